@@ -1,0 +1,62 @@
+// The wide stream buffer of every document stream: wide characters in memory,
+// UTF-8 (optionally gzip-compressed) in the file.
+#pragma once
+
+#include "gzstream.h"
+
+#include <streambuf>
+#include <string>
+
+class GQZTStreambuf : public std::wstreambuf
+{
+public:
+    GQZTStreambuf();
+    ~GQZTStreambuf() override;
+
+    bool Open(const std::wstring& path, int mode);
+    // Closes the file; false when anything written did not reach it.
+    bool Close();
+    bool IsOpen() const { return mInner.rdbuf()->is_open(); }
+
+    int GetTextEncoding() const { return mTextEncoding; }
+    // A change applies from the next refill.
+    void SetTextEncoding(int encoding) { mTextEncoding = encoding; }
+    bool GetCompress() const { return mCompress; }
+    void SetCompress(bool compress) { mCompress = compress; }
+    // 0: write a byte-order mark before the first character, or look for one
+    // in the first bytes read; 1: done or not wanted.
+    int GetMarkState() const { return mMarkState; }
+    void SetMarkState(int state) { mMarkState = state; }
+    // Writes go to a temporary file that replaces the target on a good close.
+    void SetReplaceViaTemp(bool replace) { mReplaceViaTemp = replace; }
+
+    // True once the bytes read were damaged: malformed text (shown as U+FFFD)
+    // or a damaged or truncated gzip file.
+    bool HasDataError() const { return mDataError || mInner.rdbuf()->data_error(); }
+    // True once a write failed.
+    bool HasWriteError() const { return mWriteError; }
+
+protected:
+    int_type overflow(int_type c) override;
+    int_type underflow() override;
+    int sync() override;
+
+private:
+    bool WritePending();
+
+    static constexpr int kWideCapacity = 4096;
+    static constexpr int kByteCapacity = 4096;
+
+    gzstream mInner;
+    wchar_t mGetBuffer[kWideCapacity];
+    wchar_t mPutBuffer[kWideCapacity];
+    char mBytes[kByteCapacity];
+    int mCarry = 0; // undecoded bytes kept at the start of mBytes for the next refill
+    int mTextEncoding = 1;
+    bool mCompress = false;
+    int mMarkState = 1;
+    bool mReplaceViaTemp = false;
+    bool mDataError = false;
+    bool mWriteError = false;
+    bool mTracedBadText = false;
+};

@@ -1,0 +1,617 @@
+#include "gzstream.h"
+
+#include <zlib.h>
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace
+{
+constexpr unsigned kGzBufferSize = 16384;
+constexpr unsigned char kGzipHeader[10] = {0x1F, 0x8B, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0B};
+constexpr int kHeaderCrcFlag = 0x02, kExtraFieldFlag = 0x04, kOrigNameFlag = 0x08, kCommentFlag = 0x10,
+              kReservedFlags = 0xE0;
+} // namespace
+
+struct SGzipFile
+{
+    z_stream stream{};
+    int lastError = kGzOK;
+    bool endOfInput = false;
+    std::FILE* file = nullptr;
+    std::unique_ptr<unsigned char[]> inBuffer;
+    std::unique_ptr<unsigned char[]> outBuffer;
+    uLong crc = 0;
+    bool transparent = false;
+    char mode = 0;
+    long start = 0;
+    bool compressor = false;
+    bool decompressor = false;
+    bool dataError = false;
+    bool writeFailed = false;
+    uLong memberBytes = 0; // uncompressed bytes of the current member, for the length check
+    std::string tempPath;  // the temporary file written in place of the target
+    std::string finalPath; // what the temporary file replaces on a successful close
+};
+
+namespace
+{
+void SetDataError(SGzipFile* s)
+{
+    s->lastError = kGzDataError;
+    s->dataError = true;
+}
+
+bool Refill(SGzipFile* s)
+{
+    if (s->endOfInput)
+        return false;
+    size_t kept = s->stream.avail_in;
+    if (kept > 0 && s->stream.next_in != s->inBuffer.get())
+        std::memmove(s->inBuffer.get(), s->stream.next_in, kept);
+    size_t got = std::fread(s->inBuffer.get() + kept, 1, kGzBufferSize - kept, s->file);
+    if (got == 0)
+    {
+        s->endOfInput = true;
+        if (std::ferror(s->file))
+            s->lastError = kGzFileError;
+    }
+    s->stream.next_in = s->inBuffer.get();
+    s->stream.avail_in = static_cast<uInt>(kept + got);
+    return got > 0;
+}
+
+// Next byte of the input, or -1 at the end of the file.
+int GetByte(SGzipFile* s)
+{
+    if (s->stream.avail_in == 0 && !Refill(s))
+        return -1;
+    s->stream.avail_in--;
+    return *s->stream.next_in++;
+}
+
+// Little-endian 32-bit value; false when the file ends first.
+bool GetLong(SGzipFile* s, uLong& value)
+{
+    value = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        int c = GetByte(s);
+        if (c < 0)
+            return false;
+        value |= static_cast<uLong>(c) << (8 * i);
+    }
+    return true;
+}
+
+// Reads a gzip member header. A file that does not begin with the magic bytes
+// is plain (transparent) when atFileStart, and damaged otherwise.
+void CheckHeader(SGzipFile* s, bool atFileStart)
+{
+    while (s->stream.avail_in < 2 && Refill(s))
+    {
+    }
+    if (s->stream.avail_in < 2 || s->stream.next_in[0] != 0x1F || s->stream.next_in[1] != 0x8B)
+    {
+        bool more = s->stream.avail_in != 0;
+        if (atFileStart)
+            s->transparent = more;
+        else if (more)
+            s->dataError = true; // bytes after the last member that are not another member
+        s->lastError = (atFileStart && more) ? kGzOK : kGzStreamEnd;
+        return;
+    }
+    s->stream.avail_in -= 2;
+    s->stream.next_in += 2;
+
+    int method = GetByte(s);
+    int flags = GetByte(s);
+    if (method != Z_DEFLATED || flags < 0 || (flags & kReservedFlags) != 0)
+    {
+        SetDataError(s);
+        return;
+    }
+    for (int i = 0; i < 6; ++i)
+        GetByte(s);
+    if (flags & kExtraFieldFlag)
+    {
+        int lo = GetByte(s), hi = GetByte(s);
+        unsigned len = (lo < 0 || hi < 0) ? 0u : static_cast<unsigned>(lo | (hi << 8));
+        while (len-- != 0 && GetByte(s) >= 0)
+        {
+        }
+    }
+    if (flags & kOrigNameFlag)
+    {
+        int c;
+        while ((c = GetByte(s)) > 0)
+        {
+        }
+    }
+    if (flags & kCommentFlag)
+    {
+        int c;
+        while ((c = GetByte(s)) > 0)
+        {
+        }
+    }
+    if (flags & kHeaderCrcFlag)
+    {
+        GetByte(s);
+        GetByte(s);
+    }
+    if (s->endOfInput && s->stream.avail_in == 0)
+        SetDataError(s);
+    else
+        s->lastError = kGzOK;
+}
+
+// Writes the whole output buffer content produced so far.
+bool WriteOut(SGzipFile* s, unsigned count)
+{
+    if (count == 0)
+        return true;
+    if (std::fwrite(s->outBuffer.get(), 1, count, s->file) != count)
+    {
+        s->lastError = kGzFileError;
+        s->writeFailed = true;
+        return false;
+    }
+    return true;
+}
+
+void PutLong(SGzipFile* s, uLong x)
+{
+    unsigned char bytes[4];
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<unsigned char>((x >> (8 * i)) & 0xFF);
+    if (std::fwrite(bytes, 1, 4, s->file) != 4)
+    {
+        s->lastError = kGzFileError;
+        s->writeFailed = true;
+    }
+}
+
+// Ends compressor or decompressor, closes the file (committing or discarding a
+// temporary file) and frees the state. Returns the result code of a close.
+int Release(SGzipFile* s)
+{
+    if (s->compressor)
+        deflateEnd(&s->stream);
+    if (s->decompressor)
+        inflateEnd(&s->stream);
+    int result = s->lastError < 0 ? s->lastError : kGzOK;
+    if (s->file)
+    {
+        bool keep = s->mode != 'w' || (!s->writeFailed && s->lastError >= 0);
+        if (!gzstreambuf::OSFinishFile(s->file, s->tempPath, s->finalPath, keep) && result == kGzOK)
+            result = kGzFileError;
+    }
+    delete s;
+    return result;
+}
+} // namespace
+
+SGzipFile* gz_open(const std::wstring& path, const wchar_t* mode, int level, bool replaceViaTemp)
+{
+    if (path.empty() || mode == nullptr)
+        return nullptr;
+    std::unique_ptr<SGzipFile> s(new (std::nothrow) SGzipFile);
+    if (!s)
+        return nullptr;
+    s->crc = crc32(0L, Z_NULL, 0);
+
+    int strategy = Z_DEFAULT_STRATEGY;
+    for (const wchar_t* p = mode; *p; ++p)
+    {
+        if (*p == L'r')
+            s->mode = 'r';
+        else if (*p == L'w' || *p == L'a')
+            s->mode = 'w';
+        else if (*p == L'f')
+            strategy = Z_FILTERED;
+        else if (*p == L'h')
+            strategy = Z_HUFFMAN_ONLY;
+    }
+    if (s->mode == 0)
+        return nullptr;
+
+    if (s->mode == 'w')
+    {
+        if (level > 0)
+        {
+            if (deflateInit2(&s->stream, level, Z_DEFLATED, -MAX_WBITS, 8, strategy) != Z_OK)
+                return nullptr;
+            s->compressor = true;
+        }
+        s->outBuffer.reset(new (std::nothrow) unsigned char[kGzBufferSize]);
+        if (!s->outBuffer)
+        {
+            Release(s.release());
+            return nullptr;
+        }
+        s->stream.next_out = s->outBuffer.get();
+        s->stream.avail_out = kGzBufferSize;
+    }
+    else
+    {
+        s->inBuffer.reset(new (std::nothrow) unsigned char[kGzBufferSize]);
+        if (!s->inBuffer || inflateInit2(&s->stream, -MAX_WBITS) != Z_OK)
+        {
+            Release(s.release());
+            return nullptr;
+        }
+        s->decompressor = true;
+        s->stream.next_in = s->inBuffer.get();
+        s->stream.avail_in = 0;
+    }
+
+    bool write = s->mode == 'w';
+    s->file = gzstreambuf::OSOpenFile(path, write, write && replaceViaTemp, s->tempPath, s->finalPath);
+    if (s->file == nullptr)
+    {
+        Release(s.release());
+        return nullptr;
+    }
+
+    if (write)
+    {
+        if (s->compressor)
+        {
+            if (std::fwrite(kGzipHeader, 1, sizeof kGzipHeader, s->file) != sizeof kGzipHeader)
+            {
+                s->writeFailed = true;
+                s->lastError = kGzFileError;
+                Release(s.release());
+                return nullptr;
+            }
+            s->start = 10;
+        }
+    }
+    else
+    {
+        CheckHeader(s.get(), true);
+        s->start = std::ftell(s->file) - static_cast<long>(s->stream.avail_in);
+    }
+    return s.release();
+}
+
+int gz_read(SGzipFile* s, void* buffer, unsigned length)
+{
+    if (s == nullptr || s->mode != 'r')
+        return kGzMisuse;
+    if (s->lastError == kGzDataError || s->lastError == kGzFileError)
+        return -1;
+    if (s->lastError == kGzStreamEnd || length == 0)
+        return 0;
+
+    unsigned char* out = static_cast<unsigned char*>(buffer);
+    if (s->transparent)
+    {
+        unsigned n = std::min<unsigned>(s->stream.avail_in, length);
+        if (n > 0)
+        {
+            std::memcpy(out, s->stream.next_in, n);
+            s->stream.next_in += n;
+            s->stream.avail_in -= n;
+        }
+        if (n < length && !s->endOfInput)
+        {
+            size_t got = std::fread(out + n, 1, length - n, s->file);
+            if (got == 0 && std::ferror(s->file))
+                s->lastError = kGzFileError;
+            n += static_cast<unsigned>(got);
+        }
+        s->stream.total_in += n;
+        s->stream.total_out += n;
+        if (n == 0)
+        {
+            s->endOfInput = true;
+            if (s->lastError == kGzOK)
+                s->lastError = kGzStreamEnd;
+        }
+        return static_cast<int>(n);
+    }
+
+    s->stream.next_out = out;
+    s->stream.avail_out = length;
+    unsigned char* crcStart = out;
+    while (s->stream.avail_out != 0)
+    {
+        if (s->stream.avail_in == 0 && !s->endOfInput)
+        {
+            Refill(s);
+            if (s->lastError == kGzFileError)
+                break;
+        }
+        int ret = inflate(&s->stream, Z_NO_FLUSH);
+        if (ret == Z_STREAM_END)
+        {
+            s->crc = crc32(s->crc, crcStart, static_cast<uInt>(s->stream.next_out - crcStart));
+            s->memberBytes += static_cast<uLong>(s->stream.next_out - crcStart);
+            crcStart = s->stream.next_out;
+            uLong storedCrc = 0, storedLength = 0;
+            if (!GetLong(s, storedCrc) || storedCrc != (s->crc & 0xFFFFFFFFUL) || !GetLong(s, storedLength) ||
+                storedLength != (s->memberBytes & 0xFFFFFFFFUL))
+            {
+                SetDataError(s);
+                break;
+            }
+            CheckHeader(s, false);
+            if (s->lastError != kGzOK)
+                break;
+            uLong totalIn = s->stream.total_in, totalOut = s->stream.total_out;
+            inflateReset(&s->stream);
+            s->stream.total_in = totalIn;
+            s->stream.total_out = totalOut;
+            s->crc = crc32(0L, Z_NULL, 0);
+            s->memberBytes = 0;
+            continue;
+        }
+        if (ret != Z_OK)
+        {
+            // Z_BUF_ERROR with no input left means the member was cut short.
+            SetDataError(s);
+            break;
+        }
+    }
+    s->crc = crc32(s->crc, crcStart, static_cast<uInt>(s->stream.next_out - crcStart));
+    s->memberBytes += static_cast<uLong>(s->stream.next_out - crcStart);
+    return static_cast<int>(length - s->stream.avail_out);
+}
+
+int gz_write(SGzipFile* s, const void* buffer, unsigned length)
+{
+    if (s == nullptr || s->mode != 'w')
+        return kGzMisuse;
+    if (!s->compressor)
+        return gz_write_raw(s, buffer, length);
+    s->stream.next_in = static_cast<Bytef*>(const_cast<void*>(buffer));
+    s->stream.avail_in = length;
+    while (s->stream.avail_in != 0)
+    {
+        if (s->stream.avail_out == 0)
+        {
+            s->stream.next_out = s->outBuffer.get();
+            if (!WriteOut(s, kGzBufferSize))
+                break;
+            s->stream.avail_out = kGzBufferSize;
+        }
+        if (deflate(&s->stream, Z_NO_FLUSH) != Z_OK)
+        {
+            s->lastError = kGzDataError;
+            s->writeFailed = true;
+            break;
+        }
+    }
+    unsigned consumed = length - s->stream.avail_in;
+    s->crc = crc32(s->crc, static_cast<const Bytef*>(buffer), consumed);
+    return static_cast<int>(consumed);
+}
+
+int gz_write_raw(SGzipFile* s, const void* buffer, unsigned length)
+{
+    if (s == nullptr || s->mode != 'w')
+        return kGzMisuse;
+    size_t written = std::fwrite(buffer, 1, length, s->file);
+    if (written != length)
+        s->writeFailed = true;
+    return static_cast<int>(written);
+}
+
+int gz_flush_file(SGzipFile* s)
+{
+    if (s == nullptr || s->mode != 'w')
+        return kGzMisuse;
+    if (std::fflush(s->file) != 0)
+    {
+        s->writeFailed = true;
+        return kGzFileError;
+    }
+    return kGzOK;
+}
+
+int gz_close(SGzipFile* s)
+{
+    if (s == nullptr)
+        return kGzMisuse;
+    if (s->mode == 'w' && s->compressor && !s->writeFailed)
+    {
+        s->stream.next_in = nullptr;
+        s->stream.avail_in = 0;
+        bool done = false;
+        while (!done)
+        {
+            int ret = deflate(&s->stream, Z_FINISH);
+            if (ret != Z_OK && ret != Z_STREAM_END && ret != Z_BUF_ERROR)
+            {
+                s->lastError = kGzDataError;
+                s->writeFailed = true;
+                break;
+            }
+            done = ret == Z_STREAM_END;
+            unsigned pending = kGzBufferSize - s->stream.avail_out;
+            if (!WriteOut(s, pending))
+                break;
+            s->stream.next_out = s->outBuffer.get();
+            s->stream.avail_out = kGzBufferSize;
+        }
+        if (done && !s->writeFailed)
+        {
+            PutLong(s, s->crc);
+            PutLong(s, s->stream.total_in & 0xFFFFFFFFUL);
+        }
+    }
+    return Release(s);
+}
+
+int gz_close_raw(SGzipFile* s)
+{
+    if (s == nullptr)
+        return kGzMisuse;
+    return Release(s);
+}
+
+bool gz_data_error(const SGzipFile* s)
+{
+    return s != nullptr && s->dataError;
+}
+
+// ---------------------------------------------------------------------------
+
+gzstreambuf::gzstreambuf()
+{
+    setp(nullptr, nullptr);
+    setg(mBuffer + kPutBack, mBuffer + kPutBack, mBuffer + kPutBack);
+}
+
+gzstreambuf::~gzstreambuf()
+{
+    close();
+}
+
+gzstreambuf* gzstreambuf::open(const std::wstring& path, int mode, bool compress, bool replaceViaTemp)
+{
+    if (mOpened)
+        return nullptr;
+    mMode = mode;
+    if ((mode & (kAtEnd | kAppend)) != 0 || ((mode & kIn) && (mode & kOut)))
+        return nullptr;
+    const wchar_t* modeText = (mode & kIn) ? L"rb" : (mode & kOut) ? L"wb" : L"b";
+    mCompress = compress;
+    int level = (compress && (mode & kOut)) ? 1 : 0;
+    mFile = gz_open(path, modeText, level, replaceViaTemp);
+    if (mFile == nullptr)
+        return nullptr;
+    mOpened = true;
+    mDataError = false;
+    mWriteError = false;
+    // A stream written in place (the diagnostic log) is read while it grows,
+    // so a flush must reach the file. A compressed stream or one written
+    // through a temporary file is not readable before it is closed.
+    mFlushReachesFile = (mode & kOut) && !compress && !replaceViaTemp;
+    setg(mBuffer + kPutBack, mBuffer + kPutBack, mBuffer + kPutBack);
+    if (mode & kOut)
+        setp(mBuffer, mBuffer + kBufferSize);
+    else
+        setp(nullptr, nullptr);
+    return this;
+}
+
+gzstreambuf* gzstreambuf::close()
+{
+    if (!mOpened)
+        return nullptr;
+    bool flushed = FlushPutArea();
+    mOpened = false;
+    mDataError = mDataError || gz_data_error(mFile);
+    int result = mCompress ? gz_close(mFile) : gz_close_raw(mFile);
+    mFile = nullptr;
+    setp(nullptr, nullptr);
+    setg(mBuffer + kPutBack, mBuffer + kPutBack, mBuffer + kPutBack);
+    if (result != kGzOK || !flushed)
+        mWriteError = mWriteError || (mMode & kOut) != 0;
+    return (result == kGzOK && flushed) ? this : nullptr;
+}
+
+bool gzstreambuf::FlushPutArea()
+{
+    std::ptrdiff_t n = pptr() - pbase();
+    if (n <= 0)
+        return !mWriteError;
+    int written = mCompress ? gz_write(mFile, pbase(), static_cast<unsigned>(n))
+                            : gz_write_raw(mFile, pbase(), static_cast<unsigned>(n));
+    if (written != n)
+    {
+        mWriteError = true;
+        return false;
+    }
+    setp(mBuffer, mBuffer + kBufferSize);
+    return true;
+}
+
+gzstreambuf::int_type gzstreambuf::overflow(int_type c)
+{
+    if (!(mMode & kOut) || !mOpened)
+        return traits_type::eof();
+    if (!FlushPutArea())
+        return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof()))
+    {
+        *pptr() = traits_type::to_char_type(c);
+        pbump(1);
+    }
+    return traits_type::not_eof(c);
+}
+
+int gzstreambuf::sync()
+{
+    if (!mOpened || !(mMode & kOut))
+        return 0;
+    if (!FlushPutArea())
+        return -1;
+    if (mFlushReachesFile && gz_flush_file(mFile) != kGzOK)
+    {
+        mWriteError = true;
+        return -1;
+    }
+    return 0;
+}
+
+gzstreambuf::int_type gzstreambuf::underflow()
+{
+    if (gptr() && gptr() < egptr())
+        return traits_type::to_int_type(*gptr());
+    if (!(mMode & kIn) || !mOpened)
+        return traits_type::eof();
+    std::ptrdiff_t keep = std::min<std::ptrdiff_t>(gptr() - eback(), kPutBack);
+    std::memmove(mBuffer + kPutBack - keep, gptr() - keep, static_cast<size_t>(keep));
+    int n = gz_read(mFile, mBuffer + kPutBack, kBufferSize);
+    if (gz_data_error(mFile))
+        mDataError = true;
+    if (n <= 0)
+    {
+        setg(mBuffer + kPutBack - keep, mBuffer + kPutBack, mBuffer + kPutBack);
+        return traits_type::eof();
+    }
+    setg(mBuffer + kPutBack - keep, mBuffer + kPutBack, mBuffer + kPutBack + n);
+    return traits_type::to_int_type(*gptr());
+}
+
+std::streamsize gzstreambuf::xsputn(const char* s, std::streamsize n)
+{
+    std::streamsize done = 0;
+    while (done < n)
+    {
+        if (pptr() == epptr() && traits_type::eq_int_type(overflow(traits_type::eof()), traits_type::eof()))
+            break;
+        std::streamsize room = epptr() - pptr();
+        if (room <= 0)
+            break;
+        std::streamsize chunk = std::min(room, n - done);
+        std::memcpy(pptr(), s + done, static_cast<size_t>(chunk));
+        pbump(static_cast<int>(chunk));
+        done += chunk;
+    }
+    return done;
+}
+
+// ---------------------------------------------------------------------------
+
+gzstreambase::~gzstreambase()
+{
+    mBuf.close();
+}
+
+void gzstreambase::open(const std::wstring& path, int mode, bool compress, bool replaceViaTemp)
+{
+    if (!mBuf.open(path, mode, compress, replaceViaTemp))
+        clear(rdstate() | std::ios::badbit);
+}
+
+void gzstreambase::close()
+{
+    if (mBuf.is_open() && !mBuf.close())
+        clear(rdstate() | std::ios::badbit);
+}

@@ -1,0 +1,291 @@
+// Document text streams: wide text through UTF-8 (and the single-byte
+// encodings on reading), byte-order marks, damage, and safe saving.
+#include "GCodecvtUTF8.h"
+#include "GFileRef.h"
+#include "GQZTStream.h"
+#include "GTextUtils.h"
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace
+{
+bool WriteText(const std::wstring& path, const std::wstring& text, bool compress, int markState = 1,
+               int mode = GFileRef::kOut)
+{
+    GFileRef ref(path, 0);
+    if (!ref.OSOpenFStream(mode, compress))
+        return false;
+    ref.GetStream()->GetStreambuf()->SetMarkState(markState);
+    *ref.GetStream() << text;
+    return ref.CloseFStream();
+}
+
+std::wstring ReadText(const std::wstring& path, int encoding = 1, int markState = 1,
+                      bool* dataError = nullptr)
+{
+    GFileRef ref(path, 0);
+    ref.SetTextEncoding(encoding);
+    EXPECT_TRUE(ref.OSOpenFStream(GFileRef::kIn | GFileRef::kBinary, false));
+    if (!ref.IsFStreamOpen())
+        return L"";
+    ref.GetStream()->GetStreambuf()->SetMarkState(markState);
+    std::wstring text;
+    for (wchar_t c; ref.GetStream()->get(c);)
+        text.push_back(c);
+    if (dataError)
+        *dataError = ref.GetStream()->HasDataError();
+    return text;
+}
+
+std::wstring DocumentText(size_t size)
+{
+    std::wstring text = L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Document>\n";
+    for (size_t i = 0; text.size() < size; ++i)
+        text += L"  <ColumnCells>" + std::to_wstring(i) + L"\t" + std::to_wstring(i * 0.125) +
+                L"\tÄ€😀</ColumnCells>\n";
+    return text;
+}
+} // namespace
+
+TEST(DocumentStream, EncodesAndDecodesUTF8)
+{
+    TestFolder dir;
+    struct Case
+    {
+        std::wstring text;
+        std::string bytes;
+    } cases[] = {
+        {L"A", "A"},
+        {L"\u00E9", "\xC3\xA9"},
+        {L"\u20AC", "\xE2\x82\xAC"},
+        {std::wstring(1, static_cast<wchar_t>(0x1F600)), "\xF0\x9F\x98\x80"},
+        {std::wstring(1, static_cast<wchar_t>(0x10FFFF)), "\xF4\x8F\xBF\xBF"},
+        {std::wstring(L"a") + L'\0' + L"b", "ab"}, // U+0000 is never written
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(WriteText(dir.Wide("t.txt"), c.text, false));
+        EXPECT_EQ(TestFolder::ReadBytes(dir.Path() / "t.txt"), c.bytes);
+        std::wstring expected = c.text;
+        std::erase(expected, L'\0');
+        EXPECT_EQ(ReadText(dir.Wide("t.txt")), expected);
+        EXPECT_EQ(GTextUtils::ConvertWideToNarrow(c.text), c.bytes);
+        EXPECT_EQ(GTextUtils::ConvertNarrowToWide(c.bytes), expected);
+    }
+    // Older files hold characters above U+FFFF as two three-byte surrogates.
+    TestFolder::WriteBytes(dir.Path() / "pair.txt", "x\xED\xA0\xBD\xED\xB8\x80y");
+    EXPECT_EQ(ReadText(dir.Wide("pair.txt")), std::wstring(L"x") + static_cast<wchar_t>(0x1F600) + L"y");
+}
+
+TEST(DocumentStream, SingleByteEncodingsOnReading)
+{
+    TestFolder dir;
+    TestFolder::WriteBytes(dir.Path() / "w.txt", "\x80\x81\x8D\x9F\xE9z");
+    bool dataError = false;
+    EXPECT_EQ(ReadText(dir.Wide("w.txt"), GCodecvtUTF8::kWindows1252, 1, &dataError),
+              L"\u20AC\uFFFD\uFFFD\u0178\u00E9z");
+    EXPECT_TRUE(dataError);
+    EXPECT_EQ(ReadText(dir.Wide("w.txt"), GCodecvtUTF8::kISO8859_1, 1, &dataError),
+              L"\u0080\u0081\u008D\u009F\u00E9z");
+    EXPECT_FALSE(dataError);
+}
+
+TEST(DocumentStream, ByteOrderMark)
+{
+    TestFolder dir;
+    ASSERT_TRUE(WriteText(dir.Wide("m.txt"), L"\u00E9t\u00E9", false, 0));
+    EXPECT_EQ(TestFolder::ReadBytes(dir.Path() / "m.txt"), "\xEF\xBB\xBF\xC3\xA9t\xC3\xA9");
+    // A mark switches a Windows-1252 reader to UTF-8, once looked for.
+    EXPECT_EQ(ReadText(dir.Wide("m.txt"), GCodecvtUTF8::kWindows1252, 0), L"\u00E9t\u00E9");
+    EXPECT_EQ(ReadText(dir.Wide("m.txt"), GCodecvtUTF8::kUTF8, 1), L"\uFEFF\u00E9t\u00E9");
+    EXPECT_EQ(ReadText(dir.Wide("m.txt"), GCodecvtUTF8::kWindows1252, 1),
+              L"\u00EF\u00BB\u00BF\u00C3\u00A9t\u00C3\u00A9");
+    ASSERT_TRUE(WriteText(dir.Wide("m.txt"), L"", false, 0));
+    EXPECT_EQ(TestFolder::ReadBytes(dir.Path() / "m.txt"), "");
+}
+
+TEST(DocumentStream, SequencesSplitAcrossRefillsDecode)
+{
+    TestFolder dir;
+    const std::wstring chars[] = {L"\u00E9", L"\u20AC", std::wstring(1, static_cast<wchar_t>(0x1F600)),
+                                  std::wstring(1, static_cast<wchar_t>(0xD83D)) +
+                                      static_cast<wchar_t>(0xDE00)};
+    for (bool compress : {false, true})
+    {
+        for (const std::wstring& c : chars)
+        {
+            for (size_t prefix : {250u, 253u, 254u, 255u, 4089u, 4090u, 4091u, 4092u, 4093u, 4094u, 4095u,
+                                  16381u, 16382u, 16383u})
+            {
+                std::wstring text = std::wstring(prefix, L'a') + c + L"z" + c;
+                ASSERT_TRUE(WriteText(dir.Wide("s.txt"), text, compress));
+                bool dataError = true;
+                std::wstring back = ReadText(dir.Wide("s.txt"), 1, 1, &dataError);
+                // A lone surrogate pair written in memory comes back joined.
+                std::wstring expected = text;
+                if (c.size() == 2)
+                    expected = std::wstring(prefix, L'a') + static_cast<wchar_t>(0x1F600) + L"z" +
+                               static_cast<wchar_t>(0x1F600);
+                EXPECT_EQ(back, expected) << prefix << " " << compress;
+                EXPECT_FALSE(dataError);
+            }
+        }
+    }
+}
+
+TEST(DocumentStream, MalformedUTF8BecomesReplacementCharactersAndIsFlagged)
+{
+    TestFolder dir;
+    struct Case
+    {
+        std::string bytes;
+        std::wstring text;
+    } cases[] = {
+        {"a\xA9"
+         "b",
+         L"a\uFFFDb"},
+        {"\xA9"
+         "abc",
+         L"\uFFFDabc"},
+        {"\xF8\x88\x80\x80\x80!", L"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD!"},
+        {"\xFF\xFE", L"\uFFFD\uFFFD"},
+        {"\xC0\xAF", L"\uFFFD\uFFFD"},     // overlong lead bytes never decode
+        {"\xE0\x80\xAF.", L"\uFFFD."},     // overlong three-byte form
+        {"\xF4\x90\x80\x80.", L"\uFFFD."}, // above U+10FFFF
+        {"\xE2\x82"
+         "x",
+         L"\uFFFDx"},                // sequence broken by an ASCII byte
+        {"ok\xE2\x82", L"ok\uFFFD"}, // cut off by the end of the file
+    };
+    for (const Case& c : cases)
+    {
+        TestFolder::WriteBytes(dir.Path() / "bad.txt", c.bytes + std::string(5000, 'r'));
+        bool dataError = false;
+        std::wstring text = ReadText(dir.Wide("bad.txt"), 1, 1, &dataError);
+        std::wstring expected = c.text + std::wstring(5000, L'r');
+        if (c.bytes.starts_with("ok"))
+        {
+            TestFolder::WriteBytes(dir.Path() / "bad.txt", c.bytes);
+            text = ReadText(dir.Wide("bad.txt"), 1, 1, &dataError);
+            expected = c.text;
+        }
+        EXPECT_EQ(text, expected);
+        EXPECT_TRUE(dataError);
+    }
+}
+
+TEST(DocumentStream, CompressedDocumentsRoundTripAndFlushesAddNothing)
+{
+    TestFolder dir;
+    const std::wstring text = DocumentText(10 * 1024 * 1024);
+    for (bool compress : {false, true})
+    {
+        ASSERT_TRUE(WriteText(dir.Wide("big.tvrk"), text, compress));
+        bool dataError = true;
+        EXPECT_EQ(ReadText(dir.Wide("big.tvrk"), 1, 1, &dataError), text) << compress;
+        EXPECT_FALSE(dataError);
+    }
+
+    // A writer that flushes after every line produces the same file.
+    std::wstring lines;
+    for (int i = 0; i < 2000; ++i)
+        lines += L"  <Value>" + std::to_wstring(i) + L"</Value>\n";
+    ASSERT_TRUE(WriteText(dir.Wide("once.tvrk"), lines, true));
+    GFileRef ref(dir.Wide("flushed.tvrk"), 0);
+    ASSERT_TRUE(ref.OSOpenFStream(GFileRef::kOut, true));
+    for (int i = 0; i < 2000; ++i)
+        *ref.GetStream() << L"  <Value>" << i << L"</Value>\n" << std::flush;
+    ASSERT_TRUE(ref.CloseFStream());
+    EXPECT_EQ(TestFolder::ReadBytes(dir.Path() / "flushed.tvrk"),
+              TestFolder::ReadBytes(dir.Path() / "once.tvrk"));
+}
+
+TEST(DocumentStream, InPlaceStreamFlushReachesTheFile)
+{
+    TestFolder dir;
+    GQZTStream log;
+    ASSERT_TRUE(log.GetStreambuf()->Open(dir.Wide("log.txt"), GFileRef::kOut));
+    log << L"first line \u00E9\n" << std::flush;
+    EXPECT_EQ(TestFolder::ReadBytes(dir.Path() / "log.txt"), "first line \xC3\xA9\n");
+    log << L"second\n";
+    EXPECT_TRUE(log.GetStreambuf()->Close());
+    EXPECT_EQ(TestFolder::ReadBytes(dir.Path() / "log.txt"), "first line \xC3\xA9\nsecond\n");
+}
+
+TEST(DocumentStream, OpenFailures)
+{
+    TestFolder dir;
+    GFileRef ref(dir.Wide("doc.tvrk"), 0);
+    for (int mode : {GFileRef::kOut | GFileRef::kAppend, GFileRef::kOut | GFileRef::kAtEnd,
+                     GFileRef::kIn | GFileRef::kOut})
+    {
+        EXPECT_FALSE(ref.OSOpenFStream(mode, true));
+        EXPECT_EQ(ref.GetStream(), nullptr);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "doc.tvrk"));
+    GFileRef empty;
+    EXPECT_FALSE(empty.OSOpenFStream(GFileRef::kOut, false));
+    GFileRef missing(dir.Wide("no/such/folder.txt"), 0);
+    EXPECT_FALSE(missing.OSOpenFStream(GFileRef::kOut, false));
+    EXPECT_FALSE(missing.IsFStreamOpen());
+    GFileRef folder(dir.Wide(""), 0);
+    EXPECT_TRUE(folder.IsDirectory());
+    EXPECT_FALSE(folder.OSOpenFStream(GFileRef::kOut, false));
+}
+
+TEST(DocumentStream, SavingReplacesTheFileOnlyWhenComplete)
+{
+    TestFolder dir;
+    const auto target = dir.Path() / "doc.tvrk";
+    ASSERT_TRUE(WriteText(dir.Wide("doc.tvrk"), L"old content\n", false));
+    ::chmod(target.c_str(), 0640);
+
+    // While the new content is written the old file stays as it was.
+    {
+        GFileRef ref(dir.Wide("doc.tvrk"), 0);
+        ASSERT_TRUE(ref.OSOpenFStream(GFileRef::kOut, true));
+        *ref.GetStream() << DocumentText(300000) << std::flush;
+        EXPECT_EQ(TestFolder::ReadBytes(target), "old content\n");
+        GFileRef copy = ref; // assignment never shares or closes the stream
+        EXPECT_FALSE(copy.IsFStreamOpen());
+        EXPECT_TRUE(ref.IsFStreamOpen());
+    } // destruction completes the file
+    EXPECT_EQ(ReadText(dir.Wide("doc.tvrk")), DocumentText(300000));
+    struct stat st;
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    // A write that fails (the file-size limit stands in for a full disk)
+    // reports failure and leaves the old file and no temporary file.
+    const std::string before = TestFolder::ReadBytes(target);
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    for (bool compress : {false, true})
+    {
+        std::wstring big = DocumentText(compress ? 4 * 1024 * 1024 : 200000);
+        EXPECT_FALSE(WriteText(dir.Wide("doc.tvrk"), big, compress)) << compress;
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(TestFolder::ReadBytes(target), before);
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        ++entries;
+    EXPECT_EQ(entries, 1u);
+
+    // A new file gets the usual permissions, not those of a private temporary file.
+    ASSERT_TRUE(WriteText(dir.Wide("new.txt"), L"x", false));
+    ASSERT_EQ(::stat((dir.Path() / "new.txt").c_str(), &st), 0);
+    mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
+}

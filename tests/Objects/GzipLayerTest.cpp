@@ -1,0 +1,180 @@
+// The gzip byte layer: what it writes, what it reads, and how it fails.
+#include "TestFolder.h"
+#include "gzstream.h"
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+std::string ReadAll(const std::wstring& path, bool* dataError = nullptr)
+{
+    gzstreambuf buf;
+    EXPECT_NE(buf.open(path, gzstreambuf::kIn, true), nullptr);
+    std::string text;
+    for (int c = buf.sbumpc(); c != std::char_traits<char>::eof(); c = buf.sbumpc())
+        text.push_back(static_cast<char>(c));
+    if (dataError)
+        *dataError = buf.data_error();
+    buf.close();
+    return text;
+}
+
+void WriteAll(const std::wstring& path, const std::string& text, bool compress)
+{
+    gzstreambuf buf;
+    ASSERT_NE(buf.open(path, gzstreambuf::kOut, compress), nullptr);
+    ASSERT_EQ(buf.sputn(text.data(), static_cast<std::streamsize>(text.size())),
+              static_cast<std::streamsize>(text.size()));
+    ASSERT_NE(buf.close(), nullptr);
+}
+
+std::string SampleText(size_t size)
+{
+    std::string text;
+    for (size_t i = 0; text.size() < size; ++i)
+        text += "  <Row>" + std::to_string(i * 7919 % 100003) + "\t" + std::to_string(i) + "</Row>\n";
+    text.resize(size);
+    return text;
+}
+
+std::string Shell(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char chunk[4096];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0)
+        out.append(chunk, n);
+    pclose(pipe);
+    return out;
+}
+} // namespace
+
+TEST(GzipLayer, CompressedFileHasOurHeaderAndTrailerAndGzipRestoresIt)
+{
+    TestFolder dir;
+    const std::string text = SampleText(100000);
+    WriteAll(dir.Wide("doc.tvrk"), text, true);
+
+    std::string bytes = TestFolder::ReadBytes(dir.Path() / "doc.tvrk");
+    ASSERT_GT(bytes.size(), 18u);
+    EXPECT_EQ(bytes.substr(0, 10), std::string("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x0B", 10));
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
+    auto le32 = [&](size_t at)
+    {
+        uLong v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= static_cast<uLong>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+        return v;
+    };
+    EXPECT_EQ(le32(bytes.size() - 8), crc);
+    EXPECT_EQ(le32(bytes.size() - 4), text.size());
+    EXPECT_LT(bytes.size(), text.size() / 2);
+
+    EXPECT_EQ(Shell("gzip -dc '" + dir.Narrow("doc.tvrk") + "'"), text);
+    EXPECT_EQ(ReadAll(dir.Wide("doc.tvrk")), text);
+}
+
+TEST(GzipLayer, UncompressedFileHoldsExactlyTheBytesWritten)
+{
+    TestFolder dir;
+    const std::string text = "\xEF\xBB\xBFplain \x1F\x8B text\n";
+    WriteAll(dir.Wide("plain.txt"), text, false);
+    EXPECT_EQ(TestFolder::ReadBytes(dir.Path() / "plain.txt"), text);
+}
+
+TEST(GzipLayer, PlainGzipToolAndConcatenatedFilesReadAlike)
+{
+    TestFolder dir;
+    const std::string first = SampleText(40000), second = "second member\n";
+    TestFolder::WriteBytes(dir.Path() / "plain.txt", first);
+    TestFolder::WriteBytes(dir.Path() / "bom.txt", "\xEF\xBB\xBF" + second);
+    TestFolder::WriteBytes(dir.Path() / "empty.txt", "");
+    TestFolder::WriteBytes(dir.Path() / "one.txt", "x");
+    TestFolder::WriteBytes(dir.Path() / "magic.txt", "\x1F");
+    // The gzip tool stores the file name (a header flag), and -c members concatenate.
+    Shell("cd '" + dir.Path().string() + "' && cp plain.txt tool.txt && gzip -9 tool.txt");
+    Shell("cd '" + dir.Path().string() +
+          "' && printf 'second member\\n' > b && gzip -c plain.txt > cat.gz && "
+          "gzip -c b >> cat.gz");
+    WriteAll(dir.Wide("ours1.gz"), first, true);
+    WriteAll(dir.Wide("ours2.gz"), second, true);
+    TestFolder::WriteBytes(dir.Path() / "ours.gz", TestFolder::ReadBytes(dir.Path() / "ours1.gz") +
+                                                       TestFolder::ReadBytes(dir.Path() / "ours2.gz"));
+
+    struct Case
+    {
+        const char* file;
+        std::string expected;
+    } cases[] = {
+        {"plain.txt", first},       {"bom.txt", "\xEF\xBB\xBF" + second},
+        {"empty.txt", ""},          {"one.txt", "x"},
+        {"magic.txt", "\x1F"},      {"tool.txt.gz", first},
+        {"cat.gz", first + second}, {"ours.gz", first + second},
+    };
+    for (const Case& c : cases)
+    {
+        bool dataError = true;
+        EXPECT_EQ(ReadAll(dir.Wide(c.file), &dataError), c.expected) << c.file;
+        EXPECT_FALSE(dataError) << c.file;
+    }
+}
+
+TEST(GzipLayer, DamagedFilesDeliverWhatTheyHoldAndFlagTheDamage)
+{
+    TestFolder dir;
+    const std::string text = SampleText(200000);
+    WriteAll(dir.Wide("good.gz"), text, true);
+    std::string good = TestFolder::ReadBytes(dir.Path() / "good.gz");
+
+    std::string badCrc = good;
+    badCrc[badCrc.size() - 8] ^= 0x55;
+    TestFolder::WriteBytes(dir.Path() / "crc.gz", badCrc);
+    TestFolder::WriteBytes(dir.Path() / "cut.gz", good.substr(0, good.size() / 2));
+    TestFolder::WriteBytes(dir.Path() / "notrailer.gz", good.substr(0, good.size() - 3));
+    TestFolder::WriteBytes(dir.Path() / "header.gz", good.substr(0, 6));
+    TestFolder::WriteBytes(dir.Path() / "garbage.gz", good + "trailing");
+
+    bool dataError = false;
+    EXPECT_EQ(ReadAll(dir.Wide("crc.gz"), &dataError), text);
+    EXPECT_TRUE(dataError);
+
+    std::string cut = ReadAll(dir.Wide("cut.gz"), &dataError);
+    EXPECT_TRUE(dataError);
+    EXPECT_GT(cut.size(), 0u);
+    EXPECT_LT(cut.size(), text.size());
+    EXPECT_EQ(cut, text.substr(0, cut.size()));
+
+    for (const char* name : {"notrailer.gz", "header.gz", "garbage.gz"})
+    {
+        dataError = false;
+        std::string got = ReadAll(dir.Wide(name), &dataError);
+        EXPECT_TRUE(dataError) << name;
+        EXPECT_EQ(got, text.substr(0, got.size())) << name;
+    }
+}
+
+TEST(GzipLayer, MisusedOpenModesFail)
+{
+    TestFolder dir;
+    for (bool compress : {false, true})
+    {
+        for (int mode : {gzstreambuf::kIn | gzstreambuf::kOut, gzstreambuf::kOut | gzstreambuf::kAppend,
+                         gzstreambuf::kOut | gzstreambuf::kAtEnd})
+        {
+            gzstreambuf buf;
+            EXPECT_EQ(buf.open(dir.Wide("x"), mode, compress), nullptr) << mode << " " << compress;
+        }
+    }
+    gzstreambuf buf;
+    EXPECT_EQ(buf.open(dir.Wide("missing/file"), gzstreambuf::kOut, false), nullptr);
+    EXPECT_EQ(buf.open(dir.Wide("absent"), gzstreambuf::kIn, true), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "x"));
+}
