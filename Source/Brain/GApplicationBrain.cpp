@@ -1,0 +1,50 @@
+#include "GApplicationBrain.h"
+
+#include "GPreferences.h"
+#include "GUtils.h"
+
+namespace
+{
+GApplicationBrain* sAppBrain = nullptr;
+}
+
+GApplicationBrain* GetAppBrain()
+{
+    return sAppBrain;
+}
+
+GPreferences* GetAppPrefs()
+{
+    GUtils::Assert(sAppBrain != nullptr, __FILE__, "GetAppPrefs", __LINE__);
+    GPreferences* prefs = sAppBrain->GetPreferences();
+    GUtils::Assert(prefs != nullptr, __FILE__, "GetAppPrefs", __LINE__);
+    return prefs;
+}
+
+GApplicationBrain::GApplicationBrain() : GStdObject(2, nullptr)
+{
+    sAppBrain = this;
+}
+
+GApplicationBrain::~GApplicationBrain()
+{
+    delete mPreferences;
+    if (sAppBrain == this)
+        sAppBrain = nullptr;
+}
+
+std::wstring GApplicationBrain::GetApplicationName()
+{
+    return L"Dunmar Rozo";
+}
+
+std::wstring GApplicationBrain::OSGetRegistryRoot()
+{
+    static const std::wstring root = L"Software\\Halvorn Software\\" + GetApplicationName() + L"\\";
+    return root;
+}
+
+int GApplicationBrain::Message(int message, void* data)
+{
+    return GStdObject::Message(message, data);
+}

@@ -1,0 +1,31 @@
+// The application object of the portable layer: owns every top-level object
+// and routes messages and commands among them.
+#pragma once
+
+#include "GStdObject.h"
+
+#include <string>
+
+class GPreferences;
+
+class GApplicationBrain : public GStdObject
+{
+public:
+    GApplicationBrain();
+    ~GApplicationBrain() override;
+
+    static std::wstring GetApplicationName();
+    // "Software\Halvorn Software\" + the application name + "\".
+    static std::wstring OSGetRegistryRoot();
+
+    GPreferences* GetPreferences() const { return mPreferences; }
+    int Message(int message, void* data) override;
+
+protected:
+    GPreferences* mPreferences = nullptr;
+};
+
+// The single application brain, or null before it is made and after it is deleted.
+GApplicationBrain* GetAppBrain();
+// The brain's preferences; the brain and its preferences must exist.
+GPreferences* GetAppPrefs();

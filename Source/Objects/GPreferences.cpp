@@ -1,0 +1,5 @@
+#include "GPreferences.h"
+
+GPreferences::GPreferences() = default;
+
+GPreferences::~GPreferences() = default;
