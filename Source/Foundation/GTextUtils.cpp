@@ -1,7 +1,6 @@
 #include "GTextUtils.h"
 
 #include "GApplicationBrain.h"
-#include "GCodecvtUTF8.h"
 #include "GFileRef.h"
 #include "GQZTStream.h"
 #include "GUtils.h"
@@ -292,58 +291,4 @@ double GTextUtils::GetNumberByKey(const std::wstring& key, double defaultValue)
     // Two threads asking at once: the first value stored holds.
     std::lock_guard<std::mutex> lock(table.numberMutex);
     return table.numbers.emplace(key, value).first->second;
-}
-
-// --- Text replacement, escapes and small text functions ---
-
-std::wstring GTextUtils::ReplaceAll(std::wstring text, const std::wstring& search,
-                                    const std::wstring& replacement, const std::wstring& precedingSet,
-                                    const std::wstring& followingSet)
-{
-    ReplaceAllInPlace(text, search, replacement, precedingSet, followingSet);
-    return text;
-}
-
-std::wstring GTextUtils::ReplaceAllInPlace(std::wstring& text, const std::wstring& search,
-                                           const std::wstring& replacement, const std::wstring& precedingSet,
-                                           const std::wstring& followingSet)
-{
-    if (text.empty() || search.empty())
-        return text;
-    size_t at = text.find(search);
-    if (at == std::wstring::npos)
-        return text;
-    // Built in one pass, so that many replacements in a long text stay linear.
-    std::wstring result;
-    size_t copied = 0;
-    for (; at != std::wstring::npos;)
-    {
-        const size_t after = at + search.size();
-        const bool precededWell =
-            at == 0 || precedingSet.empty() || precedingSet.find(text[at - 1]) != std::wstring::npos;
-        const bool followedWell = after == text.size() || followingSet.empty() ||
-                                  followingSet.find(text[after]) != std::wstring::npos;
-        if (precededWell && followedWell)
-        {
-            result.append(text, copied, at - copied);
-            result += replacement;
-            copied = after;
-        }
-        at = text.find(search, after);
-    }
-    if (copied == 0)
-        return text;
-    result.append(text, copied, std::wstring::npos);
-    text.swap(result);
-    return text;
-}
-
-std::wstring GTextUtils::ConvertNarrowToWide(const std::string& text)
-{
-    return GCodecvtUTF8::UTF8ToWide(text);
-}
-
-std::string GTextUtils::ConvertWideToNarrow(const std::wstring& text)
-{
-    return GCodecvtUTF8::WideToUTF8(text);
 }

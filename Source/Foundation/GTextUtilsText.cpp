@@ -1,6 +1,7 @@
 #include "GTextUtils.h"
 
 #include "GApplicationBrain.h"
+#include "GCodecvtUTF8.h"
 #include "GUtils.h"
 
 #include <charconv>
@@ -64,6 +65,58 @@ long DecodeEscape(std::wstring_view candidate)
     return code;
 }
 } // namespace
+
+std::wstring GTextUtils::ReplaceAll(std::wstring text, const std::wstring& search,
+                                    const std::wstring& replacement, const std::wstring& precedingSet,
+                                    const std::wstring& followingSet)
+{
+    ReplaceAllInPlace(text, search, replacement, precedingSet, followingSet);
+    return text;
+}
+
+std::wstring GTextUtils::ReplaceAllInPlace(std::wstring& text, const std::wstring& search,
+                                           const std::wstring& replacement, const std::wstring& precedingSet,
+                                           const std::wstring& followingSet)
+{
+    if (text.empty() || search.empty())
+        return text;
+    size_t at = text.find(search);
+    if (at == std::wstring::npos)
+        return text;
+    // Built in one pass, so that many replacements in a long text stay linear.
+    std::wstring result;
+    size_t copied = 0;
+    for (; at != std::wstring::npos;)
+    {
+        const size_t after = at + search.size();
+        const bool precededWell =
+            at == 0 || precedingSet.empty() || precedingSet.find(text[at - 1]) != std::wstring::npos;
+        const bool followedWell = after == text.size() || followingSet.empty() ||
+                                  followingSet.find(text[after]) != std::wstring::npos;
+        if (precededWell && followedWell)
+        {
+            result.append(text, copied, at - copied);
+            result += replacement;
+            copied = after;
+        }
+        at = text.find(search, after);
+    }
+    if (copied == 0)
+        return text;
+    result.append(text, copied, std::wstring::npos);
+    text.swap(result);
+    return text;
+}
+
+std::wstring GTextUtils::ConvertNarrowToWide(const std::string& text)
+{
+    return GCodecvtUTF8::UTF8ToWide(text);
+}
+
+std::string GTextUtils::ConvertWideToNarrow(const std::wstring& text)
+{
+    return GCodecvtUTF8::WideToUTF8(text);
+}
 
 std::string GTextUtils::ReplaceAllNarrow(std::string text, const std::string& search,
                                          const std::string& replacement)
@@ -215,6 +268,9 @@ std::wstring GTextUtils::ConvertBCDByteToString(unsigned char byte)
 
 std::wstring GTextUtils::FormatFileSize(double bytes, bool allowGigabytes)
 {
+    // No size (negative, or not a number) shows as none.
+    if (!(bytes > 0))
+        bytes = 0;
     const double kilo = bytes / 1000;
     const double mega = kilo / 1000;
     double value;
