@@ -408,3 +408,52 @@ TEST_F(MessengerTest, WorkerThreadsPostWhileTheMainThreadDelivers)
     GMessenger::DeliverAllPendingMessages();
     EXPECT_EQ(a.values.size(), 600u) << "every record delivered once";
 }
+
+namespace
+{
+// Like the firmware updater's worker: posts at the back and at the front
+// while delivery is off, and turns delivery on again when it ends.
+struct Updater
+{
+    int target;
+    int passes = 0;
+};
+
+int UpdaterPass(void* data)
+{
+    auto* updater = static_cast<Updater*>(data);
+    ++updater->passes;
+    GMessenger::PostAsyncMessage(Record(updater->target, 600 + updater->passes), "UpdaterPass", __FILE__,
+                                 __LINE__);
+    GMessenger::PostFrontMessageToObject(updater->target, 700 + updater->passes, "UpdaterPass", __FILE__,
+                                         __LINE__);
+    return updater->passes == 3 ? -1 : 0;
+}
+
+int UpdaterEnd(void*)
+{
+    GMessenger::sDeliveryEnabled = true;
+    return 1;
+}
+} // namespace
+
+TEST_F(MessengerTest, AWorkerPostsWhileDeliveryIsOffAndTurnsItOnWhenItEnds)
+{
+    Receiver a;
+    GMessenger::PostMessageToObject(a.GetID(), 21, "MessengerTest", __FILE__, __LINE__);
+    GMessenger::sDeliveryEnabled = false;
+    Updater updater{a.GetID()};
+    GQZTThread thread(UpdaterPass, nullptr, nullptr, nullptr, UpdaterEnd, &updater, 0, false);
+    ASSERT_TRUE(thread.OSStart(GQZTThread::kPriorityNormal));
+    while (gDeliveries.empty())
+    {
+        GMessenger::DeliverAllPendingMessages();
+        GQZTThread::OSYield();
+    }
+    thread.Stop();
+    GMessenger::DeliverAllPendingMessages();
+    std::vector<int> order;
+    for (const Delivery& delivery : gDeliveries)
+        order.push_back(delivery.message);
+    EXPECT_EQ(order, (std::vector<int>{703, 702, 701, 21, 601, 602, 603}));
+}
