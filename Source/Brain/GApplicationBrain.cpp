@@ -28,6 +28,7 @@ GApplicationBrain::GApplicationBrain() : GStdObject(2, nullptr)
 
 GApplicationBrain::~GApplicationBrain()
 {
+    GUtils::CloseLogFile();
     delete mPreferences;
     if (sAppBrain == this)
         sAppBrain = nullptr;

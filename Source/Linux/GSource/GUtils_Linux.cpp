@@ -31,3 +31,14 @@ std::wstring GUtils::OSGetApplicationTemporaryFolder()
 {
     return GTextUtils::ConvertNarrowToWide(QDir::tempPath().toStdString() + "/");
 }
+
+// Facts of Windows and its USB driver kit, absent on this platform.
+std::wstring GUtils::OSGetWindowsVersionName()
+{
+    return L"Windows";
+}
+
+std::wstring GUtils::OSGetUSBDriverKitVersion()
+{
+    return std::wstring();
+}
