@@ -182,6 +182,7 @@ TEST_F(AssertTest, FailureOnAnotherThreadWhileOneIsReportedBlocksThatThread)
 {
     EXPECT_EXIT(
         {
+            std::atomic<bool> workerFailing{false};
             std::atomic<bool> workerWentOn{false};
             DumpingBrain brain(
                 [&]
@@ -189,11 +190,14 @@ TEST_F(AssertTest, FailureOnAnotherThreadWhileOneIsReportedBlocksThatThread)
                     std::thread worker(
                         [&]
                         {
+                            workerFailing = true;
                             GUtils::Assert(false, "Source/Transports/GPort.cpp", "GPort::Read", 9, L"worker");
                             workerWentOn = true;
                         });
                     worker.detach();
-                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                    while (!workerFailing)
+                        std::this_thread::yield();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
                     std::fprintf(stderr, workerWentOn ? "worker went on\n" : "worker blocked\n");
                 });
             GUtils::Assert(false, "Source/Data/GColumn.cpp", "GColumn::GetCell", 42, L"first");

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QEventLoop>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -166,16 +165,7 @@ TEST(MessageBox, ABoxAskedOnAWorkerThreadIsShownOnTheMainThread)
     BoxSeen seen;
     AnswerNextBox(QMessageBox::No, &seen);
     std::atomic<int> answer{-1};
-    QEventLoop loop;
-    std::thread worker(
-        [&]
-        {
-            answer = GUtils::YesNo(L"Asked by a worker") ? 1 : 0;
-            QMetaObject::invokeMethod(
-                &loop, [&] { loop.quit(); }, Qt::QueuedConnection);
-        });
-    loop.exec();
-    worker.join();
+    RunOnWorkerWithEvents([&] { answer = GUtils::YesNo(L"Asked by a worker") ? 1 : 0; });
     EXPECT_EQ(answer, 0);
     EXPECT_TRUE(seen.onMainThread);
     EXPECT_EQ(seen.text, L"Asked by a worker");

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
-#include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
 #include <QThread>
@@ -29,20 +28,6 @@ CWinTarn& App()
 
 const auto kFatal = ::testing::ExitedWithCode(GUtils::kFatalErrorExitCode);
 
-// Runs the function on a worker thread while the main thread processes events.
-template <typename F> void OnWorkerWithEvents(F function)
-{
-    QEventLoop loop;
-    std::thread worker(
-        [&]
-        {
-            function();
-            QMetaObject::invokeMethod(
-                &loop, [&] { loop.quit(); }, Qt::QueuedConnection);
-        });
-    loop.exec();
-    worker.join();
-}
 } // namespace
 
 TEST(Application, StartsWithTheProgramFolderAndTheInterfaceLanguage)
@@ -80,7 +65,7 @@ TEST(Application, WorkIsHandedToTheMainThreadAndRunsThere)
     std::thread::id served;
     std::thread::id worker;
     bool handed = false;
-    OnWorkerWithEvents(
+    RunOnWorkerWithEvents(
         [&]
         {
             worker = std::this_thread::get_id();
@@ -106,7 +91,7 @@ TEST(Application, WorkIsHandedToTheMainThreadAndRunsThere)
 TEST(Application, AnExceptionOfHandedWorkReachesTheCaller)
 {
     bool caught = false;
-    OnWorkerWithEvents(
+    RunOnWorkerWithEvents(
         [&]
         {
             try
@@ -136,7 +121,7 @@ TEST(Application, KillAllTimersRunsTheViewsHandlerOnTheMainThread)
 {
     bool onMain = false;
     App().SetKillAllTimersHandler([&] { onMain = CWinTarn::IsMainThread(); });
-    OnWorkerWithEvents([] { CWinTarn::GetApp()->KillAllTimers(); });
+    RunOnWorkerWithEvents([] { CWinTarn::GetApp()->KillAllTimers(); });
     App().SetKillAllTimersHandler(nullptr);
     EXPECT_TRUE(onMain);
 }
@@ -181,7 +166,7 @@ TEST(AppErrorDialog, RaisedOnAWorkerItIsShownOnTheMainThread)
             onMain = dialog->thread() == QThread::currentThread() && CWinTarn::IsMainThread();
             qobject_cast<QDialog*>(dialog)->accept();
         });
-    OnWorkerWithEvents([&] { shown = GDialogs::DoAppErrorDlg(&options); });
+    RunOnWorkerWithEvents([&] { shown = GDialogs::DoAppErrorDlg(&options); });
     EXPECT_TRUE(shown);
     EXPECT_TRUE(onMain);
 }

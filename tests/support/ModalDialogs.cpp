@@ -3,9 +3,13 @@
 #include "CWinTarn.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
+
+#include <atomic>
+#include <thread>
 
 ScopedUserInterface::ScopedUserInterface(bool enabled) : mPrevious(CWinTarn::GetApp()->IsUIEnabled())
 {
@@ -32,6 +36,30 @@ void WhenModalShows(std::function<void(QWidget*)> action)
                          action(modal);
                      });
     timer->start();
+}
+
+void RunOnWorkerWithEvents(const std::function<void()>& function)
+{
+    std::atomic<bool> finished{false};
+    std::thread worker(
+        [&]
+        {
+            function();
+            finished = true;
+        });
+    // The loop watches the flag: the worker hands nothing to the main thread
+    // that the test itself did not ask for.
+    QEventLoop loop;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &loop,
+                     [&]
+                     {
+                         if (finished)
+                             loop.quit();
+                     });
+    watch.start(1);
+    loop.exec();
+    worker.join();
 }
 
 void PressKey(QWidget* widget, int key)

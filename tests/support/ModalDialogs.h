@@ -21,5 +21,8 @@ private:
 
 // Once a modal window shows, runs the action on it (on the main thread).
 void WhenModalShows(std::function<void(QWidget*)> action);
+// Runs the function on a worker thread while the main thread processes its
+// events, until the function returns.
+void RunOnWorkerWithEvents(const std::function<void()>& function);
 // Sends a key press to the widget.
 void PressKey(QWidget* widget, int key);

@@ -3,6 +3,7 @@
 #include "GApplicationBrain.h"
 #include "GUtils.h"
 
+#include <QEvent>
 #include <QThread>
 
 #include <condition_variable>
@@ -116,11 +117,73 @@ struct HandOff
     bool dropped = false;
     std::exception_ptr error;
 };
+
+// Carries a handed task through the main thread's event queue. The queue owns
+// the event: the handing thread never touches it after posting.
+class HandOffEvent : public QEvent
+{
+public:
+    static QEvent::Type Type()
+    {
+        static const int type = QEvent::registerEventType();
+        return static_cast<QEvent::Type>(type);
+    }
+
+    HandOffEvent(std::shared_ptr<HandOff> handOff, const std::function<void()>* task,
+                 std::thread::id requester)
+        : QEvent(Type()), mHandOff(std::move(handOff)), mTask(task), mRequester(requester)
+    {
+    }
+
+    void Run(std::atomic<std::thread::id>& served) const
+    {
+        {
+            std::lock_guard<std::mutex> lock(mHandOff->mutex);
+            if (mHandOff->dropped)
+                return;
+            mHandOff->started = true;
+        }
+        mHandOff->changed.notify_all();
+        // The task is the requester's; it waits for the end from here on.
+        const std::thread::id previous = served.exchange(mRequester);
+        std::exception_ptr error;
+        try
+        {
+            (*mTask)();
+        }
+        catch (...)
+        {
+            error = std::current_exception();
+        }
+        served.store(previous);
+        {
+            std::lock_guard<std::mutex> lock(mHandOff->mutex);
+            mHandOff->error = error;
+            mHandOff->done = true;
+        }
+        mHandOff->changed.notify_all();
+    }
+
+private:
+    std::shared_ptr<HandOff> mHandOff;
+    const std::function<void()>* mTask;
+    std::thread::id mRequester;
+};
 } // namespace
+
+bool CWinTarn::event(QEvent* event)
+{
+    if (event->type() == HandOffEvent::Type())
+    {
+        static_cast<HandOffEvent*>(event)->Run(sServedThread);
+        return true;
+    }
+    return QApplication::event(event);
+}
 
 bool CWinTarn::RunOnMainThread(const std::function<void()>& task, int startTimeoutMs)
 {
-    QCoreApplication* app = QCoreApplication::instance();
+    CWinTarn* app = GetApp();
     if (app == nullptr)
         return false;
     if (QThread::currentThread() == app->thread())
@@ -130,38 +193,7 @@ bool CWinTarn::RunOnMainThread(const std::function<void()>& task, int startTimeo
     }
 
     auto handOff = std::make_shared<HandOff>();
-    const std::thread::id requester = std::this_thread::get_id();
-    // The task is reached through the caller's reference only after the caller
-    // has seen it start, and the caller waits for its end from then on.
-    const std::function<void()>* taskPtr = &task;
-    QMetaObject::invokeMethod(
-        app,
-        [handOff, taskPtr, requester]
-        {
-            {
-                std::lock_guard<std::mutex> lock(handOff->mutex);
-                if (handOff->dropped)
-                    return;
-                handOff->started = true;
-            }
-            handOff->changed.notify_all();
-            const std::thread::id previous = sServedThread.exchange(requester);
-            try
-            {
-                (*taskPtr)();
-            }
-            catch (...)
-            {
-                handOff->error = std::current_exception();
-            }
-            sServedThread.store(previous);
-            {
-                std::lock_guard<std::mutex> lock(handOff->mutex);
-                handOff->done = true;
-            }
-            handOff->changed.notify_all();
-        },
-        Qt::QueuedConnection);
+    QCoreApplication::postEvent(app, new HandOffEvent(handOff, &task, std::this_thread::get_id()));
 
     std::unique_lock<std::mutex> lock(handOff->mutex);
     auto started = [&] { return handOff->started; };

@@ -78,6 +78,10 @@ public:
     // thread's id; otherwise a default id.
     static std::thread::id GetThreadServedByMainThread() { return sServedThread.load(); }
 
+protected:
+    // Runs the tasks handed over by other threads.
+    bool event(QEvent* event) override;
+
 private:
     GApplicationBrain* mBrain = nullptr;
     std::atomic<bool> mUIEnabled{true};
