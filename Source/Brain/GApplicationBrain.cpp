@@ -1,5 +1,6 @@
 #include "GApplicationBrain.h"
 
+#include "GMessenger.h"
 #include "GPreferences.h"
 #include "GUtils.h"
 
@@ -28,8 +29,10 @@ GApplicationBrain::GApplicationBrain() : GStdObject(2, nullptr)
 
 GApplicationBrain::~GApplicationBrain()
 {
-    GUtils::CloseLogFile();
+    GMessenger::DeleteAllPendingMessages();
     delete mPreferences;
+    // Closed last, so that the deletions above can still log.
+    GUtils::CloseLogFile();
     if (sAppBrain == this)
         sAppBrain = nullptr;
 }

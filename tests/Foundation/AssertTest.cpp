@@ -3,9 +3,12 @@
 #include "CAssertException.h"
 #include "CWinTarn.h"
 #include "DiagnosticsTest.h"
+#include "GQZTTimer.h"
+#include "GStdObject.h"
 #include "ModalDialogs.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 
@@ -27,6 +30,27 @@ int FindLine(const std::vector<std::string>& lines, const std::string& pattern)
         if (Matches(lines[i], pattern))
             return static_cast<int>(i);
     return -1;
+}
+
+// Counts the ticks of a timer.
+class TickCounter : public GStdObject
+{
+public:
+    TickCounter() : GStdObject(70, nullptr) {}
+    int Message(int, void*) override
+    {
+        ++ticks;
+        return 0;
+    }
+    int ticks = 0;
+};
+
+void SpinEvents(int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 std::string Narrow(const std::wstring& text)
@@ -138,6 +162,29 @@ TEST_F(AssertTest, ThirdFailureEndsTheProcessAtOnce)
     EXPECT_FALSE(Contains(log, "Assert Failed! first"));
     // Only the nested failure's report was written.
     EXPECT_TRUE(Contains(ReportText(), "Second Error while Processing Error at:"));
+}
+
+TEST_F(AssertTest, NoTimerFiresAfterTheFirstFailure)
+{
+    EXPECT_EXIT(
+        {
+            TickCounter counter;
+            GQZTTimer timer;
+            DumpingBrain brain(
+                [&]
+                {
+                    // The dump runs after the timers were stopped.
+                    const int before = counter.ticks;
+                    SpinEvents(50);
+                    std::fprintf(stderr, "ticks during the report: %d\n", counter.ticks - before);
+                });
+            timer.Initialize(1, &counter);
+            timer.Start();
+            SpinEvents(30);
+            if (counter.ticks > 0)
+                GUtils::Assert(false, "Source/Data/GColumn.cpp", "GColumn::GetCell", 42);
+        },
+        kFatal, "ticks during the report: 0");
 }
 
 TEST_F(AssertTest, FailureOnAWorkerWhileTheMainThreadIsBlockedStillReportsAndEnds)

@@ -117,15 +117,6 @@ TEST(Application, WorkTheMainThreadDoesNotTakeInTimeIsDropped)
     EXPECT_EQ(runs, 0);
 }
 
-TEST(Application, KillAllTimersRunsTheViewsHandlerOnTheMainThread)
-{
-    bool onMain = false;
-    App().SetKillAllTimersHandler([&] { onMain = CWinTarn::IsMainThread(); });
-    RunOnWorkerWithEvents([] { CWinTarn::GetApp()->KillAllTimers(); });
-    App().SetKillAllTimersHandler(nullptr);
-    EXPECT_TRUE(onMain);
-}
-
 TEST(AppErrorDialog, ShowsMessageAndDetailsAndClosesItselfWithoutUserInterface)
 {
     SGAppErrorDlgOptions options;

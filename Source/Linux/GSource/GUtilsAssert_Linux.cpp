@@ -3,6 +3,7 @@
 #include "GUtils.h"
 
 #include "CAssertException.h"
+#include "CWinChildView.h"
 #include "CWinTarn.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
@@ -144,8 +145,11 @@ bool GUtils::OSHandleAssert(bool condition, const char* sourceFile, const char* 
     // does not respond, dialogs and the exit are not handed to it again.
     if (!CWinTarn::IsMainThread() && !CWinTarn::RunOnMainThread([] {}, CWinTarn::GetHandOffTimeout()))
         CWinTarn::SetHandOffTimeout(0);
-    if (CWinTarn* app = CWinTarn::GetApp())
-        app->KillAllTimers();
+    // No timer object fires again; the timers belong to the main thread.
+    if (CWinTarn::IsMainThread())
+        CWinChildView::KillAllTimers();
+    else
+        CWinTarn::RunOnMainThread([] { CWinChildView::KillAllTimers(); }, CWinTarn::GetHandOffTimeout());
     {
         std::lock_guard<std::mutex> lock(state.mutex);
         state.record.line = line;

@@ -87,18 +87,6 @@ void CWinTarn::PopInAMessageBox()
     --mOpenMessageBoxes;
 }
 
-void CWinTarn::SetKillAllTimersHandler(std::function<void()> handler)
-{
-    mKillAllTimers = std::move(handler);
-}
-
-void CWinTarn::KillAllTimers()
-{
-    if (!mKillAllTimers)
-        return;
-    RunOnMainThread(mKillAllTimers, GetHandOffTimeout());
-}
-
 bool CWinTarn::IsMainThread()
 {
     QCoreApplication* app = QCoreApplication::instance();

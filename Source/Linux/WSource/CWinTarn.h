@@ -55,13 +55,6 @@ public:
     // The folder of the program file, ending with the separator.
     std::wstring GetApplicationFolder() const { return mApplicationFolder; }
 
-    // --- Timers of the main view ---
-    // The main view hands over how to stop every timer object registered with
-    // it; KillAllTimers runs that on the main thread, so no timer object fires
-    // again (the first failed assertion does this).
-    void SetKillAllTimersHandler(std::function<void()> handler);
-    void KillAllTimers();
-
     // --- The main thread ---
     static bool IsMainThread();
     // Runs the task on the main thread and waits for it. Called on the main
@@ -89,7 +82,6 @@ private:
     std::vector<int> mDialogIDs;
     std::wstring mLanguageISO = L"en-US";
     std::wstring mApplicationFolder;
-    std::function<void()> mKillAllTimers;
 
     static std::atomic<int> sHandOffTimeoutMs;
     static std::atomic<std::thread::id> sServedThread;
