@@ -31,6 +31,7 @@ std::recursive_mutex& LogLock()
 GQZTStream* sLogStream = nullptr;    // guarded by LogLock
 std::wostream* sDebugDump = nullptr; // guarded by LogLock
 std::atomic<bool> sLogging{false};   // sLogStream != nullptr, readable without the lock
+std::atomic<bool> sDumping{false};   // sDebugDump != nullptr, readable without the lock
 
 std::wstring Wide(const char* text)
 {
@@ -46,13 +47,18 @@ void GUtils::Trace(const std::wstring& text, const char* sourceFile, const char*
             Wide(sourceFile) + L" " + Wide(function) + L"(" + std::to_wstring(line) + L") : " + text + L"\n";
     else
         composed = text;
+    bool dumped = false;
+    if (sDumping.load())
     {
         std::lock_guard<std::recursive_mutex> lock(LogLock());
         if (sDebugDump != nullptr)
+        {
             *sDebugDump << composed;
-        else
-            OSDebugOutput(composed);
+            dumped = true;
+        }
     }
+    if (!dumped)
+        OSDebugOutput(composed);
     // The log shows every trace at the trace function's own location.
     if (sLogging.load())
         WriteToLog(text, "GUtils.cpp", "GUtils::Trace", 687);
@@ -62,6 +68,7 @@ void GUtils::SetDebugDumpStream(std::wostream* stream)
 {
     std::lock_guard<std::recursive_mutex> lock(LogLock());
     sDebugDump = stream;
+    sDumping.store(stream != nullptr);
 }
 
 bool GUtils::IsLogging()
