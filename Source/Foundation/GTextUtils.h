@@ -94,6 +94,8 @@ public:
     static wint_t GetEndOfFileCharacter();
 
     // --- Paths, line endings and text-file sniffing ---
+    // The file name part of a path, cut before its last ".".
+    static std::wstring GetFileNameWithoutExtension(const std::wstring& path);
 
     // --- Clipboard text, text measuring and message layout ---
 

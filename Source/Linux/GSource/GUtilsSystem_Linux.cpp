@@ -1,5 +1,7 @@
 #include "GUtils.h"
 
+#include "CWinTarn.h"
+
 #include "GApplicationBrain.h"
 #include "GFileRef.h"
 #include "GTextUtils.h"
@@ -166,9 +168,10 @@ std::wstring GUtils::OSGetSupportFolder()
 
 std::wstring GUtils::OSGetLangIsoCode()
 {
-    // The application object's interface language, once the shell records
-    // one; until then the program's own language.
-    return L"en-US";
+    // Tools without an application object (benchmarks, device peers) use the
+    // program's own language.
+    CWinTarn* app = CWinTarn::GetApp();
+    return app ? app->GetLanguageISO() : std::wstring(L"en-US");
 }
 
 std::wstring GUtils::OSGetApplicationTemporaryFolder()

@@ -1,1 +1,0 @@
-#include "GUtils.h"
