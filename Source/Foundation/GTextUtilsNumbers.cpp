@@ -59,3 +59,13 @@ int GTextUtils::ConvertStringToInteger(const std::wstring& text)
     int value = 0;
     return IsInteger(text, &value) ? value : 0;
 }
+
+bool GTextUtils::IsAllDigits(const std::wstring& text)
+{
+    if (text.empty())
+        return false;
+    for (wchar_t c : text)
+        if (c < L'0' || c > L'9')
+            return false;
+    return true;
+}

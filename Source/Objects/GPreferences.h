@@ -13,6 +13,11 @@ public:
     // The product version text of the running program.
     std::wstring GetProductVersion() const { return mProductVersion; }
 
+    // The platform that paths stored in documents are marked with: 2 is
+    // Windows; this build is the other platform.
+    int GetPlatformCode() const { return mPlatformCode; }
+
 protected:
     std::wstring mProductVersion;
+    int mPlatformCode = 1;
 };
