@@ -25,10 +25,11 @@ const std::wstring& Text()
 void BM_TokenizeCells(benchmark::State& state)
 {
     const bool skipRun = state.range(0) != 0;
+    const std::wstring& text = Text(); // made outside the timing
     size_t cells = 0;
     for (auto _ : state)
     {
-        std::wistringstream stream(Text());
+        std::wistringstream stream(text);
         GStreamTokenizer tokenizer(stream, L"\t\r\n");
         cells = 0;
         for (std::wstring cell = tokenizer.GetNextToken(skipRun);
@@ -37,7 +38,7 @@ void BM_TokenizeCells(benchmark::State& state)
         benchmark::DoNotOptimize(cells);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * cells));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text().size() * sizeof(wchar_t)));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size() * sizeof(wchar_t)));
 }
 BENCHMARK(BM_TokenizeCells)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace

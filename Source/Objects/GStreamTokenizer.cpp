@@ -1,29 +1,39 @@
 #include "GStreamTokenizer.h"
 
 GStreamTokenizer::GStreamTokenizer(std::wistream& stream, const std::wstring& delimiters)
-    : mPosition(stream.rdbuf()), mDelimiters(delimiters)
+    : mBuffer(stream.rdbuf()), mDelimiters(delimiters)
 {
 }
 
 GStreamTokenizer::~GStreamTokenizer() = default;
 
+bool GStreamTokenizer::IsDelimiter(wchar_t c) const
+{
+    for (wchar_t delimiter : mDelimiters)
+        if (c == delimiter)
+            return true;
+    return false;
+}
+
 std::wstring GStreamTokenizer::GetNextToken(bool skipRun)
 {
+    using Traits = std::wstreambuf::traits_type;
     std::wstring token;
-    while (mPosition != mEnd)
+    if (mBuffer == nullptr)
+        return token;
+    Traits::int_type c = mBuffer->sgetc();
+    while (!Traits::eq_int_type(c, Traits::eof()) && !IsDelimiter(Traits::to_char_type(c)))
     {
-        const wchar_t c = *mPosition;
-        if (IsDelimiter(c))
-            break;
-        token.push_back(c);
-        ++mPosition;
+        token.push_back(Traits::to_char_type(c));
+        c = mBuffer->snextc();
     }
-    if (mPosition != mEnd)
+    if (!Traits::eq_int_type(c, Traits::eof()))
     {
-        ++mPosition;
-        if (skipRun)
-            while (mPosition != mEnd && IsDelimiter(*mPosition))
-                ++mPosition;
+        // Past the delimiter that ended the token, and with the run flag past
+        // the delimiters that follow it.
+        c = mBuffer->snextc();
+        while (skipRun && !Traits::eq_int_type(c, Traits::eof()) && IsDelimiter(Traits::to_char_type(c)))
+            c = mBuffer->snextc();
     }
     return token;
 }

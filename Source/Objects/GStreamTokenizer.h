@@ -4,7 +4,6 @@
 #pragma once
 
 #include <istream>
-#include <iterator>
 #include <string>
 
 class GStreamTokenizer
@@ -24,9 +23,10 @@ public:
     std::wstring GetNextToken(bool skipRun);
 
 private:
-    bool IsDelimiter(wchar_t c) const { return mDelimiters.find(c) != std::wstring::npos; }
+    bool IsDelimiter(wchar_t c) const;
 
-    std::istreambuf_iterator<wchar_t> mPosition;
-    std::istreambuf_iterator<wchar_t> mEnd;
+    // The stream's buffer, read in place; null when the stream has none, which
+    // is at its end from the start.
+    std::wstreambuf* mBuffer;
     std::wstring mDelimiters;
 };
