@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cwchar>
+#include <cwctype>
 #include <limits>
 #include <sstream>
 
@@ -17,6 +18,16 @@ std::wstring GTextUtils::GetStringByKey(const wchar_t*)
 std::string GTextUtils::GetNarrowStringByKey(const wchar_t* key)
 {
     return ConvertWideToNarrow(GetStringByKey(key));
+}
+
+unsigned GTextUtils::GetStringIndexByKey(const wchar_t*)
+{
+    return 0;
+}
+
+std::wstring GTextUtils::GetStringByIndex(unsigned)
+{
+    return std::wstring();
 }
 
 double GTextUtils::GetNumberByKey(const std::wstring&, double defaultValue)
@@ -43,6 +54,14 @@ std::wstring GTextUtils::ReplaceAllInPlace(std::wstring& text, const std::wstrin
          at = text.find(search, at + replacement.size()))
         text.replace(at, search.size(), replacement);
     return text;
+}
+
+std::wstring GTextUtils::ConvertToUppercase(const std::wstring& text)
+{
+    std::wstring result = text;
+    for (wchar_t& c : result)
+        c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+    return result;
 }
 
 std::wstring GTextUtils::ConvertNarrowToWide(const std::string& text)

@@ -11,6 +11,8 @@ public:
     // --- Keyed string and settings table ---
     static std::wstring GetStringByKey(const wchar_t* key);
     static std::string GetNarrowStringByKey(const wchar_t* key);
+    static unsigned GetStringIndexByKey(const wchar_t* key);
+    static std::wstring GetStringByIndex(unsigned index);
     static double GetNumberByKey(const std::wstring& key, double defaultValue);
 
     // --- Localized names of equation functions and constants ---
@@ -24,6 +26,7 @@ public:
                                           const std::wstring& replacement,
                                           const std::wstring& precedingSet = std::wstring(),
                                           const std::wstring& followingSet = std::wstring());
+    static std::wstring ConvertToUppercase(const std::wstring& text);
     static std::wstring ConvertNarrowToWide(const std::string& text);
     static std::string ConvertWideToNarrow(const std::wstring& text);
 
