@@ -28,12 +28,14 @@ bool ReadPairs(const std::wstring& text, std::map<std::wstring, std::wstring>* p
                 break;
             if (c == L'\'')
                 return false;
-            name.assign(1, c);
+            name.clear();
             state = kName;
-            break;
+            [[fallthrough]];
         case kName:
             if (c != L'=')
                 name += c;
+            else if (name.empty())
+                return false;
             else
                 state = kBeforeValue;
             break;
