@@ -285,10 +285,16 @@ TEST_F(DateTest, LocaleTextHasOneBlankEndedTextPerWord)
     for (const Case& c : cases)
         EXPECT_EQ(date.OSGetString(QZTDateFormat(c.keys)), c.text) << c.keys;
 
-    // A fraction that rounds up to a whole second shows zeros; the seconds
-    // already written stay.
+    // Shown with decimals, the time is rounded to them first: a time a hair
+    // below a whole second shows that second.
     QZTDate late(Local(2024, 12, 13, 10, 7, 3) + 0.96);
-    EXPECT_EQ(late.OSGetString(QZTDateFormat(L"time24_l.sec_f1")), L"10:07:03.0 ");
+    EXPECT_EQ(late.OSGetString(QZTDateFormat(L"time24_l.sec_f1")), L"10:07:04.0 ");
+    EXPECT_EQ(late.OSGetString(QZTDateFormat(L"time24_l time24_l.sec_f2")), L"10:07:03 10:07:03.96 ");
+    EXPECT_EQ(late.OSGetString(QZTDateFormat(L"time24_l time24_l.sec_f1")), L"10:07:04 10:07:04.0 ");
+    QZTDate stepped(double(Local(2024, 12, 13, 23, 59, 59)));
+    for (int i = 0; i < 10; ++i)
+        stepped.AddInterval(QZTDate::kMillisecond, 100);
+    EXPECT_EQ(stepped.OSGetString(QZTDateFormat(L"date_s time24_l.sec_f1")), L"12/14/24 0:00:00.0 ");
 
     // Each date in its own season.
     EXPECT_EQ(QZTDate(1719835200.0).OSGetString(QZTDateFormat(L"time24_l")), L"14:00:00 ");

@@ -7,10 +7,12 @@
 #include <QLocale>
 #include <QTime>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <ctime>
 #include <time.h>
+#include <vector>
 
 double QZTDate::OSGetCurrentTime()
 {
@@ -80,10 +82,57 @@ void QZTDate::OSAddYearsOrMonths(int unit, int count)
     SetLocalFields(fields, true);
 }
 
+namespace
+{
+// The number of decimals of the second that a word asks for ("sec_f1" to
+// "sec_f6"), cutting the suffix and the separator before it off the word.
+int TakeDecimals(std::wstring& word)
+{
+    for (int n = 1; n <= 6; ++n)
+    {
+        size_t at = word.find(L"sec_f" + std::to_wstring(n));
+        if (at != std::wstring::npos)
+        {
+            word.erase(at == 0 ? 0 : at - 1);
+            return n;
+        }
+    }
+    return 0;
+}
+
+std::vector<std::wstring> Words(const std::wstring& keys)
+{
+    std::vector<std::wstring> words;
+    size_t pos = 0;
+    while (pos < keys.size())
+    {
+        size_t end = keys.find(L' ', pos);
+        words.push_back(keys.substr(pos, end == std::wstring::npos ? std::wstring::npos : end - pos));
+        pos = end == std::wstring::npos ? keys.size() : end + 1;
+    }
+    return words;
+}
+} // namespace
+
 std::wstring QZTDate::OSGetString(const QZTDateFormat& format) const
 {
-    QLocale locale;
-    QZTDateFields fields = OSGetFields();
+    std::vector<std::wstring> words = Words(format.GetKeys());
+    std::vector<int> decimals;
+    int mostDecimals = 0;
+    for (std::wstring& word : words)
+    {
+        decimals.push_back(TakeDecimals(word));
+        mostDecimals = std::max(mostDecimals, decimals.back());
+    }
+
+    // With decimals the time is first rounded to them, so that a time a hair
+    // below a whole second (ticks stepped by tenths) shows that second with
+    // zeros, and its date, not the second before.
+    double shown = mTime;
+    const double scale = std::pow(10.0, mostDecimals);
+    if (mostDecimals > 0 && std::abs(mTime * scale) < 1e15)
+        shown = std::round(mTime * scale) / scale;
+    QZTDateFields fields = QZTDate(shown).OSGetFields();
     QDate date;
     QTime time;
     if (fields.year != INT_MAX)
@@ -91,29 +140,13 @@ std::wstring QZTDate::OSGetString(const QZTDateFormat& format) const
         date = QDate(fields.year, fields.month, fields.day);
         time = QTime(fields.hour, fields.minute, fields.second);
     }
-    double fraction = std::isfinite(mTime) ? mTime - std::floor(mTime) : 0.0;
+    const double fraction = std::isfinite(shown) ? shown - std::floor(shown) : 0.0;
 
-    const std::wstring& keys = format.GetKeys();
+    QLocale locale;
     std::wstring result;
-    size_t pos = 0;
-    while (pos < keys.size())
+    for (size_t i = 0; i < words.size(); ++i)
     {
-        size_t end = keys.find(L' ', pos);
-        std::wstring word = keys.substr(pos, end == std::wstring::npos ? std::wstring::npos : end - pos);
-        pos = end == std::wstring::npos ? keys.size() : end + 1;
-
-        int decimals = 0;
-        for (int n = 1; n <= 6; ++n)
-        {
-            size_t at = word.find(L"sec_f" + std::to_wstring(n));
-            if (at != std::wstring::npos)
-            {
-                decimals = n;
-                word.erase(at == 0 ? 0 : at - 1);
-                break;
-            }
-        }
-
+        const std::wstring& word = words[i];
         QString picture = QString::fromStdWString(QZTDateFormat(word).GetPicture());
         std::wstring text;
         auto holds = [&word](const wchar_t* part) { return word.find(part) != std::wstring::npos; };
@@ -122,13 +155,12 @@ std::wstring QZTDate::OSGetString(const QZTDateFormat& format) const
         else if (holds(L"time") || holds(L"hour") || holds(L"ampm") || holds(L"min") || holds(L"sec"))
             text = time.isValid() ? locale.toString(time, picture).toStdWString() : std::wstring();
 
-        if (decimals > 0)
+        if (decimals[i] > 0)
         {
-            // The fraction of the second; one that rounds up to a whole second
-            // shows as zeros, the seconds being written already.
+            // The point and the decimals, without the leading digit.
             char buffer[32];
-            auto written =
-                std::to_chars(buffer, buffer + sizeof buffer, fraction, std::chars_format::fixed, decimals);
+            auto written = std::to_chars(buffer, buffer + sizeof buffer, fraction, std::chars_format::fixed,
+                                         decimals[i]);
             std::string digits(buffer, written.ptr);
             size_t point = digits.find('.');
             if (point != std::string::npos)
