@@ -247,7 +247,8 @@ std::wstring GTimeUtils::ConvertToTimeOfDayFormat(int64_t value, const std::wstr
     std::wstring text = format;
     if (withDate)
     {
-        ReplaceIn(text, L"ZUZI_TIME_OF_DAY_FORMAT_YEAR_SUB", ZeroPadded((fields.tm_year + 1900) % 100));
+        ReplaceIn(text, L"ZUZI_TIME_OF_DAY_FORMAT_YEAR_SUB",
+                  ZeroPadded(static_cast<int>((int64_t(fields.tm_year) + 1900) % 100)));
         ReplaceIn(text, L"ZUZI_TIME_OF_DAY_FORMAT_MONTH_SUB", ZeroPadded(fields.tm_mon + 1));
         ReplaceIn(text, L"ZUZI_TIME_OF_DAY_FORMAT_MONTH_ABBR_SUB", GetShortMonthName(fields.tm_mon));
         ReplaceIn(text, L"ZUZI_TIME_OF_DAY_FORMAT_DAY_SUB", ZeroPadded(fields.tm_mday));
@@ -318,7 +319,8 @@ std::wstring GTimeUtils::ParseTimeOfDayText(const std::wstring& text, const std:
 
         if (!formatPiece.empty() && !textPiece.empty())
         {
-            int number = GTextUtils::ConvertStringToInteger(textPiece);
+            // Numbers far beyond any field stay far beyond it without overflowing.
+            const int number = std::clamp(GTextUtils::ConvertStringToInteger(textPiece), -1000000, 1000000);
             if (formatPiece == yearSub)
             {
                 if (number >= 70 && number <= 99)

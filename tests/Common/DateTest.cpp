@@ -1,5 +1,6 @@
 // Calendar dates: alignment to boundaries, calendar steps across daylight-
 // saving changes, local fields, and texts in the user's locale.
+#include "GUtils.h"
 #include "QZTDate.h"
 #include "QZTDateFormat.h"
 #include "ScopedTimeZone.h"
@@ -90,6 +91,15 @@ TEST_F(DateTest, AlignInTheRepeatedHourNeverMovesBack)
     double second = first + 3600;                             // 02:10 CET
     EXPECT_DOUBLE_EQ(Aligned(first, 7), first + 180);
     EXPECT_DOUBLE_EQ(Aligned(second, 7), second + 180);
+}
+
+TEST_F(DateTest, AnUnknownAlignmentUnitIsAnInternalError)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QZTDate date(1000.0);
+    EXPECT_EXIT(date.Align(QZTDate::kAlignmentUnitCount),
+                ::testing::ExitedWithCode(GUtils::kFatalErrorExitCode), "");
+    EXPECT_EXIT(date.Align(-1), ::testing::ExitedWithCode(GUtils::kFatalErrorExitCode), "");
 }
 
 TEST_F(DateTest, WeeksBeginOnTheFirstDayOfTheUsersWeek)

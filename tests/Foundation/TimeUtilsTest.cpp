@@ -209,6 +209,8 @@ TEST_F(TimeUtilsTest, TimeOfDayParsingRelativeToAMidnightBase)
         {L"xx:30:00", L"hh:mm:ss", 1800},
         // A piece that is no placeholder is ignored.
         {L"noon/12:00", L"when/hh:mm", 43200},
+        // Absurd numbers carry as far as they go, without overflow.
+        {L"0:0:-2147483648", L"hh:mm:ss", -1000000},
         // The time of day first, the date after.
         {L"06:00:00 06/04/24", L"hh:mm:ss MM/DD/YY", 86400 + 21600},
     };
@@ -367,6 +369,7 @@ TEST_F(TimeUtilsTest, BuildStamps)
     EXPECT_FALSE(GTimeUtils::ConvertBuildDateTime(L"svn2011", &y, &mo, &d, &h, &mi, &s));
     EXPECT_FALSE(GTimeUtils::ConvertBuildDateTime(L"", &y, &mo, &d, &h, &mi, &s));
 
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(GTimeUtils::ConvertBuildDateTime(L"svn20110105", &y, nullptr, &d, &h, &mi, &s),
                 ::testing::ExitedWithCode(GUtils::kFatalErrorExitCode), "");
 

@@ -27,7 +27,8 @@ QZTDateFields QZTDate::OSGetFields() const
     // Whole seconds below the time, so that a time before 1970 keeps its day.
     double whole = std::floor(mTime);
     std::tm local{};
-    if (!(std::abs(whole) < 9.0e18) || !GTimeUtils::OSGetLocalTime(static_cast<int64_t>(whole), &local))
+    if (!(std::abs(whole) < 9.0e18) || !GTimeUtils::OSGetLocalTime(static_cast<int64_t>(whole), &local) ||
+        local.tm_year > INT_MAX - 1901)
         return fields;
     fields.year = local.tm_year + 1900;
     fields.month = local.tm_mon + 1;
