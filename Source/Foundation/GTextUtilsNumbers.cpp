@@ -80,8 +80,8 @@ std::wstring FormatFixed(double value, int precision, wchar_t decimalPoint)
 {
     std::string text = Convert(value, EConversion::kFixed, precision);
     // A value that rounds to zero shows no sign: "0.00", never "-0.00".
-    if (value > -1 && value <= 0 && text.find_first_of("123456789") == std::string::npos &&
-        !text.empty() && text[0] == '-')
+    if (value > -1 && value <= 0 && text.find_first_of("123456789") == std::string::npos && !text.empty() &&
+        text[0] == '-')
         text.erase(0, 1);
     if (text.size() >= 10)
     {
@@ -108,7 +108,8 @@ template <typename Char> bool IsDigit(Char c)
 // grouped forms are not numbers. On success *stop is the first character after
 // the number and *value its value: ±0 for magnitudes below the double range,
 // NaN (and false) for magnitudes above it.
-template <typename Char> bool ReadLeadingNumber(const Char* p, const Char* end, double* value, const Char** stop)
+template <typename Char>
+bool ReadLeadingNumber(const Char* p, const Char* end, double* value, const Char** stop)
 {
     *value = std::numeric_limits<double>::quiet_NaN();
     while (p != end && IsClassicSpace(*p))

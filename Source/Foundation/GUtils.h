@@ -76,7 +76,8 @@ public:
     // Least-squares line; the optional outputs may be null.
     static void CalculateLinearFit(const std::vector<DoublePoint>& points, double* slope, double* intercept,
                                    double* correlation = nullptr, double* standardDeviation = nullptr,
-                                   double* slopeUncertainty = nullptr, double* interceptUncertainty = nullptr);
+                                   double* slopeUncertainty = nullptr,
+                                   double* interceptUncertainty = nullptr);
     static void CalculateLinearFitOfVectors(const std::vector<double>& x, const std::vector<double>& y,
                                             double* slope, double* intercept, double* correlation = nullptr,
                                             double* standardDeviation = nullptr,

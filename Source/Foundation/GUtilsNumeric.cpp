@@ -30,8 +30,8 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 bool RoundTripFixed(double v, int decimals, double* result)
 {
     char buffer[1500];
-    const std::to_chars_result written =
-        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, std::clamp(decimals, 0, 1100));
+    const std::to_chars_result written = std::to_chars(
+        buffer, buffer + sizeof buffer, v, std::chars_format::fixed, std::clamp(decimals, 0, 1100));
     if (written.ec != std::errc())
         return false;
     std::wstring text(buffer, written.ptr);
@@ -399,7 +399,8 @@ int GUtils::GetAudioGraphFrequency(double value, double bound1, double bound2)
     {
         const double points = GTextUtils::GetNumberByKey(L"ZUZI_AUDIO_GRAPH_NUM_POINTS", 101);
         const double lowest = GTextUtils::GetNumberByKey(L"ZUZI_AUDIO_GRAPH_LOW_FREQ", 220);
-        const double notesPerOctave = GTextUtils::GetNumberByKey(L"ZUZI_AUDIO_GRAPH_NUM_NOTES_PER_OCTAVE", 50);
+        const double notesPerOctave =
+            GTextUtils::GetNumberByKey(L"ZUZI_AUDIO_GRAPH_NUM_NOTES_PER_OCTAVE", 50);
         // A damaged setting must not leave the table empty or make it huge.
         const int count = std::clamp(ConvertDoubleToInt(points), 1, kMaxIncrements);
         const double step = std::pow(2.0, 1 / notesPerOctave);
@@ -415,9 +416,8 @@ int GUtils::GetAudioGraphFrequency(double value, double bound1, double bound2)
         return -1;
     const int count = static_cast<int>(tones.size());
     const double lower = std::min(bound1, bound2);
-    int index = std::isfinite(value)
-                    ? ConvertDoubleToInt(count * (value - lower) / std::fabs(bound2 - bound1))
-                    : 0;
+    int index =
+        std::isfinite(value) ? ConvertDoubleToInt(count * (value - lower) / std::fabs(bound2 - bound1)) : 0;
     index = std::clamp(index, 0, count - 1);
     return ConvertDoubleToInt(tones[static_cast<size_t>(index)]);
 }
