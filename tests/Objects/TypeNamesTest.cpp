@@ -174,10 +174,11 @@ TEST(TypeNames, NamesMatchExactly)
     for (wchar_t& c : lower)
         c = static_cast<wchar_t>(std::towlower(c));
     ASSERT_NE(upper, lower);
-    if (upper != name)
-        EXPECT_EQ(GStdObject::GetStdType(upper), 0);
-    if (lower != name)
-        EXPECT_EQ(GStdObject::GetStdType(lower), 0);
+    for (const std::wstring& other : {upper, lower})
+        if (other != name)
+        {
+            EXPECT_EQ(GStdObject::GetStdType(other), 0);
+        }
     EXPECT_EQ(GStdObject::GetStdType(name + L" "), 0);
     EXPECT_EQ(GStdObject::GetStdType(L""), 0);
     EXPECT_EQ(GStdObject::GetStdType(L"No such type"), 0);
