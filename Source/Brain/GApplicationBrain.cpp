@@ -1,5 +1,6 @@
 #include "GApplicationBrain.h"
 
+#include "GMessenger.h"
 #include "GPreferences.h"
 #include "GUtils.h"
 
@@ -30,6 +31,7 @@ GApplicationBrain::GApplicationBrain() : GStdObject(2, nullptr)
 
 GApplicationBrain::~GApplicationBrain()
 {
+    GMessenger::DeleteAllPendingMessages();
     delete mPreferences;
     if (sAppBrain == this)
         sAppBrain = nullptr;

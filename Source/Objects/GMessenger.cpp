@@ -1,7 +1,49 @@
 #include "GMessenger.h"
 
+#include "CObject.h"
 #include "GApplicationBrain.h"
+#include "GFileRef.h"
+#include "GQZTThread.h"
 #include "GStdObject.h"
+#include "GUtils.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+std::list<SPendingMessage> GMessenger::sPendingMessages;
+void* GMessenger::sMessagingMutex = GQZTThread::OSCreateMutex(std::wstring());
+std::vector<int> GMessenger::sCoalescedMessageIDs;
+std::atomic<bool> GMessenger::sDeliveryEnabled{true};
+
+namespace
+{
+const int kLockTimeoutMs = 2000;
+
+// The records already kept while RemoveDuplicatePendingMessages runs.
+std::list<SPendingMessage>* sKeptDuringScan = nullptr;
+
+SPendingMessage* FindOtherHolder(std::list<SPendingMessage>* list, const void* data)
+{
+    if (!list)
+        return nullptr;
+    for (SPendingMessage& record : *list)
+        if (record.data == data)
+            return &record;
+    return nullptr;
+}
+
+void NamePoster(SPendingMessage& record, const char* function, const char* file, int line)
+{
+    if (!record.function.empty())
+        return;
+    record.function = function ? function : "";
+    record.file = file ? file : "";
+    record.line = line;
+}
+} // namespace
+
+// --- Immediate sends ---
 
 int GMessenger::SendMessage(int message, void* data)
 {
@@ -13,4 +55,337 @@ int GMessenger::SendMessageToObject(int target, int message, void* data)
 {
     GStdObject* object = GStdObject::GetObjectPtrFromID(target);
     return object ? object->Message(message, data) : 0;
+}
+
+int GMessenger::SendMessageToObjects(const std::vector<int>* targets, int message, void* data, bool sendToAll)
+{
+    int answer = 0;
+    if (!targets)
+        return answer;
+    for (int target : *targets)
+    {
+        answer = SendMessageToObject(target, message, data);
+        if (!sendToAll && answer == 1)
+            break;
+    }
+    return answer;
+}
+
+// --- Posting ---
+
+void GMessenger::PostAsyncMessage(SPendingMessage record, const char* function, const char* file, int line)
+{
+    NamePoster(record, function, file, line);
+    if (!LockQueue())
+    {
+        GUtils::Assert(false, __FILE__, "GMessenger::PostAsyncMessage", __LINE__);
+        DeletePData(record);
+        return;
+    }
+    sPendingMessages.push_back(std::move(record));
+    RemoveDuplicatePendingMessages();
+    UnlockQueue();
+}
+
+void GMessenger::PostFrontAsyncMessage(SPendingMessage record, const char* function, const char* file,
+                                       int line)
+{
+    NamePoster(record, function, file, line);
+    if (!LockQueue())
+    {
+        GUtils::Assert(false, __FILE__, "GMessenger::PostFrontAsyncMessage", __LINE__);
+        DeletePData(record);
+        return;
+    }
+    sPendingMessages.push_front(std::move(record));
+    UnlockQueue();
+}
+
+void GMessenger::PostMessageToObject(int target, int message, const char* function, const char* file,
+                                     int line)
+{
+    SPendingMessage record;
+    record.target = target;
+    record.message = message;
+    PostAsyncMessage(std::move(record), function, file, line);
+}
+
+void GMessenger::PostFrontMessageToObject(int target, int message, const char* function, const char* file,
+                                          int line)
+{
+    SPendingMessage record;
+    record.target = target;
+    record.message = message;
+    PostFrontAsyncMessage(std::move(record), function, file, line);
+}
+
+void GMessenger::PostMessageToObjects(const std::vector<int>& targets, int message, const char* function,
+                                      const char* file, int line)
+{
+    for (int target : targets)
+        PostMessageToObject(target, message, function, file, line);
+}
+
+// --- Delivery and maintenance ---
+
+void GMessenger::DeliverAllPendingMessages()
+{
+    int budget = 100;
+    if (LockQueue())
+    {
+        RemoveDuplicatePendingMessages();
+        budget += static_cast<int>(sPendingMessages.size());
+        UnlockQueue();
+    }
+
+    for (;;)
+    {
+        if (!LockQueue())
+        {
+            GUtils::Trace(L"Error: Couldn't get lock while delivering messages", __FILE__,
+                          "GMessenger::DeliverAllPendingMessages", __LINE__);
+            return;
+        }
+        if (sPendingMessages.empty() || !sDeliveryEnabled)
+        {
+            UnlockQueue();
+            return;
+        }
+        SPendingMessage record = std::move(sPendingMessages.front());
+        sPendingMessages.pop_front();
+
+        // Equal neighbours without owned data: one delivery does for all.
+        while (!sPendingMessages.empty() && sPendingMessages.front().target == record.target &&
+               sPendingMessages.front().message == record.message && !sPendingMessages.front().ownsData &&
+               !record.ownsData)
+            sPendingMessages.pop_front();
+
+        if (sCoalescedMessageIDs.empty())
+            sCoalescedMessageIDs = {186, 337, 174, 302, 175, 516};
+        const int message = record.message;
+        if (std::find(sCoalescedMessageIDs.begin(), sCoalescedMessageIDs.end(), message) !=
+                sCoalescedMessageIDs.end() &&
+            std::any_of(sPendingMessages.begin(), sPendingMessages.end(),
+                        [message](const SPendingMessage& other) { return other.message == message; }))
+        {
+            // Superseded by a later one of the same id; the rest waits for the next call.
+            ReleaseLeavingData(record);
+            UnlockQueue();
+            return;
+        }
+
+        // Data that a record still queued refers to is released after that one.
+        if (record.ownsData && record.data)
+            if (SPendingMessage* holder = FindOtherHolder(&sPendingMessages, record.data))
+            {
+                holder->ownsData = true;
+                record.ownsData = false;
+            }
+        UnlockQueue();
+
+        DeliverPendingMessage(record);
+        if (--budget <= 0)
+            return;
+    }
+}
+
+int GMessenger::DeliverPendingMessage(SPendingMessage& record)
+{
+    const int answer = SendMessageToObject(record.target, record.message, record.data);
+    if (record.ownsData)
+        DeletePData(record);
+    return answer;
+}
+
+void GMessenger::ClearPendingMessages()
+{
+    if (!LockQueue())
+    {
+        GUtils::Assert(false, __FILE__, "GMessenger::ClearPendingMessages", __LINE__);
+        return;
+    }
+    while (!sPendingMessages.empty() && sDeliveryEnabled)
+    {
+        SPendingMessage record = std::move(sPendingMessages.front());
+        sPendingMessages.pop_front();
+        ReleaseLeavingData(record);
+    }
+    UnlockQueue();
+}
+
+void GMessenger::ClearPendingMessagesByMatchingID(int message)
+{
+    if (!LockQueue())
+    {
+        GUtils::Assert(false, __FILE__, "GMessenger::ClearPendingMessagesByMatchingID", __LINE__);
+        return;
+    }
+    std::list<SPendingMessage> removed;
+    for (auto it = sPendingMessages.begin(); it != sPendingMessages.end();)
+    {
+        auto next = std::next(it);
+        if (it->message == message)
+            removed.splice(removed.end(), sPendingMessages, it);
+        it = next;
+    }
+    while (!removed.empty())
+    {
+        SPendingMessage record = std::move(removed.front());
+        removed.pop_front();
+        ReleaseLeavingData(record, &removed);
+    }
+    UnlockQueue();
+}
+
+bool GMessenger::IsMessagePending(int message)
+{
+    if (!LockQueue())
+        return false;
+    const bool pending =
+        std::any_of(sPendingMessages.begin(), sPendingMessages.end(),
+                    [message](const SPendingMessage& record) { return record.message == message; });
+    UnlockQueue();
+    return pending;
+}
+
+void GMessenger::DeleteAllPendingMessages()
+{
+    // Nobody posts any more; the lock is taken all the same when it can be.
+    const bool locked = LockQueue();
+    while (!sPendingMessages.empty())
+    {
+        SPendingMessage record = std::move(sPendingMessages.front());
+        sPendingMessages.pop_front();
+        ReleaseLeavingData(record);
+    }
+    if (locked)
+        UnlockQueue();
+}
+
+// --- Building blocks ---
+
+void GMessenger::DeletePData(SPendingMessage& record)
+{
+    if (!record.ownsData || !record.data)
+        return;
+    void* data = record.data;
+    switch (record.message)
+    {
+    case 38:
+    case 175:
+    case 252:
+    case 267:
+    case 514:
+    case 557:
+        // A single plain value: no destructor to run.
+        ::operator delete(data);
+        break;
+    case 40:
+        delete static_cast<std::vector<int>*>(data);
+        break;
+    case 60:
+    case 603:
+        delete static_cast<std::wstring*>(data);
+        break;
+    case 127:
+    case 288:
+        delete static_cast<GFileRef*>(data);
+        break;
+    case 316:
+    case 317:
+    case 319:
+        delete static_cast<CObject*>(data);
+        break;
+    default:
+        // Of unknown type: it cannot be released safely.
+        GUtils::Assert(false, __FILE__, "GMessenger::DeletePData", __LINE__);
+        break;
+    }
+    record.data = nullptr;
+}
+
+bool GMessenger::IsSamePendingMessage(const SPendingMessage* a, const SPendingMessage* b)
+{
+    if (!a || !b || a->target != b->target || a->message != b->message)
+        return false;
+    if (!a->data && !b->data)
+        return true;
+    if (!a->data || !b->data)
+        return false;
+    switch (a->message)
+    {
+    case 38:
+    case 252:
+    case 514:
+        return a->data == b->data;
+    case 60:
+        return *static_cast<const std::wstring*>(a->data) == *static_cast<const std::wstring*>(b->data);
+    case 557:
+        return *static_cast<const std::pair<int, int>*>(a->data) ==
+               *static_cast<const std::pair<int, int>*>(b->data);
+    default:
+        return false;
+    }
+}
+
+void GMessenger::RemoveMatchingPendingMessages(SPendingMessage& record)
+{
+    for (auto it = sPendingMessages.begin(); it != sPendingMessages.end();)
+    {
+        if (!IsSamePendingMessage(&record, &*it))
+        {
+            ++it;
+            continue;
+        }
+        SPendingMessage dropped = std::move(*it);
+        it = sPendingMessages.erase(it);
+        if (dropped.ownsData && dropped.data && dropped.data == record.data)
+        {
+            // The kept record delivers the same data: it releases it afterwards.
+            record.ownsData = true;
+            dropped.ownsData = false;
+        }
+        ReleaseLeavingData(dropped, sKeptDuringScan);
+    }
+}
+
+void GMessenger::RemoveDuplicatePendingMessages()
+{
+    std::list<SPendingMessage> kept;
+    sKeptDuringScan = &kept;
+    while (!sPendingMessages.empty())
+    {
+        kept.splice(kept.end(), sPendingMessages, sPendingMessages.begin());
+        RemoveMatchingPendingMessages(kept.back());
+    }
+    sKeptDuringScan = nullptr;
+    sPendingMessages.swap(kept);
+}
+
+// --- Private ---
+
+bool GMessenger::LockQueue()
+{
+    return sMessagingMutex && GQZTThread::OSTryLockMutex(sMessagingMutex, kLockTimeoutMs);
+}
+
+void GMessenger::UnlockQueue()
+{
+    GQZTThread::OSReleaseMutex(sMessagingMutex);
+}
+
+void GMessenger::ReleaseLeavingData(SPendingMessage& record, std::list<SPendingMessage>* other)
+{
+    if (!record.ownsData || !record.data)
+        return;
+    SPendingMessage* holder = FindOtherHolder(&sPendingMessages, record.data);
+    if (!holder)
+        holder = FindOtherHolder(other, record.data);
+    if (holder)
+    {
+        holder->ownsData = true;
+        record.ownsData = false;
+        return;
+    }
+    DeletePData(record);
 }

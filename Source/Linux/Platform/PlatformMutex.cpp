@@ -1,0 +1,308 @@
+#include "PlatformMutex.h"
+
+#include "GTextUtils.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <pthread.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+const char kSharedFolder[] = "/dev/shm/";
+const uint32_t kMagic = 0x444d5458; // "DMTX"
+const uint32_t kVersion = 1;
+
+// The layout of a named mutex's shared-memory object.
+struct SharedRecord
+{
+    uint32_t magic;
+    uint32_t version;
+    pthread_mutex_t mutex;
+};
+
+// One mutex as this process sees it: a mapping of a shared record, or a
+// record of its own for an unnamed mutex.
+struct Mapping
+{
+    SharedRecord* record = nullptr;
+    bool shared = false;
+
+    ~Mapping()
+    {
+        if (!record)
+            return;
+        if (shared)
+            ::munmap(record, sizeof(SharedRecord));
+        else
+        {
+            ::pthread_mutex_destroy(&record->mutex);
+            delete record;
+        }
+    }
+};
+
+// A handle: every OSCreateMutex call gets its own, all handles of one name in
+// this process share one mapping.
+struct Handle
+{
+    std::shared_ptr<Mapping> mapping;
+};
+
+std::mutex& RegistryLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::map<std::string, std::weak_ptr<Mapping>>& Registry()
+{
+    static std::map<std::string, std::weak_ptr<Mapping>> registry;
+    return registry;
+}
+
+bool InitMutex(pthread_mutex_t* mutex, bool shared)
+{
+    pthread_mutexattr_t attr;
+    if (::pthread_mutexattr_init(&attr) != 0)
+        return false;
+    bool ok = ::pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_RECURSIVE) == 0 &&
+              ::pthread_mutexattr_setrobust(&attr, PTHREAD_MUTEX_ROBUST) == 0 &&
+              ::pthread_mutexattr_setpshared(&attr, shared ? PTHREAD_PROCESS_SHARED
+                                                           : PTHREAD_PROCESS_PRIVATE) == 0 &&
+              ::pthread_mutex_init(mutex, &attr) == 0;
+    ::pthread_mutexattr_destroy(&attr);
+    return ok;
+}
+
+// Maps an existing object after checking that it is ours and complete.
+SharedRecord* MapExisting(int fd)
+{
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
+        info.st_size < static_cast<off_t>(sizeof(SharedRecord)))
+        return nullptr;
+    void* base = ::mmap(nullptr, sizeof(SharedRecord), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (base == MAP_FAILED)
+        return nullptr;
+    auto* record = static_cast<SharedRecord*>(base);
+    if (record->magic != kMagic || record->version != kVersion)
+    {
+        ::munmap(base, sizeof(SharedRecord));
+        return nullptr;
+    }
+    return record;
+}
+
+// Null with missing set when there is no object of that name.
+SharedRecord* OpenExisting(const std::string& path, bool& missing)
+{
+    int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    missing = fd < 0 && errno == ENOENT;
+    if (fd < 0)
+        return nullptr;
+    SharedRecord* record = MapExisting(fd);
+    ::close(fd);
+    return record;
+}
+
+// Opens the named object, creating it when it does not exist. A new object is
+// built complete under a temporary name and then linked into place, so that
+// no process ever sees a half-initialised mutex.
+SharedRecord* OpenOrCreate(const std::string& key)
+{
+    const std::string path = kSharedFolder + key;
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        bool missing = false;
+        if (SharedRecord* record = OpenExisting(path, missing))
+            return record;
+        if (!missing)
+            return nullptr; // there, but not one of ours
+
+        static std::atomic<unsigned> counter{0};
+        const std::string temp =
+            path + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+        int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return nullptr;
+        void* base = MAP_FAILED;
+        if (::ftruncate(fd, sizeof(SharedRecord)) == 0)
+            base = ::mmap(nullptr, sizeof(SharedRecord), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        ::close(fd);
+        if (base == MAP_FAILED)
+        {
+            ::unlink(temp.c_str());
+            return nullptr;
+        }
+        auto* record = static_cast<SharedRecord*>(base);
+        record->magic = kMagic;
+        record->version = kVersion;
+        const bool initialised = InitMutex(&record->mutex, true);
+        const bool linked = initialised && ::link(temp.c_str(), path.c_str()) == 0;
+        const int linkError = errno;
+        ::unlink(temp.c_str());
+        if (linked)
+            return record;
+        ::munmap(base, sizeof(SharedRecord));
+        if (!initialised || linkError != EEXIST)
+            return nullptr;
+        // Another process created it first: open theirs.
+    }
+    return nullptr;
+}
+
+// How often this thread holds each mutex: a release by a thread that does not
+// hold the mutex fails without reaching it.
+thread_local std::map<const pthread_mutex_t*, int> tHeld;
+
+pthread_mutex_t* MutexOf(void* handle)
+{
+    return &static_cast<Handle*>(handle)->mapping->record->mutex;
+}
+
+uint64_t HashOf(const std::string& bytes)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : bytes)
+    {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+} // namespace
+
+std::string PlatformMutex::SharedName(const std::wstring& name)
+{
+    const std::string bytes = GTextUtils::ConvertWideToNarrow(name);
+    std::string escaped;
+    for (unsigned char c : bytes)
+    {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '_' || c == '.')
+            escaped += static_cast<char>(c);
+        else
+        {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            escaped += hex;
+        }
+    }
+    if (escaped.size() > 180)
+    {
+        char hash[24];
+        std::snprintf(hash, sizeof hash, "~%016llx", static_cast<unsigned long long>(HashOf(bytes)));
+        escaped = escaped.substr(0, 150) + hash;
+    }
+    return "dunmar-mutex-" + std::to_string(::geteuid()) + "-" + escaped;
+}
+
+bool PlatformMutex::RemoveSharedName(const std::wstring& name)
+{
+    return ::unlink((kSharedFolder + SharedName(name)).c_str()) == 0;
+}
+
+void* PlatformMutex::Create(const std::wstring& name)
+{
+    auto mapping = std::make_shared<Mapping>();
+    if (name.empty())
+    {
+        auto* record = new SharedRecord();
+        if (!InitMutex(&record->mutex, false))
+        {
+            delete record;
+            return nullptr;
+        }
+        mapping->record = record;
+        return new Handle{mapping};
+    }
+
+    const std::string key = SharedName(name);
+    std::lock_guard<std::mutex> lock(RegistryLock());
+    std::weak_ptr<Mapping>& entry = Registry()[key];
+    if (std::shared_ptr<Mapping> existing = entry.lock())
+        return new Handle{existing};
+    mapping->record = OpenOrCreate(key);
+    if (!mapping->record)
+        return nullptr;
+    mapping->shared = true;
+    entry = mapping;
+    return new Handle{mapping};
+}
+
+bool PlatformMutex::TryLock(void* handle, int timeoutMs)
+{
+    if (!handle)
+        return false;
+    pthread_mutex_t* mutex = MutexOf(handle);
+    int result;
+    if (timeoutMs < 0)
+        result = ::pthread_mutex_lock(mutex);
+    else
+    {
+        result = ::pthread_mutex_trylock(mutex);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        // The timed wait takes a wall-clock deadline; waiting in short slices
+        // against the steady clock keeps a clock change from stretching it.
+        while (result == EBUSY)
+        {
+            const auto remaining = deadline - std::chrono::steady_clock::now();
+            if (remaining <= std::chrono::steady_clock::duration::zero())
+                break;
+            const auto slice =
+                std::min<std::chrono::steady_clock::duration>(remaining, std::chrono::milliseconds(50));
+            timespec until;
+            ::clock_gettime(CLOCK_REALTIME, &until);
+            const long long nanos =
+                until.tv_nsec + std::chrono::duration_cast<std::chrono::nanoseconds>(slice).count();
+            until.tv_sec += static_cast<time_t>(nanos / 1000000000);
+            until.tv_nsec = static_cast<long>(nanos % 1000000000);
+            result = ::pthread_mutex_timedlock(mutex, &until);
+            if (result == ETIMEDOUT)
+                result = EBUSY;
+        }
+    }
+    if (result == EOWNERDEAD)
+    {
+        // The previous owner ended while holding it: ours now.
+        ::pthread_mutex_consistent(mutex);
+        result = 0;
+    }
+    if (result != 0)
+        return false;
+    ++tHeld[mutex];
+    return true;
+}
+
+bool PlatformMutex::Release(void* handle)
+{
+    if (!handle)
+        return false;
+    pthread_mutex_t* mutex = MutexOf(handle);
+    auto held = tHeld.find(mutex);
+    if (held == tHeld.end())
+        return false;
+    if (--held->second == 0)
+        tHeld.erase(held);
+    return ::pthread_mutex_unlock(mutex) == 0;
+}
+
+bool PlatformMutex::Destroy(void* handle)
+{
+    if (!handle)
+        return false;
+    delete static_cast<Handle*>(handle);
+    return true;
+}

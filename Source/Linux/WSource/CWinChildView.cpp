@@ -1,0 +1,93 @@
+#include "CWinChildView.h"
+
+#include "GApplicationBrain.h"
+#include "GQZTTimer.h"
+
+#include <QTimer>
+
+#include <algorithm>
+#include <map>
+
+std::vector<std::pair<GQZTTimer*, int>> CWinChildView::sTimerRegistry;
+
+namespace
+{
+// The running operating-system timers by id.
+std::map<int, QTimer*>& OSTimers()
+{
+    static std::map<int, QTimer*> timers;
+    return timers;
+}
+
+// The timers whose ticks are being dispatched (nested when a tick runs a
+// modal loop).
+std::vector<QTimer*> sFiringTimers;
+} // namespace
+
+void CWinChildView::AddTimer(GQZTTimer* timer, int timerID)
+{
+    sTimerRegistry.emplace_back(timer, timerID);
+}
+
+void CWinChildView::RemoveTimer(int timerID)
+{
+    KillTimer(timerID);
+    std::erase_if(sTimerRegistry, [timerID](const auto& entry) { return entry.second == timerID; });
+}
+
+void CWinChildView::KillAllTimers()
+{
+    for (auto& entry : sTimerRegistry)
+    {
+        KillTimer(entry.second);
+        entry.second = 0;
+    }
+    sTimerRegistry.clear();
+}
+
+void CWinChildView::OnTimer(int timerID)
+{
+    if (!GetAppBrain())
+        return;
+    if (timerID == kHeartbeatTimerID || timerID == kScrollRepeatTimerID || timerID == kTimerID400)
+        return;
+    for (const auto& entry : sTimerRegistry)
+        if (entry.second == timerID)
+        {
+            entry.first->OSTimerFired();
+            return;
+        }
+}
+
+void CWinChildView::SetTimer(int timerID, int intervalMs)
+{
+    QTimer*& timer = OSTimers()[timerID];
+    if (!timer)
+    {
+        timer = new QTimer();
+        QTimer* self = timer;
+        QObject::connect(timer, &QTimer::timeout,
+                         [self, timerID]
+                         {
+                             sFiringTimers.push_back(self);
+                             CWinChildView::OnTimer(timerID);
+                             sFiringTimers.pop_back();
+                         });
+    }
+    timer->start(intervalMs > 0 ? intervalMs : 0);
+}
+
+void CWinChildView::KillTimer(int timerID)
+{
+    auto it = OSTimers().find(timerID);
+    if (it == OSTimers().end())
+        return;
+    QTimer* timer = it->second;
+    OSTimers().erase(it);
+    timer->stop();
+    // A timer killed from its own tick goes once the tick has returned.
+    if (std::find(sFiringTimers.begin(), sFiringTimers.end(), timer) != sFiringTimers.end())
+        timer->deleteLater();
+    else
+        delete timer;
+}

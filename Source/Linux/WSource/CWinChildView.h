@@ -1,0 +1,40 @@
+// The main view: the window that hosts the current page and the main
+// thread's clock. Every portable timer (GQZTTimer) is a timer of this view,
+// kept in its process-wide timer registry.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+class GQZTTimer;
+
+class CWinChildView
+{
+public:
+    // The view's own timer ids; portable timers use ids from 4096 on.
+    enum
+    {
+        kHeartbeatTimerID = 500,
+        kScrollRepeatTimerID = 100,
+        kTimerID400 = 400
+    };
+
+    // --- Timer registry ---
+    // The portable timers running on the view, in start order.
+    static std::vector<std::pair<GQZTTimer*, int>> sTimerRegistry;
+    static void AddTimer(GQZTTimer* timer, int timerID);
+    // Kills the timer of that id and forgets every entry with it.
+    static void RemoveTimer(int timerID);
+    // Kills every registered timer and empties the registry: no portable
+    // timer fires again.
+    static void KillAllTimers();
+
+    // Timer dispatch: a registered id reaches its portable timer while the
+    // application brain exists; other ids are ignored.
+    static void OnTimer(int timerID);
+
+    // The view's operating-system timers (main thread): a timer of an id that
+    // runs already is restarted with the new period.
+    static void SetTimer(int timerID, int intervalMs);
+    static void KillTimer(int timerID);
+};

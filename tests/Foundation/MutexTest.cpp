@@ -1,0 +1,188 @@
+// Operating-system mutexes: recursion, time-outs, names shared between
+// processes, owners that die holding the mutex, and name mapping.
+#include "GQZTThread.h"
+#include "PlatformMutex.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+// A process-unique mutex name, removed again when the test ends.
+class NamedMutex
+{
+public:
+    explicit NamedMutex(const std::wstring& stem)
+        : mName(stem + L"-" + std::to_wstring(::getpid()) + L"-" + std::to_wstring(sCount++))
+    {
+    }
+    ~NamedMutex() { PlatformMutex::RemoveSharedName(mName); }
+    const std::wstring& Name() const { return mName; }
+
+private:
+    std::wstring mName;
+    static int sCount;
+};
+int NamedMutex::sCount = 0;
+
+// Runs the body in a child process; its result is the child's exit code.
+template <typename Body> int InChild(Body body)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(body());
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool LockOnOtherThread(GQZTThread::OSMutex mutex, int timeoutMs, bool release)
+{
+    bool locked = false;
+    std::thread(
+        [&]
+        {
+            locked = GQZTThread::OSTryLockMutex(mutex, timeoutMs);
+            if (locked && release)
+                GQZTThread::OSReleaseMutex(mutex);
+        })
+        .join();
+    return locked;
+}
+} // namespace
+
+TEST(MutexTest, UnnamedMutexIsRecursiveAndExcludesOtherThreads)
+{
+    GQZTThread::OSMutex mutex = GQZTThread::OSCreateMutex(L"");
+    ASSERT_NE(mutex, nullptr);
+    EXPECT_TRUE(GQZTThread::OSLockMutex(mutex));
+    EXPECT_TRUE(GQZTThread::OSTryLockMutex(mutex, 0)) << "the owner takes it again";
+    EXPECT_FALSE(LockOnOtherThread(mutex, 0, true));
+    EXPECT_FALSE(LockOnOtherThread(mutex, 50, true)) << "times out";
+    EXPECT_TRUE(GQZTThread::OSReleaseMutex(mutex));
+    EXPECT_FALSE(LockOnOtherThread(mutex, 20, true)) << "still held once";
+    EXPECT_TRUE(GQZTThread::OSReleaseMutex(mutex));
+    EXPECT_TRUE(LockOnOtherThread(mutex, 1000, true));
+    EXPECT_FALSE(GQZTThread::OSReleaseMutex(mutex)) << "not ours to release";
+
+    EXPECT_TRUE(GQZTThread::OSDestroyMutex(mutex));
+    EXPECT_EQ(mutex, nullptr);
+}
+
+TEST(MutexTest, TwoHandlesOfOneNameAreOneMutex)
+{
+    NamedMutex name(L"Handles");
+    GQZTThread::OSMutex first = GQZTThread::OSCreateMutex(name.Name());
+    GQZTThread::OSMutex second = GQZTThread::OSCreateMutex(name.Name());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(GQZTThread::OSTryLockMutex(first, 100));
+    EXPECT_FALSE(LockOnOtherThread(second, 30, true));
+    EXPECT_TRUE(GQZTThread::OSReleaseMutex(first));
+    EXPECT_TRUE(GQZTThread::OSDestroyMutex(first));
+    EXPECT_TRUE(LockOnOtherThread(second, 1000, true)) << "closing one handle leaves the other working";
+    GQZTThread::OSDestroyMutex(second);
+}
+
+TEST(MutexTest, NamedMutexExcludesASecondProcess)
+{
+    NamedMutex name(L"DataCollectionProtectionMutex");
+    GQZTThread::OSMutex mutex = GQZTThread::OSCreateMutex(name.Name());
+    ASSERT_NE(mutex, nullptr);
+    ASSERT_TRUE(GQZTThread::OSLockMutex(mutex));
+
+    // The child opens the name on its own and finds it taken.
+    const std::wstring shared = name.Name();
+    EXPECT_EQ(InChild(
+                  [&]
+                  {
+                      GQZTThread::OSMutex own = PlatformMutex::Create(shared);
+                      if (!own)
+                          return 2;
+                      return PlatformMutex::TryLock(own, 100) ? 0 : 1;
+                  }),
+              1);
+    EXPECT_TRUE(GQZTThread::OSReleaseMutex(mutex));
+    EXPECT_EQ(InChild(
+                  [&]
+                  {
+                      GQZTThread::OSMutex own = PlatformMutex::Create(shared);
+                      if (!own)
+                          return 2;
+                      return PlatformMutex::TryLock(own, 1000) && PlatformMutex::Release(own) ? 0 : 1;
+                  }),
+              0);
+    GQZTThread::OSDestroyMutex(mutex);
+}
+
+TEST(MutexTest, AMutexWhoseOwnerDiedIsAcquired)
+{
+    NamedMutex name(L"DeviceMutex");
+    GQZTThread::OSMutex mutex = GQZTThread::OSCreateMutex(name.Name());
+    ASSERT_NE(mutex, nullptr);
+    const std::wstring shared = name.Name();
+    // The child takes the mutex and ends without releasing it.
+    ASSERT_EQ(InChild(
+                  [&]
+                  {
+                      GQZTThread::OSMutex own = PlatformMutex::Create(shared);
+                      return own && PlatformMutex::TryLock(own, 1000) ? 0 : 1;
+                  }),
+              0);
+    EXPECT_TRUE(GQZTThread::OSTryLockMutex(mutex, 2000));
+    EXPECT_TRUE(GQZTThread::OSReleaseMutex(mutex));
+    EXPECT_TRUE(LockOnOtherThread(mutex, 1000, true)) << "usable as before";
+    GQZTThread::OSDestroyMutex(mutex);
+}
+
+TEST(MutexTest, AThreadThatEndsHoldingAMutexLeavesItAcquirable)
+{
+    GQZTThread::OSMutex mutex = GQZTThread::OSCreateMutex(L"");
+    ASSERT_TRUE(LockOnOtherThread(mutex, 0, false));
+    EXPECT_TRUE(GQZTThread::OSTryLockMutex(mutex, 1000));
+    EXPECT_TRUE(GQZTThread::OSReleaseMutex(mutex));
+    GQZTThread::OSDestroyMutex(mutex);
+}
+
+TEST(MutexTest, NamesMapToDistinctSafeSharedNames)
+{
+    const std::wstring names[] = {L"COM1",
+                                  L"/dev/ttyUSB0",
+                                  L"\\\\.\\COM12",
+                                  L"a/b",
+                                  L"a\\b",
+                                  L"a%2Fb",
+                                  L"a%2fb",
+                                  L"a b",
+                                  L"Kanal \u00e9\u4e2d",
+                                  std::wstring(400, L'x'),
+                                  std::wstring(400, L'x') + L"y"};
+    std::vector<std::string> mapped;
+    for (const std::wstring& name : names)
+    {
+        const std::string shared = PlatformMutex::SharedName(name);
+        EXPECT_EQ(shared.find('/'), std::string::npos);
+        EXPECT_EQ(shared.find('\\'), std::string::npos);
+        EXPECT_LE(shared.size(), 240u);
+        for (const std::string& other : mapped)
+            EXPECT_NE(shared, other);
+        mapped.push_back(shared);
+    }
+
+    NamedMutex port(L"/dev/ttyUSB0\\port");
+    GQZTThread::OSMutex mutex = GQZTThread::OSCreateMutex(port.Name());
+    ASSERT_NE(mutex, nullptr);
+    EXPECT_TRUE(GQZTThread::OSTryLockMutex(mutex, 100));
+    EXPECT_TRUE(GQZTThread::OSReleaseMutex(mutex));
+    GQZTThread::OSDestroyMutex(mutex);
+}
+
+TEST(MutexDeathTest, LockingNoMutexIsFatal)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(GQZTThread::OSTryLockMutex(nullptr, 0), "");
+}
