@@ -4,12 +4,16 @@
 
 #include <atomic>
 #include <locale>
+#include <string>
 
 class GPreferences
 {
 public:
     GPreferences();
     virtual ~GPreferences();
+
+    // The product version text of the running program.
+    std::wstring GetProductVersion() const { return mProductVersion; }
 
     // --- Number locale ---
     // Builds the number locale from the user's system locale without digit
@@ -30,4 +34,7 @@ private:
     // Read by worker threads that format numbers while the main thread may
     // switch the locale for a save.
     std::atomic<wchar_t> mDecimalSeparator{L'.'};
+
+protected:
+    std::wstring mProductVersion;
 };
