@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace
@@ -19,6 +21,18 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
 using Points = std::vector<GUtils::DoublePoint>;
+
+// Gathers the traces written while it lives.
+class TraceCapture
+{
+public:
+    TraceCapture() { GUtils::SetDebugDumpStream(&mText); }
+    ~TraceCapture() { GUtils::SetDebugDumpStream(nullptr); }
+    std::wstring Text() const { return mText.str(); }
+
+private:
+    std::wostringstream mText;
+};
 
 void ExpectSame(double actual, double expected, const char* what)
 {
@@ -298,12 +312,23 @@ TEST(LinearFit, TwoPointsGiveTheLineThroughThem)
     EXPECT_EQ(Fit({{0, 3}, {2, 3}}).correlation, 0);
 }
 
-TEST(LinearFit, DegenerateInputLeavesEverythingZero)
+TEST(LinearFit, DegenerateInputLeavesEverythingZeroAndTraces)
 {
-    for (const Points& points :
-         {Points{}, Points{{1, 2}}, Points{{1, 2}, {1, 5}}, Points{{1, 2}, {1, 3}, {1, 4}}})
+    const struct
     {
-        SFit fit = Fit(points);
+        Points points;
+        const wchar_t* trace;
+    } cases[] = {
+        {{}, L"Not enough points in GUtils::CalculateLinearFit!"},
+        {{{1, 2}}, L"Not enough points in GUtils::CalculateLinearFit!"},
+        {{{1, 2}, {1, 5}}, L"Vertical line in GUtils::CalculateLinearFit!"},
+        {{{1, 2}, {1, 3}, {1, 4}}, L"Delta is 0 in in GUtils::CalculateLinearFit!"},
+    };
+    for (const auto& c : cases)
+    {
+        TraceCapture traces;
+        SFit fit = Fit(c.points);
+        EXPECT_NE(traces.Text().find(c.trace), std::wstring::npos) << traces.Text();
         EXPECT_EQ(fit.slope, 0);
         EXPECT_EQ(fit.intercept, 0);
         EXPECT_EQ(fit.correlation, 0);

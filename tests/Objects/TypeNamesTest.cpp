@@ -2,15 +2,29 @@
 // back, with the codes that go one way only, against the real string tables.
 #include "GStdObject.h"
 #include "GTextUtils.h"
+#include "GUtils.h"
 
 #include <gtest/gtest.h>
 
 #include <cwctype>
 #include <map>
+#include <sstream>
 #include <string>
 
 namespace
 {
+
+// Gathers the traces written while it lives.
+class TraceCapture
+{
+public:
+    TraceCapture() { GUtils::SetDebugDumpStream(&mText); }
+    ~TraceCapture() { GUtils::SetDebugDumpStream(nullptr); }
+    bool Holds(const std::wstring& text) const { return mText.str().find(text) != std::wstring::npos; }
+
+private:
+    std::wostringstream mText;
+};
 
 struct SRow
 {
@@ -152,14 +166,20 @@ TEST(TypeNames, TheOneWayCodes)
     EXPECT_EQ(GStdObject::GetStdTypeName(68), GTextUtils::GetStringByKey(L"ZUZI_TYPE_NAME_DATACOLUMN"));
     EXPECT_EQ(GStdObject::GetStdType(GStdObject::GetStdTypeName(68)), 68);
     // The Wren transport is recognised but not named.
-    EXPECT_EQ(GStdObject::GetStdTypeName(55), L"");
+    {
+        TraceCapture traces;
+        EXPECT_EQ(GStdObject::GetStdTypeName(55), L"");
+        EXPECT_TRUE(traces.Holds(L"Unknown type: 55"));
+    }
     EXPECT_EQ(GStdObject::GetStdType(GTextUtils::GetStringByKey(L"ZUZI_TYPE_NAME_DEVICEIO_WREN")), 55);
     // The HGPS and power-meter sources and the HGPS transport are named but not recognised.
     for (int type : {45, 46, 63})
     {
         const std::wstring name = GStdObject::GetStdTypeName(type);
         EXPECT_FALSE(name.empty()) << type;
+        TraceCapture traces;
         EXPECT_EQ(GStdObject::GetStdType(name), 0) << type;
+        EXPECT_TRUE(traces.Holds(L"Unknown name: " + name)) << type;
     }
     for (int type : {0, 1, 3, 10, 11, 15, 16, 60, 62, 64, 92, 96})
         EXPECT_EQ(GStdObject::GetStdTypeName(type), L"") << type;
