@@ -125,7 +125,8 @@ TEST_F(TimeUtilsTest, UnitNamesAndHeaders)
     EXPECT_EQ(GTimeUtils::GetTimeUnitFromString(L"h"), 3);
     EXPECT_EQ(GTimeUtils::GetTimeUnitFromString(L"fortnights"), 1);
     EXPECT_EQ(GTimeUtils::ConvertSecondsToUnitsString(90, 2, true, false), L"1.5 min");
-    EXPECT_EQ(GTimeUtils::ConvertSecondsToUnitsString(0.25, 0, false, true), L"250 milliseconds");
+    EXPECT_EQ(GTimeUtils::ConvertSecondsToUnitsString(2.5, 0, false, true), L"2500 milliseconds");
+    EXPECT_EQ(GTimeUtils::ConvertSecondsToUnitsString(100, 3, true, true), L"0.0277777777778 h");
     EXPECT_EQ(GTimeUtils::ConvertSecondsToUnitsString(2.5, 9, false, true), L"0 ");
 
     SColumnHeader header = GTimeUtils::GetTimeColumnHeader(1);
