@@ -23,8 +23,8 @@ public:
     // Processor time used by the process. Any thread.
     static double GetProcessorSeconds();
     // Local calendar fields of a calendar time, each time with the zone offset
-    // in effect at that time. A time beyond the library's range gives the
-    // fields of 1970-01-01 00:00:00 UTC.
+    // in effect at that time. A time beyond the library's range gives
+    // 1 January 1970, 00:00:00.
     static std::tm GetLocalTime(int64_t time);
     // Current local time as hh:mm:ss, 24-hour clock. Any thread.
     static std::wstring GetCurrentTimeString();
