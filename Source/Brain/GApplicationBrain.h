@@ -19,6 +19,8 @@ public:
     static std::wstring OSGetRegistryRoot();
 
     GPreferences* GetPreferences() const { return mPreferences; }
+    // Message 59: data points to a wchar_t that receives the preferences'
+    // decimal separator.
     int Message(int message, void* data) override;
 
 protected:

@@ -30,6 +30,7 @@ public:
     {
         delete mPreferences;
         mPreferences = new PlatformPreferences(platformCode);
+        mPreferences->InitializeNumberLocale();
     }
 };
 
