@@ -191,11 +191,15 @@ TEST(FileRef, DeletesFoldersWithoutFollowingLinks)
     EXPECT_TRUE(fixture.KeepIsWhole());
     EXPECT_EQ(EntryCount(fixture.keep), 1u);
 
-    // A link to a folder is removed itself, its folder untouched.
-    fs::create_directory_symlink(fixture.keep, dir.Path() / "link");
-    EXPECT_TRUE(GFileRef(dir.Wide("link"), 0).OSDelete());
-    EXPECT_FALSE(fs::exists(fs::symlink_status(dir.Path() / "link")));
-    EXPECT_TRUE(fixture.KeepIsWhole());
+    // A link to a folder is removed itself, its folder untouched, also when
+    // the reference names it as a folder.
+    for (const std::wstring end : {L"", L"/"})
+    {
+        fs::create_directory_symlink(fixture.keep, dir.Path() / "link");
+        EXPECT_TRUE(GFileRef(dir.Wide("link") + end, 0).OSDelete());
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir.Path() / "link")));
+        EXPECT_TRUE(fixture.KeepIsWhole());
+    }
 }
 
 TEST(FileRef, FolderThatCannotBeRemovedIsAFailure)

@@ -188,10 +188,10 @@ bool DeleteContentsAt(int folder, const std::string& path)
                 ok = false;
             if (::unlinkat(folder, name, AT_REMOVEDIR) != 0)
             {
+                const int error = errno;
                 ok = false;
                 if (GUtils::IsLogging())
                 {
-                    const int error = errno;
                     GUtils::WriteToLog(Wide(innerPath) + L" failed with error " + std::to_wstring(error) +
                                            L": " + Wide(std::strerror(error)),
                                        __FILE__, "RecursiveDelete", __LINE__);
@@ -217,9 +217,9 @@ bool RecursiveDelete(const std::wstring& folderPath)
         DeleteContentsAt(folder, path);
     if (::rmdir(path.c_str()) == 0)
         return true;
+    const int error = errno;
     if (GUtils::IsLogging())
     {
-        const int error = errno;
         GUtils::WriteToLog(folderPath + L" failed with error " + std::to_wstring(error) + L": " +
                                Wide(std::strerror(error)),
                            __FILE__, "RecursiveDelete", __LINE__);
@@ -346,11 +346,15 @@ bool GFileRef::OSDelete() const
 {
     if (mPath.empty())
         return false;
-    const std::string path = Narrow(mPath);
+    // A link is removed itself, whatever it names, also when the reference
+    // names it as a folder (with a separator at the end, which would follow it).
+    std::wstring entry = mPath;
+    while (entry.size() > 1 && entry.back() == kSeparator)
+        entry.pop_back();
+    const std::string path = Narrow(entry);
     struct stat st;
-    // A link is removed itself, whatever it names.
     if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        return RecursiveDelete(mPath);
+        return RecursiveDelete(entry);
     return ::unlink(path.c_str()) == 0;
 }
 
