@@ -39,6 +39,8 @@ public:
     static bool TryConvertStringToNumber(const std::wstring& text, double* value);
     static bool IsInteger(const std::wstring& text, int* value);
     static int ConvertStringToInteger(const std::wstring& text);
+    // Four lower-case digits of 0..65535, or two of 0..255 with twoDigits.
+    static std::wstring ConvertIntToHexString(int value, bool twoDigits);
 
     // --- Vectors, ID lists and small texts ---
 };

@@ -59,3 +59,11 @@ int GTextUtils::ConvertStringToInteger(const std::wstring& text)
     int value = 0;
     return IsInteger(text, &value) ? value : 0;
 }
+
+std::wstring GTextUtils::ConvertIntToHexString(int value, bool twoDigits)
+{
+    wchar_t text[16];
+    std::swprintf(text, 16, twoDigits ? L"%02x" : L"%04x",
+                  static_cast<unsigned>(value) & (twoDigits ? 0xFFu : 0xFFFFu));
+    return text;
+}
