@@ -39,9 +39,12 @@ TEST(Color, StandardColorsCarryTheirIndex)
         int index;
         Expected color;
     } cases[] = {
-        {0, {0xFFFF, 0xCCCC, 0xCCCC, 0xFFFF, 0}},  {2, {0xFFFF, 0, 0x3333, 0xFFFF, 2}},
-        {27, {0x2727, 0x4040, 0x8B8B, 0xFFFF, 27}}, {41, {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 41}},
-        {42, {0xDADA, 0xDADA, 0xDADA, 0xFFFF, 42}}, {44, {0x8080, 0x8080, 0x8080, 0xFFFF, 44}},
+        {0, {0xFFFF, 0xCCCC, 0xCCCC, 0xFFFF, 0}},
+        {2, {0xFFFF, 0, 0x3333, 0xFFFF, 2}},
+        {27, {0x2727, 0x4040, 0x8B8B, 0xFFFF, 27}},
+        {41, {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 41}},
+        {42, {0xDADA, 0xDADA, 0xDADA, 0xFFFF, 42}},
+        {44, {0x8080, 0x8080, 0x8080, 0xFFFF, 44}},
         {46, {0, 0, 0, 0xFFFF, 46}},
     };
     for (const Case& c : cases)
@@ -50,7 +53,8 @@ TEST(Color, StandardColorsCarryTheirIndex)
     for (int index = 0; index < GXColor::kStandardColorCount; ++index)
     {
         GXColor color = GXColor::GetStandardColor(index);
-        EXPECT_EQ(index, GXColor::FindStandardColor(color.red, color.green, color.blue)) << "distinct entries";
+        EXPECT_EQ(index, GXColor::FindStandardColor(color.red, color.green, color.blue))
+            << "distinct entries";
         EXPECT_EQ(index, GXColor::FindStandardColorIndex(color.red, color.green, color.blue));
     }
     EXPECT_EQ(-1, GXColor::FindStandardColor(0x1234, 0, 0));

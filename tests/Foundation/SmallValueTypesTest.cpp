@@ -38,12 +38,9 @@ TEST(Version, ReadsFourNumbersOrKeepsTheText)
         const wchar_t* toString;
         const wchar_t* getString;
     } cases[] = {
-        {L"2.1.0.7", 1, L"2.1.0.7", L"2.1.0.7"},
-        {L"2.1.0.0", 1, L"2.1", L"2.1.0.0"},
-        {L"2.1.3.0", 1, L"2.1.3", L"2.1.3.0"},
-        {L"3.5.1.12", 2, L"3.05.01.12", L"3.05.01.12"},
-        {L"3.5.0.0", 2, L"3.05", L"3.05.00.00"},
-        {L"12.345.6.7", 2, L"12.345.06.07", L"12.345.06.07"},
+        {L"2.1.0.7", 1, L"2.1.0.7", L"2.1.0.7"}, {L"2.1.0.0", 1, L"2.1", L"2.1.0.0"},
+        {L"2.1.3.0", 1, L"2.1.3", L"2.1.3.0"},   {L"3.5.1.12", 2, L"3.05.01.12", L"3.05.01.12"},
+        {L"3.5.0.0", 2, L"3.05", L"3.05.00.00"}, {L"12.345.6.7", 2, L"12.345.06.07", L"12.345.06.07"},
     };
     for (const Case& c : cases)
     {
@@ -99,7 +96,8 @@ TEST(StateMachineDeathTest, AnUndeclaredChangeIsFatal)
     GStateMachine<EPlayState> machine;
     machine.AddTransition(kStopped, kPlaying);
     machine.mCurrentState = kStopped;
-    EXPECT_EXIT(machine.ChangeState(kPaused), [](int) { return true; }, "");
+    EXPECT_EXIT(
+        machine.ChangeState(kPaused), [](int) { return true; }, "");
     EXPECT_EQ(kStopped, machine.mCurrentState);
 }
 

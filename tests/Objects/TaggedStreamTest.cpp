@@ -92,14 +92,10 @@ TEST_F(TaggedStream, FileNumbersUsePrecisionPointAndThreeDigitExponents)
         int precision;
         const wchar_t* text;
     } cases[] = {
-        {0.00001, 12, L"1e-005"},
-        {1.0 / 3.0, 12, L"0.333333333333"},
-        {1.5e100, 12, L"1.5e+100"},
-        {123456789012345.0, 12, L"1.23456789012e+014"},
-        {-2.5e-7, 6, L"-2.5e-007"},
-        {1234.5, 12, L"1234.5"},
-        {1e-300, 12, L"1e-300"},
-        {0.0, 12, L"0"},
+        {0.00001, 12, L"1e-005"},   {1.0 / 3.0, 12, L"0.333333333333"},
+        {1.5e100, 12, L"1.5e+100"}, {123456789012345.0, 12, L"1.23456789012e+014"},
+        {-2.5e-7, 6, L"-2.5e-007"}, {1234.5, 12, L"1234.5"},
+        {1e-300, 12, L"1e-300"},    {0.0, 12, L"0"},
         {1e21, 6, L"1e+021"},
     };
     for (const Case& c : cases)
@@ -206,7 +202,8 @@ TEST_F(TaggedStream, ObjectsReadTheirOwnTagsAndEndAtTheirEndTag)
               read.root.Dump());
     const RecordingObject& page = *read.root.mChildren[0]->mChildren[0];
     EXPECT_EQ(1, page.mPrepared);
-    EXPECT_EQ((std::vector<int>{270, 237, 254, -2, 272, -1}), page.mTags) << "the unknown tag is offered, then flushed";
+    EXPECT_EQ((std::vector<int>{270, 237, 254, -2, 272, -1}), page.mTags)
+        << "the unknown tag is offered, then flushed";
     EXPECT_EQ(L"/Page", page.mEndTagName);
     EXPECT_EQ((std::vector<int>{5, -3}), read.root.mTags);
     EXPECT_FALSE(read.reader.HasReadError());
@@ -233,8 +230,9 @@ TEST_F(TaggedStream, AnEndTagOfAnotherNameStillEndsTheObject)
 
 TEST_F(TaggedStream, DeviceSourcesMissingFromTheTableReadAsTag169)
 {
-    TextRead read(L"<DUDBrain>\n  <DUDFooSource>\n    <DUDSerialNumber>7</DUDSerialNumber>\n  </DUDFooSource>\n"
-                  L"</DUDBrain>\n");
+    TextRead read(
+        L"<DUDBrain>\n  <DUDFooSource>\n    <DUDSerialNumber>7</DUDSerialNumber>\n  </DUDFooSource>\n"
+        L"</DUDBrain>\n");
     EXPECT_EQ(L"{DUDBrain:{DUDFooSource:DUDSerialNumber=7;};};", read.root.Dump());
     EXPECT_EQ((std::vector<int>{134, -1}), read.root.mChildren[0]->mChildren[0]->mTags);
 }
@@ -249,7 +247,8 @@ TEST_F(TaggedStream, ATruncatedStreamGivesAReadError)
         const wchar_t* dump;
         GFileIO::EReadError error;
     } cases[] = {
-        {L"<Document>\n  <Page>\n    <ID>3 </ID>\n  </Page>\n", L"{Document:{Page:ID=3 ;};};", GFileIO::kReadTruncated},
+        {L"<Document>\n  <Page>\n    <ID>3 </ID>\n  </Page>\n", L"{Document:{Page:ID=3 ;};};",
+         GFileIO::kReadTruncated},
         {L"<Document>\n  <PageTitle>Page 1", L"{Document:PageTitle=Page 1;};", GFileIO::kReadTruncated},
         {L"<Document>\n  <PageTitle>Page 1</PageTit", L"{Document:PageTitle=Page 1</PageTit>;};",
          GFileIO::kReadTruncated},
@@ -321,7 +320,8 @@ TEST_F(TaggedStream, TheCharsetTagSwitchesTheDecodingOfTheRestOfTheFile)
         std::string tail;
         std::wstring decoded;
     } cases[] = {
-        {GTextUtils::GetStringByKey(L"ZUZI_UNICODE_FILE_ENCODING"), "caf\xC3\xA9 \xE2\x82\xAC", L"caf\xE9 \x20AC"},
+        {GTextUtils::GetStringByKey(L"ZUZI_UNICODE_FILE_ENCODING"), "caf\xC3\xA9 \xE2\x82\xAC",
+         L"caf\xE9 \x20AC"},
         {GTextUtils::GetStringByKey(L"ZUZI_NARROW_FILE_ENCODING"), "caf\xE9 \x80", L"caf\xE9 \x20AC"},
         {L"something else", "caf\xE9 \x80", L"caf\xE9 \x80"},
     };
@@ -356,7 +356,8 @@ TEST_F(TaggedStream, AnEncodingSwitchAppliesFromTheNextCharacterWhereverTheBuffe
     // UTF-8 text with two-byte characters up to the switch, Latin-1 after it;
     // the switch point moves across the stream buffer's refill boundaries.
     TestFolder dir;
-    for (std::size_t prefixBytes : {10u, 4093u, 4094u, 4095u, 4096u, 4097u, 4098u, 8191u, 8192u, 8193u, 12000u})
+    for (std::size_t prefixBytes :
+         {10u, 4093u, 4094u, 4095u, 4096u, 4097u, 4098u, 8191u, 8192u, 8193u, 12000u})
     {
         std::string bytes;
         std::wstring expected;

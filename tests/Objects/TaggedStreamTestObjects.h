@@ -16,9 +16,9 @@
 // The tags that documents write as blocks.
 inline bool IsBlockTag(int tag)
 {
-    return tag == 5 || tag == 6 || tag == 11 || tag == 42 || tag == 60 || tag == 116 || tag == 144 || tag == 155 ||
-           (tag >= 159 && tag <= 171) || (tag >= 174 && tag <= 178) || tag == 183 || tag == 184 || tag == 193 ||
-           (tag >= 244 && tag <= 268) || tag == 446 || tag == 459;
+    return tag == 5 || tag == 6 || tag == 11 || tag == 42 || tag == 60 || tag == 116 || tag == 144 ||
+           tag == 155 || (tag >= 159 && tag <= 171) || (tag >= 174 && tag <= 178) || tag == 183 ||
+           tag == 184 || tag == 193 || (tag >= 244 && tag <= 268) || tag == 446 || tag == 459;
 }
 
 class RecordingObject : public GFileIOObject
