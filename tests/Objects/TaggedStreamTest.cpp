@@ -3,6 +3,7 @@
 #include "GFileIO.h"
 #include "GFileNumberFacet.h"
 #include "GFileRef.h"
+#include "GProgressMonitor.h"
 #include "GQZTStream.h"
 #include "GTextUtils.h"
 #include "TaggedStreamTestObjects.h"
@@ -391,4 +392,33 @@ TEST_F(TaggedStream, AnEncodingSwitchAppliesFromTheNextCharacterWhereverTheBuffe
         EXPECT_FALSE(stream.HasDataError()) << prefixBytes;
         ref.CloseFStream();
     }
+}
+
+// --- Progress ---
+
+TEST_F(TaggedStream, LargeInputsShowAProgressWindowRefreshedEveryTenth)
+{
+    {
+        std::wistringstream in(L"");
+        GFileIO reader(in, GFileIO::kProgressThreshold, L"small.tvrk");
+        EXPECT_EQ(nullptr, reader.GetProgressMonitor());
+    }
+    std::wstring cells;
+    while (cells.size() < 60000)
+        cells += L"0.125\n";
+    std::wistringstream in(L"<ColumnCells>" + cells + L"</ColumnCells>");
+    GFileIO reader(in, 60000, L"big.tvrk");
+    GProgressMonitor* monitor = reader.GetProgressMonitor();
+    ASSERT_NE(nullptr, monitor);
+    EXPECT_EQ(60000, monitor->mMaximum);
+    EXPECT_NE(std::wstring::npos, monitor->mHeading.find(L"big.tvrk"));
+    EXPECT_EQ(0u, monitor->GetValue());
+    EXPECT_EQ(422, reader.GetNextTag());
+    EXPECT_EQ(cells, reader.GetTagContent(422));
+    // Ten refreshes: at the first content character (the 14th read), then
+    // whenever more than a tenth of 60,000 characters followed the last one.
+    EXPECT_EQ(14u + 9u * 6001u, monitor->GetValue());
+    EXPECT_NE(std::wstring::npos, monitor->mDetail.find(L"ColumnCells"));
+    GFileIO bigger(in, GFileIO::kProgressThreshold + 1, L"x");
+    EXPECT_NE(nullptr, bigger.GetProgressMonitor());
 }
