@@ -31,6 +31,8 @@ GApplicationBrain::~GApplicationBrain()
 {
     GMessenger::DeleteAllPendingMessages();
     delete mPreferences;
+    // Closed last, so that the deletions above can still log.
+    GUtils::CloseLogFile();
     if (sAppBrain == this)
         sAppBrain = nullptr;
 }

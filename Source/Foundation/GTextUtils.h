@@ -3,15 +3,35 @@
 // Each section is filled by the code of its own topic.
 #pragma once
 
+#include <cstddef>
+#include <cwchar>
 #include <string>
+#include <vector>
 
 class GTextUtils
 {
 public:
     // --- Keyed string and settings table ---
+    // The first lookup loads the tables from the support folder. A missing key
+    // or index is fatal.
     static std::wstring GetStringByKey(const wchar_t* key);
     static std::string GetNarrowStringByKey(const wchar_t* key);
+    static unsigned GetStringIndexByKey(const wchar_t* key);
+    static std::wstring GetStringByIndex(unsigned index);
+    // The key's text as a number, or the default when it is not a finite
+    // number; the first answer for a key holds for the rest of the run.
     static double GetNumberByKey(const std::wstring& key, double defaultValue);
+    // Replaces every "<ZUZI_...>" reference by the referenced key's text.
+    static std::wstring ReplaceEmbeddedKeys(std::wstring text);
+    // Appends the definitions of one table file; false when it cannot be opened.
+    static bool ReadStringsFromFile(const std::wstring& path);
+    // Loads and post-processes the three tables of the support folder.
+    static void OSInitResourceStrings();
+    // Discards the loaded table and number cache and loads the tables of
+    // another folder in their place (tests and tools).
+    static void LoadStringTablesFromFolder(const std::wstring& folder);
+    // Discards the loaded table and number cache: the next lookup loads again.
+    static void DiscardStringTables();
 
     // --- Localized names of equation functions and constants ---
 
@@ -24,10 +44,58 @@ public:
                                           const std::wstring& replacement,
                                           const std::wstring& precedingSet = std::wstring(),
                                           const std::wstring& followingSet = std::wstring());
+    static std::string ReplaceAllNarrow(std::string text, const std::string& search,
+                                        const std::string& replacement);
+
+    // Numeric character escapes: "&#" code ";", the code decimal, octal with a
+    // leading 0, or hexadecimal after "x".
+    static void ReplaceCharacterEscapesWithCharacters(std::wstring& text);
+    static std::wstring UnescapeCharacters(std::wstring text);
+    static void ReplaceCharactersWithCharacterEscapes(std::wstring& text, bool escapeAngleBrackets);
+    static std::wstring EscapeCharacters(std::wstring text, bool escapeAngleBrackets);
+    static std::wstring MakeCharacterEscape(wchar_t character, bool hexadecimal);
+
+    static std::wstring RemoveSeparatorsFromName(const std::wstring& name);
+    static bool ContainsSeparator(const std::wstring& name);
+    static std::wstring Parenthesize(const std::wstring& text);
+    static std::string ParenthesizeNarrow(const std::string& text);
+    static std::wstring RemoveCharacters(std::wstring text, const std::wstring& characters);
+    static std::wstring KeepPrintableAscii(const std::wstring& text);
+    // Needs the application brain.
+    static std::wstring ConvertToUppercase(const std::wstring& text);
+    static bool IsEqualIgnoringCase(const std::wstring& a, const std::wstring& b);
+    static std::wstring ConvertCharToString(wchar_t character);
+
     static std::wstring ConvertNarrowToWide(const std::string& text);
     static std::string ConvertWideToNarrow(const std::wstring& text);
+    // The number-format type: 4 scientific, 1 decimal places, 2 significant figures.
+    static int GetPrecisionType(bool decimalPlaces, bool scientific);
+    static std::wstring ConvertBCDByteToString(unsigned char byte);
+    static std::wstring FormatFileSize(double bytes, bool allowGigabytes);
+    static std::wstring ReplaceDisallowedFilenameCharacters(std::wstring name);
+    static std::wstring JoinWithCommas(const std::vector<std::wstring>& texts);
+    static void TrimCharacter(std::wstring& text, wchar_t character);
+    static void SplitAtCommasNarrow(const std::string& text, std::vector<std::string>* pieces);
+
+    // Thin wrappers of the run-time library.
+    static bool IsSpace(wint_t c);
+    static bool IsPrintable(wint_t c);
+    static bool IsAlpha(wint_t c);
+    static bool IsAlphaNumeric(wint_t c);
+    static bool IsDigit(wint_t c);
+    static wchar_t* CopyString(wchar_t* destination, const wchar_t* source, size_t count);
+    // Keeps its position per thread between calls; a null text continues.
+    static wchar_t* Tokenize(wchar_t* text, const wchar_t* delimiters);
+    static long ConvertStringToLong(const wchar_t* text, wchar_t** end, int base);
+    // Reads with a period as the decimal separator, whatever the C library's locale.
+    static double ParseNarrowNumber(const char* text, char** end);
+    static size_t StringLength(const wchar_t* text);
+    static int CompareStringsN(const wchar_t* a, const wchar_t* b, size_t count);
+    static wint_t GetEndOfFileCharacter();
 
     // --- Paths, line endings and text-file sniffing ---
+    // The file name part of a path, cut before its last ".".
+    static std::wstring GetFileNameWithoutExtension(const std::wstring& path);
 
     // --- Clipboard text, text measuring and message layout ---
 

@@ -1,63 +1,34 @@
 #include "GUtils.h"
 
-#include "GTextUtils.h"
+#include "GFileRef.h"
+#include "GQZTStream.h"
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <thread>
-
-// --- Assertions and the application-error report ---
-
-bool GUtils::Assert(bool condition, const char* sourceFile, const char* function, int line,
-                    std::wstring message)
-{
-    if (condition)
-        return true;
-    std::fprintf(stderr, "Assertion failed: %s, %s line %d: %s\n", sourceFile ? sourceFile : "",
-                 function ? function : "", line, GTextUtils::ConvertWideToNarrow(message).c_str());
-    std::abort();
-}
-
-// --- Trace and diagnostic log ---
-
-void GUtils::Trace(const std::wstring&, const char*, const char*, int) {}
-
-void GUtils::WriteToLog(std::wstring, const char*, const char*, int) {}
-
-bool GUtils::IsLogging()
-{
-    return false;
-}
-
-// --- Message boxes ---
-
-void GUtils::MessageBoxW(const std::wstring&) {}
-
-bool GUtils::YesNo(const std::wstring&)
-{
-    return true;
-}
-
-bool GUtils::OKCancel(const std::wstring&)
-{
-    return true;
-}
-
-int GUtils::YesNoCancel(const std::wstring&)
-{
-    return 0;
-}
-
-int GUtils::CustomButtonsMessageBox(const std::wstring&, const std::wstring&,
-                                    const std::vector<std::wstring>&)
-{
-    return 1;
-}
 
 // --- Folders, system facts and byte conversions ---
 
 void GUtils::Sleep(unsigned milliseconds)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// --- Vectors, ID lists and small texts ---
+
+bool GUtils::ReadFileIntoString(const std::wstring& path, std::wstring* out)
+{
+    if (!Assert(out != nullptr, __FILE__, "GUtils::ReadFileIntoString", __LINE__))
+        return false;
+    GFileRef file(path, 1);
+    if (file.IsDirectory())
+        return false;
+    file.OSOpenFStream(GFileRef::kIn | GFileRef::kBinary, false);
+    if (!file.IsFStreamOpen())
+        return false;
+    out->clear();
+    GQZTStream& stream = *file.GetStream();
+    for (std::wistream::int_type c = stream.get(); c != std::wistream::traits_type::eof(); c = stream.get())
+        out->push_back(static_cast<wchar_t>(c));
+    file.CloseFStream();
+    return true;
 }

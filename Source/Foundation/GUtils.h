@@ -3,22 +3,72 @@
 // Each section is filled by the code of its own topic.
 #pragma once
 
+#include <exception>
+#include <iosfwd>
 #include <string>
 #include <vector>
+
+class GFileRef;
 
 class GUtils
 {
 public:
     // --- Assertions and the application-error report ---
-    // Returns the condition; a failure is fatal.
+    // Returns the condition; a failure is fatal: the handler records it, collects
+    // a debug dump, shows the application-error dialog with a report file and
+    // ends the process. A failure while one is being reported on the same thread
+    // is shown in a second dialog and returns false; a third ends the process at once.
     static bool Assert(bool condition, const char* sourceFile, const char* function, int line,
                        std::wstring message = std::wstring());
+    static bool OSHandleAssert(bool condition, const char* sourceFile, const char* function, int line,
+                               std::wstring message);
+    static void AssertDialog(const std::wstring& sourceFile, const std::wstring& function, int line,
+                             const std::wstring& message, const std::wstring& debugTrace,
+                             const std::wstring& stackText);
+    // The path of the report file (the template's path when the template cannot be read).
+    static std::wstring BuildAssertReport(const std::wstring& sourceFile, const std::wstring& function,
+                                          int line, const std::wstring& message,
+                                          const std::wstring& stackText, const std::wstring& debugTrace);
+
+    // The process-wide record of the first failure, read by the shell's fault handler.
+    struct AssertionRecord
+    {
+        std::wstring sourceFile;
+        std::wstring function;
+        int line = -1;
+        std::wstring message = L"Caught unhandled exception!";
+        std::wstring debugTrace;
+    };
+    static AssertionRecord GetAssertionRecord();
+    // Failures that reached the handler: 0 idle, 1 reporting, 2 reporting a nested failure.
+    static unsigned GetAssertFailureCount();
+    // When on, a failed assertion throws CAssertException instead of reporting.
+    // Only a test harness turns it on.
+    static void SetAssertThrows(bool on);
+    static bool GetAssertThrows();
+    // Exit code of a process ended by a failed assertion.
+    static constexpr int kFatalErrorExitCode = 70;
 
     // --- Trace and diagnostic log ---
     // sourceFile and function may be null (with line -1) for a trace without location.
     static void Trace(const std::wstring& text, const char* sourceFile, const char* function, int line);
     static void WriteToLog(std::wstring text, const char* sourceFile, const char* function, int line);
     static bool IsLogging();
+    // The path of the new log file, empty when it could not be opened.
+    static std::wstring OpenLogFile();
+    static void CloseLogFile();
+    static void LogAllocation(const void* address, const char* sourceFile, const char* function, int line);
+    // Full path for a new log file, empty when no folder is available for it.
+    static std::wstring OSGetLogFilePath();
+    // Writes " clock: " and the process clock count; returns the count.
+    static long TraceClock();
+    static void TraceRect(int top, int left, int bottom, int right);
+    static void TraceRect(double top, double left, double bottom, double right);
+    static void OSDebugOutput(const std::wstring& text);
+    // While a stream is set, traces are gathered into it (the assertion
+    // handler's debug dump). Setting and clearing it is serialised with the
+    // writers, so a stream is never cleared while a trace is written into it.
+    static void SetDebugDumpStream(std::wostream* stream);
 
     // --- Message boxes ---
     static void MessageBoxW(const std::wstring& text);
@@ -33,11 +83,63 @@ public:
     // --- Folders, system facts and byte conversions ---
     // Folder paths end with the separator.
     static std::wstring OSGetExecutableFolder();
+    // The executable folder, the interface language's code and "Support".
     static std::wstring OSGetSupportFolder();
+    // The user's own folder for the program's temporary files, readable by no
+    // one else; created when missing, the same folder on every call. Empty
+    // only when no such folder can be had.
     static std::wstring OSGetApplicationTemporaryFolder();
+    // Empty when the store names none.
+    static std::wstring OSGetCommonFilesFolder();
+    static void OSSetCurrentDirectory(const GFileRef& folder);
+    static std::wstring OSGetRegisteredOwner();
+    static std::wstring OSGetWindowsVersionName();
+    static bool OSIsXPOrLater();
+    static bool OSIsXPSP2OrLater();
+    static bool OSIsWindows9x();
+    // Empty when the driver kit is not installed.
+    static std::wstring OSGetUSBDriverKitVersion();
+    // The interface language, for example "en-US".
+    static std::wstring OSGetLangIsoCode();
+    static bool OSIsQuickTimeAvailable();
+    // Blocks for the duration; frequency -1 waits in silence.
+    static void OSPlayTone(int frequency, int milliseconds);
+    static void OSBeep();
     static void Sleep(unsigned milliseconds);
+    static void OSResetFloatingPoint();
+    // The exception's message, at most 255 characters; empty for null.
+    static std::wstring OSGetExceptionMessage(const std::exception* exception);
+    // The bitmap is the platform's image (a QImage here).
+    static bool OSExportBitmapAsJPEG(const void* bitmap, const GFileRef& file);
+
+    static std::wstring GetNativeFileExtension();
+    static std::wstring GetApplicationISBN();
+    // Empty when the maker's library cannot tell.
+    static std::wstring GetRKIOLibraryVersion();
+    static std::wstring GetJotIOLibraryVersion();
+
+    // Bytes in memory order; false, writing nothing, when an output is missing.
+    static bool OSConvertShortToBytes(short value, unsigned char* low, unsigned char* high);
+    static bool OSConvertBytesToShort(unsigned char low, unsigned char high, short* value);
+    static bool OSConvertIntToBytes(int value, unsigned char* byte0, unsigned char* byte1,
+                                    unsigned char* byte2, unsigned char* byte3);
+    static bool OSConvertBytesToInt(unsigned char byte0, unsigned char byte1, unsigned char byte2,
+                                    unsigned char byte3, int* value);
+    static bool OSConvertFloatToBytes(float value, unsigned char* byte0, unsigned char* byte1,
+                                      unsigned char* byte2, unsigned char* byte3);
+    static bool OSConvertBytesToFloat(unsigned char byte0, unsigned char byte1, unsigned char byte2,
+                                      unsigned char byte3, float* value);
+    static int OSConvertLittleEndianToNative(int value);
+    static short OSConvertLittleEndianShortToNative(short value);
+    static float OSConvertLittleEndianFloatToNative(float value);
+    static double OSConvertLittleEndianDoubleToNative(double value);
+    static int OSConvertBigEndianToNative(int value);
+    // The sum of the bytes, wrapping at 65536.
+    static unsigned short CalculateByteSum(const unsigned char* bytes, unsigned short count);
 
     // --- Vectors, ID lists and small texts ---
+    // True when the file was read; out is left unchanged otherwise.
+    static bool ReadFileIntoString(const std::wstring& path, std::wstring* out);
 
     // --- Numeric, statistics and geometry functions ---
 };

@@ -2,9 +2,17 @@
 // registry store between runs.
 #pragma once
 
+#include <string>
+
 class GPreferences
 {
 public:
     GPreferences();
     virtual ~GPreferences();
+
+    // The product version text of the running program.
+    std::wstring GetProductVersion() const { return mProductVersion; }
+
+protected:
+    std::wstring mProductVersion;
 };

@@ -1,12 +1,14 @@
 // The progress monitor: its estimate, its window and the main frame it may
 // disable while it exists.
 #include "CWinProgressDlg.h"
+#include "CWinTarn.h"
 #include "GApplicationBrain.h"
 #include "GMainWindow.h"
 #include "GProgressMonitor.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMainWindow>
 
 #include <memory>
@@ -18,6 +20,20 @@ class FixedMainWindow : public GMainWindow
 public:
     explicit FixedMainWindow(GStdObject* parent) : GMainWindow(parent) {}
     GIntRect OSGetClientRect() override { return GIntRect(100, 200, 700, 1000); }
+};
+
+// The tests run without user interface; these cases turn it on.
+class ScopedUserInterface
+{
+public:
+    ScopedUserInterface() : mWas(CWinTarn::GetApp()->IsUIEnabled())
+    {
+        CWinTarn::GetApp()->SetUIEnabled(true);
+    }
+    ~ScopedUserInterface() { CWinTarn::GetApp()->SetUIEnabled(mWas); }
+
+private:
+    bool mWas;
 };
 
 class BrainWithMainWindow : public GApplicationBrain
@@ -63,6 +79,7 @@ TEST(ProgressMonitor, TheFirstValueStartsTheClock)
 
 TEST(ProgressMonitor, TheWindowShowsTextsAndPercent)
 {
+    ScopedUserInterface ui;
     GProgressMonitor monitor(false);
     CWinProgressDlg* window = monitor.GetWindow();
     ASSERT_NE(nullptr, window);
@@ -90,6 +107,7 @@ TEST(ProgressMonitor, TheWindowShowsTextsAndPercent)
 
 TEST(ProgressMonitor, IsCentredOverTheMainView)
 {
+    ScopedUserInterface ui;
     BrainWithMainWindow brain;
     GProgressMonitor monitor(false);
     CWinProgressDlg* window = monitor.GetWindow();
@@ -98,8 +116,23 @@ TEST(ProgressMonitor, IsCentredOverTheMainView)
     EXPECT_EQ(400 - window->height() / 2, window->y());
 }
 
+TEST(ProgressMonitor, NeverShowsAWindowWithoutUserInterface)
+{
+    ASSERT_FALSE(CWinTarn::GetApp()->IsUIEnabled());
+    GProgressMonitor monitor(false);
+    EXPECT_EQ(nullptr, monitor.GetWindow());
+    monitor.mHeading = L"Opening";
+    monitor.Show();
+    monitor.SetValue(10);
+    monitor.Update();
+    EXPECT_EQ(10u, monitor.GetValue());
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_EQ(nullptr, dynamic_cast<CWinProgressDlg*>(widget));
+}
+
 TEST(ProgressMonitor, DisablesTheMainFrameWhileItExists)
 {
+    ScopedUserInterface ui;
     QMainWindow frame;
     {
         GProgressMonitor monitor(true);

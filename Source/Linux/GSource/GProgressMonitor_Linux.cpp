@@ -1,6 +1,7 @@
 #include "GProgressMonitor.h"
 
 #include "CWinProgressDlg.h"
+#include "CWinTarn.h"
 #include "GApplicationBrain.h"
 #include "GMainWindow.h"
 
@@ -18,9 +19,11 @@ QWidget* MainFrame()
     return nullptr;
 }
 
+// Without user interface ("/noUI") the window never appears.
 bool IsUserInterfaceEnabled()
 {
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    CWinTarn* app = CWinTarn::GetApp();
+    return app != nullptr && app->IsUIEnabled();
 }
 } // namespace
 

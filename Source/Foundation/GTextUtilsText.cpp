@@ -1,0 +1,441 @@
+#include "GTextUtils.h"
+
+#include "GApplicationBrain.h"
+#include "GCodecvtUTF8.h"
+#include "GUtils.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cwctype>
+#include <string_view>
+
+// --- Text replacement, escapes and small text functions ---
+
+namespace
+{
+// Characters that stored texts carry as escapes. The ampersand comes first so
+// that the escapes written for the others keep their own ampersand.
+constexpr wchar_t kEscapedCharacters[] = {L'&',      L'\u00B0', L'\u00B5', L'\u00B1', L'\u00BC', L'\u00BD',
+                                          L'\u00BE', L'\u00DD', L'\u00FD', L'\u0160', L'\u0161', L'\u00B2',
+                                          L'\u00AB', L'\u00BB', L'>',      L'<'};
+
+bool AllDigitsOfBase(std::wstring_view digits, int base)
+{
+    if (digits.empty())
+        return false;
+    for (wchar_t c : digits)
+    {
+        int value = c >= L'0' && c <= L'9'   ? c - L'0'
+                    : c >= L'a' && c <= L'f' ? c - L'a' + 10
+                    : c >= L'A' && c <= L'F' ? c - L'A' + 10
+                                             : 99;
+        if (value >= base)
+            return false;
+    }
+    return true;
+}
+
+// The code of an escape's inner text ("&#" and the digits, without ";"), or
+// -1 when it is not a character: too short, no digits, or out of range.
+long DecodeEscape(std::wstring_view candidate)
+{
+    if (candidate.size() < 4)
+        return -1;
+    std::wstring_view digits = candidate.substr(2);
+    int base = 10;
+    if (digits[0] == L'x')
+    {
+        digits.remove_prefix(1);
+        base = 16;
+    }
+    else if (digits.size() > 1 && digits[0] == L'0' && (digits[1] == L'x' || digits[1] == L'X'))
+    {
+        digits.remove_prefix(2);
+        base = 16;
+    }
+    else if (digits[0] == L'0')
+        base = 8;
+    if (!AllDigitsOfBase(digits, base) || digits.size() > 8)
+        return -1;
+    long code = std::wcstol(std::wstring(digits).c_str(), nullptr, base);
+    // wchar_t holds every code point here; surrogates are no characters.
+    if (code <= 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return -1;
+    return code;
+}
+} // namespace
+
+std::wstring GTextUtils::ReplaceAll(std::wstring text, const std::wstring& search,
+                                    const std::wstring& replacement, const std::wstring& precedingSet,
+                                    const std::wstring& followingSet)
+{
+    ReplaceAllInPlace(text, search, replacement, precedingSet, followingSet);
+    return text;
+}
+
+std::wstring GTextUtils::ReplaceAllInPlace(std::wstring& text, const std::wstring& search,
+                                           const std::wstring& replacement, const std::wstring& precedingSet,
+                                           const std::wstring& followingSet)
+{
+    if (text.empty() || search.empty())
+        return text;
+    size_t at = text.find(search);
+    if (at == std::wstring::npos)
+        return text;
+    // Built in one pass, so that many replacements in a long text stay linear.
+    std::wstring result;
+    size_t copied = 0;
+    for (; at != std::wstring::npos;)
+    {
+        const size_t after = at + search.size();
+        const bool precededWell =
+            at == 0 || precedingSet.empty() || precedingSet.find(text[at - 1]) != std::wstring::npos;
+        const bool followedWell = after == text.size() || followingSet.empty() ||
+                                  followingSet.find(text[after]) != std::wstring::npos;
+        if (precededWell && followedWell)
+        {
+            result.append(text, copied, at - copied);
+            result += replacement;
+            copied = after;
+        }
+        at = text.find(search, after);
+    }
+    if (copied == 0)
+        return text;
+    result.append(text, copied, std::wstring::npos);
+    text.swap(result);
+    return text;
+}
+
+std::wstring GTextUtils::ConvertNarrowToWide(const std::string& text)
+{
+    return GCodecvtUTF8::UTF8ToWide(text);
+}
+
+std::string GTextUtils::ConvertWideToNarrow(const std::wstring& text)
+{
+    return GCodecvtUTF8::WideToUTF8(text);
+}
+
+std::string GTextUtils::ReplaceAllNarrow(std::string text, const std::string& search,
+                                         const std::string& replacement)
+{
+    if (text.empty() || search.empty())
+        return text;
+    for (size_t at = text.find(search); at != std::string::npos;
+         at = text.find(search, at + replacement.size()))
+        text.replace(at, search.size(), replacement);
+    return text;
+}
+
+void GTextUtils::ReplaceCharacterEscapesWithCharacters(std::wstring& text)
+{
+    for (size_t position = 0; position < text.size();)
+    {
+        const size_t start = text.find(L"&#", position);
+        if (start == std::wstring::npos)
+            return;
+        const size_t end = text.find(L';', start);
+        if (end == std::wstring::npos)
+            return;
+        std::wstring_view candidate(text.data() + start, end - start);
+        for (wchar_t c : candidate)
+            if (std::iswspace(static_cast<wint_t>(c)))
+                return;
+        // An escape that names no character stays as written.
+        const long code = DecodeEscape(candidate);
+        if (code > 0)
+            text.replace(start, end + 1 - start, 1, static_cast<wchar_t>(code));
+        position = start + 1;
+    }
+}
+
+std::wstring GTextUtils::UnescapeCharacters(std::wstring text)
+{
+    ReplaceCharacterEscapesWithCharacters(text);
+    return text;
+}
+
+void GTextUtils::ReplaceCharactersWithCharacterEscapes(std::wstring& text, bool escapeAngleBrackets)
+{
+    for (wchar_t c : kEscapedCharacters)
+    {
+        if (!escapeAngleBrackets && (c == L'<' || c == L'>'))
+            continue;
+        const std::wstring escape = MakeCharacterEscape(c, false);
+        for (size_t at = text.find(c); at != std::wstring::npos; at = text.find(c, at + escape.size()))
+            text.replace(at, 1, escape);
+    }
+}
+
+std::wstring GTextUtils::EscapeCharacters(std::wstring text, bool escapeAngleBrackets)
+{
+    ReplaceCharactersWithCharacterEscapes(text, escapeAngleBrackets);
+    return text;
+}
+
+std::wstring GTextUtils::MakeCharacterEscape(wchar_t character, bool hexadecimal)
+{
+    const auto code = static_cast<unsigned long>(static_cast<std::make_unsigned_t<wchar_t>>(character));
+    if (!hexadecimal)
+        return L"&#" + std::to_wstring(code) + L";";
+    static const wchar_t kHex[] = L"0123456789ABCDEF";
+    std::wstring digits;
+    for (unsigned long rest = code; digits.empty() || rest != 0; rest >>= 4)
+        digits.insert(digits.begin(), kHex[rest & 0xF]);
+    return L"&#x" + digits + L";";
+}
+
+std::wstring GTextUtils::RemoveSeparatorsFromName(const std::wstring& name)
+{
+    std::wstring result = ReplaceAll(name, GetStringByKey(L"ZUZI_SEPARATOR"), L"");
+    result = RemoveCharacters(result, L"\"");
+    if (result.empty())
+        result = GetStringByKey(L"ZUZI_BLANK_NAME");
+    return result;
+}
+
+bool GTextUtils::ContainsSeparator(const std::wstring& name)
+{
+    const std::wstring separator = GetStringByKey(L"ZUZI_SEPARATOR");
+    return (!separator.empty() && name.find(separator) != std::wstring::npos) ||
+           name.find(L'"') != std::wstring::npos;
+}
+
+std::wstring GTextUtils::Parenthesize(const std::wstring& text)
+{
+    if (text.empty())
+        return text;
+    return ReplaceAll(GetStringByKey(L"ZUZI_PARENTHESIZE_STRING"),
+                      GetStringByKey(L"ZUZI_PARENTHESIZE_STRING_SUB"), text);
+}
+
+std::string GTextUtils::ParenthesizeNarrow(const std::string& text)
+{
+    return text.empty() ? text : "(" + text + ")";
+}
+
+std::wstring GTextUtils::RemoveCharacters(std::wstring text, const std::wstring& characters)
+{
+    std::erase_if(text, [&](wchar_t c) { return characters.find(c) != std::wstring::npos; });
+    return text;
+}
+
+std::wstring GTextUtils::KeepPrintableAscii(const std::wstring& text)
+{
+    std::wstring result;
+    for (wchar_t c : text)
+        if (c >= 32 && c <= 126)
+            result.push_back(c);
+    return result;
+}
+
+std::wstring GTextUtils::ConvertToUppercase(const std::wstring& text)
+{
+    GUtils::Assert(GetAppBrain() != nullptr, __FILE__, "GTextUtils::ConvertToUppercase", __LINE__);
+    // The user's locale: the C library's, which the application sets from the
+    // environment at start-up, as the preferences' number locale is built.
+    std::wstring result = text;
+    for (wchar_t& c : result)
+        c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+    return result;
+}
+
+bool GTextUtils::IsEqualIgnoringCase(const std::wstring& a, const std::wstring& b)
+{
+    return ConvertToUppercase(a) == ConvertToUppercase(b);
+}
+
+std::wstring GTextUtils::ConvertCharToString(wchar_t character)
+{
+    return std::wstring(1, character);
+}
+
+int GTextUtils::GetPrecisionType(bool decimalPlaces, bool scientific)
+{
+    return scientific ? 4 : decimalPlaces ? 1 : 2;
+}
+
+std::wstring GTextUtils::ConvertBCDByteToString(unsigned char byte)
+{
+    std::wstring result;
+    for (int nibble : {byte >> 4, byte & 0xF})
+        result += nibble <= 9 ? std::wstring(1, static_cast<wchar_t>(L'0' + nibble))
+                              : GetStringByKey(L"ZUZI_QUESTIONMARK");
+    return result;
+}
+
+std::wstring GTextUtils::FormatFileSize(double bytes, bool allowGigabytes)
+{
+    // No size (negative, or not a number) shows as none.
+    if (!(bytes > 0))
+        bytes = 0;
+    const double kilo = bytes / 1000;
+    const double mega = kilo / 1000;
+    double value;
+    const wchar_t* unitKey;
+    if (mega < 1)
+    {
+        value = kilo;
+        unitKey = L"ZUZI_FILE_SIZE_KB";
+    }
+    else if (!allowGigabytes || mega / 1000 < 1)
+    {
+        value = mega + 1;
+        unitKey = L"ZUZI_FILE_SIZE_MB";
+    }
+    else
+    {
+        value = mega / 1000;
+        unitKey = L"ZUZI_FILE_SIZE_GB";
+    }
+    // Sizes that no unsigned number holds are clamped, not converted (undefined).
+    unsigned shown = !(value > 0)                             ? 0u
+                     : value >= static_cast<double>(UINT_MAX) ? UINT_MAX
+                                                              : static_cast<unsigned>(value);
+    return ReplaceAll(GetStringByKey(unitKey), GetStringByKey(L"ZUZI_FILE_SIZE_SUB"),
+                      ConvertUnsignedToString(shown));
+}
+
+std::wstring GTextUtils::ReplaceDisallowedFilenameCharacters(std::wstring name)
+{
+    // Fetched once; function statics are initialised once even when several
+    // threads ask first.
+    static const std::wstring disallowed = GetStringByKey(L"ZUZI_DISALLOWED_FILENAME_CHARACTERS");
+    static const std::wstring replacement = GetStringByKey(L"ZUZI_DISALLOWED_FILENAME_REPLACEMENT");
+    for (wchar_t c : disallowed)
+        ReplaceAllInPlace(name, std::wstring(1, c), replacement);
+    return name;
+}
+
+std::wstring GTextUtils::JoinWithCommas(const std::vector<std::wstring>& texts)
+{
+    std::wstring result;
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        if (i > 0)
+            result += L", ";
+        result += texts[i];
+    }
+    return result;
+}
+
+void GTextUtils::TrimCharacter(std::wstring& text, wchar_t character)
+{
+    const size_t last = text.find_last_not_of(character);
+    if (last == std::wstring::npos)
+    {
+        text.clear();
+        return;
+    }
+    text.erase(last + 1);
+    text.erase(0, text.find_first_not_of(character));
+}
+
+void GTextUtils::SplitAtCommasNarrow(const std::string& text, std::vector<std::string>* pieces)
+{
+    if (!pieces)
+        return;
+    pieces->clear();
+    size_t start = 0;
+    for (size_t comma = text.find(','); comma != std::string::npos; comma = text.find(',', start))
+    {
+        pieces->push_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    pieces->push_back(text.substr(start));
+}
+
+bool GTextUtils::IsSpace(wint_t c)
+{
+    return std::iswspace(c) != 0;
+}
+
+bool GTextUtils::IsPrintable(wint_t c)
+{
+    return std::iswprint(c) != 0;
+}
+
+bool GTextUtils::IsAlpha(wint_t c)
+{
+    return std::iswalpha(c) != 0;
+}
+
+bool GTextUtils::IsAlphaNumeric(wint_t c)
+{
+    return std::iswalnum(c) != 0;
+}
+
+bool GTextUtils::IsDigit(wint_t c)
+{
+    return std::iswdigit(c) != 0;
+}
+
+wchar_t* GTextUtils::CopyString(wchar_t* destination, const wchar_t* source, size_t count)
+{
+    return std::wcsncpy(destination, source, count);
+}
+
+wchar_t* GTextUtils::Tokenize(wchar_t* text, const wchar_t* delimiters)
+{
+    thread_local wchar_t* position = nullptr;
+    return std::wcstok(text, delimiters, &position);
+}
+
+long GTextUtils::ConvertStringToLong(const wchar_t* text, wchar_t** end, int base)
+{
+    return std::wcstol(text, end, base);
+}
+
+double GTextUtils::ParseNarrowNumber(const char* text, char** end)
+{
+    // strtod would follow the C library's locale, which the application sets
+    // from the environment: device texts use a period whatever the user's locale.
+    const char* p = text;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
+    const bool plus = *p == '+';
+    if (plus)
+        ++p;
+    const char* last = p;
+    while (*last)
+        ++last;
+    double value = 0;
+    auto [next, error] = std::from_chars(p, last, value, std::chars_format::general);
+    if (error == std::errc::invalid_argument || (plus && *p == '-'))
+    {
+        if (end)
+            *end = const_cast<char*>(text);
+        return 0;
+    }
+    if (error == std::errc::result_out_of_range)
+    {
+        // Too small in magnitude becomes 0, too large infinite, as strtod does.
+        std::string_view matched(p, static_cast<size_t>(next - p));
+        const size_t exponent = matched.find_first_of("eE");
+        const bool tiny = exponent != std::string_view::npos && exponent + 1 < matched.size() &&
+                          matched[exponent + 1] == '-';
+        value = tiny ? 0.0 : HUGE_VAL;
+        if (*p == '-')
+            value = -value;
+    }
+    if (end)
+        *end = const_cast<char*>(next);
+    return value;
+}
+
+size_t GTextUtils::StringLength(const wchar_t* text)
+{
+    return std::wcslen(text);
+}
+
+int GTextUtils::CompareStringsN(const wchar_t* a, const wchar_t* b, size_t count)
+{
+    return std::wcsncmp(a, b, count);
+}
+
+wint_t GTextUtils::GetEndOfFileCharacter()
+{
+    return 0xFFFF;
+}

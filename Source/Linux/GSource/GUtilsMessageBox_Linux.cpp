@@ -1,0 +1,134 @@
+// Message boxes: the four standard boxes and the box with buttons of the
+// caller's wording, as Qt dialogs of the main thread.
+#include "GUtils.h"
+
+#include "CWinCustomMessageDlg.h"
+#include "CWinTarn.h"
+#include "GApplicationBrain.h"
+#include "StStopDUDActivity.h"
+
+#include <QMessageBox>
+
+namespace
+{
+enum class BoxKind
+{
+    OK,
+    YesNo,
+    OKCancel,
+    YesNoCancel
+};
+
+QMessageBox::StandardButtons ButtonsOf(BoxKind kind)
+{
+    switch (kind)
+    {
+    case BoxKind::OK:
+        return QMessageBox::Ok;
+    case BoxKind::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case BoxKind::OKCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case BoxKind::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+// The answer as the callers read it: 0 for Yes or OK, 1 for No, 2 for Cancel
+// (and for a Yes/No/Cancel box closed any other way).
+int AnswerOf(BoxKind kind, int button)
+{
+    switch (button)
+    {
+    case QMessageBox::Yes:
+    case QMessageBox::Ok:
+        return 0;
+    case QMessageBox::No:
+        return 1;
+    case QMessageBox::Cancel:
+        return 2;
+    default:
+        return kind == BoxKind::YesNoCancel ? 2 : 1;
+    }
+}
+
+int StandardBoxOnMainThread(CWinTarn* app, const std::wstring& text, BoxKind kind)
+{
+    StStopDUDActivity stopLiveReadouts;
+    int answer = 0;
+    if (app->IsUIEnabled())
+    {
+        app->PushInAMessageBox();
+        QMessageBox box(QMessageBox::NoIcon, QString::fromStdWString(GApplicationBrain::GetApplicationName()),
+                        QString::fromStdWString(text), ButtonsOf(kind));
+        box.setIcon(kind == BoxKind::OK ? QMessageBox::Information : QMessageBox::Question);
+        box.setTextFormat(Qt::PlainText);
+        answer = AnswerOf(kind, box.exec());
+        app->PopInAMessageBox();
+    }
+    return answer;
+}
+
+// Shows the box and returns the answer; without user interface, or when a box
+// raised on another thread cannot be handed to the main thread, the answer is
+// Yes or OK at once.
+int StandardBox(const std::wstring& text, BoxKind kind, const char* method)
+{
+    CWinTarn* app = CWinTarn::GetApp();
+    if (!GUtils::Assert(app != nullptr, __FILE__, method, __LINE__))
+        return 0;
+    if (CWinTarn::IsMainThread())
+        return StandardBoxOnMainThread(app, text, kind);
+    if (!app->IsUIEnabled())
+        return 0;
+    int answer = 0;
+    if (!CWinTarn::RunOnMainThread([&] { answer = StandardBoxOnMainThread(app, text, kind); },
+                                   CWinTarn::GetHandOffTimeout()))
+        GUtils::Trace(L"No box could be shown for: " + text, __FILE__, method, __LINE__);
+    return answer;
+}
+} // namespace
+
+void GUtils::MessageBoxW(const std::wstring& text)
+{
+    StandardBox(text, BoxKind::OK, "GUtils::MessageBoxW");
+}
+
+bool GUtils::YesNo(const std::wstring& text)
+{
+    return StandardBox(text, BoxKind::YesNo, "GUtils::YesNo") == 0;
+}
+
+bool GUtils::OKCancel(const std::wstring& text)
+{
+    return StandardBox(text, BoxKind::OKCancel, "GUtils::OKCancel") == 0;
+}
+
+int GUtils::YesNoCancel(const std::wstring& text)
+{
+    return StandardBox(text, BoxKind::YesNoCancel, "GUtils::YesNoCancel");
+}
+
+int GUtils::CustomButtonsMessageBox(const std::wstring& title, const std::wstring& message,
+                                    const std::vector<std::wstring>& buttons)
+{
+    // Without user interface the dialog closes itself with its second button.
+    int answer = 1;
+    auto run = [&]
+    {
+        CWinCustomMessageDlg dialog;
+        dialog.SetTitle(title);
+        dialog.SetMessage(message);
+        dialog.SetButtonTexts(buttons);
+        answer = dialog.DoModal();
+    };
+    CWinTarn* app = CWinTarn::GetApp();
+    if (app == nullptr)
+        return answer;
+    if (CWinTarn::IsMainThread())
+        run();
+    else if (app->IsUIEnabled())
+        CWinTarn::RunOnMainThread(run, CWinTarn::GetHandOffTimeout());
+    return answer;
+}

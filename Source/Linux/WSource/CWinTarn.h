@@ -1,0 +1,88 @@
+// The application object of the window layer: the Qt application, and the
+// process-wide state the window layer shares: the user-interface flag, the
+// count of open message boxes, the stack of open modal dialogs and the
+// interface language. One exists while the program runs (main creates it).
+#pragma once
+
+#include <QApplication>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+class GApplicationBrain;
+
+class CWinTarn : public QApplication
+{
+public:
+    CWinTarn(int& argc, char** argv);
+    ~CWinTarn() override;
+    CWinTarn(const CWinTarn&) = delete;
+    CWinTarn& operator=(const CWinTarn&) = delete;
+
+    // The running application object, or null before it is made and after it is gone.
+    static CWinTarn* GetApp();
+
+    // Start-up before any window exists: the program's folder and the interface
+    // language. False ends the process.
+    bool InitInstance();
+    // Creates the application brain and applies the command line ("/log" opens
+    // the diagnostic log, "/noUI" turns the user interface off).
+    void InitTheApplicationBrain();
+    void DeleteTheApplicationBrain();
+
+    // --- Modal dialogs and message boxes (the heartbeat waits while any is open) ---
+    void PushInDialogID(int dialogID);
+    // Asserts that the stack is not empty; an empty stack stays empty.
+    void PopInDialogID();
+    // The innermost open dialog's id, 0 when none is open.
+    int GetTopDialogID() const;
+    int GetDialogIDCount() const { return static_cast<int>(mDialogIDs.size()); }
+    void PushInAMessageBox();
+    // Asserts that a box is open.
+    void PopInAMessageBox();
+    int GetOpenMessageBoxCount() const { return mOpenMessageBoxes; }
+
+    // False when the program runs without user interface ("/noUI"): message
+    // boxes answer at once and dialogs close themselves with OK.
+    bool IsUIEnabled() const { return mUIEnabled.load(); }
+    void SetUIEnabled(bool enabled) { mUIEnabled.store(enabled); }
+
+    // ISO code of the interface language, for example "en-US".
+    std::wstring GetLanguageISO() const { return mLanguageISO; }
+    // The folder of the program file, ending with the separator.
+    std::wstring GetApplicationFolder() const { return mApplicationFolder; }
+
+    // --- The main thread ---
+    static bool IsMainThread();
+    // Runs the task on the main thread and waits for it. Called on the main
+    // thread it runs at once. From another thread it is handed over; when the
+    // main thread has not begun it within startTimeoutMs (negative: no limit),
+    // or when no application exists, the task is dropped and false returned.
+    // An exception thrown by the task is thrown on in the calling thread.
+    static bool RunOnMainThread(const std::function<void()>& task, int startTimeoutMs);
+    // The time allowed to the main thread to take over a dialog or box raised
+    // on another thread, in milliseconds.
+    static int GetHandOffTimeout() { return sHandOffTimeoutMs.load(); }
+    static void SetHandOffTimeout(int milliseconds) { sHandOffTimeoutMs.store(milliseconds); }
+    // While the main thread runs a task handed over by another thread, that
+    // thread's id; otherwise a default id.
+    static std::thread::id GetThreadServedByMainThread() { return sServedThread.load(); }
+
+protected:
+    // Runs the tasks handed over by other threads.
+    bool event(QEvent* event) override;
+
+private:
+    GApplicationBrain* mBrain = nullptr;
+    std::atomic<bool> mUIEnabled{true};
+    int mOpenMessageBoxes = 0;
+    std::vector<int> mDialogIDs;
+    std::wstring mLanguageISO = L"en-US";
+    std::wstring mApplicationFolder;
+
+    static std::atomic<int> sHandOffTimeoutMs;
+    static std::atomic<std::thread::id> sServedThread;
+};

@@ -1,0 +1,23 @@
+// Factories of the application dialogs.
+#include "GDialogs.h"
+
+#include "CWinAppErrorDlg.h"
+#include "CWinTarn.h"
+#include "SGAppErrorDlgOptions.h"
+
+bool GDialogs::DoAppErrorDlg(SGAppErrorDlgOptions* options)
+{
+    if (options == nullptr || CWinTarn::GetApp() == nullptr)
+        return false;
+    bool ok = false;
+    // Widgets live on the main thread: a failure on another thread hands its
+    // dialog over, and goes without it when the main thread cannot take it.
+    CWinTarn::RunOnMainThread(
+        [&]
+        {
+            CWinAppErrorDlg dialog(*options);
+            ok = dialog.DoModal() == CWinSmartDialog::kIDOK;
+        },
+        CWinTarn::GetHandOffTimeout());
+    return ok;
+}

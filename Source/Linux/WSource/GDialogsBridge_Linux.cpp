@@ -1,0 +1,17 @@
+// The bridge between the portable dialog logic and the window layer.
+#include "GDialogs.h"
+
+#include "GUtils.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+void GDialogs::OSOpenURL(const std::wstring& address)
+{
+    const QString text = QString::fromStdWString(address);
+    // A path names a local file; anything else must be a complete address.
+    const QUrl url = QFileInfo(text).isAbsolute() ? QUrl::fromLocalFile(text) : QUrl(text, QUrl::StrictMode);
+    if (!url.isValid() || !QDesktopServices::openUrl(url))
+        GUtils::Trace(L"Could not open " + address, __FILE__, "GDialogs::OSOpenURL", __LINE__);
+}

@@ -1,0 +1,69 @@
+#include "ModalDialogs.h"
+
+#include "CWinTarn.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <atomic>
+#include <thread>
+
+ScopedUserInterface::ScopedUserInterface(bool enabled) : mPrevious(CWinTarn::GetApp()->IsUIEnabled())
+{
+    CWinTarn::GetApp()->SetUIEnabled(enabled);
+}
+
+ScopedUserInterface::~ScopedUserInterface()
+{
+    CWinTarn::GetApp()->SetUIEnabled(mPrevious);
+}
+
+void WhenModalShows(std::function<void(QWidget*)> action)
+{
+    auto* timer = new QTimer(QCoreApplication::instance());
+    timer->setInterval(1);
+    QObject::connect(timer, &QTimer::timeout, timer,
+                     [timer, action]
+                     {
+                         QWidget* modal = QApplication::activeModalWidget();
+                         if (modal == nullptr || !modal->isVisible())
+                             return;
+                         timer->stop();
+                         timer->deleteLater();
+                         action(modal);
+                     });
+    timer->start();
+}
+
+void RunOnWorkerWithEvents(const std::function<void()>& function)
+{
+    std::atomic<bool> finished{false};
+    std::thread worker(
+        [&]
+        {
+            function();
+            finished = true;
+        });
+    // The loop watches the flag: the worker hands nothing to the main thread
+    // that the test itself did not ask for.
+    QEventLoop loop;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &loop,
+                     [&]
+                     {
+                         if (finished)
+                             loop.quit();
+                     });
+    watch.start(1);
+    loop.exec();
+    worker.join();
+}
+
+void PressKey(QWidget* widget, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+}
