@@ -6,11 +6,16 @@
 #include "GProgressMonitor.h"
 #include "GQZTStream.h"
 #include "GTextUtils.h"
+#include "GUtils.h"
+#include "ScopedEnvironment.h"
 #include "TaggedStreamTestObjects.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -236,6 +241,57 @@ TEST_F(TaggedStream, DeviceSourcesMissingFromTheTableReadAsTag169)
         L"</DUDBrain>\n");
     EXPECT_EQ(L"{DUDBrain:{DUDFooSource:DUDSerialNumber=7;};};", read.root.Dump());
     EXPECT_EQ((std::vector<int>{134, -1}), read.root.mChildren[0]->mChildren[0]->mTags);
+}
+
+TEST_F(TaggedStream, FlushedTagsAreTracedWithTheirContent)
+{
+    std::wostringstream traces;
+    GUtils::SetDebugDumpStream(&traces);
+    TextRead read(L"<Page>\n  <ColumnWidth>12</ColumnWidth>\n  <Visible>1</Visible>\n</Page>\n"
+                  L"<Stop>End of GUIObjects</Stop>\n<Page></Page>");
+    GUtils::SetDebugDumpStream(nullptr);
+    EXPECT_EQ(L"{Page:Visible=1;};", read.root.Dump());
+    std::wstring text = traces.str();
+    EXPECT_NE(std::wstring::npos, text.find(L"GFileIO::FlushTag(")) << Narrow(text);
+    EXPECT_NE(std::wstring::npos, text.find(L" : Ignoring tag -2 <ColumnWidth> contents: 12\n"))
+        << Narrow(text);
+    EXPECT_NE(std::wstring::npos, text.find(L" : Ignoring tag 0 <Stop> contents: End of GUIObjects\n"))
+        << Narrow(text);
+    EXPECT_EQ(2, std::count(text.begin(), text.end(), L'\n'))
+        << "no trace for the end of the stream: " << Narrow(text);
+}
+
+TEST_F(TaggedStream, TheSecondEndOfStreamInsideContentIsLoggedOnce)
+{
+    TestFolder dir;
+    std::filesystem::create_directories(dir.Path() / "Desktop");
+    std::filesystem::create_directories(dir.Path() / "config");
+    std::ofstream(dir.Path() / "config" / "user-dirs.dirs")
+        << "XDG_DESKTOP_DIR=\"" << (dir.Path() / "Desktop").string() << "\"\n";
+    ScopedEnvironment environment;
+    environment.Set("XDG_CONFIG_HOME", (dir.Path() / "config").string());
+    ASSERT_FALSE(GUtils::OpenLogFile().empty());
+    auto logText = [&]
+    {
+        std::string text;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path() / "Desktop"))
+            text += TestFolder::ReadBytes(entry.path());
+        return text;
+    };
+    const std::string line = "Unexpected eof in GFileIO::GetTagContent";
+    std::wistringstream in(L"<PageTitle>cut");
+    GFileIO reader(in, 0, std::wstring());
+    reader.GetNextTag();
+    EXPECT_EQ(L"cut", reader.GetTagContent(237));
+    EXPECT_EQ(std::string::npos, logText().find(line)) << "the first event writes nothing";
+    reader.GetTagContent(237);
+    reader.GetTagContent(237);
+    GUtils::CloseLogFile();
+    std::string text = logText();
+    std::size_t at = text.find(line);
+    EXPECT_NE(std::string::npos, at) << text;
+    EXPECT_EQ(std::string::npos, text.find(line, at + 1)) << text;
+    EXPECT_NE(std::string::npos, text.find("GFileIO")) << text;
 }
 
 // --- Malformed streams: read as far as they go, with a read error ---
