@@ -22,6 +22,8 @@ public:
     GPreferences* GetPreferences() const { return mPreferences; }
     // The main-window model, null while it does not exist.
     GMainWindow* GetMainWindow() const { return mMainWindow; }
+    // Message 59: data points to a wchar_t that receives the preferences'
+    // decimal separator.
     int Message(int message, void* data) override;
 
 protected:
