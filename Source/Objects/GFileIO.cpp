@@ -9,6 +9,7 @@
 
 #include <boost/regex.hpp>
 
+#include <algorithm>
 #include <sstream>
 
 std::wstring GFileIO::sTagNames[GFileIO::kTagCount];
