@@ -6,6 +6,7 @@
 
 #include <string>
 
+class GMainWindow;
 class GPreferences;
 
 class GApplicationBrain : public GStdObject
@@ -19,12 +20,15 @@ public:
     static std::wstring OSGetRegistryRoot();
 
     GPreferences* GetPreferences() const { return mPreferences; }
+    // The main-window model, null while it does not exist.
+    GMainWindow* GetMainWindow() const { return mMainWindow; }
     // Message 59: data points to a wchar_t that receives the preferences'
     // decimal separator.
     int Message(int message, void* data) override;
 
 protected:
     GPreferences* mPreferences = nullptr;
+    GMainWindow* mMainWindow = nullptr;
 };
 
 // The single application brain, or null before it is made and after it is deleted.

@@ -186,14 +186,13 @@ GFileRef GFileRef::FindLinkedFile(const GFileRef& document, const std::wstring& 
 
 std::vector<std::wstring> GFileRef::GetQTAbsolutePathsInFile(const std::wstring& path)
 {
-    constexpr int kQTAbsolutePathTag = 292;
     std::vector<std::wstring> paths;
     GFileRef file(path, 0);
     file.SetTextEncoding(1);
     if (!file.OSOpenFStream(kIn | kBinary, false))
         return paths;
-    const std::wstring startTag = GFileIO::FormatStartTag(kQTAbsolutePathTag);
-    const std::wstring endTag = GFileIO::FormatEndTag(kQTAbsolutePathTag);
+    const std::wstring startTag = GFileIO::FormatStartTag(GFileIO::kTagQTAbsolutePath);
+    const std::wstring endTag = GFileIO::FormatEndTag(GFileIO::kTagQTAbsolutePath);
     GStreamTokenizer lines(*file.GetStream(), L"\n\r");
     for (;;)
     {

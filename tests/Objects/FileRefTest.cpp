@@ -6,6 +6,7 @@
 #include "CWinFileDialogs.h"
 #include "CWinTarn.h"
 #include "GApplicationBrain.h"
+#include "GFileIO.h"
 #include "GFileRef.h"
 #include "GQZTStream.h"
 #include "GTextUtils.h"
@@ -546,6 +547,7 @@ TEST(FileRef, LinkedFileSearchOrder)
 
 TEST(FileRef, MoviePathsInADocument)
 {
+    GFileIO::InitTagTypes();
     TestFolder dir;
     const std::wstring text = L"<Document>\n"
                               L"  <QTAbsolutePath>M/movies/\u00C5ngstr\u00F6m.mov</QTAbsolutePath>\r\n"
