@@ -292,13 +292,3 @@ double GTextUtils::GetNumberByKey(const std::wstring& key, double defaultValue)
     std::lock_guard<std::mutex> lock(table.numberMutex);
     return table.numbers.emplace(key, value).first->second;
 }
-
-// --- Paths, line endings and text-file sniffing ---
-
-std::wstring GTextUtils::GetFileNameWithoutExtension(const std::wstring& path)
-{
-    const size_t slash = path.find_last_of(L"/\\");
-    std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
-    const size_t dot = name.rfind(L'.');
-    return dot == std::wstring::npos ? name : name.substr(0, dot);
-}
