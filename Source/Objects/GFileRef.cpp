@@ -44,6 +44,12 @@ void GFileRef::InitFromPath(const std::wstring& path, int fileType)
     mIsDirectory = OSIsDirectory();
 }
 
+std::wstring GFileRef::GetFolderPath() const
+{
+    const size_t separator = mPath.rfind(L'/');
+    return separator == std::wstring::npos ? std::wstring() : mPath.substr(0, separator + 1);
+}
+
 void GFileRef::Clear()
 {
     OSRelease();

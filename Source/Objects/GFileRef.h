@@ -30,6 +30,8 @@ public:
     void Clear();
     std::wstring GetPath() const { return mPath; }
     virtual void SetPath(const std::wstring& path) { mPath = path; }
+    // The path up to and including its last separator.
+    std::wstring GetFolderPath() const;
 
     int GetFileType() const { return mFileType; }
     int GetTextEncoding() const { return mTextEncoding; }
@@ -49,6 +51,8 @@ public:
     GQZTStream* GetStream() const { return mStream; }
 
     // --- Platform operations ---
+    // True when the path is not empty and names an entry (a dangling link too).
+    bool OSExists() const;
     bool OSIsDirectory() const;
     int OSGetFileType() const { return 0; }
 

@@ -47,6 +47,12 @@ bool GFileRef::IsFStreamOpen() const
     return mStream != nullptr && mStream->IsOpen();
 }
 
+bool GFileRef::OSExists() const
+{
+    struct stat st;
+    return !mPath.empty() && ::lstat(GCodecvtUTF8::WideToUTF8(mPath).c_str(), &st) == 0;
+}
+
 bool GFileRef::OSIsDirectory() const
 {
     if (mPath.empty())
