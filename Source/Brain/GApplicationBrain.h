@@ -6,6 +6,7 @@
 
 #include <string>
 
+class GMainWindow;
 class GPreferences;
 class ZIVABrain;
 
@@ -20,6 +21,8 @@ public:
     static std::wstring OSGetRegistryRoot();
 
     GPreferences* GetPreferences() const { return mPreferences; }
+    // The main-window model, null while it does not exist.
+    GMainWindow* GetMainWindow() const { return mMainWindow; }
     // 0 automatic, 1 manual sensor configuration.
     int GetSensorSetupMode() const { return mSensorSetupMode; }
     void SetSensorSetupMode(int mode) { mSensorSetupMode = mode; }
@@ -33,6 +36,7 @@ public:
 
 protected:
     GPreferences* mPreferences = nullptr;
+    GMainWindow* mMainWindow = nullptr;
     int mSensorSetupMode = 0;
 };
 

@@ -1,0 +1,5 @@
+#include "GMainWindow.h"
+
+GMainWindow::GMainWindow(GStdObject* parent) : GStdObject(7, parent) {}
+
+GMainWindow::~GMainWindow() = default;
