@@ -269,7 +269,8 @@ void GPreferences::WritePreference(const std::wstring& key, const void* member, 
         text = *static_cast<const std::wstring*>(member);
         break;
     case kCharType:
-        text = std::wstring(1, static_cast<wchar_t>(static_cast<unsigned char>(*static_cast<const char*>(member))));
+        text = std::wstring(
+            1, static_cast<wchar_t>(static_cast<unsigned char>(*static_cast<const char*>(member))));
         break;
     case kColorType:
     {
@@ -318,7 +319,8 @@ void GPreferences::ReadPreferences()
     ReadPreference(L"ToolbarLabels", &mToolbarLabels, kBoolType, &mToolbarLabelsOverride);
     ReadPreference(L"GraphRainbowAsStrip", &mGraphRainbowAsStrip, kBoolType, &mGraphRainbowAsStripOverride);
     ReadPreference(L"ColorFamilySame", &mColorFamilySame, kBoolType, &mColorFamilySameOverride);
-    ReadPreference(L"EnableMDLiveReadouts", &mEnableMDLiveReadouts, kBoolType, &mEnableMDLiveReadoutsOverride);
+    ReadPreference(L"EnableMDLiveReadouts", &mEnableMDLiveReadouts, kBoolType,
+                   &mEnableMDLiveReadoutsOverride);
     ReadPreference(L"SimplifiedMenus", &mSimplifiedMenus, kBoolType, nullptr);
     ReadPreference(L"AllowAutomaticCurveFit", &mAllowAutomaticCurveFit, kBoolType,
                    &mAllowAutomaticCurveFitOverride);
@@ -337,7 +339,8 @@ void GPreferences::ReadPreferences()
     ReadPreference(L"StartupFileForFileNew", &mStartupFileForFileNew, kBoolType,
                    &mStartupFileForFileNewOverride);
     ReadPreference(L"AutoSaveEnabled", &mAutoSaveEnabled, kBoolType, &mAutoSaveEnabledOverride);
-    ReadPreference(GetKeyName(kStartupFileRefIndex), &mStartupFileRef, kFileRefType, &mStartupFileRefOverride);
+    ReadPreference(GetKeyName(kStartupFileRefIndex), &mStartupFileRef, kFileRefType,
+                   &mStartupFileRefOverride);
     ReadPreference(GetKeyName(kDefaultFolderRefIndex), &mDefaultFolderRef, kFileRefType,
                    &mDefaultFolderRefOverride);
 
@@ -608,8 +611,9 @@ void GPreferences::AddRecentFile(const GFileRef& file)
     {
         if (list.size() >= kMaxRecentFiles)
             break;
-        const bool seen = std::any_of(list.begin(), list.end(),
-                                      [&](const GFileRef& kept) { return kept.GetPath() == entry.GetPath(); });
+        const bool seen =
+            std::any_of(list.begin(), list.end(),
+                        [&](const GFileRef& kept) { return kept.GetPath() == entry.GetPath(); });
         if (!seen)
             list.push_back(entry);
     }

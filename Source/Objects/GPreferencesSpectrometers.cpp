@@ -118,8 +118,10 @@ void GPreferences::ReadSpectrometerPreferences()
                 break;
             const std::vector<double> mins = ChunkValues(minimums);
             const std::vector<double> maxs = ChunkValues(maximums);
-            settings.mCalibrationMinimums.insert(settings.mCalibrationMinimums.end(), mins.begin(), mins.end());
-            settings.mCalibrationMaximums.insert(settings.mCalibrationMaximums.end(), maxs.begin(), maxs.end());
+            settings.mCalibrationMinimums.insert(settings.mCalibrationMinimums.end(), mins.begin(),
+                                                 mins.end());
+            settings.mCalibrationMaximums.insert(settings.mCalibrationMaximums.end(), maxs.begin(),
+                                                 maxs.end());
         }
         MatchCalibrationLengths(settings);
         mSpectrometerSettings.push_back(std::move(settings));
@@ -176,8 +178,9 @@ void GPreferences::WriteSpectrometerPreferences()
 
 const SSpectrometerSettings* GPreferences::FindSpectrometer(const std::wstring& serialNumber) const
 {
-    const auto found = std::find_if(mSpectrometerSettings.rbegin(), mSpectrometerSettings.rend(),
-                                    [&](const SSpectrometerSettings& s) { return s.mSerialNumber == serialNumber; });
+    const auto found =
+        std::find_if(mSpectrometerSettings.rbegin(), mSpectrometerSettings.rend(),
+                     [&](const SSpectrometerSettings& s) { return s.mSerialNumber == serialNumber; });
     return found == mSpectrometerSettings.rend() ? nullptr : &*found;
 }
 

@@ -18,8 +18,7 @@ namespace
 std::string sHiveFolder;
 pid_t sHiveFolderOwner = 0;
 
-// Also run when a test's own process ends with exit (death tests); a forked
-// child leaves its parent's folder alone.
+// A forked child that ends with exit leaves its parent's folder alone.
 void RemoveHiveFolder()
 {
     if (::getpid() != sHiveFolderOwner)
@@ -34,11 +33,19 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::testing::InitGoogleTest(&argc, argv);
 
-    sHiveFolder = (std::filesystem::temp_directory_path() / "dunmar-hives-XXXXXX").string();
-    if (!::mkdtemp(sHiveFolder.data()))
-        return 1;
-    sHiveFolderOwner = ::getpid();
-    std::atexit(RemoveHiveFolder);
+    // A death test's own process (started anew, or forked) uses the folder of
+    // the process that runs the tests, which alone removes it.
+    if (const char* inherited = std::getenv("DUNMAR_TEST_HIVES"))
+        sHiveFolder = inherited;
+    else
+    {
+        sHiveFolder = (std::filesystem::temp_directory_path() / "dunmar-hives-XXXXXX").string();
+        if (!::mkdtemp(sHiveFolder.data()))
+            return 1;
+        ::setenv("DUNMAR_TEST_HIVES", sHiveFolder.c_str(), 1);
+        sHiveFolderOwner = ::getpid();
+        std::atexit(RemoveHiveFolder);
+    }
     const std::wstring folder = std::filesystem::path(sHiveFolder).wstring() + L"/";
     Registry::SetHiveFile(Registry::kCurrentUser, folder + L"user.ini");
     Registry::SetHiveFile(Registry::kLocalMachine, folder + L"machine.ini");

@@ -401,7 +401,8 @@ std::string Serialize(const HiveData& data)
     std::wstring text = L"; Dunmar Rozo settings. Key paths are sections with \"/\" between their parts;\n"
                         L"; each line is name=text. In names and texts \\\\ is a backslash, \\n a line\n"
                         L"; feed, \\r a carriage return, \\t a tab, \\s a blank kept at either end,\n"
-                        L"; \\xHH a control character; \\ before any other character stands for it.\n";
+                        L"; \\xHH a control character, \\u{H...} a code that is no character;\n"
+                        L"; \\ before any other character stands for that character.\n";
     for (const Key& key : data.keys)
     {
         text += L"\n[";
