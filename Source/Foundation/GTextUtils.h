@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cwchar>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,30 @@ public:
     static void DiscardStringTables();
 
     // --- Localized names of equation functions and constants ---
+    // Whole-equation conversions between the English names that equations are
+    // stored with and the names of the interface language. Each conversion
+    // builds its name list from the string table on first use and keeps it.
+    static std::wstring ConvertFunctionNamesToLocalized(const std::wstring& equation);
+    // A localized name of one character is taken as a function only before
+    // "(" or at the end of the equation.
+    static std::wstring ConvertFunctionNamesToEnglish(const std::wstring& equation);
+    static std::wstring ConvertConstantNamesToLocalized(const std::wstring& equation);
+    static std::wstring ConvertConstantNamesToEnglish(const std::wstring& equation);
+    // The English twin of a localized text (the text of its key with
+    // "_ENGLISH" appended), or the text itself.
+    static std::wstring GetEnglishStringFromLocalized(const std::wstring& text);
+    // The localized text whose key contains keyPart and whose "_ENGLISH" twin
+    // holds the English text, or the text itself.
+    static std::wstring GetLocalizedStringFromEnglish(const std::wstring& text, const std::wstring& keyPart);
+    // The key map in key order: the visitor gets each key and its text and
+    // returns true to stop the walk.
+    static void
+    VisitKeysInOrder(const std::function<bool(const std::wstring& key, const std::wstring& text)>& visitor);
+    // The key's text; false, reporting nothing, when the tables lack the key.
+    static bool FindStringByKey(const std::wstring& key, std::wstring* text);
+    // Changes whenever the table is loaded again or discarded, so that lists
+    // built from its texts know when they are stale (tests and tools reload).
+    static unsigned GetStringTableGeneration();
 
     // --- Text replacement, escapes and small text functions ---
     static std::wstring ReplaceAll(std::wstring text, const std::wstring& search,
