@@ -6,6 +6,7 @@
 
 #include <string>
 
+class GMainWindow;
 class GPreferences;
 
 class GApplicationBrain : public GStdObject
@@ -21,8 +22,12 @@ public:
     GPreferences* GetPreferences() const { return mPreferences; }
     int Message(int message, void* data) override;
 
+    // The main-window model, or null while there is none.
+    GMainWindow* GetMainWindow() const { return mMainWindow; }
+
 protected:
     GPreferences* mPreferences = nullptr;
+    GMainWindow* mMainWindow = nullptr;
 };
 
 // The single application brain, or null before it is made and after it is deleted.

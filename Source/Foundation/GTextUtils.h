@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class GIntRect;
+
 class GTextUtils
 {
 public:
@@ -123,6 +125,25 @@ public:
     static std::wstring GetFileNameWithoutExtension(const std::wstring& path);
 
     // --- Clipboard text, text measuring and message layout ---
+    // Unicode text on the system clipboard, which belongs to the active view
+    // of the main frame: without that view every operation fails. Copying
+    // and pasting show the ZUZI_CLIPBOARD_ERROR box when there is no view or
+    // the clipboard cannot be opened. Main thread only.
+    static bool OSIsTextOnClipboard();
+    // Without emptyFirst the clipboard's other formats stay.
+    static bool OSCopyTextToClipboard(const std::wstring& text, bool emptyFirst);
+    // False, leaving the text alone, when the clipboard holds no text.
+    static bool OSGetTextFromClipboard(std::wstring* text);
+    // Width in pixels of the text set on one line in the dialog font.
+    static int OSGetTextWidthInDialogFont(std::wstring text);
+    // The rectangle of the custom message box's text: whole lines of
+    // lineHeight pixels, at most three times as wide as high unless that
+    // would make it narrower than minWidth, clipped to the limit. Empty for
+    // an empty text.
+    static GIntRect CalculateMessageTextRect(std::wstring text, GIntRect limit, int lineHeight, int minWidth);
+    // Applied to texts decoded from a wireless sensor's memory and before
+    // they are encoded into it; they need no conversion on this platform.
+    static void OSConvertDeviceText(std::wstring& text);
 
     // --- Number and text conversion ---
     static std::wstring ConvertNumberToString(double value, int precision, int formatType, bool period);
