@@ -26,6 +26,8 @@ GPreferences* GetAppPrefs()
 GApplicationBrain::GApplicationBrain() : GStdObject(2, nullptr)
 {
     sAppBrain = this;
+    mPreferences = new GPreferences;
+    mPreferences->InitializeNumberLocale();
 }
 
 GApplicationBrain::~GApplicationBrain()
@@ -53,5 +55,17 @@ std::wstring GApplicationBrain::OSGetRegistryRoot()
 
 int GApplicationBrain::Message(int message, void* data)
 {
+    switch (message)
+    {
+    case 59: // the decimal separator, into the wide character pointed to
+    {
+        GUtils::Assert(data != nullptr, __FILE__, "GApplicationBrain::Message", __LINE__);
+        GUtils::Assert(mPreferences != nullptr, __FILE__, "GApplicationBrain::Message", __LINE__);
+        *static_cast<wchar_t*>(data) = mPreferences->GetDecimalSeparator();
+        return 1;
+    }
+    default:
+        break;
+    }
     return GStdObject::Message(message, data);
 }

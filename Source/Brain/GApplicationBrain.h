@@ -20,6 +20,8 @@ public:
     static std::wstring OSGetRegistryRoot();
 
     GPreferences* GetPreferences() const { return mPreferences; }
+    // Message 59: data points to a wchar_t that receives the preferences'
+    // decimal separator.
     int Message(int message, void* data) override;
 
     // The main-window model, or null while there is none.

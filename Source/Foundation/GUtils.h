@@ -142,4 +142,54 @@ public:
     static bool ReadFileIntoString(const std::wstring& path, std::wstring* out);
 
     // --- Numeric, statistics and geometry functions ---
+    // A point (x, y).
+    using DoublePoint = std::pair<double, double>;
+
+    // v between x1 and x2 inclusive, in either order; true when any is not finite.
+    static bool IsBetween(double x1, double v, double x2);
+    // 1e-8 absolute when either is 0, else 1e-14 relative; false for NaN.
+    static bool IsNearlyEqual(double a, double b);
+    // centre - tolerance < value < centre + tolerance.
+    static bool IsWithinTolerance(double tolerance, double centre, double value);
+    // Magnitudes clamped to 1e99; non-zero magnitudes below 1.1e-99 raised to
+    // 1.1e-99 with the sign kept; NaN unchanged.
+    static double LimitMagnitude(double x);
+    static int CountDecimalPlaces(double x);
+    // Values of the series start, start + increment, ... up to end (at most 1000000).
+    static int CalculateNumberOfIncrements(double start, double end, double increment);
+    static double RoundToSignificantFigures(double x, unsigned n);
+    // Truncation toward zero through 64 bits, low 32 bits kept; 0 for NaN and infinities.
+    static int ConvertDoubleToInt(double x);
+    static double Log10OrNaN(double x);
+    static int CountBitsInByte(unsigned value);
+    // True when span covers more than half a period of sin(B x) in the document's angle unit.
+    static bool SpansHalfPeriod(double span, double coefficientB);
+    // Over the finite values; NaN when there are none (fewer than 2 for the variance).
+    static double CalculateMean(const std::vector<double>& values);
+    static double CalculateVariance(double mean, const std::vector<double>& values);
+    // Largest finite value in first..last (last -1: the end); the first of equal maxima;
+    // NaN and index -1 when there is none.
+    static double FindMaximum(const std::vector<double>& values, int* index = nullptr, unsigned first = 0,
+                              unsigned last = static_cast<unsigned>(-1));
+    static double FindMinimum(const std::vector<double>& values, int* index = nullptr);
+    // False when the values both rise and fall.
+    static bool IsMonotonic(const std::vector<double>& values);
+    static bool IsMonotonicInX(const std::vector<DoublePoint>& points);
+    // Least-squares line; the optional outputs may be null.
+    static void CalculateLinearFit(const std::vector<DoublePoint>& points, double* slope, double* intercept,
+                                   double* correlation = nullptr, double* standardDeviation = nullptr,
+                                   double* slopeUncertainty = nullptr,
+                                   double* interceptUncertainty = nullptr);
+    static void CalculateLinearFitOfVectors(const std::vector<double>& x, const std::vector<double>& y,
+                                            double* slope, double* intercept, double* correlation = nullptr,
+                                            double* standardDeviation = nullptr,
+                                            double* slopeUncertainty = nullptr,
+                                            double* interceptUncertainty = nullptr);
+    static double GetDistanceBetweenPoints(const DoublePoint& a, const DoublePoint& b);
+    // Direction from -> to in radians.
+    static double GetAngleBetweenPoints(const DoublePoint& from, const DoublePoint& to);
+    // About the origin; the angle in degrees when the flag is set, else radians.
+    static DoublePoint RotatePoint(const DoublePoint& point, double angle, bool degrees);
+    // Tone in Hz for audio playback of a graph; -1 outside the bounds.
+    static int GetAudioGraphFrequency(double value, double bound1, double bound2);
 };

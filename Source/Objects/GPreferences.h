@@ -2,6 +2,8 @@
 // registry store between runs.
 #pragma once
 
+#include <atomic>
+#include <locale>
 #include <string>
 
 class GPreferences
@@ -12,6 +14,26 @@ public:
 
     // The product version text of the running program.
     std::wstring GetProductVersion() const { return mProductVersion; }
+
+    // --- Number locale ---
+    // Builds the number locale from the user's system locale without digit
+    // grouping, then refreshes the decimal separator.
+    void InitializeNumberLocale();
+    // Decimal separator := the number locale's decimal point; returns it.
+    wchar_t UpdateDecimalPoint();
+    // The separator every number conversion shows and accepts.
+    wchar_t GetDecimalSeparator() const { return mDecimalSeparator.load(std::memory_order_relaxed); }
+
+    // The locale of numbers shown to the user. Code that writes numbers for
+    // files or other programs assigns the classic locale here, calls
+    // UpdateDecimalPoint, and afterwards restores the saved locale and calls
+    // UpdateDecimalPoint again. Only the main thread assigns it.
+    std::locale mNumberLocale = std::locale::classic();
+
+private:
+    // Read by worker threads that format numbers while the main thread may
+    // switch the locale for a save.
+    std::atomic<wchar_t> mDecimalSeparator{L'.'};
 
 protected:
     std::wstring mProductVersion;

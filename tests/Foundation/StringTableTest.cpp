@@ -266,9 +266,10 @@ TEST(SupportFiles, LoadAndHoldEveryKeyTheSourcesUse)
     for (const char* name : {"UserSettings.txt", "LocalizableStrings.txt", "EnglishStrings.txt"})
         keys.merge(KeysOfTable(SourceDir() / "Support/en-US" / name));
 
-    // Keys written as string literals. A literal that ends in "_" or goes on
-    // with other characters is the start of a key built at run time: some key
-    // must start with it. Keys built wholly at run time escape this scan.
+    // Keys written as string literals. A literal that ends in "_", goes on
+    // with other characters or is followed by "+" is the start of a key built
+    // at run time: some key must start with it. Keys built wholly at run time
+    // escape this scan.
     int found = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(SourceDir() / "Source"))
     {
@@ -287,7 +288,11 @@ TEST(SupportFiles, LoadAndHoldEveryKeyTheSourcesUse)
                 if (key == start.substr(1))
                     continue; // the table's own test of what a key is
                 ++found;
-                const bool prefix = end == text.size() || text[end] != '"' || key.back() == '_';
+                size_t after = text.find_first_not_of(" \t\n", end + 1);
+                const bool concatenated =
+                    end < text.size() && after != std::string::npos && text[after] == '+';
+                const bool prefix =
+                    end == text.size() || text[end] != '"' || key.back() == '_' || concatenated;
                 auto next = keys.lower_bound(key);
                 const bool present =
                     prefix ? next != keys.end() && next->rfind(key, 0) == 0 : keys.count(key) == 1;

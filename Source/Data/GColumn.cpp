@@ -1,0 +1,3 @@
+#include "GColumn.h"
+
+GColumn::GColumn(GStdObject* parent) : GStdObject(68, parent) {}

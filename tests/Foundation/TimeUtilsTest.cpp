@@ -1,0 +1,398 @@
+// Time utilities: the clocks, time units and their names, elapsed-time texts,
+// time-of-day texts and their parsing across daylight-saving changes, the
+// build stamp and the time zone. Under Europe/Berlin with the installed
+// string tables.
+#include "GApplicationBrain.h"
+#include "GTextUtils.h"
+#include "GTimeUtils.h"
+#include "GUtils.h"
+#include "ModalDialogs.h"
+#include "ScopedTimeZone.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QMessageBox>
+
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <sstream>
+#include <thread>
+
+namespace
+{
+class TimeUtilsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { GTextUtils::DiscardStringTables(); }
+    ScopedTimeZone mZone; // Europe/Berlin
+};
+
+// Traces written while it lives.
+class TraceCapture
+{
+public:
+    TraceCapture() { GUtils::SetDebugDumpStream(&mText); }
+    ~TraceCapture() { GUtils::SetDebugDumpStream(nullptr); }
+    std::wstring Text() const { return mText.str(); }
+
+private:
+    std::wostringstream mText;
+};
+
+std::wstring Format(const wchar_t* key)
+{
+    return GTextUtils::GetStringByKey(key);
+}
+
+// The formats of a run of keys.
+std::vector<std::wstring> Formats(const wchar_t* first, const wchar_t* last)
+{
+    std::vector<std::wstring> formats;
+    for (unsigned i = GTextUtils::GetStringIndexByKey(first); i < GTextUtils::GetStringIndexByKey(last); ++i)
+        formats.push_back(GTextUtils::GetStringByIndex(i));
+    return formats;
+}
+} // namespace
+
+TEST_F(TimeUtilsTest, ClocksCountFromTheirOwnOrigins)
+{
+    static_assert(sizeof(GTimeUtils::GetSecondsSince1970()) == 8, "calendar time is 64 bits wide");
+    const uint32_t tick = GTimeUtils::GetMilliseconds();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    const uint32_t elapsed = GTimeUtils::GetMilliseconds() - tick; // unsigned: correct across a wrap
+    EXPECT_GE(elapsed, 25u);
+    EXPECT_LT(elapsed, 5000u);
+
+    EXPECT_LE(std::llabs(GTimeUtils::GetSecondsSince1970() - static_cast<int64_t>(::time(nullptr))), 1);
+
+    // Processor seconds are seconds, whatever the library's clock unit.
+    const double start = GTimeUtils::GetProcessorSeconds();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    volatile double sink = 0.0;
+    while (std::chrono::steady_clock::now() < until)
+        sink = sink + std::sqrt(sink + 1.0);
+    const double used = GTimeUtils::GetProcessorSeconds() - start;
+    EXPECT_GT(used, 0.02);
+    EXPECT_LT(used, 5.0);
+}
+
+TEST_F(TimeUtilsTest, CurrentTimeTextsAndTimeZone)
+{
+    const std::wstring time = GTimeUtils::GetCurrentTimeString();
+    ASSERT_EQ(time.size(), 8u);
+    EXPECT_EQ(time[2], L':');
+    EXPECT_EQ(time[5], L':');
+    const std::wstring dateTime = GTimeUtils::GetCurrentDateTimeString();
+    EXPECT_GT(dateTime.size(), 10u);
+    EXPECT_EQ(dateTime[dateTime.size() - 9], L' ');
+
+    bool daylight = true;
+    long offset = 0;
+    std::wstring standardName, daylightName;
+    GTimeUtils::GetTimeZone(&daylight, &offset, &standardName, &daylightName);
+    EXPECT_EQ(offset, -3600);
+    EXPECT_EQ(standardName, L"CET");
+    EXPECT_EQ(daylightName, L"CEST");
+    EXPECT_EQ(daylight, GTimeUtils::GetLocalTime(GTimeUtils::GetSecondsSince1970()).tm_isdst > 0);
+    GTimeUtils::GetTimeZone(nullptr, nullptr, nullptr, nullptr);
+}
+
+TEST_F(TimeUtilsTest, UnitConversions)
+{
+    EXPECT_TRUE(std::isnan(GTimeUtils::ConvertUnitsToSeconds(std::nan(""), 0)));
+    EXPECT_EQ(GTimeUtils::ConvertUnitsToSeconds(INFINITY, 3), INFINITY);
+    EXPECT_EQ(GTimeUtils::ConvertUnitsToSeconds(90, 2), 5400);
+    EXPECT_EQ(GTimeUtils::ConvertUnitsToSeconds(1500, 0), 1.5);
+    EXPECT_EQ(GTimeUtils::ConvertUnitsToSeconds(2, 3), 7200);
+    EXPECT_EQ(GTimeUtils::ConvertUnitsToSeconds(7.25, 7), 7.25);
+    EXPECT_EQ(GTimeUtils::ConvertSecondsToUnits(1.5, 0), 1500);
+    EXPECT_EQ(GTimeUtils::ConvertSecondsToUnits(90, 2), 1.5);
+    EXPECT_EQ(GTimeUtils::ConvertSecondsToUnits(5400, 3), 1.5);
+    EXPECT_EQ(GTimeUtils::ConvertSecondsToUnits(7.25, -1), 7.25);
+}
+
+TEST_F(TimeUtilsTest, UnitNamesAndHeaders)
+{
+    EXPECT_EQ(GTimeUtils::GetTimeUnitString(0, true, true), L"ms");
+    EXPECT_EQ(GTimeUtils::GetTimeUnitString(2, false, true), L"minutes");
+    EXPECT_EQ(GTimeUtils::GetTimeUnitString(3, false, false), L"hour");
+    EXPECT_EQ(GTimeUtils::GetTimeUnitString(4, true, false), L"");
+    EXPECT_EQ(GTimeUtils::GetTimeUnitStrings(true, false, 2), (std::vector<std::wstring>{L"min", L"h"}));
+    EXPECT_EQ(GTimeUtils::GetTimeUnitStrings(false, true, 0).size(), 4u);
+    EXPECT_EQ(GTimeUtils::GetTimeUnitFromString(L"ms"), 0);
+    EXPECT_EQ(GTimeUtils::GetTimeUnitFromString(L"h"), 3);
+    EXPECT_EQ(GTimeUtils::GetTimeUnitFromString(L"fortnights"), 1);
+    EXPECT_EQ(GTimeUtils::ConvertSecondsToUnitsString(90, 2, true, false), L"1.5 min");
+    EXPECT_EQ(GTimeUtils::ConvertSecondsToUnitsString(2.5, 0, false, true), L"2500 milliseconds");
+    EXPECT_EQ(GTimeUtils::ConvertSecondsToUnitsString(100, 3, true, true), L"0.0277777777778 h");
+    EXPECT_EQ(GTimeUtils::ConvertSecondsToUnitsString(2.5, 9, false, true), L"0 ");
+
+    SColumnHeader header = GTimeUtils::GetTimeColumnHeader(1);
+    EXPECT_EQ(header.name, L"Time");
+    EXPECT_EQ(header.shortName, L"t");
+    EXPECT_EQ(header.units, L"s");
+    EXPECT_EQ(GTimeUtils::GetTimeColumnHeader(5).units, L"");
+}
+
+TEST_F(TimeUtilsTest, ElapsedTimeTexts)
+{
+    struct Case
+    {
+        double seconds;
+        bool units, milliseconds, withSeconds, minutes;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {5.25, false, true, true, true, L"05.250"},
+        {65, false, true, true, true, L"01:05.000"},
+        {93784.5, false, true, true, true, L"1:02:03:04.500"},
+        {3600, false, true, true, true, L"01:00:00.000"},
+        {0, false, false, true, true, L"00"},
+        {0, false, true, true, true, L"00.000"},
+        {86400, true, false, true, true, L"1d:00h:00m:00s"},
+        {1.001, false, true, true, true, L"01.001"},
+        {0.05, false, true, true, true, L"00.050"},
+        {-65, false, true, true, true, L"-01:05.000"},
+        // Without seconds or minutes the text ends at the last part shown.
+        {93784.5, false, true, false, true, L"1:02:03"},
+        {93784.5, true, true, true, false, L"1d:02h"},
+        {59, false, true, true, false, L""},
+        // Durations beyond 2^32 s keep their days.
+        {5e9, false, false, true, true, L"57870:08:53:20"},
+        {std::nan(""), false, true, true, true, L"00.000"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GTimeUtils::ConvertSecondsToElapsedTimeString(c.seconds, c.units, c.milliseconds,
+                                                                c.withSeconds, c.minutes),
+                  c.text)
+            << c.seconds;
+}
+
+TEST_F(TimeUtilsTest, TimeOfDayParsingRelativeToAMidnightBase)
+{
+    const std::wstring hms = Format(L"ZUZI_TIME_OF_DAY_FORMAT_TIME");
+    ASSERT_EQ(hms, L"hh:mm:ss");
+    const int64_t midnight = ScopedTimeZone::Local(2024, 6, 3);
+    EXPECT_EQ(GTimeUtils::ParseTimeOfDayText(L"12:34:56", hms, midnight), L"45296");
+    EXPECT_EQ(GTimeUtils::ConvertToTimeOfDayFormat(45296, hms, midnight, false), L"12:34:56");
+
+    // On the days the clocks change, the hours of the day are one fewer or
+    // one more, and the text and the value still agree both ways.
+    const int64_t spring = ScopedTimeZone::Local(2024, 3, 31);
+    const int64_t autumn = ScopedTimeZone::Local(2024, 10, 27);
+    EXPECT_EQ(GTimeUtils::ParseTimeOfDayText(L"12:34:56", hms, spring), L"41696");
+    EXPECT_EQ(GTimeUtils::ConvertToTimeOfDayFormat(41696, hms, spring, false), L"12:34:56");
+    EXPECT_EQ(GTimeUtils::ParseTimeOfDayText(L"12:34:56", hms, autumn), L"48896");
+    EXPECT_EQ(GTimeUtils::ConvertToTimeOfDayFormat(48896, hms, autumn, false), L"12:34:56");
+    // A summer base and a winter date.
+    const std::wstring dated = Format(L"ZUZI_TIME_OF_DAY_FORMAT_DATE_AND_TIME");
+    ASSERT_EQ(dated, L"MM/DD/YY hh:mm:ss");
+    EXPECT_EQ(GTimeUtils::ParseTimeOfDayText(L"01/15/24 12:00:00", dated, midnight),
+              std::to_wstring(ScopedTimeZone::Local(2024, 1, 15, 12) - midnight));
+
+    struct Case
+    {
+        const wchar_t* text;
+        const wchar_t* format;
+        int64_t expected; // seconds after the base's midnight
+    };
+    const Case cases[] = {
+        // The text may stop early; the rest keeps the base's fields.
+        {L"12:34", L"hh:mm:ss", 45240},
+        {L"7", L"hh:mm:ss", 25200},
+        // A format that begins with a delimiter has an empty first piece.
+        {L":10:20", L":hh:mm", 37200},
+        // Out-of-range fields carry into the next larger unit.
+        {L"23:59:75", L"hh:mm:ss", 86415},
+        // Pieces that are no numbers count as 0.
+        {L"xx:30:00", L"hh:mm:ss", 1800},
+        // A piece that is no placeholder is ignored.
+        {L"noon/12:00", L"when/hh:mm", 43200},
+        // Absurd numbers carry as far as they go, without overflow.
+        {L"0:0:-2147483648", L"hh:mm:ss", -1000000},
+        // The time of day first, the date after.
+        {L"06:00:00 06/04/24", L"hh:mm:ss MM/DD/YY", 86400 + 21600},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GTimeUtils::ParseTimeOfDayText(c.text, c.format, midnight), std::to_wstring(c.expected))
+            << c.text;
+}
+
+TEST_F(TimeUtilsTest, TimeOfDayTextsWithAndWithoutTheDate)
+{
+    GApplicationBrain brain; // upper-casing follows the user's locale
+    const int64_t base = ScopedTimeZone::Local(2011, 1, 5);
+    const int64_t value = 14 * 3600 + 3 * 60 + 9;
+    struct Case
+    {
+        const wchar_t* format;
+        const wchar_t* withDate;
+        const wchar_t* withoutDate;
+    };
+    const Case cases[] = {
+        {L"MM/DD/YY hh:mm:ss", L"01/05/11 14:03:09", L"14:03:09"},
+        {L"DD.MM.YY hh:mm:ss", L"05.01.11 14:03:09", L"14:03:09"},
+        {L"YY-MM-DD hh:mm:ss", L"11-01-05 14:03:09", L"14:03:09"},
+        {L"DD Mmm YY hh:mm:ss", L"05 Jan 11 14:03:09", L"14:03:09"},
+        {L"Mmm DD, YY hh:mm:ss", L"Jan 05, 11 14:03:09", L"14:03:09"},
+        {L"hh:mm", L"14:03", L"14:03"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(GTimeUtils::ConvertToTimeOfDayFormat(value, c.format, base, true), c.withDate) << c.format;
+        EXPECT_EQ(GTimeUtils::ConvertToTimeOfDayFormat(value, c.format, base, false), c.withoutDate)
+            << c.format;
+    }
+    // Month abbreviations are read in any case; an unknown one leaves the month.
+    const int64_t other = ScopedTimeZone::Local(2011, 3, 1);
+    EXPECT_EQ(GTimeUtils::ParseTimeOfDayText(L"05 jAN 11 14:03:09", L"DD Mmm YY hh:mm:ss", other),
+              std::to_wstring(base + value - other));
+    EXPECT_EQ(GTimeUtils::ParseTimeOfDayText(L"05 Foo 11 14:03:09", L"DD Mmm YY hh:mm:ss", other),
+              std::to_wstring(ScopedTimeZone::Local(2011, 3, 5, 14, 3, 9) - other));
+}
+
+TEST_F(TimeUtilsTest, TimesBefore1970AndNegativeBasesAreClampedNotFatal)
+{
+    const std::wstring dated = L"MM/DD/YY hh:mm:ss";
+    const int64_t base = ScopedTimeZone::Local(2024, 6, 3, 8);
+    // A value that would lie before 1970 shows the base itself.
+    EXPECT_EQ(GTimeUtils::ConvertToTimeOfDayFormat(-base - 10, dated, base, true), L"06/03/24 08:00:00");
+    EXPECT_EQ(GTimeUtils::ConvertToTimeOfDayFormat(INT64_MAX, dated, base, true), L"06/03/24 08:00:00");
+    // A negative base read from a document: the sum still counts when it is
+    // not negative, else the text shows the start of 1970.
+    EXPECT_EQ(GTimeUtils::ConvertToTimeOfDayFormat(20, dated, -10, true), L"01/01/70 01:00:10");
+    EXPECT_EQ(GTimeUtils::ConvertToTimeOfDayFormat(5, dated, -10, true), L"01/01/70 01:00:00");
+    EXPECT_EQ(GTimeUtils::ParseTimeOfDayText(L"01/01/70 01:00:10", dated, -10), L"20");
+}
+
+TEST_F(TimeUtilsTest, TwoDigitYears)
+{
+    ScopedUserInterface ui(true);
+    const std::wstring format = L"DD/MM/YY";
+    const int64_t base = ScopedTimeZone::Local(2024, 6, 3);
+    EXPECT_EQ(GTimeUtils::ParseTimeOfDayText(L"03/06/99", format, base),
+              std::to_wstring(ScopedTimeZone::Local(1999, 6, 3) - base));
+    EXPECT_EQ(GTimeUtils::ParseTimeOfDayText(L"03/06/00", format, base),
+              std::to_wstring(ScopedTimeZone::Local(2000, 6, 3) - base));
+    EXPECT_EQ(GTimeUtils::ParseTimeOfDayText(L"03/06/35", format, base),
+              std::to_wstring(ScopedTimeZone::Local(2035, 6, 3) - base));
+    // A year written out in full.
+    EXPECT_EQ(GTimeUtils::ParseTimeOfDayText(L"03/06/2040", format, base),
+              std::to_wstring(ScopedTimeZone::Local(2040, 6, 3) - base));
+
+    // 36 to 69 cannot be told apart: a box says so and the year stays.
+    std::wstring shown;
+    WhenModalShows(
+        [&shown](QWidget* widget)
+        {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            ASSERT_NE(box, nullptr);
+            shown = box->text().toStdWString();
+            box->button(QMessageBox::Ok)->click();
+        });
+    EXPECT_EQ(GTimeUtils::ParseTimeOfDayText(L"04/06/50", format, base), L"86400");
+    EXPECT_EQ(shown, Format(L"ZUZI_TIME_OF_DAY_INVALID_YEAR"));
+}
+
+TEST_F(TimeUtilsTest, DatedFormatsRoundTripFrom1970To2035)
+{
+    GApplicationBrain brain;
+    std::vector<std::wstring> formats =
+        Formats(L"ZUZI_TIME_OF_DAY_FORMAT_DATE_AND_TIME", L"ZUZI_TIME_OF_DAY_FORMAT_DATE_AND_TIME_LAST");
+    ASSERT_GE(formats.size(), 5u);
+
+    // Times spread over the whole range, and the seconds around every change
+    // of the clocks.
+    std::vector<int64_t> times;
+    std::mt19937_64 random(1970);
+    const int64_t first = 0;
+    const int64_t last = ScopedTimeZone::Local(2035, 12, 31, 23, 59, 59);
+    std::uniform_int_distribution<int64_t> anyTime(first, last);
+    for (int i = 0; i < 400; ++i)
+        times.push_back(anyTime(random));
+    for (int year = 1980; year <= 2035; year += 5)
+        for (int month : {3, 10})
+            for (int day = 24; day <= 31; ++day)
+                for (int64_t t = ScopedTimeZone::Local(year, month, day, 1, 59, 58), k = 0; k < 4; ++k)
+                    times.push_back(t + 3600 * (k / 2) + (k % 2) * 3);
+    times.push_back(first);
+    times.push_back(last);
+
+    // A wall-clock time that occurs twice cannot name both moments.
+    auto repeated = [](int64_t t)
+    {
+        std::tm at = GTimeUtils::GetLocalTime(t);
+        for (int64_t other : {t - 3600, t + 3600})
+        {
+            std::tm o = GTimeUtils::GetLocalTime(other);
+            if (o.tm_hour == at.tm_hour && o.tm_min == at.tm_min && o.tm_mday == at.tm_mday)
+                return true;
+        }
+        return false;
+    };
+
+    int checked = 0;
+    for (int64_t base :
+         {int64_t(0), ScopedTimeZone::Local(2000, 1, 1), ScopedTimeZone::Local(2024, 7, 1, 12)})
+        for (const std::wstring& format : formats)
+            for (int64_t t : times)
+            {
+                if (repeated(t))
+                    continue;
+                const std::wstring text = GTimeUtils::ConvertToTimeOfDayFormat(t - base, format, base, true);
+                ASSERT_EQ(GTimeUtils::ParseTimeOfDayText(text, format, base), std::to_wstring(t - base))
+                    << GTextUtils::ConvertWideToNarrow(text) << " in "
+                    << GTextUtils::ConvertWideToNarrow(format) << " from base " << base;
+                ++checked;
+            }
+    EXPECT_GT(checked, 5000);
+}
+
+TEST_F(TimeUtilsTest, BuildStamps)
+{
+    int y, mo, d, h, mi, s;
+    EXPECT_TRUE(GTimeUtils::ConvertBuildDateTime(L"Jan  5 2011 14:03:09", &y, &mo, &d, &h, &mi, &s));
+    EXPECT_EQ(std::vector<int>({y, mo, d, h, mi, s}), std::vector<int>({2011, 1, 5, 14, 3, 9}));
+    EXPECT_TRUE(GTimeUtils::ConvertBuildDateTime(L"build svn20110105 release", &y, &mo, &d, &h, &mi, &s));
+    EXPECT_EQ(std::vector<int>({y, mo, d, h, mi, s}), std::vector<int>({2011, 1, 5, 0, 0, 0}));
+    EXPECT_TRUE(
+        GTimeUtils::ConvertBuildDateTime(GTimeUtils::GetBuildDateTimeString(), &y, &mo, &d, &h, &mi, &s));
+
+    {
+        TraceCapture traces;
+        EXPECT_FALSE(GTimeUtils::ConvertBuildDateTime(L"svn19990101", &y, &mo, &d, &h, &mi, &s));
+        EXPECT_EQ(y, 1999); // what was read stays
+        EXPECT_NE(traces.Text().find(L"svn19990101 was NOT valid!"), std::wstring::npos) << traces.Text();
+    }
+    EXPECT_FALSE(GTimeUtils::ConvertBuildDateTime(L"Foo  5 2011 14:03:09", &y, &mo, &d, &h, &mi, &s));
+    EXPECT_FALSE(GTimeUtils::ConvertBuildDateTime(L"svn2011", &y, &mo, &d, &h, &mi, &s));
+    EXPECT_FALSE(GTimeUtils::ConvertBuildDateTime(L"", &y, &mo, &d, &h, &mi, &s));
+
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(GTimeUtils::ConvertBuildDateTime(L"svn20110105", &y, nullptr, &d, &h, &mi, &s),
+                ::testing::ExitedWithCode(GUtils::kFatalErrorExitCode), "");
+
+    struct Case
+    {
+        const wchar_t* a;
+        const wchar_t* b;
+        int expected;
+    };
+    const Case cases[] = {
+        {L"svn20110105", L"Jan  5 2011 14:03:09", -1},
+        {L"Jan  5 2011 14:03:09", L"svn20110105", 1},
+        {L"Jan  5 2011 14:03:09", L"Jan  5 2011 14:03:09", 0},
+        {L"Jan  5 2011 14:03:10", L"Jan  5 2011 14:03:09", 1},
+        {L"Dec 31 2010 23:59:59", L"Jan  1 2011 00:00:00", -1},
+        {L"svn19990101", L"svn20110105", -1},
+        {L"svn20110105", L"svn19990101", -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GTimeUtils::CompareBuildDateTimes(c.a, c.b), c.expected) << c.a << " / " << c.b;
+
+    EXPECT_EQ(GTimeUtils::FormatBuildDate(L"Jan  5 2011 14:03:09"), L"Jan  5 2011 14:03:09");
+    EXPECT_EQ(GTimeUtils::FormatBuildDate(L"rev svn20110105"), L"Jan 5, 2011");
+    EXPECT_EQ(GTimeUtils::FormatBuildDate(L"rev svn19990105"), L"");
+}
