@@ -37,7 +37,8 @@ public:
     // Character data up to the next tag, its trailing white space included.
     static void ReadText(std::wistream* stream, std::wstring* text);
     // True when the element's closing tag came next; it is then consumed.
-    // Comments before it are passed over.
+    // Comments before it are passed over. The closing tag of another element
+    // is a malformed file: it is traced and the answer is false.
     static bool PeekForClosingTag(std::wistream* stream, const std::wstring& name);
 
     // Deletes every element of the list and empties it.

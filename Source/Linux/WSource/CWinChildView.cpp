@@ -29,10 +29,12 @@ CWinChildView::CWinChildView(QWidget* parent) : QWidget(parent) {}
 
 bool CWinChildView::SetClipboardText(const std::wstring& text, unsigned format)
 {
+    // A clipboard that another window holds open is not this view's to close.
+    if (PlatformClipboard::GetOwner() != this)
+        return false;
     // A failure to set the data shows in what the clipboard holds afterwards;
     // the clipboard is closed either way.
-    if (PlatformClipboard::GetOwner() == this)
-        PlatformClipboard::SetData(format, text);
+    PlatformClipboard::SetData(format, text);
     return PlatformClipboard::Close();
 }
 
