@@ -20,12 +20,11 @@ public:
     static std::wstring OSGetRegistryRoot();
 
     GPreferences* GetPreferences() const { return mPreferences; }
+    // The main-window model, null while it does not exist.
+    GMainWindow* GetMainWindow() const { return mMainWindow; }
     // Message 59: data points to a wchar_t that receives the preferences'
     // decimal separator.
     int Message(int message, void* data) override;
-
-    // The main-window model, or null while there is none.
-    GMainWindow* GetMainWindow() const { return mMainWindow; }
 
 protected:
     GPreferences* mPreferences = nullptr;

@@ -1,9 +1,11 @@
-// The portable model of the application's main window. It keeps the
+// The main-window model: the application's main frame and the view that
+// hosts the current page, the floating windows and the toolbars. It keeps the
 // platform's main frame, taken from the application when the model is made;
 // the frame's active view hosts the current page, owns the clipboard and
 // carries the portable timers.
 #pragma once
 
+#include "GIntRect.h"
 #include "GStdObject.h"
 
 class CWinMainFrame;
@@ -18,6 +20,9 @@ public:
 
     // The platform's main frame, or null when the application has none.
     CWinMainFrame* GetFrame() const { return mFrame; }
+
+    // The main view's client rectangle in screen coordinates.
+    virtual GIntRect OSGetClientRect();
 
 protected:
     // The application's main frame at the time of the call.

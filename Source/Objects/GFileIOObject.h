@@ -2,20 +2,27 @@
 // document stream.
 #pragma once
 
+#include "CObject.h"
+
 #include <ostream>
 
 class GFileIO;
 
-class GFileIOObject
+class GFileIOObject : public CObject
 {
 public:
     GFileIOObject() = default;
-    virtual ~GFileIOObject();
+    ~GFileIOObject() override;
 
-    // Reads tags until this object's end tag and offers each to ProcessTag.
+    // The read loop: offers every tag of the reader to ProcessTag (and flushes
+    // the ones it declines) until this object's end tag, a "Stop" tag or the
+    // end of the stream.
     virtual void ReadFromFile(GFileIO& reader);
     virtual void WriteToXDUDStream(std::wostream& stream);
-    // True when the tag was consumed.
+    // Reads one tag: a value tag by one GFileIO::GetTagContent, a block by the
+    // child's ReadFromFile. True when the tag was consumed.
     virtual bool ProcessTag(GFileIO& reader, int tag);
+    // Called first by ReadFromFile: objects that rebuild lists from the file
+    // clear them here.
     virtual void PrepareToReadFromFile();
 };

@@ -1,11 +1,11 @@
 #include "GQZTStream.h"
 
-#include <locale>
+#include "GFileNumberFacet.h"
 
 GQZTStream::GQZTStream() : std::wiostream(nullptr)
 {
     rdbuf(&mBuf);
-    imbue(std::locale::classic());
+    imbue(GFileNumberFacet::GetFileLocale());
 }
 
 GQZTStream::~GQZTStream()

@@ -1,5 +1,6 @@
 // A wide input/output stream over one file, owned by the file reference that
-// opened it. Numbers are written and read in the classic locale.
+// opened it. Numbers are written and read in the classic locale, exponents
+// with at least three digits (GFileNumberFacet).
 #pragma once
 
 #include "GQZTStreambuf.h"

@@ -20,7 +20,8 @@ bool GQZTStreambuf::Open(const std::wstring& path, int mode)
 {
     mInner.clear();
     mInner.open(path, mode, mCompress, mReplaceViaTemp && (mode & gzstreambuf::kOut));
-    mCarry = 0;
+    mHeld = mDecodeStart = mDecodeEnd = 0;
+    mDecodedAtEnd = false;
     mDataError = false;
     mWriteError = false;
     mTracedBadText = false;
@@ -97,27 +98,33 @@ GQZTStreambuf::int_type GQZTStreambuf::underflow()
     if (!IsOpen())
         return traits_type::eof();
 
+    // Keep the bytes that the last decoding left over.
+    mHeld -= mDecodeEnd;
+    std::memmove(mBytes, mBytes + mDecodeEnd, static_cast<std::size_t>(mHeld));
+    mDecodeStart = mDecodeEnd = 0;
+
     bool atEnd = false;
     wchar_t* produced = mGetBuffer;
     // Loop until at least one character is decoded or the file ends.
     while (produced == mGetBuffer && !atEnd)
     {
-        std::streamsize got = mInner.rdbuf()->sgetn(mBytes + mCarry, kByteCapacity - mCarry);
-        atEnd = got < kByteCapacity - mCarry;
-        int held = mCarry + static_cast<int>(got);
+        std::streamsize got = mInner.rdbuf()->sgetn(mBytes + mHeld, kByteCapacity - mHeld);
+        atEnd = got < kByteCapacity - mHeld;
+        mHeld += static_cast<int>(got);
         int start = 0;
-        if (mMarkState == 0 && (held >= 3 || atEnd))
+        if (mMarkState == 0 && (mHeld >= 3 || atEnd))
         {
-            if (held >= 3 && std::memcmp(mBytes, "\xEF\xBB\xBF", 3) == 0)
+            if (mHeld >= 3 && std::memcmp(mBytes, "\xEF\xBB\xBF", 3) == 0)
             {
                 mTextEncoding = GCodecvtUTF8::kUTF8;
                 start = 3;
             }
             mMarkState = 1;
         }
+        mDataErrorBefore = mDataError;
         const char* next;
         bool bad = false;
-        GCodecvtUTF8::Decode(mTextEncoding, mBytes + start, mBytes + held, next, mGetBuffer,
+        GCodecvtUTF8::Decode(mTextEncoding, mBytes + start, mBytes + mHeld, next, mGetBuffer,
                              mGetBuffer + kWideCapacity, produced, atEnd, bad);
         if (bad)
         {
@@ -129,17 +136,49 @@ GQZTStreambuf::int_type GQZTStreambuf::underflow()
                               "GQZTStreambuf::underflow", __LINE__);
             }
         }
-        mCarry = static_cast<int>(mBytes + held - next);
-        std::memmove(mBytes, next, static_cast<std::size_t>(mCarry));
-        if (atEnd && mCarry > 0 && produced == mGetBuffer)
+        mDecodeStart = start;
+        mDecodeEnd = static_cast<int>(next - mBytes);
+        mDecodeEncoding = mTextEncoding;
+        mDecodedAtEnd = atEnd;
+        if (produced == mGetBuffer)
         {
-            // Bytes that no encoding can consume: count them as damage.
-            mDataError = true;
-            mCarry = 0;
+            if (atEnd && mDecodeEnd < mHeld)
+            {
+                // Bytes that no encoding can consume: count them as damage.
+                mDataError = true;
+                mDecodeEnd = mHeld;
+            }
+            else if (!atEnd)
+            {
+                // Only a cut-off sequence: move it to the front and read on.
+                mHeld -= mDecodeEnd;
+                std::memmove(mBytes, mBytes + mDecodeEnd, static_cast<std::size_t>(mHeld));
+                mDecodeStart = mDecodeEnd = 0;
+            }
         }
     }
     setg(mGetBuffer, mGetBuffer, produced);
     if (produced == mGetBuffer)
         return traits_type::eof();
     return traits_type::to_int_type(*gptr());
+}
+
+void GQZTStreambuf::SetTextEncoding(int encoding)
+{
+    mTextEncoding = encoding;
+    if (gptr() == nullptr || gptr() >= egptr() || encoding == mDecodeEncoding)
+        return;
+    // Characters after the read position were decoded ahead in the old
+    // encoding. Decode the ones already read again to find the byte where the
+    // rest begins, and leave those bytes to the next refill.
+    std::ptrdiff_t consumed = gptr() - eback();
+    const char* next;
+    wchar_t* produced;
+    bool bad = false;
+    GCodecvtUTF8::Decode(mDecodeEncoding, mBytes + mDecodeStart, mBytes + mHeld, next, mGetBuffer,
+                         mGetBuffer + consumed, produced, mDecodedAtEnd, bad);
+    mDataError = mDataErrorBefore || bad;
+    mDecodeEnd = static_cast<int>(next - mBytes);
+    mDecodeEncoding = encoding;
+    setg(mGetBuffer, mGetBuffer + consumed, mGetBuffer + consumed);
 }

@@ -19,8 +19,9 @@ public:
     bool IsOpen() const { return mInner.rdbuf()->is_open(); }
 
     int GetTextEncoding() const { return mTextEncoding; }
-    // A change applies from the next refill.
-    void SetTextEncoding(int encoding) { mTextEncoding = encoding; }
+    // A change applies from the next character read: characters that were
+    // decoded ahead in the old encoding are decoded again in the new one.
+    void SetTextEncoding(int encoding);
     bool GetCompress() const { return mCompress; }
     void SetCompress(bool compress) { mCompress = compress; }
     // 0: write a byte-order mark before the first character, or look for one
@@ -50,8 +51,15 @@ private:
     gzstream mInner;
     wchar_t mGetBuffer[kWideCapacity];
     wchar_t mPutBuffer[kWideCapacity];
+    // The bytes of the last refill: [mDecodeStart, mDecodeEnd) became the
+    // characters of the get area, [mDecodeEnd, mHeld) wait for the next refill.
     char mBytes[kByteCapacity];
-    int mCarry = 0; // undecoded bytes kept at the start of mBytes for the next refill
+    int mHeld = 0;
+    int mDecodeStart = 0;
+    int mDecodeEnd = 0;
+    int mDecodeEncoding = 1;    // the encoding the get area was decoded with
+    bool mDecodedAtEnd = false; // whether that decoding saw the end of the file
+    bool mDataErrorBefore = false;
     int mTextEncoding = 1;
     bool mCompress = false;
     int mMarkState = 1;

@@ -7,3 +7,9 @@ CWinMainFrame* GMainWindow::OSGetApplicationFrame()
     CWinTarn* app = CWinTarn::GetApp();
     return app ? app->GetMainFrame() : nullptr;
 }
+
+GIntRect GMainWindow::OSGetClientRect()
+{
+    // The main view's window arrives with the window layer's main frame.
+    return GIntRect();
+}

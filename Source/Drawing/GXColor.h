@@ -1,0 +1,59 @@
+// The colour value of the whole system: 16-bit red, green, blue and alpha
+// channels and the index of a standard colour, with the table of the 47
+// standard colours and the text form in which colours are stored.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <ostream>
+#include <string>
+
+class GXColor
+{
+public:
+    enum : int
+    {
+        kStandardColorCount = 47,
+        // standardIndex values beside 0 to 46.
+        kCustomColor = -1,
+        kTransparentColor = -2
+    };
+
+    // Black, opaque, standard index 0.
+    GXColor() = default;
+    GXColor(std::uint16_t r, std::uint16_t g, std::uint16_t b, std::uint16_t a = 0xFFFF,
+            std::int32_t index = 0)
+        : red(r), green(g), blue(b), alpha(a), standardIndex(index)
+    {
+    }
+
+    // The standard colour of an index 0 to 46, carrying that index; any other
+    // index is a fatal internal error.
+    static GXColor GetStandardColor(int index);
+    // The lowest standard index whose three channels are the given ones, -1 when none.
+    static int FindStandardColor(std::uint16_t r, std::uint16_t g, std::uint16_t b);
+    static int FindStandardColorIndex(std::uint16_t r, std::uint16_t g, std::uint16_t b)
+    {
+        return FindStandardColor(r, g, b);
+    }
+
+    // "#rrggbb" of the channels scaled to 0..255, for HTML pages.
+    std::wstring GetHTMLColorString() const;
+
+    std::uint16_t red = 0;
+    std::uint16_t green = 0;
+    std::uint16_t blue = 0;
+    std::uint16_t alpha = 0xFFFF;
+    // 0 to 46: a standard colour; kCustomColor; kTransparentColor.
+    std::int32_t standardIndex = 0;
+};
+
+// Colours are equal when red, green and blue are; alpha and index do not count.
+bool operator==(const GXColor& a, const GXColor& b);
+bool operator!=(const GXColor& a, const GXColor& b);
+
+// The text form of documents and preferences (with the usual key texts a
+// standard red is "0xffff 0x0 0x3333| 0xffff 0x2"), and its reader, which
+// also takes the form without alpha and index.
+std::wostream& operator<<(std::wostream& stream, const GXColor& color);
+std::wistream& operator>>(std::wistream& stream, GXColor& color);

@@ -1,0 +1,146 @@
+// The tagged document format: the table of tag names, the writer of start
+// and end tags, and the reader that takes a wide stream apart tag by tag.
+// Native documents, undo snapshots and clipboard text all use it.
+#pragma once
+
+#include "CObject.h"
+
+#include <cstdint>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <unordered_map>
+
+class GProgressMonitor;
+class GXColor;
+
+class GFileIO : public CObject
+{
+public:
+    // Tag numbers: indexes into the tag table, one constant per name.
+    enum ETag : int
+    {
+#define GFILEIO_TAG(constant, name) kTag##constant,
+#include "GFileIOTagList.h"
+#undef GFILEIO_TAG
+        kTagCount
+    };
+
+    // The reader's special results beside the tag numbers.
+    enum : int
+    {
+        kEndTag = -1,
+        kUnrecognizedTag = -2,
+        kEndOfStream = -3
+    };
+
+    // Why a read cannot be trusted (GetReadError), first cause kept.
+    enum EReadError : int
+    {
+        kReadOK = 0,
+        // The stream ended inside a tag, inside a value or inside an open block.
+        kReadTruncated = 1,
+        // The file layer found damaged bytes (malformed text, a bad gzip file)
+        // or the stream failed.
+        kReadDamaged = 2,
+        // Blocks nested deeper than any document holds; the deep part was skipped.
+        kReadTooDeep = 3
+    };
+
+    // Deepest object nesting that a read follows.
+    static constexpr int kMaxReadDepth = 100;
+    // Inputs larger than this (in characters) show the progress window.
+    static constexpr std::uint32_t kProgressThreshold = 50000;
+
+    // --- Tag table ---
+    // Fills the table; called once at start-up, before anything is read or written.
+    static void InitTagTypes();
+    // The name of a tag number 0 to kTagCount - 1; empty for any other number.
+    static std::wstring GetTagName(int tag);
+    static std::wstring sTagNames[kTagCount];
+
+    // --- Writing ---
+    // Depth of the block tags being written, shared by every writer; each
+    // reader's construction resets it.
+    static int sNestingDepth;
+    static void WriteStartTag(std::wostream& stream, int tag, bool block);
+    static void WriteEndTag(std::wostream& stream, int tag, bool block);
+    static std::wstring FormatStartTag(int tag);
+    static std::wstring FormatEndTag(int tag);
+
+    static std::wstring RGBColorToString(const GXColor& color);
+    static GXColor StringToRGBColor(const std::wstring& text);
+
+    // --- Reading ---
+    // The stream is not owned and must outlive the reader. expectedCharacters
+    // above kProgressThreshold shows a progress window titled with displayName.
+    GFileIO(std::wistream& stream, std::uint32_t expectedCharacters, const std::wstring& displayName);
+    ~GFileIO() override;
+    GFileIO(const GFileIO&) = delete;
+    GFileIO& operator=(const GFileIO&) = delete;
+
+    // The next tag's number, or kEndTag, kUnrecognizedTag, kEndOfStream.
+    int GetNextTag();
+    // The current tag's content up to and including its end tag.
+    std::wstring GetTagContent(int tag);
+    // Reads and drops the current tag's content, with a trace.
+    void FlushTag(int tag);
+    // Sets the decoding of the rest of a document stream from a charset text.
+    void SetFileEncoding(const std::wstring& charset);
+    // kTagDUDSolvantaSource for a name that matches "DUD.*Source", else kUnrecognizedTag.
+    static int MapUnmatchedTagName(const std::wstring& name);
+
+    const std::wstring& GetCurrentTagName() const
+    {
+        return mCurrentTagName;
+    }
+    std::wistream& GetStream() const
+    {
+        return *mStream;
+    }
+    GProgressMonitor* GetProgressMonitor() const
+    {
+        return mProgressMonitor;
+    }
+    std::uint32_t GetCharactersRead() const
+    {
+        return mCharactersRead;
+    }
+
+    // kReadOK while the stream read so far is whole and sound. Checked by
+    // whoever started the read once the top object's ReadFromFile returns.
+    EReadError GetReadError() const;
+    bool HasReadError() const
+    {
+        return GetReadError() != kReadOK;
+    }
+
+private:
+    friend class GFileIOObject;
+    // Bracket one object's read loop. False when the object lies too deep:
+    // its block has then been skipped and it must not read.
+    bool BeginObjectRead();
+    void EndObjectRead(int lastTag);
+
+    void SetReadError(EReadError error);
+    void UpdateProgress();
+
+    std::wistream* mStream;
+    std::wstring mCurrentTagName;
+    GProgressMonitor* mProgressMonitor = nullptr;
+    std::uint32_t mCharactersRead = 0;
+    std::uint32_t mExpectedCharacters = 0;
+    std::uint32_t mCharactersAtLastRefresh = 0;
+    int mEndOfStreamCount = 0;
+
+    bool mRefreshed = false;
+    int mLastTag = kEndOfStream;
+    int mReadDepth = 0;
+    EReadError mReadError = kReadOK;
+    std::wstring mBlank;
+
+    static std::unordered_map<std::wstring, int> sTagNumbers;
+    static const std::wstring sStartTagOpen;
+    static const std::wstring sEndTagOpen;
+    static const std::wstring sTagClose;
+};

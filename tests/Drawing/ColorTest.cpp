@@ -1,0 +1,154 @@
+// Colours: the standard table, comparison and the text form of documents.
+#include "GFileIO.h"
+#include "GTextUtils.h"
+#include "GXColor.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace
+{
+bool HasStringTable()
+{
+    return !GTextUtils::GetStringByKey(L"ZUZI_0X").empty();
+}
+
+struct Expected
+{
+    unsigned red, green, blue, alpha;
+    int index;
+};
+
+void ExpectColor(const Expected& expected, const GXColor& color, const std::wstring& text)
+{
+    SCOPED_TRACE(GTextUtils::ConvertWideToNarrow(text));
+    EXPECT_EQ(expected.red, color.red);
+    EXPECT_EQ(expected.green, color.green);
+    EXPECT_EQ(expected.blue, color.blue);
+    EXPECT_EQ(expected.alpha, color.alpha);
+    EXPECT_EQ(expected.index, color.standardIndex);
+}
+} // namespace
+
+TEST(Color, StandardColorsCarryTheirIndex)
+{
+    struct Case
+    {
+        int index;
+        Expected color;
+    } cases[] = {
+        {0, {0xFFFF, 0xCCCC, 0xCCCC, 0xFFFF, 0}},
+        {2, {0xFFFF, 0, 0x3333, 0xFFFF, 2}},
+        {27, {0x2727, 0x4040, 0x8B8B, 0xFFFF, 27}},
+        {41, {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 41}},
+        {42, {0xDADA, 0xDADA, 0xDADA, 0xFFFF, 42}},
+        {44, {0x8080, 0x8080, 0x8080, 0xFFFF, 44}},
+        {46, {0, 0, 0, 0xFFFF, 46}},
+    };
+    for (const Case& c : cases)
+        ExpectColor(c.color, GXColor::GetStandardColor(c.index), std::to_wstring(c.index));
+
+    for (int index = 0; index < GXColor::kStandardColorCount; ++index)
+    {
+        GXColor color = GXColor::GetStandardColor(index);
+        EXPECT_EQ(index, GXColor::FindStandardColor(color.red, color.green, color.blue))
+            << "distinct entries";
+        EXPECT_EQ(index, GXColor::FindStandardColorIndex(color.red, color.green, color.blue));
+    }
+    EXPECT_EQ(-1, GXColor::FindStandardColor(0x1234, 0, 0));
+    EXPECT_EQ(-1, GXColor::FindStandardColor(0xFF00, 0, 0x3300)) << "all sixteen bits count";
+}
+
+TEST(Color, EqualityComparesTheChannelsOnly)
+{
+    GXColor custom(0xFFFF, 0, 0x3333, 0x8000, -1);
+    EXPECT_TRUE(custom == GXColor::GetStandardColor(2));
+    EXPECT_FALSE(custom != GXColor::GetStandardColor(2));
+    EXPECT_TRUE(custom != GXColor::GetStandardColor(3));
+    GXColor black;
+    EXPECT_EQ(0xFFFF, black.alpha);
+    EXPECT_EQ(0, black.standardIndex);
+}
+
+TEST(Color, HTMLTextScalesEachChannelToTwoDigits)
+{
+    EXPECT_EQ(L"#ff007f", GXColor(65535, 0, 32768).GetHTMLColorString());
+    EXPECT_EQ(L"#000000", GXColor().GetHTMLColorString());
+    EXPECT_EQ(L"#ff0033", GXColor::GetStandardColor(2).GetHTMLColorString());
+}
+
+TEST(Color, ReadsTheTextFormWithAndWithoutAlphaAndIndex)
+{
+    struct Case
+    {
+        const wchar_t* text;
+        Expected color;
+    } cases[] = {
+        // As written: "|" directly behind blue ends the blue word.
+        {L"0xffff 0x0 0x3333| 0xffff 0x2", {0xFFFF, 0, 0x3333, 0xFFFF, 2}},
+        {L"0xffff 0x0 0x0| 0xffff 0x2a", {0xFFFF, 0, 0, 0xFFFF, 42}},
+        {L"0xffff 0x0 0x0 | 0x8000 0x2a", {0xFFFF, 0, 0, 0x8000, 42}},
+        {L"0x0 0x0 0x0| 0x0 0xfffffffe", {0, 0, 0, 0, -2}},
+        // A custom colour with standard channels stays custom.
+        {L"0xffff 0x0 0x3333| 0xffff 0xffffffff", {0xFFFF, 0, 0x3333, 0xFFFF, -1}},
+        {L"0xffff 0x0 0x3333| 0xffff -1", {0xFFFF, 0, 0x3333, 0xFFFF, -1}},
+        // Indexes that name no standard colour are custom colours.
+        {L"0x1 0x2 0x3| 0xffff 0x2f", {1, 2, 3, 0xFFFF, -1}},
+        {L"0x1 0x2 0x3| 0xffff 0xffff", {1, 2, 3, 0xFFFF, -1}},
+        {L"0x1 0x2 0x3| 0xffff 0xfffffffd", {1, 2, 3, 0xFFFF, -1}},
+        {L"0x1 0x2 0x3| 0xffff 0x123456789", {1, 2, 3, 0xFFFF, -1}},
+        // Without alpha and index: opaque, and the index of a matching standard colour.
+        {L"0xcccc 0x3333 0x3333", {0xCCCC, 0x3333, 0x3333, 0xFFFF, 3}},
+        {L"0x1234 0x0 0x0", {0x1234, 0, 0, 0xFFFF, -1}},
+        {L"  0xcccc\t0x3333\n0x3333  ", {0xCCCC, 0x3333, 0x3333, 0xFFFF, 3}},
+        // Decimal, octal, channels beyond 16 bits, words that hold no number.
+        {L"65535 0 063", {0xFFFF, 0, 0x33, 0xFFFF, -1}},
+        {L"0x1ffff 0x10000 0x0", {0xFFFF, 0, 0, 0xFFFF, -1}},
+        {L"", {0, 0, 0, 0xFFFF, 46}},
+        {L"0xffff", {0xFFFF, 0, 0, 0xFFFF, -1}},
+        {L"red green blue", {0, 0, 0, 0xFFFF, 46}},
+        {L"0x1 0x2 0x3|", {1, 2, 3, 0, 0}},
+    };
+    for (const Case& c : cases)
+        ExpectColor(c.color, GFileIO::StringToRGBColor(c.text), c.text);
+}
+
+TEST(Color, ReadingStopsBehindTheColour)
+{
+    std::wistringstream stream(L"0x1 0x2 0x3| 0xffff 0x5</Color> next");
+    GXColor color;
+    stream >> color;
+    ExpectColor({1, 2, 3, 0xFFFF, 5}, color, L"in a stream");
+    std::wstring rest;
+    std::getline(stream, rest);
+    EXPECT_EQ(L"</Color> next", rest);
+}
+
+TEST(Color, WrittenTextReadsBackWithAlphaAndIndex)
+{
+    if (!HasStringTable())
+        GTEST_SKIP() << "needs the string table";
+    EXPECT_EQ(L"0xffff 0x0 0x3333| 0xffff 0x2", GFileIO::RGBColorToString(GXColor::GetStandardColor(2)));
+    EXPECT_EQ(L"0x0 0x0 0x0| 0xffff 0xfffffffe",
+              GFileIO::RGBColorToString(GXColor(0, 0, 0, 0xFFFF, GXColor::kTransparentColor)));
+    GXColor colors[] = {
+        GXColor::GetStandardColor(0),
+        GXColor::GetStandardColor(46),
+        GXColor(0xFFFF, 0, 0x3333, 0xFFFF, GXColor::kCustomColor),
+        GXColor(0x1234, 0xABCD, 0x0001, 0x8000, GXColor::kCustomColor),
+        GXColor(0, 0, 0, 0, GXColor::kTransparentColor),
+        GXColor(0xCCCC, 0x3333, 0x3333, 0x7FFF, 3),
+    };
+    for (const GXColor& color : colors)
+    {
+        std::wstring text = GFileIO::RGBColorToString(color);
+        ExpectColor({color.red, color.green, color.blue, color.alpha, color.standardIndex},
+                    GFileIO::StringToRGBColor(text), text);
+    }
+    // The stream's base is decimal again afterwards.
+    std::wostringstream out;
+    out << GXColor::GetStandardColor(46) << L" " << 255;
+    EXPECT_EQ(L"0x0 0x0 0x0| 0xffff 0x2e 255", out.str());
+}

@@ -1,0 +1,192 @@
+// Fuzzing of the tagged-stream reader: mutated documents (text, plain files
+// and gzip files) must read to an end without a crash, a sanitizer report or
+// a fatal assertion. FuzzTaggedStream is the fuzz target; the tests drive it
+// with deterministic mutations of the fixtures.
+#include "GFileIO.h"
+#include "GFileRef.h"
+#include "GQZTStream.h"
+#include "GTextUtils.h"
+#include "TaggedStreamTestObjects.h"
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::string DataPath(const std::string& name)
+{
+    const char* root = std::getenv("DUNMAR_SOURCE_DIR");
+    return std::string(root ? root : ".") + "/tests/Objects/data/" + name;
+}
+
+// Reads the bytes as a document the way an open does and checks what must
+// hold for any input. Through a file when a folder is given (the bytes are
+// then also decoded and, when they are gzip data, inflated by the file layer).
+GFileIO::EReadError FuzzTaggedStream(const std::string& bytes, const TestFolder* folder)
+{
+    GFileIO::InitTagTypes();
+    auto readAll = [](std::wistream& stream)
+    {
+        GFileIO reader(stream, 0, std::wstring());
+        RecordingObject root;
+        root.ReadFromFile(reader);
+        // Whatever the loops left over reads to the end.
+        for (int i = 0; i < 100000 && reader.GetNextTag() != GFileIO::kEndOfStream; ++i)
+            reader.FlushTag(GFileIO::kUnrecognizedTag);
+        EXPECT_EQ(GFileIO::kEndOfStream, reader.GetNextTag());
+        GFileIO::EReadError error = reader.GetReadError();
+        EXPECT_TRUE(error >= GFileIO::kReadOK && error <= GFileIO::kReadTooDeep);
+        return error;
+    };
+    if (folder == nullptr)
+    {
+        std::wistringstream stream(GTextUtils::ConvertNarrowToWide(bytes));
+        return readAll(stream);
+    }
+    TestFolder::WriteBytes(folder->Path() / "fuzz.tvrk", bytes);
+    GFileRef ref(folder->Wide("fuzz.tvrk"), 0);
+    if (!ref.OSOpenFStream(GFileRef::kIn, false))
+        return GFileIO::kReadOK;
+    GFileIO::EReadError error = readAll(*ref.GetStream());
+    ref.CloseFStream();
+    return error;
+}
+
+const char* const kTokens[] = {
+    "<",           "</",   ">",     "<?",           "?>",     "<Page>",    "</Page>",   "<Document>",
+    "</Document>", "<ID>", "</ID>", "<DUDXSource>", "<Stop>", "</Stop>",   "<charset>", "\xC3",
+    "\xE2\x82",    "\xFF", "\r\n",  "<Font><Font>", "&#38;",  "<Unknown>", "<DataSet>", "\x00"};
+
+std::string Mutate(std::string bytes, std::mt19937& random)
+{
+    int steps = 1 + static_cast<int>(random() % 6);
+    for (int step = 0; step < steps; ++step)
+    {
+        std::size_t at = bytes.empty() ? 0 : random() % (bytes.size() + 1);
+        switch (random() % 7)
+        {
+        case 0: // flip a bit
+            if (!bytes.empty())
+                bytes[at % bytes.size()] ^= static_cast<char>(1 << (random() % 8));
+            break;
+        case 1: // delete a run
+            if (!bytes.empty())
+                bytes.erase(at % bytes.size(), 1 + random() % 32);
+            break;
+        case 2: // insert a token of the format
+            bytes.insert(at, kTokens[random() % (sizeof kTokens / sizeof kTokens[0])]);
+            break;
+        case 3: // duplicate a run
+            if (!bytes.empty())
+            {
+                std::size_t from = random() % bytes.size();
+                bytes.insert(at, bytes.substr(from, 1 + random() % 200));
+            }
+            break;
+        case 4: // cut the end off
+            bytes.resize(at);
+            break;
+        case 5: // random bytes
+            for (unsigned n = 1 + random() % 8; n > 0; --n)
+                bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(std::min(at, bytes.size())),
+                             static_cast<char>(random()));
+            break;
+        default: // overwrite a byte with one of the format's characters
+            if (!bytes.empty())
+                bytes[at % bytes.size()] = "<>/?\n "[random() % 6];
+            break;
+        }
+    }
+    return bytes;
+}
+
+std::vector<std::string> Fixtures()
+{
+    std::vector<std::string> fixtures;
+    fixtures.push_back(TestFolder::ReadBytes(DataPath("GoldenDocument.tvrk")));
+    EXPECT_FALSE(fixtures.back().empty());
+    fixtures.push_back("<?xml version=\"1.0\"?>\n<Document>\n  <DUDBrain>\n    <DUDFooSource>\n"
+                       "      <DUDSerialNumber>7</DUDSerialNumber>\n    </DUDFooSource>\n  </DUDBrain>\n"
+                       "  <Stop>End of GUIObjects</Stop>\n  <ColumnWidth>12</ColumnWidth>\n</Document>\n");
+    std::string deep;
+    for (int i = 0; i < 150; ++i)
+        deep += "<Page>";
+    for (int i = 0; i < 150; ++i)
+        deep += "</Page>";
+    fixtures.push_back(deep);
+    return fixtures;
+}
+} // namespace
+
+TEST(TaggedStreamFuzz, MutatedTextReadsToAnEnd)
+{
+    std::mt19937 random(20240611);
+    std::vector<std::string> fixtures = Fixtures();
+    for (int i = 0; i < 4000; ++i)
+    {
+        std::string input = Mutate(fixtures[i % fixtures.size()], random);
+        FuzzTaggedStream(input, nullptr);
+        if (::testing::Test::HasFailure())
+            FAIL() << "input " << i << ": " << input;
+    }
+}
+
+TEST(TaggedStreamFuzz, MutatedFilesReadToAnEnd)
+{
+    std::mt19937 random(7);
+    TestFolder dir;
+    std::vector<std::string> fixtures = Fixtures();
+    // The gzip form of the golden document, written by the file layer.
+    {
+        GFileRef ref(dir.Wide("golden.tvrk"), 0);
+        ASSERT_TRUE(ref.OSOpenFStream(GFileRef::kOut, true));
+        *ref.GetStream() << GTextUtils::ConvertNarrowToWide(fixtures[0]);
+        ASSERT_TRUE(ref.CloseFStream());
+        fixtures.push_back(TestFolder::ReadBytes(dir.Path() / "golden.tvrk"));
+    }
+    int damaged = 0;
+    for (int i = 0; i < 600; ++i)
+    {
+        const std::string& fixture = fixtures[i % fixtures.size()];
+        std::string input = Mutate(fixture, random);
+        GFileIO::EReadError error = FuzzTaggedStream(input, &dir);
+        if (::testing::Test::HasFailure())
+            FAIL() << "input " << i;
+        if (&fixture == &fixtures.back() && input != fixture && error == GFileIO::kReadOK)
+            ++damaged;
+    }
+    // A changed gzip file is nearly always caught by its check sum or its
+    // structure; a rare change that inflates to the same text is harmless.
+    EXPECT_LE(damaged, 3);
+}
+
+TEST(TaggedStreamFuzz, EveryCutOfADocumentIsAReadError)
+{
+    const std::string golden = TestFolder::ReadBytes(DataPath("GoldenDocument.tvrk"));
+    const std::size_t complete = golden.rfind("</Document>") + std::string("</Document>").size();
+    for (std::size_t cut = 0; cut <= golden.size(); ++cut)
+    {
+        GFileIO::EReadError error = FuzzTaggedStream(golden.substr(0, cut), nullptr);
+        // An empty stream holds no document at all; that is for the opener to judge.
+        bool whole = cut == 0 || cut >= complete;
+        EXPECT_EQ(whole ? GFileIO::kReadOK : GFileIO::kReadTruncated, error) << "cut at " << cut;
+    }
+
+    // A gzip file cut short is damaged data of the file layer (a single byte
+    // is not yet gzip data but text).
+    TestFolder dir;
+    GFileRef ref(dir.Wide("golden.tvrk"), 0);
+    ASSERT_TRUE(ref.OSOpenFStream(GFileRef::kOut, true));
+    *ref.GetStream() << GTextUtils::ConvertNarrowToWide(golden);
+    ASSERT_TRUE(ref.CloseFStream());
+    const std::string compressed = TestFolder::ReadBytes(dir.Path() / "golden.tvrk");
+    for (std::size_t cut = 2; cut < compressed.size(); cut += 7)
+        EXPECT_NE(GFileIO::kReadOK, FuzzTaggedStream(compressed.substr(0, cut), &dir)) << "cut at " << cut;
+}
