@@ -324,13 +324,3 @@ unsigned GTextUtils::GetStringTableGeneration()
 {
     return Table().generation.load(std::memory_order_acquire);
 }
-
-// --- Paths, line endings and text-file sniffing ---
-
-std::wstring GTextUtils::GetFileNameWithoutExtension(const std::wstring& path)
-{
-    const size_t slash = path.find_last_of(L"/\\");
-    std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
-    const size_t dot = name.rfind(L'.');
-    return dot == std::wstring::npos ? name : name.substr(0, dot);
-}

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cwchar>
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -121,8 +122,42 @@ public:
     static wint_t GetEndOfFileCharacter();
 
     // --- Paths, line endings and text-file sniffing ---
+    // A separator is "/" or a backslash; the last one of either kind counts.
+    // Up to and including the last separator; empty when there is none.
+    static std::wstring GetFolderFromPath(const std::wstring& path);
+    // After the last separator; the whole path when there is none.
+    static std::wstring GetFileNameFromPath(const std::wstring& path);
     // The file name part of a path, cut before its last ".".
     static std::wstring GetFileNameWithoutExtension(const std::wstring& path);
+    // From the last "." of the whole path (the "." included); empty without one.
+    static std::wstring GetFileExtension(const std::wstring& path);
+    // The stored form of a path in a document: a platform letter in front
+    // ("W" Windows, "M" this platform). Needs the preferences.
+    static std::wstring TranslatePathToFile(const std::wstring& path);
+    // The path of a stored path for this platform: the letter goes, and a
+    // Windows path has its backslashes turned into "/". Needs the preferences.
+    static std::wstring TranslatePathFromFile(const std::wstring& storedPath);
+    // When every path lies in the same non-empty folder: cuts each path to its
+    // file name and returns the folder; otherwise empty, paths unchanged.
+    static std::string GetCommonFolder(std::vector<std::string>& paths);
+    // The number at the position of the pattern's "*" in the file name (both
+    // without extension), divided by 100000; 0 when the name is too short.
+    static double GetVersionFromFileName(const std::wstring& fileName, const std::wstring& pattern);
+    // Every line ending (CR, LF, CR LF, CR CR) becomes CR LF.
+    static std::wstring OSConvertLineEndings(std::wstring text);
+    // Every CR LF becomes LF.
+    static std::wstring OSConvertLineEndingsToNewlines(const std::wstring& text);
+    // Reads up to and including the next LF; the line loses every LF and CR.
+    // False when the stream failed (nothing was left to read).
+    static bool OSGetLine(std::wistream& stream, std::wstring& line);
+    // The kind of an imported text file, read from its first line or two:
+    // 1 own text export, 2 two digit fields over a line that is not, 3 the
+    // sibling product's configuration file, 4 anything else. The stream stays
+    // after the lines read.
+    static int DetectTextFileFormat(std::wistream& stream);
+    // The number of tab- or comma-separated fields in the next line; the
+    // stream's position is kept where the stream can tell it.
+    static int CountFieldsInNextLine(std::wistream& stream);
 
     // --- Clipboard text, text measuring and message layout ---
     // Unicode text on the system clipboard, which belongs to the active view

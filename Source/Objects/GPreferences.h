@@ -15,6 +15,10 @@ public:
     // The product version text of the running program.
     std::wstring GetProductVersion() const { return mProductVersion; }
 
+    // The platform that paths stored in documents are marked with: 2 is
+    // Windows; this build is the other platform.
+    int GetPlatformCode() const { return mPlatformCode; }
+
     // --- Number locale ---
     // Builds the number locale from the user's system locale without digit
     // grouping, then refreshes the decimal separator.
@@ -37,4 +41,5 @@ private:
 
 protected:
     std::wstring mProductVersion;
+    int mPlatformCode = 1;
 };
