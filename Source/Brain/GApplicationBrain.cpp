@@ -1,5 +1,6 @@
 #include "GApplicationBrain.h"
 
+#include "GMainWindow.h"
 #include "GMessenger.h"
 #include "GPreferences.h"
 #include "GTextUtils.h"
@@ -44,6 +45,8 @@ GApplicationBrain::GApplicationBrain() : GStdObject(2, nullptr)
 GApplicationBrain::~GApplicationBrain()
 {
     GMessenger::DeleteAllPendingMessages();
+    delete mMainWindow;
+    mMainWindow = nullptr;
     delete mPreferences;
     // Closed last, so that the deletions above can still log.
     GUtils::CloseLogFile();

@@ -29,6 +29,9 @@ struct StringTable
 
     std::mutex numberMutex;
     std::map<std::wstring, double> numbers;
+
+    // Raised by every load and discard.
+    std::atomic<unsigned> generation{0};
 };
 
 StringTable& Table()
@@ -89,6 +92,7 @@ void GTextUtils::LoadStringTablesFromFolder(const std::wstring& folder)
         std::lock_guard<std::mutex> numbersLock(table.numberMutex);
         table.numbers.clear();
     }
+    table.generation.fetch_add(1, std::memory_order_acq_rel);
     // Lookups made while loading read the table as it stands.
     struct Loading
     {
@@ -144,6 +148,7 @@ void GTextUtils::DiscardStringTables()
     StringTable& table = Table();
     std::lock_guard<std::recursive_mutex> lock(table.loadMutex);
     table.loaded.store(false, std::memory_order_release);
+    table.generation.fetch_add(1, std::memory_order_acq_rel);
     table.texts.clear();
     table.keys.clear();
     std::lock_guard<std::mutex> numbersLock(table.numberMutex);
@@ -293,12 +298,29 @@ double GTextUtils::GetNumberByKey(const std::wstring& key, double defaultValue)
     return table.numbers.emplace(key, value).first->second;
 }
 
-// --- Paths, line endings and text-file sniffing ---
+// --- Localized names of equation functions and constants ---
 
-std::wstring GTextUtils::GetFileNameWithoutExtension(const std::wstring& path)
+void GTextUtils::VisitKeysInOrder(
+    const std::function<bool(const std::wstring& key, const std::wstring& text)>& visitor)
 {
-    const size_t slash = path.find_last_of(L"/\\");
-    std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
-    const size_t dot = name.rfind(L'.');
-    return dot == std::wstring::npos ? name : name.substr(0, dot);
+    EnsureLoaded();
+    const StringTable& table = Table();
+    for (const auto& [key, index] : table.keys)
+        if (visitor(key, table.texts[index]))
+            return;
+}
+
+bool GTextUtils::FindStringByKey(const std::wstring& key, std::wstring* text)
+{
+    const unsigned* index = FindIndex(key.c_str());
+    if (!index)
+        return false;
+    if (text)
+        *text = Table().texts[*index];
+    return true;
+}
+
+unsigned GTextUtils::GetStringTableGeneration()
+{
+    return Table().generation.load(std::memory_order_acquire);
 }
