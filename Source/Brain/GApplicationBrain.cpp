@@ -3,6 +3,7 @@
 #include "GMainWindow.h"
 #include "GMessenger.h"
 #include "GPreferences.h"
+#include "GTextUtils.h"
 #include "GUtils.h"
 
 namespace
@@ -23,10 +24,21 @@ GPreferences* GetAppPrefs()
     return prefs;
 }
 
+ZIVABrain* GetDUDBrain(bool required)
+{
+    // The acquisition controller does not exist yet.
+    if (required)
+        GUtils::Assert(false, __FILE__, "GetDUDBrain", __LINE__);
+    return nullptr;
+}
+
 GApplicationBrain::GApplicationBrain() : GStdObject(2, nullptr)
 {
     sAppBrain = this;
     mPreferences = new GPreferences;
+    if (GTextUtils::GetNumberByKey(L"ZUZI_MANUAL_SENSOR_CONFIG", 0) == 1)
+        mSensorSetupMode = 1;
+    mPreferences->ReadPreferences();
     mPreferences->InitializeNumberLocale();
 }
 
@@ -40,6 +52,17 @@ GApplicationBrain::~GApplicationBrain()
     GUtils::CloseLogFile();
     if (sAppBrain == this)
         sAppBrain = nullptr;
+}
+
+void GApplicationBrain::ClearUndoAndRedo()
+{
+    // No undo stacks exist yet.
+}
+
+void GApplicationBrain::DoQuit()
+{
+    if (mPreferences)
+        mPreferences->WritePreferences();
 }
 
 std::wstring GApplicationBrain::GetApplicationName()

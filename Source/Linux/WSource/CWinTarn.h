@@ -58,6 +58,7 @@ public:
 
     // ISO code of the interface language, for example "en-US".
     std::wstring GetLanguageISO() const { return mLanguageISO; }
+    void SetLanguageISO(const std::wstring& iso) { mLanguageISO = iso; }
     // The folder of the program file, ending with the separator.
     std::wstring GetApplicationFolder() const { return mApplicationFolder; }
 
