@@ -138,6 +138,17 @@ public:
     static unsigned short CalculateByteSum(const unsigned char* bytes, unsigned short count);
 
     // --- Vectors, ID lists and small texts ---
+    // Each element followed by a blank, after the count and a blank when
+    // withCount is set; sorted ascending first (a copy) when sorted is set.
+    static std::wstring ConvertIntVectorToString(std::vector<int> values, bool withCount, bool sorted);
+    // Reads the count, then that many elements; empty text: empty vector.
+    static std::vector<int> ConvertStringToIntVector(const std::wstring& text);
+    // Each value (six significant digits, "." as decimal point) followed by a
+    // blank; a value that is not finite as "NAN".
+    static std::wstring ConvertDoubleVectorToString(const std::vector<double>& values, bool withCount);
+    // The first token (the count) is passed over; "NAN" and texts that are
+    // no number give NaN.
+    static std::vector<double> ConvertStringToDoubleVector(const std::wstring& text);
     // True when the file was read; out is left unchanged otherwise.
     static bool ReadFileIntoString(const std::wstring& path, std::wstring* out);
 
