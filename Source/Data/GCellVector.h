@@ -1,7 +1,10 @@
 // The compact storage of a column's cells: one 16-byte slot per row (value,
-// state, kind and a text handle) in one contiguous vector, and the few texts
-// in a pool beside it. A plain number therefore costs no heap allocation of its
-// own, and moving rows moves slots, never texts.
+// state, kind and a text handle) in one contiguous block, and the few texts in
+// a pool beside it. A plain number therefore costs no heap allocation of its
+// own, and moving rows moves slots, never texts. The slots are plain bytes, so
+// the block grows by realloc, which moves large blocks by remapping pages
+// instead of copying them: a growing column of millions of numbers neither
+// copies them again and again nor needs twice its size while it grows.
 #pragma once
 
 #include "GCell.h"
@@ -9,15 +12,24 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class GCellVector
 {
 public:
-    std::size_t Size() const { return mSlots.size(); }
-    bool IsEmpty() const { return mSlots.empty(); }
-    void Reserve(std::size_t rows) { mSlots.reserve(rows); }
+    GCellVector() = default;
+    GCellVector(const GCellVector& other);
+    GCellVector& operator=(const GCellVector& other);
+    ~GCellVector();
+
+    std::size_t Size() const { return mSize; }
+    bool IsEmpty() const { return mSize == 0; }
+    void Reserve(std::size_t rows);
     // Removes every row and text.
     void Clear();
 
@@ -44,7 +56,9 @@ public:
     // The append of every collected point: a number cell without text.
     void AppendNumber(double value, std::int32_t state)
     {
-        mSlots.push_back(Slot{value, 0, Narrow(state), static_cast<std::int16_t>(GCell::kNumber)});
+        if (mSize == mCapacity)
+            Grow(mSize + 1);
+        mSlots[mSize++] = Slot{value, 0, Narrow(state), static_cast<std::int16_t>(GCell::kNumber)};
     }
     void Append(const GCell& cell);
     // Number cells in state valid holding NaN.
@@ -72,6 +86,7 @@ private:
         std::int16_t kind;
     };
     static_assert(sizeof(Slot) == 16);
+    static_assert(std::is_trivially_copyable_v<Slot>);
 
     static std::int16_t Narrow(std::int32_t n)
     {
@@ -79,8 +94,12 @@ private:
     }
     void ReleaseText(Slot& slot);
     std::uint32_t StoreText(const std::wstring& text);
+    // Room for at least rows slots, growing by half at a time.
+    void Grow(std::size_t rows);
 
-    std::vector<Slot> mSlots;
+    Slot* mSlots = nullptr;
+    std::size_t mSize = 0;
+    std::size_t mCapacity = 0;
     std::vector<std::wstring> mTexts{std::wstring()};
     std::vector<std::uint32_t> mFreeTexts;
 };
