@@ -447,6 +447,8 @@ bool GUtils::ReadFileIntoString(const std::wstring& path, std::wstring* out)
         return false;
     out->clear();
     GQZTStream& stream = *file.GetStream();
+    // A leading byte-order mark is recognised, not read as a character.
+    stream.GetStreambuf()->SetMarkState(0);
     for (std::wistream::int_type c = stream.get(); c != std::wistream::traits_type::eof(); c = stream.get())
         out->push_back(static_cast<wchar_t>(c));
     file.CloseFStream();
