@@ -1,6 +1,7 @@
 // Dunmar Rozo: start-up. The main window is not built yet: the program starts
 // the application object and the brain, finds its support folder and ends.
 #include "CWinTarn.h"
+#include "GApplicationBrain.h"
 #include "GUtils.h"
 
 #include <QFileInfo>
@@ -20,6 +21,7 @@ int main(int argc, char* argv[])
     }
     app.InitTheApplicationBrain();
     std::printf("dunmar-rozo: support folder %s\n", qPrintable(support));
+    GetAppBrain()->DoQuit();
     app.DeleteTheApplicationBrain();
     return 0;
 }

@@ -1,8 +1,10 @@
 #include "GApplicationBrain.h"
 
+#include "GMainWindow.h"
 #include "GMessenger.h"
 #include "GPreferences.h"
 #include "GTemporaryObjects.h"
+#include "GTextUtils.h"
 #include "GUtils.h"
 
 namespace
@@ -39,10 +41,21 @@ GPreferences* GetAppPrefs()
     return prefs;
 }
 
+ZIVABrain* GetDUDBrain(bool required)
+{
+    // The acquisition controller does not exist yet.
+    if (required)
+        GUtils::Assert(false, __FILE__, "GetDUDBrain", __LINE__);
+    return nullptr;
+}
+
 GApplicationBrain::GApplicationBrain() : GStdObject(2, nullptr)
 {
     sAppBrain = this;
     mPreferences = new GPreferences;
+    if (GTextUtils::GetNumberByKey(L"ZUZI_MANUAL_SENSOR_CONFIG", 0) == 1)
+        mSensorSetupMode = 1;
+    mPreferences->ReadPreferences();
     mPreferences->InitializeNumberLocale();
     mTemporaryObjects = new GTemporaryObjects(this);
 }
@@ -52,11 +65,24 @@ GApplicationBrain::~GApplicationBrain()
     GMessenger::DeleteAllPendingMessages();
     delete mTemporaryObjects;
     mTemporaryObjects = nullptr;
+    delete mMainWindow;
+    mMainWindow = nullptr;
     delete mPreferences;
     // Closed last, so that the deletions above can still log.
     GUtils::CloseLogFile();
     if (sAppBrain == this)
         sAppBrain = nullptr;
+}
+
+void GApplicationBrain::ClearUndoAndRedo()
+{
+    // No undo stacks exist yet.
+}
+
+void GApplicationBrain::DoQuit()
+{
+    if (mPreferences)
+        mPreferences->WritePreferences();
 }
 
 std::wstring GApplicationBrain::GetApplicationName()

@@ -9,6 +9,7 @@
 class GMainWindow;
 class GPreferences;
 class GTemporaryObjects;
+class ZIVABrain;
 
 class GApplicationBrain : public GStdObject
 {
@@ -25,6 +26,13 @@ public:
     GMainWindow* GetMainWindow() const { return mMainWindow; }
     // The holder of short-lived objects (preview graphs and the like).
     GTemporaryObjects* GetTemporaryObjects() const { return mTemporaryObjects; }
+    // 0 automatic, 1 manual sensor configuration.
+    int GetSensorSetupMode() const { return mSensorSetupMode; }
+    void SetSensorSetupMode(int mode) { mSensorSetupMode = mode; }
+    // Empties the undo and redo stacks.
+    void ClearUndoAndRedo();
+    // Keeps the preferences before the program ends.
+    void DoQuit();
     // Message 59: data points to a wchar_t that receives the preferences'
     // decimal separator. 541: data points to a GTemporaryObjects* that
     // receives the holder. 57: the debug dump of every object (with data: the
@@ -43,9 +51,13 @@ protected:
     GPreferences* mPreferences = nullptr;
     GMainWindow* mMainWindow = nullptr;
     GTemporaryObjects* mTemporaryObjects = nullptr;
+    int mSensorSetupMode = 0;
 };
 
 // The single application brain, or null before it is made and after it is deleted.
 GApplicationBrain* GetAppBrain();
 // The brain's preferences; the brain and its preferences must exist.
 GPreferences* GetAppPrefs();
+// The acquisition controller, null when there is none; required, its absence
+// is an internal error.
+ZIVABrain* GetDUDBrain(bool required);

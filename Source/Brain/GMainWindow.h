@@ -1,9 +1,14 @@
 // The main-window model: the application's main frame and the view that
-// hosts the current page, the floating windows and the toolbars.
+// hosts the current page, the floating windows and the toolbars. It keeps the
+// platform's main frame, taken from the application when the model is made;
+// the frame's active view hosts the current page, owns the clipboard and
+// carries the portable timers.
 #pragma once
 
 #include "GIntRect.h"
 #include "GStdObject.h"
+
+class CWinMainFrame;
 
 class GMainWindow : public GStdObject
 {
@@ -11,6 +16,18 @@ public:
     explicit GMainWindow(GStdObject* parent);
     ~GMainWindow() override;
 
+    const char* GetClassName() const override { return "GMainWindow"; }
+
+    // The platform's main frame, or null when the application has none.
+    CWinMainFrame* GetFrame() const { return mFrame; }
+
     // The main view's client rectangle in screen coordinates.
     virtual GIntRect OSGetClientRect();
+
+protected:
+    // The application's main frame at the time of the call.
+    static CWinMainFrame* OSGetApplicationFrame();
+
+private:
+    CWinMainFrame* mFrame = nullptr;
 };

@@ -29,6 +29,9 @@ struct StringTable
 
     std::mutex numberMutex;
     std::map<std::wstring, double> numbers;
+
+    // Raised by every load and discard.
+    std::atomic<unsigned> generation{0};
 };
 
 StringTable& Table()
@@ -89,6 +92,7 @@ void GTextUtils::LoadStringTablesFromFolder(const std::wstring& folder)
         std::lock_guard<std::mutex> numbersLock(table.numberMutex);
         table.numbers.clear();
     }
+    table.generation.fetch_add(1, std::memory_order_acq_rel);
     // Lookups made while loading read the table as it stands.
     struct Loading
     {
@@ -144,6 +148,7 @@ void GTextUtils::DiscardStringTables()
     StringTable& table = Table();
     std::lock_guard<std::recursive_mutex> lock(table.loadMutex);
     table.loaded.store(false, std::memory_order_release);
+    table.generation.fetch_add(1, std::memory_order_acq_rel);
     table.texts.clear();
     table.keys.clear();
     std::lock_guard<std::mutex> numbersLock(table.numberMutex);
@@ -291,4 +296,31 @@ double GTextUtils::GetNumberByKey(const std::wstring& key, double defaultValue)
     // Two threads asking at once: the first value stored holds.
     std::lock_guard<std::mutex> lock(table.numberMutex);
     return table.numbers.emplace(key, value).first->second;
+}
+
+// --- Localized names of equation functions and constants ---
+
+void GTextUtils::VisitKeysInOrder(
+    const std::function<bool(const std::wstring& key, const std::wstring& text)>& visitor)
+{
+    EnsureLoaded();
+    const StringTable& table = Table();
+    for (const auto& [key, index] : table.keys)
+        if (visitor(key, table.texts[index]))
+            return;
+}
+
+bool GTextUtils::FindStringByKey(const std::wstring& key, std::wstring* text)
+{
+    const unsigned* index = FindIndex(key.c_str());
+    if (!index)
+        return false;
+    if (text)
+        *text = Table().texts[*index];
+    return true;
+}
+
+unsigned GTextUtils::GetStringTableGeneration()
+{
+    return Table().generation.load(std::memory_order_acquire);
 }

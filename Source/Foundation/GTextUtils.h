@@ -5,9 +5,12 @@
 
 #include <cstddef>
 #include <cwchar>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
+
+class GIntRect;
 
 class GTextUtils
 {
@@ -35,6 +38,30 @@ public:
     static void DiscardStringTables();
 
     // --- Localized names of equation functions and constants ---
+    // Whole-equation conversions between the English names that equations are
+    // stored with and the names of the interface language. Each conversion
+    // builds its name list from the string table on first use and keeps it.
+    static std::wstring ConvertFunctionNamesToLocalized(const std::wstring& equation);
+    // A localized name of one character is taken as a function only before
+    // "(" or at the end of the equation.
+    static std::wstring ConvertFunctionNamesToEnglish(const std::wstring& equation);
+    static std::wstring ConvertConstantNamesToLocalized(const std::wstring& equation);
+    static std::wstring ConvertConstantNamesToEnglish(const std::wstring& equation);
+    // The English twin of a localized text (the text of its key with
+    // "_ENGLISH" appended), or the text itself.
+    static std::wstring GetEnglishStringFromLocalized(const std::wstring& text);
+    // The localized text whose key contains keyPart and whose "_ENGLISH" twin
+    // holds the English text, or the text itself.
+    static std::wstring GetLocalizedStringFromEnglish(const std::wstring& text, const std::wstring& keyPart);
+    // The key map in key order: the visitor gets each key and its text and
+    // returns true to stop the walk.
+    static void
+    VisitKeysInOrder(const std::function<bool(const std::wstring& key, const std::wstring& text)>& visitor);
+    // The key's text; false, reporting nothing, when the tables lack the key.
+    static bool FindStringByKey(const std::wstring& key, std::wstring* text);
+    // Changes whenever the table is loaded again or discarded, so that lists
+    // built from its texts know when they are stale (tests and tools reload).
+    static unsigned GetStringTableGeneration();
 
     // --- Text replacement, escapes and small text functions ---
     static std::wstring ReplaceAll(std::wstring text, const std::wstring& search,
@@ -133,6 +160,25 @@ public:
     static int CountFieldsInNextLine(std::wistream& stream);
 
     // --- Clipboard text, text measuring and message layout ---
+    // Unicode text on the system clipboard, which belongs to the active view
+    // of the main frame: without that view every operation fails. Copying
+    // and pasting show the ZUZI_CLIPBOARD_ERROR box when there is no view or
+    // the clipboard cannot be opened. Main thread only.
+    static bool OSIsTextOnClipboard();
+    // Without emptyFirst the clipboard's other formats stay.
+    static bool OSCopyTextToClipboard(const std::wstring& text, bool emptyFirst);
+    // False, leaving the text alone, when the clipboard holds no text.
+    static bool OSGetTextFromClipboard(std::wstring* text);
+    // Width in pixels of the text set on one line in the dialog font.
+    static int OSGetTextWidthInDialogFont(std::wstring text);
+    // The rectangle of the custom message box's text: whole lines of
+    // lineHeight pixels, at most three times as wide as high unless that
+    // would make it narrower than minWidth, clipped to the limit. Empty for
+    // an empty text.
+    static GIntRect CalculateMessageTextRect(std::wstring text, GIntRect limit, int lineHeight, int minWidth);
+    // Applied to texts decoded from a wireless sensor's memory and before
+    // they are encoded into it; they need no conversion on this platform.
+    static void OSConvertDeviceText(std::wstring& text);
 
     // --- Number and text conversion ---
     // Format types: 0 general (12 significant digits), 1 decimal places,

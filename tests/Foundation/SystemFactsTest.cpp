@@ -137,30 +137,21 @@ TEST(Folders, TemporaryFolderRefusesWhatSomeoneElsePutThere)
     EXPECT_EQ(GUtils::OSGetApplicationTemporaryFolder(), L"");
 }
 
-namespace
-{
-std::wstring sCommonFiles;
-std::wstring CommonFilesReader(Registry::Hive hive, const std::wstring& keyPath,
-                               const std::wstring& valueName)
-{
-    const bool asked = hive == Registry::kLocalMachine &&
-                       keyPath == L"Software\\Halvorn Software\\Dunmar Rozo\\" &&
-                       valueName == L"CommonFiles_Halvorn_Path";
-    return asked ? sCommonFiles : std::wstring();
-}
-} // namespace
-
 TEST(Folders, CommonFilesFolderFromTheStore)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TestFolder dir;
+    const std::filesystem::path machine = dir.Path() / "machine.ini";
     // In a fresh process: the folder is cached once found.
     EXPECT_EXIT(
         {
-            Registry::SetReader(CommonFilesReader);
+            Registry::SetHiveFile(Registry::kLocalMachine, dir.Wide("machine.ini"));
             bool ok = GUtils::OSGetCommonFilesFolder().empty(); // absent: not cached
-            sCommonFiles = L"/opt/halvorn/common";
+            TestFolder::WriteBytes(machine, "[Software/Halvorn Software/Dunmar Rozo]\n"
+                                            "CommonFiles_Halvorn_Path=/opt/halvorn/common\n");
             ok = ok && GUtils::OSGetCommonFilesFolder() == L"/opt/halvorn/common/";
-            sCommonFiles = L"/somewhere/else/";
+            TestFolder::WriteBytes(machine, "[Software/Halvorn Software/Dunmar Rozo]\n"
+                                            "CommonFiles_Halvorn_Path=/somewhere/else/\n");
             ok = ok && GUtils::OSGetCommonFilesFolder() == L"/opt/halvorn/common/";
             std::exit(ok ? 0 : 1);
         },

@@ -77,7 +77,9 @@ TEST_F(TimerTest, IdsCountUpFrom4096AndAreNeverReused)
     EXPECT_EQ(first.GetState(), GQZTTimer::kStopped);
     const int base = first.Start();
     if (runs++ == 0)
+    {
         EXPECT_EQ(base, 4096);
+    }
     EXPECT_EQ(first.GetTimerID(), base);
     EXPECT_EQ(first.GetState(), GQZTTimer::kRunning);
     first.Stop();

@@ -1,17 +1,56 @@
 // Test main: Qt runs headless under the application object with the user
 // interface off ("/noUI": message boxes answer at once, dialogs close
 // themselves), and the tests run in the C++ classic locale unless a test
-// installs another one itself.
+// installs another one itself. The registry's hives are files in a folder of
+// this run, so no test reads or changes the user's real settings.
 #include <gtest/gtest.h>
 
 #include "CWinTarn.h"
+#include "Registry.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+std::string sHiveFolder;
+pid_t sHiveFolderOwner = 0;
+
+// A forked child that ends with exit leaves its parent's folder alone.
+void RemoveHiveFolder()
+{
+    if (::getpid() != sHiveFolderOwner)
+        return;
+    std::error_code ignored;
+    std::filesystem::remove_all(sHiveFolder, ignored);
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::testing::InitGoogleTest(&argc, argv);
+
+    // A death test's own process (started anew, or forked) uses the folder of
+    // the process that runs the tests, which alone removes it.
+    if (const char* inherited = std::getenv("DUNMAR_TEST_HIVES"))
+        sHiveFolder = inherited;
+    else
+    {
+        sHiveFolder = (std::filesystem::temp_directory_path() / "dunmar-hives-XXXXXX").string();
+        if (!::mkdtemp(sHiveFolder.data()))
+            return 1;
+        ::setenv("DUNMAR_TEST_HIVES", sHiveFolder.c_str(), 1);
+        sHiveFolderOwner = ::getpid();
+        std::atexit(RemoveHiveFolder);
+    }
+    const std::wstring folder = std::filesystem::path(sHiveFolder).wstring() + L"/";
+    Registry::SetHiveFile(Registry::kCurrentUser, folder + L"user.ini");
+    Registry::SetHiveFile(Registry::kLocalMachine, folder + L"machine.ini");
+    Registry::SetHiveFile(Registry::kUsers, folder + L"defaultuser.ini");
+
     CWinTarn app(argc, argv);
     app.SetUIEnabled(false);
     return RUN_ALL_TESTS();

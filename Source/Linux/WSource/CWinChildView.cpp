@@ -2,6 +2,7 @@
 
 #include "GApplicationBrain.h"
 #include "GQZTTimer.h"
+#include "PlatformClipboard.h"
 
 #include <QTimer>
 
@@ -23,6 +24,19 @@ std::map<int, QTimer*>& OSTimers()
 // modal loop).
 std::vector<QTimer*> sFiringTimers;
 } // namespace
+
+CWinChildView::CWinChildView(QWidget* parent) : QWidget(parent) {}
+
+bool CWinChildView::SetClipboardText(const std::wstring& text, unsigned format)
+{
+    // A clipboard that another window holds open is not this view's to close.
+    if (PlatformClipboard::GetOwner() != this)
+        return false;
+    // A failure to set the data shows in what the clipboard holds afterwards;
+    // the clipboard is closed either way.
+    PlatformClipboard::SetData(format, text);
+    return PlatformClipboard::Close();
+}
 
 void CWinChildView::AddTimer(GQZTTimer* timer, int timerID)
 {

@@ -1,16 +1,27 @@
 // The main view: the window that hosts the current page and the main
 // thread's clock. Every portable timer (GQZTTimer) is a timer of this view,
-// kept in its process-wide timer registry.
+// kept in its process-wide timer registry. The main frame's active view owns
+// the clipboard while the program works with it.
 #pragma once
 
+#include <QWidget>
+
+#include <string>
 #include <utility>
 #include <vector>
 
 class GQZTTimer;
 
-class CWinChildView
+class CWinChildView : public QWidget
 {
 public:
+    explicit CWinChildView(QWidget* parent = nullptr);
+
+    // Sets the text as the clipboard's data of that format (the Unicode-text
+    // format, 13) and closes the clipboard, which this view must have opened.
+    // The result is that of closing.
+    bool SetClipboardText(const std::wstring& text, unsigned format);
+
     // The view's own timer ids; portable timers use ids from 4096 on.
     enum
     {

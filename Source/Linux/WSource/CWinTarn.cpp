@@ -1,5 +1,6 @@
 #include "CWinTarn.h"
 
+#include "CWinMainFrame.h"
 #include "GApplicationBrain.h"
 #include "GUtils.h"
 
@@ -50,6 +51,16 @@ void CWinTarn::InitTheApplicationBrain()
         else if (args[i] == QStringLiteral("/noUI"))
             SetUIEnabled(false);
     }
+}
+
+CWinMainFrame* CWinTarn::GetMainFrame() const
+{
+    return static_cast<CWinMainFrame*>(mMainFrame.data());
+}
+
+void CWinTarn::SetMainFrame(CWinMainFrame* frame)
+{
+    mMainFrame = frame;
 }
 
 void CWinTarn::DeleteTheApplicationBrain()

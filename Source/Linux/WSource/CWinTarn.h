@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
 
 #include <atomic>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+class CWinMainFrame;
 class GApplicationBrain;
 
 class CWinTarn : public QApplication
@@ -50,8 +52,13 @@ public:
     bool IsUIEnabled() const { return mUIEnabled.load(); }
     void SetUIEnabled(bool enabled) { mUIEnabled.store(enabled); }
 
+    // The application's main window, or null while there is none.
+    CWinMainFrame* GetMainFrame() const;
+    void SetMainFrame(CWinMainFrame* frame);
+
     // ISO code of the interface language, for example "en-US".
     std::wstring GetLanguageISO() const { return mLanguageISO; }
+    void SetLanguageISO(const std::wstring& iso) { mLanguageISO = iso; }
     // The folder of the program file, ending with the separator.
     std::wstring GetApplicationFolder() const { return mApplicationFolder; }
 
@@ -77,6 +84,7 @@ protected:
 
 private:
     GApplicationBrain* mBrain = nullptr;
+    QPointer<QWidget> mMainFrame;
     std::atomic<bool> mUIEnabled{true};
     int mOpenMessageBoxes = 0;
     std::vector<int> mDialogIDs;

@@ -1,0 +1,6 @@
+#include "ZIVABrain.h"
+
+std::wstring ZIVABrain::GetAutoOpenPortNames() const
+{
+    return std::wstring();
+}

@@ -1,0 +1,95 @@
+#include "GTextUtils.h"
+
+#include "CWinMainFrame.h"
+#include "CWinTarn.h"
+#include "GApplicationBrain.h"
+#include "GMainWindow.h"
+#include "GUtils.h"
+#include "PlatformClipboard.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QRect>
+
+// --- Clipboard text, text measuring and message layout ---
+
+namespace
+{
+// The active view of the main frame, through the brain's main-window model;
+// null when any of them is missing, and off the main thread, where windows
+// must not be touched.
+CWinChildView* GetClipboardOwner()
+{
+    if (!CWinTarn::IsMainThread())
+        return nullptr;
+    GApplicationBrain* brain = GetAppBrain();
+    GMainWindow* mainWindow = brain ? brain->GetMainWindow() : nullptr;
+    CWinMainFrame* frame = mainWindow ? mainWindow->GetFrame() : nullptr;
+    return frame ? frame->GetActiveView() : nullptr;
+}
+
+void ShowClipboardError()
+{
+    GUtils::MessageBoxW(GTextUtils::GetStringByKey(L"ZUZI_CLIPBOARD_ERROR"));
+}
+} // namespace
+
+bool GTextUtils::OSIsTextOnClipboard()
+{
+    return GetClipboardOwner() && PlatformClipboard::IsFormatAvailable(PlatformClipboard::kUnicodeText);
+}
+
+bool GTextUtils::OSCopyTextToClipboard(const std::wstring& text, bool emptyFirst)
+{
+    CWinChildView* owner = GetClipboardOwner();
+    if (!owner || !PlatformClipboard::Open(owner))
+    {
+        ShowClipboardError();
+        return false;
+    }
+    if (emptyFirst)
+        PlatformClipboard::Empty();
+    owner->SetClipboardText(text, PlatformClipboard::kUnicodeText);
+    return true;
+}
+
+bool GTextUtils::OSGetTextFromClipboard(std::wstring* text)
+{
+    CWinChildView* owner = GetClipboardOwner();
+    if (!owner || !PlatformClipboard::Open(owner))
+    {
+        ShowClipboardError();
+        return false;
+    }
+    std::wstring read;
+    const bool present = PlatformClipboard::GetData(PlatformClipboard::kUnicodeText, &read);
+    PlatformClipboard::Close();
+    if (present && text)
+        *text = read;
+    return present && text;
+}
+
+int GTextUtils::OSGetTextWidthInDialogFont(std::wstring text)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return -1;
+    // The dialog font: 8 points of the dialog face, or of the default face
+    // where that is not installed.
+    QFont font = QGuiApplication::font();
+    const QString dialogFace = QStringLiteral("MS Shell Dlg");
+    if (QFontDatabase::hasFamily(dialogFace))
+        font.setFamily(dialogFace);
+    font.setPointSizeF(8.0);
+    // Measured for the view's screen when there is a view; the default
+    // screen otherwise.
+    CWinChildView* view = GetClipboardOwner();
+    const QFontMetrics metrics = view ? QFontMetrics(font, view) : QFontMetrics(font);
+    const QRect needed =
+        metrics.boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                             QString::fromStdWString(text));
+    return needed.width();
+}
+
+void GTextUtils::OSConvertDeviceText(std::wstring&) {}

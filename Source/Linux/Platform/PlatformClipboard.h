@@ -1,0 +1,34 @@
+// The system clipboard in the form the window layer expects of it: one window
+// at a time opens it, may empty it, sets or reads data of a format, and
+// closes it. What is set while it is open reaches the system when it is
+// closed; formats that were not emptied stay. Only the Unicode-text format is
+// known. Main thread only: opening fails on any other thread.
+#pragma once
+
+#include <string>
+
+class PlatformClipboard
+{
+public:
+    enum : unsigned
+    {
+        kUnicodeText = 13
+    };
+
+    // False when the clipboard is open already, off the main thread, or when
+    // the program has no graphical session.
+    static bool Open(const void* owner);
+    // False when it was not open.
+    static bool Close();
+    // The window that holds it open, or null.
+    static const void* GetOwner();
+    // Drops every format; only while open.
+    static bool Empty();
+    // Whether data of the format is there; does not need the clipboard open.
+    static bool IsFormatAvailable(unsigned format);
+    // Only while open. The text ends at its first zero character, as the
+    // zero-terminated data that other programs read.
+    static bool SetData(unsigned format, const std::wstring& text);
+    // Only while open; false, leaving the text alone, when there is no data of the format.
+    static bool GetData(unsigned format, std::wstring* text);
+};

@@ -1,0 +1,3 @@
+#include "CWinMainFrame.h"
+
+CWinMainFrame::CWinMainFrame(QWidget* parent) : QMainWindow(parent) {}

@@ -1,0 +1,246 @@
+// Localized names of equation functions and constants: the four whole-equation
+// conversions, the two single-text lookups, and the runs in the real support
+// files.
+#include "GTextUtils.h"
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+const char* const kUserSettings = "ZUZI_AMPERSAND_SUB \"%AMP%\"\n"
+                                  "ZUZI_OK_DONE_SUB \"%OK%\"\n"
+                                  "ZUZI_APPNAME_SUB \"%APP%\"\n";
+
+// A translated interface. Among the function names: a one-character name
+// ("e"), a name that is a prefix of a longer one ("mini", "minimum"), and
+// names whose English forms are other localized names ("log" is ln, "lg" is
+// log), so a second conversion would show.
+const char* const kLocalizable = "ZUZI_OK_REPLACEMENT \"OK\"\n"
+                                 "ZUZI_LOCALIZED_LANGUAGE \"_GERMAN\"\n"
+                                 "ZUZI_sin \"sinus\"\n"
+                                 "ZUZI_exp \"e\"\n"
+                                 "ZUZI_ln \"log\"\n"
+                                 "ZUZI_log \"lg\"\n"
+                                 "ZUZI_min \"mini\"\n"
+                                 "ZUZI_min2 \"minimum\"\n"
+                                 "ZUZI_last_function \"\"\n"
+                                 "ZUZI_PI \"pi\"\n"
+                                 "ZUZI_D_USER_PARAMETER_NAME1 \"Abstand1\"\n"
+                                 "ZUZI_D_USER_PARAMETER_NAME2 \"d\"\n"
+                                 "ZUZI_USER_PARAMETER_LAST \"\"\n"
+                                 // Texts of the single-text lookups.
+                                 "ZUZI_AA_ENGLISH_NOT_AT_END \"Time\"\n"
+                                 "ZUZI_AA \"Wrong\"\n"
+                                 "ZUZI_AB_ENGLISH \"Time\"\n"
+                                 "ZUZI_A_NAME \"Zeit\"\n"
+                                 "ZUZI_B_COLUMN_NAME \"Zeit\"\n"
+                                 "ZUZI_C_UNITS \"Zeitspanne\"\n";
+const char* const kEnglish = "ZUZI_sin_ENGLISH \"sin\"\n"
+                             "ZUZI_exp_ENGLISH \"exp\"\n"
+                             "ZUZI_ln_ENGLISH \"ln\"\n"
+                             "ZUZI_log_ENGLISH \"log\"\n"
+                             "ZUZI_min_ENGLISH \"min\"\n"
+                             "ZUZI_min2_ENGLISH \"min2\"\n"
+                             "ZUZI_PI_ENGLISH \"pi\"\n"
+                             "ZUZI_D_USER_PARAMETER_NAME1_ENGLISH \"Distance1\"\n"
+                             "ZUZI_D_USER_PARAMETER_NAME2_ENGLISH \"D2\"\n"
+                             "ZUZI_B_COLUMN_NAME_ENGLISH \"Time\"\n"
+                             "ZUZI_C_UNITS_ENGLISH \"Time\"\n";
+
+class EquationNamesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestFolder::WriteBytes(mDir.Path() / "UserSettings.txt", kUserSettings);
+        TestFolder::WriteBytes(mDir.Path() / "LocalizableStrings.txt", kLocalizable);
+        TestFolder::WriteBytes(mDir.Path() / "EnglishStrings.txt", kEnglish);
+        GTextUtils::LoadStringTablesFromFolder(mDir.Wide(""));
+    }
+    void TearDown() override { GTextUtils::DiscardStringTables(); }
+
+    TestFolder mDir;
+};
+
+struct Conversion
+{
+    std::wstring from;
+    std::wstring to;
+};
+} // namespace
+
+TEST_F(EquationNamesTest, FunctionNamesToEnglish)
+{
+    const Conversion cases[] = {
+        {L"sinus(x)", L"sin(x)"},
+        // A converted name is never converted again.
+        {L"log(x)+lg(y)", L"ln(x)+log(y)"},
+        // The longer name wins; the shorter one is converted wherever it occurs.
+        {L"minimum(a,b)+mini(c)", L"min2(a,b)+min(c)"},
+        {L"xminiy", L"xminy"},
+        // A one-character name only before "(" or at the end.
+        {L"e(x)", L"exp(x)"},
+        {L"2*e", L"2*exp"},
+        {L"be(x)", L"bexp(x)"},
+        {L"e (x)", L"e (x)"},
+        {L"e+1", L"e+1"},
+        {L"sinus(e)", L"sin(e)"},
+        {L"", L""},
+    };
+    for (const Conversion& c : cases)
+        EXPECT_EQ(GTextUtils::ConvertFunctionNamesToEnglish(c.from), c.to) << c.from;
+}
+
+TEST_F(EquationNamesTest, FunctionNamesToLocalized)
+{
+    const Conversion cases[] = {
+        {L"sin(x)+exp(y)", L"sinus(x)+e(y)"},
+        {L"ln(x)+log(y)", L"log(x)+lg(y)"},
+        {L"min2(a,b)+min(c)", L"minimum(a,b)+mini(c)"},
+        // English names carry no one-character rule: "exp" is converted anywhere.
+        {L"exp", L"e"},
+        {L"2exp 1", L"2e 1"},
+    };
+    for (const Conversion& c : cases)
+        EXPECT_EQ(GTextUtils::ConvertFunctionNamesToLocalized(c.from), c.to) << c.from;
+    // Back again, except where the one-character name is followed by neither
+    // "(" nor the end.
+    for (const Conversion& c : std::span(cases).first(4))
+        EXPECT_EQ(
+            GTextUtils::ConvertFunctionNamesToEnglish(GTextUtils::ConvertFunctionNamesToLocalized(c.from)),
+            c.from)
+            << c.from;
+}
+
+TEST_F(EquationNamesTest, ConstantNamesBothWays)
+{
+    // One-character constant names are converted wherever they occur.
+    EXPECT_EQ(GTextUtils::ConvertConstantNamesToEnglish(L"Abstand1*pi+d+ad"), L"Distance1*pi+D2+aD2");
+    EXPECT_EQ(GTextUtils::ConvertConstantNamesToLocalized(L"Distance1*pi+D2"), L"Abstand1*pi+d");
+    // Function names are not constants.
+    EXPECT_EQ(GTextUtils::ConvertConstantNamesToEnglish(L"sinus(x)"), L"sinus(x)");
+}
+
+TEST_F(EquationNamesTest, NameListsFollowAReloadedTable)
+{
+    EXPECT_EQ(GTextUtils::ConvertFunctionNamesToEnglish(L"sinus(x)"), L"sin(x)");
+    std::string localizable = kLocalizable;
+    localizable.replace(localizable.find("\"sinus\""), 7, "\"seno\"");
+    TestFolder::WriteBytes(mDir.Path() / "LocalizableStrings.txt", localizable);
+    GTextUtils::LoadStringTablesFromFolder(mDir.Wide(""));
+    EXPECT_EQ(GTextUtils::ConvertFunctionNamesToEnglish(L"seno(x)+sinus(y)"), L"sin(x)+sinus(y)");
+}
+
+TEST_F(EquationNamesTest, EnglishStringFromLocalized)
+{
+    EXPECT_EQ(GTextUtils::GetEnglishStringFromLocalized(L"sinus"), L"sin");
+    // The first key in key order with an English twin decides: ZUZI_A_NAME has
+    // none, ZUZI_B_COLUMN_NAME has one.
+    EXPECT_EQ(GTextUtils::GetEnglishStringFromLocalized(L"Zeit"), L"Time");
+    EXPECT_EQ(GTextUtils::GetEnglishStringFromLocalized(L"Zeit"), L"Time");
+    EXPECT_EQ(GTextUtils::GetEnglishStringFromLocalized(L"unknown"), L"unknown");
+    EXPECT_EQ(GTextUtils::GetEnglishStringFromLocalized(L"Sinus"), L"Sinus");
+}
+
+TEST_F(EquationNamesTest, LocalizedStringFromEnglish)
+{
+    struct Case
+    {
+        std::wstring english;
+        std::wstring keyPart;
+        std::wstring localized;
+    } cases[] = {
+        // Keys whose "_ENGLISH" is not at their end, or whose base key is
+        // missing, are passed over; then key order decides.
+        {L"Time", L"_", L"Zeit"},
+        {L"Time", L"COLUMN_NAME", L"Zeit"},
+        {L"Time", L"_UNITS", L"Zeitspanne"},
+        {L"Time", L"_NO_SUCH_PART", L"Time"},
+        {L"Distance1", L"USER_PARAMETER", L"Abstand1"},
+        {L"unknown", L"_", L"unknown"},
+        {L"", L"_", L""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GTextUtils::GetLocalizedStringFromEnglish(c.english, c.keyPart), c.localized)
+            << c.english << " / " << c.keyPart;
+}
+
+TEST_F(EquationNamesTest, ConversionsOnSeveralThreadsAgree)
+{
+    std::vector<std::thread> threads;
+    std::vector<std::wstring> results(8);
+    for (size_t i = 0; i < results.size(); ++i)
+        threads.emplace_back(
+            [&, i]
+            {
+                results[i] = GTextUtils::ConvertFunctionNamesToEnglish(L"minimum(a,b)+e(x)") +
+                             GTextUtils::GetEnglishStringFromLocalized(L"Zeit");
+            });
+    for (std::thread& t : threads)
+        t.join();
+    for (const std::wstring& result : results)
+        EXPECT_EQ(result, L"min2(a,b)+exp(x)Time");
+}
+
+// --- The real support files ---
+
+TEST(EquationNamesSupportFiles, RunsAndTheirTwinsStandInTheSameOrder)
+{
+    GTextUtils::DiscardStringTables();
+    std::map<unsigned, std::wstring> keyAt;
+    GTextUtils::VisitKeysInOrder(
+        [&](const std::wstring& key, const std::wstring&)
+        {
+            keyAt[GTextUtils::GetStringIndexByKey(key.c_str())] = key;
+            return false;
+        });
+    const struct
+    {
+        const wchar_t* first;
+        const wchar_t* end;
+        const wchar_t* twin;
+    } runs[] = {{L"ZUZI_sin", L"ZUZI_last_function", L"ZUZI_sin_ENGLISH"},
+                {L"ZUZI_PI", L"ZUZI_USER_PARAMETER_LAST", L"ZUZI_PI_ENGLISH"}};
+    for (const auto& run : runs)
+    {
+        const unsigned first = GTextUtils::GetStringIndexByKey(run.first);
+        const unsigned end = GTextUtils::GetStringIndexByKey(run.end);
+        const unsigned twin = GTextUtils::GetStringIndexByKey(run.twin);
+        ASSERT_LT(first, end) << run.first;
+        for (unsigned i = first; i < end; ++i)
+        {
+            // Every entry of the run is the current text of its key, and the
+            // twin at the same distance is that key's "_ENGLISH" entry.
+            ASSERT_EQ(keyAt.count(i), 1u) << "superseded entry in the run of " << run.first;
+            EXPECT_EQ(keyAt[i - first + twin], keyAt[i] + L"_ENGLISH") << run.first;
+        }
+    }
+    // Every function of the equation language has its name in the run.
+    const unsigned sin = GTextUtils::GetStringIndexByKey(L"ZUZI_sin");
+    const unsigned last = GTextUtils::GetStringIndexByKey(L"ZUZI_last_function");
+    for (const wchar_t* key : {L"ZUZI_sqrt", L"ZUZI_ElectrophoresisInterpolate", L"ZUZI_amplitude"})
+    {
+        const unsigned index = GTextUtils::GetStringIndexByKey(key);
+        EXPECT_TRUE(index >= sin && index < last) << key;
+    }
+}
+
+TEST(EquationNamesSupportFiles, WithAnEnglishInterfaceEverythingComesBackUnchanged)
+{
+    GTextUtils::DiscardStringTables();
+    ASSERT_EQ(GTextUtils::GetStringByKey(L"ZUZI_LOCALIZED_LANGUAGE"), L"_ENGLISH");
+    const std::wstring equation = L"sqrt(sin(x)^2+cos(x)^2)*pi/PhotogateDistance1+ln(e)";
+    EXPECT_EQ(GTextUtils::ConvertFunctionNamesToEnglish(equation), equation);
+    EXPECT_EQ(GTextUtils::ConvertFunctionNamesToLocalized(equation), equation);
+    EXPECT_EQ(GTextUtils::ConvertConstantNamesToEnglish(equation), equation);
+    EXPECT_EQ(GTextUtils::ConvertConstantNamesToLocalized(equation), equation);
+    EXPECT_EQ(GTextUtils::GetEnglishStringFromLocalized(L"sin"), L"sin");
+    EXPECT_EQ(GTextUtils::GetLocalizedStringFromEnglish(L"sin", L"_"), L"sin");
+}

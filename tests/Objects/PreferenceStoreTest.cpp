@@ -1,0 +1,291 @@
+// The registry store behind the preferences: exact texts, key identity
+// without case, the three hives, and writes that keep what others wrote.
+#include "Registry.h"
+#include "ScopedEnvironment.h"
+#include "ScopedHives.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+const std::wstring kKey = L"Software\\Halvorn Software\\Dunmar Rozo\\Application";
+
+// Forgets the parsed hives, so that the next read parses the files again.
+void ReloadHives(const ScopedHives& hives)
+{
+    Registry::SetHiveFile(Registry::kCurrentUser, hives.Folder().Wide("user.ini"));
+    Registry::SetHiveFile(Registry::kLocalMachine, hives.Folder().Wide("machine.ini"));
+    Registry::SetHiveFile(Registry::kUsers, hives.Folder().Wide("defaultuser.ini"));
+}
+
+std::wstring Read(Registry::Hive hive, const std::wstring& key, const std::wstring& name,
+                  bool* found = nullptr)
+{
+    std::wstring text;
+    const bool exists = Registry::ReadString(hive, key, name, &text);
+    if (found)
+        *found = exists;
+    return text;
+}
+} // namespace
+
+TEST(PreferenceStore, TextsAndNamesComeBackExactly)
+{
+    ScopedHives hives;
+    const std::vector<std::wstring> texts = {
+        L"plain",
+        L"trailing blanks  ",
+        L"  leading blanks",
+        L" ",
+        L"a;b;c;",
+        L"1,5",
+        L"x=y==",
+        L"C:\\Users\\name\\file.tvrk",
+        L"ends with a backslash\\",
+        L"\\n is not a line feed",
+        L"line one\nline two\r\n",
+        L"\ttabbed\t",
+        L"Grüße, ½ ✓ 日本語 😀",
+        L"[not a section]",
+        L"; not a comment",
+        L"# nor this",
+        std::wstring(L"control \x01\x1f\x7f", 11),
+        std::wstring(1, L'\0'),
+        std::wstring(1, static_cast<wchar_t>(0xD800)),
+        L"%41 \\x41 \\u{41}",
+        L"",
+    };
+    const std::vector<std::wstring> names = {L"Plain", L"With=Equals", L" spaced ",    L";semicolon",
+                                             L"#hash", L"[bracket",    L"back\\slash", L"Üml"};
+    for (size_t i = 0; i < texts.size(); ++i)
+        ASSERT_TRUE(
+            Registry::WriteString(Registry::kCurrentUser, kKey, L"Text" + std::to_wstring(i), texts[i]));
+    for (const std::wstring& name : names)
+        ASSERT_TRUE(Registry::WriteString(Registry::kCurrentUser, kKey, name, L"value of " + name));
+
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        SCOPED_TRACE(pass == 0 ? "as written" : "parsed from the file");
+        for (size_t i = 0; i < texts.size(); ++i)
+        {
+            bool found = false;
+            EXPECT_EQ(Read(Registry::kCurrentUser, kKey, L"Text" + std::to_wstring(i), &found), texts[i])
+                << "text " << i;
+            EXPECT_TRUE(found);
+        }
+        for (const std::wstring& name : names)
+            EXPECT_EQ(Read(Registry::kCurrentUser, kKey, name), L"value of " + name);
+        ReloadHives(hives);
+    }
+    // Every line of the file is one value or a section: line breaks never leak.
+    const std::string bytes = TestFolder::ReadBytes(hives.User());
+    EXPECT_NE(bytes.find("Text1=trailing blanks \\s\n"), std::string::npos);
+    EXPECT_NE(bytes.find("[Software/Halvorn Software/Dunmar Rozo/Application]\n"), std::string::npos);
+}
+
+TEST(PreferenceStore, KeysAndNamesIgnoreCaseAndKeepTheirFirstSpelling)
+{
+    ScopedHives hives;
+    Registry::WriteString(Registry::kCurrentUser, kKey, L"LargeText", L"1");
+    Registry::WriteString(Registry::kCurrentUser, L"SOFTWARE\\halvorn software\\Dunmar Rozo\\Application\\",
+                          L"LARGETEXT", L"0");
+    Registry::WriteString(Registry::kCurrentUser, kKey, L"ÜBER", L"upper");
+    Registry::WriteString(Registry::kCurrentUser, kKey, L"über", L"lower");
+    EXPECT_EQ(Read(Registry::kCurrentUser, kKey, L"largetext"), L"0");
+    EXPECT_EQ(Read(Registry::kCurrentUser, L"\\software\\\\HALVORN SOFTWARE\\dunmar rozo\\application",
+                   L"LargeText"),
+              L"0");
+    EXPECT_EQ(Read(Registry::kCurrentUser, kKey, L"Über"), L"lower");
+    const std::string bytes = TestFolder::ReadBytes(hives.User());
+    EXPECT_NE(bytes.find("LargeText=0\n"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("LARGETEXT"), std::string::npos);
+    EXPECT_EQ(bytes.find("[SOFTWARE"), std::string::npos);
+}
+
+TEST(PreferenceStore, WritesKeepValuesTheyDoNotKnow)
+{
+    ScopedHives hives;
+    // As another version, an administrator or an editor may have left it:
+    // comments, blanks around "=", Windows line ends, other keys.
+    TestFolder::WriteBytes(hives.User(), "; kept settings\r\n"
+                                         "[Software/Halvorn Software/Other Program]\r\n"
+                                         "Setting = kept \r\n"
+                                         "\r\n"
+                                         "[Software/Halvorn Software/Dunmar Rozo/Application]\r\n"
+                                         "  FutureKey =  from a newer version\r\n"
+                                         "OceanOpticsParametersXY12=opaque\r\n"
+                                         "Temperature=20\r\n"
+                                         "line without an equals sign\r\n");
+    ASSERT_TRUE(Registry::WriteString(Registry::kCurrentUser, kKey, L"Temperature", L"25"));
+    ASSERT_TRUE(Registry::WriteString(Registry::kCurrentUser, kKey, L"NewKey", L"new"));
+    ReloadHives(hives);
+    EXPECT_EQ(Read(Registry::kCurrentUser, L"Software\\Halvorn Software\\Other Program", L"Setting"),
+              L"kept");
+    EXPECT_EQ(Read(Registry::kCurrentUser, kKey, L"FutureKey"), L"from a newer version");
+    EXPECT_EQ(Read(Registry::kCurrentUser, kKey, L"OceanOpticsParametersXY12"), L"opaque");
+    EXPECT_EQ(Read(Registry::kCurrentUser, kKey, L"Temperature"), L"25");
+    EXPECT_EQ(Read(Registry::kCurrentUser, kKey, L"NewKey"), L"new");
+
+    ASSERT_TRUE(Registry::DeleteValue(Registry::kCurrentUser, kKey, L"NewKey"));
+    bool found = true;
+    Read(Registry::kCurrentUser, kKey, L"NewKey", &found);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(Read(Registry::kCurrentUser, kKey, L"FutureKey"), L"from a newer version");
+}
+
+TEST(PreferenceStore, OnlyTheUsersHiveIsWritten)
+{
+    ScopedHives hives;
+    TestFolder::WriteBytes(hives.Machine(),
+                           "[Software/Halvorn Software/Dunmar Rozo/Application]\nTemperature=25\n");
+    TestFolder::WriteBytes(hives.DefaultUser(),
+                           "[Software/Halvorn Software/Dunmar Rozo/Application]\nLargeText=1\n");
+    EXPECT_FALSE(Registry::WriteString(Registry::kLocalMachine, kKey, L"Temperature", L"30"));
+    EXPECT_FALSE(Registry::WriteString(Registry::kUsers, L".DEFAULT\\" + kKey, L"LargeText", L"0"));
+    EXPECT_EQ(Read(Registry::kLocalMachine, kKey, L"Temperature"), L"25");
+    // The default user's values are reached below ".DEFAULT" only.
+    EXPECT_EQ(Read(Registry::kUsers, L".default\\" + kKey, L"LargeText"), L"1");
+    EXPECT_EQ(Read(Registry::kUsers, kKey, L"LargeText"), L"");
+    EXPECT_EQ(Read(Registry::kUsers, L"S-1-5-18\\" + kKey, L"LargeText"), L"");
+    EXPECT_FALSE(std::filesystem::exists(hives.User()));
+}
+
+TEST(PreferenceStore, SeesChangesMadeByAnotherInstance)
+{
+    ScopedHives hives;
+    Registry::WriteString(Registry::kCurrentUser, kKey, L"A", L"1");
+    EXPECT_EQ(Read(Registry::kCurrentUser, kKey, L"A"), L"1");
+    // Another instance replaces the file (as our writes do) with its values.
+    TestFolder::WriteBytes(hives.Folder().Path() / "other.ini",
+                           "[Software/Halvorn Software/Dunmar Rozo/Application]\nA=2\nB=from the other\n");
+    std::filesystem::rename(hives.Folder().Path() / "other.ini", hives.User());
+    EXPECT_EQ(Read(Registry::kCurrentUser, kKey, L"A"), L"2");
+    Registry::WriteString(Registry::kCurrentUser, kKey, L"C", L"3");
+    ReloadHives(hives);
+    EXPECT_EQ(Read(Registry::kCurrentUser, kKey, L"B"), L"from the other");
+    EXPECT_EQ(Read(Registry::kCurrentUser, kKey, L"C"), L"3");
+}
+
+TEST(PreferenceStore, InstancesWritingAtOnceLoseNothing)
+{
+    ScopedHives hives;
+    constexpr int kProcesses = 4;
+    constexpr int kWrites = 25;
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p)
+    {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0)
+        {
+            bool ok = true;
+            for (int i = 0; i < kWrites; ++i)
+                ok = Registry::WriteString(Registry::kCurrentUser, kKey,
+                                           L"P" + std::to_wstring(p) + L"_" + std::to_wstring(i), L"x") &&
+                     ok;
+            ::_exit(ok ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children)
+    {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ReloadHives(hives);
+    for (int p = 0; p < kProcesses; ++p)
+        for (int i = 0; i < kWrites; ++i)
+            EXPECT_EQ(
+                Read(Registry::kCurrentUser, kKey, L"P" + std::to_wstring(p) + L"_" + std::to_wstring(i)),
+                L"x");
+    // Nothing is left beside the file and its lock.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(hives.Folder().Path()))
+        ++entries;
+    EXPECT_EQ(entries, 2);
+}
+
+TEST(PreferenceStore, AWriteWaitsForAnotherInstancesLock)
+{
+    ScopedHives hives;
+    Registry::WriteString(Registry::kCurrentUser, kKey, L"Before", L"1");
+    const int fd = ::open((hives.User().string() + ".lock").c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    std::thread release(
+        [fd]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            // The other instance finishes its own write meanwhile.
+            ::flock(fd, LOCK_UN);
+        });
+    TestFolder::WriteBytes(hives.User(), "[Software/Halvorn Software/Dunmar Rozo/Application]\n"
+                                         "Before=1\nOther=written under the lock\n");
+    EXPECT_TRUE(Registry::WriteString(Registry::kCurrentUser, kKey, L"After", L"2"));
+    release.join();
+    ::close(fd);
+    ReloadHives(hives);
+    EXPECT_EQ(Read(Registry::kCurrentUser, kKey, L"Other"), L"written under the lock");
+    EXPECT_EQ(Read(Registry::kCurrentUser, kKey, L"After"), L"2");
+}
+
+TEST(PreferenceStore, ABatchIsStoredOnceAtItsEnd)
+{
+    ScopedHives hives;
+    Registry::BeginBatch();
+    Registry::BeginBatch();
+    Registry::WriteString(Registry::kCurrentUser, kKey, L"A", L"1");
+    Registry::WriteString(Registry::kCurrentUser, kKey, L"A", L"2");
+    Registry::DeleteValue(Registry::kCurrentUser, kKey, L"Gone");
+    EXPECT_EQ(Read(Registry::kCurrentUser, kKey, L"A"), L"2");
+    EXPECT_TRUE(Registry::EndBatch());
+    EXPECT_FALSE(std::filesystem::exists(hives.User()));
+    EXPECT_TRUE(Registry::EndBatch());
+    ReloadHives(hives);
+    EXPECT_EQ(Read(Registry::kCurrentUser, kKey, L"A"), L"2");
+    EXPECT_EQ(Read(Registry::kCurrentUser, kKey, L"Gone"), L"");
+}
+
+TEST(PreferenceStore, ALinkedFileStaysLinked)
+{
+    ScopedHives hives;
+    const std::filesystem::path target = hives.Folder().Path() / "managed" / "settings.ini";
+    std::filesystem::create_directories(target.parent_path());
+    TestFolder::WriteBytes(target, "[Software/Halvorn Software/Dunmar Rozo/Application]\nKept=1\n");
+    std::filesystem::create_symlink(target, hives.User());
+    ASSERT_TRUE(Registry::WriteString(Registry::kCurrentUser, kKey, L"New", L"2"));
+    EXPECT_TRUE(std::filesystem::is_symlink(hives.User()));
+    const std::string bytes = TestFolder::ReadBytes(target);
+    EXPECT_NE(bytes.find("Kept=1\n"), std::string::npos);
+    EXPECT_NE(bytes.find("New=2\n"), std::string::npos);
+}
+
+TEST(PreferenceStore, TheUsersFileLivesInTheConfigurationFolder)
+{
+    const std::wstring previous = Registry::SetHiveFile(Registry::kCurrentUser, L"");
+    {
+        ScopedEnvironment environment;
+        environment.Set("XDG_CONFIG_HOME", "/nonexistent/config");
+        EXPECT_EQ(Registry::GetHiveFile(Registry::kCurrentUser),
+                  L"/nonexistent/config/Halvorn Software/Dunmar Rozo.ini");
+        environment.Unset("XDG_CONFIG_HOME");
+        environment.Set("HOME", "/home/someone");
+        EXPECT_EQ(Registry::GetHiveFile(Registry::kCurrentUser),
+                  L"/home/someone/.config/Halvorn Software/Dunmar Rozo.ini");
+    }
+    const std::wstring machine = Registry::SetHiveFile(Registry::kLocalMachine, L"");
+    EXPECT_EQ(Registry::GetHiveFile(Registry::kLocalMachine), L"/etc/xdg/Halvorn Software/Dunmar Rozo.ini");
+    Registry::SetHiveFile(Registry::kLocalMachine, machine);
+    Registry::SetHiveFile(Registry::kCurrentUser, previous);
+}
