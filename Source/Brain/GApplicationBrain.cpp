@@ -3,13 +3,30 @@
 #include "GMainWindow.h"
 #include "GMessenger.h"
 #include "GPreferences.h"
+#include "GTemporaryObjects.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 
 namespace
 {
 GApplicationBrain* sAppBrain = nullptr;
-}
+
+// The top-level objects are single-instance objects: their ID is their type code.
+const int kAcquisitionControllerID = 4;
+const int kDocumentID = 5;
+const int kDataWorldID = 6;
+const int kMainWindowID = 7;
+const int kSourceServerID = 13;
+const int kTemporaryObjectsID = 14;
+
+// The order in which messages the brain does not handle are offered.
+const int kMessageRoute[] = {kDataWorldID, kDocumentID, kMainWindowID, kSourceServerID, kTemporaryObjectsID};
+// The order of delivery to tagged or untagged objects, and of the debug dump.
+const int kTreeOrder[] = {kDataWorldID,  kDocumentID,         kSourceServerID,
+                          kMainWindowID, kTemporaryObjectsID, kAcquisitionControllerID};
+
+const wchar_t* const kDumpSeparator = L"==================================================\r";
+} // namespace
 
 GApplicationBrain* GetAppBrain()
 {
@@ -40,11 +57,14 @@ GApplicationBrain::GApplicationBrain() : GStdObject(2, nullptr)
         mSensorSetupMode = 1;
     mPreferences->ReadPreferences();
     mPreferences->InitializeNumberLocale();
+    mTemporaryObjects = new GTemporaryObjects(this);
 }
 
 GApplicationBrain::~GApplicationBrain()
 {
     GMessenger::DeleteAllPendingMessages();
+    delete mTemporaryObjects;
+    mTemporaryObjects = nullptr;
     delete mMainWindow;
     mMainWindow = nullptr;
     delete mPreferences;
@@ -87,8 +107,58 @@ int GApplicationBrain::Message(int message, void* data)
         *static_cast<wchar_t*>(data) = mPreferences->GetDecimalSeparator();
         return 1;
     }
+    case 541: // the temporary-objects holder, into the pointer pointed to
+        if (!data)
+            return -1;
+        *static_cast<GTemporaryObjects**>(data) = mTemporaryObjects;
+        return 1;
+    case 57: // debug dump
+        if (data)
+        {
+            GUtils::Trace(*static_cast<const std::wstring*>(data), nullptr, nullptr, -1);
+            return 0;
+        }
+        GUtils::Trace(kDumpSeparator, nullptr, nullptr, -1);
+        DebugTrace();
+        for (int id : kTreeOrder)
+            if (GStdObject* object = GetTopLevelObject(id))
+                object->Message(57, nullptr);
+        GUtils::Trace(kDumpSeparator, nullptr, nullptr, -1);
+        return 0;
     default:
         break;
     }
+
+    int answer = 0;
+    for (int id : kMessageRoute)
+        if (GStdObject* object = GetTopLevelObject(id))
+            if ((answer = object->Message(message, data)) != 0)
+                break;
+    if (GStdObject* controller = GetTopLevelObject(kAcquisitionControllerID))
+        controller->Message(message, data);
+    if (answer != 0)
+        return answer;
     return GStdObject::Message(message, data);
+}
+
+int GApplicationBrain::MessageToTaggedObjects(int message, void* data)
+{
+    for (int id : kTreeOrder)
+        if (GStdObject* object = GetTopLevelObject(id))
+            object->MessageToTaggedObjects(message, data);
+    return 0;
+}
+
+int GApplicationBrain::MessageToUntaggedObjects(int message, void* data)
+{
+    for (int id : kTreeOrder)
+        if (GStdObject* object = GetTopLevelObject(id))
+            object->MessageToUntaggedObjects(message, data);
+    return 0;
+}
+
+GStdObject* GApplicationBrain::GetTopLevelObject(int type)
+{
+    GStdObject* object = GetObjectPtrFromID(type);
+    return object && object->GetType() == type ? object : nullptr;
 }

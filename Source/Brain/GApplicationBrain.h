@@ -8,6 +8,7 @@
 
 class GMainWindow;
 class GPreferences;
+class GTemporaryObjects;
 class ZIVABrain;
 
 class GApplicationBrain : public GStdObject
@@ -23,6 +24,8 @@ public:
     GPreferences* GetPreferences() const { return mPreferences; }
     // The main-window model, null while it does not exist.
     GMainWindow* GetMainWindow() const { return mMainWindow; }
+    // The holder of short-lived objects (preview graphs and the like).
+    GTemporaryObjects* GetTemporaryObjects() const { return mTemporaryObjects; }
     // 0 automatic, 1 manual sensor configuration.
     int GetSensorSetupMode() const { return mSensorSetupMode; }
     void SetSensorSetupMode(int mode) { mSensorSetupMode = mode; }
@@ -31,12 +34,23 @@ public:
     // Keeps the preferences before the program ends.
     void DoQuit();
     // Message 59: data points to a wchar_t that receives the preferences'
-    // decimal separator.
+    // decimal separator. 541: data points to a GTemporaryObjects* that
+    // receives the holder. 57: the debug dump of every object (with data: the
+    // wide text it points to goes to the trace). Other ids are offered to the
+    // top-level objects in turn until one answers, then always to the
+    // acquisition controller; the answer is the first non-zero one.
     int Message(int message, void* data) override;
+    // Passed to the top-level objects; the brain itself is left out.
+    int MessageToTaggedObjects(int message, void* data) override;
+    int MessageToUntaggedObjects(int message, void* data) override;
 
 protected:
+    // The top-level object of the single-instance type, or null.
+    static GStdObject* GetTopLevelObject(int type);
+
     GPreferences* mPreferences = nullptr;
     GMainWindow* mMainWindow = nullptr;
+    GTemporaryObjects* mTemporaryObjects = nullptr;
     int mSensorSetupMode = 0;
 };
 

@@ -5,7 +5,9 @@
 
 #include <exception>
 #include <iosfwd>
+#include <list>
 #include <string>
+#include <utility>
 #include <vector>
 
 class GFileRef;
@@ -138,19 +140,74 @@ public:
     static unsigned short CalculateByteSum(const unsigned char* bytes, unsigned short count);
 
     // --- Vectors, ID lists and small texts ---
-    // Each element followed by a blank, after the count and a blank when
-    // withCount is set; sorted ascending first (a copy) when sorted is set.
-    static std::wstring ConvertIntVectorToString(std::vector<int> values, bool withCount, bool sorted);
-    // Reads the count, then that many elements; empty text: empty vector.
+    // Text forms: the count and a blank (where written), then every element
+    // followed by one blank. IDs are written as unsigned decimals. Readers
+    // take the count and then at most that many elements; they stop early at
+    // anything that is not one, and an empty text gives an empty result.
+    static std::wstring ConvertIntVectorToString(std::vector<int> ids, bool writeCount, bool sort);
+    static std::wstring ConvertUnsignedVectorToString(const std::vector<unsigned>& values);
     static std::vector<int> ConvertStringToIntVector(const std::wstring& text);
-    // Each value (six significant digits, "." as decimal point) followed by a
-    // blank; a value that is not finite as "NAN".
-    static std::wstring ConvertDoubleVectorToString(const std::vector<double>& values, bool withCount);
-    // The first token (the count) is passed over; "NAN" and texts that are
-    // no number give NaN.
+    static std::vector<unsigned> ConvertStringToUnsignedVector(const std::wstring& text);
+    static std::wstring ConvertIntListToString(const std::list<int>& ids);
+    static std::list<int> ConvertStringToIntList(const std::wstring& text);
+    static std::wstring ConvertSignedIntVectorToString(const std::vector<int>& values);
+    static std::vector<int> ConvertStringToSignedIntVector(const std::wstring& text);
+    // The count of pairs, then both members of each pair in turn.
+    static std::wstring ConvertIntPairVectorToString(const std::vector<std::pair<int, int>>& pairs);
+    static std::vector<std::pair<int, int>> ConvertStringToIntPairVector(const std::wstring& text);
+    static std::wstring ConvertBoolVectorToString(const std::vector<bool>& values);
+    static std::vector<bool> ConvertStringToBoolVector(const std::wstring& text);
+    // Each value in the shortest form that reads back exactly; "NAN" for a
+    // value that is not finite.
+    static std::wstring ConvertDoubleVectorToString(const std::vector<double>& values, bool writeCount);
+    // The first token is the count and is not used; "NAN" gives NaN, any
+    // other token the number it begins with (NaN when none). Blanks and
+    // semicolons between and after the values are passed over.
     static std::vector<double> ConvertStringToDoubleVector(const std::wstring& text);
+
+    static std::vector<int> ConvertIntListToVector(const std::list<int>& ids);
+    static std::list<int> ConvertIntVectorToList(const std::vector<int>& ids);
+    // Data sets stand for their columns and function models; columns and
+    // models stand for themselves; other objects are left out. No repeats.
+    static std::vector<int> GetColumnIDsFromObjectIDs(const std::vector<int>* ids);
+    // First occurrences kept, in order.
+    static std::vector<int> RemoveDuplicateIDs(const std::vector<int>& ids);
+    // The IDs of live objects, ascending, without repeats.
+    static std::list<int> RemoveInvalidIDs(std::list<int> ids);
+    static std::vector<int> RemoveInvalidIDs(const std::vector<int>& ids);
+    // The IDs of a that occur in b, each once, in a's order.
+    static std::vector<int> IntersectIDs(const std::vector<int>& a, const std::vector<int>& b);
+    // True when no two different columns named have the same parent.
+    static bool AreColumnsInDifferentDataSets(const std::vector<int>& ids);
+
+    // The texts of second that occur nowhere in first, in order, repeats kept.
+    static std::vector<std::wstring> GetStringsNotInFirst(const std::vector<std::wstring>& first,
+                                                          const std::vector<std::wstring>& second);
+    // The texts of first that occur nowhere in second.
+    static std::vector<std::wstring> SubtractStringVectors(const std::vector<std::wstring>& first,
+                                                           const std::vector<std::wstring>& second);
+    // Each text of a, once for every equal text of b.
+    static std::vector<std::wstring> GetCommonStrings(const std::vector<std::wstring>& a,
+                                                      const std::vector<std::wstring>& b);
+    static std::vector<std::wstring> RemoveDuplicateStrings(const std::vector<std::wstring>& texts);
+    static void ConvertStringListToVector(const std::list<std::wstring>& texts,
+                                          std::vector<std::wstring>& out);
+    // A to Z lowered; every other character kept.
+    static std::wstring ConvertToLowercase(std::wstring text);
+    static std::string ConvertToLowercase(std::string text);
+    // Two upper-case hexadecimal digits per byte.
+    static std::wstring ConvertBytesToHexString(const unsigned char* bytes, int count);
     // True when the file was read; out is left unchanged otherwise.
     static bool ReadFileIntoString(const std::wstring& path, std::wstring* out);
+    // True for characters that need the substitute Unicode font, while the
+    // ZUZI_FORCE_DOULOUS_SIL switch (read once) is "yes".
+    static bool NeedsUnicodeFont(wchar_t character);
+    // True when the string table fixes the statistics precision.
+    static bool GetStatisticsPrecisionOverride();
+    // The clipboard name of a drag kind (0 text, 2 data objects); empty for others.
+    static std::wstring GetDragTypeName(int kind);
+    // Date and time, registered owner and two random numbers.
+    static std::wstring MakeUniqueIdentifier();
 
     // --- Numeric, statistics and geometry functions ---
     // A point (x, y).

@@ -25,4 +25,11 @@ public:
     // Called first by ReadFromFile: objects that rebuild lists from the file
     // clear them here.
     virtual void PrepareToReadFromFile();
+
+    // Writers of concrete classes write nothing while it is off (message 37).
+    bool IsWriteOn() const { return mWriteOn; }
+    void SetWriteOn(bool writeOn) { mWriteOn = writeOn; }
+
+private:
+    bool mWriteOn = true;
 };

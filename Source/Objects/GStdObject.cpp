@@ -1,7 +1,25 @@
 #include "GStdObject.h"
 
+#include "GApplicationBrain.h"
+#include "GFileIO.h"
+#include "GMessenger.h"
+#include "GTextUtils.h"
+#include "GUtils.h"
+
+#include <cstdint>
+#include <sstream>
+
 std::map<int, GStdObject*> GStdObject::sObjectRegistry;
 int GStdObject::sNextObjectID = 100;
+std::vector<GStdObject::IDPair> GStdObject::sIDRemapTable;
+
+namespace
+{
+// Type codes below this are the single-instance objects, whose ID is their type code.
+const int kFirstCountedType = 16;
+} // namespace
+
+// --- Construction and the ID registry ---
 
 GStdObject::GStdObject(int type, GStdObject* parent) : mType(type), mParent(parent)
 {
@@ -10,23 +28,47 @@ GStdObject::GStdObject(int type, GStdObject* parent) : mType(type), mParent(pare
 
 GStdObject::~GStdObject()
 {
-    auto it = sObjectRegistry.find(mID);
-    if (it != sObjectRegistry.end() && it->second == this)
-        sObjectRegistry.erase(it);
+    LifeGuard::ObjectDeleted(this);
+    DeleteAllChildren();
+    int id = mID;
+    Broadcast(553, &id);
+    auto entry = sObjectRegistry.find(mID);
+    // A single-instance object may have taken the entry over: it stays.
+    if (entry != sObjectRegistry.end() && entry->second == this)
+        sObjectRegistry.erase(entry);
 }
 
 void GStdObject::SetID(int id)
 {
-    auto it = sObjectRegistry.find(mID);
-    if (it != sObjectRegistry.end() && it->second == this)
-        sObjectRegistry.erase(it);
+    GStdObject* holder = GetObjectPtrFromID(id);
+    auto own = sObjectRegistry.find(mID);
+    if (own != sObjectRegistry.end() && own->second == this)
+        sObjectRegistry.erase(own);
+    if (mType >= kFirstCountedType && holder && holder != this)
+    {
+        const int fresh = GetNextObjectID(mType);
+        sIDRemapTable.emplace_back(id, fresh);
+        id = fresh;
+    }
     mID = id;
     sObjectRegistry[id] = this;
 }
 
 int GStdObject::GetNextObjectID(int type)
 {
-    return type < 16 ? type : sNextObjectID++;
+    if (type < kFirstCountedType)
+        return type;
+    // An ID taken over by SetID without raising the counter is passed by, so
+    // that a new object never displaces a registered one.
+    while (sObjectRegistry.count(sNextObjectID))
+        ++sNextObjectID;
+    return sNextObjectID++;
+}
+
+void GStdObject::RaiseNextObjectID(int value)
+{
+    if (value > sNextObjectID)
+        sNextObjectID = value;
 }
 
 GStdObject* GStdObject::GetObjectPtrFromID(int id)
@@ -41,7 +83,316 @@ int GStdObject::GetTypeFromID(int id)
     return object ? object->GetType() : 0;
 }
 
-int GStdObject::Message(int, void*)
+std::list<GStdObject*> GStdObject::GetObjectPtrListFromIDs(const std::vector<int>& ids)
 {
+    std::list<GStdObject*> objects;
+    for (int id : ids)
+        objects.push_back(GetObjectPtrFromID(id));
+    return objects;
+}
+
+// --- Renumbering ---
+
+void GStdObject::BeginIDRemapping()
+{
+    sIDRemapTable.clear();
+    if (GApplicationBrain* brain = GetAppBrain())
+    {
+        bool tagged = true;
+        brain->Message(36, &tagged);
+    }
+}
+
+void GStdObject::EndIDRemapping()
+{
+    // Handlers may construct objects, which could add pairs: work on a copy.
+    const std::vector<IDPair> pairs = sIDRemapTable;
+    for (const IDPair& pair : pairs)
+    {
+        GApplicationBrain* brain = GetAppBrain();
+        if (!brain)
+            break;
+        // The objects just read mend their own references...
+        IDPair copy = pair;
+        brain->MessageToUntaggedObjects(557, &copy);
+        // ...and those that existed before may listen to the new object too.
+        copy = pair;
+        if ((brain = GetAppBrain()))
+            brain->MessageToTaggedObjects(558, &copy);
+    }
+    if (GApplicationBrain* brain = GetAppBrain())
+    {
+        bool tagged = false;
+        brain->Message(36, &tagged);
+    }
+    for (int message : {559, 47, 52})
+        if (GApplicationBrain* brain = GetAppBrain())
+            brain->Message(message, nullptr);
+    sIDRemapTable.clear();
+}
+
+int GStdObject::GetRemappedID(int oldID)
+{
+    for (auto pair = sIDRemapTable.rbegin(); pair != sIDRemapTable.rend(); ++pair)
+        if (pair->first == oldID)
+            return pair->second;
+    return oldID;
+}
+
+// --- Virtual operations ---
+
+bool GStdObject::IsVisible() const
+{
+    return mVisible;
+}
+
+void GStdObject::SetVisible(bool visible)
+{
+    mVisible = visible;
+}
+
+bool GStdObject::BroadcastToDuplicateObjects(int)
+{
+    return false;
+}
+
+int GStdObject::Message(int message, void* data)
+{
+    switch (message)
+    {
+    case 35: // delete the tagged descendants
+        DeleteTaggedChildren();
+        break;
+    case 36: // tag or untag
+        if (data)
+            mTagged = *static_cast<bool*>(data);
+        break;
+    case 37: // write on or off
+        if (GUtils::Assert(data != nullptr, __FILE__, "GStdObject::Message", __LINE__))
+            SetWriteOn(*static_cast<bool*>(data));
+        break;
+    case 38: // delete the descendant with the ID
+        if (!data)
+            return -1;
+        return DeleteChildByID(this, *static_cast<int*>(data)) ? 1 : 0;
+    case 39:
+        DeleteSelf();
+        break;
+    case 41: // collect the untagged objects
+        if (data && !mTagged)
+            static_cast<std::vector<GStdObject*>*>(data)->push_back(this);
+        break;
+    case 42: // collect the tagged objects
+        if (data && mTagged)
+            static_cast<std::vector<GStdObject*>*>(data)->push_back(this);
+        break;
+    case 44: // show or hide
+        if (GUtils::Assert(data != nullptr, __FILE__, "GStdObject::Message", __LINE__))
+            SetVisible(*static_cast<bool*>(data));
+        break;
+    case 45:
+        if (data)
+            AddBroadcastTarget(*static_cast<int*>(data));
+        break;
+    case 46:
+        if (data)
+            RemoveBroadcastTarget(*static_cast<int*>(data));
+        break;
+    case 47:
+        PurgeBroadcastTargets();
+        break;
+    case 48:
+        ++mBroadcastCount;
+        break;
+    case 49:
+        --mBroadcastCount;
+        break;
+    case 50:
+        mBroadcastCount = 1;
+        break;
+    case 57:
+        DebugTrace();
+        break;
+    case 556: // announce a tagged object as changed
+        if (mTagged)
+        {
+            mBroadcastCount = 1;
+            Broadcast(552, this);
+            mTagged = false;
+        }
+        break;
+    case 557: // the objects just read mend their references
+        RemapBroadcastTarget(static_cast<const IDPair*>(data));
+        break;
+    case 558: // an object that existed before may listen to a renumbered copy
+    {
+        const IDPair* pair = static_cast<const IDPair*>(data);
+        if (!pair || pair->first == 0)
+        {
+            DebugTrace();
+            break;
+        }
+        if (BroadcastToDuplicateObjects(pair->first) && IsBroadcastTarget(pair->first) &&
+            GetObjectPtrFromID(pair->first))
+            AddBroadcastTarget(pair->second);
+        break;
+    }
+    default:
+        break;
+    }
     return 0;
+}
+
+int GStdObject::MessageForID(int, int message, void* data)
+{
+    return Message(message, data);
+}
+
+bool GStdObject::IsEnabledForMessage(int)
+{
+    return false;
+}
+
+void GStdObject::DebugTrace()
+{
+    std::wostringstream text;
+    text << GetStdTypeName(mType) << L" ID: " << GTextUtils::ConvertIntToString(mID) << L" Address: "
+         << std::hex << std::uppercase << reinterpret_cast<std::uintptr_t>(this) << std::dec << L'\n';
+    text << L"    Broadcast Enabled: " << GTextUtils::ConvertIntToString(mBroadcastCount) << L" Tagged "
+         << (mTagged ? L'1' : L'0') << L" WriteOn " << (IsWriteOn() ? L'1' : L'0') << L" Visible "
+         << (IsVisible() ? L'1' : L'0') << L'\n';
+    if (!mBroadcastTo.empty())
+    {
+        text << L" Broadcasting to:";
+        for (int id : mBroadcastTo)
+        {
+            const std::wstring number = GTextUtils::ConvertIntToString(id);
+            if (GStdObject* target = GetObjectPtrFromID(id))
+                text << GetStdTypeName(target->GetType()) << L'(' << number << L") ";
+            else
+                text << L"NULL object (" << number << L") ";
+        }
+    }
+    text << L'\n';
+    if (mTagged)
+        text << L"    Tagged 1\n";
+    if (mParent)
+        text << L"    Parent " << GetStdTypeName(mParent->GetType()) << L" ("
+             << GTextUtils::ConvertIntToString(mParent->GetID()) << L")\n";
+    GUtils::Trace(text.str(), nullptr, nullptr, -1);
+}
+
+bool GStdObject::IsDataObject()
+{
+    return false;
+}
+
+bool GStdObject::AcceptsDragKind(int, void*)
+{
+    return false;
+}
+
+bool GStdObject::AcceptDragData(int, void*, const GRealPoint&)
+{
+    return false;
+}
+
+bool GStdObject::AcceptClipData(int, void*)
+{
+    return false;
+}
+
+bool GStdObject::ReservedQuery()
+{
+    return false;
+}
+
+bool GStdObject::OSInitialize()
+{
+    return true;
+}
+
+bool GStdObject::HasBins()
+{
+    return false;
+}
+
+void* GStdObject::CollectDependencies(void*)
+{
+    return nullptr;
+}
+
+// --- Persistence ---
+
+void GStdObject::WriteToXDUDStream(std::wostream& stream)
+{
+    GFileIO::WriteStartTag(stream, GFileIO::kTagID, false);
+    stream << GTextUtils::ConvertIntToString(mID) << L' ';
+    GFileIO::WriteEndTag(stream, GFileIO::kTagID, false);
+
+    GFileIO::WriteStartTag(stream, GFileIO::kTagBroadcastTo, false);
+    stream << GUtils::ConvertIntVectorToString(GetLiveBroadcastTargets(), true, false);
+    GFileIO::WriteEndTag(stream, GFileIO::kTagBroadcastTo, false);
+
+    GFileIO::WriteStartTag(stream, GFileIO::kTagVisible, false);
+    stream << (IsVisible() ? L'1' : L'0');
+    GFileIO::WriteEndTag(stream, GFileIO::kTagVisible, false);
+}
+
+bool GStdObject::ProcessTag(GFileIO& reader, int tag)
+{
+    // Nothing that reading a tag sets off is broadcast by this object.
+    struct Suspended
+    {
+        int& count;
+        explicit Suspended(int& c) : count(c) { --count; }
+        ~Suspended() { ++count; }
+    } suspended(mBroadcastCount);
+
+    switch (tag)
+    {
+    case GFileIO::kTagID:
+    {
+        const int written = GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag));
+        if (written > 0 && written <= kLargestReadID)
+            SetID(written);
+        else if (written > 0 && mType >= kFirstCountedType)
+            // Out of range: the object keeps the fresh ID it was made with, and
+            // references to the written one follow it.
+            sIDRemapTable.emplace_back(written, mID);
+        RaiseNextObjectID(mID + 1);
+        return true;
+    }
+    case GFileIO::kTagBroadcastTo:
+        for (int id : GUtils::ConvertStringToIntVector(reader.GetTagContent(tag)))
+            AddBroadcastTarget(id);
+        return true;
+    case GFileIO::kTagVisible:
+        SetVisible(GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag)) == 1);
+        return true;
+    case GFileIO::kEndTag:
+        Broadcast(552, this);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// --- Deletion ---
+
+void GStdObject::DeleteSelf()
+{
+    // Only the application brain has no parent, and its owner deletes it.
+    if (!mParent)
+    {
+        GUtils::Trace(L"DeleteSelf of an object without a parent: " + GTextUtils::ConvertIntToString(mID),
+                      __FILE__, "GStdObject::DeleteSelf", __LINE__);
+        return;
+    }
+    SPendingMessage record;
+    record.target = mParent->GetID();
+    record.message = 38;
+    record.data = new int(mID);
+    record.ownsData = true;
+    GMessenger::PostAsyncMessage(std::move(record), "GStdObject::DeleteSelf", __FILE__, __LINE__);
 }

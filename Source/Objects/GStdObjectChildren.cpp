@@ -1,0 +1,574 @@
+// The child list, messages passed down the tree, deletion of children, the
+// broadcast-to list and broadcasting.
+//
+// Handlers called from here may change the child list or delete objects.
+// Loops therefore walk a snapshot of child IDs, find each child again before
+// they use it, and stop as soon as a LifeGuard reports that the object they
+// work on is gone.
+#include "GStdObject.h"
+
+#include "GApplicationBrain.h"
+#include "GAutoPool.h"
+#include "GTextUtils.h"
+#include "GUtils.h"
+
+#include <algorithm>
+
+std::vector<GStdObject::SBroadcastEntry> GStdObject::sBroadcastStack;
+bool GStdObject::sBroadcastsEnabled = true;
+
+namespace
+{
+bool Matches(const GStdObject* object, int type)
+{
+    return type == 0 || object->GetType() == type;
+}
+} // namespace
+
+// --- Linking and unlinking ---
+
+GStdObject* GStdObject::FindChild(int id, size_t& position) const
+{
+    if (position < mChildren.size() && mChildren[position]->mID == id)
+        return mChildren[position++];
+    for (size_t i = 0; i < mChildren.size(); ++i)
+        if (mChildren[i]->mID == id)
+        {
+            position = i + 1;
+            return mChildren[i];
+        }
+    return nullptr;
+}
+
+bool GStdObject::Unlink(GStdObject* child)
+{
+    auto it = std::find(mChildren.begin(), mChildren.end(), child);
+    if (it == mChildren.end())
+        return false;
+    mChildren.erase(it);
+    return true;
+}
+
+bool GStdObject::InsertObject(GStdObject* child, int relativeID, bool after)
+{
+    if (!child || child == this)
+        return false;
+    // Callers insert objects that may be there already; that changes nothing.
+    if (GStdObject* present = GetDeepChildPtrFromID(child->GetID()))
+        return present == child;
+    if (relativeID == 0)
+    {
+        mChildren.push_back(child);
+        return true;
+    }
+    for (auto it = mChildren.begin(); it != mChildren.end(); ++it)
+    {
+        GUtils::Assert(*it != nullptr, __FILE__, "GStdObject::InsertObject", __LINE__);
+        if ((*it)->mID == relativeID)
+        {
+            mChildren.insert(after ? it + 1 : it, child);
+            return true;
+        }
+    }
+    return false;
+}
+
+void GStdObject::RemoveChildByID(int id)
+{
+    auto it = std::find_if(mChildren.begin(), mChildren.end(), [id](GStdObject* c) { return c->mID == id; });
+    if (it != mChildren.end())
+        mChildren.erase(it);
+}
+
+void GStdObject::ReorderChildList(const std::vector<int>& ids)
+{
+    std::vector<GStdObject*> reordered;
+    for (int id : ids)
+    {
+        GStdObject* child = GetChildPtrFromID(id);
+        if (!GUtils::Assert(child != nullptr, __FILE__, "GStdObject::ReorderChildList", __LINE__))
+            return;
+        reordered.push_back(child);
+    }
+    if (!GUtils::Assert(reordered.size() == mChildren.size(), __FILE__, "GStdObject::ReorderChildList",
+                        __LINE__))
+        return;
+    // Every child exactly once: a repeated ID would leave a child unowned.
+    std::vector<GStdObject*> sortedNew = reordered;
+    std::vector<GStdObject*> sortedOld = mChildren;
+    std::sort(sortedNew.begin(), sortedNew.end());
+    std::sort(sortedOld.begin(), sortedOld.end());
+    if (!GUtils::Assert(sortedNew == sortedOld, __FILE__, "GStdObject::ReorderChildList", __LINE__))
+        return;
+    mChildren = std::move(reordered);
+}
+
+void GStdObject::ReplaceChildList(const std::list<GStdObject*>& children)
+{
+    auto kept = [&children](const GStdObject* child)
+    { return std::find(children.begin(), children.end(), child) != children.end(); };
+    LifeGuard guard(this);
+    // Silenced first, so that their deletion announces nothing.
+    const std::vector<int> ids = GetChildIDVector();
+    size_t position = 0;
+    for (int id : ids)
+    {
+        GStdObject* child = FindChild(id, position);
+        if (!child || kept(child))
+            continue;
+        child->Message(49, nullptr);
+        if (!guard.IsAlive())
+            return;
+    }
+    for (;;)
+    {
+        auto it = std::find_if(mChildren.begin(), mChildren.end(),
+                               [&kept](const GStdObject* child) { return !kept(child); });
+        if (it == mChildren.end())
+            break;
+        GStdObject* child = *it;
+        mChildren.erase(it);
+        delete child;
+        if (!guard.IsAlive())
+            return;
+    }
+    mChildren.clear();
+    for (GStdObject* child : children)
+        if (child)
+            mChildren.push_back(child);
+}
+
+// --- Deleting children ---
+
+void GStdObject::DeleteAllChildren()
+{
+    LifeGuard guard(this);
+    while (!mChildren.empty())
+    {
+        GStdObject* child = mChildren.front();
+        mChildren.erase(mChildren.begin());
+        delete child;
+        if (!guard.IsAlive())
+            return;
+    }
+}
+
+bool GStdObject::DeleteChildByID(GStdObject* root, int id)
+{
+    if (!root)
+        return false;
+    for (GStdObject* child : root->mChildren)
+    {
+        if (child->mID != id)
+        {
+            // Nothing has run yet when the search below fails: the loop is intact.
+            if (DeleteChildByID(child, id))
+                return true;
+            continue;
+        }
+        LifeGuard rootGuard(root);
+        LifeGuard childGuard(child);
+        child->Message(555, nullptr);
+        // The handler may have deleted the child or the root, or moved the child.
+        if (rootGuard.IsAlive() && childGuard.IsAlive() && root->Unlink(child))
+            delete child;
+        return true;
+    }
+    return false;
+}
+
+void GStdObject::DeleteTaggedChildren()
+{
+    LifeGuard guard(this);
+    const std::vector<int> ids = GetChildIDVector();
+    size_t position = 0;
+    for (int id : ids)
+    {
+        GStdObject* child = FindChild(id, position);
+        if (!child)
+            continue;
+        LifeGuard childGuard(child);
+        child->DeleteTaggedChildren();
+        if (!guard.IsAlive())
+            return;
+        if (!childGuard.IsAlive() || !child->mTagged)
+            continue;
+        child->Message(555, nullptr);
+        if (!guard.IsAlive())
+            return;
+        if (childGuard.IsAlive() && Unlink(child))
+            delete child;
+        if (!guard.IsAlive())
+            return;
+    }
+}
+
+// --- Finding children ---
+
+GStdObject* GStdObject::GetChildPtrFromID(int id) const
+{
+    for (GStdObject* child : mChildren)
+        if (child->mID == id)
+            return child;
+    return nullptr;
+}
+
+GStdObject* GStdObject::GetDeepChildPtrFromID(int id) const
+{
+    for (GStdObject* child : mChildren)
+    {
+        if (child->mID == id)
+            return child;
+        if (GStdObject* found = child->GetDeepChildPtrFromID(id))
+            return found;
+    }
+    return nullptr;
+}
+
+GStdObject* GStdObject::GetChildPtrFromIndex(int index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= mChildren.size())
+        return nullptr;
+    return mChildren[static_cast<size_t>(index)];
+}
+
+int GStdObject::GetChildIndexFromID(int id) const
+{
+    for (size_t i = 0; i < mChildren.size(); ++i)
+        if (mChildren[i]->mID == id)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool GStdObject::IsDeepChildID(int id) const
+{
+    return GetDeepChildPtrFromID(id) != nullptr;
+}
+
+std::vector<int> GStdObject::GetChildIDVector() const
+{
+    return GetChildIDVectorOfType(0);
+}
+
+std::vector<int> GStdObject::GetDeepChildIDVector() const
+{
+    return GetDeepChildIDVectorOfType(0);
+}
+
+std::vector<int> GStdObject::GetChildIDVectorOfType(int type) const
+{
+    std::vector<int> ids;
+    ids.reserve(mChildren.size());
+    for (const GStdObject* child : mChildren)
+        if (Matches(child, type))
+            ids.push_back(child->mID);
+    return ids;
+}
+
+void GStdObject::CollectDeep(int type, std::vector<GStdObject*>& out) const
+{
+    for (GStdObject* child : mChildren)
+    {
+        if (Matches(child, type))
+            out.push_back(child);
+        child->CollectDeep(type, out);
+    }
+}
+
+std::vector<int> GStdObject::GetDeepChildIDVectorOfType(int type) const
+{
+    std::vector<GStdObject*> objects;
+    CollectDeep(type, objects);
+    std::vector<int> ids;
+    ids.reserve(objects.size());
+    for (const GStdObject* object : objects)
+        ids.push_back(object->mID);
+    return ids;
+}
+
+std::vector<GStdObject*> GStdObject::GetChildPtrVectorOfType(int type) const
+{
+    std::vector<GStdObject*> objects;
+    for (GStdObject* child : mChildren)
+        if (Matches(child, type))
+            objects.push_back(child);
+    return objects;
+}
+
+std::vector<GStdObject*> GStdObject::GetChildPtrVectorOfTypes(const std::vector<int>& types) const
+{
+    std::vector<GStdObject*> objects;
+    for (GStdObject* child : mChildren)
+        for (int type : types)
+            if (Matches(child, type))
+                objects.push_back(child);
+    return objects;
+}
+
+std::vector<GStdObject*> GStdObject::GetTwoLevelChildPtrVectorOfType(int type) const
+{
+    return GetTwoLevelChildPtrVectorOfTypes({type});
+}
+
+std::vector<GStdObject*> GStdObject::GetTwoLevelChildPtrVectorOfTypes(const std::vector<int>& types) const
+{
+    std::vector<GStdObject*> objects;
+    for (GStdObject* child : mChildren)
+        for (int type : types)
+        {
+            if (Matches(child, type))
+                objects.push_back(child);
+            for (GStdObject* grandchild : child->mChildren)
+                if (Matches(grandchild, type))
+                    objects.push_back(grandchild);
+        }
+    return objects;
+}
+
+std::list<GStdObject*> GStdObject::GetChildListOfType(int type) const
+{
+    const std::vector<GStdObject*> objects = GetChildPtrVectorOfType(type);
+    return std::list<GStdObject*>(objects.begin(), objects.end());
+}
+
+std::list<GStdObject*> GStdObject::GetChildListOfTypes(const std::vector<int>& types) const
+{
+    std::list<GStdObject*> objects;
+    for (int type : types)
+        objects.splice(objects.end(), GetChildListOfType(type));
+    return objects;
+}
+
+std::list<GStdObject*> GStdObject::GetDeepChildListOfType(int type) const
+{
+    std::vector<GStdObject*> objects;
+    CollectDeep(type, objects);
+    return std::list<GStdObject*>(objects.begin(), objects.end());
+}
+
+std::list<GStdObject*> GStdObject::GetDeepChildListOfTypes(const std::vector<int>& types) const
+{
+    std::list<GStdObject*> objects;
+    for (int type : types)
+        objects.splice(objects.end(), GetDeepChildListOfType(type));
+    return objects;
+}
+
+int GStdObject::GetMostRecentIDOfType(int excludedID, int type) const
+{
+    int largest = 0;
+    if (mType == type && mID != excludedID)
+        largest = mID;
+    for (const GStdObject* child : mChildren)
+        largest = std::max(largest, child->GetMostRecentIDOfType(excludedID, type));
+    return largest;
+}
+
+// --- Passing messages down ---
+
+int GStdObject::MessageToAllChildren(int message, void* data, bool sendToAll)
+{
+    if (mChildren.empty())
+        return 0;
+    int answer = 0;
+    LifeGuard guard(this);
+    const std::vector<int> ids = GetChildIDVector();
+    size_t position = 0;
+    for (int id : ids)
+    {
+        GStdObject* child = FindChild(id, position);
+        if (!child)
+            continue;
+        [[maybe_unused]] GAutoPool pool;
+        answer = child->Message(message, data);
+        if (!guard.IsAlive() || (!sendToAll && answer != 0))
+            break;
+    }
+    return answer;
+}
+
+int GStdObject::MessageToTaggedObjects(int message, void* data)
+{
+    LifeGuard guard(this);
+    if (mTagged)
+    {
+        Message(message, data);
+        if (!guard.IsAlive())
+            return 0;
+    }
+    const std::vector<int> ids = GetChildIDVector();
+    size_t position = 0;
+    for (int id : ids)
+        if (GStdObject* child = FindChild(id, position))
+        {
+            child->MessageToTaggedObjects(message, data);
+            if (!guard.IsAlive())
+                break;
+        }
+    return 0;
+}
+
+int GStdObject::MessageToUntaggedObjects(int message, void* data)
+{
+    LifeGuard guard(this);
+    if (!mTagged)
+    {
+        Message(message, data);
+        if (!guard.IsAlive())
+            return 0;
+    }
+    const std::vector<int> ids = GetChildIDVector();
+    size_t position = 0;
+    for (int id : ids)
+        if (GStdObject* child = FindChild(id, position))
+        {
+            child->MessageToUntaggedObjects(message, data);
+            if (!guard.IsAlive())
+                break;
+        }
+    return 0;
+}
+
+// --- Broadcast-to list ---
+
+void GStdObject::AddBroadcastTarget(int id)
+{
+    if (!IsBroadcastTarget(id))
+        mBroadcastTo.push_back(id);
+}
+
+void GStdObject::RemoveBroadcastTarget(int id)
+{
+    std::erase(mBroadcastTo, id);
+}
+
+void GStdObject::PurgeBroadcastTargets()
+{
+    std::erase_if(mBroadcastTo, [](int id) { return GetObjectPtrFromID(id) == nullptr; });
+}
+
+void GStdObject::RemapBroadcastTarget(const IDPair* pair)
+{
+    if (!pair || pair->first == 0)
+        return;
+    std::vector<int> remapped;
+    remapped.reserve(mBroadcastTo.size());
+    for (int id : mBroadcastTo)
+    {
+        const int target = id == pair->first ? pair->second : id;
+        // The list stays free of repeats, or the new target would hear everything twice.
+        if (std::find(remapped.begin(), remapped.end(), target) == remapped.end())
+            remapped.push_back(target);
+    }
+    mBroadcastTo = std::move(remapped);
+}
+
+bool GStdObject::IsBroadcastTarget(int id) const
+{
+    return std::find(mBroadcastTo.begin(), mBroadcastTo.end(), id) != mBroadcastTo.end();
+}
+
+std::list<int> GStdObject::GetBroadcastToList() const
+{
+    return std::list<int>(mBroadcastTo.begin(), mBroadcastTo.end());
+}
+
+std::vector<int> GStdObject::GetBroadcastToVector() const
+{
+    return mBroadcastTo;
+}
+
+std::vector<int> GStdObject::GetLiveBroadcastTargets() const
+{
+    return GUtils::RemoveInvalidIDs(mBroadcastTo);
+}
+
+int GStdObject::GetFirstBroadcastTargetIDOfType(int type) const
+{
+    for (int id : mBroadcastTo)
+        if (GetTypeFromID(id) == type && type != 0)
+            return id;
+    return 0;
+}
+
+std::vector<int> GStdObject::GetBroadcastTargetIDVectorOfType(int type) const
+{
+    return GetBroadcastTargetIDVectorOfTypes({type});
+}
+
+std::list<int> GStdObject::GetBroadcastTargetListOfType(int type) const
+{
+    const std::vector<int> ids = GetBroadcastTargetIDVectorOfType(type);
+    return std::list<int>(ids.begin(), ids.end());
+}
+
+std::vector<int> GStdObject::GetBroadcastTargetIDVectorOfTypes(const std::vector<int>& types) const
+{
+    std::vector<int> ids;
+    for (int id : mBroadcastTo)
+    {
+        // 0 for a missing object, which no entry names.
+        const int targetType = GetTypeFromID(id);
+        if (targetType == 0)
+            continue;
+        for (int type : types)
+            if (type == targetType)
+                ids.push_back(id);
+    }
+    return ids;
+}
+
+std::list<int> GStdObject::GetBroadcastTargetListOfTypes(const std::vector<int>& types) const
+{
+    const std::vector<int> ids = GetBroadcastTargetIDVectorOfTypes(types);
+    return std::list<int>(ids.begin(), ids.end());
+}
+
+// --- Broadcasting ---
+
+void GStdObject::Broadcast(int message, void* data)
+{
+    if (mBroadcastCount != 1 || !sBroadcastsEnabled || !GetAppBrain())
+        return;
+    if (sBroadcastStack.size() > kBroadcastDepthWarning)
+        GUtils::Trace(L"Broadcast depth reached 100!", __FILE__, "GStdObject::Broadcast", __LINE__);
+    for (const SBroadcastEntry& entry : sBroadcastStack)
+        if (entry.sender == mID && entry.message == message && entry.data == data)
+        {
+            GUtils::Trace(
+                L"Circular broadcasting ID: " + GTextUtils::ConvertIntToString(mID) + L" Message: " +
+                    GTextUtils::ConvertIntToString(message) + L" Size: " +
+                    GTextUtils::ConvertUnsignedToString(static_cast<unsigned>(sBroadcastStack.size())),
+                __FILE__, "GStdObject::Broadcast", __LINE__);
+            return;
+        }
+
+    // Receivers may change the list, or delete this object: from here on only
+    // the copies are used.
+    const std::vector<int> targets = mBroadcastTo;
+    const SBroadcastEntry entry{mID, message, data};
+    struct StackEntry
+    {
+        explicit StackEntry(const SBroadcastEntry& e) { sBroadcastStack.push_back(e); }
+        ~StackEntry() { sBroadcastStack.pop_back(); }
+    };
+    for (int id : targets)
+    {
+        GStdObject* target = GetObjectPtrFromID(id);
+        if (!target || !target->mAcceptsBroadcasts)
+            continue;
+        StackEntry onStack(entry);
+        target->Message(message, data);
+    }
+}
+
+void GStdObject::SuspendBroadcasts()
+{
+    --mBroadcastCount;
+}
+
+void GStdObject::ResumeBroadcastsAndNotify()
+{
+    ++mBroadcastCount;
+    Broadcast(560, this);
+}
