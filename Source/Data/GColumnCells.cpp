@@ -566,7 +566,7 @@ bool GColumn::GetValidMinMax(double out[2], bool withErrorBars)
 
 bool GColumn::IsSorted()
 {
-    if (mSortCheckNeeded)
+    if (mSortCheckNeeded || mSortCheckedRows > mCells.Size())
     {
         mSortCheckNeeded = false;
         mSorted = true;
