@@ -1,32 +1,364 @@
-// A data column: a named object of type code 68 whose cells hold the values.
-// So far only the properties that time-of-day axes read.
+// A data column: a named data object of type code 68 whose cells hold the
+// values of one quantity, with the properties that decide how they are shown
+// and used (units, data type, point protectors, error bars, generation, sensor
+// flags, geographic role).
 #pragma once
 
-#include "GStdObject.h"
+#include "GCell.h"
+#include "GCellVector.h"
+#include "GQZTData.h"
+#include "SColumnDisplayOptions.h"
+#include "SColumnInfo.h"
+#include "SColumnOptions.h"
+#include "SNumberFormat.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
-class GColumn : public GStdObject
+class GDataWorld;
+
+class GColumn : public GQZTData
 {
 public:
     explicit GColumn(GStdObject* parent);
+    ~GColumn() override;
 
     const char* GetClassName() const override { return "GColumn"; }
 
-    std::wstring GetUnits() const { return mUnits; }
-    void SetUnits(const std::wstring& units) { mUnits = units; }
+    // --- Cells and values ---
+    // Rows are unsigned and counted from 0; in a row range -1 is the last row.
+    std::uint32_t GetNumCells() const { return static_cast<std::uint32_t>(mCells.Size()); }
+    bool IsValidCell(std::uint32_t row) const;
+    bool IsValidNumber(std::uint32_t row) const;
+    bool IsValidText(std::uint32_t row) const;
+    // A valid number, or valid text that is not empty.
+    bool HasValue(std::uint32_t row) const;
+    // validOnly: only a valid number; otherwise any number cell, whatever its
+    // state and value. Returns whether value was written.
+    bool GetValue(std::uint32_t row, double& value, bool validOnly) const;
+    // The valid number, or for non-empty valid text the 1-based row.
+    bool GetValueOrRowNumber(std::uint32_t row, double& value) const;
+    // The stored value whatever the cell; the row must exist.
+    double GetValueAt(std::uint32_t row) const;
+    bool GetLastValidValue(double& value) const;
+    bool GetNthValidValue(std::uint32_t n, double& value) const;
+    // The first row whose stored value is at least x; with clampToLast the last
+    // row when x lies above it; -1 otherwise.
+    std::int32_t FindRowAtOrAbove(double x, bool clampToLast) const;
+    // 1 for a row past the end.
+    std::int32_t GetCellState(std::uint32_t row) const;
+    bool GetText(std::uint32_t row, std::wstring& text) const;
+    std::vector<GCell> GetCells() const { return mCells.GetCells(); }
+
+    // The stores broadcast nothing (except ReplaceData's clearing); the caller
+    // announces the change. Storing past the end grows the column with empty
+    // number cells.
+    void SetValue(std::uint32_t row, double value);
+    void SetValues(std::uint32_t firstRow, const std::vector<double>& values);
+    // Keeps a struck-out row struck out; leaves the value and the latest value.
+    void SetText(std::uint32_t row, const std::wstring& text);
+    void AppendValue(double value);
+    void AppendText(const std::wstring& text);
+    void AppendEmptyCell();
+    void AppendEmptyCells(std::uint32_t count);
+    // An unchanged copy, with no other effect (restoring cells).
+    void AppendCell(const GCell& cell);
+    void InsertValue(std::uint32_t row, double value);
+    void InsertText(std::uint32_t row, const std::wstring& text);
+    void InsertCell(std::uint32_t row, const GCell& cell);
+    // Clears the column (broadcasting 94) and appends values[first..last];
+    // a last index of 0xFFFF means the last element.
+    void ReplaceData(const std::vector<double>& values, std::uint32_t first, std::uint32_t last);
+    // The store of data-table editing: empty text blanks the row, a number is
+    // stored as a number, anything else as text.
+    void SetCellFromText(std::uint32_t row, const std::wstring& text);
+
+    // Clamps first and last (-1: the last row) to the column, swapping them
+    // when reversed; false when the range is empty.
+    bool NormalizeRowRange(std::uint32_t& first, std::uint32_t& last) const;
+    // Removes the rows first..last inclusive and broadcasts 94.
+    void DeleteRows(std::uint32_t first, std::uint32_t last);
+    // With broadcast DeleteRows over every row; without, only empties the cells.
+    void ClearData(bool broadcast);
+    void DeleteAllData() override;
+    // Blanks the rows first..last and broadcasts 94.
+    void ClearCells(std::uint32_t first, std::uint32_t last);
+    void SetRowsStruckOut(std::uint32_t first, std::uint32_t last, bool strike, bool broadcast);
+
+    // The extremes of the valid numbers (positiveOnly: of those above 0) and
+    // their rows; false when there is none.
+    bool GetMin(double& value, std::int32_t* row, bool positiveOnly);
+    bool GetMax(double& value, std::int32_t* row, bool positiveOnly);
+    // Minimum and maximum of the valid numbers, widened by the error bars when
+    // asked; out is left alone when no row counts.
+    bool GetValidMinMax(double out[2], bool withErrorBars);
+    // True when the valid numbers never decrease from row to row.
+    bool IsSorted();
+    // Takes one new number into the cached extremes.
+    void UpdateCachedStatistics(double value, std::uint32_t row);
+    // Forgets the cached extremes and the sorted test; the next query recomputes.
+    void InvalidateCachedStatistics();
+
+    // --- Column properties and messages ---
+    // A sensor input column first takes its sensor's display units.
+    std::wstring GetUnits();
+    // Tells every column of the data world, this one included, the old units.
+    void SetUnits(const std::wstring& units);
+    std::wstring GetInfoText() override;
+    // Clears the precision-follows-collection flag.
+    bool SetPrecision(int precision) override;
+    void Copy(GStdObject* source) override;
+    void SetVisible(bool visible) override;
+    bool IsDataObject() override { return true; }
 
     // 0 ms, 1 s, 2 min, 3 h; -1 when the units text decides.
     int GetCollectionTimeUnit() const { return mCollectionTimeUnit; }
     void SetCollectionTimeUnit(int unit) { mCollectionTimeUnit = unit; }
-
     // Seconds since 1970 to which time-of-day values are added.
-    int64_t GetStartTime() const { return mStartTime; }
-    void SetStartTime(int64_t seconds) { mStartTime = seconds; }
+    std::int64_t GetStartTime() const { return mStartTime; }
+    void SetStartTime(std::int64_t seconds) { mStartTime = seconds; }
+    std::wstring GetTimeOfDayFormat() const { return mTimeOfDayFormat; }
+    void SetTimeOfDayFormat(const std::wstring& format) { mTimeOfDayFormat = format; }
+    bool GetLocked() const { return mLocked; }
+    void SetLocked(bool locked) { mLocked = locked; }
+    bool GetUserEditable() const { return mUserEditable; }
+    void SetUserEditable(bool editable) { mUserEditable = editable; }
+    // 0 number, 1 to 3 time of day, 4 text.
+    int GetDataType() const { return mDataType; }
+    // 0 none, 1 latitude, 2 longitude, 3 altitude, 4 speed, 5 direction.
+    int GetGeoRole() const { return mGeoRole; }
+    // 0 decimal degrees, 1 degrees and minutes, 2 UTM.
+    int GetGeoDisplay() const { return mGeoDisplay; }
+    int GetPointStyle() const { return mPointStyle; }
+    void SetPointStyle(int style) { mPointStyle = style; }
+    int GetPointSize() const { return mPointSize; }
+    void SetPointSize(int size) { mPointSize = size; }
+    int GetPointInterval() const { return mPointInterval; }
+    void SetPointInterval(int interval) { mPointInterval = interval; }
+    bool GetAutomaticInterval() const { return mAutomaticInterval; }
+    void SetAutomaticInterval(bool automatic) { mAutomaticInterval = automatic; }
+    bool GetUseProtectorColumn() const { return mUseProtectorColumn; }
+    void SetUseProtectorColumn(bool use) { mUseProtectorColumn = use; }
+    int GetProtectorColumnID() const { return mProtectorColumnID; }
+    bool GetUseErrorCalculations() const { return mUseErrorCalculations; }
+    void SetUseErrorCalculations(bool use) { mUseErrorCalculations = use; }
+    bool GetErrorFixed() const { return mErrorFixed; }
+    void SetErrorFixed(bool fixed) { mErrorFixed = fixed; }
+    bool GetErrorConstant() const { return mErrorConstant; }
+    void SetErrorConstant(bool constant) { mErrorConstant = constant; }
+    double GetErrorValue() const { return mErrorValue; }
+    void SetErrorValue(double value) { mErrorValue = value; }
+    int GetErrorColumnID() const { return mErrorColumnID; }
+    bool GetUserCreated() const { return mUserCreated; }
+    void SetUserCreated(bool userCreated) { mUserCreated = userCreated; }
+    bool GetSensorColumn() const { return mSensorColumn; }
+    void SetSensorColumn(bool sensor) { mSensorColumn = sensor; }
+    bool GetSensorInputColumn() const { return mSensorInputColumn; }
+    void SetSensorInputColumn(bool sensorInput) { mSensorInputColumn = sensorInput; }
+    bool GetAllowUserDelete() const { return mAllowUserDelete; }
+    void SetAllowUserDelete(bool allow) { mAllowUserDelete = allow; }
+    void SetMatchTag(const std::wstring& tag) { mMatchTag = tag; }
+    std::int64_t GetStartCollectTime() const { return mStartCollectTime; }
+    void SetStartCollectTime(std::int64_t time) { mStartCollectTime = time; }
+    bool GetGenerateValues() const { return mGenerateValues; }
+    int GetGenerateType() const { return mGenerateType; }
+    double GetGenerateStart() const { return mGenerateStart; }
+    double GetGenerateEnd() const { return mGenerateEnd; }
+    double GetGenerateIncrement() const { return mGenerateIncrement; }
+    int GetNameStart() const { return mNameStart; }
+    int GetNumber() const { return mNumber; }
+    bool GetForceScientific() const { return mForceScientific; }
+    void SetForceScientific(bool scientific) { mForceScientific = scientific; }
+    int GetLastDataCollectedMode() const { return mLastDataCollectedMode; }
+    void SetGaugetonCalcEquation(const std::wstring& equation) { mGaugetonCalcEquation = equation; }
+    int GetGroupID() const { return mGroupID; }
+    void SetGroupID(int id) { mGroupID = id; }
+    bool GetTakenUpByTables() const { return mTakenUpByTables; }
+    void SetTakenUpByTables(bool taken) { mTakenUpByTables = taken; }
+    int GetRowsBeforeCollection() const { return mRowsBeforeCollection; }
+    bool GetCalculationEnabled() const { return mCalculationEnabled; }
+    void SetCalculationEnabled(bool enabled) { mCalculationEnabled = enabled; }
+    bool GetWriteCells() const { return mWriteCells; }
+    bool GetMatchedToOldSensor() const { return mMatchedToOldSensor; }
+    void SetMatchedToOldSensor(bool matched) { mMatchedToOldSensor = matched; }
+    void SetOldSensorRecord(const SColumnInfo& record) { mOldSensorRecord = record; }
+    bool GetPrecisionFollowsCollection() const { return mPrecisionFollowsCollection; }
+    void SetPrecisionFollowsCollection(bool follows) { mPrecisionFollowsCollection = follows; }
+
+    // Each returns whether the ID changed; a column under the new ID gets this
+    // column as a broadcast target.
+    bool SetErrorColumnID(int id);
+    bool SetProtectorColumnID(int id);
+    // Drops every reference to a deleted column.
+    void ForgetDeletedColumn(int id);
+    // The allowed point interval nearest n (of two equally near the later).
+    static int SnapPointInterval(int n);
+    static bool SetBoolIfChanged(bool value, bool& field);
+    static bool SetIntIfChanged(int value, int& field);
+
+    // Labels: the name with its units (a time-of-day column shows its format as
+    // the units), the qualified name with units, the short name (or the first
+    // character of the name) with units, and "(units)".
+    std::wstring GetNameWithUnits();
+    std::wstring GetQualifiedNameWithUnits();
+    std::wstring GetShortNameWithUnits();
+    std::wstring GetParenthesizedUnits();
+
+    SColumnDisplayOptions GetDisplayOptions();
+    // Applies the values whose set flag is on; true when anything changed.
+    bool SetDisplayOptions(const SColumnDisplayOptions& options);
+
+    int Message(int message, void* data) override;
+    void DebugTrace() override;
+
+    // --- Number formats and value text ---
+    SNumberFormat GetNumberFormat();
+    static double TextToValue(const std::wstring& text, const SNumberFormat& format, double defaultValue,
+                              std::int32_t* errorPosition = nullptr, std::int32_t* errorLength = nullptr);
+
+    // --- Options records ---
+    static SColumnOptions GetDefaultColumnOptions();
+    void GetColumnOptions(SColumnOptions& options);
+    void SetColumnOptions(const SColumnOptions& options);
+
+    // --- Generated and computed values ---
+    bool GenerateData(int type, double start, double end, double increment, std::uint32_t nameStart,
+                      std::uint32_t number);
+    bool IsCalculatedColumn() const;
+    bool IsHistogramColumn() const;
+    bool IsFFTColumn() const;
+    // Filled by a calculated-column, histogram or FFT source.
+    bool IsComputedColumn() const;
+    int GetLiveValueWindow();
+    // The precision grows to the decimals of the value (at most 9) while
+    // automatic precision is on.
+    void UpdateAutomaticPrecision(double value);
+
+    // --- Row queries ---
+    std::uint32_t GetNumValidCells() const;
+    // The row of the n-th valid cell, -1 when there are fewer.
+    std::int32_t GetRowOfNthValidCell(std::uint32_t n) const;
+    std::wstring GetCellText(std::uint32_t row) const { return mCells.GetText(row); }
+    void SetCellState(std::uint32_t row, std::int32_t state);
+    void SetCell(std::uint32_t row, const GCell& cell);
+    // Number cells keep their texts only as a cached rendering.
+    void ClearNumberCellTexts() { mCells.ClearNumberTexts(); }
+    void RecomputeMinimum(bool positiveOnly);
+    void RecomputeMaximum(bool positiveOnly);
+    double GetCalculatedErrorValue(std::uint32_t row, GColumn* errorColumn);
+    // Latitude, longitude and time of day with a start time parse typed text
+    // with the value format.
+    bool ParsesFormattedText() const;
+    // A duplicate of an object this column broadcasts to hears it too, unless
+    // it is a histogram or FFT graph.
+    bool BroadcastToDuplicateObjects(int oldID) override;
+    std::wstring GetMatchTag() const { return mMatchTag; }
+    std::wstring GetGaugetonCalcEquation() const { return mGaugetonCalcEquation; }
+    SColumnInfo GetOldSensorRecord() const { return mOldSensorRecord; }
+
+    // --- Live readouts, units and data types ---
+    // The name, or the name with its units through the string table.
+    static std::wstring ComposeNameWithUnits(const std::wstring& name, const std::wstring& units);
+    bool IsTimeOfDay() const { return mDataType >= 1 && mDataType <= 3; }
+    bool SetDataType(int type);
+    void SetGeoRole(int role, int display);
+    void SetGeoDisplay(int display);
+    void UpdateGeoRoleAfterOpen();
+    bool GetShowLiveReadout();
+    void SetShowLiveReadout(bool show);
+
+    // --- Dependent columns ---
+    void DependentColumnChangedUnits(int changedColumnID, const std::wstring& oldUnits);
+
+    // Bytes held by the cells (for reports and benchmarks).
+    std::size_t GetCellBytes() const { return mCells.GetBytesUsed(); }
 
 private:
+    // One cached extreme. known: the entry reflects the cells (NaN then means
+    // that no value qualifies); otherwise the next query recomputes it.
+    struct SStatistic
+    {
+        double value;
+        std::int32_t row;
+        bool known;
+    };
+    enum
+    {
+        kMin,
+        kMax,
+        kMinPositive,
+        kMaxPositive,
+        kStatisticCount
+    };
+
+    // The data world (object 6), null when there is none.
+    static GDataWorld* FindDataWorld();
+    void GrowToInclude(std::uint32_t row);
+    // Forgets the extremes that a change of one row may have made wrong.
+    void ForgetStatisticsAt(std::uint32_t row);
+    // A cell changed: its old value leaves the extremes, a new valid number joins them.
+    void CellChanged(std::uint32_t row);
+    void ShiftStatisticRows(std::uint32_t fromRow);
+    void SetStatisticsUnknown();
+    void SetStatisticsEmpty();
+    void ApplyOptionsFromNewestColumn();
+
+    GCellVector mCells;
+    SStatistic mStatistics[kStatisticCount];
+    // Sorted test: mSorted holds the result for the first mSortCheckedRows rows,
+    // whose last valid number is mSortLastValue; mSortCheckNeeded forces a full test.
+    bool mSortCheckNeeded = true;
+    bool mSorted = false;
+    std::uint32_t mSortCheckedRows = 0;
+    double mSortLastValue;
+
     std::wstring mUnits;
     int mCollectionTimeUnit = -1;
-    int64_t mStartTime = 0;
+    std::int64_t mStartTime = 0;
+    std::wstring mTimeOfDayFormat;
+    bool mLocked = false;
+    bool mUserEditable = true;
+    int mDataType = 0;
+    int mGeoRole = 0;
+    int mGeoDisplay;
+    int mPointStyle = 0;
+    int mPointSize = 2;
+    int mPointInterval = 1;
+    bool mAutomaticInterval = true;
+    bool mUseProtectorColumn = false;
+    int mProtectorColumnID = 0;
+    bool mUseErrorCalculations = false;
+    bool mErrorFixed = false;
+    bool mErrorConstant = false;
+    double mErrorValue = 0.0;
+    int mErrorColumnID = 0;
+    bool mUserCreated = true;
+    bool mSensorColumn = false;
+    bool mSensorInputColumn = false;
+    bool mAllowUserDelete = true;
+    std::wstring mMatchTag;
+    std::int64_t mStartCollectTime = 0;
+    bool mGenerateValues = false;
+    int mGenerateType = 0;
+    double mGenerateStart = 1.0;
+    double mGenerateEnd = 100.0;
+    double mGenerateIncrement = 1.0;
+    int mNameStart = 0;
+    int mNumber = 10;
+    bool mForceScientific = false;
+    int mLastDataCollectedMode = 0;
+    std::wstring mGaugetonCalcEquation;
+    int mGroupID;
+    bool mShowLiveReadout = false;
+    bool mTakenUpByTables = true;
+    int mRowsBeforeCollection = 0;
+    bool mCalculationEnabled = true;
+    bool mWriteCells = true;
+    bool mMatchedToOldSensor = false;
+    SColumnInfo mOldSensorRecord;
+    std::wstring mLiveReadoutText;
+    std::wstring mShortLiveReadoutText;
+    int mReadoutWidth = 0;
+    bool mPrecisionFollowsCollection = false;
 };

@@ -1,0 +1,30 @@
+// The source of a calculated column: one output column computed from an
+// equation over other columns.
+#pragma once
+
+#include "GDataFilterSource.h"
+
+#include <string>
+#include <vector>
+
+class GCalcColumnSource : public GDataFilterSource
+{
+public:
+    explicit GCalcColumnSource(GStdObject* parent);
+    ~GCalcColumnSource() override;
+
+    const char* GetClassName() const override { return "GCalcColumnSource"; }
+
+    std::wstring GetEquation() const { return mEquation; }
+    void SetEquation(const std::wstring& equation);
+    // How many points a live value of the equation needs; 0 when it cannot give one.
+    int GetLiveValueWindow();
+
+    void GetInputIDs(std::vector<int>& ids) override;
+    void GetOutputIDs(std::vector<int>& ids) override;
+    void FilterData(GColumn* changedColumn) override;
+    void DependentObjectDeleted(int id) override;
+
+private:
+    std::wstring mEquation;
+};

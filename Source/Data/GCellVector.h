@@ -1,0 +1,105 @@
+// The compact storage of a column's cells: one 16-byte slot per row (value,
+// state, kind and a text handle) in one contiguous block, and the few texts in
+// a pool beside it. A plain number therefore costs no heap allocation of its
+// own, and moving rows moves slots, never texts. The slots are plain bytes, so
+// the block grows by realloc, which moves large blocks by remapping pages
+// instead of copying them: a growing column of millions of numbers neither
+// copies them again and again nor needs twice its size while it grows.
+#pragma once
+
+#include "GCell.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+class GCellVector
+{
+public:
+    GCellVector() = default;
+    GCellVector(const GCellVector& other);
+    GCellVector& operator=(const GCellVector& other);
+    ~GCellVector();
+
+    std::size_t Size() const { return mSize; }
+    bool IsEmpty() const { return mSize == 0; }
+    void Reserve(std::size_t rows);
+    // Removes every row and text.
+    void Clear();
+
+    GCell GetCell(std::size_t row) const;
+    double GetValue(std::size_t row) const { return mSlots[row].value; }
+    std::int32_t GetState(std::size_t row) const { return mSlots[row].state; }
+    std::int32_t GetKind(std::size_t row) const { return mSlots[row].kind; }
+    // Valid only until the next change of any text of the vector.
+    const std::wstring& GetText(std::size_t row) const { return mTexts[mSlots[row].text]; }
+    bool IsValidNumber(std::size_t row) const
+    {
+        const Slot& slot = mSlots[row];
+        return slot.state == GCell::kValid && slot.kind == GCell::kNumber && std::isfinite(slot.value);
+    }
+
+    void SetCell(std::size_t row, const GCell& cell);
+    void SetValue(std::size_t row, double value) { mSlots[row].value = value; }
+    // States and kinds are kept in 16 bits; values outside that range (only a
+    // damaged file could bring them) saturate.
+    void SetState(std::size_t row, std::int32_t state) { mSlots[row].state = Narrow(state); }
+    void SetKind(std::size_t row, std::int32_t kind) { mSlots[row].kind = Narrow(kind); }
+    void SetText(std::size_t row, const std::wstring& text);
+
+    // The append of every collected point: a number cell without text.
+    void AppendNumber(double value, std::int32_t state)
+    {
+        if (mSize == mCapacity)
+            Grow(mSize + 1);
+        mSlots[mSize++] = Slot{value, 0, Narrow(state), static_cast<std::int16_t>(GCell::kNumber)};
+    }
+    void Append(const GCell& cell);
+    // Number cells in state valid holding NaN.
+    void AppendEmpty(std::size_t count);
+    // Moves the rows from row on up by one; row must not lie past the end.
+    void Insert(std::size_t row, const GCell& cell);
+    // Removes the rows first to last - 1.
+    void Erase(std::size_t first, std::size_t last);
+    // Empties the text of every cell whose kind is not text.
+    void ClearNumberTexts();
+
+    std::vector<GCell> GetCells() const;
+    void SetCells(const std::vector<GCell>& cells);
+
+    // How many cells hold a text, and the bytes the storage holds (for reports).
+    std::size_t GetTextCount() const { return mTexts.size() - 1 - mFreeTexts.size(); }
+    std::size_t GetBytesUsed() const;
+
+private:
+    struct Slot
+    {
+        double value;
+        std::uint32_t text; // index into mTexts; 0 is the empty text
+        std::int16_t state;
+        std::int16_t kind;
+    };
+    static_assert(sizeof(Slot) == 16);
+    static_assert(std::is_trivially_copyable_v<Slot>);
+
+    static std::int16_t Narrow(std::int32_t n)
+    {
+        return static_cast<std::int16_t>(n > INT16_MAX ? INT16_MAX : (n < INT16_MIN ? INT16_MIN : n));
+    }
+    void ReleaseText(Slot& slot);
+    std::uint32_t StoreText(const std::wstring& text);
+    // Room for at least rows slots, growing by half at a time.
+    void Grow(std::size_t rows);
+
+    Slot* mSlots = nullptr;
+    std::size_t mSize = 0;
+    std::size_t mCapacity = 0;
+    std::vector<std::wstring> mTexts{std::wstring()};
+    std::vector<std::uint32_t> mFreeTexts;
+};

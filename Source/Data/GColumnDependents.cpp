@@ -1,0 +1,5 @@
+// GColumn: columns that depend on other columns.
+#include "GColumn.h"
+
+// Calculated columns do not follow the units of their inputs yet.
+void GColumn::DependentColumnChangedUnits(int, const std::wstring&) {}

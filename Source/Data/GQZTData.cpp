@@ -1,0 +1,241 @@
+#include "GQZTData.h"
+
+#include "GDataSet.h"
+#include "GDataSource.h"
+#include "GFileIO.h"
+#include "GTextUtils.h"
+#include "GUtils.h"
+#include "ZIVASensorMap.h"
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <utility>
+
+GQZTData::StQuietBroadcasts::StQuietBroadcasts(GQZTData& object) : mObject(object)
+{
+    mObject.SuspendBroadcasts();
+}
+
+GQZTData::StQuietBroadcasts::~StQuietBroadcasts()
+{
+    ++mObject.mBroadcastCount;
+}
+
+GQZTData::GQZTData(int type, GStdObject* parent)
+    : GStdObject(type, parent), mColor(GXColor::GetStandardColor(46)),
+      mLatestValue(std::numeric_limits<double>::quiet_NaN())
+{
+}
+
+GQZTData::~GQZTData() = default;
+
+void GQZTData::Copy(GStdObject* source)
+{
+    auto* data = dynamic_cast<GQZTData*>(source);
+    if (!GUtils::Assert(data != nullptr, __FILE__, "GQZTData::Copy", __LINE__))
+        return;
+    SetName(data->GetName(), true);
+    SetShortName(data->GetShortName());
+    mColor = data->mColor;
+    SetUseDecimalPlaces(data->mUseDecimalPlaces);
+    SetPrecision(data->mPrecision);
+    SetAutomaticDecimal(data->mAutomaticDecimal);
+    mDataSourceID = data->mDataSourceID;
+    mThickLines = data->mThickLines;
+}
+
+void GQZTData::DeleteAllData() {}
+
+std::wstring GQZTData::GetInfoText()
+{
+    return std::wstring();
+}
+
+bool GQZTData::SetPrecision(int precision)
+{
+    const bool changed = precision != mPrecision;
+    mPrecision = precision;
+    return changed;
+}
+
+void GQZTData::SetName(const std::wstring& name, bool broadcast)
+{
+    const bool changed = name != mName;
+    mName = name;
+    mReadoutChanged = true;
+    if (broadcast && changed)
+        Broadcast(91, this);
+}
+
+void GQZTData::SetShortName(const std::wstring& shortName)
+{
+    if (shortName == mShortName)
+        return;
+    mShortName = shortName;
+    mReadoutChanged = true;
+}
+
+bool GQZTData::SetUseDecimalPlaces(bool useDecimalPlaces)
+{
+    const bool changed = useDecimalPlaces != mUseDecimalPlaces;
+    mUseDecimalPlaces = useDecimalPlaces;
+    if (!useDecimalPlaces)
+        mAutomaticDecimal = false;
+    return changed;
+}
+
+bool GQZTData::SetAutomaticDecimal(bool automatic)
+{
+    const bool changed = automatic != mAutomaticDecimal;
+    mAutomaticDecimal = automatic;
+    if (automatic)
+        mUseDecimalPlaces = true;
+    return changed;
+}
+
+void GQZTData::SetLatestValue(double value)
+{
+    if (!std::isfinite(value) || value == mLatestValue)
+        return;
+    mLatestValue = value;
+    mReadoutChanged = true;
+}
+
+std::wstring GQZTData::GetDataSetName() const
+{
+    if (auto* dataSet = dynamic_cast<GDataSet*>(GetParent()))
+        return dataSet->GetName();
+    return std::wstring();
+}
+
+std::wstring GQZTData::GetQualifiedName() const
+{
+    return GetDataSetName() + GTextUtils::GetStringByKey(L"ZUZI_SEPARATOR") + mName;
+}
+
+std::wstring GQZTData::GetQualifiedDisplayName() const
+{
+    return GetDataSetName() + L" " + GTextUtils::GetStringByKey(L"ZUZI_SEPARATOR") + L" " + mName;
+}
+
+GDataSource* GQZTData::GetDataSourcePtr() const
+{
+    return dynamic_cast<GDataSource*>(GetObjectPtrFromID(mDataSourceID));
+}
+
+int GQZTData::GetDataSourceType() const
+{
+    return GetTypeFromID(mDataSourceID);
+}
+
+int GQZTData::Message(int message, void* data)
+{
+    switch (message)
+    {
+    case 57:
+        DebugTrace();
+        return 0;
+    case 76: // rename
+        if (!data)
+            return -1;
+        SetName(*static_cast<const std::wstring*>(data), true);
+        return 0;
+    case 80: // the info text, into the text pointed to
+        if (!data)
+            return -1;
+        *static_cast<std::wstring*>(data) = GetInfoText();
+        return 0;
+    case 175: // a replay is about to start
+    case 289: // a collection is about to start
+        mLatestValue = std::numeric_limits<double>::quiet_NaN();
+        mReadoutChanged = true;
+        return 0;
+    case 557: // IDs renumbered after a read
+    {
+        GStdObject::Message(message, data);
+        const auto* pair = static_cast<const IDPair*>(data);
+        if (pair && pair->first != 0 && pair->first == mDataSourceID)
+            mDataSourceID = pair->second;
+        return 0;
+    }
+    default:
+        return GStdObject::Message(message, data);
+    }
+}
+
+void GQZTData::DebugTrace()
+{
+    GStdObject::DebugTrace();
+    std::wostringstream text;
+    text << L"    " << mName << L" DataSourceID: " << mDataSourceID << L"\n";
+    GUtils::Trace(text.str(), nullptr, nullptr, -1);
+}
+
+namespace
+{
+void WriteSimpleTag(std::wostream& stream, int tag, const std::wstring& content)
+{
+    GFileIO::WriteStartTag(stream, tag, false);
+    stream << content;
+    GFileIO::WriteEndTag(stream, tag, false);
+}
+
+const wchar_t* Flag(bool flag)
+{
+    return flag ? L"1" : L"0";
+}
+} // namespace
+
+void GQZTData::WriteToXDUDStream(std::wostream& stream)
+{
+    GStdObject::WriteToXDUDStream(stream);
+    WriteSimpleTag(stream, GFileIO::kTagDataObjectName, GTextUtils::EscapeCharacters(mName, true));
+    WriteSimpleTag(stream, GFileIO::kTagDataObjectShortName, GTextUtils::EscapeCharacters(mShortName, true));
+    WriteSimpleTag(stream, GFileIO::kTagDataObjectColor, GFileIO::RGBColorToString(mColor));
+    WriteSimpleTag(stream, GFileIO::kTagDataObjectDataSource,
+                   GTextUtils::ConvertUnsignedToString(static_cast<unsigned>(mDataSourceID)));
+    WriteSimpleTag(stream, GFileIO::kTagDataObjectPrecisionDecimal, Flag(mUseDecimalPlaces));
+    WriteSimpleTag(stream, GFileIO::kTagDataObjectPrecision, GTextUtils::ConvertIntToString(mPrecision));
+    WriteSimpleTag(stream, GFileIO::kTagDataObjectAutomaticDecimal, Flag(mAutomaticDecimal));
+    WriteSimpleTag(stream, GFileIO::kTagDataObjectThickLines, Flag(mThickLines));
+}
+
+bool GQZTData::ProcessTag(GFileIO& reader, int tag)
+{
+    StQuietBroadcasts quiet(*this);
+    switch (tag)
+    {
+    case GFileIO::kTagDataObjectName:
+        SetName(GTextUtils::UnescapeCharacters(reader.GetTagContent(tag)), true);
+        SetShortName(ZIVASensorMap::GetShortNameForColumnName(mName));
+        return true;
+    case GFileIO::kTagDataObjectShortName:
+        SetShortName(GTextUtils::UnescapeCharacters(reader.GetTagContent(tag)));
+        return true;
+    case GFileIO::kTagDataObjectColor:
+        mColor = GFileIO::StringToRGBColor(reader.GetTagContent(tag));
+        return true;
+    case GFileIO::kTagDataObjectDataSource:
+        mDataSourceID = GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag));
+        return true;
+    case GFileIO::kTagDataObjectThickLines:
+        mThickLines = GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag)) == 1;
+        return true;
+    case GFileIO::kTagDataObjectPrecisionDecimal:
+        SetUseDecimalPlaces(GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag)) == 1);
+        return true;
+    case GFileIO::kTagDataObjectPrecision:
+        SetPrecision(GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag)));
+        return true;
+    case GFileIO::kTagDataObjectAutomaticDecimal:
+    {
+        const bool automatic = GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag)) == 1;
+        // A stored automatic precision counts only in decimal-places mode.
+        SetAutomaticDecimal(mUseDecimalPlaces && automatic);
+        return true;
+    }
+    default:
+        return GStdObject::ProcessTag(reader, tag);
+    }
+}

@@ -1,0 +1,103 @@
+// Appending numbers to a column, the path of every collected point: 1e5, 1e6
+// and 1e7 values, alone and with the minimum and maximum asked after every
+// append (a graph autoscaling during a collection). bytes_per_cell counts the
+// cell storage with its growth room.
+#include "GColumn.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+namespace
+{
+// Times of a 1 kHz collection: three decimals, as a time column holds them.
+double Time(std::int64_t i)
+{
+    return static_cast<double>(i) * 0.001;
+}
+
+void ReportCells(benchmark::State& state, const GColumn& column, std::int64_t count)
+{
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["bytes_per_cell"] =
+        static_cast<double>(column.GetCellBytes()) / static_cast<double>(column.GetNumCells());
+}
+
+void BM_AppendValues(benchmark::State& state)
+{
+    const std::int64_t count = state.range(0);
+    std::size_t bytes = 0;
+    std::uint32_t cells = 0;
+    for (auto _ : state)
+    {
+        GColumn column(nullptr);
+        for (std::int64_t i = 0; i < count; ++i)
+            column.AppendValue(Time(i));
+        benchmark::DoNotOptimize(column.GetNumCells());
+        state.PauseTiming();
+        bytes = column.GetCellBytes();
+        cells = column.GetNumCells();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["bytes_per_cell"] = static_cast<double>(bytes) / cells;
+}
+BENCHMARK(BM_AppendValues)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+
+void BM_AppendValuesWithMinMaxQueries(benchmark::State& state)
+{
+    const std::int64_t count = state.range(0);
+    double sum = 0;
+    for (auto _ : state)
+    {
+        GColumn column(nullptr);
+        double value = 0;
+        for (std::int64_t i = 0; i < count; ++i)
+        {
+            // A sine-like wave so that the extremes keep moving.
+            column.AppendValue(static_cast<double>((i * 7919) % 1000) - 500.0 + Time(i));
+            column.GetMin(value, nullptr, false);
+            sum += value;
+            column.GetMax(value, nullptr, false);
+            sum += value;
+        }
+        benchmark::DoNotOptimize(sum);
+        if (state.iterations() == 1)
+            ReportCells(state, column, count);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_AppendValuesWithMinMaxQueries)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Arg(10000000)
+    ->Unit(benchmark::kMillisecond);
+
+// A collection during which the user types over one earlier cell every 10,000
+// points: the entry that cell held is recomputed at the next query.
+void BM_AppendValuesWithEditsAndQueries(benchmark::State& state)
+{
+    const std::int64_t count = state.range(0);
+    double sum = 0;
+    for (auto _ : state)
+    {
+        GColumn column(nullptr);
+        double value = 0;
+        std::int32_t row = 0;
+        for (std::int64_t i = 0; i < count; ++i)
+        {
+            column.AppendValue(Time(i));
+            if (i % 10000 == 9999)
+            {
+                column.GetMax(value, &row, false);
+                column.SetValue(static_cast<std::uint32_t>(row), 0.0);
+            }
+            column.GetMax(value, nullptr, false);
+            sum += value;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_AppendValuesWithEditsAndQueries)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+} // namespace

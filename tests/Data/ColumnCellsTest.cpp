@@ -1,0 +1,774 @@
+// Cells of a column: every store, insert, removal and state change, the
+// limits on stored numbers, growth, row ranges, the cached extremes and the
+// sorted test.
+#include "DataTestSupport.h"
+
+#include "GColumn.h"
+#include "GTextUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+namespace
+{
+constexpr std::uint32_t kLast = static_cast<std::uint32_t>(-1);
+
+std::vector<GCell> Numbers(std::initializer_list<double> values)
+{
+    std::vector<GCell> cells;
+    for (double value : values)
+        cells.push_back(Num(value));
+    return cells;
+}
+
+struct StoreCase
+{
+    const char* name;
+    std::vector<GCell> before;
+    std::function<void(GColumn&)> store;
+    std::vector<GCell> after;
+    double latestValue; // NaN: none was set
+};
+
+TEST(ColumnCells, StoresLimitGrowAndKeepStates)
+{
+    const std::vector<StoreCase> cases = {
+        {"AppendValue(+inf) appends 1e99",
+         {},
+         [](GColumn& c) { c.AppendValue(kInf); },
+         Numbers({1e99}),
+         1e99},
+        {"AppendValue(-inf)", {}, [](GColumn& c) { c.AppendValue(-kInf); }, Numbers({-1e99}), -1e99},
+        {"AppendValue(-1e-120) keeps the sign",
+         {},
+         [](GColumn& c) { c.AppendValue(-1e-120); },
+         Numbers({-1.1e-99}),
+         -1.1e-99},
+        {"AppendValue(1e-120)", {}, [](GColumn& c) { c.AppendValue(1e-120); }, Numbers({1.1e-99}), 1.1e-99},
+        {"AppendValue(NaN) is a valid-state cell without a number",
+         {},
+         [](GColumn& c) { c.AppendValue(kNaN); },
+         Numbers({kNaN}),
+         kNaN},
+        {"AppendValue(0)", {}, [](GColumn& c) { c.AppendValue(0.0); }, Numbers({0.0}), 0.0},
+        {"SetValue(+inf) stores NaN", Numbers({1}), [](GColumn& c) { c.SetValue(0, kInf); }, Numbers({kNaN}),
+         kNaN},
+        {"SetValue(2e200) is limited", Numbers({1}), [](GColumn& c) { c.SetValue(0, 2e200); },
+         Numbers({1e99}), 1e99},
+        {"SetValue past the end grows with NaN cells",
+         {},
+         [](GColumn& c) { c.SetValue(5, 2.5); },
+         Numbers({kNaN, kNaN, kNaN, kNaN, kNaN, 2.5}),
+         2.5},
+        {"SetValue on a struck-out row keeps it struck out",
+         {Num(1, GCell::kStruckOut)},
+         [](GColumn& c) { c.SetValue(0, 4); },
+         {Num(4, GCell::kStruckOut)},
+         4},
+        {"SetValue replaces a text cell",
+         {Text(L"abc")},
+         [](GColumn& c) { c.SetValue(0, 4); },
+         Numbers({4}),
+         4},
+        {"SetValues limits each value", Numbers({0}),
+         [](GColumn& c) {
+             c.SetValues(1, {1e200, 3});
+         },
+         Numbers({0, 1e99, 3}), 3},
+        {"SetText past the end",
+         Numbers({1}),
+         [](GColumn& c) { c.SetText(2, L"abc"); },
+         {Num(1), Num(kNaN), Text(L"abc", GCell::kValid, kNaN)},
+         kNaN},
+        {"SetText keeps a struck-out row and its value",
+         {Num(5, GCell::kStruckOut)},
+         [](GColumn& c) { c.SetText(0, L"abc"); },
+         {Text(L"abc", GCell::kStruckOut, 5)},
+         kNaN},
+        {"SetCellFromText with text makes a struck-out row a valid text cell",
+         {Num(5, GCell::kStruckOut)},
+         [](GColumn& c) { c.SetCellFromText(0, L"abc"); },
+         {Text(L"abc", GCell::kValid, 5)},
+         0},
+        {"SetCellFromText with empty text blanks the row",
+         Numbers({5}),
+         [](GColumn& c) { c.SetCellFromText(0, L""); },
+         {Blank()},
+         kNaN},
+        {"SetCellFromText with a number",
+         {},
+         [](GColumn& c) { c.SetCellFromText(0, L"12.5"); },
+         Numbers({12.5}),
+         12.5},
+        {"SetCellFromText with a word sets the latest value to the row",
+         Numbers({1}),
+         [](GColumn& c) { c.SetCellFromText(1, L"abc"); },
+         {Num(1), Text(L"abc", GCell::kValid, kNaN)},
+         1},
+        {"AppendText sets the latest value to the new row",
+         Numbers({1}),
+         [](GColumn& c) { c.AppendText(L"x"); },
+         {Num(1), Text(L"x")},
+         1},
+        {"AppendEmptyCells", {}, [](GColumn& c) { c.AppendEmptyCells(2); }, Numbers({kNaN, kNaN}), kNaN},
+        {"AppendCell copies the cell unchanged",
+         {},
+         [](GColumn& c) { c.AppendCell(GCell(7, GCell::kStruckOut, GCell::kNumber, L"7.0")); },
+         {GCell(7, GCell::kStruckOut, GCell::kNumber, L"7.0")},
+         kNaN},
+        {"InsertValue inside moves the rows above up", Numbers({0, 1, 2, 3, 4}),
+         [](GColumn& c) { c.InsertValue(2, 9); }, Numbers({0, 1, 9, 2, 3, 4}), 9},
+        {"InsertValue past the end appends empty cells first", Numbers({0, 1, 2, 3, 4}),
+         [](GColumn& c) { c.InsertValue(8, 9); }, Numbers({0, 1, 2, 3, 4, kNaN, kNaN, kNaN, 9}), 9},
+        {"InsertValue stores its value unlimited",
+         {},
+         [](GColumn& c) { c.InsertValue(0, 2e200); },
+         Numbers({2e200}),
+         2e200},
+        {"InsertText",
+         Numbers({0, 1}),
+         [](GColumn& c) { c.InsertText(1, L"t"); },
+         {Num(0), Text(L"t"), Num(1)},
+         1},
+        {"ReplaceData to the end", Numbers({7}),
+         [](GColumn& c) {
+             c.ReplaceData({1, 2, 3}, 1, 0xFFFF);
+         },
+         Numbers({2, 3}), 3},
+        {"ReplaceData with a range", Numbers({7}),
+         [](GColumn& c) {
+             c.ReplaceData({1, 2, 3, 4}, 1, 2);
+         },
+         Numbers({2, 3}), 3},
+        {"ReplaceData with nothing changes nothing", Numbers({7}),
+         [](GColumn& c) { c.ReplaceData({}, 0, 0); }, Numbers({7}), kNaN},
+        {"ReplaceData clamps a last index past the vector",
+         {},
+         [](GColumn& c) {
+             c.ReplaceData({1, 2}, 0, 10);
+         },
+         Numbers({1, 2}),
+         2},
+        {"DeleteRows(3, 1) deletes rows 1 to 3", Numbers({0, 1, 2, 3, 4}),
+         [](GColumn& c) { c.DeleteRows(3, 1); }, Numbers({0, 4}), kNaN},
+        {"DeleteRows(7, -1) on five rows does nothing", Numbers({0, 1, 2, 3, 4}),
+         [](GColumn& c) { c.DeleteRows(7, kLast); }, Numbers({0, 1, 2, 3, 4}), kNaN},
+        {"DeleteRows to the end", Numbers({0, 1, 2, 3, 4}), [](GColumn& c) { c.DeleteRows(2, kLast); },
+         Numbers({0, 1}), kNaN},
+        {"DeleteRows(0, -1) empties the column",
+         Numbers({0, 1}),
+         [](GColumn& c) { c.DeleteRows(0, kLast); },
+         {},
+         kNaN},
+        {"ClearCells blanks the range",
+         Numbers({0, 1, 2, 3}),
+         [](GColumn& c) { c.ClearCells(1, 2); },
+         {Num(0), Blank(), Blank(), Num(3)},
+         kNaN},
+        {"ClearCells empties number texts",
+         {Num(1), GCell(2, GCell::kValid, GCell::kNumber, L"2.0")},
+         [](GColumn& c) { c.ClearCells(0, 0); },
+         {Blank(), Num(2)},
+         kNaN},
+        {"SetRowsStruckOut strikes the range",
+         Numbers({0, 1, 2}),
+         [](GColumn& c) { c.SetRowsStruckOut(2, 1, true, false); },
+         {Num(0), Num(1, GCell::kStruckOut), Num(2, GCell::kStruckOut)},
+         kNaN},
+        {"SetRowsStruckOut restoring makes blank cells valid",
+         {Blank(), Num(1, GCell::kStruckOut)},
+         [](GColumn& c) { c.SetRowsStruckOut(0, kLast, false, false); },
+         {GCell(kNaN, GCell::kValid, GCell::kText), Num(1)},
+         kNaN},
+        {"SetCell grows the column",
+         {},
+         [](GColumn& c) { c.SetCell(1, Text(L"x", GCell::kBlank)); },
+         {Num(kNaN), Text(L"x", GCell::kBlank)},
+         kNaN},
+        {"SetCellState",
+         Numbers({1}),
+         [](GColumn& c) { c.SetCellState(0, GCell::kStruckOut); },
+         {Num(1, GCell::kStruckOut)},
+         kNaN},
+    };
+    for (const StoreCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GColumn column(nullptr);
+        Fill(column, c.before);
+        c.store(column);
+        const std::vector<GCell> cells = column.GetCells();
+        EXPECT_EQ(c.after, cells) << "got " << Describe(cells) << "\nwanted " << Describe(c.after);
+        EXPECT_TRUE(SameNumber(c.latestValue, column.GetLatestValue())) << column.GetLatestValue();
+    }
+}
+
+TEST(ColumnCells, RowsPastTheEndReadAsValidAndEmpty)
+{
+    GColumn column(nullptr);
+    column.SetValue(5, 2.5);
+    EXPECT_EQ(1, column.GetCellState(100));
+    EXPECT_FALSE(column.IsValidNumber(100));
+    EXPECT_FALSE(column.IsValidNumber(4)); // NaN in a valid cell
+    EXPECT_TRUE(column.IsValidCell(4));
+    std::wstring text = L"unchanged";
+    EXPECT_FALSE(column.GetText(100, text));
+    EXPECT_EQ(L"unchanged", text);
+}
+
+TEST(ColumnCells, QueriesReadOnlyWhatTheyPromise)
+{
+    GColumn column(nullptr);
+    Fill(column, {Num(1), Num(2, GCell::kStruckOut), Text(L"a"), Text(L""), Num(kNaN), Num(5), Blank()});
+    struct Row
+    {
+        std::uint32_t row;
+        bool validCell, validNumber, validText, hasValue;
+        bool anyValue;     // GetValue without validOnly
+        double valueOrRow; // GetValueOrRowNumber, NaN when false
+    };
+    const Row rows[] = {
+        {0, true, true, false, true, true, 1},        {1, false, false, false, false, true, kNaN},
+        {2, true, false, true, true, false, 3},       {3, true, false, true, false, false, kNaN},
+        {4, true, false, false, false, true, kNaN},   {5, true, true, false, true, true, 5},
+        {6, false, false, false, false, false, kNaN}, {7, false, false, false, false, false, kNaN},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.row);
+        EXPECT_EQ(r.validCell, column.IsValidCell(r.row));
+        EXPECT_EQ(r.validNumber, column.IsValidNumber(r.row));
+        EXPECT_EQ(r.validText, column.IsValidText(r.row));
+        EXPECT_EQ(r.hasValue, column.HasValue(r.row));
+        double value = -7;
+        EXPECT_EQ(r.validNumber, column.GetValue(r.row, value, true));
+        EXPECT_EQ(r.anyValue, column.GetValue(r.row, value, false));
+        value = kNaN;
+        EXPECT_EQ(!std::isnan(r.valueOrRow), column.GetValueOrRowNumber(r.row, value));
+        EXPECT_TRUE(SameNumber(r.valueOrRow, value));
+    }
+    double value = 0;
+    EXPECT_TRUE(column.GetLastValidValue(value));
+    EXPECT_EQ(5, value);
+    EXPECT_TRUE(column.GetNthValidValue(0, value)); // row 0
+    EXPECT_EQ(1, value);
+    EXPECT_FALSE(column.GetNthValidValue(1, value)); // row 2 holds text
+    EXPECT_TRUE(column.GetNthValidValue(4, value));  // row 5
+    EXPECT_EQ(5, value);
+    EXPECT_EQ(2, column.GetRowOfNthValidCell(1));
+    EXPECT_EQ(-1, column.GetRowOfNthValidCell(5));
+    EXPECT_EQ(5u, column.GetNumValidCells());
+    std::wstring text;
+    EXPECT_TRUE(column.GetText(2, text));
+    EXPECT_EQ(L"a", text);
+}
+
+TEST(ColumnCells, FindRowAtOrAbove)
+{
+    GColumn empty(nullptr);
+    EXPECT_EQ(-1, empty.FindRowAtOrAbove(0, true));
+    GColumn column(nullptr);
+    Fill(column, Numbers({1, 3, 5}));
+    EXPECT_EQ(0, column.FindRowAtOrAbove(-10, false));
+    EXPECT_EQ(1, column.FindRowAtOrAbove(3, false));
+    EXPECT_EQ(2, column.FindRowAtOrAbove(4, false));
+    EXPECT_EQ(-1, column.FindRowAtOrAbove(6, false));
+    EXPECT_EQ(2, column.FindRowAtOrAbove(6, true));
+}
+
+TEST(ColumnCells, NormalizeRowRange)
+{
+    struct Case
+    {
+        std::uint32_t rows, first, last;
+        bool result;
+        std::uint32_t wantFirst, wantLast; // checked when the result is true
+    };
+    const Case cases[] = {
+        {5, 3, 1, true, 1, 3},  {5, 0, kLast, true, 0, 4}, {5, 7, kLast, false, 0, 0},
+        {5, 2, 9, true, 2, 4},  {5, 7, 2, true, 2, 4},     {5, 4, 4, true, 4, 4},
+        {5, 5, 5, false, 0, 0}, {5, 9, 7, false, 0, 0},    {0, 0, kLast, false, 0, 0},
+        {0, 0, 0, false, 0, 0}, {1, 0, kLast, true, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.rows << " rows, " << static_cast<int>(c.first) << " to "
+                                        << static_cast<int>(c.last));
+        GColumn column(nullptr);
+        column.AppendEmptyCells(c.rows);
+        std::uint32_t first = c.first;
+        std::uint32_t last = c.last;
+        EXPECT_EQ(c.result, column.NormalizeRowRange(first, last));
+        if (c.result)
+        {
+            EXPECT_EQ(c.wantFirst, first);
+            EXPECT_EQ(c.wantLast, last);
+        }
+    }
+}
+
+TEST(ColumnCells, AutomaticPrecisionRisesWithTheValues)
+{
+    GColumn column(nullptr);
+    struct Step
+    {
+        double value;
+        int precision;
+    };
+    const Step steps[] = {{1.5, 1}, {2.25, 2}, {3.125, 3}, {1.0, 3}, {4.5, 3}, {1e7 + 0.25, 3}, {0.1, 3}};
+    for (const Step& step : steps)
+    {
+        column.AppendValue(step.value);
+        EXPECT_EQ(step.precision, column.GetPrecision()) << step.value;
+    }
+    // Beyond nine decimals the text has nine; then the precision stays.
+    column.AppendValue(1.0 / 3.0);
+    EXPECT_EQ(9, column.GetPrecision());
+
+    GColumn large(nullptr);
+    large.AppendValue(12345678.125);
+    EXPECT_EQ(3, large.GetPrecision());
+    large.SetValue(0, 0.0000000004); // rounds to nine zero decimals
+    EXPECT_EQ(3, large.GetPrecision());
+
+    GColumn fixed(nullptr);
+    fixed.SetAutomaticDecimal(false);
+    fixed.AppendValue(1.25);
+    EXPECT_EQ(0, fixed.GetPrecision());
+}
+
+TEST(ColumnCells, AutomaticPrecisionEmptiesCachedNumberTexts)
+{
+    GColumn column(nullptr);
+    column.AppendCell(GCell(1, GCell::kValid, GCell::kNumber, L"1"));
+    column.AppendText(L"word");
+    column.AppendValue(0.5);
+    EXPECT_EQ(L"", column.GetCellText(0));
+    EXPECT_EQ(L"word", column.GetCellText(1));
+}
+
+// The four cached extremes, as (value, row); NaN when not set.
+struct Extremes
+{
+    double min, minRow, max, maxRow, minPositive, minPositiveRow, maxPositive, maxPositiveRow;
+};
+
+Extremes Query(GColumn& column)
+{
+    Extremes e{};
+    std::int32_t row = 0;
+    double value = 0;
+    e.min = column.GetMin(value, &row, false) ? value : kNaN;
+    e.minRow = row;
+    e.max = column.GetMax(value, &row, false) ? value : kNaN;
+    e.maxRow = row;
+    e.minPositive = column.GetMin(value, &row, true) ? value : kNaN;
+    e.minPositiveRow = row;
+    e.maxPositive = column.GetMax(value, &row, true) ? value : kNaN;
+    e.maxPositiveRow = row;
+    return e;
+}
+
+// What a scan of the cells gives, the first row winning ties.
+Extremes Scan(const GColumn& column)
+{
+    Extremes e{kNaN, -1, kNaN, -1, kNaN, -1, kNaN, -1};
+    for (std::uint32_t row = 0; row < column.GetNumCells(); ++row)
+    {
+        double v = 0;
+        if (!column.GetValue(row, v, true))
+            continue;
+        if (std::isnan(e.min) || v < e.min)
+            e.min = v, e.minRow = row;
+        if (std::isnan(e.max) || v > e.max)
+            e.max = v, e.maxRow = row;
+        if (v > 0 && (std::isnan(e.minPositive) || v < e.minPositive))
+            e.minPositive = v, e.minPositiveRow = row;
+        if (v > 0 && (std::isnan(e.maxPositive) || v > e.maxPositive))
+            e.maxPositive = v, e.maxPositiveRow = row;
+    }
+    return e;
+}
+
+void ExpectExtremes(const Extremes& want, const Extremes& got)
+{
+    EXPECT_TRUE(SameNumber(want.min, got.min)) << got.min;
+    EXPECT_TRUE(SameNumber(want.max, got.max)) << got.max;
+    EXPECT_TRUE(SameNumber(want.minPositive, got.minPositive)) << got.minPositive;
+    EXPECT_TRUE(SameNumber(want.maxPositive, got.maxPositive)) << got.maxPositive;
+    if (!std::isnan(want.min))
+    {
+        EXPECT_EQ(want.minRow, got.minRow);
+    }
+    if (!std::isnan(want.max))
+    {
+        EXPECT_EQ(want.maxRow, got.maxRow);
+    }
+    if (!std::isnan(want.minPositive))
+    {
+        EXPECT_EQ(want.minPositiveRow, got.minPositiveRow);
+    }
+    if (!std::isnan(want.maxPositive))
+    {
+        EXPECT_EQ(want.maxPositiveRow, got.maxPositiveRow);
+    }
+}
+
+struct ExtremesCase
+{
+    const char* name;
+    std::function<void(GColumn&)> steps;
+    Extremes want;
+};
+
+TEST(ColumnCells, CachedExtremesFollowEveryChange)
+{
+    auto numbers = [](std::initializer_list<double> list)
+    {
+        return [values = std::vector<double>(list)](GColumn& c)
+        {
+            for (double v : values)
+                c.AppendValue(v);
+            double ignored;
+            c.GetMin(ignored, nullptr, false); // the cache is filled before the change
+            c.GetMax(ignored, nullptr, true);
+        };
+    };
+    const std::vector<ExtremesCase> cases = {
+        {"appending 5, -3, 2", numbers({5, -3, 2}), {-3, 1, 5, 0, 2, 2, 5, 0}},
+        {"appending -3 alone", numbers({-3}), {-3, 0, -3, 0, kNaN, -1, kNaN, -1}},
+        {"an empty column", [](GColumn&) {}, {kNaN, -1, kNaN, -1, kNaN, -1, kNaN, -1}},
+        {"SetValue(3, 7) over a maximum 5 at row 4",
+         [&](GColumn& c)
+         {
+             numbers({1, 2, 3, 4, 5})(c);
+             c.SetValue(3, 7);
+         },
+         {1, 0, 7, 3, 1, 0, 7, 3}},
+        {"overwriting the maximum with a smaller value",
+         [&](GColumn& c)
+         {
+             numbers({1, 2, 5})(c);
+             c.SetValue(2, 3);
+         },
+         {1, 0, 3, 2, 1, 0, 3, 2}},
+        {"a value stored into a struck-out row does not count",
+         [&](GColumn& c)
+         {
+             numbers({1, 2, 5})(c);
+             c.SetRowsStruckOut(2, 2, true, false);
+             c.SetValue(2, 9);
+         },
+         {1, 0, 2, 1, 1, 0, 2, 1}},
+        {"inserting before the extremes shifts their rows",
+         [&](GColumn& c)
+         {
+             numbers({1, 5, 3})(c);
+             c.InsertValue(0, 2);
+         },
+         {1, 1, 5, 2, 1, 1, 5, 2}},
+        {"inserting text before the extremes",
+         [&](GColumn& c)
+         {
+             numbers({1, 5})(c);
+             c.InsertText(0, L"x");
+         },
+         {1, 1, 5, 2, 1, 1, 5, 2}},
+        {"striking out the maximum's row cell by cell",
+         [&](GColumn& c)
+         {
+             numbers({1, 9, 4})(c);
+             c.SetCellState(1, GCell::kStruckOut);
+         },
+         {1, 0, 4, 2, 1, 0, 4, 2}},
+        {"restoring a struck-out cell",
+         [&](GColumn& c)
+         {
+             c.AppendCell(Num(9, GCell::kStruckOut));
+             numbers({1})(c);
+             c.SetCellState(0, GCell::kValid);
+         },
+         {1, 1, 9, 0, 1, 1, 9, 0}},
+        {"replacing the minimum with a text cell",
+         [&](GColumn& c)
+         {
+             numbers({-4, 2, 3})(c);
+             c.SetCell(0, Text(L"t"));
+         },
+         {2, 1, 3, 2, 2, 1, 3, 2}},
+        {"typing text over the maximum",
+         [&](GColumn& c)
+         {
+             numbers({1, 8})(c);
+             c.SetCellFromText(1, L"eight");
+         },
+         {1, 0, 1, 0, 1, 0, 1, 0}},
+        {"SetText over the maximum",
+         [&](GColumn& c)
+         {
+             numbers({1, 8})(c);
+             c.SetText(1, L"eight");
+         },
+         {1, 0, 1, 0, 1, 0, 1, 0}},
+        {"SetValue(+inf) over the maximum stores NaN",
+         [&](GColumn& c)
+         {
+             numbers({1, 8, 2})(c);
+             c.SetValue(1, kInf);
+         },
+         {1, 0, 2, 2, 1, 0, 2, 2}},
+        {"an equal value in an earlier row takes over",
+         [&](GColumn& c)
+         {
+             numbers({1, 2, 3})(c);
+             c.SetValue(0, 3);
+         },
+         {2, 1, 3, 0, 2, 1, 3, 0}},
+        {"raising the maximum in place",
+         [&](GColumn& c)
+         {
+             numbers({1, 8})(c);
+             c.SetValue(1, 9);
+         },
+         {1, 0, 9, 1, 1, 0, 9, 1}},
+        {"a restored cell with a valid number",
+         [&](GColumn& c)
+         {
+             numbers({1, 2})(c);
+             c.AppendCell(Num(-6));
+         },
+         {-6, 2, 2, 1, 1, 0, 2, 1}},
+        {"emptying the cells without a broadcast",
+         [&](GColumn& c)
+         {
+             numbers({1, 2})(c);
+             c.ClearData(false);
+         },
+         {kNaN, -1, kNaN, -1, kNaN, -1, kNaN, -1}},
+        {"ClearCells keeps the remaining numbers",
+         [&](GColumn& c)
+         {
+             numbers({4, -1, 7})(c);
+             c.ClearCells(2, 2);
+         },
+         {-1, 1, 4, 0, 4, 0, 4, 0}},
+        {"deleting rows",
+         [&](GColumn& c)
+         {
+             numbers({4, -1, 7})(c);
+             c.DeleteRows(0, 0);
+         },
+         {-1, 0, 7, 1, 7, 1, 7, 1}},
+    };
+    for (const ExtremesCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GColumn column(nullptr);
+        c.steps(column);
+        ExpectExtremes(c.want, Query(column));
+    }
+}
+
+// Random stores, inserts, deletions and state changes: after every step the
+// cached extremes and the sorted test equal a scan of the cells.
+TEST(ColumnCells, CacheAgreesWithAScanAfterRandomChanges)
+{
+    std::mt19937 random(20240603);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    GColumn column(nullptr);
+    for (int step = 0; step < 3000; ++step)
+    {
+        const double value = pick(7) == 0 ? kNaN : pick(21) - 10;
+        const auto rows = column.GetNumCells();
+        const auto row = static_cast<std::uint32_t>(pick(static_cast<int>(rows) + 2));
+        switch (pick(12))
+        {
+        case 0:
+        case 1:
+            column.AppendValue(value);
+            break;
+        case 2:
+            column.SetValue(row, value);
+            break;
+        case 3:
+            column.InsertValue(row, value);
+            break;
+        case 4:
+            if (rows > 0)
+                column.SetCellState(row % rows, 1 + pick(3));
+            break;
+        case 5:
+            column.SetRowsStruckOut(row, row + static_cast<std::uint32_t>(pick(3)), pick(2) == 0, false);
+            break;
+        case 6:
+            if (pick(4) == 0)
+                column.DeleteRows(row, row + static_cast<std::uint32_t>(pick(3)));
+            break;
+        case 7:
+            column.SetCellFromText(row, pick(2) ? L"word" : L"3.5");
+            break;
+        case 8:
+            column.SetCell(row, pick(2) ? Num(value, 1 + pick(3)) : Text(L"t"));
+            break;
+        case 9:
+            column.InsertText(row, L"t");
+            break;
+        case 10:
+            column.AppendText(L"t");
+            break;
+        case 11:
+            column.SetText(row, L"t");
+            break;
+        }
+        SCOPED_TRACE(step);
+        if (pick(3) == 0)
+        {
+            ExpectExtremes(Scan(column), Query(column));
+            bool sorted = true;
+            double last = kNaN;
+            for (std::uint32_t r = 0; r < column.GetNumCells(); ++r)
+            {
+                double v = 0;
+                if (!column.GetValue(r, v, true))
+                    continue;
+                if (v < last)
+                    sorted = false;
+                last = v;
+            }
+            ASSERT_EQ(sorted, column.IsSorted());
+        }
+        if (HasFailure())
+            break;
+    }
+}
+
+TEST(ColumnCells, SortedTest)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<GCell> cells;
+        bool sorted;
+    };
+    const Case cases[] = {
+        {"a struck-out row does not count",
+         {Num(1), Num(3), Num(0, GCell::kStruckOut), Num(3), Num(7)},
+         true},
+        {"a decrease", Numbers({1, 3, 2}), false},
+        {"empty", {}, true},
+        {"no valid numbers", {Num(kNaN), Text(L"1"), Blank()}, true},
+        {"NaN between increasing numbers", Numbers({1, kNaN, 2}), true},
+    };
+    for (const Case& c : cases)
+    {
+        GColumn column(nullptr);
+        Fill(column, c.cells);
+        EXPECT_EQ(c.sorted, column.IsSorted()) << c.name;
+    }
+}
+
+TEST(ColumnCells, SortedTestFollowsAppendsAndChanges)
+{
+    GColumn column(nullptr);
+    for (double v : {1.0, 2.0, 3.0})
+        column.AppendValue(v);
+    EXPECT_TRUE(column.IsSorted());
+    column.AppendValue(4);
+    EXPECT_TRUE(column.IsSorted());
+    column.AppendValue(0);
+    EXPECT_FALSE(column.IsSorted());
+    column.AppendValue(9);
+    EXPECT_FALSE(column.IsSorted());
+    column.DeleteRows(4, 4);
+    EXPECT_TRUE(column.IsSorted());
+    column.SetValue(1, 10);
+    EXPECT_FALSE(column.IsSorted());
+    column.SetCellState(1, GCell::kStruckOut);
+    EXPECT_TRUE(column.IsSorted());
+    column.InsertValue(0, 5);
+    EXPECT_FALSE(column.IsSorted());
+    column.SetCell(0, Text(L"t"));
+    EXPECT_TRUE(column.IsSorted());
+}
+
+TEST(ColumnCells, InvalidatingForgetsTheExtremesUntilTheNextQuery)
+{
+    GColumn column(nullptr);
+    for (double v : {3.0, 1.0})
+        column.AppendValue(v);
+    column.InvalidateCachedStatistics();
+    double value = 0;
+    std::int32_t row = 0;
+    EXPECT_TRUE(column.GetMax(value, &row, false));
+    EXPECT_EQ(3, value);
+    EXPECT_EQ(0, row);
+    column.AppendValue(5); // joins the recomputed entry
+    EXPECT_TRUE(column.GetMax(value, &row, false));
+    EXPECT_EQ(5, value);
+    EXPECT_EQ(2, row);
+}
+
+TEST_F(DataWorldTest, ValidMinMax)
+{
+    GColumn* column = NewColumn(L"X");
+    double out[2] = {-1, -2};
+    EXPECT_FALSE(column->GetValidMinMax(out, true));
+    EXPECT_EQ(-1, out[0]);
+    EXPECT_EQ(-2, out[1]);
+    EXPECT_FALSE(column->GetValidMinMax(out, false));
+
+    Fill(*column, {Num(4), Num(-2), Num(9, GCell::kStruckOut), Text(L"x"), Num(6)});
+    EXPECT_TRUE(column->GetValidMinMax(out, false));
+    EXPECT_EQ(-2, out[0]);
+    EXPECT_EQ(6, out[1]);
+    out[0] = out[1] = 0;
+    EXPECT_TRUE(column->GetValidMinMax(out, true));
+    EXPECT_EQ(-2, out[0]);
+    EXPECT_EQ(6, out[1]);
+}
+
+TEST_F(DataWorldTest, RemovalsBroadcastDataChanged)
+{
+    GColumn* column = NewColumn(L"X");
+    Listen(*column);
+    struct Case
+    {
+        const char* name;
+        std::function<void(GColumn&)> change;
+        std::vector<int> messages;
+    };
+    const std::vector<Case> cases = {
+        {"DeleteRows", [](GColumn& c) { c.DeleteRows(0, 1); }, {94}},
+        {"DeleteRows of an empty range", [](GColumn& c) { c.DeleteRows(9, kLast); }, {}},
+        {"DeleteAllData", [](GColumn& c) { c.DeleteAllData(); }, {94}},
+        {"ClearData(true)", [](GColumn& c) { c.ClearData(true); }, {94}},
+        {"ClearData(false)", [](GColumn& c) { c.ClearData(false); }, {}},
+        {"ClearCells", [](GColumn& c) { c.ClearCells(0, 0); }, {94}},
+        {"SetRowsStruckOut with broadcast", [](GColumn& c) { c.SetRowsStruckOut(0, 1, true, true); }, {94}},
+        {"SetRowsStruckOut without", [](GColumn& c) { c.SetRowsStruckOut(0, 1, true, false); }, {}},
+        {"ReplaceData", [](GColumn& c) { c.ReplaceData({1.0}, 0, 0); }, {94}},
+        {"stores", [](GColumn& c) { c.SetValue(0, 1), c.AppendValue(2), c.InsertValue(0, 3); }, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        column->ClearData(false);
+        Fill(*column, Numbers({1, 2, 3}));
+        mListener.Clear();
+        c.change(*column);
+        EXPECT_EQ(c.messages, mListener.Messages());
+    }
+}
+
+TEST(ColumnCells, ManyNumbersAreCompact)
+{
+    GColumn column(nullptr);
+    for (int i = 0; i < 100000; ++i)
+        column.AppendValue(i * 0.5);
+    // One 16-byte slot per number, with the vector's growth room.
+    EXPECT_LE(column.GetCellBytes(), 100000u * 16u * 2u + 1024u);
+    EXPECT_EQ(100000u, column.GetNumCells());
+}
+} // namespace

@@ -1,0 +1,169 @@
+// Helpers of the data-model tests: a double of the application brain that
+// records what reaches it, a data world holding one data set, an object that
+// records the broadcasts it receives, and short ways to write cells.
+#pragma once
+
+#include "CAssertException.h"
+#include "GApplicationBrain.h"
+#include "GCell.h"
+#include "GColumn.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
+#include "GFileIO.h"
+#include "GUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+inline constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// Cells by kind and state.
+inline GCell Num(double value, std::int32_t state = GCell::kValid)
+{
+    return GCell(value, state, GCell::kNumber);
+}
+inline GCell Text(const std::wstring& text, std::int32_t state = GCell::kValid, double value = 0.0)
+{
+    return GCell(value, state, GCell::kText, text);
+}
+inline GCell Blank()
+{
+    return GCell(kNaN, GCell::kBlank, GCell::kText);
+}
+
+inline std::string Describe(const GCell& cell)
+{
+    std::ostringstream text;
+    text << "{" << cell.value << ", state " << cell.state << ", kind " << cell.kind << ", \"";
+    for (wchar_t c : cell.text)
+        text << static_cast<char>(c);
+    text << "\"}";
+    return text.str();
+}
+
+inline std::string Describe(const std::vector<GCell>& cells)
+{
+    std::string text;
+    for (const GCell& cell : cells)
+        text += Describe(cell) + " ";
+    return text;
+}
+
+inline bool SameNumber(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+// Puts cells into a column as they are, through the restoring store.
+inline void Fill(GColumn& column, const std::vector<GCell>& cells)
+{
+    for (const GCell& cell : cells)
+        column.AppendCell(cell);
+}
+
+// The application brain of the tests: records the messages sent to it.
+class TestAppBrain : public GApplicationBrain
+{
+public:
+    int Message(int message, void* data) override
+    {
+        mMessages.push_back(message);
+        return GApplicationBrain::Message(message, data);
+    }
+    std::vector<int> mMessages;
+};
+
+// Records every message that reaches it, with its data.
+class Listener : public GStdObject
+{
+public:
+    Listener() : GStdObject(69, nullptr) {}
+    int Message(int message, void* data) override
+    {
+        mReceived.emplace_back(message, data);
+        if (message == 95 && data)
+            mRangeColumnIDs.push_back(*static_cast<const int*>(data));
+        if (message == 103 && data)
+            mVisibilityIDs.push_back(*static_cast<const int*>(data));
+        return 0;
+    }
+    std::vector<int> Messages() const
+    {
+        std::vector<int> ids;
+        for (const auto& entry : mReceived)
+            ids.push_back(entry.first);
+        return ids;
+    }
+    void Clear()
+    {
+        mReceived.clear();
+        mRangeColumnIDs.clear();
+        mVisibilityIDs.clear();
+    }
+    std::vector<std::pair<int, void*>> mReceived;
+    std::vector<int> mRangeColumnIDs;
+    std::vector<int> mVisibilityIDs;
+};
+
+// An application brain with a data world (object 6) that holds one data set;
+// columns made with NewColumn are children of that data set.
+class DataWorldTest : public ::testing::Test
+{
+protected:
+    DataWorldTest()
+    {
+        GFileIO::InitTagTypes();
+        mWorld = new GDataWorld(&mBrain);
+        mBrain.InsertObject(mWorld, 0, false);
+        mDataSet = new GDataSet(mWorld);
+        mDataSet->SetName(L"Run 1");
+        mWorld->InsertObject(mDataSet, 0, false);
+    }
+
+    GColumn* NewColumn(const std::wstring& name)
+    {
+        auto* column = new GColumn(mDataSet);
+        column->SetName(name, false);
+        mDataSet->InsertObject(column, 0, false);
+        return column;
+    }
+
+    // Makes the listener hear the column's broadcasts.
+    void Listen(GColumn& column) { column.AddBroadcastTarget(mListener.GetID()); }
+
+    TestAppBrain mBrain;
+    GDataWorld* mWorld;
+    GDataSet* mDataSet;
+    Listener mListener;
+};
+
+// Expects the statement to fail an internal check of the named function. The
+// check ends the process, so the statement runs in a child process, where the
+// failed assertion throws and the child tells so by its exit code.
+#define EXPECT_ASSERTION(statement, function)                                                                \
+    do                                                                                                       \
+    {                                                                                                        \
+        GTEST_FLAG_SET(death_test_style, "threadsafe");                                                      \
+        EXPECT_EXIT(                                                                                         \
+            {                                                                                                \
+                GUtils::SetAssertThrows(true);                                                               \
+                try                                                                                          \
+                {                                                                                            \
+                    statement;                                                                               \
+                }                                                                                            \
+                catch (const CAssertException&)                                                              \
+                {                                                                                            \
+                    std::_Exit(3);                                                                           \
+                }                                                                                            \
+                std::_Exit(0);                                                                               \
+            },                                                                                               \
+            ::testing::ExitedWithCode(3), "internal error in " function);                                    \
+    } while (0)
