@@ -126,7 +126,7 @@ void GDataSet::DebugTrace()
 
 // --- The data set dialog's record ---
 
-SDataSetOptions GDataSet::GetDataSetOptions() const
+SDataSetOptions GDataSet::GetDataSetOptions()
 {
     SDataSetOptions options;
     options.name = mName;
@@ -141,7 +141,7 @@ SDataSetOptions GDataSet::GetDataSetOptions() const
                 0, GTextUtils::GetStringByKey(L"ZUZI_TIME_OF_DAY_FORMAT_COMPLETE_FORMAT"),
                 column->GetStartTime(), true);
     options.hidden = !IsVisible();
-    options.dataSet = const_cast<GDataSet*>(this);
+    options.dataSet = this;
     return options;
 }
 

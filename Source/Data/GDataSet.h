@@ -129,7 +129,7 @@ public:
     void ClearColumnData();
 
     // --- The data set dialog's record ---
-    SDataSetOptions GetDataSetOptions() const;
+    SDataSetOptions GetDataSetOptions();
     void SetDataSetOptions(const SDataSetOptions& options);
 
     // --- Colours of new data objects ---
