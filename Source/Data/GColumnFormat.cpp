@@ -39,3 +39,15 @@ double GColumn::TextToValue(const std::wstring&, const SNumberFormat&, double de
         *errorLength = 0;
     return defaultValue;
 }
+
+// Numbers show in the column's precision until the number formats exist.
+std::wstring GColumn::GetValueString(std::uint32_t row)
+{
+    if (row >= mCells.Size())
+        return std::wstring();
+    if (mCells.GetKind(row) == GCell::kText || mDataType == 4)
+        return GetCellText(row);
+    return GTextUtils::ConvertNumberToString(
+        mCells.GetValue(row), mPrecision, GTextUtils::GetPrecisionType(mUseDecimalPlaces, mForceScientific),
+        false);
+}
