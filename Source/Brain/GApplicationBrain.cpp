@@ -4,6 +4,7 @@
 #include "GMainWindow.h"
 #include "GMessenger.h"
 #include "GPreferences.h"
+#include "GSourceServer.h"
 #include "GTemporaryObjects.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -84,6 +85,14 @@ void GApplicationBrain::ClearUndoAndRedo()
 {
     // No undo stacks exist yet.
 }
+
+GSourceServer* GApplicationBrain::GetSourceServer() const
+{
+    return dynamic_cast<GSourceServer*>(GetTopLevelObject(kSourceServerID));
+}
+
+// No undo stacks exist yet: nothing is recorded.
+void GApplicationBrain::RecordComboUndo(const std::wstring&, bool, bool) {}
 
 void GApplicationBrain::DoQuit()
 {

@@ -9,6 +9,7 @@
 class GDocument;
 class GMainWindow;
 class GPreferences;
+class GSourceServer;
 class GTemporaryObjects;
 class ZIVABrain;
 
@@ -29,6 +30,13 @@ public:
     GMainWindow* GetMainWindow() const { return mMainWindow; }
     // The holder of short-lived objects (preview graphs and the like).
     GTemporaryObjects* GetTemporaryObjects() const { return mTemporaryObjects; }
+    // The source server (object 13), the owner of every data source; null
+    // while it does not exist.
+    GSourceServer* GetSourceServer() const;
+    // Records one undo step under the title, taken before the change; with
+    // includeDataWorld the step holds the data world, with endEdits active
+    // in-place edits end first.
+    virtual void RecordComboUndo(const std::wstring& title, bool includeDataWorld, bool endEdits);
     // 0 automatic, 1 manual sensor configuration.
     int GetSensorSetupMode() const { return mSensorSetupMode; }
     void SetSensorSetupMode(int mode) { mSensorSetupMode = mode; }

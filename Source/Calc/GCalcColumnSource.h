@@ -17,6 +17,9 @@ public:
 
     std::wstring GetEquation() const { return mEquation; }
     void SetEquation(const std::wstring& equation);
+    // The column the equation fills.
+    int GetOutputColumnID() const { return mOutputColumnID; }
+    void SetOutputColumnID(int id) { mOutputColumnID = id; }
     // How many points a live value of the equation needs; 0 when it cannot give one.
     int GetLiveValueWindow();
 
@@ -27,4 +30,5 @@ public:
 
 private:
     std::wstring mEquation;
+    int mOutputColumnID = 0;
 };

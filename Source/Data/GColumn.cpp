@@ -211,18 +211,22 @@ void GColumn::Copy(GStdObject* source)
     mMatchTag = column->mMatchTag;
     mAllowUserDelete = column->mAllowUserDelete;
 
-    if (column != this)
-    {
-        mCells = column->mCells;
-        // The source's extremes and sorted test describe the same cells.
-        std::copy(std::begin(column->mStatistics), std::end(column->mStatistics), std::begin(mStatistics));
-        mSortCheckNeeded = column->mSortCheckNeeded;
-        mSorted = column->mSorted;
-        mSortCheckedRows = column->mSortCheckedRows;
-        mSortLastValue = column->mSortLastValue;
-    }
+    CopyCells(*column);
 
     SetGeoRole(column->mGeoRole, column->mGeoDisplay);
+}
+
+void GColumn::CopyCells(const GColumn& source)
+{
+    if (&source == this)
+        return;
+    mCells = source.mCells;
+    // The source's extremes and sorted test describe the same cells.
+    std::copy(std::begin(source.mStatistics), std::end(source.mStatistics), std::begin(mStatistics));
+    mSortCheckNeeded = source.mSortCheckNeeded;
+    mSorted = source.mSorted;
+    mSortCheckedRows = source.mSortCheckedRows;
+    mSortLastValue = source.mSortLastValue;
 }
 
 // --- Point protectors and error bars ---

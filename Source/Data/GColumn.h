@@ -7,6 +7,7 @@
 #include "GCell.h"
 #include "GCellVector.h"
 #include "GQZTData.h"
+#include "SCalcColumnMultiDlgOptions.h"
 #include "SColumnDisplayOptions.h"
 #include "SColumnInfo.h"
 #include "SColumnOptions.h"
@@ -50,6 +51,8 @@ public:
     std::int32_t GetCellState(std::uint32_t row) const;
     bool GetText(std::uint32_t row, std::wstring& text) const;
     std::vector<GCell> GetCells() const { return mCells.GetCells(); }
+    // This column's cells become a copy of the other's; nothing is broadcast.
+    void CopyCells(const GColumn& source);
 
     // The stores broadcast nothing (except ReplaceData's clearing); the caller
     // announces the change. Storing past the end grows the column with empty
@@ -250,6 +253,8 @@ public:
     static SColumnOptions GetDefaultColumnOptions();
     void GetColumnOptions(SColumnOptions& options);
     void SetColumnOptions(const SColumnOptions& options);
+    static SCalcColumnMultiDlgOptions GetDefaultCalcColumnOptions();
+    void SetCalcColumnMultiDlgOptions(const SCalcColumnMultiDlgOptions& options);
 
     // --- Generated and computed values ---
     bool GenerateData(int type, double start, double end, double increment, std::uint32_t nameStart,
@@ -299,6 +304,8 @@ public:
 
     // --- Dependent columns ---
     void DependentColumnChangedUnits(int changedColumnID, const std::wstring& oldUnits);
+    // An events-with-entry column: its match tag holds "EWE".
+    bool IsEWEColumn() const;
 
     // Bytes held by the cells (for reports and benchmarks).
     std::size_t GetCellBytes() const { return mCells.GetBytesUsed(); }

@@ -3,3 +3,8 @@
 
 // Calculated columns do not follow the units of their inputs yet.
 void GColumn::DependentColumnChangedUnits(int, const std::wstring&) {}
+
+bool GColumn::IsEWEColumn() const
+{
+    return mMatchTag.find(L"EWE") != std::wstring::npos;
+}

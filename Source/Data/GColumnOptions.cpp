@@ -1,6 +1,7 @@
 // GColumn: the options records exchanged with the column dialogs.
 #include "GColumn.h"
 
+#include "GCalcColumnSource.h"
 #include "GDataWorld.h"
 #include "GTextUtils.h"
 
@@ -182,4 +183,28 @@ void GColumn::SetColumnOptions(const SColumnOptions& options)
         Broadcast(94, this);
     if (optionsChanged)
         Broadcast(84, this);
+}
+
+// --- The calculated-column record ---
+
+// The dialog's own defaults come with the calculated-column dialog.
+SCalcColumnMultiDlgOptions GColumn::GetDefaultCalcColumnOptions()
+{
+    return SCalcColumnMultiDlgOptions();
+}
+
+// Only the names, the units and the equation are taken until the
+// calculated-column dialog exists.
+void GColumn::SetCalcColumnMultiDlgOptions(const SCalcColumnMultiDlgOptions& options)
+{
+    const SCalcColumnObjectOptions& object = options.objectOptions;
+    if (object.nameSet && object.name != mName)
+        SetName(object.name, true);
+    if (object.shortNameSet)
+        SetShortName(object.shortName);
+    if (object.unitsSet)
+        SetUnits(object.units);
+    if (auto* source = dynamic_cast<GCalcColumnSource*>(GetDataSourcePtr());
+        source && object.equationSet && object.equation != source->GetEquation())
+        source->SetEquation(object.equation);
 }

@@ -1,21 +1,172 @@
-// One run of data: a named group of columns and equation models.
+// One run of data: a named group of columns and equation models (its
+// children, in column order) with the flags that say what kind of run it is.
 #pragma once
 
 #include "GStdObject.h"
+#include "SDataSetOptions.h"
 
 #include <string>
+#include <utility>
+#include <vector>
+
+class GColumn;
+class GFunctionModel;
+class GQZTData;
+struct SCalcColumnMultiDlgOptions;
 
 class GDataSet : public GStdObject
 {
 public:
+    // The name of the hidden data set that keeps the models of curve fits.
+    static const wchar_t* const kCurveFitDataSetName;
+
     explicit GDataSet(GStdObject* parent);
     ~GDataSet() override;
 
     const char* GetClassName() const override { return "GDataSet"; }
 
+    // --- Names and texts ---
     std::wstring GetName() const { return mName; }
+    // Broadcasts 91 with the data set, whether or not the name changed.
     void SetName(const std::wstring& name);
+    std::wstring GetComments() const { return mComments; }
+    void SetComments(const std::wstring& comments) { mComments = comments; }
+    std::wstring GetSourceName() const { return mSourceName; }
+    void SetSourceName(const std::wstring& sourceName) { mSourceName = sourceName; }
+    // A name no other data object of this data set has: the base (a default
+    // for an empty one, separators dropped), else the base with a counter from
+    // 2. A child named like the exclusion text does not count.
+    std::wstring MakeUniqueDataObjectName(const std::wstring& base, const std::wstring& exclusion) const;
+    // Empty when no child has the ID.
+    std::wstring GetDataObjectName(int id) const;
+    std::vector<std::wstring> GetColumnNames(bool qualified, bool withUnits) const;
+
+    // --- Flags ---
+    // Listed in the data browser and counted as a user data set.
+    bool GetShowInDataBrowser() const { return mShowInDataBrowser; }
+    void SetShowInDataBrowser(bool show) { mShowInDataBrowser = show; }
+    bool GetHistogram() const { return mHistogram; }
+    void SetHistogram(bool histogram) { mHistogram = histogram; }
+    bool GetFFT() const { return mFFT; }
+    void SetFFT(bool fft) { mFFT = fft; }
+    // Receives the current collection.
+    bool GetLatest() const { return mLatest; }
+    void SetLatest(bool latest) { mLatest = latest; }
+    bool GetAutoCreated() const { return mAutoCreated; }
+    void SetAutoCreated(bool autoCreated) { mAutoCreated = autoCreated; }
+    bool GetStoredRun() const { return mStoredRun; }
+    void SetStoredRun(bool storedRun) { mStoredRun = storedRun; }
+    bool GetPrediction() const { return mPrediction; }
+    void SetPrediction(bool prediction) { mPrediction = prediction; }
+    bool GetVideoAnalysis() const { return mVideoAnalysis; }
+    void SetVideoAnalysis(bool videoAnalysis) { mVideoAnalysis = videoAnalysis; }
+    bool GetGraphMatch() const { return mGraphMatch; }
+    void SetGraphMatch(bool graphMatch) { mGraphMatch = graphMatch; }
+
+    // --- Lookups among the children, first match in child order ---
+    GQZTData* GetDataObject(int id) const;
+    GColumn* GetColumn(int id) const;
+    GFunctionModel* GetFunctionModel(int id) const;
+    GQZTData* GetDataObjectByName(const std::wstring& name) const;
+    // Null when the first object of that name is no column (model).
+    GColumn* GetColumnByName(const std::wstring& name) const;
+    GFunctionModel* GetFunctionModelByName(const std::wstring& name) const;
+    GColumn* GetColumnByNameWithUnits(const std::wstring& label) const;
+    // 0 when none.
+    int GetColumnIDByMatchTag(const std::wstring& tag) const;
+    // Tagged "Time", else named like time; 0 when none.
+    int GetTimeColumnID() const;
+    int GetWavelengthColumnID() const;
+    int GetRowIndexColumnID() const;
+    // The time column, else the first events-with-entry column, else the
+    // first column; 0 only without columns.
+    int GetTimeOrEWEColumnID() const;
+
+    // --- Column lists and queries ---
+    std::vector<int> GetColumnIDs(bool includeComputed) const;
+    std::vector<int> GetNonUserCreatedColumnIDs() const;
+    int CountDataObjectsFromSource(int sourceID) const;
+    // True when every child is a column whose cells all show as empty text.
+    bool IsEmpty() const;
+    bool IsDeletable() const;
+    // The column with the most rows (the later of equals); user-editable
+    // columns take part only when asked. Null when none takes part.
+    GColumn* GetLongestColumn(bool includeUserEditable) const;
+    // Empties the time cell of every row whose value in the column equals the
+    // value; returns how many.
+    int EraseTimeForColAndValue(int columnID, double value);
+
+    // --- Creating and adding data objects ---
+    GColumn* CreateColumn(const std::wstring& name);
+    GColumn* AddNewDefaultColumn();
+    GColumn* AddNewColumn(const std::wstring& name, const std::wstring& shortName, const std::wstring& units,
+                          bool locked, bool userEditable);
+    GColumn* AddNewCalculatedColumn(const SCalcColumnMultiDlgOptions& options);
+    GColumn* AddNewNamedColumn(const std::wstring& name, const std::wstring& shortName,
+                               const std::wstring& units, const std::wstring& equation);
+    GFunctionModel* AddNewFunctionModel(const std::wstring& name);
+    GFunctionModel* AddNewFunctionModel(GFunctionModel* model, bool chooseColor);
+    // Takes the object in under a unique name, without colour choice.
+    void AddGData(GQZTData* object);
+    // The way in for a new or freshly read column: unique name (its short name
+    // takes the same suffix), thick lines for the latest run, colour on request.
+    void AddDataObject(GQZTData* object, bool chooseColor);
+    // Copies the settings, not the values, of the listed objects here (those
+    // already here and computed columns are passed over) and replaces the list
+    // by the copies' IDs when anything was copied. -1 without a list or an
+    // application brain, else 0.
+    int AddNewSimilarDataObjects(std::vector<int>* ids, bool recordUndo);
+    // Copies the source's columns and models here, with their cells when
+    // asked. False when some could not be copied (computed columns).
+    bool CopyColumnsFromDataSet(GDataSet* source, bool copyCells);
+    // Deletes the first child of that name, unless the user may not delete it.
+    void DeleteDataObject(const std::wstring& name);
+    void MoveDataObjectToFront(int id);
+
+    // --- Data changes ---
+    // Every column loses its rows and its latest value.
+    void ClearAllData();
+    void ClearColumnData();
+
+    // --- The data set dialog's record ---
+    SDataSetOptions GetDataSetOptions();
+    void SetDataSetOptions(const SDataSetOptions& options);
+
+    // --- Colours of new data objects ---
+    // Chooses the colour and point-protector style of a column joining here.
+    void ChooseColumnColor(GColumn* column);
+
+    // --- The curve-fit data set ---
+    // Null when there is none; its absence is an internal error when it must exist.
+    static GDataSet* GetCurveFitDataSet(bool mustExist);
+    static GDataSet* GetOrCreateCurveFitDataSet();
+
+    // --- Virtual operations ---
+    int Message(int message, void* data) override;
+    void DebugTrace() override;
+    bool IsDataObject() override { return true; }
+    bool IsDragKindAccepted(int kind) const { return kind == 2; }
+    bool AcceptsDragKind(int kind, void* data) override;
+    // Kind 2: the data is a vector of object IDs of data sets, columns and
+    // models, whose copies (settings only) join this data set.
+    bool AcceptDragData(int kind, void* data, const GRealPoint& position) override;
 
 private:
+    // (listed object ID, copy's ID) for every object that was copied.
+    std::vector<std::pair<int, int>> CopySimilarDataObjects(const std::vector<int>& ids, bool recordUndo);
+    // The colour of a function model joining here.
+    void ChooseFunctionModelColor(GFunctionModel* model);
+
     std::wstring mName;
+    std::wstring mComments;
+    std::wstring mSourceName;
+    bool mShowInDataBrowser = true;
+    bool mHistogram = false;
+    bool mFFT = false;
+    bool mLatest = false;
+    bool mAutoCreated = false;
+    bool mStoredRun = false;
+    bool mPrediction = false;
+    bool mVideoAnalysis = false;
+    bool mGraphMatch = false;
 };

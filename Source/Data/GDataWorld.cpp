@@ -1,26 +1,141 @@
+// GDataWorld: the world itself, its message table and its factory.
 #include "GDataWorld.h"
 
-GDataWorld::GDataWorld(GStdObject* parent) : GStdObject(6, parent) {}
+#include "GColumn.h"
+#include "GDataSet.h"
+#include "GFunctionModel.h"
+#include "GMessenger.h"
+#include "GTextUtils.h"
+#include "GUtils.h"
+
+namespace
+{
+const int kDataBrowserID = 8;
+const int kAcquisitionControllerID = 4;
+} // namespace
+
+GDataWorld::GDataWorld(GStdObject* parent) : GStdObject(6, parent)
+{
+    ++mBroadcastCount; // broadcasts from now on
+}
 
 GDataWorld::~GDataWorld() = default;
 
-// The lookups find nothing until the world's data sets are built.
-GColumn* GDataWorld::GetColumn(int)
+int GDataWorld::Message(int message, void* data)
 {
-    return nullptr;
+    switch (message)
+    {
+    case 40: // delete, then the data browser rebuilds its list
+        DeleteDataObjects(static_cast<const std::vector<int>*>(data));
+        GMessenger::SendMessageToObject(kDataBrowserID, 174, nullptr);
+        return 0;
+    case 109:
+        DeleteDataObjects(static_cast<const std::vector<int>*>(data));
+        return 0;
+    case 62:
+    {
+        GDataSet* dataSet = NewDataSet();
+        GUtils::Assert(dataSet != nullptr, __FILE__, "GDataWorld::Message", __LINE__);
+        if (data)
+            *static_cast<GDataSet**>(data) = dataSet;
+        return 0;
+    }
+    case 108:
+        NewDataSet();
+        return 0;
+    case 63:
+        NewManualColumn(static_cast<const std::vector<int>*>(data));
+        return 0;
+    case 64:
+        NewCalculatedColumn();
+        return 0;
+    case 65:
+        EditColumn(static_cast<const int*>(data));
+        return 0;
+    case 66:
+        EditColumns(static_cast<const std::vector<int>*>(data));
+        return 0;
+    case 70:
+        SortDataSet(static_cast<const int*>(data));
+        return 0;
+    case 71:
+        EditDataSet(static_cast<const int*>(data));
+        return 0;
+    case 72:
+        HandleClearAllData();
+        return 0;
+    case 112:
+        return CopyDataObjects(static_cast<const std::vector<int>*>(data));
+    case 113:
+    {
+        std::wstring markup;
+        if (!OSGetMarkupFromClipboard(markup))
+            return -1;
+        return DataObjectsFromTextMarkup(markup, GTextUtils::GetStringByKey(L"ZUZI_EDITPASTE"));
+    }
+    case 155:
+    case 156:
+    case 158:
+    {
+        if (!GUtils::Assert(data != nullptr, __FILE__, "GDataWorld::Message", __LINE__))
+            return 0;
+        std::wostream& stream = *static_cast<std::wostream*>(data);
+        if (message == 155)
+            ExportDataSetsAsText(stream, nullptr);
+        else if (message == 156)
+            GISExportDataSets(stream, nullptr);
+        else
+            CSVExportDataSets(stream, nullptr);
+        return 0;
+    }
+    case 194:
+    case 195:
+        if (data)
+            ShowDataSet(*static_cast<const std::wstring*>(data), message == 195, true);
+        return 0;
+    case 564: // undo and redo: nothing for the data sets
+    case 566:
+        GStdObject::Message(message, data);
+        return 0;
+    default:
+        break;
+    }
+    if (const int answer = GStdObject::Message(message, data); answer != 0)
+        return answer;
+    return MessageToAllChildren(message, data, false);
 }
 
-GColumn* GDataWorld::GetColumnByFullName(const std::wstring&)
+GStdObject* GDataWorld::CreateDataObject(int type, GStdObject* parent)
 {
-    return nullptr;
+    switch (type)
+    {
+    case 65:
+        return new GDataSet(parent);
+    case 67:
+        return new GFunctionModel(parent);
+    case 68:
+        return new GColumn(parent);
+    default:
+        return nullptr;
+    }
 }
 
-std::vector<int> GDataWorld::GetColumnIDs()
+void GDataWorld::DeleteAllDataSets()
 {
-    return {};
+    DeleteAllChildren();
 }
 
-std::vector<int> GDataWorld::GetAllColumnIDs()
+GDataSet* GDataWorld::DataSetAt(int index, bool asserted) const
 {
-    return {};
+    auto* dataSet = dynamic_cast<GDataSet*>(GetChildPtrFromIndex(index));
+    if (asserted)
+        GUtils::Assert(dataSet != nullptr, __FILE__, "GDataWorld::DataSetAt", __LINE__);
+    return dataSet;
+}
+
+bool GDataWorld::IsCollectionRunning()
+{
+    bool collecting = false;
+    GMessenger::SendMessageToObject(kAcquisitionControllerID, 273, &collecting);
+    return collecting;
 }

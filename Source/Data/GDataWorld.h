@@ -1,13 +1,21 @@
-// The one data world (object 6): owns the data sets and finds data objects
-// by ID and by name.
+// The one data world (object 6): owns the data sets, creates data objects by
+// type code, finds them by ID and by name, and handles the data commands.
 #pragma once
 
 #include "GStdObject.h"
+#include "GXColor.h"
 
+#include <cstdint>
+#include <list>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 class GColumn;
+class GDataSet;
+class GFunctionModel;
+class GQZTData;
 
 class GDataWorld : public GStdObject
 {
@@ -17,12 +25,136 @@ public:
 
     const char* GetClassName() const override { return "GDataWorld"; }
 
-    // The column with that ID, null when there is none.
-    GColumn* GetColumn(int id);
-    // The column of a qualified name (data set, separator, column name).
-    GColumn* GetColumnByFullName(const std::wstring& qualifiedName);
+    // Commands by message id; other ids go to the base and then to the data
+    // sets in child order until one answers.
+    int Message(int message, void* data) override;
+
+    // --- Factory and the whole world ---
+    // A new data set (65), function model (67) or column (68) under the parent,
+    // not yet in its child list; null for any other code.
+    static GStdObject* CreateDataObject(int type, GStdObject* parent);
+    void DeleteAllDataSets();
+
+    // --- Lookups: null, 0, -1 or empty text when nothing matches ---
+    // Exact (case-sensitive) name.
+    GDataSet* GetDataSet(const std::wstring& name) const;
+    // Below the world first, then anywhere in the registry.
+    GDataSet* GetDataSet(int id) const;
+    int GetDataSetID(const std::wstring& name) const;
+    // Position among the world's children.
+    int GetDataSetIndex(int dataSetID) const;
+    // In the named data set when one has that name, else in the first data
+    // set that holds such an object.
+    GQZTData* GetDataObject(const std::wstring& dataSetName, const std::wstring& objectName) const;
+    GQZTData* GetDataObject(int dataSetID, const std::wstring& objectName) const;
+    // Data set name, separator, object name; split at the first separator.
+    GQZTData* GetDataObjectByFullName(const std::wstring& qualifiedName) const;
+    // Among the world's descendants only.
+    GQZTData* GetDataObjectInWorld(int id) const;
+    GDataSet* GetParentDataSet(int id) const;
+    // The object a qualified name names, else the data set of that name.
+    int GetObjectIDByName(const std::wstring& text) const;
+    // Below the world first, then anywhere in the registry.
+    GColumn* GetColumn(int id) const;
+    GColumn* GetColumn(const std::wstring& dataSetName, const std::wstring& columnName) const;
+    GColumn* GetColumnByFullName(const std::wstring& qualifiedName) const;
+    // The first column whose name-with-units label matches.
+    GColumn* GetColumnWithUnits(const std::wstring& label) const;
+    GColumn* GetColumnWithUnits(const std::wstring& dataSetName, const std::wstring& label) const;
+    // In the registry only.
+    GFunctionModel* GetFunctionModel(int id) const;
+    GFunctionModel* GetFunctionModel(const std::wstring& dataSetName, const std::wstring& modelName) const;
+    GFunctionModel* GetFunctionModelByFullName(const std::wstring& qualifiedName) const;
+    std::wstring GetColumnName(int columnID) const;
+    std::wstring GetColumnShortName(int columnID) const;
+    std::wstring GetColumnUnits(int columnID) const;
+    // Opaque black when there is no such column.
+    GXColor GetColumnColor(int columnID) const;
+    // The data set's direct children of the type (0: all), in child order.
+    std::vector<int> GetChildIDsOfDataSet(int dataSetID, int type) const;
+    std::vector<int> GetColumnIDsOfDataSet(int dataSetID) const;
+    std::vector<int> GetFunctionModelIDsOfDataSet(int dataSetID) const;
+    // Depth first in child order.
+    std::vector<int> GetAllColumnIDs() const;
+    std::vector<int> GetAllFunctionModelIDs() const;
+    // The first column of that name of each data set that has one.
+    std::vector<int> FindColumnsByName(const std::wstring& name) const;
+    // The data sets named like the text, or like the text, a blank and a number.
+    std::vector<int> GetDataSetIDsWithBaseName(const std::wstring& baseName) const;
+
+    // --- Unique names and name lists ---
+    // The base (a default for an empty one, separators dropped), else the
+    // base with a counter from 2, whichever no data set has.
+    std::wstring MakeUniqueDataSetName(const std::wstring& base) const;
+    // A new last data set under a unique name made from the base.
+    GDataSet* CreateDataSet(const std::wstring& base);
+    // Takes a data set read from a document in as the last one, renamed when
+    // its name is taken.
+    GDataSet* AddDataSet(GDataSet* dataSet);
+    std::vector<std::wstring> GetExposedDataSetNames() const;
+    std::vector<std::wstring> GetShowableDataSetNames() const;
+    std::vector<std::wstring> GetHideableDataSetNames() const;
+    // Without includeLast the one data set that the user must keep (when no
+    // latest run stays behind) is left out.
+    std::vector<std::wstring> GetDeletableDataSetNames(bool includeLast) const;
+    std::vector<std::wstring> GetSortableDataSetNames() const;
+    // The regular data sets: shown in the browser, neither FFT nor histogram.
+    std::vector<int> GetShownDataSetIDs() const;
+    // Each exposed data set's ID followed by its whole subtree.
+    std::vector<int> GetExposedDeepChildIDVector(bool includeFFT, bool includeHistogram) const;
+    // The first column of every distinct label (name, or name with units).
+    std::vector<int> GetUniqueColumnNameIDs(bool allDataSets, bool withUnits, bool onlyDeletable) const;
+    std::vector<std::wstring> GetUniqueColumnNames(bool allDataSets, bool withUnits,
+                                                   bool onlyDeletable) const;
+    std::vector<std::wstring> GetUniqueShownColumnNames(bool withUnits) const;
+    // The regular data sets' column names, qualified when there are several.
+    std::vector<std::wstring> GetQualifiedColumnNames() const;
+    // The IDs that still name a data object below the world.
+    std::list<int> GetExistingDataObjectIDs(const std::list<int>& ids) const;
+    std::vector<int> GetExistingDataObjectIDs(const std::vector<int>& ids) const;
+    // (x ID, y ID) pairs whose y object is below the world and whose x is a
+    // column (any x for a model).
+    std::vector<std::pair<int, int>>
+    GetExistingTracePairs(const std::vector<std::pair<int, int>>& pairs) const;
+
+    // --- World queries ---
     // Every column of every data set, data sets in child order.
-    std::vector<int> GetColumnIDs();
-    // Every column below the world, depth first.
-    std::vector<int> GetAllColumnIDs();
+    std::vector<int> GetColumnIDs() const;
+    std::uint32_t GetTotalColumnPoints() const;
+
+    // --- New data sets and columns, deleting ---
+    void NewManualColumn(const std::vector<int>* dataSetIDs);
+    void NewCalculatedColumn();
+    void DeleteDataObjects(const std::vector<int>* ids);
+
+    // --- Text export (streams opened by the caller; null IDs: every data set) ---
+    void ExportDataSetsAsText(std::wostream& stream, const std::vector<int>* dataSetIDs);
+    void GISExportDataSets(std::wostream& stream, const std::vector<int>* dataSetIDs);
+    void CSVExportDataSets(std::wostream& stream, const std::vector<int>* dataSetIDs);
+
+    // --- The clipboard ---
+    int CopyDataObjects(const std::vector<int>* ids);
+    int DataObjectsFromTextMarkup(const std::wstring& markup, const std::wstring& undoTitle);
+    // True when a text of the data world's clipboard format was read.
+    bool OSGetMarkupFromClipboard(std::wstring& markup);
+
+    // --- Editing ---
+    GDataSet* NewDataSet();
+    void EditColumn(const int* columnID);
+    void EditColumns(const std::vector<int>* columnIDs);
+    void EditDataSet(const int* dataSetID);
+
+    // --- Clearing and showing ---
+    void HandleClearAllData();
+    void ShowDataSet(const std::wstring& name, bool show, bool recordUndo);
+
+    // --- Sorting ---
+    void SortDataSet(const int* dataSetID);
+
+private:
+    // The child at the index as a data set; with asserted, a child of another
+    // class is an internal error.
+    GDataSet* DataSetAt(int index, bool asserted) const;
+    // The acquisition controller's answer: is a collection running?
+    static bool IsCollectionRunning();
 };

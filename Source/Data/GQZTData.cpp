@@ -102,6 +102,11 @@ void GQZTData::SetLatestValue(double value)
     mReadoutChanged = true;
 }
 
+void GQZTData::ClearLatestValue()
+{
+    mLatestValue = std::numeric_limits<double>::quiet_NaN();
+}
+
 std::wstring GQZTData::GetDataSetName() const
 {
     if (auto* dataSet = dynamic_cast<GDataSet*>(GetParent()))

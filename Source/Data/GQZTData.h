@@ -53,6 +53,8 @@ public:
     double GetLatestValue() const { return mLatestValue; }
     // Only finite values are taken.
     void SetLatestValue(double value);
+    // No latest value (NaN), as before anything was stored.
+    void ClearLatestValue();
     // Raised by whatever a live readout shows; the readout builder clears it.
     bool GetReadoutChanged() const { return mReadoutChanged; }
     void SetReadoutChanged(bool changed) { mReadoutChanged = changed; }

@@ -38,6 +38,8 @@ public:
     int GetID() const { return mID; }
     GStdObject* GetParent() const { return mParent; }
     int GetParentID() const { return mParent ? mParent->GetID() : 0; }
+    // Only names the owner: the caller moves the object between child lists.
+    void SetParent(GStdObject* parent) { mParent = parent; }
     // (Re)registers the object under the ID. An object of type 16 or more
     // whose ID another object holds takes a fresh ID instead, and the pair is
     // recorded for EndIDRemapping; a single-instance object always takes it.
@@ -69,6 +71,7 @@ public:
     bool AcceptsBroadcasts() const { return mAcceptsBroadcasts; }
     void SetAcceptsBroadcasts(bool accepts) { mAcceptsBroadcasts = accepts; }
     int GetBroadcastCount() const { return mBroadcastCount; }
+    void SetBroadcastCount(int count) { mBroadcastCount = count; }
 
     // --- Virtual operations ---
     virtual const char* GetClassName() const { return "GStdObject"; }

@@ -69,16 +69,27 @@ inline void Fill(GColumn& column, const std::vector<GCell>& cells)
         column.AppendCell(cell);
 }
 
-// The application brain of the tests: records the messages sent to it.
+// The application brain of the tests: records the messages sent to it (with
+// the ID list of message 85) and the titles of the undo steps.
 class TestAppBrain : public GApplicationBrain
 {
 public:
     int Message(int message, void* data) override
     {
         mMessages.push_back(message);
+        if (message == 85 && data)
+            mNewObjectIDs = *static_cast<const std::vector<int>*>(data);
         return GApplicationBrain::Message(message, data);
     }
+    void RecordComboUndo(const std::wstring& title, bool includeDataWorld, bool endEdits) override
+    {
+        mUndoTitles.push_back(title);
+        EXPECT_TRUE(includeDataWorld);
+        EXPECT_FALSE(endEdits);
+    }
     std::vector<int> mMessages;
+    std::vector<int> mNewObjectIDs;
+    std::vector<std::wstring> mUndoTitles;
 };
 
 // Records every message that reaches it, with its data.

@@ -1,0 +1,19 @@
+// An equation model: a named data object (type code 67) that a data set holds
+// beside its columns; curve fits keep theirs in a hidden data set.
+#pragma once
+
+#include "GQZTData.h"
+
+#include <string>
+
+class GFunctionModel : public GQZTData
+{
+public:
+    explicit GFunctionModel(GStdObject* parent);
+    ~GFunctionModel() override;
+
+    const char* GetClassName() const override { return "GFunctionModel"; }
+
+    // The model's short equation name.
+    std::wstring GetShortName() const;
+};

@@ -1,0 +1,20 @@
+// The source server (object 13): owns every data source of the application as
+// its children.
+#pragma once
+
+#include "GStdObject.h"
+
+class GDataSource;
+
+class GSourceServer : public GStdObject
+{
+public:
+    explicit GSourceServer(GStdObject* parent);
+    ~GSourceServer() override;
+
+    const char* GetClassName() const override { return "GSourceServer"; }
+
+    // Appends the source to the children and becomes its parent, unless the
+    // source is null or already a child.
+    void AddSource(GDataSource* source);
+};
