@@ -98,9 +98,7 @@ void Save(bool compress)
     std::wostream& stream = *ref.GetStream();
     stream.precision(12);
     GFileIO::sNestingDepth = 0;
-    GFileIO::WriteStartTag(stream, GFileIO::kTagDataSet, true);
-    fixture.dataSet->MessageToAllChildren(551, &stream, true);
-    GFileIO::WriteEndTag(stream, GFileIO::kTagDataSet, true);
+    fixture.dataSet->WriteToXDUDStream(stream);
     ref.CloseFStream();
 }
 
@@ -127,17 +125,12 @@ void BM_OpenDataSet(benchmark::State& state)
         GFileRef ref(Path(compress), 0);
         ref.OSOpenFStream(GFileRef::kIn, false);
         GFileIO reader(*ref.GetStream(), 0, L"bench");
-        auto* read = new GDataSet(fixture.world);
-        rows = 0;
         reader.GetNextTag(); // DataSet
-        for (int tag = reader.GetNextTag(); tag == GFileIO::kTagDataColumn; tag = reader.GetNextTag())
-        {
-            auto* column = new GColumn(read);
-            read->InsertObject(column, 0, false);
-            column->DeleteRows(0, static_cast<std::uint32_t>(-1));
-            column->ReadFromFile(reader);
-            rows += column->GetNumCells();
-        }
+        auto* read = new GDataSet(fixture.world);
+        read->ReadFromFile(reader);
+        rows = 0;
+        for (int id : read->GetColumnIDs(true))
+            rows += read->GetColumn(id)->GetNumCells();
         ref.CloseFStream();
         state.PauseTiming();
         delete read;
