@@ -133,7 +133,7 @@ TEST_F(DataSetDocumentFile, ADataSetIsWrittenByteForByteAndReadsBack)
     for (GColumn* column : columns)
     {
         EXPECT_EQ(read, column->GetParent());
-        EXPECT_TRUE(column->GetThickLines()); // the latest run
+        EXPECT_TRUE(column->GetThickLines());       // the latest run
         EXPECT_TRUE(column->GetAutomaticDecimal()); // as the document says
         EXPECT_EQ(1, column->GetBroadcastCount());
     }
