@@ -1,5 +1,6 @@
 #include "GApplicationBrain.h"
 
+#include "GDocument.h"
 #include "GMainWindow.h"
 #include "GMessenger.h"
 #include "GPreferences.h"
@@ -73,6 +74,11 @@ GApplicationBrain::~GApplicationBrain()
     GUtils::CloseLogFile();
     if (sAppBrain == this)
         sAppBrain = nullptr;
+}
+
+GDocument* GApplicationBrain::GetDocument() const
+{
+    return dynamic_cast<GDocument*>(GetTopLevelObject(kDocumentID));
 }
 
 void GApplicationBrain::ClearUndoAndRedo()

@@ -6,6 +6,7 @@
 
 #include <string>
 
+class GDocument;
 class GMainWindow;
 class GPreferences;
 class GSourceServer;
@@ -23,6 +24,8 @@ public:
     static std::wstring OSGetRegistryRoot();
 
     GPreferences* GetPreferences() const { return mPreferences; }
+    // The open document (object 5), null while there is none.
+    GDocument* GetDocument() const;
     // The main-window model, null while it does not exist.
     GMainWindow* GetMainWindow() const { return mMainWindow; }
     // The holder of short-lived objects (preview graphs and the like).

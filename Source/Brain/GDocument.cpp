@@ -1,6 +1,20 @@
 #include "GDocument.h"
 
+#include "GApplicationBrain.h"
+#include "GProgressMonitor.h"
+
 bool GDocument::sUseRadians = true;
+
+// Pages are not made yet.
+GDocument::GDocument(bool) : GStdObject(5, GetAppBrain())
+{
+    ++mBroadcastCount;
+}
+
+GDocument::~GDocument()
+{
+    delete mSaveProgressMonitor;
+}
 
 bool GDocument::UseRadians()
 {
@@ -10,4 +24,11 @@ bool GDocument::UseRadians()
 void GDocument::SetUseRadians(bool useRadians)
 {
     sUseRadians = useRadians;
+}
+
+void GDocument::SetSaveProgressMonitor(GProgressMonitor* monitor)
+{
+    if (monitor != mSaveProgressMonitor)
+        delete mSaveProgressMonitor;
+    mSaveProgressMonitor = monitor;
 }

@@ -1,13 +1,40 @@
-// The open document: pages, math constants, open, save, import and print.
+// The open document (object 5): pages, math constants, open, save, import and print.
 #pragma once
 
-class GDocument
+#include "GStdObject.h"
+
+class GProgressMonitor;
+
+class GDocument : public GStdObject
 {
 public:
+    // The application brain's document; its parent is the brain.
+    explicit GDocument(bool createFirstPage);
+    ~GDocument() override;
+
+    const char* GetClassName() const override { return "GDocument"; }
+
     // The program-wide angle unit: radians (the default) or degrees.
     static bool UseRadians();
     static void SetUseRadians(bool useRadians);
 
+    // What the document is being written for, for the length of one write:
+    // 0 a user save, 1 the auto-save recovery document, 2 a file for the
+    // handheld interface family, 3 an undo snapshot.
+    int GetSavePurpose() const { return mSavePurpose; }
+    void SetSavePurpose(int purpose) { mSavePurpose = purpose; }
+    // The progress monitor of a save that shows one, null otherwise; owned.
+    GProgressMonitor* GetSaveProgressMonitor() const { return mSaveProgressMonitor; }
+    void SetSaveProgressMonitor(GProgressMonitor* monitor);
+    // Set before a document is read; a column that reads its live-readout
+    // setting clears it.
+    bool GetNoLiveReadoutSettings() const { return mNoLiveReadoutSettings; }
+    void SetNoLiveReadoutSettings(bool none) { mNoLiveReadoutSettings = none; }
+
 private:
     static bool sUseRadians;
+
+    int mSavePurpose = 0;
+    GProgressMonitor* mSaveProgressMonitor = nullptr;
+    bool mNoLiveReadoutSettings = false;
 };

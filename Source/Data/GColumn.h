@@ -217,10 +217,37 @@ public:
 
     // --- Number formats and value text ---
     SNumberFormat GetNumberFormat();
+    // The value's text under the format; nothing when out is null. What cannot
+    // be shown (NaN, infinities, times beyond any calendar) shows as the
+    // ZUZI_NOT_A_NUMBER text.
+    static void FormatValueWithFormat(double value, std::wstring* out, const SNumberFormat& format);
+    // Under the column's own record when none is given. A text column takes
+    // the value as a row and shows that row's text (out unchanged for a row
+    // past the end).
+    void FormatValue(double value, std::wstring* out, const SNumberFormat* format = nullptr);
+    // The text of b - a: an elapsed time for time-of-day columns, otherwise
+    // the magnitude of the difference.
+    static void FormatDifference(double a, double b, std::wstring* out, const SNumberFormat& format);
+    // The number a typed text stands for: time-of-day texts give offsets from
+    // the start time in the time unit; an unreadable latitude or longitude
+    // gives the default with the whole text marked as the error.
     static double TextToValue(const std::wstring& text, const SNumberFormat& format, double defaultValue,
                               std::int32_t* errorPosition = nullptr, std::int32_t* errorLength = nullptr);
-    // The text a data table shows for the row; empty past the end.
+    // The text a data table shows for the row.
     std::wstring GetValueString(std::uint32_t row);
+    // The row's text for exports and analysis labels; raw: any number cell in
+    // the general style, else only valid numbers in the column's style.
+    std::wstring GetCellString(std::uint32_t row, bool raw);
+    // The row's number as text; empty when there is none.
+    std::wstring FormatRowValue(std::uint32_t row, bool raw);
+    // The row's valid text or its formatted number; false when it has neither.
+    bool GetRowText(std::uint32_t row, std::wstring& text, bool raw);
+
+    // --- Document format ---
+    // The DataColumn block: the named-data-object tags, the column's settings
+    // and, unless the save leaves them out, its cells.
+    void WriteToXDUDStream(std::wostream& stream) override;
+    bool ProcessTag(GFileIO& reader, int tag) override;
 
     // --- Options records ---
     static SColumnOptions GetDefaultColumnOptions();
@@ -312,6 +339,9 @@ private:
     void SetStatisticsUnknown();
     void SetStatisticsEmpty();
     void ApplyOptionsFromNewestColumn();
+    // The ColumnCells block: one line per cell.
+    void WriteCells(std::wostream& stream);
+    void ReadCells(const std::wstring& content);
 
     GCellVector mCells;
     SStatistic mStatistics[kStatisticCount];

@@ -141,6 +141,14 @@ public:
     static GDataSet* GetCurveFitDataSet(bool mustExist);
     static GDataSet* GetOrCreateCurveFitDataSet();
 
+    // --- Document format ---
+    // The DataSet block: the object tags, names and flags, then each child's
+    // own block (message 551) in child order.
+    void WriteToXDUDStream(std::wostream& stream) override;
+    // Reads one tag of the block; DataColumn and FunctionModel blocks make
+    // the children, in the order of the document.
+    bool ProcessTag(GFileIO& reader, int tag) override;
+
     // --- Virtual operations ---
     int Message(int message, void* data) override;
     void DebugTrace() override;

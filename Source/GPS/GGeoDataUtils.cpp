@@ -1,9 +1,73 @@
 #include "GGeoDataUtils.h"
 
+#include "GTextUtils.h"
+
+#include <cmath>
+
 int GGeoDataUtils::sGlobalGeoDisplayType = 0;
 
 // Columns are not re-formatted and nothing is announced yet.
 void GGeoDataUtils::SetGlobalGeoDisplayType(int displayType, bool, bool)
 {
     sGlobalGeoDisplayType = displayType;
+}
+
+// --- Text forms ---
+// Degrees and minutes and UTM are not written yet: every display shows the
+// plain number.
+
+std::wstring GGeoDataUtils::FormatGeoValue(double value, int, int, int style, int precision, int, double)
+{
+    return GTextUtils::ConvertNumberToString(value, precision, style, false);
+}
+
+std::wstring GGeoDataUtils::FormatGeoDifference(double a, double b, int, int, int style, int precision)
+{
+    return GTextUtils::ConvertNumberToString(std::fabs(b - a), precision, style, false);
+}
+
+// Only a plain number is read yet.
+double GGeoDataUtils::ParseGeoValue(const std::wstring& text, int, int, double, std::wstring*)
+{
+    return GTextUtils::ConvertStringToNumber(text);
+}
+
+// --- Document codes ---
+
+namespace
+{
+const wchar_t* const kRoleCodes[] = {L"lat", L"lon", L"alt", L"spd", L"dir"};
+} // namespace
+
+std::wstring GGeoDataUtils::GetGeoRoleCode(int geoRole)
+{
+    if (geoRole >= 1 && geoRole <= 5)
+        return kRoleCodes[geoRole - 1];
+    return L"n-a";
+}
+
+int GGeoDataUtils::GetGeoRoleFromCode(const std::wstring& code)
+{
+    for (int role = 1; role <= 5; ++role)
+        if (code == kRoleCodes[role - 1])
+            return role;
+    return 0;
+}
+
+std::wstring GGeoDataUtils::GetGeoDisplayCode(int geoDisplay)
+{
+    if (geoDisplay == 1)
+        return L"DM";
+    if (geoDisplay == 2)
+        return L"UTM";
+    return L"DD";
+}
+
+int GGeoDataUtils::GetGeoDisplayFromCode(const std::wstring& code)
+{
+    if (code == L"DM")
+        return 1;
+    if (code == L"UTM")
+        return 2;
+    return 0;
 }

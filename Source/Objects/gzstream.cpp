@@ -549,6 +549,11 @@ int gzstreambuf::sync()
 {
     if (!mOpened || !(mMode & kOut))
         return 0;
+    // A flush that cannot reach the file leaves the bytes in the buffer:
+    // writers that flush every line (a document's cells) would otherwise hand
+    // deflate and the checksum a few bytes at a time.
+    if (!mFlushReachesFile)
+        return mWriteError ? -1 : 0;
     if (!FlushPutArea())
         return -1;
     if (mFlushReachesFile && gz_flush_file(mFile) != kGzOK)

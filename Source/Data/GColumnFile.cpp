@@ -1,0 +1,569 @@
+// GColumn: the DataColumn block of documents, undo records and the auto-save
+// recovery document, with the cells as one line each.
+#include "GColumn.h"
+
+#include "GApplicationBrain.h"
+#include "GDocument.h"
+#include "GFileIO.h"
+#include "GFileNumberFacet.h"
+#include "GGeoDataUtils.h"
+#include "GMessenger.h"
+#include "GProgressMonitor.h"
+#include "GTextUtils.h"
+#include "GUtils.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string_view>
+
+namespace
+{
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// --- Writing ---
+
+void WriteTag(std::wostream& stream, int tag, const std::wstring& content)
+{
+    GFileIO::WriteStartTag(stream, tag, false);
+    stream << content;
+    GFileIO::WriteEndTag(stream, tag, false);
+}
+
+void WriteFlag(std::wostream& stream, int tag, bool flag)
+{
+    WriteTag(stream, tag, flag ? L"1" : L"0");
+}
+
+void WriteInt(std::wostream& stream, int tag, int value)
+{
+    WriteTag(stream, tag, GTextUtils::ConvertIntToString(value));
+}
+
+void WriteUnsigned(std::wostream& stream, int tag, int value)
+{
+    WriteTag(stream, tag, GTextUtils::ConvertUnsignedToString(static_cast<unsigned>(value)));
+}
+
+// A double as the stream's own insertion writes it: the general form with the
+// stream's precision, the exponent with at least three digits. The stream's
+// conversion goes through printf for every number; a save writes millions of
+// them, so the common case (the file locale, default flags) is formatted here
+// into the same text.
+void PutDouble(std::wostream& stream, double value)
+{
+    constexpr std::ios_base::fmtflags kSpecial = std::ios_base::floatfield | std::ios_base::showpoint |
+                                                 std::ios_base::showpos | std::ios_base::uppercase;
+    const std::streamsize precision = stream.precision();
+    if ((stream.flags() & kSpecial) != 0 || stream.width() != 0 || precision < 1 || precision > 40 ||
+        stream.getloc() != GFileNumberFacet::GetFileLocale())
+    {
+        stream << value;
+        return;
+    }
+    char text[96];
+    const std::to_chars_result result = std::to_chars(
+        text, text + sizeof text, value, std::chars_format::general, static_cast<int>(precision));
+    if (result.ec != std::errc())
+    {
+        stream << value;
+        return;
+    }
+    wchar_t wide[100];
+    std::size_t size = 0;
+    for (const char* p = text; p != result.ptr; ++p)
+    {
+        wide[size++] = static_cast<wchar_t>(*p);
+        if (*p == 'e')
+        {
+            // The sign, then the digits padded to three.
+            wide[size++] = static_cast<wchar_t>(*++p);
+            const std::size_t digits = static_cast<std::size_t>(result.ptr - (p + 1));
+            for (std::size_t pad = digits; pad < 3; ++pad)
+                wide[size++] = L'0';
+        }
+    }
+    stream.write(wide, static_cast<std::streamsize>(size));
+}
+
+void WriteDouble(std::wostream& stream, int tag, double value)
+{
+    GFileIO::WriteStartTag(stream, tag, false);
+    PutDouble(stream, value);
+    GFileIO::WriteEndTag(stream, tag, false);
+}
+
+// Times are written as the 32-bit signed values documents have always held;
+// a time beyond that range keeps all its 64 bits instead of wrapping.
+std::wstring TimeToText(std::int64_t seconds)
+{
+    char text[24];
+    const std::to_chars_result result = std::to_chars(text, text + sizeof text, seconds);
+    return std::wstring(text, result.ptr);
+}
+
+// The signed integer at the start of the text, 64 bits wide; 0 when there is
+// none or it does not fit.
+std::int64_t TextToTime(const std::wstring& text)
+{
+    std::size_t at = 0;
+    while (at < text.size() &&
+           (text[at] == L' ' || text[at] == L'\t' || text[at] == L'\r' || text[at] == L'\n'))
+        ++at;
+    std::string digits;
+    if (at < text.size() && (text[at] == L'-' || text[at] == L'+'))
+    {
+        if (text[at] == L'-')
+            digits.push_back('-');
+        ++at;
+    }
+    for (; at < text.size() && text[at] >= L'0' && text[at] <= L'9' && digits.size() < 24; ++at)
+        digits.push_back(static_cast<char>(text[at]));
+    std::int64_t value = 0;
+    const std::from_chars_result result =
+        std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return result.ec == std::errc() ? value : 0;
+}
+
+// A text cell must stay on its line and inside its block: line breaks, "<"
+// and an "&" that would start an escape are written as character escapes.
+// Other texts (such as "R&D") are written as they are.
+std::wstring EscapeCellText(const std::wstring& text)
+{
+    if (text.find_first_of(L"\r\n<&") == std::wstring::npos)
+        return text;
+    std::wstring escaped;
+    escaped.reserve(text.size() + 16);
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const wchar_t c = text[i];
+        if (c == L'\r')
+            escaped += L"&#13;";
+        else if (c == L'\n')
+            escaped += L"&#10;";
+        else if (c == L'<')
+            escaped += L"&#60;";
+        else if (c == L'&' && i + 1 < text.size() && text[i + 1] == L'#')
+            escaped += L"&#38;";
+        else
+            escaped.push_back(c);
+    }
+    return escaped;
+}
+
+std::wstring UnescapeCellText(std::wstring_view text)
+{
+    std::wstring result(text);
+    if (text.find(L"&#") != std::wstring_view::npos)
+        GTextUtils::ReplaceCharacterEscapesWithCharacters(result);
+    return result;
+}
+
+void PutSmallInt(std::wostream& stream, std::int32_t value)
+{
+    wchar_t text[16];
+    std::size_t size = 0;
+    const bool negative = value < 0;
+    std::int64_t rest = negative ? -static_cast<std::int64_t>(value) : value;
+    do
+    {
+        text[size++] = static_cast<wchar_t>(L'0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (negative)
+        stream.put(L'-');
+    while (size > 0)
+        stream.put(text[--size]);
+}
+
+// --- Reading ---
+
+bool IsLineBreak(wchar_t c)
+{
+    return c == L'\r' || c == L'\n';
+}
+
+bool IsBlank(wchar_t c)
+{
+    return c == L' ' || c == L'\t';
+}
+
+// The integer at p (blanks before it passed over), as a stream would read it;
+// false when there is none.
+bool ReadLineInteger(const wchar_t*& p, const wchar_t* end, std::int32_t& value)
+{
+    while (p != end && IsBlank(*p))
+        ++p;
+    bool negative = false;
+    if (p != end && (*p == L'-' || *p == L'+'))
+    {
+        negative = *p == L'-';
+        ++p;
+    }
+    if (p == end || *p < L'0' || *p > L'9')
+        return false;
+    std::int64_t magnitude = 0;
+    for (; p != end && *p >= L'0' && *p <= L'9'; ++p)
+        if (magnitude <= INT32_MAX)
+            magnitude = magnitude * 10 + (*p - L'0');
+    if (magnitude > INT32_MAX)
+        magnitude = INT32_MAX;
+    value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+    return true;
+}
+} // namespace
+
+// --- Writing ---
+
+void GColumn::WriteToXDUDStream(std::wostream& stream)
+{
+    if (!IsWriteOn())
+        return;
+    using T = GFileIO::ETag;
+    GFileIO::WriteStartTag(stream, T::kTagDataColumn, true);
+    GQZTData::WriteToXDUDStream(stream);
+
+    WriteTag(stream, T::kTagColumnUnits, GTextUtils::EscapeCharacters(GetUnits(), true));
+    if (mCollectionTimeUnit != -1)
+        WriteInt(stream, T::kTagColumnCollectionTimeUnit, mCollectionTimeUnit);
+    WriteFlag(stream, T::kTagColumnProtected, mLocked);
+    WriteFlag(stream, T::kTagColumnUserEditable, mUserEditable);
+    WriteFlag(stream, T::kTagColumnTreatAsText, mDataType == 4);
+    WriteInt(stream, T::kTagColumnDataType, mDataType);
+    WriteTag(stream, T::kTagStartTime, TimeToText(mStartTime));
+    WriteTag(stream, T::kTagTimeOfDayFormat, mTimeOfDayFormat);
+    WriteTag(stream, T::kTagColumnGeoRole, GGeoDataUtils::GetGeoRoleCode(mGeoRole));
+    WriteTag(stream, T::kTagColumnGeoDisplay, GGeoDataUtils::GetGeoDisplayCode(mGeoDisplay));
+    WriteFlag(stream, T::kTagColumnUserCreated, mUserCreated);
+    WriteInt(stream, T::kTagColumnPPStyle, mPointStyle);
+    WriteInt(stream, T::kTagColumnPPSize, mPointSize);
+    WriteInt(stream, T::kTagColumnDisplayPPInterval, mPointInterval);
+    WriteFlag(stream, T::kTagColumnDisplayPPIntervalAuto, mAutomaticInterval);
+    WriteFlag(stream, T::kTagColumnDisplayPPFromColumn, mUseProtectorColumn);
+    WriteUnsigned(stream, T::kTagColumnDisplayPPColumnID, mProtectorColumnID);
+    WriteFlag(stream, T::kTagColumnUseErrorCalculations, mUseErrorCalculations);
+    WriteFlag(stream, T::kTagColumnErrorFixed, mErrorFixed);
+    WriteFlag(stream, T::kTagColumnErrorConstant, mErrorConstant);
+    WriteDouble(stream, T::kTagColumnErrorValue, mErrorValue);
+    WriteUnsigned(stream, T::kTagColumnErrorColumnID, mErrorColumnID);
+    WriteFlag(stream, T::kTagColumnForceScientific, mForceScientific);
+    WriteFlag(stream, T::kTagColumnSensorColumn, mSensorColumn);
+    WriteFlag(stream, T::kTagColumnSensorInputColumn, mSensorInputColumn);
+    WriteFlag(stream, T::kTagColumnAllowUserDelete, mAllowUserDelete);
+    WriteTag(stream, T::kTagColumnMatchTag, mMatchTag);
+    WriteTag(stream, T::kTagColumnStartCollectTime, TimeToText(mStartCollectTime));
+    WriteFlag(stream, T::kTagColumnGenerateValues, mGenerateValues);
+    WriteInt(stream, T::kTagColumnGenerateType, mGenerateType);
+    WriteDouble(stream, T::kTagColumnStart, mGenerateStart);
+    WriteDouble(stream, T::kTagColumnEnd, mGenerateEnd);
+    WriteDouble(stream, T::kTagColumnIncrement, mGenerateIncrement);
+    WriteUnsigned(stream, T::kTagColumnNameStart, mNameStart);
+    WriteUnsigned(stream, T::kTagColumnNumber, mNumber);
+    WriteFlag(stream, T::kTagColumnShowLiveReadout, GetShowLiveReadout());
+    WriteUnsigned(stream, T::kTagColumnLastDataCollectedMode, mLastDataCollectedMode);
+    WriteUnsigned(stream, T::kTagColumnGroupID, mGroupID);
+
+    // The recovery document keeps its cells in its binary companion; computed
+    // columns are computed again, except in the file made for the handheld.
+    GApplicationBrain* brain = GetAppBrain();
+    GDocument* document = brain ? brain->GetDocument() : nullptr;
+    const int purpose = document ? document->GetSavePurpose() : 0;
+    if (purpose != 1 && (!IsComputedColumn() || purpose == 2) && mWriteCells)
+    {
+        if (GProgressMonitor* monitor = document ? document->GetSaveProgressMonitor() : nullptr)
+        {
+            monitor->SetValue(monitor->GetValue() + GetNumCells());
+            monitor->Update();
+        }
+        WriteCells(stream);
+    }
+
+    GFileIO::WriteEndTag(stream, T::kTagDataColumn, true);
+}
+
+void GColumn::WriteCells(std::wostream& stream)
+{
+    GFileIO::WriteStartTag(stream, GFileIO::kTagColumnCells, false);
+    stream << L'\n';
+    const std::size_t count = mCells.Size();
+    if (count == 0)
+    {
+        // One blank cell: read back, it leaves the column empty.
+        stream << L"Z2 1:\n";
+        stream.flush();
+    }
+    for (std::size_t row = 0; row < count; ++row)
+    {
+        const std::int32_t state = mCells.GetState(row);
+        const std::int32_t kind = mCells.GetKind(row);
+        const double value = mCells.GetValue(row);
+        if (kind == GCell::kText)
+        {
+            stream.put(L'Z');
+            PutSmallInt(stream, state);
+            stream.put(L' ');
+            PutSmallInt(stream, kind);
+            stream.put(L':');
+            stream << EscapeCellText(mCells.GetText(row));
+        }
+        else if (state == GCell::kValid && std::isfinite(value))
+            PutDouble(stream, value);
+        else if (state == GCell::kValid)
+            stream << L"Z1 1:";
+        else
+        {
+            stream.put(L'Z');
+            PutSmallInt(stream, state);
+            stream.put(L' ');
+            PutSmallInt(stream, kind);
+            stream.put(L':');
+            // The general form with a period whatever the user's decimal mark.
+            stream << GTextUtils::ConvertNumberToString(value, 9, 0, true);
+        }
+        stream.put(L'\n');
+        stream.flush();
+    }
+    GFileIO::WriteEndTag(stream, GFileIO::kTagColumnCells, false);
+}
+
+// --- Reading ---
+
+bool GColumn::ProcessTag(GFileIO& reader, int tag)
+{
+    StQuietBroadcasts quiet(*this);
+    using T = GFileIO::ETag;
+    auto content = [&] { return reader.GetTagContent(tag); };
+    auto integer = [&] { return GTextUtils::ConvertStringToInteger(content()); };
+    auto flag = [&] { return integer() == 1; };
+    // Generation settings that do not read as a number become 0.
+    auto finiteNumber = [&]
+    {
+        const double value = GTextUtils::ConvertStringToNumber(content());
+        return std::isfinite(value) ? value : 0.0;
+    };
+
+    switch (tag)
+    {
+    case T::kTagColumnUnits:
+        SetUnits(GTextUtils::UnescapeCharacters(content()));
+        return true;
+    case T::kTagColumnCollectionTimeUnit:
+        mCollectionTimeUnit = integer();
+        return true;
+    case T::kTagStartTime:
+        mStartTime = TextToTime(content());
+        return true;
+    case T::kTagTimeOfDayFormat:
+        mTimeOfDayFormat = content();
+        return true;
+    case T::kTagColumnProtected:
+        mLocked = flag();
+        return true;
+    case T::kTagColumnUserEditable:
+        mUserEditable = flag();
+        return true;
+    case T::kTagColumnTreatAsText:
+        if (flag())
+            SetDataType(4);
+        return true;
+    case T::kTagColumnDataType:
+        SetDataType(integer());
+        return true;
+    case T::kTagColumnUserCreated:
+        mUserCreated = flag();
+        return true;
+    case T::kTagColumnPPStyle:
+        mPointStyle = integer();
+        return true;
+    case T::kTagColumnPPSize:
+        mPointSize = integer();
+        return true;
+    case T::kTagColumnDisplayPPInterval:
+        mPointInterval = SnapPointInterval(integer());
+        mAutomaticInterval = false;
+        return true;
+    case T::kTagColumnDisplayPPIntervalAuto:
+        mAutomaticInterval = flag();
+        return true;
+    case T::kTagColumnDisplayPPFromColumn:
+        mUseProtectorColumn = flag();
+        return true;
+    case T::kTagColumnDisplayPPColumnID:
+        SetProtectorColumnID(integer());
+        return true;
+    case T::kTagColumnUseErrorCalculations:
+        mUseErrorCalculations = flag();
+        return true;
+    case T::kTagColumnErrorFixed:
+        mErrorFixed = flag();
+        return true;
+    case T::kTagColumnErrorConstant:
+        mErrorConstant = flag();
+        return true;
+    case T::kTagColumnErrorValue:
+        mErrorValue = GTextUtils::ConvertStringToNumber(content());
+        return true;
+    case T::kTagColumnErrorColumnID:
+        SetErrorColumnID(integer());
+        return true;
+    case T::kTagColumnForceScientific:
+        mForceScientific = flag();
+        return true;
+    case T::kTagColumnSensorColumn:
+    case T::kTagColumnAutoIDSensorColumn:
+        mSensorColumn = flag();
+        return true;
+    case T::kTagColumnSensorInputColumn:
+    case T::kTagColumnAutoIDSensorInputColumn:
+        mSensorInputColumn = flag();
+        return true;
+    case T::kTagColumnAllowUserDelete:
+    case T::kTagColumnAutoIDAllowUserDelete:
+        mAllowUserDelete = flag();
+        return true;
+    case T::kTagColumnMatchTag:
+    case T::kTagColumnAutoIDInstanceID:
+        mMatchTag = content();
+        return true;
+    case T::kTagColumnStartCollectTime:
+        mStartCollectTime = TextToTime(content());
+        return true;
+    case T::kTagColumnGenerateValues:
+        mGenerateValues = flag();
+        return true;
+    case T::kTagColumnGenerateType:
+        mGenerateType = integer();
+        return true;
+    case T::kTagColumnNameStart:
+        mNameStart = integer();
+        return true;
+    case T::kTagColumnNumber:
+        mNumber = integer();
+        return true;
+    case T::kTagColumnLastDataCollectedMode:
+        mLastDataCollectedMode = integer();
+        return true;
+    case T::kTagColumnGroupID:
+        mGroupID = integer();
+        return true;
+    case T::kTagColumnStart:
+        mGenerateStart = finiteNumber();
+        return true;
+    case T::kTagColumnEnd:
+        mGenerateEnd = finiteNumber();
+        return true;
+    case T::kTagColumnIncrement:
+        mGenerateIncrement = finiteNumber();
+        return true;
+    case T::kTagColumnShowLiveReadout:
+    {
+        SetShowLiveReadout(flag());
+        GApplicationBrain* brain = GetAppBrain();
+        GDocument* document = brain ? brain->GetDocument() : nullptr;
+        if (GUtils::Assert(document != nullptr, __FILE__, "GColumn::ProcessTag", __LINE__))
+            document->SetNoLiveReadoutSettings(false);
+        return true;
+    }
+    case T::kTagGaugetonCalcEquation:
+        mGaugetonCalcEquation = content();
+        return true;
+    case T::kTagColumnGeoRole:
+        mGeoRole = GGeoDataUtils::GetGeoRoleFromCode(content());
+        return true;
+    case T::kTagColumnGeoDisplay:
+        SetGeoDisplay(GGeoDataUtils::GetGeoDisplayFromCode(content()));
+        return true;
+    case T::kTagColumnCells:
+        ReadCells(content());
+        return true;
+    default:
+        return GQZTData::ProcessTag(reader, tag);
+    }
+}
+
+void GColumn::ReadCells(const std::wstring& content)
+{
+    const bool numberColumn = mDataType != 4;
+    const std::wstring notANumber = GTextUtils::GetStringByKey(L"ZUZI_NOT_A_NUMBER");
+    // A number cell's content that stands for a missing number: nothing (a
+    // valid missing number is written so), a "#" mark, or the not-a-number
+    // text that struck-out missing numbers are written with.
+    auto isMissingNumber = [&](std::wstring_view text)
+    { return text.empty() || text[0] == L'#' || (!notANumber.empty() && text == notANumber); };
+
+    std::uint32_t pendingBlanks = 0;
+    std::wstring line;
+    const wchar_t* p = content.data();
+    const wchar_t* const end = p + content.size();
+    while (p != end)
+    {
+        // Runs of line breaks separate like one; empty lines are passed over.
+        while (p != end && IsLineBreak(*p))
+            ++p;
+        if (p == end)
+            break;
+        const wchar_t* lineEnd = p;
+        while (lineEnd != end && !IsLineBreak(*lineEnd))
+            ++lineEnd;
+        const std::wstring_view text(p, static_cast<std::size_t>(lineEnd - p));
+        p = lineEnd;
+
+        GCell cell(kNaN, GCell::kValid, GCell::kNumber);
+        if (text.find(L'Z') != std::wstring_view::npos)
+        {
+            const wchar_t* q = text.data() + 1;
+            const wchar_t* const textEnd = text.data() + text.size();
+            std::int32_t state = 0;
+            std::int32_t kind = 0;
+            // As a stream reads them: a failed state leaves the kind unread.
+            if (ReadLineInteger(q, textEnd, state))
+                ReadLineInteger(q, textEnd, kind);
+            const std::size_t colon = text.find(L':');
+            const std::wstring_view cellText =
+                colon == std::wstring_view::npos ? text : text.substr(colon + 1);
+            if (kind != GCell::kText && isMissingNumber(cellText))
+                cell.value = kNaN;
+            else if (numberColumn && kind != GCell::kText)
+            {
+                line.assign(cellText);
+                const double value = GTextUtils::ConvertStringToNumber(line);
+                if (std::isfinite(value))
+                {
+                    cell.value = value;
+                    UpdateAutomaticPrecision(value);
+                }
+                else
+                {
+                    cell = GCell(0.0, GCell::kValid, GCell::kText, UnescapeCellText(cellText));
+                }
+            }
+            else
+                cell = GCell(0.0, GCell::kValid, GCell::kText, UnescapeCellText(cellText));
+            cell.state = state;
+        }
+        else
+        {
+            line.assign(text);
+            double value = kNaN;
+            GTextUtils::ParseNumberText(line, &value);
+            cell.value = value;
+            UpdateAutomaticPrecision(value);
+        }
+
+        if (cell.state == GCell::kBlank)
+        {
+            ++pendingBlanks;
+            continue;
+        }
+        if (pendingBlanks != 0)
+        {
+            // Blanks before a cell come back as missing numbers.
+            AppendEmptyCells(pendingBlanks);
+            pendingBlanks = 0;
+        }
+        AppendCell(cell);
+    }
+    GMessenger::PostMessageToObject(mDataSourceID, 504, "GColumn::ReadCells", __FILE__, __LINE__);
+}

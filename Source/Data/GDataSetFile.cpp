@@ -1,0 +1,142 @@
+// GDataSet: the DataSet block of documents, undo records and clipboard data.
+#include "GDataSet.h"
+
+#include "GColumn.h"
+#include "GDataWorld.h"
+#include "GFileIO.h"
+#include "GFunctionModel.h"
+#include "GTextUtils.h"
+
+namespace
+{
+void WriteTag(std::wostream& stream, int tag, const std::wstring& content)
+{
+    GFileIO::WriteStartTag(stream, tag, false);
+    stream << content;
+    GFileIO::WriteEndTag(stream, tag, false);
+}
+
+void WriteFlag(std::wostream& stream, int tag, bool flag)
+{
+    WriteTag(stream, tag, flag ? L"1" : L"0");
+}
+
+// Lowers an object's broadcast count for the scope.
+class StSuspendedBroadcasts
+{
+public:
+    explicit StSuspendedBroadcasts(GStdObject& object) : mObject(object) { mObject.SuspendBroadcasts(); }
+    ~StSuspendedBroadcasts() { mObject.SetBroadcastCount(mObject.GetBroadcastCount() + 1); }
+    StSuspendedBroadcasts(const StSuspendedBroadcasts&) = delete;
+    StSuspendedBroadcasts& operator=(const StSuspendedBroadcasts&) = delete;
+
+private:
+    GStdObject& mObject;
+};
+} // namespace
+
+void GDataSet::WriteToXDUDStream(std::wostream& stream)
+{
+    if (!IsWriteOn())
+        return;
+    using T = GFileIO::ETag;
+    GFileIO::WriteStartTag(stream, T::kTagDataSet, true);
+    GStdObject::WriteToXDUDStream(stream);
+    WriteTag(stream, T::kTagDataSetName, GTextUtils::EscapeCharacters(mName, true));
+    WriteTag(stream, T::kTagDataSetComments, GTextUtils::EscapeCharacters(mComments, true));
+    WriteTag(stream, T::kTagDataSetSourceName, mSourceName);
+    WriteFlag(stream, T::kTagDataSetShowInDataBrowser, mShowInDataBrowser);
+    WriteFlag(stream, T::kTagDataSetHistogram, mHistogram);
+    WriteFlag(stream, T::kTagDataSetFFT, mFFT);
+    WriteFlag(stream, T::kTagDataSetLatest, mLatest);
+    WriteFlag(stream, T::kTagDataSetAutoCreated, mAutoCreated);
+    WriteFlag(stream, T::kTagDataSetStoredRun, mStoredRun);
+    WriteFlag(stream, T::kTagDataSetPrediction, mPrediction);
+    WriteFlag(stream, T::kTagDataSetVideoAnalysis, mVideoAnalysis);
+    WriteFlag(stream, T::kTagDataSetGraphMatch, mGraphMatch);
+    MessageToAllChildren(551, &stream, true);
+    GFileIO::WriteEndTag(stream, T::kTagDataSet, true);
+}
+
+bool GDataSet::ProcessTag(GFileIO& reader, int tag)
+{
+    StSuspendedBroadcasts quiet(*this);
+    using T = GFileIO::ETag;
+    auto flag = [&] { return GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag)) == 1; };
+
+    switch (tag)
+    {
+    case T::kTagDataColumn:
+    {
+        auto* column = new GColumn(this);
+        {
+            StSuspendedBroadcasts quietColumn(*column);
+            // Automatic precision is on only when the document says so.
+            column->SetAutomaticDecimal(false);
+            column->DeleteRows(0, static_cast<std::uint32_t>(-1));
+            column->ReadFromFile(reader);
+            // A stored colour and point style stay: no colour is chosen.
+            AddDataObject(column, false);
+        }
+        return true;
+    }
+    case T::kTagFunctionModel:
+    {
+        auto* model = new GFunctionModel(this);
+        {
+            StSuspendedBroadcasts quietModel(*model);
+            model->ReadFromFile(reader);
+            AddNewFunctionModel(model, false);
+        }
+        return true;
+    }
+    case T::kTagDataSetName:
+    {
+        // Older documents stored "&" as "&amp;"; that goes before the escapes,
+        // so that an escaped "&" followed by "amp;" stays as written.
+        std::wstring name = reader.GetTagContent(tag);
+        GTextUtils::ReplaceAllInPlace(name, L"&amp;", L"&");
+        name = GTextUtils::UnescapeCharacters(name);
+        if (auto* world = dynamic_cast<GDataWorld*>(GetObjectPtrFromID(6)))
+            name = world->MakeUniqueDataSetName(name);
+        SetName(name);
+        return true;
+    }
+    case T::kTagDataSetComments:
+        mComments =
+            GTextUtils::OSConvertLineEndings(GTextUtils::UnescapeCharacters(reader.GetTagContent(tag)));
+        return true;
+    case T::kTagDataSetSourceName:
+        mSourceName = reader.GetTagContent(tag);
+        return true;
+    case T::kTagDataSetShowInDataBrowser:
+        mShowInDataBrowser = flag();
+        return true;
+    case T::kTagDataSetHistogram:
+        mHistogram = flag();
+        return true;
+    case T::kTagDataSetFFT:
+        mFFT = flag();
+        return true;
+    case T::kTagDataSetLatest:
+        mLatest = flag();
+        return true;
+    case T::kTagDataSetAutoCreated:
+        mAutoCreated = flag();
+        return true;
+    case T::kTagDataSetStoredRun:
+        mStoredRun = flag();
+        return true;
+    case T::kTagDataSetPrediction:
+        mPrediction = flag();
+        return true;
+    case T::kTagDataSetVideoAnalysis:
+        mVideoAnalysis = flag();
+        return true;
+    case T::kTagDataSetGraphMatch:
+        mGraphMatch = flag();
+        return true;
+    default:
+        return GStdObject::ProcessTag(reader, tag);
+    }
+}

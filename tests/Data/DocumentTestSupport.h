@@ -1,0 +1,137 @@
+// Helpers of the document-format tests of data objects: a data world with a
+// document, writing objects as a save does, reading blocks back, golden
+// files, a user with a decimal comma and a fixed object-ID counter.
+#pragma once
+
+#include "DataTestSupport.h"
+
+#include "GDocument.h"
+#include "GFileIO.h"
+#include "GFileNumberFacet.h"
+#include "GFileRef.h"
+#include "GPreferences.h"
+#include "GQZTStream.h"
+#include "GTextUtils.h"
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <locale>
+#include <sstream>
+#include <string>
+
+// Writes what the stream writer writes, in the file locale with the
+// precision a save sets.
+template <typename Writer> std::wstring WriteToText(Writer write, int precision = 12)
+{
+    std::wostringstream stream;
+    stream.imbue(GFileNumberFacet::GetFileLocale());
+    stream.precision(precision);
+    GFileIO::sNestingDepth = 0;
+    write(stream);
+    return stream.str();
+}
+
+// The bytes of a file written through the document stream (plain or gzip).
+template <typename Writer>
+std::string WriteToFile(const TestFolder& folder, Writer write, bool compress = false)
+{
+    GFileRef ref(folder.Wide("document.tvrk"), 0);
+    EXPECT_TRUE(ref.OSOpenFStream(GFileRef::kOut, compress));
+    ref.GetStream()->precision(12);
+    GFileIO::sNestingDepth = 0;
+    write(*ref.GetStream());
+    EXPECT_TRUE(ref.CloseFStream());
+    return TestFolder::ReadBytes(folder.Path() / "document.tvrk");
+}
+
+// The stored golden file; with DUNMAR_UPDATE_GOLDEN set it is written anew
+// from the bytes given (and the test fails, to have it looked at).
+inline void ExpectGolden(const std::string& name, const std::string& bytes)
+{
+    const char* root = std::getenv("DUNMAR_SOURCE_DIR");
+    const std::string path = std::string(root ? root : ".") + "/tests/Data/data/" + name;
+    if (std::getenv("DUNMAR_UPDATE_GOLDEN"))
+    {
+        std::ofstream(path, std::ios::binary) << bytes;
+        ADD_FAILURE() << "wrote " << path;
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    const std::string golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(golden, bytes);
+}
+
+// A user whose numbers have a decimal comma and digit grouping, in the C++
+// global locale and in the preferences' number locale.
+class ScopedCommaUser
+{
+public:
+    explicit ScopedCommaUser(GPreferences& prefs)
+        : mPrefs(prefs), mOldGlobal(std::locale::global(std::locale(std::locale::classic(), new CommaPunct))),
+          mOldNumberLocale(prefs.mNumberLocale)
+    {
+        mPrefs.mNumberLocale = std::locale(std::locale::classic(), new CommaPunct);
+        mPrefs.UpdateDecimalPoint();
+    }
+    ~ScopedCommaUser()
+    {
+        std::locale::global(mOldGlobal);
+        mPrefs.mNumberLocale = mOldNumberLocale;
+        mPrefs.UpdateDecimalPoint();
+    }
+    ScopedCommaUser(const ScopedCommaUser&) = delete;
+    ScopedCommaUser& operator=(const ScopedCommaUser&) = delete;
+
+private:
+    class CommaPunct : public std::numpunct<wchar_t>
+    {
+    protected:
+        wchar_t do_decimal_point() const override { return L','; }
+        wchar_t do_thousands_sep() const override { return L'.'; }
+        std::string do_grouping() const override { return "\3"; }
+    };
+    GPreferences& mPrefs;
+    std::locale mOldGlobal;
+    std::locale mOldNumberLocale;
+};
+
+// Sets the counter from which new objects take their IDs, so that golden
+// files do not depend on the objects made before.
+class ScopedIDCounter : private GStdObject
+{
+public:
+    static void Set(int value) { sNextObjectID = value; }
+};
+
+// A data world with one data set and a document (object 5), which columns
+// consult while they are written and read.
+class DocumentTest : public DataWorldTest
+{
+protected:
+    DocumentTest()
+    {
+        mDocument = new GDocument(false);
+        mBrain.InsertObject(mDocument, 0, false);
+    }
+
+    // Reads one block whose start tag opens the text into a new column of
+    // the data set, as the data set does: the rows the constructor made go
+    // first.
+    GColumn* ReadColumn(const std::wstring& text)
+    {
+        std::wistringstream stream(text);
+        GFileIO reader(stream, 0, L"test");
+        EXPECT_EQ(GFileIO::kTagDataColumn, reader.GetNextTag());
+        GColumn* column = NewColumn(L"Read");
+        column->DeleteRows(0, static_cast<std::uint32_t>(-1));
+        column->ReadFromFile(reader);
+        EXPECT_FALSE(reader.HasReadError());
+        return column;
+    }
+
+    GDocument* mDocument;
+};
