@@ -12,6 +12,8 @@
 #include "GFileIO.h"
 #include "GUtils.h"
 
+#include "AssertionTesting.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -155,26 +157,3 @@ protected:
     GDataSet* mDataSet;
     Listener mListener;
 };
-
-// Expects the statement to fail an internal check of the named function. The
-// check ends the process, so the statement runs in a child process, where the
-// failed assertion throws and the child tells so by its exit code.
-#define EXPECT_ASSERTION(statement, function)                                                                \
-    do                                                                                                       \
-    {                                                                                                        \
-        GTEST_FLAG_SET(death_test_style, "threadsafe");                                                      \
-        EXPECT_EXIT(                                                                                         \
-            {                                                                                                \
-                GUtils::SetAssertThrows(true);                                                               \
-                try                                                                                          \
-                {                                                                                            \
-                    statement;                                                                               \
-                }                                                                                            \
-                catch (const CAssertException&)                                                              \
-                {                                                                                            \
-                    std::_Exit(3);                                                                           \
-                }                                                                                            \
-                std::_Exit(0);                                                                               \
-            },                                                                                               \
-            ::testing::ExitedWithCode(3), "internal error in " function);                                    \
-    } while (0)

@@ -4,6 +4,8 @@
 #include "GStdObject.h"
 #include "ObjectTreeDoubles.h"
 
+#include "AssertionTesting.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -52,25 +54,6 @@ struct Tree
     Probe *a, *a1, *a1x, *a2, *b, *b1, *c;
 };
 
-#define EXPECT_ASSERTION(statement, function)                                                                \
-    do                                                                                                       \
-    {                                                                                                        \
-        GTEST_FLAG_SET(death_test_style, "threadsafe");                                                      \
-        EXPECT_EXIT(                                                                                         \
-            {                                                                                                \
-                GUtils::SetAssertThrows(true);                                                               \
-                try                                                                                          \
-                {                                                                                            \
-                    statement;                                                                               \
-                }                                                                                            \
-                catch (const CAssertException&)                                                              \
-                {                                                                                            \
-                    std::_Exit(3);                                                                           \
-                }                                                                                            \
-                std::_Exit(0);                                                                               \
-            },                                                                                               \
-            ::testing::ExitedWithCode(3), "internal error in " function);                                    \
-    } while (false)
 } // namespace
 
 // --- Linking ---

@@ -16,6 +16,8 @@
 #include "ScopedHives.h"
 #include "numpunctNO_COMMAS.h"
 
+#include "AssertionTesting.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -106,25 +108,6 @@ private:
 };
 
 } // namespace
-
-// A failed assertion is fatal; with the throw switch on it throws instead, but
-// only once in a process: each check runs in a process of its own.
-#define EXPECT_ASSERTS(statement)                                                                            \
-    EXPECT_EXIT(                                                                                             \
-        {                                                                                                    \
-            GUtils::SetAssertThrows(true);                                                                   \
-            try                                                                                              \
-            {                                                                                                \
-                statement;                                                                                   \
-            }                                                                                                \
-            catch (const CAssertException&)                                                                  \
-            {                                                                                                \
-                std::fflush(nullptr);                                                                        \
-                std::_Exit(3);                                                                               \
-            }                                                                                                \
-            std::_Exit(0);                                                                                   \
-        },                                                                                                   \
-        ::testing::ExitedWithCode(3), "")
 
 TEST_F(PreferencesTest, EveryRowHasItsKeyAndDefault)
 {
@@ -511,10 +494,10 @@ TEST_F(PreferencesTest, TypesWithoutAConversionAreInternalErrors)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     GPreferences prefs;
     int value = 0;
-    EXPECT_ASSERTS(prefs.ReadPreference(L"Key", &value, 7, nullptr));
-    EXPECT_ASSERTS(prefs.WritePreference(L"Key", &value, 7));
-    EXPECT_ASSERTS(prefs.ReadPreference(L"Key", &value, 21, nullptr));
-    EXPECT_ASSERTS(prefs.WritePreference(L"Key", &value, 21));
+    EXPECT_ASSERTION(prefs.ReadPreference(L"Key", &value, 7, nullptr), "");
+    EXPECT_ASSERTION(prefs.WritePreference(L"Key", &value, 7), "");
+    EXPECT_ASSERTION(prefs.ReadPreference(L"Key", &value, 21, nullptr), "");
+    EXPECT_ASSERTION(prefs.WritePreference(L"Key", &value, 21), "");
 }
 
 TEST_F(PreferencesTest, NumbersAreStoredWithAPeriodAndReadWithEither)
@@ -850,9 +833,9 @@ TEST_F(PreferencesTest, TheDocumentsFolderIsTheUsersOwn)
 TEST_F(PreferencesTest, WritingNeedsTheApplicationBrain)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_ASSERTS(mBrain.reset(); GPreferences::OSWritePreference(0, L"LargeText", L"1"));
-    EXPECT_ASSERTS(GPreferences::OSGetDefaultOpenFolder(nullptr));
-    EXPECT_ASSERTS(GPreferences::OSGetDefaultStartupFileRef(nullptr));
+    EXPECT_ASSERTION(mBrain.reset(); GPreferences::OSWritePreference(0, L"LargeText", L"1"), "");
+    EXPECT_ASSERTION(GPreferences::OSGetDefaultOpenFolder(nullptr), "");
+    EXPECT_ASSERTION(GPreferences::OSGetDefaultStartupFileRef(nullptr), "");
 }
 
 TEST_F(PreferencesTest, TheBrainReadsThePreferencesAndWritesThemOnQuit)

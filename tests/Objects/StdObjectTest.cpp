@@ -9,6 +9,8 @@
 #include "GTextUtils.h"
 #include "ObjectTreeDoubles.h"
 
+#include "AssertionTesting.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -81,27 +83,6 @@ bool FirstIDsOfARunAreAsExpected()
     return ok;
 }
 
-// Runs the statement in a child process, which tells by its exit code
-// whether an assertion failed in the named function.
-#define EXPECT_ASSERTION(statement, function)                                                                \
-    do                                                                                                       \
-    {                                                                                                        \
-        GTEST_FLAG_SET(death_test_style, "threadsafe");                                                      \
-        EXPECT_EXIT(                                                                                         \
-            {                                                                                                \
-                GUtils::SetAssertThrows(true);                                                               \
-                try                                                                                          \
-                {                                                                                            \
-                    statement;                                                                               \
-                }                                                                                            \
-                catch (const CAssertException&)                                                              \
-                {                                                                                            \
-                    std::_Exit(3);                                                                           \
-                }                                                                                            \
-                std::_Exit(0);                                                                               \
-            },                                                                                               \
-            ::testing::ExitedWithCode(3), "internal error in " function);                                    \
-    } while (false)
 } // namespace
 
 // --- IDs and the registry ---
