@@ -1,6 +1,7 @@
 #include "GApplicationBrain.h"
 
 #include "GDocument.h"
+#include "GFileIO.h"
 #include "GMainWindow.h"
 #include "GMessenger.h"
 #include "GPreferences.h"
@@ -58,6 +59,8 @@ GApplicationBrain::GApplicationBrain() : GStdObject(2, nullptr)
     if (GTextUtils::GetNumberByKey(L"ZUZI_MANUAL_SENSOR_CONFIG", 0) == 1)
         mSensorSetupMode = 1;
     mPreferences->ReadPreferences();
+    // The tag table is complete before any object is read or written.
+    GFileIO::InitTagTypes();
     mPreferences->InitializeNumberLocale();
     mTemporaryObjects = new GTemporaryObjects(this);
 }
