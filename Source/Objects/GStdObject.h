@@ -219,6 +219,8 @@ protected:
     int mBroadcastCount = 0;
 
 private:
+    void MessageToObjectsWithTag(bool tagged, int message, void* data);
+
     // Marks a scope in which a handler that an object calls may delete that
     // object: the destructor clears IsAlive of every guard on it. Guards nest
     // on the main thread's stack.

@@ -389,44 +389,39 @@ int GStdObject::MessageToAllChildren(int message, void* data, bool sendToAll)
 
 int GStdObject::MessageToTaggedObjects(int message, void* data)
 {
-    LifeGuard guard(this);
-    if (mTagged)
-    {
-        Message(message, data);
-        if (!guard.IsAlive())
-            return 0;
-    }
-    const std::vector<int> ids = GetChildIDVector();
-    size_t position = 0;
-    for (int id : ids)
-        if (GStdObject* child = FindChild(id, position))
-        {
-            child->MessageToTaggedObjects(message, data);
-            if (!guard.IsAlive())
-                break;
-        }
+    MessageToObjectsWithTag(true, message, data);
     return 0;
 }
 
 int GStdObject::MessageToUntaggedObjects(int message, void* data)
 {
+    MessageToObjectsWithTag(false, message, data);
+    return 0;
+}
+
+// This object when its tagged flag equals `tagged`, then each child through
+// its own (overridable) tagged or untagged form.
+void GStdObject::MessageToObjectsWithTag(bool tagged, int message, void* data)
+{
     LifeGuard guard(this);
-    if (!mTagged)
+    if (mTagged == tagged)
     {
         Message(message, data);
         if (!guard.IsAlive())
-            return 0;
+            return;
     }
     const std::vector<int> ids = GetChildIDVector();
     size_t position = 0;
     for (int id : ids)
         if (GStdObject* child = FindChild(id, position))
         {
-            child->MessageToUntaggedObjects(message, data);
+            if (tagged)
+                child->MessageToTaggedObjects(message, data);
+            else
+                child->MessageToUntaggedObjects(message, data);
             if (!guard.IsAlive())
                 break;
         }
-    return 0;
 }
 
 // --- Broadcast-to list ---
