@@ -94,6 +94,12 @@ GSourceServer* GApplicationBrain::GetSourceServer() const
     return dynamic_cast<GSourceServer*>(GetTopLevelObject(kSourceServerID));
 }
 
+// No pages exist yet: nothing can be selected.
+GUIObject* GApplicationBrain::GetFirstSelectedObject() const
+{
+    return nullptr;
+}
+
 // No undo stacks exist yet: nothing is recorded.
 void GApplicationBrain::RecordComboUndo(const std::wstring&, bool, bool) {}
 

@@ -11,6 +11,7 @@ class GMainWindow;
 class GPreferences;
 class GSourceServer;
 class GTemporaryObjects;
+class GUIObject;
 class ZIVABrain;
 
 class GApplicationBrain : public GStdObject
@@ -33,6 +34,8 @@ public:
     // The source server (object 13), the owner of every data source; null
     // while it does not exist.
     GSourceServer* GetSourceServer() const;
+    // The first selected object of the current page, null when none is.
+    virtual GUIObject* GetFirstSelectedObject() const;
     // Records one undo step under the title, taken before the change; with
     // includeDataWorld the step holds the data world, with endEdits active
     // in-place edits end first.
