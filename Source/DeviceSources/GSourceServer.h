@@ -17,4 +17,7 @@ public:
     // Appends the source to the children and becomes its parent, unless the
     // source is null or already a child.
     void AddSource(GDataSource* source);
+
+    // Offered to the sources in turn until one answers, then to the base.
+    int Message(int message, void* data) override;
 };
