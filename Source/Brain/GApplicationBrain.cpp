@@ -48,10 +48,10 @@ GPreferences* GetAppPrefs()
 
 ZIVABrain* GetDUDBrain(bool required)
 {
-    // The acquisition controller does not exist yet.
+    ZIVABrain* controller = sAppBrain ? sAppBrain->GetDUDBrainPtr() : nullptr;
     if (required)
-        GUtils::Assert(false, __FILE__, "GetDUDBrain", __LINE__);
-    return nullptr;
+        GUtils::Assert(controller != nullptr, __FILE__, "GetDUDBrain", __LINE__);
+    return controller;
 }
 
 GApplicationBrain::GApplicationBrain() : GStdObject(2, nullptr)

@@ -4,6 +4,8 @@
 
 #include "GStdObject.h"
 
+#include <vector>
+
 class GDataSource;
 
 class GSourceServer : public GStdObject
@@ -20,4 +22,7 @@ public:
 
     // Offered to the sources in turn until one answers, then to the base.
     int Message(int message, void* data) override;
+    // The IDs of the children that are device sources of the type code
+    // (every one for 0), in child order.
+    std::vector<int> GetDUDSourceIDs(int typeFilter) const;
 };
