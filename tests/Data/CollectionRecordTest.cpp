@@ -915,6 +915,8 @@ TEST(CollectionRecordWithoutController, WritesNoDropCountersOrEnhancedTimingAndR
     EXPECT_NE(std::wstring::npos,
               text.find(L"<DUDCollectionDropCounterMode>0</DUDCollectionDropCounterMode>"));
     EXPECT_NE(std::wstring::npos, text.find(L"<DUDCollectionEnhancedTiming>0</DUDCollectionEnhancedTiming>"));
+    // Oversampling off is written as 1.
+    EXPECT_NE(std::wstring::npos, text.find(L"<DUDCollectionOversampling>1</DUDCollectionOversampling>"));
 
     std::wistringstream stream(L"<DUDBrain>\n<DUDAnalogOutWaveForm>3</DUDAnalogOutWaveForm>\n"
                                L"<DUDTriggerChannelNumber>2</DUDTriggerChannelNumber>\n"
