@@ -347,6 +347,8 @@ public:
     void DependentColumnChangedUnits(int changedColumnID, const std::wstring& oldUnits);
     // An events-with-entry column: its match tag holds "EWE".
     bool IsEWEColumn() const;
+    // The row-index column of the selected-events mode: match tag "RowIndex".
+    bool IsRowIndexColumn() const;
 
     // Bytes held by the cells (for reports and benchmarks).
     std::size_t GetCellBytes() const { return mCells.GetBytesUsed(); }

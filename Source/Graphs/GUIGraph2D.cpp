@@ -10,6 +10,15 @@ GUIGraph2D::GUIGraph2D(int type, GStdObject* parent) : GUIGraph(type, parent) {}
 
 GUIGraph2D::~GUIGraph2D() = default;
 
+std::vector<int> GUIGraph2D::GetTraceColumnIDs()
+{
+    std::vector<int> ids;
+    for (const STracePair& pair : mTracePairs)
+        if (std::find(ids.begin(), ids.end(), pair.traceID) == ids.end())
+            ids.push_back(pair.traceID);
+    return ids;
+}
+
 bool GUIGraph2D::IsOnLeftYAxis(int id) const
 {
     const bool plotted = std::any_of(mTracePairs.begin(), mTracePairs.end(),

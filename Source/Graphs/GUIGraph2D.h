@@ -1,5 +1,5 @@
-// A two-dimensional graph: traces of columns against a base (X) column, drawn
-// on an X axis, a left Y axis and an optional right Y axis.
+// A two-dimensional graph on a page: traces, each a Y column drawn against a
+// base (X) column, with an X axis and left and right Y axes.
 #pragma once
 
 #include "GUIGraph.h"
@@ -17,6 +17,8 @@ public:
     const char* GetClassName() const override { return "GUIGraph2D"; }
 
     virtual int GetBaseColumnID() const { return mBaseColumnID; }
+    // The distinct IDs of the columns that the traces plot, in trace order.
+    virtual std::vector<int> GetTraceColumnIDs();
     // Whether each axis maps its values through log10.
     bool GetXLog() const { return mXLog; }
     bool GetYLog() const { return mYLog; }
