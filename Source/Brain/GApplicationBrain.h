@@ -6,6 +6,7 @@
 
 #include <string>
 
+class GDataBrowser;
 class GDocument;
 class GMainWindow;
 class GPreferences;
@@ -37,6 +38,8 @@ public:
     GSourceServer* GetSourceServer() const;
     // The first selected object of the current page, null when none is.
     virtual GUIObject* GetFirstSelectedObject() const;
+    // The data browser (object 8) of the main-window model; null without one.
+    GDataBrowser* GetDataBrowser() const;
     // The replay window (object 9), null while it does not exist.
     GReplayWindow* GetReplayWindow() const;
     // Whether the main window may be redrawn now; drawing in bursts faster

@@ -5,6 +5,7 @@
 #include <string>
 
 struct SGAppErrorDlgOptions;
+struct SSortDataSetOptions;
 
 namespace GDialogs
 {
@@ -13,6 +14,12 @@ namespace GDialogs
 // Called from another thread, the dialog is handed to the main thread; it is
 // skipped (false) when no user-interface thread can take it.
 bool DoAppErrorDlg(SGAppErrorDlgOptions* options);
+
+// --- Data dialogs ---
+// Runs the modal sort dialog (title ZUZI_SORT with the data set's name, one
+// button per column name, ascending or descending); true on OK, the record
+// then holding the chosen column name and order.
+bool DoSortDataSetDlg(SSortDataSetOptions& options);
 
 // --- Platform bridge ---
 // Opens a web address or a file with the desktop's opener.

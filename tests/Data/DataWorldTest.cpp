@@ -150,6 +150,8 @@ protected:
     RecordingDataSet* mLast;
 };
 
+// Sorting (70) and clearing all data (72) change the data sets: their own
+// tests send those messages.
 TEST_F(WorldMessages, CommandsAreHandledByTheWorld)
 {
     std::vector<int> ids = {mFirst->GetID()};
@@ -169,9 +171,7 @@ TEST_F(WorldMessages, CommandsAreHandledByTheWorld)
         {64, nullptr, 0, false},
         {65, &id, 0, false},
         {66, &ids, 0, false},
-        {70, &id, 0, false},
         {71, &id, 0, false},
-        {72, nullptr, 0, false},
         {194, nullptr, 0, false},
         {195, nullptr, 0, false},
         {564, nullptr, 0, false},
