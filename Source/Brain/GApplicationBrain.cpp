@@ -5,6 +5,7 @@
 #include "GMainWindow.h"
 #include "GMessenger.h"
 #include "GPreferences.h"
+#include "GReplayWindow.h"
 #include "GSourceServer.h"
 #include "GTemporaryObjects.h"
 #include "GTextUtils.h"
@@ -19,6 +20,7 @@ const int kAcquisitionControllerID = 4;
 const int kDocumentID = 5;
 const int kDataWorldID = 6;
 const int kMainWindowID = 7;
+const int kReplayWindowID = 9;
 const int kSourceServerID = 13;
 const int kTemporaryObjectsID = 14;
 
@@ -92,6 +94,11 @@ void GApplicationBrain::ClearUndoAndRedo()
 GSourceServer* GApplicationBrain::GetSourceServer() const
 {
     return dynamic_cast<GSourceServer*>(GetTopLevelObject(kSourceServerID));
+}
+
+GReplayWindow* GApplicationBrain::GetReplayWindow() const
+{
+    return dynamic_cast<GReplayWindow*>(GetTopLevelObject(kReplayWindowID));
 }
 
 // No undo stacks exist yet: nothing is recorded.

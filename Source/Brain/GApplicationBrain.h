@@ -9,6 +9,7 @@
 class GDocument;
 class GMainWindow;
 class GPreferences;
+class GReplayWindow;
 class GSourceServer;
 class GTemporaryObjects;
 class ZIVABrain;
@@ -33,6 +34,11 @@ public:
     // The source server (object 13), the owner of every data source; null
     // while it does not exist.
     GSourceServer* GetSourceServer() const;
+    // The replay window (object 9), null while it does not exist.
+    GReplayWindow* GetReplayWindow() const;
+    // Whether the main window may be redrawn now; drawing in bursts faster
+    // than the window can show them only holds the program up.
+    virtual bool OSCanUpdateUI();
     // The acquisition controller, null while there is none. Not owned: whoever
     // sets it keeps it alive until it is set to another or to null.
     ZIVABrain* GetDUDBrainPtr() const { return mDUDBrain; }

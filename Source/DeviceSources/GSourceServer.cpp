@@ -15,6 +15,14 @@ void GSourceServer::AddSource(GDataSource* source)
     InsertObject(source, 0, false);
 }
 
+// The text import requests come with the text import source.
+int GSourceServer::Message(int message, void* data)
+{
+    if (const int answer = MessageToAllChildren(message, data, false); answer != 0)
+        return answer;
+    return GStdObject::Message(message, data);
+}
+
 std::vector<int> GSourceServer::GetDUDSourceIDs(int typeFilter) const
 {
     std::vector<int> ids;

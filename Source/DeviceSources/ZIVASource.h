@@ -3,9 +3,9 @@
 // what the data model and the acquisition controller ask of it exists so far.
 #pragma once
 
-#include "GDataSource.h"
+#include "GDeviceIOSource.h"
 
-class ZIVASource : public GDataSource
+class ZIVASource : public GDeviceIOSource
 {
 public:
     // Device sources have the type codes 32 to 46.

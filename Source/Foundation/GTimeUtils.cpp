@@ -4,6 +4,7 @@
 #include "GUtils.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -49,9 +50,23 @@ void ReplaceIn(std::wstring& text, const wchar_t* placeholderKey, const std::wst
 {
     GTextUtils::ReplaceAllInPlace(text, Text(placeholderKey), replacement);
 }
+
+std::atomic<GTimeUtils::MillisecondClock> sMillisecondClock{nullptr};
 } // namespace
 
 // --- Clocks ---
+
+uint32_t GTimeUtils::GetMilliseconds()
+{
+    if (MillisecondClock clock = sMillisecondClock.load())
+        return clock();
+    return OSGetMilliseconds();
+}
+
+void GTimeUtils::SetMillisecondClock(MillisecondClock clock)
+{
+    sMillisecondClock.store(clock);
+}
 
 std::tm GTimeUtils::GetLocalTime(int64_t time)
 {

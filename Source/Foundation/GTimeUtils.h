@@ -19,6 +19,10 @@ public:
     // --- Clocks ---
     // Millisecond tick of a monotonic clock; wraps after 2^32 ms. Any thread.
     static uint32_t GetMilliseconds();
+    // Tests step the tick by hand: while a clock is set, GetMilliseconds
+    // answers it; null brings the real tick back.
+    using MillisecondClock = uint32_t (*)();
+    static void SetMillisecondClock(MillisecondClock clock);
     static int64_t GetSecondsSince1970();
     // Processor time used by the process. Any thread.
     static double GetProcessorSeconds();
@@ -75,6 +79,8 @@ public:
     static std::wstring FormatBuildDate(const std::wstring& text);
 
     // --- Platform ---
+    // The real millisecond tick.
+    static uint32_t OSGetMilliseconds();
     // Local fields of a calendar time; false when it is out of range.
     static bool OSGetLocalTime(int64_t time, std::tm* fields);
     // The calendar time of local fields, out-of-range fields carried into the

@@ -7,6 +7,7 @@
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "GUtils.h"
+#include "ScopedFakeClock.h"
 #include "ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,22 @@ TEST_F(TimeUtilsTest, ClocksCountFromTheirOwnOrigins)
     const double used = GTimeUtils::GetProcessorSeconds() - start;
     EXPECT_GT(used, 0.02);
     EXPECT_LT(used, 5.0);
+}
+
+TEST_F(TimeUtilsTest, AFakeMillisecondClockStandsInForTheTickWhileItLives)
+{
+    {
+        ScopedFakeClock clock(0xFFFFFFF0u);
+        EXPECT_EQ(0xFFFFFFF0u, GTimeUtils::GetMilliseconds());
+        clock.Advance(0x20);
+        EXPECT_EQ(0x10u, GTimeUtils::GetMilliseconds()); // wraps like the real tick
+        clock.Set(7);
+        EXPECT_EQ(7u, GTimeUtils::GetMilliseconds());
+    }
+    // The real tick is back: it moves on its own.
+    const uint32_t tick = GTimeUtils::GetMilliseconds();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GE(GTimeUtils::GetMilliseconds() - tick, 15u);
 }
 
 TEST_F(TimeUtilsTest, CurrentTimeTextsAndTimeZone)
