@@ -1,19 +1,23 @@
 // The FFT and histogram kernels, which the FFT and histogram sources run again
-// on every collected batch:
-// - the amplitude spectrum of 1e5 and 1e6 samples with the FFT graph's
-//   default options (trend removed, Hann window), beside FFTW's transform of
-//   the same real samples (an estimate plan) measured in the same run; the
-//   limit is three times FFTW's time (fftw_ratio_limit);
-// - the histogram of 1e7 values in 20 and in 20,000 bins, beside one plain
-//   pass over the same values (a sum, the memory speed); the limit is a few
-//   such passes (memory_pass_limit).
-// Without FFTW (libfftw3-dev, installed by scripts/setup --bench) its side is
-// skipped with a message.
+// over whole columns on every collected batch.
+// - BM_Spectrum: the amplitude spectrum of 1e5 and 1e6 samples with the FFT
+//   graph's default options (trend removed, Hann window) into the caller's
+//   vectors, and in the same iterations FFTW's transform of the same real
+//   samples (an estimate plan made beforehand); fftw_ratio is our time over
+//   FFTW's, fftw_ratio_limit the limit. Without FFTW (libfftw3-dev, installed
+//   by scripts/setup --bench) its side is left out with a label saying so.
+// - BM_SpectrumDriver: GMathEngine::fft, the same work returning new vectors.
+// - BM_Transform: the complex transform alone, in place.
+// - BM_Histogram: 1e7 values in 20 and in 20,000 bins, and in the same
+//   iterations one plain pass over the values (a sum); memory_passes is the
+//   histogram's time in such passes (it makes two: the extremes, then the
+//   counting).
 #include "GMathEngine.h"
 #include "GNumericalMethods.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
@@ -26,6 +30,13 @@
 
 namespace
 {
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from)
+{
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
 // A 1 kHz collection of a 50 Hz sine on a drift, with noise.
 void Samples(std::int64_t count, std::vector<double>& x, std::vector<double>& y)
 {
@@ -40,21 +51,50 @@ void Samples(std::int64_t count, std::vector<double>& x, std::vector<double>& y)
     }
 }
 
-void BM_SpectrumOurs(benchmark::State& state)
+void BM_Spectrum(benchmark::State& state)
 {
     std::vector<double> x, y;
     Samples(state.range(0), x, y);
     std::vector<double> frequencies, amplitudes;
+#if DUNMAR_HAVE_FFTW
+    const int n = static_cast<int>(y.size());
+    double* in = fftw_alloc_real(y.size());
+    fftw_complex* out = fftw_alloc_complex(y.size() / 2 + 1);
+    fftw_plan plan = fftw_plan_dft_r2c_1d(n, in, out, FFTW_ESTIMATE);
+    std::copy(y.begin(), y.end(), in);
+#endif
+    double ours = 0;
+    double theirs = 0;
     for (auto _ : state)
     {
+        const Clock::time_point start = Clock::now();
         GNumericalMethods::FFT(3, x, y, frequencies, amplitudes);
         benchmark::DoNotOptimize(amplitudes.data());
+        ours += Seconds(start);
+#if DUNMAR_HAVE_FFTW
+        const Clock::time_point fftwStart = Clock::now();
+        fftw_execute(plan);
+        benchmark::DoNotOptimize(out);
+        theirs += Seconds(fftwStart);
+#endif
     }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = 1000 * ours / iterations;
+#if DUNMAR_HAVE_FFTW
+    fftw_destroy_plan(plan);
+    fftw_free(in);
+    fftw_free(out);
+    state.counters["fftw_ms"] = 1000 * theirs / iterations;
+    state.counters["fftw_ratio"] = ours / theirs;
+    state.counters["fftw_ratio_limit"] = 3;
+#else
+    (void)theirs;
+    state.SetLabel("FFTW is not installed (scripts/setup --bench installs libfftw3-dev): our side only");
+#endif
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_SpectrumOurs)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Spectrum)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The driver returns new vectors each time: the same work plus making them.
 void BM_SpectrumDriver(benchmark::State& state)
 {
     std::vector<double> x, y;
@@ -68,30 +108,16 @@ void BM_SpectrumDriver(benchmark::State& state)
 }
 BENCHMARK(BM_SpectrumDriver)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-void BM_SpectrumFFTW(benchmark::State& state)
+void BM_Transform(benchmark::State& state)
 {
-#if DUNMAR_HAVE_FFTW
-    std::vector<double> x, y;
-    Samples(state.range(0), x, y);
-    const int n = static_cast<int>(y.size());
-    double* in = fftw_alloc_real(y.size());
-    fftw_complex* out = fftw_alloc_complex(y.size() / 2 + 1);
-    fftw_plan plan = fftw_plan_dft_r2c_1d(n, in, out, FFTW_ESTIMATE);
-    std::copy(y.begin(), y.end(), in);
+    std::vector<double> data(2 * static_cast<std::size_t>(state.range(0)), 1.0);
     for (auto _ : state)
     {
-        fftw_execute(plan);
-        benchmark::DoNotOptimize(out);
+        GNumericalMethods::FourierTransform(data.data(), static_cast<unsigned>(state.range(0)));
+        benchmark::DoNotOptimize(data.data());
     }
-    fftw_destroy_plan(plan);
-    fftw_free(in);
-    fftw_free(out);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-#else
-    state.SkipWithError("FFTW is not installed (scripts/setup --bench installs libfftw3-dev)");
-#endif
 }
-BENCHMARK(BM_SpectrumFFTW)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Transform)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 std::vector<double> Values(std::size_t count)
 {
@@ -108,38 +134,24 @@ void BM_Histogram(benchmark::State& state)
     const std::vector<double> values = Values(10000000);
     // 20 or 20,000 bins over the +-5 sigma of the values.
     const double width = 50.0 / static_cast<double>(state.range(0));
+    double histogram = 0;
+    double pass = 0;
     for (auto _ : state)
     {
+        const Clock::time_point start = Clock::now();
         auto result = GMathEngine::histogram(width, 0.0, values);
         benchmark::DoNotOptimize(result.second.data());
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
-}
-BENCHMARK(BM_Histogram)->Arg(20)->Arg(20000)->Unit(benchmark::kMillisecond);
-
-void BM_MemoryPass(benchmark::State& state)
-{
-    const std::vector<double> values = Values(10000000);
-    for (auto _ : state)
-    {
+        histogram += Seconds(start);
+        const Clock::time_point passStart = Clock::now();
         double sum = std::accumulate(values.begin(), values.end(), 0.0);
         benchmark::DoNotOptimize(sum);
+        pass += Seconds(passStart);
     }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["histogram_ms"] = 1000 * histogram / iterations;
+    state.counters["pass_ms"] = 1000 * pass / iterations;
+    state.counters["memory_passes"] = histogram / pass;
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
 }
-BENCHMARK(BM_MemoryPass)->Unit(benchmark::kMillisecond);
-} // namespace
-
-namespace
-{
-void BM_Transform(benchmark::State& state)
-{
-    std::vector<double> data(2 * static_cast<std::size_t>(state.range(0)), 1.0);
-    for (auto _ : state)
-    {
-        GNumericalMethods::FourierTransform(data.data(), static_cast<unsigned>(state.range(0)));
-        benchmark::DoNotOptimize(data.data());
-    }
-}
-BENCHMARK(BM_Transform)->Arg(1 << 12)->Arg(1 << 13)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Histogram)->Arg(20)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -89,19 +90,23 @@ public:
         s = h[0] * mLowSin[l] + h[1] * mLowCos[l];
     }
     SFourierRoots View() const { return {mHigh.data(), mLowCos.data(), mLowSin.data(), mShift, mMask}; }
-    // Each of values[e], e below count, times a + b cos(2 pi e / m).
-    void ScaleByCosines(double* values, std::size_t count, double a, double b) const
+    // Each of values[k], k below count, times a + b cos(2 pi (first + k) / m).
+    void ScaleByCosines(double* values, std::size_t first, std::size_t count, double a, double b) const
     {
         const double* lowCos = mLowCos.data();
         const double* lowSin = mLowSin.data();
-        for (std::size_t first = 0; first < count; first += mLowCount)
+        const std::size_t end = first + count;
+        for (std::size_t e = first; e < end;)
         {
-            const double hc = mHigh[2 * (first >> mShift)];
-            const double hs = mHigh[2 * (first >> mShift) + 1];
-            double* v = values + first;
-            const std::size_t end = std::min(mLowCount, count - first);
-            for (std::size_t l = 0; l < end; ++l)
-                v[l] *= a + b * (hc * lowCos[l] - hs * lowSin[l]);
+            // One entry of the high table at a time.
+            const double hc = mHigh[2 * (e >> mShift)];
+            const double hs = mHigh[2 * (e >> mShift) + 1];
+            const std::size_t low = e & mMask;
+            const std::size_t run = std::min(mLowCount - low, end - e);
+            double* v = values + (e - first);
+            for (std::size_t l = 0; l < run; ++l)
+                v[l] *= a + b * (hc * lowCos[low + l] - hs * lowSin[low + l]);
+            e += run;
         }
     }
 
@@ -176,12 +181,6 @@ private:
     void* mData = nullptr;
     std::size_t mBytes = 0;
 };
-
-std::vector<double>& SamplesWorkspace()
-{
-    thread_local std::vector<double> samples;
-    return samples;
-}
 
 Workspace& InputWorkspace()
 {
@@ -305,17 +304,98 @@ void RealAmplitudes(const SFourierLayout& layout, double* in, std::size_t count,
     Kernels().amplitudes(layout, z, rowRoots.data(), rowFactors.data(), count, amplitudes.data());
 }
 
-// Places the real values (padded with zeros to 2n) as the complex values
-// y[2j] + i y[2j+1] for a transform of n points.
-void PlaceRealValues(const SFourierLayout& layout, const std::vector<double>& values, double* in)
+// The windows that ZUZI_FFT_WINDOW_TYPE names.
+enum class EWindow
+{
+    kNone,
+    kHann,
+    kBartlett,
+    kWelch,
+};
+
+EWindow WindowSetting()
+{
+    const std::wstring name = GTextUtils::GetStringByKey(L"ZUZI_FFT_WINDOW_TYPE");
+    return name == L"Hann"       ? EWindow::kHann
+           : name == L"Bartlett" ? EWindow::kBartlett
+           : name == L"Welch"    ? EWindow::kWelch
+                                 : EWindow::kNone;
+}
+
+// Samples first to first + count - 1 of a record of n, detrended and
+// windowed in place; the public functions and the spectrum share these
+// steps, so that both give the same numbers.
+class SamplePreparation
+{
+public:
+    SamplePreparation(int options, const std::vector<double>& x, const std::vector<double>& y, std::size_t n)
+        : mX(x), mN(n), mHalf(static_cast<double>(n) * 0.5)
+    {
+        if (options & 1)
+        {
+            mDetrend = true;
+            GUtils::CalculateLinearFitOfVectors(x, y, &mSlope, &mIntercept);
+        }
+        if (options & 2)
+            mWindow = WindowSetting();
+        if (mWindow == EWindow::kHann)
+            mRoots = std::make_unique<UnitRoots>(n);
+    }
+
+    void Apply(double* values, std::size_t first, std::size_t count) const
+    {
+        if (mDetrend)
+        {
+            const double* x = mX.data() + first;
+            for (std::size_t k = 0; k < count; ++k)
+                values[k] -= mSlope * x[k] + mIntercept;
+        }
+        switch (mWindow)
+        {
+        case EWindow::kHann:
+            mRoots->ScaleByCosines(values, first, count, 0.5, -0.5);
+            break;
+        case EWindow::kBartlett:
+            for (std::size_t k = 0; k < count; ++k)
+                values[k] *= 1 - std::fabs((static_cast<double>(first + k) - mHalf) / mHalf);
+            break;
+        case EWindow::kWelch:
+            for (std::size_t k = 0; k < count; ++k)
+            {
+                const double r = (static_cast<double>(first + k) - mHalf) / mHalf;
+                values[k] *= 1 - r * r;
+            }
+            break;
+        case EWindow::kNone:
+            break;
+        }
+    }
+
+private:
+    const std::vector<double>& mX;
+    std::size_t mN;
+    double mHalf;
+    bool mDetrend = false;
+    double mSlope = 0;
+    double mIntercept = 0;
+    EWindow mWindow = EWindow::kNone;
+    std::unique_ptr<UnitRoots> mRoots;
+};
+
+// Places the first n values of y, prepared, and zeros up to 2 x the layout's
+// points as the complex values y[2j] + i y[2j+1], a row at a time (each row
+// stays in cache while it is prepared).
+void PlaceSamples(const SFourierLayout& layout, const std::vector<double>& y, std::size_t n,
+                  const SamplePreparation& preparation, double* in)
 {
     const std::size_t rowValues = 2 * layout.columns;
     for (std::size_t row = 0; row < layout.rows; ++row)
     {
         double* target = in + 2 * layout.inPitch * row;
         const std::size_t first = row * rowValues;
-        const std::size_t copied = first < values.size() ? std::min(rowValues, values.size() - first) : 0;
-        std::copy(values.data() + first, values.data() + first + copied, target);
+        const std::size_t copied = first < n ? std::min(rowValues, n - first) : 0;
+        std::copy(y.data() + first, y.data() + first + copied, target);
+        preparation.Apply(target, first, copied);
         std::fill(target + copied, target + rowValues, 0.0);
     }
 }
@@ -342,17 +422,13 @@ void GNumericalMethods::FFT(int options, const std::vector<double>& x, const std
         return;
     }
 
-    // The samples, detrended and windowed, then padded with zeros; the copy
-    // of x that the spacing would need is not made, since only the first two
-    // x values count and the trend reads the first n.
+    // The samples, detrended and windowed, then padded with zeros, straight
+    // into the transform's places. Only the first two x values count for the
+    // spacing and the trend reads the first n, so no copy of x is made.
     const std::size_t padded = PaddedLength(n);
-    std::vector<double>& samples = SamplesWorkspace();
-    samples.assign(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(n));
-    DetrendAndWindow(options, x, samples);
-
     const SFourierLayout layout = MakeLayout(padded / 2);
     double* in = InputWorkspace().Get(2 * InputSize(layout));
-    PlaceRealValues(layout, samples, in);
+    PlaceSamples(layout, y, n, SamplePreparation(options, x, y, n), in);
     const std::size_t count = std::min(padded / 2, n);
     RealAmplitudes(layout, in, count, amplitudes);
     frequencies.resize(count);
@@ -389,34 +465,13 @@ void GNumericalMethods::DetrendAndWindow(int options, const std::vector<double>&
 
 void GNumericalMethods::Detrend(const std::vector<double>& x, std::vector<double>& y)
 {
-    double slope = 0;
-    double intercept = 0;
-    GUtils::CalculateLinearFitOfVectors(x, y, &slope, &intercept);
     const std::size_t n = std::min(x.size(), y.size());
-    for (std::size_t i = 0; i < n; ++i)
-        y[i] -= slope * x[i] + intercept;
+    SamplePreparation(1, x, y, n).Apply(y.data(), 0, n);
 }
 
 void GNumericalMethods::ApplyWindow(std::vector<double>& y)
 {
-    const std::wstring window = GTextUtils::GetStringByKey(L"ZUZI_FFT_WINDOW_TYPE");
-    const std::size_t n = y.size();
-    const double h = static_cast<double>(n) * 0.5;
-    if (window == L"Hann")
-        UnitRoots(n).ScaleByCosines(y.data(), n, 0.5, -0.5);
-    else if (window == L"Bartlett")
-    {
-        for (std::size_t i = 0; i < n; ++i)
-            y[i] *= 1 - std::fabs((static_cast<double>(i) - h) / h);
-    }
-    else if (window == L"Welch")
-    {
-        for (std::size_t i = 0; i < n; ++i)
-        {
-            const double r = (static_cast<double>(i) - h) / h;
-            y[i] *= 1 - r * r;
-        }
-    }
+    SamplePreparation(2, y, y, y.size()).Apply(y.data(), 0, y.size());
 }
 
 void GNumericalMethods::ZeroPadComplex(std::vector<double>& buffer, unsigned* complexCount,
