@@ -23,7 +23,14 @@ public:
     // How many points a live value of the equation needs; 0 when it cannot give one.
     int GetLiveValueWindow();
 
+    // Appends the columns of the output column's data set that the equation
+    // names, and theirs in turn, each once.
+    void GetRelativeDependentIDs(std::vector<int>& ids);
+
+    // The columns the equation reads. Until equations are parsed they are
+    // whatever was set.
     void GetInputIDs(std::vector<int>& ids) override;
+    void SetInputIDs(const std::vector<int>& ids) { mInputIDs = ids; }
     void GetOutputIDs(std::vector<int>& ids) override;
     void FilterData(GColumn* changedColumn) override;
     void DependentObjectDeleted(int id) override;
@@ -31,4 +38,5 @@ public:
 private:
     std::wstring mEquation;
     int mOutputColumnID = 0;
+    std::vector<int> mInputIDs;
 };

@@ -5,11 +5,14 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
 #include <atomic>
 #include <thread>
+#include <utility>
 
 ScopedUserInterface::ScopedUserInterface(bool enabled) : mPrevious(CWinTarn::GetApp()->IsUIEnabled())
 {
@@ -20,6 +23,31 @@ ScopedUserInterface::~ScopedUserInterface()
 {
     CWinTarn::GetApp()->SetUIEnabled(mPrevious);
 }
+
+ScopedMessageBoxAnswers::ScopedMessageBoxAnswers(std::vector<bool> answers)
+    : mAnswers(std::move(answers)), mTimer(std::make_unique<QTimer>())
+{
+    mTimer->setInterval(1);
+    QObject::connect(mTimer.get(), &QTimer::timeout,
+                     [this]
+                     {
+                         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                         if (box == nullptr || !box->isVisible())
+                             return;
+                         mTexts.push_back(box->text().toStdWString());
+                         if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                         {
+                             const bool answer = mQuestions < mAnswers.size() ? mAnswers[mQuestions] : true;
+                             ++mQuestions;
+                             (answer ? yes : box->button(QMessageBox::No))->click();
+                         }
+                         else if (!box->buttons().isEmpty())
+                             box->buttons().front()->click();
+                     });
+    mTimer->start();
+}
+
+ScopedMessageBoxAnswers::~ScopedMessageBoxAnswers() = default;
 
 void WhenModalShows(std::function<void(QWidget*)> action)
 {

@@ -4,7 +4,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
+class QTimer;
 class QWidget;
 
 class ScopedUserInterface
@@ -17,6 +21,30 @@ public:
 
 private:
     bool mPrevious;
+};
+
+// While it lives, the user interface is on and every standard message box is
+// answered as soon as it shows: the n-th question (a box with Yes) with
+// answers[n], Yes once the list has run out; a box without Yes with its
+// first button (OK). The texts of the boxes are kept in order.
+class ScopedMessageBoxAnswers
+{
+public:
+    explicit ScopedMessageBoxAnswers(std::vector<bool> answers = {});
+    ~ScopedMessageBoxAnswers();
+    ScopedMessageBoxAnswers(const ScopedMessageBoxAnswers&) = delete;
+    ScopedMessageBoxAnswers& operator=(const ScopedMessageBoxAnswers&) = delete;
+
+    const std::vector<std::wstring>& Texts() const { return mTexts; }
+    // How many questions were asked.
+    std::size_t Questions() const { return mQuestions; }
+
+private:
+    ScopedUserInterface mInterface{true};
+    std::vector<bool> mAnswers;
+    std::vector<std::wstring> mTexts;
+    std::size_t mQuestions = 0;
+    std::unique_ptr<QTimer> mTimer;
 };
 
 // Once a modal window shows, runs the action on it (on the main thread).
