@@ -1,9 +1,12 @@
 // The stepped sequence of the expression engine: leading and separating
 // empty rows, counts, and values rounded to the decimals of their inputs.
 #include "GMathEngine.h"
+#include "GUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -71,4 +74,39 @@ TEST(StepSequence, EveryValueOfALongSequenceIsRounded)
     for (std::size_t k = 0; k < values.size(); k += 997)
         EXPECT_EQ(static_cast<double>(k) / 10, values[k]) << k;
     EXPECT_EQ(9999.9, values.back());
+}
+
+TEST(StepSequence, RoundingEqualsTheTextRoundTripNearTiesToo)
+{
+    // The rounding the values must have: written with d decimals, read back.
+    auto throughText = [](double value, int decimals)
+    {
+        char text[1500];
+        const auto written =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+        double read = kNaN;
+        std::from_chars(text, written.ptr, read);
+        return GUtils::LimitMagnitude(read);
+    };
+    const double starts[] = {0,       0.05, 0.15,      1.005,           -2.675,
+                             123.456, 1e-7, 0.1 + 0.2, 4503599627370.5, -0.0004};
+    const double increments[] = {0.1, 0.01, 0.05, 0.001, -0.3, 2.5e-5, 1e-9, 0.125, 0.7, 1.1e-13};
+    for (double start : starts)
+        for (double increment : increments)
+        {
+            const int decimals =
+                std::max(GUtils::CountDecimalPlaces(start), GUtils::CountDecimalPlaces(increment));
+            const std::vector<double> values = GMathEngine::step(start, increment, 3000, 1, 0);
+            ASSERT_EQ(3000u, values.size());
+            for (std::size_t k = 0; k < values.size(); ++k)
+            {
+                const double expected = throughText(static_cast<double>(k) * increment + start, decimals);
+                if (!(values[k] == expected && std::signbit(values[k]) == std::signbit(expected)))
+                {
+                    ADD_FAILURE() << start << " + " << k << " x " << increment << ": " << values[k] << " not "
+                                  << expected;
+                    break;
+                }
+            }
+        }
 }
