@@ -96,6 +96,12 @@ GSourceServer* GApplicationBrain::GetSourceServer() const
     return dynamic_cast<GSourceServer*>(GetTopLevelObject(kSourceServerID));
 }
 
+// No pages exist yet: nothing can be selected.
+GUIObject* GApplicationBrain::GetFirstSelectedObject() const
+{
+    return nullptr;
+}
+
 GReplayWindow* GApplicationBrain::GetReplayWindow() const
 {
     return dynamic_cast<GReplayWindow*>(GetTopLevelObject(kReplayWindowID));

@@ -12,6 +12,7 @@ class GPreferences;
 class GReplayWindow;
 class GSourceServer;
 class GTemporaryObjects;
+class GUIObject;
 class ZIVABrain;
 
 class GApplicationBrain : public GStdObject
@@ -34,6 +35,8 @@ public:
     // The source server (object 13), the owner of every data source; null
     // while it does not exist.
     GSourceServer* GetSourceServer() const;
+    // The first selected object of the current page, null when none is.
+    virtual GUIObject* GetFirstSelectedObject() const;
     // The replay window (object 9), null while it does not exist.
     GReplayWindow* GetReplayWindow() const;
     // Whether the main window may be redrawn now; drawing in bursts faster

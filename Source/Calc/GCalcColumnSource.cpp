@@ -9,7 +9,8 @@ GCalcColumnSource::GCalcColumnSource(GStdObject* parent) : GDataFilterSource(26,
 GCalcColumnSource::~GCalcColumnSource() = default;
 
 // The expression engine is not built yet: the equation is only kept, and
-// nothing is parsed or computed.
+// nothing is parsed or computed. The inputs and the live-value window are
+// the ones set from outside.
 void GCalcColumnSource::SetEquation(const std::wstring& equation)
 {
     mEquation = equation;
@@ -17,7 +18,7 @@ void GCalcColumnSource::SetEquation(const std::wstring& equation)
 
 int GCalcColumnSource::GetLiveValueWindow()
 {
-    return 0;
+    return mLiveValueWindow;
 }
 
 // Until equations are parsed the inputs stand for the columns the equation

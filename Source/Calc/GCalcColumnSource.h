@@ -22,15 +22,15 @@ public:
     void SetOutputColumnID(int id) { mOutputColumnID = id; }
     // How many points a live value of the equation needs; 0 when it cannot give one.
     int GetLiveValueWindow();
-
-    // Appends the columns of the output column's data set that the equation
-    // names, and theirs in turn, each once.
+    // The columns of this column's data set that the equation names, and
+    // theirs in turn, added to ids unless already there.
     void GetRelativeDependentIDs(std::vector<int>& ids);
-
-    // The columns the equation reads. Until equations are parsed they are
-    // whatever was set.
-    void GetInputIDs(std::vector<int>& ids) override;
+    // Until equations are parsed, the inputs and the live-value window are
+    // what was set here.
     void SetInputIDs(const std::vector<int>& ids) { mInputIDs = ids; }
+    void SetLiveValueWindow(int points) { mLiveValueWindow = points; }
+
+    void GetInputIDs(std::vector<int>& ids) override;
     void GetOutputIDs(std::vector<int>& ids) override;
     void FilterData(GColumn* changedColumn) override;
     void DependentObjectDeleted(int id) override;
@@ -39,4 +39,5 @@ private:
     std::wstring mEquation;
     int mOutputColumnID = 0;
     std::vector<int> mInputIDs;
+    int mLiveValueWindow = 0;
 };

@@ -645,7 +645,7 @@ TEST_F(ColumnOptions, ValidationOfAManualColumnRecord)
         SColumnOptions options = GColumn::GetDefaultColumnOptions();
         options.destination.dataSetIDs = {dataSetID};
         c.change(options);
-        ScopedMessageBoxAnswers boxes(c.answers);
+        ScopedMessageBoxLog boxes(c.answers);
         EXPECT_EQ(c.code, GColumn::ValidateManualColumnOptions(options));
         EXPECT_EQ(c.texts, boxes.Texts());
     }
@@ -681,7 +681,7 @@ TEST_F(ColumnOptions, DestinationAndDisplayValidation)
         options.newDataSet = c.newDataSet;
         options.newDataSetName = c.name;
         options.dataSetIDs = c.ids;
-        ScopedMessageBoxAnswers boxes;
+        ScopedMessageBoxLog boxes;
         EXPECT_EQ(c.code, GColumn::ValidateDestinationOptions(options)) << c.code;
         const std::vector<std::wstring> texts = {c.textKey ? T(c.textKey) : L""};
         EXPECT_EQ(c.textKey ? texts : std::vector<std::wstring>(), boxes.Texts());

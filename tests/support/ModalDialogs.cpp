@@ -2,11 +2,11 @@
 
 #include "CWinTarn.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -24,30 +24,35 @@ ScopedUserInterface::~ScopedUserInterface()
     CWinTarn::GetApp()->SetUIEnabled(mPrevious);
 }
 
-ScopedMessageBoxAnswers::ScopedMessageBoxAnswers(std::vector<bool> answers)
-    : mAnswers(std::move(answers)), mTimer(std::make_unique<QTimer>())
+ScopedMessageBoxLog::ScopedMessageBoxLog(std::vector<bool> answers)
+    : mUserInterface(true), mTimer(new QTimer), mAnswers(std::move(answers))
 {
     mTimer->setInterval(1);
-    QObject::connect(mTimer.get(), &QTimer::timeout,
+    QObject::connect(mTimer, &QTimer::timeout, mTimer,
                      [this]
                      {
                          auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                         if (box == nullptr || !box->isVisible())
+                         if (box == nullptr || !box->isVisible() || box->buttons().isEmpty())
                              return;
                          mTexts.push_back(box->text().toStdWString());
-                         if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                         QAbstractButton* yes = box->button(QMessageBox::Yes);
+                         QAbstractButton* no = box->button(QMessageBox::No);
+                         if (yes && no)
                          {
                              const bool answer = mQuestions < mAnswers.size() ? mAnswers[mQuestions] : true;
                              ++mQuestions;
-                             (answer ? yes : box->button(QMessageBox::No))->click();
+                             (answer ? yes : no)->click();
                          }
-                         else if (!box->buttons().isEmpty())
+                         else
                              box->buttons().front()->click();
                      });
     mTimer->start();
 }
 
-ScopedMessageBoxAnswers::~ScopedMessageBoxAnswers() = default;
+ScopedMessageBoxLog::~ScopedMessageBoxLog()
+{
+    delete mTimer;
+}
 
 void WhenModalShows(std::function<void(QWidget*)> action)
 {

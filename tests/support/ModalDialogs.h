@@ -4,7 +4,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,28 +22,29 @@ private:
     bool mPrevious;
 };
 
-// While it lives, the user interface is on and every standard message box is
-// answered as soon as it shows: the n-th question (a box with Yes) with
-// answers[n], Yes once the list has run out; a box without Yes with its
-// first button (OK). The texts of the boxes are kept in order.
-class ScopedMessageBoxAnswers
+// Turns the user interface on for the scope and answers every message box
+// as soon as it shows, keeping the boxes' texts in order: the n-th question
+// (a box with Yes) with answers[n], Yes once the list has run out; any other
+// box with its first button.
+class ScopedMessageBoxLog
 {
 public:
-    explicit ScopedMessageBoxAnswers(std::vector<bool> answers = {});
-    ~ScopedMessageBoxAnswers();
-    ScopedMessageBoxAnswers(const ScopedMessageBoxAnswers&) = delete;
-    ScopedMessageBoxAnswers& operator=(const ScopedMessageBoxAnswers&) = delete;
+    explicit ScopedMessageBoxLog(std::vector<bool> answers = {});
+    ~ScopedMessageBoxLog();
+    ScopedMessageBoxLog(const ScopedMessageBoxLog&) = delete;
+    ScopedMessageBoxLog& operator=(const ScopedMessageBoxLog&) = delete;
 
     const std::vector<std::wstring>& Texts() const { return mTexts; }
+    void Clear() { mTexts.clear(); }
     // How many questions were asked.
     std::size_t Questions() const { return mQuestions; }
 
 private:
-    ScopedUserInterface mInterface{true};
-    std::vector<bool> mAnswers;
+    ScopedUserInterface mUserInterface;
+    QTimer* mTimer;
     std::vector<std::wstring> mTexts;
+    std::vector<bool> mAnswers;
     std::size_t mQuestions = 0;
-    std::unique_ptr<QTimer> mTimer;
 };
 
 // Once a modal window shows, runs the action on it (on the main thread).
