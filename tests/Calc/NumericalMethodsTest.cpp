@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -25,8 +26,9 @@ using Complex = std::complex<long double>;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // X_k = sum_j x_j e^(+2 pi i jk / n), n a power of two: a plain recursive
-// radix-2 transform in long double, with every root from the sine and cosine.
-std::vector<Complex> Reference(const std::vector<Complex>& x)
+// radix-2 transform in long double, every root from the sine and cosine of
+// its own angle.
+std::vector<Complex> Transformed(const std::vector<Complex>& x, const std::vector<Complex>& roots)
 {
     const std::size_t n = x.size();
     if (n == 1)
@@ -38,17 +40,25 @@ std::vector<Complex> Reference(const std::vector<Complex>& x)
         even[j] = x[2 * j];
         odd[j] = x[2 * j + 1];
     }
-    even = Reference(even);
-    odd = Reference(odd);
+    even = Transformed(even, roots);
+    odd = Transformed(odd, roots);
     std::vector<Complex> result(n);
+    const std::size_t stride = 2 * roots.size() / n;
     for (std::size_t k = 0; k < n / 2; ++k)
     {
-        const long double angle = 2 * std::numbers::pi_v<long double> * k / n;
-        const Complex t = std::polar(1.0L, angle) * odd[k];
+        const Complex t = roots[k * stride] * odd[k];
         result[k] = even[k] + t;
         result[k + n / 2] = even[k] - t;
     }
     return result;
+}
+
+std::vector<Complex> Reference(const std::vector<Complex>& x)
+{
+    std::vector<Complex> roots(std::max<std::size_t>(x.size() / 2, 1));
+    for (std::size_t k = 0; k < roots.size(); ++k)
+        roots[k] = std::polar(1.0L, 2 * std::numbers::pi_v<long double> * k / x.size());
+    return Transformed(x, roots);
 }
 
 // The amplitudes 2 |X_k| / N, k below count, of the values padded to N.
