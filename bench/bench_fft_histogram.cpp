@@ -4,8 +4,10 @@
 //   graph's default options (trend removed, Hann window) into the caller's
 //   vectors, and in the same iterations FFTW's transform of the same real
 //   samples (an estimate plan made beforehand); fftw_ratio is our time over
-//   FFTW's, fftw_ratio_limit the limit. Without FFTW (libfftw3-dev, installed
-//   by scripts/setup --bench) its side is left out with a label saying so.
+//   FFTW's, fftw_ratio_limit the limit. A second argument of 1 runs our
+//   baseline kernels, as on a processor without AVX2 and FMA. Without FFTW
+//   (libfftw3-dev, installed by scripts/setup --bench) its side is left out
+//   with a label saying so.
 // - BM_SpectrumDriver: GMathEngine::fft, the same work returning new vectors.
 // - BM_Transform: the complex transform alone, in place.
 // - BM_Histogram: 1e7 values in 20 and in 20,000 bins, and in the same
@@ -14,6 +16,7 @@
 //   counting).
 #include "GMathEngine.h"
 #include "GNumericalMethods.h"
+#include "GNumericalMethodsFFTKernels.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,6 +59,7 @@ void BM_Spectrum(benchmark::State& state)
     std::vector<double> x, y;
     Samples(state.range(0), x, y);
     std::vector<double> frequencies, amplitudes;
+    SetFourierBaselineKernelsOnly(state.range(1) == 1);
 #if DUNMAR_HAVE_FFTW
     const int n = static_cast<int>(y.size());
     double* in = fftw_alloc_real(y.size());
@@ -78,6 +82,7 @@ void BM_Spectrum(benchmark::State& state)
         theirs += Seconds(fftwStart);
 #endif
     }
+    SetFourierBaselineKernelsOnly(false);
     const double iterations = static_cast<double>(state.iterations());
     state.counters["ours_ms"] = 1000 * ours / iterations;
 #if DUNMAR_HAVE_FFTW
@@ -93,7 +98,13 @@ void BM_Spectrum(benchmark::State& state)
 #endif
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_Spectrum)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Spectrum)
+    ->Args({100000, 0})
+    ->Args({1000000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_SpectrumDriver(benchmark::State& state)
 {
