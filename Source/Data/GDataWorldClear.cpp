@@ -12,7 +12,8 @@
 #include "GSourceServer.h"
 #include "GTextUtils.h"
 #include "GUIGraph2D.h"
-#include "GUIGraphWithBins.h"
+#include "GUIGraphFFT.h"
+#include "GUIGraphHistogram.h"
 #include "GUtils.h"
 
 #include <algorithm>
@@ -20,8 +21,6 @@
 namespace
 {
 const int kDataBrowserID = 8;
-const int kHistogramGraphType = 71;
-const int kFFTGraphType = 72;
 
 bool Contains(const std::vector<std::wstring>& names, const std::wstring& name)
 {
@@ -106,8 +105,8 @@ bool IsShownByBinGraph(const GDataSet& dataSet, const std::vector<int>& document
         auto* graph = dynamic_cast<GUIGraphWithBins*>(GStdObject::GetObjectPtrFromID(id));
         if (!graph)
             continue;
-        const bool matchingKind = (dataSet.GetHistogram() && graph->GetType() == kHistogramGraphType) ||
-                                  (dataSet.GetFFT() && graph->GetType() == kFFTGraphType);
+        const bool matchingKind = (dataSet.GetHistogram() && dynamic_cast<GUIGraphHistogram*>(graph)) ||
+                                  (dataSet.GetFFT() && dynamic_cast<GUIGraphFFT*>(graph));
         if (matchingKind && graph->GetDataSetID() == dataSet.GetID())
             return true;
     }

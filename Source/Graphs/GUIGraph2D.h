@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+class GRealPoint;
+
 class GUIGraph2D : public GUIGraph
 {
 public:
@@ -37,6 +39,9 @@ public:
     // Plots the column against the base (0: the graph's own base column)
     // unless it is plotted already.
     virtual void AddTrace(int columnID, int baseColumnID);
+    // Rescales the axes to the traces' data for the request kind (5: the X
+    // axis by its own scale mode), taking in the extra (x, y) points.
+    virtual void DoAutoscale(int kind, const std::vector<GRealPoint>* extraPoints);
 
 protected:
     int mBaseColumnID = 0;

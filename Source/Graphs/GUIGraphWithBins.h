@@ -18,7 +18,12 @@ public:
     // The output data set of the bulk source (asked with message 513); 0
     // when there is none.
     int GetDataSetID() const;
+    // The width of a bin, and a value through which a bin edge passes.
+    virtual double GetBinSize() { return mBinSize; }
+    virtual double GetBinDivide() { return mBinDivide; }
 
 protected:
     int mDataSourceID = 0;
+    double mBinSize = 1.0;
+    double mBinDivide = 0.5;
 };

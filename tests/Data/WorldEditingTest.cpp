@@ -10,7 +10,8 @@
 #include "GPage.h"
 #include "GSourceServer.h"
 #include "GTextUtils.h"
-#include "GUIGraphWithBins.h"
+#include "GUIGraphFFT.h"
+#include "GUIGraphHistogram.h"
 #include "ModalDialogs.h"
 
 #include <gtest/gtest.h>
@@ -538,11 +539,11 @@ TEST_F(WorldEditing, APasteRelinksFilterSourcesAndPrunesUnshownDerivedDataSets)
     GPage* page = AddPage(AddDocument());
     OutputDataSetAnswer histogramSource(histogram->GetID());
     OutputDataSetAnswer misplacedSource(misplaced->GetID());
-    auto* histogramGraph = new GUIGraphWithBins(71, page);
+    auto* histogramGraph = new GUIGraphHistogram(page);
     page->InsertObject(histogramGraph, 0, false);
     histogramGraph->SetDataSourceID(histogramSource.GetID());
     // An FFT graph does not keep a histogram data set.
-    auto* fftGraph = new GUIGraphWithBins(72, page);
+    auto* fftGraph = new GUIGraphFFT(page);
     page->InsertObject(fftGraph, 0, false);
     fftGraph->SetDataSourceID(misplacedSource.GetID());
 
