@@ -1,5 +1,6 @@
 #include "GApplicationBrain.h"
 
+#include "GDataWorld.h"
 #include "GDocument.h"
 #include "GFileIO.h"
 #include "GMainWindow.h"
@@ -110,6 +111,13 @@ GDataBrowser* GApplicationBrain::GetDataBrowser() const
 GReplayWindow* GApplicationBrain::GetReplayWindow() const
 {
     return dynamic_cast<GReplayWindow*>(GetTopLevelObject(kReplayWindowID));
+}
+
+std::vector<int> GApplicationBrain::GetShownDataSetIDs() const
+{
+    if (auto* world = dynamic_cast<GDataWorld*>(GetTopLevelObject(kDataWorldID)))
+        return world->GetShownDataSetIDs();
+    return {};
 }
 
 // No undo stacks exist yet: nothing is recorded.

@@ -11,17 +11,14 @@
 
 namespace
 {
-// The wait cursor (message 58: 49 waits, 0 is the arrow) while it lives.
+// The wait cursor while it lives.
 class ScopedWaitCursor
 {
 public:
-    ScopedWaitCursor() { SetCursor(49); }
-    ~ScopedWaitCursor() { SetCursor(0); }
+    ScopedWaitCursor() { GApplicationBrain::OSSetCursorType(49); }
+    ~ScopedWaitCursor() { GApplicationBrain::OSSetCursorType(0); }
     ScopedWaitCursor(const ScopedWaitCursor&) = delete;
     ScopedWaitCursor& operator=(const ScopedWaitCursor&) = delete;
-
-private:
-    static void SetCursor(int type) { GMessenger::SendMessage(58, &type); }
 };
 } // namespace
 
@@ -48,7 +45,7 @@ void GDataWorld::SortDataSet(const int* dataSetID)
             options.columnNames.push_back(column->GetName());
     }
     options.dataSetName = dataSet->GetName();
-    if (!DoSortDataSetDlg(options))
+    if (!GDialogs::DoSortDataSetDlg(&options))
         return;
 
     if (GApplicationBrain* brain = GetAppBrain())
@@ -58,9 +55,4 @@ void GDataWorld::SortDataSet(const int* dataSetID)
         return;
     dataSet->Sort(sortColumn->GetID(), columnIDs, options.ascending);
     GMessenger::SendMessage(34, nullptr);
-}
-
-bool GDataWorld::DoSortDataSetDlg(SSortDataSetOptions& options)
-{
-    return GDialogs::DoSortDataSetDlg(options);
 }

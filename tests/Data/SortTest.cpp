@@ -1,6 +1,7 @@
 // Sorting a data set: the two cell orders, rearranging columns by a row
 // order, GDataSet::Sort and the Sort Data Set command with its dialog.
 #include "DataTestSupport.h"
+#include "DialogDoubles.h"
 
 #include "GCalcColumnSource.h"
 #include "GMessenger.h"
@@ -406,24 +407,6 @@ TEST_F(Sorting, AColumnOfAnotherDataSetIsAnInternalError)
 
 // --- The Sort Data Set command ---
 
-// A data world whose sort dialog answers as the test tells.
-class SortDialogWorld : public GDataWorld
-{
-public:
-    using GDataWorld::GDataWorld;
-    bool DoSortDataSetDlg(SSortDataSetOptions& options) override
-    {
-        mShown.push_back(options);
-        options.sortColumnName = mChosenName;
-        options.ascending = mAscending;
-        return mOK;
-    }
-    std::vector<SSortDataSetOptions> mShown;
-    std::wstring mChosenName;
-    bool mAscending = true;
-    bool mOK = true;
-};
-
 // Keeps every column's cells as they are when an undo step is recorded.
 class SnapshotBrain : public TestAppBrain
 {
@@ -453,7 +436,7 @@ protected:
     SortCommand()
     {
         GFileIO::InitTagTypes();
-        mWorld = new SortDialogWorld(&mBrain);
+        mWorld = new GDataWorld(&mBrain);
         mBrain.InsertObject(mWorld, 0, false);
         mDataSet = mWorld->CreateDataSet(L"Run 1");
         mTime = AddColumn(L"Time", {Num(0), Num(1), Num(2)});
@@ -484,8 +467,21 @@ protected:
         return values;
     }
 
+    // The sort dialog, answering as the test tells.
+    std::vector<SSortDataSetOptions> mShown;
+    std::wstring mChosenName;
+    bool mAscending = true;
+    bool mOK = true;
+    ScopedDialogDouble<bool, SSortDataSetOptions*> mDialog{&GDialogs::DoSortDataSetDlg,
+                                                           [this](SSortDataSetOptions* options)
+                                                           {
+                                                               mShown.push_back(*options);
+                                                               options->sortColumnName = mChosenName;
+                                                               options->ascending = mAscending;
+                                                               return mOK;
+                                                           }};
     SnapshotBrain mBrain;
-    SortDialogWorld* mWorld;
+    GDataWorld* mWorld;
     GDataSet* mDataSet;
     GColumn* mTime;
     GColumn* mTemperature;
@@ -495,15 +491,15 @@ protected:
 
 TEST_F(SortCommand, OffersTheColumnsThatAreNotComputedAndSortsThemWithOneUndoStep)
 {
-    mWorld->mChosenName = L"Temperature";
-    mWorld->mAscending = false;
+    mChosenName = L"Temperature";
+    mAscending = false;
     const std::vector<std::vector<GCell>> before = {mTime->GetCells(), mTemperature->GetCells(),
                                                     mCalculated->GetCells()};
     mBrain.mMessages.clear();
 
     EXPECT_EQ(0, Sort(mDataSet->GetID()));
-    ASSERT_EQ(1u, mWorld->mShown.size());
-    const SSortDataSetOptions& offered = mWorld->mShown.front();
+    ASSERT_EQ(1u, mShown.size());
+    const SSortDataSetOptions& offered = mShown.front();
     EXPECT_TRUE(offered.ascending);
     EXPECT_EQ((std::vector<std::wstring>{L"Time", L"Temperature"}), offered.columnNames);
     EXPECT_EQ(L"Run 1", offered.dataSetName);
@@ -524,10 +520,10 @@ TEST_F(SortCommand, OffersTheColumnsThatAreNotComputedAndSortsThemWithOneUndoSte
 
 TEST_F(SortCommand, CancelChangesNothing)
 {
-    mWorld->mChosenName = L"Temperature";
-    mWorld->mOK = false;
+    mChosenName = L"Temperature";
+    mOK = false;
     Sort(mDataSet->GetID());
-    EXPECT_EQ(1u, mWorld->mShown.size());
+    EXPECT_EQ(1u, mShown.size());
     EXPECT_EQ((std::vector<double>{25, 21, 23}), Values(mTemperature));
     EXPECT_TRUE(mBrain.mUndoTitles.empty());
 }
@@ -537,7 +533,7 @@ TEST_F(SortCommand, NothingHappensWithoutADataSet)
     EXPECT_EQ(0, mWorld->Message(70, nullptr));
     Sort(mTime->GetID()); // a column is no data set
     Sort(987654);
-    EXPECT_TRUE(mWorld->mShown.empty());
+    EXPECT_TRUE(mShown.empty());
     EXPECT_TRUE(mBrain.mUndoTitles.empty());
 }
 
@@ -550,13 +546,13 @@ TEST_F(SortCommand, ADataSetOfComputedColumnsOnlyIsRefused)
     ScopedMessageBoxLog boxes;
     Sort(computed->GetID());
     EXPECT_EQ(std::vector<std::wstring>{GTextUtils::GetStringByKey(L"ZUZI_ALL_CALC_COLUMNS")}, boxes.Texts());
-    EXPECT_TRUE(mWorld->mShown.empty());
+    EXPECT_TRUE(mShown.empty());
     EXPECT_TRUE(mBrain.mUndoTitles.empty());
 }
 
 TEST_F(SortCommand, AChosenNameThatNoColumnHasIsAnInternalError)
 {
-    mWorld->mChosenName = L"Pressure";
+    mChosenName = L"Pressure";
     EXPECT_ASSERTION(Sort(mDataSet->GetID()), "GDataWorld::SortDataSet");
 }
 } // namespace
