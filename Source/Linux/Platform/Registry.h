@@ -12,9 +12,15 @@
 // - A write re-reads the file under a lock, changes only the values written,
 //   and replaces the file through a temporary file and a rename: values
 //   written by another instance, or unknown to this program, survive, and a
-//   crash leaves either the old file or the new one.
+//   crash leaves either the old file or the new one. Comments and lines the
+//   store does not understand keep their text and their place (the files
+//   may be edited by hand). A file that cannot be read is never replaced.
+// - Writers of all instances queue for the lock (a blocking wait, up to a
+//   time limit); temporary files of writes killed before their rename are
+//   removed by the next write.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 class Registry
@@ -45,6 +51,10 @@ public:
     static void BeginBatch();
     // False when the batch's writes could not be stored.
     static bool EndBatch();
+
+    // How long a write waits for the writes of other instances to finish
+    // (20 s); returns the limit that was in place. For tests.
+    static std::chrono::milliseconds SetLockTimeout(std::chrono::milliseconds limit);
 
     // The file of a hive. An empty path restores the default; tests point all
     // three at a folder of their own. Returns the path that was in place
