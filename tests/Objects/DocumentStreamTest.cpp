@@ -499,7 +499,8 @@ TEST(DocumentStream, AFileInAFolderClosedToNewFilesIsWrittenInPlace)
     {
         const std::wstring text = DocumentText(compress ? 900000 : 300000);
         EXPECT_EQ(RunAsOrdinaryUser([&] { return WriteText(path, text, compress) ? 0 : 1; }), 0) << compress;
-        EXPECT_EQ(ReadText(path), text) << compress;
+        // (Compared whole: a failure would print megabytes.)
+        EXPECT_TRUE(ReadText(path) == text) << compress;
         EXPECT_EQ(EntryCount(shared), 1u);
         expected = text;
 
@@ -515,7 +516,7 @@ TEST(DocumentStream, AFileInAFolderClosedToNewFilesIsWrittenInPlace)
                       }),
                   0)
             << compress;
-        EXPECT_EQ(ReadText(path), expected) << compress;
+        EXPECT_TRUE(ReadText(path) == expected) << compress;
         EXPECT_EQ(EntryCount(shared), 1u);
     }
     ::chmod(shared.c_str(), 0755);

@@ -1,5 +1,6 @@
 // The registry store behind the preferences: exact texts, key identity
 // without case, the three hives, and writes that keep what others wrote.
+#include "ChildProcess.h"
 #include "Registry.h"
 #include "ScopedEnvironment.h"
 #include "ScopedHives.h"
@@ -7,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
+#include <random>
+#include <set>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -26,6 +30,14 @@ void ReloadHives(const ScopedHives& hives)
     Registry::SetHiveFile(Registry::kCurrentUser, hives.Folder().Wide("user.ini"));
     Registry::SetHiveFile(Registry::kLocalMachine, hives.Folder().Wide("machine.ini"));
     Registry::SetHiveFile(Registry::kUsers, hives.Folder().Wide("defaultuser.ini"));
+}
+
+std::set<std::string> EntryNames(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
 }
 
 std::wstring Read(Registry::Hive hive, const std::wstring& key, const std::wstring& name,
@@ -209,11 +221,165 @@ TEST(PreferenceStore, InstancesWritingAtOnceLoseNothing)
             EXPECT_EQ(
                 Read(Registry::kCurrentUser, kKey, L"P" + std::to_wstring(p) + L"_" + std::to_wstring(i)),
                 L"x");
-    // Nothing is left beside the file and its lock.
-    int entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(hives.Folder().Path()))
-        ++entries;
-    EXPECT_EQ(entries, 2);
+    // Nothing is left beside the file, its lock and its queue.
+    EXPECT_EQ(EntryNames(hives.Folder().Path()),
+              (std::set<std::string>{"user.ini", "user.ini.lock", "user.ini.queue"}));
+}
+
+TEST(PreferenceStore, AWriterThatNeverPausesCannotShutOutTheOthers)
+{
+    ScopedHives hives;
+    // A short limit for the test: a writer passed over for that long fails.
+    const auto previousLimit = Registry::SetLockTimeout(std::chrono::seconds(2));
+    const pid_t busy = StartChild(
+        []
+        {
+            for (int i = 0;; ++i)
+                Registry::WriteString(Registry::kCurrentUser, kKey, L"Busy", std::to_wstring(i));
+            return 0;
+        });
+    constexpr int kWriters = 3;
+    constexpr int kWrites = 20;
+    std::vector<pid_t> writers;
+    for (int p = 0; p < kWriters; ++p)
+        writers.push_back(StartChild(
+            [p]
+            {
+                for (int i = 0; i < kWrites; ++i)
+                    if (!Registry::WriteString(Registry::kCurrentUser, kKey,
+                                               L"W" + std::to_wstring(p) + L"_" + std::to_wstring(i),
+                                               L"value " + std::to_wstring(i)))
+                        return 1;
+                return 0;
+            }));
+    for (pid_t writer : writers)
+        EXPECT_EQ(WaitForChild(writer), 0) << "a write failed: its value is lost";
+    ::kill(busy, SIGKILL);
+    WaitForChild(busy);
+    Registry::SetLockTimeout(previousLimit);
+    ReloadHives(hives);
+    for (int p = 0; p < kWriters; ++p)
+        for (int i = 0; i < kWrites; ++i)
+            EXPECT_EQ(
+                Read(Registry::kCurrentUser, kKey, L"W" + std::to_wstring(p) + L"_" + std::to_wstring(i)),
+                L"value " + std::to_wstring(i));
+}
+
+TEST(PreferenceStore, AWriteKilledAtAnyMomentLeavesTheFileWhole)
+{
+    ScopedHives hives;
+    // A file of some size, so that many kills land inside a write.
+    Registry::BeginBatch();
+    for (int i = 0; i < 300; ++i)
+        Registry::WriteString(Registry::kCurrentUser, kKey, L"Value" + std::to_wstring(i),
+                              L"the text of value " + std::to_wstring(i));
+    ASSERT_TRUE(Registry::EndBatch());
+
+    std::mt19937 random(20240618);
+    std::uniform_int_distribution<int> delayUs(0, 20000);
+    int lastCounter = -1;
+    for (int round = 0; round < 40; ++round)
+    {
+        const pid_t writer = StartChild(
+            []
+            {
+                for (int i = 0;; ++i)
+                    Registry::WriteString(Registry::kCurrentUser, kKey, L"Counter", std::to_wstring(i));
+                return 0;
+            });
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+        ::kill(writer, SIGKILL);
+        WaitForChild(writer);
+
+        ReloadHives(hives);
+        int whole = 0;
+        for (int i = 0; i < 300; ++i)
+            whole += Read(Registry::kCurrentUser, kKey, L"Value" + std::to_wstring(i)) ==
+                             L"the text of value " + std::to_wstring(i)
+                         ? 1
+                         : 0;
+        ASSERT_EQ(whole, 300) << "round " << round;
+        const std::wstring counter = Read(Registry::kCurrentUser, kKey, L"Counter");
+        EXPECT_TRUE(counter.empty() || counter.find_first_not_of(L"0123456789") == std::wstring::npos);
+        lastCounter = counter.empty() ? lastCounter : std::stoi(counter);
+    }
+    EXPECT_GE(lastCounter, 0) << "no write was ever completed";
+
+    // What killed writes left behind goes with the next write: their
+    // temporary files, also those named as earlier versions named them.
+    const auto folder = hives.Folder().Path();
+    TestFolder::WriteBytes(folder / "user.ini.tmp-Ab12Cd", "[Software/Half");
+    TestFolder::WriteBytes(folder / "user.ini.Zx81Yq", "; Dunmar Rozo settings. Key paths");
+    TestFolder::WriteBytes(folder / "user.ini.Ef34Gh", "");
+    // Not ours: kept.
+    TestFolder::WriteBytes(folder / "user.ini.backup", "[Software/Halvorn Software]\n");
+    ASSERT_TRUE(Registry::WriteString(Registry::kCurrentUser, kKey, L"After", L"1"));
+    EXPECT_EQ(EntryNames(folder),
+              (std::set<std::string>{"user.ini", "user.ini.lock", "user.ini.queue", "user.ini.backup"}));
+}
+
+TEST(PreferenceStore, AFileThatCannotBeReadIsNeverReplaced)
+{
+    ScopedHives hives;
+    ASSERT_TRUE(Registry::WriteString(Registry::kCurrentUser, kKey, L"Precious", L"1"));
+    const std::string before = TestFolder::ReadBytes(hives.User());
+    // The file is closed to the writer, whose folder is open to it.
+    const auto folder = hives.Folder().Path();
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    for (const char* name : {"user.ini.lock", "user.ini.queue"})
+        ASSERT_EQ(::chmod((folder / name).c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(hives.User().c_str(), IsAdministrator() ? 0600 : 0), 0);
+    EXPECT_EQ(RunAsOrdinaryUser(
+                  []
+                  {
+                      // The writer has no copy of the file's values.
+                      return Registry::WriteString(Registry::kCurrentUser, kKey, L"Other", L"2") ? 1 : 0;
+                  }),
+              0);
+    ::chmod(hives.User().c_str(), 0600);
+    ::chmod(folder.c_str(), 0700);
+    EXPECT_EQ(TestFolder::ReadBytes(hives.User()), before);
+}
+
+TEST(PreferenceStore, CommentsAndLinesItDoesNotKnowKeepTheirPlace)
+{
+    ScopedHives hives;
+    TestFolder::WriteBytes(hives.User(), "; Settings of the physics lab\n"
+                                         "# managed by the teacher\n"
+                                         "\n"
+                                         "[Software/Halvorn Software/Dunmar Rozo/Application]\n"
+                                         "; the room is cold\n"
+                                         "Temperature = 20\n"
+                                         "line without an equals sign\n"
+                                         "  LargeText=1 \n"
+                                         "; end of the application's values\n"
+                                         "\n"
+                                         "[]\n"
+                                         "orphan=value\n");
+    ASSERT_TRUE(Registry::WriteString(Registry::kCurrentUser, kKey, L"Temperature", L"25"));
+    ASSERT_TRUE(Registry::WriteString(Registry::kCurrentUser, kKey, L"New", L"x"));
+    ASSERT_TRUE(
+        Registry::WriteString(Registry::kCurrentUser, L"Software\\Halvorn Software\\Other", L"A", L"b"));
+    EXPECT_EQ(TestFolder::ReadBytes(hives.User()), "; Settings of the physics lab\n"
+                                                   "# managed by the teacher\n"
+                                                   "\n"
+                                                   "[Software/Halvorn Software/Dunmar Rozo/Application]\n"
+                                                   "; the room is cold\n"
+                                                   "Temperature=25\n"
+                                                   "line without an equals sign\n"
+                                                   "  LargeText=1 \n"
+                                                   "New=x\n"
+                                                   "; end of the application's values\n"
+                                                   "\n"
+                                                   "[]\n"
+                                                   "orphan=value\n"
+                                                   "\n"
+                                                   "[Software/Halvorn Software/Other]\n"
+                                                   "A=b\n");
+    ASSERT_TRUE(Registry::DeleteValue(Registry::kCurrentUser, kKey, L"LargeText"));
+    const std::string bytes = TestFolder::ReadBytes(hives.User());
+    EXPECT_EQ(bytes.find("LargeText"), std::string::npos);
+    EXPECT_NE(bytes.find("line without an equals sign\n"), std::string::npos);
 }
 
 TEST(PreferenceStore, AWriteWaitsForAnotherInstancesLock)
