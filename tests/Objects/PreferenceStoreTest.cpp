@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <set>
 #include <string>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -188,81 +190,56 @@ TEST(PreferenceStore, SeesChangesMadeByAnotherInstance)
     EXPECT_EQ(Read(Registry::kCurrentUser, kKey, L"C"), L"3");
 }
 
-TEST(PreferenceStore, InstancesWritingAtOnceLoseNothing)
+TEST(PreferenceStore, InstancesWritingAtOnceLoseNothingAndTakeTurns)
 {
     ScopedHives hives;
-    constexpr int kProcesses = 4;
-    constexpr int kWrites = 25;
+    constexpr int kProcesses = 8;
+    constexpr int kWrites = 30;
+    // Shared by the writers: the writes completed so far, and the most that
+    // any writer saw completed by others while its own write waited. Taking
+    // turns, a write waits for at most one write of each other writer (a few
+    // more are counted late); a writer left waiting sees many.
+    struct Shared
+    {
+        std::atomic<int> completed{0};
+        std::atomic<int> mostOvertaken{0};
+    };
+    void* memory = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    auto* shared = new (memory) Shared;
     std::vector<pid_t> children;
     for (int p = 0; p < kProcesses; ++p)
-    {
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0)
-        {
-            bool ok = true;
-            for (int i = 0; i < kWrites; ++i)
-                ok = Registry::WriteString(Registry::kCurrentUser, kKey,
-                                           L"P" + std::to_wstring(p) + L"_" + std::to_wstring(i), L"x") &&
-                     ok;
-            ::_exit(ok ? 0 : 1);
-        }
-        children.push_back(pid);
-    }
-    for (pid_t pid : children)
-    {
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+        children.push_back(StartChild(
+            [p, shared]
+            {
+                for (int i = 0; i < kWrites; ++i)
+                {
+                    const int before = shared->completed.load();
+                    if (!Registry::WriteString(Registry::kCurrentUser, kKey,
+                                               L"P" + std::to_wstring(p) + L"_" + std::to_wstring(i),
+                                               L"value " + std::to_wstring(i)))
+                        return 1;
+                    const int overtaken = shared->completed.fetch_add(1) - before;
+                    int most = shared->mostOvertaken.load();
+                    while (overtaken > most && !shared->mostOvertaken.compare_exchange_weak(most, overtaken))
+                    {
+                    }
+                }
+                return 0;
+            }));
+    for (pid_t child : children)
+        EXPECT_EQ(WaitForChild(child), 0) << "a write failed: its value is lost";
+    EXPECT_LE(shared->mostOvertaken.load(), 4 * kProcesses) << "a writer was passed over again and again";
+    ::munmap(memory, sizeof(Shared));
     ReloadHives(hives);
     for (int p = 0; p < kProcesses; ++p)
         for (int i = 0; i < kWrites; ++i)
             EXPECT_EQ(
                 Read(Registry::kCurrentUser, kKey, L"P" + std::to_wstring(p) + L"_" + std::to_wstring(i)),
-                L"x");
+                L"value " + std::to_wstring(i));
     // Nothing is left beside the file, its lock and its queue.
     EXPECT_EQ(EntryNames(hives.Folder().Path()),
               (std::set<std::string>{"user.ini", "user.ini.lock", "user.ini.queue"}));
-}
-
-TEST(PreferenceStore, AWriterThatNeverPausesCannotShutOutTheOthers)
-{
-    ScopedHives hives;
-    // A short limit for the test: a writer passed over for that long fails.
-    const auto previousLimit = Registry::SetLockTimeout(std::chrono::seconds(2));
-    const pid_t busy = StartChild(
-        []
-        {
-            for (int i = 0;; ++i)
-                Registry::WriteString(Registry::kCurrentUser, kKey, L"Busy", std::to_wstring(i));
-            return 0;
-        });
-    constexpr int kWriters = 3;
-    constexpr int kWrites = 20;
-    std::vector<pid_t> writers;
-    for (int p = 0; p < kWriters; ++p)
-        writers.push_back(StartChild(
-            [p]
-            {
-                for (int i = 0; i < kWrites; ++i)
-                    if (!Registry::WriteString(Registry::kCurrentUser, kKey,
-                                               L"W" + std::to_wstring(p) + L"_" + std::to_wstring(i),
-                                               L"value " + std::to_wstring(i)))
-                        return 1;
-                return 0;
-            }));
-    for (pid_t writer : writers)
-        EXPECT_EQ(WaitForChild(writer), 0) << "a write failed: its value is lost";
-    ::kill(busy, SIGKILL);
-    WaitForChild(busy);
-    Registry::SetLockTimeout(previousLimit);
-    ReloadHives(hives);
-    for (int p = 0; p < kWriters; ++p)
-        for (int i = 0; i < kWrites; ++i)
-            EXPECT_EQ(
-                Read(Registry::kCurrentUser, kKey, L"W" + std::to_wstring(p) + L"_" + std::to_wstring(i)),
-                L"value " + std::to_wstring(i));
 }
 
 TEST(PreferenceStore, AWriteKilledAtAnyMomentLeavesTheFileWhole)

@@ -7,7 +7,6 @@
 #include <QChar>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -30,8 +29,9 @@
 
 namespace
 {
-// How long a writer waits for other instances to finish their writes.
-std::atomic<std::chrono::milliseconds> sLockTimeout{std::chrono::seconds(20)};
+// How long a writer waits for the writes of other instances queued before
+// it (each takes milliseconds; the limit is for one that hangs).
+constexpr auto kLockTimeout = std::chrono::seconds(10);
 
 struct Key
 {
@@ -712,7 +712,7 @@ public:
             })
             .detach();
         std::unique_lock<std::mutex> lock(wait->mutex);
-        if (!wait->done.wait_for(lock, sLockTimeout.load(), [&] { return wait->finished; }))
+        if (!wait->done.wait_for(lock, kLockTimeout, [&] { return wait->finished; }))
             wait->abandoned = true;
         else if (wait->locked)
             Keep(*wait);
@@ -1053,11 +1053,6 @@ bool Registry::EndBatch()
         return true;
     writes.swap(sPending);
     return Commit(file, writes);
-}
-
-std::chrono::milliseconds Registry::SetLockTimeout(std::chrono::milliseconds limit)
-{
-    return sLockTimeout.exchange(limit);
 }
 
 std::wstring Registry::SetHiveFile(Hive hive, const std::wstring& path)

@@ -20,7 +20,6 @@
 //   removed by the next write.
 #pragma once
 
-#include <chrono>
 #include <string>
 
 class Registry
@@ -51,10 +50,6 @@ public:
     static void BeginBatch();
     // False when the batch's writes could not be stored.
     static bool EndBatch();
-
-    // How long a write waits for the writes of other instances to finish
-    // (20 s); returns the limit that was in place. For tests.
-    static std::chrono::milliseconds SetLockTimeout(std::chrono::milliseconds limit);
 
     // The file of a hive. An empty path restores the default; tests point all
     // three at a folder of their own. Returns the path that was in place
