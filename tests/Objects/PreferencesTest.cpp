@@ -21,8 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cmath>
 #include <cstdio>
@@ -109,6 +111,33 @@ public:
 
 private:
     std::locale mPrevious;
+};
+
+// Answers every message box shown while it exists, and counts them.
+class BoxAnswerer
+{
+public:
+    BoxAnswerer()
+    {
+        QObject::connect(&mTimer, &QTimer::timeout,
+                         [this]
+                         {
+                             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                             if (box == nullptr || !box->isVisible())
+                                 return;
+                             ++mCount;
+                             mLastText = box->text().toStdWString();
+                             box->button(QMessageBox::Ok)->click();
+                         });
+        mTimer.start(1);
+    }
+    int Count() const { return mCount; }
+    const std::wstring& LastText() const { return mLastText; }
+
+private:
+    QTimer mTimer;
+    int mCount = 0;
+    std::wstring mLastText;
 };
 
 } // namespace
@@ -987,30 +1016,17 @@ TEST_F(PreferencesTest, AFailedSettingsWriteIsShownOnceNamingTheFile)
     TestFolder::WriteBytes(mFiles.Path() / "blocked", "");
     const std::wstring file = mFiles.Wide("blocked/settings.ini");
     const std::wstring previous = Registry::SetHiveFile(Registry::kCurrentUser, file);
-    ScopedUserInterface ui(true);
-    int shown = 0;
-    std::wstring text;
-    auto answer = [&](QWidget* widget)
     {
-        ++shown;
-        if (auto* box = qobject_cast<QMessageBox*>(widget))
-        {
-            text = box->text().toStdWString();
-            box->button(QMessageBox::Ok)->click();
-        }
-    };
-    WhenModalShows(answer);
-    GetAppPrefs()->WritePreferences();
-    EXPECT_EQ(shown, 1);
-    EXPECT_NE(text.find(L"\"" + file + L"\""), std::wstring::npos) << text;
-
-    // Further failures are only traced.
-    WhenModalShows(answer);
-    GetAppPrefs()->WritePreferences();
-    GetAppPrefs()->OSWritePreference(0, L"LargeText", L"1");
-    EXPECT_EQ(shown, 1);
-    if (shown == 1)
-        GUtils::MessageBoxW(L"Takes the answer that was not needed");
+        ScopedUserInterface ui(true);
+        BoxAnswerer boxes;
+        GetAppPrefs()->WritePreferences();
+        EXPECT_EQ(boxes.Count(), 1);
+        EXPECT_NE(boxes.LastText().find(L"\"" + file + L"\""), std::wstring::npos) << boxes.LastText();
+        // Further failures are only traced.
+        GetAppPrefs()->WritePreferences();
+        GetAppPrefs()->OSWritePreference(0, L"LargeText", L"1");
+        EXPECT_EQ(boxes.Count(), 1);
+    }
     Registry::SetHiveFile(Registry::kCurrentUser, previous);
 }
 
