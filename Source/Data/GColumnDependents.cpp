@@ -8,3 +8,8 @@ bool GColumn::IsEWEColumn() const
 {
     return mMatchTag.find(L"EWE") != std::wstring::npos;
 }
+
+bool GColumn::IsRowIndexColumn() const
+{
+    return mMatchTag == L"RowIndex";
+}

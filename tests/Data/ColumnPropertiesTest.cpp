@@ -621,6 +621,26 @@ TEST_F(ColumnProperties, MessagesThatFillTextsOrChangeFlags)
     EXPECT_ASSERTION(column->Message(308, nullptr), "GetDUDBrain");
 }
 
+using ColumnPropertiesWithController = DataWorldWithControllerTest;
+
+// Message 308: a collection is being prepared; the columns of the latest run
+// note its collect mode.
+TEST_F(ColumnPropertiesWithController, ColumnsOfTheLatestRunNoteTheCollectMode)
+{
+    GColumn* latest = NewColumn(L"Time");
+    auto* other = new GDataSet(mWorld);
+    mWorld->InsertObject(other, 0, false);
+    auto* stored = new GColumn(other);
+    other->InsertObject(stored, 0, false);
+    mDataSet->SetLatest(true);
+
+    mController.GetCollectionRecord(true)->SetCollectMode(2);
+    for (GColumn* column : {latest, stored})
+        EXPECT_EQ(0, column->Message(308, nullptr));
+    EXPECT_EQ(2, latest->GetLastDataCollectedMode());
+    EXPECT_EQ(0, stored->GetLastDataCollectedMode());
+}
+
 TEST_F(ColumnProperties, ReplaysStopAndRestartComputedColumns)
 {
     CountingFilterSource histogram(27);

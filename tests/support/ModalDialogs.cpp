@@ -2,9 +2,11 @@
 
 #include "CWinTarn.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 
@@ -19,6 +21,26 @@ ScopedUserInterface::ScopedUserInterface(bool enabled) : mPrevious(CWinTarn::Get
 ScopedUserInterface::~ScopedUserInterface()
 {
     CWinTarn::GetApp()->SetUIEnabled(mPrevious);
+}
+
+ScopedMessageBoxLog::ScopedMessageBoxLog() : mUserInterface(true), mTimer(new QTimer)
+{
+    mTimer->setInterval(1);
+    QObject::connect(mTimer, &QTimer::timeout, mTimer,
+                     [this]
+                     {
+                         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                         if (box == nullptr || !box->isVisible() || box->buttons().isEmpty())
+                             return;
+                         mTexts.push_back(box->text().toStdWString());
+                         box->buttons().front()->click();
+                     });
+    mTimer->start();
+}
+
+ScopedMessageBoxLog::~ScopedMessageBoxLog()
+{
+    delete mTimer;
 }
 
 void WhenModalShows(std::function<void(QWidget*)> action)

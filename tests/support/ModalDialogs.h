@@ -4,7 +4,10 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
+class QTimer;
 class QWidget;
 
 class ScopedUserInterface
@@ -17,6 +20,25 @@ public:
 
 private:
     bool mPrevious;
+};
+
+// Turns the user interface on for the scope and answers every message box
+// that shows with its first button, keeping the boxes' texts in order.
+class ScopedMessageBoxLog
+{
+public:
+    ScopedMessageBoxLog();
+    ~ScopedMessageBoxLog();
+    ScopedMessageBoxLog(const ScopedMessageBoxLog&) = delete;
+    ScopedMessageBoxLog& operator=(const ScopedMessageBoxLog&) = delete;
+
+    const std::vector<std::wstring>& Texts() const { return mTexts; }
+    void Clear() { mTexts.clear(); }
+
+private:
+    ScopedUserInterface mUserInterface;
+    QTimer* mTimer;
+    std::vector<std::wstring> mTexts;
 };
 
 // Once a modal window shows, runs the action on it (on the main thread).
