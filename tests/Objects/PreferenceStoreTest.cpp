@@ -252,18 +252,38 @@ TEST(PreferenceStore, AWriteKilledAtAnyMomentLeavesTheFileWhole)
                               L"the text of value " + std::to_wstring(i));
     ASSERT_TRUE(Registry::EndBatch());
 
+    // The kills land at random moments of a write: the writer tells how many
+    // writes it began, and a write takes about as long as this one.
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Registry::WriteString(Registry::kCurrentUser, kKey, L"Counter", L"0"));
+    const auto writeTime =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    void* memory =
+        ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    auto* begun = new (memory) std::atomic<int>(0);
     std::mt19937 random(20240618);
-    std::uniform_int_distribution<int> delayUs(0, 20000);
-    int lastCounter = -1;
+    std::uniform_int_distribution<long long> delayUs(0, 2 * writeTime.count());
     for (int round = 0; round < 40; ++round)
     {
+        begun->store(0);
         const pid_t writer = StartChild(
-            []
+            [begun]
             {
-                for (int i = 0;; ++i)
+                for (int i = 1;; ++i)
+                {
+                    begun->fetch_add(1);
                     Registry::WriteString(Registry::kCurrentUser, kKey, L"Counter", std::to_wstring(i));
+                }
                 return 0;
             });
+        // Past its first write, so that writes are seen completed too.
+        int status = 0;
+        while (begun->load() < 2 + round % 3)
+        {
+            ASSERT_EQ(::waitpid(writer, &status, WNOHANG), 0) << "the writer ended by itself";
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
         ::kill(writer, SIGKILL);
         WaitForChild(writer);
@@ -277,10 +297,10 @@ TEST(PreferenceStore, AWriteKilledAtAnyMomentLeavesTheFileWhole)
                          : 0;
         ASSERT_EQ(whole, 300) << "round " << round;
         const std::wstring counter = Read(Registry::kCurrentUser, kKey, L"Counter");
-        EXPECT_TRUE(counter.empty() || counter.find_first_not_of(L"0123456789") == std::wstring::npos);
-        lastCounter = counter.empty() ? lastCounter : std::stoi(counter);
+        EXPECT_TRUE(!counter.empty() && counter.find_first_not_of(L"0123456789") == std::wstring::npos)
+            << counter;
     }
-    EXPECT_GE(lastCounter, 0) << "no write was ever completed";
+    ::munmap(memory, sizeof(std::atomic<int>));
 
     // What killed writes left behind goes with the next write: their
     // temporary files, also those named as earlier versions named them.
