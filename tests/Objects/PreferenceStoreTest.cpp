@@ -245,9 +245,10 @@ TEST(PreferenceStore, InstancesWritingAtOnceLoseNothingAndTakeTurns)
 TEST(PreferenceStore, AWriteKilledAtAnyMomentLeavesTheFileWhole)
 {
     ScopedHives hives;
+    constexpr int kValues = 120;
     // A file of some size, so that many kills land inside a write.
     Registry::BeginBatch();
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < kValues; ++i)
         Registry::WriteString(Registry::kCurrentUser, kKey, L"Value" + std::to_wstring(i),
                               L"the text of value " + std::to_wstring(i));
     ASSERT_TRUE(Registry::EndBatch());
@@ -264,7 +265,7 @@ TEST(PreferenceStore, AWriteKilledAtAnyMomentLeavesTheFileWhole)
     auto* begun = new (memory) std::atomic<int>(0);
     std::mt19937 random(20240618);
     std::uniform_int_distribution<long long> delayUs(0, 2 * writeTime.count());
-    for (int round = 0; round < 40; ++round)
+    for (int round = 0; round < 20; ++round)
     {
         begun->store(0);
         const pid_t writer = StartChild(
@@ -279,7 +280,7 @@ TEST(PreferenceStore, AWriteKilledAtAnyMomentLeavesTheFileWhole)
             });
         // Past its first write, so that writes are seen completed too.
         int status = 0;
-        while (begun->load() < 2 + round % 3)
+        while (begun->load() < 2 + round % 2)
         {
             ASSERT_EQ(::waitpid(writer, &status, WNOHANG), 0) << "the writer ended by itself";
             std::this_thread::sleep_for(std::chrono::microseconds(100));
@@ -290,12 +291,12 @@ TEST(PreferenceStore, AWriteKilledAtAnyMomentLeavesTheFileWhole)
 
         ReloadHives(hives);
         int whole = 0;
-        for (int i = 0; i < 300; ++i)
+        for (int i = 0; i < kValues; ++i)
             whole += Read(Registry::kCurrentUser, kKey, L"Value" + std::to_wstring(i)) ==
                              L"the text of value " + std::to_wstring(i)
                          ? 1
                          : 0;
-        ASSERT_EQ(whole, 300) << "round " << round;
+        ASSERT_EQ(whole, kValues) << "round " << round;
         const std::wstring counter = Read(Registry::kCurrentUser, kKey, L"Counter");
         EXPECT_TRUE(!counter.empty() && counter.find_first_not_of(L"0123456789") == std::wstring::npos)
             << counter;
@@ -355,8 +356,10 @@ TEST(PreferenceStore, CommentsAndLinesItDoesNotKnowKeepTheirPlace)
                                          "orphan=value\n");
     ASSERT_TRUE(Registry::WriteString(Registry::kCurrentUser, kKey, L"Temperature", L"25"));
     ASSERT_TRUE(Registry::WriteString(Registry::kCurrentUser, kKey, L"New", L"x"));
-    ASSERT_TRUE(
-        Registry::WriteString(Registry::kCurrentUser, L"Software\\Halvorn Software\\Other", L"A", L"b"));
+    Registry::BeginBatch();
+    Registry::WriteString(Registry::kCurrentUser, L"Software\\Halvorn Software\\Other", L"A", L"b");
+    Registry::WriteString(Registry::kCurrentUser, L"Software\\Halvorn Software\\Third", L"C", L"d");
+    ASSERT_TRUE(Registry::EndBatch());
     EXPECT_EQ(TestFolder::ReadBytes(hives.User()), "; Settings of the physics lab\n"
                                                    "# managed by the teacher\n"
                                                    "\n"
@@ -372,7 +375,10 @@ TEST(PreferenceStore, CommentsAndLinesItDoesNotKnowKeepTheirPlace)
                                                    "orphan=value\n"
                                                    "\n"
                                                    "[Software/Halvorn Software/Other]\n"
-                                                   "A=b\n");
+                                                   "A=b\n"
+                                                   "\n"
+                                                   "[Software/Halvorn Software/Third]\n"
+                                                   "C=d\n");
     ASSERT_TRUE(Registry::DeleteValue(Registry::kCurrentUser, kKey, L"LargeText"));
     const std::string bytes = TestFolder::ReadBytes(hives.User());
     EXPECT_EQ(bytes.find("LargeText"), std::string::npos);

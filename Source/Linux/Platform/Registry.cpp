@@ -423,8 +423,10 @@ void Apply(HiveData& data, const PendingWrite& write)
         data.lines.insert(data.lines.begin() + static_cast<std::ptrdiff_t>(after) + 1, std::move(value));
         return;
     }
-    if (!data.lines.empty() && !data.lines.back().raw.empty())
-        data.lines.push_back(Line{});
+    const Line* last = data.lines.empty() ? nullptr : &data.lines.back();
+    if (last && (last->changed || last->kind != Line::kOther ||
+                 last->raw.find_first_not_of(L" \t") != std::wstring::npos))
+        data.lines.push_back(Line{}); // a blank line before the new section
     data.lines.push_back(SectionLine(key));
     data.lines.push_back(std::move(value));
 }
