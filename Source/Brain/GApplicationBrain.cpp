@@ -110,6 +110,9 @@ GReplayWindow* GApplicationBrain::GetReplayWindow() const
 // No undo stacks exist yet: nothing is recorded.
 void GApplicationBrain::RecordComboUndo(const std::wstring&, bool, bool) {}
 
+// No reserve is kept yet: the brain's start-up does not set one aside.
+void GApplicationBrain::ReleaseEmergencyReserve() {}
+
 void GApplicationBrain::DoQuit()
 {
     if (mPreferences)

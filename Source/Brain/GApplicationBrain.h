@@ -55,6 +55,11 @@ public:
     void SetSensorSetupMode(int mode) { mSensorSetupMode = mode; }
     // Empties the undo and redo stacks.
     void ClearUndoAndRedo();
+    // Frees the memory kept back for running out of memory, so that a message
+    // can still be shown; a second call frees nothing.
+    void ReleaseEmergencyReserve();
+    // Shows the mouse cursor of the type: 49 the wait cursor, 0 the arrow.
+    static void OSSetCursorType(int type);
     // Keeps the preferences before the program ends.
     void DoQuit();
     // Message 59: data points to a wchar_t that receives the preferences'

@@ -1,5 +1,7 @@
 #include "GCalcColumnSource.h"
 
+#include "GQZTData.h"
+
 #include <algorithm>
 
 GCalcColumnSource::GCalcColumnSource(GStdObject* parent) : GDataFilterSource(26, parent) {}
@@ -19,11 +21,19 @@ int GCalcColumnSource::GetLiveValueWindow()
     return mLiveValueWindow;
 }
 
+// Until equations are parsed the inputs stand for the columns the equation
+// names; those computed by another calculated column bring theirs along.
 void GCalcColumnSource::GetRelativeDependentIDs(std::vector<int>& ids)
 {
     for (int id : mInputIDs)
-        if (std::find(ids.begin(), ids.end(), id) == ids.end())
-            ids.push_back(id);
+    {
+        if (std::find(ids.begin(), ids.end(), id) != ids.end())
+            continue;
+        ids.push_back(id);
+        if (auto* column = dynamic_cast<GQZTData*>(GetObjectPtrFromID(id)))
+            if (auto* source = dynamic_cast<GCalcColumnSource*>(column->GetDataSourcePtr()))
+                source->GetRelativeDependentIDs(ids);
+    }
 }
 
 void GCalcColumnSource::GetInputIDs(std::vector<int>& ids)

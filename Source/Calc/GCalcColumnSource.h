@@ -22,8 +22,8 @@ public:
     void SetOutputColumnID(int id) { mOutputColumnID = id; }
     // How many points a live value of the equation needs; 0 when it cannot give one.
     int GetLiveValueWindow();
-    // The columns of this column's data set that the equation names, added to
-    // ids unless already there.
+    // The columns of this column's data set that the equation names, and
+    // theirs in turn, added to ids unless already there.
     void GetRelativeDependentIDs(std::vector<int>& ids);
     // Until equations are parsed, the inputs and the live-value window are
     // what was set here.

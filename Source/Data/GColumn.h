@@ -252,13 +252,38 @@ public:
     bool ProcessTag(GFileIO& reader, int tag) override;
 
     // --- Options records ---
+    // The defaults of a column still to be made (existing columns false).
     static SColumnOptions GetDefaultColumnOptions();
+    // The record of this column; the caller lists the columns it applies to.
     void GetColumnOptions(SColumnOptions& options);
+    // The record offered for a new manual column: the look of the newest
+    // column with the first palette colour and point style that no column of
+    // a shown data set uses.
+    static SColumnOptions GetNewDefaultManualColumnOptions();
+    // Applies the values whose set flag is on; broadcasts 560, then 94 when
+    // the data changed and 84 when the settings did.
     void SetColumnOptions(const SColumnOptions& options);
+    // 0 when the record may be applied, else the problem, which has been
+    // shown: 1 name, 2 short name declined, 3 increment, 4 start (or start
+    // equal to end), 5 end, 6 too many values, 7 fill value or count, 8
+    // replacing the data declined.
+    static int ValidateManualColumnOptions(const SColumnOptions& options);
+    // 0, or (shown) 1 for a bad new data set name and 2 for no destination.
+    static int ValidateDestinationOptions(const SColumnIDListOptions& options);
+    // Every display record is acceptable: 0.
+    static int ValidateDisplayOptions(const SColumnDisplayOptions& options);
     static SCalcColumnMultiDlgOptions GetDefaultCalcColumnOptions();
+    void GetCalcColumnMultiDlgOptions(SCalcColumnMultiDlgOptions& options);
     void SetCalcColumnMultiDlgOptions(const SCalcColumnMultiDlgOptions& options);
 
     // --- Generated and computed values ---
+    // Replaces the cells by generated values and keeps the settings. Types:
+    // 0 start to end by the increment's magnitude, 1 start number times, 2 to
+    // 5 month and weekday names (long, short) from nameStart, 6 the shown
+    // data sets' names, 7 every data object's qualified name; another type
+    // empties the column. A type 0 whose increment is zero or not finite,
+    // whose ends are not finite or equal, leaves the column as it was and
+    // returns false.
     bool GenerateData(int type, double start, double end, double increment, std::uint32_t nameStart,
                       std::uint32_t number);
     bool IsCalculatedColumn() const;
@@ -266,7 +291,12 @@ public:
     bool IsFFTColumn() const;
     // Filled by a calculated-column, histogram or FFT source.
     bool IsComputedColumn() const;
+    // How many points a live value needs: the calculated-column source's
+    // answer (0: none can be computed), 1 for every other column.
     int GetLiveValueWindow();
+    // A calculated column adds its source's ID, after what the source itself
+    // adds, to the SDependencyIDList record. Returns null.
+    void* CollectDependencies(void* record) override;
     // The precision grows to the decimals of the value (at most 9) while
     // automatic precision is on.
     void UpdateAutomaticPrecision(double value);
@@ -344,6 +374,9 @@ public:
     void SetShowLiveReadout(bool show);
 
     // --- Dependent columns ---
+    // True for this column's own ID and for a column its calculated-column
+    // source reads, directly or through other calculated columns.
+    bool DependsOnColumn(int columnID);
     void DependentColumnChangedUnits(int changedColumnID, const std::wstring& oldUnits);
     // An events-with-entry column: its match tag holds "EWE".
     bool IsEWEColumn() const;

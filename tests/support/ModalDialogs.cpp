@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <thread>
+#include <utility>
 
 ScopedUserInterface::ScopedUserInterface(bool enabled) : mPrevious(CWinTarn::GetApp()->IsUIEnabled())
 {
@@ -23,7 +24,8 @@ ScopedUserInterface::~ScopedUserInterface()
     CWinTarn::GetApp()->SetUIEnabled(mPrevious);
 }
 
-ScopedMessageBoxLog::ScopedMessageBoxLog() : mUserInterface(true), mTimer(new QTimer)
+ScopedMessageBoxLog::ScopedMessageBoxLog(std::vector<bool> answers)
+    : mUserInterface(true), mTimer(new QTimer), mAnswers(std::move(answers))
 {
     mTimer->setInterval(1);
     QObject::connect(mTimer, &QTimer::timeout, mTimer,
@@ -33,7 +35,16 @@ ScopedMessageBoxLog::ScopedMessageBoxLog() : mUserInterface(true), mTimer(new QT
                          if (box == nullptr || !box->isVisible() || box->buttons().isEmpty())
                              return;
                          mTexts.push_back(box->text().toStdWString());
-                         box->buttons().front()->click();
+                         QAbstractButton* yes = box->button(QMessageBox::Yes);
+                         QAbstractButton* no = box->button(QMessageBox::No);
+                         if (yes && no)
+                         {
+                             const bool answer = mQuestions < mAnswers.size() ? mAnswers[mQuestions] : true;
+                             ++mQuestions;
+                             (answer ? yes : no)->click();
+                         }
+                         else
+                             box->buttons().front()->click();
                      });
     mTimer->start();
 }
