@@ -20,19 +20,6 @@ void WriteFlag(std::wostream& stream, int tag, bool flag)
 {
     WriteTag(stream, tag, flag ? L"1" : L"0");
 }
-
-// Lowers an object's broadcast count for the scope.
-class StSuspendedBroadcasts
-{
-public:
-    explicit StSuspendedBroadcasts(GStdObject& object) : mObject(object) { mObject.SuspendBroadcasts(); }
-    ~StSuspendedBroadcasts() { mObject.SetBroadcastCount(mObject.GetBroadcastCount() + 1); }
-    StSuspendedBroadcasts(const StSuspendedBroadcasts&) = delete;
-    StSuspendedBroadcasts& operator=(const StSuspendedBroadcasts&) = delete;
-
-private:
-    GStdObject& mObject;
-};
 } // namespace
 
 void GDataSet::WriteToXDUDStream(std::wostream& stream)

@@ -12,16 +12,6 @@
 #include <sstream>
 #include <utility>
 
-GQZTData::StQuietBroadcasts::StQuietBroadcasts(GQZTData& object) : mObject(object)
-{
-    mObject.SuspendBroadcasts();
-}
-
-GQZTData::StQuietBroadcasts::~StQuietBroadcasts()
-{
-    ++mObject.mBroadcastCount;
-}
-
 GQZTData::GQZTData(int type, GStdObject* parent)
     : GStdObject(type, parent), mColor(GXColor::GetStandardColor(46)),
       mLatestValue(std::numeric_limits<double>::quiet_NaN())
