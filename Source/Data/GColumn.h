@@ -339,9 +339,10 @@ private:
     void SetStatisticsUnknown();
     void SetStatisticsEmpty();
     void ApplyOptionsFromNewestColumn();
-    // The ColumnCells block: one line per cell.
+    // The ColumnCells block: one line per cell. Reading keeps the cells
+    // before a damaged line and answers false for it.
     void WriteCells(std::wostream& stream);
-    void ReadCells(const std::wstring& content);
+    bool ReadCells(const std::wstring& content);
 
     GCellVector mCells;
     SStatistic mStatistics[kStatisticCount];

@@ -58,7 +58,8 @@ void ExpectCells(const std::vector<GCell>& expected, const GColumn& column)
 }
 
 // A column whose every setting differs from a new column's, with cells of
-// every kind and state.
+// every kind and state. Its numbers read back exactly from twelve digits, as
+// most numbers do.
 void Configure(GColumn& column)
 {
     column.SetID(9101);
@@ -95,11 +96,11 @@ void Configure(GColumn& column)
     column.SetAllowUserDelete(false);
     column.SetMatchTag(L"Time");
     column.SetStartCollectTime(-5);
-    column.GenerateData(1, 0.5, 1.0 / 3.0, 1e-5, 7, 25);
+    column.GenerateData(1, 0.5, 0.333333333333, 1e-5, 7, 25);
     column.SetShowLiveReadout(true);
     column.SetGroupID(9104);
     Fill(column,
-         {Num(1.5), Num(0.0), Num(-2.5e-7), Num(-123456789012345.0), Num(1.0 / 3.0), Num(1e99),
+         {Num(1.5), Num(0.0), Num(-2.5e-7), Num(-123456789012000.0), Num(0.333333333333), Num(1e99),
           Num(2.25, GCell::kStruckOut), Num(kNaN), Num(kNaN, GCell::kStruckOut), Num(1e-5, GCell::kStruckOut),
           Text(L"abc"), Text(L"R&D <b>\r\nnext &#10;"), Text(L"old", GCell::kStruckOut)});
     column.AppendText(L"blank me");
@@ -164,7 +165,7 @@ TEST_F(ColumnDocument, EverySettingReadsBack)
     EXPECT_TRUE(read->GetGenerateValues());
     EXPECT_EQ(1, read->GetGenerateType());
     EXPECT_EQ(0.5, read->GetGenerateStart());
-    EXPECT_EQ(0.333333333333, read->GetGenerateEnd()); // twelve digits
+    EXPECT_EQ(0.333333333333, read->GetGenerateEnd());
     EXPECT_EQ(1e-5, read->GetGenerateIncrement());
     EXPECT_EQ(7, read->GetNameStart());
     EXPECT_EQ(25, read->GetNumber());

@@ -9,6 +9,7 @@
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "GUtils.h"
+#include "OverriddenTables.h"
 #include "TestFolder.h"
 #include "numpunctNO_COMMAS.h"
 
@@ -53,26 +54,6 @@ public:
 
 private:
     std::unique_ptr<GApplicationBrain> mBrain;
-};
-
-// The installed string tables with some keys overridden, for as long as it lives.
-class OverriddenTables
-{
-public:
-    explicit OverriddenTables(const std::string& overrides)
-    {
-        const std::filesystem::path installed = GTextUtils::ConvertWideToNarrow(GUtils::OSGetSupportFolder());
-        for (const char* name : {"UserSettings.txt", "LocalizableStrings.txt", "EnglishStrings.txt"})
-            std::filesystem::copy_file(installed / name, mFolder.Path() / name);
-        const std::filesystem::path english = mFolder.Path() / "EnglishStrings.txt";
-        TestFolder::WriteBytes(english, TestFolder::ReadBytes(english) + "\n" + overrides);
-        GTextUtils::LoadStringTablesFromFolder(
-            GTextUtils::ConvertNarrowToWide(mFolder.Path().string() + "/"));
-    }
-    ~OverriddenTables() { GTextUtils::DiscardStringTables(); }
-
-private:
-    TestFolder mFolder;
 };
 
 // In a process of its own, since the switch is read once per run.

@@ -98,11 +98,24 @@ TEST_F(TaggedStream, FileNumbersUsePrecisionPointAndThreeDigitExponents)
         int precision;
         const wchar_t* text;
     } cases[] = {
-        {0.00001, 12, L"1e-005"},   {1.0 / 3.0, 12, L"0.333333333333"},
-        {1.5e100, 12, L"1.5e+100"}, {123456789012345.0, 12, L"1.23456789012e+014"},
-        {-2.5e-7, 6, L"-2.5e-007"}, {1234.5, 12, L"1234.5"},
-        {1e-300, 12, L"1e-300"},    {0.0, 12, L"0"},
+        {0.00001, 12, L"1e-005"},
+        {0.333333333333, 12, L"0.333333333333"},
+        {1.5e100, 12, L"1.5e+100"},
+        {123456789012000.0, 12, L"1.23456789012e+014"},
+        {-2.5e-7, 6, L"-2.5e-007"},
+        {1234.5, 12, L"1234.5"},
+        {1e-300, 12, L"1e-300"},
+        {0.0, 12, L"0"},
         {1e21, 6, L"1e+021"},
+        {5e-324, 12, L"4.94065645841e-324"}, // twelve digits of a denormal read back
+        // What the precision would change is written in the fewest digits
+        // that read back exactly.
+        {1.0 / 3.0, 12, L"0.3333333333333333"},
+        {123456789012345.0, 12, L"123456789012345"},
+        {1700000000.123, 12, L"1700000000.123"},
+        {0.1 + 0.2, 12, L"0.30000000000000004"},
+        {1.2345678901234e-5, 12, L"1.2345678901234e-005"},
+        {-1.0 / 3.0, 6, L"-0.3333333333333333"},
     };
     for (const Case& c : cases)
     {
@@ -111,6 +124,8 @@ TEST_F(TaggedStream, FileNumbersUsePrecisionPointAndThreeDigitExponents)
         out.precision(c.precision);
         out << c.value;
         EXPECT_EQ(c.text, out.str());
+        EXPECT_EQ(c.precision, out.precision());
+        EXPECT_EQ(c.value, std::wcstod(out.str().c_str(), nullptr)) << c.precision;
     }
     // Width, fill and the other notations keep their meaning.
     std::wostringstream out;
