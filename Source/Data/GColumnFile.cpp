@@ -364,7 +364,8 @@ void GColumn::WriteCells(std::wostream& stream)
             stream.put(L':');
             // The general form with twelve digits and a period whatever the
             // user's decimal mark (more digits where twelve would change it);
-            // a missing number as the not-a-number text.
+            // a missing number as the English not-a-number text, which every
+            // interface language reads back.
             if (std::isfinite(value))
             {
                 char text[GFileNumberFacet::kFormatBufferSize];
@@ -373,7 +374,7 @@ void GColumn::WriteCells(std::wostream& stream)
                     stream.put(static_cast<wchar_t>(*p));
             }
             else
-                stream << GTextUtils::ConvertNumberToString(value, 9, 0, true);
+                stream << GTextUtils::GetStringByKey(L"ZUZI_NOT_A_NUMBER_ENGLISH");
         }
         stream.put(L'\n');
         stream.flush();

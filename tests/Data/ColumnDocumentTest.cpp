@@ -250,6 +250,15 @@ TEST_F(ColumnDocument, CellLinesOfOlderAndOtherDocuments)
         {L"a text line that holds a number", L"Z1 2:12\n", false, {Text(L"12")}},
         {L"blanks in the middle", L"Z2 2:\nZ2 1:\n3\nZ2 2:x\n", false, {Num(kNaN), Num(kNaN), Num(3)}},
         {L"no colon: the whole line", L"Z3 2\n", false, {Text(L"Z3 2", GCell::kStruckOut)}},
+        {L"states that no cell has read as valid",
+         L"Z0 1:5\nZ9 2:x\nZ-3 1:\nZ2147483647 1:7\n",
+         false,
+         {Num(5), Text(L"x"), Num(kNaN), Num(7)}},
+        {L"numbers followed by other characters are limited as whole ones",
+         L"1.5e+100.\n-2e300x\n1e-200y\nZ3 1:1.5e+100.\nZ1 1:-7e+200 m\n",
+         false,
+         {Num(1e99), Num(-1e99), Num(1.1e-99), Num(1e99, GCell::kStruckOut), Num(-1e99)}},
+        {L"lines of blanks are passed over", L"  \n1\n \t \n2\n", false, {Num(1), Num(2)}},
         {L"a text column",
          L"1.5\nZ1 1:2.5\nZ3 1:2.25\nZ1 2:abc\nZ1 1:\n",
          true,
@@ -324,6 +333,12 @@ TEST_F(ColumnDocument, TagsThatOnlyReadingKnows)
              EXPECT_EQ(L"a*b", c.GetGaugetonCalcEquation());
              EXPECT_EQ(3, c.GetNumber());
          }},
+        // No more decimals than the program shows.
+        {L"<DataObjectPrecisionDecimal>1</DataObjectPrecisionDecimal>"
+         L"<DataObjectPrecision>2147483647</DataObjectPrecision>",
+         [](GColumn& c) { EXPECT_EQ(15, c.GetPrecision()); }},
+        {L"<DataObjectPrecision>-4</DataObjectPrecision>",
+         [](GColumn& c) { EXPECT_EQ(0, c.GetPrecision()); }},
         {L"<ColumnGeoRole>lon</ColumnGeoRole><ColumnGeoDisplay>UTM</ColumnGeoDisplay>",
          [](GColumn& c)
          {

@@ -158,6 +158,8 @@ TEST(VectorTexts, DoubleVectorsRoundTripExactly)
         1e99, -0.0,    4503599627370497.0};
     const std::wstring text = GUtils::ConvertDoubleVectorToString(values, true);
     EXPECT_NE(text.find(L" 0.3333333333333333 "), std::wstring::npos) << text;
+    // Exponents have three digits at least, as every number of a document.
+    EXPECT_NE(text.find(L" 1e-005 -2.5e+020 6.02214076e+023 1.5e-099 1e+099 "), std::wstring::npos) << text;
     EXPECT_TRUE(SameDoubles(GUtils::ConvertStringToDoubleVector(text), values)) << text;
 
     // Under a decimal comma: written with a point, read back the same.
