@@ -167,6 +167,18 @@ TEST_F(DocumentRoundTrip, TypedTextsThatHoldTagCharactersReadBackExactly)
         const std::wstring written = WriteToText([&](std::wostream& s) { dataSet->WriteToXDUDStream(s); });
         mWorld->RemoveChildByID(dataSet->GetID());
         delete dataSet;
+        // Every tag keeps to its line: nothing a text holds starts a new one.
+        std::wistringstream lines(written);
+        bool inCells = false;
+        for (std::wstring line; std::getline(lines, line);)
+        {
+            const std::wstring tag = line.substr(line.find_first_not_of(L' '));
+            inCells = inCells ? tag != L"</ColumnCells>" : tag == L"<ColumnCells>";
+            if (!inCells && tag != L"</ColumnCells>")
+            {
+                EXPECT_TRUE(tag.front() == L'<' && tag.back() == L'>') << GTextUtils::ConvertWideToNarrow(line);
+            }
+        }
 
         std::vector<GDataSet*> read;
         std::wistringstream stream(written);

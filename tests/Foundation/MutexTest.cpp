@@ -184,5 +184,5 @@ TEST(MutexTest, NamesMapToDistinctSafeSharedNames)
 TEST(MutexDeathTest, LockingNoMutexIsFatal)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(GQZTThread::OSTryLockMutex(nullptr, 0), "");
+    EXPECT_DEATH(GQZTThread::OSTryLockMutex(nullptr, 0), "internal error in GQZTThread::OSTryLockMutex ");
 }
