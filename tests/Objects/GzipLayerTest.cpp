@@ -127,6 +127,16 @@ TEST(GzipLayer, PlainGzipToolAndConcatenatedFilesReadAlike)
     }
 }
 
+// An extra field longer than 255 bytes that holds zero bytes, which a name
+// or comment would end at.
+std::string LongExtraField()
+{
+    std::string extra;
+    for (int i = 0; i < 20000; ++i)
+        extra.push_back(static_cast<char>(i % 7));
+    return extra;
+}
+
 TEST(GzipLayer, HeadersWithEveryOptionalFieldRead)
 {
     // A member whose header carries an extra field, a name, a comment and a
@@ -155,8 +165,11 @@ TEST(GzipLayer, HeadersWithEveryOptionalFieldRead)
     };
     TestFolder dir;
     const std::string text = SampleText(50000);
-    const std::string extras[] = {std::string(), std::string("AP\x04\x00" "data", 8),
-                                  std::string(20000, '\xFF')};
+    const std::string extras[] = {std::string(),
+                                  std::string("AP\x04\x00"
+                                              "data",
+                                              8),
+                                  LongExtraField()};
     for (const std::string& extra : extras)
     {
         const std::string bytes = member(text, extra);
