@@ -1,26 +1,151 @@
 #include "ZIVABrain.h"
 
+#include "GApplicationBrain.h"
+#include "GCollectionRecord.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
+#include "GSourceServer.h"
+#include "GTimeUtils.h"
 #include "GUtils.h"
+#include "ZIVASource.h"
+#include "ZIVATarvikSource.h"
+
+namespace
+{
+const int kDataWorldID = 6;
+const int kTarvikSourceType = 32;
+} // namespace
+
+ZIVABrain::ZIVABrain()
+{
+    CreateDefaultCollectionRecord();
+}
+
+ZIVABrain::~ZIVABrain() = default;
 
 std::wstring ZIVABrain::GetAutoOpenPortNames() const
 {
     return std::wstring();
 }
 
-// The controller has no sensors, runs or collection settings yet.
+// --- Collection settings ---
+
+GCollectionRecord* ZIVABrain::GetCollectionRecord(bool mustExist) const
+{
+    if (mustExist)
+        GUtils::Assert(mCollectionRecord != nullptr, __FILE__, "ZIVABrain::GetCollectionRecord", __LINE__);
+    return mCollectionRecord.get();
+}
+
+void ZIVABrain::CreateDefaultCollectionRecord()
+{
+    mCollectionRecord = std::make_unique<GCollectionRecord>();
+}
+
+// Collections are not run yet.
+bool ZIVABrain::IsCollecting() const
+{
+    return false;
+}
+
+// No source answers yet which sample intervals it takes as fast.
+bool ZIVABrain::IsFastCollectionWithSensors() const
+{
+    return false;
+}
+
+// Half as long again, in the record's time unit, to three significant
+// figures. The sources' limits on the points they can store do not shorten
+// it yet: no source reports one.
+double ZIVABrain::GetExtendedCollectionLength() const
+{
+    const GCollectionRecord* record = GetCollectionRecord(true);
+    const double length =
+        GTimeUtils::ConvertSecondsToUnits(1.5 * record->GetDuration(), record->GetTimeUnit());
+    // Two digits after the leading one.
+    return GUtils::RoundToSignificantFigures(length, 2);
+}
+
+// --- The latest run ---
+
+GDataSet* ZIVABrain::GetLatestDataSetPtr() const
+{
+    auto* world = dynamic_cast<GDataWorld*>(GStdObject::GetObjectPtrFromID(kDataWorldID));
+    if (!GUtils::Assert(world != nullptr, __FILE__, "ZIVABrain::GetLatestDataSetPtr", __LINE__))
+        return nullptr;
+    for (int i = 0; i < world->GetChildCount(); ++i)
+        if (auto* dataSet = dynamic_cast<GDataSet*>(world->GetChildPtrFromIndex(i));
+            dataSet && dataSet->GetLatest())
+            return dataSet;
+    return nullptr;
+}
+
+// --- Sources ---
+
+ZIVASource* ZIVABrain::GetSourceByID(int sourceID, bool mustExist) const
+{
+    auto* source = dynamic_cast<ZIVASource*>(GStdObject::GetObjectPtrFromID(sourceID));
+    if (mustExist)
+        GUtils::Assert(source != nullptr, __FILE__, "ZIVABrain::GetSourceByID", __LINE__);
+    return source;
+}
+
+void ZIVABrain::GetDUDSourceIDs(std::vector<int>& ids, int typeFilter) const
+{
+    ids.clear();
+    GApplicationBrain* brain = GetAppBrain();
+    if (GSourceServer* server = brain ? brain->GetSourceServer() : nullptr)
+        ids = server->GetDUDSourceIDs(typeFilter);
+}
+
+void ZIVABrain::SetEnhancedTimingForAllTarviks(bool on)
+{
+    std::vector<int> ids;
+    GetDUDSourceIDs(ids, kTarvikSourceType);
+    for (int id : ids)
+    {
+        auto* tarvik = dynamic_cast<ZIVATarvikSource*>(GetSourceByID(id, true));
+        if (GUtils::Assert(tarvik != nullptr, __FILE__, "ZIVABrain::SetEnhancedTimingForAllTarviks",
+                           __LINE__))
+            tarvik->SetEnhancedTiming(on);
+    }
+}
+
+// --- Sensors: the controller holds none yet ---
+
 ZIVASensor* ZIVABrain::GetSensorForColumnID(int) const
 {
     return nullptr;
 }
 
-GDataSet* ZIVABrain::GetLatestDataSetPtr() const
+ZIVASensor* ZIVABrain::GetSensorForChannelIndex(int, int) const
 {
     return nullptr;
 }
 
-GCollectionRecord* ZIVABrain::GetCollectionRecord(bool mustExist) const
+void ZIVABrain::GetSensorPtrVector(std::vector<ZIVASensor*>& sensors, const std::wstring&, int) const
 {
-    if (mustExist)
-        GUtils::Assert(false, __FILE__, "ZIVABrain::GetCollectionRecord", __LINE__);
-    return nullptr;
+    sensors.clear();
+}
+
+int ZIVABrain::GetNumSensors(int) const
+{
+    return 0;
+}
+
+// --- Analog output ---
+
+void ZIVABrain::SetDefaultAnalogOutWaveForm(int waveform)
+{
+    mDefaultAnalogOut.waveform = waveform;
+}
+
+void ZIVABrain::SetDefaultAnalogOutFrequency(double frequency)
+{
+    mDefaultAnalogOut.frequency = frequency;
+}
+
+void ZIVABrain::SetDefaultAnalogOutAmplitude(double amplitude)
+{
+    mDefaultAnalogOut.amplitude = amplitude;
 }

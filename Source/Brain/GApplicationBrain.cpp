@@ -5,6 +5,7 @@
 #include "GMainWindow.h"
 #include "GMessenger.h"
 #include "GPreferences.h"
+#include "GReplayWindow.h"
 #include "GSourceServer.h"
 #include "GTemporaryObjects.h"
 #include "GTextUtils.h"
@@ -19,6 +20,7 @@ const int kAcquisitionControllerID = 4;
 const int kDocumentID = 5;
 const int kDataWorldID = 6;
 const int kMainWindowID = 7;
+const int kReplayWindowID = 9;
 const int kSourceServerID = 13;
 const int kTemporaryObjectsID = 14;
 
@@ -46,10 +48,10 @@ GPreferences* GetAppPrefs()
 
 ZIVABrain* GetDUDBrain(bool required)
 {
-    // The acquisition controller does not exist yet.
+    ZIVABrain* controller = sAppBrain ? sAppBrain->GetDUDBrainPtr() : nullptr;
     if (required)
-        GUtils::Assert(false, __FILE__, "GetDUDBrain", __LINE__);
-    return nullptr;
+        GUtils::Assert(controller != nullptr, __FILE__, "GetDUDBrain", __LINE__);
+    return controller;
 }
 
 GApplicationBrain::GApplicationBrain() : GStdObject(2, nullptr)
@@ -94,8 +96,22 @@ GSourceServer* GApplicationBrain::GetSourceServer() const
     return dynamic_cast<GSourceServer*>(GetTopLevelObject(kSourceServerID));
 }
 
+// No pages exist yet: nothing can be selected.
+GUIObject* GApplicationBrain::GetFirstSelectedObject() const
+{
+    return nullptr;
+}
+
+GReplayWindow* GApplicationBrain::GetReplayWindow() const
+{
+    return dynamic_cast<GReplayWindow*>(GetTopLevelObject(kReplayWindowID));
+}
+
 // No undo stacks exist yet: nothing is recorded.
 void GApplicationBrain::RecordComboUndo(const std::wstring&, bool, bool) {}
+
+// No reserve is kept yet: the brain's start-up does not set one aside.
+void GApplicationBrain::ReleaseEmergencyReserve() {}
 
 void GApplicationBrain::DoQuit()
 {

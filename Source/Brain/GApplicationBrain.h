@@ -9,8 +9,10 @@
 class GDocument;
 class GMainWindow;
 class GPreferences;
+class GReplayWindow;
 class GSourceServer;
 class GTemporaryObjects;
+class GUIObject;
 class ZIVABrain;
 
 class GApplicationBrain : public GStdObject
@@ -33,6 +35,17 @@ public:
     // The source server (object 13), the owner of every data source; null
     // while it does not exist.
     GSourceServer* GetSourceServer() const;
+    // The first selected object of the current page, null when none is.
+    virtual GUIObject* GetFirstSelectedObject() const;
+    // The replay window (object 9), null while it does not exist.
+    GReplayWindow* GetReplayWindow() const;
+    // Whether the main window may be redrawn now; drawing in bursts faster
+    // than the window can show them only holds the program up.
+    virtual bool OSCanUpdateUI();
+    // The acquisition controller, null while there is none. Not owned: whoever
+    // sets it keeps it alive until it is set to another or to null.
+    ZIVABrain* GetDUDBrainPtr() const { return mDUDBrain; }
+    void SetDUDBrain(ZIVABrain* controller) { mDUDBrain = controller; }
     // Records one undo step under the title, taken before the change; with
     // includeDataWorld the step holds the data world, with endEdits active
     // in-place edits end first.
@@ -42,6 +55,11 @@ public:
     void SetSensorSetupMode(int mode) { mSensorSetupMode = mode; }
     // Empties the undo and redo stacks.
     void ClearUndoAndRedo();
+    // Frees the memory kept back for running out of memory, so that a message
+    // can still be shown; a second call frees nothing.
+    void ReleaseEmergencyReserve();
+    // Shows the mouse cursor of the type: 49 the wait cursor, 0 the arrow.
+    static void OSSetCursorType(int type);
     // Keeps the preferences before the program ends.
     void DoQuit();
     // Message 59: data points to a wchar_t that receives the preferences'
@@ -62,6 +80,7 @@ protected:
     GPreferences* mPreferences = nullptr;
     GMainWindow* mMainWindow = nullptr;
     GTemporaryObjects* mTemporaryObjects = nullptr;
+    ZIVABrain* mDUDBrain = nullptr;
     int mSensorSetupMode = 0;
 };
 
@@ -69,6 +88,6 @@ protected:
 GApplicationBrain* GetAppBrain();
 // The brain's preferences; the brain and its preferences must exist.
 GPreferences* GetAppPrefs();
-// The acquisition controller, null when there is none; required, its absence
-// is an internal error.
+// The acquisition controller, null without a brain or a controller; when
+// required, their absence is an internal error.
 ZIVABrain* GetDUDBrain(bool required);

@@ -3,6 +3,8 @@
 
 #include "GStdObject.h"
 
+#include <string>
+
 class GProgressMonitor;
 
 class GDocument : public GStdObject
@@ -30,6 +32,10 @@ public:
     // setting clears it.
     bool GetNoLiveReadoutSettings() const { return mNoLiveReadoutSettings; }
     void SetNoLiveReadoutSettings(bool none) { mNoLiveReadoutSettings = none; }
+    // The product version text of the program that wrote the file being
+    // read (its Version tag); empty before one is read.
+    std::wstring GetFileVersion() const { return mFileVersion; }
+    void SetFileVersion(const std::wstring& version) { mFileVersion = version; }
 
 private:
     static bool sUseRadians;
@@ -37,4 +43,5 @@ private:
     int mSavePurpose = 0;
     GProgressMonitor* mSaveProgressMonitor = nullptr;
     bool mNoLiveReadoutSettings = false;
+    std::wstring mFileVersion;
 };

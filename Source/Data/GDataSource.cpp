@@ -8,3 +8,66 @@ GDataSource::GDataSource(int type, GStdObject* parent)
 }
 
 GDataSource::~GDataSource() = default;
+
+bool GDataSource::IsCollectingSource()
+{
+    return false;
+}
+
+bool GDataSource::IsDeviceIOSource()
+{
+    return false;
+}
+
+bool GDataSource::GenerateData(void*)
+{
+    return false;
+}
+
+bool GDataSource::StopGeneratingData()
+{
+    return true;
+}
+
+bool GDataSource::Configure(void*)
+{
+    return true;
+}
+
+bool GDataSource::UserConfigure(void*)
+{
+    return true;
+}
+
+bool GDataSource::UserGenerateData(void* data)
+{
+    // What the user configured is kept by the source: generating takes no data.
+    if (!UserConfigure(data))
+        return false;
+    return GenerateData(nullptr);
+}
+
+bool GDataSource::ParseInput(void*)
+{
+    return false;
+}
+
+int GDataSource::Message(int message, void* data)
+{
+    switch (message)
+    {
+    case 489:
+        return GenerateData(data) ? 0 : -1;
+    case 490:
+        return UserGenerateData(data) ? 0 : -1;
+    case 491:
+        StopGeneratingData();
+        return 0;
+    case 492:
+        return Configure(data) ? 0 : -1;
+    case 493:
+        return UserConfigure(data) ? 0 : -1;
+    default:
+        return GStdObject::Message(message, data);
+    }
+}

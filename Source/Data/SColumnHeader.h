@@ -8,4 +8,6 @@ struct SColumnHeader
     std::wstring name;
     std::wstring shortName;
     std::wstring units;
+
+    bool operator==(const SColumnHeader&) const = default;
 };

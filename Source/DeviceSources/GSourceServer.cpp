@@ -1,6 +1,7 @@
 #include "GSourceServer.h"
 
 #include "GDataSource.h"
+#include "ZIVASource.h"
 
 GSourceServer::GSourceServer(GStdObject* parent) : GStdObject(13, parent) {}
 
@@ -12,4 +13,22 @@ void GSourceServer::AddSource(GDataSource* source)
         return;
     source->SetParent(this);
     InsertObject(source, 0, false);
+}
+
+// The text import requests come with the text import source.
+int GSourceServer::Message(int message, void* data)
+{
+    if (const int answer = MessageToAllChildren(message, data, false); answer != 0)
+        return answer;
+    return GStdObject::Message(message, data);
+}
+
+std::vector<int> GSourceServer::GetDUDSourceIDs(int typeFilter) const
+{
+    std::vector<int> ids;
+    for (int i = 0; i < GetChildCount(); ++i)
+        if (auto* source = dynamic_cast<ZIVASource*>(GetChildPtrFromIndex(i));
+            source && (typeFilter == 0 || source->GetType() == typeFilter))
+            ids.push_back(source->GetID());
+    return ids;
 }

@@ -4,6 +4,8 @@
 
 #include "GStdObject.h"
 
+#include <vector>
+
 class GDataSource;
 
 class GSourceServer : public GStdObject
@@ -17,4 +19,10 @@ public:
     // Appends the source to the children and becomes its parent, unless the
     // source is null or already a child.
     void AddSource(GDataSource* source);
+
+    // Offered to the sources in turn until one answers, then to the base.
+    int Message(int message, void* data) override;
+    // The IDs of the children that are device sources of the type code
+    // (every one for 0), in child order.
+    std::vector<int> GetDUDSourceIDs(int typeFilter) const;
 };

@@ -9,14 +9,49 @@ GQZTThread::GQZTThread(LoopCallback loop, RequestCallback stop, RequestCallback 
 {
 }
 
+namespace
+{
+// The thread whose body runs on this thread, if any.
+thread_local const GQZTThread* tBodyOf = nullptr;
+
+class BodyMarker
+{
+public:
+    explicit BodyMarker(const GQZTThread* thread) : mPrevious(tBodyOf) { tBodyOf = thread; }
+    ~BodyMarker() { tBodyOf = mPrevious; }
+    BodyMarker(const BodyMarker&) = delete;
+    BodyMarker& operator=(const BodyMarker&) = delete;
+
+private:
+    const GQZTThread* mPrevious;
+};
+} // namespace
+
 GQZTThread::~GQZTThread()
 {
+    // Deleted from its own callbacks: the worker cannot wait for itself, and
+    // goes on with an object deleted under it.
+    if (IsCallingFromBody())
+    {
+        GUtils::Trace(L"A thread was deleted from its own callbacks", __FILE__, "GQZTThread::~GQZTThread",
+                      __LINE__);
+        std::lock_guard<std::mutex> guard(mThreadLock);
+        if (mThread.joinable())
+            mThread.detach();
+        return;
+    }
     // Never leave a worker running on a deleted object.
     Stop();
 }
 
+bool GQZTThread::IsCallingFromBody() const
+{
+    return tBodyOf == this;
+}
+
 int GQZTThread::Main()
 {
+    const BodyMarker body(this);
     int result = 0;
     if (mBegin && mBegin(mUserData) == 0)
     {
@@ -60,19 +95,15 @@ int GQZTThread::Main()
 void GQZTThread::Stop()
 {
     mQuit = true;
-    // Never started, failed to start, or stopped before: nothing to wait for.
-    if (!mThread.joinable())
+    // Asked from its own callbacks: the loop ends at its next check, and
+    // whoever stops or deletes the thread afterwards waits for it.
+    if (IsCallingFromBody())
         return;
-    if (mThread.get_id() == std::this_thread::get_id())
-    {
-        // Asked from its own callbacks: the loop ends at its next check.
-        mThread.detach();
-        return;
-    }
-    while (mRunning)
-        GUtils::Sleep(10);
-    // The body has returned; the OS thread ends right after it.
-    mThread.join();
+    // Never started, failed to start, or waited for before: nothing to wait for.
+    std::lock_guard<std::mutex> guard(mThreadLock);
+    if (mThread.joinable())
+        mThread.join();
+    mHasWorker = false;
 }
 
 bool GQZTThread::OSLockMutex(OSMutex mutex)

@@ -5,6 +5,7 @@
 #include "CObject.h"
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -47,7 +48,8 @@ public:
     // The integer argument is not used by the thread.
     GQZTThread(LoopCallback loop, RequestCallback stop, RequestCallback start, BeginEndCallback begin,
                BeginEndCallback end, void* userData, int unused, bool runOnce);
-    // A thread still running is stopped first.
+    // A thread still running is stopped first, and waited for. It must not be
+    // deleted from its own callbacks.
     ~GQZTThread() override;
     GQZTThread(const GQZTThread&) = delete;
     GQZTThread& operator=(const GQZTThread&) = delete;
@@ -57,8 +59,10 @@ public:
     bool OSStart(int priorityLevel);
     // The thread body; returns the loop callback's last result.
     int Main();
-    // Asks the loop to end and waits for the thread body to return. Returns at
-    // once for a thread that was never started or has ended.
+    // Asks the loop to end and waits for the worker to end, also when it was
+    // asked to stop before (from its own callbacks, say). Returns at once for
+    // a thread that was never started or has been waited for. Called from the
+    // thread's own callbacks it only asks: the loop ends at its next check.
     void Stop();
 
     // The owner's requests, served on the worker between two passes.
@@ -100,7 +104,15 @@ private:
     void* mUserData;
     const bool mRunOnce;
 
+    // Whether the calling thread runs this thread's body.
+    bool IsCallingFromBody() const;
+
+    // Guards mThread: creating it, and joining it from one of the owner's
+    // threads; the worker itself never takes it.
+    std::mutex mThreadLock;
     std::thread mThread;
+    // A worker exists that has not been joined.
+    std::atomic<bool> mHasWorker{false};
     std::atomic<bool> mStarted{false};
     std::atomic<bool> mQuit;
     std::atomic<bool> mRunning{true};

@@ -19,6 +19,10 @@ public:
     // --- Clocks ---
     // Millisecond tick of a monotonic clock; wraps after 2^32 ms. Any thread.
     static uint32_t GetMilliseconds();
+    // Tests step the tick by hand: while a clock is set, GetMilliseconds
+    // answers it; null brings the real tick back.
+    using MillisecondClock = uint32_t (*)();
+    static void SetMillisecondClock(MillisecondClock clock);
     static int64_t GetSecondsSince1970();
     // Processor time used by the process. Any thread.
     static double GetProcessorSeconds();
@@ -57,6 +61,10 @@ public:
                                                  bool withDate);
     // The inverse: seconds from the base to the time the text stands for, as
     // decimal integer text (empty when the text names no representable time).
+    // Where the text can stand for more than one time, the one nearest the
+    // base is taken (nearest now when the base is not above 0): a two-digit
+    // year in the nearest century, a wall-clock time that occurs twice as the
+    // nearer occurrence. Years of three or more digits are taken as written.
     static std::wstring ParseTimeOfDayText(const std::wstring& text, const std::wstring& format,
                                            int64_t base);
 
@@ -71,6 +79,8 @@ public:
     static std::wstring FormatBuildDate(const std::wstring& text);
 
     // --- Platform ---
+    // The real millisecond tick.
+    static uint32_t OSGetMilliseconds();
     // Local fields of a calendar time; false when it is out of range.
     static bool OSGetLocalTime(int64_t time, std::tm* fields);
     // The calendar time of local fields, out-of-range fields carried into the

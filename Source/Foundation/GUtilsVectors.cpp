@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <mutex>
+#include <random>
 
 // --- Vectors, ID lists and small texts ---
 
@@ -499,8 +501,23 @@ std::wstring GUtils::GetDragTypeName(int kind)
 
 std::wstring GUtils::MakeUniqueIdentifier()
 {
-    const int first = std::rand();
-    const int second = std::rand();
+    // A generator of its own, seeded once from the system's entropy: the C
+    // library's, never seeded, repeats its numbers in every run.
+    static std::mutex lock;
+    static std::mt19937 generator = []
+    {
+        std::random_device entropy;
+        std::seed_seq seed{entropy(), entropy(), entropy(), entropy()};
+        return std::mt19937(seed);
+    }();
+    std::uniform_int_distribution<int> number(0, RAND_MAX);
+    int first = 0;
+    int second = 0;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        first = number(generator);
+        second = number(generator);
+    }
     return GTimeUtils::GetCurrentDateTimeString() + OSGetRegisteredOwner() + std::to_wstring(second) +
            std::to_wstring(first);
 }

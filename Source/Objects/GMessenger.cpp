@@ -23,12 +23,16 @@ const int kLockTimeoutMs = 2000;
 // The records already kept while RemoveDuplicatePendingMessages runs.
 std::list<SPendingMessage>* sKeptDuringScan = nullptr;
 
-SPendingMessage* FindOtherHolder(std::list<SPendingMessage>* list, const void* data)
+// A queued record that can take over the data of one leaving the queue: it
+// refers to the same data under the same message id, and so releases it as
+// the same type. A record of another id never does: its id may carry no data
+// of its own, or data of another type, and releasing it as such is fatal.
+SPendingMessage* FindOtherHolder(std::list<SPendingMessage>* list, const SPendingMessage& leaving)
 {
     if (!list)
         return nullptr;
     for (SPendingMessage& record : *list)
-        if (record.data == data)
+        if (&record != &leaving && record.data == leaving.data && record.message == leaving.message)
             return &record;
     return nullptr;
 }
@@ -176,7 +180,7 @@ void GMessenger::DeliverAllPendingMessages()
 
         // Data that a record still queued refers to is released after that one.
         if (record.ownsData && record.data)
-            if (SPendingMessage* holder = FindOtherHolder(&sPendingMessages, record.data))
+            if (SPendingMessage* holder = FindOtherHolder(&sPendingMessages, record))
             {
                 holder->ownsData = true;
                 record.ownsData = false;
@@ -339,12 +343,7 @@ void GMessenger::RemoveMatchingPendingMessages(SPendingMessage& record)
         }
         SPendingMessage dropped = std::move(*it);
         it = sPendingMessages.erase(it);
-        if (dropped.ownsData && dropped.data && dropped.data == record.data)
-        {
-            // The kept record delivers the same data: it releases it afterwards.
-            record.ownsData = true;
-            dropped.ownsData = false;
-        }
+        // A kept record of the same id and data takes the data over.
         ReleaseLeavingData(dropped, sKeptDuringScan);
     }
 }
@@ -378,9 +377,9 @@ void GMessenger::ReleaseLeavingData(SPendingMessage& record, std::list<SPendingM
 {
     if (!record.ownsData || !record.data)
         return;
-    SPendingMessage* holder = FindOtherHolder(&sPendingMessages, record.data);
+    SPendingMessage* holder = FindOtherHolder(&sPendingMessages, record);
     if (!holder)
-        holder = FindOtherHolder(other, record.data);
+        holder = FindOtherHolder(other, record);
     if (holder)
     {
         holder->ownsData = true;

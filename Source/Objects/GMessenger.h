@@ -67,6 +67,7 @@ private:
     static bool LockQueue();
     static void UnlockQueue();
     // Releases the data of a record leaving the queue, unless a record still
-    // queued refers to the same data: that one then owns it.
+    // queued refers to the same data under the same message id: that one then
+    // owns it.
     static void ReleaseLeavingData(SPendingMessage& record, std::list<SPendingMessage>* other = nullptr);
 };

@@ -223,6 +223,9 @@ bool ReadElementAt(std::wistream& in, GXMLElement& element, int depth)
     }
     if (selfClosing)
         return true;
+    // A comment may stand before the element's text as well as between children.
+    if (!SkipSpaceAndComments(in))
+        return false;
     if (GXMLUtils::HasText(&in))
     {
         std::wstring text;
@@ -287,6 +290,9 @@ bool GXMLUtils::ReadDocument(std::wistream* stream, std::vector<GXMLElement*>* e
             break;
         all += *it;
     }
+    // Files written by other tools may begin with a byte-order mark.
+    if (!all.empty() && all[0] == L'\uFEFF')
+        all.erase(0, 1);
     std::wistringstream in(all);
     for (;;)
     {

@@ -3,7 +3,8 @@
 // are written in: elements, attributes in double quotes, character data
 // before an element's first child, numeric character escapes ("&#...;") in
 // attribute values, comments, and an XML declaration at the top (read as an
-// element named "?xml"). Document type declarations, CDATA sections, named
+// element named "?xml"); a byte-order mark at the start is passed over, as
+// other tools write one. Document type declarations, CDATA sections, named
 // entities and single-quoted attributes are not part of it: a file that uses
 // them, or that is not well nested, fails with a trace. Nothing is fetched
 // from outside the stream. There is no writer.

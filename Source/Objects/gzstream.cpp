@@ -85,6 +85,21 @@ bool GetLong(SGzipFile* s, uLong& value)
     return true;
 }
 
+// Whether the rest of the input is zero bytes, as written by tools that pad a
+// gzip file to a block size; reads the input to its end.
+bool OnlyZerosLeft(SGzipFile* s)
+{
+    do
+    {
+        for (uInt i = 0; i < s->stream.avail_in; ++i)
+            if (s->stream.next_in[i] != 0)
+                return false;
+        s->stream.next_in += s->stream.avail_in;
+        s->stream.avail_in = 0;
+    } while (Refill(s));
+    return s->lastError != kGzFileError;
+}
+
 // Reads a gzip member header. A file that does not begin with the magic bytes
 // is plain (transparent) when atFileStart, and damaged otherwise.
 void CheckHeader(SGzipFile* s, bool atFileStart)
@@ -97,7 +112,7 @@ void CheckHeader(SGzipFile* s, bool atFileStart)
         bool more = s->stream.avail_in != 0;
         if (atFileStart)
             s->transparent = more;
-        else if (more)
+        else if (more && !OnlyZerosLeft(s))
             s->dataError = true; // bytes after the last member that are not another member
         s->lastError = (atFileStart && more) ? kGzOK : kGzStreamEnd;
         return;

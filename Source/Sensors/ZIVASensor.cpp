@@ -1,12 +1,68 @@
 #include "ZIVASensor.h"
 
-// Sensors carry no calibration yet.
-std::wstring ZIVASensor::GetCurrentUnits() const
+#include <algorithm>
+
+ZIVASensor::ZIVASensor() = default;
+
+ZIVASensor::~ZIVASensor() = default;
+
+int ZIVASensor::GetPrimaryColumnID() const
 {
-    return std::wstring();
+    return mColumnIDs.empty() ? 0 : mColumnIDs.front();
 }
 
-bool ZIVASensor::GetCurrentCalibrationRecord(SCalibrationRecord*) const
+bool ZIVASensor::GetCurrentCalibrationRecord(SCalibrationRecord* record) const
 {
-    return false;
+    if (!mCalibration)
+        return false;
+    if (record)
+        *record = *mCalibration;
+    return true;
+}
+
+void ZIVASensor::SetCurrentCalibration(const SCalibrationRecord& record)
+{
+    mCalibration = std::make_unique<SCalibrationRecord>(record);
+}
+
+std::wstring ZIVASensor::GetCalibrationDescription() const
+{
+    return mCalibration ? mCalibration->units : std::wstring();
+}
+
+std::wstring ZIVASensor::GetCurrentUnits() const
+{
+    if (mUnitConversionIndex >= 0 && static_cast<std::size_t>(mUnitConversionIndex) < mUnitConversions.size())
+        return mUnitConversions[static_cast<std::size_t>(mUnitConversionIndex)].toUnits;
+    return mCalibration ? mCalibration->prettyUnits : std::wstring();
+}
+
+std::vector<std::wstring> ZIVASensor::GetUnitChoices() const
+{
+    std::vector<std::wstring> choices;
+    for (const SUnitRecord& entry : mUnitConversions)
+        if (std::find(choices.begin(), choices.end(), entry.toUnits) == choices.end())
+            choices.push_back(entry.toUnits);
+    return choices;
+}
+
+// The source and its channels are not named yet: the long name alone.
+std::wstring ZIVASensor::GetPrependedName(bool, bool) const
+{
+    return mLongName;
+}
+
+// Only the conversion in use is chosen (the first from the calibration's
+// units to the new units, none when no entry converts so): converting and
+// renaming the columns comes with the unit conversions' equations.
+void ZIVASensor::SwitchDisplayedUnits(const std::wstring& units)
+{
+    const std::wstring baseUnits = mCalibration ? mCalibration->prettyUnits : std::wstring();
+    mUnitConversionIndex = -1;
+    for (std::size_t i = 0; i < mUnitConversions.size(); ++i)
+        if (mUnitConversions[i].fromUnits == baseUnits && mUnitConversions[i].toUnits == units)
+        {
+            mUnitConversionIndex = static_cast<int>(i);
+            break;
+        }
 }

@@ -1,19 +1,87 @@
 // A sensor on a channel of a device source, with its calibration and the
-// display units it can switch between.
+// display units it can switch between. It names its source and its columns
+// by ID only.
 #pragma once
 
-#include <string>
+#include "SCalibrationRecord.h"
+#include "SUnitRecord.h"
 
-struct SCalibrationRecord;
+#include <memory>
+#include <string>
+#include <vector>
 
 class ZIVASensor
 {
 public:
-    virtual ~ZIVASensor() = default;
+    ZIVASensor();
+    virtual ~ZIVASensor();
+    ZIVASensor(const ZIVASensor&) = delete;
+    ZIVASensor& operator=(const ZIVASensor&) = delete;
 
-    // The units of the unit conversion in use, else of the current calibration.
-    std::wstring GetCurrentUnits() const;
+    // --- Identity ---
+    // The sensor catalogue's ID name ("MD", "QPG", "QDC", ...).
+    std::wstring GetIDName() const { return mIDName; }
+    void SetIDName(const std::wstring& idName) { mIDName = idName; }
+    std::wstring GetSensorFamily() const { return mSensorFamily; }
+    void SetSensorFamily(const std::wstring& family) { mSensorFamily = family; }
+    // May be empty.
+    std::wstring GetSensorSubFamily() const { return mSensorSubFamily; }
+    void SetSensorSubFamily(const std::wstring& subFamily) { mSensorSubFamily = subFamily; }
+    // The source the sensor belongs to; 0 while it is not attached.
+    int GetSourceID() const { return mSourceID; }
+    void SetSourceID(int sourceID) { mSourceID = sourceID; }
+    // -1 for no channel.
+    int GetChannelIndex() const { return mChannelIndex; }
+    void SetChannelIndex(int channelIndex) { mChannelIndex = channelIndex; }
+    // The sensor catalogue's long name of the sensor.
+    std::wstring GetLongName() const { return mLongName; }
+    void SetLongName(const std::wstring& longName) { mLongName = longName; }
+    // The name the sensor's column is shown under; with prependSource the
+    // sensor's source and channel come first, and wavelengthName names a
+    // spectrometer's wavelength column after its source.
+    std::wstring GetPrependedName(bool prependSource, bool wavelengthName) const;
+    // This sensor triggers collections.
+    bool GetTrigger() const { return mTrigger; }
+    void SetTrigger(bool trigger) { mTrigger = trigger; }
+
+    // --- Columns ---
+    // The IDs of the columns the sensor feeds; the first is its primary column.
+    std::vector<int> GetSensorColumnIDs() const { return mColumnIDs; }
+    void SetSensorColumnIDs(const std::vector<int>& ids) { mColumnIDs = ids; }
+    // 0 when the sensor feeds no column.
+    int GetPrimaryColumnID() const;
+
+    // --- Calibration and units ---
     // Copies the current calibration's record when the record is given; false
     // when the sensor has no calibration.
     bool GetCurrentCalibrationRecord(SCalibrationRecord* record) const;
+    void SetCurrentCalibration(const SCalibrationRecord& record);
+    // The catalogue units of the current calibration; empty without one.
+    std::wstring GetCalibrationDescription() const;
+    // The to-units of the unit conversion in use, else the units the current
+    // calibration shows, else empty.
+    std::wstring GetCurrentUnits() const;
+    // The to-units of every unit conversion, each once, in list order.
+    std::vector<std::wstring> GetUnitChoices() const;
+    std::vector<SUnitRecord> GetUnitConversionEntries() const { return mUnitConversions; }
+    void SetUnitConversionEntries(const std::vector<SUnitRecord>& entries) { mUnitConversions = entries; }
+    // Switches the display units of the sensor and its columns to the units
+    // text. The caller sends message 329 through the application brain first.
+    void SwitchDisplayedUnits(const std::wstring& units);
+    // Index of the unit conversion in use; -1 for none.
+    int GetUnitConversionIndex() const { return mUnitConversionIndex; }
+    void SetUnitConversionIndex(int index) { mUnitConversionIndex = index; }
+
+private:
+    std::wstring mIDName;
+    std::wstring mLongName;
+    std::wstring mSensorFamily;
+    std::wstring mSensorSubFamily;
+    int mSourceID = 0;
+    int mChannelIndex = -1;
+    bool mTrigger = false;
+    std::vector<int> mColumnIDs;
+    std::unique_ptr<SCalibrationRecord> mCalibration;
+    std::vector<SUnitRecord> mUnitConversions;
+    int mUnitConversionIndex = -1;
 };

@@ -14,47 +14,74 @@ bool IsSetClosed(const wchar_t* set)
         ++set;
     return *set == L']';
 }
+
+// One pattern element other than "*" (a set, "?" or a plain character)
+// against one text character. Moves the pattern past the element and the text
+// past the character.
+bool MatchElement(const wchar_t*& pattern, const wchar_t*& text)
+{
+    bool fit = true;
+    switch (*pattern)
+    {
+    case L'[':
+        if (IsSetClosed(pattern + 1))
+        {
+            ++pattern;
+            fit = WildcardMatchSet(pattern, text);
+            ++pattern; // past the "]"
+            return fit;
+        }
+        // A "[" that is never closed stands for itself.
+        fit = *text == L'[';
+        break;
+    case L'?':
+        break;
+    default:
+        fit = *pattern == *text;
+        break;
+    }
+    ++pattern;
+    ++text;
+    return fit;
+}
 } // namespace
 
 bool WildcardMatch(const wchar_t* pattern, const wchar_t* text)
 {
-    bool fit = true;
-    while (fit && *pattern != L'\0' && *text != L'\0')
+    // Stars match as little as they can; on a mismatch only the last star
+    // takes one more character and the rest is tried again from there. An
+    // earlier star never needs to: whatever it could take, the last one can
+    // take as well. So matching takes at most text length times pattern
+    // length steps, never an exponential search.
+    const wchar_t* afterStar = nullptr; // the pattern after the last star run
+    const wchar_t* starTaken = nullptr; // the text that run has taken up to
+    while (*text != L'\0')
     {
-        switch (*pattern)
+        if (*pattern == L'*')
         {
-        case L'[':
-            if (IsSetClosed(pattern + 1))
-            {
+            while (*pattern == L'*')
                 ++pattern;
-                fit = WildcardMatchSet(pattern, text);
-                ++pattern; // past the "]"
-            }
-            else
-            {
-                fit = *text == L'[';
-                ++text;
-                ++pattern;
-            }
-            break;
-        case L'?':
-            ++text;
-            ++pattern;
-            break;
-        case L'*':
-            fit = WildcardMatchAsterisk(pattern, text);
-            break;
-        default:
-            fit = *pattern == *text;
-            ++text;
-            ++pattern;
-            break;
+            afterStar = pattern;
+            starTaken = text;
+            continue;
         }
+        const wchar_t* p = pattern;
+        const wchar_t* t = text;
+        if (*p != L'\0' && MatchElement(p, t))
+        {
+            pattern = p;
+            text = t;
+            continue;
+        }
+        if (!afterStar)
+            return false;
+        pattern = afterStar;
+        text = ++starTaken;
     }
     // Stars left over match the end of the text.
-    while (fit && *pattern == L'*')
+    while (*pattern == L'*')
         ++pattern;
-    return fit && *text == L'\0' && *pattern == L'\0';
+    return *pattern == L'\0';
 }
 
 bool WildcardMatchSet(const wchar_t*& pattern, const wchar_t*& text)
@@ -66,32 +93,29 @@ bool WildcardMatchSet(const wchar_t*& pattern, const wchar_t*& text)
         ++pattern;
     }
     const wchar_t* first = pattern;
+    const wchar_t c = *text;
     bool fit = false;
     while (*pattern != L'\0' && (*pattern != L']' || pattern == first))
     {
-        if (!fit)
+        // x-y is a range when x is below y and y is no "]"; the character that
+        // ends a range does not begin another.
+        const wchar_t low = pattern[0];
+        const wchar_t high = pattern[1] == L'-' ? pattern[2] : L'\0';
+        if (high != L'\0' && high != L']' && low < high)
         {
-            const bool isRange = *pattern == L'-' && pattern != first && pattern[1] != L']' &&
-                                 pattern[1] != L'\0' && pattern[-1] < pattern[1];
-            if (isRange)
-            {
-                if (*text >= pattern[-1] && *text <= pattern[1])
-                {
-                    fit = true;
-                    ++pattern; // the range's upper end
-                }
-            }
-            else if (*pattern == *text)
-            {
-                fit = true;
-            }
+            fit = fit || (c >= low && c <= high);
+            pattern += 3;
         }
-        ++pattern;
+        else
+        {
+            fit = fit || c == low;
+            ++pattern;
+        }
     }
     if (negate)
         fit = !fit;
     // The end of the text is no character of any set.
-    if (*text == L'\0' || *pattern == L'\0')
+    if (c == L'\0' || *pattern == L'\0')
         fit = false;
     if (fit)
         ++text;
@@ -100,39 +124,12 @@ bool WildcardMatchSet(const wchar_t*& pattern, const wchar_t*& text)
 
 bool WildcardMatchAsterisk(const wchar_t*& pattern, const wchar_t*& text)
 {
-    ++pattern;
-    // "?" after the star each need one character; further stars add nothing.
-    while (*text != L'\0' && (*pattern == L'?' || *pattern == L'*'))
-    {
-        if (*pattern == L'?')
-            ++text;
+    if (!WildcardMatch(pattern, text))
+        return false;
+    // The rest is known to fit: nothing is left to compare.
+    while (*pattern != L'\0')
         ++pattern;
-    }
-    while (*pattern == L'*')
-        ++pattern;
-    if (*text == L'\0')
-        return *pattern == L'\0';
-
-    // Try the rest of the pattern at each later starting point, jumping to
-    // characters that can begin it.
-    bool fit = WildcardMatch(pattern, text);
-    while (!fit)
-    {
+    while (*text != L'\0')
         ++text;
-        while (*text != L'\0' && *text != *pattern && *pattern != L'[')
-            ++text;
-        if (*text == L'\0')
-            break;
-        fit = WildcardMatch(pattern, text);
-    }
-    if (fit || (*text == L'\0' && *pattern == L'\0'))
-    {
-        // The rest is known to fit: nothing is left to compare.
-        while (*pattern != L'\0')
-            ++pattern;
-        while (*text != L'\0')
-            ++text;
-        return true;
-    }
-    return false;
+    return true;
 }

@@ -1,7 +1,8 @@
 // Whole-text wildcard matching: "*" any run of characters, "?" one character,
 // "[set]" and "[!set]" one character in or not in the set (ranges such as
-// "a-z"). Case-sensitive; no escape character. The folder listing of file
-// references uses it to pick entries by name.
+// "a-z"). Case-sensitive; no escape character. Time grows with the product of
+// the lengths of pattern and text, whatever the stars. The folder listing of
+// file references uses it to pick entries by name.
 #pragma once
 
 // True when the whole text matches the whole pattern. Both are
@@ -14,5 +15,5 @@ bool WildcardMatch(const wchar_t* pattern, const wchar_t* text);
 bool WildcardMatchSet(const wchar_t*& pattern, const wchar_t*& text);
 
 // The "*" at pattern against the rest of the text. When the rest fits, both
-// positions are left at their terminators.
+// positions are left at their terminators; otherwise they stay.
 bool WildcardMatchAsterisk(const wchar_t*& pattern, const wchar_t*& text);

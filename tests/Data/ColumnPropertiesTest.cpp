@@ -158,6 +158,7 @@ TEST_F(ColumnProperties, CopyTakesTheListedFieldsAndTheCells)
     source->SetProtectorColumnID(protectors->GetID());
     source->SetGaugetonCalcEquation(L"x*2");
     source->GenerateData(0, 5, 50, 5, 2, 3);
+    source->ClearData(false);
     source->SetUserCreated(false);
     source->SetStartCollectTime(77);
     source->SetCalculationEnabled(false);
@@ -619,6 +620,26 @@ TEST_F(ColumnProperties, MessagesThatFillTextsOrChangeFlags)
         EXPECT_ASSERTION(column->Message(message, nullptr), "GColumn::Message");
     // Sent by the acquisition controller, which must exist.
     EXPECT_ASSERTION(column->Message(308, nullptr), "GetDUDBrain");
+}
+
+using ColumnPropertiesWithController = DataWorldWithControllerTest;
+
+// Message 308: a collection is being prepared; the columns of the latest run
+// note its collect mode.
+TEST_F(ColumnPropertiesWithController, ColumnsOfTheLatestRunNoteTheCollectMode)
+{
+    GColumn* latest = NewColumn(L"Time");
+    auto* other = new GDataSet(mWorld);
+    mWorld->InsertObject(other, 0, false);
+    auto* stored = new GColumn(other);
+    other->InsertObject(stored, 0, false);
+    mDataSet->SetLatest(true);
+
+    mController.GetCollectionRecord(true)->SetCollectMode(2);
+    for (GColumn* column : {latest, stored})
+        EXPECT_EQ(0, column->Message(308, nullptr));
+    EXPECT_EQ(2, latest->GetLastDataCollectedMode());
+    EXPECT_EQ(0, stored->GetLastDataCollectedMode());
 }
 
 TEST_F(ColumnProperties, ReplaysStopAndRestartComputedColumns)

@@ -1,6 +1,7 @@
 // Helpers of the data-model tests: a double of the application brain that
-// records what reaches it, a data world holding one data set, an object that
-// records the broadcasts it receives, and short ways to write cells.
+// records what reaches it, a data world holding one data set (also with an
+// acquisition controller double), an object that records the broadcasts it
+// receives, and short ways to write cells.
 #pragma once
 
 #include "CAssertException.h"
@@ -13,6 +14,7 @@
 #include "GUtils.h"
 
 #include "AssertionTesting.h"
+#include "ControllerDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -156,4 +158,13 @@ protected:
     GDataWorld* mWorld;
     GDataSet* mDataSet;
     Listener mListener;
+};
+
+// The same data world with an acquisition controller double that GetDUDBrain
+// returns while the test runs.
+class DataWorldWithControllerTest : public DataWorldTest
+{
+protected:
+    TestDUDBrain mController;
+    ScopedDUDBrain mControllerScope{&mController};
 };

@@ -54,12 +54,14 @@ std::wstring GoldenText(const std::string& name)
 TEST_F(DocumentRoundTrip, AwkwardNumbersReadBackBitForBitPlainAndGzipUnderAnyUserLocale)
 {
     GColumn* column = NewColumn(L"Awkward");
+    // The generation settings stay; the values generated give way to the cells.
+    column->GenerateData(1, 0.1 + 0.2, 1700000000.123, 1e-5 / 3.0, 1, 10);
+    column->ClearData(false);
     for (double value : kAwkward)
         column->AppendCell(Num(value));
     for (double value : kAwkward)
         column->AppendCell(Num(value, GCell::kStruckOut));
     column->SetErrorValue(1.0 / 3.0);
-    column->GenerateData(1, 0.1 + 0.2, 1700000000.123, 1e-5 / 3.0, 1, 10);
     auto write = [&](std::wostream& stream) { mDataSet->WriteToXDUDStream(stream); };
     TestFolder folder;
     for (bool comma : {false, true})

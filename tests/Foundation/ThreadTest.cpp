@@ -200,6 +200,90 @@ TEST(ThreadTest, DeletingARunningThreadStopsItFirst)
     EXPECT_EQ(probe.ends, 1);
 }
 
+namespace
+{
+// A worker that asks itself to stop from its begin or its loop callback.
+struct SelfStopper
+{
+    GQZTThread* thread = nullptr;
+    bool fromBegin = false;
+    std::atomic<bool> askedItself{false};
+    std::atomic<int> ends{0};
+};
+
+int StopFromBegin(void* data)
+{
+    auto* stopper = static_cast<SelfStopper*>(data);
+    if (stopper->fromBegin)
+    {
+        stopper->thread->Stop();
+        stopper->askedItself = true;
+    }
+    return 1;
+}
+
+int StopFromLoop(void* data)
+{
+    auto* stopper = static_cast<SelfStopper*>(data);
+    if (!stopper->fromBegin)
+    {
+        stopper->thread->Stop();
+        stopper->askedItself = true;
+    }
+    return 0;
+}
+
+int SlowEnd(void* data)
+{
+    // Long enough that an owner who does not wait sees no end.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ++static_cast<SelfStopper*>(data)->ends;
+    return 1;
+}
+} // namespace
+
+TEST(ThreadTest, TheOwnersStopWaitsForAWorkerThatStoppedItself)
+{
+    for (int i = 0; i < 200; ++i)
+    {
+        SelfStopper stopper;
+        stopper.fromBegin = i % 2 == 0;
+        auto* thread =
+            new GQZTThread(StopFromLoop, nullptr, nullptr, StopFromBegin, SlowEnd, &stopper, 0, false);
+        stopper.thread = thread;
+        ASSERT_TRUE(thread->OSStart(GQZTThread::kPriorityNormal));
+        // Half the time the owner stops while the worker may still be starting.
+        if (i % 4 < 2)
+        {
+            ASSERT_TRUE(WaitFor([&] { return stopper.askedItself.load(); })) << i;
+        }
+        ASSERT_TRUE(StopReturns(*thread)) << i;
+        EXPECT_EQ(stopper.ends, 1) << "Stop returned before the worker ended, round " << i;
+        EXPECT_FALSE(thread->IsRunning()) << i;
+        delete thread;
+        if (HasFailure())
+            break;
+    }
+}
+
+TEST(ThreadTest, DeletingAThreadThatStoppedItselfWaitsForItsWorker)
+{
+    for (int i = 0; i < 100; ++i)
+    {
+        SelfStopper stopper;
+        stopper.fromBegin = i % 2 == 0;
+        auto* thread =
+            new GQZTThread(StopFromLoop, nullptr, nullptr, StopFromBegin, SlowEnd, &stopper, 0, false);
+        stopper.thread = thread;
+        ASSERT_TRUE(thread->OSStart(GQZTThread::kPriorityNormal));
+        ASSERT_TRUE(WaitFor([&] { return stopper.askedItself.load(); })) << i;
+        delete thread;
+        EXPECT_EQ(stopper.ends, 1) << "deleted before the worker ended, round " << i;
+        if (HasFailure())
+            break;
+    }
+}
+
 TEST(ThreadTest, PriorityLevelsMapToAndFromOSPriorities)
 {
     struct Case

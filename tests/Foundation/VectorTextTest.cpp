@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -372,15 +373,49 @@ TEST(SmallTexts, StatisticsPrecisionOverride)
 
 TEST(SmallTexts, UniqueIdentifierJoinsTimeOwnerAndTwoRandomNumbers)
 {
-    std::srand(7);
-    const int first = std::rand();
-    const int second = std::rand();
-    std::srand(7);
     const std::wstring before = GTimeUtils::GetCurrentDateTimeString();
     const std::wstring id = GUtils::MakeUniqueIdentifier();
     const std::wstring after = GTimeUtils::GetCurrentDateTimeString();
-    const std::wstring tail =
-        GUtils::OSGetRegisteredOwner() + std::to_wstring(second) + std::to_wstring(first);
-    EXPECT_TRUE(id == before + tail || id == after + tail) << id;
+    const std::wstring owner = GUtils::OSGetRegisteredOwner();
+    const std::wstring start = id.rfind(before + owner, 0) == 0 ? before + owner : after + owner;
+    ASSERT_EQ(id.rfind(start, 0), 0u) << id;
+    const std::wstring numbers = id.substr(start.size());
+    EXPECT_GE(numbers.size(), 2u) << id;
+    EXPECT_EQ(numbers.find_first_not_of(L"0123456789"), std::wstring::npos) << id;
     EXPECT_NE(GUtils::MakeUniqueIdentifier(), id);
+}
+
+// Run as a program of its own by the next test: prints the random part.
+TEST(SmallTexts, DISABLED_PrintsTheRandomPartOfAnIdentifier)
+{
+    const std::wstring id = GUtils::MakeUniqueIdentifier();
+    const std::wstring owner = GUtils::OSGetRegisteredOwner();
+    std::printf("random part <%s>\n",
+                GTextUtils::ConvertWideToNarrow(id.substr(id.find(owner) + owner.size())).c_str());
+}
+
+TEST(SmallTexts, UniqueIdentifiersDifferBetweenRuns)
+{
+    auto randomPartOfARun = []
+    {
+        const std::string command = std::filesystem::read_symlink("/proc/self/exe").string() +
+                                    " --gtest_also_run_disabled_tests"
+                                    " --gtest_filter=SmallTexts.DISABLED_PrintsTheRandomPartOfAnIdentifier";
+        std::string out;
+        if (FILE* pipe = ::popen(command.c_str(), "r"))
+        {
+            char chunk[4096];
+            for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+                out.append(chunk, n);
+            ::pclose(pipe);
+        }
+        const size_t at = out.find("random part <");
+        const size_t end = out.find('>', at);
+        return at == std::string::npos || end == std::string::npos ? std::string()
+                                                                   : out.substr(at + 13, end - at - 13);
+    };
+    const std::string first = randomPartOfARun();
+    const std::string second = randomPartOfARun();
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(first, second);
 }

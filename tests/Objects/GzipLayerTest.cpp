@@ -108,6 +108,11 @@ TEST(GzipLayer, PlainGzipToolAndConcatenatedFilesReadAlike)
     WriteAll(dir.Wide("ours2.gz"), second, true);
     TestFolder::WriteBytes(dir.Path() / "ours.gz", TestFolder::ReadBytes(dir.Path() / "ours1.gz") +
                                                        TestFolder::ReadBytes(dir.Path() / "ours2.gz"));
+    // Tools that write to tapes and block devices pad the file with zeros.
+    TestFolder::WriteBytes(dir.Path() / "zero.gz",
+                           TestFolder::ReadBytes(dir.Path() / "ours2.gz") + std::string(1, '\0'));
+    TestFolder::WriteBytes(dir.Path() / "padded.gz",
+                           TestFolder::ReadBytes(dir.Path() / "cat.gz") + std::string(40000, '\0'));
 
     struct Case
     {
@@ -118,6 +123,7 @@ TEST(GzipLayer, PlainGzipToolAndConcatenatedFilesReadAlike)
         {"empty.txt", ""},          {"one.txt", "x"},
         {"magic.txt", "\x1F"},      {"tool.txt.gz", first},
         {"cat.gz", first + second}, {"ours.gz", first + second},
+        {"zero.gz", second},        {"padded.gz", first + second},
     };
     for (const Case& c : cases)
     {
@@ -201,6 +207,7 @@ TEST(GzipLayer, DamagedFilesDeliverWhatTheyHoldAndFlagTheDamage)
     TestFolder::WriteBytes(dir.Path() / "notrailer.gz", good.substr(0, good.size() - 3));
     TestFolder::WriteBytes(dir.Path() / "header.gz", good.substr(0, 6));
     TestFolder::WriteBytes(dir.Path() / "garbage.gz", good + "trailing");
+    TestFolder::WriteBytes(dir.Path() / "zerosthengarbage.gz", good + std::string(20000, '\0') + "x");
 
     bool dataError = false;
     EXPECT_EQ(ReadAll(dir.Wide("crc.gz"), &dataError), text);
@@ -212,7 +219,7 @@ TEST(GzipLayer, DamagedFilesDeliverWhatTheyHoldAndFlagTheDamage)
     EXPECT_LT(cut.size(), text.size());
     EXPECT_EQ(cut, text.substr(0, cut.size()));
 
-    for (const char* name : {"notrailer.gz", "header.gz", "garbage.gz"})
+    for (const char* name : {"notrailer.gz", "header.gz", "garbage.gz", "zerosthengarbage.gz"})
     {
         dataError = false;
         std::string got = ReadAll(dir.Wide(name), &dataError);

@@ -349,6 +349,36 @@ TEST_F(MessengerTest, DataSharedByADroppedAndAKeptRecordIsReleasedOnceAfterItsLa
     EXPECT_EQ(Queued(), 0u);
 }
 
+TEST_F(MessengerTest, OwnedDataPassesOnlyToARecordOfTheSameMessageId)
+{
+    // Message 94 carries no data of its own; the text that an owning 60 and a
+    // plain 94 both point to is released once, as a text, whatever ends the 60.
+    Receiver a;
+    const int id = a.GetID();
+    const std::function<void()> ends[] = {
+        [] { GMessenger::DeliverAllPendingMessages(); },
+        [] { GMessenger::ClearPendingMessages(); },
+        [] { GMessenger::ClearPendingMessagesByMatchingID(60); },
+        [] { GMessenger::DeleteAllPendingMessages(); },
+    };
+    for (const auto& end : ends)
+    {
+        auto* text = new std::wstring(L"shared");
+        Post(Record(id, 60, text, true));
+        Post(Record(id, 94, text));
+        end();
+        GMessenger::DeliverAllPendingMessages();
+        EXPECT_EQ(Queued(), 0u);
+    }
+    // Superseded at posting by an equal 60 that holds its own copy.
+    auto* first = new std::wstring(L"equal");
+    Post(Record(id, 94, first));
+    Post(Record(id, 60, new std::wstring(L"equal"), true));
+    Post(Record(id, 60, first, true));
+    GMessenger::ClearPendingMessages();
+    EXPECT_EQ(Queued(), 0u);
+}
+
 TEST_F(MessengerTest, DeletingTheBrainReleasesWhatIsQueued)
 {
     {

@@ -441,12 +441,51 @@ TEST(XMLReader, ReadsFilesThroughAFileReference)
     GXMLUtils::DeleteElements(&elements);
 }
 
+TEST(XMLReader, ReadsWhatOtherToolsWrite)
+{
+    // A byte-order mark before the declaration, and comments before an
+    // element's text, read from a text and from a file's UTF-8 bytes.
+    const std::string bytes = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<Units>\n"
+                              "  <Name><!-- shown to the user --> \n <!-- twice -->Degrees</Name>\n"
+                              "  <Empty><!-- nothing else --></Empty>\n"
+                              "</Units>\n";
+    TestFolder dir;
+    TestFolder::WriteBytes(dir.Path() / "bom.xml", bytes);
+    GFileRef ref(dir.Wide("bom.xml"), 0);
+    ASSERT_TRUE(ref.OSOpenFStream(GFileRef::kIn | GFileRef::kBinary, false));
+    std::vector<GXMLElement*> fromFile;
+    EXPECT_TRUE(GXMLUtils::ReadDocument(ref.GetStream(), &fromFile));
+    ref.CloseFStream();
+
+    Document fromText(L"\uFEFF<Units><Name><!-- a -->Degrees</Name><Empty><!-- b --></Empty></Units>");
+    EXPECT_TRUE(fromText.ok);
+    for (const std::vector<GXMLElement*>* elements : {&fromFile, &fromText.elements})
+    {
+        ASSERT_FALSE(elements->empty());
+        const GXMLElement& units = *elements->back();
+        EXPECT_EQ(units.mName, L"Units");
+        ASSERT_NE(units.GetChild(L"Name", 0), nullptr);
+        EXPECT_EQ(units.GetChild(L"Name", 0)->GetText(), L"Degrees");
+        ASSERT_NE(units.GetChild(L"Empty", 0), nullptr);
+        EXPECT_EQ(units.GetChild(L"Empty", 0)->GetText(), L"");
+    }
+    ASSERT_EQ(fromFile.size(), 2u);
+    EXPECT_EQ(fromFile[0]->mName, L"?xml");
+    GXMLUtils::DeleteElements(&fromFile);
+
+    // Only a mark at the very start is passed over.
+    TraceCapture traces;
+    EXPECT_FALSE(Document(L"<a/>\uFEFF<b/>").ok);
+}
+
 TEST(XMLReader, EverySupportFileInXMLReads)
 {
     const char* dir = std::getenv("DUNMAR_SOURCE_DIR");
     const std::filesystem::path root =
         dir ? std::filesystem::path(dir)
             : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    int files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "Support"))
     {
         if (entry.path().extension() != ".xml")
@@ -456,5 +495,7 @@ TEST(XMLReader, EverySupportFileInXMLReads)
         std::vector<GXMLElement*> elements;
         EXPECT_TRUE(GXMLUtils::ReadDocument(ref.GetStream(), &elements)) << entry.path();
         GXMLUtils::DeleteElements(&elements);
+        ++files;
     }
+    EXPECT_GT(files, 0) << "no XML file under " << (root / "Support");
 }

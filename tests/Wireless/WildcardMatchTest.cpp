@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -66,6 +68,16 @@ const Case kCases[] = {
     {L"*[0-9]", L"run", false},
     {L"[ab]*", L"", false},
     {L"[!a]", L"", false},
+    // The character that ends a range does not begin another: "*" to "-", then "j".
+    {L"[*--j]", L"+", true},
+    {L"[*--j]", L"-", true},
+    {L"[*--j]", L"j", true},
+    {L"[*--j]", L"d", false},
+    {L"[a-c-e]", L"b", true},
+    {L"[a-c-e]", L"-", true},
+    {L"[a-c-e]", L"e", true},
+    {L"[a-c-e]", L"d", false},
+    {L"[]-a]", L"^", true},
     // A "[" that is never closed stands for itself and never reads past the pattern.
     {L"a[b", L"a[b", true},
     {L"a[b", L"ab", false},
@@ -107,4 +119,67 @@ TEST(WildcardMatch, SetLeavesThePatternOnItsClosingBracket)
     EXPECT_TRUE(WildcardMatchSet(pattern, text));
     EXPECT_EQ(*pattern, L']');
     EXPECT_EQ(*text, L'b');
+}
+
+namespace
+{
+// A plain table-filling matcher over a pattern of stars, question marks,
+// letters and two-letter sets "[ab]", to compare against.
+bool ReferenceMatch(const std::wstring& pattern, const std::wstring& text)
+{
+    // Pattern elements; a set is stored as its two members.
+    std::vector<std::wstring> elements;
+    for (size_t i = 0; i < pattern.size(); ++i)
+    {
+        if (pattern[i] == L'[')
+        {
+            elements.push_back(pattern.substr(i + 1, 2));
+            i += 3;
+        }
+        else
+            elements.push_back(pattern.substr(i, 1));
+    }
+    // fits[i][j]: the first i elements match the first j characters.
+    std::vector<std::vector<bool>> fits(elements.size() + 1, std::vector<bool>(text.size() + 1, false));
+    fits[0][0] = true;
+    for (size_t i = 1; i <= elements.size(); ++i)
+        for (size_t j = 0; j <= text.size(); ++j)
+        {
+            const std::wstring& e = elements[i - 1];
+            if (e == L"*")
+                fits[i][j] = fits[i - 1][j] || (j > 0 && fits[i][j - 1]);
+            else if (j > 0)
+                fits[i][j] = fits[i - 1][j - 1] && (e == L"?" || e.find(text[j - 1]) != std::wstring::npos);
+        }
+    return fits[elements.size()][text.size()];
+}
+} // namespace
+
+TEST(WildcardMatch, AgreesWithATableOfEveryPrefixOnRandomPatterns)
+{
+    std::mt19937 random(19114);
+    const wchar_t* const pieces[] = {L"*", L"?", L"a", L"b", L"[ab]", L"[bc]", L"c"};
+    std::uniform_int_distribution<int> piece(0, 6), letter(0, 2), length(0, 9);
+    for (int round = 0; round < 20000; ++round)
+    {
+        std::wstring pattern, text;
+        for (int n = length(random); n > 0; --n)
+            pattern += pieces[piece(random)];
+        for (int n = length(random); n > 0; --n)
+            text += static_cast<wchar_t>(L'a' + letter(random));
+        ASSERT_EQ(WildcardMatch(pattern.c_str(), text.c_str()), ReferenceMatch(pattern, text))
+            << "pattern \"" << std::string(pattern.begin(), pattern.end()) << "\" text \""
+            << std::string(text.begin(), text.end()) << "\"";
+    }
+}
+
+TEST(WildcardMatch, ManyStarsAgainstALongNameEndWithoutASearchOfEveryWay)
+{
+    // Backtracking into every star tries a number of ways that grows as the
+    // name length to the power of the star count: this would run for days.
+    const std::wstring stars = L"*a*a*a*a*a*a*a*a*a*a*a*a*b";
+    const std::wstring name(200, L'a');
+    EXPECT_FALSE(WildcardMatch(stars.c_str(), name.c_str()));
+    EXPECT_TRUE(WildcardMatch(stars.c_str(), (name + L"b").c_str()));
+    EXPECT_FALSE(WildcardMatch(L"*[ab]*?*[ab]*?*[ab]*?*c", name.c_str()));
 }

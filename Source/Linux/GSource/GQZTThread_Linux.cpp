@@ -46,9 +46,13 @@ bool GQZTThread::OSStart(int priorityLevel)
         return false;
     mOSPriority = OSConvertPriorityLevel(priorityLevel);
     mRunning = true;
+    // A Stop from another thread waits until the worker is known; one from the
+    // worker's own callbacks does not need it.
+    std::lock_guard<std::mutex> guard(mThreadLock);
     try
     {
         mThread = std::thread(&GQZTThread::OSThreadEntry, this);
+        mHasWorker = true;
     }
     catch (const std::system_error&)
     {
@@ -79,7 +83,7 @@ void GQZTThread::OSSetPriority(int level)
 
 int GQZTThread::OSGetPriority() const
 {
-    if (!mThread.joinable())
+    if (!mHasWorker)
         return OSConvertOSPriority(kOSPriorityError);
     return OSConvertOSPriority(mOSPriority);
 }

@@ -33,7 +33,7 @@ bool ShowsWallClock(time_t time, time_t wall)
 
 // --- Clocks ---
 
-uint32_t GTimeUtils::GetMilliseconds()
+uint32_t GTimeUtils::OSGetMilliseconds()
 {
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);

@@ -1,0 +1,6 @@
+#include "GUtilityWindow.h"
+
+// Showing, hiding and placing the platform window come with the window layer.
+GUtilityWindow::GUtilityWindow(int type, GStdObject* parent) : GStdObject(type, parent) {}
+
+GUtilityWindow::~GUtilityWindow() = default;

@@ -1,0 +1,37 @@
+#include "GDeviceIOSource.h"
+
+#include "GDeviceIO.h"
+
+GDeviceIOSource::GDeviceIOSource(int type, GStdObject* parent) : GDataSource(type, parent) {}
+
+GDeviceIOSource::~GDeviceIOSource()
+{
+    CloseDeviceIO();
+    delete mDeviceIO;
+    mDeviceIO = nullptr;
+}
+
+GDeviceIO* GDeviceIOSource::InitDevice(const GPortRef*)
+{
+    return nullptr;
+}
+
+void GDeviceIOSource::DeleteDevice()
+{
+    delete mDeviceIO;
+    mDeviceIO = nullptr;
+}
+
+void GDeviceIOSource::OpenDevice(const GPortRef* portRef)
+{
+    if (!mDeviceIO)
+        InitDevice(portRef);
+    if (mDeviceIO)
+        mDeviceIO->Open(portRef);
+}
+
+void GDeviceIOSource::CloseDeviceIO()
+{
+    if (mDeviceIO && mDeviceIO->IsOpen())
+        mDeviceIO->Close();
+}

@@ -1,0 +1,42 @@
+// A two-dimensional graph on a page: traces, each a Y column drawn against a
+// base (X) column, with an X axis and left and right Y axes.
+#pragma once
+
+#include "GUIGraph.h"
+#include "STracePair.h"
+
+#include <cstdint>
+#include <vector>
+
+class GUIGraph2D : public GUIGraph
+{
+public:
+    GUIGraph2D(int type, GStdObject* parent);
+    ~GUIGraph2D() override;
+
+    const char* GetClassName() const override { return "GUIGraph2D"; }
+
+    virtual int GetBaseColumnID() const { return mBaseColumnID; }
+    // The distinct IDs of the columns that the traces plot, in trace order.
+    virtual std::vector<int> GetTraceColumnIDs();
+    // Whether each axis maps its values through log10.
+    bool GetXLog() const { return mXLog; }
+    bool GetYLog() const { return mYLog; }
+    bool GetRightYLog() const { return mRightYLog; }
+    // A plotted column not on the right-axis list.
+    bool IsOnLeftYAxis(int id) const;
+    bool IsOnRightYAxis(int id) const;
+    // The start time of a time-of-day base column, else 0: the origin that
+    // lines up runs started at different clock times.
+    std::int64_t GetBaseColumnTimeOrigin() const;
+
+protected:
+    int mBaseColumnID = 0;
+    // In drawing order.
+    std::vector<STracePair> mTracePairs;
+    // The plotted columns drawn against the right Y axis.
+    std::vector<int> mRightAxisColumnIDs;
+    bool mXLog = false;
+    bool mYLog = false;
+    bool mRightYLog = false;
+};

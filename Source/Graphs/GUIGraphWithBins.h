@@ -1,0 +1,21 @@
+// The common base of the histogram and FFT graphs: a graph that draws bars of
+// the output columns of its own bulk source.
+#pragma once
+
+#include "GUIGraph2D.h"
+
+class GUIGraphWithBins : public GUIGraph2D
+{
+public:
+    GUIGraphWithBins(int type, GStdObject* parent);
+    ~GUIGraphWithBins() override;
+
+    const char* GetClassName() const override { return "GUIGraphWithBins"; }
+
+    // The object ID of the graph's bulk source; 0 until it exists.
+    int GetDataSourceID() const { return mDataSourceID; }
+    void SetDataSourceID(int id) { mDataSourceID = id; }
+
+protected:
+    int mDataSourceID = 0;
+};

@@ -1,0 +1,22 @@
+#include "GReplayWindow.h"
+
+// The window's controls, its data set menu and its handling of starting,
+// stopping, pausing and speed changes come with the window itself.
+GReplayWindow::GReplayWindow(GStdObject* parent) : GUtilityWindow(9, parent) {}
+
+GReplayWindow::~GReplayWindow() = default;
+
+double GReplayWindow::GetRateFromSpeed(double speed)
+{
+    return speed >= kTopSpeed ? 1.0 : speed / 1000.0;
+}
+
+SReplayRequest GReplayWindow::MakeReplayRequest(int dataSetID, double speed, bool loop)
+{
+    SReplayRequest request;
+    request.dataSetID = dataSetID;
+    request.loop = loop;
+    request.rate = GetRateFromSpeed(speed);
+    request.startTime = 0;
+    return request;
+}

@@ -1,0 +1,49 @@
+// The replay window (object 9): plays a stored data set back as if it were
+// being collected, at a chosen speed, with pause and loop. The replay source
+// it makes runs on this window's timer.
+#pragma once
+
+#include "GQZTTimer.h"
+#include "GUtilityWindow.h"
+#include "SReplayRequest.h"
+
+#include <cstdint>
+
+class GReplaySource;
+
+class GReplayWindow : public GUtilityWindow
+{
+public:
+    // From this speed setting up one second of data passes per millisecond.
+    static constexpr double kTopSpeed = 46150.0;
+
+    explicit GReplayWindow(GStdObject* parent);
+    ~GReplayWindow() override;
+
+    const char* GetClassName() const override { return "GReplayWindow"; }
+
+    // Replay seconds per elapsed millisecond at the speed setting.
+    static double GetRateFromSpeed(double speed);
+    // A request at the speed setting, with start time 0: the caller stamps it.
+    static SReplayRequest MakeReplayRequest(int dataSetID, double speed, bool loop);
+
+    // The periodic timer whose ticks drive the replay source.
+    GQZTTimer& GetTimer() { return mTimer; }
+    // The running replay's source; null when none.
+    GReplaySource* GetReplaySource() const { return mReplaySource; }
+    int GetDataSetID() const { return mDataSetID; }
+    double GetSpeed() const { return mSpeed; }
+    bool GetLoop() const { return mLoop; }
+    bool IsPaused() const { return mPaused; }
+    // The millisecond tick at which the pause began.
+    std::uint32_t GetPauseStartTime() const { return mPauseStartTime; }
+
+protected:
+    GQZTTimer mTimer;
+    GReplaySource* mReplaySource = nullptr;
+    int mDataSetID = 0;
+    double mSpeed = 1.0;
+    bool mLoop = false;
+    bool mPaused = false;
+    std::uint32_t mPauseStartTime = 0;
+};

@@ -1,0 +1,22 @@
+// The device source of the Tarvik lab interface (type code 32). Only its
+// enhanced-timing setting exists so far.
+#pragma once
+
+#include "ZIVASource.h"
+
+class ZIVATarvikSource : public ZIVASource
+{
+public:
+    explicit ZIVATarvikSource(GStdObject* parent);
+    ~ZIVATarvikSource() override;
+
+    const char* GetClassName() const override { return "ZIVATarvikSource"; }
+
+    // Enhanced timing keeps the interface powered between samples; on when
+    // the source is made.
+    bool GetEnhancedTiming() const { return mEnhancedTiming; }
+    void SetEnhancedTiming(bool on) { mEnhancedTiming = on; }
+
+private:
+    bool mEnhancedTiming = true;
+};

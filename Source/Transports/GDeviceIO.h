@@ -1,0 +1,34 @@
+// The byte transport of one device: every transport derives from it and
+// overrides the platform hooks. A device source owns exactly one.
+#pragma once
+
+#include "GPortRef.h"
+#include "GStdObject.h"
+
+class GDeviceIO : public GStdObject
+{
+public:
+    // The port reference must be given; the transport keeps a copy.
+    GDeviceIO(int type, GStdObject* owner, const GPortRef* portRef);
+    // Neither closes the device nor releases its lock: each transport's own
+    // destructor closes an open device first.
+    ~GDeviceIO() override;
+
+    const char* GetClassName() const override { return "GDeviceIO"; }
+
+    // 0 at once when the device is already open; otherwise the platform
+    // open's result, 0 setting the open flag.
+    virtual int Open(const GPortRef* portRef);
+    // The platform close's result, 0 clearing the open flag.
+    virtual int Close();
+
+    bool IsOpen() const { return mOpen; }
+    GPortRef GetPortRef() const { return mPortRef; }
+
+protected:
+    virtual int OSOpen(const GPortRef* portRef);
+    virtual int OSClose();
+
+    GPortRef mPortRef;
+    bool mOpen = false;
+};

@@ -1,0 +1,143 @@
+// A double of the acquisition controller: the test gives it sensors, device
+// sources, the collecting and fast-collection answers, the extended length
+// and the latest run, and reads back what reached it. ScopedDUDBrain makes a
+// controller the one GetDUDBrain returns for a scope.
+#pragma once
+
+#include "GApplicationBrain.h"
+#include "GCollectionRecord.h"
+#include "ZIVABrain.h"
+#include "ZIVASensor.h"
+#include "ZIVASource.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TestDUDBrain : public ZIVABrain
+{
+public:
+    // A sensor that the double owns, on the channel of the source, feeding
+    // the columns (the first is its primary column).
+    ZIVASensor* AddSensor(int sourceID, int channelIndex, const std::wstring& idName = std::wstring(),
+                          const std::vector<int>& columnIDs = {})
+    {
+        auto sensor = std::make_unique<ZIVASensor>();
+        sensor->SetSourceID(sourceID);
+        sensor->SetChannelIndex(channelIndex);
+        sensor->SetIDName(idName);
+        sensor->SetSensorColumnIDs(columnIDs);
+        mSensors.push_back(std::move(sensor));
+        return mSensors.back().get();
+    }
+    // Lists a device source (not owned) in GetDUDSourceIDs, in the order added.
+    void AddSource(ZIVASource* source) { mSources.push_back(source); }
+
+    bool IsCollecting() const override { return mCollecting; }
+    bool IsFastCollectionWithSensors() const override { return mFastWithSensors; }
+    double GetExtendedCollectionLength() const override
+    {
+        return mExtendedLength ? *mExtendedLength : ZIVABrain::GetExtendedCollectionLength();
+    }
+    GDataSet* GetLatestDataSetPtr() const override
+    {
+        return mLatestDataSet ? *mLatestDataSet : ZIVABrain::GetLatestDataSetPtr();
+    }
+
+    void GetDUDSourceIDs(std::vector<int>& ids, int typeFilter) const override
+    {
+        ids.clear();
+        for (const ZIVASource* source : mSources)
+            if (typeFilter == 0 || source->GetType() == typeFilter)
+                ids.push_back(source->GetID());
+    }
+    void SetEnhancedTimingForAllTarviks(bool on) override
+    {
+        mEnhancedTimingCalls.push_back(on);
+        ZIVABrain::SetEnhancedTimingForAllTarviks(on);
+    }
+
+    // The sensors in the order added; display order is by source ID, then
+    // by channel index.
+    ZIVASensor* GetSensorForColumnID(int columnID) const override
+    {
+        for (ZIVASensor* sensor : DisplayOrder())
+            if (columnID != 0 && sensor->GetPrimaryColumnID() == columnID)
+                return sensor;
+        return nullptr;
+    }
+    ZIVASensor* GetSensorForChannelIndex(int sourceID, int channelIndex) const override
+    {
+        for (const auto& sensor : mSensors)
+            if (sensor->GetSourceID() == sourceID && sensor->GetChannelIndex() == channelIndex)
+                return sensor.get();
+        return nullptr;
+    }
+    void GetSensorPtrVector(std::vector<ZIVASensor*>& sensors, const std::wstring& idName,
+                            int sourceID) const override
+    {
+        sensors.clear();
+        for (ZIVASensor* sensor : DisplayOrder())
+            if ((idName.empty() || sensor->GetIDName() == idName) &&
+                (sourceID == 0 || sensor->GetSourceID() == sourceID))
+                sensors.push_back(sensor);
+    }
+    int GetNumSensors(int sourceID) const override
+    {
+        std::vector<ZIVASensor*> sensors;
+        GetSensorPtrVector(sensors, std::wstring(), sourceID);
+        return static_cast<int>(sensors.size());
+    }
+
+    bool mCollecting = false;
+    bool mFastWithSensors = false;
+    std::optional<double> mExtendedLength;
+    // Set: the latest run whatever the data world holds (null for none).
+    std::optional<GDataSet*> mLatestDataSet;
+    // The flags SetEnhancedTimingForAllTarviks was called with, in order.
+    std::vector<bool> mEnhancedTimingCalls;
+    std::vector<std::unique_ptr<ZIVASensor>> mSensors;
+    std::vector<ZIVASource*> mSources;
+
+private:
+    std::vector<ZIVASensor*> DisplayOrder() const
+    {
+        std::vector<ZIVASensor*> sensors;
+        for (const auto& sensor : mSensors)
+            sensors.push_back(sensor.get());
+        std::stable_sort(sensors.begin(), sensors.end(),
+                         [](const ZIVASensor* a, const ZIVASensor* b)
+                         {
+                             return a->GetSourceID() != b->GetSourceID()
+                                        ? a->GetSourceID() < b->GetSourceID()
+                                        : a->GetChannelIndex() < b->GetChannelIndex();
+                         });
+        return sensors;
+    }
+};
+
+// Makes the controller the application brain's for the scope (the brain must
+// exist); the one before comes back when the scope ends.
+class ScopedDUDBrain
+{
+public:
+    explicit ScopedDUDBrain(ZIVABrain* controller)
+        : mBrain(GetAppBrain()), mPrevious(mBrain ? mBrain->GetDUDBrainPtr() : nullptr)
+    {
+        if (mBrain)
+            mBrain->SetDUDBrain(controller);
+    }
+    ~ScopedDUDBrain()
+    {
+        if (mBrain && GetAppBrain() == mBrain)
+            mBrain->SetDUDBrain(mPrevious);
+    }
+    ScopedDUDBrain(const ScopedDUDBrain&) = delete;
+    ScopedDUDBrain& operator=(const ScopedDUDBrain&) = delete;
+
+private:
+    GApplicationBrain* mBrain;
+    ZIVABrain* mPrevious;
+};
