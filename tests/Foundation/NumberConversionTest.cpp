@@ -168,7 +168,9 @@ TEST_P(ConversionTest, ConvertNumberToStringGivesTheTextOfEachFormatType)
         const std::wstring text = GTextUtils::ConvertNumberToString(c.value, c.precision, c.type, false);
         EXPECT_EQ(text, Shown(c.expected)) << c.value << " precision " << c.precision << " type " << c.type;
         if (c.type >= 0 && c.type <= 4)
+        {
             EXPECT_TRUE(std::isfinite(GTextUtils::ConvertStringToNumber(text))) << c.value;
+        }
     }
 }
 
