@@ -3,7 +3,7 @@
 // tag, and missing numbers of a document saved in another interface language.
 #include "DocumentTestSupport.h"
 
-#include "OverriddenTables.h"
+#include "OverriddenStringTables.h"
 
 #include <gtest/gtest.h>
 
@@ -178,7 +178,8 @@ TEST_F(DocumentRoundTrip, TypedTextsThatHoldTagCharactersReadBackExactly)
             inCells = inCells ? tag != L"</ColumnCells>" : tag == L"<ColumnCells>";
             if (!inCells && tag != L"</ColumnCells>")
             {
-                EXPECT_TRUE(tag.front() == L'<' && tag.back() == L'>') << GTextUtils::ConvertWideToNarrow(line);
+                EXPECT_TRUE(tag.front() == L'<' && tag.back() == L'>')
+                    << GTextUtils::ConvertWideToNarrow(line);
             }
         }
 
@@ -230,7 +231,7 @@ TEST_F(DocumentRoundTrip, MissingNumbersOfADocumentSavedInAnotherInterfaceLangua
     const std::wstring lines = L"<DataColumn>\n<ColumnCells>\nZ3 1:NaN\nZ3 1:nicht definiert\nZ1 1:NaN\n"
                                L"</ColumnCells>\n</DataColumn>\n";
     {
-        OverriddenTables tables("ZUZI_NOT_A_NUMBER \"nicht definiert\"\n");
+        OverriddenStringTables tables("ZUZI_NOT_A_NUMBER \"nicht definiert\"\n");
         ASSERT_EQ(L"nicht definiert", GTextUtils::GetStringByKey(L"ZUZI_NOT_A_NUMBER"));
         // Written in English, read in German; and German's own text.
         const std::vector<GCell> cells = ReadColumn(english)->GetCells();

@@ -9,7 +9,7 @@
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "GUtils.h"
-#include "OverriddenTables.h"
+#include "OverriddenStringTables.h"
 #include "TestFolder.h"
 #include "numpunctNO_COMMAS.h"
 
@@ -60,7 +60,7 @@ private:
 // In a process of its own, since the switch is read once per run.
 bool UnicodeFontAnswers(const std::string& switchText, bool expected)
 {
-    OverriddenTables tables("ZUZI_FORCE_DOULOUS_SIL \"" + switchText + "\"\n");
+    OverriddenStringTables tables("ZUZI_FORCE_DOULOUS_SIL \"" + switchText + "\"\n");
     bool ok = true;
     for (wchar_t c : {L'\u00B2', L'\u00B3', L'\u00B9', L'\u0100', L'\u20AC'})
         ok = ok && GUtils::NeedsUnicodeFont(c) == expected;
@@ -363,9 +363,9 @@ TEST(SmallTexts, StatisticsPrecisionOverride)
     };
     for (const Case& c : cases)
     {
-        OverriddenTables tables(std::string("ZUZI_IGNORE_STATISTICS_OPTIONS \"") + c.ignore +
-                                "\"\nZUZI_STATISTICS_OPTIONS_DLG_PRECISION \"" + c.precision +
-                                "\"\nZUZI_STATISTICS_OPTIONS_DLG_IS_DECIMAL \"" + c.decimal + "\"\n");
+        OverriddenStringTables tables(std::string("ZUZI_IGNORE_STATISTICS_OPTIONS \"") + c.ignore +
+                                      "\"\nZUZI_STATISTICS_OPTIONS_DLG_PRECISION \"" + c.precision +
+                                      "\"\nZUZI_STATISTICS_OPTIONS_DLG_IS_DECIMAL \"" + c.decimal + "\"\n");
         EXPECT_EQ(GUtils::GetStatisticsPrecisionOverride(), c.expected)
             << c.ignore << " " << c.precision << " " << c.decimal;
     }
