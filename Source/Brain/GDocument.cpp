@@ -32,3 +32,10 @@ void GDocument::SetSaveProgressMonitor(GProgressMonitor* monitor)
         delete mSaveProgressMonitor;
     mSaveProgressMonitor = monitor;
 }
+
+// The reader keeps neither the file-format version nor the creator of the
+// document yet, so no document counts as older.
+bool GDocument::IsReadingFileOlderThan(const std::wstring&, const std::wstring&, const std::wstring&) const
+{
+    return false;
+}
