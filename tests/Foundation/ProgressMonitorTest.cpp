@@ -19,7 +19,7 @@ class FixedMainWindow : public GMainWindow
 {
 public:
     explicit FixedMainWindow(GStdObject* parent) : GMainWindow(parent) {}
-    GIntRect OSGetClientRect() override { return GIntRect(100, 200, 700, 1000); }
+    GIntRect OSGetClientRect() override { return GIntRect(200, 100, 1000, 700); }
 };
 
 // The tests run without user interface; these cases turn it on.

@@ -278,8 +278,8 @@ TEST_F(PreferencesTest, EveryPreferenceRoundTrips)
         prefs.mLastGoodAutoOpenPortNames = L"Tarvik;/dev/ttyACM1;";
         prefs.SetRecentFileList({recent1, recent2});
         prefs.mDataBrowserVisible = true;
-        prefs.mDataBrowserPosition = GIntRect(5, 6, 7, 8);
-        prefs.mMainWindowPosition = GIntRect(20, 10, 400, 300);
+        prefs.mDataBrowserPosition = GIntRect(6, 5, 8, 7);
+        prefs.mMainWindowPosition = GIntRect(10, 20, 300, 400);
         prefs.mMainWindowState = 1;
         prefs.mMoveTableSelectionDown = true;
         prefs.mTemperature = 20.5;
