@@ -1,6 +1,7 @@
 #include "GDocument.h"
 
 #include "GApplicationBrain.h"
+#include "GPage.h"
 #include "GProgressMonitor.h"
 
 bool GDocument::sUseRadians = true;
@@ -31,4 +32,34 @@ void GDocument::SetSaveProgressMonitor(GProgressMonitor* monitor)
     if (monitor != mSaveProgressMonitor)
         delete mSaveProgressMonitor;
     mSaveProgressMonitor = monitor;
+}
+
+GPage* GDocument::GetPagePtr(unsigned index) const
+{
+    const std::vector<int> pages = GetChildIDVectorOfType(69);
+    if (pages.empty())
+        return nullptr;
+    return dynamic_cast<GPage*>(GetObjectPtrFromID(pages[index < pages.size() ? index : 0]));
+}
+
+GPage* GDocument::GetCurrentPage() const
+{
+    return GetPagePtr(mCurrentPageIndex < 0 ? 0u : static_cast<unsigned>(mCurrentPageIndex));
+}
+
+int GDocument::GetCurrentPageID() const
+{
+    GPage* page = GetCurrentPage();
+    return page ? page->GetID() : 0;
+}
+
+void GDocument::SetModified(bool modified)
+{
+    if (modified == mModified)
+        return;
+    mModified = modified;
+    OSUpdateUserFileNameDisplay();
+    if (!modified)
+        if (GApplicationBrain* brain = GetAppBrain())
+            brain->MarkUndoRecordsModified();
 }

@@ -9,6 +9,10 @@
 #include "GStdObject.h"
 
 class CWinMainFrame;
+class GDataBrowser;
+class GVideoSyncWindow;
+class ZIVAInterface;
+class ZIVASource;
 
 class GMainWindow : public GStdObject
 {
@@ -23,6 +27,15 @@ public:
 
     // The main view's client rectangle in screen coordinates.
     virtual GIntRect OSGetClientRect();
+    // Gives the keyboard focus to the main window.
+    void OSSetFocus();
+
+    // The floating windows the model owns; null while there is none. The
+    // model does not make them yet.
+    GDataBrowser* GetDataBrowser() const { return nullptr; }
+    GVideoSyncWindow* GetVideoSyncWindow() const { return nullptr; }
+    // The interface window of the device source.
+    ZIVAInterface* GetDUDInterface(ZIVASource*) const { return nullptr; }
 
 protected:
     // The application's main frame at the time of the call.

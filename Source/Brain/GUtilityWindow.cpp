@@ -4,3 +4,15 @@
 GUtilityWindow::GUtilityWindow(int type, GStdObject* parent) : GStdObject(type, parent) {}
 
 GUtilityWindow::~GUtilityWindow() = default;
+
+bool GUtilityWindow::OSIsVisible()
+{
+    return false;
+}
+
+GIntRect GUtilityWindow::OSGetBounds()
+{
+    return GIntRect();
+}
+
+void GUtilityWindow::OSSetBounds(const GIntRect&) {}

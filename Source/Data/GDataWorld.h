@@ -121,6 +121,8 @@ public:
     // Every column of every data set, data sets in child order.
     std::vector<int> GetColumnIDs() const;
     std::uint32_t GetTotalColumnPoints() const;
+    // The first data set flagged as the latest run; 0 when none is.
+    int GetLatestDataSetID() const;
 
     // --- New data sets and columns, deleting ---
     void NewManualColumn(const std::vector<int>* dataSetIDs);

@@ -25,3 +25,11 @@ std::uint32_t GDataWorld::GetTotalColumnPoints() const
     }
     return total;
 }
+
+int GDataWorld::GetLatestDataSetID() const
+{
+    for (int i = 0; i < GetChildCount(); ++i)
+        if (GDataSet* dataSet = DataSetAt(i, false); dataSet && dataSet->GetLatest())
+            return dataSet->GetID();
+    return 0;
+}

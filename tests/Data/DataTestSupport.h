@@ -15,6 +15,7 @@
 
 #include "AssertionTesting.h"
 #include "ControllerDouble.h"
+#include "TestBrains.h"
 
 #include <gtest/gtest.h>
 
@@ -74,10 +75,17 @@ inline void Fill(GColumn& column, const std::vector<GCell>& cells)
 }
 
 // The application brain of the tests: records the messages sent to it (with
-// the ID list of message 85) and the titles of the undo steps.
+// the ID list of message 85) and the titles of the undo steps. It makes the
+// main-window model and the temporary-object holder; the tests make the data
+// world and whatever else they need.
 class TestAppBrain : public GApplicationBrain
 {
 public:
+    TestAppBrain()
+        : GApplicationBrain(
+              TopLevelObjects(TopLevelObjects::kMainWindow | TopLevelObjects::kTemporaryObjects))
+    {
+    }
     int Message(int message, void* data) override
     {
         mMessages.push_back(message);

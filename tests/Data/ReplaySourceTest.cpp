@@ -5,6 +5,7 @@
 #include "DataTestSupport.h"
 #include "SourceTestSupport.h"
 
+#include "GDocument.h"
 #include "GMessenger.h"
 #include "GReplaySource.h"
 #include "GReplayWindow.h"
@@ -148,6 +149,8 @@ protected:
         mBrain.InsertObject(mServer, 0, false);
         mWindow = new TestReplayWindow(&mBrain);
         mBrain.InsertObject(mWindow, 0, false);
+        // The brain hands the replay's notifications to the document too.
+        mBrain.InsertObject(new GDocument(false), 0, false);
     }
     ~ReplaySources() override
     {

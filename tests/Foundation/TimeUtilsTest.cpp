@@ -9,6 +9,7 @@
 #include "ModalDialogs.h"
 #include "ScopedFakeClock.h"
 #include "ScopedTimeZone.h"
+#include "TestBrains.h"
 
 #include <gtest/gtest.h>
 
@@ -286,7 +287,8 @@ TEST_F(TimeUtilsTest, TimeOfDayParsingRelativeToAMidnightBase)
 
 TEST_F(TimeUtilsTest, TimeOfDayTextsWithAndWithoutTheDate)
 {
-    GApplicationBrain brain; // upper-casing follows the user's locale
+    GApplicationBrain brain{
+        TopLevelObjects(TopLevelObjects::kNone)}; // upper-casing follows the user's locale
     const int64_t base = ScopedTimeZone::Local(2011, 1, 5);
     const int64_t value = 14 * 3600 + 3 * 60 + 9;
     struct Case
@@ -362,7 +364,7 @@ TEST_F(TimeUtilsTest, TwoDigitYears)
 
 TEST_F(TimeUtilsTest, DatedFormatsRoundTripFrom1970To2035)
 {
-    GApplicationBrain brain;
+    GApplicationBrain brain{TopLevelObjects(TopLevelObjects::kNone)};
     std::vector<std::wstring> formats =
         Formats(L"ZUZI_TIME_OF_DAY_FORMAT_DATE_AND_TIME", L"ZUZI_TIME_OF_DAY_FORMAT_DATE_AND_TIME_LAST");
     ASSERT_GE(formats.size(), 5u);

@@ -9,6 +9,7 @@
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "GUtils.h"
+#include "TestBrains.h"
 #include "TestFolder.h"
 #include "numpunctNO_COMMAS.h"
 
@@ -45,7 +46,7 @@ using IntVector = std::vector<int>;
 class CommaBrain
 {
 public:
-    CommaBrain() : mBrain(std::make_unique<GApplicationBrain>())
+    CommaBrain() : mBrain(std::make_unique<GApplicationBrain>(TopLevelObjects(TopLevelObjects::kNone)))
     {
         GPreferences* prefs = GetAppPrefs();
         prefs->mNumberLocale = std::locale(std::locale::classic(), new numpunctNO_COMMAS(L','));

@@ -17,6 +17,7 @@
 #include "numpunctNO_COMMAS.h"
 
 #include "AssertionTesting.h"
+#include "TestBrains.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ protected:
     PreferencesTest()
     {
         mEnvironment.Set("XDG_DATA_DIRS", mData.Narrow(""));
-        mBrain = std::make_unique<GApplicationBrain>();
+        mBrain = std::make_unique<GApplicationBrain>(TopLevelObjects(TopLevelObjects::kNone));
     }
 
     // A file (or, with a trailing "/", a folder) in the test's own folder.
@@ -842,7 +843,7 @@ TEST_F(PreferencesTest, TheBrainReadsThePreferencesAndWritesThemOnQuit)
 {
     StoreUser(L"Temperature", L"22.5");
     mBrain.reset();
-    mBrain = std::make_unique<GApplicationBrain>();
+    mBrain = std::make_unique<GApplicationBrain>(TopLevelObjects(TopLevelObjects::kNone));
     EXPECT_EQ(GetAppPrefs()->mTemperature, 22.5);
     GetAppPrefs()->mTemperature = 18;
     mBrain->DoQuit();

@@ -2,7 +2,11 @@
 // interface off ("/noUI": message boxes answer at once, dialogs close
 // themselves), and the tests run in the C++ classic locale unless a test
 // installs another one itself. The registry's hives are files in a folder of
-// this run, so no test reads or changes the user's real settings.
+// this run, so no test reads or changes the user's real settings, and the
+// system's temporary folder is one of this run too: the application's
+// temporary folder, which a deleted brain empties, is never the user's. The
+// current directory, which a brain's start-up changes, comes back after
+// every test.
 #include <gtest/gtest.h>
 
 #include "CWinTarn.h"
@@ -15,6 +19,26 @@
 
 namespace
 {
+// Puts the current directory back after each test.
+class CurrentDirectoryKeeper : public ::testing::EmptyTestEventListener
+{
+public:
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        std::error_code ignored;
+        mDirectory = std::filesystem::current_path(ignored);
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        std::error_code ignored;
+        if (!mDirectory.empty())
+            std::filesystem::current_path(mDirectory, ignored);
+    }
+
+private:
+    std::filesystem::path mDirectory;
+};
+
 std::string sHiveFolder;
 pid_t sHiveFolderOwner = 0;
 
@@ -46,6 +70,12 @@ int main(int argc, char** argv)
         sHiveFolderOwner = ::getpid();
         std::atexit(RemoveHiveFolder);
     }
+    const std::string temporary = sHiveFolder + "/tmp";
+    std::error_code ignored;
+    std::filesystem::create_directories(temporary, ignored);
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new CurrentDirectoryKeeper);
+
     const std::wstring folder = std::filesystem::path(sHiveFolder).wstring() + L"/";
     Registry::SetHiveFile(Registry::kCurrentUser, folder + L"user.ini");
     Registry::SetHiveFile(Registry::kLocalMachine, folder + L"machine.ini");
