@@ -5,6 +5,7 @@
 // object trees.
 #include "BrainDoubles.h"
 #include "BrainFixture.h"
+#include "ControllerDouble.h"
 
 #include "AssertionTesting.h"
 #include "CWinFileDialogs.h"
@@ -502,4 +503,29 @@ TEST_F(BrainFixture, MissingObjectsOfTheFixedSetsAreInternalErrors)
     EXPECT_ASSERTION(brain.Message(117, nullptr), "GApplicationBrain::Message");
     EXPECT_ASSERTION(brain.Message(177, nullptr), "GApplicationBrain::Message");
     EXPECT_ASSERTION(brain.Message(2, nullptr), "GApplicationBrain::Message");
+}
+
+TEST_F(BrainFixture, TheControllerDoubleAnswersItsQueriesThroughTheBrain)
+{
+    // The real objects, with the controller double in the controller's place.
+    class WithControllerDouble : public TopLevelObjects
+    {
+    public:
+        WithControllerDouble() : TopLevelObjects(kAll) {}
+        ZIVABrain* CreateDUDBrain(GApplicationBrain&) const override { return new TestDUDBrain; }
+    };
+    GApplicationBrain& brain = MakeBrain(WithControllerDouble());
+    auto* controller = dynamic_cast<TestDUDBrain*>(GetDUDBrain(true));
+    ASSERT_NE(nullptr, controller);
+    controller->mCollecting = true;
+    controller->mQueryAnswers[274] = true;
+
+    bool answer = false;
+    EXPECT_EQ(0, brain.Message(273, &answer));
+    EXPECT_TRUE(answer);
+    answer = false;
+    EXPECT_EQ(0, brain.Message(274, &answer)) << "an id of the default routing";
+    EXPECT_TRUE(answer);
+    EXPECT_EQ((std::vector<int>{273, 274}),
+              std::vector<int>(controller->mMessages.end() - 2, controller->mMessages.end()));
 }
