@@ -5,7 +5,6 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GSourceServer.h"
-#include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "GUtils.h"
 #include "ZIVASource.h"
@@ -69,7 +68,8 @@ double ZIVABrain::GetExtendedCollectionLength() const
     const GCollectionRecord* record = GetCollectionRecord(true);
     const double length =
         GTimeUtils::ConvertSecondsToUnits(1.5 * record->GetDuration(), record->GetTimeUnit());
-    return GTextUtils::ConvertStringToNumber(GTextUtils::ConvertNumberToString(length, 3, 2, true));
+    // Two digits after the leading one.
+    return GUtils::RoundToSignificantFigures(length, 2);
 }
 
 // --- The latest run ---

@@ -316,12 +316,12 @@ GPage* GApplicationBrain::GetCurrentPage() const
     return document ? document->GetCurrentPage() : nullptr;
 }
 
+// The data model's queries ask it whatever the document holds: without a
+// current page there is no selection.
 GStdObject* GApplicationBrain::GetFirstSelectedObject() const
 {
     GPage* page = GetCurrentPage();
-    if (!GUtils::Assert(page != nullptr, __FILE__, "GApplicationBrain::GetFirstSelectedObject", __LINE__))
-        return nullptr;
-    return page->GetFirstSelectedObject();
+    return page ? page->GetFirstSelectedObject() : nullptr;
 }
 
 int GApplicationBrain::GetFirstSelectedObjectID() const

@@ -75,8 +75,9 @@ public:
     // The document's current page; null without a document or page.
     GPage* GetCurrentPage() const;
     // The first selected object of the current page, which is the page
-    // itself when nothing is selected on it; there must be a current page.
+    // itself when nothing is selected on it; null without a current page.
     virtual GStdObject* GetFirstSelectedObject() const;
+    // Its ID, 0 without a current page.
     int GetFirstSelectedObjectID() const;
     // Whether the current page is being drawn for printing, a preview or a
     // bitmap copy rather than to the screen.

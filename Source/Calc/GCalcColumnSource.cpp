@@ -1,11 +1,16 @@
 #include "GCalcColumnSource.h"
 
+#include "GQZTData.h"
+
+#include <algorithm>
+
 GCalcColumnSource::GCalcColumnSource(GStdObject* parent) : GDataFilterSource(26, parent) {}
 
 GCalcColumnSource::~GCalcColumnSource() = default;
 
 // The expression engine is not built yet: the equation is only kept, and
-// nothing is parsed or computed.
+// nothing is parsed or computed. The inputs and the live-value window are
+// the ones set from outside.
 void GCalcColumnSource::SetEquation(const std::wstring& equation)
 {
     mEquation = equation;
@@ -13,10 +18,28 @@ void GCalcColumnSource::SetEquation(const std::wstring& equation)
 
 int GCalcColumnSource::GetLiveValueWindow()
 {
-    return 0;
+    return mLiveValueWindow;
 }
 
-void GCalcColumnSource::GetInputIDs(std::vector<int>&) {}
+// Until equations are parsed the inputs stand for the columns the equation
+// names; those computed by another calculated column bring theirs along.
+void GCalcColumnSource::GetRelativeDependentIDs(std::vector<int>& ids)
+{
+    for (int id : mInputIDs)
+    {
+        if (std::find(ids.begin(), ids.end(), id) != ids.end())
+            continue;
+        ids.push_back(id);
+        if (auto* column = dynamic_cast<GQZTData*>(GetObjectPtrFromID(id)))
+            if (auto* source = dynamic_cast<GCalcColumnSource*>(column->GetDataSourcePtr()))
+                source->GetRelativeDependentIDs(ids);
+    }
+}
+
+void GCalcColumnSource::GetInputIDs(std::vector<int>& ids)
+{
+    ids = mInputIDs;
+}
 
 void GCalcColumnSource::GetOutputIDs(std::vector<int>&) {}
 

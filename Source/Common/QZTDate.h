@@ -55,9 +55,14 @@ public:
     void SetTime(double time) { mTime = time; }
 
     // Moves the time forward to the next boundary of the unit unless it lies
-    // on one already.
+    // on one already. Days, weeks, months and years begin at the first second
+    // of a day (where the clocks skip midnight, the moment they jump to);
+    // shorter units at the first second after the time whose wall clock shows
+    // a multiple of the unit.
     void Align(int unit);
     // Years and months step by the calendar, days and weeks by the local wall
+    // clock (the first second of a day stays the first second of its day),
+    // whole hours by their length but on the minutes and seconds of the wall
     // clock, shorter units by their length in seconds.
     void AddInterval(int unit, double amount);
 
@@ -80,6 +85,8 @@ public:
 
 private:
     bool SetLocalFields(const QZTDateFields& fields, bool preferEarlier);
+    // The first second of a local calendar day (days since 1970-01-01).
+    bool SetToFirstSecondOfDay(int64_t day);
 
     double mTime;
 };

@@ -1,17 +1,180 @@
 #include "GCollectionRecord.h"
 
+#include "GApplicationBrain.h"
+#include "GColumn.h"
+#include "GDataSet.h"
+#include "GDocument.h"
+#include "GFileIO.h"
 #include "GTextUtils.h"
+#include "GTimeUtils.h"
 #include "GUtils.h"
+#include "Tarvik.h"
+#include "ZIVABrain.h"
+#include "ZIVASensor.h"
+#include "ZIVATarvikSource.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
 {
+using T = GFileIO::ETag;
+
+const int kTarvikSourceType = 32;
+
 std::wstring Text(const wchar_t* key)
 {
     return GTextUtils::GetStringByKey(key);
 }
+
+// --- Messages of the checks ---
+
+int Fail(int code, const wchar_t* key)
+{
+    GUtils::MessageBoxW(Text(key));
+    return code;
+}
+
+// The key's text with every occurrence of the text of its _SUB key replaced.
+int Fail(int code, const wchar_t* key, const wchar_t* subKey, const std::wstring& insert)
+{
+    GUtils::MessageBoxW(GTextUtils::ReplaceAll(Text(key), Text(subKey), insert));
+    return code;
+}
+
+// A number as the checks and menu texts show it: three digits, general
+// form, "." whatever the user's decimal mark.
+std::wstring FormatNumber(double value)
+{
+    return GTextUtils::ConvertNumberToString(value, 3, 0, true);
+}
+
+// The latest run's column of the name, when it is not of the kind the
+// header itself heads.
+bool NameUsedByAnotherColumn(const std::wstring& name, bool (GColumn::*ownKind)() const)
+{
+    ZIVABrain* controller = GetDUDBrain(false);
+    GDataSet* latest = controller ? controller->GetLatestDataSetPtr() : nullptr;
+    GColumn* column = latest ? latest->GetColumnByName(name) : nullptr;
+    return column && !(column->*ownKind)();
+}
+
+// The latest run's column of the match tag, or null.
+GColumn* LatestColumnByMatchTag(const std::wstring& matchTag)
+{
+    ZIVABrain* controller = GetDUDBrain(false);
+    GDataSet* latest = controller ? controller->GetLatestDataSetPtr() : nullptr;
+    if (!latest)
+        return nullptr;
+    const int id = latest->GetColumnIDByMatchTag(matchTag);
+    return id ? latest->GetColumn(id) : nullptr;
+}
+
+SColumnHeader HeaderOf(GColumn& column)
+{
+    return {column.GetName(), column.GetShortName(), column.GetUnits()};
+}
+
+// --- Writing ---
+
+void WriteTag(std::wostream& stream, int tag, const std::wstring& content)
+{
+    GFileIO::WriteStartTag(stream, tag, false);
+    stream << content;
+    GFileIO::WriteEndTag(stream, tag, false);
+}
+
+void WriteInt(std::wostream& stream, int tag, int value)
+{
+    WriteTag(stream, tag, GTextUtils::ConvertIntToString(value));
+}
+
+void WriteUnsigned(std::wostream& stream, int tag, std::uint32_t value)
+{
+    WriteTag(stream, tag, GTextUtils::ConvertUnsignedToString(value));
+}
+
+void WriteFlag(std::wostream& stream, int tag, bool flag)
+{
+    WriteTag(stream, tag, flag ? L"1" : L"0");
+}
+
+// In the stream's own number form (the document's locale and precision).
+void WriteDouble(std::wostream& stream, int tag, double value)
+{
+    GFileIO::WriteStartTag(stream, tag, false);
+    stream << value;
+    GFileIO::WriteEndTag(stream, tag, false);
+}
+
+// Marks the sensor on the channel of the controller's first device source as
+// the trigger sensor, as older documents name it.
+void MarkTriggerSensor(int channelIndex)
+{
+    ZIVABrain* controller = GetDUDBrain(false);
+    if (!controller)
+        return;
+    std::vector<int> sourceIDs;
+    controller->GetDUDSourceIDs(sourceIDs, 0);
+    if (sourceIDs.empty())
+        return;
+    if (ZIVASensor* sensor = controller->GetSensorForChannelIndex(sourceIDs.front(), channelIndex))
+        sensor->SetTrigger(true);
+}
 } // namespace
+
+// --- The trigger record ---
+
+void GTriggerRecord::WriteToXDUDStream(std::wostream& stream) const
+{
+    WriteInt(stream, T::kTagDUDTriggerType, mTriggerType);
+    WriteDouble(stream, T::kTagDUDTriggerValue, mTriggerValue);
+    WriteFlag(stream, T::kTagDUDTriggerUseConstant, mUseConstant);
+    WriteTag(stream, T::kTagDUDTriggerConstant, mConstantName);
+    WriteUnsigned(stream, T::kTagDUDTriggerPreTriggerData, mPreTriggerPoints);
+}
+
+bool GTriggerRecord::ProcessTag(GFileIO& reader, int tag)
+{
+    auto integer = [&] { return GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag)); };
+    switch (tag)
+    {
+    case T::kTagDUDTriggerType:
+        mTriggerType = integer();
+        return true;
+    case T::kTagDUDTriggerValue:
+        mTriggerValue = GTextUtils::ConvertStringToNumber(reader.GetTagContent(tag));
+        return true;
+    case T::kTagDUDTriggerUseConstant:
+        mUseConstant = integer() == 1;
+        return true;
+    case T::kTagDUDTriggerConstant:
+        mConstantName = reader.GetTagContent(tag);
+        return true;
+    case T::kTagDUDTriggerPreTriggerData:
+        mPreTriggerPoints = static_cast<std::uint32_t>(integer());
+        return true;
+    case T::kTagDUDTriggerChannelNumber:
+    {
+        // Only 0 to 6, 11 and 12 name a channel of the interface; any other
+        // number would fail the conversion's check and end the program.
+        const int number = integer();
+        if (number < 0 || (number > 6 && number < 11) || number > 12)
+        {
+            GUtils::Trace(L"Trigger channel number " + std::to_wstring(number) + L" names no channel",
+                          __FILE__, "GTriggerRecord::ProcessTag", __LINE__);
+            return true;
+        }
+        MarkTriggerSensor(Tarvik::ConvertFromOld31ChannelNumToIndex(static_cast<unsigned>(number)));
+        return true;
+    }
+    case T::kTagDUDTriggerChannelIndex:
+        MarkTriggerSensor(integer());
+        return true;
+    default:
+        return false;
+    }
+}
 
 // --- Construction and comparison ---
 
@@ -113,4 +276,402 @@ bool GCollectionRecord::IsAverageData() const
 double GCollectionRecord::GetAverageDataSeconds() const
 {
     return GTextUtils::GetNumberByKey(L"ZUZI_DATA_COLLECT_AVERAGE_DATA_SECONDS", 10);
+}
+
+// --- Checks ---
+
+int GCollectionRecord::Validate() const
+{
+    switch (mCollectMode)
+    {
+    case kTimeBased:
+        if (const int code = ValidateTime())
+            return code;
+        return ValidateTrigger();
+    case kEventsWithEntry:
+        return ValidateEWEHeaders();
+    case kSelectedEvents:
+        return ValidateSelectedEventHeader();
+    case kDigitalEvents:
+        if (mEndDigitalAfterNum && mNumDigitalEvents == 0)
+            return Fail(13, L"ZUZI_DIGITAL_EVENTS_NUMPOINTS_ERROR");
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+// Every failing check shows its message; the last one's code is returned.
+int GCollectionRecord::ValidateTime() const
+{
+    int code = 0;
+    if (!(std::isfinite(mDuration) && mDuration > 0.0))
+        code = Fail(12, L"ZUZI_NON_POSITIVE_EXP_LENGTH");
+    if (!(std::isfinite(mDeltaT) && mDeltaT > 0.0))
+        code = Fail(11, L"ZUZI_NON_POSITIVE_SAMPLE_RATE");
+    if (mDeltaT > mDuration)
+        code = Fail(12, L"ZUZI_DELTAT_EXCEEDS_LENGTH", L"ZUZI_DELTAT_EXCEEDS_LENGTH_TIME_UNIT_SUB",
+                    GTimeUtils::GetTimeUnitString(mTimeUnit, false, true));
+    return code;
+}
+
+int GCollectionRecord::ValidateTrigger() const
+{
+    if (!mTriggerEnabled || mFastStart)
+        return 0;
+    if (!std::isfinite(mTrigger.GetTriggerValue()))
+        return Fail(2, L"ZUZI_BAD_NUM_TRIGGER_VALUE");
+    if (mTrigger.GetPreTriggerPoints() >= mNumSamples)
+        return Fail(1, L"ZUZI_MORE_PRETRIGGER_THAN_SAMPLES", L"ZUZI_MORE_PRETRIGGER_THAN_SAMPLES_SUB",
+                    FormatNumber(mNumSamples));
+    if (mTrigger.GetUseConstant() && mTrigger.GetConstantName().empty())
+        return Fail(3, L"ZUZI_BAD_TRIGGER_CONSTANT_COMBO");
+    return 0;
+}
+
+int GCollectionRecord::ValidateEWEHeaders() const
+{
+    const std::uint32_t count = std::min(mNumEWEColumns, kNumEWEHeaders);
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        const std::wstring& name = mEWEHeaders[i].name;
+        const int code = static_cast<int>(i);
+        if (name.empty())
+            return Fail(4 + code, L"ZUZI_EMPTY_NAME_ERROR");
+        if (GTextUtils::ContainsSeparator(name))
+            return Fail(4 + code, L"ZUZI_ILLEGAL_CHARACTER_ERROR");
+        if (NameUsedByAnotherColumn(name, &GColumn::IsEWEColumn))
+            return Fail(7 + code, L"ZUZI_COLUMN_NAME_USED", L"ZUZI_COLUMN_NAME_USED_SUB", name);
+        for (std::uint32_t earlier = 0; earlier < i; ++earlier)
+            if (mEWEHeaders[earlier].name == name)
+                return Fail(7 + code, L"ZUZI_EWE_COLUMN_NAME_DUPLICATE",
+                            L"ZUZI_EWE_COLUMN_NAME_DUPLICATE_SUB", name);
+    }
+    return 0;
+}
+
+int GCollectionRecord::ValidateSelectedEventHeader() const
+{
+    if (mSelectedEventTime)
+        return 0;
+    const std::wstring& name = mSelectedEventHeader.name;
+    if (name.empty())
+        return Fail(10, L"ZUZI_EMPTY_NAME_ERROR");
+    if (GTextUtils::ContainsSeparator(name))
+        return Fail(10, L"ZUZI_ILLEGAL_CHARACTER_ERROR");
+    if (NameUsedByAnotherColumn(name, &GColumn::IsRowIndexColumn))
+        return Fail(10, L"ZUZI_COLUMN_NAME_USED", L"ZUZI_COLUMN_NAME_USED_SUB", name);
+    return 0;
+}
+
+// --- Texts ---
+
+bool GCollectionRecord::OldEnhancedTimingFlag() const
+{
+    ZIVABrain* controller = GetDUDBrain(false);
+    if (!controller)
+        return false;
+    std::vector<int> ids;
+    controller->GetDUDSourceIDs(ids, kTarvikSourceType);
+    bool on = false;
+    for (int id : ids)
+    {
+        auto* tarvik = dynamic_cast<ZIVATarvikSource*>(controller->GetSourceByID(id, true));
+        if (GUtils::Assert(tarvik != nullptr, __FILE__, "GCollectionRecord::OldEnhancedTimingFlag",
+                           __LINE__) &&
+            tarvik->GetEnhancedTiming())
+            on = true;
+    }
+    return on;
+}
+
+std::wstring GCollectionRecord::GetExtendCollectionText() const
+{
+    std::wstring insert;
+    ZIVABrain* controller = GetDUDBrain(false);
+    if (mCollectMode == kTimeBased && controller &&
+        !(controller->IsCollecting() && controller->IsFastCollectionWithSensors()))
+        insert = Text(L"ZUZI_LPAREN") + FormatNumber(controller->GetExtendedCollectionLength()) +
+                 Text(L"ZUZI_SPACE") + GTimeUtils::GetTimeUnitString(mTimeUnit, true, true) +
+                 Text(L"ZUZI_RPAREN");
+    return GTextUtils::ReplaceAll(Text(L"ZUZI_EXTEND_COLLECTION"), Text(L"ZUZI_EXTEND_COLLECTION_SUB"),
+                                  insert);
+}
+
+std::wstring GCollectionRecord::GetCollectModeName(int mode)
+{
+    static const wchar_t* const kKeys[] = {
+        L"ZUZI_DATA_COLLECT_MODE_TIME_BASED",     L"ZUZI_DATA_COLLECT_MODE_EVENTS_WITH_ENTRY",
+        L"ZUZI_DATA_COLLECT_MODE_SELECTED_EVENT", L"ZUZI_DATA_COLLECT_MODE_DIGITAL_EVENT",
+        L"ZUZI_DATA_COLLECT_MODE_FULL_SPECTRUM",  L"ZUZI_DATA_COLLECT_MODE_MINIGC",
+    };
+    if (mode < kTimeBased || mode > kMiniGC)
+        return std::wstring();
+    return Text(kKeys[mode]);
+}
+
+std::vector<int> GCollectionRecord::GetAvailableCollectModes()
+{
+    return {kTimeBased, kEventsWithEntry};
+}
+
+std::vector<std::wstring> GCollectionRecord::GetAvailableCollectModeNames()
+{
+    std::vector<std::wstring> names;
+    for (int mode : GetAvailableCollectModes())
+        names.push_back(GetCollectModeName(mode));
+    return names;
+}
+
+// --- Documents ---
+
+void GCollectionRecord::WriteToXDUDStream(std::wostream& stream) const
+{
+    std::vector<ZIVASensor*> dropCounters;
+    if (ZIVABrain* controller = GetDUDBrain(false))
+        controller->GetSensorPtrVector(dropCounters, L"QDC", 0);
+
+    WriteInt(stream, T::kTagDUDCollectionUserCollectMode, mCollectMode);
+    WriteUnsigned(stream, T::kTagDUDCollectionDropCounterMode,
+                  static_cast<std::uint32_t>(dropCounters.size()));
+    WriteInt(stream, T::kTagDUDCollectionTimeUnit, mTimeUnit);
+    WriteFlag(stream, T::kTagDUDCollectionSampleAtZero, mSampleAtZero);
+    WriteFlag(stream, T::kTagDUDCollectionRepeat, mRepeat);
+    WriteFlag(stream, T::kTagDUDCollectionEnhancedTiming, OldEnhancedTimingFlag());
+    WriteFlag(stream, T::kTagDUDFastStart, mFastStart);
+    WriteDouble(stream, T::kTagDUDCollectionDeltaT, mDeltaT);
+    WriteUnsigned(stream, T::kTagDUDCollectionNumSamples, mNumSamples);
+    WriteDouble(stream, T::kTagDUDCollectionMaxDuration, mDuration);
+    WriteInt(stream, T::kTagDUDCollectionOversampling, mOversampling ? 2 : 1);
+    WriteUnsigned(stream, T::kTagDUDCollectionNumEWEColumns, mNumEWEColumns);
+
+    for (const SColumnHeader& header : mEWEHeaders)
+    {
+        GFileIO::WriteStartTag(stream, T::kTagDUDColumnHeader, true);
+        WriteTag(stream, T::kTagDUDColumnHeaderName, header.name);
+        WriteTag(stream, T::kTagDUDColumnHeaderShortName, header.shortName);
+        WriteTag(stream, T::kTagDUDColumnHeaderUnits, header.units);
+        GFileIO::WriteEndTag(stream, T::kTagDUDColumnHeader, true);
+    }
+
+    WriteFlag(stream, T::kTagDUDCollectionSelectedEventTime, mSelectedEventTime);
+    WriteTag(stream, T::kTagDUDCollectionSelectedEventName, mSelectedEventHeader.name);
+    WriteTag(stream, T::kTagDUDCollectionSelectedEventShortName, mSelectedEventHeader.shortName);
+    WriteTag(stream, T::kTagDUDCollectionSelectedEventUnits, mSelectedEventHeader.units);
+    WriteFlag(stream, T::kTagDUDCollectionEndDigitalAfterNum, mEndDigitalAfterNum);
+    WriteUnsigned(stream, T::kTagDUDCollectionNumDigitalEvents, mNumDigitalEvents);
+    WriteFlag(stream, T::kTagDUDCollectionTriggerEnabled, mTriggerEnabled);
+
+    mTrigger.WriteToXDUDStream(stream);
+
+    WriteDouble(stream, T::kTagDUDRadiationInterval, mRadiationInterval);
+    WriteInt(stream, T::kTagDUDRadiationIntervalTimeUnit, mRadiationIntervalTimeUnit);
+    WriteUnsigned(stream, T::kTagDUDStoreLatestMax, mStoreLatestMax);
+    WriteFlag(stream, T::kTagDUDEWEAverageData, mEWEAverageData);
+    WriteFlag(stream, T::kTagDUDSEAverageData, mSEAverageData);
+    WriteFlag(stream, T::kTagDUDContinuous, mContinuous);
+
+    WriteDouble(stream, T::kTagDUDCollectionMiniGCStartTemp, mMiniGCStartTemp);
+    WriteDouble(stream, T::kTagDUDCollectionMiniGCHoldTime, mMiniGCHoldTime);
+    WriteDouble(stream, T::kTagDUDCollectionMiniGCRampRate, mMiniGCRampRate);
+    WriteDouble(stream, T::kTagDUDCollectionMiniGCFinalTemp, mMiniGCFinalTemp);
+    WriteDouble(stream, T::kTagDUDCollectionMiniGCFinalHoldTime, mMiniGCFinalHoldTime);
+    WriteDouble(stream, T::kTagDUDCollectionMiniGCTotalLength, mMiniGCTotalLength);
+    WriteDouble(stream, T::kTagDUDCollectionMiniGCPressure, mMiniGCPressure);
+}
+
+bool GCollectionRecord::ProcessTag(GFileIO& reader, int tag)
+{
+    auto content = [&] { return reader.GetTagContent(tag); };
+    auto integer = [&] { return GTextUtils::ConvertStringToInteger(content()); };
+    auto unsignedInteger = [&] { return static_cast<std::uint32_t>(integer()); };
+    auto number = [&] { return GTextUtils::ConvertStringToNumber(content()); };
+    auto flag = [&] { return integer() == 1; };
+    // A damaged document may hold header tags in any order and number.
+    auto header = [&]() -> SColumnHeader&
+    {
+        mHeaderReadIndex %= kNumEWEHeaders;
+        return mEWEHeaders[mHeaderReadIndex];
+    };
+
+    switch (tag)
+    {
+    case GFileIO::kEndTag:
+        return true;
+    case T::kTagDUDCollectionUserCollectMode:
+        mCollectMode = integer();
+        return true;
+    case T::kTagDUDCollectionTimeUnit:
+    {
+        // Times are shown in ms, s, min or h; anything else in seconds.
+        const int unit = integer();
+        mTimeUnit = unit >= 0 && unit <= 3 ? unit : 1;
+        return true;
+    }
+    case T::kTagDUDCollectionNumEWEColumns:
+        // The headers are three; no more columns can be entered.
+        mNumEWEColumns = std::min(unsignedInteger(), kNumEWEHeaders);
+        return true;
+    case T::kTagDUDCollectionNumDigitalEvents:
+        mNumDigitalEvents = unsignedInteger();
+        return true;
+    case T::kTagDUDRadiationIntervalTimeUnit:
+        mRadiationIntervalTimeUnit = integer();
+        return true;
+    case T::kTagDUDStoreLatestMax:
+        mStoreLatestMax = unsignedInteger();
+        return true;
+    case T::kTagDUDCollectionNumSamples:
+        mNumSamples = unsignedInteger();
+        return true;
+    case T::kTagDUDCollectionSampleAtZero:
+        SetSampleAtZero(flag());
+        return true;
+    case T::kTagDUDCollectionRepeat:
+        mRepeat = flag();
+        return true;
+    case T::kTagDUDFastStart:
+        mFastStart = flag();
+        return true;
+    case T::kTagDUDCollectionSelectedEventTime:
+        mSelectedEventTime = flag();
+        return true;
+    case T::kTagDUDCollectionEndDigitalAfterNum:
+        mEndDigitalAfterNum = flag();
+        return true;
+    case T::kTagDUDEWEAverageData:
+        mEWEAverageData = flag();
+        return true;
+    case T::kTagDUDSEAverageData:
+        mSEAverageData = flag();
+        return true;
+    case T::kTagDUDContinuous:
+        mContinuous = flag();
+        return true;
+    case T::kTagDUDCollectionEnhancedTiming:
+    {
+        // Later versions keep the setting with each interface.
+        const bool on = flag();
+        GApplicationBrain* brain = GetAppBrain();
+        GDocument* document = brain ? brain->GetDocument() : nullptr;
+        if (document && document->GetFileVersion() < Text(L"ZUZI_VERSION_ENHANCEDTIMING_CHANGE"))
+            if (ZIVABrain* controller = GetDUDBrain(false))
+                controller->SetEnhancedTimingForAllTarviks(on);
+        return true;
+    }
+    case T::kTagDUDCollectionDeltaT:
+        SetDeltaT(number());
+        return true;
+    case T::kTagDUDCollectionMaxDuration:
+        SetDuration(number());
+        return true;
+    case T::kTagDUDCollectionOversampling:
+        mOversampling = integer() > 1;
+        return true;
+    case T::kTagDUDCollectionTriggerEnabled:
+        mTriggerEnabled = flag() || mFastStart;
+        return true;
+    case T::kTagDUDCollectionSelectedEventName:
+        mSelectedEventHeader.name = content();
+        return true;
+    case T::kTagDUDCollectionSelectedEventShortName:
+        mSelectedEventHeader.shortName = content();
+        return true;
+    case T::kTagDUDCollectionSelectedEventUnits:
+        mSelectedEventHeader.units = content();
+        // The latest run's row-index column keeps its own labels.
+        if (GColumn* column = LatestColumnByMatchTag(L"RowIndex"))
+            mSelectedEventHeader = HeaderOf(*column);
+        return true;
+    case T::kTagDUDCollectionMiniGCStartTemp:
+        mMiniGCStartTemp = number();
+        return true;
+    case T::kTagDUDCollectionMiniGCHoldTime:
+        mMiniGCHoldTime = number();
+        return true;
+    case T::kTagDUDCollectionMiniGCRampRate:
+        mMiniGCRampRate = number();
+        return true;
+    case T::kTagDUDCollectionMiniGCFinalTemp:
+        mMiniGCFinalTemp = number();
+        return true;
+    case T::kTagDUDCollectionMiniGCFinalHoldTime:
+        mMiniGCFinalHoldTime = number();
+        return true;
+    case T::kTagDUDCollectionMiniGCTotalLength:
+        mMiniGCTotalLength = number();
+        return true;
+    case T::kTagDUDCollectionMiniGCPressure:
+        mMiniGCPressure = number();
+        return true;
+    case T::kTagDUDRadiationInterval:
+        mRadiationInterval = number();
+        return true;
+    case T::kTagDUDTrigger:
+    case T::kTagDUDColumnHeader:
+        // Blocks of older documents whose tags are the record's own.
+        ReadFromFile(reader);
+        return true;
+    case T::kTagDUDTriggerType:
+    case T::kTagDUDTriggerValue:
+    case T::kTagDUDTriggerUseConstant:
+    case T::kTagDUDTriggerConstant:
+    case T::kTagDUDTriggerPreTriggerData:
+    case T::kTagDUDTriggerChannelNumber:
+    case T::kTagDUDTriggerChannelIndex:
+        return mTrigger.ProcessTag(reader, tag);
+    case T::kTagDUDAnalogOutWaveForm:
+    {
+        const int waveform = integer();
+        if (ZIVABrain* controller = GetDUDBrain(false))
+            controller->SetDefaultAnalogOutWaveForm(waveform);
+        return true;
+    }
+    case T::kTagDUDAnalogOutFrequency:
+    {
+        const double frequency = number();
+        if (ZIVABrain* controller = GetDUDBrain(false))
+            controller->SetDefaultAnalogOutFrequency(frequency);
+        return true;
+    }
+    case T::kTagDUDAnalogOutAmplitude:
+    {
+        const double amplitude = number();
+        if (ZIVABrain* controller = GetDUDBrain(false))
+            controller->SetDefaultAnalogOutAmplitude(amplitude);
+        return true;
+    }
+    case T::kTagDUDColumnHeaderName:
+        header().name = content();
+        return true;
+    case T::kTagDUDColumnHeaderShortName:
+        header().shortName = content();
+        return true;
+    case T::kTagDUDColumnHeaderUnits:
+    {
+        SColumnHeader& target = header();
+        target.units = content();
+        // The latest run's entry column of this header keeps its own labels.
+        if (GColumn* column = LatestColumnByMatchTag(L"EWE" + std::to_wstring(mHeaderReadIndex + 1)))
+            target = HeaderOf(*column);
+        ++mHeaderReadIndex;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void GCollectionRecord::ReadFromFile(GFileIO& reader)
+{
+    if (!reader.BeginObjectRead())
+        return;
+    int tag = GFileIO::kEndOfStream;
+    do
+    {
+        tag = reader.GetNextTag();
+        if (!ProcessTag(reader, tag))
+            reader.FlushTag(tag);
+    } while (tag != T::kTagStop && tag != GFileIO::kEndTag && tag != GFileIO::kEndOfStream);
+    reader.EndObjectRead(tag);
 }

@@ -169,7 +169,38 @@ public:
     double GetMiniGCPressure() const { return mMiniGCPressure; }
     void SetMiniGCPressure(double value) { mMiniGCPressure = value; }
 
+    // --- Checks and texts ---
+    // 0 when the settings can be used; otherwise, after showing the message
+    // of the failed check, the code the collection dialog turns into the
+    // control to focus.
+    int Validate() const;
+    // A Tarvik source of the acquisition controller has enhanced timing on.
+    bool OldEnhancedTimingFlag() const;
+    // The menu text of the command that extends a running time-based
+    // collection, with the extended length when it can be given.
+    std::wstring GetExtendCollectionText() const;
+    // The name of a collect mode; empty for an unknown one.
+    static std::wstring GetCollectModeName(int mode);
+    // The modes this application offers, in menu order.
+    static std::vector<int> GetAvailableCollectModes();
+    static std::vector<std::wstring> GetAvailableCollectModeNames();
+
+    // --- Documents ---
+    // The record's tags, without an enclosing tag; the acquisition controller
+    // writes them first in its block.
+    void WriteToXDUDStream(std::wostream& stream) const;
+    // True when the tag was one of the record's and has been read; a field
+    // whose tag is absent keeps its value.
+    bool ProcessTag(GFileIO& reader, int tag);
+    // Reads the record's tags up to the end tag of the block being read.
+    void ReadFromFile(GFileIO& reader);
+
 private:
+    int ValidateTime() const;
+    int ValidateTrigger() const;
+    int ValidateEWEHeaders() const;
+    int ValidateSelectedEventHeader() const;
+
     int mCollectMode = kTimeBased;
     int mTimeUnit = 1;
     bool mContinuous = false;
@@ -200,4 +231,7 @@ private:
     double mMiniGCFinalHoldTime = 12.0;
     double mMiniGCTotalLength = 20.0;
     double mMiniGCPressure = 7.0;
+
+    // The events-with-entry header the next header tags of a document fill.
+    std::uint32_t mHeaderReadIndex = 0;
 };

@@ -221,6 +221,8 @@ public:
     // be shown (NaN, infinities, times beyond any calendar) shows as the
     // ZUZI_NOT_A_NUMBER text.
     static void FormatValueWithFormat(double value, std::wstring* out, const SNumberFormat& format);
+    // The text of FormatValue.
+    std::wstring FormatValueString(double value, const SNumberFormat* format = nullptr);
     // Under the column's own record when none is given. A text column takes
     // the value as a row and shows that row's text (out unchanged for a row
     // past the end).
@@ -250,13 +252,38 @@ public:
     bool ProcessTag(GFileIO& reader, int tag) override;
 
     // --- Options records ---
+    // The defaults of a column still to be made (existing columns false).
     static SColumnOptions GetDefaultColumnOptions();
+    // The record of this column; the caller lists the columns it applies to.
     void GetColumnOptions(SColumnOptions& options);
+    // The record offered for a new manual column: the look of the newest
+    // column with the first palette colour and point style that no column of
+    // a shown data set uses.
+    static SColumnOptions GetNewDefaultManualColumnOptions();
+    // Applies the values whose set flag is on; broadcasts 560, then 94 when
+    // the data changed and 84 when the settings did.
     void SetColumnOptions(const SColumnOptions& options);
+    // 0 when the record may be applied, else the problem, which has been
+    // shown: 1 name, 2 short name declined, 3 increment, 4 start (or start
+    // equal to end), 5 end, 6 too many values, 7 fill value or count, 8
+    // replacing the data declined.
+    static int ValidateManualColumnOptions(const SColumnOptions& options);
+    // 0, or (shown) 1 for a bad new data set name and 2 for no destination.
+    static int ValidateDestinationOptions(const SColumnIDListOptions& options);
+    // Every display record is acceptable: 0.
+    static int ValidateDisplayOptions(const SColumnDisplayOptions& options);
     static SCalcColumnMultiDlgOptions GetDefaultCalcColumnOptions();
+    void GetCalcColumnMultiDlgOptions(SCalcColumnMultiDlgOptions& options);
     void SetCalcColumnMultiDlgOptions(const SCalcColumnMultiDlgOptions& options);
 
     // --- Generated and computed values ---
+    // Replaces the cells by generated values and keeps the settings. Types:
+    // 0 start to end by the increment's magnitude, 1 start number times, 2 to
+    // 5 month and weekday names (long, short) from nameStart, 6 the shown
+    // data sets' names, 7 every data object's qualified name; another type
+    // empties the column. A type 0 whose increment is zero or not finite,
+    // whose ends are not finite or equal, leaves the column as it was and
+    // returns false.
     bool GenerateData(int type, double start, double end, double increment, std::uint32_t nameStart,
                       std::uint32_t number);
     bool IsCalculatedColumn() const;
@@ -264,13 +291,54 @@ public:
     bool IsFFTColumn() const;
     // Filled by a calculated-column, histogram or FFT source.
     bool IsComputedColumn() const;
+    // How many points a live value needs: the calculated-column source's
+    // answer (0: none can be computed), 1 for every other column.
     int GetLiveValueWindow();
+    // A calculated column adds its source's ID, after what the source itself
+    // adds, to the SDependencyIDList record. Returns null.
+    void* CollectDependencies(void* record) override;
     // The precision grows to the decimals of the value (at most 9) while
     // automatic precision is on.
     void UpdateAutomaticPrecision(double value);
 
     // --- Row queries ---
+    // Read-only access to the cells for whole-column passes (valid until the
+    // next change of the column).
+    const GCellVector& GetCellStore() const { return mCells; }
     std::uint32_t GetNumValidCells() const;
+    // The rows once trailing blank rows are dropped; struck-out rows count.
+    std::uint32_t GetNumRowsWithData() const;
+    // The rows up to the last one that is not blank and holds a finite
+    // value; 0 when there is none.
+    std::uint32_t GetNumRowsToLastNumber() const;
+    // The valid numbers in row order.
+    std::vector<double> GetValidValues() const;
+    // The valid numbers of rows first..last inclusive (a last of -1 is the
+    // last row); rows past the end give nothing.
+    std::vector<double> GetValidValuesInRange(std::int32_t first, std::int32_t last) const;
+    // One value per row: the valid number, else NaN.
+    std::vector<double> GetValuesWithNaN() const;
+    // A text column, or one whose valid cells hold no number and some
+    // non-empty text.
+    bool ContainsText() const;
+    bool HasValidNumber() const;
+    bool IsTimeColumn() const { return mMatchTag == L"Time"; }
+    // The n-th (from 0) events-with-entry column: match tag "EWE" and n + 1.
+    bool IsEWEColumnNumber(std::int32_t n) const;
+    // Styles drawn with the plain point mark.
+    static bool StyleNeedsPointMark(int style) { return style == 0 || (style >= 8 && style <= 15); }
+    // A column that contains text takes x as a 1-based row position and
+    // answers the nearest valid row (the lower of two equally near). Any
+    // other column answers the row whose valid number lies nearest x: below
+    // x for direction 0, above for 1, either side for 2 (the first of
+    // equally near rows). -1 when none.
+    std::int32_t GetNearestValidRow(double x, std::int32_t direction) const;
+    // The row position (from 1) that a label typed on a text column's axis
+    // names: "Row" and a number, a cell's text, or a plain row number; -1
+    // when it names none.
+    std::int32_t GetRowPositionFromText(const std::wstring& text) const;
+    // The text of the valid row at a whole row position (from 1), else empty.
+    std::wstring GetRowLabelAt(double position) const;
     // The row of the n-th valid cell, -1 when there are fewer.
     std::int32_t GetRowOfNthValidCell(std::uint32_t n) const;
     std::wstring GetCellText(std::uint32_t row) const { return mCells.GetText(row); }
@@ -280,6 +348,9 @@ public:
     void ClearNumberCellTexts() { mCells.ClearNumberTexts(); }
     void RecomputeMinimum(bool positiveOnly);
     void RecomputeMaximum(bool positiveOnly);
+    // The size of the row's error bar: the error value, or the error column's
+    // valid number at the row (its own column when none is given), taken as
+    // a percentage of the row's value unless fixed; 0 without error bars.
     double GetCalculatedErrorValue(std::uint32_t row, GColumn* errorColumn);
     // Latitude, longitude and time of day with a start time parse typed text
     // with the value format.
@@ -303,6 +374,9 @@ public:
     void SetShowLiveReadout(bool show);
 
     // --- Dependent columns ---
+    // True for this column's own ID and for a column its calculated-column
+    // source reads, directly or through other calculated columns.
+    bool DependsOnColumn(int columnID);
     void DependentColumnChangedUnits(int changedColumnID, const std::wstring& oldUnits);
     // An events-with-entry column: its match tag holds "EWE".
     bool IsEWEColumn() const;

@@ -2,6 +2,7 @@
 // type code, finds them by ID and by name, and handles the data commands.
 #pragma once
 
+#include "GRealPoint.h"
 #include "GStdObject.h"
 #include "GXColor.h"
 
@@ -117,12 +118,93 @@ public:
     std::vector<std::pair<int, int>>
     GetExistingTracePairs(const std::vector<std::pair<int, int>>& pairs) const;
 
-    // --- World queries ---
+    // --- World queries: data sets in child order, then their columns in
+    // column order; names compare exactly ---
     // Every column of every data set, data sets in child order.
     std::vector<int> GetColumnIDs() const;
-    std::uint32_t GetTotalColumnPoints() const;
-    // The first data set flagged as the latest run; 0 when none is.
+    std::vector<GColumn*> GetAllColumnPtrs() const;
+    // The columns that hold a valid number.
+    std::vector<int> GetValidValueColumnIDs() const;
+    std::vector<int> GetColumnIDsByName(const std::wstring& name) const;
+    std::vector<int> GetColumnIDsByNameWithUnits(const std::wstring& label) const;
+    std::vector<int> GetColumnIDsByNameAndUnits(const std::wstring& name, const std::wstring& units) const;
+    // The listed IDs, in their order, whose column has a row that is not
+    // blank and holds a finite value.
+    std::vector<int> GetColumnIDsWithData(const std::vector<int>& ids) const;
+    bool IsColumnName(const std::wstring& name) const;
+    // Whether the data set holding the object has a column of that name.
+    bool IsColumnNameInParentDataSet(int objectID, const std::wstring& name) const;
+    // Whether more than one data set has a column with the name-with-units label.
+    bool IsNameInMultipleDataSets(const std::wstring& label) const;
+    std::vector<int> GetDataSetsWithNamedChild(const std::wstring& label) const;
+    // Each such data set's ID followed by the IDs of its children.
+    std::vector<int> GetObjectIDsOfDataSetsWithNamedChild(const std::wstring& label) const;
+    // The other data sets with the same histogram, FFT and browser flags that
+    // have every column name of the given one.
+    std::vector<int> GetSimilarDataSets(int dataSetID) const;
+    std::vector<std::wstring> GetNamesOfDataSetsWithTimeColumn() const;
+    // The first data set flagged Latest; 0 when none is.
     int GetLatestDataSetID() const;
+    // Appends the calculated columns that depend, directly or through one
+    // another, on the listed columns and give a live value from one point.
+    void AddLiveCalculatedColumnIDs(std::vector<int>& ids) const;
+    int CountDataSetsShownInBrowser() const;
+    // (first row, row count) of the rows selected in the first selected page
+    // object when it is a data table; (-1, 0) otherwise.
+    std::pair<int, int> GetSelectedTableRows() const;
+    // True when every regular data set is empty.
+    bool IsEmpty() const;
+    std::uint32_t GetTotalColumnPoints() const;
+    // A new data set named from the default data set name.
+    GDataSet* CreateDefaultNamedDataSet();
+
+    // --- Valid points of column pairs ---
+    // A row is valid in a column when it holds a valid finite number, or when
+    // the column contains text and the row valid text (empty text too); a
+    // pair's rows are those below both columns' counts valid in both. A text
+    // column gives a row the value row + 1; a time-of-day x column is shifted
+    // by its start time minus a time origin greater than 0. Columns and graphs
+    // are given by ID; an ID that names none gives an empty result.
+
+    // The plot points of every valid row in row order, leaving out values a
+    // logarithmic axis of the graph cannot show; rows, when given, receives
+    // each point's row.
+    std::vector<GRealPoint> GetValidXYPoints(int xColumnID, int yColumnID, std::vector<int>* rows,
+                                             int graphID) const;
+    // The same from a first row on, appended to points; rows receives the rows
+    // of the appended points only.
+    void AppendValidXYPoints(int xColumnID, int yColumnID, std::uint32_t firstRow,
+                             std::vector<GRealPoint>& points, std::vector<int>* rows, int graphID) const;
+    // Appends, in row order, the valid points whose x lies between lo and hi
+    // (either order; a NaN or infinite bound takes every point).
+    void GetValidPointsInRange(std::vector<GRealPoint>* points, int xColumnID, int yColumnID, double lo,
+                               double hi, std::int64_t timeOrigin) const;
+    // The in-range points ordered along x, with the range ends interpolated
+    // for data whose x only rises or only falls.
+    void GetValidPointsInRangeWithEndPoints(std::vector<GRealPoint>* points, int xColumnID, int yColumnID,
+                                            double lo, double hi, int graphID) const;
+    bool IsValidPointInRange(GColumn* xColumn, GColumn* yColumn, std::uint32_t row, double lo, double hi,
+                             std::int64_t timeOrigin) const;
+    // The first and last row of the first run of valid rows whose x lies in
+    // the range; -1, -1 when there is none.
+    void GetValidIndexRange(int xColumnID, int yColumnID, double lo, double hi, std::int32_t* first,
+                            std::int32_t* last, std::int64_t timeOrigin) const;
+    void GetValidIndexRange2Traces(int xColumnID, int y1ColumnID, int y2ColumnID, double lo, double hi,
+                                   std::int32_t* first, std::int32_t* last) const;
+    // Appends the rows of that run valid in all three columns.
+    void GetValidRowsInRange2Traces(int xColumnID, int y1ColumnID, int y2ColumnID, double lo, double hi,
+                                    std::vector<int>* rows) const;
+    // The row whose x lies nearest the target (bisecting x that never
+    // decreases); true when a row was found. A row holds a point here when it
+    // has a valid number or valid non-empty text.
+    bool FindClosestPoint(const std::pair<int, int>& columns, double target, GRealPoint* point,
+                          std::int32_t* row, std::int64_t timeOrigin, bool shiftReturned) const;
+    // The extent of the traces' points, widened by their error bars when
+    // asked, for autoscaling; stacked traces add up at equal x. False, and
+    // both ranges (1e99, -1e99), when there is no point.
+    bool GetValidDataRange(const std::vector<std::pair<int, int>>& pairs, std::pair<double, double>& xRange,
+                           std::pair<double, double>& yRange, bool xErrors, bool yErrors, bool stacked,
+                           int graphID) const;
 
     // --- New data sets and columns, deleting ---
     void NewManualColumn(const std::vector<int>* dataSetIDs);

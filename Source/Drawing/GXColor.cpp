@@ -1,5 +1,7 @@
 #include "GXColor.h"
 
+#include "GApplicationBrain.h"
+#include "GPreferences.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 
@@ -12,62 +14,85 @@ namespace
 struct SStandardColor
 {
     unsigned char red, green, blue;
+    // The string-table key of the colour's name.
+    const wchar_t* nameKey;
 };
 
 // The standard colours as 8-bit values; each channel is stored as value x 257.
 constexpr SStandardColor kStandardColors[GXColor::kStandardColorCount] = {
-    {255, 204, 204}, // 0 pink
-    {204, 102, 102}, // 1 dark pink
-    {255, 0, 51},    // 2 red
-    {204, 51, 51},   // 3 tomato
-    {209, 0, 22},    // 4 brick red
-    {153, 0, 0},     // 5 dark red
-    {255, 255, 224}, // 6 cream
-    {255, 255, 153}, // 7 lemon
-    {255, 255, 0},   // 8 yellow
-    {218, 165, 32},  // 9 goldenrod
-    {255, 211, 150}, // 10 peach
-    {255, 153, 0},   // 11 butterscotch
-    {255, 127, 0},   // 12 orange
-    {255, 102, 0},   // 13 dark orange
-    {205, 102, 0},   // 14 pumpkin
-    {204, 255, 204}, // 15 light green
-    {152, 222, 222}, // 16 pale green
-    {102, 204, 102}, // 17 green
-    {0, 153, 153},   // 18 teal
-    {0, 139, 69},    // 19 hunter green
-    {47, 79, 47},    // 20 dark green
-    {176, 226, 255}, // 21 sky blue
-    {99, 184, 255},  // 22 steel blue
-    {102, 153, 255}, // 23 azure
-    {65, 105, 225},  // 24 royal blue
-    {0, 0, 255},     // 25 blue
-    {0, 0, 153},     // 26 dark blue
-    {39, 64, 139},   // 27 cobalt
-    {230, 228, 238}, // 28 blue zircon
-    {204, 204, 255}, // 29 tanzanite
-    {132, 112, 255}, // 30 cornflower
-    {102, 51, 204},  // 31 midnight blue
-    {72, 61, 139},   // 32 indigo
-    {255, 225, 255}, // 33 thistle
-    {238, 174, 238}, // 34 lavender
-    {204, 0, 255},   // 35 violet
-    {153, 0, 153},   // 36 pansy
-    {139, 71, 137},  // 37 plum
-    {102, 0, 102},   // 38 dark purple
-    {205, 200, 177}, // 39 taupe
-    {255, 228, 196}, // 40 bisque
-    {255, 255, 255}, // 41 white
-    {218, 218, 218}, // 42 light gray
-    {192, 192, 192}, // 43 gray
-    {128, 128, 128}, // 44 dark gray
-    {99, 99, 99},    // 45 graphite
-    {0, 0, 0},       // 46 black
+    {255, 204, 204, L"ZUZI_PINK"},        // 0
+    {204, 102, 102, L"ZUZI_DARKPINK"},    // 1
+    {255, 0, 51, L"ZUZI_RED"},            // 2
+    {204, 51, 51, L"ZUZI_TOMATO"},        // 3
+    {209, 0, 22, L"ZUZI_BRICKRED"},       // 4
+    {153, 0, 0, L"ZUZI_DARKRED"},         // 5
+    {255, 255, 224, L"ZUZI_CREAM"},       // 6
+    {255, 255, 153, L"ZUZI_LEMON"},       // 7
+    {255, 255, 0, L"ZUZI_YELLOW"},        // 8
+    {218, 165, 32, L"ZUZI_GOLDENROD"},    // 9
+    {255, 211, 150, L"ZUZI_PEACH"},       // 10
+    {255, 153, 0, L"ZUZI_BUTTERSCOTCH"},  // 11
+    {255, 127, 0, L"ZUZI_ORANGE"},        // 12
+    {255, 102, 0, L"ZUZI_DARKORANGE"},    // 13
+    {205, 102, 0, L"ZUZI_PUMPKIN"},       // 14
+    {204, 255, 204, L"ZUZI_LIGHTGREEN"},  // 15
+    {152, 222, 222, L"ZUZI_PALEGREEN"},   // 16
+    {102, 204, 102, L"ZUZI_GREEN"},       // 17
+    {0, 153, 153, L"ZUZI_TEAL"},          // 18
+    {0, 139, 69, L"ZUZI_HUNTERGREEN"},    // 19
+    {47, 79, 47, L"ZUZI_DARKGREEN"},      // 20
+    {176, 226, 255, L"ZUZI_SKYBLUE"},     // 21
+    {99, 184, 255, L"ZUZI_STEELBLUE"},    // 22
+    {102, 153, 255, L"ZUZI_AZURE"},       // 23
+    {65, 105, 225, L"ZUZI_ROYALBLUE"},    // 24
+    {0, 0, 255, L"ZUZI_BLUE"},            // 25
+    {0, 0, 153, L"ZUZI_DARKBLUE"},        // 26
+    {39, 64, 139, L"ZUZI_COBALT"},        // 27
+    {230, 228, 238, L"ZUZI_BLUEZIRCON"},  // 28
+    {204, 204, 255, L"ZUZI_TANZANITE"},   // 29
+    {132, 112, 255, L"ZUZI_CORNFLOWER"},  // 30
+    {102, 51, 204, L"ZUZI_MIDNIGHTBLUE"}, // 31
+    {72, 61, 139, L"ZUZI_INDIGO"},        // 32
+    {255, 225, 255, L"ZUZI_THISTLE"},     // 33
+    {238, 174, 238, L"ZUZI_LAVENDER"},    // 34
+    {204, 0, 255, L"ZUZI_VIOLET"},        // 35
+    {153, 0, 153, L"ZUZI_PANSY"},         // 36
+    {139, 71, 137, L"ZUZI_PLUM"},         // 37
+    {102, 0, 102, L"ZUZI_DARKPURPLE"},    // 38
+    {205, 200, 177, L"ZUZI_TAUPE"},       // 39
+    {255, 228, 196, L"ZUZI_BISQUE"},      // 40
+    {255, 255, 255, L"ZUZI_WHITE"},       // 41
+    {218, 218, 218, L"ZUZI_LIGHTGRAY"},   // 42
+    {192, 192, 192, L"ZUZI_GRAY"},        // 43
+    {128, 128, 128, L"ZUZI_DARKGRAY"},    // 44
+    {99, 99, 99, L"ZUZI_GRAPHITE"},       // 45
+    {0, 0, 0, L"ZUZI_BLACK"},             // 46
 };
 
 constexpr std::uint16_t Wide(unsigned char value)
 {
     return static_cast<std::uint16_t>(value * 257);
+}
+
+// Standard-table indices of the 15 colours that new data columns take in turn.
+constexpr int kPalette[15] = {2, 25, 19, 12, 35, 5, 20, 26, 14, 38, 1, 18, 23, 9, 37};
+
+// Standard-table indices of the four colour families of five colours each.
+constexpr int kTraceSets[4][5] = {
+    {2, 25, 19, 12, 35}, // red, blue, hunter green, orange, violet
+    {5, 26, 20, 14, 38}, // dark red, dark blue, dark green, pumpkin, dark purple
+    {1, 23, 18, 9, 37},  // dark pink, azure, teal, goldenrod, plum
+    {3, 21, 16, 11, 34}, // tomato, sky blue, pale green, butterscotch, lavender
+};
+
+constexpr int kBlackIndex = 46;
+
+// A copy of a table entry as the palette and the colour families hold it:
+// like the stored entries they carry standard index 0, not their own.
+GXColor TableCopy(int index)
+{
+    const SStandardColor& c = kStandardColors[index];
+    return GXColor(Wide(c.red), Wide(c.green), Wide(c.blue), 0xFFFF, 0);
 }
 
 bool IsBlank(std::wstreambuf::int_type c)
@@ -136,6 +161,40 @@ int GXColor::FindStandardColor(std::uint16_t r, std::uint16_t g, std::uint16_t b
             return index;
     }
     return kCustomColor;
+}
+
+unsigned GXColor::GetStandardColorStringID(int index)
+{
+    if (index == kTransparentColor)
+        return GTextUtils::GetStringIndexByKey(L"ZUZI_TRANSPARENT");
+    if (index == kCustomColor)
+        return GTextUtils::GetStringIndexByKey(L"ZUZI_CUSTOM");
+    if (!GUtils::Assert(index >= 0 && index < kStandardColorCount, __FILE__,
+                        "GXColor::GetStandardColorStringID", __LINE__))
+        return static_cast<unsigned>(-1);
+    return GTextUtils::GetStringIndexByKey(kStandardColors[index].nameKey);
+}
+
+std::wstring GXColor::GetStandardColorName(int index)
+{
+    if (!GUtils::Assert(index >= kCustomColor && index < kStandardColorCount, __FILE__,
+                        "GXColor::GetStandardColorName", __LINE__))
+        return std::wstring();
+    return GTextUtils::GetStringByIndex(GetStandardColorStringID(index));
+}
+
+GXColor GXColor::GetPaletteColor(unsigned n)
+{
+    return TableCopy(kPalette[n % 15]);
+}
+
+GXColor GXColor::GetTraceColor(unsigned setOrdinal, unsigned colorOrdinal)
+{
+    if (colorOrdinal == 0)
+        return TableCopy(kBlackIndex);
+    if (GetAppPrefs()->mColorFamilySame)
+        return TableCopy(kTraceSets[setOrdinal % 4][(colorOrdinal - 1) % 5]);
+    return GetPaletteColor(setOrdinal);
 }
 
 std::wstring GXColor::GetHTMLColorString() const

@@ -40,6 +40,28 @@ public:
         return FindStandardColor(r, g, b);
     }
 
+    // The string index of the colour's name: a standard colour's own name,
+    // or the name of a custom (-1) or transparent (-2) colour. Any other index
+    // is a fatal internal error.
+    static unsigned GetStandardColorStringID(int index);
+    // The name of a standard colour (0 to 46) or of a custom colour (-1).
+    static std::wstring GetStandardColorName(int index);
+
+    // --- The colours of new data columns ---
+    // Entry n mod 15 of the palette: red, blue, hunter green, orange, violet,
+    // dark red, dark green, dark blue, pumpkin, dark purple, dark pink, teal,
+    // azure, goldenrod, plum. Like the table entries they are copied from,
+    // palette colours carry standard index 0.
+    static GXColor GetPaletteColor(unsigned n);
+    // The colour of column colorOrdinal of data set (setOrdinal): black for
+    // the first column; otherwise, while the preference ColorFamilySame is
+    // on, colour (colorOrdinal - 1) mod 5 of colour family setOrdinal mod 4,
+    // else palette colour setOrdinal. The families: red, blue, hunter green,
+    // orange, violet; dark red, dark blue, dark green, pumpkin, dark purple;
+    // dark pink, azure, teal, goldenrod, plum; tomato, sky blue, pale green,
+    // butterscotch, lavender. Needs the application's preferences.
+    static GXColor GetTraceColor(unsigned setOrdinal, unsigned colorOrdinal);
+
     // "#rrggbb" of the channels scaled to 0..255, for HTML pages.
     std::wstring GetHTMLColorString() const;
 

@@ -87,19 +87,30 @@ bool GAbsoluteTimeHelper::ComputeTimeOfDayTicks(int columnID, double minimum, do
     *minorCount = entry->minorCount;
 
     const QZTDateFormat format(entry->format);
-    QZTDate date(base + a);
-    date.Align(alignment);
-    date.AddInterval(entry->majorUnit, -2.0 * multiple);
-    while (ticks->size() < kMaxTicks)
+    QZTDate start(base + a);
+    start.Align(alignment);
+    // Every tick is stepped from the aligned start, not from the tick before:
+    // a tick that cannot keep the wall clock (a day that begins at 01:00
+    // where the clocks skip midnight) does not carry that on to the ticks
+    // after it. A step that does not move past the tick before gives no tick;
+    // a few of them in a row end the axis.
+    double previous = -INFINITY;
+    int stalled = 0;
+    for (int k = -2; ticks->size() < kMaxTicks && stalled < 4; ++k)
     {
+        QZTDate date(start.GetTime());
+        date.AddInterval(entry->majorUnit, k * multiple);
+        if (!(date.GetTime() > previous))
+        {
+            ++stalled;
+            continue;
+        }
+        stalled = 0;
+        previous = date.GetTime();
         double r = date.GetTime() - base;
         ticks->push_back(GTimeUtils::ConvertSecondsToUnits(r, unit));
         labels->push_back(date.OSGetString(format));
         if (r > b)
-            break;
-        double before = date.GetTime();
-        date.AddInterval(entry->majorUnit, multiple);
-        if (!(date.GetTime() > before))
             break;
     }
 

@@ -303,7 +303,8 @@ std::wstring GTimeUtils::ParseTimeOfDayText(const std::wstring& text, const std:
 {
     // A base before 1970 (read from a document) is a calendar time like any other.
     std::tm fields = GetLocalTime(base);
-    const bool baseInDaylightTime = fields.tm_isdst > 0;
+    // A two-digit year, when the text has one.
+    int shortYear = -1;
 
     const std::wstring yearSub = Text(L"ZUZI_TIME_OF_DAY_FORMAT_YEAR_SUB");
     const std::wstring monthSub = Text(L"ZUZI_TIME_OF_DAY_FORMAT_MONTH_SUB");
@@ -351,12 +352,8 @@ std::wstring GTimeUtils::ParseTimeOfDayText(const std::wstring& text, const std:
             const int number = std::clamp(GTextUtils::ConvertStringToInteger(textPiece), -1000000, 1000000);
             if (formatPiece == yearSub)
             {
-                if (number >= 70 && number <= 99)
-                    fields.tm_year = number;
-                else if (number >= 36 && number <= 69)
-                    GUtils::MessageBoxW(Text(L"ZUZI_TIME_OF_DAY_INVALID_YEAR"));
-                else if (number >= 0 && number <= 35)
-                    fields.tm_year = number + 100;
+                if (number >= 0 && number <= 99)
+                    shortYear = number; // its century is settled below
                 else if (number >= 100)
                     fields.tm_year = number - 1900; // a year written out in full
             }
@@ -384,10 +381,40 @@ std::wstring GTimeUtils::ParseTimeOfDayText(const std::wstring& text, const std:
         textPos = textEnd + delimiter.size();
     }
 
-    // Daylight saving is that of the parsed date itself; only a wall-clock
-    // time that occurs twice takes the base's season.
+    // Of the times the text can stand for, the one nearest the base (or now,
+    // for a column without one): a two-digit year is taken in the century
+    // that puts it nearest, and a wall-clock time that occurs twice, when the
+    // clocks go back, as the nearer occurrence. Daylight saving is otherwise
+    // that of the parsed date itself.
+    const int64_t reference = base > 0 ? base : GetSecondsSince1970();
+    std::vector<int> years{fields.tm_year};
+    if (shortYear >= 0)
+    {
+        const int referenceYear = GetLocalTime(reference).tm_year + 1900;
+        const int century = referenceYear - ((referenceYear % 100) + 100) % 100;
+        years = {century - 100 + shortYear - 1900, century + shortYear - 1900,
+                 century + 100 + shortYear - 1900};
+    }
+    bool found = false;
     int64_t parsed = 0;
-    if (!OSMakeLocalTime(fields, baseInDaylightTime, &parsed))
+    uint64_t nearest = 0;
+    for (int year : years)
+        for (bool earlier : {true, false})
+        {
+            fields.tm_year = year;
+            int64_t candidate = 0;
+            if (!OSMakeLocalTime(fields, earlier, &candidate))
+                continue;
+            const uint64_t distance = candidate >= reference ? uint64_t(candidate) - uint64_t(reference)
+                                                             : uint64_t(reference) - uint64_t(candidate);
+            if (!found || distance < nearest)
+            {
+                found = true;
+                parsed = candidate;
+                nearest = distance;
+            }
+        }
+    if (!found)
         return std::wstring();
     int64_t difference = 0;
     if (__builtin_sub_overflow(parsed, base, &difference))

@@ -67,6 +67,10 @@ public:
                                                  bool withDate);
     // The inverse: seconds from the base to the time the text stands for, as
     // decimal integer text (empty when the text names no representable time).
+    // Where the text can stand for more than one time, the one nearest the
+    // base is taken (nearest now when the base is not above 0): a two-digit
+    // year in the nearest century, a wall-clock time that occurs twice as the
+    // nearer occurrence. Years of three or more digits are taken as written.
     static std::wstring ParseTimeOfDayText(const std::wstring& text, const std::wstring& format,
                                            int64_t base);
 

@@ -1,11 +1,38 @@
 #include "GUIGraph2D.h"
 
-GUIGraph2D::GUIGraph2D(int type, GStdObject* parent) : GStdObject(type, parent) {}
+#include "GColumn.h"
+
+#include <algorithm>
+
+// Axes, traces, drawing, autoscaling and the graph's document elements come
+// with the graphs.
+GUIGraph2D::GUIGraph2D(int type, GStdObject* parent) : GUIGraph(type, parent) {}
 
 GUIGraph2D::~GUIGraph2D() = default;
 
-// Traces arrive with the graphs themselves: until then a graph plots nothing.
 std::vector<int> GUIGraph2D::GetTraceColumnIDs()
 {
-    return {};
+    std::vector<int> ids;
+    for (const STracePair& pair : mTracePairs)
+        if (std::find(ids.begin(), ids.end(), pair.traceID) == ids.end())
+            ids.push_back(pair.traceID);
+    return ids;
+}
+
+bool GUIGraph2D::IsOnLeftYAxis(int id) const
+{
+    const bool plotted = std::any_of(mTracePairs.begin(), mTracePairs.end(),
+                                     [id](const STracePair& pair) { return pair.traceID == id; });
+    return plotted && !IsOnRightYAxis(id);
+}
+
+bool GUIGraph2D::IsOnRightYAxis(int id) const
+{
+    return std::find(mRightAxisColumnIDs.begin(), mRightAxisColumnIDs.end(), id) != mRightAxisColumnIDs.end();
+}
+
+std::int64_t GUIGraph2D::GetBaseColumnTimeOrigin() const
+{
+    const auto* column = dynamic_cast<const GColumn*>(GetObjectPtrFromID(GetBaseColumnID()));
+    return column && column->IsTimeOfDay() ? column->GetStartTime() : 0;
 }

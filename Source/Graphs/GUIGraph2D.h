@@ -2,19 +2,41 @@
 // base (X) column, with an X axis and left and right Y axes.
 #pragma once
 
-#include "GStdObject.h"
+#include "GUIGraph.h"
+#include "STracePair.h"
 
+#include <cstdint>
 #include <vector>
 
-class GUIGraph2D : public GStdObject
+class GUIGraph2D : public GUIGraph
 {
 public:
-    // The page-object type code and the parent, as every graph takes them.
     GUIGraph2D(int type, GStdObject* parent);
     ~GUIGraph2D() override;
 
     const char* GetClassName() const override { return "GUIGraph2D"; }
 
+    virtual int GetBaseColumnID() const { return mBaseColumnID; }
     // The distinct IDs of the columns that the traces plot, in trace order.
     virtual std::vector<int> GetTraceColumnIDs();
+    // Whether each axis maps its values through log10.
+    bool GetXLog() const { return mXLog; }
+    bool GetYLog() const { return mYLog; }
+    bool GetRightYLog() const { return mRightYLog; }
+    // A plotted column not on the right-axis list.
+    bool IsOnLeftYAxis(int id) const;
+    bool IsOnRightYAxis(int id) const;
+    // The start time of a time-of-day base column, else 0: the origin that
+    // lines up runs started at different clock times.
+    std::int64_t GetBaseColumnTimeOrigin() const;
+
+protected:
+    int mBaseColumnID = 0;
+    // In drawing order.
+    std::vector<STracePair> mTracePairs;
+    // The plotted columns drawn against the right Y axis.
+    std::vector<int> mRightAxisColumnIDs;
+    bool mXLog = false;
+    bool mYLog = false;
+    bool mRightYLog = false;
 };

@@ -117,6 +117,8 @@ public:
 
 private:
     friend class GFileIOObject;
+    // A plain value that reads nested blocks of its own.
+    friend class GCollectionRecord;
     // Bracket one object's read loop. False when the object lies too deep:
     // its block has then been skipped and it must not read.
     bool BeginObjectRead();

@@ -97,6 +97,8 @@ public:
     virtual bool ReservedQuery();
     virtual bool OSInitialize();
     virtual bool HasBins();
+    // The record is an SDependencyIDList; an object adds what it depends on.
+    // The base adds nothing and returns null.
     virtual void* CollectDependencies(void* record);
 
     // --- Persistence: the tags ID, BroadcastTo and Visible ---

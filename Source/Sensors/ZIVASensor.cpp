@@ -45,3 +45,24 @@ std::vector<std::wstring> ZIVASensor::GetUnitChoices() const
             choices.push_back(entry.toUnits);
     return choices;
 }
+
+// The source and its channels are not named yet: the long name alone.
+std::wstring ZIVASensor::GetPrependedName(bool, bool) const
+{
+    return mLongName;
+}
+
+// Only the conversion in use is chosen (the first from the calibration's
+// units to the new units, none when no entry converts so): converting and
+// renaming the columns comes with the unit conversions' equations.
+void ZIVASensor::SwitchDisplayedUnits(const std::wstring& units)
+{
+    const std::wstring baseUnits = mCalibration ? mCalibration->prettyUnits : std::wstring();
+    mUnitConversionIndex = -1;
+    for (std::size_t i = 0; i < mUnitConversions.size(); ++i)
+        if (mUnitConversions[i].fromUnits == baseUnits && mUnitConversions[i].toUnits == units)
+        {
+            mUnitConversionIndex = static_cast<int>(i);
+            break;
+        }
+}

@@ -33,6 +33,13 @@ public:
     // -1 for no channel.
     int GetChannelIndex() const { return mChannelIndex; }
     void SetChannelIndex(int channelIndex) { mChannelIndex = channelIndex; }
+    // The sensor catalogue's long name of the sensor.
+    std::wstring GetLongName() const { return mLongName; }
+    void SetLongName(const std::wstring& longName) { mLongName = longName; }
+    // The name the sensor's column is shown under; with prependSource the
+    // sensor's source and channel come first, and wavelengthName names a
+    // spectrometer's wavelength column after its source.
+    std::wstring GetPrependedName(bool prependSource, bool wavelengthName) const;
     // This sensor triggers collections.
     bool GetTrigger() const { return mTrigger; }
     void SetTrigger(bool trigger) { mTrigger = trigger; }
@@ -58,12 +65,16 @@ public:
     std::vector<std::wstring> GetUnitChoices() const;
     std::vector<SUnitRecord> GetUnitConversionEntries() const { return mUnitConversions; }
     void SetUnitConversionEntries(const std::vector<SUnitRecord>& entries) { mUnitConversions = entries; }
+    // Switches the display units of the sensor and its columns to the units
+    // text. The caller sends message 329 through the application brain first.
+    void SwitchDisplayedUnits(const std::wstring& units);
     // Index of the unit conversion in use; -1 for none.
     int GetUnitConversionIndex() const { return mUnitConversionIndex; }
     void SetUnitConversionIndex(int index) { mUnitConversionIndex = index; }
 
 private:
     std::wstring mIDName;
+    std::wstring mLongName;
     std::wstring mSensorFamily;
     std::wstring mSensorSubFamily;
     int mSourceID = 0;

@@ -351,7 +351,8 @@ TEST_F(BrainLifecycle, ThePlatformQuitMessageDeletesTheBrainOnceItIsDelivered)
 TEST_F(BrainLifecycle, AccessorsOfTheCurrentPageAndTheUtilityWindows)
 {
     GApplicationBrain& brain = MakeBrain(mFactory);
-    EXPECT_ASSERTION(brain.GetFirstSelectedObjectID(), "GApplicationBrain::GetFirstSelectedObject");
+    EXPECT_EQ(nullptr, brain.GetFirstSelectedObject()) << "no page, no selection";
+    EXPECT_EQ(0, brain.GetFirstSelectedObjectID());
     EXPECT_ASSERTION(GetCurrentPage(true), "GetCurrentPage");
 
     auto* page = new RecordingPage(mLog, mFactory.mDocument, false);

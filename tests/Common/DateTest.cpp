@@ -1,5 +1,7 @@
 // Calendar dates: alignment to boundaries, calendar steps across daylight-
-// saving changes, local fields, and texts in the user's locale.
+// saving changes, local fields, and texts in the user's locale. The calendar
+// cases run in every zone of the calendar table; cases that name one zone's
+// own clock run in that zone.
 #include "GUtils.h"
 #include "QZTDate.h"
 #include "QZTDateFormat.h"
@@ -12,29 +14,59 @@
 
 namespace
 {
-class DateTest : public ::testing::Test
+int64_t Local(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
+{
+    return ScopedTimeZone::Local(y, mo, d, h, mi, s);
+}
+
+double Aligned(double time, int unit)
+{
+    QZTDate date(time);
+    date.Align(unit);
+    return date.GetTime();
+}
+
+double Stepped(double time, int unit, double amount)
+{
+    QZTDate date(time);
+    date.AddInterval(unit, amount);
+    return date.GetTime();
+}
+
+int64_t Whole(double time)
+{
+    return static_cast<int64_t>(std::floor(time));
+}
+
+// The local time as text, for messages.
+std::string Shown(double time)
+{
+    const time_t t = static_cast<time_t>(std::floor(time));
+    std::tm local{};
+    ::localtime_r(&t, &local);
+    char text[64];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S %Z", &local);
+    return text;
+}
+
+// The moments the clocks of the zone in effect change, from mid-2023 to mid-2025.
+std::vector<ScopedTimeZone::Change> ChangesAround2024()
+{
+    return ScopedTimeZone::Changes(ScopedTimeZone::Local(2023, 7, 1), ScopedTimeZone::Local(2025, 7, 1));
+}
+
+class DateTest : public ::testing::TestWithParam<std::string>
 {
 protected:
-    ScopedTimeZone mZone; // Europe/Berlin, en_US
-    static int64_t Local(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-    {
-        return ScopedTimeZone::Local(y, mo, d, h, mi, s);
-    }
-    static double Aligned(double time, int unit)
-    {
-        QZTDate date(time);
-        date.Align(unit);
-        return date.GetTime();
-    }
-    static double Stepped(double time, int unit, double amount)
-    {
-        QZTDate date(time);
-        date.AddInterval(unit, amount);
-        return date.GetTime();
-    }
+    DateTest() : mZone(GetParam().c_str()) {}
+    ScopedTimeZone mZone; // en_US
 };
+} // namespace
 
-TEST_F(DateTest, AlignMovesForwardToTheNextBoundaryOrStays)
+INSTANTIATE_TEST_SUITE_P(Zones, DateTest, ::testing::ValuesIn(ScopedTimeZone::CalendarZones()),
+                         ScopedTimeZone::TestName);
+
+TEST_P(DateTest, AlignMovesForwardToTheNextBoundaryOrStays)
 {
     struct Case
     {
@@ -61,18 +93,13 @@ TEST_F(DateTest, AlignMovesForwardToTheNextBoundaryOrStays)
         {double(Local(2024, 12, 1)), 1, double(Local(2024, 12, 1))},
         {double(Local(2024, 3, 2)), 0, double(Local(2025, 1, 1))},
         {double(Local(2025, 1, 1)), 0, double(Local(2025, 1, 1))},
-        // The next midnight of the day the clocks go forward, and back.
-        {double(Local(2024, 3, 30, 15)), 3, double(Local(2024, 3, 31))},
-        {double(Local(2024, 3, 31, 1, 30)), 3, double(Local(2024, 4, 1))},
-        {double(Local(2024, 10, 27, 12)), 3, double(Local(2024, 10, 28))},
-        // Hours on the day the clocks go forward: 01:30 CET is followed by 03:00 CEST.
-        {double(Local(2024, 3, 31, 1, 30)), 4, double(Local(2024, 3, 31, 1, 30) + 1800)},
     };
     for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(Aligned(c.from, c.unit), c.expected) << "unit " << c.unit << " from " << c.from;
+        EXPECT_DOUBLE_EQ(Aligned(c.from, c.unit), c.expected)
+            << "unit " << c.unit << " from " << Shown(c.from);
 }
 
-TEST_F(DateTest, AlignToFractionsOfASecondKeepsATenthOfTheStepAsSlack)
+TEST_P(DateTest, AlignToFractionsOfASecondKeepsATenthOfTheStepAsSlack)
 {
     EXPECT_NEAR(Aligned(12.34, 13), 12.4, 1e-9);
     EXPECT_NEAR(Aligned(12.305, 13), 12.305, 1e-12);
@@ -83,26 +110,54 @@ TEST_F(DateTest, AlignToFractionsOfASecondKeepsATenthOfTheStepAsSlack)
     EXPECT_NEAR(Aligned(now, 15), double(Local(2024, 6, 3, 10)) + 0.124, 1e-6);
 }
 
-TEST_F(DateTest, AlignInTheRepeatedHourNeverMovesBack)
+TEST_P(DateTest, DaysWeeksMonthsAndYearsBeginAtTheFirstSecondOfADayAndStayThere)
 {
-    // 02:12 CET comes after 02:12 CEST; the next five-minute boundary of the
-    // later one is 02:15 CET, not the earlier 02:15 CEST.
-    double first = double(Local(2024, 10, 27, 1, 12) + 3600); // 02:12 CEST
-    double second = first + 3600;                             // 02:10 CET
-    EXPECT_DOUBLE_EQ(Aligned(first, 7), first + 180);
-    EXPECT_DOUBLE_EQ(Aligned(second, 7), second + 180);
+    // Around every change of the clocks: aligning lands on the first second
+    // of a later day (where the clocks skip midnight, the moment they jump
+    // to), and aligning that again leaves it where it is.
+    for (const ScopedTimeZone::Change& change : ChangesAround2024())
+        for (int64_t t = change.at - 5 * 3600; t <= change.at + 5 * 3600; t += 1200)
+            for (int unit : {0, 1, 2, 3})
+            {
+                const double aligned = Aligned(double(t), unit);
+                const int64_t whole = Whole(aligned);
+                const bool stays = aligned == double(t);
+                SCOPED_TRACE("unit " + std::to_string(unit) + " from " + Shown(double(t)) + " to " +
+                             Shown(aligned));
+                EXPECT_TRUE(stays || ScopedTimeZone::IsFirstSecondOfDay(whole));
+                EXPECT_GE(aligned, double(t));
+                EXPECT_EQ(Aligned(aligned, unit), aligned);
+                if (unit == 3 && !stays)
+                {
+                    EXPECT_EQ(ScopedTimeZone::Day(whole), ScopedTimeZone::Day(t) + 1);
+                }
+            }
 }
 
-TEST_F(DateTest, AnUnknownAlignmentUnitIsAnInternalError)
+TEST_P(DateTest, ShorterUnitsAlignToTheNearestBoundaryOfTheWallClockAfterTheTime)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    QZTDate date(1000.0);
-    EXPECT_EXIT(date.Align(QZTDate::kAlignmentUnitCount),
-                ::testing::ExitedWithCode(GUtils::kFatalErrorExitCode), "");
-    EXPECT_EXIT(date.Align(-1), ::testing::ExitedWithCode(GUtils::kFatalErrorExitCode), "");
+    // From times around every change: the result shows a multiple of the
+    // unit, and no whole minute between the time and the result does. (Every
+    // zone of the table changes on a whole minute.)
+    const int64_t periods[] = {3600, 1800, 900, 300, 60};
+    for (const ScopedTimeZone::Change& change : ChangesAround2024())
+        for (int64_t t = change.at - 2 * 3600 + 17; t <= change.at + 2 * 3600; t += 7 * 60)
+            for (int unit = 4; unit <= 8; ++unit)
+            {
+                const int64_t period = periods[unit - 4];
+                const double aligned = Aligned(double(t), unit);
+                SCOPED_TRACE("unit " + std::to_string(unit) + " from " + Shown(double(t)) + " to " +
+                             Shown(aligned));
+                ASSERT_EQ(aligned, std::floor(aligned));
+                ASSERT_GE(aligned, double(t));
+                EXPECT_EQ(ScopedTimeZone::Wall(Whole(aligned)) % period, 0);
+                for (int64_t minute = (t / 60 + 1) * 60; minute < Whole(aligned); minute += 60)
+                    ASSERT_NE(ScopedTimeZone::Wall(minute) % period, 0)
+                        << "skipped " << Shown(double(minute));
+            }
 }
 
-TEST_F(DateTest, WeeksBeginOnTheFirstDayOfTheUsersWeek)
+TEST_P(DateTest, WeeksBeginOnTheFirstDayOfTheUsersWeek)
 {
     // Wednesday 11 December 2024.
     double wednesday = double(Local(2024, 12, 11, 10));
@@ -110,12 +165,12 @@ TEST_F(DateTest, WeeksBeginOnTheFirstDayOfTheUsersWeek)
     EXPECT_DOUBLE_EQ(Aligned(double(Local(2024, 12, 15)), 2), double(Local(2024, 12, 15)));
     EXPECT_DOUBLE_EQ(Aligned(double(Local(2024, 12, 15, 0, 0, 1)), 2), double(Local(2024, 12, 22)));
 
-    ScopedTimeZone german("Europe/Berlin", QLocale(QLocale::German, QLocale::Germany));
+    ScopedTimeZone german(GetParam().c_str(), QLocale(QLocale::German, QLocale::Germany));
     EXPECT_DOUBLE_EQ(Aligned(wednesday, 2), double(Local(2024, 12, 16)));
     EXPECT_DOUBLE_EQ(Aligned(double(Local(2024, 12, 16)), 2), double(Local(2024, 12, 16)));
 }
 
-TEST_F(DateTest, MonthAndYearStepsFollowTheLocalCalendar)
+TEST_P(DateTest, MonthAndYearStepsFollowTheLocalCalendar)
 {
     struct Case
     {
@@ -135,17 +190,168 @@ TEST_F(DateTest, MonthAndYearStepsFollowTheLocalCalendar)
         // Local midnight stays midnight across a change of the clocks.
         {Local(2024, 3, 1), QZTDate::kMonth, 1, Local(2024, 4, 1)},
         {Local(2024, 10, 1), QZTDate::kMonth, 1, Local(2024, 11, 1)},
-        // The last day of January, local time, even though it is still
-        // January 31 in UTC at local midnight of February 1.
+        {Local(2024, 8, 1), QZTDate::kMonth, 2, Local(2024, 10, 1)},
+        // The last day of January, local time, even where it is another day
+        // in UTC at that local time.
         {Local(2024, 1, 31, 0, 30), QZTDate::kMonth, 1, Local(2024, 2, 29, 0, 30)},
+        {Local(2024, 1, 31, 23, 30), QZTDate::kMonth, 1, Local(2024, 2, 29, 23, 30)},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(Stepped(double(c.from), c.unit, c.amount), double(c.expected))
-            << "unit " << c.unit << " amount " << c.amount << " from " << c.from;
+            << "unit " << c.unit << " amount " << c.amount << " from " << Shown(double(c.from));
 }
 
-TEST_F(DateTest, DayAndWeekStepsKeepTheWallClockShorterStepsCountSeconds)
+TEST_P(DateTest, DayAndWeekStepsKeepTheWallClockShorterStepsCountSeconds)
 {
+    EXPECT_DOUBLE_EQ(Stepped(double(Local(2024, 6, 3)), QZTDate::kWeek, 1), double(Local(2024, 6, 10)));
+    EXPECT_DOUBLE_EQ(Stepped(double(Local(2024, 6, 10, 13)), QZTDate::kWeek, -1),
+                     double(Local(2024, 6, 3, 13)));
+    // The fraction of the second survives a day step; half days add seconds.
+    EXPECT_DOUBLE_EQ(Stepped(Local(2024, 6, 3) + 0.5, QZTDate::kDay, 1), Local(2024, 6, 4) + 0.5);
+    EXPECT_DOUBLE_EQ(Stepped(double(Local(2024, 6, 3)), QZTDate::kDay, 1.5), double(Local(2024, 6, 4, 12)));
+
+    const double t = double(Local(2024, 6, 3, 1, 30));
+    EXPECT_DOUBLE_EQ(Stepped(t, QZTDate::kHour, 1), t + 3600);
+    EXPECT_DOUBLE_EQ(Stepped(t, QZTDate::kHour, -2.5), t - 9000);
+    EXPECT_DOUBLE_EQ(Stepped(t, QZTDate::kMinute, -5), t - 300);
+    EXPECT_DOUBLE_EQ(Stepped(t, QZTDate::kSecond, 2.5), t + 2.5);
+    EXPECT_DOUBLE_EQ(Stepped(t, QZTDate::kMillisecond, 500), t + 0.5);
+    // Amounts that are not numbers, and unknown units, leave the date.
+    EXPECT_DOUBLE_EQ(Stepped(t, QZTDate::kDay, std::nan("")), t);
+    EXPECT_DOUBLE_EQ(Stepped(t, QZTDate::kMonth, INFINITY), t);
+    EXPECT_DOUBLE_EQ(Stepped(t, 9, 1), t);
+}
+
+TEST_P(DateTest, StepsAcrossTheChangesOfTheClocks)
+{
+    for (const ScopedTimeZone::Change& change : ChangesAround2024())
+    {
+        SCOPED_TRACE("change at " + Shown(double(change.at)));
+        // Day and week steps from the first second of a day land on the first
+        // second of the day reached, both ways.
+        const int64_t changeDay = ScopedTimeZone::Day(change.at);
+        for (int64_t from = changeDay - 9; from <= changeDay + 2; ++from)
+            for (int days : {1, 2, 7, -1, -7})
+            {
+                const int64_t start = ScopedTimeZone::FirstSecondOfDay(from);
+                const int unit = days % 7 == 0 ? QZTDate::kWeek : QZTDate::kDay;
+                const double stepped = Stepped(double(start), unit, unit == QZTDate::kWeek ? days / 7 : days);
+                EXPECT_EQ(stepped, double(ScopedTimeZone::FirstSecondOfDay(from + days)))
+                    << days << " days from " << Shown(double(start));
+            }
+        // Midday keeps its wall clock.
+        const int64_t noonBefore = ScopedTimeZone::FirstSecondOfDay(changeDay - 1) + 12 * 3600;
+        EXPECT_EQ(ScopedTimeZone::Wall(Whole(Stepped(double(noonBefore), QZTDate::kDay, 2))),
+                  ScopedTimeZone::Wall(noonBefore) + 2 * 86400);
+        // Whole hours keep the minutes and seconds of the wall clock, and move.
+        for (int64_t t = change.at - 3 * 3600; t <= change.at + 3 * 3600; t += 1800)
+            for (int hours : {1, 2, -1})
+            {
+                const double stepped = Stepped(double(t), QZTDate::kHour, hours);
+                EXPECT_EQ(ScopedTimeZone::Wall(Whole(stepped)) % 3600, ScopedTimeZone::Wall(t) % 3600)
+                    << hours << " hours from " << Shown(double(t)) << " gave " << Shown(stepped);
+                EXPECT_TRUE(hours > 0 ? stepped > double(t) : stepped < double(t));
+                EXPECT_LE(std::abs(stepped - double(t)), std::abs(hours) * 3600 + 3600);
+            }
+    }
+}
+
+TEST(DateWhereClocksSkipMidnight, TheDayBeginsWhereTheClocksJumpTo)
+{
+    // Days whose midnight the clocks skip: the day begins at 01:00 (00:15 in
+    // Kathmandu, 00:06:28 in Sao Paulo), which is a boundary of the day, of
+    // the week where that day is the first day of the week (Sunday here), of
+    // the month and of the year where it is their first day. The days around
+    // it begin at midnight.
+    const struct
+    {
+        const char* zone;
+        int year, month, day;
+        int hour, minute, second; // where the day begins
+        bool sunday;
+        int daysToTheSameDayNextMonth;
+    } cases[] = {
+        {"America/Havana", 2024, 3, 10, 1, 0, 0, true, 31},
+        {"America/Santiago", 2024, 9, 8, 1, 0, 0, true, 30},
+        {"Asia/Beirut", 2024, 3, 31, 1, 0, 0, true, 30}, // to 30 April
+        {"Africa/Cairo", 2024, 4, 26, 1, 0, 0, false, 30},
+        {"America/Asuncion", 2024, 10, 6, 1, 0, 0, true, 31},
+        {"Asia/Kathmandu", 1986, 1, 1, 0, 15, 0, false, 31},
+        {"America/Sao_Paulo", 1914, 1, 1, 0, 6, 28, false, 31},
+    };
+    for (const auto& c : cases)
+    {
+        ScopedTimeZone zone(c.zone);
+        SCOPED_TRACE(c.zone);
+        const int64_t start = Local(c.year, c.month, c.day, c.hour, c.minute, c.second);
+        ASSERT_TRUE(ScopedTimeZone::IsFirstSecondOfDay(start)) << Shown(double(start));
+        const int64_t dayBefore = ScopedTimeZone::FirstSecondOfDay(ScopedTimeZone::Day(start) - 1);
+        const int64_t dayAfter = ScopedTimeZone::FirstSecondOfDay(ScopedTimeZone::Day(start) + 1);
+        EXPECT_EQ(ScopedTimeZone::Wall(dayAfter) % 86400, 0);
+
+        EXPECT_EQ(Aligned(double(dayBefore + 3600 * 5), 3), double(start));
+        EXPECT_EQ(Aligned(double(start), 3), double(start));
+        EXPECT_EQ(Aligned(double(start + 1), 3), double(dayAfter));
+        if (c.sunday)
+        {
+            EXPECT_EQ(Aligned(double(start), 2), double(start));
+        }
+        else
+        {
+            EXPECT_GT(Aligned(double(start), 2), double(start));
+        }
+        if (c.day == 1)
+        {
+            EXPECT_EQ(Aligned(double(dayBefore + 7), 1), double(start));
+            EXPECT_EQ(Aligned(double(start), 1), double(start));
+            EXPECT_EQ(Aligned(double(start), 0), double(start));
+        }
+        // Steps of a day: from the midnight before to the first second of the
+        // day, and on to the midnights after.
+        EXPECT_EQ(Stepped(double(dayBefore), QZTDate::kDay, 1), double(start));
+        EXPECT_EQ(Stepped(double(start), QZTDate::kDay, 1), double(dayAfter));
+        EXPECT_EQ(Stepped(double(start), QZTDate::kDay, -1), double(dayBefore));
+        EXPECT_EQ(Stepped(double(start), QZTDate::kWeek, 1),
+                  double(ScopedTimeZone::FirstSecondOfDay(ScopedTimeZone::Day(start) + 7)));
+        EXPECT_EQ(Stepped(double(start), QZTDate::kMonth, 1),
+                  double(ScopedTimeZone::FirstSecondOfDay(ScopedTimeZone::Day(start) +
+                                                          c.daysToTheSameDayNextMonth)));
+    }
+}
+
+TEST(DateInBerlin, AlignAndStepAcrossTheChangesOf2024)
+{
+    ScopedTimeZone zone("Europe/Berlin");
+    struct Case
+    {
+        double from;
+        int unit;
+        double expected;
+    };
+    const Case cases[] = {
+        // The next midnight of the day the clocks go forward, and back.
+        {double(Local(2024, 3, 30, 15)), 3, double(Local(2024, 3, 31))},
+        {double(Local(2024, 3, 31, 1, 30)), 3, double(Local(2024, 4, 1))},
+        {double(Local(2024, 10, 27, 12)), 3, double(Local(2024, 10, 28))},
+        // Hours on the day the clocks go forward: 01:30 CET is followed by 03:00 CEST.
+        {double(Local(2024, 3, 31, 1, 30)), 4, double(Local(2024, 3, 31, 1, 30) + 1800)},
+        // Three minutes before the clocks go back, the next five minutes are
+        // three minutes later (02:00 CET), not an hour and three minutes.
+        {double(Local(2024, 10, 27, 1, 57) + 3600), 7, double(Local(2024, 10, 27, 1, 57) + 3600 + 180)},
+        {double(Local(2024, 10, 27, 1, 57) + 3600), 4, double(Local(2024, 10, 27, 1, 57) + 3600 + 180)},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(Aligned(c.from, c.unit), c.expected)
+            << "unit " << c.unit << " from " << Shown(c.from);
+
+    // In the repeated hour: 02:12 CET comes after 02:12 CEST; the next
+    // five-minute boundary of the later one is 02:15 CET, not the earlier
+    // 02:15 CEST.
+    double first = double(Local(2024, 10, 27, 1, 12) + 3600); // 02:12 CEST
+    double second = first + 3600;                             // 02:12 CET
+    EXPECT_DOUBLE_EQ(Aligned(first, 7), first + 180);
+    EXPECT_DOUBLE_EQ(Aligned(second, 7), second + 180);
+
     // Day ticks stay at midnight through both changes of 2024.
     QZTDate day(double(Local(2024, 3, 30)));
     for (int expectedDay : {31, 1, 2})
@@ -157,23 +363,29 @@ TEST_F(DateTest, DayAndWeekStepsKeepTheWallClockShorterStepsCountSeconds)
                      double(Local(2024, 10, 28, 12)));
     EXPECT_DOUBLE_EQ(Stepped(double(Local(2024, 3, 25)), QZTDate::kWeek, 1), double(Local(2024, 4, 1)));
     EXPECT_DOUBLE_EQ(Stepped(double(Local(2024, 4, 1)), QZTDate::kWeek, -1), double(Local(2024, 3, 25)));
-    // The fraction of the second survives a day step; half days add seconds.
-    EXPECT_DOUBLE_EQ(Stepped(Local(2024, 6, 3) + 0.5, QZTDate::kDay, 1), Local(2024, 6, 4) + 0.5);
-    EXPECT_DOUBLE_EQ(Stepped(double(Local(2024, 6, 3)), QZTDate::kDay, 1.5), double(Local(2024, 6, 4, 12)));
-
     const double t = double(Local(2024, 3, 31, 1, 30));
     EXPECT_DOUBLE_EQ(Stepped(t, QZTDate::kHour, 1), t + 3600);
-    EXPECT_DOUBLE_EQ(Stepped(t, QZTDate::kMinute, -5), t - 300);
-    EXPECT_DOUBLE_EQ(Stepped(t, QZTDate::kSecond, 2.5), t + 2.5);
-    EXPECT_DOUBLE_EQ(Stepped(t, QZTDate::kMillisecond, 500), t + 0.5);
-    // Amounts that are not numbers, and unknown units, leave the date.
-    EXPECT_DOUBLE_EQ(Stepped(t, QZTDate::kDay, std::nan("")), t);
-    EXPECT_DOUBLE_EQ(Stepped(t, QZTDate::kMonth, INFINITY), t);
-    EXPECT_DOUBLE_EQ(Stepped(t, 9, 1), t);
 }
 
-TEST_F(DateTest, FieldsUseTheOffsetOfTheirOwnDate)
+TEST(DateOnLordHowe, WholeHoursStayWholeHoursWhenTheClocksChangeByHalfAnHour)
 {
+    // 7 April 2024 the clocks go back from 02:00 to 01:30, 6 October they go
+    // forward from 02:00 to 02:30.
+    ScopedTimeZone zone("Australia/Lord_Howe");
+    const double one = double(Local(2024, 4, 7, 1)); // daylight time
+    const double twoAfterTheChange = one + 5400;     // 02:00 standard time
+    EXPECT_EQ(Stepped(one, QZTDate::kHour, 1), twoAfterTheChange);
+    EXPECT_EQ(Stepped(twoAfterTheChange, QZTDate::kHour, 1), twoAfterTheChange + 3600);
+    EXPECT_EQ(Stepped(twoAfterTheChange, QZTDate::kHour, -1), one);
+    const double oneSpring = double(Local(2024, 10, 6, 1));
+    EXPECT_EQ(Stepped(oneSpring, QZTDate::kHour, 1), double(Local(2024, 10, 6, 3)));
+    EXPECT_EQ(Stepped(double(Local(2024, 10, 6, 3)), QZTDate::kHour, -1), oneSpring);
+    EXPECT_EQ(Aligned(double(Local(2024, 10, 6, 1, 50)), 4), double(Local(2024, 10, 6, 3)));
+}
+
+TEST(DateInBerlin, FieldsUseTheOffsetOfTheirOwnDate)
+{
+    ScopedTimeZone zone("Europe/Berlin");
     // 12:00 UTC is 13:00 in winter and 14:00 in summer, whatever the season now.
     QZTDateFields winter = QZTDate(1704110400.0).OSGetFields(); // 2024-01-01 12:00 UTC
     QZTDateFields summer = QZTDate(1719835200.0).OSGetFields(); // 2024-07-01 12:00 UTC
@@ -202,14 +414,24 @@ TEST_F(DateTest, FieldsUseTheOffsetOfTheirOwnDate)
     EXPECT_EQ(none.year, INT_MAX);
 }
 
-TEST_F(DateTest, TimeZoneOffsetAndName)
+TEST(DateInBerlin, TimeZoneOffsetAndName)
 {
+    ScopedTimeZone zone("Europe/Berlin");
     EXPECT_EQ(QZTDate::OSGetTimeZoneOffset(false), -3600.0);
     time_t now = ::time(nullptr);
     std::tm local{};
     ::localtime_r(&now, &local);
     EXPECT_EQ(QZTDate::OSGetTimeZoneOffset(true), local.tm_isdst > 0 ? -7200.0 : -3600.0);
     EXPECT_EQ(QZTDate::OSGetTimeZoneName(), L"CET");
+}
+
+TEST(DateErrors, AnUnknownAlignmentUnitIsAnInternalError)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QZTDate date(1000.0);
+    EXPECT_EXIT(date.Align(QZTDate::kAlignmentUnitCount),
+                ::testing::ExitedWithCode(GUtils::kFatalErrorExitCode), "");
+    EXPECT_EXIT(date.Align(-1), ::testing::ExitedWithCode(GUtils::kFatalErrorExitCode), "");
 }
 
 TEST(DayNumberTest, CountsGregorianDaysFromTheCalendarReform)
@@ -232,8 +454,9 @@ TEST(DayNumberTest, CountsGregorianDaysFromTheCalendarReform)
     EXPECT_FALSE(QZTDayNumber().AddMonths(1).IsValid());
 }
 
-TEST_F(DateTest, PicturesFromTheUsersLocale)
+TEST(DatePictures, PicturesFromTheUsersLocale)
 {
+    ScopedTimeZone zone;
     struct Case
     {
         const wchar_t* keys;
@@ -274,26 +497,37 @@ TEST_F(DateTest, PicturesFromTheUsersLocale)
     EXPECT_EQ(QZTDateFormat(L"date_s").GetPicture(), L"yy-MM-dd");
 }
 
-TEST_F(DateTest, LocaleTextHasOneBlankEndedTextPerWord)
+TEST_P(DateTest, LocaleTextHasOneBlankEndedTextPerWord)
 {
     QZTDate date(Local(2024, 12, 13, 10, 7, 3) + 0.25);
+    QZTDate afternoon(double(Local(2024, 12, 13, 14, 3, 9)));
+    QZTDate afterMidnight(double(Local(2024, 12, 13, 0, 30, 5)));
     struct Case
     {
+        const QZTDate* date;
         const wchar_t* keys;
         const wchar_t* text;
     };
     const Case cases[] = {
-        {L"date_s time_l", L"12/13/24 10:07:03 AM "},
-        {L"day_l date_m year_4", L"Friday Dec 13, 2024 2024 "},
-        {L"time_l.sec_f3", L"10:07:03 AM.250 "},
-        {L"time24_l:sec_f2", L"10:07:03.25 "},
-        {L"nothing", L" "},
-        {L"nothing date_s", L" 12/13/24 "},
-        {L"hour_24:min ampm", L"10:07 AM "},
-        {L"", L""},
+        {&date, L"date_s time_l", L"12/13/24 10:07:03 AM "},
+        {&date, L"day_l date_m year_4", L"Friday Dec 13, 2024 2024 "},
+        {&date, L"time_l.sec_f3", L"10:07:03 AM.250 "},
+        {&date, L"time24_l:sec_f2", L"10:07:03.25 "},
+        {&date, L"nothing", L" "},
+        {&date, L"nothing date_s", L" 12/13/24 "},
+        {&date, L"hour_24:min ampm", L"10:07 AM "},
+        {&date, L"", L""},
+        // "hour" is the 12-hour clock, with or without the marker beside it.
+        {&afternoon, L"hour", L"02 "},
+        {&afternoon, L"hour ampm", L"02 PM "},
+        {&afternoon, L"hour:min:sec", L"02:03:09 "},
+        {&afternoon, L"hour_24 ampm", L"14 PM "},
+        {&afternoon, L"time_s", L"2:03 PM "},
+        {&afterMidnight, L"hour ampm", L"12 AM "},
+        {&afterMidnight, L"hour_24", L"00 "},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(date.OSGetString(QZTDateFormat(c.keys)), c.text) << c.keys;
+        EXPECT_EQ(c.date->OSGetString(QZTDateFormat(c.keys)), c.text) << c.keys;
 
     // Shown with decimals, the time is rounded to them first: a time a hair
     // below a whole second shows that second.
@@ -306,11 +540,14 @@ TEST_F(DateTest, LocaleTextHasOneBlankEndedTextPerWord)
         stepped.AddInterval(QZTDate::kMillisecond, 100);
     EXPECT_EQ(stepped.OSGetString(QZTDateFormat(L"date_s time24_l.sec_f1")), L"12/14/24 0:00:00.0 ");
 
-    // Each date in its own season.
-    EXPECT_EQ(QZTDate(1719835200.0).OSGetString(QZTDateFormat(L"time24_l")), L"14:00:00 ");
-
     std::wstring now = QZTDateFormat(L"date_s").GetCurrentDateString();
     EXPECT_EQ(now.size(), 9u);
     EXPECT_EQ(now.back(), L' ');
 }
-} // namespace
+
+TEST(DateInBerlin, EachDateIsShownInItsOwnSeason)
+{
+    ScopedTimeZone zone("Europe/Berlin");
+    EXPECT_EQ(QZTDate(1719835200.0).OSGetString(QZTDateFormat(L"time24_l")), L"14:00:00 ");
+    EXPECT_EQ(QZTDate(1704110400.0).OSGetString(QZTDateFormat(L"time24_l")), L"13:00:00 ");
+}

@@ -95,7 +95,9 @@ void Configure(GColumn& column)
     column.SetAllowUserDelete(false);
     column.SetMatchTag(L"Time");
     column.SetStartCollectTime(-5);
+    // The settings stay; the values generated give way to the cells below.
     column.GenerateData(1, 0.5, 1.0 / 3.0, 1e-5, 7, 25);
+    column.ClearData(false);
     column.SetShowLiveReadout(true);
     column.SetGroupID(9104);
     Fill(column,

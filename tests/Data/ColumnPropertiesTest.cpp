@@ -158,6 +158,7 @@ TEST_F(ColumnProperties, CopyTakesTheListedFieldsAndTheCells)
     source->SetProtectorColumnID(protectors->GetID());
     source->SetGaugetonCalcEquation(L"x*2");
     source->GenerateData(0, 5, 50, 5, 2, 3);
+    source->ClearData(false);
     source->SetUserCreated(false);
     source->SetStartCollectTime(77);
     source->SetCalculationEnabled(false);

@@ -1,7 +1,11 @@
 // Colours: the standard table, comparison and the text form of documents.
+#include "AssertionTesting.h"
+#include "GApplicationBrain.h"
 #include "GFileIO.h"
+#include "GPreferences.h"
 #include "GTextUtils.h"
 #include "GXColor.h"
+#include "TestBrains.h"
 
 #include <gtest/gtest.h>
 
@@ -151,4 +155,77 @@ TEST(Color, WrittenTextReadsBackWithAlphaAndIndex)
     std::wostringstream out;
     out << GXColor::GetStandardColor(46) << L" " << 255;
     EXPECT_EQ(L"0x0 0x0 0x0| 0xffff 0x2e 255", out.str());
+}
+
+TEST(Color, ThePaletteOfDataColumns)
+{
+    const int standard[15] = {2, 25, 19, 12, 35, 5, 20, 26, 14, 38, 1, 18, 23, 9, 37};
+    for (unsigned n = 0; n < 45; ++n)
+    {
+        const GXColor color = GXColor::GetPaletteColor(n);
+        EXPECT_TRUE(color == GXColor::GetStandardColor(standard[n % 15])) << n;
+        EXPECT_EQ(0, color.standardIndex) << "copies of the stored entries";
+        EXPECT_EQ(0xFFFF, color.alpha);
+    }
+    EXPECT_TRUE(GXColor::GetPaletteColor(15) == GXColor::GetStandardColor(2));
+}
+
+TEST(Color, TheColoursOfColumnsFollowTheFamilyPreference)
+{
+    GApplicationBrain brain{TopLevelObjects(TopLevelObjects::kNone)};
+    bool& familySame = brain.GetPreferences()->mColorFamilySame;
+    struct Case
+    {
+        bool familySame;
+        unsigned set, column;
+        int standard;
+    } cases[] = {
+        {true, 0, 0, 46},  {false, 7, 0, 46}, {true, 3, 0, 46},   // the first column is black
+        {false, 3, 1, 12}, {false, 3, 7, 12}, {false, 18, 2, 12}, // the data set's palette colour
+        {true, 5, 6, 5},   {true, 0, 1, 2},   {true, 0, 5, 35},   {true, 2, 2, 23},
+        {true, 3, 4, 11},  {true, 3, 3, 16},  {true, 3, 10, 34},  {true, 1, 3, 20},
+    };
+    for (const Case& c : cases)
+    {
+        familySame = c.familySame;
+        const GXColor color = GXColor::GetTraceColor(c.set, c.column);
+        EXPECT_TRUE(color == GXColor::GetStandardColor(c.standard))
+            << c.familySame << " " << c.set << " " << c.column;
+        EXPECT_EQ(0, color.standardIndex);
+    }
+}
+
+TEST(Color, NamesOfTheStandardColours)
+{
+    if (!HasStringTable())
+        GTEST_SKIP() << "needs the string table";
+    struct Case
+    {
+        int index;
+        const wchar_t* key;
+        const wchar_t* name;
+    } cases[] = {
+        {0, L"ZUZI_PINK", L"Pink"},
+        {2, L"ZUZI_RED", L"Red"},
+        {19, L"ZUZI_HUNTERGREEN", L"Hunter Green"},
+        {46, L"ZUZI_BLACK", L"Black"},
+        {-1, L"ZUZI_CUSTOM", L"Custom"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(GTextUtils::GetStringIndexByKey(c.key), GXColor::GetStandardColorStringID(c.index))
+            << c.index;
+        EXPECT_EQ(c.name, GXColor::GetStandardColorName(c.index));
+    }
+    EXPECT_EQ(GTextUtils::GetStringIndexByKey(L"ZUZI_TRANSPARENT"),
+              GXColor::GetStandardColorStringID(GXColor::kTransparentColor));
+    // Every entry has a name of its own.
+    for (int i = 0; i < GXColor::kStandardColorCount; ++i)
+        for (int j = 0; j < i; ++j)
+            EXPECT_NE(GXColor::GetStandardColorName(i), GXColor::GetStandardColorName(j)) << i << " " << j;
+
+    EXPECT_ASSERTION(GXColor::GetStandardColorStringID(47), "GXColor::GetStandardColorStringID");
+    EXPECT_ASSERTION(GXColor::GetStandardColorStringID(-3), "GXColor::GetStandardColorStringID");
+    EXPECT_ASSERTION(GXColor::GetStandardColorName(GXColor::kTransparentColor),
+                     "GXColor::GetStandardColorName");
 }

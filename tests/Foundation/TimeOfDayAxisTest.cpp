@@ -1,6 +1,8 @@
 // Time-of-day axes: reading interval entries, choosing the interval for a
-// span, the ticks, labels and extended label of an axis, the guards against
-// intervals that never advance, and the shipped interval table.
+// span, the ticks, labels and extended label of an axis, ticks across the
+// changes of the clocks, the guards against intervals that never advance,
+// and the shipped interval table. The axes are drawn in every zone of the
+// calendar table.
 #include "GAbsoluteTimeHelper.h"
 #include "GColumn.h"
 #include "GTextUtils.h"
@@ -58,10 +60,10 @@ private:
     TestFolder mFolder;
 };
 
-class TimeOfDayAxisTest : public ::testing::Test
+class TimeOfDayAxisTest : public ::testing::TestWithParam<std::string>
 {
 protected:
-    TimeOfDayAxisTest() : mColumn(nullptr)
+    TimeOfDayAxisTest() : mZone(GetParam().c_str()), mColumn(nullptr)
     {
         mColumn.SetCollectionTimeUnit(1);
         mColumn.SetStartTime(ScopedTimeZone::Local(2024, 6, 3));
@@ -84,9 +86,45 @@ protected:
         return t;
     }
 
-    ScopedTimeZone mZone; // Europe/Berlin, en_US
+    // The ticks of an axis from the first to the last calendar time, for a
+    // column that counts seconds from the base; the ticks that lie inside the
+    // axis, as calendar times.
+    std::vector<int64_t> TicksInside(int64_t base, int64_t first, int64_t last)
+    {
+        mColumn.SetStartTime(base);
+        Ticks t = Compute(double(first - base), double(last - base));
+        EXPECT_TRUE(t.computed);
+        std::vector<int64_t> inside;
+        for (double value : t.values)
+            if (value >= double(first - base) && value <= double(last - base))
+            {
+                EXPECT_EQ(value, std::floor(value));
+                inside.push_back(base + static_cast<int64_t>(value));
+            }
+        for (size_t i = 1; i < t.values.size(); ++i)
+            EXPECT_GT(t.values[i], t.values[i - 1]);
+        return inside;
+    }
+
+    ScopedTimeZone mZone; // en_US
     GColumn mColumn;      // seconds from local midnight of Monday 3 June 2024
 };
+
+// The moments the clocks of the zone in effect change in 2024.
+std::vector<ScopedTimeZone::Change> ChangesOf2024()
+{
+    return ScopedTimeZone::Changes(ScopedTimeZone::Local(2024, 1, 1), ScopedTimeZone::Local(2025, 1, 1));
+}
+
+std::string Shown(int64_t time)
+{
+    const time_t t = static_cast<time_t>(time);
+    std::tm local{};
+    ::localtime_r(&t, &local);
+    char text[64];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S %Z", &local);
+    return text;
+}
 
 const char* const kFiveMinutes = "span='minute' spanx='30' maj='minute' majx='5' minorcount='4' "
                                  "align='fiveminutes' fmt='time24_s' fmtx='date_l'";
@@ -148,7 +186,7 @@ TEST(IntervalEntry, ReadsPairsOrKeepsTheDefaults)
     }
 }
 
-TEST_F(TimeOfDayAxisTest, ChoosesTheFirstIntervalBelowTheSpan)
+TEST_P(TimeOfDayAxisTest, ChoosesTheFirstIntervalBelowTheSpan)
 {
     IntervalTable table({"span='day'", "span='hour'", "span='minute'"});
     auto spanOf = [](double span)
@@ -171,7 +209,7 @@ TEST_F(TimeOfDayAxisTest, ChoosesTheFirstIntervalBelowTheSpan)
               std::wstring::npos);
 }
 
-TEST_F(TimeOfDayAxisTest, TicksStartTwoIntervalsBeforeTheAlignedMinimumAndEndPastTheMaximum)
+TEST_P(TimeOfDayAxisTest, TicksStartTwoIntervalsBeforeTheAlignedMinimumAndEndPastTheMaximum)
 {
     IntervalTable table({kHours, kFiveMinutes});
     // 10:07 to 10:52.
@@ -199,7 +237,7 @@ TEST_F(TimeOfDayAxisTest, TicksStartTwoIntervalsBeforeTheAlignedMinimumAndEndPas
         EXPECT_DOUBLE_EQ(minutes.values[i], expected[i] / 60);
 }
 
-TEST_F(TimeOfDayAxisTest, AnAxisAcrossMidnightNamesBothDays)
+TEST_P(TimeOfDayAxisTest, AnAxisAcrossMidnightNamesBothDays)
 {
     IntervalTable table({kHours});
     Ticks t = Compute(23 * 3600, 25 * 3600);
@@ -210,7 +248,7 @@ TEST_F(TimeOfDayAxisTest, AnAxisAcrossMidnightNamesBothDays)
     EXPECT_EQ(t.values.back(), 26 * 3600);
 }
 
-TEST_F(TimeOfDayAxisTest, DayTicksStayAtMidnightWhenTheClocksChange)
+TEST_P(TimeOfDayAxisTest, DayTicksStayAtMidnightWhenTheClocksChange)
 {
     IntervalTable table({"span='day' spanx='3' maj='day' majx='1' minorcount='3' align='day' fmt='date_s' "
                          "fmtx='date_m'"});
@@ -219,16 +257,75 @@ TEST_F(TimeOfDayAxisTest, DayTicksStayAtMidnightWhenTheClocksChange)
     Ticks t = Compute(12 * 3600, 5 * 86400);
     ASSERT_TRUE(t.computed);
     ASSERT_GE(t.values.size(), 6u);
+    // Each tick begins a day (at midnight, or where the clocks skip it, at
+    // the moment they jump to), one day after the other.
     for (size_t i = 0; i < t.values.size(); ++i)
     {
-        std::tm fields = GTimeUtils::GetLocalTime(base + static_cast<int64_t>(t.values[i]));
-        EXPECT_EQ(fields.tm_hour * 3600 + fields.tm_min * 60 + fields.tm_sec, 0) << t.values[i];
+        const int64_t tick = base + static_cast<int64_t>(t.values[i]);
+        EXPECT_TRUE(ScopedTimeZone::IsFirstSecondOfDay(tick)) << Shown(tick);
+        EXPECT_EQ(ScopedTimeZone::Day(tick), ScopedTimeZone::Day(base) + int64_t(i) - 1) << Shown(tick);
     }
     EXPECT_EQ(t.labels[0], L"03/27/24 ");
     EXPECT_EQ(t.extended, L"Mar 28, 2024  - Apr 2, 2024 ");
 }
 
-TEST_F(TimeOfDayAxisTest, WithoutColumnOutputsRangeOrIntervalNothingIsComputed)
+TEST_P(TimeOfDayAxisTest, TicksAcrossEachChangeAreEveryBoundaryOfTheWallClockInTheAxis)
+{
+    IntervalTable table(
+        {"span='day' maj='day' majx='1' minorcount='1' align='day' fmt='date_s' fmtx='date_m'",
+         "span='hour' spanx='3' maj='hour' majx='1' minorcount='3' align='hour' "
+         "fmt='time24_s' fmtx='date_l'",
+         kFiveMinutes});
+    // Every zone of the table changes its clocks on a whole minute, by whole
+    // minutes: every boundary lies on a whole minute.
+    auto boundaries = [](int64_t first, int64_t last, int64_t period)
+    {
+        std::vector<int64_t> found;
+        for (int64_t minute = (first + 59) / 60 * 60; minute <= last; minute += 60)
+            if (ScopedTimeZone::Wall(minute) % period == 0)
+                found.push_back(minute);
+        return found;
+    };
+    for (const ScopedTimeZone::Change& change : ChangesOf2024())
+    {
+        SCOPED_TRACE("change at " + Shown(change.at));
+        const int64_t base = ScopedTimeZone::FirstSecondOfDay(ScopedTimeZone::Day(change.at) - 5);
+        // Five-minute ticks from three minutes before the change to forty after.
+        const int64_t a = change.at - 180;
+        const int64_t b = change.at + 2400;
+        EXPECT_EQ(TicksInside(base, a, b), boundaries(a, b, 300));
+        // Whole hours, across the six hours around the change.
+        EXPECT_EQ(TicksInside(base, change.at - 3 * 3600 - 60, change.at + 3 * 3600),
+                  boundaries(change.at - 3 * 3600 - 60, change.at + 3 * 3600, 3600));
+        // The first second of every day, across the week around the change.
+        const int64_t from = change.at - 3 * 86400 - 7200;
+        const int64_t to = change.at + 4 * 86400;
+        std::vector<int64_t> days;
+        for (int64_t day = ScopedTimeZone::Day(from) + (ScopedTimeZone::IsFirstSecondOfDay(from) ? 0 : 1);
+             day <= ScopedTimeZone::Day(to); ++day)
+            days.push_back(ScopedTimeZone::FirstSecondOfDay(day));
+        EXPECT_EQ(TicksInside(base, from, to), days);
+    }
+}
+
+TEST_P(TimeOfDayAxisTest, TicksOfTenThousandthsOfASecondDoNotDrift)
+{
+    // Each tick is counted from the aligned start: adding a ten-thousandth
+    // of a second to a calendar time of today two hundred times over would
+    // drift by the rounding of every addition, and the labels with it.
+    IntervalTable table({"span='second' spanx='0.0003' maj='ms' majx='0.1' minorcount='1' "
+                         "align='fraction10000' fmt='time24_l.sec_f4' fmtx='date_l'"});
+    Ticks t = Compute(45296.1234, 45296.1434); // 12:34:56.1234 to .1434
+    ASSERT_TRUE(t.computed);
+    ASSERT_EQ(t.values.size(), 204u);
+    for (size_t k = 0; k < t.values.size(); ++k)
+    {
+        EXPECT_NEAR(t.values[k], 45296.1232 + 0.0001 * double(k), 1e-6) << k;
+        EXPECT_EQ(t.labels[k], L"12:34:56." + std::to_wstring(1232 + k) + L" ") << k;
+    }
+}
+
+TEST_P(TimeOfDayAxisTest, WithoutColumnOutputsRangeOrIntervalNothingIsComputed)
 {
     IntervalTable table({kHours, kFiveMinutes});
     std::vector<double> values{1.0};
@@ -256,7 +353,7 @@ TEST_F(TimeOfDayAxisTest, WithoutColumnOutputsRangeOrIntervalNothingIsComputed)
     EXPECT_TRUE(unchanged());
 }
 
-TEST_F(TimeOfDayAxisTest, IntervalsThatWouldNotAdvanceAreGuardedAndTheTickCountCapped)
+TEST_P(TimeOfDayAxisTest, IntervalsThatWouldNotAdvanceAreGuardedAndTheTickCountCapped)
 {
     IntervalTable table({"span='day' maj='day' majx='0' align='day' fmt='date_s'",
                          "span='hour' maj='month' majx='0.5' align='day' fmt='date_s'",
@@ -279,7 +376,7 @@ TEST_F(TimeOfDayAxisTest, IntervalsThatWouldNotAdvanceAreGuardedAndTheTickCountC
     EXPECT_EQ(many.values.size(), GAbsoluteTimeHelper::kMaxTicks);
 }
 
-TEST_F(TimeOfDayAxisTest, TheShippedTableServesSpansFromMillisecondsToCenturies)
+TEST_P(TimeOfDayAxisTest, TheShippedTableServesSpansFromMillisecondsToCenturies)
 {
     GAbsoluteTimeHelper::DiscardIntervalTable();
     GTextUtils::DiscardStringTables();
@@ -314,3 +411,6 @@ TEST_F(TimeOfDayAxisTest, TheShippedTableServesSpansFromMillisecondsToCenturies)
         EXPECT_FALSE(t.extended.empty());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Zones, TimeOfDayAxisTest, ::testing::ValuesIn(ScopedTimeZone::CalendarZones()),
+                         ScopedTimeZone::TestName);

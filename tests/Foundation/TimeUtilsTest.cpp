@@ -1,20 +1,17 @@
 // Time utilities: the clocks, time units and their names, elapsed-time texts,
 // time-of-day texts and their parsing across daylight-saving changes, the
-// build stamp and the time zone. Under Europe/Berlin with the installed
-// string tables.
+// build stamp and the time zone, with the installed string tables. The
+// time-of-day cases run in every zone of the calendar table; cases that name
+// one zone's own clock run in Europe/Berlin.
 #include "GApplicationBrain.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "GUtils.h"
-#include "ModalDialogs.h"
 #include "ScopedFakeClock.h"
 #include "ScopedTimeZone.h"
 #include "TestBrains.h"
 
 #include <gtest/gtest.h>
-
-#include <QAbstractButton>
-#include <QMessageBox>
 
 #include <chrono>
 #include <cmath>
@@ -31,6 +28,26 @@ protected:
     void SetUp() override { GTextUtils::DiscardStringTables(); }
     ScopedTimeZone mZone; // Europe/Berlin
 };
+
+class TimeOfDayTest : public ::testing::TestWithParam<std::string>
+{
+protected:
+    TimeOfDayTest() : mZone(GetParam().c_str()) {}
+    void SetUp() override { GTextUtils::DiscardStringTables(); }
+    ScopedTimeZone mZone;
+};
+
+// The text of a time in a format with the date, and the seconds it stands
+// for relative to a base.
+std::wstring Text(int64_t time, const std::wstring& format, int64_t base)
+{
+    return GTimeUtils::ConvertToTimeOfDayFormat(time - base, format, base, true);
+}
+
+std::wstring Parsed(const std::wstring& text, const std::wstring& format, int64_t base)
+{
+    return GTimeUtils::ParseTimeOfDayText(text, format, base);
+}
 
 // Traces written while it lives.
 class TraceCapture
@@ -235,7 +252,7 @@ TEST_F(TimeUtilsTest, ElapsedTimeTexts)
             << c.seconds;
 }
 
-TEST_F(TimeUtilsTest, TimeOfDayParsingRelativeToAMidnightBase)
+TEST_P(TimeOfDayTest, TimeOfDayParsingRelativeToAMidnightBase)
 {
     const std::wstring hms = Format(L"ZUZI_TIME_OF_DAY_FORMAT_TIME");
     ASSERT_EQ(hms, L"hh:mm:ss");
@@ -243,14 +260,22 @@ TEST_F(TimeUtilsTest, TimeOfDayParsingRelativeToAMidnightBase)
     EXPECT_EQ(GTimeUtils::ParseTimeOfDayText(L"12:34:56", hms, midnight), L"45296");
     EXPECT_EQ(GTimeUtils::ConvertToTimeOfDayFormat(45296, hms, midnight, false), L"12:34:56");
 
-    // On the days the clocks change, the hours of the day are one fewer or
-    // one more, and the text and the value still agree both ways.
-    const int64_t spring = ScopedTimeZone::Local(2024, 3, 31);
-    const int64_t autumn = ScopedTimeZone::Local(2024, 10, 27);
-    EXPECT_EQ(GTimeUtils::ParseTimeOfDayText(L"12:34:56", hms, spring), L"41696");
-    EXPECT_EQ(GTimeUtils::ConvertToTimeOfDayFormat(41696, hms, spring, false), L"12:34:56");
-    EXPECT_EQ(GTimeUtils::ParseTimeOfDayText(L"12:34:56", hms, autumn), L"48896");
-    EXPECT_EQ(GTimeUtils::ConvertToTimeOfDayFormat(48896, hms, autumn, false), L"12:34:56");
+    // On the days the clocks change, the hours of the day are fewer or more,
+    // and the text and the value still agree both ways; also where the day
+    // begins at 01:00 because the clocks skip midnight.
+    for (const ScopedTimeZone::Change& change :
+         ScopedTimeZone::Changes(ScopedTimeZone::Local(2024, 1, 1), ScopedTimeZone::Local(2025, 1, 1)))
+    {
+        const int64_t day = ScopedTimeZone::Day(change.at);
+        const int64_t start = ScopedTimeZone::FirstSecondOfDay(day);
+        // 12:34:56 of that day, whatever the clocks did before.
+        const int64_t wanted = day * 86400 + 45296;
+        int64_t noon = wanted - (ScopedTimeZone::Wall(start) - start);
+        noon += wanted - ScopedTimeZone::Wall(noon);
+        ASSERT_EQ(ScopedTimeZone::Wall(noon), wanted);
+        EXPECT_EQ(GTimeUtils::ParseTimeOfDayText(L"12:34:56", hms, start), std::to_wstring(noon - start));
+        EXPECT_EQ(GTimeUtils::ConvertToTimeOfDayFormat(noon - start, hms, start, false), L"12:34:56");
+    }
     // A summer base and a winter date.
     const std::wstring dated = Format(L"ZUZI_TIME_OF_DAY_FORMAT_DATE_AND_TIME");
     ASSERT_EQ(dated, L"MM/DD/YY hh:mm:ss");
@@ -285,7 +310,19 @@ TEST_F(TimeUtilsTest, TimeOfDayParsingRelativeToAMidnightBase)
             << c.text;
 }
 
-TEST_F(TimeUtilsTest, TimeOfDayTextsWithAndWithoutTheDate)
+TEST_F(TimeUtilsTest, TimeOfDayOnTheDaysTheClocksChange)
+{
+    // 31 March 2024 has 23 hours, 27 October 25.
+    const std::wstring hms = L"hh:mm:ss";
+    const int64_t spring = ScopedTimeZone::Local(2024, 3, 31);
+    const int64_t autumn = ScopedTimeZone::Local(2024, 10, 27);
+    EXPECT_EQ(GTimeUtils::ParseTimeOfDayText(L"12:34:56", hms, spring), L"41696");
+    EXPECT_EQ(GTimeUtils::ConvertToTimeOfDayFormat(41696, hms, spring, false), L"12:34:56");
+    EXPECT_EQ(GTimeUtils::ParseTimeOfDayText(L"12:34:56", hms, autumn), L"48896");
+    EXPECT_EQ(GTimeUtils::ConvertToTimeOfDayFormat(48896, hms, autumn, false), L"12:34:56");
+}
+
+TEST_P(TimeOfDayTest, TimeOfDayTextsWithAndWithoutTheDate)
 {
     GApplicationBrain brain{
         TopLevelObjects(TopLevelObjects::kNone)}; // upper-casing follows the user's locale
@@ -330,39 +367,91 @@ TEST_F(TimeUtilsTest, TimesBefore1970AndNegativeBasesAreClampedNotFatal)
     // not negative, else the text shows the start of 1970.
     EXPECT_EQ(GTimeUtils::ConvertToTimeOfDayFormat(20, dated, -10, true), L"01/01/70 01:00:10");
     EXPECT_EQ(GTimeUtils::ConvertToTimeOfDayFormat(5, dated, -10, true), L"01/01/70 01:00:00");
-    EXPECT_EQ(GTimeUtils::ParseTimeOfDayText(L"01/01/70 01:00:10", dated, -10), L"20");
+    EXPECT_EQ(GTimeUtils::ParseTimeOfDayText(L"01/01/1970 01:00:10", dated, -10), L"20");
 }
 
-TEST_F(TimeUtilsTest, TwoDigitYears)
+TEST_P(TimeOfDayTest, TwoDigitYearsAreTakenInTheCenturyNearestTheBase)
 {
-    ScopedUserInterface ui(true);
     const std::wstring format = L"DD/MM/YY";
-    const int64_t base = ScopedTimeZone::Local(2024, 6, 3);
-    EXPECT_EQ(GTimeUtils::ParseTimeOfDayText(L"03/06/99", format, base),
-              std::to_wstring(ScopedTimeZone::Local(1999, 6, 3) - base));
-    EXPECT_EQ(GTimeUtils::ParseTimeOfDayText(L"03/06/00", format, base),
-              std::to_wstring(ScopedTimeZone::Local(2000, 6, 3) - base));
-    EXPECT_EQ(GTimeUtils::ParseTimeOfDayText(L"03/06/35", format, base),
-              std::to_wstring(ScopedTimeZone::Local(2035, 6, 3) - base));
-    // A year written out in full.
-    EXPECT_EQ(GTimeUtils::ParseTimeOfDayText(L"03/06/2040", format, base),
-              std::to_wstring(ScopedTimeZone::Local(2040, 6, 3) - base));
+    struct Case
+    {
+        const wchar_t* text;
+        int baseYear;
+        int year;
+        int day;
+    };
+    const Case cases[] = {
+        {L"03/06/99", 2024, 1999, 3},
+        {L"03/06/00", 2024, 2000, 3},
+        {L"03/06/35", 2024, 2035, 3},
+        {L"03/06/36", 2024, 2036, 3},
+        {L"03/06/50", 2024, 2050, 3},
+        {L"03/06/69", 2024, 2069, 3},
+        {L"15/06/70", 2024, 2070, 15},
+        {L"03/06/73", 2024, 2073, 3},
+        // Fifty years either way: the nearer date decides.
+        {L"01/06/74", 2024, 2074, 1},
+        {L"15/06/74", 2024, 1974, 15},
+        {L"03/06/30", 1990, 2030, 3},
+        {L"03/06/45", 1990, 1945, 3},
+        {L"03/06/99", 2150, 2199, 3},
+        {L"03/06/49", 2150, 2149, 3},
+        // Years written out in full stay as they are.
+        {L"03/06/2040", 2024, 2040, 3},
+        {L"03/06/1950", 2024, 1950, 3},
+        {L"03/06/2099", 1980, 2099, 3},
+    };
+    for (const Case& c : cases)
+    {
+        const int64_t base = ScopedTimeZone::Local(c.baseYear, 6, 3);
+        EXPECT_EQ(GTimeUtils::ParseTimeOfDayText(c.text, format, base),
+                  std::to_wstring(ScopedTimeZone::Local(c.year, 6, c.day) - base))
+            << c.text << " from " << c.baseYear;
+    }
 
-    // 36 to 69 cannot be told apart: a box says so and the year stays.
-    std::wstring shown;
-    WhenModalShows(
-        [&shown](QWidget* widget)
+    // Without a base (0 or less), the years nearest now; the time of day is
+    // still the base's.
+    const int thisYear = GTimeUtils::GetLocalTime(GTimeUtils::GetSecondsSince1970()).tm_year + 1900;
+    for (int year : {thisYear - 40, thisYear - 1, thisYear + 1, thisYear + 40})
+    {
+        const std::wstring text =
+            L"15/06/" + std::wstring(year % 100 < 10 ? L"0" : L"") + std::to_wstring(year % 100);
+        for (int64_t base : {int64_t(0), int64_t(-86400)})
         {
-            auto* box = qobject_cast<QMessageBox*>(widget);
-            ASSERT_NE(box, nullptr);
-            shown = box->text().toStdWString();
-            box->button(QMessageBox::Ok)->click();
-        });
-    EXPECT_EQ(GTimeUtils::ParseTimeOfDayText(L"04/06/50", format, base), L"86400");
-    EXPECT_EQ(shown, Format(L"ZUZI_TIME_OF_DAY_INVALID_YEAR"));
+            const std::tm clock = GTimeUtils::GetLocalTime(base);
+            EXPECT_EQ(
+                GTimeUtils::ParseTimeOfDayText(text, format, base),
+                std::to_wstring(
+                    ScopedTimeZone::Local(year, 6, 15, clock.tm_hour, clock.tm_min, clock.tm_sec) - base))
+                << year;
+        }
+    }
 }
 
-TEST_F(TimeUtilsTest, DatedFormatsRoundTripFrom1970To2035)
+TEST_P(TimeOfDayTest, AWallClockTimeThatOccursTwiceIsTheOccurrenceNearestTheBase)
+{
+    const std::wstring format = L"MM/DD/YY hh:mm:ss";
+    int repeated = 0;
+    for (const ScopedTimeZone::Change& change :
+         ScopedTimeZone::Changes(ScopedTimeZone::Local(2023, 7, 1), ScopedTimeZone::Local(2025, 7, 1)))
+    {
+        if (change.after >= change.before)
+            continue;
+        // A minute before the clocks go back, and the same wall clock after.
+        const int64_t first = change.at - 60;
+        const int64_t second = first + (change.before - change.after);
+        const std::wstring text = Text(first, format, 0);
+        ASSERT_EQ(Text(second, format, 0), text);
+        ++repeated;
+        for (int64_t base : {first - 200 * 86400, first - 86400, first - 3600, first, change.at})
+            EXPECT_EQ(Parsed(text, format, base), std::to_wstring(first - base)) << base - first;
+        for (int64_t base : {second, second + 3600, second + 86400, second + 200 * 86400})
+            EXPECT_EQ(Parsed(text, format, base), std::to_wstring(second - base)) << base - second;
+    }
+    EXPECT_EQ(repeated > 0, GetParam() != "UTC");
+}
+
+TEST_P(TimeOfDayTest, DatedFormatsRoundTripWithinFiftyYearsOfTheBase)
 {
     GApplicationBrain brain{TopLevelObjects(TopLevelObjects::kNone)};
     std::vector<std::wstring> formats =
@@ -374,38 +463,37 @@ TEST_F(TimeUtilsTest, DatedFormatsRoundTripFrom1970To2035)
     std::vector<int64_t> times;
     std::mt19937_64 random(1970);
     const int64_t first = 0;
-    const int64_t last = ScopedTimeZone::Local(2035, 12, 31, 23, 59, 59);
+    const int64_t last = ScopedTimeZone::Local(2069, 12, 31, 23, 59, 59);
     std::uniform_int_distribution<int64_t> anyTime(first, last);
     for (int i = 0; i < 400; ++i)
         times.push_back(anyTime(random));
-    for (int year = 1980; year <= 2035; year += 5)
-        for (int month : {3, 10})
-            for (int day = 24; day <= 31; ++day)
-                for (int64_t t = ScopedTimeZone::Local(year, month, day, 1, 59, 58), k = 0; k < 4; ++k)
-                    times.push_back(t + 3600 * (k / 2) + (k % 2) * 3);
+    for (int year = 1980; year <= 2065; year += 5)
+        for (const ScopedTimeZone::Change& change : ScopedTimeZone::Changes(
+                 ScopedTimeZone::Local(year, 1, 1), ScopedTimeZone::Local(year + 1, 1, 1)))
+            for (int64_t t : {change.at - 2, change.at - 1, change.at, change.at + 1})
+                times.push_back(t);
     times.push_back(first);
     times.push_back(last);
 
     // A wall-clock time that occurs twice cannot name both moments.
     auto repeated = [](int64_t t)
     {
-        std::tm at = GTimeUtils::GetLocalTime(t);
-        for (int64_t other : {t - 3600, t + 3600})
-        {
-            std::tm o = GTimeUtils::GetLocalTime(other);
-            if (o.tm_hour == at.tm_hour && o.tm_min == at.tm_min && o.tm_mday == at.tm_mday)
+        for (int64_t other : {t - 3600, t - 1800, t + 1800, t + 3600})
+            if (ScopedTimeZone::Wall(other) == ScopedTimeZone::Wall(t))
                 return true;
-        }
         return false;
     };
+    auto year = [](int64_t t) { return GTimeUtils::GetLocalTime(t).tm_year + 1900; };
 
     int checked = 0;
+    const int64_t now = GTimeUtils::GetSecondsSince1970();
     for (int64_t base :
          {int64_t(0), ScopedTimeZone::Local(2000, 1, 1), ScopedTimeZone::Local(2024, 7, 1, 12)})
         for (const std::wstring& format : formats)
             for (int64_t t : times)
             {
-                if (repeated(t))
+                // Two-digit years name the century nearest the base (or now).
+                if (repeated(t) || std::abs(year(t) - year(base > 0 ? base : now)) > 49)
                     continue;
                 const std::wstring text = GTimeUtils::ConvertToTimeOfDayFormat(t - base, format, base, true);
                 ASSERT_EQ(GTimeUtils::ParseTimeOfDayText(text, format, base), std::to_wstring(t - base))
@@ -415,6 +503,9 @@ TEST_F(TimeUtilsTest, DatedFormatsRoundTripFrom1970To2035)
             }
     EXPECT_GT(checked, 5000);
 }
+
+INSTANTIATE_TEST_SUITE_P(Zones, TimeOfDayTest, ::testing::ValuesIn(ScopedTimeZone::CalendarZones()),
+                         ScopedTimeZone::TestName);
 
 TEST_F(TimeUtilsTest, BuildStamps)
 {

@@ -2,14 +2,17 @@
 
 #include "CWinTarn.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 
 #include <atomic>
 #include <thread>
+#include <utility>
 
 ScopedUserInterface::ScopedUserInterface(bool enabled) : mPrevious(CWinTarn::GetApp()->IsUIEnabled())
 {
@@ -19,6 +22,36 @@ ScopedUserInterface::ScopedUserInterface(bool enabled) : mPrevious(CWinTarn::Get
 ScopedUserInterface::~ScopedUserInterface()
 {
     CWinTarn::GetApp()->SetUIEnabled(mPrevious);
+}
+
+ScopedMessageBoxLog::ScopedMessageBoxLog(std::vector<bool> answers)
+    : mUserInterface(true), mTimer(new QTimer), mAnswers(std::move(answers))
+{
+    mTimer->setInterval(1);
+    QObject::connect(mTimer, &QTimer::timeout, mTimer,
+                     [this]
+                     {
+                         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                         if (box == nullptr || !box->isVisible() || box->buttons().isEmpty())
+                             return;
+                         mTexts.push_back(box->text().toStdWString());
+                         QAbstractButton* yes = box->button(QMessageBox::Yes);
+                         QAbstractButton* no = box->button(QMessageBox::No);
+                         if (yes && no)
+                         {
+                             const bool answer = mQuestions < mAnswers.size() ? mAnswers[mQuestions] : true;
+                             ++mQuestions;
+                             (answer ? yes : no)->click();
+                         }
+                         else
+                             box->buttons().front()->click();
+                     });
+    mTimer->start();
+}
+
+ScopedMessageBoxLog::~ScopedMessageBoxLog()
+{
+    delete mTimer;
 }
 
 void WhenModalShows(std::function<void(QWidget*)> action)

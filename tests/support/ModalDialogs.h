@@ -4,7 +4,10 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
+class QTimer;
 class QWidget;
 
 class ScopedUserInterface
@@ -17,6 +20,31 @@ public:
 
 private:
     bool mPrevious;
+};
+
+// Turns the user interface on for the scope and answers every message box
+// as soon as it shows, keeping the boxes' texts in order: the n-th question
+// (a box with Yes) with answers[n], Yes once the list has run out; any other
+// box with its first button.
+class ScopedMessageBoxLog
+{
+public:
+    explicit ScopedMessageBoxLog(std::vector<bool> answers = {});
+    ~ScopedMessageBoxLog();
+    ScopedMessageBoxLog(const ScopedMessageBoxLog&) = delete;
+    ScopedMessageBoxLog& operator=(const ScopedMessageBoxLog&) = delete;
+
+    const std::vector<std::wstring>& Texts() const { return mTexts; }
+    void Clear() { mTexts.clear(); }
+    // How many questions were asked.
+    std::size_t Questions() const { return mQuestions; }
+
+private:
+    ScopedUserInterface mUserInterface;
+    QTimer* mTimer;
+    std::vector<std::wstring> mTexts;
+    std::vector<bool> mAnswers;
+    std::size_t mQuestions = 0;
 };
 
 // Once a modal window shows, runs the action on it (on the main thread).

@@ -6,6 +6,7 @@
 #include "GUtils.h"
 #include "PlatformInstanceLock.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 
 // The window layer's hold on redrawing and the current page's redraw stamp
@@ -24,7 +25,7 @@ void GApplicationBrain::OSSetCursorType(int type)
     if (type == 49)
     {
         if (!QGuiApplication::overrideCursor())
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     }
     else if (type == 0)
         while (QGuiApplication::overrideCursor())

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <time.h>
 #include <vector>
@@ -101,6 +102,21 @@ int TakeDecimals(std::wstring& word)
     return 0;
 }
 
+// Whether a picture holds one of the letters outside its quoted texts.
+bool HasPictureLetter(const QString& picture, const char* letters)
+{
+    bool quoted = false;
+    for (QChar c : picture)
+    {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        else if (!quoted && c.unicode() > 0 && c.unicode() < 128 &&
+                 std::strchr(letters, static_cast<char>(c.unicode())))
+            return true;
+    }
+    return false;
+}
+
 std::vector<std::wstring> Words(const std::wstring& keys)
 {
     std::vector<std::wstring> words;
@@ -154,7 +170,15 @@ std::wstring QZTDate::OSGetString(const QZTDateFormat& format) const
         if (holds(L"date") || holds(L"day") || holds(L"month") || holds(L"year"))
             text = date.isValid() ? locale.toString(date, picture).toStdWString() : std::wstring();
         else if (holds(L"time") || holds(L"hour") || holds(L"ampm") || holds(L"min") || holds(L"sec"))
-            text = time.isValid() ? locale.toString(time, picture).toStdWString() : std::wstring();
+        {
+            // "h" is the 12-hour clock, also in a word of its own: the locale
+            // library counts it on the 24-hour clock unless the same picture
+            // holds the a.m./p.m. marker.
+            QTime shownTime = time;
+            if (time.isValid() && HasPictureLetter(picture, "h") && !HasPictureLetter(picture, "HAa"))
+                shownTime = QTime((time.hour() + 11) % 12 + 1, time.minute(), time.second());
+            text = shownTime.isValid() ? locale.toString(shownTime, picture).toStdWString() : std::wstring();
+        }
 
         if (decimals[i] > 0)
         {

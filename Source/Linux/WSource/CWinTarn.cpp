@@ -139,10 +139,14 @@ public:
                  std::thread::id requester)
         : QEvent(Type()), mHandOff(std::move(handOff)), mTask(task), mRequester(requester)
     {
+        mPublished.store(true, std::memory_order_release);
     }
 
     void Run(std::atomic<std::thread::id>& served) const
     {
+        // The event queue hands the event over under Qt's own lock; this
+        // makes the hand-over visible to thread checkers as well.
+        (void)mPublished.load(std::memory_order_acquire);
         {
             std::lock_guard<std::mutex> lock(mHandOff->mutex);
             if (mHandOff->dropped)
@@ -174,6 +178,7 @@ private:
     std::shared_ptr<HandOff> mHandOff;
     const std::function<void()>* mTask;
     std::thread::id mRequester;
+    std::atomic<bool> mPublished{false};
 };
 } // namespace
 

@@ -1,0 +1,13 @@
+// The cartesian graph (page-object type 70).
+#pragma once
+
+#include "GUIGraph2D.h"
+
+class GUIGraphCartesian : public GUIGraph2D
+{
+public:
+    explicit GUIGraphCartesian(GStdObject* parent);
+    ~GUIGraphCartesian() override;
+
+    const char* GetClassName() const override { return "GUIGraphCartesian"; }
+};

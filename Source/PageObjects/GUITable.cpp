@@ -1,0 +1,33 @@
+#include "GUITable.h"
+
+#include "GColumn.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+// Cells, layout, selecting, editing and printing come with the data table.
+GUITable::GUITable(GStdObject* parent) : GUIObject(73, parent) {}
+
+GUITable::~GUITable() = default;
+
+bool GUITable::GetSelectedRows(int& firstRow, int& rowCount) const
+{
+    firstRow = -1;
+    rowCount = 0;
+    if (!mHasSelection || mSelection.empty() || mSelection.front().starts.empty() ||
+        mSelection.front().ends.empty())
+        return false;
+    const SColumnSelection& record = mSelection.front();
+    const std::int64_t start = record.starts.front();
+    std::int64_t end = record.ends.front();
+    if (end == -1)
+    {
+        // Through the last row of the column.
+        const auto* column = dynamic_cast<const GColumn*>(GetObjectPtrFromID(record.columnID));
+        end = column ? std::max<std::int64_t>(start, std::int64_t(column->GetNumCells()) - 1) : start;
+    }
+    firstRow = static_cast<int>(std::min(start, end));
+    rowCount = static_cast<int>(std::min<std::int64_t>(std::llabs(end - start) + 1, INT32_MAX));
+    return true;
+}

@@ -1,0 +1,25 @@
+// The data table: columns shown side by side as rows of cells.
+#pragma once
+
+#include "GUIObject.h"
+#include "SColumnSelection.h"
+
+#include <vector>
+
+class GUITable : public GUIObject
+{
+public:
+    explicit GUITable(GStdObject* parent);
+    ~GUITable() override;
+
+    const char* GetClassName() const override { return "GUITable"; }
+
+    // The first selected range: its first row and its number of rows; false,
+    // -1 and 0 without a selection.
+    bool GetSelectedRows(int& firstRow, int& rowCount) const;
+
+protected:
+    bool mHasSelection = false;
+    // One record per selected column, in selection order.
+    std::vector<SColumnSelection> mSelection;
+};

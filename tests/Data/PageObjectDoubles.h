@@ -1,0 +1,58 @@
+// Graphs and data tables set up as the graph and table code sets them
+// (traces, right-axis columns, logarithmic axes, selected rows), and an
+// application brain whose current page has a selected object.
+#pragma once
+
+#include "DataTestSupport.h"
+
+#include "GUIGraph2D.h"
+#include "GUIGraphCartesian.h"
+#include "GUITable.h"
+
+template <typename Graph> class GraphDouble : public Graph
+{
+public:
+    using Graph::Graph;
+
+    void SetBase(int columnID) { this->mBaseColumnID = columnID; }
+    void Plot(int columnID, bool onRight = false)
+    {
+        this->mTracePairs.push_back(STracePair{this->mBaseColumnID, columnID});
+        if (onRight)
+            this->mRightAxisColumnIDs.push_back(columnID);
+    }
+    void SetLogAxes(bool x, bool leftY, bool rightY)
+    {
+        this->mXLog = x;
+        this->mYLog = leftY;
+        this->mRightYLog = rightY;
+    }
+};
+
+using CartesianGraphDouble = GraphDouble<GUIGraphCartesian>;
+
+// A two-dimensional graph that is no cartesian graph (as the graphs with bins).
+class OtherGraphDouble : public GraphDouble<GUIGraph2D>
+{
+public:
+    OtherGraphDouble() : GraphDouble<GUIGraph2D>(72, nullptr) {}
+};
+
+class TableDouble : public GUITable
+{
+public:
+    TableDouble() : GUITable(nullptr) {}
+    // One range of rows of one column; a last row of -1 runs to the column's end.
+    void SelectRows(int columnID, int first, int last)
+    {
+        mHasSelection = true;
+        mSelection.assign(1, SColumnSelection{columnID, {first}, {last}});
+    }
+};
+
+class SelectingAppBrain : public TestAppBrain
+{
+public:
+    GUIObject* GetFirstSelectedObject() const override { return mSelected; }
+    GUIObject* mSelected = nullptr;
+};
