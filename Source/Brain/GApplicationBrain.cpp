@@ -292,6 +292,12 @@ GReplayWindow* GApplicationBrain::GetReplayWindow() const
     return dynamic_cast<GReplayWindow*>(GetTopLevelObject(kReplayWindowID));
 }
 
+std::vector<int> GApplicationBrain::GetShownDataSetIDs() const
+{
+    GDataWorld* world = GetDataWorld();
+    return world ? world->GetShownDataSetIDs() : std::vector<int>();
+}
+
 GDataBrowser* GApplicationBrain::GetDataBrowser() const
 {
     GMainWindow* model = GetMainWindow();

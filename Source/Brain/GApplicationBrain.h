@@ -86,6 +86,9 @@ public:
     GDataBrowser* GetDataBrowser() const;
     // The replay window (object 9), null while it does not exist.
     GReplayWindow* GetReplayWindow() const;
+    // The data world's regular data sets (shown in the data browser, neither
+    // FFT nor histogram) in child order; none without a data world.
+    std::vector<int> GetShownDataSetIDs() const;
     GVideoSyncWindow* GetVideoSyncWindow() const;
     // The interface window of the device source.
     ZIVAInterface* GetDUDInterface(ZIVASource* source) const;

@@ -2,6 +2,7 @@
 // functions of the equation language and the generated columns share.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 class GMathEngine
@@ -15,4 +16,18 @@ public:
     // cannot be written and read back as a number (an overflow) ends the
     // sequence.
     static std::vector<double> step(double start, double increment, double count, double first, double gap);
+    // The amplitude spectrum of (x, y) samples (GNumericalMethods::FFT with
+    // the flags: 1 removes the trend, 2 windows): (frequencies, amplitudes),
+    // both empty unless x and y hold at least two values each.
+    static std::pair<std::vector<double>, std::vector<double>>
+    fft(const std::vector<double>& x, const std::vector<double>& y, unsigned flags);
+    // Counts the finite values in bins of width |binWidth| with an edge at
+    // binStart: (bin centres, counts). Bins run from the edge at or below the
+    // smallest value; a value on an edge, or within a billionth of a bin below
+    // it, counts in the bin above, and the greatest value on an edge gets a bin
+    // of its own. Both empty for a width or start that is zero, NaN or
+    // infinite, without a finite value, or when 100,000 bins or more would be
+    // needed.
+    static std::pair<std::vector<double>, std::vector<double>> histogram(double binWidth, double binStart,
+                                                                         const std::vector<double>& values);
 };

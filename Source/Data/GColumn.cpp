@@ -457,7 +457,17 @@ int GColumn::Message(int message, void* data)
         return 0;
     case 555: // about to be deleted: a computing source goes with the column
         if (auto* source = dynamic_cast<GDataFilterSource*>(GetDataSourcePtr()))
-            source->DeleteSelf();
+        {
+            // A source of several columns (an FFT or histogram source with
+            // other inputs) stays while another of its columns lives.
+            std::vector<int> outputs;
+            source->GetOutputIDs(outputs);
+            const bool othersLive =
+                std::any_of(outputs.begin(), outputs.end(),
+                            [this](int id) { return id != GetID() && GetObjectPtrFromID(id) != nullptr; });
+            if (!othersLive)
+                source->DeleteSelf();
+        }
         return 0;
     case 557:
     {

@@ -242,9 +242,22 @@ bool GUtils::IsMonotonicInX(const std::vector<DoublePoint>& points)
     return IsMonotonic(x);
 }
 
-void GUtils::CalculateLinearFit(const std::vector<DoublePoint>& points, double* slope, double* intercept,
-                                double* correlation, double* standardDeviation, double* slopeUncertainty,
-                                double* interceptUncertainty)
+namespace
+{
+// The points of two vectors, x and y side by side up to the shorter one,
+// read in place.
+struct PointsOfVectors
+{
+    const std::vector<double>& x;
+    const std::vector<double>& y;
+    size_t size() const { return std::min(x.size(), y.size()); }
+    GUtils::DoublePoint operator[](size_t i) const { return {x[i], y[i]}; }
+};
+
+// The least-squares line of CalculateLinearFit over any indexable points.
+template <class Points>
+void FitLine(const Points& points, double* slope, double* intercept, double* correlation,
+             double* standardDeviation, double* slopeUncertainty, double* interceptUncertainty)
 {
     *slope = 0;
     *intercept = 0;
@@ -255,8 +268,8 @@ void GUtils::CalculateLinearFit(const std::vector<DoublePoint>& points, double* 
     const size_t count = points.size();
     if (count < 2)
     {
-        Trace(L"Not enough points in GUtils::CalculateLinearFit!", __FILE__, "GUtils::CalculateLinearFit",
-              __LINE__);
+        GUtils::Trace(L"Not enough points in GUtils::CalculateLinearFit!", __FILE__,
+                      "GUtils::CalculateLinearFit", __LINE__);
         return;
     }
     if (count == 2)
@@ -265,8 +278,8 @@ void GUtils::CalculateLinearFit(const std::vector<DoublePoint>& points, double* 
         const auto [x1, y1] = points[1];
         if (x0 == x1)
         {
-            Trace(L"Vertical line in GUtils::CalculateLinearFit!", __FILE__, "GUtils::CalculateLinearFit",
-                  __LINE__);
+            GUtils::Trace(L"Vertical line in GUtils::CalculateLinearFit!", __FILE__,
+                          "GUtils::CalculateLinearFit", __LINE__);
             return;
         }
         *slope = (y1 - y0) / (x1 - x0);
@@ -279,8 +292,9 @@ void GUtils::CalculateLinearFit(const std::vector<DoublePoint>& points, double* 
 
     const double n = static_cast<double>(count);
     double sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (const auto& [x, y] : points)
+    for (size_t i = 0; i < count; ++i)
     {
+        const auto [x, y] = points[i];
         sx += x;
         sy += y;
         sxx += x * x;
@@ -289,8 +303,8 @@ void GUtils::CalculateLinearFit(const std::vector<DoublePoint>& points, double* 
     const double delta = n * sxx - sx * sx;
     if (delta == 0)
     {
-        Trace(L"Delta is 0 in in GUtils::CalculateLinearFit!", __FILE__, "GUtils::CalculateLinearFit",
-              __LINE__);
+        GUtils::Trace(L"Delta is 0 in in GUtils::CalculateLinearFit!", __FILE__, "GUtils::CalculateLinearFit",
+                      __LINE__);
         return;
     }
     *slope = (n * sxy - sx * sy) / delta;
@@ -299,8 +313,9 @@ void GUtils::CalculateLinearFit(const std::vector<DoublePoint>& points, double* 
     if (standardDeviation)
     {
         double residuals = 0;
-        for (const auto& [x, y] : points)
+        for (size_t i = 0; i < count; ++i)
         {
+            const auto [x, y] = points[i];
             const double r = y - (*slope * x + *intercept);
             residuals += r * r;
         }
@@ -312,8 +327,9 @@ void GUtils::CalculateLinearFit(const std::vector<DoublePoint>& points, double* 
         const double meanX = sx / n;
         const double meanY = sy / n;
         double cxy = 0, cxx = 0, cyy = 0;
-        for (const auto& [x, y] : points)
+        for (size_t i = 0; i < count; ++i)
         {
+            const auto [x, y] = points[i];
             cxy += (x - meanX) * (y - meanY);
             cxx += (x - meanX) * (x - meanX);
             cyy += (y - meanY) * (y - meanY);
@@ -324,8 +340,9 @@ void GUtils::CalculateLinearFit(const std::vector<DoublePoint>& points, double* 
     if (slopeUncertainty || interceptUncertainty)
     {
         double s1 = 0, s2 = 0, s3 = 0, s4 = 0;
-        for (const auto& [x, y] : points)
+        for (size_t i = 0; i < count; ++i)
         {
+            const auto [x, y] = points[i];
             if (std::isfinite(x))
             {
                 s1 += x * x;
@@ -342,8 +359,8 @@ void GUtils::CalculateLinearFit(const std::vector<DoublePoint>& points, double* 
             const double a = (s1 * s3 - s2 * s4) / d;
             const double b = (n * s4 - s2 * s3) / d;
             double sumSquares = 0;
-            for (const auto& [x, y] : points)
-                if (std::isfinite(x) && std::isfinite(y))
+            for (size_t i = 0; i < count; ++i)
+                if (const auto [x, y] = points[i]; std::isfinite(x) && std::isfinite(y))
                 {
                     const double r = y - a - b * x;
                     sumSquares += r * r;
@@ -356,19 +373,22 @@ void GUtils::CalculateLinearFit(const std::vector<DoublePoint>& points, double* 
         }
     }
 }
+} // namespace
+
+void GUtils::CalculateLinearFit(const std::vector<DoublePoint>& points, double* slope, double* intercept,
+                                double* correlation, double* standardDeviation, double* slopeUncertainty,
+                                double* interceptUncertainty)
+{
+    FitLine(points, slope, intercept, correlation, standardDeviation, slopeUncertainty, interceptUncertainty);
+}
 
 void GUtils::CalculateLinearFitOfVectors(const std::vector<double>& x, const std::vector<double>& y,
                                          double* slope, double* intercept, double* correlation,
                                          double* standardDeviation, double* slopeUncertainty,
                                          double* interceptUncertainty)
 {
-    const size_t count = std::min(x.size(), y.size());
-    std::vector<DoublePoint> points;
-    points.reserve(count);
-    for (size_t i = 0; i < count; ++i)
-        points.emplace_back(x[i], y[i]);
-    CalculateLinearFit(points, slope, intercept, correlation, standardDeviation, slopeUncertainty,
-                       interceptUncertainty);
+    FitLine(PointsOfVectors{x, y}, slope, intercept, correlation, standardDeviation, slopeUncertainty,
+            interceptUncertainty);
 }
 
 double GUtils::GetDistanceBetweenPoints(const DoublePoint& a, const DoublePoint& b)

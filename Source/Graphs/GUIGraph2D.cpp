@@ -31,6 +31,8 @@ bool GUIGraph2D::IsOnRightYAxis(int id) const
     return std::find(mRightAxisColumnIDs.begin(), mRightAxisColumnIDs.end(), id) != mRightAxisColumnIDs.end();
 }
 
+void GUIGraph2D::DoAutoscale(int, const std::vector<GRealPoint>*) {}
+
 std::int64_t GUIGraph2D::GetBaseColumnTimeOrigin() const
 {
     const auto* column = dynamic_cast<const GColumn*>(GetObjectPtrFromID(GetBaseColumnID()));

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+class GRealPoint;
+
 class GUIGraph2D : public GUIGraph
 {
 public:
@@ -29,6 +31,9 @@ public:
     // The start time of a time-of-day base column, else 0: the origin that
     // lines up runs started at different clock times.
     std::int64_t GetBaseColumnTimeOrigin() const;
+    // Rescales the axes to the traces' data for the request kind (5: the X
+    // axis by its own scale mode), taking in the extra (x, y) points.
+    virtual void DoAutoscale(int kind, const std::vector<GRealPoint>* extraPoints);
 
 protected:
     int mBaseColumnID = 0;

@@ -15,7 +15,12 @@ public:
     // The object ID of the graph's bulk source; 0 until it exists.
     int GetDataSourceID() const { return mDataSourceID; }
     void SetDataSourceID(int id) { mDataSourceID = id; }
+    // The width of a bin, and a value through which a bin edge passes.
+    virtual double GetBinSize() { return mBinSize; }
+    virtual double GetBinDivide() { return mBinDivide; }
 
 protected:
     int mDataSourceID = 0;
+    double mBinSize = 1.0;
+    double mBinDivide = 0.5;
 };

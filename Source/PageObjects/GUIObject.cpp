@@ -8,3 +8,9 @@ GUIObject::GUIObject(int type, GStdObject* parent) : GStdObject(type, parent)
 }
 
 GUIObject::~GUIObject() = default;
+
+// The redraw request itself comes with the drawing of page objects.
+void GUIObject::MarkStaleAndInvalidate()
+{
+    mDrawingStale = true;
+}

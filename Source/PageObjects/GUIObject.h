@@ -12,4 +12,11 @@ public:
     ~GUIObject() override;
 
     const char* GetClassName() const override { return "GUIObject"; }
+
+    // Marks the cached drawing stale and asks for a redraw.
+    void MarkStaleAndInvalidate();
+    bool IsDrawingStale() const { return mDrawingStale; }
+
+protected:
+    bool mDrawingStale = false;
 };

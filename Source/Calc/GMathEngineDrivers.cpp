@@ -1,0 +1,157 @@
+// GMathEngine: the drivers that prepare vectors for the numeric kernels.
+#include "GMathEngine.h"
+
+#include "GNumericalMethods.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+namespace
+{
+// Fewer bins than this are made.
+constexpr double kBinLimit = 100000;
+// How close to an edge, in bins, a value counts as on it.
+constexpr double kEdgeTolerance = 1e-9;
+// Up to this many bins the counting is interleaved.
+constexpr std::int32_t kInterleavedBins = 4096;
+constexpr double kLargest = std::numeric_limits<double>::max();
+
+// The smallest and the greatest finite value; false when there is none.
+bool FiniteExtremes(const std::vector<double>& values, double& minimum, double& maximum)
+{
+    // Four running pairs, free of branches, so that the loop runs in vector
+    // registers.
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    double low[4] = {kInf, kInf, kInf, kInf};
+    double high[4] = {-kInf, -kInf, -kInf, -kInf};
+    const double* v = values.data();
+    const std::size_t size = values.size();
+    std::size_t i = 0;
+    for (; i + 4 <= size; i += 4)
+        for (std::size_t t = 0; t < 4; ++t)
+        {
+            const bool finite = std::fabs(v[i + t]) <= kLargest;
+            const double asLow = finite ? v[i + t] : kInf;
+            const double asHigh = finite ? v[i + t] : -kInf;
+            low[t] = asLow < low[t] ? asLow : low[t];
+            high[t] = asHigh > high[t] ? asHigh : high[t];
+        }
+    for (; i < size; ++i)
+        if (std::fabs(v[i]) <= kLargest)
+        {
+            low[0] = v[i] < low[0] ? v[i] : low[0];
+            high[0] = v[i] > high[0] ? v[i] : high[0];
+        }
+    minimum = std::min(std::min(low[0], low[1]), std::min(low[2], low[3]));
+    maximum = std::max(std::max(high[0], high[1]), std::max(high[2], high[3]));
+    return minimum <= maximum;
+}
+
+// Counts the values into count bins from the first edge, in Tallies
+// interleaved tallies per bin (value j counts in tally j mod Tallies); values
+// that are not finite count past the bins.
+template <std::size_t Tallies>
+void CountValues(const std::vector<double>& values, double firstEdge, double inverse, std::int32_t count,
+                 std::vector<std::uint64_t>& tally)
+{
+    tally.assign(Tallies * (static_cast<std::size_t>(count) + 1), 0);
+    const double lastBin = count - 1;
+    // Bins are worked out a block at a time in vector registers, then
+    // counted.
+    constexpr std::size_t kBlock = 512;
+    std::int32_t at[kBlock];
+    const double* v = values.data();
+    for (std::size_t first = 0; first < values.size(); first += kBlock)
+    {
+        const std::size_t size = std::min(kBlock, values.size() - first);
+        for (std::size_t j = 0; j < size; ++j)
+        {
+            // Within the tolerance below an edge a value belongs above it
+            // (an edge belongs to the bin it starts), so the position is
+            // raised by the tolerance before it is truncated. Positions are
+            // not below 0 nor past the last bin but by rounding.
+            const double value = v[first + j];
+            double position = (value - firstEdge) * inverse + kEdgeTolerance;
+            position = position > 0 ? position : 0;
+            position = position < lastBin ? position : lastBin;
+            const std::int32_t bin = static_cast<std::int32_t>(position);
+            at[j] = (std::fabs(value) <= kLargest ? bin : count) * static_cast<std::int32_t>(Tallies);
+        }
+        std::size_t j = 0;
+        for (; j + Tallies <= size; j += Tallies)
+            for (std::size_t t = 0; t < Tallies; ++t)
+                ++tally[static_cast<std::size_t>(at[j + t]) + t];
+        for (; j < size; ++j)
+            ++tally[static_cast<std::size_t>(at[j]) + j % Tallies];
+    }
+}
+} // namespace
+
+std::pair<std::vector<double>, std::vector<double>>
+GMathEngine::fft(const std::vector<double>& x, const std::vector<double>& y, unsigned flags)
+{
+    std::pair<std::vector<double>, std::vector<double>> result;
+    if (x.size() >= 2 && y.size() >= 2)
+        GNumericalMethods::FFT(static_cast<int>(flags), x, y, result.first, result.second);
+    return result;
+}
+
+std::pair<std::vector<double>, std::vector<double>> GMathEngine::histogram(double binWidth, double binStart,
+                                                                           const std::vector<double>& values)
+{
+    std::pair<std::vector<double>, std::vector<double>> result;
+    const double width = std::fabs(binWidth);
+    // A width of 0 would divide by zero below.
+    if (!std::isfinite(width) || width == 0 || !std::isfinite(binStart) || values.empty())
+        return result;
+
+    // One pass for the extremes, one to count, each in blocks that run in
+    // vector registers.
+    double minimum = 0;
+    double maximum = 0;
+    if (!FiniteExtremes(values, minimum, maximum))
+        return result;
+
+    // Positions in bins are taken by the reciprocal of the width, which costs
+    // far less than a division; a value on an edge may come out an ulp off
+    // it, and the tolerance puts it back.
+    const double inverse = 1.0 / width;
+    const double firstEdge = binStart + width * std::floor((minimum - binStart) / width);
+    const double span = (maximum - firstEdge) * inverse;
+    // Counted in floating point: a huge span must not reach an integer
+    // conversion.
+    if (!std::isfinite(firstEdge) || !(span < kBinLimit))
+        return result;
+    double bins = std::ceil(span);
+    if (bins - span < kEdgeTolerance)
+        bins += 1;
+    if (!(bins < kBinLimit))
+        return result;
+    const std::int32_t count = static_cast<std::int32_t>(bins);
+
+    // Consecutive values often fall in one bin: counting them in interleaved
+    // tallies keeps each increment from waiting for the one before.
+    std::vector<std::uint64_t> tally;
+    if (count <= kInterleavedBins)
+        CountValues<4>(values, firstEdge, inverse, count, tally);
+    else
+        CountValues<1>(values, firstEdge, inverse, count, tally);
+    const std::size_t tallies = tally.size() / (static_cast<std::size_t>(count) + 1);
+
+    std::vector<double>& centres = result.first;
+    std::vector<double>& counts = result.second;
+    centres.resize(static_cast<std::size_t>(count));
+    counts.resize(static_cast<std::size_t>(count));
+    for (std::size_t k = 0; k < centres.size(); ++k)
+    {
+        centres[k] = static_cast<double>(k) * width + firstEdge + width / 2.0;
+        std::uint64_t sum = 0;
+        for (std::size_t t = 0; t < tallies; ++t)
+            sum += tally[k * tallies + t];
+        counts[k] = static_cast<double>(sum);
+    }
+    return result;
+}

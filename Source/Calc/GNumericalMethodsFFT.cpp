@@ -1,0 +1,548 @@
+// GNumericalMethods: the amplitude spectrum, with detrending, windows, zero
+// padding and the complex transform.
+//
+// The spectrum is recomputed whole on every collected batch, so the transform
+// is built for speed. The spectrum of N real samples comes from a complex
+// transform of N/2 points. Up to 512 points that is a recursive radix-4
+// decimation in time; above, the four-step split of n = R x C: R-point
+// transforms down the columns, a few columns at once (one per vector lane),
+// a twiddle, then C-point transforms along the rows, so that a large
+// transform passes through memory twice instead of once per stage. Rows are
+// padded by a cache line against cache-set conflicts down the columns. The
+// inner loops (GNumericalMethodsFFTKernels.inc) are built twice and the
+// processor's best build runs. Roots of unity come from tables of about
+// sqrt(N) entries (one complex product per root instead of a sine and a
+// cosine). Working memory is kept per thread between calls.
+#include "GNumericalMethods.h"
+
+#include "GNumericalMethodsFFTKernels.h"
+#include "GTextUtils.h"
+#include "GUtils.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr double kTwoPi = 6.283185307179586476925286766559;
+// Transforms of fewer points than this are done by the kernel alone.
+constexpr unsigned kFourStepMinLog2 = 10;
+
+unsigned Log2(std::size_t powerOfTwo)
+{
+    unsigned p = 0;
+    while ((std::size_t{1} << p) < powerOfTwo)
+        ++p;
+    return p;
+}
+
+bool IsPowerOfTwo(std::size_t n)
+{
+    return n != 0 && (n & (n - 1)) == 0;
+}
+
+// The smallest power of two above n, doubled when fewer than a tenth of it
+// would be padding.
+std::size_t PaddedLength(std::size_t n)
+{
+    std::size_t padded = 1;
+    while (padded <= n)
+        padded *= 2;
+    if (0.1 * static_cast<double>(padded) > static_cast<double>(padded - n))
+        padded *= 2;
+    return padded;
+}
+
+// e^(2 pi i e / m) for every e below m, as the product of an entry of a
+// table of high parts and one of low parts.
+class UnitRoots
+{
+public:
+    explicit UnitRoots(std::size_t m)
+    {
+        while ((std::size_t{1} << (2 * mShift)) < m)
+            ++mShift;
+        mLowCount = std::size_t{1} << mShift;
+        mMask = mLowCount - 1;
+        const std::size_t high = (m + mLowCount - 1) >> mShift;
+        mLowCos.resize(mLowCount);
+        mLowSin.resize(mLowCount);
+        for (std::size_t k = 0; k < mLowCount; ++k)
+            Root(k, m, mLowCos[k], mLowSin[k]);
+        mHigh.resize(2 * high);
+        for (std::size_t k = 0; k < high; ++k)
+            Root(k << mShift, m, mHigh[2 * k], mHigh[2 * k + 1]);
+    }
+    void Get(std::size_t e, double& c, double& s) const
+    {
+        const double* h = &mHigh[2 * (e >> mShift)];
+        const std::size_t l = e & mMask;
+        c = h[0] * mLowCos[l] - h[1] * mLowSin[l];
+        s = h[0] * mLowSin[l] + h[1] * mLowCos[l];
+    }
+    SFourierRoots View() const { return {mHigh.data(), mLowCos.data(), mLowSin.data(), mShift, mMask}; }
+    // Each of values[k], k below count, times a + b cos(2 pi (first + k) / m).
+    void ScaleByCosines(double* values, std::size_t first, std::size_t count, double a, double b) const
+    {
+        const double* lowCos = mLowCos.data();
+        const double* lowSin = mLowSin.data();
+        const std::size_t end = first + count;
+        for (std::size_t e = first; e < end;)
+        {
+            // One entry of the high table at a time.
+            const double hc = mHigh[2 * (e >> mShift)];
+            const double hs = mHigh[2 * (e >> mShift) + 1];
+            const std::size_t low = e & mMask;
+            const std::size_t run = std::min(mLowCount - low, end - e);
+            double* v = values + (e - first);
+            for (std::size_t l = 0; l < run; ++l)
+                v[l] *= a + b * (hc * lowCos[low + l] - hs * lowSin[low + l]);
+            e += run;
+        }
+    }
+
+private:
+    static void Root(std::size_t e, std::size_t m, double& c, double& s)
+    {
+        const double angle = kTwoPi * (static_cast<double>(e) / static_cast<double>(m));
+        c = std::cos(angle);
+        s = std::sin(angle);
+    }
+
+    unsigned mShift = 0;
+    std::size_t mLowCount = 1;
+    std::size_t mMask = 0;
+    std::vector<double> mLowCos;
+    std::vector<double> mLowSin;
+    std::vector<double> mHigh;
+};
+
+// The roots of one radix-4 step of 2^log2n points: for k below n/4 the
+// triple w^k, w^2k, w^3k with w = e^(2 pi i / n), six doubles per k. Kept
+// per thread once made (a few hundred kilobytes at most).
+const double* StepRoots(unsigned log2n)
+{
+    thread_local std::vector<std::vector<double>> tables(8 * sizeof(std::size_t));
+    std::vector<double>& table = tables[log2n];
+    if (table.empty())
+    {
+        const std::size_t n = std::size_t{1} << log2n;
+        const UnitRoots roots(n);
+        table.resize(6 * (n / 4));
+        for (std::size_t k = 0; k < n / 4; ++k)
+            for (std::size_t m = 1; m <= 3; ++m)
+                roots.Get(m * k, table[6 * k + 2 * (m - 1)], table[6 * k + 2 * (m - 1) + 1]);
+    }
+    return table.data();
+}
+
+// Working memory kept per thread between transforms, so that repeated
+// transforms of one size (a spectrum recomputed on every collected batch) do
+// not fault in fresh pages each time. Not initialised; aligned to 64 bytes.
+class Workspace
+{
+public:
+    Workspace() = default;
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+    ~Workspace() { Release(); }
+
+    double* Get(std::size_t count) { return static_cast<double*>(GetBytes(count * sizeof(double))); }
+    void* GetBytes(std::size_t bytes)
+    {
+        if (bytes > mBytes)
+        {
+            Release();
+            mData = ::operator new(bytes, kAlignment);
+            mBytes = bytes;
+        }
+        return mData;
+    }
+
+private:
+    static constexpr std::align_val_t kAlignment{64};
+    void Release()
+    {
+        if (mData)
+            ::operator delete(mData, kAlignment);
+        mData = nullptr;
+        mBytes = 0;
+    }
+
+    void* mData = nullptr;
+    std::size_t mBytes = 0;
+};
+
+Workspace& InputWorkspace()
+{
+    thread_local Workspace workspace;
+    return workspace;
+}
+
+Workspace& TransformWorkspace()
+{
+    thread_local Workspace workspace;
+    return workspace;
+}
+
+Workspace& ScratchWorkspace()
+{
+    thread_local Workspace workspace;
+    return workspace;
+}
+
+// Where the values of a transform of n complex points stand (see
+// SFourierLayout); above a thousand points the four-step split, its rows
+// padded by a cache line so that walking down a column does not hit the same
+// cache sets again and again.
+SFourierLayout MakeLayout(std::size_t n)
+{
+    SFourierLayout layout;
+    layout.n = n;
+    layout.log2n = Log2(n);
+    layout.fourStep = layout.log2n >= kFourStepMinLog2;
+    if (layout.fourStep)
+    {
+        layout.log2Rows = layout.log2n / 2;
+        layout.log2Columns = layout.log2n - layout.log2Rows;
+        layout.rows = std::size_t{1} << layout.log2Rows;
+        layout.columns = std::size_t{1} << layout.log2Columns;
+        layout.inPitch = layout.columns + 4;
+        layout.outPitch = layout.rows + 4;
+    }
+    else
+    {
+        layout.log2Rows = 0;
+        layout.log2Columns = layout.log2n;
+        layout.rows = 1;
+        layout.columns = n;
+        layout.inPitch = layout.outPitch = n;
+    }
+    return layout;
+}
+
+// In complex values.
+std::size_t InputSize(const SFourierLayout& layout)
+{
+    return layout.rows * layout.inPitch;
+}
+
+std::size_t OutputSize(const SFourierLayout& layout)
+{
+    return layout.fourStep ? layout.columns * layout.outPitch : layout.n;
+}
+
+std::size_t InputIndex(const SFourierLayout& layout, std::size_t j)
+{
+    return (j >> layout.log2Columns) * layout.inPitch + (j & (layout.columns - 1));
+}
+
+std::size_t OutputIndex(const SFourierLayout& layout, std::size_t k)
+{
+    return layout.fourStep ? (k >> layout.log2Rows) * layout.outPitch + (k & (layout.rows - 1)) : k;
+}
+
+std::atomic<bool> sBaselineKernelsOnly{false};
+
+// The kernels of the best build the processor runs.
+const SFourierKernels& Kernels()
+{
+    static const SFourierKernels& best = []() -> const SFourierKernels&
+    {
+#if defined(DUNMAR_FFT_AVX2)
+        if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
+            if (const SFourierKernels* avx2 = FourierKernelsAVX2())
+                return *avx2;
+#endif
+        return FourierKernelsBaseline();
+    }();
+    return sBaselineKernelsOnly.load(std::memory_order_relaxed) ? FourierKernelsBaseline() : best;
+}
+
+// The transform of the values at in, placed as the layout says, into out; in
+// is used as working space.
+void Transform(const SFourierLayout& layout, double* in, double* out)
+{
+    const UnitRoots roots(layout.n);
+    const double* stepRoots[8 * sizeof(std::size_t)] = {};
+    for (unsigned p = 4; p <= layout.log2Columns; ++p)
+        stepRoots[p] = StepRoots(p);
+    const SFourierJob job{layout, roots.View(), stepRoots,
+                          ScratchWorkspace().GetBytes(FourierScratchBytes(layout))};
+    Kernels().transform(job, in, out);
+}
+
+// The amplitudes 2 |X_k| / N, k below count (at most N/2), of N real values
+// (N a power of two, at least 4) given as the N/2 complex values y[2j] +
+// i y[2j+1] placed for a transform of N/2 points; in is used as working
+// space.
+void RealAmplitudes(const SFourierLayout& layout, double* in, std::size_t count,
+                    std::vector<double>& amplitudes)
+{
+    double* z = TransformWorkspace().Get(2 * OutputSize(layout));
+    Transform(layout, in, z);
+
+    const std::size_t half = layout.n;
+    const std::size_t rowLength = layout.fourStep ? layout.rows : half;
+    const UnitRoots roots(2 * half);
+    std::vector<double> rowRoots(2 * rowLength);
+    for (std::size_t k1 = 0; k1 < rowLength; ++k1)
+        roots.Get(k1, rowRoots[2 * k1], rowRoots[2 * k1 + 1]);
+    std::vector<double> rowFactors(2 * (half / rowLength));
+    for (std::size_t k2 = 0; k2 < half / rowLength; ++k2)
+        roots.Get(k2 * rowLength, rowFactors[2 * k2], rowFactors[2 * k2 + 1]);
+    amplitudes.resize(count);
+    Kernels().amplitudes(layout, z, rowRoots.data(), rowFactors.data(), count, amplitudes.data());
+}
+
+// The windows that ZUZI_FFT_WINDOW_TYPE names.
+enum class EWindow
+{
+    kNone,
+    kHann,
+    kBartlett,
+    kWelch,
+};
+
+EWindow WindowSetting()
+{
+    const std::wstring name = GTextUtils::GetStringByKey(L"ZUZI_FFT_WINDOW_TYPE");
+    return name == L"Hann"       ? EWindow::kHann
+           : name == L"Bartlett" ? EWindow::kBartlett
+           : name == L"Welch"    ? EWindow::kWelch
+                                 : EWindow::kNone;
+}
+
+// Samples first to first + count - 1 of a record of n, detrended and
+// windowed in place; the public functions and the spectrum share these
+// steps, so that both give the same numbers.
+class SamplePreparation
+{
+public:
+    SamplePreparation(int options, const std::vector<double>& x, const std::vector<double>& y, std::size_t n)
+        : mX(x), mN(n), mHalf(static_cast<double>(n) * 0.5)
+    {
+        if (options & 1)
+        {
+            mDetrend = true;
+            GUtils::CalculateLinearFitOfVectors(x, y, &mSlope, &mIntercept);
+        }
+        if (options & 2)
+            mWindow = WindowSetting();
+        if (mWindow == EWindow::kHann)
+            mRoots = std::make_unique<UnitRoots>(n);
+    }
+
+    void Apply(double* values, std::size_t first, std::size_t count) const
+    {
+        if (mDetrend)
+        {
+            const double* x = mX.data() + first;
+            for (std::size_t k = 0; k < count; ++k)
+                values[k] -= mSlope * x[k] + mIntercept;
+        }
+        switch (mWindow)
+        {
+        case EWindow::kHann:
+            mRoots->ScaleByCosines(values, first, count, 0.5, -0.5);
+            break;
+        case EWindow::kBartlett:
+            for (std::size_t k = 0; k < count; ++k)
+                values[k] *= 1 - std::fabs((static_cast<double>(first + k) - mHalf) / mHalf);
+            break;
+        case EWindow::kWelch:
+            for (std::size_t k = 0; k < count; ++k)
+            {
+                const double r = (static_cast<double>(first + k) - mHalf) / mHalf;
+                values[k] *= 1 - r * r;
+            }
+            break;
+        case EWindow::kNone:
+            break;
+        }
+    }
+
+private:
+    const std::vector<double>& mX;
+    std::size_t mN;
+    double mHalf;
+    bool mDetrend = false;
+    double mSlope = 0;
+    double mIntercept = 0;
+    EWindow mWindow = EWindow::kNone;
+    std::unique_ptr<UnitRoots> mRoots;
+};
+
+// Places the first n values of y, prepared, and zeros up to 2 x the layout's
+// points as the complex values y[2j] + i y[2j+1], a row at a time (each row
+// stays in cache while it is prepared).
+void PlaceSamples(const SFourierLayout& layout, const std::vector<double>& y, std::size_t n,
+                  const SamplePreparation& preparation, double* in)
+{
+    const std::size_t rowValues = 2 * layout.columns;
+    for (std::size_t row = 0; row < layout.rows; ++row)
+    {
+        double* target = in + 2 * layout.inPitch * row;
+        const std::size_t first = row * rowValues;
+        const std::size_t copied = first < n ? std::min(rowValues, n - first) : 0;
+        std::copy(y.data() + first, y.data() + first + copied, target);
+        preparation.Apply(target, first, copied);
+        std::fill(target + copied, target + rowValues, 0.0);
+    }
+}
+} // namespace
+
+void SetFourierBaselineKernelsOnly(bool on)
+{
+    sBaselineKernelsOnly.store(on, std::memory_order_relaxed);
+}
+
+void GNumericalMethods::FFT(int options, const std::vector<double>& x, const std::vector<double>& y,
+                            std::vector<double>& frequencies, std::vector<double>& amplitudes)
+{
+    const std::size_t n = std::min(x.size(), y.size());
+    if (!GUtils::Assert(n > 1, __FILE__, "GNumericalMethods::FFT", __LINE__))
+        return;
+    const double dt = std::fabs(x[1] - x[0]);
+    if (dt == 0)
+        return;
+    if (!(dt > 0)) // not a number
+    {
+        frequencies.clear();
+        amplitudes.clear();
+        return;
+    }
+
+    // The samples, detrended and windowed, then padded with zeros, straight
+    // into the transform's places. Only the first two x values count for the
+    // spacing and the trend reads the first n, so no copy of x is made.
+    const std::size_t padded = PaddedLength(n);
+    const SFourierLayout layout = MakeLayout(padded / 2);
+    double* in = InputWorkspace().Get(2 * InputSize(layout));
+    PlaceSamples(layout, y, n, SamplePreparation(options, x, y, n), in);
+    const std::size_t count = std::min(padded / 2, n);
+    RealAmplitudes(layout, in, count, amplitudes);
+    frequencies.resize(count);
+    const double span = static_cast<double>(padded) * dt;
+    double* frequency = frequencies.data();
+    for (std::size_t i = 0; i < count; ++i)
+        frequency[i] = static_cast<double>(static_cast<std::int64_t>(i)) / span;
+}
+
+void GNumericalMethods::FFTCopyDataAndInterpolate(const std::vector<double>& x, const std::vector<double>& y,
+                                                  double* dt, std::vector<double>* xOut,
+                                                  std::vector<double>* yOut)
+{
+    const std::size_t n = std::min(x.size(), y.size());
+    if (!GUtils::Assert(dt && xOut && yOut, __FILE__, "GNumericalMethods::FFTCopyDataAndInterpolate",
+                        __LINE__) ||
+        !GUtils::Assert(n > 1, __FILE__, "GNumericalMethods::FFTCopyDataAndInterpolate", __LINE__))
+        return;
+    *dt = std::fabs(x[1] - x[0]);
+    if (*dt > 0)
+    {
+        xOut->assign(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n));
+        yOut->assign(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+}
+
+void GNumericalMethods::DetrendAndWindow(int options, const std::vector<double>& x, std::vector<double>& y)
+{
+    if (options & 1)
+        Detrend(x, y);
+    if (options & 2)
+        ApplyWindow(y);
+}
+
+void GNumericalMethods::Detrend(const std::vector<double>& x, std::vector<double>& y)
+{
+    const std::size_t n = std::min(x.size(), y.size());
+    SamplePreparation(1, x, y, n).Apply(y.data(), 0, n);
+}
+
+void GNumericalMethods::ApplyWindow(std::vector<double>& y)
+{
+    SamplePreparation(2, y, y, y.size()).Apply(y.data(), 0, y.size());
+}
+
+void GNumericalMethods::ZeroPadComplex(std::vector<double>& buffer, unsigned* complexCount,
+                                       unsigned* padCount)
+{
+    const std::size_t n = buffer.size();
+    const int first = n <= static_cast<std::size_t>(std::numeric_limits<int>::max())
+                          ? NextPowerOfTwoAbove(static_cast<int>(n))
+                          : 0;
+    int count = first;
+    if (count > 0 && 0.1 * count > static_cast<double>(static_cast<std::size_t>(count) - n))
+        count = NextPowerOfTwoAbove(count);
+    if (!GUtils::Assert(count > 0, __FILE__, "GNumericalMethods::ZeroPadComplex", __LINE__))
+        return;
+    const std::size_t total = static_cast<std::size_t>(count);
+    buffer.resize(2 * total, 0.0);
+    for (std::size_t k = n; k-- > 0;)
+    {
+        buffer[2 * k] = buffer[k];
+        buffer[2 * k + 1] = 0.0;
+    }
+    if (complexCount)
+        *complexCount = static_cast<unsigned>(total);
+    if (padCount)
+        *padCount = static_cast<unsigned>(total - n);
+}
+
+int GNumericalMethods::NextPowerOfTwoAbove(int a)
+{
+    if (a < 0)
+        return 0;
+    int power = 1;
+    while (power <= a)
+    {
+        if (power > std::numeric_limits<int>::max() / 2)
+            return 0;
+        power *= 2;
+    }
+    return power;
+}
+
+void GNumericalMethods::FourierTransform(double* data, unsigned complexCount)
+{
+    if (!GUtils::Assert(data && IsPowerOfTwo(complexCount), __FILE__, "GNumericalMethods::FourierTransform",
+                        __LINE__))
+        return;
+    const SFourierLayout layout = MakeLayout(complexCount);
+    double* in = InputWorkspace().Get(2 * InputSize(layout));
+    for (std::size_t j = 0; j < layout.n; ++j)
+    {
+        in[2 * InputIndex(layout, j)] = data[2 * j];
+        in[2 * InputIndex(layout, j) + 1] = data[2 * j + 1];
+    }
+    double* out = TransformWorkspace().Get(2 * OutputSize(layout));
+    Transform(layout, in, out);
+    for (std::size_t k = 0; k < layout.n; ++k)
+    {
+        data[2 * k] = out[2 * OutputIndex(layout, k)];
+        data[2 * k + 1] = out[2 * OutputIndex(layout, k) + 1];
+    }
+}
+
+int GNumericalMethods::IndexOfLargestMagnitude(const std::vector<double>& values, bool fromSecond)
+{
+    int best = -1;
+    double largest = 0;
+    for (std::size_t i = fromSecond ? 1 : 0; i < values.size(); ++i)
+        if (std::fabs(values[i]) > largest)
+        {
+            largest = std::fabs(values[i]);
+            best = static_cast<int>(i);
+        }
+    return best;
+}
