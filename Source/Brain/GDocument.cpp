@@ -63,3 +63,10 @@ void GDocument::SetModified(bool modified)
         if (GApplicationBrain* brain = GetAppBrain())
             brain->MarkUndoRecordsModified();
 }
+
+// The reader keeps neither the file-format version nor the creator of the
+// document yet, so no document counts as older.
+bool GDocument::IsReadingFileOlderThan(const std::wstring&, const std::wstring&, const std::wstring&) const
+{
+    return false;
+}
