@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -40,15 +41,17 @@ private:
 };
 
 std::string sHiveFolder;
+std::string sTemporaryFolder;
 pid_t sHiveFolderOwner = 0;
 
-// A forked child that ends with exit leaves its parent's folder alone.
+// A forked child that ends with exit leaves its parent's folders alone.
 void RemoveHiveFolder()
 {
     if (::getpid() != sHiveFolderOwner)
         return;
     std::error_code ignored;
     std::filesystem::remove_all(sHiveFolder, ignored);
+    std::filesystem::remove_all(sTemporaryFolder, ignored);
 }
 } // namespace
 
@@ -65,23 +68,26 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::testing::InitGoogleTest(&argc, argv);
 
-    // A death test's own process (started anew, or forked) uses the folder of
-    // the process that runs the tests, which alone removes it.
+    // A death test's own process (started anew, or forked) uses the folders
+    // of the process that runs the tests (TMPDIR is inherited), which alone
+    // removes them.
     if (const char* inherited = std::getenv("DUNMAR_TEST_HIVES"))
         sHiveFolder = inherited;
     else
     {
-        sHiveFolder = (std::filesystem::temp_directory_path() / "dunmar-hives-XXXXXX").string();
-        if (!::mkdtemp(sHiveFolder.data()))
+        const std::filesystem::path system = std::filesystem::temp_directory_path();
+        sHiveFolder = (system / "dunmar-hives-XXXXXX").string();
+        sTemporaryFolder = (system / "dunmar-tmp-XXXXXX").string();
+        if (!::mkdtemp(sHiveFolder.data()) || !::mkdtemp(sTemporaryFolder.data()))
             return 1;
+        // Open to every user like the system's own, for the tests that write
+        // as an ordinary user.
+        ::chmod(sTemporaryFolder.c_str(), 01777);
         ::setenv("DUNMAR_TEST_HIVES", sHiveFolder.c_str(), 1);
+        ::setenv("TMPDIR", sTemporaryFolder.c_str(), 1);
         sHiveFolderOwner = ::getpid();
         std::atexit(RemoveHiveFolder);
     }
-    const std::string temporary = sHiveFolder + "/tmp";
-    std::error_code ignored;
-    std::filesystem::create_directories(temporary, ignored);
-    ::setenv("TMPDIR", temporary.c_str(), 1);
     ::testing::UnitTest::GetInstance()->listeners().Append(new CurrentDirectoryKeeper);
 
     const std::wstring folder = std::filesystem::path(sHiveFolder).wstring() + L"/";
