@@ -30,12 +30,18 @@ public:
     // Gives the keyboard focus to the main window.
     void OSSetFocus();
 
-    // The floating windows the model owns; null while there is none. The
-    // model does not make them yet.
-    GDataBrowser* GetDataBrowser() const { return nullptr; }
+    // The video synchronisation window; the model does not make it yet.
     GVideoSyncWindow* GetVideoSyncWindow() const { return nullptr; }
     // The interface window of the device source.
     ZIVAInterface* GetDUDInterface(ZIVASource*) const { return nullptr; }
+
+    // The data browser (object 8), made with the model and deleted with it.
+    GDataBrowser* GetDataBrowser() const { return mDataBrowser; }
+
+    // 117, 118, 120, 121, 172, 174 and 581 go to the data browser. Any other
+    // id is offered to the children, then to the data browser, until one
+    // answers non-zero, then to the base.
+    int Message(int message, void* data) override;
 
 protected:
     // The application's main frame at the time of the call.
@@ -43,4 +49,5 @@ protected:
 
 private:
     CWinMainFrame* mFrame = nullptr;
+    GDataBrowser* mDataBrowser = nullptr;
 };

@@ -1,10 +1,14 @@
 // A page of the document (type 69): it holds page objects, selects, draws
-// and arranges them. Only what the application brain asks of a page exists
-// so far: its drawing context, its selection query and the repaint request.
+// and arranges them. What the application brain and the data model ask of a
+// page exists so far: its drawing context, its selection query, the repaint
+// request, its graphs, the full redraw and the clean-up of empty automatic
+// objects.
 #pragma once
 
 #include "GStdObject.h"
 #include "GXDrawingContext.h"
+
+#include <vector>
 
 class GPage : public GStdObject
 {
@@ -15,10 +19,24 @@ public:
 
     const char* GetClassName() const override { return "GPage"; }
 
+    // 440 (data: the vector of page IDs, required): deletes the empty
+    // automatically created objects and appends the page's ID when it
+    // deleted any. Other ids go to the base.
+    int Message(int message, void* data) override;
+
     // The first selected object, the page itself when nothing is selected.
     GStdObject* GetFirstSelectedObject();
     // Its ID: the page's own when nothing is selected.
     int GetFirstSelectedObjectID();
+
+    // The IDs of the page's graphs, in page order.
+    virtual std::vector<int> GetGraphIDs();
+    // The whole page is drawn anew: every object's cached drawing is stale.
+    virtual void ForceFullRedraw();
+    bool IsFullRedrawPending() const { return mFullRedraw; }
+    // Deletes every automatically created object that shows no data; true
+    // when it found one.
+    virtual bool DeleteEmptyAutoCreatedObjects();
 
     // The page's own drawing context, handed to the objects it draws.
     GXDrawingContext& GetDrawingContext() { return mDrawingContext; }
@@ -34,4 +52,5 @@ protected:
     GXDrawingContext mDrawingContext{true};
     bool mHasWindow = false;
     bool mRedrawPending = false;
+    bool mFullRedraw = false;
 };

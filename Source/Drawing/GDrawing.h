@@ -32,4 +32,8 @@ public:
     static GIntRect sScreenRect;
     // Half-width of arrowheads, inches.
     static double sArrowheadSize;
+
+    // The primary screen as read now: left 0, top 0, right the horizontal
+    // resolution - 1, bottom the vertical resolution - 1.
+    static GIntRect OSGetScreenRect();
 };

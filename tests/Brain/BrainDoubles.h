@@ -136,6 +136,7 @@ public:
         : Recording<GUtilityWindow>(log, "UtilityWindow", type, parent)
     {
     }
+    bool OSInitialize() override { return true; }
     bool OSIsVisible() override { return mVisible; }
     GIntRect OSGetBounds() override { return mBounds; }
     void OSSetBounds(const GIntRect& rect) override { mBounds = rect; }

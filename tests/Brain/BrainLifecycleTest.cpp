@@ -364,22 +364,23 @@ TEST_F(BrainLifecycle, AccessorsOfTheCurrentPageAndTheUtilityWindows)
     page->GetDrawingContext().mDrawBackgrounds = false;
     EXPECT_TRUE(brain.IsPrintingCurrentPage());
 
-    auto* window = new TestUtilityWindow(mLog, 8, mFactory.mMainWindow);
+    auto* window = new TestUtilityWindow(mLog, 40, mFactory.mMainWindow);
+    const int id = window->GetID();
     mFactory.mMainWindow->InsertObject(window, 0, false);
     window->mVisible = true;
     window->mBounds = GIntRect(1, 2, 3, 4);
-    EXPECT_TRUE(brain.IsUtilityWindowVisible(8));
-    EXPECT_EQ(GIntRect(1, 2, 3, 4), brain.GetUtilityWindowRect(8));
-    brain.SetUtilityWindowRect(8, GIntRect(5, 6, 5, 9));
+    EXPECT_TRUE(brain.IsUtilityWindowVisible(id));
+    EXPECT_EQ(GIntRect(1, 2, 3, 4), brain.GetUtilityWindowRect(id));
+    brain.SetUtilityWindowRect(id, GIntRect(5, 6, 5, 9));
     EXPECT_EQ(GIntRect(1, 2, 3, 4), window->mBounds) << "left equal to right is ignored";
-    brain.SetUtilityWindowRect(8, GIntRect(5, 6, 7, 9));
+    brain.SetUtilityWindowRect(id, GIntRect(5, 6, 7, 9));
     EXPECT_EQ(GIntRect(5, 6, 7, 9), window->mBounds);
     // Objects that are not utility windows.
     EXPECT_FALSE(brain.IsUtilityWindowVisible(page->GetID()));
     EXPECT_EQ(GIntRect(), brain.GetUtilityWindowRect(page->GetID()));
     mLog.messages.clear();
-    brain.ShowUtilityWindow(8, true);
-    brain.ShowUtilityWindow(8, false);
+    brain.ShowUtilityWindow(id, true);
+    brain.ShowUtilityWindow(id, false);
     EXPECT_EQ((std::vector<std::pair<std::string, int>>{{"UtilityWindow", 164}, {"UtilityWindow", 165}}),
               mLog.messages);
 }

@@ -47,7 +47,8 @@ public:
 };
 
 // Every top-level object as a recording double, a page (with a window) in
-// the document and the replay window under the main-window model.
+// the document and the replay window of the main-window model, which owns
+// it outside its child list (the model's children are interface windows).
 class BrainRouting : public BrainFixture
 {
 protected:
@@ -56,11 +57,14 @@ protected:
         mPage = new RecordingPage(mLog, mFactory.mDocument, true);
         mFactory.mDocument->InsertObject(mPage, 0, false);
         mReplayWindow = new TestReplayWindow(mLog, mFactory.mMainWindow);
-        mFactory.mMainWindow->InsertObject(mReplayWindow, 0, false);
         mLog.messages.clear();
         mLog.lifecycle.clear();
     }
-    ~BrainRouting() override { DeleteBrain(); }
+    ~BrainRouting() override
+    {
+        delete mReplayWindow;
+        DeleteBrain();
+    }
 
     std::map<int, int>& Answers(const std::string& name)
     {
@@ -244,6 +248,7 @@ TEST_F(BrainRouting, IdNineRecordsAnUndoStepFirst)
 
 TEST_F(BrainRouting, PointerRequestsStoreTheObjectOrAnswerMinusOneForNull)
 {
+    ASSERT_NE(nullptr, mFactory.mMainWindow->GetDataBrowser()) << "the model makes the data browser";
     struct Case
     {
         int id;
@@ -251,7 +256,7 @@ TEST_F(BrainRouting, PointerRequestsStoreTheObjectOrAnswerMinusOneForNull)
     } cases[] = {
         {61, mFactory.mDataWorld},
         {125, mFactory.mDocument},
-        {189, nullptr}, // no data browser yet
+        {189, mFactory.mMainWindow->GetDataBrowser()},
         {190, mReplayWindow},
         {488, mFactory.mSourceServer},
         {540, mFactory.mMainWindow},
@@ -477,17 +482,15 @@ TEST_F(BrainRouting, TreeMessagesVisitTheTopLevelObjectsInTheirOrder)
 {
     EXPECT_EQ(0, mBrain.MessageToTaggedObjects(1000, nullptr));
     EXPECT_EQ(0, mBrain.MessageToUntaggedObjects(1001, nullptr));
-    // Each object passes the message on to its own children (the page, the
-    // replay window) before the next top-level object gets it.
-    EXPECT_EQ(
-        Strings({"DataWorld tagged", "Document tagged", "Page tagged", "SourceServer tagged",
-                 "MainWindow tagged", "ReplayWindow tagged", "TemporaryObjects tagged", "Controller tagged"}),
-        mLog.Receivers(1000));
+    // Each object passes the message on to its own children (the page)
+    // before the next top-level object gets it.
+    EXPECT_EQ(Strings({"DataWorld tagged", "Document tagged", "Page tagged", "SourceServer tagged",
+                       "MainWindow tagged", "TemporaryObjects tagged", "Controller tagged"}),
+              mLog.Receivers(1000));
     // Nothing is tagged: each object handles the untagged one itself, too.
     EXPECT_EQ(Strings({"DataWorld untagged", "DataWorld", "Document untagged", "Document", "Page untagged",
                        "Page", "SourceServer untagged", "SourceServer", "MainWindow untagged", "MainWindow",
-                       "ReplayWindow untagged", "ReplayWindow", "TemporaryObjects untagged",
-                       "TemporaryObjects", "Controller untagged", "Controller"}),
+                       "TemporaryObjects untagged", "TemporaryObjects", "Controller untagged", "Controller"}),
               mLog.Receivers(1001));
 }
 

@@ -31,6 +31,7 @@ namespace
 class ReplayBrain : public TestAppBrain
 {
 public:
+    ReplayBrain() : TestAppBrain(TopLevelObjects::kMainWindow | TopLevelObjects::kTemporaryObjects) {}
     int Message(int message, void* data) override
     {
         if (message == 480 && data)

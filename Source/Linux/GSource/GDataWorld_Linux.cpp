@@ -6,3 +6,10 @@ bool GDataWorld::OSGetMarkupFromClipboard(std::wstring&)
 {
     return false;
 }
+
+// The data world's clipboard format is registered with the clipboard commands;
+// until then the clipboard never offers it.
+bool GDataWorld::OSIsClipDataAvailable()
+{
+    return false;
+}
