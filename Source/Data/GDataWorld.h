@@ -7,6 +7,7 @@
 #include "GXColor.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <list>
 #include <ostream>
 #include <string>
@@ -211,9 +212,23 @@ public:
     void NewCalculatedColumn();
     void DeleteDataObjects(const std::vector<int>* ids);
 
-    // --- Text export (streams opened by the caller; null IDs: every data set) ---
+    // --- Text export (streams opened by the caller; null IDs: every data set;
+    // lines end in CR LF) ---
+    // One block per listed data set that has columns: the format line, the
+    // document name with the date, time and decimal character, the data
+    // set's name, then its columns as WriteColumnsAsText writes them.
     void ExportDataSetsAsText(std::wostream& stream, const std::vector<int>* dataSetIDs);
+    // Names, short names and units (tab-separated; no lines without
+    // columns), an empty line, then each row's texts, a blank for none.
+    // Null IDs: every column of the world.
+    void WriteColumnsAsText(std::wostream& stream, const std::vector<int>* columnIDs);
+    // The shown, visible, non-empty data sets other than FFT, histogram and
+    // prediction ones: per data set a line of column names, then the rows
+    // with "-999" for no value; latitudes and longitudes in decimal degrees.
     void GISExportDataSets(std::wostream& stream, const std::vector<int>* dataSetIDs);
+    // The shown, visible, non-empty data sets as one table: quoted names,
+    // then the rows; text cells and fields holding a comma, a quote or a
+    // line break are quoted. Nothing at all without such a data set.
     void CSVExportDataSets(std::wostream& stream, const std::vector<int>* dataSetIDs);
 
     // --- The clipboard ---
@@ -221,6 +236,21 @@ public:
     int DataObjectsFromTextMarkup(const std::wstring& markup, const std::wstring& undoTitle);
     // True when a text of the data world's clipboard format was read.
     bool OSGetMarkupFromClipboard(std::wstring& markup);
+
+    // --- The auto-save companion file ---
+    // Writes the cells of every column that has some and is not computed
+    // into the open file. True when at least one column was stored and every
+    // stored column was written completely.
+    bool SaveColumnsAsBinaryData(std::FILE* file);
+    // The companion file at the path: written under a temporary name that
+    // replaces the file only when complete. Otherwise no file is left at the
+    // path (an older one is deleted too) and the answer is false.
+    bool SaveColumnsAsBinaryFile(const std::wstring& path);
+    // Refills the columns of the recovery document just read; creates
+    // nothing and broadcasts nothing. A record of a column the document lacks
+    // is passed over. True when the file ended after a complete record (or
+    // inside the name after one) and every record found its column.
+    bool ReadColumnsFromBinaryData(std::FILE* file);
 
     // --- Editing ---
     GDataSet* NewDataSet();
