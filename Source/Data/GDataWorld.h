@@ -231,10 +231,35 @@ public:
     // line break are quoted. Nothing at all without such a data set.
     void CSVExportDataSets(std::wostream& stream, const std::vector<int>* dataSetIDs);
 
-    // --- The clipboard ---
+    // --- The clipboard and the text markup of data objects ---
+    // Copy (message 112): the markup of the listed data sets and columns
+    // under the data world's format, then their tabbed text beside it. -1
+    // without a list or when the clipboard refused the markup; 0 for an
+    // empty list (the clipboard is left alone); else the text export's result.
     int CopyDataObjects(const std::vector<int>* ids);
+    // The listed data sets whole and the listed columns (a calculated column
+    // with the columns its equation reads), each in its data set, then a Stop
+    // tag, then the filter sources that compute them. Every write flag is on
+    // again afterwards. Always 0.
+    int DataObjectsToTextMarkup(const std::vector<int>* ids, std::wstring& markup);
+    // The tabbed text of the listed data sets, and of one temporary data set
+    // holding copies of the listed columns of other data sets, put on the
+    // clipboard beside what is there. 0, or -1 when the clipboard refused it.
+    int DataObjectsToTextExport(const std::vector<int>& ids);
+    // Paste: one undo step, then the markup's data sets join the world under
+    // unique names and its sources join the source server, with new IDs
+    // where theirs are taken; everything else in the text is passed over.
+    // The new objects become the user's (no latest run, no sensor columns),
+    // are selected and announced (174, 118, 85). Always 0.
     int DataObjectsFromTextMarkup(const std::wstring& markup, const std::wstring& undoTitle);
-    // True when a text of the data world's clipboard format was read.
+    // True when the main window exists and the clipboard holds data of the
+    // data world's format.
+    virtual bool OSIsClipDataAvailable();
+    // True when the text was handed to the clipboard under the data world's
+    // format; the clipboard error is shown when it cannot be opened.
+    bool OSCopyMarkupToClipboard(const std::wstring& text, bool emptyFirst);
+    // True when a text of the data world's clipboard format was read; the
+    // clipboard error is shown when it cannot be opened.
     bool OSGetMarkupFromClipboard(std::wstring& markup);
 
     // --- The auto-save companion file ---
@@ -261,6 +286,10 @@ public:
     // --- Clearing and showing ---
     void HandleClearAllData();
     void ShowDataSet(const std::wstring& name, bool show, bool recordUndo);
+    // After a paste: every filter source of the source server is prepared
+    // and linked to its inputs and outputs again, and each histogram or FFT
+    // data set that no graph of its kind shows any more is deleted.
+    void RelinkSourcesAndPruneDerivedDataSets();
 
     // --- Sorting ---
     void SortDataSet(const int* dataSetID);

@@ -5,3 +5,6 @@
 void GDataWorld::HandleClearAllData() {}
 
 void GDataWorld::ShowDataSet(const std::wstring&, bool, bool) {}
+
+// Re-linking comes with the data commands.
+void GDataWorld::RelinkSourcesAndPruneDerivedDataSets() {}
