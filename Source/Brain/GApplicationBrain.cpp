@@ -1,5 +1,6 @@
 #include "GApplicationBrain.h"
 
+#include "GDataWorld.h"
 #include "GDocument.h"
 #include "GFileIO.h"
 #include "GMainWindow.h"
@@ -105,6 +106,13 @@ GUIObject* GApplicationBrain::GetFirstSelectedObject() const
 GReplayWindow* GApplicationBrain::GetReplayWindow() const
 {
     return dynamic_cast<GReplayWindow*>(GetTopLevelObject(kReplayWindowID));
+}
+
+std::vector<int> GApplicationBrain::GetShownDataSetIDs() const
+{
+    if (auto* world = dynamic_cast<GDataWorld*>(GetTopLevelObject(kDataWorldID)))
+        return world->GetShownDataSetIDs();
+    return {};
 }
 
 // No undo stacks exist yet: nothing is recorded.

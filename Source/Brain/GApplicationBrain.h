@@ -5,6 +5,7 @@
 #include "GStdObject.h"
 
 #include <string>
+#include <vector>
 
 class GDocument;
 class GMainWindow;
@@ -39,6 +40,9 @@ public:
     virtual GUIObject* GetFirstSelectedObject() const;
     // The replay window (object 9), null while it does not exist.
     GReplayWindow* GetReplayWindow() const;
+    // The data world's regular data sets (shown in the data browser, neither
+    // FFT nor histogram) in child order; none without a data world.
+    std::vector<int> GetShownDataSetIDs() const;
     // Whether the main window may be redrawn now; drawing in bursts faster
     // than the window can show them only holds the program up.
     virtual bool OSCanUpdateUI();

@@ -54,3 +54,10 @@ int GDocument::Message(int message, void* data)
     }
     return GStdObject::Message(message, data);
 }
+
+// The reader keeps neither the file-format version nor the creator of the
+// document yet, so no document counts as older.
+bool GDocument::IsReadingFileOlderThan(const std::wstring&, const std::wstring&, const std::wstring&) const
+{
+    return false;
+}

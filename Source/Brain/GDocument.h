@@ -36,6 +36,11 @@ public:
     // read (its Version tag); empty before one is read.
     std::wstring GetFileVersion() const { return mFileVersion; }
     void SetFileVersion(const std::wstring& version) { mFileVersion = version; }
+    // Whether the document being read was written by a program older than
+    // the version given for the kind of program that wrote it (creator codes
+    // 2, 1 and 0, in this order).
+    virtual bool IsReadingFileOlderThan(const std::wstring& forCreator2, const std::wstring& forCreator1,
+                                        const std::wstring& forCreator0) const;
 
     // The name the document is shown by: its file's name, or for a document
     // without a file the default name with the native extension.

@@ -32,7 +32,6 @@ GColumn::GColumn(GStdObject* parent)
     : GQZTData(68, parent), mSortLastValue(kNaN), mGeoDisplay(GGeoDataUtils::GetGlobalGeoDisplayType()),
       mGroupID(GetNextObjectID(68))
 {
-    mOldSensorRecord.decimalPlaces = 0;
     InvalidateCachedStatistics();
 
     SetColumnOptions(GetDefaultColumnOptions());

@@ -18,7 +18,10 @@
 #include <string>
 #include <vector>
 
+class GDataSet;
 class GDataWorld;
+class ZIVASensor;
+struct SUnitConversion;
 
 class GColumn : public GQZTData
 {
@@ -184,8 +187,11 @@ public:
     bool GetCalculationEnabled() const { return mCalculationEnabled; }
     void SetCalculationEnabled(bool enabled) { mCalculationEnabled = enabled; }
     bool GetWriteCells() const { return mWriteCells; }
+    // Waiting for a sensor: the controller removed the column's sensor and a
+    // sensor of the same kind may take the column over (not stored).
     bool GetMatchedToOldSensor() const { return mMatchedToOldSensor; }
     void SetMatchedToOldSensor(bool matched) { mMatchedToOldSensor = matched; }
+    // The description of the sensor the column belonged to (not stored).
     void SetOldSensorRecord(const SColumnInfo& record) { mOldSensorRecord = record; }
     bool GetPrecisionFollowsCollection() const { return mPrecisionFollowsCollection; }
     void SetPrecisionFollowsCollection(bool follows) { mPrecisionFollowsCollection = follows; }
@@ -370,21 +376,73 @@ public:
     SColumnInfo GetOldSensorRecord() const { return mOldSensorRecord; }
 
     // --- Live readouts, units and data types ---
+    // n >= 0: n fixed decimal places. n < 0: automatic precision, grown at
+    // once to fit the values already stored.
+    void SetDecimalPlaces(int n);
+    // The latest value as a live readout shows it (empty when it is not
+    // finite); a photogate shows its blocked state instead.
+    std::wstring GetLiveReadoutText();
+    // The whole readout line with the name (long) or the short name (short),
+    // the value and the units, padded to the widest value seen so far.
+    std::wstring GetLiveReadoutString();
+    std::wstring GetShortLiveReadoutString();
+    // A motion detector's columns share one choice, kept in the preferences.
+    bool GetShowLiveReadout();
+    void SetShowLiveReadout(bool show);
+    // The name; when longer than 30 characters the short name, when that is
+    // also longer the first 30 characters of the name.
+    std::wstring GetLimitedName() const;
     // The name, or the name with its units through the string table.
     static std::wstring ComposeNameWithUnits(const std::wstring& name, const std::wstring& units);
     bool IsTimeOfDay() const { return mDataType >= 1 && mDataType <= 3; }
+    // Labels of a time-of-day axis: the date shows on the first tick and,
+    // for data type 2, again where the day changes. A tick that names no
+    // time gets an empty label.
+    std::vector<std::wstring> ComputeTimeOfDayTickStrings(const std::vector<double>& ticks);
+    // The value (in the units' time unit) a time-of-day text stands for; the
+    // default for an empty text or a column that is no time-of-day column.
+    double ParseTimeOfDayValue(double defaultValue, const std::wstring& text);
+    // Takes the conversion's precision and converts every valid number,
+    // then broadcasts 95 over all rows. Message 328 goes to the application first.
+    void ConvertUnits(const SUnitConversion& conversion);
+    // Converts the cells between numbers, times of day and texts; returns
+    // whether the type changed (an unchanged type leaves the cells alone).
     bool SetDataType(int type);
+    // "GPS_LAT", "GPS_LONG", "GPS_ALT", "GPS_SPEED" and "GPS_DIRECTION" give
+    // their roles; any other tag changes nothing.
+    void SetGeoRoleFromMatchTag(const std::wstring& tag);
+    // A role other than 0 makes the column a number column.
     void SetGeoRole(int role, int display);
+    // Latitude and longitude columns take the names and units of the display.
     void SetGeoDisplay(int display);
+    // After a document was read or made: a column without a role takes one
+    // from its name, and a geographic column's display becomes program-wide.
     void UpdateGeoRoleAfterOpen();
-    bool GetShowLiveReadout();
-    void SetShowLiveReadout(bool show);
+    // The size of a point-protector size step; an index outside 0 to 4 is
+    // taken as the nearest step.
+    static double GetPointProtectorSize(int index);
+    // The distance between the first two valid numbers; 0 with fewer.
+    double GetFirstValidStep() const;
 
     // --- Dependent columns ---
     // True for this column's own ID and for a column its calculated-column
     // source reads, directly or through other calculated columns.
     bool DependsOnColumn(int columnID);
+    // The direct input columns of a calculated column, each once, in the
+    // source's order; empty for any other column.
+    std::vector<int> GetDependentColumnIDs() const;
+    // The first input column that holds a sensor's data (alsoInput: or
+    // receives a sensor's live values); null when none does.
+    GColumn* GetDependentSensorColumn(bool alsoInput = false) const;
+    // An input of this calculated column changed its units from oldUnits:
+    // the parts of this column's units that name that input follow.
     void DependentColumnChangedUnits(int changedColumnID, const std::wstring& oldUnits);
+    // A column of the data set that waits for a sensor of the kind found, at
+    // the position among the sensor's columns; null when none fits. With a
+    // conversion index, columns whose units a unit conversion of the sensor
+    // gives qualify too, and the index names that conversion (-1 otherwise).
+    static GColumn* MatchOldSensorColumn(ZIVASensor* sensor, GDataSet* dataSet, int* conversionIndex,
+                                         int position, const std::wstring& equation);
     // An events-with-entry column: its match tag holds "EWE".
     bool IsEWEColumn() const;
     // The row-index column of the selected-events mode: match tag "RowIndex".
@@ -433,6 +491,11 @@ private:
     void SetStatisticsUnknown();
     void SetStatisticsEmpty();
     void ApplyOptionsFromNewestColumn();
+    // The controller's sensor whose primary column this is; null when none.
+    ZIVASensor* GetSensor() const;
+    bool IsPhotogateColumn() const;
+    // Makes both readout lines from the current value text.
+    void RebuildLiveReadoutStrings();
     // The ColumnCells block: one line per cell.
     void WriteCells(std::wostream& stream);
     void ReadCells(const std::wstring& content);

@@ -32,10 +32,9 @@ int GDataWorld::Message(int message, void* data)
     case 109:
         DeleteDataObjects(static_cast<const std::vector<int>*>(data));
         return 0;
-    case 62:
+    case 62: // the new data set, or null when none was made
     {
         GDataSet* dataSet = NewDataSet();
-        GUtils::Assert(dataSet != nullptr, __FILE__, "GDataWorld::Message", __LINE__);
         if (data)
             *static_cast<GDataSet**>(data) = dataSet;
         return 0;

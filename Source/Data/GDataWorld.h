@@ -208,9 +208,40 @@ public:
                            int graphID) const;
 
     // --- New data sets and columns, deleting ---
+    // Each command records one undo step before its first change and keeps
+    // the data browser's selection (messages 117 and 118).
+    // A new manual column in each listed data set (null: the shown ones),
+    // under one name free in all of them.
     void NewManualColumn(const std::vector<int>* dataSetIDs);
+    // A new calculated column in the data set the dialog chooses and, when
+    // asked, in every data set similar to it.
     void NewCalculatedColumn();
+    // The colour and point style of a column joining the data set: the
+    // colour of its next column, the least used style. Nothing is written
+    // when no data set has the ID.
+    void GetNewColumnStyle(GXColor& color, std::int32_t& pointStyle, int dataSetID) const;
+    // A new data set under the default name, flagged auto-created; its ID.
+    int NewDefaultDataSet();
+    // The same, neither flagged nor announced.
+    int NewEmptyDataSet();
+    // A new column in the named data set (for other programs); null when no
+    // data set has that name, or when a name is empty or holds the separator
+    // or a double quote.
+    GColumn* AddNewColumn(const std::wstring& dataSetName, const std::wstring& columnName);
+    // Deletes what the user selected, after checking every object (one box
+    // per refusal); the one data set that must stay and the columns of
+    // sensors and of FFT or histogram data sets are refused.
     void DeleteDataObjects(const std::vector<int>* ids);
+    // The first deletable data set of that name, after message 67 for each
+    // of its columns; 615 afterwards.
+    void DeleteDataSet(const std::wstring& name, bool recordUndo);
+    void DeleteDataObject(const std::wstring& dataSetName, const std::wstring& objectName);
+    // A name without the separator deletes nothing.
+    void DeleteDataObjectByFullName(const std::wstring& qualifiedName);
+    // Moves the column under a name free in the destination (the user is
+    // told of a rename).
+    void MoveColumn(const std::wstring& columnName, const std::wstring& sourceName,
+                    const std::wstring& destinationName);
 
     // --- Text export (streams opened by the caller; null IDs: every data set;
     // lines end in CR LF) ---
@@ -278,10 +309,25 @@ public:
     bool ReadColumnsFromBinaryData(std::FILE* file);
 
     // --- Editing ---
+    // Every confirmed edit is one undo step; Cancel changes nothing.
+    // An empty data set shaped like the first regular one (or a default
+    // one); null when none was made.
     GDataSet* NewDataSet();
+    // One column through the dialog of its kind.
     void EditColumn(const int* columnID);
+    // Manual, calculated, then FFT and histogram columns: a dialog over the
+    // merged options of each kind.
     void EditColumns(const std::vector<int>* columnIDs);
+    void EditManualColumns(const std::vector<int>* columnIDs);
+    // Only the computed columns of the list.
+    void EditCalculatedColumns(const std::vector<int>* columnIDs);
+    void EditFFTHistColumns(const std::vector<int>* columnIDs);
     void EditDataSet(const int* dataSetID);
+    // Messages 102, 261, 573 and 174: the data set's options changed.
+    void NotifyDataSetChanged(int dataSetID);
+    // The point-protector style (1 to 16) the fewest columns use, the lowest
+    // of equals.
+    std::int32_t GetLeastUsedPPStyle() const;
 
     // --- Clearing and showing ---
     void HandleClearAllData();

@@ -2,8 +2,16 @@
 // dialog logic reaches the platform. Called on the main thread.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <type_traits>
 
+struct SCalcColumnMultiDlgOptions;
+struct SColumnDisplayOptions;
+struct SColumnOptions;
+struct SDataSetOptions;
 struct SGAppErrorDlgOptions;
 
 namespace GDialogs
@@ -14,7 +22,53 @@ namespace GDialogs
 // skipped (false) when no user-interface thread can take it.
 bool DoAppErrorDlg(SGAppErrorDlgOptions* options);
 
+// --- Data dialogs ---
+// Each runs its dialog modally on the caller's record: true when the user
+// pressed OK, the record then holding the user's choices; on false the
+// caller drops the record.
+// The manual-column sheet, titled for editing when the record's existing
+// columns flag is set, else for a new column.
+bool DoManualColumnDlg(SColumnOptions* options);
+// The calculated-column sheet, titled the same way.
+bool DoCalcColumnDlg(SCalcColumnMultiDlgOptions* options);
+// The options of FFT and histogram columns: colour, precision, error bars.
+bool DoFFTHistColumnOptsDlg(SColumnDisplayOptions* options);
+bool DoDataSetOptionsDlg(SDataSetOptions* options);
+
 // --- Platform bridge ---
 // Opens a web address or a file with the desktop's opener.
 void OSOpenURL(const std::wstring& address);
+
+// --- Stand-ins ---
+// A stand-in takes the place of one factory's dialog: the factory hands it
+// its arguments and returns its answer, and no window opens. Tests answer
+// dialogs this way. A factory is named by its address, so factories that
+// share a record type stay apart; an empty function removes the stand-in.
+template <class Result, class... Args> using StandIn = std::function<Result(Args...)>;
+
+namespace Detail
+{
+void StoreStandIn(std::uintptr_t factory, std::shared_ptr<void> standIn);
+std::shared_ptr<void> FindStandIn(std::uintptr_t factory);
+
+template <class Result, class... Args> std::uintptr_t KeyOf(Result (*factory)(Args...))
+{
+    return reinterpret_cast<std::uintptr_t>(factory);
+}
+} // namespace Detail
+
+template <class Result, class... Args>
+void SetStandIn(Result (*factory)(Args...), std::type_identity_t<StandIn<Result, Args...>> standIn)
+{
+    Detail::StoreStandIn(Detail::KeyOf(factory),
+                         standIn ? std::make_shared<StandIn<Result, Args...>>(std::move(standIn)) : nullptr);
+}
+
+// The factory's stand-in, null when it has none. Kept alive by the answer,
+// so that a stand-in may replace itself while it runs.
+template <class Result, class... Args>
+std::shared_ptr<StandIn<Result, Args...>> GetStandIn(Result (*factory)(Args...))
+{
+    return std::static_pointer_cast<StandIn<Result, Args...>>(Detail::FindStandIn(Detail::KeyOf(factory)));
+}
 } // namespace GDialogs

@@ -83,7 +83,9 @@ public:
 
     // --- Mutexes ---
     // An empty name creates a mutex of this process; a named one is shared with
-    // every process that creates the same name. Null on failure.
+    // every process of the user that creates the same name. Null on failure,
+    // except for a named mutex that cannot be had (its lock file belongs to
+    // someone else): that handle fails every lock, with a trace.
     static OSMutex OSCreateMutex(const std::wstring& name);
     // Waits up to the time-out (negative: for ever); true when acquired,
     // including from an owner that ended without releasing it. Recursive.

@@ -1,15 +1,34 @@
 #include "GGeoDataUtils.h"
 
+#include "GColumn.h"
+#include "GDataWorld.h"
+#include "GMessenger.h"
+#include "GStdObject.h"
 #include "GTextUtils.h"
 
 #include <cmath>
 
 int GGeoDataUtils::sGlobalGeoDisplayType = 0;
 
-// Columns are not re-formatted and nothing is announced yet.
-void GGeoDataUtils::SetGlobalGeoDisplayType(int displayType, bool, bool)
+void GGeoDataUtils::SetGlobalGeoDisplayType(int displayType, bool reformatColumns, bool notify)
 {
+    if (displayType == sGlobalGeoDisplayType)
+        return;
     sGlobalGeoDisplayType = displayType;
+    if (reformatColumns)
+        if (auto* world = dynamic_cast<GDataWorld*>(GStdObject::GetObjectPtrFromID(6)))
+            for (int id : world->GetColumnIDs())
+                if (auto* column = dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(id));
+                    column && column->GetGeoRole() != 0)
+                    column->SetGeoDisplay(displayType);
+    if (notify)
+    {
+        // Pages, live readouts and the data browser show the new form.
+        GMessenger::PostMessageToObject(2, 573, "GGeoDataUtils::SetGlobalGeoDisplayType", __FILE__, __LINE__);
+        GMessenger::PostMessageToObject(2, 337, "GGeoDataUtils::SetGlobalGeoDisplayType", __FILE__, __LINE__);
+        GMessenger::PostMessageToObject(8, 174, "GGeoDataUtils::SetGlobalGeoDisplayType", __FILE__, __LINE__);
+        GMessenger::PostMessageToObject(2, 186, "GGeoDataUtils::SetGlobalGeoDisplayType", __FILE__, __LINE__);
+    }
 }
 
 // --- Text forms ---

@@ -62,6 +62,7 @@ void GFileRef::Clear()
     mReadOnly = false;
 }
 
+// A stream dropped here was not closed on purpose: its write is abandoned.
 void GFileRef::DeleteStream()
 {
     delete mStream;

@@ -95,9 +95,15 @@ public:
 
     // --- Streams ---
     // A truncating write goes to a temporary file in the same folder that
-    // replaces the file only when the stream closes without error.
+    // replaces the file only when CloseFStream succeeds. Dropping the stream
+    // any other way (destruction, Clear, assignment, a new open, an exception
+    // unwinding) removes the temporary file and leaves the file as it was.
+    // The new file keeps the old one's mode bits, and its owner and group as
+    // far as the process may set them. When no file can be made in the
+    // folder, an existing writable file is written in place instead.
     bool OSOpenFStream(int mode, bool compress);
-    // False when the file could not be completed (a write or the close failed).
+    // Commits what was written; false when the file could not be completed
+    // (a write or the close failed), and the file keeps its old content.
     bool CloseFStream();
     bool IsFStreamOpen() const;
     GQZTStream* GetStream() const { return mStream; }
@@ -123,7 +129,9 @@ public:
     // shows the file-error message.
     bool OSRename(const std::wstring& newName);
     // Moves into the destination's folder under the same name; an existing
-    // file is never replaced. A failure shows the file-error message.
+    // file is never replaced. Onto another file system the file is copied,
+    // keeping its mode bits and modification time, and then removed. A
+    // failure shows the file-error message.
     bool OSMoveTo(const GFileRef& destination);
     // Copies to the destination, or to the first free numbered name beside it;
     // the destination reference gets the name used. A failure shows the

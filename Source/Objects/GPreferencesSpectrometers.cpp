@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
+#include <set>
 
 namespace
 {
@@ -130,6 +132,53 @@ void GPreferences::ReadSpectrometerPreferences()
 
 void GPreferences::WriteSpectrometerPreferences()
 {
+    // Chunk keys of different serial numbers can coincide ("X1" chunk 50 and
+    // "X15" chunk 0 are both "...X150"): clearing a serial's stale chunks
+    // never empties a key that another listed serial's chunks use, and stops
+    // at the number of values it stored before.
+    std::set<std::wstring> othersKeys;
+    auto addChunkKeys = [&](const std::wstring& escaped, long long count)
+    {
+        for (long long start = 0; start < count; start += kCalibrationChunkSize)
+        {
+            othersKeys.insert(ChunkKey(kCalibrationMinKey, escaped, start));
+            othersKeys.insert(ChunkKey(kCalibrationMaxKey, escaped, start));
+        }
+    };
+    std::map<std::wstring, int> storedSizes;
+    std::wstring storedList;
+    ReadPreference(kSerialNumbersKey, &storedList, kStringType, nullptr);
+    for (size_t start = 0; start < storedList.size();)
+    {
+        const size_t end = std::min(storedList.find(L';', start), storedList.size());
+        const std::wstring escaped = storedList.substr(start, end - start);
+        start = end + 1;
+        int size = 0;
+        ReadPreference(kCalibrationSizeKey + escaped, &size, kIntType, nullptr);
+        storedSizes[escaped] = size;
+    }
+    for (const SSpectrometerSettings& settings : mSpectrometerSettings)
+        if (!settings.mSerialNumber.empty())
+        {
+            const std::wstring escaped = EscapeSerialNumber(settings.mSerialNumber);
+            const size_t count =
+                std::min(settings.mCalibrationMinimums.size(), settings.mCalibrationMaximums.size());
+            if (storedSizes.find(escaped) == storedSizes.end())
+            {
+                int size = 0;
+                ReadPreference(kCalibrationSizeKey + escaped, &size, kIntType, nullptr);
+                storedSizes[escaped] = size;
+            }
+            addChunkKeys(escaped, static_cast<long long>(count));
+        }
+    for (const auto& [escaped, size] : storedSizes)
+        if (std::none_of(mSpectrometerSettings.begin(), mSpectrometerSettings.end(),
+                         [&](const SSpectrometerSettings& s) {
+                             return !s.mSerialNumber.empty() &&
+                                    EscapeSerialNumber(s.mSerialNumber) == escaped;
+                         }))
+            addChunkKeys(escaped, size);
+
     OSBeginWritingPreferences();
     std::wstring list;
     const std::wstring empty;
@@ -157,8 +206,10 @@ void GPreferences::WriteSpectrometerPreferences()
             WritePreference(ChunkKey(kCalibrationMinKey, escaped, start), &minText, kStringType);
             WritePreference(ChunkKey(kCalibrationMaxKey, escaped, start), &maxText, kStringType);
         }
-        // Chunks of an earlier, longer calibration are emptied.
-        for (;; start += kCalibrationChunkSize)
+        // Chunks of an earlier, longer calibration are emptied. A damaged
+        // stored size stops at the first chunk that is missing.
+        const long long storedSize = storedSizes[escaped];
+        for (; start < storedSize; start += kCalibrationChunkSize)
         {
             std::wstring text;
             const std::wstring minKey = ChunkKey(kCalibrationMinKey, escaped, start);
@@ -167,8 +218,10 @@ void GPreferences::WriteSpectrometerPreferences()
             const bool hasMax = OSReadPreference(text, kApplicationSubkey, maxKey, nullptr);
             if (!hasMin && !hasMax)
                 break;
-            WritePreference(minKey, &empty, kStringType);
-            WritePreference(maxKey, &empty, kStringType);
+            if (!othersKeys.contains(minKey))
+                WritePreference(minKey, &empty, kStringType);
+            if (!othersKeys.contains(maxKey))
+                WritePreference(maxKey, &empty, kStringType);
         }
         list += escaped + L";";
     }

@@ -11,5 +11,7 @@ GQZTStream::GQZTStream() : std::wiostream(nullptr)
 GQZTStream::~GQZTStream()
 {
     rdbuf(nullptr);
-    mBuf.Close();
+    // Only an explicit close commits a write: a stream dropped while an
+    // exception unwinds must not replace the file with half a document.
+    mBuf.Abandon();
 }

@@ -13,7 +13,7 @@ GQZTStreambuf::GQZTStreambuf()
 
 GQZTStreambuf::~GQZTStreambuf()
 {
-    Close();
+    Abandon();
 }
 
 bool GQZTStreambuf::Open(const std::wstring& path, int mode)
@@ -43,6 +43,19 @@ bool GQZTStreambuf::Close()
     if (mInner.rdbuf()->write_error() || mInner.bad())
         mWriteError = true;
     return ok && !mWriteError;
+}
+
+void GQZTStreambuf::Abandon()
+{
+    if (!IsOpen())
+        return;
+    if (!mInner.rdbuf()->is_replacing())
+    {
+        Close();
+        return;
+    }
+    setp(nullptr, nullptr);
+    mInner.abandon();
 }
 
 // Converts the characters in the put area and hands their bytes on.

@@ -14,8 +14,13 @@ public:
     ~GQZTStreambuf() override;
 
     bool Open(const std::wstring& path, int mode);
-    // Closes the file; false when anything written did not reach it.
+    // Closes the file and commits what was written (a file written through a
+    // temporary file is replaced only here); false when anything written did
+    // not reach it.
     bool Close();
+    // Closes without committing: a file being replaced keeps its old content.
+    // Streams written in place are closed as by Close(). Destruction abandons.
+    void Abandon();
     bool IsOpen() const { return mInner.rdbuf()->is_open(); }
 
     int GetTextEncoding() const { return mTextEncoding; }
@@ -28,7 +33,7 @@ public:
     // in the first bytes read; 1: done or not wanted.
     int GetMarkState() const { return mMarkState; }
     void SetMarkState(int state) { mMarkState = state; }
-    // Writes go to a temporary file that replaces the target on a good close.
+    // Writes go to a temporary file that replaces the target on a good Close.
     void SetReplaceViaTemp(bool replace) { mReplaceViaTemp = replace; }
 
     // True once the bytes read were damaged: malformed text (shown as U+FFFD)

@@ -31,8 +31,7 @@ struct SGzipFile
     bool dataError = false;
     bool writeFailed = false;
     uLong memberBytes = 0; // uncompressed bytes of the current member, for the length check
-    std::string tempPath;  // the temporary file written in place of the target
-    std::string finalPath; // what the temporary file replaces on a successful close
+    SSaveTarget target;    // of a replacing write
 };
 
 namespace
@@ -188,9 +187,10 @@ void PutLong(SGzipFile* s, uLong x)
     }
 }
 
-// Ends compressor or decompressor, closes the file (committing or discarding a
-// temporary file) and frees the state. Returns the result code of a close.
-int Release(SGzipFile* s)
+// Ends compressor or decompressor, closes the file (committing a replacing
+// write only when asked to and when every write succeeded) and frees the
+// state. Returns the result code of a close.
+int Release(SGzipFile* s, bool commit)
 {
     if (s->compressor)
         deflateEnd(&s->stream);
@@ -199,8 +199,8 @@ int Release(SGzipFile* s)
     int result = s->lastError < 0 ? s->lastError : kGzOK;
     if (s->file)
     {
-        bool keep = s->mode != 'w' || (!s->writeFailed && s->lastError >= 0);
-        if (!gzstreambuf::OSFinishFile(s->file, s->tempPath, s->finalPath, keep) && result == kGzOK)
+        const bool keep = s->mode != 'w' || (commit && !s->writeFailed && s->lastError >= 0);
+        if (!gzstreambuf::OSFinishFile(s->file, s->target, keep) && result == kGzOK)
             result = kGzFileError;
     }
     delete s;
@@ -243,7 +243,7 @@ SGzipFile* gz_open(const std::wstring& path, const wchar_t* mode, int level, boo
         s->outBuffer.reset(new (std::nothrow) unsigned char[kGzBufferSize]);
         if (!s->outBuffer)
         {
-            Release(s.release());
+            Release(s.release(), false);
             return nullptr;
         }
         s->stream.next_out = s->outBuffer.get();
@@ -254,7 +254,7 @@ SGzipFile* gz_open(const std::wstring& path, const wchar_t* mode, int level, boo
         s->inBuffer.reset(new (std::nothrow) unsigned char[kGzBufferSize]);
         if (!s->inBuffer || inflateInit2(&s->stream, -MAX_WBITS) != Z_OK)
         {
-            Release(s.release());
+            Release(s.release(), false);
             return nullptr;
         }
         s->decompressor = true;
@@ -263,10 +263,10 @@ SGzipFile* gz_open(const std::wstring& path, const wchar_t* mode, int level, boo
     }
 
     bool write = s->mode == 'w';
-    s->file = gzstreambuf::OSOpenFile(path, write, write && replaceViaTemp, s->tempPath, s->finalPath);
+    s->file = gzstreambuf::OSOpenFile(path, write, write && replaceViaTemp, s->target);
     if (s->file == nullptr)
     {
-        Release(s.release());
+        Release(s.release(), false);
         return nullptr;
     }
 
@@ -278,7 +278,7 @@ SGzipFile* gz_open(const std::wstring& path, const wchar_t* mode, int level, boo
             {
                 s->writeFailed = true;
                 s->lastError = kGzFileError;
-                Release(s.release());
+                Release(s.release(), false);
                 return nullptr;
             }
             s->start = 10;
@@ -458,14 +458,20 @@ int gz_close(SGzipFile* s)
             PutLong(s, s->stream.total_in & 0xFFFFFFFFUL);
         }
     }
-    return Release(s);
+    return Release(s, true);
 }
 
 int gz_close_raw(SGzipFile* s)
 {
     if (s == nullptr)
         return kGzMisuse;
-    return Release(s);
+    return Release(s, true);
+}
+
+void gz_abandon(SGzipFile* s)
+{
+    if (s != nullptr)
+        Release(s, false);
 }
 
 bool gz_data_error(const SGzipFile* s)
@@ -483,7 +489,7 @@ gzstreambuf::gzstreambuf()
 
 gzstreambuf::~gzstreambuf()
 {
-    close();
+    abandon();
 }
 
 gzstreambuf* gzstreambuf::open(const std::wstring& path, int mode, bool compress, bool replaceViaTemp)
@@ -500,6 +506,7 @@ gzstreambuf* gzstreambuf::open(const std::wstring& path, int mode, bool compress
     if (mFile == nullptr)
         return nullptr;
     mOpened = true;
+    mReplacing = (mode & kOut) && replaceViaTemp;
     mDataError = false;
     mWriteError = false;
     // A stream written in place (the diagnostic log) is read while it grows,
@@ -528,6 +535,24 @@ gzstreambuf* gzstreambuf::close()
     if (result != kGzOK || !flushed)
         mWriteError = mWriteError || (mMode & kOut) != 0;
     return (result == kGzOK && flushed) ? this : nullptr;
+}
+
+void gzstreambuf::abandon()
+{
+    if (!mOpened)
+        return;
+    // A stream written in place has nothing to fall back to: what it was
+    // given is written out, as a close would.
+    if (!mReplacing)
+    {
+        close();
+        return;
+    }
+    mOpened = false;
+    gz_abandon(mFile);
+    mFile = nullptr;
+    setp(nullptr, nullptr);
+    setg(mBuffer + kPutBack, mBuffer + kPutBack, mBuffer + kPutBack);
 }
 
 bool gzstreambuf::FlushPutArea()
@@ -621,7 +646,7 @@ std::streamsize gzstreambuf::xsputn(const char* s, std::streamsize n)
 
 gzstreambase::~gzstreambase()
 {
-    mBuf.close();
+    mBuf.abandon();
 }
 
 void gzstreambase::open(const std::wstring& path, int mode, bool compress, bool replaceViaTemp)

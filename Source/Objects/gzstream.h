@@ -20,16 +20,34 @@ enum
 
 struct SGzipFile;
 
+// A write that replaces a file: normally a temporary file beside it that is
+// renamed over it on commit; when no file can be made in that folder, the
+// file itself, written in place.
+struct SSaveTarget
+{
+    std::string tempPath;  // the temporary file; empty when writing in place
+    std::string finalPath; // the file that the commit replaces
+    bool inPlace = false;
+    // The file's content before an in-place write, put back when the write
+    // is abandoned or fails (not kept for files too large to hold).
+    bool keptOldContent = false;
+    std::string oldContent;
+};
+
 // Gzip file functions: gzstreambuf is their only caller.
 // replaceViaTemp: a write goes to a temporary file in the target's folder that
-// replaces the target only when the close succeeds.
+// replaces the target only when it is committed.
 SGzipFile* gz_open(const std::wstring& path, const wchar_t* mode, int level, bool replaceViaTemp = false);
 int gz_read(SGzipFile* file, void* buffer, unsigned length);
 int gz_write(SGzipFile* file, const void* buffer, unsigned length);
 int gz_write_raw(SGzipFile* file, const void* buffer, unsigned length);
 int gz_flush_file(SGzipFile* file);
+// Completes the file and commits it: a replacing write takes the target's
+// place only here, and only when every write succeeded.
 int gz_close(SGzipFile* file);
 int gz_close_raw(SGzipFile* file);
+// Ends a write without committing it: the target keeps its old content.
+void gz_abandon(SGzipFile* file);
 // True once the data read was damaged: a bad header, a deflate error, a CRC
 // or length mismatch, a member cut short, or bytes after the last member.
 bool gz_data_error(const SGzipFile* file);
@@ -51,18 +69,27 @@ public:
     virtual ~gzstreambuf();
 
     gzstreambuf* open(const std::wstring& path, int mode, bool compress, bool replaceViaTemp = false);
+    // Closes the file, committing a replacing write; null when anything
+    // written did not reach the file.
     gzstreambuf* close();
+    // Closes without committing: a replacing write is discarded and its target
+    // keeps its old content. Other streams are closed as by close().
+    // Destruction abandons.
+    void abandon();
     bool is_open() const { return mOpened; }
+    // True while a write that must be committed by close() is open.
+    bool is_replacing() const { return mOpened && mReplacing; }
     bool is_compressing() const { return mCompress; }
     bool data_error() const { return mDataError; }
     bool write_error() const { return mWriteError; }
 
     // OS work: opening a file by wide path, in place or through a temporary
-    // file, and committing or discarding that temporary file.
+    // file, and committing or discarding a replacing write (target says which).
     static std::FILE* OSOpenFile(const std::wstring& path, bool write, bool replaceViaTemp,
-                                 std::string& tempPath, std::string& finalPath);
-    static bool OSFinishFile(std::FILE* file, const std::string& tempPath, const std::string& finalPath,
-                             bool keep);
+                                 SSaveTarget& target);
+    // Closes the file; a replacing write is committed when commit is set and
+    // discarded otherwise. False when the commit did not happen.
+    static bool OSFinishFile(std::FILE* file, SSaveTarget& target, bool commit);
 
 protected:
     int_type overflow(int_type c) override;
@@ -81,6 +108,7 @@ private:
     bool mOpened = false;
     int mMode = 0;
     bool mCompress = false;
+    bool mReplacing = false;
     bool mFlushReachesFile = false;
     bool mDataError = false;
     bool mWriteError = false;
@@ -90,10 +118,13 @@ class gzstreambase : virtual public std::ios
 {
 public:
     gzstreambase() { init(&mBuf); }
+    // Abandons a replacing write that was not closed.
     virtual ~gzstreambase();
 
     void open(const std::wstring& path, int mode, bool compress, bool replaceViaTemp = false);
+    // Commits (see gzstreambuf::close); the stream goes bad when that fails.
     void close();
+    void abandon() { mBuf.abandon(); }
     gzstreambuf* rdbuf() { return &mBuf; }
     const gzstreambuf* rdbuf() const { return &mBuf; }
 

@@ -20,4 +20,29 @@ struct SColumnInfo
     bool autoAddDigitalMeter = false;
     bool autoAddGauge = false;
     bool autoAddThermometer = false;
+
+    // --- The sensor a column belonged to ---
+    // Kept by a column whose sensor was removed from its channel, so that a
+    // sensor of the same kind found later can take the column over.
+    std::wstring sensorIDName;
+    std::wstring sensorSubFamily;
+    std::wstring sensorFamily;
+    // The units the sensor showed.
+    std::wstring sensorUnits;
+    // 0 for the sensor's first column, 1 and up for the further columns its
+    // calibration defines.
+    std::int32_t position = 0;
+
+    static SColumnInfo FormerSensor(const std::wstring& idName, const std::wstring& subFamily,
+                                    const std::wstring& family, const std::wstring& units,
+                                    std::int32_t position)
+    {
+        SColumnInfo info;
+        info.sensorIDName = idName;
+        info.sensorSubFamily = subFamily;
+        info.sensorFamily = family;
+        info.sensorUnits = units;
+        info.position = position;
+        return info;
+    }
 };

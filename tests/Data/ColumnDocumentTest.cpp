@@ -73,10 +73,11 @@ void Configure(GColumn& column)
     column.SetCollectionTimeUnit(2);
     column.SetLocked(true);
     column.SetUserEditable(false);
+    // A role makes a number column: the role comes first.
+    column.SetGeoRole(4, 1);
     column.SetDataType(1);
     column.SetStartTime(1700000000);
     column.SetTimeOfDayFormat(L"hh:mm");
-    column.SetGeoRole(4, 1);
     column.SetUserCreated(false);
     column.SetPointStyle(3);
     column.SetPointSize(5);

@@ -183,7 +183,7 @@ TEST_F(ColumnProperties, CopyTakesTheListedFieldsAndTheCells)
     EXPECT_EQ(2, target->GetCollectionTimeUnit());
     EXPECT_TRUE(target->GetLocked());
     EXPECT_FALSE(target->GetUserEditable());
-    EXPECT_EQ(1, target->GetDataType());
+    EXPECT_EQ(0, target->GetDataType()) << "the copy's geographic role makes it a number column";
     EXPECT_EQ(1000, target->GetStartTime());
     EXPECT_EQ(L"hh:mm", target->GetTimeOfDayFormat());
     EXPECT_EQ(7, target->GetPointStyle());
@@ -230,6 +230,13 @@ TEST_F(ColumnProperties, CopyTakesTheListedFieldsAndTheCells)
     // The copy now hears the error and protector columns.
     EXPECT_TRUE(errors->IsBroadcastTarget(target->GetID()));
     EXPECT_TRUE(protectors->IsBroadcastTarget(target->GetID()));
+
+    // Without a role the data type is copied as it is.
+    GColumn* clock = NewColumn(L"Clock");
+    clock->SetDataType(2);
+    target->Copy(clock);
+    EXPECT_EQ(2, target->GetDataType());
+    EXPECT_EQ(0, target->GetGeoRole());
 
     GQZTData notAColumn(66, nullptr);
     EXPECT_ASSERTION(target->Copy(&notAColumn), "GColumn::Copy");
@@ -669,13 +676,13 @@ TEST_F(ColumnProperties, ReplaysStopAndRestartComputedColumns)
 TEST_F(ColumnProperties, DebugTrace)
 {
     GColumn* column = NewColumn(L"Temp");
+    column->SetDataType(4);
     Fill(*column, {Num(4), Num(-1), Num(2, GCell::kStruckOut)});
     double value = 0;
     column->GetMin(value, nullptr, false);
     column->GetMax(value, nullptr, false);
     column->SetMatchTag(L"Time");
     column->SetLocked(true);
-    column->SetDataType(4);
     column->SetSensorColumn(true);
     std::wostringstream traces;
     GUtils::SetDebugDumpStream(&traces);

@@ -12,6 +12,7 @@
 #include "GDataWorld.h"
 #include "GFileIO.h"
 #include "GUtils.h"
+#include "SDataBrowserSelection.h"
 
 #include "AssertionTesting.h"
 #include "ControllerDouble.h"
@@ -74,26 +75,48 @@ inline void Fill(GColumn& column, const std::vector<GCell>& cells)
 }
 
 // The application brain of the tests: records the messages sent to it (with
-// the ID list of message 85) and the titles of the undo steps.
+// the ID list of message 85) and the titles of the undo steps. mEvents keeps
+// both in one order: each message as its number, each undo step as "undo";
+// tests add their own entries (a dialog, a broadcast) with Note. Message 117
+// hands out mBrowserSelection as the data browser's selection, and 118's
+// selection is kept in mSelectionBack.
 class TestAppBrain : public GApplicationBrain
 {
 public:
     int Message(int message, void* data) override
     {
         mMessages.push_back(message);
+        Note(std::to_string(message));
         if (message == 85 && data)
             mNewObjectIDs = *static_cast<const std::vector<int>*>(data);
+        if (message == 117 && data)
+            *static_cast<SDataBrowserSelection*>(data) = mBrowserSelection;
+        if (message == 118 && data)
+            mSelectionBack = *static_cast<const SDataBrowserSelection*>(data);
         return GApplicationBrain::Message(message, data);
     }
     void RecordComboUndo(const std::wstring& title, bool includeDataWorld, bool endEdits) override
     {
         mUndoTitles.push_back(title);
+        Note("undo");
         EXPECT_TRUE(includeDataWorld);
         EXPECT_FALSE(endEdits);
+    }
+    void Note(const std::string& event) { mEvents.push_back(event); }
+    void ClearRecords()
+    {
+        mMessages.clear();
+        mNewObjectIDs.clear();
+        mUndoTitles.clear();
+        mEvents.clear();
+        mSelectionBack = SDataBrowserSelection();
     }
     std::vector<int> mMessages;
     std::vector<int> mNewObjectIDs;
     std::vector<std::wstring> mUndoTitles;
+    std::vector<std::string> mEvents;
+    SDataBrowserSelection mBrowserSelection;
+    SDataBrowserSelection mSelectionBack;
 };
 
 // Records every message that reaches it, with its data.

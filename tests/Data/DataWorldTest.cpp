@@ -1,14 +1,17 @@
 // The data world: its message table, the factory, lookups by ID and by name,
 // unique data set names, the name and ID lists and the world queries.
 #include "DataTestSupport.h"
+#include "DialogDoubles.h"
 
 #include "GFunctionModel.h"
 #include "GMessenger.h"
+#include "GPreferences.h"
 #include "GTemporaryObjects.h"
 #include "GTextUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <list>
 #include <sstream>
 
@@ -144,6 +147,16 @@ protected:
     {
         return mFirst->mMessages.empty() && mAnswering->mMessages.empty() && mLast->mMessages.empty();
     }
+    // The commands tell the brain what they did, and the brain passes that
+    // on to the data sets: only the command itself must not reach them.
+    bool NoDataSetHeard(int message) const
+    {
+        for (const RecordingDataSet* dataSet : {mFirst, mAnswering, mLast})
+            if (std::find(dataSet->mMessages.begin(), dataSet->mMessages.end(), message) !=
+                dataSet->mMessages.end())
+                return false;
+        return true;
+    }
     SingleInstanceDouble mBrowser{8};
     RecordingDataSet* mFirst;
     RecordingDataSet* mAnswering;
@@ -152,8 +165,19 @@ protected:
 
 TEST_F(WorldMessages, CommandsAreHandledByTheWorld)
 {
-    std::vector<int> ids = {mFirst->GetID()};
-    int id = mFirst->GetID();
+    // Every dialog is cancelled and the deletions name nothing, so that each
+    // command leaves the world as it was.
+    ScopedDialogDouble manual(&GDialogs::DoManualColumnDlg, [](SColumnOptions*) { return false; });
+    ScopedDialogDouble calculated(&GDialogs::DoCalcColumnDlg,
+                                  [](SCalcColumnMultiDlgOptions*) { return false; });
+    ScopedDialogDouble dataSetDialog(&GDialogs::DoDataSetOptionsDlg, [](SDataSetOptions*) { return false; });
+    auto* column = new GColumn(mFirst);
+    mFirst->InsertObject(column, 0, false);
+    std::vector<int> nothing = {987654};
+    std::vector<int> dataSets = {mFirst->GetID()};
+    std::vector<int> columns = {column->GetID()};
+    int dataSetID = mFirst->GetID();
+    int columnID = column->GetID();
     struct Case
     {
         int message;
@@ -162,15 +186,15 @@ TEST_F(WorldMessages, CommandsAreHandledByTheWorld)
         bool browserRefreshed;
     };
     const Case cases[] = {
-        {40, &ids, 0, true},
-        {109, &ids, 0, false},
-        {63, &ids, 0, false},
+        {40, &nothing, 0, true},
+        {109, &nothing, 0, false},
+        {63, &dataSets, 0, false},
         {63, nullptr, 0, false},
         {64, nullptr, 0, false},
-        {65, &id, 0, false},
-        {66, &ids, 0, false},
-        {70, &id, 0, false},
-        {71, &id, 0, false},
+        {65, &columnID, 0, false},
+        {66, &columns, 0, false},
+        {70, &dataSetID, 0, false},
+        {71, &dataSetID, 0, false},
         {72, nullptr, 0, false},
         {194, nullptr, 0, false},
         {195, nullptr, 0, false},
@@ -184,13 +208,17 @@ TEST_F(WorldMessages, CommandsAreHandledByTheWorld)
         SCOPED_TRACE(c.message);
         Clear();
         EXPECT_EQ(c.result, mWorld->Message(c.message, c.data));
-        EXPECT_TRUE(NoDataSetHeardIt());
+        EXPECT_TRUE(NoDataSetHeard(c.message));
         EXPECT_EQ(c.browserRefreshed ? std::vector<int>{174} : std::vector<int>{}, mBrowser.mMessages);
+        EXPECT_EQ(3, mWorld->GetChildCount());
+        EXPECT_EQ(1, mFirst->GetChildCount());
     }
 }
 
 TEST_F(WorldMessages, NewDataSetCommands)
 {
+    // New data sets of the default shape.
+    GetAppPrefs()->mNewDataSetTemplate = true;
     GDataSet* made = nullptr;
     EXPECT_EQ(0, mWorld->Message(62, &made));
     ASSERT_NE(nullptr, made);
@@ -198,7 +226,8 @@ TEST_F(WorldMessages, NewDataSetCommands)
     EXPECT_EQ(0, mWorld->Message(62, nullptr));
     EXPECT_EQ(0, mWorld->Message(108, nullptr));
     EXPECT_EQ(6, mWorld->GetChildCount());
-    EXPECT_TRUE(NoDataSetHeardIt());
+    EXPECT_TRUE(NoDataSetHeard(62));
+    EXPECT_TRUE(NoDataSetHeard(108));
 }
 
 TEST_F(WorldMessages, ExportsNeedAStream)

@@ -186,3 +186,37 @@ TEST(MessageBox, WithoutUserInterfaceAWorkersBoxAnswersWithoutTheMainThread)
     EXPECT_TRUE(yes);
     EXPECT_EQ(custom, 1);
 }
+
+TEST(MessageBox, AQuestionThatCannotReachTheMainThreadIsAnsweredWithTheChoiceThatChangesNothing)
+{
+    bool yes = true;
+    bool ok = true;
+    int yesNoCancel = -1;
+    int custom = -1;
+    {
+        ScopedUserInterface ui(true);
+        const int previousTimeout = CWinTarn::GetHandOffTimeout();
+        CWinTarn::SetHandOffTimeout(50);
+        // The main thread is blocked in join and takes nothing over: nobody
+        // sees these questions, so none of them may go ahead.
+        std::thread worker(
+            [&]
+            {
+                yes = GUtils::YesNo(L"Delete the data?");
+                ok = GUtils::OKCancel(L"Overwrite the file?");
+                yesNoCancel = GUtils::YesNoCancel(L"Save the changes?");
+                custom =
+                    GUtils::CustomButtonsMessageBox(L"Recovered data", L"Open it?", {L"Open", L"Delete"});
+                GUtils::MessageBoxW(L"Nothing to choose");
+            });
+        worker.join();
+        CWinTarn::SetHandOffTimeout(previousTimeout);
+    }
+    // The hand-offs that were given up on are dropped, never shown late.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(yes);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(yesNoCancel, 2);
+    EXPECT_EQ(custom, 2);
+    EXPECT_EQ(App().GetOpenMessageBoxCount(), 0);
+}

@@ -1,11 +1,17 @@
 // Operating-system mutexes: recursion, time-outs, names shared between
 // processes, owners that die holding the mutex, and name mapping.
+#include "ChildProcess.h"
 #include "GQZTThread.h"
 #include "PlatformMutex.h"
+#include "ScopedEnvironment.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -179,6 +185,83 @@ TEST(MutexTest, NamesMapToDistinctSafeSharedNames)
     EXPECT_TRUE(GQZTThread::OSTryLockMutex(mutex, 100));
     EXPECT_TRUE(GQZTThread::OSReleaseMutex(mutex));
     GQZTThread::OSDestroyMutex(mutex);
+}
+
+TEST(MutexTest, LockFilesLiveInTheUsersPrivateRuntimeFolder)
+{
+    TestFolder runtime;
+    ScopedEnvironment environment;
+    environment.Set("XDG_RUNTIME_DIR", runtime.Path().string());
+    EXPECT_EQ(PlatformMutex::SharedFolder(), runtime.Path().string() + "/");
+    NamedMutex name(L"Runtime");
+    GQZTThread::OSMutex mutex = GQZTThread::OSCreateMutex(name.Name());
+    EXPECT_TRUE(GQZTThread::OSTryLockMutex(mutex, 100));
+    EXPECT_TRUE(GQZTThread::OSReleaseMutex(mutex));
+    EXPECT_TRUE(std::filesystem::exists(runtime.Path() / PlatformMutex::SharedName(name.Name())));
+    GQZTThread::OSDestroyMutex(mutex);
+
+    // Without a runtime folder of the user's own the lock files go to /dev/shm.
+    TestFolder::WriteBytes(runtime.Path() / "file", "");
+    std::filesystem::create_directory(runtime.Path() / "open");
+    ::chmod((runtime.Path() / "open").c_str(), 0755);
+    for (const std::string& folder :
+         {std::string(), std::string("relative/folder"), runtime.Narrow("missing"), runtime.Narrow("file"),
+          runtime.Narrow("open")})
+    {
+        environment.Set("XDG_RUNTIME_DIR", folder);
+        EXPECT_EQ(PlatformMutex::SharedFolder(), "/dev/shm/") << folder;
+    }
+}
+
+TEST(MutexTest, ALockFileThatIsNotAPrivateFileOfOursIsNeverUsed)
+{
+    TestFolder runtime;
+    ScopedEnvironment environment;
+    environment.Set("XDG_RUNTIME_DIR", runtime.Path().string());
+    struct Case
+    {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+    } cases[] = {
+        {"open to others", [](const std::filesystem::path& file) { ::chmod(file.c_str(), 0644); }},
+        {"someone else's",
+         [](const std::filesystem::path& file)
+         {
+             if (::chown(file.c_str(), OrdinaryUserID(), OrdinaryGroupID()) != 0)
+                 ::chmod(file.c_str(), 0); // not the administrator: a file that cannot be opened
+         }},
+        {"a folder",
+         [](const std::filesystem::path& file)
+         {
+             std::filesystem::remove(file);
+             std::filesystem::create_directory(file, file.parent_path());
+         }},
+        {"a link",
+         [](const std::filesystem::path& file)
+         {
+             std::filesystem::rename(file, file.string() + ".target");
+             std::filesystem::create_symlink(file.string() + ".target", file);
+         }},
+    };
+    int count = 0;
+    for (const Case& c : cases)
+    {
+        NamedMutex name(L"NotOurs" + std::to_wstring(count++));
+        // A real lock file of the name, then changed.
+        GQZTThread::OSMutex made = GQZTThread::OSCreateMutex(name.Name());
+        GQZTThread::OSDestroyMutex(made);
+        const std::filesystem::path file = PlatformMutex::SharedPath(name.Name());
+        c.make(file);
+
+        // The callers get a handle whose locks fail, never a fatal error.
+        GQZTThread::OSMutex mutex = GQZTThread::OSCreateMutex(name.Name());
+        ASSERT_NE(mutex, nullptr) << c.what;
+        EXPECT_FALSE(GQZTThread::OSTryLockMutex(mutex, 10)) << c.what;
+        EXPECT_FALSE(GQZTThread::OSLockMutex(mutex)) << c.what;
+        EXPECT_FALSE(GQZTThread::OSReleaseMutex(mutex)) << c.what;
+        EXPECT_TRUE(GQZTThread::OSDestroyMutex(mutex));
+        std::filesystem::remove_all(file);
+    }
 }
 
 TEST(MutexDeathTest, LockingNoMutexIsFatal)

@@ -1,5 +1,8 @@
 // Document text streams: wide text through UTF-8 (and the single-byte
-// encodings on reading), byte-order marks, damage, and safe saving.
+// encodings on reading), byte-order marks, damage, and safe saving: a file
+// is replaced only by a save closed on purpose, keeps its owner, group and
+// mode, and is written in place where no file can be made beside it.
+#include "ChildProcess.h"
 #include "GCodecvtUTF8.h"
 #include "GFileRef.h"
 #include "GQZTStream.h"
@@ -9,8 +12,17 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace
 {
@@ -40,6 +52,26 @@ std::wstring ReadText(const std::wstring& path, int encoding = 1, int markState 
     if (dataError)
         *dataError = ref.GetStream()->HasDataError();
     return text;
+}
+
+size_t EntryCount(const std::filesystem::path& folder)
+{
+    return static_cast<size_t>(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
+}
+
+// Makes every later umask() call end the process.
+bool ForbidUmaskCalls()
+{
+    struct sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_umask, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    struct sock_fprog program = {static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
 std::wstring DocumentText(size_t size)
@@ -245,7 +277,8 @@ TEST(DocumentStream, SavingReplacesTheFileOnlyWhenComplete)
     ASSERT_TRUE(WriteText(dir.Wide("doc.tvrk"), L"old content\n", false));
     ::chmod(target.c_str(), 0640);
 
-    // While the new content is written the old file stays as it was.
+    // While the new content is written the old file stays as it was; only
+    // closing the stream on purpose puts the new one in its place.
     {
         GFileRef ref(dir.Wide("doc.tvrk"), 0);
         ASSERT_TRUE(ref.OSOpenFStream(GFileRef::kOut, true));
@@ -254,7 +287,9 @@ TEST(DocumentStream, SavingReplacesTheFileOnlyWhenComplete)
         GFileRef copy = ref; // assignment never shares or closes the stream
         EXPECT_FALSE(copy.IsFStreamOpen());
         EXPECT_TRUE(ref.IsFStreamOpen());
-    } // destruction completes the file
+        EXPECT_EQ(EntryCount(dir.Path()), 2u); // the file and the new content
+        EXPECT_TRUE(ref.CloseFStream());
+    }
     EXPECT_EQ(ReadText(dir.Wide("doc.tvrk")), DocumentText(300000));
     struct stat st;
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
@@ -277,15 +312,212 @@ TEST(DocumentStream, SavingReplacesTheFileOnlyWhenComplete)
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(TestFolder::ReadBytes(target), before);
-    size_t entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
-        ++entries;
-    EXPECT_EQ(entries, 1u);
+    EXPECT_EQ(EntryCount(dir.Path()), 1u);
 
     // A new file gets the usual permissions, not those of a private temporary file.
+    const mode_t mask = ::umask(022);
     ASSERT_TRUE(WriteText(dir.Wide("new.txt"), L"x", false));
+    ::umask(mask);
     ASSERT_EQ(::stat((dir.Path() / "new.txt").c_str(), &st), 0);
-    mode_t mask = umask(0);
-    umask(mask);
-    EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+TEST(DocumentStream, AnAbandonedSaveLeavesTheOldFile)
+{
+    TestFolder dir;
+    const auto target = dir.Path() / "doc.tvrk";
+    const std::wstring path = dir.Wide("doc.tvrk");
+    // Every way of dropping a stream without closing it on purpose.
+    struct Way
+    {
+        const char* name;
+        std::function<void(GFileRef&)> drop;
+    } ways[] = {
+        {"an exception unwinding past the writer",
+         [](GFileRef&) { throw std::runtime_error("write failed"); }},
+        {"destruction", [](GFileRef&) {}},
+        {"clearing", [](GFileRef& ref) { ref.Clear(); }},
+        {"assignment", [&](GFileRef& ref) { ref = GFileRef(dir.Wide("other.tvrk"), 0); }},
+        {"a new path", [&](GFileRef& ref) { ref.InitFromPath(dir.Wide("other.tvrk"), 0); }},
+        {"opening again", [](GFileRef& ref) { ref.OSOpenFStream(GFileRef::kIn, false); }},
+    };
+    for (bool compress : {false, true})
+    {
+        for (const Way& way : ways)
+        {
+            TestFolder::WriteBytes(target, "the old document\n");
+            try
+            {
+                GFileRef ref(path, 0);
+                ASSERT_TRUE(ref.OSOpenFStream(GFileRef::kOut, compress));
+                // Half a document, more than the buffers hold.
+                *ref.GetStream() << DocumentText(compress ? 2000000 : 300000) << std::flush;
+                way.drop(ref);
+            }
+            catch (const std::runtime_error&)
+            {
+            }
+            EXPECT_EQ(TestFolder::ReadBytes(target), "the old document\n")
+                << way.name << ", compressed " << compress;
+            EXPECT_EQ(EntryCount(dir.Path()), 1u) << way.name << ", compressed " << compress;
+        }
+    }
+}
+
+TEST(DocumentStream, TheSavedFileKeepsItsOwnerGroupAndMode)
+{
+    TestFolder dir;
+    const auto target = dir.Path() / "doc.tvrk";
+    TestFolder::WriteBytes(target, "old\n");
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    // Another owner and group (as the administrator), or another group of ours.
+    uid_t owner = ::geteuid();
+    gid_t group = ::getegid();
+    if (IsAdministrator())
+    {
+        owner = OrdinaryUserID();
+        group = OrdinaryGroupID();
+    }
+    else
+    {
+        gid_t groups[256];
+        const int count = ::getgroups(256, groups);
+        for (int i = 0; i < count; ++i)
+            if (groups[i] != group)
+            {
+                group = groups[i];
+                break;
+            }
+    }
+    if (group == ::getegid())
+        GTEST_SKIP() << "the user belongs to no second group";
+    ASSERT_EQ(::chown(target.c_str(), owner, group), 0);
+    // A second name for the file.
+    std::filesystem::create_hard_link(target, dir.Path() / "link.tvrk");
+
+    for (bool compress : {false, true})
+    {
+        ASSERT_TRUE(WriteText(dir.Wide("doc.tvrk"), L"new\n", compress));
+        EXPECT_EQ(ReadText(dir.Wide("doc.tvrk")), L"new\n");
+        struct stat st;
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, owner);
+        EXPECT_EQ(st.st_gid, group);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+    }
+    // The save gave the name a new file: the other name keeps the old content.
+    EXPECT_EQ(TestFolder::ReadBytes(dir.Path() / "link.tvrk"), "old\n");
+}
+
+TEST(DocumentStreamDeathTest, TheMaskIsReadWithoutChangingIt)
+{
+    // umask() can only be read by setting it; while it is 0, files that
+    // other threads create are open to everyone. A child that may not call
+    // umask at all saves a new file, whose mode follows the mask.
+    if (RunInChild([] { return ForbidUmaskCalls() ? 0 : 1; }) != 0)
+        GTEST_SKIP() << "system calls cannot be filtered here";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TestFolder dir;
+    EXPECT_EXIT(
+        {
+            ::umask(027);
+            if (!ForbidUmaskCalls())
+                std::_Exit(2);
+            struct stat st;
+            const bool saved = WriteText(dir.Wide("new.txt"), L"x", false) &&
+                               ::stat(dir.Narrow("new.txt").c_str(), &st) == 0;
+            std::_Exit(saved && (st.st_mode & 0777) == 0640 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(DocumentStream, TemporaryFilesOfSavesThatDiedAreRemovedByTheNextSave)
+{
+    TestFolder dir;
+    const std::wstring path = dir.Wide("doc.tvrk");
+    TestFolder::WriteBytes(dir.Path() / "doc.tvrk", "old\n");
+    // A save whose program ended in the middle of it.
+    ASSERT_EQ(RunInChild(
+                  [&]
+                  {
+                      GFileRef ref(path, 0);
+                      if (!ref.OSOpenFStream(GFileRef::kOut, true))
+                          return 1;
+                      *ref.GetStream() << DocumentText(500000) << std::flush;
+                      ::_exit(0);
+                  }),
+              0);
+    // One left by an earlier version, and names that are not temporary
+    // files of this document.
+    TestFolder::WriteBytes(dir.Path() / "doc.tvrk.tmp-Ab12Cd", "half");
+    TestFolder::WriteBytes(dir.Path() / "doc.tvrk.tmp-notmine", "keep");
+    TestFolder::WriteBytes(dir.Path() / "other.tvrk.tmp-Ab12Cd", "keep");
+    auto temporaries = [&]
+    {
+        size_t count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        {
+            const std::string name = entry.path().filename().string();
+            count += name.starts_with("doc.tvrk.tmp-") && name.size() == 19 ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(temporaries(), 2u);
+
+    // The next save: only its own temporary file is left while it goes on.
+    GFileRef current(path, 0);
+    ASSERT_TRUE(current.OSOpenFStream(GFileRef::kOut, false));
+    *current.GetStream() << L"written meanwhile\n";
+    EXPECT_EQ(temporaries(), 1u);
+
+    // A save under way (here in this program) is left alone by another.
+    ASSERT_TRUE(WriteText(path, L"new\n", false));
+    EXPECT_EQ(temporaries(), 1u);
+    EXPECT_TRUE(current.CloseFStream());
+    EXPECT_EQ(temporaries(), 0u);
+    EXPECT_EQ(ReadText(path), L"written meanwhile\n");
+    EXPECT_EQ(TestFolder::ReadBytes(dir.Path() / "doc.tvrk.tmp-notmine"), "keep");
+    EXPECT_EQ(TestFolder::ReadBytes(dir.Path() / "other.tvrk.tmp-Ab12Cd"), "keep");
+}
+
+TEST(DocumentStream, AFileInAFolderClosedToNewFilesIsWrittenInPlace)
+{
+    // A teacher's shared folder: the document may be changed, but no file
+    // may be made beside it.
+    TestFolder dir;
+    const auto shared = dir.Path() / "shared";
+    const auto doc = shared / "doc.tvrk";
+    const std::wstring path = GTextUtils::ConvertNarrowToWide(doc.string());
+    std::filesystem::create_directory(shared);
+    TestFolder::WriteBytes(doc, "the old document\n");
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 0555), 0);
+    ASSERT_EQ(::chmod(doc.c_str(), IsAdministrator() ? 0666 : 0644), 0);
+
+    std::wstring expected = L"the old document\n";
+    for (bool compress : {false, true})
+    {
+        const std::wstring text = DocumentText(compress ? 900000 : 300000);
+        EXPECT_EQ(RunAsOrdinaryUser([&] { return WriteText(path, text, compress) ? 0 : 1; }), 0) << compress;
+        // (Compared whole: a failure would print megabytes.)
+        EXPECT_TRUE(ReadText(path) == text) << compress;
+        EXPECT_EQ(EntryCount(shared), 1u);
+        expected = text;
+
+        // Abandoned half-way, the write in place puts the old content back.
+        EXPECT_EQ(RunAsOrdinaryUser(
+                      [&]
+                      {
+                          GFileRef ref(path, 0);
+                          if (!ref.OSOpenFStream(GFileRef::kOut, compress))
+                              return 1;
+                          *ref.GetStream() << DocumentText(2000000) << std::flush;
+                          return 0;
+                      }),
+                  0)
+            << compress;
+        EXPECT_TRUE(ReadText(path) == expected) << compress;
+        EXPECT_EQ(EntryCount(shared), 1u);
+    }
+    ::chmod(shared.c_str(), 0755);
 }

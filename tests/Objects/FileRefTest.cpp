@@ -26,6 +26,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -318,6 +319,42 @@ TEST(FileRef, MovesIntoAnotherFolder)
 
     GFileRef empty;
     EXPECT_TRUE(empty.OSMoveTo(into));
+}
+
+TEST(FileRef, AMoveToAnotherFileSystemKeepsModeAndTime)
+{
+    TestFolder dir;
+    std::string other = "/dev/shm/dunmar-test-XXXXXX";
+    struct stat here, there;
+    if (::stat(dir.Path().c_str(), &here) != 0 || ::mkdtemp(other.data()) == nullptr)
+        GTEST_SKIP() << "no second file system (/dev/shm) to move to";
+    const fs::path into = other;
+    if (::stat(into.c_str(), &there) != 0 || there.st_dev == here.st_dev)
+    {
+        fs::remove_all(into);
+        GTEST_SKIP() << "/dev/shm is on the same file system as " << dir.Path();
+    }
+    const struct timespec modified = {981173106, 123456789}; // 2001-02-03
+    for (mode_t mode : {0600, 0640, 0755, 0444})
+    {
+        const std::string name = "run" + std::to_string(mode) + ".tvrk";
+        TestFolder::WriteBytes(dir.Path() / name, Bytes(40000));
+        ASSERT_EQ(::chmod((dir.Path() / name).c_str(), mode), 0);
+        const struct timespec times[2] = {modified, modified};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (dir.Path() / name).c_str(), times, 0), 0);
+
+        GFileRef file(dir.Wide(name), 0);
+        EXPECT_TRUE(file.OSMoveTo(GFileRef(Wide(into) + L"/", 0)));
+        EXPECT_EQ(file.GetPath(), Wide(into / name));
+        EXPECT_FALSE(fs::exists(dir.Path() / name));
+        struct stat moved;
+        ASSERT_EQ(::stat((into / name).c_str(), &moved), 0);
+        EXPECT_EQ(moved.st_mode & 07777, mode);
+        EXPECT_EQ(moved.st_mtim.tv_sec, modified.tv_sec);
+        EXPECT_EQ(moved.st_mtim.tv_nsec, modified.tv_nsec);
+        EXPECT_EQ(TestFolder::ReadBytes(into / name), Bytes(40000));
+    }
+    fs::remove_all(into);
 }
 
 TEST(FileRef, CopiesToAFreeName)

@@ -168,6 +168,41 @@ TEST(GzipLayer, DamagedFilesDeliverWhatTheyHoldAndFlagTheDamage)
     }
 }
 
+TEST(GzipLayer, AReplacingWriteIsCommittedOnlyByClose)
+{
+    TestFolder dir;
+    const std::string text = SampleText(100000);
+    for (bool compress : {false, true})
+    {
+        TestFolder::WriteBytes(dir.Path() / "doc.tvrk", "old");
+        {
+            gzstreambuf buf;
+            ASSERT_NE(buf.open(dir.Wide("doc.tvrk"), gzstreambuf::kOut, compress, true), nullptr);
+            EXPECT_TRUE(buf.is_replacing());
+            buf.sputn(text.data(), static_cast<std::streamsize>(text.size()));
+        } // dropped: abandoned
+        EXPECT_EQ(TestFolder::ReadBytes(dir.Path() / "doc.tvrk"), "old") << compress;
+        {
+            gzstreambuf buf;
+            ASSERT_NE(buf.open(dir.Wide("doc.tvrk"), gzstreambuf::kOut, compress, true), nullptr);
+            buf.sputn(text.data(), static_cast<std::streamsize>(text.size()));
+            buf.abandon();
+            EXPECT_FALSE(buf.is_open());
+        }
+        EXPECT_EQ(TestFolder::ReadBytes(dir.Path() / "doc.tvrk"), "old") << compress;
+        {
+            gzstreambuf buf;
+            ASSERT_NE(buf.open(dir.Wide("doc.tvrk"), gzstreambuf::kOut, compress, true), nullptr);
+            buf.sputn(text.data(), static_cast<std::streamsize>(text.size()));
+            EXPECT_NE(buf.close(), nullptr);
+        }
+        EXPECT_TRUE(ReadAll(dir.Wide("doc.tvrk")) == text) << compress;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
+}
+
 TEST(GzipLayer, MisusedOpenModesFail)
 {
     TestFolder dir;

@@ -1,15 +1,21 @@
 // The registry store behind the preferences: exact texts, key identity
 // without case, the three hives, and writes that keep what others wrote.
+#include "ChildProcess.h"
 #include "Registry.h"
 #include "ScopedEnvironment.h"
 #include "ScopedHives.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
+#include <random>
+#include <set>
 #include <string>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -26,6 +32,14 @@ void ReloadHives(const ScopedHives& hives)
     Registry::SetHiveFile(Registry::kCurrentUser, hives.Folder().Wide("user.ini"));
     Registry::SetHiveFile(Registry::kLocalMachine, hives.Folder().Wide("machine.ini"));
     Registry::SetHiveFile(Registry::kUsers, hives.Folder().Wide("defaultuser.ini"));
+}
+
+std::set<std::string> EntryNames(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
 }
 
 std::wstring Read(Registry::Hive hive, const std::wstring& key, const std::wstring& name,
@@ -176,44 +190,199 @@ TEST(PreferenceStore, SeesChangesMadeByAnotherInstance)
     EXPECT_EQ(Read(Registry::kCurrentUser, kKey, L"C"), L"3");
 }
 
-TEST(PreferenceStore, InstancesWritingAtOnceLoseNothing)
+TEST(PreferenceStore, InstancesWritingAtOnceLoseNothingAndTakeTurns)
 {
     ScopedHives hives;
-    constexpr int kProcesses = 4;
-    constexpr int kWrites = 25;
+    constexpr int kProcesses = 8;
+    constexpr int kWrites = 30;
+    // Shared by the writers: the writes completed so far, and the most that
+    // any writer saw completed by others while its own write waited. Taking
+    // turns, a write waits for at most one write of each other writer (a few
+    // more are counted late); a writer left waiting sees many.
+    struct Shared
+    {
+        std::atomic<int> completed{0};
+        std::atomic<int> mostOvertaken{0};
+    };
+    void* memory = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    auto* shared = new (memory) Shared;
     std::vector<pid_t> children;
     for (int p = 0; p < kProcesses; ++p)
-    {
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0)
-        {
-            bool ok = true;
-            for (int i = 0; i < kWrites; ++i)
-                ok = Registry::WriteString(Registry::kCurrentUser, kKey,
-                                           L"P" + std::to_wstring(p) + L"_" + std::to_wstring(i), L"x") &&
-                     ok;
-            ::_exit(ok ? 0 : 1);
-        }
-        children.push_back(pid);
-    }
-    for (pid_t pid : children)
-    {
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+        children.push_back(StartChild(
+            [p, shared]
+            {
+                for (int i = 0; i < kWrites; ++i)
+                {
+                    const int before = shared->completed.load();
+                    if (!Registry::WriteString(Registry::kCurrentUser, kKey,
+                                               L"P" + std::to_wstring(p) + L"_" + std::to_wstring(i),
+                                               L"value " + std::to_wstring(i)))
+                        return 1;
+                    const int overtaken = shared->completed.fetch_add(1) - before;
+                    int most = shared->mostOvertaken.load();
+                    while (overtaken > most && !shared->mostOvertaken.compare_exchange_weak(most, overtaken))
+                    {
+                    }
+                }
+                return 0;
+            }));
+    for (pid_t child : children)
+        EXPECT_EQ(WaitForChild(child), 0) << "a write failed: its value is lost";
+    EXPECT_LE(shared->mostOvertaken.load(), 4 * kProcesses) << "a writer was passed over again and again";
+    ::munmap(memory, sizeof(Shared));
     ReloadHives(hives);
     for (int p = 0; p < kProcesses; ++p)
         for (int i = 0; i < kWrites; ++i)
             EXPECT_EQ(
                 Read(Registry::kCurrentUser, kKey, L"P" + std::to_wstring(p) + L"_" + std::to_wstring(i)),
-                L"x");
-    // Nothing is left beside the file and its lock.
-    int entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(hives.Folder().Path()))
-        ++entries;
-    EXPECT_EQ(entries, 2);
+                L"value " + std::to_wstring(i));
+    // Nothing is left beside the file, its lock and its queue.
+    EXPECT_EQ(EntryNames(hives.Folder().Path()),
+              (std::set<std::string>{"user.ini", "user.ini.lock", "user.ini.queue"}));
+}
+
+TEST(PreferenceStore, AWriteKilledAtAnyMomentLeavesTheFileWhole)
+{
+    ScopedHives hives;
+    constexpr int kValues = 120;
+    // A file of some size, so that many kills land inside a write.
+    Registry::BeginBatch();
+    for (int i = 0; i < kValues; ++i)
+        Registry::WriteString(Registry::kCurrentUser, kKey, L"Value" + std::to_wstring(i),
+                              L"the text of value " + std::to_wstring(i));
+    ASSERT_TRUE(Registry::EndBatch());
+
+    // The kills land at random moments of a write: the writer tells how many
+    // writes it began, and a write takes about as long as this one.
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Registry::WriteString(Registry::kCurrentUser, kKey, L"Counter", L"0"));
+    const auto writeTime =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    void* memory =
+        ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    auto* begun = new (memory) std::atomic<int>(0);
+    std::mt19937 random(20240618);
+    std::uniform_int_distribution<long long> delayUs(0, 2 * writeTime.count());
+    for (int round = 0; round < 20; ++round)
+    {
+        begun->store(0);
+        const pid_t writer = StartChild(
+            [begun]
+            {
+                for (int i = 1;; ++i)
+                {
+                    begun->fetch_add(1);
+                    Registry::WriteString(Registry::kCurrentUser, kKey, L"Counter", std::to_wstring(i));
+                }
+                return 0;
+            });
+        // Past its first write, so that writes are seen completed too.
+        int status = 0;
+        while (begun->load() < 2 + round % 2)
+        {
+            ASSERT_EQ(::waitpid(writer, &status, WNOHANG), 0) << "the writer ended by itself";
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+        ::kill(writer, SIGKILL);
+        WaitForChild(writer);
+
+        ReloadHives(hives);
+        int whole = 0;
+        for (int i = 0; i < kValues; ++i)
+            whole += Read(Registry::kCurrentUser, kKey, L"Value" + std::to_wstring(i)) ==
+                             L"the text of value " + std::to_wstring(i)
+                         ? 1
+                         : 0;
+        ASSERT_EQ(whole, kValues) << "round " << round;
+        const std::wstring counter = Read(Registry::kCurrentUser, kKey, L"Counter");
+        EXPECT_TRUE(!counter.empty() && counter.find_first_not_of(L"0123456789") == std::wstring::npos)
+            << counter;
+    }
+    ::munmap(memory, sizeof(std::atomic<int>));
+
+    // What killed writes left behind goes with the next write: their
+    // temporary files, also those named as earlier versions named them.
+    const auto folder = hives.Folder().Path();
+    TestFolder::WriteBytes(folder / "user.ini.tmp-Ab12Cd", "[Software/Half");
+    TestFolder::WriteBytes(folder / "user.ini.Zx81Yq", "; Dunmar Rozo settings. Key paths");
+    TestFolder::WriteBytes(folder / "user.ini.Ef34Gh", "");
+    // Not ours: kept.
+    TestFolder::WriteBytes(folder / "user.ini.backup", "[Software/Halvorn Software]\n");
+    ASSERT_TRUE(Registry::WriteString(Registry::kCurrentUser, kKey, L"After", L"1"));
+    EXPECT_EQ(EntryNames(folder),
+              (std::set<std::string>{"user.ini", "user.ini.lock", "user.ini.queue", "user.ini.backup"}));
+}
+
+TEST(PreferenceStore, AFileThatCannotBeReadIsNeverReplaced)
+{
+    ScopedHives hives;
+    ASSERT_TRUE(Registry::WriteString(Registry::kCurrentUser, kKey, L"Precious", L"1"));
+    const std::string before = TestFolder::ReadBytes(hives.User());
+    // The file is closed to the writer, whose folder is open to it.
+    const auto folder = hives.Folder().Path();
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    for (const char* name : {"user.ini.lock", "user.ini.queue"})
+        ASSERT_EQ(::chmod((folder / name).c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(hives.User().c_str(), IsAdministrator() ? 0600 : 0), 0);
+    EXPECT_EQ(RunAsOrdinaryUser(
+                  []
+                  {
+                      // The writer has no copy of the file's values.
+                      return Registry::WriteString(Registry::kCurrentUser, kKey, L"Other", L"2") ? 1 : 0;
+                  }),
+              0);
+    ::chmod(hives.User().c_str(), 0600);
+    ::chmod(folder.c_str(), 0700);
+    EXPECT_EQ(TestFolder::ReadBytes(hives.User()), before);
+}
+
+TEST(PreferenceStore, CommentsAndLinesItDoesNotKnowKeepTheirPlace)
+{
+    ScopedHives hives;
+    TestFolder::WriteBytes(hives.User(), "; Settings of the physics lab\n"
+                                         "# managed by the teacher\n"
+                                         "\n"
+                                         "[Software/Halvorn Software/Dunmar Rozo/Application]\n"
+                                         "; the room is cold\n"
+                                         "Temperature = 20\n"
+                                         "line without an equals sign\n"
+                                         "  LargeText=1 \n"
+                                         "; end of the application's values\n"
+                                         "\n"
+                                         "[]\n"
+                                         "orphan=value\n");
+    ASSERT_TRUE(Registry::WriteString(Registry::kCurrentUser, kKey, L"Temperature", L"25"));
+    ASSERT_TRUE(Registry::WriteString(Registry::kCurrentUser, kKey, L"New", L"x"));
+    Registry::BeginBatch();
+    Registry::WriteString(Registry::kCurrentUser, L"Software\\Halvorn Software\\Other", L"A", L"b");
+    Registry::WriteString(Registry::kCurrentUser, L"Software\\Halvorn Software\\Third", L"C", L"d");
+    ASSERT_TRUE(Registry::EndBatch());
+    EXPECT_EQ(TestFolder::ReadBytes(hives.User()), "; Settings of the physics lab\n"
+                                                   "# managed by the teacher\n"
+                                                   "\n"
+                                                   "[Software/Halvorn Software/Dunmar Rozo/Application]\n"
+                                                   "; the room is cold\n"
+                                                   "Temperature=25\n"
+                                                   "line without an equals sign\n"
+                                                   "  LargeText=1 \n"
+                                                   "New=x\n"
+                                                   "; end of the application's values\n"
+                                                   "\n"
+                                                   "[]\n"
+                                                   "orphan=value\n"
+                                                   "\n"
+                                                   "[Software/Halvorn Software/Other]\n"
+                                                   "A=b\n"
+                                                   "\n"
+                                                   "[Software/Halvorn Software/Third]\n"
+                                                   "C=d\n");
+    ASSERT_TRUE(Registry::DeleteValue(Registry::kCurrentUser, kKey, L"LargeText"));
+    const std::string bytes = TestFolder::ReadBytes(hives.User());
+    EXPECT_EQ(bytes.find("LargeText"), std::string::npos);
+    EXPECT_NE(bytes.find("line without an equals sign\n"), std::string::npos);
 }
 
 TEST(PreferenceStore, AWriteWaitsForAnotherInstancesLock)

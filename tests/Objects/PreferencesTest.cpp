@@ -11,6 +11,7 @@
 #include "GUtils.h"
 #include "GVideoCaptureDlg.h"
 #include "GXColor.h"
+#include "ModalDialogs.h"
 #include "Registry.h"
 #include "ScopedEnvironment.h"
 #include "ScopedHives.h"
@@ -19,6 +20,11 @@
 #include "AssertionTesting.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 #include <cmath>
 #include <cstdio>
@@ -105,6 +111,33 @@ public:
 
 private:
     std::locale mPrevious;
+};
+
+// Answers every message box shown while it exists, and counts them.
+class BoxAnswerer
+{
+public:
+    BoxAnswerer()
+    {
+        QObject::connect(&mTimer, &QTimer::timeout,
+                         [this]
+                         {
+                             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                             if (box == nullptr || !box->isVisible())
+                                 return;
+                             ++mCount;
+                             mLastText = box->text().toStdWString();
+                             box->button(QMessageBox::Ok)->click();
+                         });
+        mTimer.start(1);
+    }
+    int Count() const { return mCount; }
+    const std::wstring& LastText() const { return mLastText; }
+
+private:
+    QTimer mTimer;
+    int mCount = 0;
+    std::wstring mLastText;
 };
 
 } // namespace
@@ -947,6 +980,54 @@ TEST_F(PreferencesTest, SettingsOfAKnownSpectrometerAreReplacedInPlace)
     prefs.SetSpectrometerSettings(L"", L"nameless", false, {}, {});
     prefs.WriteSpectrometerPreferences();
     EXPECT_EQ(Stored(L"OceanOpticsSerialNumbers"), L"A1;B2;C3;");
+}
+
+TEST_F(PreferencesTest, ClearingOneSpectrometersChunksSparesAnothersCalibration)
+{
+    // Chunk 50 of "X1" and chunk 0 of "X15" are both stored as "...X150".
+    GPreferences prefs;
+    const std::vector<double> minimums = {400, 401, 402}, maximums = {900, 901, 902};
+    prefs.SetSpectrometerSettings(L"X15", L"second", true, minimums, maximums);
+    prefs.SetSpectrometerSettings(L"X1", L"first", true, {1, 2}, {3, 4});
+    prefs.WriteSpectrometerPreferences();
+    prefs.SetSpectrometerSettings(L"X1", L"first again", true, {5}, {6});
+    prefs.WriteSpectrometerPreferences();
+    GPreferences read;
+    read.ReadSpectrometerPreferences();
+    EXPECT_EQ(read.GetSpectrometerCalibrationMinimums(L"X15"), minimums);
+    EXPECT_EQ(read.GetSpectrometerCalibrationMaximums(L"X15"), maximums);
+    EXPECT_EQ(read.GetSpectrometerCalibrationMinimums(L"X1"), (std::vector<double>{5}));
+
+    // A serial that is no longer in memory but still listed keeps its chunks too.
+    GPreferences other;
+    other.SetSpectrometerSettings(L"X1", L"alone", true, {7}, {8});
+    StoreUser(L"OceanOpticsCalibrationSizeX1", L"60");
+    StoreUser(L"OceanOpticsCalibrationMinX150", L"1 400 ");
+    StoreUser(L"OceanOpticsCalibrationMaxX150", L"1 900 ");
+    StoreUser(L"OceanOpticsCalibrationSizeX15", L"1");
+    StoreUser(L"OceanOpticsSerialNumbers", L"X15;X1;");
+    other.WriteSpectrometerPreferences();
+    EXPECT_EQ(Stored(L"OceanOpticsCalibrationMinX150"), L"1 400 ");
+}
+
+TEST_F(PreferencesTest, AFailedSettingsWriteIsShownOnceNamingTheFile)
+{
+    // A settings file that cannot be made: its folder is a file.
+    TestFolder::WriteBytes(mFiles.Path() / "blocked", "");
+    const std::wstring file = mFiles.Wide("blocked/settings.ini");
+    const std::wstring previous = Registry::SetHiveFile(Registry::kCurrentUser, file);
+    {
+        ScopedUserInterface ui(true);
+        BoxAnswerer boxes;
+        GetAppPrefs()->WritePreferences();
+        EXPECT_EQ(boxes.Count(), 1);
+        EXPECT_NE(boxes.LastText().find(L"\"" + file + L"\""), std::wstring::npos) << boxes.LastText();
+        // Further failures are only traced.
+        GetAppPrefs()->WritePreferences();
+        GetAppPrefs()->OSWritePreference(0, L"LargeText", L"1");
+        EXPECT_EQ(boxes.Count(), 1);
+    }
+    Registry::SetHiveFile(Registry::kCurrentUser, previous);
 }
 
 TEST_F(PreferencesTest, DamagedCalibrationsReadSafely)

@@ -28,6 +28,14 @@ void RemoveHiveFolder()
 }
 } // namespace
 
+// A death test's child ends the process on purpose, in the middle of whatever
+// it was doing (other threads included): what it still holds then is not a
+// leak, and a leak check racing those threads only makes the test flaky.
+extern "C" int __lsan_is_turned_off()
+{
+    return ::getpid() != sHiveFolderOwner ? 1 : 0;
+}
+
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -124,9 +124,12 @@ bool WriteAll(int fd, const char* bytes, size_t count)
 
 // Copies an open file into a new file, in blocks of 16,384 bytes; a copy that
 // fails is removed. 0 or the system error; readFailed tells whose it was.
-int CopyIntoNewFile(int source, const std::string& target, bool* readFailed = nullptr)
+// With keep (the source's facts), the copy gets the source's mode bits and
+// times; it is private to the user until then.
+int CopyIntoNewFile(int source, const std::string& target, bool* readFailed = nullptr,
+                    const struct stat* keep = nullptr)
 {
-    const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, keep ? 0600 : 0666);
     if (out < 0)
         return errno;
     int error = 0;
@@ -150,6 +153,12 @@ int CopyIntoNewFile(int source, const std::string& target, bool* readFailed = nu
             error = errno;
             break;
         }
+    }
+    if (keep != nullptr && error == 0)
+    {
+        const struct timespec times[2] = {keep->st_atim, keep->st_mtim};
+        if (::fchmod(out, keep->st_mode & 07777) != 0 || ::futimens(out, times) != 0)
+            error = errno;
     }
     if (::close(out) != 0 && error == 0)
         error = errno;
@@ -387,7 +396,8 @@ bool GFileRef::OSMoveTo(const GFileRef& destination)
     int error = RenameWithoutReplacing(from, to);
     if (error == EXDEV)
     {
-        // Another file system: a file is copied and then removed; folders stay.
+        // Another file system: a file is copied, with its mode bits and
+        // times, and then removed; folders stay.
         struct stat st;
         const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         if (source < 0)
@@ -396,7 +406,7 @@ bool GFileRef::OSMoveTo(const GFileRef& destination)
         {
             error = ::fstat(source, &st) != 0 ? errno
                     : !S_ISREG(st.st_mode)    ? EXDEV
-                                              : CopyIntoNewFile(source, to);
+                                              : CopyIntoNewFile(source, to, nullptr, &st);
             ::close(source);
             if (error == 0 && ::unlink(from.c_str()) != 0)
             {

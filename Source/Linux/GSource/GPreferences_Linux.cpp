@@ -13,6 +13,8 @@
 #include <QString>
 
 #include <cstdlib>
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
 
 #ifndef DUNMAR_PRODUCT_VERSION
@@ -35,6 +37,23 @@ std::wstring KeyPath(unsigned index)
 bool ReadValue(Registry::Hive hive, const std::wstring& keyPath, const std::wstring& key, std::wstring* text)
 {
     return Registry::ReadString(hive, keyPath, key, text) && !text->empty() && (*text)[0] != L'\0';
+}
+
+// Tells the user, once for each settings file, that the settings could not
+// be stored there; further failures are only traced.
+void ReportFailedStore()
+{
+    static std::mutex reportedLock;
+    static std::set<std::wstring> reported;
+    const std::wstring file = Registry::GetHiveFile(Registry::kCurrentUser);
+    {
+        std::lock_guard<std::mutex> lock(reportedLock);
+        if (!reported.insert(file).second)
+            return;
+    }
+    GUtils::MessageBoxW(GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_CANT_SAVE_SETTINGS"),
+                                               GTextUtils::GetStringByKey(L"ZUZI_CANT_ACCESS_FILE_NAME_SUB"),
+                                               file));
 }
 
 bool IsDirectory(const std::string& path)
@@ -100,8 +119,11 @@ void GPreferences::OSWritePreference(unsigned index, const std::wstring& key, co
     if (!GUtils::Assert(GetAppBrain() != nullptr, __FILE__, "GPreferences::OSWritePreference", __LINE__))
         return;
     if (!Registry::WriteString(Registry::kCurrentUser, KeyPath(index), key, text))
+    {
         GUtils::Trace(L"Cannot store the preference " + key, __FILE__, "GPreferences::OSWritePreference",
                       __LINE__);
+        ReportFailedStore();
+    }
 }
 
 bool GPreferences::OSReadFileRefPreference(unsigned index, const std::wstring& key, GFileRef& ref, bool* flag)
@@ -208,6 +230,9 @@ void GPreferences::OSBeginWritingPreferences()
 void GPreferences::OSEndWritingPreferences()
 {
     if (!Registry::EndBatch())
+    {
         GUtils::Trace(L"Cannot store the preferences in " + Registry::GetHiveFile(Registry::kCurrentUser),
                       __FILE__, "GPreferences::OSEndWritingPreferences", __LINE__);
+        ReportFailedStore();
+    }
 }

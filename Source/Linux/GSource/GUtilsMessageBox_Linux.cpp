@@ -70,9 +70,26 @@ int StandardBoxOnMainThread(CWinTarn* app, const std::wstring& text, BoxKind kin
     return answer;
 }
 
-// Shows the box and returns the answer; without user interface, or when a box
-// raised on another thread cannot be handed to the main thread, the answer is
-// Yes or OK at once.
+// The answer that changes nothing: No, or Cancel where there is one.
+int SafeAnswerOf(BoxKind kind)
+{
+    switch (kind)
+    {
+    case BoxKind::OK:
+        return 0;
+    case BoxKind::YesNo:
+        return 1;
+    case BoxKind::OKCancel:
+    case BoxKind::YesNoCancel:
+        return 2;
+    }
+    return 1;
+}
+
+// Shows the box and returns the answer; without user interface the answer is
+// Yes or OK at once. A question raised on another thread that cannot be
+// handed to the main thread is answered with the choice that changes
+// nothing: nobody saw it, so nothing may proceed on it.
 int StandardBox(const std::wstring& text, BoxKind kind, const char* method)
 {
     CWinTarn* app = CWinTarn::GetApp();
@@ -85,7 +102,15 @@ int StandardBox(const std::wstring& text, BoxKind kind, const char* method)
     int answer = 0;
     if (!CWinTarn::RunOnMainThread([&] { answer = StandardBoxOnMainThread(app, text, kind); },
                                    CWinTarn::GetHandOffTimeout()))
-        GUtils::Trace(L"No box could be shown for: " + text, __FILE__, method, __LINE__);
+    {
+        answer = SafeAnswerOf(kind);
+        GUtils::Trace(L"No box could be shown, answered " +
+                          std::wstring(answer == 0   ? L"OK"
+                                       : answer == 1 ? L"No"
+                                                     : L"Cancel") +
+                          L" for: " + text,
+                      __FILE__, method, __LINE__);
+    }
     return answer;
 }
 } // namespace
@@ -128,7 +153,12 @@ int GUtils::CustomButtonsMessageBox(const std::wstring& title, const std::wstrin
         return answer;
     if (CWinTarn::IsMainThread())
         run();
-    else if (app->IsUIEnabled())
-        CWinTarn::RunOnMainThread(run, CWinTarn::GetHandOffTimeout());
+    else if (app->IsUIEnabled() && !CWinTarn::RunOnMainThread(run, CWinTarn::GetHandOffTimeout()))
+    {
+        // Unseen, the box is left as with Escape: no button was chosen.
+        answer = 2;
+        GUtils::Trace(L"No box could be shown, answered as closed for: " + message, __FILE__,
+                      "GUtils::CustomButtonsMessageBox", __LINE__);
+    }
     return answer;
 }

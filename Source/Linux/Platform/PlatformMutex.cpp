@@ -1,6 +1,7 @@
 #include "PlatformMutex.h"
 
 #include "GTextUtils.h"
+#include "GUtils.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,6 +9,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <map>
@@ -20,7 +23,6 @@
 
 namespace
 {
-const char kSharedFolder[] = "/dev/shm/";
 const uint32_t kMagic = 0x444d5458; // "DMTX"
 const uint32_t kVersion = 1;
 
@@ -86,13 +88,32 @@ bool InitMutex(pthread_mutex_t* mutex, bool shared)
     return ok;
 }
 
-// Maps an existing object after checking that it is ours and complete.
-SharedRecord* MapExisting(int fd)
+void TraceFailure(const std::wstring& text)
+{
+    GUtils::Trace(text, __FILE__, "PlatformMutex::Create", __LINE__);
+}
+
+std::wstring Wide(const std::string& text)
+{
+    return GTextUtils::ConvertNarrowToWide(text);
+}
+
+// Maps an existing object after checking that it is ours, private and complete.
+SharedRecord* MapExisting(int fd, const std::string& path)
 {
     struct stat info;
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
-        info.st_size < static_cast<off_t>(sizeof(SharedRecord)))
+        (info.st_mode & 077) != 0)
+    {
+        TraceFailure(L"The lock file " + Wide(path) +
+                     L" is not a private file of this user: the mutex cannot be used");
         return nullptr;
+    }
+    if (info.st_size < static_cast<off_t>(sizeof(SharedRecord)))
+    {
+        TraceFailure(L"The lock file " + Wide(path) + L" is damaged: the mutex cannot be used");
+        return nullptr;
+    }
     void* base = ::mmap(nullptr, sizeof(SharedRecord), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (base == MAP_FAILED)
         return nullptr;
@@ -100,6 +121,7 @@ SharedRecord* MapExisting(int fd)
     if (record->magic != kMagic || record->version != kVersion)
     {
         ::munmap(base, sizeof(SharedRecord));
+        TraceFailure(L"The lock file " + Wide(path) + L" holds no mutex: the mutex cannot be used");
         return nullptr;
     }
     return record;
@@ -108,11 +130,16 @@ SharedRecord* MapExisting(int fd)
 // Null with missing set when there is no object of that name.
 SharedRecord* OpenExisting(const std::string& path, bool& missing)
 {
-    int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     missing = fd < 0 && errno == ENOENT;
     if (fd < 0)
+    {
+        if (!missing)
+            TraceFailure(L"The lock file " + Wide(path) + L" cannot be opened (" +
+                         Wide(std::strerror(errno)) + L"): the mutex cannot be used");
         return nullptr;
-    SharedRecord* record = MapExisting(fd);
+    }
+    SharedRecord* record = MapExisting(fd, path);
     ::close(fd);
     return record;
 }
@@ -120,9 +147,8 @@ SharedRecord* OpenExisting(const std::string& path, bool& missing)
 // Opens the named object, creating it when it does not exist. A new object is
 // built complete under a temporary name and then linked into place, so that
 // no process ever sees a half-initialised mutex.
-SharedRecord* OpenOrCreate(const std::string& key)
+SharedRecord* OpenOrCreate(const std::string& path)
 {
-    const std::string path = kSharedFolder + key;
     for (int attempt = 0; attempt < 3; ++attempt)
     {
         bool missing = false;
@@ -136,7 +162,11 @@ SharedRecord* OpenOrCreate(const std::string& key)
             path + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
         int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0)
+        {
+            TraceFailure(L"No lock file can be made in " + Wide(temp) + L" (" + Wide(std::strerror(errno)) +
+                         L"): the mutex cannot be used");
             return nullptr;
+        }
         void* base = MAP_FAILED;
         if (::ftruncate(fd, sizeof(SharedRecord)) == 0)
             base = ::mmap(nullptr, sizeof(SharedRecord), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
@@ -167,9 +197,25 @@ SharedRecord* OpenOrCreate(const std::string& key)
 // hold the mutex fails without reaching it.
 thread_local std::map<const pthread_mutex_t*, int> tHeld;
 
+// Null for the handle of a named mutex that could not be made.
 pthread_mutex_t* MutexOf(void* handle)
 {
-    return &static_cast<Handle*>(handle)->mapping->record->mutex;
+    const auto* mapped = static_cast<Handle*>(handle);
+    return mapped->mapping ? &mapped->mapping->record->mutex : nullptr;
+}
+
+// The user's runtime folder when it is a folder private to the user.
+std::string RuntimeFolder()
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat info;
+    if (runtime == nullptr || runtime[0] != '/' || ::stat(runtime, &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::geteuid() || (info.st_mode & 077) != 0)
+        return std::string();
+    std::string folder = runtime;
+    if (folder.back() != '/')
+        folder += '/';
+    return folder;
 }
 
 uint64_t HashOf(const std::string& bytes)
@@ -209,9 +255,20 @@ std::string PlatformMutex::SharedName(const std::wstring& name)
     return "dunmar-mutex-" + std::to_string(::geteuid()) + "-" + escaped;
 }
 
+std::string PlatformMutex::SharedFolder()
+{
+    const std::string runtime = RuntimeFolder();
+    return runtime.empty() ? "/dev/shm/" : runtime;
+}
+
+std::string PlatformMutex::SharedPath(const std::wstring& name)
+{
+    return SharedFolder() + SharedName(name);
+}
+
 bool PlatformMutex::RemoveSharedName(const std::wstring& name)
 {
-    return ::unlink((kSharedFolder + SharedName(name)).c_str()) == 0;
+    return ::unlink(SharedPath(name).c_str()) == 0;
 }
 
 void* PlatformMutex::Create(const std::wstring& name)
@@ -229,14 +286,16 @@ void* PlatformMutex::Create(const std::wstring& name)
         return new Handle{mapping};
     }
 
-    const std::string key = SharedName(name);
+    const std::string path = SharedPath(name);
     std::lock_guard<std::mutex> lock(RegistryLock());
-    std::weak_ptr<Mapping>& entry = Registry()[key];
+    std::weak_ptr<Mapping>& entry = Registry()[path];
     if (std::shared_ptr<Mapping> existing = entry.lock())
         return new Handle{existing};
-    mapping->record = OpenOrCreate(key);
+    mapping->record = OpenOrCreate(path);
+    // A handle that never locks: callers handle a lock that fails, while a
+    // null handle would be a fatal error at their next lock.
     if (!mapping->record)
-        return nullptr;
+        return new Handle{nullptr};
     mapping->shared = true;
     entry = mapping;
     return new Handle{mapping};
@@ -247,6 +306,8 @@ bool PlatformMutex::TryLock(void* handle, int timeoutMs)
     if (!handle)
         return false;
     pthread_mutex_t* mutex = MutexOf(handle);
+    if (!mutex)
+        return false;
     int result;
     if (timeoutMs < 0)
         result = ::pthread_mutex_lock(mutex);
@@ -291,6 +352,8 @@ bool PlatformMutex::Release(void* handle)
     if (!handle)
         return false;
     pthread_mutex_t* mutex = MutexOf(handle);
+    if (!mutex)
+        return false;
     auto held = tHeld.find(mutex);
     if (held == tHeld.end())
         return false;

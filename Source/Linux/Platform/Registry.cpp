@@ -6,44 +6,66 @@
 
 #include <QChar>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 namespace
 {
-// How long a writer waits for another instance to finish its write.
-constexpr auto kLockTimeout = std::chrono::seconds(5);
-
-struct Value
-{
-    std::wstring name;
-    std::wstring folded;
-    std::wstring text;
-};
+// How long a writer waits for the writes of other instances queued before
+// it (each takes milliseconds; the limit is for one that hangs).
+constexpr auto kLockTimeout = std::chrono::seconds(10);
 
 struct Key
 {
     std::vector<std::wstring> components;
     std::wstring folded;
-    std::vector<Value> values;
+};
+
+// One line of a hive's file. Lines are written back as they were read unless
+// the store changed them: comments, blank lines and lines the store does not
+// understand keep their text and their place.
+struct Line
+{
+    enum Kind
+    {
+        kOther,
+        kSection,
+        kValue
+    };
+    Kind kind = kOther;
+    std::wstring raw;     // the line as read (without its line end)
+    bool changed = false; // written again from the parts below
+    size_t key = 0;       // of a section or value line: index into the keys
+    std::wstring name;    // of a value line
+    std::wstring folded;
+    std::wstring text;
 };
 
 struct HiveData
 {
     std::vector<Key> keys;
+    std::vector<Line> lines;
+    // IndexName(key, folded name) -> the value's line; a value written twice
+    // in the file has the later line's text.
+    std::unordered_map<std::wstring, size_t> index;
 };
 
 // What tells one version of a file from another.
@@ -303,52 +325,110 @@ std::wstring Trimmed(const std::vector<Decoded>& decoded)
 
 // --- The hive in memory ---
 
-template <typename Data> auto FindKey(Data& data, const std::wstring& folded) -> decltype(&data.keys[0])
+// The key's index; npos when the hive has no such key.
+size_t FindKey(const HiveData& data, const std::wstring& folded)
 {
-    for (auto& key : data.keys)
-        if (key.folded == folded)
-            return &key;
-    return nullptr;
+    for (size_t i = 0; i < data.keys.size(); ++i)
+        if (data.keys[i].folded == folded)
+            return i;
+    return std::wstring::npos;
 }
 
-template <typename K> auto FindValue(K& key, const std::wstring& folded) -> decltype(&key.values[0])
-{
-    for (auto& value : key.values)
-        if (value.folded == folded)
-            return &value;
-    return nullptr;
-}
-
-Key& GetKey(HiveData& data, const std::vector<std::wstring>& components)
+size_t GetKey(HiveData& data, const std::vector<std::wstring>& components)
 {
     const std::wstring folded = FoldKey(components);
-    if (Key* key = FindKey(data, folded))
-        return *key;
-    data.keys.push_back(Key{components, folded, {}});
-    return data.keys.back();
+    const size_t found = FindKey(data, folded);
+    if (found != std::wstring::npos)
+        return found;
+    data.keys.push_back(Key{components, folded});
+    return data.keys.size() - 1;
 }
 
-void SetValue(Key& key, const std::wstring& name, const std::wstring& text)
+std::wstring IndexName(size_t key, const std::wstring& foldedName)
 {
-    const std::wstring folded = Fold(name);
-    if (Value* value = FindValue(key, folded))
-        value->text = text;
-    else
-        key.values.push_back(Value{name, folded, text});
+    return std::to_wstring(key) + L':' + foldedName;
 }
 
+void BuildIndex(HiveData& data)
+{
+    data.index.clear();
+    data.index.reserve(data.lines.size());
+    for (size_t i = 0; i < data.lines.size(); ++i)
+        if (data.lines[i].kind == Line::kValue)
+            data.index[IndexName(data.lines[i].key, data.lines[i].folded)] = i;
+}
+
+const Line* FindValue(const HiveData& data, const std::wstring& foldedKey, const std::wstring& foldedName)
+{
+    const size_t key = FindKey(data, foldedKey);
+    if (key == std::wstring::npos)
+        return nullptr;
+    const auto found = data.index.find(IndexName(key, foldedName));
+    return found == data.index.end() ? nullptr : &data.lines[found->second];
+}
+
+Line SectionLine(size_t key)
+{
+    Line line;
+    line.kind = Line::kSection;
+    line.key = key;
+    line.changed = true;
+    return line;
+}
+
+// Changes the hive as one write asks. A changed value keeps its line (other
+// lines of the same value go); a new value comes after the last value of
+// its key, or under the key's section, or in a new section at the end.
+// The index is not kept up to date here.
 void Apply(HiveData& data, const PendingWrite& write)
 {
+    const size_t key =
+        write.erase ? FindKey(data, FoldKey(write.components)) : GetKey(data, write.components);
+    if (key == std::wstring::npos)
+        return;
+    const std::wstring folded = Fold(write.name);
+    auto sameValue = [&](const Line& line)
+    { return line.kind == Line::kValue && line.key == key && line.folded == folded; };
+    auto first = std::find_if(data.lines.begin(), data.lines.end(), sameValue);
     if (write.erase)
     {
-        if (Key* key = FindKey(data, FoldKey(write.components)))
-        {
-            const std::wstring folded = Fold(write.name);
-            std::erase_if(key->values, [&](const Value& v) { return v.folded == folded; });
-        }
+        std::erase_if(data.lines, sameValue);
         return;
     }
-    SetValue(GetKey(data, write.components), write.name, write.text);
+    if (first != data.lines.end())
+    {
+        first->text = write.text;
+        first->changed = true;
+        const size_t kept = static_cast<size_t>(first - data.lines.begin());
+        size_t at = 0;
+        std::erase_if(data.lines, [&](const Line& line) { return at++ != kept && sameValue(line); });
+        return;
+    }
+    Line value;
+    value.kind = Line::kValue;
+    value.key = key;
+    value.name = write.name;
+    value.folded = folded;
+    value.text = write.text;
+    value.changed = true;
+    size_t after = std::wstring::npos;
+    for (size_t i = 0; i < data.lines.size(); ++i)
+        if (data.lines[i].key == key && data.lines[i].kind == Line::kValue)
+            after = i;
+    for (size_t i = 0; i < data.lines.size() && after == std::wstring::npos; ++i)
+        if (data.lines[i].key == key && data.lines[i].kind == Line::kSection)
+            after = i;
+    if (after != std::wstring::npos)
+    {
+        data.lines.insert(data.lines.begin() + static_cast<std::ptrdiff_t>(after) + 1, std::move(value));
+        return;
+    }
+    const Line* last = data.lines.empty() ? nullptr : &data.lines.back();
+    if (last && (last->changed || last->kind != Line::kOther ||
+                 last->raw.find_first_not_of(L" \t") != std::wstring::npos))
+        data.lines.push_back(Line{}); // a blank line before the new section
+    data.lines.push_back(SectionLine(key));
+    data.lines.push_back(std::move(value));
 }
 
 HiveData Parse(const std::string& bytes)
@@ -357,21 +437,27 @@ HiveData Parse(const std::string& bytes)
     std::wstring text = GCodecvtUTF8::UTF8ToWide(bytes);
     if (!text.empty() && text[0] == 0xFEFF)
         text.erase(0, 1);
-    Key* current = nullptr;
+    data.lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), L'\n')) + 1);
+    size_t current = std::wstring::npos;
     size_t lineStart = 0;
     while (lineStart < text.size())
     {
         size_t lineEnd = text.find(L'\n', lineStart);
         if (lineEnd == std::wstring::npos)
             lineEnd = text.size();
-        std::wstring line = text.substr(lineStart, lineEnd - lineStart);
+        Line entry;
+        entry.raw = text.substr(lineStart, lineEnd - lineStart);
         lineStart = lineEnd + 1;
         // A file edited on Windows: its line ends. Our own carriage returns are escaped.
-        if (!line.empty() && line.back() == L'\r')
-            line.pop_back();
+        if (!entry.raw.empty() && entry.raw.back() == L'\r')
+            entry.raw.pop_back();
+        const std::wstring& line = entry.raw;
         size_t position = line.find_first_not_of(L" \t");
         if (position == std::wstring::npos || line[position] == L';' || line[position] == L'#')
+        {
+            data.lines.push_back(std::move(entry));
             continue;
+        }
         if (line[position] == L'[')
         {
             ++position;
@@ -384,37 +470,61 @@ HiveData Parse(const std::string& bytes)
                 if (position < line.size() && line[position] == L'/')
                     ++position;
             }
-            current = components.empty() ? nullptr : &GetKey(data, components);
+            current = components.empty() ? std::wstring::npos : GetKey(data, components);
+            if (current != std::wstring::npos)
+            {
+                entry.kind = Line::kSection;
+                entry.key = current;
+            }
+            data.lines.push_back(std::move(entry));
             continue;
         }
         const std::vector<Decoded> name = Decode(line, position, L'=');
-        if (position >= line.size() || !current)
-            continue;
-        ++position;
-        SetValue(*current, Trimmed(name), Trimmed(Decode(line, position, 0)));
+        if (position < line.size() && current != std::wstring::npos)
+        {
+            ++position;
+            entry.kind = Line::kValue;
+            entry.key = current;
+            entry.name = Trimmed(name);
+            entry.folded = Fold(entry.name);
+            entry.text = Trimmed(Decode(line, position, 0));
+        }
+        data.lines.push_back(std::move(entry));
     }
+    BuildIndex(data);
     return data;
 }
 
+// The comment a new file begins with.
+const wchar_t kFileHeader[] =
+    L"; Dunmar Rozo settings. Key paths are sections with \"/\" between their parts;\n"
+    L"; each line is name=text. In names and texts \\\\ is a backslash, \\n a line\n"
+    L"; feed, \\r a carriage return, \\t a tab, \\s a blank kept at either end,\n"
+    L"; \\xHH a control character, \\u{H...} a code that is no character;\n"
+    L"; \\ before any other character stands for that character.\n";
+
 std::string Serialize(const HiveData& data)
 {
-    std::wstring text = L"; Dunmar Rozo settings. Key paths are sections with \"/\" between their parts;\n"
-                        L"; each line is name=text. In names and texts \\\\ is a backslash, \\n a line\n"
-                        L"; feed, \\r a carriage return, \\t a tab, \\s a blank kept at either end,\n"
-                        L"; \\xHH a control character, \\u{H...} a code that is no character;\n"
-                        L"; \\ before any other character stands for that character.\n";
-    for (const Key& key : data.keys)
+    std::wstring text;
+    for (const Line& line : data.lines)
     {
-        text += L"\n[";
-        for (size_t i = 0; i < key.components.size(); ++i)
+        if (!line.changed)
+            text += line.raw;
+        else if (line.kind == Line::kSection)
         {
-            if (i)
-                text += L'/';
-            text += Escape(key.components[i], Part::kKeyComponent);
+            text += L'[';
+            const Key& key = data.keys[line.key];
+            for (size_t i = 0; i < key.components.size(); ++i)
+            {
+                if (i)
+                    text += L'/';
+                text += Escape(key.components[i], Part::kKeyComponent);
+            }
+            text += L']';
         }
-        text += L"]\n";
-        for (const Value& value : key.values)
-            text += Escape(value.name, Part::kName) + L'=' + Escape(value.text, Part::kValue) + L'\n';
+        else
+            text += Escape(line.name, Part::kName) + L'=' + Escape(line.text, Part::kValue);
+        text += L'\n';
     }
     return GCodecvtUTF8::WideToUTF8(text);
 }
@@ -561,40 +671,240 @@ void MakeFolders(const std::string& file)
         ::mkdir(file.substr(0, slash).c_str(), 0700);
 }
 
+// The lock that serialises the writes of every instance: flock on
+// "<file>.lock", taken in turn. Writers queue in "<file>.queue", a queue of
+// byte locks: each writer draws a ticket, locks the byte of its ticket and
+// waits for the byte of the ticket before it. So a writer that writes again
+// at once cannot take the lock ahead of those already waiting (polling for
+// the lock starved some writers for good), and a writer that dies lets its
+// byte go and the queue moves on. A wait that must block is done by a helper
+// thread, so that it can end at the time limit; a wait given up passes its
+// turn on when it comes.
 class FileLock
 {
 public:
-    explicit FileLock(const std::string& path)
+    FileLock(const std::string& lockPath, const std::string& queuePath)
     {
-        mFd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (mFd < 0)
+        auto wait = std::make_shared<Wait>();
+        wait->lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (wait->lockFd < 0)
             return;
-        const auto deadline = std::chrono::steady_clock::now() + kLockTimeout;
-        while (::flock(mFd, LOCK_EX | LOCK_NB) != 0)
+        wait->queueFd = ::open(queuePath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        switch (Advance(*wait, false))
         {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > deadline)
-            {
-                ::close(mFd);
-                mFd = -1;
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        case Result::kLocked:
+            Keep(*wait);
+            return;
+        case Result::kFailed:
+            wait->Close();
+            return;
+        case Result::kMustWait:
+            break;
         }
-        mLocked = true;
+        std::thread(
+            [wait]
+            {
+                const bool locked = Advance(*wait, true) == Result::kLocked;
+                std::lock_guard<std::mutex> lock(wait->mutex);
+                wait->finished = true;
+                wait->locked = locked;
+                if (wait->abandoned || !locked)
+                    wait->Close();
+                wait->done.notify_all();
+            })
+            .detach();
+        std::unique_lock<std::mutex> lock(wait->mutex);
+        if (!wait->done.wait_for(lock, kLockTimeout, [&] { return wait->finished; }))
+            wait->abandoned = true;
+        else if (wait->locked)
+            Keep(*wait);
     }
     ~FileLock()
     {
-        if (mFd >= 0)
-            ::close(mFd);
+        // The file lock goes before the turn, so the next writer finds it free.
+        if (mLockFd >= 0)
+            ::close(mLockFd);
+        if (mQueueFd >= 0)
+            ::close(mQueueFd);
     }
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
-    bool IsLocked() const { return mLocked; }
+    bool IsLocked() const { return mLockFd >= 0; }
 
 private:
-    int mFd = -1;
-    bool mLocked = false;
+    enum class Result
+    {
+        kLocked,
+        kMustWait,
+        kFailed
+    };
+
+    struct Wait
+    {
+        int lockFd = -1;
+        int queueFd = -1; // -1: no queue, flock alone decides
+        int stage = 0;    // 0: draw a ticket, 1: wait for the one before, 2: flock
+        std::uint64_t ticket = 0;
+
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        bool locked = false;
+        bool abandoned = false;
+
+        void Close()
+        {
+            ::close(lockFd);
+            if (queueFd >= 0)
+                ::close(queueFd);
+        }
+    };
+
+    static constexpr off_t kTicketCounter = 8; // 8 bytes, guarded by the lock of byte 0
+    static constexpr off_t kTicketBytes = 4096;
+    static constexpr std::uint64_t kTickets = 4096;
+
+    void Keep(Wait& wait)
+    {
+        mLockFd = wait.lockFd;
+        mQueueFd = wait.queueFd;
+    }
+
+    // Locks (F_WRLCK) or unlocks (F_UNLCK) one byte of the queue; 0 or errno.
+    static int LockByte(int fd, off_t offset, short type, bool wait)
+    {
+        struct flock range = {};
+        range.l_type = type;
+        range.l_whence = SEEK_SET;
+        range.l_start = offset;
+        range.l_len = 1;
+        int result;
+        do
+            result = ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &range);
+        while (result != 0 && errno == EINTR);
+        return result == 0 ? 0 : errno;
+    }
+
+    static off_t TicketByte(std::uint64_t ticket)
+    {
+        return kTicketBytes + static_cast<off_t>(ticket % kTickets);
+    }
+
+    // Draws a ticket and locks its byte, before the next writer can draw.
+    static Result DrawTicket(Wait& wait, bool block)
+    {
+        const int error = LockByte(wait.queueFd, 0, F_WRLCK, block);
+        if (error == EAGAIN || error == EACCES)
+            return Result::kMustWait;
+        if (error != 0)
+            return Result::kFailed;
+        unsigned char bytes[8] = {};
+        std::uint64_t ticket = 0;
+        if (::pread(wait.queueFd, bytes, sizeof bytes, kTicketCounter) == static_cast<ssize_t>(sizeof bytes))
+            for (int i = 7; i >= 0; --i)
+                ticket = (ticket << 8) | bytes[i];
+        for (int i = 0; i < 8; ++i)
+            bytes[i] = static_cast<unsigned char>((ticket + 1) >> (8 * i));
+        // Only a queue of more than kTickets writers finds its byte taken.
+        const bool queued = ::pwrite(wait.queueFd, bytes, sizeof bytes, kTicketCounter) ==
+                                static_cast<ssize_t>(sizeof bytes) &&
+                            LockByte(wait.queueFd, TicketByte(ticket), F_WRLCK, true) == 0;
+        LockByte(wait.queueFd, 0, F_UNLCK, false);
+        wait.ticket = ticket;
+        return queued ? Result::kLocked : Result::kFailed;
+    }
+
+    // Takes the steps from where the wait stands; without block, stops at
+    // the first step that would have to wait.
+    static Result Advance(Wait& wait, bool block)
+    {
+        if (wait.stage == 0)
+        {
+            // A queue that cannot be used (no file, no byte locks) leaves the order to flock.
+            const Result drawn = wait.queueFd < 0 ? Result::kFailed : DrawTicket(wait, block);
+            if (drawn == Result::kMustWait)
+                return drawn;
+            if (drawn == Result::kFailed && wait.queueFd >= 0)
+            {
+                ::close(wait.queueFd);
+                wait.queueFd = -1;
+            }
+            wait.stage = wait.queueFd < 0 ? 2 : 1;
+        }
+        if (wait.stage == 1)
+        {
+            const off_t before = TicketByte(wait.ticket + kTickets - 1);
+            const int error = LockByte(wait.queueFd, before, F_WRLCK, block);
+            if (error == EAGAIN || error == EACCES)
+                return Result::kMustWait;
+            if (error == 0)
+                LockByte(wait.queueFd, before, F_UNLCK, false);
+            wait.stage = 2;
+        }
+        int result;
+        do
+            result = ::flock(wait.lockFd, block ? LOCK_EX : LOCK_EX | LOCK_NB);
+        while (result != 0 && errno == EINTR);
+        if (result == 0)
+            return Result::kLocked;
+        return errno == EWOULDBLOCK ? Result::kMustWait : Result::kFailed;
+    }
+
+    int mLockFd = -1;
+    int mQueueFd = -1;
 };
+
+// The temporary file of a write: "<file>.tmp-" and six characters.
+const char kTemporarySuffix[] = ".tmp-";
+
+// Removes what writes killed before their rename left beside the file. Called
+// with the lock held, so no other write is under way. Earlier versions named
+// their temporary files "<file>." and six characters; those are removed when
+// they hold nothing or begin as every file of theirs began.
+void RemoveLeftovers(const std::string& file)
+{
+    const size_t slash = file.rfind('/');
+    const std::string folderPath = slash == std::string::npos ? "." : file.substr(0, slash + 1);
+    const std::string name = file.substr(slash == std::string::npos ? 0 : slash + 1);
+    DIR* listing = ::opendir(folderPath.c_str());
+    if (listing == nullptr)
+        return;
+    const int folder = ::dirfd(listing);
+    const std::string current = name + kTemporarySuffix;
+    const std::string older = name + ".";
+    static const char kOlderStart[] = "; Dunmar Rozo settings.";
+    while (dirent* entry = ::readdir(listing))
+    {
+        const std::string candidate = entry->d_name;
+        bool leftover = candidate.size() == current.size() + 6 && candidate.starts_with(current);
+        if (!leftover && candidate.size() == older.size() + 6 && candidate.starts_with(older) &&
+            candidate.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+                                        older.size()) == std::string::npos)
+        {
+            std::string start;
+            const int fd =
+                ::openat(folder, candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0)
+            {
+                char bytes[sizeof kOlderStart - 1];
+                const ssize_t got = ::read(fd, bytes, sizeof bytes);
+                if (got >= 0)
+                    start.assign(bytes, static_cast<size_t>(got));
+                ::close(fd);
+                leftover = start.empty() || start == kOlderStart;
+            }
+        }
+        struct stat st;
+        if (leftover && ::fstatat(folder, candidate.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode) && ::unlinkat(folder, candidate.c_str(), 0) == 0)
+        {
+            GUtils::Trace(L"Removed the temporary file of an unfinished settings write: " +
+                              GCodecvtUTF8::UTF8ToWide(folderPath + candidate),
+                          __FILE__, "Registry::RemoveLeftovers", __LINE__);
+        }
+    }
+    ::closedir(listing);
+}
 
 // Stores the writes in the user's hive: under the lock, the file as it is
 // now, changed by the writes only, replaces the old one. Called with sMutex held.
@@ -610,20 +920,24 @@ bool Commit(const std::string& configuredFile, const std::vector<PendingWrite>& 
         std::free(real);
     }
     MakeFolders(file);
-    FileLock lock(file + ".lock");
+    FileLock lock(file + ".lock", file + ".queue");
     if (!lock.IsLocked())
         return false;
+    RemoveLeftovers(file);
     std::string bytes;
     // A file that exists but cannot be read is never replaced: its values would be lost.
     if (!ReadFile(file, &bytes))
         return false;
     HiveData data = Parse(bytes);
+    if (data.lines.empty())
+        data = Parse(GCodecvtUTF8::WideToUTF8(kFileHeader));
     for (const PendingWrite& write : writes)
         Apply(data, write);
+    BuildIndex(data);
     const std::string out = Serialize(data);
 
-    std::string temporary = file + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
+    std::string temporary = file + kTemporarySuffix + "XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
     bool ok = WriteAll(fd, out) && ::fsync(fd) == 0;
@@ -699,8 +1013,7 @@ bool Registry::ReadString(Hive hive, const std::wstring& keyPath, const std::wst
                 return !it->erase;
             }
     const HiveData& data = Load(hive, file);
-    const Key* key = FindKey(data, foldedKey);
-    const Value* value = key ? FindValue(*key, foldedName) : nullptr;
+    const Line* value = FindValue(data, foldedKey, foldedName);
     if (!value)
         return false;
     if (text)

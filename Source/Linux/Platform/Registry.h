@@ -12,7 +12,12 @@
 // - A write re-reads the file under a lock, changes only the values written,
 //   and replaces the file through a temporary file and a rename: values
 //   written by another instance, or unknown to this program, survive, and a
-//   crash leaves either the old file or the new one.
+//   crash leaves either the old file or the new one. Comments and lines the
+//   store does not understand keep their text and their place (the files
+//   may be edited by hand). A file that cannot be read is never replaced.
+// - Writers of all instances queue for the lock (a blocking wait, up to a
+//   time limit); temporary files of writes killed before their rename are
+//   removed by the next write.
 #pragma once
 
 #include <string>

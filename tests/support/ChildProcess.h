@@ -1,0 +1,24 @@
+// Running part of a test in a child process: to end it at a chosen moment,
+// or to act as an ordinary user where the tests run as the administrator.
+#pragma once
+
+#include <functional>
+#include <sys/types.h>
+
+// Starts the body in a forked child, which ends with the body's result.
+pid_t StartChild(const std::function<int()>& body);
+// Waits for the child; its exit code, or -1 when it did not exit (killed).
+int WaitForChild(pid_t child);
+// Runs the body in a child and returns its exit code (-1 when killed).
+int RunInChild(const std::function<int()>& body);
+
+// True when the tests run as the administrator, whom permissions do not stop.
+bool IsAdministrator();
+// The user and group an administrator's child takes in RunAsOrdinaryUser.
+uid_t OrdinaryUserID();
+gid_t OrdinaryGroupID();
+// Runs the body in a child as an ordinary user: the administrator's child
+// becomes OrdinaryUserID() first (files and folders it must reach have to
+// be open to others); anyone else's child stays who it is. Exit code 99
+// when the user could not be changed.
+int RunAsOrdinaryUser(const std::function<int()>& body);
