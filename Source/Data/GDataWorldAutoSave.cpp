@@ -60,13 +60,12 @@ bool GDataWorld::SaveColumnsAsBinaryData(std::FILE* file)
 
 bool GDataWorld::SaveColumnsAsBinaryFile(const std::wstring& path)
 {
-    std::string tempPath;
-    std::string finalPath;
+    SSaveTarget target;
     bool saved = false;
-    if (std::FILE* file = gzstreambuf::OSOpenFile(path, true, true, tempPath, finalPath))
+    if (std::FILE* file = gzstreambuf::OSOpenFile(path, true, true, target))
     {
         const bool complete = SaveColumnsAsBinaryData(file);
-        saved = gzstreambuf::OSFinishFile(file, tempPath, finalPath, complete);
+        saved = gzstreambuf::OSFinishFile(file, target, complete) && complete;
     }
     // A companion of an earlier save does not belong to the new recovery
     // document.

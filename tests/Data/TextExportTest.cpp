@@ -310,26 +310,30 @@ TEST_F(TextExport, FieldsThatWouldSplitTheirRowOrColumnStayWhole)
 TEST_F(TextExport, GISWritesDecimalDegreesAndLeavesTheColumnsAsTheyWere)
 {
     ScopedPeriodUser period(Prefs());
-    GDataSet* track = AddSet(L"Track");
-    GColumn* latitude = AddColumn(track, L"Northing", {Num(45.123456), Num(-12.5)}, L"N", L"m");
-    latitude->SetPrecision(4);
-    latitude->SetUseDecimalPlaces(true);
-    latitude->SetAutomaticDecimal(false);
-    latitude->SetGeoRole(1, 2);
-    // The same column shown in decimal degrees gives the expected texts.
-    GColumn* twin = AddColumn(AddSet(L"Twin"), L"Twin", {Num(45.123456), Num(-12.5)});
-    twin->SetPrecision(4);
-    twin->SetUseDecimalPlaces(true);
-    twin->SetAutomaticDecimal(false);
-    twin->SetGeoRole(1, 0);
+    // A latitude shown as UTM (the column takes that display's names) and
+    // the same values shown in decimal degrees, which give the expected texts.
+    auto latitudeColumn = [this](const std::wstring& dataSetName, int display)
+    {
+        GColumn* column = AddColumn(AddSet(dataSetName), L"Latitude", {Num(45.123456), Num(-12.5)});
+        column->SetPrecision(4);
+        column->SetUseDecimalPlaces(true);
+        column->SetAutomaticDecimal(false);
+        column->SetGeoRole(1, display);
+        return column;
+    };
+    GColumn* latitude = latitudeColumn(L"Track", 2);
+    GColumn* twin = latitudeColumn(L"Twin", 0);
     ASSERT_NE(twin->GetCellString(0, false), latitude->GetCellString(0, false));
+    const std::wstring name = latitude->GetName();
+    const std::wstring shortName = latitude->GetShortName();
+    const std::wstring units = latitude->GetUnits();
 
-    const std::vector<int> ids = {track->GetID()};
-    EXPECT_EQ(L"Northing\r\n" + twin->GetCellString(0, false) + L"\r\n" + twin->GetCellString(1, false) +
+    const std::vector<int> ids = {latitude->GetParentID()};
+    EXPECT_EQ(name + L"\r\n" + twin->GetCellString(0, false) + L"\r\n" + twin->GetCellString(1, false) +
                   L"\r\n",
               GIS(&ids));
     EXPECT_EQ(2, latitude->GetGeoDisplay());
-    EXPECT_EQ(L"Northing", latitude->GetName());
-    EXPECT_EQ(L"N", latitude->GetShortName());
-    EXPECT_EQ(L"m", latitude->GetUnits());
+    EXPECT_EQ(name, latitude->GetName());
+    EXPECT_EQ(shortName, latitude->GetShortName());
+    EXPECT_EQ(units, latitude->GetUnits());
 }
