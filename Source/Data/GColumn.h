@@ -496,9 +496,10 @@ private:
     bool IsPhotogateColumn() const;
     // Makes both readout lines from the current value text.
     void RebuildLiveReadoutStrings();
-    // The ColumnCells block: one line per cell.
+    // The ColumnCells block: one line per cell. Reading keeps the cells
+    // before a damaged line and answers false for it.
     void WriteCells(std::wostream& stream);
-    void ReadCells(const std::wstring& content);
+    bool ReadCells(const std::wstring& content);
 
     GCellVector mCells;
     SStatistic mStatistics[kStatisticCount];

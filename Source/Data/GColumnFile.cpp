@@ -48,43 +48,28 @@ void WriteUnsigned(std::wostream& stream, int tag, int value)
 }
 
 // A double as the stream's own insertion writes it: the general form with the
-// stream's precision, the exponent with at least three digits. The stream's
-// conversion goes through printf for every number; a save writes millions of
-// them, so the common case (the file locale, default flags) is formatted here
-// into the same text.
+// stream's precision (or, when that text would not read back as the same
+// double, with the fewest digits that do), the exponent with at least three
+// digits. The stream's conversion goes through printf for every number; a
+// save writes millions of them, so the common case (the file locale, default
+// flags) is formatted here into the same text.
 void PutDouble(std::wostream& stream, double value)
 {
     constexpr std::ios_base::fmtflags kSpecial = std::ios_base::floatfield | std::ios_base::showpoint |
                                                  std::ios_base::showpos | std::ios_base::uppercase;
     const std::streamsize precision = stream.precision();
     if ((stream.flags() & kSpecial) != 0 || stream.width() != 0 || precision < 1 || precision > 40 ||
-        stream.getloc() != GFileNumberFacet::GetFileLocale())
+        !std::isfinite(value) || stream.getloc() != GFileNumberFacet::GetFileLocale())
     {
         stream << value;
         return;
     }
-    char text[96];
-    const std::to_chars_result result = std::to_chars(
-        text, text + sizeof text, value, std::chars_format::general, static_cast<int>(precision));
-    if (result.ec != std::errc())
-    {
-        stream << value;
-        return;
-    }
-    wchar_t wide[100];
+    char text[GFileNumberFacet::kFormatBufferSize];
+    const char* end = GFileNumberFacet::FormatDouble(value, static_cast<int>(precision), false, text);
+    wchar_t wide[GFileNumberFacet::kFormatBufferSize];
     std::size_t size = 0;
-    for (const char* p = text; p != result.ptr; ++p)
-    {
+    for (const char* p = text; p != end; ++p)
         wide[size++] = static_cast<wchar_t>(*p);
-        if (*p == 'e')
-        {
-            // The sign, then the digits padded to three.
-            wide[size++] = static_cast<wchar_t>(*++p);
-            const std::size_t digits = static_cast<std::size_t>(result.ptr - (p + 1));
-            for (std::size_t pad = digits; pad < 3; ++pad)
-                wide[size++] = L'0';
-        }
-    }
     stream.write(wide, static_cast<std::streamsize>(size));
 }
 
@@ -127,33 +112,7 @@ std::int64_t TextToTime(const std::wstring& text)
     return result.ec == std::errc() ? value : 0;
 }
 
-// A text cell must stay on its line and inside its block: line breaks, "<"
-// and an "&" that would start an escape are written as character escapes.
-// Other texts (such as "R&D") are written as they are.
-std::wstring EscapeCellText(const std::wstring& text)
-{
-    if (text.find_first_of(L"\r\n<&") == std::wstring::npos)
-        return text;
-    std::wstring escaped;
-    escaped.reserve(text.size() + 16);
-    for (std::size_t i = 0; i < text.size(); ++i)
-    {
-        const wchar_t c = text[i];
-        if (c == L'\r')
-            escaped += L"&#13;";
-        else if (c == L'\n')
-            escaped += L"&#10;";
-        else if (c == L'<')
-            escaped += L"&#60;";
-        else if (c == L'&' && i + 1 < text.size() && text[i + 1] == L'#')
-            escaped += L"&#38;";
-        else
-            escaped.push_back(c);
-    }
-    return escaped;
-}
-
-std::wstring UnescapeCellText(std::wstring_view text)
+std::wstring UnescapeText(std::wstring_view text)
 {
     std::wstring result(text);
     if (text.find(L"&#") != std::wstring_view::npos)
@@ -213,6 +172,89 @@ bool ReadLineInteger(const wchar_t*& p, const wchar_t* end, std::int32_t& value)
     value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
     return true;
 }
+
+// What reading the lines of one cells block needs to know.
+struct SCellLines
+{
+    bool numberColumn = true;
+    // The not-a-number texts that struck-out missing numbers are written
+    // with: the interface language's and the English one.
+    std::wstring notANumber;
+    std::wstring englishNotANumber;
+    std::wstring scratch;
+};
+
+enum class ECellLine
+{
+    kCell,
+    kNothing, // a line of blanks only
+    kDamaged  // a tag: the block's end tag is missing
+};
+
+// A number read from a cell line, whole or followed by other characters,
+// limited as a number read whole is.
+double ReadCellNumber(const std::wstring& text, bool userSeparator)
+{
+    double value = std::numeric_limits<double>::quiet_NaN();
+    if (userSeparator)
+        GTextUtils::TryConvertStringToNumber(text, &value);
+    else
+        GTextUtils::ParseNumberText(text, &value);
+    return std::isfinite(value) ? GUtils::LimitMagnitude(value) : value;
+}
+
+// One line of a cells block into a cell. The writer escapes every "<" of a
+// text, so a line that starts with one (after its indentation) is a tag: the
+// block's end tag is missing, and the line is no cell.
+ECellLine ReadCellLine(std::wstring_view text, SCellLines& lines, GCell& cell)
+{
+    const std::size_t first = text.find_first_not_of(L" \t");
+    if (first == std::wstring_view::npos)
+        return ECellLine::kNothing;
+    if (text[first] == L'<')
+        return ECellLine::kDamaged;
+
+    // A number cell's content that stands for a missing number: nothing (a
+    // valid missing number is written so), a "#" mark, or a not-a-number text.
+    auto isMissingNumber = [&](std::wstring_view content)
+    {
+        return content.empty() || content[0] == L'#' ||
+               (!lines.notANumber.empty() && content == lines.notANumber) ||
+               (!lines.englishNotANumber.empty() && content == lines.englishNotANumber);
+    };
+    cell = GCell(kNaN, GCell::kValid, GCell::kNumber);
+    if (text.find(L'Z') == std::wstring_view::npos)
+    {
+        lines.scratch.assign(text);
+        cell.value = ReadCellNumber(lines.scratch, false);
+        return ECellLine::kCell;
+    }
+    const wchar_t* q = text.data() + 1;
+    const wchar_t* const textEnd = text.data() + text.size();
+    std::int32_t state = 0;
+    std::int32_t kind = 0;
+    // As a stream reads them: a failed state leaves the kind unread.
+    if (ReadLineInteger(q, textEnd, state))
+        ReadLineInteger(q, textEnd, kind);
+    const std::size_t colon = text.find(L':');
+    const std::wstring_view content = colon == std::wstring_view::npos ? text : text.substr(colon + 1);
+    if (kind != GCell::kText && isMissingNumber(content))
+        cell.value = kNaN;
+    else if (lines.numberColumn && kind != GCell::kText)
+    {
+        lines.scratch.assign(content);
+        const double value = ReadCellNumber(lines.scratch, true);
+        if (std::isfinite(value))
+            cell.value = value;
+        else
+            cell = GCell(0.0, GCell::kValid, GCell::kText, UnescapeText(content));
+    }
+    else
+        cell = GCell(0.0, GCell::kValid, GCell::kText, UnescapeText(content));
+    // A state that no cell has reads as valid.
+    cell.state = state == GCell::kBlank || state == GCell::kStruckOut ? state : GCell::kValid;
+    return ECellLine::kCell;
+}
 } // namespace
 
 // --- Writing ---
@@ -225,7 +267,7 @@ void GColumn::WriteToXDUDStream(std::wostream& stream)
     GFileIO::WriteStartTag(stream, T::kTagDataColumn, true);
     GQZTData::WriteToXDUDStream(stream);
 
-    WriteTag(stream, T::kTagColumnUnits, GTextUtils::EscapeCharacters(GetUnits(), true));
+    WriteTag(stream, T::kTagColumnUnits, GTextUtils::EscapeForTag(GetUnits(), true));
     if (mCollectionTimeUnit != -1)
         WriteInt(stream, T::kTagColumnCollectionTimeUnit, mCollectionTimeUnit);
     WriteFlag(stream, T::kTagColumnProtected, mLocked);
@@ -233,7 +275,7 @@ void GColumn::WriteToXDUDStream(std::wostream& stream)
     WriteFlag(stream, T::kTagColumnTreatAsText, mDataType == 4);
     WriteInt(stream, T::kTagColumnDataType, mDataType);
     WriteTag(stream, T::kTagStartTime, TimeToText(mStartTime));
-    WriteTag(stream, T::kTagTimeOfDayFormat, mTimeOfDayFormat);
+    WriteTag(stream, T::kTagTimeOfDayFormat, GTextUtils::EscapeForTag(mTimeOfDayFormat, false));
     WriteTag(stream, T::kTagColumnGeoRole, GGeoDataUtils::GetGeoRoleCode(mGeoRole));
     WriteTag(stream, T::kTagColumnGeoDisplay, GGeoDataUtils::GetGeoDisplayCode(mGeoDisplay));
     WriteFlag(stream, T::kTagColumnUserCreated, mUserCreated);
@@ -252,7 +294,7 @@ void GColumn::WriteToXDUDStream(std::wostream& stream)
     WriteFlag(stream, T::kTagColumnSensorColumn, mSensorColumn);
     WriteFlag(stream, T::kTagColumnSensorInputColumn, mSensorInputColumn);
     WriteFlag(stream, T::kTagColumnAllowUserDelete, mAllowUserDelete);
-    WriteTag(stream, T::kTagColumnMatchTag, mMatchTag);
+    WriteTag(stream, T::kTagColumnMatchTag, GTextUtils::EscapeForTag(mMatchTag, false));
     WriteTag(stream, T::kTagColumnStartCollectTime, TimeToText(mStartCollectTime));
     WriteFlag(stream, T::kTagColumnGenerateValues, mGenerateValues);
     WriteInt(stream, T::kTagColumnGenerateType, mGenerateType);
@@ -306,7 +348,8 @@ void GColumn::WriteCells(std::wostream& stream)
             stream.put(L' ');
             PutSmallInt(stream, kind);
             stream.put(L':');
-            stream << EscapeCellText(mCells.GetText(row));
+            // A text stays on its line and inside its block.
+            stream << GTextUtils::EscapeForTag(mCells.GetText(row), false);
         }
         else if (state == GCell::kValid && std::isfinite(value))
             PutDouble(stream, value);
@@ -319,8 +362,19 @@ void GColumn::WriteCells(std::wostream& stream)
             stream.put(L' ');
             PutSmallInt(stream, kind);
             stream.put(L':');
-            // The general form with a period whatever the user's decimal mark.
-            stream << GTextUtils::ConvertNumberToString(value, 9, 0, true);
+            // The general form with twelve digits and a period whatever the
+            // user's decimal mark (more digits where twelve would change it);
+            // a missing number as the English not-a-number text, which every
+            // interface language reads back.
+            if (std::isfinite(value))
+            {
+                char text[GFileNumberFacet::kFormatBufferSize];
+                const char* end = GFileNumberFacet::FormatDouble(value, 12, true, text);
+                for (const char* p = text; p != end; ++p)
+                    stream.put(static_cast<wchar_t>(*p));
+            }
+            else
+                stream << GTextUtils::GetStringByKey(L"ZUZI_NOT_A_NUMBER_ENGLISH");
         }
         stream.put(L'\n');
         stream.flush();
@@ -356,7 +410,7 @@ bool GColumn::ProcessTag(GFileIO& reader, int tag)
         mStartTime = TextToTime(content());
         return true;
     case T::kTagTimeOfDayFormat:
-        mTimeOfDayFormat = content();
+        mTimeOfDayFormat = UnescapeText(content());
         return true;
     case T::kTagColumnProtected:
         mLocked = flag();
@@ -425,7 +479,7 @@ bool GColumn::ProcessTag(GFileIO& reader, int tag)
         return true;
     case T::kTagColumnMatchTag:
     case T::kTagColumnAutoIDInstanceID:
-        mMatchTag = content();
+        mMatchTag = UnescapeText(content());
         return true;
     case T::kTagColumnStartCollectTime:
         mStartCollectTime = TextToTime(content());
@@ -476,25 +530,23 @@ bool GColumn::ProcessTag(GFileIO& reader, int tag)
         SetGeoDisplay(GGeoDataUtils::GetGeoDisplayFromCode(content()));
         return true;
     case T::kTagColumnCells:
-        ReadCells(content());
+        if (!ReadCells(content()))
+            reader.SetReadError(GFileIO::kReadDamaged);
         return true;
     default:
         return GQZTData::ProcessTag(reader, tag);
     }
 }
 
-void GColumn::ReadCells(const std::wstring& content)
+bool GColumn::ReadCells(const std::wstring& content)
 {
-    const bool numberColumn = mDataType != 4;
-    const std::wstring notANumber = GTextUtils::GetStringByKey(L"ZUZI_NOT_A_NUMBER");
-    // A number cell's content that stands for a missing number: nothing (a
-    // valid missing number is written so), a "#" mark, or the not-a-number
-    // text that struck-out missing numbers are written with.
-    auto isMissingNumber = [&](std::wstring_view text)
-    { return text.empty() || text[0] == L'#' || (!notANumber.empty() && text == notANumber); };
+    SCellLines lines;
+    lines.numberColumn = mDataType != 4;
+    lines.notANumber = GTextUtils::GetStringByKey(L"ZUZI_NOT_A_NUMBER");
+    lines.englishNotANumber = GTextUtils::GetStringByKey(L"ZUZI_NOT_A_NUMBER_ENGLISH");
 
+    bool whole = true;
     std::uint32_t pendingBlanks = 0;
-    std::wstring line;
     const wchar_t* p = content.data();
     const wchar_t* const end = p + content.size();
     while (p != end)
@@ -510,48 +562,18 @@ void GColumn::ReadCells(const std::wstring& content)
         const std::wstring_view text(p, static_cast<std::size_t>(lineEnd - p));
         p = lineEnd;
 
-        GCell cell(kNaN, GCell::kValid, GCell::kNumber);
-        if (text.find(L'Z') != std::wstring_view::npos)
+        GCell cell;
+        const ECellLine line = ReadCellLine(text, lines, cell);
+        if (line == ECellLine::kDamaged)
         {
-            const wchar_t* q = text.data() + 1;
-            const wchar_t* const textEnd = text.data() + text.size();
-            std::int32_t state = 0;
-            std::int32_t kind = 0;
-            // As a stream reads them: a failed state leaves the kind unread.
-            if (ReadLineInteger(q, textEnd, state))
-                ReadLineInteger(q, textEnd, kind);
-            const std::size_t colon = text.find(L':');
-            const std::wstring_view cellText =
-                colon == std::wstring_view::npos ? text : text.substr(colon + 1);
-            if (kind != GCell::kText && isMissingNumber(cellText))
-                cell.value = kNaN;
-            else if (numberColumn && kind != GCell::kText)
-            {
-                line.assign(cellText);
-                const double value = GTextUtils::ConvertStringToNumber(line);
-                if (std::isfinite(value))
-                {
-                    cell.value = value;
-                    UpdateAutomaticPrecision(value);
-                }
-                else
-                {
-                    cell = GCell(0.0, GCell::kValid, GCell::kText, UnescapeCellText(cellText));
-                }
-            }
-            else
-                cell = GCell(0.0, GCell::kValid, GCell::kText, UnescapeCellText(cellText));
-            cell.state = state;
+            // What was read before the damage stays.
+            whole = false;
+            break;
         }
-        else
-        {
-            line.assign(text);
-            double value = kNaN;
-            GTextUtils::ParseNumberText(line, &value);
-            cell.value = value;
-            UpdateAutomaticPrecision(value);
-        }
-
+        if (line == ECellLine::kNothing)
+            continue;
+        if (cell.kind == GCell::kNumber)
+            UpdateAutomaticPrecision(cell.value);
         if (cell.state == GCell::kBlank)
         {
             ++pendingBlanks;
@@ -566,4 +588,5 @@ void GColumn::ReadCells(const std::wstring& content)
         AppendCell(cell);
     }
     GMessenger::PostMessageToObject(mDataSourceID, 504, "GColumn::ReadCells", __FILE__, __LINE__);
+    return whole;
 }

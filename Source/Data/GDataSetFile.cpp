@@ -20,19 +20,6 @@ void WriteFlag(std::wostream& stream, int tag, bool flag)
 {
     WriteTag(stream, tag, flag ? L"1" : L"0");
 }
-
-// Lowers an object's broadcast count for the scope.
-class StSuspendedBroadcasts
-{
-public:
-    explicit StSuspendedBroadcasts(GStdObject& object) : mObject(object) { mObject.SuspendBroadcasts(); }
-    ~StSuspendedBroadcasts() { mObject.SetBroadcastCount(mObject.GetBroadcastCount() + 1); }
-    StSuspendedBroadcasts(const StSuspendedBroadcasts&) = delete;
-    StSuspendedBroadcasts& operator=(const StSuspendedBroadcasts&) = delete;
-
-private:
-    GStdObject& mObject;
-};
 } // namespace
 
 void GDataSet::WriteToXDUDStream(std::wostream& stream)
@@ -42,9 +29,10 @@ void GDataSet::WriteToXDUDStream(std::wostream& stream)
     using T = GFileIO::ETag;
     GFileIO::WriteStartTag(stream, T::kTagDataSet, true);
     GStdObject::WriteToXDUDStream(stream);
-    WriteTag(stream, T::kTagDataSetName, GTextUtils::EscapeCharacters(mName, true));
-    WriteTag(stream, T::kTagDataSetComments, GTextUtils::EscapeCharacters(mComments, true));
-    WriteTag(stream, T::kTagDataSetSourceName, mSourceName);
+    // Texts that users type never end their tag.
+    WriteTag(stream, T::kTagDataSetName, GTextUtils::EscapeForTag(mName, true));
+    WriteTag(stream, T::kTagDataSetComments, GTextUtils::EscapeForTag(mComments, true));
+    WriteTag(stream, T::kTagDataSetSourceName, GTextUtils::EscapeForTag(mSourceName, false));
     WriteFlag(stream, T::kTagDataSetShowInDataBrowser, mShowInDataBrowser);
     WriteFlag(stream, T::kTagDataSetHistogram, mHistogram);
     WriteFlag(stream, T::kTagDataSetFFT, mFFT);
@@ -107,7 +95,7 @@ bool GDataSet::ProcessTag(GFileIO& reader, int tag)
             GTextUtils::OSConvertLineEndings(GTextUtils::UnescapeCharacters(reader.GetTagContent(tag)));
         return true;
     case T::kTagDataSetSourceName:
-        mSourceName = reader.GetTagContent(tag);
+        mSourceName = GTextUtils::UnescapeCharacters(reader.GetTagContent(tag));
         return true;
     case T::kTagDataSetShowInDataBrowser:
         mShowInDataBrowser = flag();

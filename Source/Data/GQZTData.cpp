@@ -7,20 +7,11 @@
 #include "GUtils.h"
 #include "ZIVASensorMap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sstream>
 #include <utility>
-
-GQZTData::StQuietBroadcasts::StQuietBroadcasts(GQZTData& object) : mObject(object)
-{
-    mObject.SuspendBroadcasts();
-}
-
-GQZTData::StQuietBroadcasts::~StQuietBroadcasts()
-{
-    ++mObject.mBroadcastCount;
-}
 
 GQZTData::GQZTData(int type, GStdObject* parent)
     : GStdObject(type, parent), mColor(GXColor::GetStandardColor(46)),
@@ -179,6 +170,9 @@ void GQZTData::DebugTrace()
 
 namespace
 {
+// The most decimals (or significant figures) the program shows.
+constexpr int kMaxReadPrecision = 15;
+
 void WriteSimpleTag(std::wostream& stream, int tag, const std::wstring& content)
 {
     GFileIO::WriteStartTag(stream, tag, false);
@@ -195,8 +189,8 @@ const wchar_t* Flag(bool flag)
 void GQZTData::WriteToXDUDStream(std::wostream& stream)
 {
     GStdObject::WriteToXDUDStream(stream);
-    WriteSimpleTag(stream, GFileIO::kTagDataObjectName, GTextUtils::EscapeCharacters(mName, true));
-    WriteSimpleTag(stream, GFileIO::kTagDataObjectShortName, GTextUtils::EscapeCharacters(mShortName, true));
+    WriteSimpleTag(stream, GFileIO::kTagDataObjectName, GTextUtils::EscapeForTag(mName, true));
+    WriteSimpleTag(stream, GFileIO::kTagDataObjectShortName, GTextUtils::EscapeForTag(mShortName, true));
     WriteSimpleTag(stream, GFileIO::kTagDataObjectColor, GFileIO::RGBColorToString(mColor));
     WriteSimpleTag(stream, GFileIO::kTagDataObjectDataSource,
                    GTextUtils::ConvertUnsignedToString(static_cast<unsigned>(mDataSourceID)));
@@ -231,7 +225,9 @@ bool GQZTData::ProcessTag(GFileIO& reader, int tag)
         SetUseDecimalPlaces(GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag)) == 1);
         return true;
     case GFileIO::kTagDataObjectPrecision:
-        SetPrecision(GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag)));
+        // No more decimals than the program can show.
+        SetPrecision(std::clamp(GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag)), 0,
+                                kMaxReadPrecision));
         return true;
     case GFileIO::kTagDataObjectAutomaticDecimal:
     {

@@ -78,17 +78,7 @@ public:
 protected:
     // Lowers the object's broadcast count for its lifetime, so that the setters
     // called meanwhile announce nothing.
-    class StQuietBroadcasts
-    {
-    public:
-        explicit StQuietBroadcasts(GQZTData& object);
-        ~StQuietBroadcasts();
-        StQuietBroadcasts(const StQuietBroadcasts&) = delete;
-        StQuietBroadcasts& operator=(const StQuietBroadcasts&) = delete;
-
-    private:
-        GQZTData& mObject;
-    };
+    using StQuietBroadcasts = StSuspendedBroadcasts;
 
     std::wstring mName;
     GXColor mColor;

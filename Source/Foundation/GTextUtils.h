@@ -82,6 +82,12 @@ public:
     static void ReplaceCharactersWithCharacterEscapes(std::wstring& text, bool escapeAngleBrackets);
     static std::wstring EscapeCharacters(std::wstring text, bool escapeAngleBrackets);
     static std::wstring MakeCharacterEscape(wchar_t character, bool hexadecimal);
+    // Text written as a tag's content stays inside its tag and on its line:
+    // "<", an "&" that starts "&#", carriage returns and line feeds become
+    // character escapes, and other texts (such as "R&D") are written as they
+    // are. With allEscapes every character of the escape list is escaped too,
+    // as EscapeCharacters(text, true) does. UnescapeCharacters reads both back.
+    static std::wstring EscapeForTag(const std::wstring& text, bool allEscapes);
 
     static std::wstring RemoveSeparatorsFromName(const std::wstring& name);
     static bool ContainsSeparator(const std::wstring& name);

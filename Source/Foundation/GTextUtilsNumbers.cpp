@@ -43,6 +43,38 @@ wchar_t UserDecimalPoint()
     return prefs ? prefs->GetDecimalSeparator() : L'.';
 }
 
+// Rounded to its digits, a value near the end of the double range can land
+// beyond it (-1.519e308 to one digit is -2e+308, which reads back as an
+// infinity): its digits are then cut instead of rounded, keeping the text at
+// the range's end. The text is a to_chars text with a lower-case exponent
+// and the given number of significant digits; the general form drops
+// trailing zeros.
+void KeepInRange(std::string& text, double value, size_t digits, bool general)
+{
+    double back = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), back).ec != std::errc::result_out_of_range)
+        return;
+    char exact[64];
+    const std::to_chars_result written =
+        std::to_chars(exact, exact + sizeof exact, value, std::chars_format::scientific, 25);
+    std::string cut(exact, std::find(exact, written.ptr, 'e'));
+    // The sign and digits..., then the first digits of the mantissa only.
+    size_t kept = 0;
+    size_t end = 0;
+    for (; end < cut.size() && kept < digits; ++end)
+        if (cut[end] >= '0' && cut[end] <= '9')
+            ++kept;
+    cut.resize(end);
+    if (general && cut.find('.') != std::string::npos)
+    {
+        while (cut.back() == '0')
+            cut.pop_back();
+        if (cut.back() == '.')
+            cut.pop_back();
+    }
+    text = cut + std::string(std::find(exact, written.ptr, 'e'), written.ptr);
+}
+
 // A finite value in one printf-style conversion, classic locale, upper-case
 // exponent of at least three digits (1.5E+003).
 std::string Convert(double value, EConversion conversion, int precision)
@@ -57,6 +89,10 @@ std::string Convert(double value, EConversion conversion, int precision)
     const std::to_chars_result result =
         std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
     std::string text(buffer, result.ptr);
+    if (conversion != EConversion::kFixed && std::fabs(value) > 1e307)
+        KeepInRange(text, value,
+                    static_cast<size_t>(std::max(precision, 1)) + (conversion == EConversion::kGeneral ? 0 : 1),
+                    conversion == EConversion::kGeneral);
     const size_t e = text.find('e');
     if (e != std::string::npos)
     {

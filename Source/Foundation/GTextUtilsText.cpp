@@ -222,6 +222,46 @@ std::wstring GTextUtils::EscapeCharacters(std::wstring text, bool escapeAngleBra
     return text;
 }
 
+std::wstring GTextUtils::EscapeForTag(const std::wstring& text, bool allEscapes)
+{
+    if (allEscapes)
+    {
+        // Every "&" and "<" is escaped already; only line breaks are left.
+        std::wstring escaped = EscapeCharacters(text, true);
+        if (escaped.find_first_of(L"\r\n") == std::wstring::npos)
+            return escaped;
+        std::wstring result;
+        result.reserve(escaped.size() + 16);
+        for (wchar_t c : escaped)
+            if (c == L'\r')
+                result += L"&#13;";
+            else if (c == L'\n')
+                result += L"&#10;";
+            else
+                result.push_back(c);
+        return result;
+    }
+    if (text.find_first_of(L"\r\n<&") == std::wstring::npos)
+        return text;
+    std::wstring escaped;
+    escaped.reserve(text.size() + 16);
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const wchar_t c = text[i];
+        if (c == L'\r')
+            escaped += L"&#13;";
+        else if (c == L'\n')
+            escaped += L"&#10;";
+        else if (c == L'<')
+            escaped += L"&#60;";
+        else if (c == L'&' && i + 1 < text.size() && text[i + 1] == L'#')
+            escaped += L"&#38;";
+        else
+            escaped.push_back(c);
+    }
+    return escaped;
+}
+
 std::wstring GTextUtils::MakeCharacterEscape(wchar_t character, bool hexadecimal)
 {
     const auto code = static_cast<unsigned long>(static_cast<std::make_unsigned_t<wchar_t>>(character));

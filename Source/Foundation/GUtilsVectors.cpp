@@ -104,12 +104,23 @@ void AppendSigned(std::wstring& text, std::int32_t value)
     text += L' ';
 }
 
-// The shortest text that reads back as the same double; independent of the locale.
+// The shortest text that reads back as the same double, with the exponent of
+// at least three digits that every number of a document has; independent of
+// the locale.
 void AppendDouble(std::wstring& text, double value)
 {
     char buffer[64];
     const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    text.append(buffer, result.ptr);
+    for (const char* p = buffer; p != result.ptr; ++p)
+    {
+        text.push_back(static_cast<wchar_t>(*p));
+        if (*p == 'e')
+        {
+            text.push_back(static_cast<wchar_t>(*++p)); // the sign
+            for (std::ptrdiff_t digits = result.ptr - (p + 1); digits < 3; ++digits)
+                text.push_back(L'0');
+        }
+    }
     text += L' ';
 }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string_view>
 
 std::wstring GFileIO::sTagNames[GFileIO::kTagCount];
 int GFileIO::sNestingDepth = 0;
@@ -142,10 +143,28 @@ GFileIO::~GFileIO()
     delete mProgressMonitor;
 }
 
+namespace
+{
+// Characters of a tag name as the writer writes them.
+bool IsTagNameCharacter(std::wstreambuf::int_type c)
+{
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_';
+}
+} // namespace
+
 int GFileIO::GetNextTag()
 {
+    if (mHasPendingEndTag)
+    {
+        // An end tag that the content of a tag ran into, left for the loop it ends.
+        mHasPendingEndTag = false;
+        mCurrentTagName = std::move(mPendingEndTag);
+        mPendingEndTag.clear();
+        mLastTag = kEndTag;
+        return kEndTag;
+    }
     int result = kEndOfStream;
-    std::wstreambuf* buffer = mStream->good() ? mStream->rdbuf() : nullptr;
+    std::wstreambuf* buffer = mStream->good() && !mStopped ? mStream->rdbuf() : nullptr;
     if (buffer == nullptr)
     {
         mLastTag = result;
@@ -169,6 +188,7 @@ int GFileIO::GetNextTag()
     result = kUnrecognizedTag;
     mCurrentTagName.assign(mBlank);
     bool closed = false;
+    bool tooLong = false;
     for (;;)
     {
         std::wstreambuf::int_type c = buffer->sbumpc();
@@ -181,6 +201,13 @@ int GFileIO::GetNextTag()
         if (c == L'>')
         {
             closed = true;
+            break;
+        }
+        if (mCurrentTagName.size() >= kMaxTagNameLength)
+        {
+            // No document holds such a name: the tag ends here, and what
+            // follows is read as its content.
+            tooLong = true;
             break;
         }
         mCurrentTagName.push_back(static_cast<wchar_t>(c));
@@ -198,7 +225,7 @@ int GFileIO::GetNextTag()
         }
     }
     else
-        SetReadError(kReadTruncated);
+        SetReadError(tooLong ? kReadDamaged : kReadTruncated);
     if (result == kUnrecognizedTag)
         result = MapUnmatchedTagName(mCurrentTagName);
     mLastTag = result;
@@ -208,55 +235,106 @@ int GFileIO::GetNextTag()
 std::wstring GFileIO::GetTagContent(int)
 {
     std::wstring content;
+    // Start tags opened inside the content (the nested tags of a block), so
+    // that their end tags are known as theirs.
+    std::vector<std::wstring> nested;
+    if (mStopped)
+        return content;
     std::wstreambuf* buffer = mStream->good() ? mStream->rdbuf() : nullptr;
     bool atEnd = buffer == nullptr;
-    while (!atEnd)
+    // Takes the next character; false at the end of the stream.
+    auto take = [&](std::wstreambuf::int_type& c)
     {
-        std::wstreambuf::int_type c = buffer->sbumpc();
+        c = buffer->sbumpc();
         if (c == WEOF)
         {
             atEnd = true;
-            break;
+            return false;
         }
         ++mCharactersRead;
+        return true;
+    };
+    while (!atEnd)
+    {
+        if (content.size() >= mMaxContentLength)
+        {
+            // Nothing after it can be trusted, and the rest of such a stream
+            // may be gigabytes: the read ends here.
+            SetReadError(kReadDamaged);
+            mStopped = true;
+            break;
+        }
+        std::wstreambuf::int_type c;
+        if (!take(c))
+            break;
         if (c != L'<')
             content.push_back(static_cast<wchar_t>(c));
+        else if (buffer->sgetc() == WEOF)
+        {
+            content.push_back(L'<');
+            atEnd = true;
+            break;
+        }
+        else if (buffer->sgetc() != L'/')
+        {
+            // The character after "<" is looked at, not taken: a second "<"
+            // may start the end tag.
+            content.push_back(L'<');
+            std::wstring name;
+            while (name.size() <= kMaxTagNameLength && IsTagNameCharacter(buffer->sgetc()) && take(c))
+                name.push_back(static_cast<wchar_t>(c));
+            content.append(name);
+            if (!name.empty() && name.size() <= kMaxTagNameLength && buffer->sgetc() == L'>')
+                nested.push_back(std::move(name));
+        }
         else
         {
-            std::wstreambuf::int_type next = buffer->sbumpc();
-            if (next == WEOF)
+            take(c); // the "/"
+            std::wstring candidate;
+            bool closed = false;
+            while (candidate.size() <= kMaxTagNameLength && take(c))
             {
-                content.push_back(L'<');
-                atEnd = true;
+                if (c == L'>')
+                {
+                    closed = true;
+                    break;
+                }
+                candidate.push_back(static_cast<wchar_t>(c));
+            }
+            if (candidate == mCurrentTagName)
+                break; // the end tag is consumed (or cut off by the end of the stream)
+            if (!closed)
+            {
+                if (!atEnd)
+                {
+                    // A name longer than any tag's: damage, not an end tag.
+                    SetReadError(kReadDamaged);
+                    break;
+                }
+                content.append(sEndTagOpen).append(candidate).append(sTagClose);
                 break;
             }
-            ++mCharactersRead;
-            if (next == L'/')
+            if (!nested.empty() && nested.back() == candidate)
             {
-                std::wstring candidate;
-                for (;;)
-                {
-                    std::wstreambuf::int_type n = buffer->sbumpc();
-                    if (n == WEOF)
-                    {
-                        atEnd = true;
-                        break;
-                    }
-                    ++mCharactersRead;
-                    if (n == L'>')
-                        break;
-                    candidate.push_back(static_cast<wchar_t>(n));
-                }
-                if (candidate == mCurrentTagName)
-                    break; // the end tag is consumed
+                nested.pop_back();
                 content.append(sEndTagOpen).append(candidate).append(sTagClose);
-                if (atEnd)
-                    break;
             }
             else
             {
-                content.push_back(L'<');
-                content.push_back(static_cast<wchar_t>(next));
+                // An end tag that closes nothing opened here: the end tag of
+                // this tag (or of one opened inside it) is missing or damaged.
+                SetReadError(kReadDamaged);
+                std::wstring endTagName = L"/" + candidate;
+                if (ClosesOpenObject(endTagName))
+                {
+                    mPendingEndTag = std::move(endTagName);
+                    mHasPendingEndTag = true;
+                    break;
+                }
+                if (nested.empty())
+                    break; // taken as this tag's own end tag
+                nested.pop_back();
+                content.append(sEndTagOpen).append(candidate).append(sTagClose);
             }
         }
         if (mProgressMonitor != nullptr)
@@ -275,6 +353,15 @@ std::wstring GFileIO::GetTagContent(int)
                                "GFileIO::GetTagContent", __LINE__);
     }
     return content;
+}
+
+bool GFileIO::ClosesOpenObject(const std::wstring& endTagName) const
+{
+    if (endTagName.size() < 2 || endTagName[0] != L'/')
+        return false;
+    const std::wstring_view name = std::wstring_view(endTagName).substr(1);
+    return std::any_of(mOpenObjects.begin(), mOpenObjects.end(),
+                       [&](const std::wstring& open) { return open == name; });
 }
 
 void GFileIO::UpdateProgress()
@@ -346,21 +433,35 @@ void GFileIO::SetReadError(EReadError error)
 
 bool GFileIO::BeginObjectRead()
 {
-    if (mReadDepth >= kMaxReadDepth)
+    if (mOpenObjects.size() >= static_cast<std::size_t>(kMaxReadDepth))
     {
         SetReadError(kReadTooDeep);
         GetTagContent(mLastTag);
         return false;
     }
-    ++mReadDepth;
+    // The object's loop ends at the end tag of the start tag just read.
+    const bool afterStartTag = mLastTag >= 0 || mLastTag == kUnrecognizedTag;
+    mOpenObjects.push_back(afterStartTag ? mCurrentTagName : std::wstring());
     return true;
 }
 
 void GFileIO::EndObjectRead(int lastTag)
 {
+    const std::wstring name = std::move(mOpenObjects.back());
+    mOpenObjects.pop_back();
     // Only the outermost loop may end at the end of the stream; a nested one
     // that does was still open.
-    if (lastTag == kEndOfStream && mReadDepth > 1)
+    if (lastTag == kEndOfStream && !mOpenObjects.empty())
         SetReadError(kReadTruncated);
-    --mReadDepth;
+    if (lastTag == kEndTag && !name.empty() && std::wstring_view(mCurrentTagName).substr(1) != name)
+    {
+        // Another tag's end: this object's own end tag is missing or damaged.
+        SetReadError(kReadDamaged);
+        if (ClosesOpenObject(mCurrentTagName))
+        {
+            // An enclosing object's end tag ends that object too.
+            mPendingEndTag = mCurrentTagName;
+            mHasPendingEndTag = true;
+        }
+    }
 }

@@ -5,11 +5,13 @@
 
 #include "CObject.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <ostream>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class GProgressMonitor;
 class GXColor;
@@ -40,8 +42,9 @@ public:
         kReadOK = 0,
         // The stream ended inside a tag, inside a value or inside an open block.
         kReadTruncated = 1,
-        // The file layer found damaged bytes (malformed text, a bad gzip file)
-        // or the stream failed.
+        // The file layer found damaged bytes (malformed text, a bad gzip file),
+        // the stream failed, or the tags are damaged: an end tag that closes
+        // no open tag, a tag name or a content longer than any a document holds.
         kReadDamaged = 2,
         // Blocks nested deeper than any document holds; the deep part was skipped.
         kReadTooDeep = 3
@@ -51,6 +54,12 @@ public:
     static constexpr int kMaxReadDepth = 100;
     // Inputs larger than this (in characters) show the progress window.
     static constexpr std::uint32_t kProgressThreshold = 50000;
+    // Longest tag name a read accepts; the longest real one has 39 characters.
+    static constexpr std::size_t kMaxTagNameLength = 256;
+    // Longest content a read accepts, far above the largest cells block of a
+    // real document, so that a value whose end tag is missing (or a small gzip
+    // file that inflates to gigabytes) cannot take all memory.
+    static constexpr std::size_t kMaxContentLength = std::size_t(1) << 28;
 
     // --- Tag table ---
     // Fills the table; called once at start-up, before anything is read or written.
@@ -81,7 +90,11 @@ public:
 
     // The next tag's number, or kEndTag, kUnrecognizedTag, kEndOfStream.
     int GetNextTag();
-    // The current tag's content up to and including its end tag.
+    // The current tag's content up to and including its end tag. An end tag
+    // that closes neither the current tag nor a tag opened inside the content
+    // ends the content as damage: when it is the end tag of an object being
+    // read, that object's loop gets it next; otherwise it counts as the
+    // current tag's (damaged) end tag.
     std::wstring GetTagContent(int tag);
     // Reads and drops the current tag's content, with a trace.
     void FlushTag(int tag);
@@ -114,6 +127,16 @@ public:
     {
         return GetReadError() != kReadOK;
     }
+    // Readers of a tag's content that find it damaged say so here; the first
+    // cause is kept.
+    void SetReadError(EReadError error);
+
+    // The content limit of this reader (kMaxContentLength unless set). A
+    // longer content is damage and ends the whole read.
+    void SetMaxContentLength(std::size_t length)
+    {
+        mMaxContentLength = length;
+    }
 
 private:
     friend class GFileIOObject;
@@ -124,8 +147,9 @@ private:
     bool BeginObjectRead();
     void EndObjectRead(int lastTag);
 
-    void SetReadError(EReadError error);
     void UpdateProgress();
+    // Whether the end tag name ("/" and a name) closes an object being read.
+    bool ClosesOpenObject(const std::wstring& endTagName) const;
 
     std::wistream* mStream;
     std::wstring mCurrentTagName;
@@ -137,7 +161,15 @@ private:
 
     bool mRefreshed = false;
     int mLastTag = kEndOfStream;
-    int mReadDepth = 0;
+    // The start tag names of the objects whose read loops run, outermost
+    // first; empty for a loop that started without one.
+    std::vector<std::wstring> mOpenObjects;
+    // An end tag taken from the stream that an enclosing loop is to get next.
+    std::wstring mPendingEndTag;
+    bool mHasPendingEndTag = false;
+    std::size_t mMaxContentLength = kMaxContentLength;
+    // Set by a content beyond the limit: the read is over.
+    bool mStopped = false;
     EReadError mReadError = kReadOK;
     std::wstring mBlank;
 

@@ -1,10 +1,13 @@
 #include "GFileNumberFacet.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <cwchar>
 #include <ios>
 #include <string>
+#include <type_traits>
 
 namespace
 {
@@ -50,6 +53,74 @@ std::size_t WidenExponent(wchar_t* text, std::size_t size, std::ios_base::fmtfla
 }
 } // namespace
 
+namespace
+{
+// Whether the text of a number, as a stream writes it, reads back as the value.
+template <typename Char> bool ReadsBack(const Char* text, std::size_t size, double value)
+{
+    char narrow[GFileNumberFacet::kFormatBufferSize];
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < size && length < sizeof narrow; ++i)
+        if (text[i] != '+' || i != 0) // from_chars takes no leading plus sign
+            narrow[length++] = static_cast<char>(text[i]);
+    double parsed = 0;
+    const std::from_chars_result result = std::from_chars(narrow, narrow + length, parsed);
+    return result.ec == std::errc() && result.ptr == narrow + length && parsed == value;
+}
+
+// The significant digits of the shortest text that reads back as the value.
+int ShortestDigits(double value)
+{
+    char text[64];
+    const std::to_chars_result result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+    int digits = 0;
+    for (const char* p = text; p != result.ptr && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            ++digits;
+    return std::max(digits, 1);
+}
+
+// Digits beyond these never change which double a text reads as.
+constexpr int kExactDigits = 17;
+} // namespace
+
+char* GFileNumberFacet::FormatDouble(double value, int precision, bool uppercase, char* buffer)
+{
+    auto format = [&](int digits)
+    {
+        const std::to_chars_result result =
+            std::to_chars(buffer, buffer + kFormatBufferSize - 4, value, std::chars_format::general, digits);
+        char* end = result.ptr;
+        char* e = std::find(buffer, end, 'e');
+        if (e != end)
+        {
+            if (uppercase)
+                *e = 'E';
+            char* digitsStart = e + 2; // past the exponent's sign
+            const std::size_t count = static_cast<std::size_t>(end - digitsStart);
+            if (count < 3)
+            {
+                const std::size_t add = 3 - count;
+                std::memmove(digitsStart + add, digitsStart, count);
+                std::memset(digitsStart, '0', add);
+                end += add;
+            }
+        }
+        return end;
+    };
+    char* end = format(precision);
+    if (!std::isfinite(value) || ReadsBack(buffer, static_cast<std::size_t>(end - buffer), value))
+        return end;
+    for (int digits = ShortestDigits(value); digits <= kExactDigits; ++digits)
+    {
+        end = format(digits);
+        if (ReadsBack(buffer, static_cast<std::size_t>(end - buffer), value))
+            break;
+    }
+    return end;
+}
+
 const std::locale& GFileNumberFacet::GetFileLocale()
 {
     static const std::locale locale(std::locale::classic(), new GFileNumberFacet);
@@ -75,6 +146,24 @@ GFileNumberFacet::iter_type GFileNumberFacet::PutFloat(iter_type out, std::ios_b
         text = large.data();
     }
     wchar_t* end = BufferFormatter().put(text, io, fill, value);
+    if constexpr (std::is_same_v<T, double>)
+    {
+        // A double that does not read back from its text gets the fewest
+        // digits that do.
+        if (field == std::ios_base::fmtflags() && std::isfinite(value) &&
+            !ReadsBack(text, static_cast<std::size_t>(end - text), value))
+        {
+            const std::streamsize asked = io.precision();
+            for (int digits = ShortestDigits(value); digits <= kExactDigits; ++digits)
+            {
+                io.precision(digits);
+                end = BufferFormatter().put(text, io, fill, value);
+                if (ReadsBack(text, static_cast<std::size_t>(end - text), value))
+                    break;
+            }
+            io.precision(asked);
+        }
+    }
     std::size_t size = WidenExponent(text, static_cast<std::size_t>(end - text), io.flags());
 
     std::size_t pad = width > 0 && static_cast<std::size_t>(width) > size ? width - size : 0;

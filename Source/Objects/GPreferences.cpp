@@ -641,6 +641,11 @@ void GPreferences::InitializeNumberLocale()
     catch (const std::runtime_error&)
     {
     }
+    InitializeNumberLocale(user);
+}
+
+void GPreferences::InitializeNumberLocale(const std::locale& user)
+{
     // The whole wide character: separators outside ASCII stay intact.
     const wchar_t decimalPoint = std::use_facet<std::numpunct<wchar_t>>(user).decimal_point();
     mNumberLocale = std::locale(user, new numpunctNO_COMMAS(decimalPoint));

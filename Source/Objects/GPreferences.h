@@ -116,6 +116,8 @@ public:
     // Builds the number locale from the user's system locale without digit
     // grouping, then refreshes the decimal separator.
     void InitializeNumberLocale();
+    // The same from a given user locale.
+    void InitializeNumberLocale(const std::locale& user);
     // Decimal separator := the number locale's decimal point; returns it.
     wchar_t UpdateDecimalPoint();
     // The separator every number conversion shows and accepts.

@@ -216,9 +216,12 @@ int GStdObject::Message(int message, void* data)
     case 556: // announce a tagged object as changed
         if (mTagged)
         {
+            // A receiver of 552 may delete this object.
+            LifeGuard guard(this);
             mBroadcastCount = 1;
             Broadcast(552, this);
-            mTagged = false;
+            if (guard.IsAlive())
+                mTagged = false;
         }
         break;
     case 557: // the objects just read mend their references
@@ -342,24 +345,28 @@ void GStdObject::WriteToXDUDStream(std::wostream& stream)
 bool GStdObject::ProcessTag(GFileIO& reader, int tag)
 {
     // Nothing that reading a tag sets off is broadcast by this object.
-    struct Suspended
-    {
-        int& count;
-        explicit Suspended(int& c) : count(c) { --count; }
-        ~Suspended() { ++count; }
-    } suspended(mBroadcastCount);
+    StSuspendedBroadcasts suspended(*this);
 
     switch (tag)
     {
     case GFileIO::kTagID:
     {
         const int written = GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag));
-        if (written > 0 && written <= kLargestReadID)
-            SetID(written);
-        else if (written > 0 && mType >= kFirstCountedType)
-            // Out of range: the object keeps the fresh ID it was made with, and
-            // references to the written one follow it.
-            sIDRemapTable.emplace_back(written, mID);
+        // A single-instance object keeps its fixed ID whatever the document
+        // says: taking another would put it in the place of a live object.
+        // A counted object takes a free ID of the counted range, or one that
+        // a copy of it holds (SetID renumbers it then); otherwise it keeps
+        // the ID it was made with, and references to the written one follow
+        // it. 0 and negative values are no ID at all.
+        if (mType >= kFirstCountedType && written > 0)
+        {
+            const GStdObject* holder = GetObjectPtrFromID(written);
+            if (written >= kFirstCountedType && written <= kLargestReadID &&
+                (!holder || holder == this || holder->GetType() == mType))
+                SetID(written);
+            else
+                sIDRemapTable.emplace_back(written, mID);
+        }
         RaiseNextObjectID(mID + 1);
         return true;
     }

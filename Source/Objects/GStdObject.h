@@ -128,7 +128,8 @@ public:
     // The IDs must name every direct child exactly once.
     void ReorderChildList(const std::vector<int>& ids);
     // Deletes the children (silenced by message 49 first) and takes the list's
-    // objects as children; children that the list names again are kept.
+    // objects as children; children that the list names again are kept, and
+    // objects of the list that handlers delete meanwhile are left out.
     void ReplaceChildList(const std::list<GStdObject*>& children);
 
     // --- Finding children: direct, or deep (depth first, each child before
@@ -220,16 +221,19 @@ protected:
 
     int mBroadcastCount = 0;
 
-private:
-    void MessageToObjectsWithTag(bool tagged, int message, void* data);
-
     // Marks a scope in which a handler that an object calls may delete that
-    // object: the destructor clears IsAlive of every guard on it. Guards nest
-    // on the main thread's stack.
+    // object: the destructor clears IsAlive of every guard on it. A guard of
+    // a list of objects sets the entry of a deleted one to null instead.
+    // Guards nest on the main thread's stack.
     class LifeGuard
     {
     public:
         explicit LifeGuard(const GStdObject* object) : mObject(object), mNext(sLifeGuards)
+        {
+            sLifeGuards = this;
+        }
+        explicit LifeGuard(std::vector<GStdObject*>& objects)
+            : mObject(nullptr), mObjects(&objects), mNext(sLifeGuards)
         {
             sLifeGuards = this;
         }
@@ -240,15 +244,48 @@ private:
         static void ObjectDeleted(const GStdObject* object)
         {
             for (LifeGuard* guard = sLifeGuards; guard; guard = guard->mNext)
+            {
                 if (guard->mObject == object)
                     guard->mAlive = false;
+                if (guard->mObjects)
+                    for (GStdObject*& entry : *guard->mObjects)
+                        if (entry == object)
+                            entry = nullptr;
+            }
         }
 
     private:
         const GStdObject* mObject;
+        std::vector<GStdObject*>* mObjects = nullptr;
         LifeGuard* mNext;
         bool mAlive = true;
     };
+
+    // Lowers the object's broadcast count for the scope (reading a tag sets
+    // off nothing) and raises it again unless a handler deleted the object.
+    class StSuspendedBroadcasts
+    {
+    public:
+        explicit StSuspendedBroadcasts(GStdObject& object) : mObject(object), mGuard(&object)
+        {
+            --mObject.mBroadcastCount;
+        }
+        ~StSuspendedBroadcasts()
+        {
+            if (mGuard.IsAlive())
+                ++mObject.mBroadcastCount;
+        }
+        StSuspendedBroadcasts(const StSuspendedBroadcasts&) = delete;
+        StSuspendedBroadcasts& operator=(const StSuspendedBroadcasts&) = delete;
+
+    private:
+        GStdObject& mObject;
+        LifeGuard mGuard;
+    };
+
+private:
+    void MessageToObjectsWithTag(bool tagged, int message, void* data);
+
     inline static LifeGuard* sLifeGuards = nullptr;
 
     // The direct child with the ID, looked for first at position (a child

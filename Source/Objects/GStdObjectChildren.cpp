@@ -105,8 +105,12 @@ void GStdObject::ReorderChildList(const std::vector<int>& ids)
 
 void GStdObject::ReplaceChildList(const std::list<GStdObject*>& children)
 {
-    auto kept = [&children](const GStdObject* child)
-    { return std::find(children.begin(), children.end(), child) != children.end(); };
+    // Handlers below may delete objects of the list too: a deleted one
+    // becomes null here and is not taken.
+    std::vector<GStdObject*> incoming(children.begin(), children.end());
+    LifeGuard listGuard(incoming);
+    auto kept = [&incoming](const GStdObject* child)
+    { return std::find(incoming.begin(), incoming.end(), child) != incoming.end(); };
     LifeGuard guard(this);
     // Silenced first, so that their deletion announces nothing.
     const std::vector<int> ids = GetChildIDVector();
@@ -133,7 +137,7 @@ void GStdObject::ReplaceChildList(const std::list<GStdObject*>& children)
             return;
     }
     mChildren.clear();
-    for (GStdObject* child : children)
+    for (GStdObject* child : incoming)
         if (child)
             mChildren.push_back(child);
 }

@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <functional>
+#include <iomanip>
 #include <random>
 
 namespace
@@ -337,6 +341,41 @@ TEST(ColumnCells, AutomaticPrecisionRisesWithTheValues)
     fixed.SetAutomaticDecimal(false);
     fixed.AppendValue(1.25);
     EXPECT_EQ(0, fixed.GetPrecision());
+}
+
+TEST(ColumnCells, AutomaticPrecisionAgreesWithTheNineDecimalTextOnRandomValues)
+{
+    // The plain rule that the quick bounds stand in for: the decimals of the
+    // value's nine-decimal text, trailing zeros dropped.
+    auto decimals = [](double value)
+    {
+        char text[512];
+        const std::to_chars_result written =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 9);
+        const char* point = std::find(text, written.ptr, '.');
+        const char* end = written.ptr;
+        while (end > point + 1 && end[-1] == '0')
+            --end;
+        return static_cast<int>(end - point - 1);
+    };
+    // Values of a few decimals, some moved by about the bounds' allowance,
+    // below and beyond the magnitude where the quick test stops.
+    const double scales[] = {1, 10, 1e3, 1e5, 3.9e6, 4.1e6, 1e9};
+    const double shifts[] = {0, 1e-13, 3e-10, 4.9e-10, 5e-10, 5.1e-10, 1e-9, 1e-6};
+    std::mt19937_64 random(19);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    GColumn column(nullptr);
+    for (int i = 0; i < 100000; ++i)
+    {
+        const double places = std::pow(10.0, static_cast<double>(random() % 12));
+        double value = std::round(unit(random) * scales[random() % std::size(scales)] * places) / places;
+        value += shifts[random() % std::size(shifts)] * (random() % 2 ? 1 : -1);
+        const int precision = static_cast<int>(random() % 9);
+        column.SetPrecision(precision);
+        column.UpdateAutomaticPrecision(value);
+        ASSERT_EQ(std::max(precision, decimals(value)), column.GetPrecision())
+            << std::setprecision(17) << value << " from precision " << precision;
+    }
 }
 
 TEST(ColumnCells, AutomaticPrecisionEmptiesCachedNumberTexts)

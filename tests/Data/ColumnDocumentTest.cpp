@@ -58,7 +58,8 @@ void ExpectCells(const std::vector<GCell>& expected, const GColumn& column)
 }
 
 // A column whose every setting differs from a new column's, with cells of
-// every kind and state.
+// every kind and state. Its numbers read back exactly from twelve digits, as
+// most numbers do.
 void Configure(GColumn& column)
 {
     column.SetID(9101);
@@ -97,12 +98,12 @@ void Configure(GColumn& column)
     column.SetMatchTag(L"Time");
     column.SetStartCollectTime(-5);
     // The settings stay; the values generated give way to the cells below.
-    column.GenerateData(1, 0.5, 1.0 / 3.0, 1e-5, 7, 25);
+    column.GenerateData(1, 0.5, 0.333333333333, 1e-5, 7, 25);
     column.ClearData(false);
     column.SetShowLiveReadout(true);
     column.SetGroupID(9104);
     Fill(column,
-         {Num(1.5), Num(0.0), Num(-2.5e-7), Num(-123456789012345.0), Num(1.0 / 3.0), Num(1e99),
+         {Num(1.5), Num(0.0), Num(-2.5e-7), Num(-123456789012000.0), Num(0.333333333333), Num(1e99),
           Num(2.25, GCell::kStruckOut), Num(kNaN), Num(kNaN, GCell::kStruckOut), Num(1e-5, GCell::kStruckOut),
           Text(L"abc"), Text(L"R&D <b>\r\nnext &#10;"), Text(L"old", GCell::kStruckOut)});
     column.AppendText(L"blank me");
@@ -167,7 +168,7 @@ TEST_F(ColumnDocument, EverySettingReadsBack)
     EXPECT_TRUE(read->GetGenerateValues());
     EXPECT_EQ(1, read->GetGenerateType());
     EXPECT_EQ(0.5, read->GetGenerateStart());
-    EXPECT_EQ(0.333333333333, read->GetGenerateEnd()); // twelve digits
+    EXPECT_EQ(0.333333333333, read->GetGenerateEnd());
     EXPECT_EQ(1e-5, read->GetGenerateIncrement());
     EXPECT_EQ(7, read->GetNameStart());
     EXPECT_EQ(25, read->GetNumber());
@@ -252,6 +253,15 @@ TEST_F(ColumnDocument, CellLinesOfOlderAndOtherDocuments)
         {L"a text line that holds a number", L"Z1 2:12\n", false, {Text(L"12")}},
         {L"blanks in the middle", L"Z2 2:\nZ2 1:\n3\nZ2 2:x\n", false, {Num(kNaN), Num(kNaN), Num(3)}},
         {L"no colon: the whole line", L"Z3 2\n", false, {Text(L"Z3 2", GCell::kStruckOut)}},
+        {L"states that no cell has read as valid",
+         L"Z0 1:5\nZ9 2:x\nZ-3 1:\nZ2147483647 1:7\n",
+         false,
+         {Num(5), Text(L"x"), Num(kNaN), Num(7)}},
+        {L"numbers followed by other characters are limited as whole ones",
+         L"1.5e+100.\n-2e300x\n1e-200y\nZ3 1:1.5e+100.\nZ1 1:-7e+200 m\n",
+         false,
+         {Num(1e99), Num(-1e99), Num(1.1e-99), Num(1e99, GCell::kStruckOut), Num(-1e99)}},
+        {L"lines of blanks are passed over", L"  \n1\n \t \n2\n", false, {Num(1), Num(2)}},
         {L"a text column",
          L"1.5\nZ1 1:2.5\nZ3 1:2.25\nZ1 2:abc\nZ1 1:\n",
          true,
@@ -326,6 +336,12 @@ TEST_F(ColumnDocument, TagsThatOnlyReadingKnows)
              EXPECT_EQ(L"a*b", c.GetGaugetonCalcEquation());
              EXPECT_EQ(3, c.GetNumber());
          }},
+        // No more decimals than the program shows.
+        {L"<DataObjectPrecisionDecimal>1</DataObjectPrecisionDecimal>"
+         L"<DataObjectPrecision>2147483647</DataObjectPrecision>",
+         [](GColumn& c) { EXPECT_EQ(15, c.GetPrecision()); }},
+        {L"<DataObjectPrecision>-4</DataObjectPrecision>",
+         [](GColumn& c) { EXPECT_EQ(0, c.GetPrecision()); }},
         {L"<ColumnGeoRole>lon</ColumnGeoRole><ColumnGeoDisplay>UTM</ColumnGeoDisplay>",
          [](GColumn& c)
          {

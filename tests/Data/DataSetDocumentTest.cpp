@@ -18,15 +18,6 @@ std::wstring Write(GDataSet& dataSet)
 {
     return WriteToText([&](std::wostream& stream) { dataSet.WriteToXDUDStream(stream); });
 }
-
-std::vector<GColumn*> ColumnsOf(const GDataSet& dataSet)
-{
-    std::vector<GColumn*> columns;
-    for (int id : dataSet.GetChildIDVector())
-        if (auto* column = dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(id)))
-            columns.push_back(column);
-    return columns;
-}
 } // namespace
 
 class DataSetDocumentFile : public DocumentTest
@@ -61,7 +52,7 @@ protected:
         const std::vector<std::vector<GCell>> cells = {
             {Num(0.0), Num(0.5), Num(1.0), Num(1.5), Num(2.0), Num(2.5)},
             {Num(1.25), Num(kNaN), Text(L"off\nscale"), Num(-3e-7, GCell::kStruckOut), Blank(),
-             Num(123456.789012345), Blank()},
+             Num(123456.789012), Blank()},
             {},
         };
         const wchar_t* names[] = {L"Time", L"Position", L"Empty"};

@@ -14,6 +14,8 @@
 #include "GTextUtils.h"
 #include "TestFolder.h"
 
+#include <zlib.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,6 +23,7 @@
 #include <locale>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // Writes what the stream writer writes, in the file locale with the
 // precision a save sets.
@@ -133,5 +136,72 @@ protected:
         return column;
     }
 
+    // Reads every DataSet block of a document's text as the document does:
+    // each becomes a data set of the world. The reader's error is returned,
+    // the data sets read are appended to the list.
+    GFileIO::EReadError ReadDataSets(std::wistream& stream, std::vector<GDataSet*>& dataSets)
+    {
+        class Root : public GFileIOObject
+        {
+        public:
+            Root(GDataWorld* world, std::vector<GDataSet*>& read) : mWorld(world), mRead(read) {}
+            bool ProcessTag(GFileIO& reader, int tag) override
+            {
+                if (tag != GFileIO::kTagDataSet)
+                    return tag == GFileIO::kEndTag;
+                auto* dataSet = new GDataSet(mWorld);
+                dataSet->ReadFromFile(reader);
+                mRead.push_back(mWorld->AddDataSet(dataSet));
+                return true;
+            }
+
+        private:
+            GDataWorld* mWorld;
+            std::vector<GDataSet*>& mRead;
+        };
+        GFileIO reader(stream, 0, L"test");
+        Root root(mWorld, dataSets);
+        root.ReadFromFile(reader);
+        return reader.GetReadError();
+    }
+
+    // The same from a file, through the file layer (plain or gzip).
+    GFileIO::EReadError ReadDataSetsFromFile(const std::wstring& path, std::vector<GDataSet*>& dataSets)
+    {
+        GFileRef ref(path, 0);
+        EXPECT_TRUE(ref.OSOpenFStream(GFileRef::kIn, false));
+        if (!ref.IsFStreamOpen())
+            return GFileIO::kReadDamaged;
+        const GFileIO::EReadError error = ReadDataSets(*ref.GetStream(), dataSets);
+        ref.CloseFStream();
+        return error;
+    }
+
     GDocument* mDocument;
 };
+
+// The columns of a data set in child order.
+inline std::vector<GColumn*> ColumnsOf(const GDataSet& dataSet)
+{
+    std::vector<GColumn*> columns;
+    for (int id : dataSet.GetChildIDVector())
+        if (auto* column = dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(id)))
+            columns.push_back(column);
+    return columns;
+}
+
+// The bytes as a gzip file holds them.
+inline std::string Gzip(const std::string& bytes)
+{
+    z_stream stream{};
+    EXPECT_EQ(Z_OK, deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY));
+    std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())) + 32, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(Z_STREAM_END, deflate(&stream, Z_FINISH));
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}

@@ -267,5 +267,5 @@ TEST(MutexTest, ALockFileThatIsNotAPrivateFileOfOursIsNeverUsed)
 TEST(MutexDeathTest, LockingNoMutexIsFatal)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(GQZTThread::OSTryLockMutex(nullptr, 0), "");
+    EXPECT_DEATH(GQZTThread::OSTryLockMutex(nullptr, 0), "internal error in GQZTThread::OSTryLockMutex ");
 }

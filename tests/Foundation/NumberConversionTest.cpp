@@ -116,6 +116,11 @@ TEST_P(ConversionTest, ConvertNumberToStringGivesTheTextOfEachFormatType)
         {123456789, 0, 1, L"123456789"},
         {1234567890, 0, 1, L"1234567890"},
         {1e15, 0, 1, L"1E+015"},
+        // ten characters are enough for the shorter text to be taken
+        {1e9, 0, 1, L"1E+009"},
+        {12345678.9, 1, 1, L"1.2E+007"},
+        {1234567.89, 1, 1, L"1234567.9"},
+        {123456.789, 3, 1, L"123456.789"},
         {2.5, 0, 1, L"2"},
         {-0.004, 2, 1, L"0.00"},
         {-0.4, 0, 1, L"0"},
@@ -143,13 +148,30 @@ TEST_P(ConversionTest, ConvertNumberToStringGivesTheTextOfEachFormatType)
         // a negative precision means general, whatever the type
         {1234.5678, -1, 1, L"1234.5678"},
         {1234.5678, -1, 2, L"1234.5678"},
+        // near the end of the double range the digits are cut, never
+        // rounded to a text beyond it
+        {-1.519e308, 1, 2, L"-1E+308"},
+        {1.7976931348623157e308, 3, 2, L"1.79E+308"},
+        {1.7976931348623157e308, 2, 2, L"1.7E+308"},
+        {1.5e308, 1, 2, L"1E+308"},
+        {1.7e308, 4, 2, L"1.700E+308"},
+        {1.7976931348623157e308, 1, 4, L"1.7E+308"},
+        {-1.7976931348623157e308, 3, 4, L"-1.797E+308"},
+        {1.7976931348623157e308, 12, 0, L"1.79769313486E+308"},
+        {1.4e308, 1, 2, L"1E+308"},
         // unknown types give nothing
         {1.5, 2, 5, L""},
         {1.5, 2, -1, L""},
     };
     for (const SFormatCase& c : cases)
-        EXPECT_EQ(GTextUtils::ConvertNumberToString(c.value, c.precision, c.type, false), Shown(c.expected))
-            << c.value << " precision " << c.precision << " type " << c.type;
+    {
+        const std::wstring text = GTextUtils::ConvertNumberToString(c.value, c.precision, c.type, false);
+        EXPECT_EQ(text, Shown(c.expected)) << c.value << " precision " << c.precision << " type " << c.type;
+        if (c.type >= 0 && c.type <= 4)
+        {
+            EXPECT_TRUE(std::isfinite(GTextUtils::ConvertStringToNumber(text))) << c.value;
+        }
+    }
 }
 
 TEST_P(ConversionTest, PeriodFlagWritesAPeriodForOtherPrograms)
@@ -408,6 +430,26 @@ TEST(NumberLocale, AUserLocaleThatIsNotInstalledFallsBackToClassic)
     GApplicationBrain brain;
     EXPECT_EQ(GetAppPrefs()->GetDecimalSeparator(),
               std::use_facet<std::numpunct<wchar_t>>(GetAppPrefs()->mNumberLocale).decimal_point());
+}
+
+TEST(NumberLocale, ASeparatorOfMoreThanOneByteIsKeptWhole)
+{
+    // The Arabic decimal separator: two bytes in UTF-8, one wide character.
+    GApplicationBrain brain;
+    GPreferences* prefs = GetAppPrefs();
+    const std::locale saved = prefs->mNumberLocale;
+    prefs->InitializeNumberLocale(UserLocale(L'\u066B', L'\u066C'));
+    EXPECT_EQ(prefs->GetDecimalSeparator(), L'\u066B');
+    EXPECT_EQ(std::use_facet<std::numpunct<wchar_t>>(prefs->mNumberLocale).grouping(), "");
+    EXPECT_EQ(GTextUtils::ConvertNumberToString(1234.5, 1, 1, false), L"1234\u066B5");
+    EXPECT_EQ(GTextUtils::ConvertNumberToString(1234.5, 1, 1, true), L"1234.5");
+    EXPECT_EQ(GTextUtils::ConvertNumberToSignificantFigures(2, 3), L"2\u066B00");
+    EXPECT_EQ(GTextUtils::ConvertStringToNumber(L"1\u066B25"), 1.25);
+    wchar_t separator = L'.';
+    GMessenger::SendMessage(59, &separator);
+    EXPECT_EQ(separator, L'\u066B');
+    prefs->mNumberLocale = saved;
+    prefs->UpdateDecimalPoint();
 }
 
 TEST(NumberLocale, NumpunctNoCommasKeepsThePointAndDropsGrouping)

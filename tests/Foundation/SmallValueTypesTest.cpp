@@ -2,6 +2,7 @@
 #include "GProcess.h"
 #include "GRealPoint.h"
 #include "GStateMachine.h"
+#include "GUtils.h"
 #include "GVersion.h"
 
 #include <gtest/gtest.h>
@@ -96,8 +97,8 @@ TEST(StateMachineDeathTest, AnUndeclaredChangeIsFatal)
     GStateMachine<EPlayState> machine;
     machine.AddTransition(kStopped, kPlaying);
     machine.mCurrentState = kStopped;
-    EXPECT_EXIT(
-        machine.ChangeState(kPaused), [](int) { return true; }, "");
+    EXPECT_EXIT(machine.ChangeState(kPaused), ::testing::ExitedWithCode(GUtils::kFatalErrorExitCode),
+                "internal error in GStateMachine<.*>::ChangeState ");
     EXPECT_EQ(kStopped, machine.mCurrentState);
 }
 

@@ -146,12 +146,18 @@ TEST_F(StringTableFixture, NumbersUseTheDefaultAndAreCachedOnFirstUse)
 
 TEST_F(StringTableFixture, MissingKeysAndIndexesAreFatal)
 {
-    EXPECT_DEATH(GTextUtils::GetStringByKey(L"ZUZI_NO_TEXT"), "");
-    EXPECT_DEATH(GTextUtils::GetStringByKey(L"OTHER_KEY"), "");
-    EXPECT_DEATH(GTextUtils::GetStringIndexByKey(L"ZUZI_MISSING"), "");
-    EXPECT_DEATH(GTextUtils::GetNarrowStringByKey(L"ZUZI_MISSING"), "");
-    EXPECT_DEATH(GTextUtils::GetNumberByKey(L"ZUZI_MISSING", 1), "");
-    EXPECT_DEATH(GTextUtils::GetStringByIndex(100000), "");
+    EXPECT_DEATH(GTextUtils::GetStringByKey(L"ZUZI_NO_TEXT"),
+                 "internal error in GTextUtils::GetStringByKey .*Bad Key: ZUZI_NO_TEXT");
+    EXPECT_DEATH(GTextUtils::GetStringByKey(L"OTHER_KEY"),
+                 "internal error in GTextUtils::GetStringByKey .*Bad Key: OTHER_KEY");
+    EXPECT_DEATH(GTextUtils::GetStringIndexByKey(L"ZUZI_MISSING"),
+                 "internal error in GTextUtils::GetStringIndexByKey .*Bad Key: ZUZI_MISSING");
+    EXPECT_DEATH(GTextUtils::GetNarrowStringByKey(L"ZUZI_MISSING"),
+                 "internal error in GTextUtils::GetNarrowStringByKey .*Bad Key: ZUZI_MISSING");
+    EXPECT_DEATH(GTextUtils::GetNumberByKey(L"ZUZI_MISSING", 1),
+                 "internal error in GTextUtils::GetStringByKey .*Bad Key: ZUZI_MISSING");
+    EXPECT_DEATH(GTextUtils::GetStringByIndex(100000),
+                 "internal error in GTextUtils::GetStringByIndex .*Bad Index: 100000");
 }
 
 TEST_F(StringTableFixture, BrokenInstallationsAreFatal)
@@ -160,10 +166,14 @@ TEST_F(StringTableFixture, BrokenInstallationsAreFatal)
     // A file that cannot be opened.
     TestFolder::WriteBytes(broken.Path() / "UserSettings.txt", kUserSettings);
     TestFolder::WriteBytes(broken.Path() / "EnglishStrings.txt", kEnglish);
-    EXPECT_DEATH(GTextUtils::LoadStringTablesFromFolder(FolderOf(broken)), "");
+    EXPECT_DEATH(GTextUtils::LoadStringTablesFromFolder(FolderOf(broken)),
+                 "internal error in GTextUtils::OSInitResourceStrings .*Error opening support file: "
+                 ".*LocalizableStrings.txt");
     // A line with a single double quote.
     WriteTables(broken, kUserSettings, std::string(kLocalizable) + "ZUZI_HALF \"open\n", kEnglish);
-    EXPECT_DEATH(GTextUtils::LoadStringTablesFromFolder(FolderOf(broken)), "");
+    EXPECT_DEATH(GTextUtils::LoadStringTablesFromFolder(FolderOf(broken)),
+                 "internal error in GTextUtils::ReadStringsFromFile .*Unterminated text for ZUZI_HALF in "
+                 ".*LocalizableStrings.txt");
 }
 
 TEST(StringTable, EmptyTablesLoadOnceAndEveryKeyIsMissing)
@@ -172,8 +182,10 @@ TEST(StringTable, EmptyTablesLoadOnceAndEveryKeyIsMissing)
     TestFolder dir;
     WriteTables(dir, "// nothing\n", "", "NOT_A_KEY \"x\"\n");
     GTextUtils::LoadStringTablesFromFolder(FolderOf(dir));
-    EXPECT_DEATH(GTextUtils::GetStringByKey(L"ZUZI_AMPERSAND_SUB"), "");
-    EXPECT_DEATH(GTextUtils::GetStringByIndex(0), "");
+    EXPECT_DEATH(GTextUtils::GetStringByKey(L"ZUZI_AMPERSAND_SUB"),
+                 "internal error in GTextUtils::GetStringByKey .*Bad Key: ZUZI_AMPERSAND_SUB");
+    EXPECT_DEATH(GTextUtils::GetStringByIndex(0),
+                 "internal error in GTextUtils::GetStringByIndex .*Bad Index: 0");
     GTextUtils::DiscardStringTables();
 }
 

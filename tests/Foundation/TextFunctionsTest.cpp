@@ -165,7 +165,7 @@ TEST(TextFunctions, SmallTextHelpers)
 TEST(TextFunctions, UppercaseNeedsTheApplicationBrain)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(GTextUtils::ConvertToUppercase(L"abc"), "");
+    EXPECT_DEATH(GTextUtils::ConvertToUppercase(L"abc"), "internal error in GTextUtils::ConvertToUppercase ");
     GApplicationBrain brain;
     EXPECT_EQ(GTextUtils::ConvertToUppercase(L"abc1-z"), L"ABC1-Z");
     EXPECT_TRUE(GTextUtils::IsEqualIgnoringCase(L"Volt", L"vOLT"));

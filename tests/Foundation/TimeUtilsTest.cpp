@@ -480,7 +480,8 @@ TEST_F(TimeUtilsTest, BuildStamps)
 
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(GTimeUtils::ConvertBuildDateTime(L"svn20110105", &y, nullptr, &d, &h, &mi, &s),
-                ::testing::ExitedWithCode(GUtils::kFatalErrorExitCode), "");
+                ::testing::ExitedWithCode(GUtils::kFatalErrorExitCode),
+                "internal error in GTimeUtils::ConvertBuildDateTime ");
 
     struct Case
     {

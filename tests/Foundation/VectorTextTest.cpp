@@ -9,6 +9,7 @@
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "GUtils.h"
+#include "OverriddenStringTables.h"
 #include "TestFolder.h"
 #include "numpunctNO_COMMAS.h"
 
@@ -56,30 +57,10 @@ private:
     std::unique_ptr<GApplicationBrain> mBrain;
 };
 
-// The installed string tables with some keys overridden, for as long as it lives.
-class OverriddenTables
-{
-public:
-    explicit OverriddenTables(const std::string& overrides)
-    {
-        const std::filesystem::path installed = GTextUtils::ConvertWideToNarrow(GUtils::OSGetSupportFolder());
-        for (const char* name : {"UserSettings.txt", "LocalizableStrings.txt", "EnglishStrings.txt"})
-            std::filesystem::copy_file(installed / name, mFolder.Path() / name);
-        const std::filesystem::path english = mFolder.Path() / "EnglishStrings.txt";
-        TestFolder::WriteBytes(english, TestFolder::ReadBytes(english) + "\n" + overrides);
-        GTextUtils::LoadStringTablesFromFolder(
-            GTextUtils::ConvertNarrowToWide(mFolder.Path().string() + "/"));
-    }
-    ~OverriddenTables() { GTextUtils::DiscardStringTables(); }
-
-private:
-    TestFolder mFolder;
-};
-
 // In a process of its own, since the switch is read once per run.
 bool UnicodeFontAnswers(const std::string& switchText, bool expected)
 {
-    OverriddenTables tables("ZUZI_FORCE_DOULOUS_SIL \"" + switchText + "\"\n");
+    OverriddenStringTables tables("ZUZI_FORCE_DOULOUS_SIL \"" + switchText + "\"\n");
     bool ok = true;
     for (wchar_t c : {L'\u00B2', L'\u00B3', L'\u00B9', L'\u0100', L'\u20AC'})
         ok = ok && GUtils::NeedsUnicodeFont(c) == expected;
@@ -178,6 +159,8 @@ TEST(VectorTexts, DoubleVectorsRoundTripExactly)
         1e99, -0.0,    4503599627370497.0};
     const std::wstring text = GUtils::ConvertDoubleVectorToString(values, true);
     EXPECT_NE(text.find(L" 0.3333333333333333 "), std::wstring::npos) << text;
+    // Exponents have three digits at least, as every number of a document.
+    EXPECT_NE(text.find(L" 1e-005 -2.5e+020 6.02214076e+023 1.5e-099 1e+099 "), std::wstring::npos) << text;
     EXPECT_TRUE(SameDoubles(GUtils::ConvertStringToDoubleVector(text), values)) << text;
 
     // Under a decimal comma: written with a point, read back the same.
@@ -380,9 +363,9 @@ TEST(SmallTexts, StatisticsPrecisionOverride)
     };
     for (const Case& c : cases)
     {
-        OverriddenTables tables(std::string("ZUZI_IGNORE_STATISTICS_OPTIONS \"") + c.ignore +
-                                "\"\nZUZI_STATISTICS_OPTIONS_DLG_PRECISION \"" + c.precision +
-                                "\"\nZUZI_STATISTICS_OPTIONS_DLG_IS_DECIMAL \"" + c.decimal + "\"\n");
+        OverriddenStringTables tables(std::string("ZUZI_IGNORE_STATISTICS_OPTIONS \"") + c.ignore +
+                                      "\"\nZUZI_STATISTICS_OPTIONS_DLG_PRECISION \"" + c.precision +
+                                      "\"\nZUZI_STATISTICS_OPTIONS_DLG_IS_DECIMAL \"" + c.decimal + "\"\n");
         EXPECT_EQ(GUtils::GetStatisticsPrecisionOverride(), c.expected)
             << c.ignore << " " << c.precision << " " << c.decimal;
     }

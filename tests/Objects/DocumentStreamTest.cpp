@@ -127,6 +127,36 @@ TEST(DocumentStream, SingleByteEncodingsOnReading)
     EXPECT_FALSE(dataError);
 }
 
+TEST(DocumentStream, EveryWindows1252ByteFrom80To9F)
+{
+    // The code page's own table; its five unassigned bytes are damage.
+    const wchar_t expected[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+                                  0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+    TestFolder dir;
+    std::string bytes;
+    for (int b = 0x80; b <= 0x9F; ++b)
+        bytes.push_back(static_cast<char>(b));
+    TestFolder::WriteBytes(dir.Path() / "table.txt", bytes + "\xA0\xFF");
+    bool dataError = false;
+    const std::wstring text = ReadText(dir.Wide("table.txt"), GCodecvtUTF8::kWindows1252, 1, &dataError);
+    ASSERT_EQ(34u, text.size());
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(static_cast<unsigned>(expected[i]),
+                  static_cast<unsigned>(text[static_cast<std::size_t>(i)]))
+            << std::hex << 0x80 + i;
+    EXPECT_EQ(L"\u00A0\u00FF", text.substr(32));
+    EXPECT_TRUE(dataError);
+    for (int unassigned : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
+    {
+        TestFolder::WriteBytes(dir.Path() / "one.txt", std::string(1, static_cast<char>(unassigned)) + "x");
+        dataError = false;
+        EXPECT_EQ(L"\uFFFDx", ReadText(dir.Wide("one.txt"), GCodecvtUTF8::kWindows1252, 1, &dataError));
+        EXPECT_TRUE(dataError) << std::hex << unassigned;
+    }
+}
+
 TEST(DocumentStream, ByteOrderMark)
 {
     TestFolder dir;
@@ -247,6 +277,34 @@ TEST(DocumentStream, InPlaceStreamFlushReachesTheFile)
     log << L"second\n";
     EXPECT_TRUE(log.GetStreambuf()->Close());
     EXPECT_EQ(TestFolder::ReadBytes(dir.Path() / "log.txt"), "first line \xC3\xA9\nsecond\n");
+}
+
+TEST(DocumentStream, SavingThroughALinkKeepsTheLinkAndReplacesItsTarget)
+{
+    TestFolder dir;
+    std::filesystem::create_directories(dir.Path() / "real");
+    for (bool compress : {false, true})
+    {
+        const auto target = dir.Path() / "real" / "doc.tvrk";
+        TestFolder::WriteBytes(target, "old content\n");
+        ::chmod(target.c_str(), 0640);
+        std::filesystem::remove(dir.Path() / "link.tvrk");
+        std::filesystem::create_symlink("real/doc.tvrk", dir.Path() / "link.tvrk");
+        ASSERT_TRUE(WriteText(dir.Wide("link.tvrk"), L"new content\n", compress));
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "link.tvrk")) << compress;
+        EXPECT_EQ(std::filesystem::path("real/doc.tvrk"),
+                  std::filesystem::read_symlink(dir.Path() / "link.tvrk"));
+        EXPECT_EQ(L"new content\n", ReadText(dir.Wide("link.tvrk"))) << compress;
+        EXPECT_EQ(compress, TestFolder::ReadBytes(target).substr(0, 2) == "\x1f\x8b");
+        struct stat st;
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        // No temporary file stays beside the link or the target.
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path()))
+            ++entries;
+        EXPECT_EQ(3u, entries) << compress;
+    }
 }
 
 TEST(DocumentStream, OpenFailures)

@@ -133,6 +133,66 @@ TEST(GzipLayer, PlainGzipToolAndConcatenatedFilesReadAlike)
     }
 }
 
+// An extra field longer than 255 bytes that holds zero bytes, which a name
+// or comment would end at.
+std::string LongExtraField()
+{
+    std::string extra;
+    for (int i = 0; i < 20000; ++i)
+        extra.push_back(static_cast<char>(i % 7));
+    return extra;
+}
+
+TEST(GzipLayer, HeadersWithEveryOptionalFieldRead)
+{
+    // A member whose header carries an extra field, a name, a comment and a
+    // header check sum, as other gzip writers make them.
+    auto member = [](const std::string& text, std::string extra)
+    {
+        z_stream stream{};
+        EXPECT_EQ(Z_OK,
+                  deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY));
+        gz_header header{};
+        header.extra = reinterpret_cast<Bytef*>(extra.data());
+        header.extra_len = static_cast<uInt>(extra.size());
+        header.name = reinterpret_cast<Bytef*>(const_cast<char*>("run.tvrk"));
+        header.comment = reinterpret_cast<Bytef*>(const_cast<char*>("a comment"));
+        header.hcrc = 1;
+        EXPECT_EQ(Z_OK, deflateSetHeader(&stream, &header));
+        std::string out(deflateBound(&stream, static_cast<uLong>(text.size())) + extra.size() + 64, '\0');
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+        stream.avail_in = static_cast<uInt>(text.size());
+        stream.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream.avail_out = static_cast<uInt>(out.size());
+        EXPECT_EQ(Z_STREAM_END, deflate(&stream, Z_FINISH));
+        out.resize(stream.total_out);
+        deflateEnd(&stream);
+        return out;
+    };
+    TestFolder dir;
+    const std::string text = SampleText(50000);
+    const std::string extras[] = {std::string(),
+                                  std::string("AP\x04\x00"
+                                              "data",
+                                              8),
+                                  LongExtraField()};
+    for (const std::string& extra : extras)
+    {
+        const std::string bytes = member(text, extra);
+        ASSERT_EQ(0x1E, bytes[3] & 0x1E) << "extra, name, comment and check sum flags";
+        TestFolder::WriteBytes(dir.Path() / "extra.gz", bytes + member("second\n", extra));
+        bool dataError = true;
+        EXPECT_EQ(ReadAll(dir.Wide("extra.gz"), &dataError), text + "second\n") << extra.size();
+        EXPECT_FALSE(dataError) << extra.size();
+    }
+    // An extra field that runs past the end of the file is damage.
+    const std::string bytes = member(text, std::string(100, 'x'));
+    TestFolder::WriteBytes(dir.Path() / "cut.gz", bytes.substr(0, 40));
+    bool dataError = false;
+    EXPECT_EQ(ReadAll(dir.Wide("cut.gz"), &dataError), "");
+    EXPECT_TRUE(dataError);
+}
+
 TEST(GzipLayer, DamagedFilesDeliverWhatTheyHoldAndFlagTheDamage)
 {
     TestFolder dir;

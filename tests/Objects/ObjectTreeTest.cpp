@@ -130,6 +130,26 @@ TEST(ChildList, RemoveReorderAndReplace)
     EXPECT_EQ(t.c->GetBroadcastCount(), 1) << "a kept child is not silenced";
 }
 
+TEST(ChildList, ReplacingLeavesOutListedObjectsThatHandlersDelete)
+{
+    // Silencing an old child deletes one of the new ones: the parent must
+    // not take it (under AddressSanitizer it would be freed twice).
+    Probe parent(70, nullptr);
+    Probe* old = Probe::MakeChild(&parent);
+    auto* doomed = new Probe(70, nullptr);
+    auto* kept = new Probe(70, nullptr);
+    old->mOnMessage = [doomed](int message, void*) -> std::optional<int>
+    {
+        if (message == 49)
+            delete doomed;
+        return std::nullopt;
+    };
+    const int doomedID = doomed->GetID();
+    parent.ReplaceChildList({doomed, kept});
+    EXPECT_EQ(GStdObject::GetObjectPtrFromID(doomedID), nullptr);
+    EXPECT_EQ(parent.GetChildIDVector(), std::vector<int>{kept->GetID()});
+}
+
 TEST(ChildList, ReorderingMustNameEveryChildOnce)
 {
     Tree t;

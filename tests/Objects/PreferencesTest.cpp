@@ -527,10 +527,10 @@ TEST_F(PreferencesTest, TypesWithoutAConversionAreInternalErrors)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     GPreferences prefs;
     int value = 0;
-    EXPECT_ASSERTION(prefs.ReadPreference(L"Key", &value, 7, nullptr), "");
-    EXPECT_ASSERTION(prefs.WritePreference(L"Key", &value, 7), "");
-    EXPECT_ASSERTION(prefs.ReadPreference(L"Key", &value, 21, nullptr), "");
-    EXPECT_ASSERTION(prefs.WritePreference(L"Key", &value, 21), "");
+    EXPECT_ASSERTION(prefs.ReadPreference(L"Key", &value, 7, nullptr), "GPreferences::ReadPreference");
+    EXPECT_ASSERTION(prefs.WritePreference(L"Key", &value, 7), "GPreferences::WritePreference");
+    EXPECT_ASSERTION(prefs.ReadPreference(L"Key", &value, 21, nullptr), "GPreferences::ReadPreference");
+    EXPECT_ASSERTION(prefs.WritePreference(L"Key", &value, 21), "GPreferences::WritePreference");
 }
 
 TEST_F(PreferencesTest, NumbersAreStoredWithAPeriodAndReadWithEither)
@@ -866,9 +866,11 @@ TEST_F(PreferencesTest, TheDocumentsFolderIsTheUsersOwn)
 TEST_F(PreferencesTest, WritingNeedsTheApplicationBrain)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_ASSERTION(mBrain.reset(); GPreferences::OSWritePreference(0, L"LargeText", L"1"), "");
-    EXPECT_ASSERTION(GPreferences::OSGetDefaultOpenFolder(nullptr), "");
-    EXPECT_ASSERTION(GPreferences::OSGetDefaultStartupFileRef(nullptr), "");
+    EXPECT_ASSERTION(mBrain.reset(); GPreferences::OSWritePreference(0, L"LargeText", L"1"),
+                                     "GPreferences::OSWritePreference");
+    EXPECT_ASSERTION(GPreferences::OSGetDefaultOpenFolder(nullptr), "GPreferences::OSGetDefaultOpenFolder");
+    EXPECT_ASSERTION(GPreferences::OSGetDefaultStartupFileRef(nullptr),
+                     "GPreferences::OSGetDefaultStartupFileRef");
 }
 
 TEST_F(PreferencesTest, TheBrainReadsThePreferencesAndWritesThemOnQuit)

@@ -220,6 +220,46 @@ TEST(ObjectIDs, ReadIDsKeepFreeValuesAndNeverOverflowTheCounter)
     GStdObject::EndIDRemapping();
 }
 
+TEST(ObjectIDs, ADocumentCannotTakeOverTheIDsOfOtherObjects)
+{
+    GStdObject::BeginIDRemapping();
+    // A single-instance object keeps its fixed ID whatever the document says.
+    GStdObject world(6, nullptr);
+    GStdObject column(68, nullptr);
+    for (int written : {5, 9, 150, column.GetID()})
+    {
+        ReadInto(world, IDTag(written));
+        EXPECT_EQ(world.GetID(), 6) << written;
+    }
+    EXPECT_EQ(GStdObject::GetObjectPtrFromID(6), &world);
+    EXPECT_EQ(GStdObject::GetObjectPtrFromID(column.GetID()), &column);
+    EXPECT_TRUE(Registry::Pairs().empty());
+
+    // A counted object that reads an ID of the single-instance range, or one
+    // that a live object of another kind holds, keeps the ID it was made
+    // with; references to the written ID follow it.
+    const int written[] = {1, 6, 9, 15, column.GetID()};
+    for (int id : written)
+    {
+        GStdObject::BeginIDRemapping();
+        auto graph = std::make_unique<GStdObject>(70, nullptr);
+        const int made = graph->GetID();
+        ReadInto(*graph, IDTag(id));
+        EXPECT_EQ(graph->GetID(), made) << id;
+        EXPECT_EQ(Registry::Pairs(), (std::vector<GStdObject::IDPair>{{id, made}})) << id;
+        // An object of the single-instance type made later does not push it
+        // out of the registry.
+        GStdObject replay(9, nullptr);
+        EXPECT_EQ(GStdObject::GetObjectPtrFromID(made), graph.get()) << id;
+        EXPECT_EQ(GStdObject::GetObjectPtrFromID(9), &replay);
+        graph.reset();
+        EXPECT_EQ(GStdObject::GetObjectPtrFromID(9), &replay) << id;
+    }
+    EXPECT_EQ(GStdObject::GetObjectPtrFromID(6), &world);
+    EXPECT_EQ(GStdObject::GetObjectPtrFromID(column.GetID()), &column);
+    GStdObject::EndIDRemapping();
+}
+
 // --- Renumbering through the brain ---
 
 TEST(ObjectIDs, RenumberingMendsReferencesInTheSpecifiedOrder)
@@ -403,6 +443,35 @@ TEST(BaseMessages, TaggedObjectsAnnounceThemselvesOnce)
     EXPECT_EQ(log[0].data, &object);
     EXPECT_FALSE(object.IsTagged());
     EXPECT_EQ(object.GetBroadcastCount(), 1);
+}
+
+TEST(BaseMessages, AReceiverOf552MayDeleteTheObjectThatAnnouncesItself)
+{
+    // Under AddressSanitizer a write to the deleted object is reported.
+    BrainWithWorld app;
+    Probe killer(70, nullptr);
+    killer.mOnMessage = [](int message, void* data) -> std::optional<int>
+    {
+        if (message != 552)
+            return std::nullopt;
+        delete static_cast<GStdObject*>(data);
+        return 0;
+    };
+    auto* tagged = new GStdObject(70, nullptr);
+    tagged->AddBroadcastTarget(killer.GetID());
+    bool on = true;
+    tagged->Message(36, &on);
+    const int taggedID = tagged->GetID();
+    tagged->Message(556, nullptr);
+    EXPECT_EQ(GStdObject::GetObjectPtrFromID(taggedID), nullptr);
+
+    // The end tag of an object read with a count of two is announced.
+    auto* read = new GStdObject(70, nullptr);
+    read->SetBroadcastCount(2);
+    read->AddBroadcastTarget(killer.GetID());
+    const int readID = read->GetID();
+    ReadInto(*read, L"<Visible>0</Visible>\n</Page>\n");
+    EXPECT_EQ(GStdObject::GetObjectPtrFromID(readID), nullptr);
 }
 
 // --- Base tags ---

@@ -29,12 +29,15 @@ std::string DataPath(const std::string& name)
 // Reads the bytes as a document the way an open does and checks what must
 // hold for any input. Through a file when a folder is given (the bytes are
 // then also decoded and, when they are gzip data, inflated by the file layer).
-GFileIO::EReadError FuzzTaggedStream(const std::string& bytes, const TestFolder* folder)
+// A small content limit makes the limit's path reachable from the fixtures.
+GFileIO::EReadError FuzzTaggedStream(const std::string& bytes, const TestFolder* folder,
+                                     std::size_t maxContentLength = GFileIO::kMaxContentLength)
 {
     GFileIO::InitTagTypes();
-    auto readAll = [](std::wistream& stream)
+    auto readAll = [maxContentLength](std::wistream& stream)
     {
         GFileIO reader(stream, 0, std::wstring());
+        reader.SetMaxContentLength(maxContentLength);
         RecordingObject root;
         root.ReadFromFile(reader);
         // Whatever the loops left over reads to the end.
@@ -60,9 +63,39 @@ GFileIO::EReadError FuzzTaggedStream(const std::string& bytes, const TestFolder*
 }
 
 const char* const kTokens[] = {
-    "<",           "</",   ">",     "<?",           "?>",     "<Page>",    "</Page>",   "<Document>",
-    "</Document>", "<ID>", "</ID>", "<DUDXSource>", "<Stop>", "</Stop>",   "<charset>", "\xC3",
-    "\xE2\x82",    "\xFF", "\r\n",  "<Font><Font>", "&#38;",  "<Unknown>", "<DataSet>", "\x00"};
+    "<",
+    "</",
+    ">",
+    "<?",
+    "?>",
+    "<Page>",
+    "</Page>",
+    "<Document>",
+    "</Document>",
+    "<ID>",
+    "</ID>",
+    "<DUDXSource>",
+    "<Stop>",
+    "</Stop>",
+    "<charset>",
+    "\xC3",
+    "\xE2\x82",
+    "\xFF",
+    "\r\n",
+    "<Font><Font>",
+    "&#38;",
+    "<Unknown>",
+    "<DataSet>",
+    "\x00",
+    "</Pa/e>",
+    "<<",
+    "</ColumnN/mber>",
+    "</Font >",
+    "</DataColumn>",
+    "<ColumnCells>",
+    "<AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+    "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+    "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA>"};
 
 std::string Mutate(std::string bytes, std::mt19937& random)
 {
@@ -132,7 +165,7 @@ TEST(TaggedStreamFuzz, MutatedTextReadsToAnEnd)
     for (int i = 0; i < 4000; ++i)
     {
         std::string input = Mutate(fixtures[i % fixtures.size()], random);
-        FuzzTaggedStream(input, nullptr);
+        FuzzTaggedStream(input, nullptr, i % 5 == 0 ? 40 : GFileIO::kMaxContentLength);
         if (::testing::Test::HasFailure())
             FAIL() << "input " << i << ": " << input;
     }
@@ -156,7 +189,8 @@ TEST(TaggedStreamFuzz, MutatedFilesReadToAnEnd)
     {
         const std::string& fixture = fixtures[i % fixtures.size()];
         std::string input = Mutate(fixture, random);
-        GFileIO::EReadError error = FuzzTaggedStream(input, &dir);
+        GFileIO::EReadError error =
+            FuzzTaggedStream(input, &dir, i % 5 == 0 ? 40 : GFileIO::kMaxContentLength);
         if (::testing::Test::HasFailure())
             FAIL() << "input " << i;
         if (&fixture == &fixtures.back() && input != fixture && error == GFileIO::kReadOK)
@@ -189,4 +223,31 @@ TEST(TaggedStreamFuzz, EveryCutOfADocumentIsAReadError)
     const std::string compressed = TestFolder::ReadBytes(dir.Path() / "golden.tvrk");
     for (std::size_t cut = 2; cut < compressed.size(); cut += 7)
         EXPECT_NE(GFileIO::kReadOK, FuzzTaggedStream(compressed.substr(0, cut), &dir)) << "cut at " << cut;
+}
+
+TEST(TaggedStreamFuzz, EveryDamagedOrMissingTagOfADocumentIsAReadError)
+{
+    const std::string golden = TestFolder::ReadBytes(DataPath("GoldenDocument.tvrk"));
+    ASSERT_EQ(GFileIO::kReadOK, FuzzTaggedStream(golden, nullptr));
+    int tags = 0;
+    for (std::size_t open = golden.find('<'); open != std::string::npos; open = golden.find('<', open + 1))
+    {
+        const std::size_t close = golden.find('>', open);
+        ASSERT_NE(std::string::npos, close);
+        const bool endTag = golden[open + 1] == '/';
+        const std::size_t nameStart = open + (endTag ? 2 : 1);
+        ++tags;
+        // One byte of the name changed.
+        std::string flipped = golden;
+        flipped[nameStart + (close - nameStart) / 2] ^= 0x20;
+        EXPECT_NE(GFileIO::kReadOK, FuzzTaggedStream(flipped, nullptr)) << flipped;
+        // An end tag left out.
+        if (endTag)
+        {
+            std::string missing = golden;
+            missing.erase(open, close + 1 - open);
+            EXPECT_NE(GFileIO::kReadOK, FuzzTaggedStream(missing, nullptr)) << missing;
+        }
+    }
+    EXPECT_GT(tags, 40);
 }

@@ -98,11 +98,24 @@ TEST_F(TaggedStream, FileNumbersUsePrecisionPointAndThreeDigitExponents)
         int precision;
         const wchar_t* text;
     } cases[] = {
-        {0.00001, 12, L"1e-005"},   {1.0 / 3.0, 12, L"0.333333333333"},
-        {1.5e100, 12, L"1.5e+100"}, {123456789012345.0, 12, L"1.23456789012e+014"},
-        {-2.5e-7, 6, L"-2.5e-007"}, {1234.5, 12, L"1234.5"},
-        {1e-300, 12, L"1e-300"},    {0.0, 12, L"0"},
+        {0.00001, 12, L"1e-005"},
+        {0.333333333333, 12, L"0.333333333333"},
+        {1.5e100, 12, L"1.5e+100"},
+        {123456789012000.0, 12, L"1.23456789012e+014"},
+        {-2.5e-7, 6, L"-2.5e-007"},
+        {1234.5, 12, L"1234.5"},
+        {1e-300, 12, L"1e-300"},
+        {0.0, 12, L"0"},
         {1e21, 6, L"1e+021"},
+        {5e-324, 12, L"4.94065645841e-324"}, // twelve digits of a denormal read back
+        // What the precision would change is written in the fewest digits
+        // that read back exactly.
+        {1.0 / 3.0, 12, L"0.3333333333333333"},
+        {123456789012345.0, 12, L"123456789012345"},
+        {1700000000.123, 12, L"1700000000.123"},
+        {0.1 + 0.2, 12, L"0.30000000000000004"},
+        {1.2345678901234e-5, 12, L"1.2345678901234e-005"},
+        {-1.0 / 3.0, 6, L"-0.3333333333333333"},
     };
     for (const Case& c : cases)
     {
@@ -111,6 +124,8 @@ TEST_F(TaggedStream, FileNumbersUsePrecisionPointAndThreeDigitExponents)
         out.precision(c.precision);
         out << c.value;
         EXPECT_EQ(c.text, out.str());
+        EXPECT_EQ(c.precision, out.precision());
+        EXPECT_EQ(c.value, std::wcstod(out.str().c_str(), nullptr)) << c.precision;
     }
     // Width, fill and the other notations keep their meaning.
     std::wostringstream out;
@@ -153,10 +168,11 @@ TEST_F(TaggedStream, ContentRunsToTheFirstEndTagOfTheCurrentName)
         {L"<PageTitle></PageTitle>", L"", L""},
         {L"<ColumnCells>1\n2\n3\n</ColumnCells>\n", L"1\n2\n3\n", L""},
         {L"<TextText>a < b <c> d</TextText>", L"a < b <c> d", L""},
-        {L"<TextText>x</Other>y</TextText>", L"x</Other>y", L""},
-        {L"<TextText>x</TextText >y</TextText>", L"x</TextText >y", L""},
+        {L"<TextText>a<</TextText><Visible>", L"a<", L"Visible"},
+        {L"<TextText>a<<<</TextText><Visible>", L"a<<<", L"Visible"},
         {L"<TextText><TextText>in</TextText>out</TextText>", L"<TextText>in", L"/TextText"},
         {L"<DUDFooSource><A>1</A></DUDFooSource><Page>", L"<A>1</A>", L"Page"},
+        {L"<DUDFooSource><A><B>1</B></A><A></A></DUDFooSource><Page>", L"<A><B>1</B></A><A></A>", L"Page"},
         {L"<Page>\n  <ID>3 </ID>\n</Page><Visible>", L"\n  <ID>3 </ID>\n", L"Visible"},
     };
     for (const Case& c : cases)
@@ -224,14 +240,104 @@ TEST_F(TaggedStream, StopEndsTheLoopAfterItsContentIsFlushed)
     EXPECT_EQ(174, read.reader.GetNextTag()) << "the reader stands right after the Stop tag";
 }
 
-TEST_F(TaggedStream, AnEndTagOfAnotherNameStillEndsTheObject)
+TEST_F(TaggedStream, AnEndTagThatClosesNoOpenTagIsDamageAndWhatCameBeforeIsKept)
 {
-    // The page's end tag is missing: the page ends at the document's end tag
-    // and the document reads on as its own what follows.
-    TextRead read(L"<Document>\n  <Page>\n    <ID>3 </ID>\n</Document>\n<Version>3</Version>\n</Document>\n");
-    EXPECT_EQ(L"{Document:{Page:ID=3 ;};Version=3;};", read.root.Dump());
+    struct Case
+    {
+        const wchar_t* name;
+        const wchar_t* text;
+        const wchar_t* dump;
+    } cases[] = {
+        // A value's end tag that names another tag ends the value.
+        {L"a flipped byte in a value's end tag",
+         L"<DataSet>\n<DataColumn>\n<ColumnNumber>5</ColumnN/mber>\n<ColumnUnits>m</ColumnUnits>\n</"
+         L"DataColumn>\n"
+         L"<DataColumn>\n<ColumnNumber>6</ColumnNumber>\n</DataColumn>\n</DataSet>\n",
+         L"{DataSet:{DataColumn:ColumnNumber=5;ColumnUnits=m;};{DataColumn:ColumnNumber=6;};};"},
+        {L"a value whose end tag has a blank", L"<TextText>x</TextText >y<Version>3</Version>",
+         L"TextText=x;Version=3;"},
+        {L"a flipped byte in a start tag",
+         L"<Document><PageTitl/>x</PageTitle><Version>3</Version></Document>", L"{Document:Version=3;};"},
+        // A value that runs into the end tag of the object being read ends
+        // there, and the object ends with it.
+        {L"a cells block without its end tag",
+         L"<DataSet>\n<DataColumn>\n<ColumnCells>\n1\n2\n</DataColumn>\n"
+         L"<DataColumn>\n<ColumnCells>\n3\n</ColumnCells>\n</DataColumn>\n</DataSet>\n",
+         L"{DataSet:{DataColumn:ColumnCells=\n1\n2\n;};{DataColumn:ColumnCells=\n3\n;};};"},
+        {L"a value without its end tag before nested blocks",
+         L"<DataSet>\n<DataSetName>Run\n<DataColumn>\n<ColumnNumber>6</ColumnNumber>\n</DataColumn>\n</"
+         L"DataSet>\n"
+         L"<Version>3</Version>",
+         L"{DataSet:DataSetName=Run\n<DataColumn>\n<ColumnNumber>6</ColumnNumber>\n</"
+         L"DataColumn>\n;};Version=3;"},
+        // An object whose end tag is missing ends at its parent's, and so
+        // does the parent; a damaged one ends at the damaged end tag.
+        {L"a block without its end tag",
+         L"<Document>\n  <Page>\n    <ID>3 </ID>\n</Document>\n<Version>3</Version>\n",
+         L"{Document:{Page:ID=3 ;};};Version=3;"},
+        {L"a flipped byte in a block's end tag",
+         L"<Document>\n  <Page>\n    <ID>3 </ID>\n  </Pa/e>\n  <Version>3</Version>\n</Document>\n",
+         L"{Document:{Page:ID=3 ;};Version=3;};"},
+        {L"a flushed block with a damaged nested end tag",
+         L"<Document><Unknown><A>1</B></Unknown><Version>3</Version></Document>", L"{Document:Version=3;};"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(Narrow(c.name));
+        TextRead read(c.text);
+        EXPECT_EQ(c.dump, read.root.Dump());
+        EXPECT_EQ(GFileIO::kReadDamaged, read.reader.GetReadError());
+    }
+
+    // The end tags that a read loop ended at.
+    TextRead read(L"<Document>\n  <Page>\n    <ID>3 </ID>\n</Document>\n");
     EXPECT_EQ(L"/Document", read.root.mChildren[0]->mChildren[0]->mEndTagName);
-    EXPECT_FALSE(read.reader.HasReadError());
+    EXPECT_EQ(L"/Document", read.root.mChildren[0]->mEndTagName);
+    EXPECT_EQ((std::vector<int>{5, -3}), read.root.mTags);
+}
+
+TEST_F(TaggedStream, NamesAndContentsLongerThanAnyDocumentHoldsAreDamage)
+{
+    // A tag name ends at the limit; the rest is read as its content.
+    {
+        std::wistringstream in(L"<" + std::wstring(300, L'A') + L">x</B><Version>3</Version>");
+        GFileIO reader(in, 0, std::wstring());
+        EXPECT_EQ(GFileIO::kUnrecognizedTag, reader.GetNextTag());
+        EXPECT_EQ(GFileIO::kMaxTagNameLength, reader.GetCurrentTagName().size());
+        EXPECT_EQ(GFileIO::kReadDamaged, reader.GetReadError());
+        reader.FlushTag(GFileIO::kUnrecognizedTag);
+        EXPECT_EQ(GFileIO::kTagVersion, reader.GetNextTag());
+    }
+    {
+        std::wistringstream in(L"<PageTitle>x</" + std::wstring(300, L'A') + L">");
+        GFileIO reader(in, 0, std::wstring());
+        reader.GetNextTag();
+        EXPECT_EQ(L"x", reader.GetTagContent(GFileIO::kTagPageTitle));
+        EXPECT_EQ(GFileIO::kReadDamaged, reader.GetReadError());
+    }
+    // A content beyond the limit ends the whole read, from a gzip file that
+    // inflates to many times its size too.
+    TestFolder dir;
+    GFileRef out(dir.Wide("bomb.tvrk"), 0);
+    ASSERT_TRUE(out.OSOpenFStream(GFileRef::kOut, true));
+    *out.GetStream() << L"<Document>\n<PageTitle>";
+    const std::wstring block(1 << 16, L'7');
+    for (int i = 0; i < 256; ++i)
+        *out.GetStream() << block;
+    *out.GetStream() << L"</PageTitle>\n<Version>3</Version>\n</Document>\n";
+    ASSERT_TRUE(out.CloseFStream());
+    EXPECT_LT(std::filesystem::file_size(dir.Path() / "bomb.tvrk"), 200000u);
+    GFileRef in(dir.Wide("bomb.tvrk"), 0);
+    ASSERT_TRUE(in.OSOpenFStream(GFileRef::kIn, false));
+    GFileIO reader(*in.GetStream(), 0, std::wstring());
+    reader.SetMaxContentLength(100000);
+    RecordingObject root;
+    root.ReadFromFile(reader);
+    EXPECT_EQ(GFileIO::kReadDamaged, reader.GetReadError());
+    EXPECT_EQ(L"{Document:PageTitle=" + std::wstring(100000, L'7') + L";};", root.Dump());
+    EXPECT_LT(reader.GetCharactersRead(), 100100u) << "the read stopped at the limit";
+    EXPECT_EQ(GFileIO::kEndOfStream, reader.GetNextTag());
+    in.CloseFStream();
 }
 
 TEST_F(TaggedStream, DeviceSourcesMissingFromTheTableReadAsTag169)
@@ -316,6 +422,8 @@ TEST_F(TaggedStream, ATruncatedStreamGivesAReadError)
         {L"", L"", GFileIO::kReadOK},
         {L"stray text only", L"", GFileIO::kReadOK},
         {L"<ID>5 </ID><", L"ID=5 ;", GFileIO::kReadTruncated},
+        {L"<PageTitle>Page 1", L"PageTitle=Page 1;", GFileIO::kReadTruncated},
+        {L"<PageTitle>Page 1</PageTitle", L"PageTitle=Page 1;", GFileIO::kReadTruncated},
     };
     for (const Case& c : cases)
     {

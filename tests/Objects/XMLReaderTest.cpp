@@ -356,7 +356,7 @@ TEST(XMLReader, GettersNeedTheirOutput)
                 }
                 std::_Exit(0);
             },
-            ::testing::ExitedWithCode(3), "");
+            ::testing::ExitedWithCode(3), "internal error in GXMLElement::GetAttribute[A-Za-z]*Value ");
 }
 
 TEST(XMLReader, FilesOutsideTheSubsetFailWithATrace)

@@ -1,8 +1,8 @@
 // Expects a statement to fail an internal check. A failed check ends the
 // process, so the statement runs in a child process where the assertion
 // throws instead (the throw switch works once per process) and the child
-// tells so by its exit code. `function` names the checking function ("" for
-// any).
+// tells so by its exit code. `function` names the checking function, so that
+// the failure of another check does not pass for it.
 #pragma once
 
 #include "CAssertException.h"

@@ -1,7 +1,10 @@
 // Test main: Qt runs headless under the application object with the user
 // interface off ("/noUI": message boxes answer at once, dialogs close
 // themselves), and the tests run in the C++ classic locale unless a test
-// installs another one itself. The registry's hives are files in a folder of
+// installs another one itself. The user locale that Qt, the C library and
+// the brain's number locale take from the environment is pinned too, so the
+// suite runs the same whatever locale the machine's user has; tests of other
+// locales build them. The registry's hives are files in a folder of
 // this run, so no test reads or changes the user's real settings.
 #include <gtest/gtest.h>
 
@@ -39,6 +42,7 @@ extern "C" int __lsan_is_turned_off()
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("LC_ALL", "C.UTF-8", 1);
     ::testing::InitGoogleTest(&argc, argv);
 
     // A death test's own process (started anew, or forked) uses the folder of
