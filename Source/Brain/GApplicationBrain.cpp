@@ -103,6 +103,11 @@ GUIObject* GApplicationBrain::GetFirstSelectedObject() const
     return nullptr;
 }
 
+GDataBrowser* GApplicationBrain::GetDataBrowser() const
+{
+    return mMainWindow ? mMainWindow->GetDataBrowser() : nullptr;
+}
+
 GReplayWindow* GApplicationBrain::GetReplayWindow() const
 {
     return dynamic_cast<GReplayWindow*>(GetTopLevelObject(kReplayWindowID));

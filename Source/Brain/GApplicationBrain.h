@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class GDataBrowser;
 class GDocument;
 class GMainWindow;
 class GPreferences;
@@ -38,6 +39,8 @@ public:
     GSourceServer* GetSourceServer() const;
     // The first selected object of the current page, null when none is.
     virtual GUIObject* GetFirstSelectedObject() const;
+    // The data browser (object 8) of the main-window model; null without one.
+    GDataBrowser* GetDataBrowser() const;
     // The replay window (object 9), null while it does not exist.
     GReplayWindow* GetReplayWindow() const;
     // The data world's regular data sets (shown in the data browser, neither

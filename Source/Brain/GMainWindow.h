@@ -9,6 +9,7 @@
 #include "GStdObject.h"
 
 class CWinMainFrame;
+class GDataBrowser;
 
 class GMainWindow : public GStdObject
 {
@@ -24,10 +25,19 @@ public:
     // The main view's client rectangle in screen coordinates.
     virtual GIntRect OSGetClientRect();
 
+    // The data browser (object 8), made with the model and deleted with it.
+    GDataBrowser* GetDataBrowser() const { return mDataBrowser; }
+
+    // 117, 118, 120, 121, 172, 174 and 581 go to the data browser. Any other
+    // id is offered to the children, then to the data browser, until one
+    // answers non-zero, then to the base.
+    int Message(int message, void* data) override;
+
 protected:
     // The application's main frame at the time of the call.
     static CWinMainFrame* OSGetApplicationFrame();
 
 private:
     CWinMainFrame* mFrame = nullptr;
+    GDataBrowser* mDataBrowser = nullptr;
 };

@@ -37,6 +37,7 @@ public:
     // The text of a number cell is only a cached rendering of its value.
     void ClearNumberText();
 
+    // A missing number equals itself here: two NaN values compare equal.
     bool operator==(const GCell& other) const;
 
     // --- The record of the auto-save companion file ---
@@ -57,6 +58,29 @@ public:
     // Little-endian numbers appended and taken from 4 or 8 bytes.
     static void AppendUInt32(std::string& bytes, std::uint32_t value);
     static std::uint32_t UInt32From(const unsigned char* bytes);
+
+    // --- Sort orders ---
+    // Whether this cell precedes the other in an ascending (descending) sort.
+    // Valid and struck-out cells sort alike; the others (blank) come last.
+    // Ascending: texts from the highest to the lowest, then numbers from the
+    // smallest; descending: numbers from the largest, then texts from the
+    // lowest. A missing number (NaN) follows the other numbers of its class
+    // (blank or not) in both orders, so that each order is a strict weak
+    // ordering, which sorting relies on.
+    bool LessAscending(const GCell& other) const;
+    bool LessDescending(const GCell& other) const;
+    // The orders taken apart, so that a whole column can be sorted without
+    // copying its cells: a lower rank precedes; within a rank cells compare
+    // by text (the text rank) or by value (the others; NaN ranks hold only
+    // NaN values, which compare equal).
+    static constexpr int kSortRanks = 5;
+    static int SortRank(double value, std::int32_t state, std::int32_t kind, bool ascending);
+    static bool IsTextRank(int rank, bool ascending) { return rank == (ascending ? 0 : 2); }
+    static bool PrecedesInRank(double a, double b, bool ascending) { return ascending ? a < b : a > b; }
+    static bool PrecedesInRank(const std::wstring& a, const std::wstring& b, bool ascending)
+    {
+        return ascending ? a > b : a < b;
+    }
 
     // NaN stands for a missing number.
     double value = 0.0;

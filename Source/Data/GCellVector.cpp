@@ -1,6 +1,7 @@
 #include "GCellVector.h"
 
 #include <algorithm>
+#include <memory>
 
 GCellVector::GCellVector(const GCellVector& other) : mTexts(other.mTexts), mFreeTexts(other.mFreeTexts)
 {
@@ -128,6 +129,60 @@ void GCellVector::ClearNumberTexts()
     for (std::size_t row = 0; row < mSize; ++row)
         if (mSlots[row].kind != GCell::kText)
             ReleaseText(mSlots[row]);
+}
+
+void GCellVector::Reorder(const std::vector<std::int32_t>& order)
+{
+    const std::size_t newSize = std::max(order.size(), mSize);
+    std::unique_ptr<Slot, decltype(&std::free)> block(
+        static_cast<Slot*>(std::malloc(std::max(newSize, std::size_t{1}) * sizeof(Slot))), &std::free);
+    if (!block)
+        throw std::bad_alloc();
+    Slot* slots = block.get();
+    const Slot filler{std::nan(""), 0, static_cast<std::int16_t>(GCell::kValid),
+                      static_cast<std::int16_t>(GCell::kNumber)};
+    const auto exists = [this](std::int32_t row)
+    { return row >= 0 && static_cast<std::size_t>(row) < mSize; };
+    if (GetTextCount() == 0)
+    {
+        // No texts: slots are plain values, whichever rows are taken.
+        for (std::size_t i = 0; i < order.size(); ++i)
+            slots[i] = exists(order[i]) ? mSlots[order[i]] : filler;
+    }
+    else
+    {
+        // A row taken twice gets a text of its own; a row taken by none
+        // gives its text back. The rows beyond the order keep their places.
+        std::vector<bool> taken(mSize, false);
+        for (std::size_t row = order.size(); row < mSize; ++row)
+            taken[row] = true;
+        for (std::size_t i = 0; i < order.size(); ++i)
+        {
+            if (!exists(order[i]))
+            {
+                slots[i] = filler;
+                continue;
+            }
+            const auto row = static_cast<std::size_t>(order[i]);
+            slots[i] = mSlots[row];
+            if (taken[row] && slots[i].text != 0)
+            {
+                const std::wstring copy = mTexts[slots[i].text];
+                slots[i].text = StoreText(copy);
+            }
+            taken[row] = true;
+        }
+        for (std::size_t row = 0; row < std::min(order.size(), mSize); ++row)
+            if (!taken[row])
+                ReleaseText(mSlots[row]);
+    }
+    // The rows beyond the order follow in their places.
+    if (mSize > order.size())
+        std::memcpy(slots + order.size(), mSlots + order.size(), (mSize - order.size()) * sizeof(Slot));
+    std::free(mSlots);
+    mSlots = block.release();
+    mSize = newSize;
+    mCapacity = std::max(newSize, std::size_t{1});
 }
 
 std::vector<GCell> GCellVector::GetCells() const

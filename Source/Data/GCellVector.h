@@ -70,6 +70,12 @@ public:
     // Empties the text of every cell whose kind is not text.
     void ClearNumberTexts();
 
+    // Rearranges the rows: position i takes row order[i] (a valid number cell
+    // holding NaN where that row does not exist); the rows at and beyond the
+    // length of the order follow unchanged. Slots move, texts stay where they
+    // are; a row taken twice gets a text of its own.
+    void Reorder(const std::vector<std::int32_t>& order);
+
     std::vector<GCell> GetCells() const;
     void SetCells(const std::vector<GCell>& cells);
 

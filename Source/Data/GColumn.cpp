@@ -228,6 +228,14 @@ void GColumn::CopyCells(const GColumn& source)
     mSortLastValue = source.mSortLastValue;
 }
 
+void GColumn::ReorderRows(const std::vector<std::int32_t>& order)
+{
+    mCells.Reorder(order);
+    // The cached extremes name rows that have moved, and the sorted test no
+    // longer holds.
+    InvalidateCachedStatistics();
+}
+
 // --- Point protectors and error bars ---
 
 bool GColumn::SetErrorColumnID(int id)

@@ -57,6 +57,10 @@ public:
     std::vector<GCell> GetCells() const { return mCells.GetCells(); }
     // This column's cells become a copy of the other's; nothing is broadcast.
     void CopyCells(const GColumn& source);
+    // Position i takes the cell of row order[i], or an empty number cell
+    // where this column has no such row; rows at and beyond the length of the
+    // order follow unchanged. Nothing is broadcast: the caller announces it.
+    void ReorderRows(const std::vector<std::int32_t>& order);
 
     // The stores broadcast nothing (except ReplaceData's clearing); the caller
     // announces the change. Storing past the end grows the column with empty
@@ -178,6 +182,7 @@ public:
     bool GetForceScientific() const { return mForceScientific; }
     void SetForceScientific(bool scientific) { mForceScientific = scientific; }
     int GetLastDataCollectedMode() const { return mLastDataCollectedMode; }
+    void SetLastDataCollectedMode(int mode) { mLastDataCollectedMode = mode; }
     void SetGaugetonCalcEquation(const std::wstring& equation) { mGaugetonCalcEquation = equation; }
     int GetGroupID() const { return mGroupID; }
     void SetGroupID(int id) { mGroupID = id; }

@@ -127,6 +127,13 @@ public:
     // Every column loses its rows and its latest value.
     void ClearAllData();
     void ClearColumnData();
+    // Rearranges the rows of the listed columns (IDs of this data set's
+    // columns) in the order that sorts the sort column (GCell::LessAscending
+    // or LessDescending; rows that compare equal in any order), then each
+    // listed column broadcasts 94. A listed column shorter than the sort
+    // column grows with empty number cells; a longer one keeps its further
+    // rows where they are.
+    void Sort(int sortColumnID, const std::vector<int>& columnIDs, bool ascending);
 
     // --- The data set dialog's record ---
     SDataSetOptions GetDataSetOptions();

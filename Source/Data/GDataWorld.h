@@ -329,15 +329,32 @@ public:
     // of equals.
     std::int32_t GetLeastUsedPPStyle() const;
 
-    // --- Clearing and showing ---
+    // --- Clearing, renaming and showing ---
+    // Message 72, one undo step: deletes the data sets the user may delete
+    // (one always stays when no latest run does), empties the others, gives
+    // the latest run the colours of the first stored run deleted, plots a
+    // default trace on pages whose graphs plot nothing, redraws the pages
+    // and refreshes the data browser.
     void HandleClearAllData();
+    // Renames a data set or a data object (column or model) after checking
+    // the name (no separator or quote, not empty, not taken in its data set
+    // or among the data sets); each refusal shows a message box. True when
+    // the name changed; an unchanged name is false without an undo step.
+    bool ChangeObjectName(const std::wstring& newName, GStdObject* object);
+    // Shows or hides the named data set (nothing when none has the name):
+    // its children hear 44, then NotifyDataSetChanged.
     void ShowDataSet(const std::wstring& name, bool show, bool recordUndo);
+    // Deletes the first data set that is automatically created, deletable
+    // and empty; true when one was.
+    bool DeleteEmptyAutoCreatedDataSet();
     // After a paste: every filter source of the source server is prepared
     // and linked to its inputs and outputs again, and each histogram or FFT
     // data set that no graph of its kind shows any more is deleted.
     void RelinkSourcesAndPruneDerivedDataSets();
 
     // --- Sorting ---
+    // Message 70: the sort dialog, then one undo step and the sort of every
+    // column that is not computed.
     void SortDataSet(const int* dataSetID);
 
 private:

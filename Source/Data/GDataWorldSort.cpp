@@ -1,5 +1,58 @@
 // GDataWorld: the Sort Data Set command.
+#include "GApplicationBrain.h"
+#include "GColumn.h"
+#include "GDataSet.h"
 #include "GDataWorld.h"
+#include "GDialogs.h"
+#include "GMessenger.h"
+#include "GTextUtils.h"
+#include "GUtils.h"
+#include "SSortDataSetOptions.h"
 
-// Sorting comes with its dialog.
-void GDataWorld::SortDataSet(const int*) {}
+namespace
+{
+// The wait cursor while it lives.
+class ScopedWaitCursor
+{
+public:
+    ScopedWaitCursor() { GApplicationBrain::OSSetCursorType(49); }
+    ~ScopedWaitCursor() { GApplicationBrain::OSSetCursorType(0); }
+    ScopedWaitCursor(const ScopedWaitCursor&) = delete;
+    ScopedWaitCursor& operator=(const ScopedWaitCursor&) = delete;
+};
+} // namespace
+
+void GDataWorld::SortDataSet(const int* dataSetID)
+{
+    ScopedWaitCursor wait;
+    GDataSet* dataSet = dataSetID ? GetDataSet(*dataSetID) : nullptr;
+    if (!dataSet)
+        return;
+    // Calculated, FFT and histogram columns compute their rows: they are
+    // neither offered nor rearranged.
+    const std::vector<int> columnIDs = dataSet->GetColumnIDs(false);
+    if (columnIDs.empty())
+    {
+        GUtils::MessageBoxW(GTextUtils::GetStringByKey(L"ZUZI_ALL_CALC_COLUMNS"));
+        return;
+    }
+    SSortDataSetOptions options;
+    options.ascending = true;
+    for (int id : columnIDs)
+    {
+        GColumn* column = dataSet->GetColumn(id);
+        if (GUtils::Assert(column != nullptr, __FILE__, "GDataWorld::SortDataSet", __LINE__))
+            options.columnNames.push_back(column->GetName());
+    }
+    options.dataSetName = dataSet->GetName();
+    if (!GDialogs::DoSortDataSetDlg(&options))
+        return;
+
+    if (GApplicationBrain* brain = GetAppBrain())
+        brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_SORTDATASET"), true, false);
+    GColumn* sortColumn = dataSet->GetColumnByName(options.sortColumnName);
+    if (!GUtils::Assert(sortColumn != nullptr, __FILE__, "GDataWorld::SortDataSet", __LINE__))
+        return;
+    dataSet->Sort(sortColumn->GetID(), columnIDs, options.ascending);
+    GMessenger::SendMessage(34, nullptr);
+}

@@ -13,6 +13,7 @@ struct SColumnDisplayOptions;
 struct SColumnOptions;
 struct SDataSetOptions;
 struct SGAppErrorDlgOptions;
+struct SSortDataSetOptions;
 
 namespace GDialogs
 {
@@ -34,6 +35,10 @@ bool DoCalcColumnDlg(SCalcColumnMultiDlgOptions* options);
 // The options of FFT and histogram columns: colour, precision, error bars.
 bool DoFFTHistColumnOptsDlg(SColumnDisplayOptions* options);
 bool DoDataSetOptionsDlg(SDataSetOptions* options);
+// The sort dialog: titled with ZUZI_SORT and the data set's name, one
+// button per column name of the record and a choice of ascending or
+// descending order; on OK the record holds the chosen column name.
+bool DoSortDataSetDlg(SSortDataSetOptions* options);
 
 // --- Platform bridge ---
 // Opens a web address or a file with the desktop's opener.

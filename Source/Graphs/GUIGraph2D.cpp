@@ -38,3 +38,25 @@ std::int64_t GUIGraph2D::GetBaseColumnTimeOrigin() const
     const auto* column = dynamic_cast<const GColumn*>(GetObjectPtrFromID(GetBaseColumnID()));
     return column && column->IsTimeOfDay() ? column->GetStartTime() : 0;
 }
+
+bool GUIGraph2D::HasNoTraces() const
+{
+    return mTracePairs.empty();
+}
+
+void GUIGraph2D::SetBaseColumn(int columnID, bool listen)
+{
+    mBaseColumnID = columnID;
+    if (listen)
+        if (GStdObject* column = GetObjectPtrFromID(columnID))
+            column->AddBroadcastTarget(GetID());
+}
+
+// Axes, colours and autoscaling of a new trace come with the graphs.
+void GUIGraph2D::AddTrace(int columnID, int baseColumnID)
+{
+    const bool plotted = std::any_of(mTracePairs.begin(), mTracePairs.end(),
+                                     [columnID](const STracePair& pair) { return pair.traceID == columnID; });
+    if (!plotted)
+        mTracePairs.push_back(STracePair{baseColumnID != 0 ? baseColumnID : mBaseColumnID, columnID});
+}

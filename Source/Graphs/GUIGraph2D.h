@@ -31,6 +31,14 @@ public:
     // The start time of a time-of-day base column, else 0: the origin that
     // lines up runs started at different clock times.
     std::int64_t GetBaseColumnTimeOrigin() const;
+    // True when the graph plots no column.
+    virtual bool HasNoTraces() const;
+    // The column becomes the base (X) column; with listen the graph also
+    // hears the column's broadcasts.
+    virtual void SetBaseColumn(int columnID, bool listen);
+    // Plots the column against the base (0: the graph's own base column)
+    // unless it is plotted already.
+    virtual void AddTrace(int columnID, int baseColumnID);
     // Rescales the axes to the traces' data for the request kind (5: the X
     // axis by its own scale mode), taking in the extra (x, y) points.
     virtual void DoAutoscale(int kind, const std::vector<GRealPoint>* extraPoints);

@@ -15,6 +15,9 @@ public:
     // The object ID of the graph's bulk source; 0 until it exists.
     int GetDataSourceID() const { return mDataSourceID; }
     void SetDataSourceID(int id) { mDataSourceID = id; }
+    // The output data set of the bulk source (asked with message 513); 0
+    // when there is none.
+    int GetDataSetID() const;
     // The width of a bin, and a value through which a bin edge passes.
     virtual double GetBinSize() { return mBinSize; }
     virtual double GetBinDivide() { return mBinDivide; }

@@ -6,6 +6,11 @@ GReplayWindow::GReplayWindow(GStdObject* parent) : GUtilityWindow(9, parent) {}
 
 GReplayWindow::~GReplayWindow() = default;
 
+bool GReplayWindow::OSInitialize()
+{
+    return true;
+}
+
 double GReplayWindow::GetRateFromSpeed(double speed)
 {
     return speed >= kTopSpeed ? 1.0 : speed / 1000.0;

@@ -22,6 +22,9 @@ public:
 
     const char* GetClassName() const override { return "GReplayWindow"; }
 
+    // Creates the window's dialog; it comes with the window's controls.
+    bool OSInitialize() override;
+
     // Replay seconds per elapsed millisecond at the speed setting.
     static double GetRateFromSpeed(double speed);
     // A request at the speed setting, with start time 0: the caller stamps it.

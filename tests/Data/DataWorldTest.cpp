@@ -8,6 +8,7 @@
 #include "GPreferences.h"
 #include "GTemporaryObjects.h"
 #include "GTextUtils.h"
+#include "SSortDataSetOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,7 @@ protected:
     RecordingDataSet* mLast;
 };
 
+// Clearing all data (72) deletes data sets: its own tests send it.
 TEST_F(WorldMessages, CommandsAreHandledByTheWorld)
 {
     // Every dialog is cancelled and the deletions name nothing, so that each
@@ -171,6 +173,7 @@ TEST_F(WorldMessages, CommandsAreHandledByTheWorld)
     ScopedDialogDouble calculated(&GDialogs::DoCalcColumnDlg,
                                   [](SCalcColumnMultiDlgOptions*) { return false; });
     ScopedDialogDouble dataSetDialog(&GDialogs::DoDataSetOptionsDlg, [](SDataSetOptions*) { return false; });
+    ScopedDialogDouble sortDialog(&GDialogs::DoSortDataSetDlg, [](SSortDataSetOptions*) { return false; });
     auto* column = new GColumn(mFirst);
     mFirst->InsertObject(column, 0, false);
     std::vector<int> nothing = {987654};
@@ -195,7 +198,6 @@ TEST_F(WorldMessages, CommandsAreHandledByTheWorld)
         {66, &columns, 0, false},
         {70, &dataSetID, 0, false},
         {71, &dataSetID, 0, false},
-        {72, nullptr, 0, false},
         {194, nullptr, 0, false},
         {195, nullptr, 0, false},
         {564, nullptr, 0, false},

@@ -10,6 +10,7 @@
 #include <map>
 
 std::vector<std::pair<GQZTTimer*, int>> CWinChildView::sTimerRegistry;
+CWinDataBrowserDlg* CWinChildView::sDataBrowser = nullptr;
 
 namespace
 {

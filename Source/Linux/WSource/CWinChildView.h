@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+class CWinDataBrowserDlg;
 class GQZTTimer;
 
 class CWinChildView : public QWidget
@@ -35,6 +36,10 @@ public:
         kScrollRepeatTimerID = 100,
         kTimerID400 = 400
     };
+
+    // The floating data browser, made once when the view starts; null until
+    // then. Not owned by the portable data browser, which binds to it.
+    static CWinDataBrowserDlg* sDataBrowser;
 
     // --- Timer registry ---
     // The portable timers running on the view, in start order.

@@ -1,6 +1,8 @@
 // Factories of the data dialogs: columns and data sets.
 #include "GDialogs.h"
 
+#include "SSortDataSetOptions.h"
+
 namespace
 {
 // The data dialogs come with the column and data set dialogs. Until then each
@@ -37,4 +39,17 @@ bool GDialogs::DoFFTHistColumnOptsDlg(SColumnDisplayOptions* options)
 bool GDialogs::DoDataSetOptionsDlg(SDataSetOptions* options)
 {
     return Run(&DoDataSetOptionsDlg, options);
+}
+
+bool GDialogs::DoSortDataSetDlg(SSortDataSetOptions* options)
+{
+    if (const auto standIn = GetStandIn(&DoSortDataSetDlg))
+        return (*standIn)(options);
+    // Closed with OK, the first column offered is the one chosen; with no
+    // column to offer there is nothing to choose.
+    if (!options || options->columnNames.empty())
+        return false;
+    if (options->sortColumnName.empty())
+        options->sortColumnName = options->columnNames.front();
+    return true;
 }

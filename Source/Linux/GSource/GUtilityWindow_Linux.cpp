@@ -1,0 +1,63 @@
+#include "GUtilityWindow.h"
+
+#include "CWinFloatingDlg.h"
+
+#include <algorithm>
+
+bool GUtilityWindow::OSIsVisible()
+{
+    return mPlatformWindow && mPlatformWindow->isVisible();
+}
+
+void GUtilityWindow::OSShow()
+{
+    if (mPlatformWindow)
+        mPlatformWindow->ShowWindow();
+}
+
+void GUtilityWindow::OSHide()
+{
+    if (mPlatformWindow)
+        mPlatformWindow->hide();
+}
+
+void GUtilityWindow::OSEnable()
+{
+    if (mPlatformWindow)
+        mPlatformWindow->setEnabled(true);
+}
+
+void GUtilityWindow::OSDisable()
+{
+    if (mPlatformWindow)
+        mPlatformWindow->setEnabled(false);
+}
+
+GIntRect GUtilityWindow::OSGetBounds()
+{
+    GIntRect bounds;
+    if (!mPlatformWindow)
+        return bounds;
+    // The outer rectangle, as the window is placed on the screen.
+    const QRect frame = mPlatformWindow->frameGeometry();
+    bounds.left = frame.left();
+    bounds.top = frame.top();
+    bounds.right = frame.left() + frame.width();
+    bounds.bottom = frame.top() + frame.height();
+    return bounds;
+}
+
+void GUtilityWindow::OSSetBounds(const GIntRect& rect)
+{
+    if (!mPlatformWindow)
+        return;
+    mPlatformWindow->move(rect.left, rect.top);
+    // The frame's decorations take their share of the outer size.
+    const QRect frame = mPlatformWindow->frameGeometry();
+    const QRect client = mPlatformWindow->geometry();
+    const int extraWidth = frame.width() - client.width();
+    const int extraHeight = frame.height() - client.height();
+    mPlatformWindow->resize(std::max(0, rect.right - rect.left - extraWidth),
+                            std::max(0, rect.bottom - rect.top - extraHeight));
+    mPlatformWindow->update();
+}
