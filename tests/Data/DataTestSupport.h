@@ -11,6 +11,7 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GFileIO.h"
+#include "GMainWindow.h"
 #include "GUtils.h"
 #include "SDataBrowserSelection.h"
 
@@ -103,6 +104,9 @@ public:
         EXPECT_FALSE(endEdits);
     }
     void Note(const std::string& event) { mEvents.push_back(event); }
+    // The main-window model, which takes the application's main frame (the
+    // clipboard's owner) when one is set.
+    void MakeMainWindow() { mMainWindow = new GMainWindow(this); }
     void ClearRecords()
     {
         mMessages.clear();
