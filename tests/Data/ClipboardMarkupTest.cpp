@@ -12,6 +12,7 @@
 #include "GDocument.h"
 #include "GFFTSource.h"
 #include "GHistogramSource.h"
+#include "GMessenger.h"
 #include "GTemporaryObjects.h"
 #include "ModalDialogs.h"
 #include "TaggedStreamMutation.h"
@@ -287,6 +288,8 @@ TEST_F(ClipboardMarkup, APasteTakesOnlyDataSetsAndTheirFilterSources)
 // world holding data sets under unique names and touches nothing else.
 TEST_F(ClipboardMarkup, MalformedMarkupNeverEndsTheProgram)
 {
+    // The same IDs whatever ran before, so that every input is the same.
+    ScopedIDCounter::Set(100);
     GDataSet* run = AddSet(L"Run 1");
     GColumn* time = AddNumbers(run, L"Time", {0.5, 1.5});
     GColumn* notes = AddColumn(run, L"Notes");
@@ -304,7 +307,7 @@ TEST_F(ClipboardMarkup, MalformedMarkupNeverEndsTheProgram)
     const std::vector<int> sourcesBefore = mServer->GetChildIDVector();
 
     std::mt19937 random(30);
-    for (int i = 0; i < 500; ++i)
+    for (int i = 0; i < 1000; ++i)
     {
         const std::string input = MutateTaggedStream(seed, random);
         mWorld->DataObjectsFromTextMarkup(GTextUtils::ConvertNarrowToWide(input), L"Paste");
@@ -327,6 +330,9 @@ TEST_F(ClipboardMarkup, MalformedMarkupNeverEndsTheProgram)
         for (int id : mServer->GetChildIDVector())
             if (std::find(sourcesBefore.begin(), sourcesBefore.end(), id) == sourcesBefore.end())
                 GStdObject::DeleteChildByID(mServer, id);
+        // Deleting a computed column asks its source to go with it: that is
+        // the clean-up's doing, not the paste's.
+        GMessenger::ClearPendingMessages();
     }
 }
 
