@@ -35,26 +35,35 @@ namespace
 {
 const QString kMarkupType = QStringLiteral("application/x-halvorn-tarn-dataworld-1.0");
 
-// A data world with a document, a source server and the main window, whose
-// frame's view owns the system clipboard (empty at the start).
-class ClipboardMarkup : public DataCommandsTest
+// The application's main frame with its active view, the clipboard's owner,
+// made before the brain so that the brain's main-window model takes it.
+class MainFrameFirst
 {
 protected:
-    ClipboardMarkup()
+    MainFrameFirst()
     {
-        mDocument = new GDocument(false);
-        mBrain.InsertObject(mDocument, 0, false);
         mView = new CWinChildView(mFrame.get());
         mFrame->SetActiveView(mView);
         CWinTarn::GetApp()->SetMainFrame(mFrame.get());
-        mBrain.MakeMainWindow();
-        QGuiApplication::clipboard()->clear();
     }
-    ~ClipboardMarkup() override
+    ~MainFrameFirst() { CWinTarn::GetApp()->SetMainFrame(nullptr); }
+
+    std::unique_ptr<CWinMainFrame> mFrame = std::make_unique<CWinMainFrame>();
+    CWinChildView* mView = nullptr;
+};
+
+// A data world with a document, a source server and the main window, whose
+// frame's view owns the system clipboard (empty at the start).
+class ClipboardMarkup : protected MainFrameFirst, public DataCommandsTest
+{
+protected:
+    ClipboardMarkup() : DataCommandsTest(TopLevelObjects::kTemporaryObjects | TopLevelObjects::kMainWindow)
     {
-        CWinTarn::GetApp()->SetMainFrame(nullptr);
+        mDocument = new GDocument(false);
+        mBrain.InsertObject(mDocument, 0, false);
         QGuiApplication::clipboard()->clear();
     }
+    ~ClipboardMarkup() override { QGuiApplication::clipboard()->clear(); }
 
     GColumn* AddNumbers(GDataSet* dataSet, const std::wstring& name, const std::vector<double>& values)
     {
@@ -87,8 +96,6 @@ protected:
         return std::set<int>(ids.begin(), ids.end());
     }
 
-    std::unique_ptr<CWinMainFrame> mFrame = std::make_unique<CWinMainFrame>();
-    CWinChildView* mView = nullptr;
     GDocument* mDocument = nullptr;
 };
 
@@ -289,7 +296,7 @@ TEST_F(ClipboardMarkup, APasteTakesOnlyDataSetsAndTheirFilterSources)
 TEST_F(ClipboardMarkup, MalformedMarkupNeverEndsTheProgram)
 {
     // The same IDs whatever ran before, so that every input is the same.
-    ScopedIDCounter::Set(100);
+    ScopedIDCounter ids(100);
     GDataSet* run = AddSet(L"Run 1");
     GColumn* time = AddNumbers(run, L"Time", {0.5, 1.5});
     GColumn* notes = AddColumn(run, L"Notes");

@@ -11,7 +11,6 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GFileIO.h"
-#include "GMainWindow.h"
 #include "GUtils.h"
 #include "SDataBrowserSelection.h"
 
@@ -116,9 +115,6 @@ public:
         EXPECT_FALSE(endEdits);
     }
     void Note(const std::string& event) { mEvents.push_back(event); }
-    // The main-window model, which takes the application's main frame (the
-    // clipboard's owner) when one is set.
-    void MakeMainWindow() { mMainWindow = new GMainWindow(this); }
     void ClearRecords()
     {
         mMessages.clear();
