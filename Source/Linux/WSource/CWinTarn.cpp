@@ -2,7 +2,10 @@
 
 #include "CWinMainFrame.h"
 #include "GApplicationBrain.h"
+#include "GMessenger.h"
+#include "GTopLevelObjectFactory.h"
 #include "GUtils.h"
+#include "PlatformInstanceLock.h"
 
 #include <QEvent>
 #include <QThread>
@@ -11,6 +14,11 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+
+namespace
+{
+const int kReplayWindowID = 9;
+} // namespace
 
 std::atomic<int> CWinTarn::sHandOffTimeoutMs{10000};
 std::atomic<std::thread::id> CWinTarn::sServedThread{std::thread::id()};
@@ -34,6 +42,7 @@ bool CWinTarn::InitInstance()
         return false;
     // Only the built-in interface language exists so far.
     mLanguageISO = L"en-US";
+    mAnotherInstance = PlatformInstanceLock::Acquire();
     return true;
 }
 
@@ -41,7 +50,8 @@ void CWinTarn::InitTheApplicationBrain()
 {
     if (mBrain)
         return;
-    mBrain = new GApplicationBrain();
+    mBrain = new GApplicationBrain(GTopLevelObjectFactory());
+    mBrain->SetAnotherInstanceRunning(mAnotherInstance);
     // The brain is constructed with logging off and the user interface on.
     const QStringList args = arguments();
     for (qsizetype i = 1; i < args.size(); ++i)
@@ -65,9 +75,16 @@ void CWinTarn::SetMainFrame(CWinMainFrame* frame)
 
 void CWinTarn::DeleteTheApplicationBrain()
 {
+    if (!mBrain)
+        return;
+    // A running replay stops while the objects it feeds still exist.
+    GMessenger::SendMessageToObject(kReplayWindowID, 178, nullptr);
     delete mBrain;
     mBrain = nullptr;
 }
+
+// The live readouts are not offered to other programs yet.
+void CWinTarn::PostDDEAdvise() {}
 
 void CWinTarn::PushInDialogID(int dialogID)
 {
