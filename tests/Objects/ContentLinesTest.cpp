@@ -9,6 +9,7 @@
 #include "GFileRef.h"
 #include "GQZTStream.h"
 #include "GTextUtils.h"
+#include "TaggedStreamMutation.h"
 #include "TaggedStreamTestObjects.h"
 #include "TestFolder.h"
 
@@ -204,53 +205,6 @@ std::string LinesDocument()
     return text;
 }
 
-// Mutations of the kinds that damaged files show.
-std::string Mutate(std::string bytes, std::mt19937& random)
-{
-    static const char* const tokens[] = {"<",
-                                         "</",
-                                         ">",
-                                         "\n",
-                                         "\r\n",
-                                         "\xC3",
-                                         "\xFF",
-                                         "</Font>",
-                                         "<Font>",
-                                         "<<",
-                                         "</ColumnCells>",
-                                         "\xE2\x82",
-                                         "<ColumnCells>",
-                                         "</DataColumn>",
-                                         "1.5\n",
-                                         "Z1 2:x\n"};
-    const int steps = 1 + static_cast<int>(random() % 4);
-    for (int step = 0; step < steps; ++step)
-    {
-        const std::size_t at = bytes.empty() ? 0 : random() % bytes.size();
-        switch (random() % 5)
-        {
-        case 0:
-            bytes[at] ^= static_cast<char>(1 << (random() % 8));
-            break;
-        case 1:
-            bytes.erase(at, 1 + random() % 64);
-            break;
-        case 2:
-            bytes.insert(at, tokens[random() % std::size(tokens)]);
-            break;
-        case 3:
-            bytes.resize(at);
-            break;
-        default:
-            bytes.insert(at, bytes.substr(random() % bytes.size(), 1 + random() % 300));
-            break;
-        }
-        if (bytes.empty())
-            bytes = "<";
-    }
-    return bytes;
-}
-
 void ExpectSameReads(const std::string& bytes, std::size_t maxContent, std::size_t wanted,
                      const TestFolder& folder)
 {
@@ -307,7 +261,7 @@ TEST(ContentLines, DamagedDocumentsReadAlike)
     std::mt19937 random(21);
     for (int round = 0; round < 60; ++round)
     {
-        const std::string bytes = Mutate(document, random);
+        const std::string bytes = MutateTaggedStream(document, random);
         ExpectSameReads(bytes, round % 4 == 0 ? 3000 : GFileIO::kMaxContentLength,
                         round % 3 == 0 ? 1 + random() % 500 : std::size_t(-1), folder);
         if (::testing::Test::HasFailure())
