@@ -1,7 +1,17 @@
 // Saving and opening a data set of four columns of 1,000,000 rows each (a
 // time column and three sensor-like columns) through the document stream,
 // plain and gzip-compressed: the cost of every save and open of a large run.
-// file_bytes reports the size of the file written.
+//
+// Each iteration also runs the limit the path is held to, on the same numbers
+// in the same run: the least a streaming reader or writer of these numbers
+// must do (zlib at the document's level 1 or plain file reads and writes,
+// std::from_chars or std::to_chars per number, buffers of the byte layer's
+// size). `ratio` is the path's time over the limit's; `ratio_allowed` is what
+// the path must stay within. file_bytes reports the size of the file written.
+//
+// The peak memory of an open is measured in a fresh process (this program run
+// again with --open-peak): VmHWM after the open against VmRSS with the data
+// loaded, both from /proc/self/status; `data_MB` is what the open added.
 #include "CWinTarn.h"
 #include "GApplicationBrain.h"
 #include "GColumn.h"
@@ -15,25 +25,52 @@
 #include "Registry.h"
 
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
 
+#include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
+
+extern char** environ;
 
 namespace
 {
 constexpr std::uint32_t kRows = 1000000;
+constexpr std::uint32_t kTallRows = 10000000;
+// The byte layer's buffer size (the gzip layer reads and writes 16 KB at a time).
+constexpr std::size_t kBufferSize = 16384;
+constexpr double kOpenRatioAllowed = 1.5;
+constexpr double kSaveRatioAllowed = 1.3;
+constexpr double kPeakRatioAllowed = 1.1;
 
-// The brain, its document and a data world with the data set, made once.
-struct Fixture
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point start)
 {
-    Fixture()
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The application, its brain, a document and a data world, made once.
+struct Application
+{
+    Application()
     {
         static int argc = 1;
         static char name[] = "bench_data_set_file";
         static char* argv[] = {name, nullptr};
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
         app = new CWinTarn(argc, argv);
         app->SetUIEnabled(false);
         // Preferences of a folder of this run, and no shared data folder.
@@ -49,10 +86,40 @@ struct Fixture
         brain->InsertObject(document, 0, false);
         world = new GDataWorld(brain);
         brain->InsertObject(world, 0, false);
-        dataSet = new GDataSet(world);
+    }
+    CWinTarn* app;
+    GApplicationBrain* brain;
+    GDocument* document;
+    GDataWorld* world;
+};
+
+Application& GetApplication()
+{
+    static Application* application = new Application;
+    return *application;
+}
+
+double Value(int column, std::uint32_t row)
+{
+    const double t = row * 0.001;
+    // A 1 kHz time column, then values with the digits sensors give.
+    return column == 0   ? t
+           : column == 1 ? 0.5 + 0.25 * std::sin(t)
+           : column == 2 ? 0.25 * std::cos(t)
+                         : std::round((21.5 + std::sin(t / 10)) * 1000) / 1000;
+}
+
+// The data set of the benchmark and its numbers, column by column.
+struct Fixture
+{
+    Fixture()
+    {
+        Application& application = GetApplication();
+        dataSet = new GDataSet(application.world);
         dataSet->SetName(L"Run 1");
-        world->InsertObject(dataSet, 0, false);
+        application.world->InsertObject(dataSet, 0, false);
         const wchar_t* names[] = {L"Time", L"Position", L"Velocity", L"Temperature"};
+        values.resize(4);
         for (int c = 0; c < 4; ++c)
         {
             auto* column = new GColumn(dataSet);
@@ -60,21 +127,13 @@ struct Fixture
             dataSet->InsertObject(column, 0, false);
             for (std::uint32_t row = 0; row < kRows; ++row)
             {
-                const double t = row * 0.001;
-                // A 1 kHz time column, then values with the digits sensors give.
-                const double value = c == 0   ? t
-                                     : c == 1 ? 0.5 + 0.25 * std::sin(t)
-                                     : c == 2 ? 0.25 * std::cos(t)
-                                              : std::round((21.5 + std::sin(t / 10)) * 1000) / 1000;
-                column->AppendValue(value);
+                column->AppendValue(Value(c, row));
+                values[c].push_back(column->GetValueAt(row));
             }
         }
     }
-    CWinTarn* app;
-    GApplicationBrain* brain;
-    GDocument* document;
-    GDataWorld* world;
     GDataSet* dataSet;
+    std::vector<std::vector<double>> values;
 };
 
 Fixture& GetFixture()
@@ -83,62 +142,347 @@ Fixture& GetFixture()
     return *fixture;
 }
 
-std::wstring Path(bool compress)
+std::string NarrowPath(const char* name)
 {
-    auto p = std::filesystem::temp_directory_path() /
-             (compress ? "bench_data_set.tvrk.gz" : "bench_data_set.tvrk");
-    return GTextUtils::ConvertNarrowToWide(p.string());
+    return (std::filesystem::temp_directory_path() / name).string();
 }
 
-void Save(bool compress)
+std::string DocumentPath(bool compress)
 {
-    Fixture& fixture = GetFixture();
-    GFileRef ref(Path(compress), 0);
+    return NarrowPath(compress ? "bench_data_set.tvrk.gz" : "bench_data_set.tvrk");
+}
+
+void SaveDataSet(GDataSet& dataSet, const std::string& path, bool compress)
+{
+    GFileRef ref(GTextUtils::ConvertNarrowToWide(path), 0);
     ref.OSOpenFStream(GFileRef::kOut, compress);
     std::wostream& stream = *ref.GetStream();
     stream.precision(12);
     GFileIO::sNestingDepth = 0;
-    fixture.dataSet->WriteToXDUDStream(stream);
+    dataSet.WriteToXDUDStream(stream);
     ref.CloseFStream();
+}
+
+// The rows of every data set that the document holds.
+std::uint32_t OpenDataSet(const std::string& path)
+{
+    GDataWorld* world = GetApplication().world;
+    GFileRef ref(GTextUtils::ConvertNarrowToWide(path), 0);
+    ref.OSOpenFStream(GFileRef::kIn, false);
+    GFileIO reader(*ref.GetStream(), 0, L"bench");
+    reader.GetNextTag(); // DataSet
+    auto* read = new GDataSet(world);
+    read->ReadFromFile(reader);
+    std::uint32_t rows = 0;
+    for (int id : read->GetColumnIDs(true))
+        rows += read->GetColumn(id)->GetNumCells();
+    const bool whole = !reader.HasReadError();
+    ref.CloseFStream();
+    delete read;
+    return whole ? rows : 0;
+}
+
+// --- The limits ---
+
+// Writes the numbers one to a line, as std::to_chars gives them, through a
+// buffer of the byte layer's size, to a plain file or through deflate.
+void SaveLimit(const std::vector<std::vector<double>>& values, bool compress)
+{
+    std::FILE* file = std::fopen(NarrowPath("bench_data_set_limit.out").c_str(), "wb");
+    z_stream zip{};
+    if (compress)
+        deflateInit2(&zip, 1, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    std::vector<unsigned char> buffer(kBufferSize), zipped(kBufferSize);
+    std::size_t used = 0;
+    auto emit = [&](int flush)
+    {
+        if (!compress)
+        {
+            std::fwrite(buffer.data(), 1, used, file);
+            return;
+        }
+        zip.next_in = buffer.data();
+        zip.avail_in = static_cast<uInt>(used);
+        do
+        {
+            zip.next_out = zipped.data();
+            zip.avail_out = static_cast<uInt>(zipped.size());
+            deflate(&zip, flush);
+            std::fwrite(zipped.data(), 1, zipped.size() - zip.avail_out, file);
+        } while (zip.avail_out == 0);
+    };
+    for (const std::vector<double>& column : values)
+        for (double value : column)
+        {
+            if (kBufferSize - used < 64)
+            {
+                emit(Z_NO_FLUSH);
+                used = 0;
+            }
+            char* at = reinterpret_cast<char*>(buffer.data()) + used;
+            char* end = std::to_chars(at, at + 63, value).ptr;
+            *end++ = '\n';
+            used += static_cast<std::size_t>(end - at);
+        }
+    emit(Z_FINISH);
+    if (compress)
+        deflateEnd(&zip);
+    std::fclose(file);
+}
+
+// Reads the document through a buffer of the byte layer's size, plain or
+// through inflate, and parses every cell line of its cells blocks with
+// std::from_chars into a vector per column.
+std::size_t OpenLimit(const std::string& path, bool compress)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    z_stream zip{};
+    if (compress)
+        inflateInit2(&zip, 16 + MAX_WBITS);
+    std::vector<unsigned char> raw(kBufferSize);
+    std::vector<char> text(2 * kBufferSize);
+    std::size_t held = 0;
+    bool inCells = false;
+    std::vector<std::vector<double>> columns;
+    bool more = true;
+    while (more)
+    {
+        std::size_t got = 0;
+        if (!compress)
+            got = std::fread(text.data() + held, 1, kBufferSize, file);
+        else
+        {
+            if (zip.avail_in == 0)
+            {
+                zip.avail_in = static_cast<uInt>(std::fread(raw.data(), 1, raw.size(), file));
+                zip.next_in = raw.data();
+                if (zip.avail_in == 0)
+                    more = false;
+            }
+            zip.next_out = reinterpret_cast<Bytef*>(text.data() + held);
+            zip.avail_out = static_cast<uInt>(kBufferSize);
+            const int result = inflate(&zip, Z_NO_FLUSH);
+            got = kBufferSize - zip.avail_out;
+            if (result == Z_STREAM_END)
+                more = false;
+            else if (result != Z_OK && result != Z_BUF_ERROR)
+                break;
+        }
+        if (got == 0 && !compress)
+            more = false;
+        held += got;
+        const char* p = text.data();
+        const char* const end = p + held;
+        for (;;)
+        {
+            const char* line =
+                static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+            if (line == nullptr)
+                break;
+            const char* first = p;
+            while (first != line && *first == ' ')
+                ++first;
+            if (first != line && *first == '<')
+                inCells =
+                    std::strncmp(first, "<ColumnCells>", 13) == 0 ? (columns.emplace_back(), true) : false;
+            else if (inCells)
+            {
+                double value = 0;
+                std::from_chars(first, line, value);
+                columns.back().push_back(value);
+            }
+            p = line + 1;
+        }
+        held = static_cast<std::size_t>(end - p);
+        std::memmove(text.data(), p, held);
+    }
+    if (compress)
+        inflateEnd(&zip);
+    std::fclose(file);
+    std::size_t rows = 0;
+    for (const std::vector<double>& column : columns)
+        rows += column.size();
+    return rows;
+}
+
+// Times the path and its limit in turns, and reports both and their ratio.
+template <typename Path, typename Limit>
+void RunBesideLimit(benchmark::State& state, double allowed, Path path, Limit limit)
+{
+    double pathSeconds = 0;
+    double limitSeconds = 0;
+    for (auto _ : state)
+    {
+        const Clock::time_point start = Clock::now();
+        path();
+        const double seconds = Seconds(start);
+        state.SetIterationTime(seconds);
+        pathSeconds += seconds;
+        const Clock::time_point limitStart = Clock::now();
+        limit();
+        limitSeconds += Seconds(limitStart);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["limit_ms"] = limitSeconds / n * 1000;
+    state.counters["ratio"] = pathSeconds / limitSeconds;
+    state.counters["ratio_allowed"] = allowed;
+    state.SetItemsProcessed(state.iterations() * 4 * kRows);
 }
 
 void BM_SaveDataSet(benchmark::State& state)
 {
     const bool compress = state.range(0) != 0;
-    GetFixture();
-    for (auto _ : state)
-        Save(compress);
-    state.SetItemsProcessed(state.iterations() * 4 * kRows);
-    state.counters["file_bytes"] =
-        static_cast<double>(std::filesystem::file_size(GTextUtils::ConvertWideToNarrow(Path(compress))));
+    Fixture& fixture = GetFixture();
+    RunBesideLimit(
+        state, kSaveRatioAllowed, [&] { SaveDataSet(*fixture.dataSet, DocumentPath(compress), compress); },
+        [&] { SaveLimit(fixture.values, compress); });
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(DocumentPath(compress)));
 }
-BENCHMARK(BM_SaveDataSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveDataSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 void BM_OpenDataSet(benchmark::State& state)
 {
     const bool compress = state.range(0) != 0;
     Fixture& fixture = GetFixture();
-    Save(compress);
+    SaveDataSet(*fixture.dataSet, DocumentPath(compress), compress);
     std::uint32_t rows = 0;
-    for (auto _ : state)
-    {
-        GFileRef ref(Path(compress), 0);
-        ref.OSOpenFStream(GFileRef::kIn, false);
-        GFileIO reader(*ref.GetStream(), 0, L"bench");
-        reader.GetNextTag(); // DataSet
-        auto* read = new GDataSet(fixture.world);
-        read->ReadFromFile(reader);
-        rows = 0;
-        for (int id : read->GetColumnIDs(true))
-            rows += read->GetColumn(id)->GetNumCells();
-        ref.CloseFStream();
-        state.PauseTiming();
-        delete read;
-        state.ResumeTiming();
-    }
-    if (rows != 4 * kRows)
+    std::size_t limitRows = 0;
+    RunBesideLimit(
+        state, kOpenRatioAllowed, [&] { rows = OpenDataSet(DocumentPath(compress)); },
+        [&] { limitRows = OpenLimit(DocumentPath(compress), compress); });
+    if (rows != 4 * kRows || limitRows != 4 * kRows)
         state.SkipWithError("rows lost");
-    state.SetItemsProcessed(state.iterations() * 4 * kRows);
 }
-BENCHMARK(BM_OpenDataSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenDataSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+// --- Peak memory, in a fresh process ---
+
+struct SMemory
+{
+    double before = 0; // VmRSS before the open, in MB
+    double peak = 0;   // VmHWM after it
+    double loaded = 0; // VmRSS after it, the data held
+    std::uint32_t rows = 0;
+};
+
+double StatusMegabytes(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    const std::size_t length = std::strlen(field);
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':')
+            return std::strtod(line.c_str() + length + 1, nullptr) / 1024;
+    return 0;
+}
+
+// The child: opens the document and prints what the memory did.
+int OpenPeak(const char* path)
+{
+    GetApplication();
+    SMemory memory;
+    memory.before = StatusMegabytes("VmRSS");
+    GDataWorld* world = GetApplication().world;
+    GFileRef ref(GTextUtils::ConvertNarrowToWide(path), 0);
+    ref.OSOpenFStream(GFileRef::kIn, false);
+    auto reader = std::make_unique<GFileIO>(*ref.GetStream(), 0, L"bench");
+    reader->GetNextTag(); // DataSet
+    auto* read = new GDataSet(world);
+    read->ReadFromFile(*reader);
+    for (int id : read->GetColumnIDs(true))
+        memory.rows += read->GetColumn(id)->GetNumCells();
+    if (reader->HasReadError())
+        memory.rows = 0;
+    reader.reset();
+    ref.CloseFStream();
+    memory.peak = StatusMegabytes("VmHWM");
+    memory.loaded = StatusMegabytes("VmRSS");
+    std::printf("%f %f %f %u\n", memory.before, memory.peak, memory.loaded, memory.rows);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+SMemory MeasureOpenInChild(const std::string& path)
+{
+    SMemory memory;
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return memory;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string flag = "--open-peak";
+    std::string target = path;
+    char* argv[] = {self.data(), flag.data(), target.data(), nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+    std::string output;
+    char chunk[256];
+    for (ssize_t n; (n = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
+        output.append(chunk, static_cast<std::size_t>(n));
+    ::close(pipeEnds[0]);
+    if (spawned == 0)
+        ::waitpid(child, nullptr, 0);
+    std::sscanf(output.c_str(), "%lf %lf %lf %u", &memory.before, &memory.peak, &memory.loaded, &memory.rows);
+    return memory;
+}
+
+void ReportMemory(benchmark::State& state, const SMemory& memory, std::uint32_t rows)
+{
+    if (memory.rows != rows)
+        state.SkipWithError("the child did not read the document whole");
+    state.counters["peak_MB"] = memory.peak;
+    state.counters["loaded_MB"] = memory.loaded;
+    state.counters["data_MB"] = memory.loaded - memory.before;
+    state.counters["peak_ratio"] = memory.loaded > 0 ? memory.peak / memory.loaded : 0;
+    state.counters["peak_ratio_allowed"] = kPeakRatioAllowed;
+}
+
+void BM_OpenDataSetPeakMemory(benchmark::State& state)
+{
+    const bool compress = state.range(0) != 0;
+    SaveDataSet(*GetFixture().dataSet, DocumentPath(compress), compress);
+    SMemory memory;
+    for (auto _ : state)
+        memory = MeasureOpenInChild(DocumentPath(compress));
+    ReportMemory(state, memory, 4 * kRows);
+}
+BENCHMARK(BM_OpenDataSetPeakMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One column of 10,000,000 rows: its cells block is never held as a text.
+void BM_OpenTallColumnPeakMemory(benchmark::State& state)
+{
+    const std::string path = NarrowPath("bench_tall_column.tvrk");
+    {
+        GDataWorld* world = GetApplication().world;
+        auto* dataSet = new GDataSet(world);
+        auto* column = new GColumn(dataSet);
+        dataSet->InsertObject(column, 0, false);
+        for (std::uint32_t row = 0; row < kTallRows; ++row)
+            column->AppendValue(Value(1, row));
+        SaveDataSet(*dataSet, path, false);
+        delete dataSet;
+    }
+    SMemory memory;
+    for (auto _ : state)
+        memory = MeasureOpenInChild(path);
+    ReportMemory(state, memory, kTallRows);
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
+}
+BENCHMARK(BM_OpenTallColumnPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--open-peak") == 0)
+        return OpenPeak(argv[2]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

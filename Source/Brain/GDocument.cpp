@@ -2,11 +2,13 @@
 
 #include "GApplicationBrain.h"
 #include "GProgressMonitor.h"
+#include "GTextUtils.h"
+#include "GUtils.h"
 
 bool GDocument::sUseRadians = true;
 
 // Pages are not made yet.
-GDocument::GDocument(bool) : GStdObject(5, GetAppBrain())
+GDocument::GDocument(bool) : GStdObject(5, GetAppBrain()), mFileIDString(GUtils::MakeUniqueIdentifier())
 {
     ++mBroadcastCount;
 }
@@ -31,6 +33,26 @@ void GDocument::SetSaveProgressMonitor(GProgressMonitor* monitor)
     if (monitor != mSaveProgressMonitor)
         delete mSaveProgressMonitor;
     mSaveProgressMonitor = monitor;
+}
+
+// Documents have no file reference yet: every document is shown by the
+// default name.
+std::wstring GDocument::GetUserFileName() const
+{
+    return GTextUtils::GetStringByKey(L"ZUZI_FILE_DEFAULT_NAME") + GTextUtils::GetStringByKey(L"ZUZI_DOT") +
+           GTextUtils::GetStringByKey(L"ZUZI_NATIVE_FILE_EXTENSION_JQ");
+}
+
+int GDocument::Message(int message, void* data)
+{
+    if (message == 145)
+    {
+        if (!data)
+            return -1;
+        *static_cast<std::wstring*>(data) = GetUserFileName();
+        return 0;
+    }
+    return GStdObject::Message(message, data);
 }
 
 // The reader keeps neither the file-format version nor the creator of the

@@ -42,6 +42,18 @@ public:
     virtual bool IsReadingFileOlderThan(const std::wstring& forCreator2, const std::wstring& forCreator1,
                                         const std::wstring& forCreator0) const;
 
+    // The name the document is shown by: its file's name, or for a document
+    // without a file the default name with the native extension.
+    std::wstring GetUserFileName() const;
+    // The identity text written under FileIDString: made new with the
+    // document, replaced by the one of a document read.
+    std::wstring GetFileIDString() const { return mFileIDString; }
+    void SetFileIDString(const std::wstring& text) { mFileIDString = text; }
+
+    // 145: data points to a wide text that receives GetUserFileName (-1 for
+    // a null pointer).
+    int Message(int message, void* data) override;
+
 private:
     static bool sUseRadians;
 
@@ -49,4 +61,5 @@ private:
     GProgressMonitor* mSaveProgressMonitor = nullptr;
     bool mNoLiveReadoutSettings = false;
     std::wstring mFileVersion;
+    std::wstring mFileIDString;
 };

@@ -6,6 +6,7 @@
 #include "CObject.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 class GCell : public CObject
@@ -38,6 +39,25 @@ public:
 
     // A missing number equals itself here: two NaN values compare equal.
     bool operator==(const GCell& other) const;
+
+    // --- The record of the auto-save companion file ---
+    // State and kind as signed 32-bit numbers, then for a number its value
+    // as an 8-byte IEEE double (NaN as it is), for a text its UTF-16 units
+    // and a zero unit, for any other kind nothing; little-endian throughout.
+    // A number's text and a text's value are not kept.
+    // True when every byte of the record was written.
+    bool WriteBinary(std::FILE* file) const;
+    // True when every field was read; the text of a text record is read
+    // up to its zero unit, one unit at a time.
+    bool ReadBinary(std::FILE* file);
+    // The record's bytes appended, as WriteBinary writes them.
+    static void AppendBinary(std::string& bytes, std::int32_t state, std::int32_t kind, double value,
+                             const std::wstring& text);
+    // The text's UTF-16 units and a zero unit appended.
+    static void AppendBinaryText(std::string& bytes, const std::wstring& text);
+    // Little-endian numbers appended and taken from 4 or 8 bytes.
+    static void AppendUInt32(std::string& bytes, std::uint32_t value);
+    static std::uint32_t UInt32From(const unsigned char* bytes);
 
     // --- Sort orders ---
     // Whether this cell precedes the other in an ascending (descending) sort.

@@ -14,6 +14,7 @@
 #include "SNumberFormat.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,12 @@ public:
     std::wstring GetCellString(std::uint32_t row, bool raw);
     // The row's number as text; empty when there is none.
     std::wstring FormatRowValue(std::uint32_t row, bool raw);
+    // The format of those row texts, for passes over many rows to take once;
+    // with decimalDegrees a latitude or longitude shows in decimal degrees
+    // whatever the column's own display.
+    SNumberFormat GetRowValueFormat(bool raw, bool decimalDegrees);
+    std::wstring GetCellString(std::uint32_t row, bool raw, const SNumberFormat& format);
+    std::wstring FormatRowValue(std::uint32_t row, bool raw, const SNumberFormat& format);
     // The row's valid text or its formatted number; false when it has neither.
     bool GetRowText(std::uint32_t row, std::wstring& text, bool raw);
 
@@ -445,6 +452,17 @@ public:
     bool IsEWEColumn() const;
     // The row-index column of the selected-events mode: match tag "RowIndex".
     bool IsRowIndexColumn() const;
+
+    // --- The auto-save companion file ---
+    // The cell count (unsigned 32-bit) and each cell's record in row order;
+    // true when all of it was written.
+    bool WriteCellsBinary(std::FILE* file);
+    // Replaces the cells by those WriteCellsBinary wrote. A short read, a
+    // damaged cell or a count that the rest of the file cannot hold leaves
+    // the column without cells and answers false. Broadcasts nothing.
+    bool ReadCellsBinary(std::FILE* file);
+    // Reads past a column's cells; false when they are cut short or damaged.
+    static bool SkipCellsBinary(std::FILE* file);
 
     // Bytes held by the cells (for reports and benchmarks).
     std::size_t GetCellBytes() const { return mCells.GetBytesUsed(); }

@@ -176,13 +176,28 @@ double GColumn::TextToValue(const std::wstring& text, const SNumberFormat& forma
 
 // --- The text of a row ---
 
+SNumberFormat GColumn::GetRowValueFormat(bool raw, bool decimalDegrees)
+{
+    SNumberFormat format = GetNumberFormat();
+    if (decimalDegrees && IsLatitudeOrLongitude(mGeoRole))
+    {
+        format.geoDisplay = 0;
+        format.precision = mPrecision;
+    }
+    format.style = raw ? 0 : GTextUtils::GetPrecisionType(mUseDecimalPlaces, mForceScientific);
+    return format;
+}
+
 std::wstring GColumn::FormatRowValue(std::uint32_t row, bool raw)
+{
+    return FormatRowValue(row, raw, GetRowValueFormat(raw, false));
+}
+
+std::wstring GColumn::FormatRowValue(std::uint32_t row, bool raw, const SNumberFormat& format)
 {
     double value;
     if (!GetValue(row, value, !raw))
         return std::wstring();
-    SNumberFormat format = GetNumberFormat();
-    format.style = raw ? 0 : GTextUtils::GetPrecisionType(mUseDecimalPlaces, mForceScientific);
     std::wstring text;
     // The value is the cell's own number, never a row: a text column's
     // number cells are formatted as numbers.
@@ -196,6 +211,15 @@ std::wstring GColumn::GetCellString(std::uint32_t row, bool raw)
         return std::wstring();
     if (mDataType != 4 && mCells.GetKind(row) == GCell::kNumber)
         return FormatRowValue(row, raw);
+    return mCells.GetText(row);
+}
+
+std::wstring GColumn::GetCellString(std::uint32_t row, bool raw, const SNumberFormat& format)
+{
+    if (row >= GetNumCells())
+        return std::wstring();
+    if (mDataType != 4 && mCells.GetKind(row) == GCell::kNumber)
+        return FormatRowValue(row, raw, format);
     return mCells.GetText(row);
 }
 

@@ -7,6 +7,7 @@
 #include "GXColor.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <list>
 #include <ostream>
 #include <string>
@@ -242,21 +243,70 @@ public:
     void MoveColumn(const std::wstring& columnName, const std::wstring& sourceName,
                     const std::wstring& destinationName);
 
-    // --- Text export (streams opened by the caller; null IDs: every data set) ---
+    // --- Text export (streams opened by the caller; null IDs: every data set;
+    // lines end in CR LF) ---
+    // One block per listed data set that has columns: the format line, the
+    // document name with the date, time and decimal character, the data
+    // set's name, then its columns as WriteColumnsAsText writes them.
     void ExportDataSetsAsText(std::wostream& stream, const std::vector<int>* dataSetIDs);
+    // Names, short names and units (tab-separated; no lines without
+    // columns), an empty line, then each row's texts, a blank for none.
+    // Null IDs: every column of the world.
+    void WriteColumnsAsText(std::wostream& stream, const std::vector<int>* columnIDs);
+    // The shown, visible, non-empty data sets other than FFT, histogram and
+    // prediction ones: per data set a line of column names, then the rows
+    // with "-999" for no value; latitudes and longitudes in decimal degrees.
     void GISExportDataSets(std::wostream& stream, const std::vector<int>* dataSetIDs);
+    // The shown, visible, non-empty data sets as one table: quoted names,
+    // then the rows; text cells and fields holding a comma, a quote or a
+    // line break are quoted. Nothing at all without such a data set.
     void CSVExportDataSets(std::wostream& stream, const std::vector<int>* dataSetIDs);
 
-    // --- The clipboard ---
+    // --- The clipboard and the text markup of data objects ---
+    // Copy (message 112): the markup of the listed data sets and columns
+    // under the data world's format, then their tabbed text beside it. -1
+    // without a list or when the clipboard refused the markup; 0 for an
+    // empty list (the clipboard is left alone); else the text export's result.
     int CopyDataObjects(const std::vector<int>* ids);
-    // The listed data sets and columns as text markup; always 0.
+    // The listed data sets whole and the listed columns (a calculated column
+    // with the columns its equation reads), each in its data set, then a Stop
+    // tag, then the filter sources that compute them. Every write flag is on
+    // again afterwards. Always 0.
     int DataObjectsToTextMarkup(const std::vector<int>* ids, std::wstring& markup);
+    // The tabbed text of the listed data sets, and of one temporary data set
+    // holding copies of the listed columns of other data sets, put on the
+    // clipboard beside what is there. 0, or -1 when the clipboard refused it.
+    int DataObjectsToTextExport(const std::vector<int>& ids);
+    // Paste: one undo step, then the markup's data sets join the world under
+    // unique names and its sources join the source server, with new IDs
+    // where theirs are taken; everything else in the text is passed over.
+    // The new objects become the user's (no latest run, no sensor columns),
+    // are selected and announced (174, 118, 85). Always 0.
     int DataObjectsFromTextMarkup(const std::wstring& markup, const std::wstring& undoTitle);
-    // True when a text of the data world's clipboard format was read.
-    bool OSGetMarkupFromClipboard(std::wstring& markup);
-    // Whether the main window exists and the clipboard offers the data
-    // world's format (the Paste commands ask).
+    // True when the main window exists and the clipboard holds data of the
+    // data world's format.
     virtual bool OSIsClipDataAvailable();
+    // True when the text was handed to the clipboard under the data world's
+    // format; the clipboard error is shown when it cannot be opened.
+    bool OSCopyMarkupToClipboard(const std::wstring& text, bool emptyFirst);
+    // True when a text of the data world's clipboard format was read; the
+    // clipboard error is shown when it cannot be opened.
+    bool OSGetMarkupFromClipboard(std::wstring& markup);
+
+    // --- The auto-save companion file ---
+    // Writes the cells of every column that has some and is not computed
+    // into the open file. True when at least one column was stored and every
+    // stored column was written completely.
+    bool SaveColumnsAsBinaryData(std::FILE* file);
+    // The companion file at the path: written under a temporary name that
+    // replaces the file only when complete. Otherwise no file is left at the
+    // path (an older one is deleted too) and the answer is false.
+    bool SaveColumnsAsBinaryFile(const std::wstring& path);
+    // Refills the columns of the recovery document just read; creates
+    // nothing and broadcasts nothing. A record of a column the document lacks
+    // is passed over. True when the file ended after a complete record (or
+    // inside the name after one) and every record found its column.
+    bool ReadColumnsFromBinaryData(std::FILE* file);
 
     // --- Editing ---
     // Every confirmed edit is one undo step; Cancel changes nothing.

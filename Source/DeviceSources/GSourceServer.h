@@ -22,6 +22,10 @@ public:
 
     // Offered to the sources in turn until one answers, then to the base.
     int Message(int message, void* data) override;
+    // An FFTSource or HistogramSource block makes that source here and lets
+    // it read the block. Calculated-column blocks are not read yet (false,
+    // with a trace); other tags go to the base.
+    bool ProcessTag(GFileIO& reader, int tag) override;
     // The IDs of the children that are device sources of the type code
     // (every one for 0), in child order.
     std::vector<int> GetDUDSourceIDs(int typeFilter) const;

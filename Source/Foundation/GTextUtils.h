@@ -102,6 +102,13 @@ public:
 
     static std::wstring ConvertNarrowToWide(const std::string& text);
     static std::string ConvertWideToNarrow(const std::wstring& text);
+    // UTF-16 code units, for the formats that store them (the clipboard's
+    // data objects, the auto-save companion): a code point above U+FFFF
+    // becomes a surrogate pair, one that is no Unicode scalar value becomes
+    // U+FFFD, and U+0000, which ends a text in those formats, is left out.
+    static std::u16string ConvertWideToUTF16(const std::wstring& text);
+    // Surrogate pairs are joined; a lone surrogate becomes U+FFFD.
+    static std::wstring ConvertUTF16ToWide(const std::u16string& units);
     // The number-format type: 4 scientific, 1 decimal places, 2 significant figures.
     static int GetPrecisionType(bool decimalPlaces, bool scientific);
     static std::wstring ConvertBCDByteToString(unsigned char byte);

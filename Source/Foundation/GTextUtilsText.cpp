@@ -8,6 +8,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cwctype>
 #include <string_view>
 
@@ -117,6 +118,52 @@ std::wstring GTextUtils::ConvertNarrowToWide(const std::string& text)
 std::string GTextUtils::ConvertWideToNarrow(const std::wstring& text)
 {
     return GCodecvtUTF8::WideToUTF8(text);
+}
+
+std::u16string GTextUtils::ConvertWideToUTF16(const std::wstring& text)
+{
+    std::u16string units;
+    units.reserve(text.size());
+    for (wchar_t c : text)
+    {
+        const auto code = static_cast<std::uint32_t>(c);
+        if (code == 0)
+            continue;
+        if (code >= 0x10000 && code <= 0x10FFFF)
+        {
+            const std::uint32_t offset = code - 0x10000;
+            units.push_back(static_cast<char16_t>(0xD800 + (offset >> 10)));
+            units.push_back(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
+        }
+        else if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            units.push_back(static_cast<char16_t>(GCodecvtUTF8::kReplacementChar));
+        else
+            units.push_back(static_cast<char16_t>(code));
+    }
+    return units;
+}
+
+std::wstring GTextUtils::ConvertUTF16ToWide(const std::u16string& units)
+{
+    std::wstring text;
+    text.reserve(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i)
+    {
+        const char16_t unit = units[i];
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF)
+        {
+            const std::uint32_t code = 0x10000 + ((static_cast<std::uint32_t>(unit) - 0xD800) << 10) +
+                                       (static_cast<std::uint32_t>(units[i + 1]) - 0xDC00);
+            text.push_back(static_cast<wchar_t>(code));
+            ++i;
+        }
+        else if (unit >= 0xD800 && unit <= 0xDFFF)
+            text.push_back(GCodecvtUTF8::kReplacementChar);
+        else
+            text.push_back(static_cast<wchar_t>(unit));
+    }
+    return text;
 }
 
 std::string GTextUtils::ReplaceAllNarrow(std::string text, const std::string& search,

@@ -4,6 +4,7 @@
 
 #include "GCalcColumnSource.h"
 #include "GCollectionRecord.h"
+#include "GDocument.h"
 #include "GPreferences.h"
 #include "ZIVASource.h"
 
@@ -515,22 +516,35 @@ TEST_F(NewDataSet, TheEmptyShapeOrNoRegularDataSetMakesADefaultOne)
     }
 }
 
-TEST_F(NewDataSet, ACopyThatMakesNothingLeavesTheExistingDataSetsAlone)
+TEST_F(NewDataSet, TheCopyOfTheFirstRegularDataSetIsMadeAndEmptiedAndTheOthersStayAlone)
 {
+    // The markup reader needs the document.
+    auto* document = new GDocument(false);
+    mBrain.InsertObject(document, 0, false);
     GetAppPrefs()->mNewDataSetTemplate = false;
     GDataSet* first = AddRunWithRows(L"Run 1");
     GDataSet* last = AddRunWithRows(L"Run 2");
     last->SetLatest(true);
+    first->SetLatest(true);
     GDataSet* made = nullptr;
     mWorld->Message(62, &made);
+    ASSERT_NE(nullptr, made);
+    EXPECT_EQ(made, mWorld->GetChildPtrFromIndex(2));
     for (GDataSet* existing : {first, last})
     {
         EXPECT_NE(existing, made);
         for (int id : existing->GetColumnIDs(true))
             EXPECT_EQ(2u, existing->GetColumn(id)->GetNumCells());
+        EXPECT_TRUE(existing->GetLatest());
     }
-    EXPECT_TRUE(last->GetLatest());
-    // The markup reader records its own undo step.
-    EXPECT_TRUE(mBrain.mUndoTitles.empty());
+    // The copy has the first data set's columns, without rows, and is no
+    // latest run.
+    EXPECT_EQ(ColumnNames(first), ColumnNames(made));
+    for (int id : made->GetColumnIDs(true))
+        EXPECT_EQ(0u, made->GetColumn(id)->GetNumCells());
+    EXPECT_FALSE(made->GetLatest());
+    EXPECT_NE(first->GetName(), made->GetName());
+    // The markup reader records the command's one undo step.
+    EXPECT_EQ(std::vector<std::wstring>{Str(L"ZUZI_NEWDATASET")}, mBrain.mUndoTitles);
 }
 } // namespace

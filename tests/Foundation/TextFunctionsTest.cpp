@@ -247,3 +247,30 @@ TEST(TextFunctions, ParsesNarrowNumbersWithAPeriod)
         EXPECT_EQ(static_cast<size_t>(end - c.text.c_str()), c.text.size());
     }
 }
+
+TEST(TextFunctions, UTF16UnitsOfWideText)
+{
+    struct Case
+    {
+        std::wstring wide;
+        std::u16string units;
+        std::wstring back;
+    } cases[] = {
+        {L"A\u00E9\u4E16", u"A\u00E9\u4E16", L"A\u00E9\u4E16"},
+        // Above U+FFFF: a surrogate pair, joined again.
+        {L"\U0001F600x\U0010FFFF", u"\U0001F600x\U0010FFFF", L"\U0001F600x\U0010FFFF"},
+        // What is no scalar value becomes U+FFFD; a zero ends texts in the
+        // formats that take units, so it is left out.
+        {std::wstring{L'a', wchar_t(0xD800), L'b', wchar_t(0x110000), L'\0', L'c'}, u"a\uFFFDb\uFFFDc",
+         L"a\uFFFDb\uFFFDc"},
+        {L"", u"", L""},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.units, GTextUtils::ConvertWideToUTF16(c.wide));
+        EXPECT_EQ(c.back, GTextUtils::ConvertUTF16ToWide(c.units));
+    }
+    // Lone or reversed surrogates read as U+FFFD each.
+    EXPECT_EQ(L"\uFFFDx\uFFFD\uFFFD", GTextUtils::ConvertUTF16ToWide(std::u16string{
+                                          char16_t(0xDC00), u'x', char16_t(0xDC00), char16_t(0xD800)}));
+}

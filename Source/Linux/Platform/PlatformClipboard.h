@@ -1,8 +1,10 @@
 // The system clipboard in the form the window layer expects of it: one window
 // at a time opens it, may empty it, sets or reads data of a format, and
 // closes it. What is set while it is open reaches the system when it is
-// closed; formats that were not emptied stay. Only the Unicode-text format is
-// known. Main thread only: opening fails on any other thread.
+// closed; formats that were not emptied stay. Beside the Unicode-text format
+// the program registers formats of its own by name: each is a private MIME
+// type made from the name, holding the text as UTF-16LE units with a zero
+// unit at the end. Main thread only: opening fails on any other thread.
 #pragma once
 
 #include <string>
@@ -14,6 +16,13 @@ public:
     {
         kUnicodeText = 13
     };
+
+    // The number of the program's own format of that name: the same number
+    // for the same name for the program's life, from 0xC000 on.
+    static unsigned RegisterFormat(const std::wstring& name);
+    // The MIME type under which a registered format's data travels; empty
+    // for a number that names no registered format.
+    static std::wstring GetFormatMimeType(unsigned format);
 
     // False when the clipboard is open already, off the main thread, or when
     // the program has no graphical session.

@@ -26,7 +26,11 @@ std::map<int, QTimer*>& OSTimers()
 std::vector<QTimer*> sFiringTimers;
 } // namespace
 
-CWinChildView::CWinChildView(QWidget* parent) : QWidget(parent) {}
+CWinChildView::CWinChildView(QWidget* parent) : QWidget(parent)
+{
+    sGUIObjectsFormat = PlatformClipboard::RegisterFormat(L"Halvorn Tarn GUIObjects (1.0)");
+    sDataWorldFormat = PlatformClipboard::RegisterFormat(L"Halvorn Tarn DataWorld (1.0)");
+}
 
 bool CWinChildView::SetClipboardText(const std::wstring& text, unsigned format)
 {

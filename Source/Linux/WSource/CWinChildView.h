@@ -16,12 +16,18 @@ class GQZTTimer;
 class CWinChildView : public QWidget
 {
 public:
+    // Registers the program's clipboard formats, kept for the program's life.
     explicit CWinChildView(QWidget* parent = nullptr);
 
     // Sets the text as the clipboard's data of that format (the Unicode-text
-    // format, 13) and closes the clipboard, which this view must have opened.
-    // The result is that of closing.
+    // format, 13, or a registered one) and closes the clipboard, which this
+    // view must have opened. The result is that of closing.
     bool SetClipboardText(const std::wstring& text, unsigned format);
+
+    // The formats of page objects and of the data world's data objects; 0
+    // until the first view has been made.
+    static unsigned GetGUIObjectsClipboardFormat() { return sGUIObjectsFormat; }
+    static unsigned GetDataWorldClipboardFormat() { return sDataWorldFormat; }
 
     // The view's own timer ids; portable timers use ids from 4096 on.
     enum
@@ -53,4 +59,8 @@ public:
     // runs already is restarted with the new period.
     static void SetTimer(int timerID, int intervalMs);
     static void KillTimer(int timerID);
+
+private:
+    inline static unsigned sGUIObjectsFormat = 0;
+    inline static unsigned sDataWorldFormat = 0;
 };
