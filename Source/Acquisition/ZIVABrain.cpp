@@ -16,12 +16,18 @@ const int kDataWorldID = 6;
 const int kTarvikSourceType = 32;
 } // namespace
 
-ZIVABrain::ZIVABrain()
+ZIVABrain::ZIVABrain() : GStdObject(4, GetAppBrain())
 {
     CreateDefaultCollectionRecord();
 }
 
 ZIVABrain::~ZIVABrain() = default;
+
+// No auto-ID values file is read yet.
+void ZIVABrain::Initialize() {}
+
+// The auto-ID values file is not read yet, so there is nothing to time.
+void ZIVABrain::StartOpenAutoIDFileTimer() {}
 
 std::wstring ZIVABrain::GetAutoOpenPortNames() const
 {
@@ -96,6 +102,38 @@ void ZIVABrain::GetDUDSourceIDs(std::vector<int>& ids, int typeFilter) const
     GApplicationBrain* brain = GetAppBrain();
     if (GSourceServer* server = brain ? brain->GetSourceServer() : nullptr)
         ids = server->GetDUDSourceIDs(typeFilter);
+}
+
+void ZIVABrain::GetOnlineDUDSourceIDs(std::vector<int>& ids, int typeFilter) const
+{
+    std::vector<int> all;
+    GetDUDSourceIDs(all, typeFilter);
+    ids.clear();
+    for (int id : all)
+        if (ZIVASource* source = GetSourceByID(id, false); source && source->IsDeviceOpen())
+            ids.push_back(id);
+}
+
+// Testing the connection and announcing it come with the device families.
+void ZIVABrain::ConnectDUDSource(int sourceID)
+{
+    ZIVASource* source = GetSourceByID(sourceID, false);
+    if (!source)
+        return;
+    const GPortRef port = source->GetPortRef();
+    source->OpenDevice(&port);
+}
+
+void ZIVABrain::DisconnectDUDSource(int sourceID)
+{
+    ZIVASource* source = GetSourceByID(sourceID, false);
+    if (!source)
+    {
+        GUtils::Trace(L"Attempt to disconnect source that no longer exists!", __FILE__,
+                      "ZIVABrain::DisconnectDUDSource", __LINE__);
+        return;
+    }
+    source->Disconnect();
 }
 
 void ZIVABrain::SetEnhancedTimingForAllTarviks(bool on)

@@ -1,8 +1,11 @@
-// The acquisition controller: owns the live collection settings and drives
-// the device sources and their sensors. Only what the preferences and the
-// data model ask of it exists so far; the queries a test steers are virtual.
+// The acquisition controller (object 4, a child of the application brain):
+// owns the live collection settings and drives the device sources and their
+// sensors. Only what the application brain, the preferences and the data
+// model ask of it exists so far; the queries a test steers are virtual.
 #pragma once
 
+#include "GGoogleMaps.h"
+#include "GStdObject.h"
 #include "SAnalogOutSettings.h"
 
 #include <memory>
@@ -14,14 +17,20 @@ class GDataSet;
 class ZIVASensor;
 class ZIVASource;
 
-class ZIVABrain
+class ZIVABrain : public GStdObject
 {
 public:
-    // Starts with a default collection record.
+    // The application brain's controller, with no sources and a default
+    // collection record; the brain owns it.
     ZIVABrain();
-    virtual ~ZIVABrain();
-    ZIVABrain(const ZIVABrain&) = delete;
-    ZIVABrain& operator=(const ZIVABrain&) = delete;
+    ~ZIVABrain() override;
+
+    const char* GetClassName() const override { return "ZIVABrain"; }
+
+    // The controller's start-up, once it is made: reads the auto-ID values file.
+    virtual void Initialize();
+    // Starts the one-shot timer (5 s) after which the auto-ID values file is read.
+    virtual void StartOpenAutoIDFileTimer();
 
     // For every connected source that has a port: its type name, ";", its
     // port's text and ";".
@@ -53,8 +62,19 @@ public:
     // The IDs of the device sources of the type code (every one for 0), in
     // the source server's child order.
     virtual void GetDUDSourceIDs(std::vector<int>& ids, int typeFilter) const;
+    // Those of them whose device is open.
+    virtual void GetOnlineDUDSourceIDs(std::vector<int>& ids, int typeFilter) const;
+    // Connects the source to its device: a fresh transport on the source's
+    // port reference, opened.
+    virtual void ConnectDUDSource(int sourceID);
+    // Detaches the source from its device (its transport is deleted and its
+    // port reference reset) but keeps the source.
+    virtual void DisconnectDUDSource(int sourceID);
     // Stores the flag in every Tarvik source.
     virtual void SetEnhancedTimingForAllTarviks(bool on);
+
+    // The map export of the document's position data.
+    GGoogleMaps* GetGoogleMaps() { return &mGoogleMaps; }
 
     // --- Sensors ---
     // The first sensor whose primary column is the column; null when none.
@@ -80,4 +100,5 @@ public:
 private:
     std::unique_ptr<GCollectionRecord> mCollectionRecord;
     SAnalogOutSettings mDefaultAnalogOut;
+    GGoogleMaps mGoogleMaps;
 };

@@ -1,23 +1,42 @@
+// GApplicationBrain: construction, destruction, the accessors and the
+// platform-independent hooks. The routing of messages is in
+// GApplicationBrainRouting.cpp.
 #include "GApplicationBrain.h"
 
 #include "GDataWorld.h"
 #include "GDocument.h"
+#include "GDrawing.h"
+#include "GException.h"
 #include "GFileIO.h"
 #include "GMainWindow.h"
 #include "GMessenger.h"
+#include "GPage.h"
 #include "GPreferences.h"
 #include "GReplayWindow.h"
 #include "GSourceServer.h"
 #include "GTemporaryObjects.h"
 #include "GTextUtils.h"
+#include "GTimeUtils.h"
+#include "GTopLevelObjectFactory.h"
+#include "GUtilityWindow.h"
 #include "GUtils.h"
+#include "GXColor.h"
+#include "GXDrawingContext.h"
+#include "PlatformDeviceLibraries.h"
+#include "ZIVABrain.h"
+#include "ZIVASpectrometerSource.h"
+
+#include <cstdlib>
+#include <new>
+
+std::uint32_t GApplicationBrain::sRKIOHandle = 0;
+std::uint32_t GApplicationBrain::sStartTime = 0;
 
 namespace
 {
 GApplicationBrain* sAppBrain = nullptr;
 
 // The top-level objects are single-instance objects: their ID is their type code.
-const int kAcquisitionControllerID = 4;
 const int kDocumentID = 5;
 const int kDataWorldID = 6;
 const int kMainWindowID = 7;
@@ -25,14 +44,16 @@ const int kReplayWindowID = 9;
 const int kSourceServerID = 13;
 const int kTemporaryObjectsID = 14;
 
-// The order in which messages the brain does not handle are offered.
-const int kMessageRoute[] = {kDataWorldID, kDocumentID, kMainWindowID, kSourceServerID, kTemporaryObjectsID};
-// The order of delivery to tagged or untagged objects, and of the debug dump.
-const int kTreeOrder[] = {kDataWorldID,  kDocumentID,         kSourceServerID,
-                          kMainWindowID, kTemporaryObjectsID, kAcquisitionControllerID};
-
-const wchar_t* const kDumpSeparator = L"==================================================\r";
+// ZUZI_RKIO_TRACE_SEVERITY texts and the library's trace thresholds.
+struct STraceSeverity
+{
+    const wchar_t* text;
+    int level;
+};
+const STraceSeverity kTraceSeverities[] = {{L"lowest", 1}, {L"low", 10}, {L"medium", 50}, {L"high", 100}};
 } // namespace
+
+// --- Free accessors ---
 
 GApplicationBrain* GetAppBrain()
 {
@@ -42,7 +63,7 @@ GApplicationBrain* GetAppBrain()
 GPreferences* GetAppPrefs()
 {
     GUtils::Assert(sAppBrain != nullptr, __FILE__, "GetAppPrefs", __LINE__);
-    GPreferences* prefs = sAppBrain->GetPreferences();
+    GPreferences* prefs = sAppBrain ? sAppBrain->GetPreferences() : nullptr;
     GUtils::Assert(prefs != nullptr, __FILE__, "GetAppPrefs", __LINE__);
     return prefs;
 }
@@ -55,82 +76,165 @@ ZIVABrain* GetDUDBrain(bool required)
     return controller;
 }
 
-GApplicationBrain::GApplicationBrain() : GStdObject(2, nullptr)
+GPage* GetCurrentPage(bool required)
 {
+    if (required)
+        GUtils::Assert(sAppBrain != nullptr, __FILE__, "GetCurrentPage", __LINE__);
+    GPage* page = sAppBrain ? sAppBrain->GetCurrentPage() : nullptr;
+    if (required)
+        GUtils::Assert(page != nullptr, __FILE__, "GetCurrentPage", __LINE__);
+    return page;
+}
+
+// --- Construction ---
+
+GApplicationBrain::GApplicationBrain(const GTopLevelObjectFactory& factory) : GStdObject(2, nullptr)
+{
+    // Broadcasts stay suspended (count 0) until the end of the start-up.
     sAppBrain = this;
+    AllocateEmergencyReserve();
+    std::srand(static_cast<unsigned>(GTimeUtils::GetSecondsSince1970()));
+
     mPreferences = new GPreferences;
+    // The tag table is complete before any object is read or written.
+    GFileIO::InitTagTypes();
+    // Read before the preferences: manual sensor set-up turns automatic set-up
+    // of new files off while they are read.
     if (GTextUtils::GetNumberByKey(L"ZUZI_MANUAL_SENSOR_CONFIG", 0) == 1)
         mSensorSetupMode = 1;
     mPreferences->ReadPreferences();
-    // The tag table is complete before any object is read or written.
-    GFileIO::InitTagTypes();
+    GXColor::InitStandardColors();
+
+    CreateTopLevelObjects(factory);
+    GDrawing::InitScreenGeometry();
+    gWindowPageRect = GDrawing::GetUsableScreenRect();
+    CreateDocument(factory);
+
+    GUtils::OSSetCurrentDirectory(mPreferences->GetDefaultFolderRef());
+    OSSetMainWindowPlacement(mPreferences->mMainWindowPosition, mPreferences->mMainWindowState == 2);
     mPreferences->InitializeNumberLocale();
-    mTemporaryObjects = new GTemporaryObjects(this);
+
+    mCreatedDUDBrain = factory.CreateDUDBrain(*this);
+    mDUDBrain = mCreatedDUDBrain;
+    if (mDUDBrain)
+        mDUDBrain->Initialize();
+
+    Message(187, nullptr);
+
+    mLastAutoSaveTime = 0;
+    GetAutoSaveFileRef();
+    mAutoSaveTimer.Initialize(60000, this, 369, nullptr);
+    if (mDUDBrain)
+        mDUDBrain->StartOpenAutoIDFileTimer();
+
+    sRKIOHandle = PlatformRKIO::Get().Open();
+    sStartTime = GTimeUtils::GetMilliseconds();
+    PlatformHGPS::Get().Open();
+    const std::wstring severity = GTextUtils::GetStringByKey(L"ZUZI_RKIO_TRACE_SEVERITY");
+    for (const STraceSeverity& entry : kTraceSeverities)
+        if (severity == entry.text)
+            PlatformRKIO::Get().SetTraceLevel(sRKIOHandle, entry.level);
+
+    ++mBroadcastCount;
 }
+
+void GApplicationBrain::CreateTopLevelObjects(const GTopLevelObjectFactory& factory)
+{
+    try
+    {
+        mDataWorld = factory.CreateDataWorld(*this);
+        mMainWindow = factory.CreateMainWindow(*this);
+        mSourceServer = factory.CreateSourceServer(*this);
+        mTemporaryObjects = factory.CreateTemporaryObjects(*this);
+    }
+    catch (const std::bad_alloc& exception)
+    {
+        QuitForLackOfMemory(exception, false);
+    }
+    if (mMainWindow)
+        mMainWindow->OSSetFocus();
+}
+
+void GApplicationBrain::CreateDocument(const GTopLevelObjectFactory& factory)
+{
+    try
+    {
+        mDocument = factory.CreateDocument(*this);
+    }
+    catch (const std::bad_alloc& exception)
+    {
+        QuitForLackOfMemory(exception, true);
+    }
+    if (mDocument)
+    {
+        mDocument->SetModified(false);
+        mDocument->OSUpdateUserFileNameDisplay();
+    }
+}
+
+// The program cannot go on without its top-level objects. It ends with the
+// code of a fatal error, so that whoever started it sees the failure.
+void GApplicationBrain::QuitForLackOfMemory(const std::exception& exception, bool withDocument)
+{
+    delete mDataWorld;
+    mDataWorld = nullptr;
+    delete mMainWindow;
+    mMainWindow = nullptr;
+    delete mSourceServer;
+    mSourceServer = nullptr;
+    if (withDocument)
+    {
+        delete mDocument;
+        mDocument = nullptr;
+    }
+    delete mTemporaryObjects;
+    mTemporaryObjects = nullptr;
+    GException::ShowExceptionMessage(&exception);
+    ReleaseEmergencyReserve();
+    GUtils::MessageBoxW(GTextUtils::GetStringByKey(L"ZUZI_NOT_ENOUGH_MEMORY"));
+    std::exit(GUtils::kFatalErrorExitCode);
+}
+
+// --- Destruction ---
 
 GApplicationBrain::~GApplicationBrain()
 {
-    GMessenger::DeleteAllPendingMessages();
-    delete mTemporaryObjects;
-    mTemporaryObjects = nullptr;
+    // The main-window model still finds the brain; nothing after it does.
     delete mMainWindow;
     mMainWindow = nullptr;
-    delete mPreferences;
-    // Closed last, so that the deletions above can still log.
-    GUtils::CloseLogFile();
     if (sAppBrain == this)
         sAppBrain = nullptr;
+
+    mDUDBrain = nullptr;
+    delete mCreatedDUDBrain;
+    mCreatedDUDBrain = nullptr;
+    delete mDataWorld;
+    mDataWorld = nullptr;
+    delete mDocument;
+    mDocument = nullptr;
+    delete mSourceServer;
+    mSourceServer = nullptr;
+    delete mTemporaryObjects;
+    mTemporaryObjects = nullptr;
+    ReleaseEmergencyReserve();
+    delete mPreferences;
+    mPreferences = nullptr;
+
+    // Decided now, not at the start: an instance that runs on keeps its
+    // recovery file and captures in the folder, whichever instance began first.
+    const std::wstring temporaryFolder = GUtils::OSGetApplicationTemporaryFolder();
+    if (!temporaryFolder.empty() && !OSIsAnotherInstanceHoldingLock())
+        GFileRef::DeleteFolderContents(temporaryFolder);
+
+    ZIVASpectrometerSource::GHSpecCloseAllSpectrometers();
+    PlatformHGPS::Get().Close();
+    PlatformRKIO::Get().Close(sRKIOHandle);
+    sRKIOHandle = 0;
+    GUtils::CloseLogFile();
+    GMessenger::DeleteAllPendingMessages();
 }
 
-GDocument* GApplicationBrain::GetDocument() const
-{
-    return dynamic_cast<GDocument*>(GetTopLevelObject(kDocumentID));
-}
-
-void GApplicationBrain::ClearUndoAndRedo()
-{
-    // No undo stacks exist yet.
-}
-
-GSourceServer* GApplicationBrain::GetSourceServer() const
-{
-    return dynamic_cast<GSourceServer*>(GetTopLevelObject(kSourceServerID));
-}
-
-// No pages exist yet: nothing can be selected.
-GUIObject* GApplicationBrain::GetFirstSelectedObject() const
-{
-    return nullptr;
-}
-
-GDataBrowser* GApplicationBrain::GetDataBrowser() const
-{
-    return mMainWindow ? mMainWindow->GetDataBrowser() : nullptr;
-}
-
-GReplayWindow* GApplicationBrain::GetReplayWindow() const
-{
-    return dynamic_cast<GReplayWindow*>(GetTopLevelObject(kReplayWindowID));
-}
-
-std::vector<int> GApplicationBrain::GetShownDataSetIDs() const
-{
-    if (auto* world = dynamic_cast<GDataWorld*>(GetTopLevelObject(kDataWorldID)))
-        return world->GetShownDataSetIDs();
-    return {};
-}
-
-// No undo stacks exist yet: nothing is recorded.
-void GApplicationBrain::RecordComboUndo(const std::wstring&, bool, bool) {}
-
-// No reserve is kept yet: the brain's start-up does not set one aside.
-void GApplicationBrain::ReleaseEmergencyReserve() {}
-
-void GApplicationBrain::DoQuit()
-{
-    if (mPreferences)
-        mPreferences->WritePreferences();
-}
+// --- Accessors ---
 
 std::wstring GApplicationBrain::GetApplicationName()
 {
@@ -143,69 +247,253 @@ std::wstring GApplicationBrain::OSGetRegistryRoot()
     return root;
 }
 
-int GApplicationBrain::Message(int message, void* data)
-{
-    switch (message)
-    {
-    case 59: // the decimal separator, into the wide character pointed to
-    {
-        GUtils::Assert(data != nullptr, __FILE__, "GApplicationBrain::Message", __LINE__);
-        GUtils::Assert(mPreferences != nullptr, __FILE__, "GApplicationBrain::Message", __LINE__);
-        *static_cast<wchar_t*>(data) = mPreferences->GetDecimalSeparator();
-        return 1;
-    }
-    case 541: // the temporary-objects holder, into the pointer pointed to
-        if (!data)
-            return -1;
-        *static_cast<GTemporaryObjects**>(data) = mTemporaryObjects;
-        return 1;
-    case 57: // debug dump
-        if (data)
-        {
-            GUtils::Trace(*static_cast<const std::wstring*>(data), nullptr, nullptr, -1);
-            return 0;
-        }
-        GUtils::Trace(kDumpSeparator, nullptr, nullptr, -1);
-        DebugTrace();
-        for (int id : kTreeOrder)
-            if (GStdObject* object = GetTopLevelObject(id))
-                object->Message(57, nullptr);
-        GUtils::Trace(kDumpSeparator, nullptr, nullptr, -1);
-        return 0;
-    default:
-        break;
-    }
-
-    int answer = 0;
-    for (int id : kMessageRoute)
-        if (GStdObject* object = GetTopLevelObject(id))
-            if ((answer = object->Message(message, data)) != 0)
-                break;
-    if (GStdObject* controller = GetTopLevelObject(kAcquisitionControllerID))
-        controller->Message(message, data);
-    if (answer != 0)
-        return answer;
-    return GStdObject::Message(message, data);
-}
-
-int GApplicationBrain::MessageToTaggedObjects(int message, void* data)
-{
-    for (int id : kTreeOrder)
-        if (GStdObject* object = GetTopLevelObject(id))
-            object->MessageToTaggedObjects(message, data);
-    return 0;
-}
-
-int GApplicationBrain::MessageToUntaggedObjects(int message, void* data)
-{
-    for (int id : kTreeOrder)
-        if (GStdObject* object = GetTopLevelObject(id))
-            object->MessageToUntaggedObjects(message, data);
-    return 0;
-}
-
 GStdObject* GApplicationBrain::GetTopLevelObject(int type)
 {
     GStdObject* object = GetObjectPtrFromID(type);
     return object && object->GetType() == type ? object : nullptr;
+}
+
+GDataWorld* GApplicationBrain::GetDataWorld() const
+{
+    return dynamic_cast<GDataWorld*>(GetTopLevelObject(kDataWorldID));
+}
+
+GDataWorld* GApplicationBrain::GetRequiredAccessToDataWorld()
+{
+    GUtils::Assert(sAppBrain != nullptr, __FILE__, "GApplicationBrain::GetRequiredAccessToDataWorld",
+                   __LINE__);
+    GDataWorld* world = sAppBrain ? sAppBrain->GetDataWorld() : nullptr;
+    GUtils::Assert(world != nullptr, __FILE__, "GApplicationBrain::GetRequiredAccessToDataWorld", __LINE__);
+    return world;
+}
+
+GDocument* GApplicationBrain::GetDocument() const
+{
+    return dynamic_cast<GDocument*>(GetTopLevelObject(kDocumentID));
+}
+
+GMainWindow* GApplicationBrain::GetMainWindow() const
+{
+    return dynamic_cast<GMainWindow*>(GetTopLevelObject(kMainWindowID));
+}
+
+GSourceServer* GApplicationBrain::GetSourceServer() const
+{
+    return dynamic_cast<GSourceServer*>(GetTopLevelObject(kSourceServerID));
+}
+
+GTemporaryObjects* GApplicationBrain::GetTemporaryObjects() const
+{
+    return dynamic_cast<GTemporaryObjects*>(GetTopLevelObject(kTemporaryObjectsID));
+}
+
+GReplayWindow* GApplicationBrain::GetReplayWindow() const
+{
+    return dynamic_cast<GReplayWindow*>(GetTopLevelObject(kReplayWindowID));
+}
+
+std::vector<int> GApplicationBrain::GetShownDataSetIDs() const
+{
+    GDataWorld* world = GetDataWorld();
+    return world ? world->GetShownDataSetIDs() : std::vector<int>();
+}
+
+GDataBrowser* GApplicationBrain::GetDataBrowser() const
+{
+    GMainWindow* model = GetMainWindow();
+    return model ? model->GetDataBrowser() : nullptr;
+}
+
+GVideoSyncWindow* GApplicationBrain::GetVideoSyncWindow() const
+{
+    GMainWindow* model = GetMainWindow();
+    return model ? model->GetVideoSyncWindow() : nullptr;
+}
+
+ZIVAInterface* GApplicationBrain::GetDUDInterface(ZIVASource* source) const
+{
+    GMainWindow* model = GetMainWindow();
+    return model ? model->GetDUDInterface(source) : nullptr;
+}
+
+GPage* GApplicationBrain::GetCurrentPage() const
+{
+    GDocument* document = GetDocument();
+    return document ? document->GetCurrentPage() : nullptr;
+}
+
+// The data model's queries ask it whatever the document holds: without a
+// current page there is no selection.
+GStdObject* GApplicationBrain::GetFirstSelectedObject() const
+{
+    GPage* page = GetCurrentPage();
+    return page ? page->GetFirstSelectedObject() : nullptr;
+}
+
+int GApplicationBrain::GetFirstSelectedObjectID() const
+{
+    GStdObject* object = GetFirstSelectedObject();
+    return object ? object->GetID() : 0;
+}
+
+bool GApplicationBrain::IsPrintingCurrentPage() const
+{
+    GPage* page = GetCurrentPage();
+    return page && !page->GetDrawingContext().mDrawBackgrounds;
+}
+
+bool GApplicationBrain::IsUtilityWindowVisible(int id) const
+{
+    auto* window = dynamic_cast<GUtilityWindow*>(GetObjectPtrFromID(id));
+    return window && window->OSIsVisible();
+}
+
+GIntRect GApplicationBrain::GetUtilityWindowRect(int id) const
+{
+    auto* window = dynamic_cast<GUtilityWindow*>(GetObjectPtrFromID(id));
+    return window ? window->GetBounds() : GIntRect();
+}
+
+void GApplicationBrain::SetUtilityWindowRect(int id, const GIntRect& rect)
+{
+    auto* window = dynamic_cast<GUtilityWindow*>(GetObjectPtrFromID(id));
+    if (window && rect.left != rect.right)
+        window->SetBounds(rect);
+}
+
+void GApplicationBrain::ShowUtilityWindow(int id, bool show)
+{
+    GMessenger::SendMessageToObject(id, show ? 164 : 165, nullptr);
+}
+
+// --- Emergency reserve ---
+
+void GApplicationBrain::AllocateEmergencyReserve()
+{
+    mEmergencyReserve.reset();
+    mEmergencyReserve.reset(new char[kEmergencyReserveSize]);
+}
+
+void GApplicationBrain::ReleaseEmergencyReserve()
+{
+    mEmergencyReserve.reset();
+}
+
+// --- Reading a document and the debug trace ---
+
+bool GApplicationBrain::ProcessTag(GFileIO& reader, int tag)
+{
+    struct Suspended
+    {
+        int& count;
+        explicit Suspended(int& c) : count(c) { --count; }
+        ~Suspended() { ++count; }
+    } suspended(mBroadcastCount);
+
+    if (tag == GFileIO::kTagDocument)
+    {
+        GDocument* document = GetDocument();
+        if (!GUtils::Assert(document != nullptr, __FILE__, "GApplicationBrain::ProcessTag", __LINE__))
+            return false;
+        document->ReadFromFile(reader);
+        return true;
+    }
+    // The brain is object 2 whatever a file says.
+    if (tag == GFileIO::kTagID)
+        return false;
+    return GStdObject::ProcessTag(reader, tag);
+}
+
+void GApplicationBrain::DebugTrace()
+{
+    GUtils::Trace(std::wstring(38, L'=') + L"\r", nullptr, nullptr, -1);
+    GStdObject::DebugTrace();
+    GUtils::Trace(L"", nullptr, nullptr, -1);
+    RouteToTopLevelObjects(57, nullptr);
+    GUtils::Trace(GTextUtils::GetStringByKey(L"ZUZI_BLANK") + L"\n", nullptr, nullptr, -1);
+}
+
+// --- Undo ---
+
+// Snapshots come with the document's undo records: no step is kept yet, but
+// everything that follows a recorded step happens.
+void GApplicationBrain::RecordComboUndo(const std::wstring&, bool, bool)
+{
+    GDocument* document = GetDocument();
+    if (!GUtils::Assert(document != nullptr, __FILE__, "GApplicationBrain::RecordComboUndo", __LINE__))
+        return;
+    ClearRedo();
+    document->SetModified(true);
+    RouteToTopLevelObjects(568, nullptr);
+}
+
+// No step is kept yet, so there is nothing to undo or redo.
+void GApplicationBrain::DoAppUndo() {}
+
+void GApplicationBrain::DoAppRedo() {}
+
+void GApplicationBrain::ClearUndoAndRedo()
+{
+    mUndoStack.clear();
+    mRedoStack.clear();
+}
+
+void GApplicationBrain::ClearRedo()
+{
+    mRedoStack.clear();
+}
+
+void GApplicationBrain::MarkUndoRecordsModified()
+{
+    for (SUndoRecord& record : mUndoStack)
+        record.modified = true;
+    for (SUndoRecord& record : mRedoStack)
+        record.modified = true;
+}
+
+// --- New experiment, preferences, imports: they come with the commands ---
+
+void GApplicationBrain::OnFileNew() {}
+
+void GApplicationBrain::OnFileUserPreferences() {}
+
+void GApplicationBrain::NewDefaultExperiment() {}
+
+void GApplicationBrain::EnsureImportIsGraphed(const std::vector<int>*) {}
+
+// --- Autosave: the recovery file comes with the collections that need it ---
+
+GFileRef GApplicationBrain::GetAutoSaveFileRef()
+{
+    const std::wstring folder = GUtils::OSGetApplicationTemporaryFolder();
+    GUtils::Assert(!folder.empty(), __FILE__, "GApplicationBrain::GetAutoSaveFileRef", __LINE__);
+    mAutoSaveFileRef.SetIsDirectory(false);
+    mAutoSaveFileRef.SetPath(folder + GTextUtils::GetStringByKey(L"ZUZI_JQ_AUTOSAVE_FILE_NAME"));
+    return mAutoSaveFileRef;
+}
+
+void GApplicationBrain::CheckForTimeToAutoSave() {}
+
+void GApplicationBrain::DoAutoSaveToFile() {}
+
+void GApplicationBrain::HandleAutoSaveFileOnInit() {}
+
+bool GApplicationBrain::DeleteAutoSaveFile()
+{
+    return true;
+}
+
+// --- Quit ---
+
+// The rest of the quit (the devices, the window placement and the posted
+// quit message) comes with the quit command.
+void GApplicationBrain::DoQuit()
+{
+    if (mPreferences)
+        mPreferences->WritePreferences();
+}
+
+bool GApplicationBrain::AreMoviesSupported() const
+{
+    return !GUtils::OSIsWindows9x() && GUtils::OSIsQuickTimeAvailable();
 }

@@ -1,100 +1,258 @@
-// The application object of the portable layer: owns every top-level object
-// and routes messages and commands among them.
+// The application object of the portable layer (object 2): it makes, owns
+// and finally deletes every top-level object (preferences, data world,
+// main-window model, source server, temporary-object holder, document,
+// acquisition controller), opens and closes the maker's device libraries,
+// and is the one entry of numbered commands, which it carries out or routes
+// to the top-level objects. The platform application makes it once, after
+// the main frame exists, and deletes it when the frame handles the quit.
+//
+// The top-level objects are single-instance objects whose ID is their type
+// code; the brain reaches them by that ID, so routing finds whichever object
+// holds it.
 #pragma once
 
+#include "GFileRef.h"
+#include "GIntRect.h"
+#include "GQZTTimer.h"
 #include "GStdObject.h"
+#include "SUndoRecord.h"
 
+#include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 class GDataBrowser;
+class GDataWorld;
 class GDocument;
 class GMainWindow;
+class GPage;
 class GPreferences;
 class GReplayWindow;
 class GSourceServer;
 class GTemporaryObjects;
-class GUIObject;
+class GTopLevelObjectFactory;
+class GVideoSyncWindow;
 class ZIVABrain;
+class ZIVAInterface;
+class ZIVASource;
 
 class GApplicationBrain : public GStdObject
 {
 public:
-    GApplicationBrain();
+    // The size of the memory kept back for showing an out-of-memory message.
+    static constexpr std::size_t kEmergencyReserveSize = 10240;
+
+    // Makes the top-level objects through the factory (see the .cpp for the
+    // order of the start-up). Running out of memory while making them ends
+    // the process after telling the user.
+    explicit GApplicationBrain(const GTopLevelObjectFactory& factory);
     ~GApplicationBrain() override;
 
+    const char* GetClassName() const override { return "GApplicationBrain"; }
+
+    // "Dunmar Rozo".
     static std::wstring GetApplicationName();
     // "Software\Halvorn Software\" + the application name + "\".
     static std::wstring OSGetRegistryRoot();
 
+    // --- The top-level objects (null while missing) ---
     GPreferences* GetPreferences() const { return mPreferences; }
-    // The open document (object 5), null while there is none.
+    GDataWorld* GetDataWorld() const;
+    // The data world; the brain and the data world must exist.
+    static GDataWorld* GetRequiredAccessToDataWorld();
     GDocument* GetDocument() const;
-    // The main-window model, null while it does not exist.
-    GMainWindow* GetMainWindow() const { return mMainWindow; }
-    // The holder of short-lived objects (preview graphs and the like).
-    GTemporaryObjects* GetTemporaryObjects() const { return mTemporaryObjects; }
-    // The source server (object 13), the owner of every data source; null
-    // while it does not exist.
+    GMainWindow* GetMainWindow() const;
     GSourceServer* GetSourceServer() const;
-    // The first selected object of the current page, null when none is.
-    virtual GUIObject* GetFirstSelectedObject() const;
-    // The data browser (object 8) of the main-window model; null without one.
+    GTemporaryObjects* GetTemporaryObjects() const;
+    // The acquisition controller: the one the factory made, unless a test
+    // replaced it for a while (SetDUDBrain, which does not pass ownership).
+    ZIVABrain* GetDUDBrainPtr() const { return mDUDBrain; }
+    void SetDUDBrain(ZIVABrain* controller) { mDUDBrain = controller; }
+
+    // --- Pages and windows ---
+    // The document's current page; null without a document or page.
+    GPage* GetCurrentPage() const;
+    // The first selected object of the current page, which is the page
+    // itself when nothing is selected on it; null without a current page.
+    virtual GStdObject* GetFirstSelectedObject() const;
+    // Its ID, 0 without a current page.
+    int GetFirstSelectedObjectID() const;
+    // Whether the current page is being drawn for printing, a preview or a
+    // bitmap copy rather than to the screen.
+    bool IsPrintingCurrentPage() const;
+    // The main-window model's windows; null without the model.
     GDataBrowser* GetDataBrowser() const;
     // The replay window (object 9), null while it does not exist.
     GReplayWindow* GetReplayWindow() const;
     // The data world's regular data sets (shown in the data browser, neither
     // FFT nor histogram) in child order; none without a data world.
     std::vector<int> GetShownDataSetIDs() const;
-    // Whether the main window may be redrawn now; drawing in bursts faster
-    // than the window can show them only holds the program up.
-    virtual bool OSCanUpdateUI();
-    // The acquisition controller, null while there is none. Not owned: whoever
-    // sets it keeps it alive until it is set to another or to null.
-    ZIVABrain* GetDUDBrainPtr() const { return mDUDBrain; }
-    void SetDUDBrain(ZIVABrain* controller) { mDUDBrain = controller; }
-    // Records one undo step under the title, taken before the change; with
-    // includeDataWorld the step holds the data world, with endEdits active
-    // in-place edits end first.
-    virtual void RecordComboUndo(const std::wstring& title, bool includeDataWorld, bool endEdits);
+    GVideoSyncWindow* GetVideoSyncWindow() const;
+    // The interface window of the device source.
+    ZIVAInterface* GetDUDInterface(ZIVASource* source) const;
+    // The utility window with the ID: its visibility, its rectangle (empty
+    // for another object), and setting it (ignored when left equals right).
+    bool IsUtilityWindowVisible(int id) const;
+    GIntRect GetUtilityWindowRect(int id) const;
+    void SetUtilityWindowRect(int id, const GIntRect& rect);
+    // Sends the window 164 (show) or 165 (hide).
+    void ShowUtilityWindow(int id, bool show);
+
+    // --- Memory kept back for the out-of-memory message ---
+    // Frees any reserve and allocates a new one.
+    void AllocateEmergencyReserve();
+    // Frees the reserve; a second call frees nothing.
+    void ReleaseEmergencyReserve();
+    bool HasEmergencyReserve() const { return mEmergencyReserve != nullptr; }
+
+    // --- State ---
     // 0 automatic, 1 manual sensor configuration.
     int GetSensorSetupMode() const { return mSensorSetupMode; }
     void SetSensorSetupMode(int mode) { mSensorSetupMode = mode; }
-    // Empties the undo and redo stacks.
-    void ClearUndoAndRedo();
-    // Frees the memory kept back for running out of memory, so that a message
-    // can still be shown; a second call frees nothing.
-    void ReleaseEmergencyReserve();
-    // Shows the mouse cursor of the type: 49 the wait cursor, 0 the arrow.
-    static void OSSetCursorType(int type);
-    // Keeps the preferences before the program ends.
-    void DoQuit();
-    // Message 59: data points to a wchar_t that receives the preferences'
-    // decimal separator. 541: data points to a GTemporaryObjects* that
-    // receives the holder. 57: the debug dump of every object (with data: the
-    // wide text it points to goes to the trace). Other ids are offered to the
-    // top-level objects in turn until one answers, then always to the
-    // acquisition controller; the answer is the first non-zero one.
+    // Set by the platform application right after making the brain when
+    // another instance of the program was running when this one started.
+    bool IsAnotherInstanceRunning() const { return mAnotherInstance; }
+    void SetAnotherInstanceRunning(bool running) { mAnotherInstance = running; }
+    int GetPreventSleepCount() const { return mPreventSleepCount; }
+    bool IsSystemSleeping() const { return mSystemSleeping; }
+    // The library handle of the maker's RKIO library (0: absent) and the
+    // millisecond tick right after it was opened.
+    static std::uint32_t GetRKIOHandle() { return sRKIOHandle; }
+    static std::uint32_t GetStartTime() { return sStartTime; }
+
+    // --- Commands ---
+    // The one entry of numbered commands: the brain carries out some ids
+    // itself, hands fixed sets to one top-level object each and offers every
+    // other id to them all (RouteToTopLevelObjects). Main thread only.
     int Message(int message, void* data) override;
-    // Passed to the top-level objects; the brain itself is left out.
+    // The data world, document, main-window model, source server and
+    // temporary-object holder in turn until one answers non-zero (the
+    // answer); then the acquisition controller always, its answer dropped.
+    int RouteToTopLevelObjects(int message, void* data);
+    // Passed to the data world, document, source server, main-window model,
+    // temporary-object holder and controller in turn; the brain itself is
+    // left out.
     int MessageToTaggedObjects(int message, void* data) override;
     int MessageToUntaggedObjects(int message, void* data) override;
+
+    // --- Reading a document ---
+    // The document file is read as the brain's own object: its "Document"
+    // element goes to the document; other tags to the base, except an ID,
+    // which would renumber the brain.
+    bool ProcessTag(GFileIO& reader, int tag) override;
+    // A line of equals signs, the brain's own trace, then every top-level
+    // object's (message 57 through the routing).
+    void DebugTrace() override;
+
+    // --- Undo ---
+    // Records one undo step, taken before the change; with includeDataWorld
+    // the step holds the data world, with selectedOnly only the selected
+    // objects. Whether or not a step is kept, the redo stack is emptied, the
+    // document is marked modified and 568 goes through the routing.
+    virtual void RecordComboUndo(const std::wstring& label, bool includeDataWorld, bool selectedOnly);
+    void DoAppUndo();
+    void DoAppRedo();
+    void ClearUndoAndRedo();
+    void ClearRedo();
+    // Marks every record of both stacks modified (after a save).
+    void MarkUndoRecordsModified();
+
+    // --- New experiment, preferences, imports ---
+    void OnFileNew();
+    void OnFileUserPreferences();
+    // Puts each imported data set (the newest one without a list) on a graph.
+    virtual void EnsureImportIsGraphed(const std::vector<int>* dataSetIDs);
+
+    // --- Autosave ---
+    // The recovery file's reference, rebuilt.
+    GFileRef GetAutoSaveFileRef();
+    void CheckForTimeToAutoSave();
+    void DoAutoSaveToFile();
+    void HandleAutoSaveFileOnInit();
+    bool DeleteAutoSaveFile();
+    const GQZTTimer& GetAutoSaveTimer() const { return mAutoSaveTimer; }
+    std::int64_t GetLastAutoSaveTime() const { return mLastAutoSaveTime; }
+
+    // --- Quit and platform hooks ---
+    // Keeps the preferences before the program ends.
+    void DoQuit();
+    // Nothing on this platform asks the application to quit this way.
+    void OSPerformUserQuit();
+    // The main window's normal rectangle and whether it is maximised (or
+    // minimised); false, leaving both, when the platform cannot tell.
+    bool OSGetMainWindowPlacement(GIntRect* rect, bool* maximised);
+    // Maximised when asked or when the rectangle is empty; the same show
+    // state becomes the application's initial one.
+    void OSSetMainWindowPlacement(const GIntRect& rect, bool maximised);
+    // Posts the private quit message (1147) to the main frame.
+    void OSPostQuitToMainWindow();
+    // Has the platform application post the live-readouts advise.
+    void OSPostDDEAdvise();
+    // Shows the mouse cursor of the type: 49 the wait cursor, 0 the arrow.
+    static void OSSetCursorType(int type);
+    // Whether the main window may be redrawn now; drawing in bursts faster
+    // than the window can show them only holds the program up.
+    virtual bool OSCanUpdateUI();
+    // The main-window model has a frame with an active view.
+    bool IsMainViewActive() const;
+    bool AreMoviesSupported() const;
+    // A modal dialog or a message box is open.
+    bool OSIsUIBusy() const;
 
 protected:
     // The top-level object of the single-instance type, or null.
     static GStdObject* GetTopLevelObject(int type);
 
     GPreferences* mPreferences = nullptr;
+
+private:
+    void CreateTopLevelObjects(const GTopLevelObjectFactory& factory);
+    void CreateDocument(const GTopLevelObjectFactory& factory);
+    // Out of memory while making the top-level objects: deletes those that
+    // exist, tells the user and ends the process.
+    [[noreturn]] void QuitForLackOfMemory(const std::exception& exception, bool withDocument);
+    // Message 142: a new default experiment.
+    void NewDefaultExperiment();
+    // Messages 154 and 155, 156, 158.
+    int ImportFromTarvik();
+    int ExportData(int message);
+    // Another instance of the program holds the single-instance lock now.
+    static bool OSIsAnotherInstanceHoldingLock();
+
+    GDataWorld* mDataWorld = nullptr;
     GMainWindow* mMainWindow = nullptr;
+    GSourceServer* mSourceServer = nullptr;
     GTemporaryObjects* mTemporaryObjects = nullptr;
+    GDocument* mDocument = nullptr;
+    ZIVABrain* mCreatedDUDBrain = nullptr;
     ZIVABrain* mDUDBrain = nullptr;
+
+    std::deque<SUndoRecord> mUndoStack;
+    std::deque<SUndoRecord> mRedoStack;
+    std::vector<std::wstring> mExtraRecoveryFiles;
+    GQZTTimer mAutoSaveTimer;
+    std::int64_t mLastAutoSaveTime = 0;
+    GFileRef mAutoSaveFileRef;
+
+    std::unique_ptr<char[]> mEmergencyReserve;
+    bool mAnotherInstance = false;
+    int mPreventSleepCount = 0;
+    bool mSystemSleeping = false;
     int mSensorSetupMode = 0;
+
+    static std::uint32_t sRKIOHandle;
+    static std::uint32_t sStartTime;
 };
 
-// The single application brain, or null before it is made and after it is deleted.
+// The single application brain: null before it is made and from the moment
+// its destruction has deleted the main-window model.
 GApplicationBrain* GetAppBrain();
 // The brain's preferences; the brain and its preferences must exist.
 GPreferences* GetAppPrefs();
 // The acquisition controller, null without a brain or a controller; when
 // required, their absence is an internal error.
 ZIVABrain* GetDUDBrain(bool required);
+// The current page; when required, the brain and the page must exist.
+GPage* GetCurrentPage(bool required);

@@ -1,6 +1,7 @@
 #include "GDocument.h"
 
 #include "GApplicationBrain.h"
+#include "GPage.h"
 #include "GProgressMonitor.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -33,6 +34,36 @@ void GDocument::SetSaveProgressMonitor(GProgressMonitor* monitor)
     if (monitor != mSaveProgressMonitor)
         delete mSaveProgressMonitor;
     mSaveProgressMonitor = monitor;
+}
+
+GPage* GDocument::GetPagePtr(unsigned index) const
+{
+    const std::vector<int> pages = GetChildIDVectorOfType(69);
+    if (pages.empty())
+        return nullptr;
+    return dynamic_cast<GPage*>(GetObjectPtrFromID(pages[index < pages.size() ? index : 0]));
+}
+
+GPage* GDocument::GetCurrentPage() const
+{
+    return GetPagePtr(mCurrentPageIndex < 0 ? 0u : static_cast<unsigned>(mCurrentPageIndex));
+}
+
+int GDocument::GetCurrentPageID() const
+{
+    GPage* page = GetCurrentPage();
+    return page ? page->GetID() : 0;
+}
+
+void GDocument::SetModified(bool modified)
+{
+    if (modified == mModified)
+        return;
+    mModified = modified;
+    OSUpdateUserFileNameDisplay();
+    if (!modified)
+        if (GApplicationBrain* brain = GetAppBrain())
+            brain->MarkUndoRecordsModified();
 }
 
 // Documents have no file reference yet: every document is shown by the

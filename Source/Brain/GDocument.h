@@ -5,6 +5,7 @@
 
 #include <string>
 
+class GPage;
 class GProgressMonitor;
 
 class GDocument : public GStdObject
@@ -15,6 +16,29 @@ public:
     ~GDocument() override;
 
     const char* GetClassName() const override { return "GDocument"; }
+
+    // --- Pages: the document's children, in page order ---
+    // The page at the index; the first page for an index at or beyond the
+    // page count; null without pages.
+    GPage* GetPagePtr(unsigned index) const;
+    // The page at the current page index (the first while it is -1).
+    GPage* GetCurrentPage() const;
+    int GetCurrentPageID() const;
+    int GetCurrentPageIndex() const { return mCurrentPageIndex; }
+
+    // --- Modified flag and file name ---
+    bool IsModified() const { return mModified; }
+    // Nothing when the flag has the value already; otherwise stores it and
+    // refreshes the file-name display, and when it clears, the undo records
+    // count as modified.
+    void SetModified(bool modified);
+    // The main frame's caption: the application name and "*" while the
+    // document is modified. The main frame must exist.
+    void OSUpdateUserFileNameDisplay();
+
+    // Set by message 240 (the autoscale commands).
+    bool GetAutoscale() const { return mAutoscale; }
+    void SetAutoscale(bool autoscale) { mAutoscale = autoscale; }
 
     // The program-wide angle unit: radians (the default) or degrees.
     static bool UseRadians();
@@ -57,6 +81,9 @@ public:
 private:
     static bool sUseRadians;
 
+    int mCurrentPageIndex = -1;
+    bool mModified = false;
+    bool mAutoscale = false;
     int mSavePurpose = 0;
     GProgressMonitor* mSaveProgressMonitor = nullptr;
     bool mNoLiveReadoutSettings = false;

@@ -10,6 +10,9 @@
 
 class CWinMainFrame;
 class GDataBrowser;
+class GVideoSyncWindow;
+class ZIVAInterface;
+class ZIVASource;
 
 class GMainWindow : public GStdObject
 {
@@ -24,6 +27,13 @@ public:
 
     // The main view's client rectangle in screen coordinates.
     virtual GIntRect OSGetClientRect();
+    // Gives the keyboard focus to the main window.
+    void OSSetFocus();
+
+    // The video synchronisation window; the model does not make it yet.
+    GVideoSyncWindow* GetVideoSyncWindow() const { return nullptr; }
+    // The interface window of the device source.
+    ZIVAInterface* GetDUDInterface(ZIVASource*) const { return nullptr; }
 
     // The data browser (object 8), made with the model and deleted with it.
     GDataBrowser* GetDataBrowser() const { return mDataBrowser; }

@@ -25,6 +25,18 @@ int GPage::Message(int message, void* data)
     }
 }
 
+// Pages hold no selection yet.
+GStdObject* GPage::GetFirstSelectedObject()
+{
+    return this;
+}
+
+int GPage::GetFirstSelectedObjectID()
+{
+    GStdObject* object = GetFirstSelectedObject();
+    return object ? object->GetID() : 0;
+}
+
 std::vector<int> GPage::GetGraphIDs()
 {
     std::vector<int> ids;
@@ -46,4 +58,10 @@ void GPage::ForceFullRedraw()
 bool GPage::DeleteEmptyAutoCreatedObjects()
 {
     return false;
+}
+
+void GPage::OS_XInvalidateAll()
+{
+    if (mHasWindow)
+        mRedrawPending = true;
 }

@@ -1,9 +1,12 @@
 // A page of the document (type 69): it holds page objects, selects, draws
-// and arranges them. What the data model asks of a page exists so far: its
-// graphs, the full redraw and the clean-up of empty automatic objects.
+// and arranges them. What the application brain and the data model ask of a
+// page exists so far: its drawing context, its selection query, the repaint
+// request, its graphs, the full redraw and the clean-up of empty automatic
+// objects.
 #pragma once
 
 #include "GStdObject.h"
+#include "GXDrawingContext.h"
 
 #include <vector>
 
@@ -21,6 +24,11 @@ public:
     // deleted any. Other ids go to the base.
     int Message(int message, void* data) override;
 
+    // The first selected object, the page itself when nothing is selected.
+    GStdObject* GetFirstSelectedObject();
+    // Its ID: the page's own when nothing is selected.
+    int GetFirstSelectedObjectID();
+
     // The IDs of the page's graphs, in page order.
     virtual std::vector<int> GetGraphIDs();
     // The whole page is drawn anew: every object's cached drawing is stale.
@@ -30,6 +38,19 @@ public:
     // when it found one.
     virtual bool DeleteEmptyAutoCreatedObjects();
 
+    // The page's own drawing context, handed to the objects it draws.
+    GXDrawingContext& GetDrawingContext() { return mDrawingContext; }
+
+    // --- Platform side ---
+    // Whether the page has its window.
+    bool OSHasWindow() const { return mHasWindow; }
+    // With a window: the whole window is repainted at the next flush.
+    void OS_XInvalidateAll();
+    bool IsRedrawPending() const { return mRedrawPending; }
+
 protected:
+    GXDrawingContext mDrawingContext{true};
+    bool mHasWindow = false;
+    bool mRedrawPending = false;
     bool mFullRedraw = false;
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "GDeviceIOSource.h"
+#include "GPortRef.h"
 
 class ZIVASource : public GDeviceIOSource
 {
@@ -13,4 +14,20 @@ public:
     ~ZIVASource() override;
 
     const char* GetClassName() const override { return "ZIVASource"; }
+
+    // The port the device is on; no port (GPortRef::kNoPort) for an offline source.
+    GPortRef GetPortRef() const { return mPortRef; }
+    void SetPortRef(const GPortRef& port) { mPortRef = port; }
+    // -1 while the source has no device.
+    int GetDeviceNumber() const { return mDeviceNumber; }
+    void SetDeviceNumber(int number) { mDeviceNumber = number; }
+    // The device number is set and the transport exists and is open.
+    bool IsDeviceOpen() const;
+    // Detaches the source from its device: closes and deletes the transport
+    // and resets the port reference.
+    virtual void Disconnect();
+
+private:
+    GPortRef mPortRef;
+    int mDeviceNumber = -1;
 };

@@ -1,11 +1,16 @@
 // A point with real coordinates.
 #pragma once
 
+class GRealRect;
+
 class GRealPoint
 {
 public:
     GRealPoint() = default;
     GRealPoint(double px, double py) : x(px), y(py) {}
+
+    // Whether the rectangle contains the point (GRealRect::Contains).
+    bool IsInRect(const GRealRect& rect) const;
 
     double x = 0.0;
     double y = 0.0;

@@ -139,6 +139,10 @@ long long WordValue(const std::wstring& word)
 }
 } // namespace
 
+// The table is complete from the program's start: the channels are fixed and
+// a screen of this platform shows every gray of the table as it is.
+void GXColor::InitStandardColors() {}
+
 GXColor GXColor::GetStandardColor(int index)
 {
     if (!GUtils::Assert(index >= 0 && index < kStandardColorCount, __FILE__, "GXColor::GetStandardColor",

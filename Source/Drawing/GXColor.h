@@ -27,6 +27,9 @@ public:
     {
     }
 
+    // Fills the standard colour table; once, while the application brain starts.
+    static void InitStandardColors();
+
     // The standard colour of an index 0 to 46, carrying that index; any other
     // index is a fatal internal error.
     static GXColor GetStandardColor(int index);

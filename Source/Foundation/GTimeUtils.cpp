@@ -52,6 +52,7 @@ void ReplaceIn(std::wstring& text, const wchar_t* placeholderKey, const std::wst
 }
 
 std::atomic<GTimeUtils::MillisecondClock> sMillisecondClock{nullptr};
+std::atomic<GTimeUtils::SecondsClock> sSecondsClock{nullptr};
 } // namespace
 
 // --- Clocks ---
@@ -66,6 +67,18 @@ uint32_t GTimeUtils::GetMilliseconds()
 void GTimeUtils::SetMillisecondClock(MillisecondClock clock)
 {
     sMillisecondClock.store(clock);
+}
+
+int64_t GTimeUtils::GetSecondsSince1970()
+{
+    if (SecondsClock clock = sSecondsClock.load())
+        return clock();
+    return OSGetSecondsSince1970();
+}
+
+void GTimeUtils::SetSecondsClock(SecondsClock clock)
+{
+    sSecondsClock.store(clock);
 }
 
 std::tm GTimeUtils::GetLocalTime(int64_t time)

@@ -23,7 +23,13 @@ public:
     // answers it; null brings the real tick back.
     using MillisecondClock = uint32_t (*)();
     static void SetMillisecondClock(MillisecondClock clock);
+    // Calendar time now. Every text and query of the present date and time
+    // reads it.
     static int64_t GetSecondsSince1970();
+    // Tests fix the calendar time the same way: while a clock is set,
+    // GetSecondsSince1970 answers it; null brings the real time back.
+    using SecondsClock = int64_t (*)();
+    static void SetSecondsClock(SecondsClock clock);
     // Processor time used by the process. Any thread.
     static double GetProcessorSeconds();
     // Local calendar fields of a calendar time, each time with the zone offset
@@ -81,6 +87,8 @@ public:
     // --- Platform ---
     // The real millisecond tick.
     static uint32_t OSGetMilliseconds();
+    // The real calendar time.
+    static int64_t OSGetSecondsSince1970();
     // Local fields of a calendar time; false when it is out of range.
     static bool OSGetLocalTime(int64_t time, std::tm* fields);
     // The calendar time of local fields, out-of-range fields carried into the

@@ -87,6 +87,9 @@ public:
     static std::wstring OSGetExecutableFolder();
     // The executable folder, the interface language's code and "Support".
     static std::wstring OSGetSupportFolder();
+    // Tests point the program at a copy of its support folder (a path that
+    // ends with the separator); empty finds the real one again.
+    static void OSSetSupportFolder(const std::wstring& folder);
     // The user's own folder for the program's temporary files, readable by no
     // one else; created when missing, the same folder on every call. Empty
     // only when no such folder can be had.

@@ -25,3 +25,9 @@ SReplayRequest GReplayWindow::MakeReplayRequest(int dataSetID, double speed, boo
     request.startTime = 0;
     return request;
 }
+
+// The window has no menu yet.
+void GReplayWindow::RebuildDataSetMenu() {}
+
+// Starting and stopping come with the window's controls.
+void GReplayWindow::OnStartStop() {}

@@ -40,6 +40,13 @@ public:
     bool IsPaused() const { return mPaused; }
     // The millisecond tick at which the pause began.
     std::uint32_t GetPauseStartTime() const { return mPauseStartTime; }
+    // The data set the next replay plays.
+    void SetDataSetID(int dataSetID) { mDataSetID = dataSetID; }
+
+    // Refills the data-set menu with the data sets that can be replayed.
+    virtual void RebuildDataSetMenu();
+    // Stops the running replay, or starts replaying the chosen data set.
+    virtual void OnStartStop();
 
 protected:
     GQZTTimer mTimer;

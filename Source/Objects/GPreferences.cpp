@@ -230,9 +230,9 @@ void GPreferences::ReadPreference(const std::wstring& key, void* member, unsigne
     {
         std::wistringstream stream(text);
         stream.imbue(std::locale::classic());
-        int left = 0, top = 0, right = 0, bottom = 0;
-        stream >> left >> top >> right >> bottom;
-        *static_cast<GIntRect*>(member) = GIntRect(top, left, bottom, right);
+        GIntRect rect;
+        stream >> rect;
+        *static_cast<GIntRect*>(member) = rect;
         break;
     }
     default:
@@ -294,11 +294,10 @@ void GPreferences::WritePreference(const std::wstring& key, const void* member, 
     }
     case kIntRectType:
     {
-        const GIntRect& rect = *static_cast<const GIntRect*>(member);
-        const std::wstring space = GTextUtils::GetStringByKey(L"ZUZI_SPACE");
-        text = GTextUtils::ConvertIntToString(rect.left) + space + GTextUtils::ConvertIntToString(rect.top) +
-               space + GTextUtils::ConvertIntToString(rect.right) + space +
-               GTextUtils::ConvertIntToString(rect.bottom);
+        std::wostringstream stream;
+        stream.imbue(std::locale::classic());
+        stream << *static_cast<const GIntRect*>(member);
+        text = stream.str();
         break;
     }
     default:

@@ -16,10 +16,16 @@ public:
     };
 
     GPortRef() = default;
+    GPortRef(int portType, const std::wstring& location, const std::wstring& displayName)
+        : mPortType(portType), mLocation(location), mDisplayName(displayName)
+    {
+    }
 
     int GetPortType() const { return mPortType; }
     std::wstring GetLocation() const { return mLocation; }
     std::wstring GetDisplayName() const { return mDisplayName; }
+
+    bool operator==(const GPortRef& other) const = default;
 
 private:
     int mPortType = kNoPort;

@@ -10,6 +10,7 @@
 #include "GDataSource.h"
 #include "GDataWorld.h"
 #include "GSourceServer.h"
+#include "TestBrains.h"
 #include "ZIVABrain.h"
 #include "ZIVATarvikSource.h"
 
@@ -43,7 +44,7 @@ protected:
         return source;
     }
 
-    GApplicationBrain mBrain;
+    GApplicationBrain mBrain{TopLevelObjects(TopLevelObjects::kNone)};
     GDataWorld* mWorld;
     GDataSet* mDataSets[3];
     GSourceServer* mServer;

@@ -98,7 +98,7 @@ public:
 class BrainWithMainWindow : public TestAppBrain
 {
 public:
-    BrainWithMainWindow() { mMainWindow = new GMainWindow(this); }
+    BrainWithMainWindow() : TestAppBrain(TopLevelObjects::kMainWindow | TopLevelObjects::kTemporaryObjects) {}
 };
 
 // The main frame with its active view and the view's data browser dialog,

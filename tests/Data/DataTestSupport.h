@@ -16,12 +16,14 @@
 
 #include "AssertionTesting.h"
 #include "ControllerDouble.h"
+#include "TestBrains.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -79,10 +81,18 @@ inline void Fill(GColumn& column, const std::vector<GCell>& cells)
 // both in one order: each message as its number, each undo step as "undo";
 // tests add their own entries (a dialog, a broadcast) with Note. Message 117
 // hands out mBrowserSelection as the data browser's selection, and 118's
-// selection is kept in mSelectionBack.
+// selection is kept in mSelectionBack. It makes the temporary-object holder
+// (and the other top-level objects it is told to); the tests make the data
+// world and whatever else they need. Without a main-window model the
+// model's messages (the data browser's among them) stop here, where the real
+// brain would report the missing model as an internal error.
 class TestAppBrain : public GApplicationBrain
 {
 public:
+    explicit TestAppBrain(unsigned objects = TopLevelObjects::kTemporaryObjects)
+        : GApplicationBrain(TopLevelObjects(objects))
+    {
+    }
     int Message(int message, void* data) override
     {
         mMessages.push_back(message);
@@ -93,6 +103,8 @@ public:
             *static_cast<SDataBrowserSelection*>(data) = mBrowserSelection;
         if (message == 118 && data)
             mSelectionBack = *static_cast<const SDataBrowserSelection*>(data);
+        if (!GetMainWindow() && IsMainWindowMessage(message))
+            return 0;
         return GApplicationBrain::Message(message, data);
     }
     void RecordComboUndo(const std::wstring& title, bool includeDataWorld, bool endEdits) override
@@ -117,6 +129,13 @@ public:
     std::vector<std::string> mEvents;
     SDataBrowserSelection mBrowserSelection;
     SDataBrowserSelection mSelectionBack;
+
+private:
+    static bool IsMainWindowMessage(int message)
+    {
+        static const std::set<int> ids{117, 118, 120, 121, 172, 173, 174, 184, 185, 186, 577};
+        return ids.count(message) != 0;
+    }
 };
 
 // Records every message that reaches it, with its data.

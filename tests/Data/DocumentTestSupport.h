@@ -12,6 +12,7 @@
 #include "GPreferences.h"
 #include "GQZTStream.h"
 #include "GTextUtils.h"
+#include "ScopedIDCounter.h"
 #include "TestFolder.h"
 
 #include <zlib.h>
@@ -100,14 +101,6 @@ private:
     GPreferences& mPrefs;
     std::locale mOldGlobal;
     std::locale mOldNumberLocale;
-};
-
-// Sets the counter from which new objects take their IDs, so that golden
-// files do not depend on the objects made before.
-class ScopedIDCounter : private GStdObject
-{
-public:
-    static void Set(int value) { sNextObjectID = value; }
 };
 
 // A data world with one data set and a document (object 5), which columns

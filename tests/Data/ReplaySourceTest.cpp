@@ -5,6 +5,7 @@
 #include "DataTestSupport.h"
 #include "SourceTestSupport.h"
 
+#include "GDocument.h"
 #include "GMessenger.h"
 #include "GReplaySource.h"
 #include "GReplayWindow.h"
@@ -30,6 +31,7 @@ namespace
 class ReplayBrain : public TestAppBrain
 {
 public:
+    ReplayBrain() : TestAppBrain(TopLevelObjects::kMainWindow | TopLevelObjects::kTemporaryObjects) {}
     int Message(int message, void* data) override
     {
         if (message == 480 && data)
@@ -148,6 +150,8 @@ protected:
         mBrain.InsertObject(mServer, 0, false);
         mWindow = new TestReplayWindow(&mBrain);
         mBrain.InsertObject(mWindow, 0, false);
+        // The brain hands the replay's notifications to the document too.
+        mBrain.InsertObject(new GDocument(false), 0, false);
     }
     ~ReplaySources() override
     {

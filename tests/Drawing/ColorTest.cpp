@@ -5,6 +5,7 @@
 #include "GPreferences.h"
 #include "GTextUtils.h"
 #include "GXColor.h"
+#include "TestBrains.h"
 
 #include <gtest/gtest.h>
 
@@ -171,7 +172,7 @@ TEST(Color, ThePaletteOfDataColumns)
 
 TEST(Color, TheColoursOfColumnsFollowTheFamilyPreference)
 {
-    GApplicationBrain brain;
+    GApplicationBrain brain{TopLevelObjects(TopLevelObjects::kNone)};
     bool& familySame = brain.GetPreferences()->mColorFamilySame;
     struct Case
     {

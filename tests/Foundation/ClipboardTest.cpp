@@ -9,6 +9,7 @@
 #include "GTextUtils.h"
 #include "ModalDialogs.h"
 #include "PlatformClipboard.h"
+#include "TestBrains.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ namespace
 class BrainWithMainWindow : public GApplicationBrain
 {
 public:
-    BrainWithMainWindow() { mMainWindow = new GMainWindow(this); }
+    BrainWithMainWindow() : GApplicationBrain(TopLevelObjects(TopLevelObjects::kMainWindow)) {}
 };
 
 // The main frame with its active view, recorded by the application, and the
@@ -216,7 +217,7 @@ TEST_F(ClipboardTest, WithoutAnActiveViewEveryOperationFails)
     mBrain.reset();
     expectFailures("no application brain");
     {
-        GApplicationBrain brainWithoutMainWindow;
+        GApplicationBrain brainWithoutMainWindow{TopLevelObjects(TopLevelObjects::kNone)};
         expectFailures("no main-window model");
     }
     CWinTarn::GetApp()->SetMainFrame(nullptr);

@@ -8,6 +8,7 @@
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "ScopedEnvironment.h"
+#include "TestBrains.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,10 @@ private:
 class DumpingBrain : public GApplicationBrain
 {
 public:
-    explicit DumpingBrain(std::function<void()> onDump) : mOnDump(std::move(onDump)) {}
+    explicit DumpingBrain(std::function<void()> onDump)
+        : GApplicationBrain(TopLevelObjects(TopLevelObjects::kNone)), mOnDump(std::move(onDump))
+    {
+    }
     int Message(int message, void* data) override
     {
         if (message == 57 && mOnDump)

@@ -6,6 +6,7 @@
 #include "GMessenger.h"
 #include "GPreferences.h"
 #include "GTextUtils.h"
+#include "TestBrains.h"
 #include "numpunctNO_COMMAS.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ class NumberLocaleFixture
 public:
     explicit NumberLocaleFixture(wchar_t decimalPoint)
     {
-        mBrain = std::make_unique<GApplicationBrain>();
+        mBrain = std::make_unique<GApplicationBrain>(TopLevelObjects(TopLevelObjects::kNone));
         GPreferences* prefs = GetAppPrefs();
         prefs->mNumberLocale = std::locale(UserLocale(decimalPoint, decimalPoint == L',' ? L'.' : L','),
                                            new numpunctNO_COMMAS(decimalPoint));
@@ -427,7 +428,7 @@ TEST(NumberLocale, AUserLocaleThatIsNotInstalledFallsBackToClassic)
         unsetenv("LC_ALL");
 
     // The brain builds the locale on construction.
-    GApplicationBrain brain;
+    GApplicationBrain brain{TopLevelObjects(TopLevelObjects::kNone)};
     EXPECT_EQ(GetAppPrefs()->GetDecimalSeparator(),
               std::use_facet<std::numpunct<wchar_t>>(GetAppPrefs()->mNumberLocale).decimal_point());
 }
@@ -435,7 +436,7 @@ TEST(NumberLocale, AUserLocaleThatIsNotInstalledFallsBackToClassic)
 TEST(NumberLocale, ASeparatorOfMoreThanOneByteIsKeptWhole)
 {
     // The Arabic decimal separator: two bytes in UTF-8, one wide character.
-    GApplicationBrain brain;
+    GApplicationBrain brain{TopLevelObjects(TopLevelObjects::kNone)};
     GPreferences* prefs = GetAppPrefs();
     const std::locale saved = prefs->mNumberLocale;
     prefs->InitializeNumberLocale(UserLocale(L'\u066B', L'\u066C'));

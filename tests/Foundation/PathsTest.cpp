@@ -5,6 +5,7 @@
 #include "GPreferences.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
+#include "TestBrains.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ public:
 class PlatformBrain : public GApplicationBrain
 {
 public:
-    explicit PlatformBrain(int platformCode)
+    explicit PlatformBrain(int platformCode) : GApplicationBrain(TopLevelObjects(TopLevelObjects::kNone))
     {
         delete mPreferences;
         mPreferences = new PlatformPreferences(platformCode);

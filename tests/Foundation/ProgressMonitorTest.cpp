@@ -5,6 +5,7 @@
 #include "GApplicationBrain.h"
 #include "GMainWindow.h"
 #include "GProgressMonitor.h"
+#include "TestBrains.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ class FixedMainWindow : public GMainWindow
 {
 public:
     explicit FixedMainWindow(GStdObject* parent) : GMainWindow(parent) {}
-    GIntRect OSGetClientRect() override { return GIntRect(100, 200, 700, 1000); }
+    GIntRect OSGetClientRect() override { return GIntRect(200, 100, 1000, 700); }
 };
 
 // The tests run without user interface; these cases turn it on.
@@ -36,15 +37,21 @@ private:
     bool mWas;
 };
 
+// Makes only the main-window model, one with a fixed client rectangle.
+class FixedMainWindowOnly : public TopLevelObjects
+{
+public:
+    FixedMainWindowOnly() : TopLevelObjects(kNone) {}
+    GMainWindow* CreateMainWindow(GApplicationBrain& brain) const override
+    {
+        return new FixedMainWindow(&brain);
+    }
+};
+
 class BrainWithMainWindow : public GApplicationBrain
 {
 public:
-    BrainWithMainWindow() { mMainWindow = new FixedMainWindow(this); }
-    ~BrainWithMainWindow() override
-    {
-        delete mMainWindow;
-        mMainWindow = nullptr;
-    }
+    BrainWithMainWindow() : GApplicationBrain(FixedMainWindowOnly()) {}
 };
 } // namespace
 

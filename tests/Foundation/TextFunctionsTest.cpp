@@ -1,6 +1,7 @@
 // Text replacement, character escapes and the small text functions.
 #include "GApplicationBrain.h"
 #include "GTextUtils.h"
+#include "TestBrains.h"
 
 #include <gtest/gtest.h>
 
@@ -167,7 +168,7 @@ TEST(TextFunctions, UppercaseNeedsTheApplicationBrain)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(GTextUtils::ConvertToUppercase(L"abc"), "internal error in GTextUtils::ConvertToUppercase ");
-    GApplicationBrain brain;
+    GApplicationBrain brain{TopLevelObjects(TopLevelObjects::kNone)};
     EXPECT_EQ(GTextUtils::ConvertToUppercase(L"abc1-z"), L"ABC1-Z");
     EXPECT_TRUE(GTextUtils::IsEqualIgnoringCase(L"Volt", L"vOLT"));
     EXPECT_FALSE(GTextUtils::IsEqualIgnoringCase(L"Volt", L"Volts"));

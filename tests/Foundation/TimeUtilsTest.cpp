@@ -9,11 +9,13 @@
 #include "GUtils.h"
 #include "ScopedFakeClock.h"
 #include "ScopedTimeZone.h"
+#include "TestBrains.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
+#include <cwchar>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -110,6 +112,52 @@ TEST_F(TimeUtilsTest, AFakeMillisecondClockStandsInForTheTickWhileItLives)
     const uint32_t tick = GTimeUtils::GetMilliseconds();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_GE(GTimeUtils::GetMilliseconds() - tick, 15u);
+}
+
+TEST_F(TimeUtilsTest, AFakeCalendarClockDrivesTheTextsOfNowInEveryZone)
+{
+    struct Case
+    {
+        const char* zone;
+        int64_t time;
+        const wchar_t* dateTime;
+        bool daylight;
+    } cases[] = {
+        {"Europe/Berlin", 1623758400, L"6/15/21 14:00:00", true},  // 12:00 UTC in summer
+        {"Europe/Berlin", 1610711999, L"1/15/21 12:59:59", false}, // 11:59:59 UTC in winter
+        {"America/New_York", 1623758400, L"6/15/21 08:00:00", true},
+        {"Asia/Tokyo", 1623787200, L"6/16/21 05:00:00", false},        // already the next day
+        {"Pacific/Honolulu", 1609459200, L"12/31/20 14:00:00", false}, // still the old year
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.zone);
+        ScopedTimeZone zone(c.zone);
+        ScopedFakeClock clock(1000, c.time);
+        EXPECT_EQ(c.time, GTimeUtils::GetSecondsSince1970());
+        EXPECT_EQ(c.dateTime, GTimeUtils::GetCurrentDateTimeString());
+        EXPECT_EQ(std::wstring(c.dateTime).substr(std::wcslen(c.dateTime) - 8),
+                  GTimeUtils::GetCurrentTimeString());
+        bool daylight = !c.daylight;
+        GTimeUtils::GetTimeZone(&daylight, nullptr, nullptr, nullptr);
+        EXPECT_EQ(c.daylight, daylight);
+    }
+
+    {
+        // Advancing the tick moves the calendar on, parts of seconds adding up.
+        ScopedFakeClock clock(0, 100);
+        clock.Advance(600);
+        EXPECT_EQ(100, GTimeUtils::GetSecondsSince1970());
+        clock.Advance(600);
+        EXPECT_EQ(101, GTimeUtils::GetSecondsSince1970());
+        EXPECT_EQ(1200u, GTimeUtils::GetMilliseconds());
+        clock.SetSeconds(-5);
+        EXPECT_EQ(-5, clock.Seconds());
+        clock.Set(3);
+        EXPECT_EQ(-5, GTimeUtils::GetSecondsSince1970()) << "setting the tick leaves the calendar";
+    }
+    // The real calendar is back.
+    EXPECT_LE(std::llabs(GTimeUtils::GetSecondsSince1970() - static_cast<int64_t>(::time(nullptr))), 1);
 }
 
 TEST_F(TimeUtilsTest, CurrentTimeTextsAndTimeZone)
@@ -276,7 +324,8 @@ TEST_F(TimeUtilsTest, TimeOfDayOnTheDaysTheClocksChange)
 
 TEST_P(TimeOfDayTest, TimeOfDayTextsWithAndWithoutTheDate)
 {
-    GApplicationBrain brain; // upper-casing follows the user's locale
+    GApplicationBrain brain{
+        TopLevelObjects(TopLevelObjects::kNone)}; // upper-casing follows the user's locale
     const int64_t base = ScopedTimeZone::Local(2011, 1, 5);
     const int64_t value = 14 * 3600 + 3 * 60 + 9;
     struct Case
@@ -404,7 +453,7 @@ TEST_P(TimeOfDayTest, AWallClockTimeThatOccursTwiceIsTheOccurrenceNearestTheBase
 
 TEST_P(TimeOfDayTest, DatedFormatsRoundTripWithinFiftyYearsOfTheBase)
 {
-    GApplicationBrain brain;
+    GApplicationBrain brain{TopLevelObjects(TopLevelObjects::kNone)};
     std::vector<std::wstring> formats =
         Formats(L"ZUZI_TIME_OF_DAY_FORMAT_DATE_AND_TIME", L"ZUZI_TIME_OF_DAY_FORMAT_DATE_AND_TIME_LAST");
     ASSERT_GE(formats.size(), 5u);

@@ -6,6 +6,7 @@
 #include "GQZTTimerMessageObj.h"
 #include "GStdObject.h"
 #include "GXPlatformDlg.h"
+#include "TestBrains.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ void SpinFor(int milliseconds)
 class TimerTest : public ::testing::Test
 {
 protected:
-    GApplicationBrain mBrain;
+    GApplicationBrain mBrain{TopLevelObjects(TopLevelObjects::kNone)};
 };
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "GTimeUtils.h"
 #include "GUtils.h"
 #include "OverriddenStringTables.h"
+#include "TestBrains.h"
 #include "TestFolder.h"
 #include "numpunctNO_COMMAS.h"
 
@@ -46,7 +47,7 @@ using IntVector = std::vector<int>;
 class CommaBrain
 {
 public:
-    CommaBrain() : mBrain(std::make_unique<GApplicationBrain>())
+    CommaBrain() : mBrain(std::make_unique<GApplicationBrain>(TopLevelObjects(TopLevelObjects::kNone)))
     {
         GPreferences* prefs = GetAppPrefs();
         prefs->mNumberLocale = std::locale(std::locale::classic(), new numpunctNO_COMMAS(L','));

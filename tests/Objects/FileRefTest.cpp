@@ -12,6 +12,7 @@
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "ModalDialogs.h"
+#include "TestBrains.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -451,7 +452,7 @@ TEST(FileRef, ListsFoldersWithWildcards)
 
 TEST(FileRef, RelativeAndAbsolutePaths)
 {
-    GApplicationBrain brain;
+    GApplicationBrain brain{TopLevelObjects(TopLevelObjects::kNone)};
     struct Case
     {
         std::wstring base, target, relative;

@@ -7,6 +7,7 @@
 #include "GMessenger.h"
 #include "GQZTThread.h"
 #include "GStdObject.h"
+#include "TestBrains.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +103,7 @@ TEST_F(MessengerTest, ImmediateSends)
     EXPECT_EQ(GMessenger::SendMessageToObject(987654, 21, nullptr), 0) << "no such object";
     EXPECT_EQ(GMessenger::SendMessage(21, nullptr), -1) << "no brain";
     {
-        GApplicationBrain brain;
+        GApplicationBrain brain{TopLevelObjects(TopLevelObjects::kNone)};
         EXPECT_EQ(GMessenger::SendMessage(21, nullptr), 0);
     }
 
@@ -382,7 +383,7 @@ TEST_F(MessengerTest, OwnedDataPassesOnlyToARecordOfTheSameMessageId)
 TEST_F(MessengerTest, DeletingTheBrainReleasesWhatIsQueued)
 {
     {
-        GApplicationBrain brain;
+        GApplicationBrain brain{TopLevelObjects(TopLevelObjects::kNone)};
         Post(Record(2, 60, new std::wstring(L"never delivered"), true));
     }
     EXPECT_EQ(Queued(), 0u);

@@ -6,6 +6,7 @@
 #include "GApplicationBrain.h"
 #include "GStdObject.h"
 #include "GUtils.h"
+#include "TestBrains.h"
 
 #include <algorithm>
 #include <functional>
@@ -85,7 +86,8 @@ class BrainWithWorld
 {
 public:
     BrainWithWorld()
-        : mBrain(std::make_unique<GApplicationBrain>()), mWorld(std::make_unique<Probe>(6, mBrain.get())),
+        : mBrain(std::make_unique<GApplicationBrain>(TopLevelObjects(TopLevelObjects::kTemporaryObjects))),
+          mWorld(std::make_unique<Probe>(6, mBrain.get())),
           mDocument(std::make_unique<Probe>(5, mBrain.get()))
     {
         mWorld->mContainer = true;

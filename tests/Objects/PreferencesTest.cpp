@@ -18,6 +18,7 @@
 #include "numpunctNO_COMMAS.h"
 
 #include "AssertionTesting.h"
+#include "TestBrains.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ protected:
     PreferencesTest()
     {
         mEnvironment.Set("XDG_DATA_DIRS", mData.Narrow(""));
-        mBrain = std::make_unique<GApplicationBrain>();
+        mBrain = std::make_unique<GApplicationBrain>(TopLevelObjects(TopLevelObjects::kNone));
     }
 
     // A file (or, with a trailing "/", a folder) in the test's own folder.
@@ -311,8 +312,8 @@ TEST_F(PreferencesTest, EveryPreferenceRoundTrips)
         prefs.mLastGoodAutoOpenPortNames = L"Tarvik;/dev/ttyACM1;";
         prefs.SetRecentFileList({recent1, recent2});
         prefs.mDataBrowserVisible = true;
-        prefs.mDataBrowserPosition = GIntRect(5, 6, 7, 8);
-        prefs.mMainWindowPosition = GIntRect(20, 10, 400, 300);
+        prefs.mDataBrowserPosition = GIntRect(6, 5, 8, 7);
+        prefs.mMainWindowPosition = GIntRect(10, 20, 300, 400);
         prefs.mMainWindowState = 1;
         prefs.mMoveTableSelectionDown = true;
         prefs.mTemperature = 20.5;
@@ -877,7 +878,7 @@ TEST_F(PreferencesTest, TheBrainReadsThePreferencesAndWritesThemOnQuit)
 {
     StoreUser(L"Temperature", L"22.5");
     mBrain.reset();
-    mBrain = std::make_unique<GApplicationBrain>();
+    mBrain = std::make_unique<GApplicationBrain>(TopLevelObjects(TopLevelObjects::kNone));
     EXPECT_EQ(GetAppPrefs()->mTemperature, 22.5);
     GetAppPrefs()->mTemperature = 18;
     mBrain->DoQuit();

@@ -633,7 +633,7 @@ TEST(TemporaryObjects, HolderPassesMessagesToItsChildrenOnly)
     EXPECT_EQ(holder->GetID(), 14);
     EXPECT_EQ(holder->GetParent(), &app->Brain());
     GTemporaryObjects* answered = nullptr;
-    EXPECT_EQ(GMessenger::SendMessage(541, &answered), 1);
+    EXPECT_EQ(GMessenger::SendMessage(541, &answered), 0);
     EXPECT_EQ(answered, holder);
     EXPECT_EQ(GMessenger::SendMessage(541, nullptr), -1);
 

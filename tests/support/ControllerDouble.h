@@ -1,7 +1,9 @@
 // A double of the acquisition controller: the test gives it sensors, device
-// sources, the collecting and fast-collection answers, the extended length
-// and the latest run, and reads back what reached it. ScopedDUDBrain makes a
-// controller the one GetDUDBrain returns for a scope.
+// sources, the collecting and fast-collection answers, the answers of the
+// query messages, the extended length and the latest run, and reads back
+// what reached it. A brain's factory can make it (it is object 4 like the
+// real one); ScopedDUDBrain makes a controller the one GetDUDBrain returns
+// for a scope.
 #pragma once
 
 #include "GApplicationBrain.h"
@@ -11,6 +13,7 @@
 #include "ZIVASource.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +37,28 @@ public:
     }
     // Lists a device source (not owned) in GetDUDSourceIDs, in the order added.
     void AddSource(ZIVASource* source) { mSources.push_back(source); }
+
+    // The query messages write one byte (a bool) into their data: the
+    // answer given in mQueryAnswers, for 273 (collecting) else mCollecting.
+    // Every message is recorded.
+    int Message(int message, void* data) override
+    {
+        mMessages.push_back(message);
+        if (data)
+        {
+            if (const auto found = mQueryAnswers.find(message); found != mQueryAnswers.end())
+            {
+                *static_cast<bool*>(data) = found->second;
+                return 0;
+            }
+            if (message == 273)
+            {
+                *static_cast<bool*>(data) = mCollecting;
+                return 0;
+            }
+        }
+        return ZIVABrain::Message(message, data);
+    }
 
     bool IsCollecting() const override { return mCollecting; }
     bool IsFastCollectionWithSensors() const override { return mFastWithSensors; }
@@ -92,6 +117,9 @@ public:
     }
 
     bool mCollecting = false;
+    // Message id (274, 322, 347, 349, 351, 353, ...) to its byte answer.
+    std::map<int, bool> mQueryAnswers;
+    std::vector<int> mMessages;
     bool mFastWithSensors = false;
     std::optional<double> mExtendedLength;
     // Set: the latest run whatever the data world holds (null for none).

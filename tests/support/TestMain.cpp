@@ -4,8 +4,12 @@
 // installs another one itself. The user locale that Qt, the C library and
 // the brain's number locale take from the environment is pinned too, so the
 // suite runs the same whatever locale the machine's user has; tests of other
-// locales build them. The registry's hives are files in a folder of
-// this run, so no test reads or changes the user's real settings.
+// locales build them. The registry's hives are files in a folder of this
+// run, so no test reads or changes the user's real settings, and the
+// system's temporary folder is one of this run too: the application's
+// temporary folder, which a deleted brain empties, is never the user's. The
+// current directory, which a brain's start-up changes, comes back after
+// every test.
 #include <gtest/gtest.h>
 
 #include "CWinTarn.h"
@@ -14,20 +18,43 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
+// Puts the current directory back after each test.
+class CurrentDirectoryKeeper : public ::testing::EmptyTestEventListener
+{
+public:
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        std::error_code ignored;
+        mDirectory = std::filesystem::current_path(ignored);
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        std::error_code ignored;
+        if (!mDirectory.empty())
+            std::filesystem::current_path(mDirectory, ignored);
+    }
+
+private:
+    std::filesystem::path mDirectory;
+};
+
 std::string sHiveFolder;
+std::string sTemporaryFolder;
 pid_t sHiveFolderOwner = 0;
 
-// A forked child that ends with exit leaves its parent's folder alone.
+// A forked child that ends with exit leaves its parent's folders alone.
 void RemoveHiveFolder()
 {
     if (::getpid() != sHiveFolderOwner)
         return;
     std::error_code ignored;
     std::filesystem::remove_all(sHiveFolder, ignored);
+    std::filesystem::remove_all(sTemporaryFolder, ignored);
 }
 } // namespace
 
@@ -45,19 +72,28 @@ int main(int argc, char** argv)
     setenv("LC_ALL", "C.UTF-8", 1);
     ::testing::InitGoogleTest(&argc, argv);
 
-    // A death test's own process (started anew, or forked) uses the folder of
-    // the process that runs the tests, which alone removes it.
+    // A death test's own process (started anew, or forked) uses the folders
+    // of the process that runs the tests (TMPDIR is inherited), which alone
+    // removes them.
     if (const char* inherited = std::getenv("DUNMAR_TEST_HIVES"))
         sHiveFolder = inherited;
     else
     {
-        sHiveFolder = (std::filesystem::temp_directory_path() / "dunmar-hives-XXXXXX").string();
-        if (!::mkdtemp(sHiveFolder.data()))
+        const std::filesystem::path system = std::filesystem::temp_directory_path();
+        sHiveFolder = (system / "dunmar-hives-XXXXXX").string();
+        sTemporaryFolder = (system / "dunmar-tmp-XXXXXX").string();
+        if (!::mkdtemp(sHiveFolder.data()) || !::mkdtemp(sTemporaryFolder.data()))
             return 1;
+        // Open to every user like the system's own, for the tests that write
+        // as an ordinary user.
+        ::chmod(sTemporaryFolder.c_str(), 01777);
         ::setenv("DUNMAR_TEST_HIVES", sHiveFolder.c_str(), 1);
+        ::setenv("TMPDIR", sTemporaryFolder.c_str(), 1);
         sHiveFolderOwner = ::getpid();
         std::atexit(RemoveHiveFolder);
     }
+    ::testing::UnitTest::GetInstance()->listeners().Append(new CurrentDirectoryKeeper);
+
     const std::wstring folder = std::filesystem::path(sHiveFolder).wstring() + L"/";
     Registry::SetHiveFile(Registry::kCurrentUser, folder + L"user.ini");
     Registry::SetHiveFile(Registry::kLocalMachine, folder + L"machine.ini");

@@ -1,5 +1,6 @@
 #include "GMainWindow.h"
 
+#include "CWinMainFrame.h"
 #include "CWinTarn.h"
 
 CWinMainFrame* GMainWindow::OSGetApplicationFrame()
@@ -12,4 +13,10 @@ GIntRect GMainWindow::OSGetClientRect()
 {
     // The main view's window arrives with the window layer's main frame.
     return GIntRect();
+}
+
+void GMainWindow::OSSetFocus()
+{
+    if (mFrame)
+        mFrame->setFocus(Qt::OtherFocusReason);
 }

@@ -42,7 +42,7 @@ uint32_t GTimeUtils::OSGetMilliseconds()
     return static_cast<uint32_t>(ms);
 }
 
-int64_t GTimeUtils::GetSecondsSince1970()
+int64_t GTimeUtils::OSGetSecondsSince1970()
 {
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
@@ -59,7 +59,9 @@ double GTimeUtils::GetProcessorSeconds()
 
 std::wstring GTimeUtils::GetCurrentDateTimeString()
 {
-    QString date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat).left(256);
+    const std::tm now = GetLocalTime(GetSecondsSince1970());
+    const QDate today(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday);
+    QString date = QLocale().toString(today, QLocale::ShortFormat).left(256);
     return date.toStdWString() + L" " + GetCurrentTimeString();
 }
 
@@ -67,7 +69,7 @@ void GTimeUtils::GetTimeZone(bool* daylight, long* standardOffset, std::wstring*
                              std::wstring* daylightName)
 {
     ::tzset();
-    time_t now = ::time(nullptr);
+    const time_t now = static_cast<time_t>(GetSecondsSince1970());
     std::tm local{};
     bool known = ::localtime_r(&now, &local) != nullptr;
     if (daylight)

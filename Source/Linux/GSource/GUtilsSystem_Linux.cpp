@@ -166,6 +166,12 @@ std::wstring GUtils::OSGetSupportFolder()
     return sSupportFolder;
 }
 
+void GUtils::OSSetSupportFolder(const std::wstring& folder)
+{
+    std::lock_guard<std::mutex> lock(sFolderMutex);
+    sSupportFolder = folder;
+}
+
 std::wstring GUtils::OSGetLangIsoCode()
 {
     // Tools without an application object (benchmarks, device peers) use the

@@ -203,7 +203,7 @@ double QZTDate::OSGetTimeZoneOffset(bool withDaylight)
     GTimeUtils::GetTimeZone(&daylight, &standardOffset, nullptr, nullptr);
     if (withDaylight && daylight)
     {
-        time_t now = ::time(nullptr);
+        const time_t now = static_cast<time_t>(GTimeUtils::GetSecondsSince1970());
         std::tm local{};
         if (::localtime_r(&now, &local))
             return -static_cast<double>(local.tm_gmtoff);

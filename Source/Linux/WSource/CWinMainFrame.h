@@ -1,20 +1,53 @@
 // The application's main window: it holds the view that hosts the current
-// page, its active view.
+// page (its active view), shows the document in its caption, keeps its
+// placement and ends the program when it handles the private quit message.
 #pragma once
 
 #include "CWinChildView.h"
+#include "GIntRect.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
+#include <string>
+
 class CWinMainFrame : public QMainWindow
 {
 public:
+    // The show states of a placement.
+    enum
+    {
+        kShowNormal = 1,
+        kShowMinimized = 2,
+        kShowMaximized = 3
+    };
+    // The private message that deletes the application brain and ends the
+    // message loop; the brain posts it when it quits.
+    static constexpr int kQuitApplicationMessage = 1147;
+
     explicit CWinMainFrame(QWidget* parent = nullptr);
 
     // Null when the frame has no view, also once its view is gone.
     CWinChildView* GetActiveView() const { return mActiveView.data(); }
     void SetActiveView(CWinChildView* view) { mActiveView = view; }
+
+    // The caption.
+    void SetWindowText(const std::wstring& text);
+    std::wstring GetWindowText() const;
+
+    // The normal (restored) rectangle in screen pixels and the show state.
+    // A hidden frame keeps the state for when it is shown.
+    void GetWindowPlacement(GIntRect* normal, int* showCommand) const;
+    void SetWindowPlacement(const GIntRect& normal, int showCommand);
+
+    // Queues the message for the frame's event loop.
+    void PostMessage(int message);
+    // The handler of kQuitApplicationMessage: deletes the application brain,
+    // closes the frame and ends the message loop.
+    void OnQuitApplication();
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     QPointer<CWinChildView> mActiveView;

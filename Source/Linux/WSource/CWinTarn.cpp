@@ -2,7 +2,9 @@
 
 #include "CWinMainFrame.h"
 #include "GApplicationBrain.h"
+#include "GTopLevelObjectFactory.h"
 #include "GUtils.h"
+#include "PlatformInstanceLock.h"
 
 #include <QEvent>
 #include <QThread>
@@ -34,6 +36,7 @@ bool CWinTarn::InitInstance()
         return false;
     // Only the built-in interface language exists so far.
     mLanguageISO = L"en-US";
+    mAnotherInstance = PlatformInstanceLock::Acquire();
     return true;
 }
 
@@ -41,7 +44,8 @@ void CWinTarn::InitTheApplicationBrain()
 {
     if (mBrain)
         return;
-    mBrain = new GApplicationBrain();
+    mBrain = new GApplicationBrain(GTopLevelObjectFactory());
+    mBrain->SetAnotherInstanceRunning(mAnotherInstance);
     // The brain is constructed with logging off and the user interface on.
     const QStringList args = arguments();
     for (qsizetype i = 1; i < args.size(); ++i)
@@ -68,6 +72,9 @@ void CWinTarn::DeleteTheApplicationBrain()
     delete mBrain;
     mBrain = nullptr;
 }
+
+// The live readouts are not offered to other programs yet.
+void CWinTarn::PostDDEAdvise() {}
 
 void CWinTarn::PushInDialogID(int dialogID)
 {

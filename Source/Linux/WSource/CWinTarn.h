@@ -27,13 +27,24 @@ public:
     // The running application object, or null before it is made and after it is gone.
     static CWinTarn* GetApp();
 
-    // Start-up before any window exists: the program's folder and the interface
-    // language. False ends the process.
+    // Start-up before any window exists: the program's folder, the interface
+    // language and the single-instance lock. False ends the process.
     bool InitInstance();
-    // Creates the application brain and applies the command line ("/log" opens
-    // the diagnostic log, "/noUI" turns the user interface off).
+    // Creates the application brain, tells it whether another instance was
+    // running when this one started, and applies the command line ("/log"
+    // opens the diagnostic log, "/noUI" turns the user interface off).
     void InitTheApplicationBrain();
     void DeleteTheApplicationBrain();
+    // Another instance of the program held the single-instance lock when
+    // this one took its own.
+    bool WasAnotherInstanceRunning() const { return mAnotherInstance; }
+
+    // The show state the main frame first takes (CWinMainFrame's kShow...).
+    int GetInitialShowCommand() const { return mInitialShowCommand; }
+    void SetInitialShowCommand(int command) { mInitialShowCommand = command; }
+
+    // Tells the clients of the live-readouts item that it changed.
+    void PostDDEAdvise();
 
     // --- Modal dialogs and message boxes (the heartbeat waits while any is open) ---
     void PushInDialogID(int dialogID);
@@ -84,6 +95,8 @@ protected:
 
 private:
     GApplicationBrain* mBrain = nullptr;
+    bool mAnotherInstance = false;
+    int mInitialShowCommand = 1;
     QPointer<QWidget> mMainFrame;
     std::atomic<bool> mUIEnabled{true};
     int mOpenMessageBoxes = 0;

@@ -1,0 +1,3 @@
+#include "GXDrawingContext.h"
+
+GRealRect gWindowPageRect;

@@ -1,0 +1,4 @@
+#include "ZIVASpectrometerSource.h"
+
+// No spectrometer is ever opened yet.
+void ZIVASpectrometerSource::GHSpecCloseAllSpectrometers() {}

@@ -1,0 +1,84 @@
+#include "BrainFixture.h"
+
+#include "CWinTarn.h"
+#include "GMessenger.h"
+#include "GTextUtils.h"
+#include "GUtils.h"
+#include "Registry.h"
+
+#include <fstream>
+
+BrainFixture::BrainFixture()
+{
+    std::error_code ignored;
+    mDirectory = std::filesystem::current_path(ignored);
+    GMessenger::ClearPendingMessages();
+
+    // A copy of the support folder, from which the string tables load anew.
+    mSupport = mFolders.Path() / "Support";
+    std::filesystem::copy(std::filesystem::path(GUtils::OSGetSupportFolder()), mSupport,
+                          std::filesystem::copy_options::recursive);
+    GUtils::OSSetSupportFolder(mSupport.wstring() + L"/");
+    GTextUtils::DiscardStringTables();
+
+    const std::filesystem::path temporary = mFolders.Path() / "tmp";
+    std::filesystem::create_directories(temporary);
+    mEnvironment.Set("TMPDIR", temporary.string());
+
+    mFrame = std::make_unique<CWinMainFrame>();
+    mView = new CWinChildView(mFrame.get());
+    mFrame->setCentralWidget(mView);
+    mFrame->SetActiveView(mView);
+    mFrame->resize(800, 600);
+    CWinTarn::GetApp()->SetMainFrame(mFrame.get());
+}
+
+BrainFixture::~BrainFixture()
+{
+    DeleteBrain();
+    CWinTarn::GetApp()->SetMainFrame(nullptr);
+    mFrame.reset();
+    GMessenger::ClearPendingMessages();
+    GUtils::OSSetSupportFolder(std::wstring());
+    GTextUtils::DiscardStringTables();
+    std::error_code ignored;
+    std::filesystem::current_path(mDirectory, ignored);
+}
+
+GApplicationBrain& BrainFixture::Brain()
+{
+    if (!mBrain)
+        MakeBrain();
+    return *mBrain;
+}
+
+void BrainFixture::DeleteBrain()
+{
+    mBrain.reset();
+}
+
+void BrainFixture::SetSetting(const std::string& key, const std::string& text)
+{
+    // The last of the three tables wins.
+    std::ofstream english(mSupport / "EnglishStrings.txt", std::ios::app | std::ios::binary);
+    english << "\n" << key << " \"" << text << "\"\n";
+    english.close();
+    ASSERT_TRUE(english) << "cannot write the string table";
+    GTextUtils::DiscardStringTables();
+}
+
+void BrainFixture::StorePreference(const std::wstring& name, const std::wstring& text)
+{
+    ASSERT_TRUE(Registry::WriteString(Registry::kCurrentUser,
+                                      GApplicationBrain::OSGetRegistryRoot() + L"Application", name, text));
+}
+
+std::wstring BrainFixture::SupportFolder() const
+{
+    return mSupport.wstring() + L"/";
+}
+
+std::wstring BrainFixture::TemporaryFolder() const
+{
+    return GUtils::OSGetApplicationTemporaryFolder();
+}
