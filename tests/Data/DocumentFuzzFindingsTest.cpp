@@ -29,6 +29,11 @@ const Finding kFindings[] = {
     // precision the cells asked for was lost, and came back on the next read.
     {"precision after the cells", L"<DataSet><DataColumn>\n <DataObjectAutomaticDecimal>1</>  "
                                   L"<ColumnCells>0.5\n</l><DataObjectPrecision>"},
+    // A data set whose latest-run flag comes after its columns: they were
+    // drawn thin, and thick after the next read.
+    {"latest-run flag after the columns",
+     L"<DataSet><DataColumn><DataObjectThickLines>0</DataObjectThickLines></DataColumn>"
+     L"<DataSetLatest>1</DataSetLatest></DataSet>"},
 };
 } // namespace
 

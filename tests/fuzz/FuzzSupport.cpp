@@ -1,5 +1,7 @@
 #include "FuzzSupport.h"
 
+#include "CWinChildView.h"
+#include "CWinMainFrame.h"
 #include "CWinTarn.h"
 #include "GFileIO.h"
 #include "Registry.h"
@@ -56,6 +58,16 @@ void Start(int* argc, char*** argv)
     static CWinTarn* app = new CWinTarn(qtArgc, qtArgv);
     app->SetUIEnabled(false);
     GFileIO::InitTagTypes();
+}
+
+void MakeMainFrame()
+{
+    auto* frame = new CWinMainFrame();
+    auto* view = new CWinChildView(frame);
+    frame->setCentralWidget(view);
+    frame->SetActiveView(view);
+    frame->resize(800, 600);
+    CWinTarn::GetApp()->SetMainFrame(frame);
 }
 
 const std::string& ScratchFolder()

@@ -13,6 +13,10 @@ namespace Fuzz
 // Once, from LLVMFuzzerInitialize: Qt headless, the classic locale, the
 // settings hives in the scratch folder, the user interface off.
 void Start(int* argc, char*** argv);
+// The main window with its view, as the running program has them (the
+// document shows its name and state in the caption, the clipboard's owner
+// is the view). Once, after Start.
+void MakeMainFrame();
 // A folder of this run, removed at exit; ends in "/".
 const std::string& ScratchFolder();
 

@@ -8,6 +8,7 @@
 #include "GApplicationBrain.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
+#include "TestBrains.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -60,7 +61,7 @@ bool IsWholeNumber(const std::wstring& text)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     Fuzz::Start(argc, argv);
-    new GApplicationBrain();
+    new GApplicationBrain(TopLevelObjects(TopLevelObjects::kNone));
     const unsigned first = GTextUtils::GetStringIndexByKey(L"ZUZI_TIME_OF_DAY_FORMAT_DATE_AND_TIME");
     const unsigned last = GTextUtils::GetStringIndexByKey(L"ZUZI_TIME_OF_DAY_FORMAT_DATE_AND_TIME_LAST");
     for (unsigned i = first; i < last; ++i)

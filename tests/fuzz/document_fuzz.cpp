@@ -13,6 +13,8 @@
 #include "GQZTStream.h"
 #include "GStdObject.h"
 #include "GTextUtils.h"
+#include "ScopedIDCounter.h"
+#include "TestBrains.h"
 
 #include <string>
 #include <vector>
@@ -21,14 +23,6 @@ namespace
 {
 GApplicationBrain* sBrain;
 GDataWorld* sWorld;
-
-// Object IDs count from the same number for every read, so that two reads
-// of one text give their objects the same IDs.
-class IDCounter : private GStdObject
-{
-public:
-    static void Reset() { sNextObjectID = 5000; }
-};
 
 // The top of a document: each DataSet block becomes a data set of the world.
 class Root : public GFileIOObject
@@ -56,7 +50,9 @@ struct Opened
 Opened Open(const std::string& path)
 {
     Opened opened;
-    IDCounter::Reset();
+    // Object IDs count from the same number for every read, so that two
+    // reads of one text give their objects the same IDs.
+    ScopedIDCounter::Set(5000);
     GFileRef ref(GTextUtils::ConvertNarrowToWide(path), 0);
     opened.open = ref.OSOpenFStream(GFileRef::kIn, false);
     if (!opened.open)
@@ -99,10 +95,10 @@ void Close(const std::vector<GDataSet*>& dataSets)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     Fuzz::Start(argc, argv);
-    sBrain = new GApplicationBrain();
-    sWorld = new GDataWorld(sBrain);
-    sBrain->InsertObject(sWorld, 0, false);
-    sBrain->InsertObject(new GDocument(false), 0, false);
+    Fuzz::MakeMainFrame();
+    // The program's own top-level objects, all but the acquisition controller.
+    sBrain = new GApplicationBrain(TopLevelObjects(TopLevelObjects::kAll & ~TopLevelObjects::kController));
+    sWorld = sBrain->GetDataWorld();
     return 0;
 }
 

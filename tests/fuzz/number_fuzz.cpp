@@ -9,6 +9,7 @@
 #include "GPreferences.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
+#include "TestBrains.h"
 
 #include <cerrno>
 #include <climits>
@@ -76,7 +77,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     Fuzz::Start(argc, argv);
     sClassic = ::newlocale(LC_ALL_MASK, "C", nullptr);
-    sBrain = new GApplicationBrain();
+    sBrain = new GApplicationBrain(TopLevelObjects(TopLevelObjects::kNone));
     return 0;
 }
 
