@@ -348,6 +348,25 @@ TEST_F(BrainLifecycle, ThePlatformQuitMessageDeletesTheBrainOnceItIsDelivered)
     EXPECT_FALSE(mFrame->isVisible());
 }
 
+TEST_F(BrainLifecycle, TheApplicationStopsAReplayBeforeItDeletesTheBrain)
+{
+    CWinTarn* app = CWinTarn::GetApp();
+    app->InitTheApplicationBrain();
+    TestReplayWindow window(mLog, nullptr);
+    bool brainAlive = false;
+    window.mOnMessage = [&](int message, void*)
+    {
+        if (message == 178)
+            brainAlive = GetAppBrain() != nullptr;
+    };
+    app->DeleteTheApplicationBrain();
+    EXPECT_EQ(Strings{"ReplayWindow"}, mLog.Receivers(178));
+    EXPECT_TRUE(brainAlive);
+    EXPECT_EQ(nullptr, GetAppBrain());
+    app->DeleteTheApplicationBrain();
+    EXPECT_EQ(1u, mLog.Receivers(178).size()) << "no brain, nothing to stop";
+}
+
 TEST_F(BrainLifecycle, AccessorsOfTheCurrentPageAndTheUtilityWindows)
 {
     GApplicationBrain& brain = MakeBrain(mFactory);

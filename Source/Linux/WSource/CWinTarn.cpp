@@ -2,6 +2,7 @@
 
 #include "CWinMainFrame.h"
 #include "GApplicationBrain.h"
+#include "GMessenger.h"
 #include "GTopLevelObjectFactory.h"
 #include "GUtils.h"
 #include "PlatformInstanceLock.h"
@@ -13,6 +14,11 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+
+namespace
+{
+const int kReplayWindowID = 9;
+} // namespace
 
 std::atomic<int> CWinTarn::sHandOffTimeoutMs{10000};
 std::atomic<std::thread::id> CWinTarn::sServedThread{std::thread::id()};
@@ -69,6 +75,10 @@ void CWinTarn::SetMainFrame(CWinMainFrame* frame)
 
 void CWinTarn::DeleteTheApplicationBrain()
 {
+    if (!mBrain)
+        return;
+    // A running replay stops while the objects it feeds still exist.
+    GMessenger::SendMessageToObject(kReplayWindowID, 178, nullptr);
     delete mBrain;
     mBrain = nullptr;
 }
