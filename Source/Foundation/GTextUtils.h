@@ -224,6 +224,8 @@ public:
     static void CopyToNarrowBuffer(const std::wstring& text, char* buffer, unsigned length, bool terminate);
     // As TryConvertStringToNumber with "." as the only decimal point.
     static bool ParseNumberText(const std::wstring& text, double* value);
+    // The same over a range of characters, for readers that parse in place.
+    static bool ParseNumberText(const wchar_t* begin, const wchar_t* end, double* value);
     // The leading number of the text (classic locale, unclamped); NaN when none.
     static double ConvertNarrowStringToNumber(const std::string& text);
     static bool IsNarrowInteger(const std::string& text, int* value);

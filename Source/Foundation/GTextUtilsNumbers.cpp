@@ -91,7 +91,8 @@ std::string Convert(double value, EConversion conversion, int precision)
     std::string text(buffer, result.ptr);
     if (conversion != EConversion::kFixed && std::fabs(value) > 1e307)
         KeepInRange(text, value,
-                    static_cast<size_t>(std::max(precision, 1)) + (conversion == EConversion::kGeneral ? 0 : 1),
+                    static_cast<size_t>(std::max(precision, 1)) +
+                        (conversion == EConversion::kGeneral ? 0 : 1),
                     conversion == EConversion::kGeneral);
     const size_t e = text.find('e');
     if (e != std::string::npos)
@@ -412,8 +413,11 @@ bool GTextUtils::TryConvertStringToNumber(const std::wstring& text, double* valu
 
 bool GTextUtils::ParseNumberText(const std::wstring& text, double* value)
 {
-    const wchar_t* begin = text.data();
-    const wchar_t* end = begin + text.size();
+    return ParseNumberText(text.data(), text.data() + text.size(), value);
+}
+
+bool GTextUtils::ParseNumberText(const wchar_t* begin, const wchar_t* end, double* value)
+{
     const wchar_t* stop = end;
     double v = 0;
     bool ok = ReadLeadingNumber(begin, end, &v, &stop);
