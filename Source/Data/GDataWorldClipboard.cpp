@@ -289,6 +289,8 @@ int GDataWorld::DataObjectsFromTextMarkup(const std::wstring& markup, const std:
         else if (auto* column = dynamic_cast<GColumn*>(object))
         {
             column->SetUserCreated(true);
+            // Drawn as a stored run is, not as the latest run.
+            column->SetThickLines(false);
             column->SetSensorColumn(false);
             column->SetSensorInputColumn(false);
             column->SetAllowUserDelete(true);
