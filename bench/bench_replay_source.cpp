@@ -17,6 +17,7 @@
 #include "GReplayWindow.h"
 #include "GSourceServer.h"
 #include "GTimeUtils.h"
+#include "GTopLevelObjectFactory.h"
 #include "Registry.h"
 #include "SReplayRequest.h"
 
@@ -41,6 +42,17 @@ std::uint32_t BenchClock()
 
 // The brain with a data world, the data set, a source server and the replay
 // window, made once.
+// The replay's notifications go to the main-window model and the document; the
+// benchmark makes the data world and the source server itself.
+class ModelAndDocumentOnly : public GTopLevelObjectFactory
+{
+public:
+    GDataWorld* CreateDataWorld(GApplicationBrain&) const override { return nullptr; }
+    GSourceServer* CreateSourceServer(GApplicationBrain&) const override { return nullptr; }
+    GTemporaryObjects* CreateTemporaryObjects(GApplicationBrain&) const override { return nullptr; }
+    ZIVABrain* CreateDUDBrain(GApplicationBrain&) const override { return nullptr; }
+};
+
 struct Fixture
 {
     Fixture()
@@ -58,7 +70,7 @@ struct Fixture
         ::setenv("XDG_DATA_DIRS", "none", 1);
         GTimeUtils::SetMillisecondClock(&BenchClock);
         GFileIO::InitTagTypes();
-        brain = new GApplicationBrain;
+        brain = new GApplicationBrain(ModelAndDocumentOnly());
         world = new GDataWorld(brain);
         brain->InsertObject(world, 0, false);
         server = new GSourceServer(brain);
