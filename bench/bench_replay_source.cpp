@@ -7,6 +7,7 @@
 //   scanned from its first row, the most a tick ever scans;
 // - every row at once (message 132, just before a save).
 // limit_ms is the timer's interval: a timer tick must end well within it.
+#include "CWinMainFrame.h"
 #include "CWinTarn.h"
 #include "GApplicationBrain.h"
 #include "GColumn.h"
@@ -70,6 +71,8 @@ struct Fixture
         ::setenv("XDG_DATA_DIRS", "none", 1);
         GTimeUtils::SetMillisecondClock(&BenchClock);
         GFileIO::InitTagTypes();
+        frame = new CWinMainFrame();
+        app->SetMainFrame(frame);
         brain = new GApplicationBrain(ModelAndDocumentOnly());
         world = new GDataWorld(brain);
         brain->InsertObject(world, 0, false);
@@ -110,6 +113,7 @@ struct Fixture
     void DeleteReplay(GReplaySource* source) { GStdObject::DeleteChildByID(server, source->GetID()); }
 
     CWinTarn* app;
+    CWinMainFrame* frame;
     GApplicationBrain* brain;
     GDataWorld* world;
     GSourceServer* server;
