@@ -17,6 +17,7 @@
 // again with --open-peak): VmHWM after the open against VmRSS with the data
 // loaded, both from /proc/self/status; `data_MB` is what the open added,
 // `open_ms` the time of that open, the first of its process.
+#include "BenchTopLevelObjects.h"
 #include "CWinTarn.h"
 #include "GApplicationBrain.h"
 #include "GCellVector.h"
@@ -28,7 +29,6 @@
 #include "GFileRef.h"
 #include "GQZTStream.h"
 #include "GTextUtils.h"
-#include "GTopLevelObjectFactory.h"
 #include "Registry.h"
 
 #include <benchmark/benchmark.h>
@@ -71,18 +71,6 @@ double Seconds(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
-
-// Leaves every top-level object out: the benchmark makes the two it needs.
-class NoTopLevelObjects : public GTopLevelObjectFactory
-{
-public:
-    GDataWorld* CreateDataWorld(GApplicationBrain&) const override { return nullptr; }
-    GMainWindow* CreateMainWindow(GApplicationBrain&) const override { return nullptr; }
-    GSourceServer* CreateSourceServer(GApplicationBrain&) const override { return nullptr; }
-    GTemporaryObjects* CreateTemporaryObjects(GApplicationBrain&) const override { return nullptr; }
-    GDocument* CreateDocument(GApplicationBrain&) const override { return nullptr; }
-    ZIVABrain* CreateDUDBrain(GApplicationBrain&) const override { return nullptr; }
-};
 
 // The application, its brain, a document and a data world, made once.
 struct Application
