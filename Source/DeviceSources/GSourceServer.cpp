@@ -11,6 +11,11 @@ GSourceServer::GSourceServer(GStdObject* parent) : GStdObject(13, parent) {}
 
 GSourceServer::~GSourceServer() = default;
 
+void GSourceServer::DeleteAllSources()
+{
+    DeleteAllChildren();
+}
+
 void GSourceServer::AddSource(GDataSource* source)
 {
     if (!source || GetChildPtrFromID(source->GetID()))
@@ -41,8 +46,8 @@ bool GSourceServer::ProcessTag(GFileIO& reader, int tag)
     case GFileIO::kTagCalcColumnSource2:
         // Equations are not parsed yet: the block is left for the caller to
         // pass over.
-        GUtils::Trace(L"CalcColumnSource2 block not read: calculated-column sources are not built yet\n", __FILE__,
-                      "GSourceServer::ProcessTag", __LINE__);
+        GUtils::Trace(L"CalcColumnSource2 block not read: calculated-column sources are not built yet\n",
+                      __FILE__, "GSourceServer::ProcessTag", __LINE__);
         return false;
     default:
         return GStdObject::ProcessTag(reader, tag);

@@ -19,6 +19,8 @@ public:
     // Appends the source to the children and becomes its parent, unless the
     // source is null or already a child.
     void AddSource(GDataSource* source);
+    // Deletes every source (the document is cleared).
+    void DeleteAllSources();
 
     // Offered to the sources in turn until one answers, then to the base.
     int Message(int message, void* data) override;

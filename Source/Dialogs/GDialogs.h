@@ -8,6 +8,7 @@
 #include <string>
 #include <type_traits>
 
+struct SAddNewPageDlgOptions;
 struct SCalcColumnMultiDlgOptions;
 struct SColumnDisplayOptions;
 struct SColumnOptions;
@@ -39,6 +40,13 @@ bool DoDataSetOptionsDlg(SDataSetOptions* options);
 // button per column name of the record and a choice of ascending or
 // descending order; on OK the record holds the chosen column name.
 bool DoSortDataSetDlg(SSortDataSetOptions* options);
+
+// --- Page dialogs ---
+// The Add Page dialog on the document's record: what the new page starts
+// with, where it goes and its attributes. True on OK.
+bool DoAddNewPageDlg(SAddNewPageDlgOptions* options);
+// Shows a page's information text (read only); true on OK.
+bool DoPageShowInfoDlg(std::wstring* text);
 
 // --- Platform bridge ---
 // Opens a web address or a file with the desktop's opener.
