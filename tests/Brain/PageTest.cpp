@@ -7,8 +7,10 @@
 #include "GDrawing.h"
 #include "GMainWindow.h"
 #include "GMessenger.h"
+#include "GTextUtils.h"
 #include "GUIGraph2D.h"
 #include "GUIObject.h"
+#include "GUtils.h"
 #include "ScopedCommaUser.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <climits>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -415,6 +418,36 @@ TEST_F(Pages, TheAnalysisHelpersRecomputeOnceTheDocumentIsRead)
     EXPECT_EQ((Ids{84, 85, 86, 88, 89}), recompute);
     EXPECT_EQ(int(std::size(kPageObjects)), page->GetChildCount());
     GMessenger::ClearPendingMessages();
+}
+
+TEST_F(Pages, TheTraceDescribesThePageAndThenItsObjects)
+{
+    GPage* page = Document().CreatePage();
+    Document().InsertObject(page, 0, false);
+    SPageSettings settings = page->GetPageSettings();
+    settings.title = L"Results";
+    settings.graphPaper = true;
+    settings.graphPaperSpacing = 0.5;
+    settings.pageInfo = L"Measure twice";
+    page->SetPageSettings(settings);
+    page->SetXBounds(GRealRect(0, 0, 8.5, 6));
+    GUIObject* table = AddObject(*page, 73, GRealRect(1, 1, 3, 2));
+
+    std::wostringstream trace;
+    GUtils::SetDebugDumpStream(&trace);
+    page->DebugTrace();
+    GUtils::SetDebugDumpStream(nullptr);
+    const std::wstring text = trace.str();
+    for (const wchar_t* line :
+         {L"    Bounds: 0 0 8.5 6\n", L"    Page Number: 2\n", L"    is background graph paper: true\n",
+          L"    Graph paper spacing: 0.5\n", L"    The Title of this page is: Results\n",
+          L"    m_bDisplayPageInfo is: false\n", L"    pageInfo is:Measure twice\n",
+          L"    Display list size: 1\n"})
+        EXPECT_NE(std::wstring::npos, text.find(line)) << line;
+    const size_t pageLines = text.find(L"    Display list size: 1");
+    const size_t objectTrace = text.find(L"ID: " + GTextUtils::ConvertIntToString(table->GetID()));
+    ASSERT_NE(std::wstring::npos, objectTrace) << "every object traces itself";
+    EXPECT_LT(pageLines, objectTrace);
 }
 
 TEST_F(Pages, TheFactoryMakesEveryPageObjectAndAPageWithoutBitmaps)
