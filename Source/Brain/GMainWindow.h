@@ -38,6 +38,11 @@ public:
     // The data browser (object 8), made with the model and deleted with it.
     GDataBrowser* GetDataBrowser() const { return mDataBrowser; }
 
+    // How far right and down the next new interface window goes from the
+    // last one, in screen pixels; the document resets it to 50 when it clears.
+    int GetCascadeOffset() const { return mCascadeOffset; }
+    void SetCascadeOffset(int offset) { mCascadeOffset = offset; }
+
     // 117, 118, 120, 121, 172, 174 and 581 go to the data browser. Any other
     // id is offered to the children, then to the data browser, until one
     // answers non-zero, then to the base.
@@ -50,4 +55,5 @@ protected:
 private:
     CWinMainFrame* mFrame = nullptr;
     GDataBrowser* mDataBrowser = nullptr;
+    int mCascadeOffset = 0;
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CWinChildView.h"
+#include "CWinTarnDoc.h"
 #include "GIntRect.h"
 
 #include <QMainWindow>
@@ -31,6 +32,9 @@ public:
     CWinChildView* GetActiveView() const { return mActiveView.data(); }
     void SetActiveView(CWinChildView* view) { mActiveView = view; }
 
+    // The document whose title the caption shows; one for the frame's life.
+    CWinTarnDoc* GetActiveDocument() { return &mDocument; }
+
     // The caption.
     void SetWindowText(const std::wstring& text);
     std::wstring GetWindowText() const;
@@ -51,4 +55,5 @@ protected:
 
 private:
     QPointer<CWinChildView> mActiveView;
+    CWinTarnDoc mDocument;
 };
