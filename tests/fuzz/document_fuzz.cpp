@@ -2,6 +2,8 @@
 // any bytes read without a crash, a hang or a leak; and whatever was read,
 // saved (in the form the file had) and read again, saves to the same bytes.
 // The data sets are read and written through their public entry points.
+// The file layer reads U+0000 but never writes it: a text that held one is
+// not saved as read, so for it the first save must be what saves the same.
 #include "FuzzSupport.h"
 #include "GApplicationBrain.h"
 #include "GDataSet.h"
@@ -16,6 +18,8 @@
 #include "ScopedIDCounter.h"
 #include "TestBrains.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,6 +27,7 @@ namespace
 {
 GApplicationBrain* sBrain;
 GDataWorld* sWorld;
+std::vector<int> sWorldChildren; // what the world held before any read
 
 // The top of a document: each DataSet block becomes a data set of the world.
 class Root : public GFileIOObject
@@ -34,11 +39,22 @@ public:
             return tag == GFileIO::kEndTag;
         auto* dataSet = new GDataSet(sWorld);
         dataSet->ReadFromFile(reader);
-        mRead.push_back(sWorld->AddDataSet(dataSet));
+        sWorld->AddDataSet(dataSet);
         return true;
     }
-    std::vector<GDataSet*> mRead;
 };
+
+// Every data set of the world that a read made, in the world's order: as an
+// open saves and closes the whole world, whatever block made them.
+std::vector<GDataSet*> DataSetsRead()
+{
+    std::vector<GDataSet*> dataSets;
+    for (int id : sWorld->GetChildIDVector())
+        if (std::find(sWorldChildren.begin(), sWorldChildren.end(), id) == sWorldChildren.end())
+            if (auto* dataSet = dynamic_cast<GDataSet*>(GStdObject::GetObjectPtrFromID(id)))
+                dataSets.push_back(dataSet);
+    return dataSets;
+}
 
 struct Opened
 {
@@ -63,7 +79,7 @@ Opened Open(const std::string& path)
     root.ReadFromFile(reader);
     GStdObject::EndIDRemapping();
     opened.error = reader.GetReadError();
-    opened.dataSets = root.mRead;
+    opened.dataSets = DataSetsRead();
     ref.CloseFStream();
     return opened;
 }
@@ -90,6 +106,43 @@ void Close(const std::vector<GDataSet*>& dataSets)
         delete dataSet;
     }
 }
+
+// Whether the file layer reads U+0000 from the bytes (plain or gzip).
+bool ReadsNullCharacter(const std::string& bytes)
+{
+    const std::string path = Fuzz::ScratchFolder() + "null.tvrk";
+    Fuzz::WriteBytes(path, bytes);
+    GFileRef ref(GTextUtils::ConvertNarrowToWide(path), 0);
+    if (!ref.OSOpenFStream(GFileRef::kIn, false))
+        return false;
+    const std::wstring text{std::istreambuf_iterator<wchar_t>(*ref.GetStream()),
+                            std::istreambuf_iterator<wchar_t>()};
+    ref.CloseFStream();
+    return text.find(L'\0') != std::wstring::npos;
+}
+
+// Reads the document at the path, saves it back there and closes it; the
+// saved bytes, and their text when the file is compressed.
+struct Saved
+{
+    std::string bytes;
+    std::string text;
+};
+
+Saved ReadAndSave(const std::string& path, bool compressed, const std::string& input,
+                  const std::string& previous)
+{
+    Opened opened = Open(path);
+    FUZZ_CHECK(opened.open && opened.error == GFileIO::kReadOK,
+               "a saved document reads with error " + std::to_string(opened.error) +
+                   "\ninput: " + Fuzz::Show(input) + "\nsaved: " + Fuzz::Show(previous));
+    Saved saved;
+    saved.bytes = Save(opened.dataSets, path, compressed);
+    saved.text =
+        compressed ? Save(opened.dataSets, Fuzz::ScratchFolder() + "plain.tvrk", false) : saved.bytes;
+    Close(opened.dataSets);
+    return saved;
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -99,6 +152,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     // The program's own top-level objects, all but the acquisition controller.
     sBrain = new GApplicationBrain(TopLevelObjects(TopLevelObjects::kAll & ~TopLevelObjects::kController));
     sWorld = sBrain->GetDataWorld();
+    sWorldChildren = sWorld->GetChildIDVector();
     return 0;
 }
 
@@ -112,21 +166,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Opened first = Open(path);
     if (!first.open)
         return 0;
-    const std::string saved = Save(first.dataSets, path, compressed);
+    Saved saved;
+    saved.bytes = Save(first.dataSets, path, compressed);
     // The text of a gzip save too, to show where two saves differ.
-    const std::string plainPath = Fuzz::ScratchFolder() + "plain.tvrk";
-    const std::string plainSaved = compressed ? Save(first.dataSets, plainPath, false) : saved;
+    saved.text = compressed ? Save(first.dataSets, Fuzz::ScratchFolder() + "plain.tvrk", false) : saved.bytes;
     Close(first.dataSets);
 
-    Opened second = Open(path);
-    FUZZ_CHECK(second.open && second.error == GFileIO::kReadOK,
-               "a saved document reads with error " + std::to_string(second.error) +
-                   "\ninput: " + Fuzz::Show(input) + "\nsaved: " + Fuzz::Show(plainSaved));
-    const std::string again = Save(second.dataSets, path, compressed);
-    const std::string plainAgain =
-        compressed && again != saved ? Save(second.dataSets, plainPath, false) : again;
-    Close(second.dataSets);
-    FUZZ_CHECK(again == saved, "saved twice differs\ninput: " + Fuzz::Show(input) + "\n" +
-                                   Fuzz::ShowDifference(plainSaved, plainAgain));
+    Saved again = ReadAndSave(path, compressed, input, saved.text);
+    if (again.bytes != saved.bytes && ReadsNullCharacter(input))
+    {
+        // The first save left the null characters out; from there on the
+        // document saves as read.
+        saved = again;
+        again = ReadAndSave(path, compressed, input, saved.text);
+    }
+    FUZZ_CHECK(again.bytes == saved.bytes, "saved twice differs\ninput: " + Fuzz::Show(input) + "\n" +
+                                               Fuzz::ShowDifference(saved.text, again.text));
     return 0;
 }
