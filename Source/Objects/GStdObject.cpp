@@ -12,11 +12,64 @@
 std::map<int, GStdObject*> GStdObject::sObjectRegistry;
 int GStdObject::sNextObjectID = 100;
 std::vector<GStdObject::IDPair> GStdObject::sIDRemapTable;
+bool GStdObject::sMendingReferences = false;
+std::set<std::pair<const GStdObject*, int>> GStdObject::sSettledBroadcastTargets;
 
 namespace
 {
 // Type codes below this are the single-instance objects, whose ID is their type code.
 const int kFirstCountedType = 16;
+
+// The pairs in the order their references are mended. A written ID may be
+// the fresh ID of another pair (an object was given the ID that another
+// one had in the document): the references to that written ID are mended
+// first, or those just mended to the fresh ID would be taken for it.
+// Where two pairs wait on each other, table order stays.
+std::vector<std::pair<int, int>> OrderForMending(const std::vector<std::pair<int, int>>& pairs)
+{
+    std::multimap<int, std::size_t> byWritten;
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+        byWritten.emplace(pairs[i].first, i);
+    enum EState : unsigned char
+    {
+        kWaiting,
+        kOpen,
+        kDone
+    };
+    std::vector<EState> state(pairs.size(), kWaiting);
+    std::vector<std::pair<int, int>> ordered;
+    ordered.reserve(pairs.size());
+    // Depth first without recursion: a pair goes out after every pair whose
+    // written ID is its fresh ID.
+    std::vector<std::size_t> stack;
+    for (std::size_t start = 0; start < pairs.size(); ++start)
+    {
+        if (state[start] != kWaiting)
+            continue;
+        stack.push_back(start);
+        state[start] = kOpen;
+        while (!stack.empty())
+        {
+            const std::size_t at = stack.back();
+            bool descended = false;
+            auto [first, last] = byWritten.equal_range(pairs[at].second);
+            for (auto it = first; it != last; ++it)
+                if (state[it->second] == kWaiting)
+                {
+                    state[it->second] = kOpen;
+                    stack.push_back(it->second);
+                    descended = true;
+                    break;
+                }
+            if (descended)
+                continue;
+            stack.pop_back();
+            state[at] = kDone;
+            ordered.push_back(pairs[at]);
+        }
+    }
+    return ordered;
+}
 } // namespace
 
 // --- Construction and the ID registry ---
@@ -106,7 +159,9 @@ void GStdObject::BeginIDRemapping()
 void GStdObject::EndIDRemapping()
 {
     // Handlers may construct objects, which could add pairs: work on a copy.
-    const std::vector<IDPair> pairs = sIDRemapTable;
+    const std::vector<IDPair> pairs = OrderForMending(sIDRemapTable);
+    sMendingReferences = true;
+    sSettledBroadcastTargets.clear();
     for (const IDPair& pair : pairs)
     {
         GApplicationBrain* brain = GetAppBrain();
@@ -120,6 +175,8 @@ void GStdObject::EndIDRemapping()
         if ((brain = GetAppBrain()))
             brain->MessageToTaggedObjects(558, &copy);
     }
+    sMendingReferences = false;
+    sSettledBroadcastTargets.clear();
     if (GApplicationBrain* brain = GetAppBrain())
     {
         bool tagged = false;

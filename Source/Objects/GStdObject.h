@@ -10,6 +10,7 @@
 
 #include <list>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -211,6 +212,11 @@ protected:
     static std::map<int, GStdObject*> sObjectRegistry;
     static int sNextObjectID;
     static std::vector<IDPair> sIDRemapTable;
+    // While EndIDRemapping mends references: the broadcast targets that
+    // objects were given or had rewritten meanwhile. They name live objects,
+    // so a later pair whose written ID equals one leaves them alone.
+    static bool sMendingReferences;
+    static std::set<std::pair<const GStdObject*, int>> sSettledBroadcastTargets;
     static std::vector<SBroadcastEntry> sBroadcastStack;
 
     // Broadcasting deeper than this is traced (and still delivered).

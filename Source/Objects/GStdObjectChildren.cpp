@@ -434,6 +434,8 @@ void GStdObject::AddBroadcastTarget(int id)
 {
     if (!IsBroadcastTarget(id))
         mBroadcastTo.push_back(id);
+    if (sMendingReferences)
+        sSettledBroadcastTargets.emplace(this, id);
 }
 
 void GStdObject::RemoveBroadcastTarget(int id)
@@ -452,14 +454,21 @@ void GStdObject::RemapBroadcastTarget(const IDPair* pair)
         return;
     std::vector<int> remapped;
     remapped.reserve(mBroadcastTo.size());
+    bool rewritten = false;
     for (int id : mBroadcastTo)
     {
-        const int target = id == pair->first ? pair->second : id;
+        // A target given or rewritten while references are mended is a live
+        // one, not the written ID it may equal.
+        const bool written = id == pair->first && !sSettledBroadcastTargets.count({this, id});
+        const int target = written ? pair->second : id;
+        rewritten = rewritten || written;
         // The list stays free of repeats, or the new target would hear everything twice.
         if (std::find(remapped.begin(), remapped.end(), target) == remapped.end())
             remapped.push_back(target);
     }
     mBroadcastTo = std::move(remapped);
+    if (rewritten && sMendingReferences)
+        sSettledBroadcastTargets.emplace(this, pair->second);
 }
 
 bool GStdObject::IsBroadcastTarget(int id) const

@@ -50,6 +50,13 @@ const Finding kFindings[] = {
     {"renumbered column that is its own protector column",
      L"<DataSet><DataColumn><ID>5 "
      L"</ID><ColumnDisplayPPColumnID>5</ColumnDisplayPPColumnID></DataColumn></DataSet>"},
+    // The data set's written ID is the one the second column was just given
+    // (5003): renumbering it rewrote the link that the renumbering of the
+    // first column had made to the live second column, as if it had been
+    // read from the document.
+    {"written ID of a data set that a column of it was given",
+     L"<DataSet>\n <DataColumn>\n    <ID>5</DataColumn>\n  <DataColumn>   "
+     L"<ColumnDisplayPPColumnID>5</Dlum>  </Dolum><ID>5003 tl\n"},
 };
 } // namespace
 
@@ -98,4 +105,34 @@ TEST_F(DocumentFuzzFindings, ReadAndSaveTheSameTwice)
         EXPECT_EQ(saved, save(second));
         close(second);
     }
+}
+
+// A written ID that is the fresh ID another object was just given names the
+// object the document gave it to; references to that other object keep
+// naming it. "Time" is written as 5 and given 5001; "Distance" is written as
+// 5001, which "Time" holds by then, and is given a fresh ID; "Velocity"
+// names "Time" by its written ID. The references went on to "Distance".
+TEST_F(DocumentFuzzFindings, RenumberedReferencesNameTheObjectsWritten)
+{
+    std::wistringstream stream(
+        L"<DataSet><DataColumn><ID>5 </ID><DataObjectName>Time</DataObjectName></DataColumn>"
+        L"<DataColumn><ID>5001 </ID><DataObjectName>Distance</DataObjectName></DataColumn>"
+        L"<DataColumn><DataObjectName>Velocity</DataObjectName><ColumnErrorColumnID>5</ColumnErrorColumnID>"
+        L"<ColumnDisplayPPColumnID>5</ColumnDisplayPPColumnID></DataColumn></DataSet>");
+    ScopedIDCounter::Set(5000);
+    std::vector<GDataSet*> read;
+    GStdObject::BeginIDRemapping();
+    EXPECT_EQ(GFileIO::kReadOK, ReadDataSets(stream, read));
+    GStdObject::EndIDRemapping();
+    ASSERT_EQ(1u, read.size());
+    GColumn* time = read[0]->GetColumnByName(L"Time");
+    GColumn* distance = read[0]->GetColumnByName(L"Distance");
+    GColumn* velocity = read[0]->GetColumnByName(L"Velocity");
+    ASSERT_TRUE(time && distance && velocity);
+    EXPECT_EQ(time->GetID(), velocity->GetErrorColumnID());
+    EXPECT_EQ(time->GetID(), velocity->GetProtectorColumnID());
+    EXPECT_TRUE(time->IsBroadcastTarget(velocity->GetID()));
+    EXPECT_FALSE(distance->IsBroadcastTarget(velocity->GetID()));
+    mWorld->RemoveChildByID(read[0]->GetID());
+    delete read[0];
 }
