@@ -92,3 +92,6 @@ bool GDocument::IsReadingFileOlderThan(const std::wstring&, const std::wstring&,
 {
     return false;
 }
+
+// Fitting the page objects comes with the pages' objects.
+void GDocument::UseEntireWindow() {}

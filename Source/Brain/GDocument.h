@@ -39,6 +39,13 @@ public:
     // Set by message 240 (the autoscale commands).
     bool GetAutoscale() const { return mAutoscale; }
     void SetAutoscale(bool autoscale) { mAutoscale = autoscale; }
+    // The Graph Match button is on the toolbar (a file setting); a newly
+    // connected motion detector sets it.
+    bool GetShowGraphMatchOnToolbar() const { return mShowGraphMatchOnToolbar; }
+    void SetShowGraphMatchOnToolbar(bool show) { mShowGraphMatchOnToolbar = show; }
+
+    // The page objects fill the main window's present client area.
+    void UseEntireWindow();
 
     // The program-wide angle unit: radians (the default) or degrees.
     static bool UseRadians();
@@ -84,6 +91,7 @@ private:
     int mCurrentPageIndex = -1;
     bool mModified = false;
     bool mAutoscale = false;
+    bool mShowGraphMatchOnToolbar = false;
     int mSavePurpose = 0;
     GProgressMonitor* mSaveProgressMonitor = nullptr;
     bool mNoLiveReadoutSettings = false;

@@ -1,5 +1,6 @@
 #include "GPage.h"
 
+#include "GTimeUtils.h"
 #include "GUIGraph.h"
 #include "GUtils.h"
 
@@ -64,4 +65,9 @@ void GPage::OS_XInvalidateAll()
 {
     if (mHasWindow)
         mRedrawPending = true;
+}
+
+bool GPage::OSCanUpdateUI() const
+{
+    return GTimeUtils::GetMilliseconds() - mLastUpdateTime > 9;
 }

@@ -8,6 +8,7 @@
 #include "GStdObject.h"
 #include "GXDrawingContext.h"
 
+#include <cstdint>
 #include <vector>
 
 class GPage : public GStdObject
@@ -47,10 +48,15 @@ public:
     // With a window: the whole window is repainted at the next flush.
     void OS_XInvalidateAll();
     bool IsRedrawPending() const { return mRedrawPending; }
+    // More than 9 ms have passed on the millisecond tick since the page was
+    // last brought up to date, so a refresh now can show. Nothing stamps the
+    // page yet: the stamp stays 0.
+    bool OSCanUpdateUI() const;
 
 protected:
     GXDrawingContext mDrawingContext{true};
     bool mHasWindow = false;
     bool mRedrawPending = false;
     bool mFullRedraw = false;
+    std::uint32_t mLastUpdateTime = 0;
 };
