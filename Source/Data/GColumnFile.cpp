@@ -533,6 +533,18 @@ bool GColumn::ProcessTag(GFileIO& reader, int tag)
         if (!ReadCells(content()))
             reader.SetReadError(GFileIO::kReadDamaged);
         return true;
+    case T::kTagDataObjectPrecision:
+    case T::kTagDataObjectPrecisionDecimal:
+    case T::kTagDataObjectAutomaticDecimal:
+    {
+        // A damaged or hand-made block may give the precision after the
+        // cells: an automatic precision still covers the cells read.
+        const bool taken = GQZTData::ProcessTag(reader, tag);
+        for (std::size_t row = 0; row < mCells.Size(); ++row)
+            if (mCells.GetKind(row) == GCell::kNumber)
+                UpdateAutomaticPrecision(mCells.GetValue(row));
+        return taken;
+    }
     default:
         return GQZTData::ProcessTag(reader, tag);
     }

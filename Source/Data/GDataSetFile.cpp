@@ -108,6 +108,11 @@ bool GDataSet::ProcessTag(GFileIO& reader, int tag)
         return true;
     case T::kTagDataSetLatest:
         mLatest = flag();
+        // Columns read before the flag (a damaged block) are drawn as the
+        // run is, like those read after it.
+        for (int id : GetChildIDVector())
+            if (auto* object = dynamic_cast<GQZTData*>(GetObjectPtrFromID(id)))
+                object->SetThickLines(mLatest);
         return true;
     case T::kTagDataSetAutoCreated:
         mAutoCreated = flag();

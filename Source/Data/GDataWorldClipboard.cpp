@@ -59,10 +59,10 @@ void SkipTag(GFileIO& reader, int tag, const char* where)
 {
     if (tag == GFileIO::kEndTag)
         return;
-    GUtils::Trace(L"Pasted data: " + reader.GetCurrentTagName() + L" passed over " +
+    GUtils::Trace(L"Pasted data: <" + reader.GetCurrentTagName() + L"> passed over " +
                       GTextUtils::ConvertNarrowToWide(where) + L"\n",
                   __FILE__, "GDataWorld::DataObjectsFromTextMarkup", __LINE__);
-    reader.FlushTag(tag);
+    reader.GetTagContent(tag);
 }
 } // namespace
 
@@ -92,7 +92,7 @@ int GDataWorld::DataObjectsToTextMarkup(const std::vector<int>* ids, std::wstrin
     GApplicationBrain* brain = GetAppBrain();
     GDocument* document = brain ? brain->GetDocument() : nullptr;
     GFileIO::WriteStartTag(stream, GFileIO::kTagFileIDString, false);
-    stream << GTextUtils::EscapeCharacters(document ? document->GetFileIDString() : std::wstring(), true);
+    stream << GTextUtils::EscapeForTag(document ? document->GetFileIDString() : std::wstring(), false);
     GFileIO::WriteEndTag(stream, GFileIO::kTagFileIDString, false);
 
     // Everything off, then on for what is listed and what it needs.
@@ -141,7 +141,8 @@ int GDataWorld::DataObjectsToTextMarkup(const std::vector<int>* ids, std::wstrin
 
     std::vector<int> sourceIDs;
     for (int id : noted)
-        if (auto* object = dynamic_cast<GQZTData*>(GetObjectPtrFromID(id)); object && object->GetDataSourceID() != 0)
+        if (auto* object = dynamic_cast<GQZTData*>(GetObjectPtrFromID(id));
+            object && object->GetDataSourceID() != 0)
             sourceIDs.push_back(object->GetDataSourceID());
     for (int id : GUtils::RemoveDuplicateIDs(sourceIDs))
         if (auto* source = dynamic_cast<GDataFilterSource*>(GetObjectPtrFromID(id)))
@@ -220,8 +221,8 @@ int GDataWorld::DataObjectsFromTextMarkup(const std::wstring& markup, const std:
     StWaitCursor wait;
     GApplicationBrain* brain = GetAppBrain();
     GSourceServer* server = brain ? brain->GetSourceServer() : nullptr;
-    if (!GUtils::Assert(brain && brain->GetDocument() && server, __FILE__, "GDataWorld::DataObjectsFromTextMarkup",
-                        __LINE__))
+    if (!GUtils::Assert(brain && brain->GetDocument() && server, __FILE__,
+                        "GDataWorld::DataObjectsFromTextMarkup", __LINE__))
         return 0;
     if (markup.empty())
         return 0;
@@ -245,7 +246,7 @@ int GDataWorld::DataObjectsFromTextMarkup(const std::wstring& markup, const std:
         {
             if (tag == GFileIO::kTagStop)
             {
-                reader.FlushTag(tag);
+                reader.GetTagContent(tag);
                 break;
             }
             if (tag != GFileIO::kTagDataSet)
@@ -259,8 +260,12 @@ int GDataWorld::DataObjectsFromTextMarkup(const std::wstring& markup, const std:
         }
         if (tag == GFileIO::kTagStop)
             for (tag = reader.GetNextTag(); tag != GFileIO::kEndOfStream; tag = reader.GetNextTag())
-                if (!IsSourceTag(tag) || !server->ProcessTag(reader, tag))
+            {
+                if (!IsSourceTag(tag))
                     SkipTag(reader, tag, "after Stop");
+                else if (!server->ProcessTag(reader, tag))
+                    reader.GetTagContent(tag); // the server traced why
+            }
     }
     EndIDRemapping();
     RelinkSourcesAndPruneDerivedDataSets();
@@ -284,6 +289,8 @@ int GDataWorld::DataObjectsFromTextMarkup(const std::wstring& markup, const std:
         else if (auto* column = dynamic_cast<GColumn*>(object))
         {
             column->SetUserCreated(true);
+            // Drawn as a stored run is, not as the latest run.
+            column->SetThickLines(false);
             column->SetSensorColumn(false);
             column->SetSensorInputColumn(false);
             column->SetAllowUserDelete(true);

@@ -4,6 +4,7 @@
 #include "GCodecvtUTF8.h"
 #include "GUtils.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -499,11 +500,38 @@ double GTextUtils::ParseNarrowNumber(const char* text, char** end)
     if (error == std::errc::result_out_of_range)
     {
         // Too small in magnitude becomes 0, too large infinite, as strtod does.
+        // Which one is told by the decimal exponent of the first significant
+        // digit, not by the exponent's sign alone: "4000...0e-10" with
+        // enough digits is still too large.
         std::string_view matched(p, static_cast<size_t>(next - p));
-        const size_t exponent = matched.find_first_of("eE");
-        const bool tiny = exponent != std::string_view::npos && exponent + 1 < matched.size() &&
-                          matched[exponent + 1] == '-';
-        value = tiny ? 0.0 : HUGE_VAL;
+        long magnitude = 0;
+        bool significant = false;
+        bool fraction = false;
+        size_t i = matched.empty() || matched[0] != '-' ? 0 : 1;
+        for (; i < matched.size() && matched[i] != 'e' && matched[i] != 'E'; ++i)
+        {
+            if (matched[i] == '.')
+                fraction = true;
+            else if (significant)
+                magnitude += fraction ? 0 : 1;
+            else if (fraction)
+            {
+                --magnitude;
+                significant = matched[i] != '0';
+            }
+            else
+                significant = matched[i] != '0';
+        }
+        if (i + 1 < matched.size())
+        {
+            const bool negative = matched[i + 1] == '-';
+            long exponent = 0;
+            for (size_t k = i + (matched[i + 1] == '-' || matched[i + 1] == '+' ? 2 : 1); k < matched.size();
+                 ++k)
+                exponent = std::min(exponent * 10 + (matched[k] - '0'), 100000000L);
+            magnitude += negative ? -exponent : exponent;
+        }
+        value = magnitude < 0 ? 0.0 : HUGE_VAL;
         if (*p == '-')
             value = -value;
     }

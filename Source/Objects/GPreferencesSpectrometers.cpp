@@ -171,13 +171,13 @@ void GPreferences::WriteSpectrometerPreferences()
             }
             addChunkKeys(escaped, static_cast<long long>(count));
         }
-    for (const auto& [escaped, size] : storedSizes)
+    for (const auto& stored : storedSizes)
         if (std::none_of(mSpectrometerSettings.begin(), mSpectrometerSettings.end(),
                          [&](const SSpectrometerSettings& s) {
                              return !s.mSerialNumber.empty() &&
-                                    EscapeSerialNumber(s.mSerialNumber) == escaped;
+                                    EscapeSerialNumber(s.mSerialNumber) == stored.first;
                          }))
-            addChunkKeys(escaped, size);
+            addChunkKeys(stored.first, stored.second);
 
     OSBeginWritingPreferences();
     std::wstring list;

@@ -235,8 +235,10 @@ int GStdObject::Message(int message, void* data)
             DebugTrace();
             break;
         }
-        if (BroadcastToDuplicateObjects(pair->first) && IsBroadcastTarget(pair->first) &&
-            GetObjectPtrFromID(pair->first))
+        // The old ID usually names nothing (it came from the document): only
+        // a live object is asked about its copy.
+        if (GetObjectPtrFromID(pair->first) && IsBroadcastTarget(pair->first) &&
+            BroadcastToDuplicateObjects(pair->first))
             AddBroadcastTarget(pair->second);
         break;
     }

@@ -41,7 +41,9 @@ private:
 class DataCommandsTest : public ::testing::Test
 {
 protected:
-    DataCommandsTest()
+    // The brain makes the top-level objects named (TopLevelObjects).
+    explicit DataCommandsTest(unsigned brainObjects = TopLevelObjects::kTemporaryObjects)
+        : mBrain(brainObjects)
     {
         GFileIO::InitTagTypes();
         mWorld = new GDataWorld(&mBrain);

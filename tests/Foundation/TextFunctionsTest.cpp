@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cmath>
+#include <string>
 
 TEST(ReplaceAll, ReplacesBetweenItsNeighbourSets)
 {
@@ -226,6 +227,25 @@ TEST(TextFunctions, ParsesNarrowNumbersWithAPeriod)
         char* end = nullptr;
         EXPECT_EQ(GTextUtils::ParseNarrowNumber(c.text, &end), c.value) << c.text;
         EXPECT_EQ(static_cast<size_t>(end - c.text), c.used) << c.text;
+    }
+
+    // Beyond the range by the digits, not by the exponent's sign (found by
+    // the number fuzz target): many digits and a small negative exponent are
+    // still too large, many leading zeros and a positive one still too small.
+    const std::string huge = "4" + std::string(400, '0') + "e-10";
+    const std::string tiny = "-0." + std::string(400, '0') + "4e+10";
+    struct Far
+    {
+        const std::string& text;
+        double value;
+    } far[] = {{huge, HUGE_VAL}, {tiny, -0.0}};
+    for (const Far& c : far)
+    {
+        char* end = nullptr;
+        const double value = GTextUtils::ParseNarrowNumber(c.text.c_str(), &end);
+        EXPECT_EQ(value, c.value) << c.text;
+        EXPECT_EQ(std::signbit(value), std::signbit(c.value)) << c.text;
+        EXPECT_EQ(static_cast<size_t>(end - c.text.c_str()), c.text.size());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "GFileRef.h"
 #include "GQZTStream.h"
 #include "GTextUtils.h"
+#include "TaggedStreamMutation.h"
 #include "TaggedStreamTestObjects.h"
 #include "TestFolder.h"
 
@@ -62,84 +63,6 @@ GFileIO::EReadError FuzzTaggedStream(const std::string& bytes, const TestFolder*
     return error;
 }
 
-const char* const kTokens[] = {
-    "<",
-    "</",
-    ">",
-    "<?",
-    "?>",
-    "<Page>",
-    "</Page>",
-    "<Document>",
-    "</Document>",
-    "<ID>",
-    "</ID>",
-    "<DUDXSource>",
-    "<Stop>",
-    "</Stop>",
-    "<charset>",
-    "\xC3",
-    "\xE2\x82",
-    "\xFF",
-    "\r\n",
-    "<Font><Font>",
-    "&#38;",
-    "<Unknown>",
-    "<DataSet>",
-    "\x00",
-    "</Pa/e>",
-    "<<",
-    "</ColumnN/mber>",
-    "</Font >",
-    "</DataColumn>",
-    "<ColumnCells>",
-    "<AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
-    "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
-    "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA>"};
-
-std::string Mutate(std::string bytes, std::mt19937& random)
-{
-    int steps = 1 + static_cast<int>(random() % 6);
-    for (int step = 0; step < steps; ++step)
-    {
-        std::size_t at = bytes.empty() ? 0 : random() % (bytes.size() + 1);
-        switch (random() % 7)
-        {
-        case 0: // flip a bit
-            if (!bytes.empty())
-                bytes[at % bytes.size()] ^= static_cast<char>(1 << (random() % 8));
-            break;
-        case 1: // delete a run
-            if (!bytes.empty())
-                bytes.erase(at % bytes.size(), 1 + random() % 32);
-            break;
-        case 2: // insert a token of the format
-            bytes.insert(at, kTokens[random() % (sizeof kTokens / sizeof kTokens[0])]);
-            break;
-        case 3: // duplicate a run
-            if (!bytes.empty())
-            {
-                std::size_t from = random() % bytes.size();
-                bytes.insert(at, bytes.substr(from, 1 + random() % 200));
-            }
-            break;
-        case 4: // cut the end off
-            bytes.resize(at);
-            break;
-        case 5: // random bytes
-            for (unsigned n = 1 + random() % 8; n > 0; --n)
-                bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(std::min(at, bytes.size())),
-                             static_cast<char>(random()));
-            break;
-        default: // overwrite a byte with one of the format's characters
-            if (!bytes.empty())
-                bytes[at % bytes.size()] = "<>/?\n "[random() % 6];
-            break;
-        }
-    }
-    return bytes;
-}
-
 std::vector<std::string> Fixtures()
 {
     std::vector<std::string> fixtures;
@@ -164,7 +87,7 @@ TEST(TaggedStreamFuzz, MutatedTextReadsToAnEnd)
     std::vector<std::string> fixtures = Fixtures();
     for (int i = 0; i < 4000; ++i)
     {
-        std::string input = Mutate(fixtures[i % fixtures.size()], random);
+        std::string input = MutateTaggedStream(fixtures[i % fixtures.size()], random);
         FuzzTaggedStream(input, nullptr, i % 5 == 0 ? 40 : GFileIO::kMaxContentLength);
         if (::testing::Test::HasFailure())
             FAIL() << "input " << i << ": " << input;
@@ -188,7 +111,7 @@ TEST(TaggedStreamFuzz, MutatedFilesReadToAnEnd)
     for (int i = 0; i < 600; ++i)
     {
         const std::string& fixture = fixtures[i % fixtures.size()];
-        std::string input = Mutate(fixture, random);
+        std::string input = MutateTaggedStream(fixture, random);
         GFileIO::EReadError error =
             FuzzTaggedStream(input, &dir, i % 5 == 0 ? 40 : GFileIO::kMaxContentLength);
         if (::testing::Test::HasFailure())

@@ -1,0 +1,166 @@
+#include "FuzzSupport.h"
+
+#include "CWinChildView.h"
+#include "CWinMainFrame.h"
+#include "CWinTarn.h"
+#include "GFileIO.h"
+#include "Registry.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace
+{
+std::string sScratch;
+pid_t sOwner = 0;
+
+void RemoveScratch()
+{
+    if (::getpid() != sOwner || sScratch.empty())
+        return;
+    std::error_code ignored;
+    std::filesystem::remove_all(sScratch, ignored);
+}
+} // namespace
+
+namespace Fuzz
+{
+void Start(int* argc, char*** argv)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::setenv("LC_ALL", "C.UTF-8", 1);
+    // Files of the run go to memory where the machine has it.
+    const std::filesystem::path temp =
+        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    sScratch = (temp / "dunmar-fuzz-XXXXXX").string();
+    if (!::mkdtemp(sScratch.data()))
+    {
+        std::perror("mkdtemp");
+        std::abort();
+    }
+    sScratch += "/";
+    sOwner = ::getpid();
+    std::atexit(RemoveScratch);
+
+    const std::wstring folder(sScratch.begin(), sScratch.end());
+    Registry::SetHiveFile(Registry::kCurrentUser, folder + L"user.ini");
+    Registry::SetHiveFile(Registry::kLocalMachine, folder + L"machine.ini");
+    Registry::SetHiveFile(Registry::kUsers, folder + L"defaultuser.ini");
+
+    // Qt takes the arguments it knows out of the list it is given: it gets
+    // a list of its own, so that libFuzzer's stay as they are.
+    static int qtArgc = 1;
+    static char* qtArgv[] = {argc && *argc > 0 ? (*argv)[0] : const_cast<char*>("fuzz"), nullptr};
+    static CWinTarn* app = new CWinTarn(qtArgc, qtArgv);
+    app->SetUIEnabled(false);
+    GFileIO::InitTagTypes();
+}
+
+void MakeMainFrame()
+{
+    auto* frame = new CWinMainFrame();
+    auto* view = new CWinChildView(frame);
+    frame->setCentralWidget(view);
+    frame->SetActiveView(view);
+    frame->resize(800, 600);
+    CWinTarn::GetApp()->SetMainFrame(frame);
+}
+
+const std::string& ScratchFolder()
+{
+    return sScratch;
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void Fail(const char* condition, const std::string& detail)
+{
+    std::fprintf(stderr, "\n==fuzz== oracle broken: %s\n%s\n", condition, detail.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
+std::string Show(const std::string& bytes, std::size_t limit)
+{
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size() && i < limit; ++i)
+    {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\\')
+            out += "\\\\";
+        else if (c >= 0x20 && c < 0x7F)
+            out += static_cast<char>(c);
+        else
+        {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    if (bytes.size() > limit)
+        out += "... (" + std::to_string(bytes.size()) + " bytes)";
+    return out;
+}
+
+std::string Show(const std::wstring& text, std::size_t limit)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size() && i < limit; ++i)
+    {
+        const auto c = static_cast<std::uint32_t>(text[i]);
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\\')
+            out += "\\\\";
+        else if (c >= 0x20 && c < 0x7F)
+            out += static_cast<char>(c);
+        else
+        {
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "\\u{%X}", c);
+            out += hex;
+        }
+    }
+    if (text.size() > limit)
+        out += "... (" + std::to_string(text.size()) + " characters)";
+    return out;
+}
+template <typename Text> std::string Difference(const Text& a, const Text& b)
+{
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    const std::size_t from = at > 200 ? at - 200 : 0;
+    return "first difference at " + std::to_string(at) + "\n  " +
+           Show(a.substr(std::min(from, a.size())), 400) + "\n  " +
+           Show(b.substr(std::min(from, b.size())), 400);
+}
+
+std::string ShowDifference(const std::string& a, const std::string& b)
+{
+    return Difference(a, b);
+}
+
+std::string ShowDifference(const std::wstring& a, const std::wstring& b)
+{
+    return Difference(a, b);
+}
+} // namespace Fuzz

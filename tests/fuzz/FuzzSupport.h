@@ -1,0 +1,41 @@
+// What every fuzz target shares: the program's start-up without a user
+// interface (the application object, its string tables and settings files
+// in a folder of the run), a scratch folder, files as bytes, and the check
+// that turns a broken oracle into a finding.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace Fuzz
+{
+// Once, from LLVMFuzzerInitialize: Qt headless, the classic locale, the
+// settings hives in the scratch folder, the user interface off.
+void Start(int* argc, char*** argv);
+// The main window with its view, as the running program has them (the
+// document shows its name and state in the caption, the clipboard's owner
+// is the view). Once, after Start.
+void MakeMainFrame();
+// A folder of this run, removed at exit; ends in "/".
+const std::string& ScratchFolder();
+
+std::string ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::string& bytes);
+
+// Reports a broken oracle and aborts, so that libFuzzer keeps the input.
+[[noreturn]] void Fail(const char* condition, const std::string& detail);
+// Printable form of a text for a report: bytes outside ASCII as \x escapes.
+std::string Show(const std::string& bytes, std::size_t limit = 400);
+std::string Show(const std::wstring& text, std::size_t limit = 400);
+// Where two texts first differ, with a little of each from a bit before.
+std::string ShowDifference(const std::string& a, const std::string& b);
+std::string ShowDifference(const std::wstring& a, const std::wstring& b);
+} // namespace Fuzz
+
+#define FUZZ_CHECK(condition, detail)                                                                        \
+    do                                                                                                       \
+    {                                                                                                        \
+        if (!(condition))                                                                                    \
+            ::Fuzz::Fail(#condition, detail);                                                                \
+    } while (false)
