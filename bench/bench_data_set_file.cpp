@@ -6,8 +6,10 @@
 // in the same run: the least a streaming reader or writer of these numbers
 // must do (zlib at the document's level 1 or plain file reads and writes,
 // std::from_chars or std::to_chars per number, buffers of the byte layer's
-// size). `ratio` is the path's time over the limit's; `ratio_allowed` is what
-// the path must stay within. file_bytes reports the size of the file written.
+// size; a save also leaves a whole file on the disk, as every save does).
+// `ratio` is the median of the path's times over the median of the limit's;
+// `ratio_allowed` is what the path must stay within. file_bytes reports the
+// size of the file written.
 //
 // The peak memory of an open is measured in a fresh process (this program run
 // again with --open-peak): VmHWM after the open against VmRSS with the data
@@ -30,6 +32,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -185,10 +188,14 @@ std::uint32_t OpenDataSet(const std::string& path)
 // --- The limits ---
 
 // Writes the numbers one to a line, as std::to_chars gives them, through a
-// buffer of the byte layer's size, to a plain file or through deflate.
+// buffer of the byte layer's size, to a plain file or through deflate, and
+// leaves a whole file as every save must: written beside the target, flushed
+// to the disk, then renamed over it.
 void SaveLimit(const std::vector<std::vector<double>>& values, bool compress)
 {
-    std::FILE* file = std::fopen(NarrowPath("bench_data_set_limit.out").c_str(), "wb");
+    const std::string target = NarrowPath("bench_data_set_limit.out");
+    const std::string temporary = target + ".tmp";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
     z_stream zip{};
     if (compress)
         deflateInit2(&zip, 1, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
@@ -227,7 +234,10 @@ void SaveLimit(const std::vector<std::vector<double>>& values, bool compress)
     emit(Z_FINISH);
     if (compress)
         deflateEnd(&zip);
+    std::fflush(file);
+    ::fsync(::fileno(file));
     std::fclose(file);
+    std::rename(temporary.c_str(), target.c_str());
 }
 
 // Reads the document through a buffer of the byte layer's size, plain or
@@ -305,26 +315,34 @@ std::size_t OpenLimit(const std::string& path, bool compress)
     return rows;
 }
 
-// Times the path and its limit in turns, and reports both and their ratio.
+double Median(std::vector<double> seconds)
+{
+    std::sort(seconds.begin(), seconds.end());
+    const std::size_t n = seconds.size();
+    return n == 0 ? 0 : n % 2 == 1 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
+}
+
+// Times the path and its limit in turns, and reports the limit and the ratio
+// of their medians: on a shared machine the median is the figure least moved
+// by other work, for the path and the limit alike.
 template <typename Path, typename Limit>
 void RunBesideLimit(benchmark::State& state, double allowed, Path path, Limit limit)
 {
-    double pathSeconds = 0;
-    double limitSeconds = 0;
+    std::vector<double> pathSeconds;
+    std::vector<double> limitSeconds;
     for (auto _ : state)
     {
         const Clock::time_point start = Clock::now();
         path();
-        const double seconds = Seconds(start);
-        state.SetIterationTime(seconds);
-        pathSeconds += seconds;
+        pathSeconds.push_back(Seconds(start));
+        state.SetIterationTime(pathSeconds.back());
         const Clock::time_point limitStart = Clock::now();
         limit();
-        limitSeconds += Seconds(limitStart);
+        limitSeconds.push_back(Seconds(limitStart));
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["limit_ms"] = limitSeconds / n * 1000;
-    state.counters["ratio"] = pathSeconds / limitSeconds;
+    state.counters["median_ms"] = Median(pathSeconds) * 1000;
+    state.counters["limit_ms"] = Median(limitSeconds) * 1000;
+    state.counters["ratio"] = Median(pathSeconds) / Median(limitSeconds);
     state.counters["ratio_allowed"] = allowed;
     state.SetItemsProcessed(state.iterations() * 4 * kRows);
 }
@@ -338,7 +356,7 @@ void BM_SaveDataSet(benchmark::State& state)
         [&] { SaveLimit(fixture.values, compress); });
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(DocumentPath(compress)));
 }
-BENCHMARK(BM_SaveDataSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_SaveDataSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 void BM_OpenDataSet(benchmark::State& state)
 {
@@ -353,7 +371,7 @@ void BM_OpenDataSet(benchmark::State& state)
     if (rows != 4 * kRows || limitRows != 4 * kRows)
         state.SkipWithError("rows lost");
 }
-BENCHMARK(BM_OpenDataSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_OpenDataSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 // --- Peak memory, in a fresh process ---
 

@@ -501,10 +501,11 @@ private:
     bool IsPhotogateColumn() const;
     // Makes both readout lines from the current value text.
     void RebuildLiveReadoutStrings();
-    // The ColumnCells block: one line per cell. Reading keeps the cells
-    // before a damaged line and answers false for it.
+    // The ColumnCells block: one line per cell. Reading takes the block from
+    // the reader line by line, keeps the cells before a damaged line and
+    // answers false for it.
     void WriteCells(std::wostream& stream);
-    bool ReadCells(const std::wstring& content);
+    bool ReadCells(GFileIO& reader);
 
     GCellVector mCells;
     SStatistic mStatistics[kStatisticCount];

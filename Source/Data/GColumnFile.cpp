@@ -9,15 +9,18 @@
 #include "GGeoDataUtils.h"
 #include "GMessenger.h"
 #include "GProgressMonitor.h"
+#include "GQZTStreambuf.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string_view>
+#include <type_traits>
 
 namespace
 {
@@ -47,6 +50,17 @@ void WriteUnsigned(std::wostream& stream, int tag, int value)
     WriteTag(stream, tag, GTextUtils::ConvertUnsignedToString(static_cast<unsigned>(value)));
 }
 
+// Whether the stream writes doubles as FormatDouble formats them: the file
+// locale, default flags, no width, a precision of 1 to 40.
+bool WritesPlainDoubles(std::wostream& stream)
+{
+    constexpr std::ios_base::fmtflags kSpecial = std::ios_base::floatfield | std::ios_base::showpoint |
+                                                 std::ios_base::showpos | std::ios_base::uppercase;
+    const std::streamsize precision = stream.precision();
+    return (stream.flags() & kSpecial) == 0 && stream.width() == 0 && precision >= 1 && precision <= 40 &&
+           stream.getloc() == GFileNumberFacet::GetFileLocale();
+}
+
 // A double as the stream's own insertion writes it: the general form with the
 // stream's precision (or, when that text would not read back as the same
 // double, with the fewest digits that do), the exponent with at least three
@@ -55,17 +69,14 @@ void WriteUnsigned(std::wostream& stream, int tag, int value)
 // flags) is formatted here into the same text.
 void PutDouble(std::wostream& stream, double value)
 {
-    constexpr std::ios_base::fmtflags kSpecial = std::ios_base::floatfield | std::ios_base::showpoint |
-                                                 std::ios_base::showpos | std::ios_base::uppercase;
-    const std::streamsize precision = stream.precision();
-    if ((stream.flags() & kSpecial) != 0 || stream.width() != 0 || precision < 1 || precision > 40 ||
-        !std::isfinite(value) || stream.getloc() != GFileNumberFacet::GetFileLocale())
+    if (!std::isfinite(value) || !WritesPlainDoubles(stream))
     {
         stream << value;
         return;
     }
     char text[GFileNumberFacet::kFormatBufferSize];
-    const char* end = GFileNumberFacet::FormatDouble(value, static_cast<int>(precision), false, text);
+    const char* end =
+        GFileNumberFacet::FormatDouble(value, static_cast<int>(stream.precision()), false, text);
     wchar_t wide[GFileNumberFacet::kFormatBufferSize];
     std::size_t size = 0;
     for (const char* p = text; p != end; ++p)
@@ -137,36 +148,164 @@ void PutSmallInt(std::wostream& stream, std::int32_t value)
         stream.put(text[--size]);
 }
 
+// Writes the lines of number cells. Where the stream writes numbers in the
+// form PutDouble gives them, the lines are formatted as ASCII into a batch
+// that goes straight into a document file's bytes, or widened into the
+// stream otherwise: the same characters as putting them one by one, without
+// a round through the wide stream and its encoder per character.
+class CellLineWriter
+{
+public:
+    explicit CellLineWriter(std::wostream& stream)
+        : mStream(stream), mBytes(dynamic_cast<GQZTStreambuf*>(stream.rdbuf())),
+          mPrecision(static_cast<int>(stream.precision())), mFast(WritesPlainDoubles(stream))
+    {
+        const std::wstring nan = GTextUtils::GetStringByKey(L"ZUZI_NOT_A_NUMBER_ENGLISH");
+        mNaNFits = nan.size() < kMaxNaNLength;
+        for (wchar_t c : nan)
+            if (c <= 0 || c >= 0x80)
+                mNaNFits = false;
+        if (mNaNFits)
+            mNaN.assign(nan.begin(), nan.end());
+    }
+
+    // A valid finite number.
+    void Number(double value)
+    {
+        if (!mFast)
+        {
+            PutDouble(mStream, value);
+            EndLine();
+            return;
+        }
+        char* at = Room();
+        char* end = GFileNumberFacet::FormatDouble(value, mPrecision, false, at);
+        *end++ = '\n';
+        mUsed = static_cast<std::size_t>(end - mText);
+    }
+
+    // A number cell of another state: "Z", the state, the kind and the value
+    // in the general form with twelve digits and a period whatever the
+    // user's decimal mark (more digits where twelve would change it); a
+    // missing number as the English not-a-number text, which every interface
+    // language reads back.
+    void MarkedNumber(std::int32_t state, std::int32_t kind, double value)
+    {
+        const bool finite = std::isfinite(value);
+        if (!finite && !mNaNFits)
+        {
+            Flush();
+            mStream.put(L'Z');
+            PutSmallInt(mStream, state);
+            mStream.put(L' ');
+            PutSmallInt(mStream, kind);
+            mStream.put(L':');
+            mStream << GTextUtils::GetStringByKey(L"ZUZI_NOT_A_NUMBER_ENGLISH");
+            EndLine();
+            return;
+        }
+        char* at = Room();
+        *at++ = 'Z';
+        at = std::to_chars(at, at + 16, state).ptr;
+        *at++ = ' ';
+        at = std::to_chars(at, at + 16, kind).ptr;
+        *at++ = ':';
+        if (finite)
+            at = GFileNumberFacet::FormatDouble(value, 12, true, at);
+        else
+            at = std::copy(mNaN.begin(), mNaN.end(), at);
+        *at++ = '\n';
+        mUsed = static_cast<std::size_t>(at - mText);
+        if (!mFast)
+            Flush();
+    }
+
+    // An ASCII line, its line break included.
+    void Text(std::string_view line)
+    {
+        char* at = Room();
+        at = std::copy(line.begin(), line.end(), at);
+        mUsed = static_cast<std::size_t>(at - mText);
+        if (!mFast)
+            Flush();
+    }
+
+    void Flush()
+    {
+        if (mUsed == 0)
+            return;
+        if (mBytes != nullptr)
+        {
+            if (mStream.good() && !mBytes->PutBytes(mText, mUsed))
+                mStream.setstate(std::ios::badbit);
+        }
+        else
+        {
+            wchar_t wide[kBatchSize];
+            for (std::size_t i = 0; i < mUsed; ++i)
+                wide[i] = static_cast<wchar_t>(mText[i]);
+            mStream.write(wide, static_cast<std::streamsize>(mUsed));
+        }
+        mUsed = 0;
+        if (!mFast)
+            mStream.flush();
+    }
+
+private:
+    static constexpr std::size_t kBatchSize = 8192;
+    static constexpr std::size_t kMaxNaNLength = 64;
+    // The longest line: "Z", two integers, a number and a line break.
+    static constexpr std::size_t kMaxLine = 40 + GFileNumberFacet::kFormatBufferSize + kMaxNaNLength;
+
+    char* Room()
+    {
+        if (kBatchSize - mUsed < kMaxLine)
+            Flush();
+        return mText + mUsed;
+    }
+
+    void EndLine()
+    {
+        mStream.put(L'\n');
+        mStream.flush();
+    }
+
+    std::wostream& mStream;
+    GQZTStreambuf* mBytes;
+    int mPrecision;
+    // Whether the numbers of the stream are those FormatDouble gives.
+    bool mFast;
+    bool mNaNFits;
+    std::string mNaN;
+    char mText[kBatchSize];
+    std::size_t mUsed = 0;
+};
+
 // --- Reading ---
 
-bool IsLineBreak(wchar_t c)
+template <typename Char> bool IsBlank(Char c)
 {
-    return c == L'\r' || c == L'\n';
-}
-
-bool IsBlank(wchar_t c)
-{
-    return c == L' ' || c == L'\t';
+    return c == ' ' || c == '\t';
 }
 
 // The integer at p (blanks before it passed over), as a stream would read it;
 // false when there is none.
-bool ReadLineInteger(const wchar_t*& p, const wchar_t* end, std::int32_t& value)
+template <typename Char> bool ReadLineInteger(const Char*& p, const Char* end, std::int32_t& value)
 {
     while (p != end && IsBlank(*p))
         ++p;
     bool negative = false;
-    if (p != end && (*p == L'-' || *p == L'+'))
+    if (p != end && (*p == '-' || *p == '+'))
     {
-        negative = *p == L'-';
+        negative = *p == '-';
         ++p;
     }
-    if (p == end || *p < L'0' || *p > L'9')
+    if (p == end || *p < '0' || *p > '9')
         return false;
     std::int64_t magnitude = 0;
-    for (; p != end && *p >= L'0' && *p <= L'9'; ++p)
+    for (; p != end && *p >= '0' && *p <= '9'; ++p)
         if (magnitude <= INT32_MAX)
-            magnitude = magnitude * 10 + (*p - L'0');
+            magnitude = magnitude * 10 + (*p - '0');
     if (magnitude > INT32_MAX)
         magnitude = INT32_MAX;
     value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
@@ -184,6 +323,15 @@ struct SCellLines
     std::wstring scratch;
 };
 
+// A cell read from a line; a text cell's text is in `text`.
+struct SReadCell
+{
+    double value = kNaN;
+    std::int32_t state = GCell::kValid;
+    std::int32_t kind = GCell::kNumber;
+    std::wstring text;
+};
+
 enum class ECellLine
 {
     kCell,
@@ -191,66 +339,103 @@ enum class ECellLine
     kDamaged  // a tag: the block's end tag is missing
 };
 
-// A number read from a cell line, whole or followed by other characters,
-// limited as a number read whole is.
-double ReadCellNumber(const std::wstring& text, bool userSeparator)
+template <typename Char> bool SameText(std::basic_string_view<Char> text, const std::wstring& other)
 {
-    double value = std::numeric_limits<double>::quiet_NaN();
-    if (userSeparator)
-        GTextUtils::TryConvertStringToNumber(text, &value);
-    else
-        GTextUtils::ParseNumberText(text, &value);
-    return std::isfinite(value) ? GUtils::LimitMagnitude(value) : value;
+    return text.size() == other.size() &&
+           std::equal(text.begin(), text.end(), other.begin(),
+                      [](Char a, wchar_t b)
+                      { return static_cast<wchar_t>(static_cast<std::make_unsigned_t<Char>>(a)) == b; });
 }
 
-// One line of a cells block into a cell. The writer escapes every "<" of a
-// text, so a line that starts with one (after its indentation) is a tag: the
-// block's end tag is missing, and the line is no cell.
-ECellLine ReadCellLine(std::wstring_view text, SCellLines& lines, GCell& cell)
+// A number read from a cell line, whole or followed by other characters,
+// limited as a number read whole is.
+template <typename Char> double ReadCellNumber(std::basic_string_view<Char> text)
 {
-    const std::size_t first = text.find_first_not_of(L" \t");
-    if (first == std::wstring_view::npos)
+    double value = kNaN;
+    // A number read whole comes limited already.
+    if (!GTextUtils::ParseNumberText(text.data(), text.data() + text.size(), &value) && std::isfinite(value))
+        value = GUtils::LimitMagnitude(value);
+    return value;
+}
+
+// The same with the user's decimal separator accepted beside ".".
+double ReadUserCellNumber(std::wstring_view text)
+{
+    double value = kNaN;
+    if (!GTextUtils::TryConvertStringToNumber(text.data(), text.data() + text.size(), &value) &&
+        std::isfinite(value))
+        value = GUtils::LimitMagnitude(value);
+    return value;
+}
+
+// A text cell's text: ASCII widened, escapes replaced.
+template <typename Char> void SetCellText(std::basic_string_view<Char> text, std::wstring& to)
+{
+    to.assign(text.begin(), text.end());
+    if (text.find(Char('&')) != std::basic_string_view<Char>::npos && to.find(L"&#") != std::wstring::npos)
+        GTextUtils::ReplaceCharacterEscapesWithCharacters(to);
+}
+
+// One line of a cells block into a cell, the same for a line of characters
+// and for one of ASCII bytes. The writer escapes every "<" of a text, so a
+// line that starts with one (after its indentation) is a tag: the block's
+// end tag is missing, and the line is no cell.
+template <typename Char>
+ECellLine ReadCellLine(std::basic_string_view<Char> text, SCellLines& lines, SReadCell& cell)
+{
+    using View = std::basic_string_view<Char>;
+    std::size_t first = 0;
+    while (first < text.size() && IsBlank(text[first]))
+        ++first;
+    if (first == text.size())
         return ECellLine::kNothing;
-    if (text[first] == L'<')
+    if (text[first] == '<')
         return ECellLine::kDamaged;
 
     // A number cell's content that stands for a missing number: nothing (a
     // valid missing number is written so), a "#" mark, or a not-a-number text.
-    auto isMissingNumber = [&](std::wstring_view content)
+    auto isMissingNumber = [&](View content)
     {
-        return content.empty() || content[0] == L'#' ||
-               (!lines.notANumber.empty() && content == lines.notANumber) ||
-               (!lines.englishNotANumber.empty() && content == lines.englishNotANumber);
+        return content.empty() || content[0] == '#' ||
+               (!lines.notANumber.empty() && SameText(content, lines.notANumber)) ||
+               (!lines.englishNotANumber.empty() && SameText(content, lines.englishNotANumber));
     };
-    cell = GCell(kNaN, GCell::kValid, GCell::kNumber);
-    if (text.find(L'Z') == std::wstring_view::npos)
+    cell.value = kNaN;
+    cell.state = GCell::kValid;
+    cell.kind = GCell::kNumber;
+    if (text.find(Char('Z')) == View::npos)
     {
-        lines.scratch.assign(text);
-        cell.value = ReadCellNumber(lines.scratch, false);
+        cell.value = ReadCellNumber(text);
         return ECellLine::kCell;
     }
-    const wchar_t* q = text.data() + 1;
-    const wchar_t* const textEnd = text.data() + text.size();
+    const Char* q = text.data() + 1;
+    const Char* const textEnd = text.data() + text.size();
     std::int32_t state = 0;
     std::int32_t kind = 0;
     // As a stream reads them: a failed state leaves the kind unread.
     if (ReadLineInteger(q, textEnd, state))
         ReadLineInteger(q, textEnd, kind);
-    const std::size_t colon = text.find(L':');
-    const std::wstring_view content = colon == std::wstring_view::npos ? text : text.substr(colon + 1);
+    const std::size_t colon = text.find(Char(':'));
+    const View content = colon == View::npos ? text : text.substr(colon + 1);
+    auto makeText = [&]
+    {
+        cell.value = 0.0;
+        cell.kind = GCell::kText;
+        SetCellText(content, cell.text);
+    };
     if (kind != GCell::kText && isMissingNumber(content))
         cell.value = kNaN;
     else if (lines.numberColumn && kind != GCell::kText)
     {
-        lines.scratch.assign(content);
-        const double value = ReadCellNumber(lines.scratch, true);
+        lines.scratch.assign(content.begin(), content.end());
+        const double value = ReadUserCellNumber(lines.scratch);
         if (std::isfinite(value))
             cell.value = value;
         else
-            cell = GCell(0.0, GCell::kValid, GCell::kText, UnescapeText(content));
+            makeText();
     }
     else
-        cell = GCell(0.0, GCell::kValid, GCell::kText, UnescapeText(content));
+        makeText();
     // A state that no cell has reads as valid.
     cell.state = state == GCell::kBlank || state == GCell::kStruckOut ? state : GCell::kValid;
     return ECellLine::kCell;
@@ -336,6 +521,7 @@ void GColumn::WriteCells(std::wostream& stream)
         stream << L"Z2 1:\n";
         stream.flush();
     }
+    CellLineWriter lines(stream);
     for (std::size_t row = 0; row < count; ++row)
     {
         const std::int32_t state = mCells.GetState(row);
@@ -343,6 +529,7 @@ void GColumn::WriteCells(std::wostream& stream)
         const double value = mCells.GetValue(row);
         if (kind == GCell::kText)
         {
+            lines.Flush();
             stream.put(L'Z');
             PutSmallInt(stream, state);
             stream.put(L' ');
@@ -350,35 +537,17 @@ void GColumn::WriteCells(std::wostream& stream)
             stream.put(L':');
             // A text stays on its line and inside its block.
             stream << GTextUtils::EscapeForTag(mCells.GetText(row), false);
+            stream.put(L'\n');
+            stream.flush();
         }
         else if (state == GCell::kValid && std::isfinite(value))
-            PutDouble(stream, value);
+            lines.Number(value);
         else if (state == GCell::kValid)
-            stream << L"Z1 1:";
+            lines.Text("Z1 1:\n");
         else
-        {
-            stream.put(L'Z');
-            PutSmallInt(stream, state);
-            stream.put(L' ');
-            PutSmallInt(stream, kind);
-            stream.put(L':');
-            // The general form with twelve digits and a period whatever the
-            // user's decimal mark (more digits where twelve would change it);
-            // a missing number as the English not-a-number text, which every
-            // interface language reads back.
-            if (std::isfinite(value))
-            {
-                char text[GFileNumberFacet::kFormatBufferSize];
-                const char* end = GFileNumberFacet::FormatDouble(value, 12, true, text);
-                for (const char* p = text; p != end; ++p)
-                    stream.put(static_cast<wchar_t>(*p));
-            }
-            else
-                stream << GTextUtils::GetStringByKey(L"ZUZI_NOT_A_NUMBER_ENGLISH");
-        }
-        stream.put(L'\n');
-        stream.flush();
+            lines.MarkedNumber(state, kind, value);
     }
+    lines.Flush();
     GFileIO::WriteEndTag(stream, GFileIO::kTagColumnCells, false);
 }
 
@@ -530,7 +699,7 @@ bool GColumn::ProcessTag(GFileIO& reader, int tag)
         SetGeoDisplay(GGeoDataUtils::GetGeoDisplayFromCode(content()));
         return true;
     case T::kTagColumnCells:
-        if (!ReadCells(content()))
+        if (!ReadCells(reader))
             reader.SetReadError(GFileIO::kReadDamaged);
         return true;
     case T::kTagDataObjectPrecision:
@@ -550,55 +719,68 @@ bool GColumn::ProcessTag(GFileIO& reader, int tag)
     }
 }
 
-bool GColumn::ReadCells(const std::wstring& content)
+bool GColumn::ReadCells(GFileIO& reader)
 {
-    SCellLines lines;
-    lines.numberColumn = mDataType != 4;
-    lines.notANumber = GTextUtils::GetStringByKey(L"ZUZI_NOT_A_NUMBER");
-    lines.englishNotANumber = GTextUtils::GetStringByKey(L"ZUZI_NOT_A_NUMBER_ENGLISH");
-
-    bool whole = true;
-    std::uint32_t pendingBlanks = 0;
-    const wchar_t* p = content.data();
-    const wchar_t* const end = p + content.size();
-    while (p != end)
+    // Appends the cells line by line as the reader takes them from the
+    // stream: a block of millions of lines is never held whole.
+    class CellLines final : public GFileIO::LineReader
     {
-        // Runs of line breaks separate like one; empty lines are passed over.
-        while (p != end && IsLineBreak(*p))
-            ++p;
-        if (p == end)
-            break;
-        const wchar_t* lineEnd = p;
-        while (lineEnd != end && !IsLineBreak(*lineEnd))
-            ++lineEnd;
-        const std::wstring_view text(p, static_cast<std::size_t>(lineEnd - p));
-        p = lineEnd;
+    public:
+        explicit CellLines(GColumn& column) : mColumn(column)
+        {
+            mLines.numberColumn = column.mDataType != 4;
+            mLines.notANumber = GTextUtils::GetStringByKey(L"ZUZI_NOT_A_NUMBER");
+            mLines.englishNotANumber = GTextUtils::GetStringByKey(L"ZUZI_NOT_A_NUMBER_ENGLISH");
+        }
+        bool ReadLine(std::wstring_view line) override { return Append(ReadCellLine(line, mLines, mCell)); }
+        bool ReadLine(std::string_view line) override { return Append(ReadCellLine(line, mLines, mCell)); }
 
-        GCell cell;
-        const ECellLine line = ReadCellLine(text, lines, cell);
-        if (line == ECellLine::kDamaged)
+        bool mWhole = true;
+
+    private:
+        bool Append(ECellLine line)
         {
-            // What was read before the damage stays.
-            whole = false;
-            break;
+            if (line == ECellLine::kDamaged)
+            {
+                // What was read before the damage stays.
+                mWhole = false;
+                return false;
+            }
+            if (line == ECellLine::kNothing)
+                return true;
+            if (mCell.kind == GCell::kNumber)
+                mColumn.UpdateAutomaticPrecision(mCell.value);
+            if (mCell.state == GCell::kBlank)
+            {
+                ++mPendingBlanks;
+                return true;
+            }
+            if (mPendingBlanks != 0)
+            {
+                // Blanks before a cell come back as missing numbers.
+                mColumn.AppendEmptyCells(mPendingBlanks);
+                mPendingBlanks = 0;
+            }
+            if (mCell.kind == GCell::kText)
+            {
+                mColumn.AppendCell(GCell(mCell.value, mCell.state, mCell.kind, mCell.text));
+                return true;
+            }
+            // The cached statistics are renewed once the block is read.
+            mColumn.mCells.AppendNumber(mCell.value, mCell.state);
+            return true;
         }
-        if (line == ECellLine::kNothing)
-            continue;
-        if (cell.kind == GCell::kNumber)
-            UpdateAutomaticPrecision(cell.value);
-        if (cell.state == GCell::kBlank)
-        {
-            ++pendingBlanks;
-            continue;
-        }
-        if (pendingBlanks != 0)
-        {
-            // Blanks before a cell come back as missing numbers.
-            AppendEmptyCells(pendingBlanks);
-            pendingBlanks = 0;
-        }
-        AppendCell(cell);
-    }
+
+        GColumn& mColumn;
+        SCellLines mLines;
+        SReadCell mCell;
+        std::uint32_t mPendingBlanks = 0;
+    } lines(*this);
+
+    const std::size_t rowsBefore = mCells.Size();
+    reader.ReadTagContentLines(GFileIO::kTagColumnCells, lines);
+    if (mCells.Size() != rowsBefore)
+        InvalidateCachedStatistics();
     GMessenger::PostMessageToObject(mDataSourceID, 504, "GColumn::ReadCells", __FILE__, __LINE__);
-    return whole;
+    return lines.mWhole;
 }

@@ -207,6 +207,7 @@ public:
     // Accepts the user's decimal separator and "."; true when the whole text
     // is one number (blanks around it allowed), clamped by GUtils::LimitMagnitude.
     static bool TryConvertStringToNumber(const std::wstring& text, double* value);
+    static bool TryConvertStringToNumber(const wchar_t* begin, const wchar_t* end, double* value);
     // True when the text begins with a 32-bit integer; value gets it (0 on failure).
     static bool IsInteger(const std::wstring& text, int* value);
     static int ConvertStringToInteger(const std::wstring& text);
@@ -224,6 +225,10 @@ public:
     static void CopyToNarrowBuffer(const std::wstring& text, char* buffer, unsigned length, bool terminate);
     // As TryConvertStringToNumber with "." as the only decimal point.
     static bool ParseNumberText(const std::wstring& text, double* value);
+    // The same for the characters [begin, end), narrow ones as ASCII; numbers
+    // of any ordinary length are read without allocating.
+    static bool ParseNumberText(const wchar_t* begin, const wchar_t* end, double* value);
+    static bool ParseNumberText(const char* begin, const char* end, double* value);
     // The leading number of the text (classic locale, unclamped); NaN when none.
     static double ConvertNarrowStringToNumber(const std::string& text);
     static bool IsNarrowInteger(const std::string& text, int* value);

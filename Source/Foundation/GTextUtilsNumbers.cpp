@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <type_traits>
 
 // --- Number and text conversion ---
 //
@@ -91,7 +93,8 @@ std::string Convert(double value, EConversion conversion, int precision)
     std::string text(buffer, result.ptr);
     if (conversion != EConversion::kFixed && std::fabs(value) > 1e307)
         KeepInRange(text, value,
-                    static_cast<size_t>(std::max(precision, 1)) + (conversion == EConversion::kGeneral ? 0 : 1),
+                    static_cast<size_t>(std::max(precision, 1)) +
+                        (conversion == EConversion::kGeneral ? 0 : 1),
                     conversion == EConversion::kGeneral);
     const size_t e = text.find('e');
     if (e != std::string::npos)
@@ -139,6 +142,32 @@ template <typename Char> bool IsDigit(Char c)
     return c >= '0' && c <= '9';
 }
 
+// The characters of a number as from_chars reads them: on the stack for any
+// number of ordinary length, so that reading millions of them allocates nothing.
+class SNumberText
+{
+public:
+    void push_back(char c)
+    {
+        if (mSize < sizeof mSmall)
+            mSmall[mSize] = c;
+        else
+        {
+            if (mLarge.empty())
+                mLarge.assign(mSmall, mSize);
+            mLarge.push_back(c);
+        }
+        ++mSize;
+    }
+    const char* data() const { return mSize <= sizeof mSmall ? mSmall : mLarge.data(); }
+    std::size_t size() const { return mSize; }
+
+private:
+    char mSmall[64];
+    std::string mLarge;
+    std::size_t mSize = 0;
+};
+
 // Reads the number at the start of [p, end): blanks, an optional sign, digits
 // with an optional ".", an optional exponent. "inf", "nan", hexadecimal and
 // grouped forms are not numbers. On success *stop is the first character after
@@ -150,13 +179,30 @@ bool ReadLeadingNumber(const Char* p, const Char* end, double* value, const Char
     *value = std::numeric_limits<double>::quiet_NaN();
     while (p != end && IsClassicSpace(*p))
         ++p;
-    std::string number;
     bool negative = false;
     if (p != end && (*p == '+' || *p == '-'))
     {
         negative = *p == '-';
         ++p;
     }
+    if constexpr (std::is_same_v<Char, char>)
+    {
+        // Narrow text after the sign is the very form from_chars reads (it
+        // begins with a digit, so no sign, "inf" or "nan" follows): it is
+        // read where it stands. Out of range, the magnitude is needed below.
+        if (p != end && (IsDigit(*p) || (*p == '.' && p + 1 != end && IsDigit(p[1]))))
+        {
+            double v = 0;
+            const std::from_chars_result result = std::from_chars(p, end, v, std::chars_format::general);
+            if (result.ec == std::errc())
+            {
+                *stop = result.ptr;
+                *value = negative ? -v : v;
+                return true;
+            }
+        }
+    }
+    SNumberText number;
     // Decimal exponent of the first significant digit, for out-of-range values.
     long magnitude = 0;
     bool significant = false;
@@ -402,19 +448,24 @@ void GTextUtils::CopyToNarrowBuffer(const std::wstring& text, char* buffer, unsi
 
 bool GTextUtils::TryConvertStringToNumber(const std::wstring& text, double* value)
 {
+    return TryConvertStringToNumber(text.data(), text.data() + text.size(), value);
+}
+
+bool GTextUtils::TryConvertStringToNumber(const wchar_t* begin, const wchar_t* end, double* value)
+{
     const wchar_t separator = UserDecimalPoint();
-    if (separator == L'.')
-        return ParseNumberText(text, value);
-    std::wstring withPeriod = text;
+    if (separator == L'.' || std::find(begin, end, separator) == end)
+        return ParseNumberText(begin, end, value);
+    std::wstring withPeriod(begin, end);
     std::replace(withPeriod.begin(), withPeriod.end(), separator, L'.');
     return ParseNumberText(withPeriod, value);
 }
 
-bool GTextUtils::ParseNumberText(const std::wstring& text, double* value)
+namespace
 {
-    const wchar_t* begin = text.data();
-    const wchar_t* end = begin + text.size();
-    const wchar_t* stop = end;
+template <typename Char> bool ParseNumber(const Char* begin, const Char* end, double* value)
+{
+    const Char* stop = end;
     double v = 0;
     bool ok = ReadLeadingNumber(begin, end, &v, &stop);
     if (ok)
@@ -426,6 +477,22 @@ bool GTextUtils::ParseNumberText(const std::wstring& text, double* value)
     if (value)
         *value = v;
     return ok;
+}
+} // namespace
+
+bool GTextUtils::ParseNumberText(const std::wstring& text, double* value)
+{
+    return ParseNumber(text.data(), text.data() + text.size(), value);
+}
+
+bool GTextUtils::ParseNumberText(const wchar_t* begin, const wchar_t* end, double* value)
+{
+    return ParseNumber(begin, end, value);
+}
+
+bool GTextUtils::ParseNumberText(const char* begin, const char* end, double* value)
+{
+    return ParseNumber(begin, end, value);
 }
 
 double GTextUtils::ConvertStringToNumber(const std::wstring& text)

@@ -3,6 +3,7 @@
 #include "GFileNumberFacet.h"
 #include "GProgressMonitor.h"
 #include "GQZTStream.h"
+#include "GQZTStreambuf.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "GXColor.h"
@@ -10,6 +11,7 @@
 #include <boost/regex.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <sstream>
 #include <string_view>
 
@@ -235,13 +237,47 @@ int GFileIO::GetNextTag()
 std::wstring GFileIO::GetTagContent(int)
 {
     std::wstring content;
+    ReadContent(content, nullptr);
+    return content;
+}
+
+void GFileIO::ReadTagContentLines(int, LineReader& lines)
+{
+    std::wstring line;
+    ReadContent(line, &lines);
+}
+
+void GFileIO::ReadContent(std::wstring& content, LineReader* lines)
+{
     // Start tags opened inside the content (the nested tags of a block), so
     // that their end tags are known as theirs.
     std::vector<std::wstring> nested;
     if (mStopped)
-        return content;
+        return;
     std::wstreambuf* buffer = mStream->good() ? mStream->rdbuf() : nullptr;
     bool atEnd = buffer == nullptr;
+    // Lines of plain text are taken as bytes where the stream has them.
+    GQZTStreambuf* bytes = lines != nullptr ? dynamic_cast<GQZTStreambuf*>(buffer) : nullptr;
+    // While lines are read, the stream decodes a line at a time, so that
+    // reading goes back to bytes at the end of a line read as characters.
+    struct SLineAreas
+    {
+        GQZTStreambuf* buffer;
+        explicit SLineAreas(GQZTStreambuf* b) : buffer(b)
+        {
+            if (buffer != nullptr)
+                buffer->SetLineAreas(true);
+        }
+        ~SLineAreas()
+        {
+            if (buffer != nullptr)
+                buffer->SetLineAreas(false);
+        }
+    } lineAreas(bytes);
+    // Characters of the content so far, handed on or held.
+    std::size_t taken = 0;
+    bool wanted = true;
+    bool atLineStart = true;
     // Takes the next character; false at the end of the stream.
     auto take = [&](std::wstreambuf::int_type& c)
     {
@@ -254,9 +290,34 @@ std::wstring GFileIO::GetTagContent(int)
         ++mCharactersRead;
         return true;
     };
+    // Adds a character to the content.
+    auto put = [&](wchar_t c)
+    {
+        ++taken;
+        if (lines == nullptr)
+            content.push_back(c);
+        else if (c == L'\r' || c == L'\n')
+        {
+            if (!content.empty() && wanted)
+                wanted = lines->ReadLine(std::wstring_view(content));
+            content.clear();
+            atLineStart = true;
+        }
+        else
+        {
+            atLineStart = false;
+            if (wanted)
+                content.push_back(c);
+        }
+    };
+    auto append = [&](const std::wstring& text)
+    {
+        for (wchar_t c : text)
+            put(c);
+    };
     while (!atEnd)
     {
-        if (content.size() >= mMaxContentLength)
+        if (taken >= mMaxContentLength)
         {
             // Nothing after it can be trusted, and the rest of such a stream
             // may be gigabytes: the read ends here.
@@ -264,14 +325,16 @@ std::wstring GFileIO::GetTagContent(int)
             mStopped = true;
             break;
         }
+        if (bytes != nullptr && atLineStart)
+            ReadContentBytes(*bytes, *lines, wanted, taken);
         std::wstreambuf::int_type c;
         if (!take(c))
             break;
         if (c != L'<')
-            content.push_back(static_cast<wchar_t>(c));
+            put(static_cast<wchar_t>(c));
         else if (buffer->sgetc() == WEOF)
         {
-            content.push_back(L'<');
+            put(L'<');
             atEnd = true;
             break;
         }
@@ -279,11 +342,11 @@ std::wstring GFileIO::GetTagContent(int)
         {
             // The character after "<" is looked at, not taken: a second "<"
             // may start the end tag.
-            content.push_back(L'<');
+            put(L'<');
             std::wstring name;
             while (name.size() <= kMaxTagNameLength && IsTagNameCharacter(buffer->sgetc()) && take(c))
                 name.push_back(static_cast<wchar_t>(c));
-            content.append(name);
+            append(name);
             if (!name.empty() && name.size() <= kMaxTagNameLength && buffer->sgetc() == L'>')
                 nested.push_back(std::move(name));
         }
@@ -311,13 +374,13 @@ std::wstring GFileIO::GetTagContent(int)
                     SetReadError(kReadDamaged);
                     break;
                 }
-                content.append(sEndTagOpen).append(candidate).append(sTagClose);
+                append(sEndTagOpen + candidate + sTagClose);
                 break;
             }
             if (!nested.empty() && nested.back() == candidate)
             {
                 nested.pop_back();
-                content.append(sEndTagOpen).append(candidate).append(sTagClose);
+                append(sEndTagOpen + candidate + sTagClose);
             }
             else
             {
@@ -334,12 +397,15 @@ std::wstring GFileIO::GetTagContent(int)
                 if (nested.empty())
                     break; // taken as this tag's own end tag
                 nested.pop_back();
-                content.append(sEndTagOpen).append(candidate).append(sTagClose);
+                append(sEndTagOpen + candidate + sTagClose);
             }
         }
         if (mProgressMonitor != nullptr)
             UpdateProgress();
     }
+    // The last line ends with the content.
+    if (lines != nullptr && !content.empty() && wanted)
+        lines->ReadLine(std::wstring_view(content));
 
     if (atEnd)
     {
@@ -352,7 +418,114 @@ std::wstring GFileIO::GetTagContent(int)
             GUtils::WriteToLog(L"Unexpected eof in GFileIO::GetTagContent", __FILE__,
                                "GFileIO::GetTagContent", __LINE__);
     }
-    return content;
+}
+
+namespace
+{
+// What a byte of a document file is to a reader of lines.
+enum EByteClass : unsigned char
+{
+    kPlainByte,
+    kBreakByte,   // "\r" or "\n"
+    kTagByte,     // "<"
+    kNonASCIIByte // a byte of a longer character
+};
+
+struct SByteClasses
+{
+    EByteClass of[256];
+    constexpr SByteClasses() : of()
+    {
+        for (int b = 0; b < 256; ++b)
+            of[b] = b >= 0x80                ? kNonASCIIByte
+                    : b == '<'               ? kTagByte
+                    : b == '\r' || b == '\n' ? kBreakByte
+                                             : kPlainByte;
+    }
+};
+constexpr SByteClasses kByteClasses;
+
+// Whether any of eight bytes is not a plain one (a line break, "<", a byte
+// above 0x7F): a line is passed over eight bytes at a time.
+bool HoldsNonPlainByte(std::uint64_t bytes)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHigh = 0x8080808080808080;
+    auto holdsZero = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+    return ((bytes & kHigh) | holdsZero(bytes ^ (kOnes * '\n')) | holdsZero(bytes ^ (kOnes * '\r')) |
+            holdsZero(bytes ^ (kOnes * '<'))) != 0;
+}
+
+// The first byte in [p, end) that is not a plain one, or end.
+const char* SkipPlainBytes(const char* p, const char* end)
+{
+    for (std::uint64_t bytes; end - p >= 8; p += 8)
+    {
+        std::memcpy(&bytes, p, 8);
+        if (HoldsNonPlainByte(bytes))
+            break;
+    }
+    while (p != end && kByteClasses.of[static_cast<unsigned char>(*p)] == kPlainByte)
+        ++p;
+    return p;
+}
+} // namespace
+
+void GFileIO::ReadContentBytes(GQZTStreambuf& bytes, LineReader& lines, bool& wanted, std::size_t& taken)
+{
+    const char* begin;
+    const char* end;
+    while (bytes.GetBytes(begin, end))
+    {
+        const char* p = begin;
+        bool needMore = false;
+        for (;;)
+        {
+            // The line breaks before a line, then the line up to its break.
+            const char* lineStart = p;
+            while (lineStart != end && kByteClasses.of[static_cast<unsigned char>(*lineStart)] == kBreakByte)
+                ++lineStart;
+            const char* lineEnd = SkipPlainBytes(lineStart, end);
+            const EByteClass stop =
+                lineEnd == end ? kPlainByte : kByteClasses.of[static_cast<unsigned char>(*lineEnd)];
+            if (stop == kTagByte || stop == kNonASCIIByte)
+            {
+                // A line that holds a tag or other than ASCII characters is
+                // read as characters; the line breaks before it are taken.
+                const auto breaks = static_cast<std::size_t>(lineStart - p);
+                if (taken + breaks < mMaxContentLength)
+                {
+                    mCharactersRead += static_cast<std::uint32_t>(breaks);
+                    taken += breaks;
+                    p = lineStart;
+                }
+                break;
+            }
+            if (lineEnd == end)
+            {
+                needMore = true;
+                break;
+            }
+            // So is the line that would reach the content limit.
+            const auto read = static_cast<std::size_t>(lineEnd - p);
+            if (taken + read >= mMaxContentLength)
+                break;
+            if (wanted)
+                wanted = lines.ReadLine(
+                    std::string_view(lineStart, static_cast<std::size_t>(lineEnd - lineStart)));
+            mCharactersRead += static_cast<std::uint32_t>(read);
+            taken += read;
+            p = lineEnd;
+            if (mProgressMonitor != nullptr)
+                UpdateProgress();
+        }
+        bytes.TakeBytes(static_cast<std::size_t>(p - begin));
+        // A line cut off by the end of the bytes at hand goes on in the next
+        // ones; one longer than the buffer holds, and the last line of the
+        // file, are read as characters.
+        if (!needMore || !bytes.MoreBytes())
+            return;
+    }
 }
 
 bool GFileIO::ClosesOpenObject(const std::wstring& endTagName) const

@@ -10,10 +10,12 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 class GProgressMonitor;
+class GQZTStreambuf;
 class GXColor;
 
 class GFileIO : public CObject
@@ -98,6 +100,24 @@ public:
     std::wstring GetTagContent(int tag);
     // Reads and drops the current tag's content, with a trace.
     void FlushTag(int tag);
+
+    // Takes the lines of a tag's content as ReadTagContentLines reads them.
+    class LineReader
+    {
+    public:
+        virtual ~LineReader() = default;
+        // A line: the characters between two line breaks ("\r" or "\n"),
+        // never empty. False when no more lines are wanted; the rest of the
+        // content is still read.
+        virtual bool ReadLine(std::wstring_view line) = 0;
+        // A line of ASCII characters, as the bytes of a document file.
+        virtual bool ReadLine(std::string_view line) = 0;
+    };
+    // Reads the current tag's content as GetTagContent does (it ends where
+    // that one ends, with the same damage and truncation, and counts the same
+    // characters), but hands it on line by line without ever holding it:
+    // blocks of millions of lines (a column's cells) read in little memory.
+    void ReadTagContentLines(int tag, LineReader& lines);
     // Sets the decoding of the rest of a document stream from a charset text.
     void SetFileEncoding(const std::wstring& charset);
     // kTagDUDSolvantaSource for a name that matches "DUD.*Source", else kUnrecognizedTag.
@@ -148,6 +168,13 @@ private:
     void EndObjectRead(int lastTag);
 
     void UpdateProgress();
+    // The content of the current tag. With lines, content holds only the
+    // line being read, and each line goes to lines once it ends.
+    void ReadContent(std::wstring& content, LineReader* lines);
+    // Takes whole lines of ASCII text straight from the file's bytes, up to
+    // a line that holds a tag or another character, or the end of the file;
+    // taken counts the content's characters.
+    void ReadContentBytes(GQZTStreambuf& bytes, LineReader& lines, bool& wanted, std::size_t& taken);
     // Whether the end tag name ("/" and a name) closes an object being read.
     bool ClosesOpenObject(const std::wstring& endTagName) const;
 

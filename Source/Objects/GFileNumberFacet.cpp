@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 #include <ios>
+#include <limits>
 #include <string>
 #include <type_traits>
 
@@ -85,8 +87,121 @@ int ShortestDigits(double value)
 constexpr int kExactDigits = 17;
 } // namespace
 
+namespace
+{
+// The general form of a finite normal double (or zero) at the precision,
+// written from its shortest round-trip digits, or null where that text may
+// differ from the general form's or from the form that FormatDouble settles
+// on. With k shortest digits and a precision q of at most 15, the rounding
+// of the value to q digits is those digits: they lie within half an ulp of
+// the value (2^-53 of it), far nearer than half a step of q digits (over
+// 5e-16 of it). So the general form at the precision is the shortest text
+// when k <= precision <= 15. A longer shortest text means that no text at
+// the precision reads back, and FormatDouble takes the fewest digits that
+// do: k digits, which for k <= 15 are again the shortest ones, and for
+// k = 17 too (17 digits always read back, and the shortest text is the
+// nearest of its length). For k = 16 the nearest 16 digits may fail to read
+// back only where the value's neighbours are unequally far, at a power of
+// two: those are left to the general path.
+char* FormatFromShortest(double value, int precision, bool uppercase, char* buffer)
+{
+    if (!std::isfinite(value) || (value != 0 && std::fabs(value) < std::numeric_limits<double>::min()))
+        return nullptr;
+    // The shortest digits: "d[.ddd]e±XX".
+    char shortest[40];
+    const std::to_chars_result written =
+        std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::scientific);
+    if (written.ec != std::errc())
+        return nullptr;
+    const char* p = shortest;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    const char first = *p++;
+    const char* rest = p; // the digits after the first
+    if (*p == '.')
+        rest = ++p;
+    while (p != written.ptr && *p != 'e')
+        ++p;
+    if (p == written.ptr || written.ptr - p < 3)
+        return nullptr;
+    const char* const restEnd = p;
+    const int count = 1 + static_cast<int>(restEnd - rest);
+    if (count > 17)
+        return nullptr;
+    int exponent = 0;
+    for (const char* e = p + 2; e != written.ptr; ++e)
+        exponent = exponent * 10 + (*e - '0');
+    if (p[1] == '-')
+        exponent = -exponent;
+
+    int q = 0;
+    if (count <= precision)
+    {
+        if (precision > 15)
+            return nullptr;
+        q = precision;
+    }
+    else if (count <= 15 || count == 17)
+        q = count;
+    else
+    {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        if ((bits & 0xFFFFFFFFFFFFFull) == 0)
+            return nullptr; // a power of two
+        q = count;
+    }
+
+    char* out = buffer;
+    if (negative)
+        *out++ = '-';
+    if (exponent < -4 || exponent >= q)
+    {
+        *out++ = first;
+        if (count > 1)
+        {
+            *out++ = '.';
+            out = std::copy(rest, restEnd, out);
+        }
+        *out++ = uppercase ? 'E' : 'e';
+        *out++ = exponent < 0 ? '-' : '+';
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        *out++ = static_cast<char>('0' + magnitude / 100);
+        *out++ = static_cast<char>('0' + magnitude / 10 % 10);
+        *out++ = static_cast<char>('0' + magnitude % 10);
+    }
+    else if (exponent >= 0)
+    {
+        // The whole part takes the first exponent + 1 digits, zeros after
+        // the last; the others follow the point.
+        *out++ = first;
+        const int moreWhole = exponent;
+        const int fromRest = std::min(moreWhole, count - 1);
+        out = std::copy(rest, rest + fromRest, out);
+        out = std::fill_n(out, moreWhole - fromRest, '0');
+        if (count - 1 > moreWhole)
+        {
+            *out++ = '.';
+            out = std::copy(rest + moreWhole, restEnd, out);
+        }
+    }
+    else
+    {
+        *out++ = '0';
+        *out++ = '.';
+        out = std::fill_n(out, -exponent - 1, '0');
+        *out++ = first;
+        out = std::copy(rest, restEnd, out);
+    }
+    return out;
+}
+} // namespace
+
 char* GFileNumberFacet::FormatDouble(double value, int precision, bool uppercase, char* buffer)
 {
+    if (char* end = FormatFromShortest(value, precision, uppercase, buffer))
+        return end;
     auto format = [&](int digits)
     {
         const std::to_chars_result result =

@@ -5,6 +5,18 @@
 
 #include <cstring>
 
+namespace
+{
+// The first "\r" or "\n" in [p, end), or null.
+const char* FindLineBreak(const char* p, const char* end)
+{
+    for (; p != end; ++p)
+        if (*p == '\n' || *p == '\r')
+            return p;
+    return nullptr;
+}
+} // namespace
+
 GQZTStreambuf::GQZTStreambuf()
 {
     setg(mGetBuffer, mGetBuffer, mGetBuffer);
@@ -111,6 +123,31 @@ GQZTStreambuf::int_type GQZTStreambuf::underflow()
     if (!IsOpen())
         return traits_type::eof();
 
+    if (mLineAreas && mMarkState != 0 && mDecodeEnd < mHeld)
+    {
+        // The bytes at hand hold the next line whole: decode just that line
+        // (it ends with an ASCII break, so no character is cut off).
+        const char* from = mBytes + mDecodeEnd;
+        const char* lineEnd = FindLineBreak(from, mBytes + mHeld);
+        if (lineEnd != nullptr)
+        {
+            mDataErrorBefore = mDataError;
+            const char* next;
+            wchar_t* produced;
+            bool bad = false;
+            GCodecvtUTF8::Decode(mTextEncoding, from, lineEnd + 1, next, mGetBuffer,
+                                 mGetBuffer + kWideCapacity, produced, false, bad);
+            if (bad)
+                NoteBadText();
+            mDecodeStart = mDecodeEnd;
+            mDecodeEnd = static_cast<int>(next - mBytes);
+            mDecodeEncoding = mTextEncoding;
+            mDecodedAtEnd = false;
+            setg(mGetBuffer, mGetBuffer, produced);
+            return traits_type::to_int_type(*gptr());
+        }
+    }
+
     // Keep the bytes that the last decoding left over.
     mHeld -= mDecodeEnd;
     std::memmove(mBytes, mBytes + mDecodeEnd, static_cast<std::size_t>(mHeld));
@@ -135,24 +172,25 @@ GQZTStreambuf::int_type GQZTStreambuf::underflow()
             mMarkState = 1;
         }
         mDataErrorBefore = mDataError;
+        // With line areas, the decoding stops after the first line break.
+        const char* decodeEnd = mBytes + mHeld;
+        bool decodeAtEnd = atEnd;
+        if (mLineAreas)
+            if (const char* lineEnd = FindLineBreak(mBytes + start, decodeEnd))
+            {
+                decodeEnd = lineEnd + 1;
+                decodeAtEnd = false;
+            }
         const char* next;
         bool bad = false;
-        GCodecvtUTF8::Decode(mTextEncoding, mBytes + start, mBytes + mHeld, next, mGetBuffer,
-                             mGetBuffer + kWideCapacity, produced, atEnd, bad);
+        GCodecvtUTF8::Decode(mTextEncoding, mBytes + start, decodeEnd, next, mGetBuffer,
+                             mGetBuffer + kWideCapacity, produced, decodeAtEnd, bad);
         if (bad)
-        {
-            mDataError = true;
-            if (!mTracedBadText)
-            {
-                mTracedBadText = true;
-                GUtils::Trace(L"Malformed text in the file: shown as U+FFFD", __FILE__,
-                              "GQZTStreambuf::underflow", __LINE__);
-            }
-        }
+            NoteBadText();
         mDecodeStart = start;
         mDecodeEnd = static_cast<int>(next - mBytes);
         mDecodeEncoding = mTextEncoding;
-        mDecodedAtEnd = atEnd;
+        mDecodedAtEnd = decodeAtEnd;
         if (produced == mGetBuffer)
         {
             if (atEnd && mDecodeEnd < mHeld)
@@ -194,4 +232,89 @@ void GQZTStreambuf::SetTextEncoding(int encoding)
     mDecodeEnd = static_cast<int>(next - mBytes);
     mDecodeEncoding = encoding;
     setg(mGetBuffer, mGetBuffer + consumed, mGetBuffer + consumed);
+}
+
+void GQZTStreambuf::NoteBadText()
+{
+    mDataError = true;
+    if (!mTracedBadText)
+    {
+        mTracedBadText = true;
+        GUtils::Trace(L"Malformed text in the file: shown as U+FFFD", __FILE__, "GQZTStreambuf::NoteBadText",
+                      __LINE__);
+    }
+}
+
+// --- Bytes straight from the file ---
+
+bool GQZTStreambuf::GetBytes(const char*& begin, const char*& end)
+{
+    if (!IsOpen() || pbase() != nullptr || mMarkState == 0)
+        return false;
+    if (gptr() < egptr())
+    {
+        // Find the byte where the characters not yet taken begin, and give
+        // those characters back to the bytes.
+        const std::ptrdiff_t consumed = gptr() - eback();
+        if (mDecodeEnd - mDecodeStart == egptr() - eback())
+            mDecodeEnd = mDecodeStart + static_cast<int>(consumed); // one byte a character
+        else
+        {
+            const char* next;
+            wchar_t* produced;
+            bool bad = false;
+            GCodecvtUTF8::Decode(mDecodeEncoding, mBytes + mDecodeStart, mBytes + mHeld, next, mGetBuffer,
+                                 mGetBuffer + consumed, produced, mDecodedAtEnd, bad);
+            mDecodeEnd = static_cast<int>(next - mBytes);
+        }
+        mDecodeStart = mDecodeEnd;
+        setg(mGetBuffer, mGetBuffer, mGetBuffer);
+    }
+    begin = mBytes + mDecodeEnd;
+    end = mBytes + mHeld;
+    return true;
+}
+
+void GQZTStreambuf::TakeBytes(std::size_t n)
+{
+    mDecodeEnd += static_cast<int>(n);
+    mDecodeStart = mDecodeEnd;
+}
+
+bool GQZTStreambuf::MoreBytes()
+{
+    mHeld -= mDecodeEnd;
+    std::memmove(mBytes, mBytes + mDecodeEnd, static_cast<std::size_t>(mHeld));
+    mDecodeStart = mDecodeEnd = 0;
+    if (mHeld == kByteCapacity)
+        return false;
+    const std::streamsize got = mInner.rdbuf()->sgetn(mBytes + mHeld, kByteCapacity - mHeld);
+    mHeld += static_cast<int>(got);
+    return got > 0;
+}
+
+bool GQZTStreambuf::PutBytes(const char* bytes, std::size_t n)
+{
+    if (!IsOpen() || pbase() == nullptr || !WritePending())
+        return false;
+    if (n == 0)
+        return true;
+    if (mMarkState == 0)
+    {
+        static const char kMark[] = "\xEF\xBB\xBF";
+        if (mInner.rdbuf()->sputn(kMark, 3) != 3)
+        {
+            mInner.setstate(std::ios::failbit);
+            mWriteError = true;
+            return false;
+        }
+        mMarkState = 1;
+    }
+    if (mInner.rdbuf()->sputn(bytes, static_cast<std::streamsize>(n)) != static_cast<std::streamsize>(n))
+    {
+        mInner.setstate(std::ios::failbit);
+        mWriteError = true;
+        return false;
+    }
+    return true;
 }

@@ -42,6 +42,29 @@ public:
     // True once a write failed.
     bool HasWriteError() const { return mWriteError; }
 
+    // --- Bytes straight from the file, for readers of long runs of lines ---
+    // Every encoding reads a byte below 0x80 as that character, so a reader
+    // may take lines of ASCII text as bytes and skip decoding them.
+    // The bytes that follow the read position, undecoded; characters decoded
+    // ahead are given back to them first. False when the stream cannot be
+    // read as bytes (it is not open for reading, or the byte-order mark is
+    // not looked for yet). The span may be empty until MoreBytes.
+    bool GetBytes(const char*& begin, const char*& end);
+    // Takes n bytes of the span GetBytes gave.
+    void TakeBytes(std::size_t n);
+    // Keeps the bytes not taken and reads more after them; GetBytes then
+    // gives them all. False when none came: the file ended, or the bytes not
+    // taken fill the buffer.
+    bool MoreBytes();
+    // With line areas, reading characters decodes no further than the end of
+    // the next line, so that a reader of bytes can go on after a line it had
+    // to read as characters without decoding anything twice.
+    void SetLineAreas(bool lineAreas) { mLineAreas = lineAreas; }
+    // Writes bytes of ASCII text after the characters put before them (the
+    // encoding writes these characters as the same bytes). False when the
+    // write failed.
+    bool PutBytes(const char* bytes, std::size_t n);
+
 protected:
     int_type overflow(int_type c) override;
     int_type underflow() override;
@@ -49,6 +72,7 @@ protected:
 
 private:
     bool WritePending();
+    void NoteBadText();
 
     static constexpr int kWideCapacity = 4096;
     static constexpr int kByteCapacity = 4096;
@@ -72,4 +96,5 @@ private:
     bool mDataError = false;
     bool mWriteError = false;
     bool mTracedBadText = false;
+    bool mLineAreas = false;
 };

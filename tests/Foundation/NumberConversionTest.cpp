@@ -20,6 +20,7 @@
 #include <locale>
 #include <memory>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -480,6 +481,51 @@ TEST(NarrowNumbers, ConvertNarrowStringToNumberReadsTheLeadingNumber)
             EXPECT_TRUE(std::isnan(value)) << c.text;
         else
             EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
+TEST(NarrowNumbers, ParseNumberTextReadsNarrowAndWideCharactersAlike)
+{
+    // Narrow text is read where it stands, wide text through a copy: random
+    // texts of number characters (long ones too) read alike, bit for bit,
+    // and as the whole-string form reads them.
+    const char* const pieces[] = {"0",
+                                  "1",
+                                  "9",
+                                  "5",
+                                  ".",
+                                  "e",
+                                  "E",
+                                  "+",
+                                  "-",
+                                  " ",
+                                  "\t",
+                                  "x",
+                                  "00000000000000000000",
+                                  "12345678901234567890",
+                                  "e400",
+                                  "e-400",
+                                  "inf",
+                                  "nan",
+                                  "\n"};
+    std::mt19937 random(21);
+    for (int i = 0; i < 20000; ++i)
+    {
+        std::string text;
+        for (int n = static_cast<int>(random() % 8); n >= 0; --n)
+            text += pieces[random() % std::size(pieces)];
+        const std::wstring wide(text.begin(), text.end());
+        double narrowValue = 0, wideValue = 0, stringValue = 0;
+        const bool narrowOk =
+            GTextUtils::ParseNumberText(text.data(), text.data() + text.size(), &narrowValue);
+        const bool wideOk = GTextUtils::ParseNumberText(wide.data(), wide.data() + wide.size(), &wideValue);
+        const bool stringOk = GTextUtils::ParseNumberText(wide, &stringValue);
+        ASSERT_EQ(wideOk, narrowOk) << text;
+        ASSERT_EQ(wideOk, stringOk) << text;
+        for (double value : {narrowValue, stringValue})
+            ASSERT_TRUE(std::isnan(wideValue) ? std::isnan(value)
+                                              : std::memcmp(&value, &wideValue, sizeof value) == 0)
+                << text << ": " << value << " and " << wideValue;
     }
 }
 

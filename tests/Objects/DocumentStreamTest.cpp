@@ -171,6 +171,95 @@ TEST(DocumentStream, ByteOrderMark)
     EXPECT_EQ(TestFolder::ReadBytes(dir.Path() / "m.txt"), "");
 }
 
+namespace
+{
+// The bytes of a file as the reading layer gives them undecoded (a gzip file
+// inflated), through GetBytes, TakeBytes and MoreBytes.
+std::string ReadBytesUndecoded(const std::wstring& path)
+{
+    GFileRef ref(path, 0);
+    EXPECT_TRUE(ref.OSOpenFStream(GFileRef::kIn, false));
+    if (!ref.IsFStreamOpen())
+        return "";
+    GQZTStreambuf& buffer = *ref.GetStream()->GetStreambuf();
+    std::string bytes;
+    const char* begin;
+    const char* end;
+    do
+    {
+        EXPECT_TRUE(buffer.GetBytes(begin, end));
+        bytes.append(begin, end);
+        buffer.TakeBytes(static_cast<std::size_t>(end - begin));
+    } while (buffer.MoreBytes());
+    ref.CloseFStream();
+    return bytes;
+}
+} // namespace
+
+TEST(DocumentStream, BytesPutAmongCharactersKeepTheirPlaceAndTheMark)
+{
+    TestFolder dir;
+    for (bool compress : {false, true})
+        for (int markState : {0, 1})
+        {
+            SCOPED_TRACE(std::to_string(compress) + " " + std::to_string(markState));
+            GFileRef ref(dir.Wide("b.txt"), 0);
+            ASSERT_TRUE(ref.OSOpenFStream(GFileRef::kOut, compress));
+            GQZTStream& stream = *ref.GetStream();
+            stream.GetStreambuf()->SetMarkState(markState);
+            EXPECT_TRUE(stream.GetStreambuf()->PutBytes("12\n", 3));
+            stream << L"\u00E9<";
+            EXPECT_TRUE(stream.GetStreambuf()->PutBytes("3\n", 2));
+            EXPECT_TRUE(stream.GetStreambuf()->PutBytes("", 0));
+            stream << L"x";
+            ASSERT_TRUE(ref.CloseFStream());
+            EXPECT_EQ(std::string(markState == 0 ? "\xEF\xBB\xBF" : "") + "12\n\xC3\xA9<3\nx",
+                      ReadBytesUndecoded(dir.Wide("b.txt")));
+        }
+    // A stream open for reading takes no bytes, nor gives bytes to a writer.
+    ASSERT_TRUE(WriteText(dir.Wide("r.txt"), L"r", false));
+    GFileRef in(dir.Wide("r.txt"), 0);
+    ASSERT_TRUE(in.OSOpenFStream(GFileRef::kIn, false));
+    EXPECT_FALSE(in.GetStream()->GetStreambuf()->PutBytes("x", 1));
+    GFileRef out(dir.Wide("w.txt"), 0);
+    ASSERT_TRUE(out.OSOpenFStream(GFileRef::kOut, false));
+    const char* begin;
+    const char* end;
+    EXPECT_FALSE(out.GetStream()->GetStreambuf()->GetBytes(begin, end));
+}
+
+TEST(DocumentStream, BytesTakenAfterCharactersGoOnWhereTheCharactersStopped)
+{
+    // Characters decoded ahead, ASCII or not, give their bytes back.
+    TestFolder dir;
+    const std::string bytes = "ab\xC3\xA9\xE2\x82\xAC" + std::string(5000, 'c') +
+                              "\xC3\xA9"
+                              "d";
+    TestFolder::WriteBytes(dir.Path() / "t.txt", bytes);
+    for (std::size_t characters : {0u, 1u, 2u, 3u, 4u, 100u})
+    {
+        GFileRef ref(dir.Wide("t.txt"), 0);
+        ASSERT_TRUE(ref.OSOpenFStream(GFileRef::kIn, false));
+        GQZTStreambuf& buffer = *ref.GetStream()->GetStreambuf();
+        std::wstring read;
+        for (std::size_t i = 0; i < characters; ++i)
+            read.push_back(static_cast<wchar_t>(buffer.sbumpc()));
+        std::string rest;
+        const char* begin;
+        const char* end;
+        do
+        {
+            ASSERT_TRUE(buffer.GetBytes(begin, end));
+            rest.append(begin, end);
+            buffer.TakeBytes(static_cast<std::size_t>(end - begin));
+        } while (buffer.MoreBytes());
+        EXPECT_EQ(GTextUtils::ConvertNarrowToWide(bytes), read + GTextUtils::ConvertNarrowToWide(rest))
+            << characters;
+        EXPECT_EQ(std::wstreambuf::traits_type::eof(), buffer.sgetc());
+        EXPECT_FALSE(ref.GetStream()->HasDataError());
+    }
+}
+
 TEST(DocumentStream, SequencesSplitAcrossRefillsDecode)
 {
     TestFolder dir;

@@ -14,9 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -134,6 +139,65 @@ TEST_F(TaggedStream, FileNumbersUsePrecisionPointAndThreeDigitExponents)
         << std::setprecision(2) << 12345.0 << L"|" << std::fixed << 1e-5 << L"|" << std::uppercase
         << std::defaultfloat << 3e7 << L"|" << 7 << L"|" << 1234567;
     EXPECT_EQ(L"   1e-005|2e-005  |1.23e+004|0.00|3E+007|7|1234567", out.str());
+}
+
+TEST_F(TaggedStream, FormattedDoublesAreWhatTheFileStreamWrites)
+{
+    // The writers of cell lines format numbers themselves; the text must be
+    // the file stream's, digit for digit, at every precision: for doubles of
+    // every kind of bits, short decimals, powers of two and of ten and their
+    // neighbours, denormals and the extremes.
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  5e-324,
+                                  2.2250738585072014e-308,
+                                  1.7976931348623157e308,
+                                  0.1 + 0.2,
+                                  1.0 / 3.0,
+                                  9007199254740993.0,
+                                  123456789012345678.0};
+    std::mt19937_64 random(2121);
+    for (int i = 0; i < 3000; ++i)
+    {
+        const std::uint64_t bits = random();
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value))
+            values.push_back(value);
+        std::string text = std::to_string(random() % 100000000000000000ull);
+        text.resize(1 + random() % text.size());
+        text += "e" + std::to_string(static_cast<int>(random() % 60) - 30);
+        values.push_back(std::strtod(text.c_str(), nullptr));
+        values.push_back(std::nextafter(values.back(), 0.0));
+    }
+    for (int e = -1074; e <= 1023; e += 7)
+        for (double value : {std::ldexp(1.0, e), std::ldexp(-1.0, e)})
+            values.insert(values.end(),
+                          {value, std::nextafter(value, 0.0), std::nextafter(value, 2 * value)});
+    for (int e = -320; e <= 308; e += 3)
+    {
+        const double value = std::strtod(("1e" + std::to_string(e)).c_str(), nullptr);
+        values.insert(values.end(), {value, std::nextafter(value, 0.0), std::nextafter(value, 1e308)});
+    }
+    for (int precision = 1; precision <= 20; ++precision)
+        for (bool uppercase : {false, true})
+        {
+            std::wostringstream stream;
+            stream.imbue(GFileNumberFacet::GetFileLocale());
+            stream.precision(precision);
+            if (uppercase)
+                stream << std::uppercase;
+            for (double value : values)
+            {
+                stream.str(std::wstring());
+                stream << value;
+                char text[GFileNumberFacet::kFormatBufferSize];
+                const char* const end = GFileNumberFacet::FormatDouble(value, precision, uppercase, text);
+                ASSERT_EQ(GTextUtils::ConvertWideToNarrow(stream.str()),
+                          std::string(static_cast<const char*>(text), end))
+                    << std::hexfloat << value << " at precision " << precision;
+            }
+        }
 }
 
 // --- Reading, tag by tag ---

@@ -1,0 +1,326 @@
+// Reading a tag's content line by line: the lines are those of the content
+// GetTagContent returns, and the read goes on exactly as after it (where the
+// content ends, the damage and truncation found, the characters counted, the
+// decoding flagged), whether the stream is a text read character by
+// character or a file whose ASCII lines are taken as bytes. Lines come while
+// the block is still being read, never after it was held whole.
+#include "GFileIO.h"
+#include "GFileIOObject.h"
+#include "GFileRef.h"
+#include "GQZTStream.h"
+#include "GTextUtils.h"
+#include "TaggedStreamMutation.h"
+#include "TaggedStreamTestObjects.h"
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+// The lines of a content: the runs between line breaks, empty ones left out.
+std::vector<std::wstring> SplitLines(const std::wstring& content)
+{
+    std::vector<std::wstring> lines;
+    std::wstring line;
+    for (wchar_t c : content)
+        if (c == L'\r' || c == L'\n')
+        {
+            if (!line.empty())
+                lines.push_back(line);
+            line.clear();
+        }
+        else
+            line.push_back(c);
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+// Takes lines; once it has the number wanted (at least one), it wants no more.
+class Lines : public GFileIO::LineReader
+{
+public:
+    explicit Lines(std::size_t wanted = std::size_t(-1)) : mWanted(wanted) {}
+    bool ReadLine(std::wstring_view line) override { return Take(std::wstring(line)); }
+    bool ReadLine(std::string_view line) override
+    {
+        for (char c : line)
+            EXPECT_TRUE(c > 0) << "bytes given as a line are ASCII";
+        ++mByteLines;
+        return Take(std::wstring(line.begin(), line.end()));
+    }
+    std::vector<std::wstring> mLines;
+    std::size_t mByteLines = 0;
+
+private:
+    bool Take(std::wstring line)
+    {
+        EXPECT_FALSE(line.empty());
+        EXPECT_EQ(std::wstring::npos, line.find_first_of(L"\r\n"));
+        EXPECT_LT(mLines.size(), mWanted) << "a line after the reader said it wanted no more";
+        mLines.push_back(std::move(line));
+        return mLines.size() < mWanted;
+    }
+    std::size_t mWanted;
+};
+
+// Reads a stream as an object does, with every value either by GetTagContent
+// (then split into lines) or by ReadTagContentLines, and records the lines
+// of each value and the reader's state after it.
+class LineRecorder : public GFileIOObject
+{
+public:
+    LineRecorder(bool byLines, std::vector<std::wstring>& log, int& values, std::size_t wantedPerValue)
+        : mByLines(byLines), mLog(log), mValues(values), mWanted(wantedPerValue)
+    {
+    }
+
+    bool ProcessTag(GFileIO& reader, int tag) override
+    {
+        mLog.push_back(L"tag " + std::to_wstring(tag) + L" " + reader.GetCurrentTagName());
+        if (tag == GFileIO::kEndTag)
+            return true;
+        if (tag < 0 || tag == GFileIO::kTagStop)
+            return false;
+        if (IsBlockTag(tag))
+        {
+            LineRecorder child(mByLines, mLog, mValues, mWanted);
+            child.ReadFromFile(reader);
+            return true;
+        }
+        std::vector<std::wstring> lines;
+        if (mByLines)
+        {
+            Lines taken(mWanted);
+            reader.ReadTagContentLines(tag, taken);
+            lines = taken.mLines;
+        }
+        else
+        {
+            lines = SplitLines(reader.GetTagContent(tag));
+            if (lines.size() > mWanted)
+                lines.resize(mWanted);
+        }
+        ++mValues;
+        std::wstring entry = L"value";
+        for (const std::wstring& line : lines)
+            entry += L"|" + line;
+        mLog.push_back(entry);
+        // The error is compared at the end of the read only: a file read by
+        // characters finds damaged bytes some way ahead of where it reads.
+        mLog.push_back(L"read " + std::to_wstring(reader.GetCharactersRead()) + L" eof " +
+                       std::to_wstring(reader.GetStream().eof()));
+        return true;
+    }
+
+private:
+    bool mByLines;
+    std::vector<std::wstring>& mLog;
+    int& mValues;
+    std::size_t mWanted;
+};
+
+std::string Gzip(const std::string& bytes)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())) + 32, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+enum class ESource
+{
+    kText,
+    kPlainFile,
+    kGzipFile
+};
+
+// The log of a whole read of the bytes, and the number of values read.
+std::vector<std::wstring> ReadAll(const std::string& bytes, ESource source, bool byLines,
+                                  std::size_t maxContent, std::size_t wantedPerValue,
+                                  const TestFolder& folder)
+{
+    std::vector<std::wstring> log;
+    int values = 0;
+    auto readAll = [&](std::wistream& stream)
+    {
+        GFileIO reader(stream, 0, std::wstring());
+        reader.SetMaxContentLength(maxContent);
+        LineRecorder root(byLines, log, values, wantedPerValue);
+        root.ReadFromFile(reader);
+        for (int i = 0; i < 100000 && reader.GetNextTag() != GFileIO::kEndOfStream; ++i)
+            reader.FlushTag(GFileIO::kUnrecognizedTag);
+        log.push_back(L"end: read " + std::to_wstring(reader.GetCharactersRead()) + L" error " +
+                      std::to_wstring(reader.GetReadError()));
+    };
+    if (source == ESource::kText)
+    {
+        std::wistringstream stream(GTextUtils::ConvertNarrowToWide(bytes));
+        readAll(stream);
+        return log;
+    }
+    TestFolder::WriteBytes(folder.Path() / "lines.tvrk", source == ESource::kGzipFile ? Gzip(bytes) : bytes);
+    GFileRef ref(folder.Wide("lines.tvrk"), 0);
+    EXPECT_TRUE(ref.OSOpenFStream(GFileRef::kIn, false));
+    if (ref.IsFStreamOpen())
+        readAll(*ref.GetStream());
+    ref.CloseFStream();
+    return log;
+}
+
+// A document whose values hold many lines of every kind: plain ASCII, not
+// ASCII, tags of their own (nested, closing nothing, cut), CR LF, lines of
+// blanks and lines longer than a file is read by at a time.
+std::string LinesDocument()
+{
+    std::string text = "\xEF\xBB\xBF<Document>\n  <DataSet>\n    <DataSetName>Caf\xC3\xA9</DataSetName>\n";
+    text += "    <DataColumn>\n      <ColumnCells>\n";
+    for (int i = 0; i < 700; ++i)
+    {
+        text += std::to_string(i * 0.001) + "\n";
+        if (i % 97 == 0)
+            text += "Z1 2:caf\xC3\xA9 \xE2\x82\xAC &#60;b&#62;\r\n";
+        if (i % 131 == 0)
+            text += "Z3 1:2.25\r\n  \t\n\n";
+        if (i % 211 == 0)
+            text += "Z1 2:" + std::string(4500, 'x') + "\n";
+    }
+    text += "      </ColumnCells>\n      <DataObjectName>a\nb<i>c</i>\n</DataObjectName>\n";
+    text += "      <ColumnUnits>m" + std::string(5000, 's') + "\xC3\xA9</ColumnUnits>\n";
+    text += "    </DataColumn>\n  </DataSet>\n</Document>\n";
+    return text;
+}
+
+void ExpectSameReads(const std::string& bytes, std::size_t maxContent, std::size_t wanted,
+                     const TestFolder& folder)
+{
+    for (ESource source : {ESource::kText, ESource::kPlainFile, ESource::kGzipFile})
+    {
+        const std::vector<std::wstring> byContent = ReadAll(bytes, source, false, maxContent, wanted, folder);
+        const std::vector<std::wstring> byLines = ReadAll(bytes, source, true, maxContent, wanted, folder);
+        if (byContent == byLines)
+            continue;
+        // Where the two reads part.
+        std::size_t entry = 0;
+        while (entry < byContent.size() && entry < byLines.size() && byContent[entry] == byLines[entry])
+            ++entry;
+        auto around = [&](const std::vector<std::wstring>& log)
+        {
+            if (entry >= log.size())
+                return std::string("(none)");
+            const std::wstring& other = (&log == &byContent ? byLines : byContent).size() > entry
+                                            ? (&log == &byContent ? byLines : byContent)[entry]
+                                            : std::wstring();
+            std::size_t at = 0;
+            while (at < log[entry].size() && at < other.size() && log[entry][at] == other[at])
+                ++at;
+            const std::size_t from = at > 60 ? at - 60 : 0;
+            return std::to_string(entry) + " at " + std::to_string(at) + ": " +
+                   GTextUtils::ConvertWideToNarrow(log[entry].substr(from, 160));
+        };
+        FAIL() << "source " << static_cast<int>(source) << ", " << bytes.size() << " bytes, content limit "
+               << maxContent << ", " << wanted << " lines\n  by content: " << around(byContent)
+               << "\n  by lines:   " << around(byLines);
+    }
+}
+} // namespace
+
+TEST(ContentLines, AreTheLinesOfTheContentAndTheReadGoesOnAlike)
+{
+    GFileIO::InitTagTypes();
+    TestFolder folder;
+    const std::string document = LinesDocument();
+    ExpectSameReads(document, GFileIO::kMaxContentLength, std::size_t(-1), folder);
+    // A reader that wants no more lines after some still leaves the read where it was.
+    for (std::size_t wanted : {1u, 2u, 250u})
+        ExpectSameReads(document, GFileIO::kMaxContentLength, wanted, folder);
+    // Contents cut by the content limit, in a line and at its end.
+    for (std::size_t limit : {100u, 4096u, 5001u, 9000u})
+        ExpectSameReads(document, limit, std::size_t(-1), folder);
+}
+
+TEST(ContentLines, DamagedDocumentsReadAlike)
+{
+    GFileIO::InitTagTypes();
+    TestFolder folder;
+    const std::string document = LinesDocument();
+    std::mt19937 random(21);
+    for (int round = 0; round < 60; ++round)
+    {
+        const std::string bytes = MutateTaggedStream(document, random);
+        ExpectSameReads(bytes, round % 4 == 0 ? 3000 : GFileIO::kMaxContentLength,
+                        round % 3 == 0 ? 1 + random() % 500 : std::size_t(-1), folder);
+        if (::testing::Test::HasFailure())
+            return;
+    }
+}
+
+TEST(ContentLines, ComeWhileTheBlockIsRead)
+{
+    GFileIO::InitTagTypes();
+    TestFolder folder;
+    std::string block = "<ColumnCells>\n";
+    for (int i = 0; i < 100000; ++i)
+        block += std::to_string(i) + "\n";
+    block += "</ColumnCells>\n";
+    TestFolder::WriteBytes(folder.Path() / "block.tvrk", block);
+
+    // Records the characters read when each line comes.
+    class Watcher : public GFileIO::LineReader
+    {
+    public:
+        explicit Watcher(const GFileIO& reader) : mReader(reader) {}
+        bool ReadLine(std::wstring_view) override { return Note(); }
+        bool ReadLine(std::string_view) override
+        {
+            ++mByteLines;
+            return Note();
+        }
+        bool Note()
+        {
+            mReadAt.push_back(mReader.GetCharactersRead());
+            return true;
+        }
+        const GFileIO& mReader;
+        std::vector<std::uint32_t> mReadAt;
+        std::size_t mByteLines = 0;
+    };
+    auto check = [&](std::wistream& stream, bool asBytes)
+    {
+        GFileIO reader(stream, 0, std::wstring());
+        ASSERT_EQ(GFileIO::kTagColumnCells, reader.GetNextTag());
+        Watcher watcher(reader);
+        reader.ReadTagContentLines(GFileIO::kTagColumnCells, watcher);
+        ASSERT_EQ(100000u, watcher.mReadAt.size());
+        EXPECT_EQ(block.size() - 1, reader.GetCharactersRead()) << "all but the last line break";
+        // The first line comes after a few thousand characters at most, the
+        // middle one halfway through the block.
+        EXPECT_LT(watcher.mReadAt.front(), 10000u);
+        EXPECT_LT(watcher.mReadAt[50000], block.size() / 2 + 10000);
+        EXPECT_FALSE(reader.HasReadError());
+        if (asBytes)
+            EXPECT_GT(watcher.mByteLines, 99000u) << "ASCII lines of a file come as bytes";
+        else
+            EXPECT_EQ(0u, watcher.mByteLines);
+    };
+    std::wistringstream text(GTextUtils::ConvertNarrowToWide(block));
+    check(text, false);
+    GFileRef ref(folder.Wide("block.tvrk"), 0);
+    ASSERT_TRUE(ref.OSOpenFStream(GFileRef::kIn, false));
+    check(*ref.GetStream(), true);
+    ref.CloseFStream();
+}
