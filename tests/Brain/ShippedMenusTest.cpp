@@ -13,11 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -333,5 +335,81 @@ TEST(ShippedMenus, MenusLookedUpByTextAreFoundAndTheirTextsAreTheirOwn)
             EXPECT_TRUE(menus.GetSubMenuPath(T(submenu), &path, T(row.key))) << Narrow(submenu);
             EXPECT_EQ(1u, texts.count(T(submenu))) << Narrow(submenu);
         }
+    }
+}
+
+// The window layer rebuilds these popups whenever they open: the last entry of
+// each is the first item of its block (the rebuild replaces it or, where the
+// popup keeps fixed entries, drops it), and fixed entries hold no separator,
+// since the rebuild puts its own between them and the list.
+TEST(ShippedMenus, PopupsRebuiltAtRunTimeEndWithTheFirstItemOfTheirBlock)
+{
+    const GDynamicMenus& menus = Shipped();
+    const struct
+    {
+        const wchar_t* key;
+        std::int32_t firstID;
+        std::vector<const wchar_t*> fixed;
+    } rows[] = {
+        {L"ZUZI_MENU_FILE_OPEN_RECENT", 4318, {}},
+        {L"ZUZI_MENU_FONTSIZE_TEXT", 5897, {}},
+        {L"ZUZI_MENU_INSERT_CHARACTER_TEXT", 5919, {}},
+        {L"ZUZI_MENU_DATA_SHOW_DATASET", 3601, {}},
+        {L"ZUZI_MENU_DATA_HIDE_DATASET", 3577, {}},
+        {L"ZUZI_MENU_DATA_DATASET_OPTIONS", 3502, {}},
+        {L"ZUZI_MENU_DATA_SORT_DATASET", 3624, {}},
+        {L"ZUZI_MENU_DATA_DELETE_DATASET", 3549, {}},
+        {L"ZUZI_MENU_DATA_COLUMN_OPTIONS", 3479, {}},
+        {L"ZUZI_MENU_DATA_DELETE_COLUMN", 3528, {}},
+        {L"ZUZI_MENU_PAGE_GOTO_PAGE", 5658, {}},
+        {L"ZUZI_MENU_EXPERIMENT_SETUP_SENSORS", 4265, {L"ESIA", L"EHIA", L"EADS"}},
+        {L"ZUZI_MENU_EXPERIMENT_REMOVE_INTERFACE", 4130, {L"EDiA"}},
+        {L"ZUZI_MENU_EXPERIMENT_REMOTE_SETUP", 4109, {}},
+        {L"ZUZI_MENU_EXPERIMENT_CALIBRATE", 3674, {}},
+        {L"ZUZI_MENU_EXPERIMENT_CHANGE_UNITS", 3696, {}},
+        {L"ZUZI_MENU_EXPERIMENT_CONNECT_WREN", 3976, {}},
+        {L"ZUZI_MENU_EXPERIMENT_CONNECT_TYNDREL", 3800, {}},
+        {L"ZUZI_MENU_EXPERIMENT_CONNECT_JOTTEMP", 3822, {}},
+        {L"ZUZI_MENU_EXPERIMENT_CONNECT_GPS", 3844, {}},
+        {L"ZUZI_MENU_EXPERIMENT_CONNECT_TARVIK", 3866, {}},
+        {L"ZUZI_MENU_EXPERIMENT_CONNECT_SOLVANTA", 3888, {}},
+        {L"ZUZI_MENU_EXPERIMENT_CONNECT_SOLVANTA_MINI", 3909, {}},
+        {L"ZUZI_MENU_EXPERIMENT_CONNECT_OHAUS", 3932, {}},
+        {L"ZUZI_MENU_EXPERIMENT_CONNECT_PROBETRIX", 3954, {}},
+        {L"ZUZI_MENU_EXPERIMENT_CONNECT_SPECTROMETER", 3998, {}},
+        {L"ZUZI_MENU_EXPERIMENT_CONNECT_TMRS", 4020, {}},
+        {L"ZUZI_MENU_EXPERIMENT_CONNECT_WATTSUP", 4042, {}},
+        {L"ZUZI_MENU_EXPERIMENT_RETRIEVE_REMOTE_GPS", 4176, {}},
+        {L"ZUZI_MENU_EXPERIMENT_RETRIEVE_REMOTE_TARVIK", 4198, {}},
+        {L"ZUZI_MENU_EXPERIMENT_RETRIEVE_REMOTE_SOLVANTA", 4220, {}},
+        {L"ZUZI_MENU_EXPERIMENT_RETRIEVE_REMOTE_TMRS", 4242, {}},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(Narrow(row.key));
+        const SMenuItem* popup = menus.FindMenuBarItem(T(row.key));
+        ASSERT_NE(nullptr, popup);
+        ASSERT_FALSE(popup->children.empty());
+        EXPECT_EQ(row.firstID, popup->children.back()->commandID);
+        std::vector<std::wstring> fixed;
+        for (std::size_t i = 0; i + 1 < popup->children.size(); ++i)
+            fixed.push_back(popup->children[i]->separator ? L"separator" : popup->children[i]->code);
+        EXPECT_EQ(std::vector<std::wstring>(row.fixed.begin(), row.fixed.end()), fixed);
+    }
+
+    // The retrieve lists give their state to the Remote popup's items by
+    // position, and the remote set-up list to its first item.
+    const SMenuItem* remote = menus.FindMenuBarItem(T(L"ZUZI_MENU_EXPERIMENT_REMOTE"));
+    ASSERT_NE(nullptr, remote);
+    ASSERT_GE(remote->children.size(), 6u);
+    const std::vector<std::pair<std::size_t, const wchar_t*>> positions = {
+        {0, L"ZUZI_MENU_EXPERIMENT_REMOTE_SETUP"},
+        {2, L"ZUZI_MENU_EXPERIMENT_RETRIEVE_REMOTE_GPS"},
+        {3, L"ZUZI_MENU_EXPERIMENT_RETRIEVE_REMOTE_TARVIK"},
+        {4, L"ZUZI_MENU_EXPERIMENT_RETRIEVE_REMOTE_SOLVANTA"},
+        {5, L"ZUZI_MENU_EXPERIMENT_RETRIEVE_REMOTE_TMRS"}};
+    for (const auto& [position, key] : positions)
+    {
+        EXPECT_EQ(T(key), remote->children[position]->text) << position;
     }
 }
