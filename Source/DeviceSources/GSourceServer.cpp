@@ -4,8 +4,12 @@
 #include "GFFTSource.h"
 #include "GFileIO.h"
 #include "GHistogramSource.h"
+#include "GTextImportSource.h"
 #include "GUtils.h"
+#include "STextImportRequest.h"
 #include "ZIVASource.h"
+
+#include <memory>
 
 GSourceServer::GSourceServer(GStdObject* parent) : GStdObject(13, parent) {}
 
@@ -19,9 +23,45 @@ void GSourceServer::AddSource(GDataSource* source)
     InsertObject(source, 0, false);
 }
 
-// The text import requests come with the text import source.
+GDataSource* GSourceServer::NewSource(int type, GStdObject* parent)
+{
+    // The sources of the other type codes come with their subsystems.
+    switch (type)
+    {
+    case 25:
+        return new GTextImportSource(parent);
+    case 27:
+        return new GHistogramSource(parent);
+    case 28:
+        return new GFFTSource(parent);
+    default:
+        return nullptr;
+    }
+}
+
+int GSourceServer::NewTextImportSource(STextImportRequest* request)
+{
+    std::unique_ptr<GDataSource> source(NewSource(25, this));
+    if (!GUtils::Assert(dynamic_cast<GTextImportSource*>(source.get()) != nullptr, __FILE__,
+                        "GSourceServer::NewTextImportSource", __LINE__))
+        return -1;
+    bool imported = false;
+    if (source->GetID() != 0)
+        imported = source->UserConfigure(request) && source->ParseInput(request) &&
+                   source->UserGenerateData(request);
+    return imported ? 0 : -1;
+}
+
 int GSourceServer::Message(int message, void* data)
 {
+    if (message == 495 || message == 496)
+    {
+        auto* request = static_cast<STextImportRequest*>(data);
+        if (!GUtils::Assert(request != nullptr, __FILE__, "GSourceServer::Message", __LINE__))
+            return -1;
+        request->fileKind = message == 495 ? 1 : 5;
+        return NewTextImportSource(request);
+    }
     if (const int answer = MessageToAllChildren(message, data, false); answer != 0)
         return answer;
     return GStdObject::Message(message, data);
@@ -41,8 +81,8 @@ bool GSourceServer::ProcessTag(GFileIO& reader, int tag)
     case GFileIO::kTagCalcColumnSource2:
         // Equations are not parsed yet: the block is left for the caller to
         // pass over.
-        GUtils::Trace(L"CalcColumnSource2 block not read: calculated-column sources are not built yet\n", __FILE__,
-                      "GSourceServer::ProcessTag", __LINE__);
+        GUtils::Trace(L"CalcColumnSource2 block not read: calculated-column sources are not built yet\n",
+                      __FILE__, "GSourceServer::ProcessTag", __LINE__);
         return false;
     default:
         return GStdObject::ProcessTag(reader, tag);

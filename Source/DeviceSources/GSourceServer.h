@@ -7,6 +7,7 @@
 #include <vector>
 
 class GDataSource;
+struct STextImportRequest;
 
 class GSourceServer : public GStdObject
 {
@@ -20,7 +21,17 @@ public:
     // source is null or already a child.
     void AddSource(GDataSource* source);
 
-    // Offered to the sources in turn until one answers, then to the base.
+    // A new source of the type code with the given parent, not yet a child
+    // of the server; null for a type code that names no source.
+    GDataSource* NewSource(int type, GStdObject* parent);
+    // Runs a text import source for the request (its three steps, each only
+    // when the one before succeeded) and deletes it: 0 when the file was
+    // imported, else -1.
+    int NewTextImportSource(STextImportRequest* request);
+
+    // 495 and 496 import a text file (file kind 1) or a comma-separated file
+    // (file kind 5) for the request in the data. Other messages are offered
+    // to the sources in turn until one answers, then to the base.
     int Message(int message, void* data) override;
     // An FFTSource or HistogramSource block makes that source here and lets
     // it read the block. Calculated-column blocks are not read yet (false,

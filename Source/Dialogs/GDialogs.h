@@ -13,6 +13,7 @@ struct SColumnDisplayOptions;
 struct SColumnOptions;
 struct SDataSetOptions;
 struct SGAppErrorDlgOptions;
+struct SSelectNamesDlgData;
 struct SSortDataSetOptions;
 
 namespace GDialogs
@@ -39,6 +40,10 @@ bool DoDataSetOptionsDlg(SDataSetOptions* options);
 // button per column name of the record and a choice of ascending or
 // descending order; on OK the record holds the chosen column name.
 bool DoSortDataSetDlg(SSortDataSetOptions* options);
+
+// The select-names dialog: one name, or several when the record allows it,
+// from the record's names; on OK the record's list holds only the names chosen.
+bool DoSelectNamesDlg(SSelectNamesDlgData* data);
 
 // --- Platform bridge ---
 // Opens a web address or a file with the desktop's opener.

@@ -458,3 +458,48 @@ TEST(PreferenceStore, TheUsersFileLivesInTheConfigurationFolder)
     Registry::SetHiveFile(Registry::kLocalMachine, machine);
     Registry::SetHiveFile(Registry::kCurrentUser, previous);
 }
+
+TEST(PreferenceStore, SubkeysAreListedOnceInFileOrderAndKeysExistThroughTheirSubkeys)
+{
+    ScopedHives hives;
+    TestFolder::WriteBytes(hives.User(), "[Software/Maker/Users/Zed]\nFileName=z\n"
+                                         "[software/maker/users/alpha/Deeper]\nx=1\n"
+                                         "[Software/Maker/Users/ZED/More]\n"
+                                         "[Software/Maker/Other]\n");
+    TestFolder::WriteBytes(hives.DefaultUser(), "[Software/Maker/Users/Guest]\n");
+    ReloadHives(hives);
+    EXPECT_EQ((std::vector<std::wstring>{L"Zed", L"alpha"}),
+              Registry::GetSubkeyNames(Registry::kCurrentUser, L"Software\\Maker\\Users"));
+    EXPECT_EQ((std::vector<std::wstring>{L"Users", L"Other"}),
+              Registry::GetSubkeyNames(Registry::kCurrentUser, L"SOFTWARE\\MAKER\\"));
+    EXPECT_TRUE(Registry::GetSubkeyNames(Registry::kCurrentUser, L"Software\\Maker\\Users\\Zed\\More").empty());
+    EXPECT_TRUE(Registry::GetSubkeyNames(Registry::kCurrentUser, L"Software\\Nobody").empty());
+    // The default user's hive is reached below .DEFAULT of the users' hive.
+    EXPECT_EQ((std::vector<std::wstring>{L"Guest"}),
+              Registry::GetSubkeyNames(Registry::kUsers, L".DEFAULT\\Software\\Maker\\Users"));
+    EXPECT_TRUE(Registry::GetSubkeyNames(Registry::kUsers, L"Software\\Maker\\Users").empty());
+
+    struct Case
+    {
+        Registry::Hive hive;
+        const wchar_t* key;
+        bool exists;
+    } cases[] = {
+        {Registry::kCurrentUser, L"Software\\Maker\\Users\\alpha", true}, // only through its subkey
+        {Registry::kCurrentUser, L"software\\maker\\other", true},
+        {Registry::kCurrentUser, L"Software\\Maker\\Users\\Guest", false},
+        {Registry::kCurrentUser, L"Software\\Make", false}, // a prefix of a name is no key
+        {Registry::kUsers, L".DEFAULT\\Software\\Maker\\Users\\Guest", true},
+        {Registry::kLocalMachine, L"Software\\Maker", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.exists, Registry::KeyExists(c.hive, c.key)) << testing::PrintToString(std::wstring(c.key));
+
+    // A write of an open batch makes its key before it reaches the file.
+    Registry::BeginBatch();
+    Registry::WriteString(Registry::kCurrentUser, L"Software\\Maker\\Users\\New", L"FileName", L"n");
+    EXPECT_TRUE(Registry::KeyExists(Registry::kCurrentUser, L"Software\\Maker\\Users\\New"));
+    EXPECT_EQ((std::vector<std::wstring>{L"Zed", L"alpha", L"New"}),
+              Registry::GetSubkeyNames(Registry::kCurrentUser, L"Software\\Maker\\Users"));
+    EXPECT_TRUE(Registry::EndBatch());
+}

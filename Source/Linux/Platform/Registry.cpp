@@ -1021,6 +1021,65 @@ bool Registry::ReadString(Hive hive, const std::wstring& keyPath, const std::wst
     return true;
 }
 
+namespace
+{
+// Visits the key paths of the hive (components) at or below the key, the
+// keys of unfinished batch writes included. Called with sMutex held.
+template <typename Visitor>
+void VisitKeysBelow(Registry::Hive hive, const std::string& file, const std::vector<std::wstring>& components,
+                    Visitor&& visit)
+{
+    const std::wstring prefix = FoldKey(components);
+    for (const Key& key : Load(hive, file).keys)
+        if (key.folded.starts_with(prefix))
+            visit(key.components);
+    if (hive == Registry::kCurrentUser)
+        for (const PendingWrite& write : sPending)
+            if (!write.erase && FoldKey(write.components).starts_with(prefix))
+                visit(write.components);
+}
+} // namespace
+
+std::vector<std::wstring> Registry::GetSubkeyNames(Hive hive, const std::wstring& keyPath)
+{
+    std::vector<std::wstring> names;
+    std::vector<std::wstring> components;
+    if (!PathInHive(hive, keyPath, &components))
+        return names;
+    const std::string file = HiveFile(hive);
+    if (file.empty())
+        return names;
+    std::vector<std::wstring> folded;
+    std::lock_guard<std::mutex> lock(sMutex);
+    VisitKeysBelow(hive, file, components,
+                   [&](const std::vector<std::wstring>& key)
+                   {
+                       if (key.size() <= components.size())
+                           return;
+                       const std::wstring& name = key[components.size()];
+                       const std::wstring fold = Fold(name);
+                       if (std::find(folded.begin(), folded.end(), fold) != folded.end())
+                           return;
+                       folded.push_back(fold);
+                       names.push_back(name);
+                   });
+    return names;
+}
+
+bool Registry::KeyExists(Hive hive, const std::wstring& keyPath)
+{
+    std::vector<std::wstring> components;
+    if (!PathInHive(hive, keyPath, &components))
+        return false;
+    const std::string file = HiveFile(hive);
+    if (file.empty())
+        return false;
+    bool exists = false;
+    std::lock_guard<std::mutex> lock(sMutex);
+    VisitKeysBelow(hive, file, components, [&](const std::vector<std::wstring>&) { exists = true; });
+    return exists;
+}
+
 bool Registry::WriteString(Hive hive, const std::wstring& keyPath, const std::wstring& valueName,
                            const std::wstring& text)
 {

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class Registry
 {
@@ -37,6 +38,12 @@ public:
     // True when the value exists (its text may be empty).
     static bool ReadString(Hive hive, const std::wstring& keyPath, const std::wstring& valueName,
                            std::wstring* text);
+
+    // The names of the key's direct subkeys, each once, in the order the
+    // hive's file first names them; empty when the key does not exist.
+    static std::vector<std::wstring> GetSubkeyNames(Hive hive, const std::wstring& keyPath);
+    // True when the key exists: it has a section of its own, or a subkey.
+    static bool KeyExists(Hive hive, const std::wstring& keyPath);
 
     // Only the current user's hive can be written. False when the file could
     // not be written; inside a batch the result is that of the whole batch,

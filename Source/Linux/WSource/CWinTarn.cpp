@@ -3,6 +3,7 @@
 #include "CWinMainFrame.h"
 #include "GApplicationBrain.h"
 #include "GMessenger.h"
+#include "GPalmImport.h"
 #include "GTopLevelObjectFactory.h"
 #include "GUtils.h"
 #include "PlatformInstanceLock.h"
@@ -64,6 +65,8 @@ void CWinTarn::InitTheApplicationBrain()
         else if (args[i] == QStringLiteral("/noUI"))
             SetUIEnabled(false);
     }
+    // The handheld program's mark of its last user does not outlive a start.
+    GPalmImport::ClearRecentUser();
 }
 
 CWinMainFrame* CWinTarn::GetMainFrame() const

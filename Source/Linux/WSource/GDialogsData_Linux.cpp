@@ -1,6 +1,7 @@
 // Factories of the data dialogs: columns and data sets.
 #include "GDialogs.h"
 
+#include "SSelectNamesDlgData.h"
 #include "SSortDataSetOptions.h"
 
 namespace
@@ -51,5 +52,24 @@ bool GDialogs::DoSortDataSetDlg(SSortDataSetOptions* options)
         return false;
     if (options->sortColumnName.empty())
         options->sortColumnName = options->columnNames.front();
+    return true;
+}
+
+bool GDialogs::DoSelectNamesDlg(SSelectNamesDlgData* data)
+{
+    if (const auto standIn = GetStandIn(&DoSelectNamesDlg))
+        return (*standIn)(data);
+    // Closed with OK, the preselected names are the ones chosen (the first
+    // name when none is); with no name to offer there is nothing to choose.
+    if (!data || data->names.empty())
+        return false;
+    std::vector<std::wstring> chosen;
+    for (int index : data->preselected)
+        if (index >= 0 && static_cast<std::size_t>(index) < data->names.size() &&
+            (data->allowSeveral || chosen.empty()))
+            chosen.push_back(data->names[static_cast<std::size_t>(index)]);
+    if (chosen.empty())
+        chosen.push_back(data->names.front());
+    data->names = std::move(chosen);
     return true;
 }

@@ -1,0 +1,73 @@
+// The text import (type code 25): reads a text file and turns it into new
+// data sets of the data world. It lives for one import only: the source
+// server makes it, runs UserConfigure, ParseInput and UserGenerateData with
+// the request and deletes it.
+//
+// Layouts: 1 the program's own tabbed export, 2 a counted layout (first
+// lines give the numbers of data sets, columns and rows), 3 the table of a
+// stored configuration, 4 plain columns of numbers, 6 comma-separated values
+// (RFC 4180: quoted fields may hold commas, doubled quotes and line breaks).
+//
+// Without dialogs (tests, fuzzing): fill the request's text (AppendFileText
+// decodes a file's bytes), set the file path the names come from, then
+// ParseInput and UserGenerateData.
+#pragma once
+
+#include "GDataSource.h"
+#include "STextImportDataSet.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class GColumn;
+struct STextImportRequest;
+
+class GTextImportSource : public GDataSource
+{
+public:
+    explicit GTextImportSource(GStdObject* parent);
+    ~GTextImportSource() override;
+
+    const char* GetClassName() const override { return "GTextImportSource"; }
+
+    bool StopGeneratingData() override { return false; }
+    // Chooses the file (the request's path, or the open dialog) and appends
+    // its text and one LF to the request's text. False when cancelled or
+    // for a document of the older native format.
+    bool UserConfigure(void* data) override;
+    // Chooses the layout and describes the data sets; false when the text
+    // describes none.
+    bool ParseInput(void* data) override;
+    // Creates the described data sets and columns and fills them.
+    bool UserGenerateData(void* data) override;
+
+    // The file's bytes as text: UTF-8 (a byte-order mark removed) when the
+    // bytes start with the mark or are valid UTF-8, else Windows-1252.
+    static std::wstring DecodeFileBytes(std::string_view bytes);
+    // Appends the file's text and one LF; false when it cannot be read
+    // (the text is then left as it was).
+    static bool AppendFileText(const std::wstring& path, STextImportRequest& request);
+
+    void SetFilePath(const std::wstring& path) { mFilePath = path; }
+    const std::wstring& GetFilePath() const { return mFilePath; }
+    int GetLayout() const { return mLayout; }
+    const std::vector<STextImportDataSet>& GetDataSetDescriptions() const { return mDescriptions; }
+
+private:
+    bool ParseOwnLayout(std::wstring_view text);
+    bool ParseCountedLayout(STextImportRequest& request, std::wstring_view text);
+    bool ParseConfigurationTable(STextImportRequest& request, std::wstring_view text);
+    bool ParseCSVLayout(std::wstring_view text);
+    bool ParsePlainLayout(STextImportRequest& request, std::wstring_view text);
+
+    // Appends the rows of the description to the columns, in column order.
+    void FillColumns(const STextImportDataSet& description, std::wstring_view text,
+                     const std::vector<GColumn*>& columns) const;
+    void FillColumnsFromCSV(const STextImportDataSet& description, std::wstring_view text,
+                            const std::vector<GColumn*>& columns) const;
+
+    std::wstring mFilePath;
+    int mLayout = 0;
+    std::vector<STextImportDataSet> mDescriptions;
+};

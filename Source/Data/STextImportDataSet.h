@@ -1,0 +1,27 @@
+// One data set that a text import creates: where its rows lie in the text
+// and what its columns are called.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct STextImportDataSet
+{
+    // The name asked for; the data world makes it unique.
+    std::wstring name;
+    int columnCount = 0;
+    // Cells at the start of every row that belong to other data sets.
+    int leadingCells = 0;
+    std::vector<std::wstring> names;
+    std::vector<std::wstring> shortNames;
+    std::vector<std::wstring> units;
+    // Character positions in the text: the first row, and where reading stops.
+    std::size_t start = 0;
+    std::size_t end = 0;
+    // The file's decimal mark and the user's, when they differ.
+    std::wstring decimalSearch;
+    std::wstring decimalReplacement;
+    bool translateDecimal = false;
+    // False for a user whose decimal mark is a comma.
+    bool commaSeparatesCells = true;
+};

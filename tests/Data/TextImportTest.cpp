@@ -1,0 +1,428 @@
+// The text import: files in the program's own tabbed layout, the counted
+// layout, a stored configuration's table, comma-separated values and plain
+// columns of numbers become data sets, through messages 495 and 496 as the
+// application sends them.
+#include "DataCommandsTestSupport.h"
+#include "DocumentTestSupport.h"
+#include "ModalDialogs.h"
+
+#include "CWinFileDialogs.h"
+#include "GDataSet.h"
+#include "GTextImportSource.h"
+#include "GXColor.h"
+#include "STextImportRequest.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Texts = std::vector<std::wstring>;
+
+// Number cells as their shortest text, text cells in single quotes.
+Texts Cells(const GColumn& column)
+{
+    Texts cells;
+    for (const GCell& cell : column.GetCells())
+    {
+        if (cell.kind == GCell::kText)
+        {
+            cells.push_back(L"'" + cell.text + L"'");
+            continue;
+        }
+        char buffer[64];
+        const auto written = std::to_chars(buffer, buffer + sizeof buffer, cell.value);
+        cells.push_back(GTextUtils::ConvertNarrowToWide(std::string(buffer, written.ptr)));
+    }
+    return cells;
+}
+
+// Answers the open dialog for the scope: cancelled, or with the path.
+class ScopedOpenAnswer
+{
+public:
+    explicit ScopedOpenAnswer(std::optional<std::wstring> path)
+    {
+        CWinFileDialogs::SetAnswerer(
+            [this, path](const CWinFileDialogs::Request& request, std::wstring* chosen)
+            {
+                mTitles.push_back(request.title);
+                if (path)
+                    *chosen = *path;
+                return path.has_value();
+            });
+    }
+    ~ScopedOpenAnswer() { CWinFileDialogs::SetAnswerer(nullptr); }
+    ScopedOpenAnswer(const ScopedOpenAnswer&) = delete;
+    ScopedOpenAnswer& operator=(const ScopedOpenAnswer&) = delete;
+    Texts mTitles;
+};
+
+class TextImport : public DataCommandsTest
+{
+protected:
+    TextImport() { GFileIO::InitTagTypes(); }
+
+    // Writes the bytes as the named file of the test's folder; its path.
+    std::wstring File(const std::string& name, const std::string& bytes)
+    {
+        TestFolder::WriteBytes(mFolder.Path() / name, bytes);
+        return mFolder.Wide(name);
+    }
+    std::wstring File(const std::string& name, const std::wstring& text)
+    {
+        return File(name, GTextUtils::ConvertWideToNarrow(text));
+    }
+
+    // Message 495 (text) or 496 (comma-separated) with a request for the path.
+    int Import(const std::wstring& path, int message = 495)
+    {
+        STextImportRequest request;
+        request.filePath = path;
+        request.recordUndo = true;
+        return mBrain.Message(message, &request);
+    }
+
+    std::vector<GDataSet*> DataSets() const
+    {
+        std::vector<GDataSet*> dataSets;
+        for (int id : mWorld->GetChildIDVectorOfType(65))
+            dataSets.push_back(mWorld->GetDataSet(id));
+        return dataSets;
+    }
+    std::vector<GColumn*> Columns(const GDataSet* dataSet) const
+    {
+        std::vector<GColumn*> columns;
+        for (int id : mWorld->GetColumnIDsOfDataSet(dataSet->GetID()))
+            columns.push_back(mWorld->GetColumn(id));
+        return columns;
+    }
+    // Per column: name, short name, units, then the cells.
+    std::vector<Texts> Describe(const GDataSet* dataSet) const
+    {
+        std::vector<Texts> described;
+        for (GColumn* column : Columns(dataSet))
+        {
+            Texts entry{column->GetName(), column->GetShortName(), column->GetUnits()};
+            for (const std::wstring& cell : Cells(*column))
+                entry.push_back(cell);
+            described.push_back(entry);
+        }
+        return described;
+    }
+
+    GColumn* AddFilledColumn(GDataSet* dataSet, const std::wstring& name, const std::wstring& shortName,
+                             const std::wstring& units, const std::vector<GCell>& cells)
+    {
+        GColumn* column = AddColumn(dataSet, name);
+        column->SetShortName(shortName);
+        column->SetUnits(units);
+        Fill(*column, cells);
+        return column;
+    }
+
+    GPreferences& Prefs() { return *mBrain.GetPreferences(); }
+
+    TestFolder mFolder;
+};
+
+} // namespace
+
+TEST_F(TextImport, TheTabbedExportOfTwoDataSetsComesBackAsTheSameDataSets)
+{
+    GDataSet* first = AddSet(L"Läufe 1");
+    AddFilledColumn(first, L"Zeit", L"t", L"s", {Num(0), Num(0.5), Num(1.25)});
+    AddFilledColumn(first, L"Weg, gesamt", L"x", L"", {Num(-2), Num(1e-3), Num(3)});
+    AddFilledColumn(first, L"Kraft", L"F", L"\u00B5N", {Num(7), Text(L"über"), Num(9)});
+    GDataSet* second = AddSet(L"Run 2");
+    // One column without short name and units: its header lines are empty.
+    AddFilledColumn(second, L"Count", L"", L"", {Num(4), Num(5), Num(6), Num(7)});
+    const std::vector<std::vector<Texts>> before{Describe(first), Describe(second)};
+
+    GFileRef file(mFolder.Wide("runs.txt"), 0);
+    ASSERT_TRUE(file.OSOpenFStream(GFileRef::kOut, false));
+    mWorld->ExportDataSetsAsText(*file.GetStream(), nullptr);
+    ASSERT_TRUE(file.CloseFStream());
+    mWorld->DeleteAllDataSets();
+
+    ASSERT_EQ(0, Import(file.GetPath()));
+    const std::vector<GDataSet*> imported = DataSets();
+    ASSERT_EQ(2u, imported.size());
+    EXPECT_EQ(L"Läufe 1", imported[0]->GetName());
+    EXPECT_EQ(L"Run 2", imported[1]->GetName());
+    EXPECT_EQ(before[0], Describe(imported[0]));
+    EXPECT_EQ(before[1], Describe(imported[1]));
+    EXPECT_EQ(file.GetPath(), imported[0]->GetSourceName());
+    // One undo step, and the browser shows both new data sets.
+    EXPECT_EQ(Texts{Str(L"ZUZI_FILEIMPORTTEXT")}, mBrain.mUndoTitles);
+    EXPECT_EQ((std::vector<std::int32_t>{imported[0]->GetID(), imported[1]->GetID()}),
+              mBrain.mSelectionBack.expanded);
+}
+
+TEST_F(TextImport, OurCSVExportImportsBackAsWritten)
+{
+    GDataSet* run = AddSet(L"Run 1");
+    // The export writes numbers as shown: with enough decimals they come back whole.
+    AddFilledColumn(run, L"Time", L"t", L"s", {Num(0), Num(0.5), Num(1)})->SetPrecision(1);
+    AddFilledColumn(run, L"Speed, m/s", L"v", L"", {Num(1.25), Num(-2), Num(0.75)})->SetPrecision(2);
+    AddFilledColumn(run, L"Note", L"N", L"", {Text(L"a, b"), Text(L"say \"hi\""), Text(L"two\nlines")});
+    std::wostringstream csv;
+    mWorld->CSVExportDataSets(csv, nullptr);
+    mWorld->DeleteAllDataSets();
+
+    // A byte-order mark, as other programs write one, is not part of the first name.
+    const std::wstring path = File("runs.csv", "\xEF\xBB\xBF" + GTextUtils::ConvertWideToNarrow(csv.str()));
+    ASSERT_EQ(0, Import(path, 496));
+    const std::vector<GDataSet*> imported = DataSets();
+    ASSERT_EQ(1u, imported.size());
+    EXPECT_EQ(L"runs", imported[0]->GetName());
+    const std::vector<GColumn*> columns = Columns(imported[0]);
+    ASSERT_EQ(3u, columns.size());
+    EXPECT_EQ(L"Time", columns[0]->GetName());
+    EXPECT_EQ(L"Speed, m/s", columns[1]->GetName());
+    EXPECT_EQ(L"Note", columns[2]->GetName());
+    EXPECT_EQ((Texts{L"0", L"0.5", L"1"}), Cells(*columns[0]));
+    EXPECT_EQ((Texts{L"1.25", L"-2", L"0.75"}), Cells(*columns[1]));
+    EXPECT_EQ((Texts{L"'a, b'", L"'say \"hi\"'", L"'two\nlines'"}), Cells(*columns[2]));
+}
+
+TEST_F(TextImport, CSVFieldsAreReadAsQuotedFieldsAndNamesHoldNoQuotes)
+{
+    struct Case
+    {
+        const char* text;
+        Texts names;
+        std::vector<Texts> cells;
+    } cases[] = {
+        // The header of two quoted names, one holding a comma.
+        {"\"Time (s)\",\"Speed, m/s\"\r\n1,2\r\n", {L"Time (s)", L"Speed, m/s"}, {{L"1"}, {L"2"}}},
+        // Doubled quotes, a quoted line break, a missing cell, a blank line.
+        {"a,b\n\"x \"\"y\"\"\",\"1\n2\"\n\n3\n", {L"a", L"b"}, {{L"'x \"y\"'", L"3"}, {L"'1\n2'", L"''"}}},
+        // A separator in a name goes; a comma ending the header names no column.
+        {"\"p|q\",r,\n5,6,\n", {L"pq", L"r"}, {{L"5"}, {L"6"}}},
+        // An unclosed quote takes the rest of the text.
+        {"h\n\"open,1\n2\n", {L"h"}, {{L"'open,1\n2'"}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        mWorld->DeleteAllDataSets();
+        ASSERT_EQ(0, Import(File("values.csv", std::string(c.text)), 496));
+        const std::vector<GColumn*> columns = Columns(DataSets().at(0));
+        ASSERT_EQ(c.names.size(), columns.size());
+        for (std::size_t i = 0; i < columns.size(); ++i)
+        {
+            EXPECT_EQ(c.names[i], columns[i]->GetName());
+            EXPECT_EQ(c.names[i], columns[i]->GetShortName());
+            EXPECT_EQ(c.cells[i], Cells(*columns[i]));
+        }
+    }
+}
+
+TEST_F(TextImport, FilesAreReadAsUTF8UnlessTheyAreNot)
+{
+    const std::string tabbed = "Dunmar Rozo Text Format 2\r\nf.txt 1 .\r\nLauf\r\nZeit\tGr\xC3\xB6\xC3\x9F"
+                               "e\r\nt\tg\r\ns\t\xC2\xB5m\r\n\r\n1\t2\r\n";
+    struct Case
+    {
+        std::string bytes;
+        std::wstring second;
+        std::wstring units;
+    } cases[] = {
+        {tabbed, L"Größe", L"µm"},
+        {"\xEF\xBB\xBF" + tabbed, L"Größe", L"µm"},
+        // Windows-1252: o umlaut, sharp s, micro sign and the euro sign at 0x80.
+        {"Dunmar Rozo Text Format 2\r\nf.txt 1 .\r\nLauf\r\nZeit\tGr\xF6\xDF"
+         "e\x80\r\nt\tg\r\ns\t\xB5m\r\n\r\n1\t2\r\n",
+         L"Größe€", L"µm"},
+    };
+    for (const Case& c : cases)
+    {
+        mWorld->DeleteAllDataSets();
+        ASSERT_EQ(0, Import(File("text.txt", c.bytes)));
+        const std::vector<GColumn*> columns = Columns(DataSets().at(0));
+        ASSERT_EQ(2u, columns.size());
+        EXPECT_EQ(L"Zeit", columns[0]->GetName());
+        EXPECT_EQ(c.second, columns[1]->GetName());
+        EXPECT_EQ(c.units, columns[1]->GetUnits());
+    }
+    EXPECT_EQ(L"a\u00E9", GTextImportSource::DecodeFileBytes("a\xC3\xA9"));
+    EXPECT_EQ(L"a\u00E9", GTextImportSource::DecodeFileBytes("a\xE9"));
+    EXPECT_EQ(L"x", GTextImportSource::DecodeFileBytes("\xEF\xBB\xBFx"));
+}
+
+TEST_F(TextImport, TheOwnLayoutTranslatesTheFilesDecimalMarkForNumbersOnly)
+{
+    auto block = [](const char* mark, const char* rows)
+    {
+        return std::string("Dunmar Rozo Text Format 2\r\nf.txt 2021-06-15 ") + mark +
+               "\r\nRun\r\nA\tB\r\na\tb\r\n\t\r\n\r\n" + rows;
+    };
+    struct Case
+    {
+        const char* mark;
+        bool commaUser;
+        Texts a;
+        Texts b;
+    } cases[] = {
+        {",", false, {L"1.5", L"' '"}, {L"'x,y'", L"2"}},
+        {".", true, {L"1.5", L"' '"}, {L"'x.y'", L"2"}},
+        {".", false, {L"1.5", L"' '"}, {L"'x.y'", L"2"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.mark) + (c.commaUser ? " comma user" : " period user"));
+        std::optional<ScopedCommaUser> comma;
+        if (c.commaUser)
+            comma.emplace(Prefs());
+        mWorld->DeleteAllDataSets();
+        const std::string rows = std::string(c.mark) == "," ? "1,5\tx,y\r\n \t2\r\n" : "1.5\tx.y\r\n \t2\r\n";
+        ASSERT_EQ(0, Import(File("marks.txt", block(c.mark, rows.c_str()))));
+        const std::vector<GColumn*> columns = Columns(DataSets().at(0));
+        ASSERT_EQ(2u, columns.size());
+        EXPECT_EQ(c.a, Cells(*columns[0]));
+        EXPECT_EQ(c.b, Cells(*columns[1]));
+    }
+}
+
+TEST_F(TextImport, PlainAndCountedFilesUnderEitherDecimalMark)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        bool commaUser;
+        std::wstring dataSet;
+        std::vector<Texts> columns; // per column: name, then cells
+    } cases[] = {
+        {"plain.txt", "1,2\n3,4\n", false, L"plain", {{L"X", L"1", L"3"}, {L"Y", L"2", L"4"}}},
+        // A comma user: the first line counts two columns, yet each row is one cell.
+        {"plain.txt", "1,2\n3,4\n", true, L"plain", {{L"X", L"1.2", L"3.4"}, {L"Y", L"''", L"''"}}},
+        // A .TEXT file is counted, whatever its first line says.
+        {"data.TEXT",
+         "Dunmar Rozo Text Format 2\t2\nTime\tTemp\ns\tC\nFirst!\n2\t2\n0\t20\n1\t21\nSecond!\n2\t1\n5\t30\n",
+         false,
+         L"First",
+         {{L"Time", L"0", L"1"}, {L"Temp", L"20", L"21"}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        std::optional<ScopedCommaUser> comma;
+        if (c.commaUser)
+            comma.emplace(Prefs());
+        mWorld->DeleteAllDataSets();
+        ASSERT_EQ(0, Import(File(c.name, std::string(c.text))));
+        GDataSet* dataSet = DataSets().at(0);
+        EXPECT_EQ(c.dataSet, dataSet->GetName());
+        const std::vector<GColumn*> columns = Columns(dataSet);
+        ASSERT_EQ(c.columns.size(), columns.size());
+        for (std::size_t i = 0; i < columns.size(); ++i)
+        {
+            Texts seen{columns[i]->GetName()};
+            for (const std::wstring& cell : Cells(*columns[i]))
+                seen.push_back(cell);
+            if (std::string(c.name) == "plain.txt")
+                seen[0] = i == 0 ? L"X" : L"Y"; // default names are the data world's
+            EXPECT_EQ(c.columns[i], seen);
+        }
+    }
+    // The counted file's second data set.
+    ASSERT_EQ(2u, DataSets().size());
+    EXPECT_EQ(L"Second", DataSets()[1]->GetName());
+    EXPECT_EQ((Texts{L"5"}), Cells(*Columns(DataSets()[1])[0]));
+}
+
+TEST_F(TextImport, CountsReadFromTheFileAreBoundedByTheText)
+{
+    // A billion data sets, columns and rows in a file of a few lines.
+    ASSERT_EQ(0,
+              Import(File("huge.TEXT",
+                          std::string("x\t1000000000\nA\tB\nu\tv\nSet!\n2000000000\t2000000000\n1\t2\n"))));
+    const std::vector<GDataSet*> dataSets = DataSets();
+    ASSERT_EQ(1u, dataSets.size());
+    const std::vector<GColumn*> columns = Columns(dataSets[0]);
+    ASSERT_EQ(2u, columns.size());
+    EXPECT_EQ((Texts{L"1"}), Cells(*columns[0]));
+    EXPECT_EQ((Texts{L"2"}), Cells(*columns[1]));
+}
+
+TEST_F(TextImport, AConfigurationTableSharesItsColumnsOutAmongItsDataSets)
+{
+    const std::string table = "Dunmar QK Configuration\nDisplay: TABLE\nData\nA\tB\tC\n"
+                              "t\tx\tu\ty\tv\tz\tw\ns\tm\ts\tm\ts\tm\tK\n"
+                              "1\t2\t3\t4\t5\t6\t7\n8\t9\t10\t11\t12\t13\t14\nEndTable\n99\n";
+    ASSERT_EQ(0, Import(File("config.txt", table)));
+    const std::vector<GDataSet*> dataSets = DataSets();
+    ASSERT_EQ(3u, dataSets.size());
+    const std::vector<std::vector<Texts>> expected{
+        {{L"t", L"t", L"s", L"1", L"8"}, {L"x", L"x", L"m", L"2", L"9"}},
+        {{L"u", L"u", L"s", L"3", L"10"}, {L"y", L"y", L"m", L"4", L"11"}},
+        {{L"v", L"v", L"s", L"5", L"12"}, {L"z", L"z", L"m", L"6", L"13"}},
+    };
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(std::wstring(1, L"ABC"[i]), dataSets[i]->GetName());
+        EXPECT_EQ(expected[i], Describe(dataSets[i]));
+    }
+}
+
+TEST_F(TextImport, TheSecondOfTwoColumnsTakesTheFirstPaletteColourNotInUse)
+{
+    GDataSet* existing = AddSet(L"Existing");
+    AddColumn(existing, L"a")->SetColor(GXColor::GetPaletteColor(0));
+    AddColumn(existing, L"b")->SetColor(GXColor::GetPaletteColor(1));
+    AddColumn(existing, L"c")->SetColor(GXColor::GetPaletteColor(3));
+    ASSERT_EQ(0, Import(File("pair.txt", std::string("1\t2\n3\t4\n"))));
+    const std::vector<GColumn*> columns = Columns(DataSets().back());
+    ASSERT_EQ(2u, columns.size());
+    EXPECT_EQ(GXColor::GetPaletteColor(2), columns[1]->GetColor());
+}
+
+TEST_F(TextImport, FailedImportsCreateNothing)
+{
+    struct Case
+    {
+        const char* what;
+        std::wstring path; // empty: the dialog is cancelled
+        int message;
+        std::size_t dataSets;
+        std::size_t boxes;
+    };
+    const Case cases[] = {
+        {"cancelled", L"", 495, 0, 0},
+        {"older document", File("old.vrk", std::string("1\t2\n")), 495, 0, 1},
+        {"missing file", mFolder.Wide("missing.txt"), 495, 0, 0},
+        {"empty first line", File("blank.txt", std::string("\n1\t2\n")), 495, 0, 0},
+        {"table without data set names",
+         File("nonames.txt", std::string("Dunmar QK Configuration\nDisplay: TABLE\nData\n")), 495, 0, 0},
+        // A missing comma-separated file gives one empty data set.
+        {"missing CSV file", mFolder.Wide("missing.csv"), 496, 1, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mWorld->DeleteAllDataSets();
+        mBrain.ClearRecords();
+        ScopedOpenAnswer dialog(std::nullopt);
+        ScopedMessageBoxLog boxes;
+        EXPECT_EQ(c.dataSets == 0 ? -1 : 0, Import(c.path, c.message));
+        EXPECT_EQ(c.path.empty() ? Texts{Str(L"ZUZI_CHOOSE_TEXTFILE_TO_IMPORT")} : Texts{}, dialog.mTitles);
+        EXPECT_EQ(c.dataSets, DataSets().size());
+        ASSERT_EQ(c.boxes, boxes.Texts().size());
+        if (c.boxes)
+        {
+            EXPECT_EQ(Str(L"ZUZI_ERROR_IMPORTING_DUD"), boxes.Texts()[0]);
+        }
+        if (c.dataSets)
+        {
+            EXPECT_TRUE(Columns(DataSets()[0]).empty());
+        }
+        // Nothing was created, so nothing was recorded.
+        EXPECT_EQ(c.dataSets == 0 ? Texts{} : Texts{Str(L"ZUZI_FILEIMPORTTEXT")}, mBrain.mUndoTitles);
+    }
+}
