@@ -6,16 +6,21 @@
 // in the same run: the least a streaming reader or writer of these numbers
 // must do (zlib at the document's level 1 or plain file reads and writes,
 // std::from_chars or std::to_chars per number, buffers of the byte layer's
-// size; a save also leaves a whole file on the disk, as every save does).
+// size, the numbers taken from or put into cells of the 16 bytes a column
+// holds a row in; a save also leaves a whole file on the disk, as every save
+// does).
 // `ratio` is the median of the path's times over the median of the limit's;
 // `ratio_allowed` is what the path must stay within. file_bytes reports the
 // size of the file written.
 //
 // The peak memory of an open is measured in a fresh process (this program run
 // again with --open-peak): VmHWM after the open against VmRSS with the data
-// loaded, both from /proc/self/status; `data_MB` is what the open added.
+// loaded, both from /proc/self/status; `data_MB` is what the open added,
+// `open_ms` the time of that open, the first of its process.
+#include "BenchTopLevelObjects.h"
 #include "CWinTarn.h"
 #include "GApplicationBrain.h"
+#include "GCellVector.h"
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
@@ -29,6 +34,7 @@
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -44,6 +50,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -84,7 +91,7 @@ struct Application
         Registry::SetHiveFile(Registry::kUsers, (hives / "defaultuser.ini").wstring());
         ::setenv("XDG_DATA_DIRS", "none", 1);
         GFileIO::InitTagTypes();
-        brain = new GApplicationBrain;
+        brain = new GApplicationBrain(NoTopLevelObjects());
         document = new GDocument(false);
         brain->InsertObject(document, 0, false);
         world = new GDataWorld(brain);
@@ -122,21 +129,19 @@ struct Fixture
         dataSet->SetName(L"Run 1");
         application.world->InsertObject(dataSet, 0, false);
         const wchar_t* names[] = {L"Time", L"Position", L"Velocity", L"Temperature"};
-        values.resize(4);
         for (int c = 0; c < 4; ++c)
         {
             auto* column = new GColumn(dataSet);
             column->SetName(names[c], false);
             dataSet->InsertObject(column, 0, false);
             for (std::uint32_t row = 0; row < kRows; ++row)
-            {
                 column->AppendValue(Value(c, row));
-                values[c].push_back(column->GetValueAt(row));
-            }
+            cells.push_back(&column->GetCellStore());
         }
     }
     GDataSet* dataSet;
-    std::vector<std::vector<double>> values;
+    // The cells as the columns hold them, which the save limit formats.
+    std::vector<const GCellVector*> cells;
 };
 
 Fixture& GetFixture()
@@ -191,7 +196,7 @@ std::uint32_t OpenDataSet(const std::string& path)
 // buffer of the byte layer's size, to a plain file or through deflate, and
 // leaves a whole file as every save must: written beside the target, flushed
 // to the disk, then renamed over it.
-void SaveLimit(const std::vector<std::vector<double>>& values, bool compress)
+void SaveLimit(const std::vector<const GCellVector*>& columns, bool compress)
 {
     const std::string target = NarrowPath("bench_data_set_limit.out");
     const std::string temporary = target + ".tmp";
@@ -218,9 +223,10 @@ void SaveLimit(const std::vector<std::vector<double>>& values, bool compress)
             std::fwrite(zipped.data(), 1, zipped.size() - zip.avail_out, file);
         } while (zip.avail_out == 0);
     };
-    for (const std::vector<double>& column : values)
-        for (double value : column)
+    for (const GCellVector* column : columns)
+        for (std::size_t row = 0; row < column->Size(); ++row)
         {
+            const double value = column->GetValue(row);
             if (kBufferSize - used < 64)
             {
                 emit(Z_NO_FLUSH);
@@ -240,9 +246,49 @@ void SaveLimit(const std::vector<std::vector<double>>& values, bool compress)
     std::rename(temporary.c_str(), target.c_str());
 }
 
+// The least store of cells read: the 16 bytes a row that a column holds
+// (value, text handle, state, kind), in one block grown by half by realloc
+// as a column's store grows, so that the limit touches the memory the data
+// takes once loaded and no more.
+class CellBlock
+{
+public:
+    CellBlock() = default;
+    CellBlock(const CellBlock&) = delete;
+    CellBlock& operator=(const CellBlock&) = delete;
+    CellBlock(CellBlock&& other) noexcept
+        : mSlots(std::exchange(other.mSlots, nullptr)), mSize(std::exchange(other.mSize, 0)),
+          mCapacity(std::exchange(other.mCapacity, 0))
+    {
+    }
+    ~CellBlock() { std::free(mSlots); }
+    void Append(double value)
+    {
+        if (mSize == mCapacity)
+        {
+            mCapacity = std::max<std::size_t>(16, mCapacity + mCapacity / 2);
+            mSlots = static_cast<Slot*>(std::realloc(mSlots, mCapacity * sizeof(Slot)));
+        }
+        mSlots[mSize++] = Slot{value, 0, 1, 1};
+    }
+    std::size_t Size() const { return mSize; }
+
+private:
+    struct Slot
+    {
+        double value;
+        std::uint32_t text;
+        std::int16_t state;
+        std::int16_t kind;
+    };
+    Slot* mSlots = nullptr;
+    std::size_t mSize = 0;
+    std::size_t mCapacity = 0;
+};
+
 // Reads the document through a buffer of the byte layer's size, plain or
 // through inflate, and parses every cell line of its cells blocks with
-// std::from_chars into a vector per column.
+// std::from_chars into a store of cells per column.
 std::size_t OpenLimit(const std::string& path, bool compress)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -253,7 +299,7 @@ std::size_t OpenLimit(const std::string& path, bool compress)
     std::vector<char> text(2 * kBufferSize);
     std::size_t held = 0;
     bool inCells = false;
-    std::vector<std::vector<double>> columns;
+    std::vector<CellBlock> columns;
     bool more = true;
     while (more)
     {
@@ -299,7 +345,7 @@ std::size_t OpenLimit(const std::string& path, bool compress)
             {
                 double value = 0;
                 std::from_chars(first, line, value);
-                columns.back().push_back(value);
+                columns.back().Append(value);
             }
             p = line + 1;
         }
@@ -310,8 +356,8 @@ std::size_t OpenLimit(const std::string& path, bool compress)
         inflateEnd(&zip);
     std::fclose(file);
     std::size_t rows = 0;
-    for (const std::vector<double>& column : columns)
-        rows += column.size();
+    for (const CellBlock& column : columns)
+        rows += column.Size();
     return rows;
 }
 
@@ -322,27 +368,41 @@ double Median(std::vector<double> seconds)
     return n == 0 ? 0 : n % 2 == 1 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
 }
 
+// The processor time of this thread: unlike the time on the clock, it leaves
+// out the time other programs of a shared machine had the processor.
+double ThreadSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // Times the path and its limit in turns, and reports the limit and the ratio
 // of their medians: on a shared machine the median is the figure least moved
-// by other work, for the path and the limit alike.
+// by other work, for the path and the limit alike. `cpu_ratio` is the same
+// for the processor time of each.
 template <typename Path, typename Limit>
 void RunBesideLimit(benchmark::State& state, double allowed, Path path, Limit limit)
 {
-    std::vector<double> pathSeconds;
-    std::vector<double> limitSeconds;
+    std::vector<double> pathSeconds, limitSeconds, pathCPU, limitCPU;
     for (auto _ : state)
     {
+        double cpu = ThreadSeconds();
         const Clock::time_point start = Clock::now();
         path();
         pathSeconds.push_back(Seconds(start));
+        pathCPU.push_back(ThreadSeconds() - cpu);
         state.SetIterationTime(pathSeconds.back());
+        cpu = ThreadSeconds();
         const Clock::time_point limitStart = Clock::now();
         limit();
         limitSeconds.push_back(Seconds(limitStart));
+        limitCPU.push_back(ThreadSeconds() - cpu);
     }
     state.counters["median_ms"] = Median(pathSeconds) * 1000;
     state.counters["limit_ms"] = Median(limitSeconds) * 1000;
     state.counters["ratio"] = Median(pathSeconds) / Median(limitSeconds);
+    state.counters["cpu_ratio"] = Median(pathCPU) / Median(limitCPU);
     state.counters["ratio_allowed"] = allowed;
     state.SetItemsProcessed(state.iterations() * 4 * kRows);
 }
@@ -353,7 +413,7 @@ void BM_SaveDataSet(benchmark::State& state)
     Fixture& fixture = GetFixture();
     RunBesideLimit(
         state, kSaveRatioAllowed, [&] { SaveDataSet(*fixture.dataSet, DocumentPath(compress), compress); },
-        [&] { SaveLimit(fixture.values, compress); });
+        [&] { SaveLimit(fixture.cells, compress); });
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(DocumentPath(compress)));
 }
 BENCHMARK(BM_SaveDataSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
@@ -381,6 +441,7 @@ struct SMemory
     double peak = 0;   // VmHWM after it
     double loaded = 0; // VmRSS after it, the data held
     std::uint32_t rows = 0;
+    double seconds = 0; // of the open, the first of the process
 };
 
 double StatusMegabytes(const char* field)
@@ -405,7 +466,9 @@ int OpenPeak(const char* path)
     auto reader = std::make_unique<GFileIO>(*ref.GetStream(), 0, L"bench");
     reader->GetNextTag(); // DataSet
     auto* read = new GDataSet(world);
+    const Clock::time_point start = Clock::now();
     read->ReadFromFile(*reader);
+    memory.seconds = Seconds(start);
     for (int id : read->GetColumnIDs(true))
         memory.rows += read->GetColumn(id)->GetNumCells();
     if (reader->HasReadError())
@@ -414,7 +477,7 @@ int OpenPeak(const char* path)
     ref.CloseFStream();
     memory.peak = StatusMegabytes("VmHWM");
     memory.loaded = StatusMegabytes("VmRSS");
-    std::printf("%f %f %f %u\n", memory.before, memory.peak, memory.loaded, memory.rows);
+    std::printf("%f %f %f %u %f\n", memory.before, memory.peak, memory.loaded, memory.rows, memory.seconds);
     std::fflush(stdout);
     std::_Exit(0);
 }
@@ -444,7 +507,8 @@ SMemory MeasureOpenInChild(const std::string& path)
     ::close(pipeEnds[0]);
     if (spawned == 0)
         ::waitpid(child, nullptr, 0);
-    std::sscanf(output.c_str(), "%lf %lf %lf %u", &memory.before, &memory.peak, &memory.loaded, &memory.rows);
+    std::sscanf(output.c_str(), "%lf %lf %lf %u %lf", &memory.before, &memory.peak, &memory.loaded,
+                &memory.rows, &memory.seconds);
     return memory;
 }
 
@@ -457,6 +521,7 @@ void ReportMemory(benchmark::State& state, const SMemory& memory, std::uint32_t 
     state.counters["data_MB"] = memory.loaded - memory.before;
     state.counters["peak_ratio"] = memory.loaded > 0 ? memory.peak / memory.loaded : 0;
     state.counters["peak_ratio_allowed"] = kPeakRatioAllowed;
+    state.counters["open_ms"] = memory.seconds * 1000;
 }
 
 void BM_OpenDataSetPeakMemory(benchmark::State& state)

@@ -8,6 +8,7 @@
 // (value, row) pairs with the missing numbers put last, then four 16-byte
 // records per row gathered in the new order.
 #include "CWinTarn.h"
+#include "BenchTopLevelObjects.h"
 #include "GApplicationBrain.h"
 #include "GCell.h"
 #include "GColumn.h"
@@ -52,7 +53,7 @@ struct Fixture
         Registry::SetHiveFile(Registry::kUsers, (hives / "defaultuser.ini").wstring());
         ::setenv("XDG_DATA_DIRS", "none", 1);
         GFileIO::InitTagTypes();
-        brain = new GApplicationBrain;
+        brain = new GApplicationBrain(NoTopLevelObjects());
         world = new GDataWorld(brain);
         brain->InsertObject(world, 0, false);
         dataSet = new GDataSet(world);

@@ -5,6 +5,7 @@
 // number run checks afterwards that every value is the nearest double to
 // its one-decimal text.
 #include "CWinTarn.h"
+#include "BenchTopLevelObjects.h"
 #include "GApplicationBrain.h"
 #include "GColumn.h"
 #include "GDataSet.h"
@@ -45,7 +46,7 @@ struct Fixture
         Registry::SetHiveFile(Registry::kUsers, (hives / "defaultuser.ini").wstring());
         ::setenv("XDG_DATA_DIRS", "none", 1);
         GFileIO::InitTagTypes();
-        brain = new GApplicationBrain;
+        brain = new GApplicationBrain(NoTopLevelObjects());
         world = new GDataWorld(brain);
         brain->InsertObject(world, 0, false);
         dataSet = new GDataSet(world);

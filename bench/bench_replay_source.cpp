@@ -7,6 +7,7 @@
 //   scanned from its first row, the most a tick ever scans;
 // - every row at once (message 132, just before a save).
 // limit_ms is the timer's interval: a timer tick must end well within it.
+#include "CWinMainFrame.h"
 #include "CWinTarn.h"
 #include "GApplicationBrain.h"
 #include "GColumn.h"
@@ -17,6 +18,7 @@
 #include "GReplayWindow.h"
 #include "GSourceServer.h"
 #include "GTimeUtils.h"
+#include "GTopLevelObjectFactory.h"
 #include "Registry.h"
 #include "SReplayRequest.h"
 
@@ -41,6 +43,17 @@ std::uint32_t BenchClock()
 
 // The brain with a data world, the data set, a source server and the replay
 // window, made once.
+// The replay's notifications go to the main-window model and the document; the
+// benchmark makes the data world and the source server itself.
+class ModelAndDocumentOnly : public GTopLevelObjectFactory
+{
+public:
+    GDataWorld* CreateDataWorld(GApplicationBrain&) const override { return nullptr; }
+    GSourceServer* CreateSourceServer(GApplicationBrain&) const override { return nullptr; }
+    GTemporaryObjects* CreateTemporaryObjects(GApplicationBrain&) const override { return nullptr; }
+    ZIVABrain* CreateDUDBrain(GApplicationBrain&) const override { return nullptr; }
+};
+
 struct Fixture
 {
     Fixture()
@@ -58,7 +71,9 @@ struct Fixture
         ::setenv("XDG_DATA_DIRS", "none", 1);
         GTimeUtils::SetMillisecondClock(&BenchClock);
         GFileIO::InitTagTypes();
-        brain = new GApplicationBrain;
+        frame = new CWinMainFrame();
+        app->SetMainFrame(frame);
+        brain = new GApplicationBrain(ModelAndDocumentOnly());
         world = new GDataWorld(brain);
         brain->InsertObject(world, 0, false);
         server = new GSourceServer(brain);
@@ -98,6 +113,7 @@ struct Fixture
     void DeleteReplay(GReplaySource* source) { GStdObject::DeleteChildByID(server, source->GetID()); }
 
     CWinTarn* app;
+    CWinMainFrame* frame;
     GApplicationBrain* brain;
     GDataWorld* world;
     GSourceServer* server;

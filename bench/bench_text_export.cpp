@@ -9,6 +9,7 @@
 // kind of stream, and the companion's bytes written and read by one fwrite
 // and one fread of the whole file.
 #include "CWinTarn.h"
+#include "BenchTopLevelObjects.h"
 #include "GApplicationBrain.h"
 #include "GColumn.h"
 #include "GDataSet.h"
@@ -55,7 +56,7 @@ struct Fixture
         Registry::SetHiveFile(Registry::kUsers, (hives / "defaultuser.ini").wstring());
         ::setenv("XDG_DATA_DIRS", "none", 1);
         GFileIO::InitTagTypes();
-        brain = new GApplicationBrain;
+        brain = new GApplicationBrain(NoTopLevelObjects());
         brain->GetPreferences()->mNumberLocale = std::locale::classic();
         brain->GetPreferences()->UpdateDecimalPoint();
         document = new GDocument(false);

@@ -733,7 +733,25 @@ bool GColumn::ReadCells(GFileIO& reader)
             mLines.englishNotANumber = GTextUtils::GetStringByKey(L"ZUZI_NOT_A_NUMBER_ENGLISH");
         }
         bool ReadLine(std::wstring_view line) override { return Append(ReadCellLine(line, mLines, mCell)); }
-        bool ReadLine(std::string_view line) override { return Append(ReadCellLine(line, mLines, mCell)); }
+        bool ReadLine(std::string_view line) override
+        {
+            // Most lines of a large block are a plain number and nothing else,
+            // which std::from_chars reads whole: the cell of such a line is
+            // made here, as ReadCellLine would make it.
+            const char* const end = line.data() + line.size();
+            const char* digits = line.data() + (!line.empty() && line[0] == '-' ? 1 : 0);
+            double value = 0;
+            if (digits != end && *digits >= '0' && *digits <= '9')
+                if (const std::from_chars_result read = std::from_chars(line.data(), end, value);
+                    read.ec == std::errc() && read.ptr == end)
+                {
+                    mCell.value = GUtils::LimitMagnitude(value);
+                    mCell.state = GCell::kValid;
+                    mCell.kind = GCell::kNumber;
+                    return Append(ECellLine::kCell);
+                }
+            return Append(ReadCellLine(line, mLines, mCell));
+        }
 
         bool mWhole = true;
 
