@@ -241,7 +241,8 @@ void GColumn::ReorderRows(const std::vector<std::int32_t>& order)
 bool GColumn::SetErrorColumnID(int id)
 {
     const bool changed = SetIntIfChanged(id, mErrorColumnID);
-    if (auto* column = dynamic_cast<GColumn*>(GetObjectPtrFromID(id)))
+    // A column named as its own (a damaged document) does not hear itself.
+    if (auto* column = dynamic_cast<GColumn*>(GetObjectPtrFromID(id)); column && column != this)
         column->AddBroadcastTarget(GetID());
     return changed;
 }
@@ -249,7 +250,7 @@ bool GColumn::SetErrorColumnID(int id)
 bool GColumn::SetProtectorColumnID(int id)
 {
     const bool changed = SetIntIfChanged(id, mProtectorColumnID);
-    if (auto* column = dynamic_cast<GColumn*>(GetObjectPtrFromID(id)))
+    if (auto* column = dynamic_cast<GColumn*>(GetObjectPtrFromID(id)); column && column != this)
         column->AddBroadcastTarget(GetID());
     return changed;
 }
@@ -482,10 +483,12 @@ int GColumn::Message(int message, void* data)
         if (!GUtils::Assert(data != nullptr, __FILE__, "GColumn::Message", __LINE__))
             return 0;
         const auto* pair = static_cast<const IDPair*>(data);
+        // Through the setters: this column hears the renumbered column as it
+        // would have under its written ID.
         if (mErrorColumnID == pair->first)
-            mErrorColumnID = pair->second;
+            SetErrorColumnID(pair->second);
         if (mProtectorColumnID == pair->first)
-            mProtectorColumnID = pair->second;
+            SetProtectorColumnID(pair->second);
         return 0;
     }
     case 57:

@@ -2,6 +2,7 @@
 // an open reads it (IDs renumbered where the document's are taken or out of
 // range), and what was read saves to a text that reads and saves the same.
 #include "DocumentTestSupport.h"
+#include "ScopedIDCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,21 @@ const Finding kFindings[] = {
     {"latest-run flag after the columns",
      L"<DataSet><DataColumn><DataObjectThickLines>0</DataObjectThickLines></DataColumn>"
      L"<DataSetLatest>1</DataSetLatest></DataSet>"},
+    // Renumbered columns: the column that draws its points from a renumbered
+    // column, or checks its errors against one, was not made to hear it
+    // until the next read; and a column named as its own was made to hear
+    // itself.
+    {"renumbered protector and error columns",
+     L"<DataSet><DataColumn><ID>7 </ID></DataColumn><DataColumn><ID>8 </ID>"
+     L"<ColumnDisplayPPColumnID>7</ColumnDisplayPPColumnID><ColumnErrorColumnID>7</ColumnErrorColumnID>"
+     L"</DataColumn></DataSet>"},
+    {"protector column named by the renumbered ID of an earlier column",
+     L"<DataSet><DataColumn><ID>5 "
+     L"</ID></DataColumn><DataColumn><ColumnDisplayPPColumnID>5</ColumnDisplayPPColumnID>"
+     L"</DataColumn></DataSet>"},
+    {"renumbered column that is its own protector column",
+     L"<DataSet><DataColumn><ID>5 "
+     L"</ID><ColumnDisplayPPColumnID>5</ColumnDisplayPPColumnID></DataColumn></DataSet>"},
 };
 } // namespace
 
@@ -45,6 +61,8 @@ TEST_F(DocumentFuzzFindings, ReadAndSaveTheSameTwice)
         auto open = [&](const std::wstring& text, std::vector<GDataSet*>& read)
         {
             std::wistringstream stream(text);
+            // IDs from one number for every read, as the fuzz target has them.
+            ScopedIDCounter::Set(5000);
             GStdObject::BeginIDRemapping();
             const GFileIO::EReadError error = ReadDataSets(stream, read);
             GStdObject::EndIDRemapping();
@@ -69,6 +87,10 @@ TEST_F(DocumentFuzzFindings, ReadAndSaveTheSameTwice)
         };
         std::vector<GDataSet*> first;
         open(finding.input, first);
+        // No column hears itself: its own broadcasts would come back to it.
+        for (GDataSet* dataSet : first)
+            for (GColumn* column : ColumnsOf(*dataSet))
+                EXPECT_FALSE(column->IsBroadcastTarget(column->GetID())) << column->GetID();
         const std::wstring saved = save(first);
         close(first);
         std::vector<GDataSet*> second;
