@@ -11,6 +11,7 @@
 #include <boost/regex.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <sstream>
 #include <string_view>
@@ -445,15 +446,16 @@ struct SByteClasses
 };
 constexpr SByteClasses kByteClasses;
 
-// Whether any of eight bytes is not a plain one (a line break, "<", a byte
-// above 0x7F): a line is passed over eight bytes at a time.
-bool HoldsNonPlainByte(std::uint64_t bytes)
+// Marks the bytes of eight that are not plain ones (a line break, "<", a
+// byte above 0x7F) with their high bit; the lowest mark is exact (the higher
+// ones may be false), so a line is passed over eight bytes at a time.
+std::uint64_t MarkNonPlainBytes(std::uint64_t bytes)
 {
     constexpr std::uint64_t kOnes = 0x0101010101010101;
     constexpr std::uint64_t kHigh = 0x8080808080808080;
-    auto holdsZero = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
-    return ((bytes & kHigh) | holdsZero(bytes ^ (kOnes * '\n')) | holdsZero(bytes ^ (kOnes * '\r')) |
-            holdsZero(bytes ^ (kOnes * '<'))) != 0;
+    auto zeros = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+    return (bytes & kHigh) | zeros(bytes ^ (kOnes * '\n')) | zeros(bytes ^ (kOnes * '\r')) |
+           zeros(bytes ^ (kOnes * '<'));
 }
 
 // The first byte in [p, end) that is not a plain one, or end.
@@ -462,8 +464,13 @@ const char* SkipPlainBytes(const char* p, const char* end)
     for (std::uint64_t bytes; end - p >= 8; p += 8)
     {
         std::memcpy(&bytes, p, 8);
-        if (HoldsNonPlainByte(bytes))
+        if (const std::uint64_t marks = MarkNonPlainBytes(bytes))
+        {
+            // The first byte in memory is the lowest where bytes are little-endian.
+            if constexpr (std::endian::native == std::endian::little)
+                return p + std::countr_zero(marks) / 8;
             break;
+        }
     }
     while (p != end && kByteClasses.of[static_cast<unsigned char>(*p)] == kPlainByte)
         ++p;
