@@ -36,6 +36,17 @@ public:
     // port's text and ";".
     std::wstring GetAutoOpenPortNames() const;
 
+    // --- Start-up marks ---
+    // Whether the sensor set-up has settled since a document was opened, and
+    // since a new document was made; both are set while the program starts.
+    // Clearing and setting them again comes with the controller's messages.
+    virtual bool IsSetupSettled() const { return true; }
+    virtual bool IsNewDocumentSetupSettled() const { return true; }
+    // Forgets the interfaces the user removed and the sensors remembered
+    // for the automatic set-up (the document was cleared); they come with
+    // the automatic set-up.
+    void ClearRememberedInterfaces() {}
+
     // --- Collection settings ---
     // The live collection settings; a missing record is an internal error
     // when it must exist.

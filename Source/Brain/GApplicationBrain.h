@@ -157,7 +157,7 @@ public:
     void ClearUndoAndRedo();
     void ClearRedo();
     // Marks every record of both stacks modified (after a save).
-    void MarkUndoRecordsModified();
+    virtual void MarkUndoRecordsModified();
 
     // --- New experiment, preferences, imports ---
     void OnFileNew();

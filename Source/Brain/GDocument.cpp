@@ -1,59 +1,49 @@
 #include "GDocument.h"
 
 #include "GApplicationBrain.h"
+#include "GMessenger.h"
 #include "GPage.h"
+#include "GPreferences.h"
 #include "GProgressMonitor.h"
 #include "GTextUtils.h"
+#include "GTimeUtils.h"
 #include "GUtils.h"
+#include "ZIVABrain.h"
+
+#include <algorithm>
+#include <cmath>
 
 bool GDocument::sUseRadians = true;
 
-// Pages are not made yet.
-GDocument::GDocument(bool) : GStdObject(5, GetAppBrain()), mFileIDString(GUtils::MakeUniqueIdentifier())
+GDocument::GDocument(bool createFirstPage)
+    : GStdObject(5, GetAppBrain()), mFileName(GTextUtils::GetStringByKey(L"ZUZI_BLANK")),
+      mFileBuildDate(GTimeUtils::GetBuildDateTimeString()),
+      mAbsoluteVersion(GTextUtils::GetStringByKey(L"ZUZI_ABSOLUTE_FILE_VERSION")),
+      mCreationDateTime(GTimeUtils::GetCurrentDateTimeString()), mFileIDString(GUtils::NewFileIDString())
 {
+    ResetFileSettings();
+    AddPiConstant();
     ++mBroadcastCount;
+    if (createFirstPage)
+    {
+        CreateInitialPage();
+        OSUpdateUserFileNameDisplay();
+    }
 }
 
+// The pages go with the children.
 GDocument::~GDocument()
 {
     delete mSaveProgressMonitor;
 }
 
-bool GDocument::UseRadians()
+bool GDocument::OSInitialize()
 {
-    return sUseRadians;
+    OSUpdateUserFileNameDisplay();
+    return true;
 }
 
-void GDocument::SetUseRadians(bool useRadians)
-{
-    sUseRadians = useRadians;
-}
-
-void GDocument::SetSaveProgressMonitor(GProgressMonitor* monitor)
-{
-    if (monitor != mSaveProgressMonitor)
-        delete mSaveProgressMonitor;
-    mSaveProgressMonitor = monitor;
-}
-
-GPage* GDocument::GetPagePtr(unsigned index) const
-{
-    const std::vector<int> pages = GetChildIDVectorOfType(69);
-    if (pages.empty())
-        return nullptr;
-    return dynamic_cast<GPage*>(GetObjectPtrFromID(pages[index < pages.size() ? index : 0]));
-}
-
-GPage* GDocument::GetCurrentPage() const
-{
-    return GetPagePtr(mCurrentPageIndex < 0 ? 0u : static_cast<unsigned>(mCurrentPageIndex));
-}
-
-int GDocument::GetCurrentPageID() const
-{
-    GPage* page = GetCurrentPage();
-    return page ? page->GetID() : 0;
-}
+// --- File name and modified flag ---
 
 void GDocument::SetModified(bool modified)
 {
@@ -66,13 +56,205 @@ void GDocument::SetModified(bool modified)
             brain->MarkUndoRecordsModified();
 }
 
-// Documents have no file reference yet: every document is shown by the
-// default name.
 std::wstring GDocument::GetUserFileName() const
 {
-    return GTextUtils::GetStringByKey(L"ZUZI_FILE_DEFAULT_NAME") + GTextUtils::GetStringByKey(L"ZUZI_DOT") +
-           GTextUtils::GetStringByKey(L"ZUZI_NATIVE_FILE_EXTENSION_JQ");
+    if (mFileRef.GetPath().empty() || mFileRef.IsUntitled())
+        return GTextUtils::GetStringByKey(L"ZUZI_FILE_DEFAULT_NAME") +
+               GTextUtils::GetStringByKey(L"ZUZI_DOT") +
+               GTextUtils::GetStringByKey(L"ZUZI_NATIVE_FILE_EXTENSION_JQ");
+    return mFileRef.GetFileName();
 }
+
+bool GDocument::IsAutomaticSetupEnabled() const
+{
+    GApplicationBrain* brain = GetAppBrain();
+    GPreferences* prefs = brain ? brain->GetPreferences() : nullptr;
+    if (!mCountsAsNewFile)
+        return prefs && prefs->mAutomaticOpenedFileEnabled;
+    if (prefs && prefs->mAutomaticNewFileEnabled)
+        return true;
+    const ZIVABrain* controller = GetDUDBrain(false);
+    return controller && (!controller->IsSetupSettled() || !controller->IsNewDocumentSetupSettled());
+}
+
+// --- File settings ---
+
+bool GDocument::UseRadians()
+{
+    return sUseRadians;
+}
+
+void GDocument::SetUseRadians(bool useRadians)
+{
+    sUseRadians = useRadians;
+}
+
+// The point counts run 3, 5, 7, 9, 11, 15, 21, 29, 39, 51, 65, 81, 97; the
+// File Settings dialog offers only these, files may hold anything.
+void GDocument::SetNumDerivativePoints(int points)
+{
+    mNumDerivativePoints = std::clamp(points, 3, 97);
+}
+
+void GDocument::SetNumSmoothingPoints(int points)
+{
+    mNumSmoothingPoints = std::clamp(points, 3, 97);
+}
+
+void GDocument::SetShowZeroOnToolbar(bool show, bool automatic)
+{
+    if (!automatic)
+        mZeroShownAutomatically = false;
+    else if (show && !mShowZeroOnToolbar)
+        mZeroShownAutomatically = true;
+    mShowZeroOnToolbar = show;
+}
+
+void GDocument::ResetFileSettings()
+{
+    sUseRadians = true;
+    mNumDerivativePoints = 7;
+    mNumSmoothingPoints = 7;
+    mShowZeroOnToolbar = false;
+    mSensorConflictEnabled = true;
+    mShowGraphMatchOnToolbar = false;
+    mGraphMatchUseConstant = true;
+    mGraphMatchUseLinear = true;
+    mGraphMatchUseQuadratic = false;
+    mGraphMatchNumSections = 3;
+}
+
+// The File Settings dialog comes with the document's messages.
+void GDocument::OnFileSettings() {}
+
+void GDocument::SetCustomCurveFits(const std::vector<std::wstring>& fits,
+                                   const std::vector<std::wstring>& descriptions)
+{
+    mCustomCurveFits = fits;
+    mCustomCurveFitDescriptions = descriptions;
+}
+
+// The reader keeps neither the file-format version nor the creator of the
+// document yet, so no document counts as older.
+bool GDocument::IsReadingFileOlderThan(const std::wstring&, const std::wstring&, const std::wstring&) const
+{
+    return false;
+}
+
+void GDocument::GetTableSelectionToRestore(int& tableID, int& columnID, int& row) const
+{
+    tableID = mTableSelectionID;
+    columnID = mTableSelectionColumn;
+    row = mTableSelectionRow;
+}
+
+void GDocument::SetTableSelectionToRestore(int tableID, int columnID, int row)
+{
+    mTableSelectionID = tableID;
+    mTableSelectionColumn = columnID;
+    mTableSelectionRow = row;
+}
+
+// --- Math constants ---
+
+bool GDocument::GetMathConstant(const std::wstring& name, SMathConstant* out) const
+{
+    const int index = FindMathConstantIndex(mMathConstants, name);
+    if (index < 0)
+        return false;
+    if (out)
+        *out = mMathConstants[static_cast<size_t>(index)];
+    return true;
+}
+
+int GDocument::FindMathConstantIndex(const std::vector<SMathConstant>& constants, const std::wstring& name)
+{
+    for (size_t i = constants.size(); i-- > 0;)
+        if (constants[i].name == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::wstring GDocument::AddMathConstant(const std::wstring& name, double value, double increment,
+                                        const std::wstring& units)
+{
+    // Each pass appends the next number to the name of the pass before: k,
+    // k1, k12, k123...
+    std::wstring unique = name;
+    for (int counter = 1; GetMathConstant(unique, nullptr); ++counter)
+        unique += GTextUtils::ConvertIntToString(counter);
+    SMathConstant constant;
+    constant.name = unique;
+    constant.value = value;
+    constant.increment = increment;
+    constant.units = units;
+    mMathConstants.push_back(constant);
+    return unique;
+}
+
+void GDocument::SetMathConstantValue(const std::wstring& name, double value, double increment,
+                                     const std::wstring& units)
+{
+    const auto found = std::find_if(mMathConstants.begin(), mMathConstants.end(),
+                                    [&](const SMathConstant& constant) { return constant.name == name; });
+    if (found == mMathConstants.end())
+        return;
+    std::vector<SMathConstant> former = mMathConstants;
+    found->value = value;
+    found->increment = increment;
+    if (found->increment == 0.0)
+        found->increment = std::fabs(value / 10.0);
+    // Also a zero value's tenth and a negative step.
+    if (!(found->increment >= 1.1e-99))
+        found->increment = 1.0;
+    found->units = units;
+    GMessenger::SendMessage(613, &former);
+}
+
+void GDocument::AddPiConstant()
+{
+    const std::wstring pi = GTextUtils::GetStringByKey(L"ZUZI_PI");
+    if (GetMathConstant(pi, nullptr))
+        return;
+    SMathConstant constant;
+    constant.name = pi;
+    constant.value = std::acos(-1.0);
+    constant.editable = false;
+    constant.places = 3;
+    constant.increment = 1.0;
+    mMathConstants.push_back(constant);
+}
+
+bool GDocument::CanChangeMathConstant(const std::vector<SMathConstant>& constants, int index)
+{
+    return !(index == 0 && !constants.empty() && constants[0].name == GTextUtils::GetStringByKey(L"ZUZI_PI"));
+}
+
+std::wstring GDocument::GetPhotogateConstantName() const
+{
+    const unsigned first = GTextUtils::GetStringIndexByKey(L"ZUZI_D_USER_PARAMETER_NAME1");
+    const unsigned last = GTextUtils::GetStringIndexByKey(L"ZUZI_USER_PARAMETER_LAST");
+    std::wstring name;
+    for (unsigned index = first; index < last; ++index)
+    {
+        name = GTextUtils::GetStringByIndex(index);
+        if (!GetMathConstant(name, nullptr))
+            break;
+    }
+    GUtils::Assert(!name.empty(), __FILE__, "GDocument::GetPhotogateConstantName", __LINE__);
+    return name;
+}
+
+// --- Saving ---
+
+void GDocument::SetSaveProgressMonitor(GProgressMonitor* monitor)
+{
+    if (monitor != mSaveProgressMonitor)
+        delete mSaveProgressMonitor;
+    mSaveProgressMonitor = monitor;
+}
+
+// --- Messages ---
 
 int GDocument::Message(int message, void* data)
 {
@@ -86,11 +268,10 @@ int GDocument::Message(int message, void* data)
     return GStdObject::Message(message, data);
 }
 
-// The reader keeps neither the file-format version nor the creator of the
-// document yet, so no document counts as older.
-bool GDocument::IsReadingFileOlderThan(const std::wstring&, const std::wstring&, const std::wstring&) const
+void GDocument::DebugTrace()
 {
-    return false;
+    GStdObject::DebugTrace();
+    MessageToAllChildren(57, nullptr, true);
 }
 
 // Fitting the page objects comes with the pages' objects.

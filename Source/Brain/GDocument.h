@@ -1,9 +1,18 @@
-// The open document (object 5): pages, math constants, open, save, import and print.
+// The open experiment file (object 5, made and owned by the application
+// brain for its whole life): its pages (the children, in page order), the
+// current page, the user's math constants, the settings saved with the file,
+// its file reference and name, and the modified flag. The data sets are the
+// data world's; the document only writes and reads them with the file.
 #pragma once
 
+#include "GFileRef.h"
+#include "GIntRect.h"
+#include "GRealRect.h"
 #include "GStdObject.h"
+#include "SMathConstant.h"
 
 #include <string>
+#include <vector>
 
 class GPage;
 class GProgressMonitor;
@@ -11,46 +20,211 @@ class GProgressMonitor;
 class GDocument : public GStdObject
 {
 public:
-    // The application brain's document; its parent is the brain.
+    // The settings of a new document and pi; with createFirstPage also the
+    // first page, shown, and the file name shown in the caption.
     explicit GDocument(bool createFirstPage);
     ~GDocument() override;
 
     const char* GetClassName() const override { return "GDocument"; }
 
+    // Refreshes the file-name display; true.
+    bool OSInitialize() override;
+
+    // Empties the document for a new experiment or before a file is read:
+    // no pages, no data, pi alone, the file settings reset, nothing modified.
+    // The caller makes the first page or reads a file.
+    void ClearCurrentFile();
+
+    // --- The page-object factory ---
+    // A new page (69) or page object (70 to 94) with the parent, its
+    // off-screen bitmaps made; null for any other code. The parent does not
+    // hold it yet: the caller inserts it.
+    static GStdObject* CreateGUIObjectOfType(int type, GStdObject* parent);
+
     // --- Pages: the document's children, in page order ---
+    // A page of the document with the default page bounds, not inserted.
+    virtual GPage* CreatePage();
+    // Appends a page, makes it current and shows it.
+    void CreateInitialPage();
     // The page at the index; the first page for an index at or beyond the
     // page count; null without pages.
     GPage* GetPagePtr(unsigned index) const;
+    int GetPageCount() const;
     // The page at the current page index (the first while it is -1).
     GPage* GetCurrentPage() const;
     int GetCurrentPageID() const;
     int GetCurrentPageIndex() const { return mCurrentPageIndex; }
+    // Ignores -1 and indexes at or beyond the page count. With notify the
+    // old page finishes its work and hides, the new one shows, and the
+    // brain hears 375 with the new page, then 186.
+    void SetCurrentPageIndex(int index, bool notify);
+    // 1-based position of the page; the page count + 1 for another ID.
+    int GetPageNumber(int pageID) const;
+    // The page that holds the object, 0 when none does.
+    int GetPageIDOfObject(int objectID) const;
+    // The page objects of the type on every page, page by page.
+    std::vector<int> GetObjectIDsOfType(int type) const;
+    // The label of a page in page lists and menus: its number and, when it
+    // has one, its title. Empty without pages.
+    std::wstring GetPageMenuText(unsigned index) const;
+    // The Add Page command: the dialog, then a blank page, a page with a new
+    // data set and its graph, or a copy of the current page, before or after
+    // the current page.
+    void AddNewPage();
+    // The Delete Page command; the last page is never deleted.
+    void DoDeleteCurrentPage();
 
-    // --- Modified flag and file name ---
+    // --- File name and modified flag ---
     bool IsModified() const { return mModified; }
     // Nothing when the flag has the value already; otherwise stores it and
     // refreshes the file-name display, and when it clears, the undo records
     // count as modified.
     void SetModified(bool modified);
-    // The main frame's caption: the application name and "*" while the
-    // document is modified. The main frame must exist.
+    // The name the document is shown by: its file's name, or the default
+    // name with the native extension for a document without a file (or a
+    // template).
+    std::wstring GetUserFileName() const;
+    // The main frame's caption: the application name, " - ", the platform
+    // document's title, and "*" while modified. The main frame must exist.
     void OSUpdateUserFileNameDisplay();
+    // The platform document takes the name (the default name when empty) as
+    // its path, adding it to the recent files; its title follows.
+    void OSSetDocumentTitle(const std::wstring& name);
+    const GFileRef& GetFileRef() const { return mFileRef; }
+    void SetFileRef(const GFileRef& ref) { mFileRef = ref; }
+    // The file-name text; empty when the document was never named.
+    std::wstring GetFileName() const { return mFileName; }
+    void SetFileName(const std::wstring& name) { mFileName = name; }
+    bool IsOpenedAsStartupFile() const { return mOpenedAsStartupFile; }
+    void SetOpenedAsStartupFile(bool startup) { mOpenedAsStartupFile = startup; }
+    bool CountsAsNewFile() const { return mCountsAsNewFile; }
+    void SetCountsAsNewFile(bool isNew) { mCountsAsNewFile = isNew; }
+    bool IsOpenedByUser() const { return mOpenedByUser; }
+    void SetOpenedByUser(bool byUser) { mOpenedByUser = byUser; }
+    // Whether sensors found on connected interfaces are set up by
+    // themselves while this document is open.
+    bool IsAutomaticSetupEnabled() const;
+    // The starting folders of the open and save dialogs.
+    std::wstring GetLastOpenFolder() const { return mLastOpenFolder; }
+    void SetLastOpenFolder(const std::wstring& folder) { mLastOpenFolder = folder; }
+    std::wstring GetLastSaveFolder() const { return mLastSaveFolder; }
+    void SetLastSaveFolder(const std::wstring& folder) { mLastSaveFolder = folder; }
 
+    // --- File settings ---
+    // The program-wide angle unit: radians (the default) or degrees.
+    static bool UseRadians();
+    static void SetUseRadians(bool useRadians);
+    int GetNumDerivativePoints() const { return mNumDerivativePoints; }
+    int GetNumSmoothingPoints() const { return mNumSmoothingPoints; }
+    // Stored within 3 to 97.
+    void SetNumDerivativePoints(int points);
+    void SetNumSmoothingPoints(int points);
+    bool GetShowZeroOnToolbar() const { return mShowZeroOnToolbar; }
+    // An automatic change (the program's, not the user's or a file's)
+    // remembers that the program showed the button; any other forgets it.
+    void SetShowZeroOnToolbar(bool show, bool automatic);
+    bool IsZeroShownAutomatically() const { return mZeroShownAutomatically; }
+    bool GetShowGraphMatchOnToolbar() const { return mShowGraphMatchOnToolbar; }
+    void SetShowGraphMatchOnToolbar(bool show) { mShowGraphMatchOnToolbar = show; }
+    bool GetGraphMatchUseConstant() const { return mGraphMatchUseConstant; }
+    void SetGraphMatchUseConstant(bool use) { mGraphMatchUseConstant = use; }
+    bool GetGraphMatchUseLinear() const { return mGraphMatchUseLinear; }
+    void SetGraphMatchUseLinear(bool use) { mGraphMatchUseLinear = use; }
+    bool GetGraphMatchUseQuadratic() const { return mGraphMatchUseQuadratic; }
+    void SetGraphMatchUseQuadratic(bool use) { mGraphMatchUseQuadratic = use; }
+    int GetGraphMatchNumSections() const { return mGraphMatchNumSections; }
+    void SetGraphMatchNumSections(int sections) { mGraphMatchNumSections = sections; }
+    bool IsStationery() const { return mStationery; }
+    void SetStationery(bool stationery) { mStationery = stationery; }
+    int GetMathType() const { return mMathType; }
+    void SetMathType(int type) { mMathType = type; }
+    bool GetAllowOptionsDialogs() const { return mAllowOptionsDialogs; }
+    void SetAllowOptionsDialogs(bool allow) { mAllowOptionsDialogs = allow; }
+    bool GetAllowAutoCurveFit() const { return mAllowAutoCurveFit; }
+    void SetAllowAutoCurveFit(bool allow) { mAllowAutoCurveFit = allow; }
+    bool GetSensorConflictEnabled() const { return mSensorConflictEnabled; }
+    void SetSensorConflictEnabled(bool enabled) { mSensorConflictEnabled = enabled; }
+    // Radians, 7 derivative and smoothing points, zero and graph-match
+    // buttons off, sensor conflicts checked, graph match with constant and
+    // linear shapes in 3 sections.
+    void ResetFileSettings();
+    // The File Settings command (message 140).
+    void OnFileSettings();
     // Set by message 240 (the autoscale commands).
     bool GetAutoscale() const { return mAutoscale; }
     void SetAutoscale(bool autoscale) { mAutoscale = autoscale; }
-    // The Graph Match button is on the toolbar (a file setting); a newly
-    // connected motion detector sets it.
-    bool GetShowGraphMatchOnToolbar() const { return mShowGraphMatchOnToolbar; }
-    void SetShowGraphMatchOnToolbar(bool show) { mShowGraphMatchOnToolbar = show; }
 
     // The page objects fill the main window's present client area.
     void UseEntireWindow();
 
-    // The program-wide angle unit: radians (the default) or degrees.
-    static bool UseRadians();
-    static void SetUseRadians(bool useRadians);
+    // --- What the file says of itself ---
+    // The codes of the program that wrote the file read; -1 after clearing.
+    int GetCreatorOS() const { return mCreatorOS; }
+    void SetCreatorOS(int code) { mCreatorOS = code; }
+    int GetCreatorApp() const { return mCreatorApp; }
+    void SetCreatorApp(int code) { mCreatorApp = code; }
+    // The product version text of the program that wrote the file being
+    // read (its Version tag); empty before one is read.
+    std::wstring GetFileVersion() const { return mFileVersion; }
+    void SetFileVersion(const std::wstring& version) { mFileVersion = version; }
+    std::wstring GetFileBuildDate() const { return mFileBuildDate; }
+    void SetFileBuildDate(const std::wstring& date) { mFileBuildDate = date; }
+    std::wstring GetAbsoluteVersion() const { return mAbsoluteVersion; }
+    void SetAbsoluteVersion(const std::wstring& version) { mAbsoluteVersion = version; }
+    std::wstring GetCreationDateTime() const { return mCreationDateTime; }
+    void SetCreationDateTime(const std::wstring& date) { mCreationDateTime = date; }
+    // The identity text written under FileIDString: made new with the
+    // document, replaced by the one of a document read.
+    std::wstring GetFileIDString() const { return mFileIDString; }
+    void SetFileIDString(const std::wstring& text) { mFileIDString = text; }
+    // The page bounds (inches) and the screen (pixels) of the file read.
+    GRealRect GetFilePageBounds() const { return mFilePageBounds; }
+    void SetFilePageBounds(const GRealRect& bounds) { mFilePageBounds = bounds; }
+    GIntRect GetFileScreenRect() const { return mFileScreenRect; }
+    void SetFileScreenRect(const GIntRect& rect) { mFileScreenRect = rect; }
+    // Equations of the user's own curve fits and their descriptions, pairwise.
+    std::vector<std::wstring> GetCustomCurveFits() const { return mCustomCurveFits; }
+    std::vector<std::wstring> GetCustomCurveFitDescriptions() const { return mCustomCurveFitDescriptions; }
+    void SetCustomCurveFits(const std::vector<std::wstring>& fits,
+                            const std::vector<std::wstring>& descriptions);
+    // Whether the document being read was written by a program older than
+    // the version given for the kind of program that wrote it (creator codes
+    // 2, 1 and 0, in this order).
+    virtual bool IsReadingFileOlderThan(const std::wstring& forCreator2, const std::wstring& forCreator1,
+                                        const std::wstring& forCreator0) const;
+    // Flipped by every FileCoherence tag read.
+    bool IsCoherent() const { return mCoherent; }
+    void SetCoherent(bool coherent) { mCoherent = coherent; }
+    // The table and cell selected when the file was saved, restored after
+    // opening: object ID 0 for none.
+    void GetTableSelectionToRestore(int& tableID, int& columnID, int& row) const;
+    void SetTableSelectionToRestore(int tableID, int columnID, int row);
 
+    // --- Math constants (pi first) ---
+    std::vector<SMathConstant> GetMathConstants() const { return mMathConstants; }
+    // Copies the constant of the name to out when given; with several of the
+    // same name the last one. False when none has the name.
+    bool GetMathConstant(const std::wstring& name, SMathConstant* out) const;
+    // The index of the last constant of the name in the list, -1 when none.
+    static int FindMathConstantIndex(const std::vector<SMathConstant>& constants, const std::wstring& name);
+    // Appends a constant under a name no other constant has (the counter's
+    // numbers appended until none has it); returns that name.
+    std::wstring AddMathConstant(const std::wstring& name, double value, double increment,
+                                 const std::wstring& units);
+    // Updates the first constant of the name and announces it (613 with the
+    // former list); a zero increment becomes a tenth of the value, one too
+    // small or negative 1.0. Nothing when no constant has the name.
+    void SetMathConstantValue(const std::wstring& name, double value, double increment,
+                              const std::wstring& units);
+    // Appends pi unless a constant has its name.
+    void AddPiConstant();
+    // False for pi at index 0.
+    static bool CanChangeMathConstant(const std::vector<SMathConstant>& constants, int index);
+    // The first user-parameter name no constant has (the last one when all
+    // are taken).
+    std::wstring GetPhotogateConstantName() const;
+
+    // --- Saving ---
     // What the document is being written for, for the length of one write:
     // 0 a user save, 1 the auto-save recovery document, 2 a file for the
     // handheld interface family, 3 an undo snapshot.
@@ -59,42 +233,64 @@ public:
     // The progress monitor of a save that shows one, null otherwise; owned.
     GProgressMonitor* GetSaveProgressMonitor() const { return mSaveProgressMonitor; }
     void SetSaveProgressMonitor(GProgressMonitor* monitor);
+    // During a save: the user's decimal mark is not a period.
+    bool GetDecimalMarkChanged() const { return mDecimalMarkChanged; }
+    void SetDecimalMarkChanged(bool changed) { mDecimalMarkChanged = changed; }
     // Set before a document is read; a column that reads its live-readout
     // setting clears it.
     bool GetNoLiveReadoutSettings() const { return mNoLiveReadoutSettings; }
     void SetNoLiveReadoutSettings(bool none) { mNoLiveReadoutSettings = none; }
-    // The product version text of the program that wrote the file being
-    // read (its Version tag); empty before one is read.
-    std::wstring GetFileVersion() const { return mFileVersion; }
-    void SetFileVersion(const std::wstring& version) { mFileVersion = version; }
-    // Whether the document being read was written by a program older than
-    // the version given for the kind of program that wrote it (creator codes
-    // 2, 1 and 0, in this order).
-    virtual bool IsReadingFileOlderThan(const std::wstring& forCreator2, const std::wstring& forCreator1,
-                                        const std::wstring& forCreator0) const;
-
-    // The name the document is shown by: its file's name, or for a document
-    // without a file the default name with the native extension.
-    std::wstring GetUserFileName() const;
-    // The identity text written under FileIDString: made new with the
-    // document, replaced by the one of a document read.
-    std::wstring GetFileIDString() const { return mFileIDString; }
-    void SetFileIDString(const std::wstring& text) { mFileIDString = text; }
 
     // 145: data points to a wide text that receives GetUserFileName (-1 for
     // a null pointer).
     int Message(int message, void* data) override;
+    void DebugTrace() override;
 
 private:
     static bool sUseRadians;
 
     int mCurrentPageIndex = -1;
+    GFileRef mFileRef;
+    std::wstring mFileName;
     bool mModified = false;
-    bool mAutoscale = false;
+    bool mOpenedAsStartupFile = false;
+    bool mCountsAsNewFile = false;
+    bool mOpenedByUser = false;
+    int mNumDerivativePoints = 7;
+    int mNumSmoothingPoints = 7;
+    bool mShowZeroOnToolbar = false;
+    bool mZeroShownAutomatically = false;
     bool mShowGraphMatchOnToolbar = false;
+    bool mGraphMatchUseConstant = true;
+    bool mGraphMatchUseLinear = true;
+    bool mGraphMatchUseQuadratic = false;
+    int mGraphMatchNumSections = 3;
+    bool mStationery = false;
+    int mMathType = 0;
+    bool mAllowOptionsDialogs = true;
+    bool mAllowAutoCurveFit = true;
+    bool mSensorConflictEnabled = true;
+    bool mAutoscale = false;
+    int mCreatorOS = -1;
+    int mCreatorApp = -1;
+    std::wstring mFileVersion;
+    std::wstring mFileBuildDate;
+    std::wstring mAbsoluteVersion;
+    std::wstring mCreationDateTime;
+    std::wstring mFileIDString;
+    GRealRect mFilePageBounds;
+    GIntRect mFileScreenRect;
+    std::vector<std::wstring> mCustomCurveFits;
+    std::vector<std::wstring> mCustomCurveFitDescriptions;
+    std::vector<SMathConstant> mMathConstants;
+    int mTableSelectionID = 0;
+    int mTableSelectionColumn = -1;
+    int mTableSelectionRow = 0;
+    bool mCoherent = true;
+    std::wstring mLastOpenFolder;
+    std::wstring mLastSaveFolder;
+    bool mDecimalMarkChanged = false;
     int mSavePurpose = 0;
     GProgressMonitor* mSaveProgressMonitor = nullptr;
     bool mNoLiveReadoutSettings = false;
-    std::wstring mFileVersion;
-    std::wstring mFileIDString;
 };

@@ -74,7 +74,8 @@ public:
     void ToggleToolbar(int toolbar);
 
     // --- Interface windows ---
-    // How far right and down the next new interface window goes.
+    // How far right and down the next new interface window goes, in screen
+    // pixels; the document sets it to 50 when it clears its file.
     int GetCascadeOffset() const { return mCascadeOffset; }
     void SetCascadeOffset(int offset) { mCascadeOffset = offset; }
 

@@ -1,15 +1,221 @@
 #include "GPage.h"
 
+#include "GApplicationBrain.h"
+#include "GDialogs.h"
+#include "GDocument.h"
+#include "GDrawing.h"
+#include "GFileIO.h"
+#include "GFileNumberFacet.h"
+#include "GMessenger.h"
+#include "GReplayWindow.h"
+#include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "GUIGraph.h"
+#include "GUIGraph2D.h"
+#include "GUIObject.h"
 #include "GUtils.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <sstream>
+
+namespace
+{
+void WriteTag(std::wostream& stream, int tag, const std::wstring& content)
+{
+    GFileIO::WriteStartTag(stream, tag, false);
+    stream << content;
+    GFileIO::WriteEndTag(stream, tag, false);
+}
+
+// The type code of the page object a page-object tag holds, 0 for another tag.
+int TypeOfObjectTag(int tag)
+{
+    using T = GFileIO::ETag;
+    switch (tag)
+    {
+    case T::kTagPageGraphCartesian:
+        return 70;
+    case T::kTagPageGraphHistogram:
+        return 71;
+    case T::kTagPageGraphFFT:
+        return 72;
+    case T::kTagPageOval:
+        return 83;
+    case T::kTagPageRectangle:
+        return 82;
+    case T::kTagPagePicture:
+        return 75;
+    case T::kTagPageMovie:
+        return 74;
+    case T::kTagPageMeter:
+        return 76;
+    case T::kTagPageThermometer:
+        return 77;
+    case T::kTagPageGauge:
+        return 78;
+    case T::kTagPageText:
+        return 80;
+    case T::kTagPageTable:
+        return 73;
+    case T::kTagPageHelperLegend:
+        return 90;
+    case T::kTagPageHelperPhotoDistance:
+        return 91;
+    case T::kTagPageHelperDataIntegral:
+        return 85;
+    case T::kTagPageHelperDataGCPeakIntegral:
+        return 86;
+    case T::kTagPageHelperGCPeakIntegralSummary:
+        return 92;
+    case T::kTagPageHelperDataInterpCalc:
+        return 87;
+    case T::kTagPageHelperPointsTangent:
+        return 84;
+    case T::kTagPageHelperDataStatistics:
+        return 88;
+    case T::kTagPageHelperDataCurveFit:
+        return 89;
+    case T::kTagPageTextAnnotation:
+        return 81;
+    case T::kTagPageArrowhead:
+        return 93;
+    case T::kTagPageAnimatedMeter:
+        return 79;
+    case T::kTagPageConstant:
+        return 94;
+    default:
+        return 0;
+    }
+}
+
+int ClampToInt(std::int64_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+}
+
+// The page's document: its parent, else the application's.
+GDocument* DocumentOf(const GPage& page)
+{
+    if (auto* document = dynamic_cast<GDocument*>(page.GetParent()))
+        return document;
+    GApplicationBrain* brain = GetAppBrain();
+    return brain ? brain->GetDocument() : nullptr;
+}
+} // namespace
 
 GPage::GPage(GStdObject* parent) : GStdObject(69, parent)
 {
+    SetPageSettings(MakeDefaultPageSettings());
+    SetXBounds(GDrawing::GetUsableScreenRect());
+    mNextObjectPosition = GRealPoint(1.0, 1.0);
+    mPredictionMode = false;
     ++mBroadcastCount;
+    OS_XInitOSUIObject();
+    mRepaintTimer.Initialize(100, this, 621, nullptr);
+    mTooltipTimer.Initialize(500, this, 56, nullptr);
 }
 
-GPage::~GPage() = default;
+GPage::~GPage()
+{
+    OS_XDisposeOSUIObject();
+    mTooltipTimer.Stop();
+    mRepaintTimer.Stop();
+}
+
+// --- Settings ---
+
+SPageSettings GPage::MakeDefaultPageSettings()
+{
+    SPageSettings settings;
+    settings.title = GTextUtils::GetStringByKey(L"ZUZI_BLANK");
+    settings.pageColor = GXColor::GetStandardColor(29);
+    settings.displayPageInfo = false;
+    settings.pageInfo = GTextUtils::GetStringByKey(L"ZUZI_BLANK");
+    settings.graphPaper = false;
+    settings.graphPaperSpacing = 0.25;
+    settings.graphPaperLineColor = GXColor::GetStandardColor(30);
+    settings.pageNumber = 0;
+    return settings;
+}
+
+SPageSettings GPage::GetPageSettings() const
+{
+    SPageSettings settings;
+    settings.title = mTitle;
+    settings.pageColor = mPageColor;
+    settings.displayPageInfo = mDisplayPageInfo;
+    settings.pageInfo = mPageInfo;
+    settings.graphPaper = mGraphPaper;
+    settings.graphPaperSpacing = mGraphPaperSpacing;
+    settings.graphPaperLineColor = mGraphPaperLineColor;
+    settings.pageNumber = 0;
+    return settings;
+}
+
+void GPage::SetPageSettings(const SPageSettings& settings)
+{
+    mTitle = settings.title;
+    mPageColor = settings.pageColor;
+    mDisplayPageInfo = settings.displayPageInfo;
+    mPageInfo = settings.pageInfo;
+    mGraphPaper = settings.graphPaper;
+    mGraphPaperSpacing = settings.graphPaperSpacing;
+    mGraphPaperLineColor = settings.graphPaperLineColor;
+}
+
+void GPage::SetReplayWindowPosition(bool shown, const GIntRect& rect)
+{
+    mReplayWindowShown = shown;
+    mReplayWindowRect = rect;
+}
+
+// --- Bounds and drawing ---
+
+void GPage::SetXBounds(const GRealRect& bounds)
+{
+    mPageRect = bounds;
+    if (OSHasWindow())
+        OS_XBoundsChanged();
+}
+
+bool GPage::ChangePageBounds(const GRealRect& bounds)
+{
+    GUtils::Trace(L" GPage::ChangePageBounds", __FILE__, "GPage::ChangePageBounds", __LINE__);
+    if (bounds == mPageRect)
+        return false;
+    SetXBounds(bounds);
+    return true;
+}
+
+void GPage::XDraw(GXDrawingContext*) {}
+
+void GPage::XHandleMouseEvent(GXMouseEvent&) {}
+
+// --- Shown and hidden ---
+
+void GPage::ShowPage()
+{
+    mShown = true;
+    OS_XShow();
+    if (mPageInfoPending && mDisplayPageInfo)
+    {
+        mPageInfoPending = false;
+        std::wstring text = mPageInfo;
+        GDialogs::DoPageShowInfoDlg(&text);
+    }
+    MarkAllObjectsStale();
+}
+
+void GPage::HidePage()
+{
+    RestoreMaximizedTables(false);
+    mShown = false;
+    OS_XHide();
+}
+
+// --- Messages ---
 
 int GPage::Message(int message, void* data)
 {
@@ -21,12 +227,244 @@ int GPage::Message(int message, void* data)
         if (DeleteEmptyAutoCreatedObjects())
             static_cast<std::vector<int>*>(data)->push_back(GetID());
         return 0;
+    case 621:
+        OS_XFlushInvalidation();
+        return 0;
     default:
         return GStdObject::Message(message, data);
     }
 }
 
-// Pages hold no selection yet.
+int GPage::MessageForID(int targetID, int message, void* data)
+{
+    if (targetID == GetID())
+        return Message(message, data);
+    GStdObject* target = GetDeepChildPtrFromID(targetID);
+    return target ? target->Message(message, data) : 0;
+}
+
+bool GPage::AcceptsDragKindForID(int targetID, int kind, void* data)
+{
+    if (targetID == 0)
+        return false;
+    if (targetID == GetID())
+        return AcceptsDragKind(kind, data);
+    auto* object = dynamic_cast<GUIObject*>(GetDeepChildPtrFromID(targetID));
+    return object ? object->AcceptsDragKind(kind, data) : false;
+}
+
+bool GPage::AcceptsDragKind(int, void*)
+{
+    return false;
+}
+
+bool GPage::AcceptDragData(int, void*, const GRealPoint&)
+{
+    return false;
+}
+
+bool GPage::AcceptClipData(int, void*)
+{
+    return false;
+}
+
+// --- The page's section of the document ---
+
+void GPage::WriteToXDUDStream(std::wostream& stream)
+{
+    if (!IsWriteOn())
+        return;
+    using T = GFileIO::ETag;
+    const std::wstring space = GTextUtils::GetStringByKey(L"ZUZI_SPACE");
+
+    GFileIO::WriteStartTag(stream, T::kTagPage, true);
+    GStdObject::WriteToXDUDStream(stream);
+    // Texts that users type never end their tag.
+    WriteTag(stream, T::kTagPageTitle, GTextUtils::EscapeForTag(mTitle, true));
+    WriteTag(stream, T::kTagPageColor, GFileIO::RGBColorToString(mPageColor));
+    WriteTag(stream, T::kTagPageDisplayPageInfo, (mDisplayPageInfo ? L"1" : L"0") + space);
+    WriteTag(stream, T::kTagPagePageInfo, GTextUtils::EscapeForTag(mPageInfo, true));
+    WriteTag(stream, T::kTagPageGraphPaper, (mGraphPaper ? L"1" : L"0") + space);
+    GFileIO::WriteStartTag(stream, T::kTagPageGraphPaperLineSpacing, false);
+    stream << mGraphPaperSpacing << space;
+    GFileIO::WriteEndTag(stream, T::kTagPageGraphPaperLineSpacing, false);
+    WriteTag(stream, T::kTagPageGraphPaperLineColor, GFileIO::RGBColorToString(mGraphPaperLineColor));
+
+    // A place never recorded is the replay window's present one.
+    GIntRect replay = mReplayWindowRect;
+    if (replay.bottom == 0)
+        if (GApplicationBrain* brain = GetAppBrain())
+            if (GReplayWindow* window = brain->GetReplayWindow())
+                replay = window->GetBounds();
+    GFileIO::WriteStartTag(stream, T::kTagPageReplayWindowPosition, false);
+    stream << (mReplayWindowShown ? L"1" : L"0");
+    for (int edge : {replay.left, replay.top, replay.right, replay.bottom})
+        stream << space << GTextUtils::ConvertIntToString(edge);
+    GFileIO::WriteEndTag(stream, T::kTagPageReplayWindowPosition, false);
+
+    MessageToAllChildren(551, &stream, false);
+    GFileIO::WriteEndTag(stream, T::kTagPage, true);
+}
+
+bool GPage::ProcessTag(GFileIO& reader, int tag)
+{
+    StSuspendedBroadcasts quiet(*this);
+    using T = GFileIO::ETag;
+    auto flag = [&] { return GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag)) == 1; };
+
+    if (const int type = TypeOfObjectTag(tag); type != 0)
+    {
+        CreateGUIObjectFromFile(type, reader);
+        return true;
+    }
+    switch (tag)
+    {
+    case T::kTagPageTitle:
+        mTitle = GTextUtils::UnescapeCharacters(reader.GetTagContent(tag));
+        return true;
+    case T::kTagPageColor:
+        mPageColor = GFileIO::StringToRGBColor(reader.GetTagContent(tag));
+        return true;
+    case T::kTagPageDisplayPageInfo:
+        mDisplayPageInfo = flag();
+        return true;
+    case T::kTagPagePageInfo:
+        mPageInfo =
+            GTextUtils::OSConvertLineEndings(GTextUtils::UnescapeCharacters(reader.GetTagContent(tag)));
+        return true;
+    case T::kTagPageGraphPaper:
+        mGraphPaper = flag();
+        return true;
+    case T::kTagPageGraphPaperLineColor:
+        mGraphPaperLineColor = GFileIO::StringToRGBColor(reader.GetTagContent(tag));
+        return true;
+    case T::kTagPageGraphPaperLineSpacing:
+        mGraphPaperSpacing = GTextUtils::ConvertStringToNumber(reader.GetTagContent(tag));
+        if (mGraphPaperSpacing == 0.0 && mGraphPaper)
+            mGraphPaperSpacing = 0.25;
+        return true;
+    case T::kTagPageReplayWindowPosition:
+        ReadReplayWindowPosition(reader.GetTagContent(tag));
+        return true;
+    case T::kTagPageGroup:
+        ReadPageGroup(reader);
+        return true;
+    default:
+        return GStdObject::ProcessTag(reader, tag);
+    }
+}
+
+void GPage::ReadReplayWindowPosition(const std::wstring& content)
+{
+    // A flag and four integers; missing numbers stay 0.
+    std::wistringstream stream(content);
+    stream.imbue(GFileNumberFacet::GetFileLocale());
+    std::int64_t values[5] = {0, 0, 0, 0, 0};
+    for (std::int64_t& value : values)
+        if (!(stream >> value))
+        {
+            value = 0;
+            break;
+        }
+    for (std::int64_t& value : values)
+        value = ClampToInt(value);
+    mReplayWindowShown = values[0] == 1;
+    std::int64_t left = values[1];
+    std::int64_t top = values[2];
+    const std::int64_t width = values[3] - values[1];
+    const std::int64_t height = values[4] - values[2];
+
+    // Scaled from the screen the file was written on to this one. The numbers
+    // come from the file, so the arithmetic is 64-bit and the result is kept
+    // within int.
+    GDocument* document = DocumentOf(*this);
+    const GIntRect written = document ? document->GetFileScreenRect() : GIntRect();
+    const GIntRect current = GDrawing::sScreenRect;
+    const std::int64_t writtenWidth = std::int64_t(written.right) - written.left;
+    const std::int64_t writtenHeight = std::int64_t(written.bottom) - written.top;
+    if (writtenWidth != 0 && writtenHeight != 0)
+    {
+        left = ClampToInt(left * (std::int64_t(current.right) - current.left) / writtenWidth);
+        top = ClampToInt(top * (std::int64_t(current.bottom) - current.top) / writtenHeight);
+    }
+    mReplayWindowRect = GIntRect(static_cast<int>(left), static_cast<int>(top), ClampToInt(left + width),
+                                 ClampToInt(top + height));
+
+    // The document adds a page after it has read it: the first page of a
+    // file places the replay window.
+    if (document && document->GetChildIDVectorOfType(69).empty())
+        if (GApplicationBrain* brain = GetAppBrain())
+            if (GReplayWindow* window = brain->GetReplayWindow())
+                window->SetBounds(mReplayWindowRect);
+}
+
+void GPage::ReadPageGroup(GFileIO& reader)
+{
+    mCartesianGraphsRead.clear();
+    ReadFromFile(reader);
+    for (int id : mCartesianGraphsRead)
+        if (auto* graph = dynamic_cast<GUIGraph2D*>(GetDeepChildPtrFromID(id)))
+            graph->SetXLinkIDs(mCartesianGraphsRead);
+}
+
+void GPage::CreateGUIObjectFromFile(int type, GFileIO& reader)
+{
+    GStdObject* made = GDocument::CreateGUIObjectOfType(type, this);
+    auto* object = dynamic_cast<GUIObject*>(made);
+    if (!GUtils::Assert(object != nullptr, __FILE__, "GPage::CreateGUIObjectFromFile", __LINE__))
+    {
+        delete made;
+        return;
+    }
+    object->ReadFromFile(reader);
+    object->FinishedReadingFromFile();
+    if (!InsertObject(object, 0, false))
+    {
+        delete object;
+        return;
+    }
+    if (type == 70)
+        mCartesianGraphsRead.push_back(object->GetID());
+    // The analysis helpers recompute once the whole document is read.
+    if (type == 84 || type == 85 || type == 86 || type == 88 || type == 89)
+        GMessenger::PostMessageToObject(object->GetID(), 209, "GPage::CreateGUIObjectFromFile", __FILE__,
+                                        __LINE__);
+    if (object->GetXBounds().IsEmpty())
+    {
+        double width = 0;
+        double height = 0;
+        object->GetDefaultSize(width, height);
+        object->SetXBounds(GRealRect(0, 0, width, height));
+        ForceFullRedraw();
+    }
+}
+
+void GPage::DebugTrace()
+{
+    GStdObject::DebugTrace();
+    GDocument* document = DocumentOf(*this);
+    std::wostringstream text;
+    text.imbue(GFileNumberFacet::GetFileLocale());
+    text << L"    Bounds: " << mPageRect.left << L' ' << mPageRect.top << L' ' << mPageRect.right << L' '
+         << mPageRect.bottom << L'\n';
+    text << L"    Page Number: " << (document ? document->GetPageNumber(GetID()) : 0) << L'\n';
+    text << L"    Page color RGB: " << GFileIO::RGBColorToString(mPageColor) << L'\n';
+    text << L"    is background graph paper: " << (mGraphPaper ? L"true" : L"false") << L'\n';
+    if (mGraphPaper)
+        text << L"    Graph paper spacing: " << mGraphPaperSpacing << L'\n';
+    if (!mTitle.empty())
+        text << L"    The Title of this page is: " << mTitle << L'\n';
+    text << L"    m_bDisplayPageInfo is: " << (mDisplayPageInfo ? L"true" : L"false") << L'\n';
+    if (!mPageInfo.empty())
+        text << L"    pageInfo is:" << mPageInfo << L'\n';
+    text << L"    Display list size: " << GetChildCount() << L'\n';
+    GUtils::Trace(text.str(), __FILE__, "GPage::DebugTrace", __LINE__);
+    MessageToAllChildren(57, nullptr, true);
+}
+
+// --- Objects ---
+
+// The selection queries come with the page's queries.
 GStdObject* GPage::GetFirstSelectedObject()
 {
     return this;
@@ -47,11 +485,49 @@ std::vector<int> GPage::GetGraphIDs()
     return ids;
 }
 
+// Repainting each object comes with the page's queries.
+void GPage::SelectAll(bool select)
+{
+    for (int i = 0; i < GetChildCount(); ++i)
+        if (auto* object = dynamic_cast<GUIObject*>(GetChildPtrFromIndex(i)))
+            object->SetSelected(select);
+}
+
+std::list<GUIObject*> GPage::GetListOfSelected(int type)
+{
+    std::list<GUIObject*> selected;
+    for (int i = 0; i < GetChildCount(); ++i)
+        if (auto* object = dynamic_cast<GUIObject*>(GetChildPtrFromIndex(i)))
+            if (object->IsSelected() && (type == 0 || object->GetType() == type))
+                selected.push_back(object);
+    return selected;
+}
+
+// The page-object text comes with the page clipboard.
+void GPage::PageObjectsToText(const std::list<GUIObject*>&, std::wstring& text)
+{
+    text.clear();
+}
+
+// Arranging comes with automatic arrangement.
 void GPage::ForceFullRedraw()
 {
-    mFullRedraw = true;
-    // 573: a page object marks its cached drawing stale and redraws.
-    MessageToAllChildren(573, nullptr, true);
+    mArrangePending = true;
+    MarkAllObjectsStale();
+}
+
+void GPage::MarkAllObjectsStale()
+{
+    for (int i = 0; i < GetChildCount(); ++i)
+        if (auto* object = dynamic_cast<GUIObject*>(GetChildPtrFromIndex(i)))
+            object->SetContentDirty(true);
+    OS_XInvalidateAll();
+}
+
+void GPage::RestoreMaximizedTables(bool remember)
+{
+    for (GStdObject* table : GetChildPtrVectorOfType(73))
+        table->Message(88, &remember);
 }
 
 // Page objects do not yet know whether they were made automatically or show
@@ -61,11 +537,15 @@ bool GPage::DeleteEmptyAutoCreatedObjects()
     return false;
 }
 
+// --- Platform side ---
+
 void GPage::OS_XInvalidateAll()
 {
-    if (mHasWindow)
+    if (OSHasWindow())
         mRedrawPending = true;
 }
+
+void GPage::OS_XBoundsChanged() {}
 
 bool GPage::OSCanUpdateUI() const
 {

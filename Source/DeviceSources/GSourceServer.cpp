@@ -15,6 +15,11 @@ GSourceServer::GSourceServer(GStdObject* parent) : GStdObject(13, parent) {}
 
 GSourceServer::~GSourceServer() = default;
 
+void GSourceServer::DeleteAllSources()
+{
+    DeleteAllChildren();
+}
+
 void GSourceServer::AddSource(GDataSource* source)
 {
     if (!source || GetChildPtrFromID(source->GetID()))

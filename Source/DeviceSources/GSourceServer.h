@@ -20,6 +20,8 @@ public:
     // Appends the source to the children and becomes its parent, unless the
     // source is null or already a child.
     void AddSource(GDataSource* source);
+    // Deletes every source (the document is cleared).
+    void DeleteAllSources();
 
     // A new source of the type code with the given parent, not yet a child
     // of the server; null for a type code that names no source.

@@ -8,6 +8,7 @@
 #include <string>
 #include <type_traits>
 
+struct SAddNewPageDlgOptions;
 struct SCalcColumnMultiDlgOptions;
 struct SColumnDisplayOptions;
 struct SColumnOptions;
@@ -44,6 +45,13 @@ bool DoSortDataSetDlg(SSortDataSetOptions* options);
 // The select-names dialog: one name, or several when the record allows it,
 // from the record's names; on OK the record's list holds only the names chosen.
 bool DoSelectNamesDlg(SSelectNamesDlgData* data);
+
+// --- Page dialogs ---
+// The Add Page dialog on the document's record: what the new page starts
+// with, where it goes and its attributes. True on OK.
+bool DoAddNewPageDlg(SAddNewPageDlgOptions* options);
+// Shows a page's information text (read only); true on OK.
+bool DoPageShowInfoDlg(std::wstring* text);
 
 // --- Platform bridge ---
 // Opens a web address or a file with the desktop's opener.

@@ -211,6 +211,8 @@ public:
     static std::wstring GetDragTypeName(int kind);
     // Date and time, registered owner and two random numbers.
     static std::wstring MakeUniqueIdentifier();
+    // A new identity text for a document file: MakeUniqueIdentifier's.
+    static std::wstring NewFileIDString();
 
     // --- Numeric, statistics and geometry functions ---
     // A point (x, y).

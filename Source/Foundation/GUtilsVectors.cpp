@@ -521,3 +521,8 @@ std::wstring GUtils::MakeUniqueIdentifier()
     return GTimeUtils::GetCurrentDateTimeString() + OSGetRegisteredOwner() + std::to_wstring(second) +
            std::to_wstring(first);
 }
+
+std::wstring GUtils::NewFileIDString()
+{
+    return MakeUniqueIdentifier();
+}

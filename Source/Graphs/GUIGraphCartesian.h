@@ -10,4 +10,8 @@ public:
     ~GUIGraphCartesian() override;
 
     const char* GetClassName() const override { return "GUIGraphCartesian"; }
+
+    // Its PageGraphCartesian element around the common elements; nothing while
+    // writing is off.
+    void WriteToXDUDStream(std::wostream& stream) override;
 };

@@ -12,6 +12,10 @@ public:
 
     const char* GetClassName() const override { return "GUIGraphFFT"; }
 
+    // Its PageGraphFFT element around the common elements; nothing while
+    // writing is off.
+    void WriteToXDUDStream(std::wostream& stream) override;
+
     // Only the input rows whose base values lie between the region's ends
     // are transformed while the region is on.
     bool GetSelectedRegion() const { return mSelectedRegion; }

@@ -11,4 +11,8 @@ public:
     ~GUIGraphHistogram() override;
 
     const char* GetClassName() const override { return "GUIGraphHistogram"; }
+
+    // Its PageGraphHistogram element around the common elements; nothing while
+    // writing is off.
+    void WriteToXDUDStream(std::wostream& stream) override;
 };

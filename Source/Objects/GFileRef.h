@@ -66,6 +66,9 @@ public:
     void SetIsDirectory(bool isDirectory) { mIsDirectory = isDirectory; }
     bool IsReadOnly() const { return mReadOnly; }
     void SetReadOnly(bool readOnly) { mReadOnly = readOnly; }
+    // A template's reference: saving it asks for a new name.
+    bool IsUntitled() const { return mUntitled; }
+    void SetUntitled(bool untitled) { mUntitled = untitled; }
 
     // --- Path computations ---
     // The target relative to the base file's folder ("../" for each folder of
@@ -172,4 +175,5 @@ private:
     std::wstring mPath;
     bool mIsDirectory = false;
     bool mReadOnly = false;
+    bool mUntitled = false;
 };

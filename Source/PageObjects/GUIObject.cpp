@@ -1,7 +1,29 @@
 #include "GUIObject.h"
 
-// Selection, fonts, bounds and the common document elements come with the
-// page objects.
+#include "GFileIO.h"
+#include "GPage.h"
+#include "GTextUtils.h"
+#include "GUtils.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace
+{
+void WriteTag(std::wostream& stream, int tag, const std::wstring& content)
+{
+    GFileIO::WriteStartTag(stream, tag, false);
+    stream << content;
+    GFileIO::WriteEndTag(stream, tag, false);
+}
+
+void WriteFlag(std::wostream& stream, int tag, bool flag)
+{
+    WriteTag(stream, tag, flag ? L"1" : L"0");
+}
+} // namespace
+
+// Focus, fonts, placement and local edits come with the page objects.
 GUIObject::GUIObject(int type, GStdObject* parent) : GStdObject(type, parent)
 {
     GStdObject::SetVisible(true);
@@ -9,8 +31,154 @@ GUIObject::GUIObject(int type, GStdObject* parent) : GStdObject(type, parent)
 
 GUIObject::~GUIObject() = default;
 
-// The redraw request itself comes with the drawing of page objects.
+int GUIObject::Message(int message, void* data)
+{
+    switch (message)
+    {
+    case 551:
+        if (data)
+            WriteToXDUDStream(*static_cast<std::wostream*>(data));
+        return 0;
+    case 573:
+        MarkStaleAndInvalidate();
+        return 0;
+    default:
+        return GStdObject::Message(message, data);
+    }
+}
+
+void GUIObject::WriteToXDUDStream(std::wostream& stream)
+{
+    using T = GFileIO::ETag;
+    GStdObject::WriteToXDUDStream(stream);
+
+    const std::wstring space = GTextUtils::GetStringByKey(L"ZUZI_SPACE");
+    GFileIO::WriteStartTag(stream, T::kTagBounds, false);
+    stream << mBounds.left << space << mBounds.top << space << mBounds.right << space << mBounds.bottom
+           << space;
+    GFileIO::WriteEndTag(stream, T::kTagBounds, false);
+
+    WriteTag(stream, T::kTagSubordinateToID, GTextUtils::ConvertIntToString(mSubordinateToID));
+    GFileIO::WriteStartTag(stream, T::kTagSubordinateOffset, false);
+    stream << mSubordinateOffset.x << L' ' << mSubordinateOffset.y;
+    GFileIO::WriteEndTag(stream, T::kTagSubordinateOffset, false);
+    WriteFlag(stream, T::kTagBackgroundTransparent, mBackgroundTransparent);
+    WriteTag(stream, T::kTagBackgroundColor, GFileIO::RGBColorToString(mBackgroundColor));
+    WriteFlag(stream, T::kTagAddNewData, mAddNewData);
+    WriteFlag(stream, T::kTagLocked, mLocked);
+    WriteFlag(stream, T::kTagAutoCreated, mAutoCreated);
+    WriteTag(stream, T::kTagGraphLinkedIDs, GUtils::ConvertIntVectorToString(mXLinkIDs, true, false));
+    WriteTag(stream, T::kTagYLinkedIDs, GUtils::ConvertIntVectorToString(mYLinkIDs, true, false));
+}
+
+bool GUIObject::ProcessTag(GFileIO& reader, int tag)
+{
+    StSuspendedBroadcasts quiet(*this);
+    using T = GFileIO::ETag;
+    auto flag = [&] { return GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag)) == 1; };
+    // Missing or unreadable numbers read as 0.
+    auto numbers = [&](double* values, int count)
+    {
+        std::wistringstream stream(reader.GetTagContent(tag));
+        for (int i = 0; i < count; ++i)
+        {
+            std::wstring word;
+            stream >> word;
+            const double value = GTextUtils::ConvertStringToNumber(word);
+            values[i] = std::isnan(value) ? 0.0 : value;
+        }
+    };
+
+    switch (tag)
+    {
+    case T::kTagBounds:
+    {
+        double edges[4];
+        numbers(edges, 4);
+        SetXBounds(GRealRect(edges[0], edges[1], edges[2], edges[3]));
+        return true;
+    }
+    case T::kTagSubordinateToID:
+        mSubordinateToID = GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag));
+        return true;
+    case T::kTagSubordinateOffset:
+    {
+        double offset[2];
+        numbers(offset, 2);
+        mSubordinateOffset = GRealPoint(offset[0], offset[1]);
+        return true;
+    }
+    case T::kTagBackgroundTransparent:
+        mBackgroundTransparent = flag();
+        return true;
+    case T::kTagBackgroundColor:
+        mBackgroundColor = GFileIO::StringToRGBColor(reader.GetTagContent(tag));
+        return true;
+    case T::kTagAddNewData:
+        mAddNewData = flag();
+        return true;
+    case T::kTagLocked:
+        mLocked = flag();
+        return true;
+    case T::kTagAutoCreated:
+        mAutoCreated = flag();
+        return true;
+    case T::kTagGraphLinkedIDs:
+        SetXLinkIDs(GUtils::ConvertStringToIntVector(reader.GetTagContent(tag)));
+        return true;
+    case T::kTagYLinkedIDs:
+        SetYLinkIDs(GUtils::ConvertStringToIntVector(reader.GetTagContent(tag)));
+        return true;
+    default:
+        return GStdObject::ProcessTag(reader, tag);
+    }
+}
+
+void GUIObject::FinishedReadingFromFile() {}
+
+void GUIObject::GetDefaultSize(double& width, double& height) const
+{
+    width = 2.0;
+    height = 1.0;
+}
+
+GPage* GUIObject::GetPage() const
+{
+    for (GStdObject* parent = GetParent(); parent; parent = parent->GetParent())
+        if (parent->GetType() == 69)
+            return dynamic_cast<GPage*>(parent);
+    return nullptr;
+}
+
 void GUIObject::MarkStaleAndInvalidate()
 {
-    mDrawingStale = true;
+    SetContentDirty(true);
+    OS_XInvalidate();
+}
+
+// Focus and the end of local edits on deselection come with the page objects.
+void GUIObject::SetSelected(bool selected)
+{
+    mSelected = selected;
+}
+
+void GUIObject::SetXLinkIDs(const std::vector<int>& ids)
+{
+    SetLinkIDs(mXLinkIDs, ids);
+}
+
+void GUIObject::SetYLinkIDs(const std::vector<int>& ids)
+{
+    SetLinkIDs(mYLinkIDs, ids);
+}
+
+void GUIObject::SetLinkIDs(std::vector<int>& links, const std::vector<int>& ids)
+{
+    links.clear();
+    for (int id : ids)
+        if (id != GetID())
+        {
+            links.push_back(id);
+            AddBroadcastTarget(id);
+        }
 }

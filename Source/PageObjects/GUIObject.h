@@ -1,22 +1,90 @@
 // The base of every object that lives on a page: graphs, the data table,
-// text boxes, meters and the rest.
+// text boxes, meters, pictures, the analysis boxes and the rest. It is at
+// once a document object and a page element (bounds, cached drawing).
+//
+// So far the object keeps what every page object shares and writes and
+// reads it (the common elements); selection and focus beyond the flag,
+// local edits, placement and drawing come with the page objects.
 #pragma once
 
 #include "GStdObject.h"
+#include "GXColor.h"
+#include "GXPageElement.h"
 
-class GUIObject : public GStdObject
+#include <vector>
+
+class GPage;
+
+class GUIObject : public GStdObject, public GXPageElement
 {
 public:
-    // Made by the page's factory with the page as parent; visible.
+    // Made by the document's factory with the page as parent; visible.
     GUIObject(int type, GStdObject* parent);
     ~GUIObject() override;
 
     const char* GetClassName() const override { return "GUIObject"; }
 
+    // 551 (data: the output stream) writes the object's section, 573 marks
+    // the cached drawing stale; 0 for both. Others go to the base.
+    int Message(int message, void* data) override;
+
+    // --- Persistence ---
+    // The common elements, which each kind writes inside its own element:
+    // the base object's tags, Bounds, SubordinateToID, SubordinateOffset,
+    // BackgroundTransparent, BackgroundColor, AddNewData, Locked,
+    // AutoCreated, GraphLinkedIDs and YLinkedIDs.
+    void WriteToXDUDStream(std::wostream& stream) override;
+    bool ProcessTag(GFileIO& reader, int tag) override;
+    // Run by the page once the object has read its section.
+    virtual void FinishedReadingFromFile();
+
+    // --- Size and place ---
+    // The size of a new object of the kind, inches: 2.0 by 1.0.
+    virtual void GetDefaultSize(double& width, double& height) const;
+    // The page the object is on (up the parents), null when none.
+    GPage* GetPage() const;
+
     // Marks the cached drawing stale and asks for a redraw.
     void MarkStaleAndInvalidate();
-    bool IsDrawingStale() const { return mDrawingStale; }
+    bool IsDrawingStale() const { return IsContentDirty(); }
+
+    // --- Flags ---
+    bool IsSelected() const { return mSelected; }
+    void SetSelected(bool selected);
+    bool IsLocked() const { return mLocked; }
+    void SetLocked(bool locked) { mLocked = locked; }
+    bool IsAutoCreated() const { return mAutoCreated; }
+    void SetAutoCreated(bool autoCreated) { mAutoCreated = autoCreated; }
+    bool GetAddNewData() const { return mAddNewData; }
+    void SetAddNewData(bool add) { mAddNewData = add; }
+    bool IsBackgroundTransparent() const { return mBackgroundTransparent; }
+    void SetBackgroundTransparent(bool transparent) { mBackgroundTransparent = transparent; }
+    GXColor GetBackgroundColor() const { return mBackgroundColor; }
+    void SetBackgroundColor(const GXColor& color) { mBackgroundColor = color; }
+
+    // --- Subordinates and links ---
+    // The page object this one hangs on, 0 for none.
+    int GetSubordinateToID() const { return mSubordinateToID; }
+    void SetSubordinateToID(int id) { mSubordinateToID = id; }
+    bool IsSubordinate() const { return mSubordinateToID != 0; }
+    // The objects whose X (value, Y) range moves with this one's. Setting
+    // drops the object's own ID and makes every other ID a broadcast target.
+    void SetXLinkIDs(const std::vector<int>& ids);
+    std::vector<int> GetXLinkIDs() const { return mXLinkIDs; }
+    void SetYLinkIDs(const std::vector<int>& ids);
+    std::vector<int> GetYLinkIDs() const { return mYLinkIDs; }
 
 protected:
-    bool mDrawingStale = false;
+    bool mSelected = false;
+    GXColor mBackgroundColor{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0};
+    bool mBackgroundTransparent = false;
+    bool mAddNewData = false;
+    bool mLocked = false;
+    int mSubordinateToID = 0;
+    bool mAutoCreated = false;
+    std::vector<int> mXLinkIDs;
+    std::vector<int> mYLinkIDs;
+
+private:
+    void SetLinkIDs(std::vector<int>& links, const std::vector<int>& ids);
 };

@@ -1,6 +1,7 @@
 #include "GUITable.h"
 
 #include "GColumn.h"
+#include "GFileIO.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -30,4 +31,13 @@ bool GUITable::GetSelectedRows(int& firstRow, int& rowCount) const
     firstRow = static_cast<int>(std::min(start, end));
     rowCount = static_cast<int>(std::min<std::int64_t>(std::llabs(end - start) + 1, INT32_MAX));
     return true;
+}
+
+void GUITable::WriteToXDUDStream(std::wostream& stream)
+{
+    if (!IsWriteOn())
+        return;
+    GFileIO::WriteStartTag(stream, GFileIO::kTagPageTable, true);
+    GUIObject::WriteToXDUDStream(stream);
+    GFileIO::WriteEndTag(stream, GFileIO::kTagPageTable, true);
 }

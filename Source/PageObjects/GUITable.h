@@ -14,6 +14,10 @@ public:
 
     const char* GetClassName() const override { return "GUITable"; }
 
+    // Its PageTable element around the common elements; nothing while
+    // writing is off.
+    void WriteToXDUDStream(std::wostream& stream) override;
+
     // The first selected range: its first row and its number of rows; false,
     // -1 and 0 without a selection.
     bool GetSelectedRows(int& firstRow, int& rowCount) const;

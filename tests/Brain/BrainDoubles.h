@@ -100,11 +100,12 @@ protected:
     std::string mName;
 };
 
-// The document double also tells how it was read.
+// The document double also tells how it was read. It is made without a
+// page: the tests add the pages they need.
 class RecordingDocument : public Recording<GDocument>
 {
 public:
-    explicit RecordingDocument(SBrainLog& log) : Recording<GDocument>(log, "Document", true) {}
+    explicit RecordingDocument(SBrainLog& log) : Recording<GDocument>(log, "Document", false) {}
     void ReadFromFile(GFileIO& reader) override
     {
         ++mReads;
@@ -117,14 +118,15 @@ public:
 };
 
 // A page of the document that records and answers like the top-level
-// objects, and may have a window.
+// objects; without a window when told (it has one when a main view exists).
 class RecordingPage : public Recording<GPage>
 {
 public:
     RecordingPage(SBrainLog& log, GStdObject* document, bool withWindow)
         : Recording<GPage>(log, "Page", document)
     {
-        mHasWindow = withWindow;
+        if (!withWindow)
+            OS_XDisposeOSUIObject();
     }
 };
 

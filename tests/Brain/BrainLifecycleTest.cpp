@@ -235,9 +235,9 @@ TEST_F(BrainLifecycle, TheMainWindowTakesItsStoredPlacementAndTheCaptionShowsThe
         ASSERT_TRUE(brain.OSGetMainWindowPlacement(&read, &maximised));
         EXPECT_EQ(c.show == CWinMainFrame::kShowMaximized, maximised);
 
-        EXPECT_EQ(L"Dunmar Rozo", mFrame->GetWindowText());
+        EXPECT_EQ(L"Dunmar Rozo - Untitled", mFrame->GetWindowText());
         brain.GetDocument()->SetModified(true);
-        EXPECT_EQ(L"Dunmar Rozo*", mFrame->GetWindowText());
+        EXPECT_EQ(L"Dunmar Rozo - Untitled*", mFrame->GetWindowText());
         EXPECT_TRUE(brain.IsMainViewActive());
         DeleteBrain();
     }

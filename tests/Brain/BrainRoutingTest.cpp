@@ -238,7 +238,7 @@ TEST_F(BrainRouting, IdNineRecordsAnUndoStepFirst)
     EXPECT_FALSE(mFactory.mDocument->IsModified());
     EXPECT_EQ(0, mBrain.Message(9, nullptr));
     EXPECT_TRUE(mFactory.mDocument->IsModified());
-    EXPECT_EQ(L"Dunmar Rozo*", mFrame->GetWindowText());
+    EXPECT_EQ(L"Dunmar Rozo - Untitled*", mFrame->GetWindowText());
     // The step's announcement comes before the command itself.
     ASSERT_FALSE(mLog.messages.empty());
     EXPECT_EQ(568, mLog.messages.front().second);

@@ -6,9 +6,7 @@
 
 #include "AssertionTesting.h"
 #include "CWinTarn.h"
-#include "GDocument.h"
 #include "GMainWindow.h"
-#include "GPage.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "ModalDialogs.h"
@@ -390,10 +388,7 @@ TEST_F(PlatformHooks, EachCursorTypeShowsItsCursor)
 TEST_F(PlatformHooks, TheUserInterfaceMayBeUpdatedOnlyWithAViewAndAPageThatIsDue)
 {
     GApplicationBrain& brain = MakeBrain();
-    GDocument* document = brain.GetDocument();
-    ASSERT_NE(nullptr, document);
-    EXPECT_FALSE(brain.OSCanUpdateUI()) << "no page";
-    document->InsertObject(new GPage(document), 0, false);
+    ASSERT_NE(nullptr, brain.GetCurrentPage()) << "the document's first page";
     mClock.Set(9);
     EXPECT_FALSE(brain.OSCanUpdateUI()) << "not more than 9 ms since the page's stamp";
     mClock.Set(10);
@@ -402,6 +397,10 @@ TEST_F(PlatformHooks, TheUserInterfaceMayBeUpdatedOnlyWithAViewAndAPageThatIsDue
     mFrame->SetActiveView(nullptr);
     EXPECT_FALSE(brain.OSCanUpdateUI()) << "no active view";
     mFrame->SetActiveView(view);
+    DeleteBrain();
+
+    GApplicationBrain& pageless = MakeBrain(TopLevelObjects(TopLevelObjects::kMainWindow));
+    EXPECT_FALSE(pageless.OSCanUpdateUI()) << "no document, no page";
     DeleteBrain();
 
     // The model without a frame is an internal error.

@@ -30,9 +30,9 @@ public:
     // Autoscales and redraws asked for since the last call.
     std::pair<std::vector<int>, bool> TakeRequests()
     {
-        std::pair<std::vector<int>, bool> requests{mAutoscales, this->mDrawingStale};
+        std::pair<std::vector<int>, bool> requests{mAutoscales, this->IsDrawingStale()};
         mAutoscales.clear();
-        this->mDrawingStale = false;
+        this->SetContentDirty(false);
         return requests;
     }
 

@@ -331,7 +331,7 @@ TEST_F(WorldEditing, PagesThatDeletedObjectsAreRedrawnOnce)
     ClearAll();
     EXPECT_EQ(0, quiet->mRedraws);
     EXPECT_EQ(1, tidied->mRedraws);
-    EXPECT_TRUE(tidied->IsFullRedrawPending());
+    EXPECT_TRUE(tidied->IsArrangePending());
 }
 
 // --- Renaming ---

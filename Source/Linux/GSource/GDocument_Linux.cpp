@@ -3,14 +3,33 @@
 #include "CWinMainFrame.h"
 #include "CWinTarn.h"
 #include "GApplicationBrain.h"
+#include "GTextUtils.h"
 #include "GUtils.h"
 
-// The platform document and its title come with opening and saving files.
-void GDocument::OSUpdateUserFileNameDisplay()
+namespace
+{
+CWinMainFrame* MainFrame()
 {
     CWinTarn* app = CWinTarn::GetApp();
-    CWinMainFrame* frame = app ? app->GetMainFrame() : nullptr;
-    if (!GUtils::Assert(frame != nullptr, __FILE__, "GDocument::OSUpdateUserFileNameDisplay", __LINE__))
+    return app ? app->GetMainFrame() : nullptr;
+}
+} // namespace
+
+void GDocument::OSUpdateUserFileNameDisplay()
+{
+    CWinMainFrame* frame = MainFrame();
+    if (!GUtils::Assert(frame != nullptr && frame->GetActiveDocument() != nullptr, __FILE__,
+                        "GDocument::OSUpdateUserFileNameDisplay", __LINE__))
         return;
-    frame->SetWindowText(GApplicationBrain::GetApplicationName() + (mModified ? L"*" : L""));
+    frame->SetWindowText(GApplicationBrain::GetApplicationName() + L" - " +
+                         frame->GetActiveDocument()->GetTitle() + (mModified ? L"*" : L""));
+}
+
+void GDocument::OSSetDocumentTitle(const std::wstring& name)
+{
+    CWinMainFrame* frame = MainFrame();
+    if (!frame)
+        return;
+    frame->GetActiveDocument()->SetPathName(
+        name.empty() ? GTextUtils::GetStringByKey(L"ZUZI_FILE_DEFAULT_NAME") : name, true);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CWinChildView.h"
+#include "CWinTarnDoc.h"
 #include "GIntRect.h"
 
 #include <QMainWindow>
@@ -30,6 +31,9 @@ public:
     // Null when the frame has no view, also once its view is gone.
     CWinChildView* GetActiveView() const { return mActiveView.data(); }
     void SetActiveView(CWinChildView* view) { mActiveView = view; }
+
+    // The document whose title the caption shows; one for the frame's life.
+    CWinTarnDoc* GetActiveDocument() { return &mDocument; }
 
     // The caption.
     void SetWindowText(const std::wstring& text);
@@ -63,4 +67,5 @@ protected:
 
 private:
     QPointer<CWinChildView> mActiveView;
+    CWinTarnDoc mDocument;
 };

@@ -1,0 +1,13 @@
+// The base of the analysis helpers: boxes that hang on a graph or picture and show what was computed from it.
+#pragma once
+
+#include "GUIObject.h"
+
+class GUIHelper : public GUIObject
+{
+public:
+    GUIHelper(int type, GStdObject* parent);
+    ~GUIHelper() override;
+
+    const char* GetClassName() const override { return "GUIHelper"; }
+};

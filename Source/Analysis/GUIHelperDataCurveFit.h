@@ -1,0 +1,17 @@
+// The curve-fit box (page-object type 89): a fitted function model drawn over a trace.
+#pragma once
+
+#include "GUIHelperData.h"
+
+class GUIHelperDataCurveFit : public GUIHelperData
+{
+public:
+    explicit GUIHelperDataCurveFit(GStdObject* parent);
+    ~GUIHelperDataCurveFit() override;
+
+    const char* GetClassName() const override { return "GUIHelperDataCurveFit"; }
+
+    // Its PageHelperDataCurveFit element around the common elements; nothing while
+    // writing is off.
+    void WriteToXDUDStream(std::wostream& stream) override;
+};

@@ -1,0 +1,280 @@
+// The document's pages: the page list, the current page, adding and
+// deleting pages, and clearing the whole document.
+#include "GDocument.h"
+
+#include "GApplicationBrain.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
+#include "GDialogs.h"
+#include "GMainWindow.h"
+#include "GMessenger.h"
+#include "GPage.h"
+#include "GSourceServer.h"
+#include "GTextUtils.h"
+#include "GUIObject.h"
+#include "GUtils.h"
+#include "GXDrawingContext.h"
+#include "SAddNewPageDlgOptions.h"
+#include "ZIVABrain.h"
+
+#include <algorithm>
+
+namespace
+{
+SPageInfo PageInfoOf(const SPageSettings& settings, int pageNumber)
+{
+    SPageInfo info;
+    info.title = settings.title;
+    info.backgroundColor = settings.pageColor;
+    info.showInfo = settings.displayPageInfo;
+    info.infoText = settings.pageInfo;
+    info.graphPaper = settings.graphPaper;
+    info.lineSpacing = settings.graphPaperSpacing;
+    info.lineColor = settings.graphPaperLineColor;
+    info.pageNumber = pageNumber;
+    return info;
+}
+
+SPageSettings SettingsOf(const SPageInfo& info)
+{
+    SPageSettings settings;
+    settings.title = info.title;
+    settings.pageColor = info.backgroundColor;
+    settings.displayPageInfo = info.showInfo;
+    settings.pageInfo = info.infoText;
+    settings.graphPaper = info.graphPaper;
+    settings.graphPaperSpacing = info.lineSpacing;
+    settings.graphPaperLineColor = info.lineColor;
+    return settings;
+}
+
+// Nothing is broadcast while the document clears its contents.
+class StClearing
+{
+public:
+    StClearing() { GStdObject::sBroadcastsEnabled = false; }
+    ~StClearing() { GStdObject::sBroadcastsEnabled = true; }
+    StClearing(const StClearing&) = delete;
+    StClearing& operator=(const StClearing&) = delete;
+};
+} // namespace
+
+GPage* GDocument::CreatePage()
+{
+    auto* page = new GPage(this);
+    page->SetXBounds(gWindowPageRect);
+    return page;
+}
+
+void GDocument::CreateInitialPage()
+{
+    GPage* page = CreatePage();
+    InsertObject(page, 0, false);
+    mCurrentPageIndex = 0;
+    page->ShowPage();
+}
+
+GPage* GDocument::GetPagePtr(unsigned index) const
+{
+    const int count = GetChildCount();
+    if (count == 0)
+        return nullptr;
+    return dynamic_cast<GPage*>(GetChildPtrFromIndex(index < unsigned(count) ? int(index) : 0));
+}
+
+int GDocument::GetPageCount() const
+{
+    return GetChildCount();
+}
+
+GPage* GDocument::GetCurrentPage() const
+{
+    return GetPagePtr(static_cast<unsigned>(std::max(mCurrentPageIndex, 0)));
+}
+
+int GDocument::GetCurrentPageID() const
+{
+    GPage* page = GetCurrentPage();
+    return page ? page->GetID() : 0;
+}
+
+void GDocument::SetCurrentPageIndex(int index, bool notify)
+{
+    if (static_cast<unsigned>(index) >= static_cast<unsigned>(GetPageCount()))
+        return;
+    if (!notify)
+    {
+        mCurrentPageIndex = index;
+        return;
+    }
+    // The departing page and the objects with an in-place edit finish first.
+    GMessenger::SendMessage(374, nullptr);
+    GMessenger::SendMessage(581, nullptr);
+    GPage* current = GetCurrentPage();
+    if (!GUtils::Assert(current != nullptr, __FILE__, "GDocument::SetCurrentPageIndex", __LINE__))
+        return;
+    current->HidePage();
+    GPage* next = GetPagePtr(static_cast<unsigned>(index));
+    if (!GUtils::Assert(next != nullptr, __FILE__, "GDocument::SetCurrentPageIndex", __LINE__))
+        return;
+    next->ShowPage();
+    mCurrentPageIndex = index;
+    GMessenger::SendMessage(375, next);
+    GMessenger::SendMessage(186, nullptr);
+}
+
+int GDocument::GetPageNumber(int pageID) const
+{
+    const int index = GetChildIndexFromID(pageID);
+    return index < 0 ? GetPageCount() + 1 : index + 1;
+}
+
+int GDocument::GetPageIDOfObject(int objectID) const
+{
+    for (int i = 0; i < GetChildCount(); ++i)
+        if (GStdObject* page = GetChildPtrFromIndex(i); page && page->IsDeepChildID(objectID))
+            return page->GetID();
+    return 0;
+}
+
+std::vector<int> GDocument::GetObjectIDsOfType(int type) const
+{
+    std::vector<int> ids;
+    for (int i = 0; i < GetChildCount(); ++i)
+        if (GStdObject* page = GetChildPtrFromIndex(i))
+        {
+            const std::vector<int> onPage = page->GetChildIDVectorOfType(type);
+            ids.insert(ids.end(), onPage.begin(), onPage.end());
+        }
+    return ids;
+}
+
+std::wstring GDocument::GetPageMenuText(unsigned index) const
+{
+    GPage* page = GetPagePtr(index);
+    if (!page)
+        return std::wstring();
+    const std::wstring title = page->GetPageTitle();
+    std::wstring text =
+        GTextUtils::GetStringByKey(title.empty() ? L"ZUZI_EMPTY_PAGE" : L"ZUZI_NONEMPTY_PAGE");
+    text = GTextUtils::ReplaceAll(text, GTextUtils::GetStringByKey(L"ZUZI_PAGE_NUMBER_SUB"),
+                                  GTextUtils::ConvertUnsignedToString(index + 1));
+    if (!title.empty())
+        text = GTextUtils::ReplaceAll(text, GTextUtils::GetStringByKey(L"ZUZI_PAGE_TITLE_SUB"), title);
+    return text;
+}
+
+void GDocument::AddNewPage()
+{
+    GPage* current = GetCurrentPage();
+    if (!GUtils::Assert(current != nullptr, __FILE__, "GDocument::AddNewPage", __LINE__))
+        return;
+    const int currentIndex = std::max(mCurrentPageIndex, 0);
+    SAddNewPageDlgOptions options;
+    options.startingContents = 0;
+    options.newPage = PageInfoOf(GPage::MakeDefaultPageSettings(), currentIndex + 2);
+    options.currentPage = PageInfoOf(current->GetPageSettings(), currentIndex + 1);
+    options.insertAfter = true;
+    if (!GDialogs::DoAddNewPageDlg(&options))
+        return;
+
+    GApplicationBrain* brain = GetAppBrain();
+    GDataWorld* world = brain ? brain->GetDataWorld() : nullptr;
+    if (!GUtils::Assert(world != nullptr, __FILE__, "GDocument::AddNewPage", __LINE__))
+        return;
+    if (GUtils::IsLogging())
+        GUtils::WriteToLog(L"Add New Page", __FILE__, "GDocument::AddNewPage", __LINE__);
+    brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_NEWPAGE"), false, false);
+
+    current->HidePage();
+    GPage* page = CreatePage();
+    page->SetPageSettings(SettingsOf(options.newPage));
+    InsertObject(page, current->GetID(), options.insertAfter);
+    SetCurrentPageIndex(options.insertAfter ? currentIndex + 1 : currentIndex, true);
+
+    if (options.startingContents == 1)
+    {
+        int dataSetID = world->NewDefaultDataSet();
+        page->Message(411, &dataSetID);
+        if (auto* dataSet = dynamic_cast<GDataSet*>(GetObjectPtrFromID(dataSetID)))
+            dataSet->SetAutoCreated(false);
+    }
+    else if (options.startingContents == 2)
+    {
+        current->SelectAll(true);
+        const std::list<GUIObject*> selected = current->GetListOfSelected(0);
+        if (!selected.empty())
+        {
+            std::wstring text;
+            current->PageObjectsToText(selected, text);
+            page->AcceptClipData(7, &text);
+        }
+    }
+    GMessenger::SendMessage(186, nullptr);
+}
+
+void GDocument::DoDeleteCurrentPage()
+{
+    const int count = GetPageCount();
+    if (count <= 1)
+        return;
+    GApplicationBrain* brain = GetAppBrain();
+    if (!GUtils::Assert(brain != nullptr, __FILE__, "GDocument::DoDeleteCurrentPage", __LINE__))
+        return;
+    brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_DELETEPAGE"), false, false);
+
+    const int oldIndex = std::max(mCurrentPageIndex, 0);
+    const int newIndex = oldIndex == 0 ? 0 : oldIndex - 1;
+    if (!GUtils::Assert(oldIndex < count, __FILE__, "GDocument::DoDeleteCurrentPage", __LINE__))
+        return;
+    GStdObject* page = GetChildPtrFromIndex(oldIndex);
+    if (!GUtils::Assert(dynamic_cast<GPage*>(page) != nullptr, __FILE__, "GDocument::DoDeleteCurrentPage",
+                        __LINE__))
+        return;
+    // Told of its deletion (555) on the way.
+    DeleteChildByID(this, page->GetID());
+    SetCurrentPageIndex(newIndex, true);
+    GMessenger::SendMessageToObject(7, 186, nullptr);
+}
+
+void GDocument::ClearCurrentFile()
+{
+    StClearing clearing;
+    GApplicationBrain* brain = GetAppBrain();
+    GDataWorld* world = brain ? brain->GetDataWorld() : nullptr;
+    GSourceServer* server = brain ? brain->GetSourceServer() : nullptr;
+    if (!GUtils::Assert(brain != nullptr && world != nullptr && server != nullptr, __FILE__,
+                        "GDocument::ClearCurrentFile", __LINE__))
+        return;
+
+    // Replays stop and the replay window goes.
+    GMessenger::SendMessage(177, nullptr);
+    brain->ShowUtilityWindow(9, false);
+    brain->ClearUndoAndRedo();
+
+    mMathConstants.clear();
+    AddPiConstant();
+    SetModified(false);
+    mOpenedAsStartupFile = false;
+    mCountsAsNewFile = false;
+    mStationery = false;
+
+    if (GMainWindow* mainWindow = brain->GetMainWindow())
+        mainWindow->SetCascadeOffset(50);
+    ResetFileSettings();
+    mCreatorApp = -1;
+    mCustomCurveFits.clear();
+    mCustomCurveFitDescriptions.clear();
+
+    DeleteAllChildren();
+    mCurrentPageIndex = -1;
+    world->DeleteAllDataSets();
+
+    GMessenger::SendMessageToObject(4, 266, nullptr);
+    server->DeleteAllSources();
+    if (ZIVABrain* controller = GetDUDBrain(false))
+        controller->ClearRememberedInterfaces();
+    GMessenger::SendMessageToObject(4, 310, nullptr);
+    GMessenger::SendMessage(121, nullptr);
+    GMessenger::ClearPendingMessages();
+}

@@ -1,0 +1,27 @@
+#include "GXPageElement.h"
+
+#include "CWinXOffscreenBitmap.h"
+
+void GXPageElement::OS_XInitializeOSUIObject(GStdObject*)
+{
+    if (!mContentBitmap)
+        mContentBitmap = new CWinXOffscreenBitmap;
+    if (!mCompositionBitmap)
+        mCompositionBitmap = new CWinXOffscreenBitmap;
+}
+
+void GXPageElement::OS_XFreeOffscreenBitmaps()
+{
+    if (mContentBitmap)
+        mContentBitmap->Free();
+    if (mCompositionBitmap)
+        mCompositionBitmap->Free();
+}
+
+void GXPageElement::OS_XDisposeOSUIObject()
+{
+    delete mContentBitmap;
+    mContentBitmap = nullptr;
+    delete mCompositionBitmap;
+    mCompositionBitmap = nullptr;
+}

@@ -1,0 +1,20 @@
+// Factories of the page dialogs.
+#include "GDialogs.h"
+
+#include "SAddNewPageDlgOptions.h"
+
+// The page dialogs come with the dialogs of pages. Until then each closes as
+// it does without user interface: with OK and the record as given.
+bool GDialogs::DoAddNewPageDlg(SAddNewPageDlgOptions* options)
+{
+    if (const auto standIn = GetStandIn(&DoAddNewPageDlg))
+        return (*standIn)(options);
+    return options != nullptr;
+}
+
+bool GDialogs::DoPageShowInfoDlg(std::wstring* text)
+{
+    if (const auto standIn = GetStandIn(&DoPageShowInfoDlg))
+        return (*standIn)(text);
+    return text != nullptr;
+}

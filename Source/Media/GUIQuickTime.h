@@ -1,0 +1,13 @@
+// The base of the movie and picture page objects.
+#pragma once
+
+#include "GUIObject.h"
+
+class GUIQuickTime : public GUIObject
+{
+public:
+    GUIQuickTime(int type, GStdObject* parent);
+    ~GUIQuickTime() override;
+
+    const char* GetClassName() const override { return "GUIQuickTime"; }
+};

@@ -1,0 +1,17 @@
+// The picture (page-object type 75): a picture file shown on the page.
+#pragma once
+
+#include "GUIQuickTime.h"
+
+class GUIQuickTimePicture : public GUIQuickTime
+{
+public:
+    explicit GUIQuickTimePicture(GStdObject* parent);
+    ~GUIQuickTimePicture() override;
+
+    const char* GetClassName() const override { return "GUIQuickTimePicture"; }
+
+    // Its PagePicture element around the common elements; nothing while
+    // writing is off.
+    void WriteToXDUDStream(std::wostream& stream) override;
+};

@@ -1,0 +1,17 @@
+// The arrowhead (page-object type 93) of a text annotation.
+#pragma once
+
+#include "GUIObject.h"
+
+class GUIArrowhead : public GUIObject
+{
+public:
+    explicit GUIArrowhead(GStdObject* parent);
+    ~GUIArrowhead() override;
+
+    const char* GetClassName() const override { return "GUIArrowhead"; }
+
+    // Its PageArrowhead element around the common elements; nothing while
+    // writing is off.
+    void WriteToXDUDStream(std::wostream& stream) override;
+};

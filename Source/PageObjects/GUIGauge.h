@@ -1,0 +1,17 @@
+// The gauge (page-object type 78): a column's latest value as a needle on a dial.
+#pragma once
+
+#include "GUIMeter.h"
+
+class GUIGauge : public GUIMeter
+{
+public:
+    explicit GUIGauge(GStdObject* parent);
+    ~GUIGauge() override;
+
+    const char* GetClassName() const override { return "GUIGauge"; }
+
+    // Its PageGauge element around the common elements; nothing while
+    // writing is off.
+    void WriteToXDUDStream(std::wostream& stream) override;
+};

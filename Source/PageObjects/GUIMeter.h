@@ -1,0 +1,13 @@
+// The base of the meters that show a column's latest value: digital meters, thermometers and gauges.
+#pragma once
+
+#include "GUIObject.h"
+
+class GUIMeter : public GUIObject
+{
+public:
+    GUIMeter(int type, GStdObject* parent);
+    ~GUIMeter() override;
+
+    const char* GetClassName() const override { return "GUIMeter"; }
+};

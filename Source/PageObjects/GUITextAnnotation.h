@@ -1,0 +1,17 @@
+// The text annotation (page-object type 81): a text box that points at an object with arrowheads.
+#pragma once
+
+#include "GUIText.h"
+
+class GUITextAnnotation : public GUIText
+{
+public:
+    explicit GUITextAnnotation(GStdObject* parent);
+    ~GUITextAnnotation() override;
+
+    const char* GetClassName() const override { return "GUITextAnnotation"; }
+
+    // Its PageTextAnnotation element around the common elements; nothing while
+    // writing is off.
+    void WriteToXDUDStream(std::wostream& stream) override;
+};

@@ -1,0 +1,17 @@
+// The thermometer (page-object type 77): a column's latest value as a filled scale.
+#pragma once
+
+#include "GUIMeter.h"
+
+class GUIThermometer : public GUIMeter
+{
+public:
+    explicit GUIThermometer(GStdObject* parent);
+    ~GUIThermometer() override;
+
+    const char* GetClassName() const override { return "GUIThermometer"; }
+
+    // Its PageThermometer element around the common elements; nothing while
+    // writing is off.
+    void WriteToXDUDStream(std::wostream& stream) override;
+};
