@@ -121,9 +121,11 @@ char* FormatFromShortest(double value, int precision, bool uppercase, char* buff
     const char* rest = p; // the digits after the first
     if (*p == '.')
         rest = ++p;
-    while (p != written.ptr && *p != 'e')
-        ++p;
-    if (p == written.ptr || written.ptr - p < 3)
+    // The exponent has a sign and two or three digits.
+    p = written.ptr - 4;
+    if (*p != 'e')
+        --p;
+    if (p < rest || *p != 'e')
         return nullptr;
     const char* const restEnd = p;
     const int count = 1 + static_cast<int>(restEnd - rest);
