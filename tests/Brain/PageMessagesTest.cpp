@@ -5,6 +5,7 @@
 // that depend on the page's contents.
 #include "PageFixture.h"
 
+#include "AssertionTesting.h"
 #include "ControllerDouble.h"
 #include "GColumn.h"
 #include "GDataSet.h"
@@ -231,6 +232,19 @@ TEST_F(PageMessages, UnknownIdsGoToTheObjectsAndTheirAnswerIsThePages)
     record.columnID = column->GetID();
     Page().Message(442, &record);
     EXPECT_EQ(Ids{graph->GetID()}, record.objectIDs);
+}
+
+TEST_F(PageMessages, TheListMessagesNeedTheirListAndStrikeThroughIsOneUndoStep)
+{
+    for (int message : {440, 441, 442})
+        EXPECT_ASSERTION(Page().Message(message, nullptr), "GPage::Message");
+
+    auto* box = Add<GUIRect>(GRealRect(1, 1, 2, 2));
+    box->SetSelected(true);
+    box->mAnswers = {{26, 1}};
+    EXPECT_EQ(1, Page().Message(26, nullptr));
+    ASSERT_EQ(1, UndoSteps());
+    EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_EDITSTRIKETHROUGH"), mBrain.mUndoLabels[0]);
 }
 
 TEST_F(PageMessages, EnablingFollowsTheSelection)
