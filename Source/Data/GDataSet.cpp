@@ -9,6 +9,7 @@
 #include "SNameIDRecord.h"
 
 #include <string>
+#include <unordered_set>
 
 const wchar_t* const GDataSet::kCurveFitDataSetName = L"&&^% CurveFitFunctions %^&&";
 
@@ -45,8 +46,14 @@ std::wstring GDataSet::MakeUniqueDataObjectName(const std::wstring& base, const 
     stem = GTextUtils::ReplaceAll(stem, GTextUtils::GetStringByKey(L"ZUZI_SEPARATOR"),
                                   GTextUtils::GetStringByKey(L"ZUZI_BLANK"));
     const std::wstring space = GTextUtils::GetStringByKey(L"ZUZI_SPACE");
+    // The names taken, gathered once: many objects of one name (columns of
+    // a file without names) would otherwise walk the children per counter.
+    std::unordered_set<std::wstring> taken;
+    for (int i = 0; i < GetChildCount(); ++i)
+        if (auto* object = dynamic_cast<GQZTData*>(GetChildPtrFromIndex(i)))
+            taken.insert(object->GetName());
     std::wstring candidate = stem;
-    for (int counter = 2; GetDataObjectByName(candidate) && candidate != exclusion; ++counter)
+    for (int counter = 2; taken.count(candidate) && candidate != exclusion; ++counter)
         candidate = stem + space + std::to_wstring(counter);
     return candidate;
 }
