@@ -7,6 +7,9 @@
 // imported from that file, exports the same text again. The export never
 // writes U+0000, which the import reads: for a text that held one, the
 // first export must be what imports back the same.
+// The layout marks each data set's block with a line holding the format's
+// name and has no escapes: data that holds it cannot come back as it was,
+// and is not checked.
 // The files are made once, in memory: a file written for every input
 // stalled inputs past the time limit on a loaded machine.
 #include "FuzzSupport.h"
@@ -99,6 +102,8 @@ struct Exported
 {
     std::string bytes;
     std::string compared;
+    // Lines that hold the format's name beyond the one of each block.
+    bool dataHoldsFormatName = false;
 };
 
 Exported Export(const std::vector<int>& dataSets)
@@ -119,12 +124,18 @@ Exported Export(const std::vector<int>& dataSets)
         GTextUtils::ConvertWideToNarrow(GTextUtils::GetStringByKey(L"ZUZI_HALVORN_FORMAT2")) + "\r";
     std::istringstream lines(exported.bytes);
     bool afterHeader = false;
+    std::size_t formatNames = 0;
     for (std::string line; std::getline(lines, line);)
     {
         if (!afterHeader)
             exported.compared += line + "\n";
         afterHeader = line == header;
+        if (line.find(header.substr(0, header.size() - 1)) != std::string::npos)
+            ++formatNames;
     }
+    const std::size_t blocks = static_cast<std::size_t>(std::count_if(
+        dataSets.begin(), dataSets.end(), [](int id) { return !sWorld->GetColumnIDsOfDataSet(id).empty(); }));
+    exported.dataHoldsFormatName = formatNames > blocks;
     return exported;
 }
 
@@ -189,7 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<int> imported = Import(message, file);
     Exported exported = Export(imported);
     DeleteChildren(*sWorld, sWorldChildren);
-    if (exported.bytes.empty())
+    if (exported.bytes.empty() || exported.dataHoldsFormatName)
         return 0;
 
     Exported again = ImportAndExportAgain(exported);
@@ -197,6 +208,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         GTextImportSource::DecodeFileBytes(input).find(L'\0') != std::wstring::npos)
     {
         exported = again;
+        if (exported.dataHoldsFormatName)
+            return 0;
         again = ImportAndExportAgain(exported);
     }
     FUZZ_CHECK(again.compared == exported.compared,
