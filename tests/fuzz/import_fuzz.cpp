@@ -5,8 +5,9 @@
 // extension (".TEXT" asks for the counted layout).
 // What was imported, exported in the program's own tabbed layout and
 // imported from that file, exports the same text again. The export never
-// writes U+0000, which the import reads: for a text that held one, the
-// first export must be what imports back the same.
+// writes U+0000 and writes a tab, carriage return or line feed inside a
+// text as a blank: for data that held one, the first export must be what
+// imports back the same.
 // The layout marks each data set's block with a line holding the format's
 // name and has no escapes: data that holds it cannot come back as it was,
 // and is not checked.
@@ -15,10 +16,11 @@
 #include "FuzzSupport.h"
 #include "GApplicationBrain.h"
 #include "GCodecvtUTF8.h"
+#include "GColumn.h"
+#include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GSourceServer.h"
 #include "GStdObject.h"
-#include "GTextImportSource.h"
 #include "GTextUtils.h"
 #include "STextImportRequest.h"
 #include "ScopedIDCounter.h"
@@ -104,7 +106,40 @@ struct Exported
     std::string compared;
     // Lines that hold the format's name beyond the one of each block.
     bool dataHoldsFormatName = false;
+    // A text of the data that the export does not write as it is.
+    bool dataHoldsUnwritten = false;
 };
+
+bool IsWrittenOtherwise(const std::wstring& text)
+{
+    return text.find_first_of(L"\t\r\n") != std::wstring::npos || text.find(L'\0') != std::wstring::npos;
+}
+
+bool HoldsTextWrittenOtherwise(const std::vector<int>& dataSets)
+{
+    for (int id : dataSets)
+    {
+        GDataSet* dataSet = sWorld->GetDataSet(id);
+        if (!dataSet)
+            continue;
+        if (IsWrittenOtherwise(dataSet->GetName()))
+            return true;
+        for (int columnID : sWorld->GetColumnIDsOfDataSet(id))
+        {
+            GColumn* column = sWorld->GetColumn(columnID);
+            if (!column)
+                continue;
+            if (IsWrittenOtherwise(column->GetName()) || IsWrittenOtherwise(column->GetShortName()) ||
+                IsWrittenOtherwise(column->GetUnits()))
+                return true;
+            const SNumberFormat format = column->GetRowValueFormat(true, false);
+            for (std::uint32_t row = 0; row < column->GetNumCells(); ++row)
+                if (IsWrittenOtherwise(column->GetCellString(row, true, format)))
+                    return true;
+        }
+    }
+    return false;
+}
 
 Exported Export(const std::vector<int>& dataSets)
 {
@@ -136,6 +171,7 @@ Exported Export(const std::vector<int>& dataSets)
     const std::size_t blocks = static_cast<std::size_t>(std::count_if(
         dataSets.begin(), dataSets.end(), [](int id) { return !sWorld->GetColumnIDsOfDataSet(id).empty(); }));
     exported.dataHoldsFormatName = formatNames > blocks;
+    exported.dataHoldsUnwritten = HoldsTextWrittenOtherwise(dataSets);
     return exported;
 }
 
@@ -204,8 +240,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
 
     Exported again = ImportAndExportAgain(exported);
-    if (again.compared != exported.compared &&
-        GTextImportSource::DecodeFileBytes(input).find(L'\0') != std::wstring::npos)
+    if (again.compared != exported.compared && exported.dataHoldsUnwritten)
     {
         exported = again;
         if (exported.dataHoldsFormatName)
