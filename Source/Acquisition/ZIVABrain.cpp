@@ -5,6 +5,7 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GSourceServer.h"
+#include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "GUtils.h"
 #include "ZIVASource.h"
@@ -169,6 +170,11 @@ void ZIVABrain::GetSensorPtrVector(std::vector<ZIVASensor*>& sensors, const std:
 int ZIVABrain::GetNumSensors(int) const
 {
     return 0;
+}
+
+bool ZIVABrain::OKToQuitWhileCollecting()
+{
+    return !IsCollecting() || GUtils::YesNo(GTextUtils::GetStringByKey(L"ZUZI_QUIT_WHILE_COLLECTING"));
 }
 
 // --- Analog output ---

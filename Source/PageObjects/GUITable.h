@@ -21,6 +21,8 @@ public:
     // The first selected range: its first row and its number of rows; false,
     // -1 and 0 without a selection.
     bool GetSelectedRows(int& firstRow, int& rowCount) const;
+    // The one cell of the column and row becomes the selection.
+    void SetSelectedCell(int columnID, int row);
 
 protected:
     bool mHasSelection = false;
