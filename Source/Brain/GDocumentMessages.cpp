@@ -134,6 +134,10 @@ int GDocument::Message(int message, void* data)
     case 418:
         DoDeleteCurrentPage();
         return 0;
+    case 551: // the undo snapshot and clipboard writers
+        if (data)
+            WriteToXDUDStream(*static_cast<std::wostream*>(data));
+        return 0;
     case 605:
         SetShowZeroOnToolbar(true, true);
         return 0;

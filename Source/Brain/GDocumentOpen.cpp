@@ -149,7 +149,8 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
 
         GApplicationBrain::OSSetCursorType(49);
         GUtils::Assert(mainWindow != nullptr, __FILE__, "GDocument::OpenFile", __LINE__);
-        // MERGE if (mainWindow) mainWindow->OSBeginDocumentRead();
+        if (mainWindow)
+            mainWindow->OSBeginDocumentRead();
 
         ClearCurrentFile();
         SetTableSelectionToRestore(0, -1, 0);
@@ -245,7 +246,8 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
         untitled = RecoverFromBadRead(file, startupFile);
 
     // --- End of a read, good or bad ---
-    // MERGE if (mainWindow) mainWindow->OSEndDocumentRead();
+    if (mainWindow)
+        mainWindow->OSEndDocumentRead();
     GMessenger::PostMessageToObject(4, 367, __func__, __FILE__, __LINE__);
 
     // --- Naming ---

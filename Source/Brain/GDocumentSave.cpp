@@ -126,7 +126,7 @@ GDocument::EWriteOutcome GDocument::WriteDocumentFile(int purpose, bool statione
         return EWriteOutcome::kFailed;
     }
 
-    // MERGE RestoreMaximizedTables();
+    RestoreMaximizedTables();
     StoreReplayWindowRect(*this);
 
     GDataWorld* world = brain ? brain->GetDataWorld() : nullptr;
@@ -196,7 +196,7 @@ GDocument::EWriteOutcome GDocument::WriteDocumentFile(int purpose, bool statione
         GUtils::MessageBoxW(GTextUtils::ConvertNarrowToWide(failure.what()));
     }
 
-    // MERGE RemaximizeTables();
+    RemaximizeTables();
     for (int id : editing)
         GMessenger::SendMessageToObject(id, 580, nullptr);
     SetSaveProgressMonitor(nullptr);

@@ -9,6 +9,7 @@
 #include "GMessenger.h"
 #include "GReplayWindow.h"
 #include "GTextUtils.h"
+#include "GTimeUtils.h"
 #include "GUIGraph.h"
 #include "GUIGraph2D.h"
 #include "GUIObject.h"
@@ -471,45 +472,6 @@ void GPage::DebugTrace()
 
 // --- Objects ---
 
-// The selection queries come with the page's queries.
-GStdObject* GPage::GetFirstSelectedObject()
-{
-    return this;
-}
-
-int GPage::GetFirstSelectedObjectID()
-{
-    GStdObject* object = GetFirstSelectedObject();
-    return object ? object->GetID() : 0;
-}
-
-std::vector<int> GPage::GetGraphIDs()
-{
-    std::vector<int> ids;
-    for (int i = 0; i < GetChildCount(); ++i)
-        if (GStdObject* child = GetChildPtrFromIndex(i); dynamic_cast<GUIGraph*>(child))
-            ids.push_back(child->GetID());
-    return ids;
-}
-
-// Repainting each object comes with the page's queries.
-void GPage::SelectAll(bool select)
-{
-    for (int i = 0; i < GetChildCount(); ++i)
-        if (auto* object = dynamic_cast<GUIObject*>(GetChildPtrFromIndex(i)))
-            object->SetSelected(select);
-}
-
-std::list<GUIObject*> GPage::GetListOfSelected(int type)
-{
-    std::list<GUIObject*> selected;
-    for (int i = 0; i < GetChildCount(); ++i)
-        if (auto* object = dynamic_cast<GUIObject*>(GetChildPtrFromIndex(i)))
-            if (object->IsSelected() && (type == 0 || object->GetType() == type))
-                selected.push_back(object);
-    return selected;
-}
-
 // The page-object text comes with the page clipboard.
 void GPage::PageObjectsToText(const std::list<GUIObject*>&, std::wstring& text)
 {
@@ -553,3 +515,8 @@ void GPage::OS_XInvalidateAll()
 }
 
 void GPage::OS_XBoundsChanged() {}
+
+bool GPage::OSCanUpdateUI() const
+{
+    return GTimeUtils::GetMilliseconds() - mLastUpdateTime > 9;
+}

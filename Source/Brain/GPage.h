@@ -20,6 +20,7 @@
 #include "GXMouseResponder.h"
 #include "SPageSettings.h"
 
+#include <cstdint>
 #include <list>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 class CWinXOffscreenBitmap;
 class CWinXPage;
 class GUIObject;
+class GUITable;
 
 class GPage : public GStdObject, public GXMouseResponder, public GXDrawingContextClient
 {
@@ -132,18 +134,57 @@ public:
     // The base trace, the page's own lines, then every object's (57).
     void DebugTrace() override;
 
-    // --- Objects ---
+    // --- Queries and selection ---
+    // Each walks the objects once from back to front, so every list comes in
+    // display order; nothing is cached. Type 0 matches every object.
+    std::vector<int> GetObjectIDsOfType(int type) const;
+    std::vector<int> GetObjectIDsByTypeVector(const std::vector<int>& types) const;
+    std::vector<int> GetSelectedObjectIDs() const;
+    std::vector<int> GetSelectedIDsOfType(int type) const;
+    // The selected objects of the types; when none is and fallBackToAll is
+    // set, every object of the types.
+    std::vector<int> GetSelectedIDsByTypeVector(const std::vector<int>& types, bool fallBackToAll) const;
+    std::vector<int> GetSelectedUnlockedObjectIDs() const;
+    std::vector<int> GetSelectedLockedObjectIDs() const;
+    std::vector<int> GetUnlockedObjectIDs() const;
+    std::vector<int> GetLockedObjectIDs() const;
+    // The objects with an in-place edit open.
+    std::vector<int> GetEditingObjectIDs() const;
+    // The IDs of the page's graphs, in page order.
+    virtual std::vector<int> GetGraphIDs();
+    // The selected graphs; when no graph is selected and fallBackToAll is
+    // set, every graph.
+    std::vector<int> GetSelectedGraphIDs(bool fallBackToAll);
+    // The selected objects with a value scale; when nothing at all is
+    // selected and fallBackToAll is set, every object with one.
+    std::vector<int> GetSelectedValueAxisObjectIDs(bool fallBackToAll) const;
+    // The cartesian graphs whose base column is the column.
+    std::vector<int> GetCartesianGraphIDsOfBaseColumn(int columnID) const;
+    // The objects whose bounds hold the point, edges included.
+    std::vector<int> GetObjectIDsUnderPoint(const GRealPoint& point) const;
+    // The selected objects of the type, in display order.
+    std::list<GUIObject*> GetListOfSelected(int type);
+    // Every object, in display order.
+    std::vector<GUIObject*> GetGUIObjectPtrVector() const;
     // The first selected object, the page itself when nothing is selected.
     GStdObject* GetFirstSelectedObject();
     // Its ID: the page's own when nothing is selected.
     int GetFirstSelectedObjectID();
-    // The IDs of the page's graphs, in page order.
-    virtual std::vector<int> GetGraphIDs();
-    // Every object selected (or deselected).
+    // The first selected table, null when none is.
+    GUITable* GetFirstSelectedTable() const;
+    // The union of every object's bounds; all zero for an empty page.
+    GRealRect GetObjectsUnionRect() const;
+    // Every object selected (or deselected) and repainted.
     void SelectAll(bool select);
-    // The selected objects of the type (every selected object for 0), in
-    // display order.
-    std::list<GUIObject*> GetListOfSelected(int type);
+    // Selects every unselected object whose bounds lie wholly inside the
+    // rectangle, edges included.
+    void SelectInRect(const GRealRect& rect);
+    // Selects each object of the page the IDs name; deselects nothing.
+    void SelectObjectsByID(const std::vector<int>& ids);
+    // Every object's screen-reader text and selected flag, in display order.
+    void GetJAWSStrings(std::vector<std::wstring>* texts, std::vector<bool>* selected) const;
+
+    // --- Objects ---
     // The objects as page-object text; empty until the page clipboard exists.
     void PageObjectsToText(const std::list<GUIObject*>& objects, std::wstring& text);
     // The objects are arranged anew at the next paint, and all redrawn.
@@ -165,6 +206,10 @@ public:
     bool IsRedrawPending() const { return mRedrawPending; }
     // The repaint timer's tick: a pending repaint becomes one repaint.
     void OS_XFlushInvalidation();
+    // More than 9 ms have passed on the millisecond tick since the page was
+    // last brought up to date, so a refresh now can show. Nothing stamps the
+    // page yet: the stamp stays 0.
+    bool OSCanUpdateUI() const;
 
 protected:
     // The window inside the main view and the page's bitmap; hidden.
@@ -215,4 +260,5 @@ private:
     bool mMouseTracking = false;
     bool mFirstMouseMove = true;
     GXMouseEvent mLastMouseEvent;
+    std::uint32_t mLastUpdateTime = 0;
 };

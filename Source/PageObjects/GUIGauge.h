@@ -10,6 +10,7 @@ public:
     ~GUIGauge() override;
 
     const char* GetClassName() const override { return "GUIGauge"; }
+    bool HasValueScale() const override { return true; }
 
     // Its PageGauge element around the common elements; nothing while
     // writing is off.

@@ -42,6 +42,9 @@ int GUIObject::Message(int message, void* data)
     case 573:
         MarkStaleAndInvalidate();
         return 0;
+    case 455:
+        SetSelected(true);
+        return 0;
     default:
         return GStdObject::Message(message, data);
     }
@@ -160,6 +163,28 @@ void GUIObject::MarkStaleAndInvalidate()
 void GUIObject::SetSelected(bool selected)
 {
     mSelected = selected;
+}
+
+std::wstring GUIObject::GetTypeName() const
+{
+    return GetStdTypeName(GetType());
+}
+
+std::wstring GUIObject::GetJAWSText() const
+{
+    // Whole points: plus a half, truncated. Bounds read from a damaged file
+    // may be anything, so the value is kept within int first.
+    auto points = [](double inches)
+    {
+        const double value = inches * 72.0 + 0.5;
+        if (!(std::fabs(value) < 2e9))
+            return GTextUtils::ConvertIntToString(std::isnan(value) ? 0
+                                                  : value < 0       ? -2000000000
+                                                                    : 2000000000);
+        return GTextUtils::ConvertIntToString(static_cast<int>(value));
+    };
+    return GetTypeName() + L":" + points(mBounds.left) + L"," + points(mBounds.top) + L"," +
+           points(mBounds.right) + L"," + points(mBounds.bottom) + L"|";
 }
 
 void GUIObject::SetXLinkIDs(const std::vector<int>& ids)

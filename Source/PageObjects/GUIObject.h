@@ -11,6 +11,7 @@
 #include "GXColor.h"
 #include "GXPageElement.h"
 
+#include <string>
 #include <vector>
 
 class GPage;
@@ -25,7 +26,8 @@ public:
     const char* GetClassName() const override { return "GUIObject"; }
 
     // 551 (data: the output stream) writes the object's section, 573 marks
-    // the cached drawing stale; 0 for both. Others go to the base.
+    // the cached drawing stale, 455 selects the object; 0 for all three.
+    // Others go to the base.
     int Message(int message, void* data) override;
 
     // --- Persistence ---
@@ -58,6 +60,11 @@ public:
     virtual void ActivateLocalEditInArea(const std::wstring& /*areaName*/) {}
 
     // --- Flags ---
+    // Whether an in-place edit (text entry) is running in the object.
+    virtual bool IsLocalEditActive() const { return mEditActive; }
+    // Whether the object shows a value scale that can be linked along Y:
+    // graphs, gauges, thermometers and animated meters.
+    virtual bool HasValueScale() const { return false; }
     bool IsSelected() const { return mSelected; }
     void SetSelected(bool selected);
     bool IsLocked() const { return mLocked; }
@@ -70,6 +77,13 @@ public:
     void SetBackgroundTransparent(bool transparent) { mBackgroundTransparent = transparent; }
     GXColor GetBackgroundColor() const { return mBackgroundColor; }
     void SetBackgroundColor(const GXColor& color) { mBackgroundColor = color; }
+
+    // --- Screen reader ---
+    // The kind's name, as the type names give it.
+    virtual std::wstring GetTypeName() const;
+    // The type name, ":", then the bounds in whole points as left, top,
+    // right and bottom separated by commas, and "|".
+    virtual std::wstring GetJAWSText() const;
 
     // --- Subordinates and links ---
     // The page object this one hangs on, 0 for none.
@@ -85,6 +99,7 @@ public:
 
 protected:
     bool mSelected = false;
+    bool mEditActive = false;
     GXColor mBackgroundColor{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0};
     bool mBackgroundTransparent = false;
     bool mAddNewData = false;
