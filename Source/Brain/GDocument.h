@@ -259,9 +259,7 @@ public:
     void OnFilePrintTableData();
     void OnFilePrintGraph();
 
-    // --- Fitting to the window and the handheld's files ---
-    // The page objects fill the present window.
-    void UseEntireWindow();
+    // --- The handheld's files and the movies ---
     // Adapts a document made on the handheld family; fileName is used in
     // the warning text only.
     void CleanupSolvantaDifferences(const std::wstring& fileName);

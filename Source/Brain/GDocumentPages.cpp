@@ -279,10 +279,8 @@ void GDocument::ClearCurrentFile()
     GMessenger::ClearPendingMessages();
 }
 
-// Fitting the page objects to the window, the clean-up of the handheld's
-// documents and the deletion of a data set's movies come with the page
-// geometry commands; until then they change nothing.
-void GDocument::UseEntireWindow() {}
+// The clean-up of the handheld's documents and the deletion of a data set's
+// movies come with the page geometry commands; until then they change nothing.
 
 void GDocument::CleanupSolvantaDifferences(const std::wstring&) {}
 

@@ -51,11 +51,10 @@ public:
     bool IsDrawingStale() const { return IsContentDirty(); }
 
     // --- In-place editing (typing into the object on the page) ---
-    // They come with the page objects' editing: until then no object has an
-    // in-place edit, and there is none to end or start.
-    virtual bool IsLocalEditActive() const { return false; }
+    // The edits themselves come with the page objects' editing: until then
+    // ending one only clears the flag, and none starts.
     // Ends a running in-place edit, keeping the typed text when commit is set.
-    virtual void DeactivateLocalEditIfActive(bool /*commit*/) {}
+    virtual void DeactivateLocalEditIfActive(bool /*commit*/) { mEditActive = false; }
     // Starts an in-place edit in the named area (the default one when empty).
     virtual void ActivateLocalEditInArea(const std::wstring& /*areaName*/) {}
 
