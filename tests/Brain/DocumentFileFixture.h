@@ -16,22 +16,51 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
-// The real top-level objects with a PageDocument and a controller double.
+// The real document with recording pages; a test may look at each write as
+// it starts (the stream, the preferences' decimal mark, the save purpose and
+// progress monitor of the moment).
+class FileDocument : public PageDocument
+{
+public:
+    void WriteToXDUDStream(std::wostream& stream) override
+    {
+        if (mOnWrite)
+            mOnWrite(stream);
+        PageDocument::WriteToXDUDStream(stream);
+    }
+    std::function<void(std::wostream& stream)> mOnWrite;
+};
+
+// DocumentBrain counting the deletions of the recovery files.
+class FileBrain : public DocumentBrain
+{
+public:
+    using DocumentBrain::DocumentBrain;
+    bool DeleteAutoSaveFile() override
+    {
+        ++mAutoSaveDeletions;
+        return DocumentBrain::DeleteAutoSaveFile();
+    }
+    int mAutoSaveDeletions = 0;
+};
+
+// The real top-level objects with a FileDocument and a controller double.
 class DocumentFileFactory : public TopLevelObjects
 {
 public:
     DocumentFileFactory() : TopLevelObjects(kAll & ~(kDocument | kController)) {}
-    GDocument* CreateDocument(GApplicationBrain&) const override { return new PageDocument; }
+    GDocument* CreateDocument(GApplicationBrain&) const override { return new FileDocument; }
     ZIVABrain* CreateDUDBrain(GApplicationBrain&) const override { return new TestDUDBrain; }
 };
 
 class DocumentFileFixture : public BrainFixture
 {
 protected:
-    DocumentFileFixture() : mBrain(MakeBrainOf<DocumentBrain>(DocumentFileFactory()))
+    DocumentFileFixture() : mBrain(MakeBrainOf<FileBrain>(DocumentFileFactory()))
     {
         CWinFileDialogs::SetAnswerer(
             [this](const CWinFileDialogs::Request& request, std::wstring* chosen)
@@ -53,7 +82,7 @@ protected:
         DeleteBrain();
     }
 
-    GDocument& Document() { return *mBrain.GetDocument(); }
+    FileDocument& Document() { return *dynamic_cast<FileDocument*>(mBrain.GetDocument()); }
     TestDUDBrain& Controller() { return *dynamic_cast<TestDUDBrain*>(GetDUDBrain(true)); }
     GPreferences& Prefs() { return *mBrain.GetPreferences(); }
 
@@ -71,12 +100,14 @@ protected:
                static_cast<unsigned char>(bytes[1]) == 0x8B;
     }
 
-    // A new data set whose columns hold the cells between them (the first
-    // column the remainder), numbered from 0 by step.
+    // A new data set of two columns that hold the cells between them (the
+    // first column the remainder), numbered from 0 by step.
     GDataSet* DataSetWithCells(std::uint32_t cells, double step = 0.5)
     {
         GDataWorld* world = mBrain.GetDataWorld();
         auto* dataSet = dynamic_cast<GDataSet*>(GStdObject::GetObjectPtrFromID(world->NewDefaultDataSet()));
+        for (int i = 0; i < 2; ++i)
+            dataSet->AddNewDefaultColumn();
         const std::vector<int> ids = world->GetColumnIDsOfDataSet(dataSet->GetID());
         const std::uint32_t each = cells / ids.size();
         for (size_t c = 0; c < ids.size(); ++c)
@@ -89,7 +120,7 @@ protected:
         return dataSet;
     }
 
-    DocumentBrain& mBrain;
+    FileBrain& mBrain;
     TestFolder mFiles;
     std::vector<CWinFileDialogs::Request> mDialogs;
     std::deque<std::wstring> mAnswers;

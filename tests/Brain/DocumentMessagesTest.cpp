@@ -266,6 +266,18 @@ TEST_F(DocumentMessages, SaveOnAnUnnamedDocumentIsSaveAs)
     }
 }
 
+TEST_F(DocumentMessages, SaveOnATemplateAsksForANewName)
+{
+    Document().SetFileRef(GFileRef(PathOf("Template.tvrk"), 0));
+    Document().SetFileName(L"Template.tvrk");
+    Document().SetStationery(true);
+    AnswerDialog(L"");
+    Send(130);
+    ASSERT_EQ(1u, mDialogs.size());
+    EXPECT_EQ(L"Untitled", mDialogs[0].proposedName);
+    EXPECT_FALSE(std::filesystem::exists(mFiles.Path() / "Template.tvrk")) << "the template is not written over";
+}
+
 TEST_F(DocumentMessages, SaveAsStationeryOnANamedDocumentShowsOnlyTheSecondText)
 {
     const std::wstring path = PathOf("Template.tvrk");
