@@ -275,7 +275,8 @@ TEST_F(DocumentMessages, SaveOnATemplateAsksForANewName)
     Send(130);
     ASSERT_EQ(1u, mDialogs.size());
     EXPECT_EQ(L"Untitled", mDialogs[0].proposedName);
-    EXPECT_FALSE(std::filesystem::exists(mFiles.Path() / "Template.tvrk")) << "the template is not written over";
+    EXPECT_FALSE(std::filesystem::exists(mFiles.Path() / "Template.tvrk"))
+        << "the template is not written over";
 }
 
 TEST_F(DocumentMessages, SaveAsStationeryOnANamedDocumentShowsOnlyTheSecondText)

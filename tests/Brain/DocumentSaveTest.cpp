@@ -224,7 +224,17 @@ TEST_F(DocumentSave, AFailedWriteKeepsThePreviousFileAndTheDocumentModified)
                                 std::filesystem::directory_iterator()))
         << "no temporary file is left";
 
+    // A compressed file fails only when its close writes it out.
+    SetSetting("ZUZI_FILE_USE_COMPRESSION", "1");
+    boxes.Clear();
+    EXPECT_FALSE(WithFileSizeLimit(20, [&] { return Save(); }));
+    EXPECT_EQ(before, ReadBytes(PathOf("Run.tvrk")));
+    EXPECT_TRUE(Document().IsModified());
+    EXPECT_EQ(1, mBrain.mAutoSaveDeletions);
+    EXPECT_EQ(1u, boxes.Texts().size());
+
     // Save As reports the failure too, and the document keeps its name and file.
+    SetSetting("ZUZI_FILE_USE_COMPRESSION", "0");
     AnswerDialog(PathOf("Other.tvrk"));
     EXPECT_FALSE(WithFileSizeLimit(100000, [&] { return Document().SaveAs(0, 0, nullptr, L"", true); }));
     EXPECT_EQ(L"Run.tvrk", Document().GetFileName());
