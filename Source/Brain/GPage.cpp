@@ -238,6 +238,10 @@ int GPage::Message(int message, void* data)
     case 621:
         OS_XFlushInvalidation();
         return 0;
+    case 551:
+        if (data)
+            WriteToXDUDStream(*static_cast<std::wostream*>(data));
+        return 0;
     default:
         return GStdObject::Message(message, data);
     }

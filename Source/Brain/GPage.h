@@ -109,7 +109,8 @@ public:
     // --- Messages ---
     // 440 (data: the vector of page IDs, required): deletes the empty
     // automatically created objects and appends the page's ID when it
-    // deleted any. 621: the repaint timer's tick. 57: the debug trace.
+    // deleted any. 621: the repaint timer's tick. 551 (data: the output
+    // stream): writes the page's section. 57: the debug trace.
     // Other ids go to the base.
     int Message(int message, void* data) override;
     // The page itself for its own ID, else the descendant with the ID; 0
