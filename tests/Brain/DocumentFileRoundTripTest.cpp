@@ -23,10 +23,12 @@ namespace
 class DocumentFileRoundTrip : public DocumentFileFixture
 {
 protected:
-    // Two pages (the second titled "Motion"), a data set of 100 cells and a
-    // constant; saved to the file, the document then changed.
+    // A new experiment of two pages (the second titled "Motion"), a data set
+    // of 100 cells and a constant; saved to the file, the document then changed.
     void SaveExperiment(const std::string& file)
     {
+        Document().ClearCurrentFile();
+        Document().CreateInitialPage();
         GPage* second = Document().CreatePage();
         SPageSettings settings = GPage::MakeDefaultPageSettings();
         settings.title = L"Motion";
@@ -202,7 +204,7 @@ TEST_F(DocumentFileRoundTrip, AFileCutShortGivesAnUntitledNewExperimentAndARepor
               shown.message);
     const std::string written = ReadBytes(shown.report);
     EXPECT_NE(std::string::npos, written.find("Function: OpenFile"));
-    EXPECT_NE(std::string::npos, written.find("Motion")) << "the file's contents";
+    EXPECT_NE(std::string::npos, written.find("FileCoherence")) << "the file's contents";
     EXPECT_EQ(1, Document().GetPageCount());
     EXPECT_EQ(0u, mBrain.GetDataWorld()->GetTotalColumnPoints());
     EXPECT_EQ(L"", Document().GetFileName());
@@ -233,7 +235,7 @@ TEST_F(DocumentFileRoundTrip, ALargeDamagedFileIsLeftOutOfTheReport)
                                   });
         EXPECT_TRUE(Open(GFileRef(PathOf("Cut.tvrk"), 0)));
         const std::string written = ReadBytes(shown.report);
-        EXPECT_EQ(c.contents, written.find("Motion") != std::string::npos);
+        EXPECT_EQ(c.contents, written.find("FileCoherence") != std::string::npos);
         EXPECT_EQ(!c.contents, written.find("File too large to load in webpage.") != std::string::npos);
     }
 }
