@@ -240,3 +240,22 @@ TEST_F(DocumentFileRoundTrip, ALargeDamagedFileIsLeftOutOfTheReport)
     }
 }
 } // namespace
+
+namespace
+{
+TEST_F(DocumentFileRoundTrip, OnlyTheStationeryCommandWritesTheFlag)
+{
+    SetSetting("ZUZI_FILE_USE_COMPRESSION", "0");
+    Document().SetFileRef(GFileRef(PathOf("Template.tvrk"), 0));
+    Document().SetFileName(L"Template.tvrk");
+    ScopedMessageBoxLog boxes;
+    Document().Message(17, nullptr);
+    EXPECT_NE(std::string::npos, ReadBytes(PathOf("Template.tvrk")).find("<Stationery>1</Stationery>"));
+
+    AnswerDialog(PathOf("Mine.tvrk"));
+    ASSERT_TRUE(Document().SaveAs(0, 0, nullptr, L"", true));
+    EXPECT_NE(std::string::npos, ReadBytes(PathOf("Mine.tvrk")).find("<Stationery>0</Stationery>"));
+    EXPECT_NE(std::string::npos, ReadBytes(PathOf("Template.tvrk")).find("<Stationery>1</Stationery>"))
+        << "the template stays as it was";
+}
+} // namespace
