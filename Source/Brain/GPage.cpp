@@ -197,10 +197,6 @@ bool GPage::ChangePageBounds(const GRealRect& bounds)
     return true;
 }
 
-void GPage::XDraw(GXDrawingContext*) {}
-
-void GPage::XHandleMouseEvent(GXMouseEvent&) {}
-
 // --- Shown and hidden ---
 
 void GPage::ShowPage()
@@ -224,28 +220,6 @@ void GPage::HidePage()
 }
 
 // --- Messages ---
-
-int GPage::Message(int message, void* data)
-{
-    switch (message)
-    {
-    case 440:
-        if (!GUtils::Assert(data != nullptr, __FILE__, "GPage::Message", __LINE__))
-            return 0;
-        if (DeleteEmptyAutoCreatedObjects())
-            static_cast<std::vector<int>*>(data)->push_back(GetID());
-        return 0;
-    case 621:
-        OS_XFlushInvalidation();
-        return 0;
-    case 551:
-        if (data)
-            WriteToXDUDStream(*static_cast<std::wostream*>(data));
-        return 0;
-    default:
-        return GStdObject::Message(message, data);
-    }
-}
 
 int GPage::MessageForID(int targetID, int message, void* data)
 {

@@ -6,6 +6,8 @@
 class GUIGauge : public GUIMeter
 {
 public:
+    // A gauge's dial stays round.
+    bool KeepsProportions() const override { return true; }
     explicit GUIGauge(GStdObject* parent);
     ~GUIGauge() override;
 

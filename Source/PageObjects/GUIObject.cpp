@@ -1,5 +1,6 @@
 #include "GUIObject.h"
 
+#include "GApplicationBrain.h"
 #include "GFileIO.h"
 #include "GPage.h"
 #include "GTextUtils.h"
@@ -44,6 +45,15 @@ int GUIObject::Message(int message, void* data)
         return 0;
     case 455:
         SetSelected(true);
+        return 0;
+    case 580:
+        ActivateLocalEditInArea(std::wstring());
+        return 0;
+    case 581:
+        DeactivateLocalEditIfActive(true);
+        return 0;
+    case 585:
+        SetMousePosition(GRealPoint(-1.0, -1.0));
         return 0;
     default:
         return GStdObject::Message(message, data);
@@ -138,6 +148,24 @@ bool GUIObject::ProcessTag(GFileIO& reader, int tag)
 }
 
 void GUIObject::FinishedReadingFromFile() {}
+
+// The edit areas and their text come with each kind of page object.
+void GUIObject::ActivateLocalEditInArea(const std::wstring&)
+{
+    mEditActive = true;
+}
+
+void GUIObject::DeactivateLocalEditIfActive(bool)
+{
+    mEditActive = false;
+}
+
+void GUIObject::HandleDoubleClick(const GXMouseEvent&)
+{
+    if (GApplicationBrain* brain = GetAppBrain())
+        if (GPage* page = brain->GetCurrentPage())
+            page->EditSelectedObjectsOfType(GetType(), false, false);
+}
 
 void GUIObject::GetDefaultSize(double& width, double& height) const
 {

@@ -15,6 +15,7 @@
 #include <vector>
 
 class GPage;
+class GXMouseEvent;
 
 class GUIObject : public GStdObject, public GXPageElement
 {
@@ -26,9 +27,25 @@ public:
     const char* GetClassName() const override { return "GUIObject"; }
 
     // 551 (data: the output stream) writes the object's section, 573 marks
-    // the cached drawing stale, 455 selects the object; 0 for all three.
-    // Others go to the base.
+    // the cached drawing stale, 455 selects the object, 580 starts an
+    // in-place edit in the default area, 581 ends one committing it, 585
+    // forgets the remembered mouse position; 0 for each. Others go to the
+    // base.
     int Message(int message, void* data) override;
+
+    // --- Mouse and in-place edits ---
+    // Gauges, movies and pictures keep their proportions when resized (a
+    // drag with Control held does the opposite).
+    virtual bool KeepsProportions() const { return false; }
+    // Starts an in-place edit in the named element area (the default area
+    // for an empty name).
+    virtual void ActivateLocalEditInArea(const std::wstring& areaName);
+    // Ends a running in-place edit, keeping the typed text when commit is
+    // true; nothing otherwise.
+    virtual void DeactivateLocalEditIfActive(bool commit);
+    // Opens the options of the selected objects of this kind on the current
+    // page.
+    virtual void HandleDoubleClick(const GXMouseEvent& event);
 
     // --- Persistence ---
     // The common elements, which each kind writes inside its own element:
