@@ -67,14 +67,6 @@ public:
     void MarkStaleAndInvalidate();
     bool IsDrawingStale() const { return IsContentDirty(); }
 
-    // --- In-place editing (typing into the object on the page) ---
-    // The edits themselves come with the page objects' editing: until then
-    // ending one only clears the flag, and none starts.
-    // Ends a running in-place edit, keeping the typed text when commit is set.
-    virtual void DeactivateLocalEditIfActive(bool /*commit*/) { mEditActive = false; }
-    // Starts an in-place edit in the named area (the default one when empty).
-    virtual void ActivateLocalEditInArea(const std::wstring& /*areaName*/) {}
-
     // --- Flags ---
     // Whether an in-place edit (text entry) is running in the object.
     virtual bool IsLocalEditActive() const { return mEditActive; }

@@ -12,16 +12,6 @@ GUITable::GUITable(GStdObject* parent) : GUIObject(73, parent) {}
 
 GUITable::~GUITable() = default;
 
-void GUITable::SetSelectedCell(int columnID, int row)
-{
-    SColumnSelection cell;
-    cell.columnID = columnID;
-    cell.starts.push_back(row);
-    cell.ends.push_back(row);
-    mSelection.assign(1, cell);
-    mHasSelection = true;
-}
-
 bool GUITable::GetSelectedRows(int& firstRow, int& rowCount) const
 {
     firstRow = -1;

@@ -21,8 +21,6 @@ public:
     // The first selected range: its first row and its number of rows; false,
     // -1 and 0 without a selection.
     bool GetSelectedRows(int& firstRow, int& rowCount) const;
-    // The one cell of the column and row becomes the selection.
-    void SetSelectedCell(int columnID, int row);
 
     // --- Columns shown ---
     // The IDs of the columns the table shows, in order.
