@@ -8,6 +8,8 @@
 #include "GTextUtils.h"
 #include "GUIDigitalMeter.h"
 #include "GUIGraphCartesian.h"
+#include "GUIHelperDataGCPeakIntegral.h"
+#include "GUIHelperGCPeakIntegralSummary.h"
 #include "GUIHelperPointsTangent.h"
 #include "GUIQuickTimeMovie.h"
 #include "GUIQuickTimePicture.h"
@@ -522,6 +524,41 @@ TEST_F(PageArrange, HelpersAndSubordinatesStayWhereTheyAre)
         ASSERT_NE(messages->end(), redraw);
         EXPECT_NE(messages->end(), std::find(redraw, messages->end(), 101));
     }
+}
+
+class PlottingGraph : public Sized<GUIGraphCartesian>
+{
+public:
+    explicit PlottingGraph(GStdObject* parent) : Sized<GUIGraphCartesian>(parent) {}
+    void GetPlottedColumnIDsOfType68(std::vector<int>& columnIDs, bool) override { columnIDs = mPlotted; }
+    std::vector<int> mPlotted;
+};
+
+TEST_F(PageArrange, PeakIntegralSummariesOfAGraphsColumnsPlaceThemselvesAfresh)
+{
+    auto* graph = Put<PlottingGraph>();
+    graph->mPlotted = {11, 12};
+    auto integral = [&](int column)
+    {
+        auto* box = Put<GUIHelperDataGCPeakIntegral>();
+        box->SetIntegratedColumnID(column);
+        box->SetSubordinateToID(graph->GetID());
+        return box->GetID();
+    };
+    const int a = integral(12);
+    const int b = integral(12);
+    const int loose = Put<GUIHelperDataGCPeakIntegral>()->GetID(); // hangs on no graph
+    auto* other = Put<GUIHelperGCPeakIntegralSummary>();
+    other->SetPeakIntegralIDs({b, loose});
+    auto* first = Put<GUIHelperGCPeakIntegralSummary>();
+    first->SetPeakIntegralIDs({a});
+    auto* second = Put<GUIHelperGCPeakIntegralSummary>();
+    second->SetPeakIntegralIDs({a, b});
+    Arrange();
+    // Column 12's first box is a: the first summary listing it.
+    EXPECT_TRUE(first->IsInitialBoundsPending());
+    EXPECT_FALSE(second->IsInitialBoundsPending());
+    EXPECT_FALSE(other->IsInitialBoundsPending());
 }
 
 TEST_F(PageArrange, AnEmptyPageStaysPendingAndTheCommandRecordsOneStep)
