@@ -235,6 +235,11 @@ STextImportDataSet NewDescription()
     return description;
 }
 
+bool IsASCII(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 // One cell into the column: a number when it reads as one (the file's
 // decimal mark translated), else the file's text.
 class CellStore
@@ -290,12 +295,20 @@ private:
         if (!(c >= L'0' && c <= L'9') && c != L'-' && c != L'+' && c != L'.' && c != L',' &&
             c != mUserDecimal)
         {
-            *ascii = std::all_of(cell.begin(), cell.end(),
-                                 [](char b) { return static_cast<unsigned char>(b) < 0x80; });
+            *ascii = IsASCII(cell);
             return false;
         }
         if (cell.size() > kInPlace || (mTranslate && !mSimple))
             return std::nullopt;
+        // Nothing to translate: read where it stands. A byte outside ASCII
+        // ends a number, as the character it belongs to would.
+        if (!mTranslate && mUserDecimal == L'.')
+        {
+            if (GTextUtils::ParseNumberText(cell.data(), cell.data() + cell.size(), value))
+                return true;
+            *ascii = IsASCII(cell);
+            return false;
+        }
         char buffer[kInPlace];
         for (std::size_t i = 0; i < cell.size(); ++i)
         {
@@ -498,11 +511,30 @@ bool GTextImportSource::ParseOwnLayout(std::string_view text)
 
         lines.SkipLineBreaks();
         description.start = description.end = lines.Position();
-        line = lines.Next();
-        while (!line.empty() && !Contains(line, format))
+        if (format.find_first_of("\r\n") == std::string::npos)
         {
-            description.end = lines.Position();
+            // The rows run to the line that holds the format text, found in
+            // the whole text rather than line by line.
+            const std::size_t found = text.find(format, description.start);
+            if (found == std::string_view::npos)
+                description.end = text.size();
+            else
+            {
+                description.end = found;
+                while (description.end > description.start && !IsLineBreak(text[description.end - 1]))
+                    --description.end;
+            }
+            lines = LineReader(text, description.end);
             line = lines.Next();
+        }
+        else
+        {
+            line = lines.Next();
+            while (!line.empty() && !Contains(line, format))
+            {
+                description.end = lines.Position();
+                line = lines.Next();
+            }
         }
         description.leadingCells = 0;
         mDescriptions.push_back(std::move(description));
@@ -686,6 +718,40 @@ void GTextImportSource::FillColumns(const STextImportDataSet& description, std::
     auto isDelimiter = [comma](char c) { return c == '\t' || (comma && c == ','); };
     const std::size_t end = std::min(description.end, text.size());
     ReserveRows(columns, CountRows(text, std::min(description.start, end), end));
+    if (description.leadingCells == 0)
+    {
+        // Rows as LineReader gives them, each scanned once: a cell ends at a
+        // delimiter or at the line break, and past the break every cell of
+        // the row is empty.
+        bool stops[256] = {};
+        stops[static_cast<unsigned char>('\t')] = stops[static_cast<unsigned char>('\r')] =
+            stops[static_cast<unsigned char>('\n')] = true;
+        stops[static_cast<unsigned char>(',')] = comma;
+        std::size_t at = description.start;
+        while (at < end)
+        {
+            bool lineEnded = false;
+            for (GColumn* column : columns)
+            {
+                if (lineEnded)
+                {
+                    store.Append(*column, std::string_view());
+                    continue;
+                }
+                std::size_t stop = at;
+                while (stop < text.size() && !stops[static_cast<unsigned char>(text[stop])])
+                    ++stop;
+                store.Append(*column, text.substr(at, stop - at));
+                lineEnded = stop == text.size() || IsLineBreak(text[stop]);
+                at = lineEnded ? stop : stop + 1;
+            }
+            while (at < text.size() && !IsLineBreak(text[at]))
+                ++at;
+            while (at < text.size() && IsLineBreak(text[at]))
+                ++at;
+        }
+        return;
+    }
     LineReader lines(text, description.start);
     while (lines.Position() < end && !lines.AtEnd())
     {
