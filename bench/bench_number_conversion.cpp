@@ -1,5 +1,6 @@
 // Formatting and parsing numbers: every table cell, readout and saved value
 // goes through these, so a column of a million values costs a million calls.
+#include "BenchTopLevelObjects.h"
 #include "CWinTarn.h"
 #include "GApplicationBrain.h"
 #include "GTextUtils.h"
@@ -57,7 +58,7 @@ std::vector<double> Values()
 void BM_ConvertNumberToString(benchmark::State& state)
 {
     EnsureApplication();
-    GApplicationBrain brain;
+    GApplicationBrain brain{NoTopLevelObjects()};
     const std::vector<double> values = Values();
     const int type = static_cast<int>(state.range(0));
     for (auto _ : state)
@@ -70,7 +71,7 @@ BENCHMARK(BM_ConvertNumberToString)->Arg(0)->Arg(1)->Arg(2)->Arg(4);
 void BM_ConvertStringToNumber(benchmark::State& state)
 {
     EnsureApplication();
-    GApplicationBrain brain;
+    GApplicationBrain brain{NoTopLevelObjects()};
     std::vector<std::wstring> texts;
     for (double v : Values())
         texts.push_back(GTextUtils::ConvertNumberToString(v, 3, 0, false));

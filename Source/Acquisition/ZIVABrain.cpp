@@ -149,6 +149,18 @@ void ZIVABrain::SetEnhancedTimingForAllTarviks(bool on)
     }
 }
 
+// Live readouts and collections come with the controller's collection road.
+void ZIVABrain::StopDUDActivity(ZIVASource*) {}
+
+// --- Application life: the settings and the devices' handling of sleep
+// come with the controller's own issues ---
+
+void ZIVABrain::SetAppPrefs() {}
+
+void ZIVABrain::HandleSleepDemand() {}
+
+void ZIVABrain::HandleWakeup() {}
+
 // --- Sensors: the controller holds none yet ---
 
 ZIVASensor* ZIVABrain::GetSensorForColumnID(int) const

@@ -83,6 +83,18 @@ public:
     virtual void DisconnectDUDSource(int sourceID);
     // Stores the flag in every Tarvik source.
     virtual void SetEnhancedTimingForAllTarviks(bool on);
+    // Stops the source's live readouts and activity; with null, every live
+    // readout and the collection.
+    virtual void StopDUDActivity(ZIVASource* source);
+
+    // --- Application life ---
+    // Stores the acquisition settings into the preferences.
+    virtual void SetAppPrefs();
+    // The computer is about to sleep: collection and device activity stop.
+    virtual void HandleSleepDemand();
+    // The computer woke up: the devices are reconnected, and the user hears
+    // of a collection that the sleep interrupted.
+    virtual void HandleWakeup();
 
     // The map export of the document's position data.
     GGoogleMaps* GetGoogleMaps() { return &mGoogleMaps; }

@@ -24,8 +24,10 @@
 #include "GXDrawingContext.h"
 #include "PlatformDeviceLibraries.h"
 #include "ZIVABrain.h"
+#include "ZIVASource.h"
 #include "ZIVASpectrometerSource.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -313,7 +315,7 @@ GVideoSyncWindow* GApplicationBrain::GetVideoSyncWindow() const
 ZIVAInterface* GApplicationBrain::GetDUDInterface(ZIVASource* source) const
 {
     GMainWindow* model = GetMainWindow();
-    return model ? model->GetDUDInterface(source) : nullptr;
+    return model && source ? model->GetDUDInterface(source->GetID()) : nullptr;
 }
 
 GPage* GApplicationBrain::GetCurrentPage() const
@@ -485,12 +487,105 @@ bool GApplicationBrain::DeleteAutoSaveFile()
 
 // --- Quit ---
 
-// The rest of the quit (the devices, the window placement and the posted
-// quit message) comes with the quit command.
 void GApplicationBrain::DoQuit()
 {
-    if (mPreferences)
+    // Every object finishes an in-place edit while everything still exists.
+    Message(581, nullptr);
+
+    if (ZIVABrain* controller = GetDUDBrainPtr())
+    {
+        controller->StopDUDActivity(nullptr);
+        controller->SetAppPrefs();
+        std::vector<int> ids;
+        controller->GetDUDSourceIDs(ids, 0);
+        for (int id : ids)
+        {
+            auto* source = dynamic_cast<ZIVASource*>(GetObjectPtrFromID(id));
+            if (GUtils::Assert(source != nullptr, __FILE__, "GApplicationBrain::DoQuit", __LINE__))
+                source->Disconnect();
+        }
+    }
+
+    // A placement the platform cannot tell leaves the stored one.
+    GIntRect placement;
+    bool maximised = true;
+    if (mPreferences && OSGetMainWindowPlacement(&placement, &maximised))
+    {
+        mPreferences->mMainWindowPosition = placement;
+        mPreferences->mMainWindowState = maximised ? 2 : 1;
+    }
+    if (GUtils::Assert(mPreferences != nullptr, __FILE__, "GApplicationBrain::DoQuit", __LINE__))
         mPreferences->WritePreferences();
+
+    OSPostQuitToMainWindow();
+}
+
+// --- Sleep ---
+
+namespace
+{
+// Test runs of the program may keep the computer free to sleep.
+bool IsSleepPreventionOverridden()
+{
+    const double value = GTextUtils::GetNumberByKey(L"ZUZI_QA_TEST_OVERRIDE_PREVENT_SLEEP", 0);
+    return std::isfinite(value) && std::trunc(value) != 0;
+}
+} // namespace
+
+void GApplicationBrain::PreventSleep()
+{
+    if (IsSleepPreventionOverridden())
+        return;
+    if (mPreventSleepCount == 0)
+        OSPreventSleep();
+    ++mPreventSleepCount;
+}
+
+void GApplicationBrain::AllowSleep()
+{
+    if (IsSleepPreventionOverridden())
+        return;
+    if (mPreventSleepCount > 0)
+        --mPreventSleepCount;
+    if (mPreventSleepCount == 0)
+        OSAllowSleep();
+}
+
+void GApplicationBrain::HandleSleepDemand()
+{
+    mSystemSleeping = true;
+    if (ZIVABrain* controller = GetDUDBrainPtr())
+        controller->HandleSleepDemand();
+    if (GUtils::IsLogging())
+        GUtils::WriteToLog(L"Sleep", __FILE__, "GApplicationBrain::HandleSleepDemand", __LINE__);
+}
+
+void GApplicationBrain::HandleWakeup()
+{
+    if (GUtils::IsLogging())
+        GUtils::WriteToLog(L"Wakeup", __FILE__, "GApplicationBrain::HandleWakeup", __LINE__);
+    if (ZIVABrain* controller = GetDUDBrainPtr())
+        controller->HandleWakeup();
+    mSystemSleeping = false;
+}
+
+// --- Diagnostic log ---
+
+void GApplicationBrain::ToggleLogFile()
+{
+    if (GUtils::IsLogging())
+    {
+        GUtils::CloseLogFile();
+        GUtils::MessageBoxW(GTextUtils::GetStringByKey(L"ZUZI_CLOSING_LOGFILE"));
+        return;
+    }
+    // A log that cannot be opened has been reported where it failed.
+    const std::wstring path = GUtils::OpenLogFile();
+    if (path.empty())
+        return;
+    GUtils::MessageBoxW(GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_OPENING_LOGFILE"),
+                                               GTextUtils::GetStringByKey(L"ZUZI_OPENING_LOGFILE_SUB"),
+                                               path));
 }
 
 bool GApplicationBrain::AreMoviesSupported() const

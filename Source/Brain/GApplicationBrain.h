@@ -176,7 +176,11 @@ public:
     std::int64_t GetLastAutoSaveTime() const { return mLastAutoSaveTime; }
 
     // --- Quit and platform hooks ---
-    // Keeps the preferences before the program ends.
+    // The first half of quitting (message 1): in-place edits end, the
+    // devices stop and are disconnected, the acquisition settings and the
+    // main window's placement go into the preferences, which are written,
+    // and the quit message is posted to the main frame, whose handler
+    // deletes the brain. The brain is intact when this returns.
     void DoQuit();
     // Nothing on this platform asks the application to quit this way.
     void OSPerformUserQuit();
@@ -190,7 +194,9 @@ public:
     void OSPostQuitToMainWindow();
     // Has the platform application post the live-readouts advise.
     void OSPostDDEAdvise();
-    // Shows the mouse cursor of the type: 49 the wait cursor, 0 the arrow.
+    // Shows the mouse cursor of the type: 0 the arrow, 49 the wait cursor,
+    // the others the page's pointers, handles and column cursors. Types 26,
+    // 27 and those outside 0 to 51 are internal errors.
     static void OSSetCursorType(int type);
     // Whether the main window may be redrawn now; drawing in bursts faster
     // than the window can show them only holds the program up.
@@ -200,6 +206,26 @@ public:
     bool AreMoviesSupported() const;
     // A modal dialog or a message box is open.
     bool OSIsUIBusy() const;
+
+    // --- Sleep ---
+    // Called in pairs around work during which the computer must stay
+    // awake: the system is asked to stay awake exactly while the count is
+    // above 0. Allowing sleep with the count at 0 tells the system again
+    // that it may sleep. A ZUZI_QA_TEST_OVERRIDE_PREVENT_SLEEP setting whose
+    // integer part is not 0 turns both off.
+    void PreventSleep();
+    void AllowSleep();
+    void OSPreventSleep();
+    void OSAllowSleep();
+    // The system is suspending: the controller stops collecting and its
+    // devices, and device work is left out until HandleWakeup.
+    void HandleSleepDemand();
+    // The system has resumed: the controller reconnects its devices.
+    void HandleWakeup();
+
+    // --- Diagnostic log ---
+    // Closes an open log, or opens one, telling the user either way.
+    void ToggleLogFile();
 
 protected:
     // The top-level object of the single-instance type, or null.

@@ -273,3 +273,6 @@ void GDocument::DebugTrace()
     GStdObject::DebugTrace();
     MessageToAllChildren(57, nullptr, true);
 }
+
+// Fitting the page objects comes with the pages' objects.
+void GDocument::UseEntireWindow() {}

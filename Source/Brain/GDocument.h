@@ -154,6 +154,9 @@ public:
     bool GetAutoscale() const { return mAutoscale; }
     void SetAutoscale(bool autoscale) { mAutoscale = autoscale; }
 
+    // The page objects fill the main window's present client area.
+    void UseEntireWindow();
+
     // --- What the file says of itself ---
     // The codes of the program that wrote the file read; -1 after clearing.
     int GetCreatorOS() const { return mCreatorOS; }

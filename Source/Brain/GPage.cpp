@@ -9,6 +9,7 @@
 #include "GMessenger.h"
 #include "GReplayWindow.h"
 #include "GTextUtils.h"
+#include "GTimeUtils.h"
 #include "GUIGraph.h"
 #include "GUIGraph2D.h"
 #include "GUIObject.h"
@@ -545,3 +546,8 @@ void GPage::OS_XInvalidateAll()
 }
 
 void GPage::OS_XBoundsChanged() {}
+
+bool GPage::OSCanUpdateUI() const
+{
+    return GTimeUtils::GetMilliseconds() - mLastUpdateTime > 9;
+}

@@ -20,6 +20,7 @@
 #include "GXMouseResponder.h"
 #include "SPageSettings.h"
 
+#include <cstdint>
 #include <list>
 #include <string>
 #include <vector>
@@ -162,6 +163,10 @@ public:
     bool IsRedrawPending() const { return mRedrawPending; }
     // The repaint timer's tick: a pending repaint becomes one repaint.
     void OS_XFlushInvalidation();
+    // More than 9 ms have passed on the millisecond tick since the page was
+    // last brought up to date, so a refresh now can show. Nothing stamps the
+    // page yet: the stamp stays 0.
+    bool OSCanUpdateUI() const;
 
 protected:
     // The window inside the main view and the page's bitmap; hidden.
@@ -212,4 +217,5 @@ private:
     bool mMouseTracking = false;
     bool mFirstMouseMove = true;
     GXMouseEvent mLastMouseEvent;
+    std::uint32_t mLastUpdateTime = 0;
 };

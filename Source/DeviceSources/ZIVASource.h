@@ -26,8 +26,13 @@ public:
     // Detaches the source from its device: closes and deletes the transport
     // and resets the port reference.
     virtual void Disconnect();
+    // The object ID of the source's interface window (0: none yet); the
+    // main-window model sets it when it makes the window.
+    int GetInterfaceWindowID() const { return mInterfaceWindowID; }
+    void SetInterfaceWindowID(int id) { mInterfaceWindowID = id; }
 
 private:
     GPortRef mPortRef;
     int mDeviceNumber = -1;
+    int mInterfaceWindowID = 0;
 };

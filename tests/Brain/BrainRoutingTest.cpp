@@ -47,8 +47,9 @@ public:
 };
 
 // Every top-level object as a recording double, a page (with a window) in
-// the document and the replay window of the main-window model, which owns
-// it outside its child list (the model's children are interface windows).
+// the document and a replay-window double, which takes object ID 9 over from
+// the model's own replay window: the brain reaches the replay window by its
+// ID.
 class BrainRouting : public BrainFixture
 {
 protected:

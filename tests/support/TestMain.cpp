@@ -9,10 +9,12 @@
 // system's temporary folder is one of this run too: the application's
 // temporary folder, which a deleted brain empties, is never the user's. The
 // current directory, which a brain's start-up changes, comes back after
-// every test.
+// every test. No test reaches the system's logind (sleep prevention and the
+// sleep watch): a silent power layer stands in unless a test installs one.
 #include <gtest/gtest.h>
 
 #include "CWinTarn.h"
+#include "PlatformPower.h"
 #include "Registry.h"
 
 #include <cstdlib>
@@ -56,6 +58,18 @@ void RemoveHiveFolder()
     std::filesystem::remove_all(sHiveFolder, ignored);
     std::filesystem::remove_all(sTemporaryFolder, ignored);
 }
+
+// No test talks to the system's logind: sleep prevention and the sleep
+// watch do nothing unless a test installs a power layer of its own.
+class SilentPower : public PlatformPower
+{
+public:
+    void BlockSleep() override {}
+    void UnblockSleep() override {}
+    void TakeSleepDelay() override {}
+    void ReleaseSleepDelay() override {}
+    void WatchSleep(std::function<void(bool)>) override {}
+};
 } // namespace
 
 // A death test's child ends the process on purpose, in the middle of whatever
@@ -99,6 +113,8 @@ int main(int argc, char** argv)
     Registry::SetHiveFile(Registry::kLocalMachine, folder + L"machine.ini");
     Registry::SetHiveFile(Registry::kUsers, folder + L"defaultuser.ini");
 
+    SilentPower power;
+    PlatformPower::Install(&power);
     CWinTarn app(argc, argv);
     app.SetUIEnabled(false);
     return RUN_ALL_TESTS();

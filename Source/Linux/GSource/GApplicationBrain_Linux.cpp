@@ -3,33 +3,66 @@
 #include "CWinMainFrame.h"
 #include "CWinTarn.h"
 #include "GMainWindow.h"
+#include "GPage.h"
 #include "GUtils.h"
+#include "PlatformCursors.h"
 #include "PlatformInstanceLock.h"
+#include "PlatformPower.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 
-// The window layer's hold on redrawing and the current page's redraw stamp
-// come with the main window and the pages; until then the answer is yes.
+#include <iterator>
+
 bool GApplicationBrain::OSCanUpdateUI()
 {
-    return true;
+    GMainWindow* model = GetMainWindow();
+    CWinMainFrame* frame = model ? model->GetFrame() : nullptr;
+    if (!GUtils::Assert(frame != nullptr, __FILE__, "GApplicationBrain::OSCanUpdateUI", __LINE__))
+        return false;
+    GPage* page = GetCurrentPage();
+    return frame->GetActiveView() && page && page->OSCanUpdateUI();
 }
 
-// Only the wait cursor and the arrow exist until the pages' own cursors do.
-// The wait cursor stands over every window until the arrow is asked for.
+namespace
+{
+// The cursor resource of each cursor type; 0 where the type has none.
+// Type 49 is the desktop's wait cursor.
+const int kCursorResources[] = {
+    1678, 1668, 1663, 1663, 1668, 1669, 1669, 1669, 1672, 1671, // 0-9
+    1670, 1664, 1664, 1667, 1666, 1665, 1656, 1657, 1643, 1653, // 10-19
+    1658, 1655, 1652, 1646, 1685, 1688, 0,    0,    1651, 1645, // 20-29
+    1684, 1687, 1659, 1681, 1648, 1649, 1686, 1689, 1662, 1674, // 30-39
+    1675, 1676, 1673, 1661, 1642, 1654, 1644, 1647, 1683, 0,    // 40-49
+    1676, 1673,                                                 // 50-51
+};
+const int kWaitCursorType = 49;
+} // namespace
+
+// The cursor stands over every window of the program until another type is
+// asked for; the arrow gives the windows their own cursors back.
 void GApplicationBrain::OSSetCursorType(int type)
 {
+    const int count = static_cast<int>(std::size(kCursorResources));
+    const bool listed = type >= 0 && type < count && (type == kWaitCursorType || kCursorResources[type] != 0);
+    if (!GUtils::Assert(listed, __FILE__, "GApplicationBrain::OSSetCursorType", __LINE__))
+        return;
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
-    if (type == 49)
+    if (type == 0)
     {
-        if (!QGuiApplication::overrideCursor())
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    else if (type == 0)
         while (QGuiApplication::overrideCursor())
             QGuiApplication::restoreOverrideCursor();
+        return;
+    }
+    const QCursor wait(Qt::WaitCursor);
+    const QCursor* cursor = type == kWaitCursorType ? &wait : PlatformCursors::Load(kCursorResources[type]);
+    if (!cursor)
+        return;
+    if (QGuiApplication::overrideCursor())
+        QGuiApplication::changeOverrideCursor(*cursor);
+    else
+        QGuiApplication::setOverrideCursor(*cursor);
 }
 
 // Nothing on this platform asks the application to quit by message 626.
@@ -86,6 +119,16 @@ bool GApplicationBrain::OSIsUIBusy() const
 {
     CWinTarn* app = CWinTarn::GetApp();
     return app && (app->GetDialogIDCount() > 0 || app->GetOpenMessageBoxCount() > 0);
+}
+
+void GApplicationBrain::OSPreventSleep()
+{
+    PlatformPower::Get().BlockSleep();
+}
+
+void GApplicationBrain::OSAllowSleep()
+{
+    PlatformPower::Get().UnblockSleep();
 }
 
 bool GApplicationBrain::OSIsAnotherInstanceHoldingLock()

@@ -110,3 +110,6 @@ void CWinChildView::KillTimer(int timerID)
     else
         delete timer;
 }
+
+// The page's window and its rectangle come with the page platform layer.
+void CWinChildView::ResizePageRect() {}

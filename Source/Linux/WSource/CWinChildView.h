@@ -24,6 +24,10 @@ public:
     // view must have opened. The result is that of closing.
     bool SetClipboardText(const std::wstring& text, unsigned format);
 
+    // Recomputes the page rectangle from the view's client size and resizes
+    // the current page.
+    void ResizePageRect();
+
     // The formats of page objects and of the data world's data objects; 0
     // until the first view has been made.
     static unsigned GetGUIObjectsClipboardFormat() { return sGUIObjectsFormat; }

@@ -1,6 +1,8 @@
 #include "CWinMainFrame.h"
 
 #include "CWinTarn.h"
+#include "GApplicationBrain.h"
+#include "GDocument.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -73,6 +75,20 @@ void CWinMainFrame::SetWindowPlacement(const GIntRect& normal, int showCommand)
         state |= Qt::WindowMinimized;
     setWindowState(state);
 }
+
+// The frame has no toolbars or live-readouts bar yet.
+void CWinMainFrame::RefreshToolbars() {}
+
+void CWinMainFrame::RebuildToolbars()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    if (GDocument* document = brain ? brain->GetDocument() : nullptr)
+        document->UseEntireWindow();
+}
+
+void CWinMainFrame::AddSourceReadouts(int) {}
+
+void CWinMainFrame::RemoveSourceReadouts(int) {}
 
 void CWinMainFrame::PostMessage(int message)
 {

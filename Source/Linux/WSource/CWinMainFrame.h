@@ -44,6 +44,18 @@ public:
     void GetWindowPlacement(GIntRect* normal, int* showCommand) const;
     void SetWindowPlacement(const GIntRect& normal, int showCommand);
 
+    // --- Toolbars and the live-readouts bar (their buttons and readouts
+    // come with the shell) ---
+    // Each toolbar brings its buttons up to date, then the readouts.
+    void RefreshToolbars();
+    // Makes the toolbars that are missing, lays the bar out and has the
+    // document fit its page objects to the window.
+    void RebuildToolbars();
+    // The live-readouts bar gives a connected source its readout slot, and
+    // frees the slots of a disconnected one.
+    void AddSourceReadouts(int sourceID);
+    void RemoveSourceReadouts(int sourceID);
+
     // Queues the message for the frame's event loop.
     void PostMessage(int message);
     // The handler of kQuitApplicationMessage: deletes the application brain,

@@ -7,6 +7,7 @@
 #include "GTopLevelObjectFactory.h"
 #include "GUtils.h"
 #include "PlatformInstanceLock.h"
+#include "PlatformPower.h"
 
 #include <QEvent>
 #include <QThread>
@@ -53,6 +54,8 @@ void CWinTarn::InitTheApplicationBrain()
         return;
     mBrain = new GApplicationBrain(GTopLevelObjectFactory());
     mBrain->SetAnotherInstanceRunning(mAnotherInstance);
+    PlatformPower::Get().WatchSleep([this](bool suspending) { OnPowerBroadcast(suspending); });
+    PlatformPower::Get().TakeSleepDelay();
     // The brain is constructed with logging off and the user interface on.
     const QStringList args = arguments();
     for (qsizetype i = 1; i < args.size(); ++i)
@@ -80,10 +83,28 @@ void CWinTarn::DeleteTheApplicationBrain()
 {
     if (!mBrain)
         return;
+    PlatformPower::Get().WatchSleep(nullptr);
+    PlatformPower::Get().ReleaseSleepDelay();
     // A running replay stops while the objects it feeds still exist.
     GMessenger::SendMessageToObject(kReplayWindowID, 178, nullptr);
     delete mBrain;
     mBrain = nullptr;
+}
+
+void CWinTarn::OnPowerBroadcast(bool suspending)
+{
+    if (suspending)
+    {
+        if (mBrain)
+            mBrain->HandleSleepDemand();
+        PlatformPower::Get().ReleaseSleepDelay();
+    }
+    else
+    {
+        PlatformPower::Get().TakeSleepDelay();
+        if (mBrain)
+            mBrain->HandleWakeup();
+    }
 }
 
 // The live readouts are not offered to other programs yet.

@@ -33,8 +33,15 @@ public:
     // Creates the application brain, tells it whether another instance was
     // running when this one started, and applies the command line ("/log"
     // opens the diagnostic log, "/noUI" turns the user interface off).
+    // It also starts listening for the system's sleep and wake-up and holds
+    // the sleep delay, which keeps a suspend waiting until the devices have
+    // stopped.
     void InitTheApplicationBrain();
     void DeleteTheApplicationBrain();
+    // The system is about to suspend (true) or has resumed (false): the
+    // brain stops or reconnects its devices. The sleep delay is let go once
+    // the devices have stopped and taken again after the resume.
+    void OnPowerBroadcast(bool suspending);
     // Another instance of the program held the single-instance lock when
     // this one took its own.
     bool WasAnotherInstanceRunning() const { return mAnotherInstance; }

@@ -1,0 +1,12 @@
+#include "GDUDGPSGarminInterface.h"
+
+GDUDGPSGarminInterface::GDUDGPSGarminInterface(GStdObject* parent, int sourceID)
+    : ZIVAInterface(parent, sourceID)
+{
+    OSInitialize();
+}
+
+bool GDUDGPSGarminInterface::OSInitialize()
+{
+    return OSCreateInterfaceDialog();
+}

@@ -1,0 +1,11 @@
+#include "ZIVAMiniGCInterface.h"
+
+ZIVAMiniGCInterface::ZIVAMiniGCInterface(GStdObject* parent, int sourceID) : ZIVAInterface(parent, sourceID)
+{
+    OSInitialize();
+}
+
+bool ZIVAMiniGCInterface::OSInitialize()
+{
+    return OSCreateInterfaceDialog();
+}

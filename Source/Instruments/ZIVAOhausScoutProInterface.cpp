@@ -1,0 +1,12 @@
+#include "ZIVAOhausScoutProInterface.h"
+
+ZIVAOhausScoutProInterface::ZIVAOhausScoutProInterface(GStdObject* parent, int sourceID)
+    : ZIVAInterface(parent, sourceID)
+{
+    OSInitialize();
+}
+
+bool ZIVAOhausScoutProInterface::OSInitialize()
+{
+    return OSCreateInterfaceDialog();
+}
