@@ -55,6 +55,9 @@ public:
     void CreateDefaultCollectionRecord();
     // From the preparation of a collection until it ends.
     virtual bool IsCollecting() const;
+    // A prepared collection waits for a key press to trigger it; the
+    // triggering comes with the collection.
+    virtual bool IsWaitingForKeyTrigger() const { return false; }
     // Some online source with sensors treats the record's sample interval as fast.
     virtual bool IsFastCollectionWithSensors() const;
     // The length, in the record's time unit, to which a running time-based

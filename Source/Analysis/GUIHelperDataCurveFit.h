@@ -14,4 +14,8 @@ public:
     // Its PageHelperDataCurveFit element around the common elements; nothing while
     // writing is off.
     void WriteToXDUDStream(std::wostream& stream) override;
+
+    // The state of the fit its options dialog opens in (1: the fit is
+    // being defined); fitting comes with the curve-fit box.
+    virtual int GetFitState() const { return 0; }
 };

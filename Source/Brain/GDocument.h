@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class GFileIO;
 class GPage;
 class GProgressMonitor;
 
@@ -224,6 +225,27 @@ public:
     // are taken).
     std::wstring GetPhotogateConstantName() const;
 
+    // --- The Document section of the native file ---
+    // Writes the whole section at the writer's current depth: the settings,
+    // the pages, the data sets, the source server and the controller.
+    void WriteToXDUDStream(std::wostream& stream) override;
+    // Reads the section after its start tag up to its end tag; then every
+    // object of the current page is redrawn and marked stale.
+    void ReadFromFile(GFileIO& reader) override;
+    // One tag of the section; true when it was consumed.
+    bool ProcessTag(GFileIO& reader, int tag) override;
+    // The six tags of every math constant, in list order.
+    void WriteMathConstants(std::wostream& stream);
+    // Around a save: the current page's maximised tables take their normal
+    // bounds (remembering it), and afterwards maximise again. Nothing
+    // without a current page.
+    void RestoreMaximizedTables();
+    void RemaximizeTables();
+    // True only while an undo snapshot is being restored: the snapshot-only
+    // tags are honoured then and passed over anywhere else.
+    bool IsRestoringUndo() const { return mRestoringUndo; }
+    void SetRestoringUndo(bool restoring) { mRestoringUndo = restoring; }
+
     // --- Saving ---
     // What the document is being written for, for the length of one write:
     // 0 a user save, 1 the auto-save recovery document, 2 a file for the
@@ -293,4 +315,5 @@ private:
     int mSavePurpose = 0;
     GProgressMonitor* mSaveProgressMonitor = nullptr;
     bool mNoLiveReadoutSettings = false;
+    bool mRestoringUndo = false;
 };

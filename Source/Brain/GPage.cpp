@@ -189,10 +189,6 @@ bool GPage::ChangePageBounds(const GRealRect& bounds)
     return true;
 }
 
-void GPage::XDraw(GXDrawingContext*) {}
-
-void GPage::XHandleMouseEvent(GXMouseEvent&) {}
-
 // --- Shown and hidden ---
 
 void GPage::ShowPage()
@@ -216,24 +212,6 @@ void GPage::HidePage()
 }
 
 // --- Messages ---
-
-int GPage::Message(int message, void* data)
-{
-    switch (message)
-    {
-    case 440:
-        if (!GUtils::Assert(data != nullptr, __FILE__, "GPage::Message", __LINE__))
-            return 0;
-        if (DeleteEmptyAutoCreatedObjects())
-            static_cast<std::vector<int>*>(data)->push_back(GetID());
-        return 0;
-    case 621:
-        OS_XFlushInvalidation();
-        return 0;
-    default:
-        return GStdObject::Message(message, data);
-    }
-}
 
 int GPage::MessageForID(int targetID, int message, void* data)
 {
@@ -463,45 +441,6 @@ void GPage::DebugTrace()
 }
 
 // --- Objects ---
-
-// The selection queries come with the page's queries.
-GStdObject* GPage::GetFirstSelectedObject()
-{
-    return this;
-}
-
-int GPage::GetFirstSelectedObjectID()
-{
-    GStdObject* object = GetFirstSelectedObject();
-    return object ? object->GetID() : 0;
-}
-
-std::vector<int> GPage::GetGraphIDs()
-{
-    std::vector<int> ids;
-    for (int i = 0; i < GetChildCount(); ++i)
-        if (GStdObject* child = GetChildPtrFromIndex(i); dynamic_cast<GUIGraph*>(child))
-            ids.push_back(child->GetID());
-    return ids;
-}
-
-// Repainting each object comes with the page's queries.
-void GPage::SelectAll(bool select)
-{
-    for (int i = 0; i < GetChildCount(); ++i)
-        if (auto* object = dynamic_cast<GUIObject*>(GetChildPtrFromIndex(i)))
-            object->SetSelected(select);
-}
-
-std::list<GUIObject*> GPage::GetListOfSelected(int type)
-{
-    std::list<GUIObject*> selected;
-    for (int i = 0; i < GetChildCount(); ++i)
-        if (auto* object = dynamic_cast<GUIObject*>(GetChildPtrFromIndex(i)))
-            if (object->IsSelected() && (type == 0 || object->GetType() == type))
-                selected.push_back(object);
-    return selected;
-}
 
 // The page-object text comes with the page clipboard.
 void GPage::PageObjectsToText(const std::list<GUIObject*>&, std::wstring& text)

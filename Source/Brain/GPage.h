@@ -21,13 +21,24 @@
 #include "SPageSettings.h"
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <string>
 #include <vector>
 
 class CWinXOffscreenBitmap;
 class CWinXPage;
+class GUIGraphCartesian;
 class GUIObject;
+class GUITable;
+
+// Message 442: the page appends the IDs of its cartesian graphs whose base
+// column is the column.
+struct SBaseColumnGraphs
+{
+    int columnID = 0;
+    std::vector<int> objectIDs;
+};
 
 class GPage : public GStdObject, public GXMouseResponder, public GXDrawingContextClient
 {
@@ -86,10 +97,30 @@ public:
     bool ChangePageBounds(const GRealRect& bounds);
     // The page's own drawing context, handed to the objects it draws.
     GXDrawingContext& GetDrawingContext() { return mDrawingContext; }
-    // Background, graph paper and objects come with page drawing.
+    // The background in the page colour and the graph paper; the page
+    // window draws the objects over it.
     void XDraw(GXDrawingContext* context) override;
-    // Selecting, moving and resizing with the mouse come with page drawing.
+    // Every mouse event on the page window ends here with its target set
+    // (null for the page itself): cursor, tooltip, selection by click, the
+    // drag that moves or resizes the selection, double clicks, a helper's
+    // close box and the right-mouse menu.
     void XHandleMouseEvent(GXMouseEvent& event) override;
+    // The visible object hit by the page point, the front-most first; null
+    // for a miss.
+    GUIObject* GetTopObjectAtPoint(const GRealPoint& point);
+    // The first object, in display order, whose element captures the mouse.
+    GUIObject* GetObjectCapturingMouse();
+    bool IsMouseTracking() const { return mMouseTracking; }
+    // Every selected object but the one with the ID ends its in-place edit
+    // (committing it) and is deselected.
+    void DeselectAllButOneObject(int objectID);
+    // The tooltip shows once the mouse rests 500 ms at one point; any other
+    // point hides it.
+    void RequestTooltip(const GRealPoint& point, const std::wstring& text);
+    // Message 56, the tooltip timer's.
+    void ShowPendingTooltip();
+    // The child order changed (layering, reading, a new object).
+    void DisplayOrderChanged();
 
     // --- Shown and hidden ---
     // Becomes the page on screen: shown flag, window and repaint timer, the
@@ -103,11 +134,34 @@ public:
     void SetVisible(bool visible) override { mShown = visible; }
 
     // --- Messages ---
-    // 440 (data: the vector of page IDs, required): deletes the empty
-    // automatically created objects and appends the page's ID when it
-    // deleted any. 621: the repaint timer's tick. 57: the debug trace.
-    // Other ids go to the base.
+    // The page's commands: edit, layout, analysis, options, keys and its
+    // timers. What the page does not take goes to the object base and, when
+    // that answers 0, to every object.
     int Message(int message, void* data) override;
+    // Whether the commands whose menu items depend on the page's contents
+    // can run now; false for every other id.
+    bool IsEnabledForMessage(int message) override;
+    // The message goes to each selected object in display order, stopping
+    // after the first non-zero answer unless sendToAll; the last answer (0
+    // when nothing is selected).
+    int MessageToSelectedObjects(int message, void* data, bool sendToAll);
+    // The application's first selected object is the page itself.
+    bool IsNothingSelected();
+    // The page's own handling of the edit ids and of the key message 595,
+    // used when no selected object took the command.
+    int HandleEditCommand(int message, void* data);
+    // Cut: only when a selected object is unlocked, and deleting only what
+    // the clipboard took.
+    void CutSelectedObjects();
+    // True when the clipboard took the objects.
+    bool CopySelectedObjectsToClipboard(const std::list<GUIObject*>& objects);
+    void PasteFromClipboard();
+    // The analysis commands for graphs: the selected graphs, else all or the
+    // front-most one; one undo step; the targets' answer.
+    int RouteGraphCommand(int message, void* data);
+    // Message 451: a new, empty experiment's table starts editing its first
+    // cell.
+    void OnSetTableActive();
     // The page itself for its own ID, else the descendant with the ID; 0
     // when there is none.
     int MessageForID(int targetID, int message, void* data) override;
@@ -130,20 +184,61 @@ public:
     // The base trace, the page's own lines, then every object's (57).
     void DebugTrace() override;
 
-    // --- Objects ---
+    // --- Queries and selection ---
+    // Each walks the objects once from back to front, so every list comes in
+    // display order; nothing is cached. Type 0 matches every object.
+    std::vector<int> GetObjectIDsOfType(int type) const;
+    std::vector<int> GetObjectIDsByTypeVector(const std::vector<int>& types) const;
+    std::vector<int> GetSelectedObjectIDs() const;
+    std::vector<int> GetSelectedIDsOfType(int type) const;
+    // The selected objects of the types; when none is and fallBackToAll is
+    // set, every object of the types.
+    std::vector<int> GetSelectedIDsByTypeVector(const std::vector<int>& types, bool fallBackToAll) const;
+    std::vector<int> GetSelectedUnlockedObjectIDs() const;
+    std::vector<int> GetSelectedLockedObjectIDs() const;
+    std::vector<int> GetUnlockedObjectIDs() const;
+    std::vector<int> GetLockedObjectIDs() const;
+    // The objects with an in-place edit open.
+    std::vector<int> GetEditingObjectIDs() const;
+    // The IDs of the page's graphs, in page order.
+    virtual std::vector<int> GetGraphIDs();
+    // The selected graphs; when no graph is selected and fallBackToAll is
+    // set, every graph.
+    std::vector<int> GetSelectedGraphIDs(bool fallBackToAll);
+    // The selected objects with a value scale; when nothing at all is
+    // selected and fallBackToAll is set, every object with one.
+    std::vector<int> GetSelectedValueAxisObjectIDs(bool fallBackToAll) const;
+    // The cartesian graphs whose base column is the column.
+    std::vector<int> GetCartesianGraphIDsOfBaseColumn(int columnID) const;
+    // The objects whose bounds hold the point, edges included.
+    std::vector<int> GetObjectIDsUnderPoint(const GRealPoint& point) const;
+    // The selected objects of the type, in display order.
+    std::list<GUIObject*> GetListOfSelected(int type);
+    // Every object, in display order.
+    std::vector<GUIObject*> GetGUIObjectPtrVector() const;
     // The first selected object, the page itself when nothing is selected.
     GStdObject* GetFirstSelectedObject();
     // Its ID: the page's own when nothing is selected.
     int GetFirstSelectedObjectID();
-    // The IDs of the page's graphs, in page order.
-    virtual std::vector<int> GetGraphIDs();
-    // Every object selected (or deselected).
+    // The first selected table, null when none is.
+    GUITable* GetFirstSelectedTable() const;
+    // The union of every object's bounds; all zero for an empty page.
+    GRealRect GetObjectsUnionRect() const;
+    // Every object selected (or deselected) and repainted.
     void SelectAll(bool select);
-    // The selected objects of the type (every selected object for 0), in
-    // display order.
-    std::list<GUIObject*> GetListOfSelected(int type);
+    // Selects every unselected object whose bounds lie wholly inside the
+    // rectangle, edges included.
+    void SelectInRect(const GRealRect& rect);
+    // Selects each object of the page the IDs name; deselects nothing.
+    void SelectObjectsByID(const std::vector<int>& ids);
+    // Every object's screen-reader text and selected flag, in display order.
+    void GetJAWSStrings(std::vector<std::wstring>* texts, std::vector<bool>* selected) const;
+
+    // --- Objects ---
     // The objects as page-object text; empty until the page clipboard exists.
     void PageObjectsToText(const std::list<GUIObject*>& objects, std::wstring& text);
+    // Puts the objects on the clipboard; true when the clipboard took them.
+    virtual bool PageObjectsToClipboard(const std::list<GUIObject*>& objects);
     // The objects are arranged anew at the next paint, and all redrawn.
     virtual void ForceFullRedraw();
     // Every object's cached drawing is stale, and the window repaints.
@@ -154,6 +249,82 @@ public:
     // Deletes every automatically created object that shows no data; true
     // when it found one.
     virtual bool DeleteEmptyAutoCreatedObjects();
+    // Deletes every automatically created text box; true when it found one.
+    virtual bool DeleteAutoCreatedText();
+    // The deletion step of Delete (cut false) and Cut (cut true).
+    virtual void DoEditDelete(bool cut);
+    // One alignment or distribution command (423 to 432).
+    virtual void AlignObjects(int message);
+    // One layering command (433 front, 434 forward, 435 backward, 436 back)
+    // on the selected objects.
+    virtual void LayerSelectedObjects(int message, bool recordUndo);
+
+    // --- Inserting ---
+    // Makes, sets up and adds one object for the insert id; its ID, 0 when
+    // none was made.
+    virtual int CreateNewUIObject(int insertID, void* data);
+    // Clears the page and gives it the default text.
+    virtual void ReplaceContentsWithDefaultText();
+
+    // --- Page commands ---
+    // The on or off form of an analysis toggle (214, 217, 224, 237); other
+    // ids unchanged.
+    virtual int ReturnAnalyzeMessage(int message);
+    void XLinkObjects(const std::vector<int>& graphIDs);
+    void YLinkObjects(const std::vector<int>& objectIDs);
+    void UnlinkObjects(const std::vector<int>& objectIDs);
+    // Messages 412 (next) and 413 (previous); the object each would select.
+    virtual void SelectNextObject(bool next);
+    GUIObject* GetObjectAfterSelected();
+    GUIObject* GetObjectBeforeSelected();
+    // Messages 437 and 438.
+    virtual void LockSelectedObjects(bool lock);
+    // Selects every object that hangs, directly or through others, on a
+    // selected one.
+    virtual void SelectMissingSubordinates();
+    // Leaves out the subordinate objects whose principal is not among the
+    // IDs.
+    void RemoveDanglingSubordinates(std::vector<int>& objectIDs);
+    // Message 375: the page has become the current one.
+    void OnBecomeCurrentPage(GPage* page);
+    // Message 459: the objects follow a page made on another screen.
+    void HandleSizeObjectsToNewScreen(const GRealRect& rect);
+
+    // --- Options ---
+    // An editor of page objects; true when the user confirmed.
+    using ObjectEditor = std::function<bool(const std::list<GUIObject*>& objects)>;
+    // The editor on the one object given (when it is a page object), else on
+    // the selected objects of the type.
+    void EditObjectsOfType(const ObjectEditor& edit, int type, GStdObject* object);
+    // The editor of the type on the selected objects of the type.
+    virtual void EditSelectedObjectsOfType(int type, bool first, bool second);
+    virtual bool EditPageOptions();
+    bool EditGraphCartesianOptions(const std::list<GUIObject*>& objects);
+    bool EditGraphHistogramOptions(const std::list<GUIObject*>& objects);
+    bool EditGraphFFTOptions(const std::list<GUIObject*>& objects);
+    bool EditGraphCartesianXAxisOptions(GUIGraphCartesian* graph);
+    bool EditGraphCartesianYAxisOptions(GUIGraphCartesian* graph, bool rightAxis);
+    bool EditTableOptions(const std::list<GUIObject*>& objects);
+    bool EditQTMovieOptions(const std::list<GUIObject*>& objects);
+    bool EditQTPictureOptions(const std::list<GUIObject*>& objects);
+    bool EditDigitalMeterOptions(const std::list<GUIObject*>& objects);
+    bool EditThermometerOptions(const std::list<GUIObject*>& objects);
+    bool EditGaugeOptions(const std::list<GUIObject*>& objects);
+    bool EditAnimatedMeterOptions(const std::list<GUIObject*>& objects);
+    bool EditTextOptions(const std::list<GUIObject*>& objects);
+    bool EditTextAnnotationOptions(const std::list<GUIObject*>& objects);
+    bool EditOvalAndRectOptions(const std::list<GUIObject*>& objects, int type);
+    bool EditConstantOptions(const std::list<GUIObject*>& objects);
+    bool EditHelperPhotoDistanceOptions(const std::list<GUIObject*>& objects);
+    bool EditHelperGCPeakIntegralSummaryOptions(const std::list<GUIObject*>& objects);
+    virtual bool EditHelperDataInterpCalcOptions(const std::list<GUIObject*>& objects, bool recordUndo);
+    // The examine, integral, statistics, legend and curve-fit boxes have no
+    // options of their own: these do nothing and answer false.
+    bool EditHelperExamineOptions(const std::list<GUIObject*>& objects);
+    bool EditHelperIntegralOptions(const std::list<GUIObject*>& objects);
+    bool EditHelperStatisticsOptions(const std::list<GUIObject*>& objects);
+    bool EditHelperLegendOptions(const std::list<GUIObject*>& objects);
+    bool EditHelperCurveFitOptions(const std::list<GUIObject*>& objects, bool first, bool second);
 
     // --- Platform side ---
     // Whether the page has its window (there is none without a main view).
@@ -167,6 +338,16 @@ public:
     // last brought up to date, so a refresh now can show. Nothing stamps the
     // page yet: the stamp stays 0.
     bool OSCanUpdateUI() const;
+    // The clipboard offers page objects, and their text.
+    virtual bool OSIsPageObjectClipboardDataAvailable();
+    virtual bool OS_XGetClipboardText(std::wstring& text);
+    // The right-mouse menu of the event's target, else the page's.
+    virtual void OS_XShowContextualMenu(const GXMouseEvent& event);
+    // The application tooltip, at a page point.
+    virtual void OS_XShowTooltip(const std::wstring& text, const GRealPoint& point);
+    virtual void OS_XHideTooltip();
+    // Nothing on this platform.
+    void OS_XDisplayOrderChanged() {}
 
 protected:
     // The window inside the main view and the page's bitmap; hidden.
@@ -189,6 +370,17 @@ private:
     void ReadReplayWindowPosition(const std::wstring& content);
     // "PageGroup": the graphs read inside it are X-linked to each other.
     void ReadPageGroup(GFileIO& reader);
+
+    // The steps of the mouse handling; the page point is the event's
+    // position plus the target's top-left corner.
+    void SelectByClick(GXMouseEvent& event);
+    void XMouseDown(GXMouseEvent& event, const GRealPoint& point);
+    void XMouseMoveWhileDown(GXMouseEvent& event, const GRealPoint& point);
+    void XMouseUp(GXMouseEvent& event, const GRealPoint& point);
+    void XMoveOrResizeInMouseEvent(int kind, const GRealPoint& point, const GRealPoint& last,
+                                   const std::list<GUIObject*>& objects, bool control, bool firstMove);
+    // Message 595: a key for the page.
+    int HandleKey(void* data);
 
     GRealRect mPageRect;
     GXDrawingContext mDrawingContext{true};
@@ -216,6 +408,7 @@ private:
     GQZTTimer mTooltipTimer;
     bool mMouseTracking = false;
     bool mFirstMouseMove = true;
-    GXMouseEvent mLastMouseEvent;
+    GXMouseEvent mDownEvent;
+    GRealPoint mLastMousePoint;
     std::uint32_t mLastUpdateTime = 0;
 };

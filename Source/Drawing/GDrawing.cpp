@@ -4,6 +4,7 @@ double GDrawing::sScreenPixelsPerInch = 72.0;
 double GDrawing::sWindowScale = 72.0;
 GIntPoint GDrawing::sWindowOrigin;
 GIntRect GDrawing::sClientRect;
+GRealRect GDrawing::sPrintablePageRect(0.0, 0.0, 10.0, 7.5);
 GIntRect GDrawing::sScreenRect;
 double GDrawing::sArrowheadSize = 0.08;
 

@@ -30,6 +30,9 @@ public:
     static GIntPoint sWindowOrigin;
     static GIntRect sClientRect;
     static GIntRect sScreenRect;
+    // The printable page in page units: (0, 0, 10, 7.5) until a printer is
+    // measured.
+    static GRealRect sPrintablePageRect;
     // Half-width of arrowheads, inches.
     static double sArrowheadSize;
 

@@ -10,7 +10,11 @@
 #include "GXDrawingContextClient.h"
 #include "GXMouseResponder.h"
 
+#include <functional>
+#include <string>
+
 class CWinXOffscreenBitmap;
+class GXMouseEvent;
 class GStdObject;
 
 class GXPageElement : public GXMouseResponder, public GXDrawingContextClient
@@ -30,6 +34,40 @@ public:
 
     // --- Mouse ---
     void XHandleMouseEvent(GXMouseEvent& event) override;
+    // The point, local to the element, in page coordinates.
+    GRealPoint LocalToPage(const GRealPoint& point) const
+    {
+        return GRealPoint(point.x + mBounds.left, point.y + mBounds.top);
+    }
+    // Takes (true) or gives back all mouse events of the page window.
+    void OS_XCaptureMouse(bool capture);
+    bool OSHasCapturedMouse() const { return mCapturesMouse; }
+    // A drag of the page: kind -1 moves the element by the delta, 0 to 7
+    // move the edges of that resize handle, keeping the proportions when
+    // asked.
+    virtual void XMoveOrResizeInMouseEvent(int kind, const GRealPoint& delta, bool keepProportions);
+    // The cursor of the event's area, asked for an event whose cursor is 53
+    // (the element's own): the arrow in the base.
+    virtual int XGetCursor(const GXMouseEvent& event);
+    // The tooltip of the area named in the event; empty when it has none.
+    virtual std::wstring XGetTooltip(const GXMouseEvent& event);
+    // An area of kind 9 handles its own drag: the press, each move (with the
+    // page point, the previous one and whether it is the first; the answer
+    // is the area kind the page continues with) and the release.
+    virtual void XAreaMouseDown(const GXMouseEvent& event);
+    virtual int XAreaMouseDrag(const GXMouseEvent& event, const GRealPoint& point, const GRealPoint& last,
+                               bool firstMove);
+    virtual void XAreaMouseUp(const GXMouseEvent& event, const GRealPoint& point, const GRealPoint& last);
+    // The remembered mouse position, local to the element ((-1, -1): none);
+    // setting it runs the mouse-position hook.
+    GRealPoint GetMousePosition() const { return mMousePosition; }
+    void SetMousePosition(const GRealPoint& position);
+    // An outside owner of the element (a graph shown in a preview) is
+    // offered each event before the page handles it (after false; true
+    // consumes it) and told of it again afterwards (after true).
+    using HostingHook = std::function<bool(GXMouseEvent& event, bool after)>;
+    void SetHostingHook(HostingHook hook) { mHostingHook = std::move(hook); }
+    const HostingHook& GetHostingHook() const { return mHostingHook; }
 
     // --- Cached drawing ---
     bool IsContentDirty() const { return mContentDirty; }
@@ -50,12 +88,19 @@ public:
     void OS_XInvalidate();
 
 protected:
+    // Graphs, movies and pictures follow the pointer; nothing in the base.
+    virtual void MousePositionChanged() {}
+
     GRealRect mBounds;
     bool mContentDirty = false;
     GRealPoint mSubordinateOffset;
 
 private:
     void OS_XDisposeOSUIObject();
+
+    bool mCapturesMouse = false;
+    GRealPoint mMousePosition{-1.0, -1.0};
+    HostingHook mHostingHook;
 
     CWinXOffscreenBitmap* mContentBitmap = nullptr;
     CWinXOffscreenBitmap* mCompositionBitmap = nullptr;

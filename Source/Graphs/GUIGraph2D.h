@@ -17,6 +17,7 @@ public:
     ~GUIGraph2D() override;
 
     const char* GetClassName() const override { return "GUIGraph2D"; }
+    bool HasValueScale() const override { return true; }
 
     virtual int GetBaseColumnID() const { return mBaseColumnID; }
     // The distinct IDs of the columns that the traces plot, in trace order.

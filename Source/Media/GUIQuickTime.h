@@ -10,4 +10,7 @@ public:
     ~GUIQuickTime() override;
 
     const char* GetClassName() const override { return "GUIQuickTime"; }
+
+    // Movies and pictures are not distorted by a resize.
+    bool KeepsProportions() const override { return true; }
 };

@@ -10,6 +10,7 @@ public:
     ~GUIAnimatedMeter() override;
 
     const char* GetClassName() const override { return "GUIAnimatedMeter"; }
+    bool HasValueScale() const override { return true; }
 
     // Its PageAnimatedMeter element around the common elements; nothing while
     // writing is off.

@@ -6,10 +6,13 @@
 class GUIGauge : public GUIMeter
 {
 public:
+    // A gauge's dial stays round.
+    bool KeepsProportions() const override { return true; }
     explicit GUIGauge(GStdObject* parent);
     ~GUIGauge() override;
 
     const char* GetClassName() const override { return "GUIGauge"; }
+    bool HasValueScale() const override { return true; }
 
     // Its PageGauge element around the common elements; nothing while
     // writing is off.

@@ -1,5 +1,6 @@
 #include "GUIObject.h"
 
+#include "GApplicationBrain.h"
 #include "GFileIO.h"
 #include "GPage.h"
 #include "GTextUtils.h"
@@ -41,6 +42,18 @@ int GUIObject::Message(int message, void* data)
         return 0;
     case 573:
         MarkStaleAndInvalidate();
+        return 0;
+    case 455:
+        SetSelected(true);
+        return 0;
+    case 580:
+        ActivateLocalEditInArea(std::wstring());
+        return 0;
+    case 581:
+        DeactivateLocalEditIfActive(true);
+        return 0;
+    case 585:
+        SetMousePosition(GRealPoint(-1.0, -1.0));
         return 0;
     default:
         return GStdObject::Message(message, data);
@@ -136,6 +149,24 @@ bool GUIObject::ProcessTag(GFileIO& reader, int tag)
 
 void GUIObject::FinishedReadingFromFile() {}
 
+// The edit areas and their text come with each kind of page object.
+void GUIObject::ActivateLocalEditInArea(const std::wstring&)
+{
+    mEditActive = true;
+}
+
+void GUIObject::DeactivateLocalEditIfActive(bool)
+{
+    mEditActive = false;
+}
+
+void GUIObject::HandleDoubleClick(const GXMouseEvent&)
+{
+    if (GApplicationBrain* brain = GetAppBrain())
+        if (GPage* page = brain->GetCurrentPage())
+            page->EditSelectedObjectsOfType(GetType(), false, false);
+}
+
 void GUIObject::GetDefaultSize(double& width, double& height) const
 {
     width = 2.0;
@@ -160,6 +191,28 @@ void GUIObject::MarkStaleAndInvalidate()
 void GUIObject::SetSelected(bool selected)
 {
     mSelected = selected;
+}
+
+std::wstring GUIObject::GetTypeName() const
+{
+    return GetStdTypeName(GetType());
+}
+
+std::wstring GUIObject::GetJAWSText() const
+{
+    // Whole points: plus a half, truncated. Bounds read from a damaged file
+    // may be anything, so the value is kept within int first.
+    auto points = [](double inches)
+    {
+        const double value = inches * 72.0 + 0.5;
+        if (!(std::fabs(value) < 2e9))
+            return GTextUtils::ConvertIntToString(std::isnan(value) ? 0
+                                                  : value < 0       ? -2000000000
+                                                                    : 2000000000);
+        return GTextUtils::ConvertIntToString(static_cast<int>(value));
+    };
+    return GetTypeName() + L":" + points(mBounds.left) + L"," + points(mBounds.top) + L"," +
+           points(mBounds.right) + L"," + points(mBounds.bottom) + L"|";
 }
 
 void GUIObject::SetXLinkIDs(const std::vector<int>& ids)

@@ -11,9 +11,11 @@
 #include "GXColor.h"
 #include "GXPageElement.h"
 
+#include <string>
 #include <vector>
 
 class GPage;
+class GXMouseEvent;
 
 class GUIObject : public GStdObject, public GXPageElement
 {
@@ -25,8 +27,25 @@ public:
     const char* GetClassName() const override { return "GUIObject"; }
 
     // 551 (data: the output stream) writes the object's section, 573 marks
-    // the cached drawing stale; 0 for both. Others go to the base.
+    // the cached drawing stale, 455 selects the object, 580 starts an
+    // in-place edit in the default area, 581 ends one committing it, 585
+    // forgets the remembered mouse position; 0 for each. Others go to the
+    // base.
     int Message(int message, void* data) override;
+
+    // --- Mouse and in-place edits ---
+    // Gauges, movies and pictures keep their proportions when resized (a
+    // drag with Control held does the opposite).
+    virtual bool KeepsProportions() const { return false; }
+    // Starts an in-place edit in the named element area (the default area
+    // for an empty name).
+    virtual void ActivateLocalEditInArea(const std::wstring& areaName);
+    // Ends a running in-place edit, keeping the typed text when commit is
+    // true; nothing otherwise.
+    virtual void DeactivateLocalEditIfActive(bool commit);
+    // Opens the options of the selected objects of this kind on the current
+    // page.
+    virtual void HandleDoubleClick(const GXMouseEvent& event);
 
     // --- Persistence ---
     // The common elements, which each kind writes inside its own element:
@@ -49,6 +68,11 @@ public:
     bool IsDrawingStale() const { return IsContentDirty(); }
 
     // --- Flags ---
+    // Whether an in-place edit (text entry) is running in the object.
+    virtual bool IsLocalEditActive() const { return mEditActive; }
+    // Whether the object shows a value scale that can be linked along Y:
+    // graphs, gauges, thermometers and animated meters.
+    virtual bool HasValueScale() const { return false; }
     bool IsSelected() const { return mSelected; }
     void SetSelected(bool selected);
     bool IsLocked() const { return mLocked; }
@@ -61,6 +85,13 @@ public:
     void SetBackgroundTransparent(bool transparent) { mBackgroundTransparent = transparent; }
     GXColor GetBackgroundColor() const { return mBackgroundColor; }
     void SetBackgroundColor(const GXColor& color) { mBackgroundColor = color; }
+
+    // --- Screen reader ---
+    // The kind's name, as the type names give it.
+    virtual std::wstring GetTypeName() const;
+    // The type name, ":", then the bounds in whole points as left, top,
+    // right and bottom separated by commas, and "|".
+    virtual std::wstring GetJAWSText() const;
 
     // --- Subordinates and links ---
     // The page object this one hangs on, 0 for none.
@@ -76,6 +107,7 @@ public:
 
 protected:
     bool mSelected = false;
+    bool mEditActive = false;
     GXColor mBackgroundColor{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0};
     bool mBackgroundTransparent = false;
     bool mAddNewData = false;

@@ -33,6 +33,28 @@ bool GUITable::GetSelectedRows(int& firstRow, int& rowCount) const
     return true;
 }
 
+bool GUITable::AddColumns(const std::vector<int>& columnIDs, const int* beforeColumnID)
+{
+    auto at =
+        beforeColumnID ? std::find(mColumnIDs.begin(), mColumnIDs.end(), *beforeColumnID) : mColumnIDs.end();
+    bool added = false;
+    for (int id : columnIDs)
+    {
+        if (id == 0 || std::find(mColumnIDs.begin(), mColumnIDs.end(), id) != mColumnIDs.end())
+            continue;
+        at = std::next(mColumnIDs.insert(at, id));
+        added = true;
+    }
+    return added;
+}
+
+// Scrolling the cell into view comes with the data table.
+void GUITable::SetSelectedCell(int columnID, int row)
+{
+    mSelectedCellColumnID = columnID;
+    mSelectedCellRow = row;
+}
+
 void GUITable::WriteToXDUDStream(std::wostream& stream)
 {
     if (!IsWriteOn())

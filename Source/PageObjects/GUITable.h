@@ -22,7 +22,23 @@ public:
     // -1 and 0 without a selection.
     bool GetSelectedRows(int& firstRow, int& rowCount) const;
 
+    // --- Columns shown ---
+    // The IDs of the columns the table shows, in order.
+    std::vector<int> GetColumnIDs() const { return mColumnIDs; }
+    // Shows the columns not shown yet, before the column given (at the end
+    // for null); true when any was added.
+    bool AddColumns(const std::vector<int>& columnIDs, const int* beforeColumnID);
+
+    // --- The selected cell ---
+    // Selects the cell of the column at the row (0-based).
+    void SetSelectedCell(int columnID, int row);
+    int GetSelectedCellColumnID() const { return mSelectedCellColumnID; }
+    int GetSelectedCellRow() const { return mSelectedCellRow; }
+
 protected:
+    std::vector<int> mColumnIDs;
+    int mSelectedCellColumnID = 0;
+    int mSelectedCellRow = -1;
     bool mHasSelection = false;
     // One record per selected column, in selection order.
     std::vector<SColumnSelection> mSelection;

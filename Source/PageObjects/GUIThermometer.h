@@ -10,6 +10,7 @@ public:
     ~GUIThermometer() override;
 
     const char* GetClassName() const override { return "GUIThermometer"; }
+    bool HasValueScale() const override { return true; }
 
     // Its PageThermometer element around the common elements; nothing while
     // writing is off.

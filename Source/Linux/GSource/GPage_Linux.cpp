@@ -53,3 +53,24 @@ void GPage::OS_XFlushInvalidation()
     mRedrawPending = false;
     mPlatformWindow->InvalidateAll();
 }
+
+// The page-object clipboard format comes with the page clipboard: none is
+// offered yet.
+bool GPage::OSIsPageObjectClipboardDataAvailable()
+{
+    return false;
+}
+
+bool GPage::OS_XGetClipboardText(std::wstring& text)
+{
+    text.clear();
+    return false;
+}
+
+// The right-mouse menus and the application tooltip come with the page's
+// window.
+void GPage::OS_XShowContextualMenu(const GXMouseEvent&) {}
+
+void GPage::OS_XShowTooltip(const std::wstring&, const GRealPoint&) {}
+
+void GPage::OS_XHideTooltip() {}

@@ -1,0 +1,4 @@
+#include "GGraphMatch.h"
+
+// Generating the target comes with the graphs.
+void GGraphMatch::OnGraphMatch() {}
