@@ -4,6 +4,7 @@
 #include "GCollectionRecord.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
+#include "GFileIO.h"
 #include "GSourceServer.h"
 #include "GTimeUtils.h"
 #include "GUtils.h"
@@ -22,6 +23,22 @@ ZIVABrain::ZIVABrain() : GStdObject(4, GetAppBrain())
 }
 
 ZIVABrain::~ZIVABrain() = default;
+
+int ZIVABrain::Message(int message, void* data)
+{
+    switch (message)
+    {
+    case 551:
+        return 0;
+    case 320:
+        // Its tags must not reach the document's reader.
+        if (data)
+            static_cast<GFileIO*>(data)->FlushTag(GFileIO::kTagDUDBrain);
+        return 0;
+    default:
+        return GStdObject::Message(message, data);
+    }
+}
 
 // No auto-ID values file is read yet.
 void ZIVABrain::Initialize() {}

@@ -27,6 +27,12 @@ public:
 
     const char* GetClassName() const override { return "ZIVABrain"; }
 
+    // 551 (data: the output stream) writes the DUDBrain section and 320
+    // (data: the reader) reads it. The section's content comes with the
+    // controller's settings: nothing is written yet, and a section read is
+    // passed over whole. Other ids go to the base.
+    int Message(int message, void* data) override;
+
     // The controller's start-up, once it is made: reads the auto-ID values file.
     virtual void Initialize();
     // Starts the one-shot timer (5 s) after which the auto-ID values file is read.

@@ -134,11 +134,29 @@ void GDocument::SetCustomCurveFits(const std::vector<std::wstring>& fits,
     mCustomCurveFitDescriptions = descriptions;
 }
 
-// The reader keeps neither the file-format version nor the creator of the
-// document yet, so no document counts as older.
-bool GDocument::IsReadingFileOlderThan(const std::wstring&, const std::wstring&, const std::wstring&) const
+// Version texts compare by character code, as they always have (3.10 is
+// older than 3.9).
+bool GDocument::IsReadingFileOlderThan(const std::wstring& forCreator2, const std::wstring& forCreator1,
+                                       const std::wstring& forCreator0) const
 {
-    return false;
+    if (!(mAbsoluteVersion < GTextUtils::GetStringByKey(L"ZUZI_ABSOLUTE_FILE_VERSION")))
+        return false;
+    const std::wstring* threshold = nullptr;
+    switch (mCreatorApp)
+    {
+    case 2:
+        threshold = &forCreator2;
+        break;
+    case 1:
+        threshold = &forCreator1;
+        break;
+    case 0:
+        threshold = &forCreator0;
+        break;
+    default:
+        return false;
+    }
+    return mFileVersion > L"0" && mFileVersion < *threshold;
 }
 
 void GDocument::GetTableSelectionToRestore(int& tableID, int& columnID, int& row) const

@@ -269,6 +269,18 @@ public:
     void DebugTrace() override;
 
 private:
+    // --- Reading the section ---
+    // Appends the pending constant unless a constant has its name.
+    void CommitPendingMathConstant();
+    // The older single-tag form: value, places, increment, editable, name.
+    void ReadOlderMathConstant(const std::wstring& content);
+    // Shows and places the replay window, scaled to this screen.
+    void ReadReplayWindowPosition(const std::wstring& content);
+    // The snapshot-only tags, read while an undo snapshot is restored.
+    void ReadUndoSelectedObjects(const std::wstring& content);
+    void ReadUndoUnitConversion(const std::wstring& content);
+    void ReadUndoCollectionAndDCUTrigger(const std::wstring& content);
+
     static bool sUseRadians;
 
     int mCurrentPageIndex = -1;
@@ -316,4 +328,7 @@ private:
     GProgressMonitor* mSaveProgressMonitor = nullptr;
     bool mNoLiveReadoutSettings = false;
     bool mRestoringUndo = false;
+    // The math constant being read: the field tags fill it, the name tag
+    // commits it. Reset when a read starts.
+    SMathConstant mPendingMathConstant;
 };

@@ -2,6 +2,7 @@
 // functions of the equation language and the generated columns share.
 #pragma once
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -30,4 +31,12 @@ public:
     // needed.
     static std::pair<std::vector<double>, std::vector<double>> histogram(double binWidth, double binStart,
                                                                          const std::vector<double>& values);
+
+    // --- Equation forms ---
+    // The form files hold: column references as names, function and constant
+    // names in English, "." as the decimal mark. Until the parser exists the
+    // equation's names are converted and the rest is kept as it is.
+    static std::wstring ConvertEquationToFileForm(const std::wstring& equation);
+    // The form the parser reads, from the file form.
+    static std::wstring ConvertEquationToInternalForm(const std::wstring& equation);
 };

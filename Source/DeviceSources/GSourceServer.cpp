@@ -67,6 +67,12 @@ int GSourceServer::Message(int message, void* data)
         request->fileKind = message == 495 ? 1 : 5;
         return NewTextImportSource(request);
     }
+    if (message == 551)
+    {
+        if (data)
+            WriteToXDUDStream(*static_cast<std::wostream*>(data));
+        return 0;
+    }
     if (const int answer = MessageToAllChildren(message, data, false); answer != 0)
         return answer;
     return GStdObject::Message(message, data);
@@ -95,6 +101,17 @@ bool GSourceServer::ProcessTag(GFileIO& reader, int tag)
     source->ReadFromFile(reader);
     AddSource(source);
     return true;
+}
+
+void GSourceServer::WriteToXDUDStream(std::wostream& stream)
+{
+    if (!IsWriteOn())
+        return;
+    GFileIO::WriteStartTag(stream, GFileIO::kTagDataSourceServer, true);
+    GStdObject::WriteToXDUDStream(stream);
+    for (int i = 0; i < GetChildCount(); ++i)
+        GetChildPtrFromIndex(i)->WriteToXDUDStream(stream);
+    GFileIO::WriteEndTag(stream, GFileIO::kTagDataSourceServer, true);
 }
 
 std::vector<int> GSourceServer::GetDUDSourceIDs(int typeFilter) const

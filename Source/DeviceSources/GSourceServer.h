@@ -32,13 +32,17 @@ public:
     int NewTextImportSource(STextImportRequest* request);
 
     // 495 and 496 import a text file (file kind 1) or a comma-separated file
-    // (file kind 5) for the request in the data. Other messages are offered
-    // to the sources in turn until one answers, then to the base.
+    // (file kind 5) for the request in the data. 551 (data: the output
+    // stream) writes the server's section. Other messages are offered to the
+    // sources in turn until one answers, then to the base.
     int Message(int message, void* data) override;
     // An FFTSource or HistogramSource block makes that source here and lets
     // it read the block. Calculated-column blocks are not read yet (false,
     // with a trace); other tags go to the base.
     bool ProcessTag(GFileIO& reader, int tag) override;
+    // The DataSourceServer block: the server's object tags, then each
+    // source's own block, in child order.
+    void WriteToXDUDStream(std::wostream& stream) override;
     // The IDs of the children that are device sources of the type code
     // (every one for 0), in child order.
     std::vector<int> GetDUDSourceIDs(int typeFilter) const;

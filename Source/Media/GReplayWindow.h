@@ -42,6 +42,12 @@ public:
     std::uint32_t GetPauseStartTime() const { return mPauseStartTime; }
     // The data set the next replay plays.
     void SetDataSetID(int dataSetID) { mDataSetID = dataSetID; }
+    // The speed setting; a running replay takes it with the replay controls.
+    virtual void SetSpeed(double speed) { mSpeed = speed; }
+    void SetLoop(bool loop) { mLoop = loop; }
+    // Shows the speed and the repeat flag in the window's controls, which
+    // come with the replay controls.
+    virtual void UpdateSpeedControls() {}
 
     // Refills the data-set menu with the data sets that can be replayed.
     virtual void RebuildDataSetMenu();
