@@ -524,3 +524,24 @@ TEST_F(DocumentFile, TablesAreSavedWithTheirNormalBounds)
     Document().RestoreMaximizedTables();
     Document().RemaximizeTables();
 }
+
+TEST_F(DocumentFile, TheZeroButtonRemembersOnlyThatTheProgramShowedIt)
+{
+    GDocument& d = Document();
+    d.SetShowZeroOnToolbar(false, false);
+    d.SetShowZeroOnToolbar(true, true);
+    EXPECT_TRUE(d.GetShowZeroOnToolbar());
+    EXPECT_TRUE(d.IsZeroShownAutomatically()) << "hidden, then shown by the program";
+
+    Read(Section(Tagged(T::kTagShowZeroOnToolbar, L"1")));
+    EXPECT_TRUE(d.GetShowZeroOnToolbar());
+    EXPECT_FALSE(d.IsZeroShownAutomatically()) << "a file's value is not the program's";
+
+    d.SetShowZeroOnToolbar(true, true);
+    EXPECT_FALSE(d.IsZeroShownAutomatically()) << "shown already";
+    d.SetShowZeroOnToolbar(false, true);
+    d.SetShowZeroOnToolbar(true, true);
+    EXPECT_TRUE(d.IsZeroShownAutomatically());
+    d.SetShowZeroOnToolbar(true, false);
+    EXPECT_FALSE(d.IsZeroShownAutomatically()) << "the user's choice";
+}
