@@ -6,6 +6,7 @@
 #include "GDataWorld.h"
 #include "GFileIO.h"
 #include "GSourceServer.h"
+#include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "GUtils.h"
 #include "ZIVASource.h"
@@ -198,6 +199,11 @@ void ZIVABrain::GetSensorPtrVector(std::vector<ZIVASensor*>& sensors, const std:
 int ZIVABrain::GetNumSensors(int) const
 {
     return 0;
+}
+
+bool ZIVABrain::OKToQuitWhileCollecting()
+{
+    return !IsCollecting() || GUtils::YesNo(GTextUtils::GetStringByKey(L"ZUZI_QUIT_WHILE_COLLECTING"));
 }
 
 // --- Analog output ---

@@ -37,6 +37,15 @@ public:
     virtual void Initialize();
     // Starts the one-shot timer (5 s) after which the auto-ID values file is read.
     virtual void StartOpenAutoIDFileTimer();
+    // Deletes the five-second start-up timer; it comes with the controller's
+    // timers, so there is none to delete yet.
+    virtual void CancelStartupTimer() {}
+    // Stops a running collection, the live readouts and the sources' other
+    // activities for a new experiment; they come with the collections.
+    virtual void ResetForNewExperiment() {}
+    // True when no collection runs, else the user's answer to whether to
+    // stop it and close.
+    virtual bool OKToQuitWhileCollecting();
 
     // For every connected source that has a port: its type name, ";", its
     // port's text and ";".

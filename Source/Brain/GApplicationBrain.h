@@ -171,7 +171,8 @@ public:
     void CheckForTimeToAutoSave();
     void DoAutoSaveToFile();
     void HandleAutoSaveFileOnInit();
-    bool DeleteAutoSaveFile();
+    // Deletes the recovery document and its companions.
+    virtual bool DeleteAutoSaveFile();
     const GQZTTimer& GetAutoSaveTimer() const { return mAutoSaveTimer; }
     std::int64_t GetLastAutoSaveTime() const { return mLastAutoSaveTime; }
 

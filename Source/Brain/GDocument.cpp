@@ -124,9 +124,6 @@ void GDocument::ResetFileSettings()
     mGraphMatchNumSections = 3;
 }
 
-// The File Settings dialog comes with the document's messages.
-void GDocument::OnFileSettings() {}
-
 void GDocument::SetCustomCurveFits(const std::vector<std::wstring>& fits,
                                    const std::vector<std::wstring>& descriptions)
 {
@@ -270,20 +267,6 @@ void GDocument::SetSaveProgressMonitor(GProgressMonitor* monitor)
     if (monitor != mSaveProgressMonitor)
         delete mSaveProgressMonitor;
     mSaveProgressMonitor = monitor;
-}
-
-// --- Messages ---
-
-int GDocument::Message(int message, void* data)
-{
-    if (message == 145)
-    {
-        if (!data)
-            return -1;
-        *static_cast<std::wstring*>(data) = GetUserFileName();
-        return 0;
-    }
-    return GStdObject::Message(message, data);
 }
 
 void GDocument::DebugTrace()

@@ -225,6 +225,47 @@ public:
     // are taken).
     std::wstring GetPhotogateConstantName() const;
 
+    // --- Opening and saving ---
+    // Replaces the experiment by a native document file: stops a running
+    // collection after asking (No: true, nothing else happens), offers to
+    // save unsaved changes, asks for the file when ref is null, empty or a
+    // folder (where the dialog then starts), refuses ".vrk" files, reads the
+    // file with colliding IDs renumbered and shows its first page. A file
+    // that cannot be parsed is reported and a new experiment takes its
+    // place (still true). False when a dialog or the question was cancelled,
+    // or the file could not be opened: the experiment is then unchanged.
+    // Works on a copy of ref. displayName empty: the file's name.
+    bool OpenFile(const GFileRef* ref, bool startupFile, std::wstring displayName, bool rememberAsRecent);
+    // Writes the document to target (null: its own file). purpose: 0 a user
+    // save, 1 the recovery document, 2 a file for the handheld family. True
+    // when the file was written and completed; failures are reported, and
+    // the previous file stays as it was. A user save whose file cannot be
+    // made offers the Save As dialog (then the result of that save).
+    bool DoSaveCurrentFile(int purpose, bool stationery, const GFileRef* target, std::wstring displayName,
+                           bool showProgress, bool clearModified);
+    // Saves under a name chosen in the save dialog of fileKind, or given as
+    // target (then the document keeps its own file reference). False when
+    // the dialog was cancelled or the write failed.
+    bool SaveAs(int purpose, unsigned fileKind, const GFileRef* target, std::wstring displayName,
+                bool rememberAsRecent);
+    // Asked before the experiment is closed or replaced: true when it may
+    // go (saved, or the user chose not to save), false to keep it.
+    bool SaveModified();
+
+    // --- Printing ---
+    // The current page, with or without the print dialog.
+    void OnFilePrint(bool withPrintDialog);
+    void OnFilePrintOptions();
+    void OnFilePrintTableData();
+    void OnFilePrintGraph();
+
+    // --- The handheld's files and the movies ---
+    // Adapts a document made on the handheld family; fileName is used in
+    // the warning text only.
+    void CleanupSolvantaDifferences(const std::wstring& fileName);
+    // Deletes every movie page object synchronised with the data set.
+    void DeleteMoviesOfDataSet(int dataSetID);
+
     // --- The Document section of the native file ---
     // Writes the whole section at the writer's current depth: the settings,
     // the pages, the data sets, the source server and the controller.
@@ -263,12 +304,32 @@ public:
     bool GetNoLiveReadoutSettings() const { return mNoLiveReadoutSettings; }
     void SetNoLiveReadoutSettings(bool none) { mNoLiveReadoutSettings = none; }
 
-    // 145: data points to a wide text that receives GetUserFileName (-1 for
-    // a null pointer).
+    // The document's commands and queries (see GDocumentMessages.cpp); ids
+    // it does not handle go to the base handler, then, when that answers 0,
+    // to every page.
     int Message(int message, void* data) override;
     void DebugTrace() override;
 
 private:
+    enum class EWriteOutcome
+    {
+        kWritten,
+        kFailed,
+        kNotOpened
+    };
+    // The write of DoSaveCurrentFile without its offer of another name.
+    EWriteOutcome WriteDocumentFile(int purpose, bool stationery, const GFileRef* target,
+                                    const std::wstring& displayName, bool showProgress, bool clearModified);
+    // Message 17: saves the document with the stationery flag.
+    void SaveAsStationery();
+    // Message 143: the file-name text; null or empty names the document
+    // untitled.
+    void SetFileNameText(const std::wstring* name);
+    // Message 612: the math-constants dialog, and the change as one undo step.
+    void EditMathConstants();
+    // OpenFile after a read that left no experiment: a new one takes its
+    // place. True when the document is then to be named untitled.
+    bool RecoverFromBadRead(GFileRef& file, bool startupFile);
     // --- Reading the section ---
     // Appends the pending constant unless a constant has its name.
     void CommitPendingMathConstant();

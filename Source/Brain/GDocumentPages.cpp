@@ -278,3 +278,10 @@ void GDocument::ClearCurrentFile()
     GMessenger::SendMessage(121, nullptr);
     GMessenger::ClearPendingMessages();
 }
+
+// The clean-up of the handheld's documents and the deletion of a data set's
+// movies come with the page geometry commands; until then they change nothing.
+
+void GDocument::CleanupSolvantaDifferences(const std::wstring&) {}
+
+void GDocument::DeleteMoviesOfDataSet(int) {}

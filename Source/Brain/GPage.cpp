@@ -171,6 +171,14 @@ void GPage::SetReplayWindowPosition(bool shown, const GIntRect& rect)
     mReplayWindowRect = rect;
 }
 
+void GPage::SetReplayWindowShown(bool shown)
+{
+    mReplayWindowShown = shown;
+    if (GApplicationBrain* brain = GetAppBrain())
+        if (GReplayWindow* replay = brain->GetReplayWindow())
+            mReplayWindowRect = replay->GetBounds();
+}
+
 // --- Bounds and drawing ---
 
 void GPage::SetXBounds(const GRealRect& bounds)

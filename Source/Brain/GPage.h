@@ -82,6 +82,9 @@ public:
     bool IsReplayWindowShown() const { return mReplayWindowShown; }
     GIntRect GetReplayWindowRect() const { return mReplayWindowRect; }
     void SetReplayWindowPosition(bool shown, const GIntRect& rect);
+    // Records the replay window as shown or not, with its present rectangle
+    // when it exists.
+    void SetReplayWindowShown(bool shown);
     // Set by ForceFullRedraw: the objects are arranged at the next paint.
     bool IsArrangePending() const { return mArrangePending; }
     void SetArrangePending(bool pending) { mArrangePending = pending; }

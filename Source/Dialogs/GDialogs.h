@@ -7,12 +7,15 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 struct SAddNewPageDlgOptions;
 struct SCalcColumnMultiDlgOptions;
 struct SColumnDisplayOptions;
 struct SColumnOptions;
 struct SDataSetOptions;
+struct SFileSettingsDlgOptions;
+struct SMathConstant;
 struct SGAppErrorDlgOptions;
 struct SSelectNamesDlgData;
 struct SSortDataSetOptions;
@@ -24,6 +27,17 @@ namespace GDialogs
 // Called from another thread, the dialog is handed to the main thread; it is
 // skipped (false) when no user-interface thread can take it.
 bool DoAppErrorDlg(SGAppErrorDlgOptions* options);
+
+// --- Document dialogs ---
+// The Yes/No/Cancel question before the document named displayName is closed
+// or replaced: the text of ZUZI_SAVE_CHANGES_TO, the name in double quotes
+// and a question mark. 0 Yes, 1 No, 2 Cancel; Yes without user interface.
+int AskSaveChanges(const std::wstring& displayName);
+// The File Settings dialog on the document's record; true on OK.
+bool DoFileSettingsDialog(SFileSettingsDlgOptions* options);
+// The math-constants dialog on a copy of the document's list; true on OK,
+// the list then holding the edited constants.
+bool EditMathConstants(std::vector<SMathConstant>* constants);
 
 // --- Data dialogs ---
 // Each runs its dialog modally on the caller's record: true when the user

@@ -31,7 +31,6 @@ GFileRef& GFileRef::operator=(const GFileRef& other)
     mPath = other.mPath;
     mReadOnly = other.mReadOnly;
     mIsDirectory = other.mIsDirectory;
-    mUntitled = other.mUntitled;
     DeleteStream();
     mTextEncoding = other.mTextEncoding;
     return *this;
@@ -61,7 +60,6 @@ void GFileRef::Clear()
     mFileType = 0;
     mIsDirectory = false;
     mReadOnly = false;
-    mUntitled = false;
 }
 
 // A stream dropped here was not closed on purpose: its write is abandoned.

@@ -64,11 +64,14 @@ public:
     void SetTextEncoding(int encoding) { mTextEncoding = encoding; }
     bool IsDirectory() const { return mIsDirectory; }
     void SetIsDirectory(bool isDirectory) { mIsDirectory = isDirectory; }
+    // The untitled mark of a template's reference: the save dialog then
+    // proposes the default name, and opening the file makes the document
+    // stationery. Choosing a file in a dialog clears it.
     bool IsReadOnly() const { return mReadOnly; }
     void SetReadOnly(bool readOnly) { mReadOnly = readOnly; }
-    // A template's reference: saving it asks for a new name.
-    bool IsUntitled() const { return mUntitled; }
-    void SetUntitled(bool untitled) { mUntitled = untitled; }
+    // The same mark under the document's name for it.
+    bool IsUntitled() const { return mReadOnly; }
+    void SetUntitled(bool untitled) { mReadOnly = untitled; }
 
     // --- Path computations ---
     // The target relative to the base file's folder ("../" for each folder of
@@ -175,5 +178,4 @@ private:
     std::wstring mPath;
     bool mIsDirectory = false;
     bool mReadOnly = false;
-    bool mUntitled = false;
 };

@@ -52,6 +52,9 @@ public:
     int GetPrimaryColumnID() const;
 
     // --- Calibration and units ---
+    // Whether the calibration kept in the sensor's own memory is used; the
+    // smart sensors' memory comes with the sensors.
+    virtual bool ShouldUseSmartSensorCalibration() const { return false; }
     // Copies the current calibration's record when the record is given; false
     // when the sensor has no calibration.
     bool GetCurrentCalibrationRecord(SCalibrationRecord* record) const;

@@ -191,15 +191,15 @@ TEST_F(BrainRouting, EachIdGoesWhereItsTableSendsItAndTheRightAnswerComesBack)
          {{"DataWorld", 5}, {"Controller", 9}},
          {"DataWorld", "Controller"},
          5},
-        {"unlisted, answered by nobody",
+        {"unlisted, answered by nobody (the document offers it to its pages)",
          1000,
          {},
-         {"DataWorld", "Document", "MainWindow", "SourceServer", "TemporaryObjects", "Controller"},
+         {"DataWorld", "Document", "Page", "MainWindow", "SourceServer", "TemporaryObjects", "Controller"},
          0},
         {"unlisted, a negative answer ends the round too",
          1000,
          {{"SourceServer", -1}},
-         {"DataWorld", "Document", "MainWindow", "SourceServer", "Controller"},
+         {"DataWorld", "Document", "Page", "MainWindow", "SourceServer", "Controller"},
          -1},
         {"9 goes the default way, and the brain answers 0",
          9,
@@ -213,10 +213,10 @@ TEST_F(BrainRouting, EachIdGoesWhereItsTableSendsItAndTheRightAnswerComesBack)
          {"Document", "ReplayWindow", "MainWindow", "SourceServer"},
          0},
         {"337 to the main-window model, its answer dropped", 337, {{"MainWindow", 4}}, {"MainWindow"}, 0},
-        {"a replay notification to the data world, main-window model and document",
+        {"a replay notification to the data world, main-window model and document (its current page)",
          177,
          {{"DataWorld", 1}, {"MainWindow", 1}},
-         {"DataWorld", "MainWindow", "Document"},
+         {"DataWorld", "MainWindow", "Document", "Page"},
          0},
         {"596 to the first selected object: the page itself", 596, {{"Page", 11}}, {"Page"}, 11},
     };
@@ -242,9 +242,9 @@ TEST_F(BrainRouting, IdNineRecordsAnUndoStepFirst)
     // The step's announcement comes before the command itself.
     ASSERT_FALSE(mLog.messages.empty());
     EXPECT_EQ(568, mLog.messages.front().second);
-    EXPECT_EQ(
-        Strings({"DataWorld", "Document", "MainWindow", "SourceServer", "TemporaryObjects", "Controller"}),
-        mLog.Receivers(568));
+    EXPECT_EQ(Strings({"DataWorld", "Document", "Page", "MainWindow", "SourceServer", "TemporaryObjects",
+                       "Controller"}),
+              mLog.Receivers(568));
 }
 
 TEST_F(BrainRouting, PointerRequestsStoreTheObjectOrAnswerMinusOneForNull)
@@ -302,7 +302,7 @@ TEST_F(BrainRouting, TheBrainsOwnSmallCommands)
     EXPECT_TRUE(mPage->IsRedrawPending());
     // 126: a running replay stops first.
     EXPECT_EQ(0, mBrain.Message(126, nullptr));
-    EXPECT_EQ(Strings({"DataWorld", "MainWindow", "Document"}), mLog.Receivers(178));
+    EXPECT_EQ(Strings({"DataWorld", "MainWindow", "Document", "Page"}), mLog.Receivers(178));
     EXPECT_TRUE(mLog.Receivers(126).empty());
     EXPECT_TRUE(mLog.messages.size() == mLog.Receivers(178).size()) << "nothing else is sent";
 }
@@ -488,11 +488,13 @@ TEST_F(BrainRouting, TreeMessagesVisitTheTopLevelObjectsInTheirOrder)
     EXPECT_EQ(Strings({"DataWorld tagged", "Document tagged", "Page tagged", "SourceServer tagged",
                        "MainWindow tagged", "TemporaryObjects tagged", "Controller tagged"}),
               mLog.Receivers(1000));
-    // Nothing is tagged: each object handles the untagged one itself, too.
-    EXPECT_EQ(Strings({"DataWorld untagged", "DataWorld", "Document untagged", "Document", "Page untagged",
-                       "Page", "SourceServer untagged", "SourceServer", "MainWindow untagged", "MainWindow",
-                       "TemporaryObjects untagged", "TemporaryObjects", "Controller untagged", "Controller"}),
-              mLog.Receivers(1001));
+    // Nothing is tagged: each object handles the untagged one itself, too
+    // (and the document offers it to its pages).
+    EXPECT_EQ(
+        Strings({"DataWorld untagged", "DataWorld", "Document untagged", "Document", "Page", "Page untagged",
+                 "Page", "SourceServer untagged", "SourceServer", "MainWindow untagged", "MainWindow",
+                 "TemporaryObjects untagged", "TemporaryObjects", "Controller untagged", "Controller"}),
+        mLog.Receivers(1001));
 }
 
 TEST_F(BrainFixture, MissingObjectsOfTheFixedSetsAreInternalErrors)

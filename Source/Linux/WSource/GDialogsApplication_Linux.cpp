@@ -7,6 +7,8 @@
 
 bool GDialogs::DoAppErrorDlg(SGAppErrorDlgOptions* options)
 {
+    if (const auto standIn = GetStandIn(&DoAppErrorDlg))
+        return (*standIn)(options);
     if (options == nullptr || CWinTarn::GetApp() == nullptr)
         return false;
     bool ok = false;

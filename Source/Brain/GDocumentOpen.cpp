@@ -1,0 +1,322 @@
+// Opening a native document file: the questions before it, the choice of
+// the file, the read with colliding object IDs renumbered, and what follows
+// a good or a bad read.
+#include "GDocument.h"
+
+#include "GApplicationBrain.h"
+#include "GColumn.h"
+#include "GDialogs.h"
+#include "GFileIO.h"
+#include "GMainWindow.h"
+#include "GMessenger.h"
+#include "GPage.h"
+#include "GPreferences.h"
+#include "GQZTStream.h"
+#include "GTextUtils.h"
+#include "GUITable.h"
+#include "GUtils.h"
+#include "SGAppErrorDlgOptions.h"
+#include "STextImportRequest.h"
+#include "StStopDUDActivity.h"
+#include "ZIVABrain.h"
+#include "ZIVASensor.h"
+
+#include <cstdlib>
+#include <limits>
+#include <new>
+#include <system_error>
+#include <vector>
+
+namespace
+{
+// The extension of the path's file name from its last dot; empty without one.
+std::wstring ExtensionOf(const GFileRef& file)
+{
+    const std::wstring name = file.GetFileName();
+    const size_t dot = name.rfind(L'.');
+    return dot == std::wstring::npos ? std::wstring() : name.substr(dot);
+}
+
+// The report of a file that could not be parsed: the fatal-error report with
+// the file's contents in place of the trace.
+std::wstring BuildBadFileReport(const GFileRef& file, const std::wstring& message)
+{
+    std::wstring contents;
+    const double cutoff = GTextUtils::GetNumberByKey(L"ZUZI_FILESIZE_CUTOFF_FOR_ERROR_FILE", 50000);
+    if (static_cast<double>(file.OSGetFileSize()) > cutoff)
+        contents = L"File too large to load in webpage.";
+    else if (!GUtils::ReadFileIntoString(file.GetPath(), &contents))
+        contents = L"Can't read file for error string.";
+    return GUtils::BuildAssertReport(L"GDocument", L"OpenFile", 0, message, std::wstring(), contents);
+}
+} // namespace
+
+bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring displayName,
+                         bool rememberAsRecent)
+{
+    GApplicationBrain* brain = GetAppBrain();
+    if (!GUtils::Assert(brain != nullptr, __FILE__, "GDocument::OpenFile", __LINE__))
+        return false;
+    GPreferences* prefs = brain->GetPreferences();
+
+    // --- Preparation ---
+    GMessenger::SendMessage(178, nullptr);
+    if (!startupFile)
+        GMessenger::SendMessageToObject(4, 306, nullptr);
+    bool collecting = false;
+    GMessenger::SendMessageToObject(4, 273, &collecting);
+    if (collecting)
+    {
+        if (!GUtils::YesNo(GTextUtils::GetStringByKey(L"ZUZI_STOP_COLLECTION_FILENEW")))
+            return true;
+        GMessenger::SendMessageToObject(4, 270, nullptr);
+    }
+    brain->SetSensorSetupMode(0);
+    GFileRef file = ref ? *ref : GFileRef();
+
+    // Reported when the file was not chosen, could not be opened or was refused.
+    const auto notOpened = [&file]
+    {
+        if (!file.GetPath().empty() && !file.IsDirectory() && !file.OSIsDirectory())
+            GUtils::MessageBoxW(GTextUtils::ReplaceAll(
+                GTextUtils::GetStringByKey(L"ZUZI_FILE_OPEN_FAILED"),
+                GTextUtils::GetStringByKey(L"ZUZI_FILE_OPEN_FAILED_NAME"), file.GetPath()));
+        return false;
+    };
+
+    // --- Choosing the file ---
+    if (file.GetPath().empty() || file.IsDirectory() || file.OSIsDirectory())
+    {
+        StStopDUDActivity pauseReadouts;
+        const std::wstring experiments =
+            prefs ? prefs->GetDefaultFolderRef().GetFolderPath() : std::wstring();
+        std::wstring folder = file.GetPath();
+        if (folder.empty())
+            folder = mLastOpenFolder;
+        if (folder.empty())
+            folder = experiments;
+        if (!GFileRef::OSUserSelectFile(folder, &file, std::wstring(), GFileRef::kNativeFileKind) ||
+            file.GetPath().empty())
+            return notOpened();
+        // Only a folder inside the experiments folder is remembered.
+        const std::wstring chosenFolder = file.GetFolderPath();
+        if (!experiments.empty() && chosenFolder.compare(0, experiments.size(), experiments) == 0)
+            mLastOpenFolder = chosenFolder;
+    }
+
+    // --- Refusing older files ---
+    if (ExtensionOf(file) == L".vrk")
+    {
+        GUtils::MessageBoxW(GTextUtils::GetStringByKey(L"ZUZI_ERROR_IMPORTING_DUD"));
+        return notOpened();
+    }
+
+    // --- Unsaved changes ---
+    if (mModified)
+    {
+        int answer = GDialogs::AskSaveChanges(GetUserFileName());
+        if (answer == 0)
+        {
+            // A save that failed or was cancelled keeps the experiment.
+            const bool saved = mFileName.empty() || mStationery
+                                   ? SaveAs(0, GFileRef::kNativeFileKind, nullptr, std::wstring(), true)
+                                   : DoSaveCurrentFile(0, false, nullptr, std::wstring(), true, true);
+            if (!saved)
+                answer = 2;
+        }
+        if (answer != 0 && answer != 1)
+            return false;
+        SetModified(false);
+        brain->DeleteAutoSaveFile();
+    }
+
+    // --- Reading ---
+    file.SetTextEncoding(1);
+    if (file.GetPath().empty() || !file.OSOpenFStream(GFileRef::kIn, true))
+        return notOpened();
+
+    GMainWindow* mainWindow = brain->GetMainWindow();
+    {
+        StStopDUDActivity pauseReadouts;
+        if (ZIVABrain* controller = GetDUDBrain(false))
+            controller->CancelStartupTimer();
+        GMessenger::SendMessage(177, nullptr);
+        if (rememberAsRecent && prefs)
+            prefs->AddRecentFile(file);
+        mCoherent = true;
+        mMathConstants.clear();
+        mAbsoluteVersion = L"0";
+
+        GApplicationBrain::OSSetCursorType(49);
+        GUtils::Assert(mainWindow != nullptr, __FILE__, "GDocument::OpenFile", __LINE__);
+        if (mainWindow)
+            mainWindow->OSBeginDocumentRead();
+
+        ClearCurrentFile();
+        SetTableSelectionToRestore(0, -1, 0);
+        GStdObject::BeginIDRemapping();
+        if (!startupFile)
+            GMessenger::SendMessageToObject(4, 366, nullptr);
+
+        // Native files are normally compressed: their text is about eight
+        // times their size.
+        std::uint64_t expected = file.OSGetFileSize();
+        const std::wstring extension = ExtensionOf(file);
+        if (extension == L".tvrk" || extension == L".tvrg")
+            expected *= 8;
+        if (displayName.empty())
+            displayName = file.GetFileName();
+        try
+        {
+            GFileIO reader(*file.GetStream(),
+                           static_cast<std::uint32_t>(
+                               std::min<std::uint64_t>(expected, std::numeric_limits<std::uint32_t>::max())),
+                           displayName);
+            brain->ReadFromFile(reader);
+        }
+        catch (const std::system_error& failure)
+        {
+            GUtils::MessageBoxW(GTextUtils::ConvertNarrowToWide(failure.what()));
+        }
+        catch (const std::bad_alloc& failure)
+        {
+            brain->ReleaseEmergencyReserve();
+            GUtils::MessageBoxW(GTextUtils::ConvertNarrowToWide(failure.what()));
+            std::exit(0);
+        }
+        file.CloseFStream();
+    }
+
+    bool untitled = false;
+    if (mCoherent && GetPageCount() > 0)
+    {
+        // --- After a good read ---
+        GStdObject::EndIDRemapping();
+        AddPiConstant();
+        if (mCreatorApp == 3)
+            CleanupSolvantaDifferences(displayName);
+        mFileRef = file;
+        GMessenger::SendMessage(147, nullptr);
+        // A template opens as stationery: saving it asks for a new name.
+        if (file.IsUntitled())
+        {
+            mStationery = true;
+            file.SetUntitled(false);
+            mFileRef = file;
+        }
+        SetModified(false);
+        mOpenedAsStartupFile = startupFile;
+        mCountsAsNewFile = startupFile && prefs && prefs->mStartupFileReadOnly;
+        mOpenedByUser = !startupFile;
+
+        SetCurrentPageIndex(0, false);
+        GRealRect pageBounds = mFilePageBounds;
+        MessageToAllChildren(459, &pageBounds, true);
+        GPage* first = GetPagePtr(0);
+        if (first->GetReplayWindowRect().bottom == 0 && brain->IsUtilityWindowVisible(9))
+            first->SetReplayWindowShown(true);
+        SetCurrentPageIndex(0, true);
+        UseEntireWindow();
+        GetCurrentPage()->OS_XInvalidateAll();
+
+        int tableID = 0;
+        int columnID = 0;
+        int row = 0;
+        GetTableSelectionToRestore(tableID, columnID, row);
+        if (tableID != 0 && GetCurrentPage()->IsDeepChildID(tableID))
+            if (auto* table = dynamic_cast<GUITable*>(GetObjectPtrFromID(tableID)))
+            {
+                table->SetSelectedCell(columnID, row);
+                table->SetSelected(true);
+                table->ActivateLocalEditInArea(std::wstring());
+            }
+
+        if (ZIVABrain* controller = GetDUDBrain(false))
+        {
+            std::vector<ZIVASensor*> sensors;
+            controller->GetSensorPtrVector(sensors, std::wstring(), 0);
+            for (ZIVASensor* sensor : sensors)
+                if (sensor->ShouldUseSmartSensorCalibration())
+                    if (auto* column =
+                            dynamic_cast<GColumn*>(GetObjectPtrFromID(sensor->GetPrimaryColumnID())))
+                        column->SetShowLiveReadout(true);
+        }
+    }
+    else
+        untitled = RecoverFromBadRead(file, startupFile);
+
+    // --- End of a read, good or bad ---
+    if (mainWindow)
+        mainWindow->OSEndDocumentRead();
+    GMessenger::PostMessageToObject(4, 367, __func__, __FILE__, __LINE__);
+
+    // --- Naming ---
+    if (startupFile && prefs && prefs->mStartupFileReadOnly)
+    {
+        mFileName = GFileRef::GetDefaultFileName(GFileRef::kNativeFileKind);
+        OSSetDocumentTitle(mFileName);
+    }
+    else if (untitled)
+    {
+        mFileName = GTextUtils::GetStringByKey(L"ZUZI_BLANK");
+        OSSetDocumentTitle(mFileName);
+        mFileRef.Clear();
+    }
+    else
+    {
+        mFileName = displayName;
+        OSSetDocumentTitle(mFileName);
+    }
+    OSUpdateUserFileNameDisplay();
+    return true;
+}
+
+bool GDocument::RecoverFromBadRead(GFileRef& file, bool startupFile)
+{
+    // The objects read so far stop being renumbered, and what a damaged file
+    // left behind goes before the new experiment is made.
+    GStdObject::EndIDRemapping();
+    ClearCurrentFile();
+    // The new experiment has no file: a save must never go over the
+    // previous experiment's.
+    mFileRef.Clear();
+    GMessenger::SendMessageToObject(4, 367, nullptr);
+    CreateInitialPage();
+    SetModified(false);
+    const int newExperiment = startupFile ? 142 : 126;
+
+    if (mCoherent)
+    {
+        // A well-formed file that holds no experiment may be text.
+        if (!GUtils::YesNo(GTextUtils::GetStringByKey(L"ZUZI_FILE_ERROR")))
+        {
+            GMessenger::SendMessage(newExperiment, nullptr);
+            return true;
+        }
+        GMessenger::SendMessage(newExperiment, nullptr);
+        STextImportRequest request;
+        request.filePath = file.GetPath();
+        file.SetPath(std::wstring());
+        if (GMessenger::SendMessage(495, &request) == 0)
+            return false;
+        if (startupFile)
+        {
+            ClearCurrentFile();
+            CreateInitialPage();
+            GMessenger::SendMessage(142, nullptr);
+            SetModified(false);
+        }
+        else
+            GMessenger::SendMessage(126, nullptr);
+        return true;
+    }
+
+    SGAppErrorDlgOptions options;
+    options.message =
+        GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_BAD_FILE_PARSING"),
+                               GTextUtils::GetStringByKey(L"ZUZI_BAD_FILE_PARSING_FILE_SUB"), file.GetPath());
+    options.report = BuildBadFileReport(file, options.message);
+    GDialogs::DoAppErrorDlg(&options);
+    GMessenger::SendMessage(newExperiment, nullptr);
+    return true;
+}

@@ -1,0 +1,32 @@
+// Factories of the document's dialogs.
+#include "GDialogs.h"
+
+#include "GTextUtils.h"
+#include "GUtils.h"
+#include "SFileSettingsDlgOptions.h"
+#include "SMathConstant.h"
+
+int GDialogs::AskSaveChanges(const std::wstring& displayName)
+{
+    if (const auto standIn = GetStandIn(&AskSaveChanges))
+        return (*standIn)(displayName);
+    return GUtils::YesNoCancel(GTextUtils::GetStringByKey(L"ZUZI_SAVE_CHANGES_TO") + L"\"" + displayName +
+                               L"\"?");
+}
+
+// The File Settings and math-constants dialogs come with the document's
+// dialogs. Until then each closes as it does without user interface: with OK
+// and the record as given.
+bool GDialogs::DoFileSettingsDialog(SFileSettingsDlgOptions* options)
+{
+    if (const auto standIn = GetStandIn(&DoFileSettingsDialog))
+        return (*standIn)(options);
+    return options != nullptr;
+}
+
+bool GDialogs::EditMathConstants(std::vector<SMathConstant>* constants)
+{
+    if (const auto standIn = GetStandIn(&EditMathConstants))
+        return (*standIn)(constants);
+    return constants != nullptr;
+}

@@ -1,0 +1,261 @@
+// Saving an experiment and opening it again through the document: pages, data
+// and settings come back (plain and gzip, under a decimal-comma user), a
+// template opens as stationery, the start-up file is named for a new save,
+// colliding IDs are renumbered, and damaged files give way to a new
+// experiment with a report of what they held.
+#include "DocumentFileFixture.h"
+
+#include "DialogDoubles.h"
+#include "GDialogs.h"
+#include "GMessenger.h"
+#include "GPreferences.h"
+#include "ModalDialogs.h"
+#include "SGAppErrorDlgOptions.h"
+#include "ScopedCommaUser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+class DocumentFileRoundTrip : public DocumentFileFixture
+{
+protected:
+    // A new experiment of two pages (the second titled "Motion"), a data set
+    // of 100 cells and a constant; saved to the file, the document then changed.
+    void SaveExperiment(const std::string& file)
+    {
+        Document().ClearCurrentFile();
+        Document().CreateInitialPage();
+        GPage* second = Document().CreatePage();
+        SPageSettings settings = GPage::MakeDefaultPageSettings();
+        settings.title = L"Motion";
+        second->SetPageSettings(settings);
+        Document().InsertObject(second, 0, false);
+        DataSetWithCells(100, 0.25);
+        Document().AddMathConstant(L"g", 9.81, 0.1, L"m/s²");
+        Document().SetFileRef(GFileRef(PathOf(file), 0));
+        Document().SetFileName(GTextUtils::ConvertNarrowToWide(file));
+        ASSERT_TRUE(Document().DoSaveCurrentFile(0, false, nullptr, L"", true, true));
+        Document().DeleteAllChildren();
+        Document().CreateInitialPage();
+        mBrain.GetDataWorld()->DeleteAllDataSets();
+        Document().SetModified(true);
+    }
+    bool Open(const GFileRef& ref, bool startupFile = false)
+    {
+        ScopedDialogDouble no(&GDialogs::AskSaveChanges, [](const std::wstring&) { return 1; });
+        return Document().OpenFile(&ref, startupFile, L"", true);
+    }
+    // The experiment SaveExperiment wrote, read back.
+    void ExpectExperiment()
+    {
+        ASSERT_EQ(2, Document().GetPageCount());
+        EXPECT_EQ(0, Document().GetCurrentPageIndex());
+        EXPECT_EQ(L"Motion", Document().GetPagePtr(1)->GetPageTitle());
+        GDataWorld* world = mBrain.GetDataWorld();
+        EXPECT_EQ(100u, world->GetTotalColumnPoints());
+        const std::vector<int> columns = world->GetColumnIDs();
+        ASSERT_FALSE(columns.empty());
+        GColumn* first = world->GetColumn(columns.front());
+        ASSERT_EQ(50u, first->GetNumCells());
+        EXPECT_EQ(49 * 0.25, first->GetValueAt(49));
+        SMathConstant g;
+        ASSERT_TRUE(Document().GetMathConstant(L"g", &g));
+        EXPECT_EQ(9.81, g.value);
+        EXPECT_TRUE(Document().GetMathConstant(L"pi", nullptr));
+        EXPECT_FALSE(Document().IsModified());
+    }
+    // A saved experiment cut right after the first "FileCoherence" element.
+    std::string CutAfterFirstCoherence(const std::string& file)
+    {
+        SetSetting("ZUZI_FILE_USE_COMPRESSION", "0");
+        SaveExperiment(file);
+        std::string bytes = ReadBytes(PathOf(file));
+        const size_t end = bytes.find("</FileCoherence>");
+        EXPECT_NE(std::string::npos, end);
+        return bytes.substr(0, end + std::string("</FileCoherence>").size()) + "\n";
+    }
+};
+
+TEST_F(DocumentFileRoundTrip, ASavedExperimentOpensAsItWasSavedPlainOrCompressed)
+{
+    for (const char* compression : {"0", "1"})
+    {
+        SCOPED_TRACE(compression);
+        SetSetting("ZUZI_FILE_USE_COMPRESSION", compression);
+        SaveExperiment("Run.tvrk");
+        mBrain.mMessages.clear();
+        ASSERT_TRUE(Open(GFileRef(PathOf("Run.tvrk"), 0)));
+        ExpectExperiment();
+        EXPECT_EQ(L"Run.tvrk", Document().GetFileName());
+        EXPECT_EQ(PathOf("Run.tvrk"), Document().GetFileRef().GetPath());
+        EXPECT_EQ(PathOf("Run.tvrk"), Prefs().GetRecentFileList().front());
+        EXPECT_TRUE(Document().IsOpenedByUser());
+        EXPECT_FALSE(Document().IsStationery());
+        EXPECT_FALSE(Document().CountsAsNewFile());
+        EXPECT_FALSE(mBrain.Received({147}).empty()) << "the controller reconciles its sensors";
+        EXPECT_TRUE(GMessenger::IsMessagePending(367)) << "device reactions resume after the command";
+        GMessenger::ClearPendingMessages();
+    }
+}
+
+TEST_F(DocumentFileRoundTrip, ADecimalCommaUserGetsPeriodsInTheFileAndCommasAfterwards)
+{
+    SetSetting("ZUZI_FILE_USE_COMPRESSION", "0");
+    ScopedCommaUser comma(Prefs());
+    SaveExperiment("Run.tvrk");
+    const std::string bytes = ReadBytes(PathOf("Run.tvrk"));
+    EXPECT_NE(std::string::npos, bytes.find("12.25")) << "a cell of the data set";
+    EXPECT_EQ(std::string::npos, bytes.find("12,25"));
+    EXPECT_EQ(L',', Prefs().GetDecimalSeparator());
+    ASSERT_TRUE(Open(GFileRef(PathOf("Run.tvrk"), 0)));
+    ExpectExperiment();
+    EXPECT_EQ(L',', Prefs().GetDecimalSeparator());
+}
+
+TEST_F(DocumentFileRoundTrip, TheHandheldsFileKeepsItsCellsWithoutProgress)
+{
+    SaveExperiment("Run.tvrk");
+    ASSERT_TRUE(Open(GFileRef(PathOf("Run.tvrk"), 0)));
+    const GFileRef transfer(PathOf("transfer.tvrk"), 0);
+    EXPECT_TRUE(Document().DoSaveCurrentFile(2, false, &transfer, L"Remote", false, false));
+    ASSERT_TRUE(Open(transfer));
+    EXPECT_EQ(100u, mBrain.GetDataWorld()->GetTotalColumnPoints());
+}
+
+TEST_F(DocumentFileRoundTrip, ATemplateOpensAsStationeryAndTheStartupFileIsNamedForANewSave)
+{
+    SaveExperiment("Template.tvrk");
+    GFileRef templateRef(PathOf("Template.tvrk"), 0);
+    templateRef.SetUntitled(true);
+    ASSERT_TRUE(Open(templateRef));
+    EXPECT_TRUE(Document().IsStationery());
+    EXPECT_FALSE(Document().GetFileRef().IsUntitled());
+    EXPECT_EQ(L"Template.tvrk", Document().GetFileName());
+
+    Prefs().mStartupFileReadOnly = true;
+    mBrain.mMessages.clear();
+    EXPECT_EQ(0, Document().Message(128, &templateRef));
+    ExpectExperiment();
+    EXPECT_EQ(L"Untitled.tvrk", Document().GetFileName());
+    EXPECT_TRUE(Document().CountsAsNewFile());
+    EXPECT_TRUE(Document().IsOpenedAsStartupFile());
+    EXPECT_FALSE(Document().IsOpenedByUser());
+    EXPECT_TRUE(GMessenger::IsMessagePending(370)) << "the recovery check follows";
+    GMessenger::ClearPendingMessages();
+
+    // The next save asks for a name.
+    AnswerDialog(L"");
+    Document().Message(130, nullptr);
+    EXPECT_EQ(1u, mDialogs.size());
+}
+
+TEST_F(DocumentFileRoundTrip, CollidingIDsAreRenumberedAndReferencesFollow)
+{
+    // The second page holds two rectangles, the first linked to the second.
+    GPage* page = Document().CreatePage();
+    Document().InsertObject(page, 0, false);
+    auto* linked = dynamic_cast<GUIObject*>(GDocument::CreateGUIObjectOfType(82, page));
+    auto* other = dynamic_cast<GUIObject*>(GDocument::CreateGUIObjectOfType(82, page));
+    page->InsertObject(linked, 0, false);
+    page->InsertObject(other, 0, false);
+    linked->SetXLinkIDs({other->GetID()});
+    const int otherID = other->GetID();
+    Document().SetFileRef(GFileRef(PathOf("Run.tvrk"), 0));
+    Document().SetFileName(L"Run.tvrk");
+    ASSERT_TRUE(Document().DoSaveCurrentFile(0, false, nullptr, L"", true, true));
+
+    // A live object outside the document takes the second rectangle's ID.
+    GStdObject::DeleteChildByID(page, otherID);
+    GStdObject keeper(82, nullptr);
+    keeper.SetID(otherID);
+    ASSERT_EQ(&keeper, GStdObject::GetObjectPtrFromID(otherID));
+
+    ASSERT_TRUE(Open(GFileRef(PathOf("Run.tvrk"), 0)));
+    EXPECT_EQ(&keeper, GStdObject::GetObjectPtrFromID(otherID)) << "the live object keeps its ID";
+    ASSERT_EQ(2, Document().GetPageCount());
+    GPage* read = Document().GetPagePtr(1);
+    ASSERT_EQ(2, read->GetChildCount());
+    const int renumbered = read->GetChildPtrFromIndex(1)->GetID();
+    EXPECT_NE(otherID, renumbered);
+    EXPECT_TRUE(read->GetChildPtrFromIndex(0)->IsBroadcastTarget(renumbered));
+    EXPECT_FALSE(read->GetChildPtrFromIndex(0)->IsBroadcastTarget(otherID));
+}
+
+TEST_F(DocumentFileRoundTrip, AFileCutShortGivesAnUntitledNewExperimentAndAReport)
+{
+    const std::string cut = CutAfterFirstCoherence("Run.tvrk");
+    TestFolder::WriteBytes(mFiles.Path() / "Cut.tvrk", cut);
+    SGAppErrorDlgOptions shown;
+    ScopedDialogDouble report(&GDialogs::DoAppErrorDlg,
+                              [&](SGAppErrorDlgOptions* options)
+                              {
+                                  shown = *options;
+                                  return true;
+                              });
+    mBrain.mMessages.clear();
+    EXPECT_TRUE(Open(GFileRef(PathOf("Cut.tvrk"), 0)));
+    ASSERT_EQ(1, report.Calls());
+    EXPECT_EQ(L"The file \"" + PathOf("Cut.tvrk") +
+                  L"\" is damaged or incomplete and could not be read. A new experiment takes its place.",
+              shown.message);
+    const std::string written = ReadBytes(shown.report);
+    EXPECT_NE(std::string::npos, written.find("Function: OpenFile"));
+    EXPECT_NE(std::string::npos, written.find("FileCoherence")) << "the file's contents";
+    EXPECT_EQ(1, Document().GetPageCount());
+    EXPECT_EQ(0u, mBrain.GetDataWorld()->GetTotalColumnPoints());
+    EXPECT_EQ(L"", Document().GetFileName());
+    EXPECT_EQ(L"", Document().GetFileRef().GetPath());
+    EXPECT_FALSE(Document().IsModified());
+    EXPECT_FALSE(mBrain.Received({126}).empty());
+}
+
+TEST_F(DocumentFileRoundTrip, ALargeDamagedFileIsLeftOutOfTheReport)
+{
+    const std::string cut = CutAfterFirstCoherence("Run.tvrk");
+    ASSERT_LT(cut.size(), 50000u);
+    struct Case
+    {
+        size_t size;
+        bool contents;
+    } cases[] = {{50000, true}, {60000, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.size);
+        TestFolder::WriteBytes(mFiles.Path() / "Cut.tvrk", cut + std::string(c.size - cut.size(), ' '));
+        SGAppErrorDlgOptions shown;
+        ScopedDialogDouble report(&GDialogs::DoAppErrorDlg,
+                                  [&](SGAppErrorDlgOptions* options)
+                                  {
+                                      shown = *options;
+                                      return true;
+                                  });
+        EXPECT_TRUE(Open(GFileRef(PathOf("Cut.tvrk"), 0)));
+        const std::string written = ReadBytes(shown.report);
+        EXPECT_EQ(c.contents, written.find("FileCoherence") != std::string::npos);
+        EXPECT_EQ(!c.contents, written.find("File too large to load in webpage.") != std::string::npos);
+    }
+}
+} // namespace
+
+namespace
+{
+TEST_F(DocumentFileRoundTrip, OnlyTheStationeryCommandWritesTheFlag)
+{
+    SetSetting("ZUZI_FILE_USE_COMPRESSION", "0");
+    Document().SetFileRef(GFileRef(PathOf("Template.tvrk"), 0));
+    Document().SetFileName(L"Template.tvrk");
+    ScopedMessageBoxLog boxes;
+    Document().Message(17, nullptr);
+    EXPECT_NE(std::string::npos, ReadBytes(PathOf("Template.tvrk")).find("<Stationery>1</Stationery>"));
+
+    AnswerDialog(PathOf("Mine.tvrk"));
+    ASSERT_TRUE(Document().SaveAs(0, 0, nullptr, L"", true));
+    EXPECT_NE(std::string::npos, ReadBytes(PathOf("Mine.tvrk")).find("<Stationery>0</Stationery>"));
+    EXPECT_NE(std::string::npos, ReadBytes(PathOf("Template.tvrk")).find("<Stationery>1</Stationery>"))
+        << "the template stays as it was";
+}
+} // namespace
