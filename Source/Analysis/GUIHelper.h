@@ -10,4 +10,6 @@ public:
     ~GUIHelper() override;
 
     const char* GetClassName() const override { return "GUIHelper"; }
+    // Helpers place themselves beside what they analyse.
+    bool TakesPartInArrangement() const override { return false; }
 };

@@ -14,4 +14,11 @@ public:
     // Its PageHelperDataGCPeakIntegral element around the common elements; nothing while
     // writing is off.
     void WriteToXDUDStream(std::wostream& stream) override;
+
+    // The column whose peak the box integrates.
+    int GetIntegratedColumnID() const { return mIntegratedColumnID; }
+    void SetIntegratedColumnID(int columnID) { mIntegratedColumnID = columnID; }
+
+private:
+    int mIntegratedColumnID = 0;
 };

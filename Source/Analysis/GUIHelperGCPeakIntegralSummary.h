@@ -3,6 +3,8 @@
 
 #include "GUIHelper.h"
 
+#include <vector>
+
 class GUIHelperGCPeakIntegralSummary : public GUIHelper
 {
 public:
@@ -14,4 +16,15 @@ public:
     // Its PageHelperGCPeakIntegralSummary element around the common elements; nothing while
     // writing is off.
     void WriteToXDUDStream(std::wostream& stream) override;
+
+    // The peak-integral boxes the summary lists.
+    std::vector<int> GetPeakIntegralIDs() const { return mPeakIntegralIDs; }
+    void SetPeakIntegralIDs(const std::vector<int>& ids) { mPeakIntegralIDs = ids; }
+    // The summary places itself afresh at its next layout.
+    void SetInitialBounds() { mInitialBoundsPending = true; }
+    bool IsInitialBoundsPending() const { return mInitialBoundsPending; }
+
+private:
+    std::vector<int> mPeakIntegralIDs;
+    bool mInitialBoundsPending = false;
 };

@@ -456,13 +456,6 @@ void GPage::PageObjectsToText(const std::list<GUIObject*>&, std::wstring& text)
     text.clear();
 }
 
-// Arranging comes with automatic arrangement.
-void GPage::ForceFullRedraw()
-{
-    mArrangePending = true;
-    MarkAllObjectsStale();
-}
-
 void GPage::MarkAllObjectsStale()
 {
     for (int i = 0; i < GetChildCount(); ++i)

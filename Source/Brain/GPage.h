@@ -262,12 +262,70 @@ public:
     // on the selected objects.
     virtual void LayerSelectedObjects(int message, bool recordUndo);
 
+    // Every table that remembered being maximised maximises again (90).
+    void RemaximizeTables();
+    // Deletes the objects with the IDs.
+    virtual void DeleteGUIObjects(const std::vector<int>& objectIDs);
+
+    // --- Automatic arrangement ---
+    // The Auto Arrange command: one undo step, the document modified, and
+    // the page arranged at its next paint.
+    void OnAutoArrange();
+    // Sorts the objects into kinds and lays them out in regions: graphs on
+    // the right, tables and small objects in a left column, pictures,
+    // movies and gauges packed into the top-left corner, thermometers beside
+    // their graphs or in columns. Run by the page window's paint while an
+    // arrangement is pending.
+    void DoAutoArrange();
+    // Cell i of n in the region: n columns (two rows of n/2 for 4, 6 and
+    // 8), n strips (two columns of n/2 for 4, 6 and 8), or always n strips.
+    GRealRect VRegionPack(int n, int i, const GRealRect& region) const;
+    GRealRect HRegionPack(int n, int i, const GRealRect& region) const;
+    GRealRect HRegionPackStackOnly(int n, int i, const GRealRect& region) const;
+    // Ascending object ID: the objects made first come first.
+    void SortObjectsByID(std::vector<GUIObject*>& objects) const;
+    // Packs the objects at their own sizes into the page's top-left corner;
+    // the rectangle they cover.
+    GRealRect PackFixedProportionObjects(const std::vector<GUIObject*>& objects, const GRealRect& page);
+    // The content with its top-left corner, scaled down by one factor until
+    // it fits the container; never enlarged.
+    GRealRect ShrinkRectToFit(const GRealRect& content, const GRealRect& container) const;
+    // Moves and scales the objects so that the rectangle they cover becomes
+    // the target.
+    void FitObjectsIntoRect(const GRealRect& target, const std::vector<GUIObject*>& objects);
+    // The object's rectangle after its block is mapped onto the target;
+    // with keep, one scale and fixed margins that do not scale.
+    GRealRect MapRectIntoRect(const GRealRect& object, const GRealRect& block, const GRealRect& target,
+                              bool keep, const GRealRect& margins) const;
+    // The union of the bounds of the visible objects that count in a group's
+    // bounds; all zero when there is none.
+    GRealRect GetBoundsUnionOfObjects(const std::vector<GUIObject*>& objects) const;
+    void PlaceGraphs(const std::vector<GUIObject*>& graphs, const GRealRect& region);
+    void PlaceTables(const std::vector<GUIObject*>& tables, const GRealRect& region);
+    void PlaceOtherObjects(const std::vector<GUIObject*>& objects, const GRealRect& region);
+    void PlaceUnlinkedThermometers(const std::vector<GUIObject*>& thermometers, const GRealRect& region);
+    void PlaceThermometers(const std::vector<GUIObject*>& thermometers);
+    // The peak-integral summaries of the page's graphs place themselves
+    // afresh.
+    void PlaceGCSummaryHelpers();
+
     // --- Inserting ---
+    // The Insert menu's commands: the text annotation's own command, else
+    // an undo step, the object, and the user-created notice. 0.
+    int OnInsertObject(int insertID, void* data);
+    // One undo step labelled for the id, then the object; its ID, 0 when
+    // none was made.
+    int InsertNewObject(int insertID, void* data);
     // Makes, sets up and adds one object for the insert id; its ID, 0 when
     // none was made.
     virtual int CreateNewUIObject(int insertID, void* data);
-    // Clears the page and gives it the default text.
+    // The page's default content: one transparent, automatically made text
+    // box with the default text.
     virtual void ReplaceContentsWithDefaultText();
+    // Scales and moves every object into the page, less a margin.
+    void FitObjectsIntoPage();
+    // Message 233: a text annotation on the selected object.
+    virtual int HandleNewTextAnnotation();
 
     // --- Page commands ---
     // The on or off form of an analysis toggle (214, 217, 224, 237); other
@@ -353,6 +411,9 @@ public:
     void OS_XDisplayOrderChanged() {}
 
 protected:
+    // A new page object of the type through the document's factory.
+    virtual GStdObject* CreatePageObjectOfType(int type);
+
     // The window inside the main view and the page's bitmap; hidden.
     void OS_XInitOSUIObject();
     // Deletes them; first thing the destructor does.

@@ -22,17 +22,6 @@ void GPage::AlignObjects(int) {}
 // Reordering comes with the page's layout commands; the order is kept.
 void GPage::LayerSelectedObjects(int, bool) {}
 
-// --- Inserting ---
-
-// Making objects for the insert commands comes with inserting: none is made.
-int GPage::CreateNewUIObject(int, void*)
-{
-    return 0;
-}
-
-// The default text comes with inserting.
-void GPage::ReplaceContentsWithDefaultText() {}
-
 // --- Page commands ---
 
 // The graphs' analysis flags come with the graphs: every toggle turns on.

@@ -1,5 +1,10 @@
 #include "GXPageElement.h"
 
+#include "GUtils.h"
+#include "GXDrawing.h"
+
+#include <cmath>
+
 GXPageElement::~GXPageElement()
 {
     OS_XDisposeOSUIObject();
@@ -10,8 +15,55 @@ void GXPageElement::XDraw(GXDrawingContext*) {}
 
 void GXPageElement::SetXBounds(const GRealRect& bounds)
 {
+    const bool finite = std::isfinite(bounds.left) && std::isfinite(bounds.top) &&
+                        std::isfinite(bounds.right) && std::isfinite(bounds.bottom);
+    if (!GUtils::Assert(finite, "GXPageElement", "GXPageElement::SetXBounds", __LINE__))
+        return;
     mBounds = bounds;
     mContentDirty = true;
+}
+
+void GXPageElement::SetBounds(GRealRect bounds, bool enforceMinimum)
+{
+    bounds.Normalize();
+    if (enforceMinimum)
+    {
+        double minWidth = 0;
+        double minHeight = 0;
+        GetMinimumSize(minWidth, minHeight);
+        const double width = bounds.right - bounds.left;
+        if (width < minWidth)
+        {
+            bounds.left -= (minWidth - width) / 2.0;
+            bounds.right += (minWidth - width) / 2.0;
+        }
+        const double height = bounds.bottom - bounds.top;
+        if (height < minHeight)
+        {
+            bounds.top -= (minHeight - height) / 2.0;
+            bounds.bottom += (minHeight - height) / 2.0;
+        }
+    }
+    SetXBounds(bounds);
+}
+
+void GXPageElement::GetMinimumSize(double& width, double& height) const
+{
+    width = 0.1;
+    height = 0.1;
+}
+
+double GXPageElement::GetResizeHandleSize() const
+{
+    return GXDrawing::ScreenPixelsToPoints(0.12);
+}
+
+// The named areas come with the drawing toolkit's element areas.
+void GXPageElement::ResizeElementAreas(GXDrawingContext*) {}
+
+GRealRect GXPageElement::GetElementAreaRect(const std::wstring&) const
+{
+    return GRealRect();
 }
 
 // The mouse comes with the drawing toolkit and each kind of page object.

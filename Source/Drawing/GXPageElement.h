@@ -29,8 +29,24 @@ public:
     // --- Drawing-context client ---
     void XDraw(GXDrawingContext* context) override;
     GRealRect GetXBounds() const override { return mBounds; }
-    // Stores the bounds; the cached drawing is stale.
+    // Stores the bounds; the cached drawing is stale. Every edge must be a
+    // finite number (internal error otherwise, and nothing changes).
     void SetXBounds(const GRealRect& bounds) override;
+
+    // --- Size ---
+    // Normalises the rectangle and, when enforceMinimum, widens it about its
+    // centre (half the shortfall on each side, per axis) to the minimum
+    // size; then SetXBounds.
+    virtual void SetBounds(GRealRect bounds, bool enforceMinimum);
+    // The smallest width and height the kind can be given: 0.1 by 0.1.
+    virtual void GetMinimumSize(double& width, double& height) const;
+    // The side of a resize handle, 0.12 in at 72 pixels per inch.
+    virtual double GetResizeHandleSize() const;
+    // Recomputes the element's named areas for the drawing context.
+    virtual void ResizeElementAreas(GXDrawingContext* context);
+    // The rectangle, local to the element, of the named area; all zero when
+    // the element has no such area.
+    virtual GRealRect GetElementAreaRect(const std::wstring& name) const;
 
     // --- Mouse ---
     void XHandleMouseEvent(GXMouseEvent& event) override;

@@ -19,6 +19,21 @@ std::vector<int> GUIGraph2D::GetTraceColumnIDs()
     return ids;
 }
 
+// Hiding traces comes with the graph's drawing: every trace is shown.
+void GUIGraph2D::GetPlottedColumnIDsOfType68(std::vector<int>& columnIDs, bool)
+{
+    columnIDs = GetTraceColumnIDs();
+}
+
+// The strip chart's X range from the collection settings comes with the
+// graph's scaling.
+void GUIGraph2D::SetXScaleMode(int mode)
+{
+    mXScaleMode = mode;
+    if (mode == 4)
+        mXLog = false;
+}
+
 bool GUIGraph2D::IsOnLeftYAxis(int id) const
 {
     const bool plotted = std::any_of(mTracePairs.begin(), mTracePairs.end(),

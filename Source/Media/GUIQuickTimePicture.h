@@ -14,4 +14,11 @@ public:
     // Its PagePicture element around the common elements; nothing while
     // writing is off.
     void WriteToXDUDStream(std::wostream& stream) override;
+
+    // The kind of video analysis the picture is for (1: gel analysis).
+    int GetVAType() const { return mVAType; }
+    void SetVAType(int type) { mVAType = type; }
+
+private:
+    int mVAType = 0;
 };

@@ -10,6 +10,8 @@ public:
     ~GUIArrowhead() override;
 
     const char* GetClassName() const override { return "GUIArrowhead"; }
+    // An arrowhead follows its annotation and does not widen a group.
+    bool TakesPartInBounding() const override { return false; }
 
     // Its PageArrowhead element around the common elements; nothing while
     // writing is off.

@@ -3,7 +3,10 @@
 #include "GFileIO.h"
 
 // The constant it shows, its font, colours and spin buttons come with the constant box.
-GUIConstant::GUIConstant(GStdObject* parent) : GUIObject(94, parent) {}
+GUIConstant::GUIConstant(GStdObject* parent) : GUIObject(94, parent)
+{
+    PlaceAtNextObjectPosition();
+}
 
 GUIConstant::~GUIConstant() = default;
 

@@ -3,7 +3,10 @@
 #include "GFileIO.h"
 
 // Its columns, digits and options come with the meters.
-GUIDigitalMeter::GUIDigitalMeter(GStdObject* parent) : GUIMeter(76, parent) {}
+GUIDigitalMeter::GUIDigitalMeter(GStdObject* parent) : GUIMeter(76, parent)
+{
+    PlaceAtNextObjectPosition();
+}
 
 GUIDigitalMeter::~GUIDigitalMeter() = default;
 

@@ -3,7 +3,10 @@
 #include "GFileIO.h"
 
 // Its dial, needle and options come with the meters.
-GUIGauge::GUIGauge(GStdObject* parent) : GUIMeter(78, parent) {}
+GUIGauge::GUIGauge(GStdObject* parent) : GUIMeter(78, parent)
+{
+    PlaceAtNextObjectPosition();
+}
 
 GUIGauge::~GUIGauge() = default;
 

@@ -6,6 +6,7 @@
 #include "GTextUtils.h"
 #include "GUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -179,6 +180,57 @@ GPage* GUIObject::GetPage() const
         if (parent->GetType() == 69)
             return dynamic_cast<GPage*>(parent);
     return nullptr;
+}
+
+// Kinds with parts of their own (a graph's axes, a movie's controller)
+// override it.
+void GUIObject::ResizeInternalObjects(const GRealRect&, const GRealRect&) {}
+
+// Cartesian graphs and animated meters complete their set-up in their own
+// classes.
+void GUIObject::UserCreated() {}
+
+// Each kind copies its own settings.
+void GUIObject::CopyFromMostRecentlyCreated(GUIObject*) {}
+
+void GUIObject::DependentDataChanged()
+{
+    MarkStaleAndInvalidate();
+}
+
+void GUIObject::GetSubordinateObjects(std::vector<GUIObject*>& objects, int type) const
+{
+    objects.clear();
+    const GPage* page = GetPage();
+    if (!page)
+        return;
+    for (int i = 0; i < page->GetChildCount(); ++i)
+    {
+        auto* object = dynamic_cast<GUIObject*>(page->GetChildPtrFromIndex(i));
+        if (object && object != this && object->GetSubordinateToID() == GetID() &&
+            (type == 0 || object->GetType() == type))
+            objects.push_back(object);
+    }
+}
+
+void GUIObject::PlaceAtNextObjectPosition()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    GPage* page = brain ? brain->GetCurrentPage() : nullptr;
+    if (!page)
+        return;
+    double width = 0;
+    double height = 0;
+    GetDefaultSize(width, height);
+    const GRealRect pageRect = page->GetXBounds();
+    GRealPoint corner = page->GetNextObjectPosition();
+    if (corner.x + width > pageRect.right || corner.y + height > pageRect.bottom)
+        corner = GRealPoint(0.3, 0.3);
+    GRealRect bounds(corner.x, corner.y, corner.x + width, corner.y + height);
+    bounds.right = std::min(bounds.right, pageRect.right);
+    bounds.bottom = std::min(bounds.bottom, pageRect.bottom);
+    SetXBounds(bounds);
+    page->SetNextObjectPosition(GRealPoint(bounds.left + 0.3, bounds.top + 0.3));
 }
 
 void GUIObject::MarkStaleAndInvalidate()

@@ -62,6 +62,25 @@ public:
     virtual void GetDefaultSize(double& width, double& height) const;
     // The page the object is on (up the parents), null when none.
     GPage* GetPage() const;
+    // Margins that do not scale with the object (a frame, a controller
+    // strip): all zero for most kinds.
+    virtual GRealRect GetFixedMargins() const { return GRealRect(); }
+    // The object was moved or scaled from the old bounds to the new: the
+    // kinds with parts of their own follow.
+    virtual void ResizeInternalObjects(const GRealRect& oldBounds, const GRealRect& newBounds);
+    // Whether the page's automatic arrangement places the object.
+    virtual bool TakesPartInArrangement() const { return true; }
+    // Whether the object counts in the rectangle that a group of objects
+    // covers.
+    virtual bool TakesPartInBounding() const { return true; }
+
+    // --- Creation ---
+    // The user inserted the object: further set-up of the kinds that have one.
+    virtual void UserCreated();
+    // Takes the kind's settings from the newest other object of the kind.
+    virtual void CopyFromMostRecentlyCreated(GUIObject* newest);
+    // What the object shows depends on changed data: it redraws.
+    virtual void DependentDataChanged();
 
     // Marks the cached drawing stale and asks for a redraw.
     void MarkStaleAndInvalidate();
@@ -98,6 +117,9 @@ public:
     int GetSubordinateToID() const { return mSubordinateToID; }
     void SetSubordinateToID(int id) { mSubordinateToID = id; }
     bool IsSubordinate() const { return mSubordinateToID != 0; }
+    // The objects of the page that hang directly on this one, in display
+    // order; only those of the type unless it is 0.
+    void GetSubordinateObjects(std::vector<GUIObject*>& objects, int type) const;
     // The objects whose X (value, Y) range moves with this one's. Setting
     // drops the object's own ID and makes every other ID a broadcast target.
     void SetXLinkIDs(const std::vector<int>& ids);
@@ -106,6 +128,14 @@ public:
     std::vector<int> GetYLinkIDs() const { return mYLinkIDs; }
 
 protected:
+    // The kinds that place themselves (constants, digital meters, gauges,
+    // thermometers, text boxes and annotations) call this from their
+    // constructors: the kind's default size at the current page's next
+    // object position, back to (0.3, 0.3) when it would stick out, cut to
+    // the page; the position then moves on by 0.3 in each direction.
+    // Without a current page the bounds stay as they are.
+    void PlaceAtNextObjectPosition();
+
     bool mSelected = false;
     bool mEditActive = false;
     GXColor mBackgroundColor{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0};

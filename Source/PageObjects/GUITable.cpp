@@ -12,6 +12,12 @@ GUITable::GUITable(GStdObject* parent) : GUIObject(73, parent) {}
 
 GUITable::~GUITable() = default;
 
+// Column widths come with the table's layout: no column has a width yet.
+double GUITable::GetColumnWidth(int) const
+{
+    return 0.0;
+}
+
 bool GUITable::GetSelectedRows(int& firstRow, int& rowCount) const
 {
     firstRow = -1;

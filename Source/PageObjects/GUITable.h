@@ -28,6 +28,8 @@ public:
     // Shows the columns not shown yet, before the column given (at the end
     // for null); true when any was added.
     bool AddColumns(const std::vector<int>& columnIDs, const int* beforeColumnID);
+    // The width of the column's cells, inches.
+    virtual double GetColumnWidth(int columnID) const;
 
     // --- The selected cell ---
     // Selects the cell of the column at the row (0-based).

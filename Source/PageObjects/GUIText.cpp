@@ -1,6 +1,28 @@
 #include "GUIText.h"
 
-// Text, styles and the text options come with the text boxes.
 GUIText::GUIText(int type, GStdObject* parent) : GUIObject(type, parent) {}
 
 GUIText::~GUIText() = default;
+
+void GUIText::SetText(const std::wstring& text)
+{
+    mText = text;
+    MarkStaleAndInvalidate();
+}
+
+void GUIText::GetSTextOptions(STextOptions& options) const
+{
+    options.applyBackground = true;
+    options.backgroundColor = mBackgroundColor;
+    options.backgroundTransparent = mBackgroundTransparent;
+}
+
+void GUIText::SetSTextOptions(const STextOptions& options)
+{
+    if (options.applyBackground)
+    {
+        mBackgroundColor = options.backgroundColor;
+        mBackgroundTransparent = options.backgroundTransparent;
+    }
+    MarkStaleAndInvalidate();
+}

@@ -2,6 +2,9 @@
 #pragma once
 
 #include "GUIObject.h"
+#include "STextOptions.h"
+
+#include <string>
 
 class GUIText : public GUIObject
 {
@@ -10,4 +13,15 @@ public:
     ~GUIText() override;
 
     const char* GetClassName() const override { return "GUIText"; }
+
+    std::wstring GetText() const { return mText; }
+    void SetText(const std::wstring& text);
+
+    // Fills the record from the text, every mark set.
+    void GetSTextOptions(STextOptions& options) const;
+    // Applies the marked options.
+    void SetSTextOptions(const STextOptions& options);
+
+protected:
+    std::wstring mText;
 };

@@ -3,7 +3,10 @@
 #include "GFileIO.h"
 
 // Its edge, arrowheads and placement come with the text annotations.
-GUITextAnnotation::GUITextAnnotation(GStdObject* parent) : GUIText(81, parent) {}
+GUITextAnnotation::GUITextAnnotation(GStdObject* parent) : GUIText(81, parent)
+{
+    PlaceAtNextObjectPosition();
+}
 
 GUITextAnnotation::~GUITextAnnotation() = default;
 

@@ -3,7 +3,10 @@
 #include "GFileIO.h"
 
 // Its text, styles and editing come with the text boxes.
-GUITextEdit::GUITextEdit(GStdObject* parent) : GUIText(80, parent) {}
+GUITextEdit::GUITextEdit(GStdObject* parent) : GUIText(80, parent)
+{
+    PlaceAtNextObjectPosition();
+}
 
 GUITextEdit::~GUITextEdit() = default;
 

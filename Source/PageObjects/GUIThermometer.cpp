@@ -3,9 +3,15 @@
 #include "GFileIO.h"
 
 // Its scale, units and links come with the meters.
-GUIThermometer::GUIThermometer(GStdObject* parent) : GUIMeter(77, parent) {}
+GUIThermometer::GUIThermometer(GStdObject* parent) : GUIMeter(77, parent)
+{
+    PlaceAtNextObjectPosition();
+}
 
 GUIThermometer::~GUIThermometer() = default;
+
+// Placing beside the linked graph comes with the thermometer's layout.
+void GUIThermometer::PlaceBesideLinkedGraph() {}
 
 void GUIThermometer::WriteToXDUDStream(std::wostream& stream)
 {

@@ -15,4 +15,7 @@ public:
     // Its PageThermometer element around the common elements; nothing while
     // writing is off.
     void WriteToXDUDStream(std::wostream& stream) override;
+    // Puts the thermometer at the left of the graph it is Y-linked to and
+    // moves the graph right.
+    virtual void PlaceBesideLinkedGraph();
 };

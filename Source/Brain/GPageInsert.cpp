@@ -1,0 +1,192 @@
+// Making page objects on the page: the Insert commands, the objects the
+// program adds itself, and the page's default content.
+#include "GPage.h"
+
+#include "GApplicationBrain.h"
+#include "GDocument.h"
+#include "GMessenger.h"
+#include "GTextUtils.h"
+#include "GUIGraph2D.h"
+#include "GUIObject.h"
+#include "GUIText.h"
+#include "GUtils.h"
+
+namespace
+{
+// The objects fitted into the page keep this much of it free on every side:
+// the page shrunk by 0.25 in about its middle.
+constexpr double kFitMargin = 0.125;
+
+struct SInsertKind
+{
+    int insertID;
+    int type;
+    const wchar_t* undoLabel;
+};
+
+// The text annotation (233) records its own undo step; video capture (403)
+// is never inserted through the menu.
+constexpr SInsertKind kInsertKinds[] = {
+    {197, 70, L"ZUZI_INSERT_GRAPHCARTESIAN"},
+    {198, 71, L"ZUZI_INSERT_GRAPHHISTOGRAM"},
+    {199, 72, L"ZUZI_INSERT_GRAPHFFT"},
+    {200, 70, L"ZUZI_INSERT_GRAPHSTRIPCHART"},
+    {228, 94, L"ZUZI_INSERT_CONSTANT"},
+    {233, 81, nullptr},
+    {397, 73, L"ZUZI_INSERT_TABLE"},
+    {398, 80, L"ZUZI_INSERT_TEXT"},
+    {399, 83, L"ZUZI_INSERT_OVAL"},
+    {400, 82, L"ZUZI_INSERT_RECTANGLE"},
+    {401, 75, L"ZUZI_INSERT_QTPICTURE"},
+    {402, 74, L"ZUZI_INSERT_QTMOVIE"},
+    {403, 74, nullptr},
+    {404, 76, L"ZUZI_INSERT_DIGITALMETER"},
+    {405, 77, L"ZUZI_INSERT_THERMOMETER"},
+    {409, 78, L"ZUZI_INSERT_GAUGE"},
+    {410, 79, L"ZUZI_INSERT_ANIMATEDMETER"},
+};
+
+const SInsertKind* FindInsertKind(int insertID)
+{
+    for (const SInsertKind& kind : kInsertKinds)
+        if (kind.insertID == insertID)
+            return &kind;
+    return nullptr;
+}
+} // namespace
+
+int GPage::OnInsertObject(int insertID, void* data)
+{
+    if (insertID == 233)
+        return HandleNewTextAnnotation();
+    const int objectID = InsertNewObject(insertID, data);
+    if (objectID != 0)
+        if (auto* object = dynamic_cast<GUIObject*>(GetDeepChildPtrFromID(objectID)))
+            object->UserCreated();
+    return 0;
+}
+
+int GPage::InsertNewObject(int insertID, void* data)
+{
+    const SInsertKind* kind = FindInsertKind(insertID);
+    if (kind && kind->undoLabel)
+        if (GApplicationBrain* brain = GetAppBrain())
+            brain->RecordComboUndo(GTextUtils::GetStringByKey(kind->undoLabel), true, false);
+    return CreateNewUIObject(insertID, data);
+}
+
+int GPage::CreateNewUIObject(int insertID, void* data)
+{
+    const SInsertKind* kind = FindInsertKind(insertID);
+    if (!GUtils::Assert(kind != nullptr, __FILE__, "GPage::CreateNewUIObject", __LINE__))
+        return 0;
+    // An FFT graph sets itself up from the selection made before it.
+    const bool lateSelection = insertID == 199;
+    if (!lateSelection)
+        SelectAll(false);
+
+    GStdObject* made = CreatePageObjectOfType(kind->type);
+    auto* object = dynamic_cast<GUIObject*>(made);
+    if (!GUtils::Assert(object != nullptr, __FILE__, "GPage::CreateNewUIObject", __LINE__))
+    {
+        delete made;
+        return 0;
+    }
+    const int answer = object->Message(insertID == 403 ? 259 : 258, data);
+    if (!lateSelection)
+        object->Message(455, nullptr);
+    // The object gave up during its set-up (a cancelled file choice).
+    if (answer == -1 || !InsertObject(object, 0, false))
+    {
+        delete object;
+        return 0;
+    }
+    OS_XDisplayOrderChanged();
+
+    GApplicationBrain* brain = GetAppBrain();
+    if (GDocument* document = brain ? brain->GetDocument() : nullptr)
+        if (const int newestID = document->GetMostRecentIDOfType(object->GetID(), kind->type))
+            if (auto* newest = dynamic_cast<GUIObject*>(document->GetDeepChildPtrFromID(newestID)))
+                object->CopyFromMostRecentlyCreated(newest);
+
+    const int objectID = object->GetID();
+    object->DependentDataChanged();
+
+    if (insertID == 200)
+    {
+        auto* graph = dynamic_cast<GUIGraph2D*>(object);
+        if (GUtils::Assert(graph != nullptr, __FILE__, "GPage::CreateNewUIObject", __LINE__))
+        {
+            graph->SetXScaleMode(4);
+            graph->SetGraphTitle(GTextUtils::GetStringByKey(L"ZUZI_STRIP_CHART"));
+        }
+    }
+    // A new text box is ready for typing.
+    if (insertID == 398 && !object->IsAutoCreated())
+        object->Message(580, nullptr);
+
+    GMessenger::SendMessage(174, nullptr);
+    GMessenger::SendMessageToObject(7, 186, nullptr);
+
+    if (lateSelection)
+    {
+        SelectAll(false);
+        object->Message(455, nullptr);
+    }
+    MarkAllObjectsStale();
+    return objectID;
+}
+
+GStdObject* GPage::CreatePageObjectOfType(int type)
+{
+    return GDocument::CreateGUIObjectOfType(type, this);
+}
+
+void GPage::ReplaceContentsWithDefaultText()
+{
+    DeleteGUIObjects(GetChildIDVector());
+    const int textID = CreateNewUIObject(398, nullptr);
+    auto* text = dynamic_cast<GUIText*>(GetChildPtrFromID(textID));
+    if (!text)
+        return;
+    text->SetText(GTextUtils::GetStringByKey(L"ZUZI_DEFAULT_JQ_TEXT"));
+    text->SetAutoCreated(true);
+    STextOptions options;
+    options.backgroundTransparent = true;
+    text->SetSTextOptions(options);
+    FitObjectsIntoPage();
+    GRealRect bounds = text->GetXBounds();
+    const double width = bounds.right - bounds.left;
+    const double height = bounds.bottom - bounds.top;
+    bounds.left += width / 5.0;
+    bounds.right -= width / 5.0;
+    bounds.bottom -= height / 2.0;
+    text->SetXBounds(bounds);
+    SelectAll(false);
+}
+
+void GPage::FitObjectsIntoPage()
+{
+    const std::vector<GUIObject*> objects = GetGUIObjectPtrVector();
+    if (objects.empty())
+        return;
+    GRealRect target = mPageRect;
+    target.Inset(kFitMargin);
+    FitObjectsIntoRect(target, objects);
+}
+
+// Deleting with the subordinates, the links and the undo step comes with the
+// page's layout commands; until then the objects simply go.
+void GPage::DeleteGUIObjects(const std::vector<int>& objectIDs)
+{
+    for (int id : objectIDs)
+        if (GetChildPtrFromID(id))
+            DeleteChildByID(this, id);
+    MarkAllObjectsStale();
+}
+
+// The annotation command comes with the page's commands: nothing is made.
+int GPage::HandleNewTextAnnotation()
+{
+    return 0;
+}
