@@ -3,12 +3,14 @@
 // once as comma-separated values: the file read and decoded, the layout
 // described and the data set created and filled, as the text import runs.
 //
-// Beside them, in the same run, the floor of any import: the file read and
-// decoded into wide text alone. The target is at least twice the speed of a
-// common data-frame CSV reader on the same file (about 0.45 s there), so
-// 225 ms. Memory: the peak resident size the process gained over the first
-// import (the wide text, the cells of the new columns and the file's bytes
-// while they are decoded) is reported beside the file's size.
+// Beside them, in the same run, two floors of any import: the file read and
+// decoded into the request's text alone, and the cells alone (4,000,000
+// numbers appended to four columns). The target is at least twice the speed
+// of a common data-frame CSV reader on the same file (about 0.45 s there),
+// so 225 ms; the limit_ms counter shows it. Memory: the peak resident size
+// the process gained during the imports (the file's text and the cells of
+// the new columns), beside the limit of about two copies of the file's
+// bytes (limit_peak_MB).
 #include "CWinTarn.h"
 #include "GApplicationBrain.h"
 #include "GColumn.h"
@@ -31,7 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/resource.h>
+#include <vector>
 
 namespace
 {
@@ -117,17 +119,29 @@ Fixture& GetFixture()
     return *fixture;
 }
 
-long PeakResidentKB()
+// A field of /proc/self/status in kB ("VmRSS", "VmHWM").
+long StatusKB(const char* field)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(prefix, 0) == 0)
+            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
+    return 0;
+}
+
+// Resets the peak resident size to the present size.
+void ResetPeakResident()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 void Import(benchmark::State& state, const char* file, int fileKind)
 {
     Fixture& fixture = GetFixture();
-    const long before = PeakResidentKB();
+    ResetPeakResident();
+    const long before = StatusKB("VmRSS");
     std::size_t rows = 0;
     for (auto _ : state)
     {
@@ -147,11 +161,13 @@ void Import(benchmark::State& state, const char* file, int fileKind)
     }
     state.SetItemsProcessed(state.iterations() * 4 * kRows);
     state.counters["rows"] = static_cast<double>(rows);
-    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(Fixture::Path(file))) / 1e6;
-    state.counters["peak_gain_MB"] = static_cast<double>(PeakResidentKB() - before) / 1e3;
+    const double fileMB = static_cast<double>(std::filesystem::file_size(Fixture::Path(file))) / 1e6;
+    state.counters["file_MB"] = fileMB;
+    state.counters["peak_gain_MB"] = static_cast<double>(StatusKB("VmHWM") - before) / 1e3;
+    state.counters["limit_peak_MB"] = 2 * fileMB;
+    state.counters["limit_ms"] = 225;
 }
 
-// Run first, while the process's peak is still that of the fixture.
 void BM_ImportCSV(benchmark::State& state)
 {
     Import(state, "bench_import.csv", 5);
@@ -173,9 +189,29 @@ void BM_ImportLimitReadAndDecode(benchmark::State& state)
     {
         STextImportRequest request;
         GTextImportSource::AppendFileText(Fixture::WidePath("bench_import.txt"), request);
-        characters = request.text.rdbuf()->view().size();
+        characters = request.text.size();
     }
     state.counters["characters"] = static_cast<double>(characters);
 }
 BENCHMARK(BM_ImportLimitReadAndDecode)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The other floor: the cells of the imported data set alone.
+void BM_ImportLimitCellsAlone(benchmark::State& state)
+{
+    Fixture& fixture = GetFixture();
+    for (auto _ : state)
+    {
+        GDataSet* dataSet = fixture.world->CreateDataSet(L"Cells");
+        std::vector<GColumn*> columns;
+        for (int c = 0; c < 4; ++c)
+            columns.push_back(dataSet->AddNewDefaultColumn());
+        for (std::uint32_t row = 0; row < kRows; ++row)
+            for (int c = 0; c < 4; ++c)
+                columns[static_cast<std::size_t>(c)]->AppendValue(row * 0.001 + c);
+        state.PauseTiming();
+        fixture.world->DeleteAllDataSets();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ImportLimitCellsAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace

@@ -73,6 +73,8 @@ public:
     void AppendText(const std::wstring& text);
     void AppendEmptyCell();
     void AppendEmptyCells(std::uint32_t count);
+    // Room for that many more cells, so that appending them allocates once.
+    void ReserveMoreCells(std::size_t count) { mCells.Reserve(mCells.Size() + count); }
     // An unchanged copy, with no other effect (restoring cells).
     void AppendCell(const GCell& cell);
     void InsertValue(std::uint32_t row, double value);

@@ -14,7 +14,10 @@
 #include "STextImportRequest.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace
@@ -40,30 +43,121 @@ GTextImportSource::~GTextImportSource() = default;
 
 // --- Reading the file ---
 
-std::wstring GTextImportSource::DecodeFileBytes(std::string_view bytes)
+namespace
 {
-    const bool marked = bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF";
-    if (marked)
-        bytes.remove_prefix(3);
-    auto decode = [&](int mode, bool* bad)
+// Appends the character as UTF-8. Surrogates (a file may hold lone ones)
+// take three bytes, as the decoder reads them back.
+void AppendUTF8(std::string& text, wchar_t c)
+{
+    const auto u = static_cast<std::uint32_t>(c);
+    if (u < 0x80)
+        text.push_back(static_cast<char>(u));
+    else if (u < 0x800)
     {
-        // A character takes at least one byte, a malformed byte becomes one character.
-        std::wstring text(bytes.size(), L'\0');
-        const char* next = nullptr;
-        wchar_t* produced = nullptr;
-        *bad = false;
-        GCodecvtUTF8::Decode(mode, bytes.data(), bytes.data() + bytes.size(), next, text.data(),
-                             text.data() + text.size(), produced, true, *bad);
-        text.resize(static_cast<std::size_t>(produced - text.data()));
-        return text;
-    };
-    bool bad = false;
-    std::wstring text = decode(GCodecvtUTF8::kUTF8, &bad);
+        text.push_back(static_cast<char>(0xC0 | (u >> 6)));
+        text.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+    }
+    else if (u < 0x10000)
+    {
+        text.push_back(static_cast<char>(0xE0 | (u >> 12)));
+        text.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+        text.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+    }
+    else
+    {
+        text.push_back(static_cast<char>(0xF0 | ((u >> 18) & 0x07)));
+        text.push_back(static_cast<char>(0x80 | ((u >> 12) & 0x3F)));
+        text.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+        text.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+    }
+}
+
+// The end of the run of ASCII bytes from p.
+const char* SkipASCII(const char* p, const char* end)
+{
+    while (end - p >= 8)
+    {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        if (word & 0x8080808080808080u)
+            break;
+        p += 8;
+    }
+    while (p < end && static_cast<unsigned char>(*p) < 0x80)
+        ++p;
+    return p;
+}
+
+const char* SkipNonASCII(const char* p, const char* end)
+{
+    while (p < end && static_cast<unsigned char>(*p) >= 0x80)
+        ++p;
+    return p;
+}
+
+// Decodes the bytes by runs: ASCII bytes stand for themselves in every
+// encoding read here, and no UTF-8 sequence holds one, so a run of other
+// bytes decodes as it would within the whole text. Gives each run's
+// characters to the sink; false when a sequence is malformed and stopAtError.
+template <typename Sink> bool DecodeRuns(int mode, std::string_view bytes, bool stopAtError, Sink&& sink)
+{
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    wchar_t decoded[1024];
+    while (p < end)
+    {
+        const char* ascii = p;
+        p = SkipASCII(p, end);
+        sink(std::string_view(ascii, static_cast<std::size_t>(p - ascii)), decoded, decoded);
+        const char* runEnd = SkipNonASCII(p, end);
+        while (p < runEnd)
+        {
+            const char* next = p;
+            wchar_t* produced = decoded;
+            bool bad = false;
+            GCodecvtUTF8::Decode(mode, p, runEnd, next, decoded, decoded + std::size(decoded), produced, true,
+                                 bad);
+            if (bad && stopAtError)
+                return false;
+            sink(std::string_view(), decoded, produced);
+            p = next;
+        }
+    }
+    return true;
+}
+} // namespace
+
+void GTextImportSource::ConvertFileBytesToText(std::string& bytes)
+{
+    const bool marked = bytes.size() >= 3 && std::string_view(bytes).substr(0, 3) == "\xEF\xBB\xBF";
+    const std::string_view body = std::string_view(bytes).substr(marked ? 3 : 0);
+    // Most files are UTF-8, and they stay as they are.
+    if (DecodeRuns(GCodecvtUTF8::kUTF8, body, true, [](std::string_view, const wchar_t*, const wchar_t*) {}))
+    {
+        if (marked)
+            bytes.erase(0, 3);
+        return;
+    }
+    // A marked file keeps its malformed bytes as replacement characters.
     // Our own export writes UTF-8; a file that is not UTF-8 comes from an
     // older program or another one, which wrote the Windows code page.
-    if (bad && !marked)
-        text = decode(GCodecvtUTF8::kWindows1252, &bad);
-    return text;
+    std::string text;
+    text.reserve(body.size() + body.size() / 4 + 1);
+    DecodeRuns(marked ? GCodecvtUTF8::kUTF8 : GCodecvtUTF8::kWindows1252, body, false,
+               [&](std::string_view ascii, const wchar_t* from, const wchar_t* to)
+               {
+                   text.append(ascii);
+                   for (; from < to; ++from)
+                       AppendUTF8(text, *from);
+               });
+    bytes = std::move(text);
+}
+
+std::wstring GTextImportSource::DecodeFileBytes(std::string_view bytes)
+{
+    std::string text(bytes);
+    ConvertFileBytesToText(text);
+    return GCodecvtUTF8::UTF8ToWide(text);
 }
 
 bool GTextImportSource::AppendFileText(const std::wstring& path, STextImportRequest& request)
@@ -71,8 +165,10 @@ bool GTextImportSource::AppendFileText(const std::wstring& path, STextImportRequ
     std::unique_ptr<std::FILE, FileCloser> file(GFileRef::OSFOpen(path, false));
     if (!file)
         return false;
+    // Room for the whole file and the LF that follows, so that the bytes
+    // are copied once.
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(GFileRef(path, 0).OSGetFileSize()));
+    bytes.reserve(static_cast<std::size_t>(GFileRef(path, 0).OSGetFileSize()) + 1);
     char chunk[65536];
     std::size_t got;
     while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
@@ -81,19 +177,13 @@ bool GTextImportSource::AppendFileText(const std::wstring& path, STextImportRequ
         return false;
     file.reset();
 
-    std::wstring decoded = DecodeFileBytes(bytes);
-    std::string().swap(bytes);
-    // The text is moved into the stream, not copied: files of millions of
-    // rows are common.
-    std::wstring text = std::move(request.text).str();
-    if (text.empty())
-        text = std::move(decoded);
+    ConvertFileBytesToText(bytes);
+    // Files of millions of rows are common: the text is moved, not copied.
+    if (request.text.empty())
+        request.text = std::move(bytes);
     else
-        text += decoded;
-    text += L'\n';
-    request.text.str(std::move(text));
-    request.text.clear();
-    request.text.seekp(0, std::ios_base::end);
+        request.text += bytes;
+    request.text += '\n';
     return true;
 }
 
@@ -143,7 +233,7 @@ bool GTextImportSource::UserGenerateData(void* data)
         brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_FILEIMPORTTEXT"), true, false);
     world->DeleteEmptyAutoCreatedDataSet();
 
-    const std::wstring_view text = request->text.rdbuf()->view();
+    const std::string_view text = request->text;
     for (const STextImportDataSet& description : mDescriptions)
     {
         GDataSet* dataSet = world->CreateDataSet(description.name);

@@ -8,6 +8,11 @@
 // stored configuration, 4 plain columns of numbers, 6 comma-separated values
 // (RFC 4180: quoted fields may hold commas, doubled quotes and line breaks).
 //
+// The text is held as UTF-8 and parsed where it stands: every delimiter is
+// ASCII, and no byte of a longer UTF-8 sequence is, so rows and cells are
+// found in the bytes; names and text cells are decoded to wide text one by
+// one, numbers are read from the bytes.
+//
 // Without dialogs (tests, fuzzing): fill the request's text (AppendFileText
 // decodes a file's bytes), set the file path the names come from, then
 // ParseInput and UserGenerateData.
@@ -45,6 +50,9 @@ public:
     // The file's bytes as text: UTF-8 (a byte-order mark removed) when the
     // bytes start with the mark or are valid UTF-8, else Windows-1252.
     static std::wstring DecodeFileBytes(std::string_view bytes);
+    // The same in place, as the import's text: UTF-8 without the mark; the
+    // bytes of a file that is not UTF-8 are replaced by their UTF-8 form.
+    static void ConvertFileBytesToText(std::string& bytes);
     // Appends the file's text and one LF; false when it cannot be read
     // (the text is then left as it was).
     static bool AppendFileText(const std::wstring& path, STextImportRequest& request);
@@ -55,16 +63,16 @@ public:
     const std::vector<STextImportDataSet>& GetDataSetDescriptions() const { return mDescriptions; }
 
 private:
-    bool ParseOwnLayout(std::wstring_view text);
-    bool ParseCountedLayout(STextImportRequest& request, std::wstring_view text);
-    bool ParseConfigurationTable(STextImportRequest& request, std::wstring_view text);
-    bool ParseCSVLayout(std::wstring_view text);
-    bool ParsePlainLayout(STextImportRequest& request, std::wstring_view text);
+    bool ParseOwnLayout(std::string_view text);
+    bool ParseCountedLayout(STextImportRequest& request, std::string_view text);
+    bool ParseConfigurationTable(STextImportRequest& request, std::string_view text);
+    bool ParseCSVLayout(std::string_view text);
+    bool ParsePlainLayout(STextImportRequest& request, std::string_view text);
 
     // Appends the rows of the description to the columns, in column order.
-    void FillColumns(const STextImportDataSet& description, std::wstring_view text,
+    void FillColumns(const STextImportDataSet& description, std::string_view text,
                      const std::vector<GColumn*>& columns) const;
-    void FillColumnsFromCSV(const STextImportDataSet& description, std::wstring_view text,
+    void FillColumnsFromCSV(const STextImportDataSet& description, std::string_view text,
                             const std::vector<GColumn*>& columns) const;
 
     std::wstring mFilePath;

@@ -1,10 +1,13 @@
 // The layouts of the text import: choosing one, describing the data sets it
-// holds, and reading their rows into the columns. The text is read in place
-// (a view of the request's stream), so rows of a file of millions of lines
-// are parsed without a text per line or per cell.
+// holds, and reading their rows into the columns. The text is the request's
+// UTF-8, read in place, so rows of a file of millions of lines are parsed
+// without a text per line or per cell. Header lines are decoded to wide text
+// and taken apart as such; rows are split in the bytes, since every
+// delimiter is ASCII and no byte of a longer UTF-8 sequence is.
 #include "GTextImportSource.h"
 
 #include "GApplicationBrain.h"
+#include "GCodecvtUTF8.h"
 #include "GColumn.h"
 #include "GMessenger.h"
 #include "GPreferences.h"
@@ -13,6 +16,10 @@
 #include "STextImportRequest.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <sstream>
 
 namespace
 {
@@ -25,10 +32,41 @@ public:
     StWaitCursor& operator=(const StWaitCursor&) = delete;
 };
 
-bool IsLineBreak(wchar_t c)
+bool IsLineBreak(char c)
 {
-    return c == L'\r' || c == L'\n';
+    return c == '\r' || c == '\n';
 }
+
+// The import's text (UTF-8) as wide text.
+std::wstring Widen(std::string_view bytes)
+{
+    std::wstring text(bytes.size(), L'\0');
+    const char* next = nullptr;
+    wchar_t* produced = text.data();
+    bool bad = false;
+    GCodecvtUTF8::Decode(GCodecvtUTF8::kUTF8, bytes.data(), bytes.data() + bytes.size(), next, text.data(),
+                         text.data() + text.size(), produced, true, bad);
+    text.resize(static_cast<std::size_t>(produced - text.data()));
+    return text;
+}
+
+// Wide text as the import's text holds it, to be found in it.
+std::string Narrow(const std::wstring& text)
+{
+    std::string bytes;
+    for (wchar_t c : text)
+    {
+        if (static_cast<std::uint32_t>(c) < 0x80)
+            bytes.push_back(static_cast<char>(c));
+        else
+            bytes += GCodecvtUTF8::WideToUTF8(std::wstring(1, c));
+    }
+    return bytes;
+}
+
+// A wide stream holding the text from the position to the end of the
+// number of lines, for the readers that take a stream.
+std::wistringstream WideLines(std::string_view text, std::size_t position, int lineCount);
 
 // Lines of the text from a position: a line ends at CR or LF, and the run of
 // line breaks after it is passed over, so blank lines between lines are
@@ -36,23 +74,23 @@ bool IsLineBreak(wchar_t c)
 class LineReader
 {
 public:
-    LineReader(std::wstring_view text, std::size_t position) : mText(text), mPosition(position) {}
+    LineReader(std::string_view text, std::size_t position) : mText(text), mPosition(position) {}
 
-    std::wstring_view Next()
+    std::string_view Next()
     {
-        const std::wstring_view line = Take();
+        const std::string_view line = Take();
         while (mPosition < mText.size() && IsLineBreak(mText[mPosition]))
             ++mPosition;
         return line;
     }
     // A header line: only the one line break that ends it is passed over,
     // so an empty header line (no short names, no units) keeps its place.
-    std::wstring_view NextHeader()
+    std::string_view NextHeader()
     {
-        const std::wstring_view line = Take();
-        if (mPosition < mText.size() && mText[mPosition] == L'\r')
+        const std::string_view line = Take();
+        if (mPosition < mText.size() && mText[mPosition] == '\r')
             ++mPosition;
-        if (mPosition < mText.size() && mText[mPosition] == L'\n')
+        if (mPosition < mText.size() && mText[mPosition] == '\n')
             ++mPosition;
         return line;
     }
@@ -65,19 +103,27 @@ public:
     bool AtEnd() const { return mPosition >= mText.size(); }
 
 private:
-    std::wstring_view Take()
+    std::string_view Take()
     {
         std::size_t end = mPosition;
         while (end < mText.size() && !IsLineBreak(mText[end]))
             ++end;
-        const std::wstring_view line = mText.substr(mPosition, end - mPosition);
+        const std::string_view line = mText.substr(mPosition, end - mPosition);
         mPosition = end;
         return line;
     }
 
-    std::wstring_view mText;
+    std::string_view mText;
     std::size_t mPosition;
 };
+
+std::wistringstream WideLines(std::string_view text, std::size_t position, int lineCount)
+{
+    LineReader lines(text, position);
+    for (int i = 0; i < lineCount; ++i)
+        lines.Next();
+    return std::wistringstream(Widen(text.substr(position, lines.Position() - position)));
+}
 
 // The tokens of a line at the delimiters, a run of delimiters counting as one.
 std::vector<std::wstring_view> Tokens(std::wstring_view line, std::wstring_view delimiters)
@@ -117,25 +163,55 @@ std::vector<std::wstring_view> TabFields(std::wstring_view line)
     }
 }
 
-bool Contains(std::wstring_view line, const std::wstring& text)
+bool Contains(std::string_view line, std::string_view text)
 {
-    return line.find(text) != std::wstring_view::npos;
+    return line.find(text) != std::string_view::npos;
 }
 
 // The number of fields of the widest row between the positions.
-int WidestRow(std::wstring_view text, std::size_t start, std::size_t end, bool commaSeparates)
+int WidestRow(std::string_view text, std::size_t start, std::size_t end, bool commaSeparates)
 {
     std::size_t widest = 0;
     LineReader lines(text, start);
     while (lines.Position() < end && !lines.AtEnd())
     {
-        const std::wstring_view line = lines.Next();
-        const auto delimiters = static_cast<std::size_t>(
-            std::count_if(line.begin(), line.end(),
-                          [&](wchar_t c) { return c == L'\t' || (commaSeparates && c == L','); }));
+        const std::string_view line = lines.Next();
+        const auto delimiters = static_cast<std::size_t>(std::count_if(
+            line.begin(), line.end(), [&](char c) { return c == '\t' || (commaSeparates && c == ','); }));
         widest = std::max(widest, delimiters + 1);
     }
     return static_cast<int>(std::min<std::size_t>(widest, 1u << 30));
+}
+
+// At least the number of lines from start to end that LineReader gives
+// (lines ended by CR alone are not counted): the rows to make room for.
+std::size_t CountRows(std::string_view text, std::size_t start, std::size_t end)
+{
+    std::size_t rows = start < end ? 1 : 0;
+    for (std::size_t at = start; at < end;)
+    {
+        const void* found = std::memchr(text.data() + at, '\n', end - at);
+        if (!found)
+            break;
+        at = static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) + 1;
+        if (at < end && !IsLineBreak(text[at]))
+            ++rows;
+    }
+    return rows;
+}
+
+// Makes room for the rows in each column; without the room, the cells are
+// still appended, growing the columns as they go.
+void ReserveRows(const std::vector<GColumn*>& columns, std::size_t rows)
+{
+    try
+    {
+        for (GColumn* column : columns)
+            column->ReserveMoreCells(rows);
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
 }
 
 // The user's decimal character, asked of the application.
@@ -159,6 +235,11 @@ STextImportDataSet NewDescription()
     return description;
 }
 
+bool IsASCII(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 // One cell into the column: a number when it reads as one (the file's
 // decimal mark translated), else the file's text.
 class CellStore
@@ -172,19 +253,85 @@ public:
         mSimple = mSearch.size() == 1 && mReplacement.size() == 1;
     }
 
-    void Append(GColumn& column, std::wstring_view cell)
+    void Append(GColumn& column, std::string_view cell)
     {
         double value = 0;
-        if (ReadNumber(cell, &value))
+        bool ascii = true;
+        const std::optional<bool> read = ReadASCIINumber(cell, &value, &ascii);
+        if (read.has_value())
+        {
+            if (*read)
+                column.AppendValue(value);
+            else if (ascii)
+                column.AppendText(std::wstring(cell.begin(), cell.end()));
+            else
+                column.AppendText(Widen(cell));
+            return;
+        }
+        // Other characters than ASCII, or a long cell: read as wide text.
+        const std::wstring wide = Widen(cell);
+        if (ReadNumber(wide, &value))
             column.AppendValue(value);
         else
-            column.AppendText(std::wstring(cell));
+            column.AppendText(wide);
     }
 
 private:
-    bool ReadNumber(std::wstring_view cell, double* value)
+    // The number of a cell of ASCII, read from its bytes; no value when the
+    // cell must be read as wide text. Sets *ascii false when the cell holds
+    // other characters than ASCII.
+    std::optional<bool> ReadASCIINumber(std::string_view cell, double* value, bool* ascii) const
     {
         // Most cells of a text that is no number fail on their first character.
+        const std::size_t first = cell.find_first_not_of(" \t\v\f");
+        if (first == std::string_view::npos)
+            return false;
+        const auto c = static_cast<wchar_t>(static_cast<unsigned char>(cell[first]));
+        if (c >= 0x80)
+        {
+            *ascii = false;
+            return std::nullopt;
+        }
+        if (!(c >= L'0' && c <= L'9') && c != L'-' && c != L'+' && c != L'.' && c != L',' &&
+            c != mUserDecimal)
+        {
+            *ascii = IsASCII(cell);
+            return false;
+        }
+        if (cell.size() > kInPlace || (mTranslate && !mSimple))
+            return std::nullopt;
+        // Nothing to translate: read where it stands. A byte outside ASCII
+        // ends a number, as the character it belongs to would.
+        if (!mTranslate && mUserDecimal == L'.')
+        {
+            if (GTextUtils::ParseNumberText(cell.data(), cell.data() + cell.size(), value))
+                return true;
+            *ascii = IsASCII(cell);
+            return false;
+        }
+        char buffer[kInPlace];
+        for (std::size_t i = 0; i < cell.size(); ++i)
+        {
+            auto d = static_cast<wchar_t>(static_cast<unsigned char>(cell[i]));
+            if (d >= 0x80)
+            {
+                *ascii = false;
+                return std::nullopt;
+            }
+            if (mTranslate && d == mSearch[0])
+                d = mReplacement[0];
+            if (d == mUserDecimal)
+                d = L'.';
+            // A decimal mark translated into one outside ASCII.
+            if (d >= 0x80 || d < 0)
+                return std::nullopt;
+            buffer[i] = static_cast<char>(d);
+        }
+        return GTextUtils::ParseNumberText(buffer, buffer + cell.size(), value);
+    }
+
+    bool ReadNumber(std::wstring_view cell, double* value) const
+    {
         const std::size_t first = cell.find_first_not_of(L" \t\v\f");
         if (first == std::wstring_view::npos)
             return false;
@@ -226,25 +373,25 @@ private:
 // over. Gives each field to the visitor and returns where the next record
 // begins.
 template <typename Visitor>
-std::size_t ReadCSVRecord(std::wstring_view text, std::size_t at, std::size_t end, std::wstring& scratch,
+std::size_t ReadCSVRecord(std::string_view text, std::size_t at, std::size_t end, std::string& scratch,
                           Visitor&& visit)
 {
     auto fieldEnd = [&](std::size_t from)
     {
-        while (from < end && text[from] != L',' && !IsLineBreak(text[from]))
+        while (from < end && text[from] != ',' && !IsLineBreak(text[from]))
             ++from;
         return from;
     };
     for (;;)
     {
-        if (at < end && text[at] == L'"')
+        if (at < end && text[at] == '"')
         {
             scratch.clear();
             ++at;
             for (;;)
             {
-                std::size_t quote = text.find(L'"', at);
-                if (quote == std::wstring_view::npos || quote >= end)
+                std::size_t quote = text.find('"', at);
+                if (quote == std::string_view::npos || quote >= end)
                 {
                     // An unclosed quote: the rest of the text is the field,
                     // without the line breaks that end the text.
@@ -256,9 +403,9 @@ std::size_t ReadCSVRecord(std::wstring_view text, std::size_t at, std::size_t en
                     break;
                 }
                 scratch.append(text.substr(at, quote - at));
-                if (quote + 1 < end && text[quote + 1] == L'"')
+                if (quote + 1 < end && text[quote + 1] == '"')
                 {
-                    scratch.push_back(L'"');
+                    scratch.push_back('"');
                     at = quote + 2;
                     continue;
                 }
@@ -269,7 +416,7 @@ std::size_t ReadCSVRecord(std::wstring_view text, std::size_t at, std::size_t en
             const std::size_t stop = fieldEnd(at);
             scratch.append(text.substr(at, stop - at));
             at = stop;
-            visit(std::wstring_view(scratch));
+            visit(std::string_view(scratch));
         }
         else
         {
@@ -277,7 +424,7 @@ std::size_t ReadCSVRecord(std::wstring_view text, std::size_t at, std::size_t en
             visit(text.substr(at, stop - at));
             at = stop;
         }
-        if (at < end && text[at] == L',')
+        if (at < end && text[at] == ',')
         {
             ++at;
             continue;
@@ -296,18 +443,18 @@ bool GTextImportSource::ParseInput(void* data)
         return false;
     StWaitCursor wait;
     mDescriptions.clear();
-    request->text.clear();
-    request->text.seekg(0);
+    const std::string_view text = request->text;
     if (request->fileKind == 5)
         mLayout = 6;
     else if (GTextUtils::GetFileExtension(mFilePath).find(L"TEXT") != std::wstring::npos)
         mLayout = 2;
     else
-        mLayout = GTextUtils::DetectTextFileFormat(request->text);
-    request->text.clear();
-    request->text.seekg(0);
+    {
+        // The recogniser reads the first two lines.
+        std::wistringstream head = WideLines(text, 0, 2);
+        mLayout = GTextUtils::DetectTextFileFormat(head);
+    }
 
-    const std::wstring_view text = request->text.rdbuf()->view();
     switch (mLayout)
     {
     case 0:
@@ -329,26 +476,29 @@ bool GTextImportSource::ParseInput(void* data)
 // The blocks of the program's own export: the format line, the file name,
 // date and decimal mark, the data set's name, the lines of names, short
 // names and units, a blank line, then the rows up to the next block.
-bool GTextImportSource::ParseOwnLayout(std::wstring_view text)
+bool GTextImportSource::ParseOwnLayout(std::string_view text)
 {
-    const std::wstring format = GTextUtils::GetStringByKey(L"ZUZI_HALVORN_FORMAT2");
+    const std::string format = Narrow(GTextUtils::GetStringByKey(L"ZUZI_HALVORN_FORMAT2"));
     const wchar_t userDecimal = PreferencesDecimalCharacter();
     LineReader lines(text, 0);
-    std::wstring_view line = lines.Next();
+    std::string_view line = lines.Next();
     while (!line.empty())
     {
         STextImportDataSet description = NewDescription();
         description.commaSeparatesCells = false;
-        const std::wstring_view stamp = lines.NextHeader();
+        const std::wstring stamp = Widen(lines.NextHeader());
         const wchar_t mark = stamp.empty() ? L'.' : stamp.back();
         description.decimalSearch = std::wstring(1, mark == L',' ? L',' : L'.');
         description.decimalReplacement = std::wstring(1, userDecimal);
         description.translateDecimal = description.decimalSearch != description.decimalReplacement;
-        description.name = std::wstring(lines.NextHeader());
+        description.name = Widen(lines.NextHeader());
 
-        const std::vector<std::wstring_view> names = TabFields(lines.NextHeader());
-        const std::vector<std::wstring_view> shortNames = TabFields(lines.NextHeader());
-        const std::vector<std::wstring_view> units = TabFields(lines.NextHeader());
+        const std::wstring namesLine = Widen(lines.NextHeader());
+        const std::wstring shortNamesLine = Widen(lines.NextHeader());
+        const std::wstring unitsLine = Widen(lines.NextHeader());
+        const std::vector<std::wstring_view> names = TabFields(namesLine);
+        const std::vector<std::wstring_view> shortNames = TabFields(shortNamesLine);
+        const std::vector<std::wstring_view> units = TabFields(unitsLine);
         description.columnCount = static_cast<int>(names.size());
         auto field = [](const std::vector<std::wstring_view>& fields, std::size_t j)
         { return j < fields.size() ? std::wstring(fields[j]) : std::wstring(); };
@@ -361,11 +511,30 @@ bool GTextImportSource::ParseOwnLayout(std::wstring_view text)
 
         lines.SkipLineBreaks();
         description.start = description.end = lines.Position();
-        line = lines.Next();
-        while (!line.empty() && !Contains(line, format))
+        if (format.find_first_of("\r\n") == std::string::npos)
         {
-            description.end = lines.Position();
+            // The rows run to the line that holds the format text, found in
+            // the whole text rather than line by line.
+            const std::size_t found = text.find(format, description.start);
+            if (found == std::string_view::npos)
+                description.end = text.size();
+            else
+            {
+                description.end = found;
+                while (description.end > description.start && !IsLineBreak(text[description.end - 1]))
+                    --description.end;
+            }
+            lines = LineReader(text, description.end);
             line = lines.Next();
+        }
+        else
+        {
+            line = lines.Next();
+            while (!line.empty() && !Contains(line, format))
+            {
+                description.end = lines.Position();
+                line = lines.Next();
+            }
         }
         description.leadingCells = 0;
         mDescriptions.push_back(std::move(description));
@@ -376,17 +545,20 @@ bool GTextImportSource::ParseOwnLayout(std::wstring_view text)
 // First line: anything, then the number of data sets; second line the
 // column names, third the units; then for each data set a name line, a
 // line with its column and row counts, and its rows.
-bool GTextImportSource::ParseCountedLayout(STextImportRequest&, std::wstring_view text)
+bool GTextImportSource::ParseCountedLayout(STextImportRequest&, std::string_view text)
 {
     const std::wstring_view delimiters = L"\t\r\n";
     LineReader lines(text, 0);
-    const std::vector<std::wstring_view> counts = Tokens(lines.Next(), delimiters);
+    const std::wstring countsLine = Widen(lines.Next());
+    const std::vector<std::wstring_view> counts = Tokens(countsLine, delimiters);
     const int dataSets = counts.size() > 1 ? GTextUtils::ConvertStringToInteger(std::wstring(counts[1])) : 0;
     std::vector<std::wstring> names;
-    for (std::wstring_view name : Tokens(lines.Next(), delimiters))
+    const std::wstring namesLine = Widen(lines.Next());
+    for (std::wstring_view name : Tokens(namesLine, delimiters))
         names.emplace_back(name);
     std::vector<std::wstring> units;
-    for (std::wstring_view unit : Tokens(lines.Next(), delimiters))
+    const std::wstring unitsLine = Widen(lines.Next());
+    for (std::wstring_view unit : Tokens(unitsLine, delimiters))
         units.emplace_back(unit);
 
     // The counts come from the file: the text's end bounds every loop.
@@ -394,9 +566,10 @@ bool GTextImportSource::ParseCountedLayout(STextImportRequest&, std::wstring_vie
     {
         STextImportDataSet description = NewDescription();
         description.commaSeparatesCells = false;
-        const std::wstring_view name = lines.Next();
-        description.name = std::wstring(name.substr(0, name.empty() ? 0 : name.size() - 1));
-        const std::vector<std::wstring_view> sizes = Tokens(lines.Next(), delimiters);
+        const std::wstring name = Widen(lines.Next());
+        description.name = name.substr(0, name.empty() ? 0 : name.size() - 1);
+        const std::wstring sizesLine = Widen(lines.Next());
+        const std::vector<std::wstring_view> sizes = Tokens(sizesLine, delimiters);
         const int columns = sizes.empty() ? 0 : GTextUtils::ConvertStringToInteger(std::wstring(sizes[0]));
         const int rows = sizes.size() > 1 ? GTextUtils::ConvertStringToInteger(std::wstring(sizes[1])) : 0;
         description.names = names;
@@ -419,17 +592,18 @@ bool GTextImportSource::ParseCountedLayout(STextImportRequest&, std::wstring_vie
 // A stored configuration: after "Display: TABLE" and a line "Data" come the
 // data set names, the column names of all data sets side by side, their
 // units, and the rows up to "EndTable".
-bool GTextImportSource::ParseConfigurationTable(STextImportRequest& request, std::wstring_view text)
+bool GTextImportSource::ParseConfigurationTable(STextImportRequest&, std::string_view text)
 {
     const std::wstring_view delimiters = L"\t\r\n";
     LineReader lines(text, 0);
-    std::wstring_view line = lines.Next();
-    while (!line.empty() && !Contains(line, L"Display: TABLE"))
+    std::string_view line = lines.Next();
+    while (!line.empty() && !Contains(line, "Display: TABLE"))
         line = lines.Next();
-    while (!line.empty() && line != L"Data")
+    while (!line.empty() && line != "Data")
         line = lines.Next();
 
-    for (std::wstring_view name : Tokens(lines.Next(), delimiters))
+    const std::wstring dataSetsLine = Widen(lines.Next());
+    for (std::wstring_view name : Tokens(dataSetsLine, delimiters))
     {
         STextImportDataSet description = NewDescription();
         description.name = std::wstring(name);
@@ -440,11 +614,12 @@ bool GTextImportSource::ParseConfigurationTable(STextImportRequest& request, std
     if (mDescriptions.empty())
         return false;
 
-    request.text.clear();
-    request.text.seekg(static_cast<std::streamoff>(lines.Position()));
-    const int columnsInAll = GTextUtils::CountFieldsInNextLine(request.text);
-    const std::vector<std::wstring_view> names = Tokens(lines.Next(), delimiters);
-    const std::vector<std::wstring_view> units = Tokens(lines.Next(), delimiters);
+    std::wistringstream namesLines = WideLines(text, lines.Position(), 1);
+    const int columnsInAll = GTextUtils::CountFieldsInNextLine(namesLines);
+    const std::wstring namesLine = Widen(lines.Next());
+    const std::wstring unitsLine = Widen(lines.Next());
+    const std::vector<std::wstring_view> names = Tokens(namesLine, delimiters);
+    const std::vector<std::wstring_view> units = Tokens(unitsLine, delimiters);
 
     const int count = static_cast<int>(mDescriptions.size());
     const int each = count < 2 ? columnsInAll : columnsInAll / count;
@@ -469,7 +644,7 @@ bool GTextImportSource::ParseConfigurationTable(STextImportRequest& request, std
     const std::size_t start = lines.Position();
     std::size_t end = start;
     line = lines.Next();
-    while (!line.empty() && !Contains(line, L"EndTable"))
+    while (!line.empty() && !Contains(line, "EndTable"))
     {
         end = lines.Position();
         line = lines.Next();
@@ -484,14 +659,14 @@ bool GTextImportSource::ParseConfigurationTable(STextImportRequest& request, std
 
 // One data set named after the file; its columns are named by the header
 // record.
-bool GTextImportSource::ParseCSVLayout(std::wstring_view text)
+bool GTextImportSource::ParseCSVLayout(std::string_view text)
 {
     STextImportDataSet description = NewDescription();
     description.name = GTextUtils::GetFileNameWithoutExtension(mFilePath);
     std::vector<std::wstring> header;
-    std::wstring scratch;
+    std::string scratch;
     description.start = ReadCSVRecord(text, 0, text.size(), scratch,
-                                      [&](std::wstring_view field) { header.emplace_back(field); });
+                                      [&](std::string_view field) { header.push_back(Widen(field)); });
     // A comma at the end of the header names no column.
     while (!header.empty() && header.back().find_first_not_of(L" \t") == std::wstring::npos)
         header.pop_back();
@@ -514,14 +689,13 @@ bool GTextImportSource::ParseCSVLayout(std::wstring_view text)
 
 // Columns of numbers without a header: default columns, as many as the
 // first line has fields.
-bool GTextImportSource::ParsePlainLayout(STextImportRequest& request, std::wstring_view text)
+bool GTextImportSource::ParsePlainLayout(STextImportRequest&, std::string_view text)
 {
     LineReader lines(text, 0);
     if (lines.Next().empty())
         return false;
-    request.text.clear();
-    request.text.seekg(0);
-    const int columns = GTextUtils::CountFieldsInNextLine(request.text);
+    std::wistringstream firstLine = WideLines(text, 0, 1);
+    const int columns = GTextUtils::CountFieldsInNextLine(firstLine);
     if (columns == 0)
         return false;
     STextImportDataSet description = NewDescription();
@@ -536,17 +710,52 @@ bool GTextImportSource::ParsePlainLayout(STextImportRequest& request, std::wstri
 
 // --- Reading the rows ---
 
-void GTextImportSource::FillColumns(const STextImportDataSet& description, std::wstring_view text,
+void GTextImportSource::FillColumns(const STextImportDataSet& description, std::string_view text,
                                     const std::vector<GColumn*>& columns) const
 {
     CellStore store(description);
     const bool comma = description.commaSeparatesCells;
-    auto isDelimiter = [comma](wchar_t c) { return c == L'\t' || (comma && c == L','); };
+    auto isDelimiter = [comma](char c) { return c == '\t' || (comma && c == ','); };
     const std::size_t end = std::min(description.end, text.size());
+    ReserveRows(columns, CountRows(text, std::min(description.start, end), end));
+    if (description.leadingCells == 0)
+    {
+        // Rows as LineReader gives them, each scanned once: a cell ends at a
+        // delimiter or at the line break, and past the break every cell of
+        // the row is empty.
+        bool stops[256] = {};
+        stops[static_cast<unsigned char>('\t')] = stops[static_cast<unsigned char>('\r')] =
+            stops[static_cast<unsigned char>('\n')] = true;
+        stops[static_cast<unsigned char>(',')] = comma;
+        std::size_t at = description.start;
+        while (at < end)
+        {
+            bool lineEnded = false;
+            for (GColumn* column : columns)
+            {
+                if (lineEnded)
+                {
+                    store.Append(*column, std::string_view());
+                    continue;
+                }
+                std::size_t stop = at;
+                while (stop < text.size() && !stops[static_cast<unsigned char>(text[stop])])
+                    ++stop;
+                store.Append(*column, text.substr(at, stop - at));
+                lineEnded = stop == text.size() || IsLineBreak(text[stop]);
+                at = lineEnded ? stop : stop + 1;
+            }
+            while (at < text.size() && !IsLineBreak(text[at]))
+                ++at;
+            while (at < text.size() && IsLineBreak(text[at]))
+                ++at;
+        }
+        return;
+    }
     LineReader lines(text, description.start);
     while (lines.Position() < end && !lines.AtEnd())
     {
-        const std::wstring_view line = lines.Next();
+        const std::string_view line = lines.Next();
         // The line is read as if followed by a line break: position
         // line.size() is that break, and past it every cell is empty.
         std::size_t at = 0;
@@ -568,7 +777,7 @@ void GTextImportSource::FillColumns(const STextImportDataSet& description, std::
         {
             if (at > line.size())
             {
-                store.Append(*column, std::wstring_view());
+                store.Append(*column, std::string_view());
                 continue;
             }
             const std::size_t stop = cellEnd(at);
@@ -578,23 +787,24 @@ void GTextImportSource::FillColumns(const STextImportDataSet& description, std::
     }
 }
 
-void GTextImportSource::FillColumnsFromCSV(const STextImportDataSet& description, std::wstring_view text,
+void GTextImportSource::FillColumnsFromCSV(const STextImportDataSet& description, std::string_view text,
                                            const std::vector<GColumn*>& columns) const
 {
     CellStore store(description);
     const std::size_t end = std::min(description.end, text.size());
-    std::wstring scratch;
+    std::string scratch;
     std::size_t at = std::min(description.start, end);
+    ReserveRows(columns, CountRows(text, at, end));
     while (at < end)
     {
         std::size_t filled = 0;
         at = ReadCSVRecord(text, at, end, scratch,
-                           [&](std::wstring_view field)
+                           [&](std::string_view field)
                            {
                                if (filled < columns.size())
                                    store.Append(*columns[filled++], field);
                            });
         for (; filled < columns.size(); ++filled)
-            store.Append(*columns[filled], std::wstring_view());
+            store.Append(*columns[filled], std::string_view());
     }
 }

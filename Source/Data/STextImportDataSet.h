@@ -15,7 +15,8 @@ struct STextImportDataSet
     std::vector<std::wstring> names;
     std::vector<std::wstring> shortNames;
     std::vector<std::wstring> units;
-    // Character positions in the text: the first row, and where reading stops.
+    // Positions in the request's text (bytes of its UTF-8): the first row,
+    // and where reading stops.
     std::size_t start = 0;
     std::size_t end = 0;
     // The file's decimal mark and the user's, when they differ.

@@ -1,13 +1,14 @@
 // A request to import a text file (messages 495 and 496), owned by its sender.
 #pragma once
 
-#include <sstream>
 #include <string>
 
 struct STextImportRequest
 {
-    // The file's contents are appended here; the parsers read them from the start.
-    std::wstringstream text;
+    // The file's contents are appended here as UTF-8; the parsers read them
+    // from the start. Narrow, not wide: a file of millions of rows is held
+    // once at the size of its bytes.
+    std::string text;
     // The file to read; empty: the user chooses one.
     std::wstring filePath;
     // 1 text files, 5 comma-separated files; set by the source server.

@@ -391,7 +391,7 @@ TEST_F(BrainRouting, TheTextImportGetsARequestOfItsOwnWhenNoneIsGiven)
             seen = data;
             const auto* request = static_cast<const STextImportRequest*>(data);
             sawDefault =
-                request && request->recordUndo && request->filePath.empty() && request->text.str().empty();
+                request && request->recordUndo && request->filePath.empty() && request->text.empty();
         };
         mBrain.mGraphed = 0;
         EXPECT_EQ(c.answer, mBrain.Message(c.id, c.withRequest ? &given : nullptr));

@@ -255,6 +255,66 @@ TEST_F(TextImport, FilesAreReadAsUTF8UnlessTheyAreNot)
     EXPECT_EQ(L"x", GTextImportSource::DecodeFileBytes("\xEF\xBB\xBFx"));
 }
 
+// The file is decoded run by run of bytes outside ASCII; every run must
+// decode as it would within the whole file, in both encodings.
+TEST_F(TextImport, FileBytesDecodeByRunsAsTheWholeFileWould)
+{
+    std::string manyUTF8;
+    std::wstring manyWide;
+    for (int i = 0; i < 3000; ++i)
+    {
+        manyUTF8 += "\xC3\xA9";
+        manyWide += L'\u00E9';
+    }
+    struct Case
+    {
+        std::string bytes;
+        std::wstring text;
+    } cases[] = {
+        // A marked file keeps its malformed bytes as replacement characters.
+        {"\xEF\xBB\xBF"
+         "a\xFF"
+         "b",
+         L"a\uFFFDb"},
+        {"\xEF\xBB\xBF"
+         "\xC3"
+         "A",
+         L"\uFFFDA"},
+        // Unmarked, a sequence cut off by an ASCII byte makes it Windows-1252.
+        {"\xC3"
+         "A",
+         L"\u00C3A"},
+        // A character above U+FFFF written as two surrogates is one character;
+        // a lone surrogate stays as it is.
+        {"\xED\xA0\xBD\xED\xB8\x80", L"\U0001F600"},
+        {"x\xED\xA0\x80y", std::wstring{L'x', static_cast<wchar_t>(0xD800), L'y'}},
+        // Runs longer than the decoder's buffer, in both encodings.
+        {manyUTF8, manyWide},
+        {manyUTF8 + "\xFF",
+         [&]
+         {
+             std::wstring text;
+             for (int i = 0; i < 3000; ++i)
+                 text += L"\u00C3\u00A9";
+             return text + L'\u00FF';
+         }()},
+        {std::string("a\0b", 3), std::wstring(L"a\0b", 3)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.text, GTextImportSource::DecodeFileBytes(c.bytes)) << c.bytes.size();
+
+    // Names and text cells of a transcoded file come back whole.
+    ASSERT_EQ(0, Import(File("marked.csv", std::string("\xEF\xBB\xBF"
+                                                       "Gr\xC3\xB6\xC3\x9F"
+                                                       "e\n\xFF"
+                                                       "x\n")),
+                        496));
+    const std::vector<GColumn*> columns = Columns(DataSets().at(0));
+    ASSERT_EQ(1u, columns.size());
+    EXPECT_EQ(L"Größe", columns[0]->GetName());
+    EXPECT_EQ((Texts{L"'\uFFFDx'"}), Cells(*columns[0]));
+}
+
 TEST_F(TextImport, TheOwnLayoutTranslatesTheFilesDecimalMarkForNumbersOnly)
 {
     auto block = [](const char* mark, const char* rows)
