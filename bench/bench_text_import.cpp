@@ -6,7 +6,8 @@
 // Beside them, in the same run, the limit: pandas' read_csv reading the same
 // two files on this machine, when a python3 with pandas is found (set
 // DUNMAR_BENCH_PYTHON to choose one); our imports show half its time as
-// limit_pandas_ms, and limit_ms is the fixed 225 ms (half of the 0.45 s it
+// limit_pandas_ms (and half its CPU time, which a loaded machine disturbs
+// less, as limit_pandas_cpu_ms), and limit_ms is the fixed 225 ms (half of the 0.45 s it
 // takes on the reference machines). Two floors of any import: the file read
 // and decoded into the request's text alone, and the cells alone (4,000,000
 // numbers appended to four columns). Memory: the peak resident size the
@@ -160,8 +161,8 @@ double LoadAverage()
     return load;
 }
 
-// pandas' read_csv on one of the files: each read's seconds and the peak
-// resident size the reads added. One untimed read first, so that pandas'
+// pandas' read_csv on one of the files: each read's seconds (wall and
+// process CPU) and the peak resident size the reads added. One untimed read first, so that pandas'
 // own first-use costs are not counted against it.
 constexpr const char* kPandasScript = R"(import sys, time
 try:
@@ -184,19 +185,21 @@ with open('/proc/self/clear_refs', 'w') as f:
 before = status('VmRSS')
 frame = read()
 assert frame.shape == (1000000, 4)
-times = []
+times, cpu = [], []
 for _ in range(3):
-    start = time.perf_counter()
+    start, startCPU = time.perf_counter(), time.process_time()
     read()
     times.append(time.perf_counter() - start)
-print(*times, (status('VmHWM') - before) * 1024 / 1e6)
+    cpu.append(time.process_time() - startCPU)
+print(*times, *cpu, (status('VmHWM') - before) * 1024 / 1e6)
 )";
 
 struct PandasFigures
 {
     std::vector<double> seconds; // empty: no python3 with pandas
+    std::vector<double> cpuSeconds;
     double peakGainMB = 0;
-    double MeanMilliseconds() const
+    static double MeanMilliseconds(const std::vector<double>& seconds)
     {
         return std::accumulate(seconds.begin(), seconds.end(), 0.0) * 1000 /
                static_cast<double>(seconds.size());
@@ -256,10 +259,11 @@ const PandasFigures& Pandas(const char* file)
         double number;
         while (output >> number)
             numbers.push_back(number);
-        if (numbers.size() == 4)
+        if (numbers.size() == 7)
         {
             result.seconds.assign(numbers.begin(), numbers.begin() + 3);
-            result.peakGainMB = numbers[3];
+            result.cpuSeconds.assign(numbers.begin() + 3, numbers.begin() + 6);
+            result.peakGainMB = numbers[6];
             break;
         }
     }
@@ -298,7 +302,10 @@ void Import(benchmark::State& state, const char* file, int fileKind)
     state.counters["limit_ms"] = 225;
     state.counters["load"] = LoadAverage();
     if (const PandasFigures& pandas = Pandas(file); !pandas.seconds.empty())
-        state.counters["limit_pandas_ms"] = pandas.MeanMilliseconds() / 2;
+    {
+        state.counters["limit_pandas_ms"] = PandasFigures::MeanMilliseconds(pandas.seconds) / 2;
+        state.counters["limit_pandas_cpu_ms"] = PandasFigures::MeanMilliseconds(pandas.cpuSeconds) / 2;
+    }
 }
 
 void BM_ImportCSV(benchmark::State& state)
@@ -362,6 +369,7 @@ void PandasReadCSV(benchmark::State& state, const char* file)
     std::size_t read = 0;
     for (auto _ : state)
         state.SetIterationTime(pandas.seconds[read++ % pandas.seconds.size()]);
+    state.counters["cpu_ms"] = PandasFigures::MeanMilliseconds(pandas.cpuSeconds);
     state.counters["peak_gain_MB"] = pandas.peakGainMB;
     state.counters["load"] = LoadAverage();
 }
