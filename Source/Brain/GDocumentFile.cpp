@@ -85,7 +85,8 @@ int ClampToInt(std::int64_t value)
     return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
 }
 
-// Texts that users type stay inside their tag whatever they hold.
+// Texts that users type, and texts kept from the file read (a damaged file
+// can leave markup in them), stay inside their tag whatever they hold.
 std::wstring TagText(const std::wstring& text)
 {
     return GTextUtils::EscapeForTag(text, false);
@@ -108,10 +109,10 @@ void GDocument::WriteToXDUDStream(std::wostream& stream)
     GFileIO::WriteTag(stream, T::kTagApplicationBuildDateTime, GTimeUtils::GetBuildDateTimeString());
     GFileIO::WriteTag(stream, T::kTagCopyright, GTextUtils::GetStringByKey(L"ZUZI_COPYRIGHT"));
     GFileIO::WriteTag(stream, T::kTagFileName, TagText(mFileName));
-    GFileIO::WriteTag(stream, T::kTagFileIDString, mFileIDString);
+    GFileIO::WriteTag(stream, T::kTagFileIDString, TagText(mFileIDString));
     GFileIO::WriteInt(stream, T::kTagCreatorOS, 2);
     GFileIO::WriteInt(stream, T::kTagCreatorApp, 2);
-    GFileIO::WriteTag(stream, T::kTagAbsoluteVersion, mAbsoluteVersion);
+    GFileIO::WriteTag(stream, T::kTagAbsoluteVersion, TagText(mAbsoluteVersion));
     GFileIO::WriteFlag(stream, T::kTagRadians, sUseRadians);
     GFileIO::WriteInt(stream, T::kTagNumDerivativePoints, mNumDerivativePoints);
     GFileIO::WriteInt(stream, T::kTagNumSmoothingPoints, mNumSmoothingPoints);
@@ -122,7 +123,7 @@ void GDocument::WriteToXDUDStream(std::wostream& stream)
     GFileIO::WriteFlag(stream, T::kTagGraphMatchUseQuadratic, mGraphMatchUseQuadratic);
     GFileIO::WriteInt(stream, T::kTagGraphMatchNumSections, mGraphMatchNumSections);
     GFileIO::WriteFlag(stream, T::kTagStationery, mStationery);
-    GFileIO::WriteTag(stream, T::kTagCreationDateTime, mCreationDateTime);
+    GFileIO::WriteTag(stream, T::kTagCreationDateTime, TagText(mCreationDateTime));
     GFileIO::WriteTag(stream, T::kTagModifiedDateTime, GTimeUtils::GetCurrentDateTimeString());
 
     const GPage* page = GetCurrentPage();
@@ -267,7 +268,7 @@ bool GDocument::ProcessTag(GFileIO& reader, int tag)
         mFileBuildDate = content();
         return true;
     case T::kTagFileIDString:
-        mFileIDString = content();
+        mFileIDString = GTextUtils::UnescapeCharacters(content());
         return true;
     case T::kTagCreatorOS:
         mCreatorOS = integer();
@@ -276,7 +277,7 @@ bool GDocument::ProcessTag(GFileIO& reader, int tag)
         mCreatorApp = integer();
         return true;
     case T::kTagAbsoluteVersion:
-        mAbsoluteVersion = content();
+        mAbsoluteVersion = GTextUtils::UnescapeCharacters(content());
         return true;
     case T::kTagRadians:
         SetUseRadians(flag());
@@ -309,7 +310,7 @@ bool GDocument::ProcessTag(GFileIO& reader, int tag)
         mStationery = flag();
         return true;
     case T::kTagCreationDateTime:
-        mCreationDateTime = content();
+        mCreationDateTime = GTextUtils::UnescapeCharacters(content());
         return true;
     case T::kTagPageBounds:
     {
