@@ -7,24 +7,23 @@
 // two files on this machine, when a python3 with pandas is found (set
 // DUNMAR_BENCH_PYTHON to choose one); our imports show half its time as
 // limit_pandas_ms (and half its CPU time, which a loaded machine disturbs
-// less, as limit_pandas_cpu_ms), and limit_ms is the fixed 225 ms (half of the 0.45 s it
-// takes on the reference machines). Two floors of any import: the file read
-// and decoded into the request's text alone, and the cells alone (4,000,000
-// numbers appended to four columns). Memory: the peak resident size the
-// process gained during the imports (the file's text and the cells of the
-// new columns), beside the limit of about two copies of the file's bytes
-// (limit_peak_MB). Each figure carries the machine's load average (load).
+// less, as limit_pandas_cpu_ms), and limit_ms is the fixed 225 ms (half of
+// the 0.45 s pandas takes on the reference machines). Two floors of any
+// import: the file read and decoded into the request's text alone, and the
+// cells alone (4,000,000 numbers appended to four columns). Memory: the peak
+// resident size the process gained during the imports (the file's text and
+// the cells of the new columns), beside the limit of about two copies of the
+// file's bytes (limit_peak_MB). Each figure carries the machine's load
+// average (load).
+#include "BenchFixture.h"
 #include "CWinTarn.h"
 #include "GApplicationBrain.h"
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
-#include "GFileIO.h"
-#include "GPreferences.h"
 #include "GTextImportSource.h"
 #include "GTextUtils.h"
 #include "GTopLevelObjectFactory.h"
-#include "Registry.h"
 #include "STextImportRequest.h"
 
 #include <benchmark/benchmark.h>
@@ -67,22 +66,10 @@ struct Fixture
 {
     Fixture()
     {
-        static int argc = 1;
-        static char name[] = "bench_text_import";
-        static char* argv[] = {name, nullptr};
-        app = new CWinTarn(argc, argv);
-        app->SetUIEnabled(false);
-        const std::filesystem::path hives =
-            std::filesystem::temp_directory_path() / "bench_text_import_hives";
-        std::filesystem::create_directories(hives);
-        Registry::SetHiveFile(Registry::kCurrentUser, (hives / "user.ini").wstring());
-        Registry::SetHiveFile(Registry::kLocalMachine, (hives / "machine.ini").wstring());
-        Registry::SetHiveFile(Registry::kUsers, (hives / "defaultuser.ini").wstring());
-        ::setenv("XDG_DATA_DIRS", "none", 1);
-        GFileIO::InitTagTypes();
+        app = BenchFixture::StartApplication("bench_text_import", std::filesystem::temp_directory_path() /
+                                                                      "bench_text_import_hives");
         brain = new GApplicationBrain(DataWorldOnly());
-        brain->GetPreferences()->mNumberLocale = std::locale::classic();
-        brain->GetPreferences()->UpdateDecimalPoint();
+        BenchFixture::UseClassicNumbers(brain);
         world = brain->GetDataWorld();
         WriteFiles();
     }
