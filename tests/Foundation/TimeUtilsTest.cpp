@@ -87,15 +87,23 @@ TEST_F(TimeUtilsTest, ClocksCountFromTheirOwnOrigins)
 
     EXPECT_LE(std::llabs(GTimeUtils::GetSecondsSince1970() - static_cast<int64_t>(::time(nullptr))), 1);
 
-    // Processor seconds are seconds, whatever the library's clock unit.
+    // Processor seconds are seconds, whatever the library's clock unit. Spin
+    // until the clock reports 50 ms of work, however busy the machine is: a
+    // unit too small never gets there, one too large gets there before that
+    // much wall time has passed (one busy thread cannot use more).
     const double start = GTimeUtils::GetProcessorSeconds();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    const auto wallStart = std::chrono::steady_clock::now();
+    const auto giveUp = wallStart + std::chrono::seconds(60);
     volatile double sink = 0.0;
-    while (std::chrono::steady_clock::now() < until)
-        sink = sink + std::sqrt(sink + 1.0);
-    const double used = GTimeUtils::GetProcessorSeconds() - start;
-    EXPECT_GT(used, 0.02);
-    EXPECT_LT(used, 5.0);
+    double used = 0.0;
+    while (used < 0.05 && std::chrono::steady_clock::now() < giveUp) {
+        for (int i = 0; i < 1000; ++i)
+            sink = sink + std::sqrt(sink + 1.0);
+        used = GTimeUtils::GetProcessorSeconds() - start;
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    EXPECT_GE(used, 0.05);
+    EXPECT_LE(used, wall + 0.01);
 }
 
 TEST_F(TimeUtilsTest, AFakeMillisecondClockStandsInForTheTickWhileItLives)
