@@ -149,10 +149,14 @@ public:
 
     // --- Undo ---
     // Records one undo step, taken before the change; with includeDataWorld
-    // the step holds the data world, with selectedOnly only the selected
-    // objects. Whether or not a step is kept, the redo stack is emptied, the
-    // document is marked modified and 568 goes through the routing.
-    virtual void RecordComboUndo(const std::wstring& label, bool includeDataWorld, bool selectedOnly);
+    // the step holds the data world, with endEdits in-place edits are
+    // committed into it. Whether or not a step is kept (UndoLevels 0 keeps
+    // none), the redo stack is emptied, the document is marked modified and
+    // 568 goes through the routing. Nothing at all while a step is being
+    // restored.
+    virtual void RecordComboUndo(const std::wstring& label, bool includeDataWorld, bool endEdits);
+    // Restores the newest undo (redo) step, after keeping the present state
+    // as the newest redo (undo) step under the same label.
     void DoAppUndo();
     void DoAppRedo();
     void ClearUndoAndRedo();
@@ -267,6 +271,16 @@ private:
     [[noreturn]] void QuitForLackOfMemory(const std::exception& exception, bool withDocument);
     // Message 142: a new default experiment.
     void NewDefaultExperiment();
+    // A record of the present state for an undo or redo step.
+    SUndoRecord MakeUndoRecord(const std::wstring& label, bool includeDataWorld, bool endEdits);
+    // Undo (from the undo stack to the redo stack) or redo (the other way,
+    // trimming the undo stack).
+    void StepBack(std::deque<SUndoRecord>& from, std::deque<SUndoRecord>& to, bool trimTo);
+    // The UndoLevels preference, at most kMaxUndoLevels.
+    std::size_t UndoLevels() const;
+    // The footer of a page with the title page's title (none for null) and
+    // the page number; the preferences must exist.
+    std::wstring BuildFooter(const GPage* titlePage, unsigned pageNumber) const;
     // Messages 154 and 155, 156, 158.
     int ImportFromTarvik();
     int ExportData(int message);

@@ -284,11 +284,3 @@ void GDocument::FitObjectsIntoPossibleResizedWindow(const GRealRect& oldRect)
         if (auto* page = dynamic_cast<GPage*>(GetChildPtrFromIndex(i)))
             page->FitObjectsIntoPossibleResizedWindow(oldRect, page->GetObjectIDsOfType(0));
 }
-
-// Snapshots come with the undo records: none is written or restored yet.
-void GDocument::CreateUndo(std::wostream&, std::vector<GCellVector>& cells, bool, bool)
-{
-    cells.clear();
-}
-
-void GDocument::RestoreUndo(std::wistream*, std::vector<GCellVector>, bool, bool) {}

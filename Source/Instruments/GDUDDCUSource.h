@@ -17,6 +17,10 @@ public:
 
     const char* GetClassName() const override { return "GDUDDCUSource"; }
 
+    // Its DUDDCUSource element with the base object's tags; the rule's own
+    // tags come with the unit.
+    void WriteToXDUDStream(std::wostream& stream) override;
+
     // The rule is read and replaced whole; replacing it makes the next
     // evaluation send even when the state has not changed.
     SDCUSettings GetSettings() const { return mSettings; }
