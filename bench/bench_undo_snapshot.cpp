@@ -1,27 +1,19 @@
 // Undo snapshots of an experiment with data: one data set of 4 columns x
 // 1,000,000 rows written by GDocument::CreateUndo (text plus the columns'
 // cells copied whole) and the document rebuilt from it by RestoreUndo. The
-// bytes one record holds are reported beside the time, whole and per row.
+// bytes one record holds are reported beside the time, whole and per cell;
+// a cell's compact slot is 16 bytes, so bytes_per_cell near 16 means that
+// nothing but the cells grows with the data.
+#include "BenchFixture.h"
 #include "CWinChildView.h"
 #include "CWinMainFrame.h"
-#include "CWinTarn.h"
-#include "GApplicationBrain.h"
 #include "GCellVector.h"
-#include "GColumn.h"
-#include "GDataSet.h"
-#include "GDataWorld.h"
 #include "GDocument.h"
-#include "GFileIO.h"
 #include "GFileNumberFacet.h"
-#include "GTextUtils.h"
 #include "GTopLevelObjectFactory.h"
-#include "GUtils.h"
-#include "Registry.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -30,26 +22,14 @@
 namespace
 {
 constexpr std::uint32_t kRows = 1000000;
-constexpr int kColumns = 4;
 
 struct Fixture
 {
     Fixture()
     {
-        static int argc = 1;
-        static char name[] = "bench_undo_snapshot";
-        static char* argv[] = {name, nullptr};
-        app = new CWinTarn(argc, argv);
-        app->SetUIEnabled(false);
-        folder = std::filesystem::temp_directory_path() / "bench_undo_snapshot";
+        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "bench_undo_snapshot";
         std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder / "hives");
-        Registry::SetHiveFile(Registry::kCurrentUser, (folder / "hives" / "user.ini").wstring());
-        Registry::SetHiveFile(Registry::kLocalMachine, (folder / "hives" / "machine.ini").wstring());
-        Registry::SetHiveFile(Registry::kUsers, (folder / "hives" / "defaultuser.ini").wstring());
-        ::setenv("XDG_DATA_DIRS", "none", 1);
-        GFileIO::InitTagTypes();
-
+        app = BenchFixture::StartApplication("bench_undo_snapshot", folder / "hives");
         frame = new CWinMainFrame();
         auto* view = new CWinChildView(frame);
         frame->setCentralWidget(view);
@@ -57,31 +37,16 @@ struct Fixture
         frame->resize(800, 600);
         app->SetMainFrame(frame);
         brain = new GApplicationBrain(GTopLevelObjectFactory());
-        Fill();
-    }
 
-    void Fill()
-    {
         GDataWorld* world = brain->GetDataWorld();
         world->DeleteAllDataSets();
-        auto* dataSet = new GDataSet(world);
-        dataSet->SetName(L"Run 1");
-        world->InsertObject(dataSet, 0, false);
-        const wchar_t* names[] = {L"Time", L"Position", L"Velocity", L"Temperature"};
-        for (int c = 0; c < kColumns; ++c)
+        GDataSet* dataSet = BenchFixture::AddDataSet(world);
+        for (int c = 0; c < BenchFixture::kRunColumns; ++c)
         {
-            auto* column = new GColumn(dataSet);
-            column->SetName(names[c], false);
-            dataSet->InsertObject(column, 0, false);
+            GColumn* column = BenchFixture::AddColumn(dataSet, BenchFixture::kRunColumnNames[c]);
             column->ReserveMoreCells(kRows);
             for (std::uint32_t row = 0; row < kRows; ++row)
-            {
-                const double t = row * 0.001;
-                column->AppendValue(c == 0   ? t
-                                    : c == 1 ? 0.5 + 0.25 * std::sin(t)
-                                    : c == 2 ? 0.25 * std::cos(t)
-                                             : 21.5 + row % 97 * 0.01);
-            }
+                column->AppendValue(BenchFixture::SensorValue(c, row));
         }
     }
 
@@ -98,7 +63,6 @@ struct Fixture
     CWinTarn* app;
     CWinMainFrame* frame;
     GApplicationBrain* brain;
-    std::filesystem::path folder;
 };
 
 Fixture& GetFixture()
@@ -127,7 +91,7 @@ void BM_CreateUndo(benchmark::State& state)
     }
     const double bytes = RecordBytes(text, cells);
     state.counters["record_bytes"] = bytes;
-    state.counters["bytes_per_row"] = bytes / (double(kColumns) * kRows);
+    state.counters["bytes_per_cell"] = bytes / (double(BenchFixture::kRunColumns) * kRows);
     state.counters["text_bytes"] = static_cast<double>(text.size() * sizeof(wchar_t));
 }
 

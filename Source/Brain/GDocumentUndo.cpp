@@ -121,12 +121,6 @@ std::vector<GDUDDCUSource*> DCUSources(const char* function)
     return sources;
 }
 
-void WriteTagWithContent(std::wostream& stream, int tag, const std::wstring& content)
-{
-    GFileIO::WriteStartTag(stream, tag, false);
-    stream << content;
-    GFileIO::WriteEndTag(stream, tag, false);
-}
 } // namespace
 
 // --- Writing a snapshot ---
@@ -186,7 +180,7 @@ void GDocument::CreateUndo(std::wostream& stream, std::vector<GCellVector>& cell
     std::wstring selection = GTextUtils::ConvertIntToString(static_cast<int>(selected.size())) + L" ";
     for (int id : selected)
         selection += GTextUtils::ConvertIntToString(id) + L" ";
-    WriteTagWithContent(stream, T::kTagUndoSelectedObjects, selection);
+    GFileIO::WriteTag(stream, T::kTagUndoSelectedObjects, selection);
 
     WriteMathConstants(stream);
 
@@ -197,10 +191,10 @@ void GDocument::CreateUndo(std::wostream& stream, std::vector<GCellVector>& cell
         std::vector<ZIVASensor*> sensors;
         controller->GetSensorPtrVector(sensors, std::wstring(), 0);
         for (const ZIVASensor* sensor : sensors)
-            WriteTagWithContent(stream, T::kTagUndoUnitConversion,
-                                GTextUtils::ConvertIntToString(sensor->GetSourceID()) + L" " +
-                                    GTextUtils::ConvertIntToString(sensor->GetChannelIndex()) + L" " +
-                                    GTextUtils::ConvertIntToString(sensor->GetUnitConversionIndex()));
+            GFileIO::WriteTag(stream, T::kTagUndoUnitConversion,
+                              GTextUtils::ConvertIntToString(sensor->GetSourceID()) + L" " +
+                                  GTextUtils::ConvertIntToString(sensor->GetChannelIndex()) + L" " +
+                                  GTextUtils::ConvertIntToString(sensor->GetUnitConversionIndex()));
     }
 
     // The stream's own locale and precision write the values, as a save does.

@@ -430,3 +430,25 @@ TEST_F(Undo, ATableThatWasEditingACellEditsItAgainAfterTheRestore)
     ASSERT_NE(nullptr, restored);
     EXPECT_FALSE(restored->IsLocalEditActive()) << "it was not editing when the redo step was taken";
 }
+
+TEST_F(Undo, ARestoredPageKeepsItsInformationSettingWithoutOfferingItAgain)
+{
+    SPageSettings settings = GPage::MakeDefaultPageSettings();
+    settings.displayPageInfo = true;
+    settings.pageInfo = L"Read me first";
+    Page().SetPageSettings(settings);
+    Page().SetPageInfoPending(true);
+    mBrain.RecordComboUndo(L"step", false, false);
+    mBrain.DoAppUndo();
+    EXPECT_TRUE(Page().GetDisplayPageInfo()) << "saved with the page again";
+    EXPECT_EQ(L"Read me first", Page().GetPageInfo());
+    EXPECT_FALSE(Page().IsPageInfoPending());
+}
+
+TEST_F(Undo, RestoringWithoutATextChangesNothing)
+{
+    const int objectID = AddObject(GRealRect(1, 1, 2, 2))->GetID();
+    Document().RestoreUndo(nullptr, {}, true, true);
+    EXPECT_EQ((Ids{objectID}), Page().GetObjectIDsOfType(0));
+    EXPECT_FALSE(Document().IsRestoringUndo());
+}
