@@ -211,9 +211,11 @@ std::wstring GApplicationBrain::GetNumberedFooterString(int pageNumber, bool num
 void GApplicationBrain::EnsureImportIsGraphed(const std::vector<int>* dataSetIDs)
 {
     GDataWorld* world = GetDataWorld();
+    if (!GUtils::Assert(world != nullptr, __FILE__, "GApplicationBrain::EnsureImportIsGraphed", __LINE__))
+        return;
+    // Without a document there is no page to graph on; the import stays.
     GPage* page = GetCurrentPage();
-    if (!GUtils::Assert(world != nullptr && page != nullptr, __FILE__,
-                        "GApplicationBrain::EnsureImportIsGraphed", __LINE__))
+    if (!page)
         return;
     std::vector<int> ids;
     if (dataSetIDs)
