@@ -2,15 +2,20 @@
 
 #include "GApplicationBrain.h"
 #include "GCollectionRecord.h"
+#include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GFileIO.h"
 #include "GSourceServer.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
+#include "GUIGraphCartesian.h"
 #include "GUtils.h"
+#include "ZIVASensor.h"
 #include "ZIVASource.h"
 #include "ZIVATarvikSource.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -31,6 +36,27 @@ int ZIVABrain::Message(int message, void* data)
     {
     case 551:
         return 0;
+    case 571:
+    {
+        // An undo step with data is about to replace the columns: each
+        // sensor's column IDs are kept to be given back afterwards.
+        std::vector<ZIVASensor*> sensors;
+        GetSensorPtrVector(sensors, std::wstring(), 0);
+        mRememberedSensorColumns.clear();
+        for (ZIVASensor* sensor : sensors)
+            mRememberedSensorColumns.emplace_back(sensor, sensor->GetSensorColumnIDs());
+        return 0;
+    }
+    case 572:
+    {
+        std::vector<ZIVASensor*> sensors;
+        GetSensorPtrVector(sensors, std::wstring(), 0);
+        for (const auto& [sensor, ids] : mRememberedSensorColumns)
+            if (std::find(sensors.begin(), sensors.end(), sensor) != sensors.end())
+                sensor->SetSensorColumnIDs(ids);
+        mRememberedSensorColumns.clear();
+        return 0;
+    }
     case 320:
         // Its tags must not reach the document's reader.
         if (data)
@@ -59,6 +85,86 @@ GCollectionRecord* ZIVABrain::GetCollectionRecord(bool mustExist) const
     if (mustExist)
         GUtils::Assert(mCollectionRecord != nullptr, __FILE__, "ZIVABrain::GetCollectionRecord", __LINE__);
     return mCollectionRecord.get();
+}
+
+GTriggerRecord* ZIVABrain::GetTriggerPtr() const
+{
+    GCollectionRecord* record = GetCollectionRecord(true);
+    return record ? &record->GetTrigger() : nullptr;
+}
+
+GUIGraphCartesian* ZIVABrain::CheckGraphSuitability(const std::vector<int>& graphIDs, GColumn* xColumn,
+                                                    ZIVASensor* sensor, GColumn* newColumn,
+                                                    bool* useRightAxis)
+{
+    if (!GUtils::Assert(useRightAxis != nullptr, __FILE__, "ZIVABrain::CheckGraphSuitability", __LINE__))
+        return nullptr;
+    *useRightAxis = false;
+    if (!newColumn)
+        return nullptr;
+    std::vector<ZIVASensor*> sensors;
+    GetSensorPtrVector(sensors, std::wstring(), 0);
+    const std::wstring units = newColumn->GetUnits();
+    const GCollectionRecord* record = GetCollectionRecord(false);
+
+    GUIGraphCartesian* emptyGraph = nullptr;
+    for (int id : graphIDs)
+    {
+        auto* graph = dynamic_cast<GUIGraphCartesian*>(GetObjectPtrFromID(id));
+        if (!GUtils::Assert(graph != nullptr, __FILE__, "ZIVABrain::CheckGraphSuitability", __LINE__))
+            continue;
+        const std::vector<int> rightAxis = graph->GetRightAxisColumnIDs();
+        std::vector<int> yIDs;
+        for (int columnID : graph->GetTraceColumnIDs())
+            if (rightAxis.empty() || graph->IsOnLeftYAxis(columnID))
+                yIDs.push_back(columnID);
+
+        bool suits = true;
+        if (yIDs.empty())
+        {
+            emptyGraph = graph;
+            suits = false;
+        }
+        else if (xColumn)
+        {
+            auto* base = dynamic_cast<GColumn*>(GetObjectPtrFromID(graph->GetBaseColumnID()));
+            // A different X label rules the graph out, right axis or not.
+            if (!base || base->GetNameWithUnits() != xColumn->GetNameWithUnits())
+                continue;
+        }
+        for (int columnID : yIDs)
+        {
+            auto* column = dynamic_cast<GColumn*>(GetObjectPtrFromID(columnID));
+            if (!column)
+                continue;
+            if (column->GetUnits() != units)
+                suits = false;
+            if (sensor)
+            {
+                for (const ZIVASensor* other : sensors)
+                    if (other->GetPrimaryColumnID() == columnID &&
+                        other->GetSensorFamily() != sensor->GetSensorFamily())
+                        suits = false;
+                if (sensors.size() == 1 && sensors[0]->GetIDName() == L"OO_FULL" && record &&
+                    record->GetCollectMode() != 4)
+                    suits = false;
+            }
+        }
+        if (suits)
+            return graph;
+        if (!rightAxis.empty() && std::all_of(rightAxis.begin(), rightAxis.end(),
+                                              [&](int columnID)
+                                              {
+                                                  auto* column =
+                                                      dynamic_cast<GColumn*>(GetObjectPtrFromID(columnID));
+                                                  return column && column->GetUnits() == units;
+                                              }))
+        {
+            *useRightAxis = true;
+            return graph;
+        }
+    }
+    return emptyGraph;
 }
 
 void ZIVABrain::CreateDefaultCollectionRecord()

@@ -10,10 +10,14 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class GCollectionRecord;
+class GColumn;
 class GDataSet;
+class GTriggerRecord;
+class GUIGraphCartesian;
 class ZIVASensor;
 class ZIVASource;
 
@@ -27,8 +31,9 @@ public:
 
     const char* GetClassName() const override { return "ZIVABrain"; }
 
-    // 551 (data: the output stream) writes the DUDBrain section and 320
-    // (data: the reader) reads it. The section's content comes with the
+    // 571 remembers each sensor's column IDs and 572 gives them back (around
+    // the restore of an undo step with data). 551 (data: the output stream)
+    // writes the DUDBrain section and 320 (data: the reader) reads it. The section's content comes with the
     // controller's settings: nothing is written yet, and a section read is
     // passed over whole. Other ids go to the base.
     int Message(int message, void* data) override;
@@ -68,6 +73,8 @@ public:
     GCollectionRecord* GetCollectionRecord(bool mustExist) const;
     // Replaces the record by a default one.
     void CreateDefaultCollectionRecord();
+    // The trigger settings inside the live collection record, which must exist.
+    GTriggerRecord* GetTriggerPtr() const;
     // From the preparation of a collection until it ends.
     virtual bool IsCollecting() const;
     // A prepared collection waits for a key press to trigger it; the
@@ -129,6 +136,16 @@ public:
     // The input sensors of the source, or of every source for 0.
     virtual int GetNumSensors(int sourceID) const;
 
+    // --- Graphs for new columns ---
+    // The first of the cartesian graphs whose plotted columns suit the new
+    // column (same units; the same X label when xColumn is given; for a
+    // sensor, the same sensor family), else one whose right axis does, else
+    // the last empty one; null when none suits. useRightAxis tells whether
+    // the new column goes on the right Y axis.
+    virtual GUIGraphCartesian* CheckGraphSuitability(const std::vector<int>& graphIDs, GColumn* xColumn,
+                                                     ZIVASensor* sensor, GColumn* newColumn,
+                                                     bool* useRightAxis);
+
     // --- Analog output ---
     // The function-generator set-up that older documents stored with the
     // collection settings; it is handed to an interface when the document's
@@ -140,6 +157,7 @@ public:
 
 private:
     std::unique_ptr<GCollectionRecord> mCollectionRecord;
+    std::vector<std::pair<ZIVASensor*, std::vector<int>>> mRememberedSensorColumns;
     SAnalogOutSettings mDefaultAnalogOut;
     GGoogleMaps mGoogleMaps;
 };

@@ -8,6 +8,7 @@
 #include "GDrawing.h"
 #include "GException.h"
 #include "GFileIO.h"
+#include "GFileNumberFacet.h"
 #include "GMainWindow.h"
 #include "GMessenger.h"
 #include "GPage.h"
@@ -18,6 +19,7 @@
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "GTopLevelObjectFactory.h"
+#include "GUIObject.h"
 #include "GUtilityWindow.h"
 #include "GUtils.h"
 #include "GXColor.h"
@@ -27,9 +29,11 @@
 #include "ZIVASource.h"
 #include "ZIVASpectrometerSource.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <sstream>
 
 std::uint32_t GApplicationBrain::sRKIOHandle = 0;
 std::uint32_t GApplicationBrain::sStartTime = 0;
@@ -417,22 +421,104 @@ void GApplicationBrain::DebugTrace()
 
 // --- Undo ---
 
-// Snapshots come with the document's undo records: no step is kept yet, but
-// everything that follows a recorded step happens.
-void GApplicationBrain::RecordComboUndo(const std::wstring&, bool, bool)
+SUndoRecord GApplicationBrain::MakeUndoRecord(const std::wstring& label, bool includeDataWorld, bool endEdits)
+{
+    GDocument* document = GetDocument();
+    SUndoRecord record;
+    record.label = label;
+    record.includesDataWorld = includeDataWorld;
+    record.pageIndex = document->GetCurrentPageIndex();
+    record.modified = document->IsModified();
+    if (GPage* page = document->GetPageCount() > 0 ? document->GetCurrentPage() : nullptr)
+        record.pageRect = page->GetXBounds();
+    // Numbers keep every digit a save keeps, whatever the user's locale.
+    std::wostringstream stream;
+    stream.imbue(GFileNumberFacet::GetFileLocale());
+    stream.precision(static_cast<std::streamsize>(GTextUtils::GetNumberByKey(L"ZUZI_FILE_IO_PRECISION", 12)));
+    const int depth = GFileIO::sNestingDepth;
+    GFileIO::sNestingDepth = 0;
+    document->CreateUndo(stream, record.cells, includeDataWorld, endEdits);
+    GFileIO::sNestingDepth = depth;
+    record.text = stream.str();
+    return record;
+}
+
+void GApplicationBrain::RecordComboUndo(const std::wstring& label, bool includeDataWorld, bool endEdits)
 {
     GDocument* document = GetDocument();
     if (!GUtils::Assert(document != nullptr, __FILE__, "GApplicationBrain::RecordComboUndo", __LINE__))
         return;
+    if (GUtils::IsLogging())
+        GUtils::WriteToLog(label, __FILE__, "GApplicationBrain::RecordComboUndo", __LINE__);
+    // What a restore does to the document is part of the step being undone.
+    if (document->IsRestoringUndo())
+        return;
+    if (UndoLevels() > 0)
+    {
+        mUndoStack.push_back(MakeUndoRecord(label, includeDataWorld, endEdits));
+        TrimUndo();
+    }
     ClearRedo();
     document->SetModified(true);
-    RouteToTopLevelObjects(568, nullptr);
+    GMessenger::SendMessage(568, nullptr);
 }
 
-// No step is kept yet, so there is nothing to undo or redo.
-void GApplicationBrain::DoAppUndo() {}
+void GApplicationBrain::DoAppUndo()
+{
+    StepBack(mUndoStack, mRedoStack, false);
+}
 
-void GApplicationBrain::DoAppRedo() {}
+void GApplicationBrain::DoAppRedo()
+{
+    StepBack(mRedoStack, mUndoStack, true);
+}
+
+void GApplicationBrain::StepBack(std::deque<SUndoRecord>& from, std::deque<SUndoRecord>& to, bool trimTo)
+{
+    GDocument* document = GetDocument();
+    if (!GUtils::Assert(document != nullptr, __FILE__, "GApplicationBrain::DoAppUndo", __LINE__) ||
+        from.empty())
+        return;
+    GReplayWindow* replay = GetReplayWindow();
+    const GIntRect replayRect = replay ? replay->GetBounds() : GIntRect();
+
+    // The record leaves its stack before anything else can empty the stacks.
+    SUndoRecord record = std::move(from.back());
+    from.pop_back();
+    to.push_back(MakeUndoRecord(record.label, record.includesDataWorld, false));
+    if (trimTo)
+        TrimUndo();
+
+    std::wistringstream stream(record.text);
+    document->RestoreUndo(&stream, std::move(record.cells), record.includesDataWorld, true);
+    document->SetModified(record.modified);
+    // Showing the page ends in-place edits; those the snapshot brought back
+    // (a table's cell) open again.
+    std::vector<int> editing;
+    if (GPage* page = document->GetPagePtr(static_cast<unsigned>(std::max(record.pageIndex, 0))))
+        editing = page->GetEditingObjectIDs();
+    document->SetCurrentPageIndex(record.pageIndex, true);
+    for (int id : editing)
+        if (auto* object = dynamic_cast<GUIObject*>(GetObjectPtrFromID(id)))
+            object->ActivateLocalEditInArea(std::wstring());
+    document->FitObjectsIntoPossibleResizedWindow(record.pageRect);
+    if (GPage* page = document->GetPageCount() > 0 ? document->GetCurrentPage() : nullptr)
+        page->MarkAllObjectsStale();
+
+    GMessenger::PostMessageToObject(2, 573, __func__, __FILE__, __LINE__);
+    GMessenger::PostMessageToObject(2, 337, __func__, __FILE__, __LINE__);
+    GMessenger::PostMessageToObject(8, 174, __func__, __FILE__, __LINE__);
+    GMessenger::PostMessageToObject(9, 563, __func__, __FILE__, __LINE__);
+    GMessenger::PostMessageToObject(2, 186, __func__, __FILE__, __LINE__);
+    if (replay && GetReplayWindow() == replay)
+        replay->SetBounds(replayRect);
+}
+
+std::size_t GApplicationBrain::UndoLevels() const
+{
+    return mPreferences ? std::min<std::size_t>(mPreferences->mUndoLevels, GPreferences::kMaxUndoLevels)
+                        : GPreferences::kMaxUndoLevels;
+}
 
 void GApplicationBrain::ClearUndoAndRedo()
 {
@@ -453,15 +539,37 @@ void GApplicationBrain::MarkUndoRecordsModified()
         record.modified = true;
 }
 
-// --- New experiment, preferences, imports: they come with the commands ---
+void GApplicationBrain::DropLastUndoRecord()
+{
+    if (!mUndoStack.empty())
+        mUndoStack.pop_back();
+}
 
-void GApplicationBrain::OnFileNew() {}
+void GApplicationBrain::TrimUndo()
+{
+    while (mUndoStack.size() > UndoLevels())
+        mUndoStack.pop_front();
+}
 
-void GApplicationBrain::OnFileUserPreferences() {}
+namespace
+{
+std::wstring MenuTextNaming(const wchar_t* key, const std::deque<SUndoRecord>& stack)
+{
+    const std::wstring label = stack.empty() ? GTextUtils::GetStringByKey(L"ZUZI_BLANK") : stack.back().label;
+    return GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(key),
+                                  GTextUtils::GetStringByKey(L"ZUZI_UNDO_REDO_SUB"), label);
+}
+} // namespace
 
-void GApplicationBrain::NewDefaultExperiment() {}
+std::wstring GApplicationBrain::GetUndoMenuText() const
+{
+    return MenuTextNaming(L"ZUZI_UNDO", mUndoStack);
+}
 
-void GApplicationBrain::EnsureImportIsGraphed(const std::vector<int>*) {}
+std::wstring GApplicationBrain::GetRedoMenuText() const
+{
+    return MenuTextNaming(L"ZUZI_REDO", mRedoStack);
+}
 
 // --- Autosave: the recovery file comes with the collections that need it ---
 

@@ -21,6 +21,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class GDataBrowser;
@@ -148,22 +149,50 @@ public:
 
     // --- Undo ---
     // Records one undo step, taken before the change; with includeDataWorld
-    // the step holds the data world, with selectedOnly only the selected
-    // objects. Whether or not a step is kept, the redo stack is emptied, the
-    // document is marked modified and 568 goes through the routing.
-    virtual void RecordComboUndo(const std::wstring& label, bool includeDataWorld, bool selectedOnly);
+    // the step holds the data world, with endEdits in-place edits are
+    // committed into it. Whether or not a step is kept (UndoLevels 0 keeps
+    // none), the redo stack is emptied, the document is marked modified and
+    // 568 goes through the routing. Nothing at all while a step is being
+    // restored.
+    virtual void RecordComboUndo(const std::wstring& label, bool includeDataWorld, bool endEdits);
+    // Restores the newest undo (redo) step, after keeping the present state
+    // as the newest redo (undo) step under the same label.
     void DoAppUndo();
     void DoAppRedo();
     void ClearUndoAndRedo();
     void ClearRedo();
+    // Removes the newest undo record, when there is one (a step recorded by
+    // an operation that was then abandoned).
+    void DropLastUndoRecord();
     // Marks every record of both stacks modified (after a save).
     virtual void MarkUndoRecordsModified();
+    // Removes the oldest undo records until at most UndoLevels remain.
+    void TrimUndo();
+    // The Undo and Redo menu texts, naming the newest step (ZUZI_BLANK when
+    // there is none).
+    std::wstring GetUndoMenuText() const;
+    std::wstring GetRedoMenuText() const;
+    const std::deque<SUndoRecord>& GetUndoStack() const { return mUndoStack; }
+    const std::deque<SUndoRecord>& GetRedoStack() const { return mRedoStack; }
 
     // --- New experiment, preferences, imports ---
     void OnFileNew();
     void OnFileUserPreferences();
     // Puts each imported data set (the newest one without a list) on a graph.
     virtual void EnsureImportIsGraphed(const std::vector<int>* dataSetIDs);
+    // Puts each (X column, Y column) pair of remotely logged data on a
+    // graph of the document that suits it, making one when none does and
+    // mayCreateGraph is set.
+    virtual void EnsureColumnsAreGraphed(const std::vector<std::pair<int, int>>& columnPairs,
+                                         bool mayCreateGraph);
+
+    // --- Footers of printed pages ---
+    // The footer of the page, from the footer preferences; empty while
+    // footers are off.
+    std::wstring GetFooterString(GPage* page);
+    // The footer of the printed page with the number; while footers are
+    // off, the page-number text when numberOnly is set, else empty.
+    std::wstring GetNumberedFooterString(int pageNumber, bool numberOnly);
 
     // --- Autosave ---
     // The recovery file's reference, rebuilt.
@@ -242,6 +271,16 @@ private:
     [[noreturn]] void QuitForLackOfMemory(const std::exception& exception, bool withDocument);
     // Message 142: a new default experiment.
     void NewDefaultExperiment();
+    // A record of the present state for an undo or redo step.
+    SUndoRecord MakeUndoRecord(const std::wstring& label, bool includeDataWorld, bool endEdits);
+    // Undo (from the undo stack to the redo stack) or redo (the other way,
+    // trimming the undo stack).
+    void StepBack(std::deque<SUndoRecord>& from, std::deque<SUndoRecord>& to, bool trimTo);
+    // The UndoLevels preference, at most kMaxUndoLevels.
+    std::size_t UndoLevels() const;
+    // The footer of a page with the title page's title (none for null) and
+    // the page number; the preferences must exist.
+    std::wstring BuildFooter(const GPage* titlePage, unsigned pageNumber) const;
     // Messages 154 and 155, 156, 158.
     int ImportFromTarvik();
     int ExportData(int message);

@@ -277,3 +277,10 @@ void GDocument::DebugTrace()
 
 // Fitting the page objects comes with the pages' objects.
 void GDocument::UseEntireWindow() {}
+
+void GDocument::FitObjectsIntoPossibleResizedWindow(const GRealRect& oldRect)
+{
+    for (int i = 0; i < GetChildCount(); ++i)
+        if (auto* page = dynamic_cast<GPage*>(GetChildPtrFromIndex(i)))
+            page->FitObjectsIntoPossibleResizedWindow(oldRect, page->GetObjectIDsOfType(0));
+}

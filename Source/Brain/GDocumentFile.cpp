@@ -493,13 +493,6 @@ void GDocument::ReadUndoSelectedObjects(const std::wstring& content)
             object->SetSelected(true);
 }
 
-// The sensors' unit conversions and the trigger and output settings come
-// with the undo restore; until then the tags only take their content.
-
-void GDocument::ReadUndoUnitConversion(const std::wstring&) {}
-
-void GDocument::ReadUndoCollectionAndDCUTrigger(const std::wstring&) {}
-
 // --- Around a save ---
 
 void GDocument::RestoreMaximizedTables()

@@ -17,6 +17,7 @@
 #include "GTextUtils.h"
 #include "GUIObject.h"
 #include "GUtils.h"
+#include "StFileNumberLocale.h"
 #include "ZIVABrain.h"
 
 #include <system_error>
@@ -24,40 +25,6 @@
 
 namespace
 {
-// Numbers go into the file with a period whatever the user's decimal mark:
-// the preferences' number locale is the classic one for the scope, and the
-// user's comes back on every way out, exceptions included.
-class StFileNumberLocale
-{
-public:
-    StFileNumberLocale(GPreferences* prefs, GDocument& document) : mPrefs(prefs), mDocument(document)
-    {
-        if (!mPrefs)
-            return;
-        mSaved = mPrefs->mNumberLocale;
-        if (mPrefs->GetDecimalSeparator() != L'.')
-            mDocument.SetDecimalMarkChanged(true);
-        mPrefs->mNumberLocale = std::locale::classic();
-        mPrefs->UpdateDecimalPoint();
-    }
-    ~StFileNumberLocale()
-    {
-        if (mPrefs)
-        {
-            mPrefs->mNumberLocale = mSaved;
-            mPrefs->UpdateDecimalPoint();
-        }
-        mDocument.SetDecimalMarkChanged(false);
-    }
-    StFileNumberLocale(const StFileNumberLocale&) = delete;
-    StFileNumberLocale& operator=(const StFileNumberLocale&) = delete;
-
-private:
-    GPreferences* mPrefs;
-    GDocument& mDocument;
-    std::locale mSaved;
-};
-
 GPreferences* Prefs()
 {
     GApplicationBrain* brain = GetAppBrain();

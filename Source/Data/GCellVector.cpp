@@ -27,6 +27,31 @@ GCellVector& GCellVector::operator=(const GCellVector& other)
     return *this;
 }
 
+GCellVector::GCellVector(GCellVector&& other) noexcept
+{
+    Swap(other);
+}
+
+GCellVector& GCellVector::operator=(GCellVector&& other) noexcept
+{
+    if (this != &other)
+    {
+        GCellVector emptied;
+        Swap(other);
+        other.Swap(emptied);
+    }
+    return *this;
+}
+
+void GCellVector::Swap(GCellVector& other) noexcept
+{
+    std::swap(mSlots, other.mSlots);
+    std::swap(mSize, other.mSize);
+    std::swap(mCapacity, other.mCapacity);
+    mTexts.swap(other.mTexts);
+    mFreeTexts.swap(other.mFreeTexts);
+}
+
 GCellVector::~GCellVector()
 {
     GLargeBlock::Free(mSlots, mCapacity * sizeof(Slot));

@@ -26,7 +26,11 @@ public:
     GCellVector() = default;
     GCellVector(const GCellVector& other);
     GCellVector& operator=(const GCellVector& other);
+    // Moving hands the block and the texts over; the source is left empty.
+    GCellVector(GCellVector&& other) noexcept;
+    GCellVector& operator=(GCellVector&& other) noexcept;
     ~GCellVector();
+    void Swap(GCellVector& other) noexcept;
 
     std::size_t Size() const { return mSize; }
     bool IsEmpty() const { return mSize == 0; }

@@ -215,6 +215,12 @@ void GColumn::Copy(GStdObject* source)
     SetGeoRole(column->mGeoRole, column->mGeoDisplay);
 }
 
+void GColumn::TakeCellVector(GCellVector cells)
+{
+    mCells = std::move(cells);
+    InvalidateCachedStatistics();
+}
+
 void GColumn::CopyCells(const GColumn& source)
 {
     if (&source == this)

@@ -55,6 +55,11 @@ public:
     std::int32_t GetCellState(std::uint32_t row) const;
     bool GetText(std::uint32_t row, std::wstring& text) const;
     std::vector<GCell> GetCells() const { return mCells.GetCells(); }
+    // The cells whole in their compact form (16 bytes a row, texts pooled),
+    // and taking them back whole: the cached extremes and the sorted test
+    // then start over. Undo snapshots keep the cells this way.
+    GCellVector CopyCellVector() const { return mCells; }
+    void TakeCellVector(GCellVector cells);
     // This column's cells become a copy of the other's; nothing is broadcast.
     void CopyCells(const GColumn& source);
     // Position i takes the cell of row order[i], or an empty number cell

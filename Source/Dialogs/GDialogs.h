@@ -27,6 +27,9 @@ namespace GDialogs
 // Called from another thread, the dialog is handed to the main thread; it is
 // skipped (false) when no user-interface thread can take it.
 bool DoAppErrorDlg(SGAppErrorDlgOptions* options);
+// The preferences dialog on the application's preferences; true when it was
+// closed with OK.
+bool DoPrefsDlg();
 
 // --- Document dialogs ---
 // The Yes/No/Cancel question before the document named displayName is closed

@@ -72,6 +72,21 @@ void GUIGraph2D::AddTrace(int columnID, int baseColumnID)
 {
     const bool plotted = std::any_of(mTracePairs.begin(), mTracePairs.end(),
                                      [columnID](const STracePair& pair) { return pair.traceID == columnID; });
+    if (mBaseColumnID == 0 && baseColumnID != 0)
+        SetBaseColumn(baseColumnID, true);
     if (!plotted)
         mTracePairs.push_back(STracePair{baseColumnID != 0 ? baseColumnID : mBaseColumnID, columnID});
+}
+
+void GUIGraph2D::AddTraceOnRightYAxis(int columnID)
+{
+    AddTrace(columnID, 0);
+    if (!IsOnRightYAxis(columnID))
+        mRightAxisColumnIDs.push_back(columnID);
+}
+
+void GUIGraph2D::RemoveAllTraces()
+{
+    mTracePairs.clear();
+    mRightAxisColumnIDs.clear();
 }

@@ -30,6 +30,9 @@ public:
     // A plotted column not on the right-axis list.
     bool IsOnLeftYAxis(int id) const;
     bool IsOnRightYAxis(int id) const;
+    // The columns drawn against the right Y axis; the axis is on while there
+    // are any.
+    std::vector<int> GetRightAxisColumnIDs() const { return mRightAxisColumnIDs; }
     // The start time of a time-of-day base column, else 0: the origin that
     // lines up runs started at different clock times.
     std::int64_t GetBaseColumnTimeOrigin() const;
@@ -39,8 +42,14 @@ public:
     // hears the column's broadcasts.
     virtual void SetBaseColumn(int columnID, bool listen);
     // Plots the column against the base (0: the graph's own base column)
-    // unless it is plotted already.
+    // unless it is plotted already; a graph without a base column takes the
+    // one given.
     virtual void AddTrace(int columnID, int baseColumnID);
+    // Plots the column, when it is not yet, and draws it against the right
+    // Y axis.
+    virtual void AddTraceOnRightYAxis(int columnID);
+    // Removes every trace and the right axis's column list.
+    virtual void RemoveAllTraces();
     // Rescales the axes to the traces' data for the request kind (5: the X
     // axis by its own scale mode), taking in the extra (x, y) points.
     virtual void DoAutoscale(int kind, const std::vector<GRealPoint>* extraPoints);

@@ -1,11 +1,15 @@
 #include "GUITable.h"
 
+#include "GApplicationBrain.h"
 #include "GColumn.h"
+#include "GDocument.h"
 #include "GFileIO.h"
+#include "GTextUtils.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <sstream>
 
 // Cells, layout, selecting, editing and printing come with the data table.
 GUITable::GUITable(GStdObject* parent) : GUIObject(73, parent) {}
@@ -59,6 +63,8 @@ void GUITable::SetSelectedCell(int columnID, int row)
 {
     mSelectedCellColumnID = columnID;
     mSelectedCellRow = row;
+    mSelection.assign(1, SColumnSelection{columnID, {row}, {row}});
+    mHasSelection = true;
 }
 
 void GUITable::WriteToXDUDStream(std::wostream& stream)
@@ -67,5 +73,26 @@ void GUITable::WriteToXDUDStream(std::wostream& stream)
         return;
     GFileIO::WriteStartTag(stream, GFileIO::kTagPageTable, true);
     GUIObject::WriteToXDUDStream(stream);
+    if (IsLocalEditActive() && !mSelection.empty() && !mSelection.front().starts.empty())
+    {
+        GFileIO::WriteStartTag(stream, GFileIO::kTagTableEditActive, false);
+        stream << L' ' << mSelection.front().starts.front() << L' ' << mSelection.front().columnID << L' ';
+        GFileIO::WriteEndTag(stream, GFileIO::kTagTableEditActive, false);
+    }
     GFileIO::WriteEndTag(stream, GFileIO::kTagPageTable, true);
+}
+
+bool GUITable::ProcessTag(GFileIO& reader, int tag)
+{
+    if (tag != GFileIO::kTagTableEditActive)
+        return GUIObject::ProcessTag(reader, tag);
+    std::wistringstream content(reader.GetTagContent(tag));
+    std::wstring row;
+    std::wstring columnID;
+    content >> row >> columnID;
+    if (GApplicationBrain* brain = GetAppBrain())
+        if (GDocument* document = brain->GetDocument())
+            document->SetTableSelectionToRestore(GetID(), GTextUtils::ConvertStringToInteger(columnID),
+                                                 GTextUtils::ConvertStringToInteger(row));
+    return true;
 }

@@ -14,9 +14,13 @@ public:
 
     const char* GetClassName() const override { return "GUITable"; }
 
-    // Its PageTable element around the common elements; nothing while
+    // Its PageTable element around the common elements, and the cell being
+    // edited (TableEditActive) while an in-place edit runs; nothing while
     // writing is off.
     void WriteToXDUDStream(std::wostream& stream) override;
+    // TableEditActive (row and column ID) tells the document that this
+    // table was editing that cell; other tags go to the common elements.
+    bool ProcessTag(GFileIO& reader, int tag) override;
 
     // The first selected range: its first row and its number of rows; false,
     // -1 and 0 without a selection.
@@ -32,7 +36,8 @@ public:
     virtual double GetColumnWidth(int columnID) const;
 
     // --- The selected cell ---
-    // Selects the cell of the column at the row (0-based).
+    // Selects the cell of the column at the row (0-based): the selection is
+    // that one cell.
     void SetSelectedCell(int columnID, int row);
     int GetSelectedCellColumnID() const { return mSelectedCellColumnID; }
     int GetSelectedCellRow() const { return mSelectedCellRow; }

@@ -23,6 +23,7 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -239,9 +240,12 @@ TEST_F(BrainRouting, IdNineRecordsAnUndoStepFirst)
     EXPECT_EQ(0, mBrain.Message(9, nullptr));
     EXPECT_TRUE(mFactory.mDocument->IsModified());
     EXPECT_EQ(L"Dunmar Rozo - Untitled*", mFrame->GetWindowText());
-    // The step's announcement comes before the command itself.
-    ASSERT_FALSE(mLog.messages.empty());
-    EXPECT_EQ(568, mLog.messages.front().second);
+    // The step's announcement comes before the command itself, after the
+    // pages wrote their snapshot (551).
+    const auto announced = std::find_if(mLog.messages.begin(), mLog.messages.end(),
+                                        [](const auto& entry) { return entry.second != 551; });
+    ASSERT_NE(mLog.messages.end(), announced);
+    EXPECT_EQ(568, announced->second);
     EXPECT_EQ(Strings({"DataWorld", "Document", "Page", "MainWindow", "SourceServer", "TemporaryObjects",
                        "Controller"}),
               mLog.Receivers(568));
@@ -304,7 +308,8 @@ TEST_F(BrainRouting, TheBrainsOwnSmallCommands)
     EXPECT_EQ(0, mBrain.Message(126, nullptr));
     EXPECT_EQ(Strings({"DataWorld", "MainWindow", "Document", "Page"}), mLog.Receivers(178));
     EXPECT_TRUE(mLog.Receivers(126).empty());
-    EXPECT_TRUE(mLog.messages.size() == mLog.Receivers(178).size()) << "nothing else is sent";
+    ASSERT_FALSE(mLog.messages.empty());
+    EXPECT_EQ(178, mLog.messages.front().second) << "before the new experiment";
 }
 
 TEST_F(BrainRouting, AutoscaleSetsTheDocumentsFlagThroughItsOwnMessage)
@@ -390,8 +395,7 @@ TEST_F(BrainRouting, TheTextImportGetsARequestOfItsOwnWhenNoneIsGiven)
         {
             seen = data;
             const auto* request = static_cast<const STextImportRequest*>(data);
-            sawDefault =
-                request && request->recordUndo && request->filePath.empty() && request->text.empty();
+            sawDefault = request && request->recordUndo && request->filePath.empty() && request->text.empty();
         };
         mBrain.mGraphed = 0;
         EXPECT_EQ(c.answer, mBrain.Message(c.id, c.withRequest ? &given : nullptr));

@@ -23,3 +23,12 @@ bool GDialogs::DoAppErrorDlg(SGAppErrorDlgOptions* options)
         CWinTarn::GetHandOffTimeout());
     return ok;
 }
+
+// The preferences dialog comes with the application dialogs. Until then it
+// closes as it does without user interface: with OK, nothing changed.
+bool GDialogs::DoPrefsDlg()
+{
+    if (const auto standIn = GetStandIn(&DoPrefsDlg))
+        return (*standIn)();
+    return true;
+}
