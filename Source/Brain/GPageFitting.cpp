@@ -80,6 +80,11 @@ void GPage::FitObjectsIntoPossibleResizedWindow(const GRealRect& oldRect, const 
 
 void GPage::HandleSizeObjectsToNewScreen(const GRealRect& rect)
 {
+    // The rectangle comes from a file: one without area, or with edges that
+    // are not numbers, says nothing about the old page, and the objects stay.
+    if (!std::isfinite(rect.left) || !std::isfinite(rect.top) || !std::isfinite(rect.right) ||
+        !std::isfinite(rect.bottom) || !(rect.Width() > 0.0) || !(rect.Height() > 0.0))
+        return;
     // A rectangle covering the old page makes the old page's margins part
     // of what is fitted.
     const int rectID = CreateNewUIObject(400, nullptr);

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,6 +114,16 @@ TEST_F(PageCommands, ADocumentFromALargerScreenIsScaledIntoThePageMarginsInclude
     EXPECT_EQ("A B", Order()) << "the frame used for the old page is gone again";
     ExpectRect(GRealRect(0.5, 0.5, 1.5, 1.0), Named("A").GetXBounds(), "A");
     ExpectRect(GRealRect(3.0, 2.0, 4.5, 3.5), Named("B").GetXBounds(), "B");
+
+    // A file's rectangle that is no rectangle changes nothing.
+    const double inf = std::numeric_limits<double>::infinity();
+    for (GRealRect bad : {GRealRect(0.0, 0.0, 0.0, 7.5), GRealRect(0.0, 0.0, inf, 7.5),
+                          GRealRect(0.0, std::nan(""), 10.0, 7.5)})
+    {
+        Page().Message(459, &bad);
+        EXPECT_EQ("A B", Order());
+        ExpectRect(GRealRect(0.5, 0.5, 1.5, 1.0), Named("A").GetXBounds(), "A after a bad rectangle");
+    }
 }
 
 TEST_F(PageCommands, PastedCopiesMoveOffTheObjectsTheyDuplicate)
