@@ -196,12 +196,7 @@ void GPage::ShowPage()
 {
     mShown = true;
     OS_XShow();
-    if (mPageInfoPending && mDisplayPageInfo)
-    {
-        mPageInfoPending = false;
-        std::wstring text = mPageInfo;
-        GDialogs::DoPageShowInfoDlg(&text);
-    }
+    ShowPageInfoIfPending();
     MarkAllObjectsStale();
 }
 
@@ -462,13 +457,6 @@ void GPage::RestoreMaximizedTables(bool remember)
 {
     for (GStdObject* table : GetChildPtrVectorOfType(73))
         table->Message(88, &remember);
-}
-
-// Page objects do not yet know whether they were made automatically or show
-// data: nothing is deleted.
-bool GPage::DeleteEmptyAutoCreatedObjects()
-{
-    return false;
 }
 
 // --- Platform side ---

@@ -1,80 +1,8 @@
-// The page's editing, inserting, linking, selection and options commands.
-// Those whose own work is not built yet do nothing and answer as their
-// callers need (noted at each).
+// The page's clipboard and options commands. Those whose own work is not
+// built yet do nothing and answer as their callers need (noted at each).
 #include "GPage.h"
 
 #include "GUIObject.h"
-
-// --- Deleting, aligning, layering ---
-
-// Automatically created texts are not told apart yet: nothing is deleted.
-bool GPage::DeleteAutoCreatedText()
-{
-    return false;
-}
-
-// Deleting the selection comes with the page's layout commands.
-void GPage::DoEditDelete(bool) {}
-
-// Aligning comes with the page's layout commands.
-void GPage::AlignObjects(int) {}
-
-// Reordering comes with the page's layout commands; the order is kept.
-void GPage::LayerSelectedObjects(int, bool) {}
-
-// --- Page commands ---
-
-// The graphs' analysis flags come with the graphs: every toggle turns on.
-int GPage::ReturnAnalyzeMessage(int message)
-{
-    switch (message)
-    {
-    case 214:
-        return 212;
-    case 217:
-        return 215;
-    case 224:
-        return 222;
-    case 237:
-        return 235;
-    default:
-        return message;
-    }
-}
-
-// Linking, locking, stepping through the objects, the replay window and
-// fitting to another screen come with the page's other commands.
-void GPage::XLinkObjects(const std::vector<int>&) {}
-
-void GPage::YLinkObjects(const std::vector<int>&) {}
-
-void GPage::UnlinkObjects(const std::vector<int>&) {}
-
-void GPage::SelectNextObject(bool) {}
-
-GUIObject* GPage::GetObjectAfterSelected()
-{
-    return nullptr;
-}
-
-GUIObject* GPage::GetObjectBeforeSelected()
-{
-    return nullptr;
-}
-
-void GPage::LockSelectedObjects(bool) {}
-
-void GPage::SelectMissingSubordinates() {}
-
-void GPage::RemoveDanglingSubordinates(std::vector<int>&) {}
-
-void GPage::OnBecomeCurrentPage(GPage*) {}
-
-void GPage::HandleSizeObjectsToNewScreen(const GRealRect&) {}
-
-// Scaling to a resized window comes with the fitting commands: the objects
-// keep their bounds.
-void GPage::FitObjectsIntoPossibleResizedWindow(const GRealRect&, const std::vector<int>&) {}
 
 // --- Clipboard ---
 

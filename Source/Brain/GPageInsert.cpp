@@ -174,19 +174,3 @@ void GPage::FitObjectsIntoPage()
     target.Inset(kFitMargin);
     FitObjectsIntoRect(target, objects);
 }
-
-// Deleting with the subordinates, the links and the undo step comes with the
-// page's layout commands; until then the objects simply go.
-void GPage::DeleteGUIObjects(const std::vector<int>& objectIDs)
-{
-    for (int id : objectIDs)
-        if (GetChildPtrFromID(id))
-            DeleteChildByID(this, id);
-    MarkAllObjectsStale();
-}
-
-// The annotation command comes with the page's commands: nothing is made.
-int GPage::HandleNewTextAnnotation()
-{
-    return 0;
-}

@@ -11,7 +11,14 @@ public:
 
     const char* GetClassName() const override { return "GUIQuickTimeMovie"; }
 
+    // The data set the movie is shown in step with; 0 for none.
+    int GetDataSetID() const { return mDataSetID; }
+    void SetDataSetID(int dataSetID) { mDataSetID = dataSetID; }
+
     // Its PageMovie element around the common elements; nothing while
     // writing is off.
     void WriteToXDUDStream(std::wostream& stream) override;
+
+private:
+    int mDataSetID = 0;
 };

@@ -35,6 +35,7 @@ public:
     void RecordComboUndo(const std::wstring& label, bool includeDataWorld, bool selectedOnly) override
     {
         mUndoLabels.push_back(label);
+        mUndoWithDataWorld.push_back(includeDataWorld);
         GApplicationBrain::RecordComboUndo(label, includeDataWorld, selectedOnly);
     }
     void MarkUndoRecordsModified() override
@@ -57,6 +58,8 @@ public:
     std::vector<std::pair<int, void*>> mMessages;
     std::function<void(int message, void* data)> mOnMessage;
     std::vector<std::wstring> mUndoLabels;
+    // Whether each undo step was asked to include the data world.
+    std::vector<bool> mUndoWithDataWorld;
     int mUndoRecordsMarked = 0;
 };
 
