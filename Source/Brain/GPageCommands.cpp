@@ -72,14 +72,6 @@ void GPage::OnBecomeCurrentPage(GPage*) {}
 
 void GPage::HandleSizeObjectsToNewScreen(const GRealRect&) {}
 
-// --- Clipboard ---
-
-// The page-object clipboard comes with the page clipboard: it takes nothing.
-bool GPage::PageObjectsToClipboard(const std::list<GUIObject*>&)
-{
-    return false;
-}
-
 // --- Options ---
 
 void GPage::EditObjectsOfType(const ObjectEditor& edit, int type, GStdObject* object)
