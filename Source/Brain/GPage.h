@@ -441,6 +441,9 @@ public:
     // --- Platform side ---
     // Whether the page has its window (there is none without a main view).
     bool OSHasWindow() const { return mPlatformWindow != nullptr; }
+    // The window and the bitmap it paints through; null without a window.
+    CWinXPage* OSGetWindow() const { return mPlatformWindow; }
+    CWinXOffscreenBitmap* OSGetPageBitmap() const { return mPageBitmap; }
     // With a window: the whole window is repainted at the next flush.
     void OS_XInvalidateAll();
     // The same: the rectangle does not narrow the repaint.

@@ -2,10 +2,13 @@
 
 #include "GColumn.h"
 #include "GFileIO.h"
+#include "GTextUtils.h"
+#include "SDependencyIDList.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <sstream>
 
 // Cells, layout, selecting, editing and printing come with the data table.
 GUITable::GUITable(GStdObject* parent) : GUIObject(73, parent) {}
@@ -67,5 +70,76 @@ void GUITable::WriteToXDUDStream(std::wostream& stream)
         return;
     GFileIO::WriteStartTag(stream, GFileIO::kTagPageTable, true);
     GUIObject::WriteToXDUDStream(stream);
+    for (int id : mColumnIDs)
+    {
+        GFileIO::WriteStartTag(stream, GFileIO::kTagTableColumn, false);
+        stream << L' ' << id << L' ' << GetColumnWidth(id) << L' ';
+        GFileIO::WriteEndTag(stream, GFileIO::kTagTableColumn, false);
+    }
     GFileIO::WriteEndTag(stream, GFileIO::kTagPageTable, true);
+}
+
+bool GUITable::ProcessTag(GFileIO& reader, int tag)
+{
+    if (tag != GFileIO::kTagTableColumn)
+        return GUIObject::ProcessTag(reader, tag);
+    // The width comes with the table's layout; the ID is what is shown.
+    std::wistringstream content(reader.GetTagContent(tag));
+    long long id = 0;
+    if (content >> id && id > 0 && id <= INT32_MAX)
+        mColumnIDs.push_back(static_cast<int>(id));
+    return true;
+}
+
+int GUITable::Message(int message, void* data)
+{
+    if (message == 471)
+    {
+        if (auto* request = static_cast<SDependencyIDList*>(data); request && !request->flag)
+            request->ids.insert(request->ids.end(), mColumnIDs.begin(), mColumnIDs.end());
+        return 0;
+    }
+    return GUIObject::Message(message, data);
+}
+
+void GUITable::RemapReferencedID(int oldID, int newID)
+{
+    GUIObject::RemapReferencedID(oldID, newID);
+    std::replace(mColumnIDs.begin(), mColumnIDs.end(), oldID, newID);
+    if (mSelectedCellColumnID == oldID)
+        mSelectedCellColumnID = newID;
+}
+
+std::wstring GUITable::GetSelectedTabText() const
+{
+    std::vector<GColumn*> columns;
+    std::uint32_t rows = 0;
+    for (int id : mColumnIDs)
+        if (auto* column = dynamic_cast<GColumn*>(GetObjectPtrFromID(id)))
+        {
+            columns.push_back(column);
+            rows = std::max(rows, column->GetNumCells());
+        }
+    std::uint32_t first = 0;
+    int selectedFirst = 0;
+    int selectedCount = 0;
+    if (GetSelectedRows(selectedFirst, selectedCount) && selectedFirst >= 0)
+    {
+        first = static_cast<std::uint32_t>(selectedFirst);
+        rows = std::min<std::uint32_t>(rows, first + static_cast<std::uint32_t>(selectedCount));
+    }
+    std::wstring text;
+    for (std::uint32_t row = first; row < rows; ++row)
+    {
+        if (row != first)
+            text += L'\n';
+        for (std::size_t i = 0; i < columns.size(); ++i)
+        {
+            if (i != 0)
+                text += L'\t';
+            if (row < columns[i]->GetNumCells())
+                text += columns[i]->GetCellString(row, false);
+        }
+    }
+    return text;
 }

@@ -204,9 +204,43 @@ void GPage::OS_XHideTooltip()
 
 // --- Printing graphs ---
 
-// The graph printing comes with the application's footers: nothing is
-// printed yet.
-void GPage::OS_XPrintGraphs(const std::vector<int>&) {}
+void GPage::OS_XPrintGraphs(const std::vector<int>& graphIDs)
+{
+    if (graphIDs.empty())
+        return;
+    if (!GUtils::Assert(CWinTarn::GetApp() != nullptr, __FILE__, "GPage::OS_XPrintGraphs", __LINE__))
+        return;
+    PlatformPrinter& printer = PlatformPrinter::Get();
+    if (!printer.ChoosePrinter())
+        return;
+    GDrawing::UpdatePrinterConversion();
+    const int resolution = printer.GetResolution();
+    const GRealRect printable = printer.GetPrintableRect();
+    // The painter's origin is the printable area's top-left corner.
+    const GIntRect sheet(0, 0, static_cast<int>(printable.Width() * resolution),
+                         static_cast<int>(printable.Height() * resolution));
+    if (!printer.StartDoc(GApplicationBrain::GetApplicationName()))
+        return;
+    GApplicationBrain* brain = GetAppBrain();
+    for (std::size_t i = 0; i < graphIDs.size(); ++i)
+    {
+        if (!printer.StartPage())
+            break;
+        std::vector<GUIObject*> objects;
+        if (auto* graph = dynamic_cast<GUIObject*>(GetObjectPtrFromID(graphIDs[i])))
+        {
+            graph->GetDeepSubordinateObjects(objects);
+            objects.insert(objects.begin(), graph);
+        }
+        const std::wstring footer =
+            brain ? brain->GetNumberedFooterString(static_cast<int>(i) + 1, false) : std::wstring();
+        WinXPage::DrawPageToDC(printer.GetPainter(), GetBoundsUnionOfObjects(objects), sheet, objects,
+                               &mDrawingContext, resolution, footer, false);
+        if (!printer.EndPage())
+            break;
+    }
+    printer.EndDoc();
+}
 
 // --- Clipboard ---
 

@@ -19,7 +19,6 @@ void CWinToolTipWnd::SetToolTipText(const std::wstring& text, int x, int y)
     adjustSize();
     move(x, y);
     show();
-    raise();
     mHideTimer.start(kShowTimeMs);
 }
 
