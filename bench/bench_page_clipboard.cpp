@@ -4,6 +4,7 @@
 // paste reads it back as coming from another document, so the data set and
 // its columns are read and renumbered. The text's size is reported beside
 // the times.
+#include "BenchFixture.h"
 #include "CWinChildView.h"
 #include "CWinMainFrame.h"
 #include "CWinTarn.h"
@@ -12,22 +13,13 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDocument.h"
-#include "GFileIO.h"
 #include "GMessenger.h"
 #include "GPage.h"
-#include "GTextUtils.h"
 #include "GTopLevelObjectFactory.h"
 #include "GUIGraphCartesian.h"
-#include "GUtils.h"
-#include "Registry.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QClipboard>
-#include <QGuiApplication>
-
-#include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <list>
 #include <string>
@@ -40,20 +32,9 @@ struct Fixture
 {
     Fixture()
     {
-        static int argc = 1;
-        static char name[] = "bench_page_clipboard";
-        static char* argv[] = {name, nullptr};
-        app = new CWinTarn(argc, argv);
-        app->SetUIEnabled(false);
         folder = std::filesystem::temp_directory_path() / "bench_page_clipboard";
         std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder / "hives");
-        Registry::SetHiveFile(Registry::kCurrentUser, (folder / "hives" / "user.ini").wstring());
-        Registry::SetHiveFile(Registry::kLocalMachine, (folder / "hives" / "machine.ini").wstring());
-        Registry::SetHiveFile(Registry::kUsers, (folder / "hives" / "defaultuser.ini").wstring());
-        ::setenv("XDG_DATA_DIRS", "none", 1);
-        GFileIO::InitTagTypes();
-
+        app = BenchFixture::StartApplication("bench_page_clipboard", folder / "hives");
         frame = new CWinMainFrame();
         auto* view = new CWinChildView(frame);
         frame->setCentralWidget(view);
@@ -61,6 +42,7 @@ struct Fixture
         frame->resize(800, 600);
         app->SetMainFrame(frame);
         brain = new GApplicationBrain(GTopLevelObjectFactory());
+        BenchFixture::UseClassicNumbers(brain);
         Fill();
     }
 
@@ -72,31 +54,20 @@ struct Fixture
         world->DeleteAllDataSets();
         GPage* page = brain->GetDocument()->GetCurrentPage();
         page->DeleteAllChildren();
-        auto* dataSet = new GDataSet(world);
-        dataSet->SetName(L"Run 1");
-        world->InsertObject(dataSet, 0, false);
-        const wchar_t* names[] = {L"Time", L"Position", L"Velocity", L"Temperature"};
+        GDataSet* dataSet = BenchFixture::AddDataSet(world);
         std::vector<int> columns;
-        for (int c = 0; c < 4; ++c)
+        for (int c = 0; c < BenchFixture::kRunColumns; ++c)
         {
-            auto* column = new GColumn(dataSet);
-            column->SetName(names[c], false);
-            dataSet->InsertObject(column, 0, false);
+            GColumn* column = BenchFixture::AddColumn(dataSet, BenchFixture::kRunColumnNames[c]);
             columns.push_back(column->GetID());
             for (std::uint32_t row = 0; row < kRows; ++row)
-            {
-                const double t = row * 0.001;
-                column->AppendValue(c == 0   ? t
-                                    : c == 1 ? 0.5 + 0.25 * std::sin(t)
-                                    : c == 2 ? 0.25 * std::cos(t)
-                                             : 21.5 + row % 97 * 0.01);
-            }
+                column->AppendValue(BenchFixture::SensorValue(c, row));
         }
         graph = new GUIGraphCartesian(page);
         graph->SetXBounds(GRealRect(1, 1, 6, 5));
         page->InsertObject(graph, 0, false);
         graph->SetBaseColumn(columns[0], false);
-        for (int c = 1; c < 4; ++c)
+        for (int c = 1; c < BenchFixture::kRunColumns; ++c)
             graph->AddTrace(columns[c], columns[0]);
     }
 

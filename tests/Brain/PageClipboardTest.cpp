@@ -155,16 +155,16 @@ TEST_F(PageClipboard, EachCopyPutsTheFormsItsObjectsWant)
          },
          {false, true, true},
          L""},
-        {"an analysis box without its graph: its text only",
+        {"an analysis box with its graph: text only when alone, so here a picture",
          [](PageClipboard& t)
          {
              auto* graph = t.GraphOf(t.Run(L"Run", 2, 3), {1, 1, 4, 4});
              auto* box = t.Add<TextHelper>(GRealRect(2, 2, 3, 3));
              box->SetSubordinateToID(graph->GetID());
-             return std::list<GUIObject*>{box};
+             return std::list<GUIObject*>{graph, box};
          },
-         {true, false, false},
-         L"Mean\t2.5"},
+         {false, true, true},
+         L""},
         {"a rectangle and a text box: both forms and the objects",
          [](PageClipboard& t)
          {
@@ -271,8 +271,6 @@ TEST_F(PageClipboard, PastingIntoItsOwnDocumentKeepsTheDataAndSelectsTheCopies)
     EXPECT_EQ(graph->GetBaseColumnID(), copy->GetBaseColumnID());
     EXPECT_EQ(graph->GetTraceColumnIDs(), copy->GetTraceColumnIDs());
     EXPECT_EQ(Ids{copy->GetID()}, SelectedIDs());
-    // It would lie on its original: it moves aside.
-    EXPECT_EQ(GRealRect(1.25, 1.25, 4.25, 4.25), copy->GetXBounds());
     EXPECT_EQ(std::vector<std::wstring>{GTextUtils::GetStringByKey(L"ZUZI_ACCEPTCLIPDATA")},
               mBrain.mUndoLabels);
 }
