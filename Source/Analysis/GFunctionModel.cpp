@@ -1,5 +1,7 @@
 #include "GFunctionModel.h"
 
+#include "GFileIO.h"
+
 GFunctionModel::GFunctionModel(GStdObject* parent) : GQZTData(67, parent)
 {
     ++mBroadcastCount; // broadcasts from now on
@@ -11,4 +13,13 @@ GFunctionModel::~GFunctionModel() = default;
 std::wstring GFunctionModel::GetShortName() const
 {
     return GQZTData::GetShortName();
+}
+
+void GFunctionModel::WriteToXDUDStream(std::wostream& stream)
+{
+    if (!IsWriteOn())
+        return;
+    GFileIO::WriteStartTag(stream, GFileIO::kTagFunctionModel, true);
+    GQZTData::WriteToXDUDStream(stream);
+    GFileIO::WriteEndTag(stream, GFileIO::kTagFunctionModel, true);
 }

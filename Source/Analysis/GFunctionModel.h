@@ -14,6 +14,10 @@ public:
 
     const char* GetClassName() const override { return "GFunctionModel"; }
 
+    // Its FunctionModel element: the data object's elements (the equation
+    // and coefficients come with curve fitting); nothing while writing is off.
+    void WriteToXDUDStream(std::wostream& stream) override;
+
     // The model's short equation name.
     std::wstring GetShortName() const;
 };

@@ -3,6 +3,8 @@
 
 #include "GUIHelperData.h"
 
+class GFunctionModel;
+
 class GUIHelperDataCurveFit : public GUIHelperData
 {
 public:
@@ -14,8 +16,22 @@ public:
     // Its PageHelperDataCurveFit element around the common elements; nothing while
     // writing is off.
     void WriteToXDUDStream(std::wostream& stream) override;
+    // CurveFitFunctionID; the rest as every page object.
+    bool ProcessTag(GFileIO& reader, int tag) override;
+
+    // The function model the box shows, a child of the curve-fit data set;
+    // 0 (null) while it has none.
+    int GetFunctionModelID() const { return mFunctionModelID; }
+    void SetFunctionModelID(int id) { mFunctionModelID = id; }
+    GFunctionModel* GetFunctionModel() const;
 
     // The state of the fit its options dialog opens in (1: the fit is
     // being defined); fitting comes with the curve-fit box.
     virtual int GetFitState() const { return 0; }
+
+protected:
+    void RemapReferencedID(int oldID, int newID) override;
+
+private:
+    int mFunctionModelID = 0;
 };

@@ -1,16 +1,8 @@
-// The page's clipboard and options commands. Those whose own work is not
+// The page's options commands. Those whose own work is not
 // built yet do nothing and answer as their callers need (noted at each).
 #include "GPage.h"
 
 #include "GUIObject.h"
-
-// --- Clipboard ---
-
-// The page-object clipboard comes with the page clipboard: it takes nothing.
-bool GPage::PageObjectsToClipboard(const std::list<GUIObject*>&)
-{
-    return false;
-}
 
 // --- Options ---
 

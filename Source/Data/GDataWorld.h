@@ -283,6 +283,15 @@ public:
     // The new objects become the user's (no latest run, no sensor columns),
     // are selected and announced (174, 118, 85). Always 0.
     int DataObjectsFromTextMarkup(const std::wstring& markup, const std::wstring& undoTitle);
+    // The readers of pasted text, which never make anything but data sets
+    // and the sources that compute columns. From the tag given (the current
+    // one) up to a Stop tag, which is read too: each DataSet block joins the
+    // world under a unique name, anything else is passed over.
+    void ReadPastedDataSets(GFileIO& reader, int tag);
+    // From the next tag up to a Stop tag (read too) or the end: calculated-
+    // column, FFT and histogram sources join the source server; anything
+    // else is passed over.
+    void ReadPastedSources(GFileIO& reader);
     // True when the main window exists and the clipboard holds data of the
     // data world's format.
     virtual bool OSIsClipDataAvailable();

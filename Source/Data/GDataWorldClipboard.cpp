@@ -216,6 +216,44 @@ int GDataWorld::DataObjectsToTextExport(const std::vector<int>& ids)
     return copied ? 0 : -1;
 }
 
+void GDataWorld::ReadPastedDataSets(GFileIO& reader, int tag)
+{
+    for (; tag != GFileIO::kEndOfStream; tag = reader.GetNextTag())
+    {
+        if (tag == GFileIO::kTagStop)
+        {
+            reader.GetTagContent(tag);
+            return;
+        }
+        if (tag != GFileIO::kTagDataSet)
+        {
+            SkipTag(reader, tag, "before Stop");
+            continue;
+        }
+        auto* dataSet = static_cast<GDataSet*>(CreateDataObject(65, this));
+        dataSet->ReadFromFile(reader);
+        AddDataSet(dataSet);
+    }
+}
+
+void GDataWorld::ReadPastedSources(GFileIO& reader)
+{
+    GApplicationBrain* brain = GetAppBrain();
+    GSourceServer* server = brain ? brain->GetSourceServer() : nullptr;
+    for (int tag = reader.GetNextTag(); tag != GFileIO::kEndOfStream; tag = reader.GetNextTag())
+    {
+        if (tag == GFileIO::kTagStop)
+        {
+            reader.GetTagContent(tag);
+            return;
+        }
+        if (!server || !IsSourceTag(tag))
+            SkipTag(reader, tag, "after Stop");
+        else if (!server->ProcessTag(reader, tag))
+            reader.GetTagContent(tag); // the server traced why
+    }
+}
+
 int GDataWorld::DataObjectsFromTextMarkup(const std::wstring& markup, const std::wstring& undoTitle)
 {
     StWaitCursor wait;
@@ -242,30 +280,8 @@ int GDataWorld::DataObjectsFromTextMarkup(const std::wstring& markup, const std:
             reader.GetTagContent(tag);
             tag = reader.GetNextTag();
         }
-        for (; tag != GFileIO::kEndOfStream; tag = reader.GetNextTag())
-        {
-            if (tag == GFileIO::kTagStop)
-            {
-                reader.GetTagContent(tag);
-                break;
-            }
-            if (tag != GFileIO::kTagDataSet)
-            {
-                SkipTag(reader, tag, "before Stop");
-                continue;
-            }
-            auto* dataSet = static_cast<GDataSet*>(CreateDataObject(65, this));
-            dataSet->ReadFromFile(reader);
-            AddDataSet(dataSet);
-        }
-        if (tag == GFileIO::kTagStop)
-            for (tag = reader.GetNextTag(); tag != GFileIO::kEndOfStream; tag = reader.GetNextTag())
-            {
-                if (!IsSourceTag(tag))
-                    SkipTag(reader, tag, "after Stop");
-                else if (!server->ProcessTag(reader, tag))
-                    reader.GetTagContent(tag); // the server traced why
-            }
+        ReadPastedDataSets(reader, tag);
+        ReadPastedSources(reader);
     }
     EndIDRemapping();
     RelinkSourcesAndPruneDerivedDataSets();

@@ -25,7 +25,15 @@ public:
     // Window pixels to page units, edge by edge, not normalised.
     static GRealRect WindowToPage(const GIntRect& rect);
 
+    // The printer's page size, margins and resolution as the printer in use
+    // reports them now: sPrintablePageRect becomes its printable part with
+    // the top-left corner at 0, 0 (all zero without a printer), and
+    // sPrinterPixelsPerInch its resolution.
+    static void UpdatePrinterConversion();
+
     static double sScreenPixelsPerInch;
+    // 300 until a printer is measured.
+    static double sPrinterPixelsPerInch;
     static double sWindowScale;
     static GIntPoint sWindowOrigin;
     static GIntRect sClientRect;

@@ -103,6 +103,8 @@ public:
     // Frees what the bitmaps hold (not the bitmaps); the next paint makes it again.
     void OS_XFreeOffscreenBitmaps();
     bool OSHasOffscreenBitmaps() const { return mContentBitmap && mCompositionBitmap; }
+    // Whether either bitmap holds an image now.
+    bool OSHoldsBitmapImages() const;
     // Asks for a redraw of the element.
     void OS_XInvalidate();
 

@@ -1,8 +1,12 @@
 #include "GUIGraph2D.h"
 
 #include "GColumn.h"
+#include "GFileIO.h"
+#include "SDependencyIDList.h"
 
 #include <algorithm>
+#include <climits>
+#include <sstream>
 
 // Axes, traces, drawing, autoscaling and the graph's document elements come
 // with the graphs.
@@ -127,4 +131,103 @@ void GUIGraph2D::SetValueAxisLog(bool log)
 {
     mYLog = log;
     MarkStaleAndInvalidate();
+}
+
+// --- Document elements: the base column and the trace pairs ---
+
+void GUIGraph2D::WriteToXDUDStream(std::wostream& stream)
+{
+    GUIGraph::WriteToXDUDStream(stream);
+    // The rest of the graph's elements come with the graphs; an empty graph
+    // writes none of these yet.
+    if (mBaseColumnID == 0 && mTracePairs.empty())
+        return;
+    GFileIO::WriteStartTag(stream, GFileIO::kTagGraphPlotBaseColumnID, false);
+    stream << mBaseColumnID << L' ';
+    GFileIO::WriteEndTag(stream, GFileIO::kTagGraphPlotBaseColumnID, false);
+    GFileIO::WriteStartTag(stream, GFileIO::kTagGraphPlotTraceIDPairs, false);
+    stream << mTracePairs.size() << L' ';
+    for (const STracePair& pair : mTracePairs)
+        stream << pair.baseColumnID << L' ' << pair.traceID << L' ';
+    GFileIO::WriteEndTag(stream, GFileIO::kTagGraphPlotTraceIDPairs, false);
+}
+
+namespace
+{
+bool ReadID(std::wistream& stream, int& id)
+{
+    long long value = 0;
+    if (!(stream >> value) || value < 0 || value > INT_MAX)
+        return false;
+    id = static_cast<int>(value);
+    return true;
+}
+} // namespace
+
+bool GUIGraph2D::ProcessTag(GFileIO& reader, int tag)
+{
+    if (tag == GFileIO::kTagGraphPlotBaseColumnID)
+    {
+        std::wistringstream content(reader.GetTagContent(tag));
+        int id = 0;
+        if (ReadID(content, id))
+            mBaseColumnID = id;
+        return true;
+    }
+    if (tag == GFileIO::kTagGraphPlotTraceIDPairs)
+    {
+        // The count first; pairs beyond what the content holds are not there.
+        std::wistringstream content(reader.GetTagContent(tag));
+        long long count = 0;
+        mTracePairs.clear();
+        if (content >> count)
+            for (long long i = 0; i < count; ++i)
+            {
+                STracePair pair;
+                int base = 0;
+                int trace = 0;
+                if (!ReadID(content, base) || !ReadID(content, trace))
+                    break;
+                pair.baseColumnID = base;
+                pair.traceID = trace;
+                mTracePairs.push_back(pair);
+            }
+        return true;
+    }
+    return GUIGraph::ProcessTag(reader, tag);
+}
+
+int GUIGraph2D::Message(int message, void* data)
+{
+    if (message == 471)
+    {
+        auto* request = static_cast<SDependencyIDList*>(data);
+        if (!request || request->flag)
+            return 0;
+        if (mBaseColumnID != 0)
+            request->ids.push_back(mBaseColumnID);
+        for (const STracePair& pair : mTracePairs)
+        {
+            if (pair.baseColumnID != 0)
+                request->ids.push_back(pair.baseColumnID);
+            request->ids.push_back(pair.traceID);
+        }
+        return 0;
+    }
+    return GUIGraph::Message(message, data);
+}
+
+void GUIGraph2D::RemapReferencedID(int oldID, int newID)
+{
+    GUIGraph::RemapReferencedID(oldID, newID);
+    if (mBaseColumnID == oldID)
+        mBaseColumnID = newID;
+    for (STracePair& pair : mTracePairs)
+    {
+        if (pair.baseColumnID == oldID)
+            pair.baseColumnID = newID;
+        if (pair.traceID == oldID)
+            pair.traceID = newID;
+    }
+    std::replace(mRightAxisColumnIDs.begin(), mRightAxisColumnIDs.end(), oldID, newID);
 }

@@ -20,6 +20,13 @@ public:
     const char* GetClassName() const override { return "GUIGraph2D"; }
     bool HasValueScale() const override { return true; }
 
+    // The common elements, then the base column and the trace pairs.
+    void WriteToXDUDStream(std::wostream& stream) override;
+    bool ProcessTag(GFileIO& reader, int tag) override;
+    // 471 (an SDependencyIDList asking for shown data, flag clear): the
+    // graph adds its base column and the columns its traces plot.
+    int Message(int message, void* data) override;
+
     virtual int GetBaseColumnID() const { return mBaseColumnID; }
     // The distinct IDs of the columns that the traces plot, in trace order.
     virtual std::vector<int> GetTraceColumnIDs();
@@ -78,6 +85,8 @@ public:
     virtual void SetXScaleMode(int mode);
 
 protected:
+    void RemapReferencedID(int oldID, int newID) override;
+
     int mBaseColumnID = 0;
     // In drawing order.
     std::vector<STracePair> mTracePairs;

@@ -43,6 +43,10 @@ int GUIObject::Message(int message, void* data)
     case 585:
         SetMousePosition(GRealPoint(-1.0, -1.0));
         return 0;
+    case 557:
+        if (const auto* pair = static_cast<const IDPair*>(data); pair && pair->first != 0)
+            RemapReferencedID(pair->first, pair->second);
+        return GStdObject::Message(message, data);
     default:
         return GStdObject::Message(message, data);
     }
@@ -486,4 +490,29 @@ double GUIObject::GetValueAxisMin() const
 double GUIObject::GetValueAxisMax() const
 {
     return std::numeric_limits<double>::quiet_NaN();
+}
+
+// --- Clipboard ---
+
+bool GUIObject::WantsTextOnClipboard(int) const
+{
+    return false;
+}
+
+bool GUIObject::WantsPictureOnClipboard(int) const
+{
+    return true;
+}
+
+std::wstring GUIObject::GetSelectedTabText() const
+{
+    return std::wstring();
+}
+
+void GUIObject::RemapReferencedID(int oldID, int newID)
+{
+    if (mSubordinateToID == oldID)
+        mSubordinateToID = newID;
+    std::replace(mXLinkIDs.begin(), mXLinkIDs.end(), oldID, newID);
+    std::replace(mYLinkIDs.begin(), mYLinkIDs.end(), oldID, newID);
 }

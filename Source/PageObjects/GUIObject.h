@@ -106,6 +106,16 @@ public:
     GXColor GetBackgroundColor() const { return mBackgroundColor; }
     void SetBackgroundColor(const GXColor& color) { mBackgroundColor = color; }
 
+    // --- Clipboard ---
+    // Whether a copy of count objects that holds this one puts plain text
+    // (the selected contents) or a picture on the clipboard: by default a
+    // picture and no text.
+    virtual bool WantsTextOnClipboard(int count) const;
+    virtual bool WantsPictureOnClipboard(int count) const;
+    // The selected contents as tab-separated text; empty for the kinds
+    // without text.
+    virtual std::wstring GetSelectedTabText() const;
+
     // --- Screen reader ---
     // The kind's name, as the type names give it.
     virtual std::wstring GetTypeName() const;
@@ -194,6 +204,10 @@ protected:
     std::vector<int> mYLinkIDs;
     // Filled only while a layering command runs.
     std::list<GUIObject*> mTempSubordinates;
+
+    // Message 557 after a read renumbered an object: references to the old
+    // ID follow the new one. The base mends the principal and the links.
+    virtual void RemapReferencedID(int oldID, int newID);
 
 private:
     void SetLinkIDs(std::vector<int>& links, const std::vector<int>& ids);

@@ -5,6 +5,7 @@
 #include "GDocument.h"
 #include "GFileIO.h"
 #include "GTextUtils.h"
+#include "SDependencyIDList.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -73,6 +74,12 @@ void GUITable::WriteToXDUDStream(std::wostream& stream)
         return;
     GFileIO::WriteStartTag(stream, GFileIO::kTagPageTable, true);
     GUIObject::WriteToXDUDStream(stream);
+    for (int id : mColumnIDs)
+    {
+        GFileIO::WriteStartTag(stream, GFileIO::kTagTableColumn, false);
+        stream << L' ' << id << L' ' << GetColumnWidth(id) << L' ';
+        GFileIO::WriteEndTag(stream, GFileIO::kTagTableColumn, false);
+    }
     if (IsLocalEditActive() && !mSelection.empty() && !mSelection.front().starts.empty())
     {
         GFileIO::WriteStartTag(stream, GFileIO::kTagTableEditActive, false);
@@ -84,15 +91,77 @@ void GUITable::WriteToXDUDStream(std::wostream& stream)
 
 bool GUITable::ProcessTag(GFileIO& reader, int tag)
 {
-    if (tag != GFileIO::kTagTableEditActive)
+    if (tag == GFileIO::kTagTableEditActive)
+    {
+        std::wistringstream content(reader.GetTagContent(tag));
+        std::wstring row;
+        std::wstring columnID;
+        content >> row >> columnID;
+        if (GApplicationBrain* brain = GetAppBrain())
+            if (GDocument* document = brain->GetDocument())
+                document->SetTableSelectionToRestore(GetID(), GTextUtils::ConvertStringToInteger(columnID),
+                                                     GTextUtils::ConvertStringToInteger(row));
+        return true;
+    }
+    if (tag != GFileIO::kTagTableColumn)
         return GUIObject::ProcessTag(reader, tag);
+    // The width comes with the table's layout; the ID is what is shown.
     std::wistringstream content(reader.GetTagContent(tag));
-    std::wstring row;
-    std::wstring columnID;
-    content >> row >> columnID;
-    if (GApplicationBrain* brain = GetAppBrain())
-        if (GDocument* document = brain->GetDocument())
-            document->SetTableSelectionToRestore(GetID(), GTextUtils::ConvertStringToInteger(columnID),
-                                                 GTextUtils::ConvertStringToInteger(row));
+    long long id = 0;
+    if (content >> id && id > 0 && id <= INT32_MAX)
+        mColumnIDs.push_back(static_cast<int>(id));
     return true;
+}
+
+int GUITable::Message(int message, void* data)
+{
+    if (message == 471)
+    {
+        if (auto* request = static_cast<SDependencyIDList*>(data); request && !request->flag)
+            request->ids.insert(request->ids.end(), mColumnIDs.begin(), mColumnIDs.end());
+        return 0;
+    }
+    return GUIObject::Message(message, data);
+}
+
+void GUITable::RemapReferencedID(int oldID, int newID)
+{
+    GUIObject::RemapReferencedID(oldID, newID);
+    std::replace(mColumnIDs.begin(), mColumnIDs.end(), oldID, newID);
+    if (mSelectedCellColumnID == oldID)
+        mSelectedCellColumnID = newID;
+}
+
+std::wstring GUITable::GetSelectedTabText() const
+{
+    std::vector<GColumn*> columns;
+    std::uint32_t rows = 0;
+    for (int id : mColumnIDs)
+        if (auto* column = dynamic_cast<GColumn*>(GetObjectPtrFromID(id)))
+        {
+            columns.push_back(column);
+            rows = std::max(rows, column->GetNumCells());
+        }
+    std::uint32_t first = 0;
+    int selectedFirst = 0;
+    int selectedCount = 0;
+    if (GetSelectedRows(selectedFirst, selectedCount) && selectedFirst >= 0)
+    {
+        first = static_cast<std::uint32_t>(selectedFirst);
+        rows = std::min<std::uint32_t>(rows, first + static_cast<std::uint32_t>(selectedCount));
+    }
+    std::wstring text;
+    for (std::uint32_t row = first; row < rows; ++row)
+    {
+        if (row != first)
+            text += L'\n';
+        for (std::size_t i = 0; i < columns.size(); ++i)
+        {
+            if (i != 0)
+                text += L'\t';
+            if (row < columns[i]->GetNumCells())
+                text += columns[i]->GetCellString(row, false);
+        }
+    }
+    return text;
 }

@@ -18,9 +18,19 @@ public:
     // edited (TableEditActive) while an in-place edit runs; nothing while
     // writing is off.
     void WriteToXDUDStream(std::wostream& stream) override;
-    // TableEditActive (row and column ID) tells the document that this
-    // table was editing that cell; other tags go to the common elements.
+    // TableColumn elements, and TableEditActive (row and column ID), which
+    // tells the document that this table was editing that cell; the rest as
+    // every page object.
     bool ProcessTag(GFileIO& reader, int tag) override;
+    // 471 (an SDependencyIDList asking for shown data, flag clear): the
+    // table adds the columns it shows. Others go to the page object.
+    int Message(int message, void* data) override;
+
+    // --- Clipboard: the selected rows (all rows without a selection) of
+    // every column, tab-separated, one line a row; never a picture ---
+    bool WantsTextOnClipboard(int) const override { return true; }
+    bool WantsPictureOnClipboard(int) const override { return false; }
+    std::wstring GetSelectedTabText() const override;
 
     // The first selected range: its first row and its number of rows; false,
     // -1 and 0 without a selection.
@@ -34,6 +44,8 @@ public:
     // Shows the columns not shown yet, before the column given (at the end
     // for null); true when any was added.
     bool AddColumns(const std::vector<int>& columnIDs, const int* beforeColumnID);
+    // The table shows no column.
+    void RemoveAllColumns() { mColumnIDs.clear(); }
     // The width of the column's cells, inches.
     virtual double GetColumnWidth(int columnID) const;
 
@@ -45,6 +57,8 @@ public:
     int GetSelectedCellRow() const { return mSelectedCellRow; }
 
 protected:
+    void RemapReferencedID(int oldID, int newID) override;
+
     std::vector<int> mColumnIDs;
     int mSelectedCellColumnID = 0;
     int mSelectedCellRow = -1;

@@ -15,6 +15,10 @@ public:
     const char* GetClassName() const override { return "GUIText"; }
 
     std::wstring GetText() const { return mText; }
+    // Text boxes copy as their text, never as a picture.
+    bool WantsTextOnClipboard(int) const override { return true; }
+    bool WantsPictureOnClipboard(int) const override { return false; }
+    std::wstring GetSelectedTabText() const override { return mText; }
     // A text box without text shows nothing yet.
     bool IsEmpty() const override { return mText.empty(); }
     void SetText(const std::wstring& text);

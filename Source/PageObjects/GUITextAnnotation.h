@@ -10,6 +10,10 @@ public:
     ~GUITextAnnotation() override;
 
     const char* GetClassName() const override { return "GUITextAnnotation"; }
+    // Copied alone an annotation is its text; with other objects, part of
+    // their picture.
+    bool WantsTextOnClipboard(int count) const override { return count == 1; }
+    bool WantsPictureOnClipboard(int count) const override { return count != 1; }
 
     // Its PageTextAnnotation element around the common elements; nothing while
     // writing is off.

@@ -18,6 +18,12 @@ void GXPageElement::OS_XFreeOffscreenBitmaps()
         mCompositionBitmap->Free();
 }
 
+bool GXPageElement::OSHoldsBitmapImages() const
+{
+    return (mContentBitmap && mContentBitmap->HasImage()) ||
+           (mCompositionBitmap && mCompositionBitmap->HasImage());
+}
+
 void GXPageElement::OS_XDisposeOSUIObject()
 {
     delete mContentBitmap;

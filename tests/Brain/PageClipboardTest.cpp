@@ -1,0 +1,424 @@
+// The page's clipboard: which forms a copy puts on the clipboard, the
+// page-object text and its sections, pasting it into the same and another
+// document, text from elsewhere, and dropping data objects on the page.
+#include "DocumentFixture.h"
+
+#include "CWinChildView.h"
+#include "GColumn.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
+#include "GFunctionModel.h"
+#include "GSourceServer.h"
+#include "GTextUtils.h"
+#include "GUIGraphCartesian.h"
+#include "GUIHelperDataCurveFit.h"
+#include "GUIHelperDataStatistics.h"
+#include "GUIRect.h"
+#include "GUITable.h"
+#include "GUITextEdit.h"
+#include "PlatformClipboard.h"
+#include "ScopedCommaUser.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <algorithm>
+#include <functional>
+#include <list>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Ids = std::vector<int>;
+
+// A statistics box whose selected text the test sets.
+class TextHelper : public GUIHelperDataStatistics
+{
+public:
+    using GUIHelperDataStatistics::GUIHelperDataStatistics;
+    std::wstring GetSelectedTabText() const override { return mText; }
+    std::wstring mText = L"Mean\t2.5";
+};
+
+// What the system clipboard holds.
+struct Forms
+{
+    bool text = false;
+    bool objects = false;
+    bool picture = false;
+};
+
+class PageClipboard : public DocumentFixture
+{
+public:
+    PageClipboard() : mPage(*Document().GetCurrentPage()) { QGuiApplication::clipboard()->clear(); }
+    ~PageClipboard() override { QGuiApplication::clipboard()->clear(); }
+
+    template <typename Kind> Kind* Add(const GRealRect& bounds)
+    {
+        auto* object = new Kind(&mPage);
+        object->SetXBounds(bounds);
+        EXPECT_TRUE(mPage.InsertObject(object, 0, false));
+        return object;
+    }
+
+    // A data set of the name with columns "X", "Y", ... of the values
+    // (column c, row r: first + 10 c + r).
+    GDataSet* Run(const std::wstring& name, int columns, int rows, double first = 1.0)
+    {
+        GDataSet* set = mBrain.GetDataWorld()->CreateDataSet(name);
+        for (int c = 0; c < columns; ++c)
+        {
+            GColumn* column = set->CreateColumn(std::wstring(1, static_cast<wchar_t>(L'X' + c)));
+            for (int r = 0; r < rows; ++r)
+                column->AppendValue(first + 10.0 * c + r);
+        }
+        return set;
+    }
+    static Ids ColumnsOf(GDataSet* set) { return set->GetColumnIDs(true); }
+
+    // A graph of the second column against the first.
+    GUIGraphCartesian* GraphOf(GDataSet* set, const GRealRect& bounds)
+    {
+        auto* graph = Add<GUIGraphCartesian>(bounds);
+        const Ids columns = ColumnsOf(set);
+        graph->SetBaseColumn(columns.at(0), false);
+        graph->AddTrace(columns.at(1), columns.at(0));
+        return graph;
+    }
+
+    static Forms ReadForms()
+    {
+        Forms forms;
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        if (!data)
+            return forms;
+        forms.text = data->hasText();
+        forms.objects = data->hasFormat(QString::fromStdWString(
+            PlatformClipboard::GetFormatMimeType(CWinChildView::GetGUIObjectsClipboardFormat())));
+        forms.picture = data->hasFormat(QStringLiteral("image/bmp"));
+        return forms;
+    }
+
+    std::wstring ObjectText(const std::list<GUIObject*>& objects)
+    {
+        std::wstring text;
+        mPage.PageObjectsToText(objects, text);
+        return text;
+    }
+
+    bool Paste(std::wstring text) { return mPage.AcceptClipData(7, &text); }
+
+    std::vector<GUIObject*> Objects() const { return mPage.GetGUIObjectPtrVector(); }
+    Ids SelectedIDs() const { return mPage.GetSelectedObjectIDs(); }
+    int DataSetCount() { return mBrain.GetDataWorld()->GetChildCount(); }
+
+    GPage& mPage;
+};
+
+TEST_F(PageClipboard, EachCopyPutsTheFormsItsObjectsWant)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<std::list<GUIObject*>(PageClipboard&)> objects;
+        Forms expected;
+        std::wstring plainText;
+    };
+    const std::vector<Case> cases = {
+        {"one table: its cells as text, and the objects",
+         [](PageClipboard& t)
+         {
+             auto* table = t.Add<GUITable>(GRealRect(1, 1, 3, 3));
+             table->AddColumns(ColumnsOf(t.Run(L"Run", 2, 2)), nullptr);
+             return std::list<GUIObject*>{table};
+         },
+         {true, true, false},
+         L"1\t11\n2\t12"},
+        {"one graph: a picture and the objects",
+         [](PageClipboard& t) {
+             return std::list<GUIObject*>{t.GraphOf(t.Run(L"Run", 2, 3), {1, 1, 4, 4})};
+         },
+         {false, true, true},
+         L""},
+        {"a graph with its curve-fit box: the box, copied with another, is part of the picture",
+         [](PageClipboard& t)
+         {
+             auto* graph = t.GraphOf(t.Run(L"Run", 2, 3), {1, 1, 4, 4});
+             auto* fit = t.Add<GUIHelperDataCurveFit>(GRealRect(2, 2, 3, 3));
+             fit->SetSubordinateToID(graph->GetID());
+             return std::list<GUIObject*>{graph, fit};
+         },
+         {false, true, true},
+         L""},
+        {"an analysis box with its graph: text only when alone, so here a picture",
+         [](PageClipboard& t)
+         {
+             auto* graph = t.GraphOf(t.Run(L"Run", 2, 3), {1, 1, 4, 4});
+             auto* box = t.Add<TextHelper>(GRealRect(2, 2, 3, 3));
+             box->SetSubordinateToID(graph->GetID());
+             return std::list<GUIObject*>{graph, box};
+         },
+         {false, true, true},
+         L""},
+        {"a rectangle and a text box: both forms and the objects",
+         [](PageClipboard& t)
+         {
+             auto* text = t.Add<GUITextEdit>(GRealRect(1, 1, 2, 2));
+             text->SetText(L"Notes");
+             auto* empty = t.Add<GUITextEdit>(GRealRect(1, 3, 2, 4));
+             return std::list<GUIObject*>{t.Add<GUIRect>(GRealRect(3, 3, 4, 4)), text, empty};
+         },
+         {true, true, true},
+         L"Notes\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        QGuiApplication::clipboard()->clear();
+        mPage.DeleteAllChildren();
+        const std::list<GUIObject*> objects = c.objects(*this);
+        EXPECT_EQ(c.expected.objects, mPage.PageObjectsToClipboard(objects));
+        const Forms forms = ReadForms();
+        EXPECT_EQ(c.expected.text, forms.text);
+        EXPECT_EQ(c.expected.objects, forms.objects);
+        EXPECT_EQ(c.expected.picture, forms.picture);
+        EXPECT_EQ(c.plainText, QGuiApplication::clipboard()->text().toStdWString());
+        // The copy leaves the clipboard closed.
+        EXPECT_EQ(nullptr, PlatformClipboard::GetOwner());
+        if (forms.objects)
+        {
+            std::wstring read;
+            ASSERT_TRUE(mPage.OS_XGetClipboardText(read));
+            EXPECT_EQ(ObjectText(objects), read);
+        }
+        mBrain.GetDataWorld()->DeleteAllDataSets();
+    }
+}
+
+TEST_F(PageClipboard, ThePageObjectTextHoldsItsSectionsInOrderWithFileNumbers)
+{
+    ScopedCommaUser comma(*mBrain.GetPreferences());
+    mPage.SetXBounds(GRealRect(0.1234567891, 0, 10.5, 7.25));
+    Document().SetFileIDString(L"doc <one>");
+    GDataSet* run = Run(L"Run", 3, 2, 0.123456789012);
+    GDataSet* other = Run(L"Other", 2, 2);
+    auto* graph = GraphOf(run, {1, 1, 4, 4});
+    auto* fit = Add<GUIHelperDataCurveFit>(GRealRect(2, 2, 3, 3));
+    fit->SetSubordinateToID(graph->GetID());
+    GFunctionModel* model = GDataSet::GetOrCreateCurveFitDataSet()->AddNewFunctionModel(L"Fit 1");
+    fit->SetFunctionModelID(model->GetID());
+
+    const std::wstring text = ObjectText({graph, fit});
+    const std::vector<std::wstring> order = {
+        L"<CurrentPageBounds>0.1234567891 0 10.5 7.25</CurrentPageBounds>",
+        L"<FileIDString>" + GTextUtils::EscapeForTag(L"doc <one>", false) + L"</FileIDString>",
+        L"<PageGraphCartesian>",
+        L"<PageHelperDataCurveFit>",
+        L"<Stop>End of GUIObjects</Stop>",
+        L"<FunctionModel>",
+        L"<Stop>End of CurveFit FunctionModels</Stop>",
+        L"<Stop>End of DataWorld Objects</Stop>",
+        L"<Stop>End of SourceServer Objects</Stop>",
+        L"<DataSet>",
+        L"<Stop>End of DataWorld Objects</Stop>",
+        L"<Stop>End of SourceServer Objects</Stop>",
+    };
+    std::size_t at = 0;
+    for (const std::wstring& part : order)
+    {
+        const std::size_t found = text.find(part, at);
+        ASSERT_NE(std::wstring::npos, found)
+            << GTextUtils::ConvertWideToNarrow(part) << " after " << at << "\n"
+            << GTextUtils::ConvertWideToNarrow(text);
+        at = found + part.size();
+    }
+    // The second data pass holds the data set with the two plotted columns
+    // only; the other data set is not shown and stays out.
+    EXPECT_EQ(std::wstring::npos, text.find(L"Other"));
+    EXPECT_NE(std::wstring::npos, text.find(L"0.123456789012"));
+    EXPECT_EQ(std::wstring::npos, text.find(L"0,1234"));
+    EXPECT_EQ(std::wstring::npos, text.find(L">Z<"));
+    // Every write flag is on again afterwards.
+    for (GDataSet* set : {run, other})
+    {
+        EXPECT_TRUE(set->IsWriteOn());
+        for (int id : ColumnsOf(set))
+            EXPECT_TRUE(GStdObject::GetObjectPtrFromID(id)->IsWriteOn());
+    }
+}
+
+TEST_F(PageClipboard, PastingIntoItsOwnDocumentKeepsTheDataAndSelectsTheCopies)
+{
+    GDataSet* run = Run(L"Run", 2, 3);
+    auto* graph = GraphOf(run, {1, 1, 4, 4});
+    auto* box = Add<GUIRect>(GRealRect(5, 1, 6, 2));
+    box->SetSelected(true);
+    const std::wstring text = ObjectText({graph});
+    const Ids dataBefore = mBrain.GetDataWorld()->GetDeepChildIDVector();
+    mBrain.mUndoLabels.clear();
+
+    ASSERT_TRUE(Paste(text));
+    EXPECT_EQ(dataBefore, mBrain.GetDataWorld()->GetDeepChildIDVector());
+    ASSERT_EQ(3u, Objects().size());
+    auto* copy = dynamic_cast<GUIGraphCartesian*>(Objects().back());
+    ASSERT_NE(nullptr, copy);
+    EXPECT_NE(graph->GetID(), copy->GetID());
+    EXPECT_EQ(graph->GetBaseColumnID(), copy->GetBaseColumnID());
+    EXPECT_EQ(graph->GetTraceColumnIDs(), copy->GetTraceColumnIDs());
+    EXPECT_EQ(Ids{copy->GetID()}, SelectedIDs());
+    EXPECT_EQ(std::vector<std::wstring>{GTextUtils::GetStringByKey(L"ZUZI_ACCEPTCLIPDATA")},
+              mBrain.mUndoLabels);
+}
+
+TEST_F(PageClipboard, PastingIntoAnotherDocumentBringsItsDataRenumbered)
+{
+    Document().SetFileIDString(L"first");
+    GDataSet* run = Run(L"Run", 2, 3);
+    auto* graph = GraphOf(run, {1, 1, 4, 4});
+    const std::wstring text = ObjectText({graph});
+    const Ids oldColumns = ColumnsOf(run);
+
+    // The other document: its own identity and its empty starting data set.
+    Document().SetFileIDString(L"second");
+    mPage.DeleteAllChildren();
+    GDataSet* empty = mBrain.GetDataWorld()->CreateDataSet(L"Data Set");
+    empty->SetAutoCreated(true);
+    const int emptyID = empty->GetID();
+
+    ASSERT_TRUE(Paste(text));
+    EXPECT_EQ(nullptr, GStdObject::GetObjectPtrFromID(emptyID));
+    ASSERT_EQ(2, DataSetCount());
+    auto* pasted = dynamic_cast<GDataSet*>(mBrain.GetDataWorld()->GetChildPtrFromIndex(1));
+    ASSERT_NE(nullptr, pasted);
+    const Ids newColumns = ColumnsOf(pasted);
+    ASSERT_EQ(2u, newColumns.size());
+    for (int id : newColumns)
+        EXPECT_EQ(oldColumns.end(), std::find(oldColumns.begin(), oldColumns.end(), id));
+    ASSERT_EQ(1u, Objects().size());
+    auto* copy = dynamic_cast<GUIGraphCartesian*>(Objects().front());
+    ASSERT_NE(nullptr, copy);
+    EXPECT_EQ(newColumns[0], copy->GetBaseColumnID());
+    EXPECT_EQ(Ids{newColumns[1]}, copy->GetTraceColumnIDs());
+    EXPECT_EQ(3u, dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(newColumns[1]))->GetNumCells());
+    // The brain hears of the new data.
+    EXPECT_EQ(Ids{85}, mBrain.Received({85}));
+}
+
+TEST_F(PageClipboard, ACurveFitModelTravelsWithItsBoxAndNoEmptyFitSetStays)
+{
+    Document().SetFileIDString(L"first");
+    auto* graph = GraphOf(Run(L"Run", 2, 3), {1, 1, 4, 4});
+    auto* fit = Add<GUIHelperDataCurveFit>(GRealRect(2, 2, 3, 3));
+    fit->SetSubordinateToID(graph->GetID());
+    GFunctionModel* model = GDataSet::GetOrCreateCurveFitDataSet()->AddNewFunctionModel(L"Fit 1");
+    fit->SetFunctionModelID(model->GetID());
+    const std::wstring withModel = ObjectText({graph, fit});
+    const std::wstring graphOnly = ObjectText({graph});
+
+    Document().SetFileIDString(L"second");
+    mPage.DeleteAllChildren();
+    mBrain.GetDataWorld()->DeleteAllDataSets();
+    ASSERT_TRUE(Paste(graphOnly));
+    EXPECT_EQ(nullptr, GDataSet::GetCurveFitDataSet(false));
+
+    ASSERT_TRUE(Paste(withModel));
+    GDataSet* fits = GDataSet::GetCurveFitDataSet(false);
+    ASSERT_NE(nullptr, fits);
+    ASSERT_EQ(1, fits->GetChildCount());
+    auto* pastedFit = dynamic_cast<GUIHelperDataCurveFit*>(Objects().back());
+    ASSERT_NE(nullptr, pastedFit);
+    EXPECT_EQ(fits->GetChildPtrFromIndex(0), pastedFit->GetFunctionModel());
+    // The box hangs on the graph pasted with it.
+    EXPECT_EQ(Objects()[Objects().size() - 2]->GetID(), pastedFit->GetSubordinateToID());
+}
+
+TEST_F(PageClipboard, APasteTakesOnlyPageObjectsAndDataFromTheText)
+{
+    mPage.SetPageSettings(
+        [&]
+        {
+            SPageSettings settings = mPage.GetPageSettings();
+            settings.title = L"Mine";
+            return settings;
+        }());
+    const int pageID = mPage.GetID();
+    const int sources = mBrain.GetSourceServer()->GetChildCount();
+    const int dataSets = DataSetCount();
+    const std::wstring text =
+        L"<CurrentPageBounds>0 0 10 7.5</CurrentPageBounds>\n"
+        L"<PageTitle>Taken over</PageTitle>\n<ID>77</ID>\n"
+        L"<PageRectangle>\n<Bounds>1 1 2 2</Bounds>\n</PageRectangle>\n"
+        L"<Page><PageTitle>Nested</PageTitle></Page>\n"
+        L"<Stop>End of GUIObjects</Stop>\n<Stop>End of CurveFit FunctionModels</Stop>\n"
+        L"<Page></Page>\n<Stop>End of DataWorld Objects</Stop>\n"
+        L"<DUDTarvikSource></DUDTarvikSource>\n<Stop>End of SourceServer Objects</Stop>\n";
+    ASSERT_TRUE(Paste(text));
+    EXPECT_EQ(L"Mine", mPage.GetPageTitle());
+    EXPECT_EQ(pageID, mPage.GetID());
+    ASSERT_EQ(1u, Objects().size());
+    EXPECT_NE(nullptr, dynamic_cast<GUIRect*>(Objects()[0]));
+    EXPECT_EQ(sources, mBrain.GetSourceServer()->GetChildCount());
+    EXPECT_EQ(dataSets, DataSetCount());
+    EXPECT_EQ(1, Document().GetPageCount());
+}
+
+TEST_F(PageClipboard, APasteWithoutBoundsIsNotScaledAndOtherKindsAreRefused)
+{
+    mPage.SetXBounds(GRealRect(0, 0, 5, 3.75));
+    const std::wstring noBounds =
+        L"<PageRectangle>\n<Bounds>1 1 2 2</Bounds>\n</PageRectangle>\n<Stop>End of GUIObjects</Stop>\n";
+    ASSERT_TRUE(Paste(noBounds));
+    ASSERT_EQ(1u, Objects().size());
+    EXPECT_EQ(GRealRect(1, 1, 2, 2), Objects()[0]->GetXBounds());
+
+    mBrain.mUndoLabels.clear();
+    std::wstring empty;
+    std::wstring text = noBounds;
+    EXPECT_FALSE(mPage.AcceptClipData(7, &empty));
+    EXPECT_FALSE(mPage.AcceptClipData(2, &text));
+    EXPECT_FALSE(mPage.AcceptClipData(7, nullptr));
+    EXPECT_TRUE(mBrain.mUndoLabels.empty());
+    EXPECT_EQ(1u, Objects().size());
+}
+
+TEST_F(PageClipboard, DroppingColumnsAndADataSetMakesOneTableInsideThePage)
+{
+    mPage.SetXBounds(GRealRect(0, 0, 10, 7.5));
+    auto* box = Add<GUIRect>(GRealRect(1, 1, 2, 2));
+    box->SetSelected(true);
+    const Ids first = ColumnsOf(Run(L"Run 1", 2, 2));
+    GDataSet* third = Run(L"Run 2", 1, 2);
+    mBrain.mUndoLabels.clear();
+
+    Ids dropped = {first[0], first[1], third->GetID()};
+    // Near the bottom-right corner: the table moves back inside, keeping its size.
+    ASSERT_TRUE(mPage.AcceptDragData(2, &dropped, GRealPoint(9.5, 7)));
+    ASSERT_EQ(2u, Objects().size());
+    auto* table = dynamic_cast<GUITable*>(Objects().back());
+    ASSERT_NE(nullptr, table);
+    EXPECT_EQ((Ids{first[0], first[1], ColumnsOf(third)[0]}), table->GetColumnIDs());
+    EXPECT_EQ(Ids{table->GetID()}, SelectedIDs());
+    const GRealRect bounds = table->GetXBounds();
+    EXPECT_DOUBLE_EQ(10.0, bounds.right);
+    EXPECT_DOUBLE_EQ(7.5, bounds.bottom);
+    EXPECT_GT(bounds.Width(), 0.0);
+    EXPECT_EQ(std::vector<std::wstring>{GTextUtils::GetStringByKey(L"ZUZI_DRAGANDDROP")}, mBrain.mUndoLabels);
+
+    // At a free point the table's corner is the drop point.
+    Ids one = {first[0]};
+    ASSERT_TRUE(mPage.AcceptDragData(2, &one, GRealPoint(2, 3)));
+    EXPECT_EQ(2.0, Objects().back()->GetXBounds().left);
+    EXPECT_EQ(3.0, Objects().back()->GetXBounds().top);
+
+    EXPECT_FALSE(mPage.AcceptDragData(7, &one, GRealPoint(2, 3)));
+    for (int kind : {0, 2, 4, 5, 6, 7})
+        EXPECT_TRUE(mPage.AcceptsDragKind(kind, nullptr)) << kind;
+    for (int kind : {1, 3, 8})
+        EXPECT_FALSE(mPage.AcceptsDragKind(kind, nullptr)) << kind;
+}
+} // namespace
