@@ -3,6 +3,8 @@
 
 #include "GUIHelperData.h"
 
+class GFunctionModel;
+
 class GUIHelperDataCurveFit : public GUIHelperData
 {
 public:
@@ -18,4 +20,8 @@ public:
     // The state of the fit its options dialog opens in (1: the fit is
     // being defined); fitting comes with the curve-fit box.
     virtual int GetFitState() const { return 0; }
+
+    // The box's function model; null when it cannot be found. The box keeps
+    // its model with curve fitting: none so far.
+    virtual GFunctionModel* GetFunctionModel() const { return nullptr; }
 };

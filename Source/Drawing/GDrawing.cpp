@@ -39,3 +39,5 @@ GRealRect GDrawing::WindowToPage(const GIntRect& rect)
         (rect.left - sWindowOrigin.x) / sWindowScale, (rect.top - sWindowOrigin.y) / sWindowScale,
         (rect.right - sWindowOrigin.x) / sWindowScale, (rect.bottom - sWindowOrigin.y) / sWindowScale);
 }
+
+void GDrawing::UpdatePrinterConversion(void*) {}

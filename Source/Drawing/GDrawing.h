@@ -24,6 +24,11 @@ public:
     static GRealRect GetUsableScreenRect();
     // Window pixels to page units, edge by edge, not normalised.
     static GRealRect WindowToPage(const GIntRect& rect);
+    // Measures the printer (the default one for null) and recomputes the
+    // printable page, which is left empty when no printer is installed.
+    // Measuring printers comes with printing: until then the printable page
+    // stays as it is.
+    static void UpdatePrinterConversion(void* printerContext);
 
     static double sScreenPixelsPerInch;
     static double sWindowScale;

@@ -75,3 +75,8 @@ void GUIGraph2D::AddTrace(int columnID, int baseColumnID)
     if (!plotted)
         mTracePairs.push_back(STracePair{baseColumnID != 0 ? baseColumnID : mBaseColumnID, columnID});
 }
+
+bool GUIGraph2D::IsEnableAudioGraphsMenu()
+{
+    return false;
+}

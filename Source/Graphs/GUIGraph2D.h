@@ -20,6 +20,11 @@ public:
     const char* GetClassName() const override { return "GUIGraph2D"; }
     bool HasValueScale() const override { return true; }
 
+    // No collection runs and a graph chosen for analysis on the current page
+    // has a trace that can be played as sound. Playing graphs comes with
+    // the graphs' sound: never so far.
+    static bool IsEnableAudioGraphsMenu();
+
     virtual int GetBaseColumnID() const { return mBaseColumnID; }
     // The distinct IDs of the columns that the traces plot, in trace order.
     virtual std::vector<int> GetTraceColumnIDs();

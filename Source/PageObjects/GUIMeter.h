@@ -10,4 +10,8 @@ public:
     ~GUIMeter() override;
 
     const char* GetClassName() const override { return "GUIMeter"; }
+
+    // The meters the read-aloud command would read (the selected meters of
+    // the current page, all its meters when none is selected) are not none.
+    static bool IsEnableAudioMetersMenu();
 };

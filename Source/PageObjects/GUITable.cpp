@@ -2,6 +2,8 @@
 
 #include "GColumn.h"
 #include "GFileIO.h"
+#include "GTextUtils.h"
+#include "GUtils.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -68,4 +70,20 @@ void GUITable::WriteToXDUDStream(std::wostream& stream)
     GFileIO::WriteStartTag(stream, GFileIO::kTagPageTable, true);
     GUIObject::WriteToXDUDStream(stream);
     GFileIO::WriteEndTag(stream, GFileIO::kTagPageTable, true);
+}
+
+bool GUITable::IsSelectionClearableOrDeletable(bool) const
+{
+    return false;
+}
+
+bool GUITable::IsSelectionADeletableColumn() const
+{
+    return false;
+}
+
+void GUITable::PrintTableData()
+{
+    if (mColumnIDs.empty())
+        GUtils::MessageBoxW(GTextUtils::GetStringByKey(L"ZUZI_NO_DATA_FOR_TABLE"));
 }
