@@ -77,7 +77,7 @@ const SMenuCase kCases[] = {
     {"no active view, a graph and a table",
      [](MenuFixture& f)
      {
-         f.mFrame->SetActiveView(nullptr);
+         f.DropActiveView();
          f.Add<GUIGraphCartesian>();
          f.Add<GUITable>();
      },
@@ -154,7 +154,7 @@ const SMenuCase kCases[] = {
      [](MenuFixture& f)
      {
          f.Document().SetModified(true);
-         f.mFrame->SetActiveView(nullptr);
+         f.DropActiveView();
      },
      {{L"FSav", false}}},
     {"the video-sync window visible",
@@ -218,7 +218,7 @@ const SMenuCase kCases[] = {
      {
          f.Add<GUIGraphCartesian>()->mEnabled = {221, 238};
          f.Add<GUIGraphCartesian>()->mEnabled = {226};
-         f.mPage->mAllowed = {240, 420, 432};
+         f.mPage->mAllowed = std::vector<int>{240, 420, 432};
      },
      {{L"Stat", true},
       {L"CvFt", true},

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,17 +95,17 @@ public:
     GFunctionModel* model = nullptr;
 };
 
-// A page that also allows the commands the test lists.
+// A page that, once the test gives it a list, allows only the commands listed.
 class MenuPage : public CommandPage
 {
 public:
     using CommandPage::CommandPage;
     bool IsEnabledForMessage(int message) override
     {
-        return std::find(mAllowed.begin(), mAllowed.end(), message) != mAllowed.end() ||
-               CommandPage::IsEnabledForMessage(message);
+        return mAllowed ? std::find(mAllowed->begin(), mAllowed->end(), message) != mAllowed->end()
+                        : CommandPage::IsEnabledForMessage(message);
     }
-    std::vector<int> mAllowed;
+    std::optional<std::vector<int>> mAllowed;
 };
 
 class MenuFixture : public BrainFixture
@@ -112,17 +113,20 @@ class MenuFixture : public BrainFixture
 public:
     MenuFixture() : mBrain(MakeBrainOf<DocumentBrain>(mFactory))
     {
+        // The first of two pages, and the current one.
         mPage = new MenuPage(&Document());
-        Document().InsertObject(mPage, 0, false);
+        Document().InsertObject(mPage, Document().GetPagePtr(0)->GetID(), false);
         Document().SetCurrentPageIndex(0, false);
     }
     ~MenuFixture() override { DeleteBrain(); }
 
     GDocument& Document() { return *mBrain.GetDocument(); }
     MenuController& Controller() { return *mFactory.controller; }
+    // The main frame has no active view: the view is not ready.
+    void DropActiveView() { mFrame->SetActiveView(nullptr); }
     MenuMainWindow& Model() { return *mFactory.model; }
 
-    // A recorded object of the class on the current page, at the front.
+    // An object of the class on the current page, at the front.
     template <typename Kind> Kind* AddObject(bool selected = false)
     {
         auto* object = new Kind(mPage);
