@@ -102,7 +102,8 @@ int ClampToInt(std::int64_t value)
     return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
 }
 
-// Texts that users type stay inside their tag whatever they hold.
+// Texts that users type, and texts kept from the file read (a damaged file
+// can leave markup in them), stay inside their tag whatever they hold.
 std::wstring TagText(const std::wstring& text)
 {
     return GTextUtils::EscapeForTag(text, false);
@@ -125,10 +126,10 @@ void GDocument::WriteToXDUDStream(std::wostream& stream)
     WriteTag(stream, T::kTagApplicationBuildDateTime, GTimeUtils::GetBuildDateTimeString());
     WriteTag(stream, T::kTagCopyright, GTextUtils::GetStringByKey(L"ZUZI_COPYRIGHT"));
     WriteTag(stream, T::kTagFileName, TagText(mFileName));
-    WriteTag(stream, T::kTagFileIDString, mFileIDString);
+    WriteTag(stream, T::kTagFileIDString, TagText(mFileIDString));
     WriteInt(stream, T::kTagCreatorOS, 2);
     WriteInt(stream, T::kTagCreatorApp, 2);
-    WriteTag(stream, T::kTagAbsoluteVersion, mAbsoluteVersion);
+    WriteTag(stream, T::kTagAbsoluteVersion, TagText(mAbsoluteVersion));
     WriteFlag(stream, T::kTagRadians, sUseRadians);
     WriteInt(stream, T::kTagNumDerivativePoints, mNumDerivativePoints);
     WriteInt(stream, T::kTagNumSmoothingPoints, mNumSmoothingPoints);
@@ -139,7 +140,7 @@ void GDocument::WriteToXDUDStream(std::wostream& stream)
     WriteFlag(stream, T::kTagGraphMatchUseQuadratic, mGraphMatchUseQuadratic);
     WriteInt(stream, T::kTagGraphMatchNumSections, mGraphMatchNumSections);
     WriteFlag(stream, T::kTagStationery, mStationery);
-    WriteTag(stream, T::kTagCreationDateTime, mCreationDateTime);
+    WriteTag(stream, T::kTagCreationDateTime, TagText(mCreationDateTime));
     WriteTag(stream, T::kTagModifiedDateTime, GTimeUtils::GetCurrentDateTimeString());
 
     const GPage* page = GetCurrentPage();
@@ -284,7 +285,7 @@ bool GDocument::ProcessTag(GFileIO& reader, int tag)
         mFileBuildDate = content();
         return true;
     case T::kTagFileIDString:
-        mFileIDString = content();
+        mFileIDString = GTextUtils::UnescapeCharacters(content());
         return true;
     case T::kTagCreatorOS:
         mCreatorOS = integer();
@@ -293,7 +294,7 @@ bool GDocument::ProcessTag(GFileIO& reader, int tag)
         mCreatorApp = integer();
         return true;
     case T::kTagAbsoluteVersion:
-        mAbsoluteVersion = content();
+        mAbsoluteVersion = GTextUtils::UnescapeCharacters(content());
         return true;
     case T::kTagRadians:
         SetUseRadians(flag());
@@ -326,7 +327,7 @@ bool GDocument::ProcessTag(GFileIO& reader, int tag)
         mStationery = flag();
         return true;
     case T::kTagCreationDateTime:
-        mCreationDateTime = content();
+        mCreationDateTime = GTextUtils::UnescapeCharacters(content());
         return true;
     case T::kTagPageBounds:
     {
