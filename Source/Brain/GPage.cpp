@@ -239,21 +239,6 @@ bool GPage::AcceptsDragKindForID(int targetID, int kind, void* data)
     return object ? object->AcceptsDragKind(kind, data) : false;
 }
 
-bool GPage::AcceptsDragKind(int, void*)
-{
-    return false;
-}
-
-bool GPage::AcceptDragData(int, void*, const GRealPoint&)
-{
-    return false;
-}
-
-bool GPage::AcceptClipData(int, void*)
-{
-    return false;
-}
-
 // --- The page's section of the document ---
 
 void GPage::WriteToXDUDStream(std::wostream& stream)
@@ -450,12 +435,6 @@ void GPage::DebugTrace()
 
 // --- Objects ---
 
-// The page-object text comes with the page clipboard.
-void GPage::PageObjectsToText(const std::list<GUIObject*>&, std::wstring& text)
-{
-    text.clear();
-}
-
 void GPage::MarkAllObjectsStale()
 {
     for (int i = 0; i < GetChildCount(); ++i)
@@ -483,6 +462,11 @@ void GPage::OS_XInvalidateAll()
 {
     if (OSHasWindow())
         mRedrawPending = true;
+}
+
+void GPage::OS_XInvalidateRect(const GRealRect&)
+{
+    OS_XInvalidateAll();
 }
 
 void GPage::OS_XBoundsChanged() {}

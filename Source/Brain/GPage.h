@@ -28,6 +28,7 @@
 
 class CWinXOffscreenBitmap;
 class CWinXPage;
+class QMenu;
 class GUIGraphCartesian;
 class GUIObject;
 class GUITable;
@@ -242,6 +243,14 @@ public:
     void PageObjectsToText(const std::list<GUIObject*>& objects, std::wstring& text);
     // Puts the objects on the clipboard; true when the clipboard took them.
     virtual bool PageObjectsToClipboard(const std::list<GUIObject*>& objects);
+    // The selected contents of the objects as tab-separated text, one
+    // object's after another's on a new line, as the clipboard's plain text;
+    // nothing goes there when it is empty.
+    void CopyObjectsAsText(const std::list<GUIObject*>& objects);
+    // One data pass and one source pass of the page-object text: the data
+    // sets (whole, or with just the listed columns) and the sources whose
+    // IDs are listed, each pass closed by its marker.
+    void WriteDataForClipboard(std::wostream& writer, const std::vector<int>& ids);
     // The objects are arranged anew at the next paint, and all redrawn.
     virtual void ForceFullRedraw();
     // Every object's cached drawing is stale, and the window repaints.
@@ -395,6 +404,8 @@ public:
     bool OSHasWindow() const { return mPlatformWindow != nullptr; }
     // With a window: the whole window is repainted at the next flush.
     void OS_XInvalidateAll();
+    // The same: the rectangle does not narrow the repaint.
+    void OS_XInvalidateRect(const GRealRect& rect);
     bool IsRedrawPending() const { return mRedrawPending; }
     // The repaint timer's tick: a pending repaint becomes one repaint.
     void OS_XFlushInvalidation();
@@ -405,6 +416,31 @@ public:
     // The clipboard offers page objects, and their text.
     virtual bool OSIsPageObjectClipboardDataAvailable();
     virtual bool OS_XGetClipboardText(std::wstring& text);
+    // Opens the clipboard for the main view and empties it, leaving it open;
+    // false when there is no view or the clipboard cannot be opened.
+    virtual bool OS_XOpenAndEmptyClipboard();
+    // The page-object text in the private format, then, when a picture is
+    // wanted, the bitmap of the objects; true when the text was taken.
+    virtual bool OS_XPutObjectsOnClipboard(const std::wstring& text, bool pictureWanted,
+                                           const std::list<GUIObject*>& objects);
+    // Closes the clipboard when this program holds it open.
+    virtual void OS_XCloseClipboard();
+    // Adds the text in the private format to what the clipboard holds;
+    // false, after the clipboard error, without a view or an open clipboard.
+    virtual bool OS_XPutTextOnClipboard(const std::wstring& text);
+    // Adds a 24-bit bitmap of the objects at ZUZI_BITMAP_DPI dots per inch,
+    // halving the resolution while the bitmap cannot be made (down to more
+    // than 10); true when one was added.
+    virtual bool OS_XCopyObjectsAsBitmap(const std::list<GUIObject*>& objects);
+    // Prints each graph with what hangs on it on a sheet of its own, with
+    // the numbered footer; nothing (no dialog) for an empty list.
+    virtual void OS_XPrintGraphs(const std::vector<int>& graphIDs);
+    // The page's right-mouse menu with the page-choice submenu filled: one
+    // item per page, the current one checked. The caller deletes it; null
+    // without a main frame or a menu description.
+    QMenu* OS_XGetContextualMenuPtr();
+    // A page point in the page window's pixels.
+    GIntPoint OS_XPageToWindowPoint(const GRealPoint& point);
     // The right-mouse menu of the event's target, else the page's.
     virtual void OS_XShowContextualMenu(const GXMouseEvent& event);
     // The application tooltip, at a page point.
@@ -428,6 +464,11 @@ protected:
     void OS_XHide();
     // The page size changed; nothing on this platform.
     void OS_XBoundsChanged();
+    // One attempt of the bitmap copy: the packed 24-bit bitmap (header and
+    // rows) of the objects covering the bounds at the resolution; false when
+    // it cannot be made at that size.
+    virtual bool OS_XMakeObjectsBitmap(const std::vector<GUIObject*>& objects, const GRealRect& bounds,
+                                       int dotsPerInch, std::string& dib);
 
     bool mRedrawPending = false;
 

@@ -76,14 +76,6 @@ void GPage::HandleSizeObjectsToNewScreen(const GRealRect&) {}
 // keep their bounds.
 void GPage::FitObjectsIntoPossibleResizedWindow(const GRealRect&, const std::vector<int>&) {}
 
-// --- Clipboard ---
-
-// The page-object clipboard comes with the page clipboard: it takes nothing.
-bool GPage::PageObjectsToClipboard(const std::list<GUIObject*>&)
-{
-    return false;
-}
-
 // --- Options ---
 
 void GPage::EditObjectsOfType(const ObjectEditor& edit, int type, GStdObject* object)

@@ -2,6 +2,7 @@
 
 double GDrawing::sScreenPixelsPerInch = 72.0;
 double GDrawing::sWindowScale = 72.0;
+double GDrawing::sPrinterPixelsPerInch = 300.0;
 GIntPoint GDrawing::sWindowOrigin;
 GIntRect GDrawing::sClientRect;
 GRealRect GDrawing::sPrintablePageRect(0.0, 0.0, 10.0, 7.5);
@@ -39,5 +40,3 @@ GRealRect GDrawing::WindowToPage(const GIntRect& rect)
         (rect.left - sWindowOrigin.x) / sWindowScale, (rect.top - sWindowOrigin.y) / sWindowScale,
         (rect.right - sWindowOrigin.x) / sWindowScale, (rect.bottom - sWindowOrigin.y) / sWindowScale);
 }
-
-void GDrawing::UpdatePrinterConversion(void*) {}

@@ -24,13 +24,16 @@ public:
     static GRealRect GetUsableScreenRect();
     // Window pixels to page units, edge by edge, not normalised.
     static GRealRect WindowToPage(const GIntRect& rect);
-    // Measures the printer (the default one for null) and recomputes the
-    // printable page, which is left empty when no printer is installed.
-    // Measuring printers comes with printing: until then the printable page
-    // stays as it is.
-    static void UpdatePrinterConversion(void* printerContext);
+
+    // The printer's page size, margins and resolution as the printer in use
+    // reports them now: sPrintablePageRect becomes its printable part with
+    // the top-left corner at 0, 0 (all zero without a printer), and
+    // sPrinterPixelsPerInch its resolution.
+    static void UpdatePrinterConversion();
 
     static double sScreenPixelsPerInch;
+    // 300 until a printer is measured.
+    static double sPrinterPixelsPerInch;
     static double sWindowScale;
     static GIntPoint sWindowOrigin;
     static GIntRect sClientRect;

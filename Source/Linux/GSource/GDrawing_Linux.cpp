@@ -2,6 +2,7 @@
 
 #include "CWinMainFrame.h"
 #include "CWinTarn.h"
+#include "PlatformPrinter.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -44,4 +45,12 @@ GIntRect GDrawing::OSGetScreenRect()
         height = screen->geometry().height();
     }
     return GIntRect(0, 0, width - 1, height - 1);
+}
+
+void GDrawing::UpdatePrinterConversion()
+{
+    PlatformPrinter& printer = PlatformPrinter::Get();
+    const GRealRect printable = printer.GetPrintableRect();
+    sPrintablePageRect = GRealRect(0.0, 0.0, printable.Width(), printable.Height());
+    sPrinterPixelsPerInch = printer.GetResolution();
 }

@@ -1,10 +1,71 @@
+// GPage: the page's window, repainting, right-mouse menu, graph printing,
+// clipboard forms, bitmap copy and tooltips on this platform.
 #include "GPage.h"
 
+#include "CWinChildView.h"
 #include "CWinMainFrame.h"
 #include "CWinTarn.h"
+#include "CWinToolTipWnd.h"
 #include "CWinXOffscreenBitmap.h"
 #include "CWinXPage.h"
+#include "GApplicationBrain.h"
+#include "GDocument.h"
+#include "GDrawing.h"
+#include "GMainWindow.h"
+#include "GTextUtils.h"
 #include "GUIObject.h"
+#include "GUtils.h"
+#include "PlatformClipboard.h"
+#include "PlatformPrinter.h"
+#include "WUtils.h"
+#include "WinXPage.h"
+
+#include <QImage>
+#include <QMenu>
+#include <QPainter>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+namespace
+{
+// The bitmap copy gives up on an image above this many bytes of rows: the
+// bounds come from documents and can be anything.
+constexpr std::int64_t kLargestBitmapBytes = std::int64_t{512} * 1024 * 1024;
+
+// The main view through the brain's main-window model; null when any of
+// them is missing, and off the main thread, where windows must not be
+// touched.
+CWinChildView* GetMainView()
+{
+    if (!CWinTarn::IsMainThread())
+        return nullptr;
+    GApplicationBrain* brain = GetAppBrain();
+    GMainWindow* mainWindow = brain ? brain->GetMainWindow() : nullptr;
+    CWinMainFrame* frame = mainWindow ? mainWindow->GetFrame() : nullptr;
+    return frame ? frame->GetActiveView() : nullptr;
+}
+
+// The clipboard opened for the main view, or the clipboard error shown.
+CWinChildView* OpenClipboard()
+{
+    CWinChildView* view = GetMainView();
+    if (!view || !PlatformClipboard::Open(view))
+    {
+        GUtils::MessageBoxW(GTextUtils::GetStringByKey(L"ZUZI_CLIPBOARD_ERROR"));
+        return nullptr;
+    }
+    return view;
+}
+
+std::vector<GUIObject*> VectorOf(const std::list<GUIObject*>& objects)
+{
+    return std::vector<GUIObject*>(objects.begin(), objects.end());
+}
+} // namespace
+
+// --- The window ---
 
 // A page made while there is no main view (tests of the data model, tools)
 // has no window; everything else of the page works without one.
@@ -54,23 +115,195 @@ void GPage::OS_XFlushInvalidation()
     mPlatformWindow->InvalidateAll();
 }
 
-// The page-object clipboard format comes with the page clipboard: none is
-// offered yet.
+GIntPoint GPage::OS_XPageToWindowPoint(const GRealPoint& point)
+{
+    const GXDrawingContext& context = mDrawingContext;
+    const double x = context.mDeviceRect.left + (point.x - context.mLogicalRect.left) * context.mXScale;
+    const double y = context.mDeviceRect.top + (point.y - context.mLogicalRect.top) * context.mYScale;
+    return GIntPoint{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
+}
+
+// --- Right-mouse menu ---
+
+void GPage::OS_XShowContextualMenu(const GXMouseEvent& event)
+{
+    // The page objects' own menus come with the page objects.
+    if (dynamic_cast<GUIObject*>(event.target))
+        return;
+    const std::unique_ptr<QMenu> menu(OS_XGetContextualMenuPtr());
+    if (!menu)
+        return;
+    const GIntPoint device = OS_XPageToWindowPoint(event.position);
+    CWinChildView* view = GetMainView();
+    const QPoint screen = view ? view->mapToGlobal(QPoint(device.x, device.y)) : QPoint(device.x, device.y);
+    WUtils::TrackPopupMenu(menu.get(), screen.x(), screen.y(), 2);
+}
+
+QMenu* GPage::OS_XGetContextualMenuPtr()
+{
+    CWinTarn* app = CWinTarn::GetApp();
+    CWinMainFrame* frame = app ? app->GetMainFrame() : nullptr;
+    if (!frame)
+        return nullptr;
+    const std::wstring menuKey = GTextUtils::GetStringByKey(L"ZUZI_RMB_PAGE");
+    QMenu* menu = frame->BuildPopupMenu(menuKey);
+    if (!menu)
+        return nullptr;
+    QMenu* pages = CWinMainFrame::GetSubMenuByKey(menu, menuKey,
+                                                  GTextUtils::GetStringByKey(L"ZUZI_MENU_PAGE_GOTO_PAGE"));
+    if (!pages)
+        return menu;
+    GApplicationBrain* brain = GetAppBrain();
+    GDocument* document = brain ? brain->GetDocument() : nullptr;
+    std::vector<std::wstring> titles;
+    std::vector<bool> checks;
+    if (document)
+    {
+        const GPage* current = document->GetCurrentPage();
+        for (int i = 0; i < document->GetPageCount(); ++i)
+        {
+            const GPage* page = document->GetPagePtr(static_cast<unsigned>(i));
+            titles.push_back(page->GetPageTitle());
+            checks.push_back(page == current);
+        }
+    }
+    if (!GUtils::Assert(!titles.empty(), __FILE__, "GPage::OS_XGetContextualMenuPtr", __LINE__))
+        return menu;
+    CWinMainFrame::SetDynamicMenuPopup(pages, titles, 5658, 5678, checks);
+    return menu;
+}
+
+// --- Tooltips ---
+
+void GPage::OS_XShowTooltip(const std::wstring& text, const GRealPoint& point)
+{
+    const GIntPoint device = OS_XPageToWindowPoint(point);
+    GApplicationBrain* brain = GetAppBrain();
+    GMainWindow* mainWindow = brain ? brain->GetMainWindow() : nullptr;
+    CWinMainFrame* frame = mainWindow ? mainWindow->GetFrame() : nullptr;
+    if (!GUtils::Assert(frame != nullptr, __FILE__, "GPage::OS_XShowTooltip", __LINE__))
+        return;
+    CWinChildView* view = frame->GetActiveView();
+    const QPoint screen = view ? view->mapToGlobal(QPoint(device.x, device.y)) : QPoint(device.x, device.y);
+    CWinToolTipWnd* tooltip = frame->GetToolTipWnd();
+    if (!GUtils::Assert(tooltip != nullptr, __FILE__, "GPage::OS_XShowTooltip", __LINE__))
+        return;
+    tooltip->SetToolTipText(text, screen.x(), screen.y());
+}
+
+void GPage::OS_XHideTooltip()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    GMainWindow* mainWindow = brain ? brain->GetMainWindow() : nullptr;
+    CWinMainFrame* frame = mainWindow ? mainWindow->GetFrame() : nullptr;
+    if (!GUtils::Assert(frame != nullptr && frame->GetToolTipWnd() != nullptr, __FILE__,
+                        "GPage::OS_XHideTooltip", __LINE__))
+        return;
+    frame->GetToolTipWnd()->HideToolTip();
+}
+
+// --- Printing graphs ---
+
+// The graph printing comes with the application's footers: nothing is
+// printed yet.
+void GPage::OS_XPrintGraphs(const std::vector<int>&) {}
+
+// --- Clipboard ---
+
 bool GPage::OSIsPageObjectClipboardDataAvailable()
 {
-    return false;
+    return GetMainView() &&
+           PlatformClipboard::IsFormatAvailable(CWinChildView::GetGUIObjectsClipboardFormat());
+}
+
+bool GPage::OS_XOpenAndEmptyClipboard()
+{
+    CWinChildView* view = GetMainView();
+    if (!view || !PlatformClipboard::Open(view))
+        return false;
+    PlatformClipboard::Empty();
+    return true;
+}
+
+bool GPage::OS_XPutObjectsOnClipboard(const std::wstring& text, bool pictureWanted,
+                                      const std::list<GUIObject*>& objects)
+{
+    const bool taken = OS_XPutTextOnClipboard(text);
+    if (pictureWanted)
+        OS_XCopyObjectsAsBitmap(objects);
+    return taken;
+}
+
+void GPage::OS_XCloseClipboard()
+{
+    if (CWinChildView* view = GetMainView(); view && PlatformClipboard::GetOwner() == view)
+        PlatformClipboard::Close();
+}
+
+bool GPage::OS_XPutTextOnClipboard(const std::wstring& text)
+{
+    CWinChildView* view = OpenClipboard();
+    if (!view)
+        return false;
+    return view->SetClipboardText(text, CWinChildView::GetGUIObjectsClipboardFormat());
 }
 
 bool GPage::OS_XGetClipboardText(std::wstring& text)
 {
-    text.clear();
-    return false;
+    if (!OpenClipboard())
+        return false;
+    std::wstring read;
+    const bool present = PlatformClipboard::GetData(CWinChildView::GetGUIObjectsClipboardFormat(), &read);
+    PlatformClipboard::Close();
+    if (present)
+        text = read;
+    return present;
 }
 
-// The right-mouse menus and the application tooltip come with the page's
-// window.
-void GPage::OS_XShowContextualMenu(const GXMouseEvent&) {}
+bool GPage::OS_XCopyObjectsAsBitmap(const std::list<GUIObject*>& objects)
+{
+    int dotsPerInch = static_cast<int>(GTextUtils::GetNumberByKey(L"ZUZI_BITMAP_DPI", 120));
+    if (!OpenClipboard())
+        return false;
+    const std::vector<GUIObject*> drawn = VectorOf(objects);
+    const GRealRect bounds = GetBoundsUnionOfObjects(drawn);
+    bool done = false;
+    while (!done)
+    {
+        std::string dib;
+        if (OS_XMakeObjectsBitmap(drawn, bounds, dotsPerInch, dib))
+            done = PlatformClipboard::SetBytes(PlatformClipboard::kDIB, dib);
+        dotsPerInch /= 2;
+        if (dotsPerInch <= 10)
+            break;
+    }
+    PlatformClipboard::Close();
+    return done;
+}
 
-void GPage::OS_XShowTooltip(const std::wstring&, const GRealPoint&) {}
-
-void GPage::OS_XHideTooltip() {}
+bool GPage::OS_XMakeObjectsBitmap(const std::vector<GUIObject*>& objects, const GRealRect& bounds,
+                                  int dotsPerInch, std::string& dib)
+{
+    const double width = std::trunc(bounds.Width() * dotsPerInch);
+    const double height = std::trunc(bounds.Height() * dotsPerInch);
+    // Sizes in 64 bits: a document can give any bounds.
+    if (!(width >= 1.0) || !(height >= 1.0) || width > 1e9 || height > 1e9)
+        return false;
+    const auto w = static_cast<std::int64_t>(width);
+    const auto h = static_cast<std::int64_t>(height);
+    const std::int64_t rowBytes = ((w * 24 + 31) & ~std::int64_t{31}) / 8;
+    if (w > 0x7FFFFF || h > 0x7FFFFF || rowBytes * h > kLargestBitmapBytes)
+        return false;
+    QImage image(static_cast<int>(w), static_cast<int>(h), QImage::Format_RGB32);
+    if (image.isNull())
+        return false;
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        WinXPage::DrawPageToDC(&painter, bounds, GIntRect(0, 0, static_cast<int>(w), static_cast<int>(h)),
+                               objects, &mDrawingContext, static_cast<int>(GDrawing::sScreenPixelsPerInch),
+                               std::wstring(), false);
+    }
+    dib = PlatformClipboard::PackDIB24(image);
+    return !dib.empty();
+}

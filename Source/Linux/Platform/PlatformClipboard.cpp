@@ -2,9 +2,12 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 #include <QThread>
 
+#include <algorithm>
+#include <cstdint>
 #include <cwctype>
 #include <memory>
 #include <vector>
@@ -70,13 +73,54 @@ QString MimeTypeFromName(const std::wstring& name)
     return QStringLiteral("application/x-") + QString::fromStdWString(type);
 }
 
-// The registered format's MIME type, or an empty text.
+const QString kBitmapType = QStringLiteral("image/bmp");
+// A BMP file is the packed bitmap behind a 14-byte file header.
+constexpr qsizetype kFileHeaderSize = 14;
+
+// The registered format's MIME type (the bitmap's for kDIB), or an empty text.
 QString TypeOf(unsigned format)
 {
+    if (format == PlatformClipboard::kDIB)
+        return kBitmapType;
     const std::vector<QString>& types = RegisteredTypes();
     if (format < kFirstRegisteredFormat || format - kFirstRegisteredFormat >= types.size())
         return QString();
     return types[format - kFirstRegisteredFormat];
+}
+
+bool IsTextFormat(unsigned format)
+{
+    return format == PlatformClipboard::kUnicodeText || format >= kFirstRegisteredFormat;
+}
+
+void PutLE(QByteArray& bytes, qsizetype at, std::uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+std::uint32_t GetLE(const QByteArray& bytes, qsizetype at, int size)
+{
+    std::uint32_t value = 0;
+    for (int i = 0; i < size; ++i)
+        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return value;
+}
+
+// The BMP file of a packed bitmap: file size and the offset of the rows
+// (past a 40-byte header without a colour table).
+QByteArray BitmapFileOf(const std::string& dib)
+{
+    QByteArray file(kFileHeaderSize, '\0');
+    file[0] = 'B';
+    file[1] = 'M';
+    PutLE(file, 2, static_cast<std::uint32_t>(kFileHeaderSize + static_cast<qsizetype>(dib.size())), 4);
+    std::uint32_t offset = kFileHeaderSize;
+    if (dib.size() >= 4)
+        offset += GetLE(QByteArray::fromRawData(dib.data(), 4), 0, 4);
+    PutLE(file, 10, offset, 4);
+    file.append(dib.data(), static_cast<qsizetype>(dib.size()));
+    return file;
 }
 
 QByteArray UTF16LEWithZero(const std::wstring& text)
@@ -128,8 +172,12 @@ std::wstring PlatformClipboard::GetFormatMimeType(unsigned format)
 
 bool PlatformClipboard::Open(const void* owner)
 {
-    if (sState.open || !SystemClipboard())
+    if (!SystemClipboard())
         return false;
+    // The window that holds it open may open it again: what it set so far
+    // stays pending.
+    if (sState.open)
+        return owner != nullptr && owner == sState.owner;
     sState.open = true;
     sState.owner = owner;
     sState.pending.reset();
@@ -170,6 +218,9 @@ bool PlatformClipboard::IsFormatAvailable(unsigned format)
     const QMimeData* data = CurrentData(clipboard);
     if (!data)
         return false;
+    // Another program's picture counts as a bitmap too.
+    if (format == kDIB)
+        return data->hasFormat(type) || data->hasImage();
     return format == kUnicodeText ? data->hasText() : data->hasFormat(type);
 }
 
@@ -177,7 +228,7 @@ bool PlatformClipboard::SetData(unsigned format, const std::wstring& text)
 {
     QClipboard* clipboard = SystemClipboard();
     const QString type = TypeOf(format);
-    if (!sState.open || !clipboard || (format != kUnicodeText && type.isEmpty()))
+    if (!sState.open || !clipboard || !IsTextFormat(format) || (format != kUnicodeText && type.isEmpty()))
         return false;
     if (!sState.pending)
         sState.pending = CopyOfCurrent(clipboard);
@@ -192,7 +243,8 @@ bool PlatformClipboard::GetData(unsigned format, std::wstring* text)
 {
     QClipboard* clipboard = SystemClipboard();
     const QString type = TypeOf(format);
-    if (!sState.open || !clipboard || (format != kUnicodeText && type.isEmpty()) || !text)
+    if (!sState.open || !clipboard || !IsTextFormat(format) || (format != kUnicodeText && type.isEmpty()) ||
+        !text)
         return false;
     const QMimeData* data = CurrentData(clipboard);
     if (format != kUnicodeText)
@@ -207,4 +259,80 @@ bool PlatformClipboard::GetData(unsigned format, std::wstring* text)
     const std::wstring read = data->text().toStdWString();
     *text = read.substr(0, read.find(L'\0'));
     return true;
+}
+
+bool PlatformClipboard::SetBytes(unsigned format, const std::string& bytes)
+{
+    QClipboard* clipboard = SystemClipboard();
+    const QString type = TypeOf(format);
+    if (!sState.open || !clipboard || type.isEmpty())
+        return false;
+    if (!sState.pending)
+        sState.pending = CopyOfCurrent(clipboard);
+    if (format != kDIB)
+    {
+        sState.pending->setData(type, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+        return true;
+    }
+    const QByteArray file = BitmapFileOf(bytes);
+    sState.pending->setData(type, file);
+    // Programs that ask for a picture in another form get it converted.
+    const QImage image = QImage::fromData(file, "BMP");
+    if (!image.isNull())
+        sState.pending->setImageData(image);
+    return true;
+}
+
+bool PlatformClipboard::GetBytes(unsigned format, std::string* bytes)
+{
+    QClipboard* clipboard = SystemClipboard();
+    const QString type = TypeOf(format);
+    if (!sState.open || !clipboard || type.isEmpty() || !bytes)
+        return false;
+    const QMimeData* data = CurrentData(clipboard);
+    if (!data || !data->hasFormat(type))
+        return false;
+    const QByteArray read = data->data(type);
+    qsizetype from = 0;
+    if (format == kDIB)
+    {
+        if (read.size() < kFileHeaderSize || read[0] != 'B' || read[1] != 'M')
+            return false;
+        from = kFileHeaderSize;
+    }
+    bytes->assign(read.constData() + from, static_cast<std::size_t>(read.size() - from));
+    return true;
+}
+
+std::string PlatformClipboard::PackDIB24(const QImage& image)
+{
+    if (image.isNull())
+        return std::string();
+    const QImage rows = image.convertToFormat(QImage::Format_BGR888);
+    if (rows.isNull())
+        return std::string();
+    const std::int64_t width = rows.width();
+    const std::int64_t height = rows.height();
+    const std::int64_t rowBytes = ((width * 24 + 31) & ~std::int64_t{31}) / 8;
+    const std::int64_t imageSize = rowBytes * height;
+    std::string dib(static_cast<std::size_t>(40 + imageSize), '\0');
+    auto put = [&dib](std::size_t at, std::uint32_t value, int size)
+    {
+        for (int i = 0; i < size; ++i)
+            dib[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    put(0, 40, 4);
+    put(4, static_cast<std::uint32_t>(width), 4);
+    put(8, static_cast<std::uint32_t>(height), 4);
+    put(12, 1, 2);
+    put(14, 24, 2);
+    put(16, 0, 4); // no compression
+    put(20, static_cast<std::uint32_t>(imageSize), 4);
+    for (std::int64_t y = 0; y < height; ++y)
+    {
+        // The last row of the image is the first stored.
+        const uchar* line = rows.constScanLine(static_cast<int>(height - 1 - y));
+        std::copy(line, line + width * 3, dib.begin() + static_cast<std::ptrdiff_t>(40 + y * rowBytes));
+    }
+    return dib;
 }

@@ -10,7 +10,13 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
 #include <string>
+#include <vector>
+
+class CWinToolTipWnd;
+class GDynamicMenus;
+class QMenu;
 
 class CWinMainFrame : public QMainWindow
 {
@@ -27,6 +33,7 @@ public:
     static constexpr int kQuitApplicationMessage = 1147;
 
     explicit CWinMainFrame(QWidget* parent = nullptr);
+    ~CWinMainFrame() override;
 
     // Null when the frame has no view, also once its view is gone.
     CWinChildView* GetActiveView() const { return mActiveView.data(); }
@@ -56,6 +63,36 @@ public:
     void AddSourceReadouts(int sourceID);
     void RemoveSourceReadouts(int sourceID);
 
+    // --- Right-mouse menus ---
+    // A new popup menu (the caller's to delete) of the right-mouse menu whose
+    // key text is menuKey, filled from the menu description: each item's
+    // action carries its command ID as data, each submenu is titled and named
+    // by its key text. Null when the description has no such menu.
+    QMenu* BuildPopupMenu(const std::wstring& menuKey);
+    // The submenu titled subMenuKey inside the menu, searched depth first;
+    // null when there is none. menuKey names the menu itself and is not
+    // searched for.
+    static QMenu* GetSubMenuByKey(QMenu* menu, const std::wstring& menuKey, const std::wstring& subMenuKey);
+    // Replaces the submenu's items with one item per text, the n-th with the
+    // command ID firstCommandID + n and checked when checks[n] is set. Items
+    // from commandLimit on go into a further submenu titled ZUZI_MORE; an
+    // empty list gives the one disabled item ZUZI_MENU_NO_ITEM. Each item's
+    // action carries firstCommandID as data and its place in the list as the
+    // property kDynamicIndexProperty, as IDs past the limit are others'.
+    static void SetDynamicMenuPopup(QMenu* subMenu, const std::vector<std::wstring>& texts,
+                                    int firstCommandID, int commandLimit, const std::vector<bool>& checks);
+    static constexpr const char* kDynamicIndexProperty = "dynamicIndex";
+    // A command chosen in a popup menu, with the item's place for the items
+    // of a dynamic list (-1 for others). The page-choice list (5658) shows
+    // the chosen page; the other commands reach the program through the
+    // menu dispatch of the shell.
+    void OnMenuCommand(int commandID, int dynamicIndex);
+    // The menu description, read on first use; null when it cannot be read.
+    GDynamicMenus* GetMenuModel();
+
+    // The application's tooltip window, made with the frame.
+    CWinToolTipWnd* GetToolTipWnd() const { return mToolTip; }
+
     // Queues the message for the frame's event loop.
     void PostMessage(int message);
     // The handler of kQuitApplicationMessage: deletes the application brain,
@@ -68,4 +105,7 @@ protected:
 private:
     QPointer<CWinChildView> mActiveView;
     CWinTarnDoc mDocument;
+    CWinToolTipWnd* mToolTip = nullptr;
+    std::unique_ptr<GDynamicMenus> mMenuModel;
+    bool mMenuModelRead = false;
 };

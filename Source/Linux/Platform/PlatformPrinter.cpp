@@ -1,0 +1,134 @@
+#include "PlatformPrinter.h"
+
+#include "CWinTarn.h"
+
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace
+{
+PlatformPrinter* sInstalled = nullptr;
+
+bool HasUserInterface()
+{
+    CWinTarn* app = CWinTarn::GetApp();
+    return app && app->IsUIEnabled();
+}
+} // namespace
+
+PlatformPrinter::PlatformPrinter() = default;
+
+PlatformPrinter::~PlatformPrinter()
+{
+    EndDoc();
+}
+
+QPrinter* PlatformPrinter::Printer()
+{
+    if (!mPrinter)
+    {
+        if (QPrinterInfo::defaultPrinter().isNull() && QPrinterInfo::availablePrinterNames().isEmpty())
+            return nullptr;
+        mPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    }
+    return mPrinter.get();
+}
+
+bool PlatformPrinter::ChoosePrinter()
+{
+    QPrinter* printer = Printer();
+    if (!printer)
+        return false;
+    if (HasUserInterface())
+    {
+        QPrintDialog dialog(printer);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+    }
+    return printer->isValid();
+}
+
+QPainter* PlatformPrinter::GetPainter()
+{
+    return mPainter.get();
+}
+
+int PlatformPrinter::GetResolution()
+{
+    QPrinter* printer = Printer();
+    return printer ? printer->resolution() : 300;
+}
+
+GRealRect PlatformPrinter::GetPaperRect()
+{
+    QPrinter* printer = Printer();
+    if (!printer)
+        return GRealRect();
+    const QRectF paper = printer->paperRect(QPrinter::Inch);
+    return GRealRect(0.0, 0.0, paper.width(), paper.height());
+}
+
+GRealRect PlatformPrinter::GetPrintableRect()
+{
+    QPrinter* printer = Printer();
+    if (!printer)
+        return GRealRect();
+    const QRectF page = printer->pageRect(QPrinter::Inch);
+    return GRealRect(page.left(), page.top(), page.right(), page.bottom());
+}
+
+bool PlatformPrinter::StartDoc(const std::wstring& name)
+{
+    QPrinter* printer = Printer();
+    if (!printer || mPainter)
+        return false;
+    printer->setDocName(QString::fromStdWString(name));
+    auto painter = std::make_unique<QPainter>();
+    if (!painter->begin(printer))
+        return false;
+    mPainter = std::move(painter);
+    mFirstPage = true;
+    return true;
+}
+
+bool PlatformPrinter::StartPage()
+{
+    if (!mPainter || !mPrinter)
+        return false;
+    // The job opens on its first sheet; each further sheet is a new page.
+    if (!mFirstPage && !mPrinter->newPage())
+        return false;
+    mFirstPage = false;
+    return true;
+}
+
+bool PlatformPrinter::EndPage()
+{
+    return mPainter && mPrinter && mPrinter->printerState() != QPrinter::Error &&
+           mPrinter->printerState() != QPrinter::Aborted;
+}
+
+void PlatformPrinter::EndDoc()
+{
+    if (mPainter)
+        mPainter->end();
+    mPainter.reset();
+    mFirstPage = true;
+}
+
+PlatformPrinter& PlatformPrinter::Get()
+{
+    // Kept for the program's life: a printer must not outlive the
+    // application object at exit.
+    static PlatformPrinter* real = new PlatformPrinter;
+    return sInstalled ? *sInstalled : *real;
+}
+
+PlatformPrinter* PlatformPrinter::Install(PlatformPrinter* printer)
+{
+    PlatformPrinter* previous = sInstalled;
+    sInstalled = printer;
+    return previous;
+}

@@ -1,0 +1,54 @@
+// The printer as the page's print job uses it: the print dialog, the chosen
+// printer's resolution and printable area, and the document and its sheets.
+// Tests install a printer of their own, so that none of them reaches a real
+// print queue.
+#pragma once
+
+#include "GIntRect.h"
+#include "GRealRect.h"
+
+#include <memory>
+#include <string>
+
+class QPainter;
+class QPrinter;
+
+class PlatformPrinter
+{
+public:
+    PlatformPrinter();
+    virtual ~PlatformPrinter();
+    PlatformPrinter(const PlatformPrinter&) = delete;
+    PlatformPrinter& operator=(const PlatformPrinter&) = delete;
+
+    // The standard print dialog; without user interface the default printer
+    // is taken as if OK was pressed. False on Cancel or when there is no
+    // printer to print on.
+    virtual bool ChoosePrinter();
+    // What to draw the present sheet with: null outside a print job.
+    virtual QPainter* GetPainter();
+    // Dots per inch of the printer; 300 while none is known.
+    virtual int GetResolution();
+    // The whole sheet and its printable part, inches from the sheet's
+    // top-left corner; all zero without a printer.
+    virtual GRealRect GetPaperRect();
+    virtual GRealRect GetPrintableRect();
+    // The print job: a document of sheets. StartDoc, then per sheet
+    // StartPage and EndPage (false: the job cannot go on), then EndDoc.
+    virtual bool StartDoc(const std::wstring& name);
+    virtual bool StartPage();
+    virtual bool EndPage();
+    virtual void EndDoc();
+
+    // The printer layer in use; Install(nullptr) brings the real one back.
+    // The installed layer stays the caller's; the one it replaces is returned.
+    static PlatformPrinter& Get();
+    static PlatformPrinter* Install(PlatformPrinter* printer);
+
+private:
+    QPrinter* Printer();
+
+    std::unique_ptr<QPrinter> mPrinter;
+    std::unique_ptr<QPainter> mPainter;
+    bool mFirstPage = true;
+};
