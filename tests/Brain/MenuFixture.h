@@ -12,6 +12,7 @@
 #include "GDataBrowser.h"
 #include "GFunctionModel.h"
 #include "GMainWindow.h"
+#include "GPreferences.h"
 #include "GReplayWindow.h"
 #include "GUIHelperDataCurveFit.h"
 #include "GVideoCaptureWindow.h"
@@ -25,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A utility window without a platform window, as visible as the test says.
@@ -71,11 +73,24 @@ public:
     std::vector<SUnitsChangeRequest> mUnitChanges;
 };
 
+// The document records each print of the page: the print-dialog flag and
+// whether large text was on at that moment.
+class PrintingDocument : public PageDocument
+{
+public:
+    void OSPrint(bool withPrintDialog) override
+    {
+        mPrints.push_back({withPrintDialog, GetAppPrefs()->mLargeText});
+        PageDocument::OSPrint(withPrintDialog);
+    }
+    std::vector<std::pair<bool, bool>> mPrints;
+};
+
 class MenuFactory : public TopLevelObjects
 {
 public:
     MenuFactory() : TopLevelObjects(kDataWorld | kSourceServer | kTemporaryObjects) {}
-    GDocument* CreateDocument(GApplicationBrain&) const override { return new PageDocument; }
+    GDocument* CreateDocument(GApplicationBrain&) const override { return new PrintingDocument; }
     GMainWindow* CreateMainWindow(GApplicationBrain& brain) const override
     {
         return model = new MenuMainWindow(&brain);
@@ -105,7 +120,9 @@ public:
         return mAllowed ? std::find(mAllowed->begin(), mAllowed->end(), message) != mAllowed->end()
                         : CommandPage::IsEnabledForMessage(message);
     }
+    void OS_XPrintGraphs(const std::vector<int>& graphIDs) override { mPrintedGraphs.push_back(graphIDs); }
     std::optional<std::vector<int>> mAllowed;
+    std::vector<std::vector<int>> mPrintedGraphs;
 };
 
 class MenuFixture : public BrainFixture
@@ -120,7 +137,7 @@ public:
     }
     ~MenuFixture() override { DeleteBrain(); }
 
-    GDocument& Document() { return *mBrain.GetDocument(); }
+    PrintingDocument& Document() { return static_cast<PrintingDocument&>(*mBrain.GetDocument()); }
     MenuController& Controller() { return *mFactory.controller; }
     // The main frame has no active view: the view is not ready.
     void DropActiveView() { mFrame->SetActiveView(nullptr); }
