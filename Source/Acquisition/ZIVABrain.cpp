@@ -6,6 +6,7 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GFileIO.h"
+#include "GReplayWindow.h"
 #include "GSourceServer.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
@@ -21,6 +22,7 @@ namespace
 {
 const int kDataWorldID = 6;
 const int kTarvikSourceType = 32;
+const int kReplayWindowID = 9;
 } // namespace
 
 ZIVABrain::ZIVABrain() : GStdObject(4, GetAppBrain())
@@ -305,6 +307,85 @@ void ZIVABrain::GetSensorPtrVector(std::vector<ZIVASensor*>& sensors, const std:
 int ZIVABrain::GetNumSensors(int) const
 {
     return 0;
+}
+
+void ZIVABrain::GetSensorPtrVector(std::vector<ZIVASensor*>& sensors, int category, int sourceID) const
+{
+    std::vector<ZIVASensor*> all;
+    GetSensorPtrVector(all, std::wstring(), sourceID);
+    sensors.clear();
+    for (ZIVASensor* sensor : all)
+    {
+        bool take = false;
+        switch (category)
+        {
+        case 0:
+        case 1:
+            take = true;
+            break;
+        case 12:
+            take = !sensor->GetUnitConversionEntries().empty();
+            break;
+        default:
+            break;
+        }
+        if (take)
+            sensors.push_back(sensor);
+    }
+}
+
+std::vector<std::wstring> ZIVABrain::GetSensorNames(int category, int sourceID) const
+{
+    std::vector<ZIVASensor*> sensors;
+    GetSensorPtrVector(sensors, category, sourceID);
+    std::vector<std::wstring> names;
+    names.reserve(sensors.size());
+    for (const ZIVASensor* sensor : sensors)
+        names.push_back(sensor->GetPrependedName(true, false));
+    return names;
+}
+
+void ZIVABrain::GetTemperatureSensors(std::vector<ZIVASensor*>& sensors, bool) const
+{
+    sensors.clear();
+}
+
+int ZIVABrain::GetTemperatureMenuState() const
+{
+    return 0;
+}
+
+// --- Menu queries ---
+
+bool ZIVABrain::HasLatestRunData(bool ignoreCollecting) const
+{
+    const GDataSet* latest = GetLatestDataSetPtr();
+    return latest && !latest->IsEmpty() && (ignoreCollecting || !IsCollecting());
+}
+
+bool ZIVABrain::IsDoCollectOK() const
+{
+    const auto* replay = dynamic_cast<GReplayWindow*>(GStdObject::GetObjectPtrFromID(kReplayWindowID));
+    if (replay && replay->GetReplaySource())
+        return false;
+    std::vector<int> sourceIDs;
+    GetDUDSourceIDs(sourceIDs, 0);
+    for (int id : sourceIDs)
+    {
+        const ZIVASource* source = GetSourceByID(id, false);
+        if (!source || source->GetDeviceNumber() == -1)
+            continue;
+        std::vector<ZIVASensor*> inputs;
+        GetSensorPtrVector(inputs, 1, id);
+        if (!inputs.empty())
+            return true;
+    }
+    return false;
+}
+
+bool ZIVABrain::IsAnySourceUpdatingFirmware() const
+{
+    return false;
 }
 
 bool ZIVABrain::OKToQuitWhileCollecting()

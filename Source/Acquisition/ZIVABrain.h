@@ -135,6 +135,32 @@ public:
                                     int sourceID) const;
     // The input sensors of the source, or of every source for 0.
     virtual int GetNumSensors(int sourceID) const;
+    // The sensors of the category on the source (any for 0), in display
+    // order: 0 every sensor, 1 the input sensors, 11 those the zero command
+    // works on, 12 those with at least one unit conversion. The sensor kinds
+    // and the zero mark come with the sensors: so far 1 gives every sensor
+    // and 11 none.
+    void GetSensorPtrVector(std::vector<ZIVASensor*>& sensors, int category, int sourceID) const;
+    // The prepended display names of those sensors, in the same order.
+    std::vector<std::wstring> GetSensorNames(int category, int sourceID) const;
+    // The sensors of the temperature families. The families come with the
+    // sensor catalogue: none so far.
+    virtual void GetTemperatureSensors(std::vector<ZIVASensor*>& sensors, bool sorted) const;
+    // What the switch-temperature command offers: 2 Celsius, 3 Fahrenheit, 0
+    // nothing (no temperature column). The temperature units come with the
+    // sensors: 0 so far.
+    virtual int GetTemperatureMenuState() const;
+
+    // --- Menu queries ---
+    // The latest run exists and holds data, and, unless ignoreCollecting,
+    // no collection runs.
+    virtual bool HasLatestRunData(bool ignoreCollecting) const;
+    // Some device source with a device has an input sensor and no replay
+    // runs; whether a collection runs does not matter.
+    virtual bool IsDoCollectOK() const;
+    // Some device source is updating its firmware. Firmware updates come
+    // with the device families: never so far.
+    virtual bool IsAnySourceUpdatingFirmware() const;
 
     // --- Graphs for new columns ---
     // The first of the cartesian graphs whose plotted columns suit the new

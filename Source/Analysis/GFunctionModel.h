@@ -20,4 +20,12 @@ public:
 
     // The model's short equation name.
     std::wstring GetShortName() const;
+
+    // The kind of equation; 1 is the linear model Ax+B. The models and their
+    // kinds come with curve fitting: 0 until then.
+    int GetModelType() const { return mModelType; }
+    void SetModelType(int type) { mModelType = type; }
+
+private:
+    int mModelType = 0;
 };

@@ -23,7 +23,8 @@ public:
     // 0 (null) while it has none.
     int GetFunctionModelID() const { return mFunctionModelID; }
     void SetFunctionModelID(int id) { mFunctionModelID = id; }
-    GFunctionModel* GetFunctionModel() const;
+    // Null when the model cannot be found.
+    virtual GFunctionModel* GetFunctionModel() const;
 
     // The state of the fit its options dialog opens in (1: the fit is
     // being defined); fitting comes with the curve-fit box.

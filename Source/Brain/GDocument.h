@@ -277,6 +277,9 @@ public:
     void OnFilePrintOptions();
     void OnFilePrintTableData();
     void OnFilePrintGraph();
+    // The platform view prints the current page, with or without the print
+    // dialog; the page is then redrawn.
+    virtual void OSPrint(bool withPrintDialog);
 
     // --- The handheld's files and the movies ---
     // Adapts a document made on the handheld family; fileName is used in

@@ -1,11 +1,79 @@
-// Printing the document: the page, the print options, a table's data and a
-// graph. They come with printing; until then the commands do nothing.
+// Printing the document: the current page, the data of tables, graphs and
+// the printing options.
 #include "GDocument.h"
 
-void GDocument::OnFilePrint(bool) {}
+#include "GApplicationBrain.h"
+#include "GDialogs.h"
+#include "GDrawing.h"
+#include "GPage.h"
+#include "GPreferences.h"
+#include "GTextUtils.h"
+#include "GUITable.h"
+#include "GUtils.h"
+#include "SPrintOptions.h"
 
-void GDocument::OnFilePrintOptions() {}
+#include <cmath>
+#include <vector>
 
-void GDocument::OnFilePrintTableData() {}
+namespace
+{
+constexpr int kTable = 73;
+// A printable page smaller than this has no printer behind it.
+constexpr double kNoPrinterSize = 1.1e-99;
+} // namespace
 
-void GDocument::OnFilePrintGraph() {}
+void GDocument::OnFilePrint(bool withPrintDialog)
+{
+    GApplicationBrain* brain = GetAppBrain();
+    GPreferences* preferences = brain ? brain->GetPreferences() : nullptr;
+    if (!GUtils::Assert(preferences != nullptr, __FILE__, "GDocument::OnFilePrint", __LINE__))
+        return;
+    // Printouts always use the normal text size, whatever the screen shows.
+    const bool largeText = preferences->mLargeText;
+    preferences->mLargeText = false;
+    OSPrint(withPrintDialog);
+    preferences->mLargeText = largeText;
+}
+
+void GDocument::OnFilePrintOptions()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    GPreferences* preferences = brain ? brain->GetPreferences() : nullptr;
+    if (!GUtils::Assert(preferences != nullptr, __FILE__, "GDocument::OnFilePrintOptions", __LINE__))
+        return;
+    SPrintOptions options = preferences->mPrintOptions;
+    if (!GDialogs::DoPrintOptionsDlg(&options))
+        return;
+    preferences->mPrintOptions = options;
+    preferences->WritePreferences();
+}
+
+void GDocument::OnFilePrintTableData()
+{
+    GPage* page = GetCurrentPage();
+    if (!GUtils::Assert(page != nullptr, __FILE__, "GDocument::OnFilePrintTableData", __LINE__))
+        return;
+    GDrawing::UpdatePrinterConversion();
+    const GRealRect& printable = GDrawing::sPrintablePageRect;
+    if (std::fabs(printable.Width()) < kNoPrinterSize || std::fabs(printable.Height()) < kNoPrinterSize)
+        GUtils::MessageBoxW(GTextUtils::GetStringByKey(L"ZUZI_NO_PRINTER"));
+
+    std::vector<int> tableIDs = page->GetSelectedIDsOfType(kTable);
+    if (tableIDs.empty())
+        tableIDs = page->GetObjectIDsOfType(kTable);
+    for (int id : tableIDs)
+    {
+        auto* table = dynamic_cast<GUITable*>(GetObjectPtrFromID(id));
+        if (!GUtils::Assert(table != nullptr, __FILE__, "GDocument::OnFilePrintTableData", __LINE__))
+            return;
+        table->PrintTableData();
+    }
+}
+
+void GDocument::OnFilePrintGraph()
+{
+    GPage* page = GetCurrentPage();
+    if (!GUtils::Assert(page != nullptr, __FILE__, "GDocument::OnFilePrintGraph", __LINE__))
+        return;
+    page->OS_XPrintGraphs(page->GetSelectedGraphIDs(true));
+}

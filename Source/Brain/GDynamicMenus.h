@@ -109,6 +109,39 @@ public:
     // Copies of the code's pictures; two empty lists when it has none.
     SToolBarImages GetToolBarImages(const std::wstring& code) const;
 
+    // --- Texts that follow the application's state ---
+    // Searches the records, depth first, for the first one with the code
+    // (compared exactly); found tells whether there is one, and then text
+    // and hot key are its own. Otherwise text and hot key are left as they
+    // are. Every output must be given.
+    static void GetMenuTextByID(const MenuItemList& items, const std::wstring& code, std::wstring* text,
+                                std::wstring* hotKey, bool* found);
+    // The text the menu item of the code shows now: the menu bar's text,
+    // computed for the file-settings, undo, redo, clear, delete and
+    // temperature-switch items from the state of the application. Undo,
+    // redo and delete carry a tab and their hot key.
+    std::wstring GetTextForMenuItem(const std::wstring& code) const;
+
+    // --- The change-units submenu ---
+    // Its entries in order: the latitude and longitude entry when the data
+    // has such a column, then the sensors that can be shown in other units.
+    static std::vector<std::wstring> GetChangeUnitsSubMenuItems();
+    // The unit choices of the entry; currentIndex (which must be given)
+    // becomes the index of the choice in use, -1 when none is.
+    static std::vector<std::wstring> GetUnitsForSubMenuItem(const std::wstring& entry, int* currentIndex);
+    // Applies the choice of that index to the entry.
+    static void HandleChangeUnitsMenu(const std::wstring& entry, int choiceIndex);
+
+    // --- Enabling ---
+    // Some data set of the data world has a column.
+    static bool HaveValidDataSets();
+    // Some data set with a column may be replayed.
+    static bool HaveReplayableDataSets();
+    // Whether the command of the code may be given now. The single place
+    // where the application's state becomes enabled and disabled menu
+    // items, toolbar buttons and accelerators; unknown codes are disabled.
+    static bool IsMenuItemEnabled(const std::wstring& code);
+
     // The program-wide code table, in the order it was filled.
     static const MenuMap& GetMenuMap() { return CodeTable(); }
     // Traces a code that is in the table twice and fails an internal check.

@@ -26,6 +26,9 @@ public:
     // Detaches the source from its device: closes and deletes the transport
     // and resets the port reference.
     virtual void Disconnect();
+    // The name of the sensor built into the device, empty when its sensors
+    // can be changed. The device families that have one come later.
+    virtual std::wstring GetFixedSensorName() const { return std::wstring(); }
     // The object ID of the source's interface window (0: none yet); the
     // main-window model sets it when it makes the window.
     int GetInterfaceWindowID() const { return mInterfaceWindowID; }

@@ -16,6 +16,7 @@ struct SColumnOptions;
 struct SDataSetOptions;
 struct SFileSettingsDlgOptions;
 struct SMathConstant;
+struct SPrintOptions;
 struct SGAppErrorDlgOptions;
 struct SSelectNamesDlgData;
 struct SSortDataSetOptions;
@@ -41,6 +42,9 @@ bool DoFileSettingsDialog(SFileSettingsDlgOptions* options);
 // The math-constants dialog on a copy of the document's list; true on OK,
 // the list then holding the edited constants.
 bool EditMathConstants(std::vector<SMathConstant>* constants);
+// The Printing Options dialog on a copy of the preferences' printing record;
+// true on OK, the record then holding the choices.
+bool DoPrintOptionsDlg(SPrintOptions* options);
 
 // --- Data dialogs ---
 // Each runs its dialog modally on the caller's record: true when the user

@@ -231,3 +231,8 @@ void GUIGraph2D::RemapReferencedID(int oldID, int newID)
     }
     std::replace(mRightAxisColumnIDs.begin(), mRightAxisColumnIDs.end(), oldID, newID);
 }
+
+bool GUIGraph2D::IsEnableAudioGraphsMenu()
+{
+    return false;
+}

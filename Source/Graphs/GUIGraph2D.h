@@ -27,6 +27,11 @@ public:
     // graph adds its base column and the columns its traces plot.
     int Message(int message, void* data) override;
 
+    // No collection runs and a graph chosen for analysis on the current page
+    // has a trace that can be played as sound. Playing graphs comes with
+    // the graphs' sound: never so far.
+    static bool IsEnableAudioGraphsMenu();
+
     virtual int GetBaseColumnID() const { return mBaseColumnID; }
     // The distinct IDs of the columns that the traces plot, in trace order.
     virtual std::vector<int> GetTraceColumnIDs();

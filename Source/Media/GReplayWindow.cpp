@@ -1,5 +1,7 @@
 #include "GReplayWindow.h"
 
+#include "GDataSet.h"
+
 // The window's controls, its data set menu and its handling of starting,
 // stopping, pausing and speed changes come with the window itself.
 GReplayWindow::GReplayWindow(GStdObject* parent) : GUtilityWindow(9, parent) {}
@@ -31,3 +33,8 @@ void GReplayWindow::RebuildDataSetMenu() {}
 
 // Starting and stopping come with the window's controls.
 void GReplayWindow::OnStartStop() {}
+
+bool GReplayWindow::IsDataSetReplayable(const GDataSet* dataSet) const
+{
+    return dataSet && dataSet->GetShowInDataBrowser() && !dataSet->GetHistogram() && !dataSet->GetFFT();
+}

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+class GDataSet;
 class GReplaySource;
 
 class GReplayWindow : public GUtilityWindow
@@ -48,6 +49,10 @@ public:
     // Shows the speed and the repeat flag in the window's controls, which
     // come with the replay controls.
     virtual void UpdateSpeedControls() {}
+
+    // The data set may be replayed: it is shown in the data browser and is
+    // neither a histogram nor an FFT data set.
+    bool IsDataSetReplayable(const GDataSet* dataSet) const;
 
     // Refills the data-set menu with the data sets that can be replayed.
     virtual void RebuildDataSetMenu();

@@ -11,6 +11,10 @@ public:
 
     const char* GetClassName() const override { return "GUIMeter"; }
 
+    // The meters the read-aloud command would read (the selected meters of
+    // the current page, all its meters when none is selected) are not none.
+    static bool IsEnableAudioMetersMenu();
+
 protected:
     // The scale of the meters that have one (thermometers and gauges).
     double mScaleMin = 0.0;

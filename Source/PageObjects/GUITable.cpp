@@ -5,6 +5,7 @@
 #include "GDocument.h"
 #include "GFileIO.h"
 #include "GTextUtils.h"
+#include "GUtils.h"
 #include "SDependencyIDList.h"
 
 #include <algorithm>
@@ -164,4 +165,20 @@ std::wstring GUITable::GetSelectedTabText() const
         }
     }
     return text;
+}
+
+bool GUITable::IsSelectionClearableOrDeletable(bool) const
+{
+    return false;
+}
+
+bool GUITable::IsSelectionADeletableColumn() const
+{
+    return false;
+}
+
+void GUITable::PrintTableData()
+{
+    if (mColumnIDs.empty())
+        GUtils::MessageBoxW(GTextUtils::GetStringByKey(L"ZUZI_NO_DATA_FOR_TABLE"));
 }

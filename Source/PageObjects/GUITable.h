@@ -56,6 +56,19 @@ public:
     int GetSelectedCellColumnID() const { return mSelectedCellColumnID; }
     int GetSelectedCellRow() const { return mSelectedCellRow; }
 
+    // --- What the edit commands would do with the cell selection ---
+    // The selected cells may be cleared, or with deleting removed. Cell
+    // selections come with the table's editing: nothing so far.
+    virtual bool IsSelectionClearableOrDeletable(bool deleting) const;
+    // The selection is a whole column that may be deleted.
+    virtual bool IsSelectionADeletableColumn() const;
+
+    // --- Printing ---
+    // Prints the table's data, or says that it has none. Printing the cells
+    // comes with the table's drawing: so far it only says so when it has no
+    // column.
+    virtual void PrintTableData();
+
 protected:
     void RemapReferencedID(int oldID, int newID) override;
 

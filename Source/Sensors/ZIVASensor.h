@@ -66,6 +66,10 @@ public:
     std::wstring GetCurrentUnits() const;
     // The to-units of every unit conversion, each once, in list order.
     std::vector<std::wstring> GetUnitChoices() const;
+    // The unit group of the sensor's conversions, in which unit names are
+    // turned into the names the user sees.
+    std::wstring GetUnitGroupName() const { return mUnitGroupName; }
+    void SetUnitGroupName(const std::wstring& name) { mUnitGroupName = name; }
     std::vector<SUnitRecord> GetUnitConversionEntries() const { return mUnitConversions; }
     void SetUnitConversionEntries(const std::vector<SUnitRecord>& entries) { mUnitConversions = entries; }
     // Switches the display units of the sensor and its columns to the units
@@ -78,6 +82,7 @@ public:
 private:
     std::wstring mIDName;
     std::wstring mLongName;
+    std::wstring mUnitGroupName;
     std::wstring mSensorFamily;
     std::wstring mSensorSubFamily;
     int mSourceID = 0;

@@ -1,5 +1,6 @@
 #include "GDocument.h"
 
+#include "CWinChildView.h"
 #include "CWinMainFrame.h"
 #include "CWinTarn.h"
 #include "GApplicationBrain.h"
@@ -23,6 +24,13 @@ void GDocument::OSUpdateUserFileNameDisplay()
         return;
     frame->SetWindowText(GApplicationBrain::GetApplicationName() + L" - " +
                          frame->GetActiveDocument()->GetTitle() + (mModified ? L"*" : L""));
+}
+
+void GDocument::OSPrint(bool withPrintDialog)
+{
+    CWinMainFrame* frame = MainFrame();
+    if (CWinChildView* view = frame ? frame->GetActiveView() : nullptr)
+        view->Print(withPrintDialog);
 }
 
 void GDocument::OSSetDocumentTitle(const std::wstring& name)

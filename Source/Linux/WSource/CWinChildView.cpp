@@ -1,6 +1,7 @@
 #include "CWinChildView.h"
 
 #include "GApplicationBrain.h"
+#include "GPage.h"
 #include "GQZTTimer.h"
 #include "PlatformClipboard.h"
 
@@ -113,3 +114,10 @@ void CWinChildView::KillTimer(int timerID)
 
 // The page's window and its rectangle come with the page platform layer.
 void CWinChildView::ResizePageRect() {}
+
+void CWinChildView::Print(bool showPrintDialog)
+{
+    sPrintWithDialog = showPrintDialog;
+    if (GPage* page = GetCurrentPage(false))
+        page->MarkAllObjectsStale();
+}

@@ -27,6 +27,12 @@ public:
     // Recomputes the page rectangle from the view's client size and resizes
     // the current page.
     void ResizePageRect();
+    // Prints the current page, with or without the print dialog, then marks
+    // every object of the current page stale. The print command itself
+    // comes with the window layer's printing.
+    void Print(bool showPrintDialog);
+    // The show-dialog flag of the last print.
+    inline static bool sPrintWithDialog = true;
 
     // The formats of page objects and of the data world's data objects; 0
     // until the first view has been made.

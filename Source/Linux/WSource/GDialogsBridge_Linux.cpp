@@ -9,6 +9,8 @@
 
 void GDialogs::OSOpenURL(const std::wstring& address)
 {
+    if (const auto standIn = GetStandIn(&OSOpenURL))
+        return (*standIn)(address);
     const QString text = QString::fromStdWString(address);
     // A path names a local file; anything else must be a complete address.
     const QUrl url = QFileInfo(text).isAbsolute() ? QUrl::fromLocalFile(text) : QUrl(text, QUrl::StrictMode);

@@ -5,6 +5,7 @@
 #include "GUtils.h"
 #include "SFileSettingsDlgOptions.h"
 #include "SMathConstant.h"
+#include "SPrintOptions.h"
 
 int GDialogs::AskSaveChanges(const std::wstring& displayName)
 {
@@ -29,4 +30,14 @@ bool GDialogs::EditMathConstants(std::vector<SMathConstant>* constants)
     if (const auto standIn = GetStandIn(&EditMathConstants))
         return (*standIn)(constants);
     return constants != nullptr;
+}
+
+// The Printing Options dialog comes with the application dialogs. Until then
+// it closes as it does without user interface: with OK and the record as
+// given.
+bool GDialogs::DoPrintOptionsDlg(SPrintOptions* options)
+{
+    if (const auto standIn = GetStandIn(&DoPrintOptionsDlg))
+        return (*standIn)(options);
+    return options != nullptr;
 }

@@ -1,0 +1,175 @@
+#include "GHelp.h"
+
+#include <array>
+
+namespace
+{
+// The page of each topic, by topic number; several topics share a page.
+// Topic 28 marks dialogs whose help button is hidden and names no page.
+const std::array<const wchar_t*, GHelp::kTopicCount> kTopicPages = {
+    L"HelpIntro.html",                  // 0
+    L"CartGraphOptionsTab.html",        // 1
+    L"XY-OptionsTab.html",              // 2
+    L"XY-OptionsTab.html",              // 3
+    L"XY-OptionsTab.html",              // 4
+    L"FFTGraph.html",                   // 5
+    L"HistoGraphOptsTab.html",          // 6
+    L"BinAndCountsOptsTab.html",        // 7
+    L"ColumnDefinitionTab.html",        // 8
+    L"OptionsTab.html",                 // 9
+    L"DataSetsTab.html",                // 10
+    L"TableOptions.html",               // 11
+    L"TextOptions.html",                // 12
+    L"OvalOptions.html",                // 13
+    L"RectangleOptions.html",           // 14
+    L"PageOptions.html",                // 15
+    L"CurveFit.html",                   // 16
+    L"SpectrometerDataCollection.html", // 17
+    L"AboutDunmarPro.html",             // 18
+    L"UserPreferences.html",            // 19
+    L"PhotoDistanceOptions.html",       // 20
+    L"IntegralOptions.html",            // 21
+    L"InterpolationCalculator.html",    // 22
+    L"StatisticsOptions.html",          // 23
+    L"LinearFitOptions.html",           // 24
+    L"CurveFitOptions.html",            // 25
+    L"CurveFitting.html",               // 26
+    L"InterpolationCalculator.html",    // 27
+    L"HIDE-HELP-BUTTON",                // 28
+    L"SortDataSet.html",                // 29
+    L"DataSetOptions.html",             // 30
+    L"AddPage.html",                    // 31
+    L"PrintingOptions.html",            // 32
+    L"PrintPreview.html",               // 33
+    L"CalculatorTransmits.html",        // 34
+    L"ImportFromTarvik.html",           // 35
+    L"CustomCurveFit.html",             // 36
+    L"CalculatedColumn.html",           // 37
+    L"OptsTab.html",                    // 38
+    L"SettingsForFile.html",            // 39
+    L"DefineFunction.html",             // 40
+    L"DefTabColumnOpts.html",           // 41
+    L"ColumnOptsFFTHist.html",          // 42
+    L"OptsTabColumnOpts.html",          // 43
+    L"DataBrowser.html",                // 44
+    L"NewCartesianGraph.html",          // 45
+    L"NewFFTGraph.html",                // 46
+    L"NewHistogram.html",               // 47
+    L"NewOval.html",                    // 48
+    L"Page.html",                       // 49
+    L"NewRectangle.html",               // 50
+    L"Table.html",                      // 51
+    L"Text.html",                       // 52
+    L"ParameterControl.html",           // 53
+    L"HelperObjects.html",              // 54
+    L"VideoAnalysis.html",              // 55
+    L"GraphAxisLabelsHot.html",         // 56
+    L"Picture.html",                    // 57
+    L"Movie.html",                      // 58
+    L"VAScale.html",                    // 59
+    L"Meter.html",                      // 60
+    L"TextAnnotation.html",             // 61
+    L"PictureOptions.html",             // 62
+    L"MovieOptions.html",               // 63
+    L"SynchToGraphTime.html",           // 64
+    L"TextAnnotOptions.html",           // 65
+    L"Replay.html",                     // 66
+    L"VideoCapture.html",               // 67
+    L"VideoCaptureOptions.html",        // 68
+    L"DataCollection.html",             // 69
+    L"TimeBasedMode.html",              // 70
+    L"EventsWEntryMode.html",           // 71
+    L"SelectedEventsMode.html",         // 72
+    L"DigitalEvents.html",              // 73
+    L"TriggeringTab.html",              // 74
+    L"MeterOptions.html",               // 75
+    L"TroubleNoInterface.html",         // 76
+    L"EventsWEntryMode.html",           // 77
+    L"AnalogOut.html",                  // 78
+    L"SpecialSensors.html",             // 79
+    L"SensorInfo.html",                 // 80
+    L"Calibrate.html",                  // 81
+    L"WriteSensor.html",                // 82
+    L"EquationOptions.html",            // 83
+    L"LoadDiffCalibFile.html",          // 84
+    L"RetrieveData.html",               // 85
+    L"RetrieveData.html",               // 86
+    L"RemoteSetup.html",                // 87
+    L"RemoteSetup.html",                // 88
+    L"RemoteSetup.html",                // 89
+    L"TarvikInterface.html",            // 90
+    L"JotLink.html",                    // 91
+    L"JotTemp.html",                    // 92
+    L"JotMotion.html",                  // 93
+    L"OHausHowTo.html",                 // 94
+    L"SpectrometerSensorSetup.html",    // 95
+    L"GPS.html",                        // 96
+    L"Probetrix.html",                  // 97
+    L"Solvanta.html",                   // 98
+    L"SolvantaMini.html",               // 99
+    L"SensorConfirmation.html",         // 100
+    L"SpecialSensors.html",             // 101
+    L"SpecialSensors.html",             // 102
+    L"SpecialSensors.html",             // 103
+    L"MotionDetector.html",             // 104
+    L"MotionDetector.html",             // 105
+    L"SpecialSensors.html",             // 106
+    L"Meter.html",                      // 107
+    L"MeterOptions.html",               // 108
+    L"Meter.html",                      // 109
+    L"MeterOptions.html",               // 110
+    L"TriggeringTab.html",              // 111
+    L"OSUpdate.html",                   // 112
+    L"AnimatedDisp.html",               // 113
+    L"AnimatedDispOpts.html",           // 114
+    L"UserParameters.html",             // 115
+    L"ParameterControl.html",           // 116
+    L"Zero.html",                       // 117
+    L"OSUpdate.html",                   // 118
+    L"ImportPalmTabwell.html",          // 119
+    L"ColumnOpts(XY).html",             // 120
+    L"ShowDataSet.html",                // 121
+    L"HideDataSet.html",                // 122
+    L"DeleteDataSetOrColumn.html",      // 123
+    L"DeleteDataSetOrColumn.html",      // 124
+    L"ExperimentMenu.html",             // 125
+    L"ShowSensors.html",                // 126
+    L"CalcSelectColumn.html",           // 127
+    L"OSUpdate.html",                   // 128
+    L"LoadDiffCalibFile.html",          // 129
+    L"DataSetOptions.html",             // 130
+    L"1ConnectInterface.html",          // 131
+    L"RemoteSetup.html",                // 132
+    L"RetrieveData.html",               // 133
+    L"Calibrate.html",                  // 134
+    L"SortDataSet.html",                // 135
+    L"Previous-NextPage.html",          // 136
+    L"SelectCurveFitTrace.html",        // 137
+    L"OceanOp.html",                    // 138
+    L"OceanOp.html",                    // 139
+    L"GPS.html",                        // 140
+    L"GoogleMaps.html",                 // 141
+    L"TMRS.html",                       // 142
+    L"TMRS.html",                       // 143
+    L"TMRS.html",                       // 144
+    L"RetrieveData.html",               // 145
+    L"TMRS.html",                       // 146
+    L"Electro.html",                    // 147
+    L"FullSpectrum.html",               // 148
+    L"GasChromatograph.html",           // 149
+    L"SolvantaFileTransport.html",      // 150
+    L"WattsUp.html",                    // 151
+    L"WattsUpRemote.html",              // 152
+    L"PampSolvanta.html",               // 153
+    L"FunctionGenerator.html",          // 154
+    L"PeakIntegration.html",            // 155
+    L"CurveFitting.html",               // 156
+};
+} // namespace
+
+std::wstring GHelp::GetTopicPageName(int topic)
+{
+    if (topic < 0 || topic >= kTopicCount)
+        return std::wstring();
+    return kTopicPages[static_cast<std::size_t>(topic)];
+}

@@ -1,0 +1,13 @@
+#include "ZIVASolvantaBaseSource.h"
+
+#include "GUtils.h"
+
+void ZIVASolvantaBaseSource::GetUnusedPortsOfType(int, bool, std::vector<std::wstring>* names,
+                                                  std::vector<int>* portTypes)
+{
+    if (!GUtils::Assert(names != nullptr, __FILE__, "ZIVASolvantaBaseSource::GetUnusedPortsOfType", __LINE__))
+        return;
+    names->clear();
+    if (portTypes)
+        portTypes->clear();
+}
