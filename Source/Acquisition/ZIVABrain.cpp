@@ -5,6 +5,7 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GFileIO.h"
+#include "GMessenger.h"
 #include "GSourceServer.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
@@ -41,8 +42,13 @@ int ZIVABrain::Message(int message, void* data)
     }
 }
 
-// No auto-ID values file is read yet.
-void ZIVABrain::Initialize() {}
+// No auto-ID values file is read yet. The start-up ends with the offer of
+// a recovery file left behind, on the next heartbeat, once the platform
+// application has told the brain whether another instance runs.
+void ZIVABrain::Initialize()
+{
+    GMessenger::PostMessageToObject(2, 370, "ZIVABrain::Initialize", __FILE__, __LINE__);
+}
 
 // The auto-ID values file is not read yet, so there is nothing to time.
 void ZIVABrain::StartOpenAutoIDFileTimer() {}

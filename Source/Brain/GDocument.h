@@ -89,8 +89,8 @@ public:
     // document's title, and "*" while modified. The main frame must exist.
     void OSUpdateUserFileNameDisplay();
     // The platform document takes the name (the default name when empty) as
-    // its path, adding it to the recent files; its title follows.
-    void OSSetDocumentTitle(const std::wstring& name);
+    // its path, adding it to the recent files when asked; its title follows.
+    void OSSetDocumentTitle(const std::wstring& name, bool addToRecent = true);
     const GFileRef& GetFileRef() const { return mFileRef; }
     void SetFileRef(const GFileRef& ref) { mFileRef = ref; }
     // The file-name text; empty when the document was never named.
