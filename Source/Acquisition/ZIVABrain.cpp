@@ -67,6 +67,12 @@ GCollectionRecord* ZIVABrain::GetCollectionRecord(bool mustExist) const
     return mCollectionRecord.get();
 }
 
+GTriggerRecord* ZIVABrain::GetTriggerPtr() const
+{
+    GCollectionRecord* record = GetCollectionRecord(true);
+    return record ? &record->GetTrigger() : nullptr;
+}
+
 void ZIVABrain::CreateDefaultCollectionRecord()
 {
     mCollectionRecord = std::make_unique<GCollectionRecord>();

@@ -14,6 +14,7 @@
 
 class GCollectionRecord;
 class GDataSet;
+class GTriggerRecord;
 class ZIVASensor;
 class ZIVASource;
 
@@ -68,6 +69,8 @@ public:
     GCollectionRecord* GetCollectionRecord(bool mustExist) const;
     // Replaces the record by a default one.
     void CreateDefaultCollectionRecord();
+    // The trigger settings inside the live collection record, which must exist.
+    GTriggerRecord* GetTriggerPtr() const;
     // From the preparation of a collection until it ends.
     virtual bool IsCollecting() const;
     // A prepared collection waits for a key press to trigger it; the

@@ -453,6 +453,39 @@ void GApplicationBrain::MarkUndoRecordsModified()
         record.modified = true;
 }
 
+void GApplicationBrain::DropLastUndoRecord()
+{
+    if (!mUndoStack.empty())
+        mUndoStack.pop_back();
+}
+
+void GApplicationBrain::TrimUndo()
+{
+    const std::size_t levels = mPreferences ? mPreferences->mUndoLevels : GPreferences::kMaxUndoLevels;
+    while (mUndoStack.size() > levels)
+        mUndoStack.pop_front();
+}
+
+namespace
+{
+std::wstring MenuTextNaming(const wchar_t* key, const std::deque<SUndoRecord>& stack)
+{
+    const std::wstring label = stack.empty() ? GTextUtils::GetStringByKey(L"ZUZI_BLANK") : stack.back().label;
+    return GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(key),
+                                  GTextUtils::GetStringByKey(L"ZUZI_UNDO_REDO_SUB"), label);
+}
+} // namespace
+
+std::wstring GApplicationBrain::GetUndoMenuText() const
+{
+    return MenuTextNaming(L"ZUZI_UNDO", mUndoStack);
+}
+
+std::wstring GApplicationBrain::GetRedoMenuText() const
+{
+    return MenuTextNaming(L"ZUZI_REDO", mRedoStack);
+}
+
 // --- New experiment, preferences, imports: they come with the commands ---
 
 void GApplicationBrain::OnFileNew() {}
@@ -462,6 +495,20 @@ void GApplicationBrain::OnFileUserPreferences() {}
 void GApplicationBrain::NewDefaultExperiment() {}
 
 void GApplicationBrain::EnsureImportIsGraphed(const std::vector<int>*) {}
+
+void GApplicationBrain::EnsureColumnsAreGraphed(const std::vector<std::pair<int, int>>&, bool) {}
+
+// --- Footers: they come with the printing of pages ---
+
+std::wstring GApplicationBrain::GetFooterString(GPage*)
+{
+    return {};
+}
+
+std::wstring GApplicationBrain::GetNumberedFooterString(int, bool)
+{
+    return {};
+}
 
 // --- Quit ---
 

@@ -21,6 +21,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class GDataBrowser;
@@ -156,14 +157,38 @@ public:
     void DoAppRedo();
     void ClearUndoAndRedo();
     void ClearRedo();
+    // Removes the newest undo record, when there is one (a step recorded by
+    // an operation that was then abandoned).
+    void DropLastUndoRecord();
     // Marks every record of both stacks modified (after a save).
     virtual void MarkUndoRecordsModified();
+    // Removes the oldest undo records until at most UndoLevels remain.
+    void TrimUndo();
+    // The Undo and Redo menu texts, naming the newest step (ZUZI_BLANK when
+    // there is none).
+    std::wstring GetUndoMenuText() const;
+    std::wstring GetRedoMenuText() const;
+    const std::deque<SUndoRecord>& GetUndoStack() const { return mUndoStack; }
+    const std::deque<SUndoRecord>& GetRedoStack() const { return mRedoStack; }
 
     // --- New experiment, preferences, imports ---
     void OnFileNew();
     void OnFileUserPreferences();
     // Puts each imported data set (the newest one without a list) on a graph.
     virtual void EnsureImportIsGraphed(const std::vector<int>* dataSetIDs);
+    // Puts each (X column, Y column) pair of remotely logged data on a
+    // graph of the document that suits it, making one when none does and
+    // mayCreateGraph is set.
+    virtual void EnsureColumnsAreGraphed(const std::vector<std::pair<int, int>>& columnPairs,
+                                         bool mayCreateGraph);
+
+    // --- Footers of printed pages ---
+    // The footer of the page, from the footer preferences; empty while
+    // footers are off.
+    std::wstring GetFooterString(GPage* page);
+    // The footer of the printed page with the number; while footers are
+    // off, the page-number text when numberOnly is set, else empty.
+    std::wstring GetNumberedFooterString(int pageNumber, bool numberOnly);
 
     // --- Autosave ---
     // While a collection runs the document is saved every few minutes into

@@ -277,3 +277,18 @@ void GDocument::DebugTrace()
 
 // Fitting the page objects comes with the pages' objects.
 void GDocument::UseEntireWindow() {}
+
+void GDocument::FitObjectsIntoPossibleResizedWindow(const GRealRect& oldRect)
+{
+    for (int i = 0; i < GetChildCount(); ++i)
+        if (auto* page = dynamic_cast<GPage*>(GetChildPtrFromIndex(i)))
+            page->FitObjectsIntoPossibleResizedWindow(oldRect, page->GetObjectIDsOfType(0));
+}
+
+// Snapshots come with the undo records: none is written or restored yet.
+void GDocument::CreateUndo(std::wostream&, std::vector<GCellVector>& cells, bool, bool)
+{
+    cells.clear();
+}
+
+void GDocument::RestoreUndo(std::wistream*, std::vector<GCellVector>, bool, bool) {}

@@ -11,9 +11,11 @@
 #include "GStdObject.h"
 #include "SMathConstant.h"
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
+class GCellVector;
 class GFileIO;
 class GPage;
 class GProgressMonitor;
@@ -157,6 +159,23 @@ public:
 
     // The page objects fill the main window's present client area.
     void UseEntireWindow();
+    // Every page's objects, laid out for a page of the rectangle, are scaled
+    // to the page's present rectangle.
+    void FitObjectsIntoPossibleResizedWindow(const GRealRect& oldRect);
+
+    // --- Undo snapshots ---
+    // Writes a snapshot of the pages, the non-device sources, the
+    // selection, the math constants, the sensors' units and the trigger and
+    // output settings into the stream; with includeData also the data sets,
+    // whose cells go into cells (one per column, in the data world's column
+    // order). With endEdits in-place edits are committed first and opened
+    // again afterwards.
+    void CreateUndo(std::wostream& stream, std::vector<GCellVector>& cells, bool includeData, bool endEdits);
+    // Replaces the pages (and with includeData the data sets, which take
+    // the cells) by the snapshot; with giveSensorsColumns the sensors get
+    // their columns back. Nothing without a stream.
+    void RestoreUndo(std::wistream* stream, std::vector<GCellVector> cells, bool includeData,
+                     bool giveSensorsColumns);
 
     // --- What the file says of itself ---
     // The codes of the program that wrote the file read; -1 after clearing.

@@ -350,6 +350,9 @@ public:
     void OnBecomeCurrentPage(GPage* page);
     // Message 459: the objects follow a page made on another screen.
     void HandleSizeObjectsToNewScreen(const GRealRect& rect);
+    // The objects with the IDs, laid out on a page whose rectangle was
+    // oldRect, are scaled to the page's present rectangle.
+    void FitObjectsIntoPossibleResizedWindow(const GRealRect& oldRect, const std::vector<int>& objectIDs);
 
     // --- Options ---
     // An editor of page objects; true when the user confirmed.

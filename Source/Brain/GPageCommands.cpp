@@ -72,6 +72,10 @@ void GPage::OnBecomeCurrentPage(GPage*) {}
 
 void GPage::HandleSizeObjectsToNewScreen(const GRealRect&) {}
 
+// Scaling to a resized window comes with the fitting commands: the objects
+// keep their bounds.
+void GPage::FitObjectsIntoPossibleResizedWindow(const GRealRect&, const std::vector<int>&) {}
+
 // --- Clipboard ---
 
 // The page-object clipboard comes with the page clipboard: it takes nothing.

@@ -2,6 +2,7 @@
 // data world) as tagged text, taken before a change. Copied by value.
 #pragma once
 
+#include "GCellVector.h"
 #include "GRealRect.h"
 
 #include <string>
@@ -13,8 +14,9 @@ struct SUndoRecord
     std::wstring label;
     // The snapshot the document wrote.
     std::wstring text;
-    // The objects the snapshot names, handed back when it is restored.
-    std::vector<int> objectIDs;
+    // With the data world: every column's cells, in the data world's column
+    // order, kept beside the text (cells never pass through text).
+    std::vector<GCellVector> cells;
     // The document's current page index when the step was made.
     int pageIndex = 0;
     bool includesDataWorld = false;

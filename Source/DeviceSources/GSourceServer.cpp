@@ -1,5 +1,6 @@
 #include "GSourceServer.h"
 
+#include "GDUDDCUSource.h"
 #include "GDataSource.h"
 #include "GFFTSource.h"
 #include "GFileIO.h"
@@ -20,6 +21,19 @@ void GSourceServer::DeleteAllSources()
     DeleteAllChildren();
 }
 
+void GSourceServer::DeleteDataSourcesForUndo()
+{
+    std::vector<int> doomed;
+    for (int i = 0; i < GetChildCount(); ++i)
+    {
+        GStdObject* child = GetChildPtrFromIndex(i);
+        if (!dynamic_cast<ZIVASource*>(child) && !dynamic_cast<GDUDDCUSource*>(child))
+            doomed.push_back(child->GetID());
+    }
+    for (int id : doomed)
+        DeleteChildByID(this, id);
+}
+
 void GSourceServer::AddSource(GDataSource* source)
 {
     if (!source || GetChildPtrFromID(source->GetID()))
@@ -35,6 +49,8 @@ GDataSource* GSourceServer::NewSource(int type, GStdObject* parent)
     {
     case 25:
         return new GTextImportSource(parent);
+    case 40:
+        return new GDUDDCUSource(parent);
     case 27:
         return new GHistogramSource(parent);
     case 28:
@@ -111,6 +127,18 @@ void GSourceServer::WriteToXDUDStream(std::wostream& stream)
     GStdObject::WriteToXDUDStream(stream);
     for (int i = 0; i < GetChildCount(); ++i)
         GetChildPtrFromIndex(i)->WriteToXDUDStream(stream);
+    GFileIO::WriteEndTag(stream, GFileIO::kTagDataSourceServer, true);
+}
+
+void GSourceServer::WriteForUndo(std::wostream& stream)
+{
+    if (!IsWriteOn())
+        return;
+    GFileIO::WriteStartTag(stream, GFileIO::kTagDataSourceServer, true);
+    GStdObject::WriteToXDUDStream(stream);
+    for (int i = 0; i < GetChildCount(); ++i)
+        if (GStdObject* child = GetChildPtrFromIndex(i); !dynamic_cast<ZIVASource*>(child))
+            child->WriteToXDUDStream(stream);
     GFileIO::WriteEndTag(stream, GFileIO::kTagDataSourceServer, true);
 }
 

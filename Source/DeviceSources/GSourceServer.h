@@ -22,6 +22,9 @@ public:
     void AddSource(GDataSource* source);
     // Deletes every source (the document is cleared).
     void DeleteAllSources();
+    // Deletes every source but the device sources and the digital control
+    // units, which an undo snapshot does not hold.
+    void DeleteDataSourcesForUndo();
 
     // A new source of the type code with the given parent, not yet a child
     // of the server; null for a type code that names no source.
@@ -43,6 +46,8 @@ public:
     // The DataSourceServer block: the server's object tags, then each
     // source's own block, in child order.
     void WriteToXDUDStream(std::wostream& stream) override;
+    // The same block for an undo snapshot: the device sources are left out.
+    void WriteForUndo(std::wostream& stream);
     // The IDs of the children that are device sources of the type code
     // (every one for 0), in child order.
     std::vector<int> GetDUDSourceIDs(int typeFilter) const;
