@@ -144,6 +144,30 @@ void ZIVABrain::GetOnlineDUDSourceIDs(std::vector<int>& ids, int typeFilter) con
             ids.push_back(id);
 }
 
+void ZIVABrain::GetOfflineDUDSourceIDs(std::vector<int>& ids, int typeFilter) const
+{
+    std::vector<int> all;
+    GetDUDSourceIDs(all, typeFilter);
+    ids.clear();
+    for (int id : all)
+        if (ZIVASource* source = GetSourceByID(id, true);
+            source && source->GetPortRef().GetPortType() == GPortRef::kNoPort)
+            ids.push_back(id);
+}
+
+// The device families' own sources and their default sensors come with the
+// families; until then the source is a plain device source of the type.
+int ZIVABrain::AddOfflineSource(int typeCode)
+{
+    GApplicationBrain* brain = GetAppBrain();
+    GSourceServer* server = brain ? brain->GetSourceServer() : nullptr;
+    if (!GUtils::Assert(server != nullptr, __FILE__, "ZIVABrain::AddOfflineSource", __LINE__))
+        return 0;
+    auto* source = new ZIVASource(typeCode, server);
+    server->AddSource(source);
+    return source->GetID();
+}
+
 // Testing the connection and announcing it come with the device families.
 void ZIVABrain::ConnectDUDSource(int sourceID)
 {

@@ -301,6 +301,10 @@ private:
     int ExportData(int message);
     // Another instance of the program holds the single-instance lock now.
     static bool OSIsAnotherInstanceHoldingLock();
+    // This process's ID, and whether a process of the ID runs now (one of
+    // another user too).
+    static int OSGetProcessID();
+    static bool OSIsProcessRunning(int processID);
     // The recovery file, its companion and the extra files inside the
     // temporary folder; DeleteAutoSaveFile's steps for any recovery file.
     bool DeleteRecoveryFiles(const GFileRef& recovery);

@@ -79,7 +79,7 @@ GFileRef GApplicationBrain::GetAutoSaveFileRef()
     }
     std::wstring name = GTextUtils::GetStringByKey(L"ZUZI_JQ_AUTOSAVE_FILE_NAME");
     if (mAnotherInstance)
-        name = GetRecoveryFileNameOfProcess(name, GUtils::OSGetProcessID());
+        name = GetRecoveryFileNameOfProcess(name, OSGetProcessID());
     mAutoSaveFileRef.SetPath(folder + name);
     return mAutoSaveFileRef;
 }
@@ -214,7 +214,7 @@ std::vector<GFileRef> GApplicationBrain::GetRecoveryFilesToOffer()
                                               [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
             continue;
         const int processID = std::stoi(digits);
-        if (processID == GUtils::OSGetProcessID() || GUtils::OSIsProcessRunning(processID))
+        if (processID == OSGetProcessID() || OSIsProcessRunning(processID))
             continue;
         GFileRef file(folderPath + name, 0);
         file.SetUntitled(true);

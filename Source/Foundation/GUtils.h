@@ -94,10 +94,6 @@ public:
     // one else; created when missing, the same folder on every call. Empty
     // only when no such folder can be had.
     static std::wstring OSGetApplicationTemporaryFolder();
-    // This process's ID, and whether a process of the ID runs now (one of
-    // another user too).
-    static int OSGetProcessID();
-    static bool OSIsProcessRunning(int processID);
     // Empty when the store names none.
     static std::wstring OSGetCommonFilesFolder();
     static void OSSetCurrentDirectory(const GFileRef& folder);

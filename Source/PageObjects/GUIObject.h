@@ -120,6 +120,8 @@ public:
     // The objects of the page that hang directly on this one, in display
     // order; only those of the type unless it is 0.
     void GetSubordinateObjects(std::vector<GUIObject*>& objects, int type) const;
+    // Makes the object hang on this one.
+    void AddSubordinateObject(GUIObject* object);
     // The objects whose X (value, Y) range moves with this one's. Setting
     // drops the object's own ID and makes every other ID a broadcast target.
     void SetXLinkIDs(const std::vector<int>& ids);

@@ -286,7 +286,7 @@ TEST_F(AutoSave, ASecondInstanceKeepsToARecoveryFileOfItsOwn)
 
     DataSetWithCells(4);
     DeliverSave();
-    const fs::path own = RecoveryOf(GUtils::OSGetProcessID());
+    const fs::path own = RecoveryOf(::getpid());
     EXPECT_TRUE(fs::exists(own));
     EXPECT_TRUE(fs::exists(fs::path(own.string() + ".bin")));
     EXPECT_TRUE(mBrain.DeleteAutoSaveFile());

@@ -22,7 +22,6 @@
 #include <fcntl.h>
 #include <mutex>
 #include <pwd.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -211,19 +210,6 @@ std::wstring GUtils::OSGetApplicationTemporaryFolder()
               "GUtils::OSGetApplicationTemporaryFolder", __LINE__);
     }
     return std::wstring();
-}
-
-int GUtils::OSGetProcessID()
-{
-    return static_cast<int>(::getpid());
-}
-
-bool GUtils::OSIsProcessRunning(int processID)
-{
-    if (processID <= 0)
-        return false;
-    // EPERM: it runs, under another user.
-    return ::kill(static_cast<pid_t>(processID), 0) == 0 || errno == EPERM;
 }
 
 std::wstring GUtils::OSGetCommonFilesFolder()
