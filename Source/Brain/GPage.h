@@ -264,8 +264,30 @@ public:
 
     // Every table that remembered being maximised maximises again (90).
     void RemaximizeTables();
-    // Deletes the objects with the IDs.
+    // Deletes the objects with the IDs, each with every object that hangs on
+    // it (those first); IDs of no object of this page are passed over.
     virtual void DeleteGUIObjects(const std::vector<int>& objectIDs);
+    // Deletes every selected object that is not locked, with its subordinates.
+    void DeleteSelectedUnlockedObjects();
+    // The IDs of the data the objects depend on (message 471), without
+    // repeats: with owned, the data histogram and FFT graphs make for
+    // themselves; otherwise the columns shown and the inputs of derived data.
+    std::vector<int> CollectDataIDsForObjects(const std::list<GUIObject*>& objects, bool owned);
+
+    // --- Layering ---
+    // Takes every subordinate out of the display list into its principal's
+    // temporary subordinate list, so that each group moves as one.
+    void BuildDisplayListForLayering();
+    // Reorder a list (the display list or a temporary list) and fold the
+    // temporary lists of its members back into it.
+    void MoveSelectedToFront(std::list<GUIObject*>& list);
+    void MoveSelectedToBack(std::list<GUIObject*>& list);
+    void MoveSelectedForward(std::list<GUIObject*>& list);
+    void MoveSelectedBackward(std::list<GUIObject*>& list);
+    // Moves the named objects to the front (back) of the display list, groups
+    // not kept together, and leaves the selection as it was. No undo step.
+    void MoveObjectsToFront(const std::vector<int>& objectIDs);
+    void MoveObjectsToBack(const std::vector<int>& objectIDs);
 
     // --- Automatic arrangement ---
     // The Auto Arrange command: one undo step, the document modified, and
@@ -344,8 +366,9 @@ public:
     // selected one.
     virtual void SelectMissingSubordinates();
     // Leaves out the subordinate objects whose principal is not among the
-    // IDs.
+    // IDs (objects).
     void RemoveDanglingSubordinates(std::vector<int>& objectIDs);
+    void RemoveDanglingSubordinates(std::list<GUIObject*>& objects);
     // Message 375: the page has become the current one.
     void OnBecomeCurrentPage(GPage* page);
     // Message 459: the objects follow a page made on another screen.
@@ -353,6 +376,22 @@ public:
     // The objects with the IDs, laid out on a page whose rectangle was
     // oldRect, are scaled to the page's present rectangle.
     void FitObjectsIntoPossibleResizedWindow(const GRealRect& oldRect, const std::vector<int>& objectIDs);
+    // Moves every untagged object lying exactly on an earlier object of its
+    // type by 0.25 right and down, until none does.
+    void ResetIdenticalBounds();
+    // The objects whose Tagged flag equals the argument, in display order.
+    std::vector<int> GetTaggedObjectIDs(bool tagged) const;
+    // The selected graphs (all when none is) become the forced size in
+    // screen pixels, top-left corner kept.
+    void OnForceGraphSize();
+    // Records the replay window as shown or hidden (toggled), with its
+    // present rectangle, and marks the document modified; the new flag.
+    bool ToggleReplayWindowShown();
+    // Pulls the recorded replay-window rectangle onto the screen, keeping
+    // its size.
+    void KeepReplayWindowOnScreen();
+    // Shows the page information once, when it is pending and to be shown.
+    void ShowPageInfoIfPending();
 
     // --- Options ---
     // An editor of page objects; true when the user confirmed.

@@ -5,6 +5,8 @@
 
 #include "GUIObject.h"
 
+#include <algorithm>
+
 // --- Deleting, aligning, layering ---
 
 // Automatically created texts are not told apart yet: nothing is deleted.
@@ -68,6 +70,20 @@ void GPage::SelectMissingSubordinates() {}
 
 void GPage::RemoveDanglingSubordinates(std::vector<int>&) {}
 
+void GPage::RemoveDanglingSubordinates(std::list<GUIObject*>& objects)
+{
+    std::vector<int> ids;
+    for (GUIObject* object : objects)
+        if (object)
+            ids.push_back(object->GetID());
+    objects.remove_if(
+        [&](GUIObject* object)
+        {
+            return !object || (object->IsSubordinate() &&
+                               std::find(ids.begin(), ids.end(), object->GetSubordinateToID()) == ids.end());
+        });
+}
+
 void GPage::OnBecomeCurrentPage(GPage*) {}
 
 void GPage::HandleSizeObjectsToNewScreen(const GRealRect&) {}
@@ -75,6 +91,28 @@ void GPage::HandleSizeObjectsToNewScreen(const GRealRect&) {}
 // Scaling to a resized window comes with the fitting commands: the objects
 // keep their bounds.
 void GPage::FitObjectsIntoPossibleResizedWindow(const GRealRect&, const std::vector<int>&) {}
+void GPage::ResetIdenticalBounds() {}
+
+std::vector<int> GPage::GetTaggedObjectIDs(bool tagged) const
+{
+    std::vector<int> ids;
+    for (GUIObject* object : GetGUIObjectPtrVector())
+        if (object->IsTagged() == tagged)
+            ids.push_back(object->GetID());
+    return ids;
+}
+
+void GPage::OnForceGraphSize() {}
+
+bool GPage::ToggleReplayWindowShown()
+{
+    SetReplayWindowShown(!mReplayWindowShown);
+    return mReplayWindowShown;
+}
+
+void GPage::KeepReplayWindowOnScreen() {}
+
+void GPage::ShowPageInfoIfPending() {}
 
 // --- Clipboard ---
 

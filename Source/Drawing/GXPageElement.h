@@ -44,6 +44,9 @@ public:
     virtual double GetResizeHandleSize() const;
     // Recomputes the element's named areas for the drawing context.
     virtual void ResizeElementAreas(GXDrawingContext* context);
+    // Moves the element so that it lies within its page; nothing for an
+    // element that is on no page.
+    virtual void ConstrainToPage() {}
     // The rectangle, local to the element, of the named area; all zero when
     // the element has no such area.
     virtual GRealRect GetElementAreaRect(const std::wstring& name) const;

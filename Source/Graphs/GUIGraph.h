@@ -10,4 +10,23 @@ public:
     ~GUIGraph() override;
 
     const char* GetClassName() const override { return "GUIGraph"; }
+
+    // --- Analysis tools the graph shows ---
+    bool IsExamineShown() const { return mExamineShown; }
+    void SetExamineShown(bool shown) { mExamineShown = shown; }
+    bool IsLegendShown() const { return mLegendShown; }
+    void SetLegendShown(bool shown) { mLegendShown = shown; }
+    bool IsTangentShown() const { return mTangentShown; }
+    void SetTangentShown(bool shown) { mTangentShown = shown; }
+    bool IsInterpolationShown() const { return mInterpolationShown; }
+    void SetInterpolationShown(bool shown) { mInterpolationShown = shown; }
+    // Whether a shown tangent counts for the tangent toggle: cartesian
+    // graphs only.
+    virtual bool CountsAsCartesian() const { return false; }
+
+protected:
+    bool mExamineShown = false;
+    bool mLegendShown = false;
+    bool mTangentShown = false;
+    bool mInterpolationShown = false;
 };

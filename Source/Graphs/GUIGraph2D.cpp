@@ -75,3 +75,41 @@ void GUIGraph2D::AddTrace(int columnID, int baseColumnID)
     if (!plotted)
         mTracePairs.push_back(STracePair{baseColumnID != 0 ? baseColumnID : mBaseColumnID, columnID});
 }
+
+// Broadcasting the range change to linked graphs comes with the graphs'
+// scaling; the graph redraws.
+void GUIGraph2D::SetXMin(double value)
+{
+    mXMin = value;
+    MarkStaleAndInvalidate();
+}
+
+void GUIGraph2D::SetXMax(double value)
+{
+    mXMax = value;
+    MarkStaleAndInvalidate();
+}
+
+void GUIGraph2D::SetXLog(bool log)
+{
+    mXLog = log;
+    MarkStaleAndInvalidate();
+}
+
+void GUIGraph2D::SetValueAxisMin(double value)
+{
+    mYMin = value;
+    MarkStaleAndInvalidate();
+}
+
+void GUIGraph2D::SetValueAxisMax(double value)
+{
+    mYMax = value;
+    MarkStaleAndInvalidate();
+}
+
+void GUIGraph2D::SetValueAxisLog(bool log)
+{
+    mYLog = log;
+    MarkStaleAndInvalidate();
+}

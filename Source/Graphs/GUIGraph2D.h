@@ -27,6 +27,21 @@ public:
     bool GetXLog() const { return mXLog; }
     bool GetYLog() const { return mYLog; }
     bool GetRightYLog() const { return mRightYLog; }
+    // The X range; each setter redraws the graph.
+    double GetXMin() const { return mXMin; }
+    double GetXMax() const { return mXMax; }
+    virtual void SetXMin(double value);
+    virtual void SetXMax(double value);
+    virtual void SetXLog(bool log);
+    // The value axis is the left Y axis.
+    double GetValueAxisMin() const override { return mYMin; }
+    double GetValueAxisMax() const override { return mYMax; }
+    bool GetValueAxisLog() const override { return mYLog; }
+    void SetValueAxisMin(double value) override;
+    void SetValueAxisMax(double value) override;
+    void SetValueAxisLog(bool log) override;
+    // A graph without a base column shows nothing yet.
+    bool IsEmpty() const override { return mBaseColumnID == 0 && mTracePairs.empty(); }
     // A plotted column not on the right-axis list.
     bool IsOnLeftYAxis(int id) const;
     bool IsOnRightYAxis(int id) const;
@@ -59,6 +74,10 @@ protected:
     std::vector<STracePair> mTracePairs;
     // The plotted columns drawn against the right Y axis.
     std::vector<int> mRightAxisColumnIDs;
+    double mXMin = 0.0;
+    double mXMax = 10.0;
+    double mYMin = 0.0;
+    double mYMax = 10.0;
     bool mXLog = false;
     bool mYLog = false;
     bool mRightYLog = false;

@@ -10,6 +10,7 @@ public:
     ~GUIGraphCartesian() override;
 
     const char* GetClassName() const override { return "GUIGraphCartesian"; }
+    bool CountsAsCartesian() const override { return true; }
 
     // Its PageGraphCartesian element around the common elements; nothing while
     // writing is off.

@@ -18,3 +18,21 @@ void GUIGauge::WriteToXDUDStream(std::wostream& stream)
     GUIMeter::WriteToXDUDStream(stream);
     GFileIO::WriteEndTag(stream, GFileIO::kTagPageGauge, true);
 }
+
+void GUIGauge::SetValueAxisMin(double value)
+{
+    mScaleMin = value;
+    MarkStaleAndInvalidate();
+}
+
+void GUIGauge::SetValueAxisMax(double value)
+{
+    mScaleMax = value;
+    MarkStaleAndInvalidate();
+}
+
+void GUIGauge::SetValueAxisLog(bool log)
+{
+    mScaleLog = log;
+    MarkStaleAndInvalidate();
+}

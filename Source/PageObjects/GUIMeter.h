@@ -10,4 +10,10 @@ public:
     ~GUIMeter() override;
 
     const char* GetClassName() const override { return "GUIMeter"; }
+
+protected:
+    // The scale of the meters that have one (thermometers and gauges).
+    double mScaleMin = 0.0;
+    double mScaleMax = 100.0;
+    bool mScaleLog = false;
 };

@@ -1,6 +1,7 @@
 #include "GUIObject.h"
 
 #include "GApplicationBrain.h"
+#include "GDocument.h"
 #include "GFileIO.h"
 #include "GPage.h"
 #include "GTextUtils.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace
@@ -294,4 +296,199 @@ void GUIObject::SetLinkIDs(std::vector<int>& links, const std::vector<int>& ids)
             links.push_back(id);
             AddBroadcastTarget(id);
         }
+}
+
+void GUIObject::GetDeepSubordinateObjects(std::vector<GUIObject*>& objects) const
+{
+    objects.clear();
+    // A subordinate chain read from a damaged file may loop back: each
+    // object is taken once.
+    auto taken = [&](const GUIObject* object)
+    { return object == this || std::find(objects.begin(), objects.end(), object) != objects.end(); };
+    std::vector<GUIObject*> direct;
+    // Depth first, each subordinate followed by its own.
+    std::vector<GUIObject*> stack;
+    GetSubordinateObjects(direct, 0);
+    stack.assign(direct.rbegin(), direct.rend());
+    while (!stack.empty())
+    {
+        GUIObject* object = stack.back();
+        stack.pop_back();
+        if (taken(object))
+            continue;
+        objects.push_back(object);
+        object->GetSubordinateObjects(direct, 0);
+        for (auto it = direct.rbegin(); it != direct.rend(); ++it)
+            stack.push_back(*it);
+    }
+}
+
+std::vector<int> GUIObject::GetDeepSubordinateObjectIDs() const
+{
+    std::vector<GUIObject*> objects;
+    GetDeepSubordinateObjects(objects);
+    std::vector<int> ids;
+    for (GUIObject* object : objects)
+        ids.push_back(object->GetID());
+    return ids;
+}
+
+void GUIObject::AddXLinkIDs(const std::vector<int>& ids)
+{
+    for (int id : ids)
+    {
+        if (id == GetID())
+            continue;
+        if (std::find(mXLinkIDs.begin(), mXLinkIDs.end(), id) == mXLinkIDs.end())
+        {
+            mXLinkIDs.push_back(id);
+            AddBroadcastTarget(id);
+        }
+        if (auto* other = dynamic_cast<GUIObject*>(GetObjectPtrFromID(id)))
+        {
+            std::vector<int>& back = other->mXLinkIDs;
+            if (std::find(back.begin(), back.end(), GetID()) == back.end())
+            {
+                back.push_back(GetID());
+                other->AddBroadcastTarget(GetID());
+            }
+        }
+    }
+}
+
+void GUIObject::RemoveXLinkIDs(const std::vector<int>& ids)
+{
+    for (int id : ids)
+    {
+        if (std::find(mXLinkIDs.begin(), mXLinkIDs.end(), id) == mXLinkIDs.end())
+            continue;
+        mXLinkIDs.erase(std::remove(mXLinkIDs.begin(), mXLinkIDs.end(), id), mXLinkIDs.end());
+        // Still a target while the object shows the other along Y.
+        if (std::find(mYLinkIDs.begin(), mYLinkIDs.end(), id) == mYLinkIDs.end())
+            RemoveBroadcastTarget(id);
+    }
+}
+
+void GUIObject::AddYLinkIDs(const std::vector<int>& ids)
+{
+    for (int id : ids)
+        if (id != GetID() && std::find(mYLinkIDs.begin(), mYLinkIDs.end(), id) == mYLinkIDs.end())
+        {
+            mYLinkIDs.push_back(id);
+            AddBroadcastTarget(id);
+        }
+}
+
+void GUIObject::RemoveYLinkIDs(const std::vector<int>& ids)
+{
+    for (int id : ids)
+    {
+        if (std::find(mYLinkIDs.begin(), mYLinkIDs.end(), id) == mYLinkIDs.end())
+            continue;
+        mYLinkIDs.erase(std::remove(mYLinkIDs.begin(), mYLinkIDs.end(), id), mYLinkIDs.end());
+        if (std::find(mXLinkIDs.begin(), mXLinkIDs.end(), id) == mXLinkIDs.end())
+            RemoveBroadcastTarget(id);
+    }
+}
+
+void GUIObject::BuildTempSubordinateList()
+{
+    mTempSubordinates.clear();
+    GStdObject* parent = GetParent();
+    if (!parent)
+        return;
+    std::vector<GUIObject*> direct;
+    for (int i = 0; i < parent->GetChildCount(); ++i)
+    {
+        auto* object = dynamic_cast<GUIObject*>(parent->GetChildPtrFromIndex(i));
+        if (object && object != this && object->GetSubordinateToID() == GetID())
+            direct.push_back(object);
+    }
+    for (GUIObject* object : direct)
+    {
+        // An earlier member's build may have taken it already.
+        if (parent->GetChildPtrFromID(object->GetID()) != object)
+            continue;
+        object->BuildTempSubordinateList();
+        parent->RemoveChildByID(object->GetID());
+        mTempSubordinates.push_back(object);
+    }
+}
+
+void GUIObject::CollapseTempSubordinateList(std::list<GUIObject*>& list)
+{
+    std::list<GUIObject*> members;
+    members.swap(mTempSubordinates);
+    for (GUIObject* member : members)
+    {
+        list.push_back(member);
+        member->CollapseTempSubordinateList(list);
+    }
+}
+
+void GUIObject::MoveBy(double dx, double dy)
+{
+    GRealRect bounds = mBounds;
+    bounds.Offset(dx, dy);
+    SetXBounds(bounds);
+}
+
+void GUIObject::ConstrainToPage()
+{
+    const GPage* page = GetPage();
+    if (!page)
+        return;
+    const GRealRect pinned = mBounds.PinInside(page->GetXBounds());
+    if (pinned != mBounds)
+        SetXBounds(pinned);
+}
+
+// The text annotation's own set-up comes with the text objects: it hangs on
+// this object with its top-left corner inside the object's, and one
+// arrowhead points from it at the object's centre.
+int GUIObject::AddTextAnnotationWithOffset()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    GPage* page = brain ? brain->GetCurrentPage() : nullptr;
+    if (!page)
+        return 0;
+    auto* annotation = dynamic_cast<GUIObject*>(GDocument::CreateGUIObjectOfType(81, page));
+    if (!annotation || !page->InsertObject(annotation, 0, false))
+    {
+        delete annotation;
+        return 0;
+    }
+    constexpr double kOffset = 0.3;
+    GRealRect bounds = annotation->GetXBounds();
+    const double width = bounds.Width();
+    const double height = bounds.Height();
+    bounds = GRealRect(mBounds.left + kOffset, mBounds.top + kOffset, mBounds.left + kOffset + width,
+                       mBounds.top + kOffset + height);
+    annotation->SetXBounds(bounds);
+    annotation->SetSubordinateToID(GetID());
+    annotation->SetSubordinateOffset(bounds.GetOffsetFrom(mBounds));
+    annotation->SetSelected(true);
+
+    if (auto* arrow = dynamic_cast<GUIObject*>(GDocument::CreateGUIObjectOfType(93, page)))
+    {
+        const double x = (mBounds.left + mBounds.right) / 2.0;
+        const double y = (mBounds.top + mBounds.bottom) / 2.0;
+        arrow->SetXBounds(GRealRect(x - 0.05, y - 0.05, x + 0.05, y + 0.05));
+        arrow->SetSubordinateToID(annotation->GetID());
+        arrow->SetSubordinateOffset(arrow->GetXBounds().GetOffsetFrom(bounds));
+        if (!page->InsertObject(arrow, 0, false))
+            delete arrow;
+    }
+    annotation->MarkStaleAndInvalidate();
+    return annotation->GetID();
+}
+
+double GUIObject::GetValueAxisMin() const
+{
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+double GUIObject::GetValueAxisMax() const
+{
+    return std::numeric_limits<double>::quiet_NaN();
 }

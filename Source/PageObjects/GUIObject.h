@@ -11,6 +11,7 @@
 #include "GXColor.h"
 #include "GXPageElement.h"
 
+#include <list>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,10 @@ public:
     // The objects of the page that hang directly on this one, in display
     // order; only those of the type unless it is 0.
     void GetSubordinateObjects(std::vector<GUIObject*>& objects, int type) const;
+    // Every object that hangs on this one, directly or through others,
+    // each followed at once by its own; and their IDs.
+    void GetDeepSubordinateObjects(std::vector<GUIObject*>& objects) const;
+    std::vector<int> GetDeepSubordinateObjectIDs() const;
     // Makes the object hang on this one.
     void AddSubordinateObject(GUIObject* object);
     // The objects whose X (value, Y) range moves with this one's. Setting
@@ -128,6 +133,44 @@ public:
     std::vector<int> GetXLinkIDs() const { return mXLinkIDs; }
     void SetYLinkIDs(const std::vector<int>& ids);
     std::vector<int> GetYLinkIDs() const { return mYLinkIDs; }
+    // Adding keeps the list free of repeats and of the object's own ID; the
+    // X links also link each named page object back to this one.
+    void AddXLinkIDs(const std::vector<int>& ids);
+    void RemoveXLinkIDs(const std::vector<int>& ids);
+    void AddYLinkIDs(const std::vector<int>& ids);
+    void RemoveYLinkIDs(const std::vector<int>& ids);
+
+    // --- Layering ---
+    // Empties the temporary list, then takes each direct subordinate out of
+    // the parent's child list (in its order) into it, each having first
+    // built its own.
+    void BuildTempSubordinateList();
+    // Appends each member of the temporary list to the list, each followed
+    // at once by its own folded members, and empties the temporary lists.
+    void CollapseTempSubordinateList(std::list<GUIObject*>& list);
+    std::list<GUIObject*>& GetTempSubordinateList() { return mTempSubordinates; }
+
+    // --- Place and contents ---
+    // Offsets the bounds and sets them.
+    virtual void MoveBy(double dx, double dy);
+    // Moves the object, keeping its size, so that it lies on its page.
+    void ConstrainToPage() override;
+    // The object shows nothing yet: a meter or graph without a column, a
+    // table without columns, a text box without text.
+    virtual bool IsEmpty() const { return false; }
+    // A text annotation on the current page that hangs on this object, just
+    // off its bounds, selected and with an arrowhead; its ID, 0 when none
+    // was made.
+    virtual int AddTextAnnotationWithOffset();
+
+    // --- Value axis (graphs: the left axis; thermometers and gauges: their
+    // scale). Other kinds report NaN and false and ignore the setters. ---
+    virtual double GetValueAxisMin() const;
+    virtual double GetValueAxisMax() const;
+    virtual bool GetValueAxisLog() const { return false; }
+    virtual void SetValueAxisMin(double) {}
+    virtual void SetValueAxisMax(double) {}
+    virtual void SetValueAxisLog(bool) {}
 
 protected:
     // The kinds that place themselves (constants, digital meters, gauges,
@@ -148,6 +191,8 @@ protected:
     bool mAutoCreated = false;
     std::vector<int> mXLinkIDs;
     std::vector<int> mYLinkIDs;
+    // Filled only while a layering command runs.
+    std::list<GUIObject*> mTempSubordinates;
 
 private:
     void SetLinkIDs(std::vector<int>& links, const std::vector<int>& ids);

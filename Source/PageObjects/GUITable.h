@@ -25,6 +25,8 @@ public:
     // --- Columns shown ---
     // The IDs of the columns the table shows, in order.
     std::vector<int> GetColumnIDs() const { return mColumnIDs; }
+    // A table without columns shows nothing yet.
+    bool IsEmpty() const override { return mColumnIDs.empty(); }
     // Shows the columns not shown yet, before the column given (at the end
     // for null); true when any was added.
     bool AddColumns(const std::vector<int>& columnIDs, const int* beforeColumnID);

@@ -15,6 +15,8 @@ public:
     const char* GetClassName() const override { return "GUIText"; }
 
     std::wstring GetText() const { return mText; }
+    // A text box without text shows nothing yet.
+    bool IsEmpty() const override { return mText.empty(); }
     void SetText(const std::wstring& text);
 
     // Fills the record from the text, every mark set.

@@ -21,3 +21,21 @@ void GUIThermometer::WriteToXDUDStream(std::wostream& stream)
     GUIMeter::WriteToXDUDStream(stream);
     GFileIO::WriteEndTag(stream, GFileIO::kTagPageThermometer, true);
 }
+
+void GUIThermometer::SetValueAxisMin(double value)
+{
+    mScaleMin = value;
+    MarkStaleAndInvalidate();
+}
+
+void GUIThermometer::SetValueAxisMax(double value)
+{
+    mScaleMax = value;
+    MarkStaleAndInvalidate();
+}
+
+void GUIThermometer::SetValueAxisLog(bool log)
+{
+    mScaleLog = log;
+    MarkStaleAndInvalidate();
+}

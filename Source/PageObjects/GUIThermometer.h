@@ -11,6 +11,13 @@ public:
 
     const char* GetClassName() const override { return "GUIThermometer"; }
     bool HasValueScale() const override { return true; }
+    // The value axis is the meter's scale.
+    double GetValueAxisMin() const override { return mScaleMin; }
+    double GetValueAxisMax() const override { return mScaleMax; }
+    bool GetValueAxisLog() const override { return mScaleLog; }
+    void SetValueAxisMin(double value) override;
+    void SetValueAxisMax(double value) override;
+    void SetValueAxisLog(bool log) override;
 
     // Its PageThermometer element around the common elements; nothing while
     // writing is off.
