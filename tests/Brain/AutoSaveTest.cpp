@@ -4,11 +4,13 @@
 // its own file.
 #include "DocumentFileFixture.h"
 
+#include "GMessenger.h"
 #include "GPreferences.h"
 #include "GUtils.h"
 #include "ModalDialogs.h"
 #include "ScopedEnvironment.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QWidget>
 
@@ -169,11 +171,14 @@ TEST_F(AutoSave, ARecoverySaveWritesTheDocumentAndItsCompanionAndLeavesTheDocume
 {
     DataSetWithCells(10);
     NameDocument("Lab 4.tvrk");
+    Document().OSSetDocumentTitle(PathOf("Lab 4.tvrk"), false);
     Document().SetStationery(true);
     Document().SetModified(false);
     const std::vector<std::wstring> recent = Prefs().GetRecentFileList();
     const std::wstring title = mFrame->GetActiveDocument()->GetTitle();
 
+    // The second save finds the recovery file there, as every later one does.
+    DeliverSave();
     DeliverSave();
     EXPECT_TRUE(fs::exists(Recovery()));
     EXPECT_GT(fs::file_size(Companion()), 0u);
@@ -203,6 +208,7 @@ TEST_F(AutoSave, OpeningTheOfferedFileRestoresPagesAndCellsThenDeletesTheFileAnd
     Document().ClearCurrentFile();
     Document().CreateInitialPage();
     mBrain.GetDataWorld()->DeleteAllDataSets();
+    Document().SetModified(false);
     ASSERT_TRUE(CellsOfFirstColumn().empty());
 
     TraceCapture traces;

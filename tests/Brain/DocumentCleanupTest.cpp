@@ -3,7 +3,9 @@
 // after the main window's, and the deletion of a data set's movies.
 #include "DocumentFileFixture.h"
 
+#include "GMainWindow.h"
 #include "GPortRef.h"
+#include "GSourceServer.h"
 #include "GUIGraphCartesian.h"
 #include "GUIHelperDataGCPeakIntegral.h"
 #include "GUIHelperGCPeakIntegralSummary.h"
@@ -148,7 +150,7 @@ class UserParameters : public DocumentCleanup
 protected:
     std::wstring Name(int n)
     {
-        return GTextUtils::GetStringByKey(L"ZUZI_D_USER_PARAMETER_NAME" + std::to_wstring(n));
+        return GTextUtils::GetStringByKey((L"ZUZI_D_USER_PARAMETER_NAME" + std::to_wstring(n)).c_str());
     }
     std::vector<std::wstring> Names()
     {

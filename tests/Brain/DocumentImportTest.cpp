@@ -8,15 +8,22 @@
 #include "GMessenger.h"
 #include "GSourceServer.h"
 #include "GXColor.h"
+#include "ModalDialogs.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace
 {
 using Ids = std::vector<int>;
+
+bool Contains(const Ids& ids, int id)
+{
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
 
 class DocumentImport : public DocumentFileFixture
 {
@@ -45,17 +52,18 @@ protected:
 TEST_F(DocumentImport, DataSetsAndCalculatedColumnsComeInUnderNewIDsAndNames)
 {
     GDataSet* first = DataSetWithCells(6);
-    GDataSet* second = DataSetWithCells(4);
+    DataSetWithCells(4);
     GDataSet* histogram = DataSetWithCells(2);
     histogram->SetHistogram(true);
     Column(first->GetID(), 0)->SetMatchTag(L"Time");
     const int base = Column(first->GetID(), 0)->GetID();
     // The base column's tag and a calculated column's start tag inside
     // longer lines; the second start tag on a line is not seen.
-    const GFileRef file =
-        SaveWith("Other.tvrk", "<Foo>1</Foo><GraphPlotBaseColumnID>" + std::to_string(base) +
-                                   "</GraphPlotBaseColumnID>\n<Foo></Foo><CalcColumnSource2><DataSet>\n<ID>" +
-                                   std::to_string(first->GetID()) + "</ID>\n</CalcColumnSource2>\n");
+    const GFileRef file = SaveWith(
+        "Other.tvrk", "<Foo>1</Foo><GraphPlotBaseColumnID>" + std::to_string(base) +
+                          "</GraphPlotBaseColumnID>\n<Foo></Foo><CalcColumnSource2><GraphPlotBaseColumnID>7"
+                          "</GraphPlotBaseColumnID>\n<ID>" +
+                          std::to_string(first->GetID()) + "</ID>\n</CalcColumnSource2>\n");
     const Ids before = mBrain.GetDataWorld()->GetShownDataSetIDs();
     const Ids sourcesBefore = CalcSources();
     mBrain.mMessages.clear();
@@ -95,8 +103,14 @@ TEST_F(DocumentImport, NothingIsImportedWhenTheUserKeepsTheCollectionOrCancelsTh
     const size_t before = mBrain.GetDataWorld()->GetShownDataSetIDs().size();
 
     Controller().mCollecting = true;
-    GDocument::SImportResult result = Document().OnFileImportDunmarPro(0, &file, nullptr, true, true);
-    EXPECT_TRUE(result.dataSetIDs.empty()) << "without a user interface the question answers No";
+    GDocument::SImportResult result;
+    {
+        ScopedMessageBoxLog keepCollecting({false});
+        result = Document().OnFileImportDunmarPro(0, &file, nullptr, true, true);
+        EXPECT_EQ(1u, keepCollecting.Questions());
+    }
+    EXPECT_TRUE(result.dataSetIDs.empty());
+    EXPECT_FALSE(Contains(Controller().mMessages, 270)) << "the collection goes on";
     Controller().mCollecting = false;
 
     AnswerDialog(L"");
