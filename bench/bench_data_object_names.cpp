@@ -3,14 +3,12 @@
 // first free "Column N" (GDataSet::AddDataObject through
 // MakeUniqueDataObjectName). The limit beside it is the same names made
 // with a set of plain strings.
-#include "BenchTopLevelObjects.h"
+#include "BenchFixture.h"
 #include "CWinTarn.h"
 #include "GApplicationBrain.h"
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
-#include "GFileIO.h"
-#include "Registry.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,22 +25,11 @@ struct Fixture
 {
     Fixture()
     {
-        static int argc = 1;
-        static char name[] = "bench_data_object_names";
-        static char* argv[] = {name, nullptr};
-        app = new CWinTarn(argc, argv);
-        app->SetUIEnabled(false);
-        const std::filesystem::path hives =
-            std::filesystem::temp_directory_path() / "bench_data_object_names_hives";
-        std::filesystem::create_directories(hives);
-        Registry::SetHiveFile(Registry::kCurrentUser, (hives / "user.ini").wstring());
-        Registry::SetHiveFile(Registry::kLocalMachine, (hives / "machine.ini").wstring());
-        Registry::SetHiveFile(Registry::kUsers, (hives / "defaultuser.ini").wstring());
-        ::setenv("XDG_DATA_DIRS", "none", 1);
-        GFileIO::InitTagTypes();
+        app =
+            BenchFixture::StartApplication("bench_data_object_names", std::filesystem::temp_directory_path() /
+                                                                          "bench_data_object_names_hives");
         brain = new GApplicationBrain(NoTopLevelObjects());
-        world = new GDataWorld(brain);
-        brain->InsertObject(world, 0, false);
+        world = BenchFixture::AddDataWorld(brain);
     }
     CWinTarn* app;
     GApplicationBrain* brain;

@@ -17,7 +17,7 @@
 // again with --open-peak): VmHWM after the open against VmRSS with the data
 // loaded, both from /proc/self/status; `data_MB` is what the open added,
 // `open_ms` the time of that open, the first of its process.
-#include "BenchTopLevelObjects.h"
+#include "BenchFixture.h"
 #include "CWinTarn.h"
 #include "GApplicationBrain.h"
 #include "GCellVector.h"
@@ -29,7 +29,6 @@
 #include "GFileRef.h"
 #include "GQZTStream.h"
 #include "GTextUtils.h"
-#include "Registry.h"
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -77,25 +76,13 @@ struct Application
 {
     Application()
     {
-        static int argc = 1;
-        static char name[] = "bench_data_set_file";
-        static char* argv[] = {name, nullptr};
         ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        app = new CWinTarn(argc, argv);
-        app->SetUIEnabled(false);
-        // Preferences of a folder of this run, and no shared data folder.
-        const std::filesystem::path hives = std::filesystem::temp_directory_path() / "bench_data_set_hives";
-        std::filesystem::create_directories(hives);
-        Registry::SetHiveFile(Registry::kCurrentUser, (hives / "user.ini").wstring());
-        Registry::SetHiveFile(Registry::kLocalMachine, (hives / "machine.ini").wstring());
-        Registry::SetHiveFile(Registry::kUsers, (hives / "defaultuser.ini").wstring());
-        ::setenv("XDG_DATA_DIRS", "none", 1);
-        GFileIO::InitTagTypes();
+        app = BenchFixture::StartApplication("bench_data_set_file",
+                                             std::filesystem::temp_directory_path() / "bench_data_set_hives");
         brain = new GApplicationBrain(NoTopLevelObjects());
         document = new GDocument(false);
         brain->InsertObject(document, 0, false);
-        world = new GDataWorld(brain);
-        brain->InsertObject(world, 0, false);
+        world = BenchFixture::AddDataWorld(brain);
     }
     CWinTarn* app;
     GApplicationBrain* brain;
@@ -109,33 +96,18 @@ Application& GetApplication()
     return *application;
 }
 
-double Value(int column, std::uint32_t row)
-{
-    const double t = row * 0.001;
-    // A 1 kHz time column, then values with the digits sensors give.
-    return column == 0   ? t
-           : column == 1 ? 0.5 + 0.25 * std::sin(t)
-           : column == 2 ? 0.25 * std::cos(t)
-                         : std::round((21.5 + std::sin(t / 10)) * 1000) / 1000;
-}
-
 // The data set of the benchmark and its numbers, column by column.
 struct Fixture
 {
     Fixture()
     {
         Application& application = GetApplication();
-        dataSet = new GDataSet(application.world);
-        dataSet->SetName(L"Run 1");
-        application.world->InsertObject(dataSet, 0, false);
-        const wchar_t* names[] = {L"Time", L"Position", L"Velocity", L"Temperature"};
-        for (int c = 0; c < 4; ++c)
+        dataSet = BenchFixture::AddDataSet(application.world);
+        for (int c = 0; c < BenchFixture::kRunColumns; ++c)
         {
-            auto* column = new GColumn(dataSet);
-            column->SetName(names[c], false);
-            dataSet->InsertObject(column, 0, false);
+            GColumn* column = BenchFixture::AddColumn(dataSet, BenchFixture::kRunColumnNames[c]);
             for (std::uint32_t row = 0; row < kRows; ++row)
-                column->AppendValue(Value(c, row));
+                column->AppendValue(BenchFixture::SensorValue(c, row));
             cells.push_back(&column->GetCellStore());
         }
     }
@@ -545,7 +517,7 @@ void BM_OpenTallColumnPeakMemory(benchmark::State& state)
         auto* column = new GColumn(dataSet);
         dataSet->InsertObject(column, 0, false);
         for (std::uint32_t row = 0; row < kTallRows; ++row)
-            column->AppendValue(Value(1, row));
+            column->AppendValue(BenchFixture::SensorValue(1, row));
         SaveDataSet(*dataSet, path, false);
         delete dataSet;
     }

@@ -7,15 +7,13 @@
 // The limit beside them is the same work on plain arrays: std::sort of
 // (value, row) pairs with the missing numbers put last, then four 16-byte
 // records per row gathered in the new order.
+#include "BenchFixture.h"
 #include "CWinTarn.h"
-#include "BenchTopLevelObjects.h"
 #include "GApplicationBrain.h"
 #include "GCell.h"
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
-#include "GFileIO.h"
-#include "Registry.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,25 +38,11 @@ struct Fixture
 {
     Fixture()
     {
-        static int argc = 1;
-        static char name[] = "bench_data_set_sort";
-        static char* argv[] = {name, nullptr};
-        app = new CWinTarn(argc, argv);
-        app->SetUIEnabled(false);
-        const std::filesystem::path hives =
-            std::filesystem::temp_directory_path() / "bench_data_set_sort_hives";
-        std::filesystem::create_directories(hives);
-        Registry::SetHiveFile(Registry::kCurrentUser, (hives / "user.ini").wstring());
-        Registry::SetHiveFile(Registry::kLocalMachine, (hives / "machine.ini").wstring());
-        Registry::SetHiveFile(Registry::kUsers, (hives / "defaultuser.ini").wstring());
-        ::setenv("XDG_DATA_DIRS", "none", 1);
-        GFileIO::InitTagTypes();
+        app = BenchFixture::StartApplication("bench_data_set_sort", std::filesystem::temp_directory_path() /
+                                                                        "bench_data_set_sort_hives");
         brain = new GApplicationBrain(NoTopLevelObjects());
-        world = new GDataWorld(brain);
-        brain->InsertObject(world, 0, false);
-        dataSet = new GDataSet(world);
-        dataSet->SetName(L"Run 1");
-        world->InsertObject(dataSet, 0, false);
+        world = BenchFixture::AddDataWorld(brain);
+        dataSet = BenchFixture::AddDataSet(world);
         saved = new GDataSet(nullptr);
 
         std::mt19937 random(29);
@@ -67,9 +51,7 @@ struct Fixture
         const wchar_t* names[] = {L"Time", L"Key", L"Position", L"Temperature"};
         for (int c = 0; c < kColumns; ++c)
         {
-            auto* column = new GColumn(dataSet);
-            column->SetName(names[c], false);
-            dataSet->InsertObject(column, 0, false);
+            GColumn* column = BenchFixture::AddColumn(dataSet, names[c]);
             for (std::uint32_t row = 0; row < kRows; ++row)
             {
                 if (c == 0)

@@ -2,6 +2,7 @@
 // 4 columns x 1,000,000 rows written by DoSaveCurrentFile and read back by
 // OpenFile, as a plain and as a gzip file, with the progress monitor on.
 // The file's size is reported beside the time.
+#include "BenchFixture.h"
 #include "CWinChildView.h"
 #include "CWinMainFrame.h"
 #include "CWinTarn.h"
@@ -10,11 +11,9 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDocument.h"
-#include "GFileIO.h"
 #include "GTextUtils.h"
 #include "GTopLevelObjectFactory.h"
 #include "GUtils.h"
-#include "Registry.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,24 +31,14 @@ struct Fixture
 {
     Fixture()
     {
-        static int argc = 1;
-        static char name[] = "bench_document_file";
-        static char* argv[] = {name, nullptr};
-        app = new CWinTarn(argc, argv);
-        app->SetUIEnabled(false);
         folder = std::filesystem::temp_directory_path() / "bench_document_file";
         std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder / "hives");
-        Registry::SetHiveFile(Registry::kCurrentUser, (folder / "hives" / "user.ini").wstring());
-        Registry::SetHiveFile(Registry::kLocalMachine, (folder / "hives" / "machine.ini").wstring());
-        Registry::SetHiveFile(Registry::kUsers, (folder / "hives" / "defaultuser.ini").wstring());
-        ::setenv("XDG_DATA_DIRS", "none", 1);
+        app = BenchFixture::StartApplication("bench_document_file", folder / "hives");
         // A copy of the support folder, whose settings the benchmark changes.
         std::filesystem::copy(std::filesystem::path(GUtils::OSGetSupportFolder()), folder / "Support",
                               std::filesystem::copy_options::recursive);
         GUtils::OSSetSupportFolder((folder / "Support").wstring() + L"/");
         GTextUtils::DiscardStringTables();
-        GFileIO::InitTagTypes();
 
         frame = new CWinMainFrame();
         auto* view = new CWinChildView(frame);
@@ -66,15 +55,10 @@ struct Fixture
     {
         GDataWorld* world = brain->GetDataWorld();
         world->DeleteAllDataSets();
-        auto* dataSet = new GDataSet(world);
-        dataSet->SetName(L"Run 1");
-        world->InsertObject(dataSet, 0, false);
-        const wchar_t* names[] = {L"Time", L"Position", L"Velocity", L"Temperature"};
-        for (int c = 0; c < 4; ++c)
+        GDataSet* dataSet = BenchFixture::AddDataSet(world);
+        for (int c = 0; c < BenchFixture::kRunColumns; ++c)
         {
-            auto* column = new GColumn(dataSet);
-            column->SetName(names[c], false);
-            dataSet->InsertObject(column, 0, false);
+            GColumn* column = BenchFixture::AddColumn(dataSet, BenchFixture::kRunColumnNames[c]);
             for (std::uint32_t row = 0; row < kRows; ++row)
             {
                 const double t = row * 0.001;

@@ -4,15 +4,13 @@
 // number column, and into a text column (each value as its text). The
 // number run checks afterwards that every value is the nearest double to
 // its one-decimal text.
+#include "BenchFixture.h"
 #include "CWinTarn.h"
-#include "BenchTopLevelObjects.h"
 #include "GApplicationBrain.h"
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
-#include "GFileIO.h"
 #include "GMathEngine.h"
-#include "Registry.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,31 +32,16 @@ struct Fixture
 {
     Fixture()
     {
-        static int argc = 1;
-        static char name[] = "bench_generated_column";
-        static char* argv[] = {name, nullptr};
-        app = new CWinTarn(argc, argv);
-        app->SetUIEnabled(false);
-        const std::filesystem::path hives = std::filesystem::temp_directory_path() / "bench_generated_hives";
-        std::filesystem::create_directories(hives);
-        Registry::SetHiveFile(Registry::kCurrentUser, (hives / "user.ini").wstring());
-        Registry::SetHiveFile(Registry::kLocalMachine, (hives / "machine.ini").wstring());
-        Registry::SetHiveFile(Registry::kUsers, (hives / "defaultuser.ini").wstring());
-        ::setenv("XDG_DATA_DIRS", "none", 1);
-        GFileIO::InitTagTypes();
+        app = BenchFixture::StartApplication(
+            "bench_generated_column", std::filesystem::temp_directory_path() / "bench_generated_hives");
         brain = new GApplicationBrain(NoTopLevelObjects());
-        world = new GDataWorld(brain);
-        brain->InsertObject(world, 0, false);
-        dataSet = new GDataSet(world);
-        dataSet->SetName(L"Run 1");
-        world->InsertObject(dataSet, 0, false);
+        world = BenchFixture::AddDataWorld(brain);
+        dataSet = BenchFixture::AddDataSet(world);
     }
     GColumn* NewColumn(bool text)
     {
-        auto* column = new GColumn(dataSet);
-        column->SetName(text ? L"Labels" : L"Values", false);
+        GColumn* column = BenchFixture::AddColumn(dataSet, text ? L"Labels" : L"Values");
         column->SetDataType(text ? 4 : 0);
-        dataSet->InsertObject(column, 0, false);
         return column;
     }
     CWinTarn* app;

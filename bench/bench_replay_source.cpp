@@ -7,19 +7,18 @@
 //   scanned from its first row, the most a tick ever scans;
 // - every row at once (message 132, just before a save).
 // limit_ms is the timer's interval: a timer tick must end well within it.
+#include "BenchFixture.h"
 #include "CWinMainFrame.h"
 #include "CWinTarn.h"
 #include "GApplicationBrain.h"
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
-#include "GFileIO.h"
 #include "GReplaySource.h"
 #include "GReplayWindow.h"
 #include "GSourceServer.h"
 #include "GTimeUtils.h"
 #include "GTopLevelObjectFactory.h"
-#include "Registry.h"
 #include "SReplayRequest.h"
 
 #include <benchmark/benchmark.h>
@@ -58,38 +57,22 @@ struct Fixture
 {
     Fixture()
     {
-        static int argc = 1;
-        static char name[] = "bench_replay_source";
-        static char* argv[] = {name, nullptr};
-        app = new CWinTarn(argc, argv);
-        app->SetUIEnabled(false);
-        const std::filesystem::path hives = std::filesystem::temp_directory_path() / "bench_replay_hives";
-        std::filesystem::create_directories(hives);
-        Registry::SetHiveFile(Registry::kCurrentUser, (hives / "user.ini").wstring());
-        Registry::SetHiveFile(Registry::kLocalMachine, (hives / "machine.ini").wstring());
-        Registry::SetHiveFile(Registry::kUsers, (hives / "defaultuser.ini").wstring());
-        ::setenv("XDG_DATA_DIRS", "none", 1);
+        app = BenchFixture::StartApplication("bench_replay_source",
+                                             std::filesystem::temp_directory_path() / "bench_replay_hives");
         GTimeUtils::SetMillisecondClock(&BenchClock);
-        GFileIO::InitTagTypes();
         frame = new CWinMainFrame();
         app->SetMainFrame(frame);
         brain = new GApplicationBrain(ModelAndDocumentOnly());
-        world = new GDataWorld(brain);
-        brain->InsertObject(world, 0, false);
+        world = BenchFixture::AddDataWorld(brain);
         server = new GSourceServer(brain);
         brain->InsertObject(server, 0, false);
         window = new GReplayWindow(brain);
         brain->InsertObject(window, 0, false);
-        dataSet = new GDataSet(world);
-        dataSet->SetName(L"Run 1");
-        world->InsertObject(dataSet, 0, false);
-        const wchar_t* names[] = {L"Time", L"Position", L"Velocity", L"Temperature"};
-        for (int c = 0; c < 4; ++c)
+        dataSet = BenchFixture::AddDataSet(world);
+        for (int c = 0; c < BenchFixture::kRunColumns; ++c)
         {
-            auto* column = new GColumn(dataSet);
-            column->SetName(names[c], false);
-            column->SetUnits(c == 0 ? L"s" : L"");
-            dataSet->InsertObject(column, 0, false);
+            GColumn* column =
+                BenchFixture::AddColumn(dataSet, BenchFixture::kRunColumnNames[c], c == 0 ? L"s" : L"");
             for (std::uint32_t row = 0; row < kRows; ++row)
             {
                 const double t = row * 0.001;

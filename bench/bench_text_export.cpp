@@ -8,19 +8,16 @@
 // written as text by the fastest conversion (std::to_chars) into the same
 // kind of stream, and the companion's bytes written and read by one fwrite
 // and one fread of the whole file.
+#include "BenchFixture.h"
 #include "CWinTarn.h"
-#include "BenchTopLevelObjects.h"
 #include "GApplicationBrain.h"
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDocument.h"
-#include "GFileIO.h"
 #include "GFileRef.h"
-#include "GPreferences.h"
 #include "GQZTStream.h"
 #include "GTextUtils.h"
-#include "Registry.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,42 +40,20 @@ struct Fixture
 {
     Fixture()
     {
-        static int argc = 1;
-        static char name[] = "bench_text_export";
-        static char* argv[] = {name, nullptr};
-        app = new CWinTarn(argc, argv);
-        app->SetUIEnabled(false);
-        const std::filesystem::path hives =
-            std::filesystem::temp_directory_path() / "bench_text_export_hives";
-        std::filesystem::create_directories(hives);
-        Registry::SetHiveFile(Registry::kCurrentUser, (hives / "user.ini").wstring());
-        Registry::SetHiveFile(Registry::kLocalMachine, (hives / "machine.ini").wstring());
-        Registry::SetHiveFile(Registry::kUsers, (hives / "defaultuser.ini").wstring());
-        ::setenv("XDG_DATA_DIRS", "none", 1);
-        GFileIO::InitTagTypes();
+        app = BenchFixture::StartApplication("bench_text_export", std::filesystem::temp_directory_path() /
+                                                                      "bench_text_export_hives");
         brain = new GApplicationBrain(NoTopLevelObjects());
-        brain->GetPreferences()->mNumberLocale = std::locale::classic();
-        brain->GetPreferences()->UpdateDecimalPoint();
+        BenchFixture::UseClassicNumbers(brain);
         document = new GDocument(false);
         brain->InsertObject(document, 0, false);
-        world = new GDataWorld(brain);
-        brain->InsertObject(world, 0, false);
-        dataSet = new GDataSet(world);
-        dataSet->SetName(L"Run 1");
-        world->InsertObject(dataSet, 0, false);
-        const wchar_t* names[] = {L"Time", L"Position", L"Velocity", L"Temperature"};
+        world = BenchFixture::AddDataWorld(brain);
+        dataSet = BenchFixture::AddDataSet(world);
         for (int c = 0; c < kColumns; ++c)
         {
-            auto* column = new GColumn(dataSet);
-            column->SetName(names[c], false);
-            dataSet->InsertObject(column, 0, false);
+            GColumn* column = BenchFixture::AddColumn(dataSet, BenchFixture::kRunColumnNames[c]);
             for (std::uint32_t row = 0; row < kRows; ++row)
             {
-                const double t = row * 0.001;
-                const double value = c == 0   ? t
-                                     : c == 1 ? 0.5 + 0.25 * std::sin(t)
-                                     : c == 2 ? 0.25 * std::cos(t)
-                                              : std::round((21.5 + std::sin(t / 10)) * 1000) / 1000;
+                const double value = BenchFixture::SensorValue(c, row);
                 column->AppendValue(value);
                 values.push_back(value);
             }

@@ -11,17 +11,15 @@
 // the process gained during the imports (the file's text and the cells of
 // the new columns), beside the limit of about two copies of the file's
 // bytes (limit_peak_MB).
+#include "BenchFixture.h"
 #include "CWinTarn.h"
 #include "GApplicationBrain.h"
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
-#include "GFileIO.h"
-#include "GPreferences.h"
 #include "GTextImportSource.h"
 #include "GTextUtils.h"
 #include "GTopLevelObjectFactory.h"
-#include "Registry.h"
 #include "STextImportRequest.h"
 
 #include <benchmark/benchmark.h>
@@ -54,22 +52,10 @@ struct Fixture
 {
     Fixture()
     {
-        static int argc = 1;
-        static char name[] = "bench_text_import";
-        static char* argv[] = {name, nullptr};
-        app = new CWinTarn(argc, argv);
-        app->SetUIEnabled(false);
-        const std::filesystem::path hives =
-            std::filesystem::temp_directory_path() / "bench_text_import_hives";
-        std::filesystem::create_directories(hives);
-        Registry::SetHiveFile(Registry::kCurrentUser, (hives / "user.ini").wstring());
-        Registry::SetHiveFile(Registry::kLocalMachine, (hives / "machine.ini").wstring());
-        Registry::SetHiveFile(Registry::kUsers, (hives / "defaultuser.ini").wstring());
-        ::setenv("XDG_DATA_DIRS", "none", 1);
-        GFileIO::InitTagTypes();
+        app = BenchFixture::StartApplication("bench_text_import", std::filesystem::temp_directory_path() /
+                                                                      "bench_text_import_hives");
         brain = new GApplicationBrain(DataWorldOnly());
-        brain->GetPreferences()->mNumberLocale = std::locale::classic();
-        brain->GetPreferences()->UpdateDecimalPoint();
+        BenchFixture::UseClassicNumbers(brain);
         world = brain->GetDataWorld();
         WriteFiles();
     }

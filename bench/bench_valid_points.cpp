@@ -3,6 +3,7 @@
 // unsorted x, over runs of 1e6 and 1e7 rows (a time column, sensor-like
 // columns, one blank row in a thousand). Each measured query has its limit
 // beside it: the same pass over plain arrays of doubles.
+#include "BenchFixture.h"
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
@@ -44,14 +45,6 @@ GDataWorld* World()
     return world;
 }
 
-GColumn* AddColumn(GDataSet* dataSet, const wchar_t* name)
-{
-    auto* column = new GColumn(dataSet);
-    column->SetName(name, false);
-    dataSet->InsertObject(column, 0, false);
-    return column;
-}
-
 const Run& GetRun(std::int64_t rows)
 {
     static std::map<std::int64_t, Run> runs;
@@ -60,10 +53,10 @@ const Run& GetRun(std::int64_t rows)
         return found->second;
     Run& run = runs[rows];
     GDataSet* dataSet = World()->CreateDataSet(L"Run");
-    GColumn* time = AddColumn(dataSet, L"Time");
-    GColumn* position = AddColumn(dataSet, L"Position");
-    GColumn* temperature = AddColumn(dataSet, L"Temperature");
-    GColumn* pressure = AddColumn(dataSet, L"Pressure");
+    GColumn* time = BenchFixture::AddColumn(dataSet, L"Time");
+    GColumn* position = BenchFixture::AddColumn(dataSet, L"Position");
+    GColumn* temperature = BenchFixture::AddColumn(dataSet, L"Temperature");
+    GColumn* pressure = BenchFixture::AddColumn(dataSet, L"Pressure");
     const double nan = std::nan("");
     for (std::int64_t i = 0; i < rows; ++i)
     {

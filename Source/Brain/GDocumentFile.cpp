@@ -28,23 +28,6 @@ namespace
 {
 using T = GFileIO::ETag;
 
-void WriteTag(std::wostream& stream, int tag, const std::wstring& content)
-{
-    GFileIO::WriteStartTag(stream, tag, false);
-    stream << content;
-    GFileIO::WriteEndTag(stream, tag, false);
-}
-
-void WriteFlag(std::wostream& stream, int tag, bool flag)
-{
-    WriteTag(stream, tag, flag ? L"1" : L"0");
-}
-
-void WriteInt(std::wostream& stream, int tag, int value)
-{
-    WriteTag(stream, tag, GTextUtils::ConvertIntToString(value));
-}
-
 // A double as file streams write it, at the given precision, whatever the
 // locale of the stream the caller passes.
 std::wstring FileNumber(double value, std::streamsize precision)
@@ -102,7 +85,8 @@ int ClampToInt(std::int64_t value)
     return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
 }
 
-// Texts that users type stay inside their tag whatever they hold.
+// Texts that users type, and texts kept from the file read (a damaged file
+// can leave markup in them), stay inside their tag whatever they hold.
 std::wstring TagText(const std::wstring& text)
 {
     return GTextUtils::EscapeForTag(text, false);
@@ -117,54 +101,54 @@ void GDocument::WriteToXDUDStream(std::wostream& stream)
     const std::wstring space = GTextUtils::GetStringByKey(L"ZUZI_SPACE");
 
     GFileIO::WriteStartTag(stream, T::kTagDocument, true);
-    WriteInt(stream, T::kTagFileCoherence, 1);
+    GFileIO::WriteInt(stream, T::kTagFileCoherence, 1);
     GPreferences* prefs = brain ? brain->GetPreferences() : nullptr;
-    WriteTag(stream, T::kTagVersion,
-             prefs ? prefs->GetProductVersion() : GPreferences::OSGetProductVersion());
-    WriteTag(stream, T::kTagCharset, GTextUtils::GetStringByKey(L"ZUZI_UNICODE_FILE_ENCODING"));
-    WriteTag(stream, T::kTagApplicationBuildDateTime, GTimeUtils::GetBuildDateTimeString());
-    WriteTag(stream, T::kTagCopyright, GTextUtils::GetStringByKey(L"ZUZI_COPYRIGHT"));
-    WriteTag(stream, T::kTagFileName, TagText(mFileName));
-    WriteTag(stream, T::kTagFileIDString, mFileIDString);
-    WriteInt(stream, T::kTagCreatorOS, 2);
-    WriteInt(stream, T::kTagCreatorApp, 2);
-    WriteTag(stream, T::kTagAbsoluteVersion, mAbsoluteVersion);
-    WriteFlag(stream, T::kTagRadians, sUseRadians);
-    WriteInt(stream, T::kTagNumDerivativePoints, mNumDerivativePoints);
-    WriteInt(stream, T::kTagNumSmoothingPoints, mNumSmoothingPoints);
-    WriteFlag(stream, T::kTagShowZeroOnToolbar, mShowZeroOnToolbar);
-    WriteFlag(stream, T::kTagShowGraphMatchOnToolbar, mShowGraphMatchOnToolbar);
-    WriteFlag(stream, T::kTagGraphMatchUseConstant, mGraphMatchUseConstant);
-    WriteFlag(stream, T::kTagGraphMatchUseLinear, mGraphMatchUseLinear);
-    WriteFlag(stream, T::kTagGraphMatchUseQuadratic, mGraphMatchUseQuadratic);
-    WriteInt(stream, T::kTagGraphMatchNumSections, mGraphMatchNumSections);
-    WriteFlag(stream, T::kTagStationery, mStationery);
-    WriteTag(stream, T::kTagCreationDateTime, mCreationDateTime);
-    WriteTag(stream, T::kTagModifiedDateTime, GTimeUtils::GetCurrentDateTimeString());
+    GFileIO::WriteTag(stream, T::kTagVersion,
+                      prefs ? prefs->GetProductVersion() : GPreferences::OSGetProductVersion());
+    GFileIO::WriteTag(stream, T::kTagCharset, GTextUtils::GetStringByKey(L"ZUZI_UNICODE_FILE_ENCODING"));
+    GFileIO::WriteTag(stream, T::kTagApplicationBuildDateTime, GTimeUtils::GetBuildDateTimeString());
+    GFileIO::WriteTag(stream, T::kTagCopyright, GTextUtils::GetStringByKey(L"ZUZI_COPYRIGHT"));
+    GFileIO::WriteTag(stream, T::kTagFileName, TagText(mFileName));
+    GFileIO::WriteTag(stream, T::kTagFileIDString, TagText(mFileIDString));
+    GFileIO::WriteInt(stream, T::kTagCreatorOS, 2);
+    GFileIO::WriteInt(stream, T::kTagCreatorApp, 2);
+    GFileIO::WriteTag(stream, T::kTagAbsoluteVersion, TagText(mAbsoluteVersion));
+    GFileIO::WriteFlag(stream, T::kTagRadians, sUseRadians);
+    GFileIO::WriteInt(stream, T::kTagNumDerivativePoints, mNumDerivativePoints);
+    GFileIO::WriteInt(stream, T::kTagNumSmoothingPoints, mNumSmoothingPoints);
+    GFileIO::WriteFlag(stream, T::kTagShowZeroOnToolbar, mShowZeroOnToolbar);
+    GFileIO::WriteFlag(stream, T::kTagShowGraphMatchOnToolbar, mShowGraphMatchOnToolbar);
+    GFileIO::WriteFlag(stream, T::kTagGraphMatchUseConstant, mGraphMatchUseConstant);
+    GFileIO::WriteFlag(stream, T::kTagGraphMatchUseLinear, mGraphMatchUseLinear);
+    GFileIO::WriteFlag(stream, T::kTagGraphMatchUseQuadratic, mGraphMatchUseQuadratic);
+    GFileIO::WriteInt(stream, T::kTagGraphMatchNumSections, mGraphMatchNumSections);
+    GFileIO::WriteFlag(stream, T::kTagStationery, mStationery);
+    GFileIO::WriteTag(stream, T::kTagCreationDateTime, TagText(mCreationDateTime));
+    GFileIO::WriteTag(stream, T::kTagModifiedDateTime, GTimeUtils::GetCurrentDateTimeString());
 
     const GPage* page = GetCurrentPage();
     const GRealRect bounds = page ? page->GetXBounds() : GRealRect();
     const std::streamsize precision = stream.precision();
-    WriteTag(stream, T::kTagPageBounds,
-             FileNumber(bounds.left, precision) + space + FileNumber(bounds.top, precision) + space +
-                 FileNumber(bounds.right, precision) + space + FileNumber(bounds.bottom, precision));
+    GFileIO::WriteTag(stream, T::kTagPageBounds,
+                      FileNumber(bounds.left, precision) + space + FileNumber(bounds.top, precision) + space +
+                          FileNumber(bounds.right, precision) + space + FileNumber(bounds.bottom, precision));
     const GIntRect& screen = GDrawing::sScreenRect;
-    WriteTag(stream, T::kTagScreenResolution,
-             GTextUtils::ConvertIntToString(screen.left) + space +
-                 GTextUtils::ConvertIntToString(screen.top) + space +
-                 GTextUtils::ConvertIntToString(screen.right) + space +
-                 GTextUtils::ConvertIntToString(screen.bottom));
-    WriteInt(stream, T::kTagMathType, mMathType);
-    WriteFlag(stream, T::kTagAllowOptionsDialogs, mAllowOptionsDialogs);
-    WriteFlag(stream, T::kTagAllowAutoCurveFit, mAllowAutoCurveFit);
+    GFileIO::WriteTag(stream, T::kTagScreenResolution,
+                      GTextUtils::ConvertIntToString(screen.left) + space +
+                          GTextUtils::ConvertIntToString(screen.top) + space +
+                          GTextUtils::ConvertIntToString(screen.right) + space +
+                          GTextUtils::ConvertIntToString(screen.bottom));
+    GFileIO::WriteInt(stream, T::kTagMathType, mMathType);
+    GFileIO::WriteFlag(stream, T::kTagAllowOptionsDialogs, mAllowOptionsDialogs);
+    GFileIO::WriteFlag(stream, T::kTagAllowAutoCurveFit, mAllowAutoCurveFit);
 
     GUtils::Assert(mCustomCurveFits.size() == mCustomCurveFitDescriptions.size(), __FILE__,
                    "GDocument::WriteToXDUDStream", __LINE__);
     for (size_t i = 0; i < mCustomCurveFits.size() && i < mCustomCurveFitDescriptions.size(); ++i)
     {
-        WriteTag(stream, T::kTagCustomCurveFit,
-                 TagText(GMathEngine::ConvertEquationToFileForm(mCustomCurveFits[i])));
-        WriteTag(stream, T::kTagCustomCurveFitDescription, TagText(mCustomCurveFitDescriptions[i]));
+        GFileIO::WriteTag(stream, T::kTagCustomCurveFit,
+                          TagText(GMathEngine::ConvertEquationToFileForm(mCustomCurveFits[i])));
+        GFileIO::WriteTag(stream, T::kTagCustomCurveFitDescription, TagText(mCustomCurveFitDescriptions[i]));
     }
 
     if (GReplayWindow* replay = brain ? brain->GetReplayWindow() : nullptr)
@@ -174,25 +158,25 @@ void GDocument::WriteToXDUDStream(std::wostream& stream)
         std::wstring position = replay->OSIsVisible() ? L"1" : L"0";
         for (int edge : {frame.left, frame.top, frame.right, frame.bottom})
             position += L" " + GTextUtils::ConvertIntToString(edge);
-        WriteTag(stream, T::kTagReplayWindowPosition, position + L" " + speed);
-        WriteTag(stream, T::kTagReplayWindowSpeed, speed);
-        WriteFlag(stream, T::kTagReplayWindowRepeat, replay->GetLoop());
+        GFileIO::WriteTag(stream, T::kTagReplayWindowPosition, position + L" " + speed);
+        GFileIO::WriteTag(stream, T::kTagReplayWindowSpeed, speed);
+        GFileIO::WriteFlag(stream, T::kTagReplayWindowRepeat, replay->GetLoop());
     }
 
-    WriteFlag(stream, T::kTagSensorConflictEnabled, mSensorConflictEnabled);
+    GFileIO::WriteFlag(stream, T::kTagSensorConflictEnabled, mSensorConflictEnabled);
     WriteMathConstants(stream);
 
     for (int i = 0; i < GetPageCount(); ++i)
         if (GPage* each = GetPagePtr(static_cast<unsigned>(i)))
             each->Message(551, &stream);
-    WriteInt(stream, T::kTagCurrentPageIndex, std::max(mCurrentPageIndex, 0));
+    GFileIO::WriteInt(stream, T::kTagCurrentPageIndex, std::max(mCurrentPageIndex, 0));
 
     // The data sets, the sources and the controller's settings.
     for (int id : {6, 13, 4})
         if (GStdObject* object = GetObjectPtrFromID(id))
             object->Message(551, &stream);
 
-    WriteInt(stream, T::kTagFileCoherence, 1);
+    GFileIO::WriteInt(stream, T::kTagFileCoherence, 1);
     GFileIO::WriteEndTag(stream, T::kTagDocument, true);
 }
 
@@ -200,13 +184,13 @@ void GDocument::WriteMathConstants(std::wostream& stream)
 {
     for (const SMathConstant& constant : mMathConstants)
     {
-        WriteTag(stream, T::kTagMathConstantValue, ConstantNumber(constant.value));
-        WriteInt(stream, T::kTagMathConstantNumPlaces, constant.places);
-        WriteTag(stream, T::kTagMathConstantIncrement, ConstantNumber(constant.increment));
-        WriteFlag(stream, T::kTagMathConstantEditable, constant.editable);
-        WriteTag(stream, T::kTagMathConstantUnits, TagText(constant.units));
-        WriteTag(stream, T::kTagMathConstantName,
-                 TagText(GTextUtils::GetEnglishStringFromLocalized(constant.name)));
+        GFileIO::WriteTag(stream, T::kTagMathConstantValue, ConstantNumber(constant.value));
+        GFileIO::WriteInt(stream, T::kTagMathConstantNumPlaces, constant.places);
+        GFileIO::WriteTag(stream, T::kTagMathConstantIncrement, ConstantNumber(constant.increment));
+        GFileIO::WriteFlag(stream, T::kTagMathConstantEditable, constant.editable);
+        GFileIO::WriteTag(stream, T::kTagMathConstantUnits, TagText(constant.units));
+        GFileIO::WriteTag(stream, T::kTagMathConstantName,
+                          TagText(GTextUtils::GetEnglishStringFromLocalized(constant.name)));
     }
 }
 
@@ -284,7 +268,7 @@ bool GDocument::ProcessTag(GFileIO& reader, int tag)
         mFileBuildDate = content();
         return true;
     case T::kTagFileIDString:
-        mFileIDString = content();
+        mFileIDString = GTextUtils::UnescapeCharacters(content());
         return true;
     case T::kTagCreatorOS:
         mCreatorOS = integer();
@@ -293,7 +277,7 @@ bool GDocument::ProcessTag(GFileIO& reader, int tag)
         mCreatorApp = integer();
         return true;
     case T::kTagAbsoluteVersion:
-        mAbsoluteVersion = content();
+        mAbsoluteVersion = GTextUtils::UnescapeCharacters(content());
         return true;
     case T::kTagRadians:
         SetUseRadians(flag());
@@ -326,7 +310,7 @@ bool GDocument::ProcessTag(GFileIO& reader, int tag)
         mStationery = flag();
         return true;
     case T::kTagCreationDateTime:
-        mCreationDateTime = content();
+        mCreationDateTime = GTextUtils::UnescapeCharacters(content());
         return true;
     case T::kTagPageBounds:
     {

@@ -22,13 +22,6 @@
 
 namespace
 {
-void WriteTag(std::wostream& stream, int tag, const std::wstring& content)
-{
-    GFileIO::WriteStartTag(stream, tag, false);
-    stream << content;
-    GFileIO::WriteEndTag(stream, tag, false);
-}
-
 // The type code of the page object a page-object tag holds, 0 for another tag.
 int TypeOfObjectTag(int tag)
 {
@@ -266,15 +259,16 @@ void GPage::WriteToXDUDStream(std::wostream& stream)
     GFileIO::WriteStartTag(stream, T::kTagPage, true);
     GStdObject::WriteToXDUDStream(stream);
     // Texts that users type never end their tag.
-    WriteTag(stream, T::kTagPageTitle, GTextUtils::EscapeForTag(mTitle, true));
-    WriteTag(stream, T::kTagPageColor, GFileIO::RGBColorToString(mPageColor));
-    WriteTag(stream, T::kTagPageDisplayPageInfo, (mDisplayPageInfo ? L"1" : L"0") + space);
-    WriteTag(stream, T::kTagPagePageInfo, GTextUtils::EscapeForTag(mPageInfo, true));
-    WriteTag(stream, T::kTagPageGraphPaper, (mGraphPaper ? L"1" : L"0") + space);
+    GFileIO::WriteTag(stream, T::kTagPageTitle, GTextUtils::EscapeForTag(mTitle, true));
+    GFileIO::WriteTag(stream, T::kTagPageColor, GFileIO::RGBColorToString(mPageColor));
+    GFileIO::WriteTag(stream, T::kTagPageDisplayPageInfo, (mDisplayPageInfo ? L"1" : L"0") + space);
+    GFileIO::WriteTag(stream, T::kTagPagePageInfo, GTextUtils::EscapeForTag(mPageInfo, true));
+    GFileIO::WriteTag(stream, T::kTagPageGraphPaper, (mGraphPaper ? L"1" : L"0") + space);
     GFileIO::WriteStartTag(stream, T::kTagPageGraphPaperLineSpacing, false);
     stream << mGraphPaperSpacing << space;
     GFileIO::WriteEndTag(stream, T::kTagPageGraphPaperLineSpacing, false);
-    WriteTag(stream, T::kTagPageGraphPaperLineColor, GFileIO::RGBColorToString(mGraphPaperLineColor));
+    GFileIO::WriteTag(stream, T::kTagPageGraphPaperLineColor,
+                      GFileIO::RGBColorToString(mGraphPaperLineColor));
 
     // A place never recorded is the replay window's present one.
     GIntRect replay = mReplayWindowRect;

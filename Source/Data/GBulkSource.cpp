@@ -21,12 +21,6 @@ bool Contains(const std::vector<int>& ids, int id)
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-void WriteTag(std::wostream& stream, int tag, const std::wstring& content)
-{
-    GFileIO::WriteStartTag(stream, tag, false);
-    stream << content;
-    GFileIO::WriteEndTag(stream, tag, false);
-}
 } // namespace
 
 GBulkSource::GBulkSource(int type, GStdObject* parent) : GDataFilterSource(type, parent)
@@ -213,9 +207,11 @@ void GBulkSource::WriteToXDUDStream(std::wostream& stream)
 {
     using T = GFileIO::ETag;
     GStdObject::WriteToXDUDStream(stream);
-    WriteTag(stream, T::kTagBulkSourceInIDs, GUtils::ConvertIntVectorToString(mInputIDs, true, false));
-    WriteTag(stream, T::kTagBulkSourceOutIDs, GUtils::ConvertIntVectorToString(mOutputIDs, true, false));
-    WriteTag(stream, T::kTagBulkSourceOutDataSetID, GTextUtils::ConvertIntToString(mOutputDataSetID));
+    GFileIO::WriteTag(stream, T::kTagBulkSourceInIDs,
+                      GUtils::ConvertIntVectorToString(mInputIDs, true, false));
+    GFileIO::WriteTag(stream, T::kTagBulkSourceOutIDs,
+                      GUtils::ConvertIntVectorToString(mOutputIDs, true, false));
+    GFileIO::WriteInt(stream, T::kTagBulkSourceOutDataSetID, mOutputDataSetID);
 }
 
 bool GBulkSource::ProcessTag(GFileIO& reader, int tag)

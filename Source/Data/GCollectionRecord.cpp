@@ -77,36 +77,6 @@ SColumnHeader HeaderOf(GColumn& column)
 
 // --- Writing ---
 
-void WriteTag(std::wostream& stream, int tag, const std::wstring& content)
-{
-    GFileIO::WriteStartTag(stream, tag, false);
-    stream << content;
-    GFileIO::WriteEndTag(stream, tag, false);
-}
-
-void WriteInt(std::wostream& stream, int tag, int value)
-{
-    WriteTag(stream, tag, GTextUtils::ConvertIntToString(value));
-}
-
-void WriteUnsigned(std::wostream& stream, int tag, std::uint32_t value)
-{
-    WriteTag(stream, tag, GTextUtils::ConvertUnsignedToString(value));
-}
-
-void WriteFlag(std::wostream& stream, int tag, bool flag)
-{
-    WriteTag(stream, tag, flag ? L"1" : L"0");
-}
-
-// In the stream's own number form (the document's locale and precision).
-void WriteDouble(std::wostream& stream, int tag, double value)
-{
-    GFileIO::WriteStartTag(stream, tag, false);
-    stream << value;
-    GFileIO::WriteEndTag(stream, tag, false);
-}
-
 // Marks the sensor on the channel of the controller's first device source as
 // the trigger sensor, as older documents name it.
 void MarkTriggerSensor(int channelIndex)
@@ -127,11 +97,11 @@ void MarkTriggerSensor(int channelIndex)
 
 void GTriggerRecord::WriteToXDUDStream(std::wostream& stream) const
 {
-    WriteInt(stream, T::kTagDUDTriggerType, mTriggerType);
-    WriteDouble(stream, T::kTagDUDTriggerValue, mTriggerValue);
-    WriteFlag(stream, T::kTagDUDTriggerUseConstant, mUseConstant);
-    WriteTag(stream, T::kTagDUDTriggerConstant, mConstantName);
-    WriteUnsigned(stream, T::kTagDUDTriggerPreTriggerData, mPreTriggerPoints);
+    GFileIO::WriteInt(stream, T::kTagDUDTriggerType, mTriggerType);
+    GFileIO::WriteDouble(stream, T::kTagDUDTriggerValue, mTriggerValue);
+    GFileIO::WriteFlag(stream, T::kTagDUDTriggerUseConstant, mUseConstant);
+    GFileIO::WriteTag(stream, T::kTagDUDTriggerConstant, mConstantName);
+    GFileIO::WriteUnsigned(stream, T::kTagDUDTriggerPreTriggerData, mPreTriggerPoints);
 }
 
 bool GTriggerRecord::ProcessTag(GFileIO& reader, int tag)
@@ -431,53 +401,53 @@ void GCollectionRecord::WriteToXDUDStream(std::wostream& stream) const
     if (ZIVABrain* controller = GetDUDBrain(false))
         controller->GetSensorPtrVector(dropCounters, L"QDC", 0);
 
-    WriteInt(stream, T::kTagDUDCollectionUserCollectMode, mCollectMode);
-    WriteUnsigned(stream, T::kTagDUDCollectionDropCounterMode,
-                  static_cast<std::uint32_t>(dropCounters.size()));
-    WriteInt(stream, T::kTagDUDCollectionTimeUnit, mTimeUnit);
-    WriteFlag(stream, T::kTagDUDCollectionSampleAtZero, mSampleAtZero);
-    WriteFlag(stream, T::kTagDUDCollectionRepeat, mRepeat);
-    WriteFlag(stream, T::kTagDUDCollectionEnhancedTiming, OldEnhancedTimingFlag());
-    WriteFlag(stream, T::kTagDUDFastStart, mFastStart);
-    WriteDouble(stream, T::kTagDUDCollectionDeltaT, mDeltaT);
-    WriteUnsigned(stream, T::kTagDUDCollectionNumSamples, mNumSamples);
-    WriteDouble(stream, T::kTagDUDCollectionMaxDuration, mDuration);
-    WriteInt(stream, T::kTagDUDCollectionOversampling, mOversampling ? 2 : 1);
-    WriteUnsigned(stream, T::kTagDUDCollectionNumEWEColumns, mNumEWEColumns);
+    GFileIO::WriteInt(stream, T::kTagDUDCollectionUserCollectMode, mCollectMode);
+    GFileIO::WriteUnsigned(stream, T::kTagDUDCollectionDropCounterMode,
+                           static_cast<std::uint32_t>(dropCounters.size()));
+    GFileIO::WriteInt(stream, T::kTagDUDCollectionTimeUnit, mTimeUnit);
+    GFileIO::WriteFlag(stream, T::kTagDUDCollectionSampleAtZero, mSampleAtZero);
+    GFileIO::WriteFlag(stream, T::kTagDUDCollectionRepeat, mRepeat);
+    GFileIO::WriteFlag(stream, T::kTagDUDCollectionEnhancedTiming, OldEnhancedTimingFlag());
+    GFileIO::WriteFlag(stream, T::kTagDUDFastStart, mFastStart);
+    GFileIO::WriteDouble(stream, T::kTagDUDCollectionDeltaT, mDeltaT);
+    GFileIO::WriteUnsigned(stream, T::kTagDUDCollectionNumSamples, mNumSamples);
+    GFileIO::WriteDouble(stream, T::kTagDUDCollectionMaxDuration, mDuration);
+    GFileIO::WriteInt(stream, T::kTagDUDCollectionOversampling, mOversampling ? 2 : 1);
+    GFileIO::WriteUnsigned(stream, T::kTagDUDCollectionNumEWEColumns, mNumEWEColumns);
 
     for (const SColumnHeader& header : mEWEHeaders)
     {
         GFileIO::WriteStartTag(stream, T::kTagDUDColumnHeader, true);
-        WriteTag(stream, T::kTagDUDColumnHeaderName, header.name);
-        WriteTag(stream, T::kTagDUDColumnHeaderShortName, header.shortName);
-        WriteTag(stream, T::kTagDUDColumnHeaderUnits, header.units);
+        GFileIO::WriteTag(stream, T::kTagDUDColumnHeaderName, header.name);
+        GFileIO::WriteTag(stream, T::kTagDUDColumnHeaderShortName, header.shortName);
+        GFileIO::WriteTag(stream, T::kTagDUDColumnHeaderUnits, header.units);
         GFileIO::WriteEndTag(stream, T::kTagDUDColumnHeader, true);
     }
 
-    WriteFlag(stream, T::kTagDUDCollectionSelectedEventTime, mSelectedEventTime);
-    WriteTag(stream, T::kTagDUDCollectionSelectedEventName, mSelectedEventHeader.name);
-    WriteTag(stream, T::kTagDUDCollectionSelectedEventShortName, mSelectedEventHeader.shortName);
-    WriteTag(stream, T::kTagDUDCollectionSelectedEventUnits, mSelectedEventHeader.units);
-    WriteFlag(stream, T::kTagDUDCollectionEndDigitalAfterNum, mEndDigitalAfterNum);
-    WriteUnsigned(stream, T::kTagDUDCollectionNumDigitalEvents, mNumDigitalEvents);
-    WriteFlag(stream, T::kTagDUDCollectionTriggerEnabled, mTriggerEnabled);
+    GFileIO::WriteFlag(stream, T::kTagDUDCollectionSelectedEventTime, mSelectedEventTime);
+    GFileIO::WriteTag(stream, T::kTagDUDCollectionSelectedEventName, mSelectedEventHeader.name);
+    GFileIO::WriteTag(stream, T::kTagDUDCollectionSelectedEventShortName, mSelectedEventHeader.shortName);
+    GFileIO::WriteTag(stream, T::kTagDUDCollectionSelectedEventUnits, mSelectedEventHeader.units);
+    GFileIO::WriteFlag(stream, T::kTagDUDCollectionEndDigitalAfterNum, mEndDigitalAfterNum);
+    GFileIO::WriteUnsigned(stream, T::kTagDUDCollectionNumDigitalEvents, mNumDigitalEvents);
+    GFileIO::WriteFlag(stream, T::kTagDUDCollectionTriggerEnabled, mTriggerEnabled);
 
     mTrigger.WriteToXDUDStream(stream);
 
-    WriteDouble(stream, T::kTagDUDRadiationInterval, mRadiationInterval);
-    WriteInt(stream, T::kTagDUDRadiationIntervalTimeUnit, mRadiationIntervalTimeUnit);
-    WriteUnsigned(stream, T::kTagDUDStoreLatestMax, mStoreLatestMax);
-    WriteFlag(stream, T::kTagDUDEWEAverageData, mEWEAverageData);
-    WriteFlag(stream, T::kTagDUDSEAverageData, mSEAverageData);
-    WriteFlag(stream, T::kTagDUDContinuous, mContinuous);
+    GFileIO::WriteDouble(stream, T::kTagDUDRadiationInterval, mRadiationInterval);
+    GFileIO::WriteInt(stream, T::kTagDUDRadiationIntervalTimeUnit, mRadiationIntervalTimeUnit);
+    GFileIO::WriteUnsigned(stream, T::kTagDUDStoreLatestMax, mStoreLatestMax);
+    GFileIO::WriteFlag(stream, T::kTagDUDEWEAverageData, mEWEAverageData);
+    GFileIO::WriteFlag(stream, T::kTagDUDSEAverageData, mSEAverageData);
+    GFileIO::WriteFlag(stream, T::kTagDUDContinuous, mContinuous);
 
-    WriteDouble(stream, T::kTagDUDCollectionMiniGCStartTemp, mMiniGCStartTemp);
-    WriteDouble(stream, T::kTagDUDCollectionMiniGCHoldTime, mMiniGCHoldTime);
-    WriteDouble(stream, T::kTagDUDCollectionMiniGCRampRate, mMiniGCRampRate);
-    WriteDouble(stream, T::kTagDUDCollectionMiniGCFinalTemp, mMiniGCFinalTemp);
-    WriteDouble(stream, T::kTagDUDCollectionMiniGCFinalHoldTime, mMiniGCFinalHoldTime);
-    WriteDouble(stream, T::kTagDUDCollectionMiniGCTotalLength, mMiniGCTotalLength);
-    WriteDouble(stream, T::kTagDUDCollectionMiniGCPressure, mMiniGCPressure);
+    GFileIO::WriteDouble(stream, T::kTagDUDCollectionMiniGCStartTemp, mMiniGCStartTemp);
+    GFileIO::WriteDouble(stream, T::kTagDUDCollectionMiniGCHoldTime, mMiniGCHoldTime);
+    GFileIO::WriteDouble(stream, T::kTagDUDCollectionMiniGCRampRate, mMiniGCRampRate);
+    GFileIO::WriteDouble(stream, T::kTagDUDCollectionMiniGCFinalTemp, mMiniGCFinalTemp);
+    GFileIO::WriteDouble(stream, T::kTagDUDCollectionMiniGCFinalHoldTime, mMiniGCFinalHoldTime);
+    GFileIO::WriteDouble(stream, T::kTagDUDCollectionMiniGCTotalLength, mMiniGCTotalLength);
+    GFileIO::WriteDouble(stream, T::kTagDUDCollectionMiniGCPressure, mMiniGCPressure);
 }
 
 bool GCollectionRecord::ProcessTag(GFileIO& reader, int tag)

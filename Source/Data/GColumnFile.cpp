@@ -28,28 +28,6 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // --- Writing ---
 
-void WriteTag(std::wostream& stream, int tag, const std::wstring& content)
-{
-    GFileIO::WriteStartTag(stream, tag, false);
-    stream << content;
-    GFileIO::WriteEndTag(stream, tag, false);
-}
-
-void WriteFlag(std::wostream& stream, int tag, bool flag)
-{
-    WriteTag(stream, tag, flag ? L"1" : L"0");
-}
-
-void WriteInt(std::wostream& stream, int tag, int value)
-{
-    WriteTag(stream, tag, GTextUtils::ConvertIntToString(value));
-}
-
-void WriteUnsigned(std::wostream& stream, int tag, int value)
-{
-    WriteTag(stream, tag, GTextUtils::ConvertUnsignedToString(static_cast<unsigned>(value)));
-}
-
 // Whether the stream writes doubles as FormatDouble formats them: the file
 // locale, default flags, no width, a precision of 1 to 40.
 bool WritesPlainDoubles(std::wostream& stream)
@@ -84,7 +62,9 @@ void PutDouble(std::wostream& stream, double value)
     stream.write(wide, static_cast<std::streamsize>(size));
 }
 
-void WriteDouble(std::wostream& stream, int tag, double value)
+// A header number through the cells' own writer, so that the header and the
+// cells of a column share one number form.
+void WriteCellFormDouble(std::wostream& stream, int tag, double value)
 {
     GFileIO::WriteStartTag(stream, tag, false);
     PutDouble(stream, value);
@@ -452,45 +432,45 @@ void GColumn::WriteToXDUDStream(std::wostream& stream)
     GFileIO::WriteStartTag(stream, T::kTagDataColumn, true);
     GQZTData::WriteToXDUDStream(stream);
 
-    WriteTag(stream, T::kTagColumnUnits, GTextUtils::EscapeForTag(GetUnits(), true));
+    GFileIO::WriteTag(stream, T::kTagColumnUnits, GTextUtils::EscapeForTag(GetUnits(), true));
     if (mCollectionTimeUnit != -1)
-        WriteInt(stream, T::kTagColumnCollectionTimeUnit, mCollectionTimeUnit);
-    WriteFlag(stream, T::kTagColumnProtected, mLocked);
-    WriteFlag(stream, T::kTagColumnUserEditable, mUserEditable);
-    WriteFlag(stream, T::kTagColumnTreatAsText, mDataType == 4);
-    WriteInt(stream, T::kTagColumnDataType, mDataType);
-    WriteTag(stream, T::kTagStartTime, TimeToText(mStartTime));
-    WriteTag(stream, T::kTagTimeOfDayFormat, GTextUtils::EscapeForTag(mTimeOfDayFormat, false));
-    WriteTag(stream, T::kTagColumnGeoRole, GGeoDataUtils::GetGeoRoleCode(mGeoRole));
-    WriteTag(stream, T::kTagColumnGeoDisplay, GGeoDataUtils::GetGeoDisplayCode(mGeoDisplay));
-    WriteFlag(stream, T::kTagColumnUserCreated, mUserCreated);
-    WriteInt(stream, T::kTagColumnPPStyle, mPointStyle);
-    WriteInt(stream, T::kTagColumnPPSize, mPointSize);
-    WriteInt(stream, T::kTagColumnDisplayPPInterval, mPointInterval);
-    WriteFlag(stream, T::kTagColumnDisplayPPIntervalAuto, mAutomaticInterval);
-    WriteFlag(stream, T::kTagColumnDisplayPPFromColumn, mUseProtectorColumn);
-    WriteUnsigned(stream, T::kTagColumnDisplayPPColumnID, mProtectorColumnID);
-    WriteFlag(stream, T::kTagColumnUseErrorCalculations, mUseErrorCalculations);
-    WriteFlag(stream, T::kTagColumnErrorFixed, mErrorFixed);
-    WriteFlag(stream, T::kTagColumnErrorConstant, mErrorConstant);
-    WriteDouble(stream, T::kTagColumnErrorValue, mErrorValue);
-    WriteUnsigned(stream, T::kTagColumnErrorColumnID, mErrorColumnID);
-    WriteFlag(stream, T::kTagColumnForceScientific, mForceScientific);
-    WriteFlag(stream, T::kTagColumnSensorColumn, mSensorColumn);
-    WriteFlag(stream, T::kTagColumnSensorInputColumn, mSensorInputColumn);
-    WriteFlag(stream, T::kTagColumnAllowUserDelete, mAllowUserDelete);
-    WriteTag(stream, T::kTagColumnMatchTag, GTextUtils::EscapeForTag(mMatchTag, false));
-    WriteTag(stream, T::kTagColumnStartCollectTime, TimeToText(mStartCollectTime));
-    WriteFlag(stream, T::kTagColumnGenerateValues, mGenerateValues);
-    WriteInt(stream, T::kTagColumnGenerateType, mGenerateType);
-    WriteDouble(stream, T::kTagColumnStart, mGenerateStart);
-    WriteDouble(stream, T::kTagColumnEnd, mGenerateEnd);
-    WriteDouble(stream, T::kTagColumnIncrement, mGenerateIncrement);
-    WriteUnsigned(stream, T::kTagColumnNameStart, mNameStart);
-    WriteUnsigned(stream, T::kTagColumnNumber, mNumber);
-    WriteFlag(stream, T::kTagColumnShowLiveReadout, GetShowLiveReadout());
-    WriteUnsigned(stream, T::kTagColumnLastDataCollectedMode, mLastDataCollectedMode);
-    WriteUnsigned(stream, T::kTagColumnGroupID, mGroupID);
+        GFileIO::WriteInt(stream, T::kTagColumnCollectionTimeUnit, mCollectionTimeUnit);
+    GFileIO::WriteFlag(stream, T::kTagColumnProtected, mLocked);
+    GFileIO::WriteFlag(stream, T::kTagColumnUserEditable, mUserEditable);
+    GFileIO::WriteFlag(stream, T::kTagColumnTreatAsText, mDataType == 4);
+    GFileIO::WriteInt(stream, T::kTagColumnDataType, mDataType);
+    GFileIO::WriteTag(stream, T::kTagStartTime, TimeToText(mStartTime));
+    GFileIO::WriteTag(stream, T::kTagTimeOfDayFormat, GTextUtils::EscapeForTag(mTimeOfDayFormat, false));
+    GFileIO::WriteTag(stream, T::kTagColumnGeoRole, GGeoDataUtils::GetGeoRoleCode(mGeoRole));
+    GFileIO::WriteTag(stream, T::kTagColumnGeoDisplay, GGeoDataUtils::GetGeoDisplayCode(mGeoDisplay));
+    GFileIO::WriteFlag(stream, T::kTagColumnUserCreated, mUserCreated);
+    GFileIO::WriteInt(stream, T::kTagColumnPPStyle, mPointStyle);
+    GFileIO::WriteInt(stream, T::kTagColumnPPSize, mPointSize);
+    GFileIO::WriteInt(stream, T::kTagColumnDisplayPPInterval, mPointInterval);
+    GFileIO::WriteFlag(stream, T::kTagColumnDisplayPPIntervalAuto, mAutomaticInterval);
+    GFileIO::WriteFlag(stream, T::kTagColumnDisplayPPFromColumn, mUseProtectorColumn);
+    GFileIO::WriteUnsigned(stream, T::kTagColumnDisplayPPColumnID, mProtectorColumnID);
+    GFileIO::WriteFlag(stream, T::kTagColumnUseErrorCalculations, mUseErrorCalculations);
+    GFileIO::WriteFlag(stream, T::kTagColumnErrorFixed, mErrorFixed);
+    GFileIO::WriteFlag(stream, T::kTagColumnErrorConstant, mErrorConstant);
+    WriteCellFormDouble(stream, T::kTagColumnErrorValue, mErrorValue);
+    GFileIO::WriteUnsigned(stream, T::kTagColumnErrorColumnID, mErrorColumnID);
+    GFileIO::WriteFlag(stream, T::kTagColumnForceScientific, mForceScientific);
+    GFileIO::WriteFlag(stream, T::kTagColumnSensorColumn, mSensorColumn);
+    GFileIO::WriteFlag(stream, T::kTagColumnSensorInputColumn, mSensorInputColumn);
+    GFileIO::WriteFlag(stream, T::kTagColumnAllowUserDelete, mAllowUserDelete);
+    GFileIO::WriteTag(stream, T::kTagColumnMatchTag, GTextUtils::EscapeForTag(mMatchTag, false));
+    GFileIO::WriteTag(stream, T::kTagColumnStartCollectTime, TimeToText(mStartCollectTime));
+    GFileIO::WriteFlag(stream, T::kTagColumnGenerateValues, mGenerateValues);
+    GFileIO::WriteInt(stream, T::kTagColumnGenerateType, mGenerateType);
+    WriteCellFormDouble(stream, T::kTagColumnStart, mGenerateStart);
+    WriteCellFormDouble(stream, T::kTagColumnEnd, mGenerateEnd);
+    WriteCellFormDouble(stream, T::kTagColumnIncrement, mGenerateIncrement);
+    GFileIO::WriteUnsigned(stream, T::kTagColumnNameStart, mNameStart);
+    GFileIO::WriteUnsigned(stream, T::kTagColumnNumber, mNumber);
+    GFileIO::WriteFlag(stream, T::kTagColumnShowLiveReadout, GetShowLiveReadout());
+    GFileIO::WriteUnsigned(stream, T::kTagColumnLastDataCollectedMode, mLastDataCollectedMode);
+    GFileIO::WriteUnsigned(stream, T::kTagColumnGroupID, mGroupID);
 
     // The recovery document keeps its cells in its binary companion; computed
     // columns are computed again, except in the file made for the handheld.

@@ -7,21 +7,6 @@
 #include "GFunctionModel.h"
 #include "GTextUtils.h"
 
-namespace
-{
-void WriteTag(std::wostream& stream, int tag, const std::wstring& content)
-{
-    GFileIO::WriteStartTag(stream, tag, false);
-    stream << content;
-    GFileIO::WriteEndTag(stream, tag, false);
-}
-
-void WriteFlag(std::wostream& stream, int tag, bool flag)
-{
-    WriteTag(stream, tag, flag ? L"1" : L"0");
-}
-} // namespace
-
 void GDataSet::WriteToXDUDStream(std::wostream& stream)
 {
     if (!IsWriteOn())
@@ -30,18 +15,18 @@ void GDataSet::WriteToXDUDStream(std::wostream& stream)
     GFileIO::WriteStartTag(stream, T::kTagDataSet, true);
     GStdObject::WriteToXDUDStream(stream);
     // Texts that users type never end their tag.
-    WriteTag(stream, T::kTagDataSetName, GTextUtils::EscapeForTag(mName, true));
-    WriteTag(stream, T::kTagDataSetComments, GTextUtils::EscapeForTag(mComments, true));
-    WriteTag(stream, T::kTagDataSetSourceName, GTextUtils::EscapeForTag(mSourceName, false));
-    WriteFlag(stream, T::kTagDataSetShowInDataBrowser, mShowInDataBrowser);
-    WriteFlag(stream, T::kTagDataSetHistogram, mHistogram);
-    WriteFlag(stream, T::kTagDataSetFFT, mFFT);
-    WriteFlag(stream, T::kTagDataSetLatest, mLatest);
-    WriteFlag(stream, T::kTagDataSetAutoCreated, mAutoCreated);
-    WriteFlag(stream, T::kTagDataSetStoredRun, mStoredRun);
-    WriteFlag(stream, T::kTagDataSetPrediction, mPrediction);
-    WriteFlag(stream, T::kTagDataSetVideoAnalysis, mVideoAnalysis);
-    WriteFlag(stream, T::kTagDataSetGraphMatch, mGraphMatch);
+    GFileIO::WriteTag(stream, T::kTagDataSetName, GTextUtils::EscapeForTag(mName, true));
+    GFileIO::WriteTag(stream, T::kTagDataSetComments, GTextUtils::EscapeForTag(mComments, true));
+    GFileIO::WriteTag(stream, T::kTagDataSetSourceName, GTextUtils::EscapeForTag(mSourceName, false));
+    GFileIO::WriteFlag(stream, T::kTagDataSetShowInDataBrowser, mShowInDataBrowser);
+    GFileIO::WriteFlag(stream, T::kTagDataSetHistogram, mHistogram);
+    GFileIO::WriteFlag(stream, T::kTagDataSetFFT, mFFT);
+    GFileIO::WriteFlag(stream, T::kTagDataSetLatest, mLatest);
+    GFileIO::WriteFlag(stream, T::kTagDataSetAutoCreated, mAutoCreated);
+    GFileIO::WriteFlag(stream, T::kTagDataSetStoredRun, mStoredRun);
+    GFileIO::WriteFlag(stream, T::kTagDataSetPrediction, mPrediction);
+    GFileIO::WriteFlag(stream, T::kTagDataSetVideoAnalysis, mVideoAnalysis);
+    GFileIO::WriteFlag(stream, T::kTagDataSetGraphMatch, mGraphMatch);
     MessageToAllChildren(551, &stream, true);
     GFileIO::WriteEndTag(stream, T::kTagDataSet, true);
 }

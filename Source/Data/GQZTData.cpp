@@ -172,32 +172,19 @@ namespace
 {
 // The most decimals (or significant figures) the program shows.
 constexpr int kMaxReadPrecision = 15;
-
-void WriteSimpleTag(std::wostream& stream, int tag, const std::wstring& content)
-{
-    GFileIO::WriteStartTag(stream, tag, false);
-    stream << content;
-    GFileIO::WriteEndTag(stream, tag, false);
-}
-
-const wchar_t* Flag(bool flag)
-{
-    return flag ? L"1" : L"0";
-}
 } // namespace
 
 void GQZTData::WriteToXDUDStream(std::wostream& stream)
 {
     GStdObject::WriteToXDUDStream(stream);
-    WriteSimpleTag(stream, GFileIO::kTagDataObjectName, GTextUtils::EscapeForTag(mName, true));
-    WriteSimpleTag(stream, GFileIO::kTagDataObjectShortName, GTextUtils::EscapeForTag(mShortName, true));
-    WriteSimpleTag(stream, GFileIO::kTagDataObjectColor, GFileIO::RGBColorToString(mColor));
-    WriteSimpleTag(stream, GFileIO::kTagDataObjectDataSource,
-                   GTextUtils::ConvertUnsignedToString(static_cast<unsigned>(mDataSourceID)));
-    WriteSimpleTag(stream, GFileIO::kTagDataObjectPrecisionDecimal, Flag(mUseDecimalPlaces));
-    WriteSimpleTag(stream, GFileIO::kTagDataObjectPrecision, GTextUtils::ConvertIntToString(mPrecision));
-    WriteSimpleTag(stream, GFileIO::kTagDataObjectAutomaticDecimal, Flag(mAutomaticDecimal));
-    WriteSimpleTag(stream, GFileIO::kTagDataObjectThickLines, Flag(mThickLines));
+    GFileIO::WriteTag(stream, GFileIO::kTagDataObjectName, GTextUtils::EscapeForTag(mName, true));
+    GFileIO::WriteTag(stream, GFileIO::kTagDataObjectShortName, GTextUtils::EscapeForTag(mShortName, true));
+    GFileIO::WriteTag(stream, GFileIO::kTagDataObjectColor, GFileIO::RGBColorToString(mColor));
+    GFileIO::WriteUnsigned(stream, GFileIO::kTagDataObjectDataSource, static_cast<unsigned>(mDataSourceID));
+    GFileIO::WriteFlag(stream, GFileIO::kTagDataObjectPrecisionDecimal, mUseDecimalPlaces);
+    GFileIO::WriteInt(stream, GFileIO::kTagDataObjectPrecision, mPrecision);
+    GFileIO::WriteFlag(stream, GFileIO::kTagDataObjectAutomaticDecimal, mAutomaticDecimal);
+    GFileIO::WriteFlag(stream, GFileIO::kTagDataObjectThickLines, mThickLines);
 }
 
 bool GQZTData::ProcessTag(GFileIO& reader, int tag)
@@ -226,8 +213,8 @@ bool GQZTData::ProcessTag(GFileIO& reader, int tag)
         return true;
     case GFileIO::kTagDataObjectPrecision:
         // No more decimals than the program can show.
-        SetPrecision(std::clamp(GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag)), 0,
-                                kMaxReadPrecision));
+        SetPrecision(
+            std::clamp(GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag)), 0, kMaxReadPrecision));
         return true;
     case GFileIO::kTagDataObjectAutomaticDecimal:
     {

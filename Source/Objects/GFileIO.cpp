@@ -93,6 +93,35 @@ void GFileIO::WriteEndTag(std::wostream& stream, int tag, bool block)
     stream.flush();
 }
 
+void GFileIO::WriteTag(std::wostream& stream, int tag, const std::wstring& content)
+{
+    WriteStartTag(stream, tag, false);
+    stream << content;
+    WriteEndTag(stream, tag, false);
+}
+
+void GFileIO::WriteFlag(std::wostream& stream, int tag, bool flag)
+{
+    WriteTag(stream, tag, flag ? L"1" : L"0");
+}
+
+void GFileIO::WriteInt(std::wostream& stream, int tag, int value)
+{
+    WriteTag(stream, tag, GTextUtils::ConvertIntToString(value));
+}
+
+void GFileIO::WriteUnsigned(std::wostream& stream, int tag, unsigned value)
+{
+    WriteTag(stream, tag, GTextUtils::ConvertUnsignedToString(value));
+}
+
+void GFileIO::WriteDouble(std::wostream& stream, int tag, double value)
+{
+    WriteStartTag(stream, tag, false);
+    stream << value;
+    WriteEndTag(stream, tag, false);
+}
+
 std::wstring GFileIO::FormatStartTag(int tag)
 {
     return sStartTagOpen + NameOf(tag) + sTagClose;

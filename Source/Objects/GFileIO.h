@@ -79,6 +79,16 @@ public:
     static std::wstring FormatStartTag(int tag);
     static std::wstring FormatEndTag(int tag);
 
+    // One tag on a line of its own around content written as it stands: the
+    // caller escapes texts and formats numbers.
+    static void WriteTag(std::wostream& stream, int tag, const std::wstring& content);
+    // "1" or "0".
+    static void WriteFlag(std::wostream& stream, int tag, bool flag);
+    static void WriteInt(std::wostream& stream, int tag, int value);
+    static void WriteUnsigned(std::wostream& stream, int tag, unsigned value);
+    // In the stream's own number form (its locale and precision).
+    static void WriteDouble(std::wostream& stream, int tag, double value);
+
     static std::wstring RGBColorToString(const GXColor& color);
     static GXColor StringToRGBColor(const std::wstring& text);
 

@@ -12,21 +12,6 @@
 #include <limits>
 #include <sstream>
 
-namespace
-{
-void WriteTag(std::wostream& stream, int tag, const std::wstring& content)
-{
-    GFileIO::WriteStartTag(stream, tag, false);
-    stream << content;
-    GFileIO::WriteEndTag(stream, tag, false);
-}
-
-void WriteFlag(std::wostream& stream, int tag, bool flag)
-{
-    WriteTag(stream, tag, flag ? L"1" : L"0");
-}
-} // namespace
-
 // Focus, fonts, placement and local edits come with the page objects.
 GUIObject::GUIObject(int type, GStdObject* parent) : GStdObject(type, parent)
 {
@@ -74,17 +59,18 @@ void GUIObject::WriteToXDUDStream(std::wostream& stream)
            << space;
     GFileIO::WriteEndTag(stream, T::kTagBounds, false);
 
-    WriteTag(stream, T::kTagSubordinateToID, GTextUtils::ConvertIntToString(mSubordinateToID));
+    GFileIO::WriteInt(stream, T::kTagSubordinateToID, mSubordinateToID);
     GFileIO::WriteStartTag(stream, T::kTagSubordinateOffset, false);
     stream << mSubordinateOffset.x << L' ' << mSubordinateOffset.y;
     GFileIO::WriteEndTag(stream, T::kTagSubordinateOffset, false);
-    WriteFlag(stream, T::kTagBackgroundTransparent, mBackgroundTransparent);
-    WriteTag(stream, T::kTagBackgroundColor, GFileIO::RGBColorToString(mBackgroundColor));
-    WriteFlag(stream, T::kTagAddNewData, mAddNewData);
-    WriteFlag(stream, T::kTagLocked, mLocked);
-    WriteFlag(stream, T::kTagAutoCreated, mAutoCreated);
-    WriteTag(stream, T::kTagGraphLinkedIDs, GUtils::ConvertIntVectorToString(mXLinkIDs, true, false));
-    WriteTag(stream, T::kTagYLinkedIDs, GUtils::ConvertIntVectorToString(mYLinkIDs, true, false));
+    GFileIO::WriteFlag(stream, T::kTagBackgroundTransparent, mBackgroundTransparent);
+    GFileIO::WriteTag(stream, T::kTagBackgroundColor, GFileIO::RGBColorToString(mBackgroundColor));
+    GFileIO::WriteFlag(stream, T::kTagAddNewData, mAddNewData);
+    GFileIO::WriteFlag(stream, T::kTagLocked, mLocked);
+    GFileIO::WriteFlag(stream, T::kTagAutoCreated, mAutoCreated);
+    GFileIO::WriteTag(stream, T::kTagGraphLinkedIDs,
+                      GUtils::ConvertIntVectorToString(mXLinkIDs, true, false));
+    GFileIO::WriteTag(stream, T::kTagYLinkedIDs, GUtils::ConvertIntVectorToString(mYLinkIDs, true, false));
 }
 
 bool GUIObject::ProcessTag(GFileIO& reader, int tag)

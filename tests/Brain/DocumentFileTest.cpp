@@ -246,6 +246,46 @@ TEST_F(DocumentFile, EverySettingReadsBackAlsoForACommaUser)
     }
 }
 
+// A damaged file can leave markup in the texts the document keeps from it
+// (its identity, creation time and format version). Written as they were
+// read, such a text ended its element early, and the next open of the saved
+// file stopped there: every page and data set after it was lost.
+TEST_F(DocumentFile, TextsKeptFromAFileStayInsideTheirTags)
+{
+    const struct
+    {
+        const char* field;
+        std::function<void(GDocument&, const std::wstring&)> set;
+        std::function<std::wstring(const GDocument&)> get;
+    } fields[] = {
+        {"identity", &GDocument::SetFileIDString, &GDocument::GetFileIDString},
+        {"creation time", &GDocument::SetCreationDateTime, &GDocument::GetCreationDateTime},
+        {"format version", &GDocument::SetAbsoluteVersion, &GDocument::GetAbsoluteVersion},
+    };
+    const std::wstring texts[] = {
+        L"15 Jun 2021 12:00:00root92</App7", L"a<b>c</b>", L"</Document>", L"first\r\nsecond",
+        L"&#60;as written&#62; & more",      L"tail<",
+    };
+    for (const auto& field : fields)
+        for (const std::wstring& text : texts)
+        {
+            SCOPED_TRACE(std::string(field.field) + ": " + GTextUtils::ConvertWideToNarrow(text));
+            Document().ClearCurrentFile();
+            Document().CreateInitialPage();
+            Document().AddMathConstant(L"g", 9.8, 0.1, L"m/s^2");
+            field.set(Document(), text);
+            const std::wstring written = Write();
+
+            field.set(Document(), L"other");
+            Reopen(written);
+            EXPECT_EQ(text, field.get(Document()));
+            EXPECT_TRUE(Document().IsCoherent());
+            EXPECT_EQ(1, Document().GetPageCount());
+            EXPECT_TRUE(Document().GetMathConstant(L"g", nullptr));
+            EXPECT_EQ(written, Write());
+        }
+}
+
 TEST_F(DocumentFile, AnFFTSourceSavedWithTheDocumentComesBack)
 {
     GDataWorld* world = mBrain.GetDataWorld();

@@ -1,0 +1,93 @@
+// Set-up that the benchmarks share: the application object with its
+// preferences in files of the run, a brain's data world, and data sets of
+// named columns. Only the set-up lives here: what each benchmark times stays
+// in its own file.
+#pragma once
+
+#include "BenchTopLevelObjects.h"
+#include "CWinTarn.h"
+#include "GApplicationBrain.h"
+#include "GColumn.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
+#include "GFileIO.h"
+#include "GPreferences.h"
+#include "Registry.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <locale>
+#include <string>
+
+namespace BenchFixture
+{
+// The application object with the UI off, its preferences in hive files of
+// hiveFolder (never the user's own settings), no shared data folder, and the
+// tag table filled. Called once by a benchmark program.
+inline CWinTarn* StartApplication(const char* programName, const std::filesystem::path& hiveFolder)
+{
+    static int argc = 1;
+    static std::string name = programName;
+    static char* argv[] = {name.data(), nullptr};
+    auto* app = new CWinTarn(argc, argv);
+    app->SetUIEnabled(false);
+    std::filesystem::create_directories(hiveFolder);
+    Registry::SetHiveFile(Registry::kCurrentUser, (hiveFolder / "user.ini").wstring());
+    Registry::SetHiveFile(Registry::kLocalMachine, (hiveFolder / "machine.ini").wstring());
+    Registry::SetHiveFile(Registry::kUsers, (hiveFolder / "defaultuser.ini").wstring());
+    ::setenv("XDG_DATA_DIRS", "none", 1);
+    GFileIO::InitTagTypes();
+    return app;
+}
+
+// Numbers shown and parsed with "." whatever the machine's locale.
+inline void UseClassicNumbers(GApplicationBrain* brain)
+{
+    brain->GetPreferences()->mNumberLocale = std::locale::classic();
+    brain->GetPreferences()->UpdateDecimalPoint();
+}
+
+// A data world made by the benchmark, for brains whose factory makes none.
+inline GDataWorld* AddDataWorld(GApplicationBrain* brain)
+{
+    auto* world = new GDataWorld(brain);
+    brain->InsertObject(world, 0, false);
+    return world;
+}
+
+inline GDataSet* AddDataSet(GDataWorld* world, const wchar_t* name = L"Run 1")
+{
+    auto* dataSet = new GDataSet(world);
+    dataSet->SetName(name);
+    world->InsertObject(dataSet, 0, false);
+    return dataSet;
+}
+
+// An empty column, named (and given units) before it joins the data set.
+inline GColumn* AddColumn(GDataSet* dataSet, const wchar_t* name, const wchar_t* units = nullptr)
+{
+    auto* column = new GColumn(dataSet);
+    column->SetName(name, false);
+    if (units)
+        column->SetUnits(units);
+    dataSet->InsertObject(column, 0, false);
+    return column;
+}
+
+// The four columns of a sensor run: a 1 kHz time column and three columns
+// with the digits sensors give.
+inline constexpr int kRunColumns = 4;
+inline constexpr const wchar_t* kRunColumnNames[kRunColumns] = {L"Time", L"Position", L"Velocity",
+                                                                L"Temperature"};
+
+inline double SensorValue(int column, std::uint32_t row)
+{
+    const double t = row * 0.001;
+    return column == 0   ? t
+           : column == 1 ? 0.5 + 0.25 * std::sin(t)
+           : column == 2 ? 0.25 * std::cos(t)
+                         : std::round((21.5 + std::sin(t / 10)) * 1000) / 1000;
+}
+} // namespace BenchFixture

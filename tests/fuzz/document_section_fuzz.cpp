@@ -1,0 +1,168 @@
+// Whole documents as an open reads them, plain or gzip through the file
+// layer: the document's own section (its settings, constants, curve fits,
+// replay window, pages with their objects, and the data sets and sources
+// inside it) read by the brain, then the steps of a good read, and saved by
+// the document's own save. Any bytes read without a crash, a hang or a
+// leak; a read that an open keeps (coherent, with a page) saves to a file
+// that opens without error and saves to the same bytes.
+// The file layer reads U+0000 but never writes it: a text that held one is
+// not saved as read, so for it the first save must be what saves the same.
+#include "FuzzSupport.h"
+#include "GApplicationBrain.h"
+#include "GDocument.h"
+#include "GFileIO.h"
+#include "GFileRef.h"
+#include "GPage.h"
+#include "GQZTStream.h"
+#include "GReplayWindow.h"
+#include "GStdObject.h"
+#include "GTextUtils.h"
+#include "GTimeUtils.h"
+#include "ScopedIDCounter.h"
+#include "TestBrains.h"
+
+#include <cstdlib>
+#include <iterator>
+#include <string>
+
+namespace
+{
+GApplicationBrain* sBrain;
+GDocument* sDocument;
+// Of the latest read: its error, and where it stopped.
+GFileIO::EReadError sReadError = GFileIO::kReadOK;
+std::string sReadStop;
+
+// Saves stamp the time of the save: every save of a run is at one second.
+std::int64_t FixedSeconds()
+{
+    return 1623758400; // 2021-06-15 12:00:00 UTC
+}
+
+// Reads the file as an open does; whether the open keeps what was read.
+bool Open(const std::string& path, std::uint32_t size)
+{
+    // What a file that lacks them leaves as the previous document had it:
+    // the same for every input, so that each finding replays alone.
+    sDocument->SetFileIDString(L"fuzz");
+    sDocument->SetCreationDateTime(L"");
+    sDocument->SetMathType(0);
+    sDocument->SetAllowOptionsDialogs(true);
+    sDocument->SetAllowAutoCurveFit(true);
+    if (GReplayWindow* replay = sBrain->GetReplayWindow())
+    {
+        replay->SetSpeed(1);
+        replay->SetLoop(false);
+        replay->SetBounds(GIntRect(0, 0, 0, 0));
+    }
+    sDocument->ClearCurrentFile();
+    sDocument->SetCoherent(true);
+    sDocument->SetTableSelectionToRestore(0, -1, 0);
+    // Object IDs count from the same number for every read, so that two
+    // reads of one text give their objects the same IDs.
+    ScopedIDCounter::Set(5000);
+    GStdObject::BeginIDRemapping();
+    GFileRef file(GTextUtils::ConvertNarrowToWide(path), 0);
+    file.SetTextEncoding(1);
+    if (!file.OSOpenFStream(GFileRef::kIn, true))
+    {
+        GStdObject::EndIDRemapping();
+        return false;
+    }
+    {
+        GFileIO reader(*file.GetStream(), size * 8, L"fuzz");
+        sBrain->ReadFromFile(reader);
+        sReadError = reader.GetReadError();
+        sReadStop = "tag \"" + GTextUtils::ConvertWideToNarrow(reader.GetCurrentTagName()) + "\" after " +
+                    std::to_string(reader.GetCharactersRead()) + " characters";
+    }
+    file.CloseFStream();
+    GStdObject::EndIDRemapping();
+    if (!sDocument->IsCoherent() || sDocument->GetPageCount() == 0)
+        return false;
+
+    // What follows a good read.
+    sDocument->AddPiConstant();
+    sDocument->SetCurrentPageIndex(0, false);
+    GRealRect pageBounds = sDocument->GetFilePageBounds();
+    sDocument->MessageToAllChildren(459, &pageBounds, true);
+    sDocument->SetCurrentPageIndex(0, true);
+    sDocument->UseEntireWindow();
+    return true;
+}
+
+// The document's own save to the path (compressed as the settings say); the
+// bytes written.
+std::string Save(const std::string& path)
+{
+    const GFileRef target(GTextUtils::ConvertNarrowToWide(path), 0);
+    FUZZ_CHECK(sDocument->DoSaveCurrentFile(0, false, &target, L"fuzz", false, false), "cannot save " + path);
+    return Fuzz::ReadBytes(path);
+}
+
+// The text the file layer reads from the bytes (plain or gzip).
+std::wstring TextOf(const std::string& bytes)
+{
+    const std::string path = Fuzz::ScratchFolder() + "text.tvrk";
+    Fuzz::WriteBytes(path, bytes);
+    GFileRef ref(GTextUtils::ConvertNarrowToWide(path), 0);
+    ref.SetTextEncoding(1);
+    if (!ref.OSOpenFStream(GFileRef::kIn, true))
+        return std::wstring();
+    const std::wstring text{std::istreambuf_iterator<wchar_t>(*ref.GetStream()),
+                            std::istreambuf_iterator<wchar_t>()};
+    ref.CloseFStream();
+    return text;
+}
+
+// Opens the saved document and saves it again.
+std::string ReadAndSave(const std::string& path, const std::string& input, const std::string& previous)
+{
+    FUZZ_CHECK(Open(path, static_cast<std::uint32_t>(previous.size())),
+               "a saved document does not open (coherent: " + std::to_string(sDocument->IsCoherent()) +
+                   ", pages: " + std::to_string(sDocument->GetPageCount()) +
+                   ", read error: " + std::to_string(sReadError) + " at " + sReadStop +
+                   ")\ninput: " + Fuzz::Show(input) + "\nsaved: " + Fuzz::Show(TextOf(previous), 4000));
+    FUZZ_CHECK(sReadError == GFileIO::kReadOK,
+               "a saved document reads with error " + std::to_string(sReadError) + " at " + sReadStop +
+                   "\ninput: " + Fuzz::Show(input) + "\nsaved: " + Fuzz::Show(TextOf(previous), 4000));
+    return Save(path);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    Fuzz::Start(argc, argv);
+    Fuzz::MakeMainFrame();
+    GTimeUtils::SetSecondsClock(&FixedSeconds);
+    // The program's own top-level objects, all but the acquisition controller.
+    sBrain = new GApplicationBrain(TopLevelObjects(TopLevelObjects::kAll & ~TopLevelObjects::kController));
+    sDocument = sBrain->GetDocument();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    const std::string path = Fuzz::ScratchFolder() + "document.tvrk";
+    Fuzz::WriteBytes(path, input);
+    if (!Open(path, static_cast<std::uint32_t>(size)))
+        return 0;
+
+    std::string saved = Save(path);
+    // With DUNMAR_FUZZ_SEED set to a path, the first save goes there too: a
+    // seed for the corpus.
+    if (const char* seed = std::getenv("DUNMAR_FUZZ_SEED"))
+        Fuzz::WriteBytes(seed, saved);
+    std::string again = ReadAndSave(path, input, saved);
+    if (again != saved && TextOf(input).find(L'\0') != std::wstring::npos)
+    {
+        // The first save left the null characters out; from there on the
+        // document saves as read.
+        saved = again;
+        again = ReadAndSave(path, input, saved);
+    }
+    FUZZ_CHECK(again == saved, "saved twice differs\ninput: " + Fuzz::Show(input) + "\n" +
+                                   Fuzz::ShowDifference(TextOf(saved), TextOf(again)));
+    return 0;
+}
