@@ -3,6 +3,7 @@
 // it (message 133). It runs on the main thread every interval during a
 // collection, so its time is how long the program stands still then. The
 // sizes of both files are reported beside the time.
+#include "BenchFixture.h"
 #include "CWinChildView.h"
 #include "CWinMainFrame.h"
 #include "CWinTarn.h"
@@ -11,15 +12,11 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDocument.h"
-#include "GFileIO.h"
 #include "GTextUtils.h"
 #include "GTopLevelObjectFactory.h"
-#include "GUtils.h"
-#include "Registry.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -32,23 +29,12 @@ struct Fixture
 {
     Fixture()
     {
-        static int argc = 1;
-        static char name[] = "bench_autosave";
-        static char* argv[] = {name, nullptr};
-        app = new CWinTarn(argc, argv);
-        app->SetUIEnabled(false);
         folder = std::filesystem::temp_directory_path() / "bench_autosave";
         std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder / "hives");
-        std::filesystem::create_directories(folder / "tmp");
         // The recovery files go to a private folder below this one.
+        std::filesystem::create_directories(folder / "tmp");
         ::setenv("TMPDIR", (folder / "tmp").c_str(), 1);
-        Registry::SetHiveFile(Registry::kCurrentUser, (folder / "hives" / "user.ini").wstring());
-        Registry::SetHiveFile(Registry::kLocalMachine, (folder / "hives" / "machine.ini").wstring());
-        Registry::SetHiveFile(Registry::kUsers, (folder / "hives" / "defaultuser.ini").wstring());
-        ::setenv("XDG_DATA_DIRS", "none", 1);
-        GTextUtils::DiscardStringTables();
-        GFileIO::InitTagTypes();
+        app = BenchFixture::StartApplication("bench_autosave", folder / "hives");
 
         frame = new CWinMainFrame();
         auto* view = new CWinChildView(frame);
@@ -57,30 +43,16 @@ struct Fixture
         frame->resize(800, 600);
         app->SetMainFrame(frame);
         brain = new GApplicationBrain(GTopLevelObjectFactory());
-        Fill();
-    }
 
-    void Fill()
-    {
+        // The experiment: one data set of four columns.
         GDataWorld* world = brain->GetDataWorld();
         world->DeleteAllDataSets();
-        auto* dataSet = new GDataSet(world);
-        dataSet->SetName(L"Run 1");
-        world->InsertObject(dataSet, 0, false);
-        const wchar_t* names[] = {L"Time", L"Position", L"Velocity", L"Temperature"};
-        for (int c = 0; c < 4; ++c)
+        GDataSet* dataSet = BenchFixture::AddDataSet(world);
+        for (int c = 0; c < BenchFixture::kRunColumns; ++c)
         {
-            auto* column = new GColumn(dataSet);
-            column->SetName(names[c], false);
-            dataSet->InsertObject(column, 0, false);
+            GColumn* column = BenchFixture::AddColumn(dataSet, BenchFixture::kRunColumnNames[c]);
             for (std::uint32_t row = 0; row < kRows; ++row)
-            {
-                const double t = row * 0.001;
-                column->AppendValue(c == 0   ? t
-                                    : c == 1 ? 0.5 + 0.25 * std::sin(t)
-                                    : c == 2 ? 0.25 * std::cos(t)
-                                             : 21.5 + row % 97 * 0.01);
-            }
+                column->AppendValue(BenchFixture::SensorValue(c, row));
         }
     }
 
