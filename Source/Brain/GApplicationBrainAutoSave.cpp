@@ -103,8 +103,8 @@ void GApplicationBrain::StopAutoSaveTimerAndSave()
     mLastAutoSaveTime = 0;
     GDocument* document = GetDocument();
     if (wasRunning && document && document->IsModified())
-        GMessenger::PostMessageToObject(kBrainID, 133, "GApplicationBrain::StopAutoSaveTimerAndSave", __FILE__,
-                                        __LINE__);
+        GMessenger::PostMessageToObject(kBrainID, 133, "GApplicationBrain::StopAutoSaveTimerAndSave",
+                                        __FILE__, __LINE__);
 }
 
 void GApplicationBrain::CheckForTimeToAutoSave()
@@ -126,9 +126,10 @@ void GApplicationBrain::CheckForTimeToAutoSave()
     if (document && document->GetFileRef().IsFStreamOpen())
     {
         if (due)
-            GUtils::Trace(L"Application file was open when we should have been AutoSaving to Temp File... wait "
-                          L"for next time",
-                          __FILE__, "GApplicationBrain::CheckForTimeToAutoSave", __LINE__);
+            GUtils::Trace(
+                L"Application file was open when we should have been AutoSaving to Temp File... wait "
+                L"for next time",
+                __FILE__, "GApplicationBrain::CheckForTimeToAutoSave", __LINE__);
         return;
     }
     // The first tick comes one timer period after the start: counting from
@@ -210,8 +211,8 @@ std::vector<GFileRef> GApplicationBrain::GetRecoveryFilesToOffer()
             continue;
         const std::wstring digits =
             name.substr(prefix.size(), name.size() - prefix.size() - extension.size());
-        if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(),
-                                              [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
+        if (digits.size() > 9 ||
+            !std::all_of(digits.begin(), digits.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
             continue;
         const int processID = std::stoi(digits);
         if (processID == OSGetProcessID() || OSIsProcessRunning(processID))
@@ -242,10 +243,11 @@ void GApplicationBrain::HandleAutoSaveFileOnInit()
             }
             GUtils::Trace(L"Auto-Recovery File found during init. Ask user to open it...", __FILE__,
                           "GApplicationBrain::HandleAutoSaveFileOnInit", __LINE__);
-            const int answer = GUtils::CustomButtonsMessageBox(
-                GTextUtils::GetStringByKey(L"ZUZI_RECOVERED_DATA_TITLE"),
-                GTextUtils::GetStringByKey(L"ZUZI_RECOVERED_DATA_MSG"),
-                {GTextUtils::GetStringByKey(L"ZUZI_AUTOSAVE_OPEN"), GTextUtils::GetStringByKey(L"ZUZI_AUTOSAVE_DELETE")});
+            const int answer =
+                GUtils::CustomButtonsMessageBox(GTextUtils::GetStringByKey(L"ZUZI_RECOVERED_DATA_TITLE"),
+                                                GTextUtils::GetStringByKey(L"ZUZI_RECOVERED_DATA_MSG"),
+                                                {GTextUtils::GetStringByKey(L"ZUZI_AUTOSAVE_OPEN"),
+                                                 GTextUtils::GetStringByKey(L"ZUZI_AUTOSAVE_DELETE")});
             // A box closed without a choice deletes nothing: it is asked
             // again at the next start.
             if (answer != 0 && answer != 1)
@@ -253,8 +255,8 @@ void GApplicationBrain::HandleAutoSaveFileOnInit()
             if (answer == 0)
             {
                 GDocument* document = GetDocument();
-                if (!GUtils::Assert(document != nullptr, __FILE__, "GApplicationBrain::HandleAutoSaveFileOnInit",
-                                    __LINE__))
+                if (!GUtils::Assert(document != nullptr, __FILE__,
+                                    "GApplicationBrain::HandleAutoSaveFileOnInit", __LINE__))
                     return;
                 // A file that could not be opened stays for another try.
                 if (!document->OpenFile(&file, false, std::wstring(), false))

@@ -299,7 +299,8 @@ public:
     // without keepColors the columns get new colours. Empty when the user
     // keeps a running collection, cancels, or the file does not open.
     SImportResult OnFileImportDunmarPro(unsigned fileKind = 0, const GFileRef* file = nullptr,
-                                        void* unused = nullptr, bool recordUndo = true, bool keepColors = true);
+                                        void* unused = nullptr, bool recordUndo = true,
+                                        bool keepColors = true);
 
     // --- Printing ---
     // The current page, with or without the print dialog.

@@ -105,8 +105,9 @@ void NameEventColumn(GDataSet& dataSet)
         if (!column || !(mode == 1 || (mode == 2 && column->GetName() == eventName)))
             continue;
         GDataSet* latest = controller->GetLatestDataSetPtr();
-        auto* base = latest ? dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(latest->GetTimeOrEWEColumnID()))
-                            : nullptr;
+        auto* base =
+            latest ? dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(latest->GetTimeOrEWEColumnID()))
+                   : nullptr;
         column->SetShortName(column->GetName());
         if (base)
             column->SetName(base->GetName(), false);
@@ -142,7 +143,8 @@ GDocument::SImportResult GDocument::OnFileImportDunmarPro(unsigned fileKind, con
         if (folder.empty())
             if (GPreferences* prefs = brain->GetPreferences())
                 folder = prefs->GetDefaultFolderRef().GetFolderPath();
-        if (!GFileRef::OSUserSelectFile(folder, &source, std::wstring(), fileKind) || source.GetPath().empty())
+        if (!GFileRef::OSUserSelectFile(folder, &source, std::wstring(), fileKind) ||
+            source.GetPath().empty())
             return result;
         mLastImportFolder = source.GetFolderPath();
     }
@@ -164,8 +166,8 @@ GDocument::SImportResult GDocument::OnFileImportDunmarPro(unsigned fileKind, con
     std::uint64_t expected = source.OSGetFileSize();
     if (ExtensionOf(source) == L".tvrk")
         expected *= 8;
-    const auto expectedCharacters =
-        static_cast<std::uint32_t>(std::min<std::uint64_t>(expected, std::numeric_limits<std::uint32_t>::max()));
+    const auto expectedCharacters = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(expected, std::numeric_limits<std::uint32_t>::max()));
     GDataWorld* world = brain->GetDataWorld();
     GSourceServer* server = brain->GetSourceServer();
     GUtils::Assert(world != nullptr && server != nullptr, __FILE__, kFunction, __LINE__);

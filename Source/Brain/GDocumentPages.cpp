@@ -306,8 +306,9 @@ bool ReattachSensors(ZIVABrain& controller)
     std::stable_sort(sensors.begin(), sensors.end(),
                      [](const ZIVASensor* a, const ZIVASensor* b)
                      {
-                         return a->GetSourceID() != b->GetSourceID() ? a->GetSourceID() < b->GetSourceID()
-                                                                     : a->GetChannelIndex() < b->GetChannelIndex();
+                         return a->GetSourceID() != b->GetSourceID()
+                                    ? a->GetSourceID() < b->GetSourceID()
+                                    : a->GetChannelIndex() < b->GetChannelIndex();
                      });
     std::vector<int> sourceIDs;
     for (const ZIVASensor* sensor : sensors)
@@ -352,8 +353,8 @@ void GDocument::CleanupSolvantaDifferences(const std::wstring& fileName)
     const char* const kFunction = "GDocument::CleanupSolvantaDifferences";
     if (ZIVABrain* controller = GetDUDBrain(false))
         if (ReattachSensors(*controller))
-            GUtils::MessageBoxW(GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_VQ_FILE_CORRUPTION_WARNING"),
-                                                       L"%s", fileName));
+            GUtils::MessageBoxW(GTextUtils::ReplaceAll(
+                GTextUtils::GetStringByKey(L"ZUZI_VQ_FILE_CORRUPTION_WARNING"), L"%s", fileName));
 
     // The handheld keeps no summaries of its peak integrals: one per plotted
     // column that has some.

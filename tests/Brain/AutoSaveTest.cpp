@@ -155,7 +155,8 @@ TEST_F(AutoSave, StoppingAsksForALastSaveOnlyOfAModifiedDocumentThatWasAutosaved
         SCOPED_TRACE(::testing::Message() << "enabled " << c.enabled << " modified " << c.modified);
         Prefs().mAutoSaveEnabled = c.enabled;
         mBrain.StartAutoSaveTimer();
-        EXPECT_EQ(c.enabled ? GQZTTimer::kRunning : GQZTTimer::kStopped, mBrain.GetAutoSaveTimer().GetState());
+        EXPECT_EQ(c.enabled ? GQZTTimer::kRunning : GQZTTimer::kStopped,
+                  mBrain.GetAutoSaveTimer().GetState());
         Document().SetModified(c.modified);
         mBrain.StopAutoSaveTimerAndSave();
         EXPECT_EQ(GQZTTimer::kStopped, mBrain.GetAutoSaveTimer().GetState());

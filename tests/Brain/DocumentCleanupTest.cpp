@@ -66,7 +66,11 @@ TEST_F(DocumentCleanup, SensorsOfMissingSourcesGoToAnOfflineHandheldSourceOnChan
         int made;
     };
     const Case cases[] = {
-        {"one missing source, channels taken twice", 0, {{500, 1}, {500, 1}, {500, 2}}, {{0, 1}, {0, 2}, {0, 3}}, 1},
+        {"one missing source, channels taken twice",
+         0,
+         {{500, 1}, {500, 1}, {500, 2}},
+         {{0, 1}, {0, 2}, {0, 3}},
+         1},
         {"two missing sources share the one made", 0, {{500, 1}, {501, 2}}, {{0, 1}, {0, 2}}, 1},
         {"both go to the one there is", 1, {{500, 1}, {501, 2}}, {{0, 1}, {0, 2}}, 0},
         {"with two there, each makes its own", 2, {{500, 1}, {501, 2}}, {{2, 1}, {3, 2}}, 2},
@@ -88,7 +92,8 @@ TEST_F(DocumentCleanup, SensorsOfMissingSourcesGoToAnOfflineHandheldSourceOnChan
         ScopedMessageBoxLog boxes;
         Document().CleanupSolvantaDifferences(L"Pond.tvrk");
         EXPECT_EQ(static_cast<size_t>(c.made), Controller().mAddedOfflineSources.size());
-        offline.insert(offline.end(), Controller().mAddedOfflineSources.begin(), Controller().mAddedOfflineSources.end());
+        offline.insert(offline.end(), Controller().mAddedOfflineSources.begin(),
+                       Controller().mAddedOfflineSources.end());
         for (size_t i = 0; i < sensors.size(); ++i)
         {
             EXPECT_EQ(offline[c.after[i].first], sensors[i]->GetSourceID()) << "sensor " << i;
@@ -138,7 +143,8 @@ TEST_F(DocumentCleanup, EachPlottedColumnWithPeakIntegralsGetsOneSummaryOfItsOwn
     std::vector<GUIObject*> summaries;
     graph->GetSubordinateObjects(summaries, 92);
     ASSERT_EQ(2u, summaries.size());
-    EXPECT_EQ((Ids{a1, a2}), dynamic_cast<GUIHelperGCPeakIntegralSummary*>(summaries[0])->GetPeakIntegralIDs());
+    EXPECT_EQ((Ids{a1, a2}),
+              dynamic_cast<GUIHelperGCPeakIntegralSummary*>(summaries[0])->GetPeakIntegralIDs());
     EXPECT_EQ((Ids{b1}), dynamic_cast<GUIHelperGCPeakIntegralSummary*>(summaries[1])->GetPeakIntegralIDs());
     EXPECT_EQ(&Page(), summaries[0]->GetPage());
     bare->GetSubordinateObjects(summaries, 92);
@@ -194,7 +200,8 @@ TEST_F(UserParameters, UnusedOnesGoAndTheRestTakeTheFirstNamesWithoutGaps)
         Document().AddMathConstant(Name(n), n, 0.1, L"m");
     Document().AddMathConstant(L"g", 9.8, 0.1, L"m/s^2");
     Run({Name(3)});
-    EXPECT_EQ((std::vector<std::wstring>{Name(1), Name(2), Name(3)}), mAsked) << "the user's own are not asked";
+    EXPECT_EQ((std::vector<std::wstring>{Name(1), Name(2), Name(3)}), mAsked)
+        << "the user's own are not asked";
     EXPECT_EQ((std::vector<std::wstring>{pi, Name(1), L"g"}), Names());
     EXPECT_EQ(3.0, Document().GetMathConstants()[1].value) << "the third constant, renamed";
     EXPECT_EQ((std::vector<std::pair<std::wstring, std::wstring>>{{Name(3), Name(1)}}), mRenames);

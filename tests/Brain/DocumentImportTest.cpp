@@ -44,7 +44,8 @@ protected:
     }
     GColumn* Column(int dataSetID, size_t index)
     {
-        return mBrain.GetDataWorld()->GetColumn(mBrain.GetDataWorld()->GetColumnIDsOfDataSet(dataSetID).at(index));
+        return mBrain.GetDataWorld()->GetColumn(
+            mBrain.GetDataWorld()->GetColumnIDsOfDataSet(dataSetID).at(index));
     }
     Ids CalcSources() { return mBrain.GetSourceServer()->GetDeepChildIDVectorOfType(26); }
 };
