@@ -4,7 +4,8 @@
 // inside it) read by the brain, then the steps of a good read, and saved by
 // the document's own save. Any bytes read without a crash, a hang or a
 // leak; a read that an open keeps (coherent, with a page) saves to a file
-// that opens without error and saves to the same bytes.
+// that opens without error and saves to the same bytes, also when a user
+// whose numbers have a decimal comma opens and saves it.
 // The file layer reads U+0000 but never writes it: a text that held one is
 // not saved as read, so for it the first save must be what saves the same.
 #include "FuzzSupport.h"
@@ -18,11 +19,13 @@
 #include "GStdObject.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
+#include "ScopedCommaUser.h"
 #include "ScopedIDCounter.h"
 #include "TestBrains.h"
 
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 #include <string>
 
 namespace
@@ -154,15 +157,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // seed for the corpus.
     if (const char* seed = std::getenv("DUNMAR_FUZZ_SEED"))
         Fuzz::WriteBytes(seed, saved);
-    std::string again = ReadAndSave(path, input, saved);
+    // Inputs of an odd length open and save the saved file again as a user
+    // whose numbers have a decimal comma: the file must not depend on it.
+    const bool comma = size % 2 == 1;
+    const auto readAndSave = [&]
+    {
+        std::optional<ScopedCommaUser> user;
+        if (comma)
+            user.emplace(*sBrain->GetPreferences());
+        return ReadAndSave(path, input, saved);
+    };
+    std::string again = readAndSave();
     if (again != saved && TextOf(input).find(L'\0') != std::wstring::npos)
     {
         // The first save left the null characters out; from there on the
         // document saves as read.
         saved = again;
-        again = ReadAndSave(path, input, saved);
+        again = readAndSave();
     }
-    FUZZ_CHECK(again == saved, "saved twice differs\ninput: " + Fuzz::Show(input) + "\n" +
-                                   Fuzz::ShowDifference(TextOf(saved), TextOf(again)));
+    FUZZ_CHECK(again == saved,
+               std::string("saved twice differs") + (comma ? " (again as a comma user)" : "") + "\ninput: " +
+                   Fuzz::Show(input) + "\n" + Fuzz::ShowDifference(TextOf(saved), TextOf(again)));
     return 0;
 }
