@@ -3,14 +3,18 @@
 // once as comma-separated values: the file read and decoded, the layout
 // described and the data set created and filled, as the text import runs.
 //
-// Beside them, in the same run, two floors of any import: the file read and
-// decoded into the request's text alone, and the cells alone (4,000,000
-// numbers appended to four columns). The target is at least twice the speed
-// of a common data-frame CSV reader on the same file (about 0.45 s there),
-// so 225 ms; the limit_ms counter shows it. Memory: the peak resident size
-// the process gained during the imports (the file's text and the cells of
-// the new columns), beside the limit of about two copies of the file's
-// bytes (limit_peak_MB).
+// Beside them, in the same run, the limit: pandas' read_csv reading the same
+// two files on this machine, when a python3 with pandas is found (set
+// DUNMAR_BENCH_PYTHON to choose one); our imports show half its time as
+// limit_pandas_ms (and half its CPU time, which a loaded machine disturbs
+// less, as limit_pandas_cpu_ms), and limit_ms is the fixed 225 ms (half of
+// the 0.45 s pandas takes on the reference machines). Two floors of any
+// import: the file read and decoded into the request's text alone, and the
+// cells alone (4,000,000 numbers appended to four columns). Memory: the peak
+// resident size the process gained during the imports (the file's text and
+// the cells of the new columns), beside the limit of about two copies of the
+// file's bytes (limit_peak_MB). Each figure carries the machine's load
+// average (load).
 #include "BenchFixture.h"
 #include "CWinTarn.h"
 #include "GApplicationBrain.h"
@@ -28,10 +32,20 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <locale>
+#include <map>
+#include <numeric>
+#include <spawn.h>
+#include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 namespace
 {
@@ -123,6 +137,126 @@ void ResetPeakResident()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// The load average of the last minute, shown beside each figure: the
+// machine is shared, and figures taken under load are slower.
+double LoadAverage()
+{
+    std::ifstream loadavg("/proc/loadavg");
+    loadavg.imbue(std::locale::classic());
+    double load = 0;
+    loadavg >> load;
+    return load;
+}
+
+// pandas' read_csv on one of the files: each read's seconds (wall and
+// process CPU) and the peak resident size the reads added. One untimed read first, so that pandas'
+// own first-use costs are not counted against it.
+constexpr const char* kPandasScript = R"(import sys, time
+try:
+    import pandas
+except ImportError:
+    sys.exit(3)
+path, kind = sys.argv[1], sys.argv[2]
+def status(field):
+    with open('/proc/self/status') as f:
+        for line in f:
+            if line.startswith(field + ':'):
+                return int(line.split()[1])
+    return 0
+def read():
+    if kind == 'csv':
+        return pandas.read_csv(path)
+    return pandas.read_csv(path, sep='\t', skiprows=[0, 1, 2, 4, 5])
+with open('/proc/self/clear_refs', 'w') as f:
+    f.write('5')
+before = status('VmRSS')
+frame = read()
+assert frame.shape == (1000000, 4)
+times, cpu = [], []
+for _ in range(3):
+    start, startCPU = time.perf_counter(), time.process_time()
+    read()
+    times.append(time.perf_counter() - start)
+    cpu.append(time.process_time() - startCPU)
+print(*times, *cpu, (status('VmHWM') - before) * 1024 / 1e6)
+)";
+
+struct PandasFigures
+{
+    std::vector<double> seconds; // empty: no python3 with pandas
+    std::vector<double> cpuSeconds;
+    double peakGainMB = 0;
+    static double MeanMilliseconds(const std::vector<double>& seconds)
+    {
+        return std::accumulate(seconds.begin(), seconds.end(), 0.0) * 1000 /
+               static_cast<double>(seconds.size());
+    }
+};
+
+// Runs the script under python, without a shell; its output, or empty.
+std::string RunPython(const std::string& python, const std::vector<std::string>& arguments)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return std::string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::vector<char*> argv{const_cast<char*>(python.c_str())};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, python.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    std::string output;
+    char chunk[256];
+    ssize_t got;
+    while (spawned == 0 && (got = ::read(pipeFds[0], chunk, sizeof chunk)) > 0)
+        output.append(chunk, static_cast<std::size_t>(got));
+    ::close(pipeFds[0]);
+    int status = 0;
+    if (spawned != 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return std::string();
+    return output;
+}
+
+const PandasFigures& Pandas(const char* file)
+{
+    static std::map<std::string, PandasFigures> figures;
+    const auto found = figures.find(file);
+    if (found != figures.end())
+        return found->second;
+    PandasFigures& result = figures[file];
+    const std::filesystem::path script = Fixture::Path("bench_text_import_pandas.py");
+    std::ofstream(script, std::ios::binary) << kPandasScript;
+    std::vector<std::string> pythons{"python3", "/usr/bin/python3"};
+    if (const char* chosen = std::getenv("DUNMAR_BENCH_PYTHON"))
+        pythons = {chosen};
+    const std::string kind = Fixture::Path(file).extension() == ".csv" ? "csv" : "tabbed";
+    for (const std::string& python : pythons)
+    {
+        std::istringstream output(RunPython(python, {script.string(), Fixture::Path(file).string(), kind}));
+        output.imbue(std::locale::classic());
+        std::vector<double> numbers;
+        double number;
+        while (output >> number)
+            numbers.push_back(number);
+        if (numbers.size() == 7)
+        {
+            result.seconds.assign(numbers.begin(), numbers.begin() + 3);
+            result.cpuSeconds.assign(numbers.begin() + 3, numbers.begin() + 6);
+            result.peakGainMB = numbers[6];
+            break;
+        }
+    }
+    return result;
+}
+
 void Import(benchmark::State& state, const char* file, int fileKind)
 {
     Fixture& fixture = GetFixture();
@@ -149,9 +283,16 @@ void Import(benchmark::State& state, const char* file, int fileKind)
     state.counters["rows"] = static_cast<double>(rows);
     const double fileMB = static_cast<double>(std::filesystem::file_size(Fixture::Path(file))) / 1e6;
     state.counters["file_MB"] = fileMB;
-    state.counters["peak_gain_MB"] = static_cast<double>(StatusKB("VmHWM") - before) / 1e3;
+    // /proc gives KiB.
+    state.counters["peak_gain_MB"] = static_cast<double>(StatusKB("VmHWM") - before) * 1024 / 1e6;
     state.counters["limit_peak_MB"] = 2 * fileMB;
     state.counters["limit_ms"] = 225;
+    state.counters["load"] = LoadAverage();
+    if (const PandasFigures& pandas = Pandas(file); !pandas.seconds.empty())
+    {
+        state.counters["limit_pandas_ms"] = PandasFigures::MeanMilliseconds(pandas.seconds) / 2;
+        state.counters["limit_pandas_cpu_ms"] = PandasFigures::MeanMilliseconds(pandas.cpuSeconds) / 2;
+    }
 }
 
 void BM_ImportCSV(benchmark::State& state)
@@ -200,4 +341,35 @@ void BM_ImportLimitCellsAlone(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ImportLimitCellsAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The limit the target is set by: pandas reading the same file here.
+void PandasReadCSV(benchmark::State& state, const char* file)
+{
+    GetFixture();
+    const PandasFigures& pandas = Pandas(file);
+    if (pandas.seconds.empty())
+    {
+        state.SkipWithError(
+            "no python3 with pandas (apt-get install python3-pandas, or DUNMAR_BENCH_PYTHON)");
+        return;
+    }
+    std::size_t read = 0;
+    for (auto _ : state)
+        state.SetIterationTime(pandas.seconds[read++ % pandas.seconds.size()]);
+    state.counters["cpu_ms"] = PandasFigures::MeanMilliseconds(pandas.cpuSeconds);
+    state.counters["peak_gain_MB"] = pandas.peakGainMB;
+    state.counters["load"] = LoadAverage();
+}
+
+void BM_ImportLimitPandasCSV(benchmark::State& state)
+{
+    PandasReadCSV(state, "bench_import.csv");
+}
+BENCHMARK(BM_ImportLimitPandasCSV)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+void BM_ImportLimitPandasTabbed(benchmark::State& state)
+{
+    PandasReadCSV(state, "bench_import.txt");
+}
+BENCHMARK(BM_ImportLimitPandasTabbed)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 } // namespace

@@ -1,5 +1,7 @@
 #include "GCellVector.h"
 
+#include "GLargeBlock.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -27,17 +29,14 @@ GCellVector& GCellVector::operator=(const GCellVector& other)
 
 GCellVector::~GCellVector()
 {
-    std::free(mSlots);
+    GLargeBlock::Free(mSlots, mCapacity * sizeof(Slot));
 }
 
 void GCellVector::Reserve(std::size_t rows)
 {
     if (rows <= mCapacity)
         return;
-    auto* slots = static_cast<Slot*>(std::realloc(mSlots, rows * sizeof(Slot)));
-    if (!slots)
-        throw std::bad_alloc();
-    mSlots = slots;
+    mSlots = static_cast<Slot*>(GLargeBlock::Resize(mSlots, mCapacity * sizeof(Slot), rows * sizeof(Slot)));
     mCapacity = rows;
 }
 
@@ -48,7 +47,7 @@ void GCellVector::Grow(std::size_t rows)
 
 void GCellVector::Clear()
 {
-    std::free(mSlots);
+    GLargeBlock::Free(mSlots, mCapacity * sizeof(Slot));
     mSlots = nullptr;
     mSize = mCapacity = 0;
     mTexts.assign(1, std::wstring());
@@ -134,10 +133,10 @@ void GCellVector::ClearNumberTexts()
 void GCellVector::Reorder(const std::vector<std::int32_t>& order)
 {
     const std::size_t newSize = std::max(order.size(), mSize);
-    std::unique_ptr<Slot, decltype(&std::free)> block(
-        static_cast<Slot*>(std::malloc(std::max(newSize, std::size_t{1}) * sizeof(Slot))), &std::free);
-    if (!block)
-        throw std::bad_alloc();
+    const std::size_t capacity = std::max(newSize, std::size_t{1});
+    const auto release = [capacity](Slot* slots) { GLargeBlock::Free(slots, capacity * sizeof(Slot)); };
+    std::unique_ptr<Slot, decltype(release)> block(
+        static_cast<Slot*>(GLargeBlock::Allocate(capacity * sizeof(Slot))), release);
     Slot* slots = block.get();
     const Slot filler{std::nan(""), 0, static_cast<std::int16_t>(GCell::kValid),
                       static_cast<std::int16_t>(GCell::kNumber)};
@@ -179,10 +178,10 @@ void GCellVector::Reorder(const std::vector<std::int32_t>& order)
     // The rows beyond the order follow in their places.
     if (mSize > order.size())
         std::memcpy(slots + order.size(), mSlots + order.size(), (mSize - order.size()) * sizeof(Slot));
-    std::free(mSlots);
+    GLargeBlock::Free(mSlots, mCapacity * sizeof(Slot));
     mSlots = block.release();
     mSize = newSize;
-    mCapacity = std::max(newSize, std::size_t{1});
+    mCapacity = capacity;
 }
 
 std::vector<GCell> GCellVector::GetCells() const

@@ -2,9 +2,10 @@
 // state, kind and a text handle) in one contiguous block, and the few texts in
 // a pool beside it. A plain number therefore costs no heap allocation of its
 // own, and moving rows moves slots, never texts. The slots are plain bytes, so
-// the block grows by realloc, which moves large blocks by remapping pages
-// instead of copying them: a growing column of millions of numbers neither
-// copies them again and again nor needs twice its size while it grows.
+// the block grows like realloc (GLargeBlock), which moves large blocks by
+// remapping pages instead of copying them: a growing column of millions of
+// numbers neither copies them again and again nor needs twice its size while
+// it grows, and fills them with huge pages where the system has them.
 #pragma once
 
 #include "GCell.h"

@@ -47,7 +47,7 @@ namespace
 {
 // Appends the character as UTF-8. Surrogates (a file may hold lone ones)
 // take three bytes, as the decoder reads them back.
-void AppendUTF8(std::string& text, wchar_t c)
+void AppendUTF8(STextImportRequest::Text& text, wchar_t c)
 {
     const auto u = static_cast<std::uint32_t>(c);
     if (u < 0x80)
@@ -127,7 +127,7 @@ template <typename Sink> bool DecodeRuns(int mode, std::string_view bytes, bool 
 }
 } // namespace
 
-void GTextImportSource::ConvertFileBytesToText(std::string& bytes)
+void GTextImportSource::ConvertFileBytesToText(STextImportRequest::Text& bytes)
 {
     const bool marked = bytes.size() >= 3 && std::string_view(bytes).substr(0, 3) == "\xEF\xBB\xBF";
     const std::string_view body = std::string_view(bytes).substr(marked ? 3 : 0);
@@ -141,7 +141,7 @@ void GTextImportSource::ConvertFileBytesToText(std::string& bytes)
     // A marked file keeps its malformed bytes as replacement characters.
     // Our own export writes UTF-8; a file that is not UTF-8 comes from an
     // older program or another one, which wrote the Windows code page.
-    std::string text;
+    STextImportRequest::Text text;
     text.reserve(body.size() + body.size() / 4 + 1);
     DecodeRuns(marked ? GCodecvtUTF8::kUTF8 : GCodecvtUTF8::kWindows1252, body, false,
                [&](std::string_view ascii, const wchar_t* from, const wchar_t* to)
@@ -155,9 +155,9 @@ void GTextImportSource::ConvertFileBytesToText(std::string& bytes)
 
 std::wstring GTextImportSource::DecodeFileBytes(std::string_view bytes)
 {
-    std::string text(bytes);
+    STextImportRequest::Text text(bytes);
     ConvertFileBytesToText(text);
-    return GCodecvtUTF8::UTF8ToWide(text);
+    return GCodecvtUTF8::UTF8ToWide(std::string(text));
 }
 
 bool GTextImportSource::AppendFileText(const std::wstring& path, STextImportRequest& request)
@@ -167,7 +167,7 @@ bool GTextImportSource::AppendFileText(const std::wstring& path, STextImportRequ
         return false;
     // Room for the whole file and the LF that follows, so that the bytes
     // are copied once.
-    std::string bytes;
+    STextImportRequest::Text bytes;
     bytes.reserve(static_cast<std::size_t>(GFileRef(path, 0).OSGetFileSize()) + 1);
     char chunk[65536];
     std::size_t got;

@@ -20,13 +20,13 @@
 
 #include "GDataSource.h"
 #include "STextImportDataSet.h"
+#include "STextImportRequest.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 class GColumn;
-struct STextImportRequest;
 
 class GTextImportSource : public GDataSource
 {
@@ -52,7 +52,7 @@ public:
     static std::wstring DecodeFileBytes(std::string_view bytes);
     // The same in place, as the import's text: UTF-8 without the mark; the
     // bytes of a file that is not UTF-8 are replaced by their UTF-8 form.
-    static void ConvertFileBytesToText(std::string& bytes);
+    static void ConvertFileBytesToText(STextImportRequest::Text& bytes);
     // Appends the file's text and one LF; false when it cannot be read
     // (the text is then left as it was).
     static bool AppendFileText(const std::wstring& path, STextImportRequest& request);

@@ -3,6 +3,7 @@
 // sorted test.
 #include "DataTestSupport.h"
 
+#include "GCellVector.h"
 #include "GColumn.h"
 #include "GTextUtils.h"
 
@@ -811,3 +812,53 @@ TEST(ColumnCells, ManyNumbersAreCompact)
     EXPECT_EQ(100000u, column.GetNumCells());
 }
 } // namespace
+
+// Columns of more than a few megabytes of slots live in mapped blocks: every
+// change that allocates, grows or copies the slots keeps the cells.
+TEST(ColumnCells, LargeCellStoresKeepTheirCellsThroughEveryChange)
+{
+    constexpr std::size_t kRows = 300000; // 4.8 MB of slots
+    std::vector<GCell> model;
+    GCellVector cells;
+    for (std::size_t row = 0; row < kRows; ++row)
+    {
+        const GCell cell = row % 997 == 0 ? Text(L"t" + std::to_wstring(row)) : Num(row * 0.5 - 3);
+        cells.Append(cell);
+        model.push_back(cell);
+    }
+    const auto same = [](const GCellVector& store, const std::vector<GCell>& expected)
+    { return store.Size() == expected.size() && store.GetCells() == expected; };
+    ASSERT_TRUE(same(cells, model));
+
+    GCellVector copy(cells);
+    EXPECT_TRUE(same(copy, model));
+    GCellVector assigned;
+    assigned.Append(Num(1));
+    assigned = cells;
+    EXPECT_TRUE(same(assigned, model));
+
+    std::vector<std::int32_t> reversed(kRows);
+    for (std::size_t i = 0; i < kRows; ++i)
+        reversed[i] = static_cast<std::int32_t>(kRows - 1 - i);
+    cells.Reorder(reversed);
+    std::reverse(model.begin(), model.end());
+    EXPECT_TRUE(same(cells, model));
+
+    cells.Insert(0, Text(L"first"));
+    model.insert(model.begin(), Text(L"first"));
+    cells.Erase(1000, 200000);
+    model.erase(model.begin() + 1000, model.begin() + 200000);
+    cells.AppendEmpty(kRows);
+    model.insert(model.end(), kRows, Num(std::nan("")));
+    EXPECT_TRUE(same(cells, model));
+
+    // A store that shrinks below the mapped size and grows again.
+    std::vector<GCell> few(model.begin(), model.begin() + 10);
+    cells.SetCells(few);
+    EXPECT_TRUE(same(cells, few));
+    cells.SetCells(model);
+    EXPECT_TRUE(same(cells, model));
+    // The copies made first are untouched by all of this.
+    EXPECT_EQ(kRows, copy.Size());
+    EXPECT_EQ(copy.GetCell(0), Text(L"t0"));
+}

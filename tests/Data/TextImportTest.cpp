@@ -255,6 +255,51 @@ TEST_F(TextImport, FilesAreReadAsUTF8UnlessTheyAreNot)
     EXPECT_EQ(L"x", GTextImportSource::DecodeFileBytes("\xEF\xBB\xBFx"));
 }
 
+// Files of megabytes are held and filled in large blocks (mapped memory, not
+// the heap), both the text as read and the text decoded from Windows-1252:
+// every row arrives, in order, with the last one whole.
+TEST_F(TextImport, AFileOfMegabytesArrivesWhole)
+{
+    constexpr int kRows = 200000;
+    std::string rows;
+    char number[32];
+    for (int row = 0; row < kRows - 1; ++row)
+    {
+        rows.append(number, std::to_chars(number, number + sizeof number, row).ptr);
+        rows += ',';
+        rows.append(number, std::to_chars(number, number + sizeof number, row * 0.25 - 7).ptr);
+        rows += "\r\n";
+    }
+    rows += "199999,Ende\r\n";
+    struct Case
+    {
+        std::string header;
+        std::wstring second;
+    } cases[] = {{"Zeit,Gr\xC3\xB6\xC3\x9F"
+                  "e\r\n",
+                  L"Größe"},
+                 {"Zeit,Gr\xF6\xDF"
+                  "e\r\n",
+                  L"Größe"}};
+    for (const Case& c : cases)
+    {
+        mWorld->DeleteAllDataSets();
+        ASSERT_EQ(0, Import(File("large.csv", c.header + rows), 496));
+        const std::vector<GColumn*> columns = Columns(DataSets().at(0));
+        ASSERT_EQ(2u, columns.size());
+        EXPECT_EQ(c.second, columns[1]->GetName());
+        ASSERT_EQ(static_cast<std::uint32_t>(kRows), columns[0]->GetNumCells());
+        ASSERT_EQ(static_cast<std::uint32_t>(kRows), columns[1]->GetNumCells());
+        int wrong = 0;
+        for (int row = 0; row < kRows - 1; ++row)
+            wrong += columns[0]->GetValueAt(static_cast<std::uint32_t>(row)) != row ||
+                     columns[1]->GetValueAt(static_cast<std::uint32_t>(row)) != row * 0.25 - 7;
+        EXPECT_EQ(0, wrong);
+        EXPECT_EQ(199999, columns[0]->GetValueAt(kRows - 1));
+        EXPECT_EQ(L"Ende", columns[1]->GetCellText(kRows - 1));
+    }
+}
+
 // The file is decoded run by run of bytes outside ASCII; every run must
 // decode as it would within the whole file, in both encodings.
 TEST_F(TextImport, FileBytesDecodeByRunsAsTheWholeFileWould)

@@ -1,0 +1,51 @@
+#include "GLargeBlock.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+void* GLargeBlock::Allocate(std::size_t bytes)
+{
+    bytes = std::max(bytes, std::size_t{1});
+    void* block = bytes >= kMappedFrom ? OSMapBlock(bytes) : std::malloc(bytes);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
+void* GLargeBlock::Resize(void* block, std::size_t oldBytes, std::size_t newBytes)
+{
+    if (!block)
+        return Allocate(newBytes);
+    newBytes = std::max(newBytes, std::size_t{1});
+    const bool wasMapped = oldBytes >= kMappedFrom;
+    const bool mapped = newBytes >= kMappedFrom;
+    void* resized = nullptr;
+    if (wasMapped && mapped)
+        resized = OSRemapBlock(block, oldBytes, newBytes);
+    else if (!wasMapped && !mapped)
+        resized = std::realloc(block, newBytes);
+    else
+    {
+        // Across the threshold the block changes hands: copy what is kept.
+        resized = mapped ? OSMapBlock(newBytes) : std::malloc(newBytes);
+        if (resized)
+        {
+            std::memcpy(resized, block, std::min(oldBytes, newBytes));
+            Free(block, oldBytes);
+        }
+    }
+    if (!resized)
+        throw std::bad_alloc();
+    return resized;
+}
+
+void GLargeBlock::Free(void* block, std::size_t bytes)
+{
+    if (!block)
+        return;
+    if (std::max(bytes, std::size_t{1}) >= kMappedFrom)
+        OSUnmapBlock(block, bytes);
+    else
+        std::free(block);
+}

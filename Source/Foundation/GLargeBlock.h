@@ -1,0 +1,56 @@
+// Blocks of memory large enough that the cost of first touching their pages
+// matters: a column of millions of cells, the text of an imported file.
+// Small blocks come from the C heap; large ones are mapped by the system on a
+// huge-page boundary and marked for huge pages where the system offers them,
+// so that filling them takes one page fault per 2 MiB instead of one per 4 KB.
+// Large blocks grow by remapping their pages, never by copying them.
+//
+// A block is given back with the size it was allocated or last resized with:
+// the size alone says where the block came from.
+#pragma once
+
+#include <cstddef>
+#include <new>
+
+class GLargeBlock
+{
+public:
+    // Blocks of this size and more are mapped by the system.
+    static constexpr std::size_t kMappedFrom = std::size_t{2} << 20;
+
+    // A block of bytes (at least one) with undefined contents; throws
+    // std::bad_alloc when there is no room.
+    static void* Allocate(std::size_t bytes);
+    // Like realloc: the first min(oldBytes, newBytes) bytes are kept, the
+    // block may move; throws std::bad_alloc (the old block stays valid).
+    static void* Resize(void* block, std::size_t oldBytes, std::size_t newBytes);
+    // Gives a block back; null is ignored.
+    static void Free(void* block, std::size_t bytes);
+
+private:
+    // The system's side. Null when there is no room; huge pages are a hint
+    // that is dropped silently where the system has none.
+    static void* OSMapBlock(std::size_t bytes);
+    static void* OSRemapBlock(void* block, std::size_t oldBytes, std::size_t newBytes);
+    static void OSUnmapBlock(void* block, std::size_t bytes);
+};
+
+// A standard allocator over GLargeBlock, for containers that may hold
+// millions of elements.
+template <typename T> struct GLargeBlockAllocator
+{
+    using value_type = T;
+
+    GLargeBlockAllocator() noexcept = default;
+    template <typename U> GLargeBlockAllocator(const GLargeBlockAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t n)
+    {
+        if (n > static_cast<std::size_t>(-1) / sizeof(T))
+            throw std::bad_alloc();
+        return static_cast<T*>(GLargeBlock::Allocate(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept { GLargeBlock::Free(p, n * sizeof(T)); }
+
+    template <typename U> bool operator==(const GLargeBlockAllocator<U>&) const noexcept { return true; }
+};

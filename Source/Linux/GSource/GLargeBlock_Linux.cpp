@@ -1,0 +1,92 @@
+#include "GLargeBlock.h"
+
+#include <cstdint>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace
+{
+constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+
+std::size_t PageRounded(std::size_t bytes)
+{
+    static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
+}
+
+// Address space of length bytes starting on a huge-page boundary, mapped
+// with the protection given; null when there is none.
+void* MapAligned(std::size_t length, int protection)
+{
+    const std::size_t span = length + kHugePage;
+    // A reservation without access commits no memory.
+    const int flags = MAP_PRIVATE | MAP_ANONYMOUS | (protection == PROT_NONE ? MAP_NORESERVE : 0);
+    void* base = ::mmap(nullptr, span, protection, flags, -1, 0);
+    if (base == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(base);
+    const std::uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
+    if (aligned != start)
+        ::munmap(base, aligned - start);
+    const std::uintptr_t end = aligned + length;
+    if (end != start + span)
+        ::munmap(reinterpret_cast<void*>(end), start + span - end);
+    return reinterpret_cast<void*>(aligned);
+}
+
+// Only a hint: kernels without transparent huge pages refuse it, and the
+// block then works with small pages.
+void AdviseHugePages(void* block, std::size_t length)
+{
+#ifdef MADV_HUGEPAGE
+    ::madvise(block, length, MADV_HUGEPAGE);
+#else
+    (void)block;
+    (void)length;
+#endif
+}
+} // namespace
+
+void* GLargeBlock::OSMapBlock(std::size_t bytes)
+{
+    const std::size_t length = PageRounded(bytes);
+    void* block = MapAligned(length, PROT_READ | PROT_WRITE);
+    if (block)
+        AdviseHugePages(block, length);
+    return block;
+}
+
+void* GLargeBlock::OSRemapBlock(void* block, std::size_t oldBytes, std::size_t newBytes)
+{
+    const std::size_t oldLength = PageRounded(oldBytes);
+    const std::size_t newLength = PageRounded(newBytes);
+    if (newLength <= oldLength)
+    {
+        if (newLength < oldLength)
+            ::munmap(static_cast<char*>(block) + newLength, oldLength - newLength);
+        return block;
+    }
+    // Grown in place where the address space after the block is free.
+    void* moved = ::mremap(block, oldLength, newLength, 0);
+    if (moved == MAP_FAILED)
+    {
+        // Else the pages move to a huge-page boundary of a reserved range,
+        // so that huge pages already filled stay whole.
+        void* target = MapAligned(newLength, PROT_NONE);
+        if (!target)
+            return nullptr;
+        moved = ::mremap(block, oldLength, newLength, MREMAP_MAYMOVE | MREMAP_FIXED, target);
+        if (moved == MAP_FAILED)
+        {
+            ::munmap(target, newLength);
+            return nullptr;
+        }
+    }
+    AdviseHugePages(moved, newLength);
+    return moved;
+}
+
+void GLargeBlock::OSUnmapBlock(void* block, std::size_t bytes)
+{
+    ::munmap(block, PageRounded(bytes));
+}

@@ -1,0 +1,103 @@
+// Large blocks: contents kept across every kind of resize (within the heap,
+// across the mapping threshold both ways, within mappings, grown in place or
+// moved), and mapped blocks starting on a huge-page boundary wherever they
+// end up, so that huge pages can back them.
+#include "GLargeBlock.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <sys/mman.h>
+
+namespace
+{
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+constexpr std::uintptr_t kHugePage = 2 * kMiB;
+
+void Fill(void* block, std::size_t bytes, std::uint8_t seed)
+{
+    auto* p = static_cast<std::uint8_t*>(block);
+    for (std::size_t i = 0; i < bytes; ++i)
+        p[i] = static_cast<std::uint8_t>(seed + i * 7 + i / 4093);
+}
+
+// The first offset whose byte differs from Fill's, or bytes.
+std::size_t FirstDifference(const void* block, std::size_t bytes, std::uint8_t seed)
+{
+    const auto* p = static_cast<const std::uint8_t*>(block);
+    for (std::size_t i = 0; i < bytes; ++i)
+        if (p[i] != static_cast<std::uint8_t>(seed + i * 7 + i / 4093))
+            return i;
+    return bytes;
+}
+
+bool OnHugePageBoundary(const void* block)
+{
+    return reinterpret_cast<std::uintptr_t>(block) % kHugePage == 0;
+}
+} // namespace
+
+TEST(LargeBlockTest, ResizingKeepsTheContentsAcrossEveryKindOfBlock)
+{
+    struct Case
+    {
+        const char* name;
+        std::size_t from;
+        std::size_t to;
+    };
+    const Case cases[] = {
+        {"heap, grown", 1000, 100000},
+        {"heap, shrunk", 100000, 1000},
+        {"heap to mapped", 1 * kMiB, 5 * kMiB + 123},
+        {"mapped to heap", 5 * kMiB + 123, 1 * kMiB},
+        {"mapped, grown by part of a page", 3 * kMiB + 5, 3 * kMiB + 77},
+        {"mapped, grown", 3 * kMiB + 5, 33 * kMiB + 4097},
+        {"mapped, shrunk", 33 * kMiB + 4097, 3 * kMiB + 5},
+        {"at the threshold", GLargeBlock::kMappedFrom - 1, GLargeBlock::kMappedFrom},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        void* block = GLargeBlock::Allocate(c.from);
+        Fill(block, c.from, 11);
+        block = GLargeBlock::Resize(block, c.from, c.to);
+        const std::size_t kept = std::min(c.from, c.to);
+        EXPECT_EQ(kept, FirstDifference(block, kept, 11));
+        // The whole new size is usable.
+        Fill(block, c.to, 12);
+        EXPECT_EQ(c.to, FirstDifference(block, c.to, 12));
+        if (c.to >= GLargeBlock::kMappedFrom)
+        {
+            EXPECT_TRUE(OnHugePageBoundary(block));
+        }
+        GLargeBlock::Free(block, c.to);
+    }
+    GLargeBlock::Free(nullptr, 10 * kMiB);
+}
+
+TEST(LargeBlockTest, AMappedBlockThatCannotGrowInPlaceMovesToAHugePageBoundary)
+{
+    const std::size_t size = 4 * kMiB;
+    void* block = GLargeBlock::Allocate(size);
+    ASSERT_TRUE(OnHugePageBoundary(block));
+    Fill(block, size, 3);
+    // Something of another owner right after the block (unless there is
+    // something already).
+    void* after = static_cast<char*>(block) + size;
+    void* neighbour =
+        ::mmap(after, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+    ASSERT_TRUE(neighbour == after || (neighbour == MAP_FAILED && errno == EEXIST));
+
+    void* grown = GLargeBlock::Resize(block, size, 3 * size);
+    EXPECT_NE(block, grown);
+    EXPECT_TRUE(OnHugePageBoundary(grown));
+    EXPECT_EQ(size, FirstDifference(grown, size, 3));
+    Fill(grown, 3 * size, 4);
+    EXPECT_EQ(3 * size, FirstDifference(grown, 3 * size, 4));
+    GLargeBlock::Free(grown, 3 * size);
+    if (neighbour == after)
+        ::munmap(neighbour, 4096);
+}
