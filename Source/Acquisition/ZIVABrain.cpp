@@ -6,6 +6,7 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GFileIO.h"
+#include "GMessenger.h"
 #include "GReplayWindow.h"
 #include "GSourceServer.h"
 #include "GTextUtils.h"
@@ -69,8 +70,13 @@ int ZIVABrain::Message(int message, void* data)
     }
 }
 
-// No auto-ID values file is read yet.
-void ZIVABrain::Initialize() {}
+// No auto-ID values file is read yet. The start-up ends with the offer of
+// a recovery file left behind, on the next heartbeat, once the platform
+// application has told the brain whether another instance runs.
+void ZIVABrain::Initialize()
+{
+    GMessenger::PostMessageToObject(2, 370, "ZIVABrain::Initialize", __FILE__, __LINE__);
+}
 
 // The auto-ID values file is not read yet, so there is nothing to time.
 void ZIVABrain::StartOpenAutoIDFileTimer() {}
@@ -238,6 +244,30 @@ void ZIVABrain::GetOnlineDUDSourceIDs(std::vector<int>& ids, int typeFilter) con
     for (int id : all)
         if (ZIVASource* source = GetSourceByID(id, false); source && source->IsDeviceOpen())
             ids.push_back(id);
+}
+
+void ZIVABrain::GetOfflineDUDSourceIDs(std::vector<int>& ids, int typeFilter) const
+{
+    std::vector<int> all;
+    GetDUDSourceIDs(all, typeFilter);
+    ids.clear();
+    for (int id : all)
+        if (ZIVASource* source = GetSourceByID(id, true);
+            source && source->GetPortRef().GetPortType() == GPortRef::kNoPort)
+            ids.push_back(id);
+}
+
+// The device families' own sources and their default sensors come with the
+// families; until then the source is a plain device source of the type.
+int ZIVABrain::AddOfflineSource(int typeCode)
+{
+    GApplicationBrain* brain = GetAppBrain();
+    GSourceServer* server = brain ? brain->GetSourceServer() : nullptr;
+    if (!GUtils::Assert(server != nullptr, __FILE__, "ZIVABrain::AddOfflineSource", __LINE__))
+        return 0;
+    auto* source = new ZIVASource(typeCode, server);
+    server->AddSource(source);
+    return source->GetID();
 }
 
 // Testing the connection and announcing it come with the device families.

@@ -100,6 +100,11 @@ public:
     virtual void GetDUDSourceIDs(std::vector<int>& ids, int typeFilter) const;
     // Those of them whose device is open.
     virtual void GetOnlineDUDSourceIDs(std::vector<int>& ids, int typeFilter) const;
+    // Those without a port.
+    virtual void GetOfflineDUDSourceIDs(std::vector<int>& ids, int typeFilter) const;
+    // A new device source of the type without a port, with its default
+    // sensor; its ID.
+    virtual int AddOfflineSource(int typeCode);
     // Connects the source to its device: a fresh transport on the source's
     // port reference, opened.
     virtual void ConnectDUDSource(int sourceID);

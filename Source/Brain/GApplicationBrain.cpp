@@ -571,28 +571,6 @@ std::wstring GApplicationBrain::GetRedoMenuText() const
     return MenuTextNaming(L"ZUZI_REDO", mRedoStack);
 }
 
-// --- Autosave: the recovery file comes with the collections that need it ---
-
-GFileRef GApplicationBrain::GetAutoSaveFileRef()
-{
-    const std::wstring folder = GUtils::OSGetApplicationTemporaryFolder();
-    GUtils::Assert(!folder.empty(), __FILE__, "GApplicationBrain::GetAutoSaveFileRef", __LINE__);
-    mAutoSaveFileRef.SetIsDirectory(false);
-    mAutoSaveFileRef.SetPath(folder + GTextUtils::GetStringByKey(L"ZUZI_JQ_AUTOSAVE_FILE_NAME"));
-    return mAutoSaveFileRef;
-}
-
-void GApplicationBrain::CheckForTimeToAutoSave() {}
-
-void GApplicationBrain::DoAutoSaveToFile() {}
-
-void GApplicationBrain::HandleAutoSaveFileOnInit() {}
-
-bool GApplicationBrain::DeleteAutoSaveFile()
-{
-    return true;
-}
-
 // --- Quit ---
 
 void GApplicationBrain::DoQuit()

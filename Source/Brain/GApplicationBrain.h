@@ -195,15 +195,44 @@ public:
     std::wstring GetNumberedFooterString(int pageNumber, bool numberOnly);
 
     // --- Autosave ---
-    // The recovery file's reference, rebuilt.
+    // While a collection runs the document is saved every few minutes into
+    // a recovery file in the private temporary folder, the cells of its
+    // columns into a binary companion beside it (the recovery path + ".bin").
+    // An instance started while another ran uses a recovery name carrying
+    // its process ID, so that it never touches the first one's file.
+    //
+    // The recovery file's reference, rebuilt: untitled (opening it makes the
+    // document stationery), and an empty path when there is no temporary
+    // folder, which leaves autosave off for the run.
     GFileRef GetAutoSaveFileRef();
+    // The recovery file name of a second instance of the process ID: the
+    // ID joined to the name's stem ("Name-1234.ext").
+    static std::wstring GetRecoveryFileNameOfProcess(const std::wstring& name, int processID);
+    // At the start and stop of a collection. The stop asks for a last
+    // recovery save (133, posted) when the document is modified and the
+    // timer was running.
+    void StartAutoSaveTimer();
+    void StopAutoSaveTimerAndSave();
+    // Message 369, the timer's tick: posts 133 once the interval
+    // (ZUZI_AUTOSAVE_INTERVAL_MINUTES, whole minutes) has passed since the
+    // last save, counting the first from one interval after the start.
     void CheckForTimeToAutoSave();
+    // Message 133: the recovery save; the document stays modified and keeps
+    // its name, and no recent-file entry is made.
     void DoAutoSaveToFile();
+    // Message 370 at the start: a first instance offers a recovery file left
+    // behind (its own, then those of second instances no longer running) to
+    // be opened or deleted; empty ones go without a question.
     void HandleAutoSaveFileOnInit();
-    // Deletes the recovery document and its companions.
+    // Deletes the recovery document, its companion and the extra recovery
+    // files inside the temporary folder (files elsewhere are the user's and
+    // stay); true when everything that existed was deleted.
     virtual bool DeleteAutoSaveFile();
     const GQZTTimer& GetAutoSaveTimer() const { return mAutoSaveTimer; }
     std::int64_t GetLastAutoSaveTime() const { return mLastAutoSaveTime; }
+    // Filled by message 134 (movie and picture objects append their media
+    // paths); emptied by DeleteAutoSaveFile.
+    std::vector<std::wstring>& GetExtraRecoveryFiles() { return mExtraRecoveryFiles; }
 
     // --- Quit and platform hooks ---
     // The first half of quitting (message 1): in-place edits end, the
@@ -286,6 +315,16 @@ private:
     int ExportData(int message);
     // Another instance of the program holds the single-instance lock now.
     static bool OSIsAnotherInstanceHoldingLock();
+    // This process's ID, and whether a process of the ID runs now (one of
+    // another user too).
+    static int OSGetProcessID();
+    static bool OSIsProcessRunning(int processID);
+    // The recovery file, its companion and the extra files inside the
+    // temporary folder; DeleteAutoSaveFile's steps for any recovery file.
+    bool DeleteRecoveryFiles(const GFileRef& recovery);
+    // The recovery files to offer at the start: this name's own when it
+    // exists, then those of second instances that no longer run.
+    std::vector<GFileRef> GetRecoveryFilesToOffer();
 
     GDataWorld* mDataWorld = nullptr;
     GMainWindow* mMainWindow = nullptr;
@@ -301,6 +340,8 @@ private:
     GQZTTimer mAutoSaveTimer;
     std::int64_t mLastAutoSaveTime = 0;
     GFileRef mAutoSaveFileRef;
+    // Traced once when there is no temporary folder.
+    bool mNoAutoSaveFolderTraced = false;
 
     std::unique_ptr<char[]> mEmergencyReserve;
     bool mAnotherInstance = false;

@@ -1,13 +1,17 @@
 #include "GDocument.h"
 
 #include "GApplicationBrain.h"
+#include "GMainWindow.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GPreferences.h"
 #include "GProgressMonitor.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
+#include "GUIObject.h"
 #include "GUtils.h"
+#include "GXDrawingContext.h"
+#include "SMathConstantMessages.h"
 #include "ZIVABrain.h"
 
 #include <algorithm>
@@ -260,6 +264,52 @@ std::wstring GDocument::GetPhotogateConstantName() const
     return name;
 }
 
+void GDocument::RemoveUnreferencedUserParameters()
+{
+    const unsigned first = GTextUtils::GetStringIndexByKey(L"ZUZI_D_USER_PARAMETER_NAME1");
+    const unsigned last = GTextUtils::GetStringIndexByKey(L"ZUZI_USER_PARAMETER_LAST");
+    std::vector<std::wstring> names;
+    for (unsigned index = first; index < last; ++index)
+        names.push_back(GTextUtils::GetStringByIndex(index));
+    const auto isUserParameter = [&names](const std::wstring& name)
+    { return std::find(names.begin(), names.end(), name) != names.end(); };
+
+    // Constants the user named are always kept; the program's own only while
+    // some equation uses them.
+    std::vector<SMathConstant> kept;
+    std::vector<int> formerIndexes;
+    for (std::size_t i = 0; i < mMathConstants.size(); ++i)
+    {
+        bool inUse = true;
+        if (isUserParameter(mMathConstants[i].name))
+        {
+            SMathConstantInUseQuery query{mMathConstants[i].name, false};
+            GMessenger::SendMessage(229, &query);
+            inUse = query.inUse;
+        }
+        if (inUse)
+        {
+            kept.push_back(mMathConstants[i]);
+            formerIndexes.push_back(static_cast<int>(i));
+        }
+    }
+    if (kept.size() == mMathConstants.size())
+        return;
+
+    mMathConstants = kept;
+    std::vector<SMathConstantRename> renames;
+    std::size_t next = 0;
+    for (SMathConstant& constant : mMathConstants)
+        if (isUserParameter(constant.name) && next < names.size())
+        {
+            renames.push_back({constant.name, names[next]});
+            constant.name = names[next++];
+        }
+    for (SMathConstantRename& rename : renames)
+        GMessenger::SendMessage(230, &rename);
+    GMessenger::SendMessage(231, &formerIndexes);
+}
+
 // --- Saving ---
 
 void GDocument::SetSaveProgressMonitor(GProgressMonitor* monitor)
@@ -275,8 +325,48 @@ void GDocument::DebugTrace()
     MessageToAllChildren(57, nullptr, true);
 }
 
-// Fitting the page objects comes with the pages' objects.
-void GDocument::UseEntireWindow() {}
+void GDocument::UseEntireWindow()
+{
+    GPage* current = GetPageCount() > 0 ? GetCurrentPage() : nullptr;
+    GApplicationBrain* brain = GetAppBrain();
+    GMainWindow* mainWindow = brain ? brain->GetMainWindow() : nullptr;
+    if (!current || !mainWindow)
+        return;
+    const GRealRect pageRect = current->GetXBounds();
+    const GRealRect client = mainWindow->OSGetClientRealRect();
+    if (pageRect.IsEmpty() || client.IsEmpty())
+        return;
+
+    const double clientWidth = std::fabs(client.right - client.left);
+    const double clientHeight = std::fabs(client.bottom - client.top);
+    const double ratio = std::fabs(pageRect.right - pageRect.left) / clientWidth;
+    const GRealRect shape(0, 0, clientWidth * ratio, clientHeight * ratio);
+    // New pages take the same shape.
+    gWindowPageRect = shape;
+
+    for (int i = 0; i < GetChildCount(); ++i)
+    {
+        auto* page = dynamic_cast<GPage*>(GetChildPtrFromIndex(i));
+        if (!GUtils::Assert(page != nullptr, __FILE__, "GDocument::UseEntireWindow", __LINE__))
+            continue;
+        const std::vector<GUIObject*> objects = page->GetGUIObjectPtrVector();
+        GRealRect block = page->GetBoundsUnionOfObjects(objects);
+        const GRealRect old = page->GetXBounds();
+        page->SetXBounds(shape);
+        // A page without extent gives no scale: its objects stay as they are.
+        if (old.IsEmpty())
+            continue;
+        const double sx = (shape.right - shape.left) / std::fabs(old.right - old.left);
+        const double sy = (shape.bottom - shape.top) / std::fabs(old.bottom - old.top);
+        block.left *= sx;
+        block.right *= sx;
+        block.top *= sy;
+        block.bottom *= sy;
+        page->FitObjectsIntoRect(block, objects);
+    }
+    current->MarkAllObjectsStale();
+    mainWindow->OSResizePage();
+}
 
 void GDocument::FitObjectsIntoPossibleResizedWindow(const GRealRect& oldRect)
 {

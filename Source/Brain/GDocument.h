@@ -23,6 +23,15 @@ class GProgressMonitor;
 class GDocument : public GStdObject
 {
 public:
+    // What an import of another document brought in: the data sets added,
+    // in file order, and the renumbered ID of the file's graph base column
+    // (0 when it names none).
+    struct SImportResult
+    {
+        std::vector<int> dataSetIDs;
+        int baseColumnID = 0;
+    };
+
     // The settings of a new document and pi; with createFirstPage also the
     // first page, shown, and the file name shown in the caption.
     explicit GDocument(bool createFirstPage);
@@ -91,8 +100,8 @@ public:
     // document's title, and "*" while modified. The main frame must exist.
     void OSUpdateUserFileNameDisplay();
     // The platform document takes the name (the default name when empty) as
-    // its path, adding it to the recent files; its title follows.
-    void OSSetDocumentTitle(const std::wstring& name);
+    // its path, adding it to the recent files when asked; its title follows.
+    void OSSetDocumentTitle(const std::wstring& name, bool addToRecent = true);
     const GFileRef& GetFileRef() const { return mFileRef; }
     void SetFileRef(const GFileRef& ref) { mFileRef = ref; }
     // The file-name text; empty when the document was never named.
@@ -112,6 +121,8 @@ public:
     void SetLastOpenFolder(const std::wstring& folder) { mLastOpenFolder = folder; }
     std::wstring GetLastSaveFolder() const { return mLastSaveFolder; }
     void SetLastSaveFolder(const std::wstring& folder) { mLastSaveFolder = folder; }
+    std::wstring GetLastImportFolder() const { return mLastImportFolder; }
+    void SetLastImportFolder(const std::wstring& folder) { mLastImportFolder = folder; }
 
     // --- File settings ---
     // The program-wide angle unit: radians (the default) or degrees.
@@ -157,7 +168,10 @@ public:
     bool GetAutoscale() const { return mAutoscale; }
     void SetAutoscale(bool autoscale) { mAutoscale = autoscale; }
 
-    // The page objects fill the main window's present client area.
+    // Every page takes the proportions of the main window's client area at
+    // the current page's width (new pages too) and its objects are fitted
+    // into the page's new shape. Nothing without a current page or while
+    // the page or the client area is empty.
     void UseEntireWindow();
     // Every page's objects, laid out for a page of the rectangle, are scaled
     // to the page's present rectangle.
@@ -243,6 +257,11 @@ public:
     // The first user-parameter name no constant has (the last one when all
     // are taken).
     std::wstring GetPhotogateConstantName() const;
+    // Drops the default-named constants that nothing uses (229 asks each);
+    // those that stay take the first user-parameter names without gaps,
+    // announced by one 230 each, then 231 with the former indexes. Nothing
+    // changes and nothing more is sent when every constant is in use.
+    void RemoveUnreferencedUserParameters();
 
     // --- Opening and saving ---
     // Replaces the experiment by a native document file: stops a running
@@ -271,6 +290,18 @@ public:
     // go (saved, or the user chose not to save), false to keep it.
     bool SaveModified();
 
+    // --- Importing another native document ---
+    // Brings the data sets, calculated-column sources and graph base column
+    // of another native file (fileKind 0) or handheld file (2, whose event
+    // column takes the names of this program's) into the experiment; its
+    // pages, settings and device set-up are left out. Without an existing
+    // file the user chooses one. Histogram and FFT data sets are dropped;
+    // without keepColors the columns get new colours. Empty when the user
+    // keeps a running collection, cancels, or the file does not open.
+    SImportResult OnFileImportDunmarPro(unsigned fileKind = 0, const GFileRef* file = nullptr,
+                                        void* unused = nullptr, bool recordUndo = true,
+                                        bool keepColors = true);
+
     // --- Printing ---
     // The current page, with or without the print dialog.
     void OnFilePrint(bool withPrintDialog);
@@ -287,6 +318,8 @@ public:
     void CleanupSolvantaDifferences(const std::wstring& fileName);
     // Deletes every movie page object synchronised with the data set.
     void DeleteMoviesOfDataSet(int dataSetID);
+    // Every page deletes those of the objects that are its own.
+    void DeleteGUIObjects(const std::vector<int>& objectIDs);
 
     // --- The Document section of the native file ---
     // Writes the whole section at the writer's current depth: the settings,
@@ -406,6 +439,7 @@ private:
     bool mCoherent = true;
     std::wstring mLastOpenFolder;
     std::wstring mLastSaveFolder;
+    std::wstring mLastImportFolder;
     bool mDecimalMarkChanged = false;
     int mSavePurpose = 0;
     GProgressMonitor* mSaveProgressMonitor = nullptr;

@@ -3,6 +3,7 @@
 #include "GDocument.h"
 
 #include "GApplicationBrain.h"
+#include "GCalcColumnSource.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDialogs.h"
@@ -11,11 +12,16 @@
 #include "GPage.h"
 #include "GSourceServer.h"
 #include "GTextUtils.h"
+#include "GUIGraphCartesian.h"
+#include "GUIHelperDataGCPeakIntegral.h"
+#include "GUIHelperGCPeakIntegralSummary.h"
 #include "GUIObject.h"
+#include "GUIQuickTimeMovie.h"
 #include "GUtils.h"
 #include "GXDrawingContext.h"
 #include "SAddNewPageDlgOptions.h"
 #include "ZIVABrain.h"
+#include "ZIVASensor.h"
 
 #include <algorithm>
 
@@ -279,9 +285,140 @@ void GDocument::ClearCurrentFile()
     GMessenger::ClearPendingMessages();
 }
 
-// The clean-up of the handheld's documents and the deletion of a data set's
-// movies come with the page geometry commands; until then they change nothing.
+// --- Repairs of a document of the handheld family ---
 
-void GDocument::CleanupSolvantaDifferences(const std::wstring&) {}
+namespace
+{
+const int kSolvantaSourceType = 43;
+const int kCartesianGraphType = 70;
+const int kMovieType = 74;
+const int kGCPeakIntegralType = 86;
+const int kGCPeakIntegralSummaryType = 92;
+const int kCalcColumnSourceType = 26;
 
-void GDocument::DeleteMoviesOfDataSet(int) {}
+// Device sources the file names but does not describe give their sensors to
+// an offline handheld source; channels taken twice on a source move up to
+// the next free one. True when a source was missing.
+bool ReattachSensors(ZIVABrain& controller)
+{
+    std::vector<ZIVASensor*> sensors;
+    controller.GetSensorPtrVector(sensors, std::wstring(), 0);
+    std::stable_sort(sensors.begin(), sensors.end(),
+                     [](const ZIVASensor* a, const ZIVASensor* b)
+                     {
+                         return a->GetSourceID() != b->GetSourceID()
+                                    ? a->GetSourceID() < b->GetSourceID()
+                                    : a->GetChannelIndex() < b->GetChannelIndex();
+                     });
+    std::vector<int> sourceIDs;
+    for (const ZIVASensor* sensor : sensors)
+        if (std::find(sourceIDs.begin(), sourceIDs.end(), sensor->GetSourceID()) == sourceIDs.end())
+            sourceIDs.push_back(sensor->GetSourceID());
+
+    bool damaged = false;
+    for (int source : sourceIDs)
+    {
+        int target = source;
+        if (!controller.GetSourceByID(source, false))
+        {
+            damaged = true;
+            std::vector<int> offline;
+            controller.GetOfflineDUDSourceIDs(offline, kSolvantaSourceType);
+            target = offline.size() == 1 ? offline.front() : controller.AddOfflineSource(kSolvantaSourceType);
+        }
+        std::vector<int> taken;
+        for (ZIVASensor* sensor : sensors)
+        {
+            if (sensor->GetSourceID() != source)
+                continue;
+            for (;;)
+            {
+                sensor->InitCalibration(target);
+                const int channel = sensor->GetChannelIndex();
+                if (std::find(taken.begin(), taken.end(), channel) == taken.end())
+                {
+                    taken.push_back(channel);
+                    break;
+                }
+                sensor->SetChannelIndex(channel + 1);
+            }
+        }
+    }
+    return damaged;
+}
+} // namespace
+
+void GDocument::CleanupSolvantaDifferences(const std::wstring& fileName)
+{
+    const char* const kFunction = "GDocument::CleanupSolvantaDifferences";
+    if (ZIVABrain* controller = GetDUDBrain(false))
+        if (ReattachSensors(*controller))
+            GUtils::MessageBoxW(GTextUtils::ReplaceAll(
+                GTextUtils::GetStringByKey(L"ZUZI_VQ_FILE_CORRUPTION_WARNING"), L"%s", fileName));
+
+    // The handheld keeps no summaries of its peak integrals: one per plotted
+    // column that has some.
+    for (int graphID : GetObjectIDsOfType(kCartesianGraphType))
+    {
+        auto* graph = dynamic_cast<GUIGraphCartesian*>(GetObjectPtrFromID(graphID));
+        if (!GUtils::Assert(graph != nullptr, __FILE__, kFunction, __LINE__))
+            continue;
+        std::vector<int> plotted;
+        graph->GetPlottedColumnIDsOfType68(plotted, false);
+        std::vector<GUIObject*> helpers;
+        graph->GetSubordinateObjects(helpers, kGCPeakIntegralType);
+        for (int columnID : plotted)
+        {
+            std::vector<int> integrals;
+            for (GUIObject* helper : helpers)
+                if (auto* peak = dynamic_cast<GUIHelperDataGCPeakIntegral*>(helper);
+                    peak && peak->GetIntegratedColumnID() == columnID)
+                    integrals.push_back(peak->GetID());
+            if (integrals.empty())
+                continue;
+            GPage* page = graph->GetPage();
+            if (!GUtils::Assert(page != nullptr, __FILE__, kFunction, __LINE__))
+                return;
+            auto* summary = dynamic_cast<GUIHelperGCPeakIntegralSummary*>(
+                CreateGUIObjectOfType(kGCPeakIntegralSummaryType, page));
+            if (!GUtils::Assert(summary != nullptr, __FILE__, kFunction, __LINE__))
+                return;
+            if (!page->InsertObject(summary, 0, false))
+            {
+                delete summary;
+                continue;
+            }
+            summary->SetPeakIntegralIDs(integrals);
+            graph->AddSubordinateObject(summary);
+        }
+    }
+
+    GApplicationBrain* brain = GetAppBrain();
+    if (GSourceServer* server = brain ? brain->GetSourceServer() : nullptr)
+        for (int id : server->GetDeepChildIDVectorOfType(kCalcColumnSourceType))
+            if (auto* source = dynamic_cast<GCalcColumnSource*>(GetObjectPtrFromID(id)))
+                source->RelinkEquationColumns();
+}
+
+// --- Deleting page objects ---
+
+void GDocument::DeleteGUIObjects(const std::vector<int>& objectIDs)
+{
+    for (int i = 0; i < GetChildCount(); ++i)
+    {
+        auto* page = dynamic_cast<GPage*>(GetChildPtrFromIndex(i));
+        if (GUtils::Assert(page != nullptr, __FILE__, "GDocument::DeleteGUIObjects", __LINE__))
+            page->DeleteGUIObjects(objectIDs);
+    }
+}
+
+void GDocument::DeleteMoviesOfDataSet(int dataSetID)
+{
+    std::vector<int> movies;
+    for (int id : GetObjectIDsOfType(kMovieType))
+        if (auto* movie = dynamic_cast<GUIQuickTimeMovie*>(GetObjectPtrFromID(id));
+            movie && movie->GetMovieDataSetID() == dataSetID)
+            movies.push_back(id);
+    if (!movies.empty())
+        DeleteGUIObjects(movies);
+}

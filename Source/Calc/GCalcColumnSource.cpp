@@ -46,3 +46,7 @@ void GCalcColumnSource::GetOutputIDs(std::vector<int>&) {}
 void GCalcColumnSource::FilterData(GColumn*) {}
 
 void GCalcColumnSource::DependentObjectDeleted(int) {}
+
+// Equations are not parsed yet, so the columns they name cannot differ from
+// the stored ones.
+void GCalcColumnSource::RelinkEquationColumns() {}

@@ -30,6 +30,10 @@ public:
     void SetInputIDs(const std::vector<int>& ids) { mInputIDs = ids; }
     void SetLiveValueWindow(int points) { mLiveValueWindow = points; }
 
+    // Rewrites the equation to name the two input columns the source stores
+    // where it names others (a document of the handheld family).
+    void RelinkEquationColumns();
+
     void GetInputIDs(std::vector<int>& ids) override;
     void GetOutputIDs(std::vector<int>& ids) override;
     void FilterData(GColumn* changedColumn) override;

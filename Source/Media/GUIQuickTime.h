@@ -13,4 +13,11 @@ public:
 
     // Movies and pictures are not distorted by a resize.
     bool KeepsProportions() const override { return true; }
+
+    // The data set the movie is synchronised with, 0 for none.
+    int GetMovieDataSetID() const { return mMovieDataSetID; }
+    void SetMovieDataSetID(int id) { mMovieDataSetID = id; }
+
+private:
+    int mMovieDataSetID = 0;
 };

@@ -205,6 +205,14 @@ void GUIObject::GetSubordinateObjects(std::vector<GUIObject*>& objects, int type
     }
 }
 
+// Where a subordinate sits relative to this one comes with the page objects'
+// layout; for now it only hangs on this one.
+void GUIObject::AddSubordinateObject(GUIObject* object)
+{
+    if (object && object != this)
+        object->SetSubordinateToID(GetID());
+}
+
 void GUIObject::PlaceAtNextObjectPosition()
 {
     GApplicationBrain* brain = GetAppBrain();

@@ -135,6 +135,8 @@ public:
     // each followed at once by its own; and their IDs.
     void GetDeepSubordinateObjects(std::vector<GUIObject*>& objects) const;
     std::vector<int> GetDeepSubordinateObjectIDs() const;
+    // Makes the object hang on this one.
+    void AddSubordinateObject(GUIObject* object);
     // The objects whose X (value, Y) range moves with this one's. Setting
     // drops the object's own ID and makes every other ID a broadcast target.
     void SetXLinkIDs(const std::vector<int>& ids);

@@ -6,6 +6,13 @@ ZIVASensor::ZIVASensor() = default;
 
 ZIVASensor::~ZIVASensor() = default;
 
+// Calibration objects come with the sensors' calibrations; until then the
+// record is all there is and attaching is all that changes.
+void ZIVASensor::InitCalibration(int sourceID)
+{
+    mSourceID = sourceID;
+}
+
 int ZIVASensor::GetPrimaryColumnID() const
 {
     return mColumnIDs.empty() ? 0 : mColumnIDs.front();

@@ -33,6 +33,9 @@ public:
     // -1 for no channel.
     int GetChannelIndex() const { return mChannelIndex; }
     void SetChannelIndex(int channelIndex) { mChannelIndex = channelIndex; }
+    // Attaches the sensor to the source and rebuilds its calibration object
+    // from its current calibration record.
+    void InitCalibration(int sourceID);
     // The sensor catalogue's long name of the sensor.
     std::wstring GetLongName() const { return mLongName; }
     void SetLongName(const std::wstring& longName) { mLongName = longName; }

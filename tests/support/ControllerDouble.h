@@ -37,6 +37,18 @@ public:
     }
     // Lists a device source (not owned) in GetDUDSourceIDs, in the order added.
     void AddSource(ZIVASource* source) { mSources.push_back(source); }
+    // The controller's plain offline source, listed like those the test adds
+    // and remembered in mAddedOfflineSources.
+    int AddOfflineSource(int typeCode) override
+    {
+        const int id = ZIVABrain::AddOfflineSource(typeCode);
+        if (ZIVASource* source = GetSourceByID(id, false))
+        {
+            AddSource(source);
+            mAddedOfflineSources.push_back(id);
+        }
+        return id;
+    }
 
     // The query messages write one byte (a bool) into their data: the
     // answer given in mQueryAnswers, for 273 (collecting) else mCollecting.
@@ -128,6 +140,7 @@ public:
     std::vector<bool> mEnhancedTimingCalls;
     std::vector<std::unique_ptr<ZIVASensor>> mSensors;
     std::vector<ZIVASource*> mSources;
+    std::vector<int> mAddedOfflineSources;
 
 private:
     std::vector<ZIVASensor*> DisplayOrder() const

@@ -12,7 +12,11 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include <cerrno>
 #include <iterator>
+
+#include <signal.h>
+#include <unistd.h>
 
 bool GApplicationBrain::OSCanUpdateUI()
 {
@@ -129,6 +133,19 @@ void GApplicationBrain::OSPreventSleep()
 void GApplicationBrain::OSAllowSleep()
 {
     PlatformPower::Get().UnblockSleep();
+}
+
+int GApplicationBrain::OSGetProcessID()
+{
+    return static_cast<int>(::getpid());
+}
+
+bool GApplicationBrain::OSIsProcessRunning(int processID)
+{
+    if (processID <= 0)
+        return false;
+    // EPERM: it runs, under another user.
+    return ::kill(static_cast<pid_t>(processID), 0) == 0 || errno == EPERM;
 }
 
 bool GApplicationBrain::OSIsAnotherInstanceHoldingLock()

@@ -33,11 +33,11 @@ void GDocument::OSPrint(bool withPrintDialog)
         view->Print(withPrintDialog);
 }
 
-void GDocument::OSSetDocumentTitle(const std::wstring& name)
+void GDocument::OSSetDocumentTitle(const std::wstring& name, bool addToRecent)
 {
     CWinMainFrame* frame = MainFrame();
     if (!frame)
         return;
     frame->GetActiveDocument()->SetPathName(
-        name.empty() ? GTextUtils::GetStringByKey(L"ZUZI_FILE_DEFAULT_NAME") : name, true);
+        name.empty() ? GTextUtils::GetStringByKey(L"ZUZI_FILE_DEFAULT_NAME") : name, addToRecent);
 }
