@@ -272,23 +272,6 @@ void GUIObject::SetXLinkIDs(const std::vector<int>& ids)
     SetLinkIDs(mXLinkIDs, ids);
 }
 
-void GUIObject::AddXLinkIDs(const std::vector<int>& ids)
-{
-    auto addOne = [](GUIObject& to, int id)
-    {
-        if (id == to.GetID() || std::find(to.mXLinkIDs.begin(), to.mXLinkIDs.end(), id) != to.mXLinkIDs.end())
-            return;
-        to.mXLinkIDs.push_back(id);
-        to.AddBroadcastTarget(id);
-    };
-    for (int id : ids)
-    {
-        addOne(*this, id);
-        if (auto* other = id != GetID() ? dynamic_cast<GUIObject*>(GetObjectPtrFromID(id)) : nullptr)
-            addOne(*other, GetID());
-    }
-}
-
 void GUIObject::SetYLinkIDs(const std::vector<int>& ids)
 {
     SetLinkIDs(mYLinkIDs, ids);

@@ -140,9 +140,6 @@ public:
     // The objects whose X (value, Y) range moves with this one's. Setting
     // drops the object's own ID and makes every other ID a broadcast target.
     void SetXLinkIDs(const std::vector<int>& ids);
-    // Adds the IDs (but the object's own) to the X-link list, each once, and
-    // adds this object to the X-link list of each of them.
-    void AddXLinkIDs(const std::vector<int>& ids);
     std::vector<int> GetXLinkIDs() const { return mXLinkIDs; }
     void SetYLinkIDs(const std::vector<int>& ids);
     std::vector<int> GetYLinkIDs() const { return mYLinkIDs; }
