@@ -48,6 +48,8 @@ protected:
         Document().InsertObject(second, 0, false);
         GFileRef file(path, 0);
         ASSERT_TRUE(Document().DoSaveCurrentFile(0, false, &file, L"", false, true));
+        // A save removes the recovery file, as it should: put it back.
+        TestFolder::WriteBytes(std::filesystem::path(mRecovery), "recovery");
     }
 
     void ExpectDefaultExperiment()
