@@ -85,6 +85,10 @@ void GPage::HandleSizeObjectsToNewScreen(const GRealRect& rect)
     if (!std::isfinite(rect.left) || !std::isfinite(rect.top) || !std::isfinite(rect.right) ||
         !std::isfinite(rect.bottom) || !(rect.Width() > 0.0) || !(rect.Height() > 0.0))
         return;
+    // Saved on a page of this size: nothing to fit. Fitting anyway would
+    // shrink a page whose objects reach past its edge at every open.
+    if (rect == GetXBounds())
+        return;
     // A rectangle covering the old page makes the old page's margins part
     // of what is fitted.
     const int rectID = CreateNewUIObject(400, nullptr);

@@ -124,6 +124,15 @@ TEST_F(PageCommands, ADocumentFromALargerScreenIsScaledIntoThePageMarginsInclude
         EXPECT_EQ("A B", Order());
         ExpectRect(GRealRect(0.5, 0.5, 1.5, 1.0), Named("A").GetXBounds(), "A after a bad rectangle");
     }
+
+    // Made on a page of this size: nothing moves, even with an object past
+    // the page's edge, which would otherwise shrink at every open.
+    const GRealRect beyond(Page().GetXBounds().right - 1.0, 1.0, Page().GetXBounds().right + 2.0, 2.0);
+    Named("B").SetXBounds(beyond);
+    GRealRect same = Page().GetXBounds();
+    Page().Message(459, &same);
+    ExpectRect(GRealRect(0.5, 0.5, 1.5, 1.0), Named("A").GetXBounds(), "A on a page of the same size");
+    ExpectRect(beyond, Named("B").GetXBounds(), "B on a page of the same size");
 }
 
 TEST_F(PageCommands, PastedCopiesMoveOffTheObjectsTheyDuplicate)
