@@ -2,16 +2,29 @@
 // any bytes, as text and as a file (plain or gzip, through the file layer),
 // read to an end without a crash and with a known error; a read that found
 // no error writes back, tag by tag, to a text that reads the same and
-// writes the same bytes again.
+// writes the same bytes again. The text is also pasted onto a page as
+// page-object text (any program may put it on the clipboard): the page keeps
+// its own settings, no device source appears, and what was pasted copies to
+// a text that pastes and copies the same again.
 #include "FuzzSupport.h"
+#include "GApplicationBrain.h"
+#include "GDataWorld.h"
+#include "GDocument.h"
 #include "GFileIO.h"
 #include "GFileIOObject.h"
 #include "GFileRef.h"
+#include "GMessenger.h"
+#include "GPage.h"
 #include "GQZTStream.h"
+#include "GSourceServer.h"
 #include "GTextUtils.h"
+#include "GUIObject.h"
+#include "ScopedIDCounter.h"
+#include "TestBrains.h"
 
 #include "../Objects/TaggedStreamTestObjects.h"
 
+#include <list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -106,11 +119,69 @@ void CheckRewrite(const Read& first, const std::string& input)
     FUZZ_CHECK(second.written == first.written, "written twice differs\ninput: " + Fuzz::Show(input) + "\n" +
                                                     Fuzz::ShowDifference(first.written, second.written));
 }
+GApplicationBrain* sBrain;
+
+void DeleteChildren(GStdObject& parent)
+{
+    for (int id : parent.GetChildIDVector())
+    {
+        GStdObject* child = GStdObject::GetObjectPtrFromID(id);
+        parent.RemoveChildByID(id);
+        delete child;
+    }
+}
+
+// Pastes the text onto the emptied current page of an emptied world (the
+// text counts as coming from this document when its identity tag says
+// "fuzz") and copies every object the page then holds.
+std::wstring PasteAndCopy(const std::wstring& text, const std::string& input)
+{
+    GPage* page = sBrain->GetDocument()->GetCurrentPage();
+    DeleteChildren(*page);
+    DeleteChildren(*sBrain->GetDataWorld());
+    DeleteChildren(*sBrain->GetSourceServer());
+    // Object IDs count from the same number for every paste, so that two
+    // pastes of one text give their objects the same IDs.
+    ScopedIDCounter::Set(5000);
+    const int pageID = page->GetID();
+    const std::wstring title = page->GetPageTitle();
+    std::wstring pasted = text;
+    page->AcceptClipData(7, &pasted);
+    GMessenger::DeliverAllPendingMessages();
+    FUZZ_CHECK(sBrain->GetDocument()->GetPageCount() == 1 && page == sBrain->GetDocument()->GetCurrentPage(),
+               "the paste changed the pages: " + Fuzz::Show(input));
+    FUZZ_CHECK(page->GetID() == pageID && page->GetPageTitle() == title,
+               "the paste changed the page itself: " + Fuzz::Show(input));
+    for (int i = 0; i < sBrain->GetSourceServer()->GetChildCount(); ++i)
+    {
+        const int type = sBrain->GetSourceServer()->GetChildPtrFromIndex(i)->GetType();
+        FUZZ_CHECK(type < 32 || type > 46, "the paste made a device source: " + Fuzz::Show(input));
+    }
+    const std::vector<GUIObject*> objects = page->GetGUIObjectPtrVector();
+    std::wstring copied;
+    page->PageObjectsToText(std::list<GUIObject*>(objects.begin(), objects.end()), copied);
+    return copied;
+}
+
+void CheckPaste(const std::string& input)
+{
+    const std::wstring text = GTextUtils::ConvertNarrowToWide(input);
+    if (text.empty())
+        return;
+    const std::wstring first = PasteAndCopy(text, input);
+    const std::wstring again = PasteAndCopy(first, input);
+    FUZZ_CHECK(again == first, "copied twice differs\ninput: " + Fuzz::Show(input) + "\n" +
+                                   Fuzz::ShowDifference(first, again));
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     Fuzz::Start(argc, argv);
+    Fuzz::MakeMainFrame();
+    // The program's own top-level objects, all but the acquisition controller.
+    sBrain = new GApplicationBrain(TopLevelObjects(TopLevelObjects::kAll & ~TopLevelObjects::kController));
+    sBrain->GetDocument()->SetFileIDString(L"fuzz");
     return 0;
 }
 
@@ -123,6 +194,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::wistringstream stream(GTextUtils::ConvertNarrowToWide(input));
         CheckRewrite(ReadAll(stream, input), input);
     }
+    // As page-object text pasted from the clipboard.
+    CheckPaste(input);
     // As a file: the file layer sniffs gzip data and decodes UTF-8.
     const std::string path = Fuzz::ScratchFolder() + "tagged.tvrk";
     Fuzz::WriteBytes(path, input);
