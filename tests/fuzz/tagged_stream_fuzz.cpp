@@ -169,7 +169,14 @@ void CheckPaste(const std::string& input)
     if (text.empty())
         return;
     const std::wstring first = PasteAndCopy(text, input);
-    const std::wstring again = PasteAndCopy(first, input);
+    // The copy names this document, whose data the next paste empties: it is
+    // pasted as from another document, so that it brings its data along.
+    std::wstring other = first;
+    const std::wstring identity = L"<FileIDString>fuzz</FileIDString>";
+    const std::size_t at = other.find(identity);
+    FUZZ_CHECK(at != std::wstring::npos, "the copy does not name its document: " + Fuzz::Show(input));
+    other.replace(at, identity.size(), L"<FileIDString>other</FileIDString>");
+    const std::wstring again = PasteAndCopy(other, input);
     FUZZ_CHECK(again == first, "copied twice differs\ninput: " + Fuzz::Show(input) + "\n" +
                                    Fuzz::ShowDifference(first, again));
 }
