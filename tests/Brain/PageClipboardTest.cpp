@@ -165,6 +165,16 @@ TEST_F(PageClipboard, EachCopyPutsTheFormsItsObjectsWant)
          },
          {false, true, true},
          L""},
+        {"an analysis box without its graph: only its text, as it cannot be pasted alone",
+         [](PageClipboard& t)
+         {
+             auto* graph = t.GraphOf(t.Run(L"Run", 2, 3), {1, 1, 4, 4});
+             auto* box = t.Add<TextHelper>(GRealRect(2, 2, 3, 3));
+             box->SetSubordinateToID(graph->GetID());
+             return std::list<GUIObject*>{box};
+         },
+         {true, false, false},
+         L"Mean\t2.5"},
         {"a rectangle and a text box: both forms and the objects",
          [](PageClipboard& t)
          {
@@ -273,6 +283,14 @@ TEST_F(PageClipboard, PastingIntoItsOwnDocumentKeepsTheDataAndSelectsTheCopies)
     EXPECT_EQ(Ids{copy->GetID()}, SelectedIDs());
     EXPECT_EQ(std::vector<std::wstring>{GTextUtils::GetStringByKey(L"ZUZI_ACCEPTCLIPDATA")},
               mBrain.mUndoLabels);
+
+    // Each copy that would cover an object moves a quarter inch aside, and
+    // only the latest is selected.
+    EXPECT_EQ(GRealRect(1.25, 1.25, 4.25, 4.25), copy->GetXBounds());
+    ASSERT_TRUE(Paste(text));
+    ASSERT_EQ(4u, Objects().size());
+    EXPECT_EQ(GRealRect(1.5, 1.5, 4.5, 4.5), Objects().back()->GetXBounds());
+    EXPECT_EQ(Ids{Objects().back()->GetID()}, SelectedIDs());
 }
 
 TEST_F(PageClipboard, PastingIntoAnotherDocumentBringsItsDataRenumbered)
