@@ -277,6 +277,8 @@ bool GPage::ProcessTag(GFileIO& reader, int tag)
         CreateGUIObjectFromFile(type, reader);
         return true;
     }
+    if (mReadingPastedObjects && tag != T::kTagPageGroup && tag > T::kTagStop)
+        return false;
     switch (tag)
     {
     case T::kTagPageTitle:

@@ -551,6 +551,9 @@ private:
     GIntRect mReplayWindowRect;
     // The cartesian graphs read, in reading order.
     std::vector<int> mCartesianGraphsRead;
+    // While a paste reads its objects: a group inside them brings page
+    // objects only, never the page's own settings or identity.
+    bool mReadingPastedObjects = false;
     bool mArrangePending = false;
     GQZTTimer mRepaintTimer;
     GRealPoint mTooltipPoint;

@@ -310,14 +310,21 @@ bool GPage::AcceptClipData(int kind, void* data)
         world->DeleteEmptyAutoCreatedDataSet();
 
     BeginIDRemapping();
-    ReadSection(reader, tag,
-                [&](int objectTag)
-                {
-                    if (!IsPageObjectTag(objectTag))
-                        return false;
-                    ProcessTag(reader, objectTag);
-                    return true;
-                });
+    {
+        struct PastedObjectsOnly
+        {
+            bool& flag;
+            ~PastedObjectsOnly() { flag = false; }
+        } only{mReadingPastedObjects = true};
+        ReadSection(reader, tag,
+                    [&](int objectTag)
+                    {
+                        if (!IsPageObjectTag(objectTag))
+                            return false;
+                        ProcessTag(reader, objectTag);
+                        return true;
+                    });
+    }
 
     GDataSet* fits = GDataSet::GetOrCreateCurveFitDataSet();
     if (fits)

@@ -372,14 +372,18 @@ TEST_F(PageClipboard, APasteTakesOnlyPageObjectsAndDataFromTheText)
         L"<PageTitle>Taken over</PageTitle>\n<ID>77</ID>\n"
         L"<PageRectangle>\n<Bounds>1 1 2 2</Bounds>\n</PageRectangle>\n"
         L"<Page><PageTitle>Nested</PageTitle></Page>\n"
+        L"<PageGroup>\n<PageTitle>Grouped</PageTitle>\n<ID>55</ID>\n"
+        L"<PageRectangle>\n<Bounds>3 3 4 4</Bounds>\n</PageRectangle>\n</PageGroup>\n"
         L"<Stop>End of GUIObjects</Stop>\n<Stop>End of CurveFit FunctionModels</Stop>\n"
         L"<Page></Page>\n<Stop>End of DataWorld Objects</Stop>\n"
         L"<DUDTarvikSource></DUDTarvikSource>\n<Stop>End of SourceServer Objects</Stop>\n";
     ASSERT_TRUE(Paste(text));
     EXPECT_EQ(L"Mine", mPage.GetPageTitle());
     EXPECT_EQ(pageID, mPage.GetID());
-    ASSERT_EQ(1u, Objects().size());
+    // A group brings its objects, never the page's settings.
+    ASSERT_EQ(2u, Objects().size());
     EXPECT_NE(nullptr, dynamic_cast<GUIRect*>(Objects()[0]));
+    EXPECT_NE(nullptr, dynamic_cast<GUIRect*>(Objects()[1]));
     EXPECT_EQ(sources, mBrain.GetSourceServer()->GetChildCount());
     EXPECT_EQ(dataSets, DataSetCount());
     EXPECT_EQ(1, Document().GetPageCount());
