@@ -312,6 +312,8 @@ TEST_F(PagePlatform, PrivateTextFromAnotherProgramIsReadByItsByteCount)
         {"a zero unit inside", QByteArray("A\0\0\0B\0", 6), L"A"},
         {"one byte", QByteArray("A", 1), L""},
         {"nothing", QByteArray(), L""},
+        {"little-endian units and a surrogate pair", QByteArray("\x16\x4E\x3D\xD8\x00\xDE", 6),
+         L"\u4E16\U0001F600"},
     };
     for (const Case& c : cases)
     {
@@ -324,6 +326,14 @@ TEST_F(PagePlatform, PrivateTextFromAnotherProgramIsReadByItsByteCount)
         EXPECT_TRUE(mPage->OS_XGetClipboardText(text));
         EXPECT_EQ(c.read, text);
     }
+    // Written the same way, with its terminating zero unit.
+    ASSERT_TRUE(PlatformClipboard::Open(mView));
+    PlatformClipboard::Empty();
+    PlatformClipboard::SetData(CWinChildView::GetGUIObjectsClipboardFormat(), L"\u4E16\U0001F600");
+    PlatformClipboard::Close();
+    EXPECT_EQ(QByteArray("\x16\x4E\x3D\xD8\x00\xDE\0\0", 8),
+              QGuiApplication::clipboard()->mimeData()->data(type));
+
     QGuiApplication::clipboard()->clear();
     EXPECT_FALSE(mPage->OSIsPageObjectClipboardDataAvailable());
     std::wstring text = L"unchanged";

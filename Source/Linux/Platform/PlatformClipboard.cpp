@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QThread>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstdint>
@@ -123,17 +124,20 @@ QByteArray BitmapFileOf(const std::string& dib)
     return file;
 }
 
+// The text up to its first zero, as Qt holds it.
+QString UnitsBeforeZero(const std::wstring& text)
+{
+    const std::size_t end = std::min(text.find(L'\0'), text.size());
+    return QString::fromWCharArray(text.data(), static_cast<qsizetype>(end));
+}
+
+// Whole arrays are converted at once: a copied graph's text runs to
+// hundreds of megabytes.
 QByteArray UTF16LEWithZero(const std::wstring& text)
 {
-    const QString units = QString::fromStdWString(text.substr(0, text.find(L'\0')));
-    QByteArray bytes;
-    bytes.reserve((units.size() + 1) * 2);
-    for (QChar unit : units)
-    {
-        bytes.append(static_cast<char>(unit.unicode() & 0xFF));
-        bytes.append(static_cast<char>(unit.unicode() >> 8));
-    }
-    bytes.append(2, '\0');
+    const QString units = UnitsBeforeZero(text);
+    QByteArray bytes((units.size() + 1) * 2, '\0');
+    qToLittleEndian<quint16>(units.utf16(), units.size(), bytes.data());
     return bytes;
 }
 
@@ -141,15 +145,11 @@ QByteArray UTF16LEWithZero(const std::wstring& text)
 // unit).
 std::wstring TextFromUTF16LE(const QByteArray& bytes)
 {
-    QString units;
-    for (qsizetype at = 0; at + 1 < bytes.size(); at += 2)
-    {
-        const auto unit = static_cast<char16_t>(static_cast<unsigned char>(bytes[at]) |
-                                                static_cast<unsigned char>(bytes[at + 1]) << 8);
-        if (unit == 0)
-            break;
-        units.append(QChar(unit));
-    }
+    QString units(bytes.size() / 2, Qt::Uninitialized);
+    qFromLittleEndian<quint16>(bytes.constData(), units.size(), units.data());
+    const qsizetype zero = units.indexOf(QChar(u'\0'));
+    if (zero >= 0)
+        units.truncate(zero);
     return units.toStdWString();
 }
 } // namespace
@@ -233,7 +233,7 @@ bool PlatformClipboard::SetData(unsigned format, const std::wstring& text)
     if (!sState.pending)
         sState.pending = CopyOfCurrent(clipboard);
     if (format == kUnicodeText)
-        sState.pending->setText(QString::fromStdWString(text.substr(0, text.find(L'\0'))));
+        sState.pending->setText(UnitsBeforeZero(text));
     else
         sState.pending->setData(type, UTF16LEWithZero(text));
     return true;
