@@ -82,7 +82,9 @@ bool GUIObject::ProcessTag(GFileIO& reader, int tag)
     StSuspendedBroadcasts quiet(*this);
     using T = GFileIO::ETag;
     auto flag = [&] { return GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag)) == 1; };
-    // Missing or unreadable numbers read as 0.
+    // Missing or unreadable numbers read as 0. A number with other
+    // characters after it comes unclamped: it is clamped as a whole number
+    // would be, so that what is written reads back the same.
     auto numbers = [&](double* values, int count)
     {
         std::wistringstream stream(reader.GetTagContent(tag));
@@ -91,7 +93,7 @@ bool GUIObject::ProcessTag(GFileIO& reader, int tag)
             std::wstring word;
             stream >> word;
             const double value = GTextUtils::ConvertStringToNumber(word);
-            values[i] = std::isnan(value) ? 0.0 : value;
+            values[i] = std::isnan(value) ? 0.0 : GUtils::LimitMagnitude(value);
         }
     };
 

@@ -403,6 +403,29 @@ TEST_F(Pages, AnObjectReadWithoutBoundsTakesItsDefaultSizeAtTheCorner)
     EXPECT_TRUE(page->IsArrangePending()) << "the page is arranged anew";
 }
 
+TEST_F(Pages, BoundsReadFromAFileAreClampedAsTheyWouldBeWrittenAndReadAgain)
+{
+    // A number followed by other characters reads unclamped; bounds beyond
+    // the clamp would be written as a number that reads back otherwise.
+    const struct
+    {
+        const wchar_t* content;
+        GRealRect bounds;
+    } cases[] = {
+        {L"1 2 4 3", GRealRect(1, 2, 4, 3)},
+        {L"5 3e100", GRealRect(5, 1e99, 0, 0)},
+        {L"5 3e100< -2e300x 1", GRealRect(5, 1e99, -1e99, 1)},
+        {L"5 3e+100 0 0", GRealRect(5, 1e99, 0, 0)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(GTextUtils::ConvertWideToNarrow(c.content));
+        GPage* page = ReadPage(std::wstring(L"<Page><PageTable><Bounds>") + c.content +
+                               L"</Bounds></PageTable></Page>");
+        EXPECT_EQ(c.bounds, ObjectAt(*page, 0)->GetXBounds());
+    }
+}
+
 TEST_F(Pages, TheAnalysisHelpersRecomputeOnceTheDocumentIsRead)
 {
     GMessenger::ClearPendingMessages();
