@@ -5,6 +5,8 @@
 #pragma once
 
 #include "BenchTopLevelObjects.h"
+#include "CWinChildView.h"
+#include "CWinMainFrame.h"
 #include "CWinTarn.h"
 #include "GApplicationBrain.h"
 #include "GColumn.h"
@@ -20,6 +22,7 @@
 #include <filesystem>
 #include <locale>
 #include <string>
+#include <vector>
 
 namespace BenchFixture
 {
@@ -40,6 +43,19 @@ inline CWinTarn* StartApplication(const char* programName, const std::filesystem
     ::setenv("XDG_DATA_DIRS", "none", 1);
     GFileIO::InitTagTypes();
     return app;
+}
+
+// The main frame with its one view, as the document's commands and the
+// page's windows expect; made before the brain, whose pages find the view.
+inline CWinMainFrame* StartMainFrame(CWinTarn* app)
+{
+    auto* frame = new CWinMainFrame();
+    auto* view = new CWinChildView(frame);
+    frame->setCentralWidget(view);
+    frame->SetActiveView(view);
+    frame->resize(800, 600);
+    app->SetMainFrame(frame);
+    return frame;
 }
 
 // Numbers shown and parsed with "." whatever the machine's locale.
@@ -89,5 +105,21 @@ inline double SensorValue(int column, std::uint32_t row)
            : column == 1 ? 0.5 + 0.25 * std::sin(t)
            : column == 2 ? 0.25 * std::cos(t)
                          : std::round((21.5 + std::sin(t / 10)) * 1000) / 1000;
+}
+
+// The four columns of a sensor run with rows of SensorValue, added to the
+// data set in that order; they are returned in the same order.
+inline std::vector<GColumn*> AddRunColumns(GDataSet* dataSet, std::uint32_t rows)
+{
+    std::vector<GColumn*> columns;
+    for (int c = 0; c < kRunColumns; ++c)
+    {
+        GColumn* column = AddColumn(dataSet, kRunColumnNames[c]);
+        column->ReserveMoreCells(rows);
+        for (std::uint32_t row = 0; row < rows; ++row)
+            column->AppendValue(SensorValue(c, row));
+        columns.push_back(column);
+    }
+    return columns;
 }
 } // namespace BenchFixture

@@ -4,12 +4,9 @@
 // collection, so its time is how long the program stands still then. The
 // sizes of both files are reported beside the time.
 #include "BenchFixture.h"
-#include "CWinChildView.h"
 #include "CWinMainFrame.h"
 #include "CWinTarn.h"
 #include "GApplicationBrain.h"
-#include "GColumn.h"
-#include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDocument.h"
 #include "GTextUtils.h"
@@ -36,24 +33,13 @@ struct Fixture
         ::setenv("TMPDIR", (folder / "tmp").c_str(), 1);
         app = BenchFixture::StartApplication("bench_autosave", folder / "hives");
 
-        frame = new CWinMainFrame();
-        auto* view = new CWinChildView(frame);
-        frame->setCentralWidget(view);
-        frame->SetActiveView(view);
-        frame->resize(800, 600);
-        app->SetMainFrame(frame);
+        frame = BenchFixture::StartMainFrame(app);
         brain = new GApplicationBrain(GTopLevelObjectFactory());
 
         // The experiment: one data set of four columns.
         GDataWorld* world = brain->GetDataWorld();
         world->DeleteAllDataSets();
-        GDataSet* dataSet = BenchFixture::AddDataSet(world);
-        for (int c = 0; c < BenchFixture::kRunColumns; ++c)
-        {
-            GColumn* column = BenchFixture::AddColumn(dataSet, BenchFixture::kRunColumnNames[c]);
-            for (std::uint32_t row = 0; row < kRows; ++row)
-                column->AppendValue(BenchFixture::SensorValue(c, row));
-        }
+        BenchFixture::AddRunColumns(BenchFixture::AddDataSet(world), kRows);
     }
 
     CWinTarn* app;

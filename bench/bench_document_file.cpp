@@ -3,7 +3,6 @@
 // OpenFile, as a plain and as a gzip file, with the progress monitor on.
 // The file's size is reported beside the time.
 #include "BenchFixture.h"
-#include "CWinChildView.h"
 #include "CWinMainFrame.h"
 #include "CWinTarn.h"
 #include "GApplicationBrain.h"
@@ -40,12 +39,7 @@ struct Fixture
         GUtils::OSSetSupportFolder((folder / "Support").wstring() + L"/");
         GTextUtils::DiscardStringTables();
 
-        frame = new CWinMainFrame();
-        auto* view = new CWinChildView(frame);
-        frame->setCentralWidget(view);
-        frame->SetActiveView(view);
-        frame->resize(800, 600);
-        app->SetMainFrame(frame);
+        frame = BenchFixture::StartMainFrame(app);
         brain = new GApplicationBrain(GTopLevelObjectFactory());
         Fill();
     }

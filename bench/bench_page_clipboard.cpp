@@ -5,12 +5,10 @@
 // its columns are read and renumbered. The text's size is reported beside
 // the times.
 #include "BenchFixture.h"
-#include "CWinChildView.h"
 #include "CWinMainFrame.h"
 #include "CWinTarn.h"
 #include "GApplicationBrain.h"
 #include "GColumn.h"
-#include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDocument.h"
 #include "GMessenger.h"
@@ -23,6 +21,7 @@
 #include <filesystem>
 #include <list>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -35,12 +34,7 @@ struct Fixture
         folder = std::filesystem::temp_directory_path() / "bench_page_clipboard";
         std::filesystem::remove_all(folder);
         app = BenchFixture::StartApplication("bench_page_clipboard", folder / "hives");
-        frame = new CWinMainFrame();
-        auto* view = new CWinChildView(frame);
-        frame->setCentralWidget(view);
-        frame->SetActiveView(view);
-        frame->resize(800, 600);
-        app->SetMainFrame(frame);
+        frame = BenchFixture::StartMainFrame(app);
         brain = new GApplicationBrain(GTopLevelObjectFactory());
         BenchFixture::UseClassicNumbers(brain);
         Fill();
@@ -54,21 +48,14 @@ struct Fixture
         world->DeleteAllDataSets();
         GPage* page = brain->GetDocument()->GetCurrentPage();
         page->DeleteAllChildren();
-        GDataSet* dataSet = BenchFixture::AddDataSet(world);
-        std::vector<int> columns;
-        for (int c = 0; c < BenchFixture::kRunColumns; ++c)
-        {
-            GColumn* column = BenchFixture::AddColumn(dataSet, BenchFixture::kRunColumnNames[c]);
-            columns.push_back(column->GetID());
-            for (std::uint32_t row = 0; row < kRows; ++row)
-                column->AppendValue(BenchFixture::SensorValue(c, row));
-        }
+        const std::vector<GColumn*> columns =
+            BenchFixture::AddRunColumns(BenchFixture::AddDataSet(world), kRows);
         graph = new GUIGraphCartesian(page);
         graph->SetXBounds(GRealRect(1, 1, 6, 5));
         page->InsertObject(graph, 0, false);
-        graph->SetBaseColumn(columns[0], false);
+        graph->SetBaseColumn(columns[0]->GetID(), false);
         for (int c = 1; c < BenchFixture::kRunColumns; ++c)
-            graph->AddTrace(columns[c], columns[0]);
+            graph->AddTrace(columns[c]->GetID(), columns[0]->GetID());
     }
 
     CWinTarn* app;

@@ -5,7 +5,6 @@
 // a cell's compact slot is 16 bytes, so bytes_per_cell near 16 means that
 // nothing but the cells grows with the data.
 #include "BenchFixture.h"
-#include "CWinChildView.h"
 #include "CWinMainFrame.h"
 #include "GCellVector.h"
 #include "GDocument.h"
@@ -30,24 +29,12 @@ struct Fixture
         const std::filesystem::path folder = std::filesystem::temp_directory_path() / "bench_undo_snapshot";
         std::filesystem::remove_all(folder);
         app = BenchFixture::StartApplication("bench_undo_snapshot", folder / "hives");
-        frame = new CWinMainFrame();
-        auto* view = new CWinChildView(frame);
-        frame->setCentralWidget(view);
-        frame->SetActiveView(view);
-        frame->resize(800, 600);
-        app->SetMainFrame(frame);
+        frame = BenchFixture::StartMainFrame(app);
         brain = new GApplicationBrain(GTopLevelObjectFactory());
 
         GDataWorld* world = brain->GetDataWorld();
         world->DeleteAllDataSets();
-        GDataSet* dataSet = BenchFixture::AddDataSet(world);
-        for (int c = 0; c < BenchFixture::kRunColumns; ++c)
-        {
-            GColumn* column = BenchFixture::AddColumn(dataSet, BenchFixture::kRunColumnNames[c]);
-            column->ReserveMoreCells(kRows);
-            for (std::uint32_t row = 0; row < kRows; ++row)
-                column->AppendValue(BenchFixture::SensorValue(c, row));
-        }
+        BenchFixture::AddRunColumns(BenchFixture::AddDataSet(world), kRows);
     }
 
     // One snapshot with data, written as the brain writes one.

@@ -78,6 +78,50 @@ void SpliceAfter(std::list<GUIObject*>& list, std::list<GUIObject*>::iterator& i
     list.splice(next, members);
     it = next;
 }
+
+// The selected members of the list go to its front (toFront) or its back,
+// each with its folded group, in their former order; every other member's
+// group is reordered the same way within itself. What goes to the back
+// stops being edited in place first.
+void MoveSelectedToEnd(std::list<GUIObject*>& list, bool toFront)
+{
+    const char* function = toFront ? "GPage::MoveSelectedToFront" : "GPage::MoveSelectedToBack";
+    std::list<GUIObject*> held;
+    for (auto it = list.begin(); it != list.end();)
+    {
+        GUIObject* object = *it;
+        if (!GUtils::Assert(object != nullptr, __FILE__, function, __LINE__))
+        {
+            it = list.erase(it);
+            continue;
+        }
+        if (object->IsSelected())
+        {
+            if (!toFront)
+                object->DeactivateLocalEditIfActive(true);
+            held.push_back(object);
+            it = list.erase(it);
+            continue;
+        }
+        std::list<GUIObject*>& temp = object->GetTempSubordinateList();
+        if (temp.empty())
+        {
+            ++it;
+            continue;
+        }
+        MoveSelectedToEnd(temp, toFront);
+        std::list<GUIObject*> members;
+        members.swap(temp);
+        SpliceAfter(list, it, members);
+    }
+    std::list<GUIObject*> moved;
+    for (GUIObject* object : held)
+    {
+        moved.push_back(object);
+        object->CollapseTempSubordinateList(moved);
+    }
+    list.splice(toFront ? list.end() : list.begin(), moved);
+}
 } // namespace
 
 // --- Deleting ---
@@ -368,75 +412,12 @@ void GPage::BuildDisplayListForLayering()
 
 void GPage::MoveSelectedToFront(std::list<GUIObject*>& list)
 {
-    std::list<GUIObject*> held;
-    for (auto it = list.begin(); it != list.end();)
-    {
-        GUIObject* object = *it;
-        if (!GUtils::Assert(object != nullptr, __FILE__, "GPage::MoveSelectedToFront", __LINE__))
-        {
-            it = list.erase(it);
-            continue;
-        }
-        if (object->IsSelected())
-        {
-            held.push_back(object);
-            it = list.erase(it);
-            continue;
-        }
-        std::list<GUIObject*>& temp = object->GetTempSubordinateList();
-        if (temp.empty())
-        {
-            ++it;
-            continue;
-        }
-        MoveSelectedToFront(temp);
-        std::list<GUIObject*> members;
-        members.swap(temp);
-        SpliceAfter(list, it, members);
-    }
-    for (GUIObject* object : held)
-    {
-        list.push_back(object);
-        object->CollapseTempSubordinateList(list);
-    }
+    MoveSelectedToEnd(list, true);
 }
 
 void GPage::MoveSelectedToBack(std::list<GUIObject*>& list)
 {
-    std::list<GUIObject*> held;
-    for (auto it = list.begin(); it != list.end();)
-    {
-        GUIObject* object = *it;
-        if (!GUtils::Assert(object != nullptr, __FILE__, "GPage::MoveSelectedToBack", __LINE__))
-        {
-            it = list.erase(it);
-            continue;
-        }
-        if (object->IsSelected())
-        {
-            object->DeactivateLocalEditIfActive(true);
-            held.push_back(object);
-            it = list.erase(it);
-            continue;
-        }
-        std::list<GUIObject*>& temp = object->GetTempSubordinateList();
-        if (temp.empty())
-        {
-            ++it;
-            continue;
-        }
-        MoveSelectedToBack(temp);
-        std::list<GUIObject*> members;
-        members.swap(temp);
-        SpliceAfter(list, it, members);
-    }
-    std::list<GUIObject*> back;
-    for (GUIObject* object : held)
-    {
-        back.push_back(object);
-        object->CollapseTempSubordinateList(back);
-    }
-    list.splice(list.begin(), back);
+    MoveSelectedToEnd(list, false);
 }
 
 // Step 2 of moving forward and backward: every member's temporary list comes

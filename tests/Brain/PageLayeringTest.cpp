@@ -60,6 +60,7 @@ TEST_F(NamedObjects, LayeringCommandsMoveSelectedGroupsAsUnits)
         {433, "A C* B* D", "A D C B", "selected groups keep their former order"},
         {433, "A X>L L>B B* C", "A C B L X",
          "a helper's own helper, both lying before their graph, stays on the page"},
+        {433, "B L*>B M>B C", "B M L C", "to the front of its principal's group"},
         {434, "A* B* C", "C A B", "forward"},
         {434, "A B C*", "A B C", "already in front of every unselected one"},
         {434, "A* L>A B", "B A L", "forward with the group"},
@@ -87,6 +88,29 @@ TEST_F(NamedObjects, LayeringCommandsMoveSelectedGroupsAsUnits)
             EXPECT_TRUE(object->IsDrawingStale()) << name;
         }
         EXPECT_TRUE(mDeleted.empty());
+    }
+}
+
+TEST_F(NamedObjects, MovingBehindOthersEndsAnInPlaceEditAndMovingInFrontKeepsIt)
+{
+    struct Case
+    {
+        int message;
+        const char* before;
+        const char* edited;
+        bool stillEditing;
+    };
+    const Case cases[] = {
+        {433, "A B* C", "B", true},  {434, "A B* C", "B", true},     {435, "A B* C", "B", false},
+        {436, "A B* C", "B", false}, {433, "B L*>B M>B", "L", true}, {436, "B L*>B M>B", "L", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.before) + " with " + std::to_string(c.message));
+        Lay(c.before);
+        Named(c.edited).ActivateLocalEditInArea(std::wstring());
+        Page().LayerSelectedObjects(c.message, false);
+        EXPECT_EQ(c.stillEditing, Named(c.edited).IsLocalEditActive());
     }
 }
 

@@ -4,50 +4,18 @@
 #include "GDataWorld.h"
 
 #include "CWinChildView.h"
-#include "CWinMainFrame.h"
-#include "CWinTarn.h"
-#include "GApplicationBrain.h"
-#include "GMainWindow.h"
-#include "GTextUtils.h"
-#include "GUtils.h"
 #include "PlatformClipboard.h"
-
-namespace
-{
-// The active view of the main frame; null without one, and off the main
-// thread, where windows must not be touched.
-CWinChildView* GetClipboardOwner()
-{
-    if (!CWinTarn::IsMainThread())
-        return nullptr;
-    GApplicationBrain* brain = GetAppBrain();
-    GMainWindow* mainWindow = brain ? brain->GetMainWindow() : nullptr;
-    CWinMainFrame* frame = mainWindow ? mainWindow->GetFrame() : nullptr;
-    return frame ? frame->GetActiveView() : nullptr;
-}
-
-// The clipboard opened by the view, or the clipboard error shown.
-CWinChildView* OpenClipboard()
-{
-    CWinChildView* owner = GetClipboardOwner();
-    if (!owner || !PlatformClipboard::Open(owner))
-    {
-        GUtils::MessageBoxW(GTextUtils::GetStringByKey(L"ZUZI_CLIPBOARD_ERROR"));
-        return nullptr;
-    }
-    return owner;
-}
-} // namespace
+#include "PlatformMainView.h"
 
 bool GDataWorld::OSIsClipDataAvailable()
 {
-    return GetClipboardOwner() &&
+    return PlatformMainView::Get() &&
            PlatformClipboard::IsFormatAvailable(CWinChildView::GetDataWorldClipboardFormat());
 }
 
 bool GDataWorld::OSCopyMarkupToClipboard(const std::wstring& text, bool emptyFirst)
 {
-    CWinChildView* owner = OpenClipboard();
+    CWinChildView* owner = PlatformMainView::OpenClipboard();
     if (!owner)
         return false;
     if (emptyFirst)
@@ -58,7 +26,7 @@ bool GDataWorld::OSCopyMarkupToClipboard(const std::wstring& text, bool emptyFir
 
 bool GDataWorld::OSGetMarkupFromClipboard(std::wstring& markup)
 {
-    if (!OpenClipboard())
+    if (!PlatformMainView::OpenClipboard())
         return false;
     std::wstring read;
     const bool present = PlatformClipboard::GetData(CWinChildView::GetDataWorldClipboardFormat(), &read);

@@ -16,6 +16,7 @@
 #include "GUIObject.h"
 #include "GUtils.h"
 #include "PlatformClipboard.h"
+#include "PlatformMainView.h"
 #include "PlatformPrinter.h"
 #include "WUtils.h"
 #include "WinXPage.h"
@@ -33,31 +34,6 @@ namespace
 // The bitmap copy gives up on an image above this many bytes of rows: the
 // bounds come from documents and can be anything.
 constexpr std::int64_t kLargestBitmapBytes = std::int64_t{512} * 1024 * 1024;
-
-// The main view through the brain's main-window model; null when any of
-// them is missing, and off the main thread, where windows must not be
-// touched.
-CWinChildView* GetMainView()
-{
-    if (!CWinTarn::IsMainThread())
-        return nullptr;
-    GApplicationBrain* brain = GetAppBrain();
-    GMainWindow* mainWindow = brain ? brain->GetMainWindow() : nullptr;
-    CWinMainFrame* frame = mainWindow ? mainWindow->GetFrame() : nullptr;
-    return frame ? frame->GetActiveView() : nullptr;
-}
-
-// The clipboard opened for the main view, or the clipboard error shown.
-CWinChildView* OpenClipboard()
-{
-    CWinChildView* view = GetMainView();
-    if (!view || !PlatformClipboard::Open(view))
-    {
-        GUtils::MessageBoxW(GTextUtils::GetStringByKey(L"ZUZI_CLIPBOARD_ERROR"));
-        return nullptr;
-    }
-    return view;
-}
 
 std::vector<GUIObject*> VectorOf(const std::list<GUIObject*>& objects)
 {
@@ -134,7 +110,7 @@ void GPage::OS_XShowContextualMenu(const GXMouseEvent& event)
     if (!menu)
         return;
     const GIntPoint device = OS_XPageToWindowPoint(event.position);
-    CWinChildView* view = GetMainView();
+    CWinChildView* view = PlatformMainView::Get();
     const QPoint screen = view ? view->mapToGlobal(QPoint(device.x, device.y)) : QPoint(device.x, device.y);
     WUtils::TrackPopupMenu(menu.get(), screen.x(), screen.y(), 2);
 }
@@ -246,13 +222,13 @@ void GPage::OS_XPrintGraphs(const std::vector<int>& graphIDs)
 
 bool GPage::OSIsPageObjectClipboardDataAvailable()
 {
-    return GetMainView() &&
+    return PlatformMainView::Get() &&
            PlatformClipboard::IsFormatAvailable(CWinChildView::GetGUIObjectsClipboardFormat());
 }
 
 bool GPage::OS_XOpenAndEmptyClipboard()
 {
-    CWinChildView* view = GetMainView();
+    CWinChildView* view = PlatformMainView::Get();
     if (!view || !PlatformClipboard::Open(view))
         return false;
     PlatformClipboard::Empty();
@@ -270,13 +246,13 @@ bool GPage::OS_XPutObjectsOnClipboard(const std::wstring& text, bool pictureWant
 
 void GPage::OS_XCloseClipboard()
 {
-    if (CWinChildView* view = GetMainView(); view && PlatformClipboard::GetOwner() == view)
+    if (CWinChildView* view = PlatformMainView::Get(); view && PlatformClipboard::GetOwner() == view)
         PlatformClipboard::Close();
 }
 
 bool GPage::OS_XPutTextOnClipboard(const std::wstring& text)
 {
-    CWinChildView* view = OpenClipboard();
+    CWinChildView* view = PlatformMainView::OpenClipboard();
     if (!view)
         return false;
     return view->SetClipboardText(text, CWinChildView::GetGUIObjectsClipboardFormat());
@@ -284,7 +260,7 @@ bool GPage::OS_XPutTextOnClipboard(const std::wstring& text)
 
 bool GPage::OS_XGetClipboardText(std::wstring& text)
 {
-    if (!OpenClipboard())
+    if (!PlatformMainView::OpenClipboard())
         return false;
     std::wstring read;
     const bool present = PlatformClipboard::GetData(CWinChildView::GetGUIObjectsClipboardFormat(), &read);
@@ -297,7 +273,7 @@ bool GPage::OS_XGetClipboardText(std::wstring& text)
 bool GPage::OS_XCopyObjectsAsBitmap(const std::list<GUIObject*>& objects)
 {
     int dotsPerInch = static_cast<int>(GTextUtils::GetNumberByKey(L"ZUZI_BITMAP_DPI", 120));
-    if (!OpenClipboard())
+    if (!PlatformMainView::OpenClipboard())
         return false;
     const std::vector<GUIObject*> drawn = VectorOf(objects);
     const GRealRect bounds = GetBoundsUnionOfObjects(drawn);

@@ -1,11 +1,8 @@
 #include "GTextUtils.h"
 
-#include "CWinMainFrame.h"
-#include "CWinTarn.h"
-#include "GApplicationBrain.h"
-#include "GMainWindow.h"
-#include "GUtils.h"
+#include "CWinChildView.h"
 #include "PlatformClipboard.h"
+#include "PlatformMainView.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -15,40 +12,16 @@
 
 // --- Clipboard text, text measuring and message layout ---
 
-namespace
-{
-// The active view of the main frame, through the brain's main-window model;
-// null when any of them is missing, and off the main thread, where windows
-// must not be touched.
-CWinChildView* GetClipboardOwner()
-{
-    if (!CWinTarn::IsMainThread())
-        return nullptr;
-    GApplicationBrain* brain = GetAppBrain();
-    GMainWindow* mainWindow = brain ? brain->GetMainWindow() : nullptr;
-    CWinMainFrame* frame = mainWindow ? mainWindow->GetFrame() : nullptr;
-    return frame ? frame->GetActiveView() : nullptr;
-}
-
-void ShowClipboardError()
-{
-    GUtils::MessageBoxW(GTextUtils::GetStringByKey(L"ZUZI_CLIPBOARD_ERROR"));
-}
-} // namespace
-
 bool GTextUtils::OSIsTextOnClipboard()
 {
-    return GetClipboardOwner() && PlatformClipboard::IsFormatAvailable(PlatformClipboard::kUnicodeText);
+    return PlatformMainView::Get() && PlatformClipboard::IsFormatAvailable(PlatformClipboard::kUnicodeText);
 }
 
 bool GTextUtils::OSCopyTextToClipboard(const std::wstring& text, bool emptyFirst)
 {
-    CWinChildView* owner = GetClipboardOwner();
-    if (!owner || !PlatformClipboard::Open(owner))
-    {
-        ShowClipboardError();
+    CWinChildView* owner = PlatformMainView::OpenClipboard();
+    if (!owner)
         return false;
-    }
     if (emptyFirst)
         PlatformClipboard::Empty();
     owner->SetClipboardText(text, PlatformClipboard::kUnicodeText);
@@ -57,12 +30,8 @@ bool GTextUtils::OSCopyTextToClipboard(const std::wstring& text, bool emptyFirst
 
 bool GTextUtils::OSGetTextFromClipboard(std::wstring* text)
 {
-    CWinChildView* owner = GetClipboardOwner();
-    if (!owner || !PlatformClipboard::Open(owner))
-    {
-        ShowClipboardError();
+    if (!PlatformMainView::OpenClipboard())
         return false;
-    }
     std::wstring read;
     const bool present = PlatformClipboard::GetData(PlatformClipboard::kUnicodeText, &read);
     PlatformClipboard::Close();
@@ -84,7 +53,7 @@ int GTextUtils::OSGetTextWidthInDialogFont(std::wstring text)
     font.setPointSizeF(8.0);
     // Measured for the view's screen when there is a view; the default
     // screen otherwise.
-    CWinChildView* view = GetClipboardOwner();
+    CWinChildView* view = PlatformMainView::Get();
     const QFontMetrics metrics = view ? QFontMetrics(font, view) : QFontMetrics(font);
     const QRect needed =
         metrics.boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
