@@ -23,6 +23,7 @@
 #include <cmath>
 #include <set>
 #include <sstream>
+#include <utility>
 
 namespace
 {
@@ -187,7 +188,7 @@ void GPage::PageObjectsToText(const std::list<GUIObject*>& objects, std::wstring
     WriteDataForClipboard(stream, CollectDataIDsForObjects(objects, true));
     WriteDataForClipboard(stream, CollectDataIDsForObjects(objects, false));
     GFileIO::sNestingDepth = outerDepth;
-    text = stream.str();
+    text = std::move(stream).str();
 }
 
 void GPage::WriteDataForClipboard(std::wostream& writer, const std::vector<int>& ids)
