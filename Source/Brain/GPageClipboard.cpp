@@ -179,9 +179,13 @@ void GPage::PageObjectsToText(const std::list<GUIObject*>& objects, std::wstring
         object->WriteToXDUDStream(stream);
     WriteMarker(stream, kEndOfObjects);
 
+    // Each model once, though boxes pasted from a damaged text may share one:
+    // a second copy would be renumbered on pasting and taken by every box.
+    std::set<int> modelsWritten;
     for (GUIObject* object : objects)
         if (auto* fit = dynamic_cast<GUIHelperDataCurveFit*>(object))
-            if (GFunctionModel* model = fit->GetFunctionModel())
+            if (GFunctionModel* model = fit->GetFunctionModel();
+                model && modelsWritten.insert(model->GetID()).second)
                 model->WriteToXDUDStream(stream);
     WriteMarker(stream, kEndOfModels);
 

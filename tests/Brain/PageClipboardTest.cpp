@@ -352,7 +352,26 @@ TEST_F(PageClipboard, ACurveFitModelTravelsWithItsBoxAndNoEmptyFitSetStays)
     ASSERT_NE(nullptr, pastedFit);
     EXPECT_EQ(fits->GetChildPtrFromIndex(0), pastedFit->GetFunctionModel());
     // The box hangs on the graph pasted with it.
-    EXPECT_EQ(Objects()[Objects().size() - 2]->GetID(), pastedFit->GetSubordinateToID());
+    GUIObject* pastedGraph = Objects()[Objects().size() - 2];
+    EXPECT_EQ(pastedGraph->GetID(), pastedFit->GetSubordinateToID());
+
+    // Two boxes sharing one model (a damaged text can make them) write it
+    // once, and pasted again they still share the one model pasted.
+    auto* twin = Add<GUIHelperDataCurveFit>(GRealRect(2.5, 2.5, 3.5, 3.5));
+    twin->SetSubordinateToID(pastedGraph->GetID());
+    twin->SetFunctionModelID(pastedFit->GetFunctionModel()->GetID());
+    const std::wstring shared = ObjectText({pastedGraph, pastedFit, twin});
+    EXPECT_EQ(shared.find(L"<FunctionModel>"), shared.rfind(L"<FunctionModel>"));
+    mPage.DeleteAllChildren();
+    mBrain.GetDataWorld()->DeleteAllDataSets();
+    ASSERT_TRUE(Paste(shared));
+    fits = GDataSet::GetCurveFitDataSet(false);
+    ASSERT_NE(nullptr, fits);
+    ASSERT_EQ(1, fits->GetChildCount());
+    ASSERT_EQ(3u, Objects().size());
+    for (GUIObject* box : {Objects()[1], Objects()[2]})
+        EXPECT_EQ(fits->GetChildPtrFromIndex(0),
+                  dynamic_cast<GUIHelperDataCurveFit&>(*box).GetFunctionModel());
 }
 
 TEST_F(PageClipboard, APasteTakesOnlyPageObjectsAndDataFromTheText)
