@@ -504,8 +504,14 @@ std::wstring GUIObject::GetSelectedTabText() const
 
 void GUIObject::RemapReferencedID(int oldID, int newID)
 {
+    // Two objects written with one ID (a damaged text) can turn a reference
+    // to the one that kept it into a reference to itself: an object neither
+    // hangs on nor is linked to itself.
     if (mSubordinateToID == oldID)
-        mSubordinateToID = newID;
-    std::replace(mXLinkIDs.begin(), mXLinkIDs.end(), oldID, newID);
-    std::replace(mYLinkIDs.begin(), mYLinkIDs.end(), oldID, newID);
+        mSubordinateToID = newID == GetID() ? 0 : newID;
+    for (std::vector<int>* links : {&mXLinkIDs, &mYLinkIDs})
+    {
+        std::replace(links->begin(), links->end(), oldID, newID);
+        std::erase(*links, GetID());
+    }
 }

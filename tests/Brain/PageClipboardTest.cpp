@@ -408,6 +408,29 @@ TEST_F(PageClipboard, APasteTakesOnlyPageObjectsAndDataFromTheText)
     EXPECT_EQ(1, Document().GetPageCount());
 }
 
+TEST_F(PageClipboard, ObjectsWrittenWithOneIDNeverReferToThemselves)
+{
+    // The second of two objects written with one ID is renumbered, and the
+    // references to that ID follow it: a group's link from the second graph
+    // to the first, and the second text box's hanging on the first, would
+    // name the object itself.
+    const int id = GStdObject::GetNextObjectID(70) + 1000;
+    auto written = [](int number) { return L"<ID>" + std::to_wstring(number) + L"</ID>"; };
+    const std::wstring graph = L"<PageGraphCartesian>" + written(id) + L"</PageGraphCartesian>";
+    const std::wstring box = L"<PageText>" + written(id + 1) + L"<SubordinateToID>" +
+                             std::to_wstring(id + 1) + L"</SubordinateToID></PageText>";
+    ASSERT_TRUE(Paste(L"<PageGroup>" + graph + graph + L"</PageGroup><PageText>" + written(id + 1) +
+                      L"</PageText>" + box + L"<Stop>End of GUIObjects</Stop>\n"));
+    ASSERT_EQ(4u, Objects().size());
+    for (GUIObject* object : Objects())
+    {
+        SCOPED_TRACE(object->GetClassName());
+        EXPECT_NE(object->GetID(), object->GetSubordinateToID());
+        const Ids links = object->GetXLinkIDs();
+        EXPECT_EQ(links.end(), std::find(links.begin(), links.end(), object->GetID()));
+    }
+}
+
 TEST_F(PageClipboard, APasteWithoutBoundsIsNotScaledAndOtherKindsAreRefused)
 {
     mPage.SetXBounds(GRealRect(0, 0, 5, 3.75));
