@@ -203,7 +203,9 @@ void GPage::WriteDataForClipboard(std::wostream& writer, const std::vector<int>&
         for (int i = 0; i < world->GetChildCount(); ++i)
         {
             auto* dataSet = dynamic_cast<GDataSet*>(world->GetChildPtrFromIndex(i));
-            if (!dataSet)
+            // Curve-fit models travel with their boxes, never as a data set:
+            // pasted, it would be taken for the document's own curve fits.
+            if (!dataSet || dataSet == GDataSet::GetCurveFitDataSet(false))
                 continue;
             SetWriteFlag(dataSet, false);
             for (int id : ids)

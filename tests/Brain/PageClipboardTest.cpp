@@ -372,6 +372,13 @@ TEST_F(PageClipboard, ACurveFitModelTravelsWithItsBoxAndNoEmptyFitSetStays)
     for (GUIObject* box : {Objects()[1], Objects()[2]})
         EXPECT_EQ(fits->GetChildPtrFromIndex(0),
                   dynamic_cast<GUIHelperDataCurveFit&>(*box).GetFunctionModel());
+
+    // A graph plotting a model (a damaged text can say so) copies no data
+    // set: the curve fits are not the user's data.
+    auto* plotting = Add<GUIGraphCartesian>(GRealRect(1, 1, 4, 4));
+    plotting->SetBaseColumn(fits->GetChildPtrFromIndex(0)->GetID(), false);
+    const std::wstring plotted = ObjectText({plotting});
+    EXPECT_EQ(std::wstring::npos, plotted.find(L"<DataSet>")) << GTextUtils::ConvertWideToNarrow(plotted);
 }
 
 TEST_F(PageClipboard, APasteTakesOnlyPageObjectsAndDataFromTheText)
