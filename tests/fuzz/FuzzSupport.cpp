@@ -4,6 +4,7 @@
 #include "CWinMainFrame.h"
 #include "CWinTarn.h"
 #include "GFileIO.h"
+#include "GStdObject.h"
 #include "Registry.h"
 
 #include <cstdio>
@@ -163,4 +164,15 @@ std::string ShowDifference(const std::wstring& a, const std::wstring& b)
 {
     return Difference(a, b);
 }
+
+void DeleteChildren(GStdObject& parent)
+{
+    for (int id : parent.GetChildIDVector())
+    {
+        GStdObject* child = GStdObject::GetObjectPtrFromID(id);
+        parent.RemoveChildByID(id);
+        delete child;
+    }
+}
+
 } // namespace Fuzz

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+class GStdObject;
+
 namespace Fuzz
 {
 // Once, from LLVMFuzzerInitialize: Qt headless, the classic locale, the
@@ -31,6 +33,9 @@ std::string Show(const std::wstring& text, std::size_t limit = 400);
 // Where two texts first differ, with a little of each from a bit before.
 std::string ShowDifference(const std::string& a, const std::string& b);
 std::string ShowDifference(const std::wstring& a, const std::wstring& b);
+
+// Deletes every child of the object, each taken out of its list first.
+void DeleteChildren(GStdObject& parent);
 } // namespace Fuzz
 
 #define FUZZ_CHECK(condition, detail)                                                                        \

@@ -22,16 +22,6 @@ GApplicationBrain* sBrain;
 GDataWorld* sWorld;
 GSourceServer* sServer;
 
-void DeleteChildren(GStdObject& parent)
-{
-    for (int id : parent.GetChildIDVector())
-    {
-        GStdObject* child = GStdObject::GetObjectPtrFromID(id);
-        parent.RemoveChildByID(id);
-        delete child;
-    }
-}
-
 // Pastes the markup into an empty world and copies every data set it made.
 std::wstring PasteAndCopy(const std::wstring& markup)
 {
@@ -42,8 +32,8 @@ std::wstring PasteAndCopy(const std::wstring& markup)
     std::vector<int> ids = sWorld->GetChildIDVector();
     std::wstring copied;
     sWorld->DataObjectsToTextMarkup(&ids, copied);
-    DeleteChildren(*sWorld);
-    DeleteChildren(*sServer);
+    Fuzz::DeleteChildren(*sWorld);
+    Fuzz::DeleteChildren(*sServer);
     return copied;
 }
 } // namespace

@@ -121,25 +121,15 @@ void CheckRewrite(const Read& first, const std::string& input)
 }
 GApplicationBrain* sBrain;
 
-void DeleteChildren(GStdObject& parent)
-{
-    for (int id : parent.GetChildIDVector())
-    {
-        GStdObject* child = GStdObject::GetObjectPtrFromID(id);
-        parent.RemoveChildByID(id);
-        delete child;
-    }
-}
-
 // Pastes the text onto the emptied current page of an emptied world (the
 // text counts as coming from this document when its identity tag says
 // "fuzz") and copies every object the page then holds.
 std::wstring PasteAndCopy(const std::wstring& text, const std::string& input)
 {
     GPage* page = sBrain->GetDocument()->GetCurrentPage();
-    DeleteChildren(*page);
-    DeleteChildren(*sBrain->GetDataWorld());
-    DeleteChildren(*sBrain->GetSourceServer());
+    Fuzz::DeleteChildren(*page);
+    Fuzz::DeleteChildren(*sBrain->GetDataWorld());
+    Fuzz::DeleteChildren(*sBrain->GetSourceServer());
     // Object IDs count from the same number for every paste, so that two
     // pastes of one text give their objects the same IDs.
     ScopedIDCounter::Set(5000);
