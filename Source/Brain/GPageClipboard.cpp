@@ -18,6 +18,7 @@
 #include "GUIObject.h"
 #include "GUITable.h"
 #include "GUtils.h"
+#include "StWaitCursor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,15 +28,6 @@
 
 namespace
 {
-class StWaitCursor
-{
-public:
-    StWaitCursor() { GApplicationBrain::OSSetCursorType(49); }
-    ~StWaitCursor() { GApplicationBrain::OSSetCursorType(0); }
-    StWaitCursor(const StWaitCursor&) = delete;
-    StWaitCursor& operator=(const StWaitCursor&) = delete;
-};
-
 constexpr const wchar_t* kEndOfObjects = L"End of GUIObjects";
 constexpr const wchar_t* kEndOfModels = L"End of CurveFit FunctionModels";
 constexpr const wchar_t* kEndOfData = L"End of DataWorld Objects";

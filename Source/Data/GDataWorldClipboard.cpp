@@ -18,6 +18,7 @@
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "SDataBrowserSelection.h"
+#include "StWaitCursor.h"
 
 #include <algorithm>
 #include <new>
@@ -26,16 +27,6 @@
 
 namespace
 {
-// The wait cursor for the scope.
-class StWaitCursor
-{
-public:
-    StWaitCursor() { GApplicationBrain::OSSetCursorType(49); }
-    ~StWaitCursor() { GApplicationBrain::OSSetCursorType(0); }
-    StWaitCursor(const StWaitCursor&) = delete;
-    StWaitCursor& operator=(const StWaitCursor&) = delete;
-};
-
 void SetWriteFlag(GStdObject* object, bool on)
 {
     object->Message(37, &on);

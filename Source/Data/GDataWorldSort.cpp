@@ -8,23 +8,11 @@
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "SSortDataSetOptions.h"
-
-namespace
-{
-// The wait cursor while it lives.
-class ScopedWaitCursor
-{
-public:
-    ScopedWaitCursor() { GApplicationBrain::OSSetCursorType(49); }
-    ~ScopedWaitCursor() { GApplicationBrain::OSSetCursorType(0); }
-    ScopedWaitCursor(const ScopedWaitCursor&) = delete;
-    ScopedWaitCursor& operator=(const ScopedWaitCursor&) = delete;
-};
-} // namespace
+#include "StWaitCursor.h"
 
 void GDataWorld::SortDataSet(const int* dataSetID)
 {
-    ScopedWaitCursor wait;
+    StWaitCursor wait;
     GDataSet* dataSet = dataSetID ? GetDataSet(*dataSetID) : nullptr;
     if (!dataSet)
         return;

@@ -12,6 +12,7 @@
 #include "GXColor.h"
 #include "SDataBrowserSelection.h"
 #include "STextImportRequest.h"
+#include "StWaitCursor.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -22,15 +23,6 @@
 
 namespace
 {
-class StWaitCursor
-{
-public:
-    StWaitCursor() { GApplicationBrain::OSSetCursorType(49); }
-    ~StWaitCursor() { GApplicationBrain::OSSetCursorType(0); }
-    StWaitCursor(const StWaitCursor&) = delete;
-    StWaitCursor& operator=(const StWaitCursor&) = delete;
-};
-
 struct FileCloser
 {
     void operator()(std::FILE* file) const { std::fclose(file); }

@@ -14,6 +14,7 @@
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "STextImportRequest.h"
+#include "StWaitCursor.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,15 +24,6 @@
 
 namespace
 {
-class StWaitCursor
-{
-public:
-    StWaitCursor() { GApplicationBrain::OSSetCursorType(49); }
-    ~StWaitCursor() { GApplicationBrain::OSSetCursorType(0); }
-    StWaitCursor(const StWaitCursor&) = delete;
-    StWaitCursor& operator=(const StWaitCursor&) = delete;
-};
-
 bool IsLineBreak(char c)
 {
     return c == '\r' || c == '\n';
