@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class GApplicationBrain;
 class GCellVector;
 class GFileIO;
 class GPage;
@@ -385,6 +386,10 @@ private:
     // OpenFile after a read that left no experiment: a new one takes its
     // place. True when the document is then to be named untitled.
     bool RecoverFromBadRead(GFileRef& file, bool startupFile);
+    // Called from a handler around a read (open, undo, import): a failure of
+    // the file layer is shown and the read ends there; lack of memory frees
+    // the reserve, is shown and ends the program. Other exceptions go on.
+    static void ReportReadFailure(GApplicationBrain* brain);
     // --- Reading the section ---
     // Appends the pending constant unless a constant has its name.
     void CommitPendingMathConstant();

@@ -253,15 +253,9 @@ GDocument::SImportResult GDocument::OnFileImportDunmarPro(unsigned fileKind, con
                 }
             }
         }
-        catch (const std::system_error& failure)
+        catch (...)
         {
-            GUtils::MessageBoxW(GTextUtils::ConvertNarrowToWide(failure.what()));
-        }
-        catch (const std::bad_alloc& failure)
-        {
-            brain->ReleaseEmergencyReserve();
-            GUtils::MessageBoxW(GTextUtils::ConvertNarrowToWide(failure.what()));
-            std::exit(0);
+            ReportReadFailure(brain);
         }
     }
     source.CloseFStream();

@@ -174,15 +174,9 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
                            displayName);
             brain->ReadFromFile(reader);
         }
-        catch (const std::system_error& failure)
+        catch (...)
         {
-            GUtils::MessageBoxW(GTextUtils::ConvertNarrowToWide(failure.what()));
-        }
-        catch (const std::bad_alloc& failure)
-        {
-            brain->ReleaseEmergencyReserve();
-            GUtils::MessageBoxW(GTextUtils::ConvertNarrowToWide(failure.what()));
-            std::exit(0);
+            ReportReadFailure(brain);
         }
         file.CloseFStream();
     }
@@ -269,6 +263,25 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
     }
     OSUpdateUserFileNameDisplay();
     return true;
+}
+
+void GDocument::ReportReadFailure(GApplicationBrain* brain)
+{
+    try
+    {
+        throw;
+    }
+    catch (const std::system_error& failure)
+    {
+        GUtils::MessageBoxW(GTextUtils::ConvertNarrowToWide(failure.what()));
+    }
+    catch (const std::bad_alloc& failure)
+    {
+        if (brain)
+            brain->ReleaseEmergencyReserve();
+        GUtils::MessageBoxW(GTextUtils::ConvertNarrowToWide(failure.what()));
+        std::exit(0);
+    }
 }
 
 bool GDocument::RecoverFromBadRead(GFileRef& file, bool startupFile)

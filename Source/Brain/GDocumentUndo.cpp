@@ -257,15 +257,9 @@ void GDocument::RestoreUndo(std::wistream* stream, std::vector<GCellVector> cell
         GFileIO reader(*stream, 0, std::wstring());
         ReadFromFile(reader);
     }
-    catch (const std::system_error& failure)
+    catch (...)
     {
-        GUtils::MessageBoxW(GTextUtils::ConvertNarrowToWide(failure.what()));
-    }
-    catch (const std::bad_alloc& failure)
-    {
-        brain->ReleaseEmergencyReserve();
-        GUtils::MessageBoxW(GTextUtils::ConvertNarrowToWide(failure.what()));
-        std::exit(0);
+        ReportReadFailure(brain);
     }
 
     GStdObject::EndIDRemapping();

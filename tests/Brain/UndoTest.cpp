@@ -15,6 +15,7 @@
 #include "GTextUtils.h"
 #include "GUIObject.h"
 #include "GUITable.h"
+#include "ModalDialogs.h"
 #include "ScopedCommaUser.h"
 #include "TestFolder.h"
 
@@ -22,6 +23,7 @@
 
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace
@@ -347,6 +349,44 @@ TEST_F(Undo, SelectedIDsThatNameNoPageObjectAreIgnored)
     Document().RestoreUndo(&snapshot, {}, false, true);
     ASSERT_NE(nullptr, Object(objectID));
     EXPECT_TRUE(Object(objectID)->IsSelected());
+    EXPECT_EQ(1, Document().GetPageCount());
+}
+
+TEST_F(Undo, AFailureOfTheStreamIsReportedAndWhatWasReadStays)
+{
+    // The snapshot's text, then a failure of the storage under it instead of
+    // its end.
+    class FailingAtTheEnd : public std::wstreambuf
+    {
+    public:
+        explicit FailingAtTheEnd(std::wstring text) : mText(std::move(text))
+        {
+            setg(mText.data(), mText.data(), mText.data() + mText.size());
+        }
+
+    protected:
+        int_type underflow() override
+        {
+            throw std::system_error(std::make_error_code(std::errc::io_error), "The disk went away");
+        }
+
+    private:
+        std::wstring mText;
+    };
+
+    const int objectID = AddObject(GRealRect(1, 1, 2, 2))->GetID();
+    std::wostringstream text;
+    std::vector<GCellVector> cells;
+    Document().CreateUndo(text, cells, false, false);
+    FailingAtTheEnd storage(text.str());
+    std::wistream snapshot(&storage);
+    snapshot.exceptions(std::ios::badbit);
+
+    ScopedMessageBoxLog boxes;
+    Document().RestoreUndo(&snapshot, {}, false, true);
+    ASSERT_EQ(1u, boxes.Texts().size());
+    EXPECT_NE(std::wstring::npos, boxes.Texts()[0].find(L"The disk went away"));
+    EXPECT_NE(nullptr, Object(objectID));
     EXPECT_EQ(1, Document().GetPageCount());
 }
 
