@@ -65,15 +65,6 @@ bool IsFlag(const std::wstring& text)
     return GTextUtils::ConvertStringToInteger(text) == 1;
 }
 
-std::vector<std::wstring> Words(const std::wstring& text)
-{
-    std::vector<std::wstring> words;
-    std::wistringstream stream(text);
-    for (std::wstring word; stream >> word;)
-        words.push_back(word);
-    return words;
-}
-
 // The word at the index, empty past the end.
 std::wstring WordAt(const std::vector<std::wstring>& words, size_t index)
 {
@@ -314,7 +305,7 @@ bool GDocument::ProcessTag(GFileIO& reader, int tag)
         return true;
     case T::kTagPageBounds:
     {
-        const std::vector<std::wstring> words = Words(content());
+        const std::vector<std::wstring> words = GTextUtils::SplitAtWhiteSpace(content());
         mFilePageBounds = GRealRect(GTextUtils::ConvertStringToNumber(WordAt(words, 0)),
                                     GTextUtils::ConvertStringToNumber(WordAt(words, 1)),
                                     GTextUtils::ConvertStringToNumber(WordAt(words, 2)),
@@ -323,7 +314,7 @@ bool GDocument::ProcessTag(GFileIO& reader, int tag)
     }
     case T::kTagScreenResolution:
     {
-        const std::vector<std::wstring> words = Words(content());
+        const std::vector<std::wstring> words = GTextUtils::SplitAtWhiteSpace(content());
         mFileScreenRect = GIntRect(GTextUtils::ConvertStringToInteger(WordAt(words, 0)),
                                    GTextUtils::ConvertStringToInteger(WordAt(words, 1)),
                                    GTextUtils::ConvertStringToInteger(WordAt(words, 2)),
@@ -444,7 +435,7 @@ void GDocument::CommitPendingMathConstant()
 // before.
 void GDocument::ReadOlderMathConstant(const std::wstring& content)
 {
-    const std::vector<std::wstring> words = Words(content);
+    const std::vector<std::wstring> words = GTextUtils::SplitAtWhiteSpace(content);
     mPendingMathConstant.value = GTextUtils::ConvertStringToNumber(WordAt(words, 0));
     mPendingMathConstant.places = GTextUtils::ConvertStringToInteger(WordAt(words, 1));
     mPendingMathConstant.increment = GTextUtils::ConvertStringToNumber(WordAt(words, 2));
@@ -463,7 +454,7 @@ void GDocument::ReadReplayWindowPosition(const std::wstring& content)
     GReplayWindow* replay = brain ? brain->GetReplayWindow() : nullptr;
     if (!replay)
         return;
-    const std::vector<std::wstring> words = Words(content);
+    const std::vector<std::wstring> words = GTextUtils::SplitAtWhiteSpace(content);
     std::int64_t left = GTextUtils::ConvertStringToInteger(WordAt(words, 1));
     std::int64_t top = GTextUtils::ConvertStringToInteger(WordAt(words, 2));
     if (IsFlag(WordAt(words, 0)))

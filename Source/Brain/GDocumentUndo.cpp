@@ -28,7 +28,6 @@
 #include <cstdlib>
 #include <cwctype>
 #include <new>
-#include <sstream>
 #include <system_error>
 
 namespace
@@ -40,15 +39,6 @@ using T = GFileIO::ETag;
 bool ClosesEditForSnapshot(const GUIObject* object)
 {
     return !dynamic_cast<const GUITextEdit*>(object) && !dynamic_cast<const GUITextAnnotation*>(object);
-}
-
-std::vector<std::wstring> Words(const std::wstring& text)
-{
-    std::vector<std::wstring> words;
-    std::wistringstream stream(text);
-    for (std::wstring word; stream >> word;)
-        words.push_back(word);
-    return words;
 }
 
 // An output's constant name travels among space-separated values, so it is
@@ -307,7 +297,7 @@ void GDocument::RestoreUndo(std::wistream* stream, std::vector<GCellVector> cell
 // Source ID, channel and unit-conversion index of one sensor.
 void GDocument::ReadUndoUnitConversion(const std::wstring& content)
 {
-    const std::vector<std::wstring> words = Words(content);
+    const std::vector<std::wstring> words = GTextUtils::SplitAtWhiteSpace(content);
     ZIVABrain* controller = GetDUDBrain(false);
     ZIVASensor* sensor =
         controller && words.size() == 3
@@ -323,7 +313,7 @@ void GDocument::ReadUndoUnitConversion(const std::wstring& content)
 // order.
 void GDocument::ReadUndoCollectionAndDCUTrigger(const std::wstring& content)
 {
-    const std::vector<std::wstring> words = Words(content);
+    const std::vector<std::wstring> words = GTextUtils::SplitAtWhiteSpace(content);
     auto number = [&](std::size_t i) { return GTextUtils::ConvertStringToNumber(words[i]); };
     auto flag = [&](std::size_t i) { return GTextUtils::ConvertStringToInteger(words[i]) == 1; };
 

@@ -117,6 +117,8 @@ public:
     static std::wstring JoinWithCommas(const std::vector<std::wstring>& texts);
     static void TrimCharacter(std::wstring& text, wchar_t character);
     static void SplitAtCommasNarrow(const std::string& text, std::vector<std::string>* pieces);
+    // The runs of the text between blanks, tabs and line breaks.
+    static std::vector<std::wstring> SplitAtWhiteSpace(const std::wstring& text);
 
     // Thin wrappers of the run-time library.
     static bool IsSpace(wint_t c);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cwctype>
+#include <sstream>
 #include <string_view>
 
 // --- Text replacement, escapes and small text functions ---
@@ -419,6 +420,15 @@ void GTextUtils::TrimCharacter(std::wstring& text, wchar_t character)
     }
     text.erase(last + 1);
     text.erase(0, text.find_first_not_of(character));
+}
+
+std::vector<std::wstring> GTextUtils::SplitAtWhiteSpace(const std::wstring& text)
+{
+    std::vector<std::wstring> words;
+    std::wistringstream stream(text);
+    for (std::wstring word; stream >> word;)
+        words.push_back(word);
+    return words;
 }
 
 void GTextUtils::SplitAtCommasNarrow(const std::string& text, std::vector<std::string>* pieces)

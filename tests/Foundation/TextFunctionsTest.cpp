@@ -155,6 +155,9 @@ TEST(TextFunctions, SmallTextHelpers)
     GTextUtils::SplitAtCommasNarrow("", &pieces);
     EXPECT_EQ(pieces, (std::vector<std::string>{""}));
     GTextUtils::SplitAtCommasNarrow("a,b", nullptr);
+    EXPECT_EQ(GTextUtils::SplitAtWhiteSpace(L"  1 2.5\tRun\n x  "),
+              (std::vector<std::wstring>{L"1", L"2.5", L"Run", L"x"}));
+    EXPECT_TRUE(GTextUtils::SplitAtWhiteSpace(L" \t\n").empty());
 
     EXPECT_EQ(GTextUtils::ConvertWideToNarrow(L"\u00B0C \U0001F600"), "\xC2\xB0"
                                                                       "C \xF0\x9F\x98\x80");
