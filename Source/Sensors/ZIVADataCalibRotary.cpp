@@ -43,7 +43,7 @@ void ZIVADataCalibRotary::SetX4Mode(bool x4Mode)
         if (x4Mode)
             mScale /= 4.0;
         mScale *= distance ? std::numbers::pi * k[1] : perRevolution;
-        mScaleUsable = std::isfinite(mScale);
+        mScaleUsable = std::isfinite(mScale) && mScale != 0.0;
     }
     mTakeOrigin = true;
 }

@@ -15,7 +15,7 @@ public:
     void SetX4Mode(bool x4Mode);
 
     // Readings pass unchanged (with a trace) while the coefficients give no
-    // scale: no k0, k0 = 0, or no k1 for a distance.
+    // scale: no k0, k0 = 0, or no k1 (or k1 = 0) for a distance.
     double CalibrateData(double raw, bool reverse, double offset) override;
     double UnCalibrateData(std::int32_t sensorType, double value, bool reverse, double offset) override;
     // With the sensor's reset on collect, every collection starts at zero.

@@ -267,6 +267,7 @@ TEST_F(CalibrationEquations, RotaryWithoutAScalePassesReadingsUnchanged)
         {"no coefficients", Record(14, {}, L"RMSANGLE_DEGREE")},
         {"k0 = 0", Record(14, {0.0, 1.0}, L"RMSANGLE_DEGREE")},
         {"a distance without k1", Record(14, {360.0}, L"RMS")},
+        {"a distance with k1 = 0", Record(14, {360.0, 0.0}, L"RMS")},
     };
     for (const auto& c : cases)
     {
