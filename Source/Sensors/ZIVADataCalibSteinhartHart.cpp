@@ -21,6 +21,10 @@ ZIVADataCalibSteinhartHart::ZIVADataCalibSteinhartHart(const SCalibrationRecord&
                                                        double biasResistance, double referenceVoltage)
     : ZIVADataCalibration(record), mBiasResistance(biasResistance), mReferenceVoltage(referenceVoltage)
 {
+    if (record.units == L"C")
+        mUnits = Units::kCelsius;
+    else if (record.units == L"F")
+        mUnits = Units::kFahrenheit;
 }
 
 // Reverse is not applied: a temperature does not change sign with the way a
@@ -38,11 +42,15 @@ double ZIVADataCalibSteinhartHart::CalibrateData(double raw, bool, double)
     const std::vector<double>& k = mRecord.coefficients;
     const double l = std::log(r);
     const double kelvin = 1.0 / (k[0] + k[1] * l + k[2] * l * l * l);
-    if (mRecord.units == L"C")
+    switch (mUnits)
+    {
+    case Units::kCelsius:
         return kelvin - kKelvinOffset;
-    if (mRecord.units == L"F")
+    case Units::kFahrenheit:
         return (kelvin - kKelvinOffset) * 1.8 + 32.0;
-    return kelvin;
+    default:
+        return kelvin;
+    }
 }
 
 std::int32_t ZIVADataCalibSteinhartHart::GetNotesIndex()

@@ -26,6 +26,15 @@ public:
     double GetReferenceVoltage() const { return mReferenceVoltage; }
 
 private:
+    enum class Units
+    {
+        kKelvin,
+        kCelsius,
+        kFahrenheit
+    };
+
     double mBiasResistance;
     double mReferenceVoltage;
+    // Of the record's units, which do not change: decided once, not per reading.
+    Units mUnits = Units::kKelvin;
 };

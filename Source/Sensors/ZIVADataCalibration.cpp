@@ -371,11 +371,8 @@ std::wstring ZIVADataCalibration::CheckEachPoint(const CalibrationPoints& points
     return verdict;
 }
 
-bool ZIVADataCalibration::HasCoefficients(std::size_t needed, const char* function,
-                                          const wchar_t* traceText) const
+bool ZIVADataCalibration::TraceTooFewCoefficients(const char* function, const wchar_t* traceText)
 {
-    if (mRecord.coefficients.size() >= needed)
-        return true;
     GUtils::Trace(traceText, __FILE__, function, __LINE__);
     return false;
 }

@@ -104,13 +104,18 @@ protected:
     static std::wstring EqualValuesText();
     // True when the record holds the needed coefficients; else writes the
     // equation's trace text under the function's name.
-    bool HasCoefficients(std::size_t needed, const char* function, const wchar_t* traceText) const;
+    bool HasCoefficients(std::size_t needed, const char* function, const wchar_t* traceText) const
+    {
+        return mRecord.coefficients.size() >= needed || TraceTooFewCoefficients(function, traceText);
+    }
     // The string-table index of a key, as the label and notes indexes are.
     static std::int32_t IndexOfKey(const wchar_t* key);
 
     SCalibrationRecord mRecord;
 
 private:
+    // Writes the trace; false.
+    static bool TraceTooFewCoefficients(const char* function, const wchar_t* traceText);
     // The inverse of a value that CalibrateData gave for a reversed reading
     // is looked up without the reverse, as the tables are.
     bool NegatesOnReverse() const;
