@@ -13,6 +13,13 @@ void ZIVASensor::InitCalibration(int sourceID)
     mSourceID = sourceID;
 }
 
+// The sensor has no calibration object yet to pass the flag to, nor a
+// source to zero: the flag is all there is.
+void ZIVASensor::SetX4Mode(bool x4Mode)
+{
+    mX4Mode = x4Mode;
+}
+
 int ZIVASensor::GetPrimaryColumnID() const
 {
     return mColumnIDs.empty() ? 0 : mColumnIDs.front();

@@ -46,6 +46,13 @@ public:
     // This sensor triggers collections.
     bool GetTrigger() const { return mTrigger; }
     void SetTrigger(bool trigger) { mTrigger = trigger; }
+    // Four-fold resolution of a rotary sensor; every new calibration object
+    // of the sensor gets it.
+    bool GetX4Mode() const { return mX4Mode; }
+    void SetX4Mode(bool x4Mode);
+    // A rotary sensor starts every collection at zero.
+    bool GetResetOnCollect() const { return mResetOnCollect; }
+    void SetResetOnCollect(bool resetOnCollect) { mResetOnCollect = resetOnCollect; }
 
     // --- Columns ---
     // The IDs of the columns the sensor feeds; the first is its primary column.
@@ -91,6 +98,8 @@ private:
     int mSourceID = 0;
     int mChannelIndex = -1;
     bool mTrigger = false;
+    bool mX4Mode = false;
+    bool mResetOnCollect = true;
     std::vector<int> mColumnIDs;
     std::unique_ptr<SCalibrationRecord> mCalibration;
     std::vector<SUnitRecord> mUnitConversions;

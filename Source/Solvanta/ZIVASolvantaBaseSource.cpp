@@ -2,6 +2,8 @@
 
 #include "GUtils.h"
 
+#include <cmath>
+
 void ZIVASolvantaBaseSource::GetUnusedPortsOfType(int, bool, std::vector<std::wstring>* names,
                                                   std::vector<int>* portTypes)
 {
@@ -10,4 +12,9 @@ void ZIVASolvantaBaseSource::GetUnusedPortsOfType(int, bool, std::vector<std::ws
     names->clear();
     if (portTypes)
         portTypes->clear();
+}
+
+double ZIVASolvantaBaseSource::GetMeasurementTick(int)
+{
+    return std::nan("");
 }

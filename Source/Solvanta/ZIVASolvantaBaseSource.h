@@ -1,6 +1,6 @@
 // The base of the device sources of the Solvanta handhelds (the Solvanta and
 // the Solvanta Mini). Only the listing of attached units that the menus ask
-// for exists so far.
+// for and the measurement tick exist so far.
 #pragma once
 
 #include "ZIVASource.h"
@@ -14,6 +14,11 @@ public:
     using ZIVASource::ZIVASource;
 
     const char* GetClassName() const override { return "ZIVASolvantaBaseSource"; }
+
+    // Seconds per unit of the channel's time stamps: the interface's
+    // measurement clock, one raw count of a motion detector. The handhelds'
+    // library tells it; without it the tick is unknown (NaN).
+    virtual double GetMeasurementTick(int channelIndex);
 
     // The attached units of the kind (0 Solvanta, 1 Solvanta Mini) that no
     // source uses: their names, or their menu texts; with portTypes also

@@ -1,5 +1,5 @@
 // The device source of the spectrometers (type code 38). Only its class-wide
-// registry's shut-down exists so far.
+// registry's shut-down and the full-scale intensity exist so far.
 #pragma once
 
 #include "ZIVASource.h"
@@ -7,6 +7,14 @@
 class ZIVASpectrometerSource : public ZIVASource
 {
 public:
+    explicit ZIVASpectrometerSource(GStdObject* parent);
+
+    const char* GetClassName() const override { return "ZIVASpectrometerSource"; }
+
+    // The full-scale intensity of the open spectrometer; 4095.0 while none
+    // is open.
+    virtual double GetMaxIntensity();
+
     // Closes every spectrometer the spectrometer layer has open; once, when
     // the application brain is deleted.
     static void GHSpecCloseAllSpectrometers();

@@ -1,0 +1,13 @@
+// Exponential calibration: y = k0·e^(k1·x).
+#pragma once
+
+#include "ZIVADataCalibration.h"
+
+class ZIVADataCalibExp : public ZIVADataCalibration
+{
+public:
+    using ZIVADataCalibration::ZIVADataCalibration;
+
+    double CalibrateData(double raw, bool reverse, double offset) override;
+    std::int32_t GetNotesIndex() override;
+};
