@@ -174,7 +174,9 @@ TEST_F(Undo, UndoAndRedoGiveBackTheModifiedFlagOfTheirMoment)
     mBrain.DoAppRedo();
     EXPECT_TRUE(Document().IsModified());
 
-    // A step saved and then undone: the state undone to is not the saved file.
+    // A step taken on a saved document, saved and then undone: the state
+    // undone to is no longer the saved file.
+    ASSERT_TRUE(Document().DoSaveCurrentFile(0, false, &target, L"saved", false, true));
     mBrain.RecordComboUndo(L"resize", false, false);
     ASSERT_TRUE(Document().IsModified());
     ASSERT_TRUE(Document().DoSaveCurrentFile(0, false, &target, L"saved", false, true));
