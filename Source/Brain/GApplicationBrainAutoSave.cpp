@@ -13,8 +13,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cwctype>
+#include <string>
 
 namespace
 {
@@ -41,6 +43,39 @@ bool IsInsideFolder(const std::wstring& path, const std::wstring& folder)
         return false;
     const std::wstring rest = L"/" + path.substr(folder.size()) + L"/";
     return rest.find(L"/../") == std::wstring::npos && rest.find(L"/./") == std::wstring::npos;
+}
+
+// The stamp a companion begins with: a mark, then the size of the recovery
+// document it belongs to and a hash (64-bit FNV-1a) of its bytes, each as
+// eight bytes, lowest first. The two recovery files are replaced one after
+// the other: a companion is read only with the document it was made for,
+// never with a newer one whose cells it lacks. Empty when the document
+// cannot be read.
+std::string RecoveryStamp(const std::wstring& documentPath)
+{
+    static const char kMark[] = "DRRecoveryCells1";
+    std::FILE* file = GFileRef::OSFOpen(documentPath, false);
+    if (file == nullptr)
+        return std::string();
+    std::uint64_t size = 0;
+    std::uint64_t hash = 14695981039346656037ULL;
+    unsigned char block[16384];
+    std::size_t got;
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0)
+    {
+        for (std::size_t i = 0; i < got; ++i)
+            hash = (hash ^ block[i]) * 1099511628211ULL;
+        size += got;
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        return std::string();
+    std::string stamp(kMark, sizeof kMark - 1);
+    for (const std::uint64_t value : {size, hash})
+        for (int i = 0; i < 8; ++i)
+            stamp += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return stamp;
 }
 
 // The interval in seconds: the setting truncated to whole minutes.
@@ -174,7 +209,15 @@ void GApplicationBrain::DoAutoSaveToFile()
     // companion stay together.
     if (saved)
         if (GDataWorld* world = GetDataWorld())
-            world->SaveColumnsAsBinaryFile(recovery.GetPath() + kCompanionExtension);
+        {
+            const std::wstring companionPath = recovery.GetPath() + kCompanionExtension;
+            const std::string stamp = RecoveryStamp(recovery.GetPath());
+            const GFileRef companion(companionPath, 0);
+            if (!stamp.empty())
+                world->SaveColumnsAsBinaryFile(companionPath, stamp);
+            else if (companion.OSExists() && !companion.OSIsDirectory())
+                companion.OSDelete();
+        }
 
     document->SetFileRef(documentRef);
     document->SetFileName(documentName);
@@ -258,12 +301,22 @@ void GApplicationBrain::HandleAutoSaveFileOnInit()
                 if (!GUtils::Assert(document != nullptr, __FILE__,
                                     "GApplicationBrain::HandleAutoSaveFileOnInit", __LINE__))
                     return;
+                const std::string stamp = RecoveryStamp(file.GetPath());
                 // A file that could not be opened stays for another try.
                 if (!document->OpenFile(&file, false, std::wstring(), false))
                     return;
                 if (std::FILE* companion = GFileRef::OSFOpen(file.GetPath() + kCompanionExtension, false))
                 {
-                    if (GDataWorld* world = GetDataWorld())
+                    std::string header(stamp.size(), '\0');
+                    const bool matches =
+                        !stamp.empty() &&
+                        std::fread(header.data(), 1, header.size(), companion) == header.size() &&
+                        header == stamp;
+                    if (!matches)
+                        GUtils::Trace(L"The recovery companion belongs to another recovery save: its cells "
+                                      L"are not read",
+                                      __FILE__, "GApplicationBrain::HandleAutoSaveFileOnInit", __LINE__);
+                    else if (GDataWorld* world = GetDataWorld())
                         world->ReadColumnsFromBinaryData(companion);
                     std::fclose(companion);
                 }

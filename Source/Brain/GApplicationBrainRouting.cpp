@@ -457,6 +457,13 @@ int GApplicationBrain::ExportData(int message)
         return 0;
     GDataWorld* world = GetRequiredAccessToDataWorld();
     const int result = world ? world->Message(message, static_cast<std::wostream*>(file.GetStream())) : 0;
-    file.CloseFStream();
+    // A file that fails when it is completed (a full disk) was not exported.
+    const bool written = !file.GetStream()->fail() && file.CloseFStream();
+    file.Clear();
+    if (!written)
+    {
+        GUtils::MessageBoxW(GTextUtils::GetStringByKey(L"ZUZI_FILE_WRITE_FAILURE"));
+        return -1;
+    }
     return result;
 }

@@ -305,6 +305,38 @@ void GDocument::RemoveUnreferencedUserParameters()
             renames.push_back({constant.name, names[next]});
             constant.name = names[next++];
         }
+
+    // Receivers apply the pairs one at a time. When a pair's new name is the
+    // old name of a later one (constants swapping names), the later pair would
+    // take up what the earlier one renamed and merge two constants into one
+    // name: every pair then goes through a name that nothing uses.
+    bool chained = false;
+    for (std::size_t i = 0; i < renames.size() && !chained; ++i)
+        for (std::size_t j = i + 1; j < renames.size() && !chained; ++j)
+            chained = renames[i].newName == renames[j].oldName && renames[j].oldName != renames[j].newName;
+    if (chained)
+    {
+        const auto taken = [&](const std::wstring& name)
+        {
+            return GetMathConstant(name, nullptr) || isUserParameter(name) ||
+                   std::any_of(renames.begin(), renames.end(),
+                               [&](const SMathConstantRename& r) { return r.oldName == name; });
+        };
+        std::vector<SMathConstantRename> direct;
+        direct.swap(renames);
+        std::vector<SMathConstantRename> second;
+        int serial = 0;
+        for (const SMathConstantRename& rename : direct)
+        {
+            std::wstring passing;
+            do
+                passing = L"~renaming~" + std::to_wstring(serial++);
+            while (taken(passing));
+            renames.push_back({rename.oldName, passing});
+            second.push_back({passing, rename.newName});
+        }
+        renames.insert(renames.end(), second.begin(), second.end());
+    }
     for (SMathConstantRename& rename : renames)
         GMessenger::SendMessage(230, &rename);
     GMessenger::SendMessage(231, &formerIndexes);

@@ -384,8 +384,9 @@ private:
     // Message 612: the math-constants dialog, and the change as one undo step.
     void EditMathConstants();
     // OpenFile after a read that left no experiment: a new one takes its
-    // place. True when the document is then to be named untitled.
-    bool RecoverFromBadRead(GFileRef& file, bool startupFile);
+    // place. True when the document is then to be named untitled. damaged:
+    // the reader found the file damaged or cut short.
+    bool RecoverFromBadRead(GFileRef& file, bool startupFile, bool damaged);
     // Called from a handler around a read (open, undo, import): a failure of
     // the file layer is shown and the read ends there; lack of memory frees
     // the reserve, is shown and ends the program. Other exceptions go on.

@@ -112,6 +112,7 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
     }
 
     // --- Unsaved changes ---
+    bool dropUnsaved = false;
     if (mModified)
     {
         int answer = GDialogs::AskSaveChanges(GetUserFileName());
@@ -126,16 +127,20 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
         }
         if (answer != 0 && answer != 1)
             return false;
-        SetModified(false);
-        brain->DeleteAutoSaveFile();
+        // The unsaved work is dropped only once the new file is open: an
+        // open that fails leaves it modified, with its recovery files.
+        dropUnsaved = true;
     }
 
     // --- Reading ---
     file.SetTextEncoding(1);
     if (file.GetPath().empty() || !file.OSOpenFStream(GFileRef::kIn, true))
         return notOpened();
+    if (dropUnsaved)
+        SetModified(false);
 
     GMainWindow* mainWindow = brain->GetMainWindow();
+    bool damaged = false;
     {
         StStopDUDActivity pauseReadouts;
         if (ZIVABrain* controller = GetDUDBrain(false))
@@ -173,15 +178,22 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
                                std::min<std::uint64_t>(expected, std::numeric_limits<std::uint32_t>::max())),
                            displayName);
             brain->ReadFromFile(reader);
+            // Damaged bytes (a gzip check that fails, malformed text) and a
+            // stream cut short can still leave well-formed tags behind.
+            damaged = reader.HasReadError();
         }
         catch (...)
         {
             ReportReadFailure(brain);
+            damaged = true;
         }
         file.CloseFStream();
+        if (dropUnsaved)
+            brain->DeleteAutoSaveFile();
     }
 
     bool untitled = false;
+    bool partlyRead = false;
     if (mCoherent && GetPageCount() > 0)
     {
         // --- After a good read ---
@@ -235,9 +247,19 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
                             dynamic_cast<GColumn*>(GetObjectPtrFromID(sensor->GetPrimaryColumnID())))
                         column->SetShowLiveReadout(true);
         }
+
+        // What was read before the damage is kept, but never as the file:
+        // a later Save must not put it over the damaged original.
+        if (damaged)
+        {
+            GUtils::MessageBoxW(GTextUtils::ReplaceAll(
+                GTextUtils::GetStringByKey(L"ZUZI_FILE_PARTLY_READ"),
+                GTextUtils::GetStringByKey(L"ZUZI_FILE_PARTLY_READ_SUB"), file.GetPath()));
+            untitled = partlyRead = true;
+        }
     }
     else
-        untitled = RecoverFromBadRead(file, startupFile);
+        untitled = RecoverFromBadRead(file, startupFile, damaged);
 
     // --- End of a read, good or bad ---
     if (mainWindow)
@@ -261,6 +283,12 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
         mFileName = displayName;
         OSSetDocumentTitle(mFileName);
     }
+    if (partlyRead)
+    {
+        // The data shown exist nowhere else: leaving them asks to save them.
+        mFileRef.Clear();
+        SetModified(true);
+    }
     OSUpdateUserFileNameDisplay();
     return true;
 }
@@ -280,11 +308,11 @@ void GDocument::ReportReadFailure(GApplicationBrain* brain)
         if (brain)
             brain->ReleaseEmergencyReserve();
         GUtils::MessageBoxW(GTextUtils::ConvertNarrowToWide(failure.what()));
-        std::exit(0);
+        std::exit(GUtils::kFatalErrorExitCode);
     }
 }
 
-bool GDocument::RecoverFromBadRead(GFileRef& file, bool startupFile)
+bool GDocument::RecoverFromBadRead(GFileRef& file, bool startupFile, bool damaged)
 {
     // The objects read so far stop being renumbered, and what a damaged file
     // left behind goes before the new experiment is made.
@@ -298,7 +326,9 @@ bool GDocument::RecoverFromBadRead(GFileRef& file, bool startupFile)
     SetModified(false);
     const int newExperiment = startupFile ? 142 : 126;
 
-    if (mCoherent)
+    // A damaged file (a cut or corrupt gzip document) is never offered as
+    // text: its import would make a data set of garbage.
+    if (mCoherent && !damaged)
     {
         // A well-formed file that holds no experiment may be text.
         if (!GUtils::YesNo(GTextUtils::GetStringByKey(L"ZUZI_FILE_ERROR")))

@@ -333,8 +333,8 @@ void GPage::ReadReplayWindowPosition(const std::wstring& content)
     mReplayWindowShown = values[0] == 1;
     std::int64_t left = values[1];
     std::int64_t top = values[2];
-    const std::int64_t width = values[3] - values[1];
-    const std::int64_t height = values[4] - values[2];
+    std::int64_t width = values[3] - values[1];
+    std::int64_t height = values[4] - values[2];
 
     // Scaled from the screen the file was written on to this one. The numbers
     // come from the file, so the arithmetic is 64-bit and the result is kept
@@ -349,6 +349,14 @@ void GPage::ReadReplayWindowPosition(const std::wstring& content)
         left = ClampToInt(left * (std::int64_t(current.right) - current.left) / writtenWidth);
         top = ClampToInt(top * (std::int64_t(current.bottom) - current.top) / writtenHeight);
     }
+    // No window is larger than this screen: the sizes are kept to it before
+    // the place reaches a window.
+    const std::int64_t screenWidth = std::int64_t(current.right) - current.left;
+    const std::int64_t screenHeight = std::int64_t(current.bottom) - current.top;
+    if (screenWidth > 0)
+        width = std::clamp<std::int64_t>(width, -screenWidth, screenWidth);
+    if (screenHeight > 0)
+        height = std::clamp<std::int64_t>(height, -screenHeight, screenHeight);
     mReplayWindowRect = GIntRect(static_cast<int>(left), static_cast<int>(top), ClampToInt(left + width),
                                  ClampToInt(top + height));
 

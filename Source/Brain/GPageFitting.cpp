@@ -19,7 +19,9 @@
 #include "GUtils.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -437,14 +439,15 @@ void GPage::KeepReplayWindowOnScreen()
 {
     const GIntRect screen = GDrawing::OSGetScreenRect();
     GIntRect& rect = mReplayWindowRect;
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
+    // The place may come from a document: 64-bit arithmetic, kept within int.
+    const std::int64_t width = std::int64_t(rect.right) - rect.left;
+    const std::int64_t height = std::int64_t(rect.bottom) - rect.top;
     if (rect.bottom > screen.bottom - 12)
         rect.bottom = screen.bottom - 22;
     if (rect.right > screen.right - 2)
         rect.right = screen.right - 2;
-    rect.top = rect.bottom - height;
-    rect.left = rect.right - width;
+    rect.top = static_cast<int>(std::clamp<std::int64_t>(rect.bottom - height, INT_MIN, INT_MAX));
+    rect.left = static_cast<int>(std::clamp<std::int64_t>(rect.right - width, INT_MIN, INT_MAX));
 }
 
 bool GPage::ToggleReplayWindowShown()

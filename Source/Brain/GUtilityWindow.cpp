@@ -2,6 +2,9 @@
 
 #include "GDrawing.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 GUtilityWindow::GUtilityWindow(int type, GStdObject* parent) : GStdObject(type, parent) {}
@@ -95,26 +98,33 @@ void GUtilityWindow::HandleGraphMouseEvent(const GXMouseEvent&, GUIGraph2D*) {}
 
 GIntRect GUtilityWindow::ConstrainBounds(const GIntRect& rect)
 {
-    GIntRect bounds = rect;
+    // Rectangles can come from documents: the arithmetic is 64-bit and the
+    // result is kept within int.
+    std::int64_t left = rect.left;
+    std::int64_t top = rect.top;
+    std::int64_t right = rect.right;
+    std::int64_t bottom = rect.bottom;
     if (!mResizable)
     {
-        bounds.right = bounds.left + mFixedSize.right;
-        bounds.bottom = bounds.top + mFixedSize.bottom;
+        right = left + mFixedSize.right;
+        bottom = top + mFixedSize.bottom;
     }
     const GIntRect screen = GDrawing::OSGetScreenRect();
-    if (bounds.bottom >= screen.bottom)
+    if (bottom >= screen.bottom)
     {
-        const int height = std::abs(bounds.bottom - bounds.top);
-        bounds.top = screen.bottom - height;
-        bounds.bottom = bounds.top + height;
+        const std::int64_t height = bottom >= top ? bottom - top : top - bottom;
+        top = screen.bottom - height;
+        bottom = top + height;
     }
-    if (bounds.right >= screen.right)
+    if (right >= screen.right)
     {
-        const int width = std::abs(bounds.right - bounds.left);
-        bounds.left = screen.right - width;
-        bounds.right = bounds.left + width;
+        const std::int64_t width = right >= left ? right - left : left - right;
+        left = screen.right - width;
+        right = left + width;
     }
-    return bounds;
+    const auto clamp = [](std::int64_t value)
+    { return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX)); };
+    return GIntRect(clamp(left), clamp(top), clamp(right), clamp(bottom));
 }
 
 void GUtilityWindow::SetResizable(bool resizable)

@@ -307,10 +307,11 @@ public:
     // into the open file. True when at least one column was stored and every
     // stored column was written completely.
     bool SaveColumnsAsBinaryData(std::FILE* file);
-    // The companion file at the path: written under a temporary name that
-    // replaces the file only when complete. Otherwise no file is left at the
-    // path (an older one is deleted too) and the answer is false.
-    bool SaveColumnsAsBinaryFile(const std::wstring& path);
+    // The companion file at the path: the header's bytes (the caller's
+    // stamp), then the cells; written under a temporary name that replaces
+    // the file only when complete. Otherwise no file is left at the path (an
+    // older one is deleted too) and the answer is false.
+    bool SaveColumnsAsBinaryFile(const std::wstring& path, const std::string& header = std::string());
     // Refills the columns of the recovery document just read; creates
     // nothing and broadcasts nothing. A record of a column the document lacks
     // is passed over. True when the file ended after a complete record (or

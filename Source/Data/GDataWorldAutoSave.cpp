@@ -58,13 +58,14 @@ bool GDataWorld::SaveColumnsAsBinaryData(std::FILE* file)
     return result;
 }
 
-bool GDataWorld::SaveColumnsAsBinaryFile(const std::wstring& path)
+bool GDataWorld::SaveColumnsAsBinaryFile(const std::wstring& path, const std::string& header)
 {
     SSaveTarget target;
     bool saved = false;
     if (std::FILE* file = gzstreambuf::OSOpenFile(path, true, true, target))
     {
-        const bool complete = SaveColumnsAsBinaryData(file);
+        const bool complete = std::fwrite(header.data(), 1, header.size(), file) == header.size() &&
+                              SaveColumnsAsBinaryData(file);
         saved = gzstreambuf::OSFinishFile(file, target, complete) && complete;
     }
     // A companion of an earlier save does not belong to the new recovery

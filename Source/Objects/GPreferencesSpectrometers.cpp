@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
-#include <set>
 
 namespace
 {
@@ -70,9 +69,49 @@ std::wstring UnescapeSerialNumber(const std::wstring& escaped)
     return serialNumber;
 }
 
+// A chunk's key: the serial number and the chunk's start apart by ";", which
+// no escaped serial number holds, so that no two serial numbers share a key.
 std::wstring ChunkKey(const wchar_t* prefix, const std::wstring& escapedSerial, long long start)
 {
+    return prefix + escapedSerial + L";" + std::to_wstring(start);
+}
+
+// The key earlier versions gave a chunk, without the separator: "X1" chunk 50
+// and "X15" chunk 0 were both "...X150".
+std::wstring EarlierChunkKey(const wchar_t* prefix, const std::wstring& escapedSerial, long long start)
+{
     return prefix + escapedSerial + std::to_wstring(start);
+}
+
+// Setting names are compared without regard to case.
+std::wstring Folded(std::wstring text)
+{
+    for (wchar_t& c : text)
+        if (c >= L'A' && c <= L'Z')
+            c = static_cast<wchar_t>(c - L'A' + L'a');
+    return text;
+}
+
+// Whether the earlier key of the serial number's chunk could as well be the
+// key of a chunk of another listed serial number.
+bool IsEarlierKeyShared(const std::wstring& escapedSerial, long long start,
+                        const std::vector<std::wstring>& listed)
+{
+    const std::wstring own = Folded(escapedSerial);
+    const std::wstring tail = Folded(escapedSerial + std::to_wstring(start));
+    for (const std::wstring& other : listed)
+    {
+        const std::wstring folded = Folded(other);
+        if (folded == own || folded.size() >= tail.size() || tail.compare(0, folded.size(), folded) != 0)
+            continue;
+        const std::wstring digits = tail.substr(folded.size());
+        if (!std::all_of(digits.begin(), digits.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }) ||
+            (digits.size() > 1 && digits[0] == L'0') || digits.size() > 9)
+            continue;
+        if (std::stoll(digits) % GPreferences::kCalibrationChunkSize == 0)
+            return true;
+    }
+    return false;
 }
 
 // The values of a stored chunk; its separators are blanks, so a "," can only
@@ -98,24 +137,35 @@ void GPreferences::ReadSpectrometerPreferences()
     std::wstring list;
     ReadPreference(kSerialNumbersKey, &list, kStringType, nullptr);
     mSpectrometerSettings.clear();
-    while (!list.empty())
+    std::vector<std::wstring> listed;
+    for (std::wstring rest = list; !rest.empty();)
     {
-        const size_t end = list.find(L';');
-        const std::wstring escaped = list.substr(0, end);
-        list = end == std::wstring::npos ? std::wstring() : list.substr(end + 1);
-
+        const size_t end = rest.find(L';');
+        listed.push_back(rest.substr(0, end));
+        rest = end == std::wstring::npos ? std::wstring() : rest.substr(end + 1);
+    }
+    for (const std::wstring& escaped : listed)
+    {
         SSpectrometerSettings settings;
         settings.mSerialNumber = UnescapeSerialNumber(escaped);
         ReadPreference(kParametersKey + escaped, &settings.mParameters, kStringType, nullptr);
         int size = 0;
         ReadPreference(kCalibrationSizeKey + escaped, &size, kIntType, nullptr);
+        // A calibration stored by an earlier version, under the earlier keys,
+        // is read as far as its keys are its own.
+        std::wstring first;
+        const bool earlier =
+            !OSReadPreference(first, kApplicationSubkey, ChunkKey(kCalibrationMinKey, escaped, 0), nullptr);
         // The chunks end at the first one missing, whatever the stored size says.
         for (long long start = 0; start < size; start += kCalibrationChunkSize)
         {
+            if (earlier && IsEarlierKeyShared(escaped, start, listed))
+                break;
+            const auto key = earlier ? EarlierChunkKey : ChunkKey;
             std::wstring minimums, maximums;
-            if (!OSReadPreference(minimums, kApplicationSubkey, ChunkKey(kCalibrationMinKey, escaped, start),
+            if (!OSReadPreference(minimums, kApplicationSubkey, key(kCalibrationMinKey, escaped, start),
                                   nullptr) ||
-                !OSReadPreference(maximums, kApplicationSubkey, ChunkKey(kCalibrationMaxKey, escaped, start),
+                !OSReadPreference(maximums, kApplicationSubkey, key(kCalibrationMaxKey, escaped, start),
                                   nullptr))
                 break;
             const std::vector<double> mins = ChunkValues(minimums);
@@ -132,52 +182,16 @@ void GPreferences::ReadSpectrometerPreferences()
 
 void GPreferences::WriteSpectrometerPreferences()
 {
-    // Chunk keys of different serial numbers can coincide ("X1" chunk 50 and
-    // "X15" chunk 0 are both "...X150"): clearing a serial's stale chunks
-    // never empties a key that another listed serial's chunks use, and stops
-    // at the number of values it stored before.
-    std::set<std::wstring> othersKeys;
-    auto addChunkKeys = [&](const std::wstring& escaped, long long count)
-    {
-        for (long long start = 0; start < count; start += kCalibrationChunkSize)
-        {
-            othersKeys.insert(ChunkKey(kCalibrationMinKey, escaped, start));
-            othersKeys.insert(ChunkKey(kCalibrationMaxKey, escaped, start));
-        }
-    };
+    // The sizes stored before, whose chunks beyond the new size are emptied.
     std::map<std::wstring, int> storedSizes;
-    std::wstring storedList;
-    ReadPreference(kSerialNumbersKey, &storedList, kStringType, nullptr);
-    for (size_t start = 0; start < storedList.size();)
-    {
-        const size_t end = std::min(storedList.find(L';', start), storedList.size());
-        const std::wstring escaped = storedList.substr(start, end - start);
-        start = end + 1;
-        int size = 0;
-        ReadPreference(kCalibrationSizeKey + escaped, &size, kIntType, nullptr);
-        storedSizes[escaped] = size;
-    }
     for (const SSpectrometerSettings& settings : mSpectrometerSettings)
         if (!settings.mSerialNumber.empty())
         {
             const std::wstring escaped = EscapeSerialNumber(settings.mSerialNumber);
-            const size_t count =
-                std::min(settings.mCalibrationMinimums.size(), settings.mCalibrationMaximums.size());
-            if (storedSizes.find(escaped) == storedSizes.end())
-            {
-                int size = 0;
-                ReadPreference(kCalibrationSizeKey + escaped, &size, kIntType, nullptr);
-                storedSizes[escaped] = size;
-            }
-            addChunkKeys(escaped, static_cast<long long>(count));
+            int size = 0;
+            ReadPreference(kCalibrationSizeKey + escaped, &size, kIntType, nullptr);
+            storedSizes[escaped] = size;
         }
-    for (const auto& stored : storedSizes)
-        if (std::none_of(mSpectrometerSettings.begin(), mSpectrometerSettings.end(),
-                         [&](const SSpectrometerSettings& s) {
-                             return !s.mSerialNumber.empty() &&
-                                    EscapeSerialNumber(s.mSerialNumber) == stored.first;
-                         }))
-            addChunkKeys(stored.first, stored.second);
 
     OSBeginWritingPreferences();
     std::wstring list;
@@ -218,10 +232,8 @@ void GPreferences::WriteSpectrometerPreferences()
             const bool hasMax = OSReadPreference(text, kApplicationSubkey, maxKey, nullptr);
             if (!hasMin && !hasMax)
                 break;
-            if (!othersKeys.contains(minKey))
-                WritePreference(minKey, &empty, kStringType);
-            if (!othersKeys.contains(maxKey))
-                WritePreference(maxKey, &empty, kStringType);
+            WritePreference(minKey, &empty, kStringType);
+            WritePreference(maxKey, &empty, kStringType);
         }
         list += escaped + L";";
     }

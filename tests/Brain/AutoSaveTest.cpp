@@ -4,6 +4,8 @@
 // its own file.
 #include "DocumentFileFixture.h"
 
+#include "GColumn.h"
+#include "GDataWorld.h"
 #include "GMessenger.h"
 #include "GPreferences.h"
 #include "GUtils.h"
@@ -232,6 +234,55 @@ TEST_F(AutoSave, OpeningTheOfferedFileRestoresPagesAndCellsThenDeletesTheFileAnd
     EXPECT_FALSE(fs::exists(Companion()));
     EXPECT_TRUE(Document().IsStationery()) << "saving asks for a name";
     EXPECT_TRUE(Document().IsModified()) << "the recovered experiment is saved nowhere yet";
+}
+
+TEST_F(AutoSave, ACompanionIsWrittenAfterItsDocumentAndReadOnlyWithIt)
+{
+    DataSetWithCells(8, 0.25);
+    DeliverSave();
+    const std::string firstDocument = TestFolder::ReadBytes(Recovery());
+    const std::string firstCompanion = TestFolder::ReadBytes(Companion());
+    GDataWorld* world = mBrain.GetDataWorld();
+    GColumn* column = world->GetColumn(world->GetColumnIDs().front());
+
+    // A document that fails to be written gets no new companion: the pair
+    // on the disk stays as it was.
+    column->AppendValue(100);
+    mClock.Advance(60000);
+    Document().mOnWrite = [](std::wostream& stream) { stream.setstate(std::ios::badbit); };
+    DeliverSave();
+    Document().mOnWrite = nullptr;
+    EXPECT_EQ(firstDocument, TestFolder::ReadBytes(Recovery()));
+    EXPECT_EQ(firstCompanion, TestFolder::ReadBytes(Companion()));
+
+    // The next save is killed between its two renames: its document stands
+    // beside the companion of the save before, whose cells are an interval old.
+    DeliverSave();
+    const std::vector<double> cells = CellsOfFirstColumn();
+    const std::string secondCompanion = TestFolder::ReadBytes(Companion());
+    ASSERT_NE(firstDocument, TestFolder::ReadBytes(Recovery()));
+    for (const bool paired : {false, true})
+    {
+        SCOPED_TRACE(paired ? "its own companion" : "the companion of the save before");
+        TestFolder::WriteBytes(Companion(), paired ? secondCompanion : firstCompanion);
+        const std::string document = TestFolder::ReadBytes(Recovery());
+        Document().ClearCurrentFile();
+        Document().CreateInitialPage();
+        world->DeleteAllDataSets();
+        Document().SetModified(false);
+        TraceCapture traces;
+        {
+            ScopedUserInterface ui(true);
+            WhenModalShows([](QWidget* dialog)
+                           { dialog->findChild<QPushButton*>(QStringLiteral("1765"))->click(); });
+            mBrain.HandleAutoSaveFileOnInit();
+        }
+        ASSERT_TRUE(traces.Has(kAskedTrace));
+        EXPECT_EQ(paired ? cells : std::vector<double>(), CellsOfFirstColumn());
+        EXPECT_EQ(!paired, traces.Has(L"belongs to another recovery save"));
+        // Back for the next round.
+        TestFolder::WriteBytes(Recovery(), document);
+    }
 }
 
 TEST_F(AutoSave, AtTheStartEmptyFilesGoWithoutAQuestionAndEndedSecondInstancesFilesAreOffered)

@@ -14,6 +14,7 @@
 #include "GPreferences.h"
 #include "GReplaySource.h"
 #include "GTextUtils.h"
+#include "ModalDialogs.h"
 #include "STextImportRequest.h"
 #include "TestBrains.h"
 #include "TestFolder.h"
@@ -24,11 +25,14 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace
 {
@@ -444,6 +448,28 @@ TEST_F(BrainRouting, ExportsWriteTheChosenFileThroughTheDataWorld)
         EXPECT_EQ(Strings{"DataWorld"}, mLog.Receivers(c.id));
         const std::string bytes = TestFolder::ReadBytes(folder.Path() / name);
         EXPECT_EQ("Zeit \xC3\xBC", bytes) << "files are UTF-8";
+    }
+
+    // A file whose bytes fail only when it is completed (a disk that is full
+    // by then: writes beyond 3 bytes fail) is reported, never taken for an
+    // export, and the file keeps what it held.
+    {
+        TestFolder::WriteBytes(folder.Path() / "full.csv", "old");
+        ScopedFileAnswer full(true, folder.Wide("full.csv"));
+        ScopedMessageBoxLog boxes;
+        struct rlimit old;
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = 3;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const int result = mBrain.Message(158, nullptr);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_EQ(-1, result);
+        EXPECT_EQ(std::vector<std::wstring>{GTextUtils::GetStringByKey(L"ZUZI_FILE_WRITE_FAILURE")},
+                  boxes.Texts());
+        EXPECT_EQ("old", TestFolder::ReadBytes(folder.Path() / "full.csv"));
     }
     mFactory.mDataWorld->mOnMessage = nullptr;
 }

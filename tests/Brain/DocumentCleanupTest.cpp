@@ -208,6 +208,50 @@ TEST_F(UserParameters, UnusedOnesGoAndTheRestTakeTheFirstNamesWithoutGaps)
     EXPECT_EQ((std::vector<Ids>{{0, 3, 4}}), mFormer);
 }
 
+TEST_F(UserParameters, RenamesAppliedOneAtATimeNeverMergeTwoConstants)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> constants; // user-parameter numbers, in list order
+        std::vector<int> inUse;
+    } cases[] = {
+        {"two swap their names", {2, 1, 3}, {1, 2}},
+        {"a chain that list order keeps apart", {1, 2, 3}, {2, 3}},
+        {"three in a ring", {3, 1, 2, 4}, {1, 2, 3}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // Whatever the case before left goes, being unused.
+        Run({});
+        mRenames.clear();
+        // Each constant's value is its number; one holder of a name in use
+        // stands for every object that shows that constant.
+        std::vector<std::wstring> holders;
+        for (int n : c.constants)
+            Document().AddMathConstant(Name(n), n, 0.1, L"");
+        std::vector<std::wstring> inUse;
+        for (int n : c.inUse)
+        {
+            inUse.push_back(Name(n));
+            holders.push_back(Name(n));
+        }
+        Run(inUse);
+        for (const auto& [oldName, newName] : mRenames)
+            for (std::wstring& holder : holders)
+                if (holder == oldName)
+                    holder = newName;
+        for (size_t i = 0; i < holders.size(); ++i)
+        {
+            SMathConstant constant;
+            ASSERT_TRUE(Document().GetMathConstant(holders[i], &constant))
+                << GTextUtils::ConvertWideToNarrow(holders[i]);
+            EXPECT_EQ(double(c.inUse[i]), constant.value) << "the holder of " << c.inUse[i];
+        }
+    }
+}
+
 TEST_F(UserParameters, WhenAllAreInUseNothingChangesAndNothingIsAnnounced)
 {
     Document().AddMathConstant(Name(2), 2, 0.1, L"m");

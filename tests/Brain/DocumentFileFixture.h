@@ -22,7 +22,7 @@
 
 // The real document with recording pages; a test may look at each write as
 // it starts (the stream, the preferences' decimal mark, the save purpose and
-// progress monitor of the moment).
+// progress monitor of the moment), and act while the document is read.
 class FileDocument : public PageDocument
 {
 public:
@@ -33,6 +33,14 @@ public:
         PageDocument::WriteToXDUDStream(stream);
     }
     std::function<void(std::wostream& stream)> mOnWrite;
+    // Called before each tag of the document's own section is handled.
+    bool ProcessTag(GFileIO& reader, int tag) override
+    {
+        if (mOnRead)
+            mOnRead();
+        return PageDocument::ProcessTag(reader, tag);
+    }
+    std::function<void()> mOnRead;
 };
 
 // DocumentBrain counting the deletions of the recovery files.

@@ -9,12 +9,15 @@
 #include "GDialogs.h"
 #include "GMessenger.h"
 #include "GPreferences.h"
+#include "GUtils.h"
 #include "ModalDialogs.h"
 #include "SGAppErrorDlgOptions.h"
 #include "ScopedCommaUser.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -238,6 +241,92 @@ TEST_F(DocumentFileRoundTrip, ALargeDamagedFileIsLeftOutOfTheReport)
         EXPECT_EQ(c.contents, written.find("FileCoherence") != std::string::npos);
         EXPECT_EQ(!c.contents, written.find("File too large to load in webpage.") != std::string::npos);
     }
+}
+
+TEST_F(DocumentFileRoundTrip, ADamagedFileIsNeverTakenForASoundOne)
+{
+    struct Case
+    {
+        const char* what;
+        const char* compression;
+        // The saved file's bytes made into the damaged ones.
+        std::string (*damage)(std::string bytes);
+        // Whether the data read before the damage are shown.
+        bool shown;
+    } cases[] = {
+        {"gzip whose check no longer matches", "1",
+         [](std::string bytes)
+         {
+             // The CRC of the inflated text: the first four of the last eight bytes.
+             bytes[bytes.size() - 8] = static_cast<char>(bytes[bytes.size() - 8] ^ 0x5A);
+             return bytes;
+         },
+         true},
+        {"plain, cut after its last coherence tag", "0",
+         [](std::string bytes)
+         {
+             const size_t end = bytes.rfind("</FileCoherence>");
+             return bytes.substr(0, end + std::string("</FileCoherence>").size()) + "\n";
+         },
+         true},
+        {"gzip cut after a few dozen bytes", "1", [](std::string bytes) { return bytes.substr(0, 40); },
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SetSetting("ZUZI_FILE_USE_COMPRESSION", c.compression);
+        SaveExperiment("Run.tvrk");
+        const std::string damaged = c.damage(ReadBytes(PathOf("Run.tvrk")));
+        TestFolder::WriteBytes(mFiles.Path() / "Damaged.tvrk", damaged);
+        ScopedDialogDouble report(&GDialogs::DoAppErrorDlg, [](SGAppErrorDlgOptions*) { return true; });
+        // Any question (an offer to import the file as text) is answered Yes.
+        ScopedMessageBoxLog boxes({true});
+        EXPECT_TRUE(Open(GFileRef(PathOf("Damaged.tvrk"), 0)));
+        EXPECT_EQ(0u, boxes.Questions()) << "never offered as text to import";
+        if (c.shown)
+        {
+            EXPECT_EQ(0, report.Calls());
+            EXPECT_EQ(std::vector<std::wstring>{L"The file \"" + PathOf("Damaged.tvrk") +
+                                                L"\" is damaged: the data read before the damage are shown. "
+                                                L"Save them under a new name to keep them; the damaged file "
+                                                L"stays as it is."},
+                      boxes.Texts());
+            EXPECT_EQ(2, Document().GetPageCount());
+            EXPECT_EQ(100u, mBrain.GetDataWorld()->GetTotalColumnPoints());
+            EXPECT_TRUE(Document().IsModified());
+            EXPECT_EQ(L"", Document().GetFileName()) << "untitled";
+            EXPECT_EQ(L"", Document().GetFileRef().GetPath());
+            // Save asks for a name; cancelled, the damaged file stays as it was.
+            AnswerDialog(L"");
+            Document().Message(130, nullptr);
+            EXPECT_EQ(1u, mDialogs.size());
+            EXPECT_EQ(damaged, ReadBytes(PathOf("Damaged.tvrk")));
+            mDialogs.clear();
+        }
+        else
+        {
+            EXPECT_EQ(1, report.Calls()) << "reported as damaged";
+            EXPECT_EQ(1, Document().GetPageCount());
+            EXPECT_EQ(0u, mBrain.GetDataWorld()->GetTotalColumnPoints());
+            EXPECT_FALSE(Document().IsModified());
+            EXPECT_EQ(L"", Document().GetFileRef().GetPath());
+        }
+    }
+}
+
+TEST_F(DocumentFileRoundTrip, RunningOutOfMemoryWhileReadingEndsTheProgramAsAFatalError)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SaveExperiment("Run.tvrk");
+            Document().mOnRead = [] { throw std::bad_alloc(); };
+            ScopedMessageBoxLog boxes;
+            Open(GFileRef(PathOf("Run.tvrk"), 0));
+            std::_Exit(1);
+        },
+        ::testing::ExitedWithCode(GUtils::kFatalErrorExitCode), "");
 }
 } // namespace
 

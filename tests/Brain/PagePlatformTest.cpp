@@ -294,6 +294,17 @@ TEST_F(PagePlatform, ABitmapThatCannotBeMadeHalvesTheResolutionDownToFifteen)
     EXPECT_FALSE(mPage->OS_XCopyObjectsAsBitmap({box}));
     EXPECT_EQ((std::vector<int>{120, 60, 30, 15}), mPage->mAttempts);
     EXPECT_EQ(QStringLiteral("kept"), QGuiApplication::clipboard()->text());
+
+    // 300 by 300 inches: each side is a size an image may have, only the
+    // bytes of the rows (13500 rows of 40500 bytes, above 512 MB) are too many.
+    const GRealRect huge(0, 0, 300, 300);
+    box->SetXBounds(huge);
+    const int dotsPerInch = 45;
+    ASSERT_LT(300 * dotsPerInch, 0x7FFFFF);
+    ASSERT_GT(std::int64_t{300} * dotsPerInch * 3 * 300 * dotsPerInch, std::int64_t{512} * 1024 * 1024);
+    std::string dib;
+    EXPECT_FALSE(mPage->OS_XMakeObjectsBitmap({box}, huge, dotsPerInch, dib));
+    EXPECT_TRUE(dib.empty());
 }
 
 TEST_F(PagePlatform, PrivateTextFromAnotherProgramIsReadByItsByteCount)

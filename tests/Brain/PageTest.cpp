@@ -321,10 +321,14 @@ TEST_F(Pages, TheReplayPlaceIsScaledToThisScreenAndKeptWithinRange)
         // Missing numbers are 0.
         {GIntRect(), L"1 5 6", true, GIntRect(5, 6, 0, 0)},
         {GIntRect(), L"", false, GIntRect()},
-        // Numbers a file may hold stay within range.
+        // Numbers a file may hold stay within range, and no size is larger
+        // than this screen.
         {GIntRect(0, 0, 1, 1), L"1 2147483647 -2147483648 -2147483648 2147483647", true,
-         GIntRect(INT_MAX, INT_MIN, INT_MIN, INT_MAX)},
-        {GIntRect(0, 0, 1, 1), L"1 99999999999 -99999999999 0 0", true, GIntRect(INT_MAX, INT_MIN, 0, 0)},
+         GIntRect(INT_MAX, INT_MIN, INT_MAX - 2047, INT_MIN + 1535)},
+        {GIntRect(0, 0, 1, 1), L"1 99999999999 -99999999999 0 0", true,
+         GIntRect(INT_MAX, INT_MIN, INT_MAX - 2047, INT_MIN + 1535)},
+        {GIntRect(0, 0, 2047, 1535), L"1 0 -2000000000 0 2000000000", true,
+         GIntRect(0, -2000000000, 0, -2000000000 + 1535)},
         {GIntRect(0, 0, -1, -1), L"1 -2147483648 -2147483648 0 0", true,
          GIntRect(INT_MAX, INT_MAX, INT_MAX, INT_MAX)},
     };

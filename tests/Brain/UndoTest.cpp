@@ -173,6 +173,16 @@ TEST_F(Undo, UndoAndRedoGiveBackTheModifiedFlagOfTheirMoment)
     ASSERT_FALSE(Document().IsModified());
     mBrain.DoAppRedo();
     EXPECT_TRUE(Document().IsModified());
+
+    // A step taken on a saved document, saved and then undone: the state
+    // undone to is no longer the saved file.
+    ASSERT_TRUE(Document().DoSaveCurrentFile(0, false, &target, L"saved", false, true));
+    mBrain.RecordComboUndo(L"resize", false, false);
+    ASSERT_TRUE(Document().IsModified());
+    ASSERT_TRUE(Document().DoSaveCurrentFile(0, false, &target, L"saved", false, true));
+    ASSERT_FALSE(Document().IsModified());
+    mBrain.DoAppUndo();
+    EXPECT_TRUE(Document().IsModified()) << "the save marked the undo records modified";
 }
 
 TEST_F(Undo, UndoThenRedoRestoresEachStateAndKeepsTheLabelOnTop)

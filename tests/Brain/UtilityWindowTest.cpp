@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <string>
 
 namespace
@@ -137,12 +139,22 @@ TEST(UtilityWindow, RectanglesArePulledBackOntoTheScreen)
         {"past both", Rect(r, b, r + 20, b + 10), Rect(r - 20, b - 10, r, b)},
         {"above and left stay", Rect(-50, -20, 50, 30), Rect(-50, -20, 50, 30)},
         {"larger than the screen", Rect(0, 0, r + 101, b + 1), Rect(-101, -1, r, b)},
+        {"taller than an int spans", Rect(0, -2000000000, 0, INT_MAX), Rect(0, INT_MIN, 0, b)},
+        {"wider than an int spans", Rect(INT_MIN, 0, INT_MAX, 10), Rect(INT_MIN, 0, r, 10)},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         EXPECT_RECT(c.placed, window.ConstrainBounds(c.asked));
     }
+
+    // A real window given such a rectangle takes a size it can have.
+    window.OSInitialize();
+    window.SetBounds(Rect(INT_MIN, 0, INT_MAX, 10));
+    const GIntRect placed = window.GetBounds();
+    const std::int64_t width = std::int64_t(placed.right) - placed.left;
+    EXPECT_GE(width, 0);
+    EXPECT_LE(width, QWIDGETSIZE_MAX);
 }
 
 TEST(UtilityWindow, AWindowOfFixedSizeKeepsIt)

@@ -12,6 +12,7 @@
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "ModalDialogs.h"
+#include "PlatformFileSync.h"
 #include "TestBrains.h"
 #include "TestFolder.h"
 
@@ -22,6 +23,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -354,6 +356,82 @@ TEST(FileRef, AMoveToAnotherFileSystemKeepsModeAndTime)
         EXPECT_EQ(moved.st_mtim.tv_sec, modified.tv_sec);
         EXPECT_EQ(moved.st_mtim.tv_nsec, modified.tv_nsec);
         EXPECT_EQ(TestFolder::ReadBytes(into / name), Bytes(40000));
+    }
+    fs::remove_all(into);
+}
+
+// Records every sync with what it synced and whether the original of the
+// move was still there; fails the sync of one kind of entry.
+class WatchedSync : public PlatformFileSync
+{
+public:
+    struct Seen
+    {
+        bool folder;
+        bool originalThere;
+    };
+    WatchedSync(fs::path original, int failFolder) : mOriginal(std::move(original)), mFailFolder(failFolder)
+    {
+        mPrevious = PlatformFileSync::Install(this);
+    }
+    ~WatchedSync() override { PlatformFileSync::Install(mPrevious); }
+    int Sync(int descriptor) override
+    {
+        struct stat st;
+        const bool folder = ::fstat(descriptor, &st) == 0 && S_ISDIR(st.st_mode);
+        mSyncs.push_back({folder, fs::exists(mOriginal)});
+        if (mFailFolder == int(folder))
+            return EIO;
+        return PlatformFileSync::Sync(descriptor);
+    }
+    std::vector<Seen> mSyncs;
+
+private:
+    fs::path mOriginal;
+    // 0: the file's sync fails, 1: the folder's, -1: none.
+    int mFailFolder;
+    PlatformFileSync* mPrevious;
+};
+
+TEST(FileRef, AMoveToAnotherFileSystemRemovesTheOriginalOnlyOnceTheCopyIsOnTheDisk)
+{
+    TestFolder dir;
+    std::string other = "/dev/shm/dunmar-test-XXXXXX";
+    struct stat here, there;
+    if (::stat(dir.Path().c_str(), &here) != 0 || ::mkdtemp(other.data()) == nullptr)
+        GTEST_SKIP() << "no second file system (/dev/shm) to move to";
+    const fs::path into = other;
+    if (::stat(into.c_str(), &there) != 0 || there.st_dev == here.st_dev)
+    {
+        fs::remove_all(into);
+        GTEST_SKIP() << "/dev/shm is on the same file system as " << dir.Path();
+    }
+    struct Case
+    {
+        const char* what;
+        int failFolder;
+        bool moved;
+    } cases[] = {{"both syncs succeed", -1, true},
+                 {"the copy's sync fails", 0, false},
+                 {"its folder's sync fails", 1, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TestFolder::WriteBytes(dir.Path() / "run.tvrk", Bytes(40000));
+        GFileRef file(dir.Wide("run.tvrk"), 0);
+        WatchedSync watch(dir.Path() / "run.tvrk", c.failFolder);
+        EXPECT_EQ(c.moved, file.OSMoveTo(GFileRef(Wide(into) + L"/", 0)));
+        ASSERT_EQ(c.failFolder == 0 ? 1u : 2u, watch.mSyncs.size());
+        EXPECT_FALSE(watch.mSyncs[0].folder) << "the copy first";
+        EXPECT_TRUE(watch.mSyncs[0].originalThere);
+        if (watch.mSyncs.size() > 1)
+        {
+            EXPECT_TRUE(watch.mSyncs[1].folder) << "then the folder that holds it";
+            EXPECT_TRUE(watch.mSyncs[1].originalThere);
+        }
+        EXPECT_EQ(!c.moved, fs::exists(dir.Path() / "run.tvrk"));
+        EXPECT_EQ(c.moved, fs::exists(into / "run.tvrk")) << "a copy that is not on the disk is removed";
+        fs::remove(into / "run.tvrk");
     }
     fs::remove_all(into);
 }

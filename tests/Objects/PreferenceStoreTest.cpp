@@ -304,16 +304,28 @@ TEST(PreferenceStore, AWriteKilledAtAnyMomentLeavesTheFileWhole)
     ::munmap(memory, sizeof(std::atomic<int>));
 
     // What killed writes left behind goes with the next write: their
-    // temporary files, also those named as earlier versions named them.
+    // temporary files, which no one holds any more.
     const auto folder = hives.Folder().Path();
-    TestFolder::WriteBytes(folder / "user.ini.tmp-Ab12Cd", "[Software/Half");
-    TestFolder::WriteBytes(folder / "user.ini.Zx81Yq", "; Dunmar Rozo settings. Key paths");
-    TestFolder::WriteBytes(folder / "user.ini.Ef34Gh", "");
-    // Not ours: kept.
-    TestFolder::WriteBytes(folder / "user.ini.backup", "[Software/Halvorn Software]\n");
+    const std::string settings = TestFolder::ReadBytes(hives.User());
+    TestFolder::WriteBytes(folder / "user.ini.dunmar-write-Ab12Cd", "[Software/Half");
+    TestFolder::WriteBytes(folder / "user.ini.dunmar-write-Ef34Gh", "");
+    // The user's own copies of the settings are kept, whatever their names.
+    const std::set<std::string> kept = {"user.ini.backup", "user.ini.bak001", "user.ini.Zx81Yq",
+                                        "user.ini.dunmar-write-Ab12C", "user.ini.dunmar-write-Ab12Cd.old"};
+    for (const std::string& name : kept)
+        TestFolder::WriteBytes(folder / name, settings);
+    // A temporary file that a writer still holds is its own.
+    TestFolder::WriteBytes(folder / "user.ini.dunmar-write-Held01", "[Software/Half");
+    const int held = ::open((folder / "user.ini.dunmar-write-Held01").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
     ASSERT_TRUE(Registry::WriteString(Registry::kCurrentUser, kKey, L"After", L"1"));
-    EXPECT_EQ(EntryNames(folder),
-              (std::set<std::string>{"user.ini", "user.ini.lock", "user.ini.queue", "user.ini.backup"}));
+    ::close(held);
+    std::set<std::string> expected = kept;
+    expected.insert({"user.ini", "user.ini.lock", "user.ini.queue", "user.ini.dunmar-write-Held01"});
+    EXPECT_EQ(EntryNames(folder), expected);
+    for (const std::string& name : kept)
+        EXPECT_EQ(TestFolder::ReadBytes(folder / name), settings) << name;
 }
 
 TEST(PreferenceStore, AFileThatCannotBeReadIsNeverReplaced)
@@ -385,25 +397,48 @@ TEST(PreferenceStore, CommentsAndLinesItDoesNotKnowKeepTheirPlace)
     EXPECT_NE(bytes.find("line without an equals sign\n"), std::string::npos);
 }
 
-TEST(PreferenceStore, AWriteWaitsForAnotherInstancesLock)
+TEST(PreferenceStore, AWriteWaitsForAWriterThatHoldsOnlyTheFileLock)
 {
     ScopedHives hives;
     Registry::WriteString(Registry::kCurrentUser, kKey, L"Before", L"1");
-    const int fd = ::open((hives.User().string() + ".lock").c_str(), O_RDWR);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-    std::thread release(
-        [fd]
+    const std::string user = hives.User().string();
+    const std::string lockPath = user + ".lock";
+    const std::string written = user + ".other";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    // Another instance of an older version (or on a file system where the
+    // queue cannot be used) holds the file lock alone while it writes its
+    // line, and lets it go some time after this write has started.
+    const pid_t other = StartChild(
+        [&]
         {
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            // The other instance finishes its own write meanwhile.
+            ::close(ready[0]);
+            const int fd = ::open(lockPath.c_str(), O_RDWR);
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+                return 1;
+            const char byte = 1;
+            if (::write(ready[1], &byte, 1) != 1)
+                return 2;
+            ::usleep(300000);
+            static const char kLines[] = "[Software/Halvorn Software/Dunmar Rozo/Application]\n"
+                                         "Before=1\nOther=written under the lock\n";
+            const int out = ::open(written.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (out < 0 ||
+                ::write(out, kLines, sizeof kLines - 1) != static_cast<ssize_t>(sizeof kLines - 1) ||
+                ::close(out) != 0 || ::rename(written.c_str(), user.c_str()) != 0)
+                return 3;
             ::flock(fd, LOCK_UN);
+            return 0;
         });
-    TestFolder::WriteBytes(hives.User(), "[Software/Halvorn Software/Dunmar Rozo/Application]\n"
-                                         "Before=1\nOther=written under the lock\n");
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the other writer has the lock";
+    ::close(ready[0]);
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(Registry::WriteString(Registry::kCurrentUser, kKey, L"After", L"2"));
-    release.join();
-    ::close(fd);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250))
+        << "the write finished before the other writer let the lock go";
+    EXPECT_EQ(WaitForChild(other), 0);
     ReloadHives(hives);
     EXPECT_EQ(Read(Registry::kCurrentUser, kKey, L"Other"), L"written under the lock");
     EXPECT_EQ(Read(Registry::kCurrentUser, kKey, L"After"), L"2");

@@ -939,11 +939,11 @@ TEST_F(PreferencesTest, CalibrationsAreStoredInChunksOfFifty)
     }
     EXPECT_EQ(Stored(L"OceanOpticsSerialNumbers"), L"USB4C01234;");
     EXPECT_EQ(Stored(L"OceanOpticsCalibrationSizeUSB4C01234"), L"120");
-    const std::wstring last = Stored(L"OceanOpticsCalibrationMinUSB4C01234100");
+    const std::wstring last = Stored(L"OceanOpticsCalibrationMinUSB4C01234;100");
     EXPECT_EQ(last.substr(0, 12), L"20 50 50.5 5");
-    EXPECT_EQ(Stored(L"OceanOpticsCalibrationMaxUSB4C012340").substr(0, 17), L"50 1000 1001.25 1");
-    EXPECT_NE(Stored(L"OceanOpticsCalibrationMaxUSB4C0123450"), L"");
-    EXPECT_EQ(Stored(L"OceanOpticsCalibrationMinUSB4C01234150"), L"");
+    EXPECT_EQ(Stored(L"OceanOpticsCalibrationMaxUSB4C01234;0").substr(0, 17), L"50 1000 1001.25 1");
+    EXPECT_NE(Stored(L"OceanOpticsCalibrationMaxUSB4C01234;50"), L"");
+    EXPECT_EQ(Stored(L"OceanOpticsCalibrationMinUSB4C01234;150"), L"");
 
     GPreferences read;
     read.ReadSpectrometerPreferences();
@@ -955,8 +955,8 @@ TEST_F(PreferencesTest, CalibrationsAreStoredInChunksOfFifty)
     prefs.SetSpectrometerSettings(L"USB4C01234", L"params", true, std::vector<double>(30, 1.0),
                                   std::vector<double>(30, 2.0));
     prefs.WriteSpectrometerPreferences();
-    EXPECT_EQ(Stored(L"OceanOpticsCalibrationMinUSB4C0123450"), L"");
-    EXPECT_EQ(Stored(L"OceanOpticsCalibrationMaxUSB4C01234100"), L"");
+    EXPECT_EQ(Stored(L"OceanOpticsCalibrationMinUSB4C01234;50"), L"");
+    EXPECT_EQ(Stored(L"OceanOpticsCalibrationMaxUSB4C01234;100"), L"");
     read.ReadSpectrometerPreferences();
     EXPECT_EQ(read.GetSpectrometerCalibrationMinimums(L"USB4C01234").size(), 30u);
 }
@@ -985,32 +985,74 @@ TEST_F(PreferencesTest, SettingsOfAKnownSpectrometerAreReplacedInPlace)
     EXPECT_EQ(Stored(L"OceanOpticsSerialNumbers"), L"A1;B2;C3;");
 }
 
-TEST_F(PreferencesTest, ClearingOneSpectrometersChunksSparesAnothersCalibration)
+TEST_F(PreferencesTest, NoTwoSpectrometersShareAChunk)
 {
-    // Chunk 50 of "X1" and chunk 0 of "X15" are both stored as "...X150".
-    GPreferences prefs;
-    const std::vector<double> minimums = {400, 401, 402}, maximums = {900, 901, 902};
-    prefs.SetSpectrometerSettings(L"X15", L"second", true, minimums, maximums);
-    prefs.SetSpectrometerSettings(L"X1", L"first", true, {1, 2}, {3, 4});
-    prefs.WriteSpectrometerPreferences();
-    prefs.SetSpectrometerSettings(L"X1", L"first again", true, {5}, {6});
-    prefs.WriteSpectrometerPreferences();
-    GPreferences read;
-    read.ReadSpectrometerPreferences();
-    EXPECT_EQ(read.GetSpectrometerCalibrationMinimums(L"X15"), minimums);
-    EXPECT_EQ(read.GetSpectrometerCalibrationMaximums(L"X15"), maximums);
-    EXPECT_EQ(read.GetSpectrometerCalibrationMinimums(L"X1"), (std::vector<double>{5}));
+    // "X1" chunk 50 and "X15" chunk 0 once had the same setting name.
+    std::vector<double> longMinimums, longMaximums;
+    for (int i = 0; i < 60; ++i)
+    {
+        longMinimums.push_back(i);
+        longMaximums.push_back(100 + i);
+    }
+    const std::vector<double> shortMinimums = {400, 401, 402}, shortMaximums = {900, 901, 902};
+    for (bool longFirst : {true, false})
+    {
+        SCOPED_TRACE(longFirst ? "X1 written first" : "X15 written first");
+        GPreferences prefs;
+        for (int i = 0; i < 2; ++i)
+            if ((i == 0) == longFirst)
+                prefs.SetSpectrometerSettings(L"X1", L"first", true, longMinimums, longMaximums);
+            else
+                prefs.SetSpectrometerSettings(L"X15", L"second", true, shortMinimums, shortMaximums);
+        prefs.WriteSpectrometerPreferences();
+        GPreferences read;
+        read.ReadSpectrometerPreferences();
+        EXPECT_EQ(read.GetSpectrometerCalibrationMinimums(L"X1"), longMinimums);
+        EXPECT_EQ(read.GetSpectrometerCalibrationMaximums(L"X1"), longMaximums);
+        EXPECT_EQ(read.GetSpectrometerCalibrationMinimums(L"X15"), shortMinimums);
+        EXPECT_EQ(read.GetSpectrometerCalibrationMaximums(L"X15"), shortMaximums);
 
-    // A serial that is no longer in memory but still listed keeps its chunks too.
-    GPreferences other;
-    other.SetSpectrometerSettings(L"X1", L"alone", true, {7}, {8});
+        // A shorter calibration of one empties only its own chunks.
+        prefs.SetSpectrometerSettings(L"X1", L"first again", true, {5}, {6});
+        prefs.WriteSpectrometerPreferences();
+        read.ReadSpectrometerPreferences();
+        EXPECT_EQ(read.GetSpectrometerCalibrationMinimums(L"X1"), (std::vector<double>{5}));
+        EXPECT_EQ(read.GetSpectrometerCalibrationMinimums(L"X15"), shortMinimums);
+    }
+}
+
+TEST_F(PreferencesTest, CalibrationsOfEarlierVersionsAreReadWhereTheirNamesAreTheirOwn)
+{
+    // Earlier versions named a chunk by serial number and start alone.
+    StoreUser(L"OceanOpticsSerialNumbers", L"AB123;X1;X15;");
+    StoreUser(L"OceanOpticsCalibrationSizeAB123", L"60");
+    StoreUser(L"OceanOpticsCalibrationMinAB1230", L"2 1 2 ");
+    StoreUser(L"OceanOpticsCalibrationMaxAB1230", L"2 3 4 ");
+    StoreUser(L"OceanOpticsCalibrationMinAB12350", L"1 5 ");
+    StoreUser(L"OceanOpticsCalibrationMaxAB12350", L"1 6 ");
+    // "X150" may be chunk 50 of X1 or chunk 0 of X15: neither takes it.
     StoreUser(L"OceanOpticsCalibrationSizeX1", L"60");
+    StoreUser(L"OceanOpticsCalibrationMinX10", L"1 10 ");
+    StoreUser(L"OceanOpticsCalibrationMaxX10", L"1 20 ");
     StoreUser(L"OceanOpticsCalibrationMinX150", L"1 400 ");
     StoreUser(L"OceanOpticsCalibrationMaxX150", L"1 900 ");
     StoreUser(L"OceanOpticsCalibrationSizeX15", L"1");
-    StoreUser(L"OceanOpticsSerialNumbers", L"X15;X1;");
-    other.WriteSpectrometerPreferences();
+    GPreferences prefs;
+    prefs.ReadSpectrometerPreferences();
+    EXPECT_EQ(prefs.GetSpectrometerCalibrationMinimums(L"AB123"), (std::vector<double>{1, 2, 5}));
+    EXPECT_EQ(prefs.GetSpectrometerCalibrationMaximums(L"AB123"), (std::vector<double>{3, 4, 6}));
+    EXPECT_EQ(prefs.GetSpectrometerCalibrationMinimums(L"X1"), (std::vector<double>{10}));
+    EXPECT_TRUE(prefs.GetSpectrometerCalibrationMinimums(L"X15").empty());
+
+    // Written again, they are stored under names of their own, and the
+    // earlier names stay for the earlier versions.
+    prefs.WriteSpectrometerPreferences();
+    EXPECT_EQ(Stored(L"OceanOpticsCalibrationMinAB123;0").substr(0, 4), L"3 1 ");
     EXPECT_EQ(Stored(L"OceanOpticsCalibrationMinX150"), L"1 400 ");
+    GPreferences read;
+    read.ReadSpectrometerPreferences();
+    EXPECT_EQ(read.GetSpectrometerCalibrationMinimums(L"AB123"), (std::vector<double>{1, 2, 5}));
+    EXPECT_EQ(read.GetSpectrometerCalibrationMinimums(L"X1"), (std::vector<double>{10}));
 }
 
 TEST_F(PreferencesTest, AFailedSettingsWriteIsShownOnceNamingTheFile)

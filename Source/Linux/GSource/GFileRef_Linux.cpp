@@ -7,6 +7,7 @@
 #include "GQZTStream.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
+#include "PlatformFileSync.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -122,12 +123,29 @@ bool WriteAll(int fd, const char* bytes, size_t count)
     return true;
 }
 
+// Makes the folder's entry of a file just made durable: 0 or the system
+// error. A file system that cannot sync folders has nothing more to do.
+int SyncFolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return errno;
+    int error = PlatformFileSync::Get().Sync(descriptor);
+    ::close(descriptor);
+    if (error == EINVAL)
+        error = 0;
+    return error;
+}
+
 // Copies an open file into a new file, in blocks of 16,384 bytes; a copy that
 // fails is removed. 0 or the system error; readFailed tells whose it was.
 // With keep (the source's facts), the copy gets the source's mode bits and
-// times; it is private to the user until then.
+// times; it is private to the user until then. With durable, the copy is
+// on the disk, with its folder's entry, before it counts as made.
 int CopyIntoNewFile(int source, const std::string& target, bool* readFailed = nullptr,
-                    const struct stat* keep = nullptr)
+                    const struct stat* keep = nullptr, bool durable = false)
 {
     const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, keep ? 0600 : 0666);
     if (out < 0)
@@ -160,8 +178,12 @@ int CopyIntoNewFile(int source, const std::string& target, bool* readFailed = nu
         if (::fchmod(out, keep->st_mode & 07777) != 0 || ::futimens(out, times) != 0)
             error = errno;
     }
+    if (durable && error == 0)
+        error = PlatformFileSync::Get().Sync(out);
     if (::close(out) != 0 && error == 0)
         error = errno;
+    if (durable && error == 0)
+        error = SyncFolderOf(target);
     if (error != 0)
         ::unlink(target.c_str());
     return error;
@@ -397,7 +419,8 @@ bool GFileRef::OSMoveTo(const GFileRef& destination)
     if (error == EXDEV)
     {
         // Another file system: a file is copied, with its mode bits and
-        // times, and then removed; folders stay.
+        // times, and removed only once the copy is on the disk (a power cut
+        // or a drive pulled out must not lose the only copy); folders stay.
         struct stat st;
         const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         if (source < 0)
@@ -406,7 +429,7 @@ bool GFileRef::OSMoveTo(const GFileRef& destination)
         {
             error = ::fstat(source, &st) != 0 ? errno
                     : !S_ISREG(st.st_mode)    ? EXDEV
-                                              : CopyIntoNewFile(source, to, nullptr, &st);
+                                              : CopyIntoNewFile(source, to, nullptr, &st, true);
             ::close(source);
             if (error == 0 && ::unlink(from.c_str()) != 0)
             {

@@ -48,8 +48,7 @@ void GHelp::OSDisplayHTMLHelpPage(int topic)
         return;
     const std::wstring baseFolder = GUtils::OSGetExecutableFolder() + app->GetLanguageISO() + L"/";
 
-    const std::wstring helpFile =
-        GTextUtils::GetStringByKey((L"ZUZI_HELP_FILE_NAME" + std::wstring(L"_JQ")).c_str());
+    const std::wstring helpFile = GTextUtils::GetStringByKey(L"ZUZI_HELP_FILE_NAME_JQ");
     const std::wstring topicAddress = baseFolder + helpFile + L"/" + page;
     if (GUtils::IsLogging())
         GUtils::WriteToLog(topicAddress, __FILE__, "GHelp::OSDisplayHTMLHelpPage", __LINE__);

@@ -3,6 +3,7 @@
 #include "CWinFloatingDlg.h"
 
 #include <algorithm>
+#include <cstdint>
 
 bool GUtilityWindow::OSIsVisible()
 {
@@ -57,7 +58,10 @@ void GUtilityWindow::OSSetBounds(const GIntRect& rect)
     const QRect client = mPlatformWindow->geometry();
     const int extraWidth = frame.width() - client.width();
     const int extraHeight = frame.height() - client.height();
-    mPlatformWindow->resize(std::max(0, rect.right - rect.left - extraWidth),
-                            std::max(0, rect.bottom - rect.top - extraHeight));
+    // In 64 bits: a rectangle may span more than an int holds.
+    const auto size = [](std::int64_t outer, int extra)
+    { return static_cast<int>(std::clamp<std::int64_t>(outer - extra, 0, QWIDGETSIZE_MAX)); };
+    mPlatformWindow->resize(size(std::int64_t(rect.right) - rect.left, extraWidth),
+                            size(std::int64_t(rect.bottom) - rect.top, extraHeight));
     mPlatformWindow->update();
 }

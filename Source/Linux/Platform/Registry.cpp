@@ -854,13 +854,17 @@ private:
     int mQueueFd = -1;
 };
 
-// The temporary file of a write: "<file>.tmp-" and six characters.
-const char kTemporarySuffix[] = ".tmp-";
+// The temporary file of a write: "<file>.dunmar-write-" and the six letters
+// or digits of mkostemp. The writer holds a flock on it until it is renamed
+// or removed.
+const char kTemporaryMark[] = ".dunmar-write-";
+constexpr size_t kTemporaryUniqueLength = 6;
 
-// Removes what writes killed before their rename left beside the file. Called
-// with the lock held, so no other write is under way. Earlier versions named
-// their temporary files "<file>." and six characters; those are removed when
-// they hold nothing or begin as every file of theirs began.
+// Removes what writes killed before their rename left beside the file: only
+// files of the exact form of this store's temporary files that no one holds
+// (a killed writer's flock went with it). Called with the lock held, so no
+// other write of the store is under way. Other files beside the settings,
+// such as the user's own copies, are never touched.
 void RemoveLeftovers(const std::string& file)
 {
     const size_t slash = file.rfind('/');
@@ -870,38 +874,26 @@ void RemoveLeftovers(const std::string& file)
     if (listing == nullptr)
         return;
     const int folder = ::dirfd(listing);
-    const std::string current = name + kTemporarySuffix;
-    const std::string older = name + ".";
-    static const char kOlderStart[] = "; Dunmar Rozo settings.";
+    const std::string mark = name + kTemporaryMark;
     while (dirent* entry = ::readdir(listing))
     {
         const std::string candidate = entry->d_name;
-        bool leftover = candidate.size() == current.size() + 6 && candidate.starts_with(current);
-        if (!leftover && candidate.size() == older.size() + 6 && candidate.starts_with(older) &&
+        if (candidate.size() != mark.size() + kTemporaryUniqueLength || !candidate.starts_with(mark) ||
             candidate.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
-                                        older.size()) == std::string::npos)
-        {
-            std::string start;
-            const int fd =
-                ::openat(folder, candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0)
-            {
-                char bytes[sizeof kOlderStart - 1];
-                const ssize_t got = ::read(fd, bytes, sizeof bytes);
-                if (got >= 0)
-                    start.assign(bytes, static_cast<size_t>(got));
-                ::close(fd);
-                leftover = start.empty() || start == kOlderStart;
-            }
-        }
+                                        mark.size()) != std::string::npos)
+            continue;
+        const int fd = ::openat(folder, candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
         struct stat st;
-        if (leftover && ::fstatat(folder, candidate.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(st.st_mode) && ::unlinkat(folder, candidate.c_str(), 0) == 0)
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::unlinkat(folder, candidate.c_str(), 0) == 0)
         {
             GUtils::Trace(L"Removed the temporary file of an unfinished settings write: " +
                               GCodecvtUTF8::UTF8ToWide(folderPath + candidate),
                           __FILE__, "Registry::RemoveLeftovers", __LINE__);
         }
+        ::close(fd);
     }
     ::closedir(listing);
 }
@@ -936,14 +928,15 @@ bool Commit(const std::string& configuredFile, const std::vector<PendingWrite>& 
     BuildIndex(data);
     const std::string out = Serialize(data);
 
-    std::string temporary = file + kTemporarySuffix + "XXXXXX";
+    std::string temporary = file + kTemporaryMark + std::string(kTemporaryUniqueLength, 'X');
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
-    bool ok = WriteAll(fd, out) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok)
-        ok = ::rename(temporary.c_str(), file.c_str()) == 0;
+    // Held until the rename, so that no clean-up takes it for a leftover; the
+    // bytes are on the disk before it replaces the file.
+    const bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && WriteAll(fd, out) && ::fsync(fd) == 0 &&
+                    ::rename(temporary.c_str(), file.c_str()) == 0;
+    ::close(fd);
     if (!ok)
     {
         ::unlink(temporary.c_str());
