@@ -141,6 +141,9 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
 
     GMainWindow* mainWindow = brain->GetMainWindow();
     bool damaged = false;
+    // Malformed text alone in a plain file: a text file in another encoding,
+    // which may still be imported, rather than a damaged document.
+    bool otherEncoding = false;
     {
         StStopDUDActivity pauseReadouts;
         if (ZIVABrain* controller = GetDUDBrain(false))
@@ -181,6 +184,9 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
             // Damaged bytes (a gzip check that fails, malformed text) and a
             // stream cut short can still leave well-formed tags behind.
             damaged = reader.HasReadError();
+            if (damaged && reader.GetReadError() == GFileIO::kReadDamaged && !file.GetStream()->bad())
+                if (auto* stream = dynamic_cast<const GQZTStream*>(file.GetStream()))
+                    otherEncoding = stream->HasOnlyMalformedText();
         }
         catch (...)
         {
@@ -259,7 +265,7 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
         }
     }
     else
-        untitled = RecoverFromBadRead(file, startupFile, damaged);
+        untitled = RecoverFromBadRead(file, startupFile, damaged && !otherEncoding);
 
     // --- End of a read, good or bad ---
     if (mainWindow)

@@ -17,6 +17,7 @@ public:
     const GQZTStreambuf* GetStreambuf() const { return &mBuf; }
     bool IsOpen() const { return mBuf.IsOpen(); }
     bool HasDataError() const { return mBuf.HasDataError(); }
+    bool HasOnlyMalformedText() const { return mBuf.HasOnlyMalformedText(); }
 
 private:
     GQZTStreambuf mBuf;

@@ -39,6 +39,12 @@ public:
     // True once the bytes read were damaged: malformed text (shown as U+FFFD)
     // or a damaged or truncated gzip file.
     bool HasDataError() const { return mDataError || mInner.rdbuf()->data_error(); }
+    // True when the only damage is malformed text in a plain (uncompressed)
+    // file: a text file in another encoding rather than a damaged document.
+    bool HasOnlyMalformedText() const
+    {
+        return mDataError && !mInner.rdbuf()->data_error() && mInner.rdbuf()->is_plain_input();
+    }
     // True once a write failed.
     bool HasWriteError() const { return mWriteError; }
 

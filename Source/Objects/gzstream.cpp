@@ -481,6 +481,11 @@ bool gz_data_error(const SGzipFile* s)
 
 // ---------------------------------------------------------------------------
 
+bool gzstreambuf::is_plain_input() const
+{
+    return mFile != nullptr && mFile->transparent;
+}
+
 gzstreambuf::gzstreambuf()
 {
     setp(nullptr, nullptr);

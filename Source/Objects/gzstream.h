@@ -81,6 +81,8 @@ public:
     bool is_replacing() const { return mOpened && mReplacing; }
     bool is_compressing() const { return mCompress; }
     bool data_error() const { return mDataError; }
+    // True once reading found a plain file (no gzip header at its start).
+    bool is_plain_input() const;
     bool write_error() const { return mWriteError; }
 
     // OS work: opening a file by wide path, in place or through a temporary

@@ -315,6 +315,20 @@ TEST_F(DocumentFileRoundTrip, ADamagedFileIsNeverTakenForASoundOne)
     }
 }
 
+// A plain text file in another encoding (Latin-1 from a logger or an older
+// spreadsheet) holds malformed UTF-8 but no damaged document: it is still
+// offered as text to import, not reported as damaged.
+TEST_F(DocumentFileRoundTrip, ATextFileInAnotherEncodingIsStillOfferedForImport)
+{
+    TestFolder::WriteBytes(mFiles.Path() / "Logger.txt", "Time\tTemp \xB0" "C\n0\t20.5\n1\t21\n");
+    ScopedDialogDouble report(&GDialogs::DoAppErrorDlg, [](SGAppErrorDlgOptions*) { return true; });
+    // The offer to import is declined: a new experiment is made.
+    ScopedMessageBoxLog boxes({false});
+    Open(GFileRef(PathOf("Logger.txt"), 0));
+    EXPECT_EQ(1u, boxes.Questions()) << "offered as text to import";
+    EXPECT_EQ(0, report.Calls()) << "not reported as damaged";
+}
+
 TEST_F(DocumentFileRoundTrip, RunningOutOfMemoryWhileReadingEndsTheProgramAsAFatalError)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
