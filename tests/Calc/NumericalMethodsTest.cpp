@@ -223,10 +223,12 @@ TEST(FFT, LongRecordsMatchTheReferenceSpectrumOfTheirPaddedSamples)
                     const std::size_t count = padded / 2;
                     ASSERT_EQ(count, amplitudes.size()) << n;
                     ASSERT_EQ(count, frequencies.size()) << n;
-                    EXPECT_LT(LargestError(amplitudes, ReferenceAmplitudes(prepared, padded, count)), 1e-12) << n;
+                    EXPECT_LT(LargestError(amplitudes, ReferenceAmplitudes(prepared, padded, count)), 1e-12)
+                        << n;
                     const double dt = x[1] - x[0];
                     for (std::size_t i : {std::size_t{0}, std::size_t{1}, count - 1})
-                        EXPECT_EQ(static_cast<double>(i) / (static_cast<double>(padded) * dt), frequencies[i]);
+                        EXPECT_EQ(static_cast<double>(i) / (static_cast<double>(padded) * dt),
+                                  frequencies[i]);
                 }
         });
 }

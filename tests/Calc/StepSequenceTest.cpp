@@ -120,8 +120,8 @@ TEST(StepSequence, RoundingEqualsTheTextRoundTripNearTiesToo)
     {
         double value;
         int decimals;
-    } nearTies[] = {{491.0045, 3}, {2.675, 2}, {1.005, 2}, {-0.125, 2}, {0.5, 0}, {2.5, 0},
-                    {1234.56785, 4}, {0.000015, 5}, {8.345, 2}, {-1.0000005, 6}};
+    } nearTies[] = {{491.0045, 3}, {2.675, 2},      {1.005, 2},    {-0.125, 2}, {0.5, 0},
+                    {2.5, 0},      {1234.56785, 4}, {0.000015, 5}, {8.345, 2},  {-1.0000005, 6}};
     for (const auto& c : nearTies)
         for (double value : {std::nextafter(c.value, -1e300), c.value, std::nextafter(c.value, 1e300)})
         {

@@ -308,8 +308,8 @@ TEST_F(ClipboardMarkup, APastedCalculatedColumnWithoutItsSourceIsAnOrdinaryColum
     ASSERT_TRUE(sum->IsComputedColumn());
     const std::wstring markup = Markup({sum->GetID()});
     // A markup of another program that holds the calculated column's source.
-    const std::wstring withSource = markup + L"<CalcColumnSource2>\r\n  <ID>" + std::to_wstring(calc->GetID()) +
-                                    L"</ID>\r\n</CalcColumnSource2>\r\n";
+    const std::wstring withSource = markup + L"<CalcColumnSource2>\r\n  <ID>" +
+                                    std::to_wstring(calc->GetID()) + L"</ID>\r\n</CalcColumnSource2>\r\n";
     for (const std::wstring& pasted : {markup, withSource})
     {
         const std::vector<int> before = mWorld->GetChildIDVector();

@@ -544,7 +544,10 @@ TEST_F(TextImport, SemicolonsAndTabsWithDecimalCommasKeepEveryColumn)
         int message;
         std::vector<Texts> columns; // per column: name, then cells
     } cases[] = {
-        {"zeit.csv", "Zeit;Temp\r\n0,5;20,1\r\n1;21,5\r\n", 496, {{L"Zeit", L"0.5", L"1"}, {L"Temp", L"20.1", L"21.5"}}},
+        {"zeit.csv",
+         "Zeit;Temp\r\n0,5;20,1\r\n1;21,5\r\n",
+         496,
+         {{L"Zeit", L"0.5", L"1"}, {L"Temp", L"20.1", L"21.5"}}},
         // Quoted fields may hold semicolons; text cells keep their commas;
         // blank lines are no records.
         {"quoted.csv",
@@ -559,9 +562,15 @@ TEST_F(TextImport, SemicolonsAndTabsWithDecimalCommasKeepEveryColumn)
         {"uneven.csv", "a;b\n1;2;3\n", 496, {{L"a;b", L"'1;2;3'"}}},
         // TAB-separated numbers with decimal commas.
         {"tabbed.txt", "0,5\t20,1\n1\t21,5\n", 495, {{L"", L"0.5", L"1"}, {L"", L"20.1", L"21.5"}}},
-        {"header.txt", "Zeit\tTemp\n0,5\t-1,5e3\n", 495, {{L"", L"'Zeit'", L"0.5"}, {L"", L"'Temp'", L"-1500"}}},
+        {"header.txt",
+         "Zeit\tTemp\n0,5\t-1,5e3\n",
+         495,
+         {{L"", L"'Zeit'", L"0.5"}, {L"", L"'Temp'", L"-1500"}}},
         // A comma that is no decimal mark keeps separating.
-        {"list.txt", "1,2,3\t4\n5\t6\n", 495, {{L"", L"1", L"5"}, {L"", L"2", L"6"}, {L"", L"3", L"''"}, {L"", L"4", L"''"}}},
+        {"list.txt",
+         "1,2,3\t4\n5\t6\n",
+         495,
+         {{L"", L"1", L"5"}, {L"", L"2", L"6"}, {L"", L"3", L"''"}, {L"", L"4", L"''"}}},
     };
     for (const bool commaUser : {false, true})
         for (const Case& c : cases)
@@ -629,7 +638,10 @@ TEST_F(TextImport, UTF16FilesWithAByteOrderMarkAreDecoded)
     }
     // A lone surrogate stays; an odd last byte is a replacement character.
     EXPECT_EQ((std::wstring{L'a', static_cast<wchar_t>(0xD800), L'b'}),
-              GTextImportSource::DecodeFileBytes(std::string("\xFF\xFE" "a\0\x00\xD8" "b\0", 8)));
+              GTextImportSource::DecodeFileBytes(std::string("\xFF\xFE"
+                                                             "a\0\x00\xD8"
+                                                             "b\0",
+                                                             8)));
     EXPECT_EQ(L"a\uFFFD", GTextImportSource::DecodeFileBytes(std::string("\xFE\xFF\0a\0", 5)));
 }
 
@@ -652,8 +664,8 @@ TEST_F(TextImport, EmptyLinesOfAOneColumnCSVAreEmptyCells)
 {
     GDataSet* run = AddSet(L"Run 1");
     AddFilledColumn(run, L"Count", L"n", L"",
-                    {Num(kNaN, GCell::kBlank), Num(1), Num(kNaN, GCell::kBlank), Blank(), Num(4), Num(5, GCell::kStruckOut),
-                     Num(6), Text(L"x"), Num(kNaN, GCell::kBlank), Num(9)});
+                    {Num(kNaN, GCell::kBlank), Num(1), Num(kNaN, GCell::kBlank), Blank(), Num(4),
+                     Num(5, GCell::kStruckOut), Num(6), Text(L"x"), Num(kNaN, GCell::kBlank), Num(9)});
     std::wostringstream csv;
     mWorld->CSVExportDataSets(csv, nullptr);
     mWorld->DeleteAllDataSets();
@@ -666,6 +678,7 @@ TEST_F(TextImport, EmptyLinesOfAOneColumnCSVAreEmptyCells)
         ASSERT_EQ(0, Import(File("count.csv", text + lineEnd), 496));
         const std::vector<GColumn*> columns = Columns(DataSets().at(0));
         ASSERT_EQ(1u, columns.size());
-        EXPECT_EQ((Texts{L"''", L"1", L"''", L"''", L"4", L"''", L"6", L"'x'", L"''", L"9"}), Cells(*columns[0]));
+        EXPECT_EQ((Texts{L"''", L"1", L"''", L"''", L"4", L"''", L"6", L"'x'", L"''", L"9"}),
+                  Cells(*columns[0]));
     }
 }
