@@ -1,5 +1,6 @@
 #include "GCalcColumnSource.h"
 
+#include "GFileIO.h"
 #include "GQZTData.h"
 
 #include <algorithm>
@@ -50,3 +51,19 @@ void GCalcColumnSource::DependentObjectDeleted(int) {}
 // Equations are not parsed yet, so the columns they name cannot differ from
 // the stored ones.
 void GCalcColumnSource::RelinkEquationColumns() {}
+
+void GCalcColumnSource::WriteToXDUDStream(std::wostream& stream)
+{
+    if (!IsWriteOn())
+        return;
+    if (mStoredBlock.empty())
+    {
+        GFileIO::WriteStartTag(stream, GFileIO::kTagCalcColumnSource2, true);
+        GDataFilterSource::WriteToXDUDStream(stream);
+        GFileIO::WriteEndTag(stream, GFileIO::kTagCalcColumnSource2, true);
+        return;
+    }
+    GFileIO::WriteStartTag(stream, GFileIO::kTagCalcColumnSource2, false);
+    stream << mStoredBlock;
+    GFileIO::WriteEndTag(stream, GFileIO::kTagCalcColumnSource2, false);
+}

@@ -34,6 +34,15 @@ public:
     // where it names others (a document of the handheld family).
     void RelinkEquationColumns();
 
+    // Until equations are parsed, a block of a document (another edition
+    // writes them) is kept as it was read, the content between its start
+    // and end tags, and written back unchanged in its place. The source
+    // does not take the block's ID: its column keeps its cells as an
+    // ordinary column.
+    void KeepStoredBlock(std::wstring content) { mStoredBlock = std::move(content); }
+    const std::wstring& GetStoredBlock() const { return mStoredBlock; }
+    void WriteToXDUDStream(std::wostream& stream) override;
+
     void GetInputIDs(std::vector<int>& ids) override;
     void GetOutputIDs(std::vector<int>& ids) override;
     void FilterData(GColumn* changedColumn) override;
@@ -44,4 +53,5 @@ private:
     int mOutputColumnID = 0;
     std::vector<int> mInputIDs;
     int mLiveValueWindow = 0;
+    std::wstring mStoredBlock;
 };

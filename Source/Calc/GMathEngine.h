@@ -26,9 +26,9 @@ public:
     // binStart: (bin centres, counts). Bins run from the edge at or below the
     // smallest value; a value on an edge, or within a billionth of a bin below
     // it, counts in the bin above, and the greatest value on an edge gets a bin
-    // of its own. Both empty for a width or start that is zero, NaN or
-    // infinite, without a finite value, or when 100,000 bins or more would be
-    // needed.
+    // of its own. Both empty for a width that is zero, NaN or infinite, a
+    // start that is NaN or infinite, without a finite value, or when 100,000
+    // bins or more would be needed.
     static std::pair<std::vector<double>, std::vector<double>> histogram(double binWidth, double binStart,
                                                                          const std::vector<double>& values);
 

@@ -68,21 +68,6 @@ GDataWorld* GColumn::FindDataWorld()
     return dynamic_cast<GDataWorld*>(GetObjectPtrFromID(6));
 }
 
-void GColumn::ApplyOptionsFromNewestColumn()
-{
-    GDataWorld* world = FindDataWorld();
-    if (!world)
-        return;
-    auto* newest = dynamic_cast<GColumn*>(GetObjectPtrFromID(world->GetMostRecentIDOfType(GetID(), 68)));
-    if (!newest)
-        return;
-    SColumnOptions options;
-    newest->GetColumnOptions(options);
-    options.objectOptions.generateValues = false;
-    options.objectOptions.unitChoices.clear();
-    SetColumnOptions(options);
-}
-
 // --- Units and labels ---
 
 std::wstring GColumn::GetUnits()

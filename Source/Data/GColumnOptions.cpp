@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 SColumnOptions GColumn::GetDefaultColumnOptions()
 {
@@ -83,6 +84,31 @@ SColumnOptions GColumn::GetDefaultColumnOptions()
     return options;
 }
 
+namespace
+{
+// Set while a new column takes the newest column's options: the choice
+// lists then name only the protector and error columns, which applies the
+// same without listing every column of the world for each new column.
+bool sChoicesOfTheIndexesOnly = false;
+} // namespace
+
+void GColumn::ApplyOptionsFromNewestColumn()
+{
+    GDataWorld* world = FindDataWorld();
+    if (!world)
+        return;
+    auto* newest = dynamic_cast<GColumn*>(GetObjectPtrFromID(world->GetMostRecentIDOfType(GetID(), 68)));
+    if (!newest)
+        return;
+    SColumnOptions options;
+    const bool outer = std::exchange(sChoicesOfTheIndexesOnly, true);
+    newest->GetColumnOptions(options);
+    sChoicesOfTheIndexesOnly = outer;
+    options.objectOptions.generateValues = false;
+    options.objectOptions.unitChoices.clear();
+    SetColumnOptions(options);
+}
+
 void GColumn::GetColumnOptions(SColumnOptions& options)
 {
     options = SColumnOptions();
@@ -128,7 +154,23 @@ void GColumn::GetColumnOptions(SColumnOptions& options)
     SColumnDisplayOptions& display = options.displayOptions;
     display.protectorColumnIndex = -1;
     display.errorColumnIndex = -1;
-    if (GDataWorld* world = FindDataWorld())
+    GDataWorld* world = FindDataWorld();
+    if (world && sChoicesOfTheIndexesOnly)
+    {
+        // The one choice each index needs, when the column is in the world.
+        auto choose = [&](int id, std::vector<std::wstring>& choices, std::int32_t& index)
+        {
+            GStdObject* object = id != 0 ? world->GetDeepChildPtrFromID(id) : nullptr;
+            if (auto* column = dynamic_cast<GColumn*>(object); column && object->GetType() == 68)
+            {
+                choices.push_back(column->GetQualifiedName());
+                index = 0;
+            }
+        };
+        choose(mProtectorColumnID, display.protectorColumnChoices, display.protectorColumnIndex);
+        choose(mErrorColumnID, display.errorColumnChoices, display.errorColumnIndex);
+    }
+    else if (world)
     {
         int index = -1;
         for (int id : world->GetAllColumnIDs())

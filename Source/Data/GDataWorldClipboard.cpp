@@ -37,13 +37,38 @@ bool Contains(const std::vector<int>& ids, int id)
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
+// Computed columns write their cells for the scope, as into the handheld's
+// file: a paste that cannot read their source keeps them.
+class StComputedCellsWritten
+{
+public:
+    explicit StComputedCellsWritten(GDocument* document)
+        : mDocument(document), mPurpose(document ? document->GetSavePurpose() : 0)
+    {
+        if (mDocument)
+            mDocument->SetSavePurpose(2);
+    }
+    ~StComputedCellsWritten()
+    {
+        if (mDocument)
+            mDocument->SetSavePurpose(mPurpose);
+    }
+    StComputedCellsWritten(const StComputedCellsWritten&) = delete;
+    StComputedCellsWritten& operator=(const StComputedCellsWritten&) = delete;
+
+private:
+    GDocument* mDocument;
+    int mPurpose;
+};
+
 // What a paste takes from the markup: data set blocks before the Stop tag,
 // source blocks after it. Anything else is passed over, so text from
 // another program can never make pages, devices or other objects.
+// Calculated-column sources are not read from a paste yet: their columns
+// are pasted as ordinary ones.
 bool IsSourceTag(int tag)
 {
-    return tag == GFileIO::kTagCalcColumnSource2 || tag == GFileIO::kTagFFTSource ||
-           tag == GFileIO::kTagHistogramSource;
+    return tag == GFileIO::kTagFFTSource || tag == GFileIO::kTagHistogramSource;
 }
 
 void SkipTag(GFileIO& reader, int tag, const char* where)
@@ -123,9 +148,12 @@ int GDataWorld::DataObjectsToTextMarkup(const std::vector<int>* ids, std::wstrin
         }
     }
 
-    for (int id : dataSetIDs)
-        if (GStdObject* dataSet = GetChildPtrFromID(id); dataSet && dataSet->IsWriteOn())
-            dataSet->WriteToXDUDStream(stream);
+    {
+        StComputedCellsWritten computedCells(document);
+        for (int id : dataSetIDs)
+            if (GStdObject* dataSet = GetChildPtrFromID(id); dataSet && dataSet->IsWriteOn())
+                dataSet->WriteToXDUDStream(stream);
+    }
     GFileIO::WriteStartTag(stream, GFileIO::kTagStop, false);
     stream << L"End of DataSets and Columns";
     GFileIO::WriteEndTag(stream, GFileIO::kTagStop, false);
@@ -260,6 +288,7 @@ int GDataWorld::DataObjectsFromTextMarkup(const std::wstring& markup, const std:
     GMessenger::SendMessage(117, &selection);
     const std::vector<int> before = GetDeepChildIDVector();
     const std::set<int> existing(before.begin(), before.end());
+    const std::vector<int> sourcesBefore = server->GetChildIDVector();
 
     BeginIDRemapping();
     {
@@ -276,6 +305,18 @@ int GDataWorld::DataObjectsFromTextMarkup(const std::wstring& markup, const std:
     }
     EndIDRemapping();
     RelinkSourcesAndPruneDerivedDataSets();
+    // A column whose source did not come with it (calculated-column sources
+    // are not read from a paste) would count as computed from the copied
+    // column's source: it keeps its cells as an ordinary column instead.
+    std::set<int> pastedSources;
+    for (int id : server->GetChildIDVector())
+        if (!Contains(sourcesBefore, id))
+            pastedSources.insert(id);
+    for (int id : GetDeepChildIDVector())
+        if (auto* column = dynamic_cast<GColumn*>(GetObjectPtrFromID(id));
+            column && !existing.count(id) && column->GetDataSourceID() != 0 &&
+            !pastedSources.count(column->GetDataSourceID()))
+            column->SetDataSourceID(0);
 
     std::vector<int> newIDs;
     for (int id : GetDeepChildIDVector())

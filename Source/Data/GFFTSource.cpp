@@ -1,5 +1,6 @@
 #include "GFFTSource.h"
 
+#include "GCellVector.h"
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
@@ -20,6 +21,26 @@ const int kDataWorldID = 6;
 GColumn* LiveColumn(int id)
 {
     return dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(id));
+}
+
+// The x and y of the rows from first to last (-1: to the end) where both
+// are valid numbers, in row order: a gap in one column drops that row from
+// both, so that every y stays with its x.
+void ValidPairs(const GColumn& xColumn, const GColumn& yColumn, std::int32_t first, std::int32_t last,
+                std::vector<double>& x, std::vector<double>& y)
+{
+    const GCellVector& xCells = xColumn.GetCellStore();
+    const GCellVector& yCells = yColumn.GetCellStore();
+    std::size_t end = std::min(xCells.Size(), yCells.Size());
+    if (last >= 0)
+        end = std::min(end, static_cast<std::size_t>(last) + 1);
+    const auto begin = static_cast<std::size_t>(std::max(first, 0));
+    for (std::size_t row = begin; row < end; ++row)
+        if (xCells.IsValidNumber(row) && yCells.IsValidNumber(row))
+        {
+            x.push_back(xCells.GetValue(row));
+            y.push_back(yCells.GetValue(row));
+        }
 }
 
 // The column's rows become the values, announced as a change of its data.
@@ -64,8 +85,6 @@ void GFFTSource::FilterData(GColumn* changedColumn)
         if (!xColumn || !yColumn || !frequencyColumn || !amplitudeColumn)
             continue;
 
-        // The two lists are taken apart: a row valid in one column only
-        // counts in that column's list.
         std::vector<double> x;
         std::vector<double> y;
         if (fftGraph && fftGraph->GetSelectedRegion())
@@ -74,16 +93,10 @@ void GFFTSource::FilterData(GColumn* changedColumn)
             const std::int32_t first = xColumn->FindRowAtOrAbove(fftGraph->GetSelectedRegionFrom(), false);
             const std::int32_t last = xColumn->FindRowAtOrAbove(fftGraph->GetSelectedRegionTo(), true);
             if (first >= 0 && last >= 0)
-            {
-                x = xColumn->GetValidValuesInRange(first, last);
-                y = yColumn->GetValidValuesInRange(first, last);
-            }
+                ValidPairs(*xColumn, *yColumn, first, last, x, y);
         }
         else
-        {
-            x = xColumn->GetValidValues();
-            y = yColumn->GetValidValues();
-        }
+            ValidPairs(*xColumn, *yColumn, 0, -1, x, y);
         // Frequencies are in hertz whatever time unit x is in.
         const int unit = GTimeUtils::GetTimeUnitFromString(xColumn->GetUnits());
         for (double& value : x)

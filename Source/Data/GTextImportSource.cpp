@@ -119,8 +119,52 @@ template <typename Sink> bool DecodeRuns(int mode, std::string_view bytes, bool 
 }
 } // namespace
 
+namespace
+{
+// The bytes after a UTF-16 byte-order mark as UTF-8: pairs of surrogates
+// join into one character, a lone one stays as it is, and an odd last byte
+// becomes a replacement character.
+STextImportRequest::Text UTF16ToText(std::string_view bytes, bool bigEndian)
+{
+    STextImportRequest::Text text;
+    text.reserve(bytes.size() / 2 + bytes.size() / 8 + 1);
+    auto unit = [&](std::size_t at)
+    {
+        const auto first = static_cast<unsigned char>(bytes[at]);
+        const auto second = static_cast<unsigned char>(bytes[at + 1]);
+        return bigEndian ? static_cast<std::uint32_t>(first << 8 | second)
+                         : static_cast<std::uint32_t>(second << 8 | first);
+    };
+    std::size_t at = 0;
+    for (; at + 1 < bytes.size(); at += 2)
+    {
+        std::uint32_t c = unit(at);
+        if (c >= 0xD800 && c < 0xDC00 && at + 3 < bytes.size())
+            if (const std::uint32_t low = unit(at + 2); low >= 0xDC00 && low < 0xE000)
+            {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                at += 2;
+            }
+        if (c < 0x80)
+            text.push_back(static_cast<char>(c));
+        else
+            AppendUTF8(text, static_cast<wchar_t>(c));
+    }
+    if (at < bytes.size())
+        AppendUTF8(text, L'\uFFFD');
+    return text;
+}
+} // namespace
+
 void GTextImportSource::ConvertFileBytesToText(STextImportRequest::Text& bytes)
 {
+    // Several Windows tools write UTF-16, always with its byte-order mark.
+    if (bytes.size() >= 2 && (std::string_view(bytes).substr(0, 2) == "\xFF\xFE" ||
+                              std::string_view(bytes).substr(0, 2) == "\xFE\xFF"))
+    {
+        bytes = UTF16ToText(std::string_view(bytes).substr(2), bytes[0] == '\xFE');
+        return;
+    }
     const bool marked = bytes.size() >= 3 && std::string_view(bytes).substr(0, 3) == "\xEF\xBB\xBF";
     const std::string_view body = std::string_view(bytes).substr(marked ? 3 : 0);
     // Most files are UTF-8, and they stay as they are.

@@ -47,8 +47,9 @@ public:
     // Creates the described data sets and columns and fills them.
     bool UserGenerateData(void* data) override;
 
-    // The file's bytes as text: UTF-8 (a byte-order mark removed) when the
-    // bytes start with the mark or are valid UTF-8, else Windows-1252.
+    // The file's bytes as text: UTF-16 after either of its byte-order
+    // marks; UTF-8 (a byte-order mark removed) when the bytes start with
+    // the mark or are valid UTF-8, else Windows-1252.
     static std::wstring DecodeFileBytes(std::string_view bytes);
     // The same in place, as the import's text: UTF-8 without the mark; the
     // bytes of a file that is not UTF-8 are replaced by their UTF-8 form.

@@ -360,17 +360,17 @@ private:
 };
 
 // Reads one record of comma-separated values from the position (RFC 4180):
-// a quoted field may hold commas, doubled quotes and line breaks; the
+// a quoted field may hold separators, doubled quotes and line breaks; the
 // quotes are removed. The run of line breaks after the record is passed
-// over. Gives each field to the visitor and returns where the next record
-// begins.
+// over, or only the one line break that ends it when singleBreak is set.
+// Gives each field to the visitor and returns where the next record begins.
 template <typename Visitor>
-std::size_t ReadCSVRecord(std::string_view text, std::size_t at, std::size_t end, std::string& scratch,
-                          Visitor&& visit)
+std::size_t ReadCSVRecord(std::string_view text, std::size_t at, std::size_t end, char separator,
+                          bool singleBreak, std::string& scratch, Visitor&& visit)
 {
     auto fieldEnd = [&](std::size_t from)
     {
-        while (from < end && text[from] != ',' && !IsLineBreak(text[from]))
+        while (from < end && text[from] != separator && !IsLineBreak(text[from]))
             ++from;
         return from;
     };
@@ -404,7 +404,7 @@ std::size_t ReadCSVRecord(std::string_view text, std::size_t at, std::size_t end
                 at = quote + 1;
                 break;
             }
-            // Characters between the closing quote and the comma stay with the field.
+            // Characters between the closing quote and the separator stay with the field.
             const std::size_t stop = fieldEnd(at);
             scratch.append(text.substr(at, stop - at));
             at = stop;
@@ -416,15 +416,148 @@ std::size_t ReadCSVRecord(std::string_view text, std::size_t at, std::size_t end
             visit(text.substr(at, stop - at));
             at = stop;
         }
-        if (at < end && text[at] == ',')
+        if (at < end && text[at] == separator)
         {
             ++at;
             continue;
+        }
+        if (singleBreak)
+        {
+            if (at < end && text[at] == '\r')
+                ++at;
+            if (at < end && text[at] == '\n')
+                ++at;
+            return at;
         }
         while (at < end && IsLineBreak(text[at]))
             ++at;
         return at;
     }
+}
+
+bool IsBlank(std::string_view field)
+{
+    return field.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// The position of the first line from the position that holds more than
+// blanks.
+std::size_t SkipBlankLines(std::string_view text, std::size_t at)
+{
+    for (std::size_t line = at; line < text.size();)
+    {
+        std::size_t stop = line;
+        while (stop < text.size() && (text[stop] == ' ' || text[stop] == '\t'))
+            ++stop;
+        if (stop < text.size() && !IsLineBreak(text[stop]))
+            return line;
+        while (stop < text.size() && IsLineBreak(text[stop]))
+            ++stop;
+        line = stop;
+    }
+    return text.size();
+}
+
+// True when every record from the position that is not blank splits into
+// the same number of fields, two or more, at the separator outside quotes.
+bool SplitsEvenly(std::string_view text, std::size_t at, char separator)
+{
+    std::string scratch;
+    std::size_t expected = 0;
+    while (at < text.size())
+    {
+        std::size_t fields = 0;
+        bool blank = true;
+        at = ReadCSVRecord(text, at, text.size(), separator, false, scratch,
+                           [&](std::string_view field)
+                           {
+                               ++fields;
+                               blank = blank && IsBlank(field);
+                           });
+        if (blank && fields == 1)
+            continue;
+        if (fields < 2 || (expected != 0 && fields != expected))
+            return false;
+        expected = fields;
+    }
+    return expected != 0;
+}
+
+// A number written with a decimal comma: a sign, digits, one comma, digits
+// and an exponent, with blanks around.
+bool IsDecimalCommaNumber(std::string_view field)
+{
+    const std::size_t first = field.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return false;
+    field = field.substr(first, field.find_last_not_of(' ') - first + 1);
+    std::size_t at = 0;
+    if (at < field.size() && (field[at] == '-' || field[at] == '+'))
+        ++at;
+    auto digits = [&]
+    {
+        const std::size_t from = at;
+        while (at < field.size() && field[at] >= '0' && field[at] <= '9')
+            ++at;
+        return at - from;
+    };
+    std::size_t count = digits();
+    if (at >= field.size() || field[at] != ',')
+        return false;
+    ++at;
+    count += digits();
+    if (count == 0)
+        return false;
+    if (at < field.size() && (field[at] == 'e' || field[at] == 'E'))
+    {
+        ++at;
+        if (at < field.size() && (field[at] == '-' || field[at] == '+'))
+            ++at;
+        if (digits() == 0)
+            return false;
+    }
+    return at == field.size();
+}
+
+// True when the text's lines are columns split at TAB whose numbers use a
+// decimal comma: every line that is not blank has the same number of TAB
+// fields, two or more, and every field that holds a comma is such a number.
+bool IsTabbedWithDecimalCommas(std::string_view text)
+{
+    if (text.find(',') == std::string_view::npos)
+        return false;
+    std::size_t expected = 0;
+    LineReader lines(text, 0);
+    while (!lines.AtEnd())
+    {
+        const std::string_view line = lines.Next();
+        if (IsBlank(line) && line.find('\t') == std::string_view::npos)
+            continue;
+        std::size_t fields = 0;
+        for (std::size_t at = 0;;)
+        {
+            const std::size_t stop = std::min(line.find('\t', at), line.size());
+            const std::string_view field = line.substr(at, stop - at);
+            if (field.find(',') != std::string_view::npos && !IsDecimalCommaNumber(field))
+                return false;
+            ++fields;
+            if (stop == line.size())
+                break;
+            at = stop + 1;
+        }
+        if (fields < 2 || (expected != 0 && fields != expected))
+            return false;
+        expected = fields;
+    }
+    return expected != 0;
+}
+
+// The file's decimal comma, read as the user's decimal mark.
+void ReadDecimalComma(STextImportDataSet& description)
+{
+    description.decimalSearch = L",";
+    description.decimalReplacement = std::wstring(1, PreferencesDecimalCharacter());
+    description.translateDecimal = description.decimalSearch != description.decimalReplacement;
 }
 } // namespace
 
@@ -650,18 +783,31 @@ bool GTextImportSource::ParseConfigurationTable(STextImportRequest&, std::string
 }
 
 // One data set named after the file; its columns are named by the header
-// record.
+// record, the first line that is not blank.
 bool GTextImportSource::ParseCSVLayout(std::string_view text)
 {
     STextImportDataSet description = NewDescription();
     description.name = GTextUtils::GetFileNameWithoutExtension(mFilePath);
+    const std::size_t headerStart = SkipBlankLines(text, 0);
+    // Spreadsheets where the comma is the decimal mark separate values by
+    // semicolons.
+    if (SplitsEvenly(text, headerStart, ';') && !SplitsEvenly(text, headerStart, ','))
+    {
+        description.separator = ';';
+        ReadDecimalComma(description);
+    }
     std::vector<std::wstring> header;
     std::string scratch;
-    description.start = ReadCSVRecord(text, 0, text.size(), scratch,
+    description.start = ReadCSVRecord(text, headerStart, text.size(), description.separator, true, scratch,
                                       [&](std::string_view field) { header.push_back(Widen(field)); });
-    // A comma at the end of the header names no column.
+    // A separator at the end of the header names no column.
     while (!header.empty() && header.back().find_first_not_of(L" \t") == std::wstring::npos)
         header.pop_back();
+    // In a file of one column an empty line is an empty cell, even right
+    // after the header; otherwise blank lines are passed over.
+    if (header.size() != 1)
+        while (description.start < text.size() && IsLineBreak(text[description.start]))
+            ++description.start;
     const std::wstring units = GTextUtils::GetStringByKey(L"ZUZI_DEFAULT_UNITS");
     for (const std::wstring& field : header)
     {
@@ -687,10 +833,19 @@ bool GTextImportSource::ParsePlainLayout(STextImportRequest&, std::string_view t
     if (lines.Next().empty())
         return false;
     std::wistringstream firstLine = WideLines(text, 0, 1);
-    const int columns = GTextUtils::CountFieldsInNextLine(firstLine);
+    int columns = GTextUtils::CountFieldsInNextLine(firstLine);
     if (columns == 0)
         return false;
     STextImportDataSet description = NewDescription();
+    // Columns split at TAB whose numbers have a decimal comma: the comma
+    // separates no cells.
+    if (IsTabbedWithDecimalCommas(text))
+    {
+        const std::string_view line = LineReader(text, 0).Next();
+        columns = static_cast<int>(std::count(line.begin(), line.end(), '\t')) + 1;
+        description.commaSeparatesCells = false;
+        ReadDecimalComma(description);
+    }
     description.name = GTextUtils::GetFileNameWithoutExtension(mFilePath);
     description.columnCount = columns;
     description.leadingCells = 0;
@@ -783,14 +938,20 @@ void GTextImportSource::FillColumnsFromCSV(const STextImportDataSet& description
                                            const std::vector<GColumn*>& columns) const
 {
     CellStore store(description);
-    const std::size_t end = std::min(description.end, text.size());
+    std::size_t end = std::min(description.end, text.size());
     std::string scratch;
     std::size_t at = std::min(description.start, end);
     ReserveRows(columns, CountRows(text, at, end));
+    // The export writes an empty line for an empty cell of a single column:
+    // every line break up to the last line ends a row.
+    const bool singleBreak = columns.size() == 1;
+    if (singleBreak)
+        while (end > at && IsLineBreak(text[end - 1]))
+            --end;
     while (at < end)
     {
         std::size_t filled = 0;
-        at = ReadCSVRecord(text, at, end, scratch,
+        at = ReadCSVRecord(text, at, end, description.separator, singleBreak, scratch,
                            [&](std::string_view field)
                            {
                                if (filled < columns.size())

@@ -25,4 +25,7 @@ struct STextImportDataSet
     bool translateDecimal = false;
     // False for a user whose decimal mark is a comma.
     bool commaSeparatesCells = true;
+    // What separates comma-separated values: a semicolon in files whose
+    // decimal mark is the comma.
+    char separator = ',';
 };

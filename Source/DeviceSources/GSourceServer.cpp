@@ -1,5 +1,6 @@
 #include "GSourceServer.h"
 
+#include "GCalcColumnSource.h"
 #include "GDUDDCUSource.h"
 #include "GDataSource.h"
 #include "GFFTSource.h"
@@ -106,11 +107,14 @@ bool GSourceServer::ProcessTag(GFileIO& reader, int tag)
         source = new GHistogramSource(this);
         break;
     case GFileIO::kTagCalcColumnSource2:
-        // Equations are not parsed yet: the block is left for the caller to
-        // pass over.
-        GUtils::Trace(L"CalcColumnSource2 block not read: calculated-column sources are not built yet\n",
-                      __FILE__, "GSourceServer::ProcessTag", __LINE__);
-        return false;
+    {
+        // Equations are not parsed yet: the block is kept as it stands, so
+        // that saving the document again does not lose it.
+        auto* calc = new GCalcColumnSource(this);
+        calc->KeepStoredBlock(reader.GetTagContent(tag));
+        AddSource(calc);
+        return true;
+    }
     default:
         return GStdObject::ProcessTag(reader, tag);
     }

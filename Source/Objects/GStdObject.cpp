@@ -15,6 +15,9 @@ std::vector<GStdObject::IDPair> GStdObject::sIDRemapTable;
 bool GStdObject::sMendingReferences = false;
 std::set<std::pair<const GStdObject*, int>> GStdObject::sSettledBroadcastTargets;
 
+// Drops what the child lists know of a deleted object (GStdObjectChildren.cpp).
+void ForgetObjectHolder(const GStdObject* object);
+
 namespace
 {
 // Type codes below this are the single-instance objects, whose ID is their type code.
@@ -83,6 +86,7 @@ GStdObject::~GStdObject()
 {
     LifeGuard::ObjectDeleted(this);
     DeleteAllChildren();
+    ForgetObjectHolder(this);
     int id = mID;
     Broadcast(553, &id);
     auto entry = sObjectRegistry.find(mID);

@@ -13,17 +13,54 @@
 #include "GUtils.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 std::vector<GStdObject::SBroadcastEntry> GStdObject::sBroadcastStack;
 bool GStdObject::sBroadcastsEnabled = true;
 
 namespace
 {
+// Type codes below this are the single-instance objects, whose ID is their
+// type code and may be shared; every other object's ID is its own.
+const int kFirstCountedType = 16;
+
 bool Matches(const GStdObject* object, int type)
 {
     return type == 0 || object->GetType() == type;
 }
+
+// The object whose child list holds each linked object (the last one that
+// linked it), so that finding a descendant by ID needs no walk of the tree.
+// Never destroyed: objects may outlive the statics.
+std::unordered_map<const GStdObject*, const GStdObject*>& Holders()
+{
+    static auto* holders = new std::unordered_map<const GStdObject*, const GStdObject*>;
+    return *holders;
+}
+
+void Unheld(const GStdObject* child, const GStdObject* holder)
+{
+    auto& holders = Holders();
+    if (const auto it = holders.find(child); it != holders.end() && it->second == holder)
+        holders.erase(it);
+}
+
+// True when the object lies below the root, by the chain of its holders.
+bool HoldsDeep(const GStdObject* root, const GStdObject* object)
+{
+    const auto& holders = Holders();
+    for (auto it = holders.find(object); it != holders.end(); it = holders.find(it->second))
+        if (it->second == root)
+            return true;
+    return false;
+}
 } // namespace
+
+// Called by the object's destructor.
+void ForgetObjectHolder(const GStdObject* object)
+{
+    Holders().erase(object);
+}
 
 // --- Linking and unlinking ---
 
@@ -46,6 +83,7 @@ bool GStdObject::Unlink(GStdObject* child)
     if (it == mChildren.end())
         return false;
     mChildren.erase(it);
+    Unheld(child, this);
     return true;
 }
 
@@ -59,6 +97,7 @@ bool GStdObject::InsertObject(GStdObject* child, int relativeID, bool after)
     if (relativeID == 0)
     {
         mChildren.push_back(child);
+        Holders()[child] = this;
         return true;
     }
     for (auto it = mChildren.begin(); it != mChildren.end(); ++it)
@@ -67,6 +106,7 @@ bool GStdObject::InsertObject(GStdObject* child, int relativeID, bool after)
         if ((*it)->mID == relativeID)
         {
             mChildren.insert(after ? it + 1 : it, child);
+            Holders()[child] = this;
             return true;
         }
     }
@@ -77,7 +117,10 @@ void GStdObject::RemoveChildByID(int id)
 {
     auto it = std::find_if(mChildren.begin(), mChildren.end(), [id](GStdObject* c) { return c->mID == id; });
     if (it != mChildren.end())
+    {
+        Unheld(*it, this);
         mChildren.erase(it);
+    }
 }
 
 void GStdObject::ReorderChildList(const std::vector<int>& ids)
@@ -139,7 +182,10 @@ void GStdObject::ReplaceChildList(const std::list<GStdObject*>& children)
     mChildren.clear();
     for (GStdObject* child : incoming)
         if (child)
+        {
             mChildren.push_back(child);
+            Holders()[child] = this;
+        }
 }
 
 // --- Deleting children ---
@@ -219,6 +265,13 @@ GStdObject* GStdObject::GetChildPtrFromID(int id) const
 
 GStdObject* GStdObject::GetDeepChildPtrFromID(int id) const
 {
+    // A counted ID names one object in the registry: the one looked for,
+    // when it lies below this one.
+    if (id >= kFirstCountedType)
+    {
+        GStdObject* object = GetObjectPtrFromID(id);
+        return object && object != this && HoldsDeep(this, object) ? object : nullptr;
+    }
     for (GStdObject* child : mChildren)
     {
         if (child->mID == id)
@@ -360,6 +413,19 @@ std::list<GStdObject*> GStdObject::GetDeepChildListOfTypes(const std::vector<int
 
 int GStdObject::GetMostRecentIDOfType(int excludedID, int type) const
 {
+    // Counted objects from the newest down: the first of the type in this
+    // subtree, usually among the last few made.
+    if (type >= kFirstCountedType)
+    {
+        for (auto it = sObjectRegistry.rbegin(); it != sObjectRegistry.rend(); ++it)
+        {
+            const GStdObject* object = it->second;
+            if (it->first != excludedID && object->mType == type && object->mID == it->first &&
+                (object == this || HoldsDeep(this, object)))
+                return it->first;
+        }
+        return 0;
+    }
     int largest = 0;
     if (mType == type && mID != excludedID)
         largest = mID;

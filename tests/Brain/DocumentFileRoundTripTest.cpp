@@ -362,3 +362,39 @@ TEST_F(DocumentFileRoundTrip, OnlyTheStationeryCommandWritesTheFlag)
         << "the template stays as it was";
 }
 } // namespace
+
+namespace
+{
+// Another edition writes calculated columns; until equations are read here
+// their blocks come back from a save as they were read, in their place
+// among the sources, and the columns keep their cells.
+TEST_F(DocumentFileRoundTrip, CalculatedColumnBlocksOfAnotherEditionComeBackByteForByte)
+{
+    SetSetting("ZUZI_FILE_USE_COMPRESSION", "0");
+    SaveExperiment("Calc.tvrk");
+    std::string bytes = ReadBytes(PathOf("Calc.tvrk"));
+    const std::size_t serverEnd = bytes.find("</DataSourceServer>");
+    ASSERT_NE(std::string::npos, serverEnd);
+    const std::string blocks[] = {
+        "<CalcColumnSource2>\n\t\t<ID>9001</ID>\n\t\t<Equation>2*&quot;Time&quot; &lt; 3</Equation>\n"
+        "\t\t<LiveWindow>4</LiveWindow>\n\t</CalcColumnSource2>",
+        "<CalcColumnSource2>\r\n    <ID>9002</ID>\r\n    <Equation>sin(\"Angle\")</Equation>\r\n"
+        "  </CalcColumnSource2>",
+    };
+    bytes.insert(bytes.rfind('\n', serverEnd) + 1, "  " + blocks[0] + "\n  " + blocks[1] + "\n");
+    TestFolder::WriteBytes(GTextUtils::ConvertWideToNarrow(PathOf("Calc.tvrk")), bytes);
+
+    ASSERT_TRUE(Open(GFileRef(PathOf("Calc.tvrk"), 0)));
+    ExpectExperiment();
+    const GFileRef again(PathOf("Again.tvrk"), 0);
+    ASSERT_TRUE(Document().DoSaveCurrentFile(0, false, &again, L"", false, false));
+    const std::string saved = ReadBytes(again.GetPath());
+    const std::size_t first = saved.find(blocks[0]);
+    const std::size_t second = saved.find(blocks[1]);
+    ASSERT_NE(std::string::npos, first);
+    ASSERT_NE(std::string::npos, second);
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, saved.find("</DataSourceServer>"));
+    EXPECT_EQ(std::string::npos, saved.find("<CalcColumnSource2>", second + 1));
+}
+} // namespace

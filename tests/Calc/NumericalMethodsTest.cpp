@@ -192,35 +192,44 @@ TEST(FFT, ASampledSinePeaksAtItsFrequencyAsTheReferenceSays)
 TEST(FFT, LongRecordsMatchTheReferenceSpectrumOfTheirPaddedSamples)
 {
     // 3,000 samples pad to 4,096 and 40,000 to 65,536: transforms of 2,048
-    // and 32,768 points, four-step splits of 32 x 64 and 128 x 256.
+    // and 32,768 points, four-step splits of 32 x 64 and 128 x 256, whose
+    // samples are laid out row by row. With options 3 the trend removal and
+    // the window follow the row offsets: the reference detrends and windows
+    // the samples as they stand.
     ForEachKernelBuild(
         []
         {
             std::mt19937_64 random(9);
             std::normal_distribution<double> noise(0.0, 1.0);
-            for (std::size_t n : {3000u, 40000u})
-            {
-                std::vector<double> x(n);
-                std::vector<double> y(n);
-                for (std::size_t i = 0; i < n; ++i)
+            for (int options : {0, 3})
+                for (std::size_t n : {3000u, 40000u})
                 {
-                    x[i] = 0.5 + static_cast<double>(i) * 0.002;
-                    y[i] = std::cos(0.01 * static_cast<double>(i)) + noise(random);
+                    SCOPED_TRACE(options);
+                    std::vector<double> x(n);
+                    std::vector<double> y(n);
+                    for (std::size_t i = 0; i < n; ++i)
+                    {
+                        x[i] = 0.5 + static_cast<double>(i) * 0.002;
+                        y[i] = std::cos(0.01 * static_cast<double>(i)) + noise(random) + 2 + 0.75 * x[i];
+                    }
+                    std::vector<double> frequencies;
+                    std::vector<double> amplitudes;
+                    GNumericalMethods::FFT(options, x, y, frequencies, amplitudes);
+                    std::vector<double> prepared = y;
+                    GNumericalMethods::DetrendAndWindow(options, x, prepared);
+                    std::size_t padded = 1;
+                    while (padded <= n)
+                        padded *= 2;
+                    const std::size_t count = padded / 2;
+                    ASSERT_EQ(count, amplitudes.size()) << n;
+                    ASSERT_EQ(count, frequencies.size()) << n;
+                    EXPECT_LT(LargestError(amplitudes, ReferenceAmplitudes(prepared, padded, count)), 1e-12)
+                        << n;
+                    const double dt = x[1] - x[0];
+                    for (std::size_t i : {std::size_t{0}, std::size_t{1}, count - 1})
+                        EXPECT_EQ(static_cast<double>(i) / (static_cast<double>(padded) * dt),
+                                  frequencies[i]);
                 }
-                std::vector<double> frequencies;
-                std::vector<double> amplitudes;
-                GNumericalMethods::FFT(0, x, y, frequencies, amplitudes);
-                std::size_t padded = 1;
-                while (padded <= n)
-                    padded *= 2;
-                const std::size_t count = padded / 2;
-                ASSERT_EQ(count, amplitudes.size()) << n;
-                ASSERT_EQ(count, frequencies.size()) << n;
-                EXPECT_LT(LargestError(amplitudes, ReferenceAmplitudes(y, padded, count)), 1e-12) << n;
-                const double dt = x[1] - x[0];
-                for (std::size_t i : {std::size_t{0}, std::size_t{1}, count - 1})
-                    EXPECT_EQ(static_cast<double>(i) / (static_cast<double>(padded) * dt), frequencies[i]);
-            }
         });
 }
 

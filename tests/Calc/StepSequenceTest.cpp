@@ -1,5 +1,6 @@
 // The stepped sequence of the expression engine: leading and separating
 // empty rows, counts, and values rounded to the decimals of their inputs.
+#include "GFixedRounder.h"
 #include "GMathEngine.h"
 #include "GUtils.h"
 
@@ -109,4 +110,28 @@ TEST(StepSequence, RoundingEqualsTheTextRoundTripNearTiesToo)
                 }
             }
         }
+
+    // Values of a series have no more decimals than it rounds to, so none
+    // lies near a tie: the rounder itself gets values that do. 491.0045 is
+    // stored a little above the tie, and at 3 decimals is 491.005, where
+    // the nearest integer of the product (an exact 491004.5) would give
+    // 491.004; the others lie a few units of the last place around ties.
+    const struct
+    {
+        double value;
+        int decimals;
+    } nearTies[] = {{491.0045, 3}, {2.675, 2},      {1.005, 2},    {-0.125, 2}, {0.5, 0},
+                    {2.5, 0},      {1234.56785, 4}, {0.000015, 5}, {8.345, 2},  {-1.0000005, 6}};
+    for (const auto& c : nearTies)
+        for (double value : {std::nextafter(c.value, -1e300), c.value, std::nextafter(c.value, 1e300)})
+        {
+            GFixedRounder rounder(c.decimals);
+            double rounded = kNaN;
+            ASSERT_TRUE(rounder.Round(value, &rounded));
+            EXPECT_EQ(throughText(value, c.decimals), rounded) << value << " at " << c.decimals;
+        }
+    GFixedRounder three(3);
+    double rounded = kNaN;
+    ASSERT_TRUE(three.Round(491.0045, &rounded));
+    EXPECT_EQ(491.005, rounded);
 }

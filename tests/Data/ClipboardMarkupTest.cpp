@@ -24,6 +24,7 @@
 #include <QMimeData>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -289,6 +290,91 @@ TEST_F(ClipboardMarkup, APasteTakesOnlyDataSetsAndTheirFilterSources)
     ASSERT_EQ(sourcesBefore + 2, mServer->GetChildCount());
     EXPECT_NE(nullptr, dynamic_cast<GFFTSource*>(mServer->GetChildPtrFromIndex(sourcesBefore)));
     EXPECT_NE(nullptr, dynamic_cast<GHistogramSource*>(mServer->GetChildPtrFromIndex(sourcesBefore + 1)));
+}
+
+// Calculated-column sources are not read from a paste: the pasted column
+// keeps its cells as an ordinary column of its own data set, which the
+// auto-save companion stores and a sort rearranges.
+TEST_F(ClipboardMarkup, APastedCalculatedColumnWithoutItsSourceIsAnOrdinaryColumn)
+{
+    GDataSet* run = AddSet(L"Run 1");
+    GColumn* time = AddNumbers(run, L"Time", {0, 1, 2});
+    GColumn* sum = AddNumbers(run, L"Sum", {30, 10, 20});
+    auto* calc = new GCalcColumnSource(mServer);
+    mServer->AddSource(calc);
+    calc->SetInputIDs({time->GetID()});
+    calc->SetOutputColumnID(sum->GetID());
+    sum->SetDataSourceID(calc->GetID());
+    ASSERT_TRUE(sum->IsComputedColumn());
+    const std::wstring markup = Markup({sum->GetID()});
+    // A markup of another program that holds the calculated column's source.
+    const std::wstring withSource = markup + L"<CalcColumnSource2>\r\n  <ID>" +
+                                    std::to_wstring(calc->GetID()) + L"</ID>\r\n</CalcColumnSource2>\r\n";
+    for (const std::wstring& pasted : {markup, withSource})
+    {
+        const std::vector<int> before = mWorld->GetChildIDVector();
+        const std::vector<int> sourcesBefore = mServer->GetChildIDVector();
+        ASSERT_EQ(0, mWorld->DataObjectsFromTextMarkup(pasted, L"Paste"));
+        EXPECT_EQ(sourcesBefore, mServer->GetChildIDVector());
+        const std::vector<GDataSet*> made = NewDataSets(before);
+        ASSERT_EQ(1u, made.size());
+        GColumn* copy = made[0]->GetColumnByName(L"Sum");
+        ASSERT_NE(nullptr, copy);
+        EXPECT_EQ(0, copy->GetDataSourceID());
+        EXPECT_FALSE(copy->IsComputedColumn());
+        const std::vector<int> sortable = made[0]->GetColumnIDs(false);
+        EXPECT_NE(sortable.end(), std::find(sortable.begin(), sortable.end(), copy->GetID()));
+        made[0]->Sort(copy->GetID(), sortable, true);
+        ASSERT_EQ(3u, copy->GetNumCells());
+        EXPECT_EQ(10.0, copy->GetValueAt(0));
+        EXPECT_EQ(30.0, copy->GetValueAt(2));
+        // The rows of 10, 20, 30 were at times 1, 2, 0.
+        EXPECT_EQ(1.0, made[0]->GetColumnByName(L"Time")->GetValueAt(0));
+        // The original stays computed.
+        EXPECT_EQ(calc->GetID(), sum->GetDataSourceID());
+    }
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(nullptr, file);
+    EXPECT_TRUE(mWorld->SaveColumnsAsBinaryData(file));
+    std::string companion;
+    std::rewind(file);
+    for (int c; (c = std::fgetc(file)) != EOF;)
+        companion.push_back(static_cast<char>(c));
+    std::fclose(file);
+    // The original's cells are computed again; the copies' are stored.
+    auto stored = [&](const std::wstring& qualifiedName)
+    {
+        std::string name;
+        GCell::AppendBinaryText(name, qualifiedName);
+        return companion.find(name) != std::string::npos;
+    };
+    EXPECT_FALSE(stored(sum->GetQualifiedName()));
+    for (int id : mWorld->GetChildIDVector())
+    {
+        if (id != run->GetID())
+        {
+            EXPECT_TRUE(stored(mWorld->GetDataSet(id)->GetColumnByName(L"Sum")->GetQualifiedName()));
+        }
+    }
+}
+
+// After the Stop tag a paste hands the server source blocks only: the tags
+// of the server itself are passed over.
+TEST_F(ClipboardMarkup, TheServersOwnTagsAfterStopArePassedOver)
+{
+    GDataSet* run = AddSet(L"Run 1");
+    AddNumbers(run, L"Time", {1, 2});
+    const std::vector<int> targets = mServer->GetBroadcastToVector();
+    const bool visible = mServer->IsVisible();
+    const int id = mServer->GetID();
+    const std::wstring markup = Markup({run->GetID()}) + L"<BroadcastTo>" + std::to_wstring(run->GetID()) +
+                                L"</BroadcastTo>\r\n<Visible>" + (visible ? L"0" : L"1") + L"</Visible>\r\n" +
+                                L"<ID>4242</ID>\r\n";
+    ASSERT_EQ(0, mWorld->DataObjectsFromTextMarkup(markup, L"Paste"));
+    EXPECT_EQ(targets, mServer->GetBroadcastToVector());
+    EXPECT_EQ(visible, mServer->IsVisible());
+    EXPECT_EQ(id, mServer->GetID());
+    EXPECT_EQ(2, mWorld->GetChildCount());
 }
 
 // Whatever the bytes under the data world's format, a paste ends, leaves the

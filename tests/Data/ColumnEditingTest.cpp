@@ -547,4 +547,35 @@ TEST_F(NewDataSet, TheCopyOfTheFirstRegularDataSetIsMadeAndEmptiedAndTheOthersSt
     // The markup reader records the command's one undo step.
     EXPECT_EQ(std::vector<std::wstring>{Str(L"ZUZI_NEWDATASET")}, mBrain.mUndoTitles);
 }
+
+// A data set whose markup holds nothing, as a copy that makes nothing.
+class UncopiableDataSet : public GDataSet
+{
+public:
+    using GDataSet::GDataSet;
+    void WriteToXDUDStream(std::wostream&) override {}
+};
+
+TEST_F(NewDataSet, ACopyThatMakesNothingEmptiesNoExistingDataSet)
+{
+    auto* document = new GDocument(false);
+    mBrain.InsertObject(document, 0, false);
+    GetAppPrefs()->mNewDataSetTemplate = false;
+    auto* only = new UncopiableDataSet(mWorld);
+    only->SetName(L"Run 1");
+    mWorld->AddDataSet(only);
+    for (const wchar_t* columnName : {L"Time", L"Angle"})
+    {
+        GColumn* column = AddColumn(only, columnName);
+        column->AppendValue(1.0);
+        column->AppendValue(2.0);
+    }
+    only->SetLatest(true);
+    EXPECT_EQ(nullptr, mWorld->NewDataSet());
+    ASSERT_EQ(1, mWorld->GetChildCount());
+    for (int id : only->GetColumnIDs(true))
+        EXPECT_EQ(2u, only->GetColumn(id)->GetNumCells());
+    EXPECT_TRUE(only->GetLatest());
+    EXPECT_TRUE(mBrain.mNewObjectIDs.empty());
+}
 } // namespace

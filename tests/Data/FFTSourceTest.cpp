@@ -212,7 +212,7 @@ TEST_F(FFTSources, TimesInAnyUnitGiveFrequenciesInHertz)
 TEST_F(FFTSources, TheSelectedRegionChoosesTheRows)
 {
     mGraph->SetPreparation(false, false);
-    // x 0..19 s; row 7 of y is struck out, so y has one value fewer there.
+    // x 0..19 s; row 7 of y is struck out, so the row is left out of both.
     GColumn* x = Column(L"T", L"s", {});
     GColumn* y = Column(L"Y", L"", {});
     for (int i = 0; i < 20; ++i)
@@ -228,11 +228,11 @@ TEST_F(FFTSources, TheSelectedRegionChoosesTheRows)
     {
         std::pair<std::vector<double>, std::vector<double>> values;
         for (int i = first; i <= last; ++i)
-        {
-            values.first.push_back(i);
             if (!(skipSeven && i == 7))
+            {
+                values.first.push_back(i);
                 values.second.push_back(std::cos(i * 0.7) + i % 3);
-        }
+            }
         return values;
     };
     const struct
@@ -268,6 +268,51 @@ TEST_F(FFTSources, TheSelectedRegionChoosesTheRows)
         }
         EXPECT_EQ(expected.first, Values(outputs[0])) << c.name;
         EXPECT_EQ(expected.second, Values(outputs[1])) << c.name;
+    }
+}
+
+// Only rows where both x and y are valid numbers are samples: a gap in
+// either column drops that row, and every later y stays with its x.
+TEST_F(FFTSources, ARowWithoutBothNumbersIsLeftOutOfBothLists)
+{
+    mGraph->SetPreparation(false, false);
+    const struct
+    {
+        const char* name;
+        std::vector<GCell> x;
+        std::vector<GCell> y;
+        std::vector<double> xs;
+        std::vector<double> ys;
+    } cases[] = {
+        {"a blank y",
+         {Num(0), Num(1), Num(2), Num(3), Num(4)},
+         {Num(5), Blank(), Num(7), Num(6), Num(9)},
+         {0, 2, 3, 4},
+         {5, 7, 6, 9}},
+        {"a blank x",
+         {Num(0), Num(kNaN, GCell::kBlank), Num(2), Num(3), Num(4)},
+         {Num(5), Num(8), Num(7), Num(6), Num(9)},
+         {0, 2, 3, 4},
+         {5, 7, 6, 9}},
+        {"a text cell and a shorter y",
+         {Num(0), Num(1), Num(2), Num(3), Num(4), Num(5)},
+         {Num(5), Num(8), Text(L"n/a"), Num(6), Num(9)},
+         {0, 1, 3, 4},
+         {5, 8, 6, 9}},
+    };
+    for (const auto& c : cases)
+    {
+        GColumn* x = Column(L"X", L"s", {});
+        GColumn* y = Column(L"Y", L"", {});
+        Fill(*x, c.x);
+        Fill(*y, c.y);
+        Add(mSource, {x->GetID(), y->GetID()});
+        const std::vector<int> outputs = Outputs(mSource);
+        mSource->Message(489, nullptr);
+        const auto [frequencies, amplitudes] = GMathEngine::fft(c.xs, c.ys, 0);
+        ASSERT_FALSE(frequencies.empty()) << c.name;
+        EXPECT_EQ(frequencies, Values(outputs[outputs.size() - 2])) << c.name;
+        EXPECT_EQ(amplitudes, Values(outputs.back())) << c.name;
     }
 }
 

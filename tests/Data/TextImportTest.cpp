@@ -531,3 +531,154 @@ TEST_F(TextImport, FailedImportsCreateNothing)
         EXPECT_EQ(c.dataSets == 0 ? Texts{} : Texts{Str(L"ZUZI_FILEIMPORTTEXT")}, mBrain.mUndoTitles);
     }
 }
+
+// Files that spreadsheets write where the comma is the decimal mark: values
+// separated by semicolons, or by TAB with a decimal comma in the numbers.
+// Files that split evenly at commas stay comma-separated.
+TEST_F(TextImport, SemicolonsAndTabsWithDecimalCommasKeepEveryColumn)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        int message;
+        std::vector<Texts> columns; // per column: name, then cells
+    } cases[] = {
+        {"zeit.csv",
+         "Zeit;Temp\r\n0,5;20,1\r\n1;21,5\r\n",
+         496,
+         {{L"Zeit", L"0.5", L"1"}, {L"Temp", L"20.1", L"21.5"}}},
+        // Quoted fields may hold semicolons; text cells keep their commas;
+        // blank lines are no records.
+        {"quoted.csv",
+         "\"a;b\";\"c\"\n1,25;\"x,y\"\n\n-2;\"p;q\"\n",
+         496,
+         {{L"a;b", L"1.25", L"-2"}, {L"c", L"'x,y'", L"'p;q'"}}},
+        // Even at commas as well: the commas separate.
+        {"both.csv", "a;b,c\n1;2,3\n", 496, {{L"a;b", L"'1;2'"}, {L"c", L"3"}}},
+        // A semicolon only in a text cell of a comma-separated file.
+        {"text.csv", "a,b\n\"x;y\",2\n", 496, {{L"a", L"'x;y'"}, {L"b", L"2"}}},
+        // Uneven at semicolons: read at commas as before.
+        {"uneven.csv", "a;b\n1;2;3\n", 496, {{L"a;b", L"'1;2;3'"}}},
+        // TAB-separated numbers with decimal commas.
+        {"tabbed.txt", "0,5\t20,1\n1\t21,5\n", 495, {{L"", L"0.5", L"1"}, {L"", L"20.1", L"21.5"}}},
+        {"header.txt",
+         "Zeit\tTemp\n0,5\t-1,5e3\n",
+         495,
+         {{L"", L"'Zeit'", L"0.5"}, {L"", L"'Temp'", L"-1500"}}},
+        // A comma that is no decimal mark keeps separating.
+        {"list.txt",
+         "1,2,3\t4\n5\t6\n",
+         495,
+         {{L"", L"1", L"5"}, {L"", L"2", L"6"}, {L"", L"3", L"''"}, {L"", L"4", L"''"}}},
+    };
+    for (const bool commaUser : {false, true})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.text) + (commaUser ? " comma user" : " period user"));
+            // A comma user's plain files never split at commas.
+            if (commaUser && std::string(c.name) == "list.txt")
+                continue;
+            std::optional<ScopedCommaUser> comma;
+            if (commaUser)
+                comma.emplace(Prefs());
+            mWorld->DeleteAllDataSets();
+            ASSERT_EQ(0, Import(File(c.name, std::string(c.text)), c.message));
+            const std::vector<GColumn*> columns = Columns(DataSets().at(0));
+            ASSERT_EQ(c.columns.size(), columns.size());
+            for (std::size_t i = 0; i < columns.size(); ++i)
+            {
+                Texts seen{c.message == 495 ? std::wstring() : columns[i]->GetName()};
+                for (const std::wstring& cell : Cells(*columns[i]))
+                    seen.push_back(cell);
+                EXPECT_EQ(c.columns[i], seen);
+            }
+        }
+}
+
+// What several Windows tools write: UTF-16 after its byte-order mark, in
+// either byte order.
+TEST_F(TextImport, UTF16FilesWithAByteOrderMarkAreDecoded)
+{
+    const std::wstring text = L"Zeit,Gr\u00F6\u00DFe\r\n1,\u20AC \U0001F600\r\n";
+    auto encode = [&](bool bigEndian)
+    {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        auto unit = [&](std::uint32_t u)
+        {
+            const char high = static_cast<char>(u >> 8);
+            const char low = static_cast<char>(u & 0xFF);
+            bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+        };
+        for (wchar_t c : text)
+        {
+            const auto u = static_cast<std::uint32_t>(c);
+            if (u < 0x10000)
+                unit(u);
+            else
+            {
+                unit(0xD800 + ((u - 0x10000) >> 10));
+                unit(0xDC00 + ((u - 0x10000) & 0x3FF));
+            }
+        }
+        return bytes;
+    };
+    for (const bool bigEndian : {false, true})
+    {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        EXPECT_EQ(text, GTextImportSource::DecodeFileBytes(encode(bigEndian)));
+        mWorld->DeleteAllDataSets();
+        ASSERT_EQ(0, Import(File("utf16.csv", encode(bigEndian)), 496));
+        const std::vector<GColumn*> columns = Columns(DataSets().at(0));
+        ASSERT_EQ(2u, columns.size());
+        EXPECT_EQ(L"Zeit", columns[0]->GetName());
+        EXPECT_EQ(L"Größe", columns[1]->GetName());
+        EXPECT_EQ((Texts{L"1"}), Cells(*columns[0]));
+        EXPECT_EQ((Texts{L"'\u20AC \U0001F600'"}), Cells(*columns[1]));
+    }
+    // A lone surrogate stays; an odd last byte is a replacement character.
+    EXPECT_EQ((std::wstring{L'a', static_cast<wchar_t>(0xD800), L'b'}),
+              GTextImportSource::DecodeFileBytes(std::string("\xFF\xFE"
+                                                             "a\0\x00\xD8"
+                                                             "b\0",
+                                                             8)));
+    EXPECT_EQ(L"a\uFFFD", GTextImportSource::DecodeFileBytes(std::string("\xFE\xFF\0a\0", 5)));
+}
+
+TEST_F(TextImport, BlankLinesBeforeTheCSVHeaderArePassedOver)
+{
+    for (const char* text : {"\r\n\r\nZeit,Temp\r\n1,2\r\n", "\n  \t\nZeit,Temp\n1,2\n"})
+    {
+        SCOPED_TRACE(text);
+        mWorld->DeleteAllDataSets();
+        ASSERT_EQ(0, Import(File("blank.csv", std::string(text)), 496));
+        const std::wstring units = Str(L"ZUZI_DEFAULT_UNITS");
+        EXPECT_EQ((std::vector<Texts>{{L"Zeit", L"Zeit", units, L"1"}, {L"Temp", L"Temp", units, L"2"}}),
+                  Describe(DataSets().at(0)));
+    }
+}
+
+// The export writes an empty line for each missing, blank or struck-out
+// cell of a single column: they come back as empty cells in their rows.
+TEST_F(TextImport, EmptyLinesOfAOneColumnCSVAreEmptyCells)
+{
+    GDataSet* run = AddSet(L"Run 1");
+    AddFilledColumn(run, L"Count", L"n", L"",
+                    {Num(kNaN, GCell::kBlank), Num(1), Num(kNaN, GCell::kBlank), Blank(), Num(4),
+                     Num(5, GCell::kStruckOut), Num(6), Text(L"x"), Num(kNaN, GCell::kBlank), Num(9)});
+    std::wostringstream csv;
+    mWorld->CSVExportDataSets(csv, nullptr);
+    mWorld->DeleteAllDataSets();
+    for (const std::string& lineEnd : {"\r\n", "\n"})
+    {
+        std::string text = GTextUtils::ConvertWideToNarrow(csv.str());
+        if (lineEnd == "\n")
+            text = GTextUtils::ConvertWideToNarrow(GTextUtils::ReplaceAll(csv.str(), L"\r\n", L"\n"));
+        mWorld->DeleteAllDataSets();
+        ASSERT_EQ(0, Import(File("count.csv", text + lineEnd), 496));
+        const std::vector<GColumn*> columns = Columns(DataSets().at(0));
+        ASSERT_EQ(1u, columns.size());
+        EXPECT_EQ((Texts{L"''", L"1", L"''", L"''", L"4", L"''", L"6", L"'x'", L"''", L"9"}),
+                  Cells(*columns[0]));
+    }
+}

@@ -201,6 +201,57 @@ TEST(ChildList, QueriesDirectDeepAndTwoLevel)
     EXPECT_EQ(t.root.GetMostRecentIDOfType(0, 99), 0);
 }
 
+// Lookups by ID find what the child lists hold now, whatever the parent
+// fields say: objects moved, taken out, put back in a new list or never
+// linked.
+TEST(ChildQueries, DeepLookupsFollowTheChildListsAsTheyChange)
+{
+    Tree t;
+    const int a1x = t.a1x->GetID();
+    const int b1 = t.b1->GetID();
+
+    // Moved from under a1 to under b: found there, and its old branch no
+    // longer holds it.
+    t.a1->RemoveChildByID(a1x);
+    EXPECT_EQ(t.root.GetDeepChildPtrFromID(a1x), nullptr) << "taken out of every list";
+    EXPECT_EQ(t.root.GetMostRecentIDOfType(0, 68), t.c->GetID());
+    ASSERT_TRUE(t.b->InsertObject(t.a1x, 0, false));
+    EXPECT_EQ(t.root.GetDeepChildPtrFromID(a1x), t.a1x);
+    EXPECT_EQ(t.b->GetDeepChildPtrFromID(a1x), t.a1x);
+    EXPECT_EQ(t.a->GetDeepChildPtrFromID(a1x), nullptr);
+    EXPECT_EQ(t.b->GetMostRecentIDOfType(0, 68), std::max(a1x, b1));
+    EXPECT_EQ(t.a->GetMostRecentIDOfType(0, 68), t.a2->GetID());
+
+    // Made with a parent but never linked: in no subtree.
+    Probe loose(68, t.b);
+    EXPECT_EQ(t.root.GetDeepChildPtrFromID(loose.GetID()), nullptr);
+    EXPECT_EQ(t.b->GetMostRecentIDOfType(0, 68), std::max(a1x, b1));
+
+    // A new child list: what it holds is found, what it dropped is deleted.
+    auto* fresh = new Probe(68, nullptr);
+    t.b->ReplaceChildList({t.b1, fresh});
+    EXPECT_EQ(t.root.GetDeepChildPtrFromID(fresh->GetID()), fresh);
+    EXPECT_EQ(t.root.GetDeepChildPtrFromID(a1x), nullptr);
+    EXPECT_EQ(t.root.GetMostRecentIDOfType(0, 68), fresh->GetID());
+
+    // A deleted branch takes its objects with it; a new object, wherever
+    // memory puts it, is found only once linked.
+    const int freshID = fresh->GetID();
+    EXPECT_TRUE(GStdObject::DeleteChildByID(&t.root, t.b->GetID()));
+    EXPECT_EQ(t.root.GetDeepChildPtrFromID(freshID), nullptr);
+    EXPECT_EQ(t.root.GetDeepChildPtrFromID(b1), nullptr);
+    EXPECT_EQ(t.root.GetMostRecentIDOfType(0, 68), t.c->GetID());
+    for (int i = 0; i < 20; ++i)
+    {
+        auto* again = new Probe(68, nullptr);
+        EXPECT_EQ(t.root.GetDeepChildPtrFromID(again->GetID()), nullptr);
+        ASSERT_TRUE(t.a2->InsertObject(again, 0, false));
+        EXPECT_EQ(t.root.GetDeepChildPtrFromID(again->GetID()), again);
+        EXPECT_EQ(t.root.GetMostRecentIDOfType(0, 68), again->GetID());
+        EXPECT_TRUE(GStdObject::DeleteChildByID(t.a2, again->GetID()));
+    }
+}
+
 // --- Passing messages down ---
 
 TEST(ChildMessages, AllChildrenStopAtTheFirstAnswerUnlessToldOtherwise)
