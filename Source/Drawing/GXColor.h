@@ -56,10 +56,6 @@ public:
     static GXColor GetStandardColor(int index);
     // The lowest standard index whose three channels are the given ones, -1 when none.
     static int FindStandardColor(std::uint16_t r, std::uint16_t g, std::uint16_t b);
-    static int FindStandardColorIndex(std::uint16_t r, std::uint16_t g, std::uint16_t b)
-    {
-        return FindStandardColor(r, g, b);
-    }
 
     // The string index of the colour's name: a standard colour's own name,
     // or the name of a custom (-1) or transparent (-2) colour. Any other index

@@ -59,7 +59,6 @@ TEST(Color, StandardColorsCarryTheirIndex)
         GXColor color = GXColor::GetStandardColor(index);
         EXPECT_EQ(index, GXColor::FindStandardColor(color.red, color.green, color.blue))
             << "distinct entries";
-        EXPECT_EQ(index, GXColor::FindStandardColorIndex(color.red, color.green, color.blue));
     }
     EXPECT_EQ(-1, GXColor::FindStandardColor(0x1234, 0, 0));
     EXPECT_EQ(-1, GXColor::FindStandardColor(0xFF00, 0, 0x3300)) << "all sixteen bits count";
