@@ -18,8 +18,6 @@
 namespace
 {
 constexpr int kTable = 73;
-// A printable page smaller than this has no printer behind it.
-constexpr double kNoPrinterSize = 1.1e-99;
 } // namespace
 
 void GDocument::OnFilePrint(bool withPrintDialog)
@@ -53,10 +51,10 @@ void GDocument::OnFilePrintTableData()
     GPage* page = GetCurrentPage();
     if (!GUtils::Assert(page != nullptr, __FILE__, "GDocument::OnFilePrintTableData", __LINE__))
         return;
-    GDrawing::UpdatePrinterConversion();
-    const GRealRect& printable = GDrawing::sPrintablePageRect;
-    if (std::fabs(printable.Width()) < kNoPrinterSize || std::fabs(printable.Height()) < kNoPrinterSize)
-        GUtils::MessageBoxW(GTextUtils::GetStringByKey(L"ZUZI_NO_PRINTER"));
+    // Without a printer (the user has been told) there is no page to lay
+    // the rows out on.
+    if (!GDrawing::UpdatePrinterConversion())
+        return;
 
     std::vector<int> tableIDs = page->GetSelectedIDsOfType(kTable);
     if (tableIDs.empty())

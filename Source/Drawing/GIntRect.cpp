@@ -152,3 +152,24 @@ std::wistream& operator>>(std::wistream& stream, GIntRect& rect)
     stream >> rect.left >> rect.top >> rect.right >> rect.bottom;
     return stream;
 }
+
+std::wistream& SkipBlanksAndQuestionMarks(std::wistream& stream)
+{
+    std::wstreambuf* buffer = stream.rdbuf();
+    if (!buffer || !stream.good())
+        return stream;
+    for (std::wstreambuf::int_type c = buffer->sgetc();; c = buffer->snextc())
+    {
+        if (c == std::wstreambuf::traits_type::eof())
+        {
+            stream.setstate(std::ios::eofbit);
+            break;
+        }
+        const wchar_t character = std::wstreambuf::traits_type::to_char_type(c);
+        // White space of the classic locale, whatever the user's locale says.
+        if (character != L'?' && character != L' ' && character != L'\t' && character != L'\n' &&
+            character != L'\r' && character != L'\v' && character != L'\f')
+            break;
+    }
+    return stream;
+}

@@ -58,3 +58,9 @@ bool operator!=(const GIntRect& a, const GIntRect& b);
 std::wostream& operator<<(std::wostream& stream, const GIntRect& rect);
 // Four integers in the same order, white space between them passed over.
 std::wistream& operator>>(std::wistream& stream, GIntRect& rect);
+
+// Passes over every white-space character and every "?" at the stream's
+// position, stopping at the first other character or at the end; the XML
+// reader of the support files calls it after each element. Usable as a
+// manipulator: stream >> SkipBlanksAndQuestionMarks.
+std::wistream& SkipBlanksAndQuestionMarks(std::wistream& stream);

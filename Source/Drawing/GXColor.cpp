@@ -87,13 +87,49 @@ constexpr int kTraceSets[4][5] = {
 
 constexpr int kBlackIndex = 46;
 
-// A copy of a table entry as the palette and the colour families hold it:
-// like the stored entries they carry standard index 0, not their own.
-GXColor TableCopy(int index)
+// The colours of the table as stored: opaque, standard index 0.
+struct STables
+{
+    GXColor standard[GXColor::kStandardColorCount];
+    GXColor palette[15];
+    GXColor traceSets[4][5];
+};
+
+GXColor StoredEntry(int index)
 {
     const SStandardColor& c = kStandardColors[index];
     return GXColor(Wide(c.red), Wide(c.green), Wide(c.blue), 0xFFFF, 0);
 }
+
+// The palette and the families copy the finished table entries, so they too
+// carry standard index 0, not their own.
+void CopyFamiliesAndPalette(STables& tables)
+{
+    for (int n = 0; n < 15; ++n)
+        tables.palette[n] = tables.standard[kPalette[n]];
+    for (int set = 0; set < 4; ++set)
+        for (int position = 0; position < 5; ++position)
+            tables.traceSets[set][position] = tables.standard[kTraceSets[set][position]];
+}
+
+// The channels are fixed data, ready from the program's start; the names
+// and the grays wait for InitStandardColors.
+STables& Tables()
+{
+    static STables tables = []
+    {
+        STables t;
+        for (int index = 0; index < GXColor::kStandardColorCount; ++index)
+            t.standard[index] = StoredEntry(index);
+        CopyFamiliesAndPalette(t);
+        return t;
+    }();
+    return tables;
+}
+
+// String indices of the names; filled by InitStandardColors.
+unsigned sNameIndices[GXColor::kStandardColorCount];
+bool sNamesKnown = false;
 
 bool IsBlank(std::wstreambuf::int_type c)
 {
@@ -139,25 +175,66 @@ long long WordValue(const std::wstring& word)
 }
 } // namespace
 
-// The table is complete from the program's start: the channels are fixed and
-// a screen of this platform shows every gray of the table as it is.
-void GXColor::InitStandardColors() {}
+GXColor gLightDisplayGray;
+GXColor gDarkDisplayGray;
+
+GXColor GXColor::FromFiveBits(std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    return GXColor(static_cast<std::uint16_t>((r & 0xF8) << 8), static_cast<std::uint16_t>((g & 0xF8) << 8),
+                   static_cast<std::uint16_t>((b & 0xF8) << 8));
+}
+
+void GXColor::InitStandardColors()
+{
+    // Down from 224 in steps of 16: the first gray the screen does not show
+    // as white, then the first it shows differently from that one.
+    const PlatformRGB white{255, 255, 255};
+    int level = 224;
+    PlatformRGB light = white;
+    for (; level >= 0; level -= 16)
+    {
+        const auto v = static_cast<std::uint8_t>(level);
+        light = OSNearestDisplayColor(PlatformRGB{v, v, v});
+        if (!(light == white))
+            break;
+    }
+    PlatformRGB dark = light;
+    for (level -= 16; level >= 0; level -= 16)
+    {
+        const auto v = static_cast<std::uint8_t>(level);
+        dark = OSNearestDisplayColor(PlatformRGB{v, v, v});
+        if (!(dark == light))
+            break;
+    }
+    gLightDisplayGray = GXColor(light);
+    gDarkDisplayGray = GXColor(dark);
+
+    STables& tables = Tables();
+    for (int index = 0; index < kStandardColorCount; ++index)
+    {
+        tables.standard[index] = StoredEntry(index);
+        sNameIndices[index] = GTextUtils::GetStringIndexByKey(kStandardColors[index].nameKey);
+    }
+    sNamesKnown = true;
+    CopyFamiliesAndPalette(tables);
+}
 
 GXColor GXColor::GetStandardColor(int index)
 {
     if (!GUtils::Assert(index >= 0 && index < kStandardColorCount, __FILE__, "GXColor::GetStandardColor",
                         __LINE__))
         return GXColor();
-    const SStandardColor& c = kStandardColors[index];
-    return GXColor(Wide(c.red), Wide(c.green), Wide(c.blue), 0xFFFF, index);
+    GXColor color = Tables().standard[index];
+    color.standardIndex = index;
+    return color;
 }
 
 int GXColor::FindStandardColor(std::uint16_t r, std::uint16_t g, std::uint16_t b)
 {
     for (int index = 0; index < kStandardColorCount; ++index)
     {
-        const SStandardColor& c = kStandardColors[index];
-        if (Wide(c.red) == r && Wide(c.green) == g && Wide(c.blue) == b)
+        const GXColor& c = Tables().standard[index];
+        if (c.red == r && c.green == g && c.blue == b)
             return index;
     }
     return kCustomColor;
@@ -172,28 +249,47 @@ unsigned GXColor::GetStandardColorStringID(int index)
     if (!GUtils::Assert(index >= 0 && index < kStandardColorCount, __FILE__,
                         "GXColor::GetStandardColorStringID", __LINE__))
         return static_cast<unsigned>(-1);
+    if (sNamesKnown)
+        return sNameIndices[index];
     return GTextUtils::GetStringIndexByKey(kStandardColors[index].nameKey);
 }
 
 std::wstring GXColor::GetStandardColorName(int index)
 {
-    if (!GUtils::Assert(index >= kCustomColor && index < kStandardColorCount, __FILE__,
+    // A transparent colour has a name as much as a custom one.
+    if (!GUtils::Assert(index >= kTransparentColor && index < kStandardColorCount, __FILE__,
                         "GXColor::GetStandardColorName", __LINE__))
         return std::wstring();
     return GTextUtils::GetStringByIndex(GetStandardColorStringID(index));
 }
 
+GXColor GXColor::GetStandardColorOrFallback(int index, int fallback)
+{
+    for (const int candidate : {index, fallback})
+    {
+        if (candidate >= 0 && candidate < kStandardColorCount)
+            return GetStandardColor(candidate);
+        if (candidate == kCustomColor || candidate == kTransparentColor)
+        {
+            GXColor black;
+            black.standardIndex = candidate;
+            return black;
+        }
+    }
+    return GetStandardColor(kBlackIndex);
+}
+
 GXColor GXColor::GetPaletteColor(unsigned n)
 {
-    return TableCopy(kPalette[n % 15]);
+    return Tables().palette[n % 15];
 }
 
 GXColor GXColor::GetTraceColor(unsigned setOrdinal, unsigned colorOrdinal)
 {
     if (colorOrdinal == 0)
-        return TableCopy(kBlackIndex);
+        return Tables().standard[kBlackIndex];
     if (GetAppPrefs()->mColorFamilySame)
-        return TableCopy(kTraceSets[setOrdinal % 4][(colorOrdinal - 1) % 5]);
+        return Tables().traceSets[setOrdinal % 4][(colorOrdinal - 1) % 5];
     return GetPaletteColor(setOrdinal);
 }
 

@@ -3,6 +3,8 @@
 // standard colours and the text form in which colours are stored.
 #pragma once
 
+#include "PlatformRGB.h"
+
 #include <cstdint>
 #include <istream>
 #include <ostream>
@@ -27,7 +29,26 @@ public:
     {
     }
 
-    // Fills the standard colour table; once, while the application brain starts.
+    // From the device's 8-bit colour: each byte in both bytes of its
+    // channel, opaque, standard index 0.
+    explicit GXColor(const PlatformRGB& rgb)
+        : red(static_cast<std::uint16_t>(rgb.red * 257)), green(static_cast<std::uint16_t>(rgb.green * 257)),
+          blue(static_cast<std::uint16_t>(rgb.blue * 257))
+    {
+    }
+    // From three 8-bit values of which only the five high bits are kept, in
+    // the high byte of each channel (0xFF gives 0xF800).
+    static GXColor FromFiveBits(std::uint8_t r, std::uint8_t g, std::uint8_t b);
+    // The device's 8-bit colour: the high byte of each channel.
+    PlatformRGB ToPlatformRGB() const
+    {
+        return PlatformRGB{static_cast<std::uint8_t>(red >> 8), static_cast<std::uint8_t>(green >> 8),
+                           static_cast<std::uint8_t>(blue >> 8)};
+    }
+
+    // Measures the display grays, looks up the names of the standard colours
+    // and copies the colour families and the palette from the table; once,
+    // while the application brain starts.
     static void InitStandardColors();
 
     // The standard colour of an index 0 to 46, carrying that index; any other
@@ -35,17 +56,17 @@ public:
     static GXColor GetStandardColor(int index);
     // The lowest standard index whose three channels are the given ones, -1 when none.
     static int FindStandardColor(std::uint16_t r, std::uint16_t g, std::uint16_t b);
-    static int FindStandardColorIndex(std::uint16_t r, std::uint16_t g, std::uint16_t b)
-    {
-        return FindStandardColor(r, g, b);
-    }
 
     // The string index of the colour's name: a standard colour's own name,
     // or the name of a custom (-1) or transparent (-2) colour. Any other index
     // is a fatal internal error.
     static unsigned GetStandardColorStringID(int index);
-    // The name of a standard colour (0 to 46) or of a custom colour (-1).
+    // The name of a standard colour (0 to 46), of a custom (-1) or of a
+    // transparent colour (-2).
     static std::wstring GetStandardColorName(int index);
+    // Standard colour index when it is one (0 to 46); black carrying index
+    // when it is -1 or -2; else the same for fallback; else black (46).
+    static GXColor GetStandardColorOrFallback(int index, int fallback);
 
     // --- The colours of new data columns ---
     // Entry n mod 15 of the palette: red, blue, hunter green, orange, violet,
@@ -62,6 +83,9 @@ public:
     // butterscotch, lavender. Needs the application's preferences.
     static GXColor GetTraceColor(unsigned setOrdinal, unsigned colorOrdinal);
 
+    // The gray nearest to (r, g, b) that the screen shows.
+    static PlatformRGB OSNearestDisplayColor(const PlatformRGB& rgb);
+
     // "#rrggbb" of the channels scaled to 0..255, for HTML pages.
     std::wstring GetHTMLColorString() const;
 
@@ -72,6 +96,13 @@ public:
     // 0 to 46: a standard colour; kCustomColor; kTransparentColor.
     std::int32_t standardIndex = 0;
 };
+
+// Grays for focus frames and the shading of tables and graphs: the lightest
+// gray from (224, 224, 224) down in steps of 16 that the screen does not show
+// as white, and the next one down that it shows differently. Measured by
+// InitStandardColors.
+extern GXColor gLightDisplayGray;
+extern GXColor gDarkDisplayGray;
 
 // Colours are equal when red, green and blue are; alpha and index do not count.
 bool operator==(const GXColor& a, const GXColor& b);

@@ -4,9 +4,15 @@
 // on its device; the base keeps the pen and draws nothing.
 #pragma once
 
+#include "GIntRect.h"
 #include "GRealPoint.h"
 #include "GRealRect.h"
 #include "GXColor.h"
+#include "PlatformRect.h"
+
+#include <vector>
+
+class CDC;
 
 // What GXStPen selects: the line and the fill of what is drawn next.
 struct GXPenState
@@ -26,10 +32,33 @@ public:
     explicit GXDrawingContext(bool drawBackgrounds) : mDrawBackgrounds(drawBackgrounds) {}
     virtual ~GXDrawingContext() = default;
 
-    // The page length of d device units in x (the scale is device units per
-    // inch); d itself while no scale is known.
-    double DeviceToLogicalDistance(double d) const { return mXScale > 0.0 ? d / mXScale : d; }
-    double DeviceToLogicalDistanceY(double d) const { return mYScale > 0.0 ? d / mYScale : d; }
+    // Maps the logical rectangle onto the device rectangle (pixels); both
+    // must have a width and a height.
+    void SetTransformation(const GRealRect& logical, const GRealRect& device);
+
+    // Logical to device: truncated towards zero, not rounded. A point far off
+    // the device (a graph zoomed deep into its data) stops at +-2^30 pixels
+    // instead of wrapping.
+    GIntPoint LogicalToDevice(const GRealPoint& point) const;
+    PlatformRect LogicalToDevice(const GRealRect& rect) const;
+    GRealRect LogicalToDeviceRealRect(const GRealRect& rect) const;
+    // The device length of a logical length in x.
+    double LogicalToDeviceDistance(double d) const;
+
+    GRealPoint DeviceToLogical(const GIntPoint& point) const;
+    GRealRect DeviceToLogical(const PlatformRect& rect) const;
+    GRealRect DeviceToLogical(double left, double top, double right, double bottom) const;
+    // The logical length in x of a device length, taken in whole pixels.
+    double DeviceToLogicalDistance(double d) const;
+    double DeviceToLogicalDistanceY(double d) const;
+
+    // Whether the two logical rectangles come out the same size in pixels.
+    bool SameDeviceSize(const GRealRect& a, const GRealRect& b) const;
+
+    // Keeps every field below; Restore brings back the last kept, the device
+    // context included. A Restore without a Save is an internal error.
+    void Save();
+    void Restore();
 
     // --- Primitives, in page units ---
     virtual void OSSetPen(const GXPenState& pen) { mPen = pen; }
@@ -44,8 +73,8 @@ public:
     GRealRect mDeviceRect;
     double mXScale = 1.0;
     double mYScale = 1.0;
-    // The platform device context drawn on; borrowed.
-    void* mDeviceContext = nullptr;
+    // The device context drawn on; borrowed.
+    CDC* mDeviceContext = nullptr;
     bool mDrawBackgrounds;
     GRealPoint mOriginOffset;
     int mResolution = 0;
@@ -54,6 +83,21 @@ public:
 
 protected:
     GXPenState mPen;
+
+private:
+    struct SState
+    {
+        GRealRect logicalRect;
+        GRealRect deviceRect;
+        double xScale;
+        double yScale;
+        CDC* deviceContext;
+        bool drawBackgrounds;
+        GRealPoint originOffset;
+        int resolution;
+        GRealRect updateRect;
+    };
+    std::vector<SState> mSavedStates;
 };
 
 // A pen and brush selected on a drawing context for a scope; the previous

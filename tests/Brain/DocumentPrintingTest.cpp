@@ -13,11 +13,13 @@
 #include "GUITable.h"
 #include "ModalDialogs.h"
 #include "PlatformPrinter.h"
+#include "RecordingDC.h"
 #include "Registry.h"
 #include "SPrintOptions.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,16 +35,18 @@ public:
     std::vector<int>* log = nullptr;
 };
 
-// A printer whose printable area the test sets; it never prints.
+// A printer of 300 pixels per inch, or none; it never prints.
 class TestPrinter : public PlatformPrinter
 {
 public:
     TestPrinter() : mPrevious(PlatformPrinter::Install(this)) {}
     ~TestPrinter() override { PlatformPrinter::Install(mPrevious == this ? nullptr : mPrevious); }
-    GRealRect GetPrintableRect() override { return printable; }
-    int GetResolution() override { return 300; }
+    std::unique_ptr<CDC> CreateMeasuringDC() override
+    {
+        return present ? std::make_unique<RecordingDC>(300, 300, 2400, 3150) : nullptr;
+    }
 
-    GRealRect printable{0.25, 0.25, 8.25, 10.75};
+    bool present = true;
 
 private:
     PlatformPrinter* mPrevious;
@@ -51,7 +55,12 @@ private:
 class DocumentPrinting : public MenuFixture
 {
 protected:
-    ~DocumentPrinting() override { GDrawing::sPrintablePageRect = GRealRect(0.0, 0.0, 10.0, 7.5); }
+    ~DocumentPrinting() override
+    {
+        GDrawing::SetDefaultPageGeometry();
+        GDrawing::sPrinterScale = 72.0;
+        GDrawing::sPrinterPixelsPerInch = 300.0;
+    }
 
     PrintedTable* AddTable(bool selected)
     {
@@ -110,12 +119,13 @@ TEST_F(DocumentPrinting, TableDataOfTheSelectedTablesElseOfAllInPageOrder)
     EXPECT_EQ((std::vector<int>{first->GetID(), second->GetID(), third->GetID()}), mPrinted);
     EXPECT_TRUE(boxes.Texts().empty());
 
-    // Without a printer the user hears of it, and the tables still go.
-    mPrinter.printable = GRealRect();
+    // Without a printer the user hears of it once, and no table is laid out
+    // on a page that does not exist.
+    mPrinter.present = false;
     mPrinted.clear();
     Document().OnFilePrintTableData();
     EXPECT_EQ(std::vector<std::wstring>{GTextUtils::GetStringByKey(L"ZUZI_NO_PRINTER")}, boxes.Texts());
-    EXPECT_EQ(3u, mPrinted.size());
+    EXPECT_TRUE(mPrinted.empty());
 }
 
 TEST_F(DocumentPrinting, GraphsOfTheSelectionElseEveryGraph)

@@ -9,12 +9,15 @@
 #include "CWinToolTipWnd.h"
 #include "CWinXOffscreenBitmap.h"
 #include "CWinXPage.h"
+#include "GDrawing.h"
 #include "GTextUtils.h"
 #include "GUIGraphCartesian.h"
 #include "GUIHelperDataStatistics.h"
 #include "GUIRect.h"
 #include "PlatformClipboard.h"
+#include "ModalDialogs.h"
 #include "PlatformPrinter.h"
+#include "RecordingDC.h"
 #include "WinXPage.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +76,17 @@ class RecordingPrinter : public PlatformPrinter
 {
 public:
     RecordingPrinter() : mImage(85, 110, QImage::Format_RGB32), mPrevious(Install(this)) {}
-    ~RecordingPrinter() override { Install(mPrevious); }
+    ~RecordingPrinter() override
+    {
+        Install(mPrevious);
+        GDrawing::SetDefaultPageGeometry();
+        GDrawing::sPrinterScale = 72.0;
+        GDrawing::sPrinterPixelsPerInch = 300.0;
+    }
+    std::unique_ptr<CDC> CreateMeasuringDC() override
+    {
+        return mPresent ? std::make_unique<RecordingDC>(10, 10, 80, 105) : nullptr;
+    }
     bool ChoosePrinter() override
     {
         mLog.push_back("dialog");
@@ -107,6 +120,7 @@ public:
 
     std::vector<std::string> mLog;
     bool mChosen = true;
+    bool mPresent = true;
     int mSheetsEnded = 0;
     int mFailAfter = 1000;
 
@@ -400,6 +414,16 @@ TEST_F(PagePlatform, GraphsPrintOneSheetEachWithWhatHangsOnThemAndANumberedFoote
     printer.mLog.clear();
     mPage->OS_XPrintGraphs({});
     EXPECT_TRUE(printer.mLog.empty());
+
+    // A printer that cannot be measured prints nothing; the user hears why.
+    ScopedMessageBoxLog boxes;
+    printer.mChosen = true;
+    printer.mPresent = false;
+    drawer.mSheets.clear();
+    mPage->OS_XPrintGraphs(graphs);
+    EXPECT_EQ(std::vector<std::string>{"dialog"}, printer.mLog);
+    EXPECT_TRUE(drawer.mSheets.empty());
+    EXPECT_EQ(std::vector<std::wstring>{GTextUtils::GetStringByKey(L"ZUZI_NO_PRINTER")}, boxes.Texts());
 }
 
 TEST_F(PagePlatform, ThePageMenuListsEveryPageWithTheCurrentOneChecked)

@@ -59,7 +59,6 @@ TEST(Color, StandardColorsCarryTheirIndex)
         GXColor color = GXColor::GetStandardColor(index);
         EXPECT_EQ(index, GXColor::FindStandardColor(color.red, color.green, color.blue))
             << "distinct entries";
-        EXPECT_EQ(index, GXColor::FindStandardColorIndex(color.red, color.green, color.blue));
     }
     EXPECT_EQ(-1, GXColor::FindStandardColor(0x1234, 0, 0));
     EXPECT_EQ(-1, GXColor::FindStandardColor(0xFF00, 0, 0x3300)) << "all sixteen bits count";
@@ -226,6 +225,78 @@ TEST(Color, NamesOfTheStandardColours)
 
     EXPECT_ASSERTION(GXColor::GetStandardColorStringID(47), "GXColor::GetStandardColorStringID");
     EXPECT_ASSERTION(GXColor::GetStandardColorStringID(-3), "GXColor::GetStandardColorStringID");
-    EXPECT_ASSERTION(GXColor::GetStandardColorName(GXColor::kTransparentColor),
-                     "GXColor::GetStandardColorName");
+    EXPECT_ASSERTION(GXColor::GetStandardColorName(-3), "GXColor::GetStandardColorName");
+}
+
+TEST(Color, AfterFillingTheTablesEveryColourHasAName)
+{
+    if (!HasStringTable())
+        GTEST_SKIP() << "needs the string table";
+    GXColor::InitStandardColors();
+    for (int index = GXColor::kTransparentColor; index < GXColor::kStandardColorCount; ++index)
+    {
+        const std::wstring name = GXColor::GetStandardColorName(index);
+        EXPECT_FALSE(name.empty()) << index;
+        EXPECT_EQ(name.find(L"ZUZI_"), std::wstring::npos) << index;
+    }
+    // A transparent colour shown by name is named, not an internal error.
+    EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_TRANSPARENT"),
+              GXColor::GetStandardColorName(GXColor::kTransparentColor));
+    EXPECT_EQ(L"Hunter Green", GXColor::GetStandardColorName(19));
+    // The copies of the filled table are the same colours.
+    EXPECT_TRUE(GXColor::GetPaletteColor(15) == GXColor::GetStandardColor(2));
+    EXPECT_EQ(0, GXColor::GetPaletteColor(15).standardIndex);
+}
+
+TEST(Color, TheDisplayGraysOfATrueColourScreen)
+{
+    GXColor::InitStandardColors();
+    const GXColor light(PlatformRGB{224, 224, 224});
+    const GXColor dark(PlatformRGB{208, 208, 208});
+    EXPECT_TRUE(light == gLightDisplayGray);
+    EXPECT_TRUE(dark == gDarkDisplayGray);
+    EXPECT_EQ(0, gLightDisplayGray.standardIndex);
+    EXPECT_EQ(0xFFFF, gDarkDisplayGray.alpha);
+}
+
+TEST(Color, AStandardColourOrTheFallback)
+{
+    const struct
+    {
+        int index, fallback;
+        Expected color;
+    } cases[] = {
+        {-3, 42, {0xDADA, 0xDADA, 0xDADA, 0xFFFF, 42}}, // the data table's light gray
+        {-3, -3, {0, 0, 0, 0xFFFF, 46}},
+        {47, 100, {0, 0, 0, 0xFFFF, 46}},
+        {-1, 5, {0, 0, 0, 0xFFFF, -1}},
+        {-2, 5, {0, 0, 0, 0xFFFF, -2}},
+        {5, 42, {0x9999, 0, 0, 0xFFFF, 5}},
+        {-7, -2, {0, 0, 0, 0xFFFF, -2}},
+    };
+    for (const auto& c : cases)
+        ExpectColor(c.color, GXColor::GetStandardColorOrFallback(c.index, c.fallback),
+                    std::to_wstring(c.index) + L" " + std::to_wstring(c.fallback));
+}
+
+TEST(Color, EightAndFiveBitColours)
+{
+    const struct
+    {
+        PlatformRGB rgb;
+        Expected color;
+    } cases[] = {
+        {{255, 0, 51}, {0xFFFF, 0, 0x3333, 0xFFFF, 0}},
+        {{1, 128, 254}, {0x0101, 0x8080, 0xFEFE, 0xFFFF, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        const GXColor color(c.rgb);
+        ExpectColor(c.color, color, L"8-bit");
+        EXPECT_EQ(c.rgb, color.ToPlatformRGB());
+    }
+    // Towards the device only the high byte counts.
+    EXPECT_EQ((PlatformRGB{0x12, 0xFF, 0}), GXColor(0x12FF, 0xFF00, 0x00FF).ToPlatformRGB());
+
+    ExpectColor({0xF800, 0x0800, 0x0000, 0xFFFF, 0}, GXColor::FromFiveBits(0xFF, 0x0F, 0x07), L"5-bit");
 }

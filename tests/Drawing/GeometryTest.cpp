@@ -396,3 +396,27 @@ TEST(IntRect, TextFormReadsBack)
     loose >> read;
     EXPECT_EQ(GIntRect(-5, 7, 1200, -3), read);
 }
+
+TEST(IntRect, TheSkipPassesOverWhiteSpaceAndQuestionMarks)
+{
+    const struct
+    {
+        const wchar_t* text;
+        wchar_t next; // 0: the stream has ended
+    } cases[] = {
+        {L"  ??\n<Element>", L'<'}, {L"<", L'<'}, {L"\t?x", L'x'}, {L"  ??\n", 0}, {L"", 0}, {L"? ?1 ?", L'1'},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(GTextUtils::ConvertWideToNarrow(c.text));
+        std::wistringstream in(c.text);
+        in >> SkipBlanksAndQuestionMarks;
+        if (c.next == 0)
+        {
+            EXPECT_TRUE(in.eof());
+            continue;
+        }
+        EXPECT_TRUE(in.good());
+        EXPECT_EQ(c.next, in.get());
+    }
+}

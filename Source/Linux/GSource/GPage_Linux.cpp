@@ -93,10 +93,7 @@ void GPage::OS_XFlushInvalidation()
 
 GIntPoint GPage::OS_XPageToWindowPoint(const GRealPoint& point)
 {
-    const GXDrawingContext& context = mDrawingContext;
-    const double x = context.mDeviceRect.left + (point.x - context.mLogicalRect.left) * context.mXScale;
-    const double y = context.mDeviceRect.top + (point.y - context.mLogicalRect.top) * context.mYScale;
-    return GIntPoint{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
+    return mDrawingContext.LogicalToDevice(point);
 }
 
 // --- Right-mouse menu ---
@@ -189,7 +186,8 @@ void GPage::OS_XPrintGraphs(const std::vector<int>& graphIDs)
     PlatformPrinter& printer = PlatformPrinter::Get();
     if (!printer.ChoosePrinter())
         return;
-    GDrawing::UpdatePrinterConversion();
+    if (!GDrawing::UpdatePrinterConversion())
+        return;
     const int resolution = printer.GetResolution();
     const GRealRect printable = printer.GetPrintableRect();
     // The painter's origin is the printable area's top-left corner.

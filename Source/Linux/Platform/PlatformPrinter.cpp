@@ -1,5 +1,6 @@
 #include "PlatformPrinter.h"
 
+#include "CPainterDC.h"
 #include "CWinTarn.h"
 
 #include <QPainter>
@@ -77,6 +78,14 @@ GRealRect PlatformPrinter::GetPrintableRect()
         return GRealRect();
     const QRectF page = printer->pageRect(QPrinter::Inch);
     return GRealRect(page.left(), page.top(), page.right(), page.bottom());
+}
+
+std::unique_ptr<CDC> PlatformPrinter::CreateMeasuringDC()
+{
+    QPrinter* printer = Printer();
+    if (!printer)
+        return nullptr;
+    return std::make_unique<CPainterDC>(static_cast<QPaintDevice*>(printer));
 }
 
 bool PlatformPrinter::StartDoc(const std::wstring& name)

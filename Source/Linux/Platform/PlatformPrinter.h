@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+class CDC;
 class QPainter;
 class QPrinter;
 
@@ -33,6 +34,9 @@ public:
     // top-left corner; all zero without a printer.
     virtual GRealRect GetPaperRect();
     virtual GRealRect GetPrintableRect();
+    // A device context that measures the printer (its resolution and
+    // printable size); null when there is no printer.
+    virtual std::unique_ptr<CDC> CreateMeasuringDC();
     // The print job: a document of sheets. StartDoc, then per sheet
     // StartPage and EndPage (false: the job cannot go on), then EndDoc.
     virtual bool StartDoc(const std::wstring& name);

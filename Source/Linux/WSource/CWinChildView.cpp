@@ -1,5 +1,6 @@
 #include "CWinChildView.h"
 
+#include "CWinTarn.h"
 #include "GApplicationBrain.h"
 #include "GPage.h"
 #include "GQZTTimer.h"
@@ -117,7 +118,13 @@ void CWinChildView::ResizePageRect() {}
 
 void CWinChildView::Print(bool showPrintDialog)
 {
+    // While the command runs, a landscape choice turns the measured sheet.
+    CWinTarn* app = CWinTarn::GetApp();
+    if (app)
+        app->SetPrinting(true);
     sPrintWithDialog = showPrintDialog;
     if (GPage* page = GetCurrentPage(false))
         page->MarkAllObjectsStale();
+    if (app)
+        app->SetPrinting(false);
 }

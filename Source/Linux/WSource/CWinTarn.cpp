@@ -8,6 +8,7 @@
 #include "GUtils.h"
 #include "PlatformInstanceLock.h"
 #include "PlatformPower.h"
+#include "WUtils.h"
 
 #include <QEvent>
 #include <QThread>
@@ -44,6 +45,7 @@ bool CWinTarn::InitInstance()
         return false;
     // Only the built-in interface language exists so far.
     mLanguageISO = L"en-US";
+    WUtils::RegisterBundledFonts();
     mAnotherInstance = PlatformInstanceLock::Acquire();
     return true;
 }

@@ -70,6 +70,13 @@ public:
     bool IsUIEnabled() const { return mUIEnabled.load(); }
     void SetUIEnabled(bool enabled) { mUIEnabled.store(enabled); }
 
+    // Landscape confirmed in the print set-up (cleared by a portrait one),
+    // and a print command running: together they turn the measured sheet.
+    bool IsLandscapeChosen() const { return mLandscapeChosen; }
+    void SetLandscapeChosen(bool landscape) { mLandscapeChosen = landscape; }
+    bool IsPrinting() const { return mPrinting; }
+    void SetPrinting(bool printing) { mPrinting = printing; }
+
     // The application's main window, or null while there is none.
     CWinMainFrame* GetMainFrame() const;
     void SetMainFrame(CWinMainFrame* frame);
@@ -106,6 +113,8 @@ private:
     int mInitialShowCommand = 1;
     QPointer<QWidget> mMainFrame;
     std::atomic<bool> mUIEnabled{true};
+    bool mLandscapeChosen = false;
+    bool mPrinting = false;
     int mOpenMessageBoxes = 0;
     std::vector<int> mDialogIDs;
     std::wstring mLanguageISO = L"en-US";

@@ -6,10 +6,21 @@
 #include "GUtils.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QMenu>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+
+namespace
+{
+std::optional<std::vector<std::wstring>> sFontNamesForTesting;
+} // namespace
 
 int WUtils::TrackPopupMenu(QMenu* menu, int x, int y, int)
 {
@@ -30,4 +41,51 @@ void WUtils::ShowLastErrorMessage()
 {
     const int error = errno;
     GUtils::MessageBoxW(GTextUtils::ConvertNarrowToWide(std::strerror(error)));
+}
+
+bool WUtils::RegisterBundledFonts()
+{
+    // Once: a font added twice would be listed twice.
+    static const bool registered = []
+    {
+        const QDir folder(QString::fromStdWString(GUtils::OSGetSupportFolder()) + QStringLiteral("Fonts"));
+        bool any = false;
+        // Added from memory: the font stays usable whatever becomes of the file.
+        for (const QString& name : folder.entryList({QStringLiteral("*.ttf")}, QDir::Files))
+        {
+            QFile file(folder.filePath(name));
+            if (file.open(QIODevice::ReadOnly))
+                any = QFontDatabase::addApplicationFontFromData(file.readAll()) >= 0 || any;
+        }
+        return any;
+    }();
+    return registered;
+}
+
+const std::vector<std::wstring>& WUtils::GetInstalledFontNames()
+{
+    if (sFontNamesForTesting)
+        return *sFontNamesForTesting;
+    static const std::vector<std::wstring> names = []
+    {
+        std::vector<std::wstring> families;
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            return families;
+        RegisterBundledFonts();
+        for (const QString& family : QFontDatabase::families())
+            families.push_back(family.toStdWString());
+        std::sort(families.begin(), families.end());
+        families.erase(std::unique(families.begin(), families.end()), families.end());
+        return families;
+    }();
+    return names;
+}
+
+void WUtils::SetInstalledFontNamesForTesting(const std::vector<std::wstring>* names)
+{
+    sFontNamesForTesting.reset();
+    if (!names)
+        return;
+    sFontNamesForTesting = *names;
+    std::sort(sFontNamesForTesting->begin(), sFontNamesForTesting->end());
 }

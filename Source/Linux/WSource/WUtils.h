@@ -1,6 +1,9 @@
-// Small services of the window layer: popup menus at a screen point and the
-// system's text for the last error.
+// Small services of the window layer: popup menus at a screen point, the
+// system's text for the last error and the installed fonts.
 #pragma once
+
+#include <string>
+#include <vector>
 
 class QMenu;
 
@@ -13,4 +16,13 @@ public:
     static int TrackPopupMenu(QMenu* menu, int x, int y, int flags);
     // A message box with the system's text for the last error (errno).
     static void ShowLastErrorMessage();
+
+    // The families of the installed fonts, the bundled ones included, sorted;
+    // read once per process.
+    static const std::vector<std::wstring>& GetInstalledFontNames();
+    // Makes the fonts of the support folder's Fonts/ known to the
+    // application; once, at start. False when none could be added.
+    static bool RegisterBundledFonts();
+    // Tests fix the list (a sorted copy of names); nullptr gives the system's back.
+    static void SetInstalledFontNamesForTesting(const std::vector<std::wstring>* names);
 };

@@ -1,5 +1,6 @@
 #include "WinXPage.h"
 
+#include "CPainterDC.h"
 #include "GUIObject.h"
 #include "GXDrawingContext.h"
 
@@ -38,15 +39,16 @@ void WinXPage::Draw(QPainter* painter, const GRealRect& source, const GIntRect& 
                     const std::vector<GUIObject*>& objects, GXDrawingContext* context, int resolution,
                     const std::wstring& footer, bool withBackgrounds)
 {
-    if (!painter || !context || source.Width() <= 0.0 || source.Height() <= 0.0)
+    // A window without client area (minimised, or collapsed in a splitter)
+    // or an empty page has nothing to show.
+    if (!painter || !context || source.IsEmpty() || destination.IsEmpty())
         return;
+    CPainterDC dc(painter);
     GXDrawingContext device(withBackgrounds);
-    device.mLogicalRect = source;
-    device.mDeviceRect = GRealRect(destination.left, destination.top, destination.right, destination.bottom);
-    device.mXScale = destination.Width() / source.Width();
-    device.mYScale = destination.Height() / source.Height();
+    device.SetTransformation(
+        source, GRealRect(destination.left, destination.top, destination.right, destination.bottom));
     device.mResolution = resolution;
-    device.mDeviceContext = painter;
+    device.mDeviceContext = &dc;
     for (GUIObject* object : objects)
         if (object)
             object->XDraw(&device);

@@ -1,0 +1,53 @@
+// The device context over a QPainter: draws on whatever the painter paints
+// (a widget, an image, a PDF writer, a printer) and measures its device. Made
+// over a paint device alone it only measures it and draws nothing.
+#pragma once
+
+#include "CDC.h"
+
+class QPaintDevice;
+class QPainter;
+
+class CPainterDC : public CDC
+{
+public:
+    // Both borrowed; the painter must be active on its device.
+    explicit CPainterDC(QPainter* painter);
+    explicit CPainterDC(QPaintDevice* device);
+
+    QPainter* GetPainter() const { return mPainter; }
+
+    int GetDeviceCaps(DeviceCap cap) const override;
+    void SaveState() override;
+    void RestoreState() override;
+    void SetPen(const Pen& pen) override;
+    void SetBrush(const Brush& brush) override;
+    void Polyline(const std::vector<GIntPoint>& points) override;
+    void Polygon(const std::vector<GIntPoint>& points) override;
+    void Rectangle(const PlatformRect& rect) override;
+    void Ellipse(const PlatformRect& rect) override;
+    void SetPixel(int x, int y, const PlatformRGB& color) override;
+    void IntersectClipRect(const PlatformRect& rect) override;
+    void SetWorldTransform(double m11, double m12, double m21, double m22, double dx, double dy) override;
+    void ResetWorldTransform() override;
+    void SetTextColor(const PlatformRGB& color) override;
+    void TextOut(int x, int y, const std::wstring& text) override;
+    void DrawImage(const PlatformRect& rect, const QImage& image) override;
+
+private:
+    // Pen and brush as the painter is told; the text colour is the pen's
+    // colour only while text is drawn.
+    struct State
+    {
+        Pen pen;
+        Brush brush;
+        PlatformRGB textColor;
+    };
+    void ApplyPen();
+    void ApplyBrush();
+
+    QPainter* mPainter = nullptr;
+    QPaintDevice* mDevice = nullptr;
+    State mState;
+    std::vector<State> mSaved;
+};
