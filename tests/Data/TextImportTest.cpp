@@ -372,10 +372,12 @@ TEST_F(TextImport, ImportedColumnsEqualColumnsFilledCellByCell)
                              : expected.AppendText(GTextUtils::ConvertNarrowToWide(text));
             ASSERT_EQ(expected.GetNumCells(), imported.GetNumCells());
             int differing = 0;
-            for (std::uint32_t row = 0; row < expected.GetNumCells(); ++row)
+            const std::vector<GCell> wantCells = expected.GetCells();
+            const std::vector<GCell> gotCells = imported.GetCells();
+            for (std::size_t row = 0; row < wantCells.size(); ++row)
             {
-                const GCell want = expected.GetCells()[row];
-                const GCell got = imported.GetCells()[row];
+                const GCell& want = wantCells[row];
+                const GCell& got = gotCells[row];
                 differing += std::memcmp(&want.value, &got.value, sizeof(double)) != 0 ||
                              want.kind != got.kind || want.state != got.state || want.text != got.text;
             }
