@@ -7,8 +7,8 @@
 // must do (zlib at the document's level 1 or plain file reads and writes,
 // std::from_chars or std::to_chars per number, buffers of the byte layer's
 // size, the numbers taken from or put into cells of the 16 bytes a column
-// holds a row in; a save also leaves a whole file on the disk, as every save
-// does).
+// holds a row in, an open's cells in one block reserved from the file's size;
+// a save also leaves a whole file on the disk, as every save does).
 // `ratio` is the median of the path's times over the median of the limit's;
 // `ratio_allowed` is what the path must stay within. file_bytes reports the
 // size of the file written.
@@ -27,6 +27,7 @@
 #include "GDocument.h"
 #include "GFileIO.h"
 #include "GFileRef.h"
+#include "GLargeBlock.h"
 #include "GQZTStream.h"
 #include "GTextUtils.h"
 
@@ -219,31 +220,32 @@ void SaveLimit(const std::vector<const GCellVector*>& columns, bool compress)
 }
 
 // The least store of cells read: the 16 bytes a row that a column holds
-// (value, text handle, state, kind), in one block grown by half by realloc
-// as a column's store grows, so that the limit touches the memory the data
-// takes once loaded and no more.
-class CellBlock
+// (value, text handle, state, kind), in one block reserved before reading
+// for as many cells as the text could hold (a cell line takes at least two
+// bytes), from the same large-block allocator the columns use. The columns
+// take consecutive runs of it as they are read: nothing is ever moved or
+// copied, and only the pages the cells fill are touched, so the limit is a
+// floor that no store grown while reading can beat.
+class CellSlab
 {
 public:
-    CellBlock() = default;
-    CellBlock(const CellBlock&) = delete;
-    CellBlock& operator=(const CellBlock&) = delete;
-    CellBlock(CellBlock&& other) noexcept
-        : mSlots(std::exchange(other.mSlots, nullptr)), mSize(std::exchange(other.mSize, 0)),
-          mCapacity(std::exchange(other.mCapacity, 0))
+    explicit CellSlab(std::size_t textBytes)
+        : mCapacity(std::max<std::size_t>(textBytes / 2, 1)),
+          mSlots(static_cast<Slot*>(GLargeBlock::Allocate(mCapacity * sizeof(Slot))))
     {
     }
-    ~CellBlock() { std::free(mSlots); }
+    CellSlab(const CellSlab&) = delete;
+    CellSlab& operator=(const CellSlab&) = delete;
+    ~CellSlab() { GLargeBlock::Free(mSlots, mCapacity * sizeof(Slot)); }
+    // The next column starts after the cells read so far.
+    void StartColumn() { mColumnStarts.push_back(mSize); }
     void Append(double value)
     {
-        if (mSize == mCapacity)
-        {
-            mCapacity = std::max<std::size_t>(16, mCapacity + mCapacity / 2);
-            mSlots = static_cast<Slot*>(std::realloc(mSlots, mCapacity * sizeof(Slot)));
-        }
-        mSlots[mSize++] = Slot{value, 0, 1, 1};
+        if (mSize < mCapacity)
+            mSlots[mSize++] = Slot{value, 0, 1, 1};
     }
     std::size_t Size() const { return mSize; }
+    std::size_t Columns() const { return mColumnStarts.size(); }
 
 private:
     struct Slot
@@ -253,16 +255,33 @@ private:
         std::int16_t state;
         std::int16_t kind;
     };
-    Slot* mSlots = nullptr;
+    std::size_t mCapacity;
+    Slot* mSlots;
     std::size_t mSize = 0;
-    std::size_t mCapacity = 0;
+    std::vector<std::size_t> mColumnStarts;
 };
+
+// The bytes of text the file holds: its size, or for a gzip file the size
+// its trailer gives (modulo 4 GiB, ample here).
+std::size_t TextBytes(const std::string& path, bool compress)
+{
+    const std::size_t size = static_cast<std::size_t>(std::filesystem::file_size(path));
+    if (!compress || size < 4)
+        return size;
+    std::ifstream file(path, std::ios::binary);
+    file.seekg(static_cast<std::streamoff>(size - 4));
+    unsigned char trailer[4] = {};
+    file.read(reinterpret_cast<char*>(trailer), 4);
+    return static_cast<std::size_t>(trailer[0]) | static_cast<std::size_t>(trailer[1]) << 8 |
+           static_cast<std::size_t>(trailer[2]) << 16 | static_cast<std::size_t>(trailer[3]) << 24;
+}
 
 // Reads the document through a buffer of the byte layer's size, plain or
 // through inflate, and parses every cell line of its cells blocks with
-// std::from_chars into a store of cells per column.
+// std::from_chars into the store of cells.
 std::size_t OpenLimit(const std::string& path, bool compress)
 {
+    CellSlab cells(TextBytes(path, compress));
     std::FILE* file = std::fopen(path.c_str(), "rb");
     z_stream zip{};
     if (compress)
@@ -271,7 +290,6 @@ std::size_t OpenLimit(const std::string& path, bool compress)
     std::vector<char> text(2 * kBufferSize);
     std::size_t held = 0;
     bool inCells = false;
-    std::vector<CellBlock> columns;
     bool more = true;
     while (more)
     {
@@ -311,13 +329,12 @@ std::size_t OpenLimit(const std::string& path, bool compress)
             while (first != line && *first == ' ')
                 ++first;
             if (first != line && *first == '<')
-                inCells =
-                    std::strncmp(first, "<ColumnCells>", 13) == 0 ? (columns.emplace_back(), true) : false;
+                inCells = std::strncmp(first, "<ColumnCells>", 13) == 0 ? (cells.StartColumn(), true) : false;
             else if (inCells)
             {
                 double value = 0;
                 std::from_chars(first, line, value);
-                columns.back().Append(value);
+                cells.Append(value);
             }
             p = line + 1;
         }
@@ -327,10 +344,7 @@ std::size_t OpenLimit(const std::string& path, bool compress)
     if (compress)
         inflateEnd(&zip);
     std::fclose(file);
-    std::size_t rows = 0;
-    for (const CellBlock& column : columns)
-        rows += column.Size();
-    return rows;
+    return cells.Columns() == 0 ? 0 : cells.Size();
 }
 
 double Median(std::vector<double> seconds)

@@ -1,24 +1,46 @@
 // Copying and pasting a graph with its data: a graph of three columns
 // against time, its data set 4 columns x 1,000,000 rows. The copy puts the
 // page-object text (with the data set) and the bitmap on the clipboard; the
-// paste reads it back as coming from another document, so the data set and
-// its columns are read and renumbered. The text's size is reported beside
-// the times.
+// paste reads it back from the clipboard as coming from another document, so
+// the data set and its columns are read and renumbered.
+//
+// Beside them, in the same run and in turns with them, their limits: saving
+// the same data set through the document writer into a file (for the copy)
+// and opening that file (for the paste). `ratio` is the median of the path's
+// times over the median of the limit's, `ratio_allowed` what it must stay
+// within. The copy's memory: the peak resident size it added (copy_peak_MB)
+// beside the bytes it put on the clipboard (clipboard_MB), their ratio
+// (peak_ratio) and what that must stay within.
 #include "BenchFixture.h"
+#include "CWinChildView.h"
 #include "CWinMainFrame.h"
 #include "CWinTarn.h"
 #include "GApplicationBrain.h"
 #include "GColumn.h"
+#include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDocument.h"
+#include "GFileIO.h"
+#include "GFileRef.h"
 #include "GMessenger.h"
 #include "GPage.h"
+#include "GQZTStream.h"
+#include "GTextUtils.h"
 #include "GTopLevelObjectFactory.h"
 #include "GUIGraphCartesian.h"
+#include "PlatformClipboard.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QByteArray>
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <list>
 #include <string>
 #include <vector>
@@ -26,6 +48,40 @@
 namespace
 {
 constexpr std::uint32_t kRows = 1000000;
+constexpr double kCopyRatioAllowed = 1.5;
+constexpr double kPasteRatioAllowed = 1.5;
+constexpr double kPeakRatioAllowed = 1.5;
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> seconds)
+{
+    std::sort(seconds.begin(), seconds.end());
+    const std::size_t n = seconds.size();
+    return n == 0 ? 0 : n % 2 == 1 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
+}
+
+// A field of /proc/self/status in MB ("VmRSS", "VmHWM").
+double StatusMB(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    const std::string prefix = std::string(field) + ":";
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(prefix, 0) == 0)
+            return std::strtod(line.c_str() + prefix.size(), nullptr) * 1024 / 1e6;
+    return 0;
+}
+
+// Resets the peak resident size to the present size.
+void ResetPeakResident()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 struct Fixture
 {
@@ -48,8 +104,8 @@ struct Fixture
         world->DeleteAllDataSets();
         GPage* page = brain->GetDocument()->GetCurrentPage();
         page->DeleteAllChildren();
-        const std::vector<GColumn*> columns =
-            BenchFixture::AddRunColumns(BenchFixture::AddDataSet(world), kRows);
+        dataSet = BenchFixture::AddDataSet(world);
+        const std::vector<GColumn*> columns = BenchFixture::AddRunColumns(dataSet, kRows);
         graph = new GUIGraphCartesian(page);
         graph->SetXBounds(GRealRect(1, 1, 6, 5));
         page->InsertObject(graph, 0, false);
@@ -58,9 +114,53 @@ struct Fixture
             graph->AddTrace(columns[c]->GetID(), columns[0]->GetID());
     }
 
+    std::wstring DocumentPath() const { return (folder / "data_set.tvrk").wstring(); }
+
+    // The limit of the copy: the data set saved through the document writer.
+    void SaveDataSet()
+    {
+        GFileRef ref(DocumentPath(), 0);
+        ref.OSOpenFStream(GFileRef::kOut, false);
+        std::wostream& stream = *ref.GetStream();
+        stream.precision(12);
+        GFileIO::sNestingDepth = 0;
+        dataSet->WriteToXDUDStream(stream);
+        ref.CloseFStream();
+    }
+
+    // The limit of the paste: that file opened; the rows read.
+    std::uint32_t OpenDataSet()
+    {
+        GFileRef ref(DocumentPath(), 0);
+        ref.OSOpenFStream(GFileRef::kIn, false);
+        GFileIO reader(*ref.GetStream(), 0, L"bench");
+        reader.GetNextTag(); // DataSet
+        auto* read = new GDataSet(brain->GetDataWorld());
+        read->ReadFromFile(reader);
+        std::uint32_t rows = 0;
+        for (int id : read->GetColumnIDs(true))
+            rows += read->GetColumn(id)->GetNumCells();
+        ref.CloseFStream();
+        delete read;
+        return rows;
+    }
+
+    // The bytes of page-object text the clipboard holds.
+    static double ClipboardBytes()
+    {
+        QByteArray bytes;
+        if (PlatformClipboard::Open(nullptr))
+        {
+            PlatformClipboard::GetByteArray(CWinChildView::GetGUIObjectsClipboardFormat(), &bytes);
+            PlatformClipboard::Close();
+        }
+        return static_cast<double>(bytes.size());
+    }
+
     CWinTarn* app;
     CWinMainFrame* frame;
     GApplicationBrain* brain;
+    GDataSet* dataSet = nullptr;
     GUIGraphCartesian* graph = nullptr;
     std::filesystem::path folder;
 };
@@ -71,17 +171,45 @@ Fixture& GetFixture()
     return *fixture;
 }
 
+void Report(benchmark::State& state, const std::vector<double>& path, const std::vector<double>& limit,
+            double allowed)
+{
+    state.counters["median_ms"] = Median(path) * 1000;
+    state.counters["limit_ms"] = Median(limit) * 1000;
+    state.counters["ratio"] = Median(path) / Median(limit);
+    state.counters["ratio_allowed"] = allowed;
+}
+
 void BM_CopyGraphWithData(benchmark::State& state)
 {
     Fixture& fixture = GetFixture();
     fixture.Fill();
     GPage* page = fixture.brain->GetDocument()->GetCurrentPage();
+    std::vector<double> copies, saves;
+    double peakGain = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(page->PageObjectsToClipboard({fixture.graph}));
-    std::wstring text;
-    page->OS_XGetClipboardText(text);
-    state.counters["text_chars"] = static_cast<double>(text.size());
-    state.counters["utf16_bytes"] = 2.0 * static_cast<double>(text.size() + 1);
+    {
+        // What an earlier copy left on the clipboard is not this copy's.
+        QGuiApplication::clipboard()->clear();
+        ResetPeakResident();
+        const double before = StatusMB("VmRSS");
+        Clock::time_point start = Clock::now();
+        const bool copied = page->PageObjectsToClipboard({fixture.graph});
+        copies.push_back(Seconds(start));
+        state.SetIterationTime(copies.back());
+        peakGain = std::max(peakGain, StatusMB("VmHWM") - before);
+        if (!copied)
+            state.SkipWithError("not copied");
+        start = Clock::now();
+        fixture.SaveDataSet();
+        saves.push_back(Seconds(start));
+    }
+    Report(state, copies, saves, kCopyRatioAllowed);
+    const double clipboardMB = Fixture::ClipboardBytes() / 1e6;
+    state.counters["clipboard_MB"] = clipboardMB;
+    state.counters["copy_peak_MB"] = peakGain;
+    state.counters["peak_ratio"] = clipboardMB > 0 ? peakGain / clipboardMB : 0;
+    state.counters["peak_ratio_allowed"] = kPeakRatioAllowed;
 }
 
 void BM_PasteGraphWithData(benchmark::State& state)
@@ -90,15 +218,22 @@ void BM_PasteGraphWithData(benchmark::State& state)
     fixture.Fill();
     GDocument* document = fixture.brain->GetDocument();
     GPage* page = document->GetCurrentPage();
-    std::wstring text;
-    page->PageObjectsToText({fixture.graph}, text);
+    page->PageObjectsToClipboard({fixture.graph});
+    fixture.SaveDataSet();
     // From another document: the data set and its columns come along.
     document->SetFileIDString(L"another document");
     GDataWorld* world = fixture.brain->GetDataWorld();
+    std::vector<double> pastes, opens;
+    std::uint32_t rows = 0;
     for (auto _ : state)
     {
-        benchmark::DoNotOptimize(page->AcceptClipData(7, &text));
-        state.PauseTiming();
+        const std::size_t dataSets = static_cast<std::size_t>(world->GetChildCount());
+        Clock::time_point start = Clock::now();
+        page->PasteFromClipboard();
+        pastes.push_back(Seconds(start));
+        state.SetIterationTime(pastes.back());
+        if (static_cast<std::size_t>(world->GetChildCount()) != dataSets + 1)
+            state.SkipWithError("no data set pasted");
         GMessenger::DeliverAllPendingMessages();
         // Back to the one graph and data set.
         while (page->GetChildCount() > 1)
@@ -106,12 +241,18 @@ void BM_PasteGraphWithData(benchmark::State& state)
         while (world->GetChildCount() > 1)
             GStdObject::DeleteChildByID(world,
                                         world->GetChildPtrFromIndex(world->GetChildCount() - 1)->GetID());
-        state.ResumeTiming();
+        fixture.brain->ClearUndoAndRedo();
+        start = Clock::now();
+        rows = fixture.OpenDataSet();
+        opens.push_back(Seconds(start));
     }
-    state.counters["text_chars"] = static_cast<double>(text.size());
+    if (rows != 4 * kRows)
+        state.SkipWithError("the limit lost rows");
+    Report(state, pastes, opens, kPasteRatioAllowed);
+    state.counters["clipboard_MB"] = Fixture::ClipboardBytes() / 1e6;
     state.counters["cells_pasted"] = 4.0 * kRows;
 }
 } // namespace
 
-BENCHMARK(BM_CopyGraphWithData)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_PasteGraphWithData)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_CopyGraphWithData)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_PasteGraphWithData)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();

@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <list>
 #include <string>
 #include <vector>
@@ -175,6 +176,10 @@ public:
     bool AcceptsDragKind(int kind, void* data) override;
     bool AcceptDragData(int kind, void* data, const GRealPoint& position) override;
     bool AcceptClipData(int kind, void* data) override;
+    // The paste of page-object text read from the stream (of about that many
+    // characters, for the reader's limits), as AcceptClipData does it for a
+    // text; false, doing nothing, when the stream holds no character.
+    bool PastePageObjects(std::wistream& stream, std::size_t characters);
 
     // --- The page's section of the document ---
     // Nothing while writing is off; else the Page element: the base tags,
@@ -241,6 +246,9 @@ public:
     // --- Objects ---
     // The objects as page-object text; empty until the page clipboard exists.
     void PageObjectsToText(const std::list<GUIObject*>& objects, std::wstring& text);
+    // The same text written into the stream, which takes the file locale and
+    // precision; the clipboard's writer gives it the clipboard's bytes.
+    void WritePageObjects(const std::list<GUIObject*>& objects, std::wostream& stream);
     // Puts the objects on the clipboard; true when the clipboard took them.
     virtual bool PageObjectsToClipboard(const std::list<GUIObject*>& objects);
     // The selected contents of the objects as tab-separated text, one
@@ -461,10 +469,13 @@ public:
     // Opens the clipboard for the main view and empties it, leaving it open;
     // false when there is no view or the clipboard cannot be opened.
     virtual bool OS_XOpenAndEmptyClipboard();
-    // The page-object text in the private format, then, when a picture is
-    // wanted, the bitmap of the objects; true when the text was taken.
-    virtual bool OS_XPutObjectsOnClipboard(const std::wstring& text, bool pictureWanted,
-                                           const std::list<GUIObject*>& objects);
+    // The page-object text of the objects in the private format (written
+    // straight into the clipboard's bytes), then, when a picture is wanted,
+    // the bitmap of the objects; true when the text was taken.
+    virtual bool OS_XPutObjectsOnClipboard(const std::list<GUIObject*>& objects, bool pictureWanted);
+    // Pastes the page-object text of the clipboard, read straight from its
+    // bytes; false when there was none or it was not pasted.
+    virtual bool OS_XPasteFromClipboard();
     // Closes the clipboard when this program holds it open.
     virtual void OS_XCloseClipboard();
     // Adds the text in the private format to what the clipboard holds;

@@ -126,11 +126,7 @@ bool GPage::PageObjectsToClipboard(const std::list<GUIObject*>& objects)
 
     bool taken = false;
     if (!kept.empty())
-    {
-        std::wstring text;
-        PageObjectsToText(kept, text);
-        taken = OS_XPutObjectsOnClipboard(text, pictureWanted, kept);
-    }
+        taken = OS_XPutObjectsOnClipboard(kept, pictureWanted);
     OS_XCloseClipboard();
     return taken;
 }
@@ -151,6 +147,12 @@ void GPage::CopyObjectsAsText(const std::list<GUIObject*>& objects)
 void GPage::PageObjectsToText(const std::list<GUIObject*>& objects, std::wstring& text)
 {
     std::wostringstream stream;
+    WritePageObjects(objects, stream);
+    text = std::move(stream).str();
+}
+
+void GPage::WritePageObjects(const std::list<GUIObject*>& objects, std::wostream& stream)
+{
     // Numbers as a saved document holds them, whatever the user's locale.
     stream.imbue(GFileNumberFacet::GetFileLocale());
     stream.precision(static_cast<std::streamsize>(GTextUtils::GetNumberByKey(L"ZUZI_FILE_IO_PRECISION", 12)));
@@ -184,7 +186,7 @@ void GPage::PageObjectsToText(const std::list<GUIObject*>& objects, std::wstring
     WriteDataForClipboard(stream, CollectDataIDsForObjects(objects, true));
     WriteDataForClipboard(stream, CollectDataIDsForObjects(objects, false));
     GFileIO::sNestingDepth = outerDepth;
-    text = std::move(stream).str();
+    stream.flush();
 }
 
 void GPage::WriteDataForClipboard(std::wostream& writer, const std::vector<int>& ids)
@@ -278,17 +280,25 @@ bool GPage::AcceptClipData(int kind, void* data)
     if (kind != 7 || !data || static_cast<const std::wstring*>(data)->empty())
         return false;
     const std::wstring& text = *static_cast<const std::wstring*>(data);
+    std::wistringstream stream(text);
+    return PastePageObjects(stream, text.size());
+}
+
+bool GPage::PastePageObjects(std::wistream& stream, std::size_t characters)
+{
+    if (!stream.good() || !stream.rdbuf() ||
+        std::wistream::traits_type::eq_int_type(stream.rdbuf()->sgetc(), std::wistream::traits_type::eof()))
+        return false;
     StWaitCursor wait;
     GApplicationBrain* brain = GetAppBrain();
     GDataWorld* world = brain ? brain->GetDataWorld() : nullptr;
     GDocument* document = brain ? brain->GetDocument() : nullptr;
     GSourceServer* server = brain ? brain->GetSourceServer() : nullptr;
-    if (!GUtils::Assert(brain && world && document && server, __FILE__, "GPage::AcceptClipData", __LINE__))
+    if (!GUtils::Assert(brain && world && document && server, __FILE__, "GPage::PastePageObjects", __LINE__))
         return false;
     brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_ACCEPTCLIPDATA"), true, false);
 
-    std::wistringstream stream(text);
-    GFileIO reader(stream, static_cast<std::uint32_t>(std::min<std::size_t>(text.size(), 0xFFFFFFFFu)), L"");
+    GFileIO reader(stream, static_cast<std::uint32_t>(std::min<std::size_t>(characters, 0xFFFFFFFFu)), L"");
     int tag = reader.GetNextTag();
     GRealRect oldRect;
     bool scale = false;
@@ -368,7 +378,7 @@ bool GPage::AcceptClipData(int kind, void* data)
     world->RelinkSourcesAndPruneDerivedDataSets();
     if (!newData.empty())
         brain->Message(85, &newData);
-    GMessenger::PostMessageToObjects(newObjects, 472, "GPage::AcceptClipData", __FILE__, __LINE__);
-    GMessenger::PostMessageToObjects(newObjects, 261, "GPage::AcceptClipData", __FILE__, __LINE__);
+    GMessenger::PostMessageToObjects(newObjects, 472, "GPage::PastePageObjects", __FILE__, __LINE__);
+    GMessenger::PostMessageToObjects(newObjects, 261, "GPage::PastePageObjects", __FILE__, __LINE__);
     return true;
 }

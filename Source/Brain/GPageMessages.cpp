@@ -466,9 +466,7 @@ void GPage::PasteFromClipboard()
 {
     if (!OSIsPageObjectClipboardDataAvailable())
         return;
-    std::wstring text;
-    if (OS_XGetClipboardText(text))
-        AcceptClipData(7, &text);
+    OS_XPasteFromClipboard();
 }
 
 int GPage::RouteGraphCommand(int message, void* data)

@@ -5,25 +5,32 @@
 #include <algorithm>
 #include <memory>
 
-GCellVector::GCellVector(const GCellVector& other) : mTexts(other.mTexts), mFreeTexts(other.mFreeTexts)
+GCellVector::Body::~Body()
 {
-    Reserve(other.mSize);
-    if (other.mSize != 0)
-        std::memcpy(mSlots, other.mSlots, other.mSize * sizeof(Slot));
-    mSize = other.mSize;
+    GLargeBlock::Free(slots, capacity * sizeof(Slot));
+}
+
+GCellVector::GCellVector(const GCellVector& other)
+    : mBody(other.mBody), mSlots(other.mSlots), mSize(other.mSize), mCapacity(other.mCapacity)
+{
+    if (mBody)
+        mBody->owners.fetch_add(1, std::memory_order_relaxed);
 }
 
 GCellVector& GCellVector::operator=(const GCellVector& other)
 {
-    if (this == &other)
+    if (this == &other || mBody == other.mBody)
+    {
+        mSize = other.mSize;
         return *this;
-    mSize = 0;
-    Reserve(other.mSize);
-    if (other.mSize != 0)
-        std::memcpy(mSlots, other.mSlots, other.mSize * sizeof(Slot));
+    }
+    if (other.mBody)
+        other.mBody->owners.fetch_add(1, std::memory_order_relaxed);
+    Release();
+    mBody = other.mBody;
+    mSlots = other.mSlots;
     mSize = other.mSize;
-    mTexts = other.mTexts;
-    mFreeTexts = other.mFreeTexts;
+    mCapacity = other.mCapacity;
     return *this;
 }
 
@@ -45,49 +52,94 @@ GCellVector& GCellVector::operator=(GCellVector&& other) noexcept
 
 void GCellVector::Swap(GCellVector& other) noexcept
 {
+    std::swap(mBody, other.mBody);
     std::swap(mSlots, other.mSlots);
     std::swap(mSize, other.mSize);
     std::swap(mCapacity, other.mCapacity);
-    mTexts.swap(other.mTexts);
-    mFreeTexts.swap(other.mFreeTexts);
 }
 
 GCellVector::~GCellVector()
 {
-    GLargeBlock::Free(mSlots, mCapacity * sizeof(Slot));
+    Release();
+}
+
+void GCellVector::Release() noexcept
+{
+    if (mBody && mBody->owners.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete mBody;
+    mBody = nullptr;
+    mSlots = nullptr;
+    mCapacity = 0;
+}
+
+void GCellVector::MakeOwn(std::size_t rows)
+{
+    if (!mBody)
+    {
+        auto body = std::make_unique<Body>();
+        if (rows != 0)
+        {
+            body->slots = static_cast<Slot*>(GLargeBlock::Allocate(rows * sizeof(Slot)));
+            body->capacity = rows;
+        }
+        mBody = body.release();
+    }
+    else if (!IsOwnedAlone())
+    {
+        // The others keep the shared body; this vector takes a copy of it.
+        auto body = std::make_unique<Body>();
+        body->texts = mBody->texts;
+        body->freeTexts = mBody->freeTexts;
+        const std::size_t capacity = std::max({rows, mSize, std::size_t{1}});
+        body->slots = static_cast<Slot*>(GLargeBlock::Allocate(capacity * sizeof(Slot)));
+        body->capacity = capacity;
+        if (mSize != 0)
+            std::memcpy(body->slots, mSlots, mSize * sizeof(Slot));
+        const std::size_t size = mSize;
+        Release();
+        mBody = body.release();
+        mSize = size;
+    }
+    else if (rows > mBody->capacity)
+    {
+        mBody->slots = static_cast<Slot*>(
+            GLargeBlock::Resize(mBody->slots, mBody->capacity * sizeof(Slot), rows * sizeof(Slot)));
+        mBody->capacity = rows;
+    }
+    mSlots = mBody->slots;
+    mCapacity = mBody->capacity;
 }
 
 void GCellVector::Reserve(std::size_t rows)
 {
-    if (rows <= mCapacity)
+    if (rows <= mCapacity && IsOwnedAlone())
         return;
-    mSlots = static_cast<Slot*>(GLargeBlock::Resize(mSlots, mCapacity * sizeof(Slot), rows * sizeof(Slot)));
-    mCapacity = rows;
+    MakeOwn(rows);
 }
 
 void GCellVector::Grow(std::size_t rows)
 {
-    Reserve(std::max({rows, mCapacity + mCapacity / 2, std::size_t{16}}));
+    if (rows <= mCapacity)
+        MakeOwn(rows);
+    else
+        MakeOwn(std::max({rows, mCapacity + mCapacity / 2, std::size_t{16}}));
 }
 
 void GCellVector::Clear()
 {
-    GLargeBlock::Free(mSlots, mCapacity * sizeof(Slot));
-    mSlots = nullptr;
-    mSize = mCapacity = 0;
-    mTexts.assign(1, std::wstring());
-    mFreeTexts.clear();
+    Release();
+    mSize = 0;
 }
 
 GCell GCellVector::GetCell(std::size_t row) const
 {
     const Slot& slot = mSlots[row];
-    return GCell(slot.value, slot.state, slot.kind, mTexts[slot.text]);
+    return GCell(slot.value, slot.state, slot.kind, mBody->texts[slot.text]);
 }
 
 void GCellVector::SetCell(std::size_t row, const GCell& cell)
 {
-    Slot& slot = mSlots[row];
+    Slot& slot = Writable()[row];
     slot.value = cell.value;
     slot.state = Narrow(cell.state);
     slot.kind = Narrow(cell.kind);
@@ -96,10 +148,11 @@ void GCellVector::SetCell(std::size_t row, const GCell& cell)
 
 void GCellVector::SetText(std::size_t row, const std::wstring& text)
 {
+    Writable();
     if (text.empty())
         ReleaseText(mSlots[row]);
     else if (mSlots[row].text != 0)
-        mTexts[mSlots[row].text] = text;
+        mBody->texts[mSlots[row].text] = text;
     else
     {
         const std::uint32_t index = StoreText(text);
@@ -109,15 +162,15 @@ void GCellVector::SetText(std::size_t row, const std::wstring& text)
 
 void GCellVector::Append(const GCell& cell)
 {
-    const std::uint32_t text = cell.text.empty() ? 0 : StoreText(cell.text);
-    if (mSize == mCapacity)
+    if (mSize == mCapacity || !IsOwnedAlone())
         Grow(mSize + 1);
+    const std::uint32_t text = cell.text.empty() ? 0 : StoreText(cell.text);
     mSlots[mSize++] = Slot{cell.value, text, Narrow(cell.state), Narrow(cell.kind)};
 }
 
 void GCellVector::AppendEmpty(std::size_t count)
 {
-    if (mSize + count > mCapacity)
+    if (mSize + count > mCapacity || !IsOwnedAlone())
         Grow(mSize + count);
     const Slot empty{std::nan(""), 0, static_cast<std::int16_t>(GCell::kValid),
                      static_cast<std::int16_t>(GCell::kNumber)};
@@ -127,9 +180,9 @@ void GCellVector::AppendEmpty(std::size_t count)
 
 void GCellVector::Insert(std::size_t row, const GCell& cell)
 {
-    const std::uint32_t text = cell.text.empty() ? 0 : StoreText(cell.text);
-    if (mSize == mCapacity)
+    if (mSize == mCapacity || !IsOwnedAlone())
         Grow(mSize + 1);
+    const std::uint32_t text = cell.text.empty() ? 0 : StoreText(cell.text);
     std::memmove(mSlots + row + 1, mSlots + row, (mSize - row) * sizeof(Slot));
     mSlots[row] = Slot{cell.value, text, Narrow(cell.state), Narrow(cell.kind)};
     ++mSize;
@@ -139,6 +192,7 @@ void GCellVector::Erase(std::size_t first, std::size_t last)
 {
     if (first >= last)
         return;
+    Writable();
     if (GetTextCount() != 0)
         for (std::size_t row = first; row < last; ++row)
             ReleaseText(mSlots[row]);
@@ -150,6 +204,7 @@ void GCellVector::ClearNumberTexts()
 {
     if (GetTextCount() == 0)
         return;
+    Writable();
     for (std::size_t row = 0; row < mSize; ++row)
         if (mSlots[row].kind != GCell::kText)
             ReleaseText(mSlots[row]);
@@ -157,6 +212,10 @@ void GCellVector::ClearNumberTexts()
 
 void GCellVector::Reorder(const std::vector<std::int32_t>& order)
 {
+    // Texts are shared out or given back in place; slots alone are read from
+    // a shared block into the new one.
+    if (GetTextCount() != 0)
+        Writable();
     const std::size_t newSize = std::max(order.size(), mSize);
     const std::size_t capacity = std::max(newSize, std::size_t{1});
     const auto release = [capacity](Slot* slots) { GLargeBlock::Free(slots, capacity * sizeof(Slot)); };
@@ -191,7 +250,7 @@ void GCellVector::Reorder(const std::vector<std::int32_t>& order)
             slots[i] = mSlots[row];
             if (taken[row] && slots[i].text != 0)
             {
-                const std::wstring copy = mTexts[slots[i].text];
+                const std::wstring copy = mBody->texts[slots[i].text];
                 slots[i].text = StoreText(copy);
             }
             taken[row] = true;
@@ -203,9 +262,39 @@ void GCellVector::Reorder(const std::vector<std::int32_t>& order)
     // The rows beyond the order follow in their places.
     if (mSize > order.size())
         std::memcpy(slots + order.size(), mSlots + order.size(), (mSize - order.size()) * sizeof(Slot));
-    GLargeBlock::Free(mSlots, mCapacity * sizeof(Slot));
-    mSlots = block.release();
+    AdoptSlots(block.release(), capacity);
     mSize = newSize;
+}
+
+void GCellVector::AdoptSlots(Slot* slots, std::size_t capacity)
+{
+    if (mBody && IsOwnedAlone())
+        GLargeBlock::Free(mBody->slots, mBody->capacity * sizeof(Slot));
+    else
+    {
+        // A body of its own, with the texts the slots refer to.
+        Body* body = nullptr;
+        try
+        {
+            body = new Body;
+            if (mBody)
+            {
+                body->texts = mBody->texts;
+                body->freeTexts = mBody->freeTexts;
+            }
+        }
+        catch (...)
+        {
+            delete body;
+            GLargeBlock::Free(slots, capacity * sizeof(Slot));
+            throw;
+        }
+        Release();
+        mBody = body;
+    }
+    mBody->slots = slots;
+    mBody->capacity = capacity;
+    mSlots = slots;
     mCapacity = capacity;
 }
 
@@ -228,9 +317,12 @@ void GCellVector::SetCells(const std::vector<GCell>& cells)
 
 std::size_t GCellVector::GetBytesUsed() const
 {
-    std::size_t bytes = sizeof(*this) + mCapacity * sizeof(Slot) + mTexts.capacity() * sizeof(std::wstring) +
-                        mFreeTexts.capacity() * sizeof(std::uint32_t);
-    for (const std::wstring& text : mTexts)
+    if (!mBody)
+        return sizeof(*this);
+    std::size_t bytes = sizeof(*this) + sizeof(Body) + mCapacity * sizeof(Slot) +
+                        mBody->texts.capacity() * sizeof(std::wstring) +
+                        mBody->freeTexts.capacity() * sizeof(std::uint32_t);
+    for (const std::wstring& text : mBody->texts)
         if (text.capacity() > 3) // beyond the small-string buffer
             bytes += (text.capacity() + 1) * sizeof(wchar_t);
     return bytes;
@@ -240,20 +332,21 @@ void GCellVector::ReleaseText(Slot& slot)
 {
     if (slot.text == 0)
         return;
-    std::wstring().swap(mTexts[slot.text]);
-    mFreeTexts.push_back(slot.text);
+    std::wstring().swap(mBody->texts[slot.text]);
+    mBody->freeTexts.push_back(slot.text);
     slot.text = 0;
 }
 
 std::uint32_t GCellVector::StoreText(const std::wstring& text)
 {
-    if (!mFreeTexts.empty())
+    std::vector<std::uint32_t>& freeTexts = mBody->freeTexts;
+    if (!freeTexts.empty())
     {
-        const std::uint32_t index = mFreeTexts.back();
-        mFreeTexts.pop_back();
-        mTexts[index] = text;
+        const std::uint32_t index = freeTexts.back();
+        mBody->texts[index] = text;
+        freeTexts.pop_back();
         return index;
     }
-    mTexts.push_back(text);
-    return static_cast<std::uint32_t>(mTexts.size() - 1);
+    mBody->texts.push_back(text);
+    return static_cast<std::uint32_t>(mBody->texts.size() - 1);
 }

@@ -6,10 +6,15 @@
 // remapping pages instead of copying them: a growing column of millions of
 // numbers neither copies them again and again nor needs twice its size while
 // it grows, and fills them with huge pages where the system has them.
+//
+// A copy shares the block and the texts with its original until either side
+// changes them: an undo step or a copied column costs nothing per cell until
+// one of them is written, and then the writer copies once.
 #pragma once
 
 #include "GCell.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +29,7 @@ class GCellVector
 {
 public:
     GCellVector() = default;
+    // Copies share the cells until either side writes.
     GCellVector(const GCellVector& other);
     GCellVector& operator=(const GCellVector& other);
     // Moving hands the block and the texts over; the source is left empty.
@@ -43,7 +49,7 @@ public:
     std::int32_t GetState(std::size_t row) const { return mSlots[row].state; }
     std::int32_t GetKind(std::size_t row) const { return mSlots[row].kind; }
     // Valid only until the next change of any text of the vector.
-    const std::wstring& GetText(std::size_t row) const { return mTexts[mSlots[row].text]; }
+    const std::wstring& GetText(std::size_t row) const { return mBody->texts[mSlots[row].text]; }
     bool IsValidNumber(std::size_t row) const
     {
         const Slot& slot = mSlots[row];
@@ -51,17 +57,17 @@ public:
     }
 
     void SetCell(std::size_t row, const GCell& cell);
-    void SetValue(std::size_t row, double value) { mSlots[row].value = value; }
+    void SetValue(std::size_t row, double value) { Writable()[row].value = value; }
     // States and kinds are kept in 16 bits; values outside that range (only a
     // damaged file could bring them) saturate.
-    void SetState(std::size_t row, std::int32_t state) { mSlots[row].state = Narrow(state); }
-    void SetKind(std::size_t row, std::int32_t kind) { mSlots[row].kind = Narrow(kind); }
+    void SetState(std::size_t row, std::int32_t state) { Writable()[row].state = Narrow(state); }
+    void SetKind(std::size_t row, std::int32_t kind) { Writable()[row].kind = Narrow(kind); }
     void SetText(std::size_t row, const std::wstring& text);
 
     // The append of every collected point: a number cell without text.
     void AppendNumber(double value, std::int32_t state)
     {
-        if (mSize == mCapacity)
+        if (mSize == mCapacity || !IsOwnedAlone())
             Grow(mSize + 1);
         mSlots[mSize++] = Slot{value, 0, Narrow(state), static_cast<std::int16_t>(GCell::kNumber)};
     }
@@ -85,14 +91,17 @@ public:
     void SetCells(const std::vector<GCell>& cells);
 
     // How many cells hold a text, and the bytes the storage holds (for reports).
-    std::size_t GetTextCount() const { return mTexts.size() - 1 - mFreeTexts.size(); }
+    std::size_t GetTextCount() const { return mBody ? mBody->texts.size() - 1 - mBody->freeTexts.size() : 0; }
+    // Counts the shared block and texts whole, in every vector that shares them.
     std::size_t GetBytesUsed() const;
+    // True when this vector and the other share their cells (nothing copied).
+    bool SharesCellsWith(const GCellVector& other) const { return mBody && mBody == other.mBody; }
 
 private:
     struct Slot
     {
         double value;
-        std::uint32_t text; // index into mTexts; 0 is the empty text
+        std::uint32_t text; // index into the texts; 0 is the empty text
         std::int16_t state;
         std::int16_t kind;
     };
@@ -103,14 +112,41 @@ private:
     {
         return static_cast<std::int16_t>(n > INT16_MAX ? INT16_MAX : (n < INT16_MIN ? INT16_MIN : n));
     }
+    // The block and the texts, counted by the vectors that share them.
+    struct Body
+    {
+        ~Body();
+        std::atomic<std::size_t> owners{1};
+        Slot* slots = nullptr;
+        std::size_t capacity = 0;
+        // Index 0 is the empty text.
+        std::vector<std::wstring> texts{std::wstring()};
+        std::vector<std::uint32_t> freeTexts;
+    };
+
+    bool IsOwnedAlone() const { return !mBody || mBody->owners.load(std::memory_order_acquire) == 1; }
+    // The slots, made this vector's own first when they are shared.
+    Slot* Writable()
+    {
+        if (!IsOwnedAlone())
+            MakeOwn(mSize);
+        return mSlots;
+    }
+    // A body of this vector's own with room for at least rows slots: a shared
+    // one is copied, none is made.
+    void MakeOwn(std::size_t rows);
+    void Release() noexcept;
+    // Puts a block of slots in place of this vector's own, in a body of its
+    // own (the texts copied when they were shared).
+    void AdoptSlots(Slot* slots, std::size_t capacity);
     void ReleaseText(Slot& slot);
     std::uint32_t StoreText(const std::wstring& text);
     // Room for at least rows slots, growing by half at a time.
     void Grow(std::size_t rows);
 
+    Body* mBody = nullptr;
+    // The body's slots and capacity, kept here for the hot paths.
     Slot* mSlots = nullptr;
     std::size_t mSize = 0;
     std::size_t mCapacity = 0;
-    std::vector<std::wstring> mTexts{std::wstring()};
-    std::vector<std::uint32_t> mFreeTexts;
 };

@@ -75,6 +75,11 @@ public:
     // Keeps a struck-out row struck out; leaves the value and the latest value.
     void SetText(std::uint32_t row, const std::wstring& text);
     void AppendValue(double value);
+    // Appending many cells at once (a file import): a number is stored as
+    // AppendValue stores it, but the cached statistics are renewed once, by
+    // EndAppendBlock, after the last cell of the block.
+    void AppendValueToBlock(double value);
+    void EndAppendBlock() { InvalidateCachedStatistics(); }
     void AppendText(const std::wstring& text);
     void AppendEmptyCell();
     void AppendEmptyCells(std::uint32_t count);

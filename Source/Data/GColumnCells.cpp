@@ -20,6 +20,10 @@ namespace
 {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr std::uint32_t kLastRow = static_cast<std::uint32_t>(-1);
+// The bounds LimitMagnitude keeps values within, taken from it once: the
+// numbers of a block that lie within them need no call.
+const double kLargestKept = GUtils::LimitMagnitude(std::numeric_limits<double>::infinity());
+const double kSmallestKept = GUtils::LimitMagnitude(std::numeric_limits<double>::denorm_min());
 
 bool IsMinimum(int entry)
 {
@@ -184,6 +188,20 @@ void GColumn::AppendValue(double value)
         SetLatestValue(value);
         UpdateCachedStatistics(value, static_cast<std::uint32_t>(mCells.Size() - 1));
     }
+}
+
+void GColumn::AppendValueToBlock(double value)
+{
+    // What AppendValue does, less the cached statistics, with the calls that
+    // would change nothing left out: an import appends millions of numbers.
+    const double magnitude = std::fabs(value);
+    if (!(magnitude <= kLargestKept) || (magnitude < kSmallestKept && value != 0))
+        value = GUtils::LimitMagnitude(value);
+    if (mAutomaticDecimal && mUseDecimalPlaces && mPrecision <= 8)
+        UpdateAutomaticPrecision(value);
+    mCells.AppendNumber(value, GCell::kValid);
+    if (std::isfinite(value) && value != mLatestValue)
+        SetLatestValue(value);
 }
 
 void GColumn::AppendText(const std::wstring& text)

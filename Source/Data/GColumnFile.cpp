@@ -3,13 +3,13 @@
 #include "GColumn.h"
 
 #include "GApplicationBrain.h"
+#include "GByteStreambuf.h"
 #include "GDocument.h"
 #include "GFileIO.h"
 #include "GFileNumberFacet.h"
 #include "GGeoDataUtils.h"
 #include "GMessenger.h"
 #include "GProgressMonitor.h"
-#include "GQZTStreambuf.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 
@@ -137,7 +137,7 @@ class CellLineWriter
 {
 public:
     explicit CellLineWriter(std::wostream& stream)
-        : mStream(stream), mBytes(dynamic_cast<GQZTStreambuf*>(stream.rdbuf())),
+        : mStream(stream), mBytes(dynamic_cast<GByteStreambuf*>(stream.rdbuf())),
           mPrecision(static_cast<int>(stream.precision())), mFast(WritesPlainDoubles(stream))
     {
         const std::wstring nan = GTextUtils::GetStringByKey(L"ZUZI_NOT_A_NUMBER_ENGLISH");
@@ -251,7 +251,7 @@ private:
     }
 
     std::wostream& mStream;
-    GQZTStreambuf* mBytes;
+    GByteStreambuf* mBytes;
     int mPrecision;
     // Whether the numbers of the stream are those FormatDouble gives.
     bool mFast;

@@ -326,10 +326,23 @@ bool GTextImportSource::UserGenerateData(void* data)
                 }
             }
 
-        if (mLayout == 5 || mLayout == 6)
-            FillColumnsFromCSV(description, text, columns);
-        else
-            FillColumns(description, text, columns);
+        {
+            // The cells arrive as one block per column, whose statistics are
+            // renewed once at its end, however the filling ends.
+            struct EndBlocks
+            {
+                const std::vector<GColumn*>& columns;
+                ~EndBlocks()
+                {
+                    for (GColumn* column : columns)
+                        column->EndAppendBlock();
+                }
+            } endBlocks{columns};
+            if (mLayout == 5 || mLayout == 6)
+                FillColumnsFromCSV(description, text, columns);
+            else
+                FillColumns(description, text, columns);
+        }
         std::vector<int> ids{dataSet->GetID()};
         GMessenger::SendMessage(85, &ids);
     }

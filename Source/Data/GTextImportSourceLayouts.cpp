@@ -253,7 +253,7 @@ public:
         if (read.has_value())
         {
             if (*read)
-                column.AppendValue(value);
+                column.AppendValueToBlock(value);
             else if (ascii)
                 column.AppendText(std::wstring(cell.begin(), cell.end()));
             else
@@ -263,7 +263,7 @@ public:
         // Other characters than ASCII, or a long cell: read as wide text.
         const std::wstring wide = Widen(cell);
         if (ReadNumber(wide, &value))
-            column.AppendValue(value);
+            column.AppendValueToBlock(value);
         else
             column.AppendText(wide);
     }

@@ -1,9 +1,9 @@
 #include "GFileIO.h"
 
+#include "GByteStreambuf.h"
 #include "GFileNumberFacet.h"
 #include "GProgressMonitor.h"
 #include "GQZTStream.h"
-#include "GQZTStreambuf.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "GXColor.h"
@@ -287,13 +287,13 @@ void GFileIO::ReadContent(std::wstring& content, LineReader* lines)
     std::wstreambuf* buffer = mStream->good() ? mStream->rdbuf() : nullptr;
     bool atEnd = buffer == nullptr;
     // Lines of plain text are taken as bytes where the stream has them.
-    GQZTStreambuf* bytes = lines != nullptr ? dynamic_cast<GQZTStreambuf*>(buffer) : nullptr;
+    GByteStreambuf* bytes = lines != nullptr ? dynamic_cast<GByteStreambuf*>(buffer) : nullptr;
     // While lines are read, the stream decodes a line at a time, so that
     // reading goes back to bytes at the end of a line read as characters.
     struct SLineAreas
     {
-        GQZTStreambuf* buffer;
-        explicit SLineAreas(GQZTStreambuf* b) : buffer(b)
+        GByteStreambuf* buffer;
+        explicit SLineAreas(GByteStreambuf* b) : buffer(b)
         {
             if (buffer != nullptr)
                 buffer->SetLineAreas(true);
@@ -507,7 +507,7 @@ const char* SkipPlainBytes(const char* p, const char* end)
 }
 } // namespace
 
-void GFileIO::ReadContentBytes(GQZTStreambuf& bytes, LineReader& lines, bool& wanted, std::size_t& taken)
+void GFileIO::ReadContentBytes(GByteStreambuf& bytes, LineReader& lines, bool& wanted, std::size_t& taken)
 {
     const char* begin;
     const char* end;

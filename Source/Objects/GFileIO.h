@@ -15,7 +15,7 @@
 #include <vector>
 
 class GProgressMonitor;
-class GQZTStreambuf;
+class GByteStreambuf;
 class GXColor;
 
 class GFileIO : public CObject
@@ -184,7 +184,7 @@ private:
     // Takes whole lines of ASCII text straight from the file's bytes, up to
     // a line that holds a tag or another character, or the end of the file;
     // taken counts the content's characters.
-    void ReadContentBytes(GQZTStreambuf& bytes, LineReader& lines, bool& wanted, std::size_t& taken);
+    void ReadContentBytes(GByteStreambuf& bytes, LineReader& lines, bool& wanted, std::size_t& taken);
     // Whether the end tag name ("/" and a name) closes an object being read.
     bool ClosesOpenObject(const std::wstring& endTagName) const;
 

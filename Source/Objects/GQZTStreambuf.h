@@ -2,12 +2,13 @@
 // UTF-8 (optionally gzip-compressed) in the file.
 #pragma once
 
+#include "GByteStreambuf.h"
 #include "gzstream.h"
 
 #include <streambuf>
 #include <string>
 
-class GQZTStreambuf : public std::wstreambuf
+class GQZTStreambuf : public GByteStreambuf
 {
 public:
     GQZTStreambuf();
@@ -55,21 +56,21 @@ public:
     // ahead are given back to them first. False when the stream cannot be
     // read as bytes (it is not open for reading, or the byte-order mark is
     // not looked for yet). The span may be empty until MoreBytes.
-    bool GetBytes(const char*& begin, const char*& end);
+    bool GetBytes(const char*& begin, const char*& end) override;
     // Takes n bytes of the span GetBytes gave.
-    void TakeBytes(std::size_t n);
+    void TakeBytes(std::size_t n) override;
     // Keeps the bytes not taken and reads more after them; GetBytes then
     // gives them all. False when none came: the file ended, or the bytes not
     // taken fill the buffer.
-    bool MoreBytes();
+    bool MoreBytes() override;
     // With line areas, reading characters decodes no further than the end of
     // the next line, so that a reader of bytes can go on after a line it had
     // to read as characters without decoding anything twice.
-    void SetLineAreas(bool lineAreas) { mLineAreas = lineAreas; }
+    void SetLineAreas(bool lineAreas) override { mLineAreas = lineAreas; }
     // Writes bytes of ASCII text after the characters put before them (the
     // encoding writes these characters as the same bytes). False when the
     // write failed.
-    bool PutBytes(const char* bytes, std::size_t n);
+    bool PutBytes(const char* bytes, std::size_t n) override;
 
 protected:
     int_type overflow(int_type c) override;

@@ -327,6 +327,56 @@ TEST_F(PageClipboard, PastingIntoAnotherDocumentBringsItsDataRenumbered)
     EXPECT_EQ(Ids{85}, mBrain.Received({85}));
 }
 
+// The copy writes the page-object text straight into the clipboard's UTF-16
+// units, and the paste reads it straight from them: what the clipboard holds
+// is the text PageObjectsToText gives, characters outside ASCII and above
+// U+FFFF included, and pasting it makes the same data as pasting that text.
+// Enough rows that the cells are read over many refills of the reader.
+TEST_F(PageClipboard, ACopyAndPasteThroughTheClipboardCarryTheTextWhole)
+{
+    Document().SetFileIDString(L"first");
+    GDataSet* run = Run(L"Lauf \u00E9 \U0001F600", 2, 5000, 0.125);
+    GColumn* y = mBrain.GetDataWorld()->GetColumn(ColumnsOf(run).at(1));
+    y->SetName(L"H\u00F6he \U0001F680", false);
+    y->SetText(7, L"caf\u00E9 \u20AC \U0001F600");
+    y->SetText(4000, L"<b>&amp;</b>");
+    y->SetCellState(9, GCell::kStruckOut);
+    auto* graph = GraphOf(run, {1, 1, 4, 4});
+    const std::wstring text = ObjectText({graph});
+    ASSERT_TRUE(mPage.PageObjectsToClipboard({graph}));
+    std::wstring read;
+    ASSERT_TRUE(mPage.OS_XGetClipboardText(read));
+    EXPECT_TRUE(read == text) << "the clipboard holds the page-object text";
+
+    Document().SetFileIDString(L"second");
+    mPage.DeleteAllChildren();
+    ASSERT_TRUE(Paste(text));
+    mPage.PasteFromClipboard();
+    ASSERT_EQ(3, DataSetCount());
+    ASSERT_EQ(2u, Objects().size()) << "both pastes made a graph";
+    auto cellsOf = [&](int index)
+    {
+        auto* set = dynamic_cast<GDataSet*>(mBrain.GetDataWorld()->GetChildPtrFromIndex(index));
+        std::vector<std::vector<GCell>> cells;
+        std::vector<std::wstring> names;
+        for (int id : ColumnsOf(set))
+        {
+            const GColumn* column = mBrain.GetDataWorld()->GetColumn(id);
+            names.push_back(column->GetName());
+            cells.push_back(column->GetCells());
+        }
+        return std::make_pair(names, cells);
+    };
+    const auto fromText = cellsOf(1);
+    const auto fromClipboard = cellsOf(2);
+    EXPECT_EQ((std::vector<std::wstring>{L"X", L"H\u00F6he \U0001F680"}), fromClipboard.first);
+    ASSERT_EQ(2u, fromClipboard.second.size());
+    EXPECT_EQ(5000u, fromClipboard.second[1].size());
+    EXPECT_TRUE(fromText.second == fromClipboard.second) << "the cells arrive as from the text";
+    EXPECT_EQ(L"caf\u00E9 \u20AC \U0001F600", fromClipboard.second[1][7].text);
+    EXPECT_EQ(GCell::kStruckOut, fromClipboard.second[1][9].state);
+}
+
 TEST_F(PageClipboard, ACurveFitModelTravelsWithItsBoxAndNoEmptyFitSetStays)
 {
     Document().SetFileIDString(L"first");

@@ -455,6 +455,46 @@ TEST_F(Undo, ASnapshotWithDataGivesEveryColumnItsCellsBack)
     EXPECT_EQ(4u, world->GetColumn(ids[1])->GetNumCells());
 }
 
+// A step that changes no cells (a rename) shares every column's cells with
+// its record instead of copying them; a write after the step leaves the
+// record's cells as they were, and undo gives back names and cells.
+TEST_F(Undo, AStepSharesTheCellsItDoesNotChangeAndUndoStillGivesThemBack)
+{
+    std::vector<GColumn*> columns = DataSet({L"Time", L"Position"}, {0, 0.5, 1});
+    columns[1]->SetText(1, L"note");
+    const std::vector<int> ids{columns[0]->GetID(), columns[1]->GetID()};
+    GDataWorld* world = mBrain.GetDataWorld();
+
+    ASSERT_TRUE(world->ChangeObjectName(L"Distance", columns[1]));
+    ASSERT_EQ(1u, mBrain.GetUndoStack().size());
+    const SUndoRecord& record = mBrain.GetUndoStack().back();
+    ASSERT_EQ(2u, record.cells.size());
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        EXPECT_TRUE(record.cells[i].SharesCellsWith(columns[i]->GetCellStore())) << i;
+
+    columns[0]->SetValue(2, 250);
+    columns[1]->SetText(0, L"changed");
+    const GCellVector& recorded = record.cells[0];
+    EXPECT_EQ((std::vector<double>{0, 0.5, 1}),
+              (std::vector<double>{recorded.GetValue(0), recorded.GetValue(1), recorded.GetValue(2)}));
+    EXPECT_FALSE(record.cells[0].SharesCellsWith(columns[0]->GetCellStore()));
+
+    mBrain.DoAppUndo();
+    ASSERT_EQ(ids, world->GetAllColumnIDs());
+    GColumn* time = world->GetColumn(ids[0]);
+    GColumn* position = world->GetColumn(ids[1]);
+    EXPECT_EQ(L"Position", position->GetName());
+    EXPECT_EQ((std::vector<double>{0, 0.5, 1}), Values(*time));
+    std::wstring text;
+    EXPECT_TRUE(position->GetText(1, text));
+    EXPECT_EQ(L"note", text);
+    EXPECT_TRUE(position->IsValidNumber(0)) << "the text written after the step is gone";
+
+    mBrain.DoAppRedo();
+    EXPECT_EQ(L"Distance", world->GetColumn(ids[1])->GetName());
+    EXPECT_EQ((std::vector<double>{0, 0.5, 250}), Values(*world->GetColumn(ids[0])));
+}
+
 TEST_F(Undo, ATableThatWasEditingACellEditsItAgainAfterTheRestore)
 {
     auto* table = dynamic_cast<GUITable*>(GDocument::CreateGUIObjectOfType(73, &Page()));

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <iomanip>
+#include <memory>
 #include <random>
 
 namespace
@@ -861,4 +862,76 @@ TEST(ColumnCells, LargeCellStoresKeepTheirCellsThroughEveryChange)
     // The copies made first are untouched by all of this.
     EXPECT_EQ(kRows, copy.Size());
     EXPECT_EQ(copy.GetCell(0), Text(L"t0"));
+}
+
+// A copy shares the cells until either side writes: every kind of write,
+// made on either side, changes that side alone, and the sides no longer
+// share afterwards. Both sides' texts stay their own too.
+TEST(ColumnCells, ACopySharesItsCellsUntilEitherSideWrites)
+{
+    const std::vector<GCell> model = {Num(1), Text(L"one"), Num(2, GCell::kStruckOut), Num(3), Text(L"two")};
+    struct WriteCase
+    {
+        const char* name;
+        std::function<void(GCellVector&)> write;
+    };
+    const std::vector<WriteCase> writes = {
+        {"SetCell", [](GCellVector& c) { c.SetCell(1, Num(9)); }},
+        {"SetValue", [](GCellVector& c) { c.SetValue(0, 9); }},
+        {"SetState", [](GCellVector& c) { c.SetState(0, GCell::kStruckOut); }},
+        {"SetKind", [](GCellVector& c) { c.SetKind(3, GCell::kText); }},
+        {"SetText", [](GCellVector& c) { c.SetText(4, L"changed"); }},
+        {"SetText of a number", [](GCellVector& c) { c.SetText(0, L"shown"); }},
+        {"AppendNumber", [](GCellVector& c) { c.AppendNumber(9, GCell::kValid); }},
+        {"Append", [](GCellVector& c) { c.Append(Text(L"new")); }},
+        {"AppendEmpty", [](GCellVector& c) { c.AppendEmpty(2); }},
+        {"Insert", [](GCellVector& c) { c.Insert(0, Text(L"first")); }},
+        {"Erase", [](GCellVector& c) { c.Erase(1, 3); }},
+        {"ClearNumberTexts", [](GCellVector& c) { c.ClearNumberTexts(); }},
+        {"Reorder",
+         [](GCellVector& c) {
+             c.Reorder({4, 3, 2, 1, 0});
+         }},
+        {"Reorder taking a text twice",
+         [](GCellVector& c) {
+             c.Reorder({1, 1});
+         }},
+        {"Clear", [](GCellVector& c) { c.Clear(); }},
+        {"SetCells", [](GCellVector& c) { c.SetCells({Num(5)}); }},
+    };
+    GCellVector original;
+    original.SetCells(model);
+    original.SetText(0, L"1.0"); // a number cell's cached rendering
+    const std::vector<GCell> before = original.GetCells();
+    for (const WriteCase& w : writes)
+        for (const bool writeTheCopy : {true, false})
+        {
+            SCOPED_TRACE(std::string(w.name) + (writeTheCopy ? " on the copy" : " on the original"));
+            GCellVector source(original);
+            GCellVector copy;
+            copy = source;
+            ASSERT_TRUE(copy.SharesCellsWith(source));
+            GCellVector& written = writeTheCopy ? copy : source;
+            const GCellVector& other = writeTheCopy ? source : copy;
+            GCellVector expected;
+            expected.SetCells(before);
+            w.write(expected);
+            w.write(written);
+            EXPECT_EQ(before, other.GetCells());
+            EXPECT_EQ(expected.GetCells(), written.GetCells());
+            EXPECT_FALSE(copy.SharesCellsWith(source));
+            // Writing again after the split copies nothing more.
+            written.AppendNumber(7, GCell::kValid);
+            EXPECT_EQ(before, other.GetCells());
+        }
+    EXPECT_EQ(before, original.GetCells());
+
+    // The last owner of shared cells frees them; a moved-from copy owns none.
+    auto shared = std::make_unique<GCellVector>(original);
+    GCellVector moved(std::move(*shared));
+    EXPECT_TRUE(moved.SharesCellsWith(original));
+    EXPECT_EQ(0u, shared->Size());
+    shared.reset();
+    original.Clear();
+    EXPECT_EQ(before, moved.GetCells());
 }

@@ -15,7 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
+#include <cstring>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -297,6 +300,105 @@ TEST_F(TextImport, AFileOfMegabytesArrivesWhole)
         EXPECT_EQ(0, wrong);
         EXPECT_EQ(199999, columns[0]->GetValueAt(kRows - 1));
         EXPECT_EQ(L"Ende", columns[1]->GetCellText(kRows - 1));
+    }
+}
+
+// The import appends its cells as blocks and renews the statistics once per
+// column; each imported column must be exactly the column that appending
+// the same cells one by one makes: cells to the bit, precision, latest value,
+// extremes with their rows and the sorted test. Generated files of both
+// layouts, with numbers of every size and number of decimals, texts, values
+// beyond the largest magnitude, and a column that ends in a text.
+TEST_F(TextImport, ImportedColumnsEqualColumnsFilledCellByCell)
+{
+    std::mt19937 random(55);
+    std::uniform_real_distribution<double> spread(-1e4, 1e4);
+    constexpr int kRows = 3000;
+    constexpr int kColumns = 5;
+    // Per column, the cells: a number, or a text when it holds none.
+    std::vector<std::vector<std::pair<double, std::string>>> model(kColumns);
+    for (int row = 0; row < kRows; ++row)
+    {
+        const double x = spread(random);
+        const double cells[kColumns] = {row * 0.001,                                       // sorted
+                                        std::round(x * 1000) / 1000,                       // 3 decimals
+                                        row % 500 == 7 ? 1e300 * (row % 2 ? -1 : 1) : x,   // limited
+                                        std::round(x),                                     // whole numbers
+                                        row == kRows - 1 ? 0.0 : std::fabs(x) * 1e-3 + 1}; // positive
+        for (int c = 0; c < kColumns; ++c)
+            model[static_cast<std::size_t>(c)].emplace_back(cells[c], std::string());
+        if (row % 97 == 5)
+            model[3].back().second = "n/a";
+    }
+    model[4].back().second = "end";
+
+    std::string csv = "A,B,C,D,E\r\n";
+    std::string tabbed = "Dunmar Rozo Text Format 2\r\ngenerated.txt 2026-01-01 12:00:00 .\r\nRun\r\n"
+                         "A\tB\tC\tD\tE\r\na\tb\tc\td\te\r\nm\tm\tm\tm\tm\r\n\r\n";
+    for (int row = 0; row < kRows; ++row)
+        for (int c = 0; c < kColumns; ++c)
+        {
+            const auto& [value, text] = model[static_cast<std::size_t>(c)][static_cast<std::size_t>(row)];
+            char number[32];
+            const std::string cell =
+                text.empty() ? std::string(number, std::to_chars(number, number + sizeof number, value).ptr)
+                             : text;
+            csv += cell + (c == kColumns - 1 ? "\r\n" : ",");
+            tabbed += cell + (c == kColumns - 1 ? "\r\n" : "\t");
+        }
+
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        int message;
+    } cases[] = {{"generated.csv", csv, 496}, {"generated.txt", tabbed, 495}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        mWorld->DeleteAllDataSets();
+        ASSERT_EQ(0, Import(File(c.name, c.bytes), c.message));
+        const std::vector<GColumn*> columns = Columns(DataSets().at(0));
+        ASSERT_EQ(static_cast<std::size_t>(kColumns), columns.size());
+        for (std::size_t i = 0; i < columns.size(); ++i)
+        {
+            SCOPED_TRACE(i);
+            GColumn& imported = *columns[i];
+            GColumn expected(nullptr);
+            expected.SetAutomaticDecimal(imported.GetAutomaticDecimal());
+            expected.SetPrecision(0);
+            for (const auto& [value, text] : model[i])
+                text.empty() ? expected.AppendValue(value)
+                             : expected.AppendText(GTextUtils::ConvertNarrowToWide(text));
+            ASSERT_EQ(expected.GetNumCells(), imported.GetNumCells());
+            int differing = 0;
+            const std::vector<GCell> wantCells = expected.GetCells();
+            const std::vector<GCell> gotCells = imported.GetCells();
+            for (std::size_t row = 0; row < wantCells.size(); ++row)
+            {
+                const GCell& want = wantCells[row];
+                const GCell& got = gotCells[row];
+                differing += std::memcmp(&want.value, &got.value, sizeof(double)) != 0 ||
+                             want.kind != got.kind || want.state != got.state || want.text != got.text;
+            }
+            EXPECT_EQ(0, differing);
+            EXPECT_EQ(expected.GetPrecision(), imported.GetPrecision());
+            EXPECT_EQ(expected.GetLatestValue(), imported.GetLatestValue());
+            EXPECT_EQ(expected.IsSorted(), imported.IsSorted());
+            for (const bool positiveOnly : {false, true})
+            {
+                double wantValue = 0, gotValue = 0;
+                std::int32_t wantRow = -2, gotRow = -2;
+                ASSERT_EQ(expected.GetMin(wantValue, &wantRow, positiveOnly),
+                          imported.GetMin(gotValue, &gotRow, positiveOnly));
+                EXPECT_EQ(wantValue, gotValue);
+                EXPECT_EQ(wantRow, gotRow);
+                ASSERT_EQ(expected.GetMax(wantValue, &wantRow, positiveOnly),
+                          imported.GetMax(gotValue, &gotRow, positiveOnly));
+                EXPECT_EQ(wantValue, gotValue);
+                EXPECT_EQ(wantRow, gotRow);
+            }
+        }
     }
 }
 

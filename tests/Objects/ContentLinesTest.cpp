@@ -9,6 +9,8 @@
 #include "GFileRef.h"
 #include "GQZTStream.h"
 #include "GTextUtils.h"
+#include "GUTF16InStreambuf.h"
+#include "GUTF16OutStreambuf.h"
 #include "TaggedStreamMutation.h"
 #include "TaggedStreamTestObjects.h"
 #include "TestFolder.h"
@@ -146,8 +148,28 @@ enum class ESource
 {
     kText,
     kPlainFile,
-    kGzipFile
+    kGzipFile,
+    // The text as the clipboard holds it: written as UTF-16LE units and read
+    // back from them.
+    kUnits
 };
+
+// The wide text as UTF-16LE units with the terminating zero, as the
+// clipboard's writer gives them.
+std::string Units(const std::wstring& text)
+{
+    std::string units;
+    GUTF16OutStreambuf buffer(
+        [&units](const char* bytes, std::size_t n)
+        {
+            units.append(bytes, n);
+            return true;
+        });
+    std::wostream stream(&buffer);
+    stream << text;
+    EXPECT_TRUE(buffer.Finish());
+    return units;
+}
 
 // The log of a whole read of the bytes, and the number of values read.
 std::vector<std::wstring> ReadAll(const std::string& bytes, ESource source, bool byLines,
@@ -173,6 +195,14 @@ std::vector<std::wstring> ReadAll(const std::string& bytes, ESource source, bool
         readAll(stream);
         return log;
     }
+    if (source == ESource::kUnits)
+    {
+        const std::string units = Units(GTextUtils::ConvertNarrowToWide(bytes));
+        GUTF16InStreambuf buffer(units.data(), units.size());
+        std::wistream stream(&buffer);
+        readAll(stream);
+        return log;
+    }
     TestFolder::WriteBytes(folder.Path() / "lines.tvrk", source == ESource::kGzipFile ? Gzip(bytes) : bytes);
     GFileRef ref(folder.Wide("lines.tvrk"), 0);
     EXPECT_TRUE(ref.OSOpenFStream(GFileRef::kIn, false));
@@ -193,7 +223,7 @@ std::string LinesDocument()
     {
         text += std::to_string(i * 0.001) + "\n";
         if (i % 97 == 0)
-            text += "Z1 2:caf\xC3\xA9 \xE2\x82\xAC &#60;b&#62;\r\n";
+            text += "Z1 2:caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 &#60;b&#62;\r\n";
         if (i % 131 == 0)
             text += "Z3 1:2.25\r\n  \t\n\n";
         if (i % 211 == 0)
@@ -208,7 +238,7 @@ std::string LinesDocument()
 void ExpectSameReads(const std::string& bytes, std::size_t maxContent, std::size_t wanted,
                      const TestFolder& folder)
 {
-    for (ESource source : {ESource::kText, ESource::kPlainFile, ESource::kGzipFile})
+    for (ESource source : {ESource::kText, ESource::kPlainFile, ESource::kGzipFile, ESource::kUnits})
     {
         const std::vector<std::wstring> byContent = ReadAll(bytes, source, false, maxContent, wanted, folder);
         const std::vector<std::wstring> byLines = ReadAll(bytes, source, true, maxContent, wanted, folder);
@@ -251,6 +281,83 @@ TEST(ContentLines, AreTheLinesOfTheContentAndTheReadGoesOnAlike)
     // Contents cut by the content limit, in a line and at its end.
     for (std::size_t limit : {100u, 4096u, 5001u, 9000u})
         ExpectSameReads(document, limit, std::size_t(-1), folder);
+    // The clipboard's units read as the text they hold, by lines as by content.
+    for (const bool byLines : {false, true})
+        EXPECT_EQ(
+            ReadAll(document, ESource::kText, byLines, GFileIO::kMaxContentLength, std::size_t(-1), folder),
+            ReadAll(document, ESource::kUnits, byLines, GFileIO::kMaxContentLength, std::size_t(-1), folder));
+}
+
+// The clipboard's text as UTF-16LE units: characters above U+FFFF as
+// surrogate pairs, anything beyond Unicode as U+FFFD, the text cut at its
+// first zero character and ended by a zero unit; read back, a pair is one
+// character again and a lone surrogate reads as U+FFFD. ASCII put as bytes
+// lands between the characters around it.
+TEST(ContentLines, ClipboardUnitsCarryEveryCharacter)
+{
+    auto units = [](std::initializer_list<unsigned> list)
+    {
+        std::string bytes;
+        for (unsigned unit : list)
+        {
+            bytes += static_cast<char>(unit & 0xFF);
+            bytes += static_cast<char>(unit >> 8);
+        }
+        return bytes;
+    };
+    struct Case
+    {
+        std::wstring written;
+        std::string units;
+        std::wstring read;
+    } cases[] = {
+        {L"a\u00E9\u20AC", units({'a', 0xE9, 0x20AC, 0}), L"a\u00E9\u20AC"},
+        {L"\U0001F600x", units({0xD83D, 0xDE00, 'x', 0}), L"\U0001F600x"},
+        {std::wstring{L'a', static_cast<wchar_t>(0x110000), L'b'}, units({'a', 0xFFFD, 'b', 0}), L"a\uFFFDb"},
+        {std::wstring{L'a', static_cast<wchar_t>(0xD800), L'b'}, units({'a', 0xD800, 'b', 0}), L"a\uFFFDb"},
+        {std::wstring(L"ab\0cd", 5), units({'a', 'b', 0}), L"ab"},
+        {std::wstring(), units({0}), std::wstring()},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string written = Units(c.written);
+        EXPECT_EQ(c.units, written) << GTextUtils::ConvertWideToNarrow(c.read);
+        GUTF16InStreambuf buffer(written.data(), written.size());
+        std::wistream stream(&buffer);
+        std::wstring read;
+        for (wchar_t ch; stream.get(ch);)
+            read += ch;
+        EXPECT_EQ(c.read, read);
+    }
+    // Units past the zero, and an odd last byte, are no text.
+    const std::string tail = units({'x', 0, 'y'}) + "z";
+    GUTF16InStreambuf buffer(tail.data(), tail.size());
+    std::wistream stream(&buffer);
+    std::wstring read;
+    for (wchar_t ch; stream.get(ch);)
+        read += ch;
+    EXPECT_EQ(L"x", read);
+
+    std::string mixed;
+    GUTF16OutStreambuf out(
+        [&mixed](const char* bytes, std::size_t n)
+        {
+            mixed.append(bytes, n);
+            return true;
+        });
+    std::wostream writer(&out);
+    writer << L"\u00E9";
+    ASSERT_TRUE(out.PutBytes("12\n", 3));
+    writer << L"\u20AC";
+    ASSERT_TRUE(out.Finish());
+    EXPECT_EQ(units({0xE9, '1', '2', '\n', 0x20AC, 0}), mixed);
+
+    // A sink that fails fails the stream.
+    GUTF16OutStreambuf failing([](const char*, std::size_t) { return false; });
+    std::wostream failed(&failing);
+    failed << L"text" << std::flush;
+    EXPECT_TRUE(failed.bad());
+    EXPECT_FALSE(failing.Finish());
 }
 
 TEST(ContentLines, DamagedDocumentsReadAlike)
@@ -319,6 +426,10 @@ TEST(ContentLines, ComeWhileTheBlockIsRead)
     };
     std::wistringstream text(GTextUtils::ConvertNarrowToWide(block));
     check(text, false);
+    const std::string units = Units(GTextUtils::ConvertNarrowToWide(block));
+    GUTF16InStreambuf unitsBuffer(units.data(), units.size());
+    std::wistream unitsStream(&unitsBuffer);
+    check(unitsStream, true);
     GFileRef ref(folder.Wide("block.tvrk"), 0);
     ASSERT_TRUE(ref.OSOpenFStream(GFileRef::kIn, false));
     check(*ref.GetStream(), true);

@@ -14,6 +14,8 @@
 #include "GMainWindow.h"
 #include "GTextUtils.h"
 #include "GUIObject.h"
+#include "GUTF16InStreambuf.h"
+#include "GUTF16OutStreambuf.h"
 #include "GUtils.h"
 #include "PlatformClipboard.h"
 #include "PlatformMainView.h"
@@ -21,13 +23,17 @@
 #include "WUtils.h"
 #include "WinXPage.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <istream>
 #include <memory>
+#include <ostream>
 
 namespace
 {
@@ -233,13 +239,53 @@ bool GPage::OS_XOpenAndEmptyClipboard()
     return true;
 }
 
-bool GPage::OS_XPutObjectsOnClipboard(const std::wstring& text, bool pictureWanted,
-                                      const std::list<GUIObject*>& objects)
+bool GPage::OS_XPutObjectsOnClipboard(const std::list<GUIObject*>& objects, bool pictureWanted)
 {
-    const bool taken = OS_XPutTextOnClipboard(text);
+    bool taken = false;
+    if (CWinChildView* view = PlatformMainView::OpenClipboard())
+    {
+        // The text is written once, as the UTF-16LE units the clipboard holds:
+        // a graph's data runs to hundreds of megabytes.
+        QByteArray units;
+        GUTF16OutStreambuf buffer(
+            [&units](const char* bytes, std::size_t n)
+            {
+                // Resizing grows the array in place where it can (append
+                // copies it whole at every growth).
+                const qsizetype at = units.size();
+                units.resize(at + static_cast<qsizetype>(n));
+                std::memcpy(units.data() + at, bytes, n);
+                return true;
+            });
+        std::wostream stream(&buffer);
+        WritePageObjects(objects, stream);
+        buffer.Finish();
+        // A clipboard that another window holds open is not this view's to close.
+        if (PlatformClipboard::GetOwner() == view)
+        {
+            PlatformClipboard::SetByteArray(CWinChildView::GetGUIObjectsClipboardFormat(), units);
+            taken = PlatformClipboard::Close();
+        }
+    }
     if (pictureWanted)
         OS_XCopyObjectsAsBitmap(objects);
     return taken;
+}
+
+bool GPage::OS_XPasteFromClipboard()
+{
+    if (!PlatformMainView::OpenClipboard())
+        return false;
+    QByteArray units;
+    const bool present =
+        PlatformClipboard::GetByteArray(CWinChildView::GetGUIObjectsClipboardFormat(), &units);
+    PlatformClipboard::Close();
+    if (!present)
+        return false;
+    // The bytes stay held (shared with the clipboard) while they are read.
+    GUTF16InStreambuf buffer(units.constData(), static_cast<std::size_t>(units.size()));
+    std::wistream stream(&buffer);
+    return PastePageObjects(stream, static_cast<std::size_t>(units.size()) / 2);
 }
 
 void GPage::OS_XCloseClipboard()

@@ -304,6 +304,31 @@ bool PlatformClipboard::GetBytes(unsigned format, std::string* bytes)
     return true;
 }
 
+bool PlatformClipboard::SetByteArray(unsigned format, const QByteArray& bytes)
+{
+    QClipboard* clipboard = SystemClipboard();
+    const QString type = TypeOf(format);
+    if (!sState.open || !clipboard || type.isEmpty() || format == kDIB)
+        return false;
+    if (!sState.pending)
+        sState.pending = CopyOfCurrent(clipboard);
+    sState.pending->setData(type, bytes);
+    return true;
+}
+
+bool PlatformClipboard::GetByteArray(unsigned format, QByteArray* bytes)
+{
+    QClipboard* clipboard = SystemClipboard();
+    const QString type = TypeOf(format);
+    if (!sState.open || !clipboard || type.isEmpty() || format == kDIB || !bytes)
+        return false;
+    const QMimeData* data = CurrentData(clipboard);
+    if (!data || !data->hasFormat(type))
+        return false;
+    *bytes = data->data(type);
+    return true;
+}
+
 std::string PlatformClipboard::PackDIB24(const QImage& image)
 {
     if (image.isNull())

@@ -12,6 +12,7 @@
 
 #include <string>
 
+class QByteArray;
 class QImage;
 
 class PlatformClipboard
@@ -56,6 +57,10 @@ public:
     // of the format. Other programs put what they like under a format: the
     // reader takes the byte count as it comes and never reads past it.
     static bool GetBytes(unsigned format, std::string* bytes);
+    // The same for a registered format, without copying the bytes: large
+    // texts (a copied graph's data) are written and read in place.
+    static bool SetByteArray(unsigned format, const QByteArray& bytes);
+    static bool GetByteArray(unsigned format, QByteArray* bytes);
 
     // The packed 24-bit bitmap of the image: a 40-byte header (rows stored
     // bottom-up, no compression) and the rows as blue, green, red, each
