@@ -7,6 +7,8 @@
 #include "GStdObject.h"
 #include "Registry.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,12 +21,40 @@ namespace
 std::string sScratch;
 pid_t sOwner = 0;
 
+const char kScratchPrefix[] = "dunmar-fuzz-";
+
 void RemoveScratch()
 {
     if (::getpid() != sOwner || sScratch.empty())
         return;
     std::error_code ignored;
     std::filesystem::remove_all(sScratch, ignored);
+}
+
+// A target that crashes, times out or is stopped ends without running its
+// exit functions: the folders of runs whose process is gone are removed by
+// the next run (their names hold the process number).
+void RemoveScratchOfEndedRuns(const std::filesystem::path& parent)
+{
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(parent, error), end; !error && it != end; it.increment(error))
+    {
+        // Only names of the form made below: the prefix, the number, "-"
+        // and six characters.
+        const std::string name = it->path().filename().string();
+        const std::size_t digits = sizeof kScratchPrefix - 1;
+        const std::size_t dash = name.find('-', digits);
+        if (name.rfind(kScratchPrefix, 0) != 0 || dash == std::string::npos || dash == digits ||
+            dash > digits + 9 || name.size() != dash + 7 ||
+            name.find_first_not_of("0123456789", digits) != dash)
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(name.substr(digits, dash - digits)));
+        if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH)
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(it->path(), ignored);
+        }
+    }
 }
 } // namespace
 
@@ -34,10 +64,15 @@ void Start(int* argc, char*** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::setenv("LC_ALL", "C.UTF-8", 1);
-    // Files of the run go to memory where the machine has it.
-    const std::filesystem::path temp =
-        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-    sScratch = (temp / "dunmar-fuzz-XXXXXX").string();
+    // Files of the run go to memory where the machine has it, inside the
+    // folder that scripts/fuzz removes when it ends.
+    const char* runFolder = std::getenv("DUNMAR_FUZZ_SCRATCH");
+    const std::filesystem::path temp = runFolder && std::filesystem::is_directory(runFolder) ? runFolder
+                                       : std::filesystem::is_directory("/dev/shm")
+                                           ? "/dev/shm"
+                                           : std::filesystem::temp_directory_path();
+    RemoveScratchOfEndedRuns(temp);
+    sScratch = (temp / (kScratchPrefix + std::to_string(::getpid()) + "-XXXXXX")).string();
     if (!::mkdtemp(sScratch.data()))
     {
         std::perror("mkdtemp");
