@@ -402,6 +402,29 @@ TEST_F(TaggedStream, NamesAndContentsLongerThanAnyDocumentHoldsAreDamage)
     EXPECT_LT(reader.GetCharactersRead(), 100100u) << "the read stopped at the limit";
     EXPECT_EQ(GFileIO::kEndOfStream, reader.GetNextTag());
     in.CloseFStream();
+
+    // The limit itself: a data-set name longer than anything the program
+    // writes into one tag (a few kilobytes of gzip) is damage, not an
+    // allocation of gigabytes; what came before it is kept.
+    GFileRef nameOut(dir.Wide("name.tvrk"), 0);
+    ASSERT_TRUE(nameOut.OSOpenFStream(GFileRef::kOut, true));
+    *nameOut.GetStream() << L"<Document>\n<Version>3</Version>\n<DataSetName>"
+                         << std::wstring(GFileIO::kMaxContentLength + 1000, L'A')
+                         << L"</DataSetName>\n<Version>4</Version>\n</Document>\n";
+    ASSERT_TRUE(nameOut.CloseFStream());
+    GFileRef nameIn(dir.Wide("name.tvrk"), 0);
+    ASSERT_TRUE(nameIn.OSOpenFStream(GFileRef::kIn, false));
+    GFileIO nameReader(*nameIn.GetStream(), 0, std::wstring());
+    RecordingObject document;
+    document.ReadFromFile(nameReader);
+    EXPECT_EQ(GFileIO::kReadDamaged, nameReader.GetReadError());
+    ASSERT_EQ(1u, document.mChildren.size());
+    const std::vector<std::wstring>& entries = document.mChildren[0]->mEntries;
+    ASSERT_EQ(2u, entries.size());
+    EXPECT_EQ(L"Version=3", entries[0]);
+    EXPECT_EQ(std::wstring(L"DataSetName=").size() + GFileIO::kMaxContentLength, entries[1].size());
+    EXPECT_EQ(GFileIO::kEndOfStream, nameReader.GetNextTag());
+    nameIn.CloseFStream();
 }
 
 TEST_F(TaggedStream, DeviceSourcesMissingFromTheTableReadAsTag169)
@@ -429,6 +452,28 @@ TEST_F(TaggedStream, FlushedTagsAreTracedWithTheirContent)
         << Narrow(text);
     EXPECT_EQ(2, std::count(text.begin(), text.end(), L'\n'))
         << "no trace for the end of the stream: " << Narrow(text);
+
+    // A block that nothing takes is passed over, not held: one far beyond
+    // the content limit leaves the read whole; the trace shows its first lines.
+    std::wstring block = L"<Document>\n  <Unknown>\n";
+    for (int i = 0; i < 2000; ++i)
+        block += L"    <Cells>" + std::to_wstring(100000 + i) + L"</Cells>\n";
+    block += L"  </Unknown>\n  <Version>3</Version>\n</Document>\n";
+    std::wostringstream blockTraces;
+    GUtils::SetDebugDumpStream(&blockTraces);
+    std::wistringstream in(block);
+    GFileIO reader(in, 0, std::wstring());
+    reader.SetMaxContentLength(1000);
+    RecordingObject root;
+    root.ReadFromFile(reader);
+    GUtils::SetDebugDumpStream(nullptr);
+    EXPECT_EQ(L"{Document:Version=3;};", root.Dump());
+    EXPECT_EQ(GFileIO::kReadOK, reader.GetReadError());
+    const std::wstring traced = blockTraces.str();
+    EXPECT_NE(std::wstring::npos,
+              traced.find(L" : Ignoring tag -2 <Unknown> contents:     <Cells>100000</Cells>\n    <Cells>100001<"))
+        << Narrow(traced.substr(0, 300));
+    EXPECT_LT(traced.size(), 6000u);
 }
 
 TEST_F(TaggedStream, TheSecondEndOfStreamInsideContentIsLoggedOnce)
