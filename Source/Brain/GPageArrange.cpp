@@ -208,7 +208,16 @@ void GPage::FitObjectsIntoRect(const GRealRect& target, const std::vector<GUIObj
         const GRealRect oldBounds = object->GetXBounds();
         const GRealRect newBounds =
             MapRectIntoRect(oldBounds, block, target, object->KeepsProportions(), object->GetFixedMargins());
-        object->SetBounds(newBounds, false);
+        // A layout made for a page many times this one must not squeeze an
+        // object to nothing: saved without width or height, it would be read
+        // back as a new object of its default size. What the object had of
+        // its minimum size it keeps.
+        double minWidth = 0;
+        double minHeight = 0;
+        object->GetMinimumSize(minWidth, minHeight);
+        const bool squeezed = (std::fabs(Width(newBounds)) < minWidth && std::fabs(Width(oldBounds)) >= minWidth) ||
+                              (std::fabs(Height(newBounds)) < minHeight && std::fabs(Height(oldBounds)) >= minHeight);
+        object->SetBounds(newBounds, squeezed);
         object->ResizeInternalObjects(oldBounds, object->GetXBounds());
     }
 }
