@@ -591,37 +591,12 @@ void GFileIO::UpdateProgress()
     mRefreshed = true;
 }
 
-namespace
-{
-// How much of a content passed over its trace shows.
-constexpr std::size_t kTracedFlushLength = 4096;
-} // namespace
-
 void GFileIO::FlushTag(int tag)
 {
-    // The content is passed over line by line, not held: a block that no
-    // object takes (one of a later version, with cells of its own) leaves the
-    // read whole, however long. The trace shows its first lines.
-    class TracedLines : public LineReader
-    {
-    public:
-        bool ReadLine(std::wstring_view line) override
-        {
-            if (!mText.empty())
-                mText += L'\n';
-            mText.append(line);
-            return mText.size() < kTracedFlushLength;
-        }
-        bool ReadLine(std::string_view line) override
-        {
-            return ReadLine(std::wstring_view(std::wstring(line.begin(), line.end())));
-        }
-        std::wstring mText;
-    } lines;
-    ReadTagContentLines(tag, lines);
+    std::wstring content = GetTagContent(tag);
     if (tag != kEndOfStream)
         GUtils::Trace(L"Ignoring tag " + std::to_wstring(tag) + L" <" + mCurrentTagName + L"> contents: " +
-                          lines.mText,
+                          content,
                       __FILE__, "GFileIO::FlushTag", __LINE__);
 }
 

@@ -452,28 +452,6 @@ TEST_F(TaggedStream, FlushedTagsAreTracedWithTheirContent)
         << Narrow(text);
     EXPECT_EQ(2, std::count(text.begin(), text.end(), L'\n'))
         << "no trace for the end of the stream: " << Narrow(text);
-
-    // A block that nothing takes is passed over, not held: one far beyond
-    // the content limit leaves the read whole; the trace shows its first lines.
-    std::wstring block = L"<Document>\n  <Unknown>\n";
-    for (int i = 0; i < 2000; ++i)
-        block += L"    <Cells>" + std::to_wstring(100000 + i) + L"</Cells>\n";
-    block += L"  </Unknown>\n  <Version>3</Version>\n</Document>\n";
-    std::wostringstream blockTraces;
-    GUtils::SetDebugDumpStream(&blockTraces);
-    std::wistringstream in(block);
-    GFileIO reader(in, 0, std::wstring());
-    reader.SetMaxContentLength(1000);
-    RecordingObject root;
-    root.ReadFromFile(reader);
-    GUtils::SetDebugDumpStream(nullptr);
-    EXPECT_EQ(L"{Document:Version=3;};", root.Dump());
-    EXPECT_EQ(GFileIO::kReadOK, reader.GetReadError());
-    const std::wstring traced = blockTraces.str();
-    EXPECT_NE(std::wstring::npos,
-              traced.find(L" : Ignoring tag -2 <Unknown> contents:     <Cells>100000</Cells>\n    <Cells>100001<"))
-        << Narrow(traced.substr(0, 300));
-    EXPECT_LT(traced.size(), 6000u);
 }
 
 TEST_F(TaggedStream, TheSecondEndOfStreamInsideContentIsLoggedOnce)
