@@ -4,6 +4,8 @@
 #include "CWinMainFrame.h"
 #include "CWinTarn.h"
 #include "GFileIO.h"
+#include "GFileRef.h"
+#include "GQZTStream.h"
 #include "GStdObject.h"
 #include "Registry.h"
 
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <unistd.h>
 
@@ -117,6 +120,21 @@ std::string ReadBytes(const std::string& path)
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
+}
+
+bool IsTextBeyondDocumentLimit(const std::string& bytes)
+{
+    const std::string path = ScratchFolder() + "length.tvrk";
+    WriteBytes(path, bytes);
+    GFileRef ref(std::wstring(path.begin(), path.end()), 0);
+    if (!ref.OSOpenFStream(GFileRef::kIn, false))
+        return false;
+    std::size_t length = 0;
+    for (std::istreambuf_iterator<wchar_t> it(*ref.GetStream()), end; it != end && length <= kMaxDocumentCharacters;
+         ++it)
+        ++length;
+    ref.CloseFStream();
+    return length > kMaxDocumentCharacters;
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes)
