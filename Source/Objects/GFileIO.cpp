@@ -541,6 +541,11 @@ void GFileIO::ReadContentBytes(GQZTStreambuf& bytes, LineReader& lines, bool& wa
             }
             if (lineEnd == end)
             {
+                // The line breaks before a line that goes on past the bytes
+                // at hand are taken: left, they would be passed over again
+                // at each of them, a run of many breaks in quadratic time.
+                mCharactersRead += static_cast<std::uint32_t>(lineStart - p);
+                p = lineStart;
                 needMore = true;
                 break;
             }

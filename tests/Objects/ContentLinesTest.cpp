@@ -420,3 +420,27 @@ TEST(ContentLines, OnlyWhatIsHeldCountsAgainstTheContentLimit)
         EXPECT_LT(lines, 1000u);
     }
 }
+
+TEST(ContentLines, ARunOfLineBreaksBeforeTheEndOfTheFileIsPassedOverOnce)
+{
+    // A cut cells block that ends in 200,000 line breaks, and one whose
+    // breaks come before a line longer than the bytes read at a time: the
+    // breaks are taken once, not passed over again at each of them.
+    GFileIO::InitTagTypes();
+    TestFolder folder;
+    const std::string breaks(200000, '\n');
+    for (const std::string& tail : {std::string(), std::string(100000, 'x') + "\n</ColumnCells>\n"})
+    {
+        TestFolder::WriteBytes(folder.Path() / "breaks.tvrk", "<ColumnCells>\n1\n" + breaks + tail);
+        GFileRef ref(folder.Wide("breaks.tvrk"), 0);
+        ASSERT_TRUE(ref.OSOpenFStream(GFileRef::kIn, false));
+        GFileIO reader(*ref.GetStream(), 0, std::wstring());
+        ASSERT_EQ(GFileIO::kTagColumnCells, reader.GetNextTag());
+        Lines lines;
+        reader.ReadTagContentLines(GFileIO::kTagColumnCells, lines);
+        ASSERT_EQ(tail.empty() ? 1u : 2u, lines.mLines.size());
+        EXPECT_EQ(L"1", lines.mLines[0]);
+        EXPECT_EQ(tail.empty() ? GFileIO::kReadTruncated : GFileIO::kReadOK, reader.GetReadError());
+        ref.CloseFStream();
+    }
+}
