@@ -399,7 +399,11 @@ void GPage::CreateGUIObjectFromFile(int type, GFileIO& reader)
     if (type == 84 || type == 85 || type == 86 || type == 88 || type == 89)
         GMessenger::PostMessageToObject(object->GetID(), 209, "GPage::CreateGUIObjectFromFile", __FILE__,
                                         __LINE__);
-    if (object->GetXBounds().IsEmpty())
+    // An object read without bounds (all four edges zero) is placed at the
+    // corner with its default size. Other bounds stay as read, also those of
+    // no width or height, so that what was saved reads back as itself.
+    const GRealRect read = object->GetXBounds();
+    if (read.left == 0 && read.top == 0 && read.right == 0 && read.bottom == 0)
     {
         double width = 0;
         double height = 0;

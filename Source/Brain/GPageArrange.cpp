@@ -208,7 +208,28 @@ void GPage::FitObjectsIntoRect(const GRealRect& target, const std::vector<GUIObj
         const GRealRect oldBounds = object->GetXBounds();
         const GRealRect newBounds =
             MapRectIntoRect(oldBounds, block, target, object->KeepsProportions(), object->GetFixedMargins());
-        object->SetBounds(newBounds, false);
+        // A layout made for a page many times this one must not squeeze an
+        // object to nothing: saved without width or height, it would be read
+        // back as a new object of its default size. What the object had of
+        // its minimum size it keeps, widened so that the size is the minimum
+        // exactly and a later check of the minimum finds nothing to change.
+        double minWidth = 0;
+        double minHeight = 0;
+        object->GetMinimumSize(minWidth, minHeight);
+        GRealRect bounds = newBounds;
+        bounds.Normalize();
+        auto widen = [](double& low, double& high, double minimum)
+        {
+            low = low / 2 + high / 2 - minimum / 2;
+            high = low + minimum;
+            while (high - low < minimum)
+                high = std::nextafter(high, HUGE_VAL);
+        };
+        if (Width(bounds) < minWidth && std::fabs(Width(oldBounds)) >= minWidth)
+            widen(bounds.left, bounds.right, minWidth);
+        if (Height(bounds) < minHeight && std::fabs(Height(oldBounds)) >= minHeight)
+            widen(bounds.top, bounds.bottom, minHeight);
+        object->SetBounds(bounds, false);
         object->ResizeInternalObjects(oldBounds, object->GetXBounds());
     }
 }

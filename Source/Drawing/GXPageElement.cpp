@@ -19,7 +19,10 @@ void GXPageElement::SetXBounds(const GRealRect& bounds)
                         std::isfinite(bounds.right) && std::isfinite(bounds.bottom);
     if (!GUtils::Assert(finite, "GXPageElement", "GXPageElement::SetXBounds", __LINE__))
         return;
-    mBounds = bounds;
+    // Limited as edges read from a file are, so that bounds computed here
+    // (a paste scaled to another page) are saved as they read back.
+    mBounds = GRealRect(GUtils::LimitMagnitude(bounds.left), GUtils::LimitMagnitude(bounds.top),
+                        GUtils::LimitMagnitude(bounds.right), GUtils::LimitMagnitude(bounds.bottom));
     mContentDirty = true;
 }
 

@@ -10,8 +10,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cwctype>
+#include <iterator>
 #include <sstream>
 #include <string_view>
+#include <vector>
 
 // --- Text replacement, escapes and small text functions ---
 
@@ -23,19 +25,21 @@ constexpr wchar_t kEscapedCharacters[] = {L'&',      L'\u00B0', L'\u00B5', L'\u0
                                           L'\u00BE', L'\u00DD', L'\u00FD', L'\u0160', L'\u0161', L'\u00B2',
                                           L'\u00AB', L'\u00BB', L'>',      L'<'};
 
+int DigitValue(wchar_t c)
+{
+    return c >= L'0' && c <= L'9'   ? c - L'0'
+           : c >= L'a' && c <= L'f' ? c - L'a' + 10
+           : c >= L'A' && c <= L'F' ? c - L'A' + 10
+                                    : 99;
+}
+
 bool AllDigitsOfBase(std::wstring_view digits, int base)
 {
     if (digits.empty())
         return false;
     for (wchar_t c : digits)
-    {
-        int value = c >= L'0' && c <= L'9'   ? c - L'0'
-                    : c >= L'a' && c <= L'f' ? c - L'a' + 10
-                    : c >= L'A' && c <= L'F' ? c - L'A' + 10
-                                             : 99;
-        if (value >= base)
+        if (DigitValue(c) >= base)
             return false;
-    }
     return true;
 }
 
@@ -59,9 +63,11 @@ long DecodeEscape(std::wstring_view candidate)
     }
     else if (digits[0] == L'0')
         base = 8;
-    if (!AllDigitsOfBase(digits, base) || digits.size() > 8)
+    if (digits.size() > 8 || !AllDigitsOfBase(digits, base))
         return -1;
-    long code = std::wcstol(std::wstring(digits).c_str(), nullptr, base);
+    long code = 0;
+    for (wchar_t c : digits)
+        code = code * base + DigitValue(c);
     // wchar_t holds every code point here; surrogates are no characters.
     if (code <= 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
         return -1;
@@ -180,24 +186,47 @@ std::string GTextUtils::ReplaceAllNarrow(std::string text, const std::string& se
 
 void GTextUtils::ReplaceCharacterEscapesWithCharacters(std::wstring& text)
 {
-    for (size_t position = 0; position < text.size();)
+    // One pass that builds the result: replacing in place shifts the rest of
+    // the text at every escape, and searching for the ";" and the white space
+    // afresh from every "&#" rescans the text, both quadratic in a crafted
+    // name. The next ";" and the next white space only move forward.
+    size_t start = text.find(L"&#");
+    if (start == std::wstring::npos)
+        return;
+    std::wstring result;
+    size_t copied = 0;
+    size_t semicolon = 0;
+    size_t space = 0;
+    for (; start != std::wstring::npos;)
     {
-        const size_t start = text.find(L"&#", position);
-        if (start == std::wstring::npos)
-            return;
-        const size_t end = text.find(L';', start);
-        if (end == std::wstring::npos)
-            return;
-        std::wstring_view candidate(text.data() + start, end - start);
-        for (wchar_t c : candidate)
-            if (std::iswspace(static_cast<wint_t>(c)))
-                return;
-        // An escape that names no character stays as written.
-        const long code = DecodeEscape(candidate);
+        if (semicolon <= start)
+            semicolon = text.find(L';', start);
+        if (semicolon == std::wstring::npos)
+            break;
+        if (space < start)
+            space = start;
+        while (space < semicolon && !std::iswspace(static_cast<wint_t>(text[space])))
+            ++space;
+        // A candidate holding white space ends the unescaping: the rest stays.
+        if (space < semicolon)
+            break;
+        // An escape that names no character stays as written, and the search
+        // goes on inside it; a replaced one is passed over whole.
+        const long code = DecodeEscape(std::wstring_view(text.data() + start, semicolon - start));
+        size_t next = start + 1;
         if (code > 0)
-            text.replace(start, end + 1 - start, 1, static_cast<wchar_t>(code));
-        position = start + 1;
+        {
+            result.append(text, copied, start - copied);
+            result.push_back(static_cast<wchar_t>(code));
+            copied = semicolon + 1;
+            next = copied;
+        }
+        start = text.find(L"&#", next);
     }
+    if (copied == 0)
+        return;
+    result.append(text, copied, std::wstring::npos);
+    text.swap(result);
 }
 
 std::wstring GTextUtils::UnescapeCharacters(std::wstring text)
@@ -208,14 +237,38 @@ std::wstring GTextUtils::UnescapeCharacters(std::wstring text)
 
 void GTextUtils::ReplaceCharactersWithCharacterEscapes(std::wstring& text, bool escapeAngleBrackets)
 {
-    for (wchar_t c : kEscapedCharacters)
+    // The escapes hold no character of the list but "&", which comes first:
+    // replacing the characters one after the other is one pass that puts
+    // each character's escape in its place. Built as a new text, so that a
+    // name of many "&" is not shifted along at each.
+    std::wstring escaped;
+    size_t copied = 0;
+    for (size_t at = 0; at < text.size(); ++at)
     {
-        if (!escapeAngleBrackets && (c == L'<' || c == L'>'))
+        const wchar_t c = text[at];
+        const bool listed = c < L'\u00AB' ? c == L'&' || c == L'<' || c == L'>'
+                                          : std::find(std::begin(kEscapedCharacters),
+                                                      std::end(kEscapedCharacters), c) != std::end(kEscapedCharacters);
+        if (!listed || (!escapeAngleBrackets && (c == L'<' || c == L'>')))
             continue;
-        const std::wstring escape = MakeCharacterEscape(c, false);
-        for (size_t at = text.find(c); at != std::wstring::npos; at = text.find(c, at + escape.size()))
-            text.replace(at, 1, escape);
+        // The escapes of the list, made once.
+        static const std::vector<std::wstring> kEscapes = []
+        {
+            std::vector<std::wstring> escapes;
+            for (wchar_t listed : kEscapedCharacters)
+                escapes.push_back(MakeCharacterEscape(listed, false));
+            return escapes;
+        }();
+        escaped.append(text, copied, at - copied);
+        escaped += kEscapes[static_cast<size_t>(
+            std::find(std::begin(kEscapedCharacters), std::end(kEscapedCharacters), c) -
+            std::begin(kEscapedCharacters))];
+        copied = at + 1;
     }
+    if (copied == 0)
+        return;
+    escaped.append(text, copied, std::wstring::npos);
+    text.swap(escaped);
 }
 
 std::wstring GTextUtils::EscapeCharacters(std::wstring text, bool escapeAngleBrackets)

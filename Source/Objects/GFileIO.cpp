@@ -280,8 +280,15 @@ void GFileIO::ReadTagContentLines(int, LineReader& lines)
 void GFileIO::ReadContent(std::wstring& content, LineReader* lines)
 {
     // Start tags opened inside the content (the nested tags of a block), so
-    // that their end tags are known as theirs.
-    std::vector<std::wstring> nested;
+    // that their end tags are known as theirs: their names one after the
+    // other, each ended by ">", in one text rather than a text each.
+    std::wstring nested;
+    auto lastNested = [&]
+    {
+        const size_t from = nested.size() < 2 ? 0 : nested.rfind(L'>', nested.size() - 2) + 1;
+        return std::wstring_view(nested).substr(from, nested.size() - 1 - from);
+    };
+    auto popNested = [&] { nested.resize(nested.size() - lastNested().size() - 1); };
     if (mStopped)
         return;
     std::wstreambuf* buffer = mStream->good() ? mStream->rdbuf() : nullptr;
@@ -304,8 +311,6 @@ void GFileIO::ReadContent(std::wstring& content, LineReader* lines)
                 buffer->SetLineAreas(false);
         }
     } lineAreas(bytes);
-    // Characters of the content so far, handed on or held.
-    std::size_t taken = 0;
     bool wanted = true;
     bool atLineStart = true;
     // Takes the next character; false at the end of the stream.
@@ -323,7 +328,6 @@ void GFileIO::ReadContent(std::wstring& content, LineReader* lines)
     // Adds a character to the content.
     auto put = [&](wchar_t c)
     {
-        ++taken;
         if (lines == nullptr)
             content.push_back(c);
         else if (c == L'\r' || c == L'\n')
@@ -347,7 +351,10 @@ void GFileIO::ReadContent(std::wstring& content, LineReader* lines)
     };
     while (!atEnd)
     {
-        if (taken >= mMaxContentLength)
+        // What the content holds in memory: all of it, or with lines the line
+        // being read and the names of the tags opened inside; lines handed on
+        // are not held, so a block of any number of them reads whole.
+        if (content.size() + (lines != nullptr ? nested.size() : 0) >= mMaxContentLength)
         {
             // Nothing after it can be trusted, and the rest of such a stream
             // may be gigabytes: the read ends here.
@@ -356,7 +363,7 @@ void GFileIO::ReadContent(std::wstring& content, LineReader* lines)
             break;
         }
         if (bytes != nullptr && atLineStart)
-            ReadContentBytes(*bytes, *lines, wanted, taken);
+            ReadContentBytes(*bytes, *lines, wanted, nested.size());
         std::wstreambuf::int_type c;
         if (!take(c))
             break;
@@ -378,7 +385,7 @@ void GFileIO::ReadContent(std::wstring& content, LineReader* lines)
                 name.push_back(static_cast<wchar_t>(c));
             append(name);
             if (!name.empty() && name.size() <= kMaxTagNameLength && buffer->sgetc() == L'>')
-                nested.push_back(std::move(name));
+                nested.append(name).push_back(L'>');
         }
         else
         {
@@ -407,9 +414,9 @@ void GFileIO::ReadContent(std::wstring& content, LineReader* lines)
                 append(sEndTagOpen + candidate + sTagClose);
                 break;
             }
-            if (!nested.empty() && nested.back() == candidate)
+            if (!nested.empty() && lastNested() == candidate)
             {
-                nested.pop_back();
+                popNested();
                 append(sEndTagOpen + candidate + sTagClose);
             }
             else
@@ -426,7 +433,7 @@ void GFileIO::ReadContent(std::wstring& content, LineReader* lines)
                 }
                 if (nested.empty())
                     break; // taken as this tag's own end tag
-                nested.pop_back();
+                popNested();
                 append(sEndTagOpen + candidate + sTagClose);
             }
         }
@@ -507,7 +514,7 @@ const char* SkipPlainBytes(const char* p, const char* end)
 }
 } // namespace
 
-void GFileIO::ReadContentBytes(GByteStreambuf& bytes, LineReader& lines, bool& wanted, std::size_t& taken)
+void GFileIO::ReadContentBytes(GByteStreambuf& bytes, LineReader& lines, bool& wanted, std::size_t held)
 {
     const char* begin;
     const char* end;
@@ -528,29 +535,32 @@ void GFileIO::ReadContentBytes(GByteStreambuf& bytes, LineReader& lines, bool& w
             {
                 // A line that holds a tag or other than ASCII characters is
                 // read as characters; the line breaks before it are taken.
-                const auto breaks = static_cast<std::size_t>(lineStart - p);
-                if (taken + breaks < mMaxContentLength)
-                {
-                    mCharactersRead += static_cast<std::uint32_t>(breaks);
-                    taken += breaks;
-                    p = lineStart;
-                }
+                mCharactersRead += static_cast<std::uint32_t>(lineStart - p);
+                p = lineStart;
                 break;
             }
             if (lineEnd == end)
             {
+                // The line breaks before a line that goes on past the bytes
+                // at hand are taken: left, they would be passed over again
+                // at each of them, a run of many breaks in quadratic time.
+                mCharactersRead += static_cast<std::uint32_t>(lineStart - p);
+                p = lineStart;
                 needMore = true;
                 break;
             }
-            // So is the line that would reach the content limit.
-            const auto read = static_cast<std::size_t>(lineEnd - p);
-            if (taken + read >= mMaxContentLength)
+            // So is a wanted line that, held, would reach the content limit:
+            // read as characters, it ends the read where such a read would.
+            const auto length = static_cast<std::size_t>(lineEnd - lineStart);
+            if (wanted && held + length >= mMaxContentLength)
+            {
+                mCharactersRead += static_cast<std::uint32_t>(lineStart - p);
+                p = lineStart;
                 break;
+            }
             if (wanted)
-                wanted = lines.ReadLine(
-                    std::string_view(lineStart, static_cast<std::size_t>(lineEnd - lineStart)));
-            mCharactersRead += static_cast<std::uint32_t>(read);
-            taken += read;
+                wanted = lines.ReadLine(std::string_view(lineStart, length));
+            mCharactersRead += static_cast<std::uint32_t>(lineEnd - p);
             p = lineEnd;
             if (mProgressMonitor != nullptr)
                 UpdateProgress();

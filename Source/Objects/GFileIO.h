@@ -58,10 +58,13 @@ public:
     static constexpr std::uint32_t kProgressThreshold = 50000;
     // Longest tag name a read accepts; the longest real one has 39 characters.
     static constexpr std::size_t kMaxTagNameLength = 256;
-    // Longest content a read accepts, far above the largest cells block of a
-    // real document, so that a value whose end tag is missing (or a small gzip
-    // file that inflates to gigabytes) cannot take all memory.
-    static constexpr std::size_t kMaxContentLength = std::size_t(1) << 28;
+    // Longest content a read holds in memory (a value, a name, a block read
+    // whole), 16 M characters: far above the longest text or list the program
+    // writes into one tag, so that a value whose end tag is missing (or a
+    // small gzip file that inflates to gigabytes) cannot take all memory.
+    // Lines handed on one by one (a column's cells) are not held and do not
+    // count: a block of any number of them reads whole.
+    static constexpr std::size_t kMaxContentLength = std::size_t(1) << 24;
 
     // --- Tag table ---
     // Fills the table; called once at start-up, before anything is read or written.
@@ -127,6 +130,8 @@ public:
     // that one ends, with the same damage and truncation, and counts the same
     // characters), but hands it on line by line without ever holding it:
     // blocks of millions of lines (a column's cells) read in little memory.
+    // Only a line (with the names of the tags opened before it) counts
+    // against the content limit, not the whole content.
     void ReadTagContentLines(int tag, LineReader& lines);
     // Sets the decoding of the rest of a document stream from a charset text.
     void SetFileEncoding(const std::wstring& charset);
@@ -162,7 +167,8 @@ public:
     void SetReadError(EReadError error);
 
     // The content limit of this reader (kMaxContentLength unless set). A
-    // longer content is damage and ends the whole read.
+    // longer content held is damage and ends the whole read; what was read
+    // before it is kept.
     void SetMaxContentLength(std::size_t length)
     {
         mMaxContentLength = length;
@@ -183,8 +189,8 @@ private:
     void ReadContent(std::wstring& content, LineReader* lines);
     // Takes whole lines of ASCII text straight from the file's bytes, up to
     // a line that holds a tag or another character, or the end of the file;
-    // taken counts the content's characters.
-    void ReadContentBytes(GByteStreambuf& bytes, LineReader& lines, bool& wanted, std::size_t& taken);
+    // held is what the content holds besides a line (its open tags' names).
+    void ReadContentBytes(GByteStreambuf& bytes, LineReader& lines, bool& wanted, std::size_t held);
     // Whether the end tag name ("/" and a name) closes an object being read.
     bool ClosesOpenObject(const std::wstring& endTagName) const;
 

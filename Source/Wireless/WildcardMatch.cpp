@@ -1,30 +1,34 @@
 #include "WildcardMatch.h"
 
+#include <cwchar>
+
 namespace
 {
 // True when the set that starts just after a "[" has its closing "]" before the
 // end of the pattern. A "]" right after "[" or "[!" is a member, not the end.
-bool IsSetClosed(const wchar_t* set)
+// lastBracket is the pattern's last "]" (null when it has none), found once
+// per match: a set is closed when a "]" comes at or after its first place
+// where one closes it, and rescanning the pattern at every "[" tried would
+// make matching grow with the cube of the lengths.
+bool IsSetClosed(const wchar_t* set, const wchar_t* lastBracket)
 {
     if (*set == L'!')
         ++set;
     if (*set == L']')
         ++set;
-    while (*set != L'\0' && *set != L']')
-        ++set;
-    return *set == L']';
+    return lastBracket != nullptr && set <= lastBracket;
 }
 
 // One pattern element other than "*" (a set, "?" or a plain character)
 // against one text character. Moves the pattern past the element and the text
 // past the character.
-bool MatchElement(const wchar_t*& pattern, const wchar_t*& text)
+bool MatchElement(const wchar_t*& pattern, const wchar_t*& text, const wchar_t* lastBracket)
 {
     bool fit = true;
     switch (*pattern)
     {
     case L'[':
-        if (IsSetClosed(pattern + 1))
+        if (IsSetClosed(pattern + 1, lastBracket))
         {
             ++pattern;
             fit = WildcardMatchSet(pattern, text);
@@ -55,6 +59,7 @@ bool WildcardMatch(const wchar_t* pattern, const wchar_t* text)
     // length steps, never an exponential search.
     const wchar_t* afterStar = nullptr; // the pattern after the last star run
     const wchar_t* starTaken = nullptr; // the text that run has taken up to
+    const wchar_t* const lastBracket = std::wcsrchr(pattern, L']');
     while (*text != L'\0')
     {
         if (*pattern == L'*')
@@ -67,7 +72,7 @@ bool WildcardMatch(const wchar_t* pattern, const wchar_t* text)
         }
         const wchar_t* p = pattern;
         const wchar_t* t = text;
-        if (*p != L'\0' && MatchElement(p, t))
+        if (*p != L'\0' && MatchElement(p, t, lastBracket))
         {
             pattern = p;
             text = t;

@@ -16,6 +16,7 @@
 #include "GUIRect.h"
 #include "GUITable.h"
 #include "GUITextEdit.h"
+#include "GUtils.h"
 #include "PlatformClipboard.h"
 #include "ScopedCommaUser.h"
 
@@ -505,6 +506,23 @@ TEST_F(PageClipboard, APasteWithoutBoundsIsNotScaledAndOtherKindsAreRefused)
     EXPECT_FALSE(mPage.AcceptClipData(7, nullptr));
     EXPECT_TRUE(mBrain.mUndoLabels.empty());
     EXPECT_EQ(1u, Objects().size());
+}
+
+TEST_F(PageClipboard, BoundsScaledByAPasteAreLimitedAsBoundsReadAre)
+{
+    // Copied from a page 1e99 in wide: the left edge scales to far below the
+    // smallest magnitude a read keeps, and would be saved as it could never
+    // be read back.
+    mPage.SetXBounds(GRealRect(0, 0, 5, 3.75));
+    ASSERT_TRUE(Paste(L"<CurrentPageBounds>0 0 1e99 1e99</CurrentPageBounds>\n"
+                      L"<PageRectangle>\n<Bounds>1e-99 1e-99 1e98 1e98</Bounds>\n</PageRectangle>\n"
+                      L"<Stop>End of GUIObjects</Stop>\n"));
+    ASSERT_EQ(1u, Objects().size());
+    const GRealRect bounds = Objects()[0]->GetXBounds();
+    for (double edge : {bounds.left, bounds.top, bounds.right, bounds.bottom})
+        EXPECT_EQ(GUtils::LimitMagnitude(edge), edge) << edge;
+    EXPECT_EQ(1.1e-99, bounds.left);
+    EXPECT_NEAR(0.5, bounds.right, 1e-12);
 }
 
 TEST_F(PageClipboard, DroppingColumnsAndADataSetMakesOneTableInsideThePage)

@@ -135,6 +135,22 @@ TEST_F(PageCommands, ADocumentFromALargerScreenIsScaledIntoThePageMarginsInclude
     ExpectRect(beyond, Named("B").GetXBounds(), "B on a page of the same size");
 }
 
+TEST_F(PageCommands, AnOldPageManyTimesThisOneSqueezesNoObjectToNothing)
+{
+    // A file's page 2e99 in high: scaled into this page, an object's height
+    // would vanish, and saved so it would be read back as a new object of
+    // its default size. It keeps its minimum height; its width scales.
+    Page().SetXBounds(GRealRect(0.0, 0.0, 5.0, 3.75));
+    Lay("A");
+    Named("A").SetXBounds(GRealRect(1.0, 1.0, 3.0, 2.0));
+    GRealRect madeOn(0.0, -1e99, 10.0, 1e99);
+    Page().Message(459, &madeOn);
+    const GRealRect a = Named("A").GetXBounds();
+    EXPECT_FALSE(a.IsEmpty());
+    EXPECT_NEAR(0.1, a.Height(), 1e-12);
+    EXPECT_NEAR(1.0, a.Width(), 1e-12);
+}
+
 TEST_F(PageCommands, PastedCopiesMoveOffTheObjectsTheyDuplicate)
 {
     Lay("");

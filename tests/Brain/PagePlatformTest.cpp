@@ -358,6 +358,11 @@ TEST_F(PagePlatform, PrivateTextFromAnotherProgramIsReadByItsByteCount)
     PlatformClipboard::Close();
     EXPECT_EQ(QByteArray("\x16\x4E\x3D\xD8\x00\xDE\0\0", 8),
               QGuiApplication::clipboard()->mimeData()->data(type));
+    // A text that begins with U+FEFF keeps it.
+    ASSERT_TRUE(PlatformClipboard::Open(mView));
+    PlatformClipboard::SetData(CWinChildView::GetGUIObjectsClipboardFormat(), L"\uFEFF\u4E16");
+    PlatformClipboard::Close();
+    EXPECT_EQ(QByteArray("\xFF\xFE\x16\x4E\0\0", 6), QGuiApplication::clipboard()->mimeData()->data(type));
 
     QGuiApplication::clipboard()->clear();
     EXPECT_FALSE(mPage->OSIsPageObjectClipboardDataAvailable());

@@ -405,6 +405,13 @@ TEST_F(Pages, AnObjectReadWithoutBoundsTakesItsDefaultSizeAtTheCorner)
     EXPECT_EQ(GRealRect(0, 0, 2, 1), ObjectAt(*page, 1)->GetXBounds());
     EXPECT_EQ(GRealRect(0, 0, 2, 1), ObjectAt(*page, 2)->GetXBounds());
     EXPECT_TRUE(page->IsArrangePending()) << "the page is arranged anew";
+
+    // Bounds of no width or height that are not all zero were saved so (a
+    // paste scaled to nothing): they read back as themselves.
+    page = ReadPage(L"<Page><PageRectangle><Bounds>1.1e-99 1.1e-99 1.1e-99 1.1e-99 </Bounds></PageRectangle>"
+                    L"<PageOval><Bounds>1 2 1 3 </Bounds></PageOval></Page>");
+    EXPECT_EQ(GRealRect(1.1e-99, 1.1e-99, 1.1e-99, 1.1e-99), ObjectAt(*page, 0)->GetXBounds());
+    EXPECT_EQ(GRealRect(1, 2, 1, 3), ObjectAt(*page, 1)->GetXBounds());
 }
 
 TEST_F(Pages, BoundsReadFromAFileAreClampedAsTheyWouldBeWrittenAndReadAgain)

@@ -69,10 +69,11 @@ class CellLinesReading : public DocumentTest
 {
 protected:
     // Reads a DataColumn block holding the cells block's lines (and, for a
-    // text column, its type) through the path; the reader's error goes to
-    // error.
+    // text column, its type) through the path, with the reader's content
+    // limit; the reader's error goes to error.
     std::vector<GCell> Read(EPath path, const std::wstring& lines, bool textColumn,
-                            GFileIO::EReadError& error)
+                            GFileIO::EReadError& error,
+                            std::size_t maxContent = GFileIO::kMaxContentLength)
     {
         std::wstring block = L"<DataColumn>\n";
         if (path == EPath::kAfterWide)
@@ -88,6 +89,7 @@ protected:
         auto readFrom = [&](std::wistream& stream)
         {
             GFileIO reader(stream, 0, L"test");
+            reader.SetMaxContentLength(maxContent);
             EXPECT_EQ(GFileIO::kTagDataColumn, reader.GetNextTag());
             column->ReadFromFile(reader);
             error = reader.GetReadError();
@@ -292,6 +294,29 @@ TEST_F(CellLinesReading, RandomLinesGiveTheSameCellsOnEveryPath)
         }
         if (::testing::Test::HasFailure())
             return;
+    }
+}
+
+TEST_F(CellLinesReading, ABlockLongerThanTheContentLimitReadsWholeAndOnlyALineCounts)
+{
+    // The cells are not held: a block many times the limit (a column of
+    // millions of rows) reads whole. A line is held while it is read, so one
+    // longer than the limit is damage: the cells before it stay, and what was
+    // read of it, and nothing after it is read.
+    const auto [lines, cells] = Join(NumberColumnLines(false), 4);
+    ASSERT_GT(lines.size(), 6u * 7000);
+    for (EPath path : kPaths)
+    {
+        SCOPED_TRACE(Name(path));
+        GFileIO::EReadError error = GFileIO::kReadDamaged;
+        const std::vector<GCell> read = Read(path, lines, false, error, 7000);
+        EXPECT_EQ(GFileIO::kReadOK, error);
+        ExpectCells(cells, read);
+
+        const std::wstring longLine = L"Z1 2:" + std::wstring(7000, L'q');
+        const std::vector<GCell> cut = Read(path, L"1\n2\n" + longLine + L"\n3\n", false, error, 7000);
+        EXPECT_EQ(GFileIO::kReadDamaged, error);
+        ExpectCells({Num(1.0), Num(2.0), Text(std::wstring(7000 - 5, L'q'))}, cut);
     }
 }
 

@@ -154,6 +154,12 @@ TEST_F(ClipboardTest, TextRoundTripsThroughTheClipboard)
     EXPECT_TRUE(GTextUtils::OSCopyTextToClipboard(std::wstring(L"ab\0cd", 5), true));
     EXPECT_TRUE(GTextUtils::OSGetTextFromClipboard(&pasted));
     EXPECT_EQ(pasted, L"ab");
+    // A text that begins with U+FEFF keeps it: here it is a character, not
+    // a byte-order mark.
+    EXPECT_TRUE(GTextUtils::OSCopyTextToClipboard(L"\uFEFF\u8AFFx", true));
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdWString(), L"\uFEFF\u8AFFx");
+    EXPECT_TRUE(GTextUtils::OSGetTextFromClipboard(&pasted));
+    EXPECT_EQ(pasted, L"\uFEFF\u8AFFx");
 }
 
 TEST_F(ClipboardTest, EmptyingFirstDropsTheOtherFormats)

@@ -7,6 +7,8 @@
 
 #include <climits>
 #include <cmath>
+#include <cwctype>
+#include <random>
 #include <string>
 
 TEST(ReplaceAll, ReplacesBetweenItsNeighbourSets)
@@ -68,10 +70,87 @@ TEST(CharacterEscapes, DecodeAsWritten)
         {L"&#65;x&#6 5;&#66;", L"Ax&#6 5;&#66;"},
         // Decoding goes on after the character it made.
         {L"&#38;#65;", L"&#65;"},
+        // An escape that names nothing is searched inside; one ";" ends many candidates.
+        {L"&#&#65;", L"&#A"},
+        {L"&#&#&#;", L"&#&#&#;"},
+        {L"&#6&#x41;&#66;;", L"&#6AB;"},
+        {L"&#1&#2&#65;", L"&#1&#2A"},
+        // White space before the ";" of a later candidate ends decoding there too.
+        {L"&#65;&#1 &#66;", L"A&#1 &#66;"},
+        {L"&#\t;&#65;", L"&#\t;&#65;"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GTextUtils::UnescapeCharacters(c.text), c.result) << c.text;
+
+    // Crafted names of many escapes, whole and cut ones.
+    std::wstring cut, escaped, letters;
+    for (int i = 0; i < 100000; ++i)
+    {
+        cut += L"&#";
+        escaped += L"&#65;";
+        letters += L'A';
+    }
+    EXPECT_EQ(GTextUtils::UnescapeCharacters(cut), cut);
+    EXPECT_EQ(GTextUtils::UnescapeCharacters(cut + L";"), cut + L";");
+    EXPECT_EQ(GTextUtils::UnescapeCharacters(escaped), letters);
+    EXPECT_EQ(GTextUtils::UnescapeCharacters(cut + escaped), cut + letters);
 }
+
+namespace
+{
+// Unescaping as the steps read: each escape replaced where it stands and the
+// search taken up again one past its "&#".
+std::wstring UnescapeInPlace(std::wstring text)
+{
+    for (size_t position = 0; position < text.size();)
+    {
+        const size_t start = text.find(L"&#", position);
+        const size_t end = start == std::wstring::npos ? start : text.find(L';', start);
+        if (end == std::wstring::npos)
+            break;
+        for (size_t i = start; i < end; ++i)
+            if (std::iswspace(static_cast<wint_t>(text[i])))
+                return text;
+        const std::wstring unescaped = GTextUtils::UnescapeCharacters(text.substr(start, end + 1 - start));
+        if (unescaped.size() == 1)
+            text.replace(start, end + 1 - start, unescaped);
+        position = start + 1;
+    }
+    return text;
+}
+} // namespace
+
+TEST(CharacterEscapes, DecodeAsEscapesReplacedOneByOneWould)
+{
+    // Random texts of the characters that make escapes, against each escape
+    // replaced in place (one escape at a time is a case of the table above).
+    std::mt19937 random(1103);
+    const wchar_t pieces[] = {L'&', L'#', L';', L'x', L'0', L'4', L'6', L'5', L'1', L' ', L'A'};
+    std::uniform_int_distribution<int> piece(0, static_cast<int>(std::size(pieces)) - 1), length(0, 30);
+    for (int round = 0; round < 20000; ++round)
+    {
+        std::wstring text;
+        for (int n = length(random); n > 0; --n)
+        {
+            if (piece(random) < 3)
+                text += L"&#";
+            text += pieces[piece(random)];
+        }
+        ASSERT_EQ(GTextUtils::UnescapeCharacters(text), UnescapeInPlace(text))
+            << std::string(text.begin(), text.end());
+    }
+}
+
+namespace
+{
+std::wstring Repeat(const std::wstring& piece, int times)
+{
+    std::wstring text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+} // namespace
 
 TEST(CharacterEscapes, EncodeAndRoundTrip)
 {
@@ -80,6 +159,8 @@ TEST(CharacterEscapes, EncodeAndRoundTrip)
     EXPECT_EQ(GTextUtils::MakeCharacterEscape(L'A', true), L"&#x41;");
     EXPECT_EQ(GTextUtils::MakeCharacterEscape(L'\u00B0', false), L"&#176;");
     EXPECT_EQ(GTextUtils::MakeCharacterEscape(L'\u0160', true), L"&#x160;");
+    EXPECT_EQ(GTextUtils::EscapeCharacters(L"&#60;\u00B0<>\u0161&", false), L"&#38;#60;&#176;<>&#353;&#38;");
+    EXPECT_EQ(GTextUtils::EscapeCharacters(std::wstring(100000, L'&'), true), Repeat(L"&#38;", 100000));
 
     const std::wstring all =
         L"&\u00B0\u00B5\u00B1\u00BC\u00BD\u00BE\u00DD\u00FD\u0160\u0161\u00B2\u00AB\u00BB><";

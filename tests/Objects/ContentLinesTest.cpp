@@ -19,6 +19,8 @@
 #include <zlib.h>
 
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -235,36 +237,65 @@ std::string LinesDocument()
     return text;
 }
 
-void ExpectSameReads(const std::string& bytes, std::size_t maxContent, std::size_t wanted,
-                     const TestFolder& folder)
+// Fails with where two logs of reads part.
+void ExpectSameLog(const std::vector<std::wstring>& a, const std::vector<std::wstring>& b,
+                   const std::string& what)
 {
+    if (a == b)
+        return;
+    std::size_t entry = 0;
+    while (entry < a.size() && entry < b.size() && a[entry] == b[entry])
+        ++entry;
+    auto around = [&](const std::vector<std::wstring>& log, const std::vector<std::wstring>& other)
+    {
+        if (entry >= log.size())
+            return std::string("(none)");
+        const std::wstring otherEntry = entry < other.size() ? other[entry] : std::wstring();
+        std::size_t at = 0;
+        while (at < log[entry].size() && at < otherEntry.size() && log[entry][at] == otherEntry[at])
+            ++at;
+        const std::size_t from = at > 60 ? at - 60 : 0;
+        return std::to_string(entry) + " at " + std::to_string(at) + ": " +
+               GTextUtils::ConvertWideToNarrow(log[entry].substr(from, 160));
+    };
+    ADD_FAILURE() << what << "\n  " << around(a, b) << "\n  " << around(b, a);
+}
+
+// How far reads of one document must agree.
+enum class EAlike
+{
+    // Every read, by content or by lines: no content reaches the limit.
+    kAll,
+    // With a limit below a whole content: the reads by content (which hold
+    // it) agree with each other, and so do those by lines (which hold a line
+    // only), whatever the source.
+    kEachWay
+};
+
+void ExpectSameReads(const std::string& bytes, std::size_t maxContent, std::size_t wanted,
+                     const TestFolder& folder, EAlike alike = EAlike::kAll)
+{
+    std::vector<std::wstring> firstByContent, firstByLines;
     for (ESource source : {ESource::kText, ESource::kPlainFile, ESource::kGzipFile, ESource::kUnits})
     {
         const std::vector<std::wstring> byContent = ReadAll(bytes, source, false, maxContent, wanted, folder);
         const std::vector<std::wstring> byLines = ReadAll(bytes, source, true, maxContent, wanted, folder);
-        if (byContent == byLines)
-            continue;
-        // Where the two reads part.
-        std::size_t entry = 0;
-        while (entry < byContent.size() && entry < byLines.size() && byContent[entry] == byLines[entry])
-            ++entry;
-        auto around = [&](const std::vector<std::wstring>& log)
+        const std::string what = "source " + std::to_string(static_cast<int>(source)) + ", " +
+                                 std::to_string(bytes.size()) + " bytes, content limit " +
+                                 std::to_string(maxContent) + ", " + std::to_string(wanted) + " lines";
+        if (alike == EAlike::kAll)
         {
-            if (entry >= log.size())
-                return std::string("(none)");
-            const std::wstring& other = (&log == &byContent ? byLines : byContent).size() > entry
-                                            ? (&log == &byContent ? byLines : byContent)[entry]
-                                            : std::wstring();
-            std::size_t at = 0;
-            while (at < log[entry].size() && at < other.size() && log[entry][at] == other[at])
-                ++at;
-            const std::size_t from = at > 60 ? at - 60 : 0;
-            return std::to_string(entry) + " at " + std::to_string(at) + ": " +
-                   GTextUtils::ConvertWideToNarrow(log[entry].substr(from, 160));
-        };
-        FAIL() << "source " << static_cast<int>(source) << ", " << bytes.size() << " bytes, content limit "
-               << maxContent << ", " << wanted << " lines\n  by content: " << around(byContent)
-               << "\n  by lines:   " << around(byLines);
+            ExpectSameLog(byContent, byLines, what + ", by content and by lines");
+            continue;
+        }
+        if (source == ESource::kText)
+        {
+            firstByContent = byContent;
+            firstByLines = byLines;
+            continue;
+        }
+        ExpectSameLog(firstByContent, byContent, what + ", by content, against the text stream");
+        ExpectSameLog(firstByLines, byLines, what + ", by lines, against the text stream");
     }
 }
 } // namespace
@@ -280,7 +311,7 @@ TEST(ContentLines, AreTheLinesOfTheContentAndTheReadGoesOnAlike)
         ExpectSameReads(document, GFileIO::kMaxContentLength, wanted, folder);
     // Contents cut by the content limit, in a line and at its end.
     for (std::size_t limit : {100u, 4096u, 5001u, 9000u})
-        ExpectSameReads(document, limit, std::size_t(-1), folder);
+        ExpectSameReads(document, limit, std::size_t(-1), folder, EAlike::kEachWay);
     // The clipboard's units read as the text they hold, by lines as by content.
     for (const bool byLines : {false, true})
         EXPECT_EQ(
@@ -370,7 +401,8 @@ TEST(ContentLines, DamagedDocumentsReadAlike)
     {
         const std::string bytes = MutateTaggedStream(document, random);
         ExpectSameReads(bytes, round % 4 == 0 ? 3000 : GFileIO::kMaxContentLength,
-                        round % 3 == 0 ? 1 + random() % 500 : std::size_t(-1), folder);
+                        round % 3 == 0 ? 1 + random() % 500 : std::size_t(-1), folder,
+                        round % 4 == 0 ? EAlike::kEachWay : EAlike::kAll);
         if (::testing::Test::HasFailure())
             return;
     }
@@ -434,4 +466,92 @@ TEST(ContentLines, ComeWhileTheBlockIsRead)
     ASSERT_TRUE(ref.OSOpenFStream(GFileRef::kIn, false));
     check(*ref.GetStream(), true);
     ref.CloseFStream();
+}
+
+TEST(ContentLines, OnlyWhatIsHeldCountsAgainstTheContentLimit)
+{
+    GFileIO::InitTagTypes();
+    TestFolder folder;
+    // A block many times the limit, its lines each far below it; then the
+    // names of tags opened inside a content, which the reader holds.
+    std::string block = "<ColumnCells>\n";
+    for (int i = 0; i < 20000; ++i)
+        block += std::to_string(100000 + i) + "\n";
+    block += "</ColumnCells>\n<Version>3</Version>\n";
+    std::string tags = "<ColumnCells>\n1\n";
+    for (int i = 0; i < 2000; ++i)
+        tags += "<abc>\n";
+    tags += "\n2\n</ColumnCells>\n<Version>3</Version>\n";
+
+    auto read = [&](const std::string& bytes, bool asFile, bool byLines, std::size_t& lines)
+    {
+        std::unique_ptr<std::wistringstream> text;
+        std::optional<GFileRef> file;
+        std::wistream* stream = nullptr;
+        if (asFile)
+        {
+            TestFolder::WriteBytes(folder.Path() / "limit.tvrk", bytes);
+            file.emplace(folder.Wide("limit.tvrk"), 0);
+            EXPECT_TRUE(file->OSOpenFStream(GFileRef::kIn, false));
+            stream = file->GetStream();
+        }
+        else
+        {
+            text = std::make_unique<std::wistringstream>(GTextUtils::ConvertNarrowToWide(bytes));
+            stream = text.get();
+        }
+        GFileIO reader(*stream, 0, std::wstring());
+        reader.SetMaxContentLength(1000);
+        EXPECT_EQ(GFileIO::kTagColumnCells, reader.GetNextTag());
+        Lines taken;
+        if (byLines)
+            reader.ReadTagContentLines(GFileIO::kTagColumnCells, taken);
+        else
+            taken.mLines = SplitLines(reader.GetTagContent(GFileIO::kTagColumnCells));
+        lines = taken.mLines.size();
+        const int next = reader.GetNextTag();
+        const GFileIO::EReadError error = reader.GetReadError();
+        if (file)
+            file->CloseFStream();
+        return std::make_pair(next, error);
+    };
+    for (bool asFile : {false, true})
+    {
+        SCOPED_TRACE(asFile ? "file" : "text stream");
+        std::size_t lines = 0;
+        EXPECT_EQ(std::make_pair(static_cast<int>(GFileIO::kTagVersion), GFileIO::kReadOK),
+                  read(block, asFile, true, lines));
+        EXPECT_EQ(20000u, lines);
+        EXPECT_EQ(std::make_pair(static_cast<int>(GFileIO::kEndOfStream), GFileIO::kReadDamaged),
+                  read(block, asFile, false, lines))
+            << "held whole, the block is beyond the limit";
+        EXPECT_EQ(std::make_pair(static_cast<int>(GFileIO::kEndOfStream), GFileIO::kReadDamaged),
+                  read(tags, asFile, true, lines))
+            << "the names of the tags opened in a content are held";
+        EXPECT_LT(lines, 1000u);
+    }
+}
+
+TEST(ContentLines, ARunOfLineBreaksBeforeTheEndOfTheFileIsPassedOverOnce)
+{
+    // A cut cells block that ends in 200,000 line breaks, and one whose
+    // breaks come before a line longer than the bytes read at a time: the
+    // breaks are taken once, not passed over again at each of them.
+    GFileIO::InitTagTypes();
+    TestFolder folder;
+    const std::string breaks(200000, '\n');
+    for (const std::string& tail : {std::string(), std::string(100000, 'x') + "\n</ColumnCells>\n"})
+    {
+        TestFolder::WriteBytes(folder.Path() / "breaks.tvrk", "<ColumnCells>\n1\n" + breaks + tail);
+        GFileRef ref(folder.Wide("breaks.tvrk"), 0);
+        ASSERT_TRUE(ref.OSOpenFStream(GFileRef::kIn, false));
+        GFileIO reader(*ref.GetStream(), 0, std::wstring());
+        ASSERT_EQ(GFileIO::kTagColumnCells, reader.GetNextTag());
+        Lines lines;
+        reader.ReadTagContentLines(GFileIO::kTagColumnCells, lines);
+        ASSERT_EQ(tail.empty() ? 1u : 2u, lines.mLines.size());
+        EXPECT_EQ(L"1", lines.mLines[0]);
+        EXPECT_EQ(tail.empty() ? GFileIO::kReadTruncated : GFileIO::kReadOK, reader.GetReadError());
+        ref.CloseFStream();
+    }
 }

@@ -107,6 +107,27 @@ TEST(PreferenceStore, TextsAndNamesComeBackExactly)
     EXPECT_NE(bytes.find("[Software/Halvorn Software/Dunmar Rozo/Application]\n"), std::string::npos);
 }
 
+TEST(PreferenceStore, HandWrittenCodeEscapesReadAsTheHeaderSays)
+{
+    // "\u{" and one to eight hexadecimal digits and "}" is a code; anything
+    // else after "\" stands for itself, whatever "}" comes later in the line.
+    ScopedHives hives;
+    std::string many;
+    for (int i = 0; i < 3000; ++i)
+        many += "\\u{";
+    TestFolder::WriteBytes(hives.User(), "[Software/Halvorn Software/Dunmar Rozo/Application]\n"
+                                         "A=\\u{41}\\u{1F600}\\u{0000000042}\\u{}\\u{12345678}\n"
+                                         "B=\\u{41\\u{4 1}\\u{4g}\\u41}\\u{123456789}\n"
+                                         "C=" + many + "\\u{43}x}\n");
+    EXPECT_EQ(Read(Registry::kCurrentUser, kKey, L"A"),
+              L"A\U0001F600u{0000000042}u{}" + std::wstring(1, static_cast<wchar_t>(0x12345678)));
+    EXPECT_EQ(Read(Registry::kCurrentUser, kKey, L"B"), L"u{41u{4 1}u{4g}u41}u{123456789}");
+    std::wstring expected;
+    for (int i = 0; i < 3000; ++i)
+        expected += L"u{";
+    EXPECT_EQ(Read(Registry::kCurrentUser, kKey, L"C"), expected + L"Cx}");
+}
+
 TEST(PreferenceStore, KeysAndNamesIgnoreCaseAndKeepTheirFirstSpelling)
 {
     ScopedHives hives;

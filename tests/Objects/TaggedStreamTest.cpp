@@ -402,6 +402,29 @@ TEST_F(TaggedStream, NamesAndContentsLongerThanAnyDocumentHoldsAreDamage)
     EXPECT_LT(reader.GetCharactersRead(), 100100u) << "the read stopped at the limit";
     EXPECT_EQ(GFileIO::kEndOfStream, reader.GetNextTag());
     in.CloseFStream();
+
+    // The limit itself: a data-set name longer than anything the program
+    // writes into one tag (a few kilobytes of gzip) is damage, not an
+    // allocation of gigabytes; what came before it is kept.
+    GFileRef nameOut(dir.Wide("name.tvrk"), 0);
+    ASSERT_TRUE(nameOut.OSOpenFStream(GFileRef::kOut, true));
+    *nameOut.GetStream() << L"<Document>\n<Version>3</Version>\n<DataSetName>"
+                         << std::wstring(GFileIO::kMaxContentLength + 1000, L'A')
+                         << L"</DataSetName>\n<Version>4</Version>\n</Document>\n";
+    ASSERT_TRUE(nameOut.CloseFStream());
+    GFileRef nameIn(dir.Wide("name.tvrk"), 0);
+    ASSERT_TRUE(nameIn.OSOpenFStream(GFileRef::kIn, false));
+    GFileIO nameReader(*nameIn.GetStream(), 0, std::wstring());
+    RecordingObject document;
+    document.ReadFromFile(nameReader);
+    EXPECT_EQ(GFileIO::kReadDamaged, nameReader.GetReadError());
+    ASSERT_EQ(1u, document.mChildren.size());
+    const std::vector<std::wstring>& entries = document.mChildren[0]->mEntries;
+    ASSERT_EQ(2u, entries.size());
+    EXPECT_EQ(L"Version=3", entries[0]);
+    EXPECT_EQ(std::wstring(L"DataSetName=").size() + GFileIO::kMaxContentLength, entries[1].size());
+    EXPECT_EQ(GFileIO::kEndOfStream, nameReader.GetNextTag());
+    nameIn.CloseFStream();
 }
 
 TEST_F(TaggedStream, DeviceSourcesMissingFromTheTableReadAsTag169)

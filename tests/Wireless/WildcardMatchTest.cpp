@@ -86,6 +86,15 @@ const Case kCases[] = {
     {L"[]", L"[]", true},
     {L"*[", L"ab[", true},
     {L"*[x", L"ab[", false},
+    {L"[!]", L"[!]", true},
+    {L"[]]", L"]", true},
+    {L"[[]", L"[", true},
+    // A set closes at the first "]" after its first member, however far.
+    {L"[a[b]", L"[", true},
+    {L"[a[b][", L"b[", true},
+    {L"[[[x]y", L"xy", true},
+    {L"[[[x]y", L"[[[x]y", false},
+    {L"*[[[", L"ab[[[", true},
 };
 } // namespace
 
@@ -182,4 +191,16 @@ TEST(WildcardMatch, ManyStarsAgainstALongNameEndWithoutASearchOfEveryWay)
     EXPECT_FALSE(WildcardMatch(stars.c_str(), name.c_str()));
     EXPECT_TRUE(WildcardMatch(stars.c_str(), (name + L"b").c_str()));
     EXPECT_FALSE(WildcardMatch(L"*[ab]*?*[ab]*?*[ab]*?*c", name.c_str()));
+}
+
+TEST(WildcardMatch, ManyUnclosedSetsAfterAStarMatchAsTheirCharacters)
+{
+    // Each "[" tried at each place of the name must not look for its "]"
+    // again (bench_crafted_inputs measures the time beside a plain pattern).
+    const std::wstring pattern = L"*" + std::wstring(2000, L'[');
+    EXPECT_FALSE(WildcardMatch(pattern.c_str(), std::wstring(2000, L'x').c_str()));
+    EXPECT_TRUE(WildcardMatch(pattern.c_str(), (L"x" + std::wstring(2000, L'[')).c_str()));
+    // With a "]" at its end the pattern is a star and one set of "[".
+    EXPECT_FALSE(WildcardMatch((pattern + L"]").c_str(), std::wstring(2000, L'x').c_str()));
+    EXPECT_TRUE(WildcardMatch((pattern + L"]").c_str(), L"xy["));
 }

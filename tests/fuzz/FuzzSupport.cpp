@@ -4,13 +4,18 @@
 #include "CWinMainFrame.h"
 #include "CWinTarn.h"
 #include "GFileIO.h"
+#include "GFileRef.h"
+#include "GQZTStream.h"
 #include "GStdObject.h"
 #include "Registry.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <unistd.h>
 
@@ -19,12 +24,40 @@ namespace
 std::string sScratch;
 pid_t sOwner = 0;
 
+const char kScratchPrefix[] = "dunmar-fuzz-";
+
 void RemoveScratch()
 {
     if (::getpid() != sOwner || sScratch.empty())
         return;
     std::error_code ignored;
     std::filesystem::remove_all(sScratch, ignored);
+}
+
+// A target that crashes, times out or is stopped ends without running its
+// exit functions: the folders of runs whose process is gone are removed by
+// the next run (their names hold the process number).
+void RemoveScratchOfEndedRuns(const std::filesystem::path& parent)
+{
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(parent, error), end; !error && it != end; it.increment(error))
+    {
+        // Only names of the form made below: the prefix, the number, "-"
+        // and six characters.
+        const std::string name = it->path().filename().string();
+        const std::size_t digits = sizeof kScratchPrefix - 1;
+        const std::size_t dash = name.find('-', digits);
+        if (name.rfind(kScratchPrefix, 0) != 0 || dash == std::string::npos || dash == digits ||
+            dash > digits + 9 || name.size() != dash + 7 ||
+            name.find_first_not_of("0123456789", digits) != dash)
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(name.substr(digits, dash - digits)));
+        if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH)
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(it->path(), ignored);
+        }
+    }
 }
 } // namespace
 
@@ -34,10 +67,15 @@ void Start(int* argc, char*** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::setenv("LC_ALL", "C.UTF-8", 1);
-    // Files of the run go to memory where the machine has it.
-    const std::filesystem::path temp =
-        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-    sScratch = (temp / "dunmar-fuzz-XXXXXX").string();
+    // Files of the run go to memory where the machine has it, inside the
+    // folder that scripts/fuzz removes when it ends.
+    const char* runFolder = std::getenv("DUNMAR_FUZZ_SCRATCH");
+    const std::filesystem::path temp = runFolder && std::filesystem::is_directory(runFolder) ? runFolder
+                                       : std::filesystem::is_directory("/dev/shm")
+                                           ? "/dev/shm"
+                                           : std::filesystem::temp_directory_path();
+    RemoveScratchOfEndedRuns(temp);
+    sScratch = (temp / (kScratchPrefix + std::to_string(::getpid()) + "-XXXXXX")).string();
     if (!::mkdtemp(sScratch.data()))
     {
         std::perror("mkdtemp");
@@ -82,6 +120,21 @@ std::string ReadBytes(const std::string& path)
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
+}
+
+bool IsTextBeyondDocumentLimit(const std::string& bytes)
+{
+    const std::string path = ScratchFolder() + "length.tvrk";
+    WriteBytes(path, bytes);
+    GFileRef ref(std::wstring(path.begin(), path.end()), 0);
+    if (!ref.OSOpenFStream(GFileRef::kIn, false))
+        return false;
+    std::size_t length = 0;
+    for (std::istreambuf_iterator<wchar_t> it(*ref.GetStream()), end; it != end && length <= kMaxDocumentCharacters;
+         ++it)
+        ++length;
+    ref.CloseFStream();
+    return length > kMaxDocumentCharacters;
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes)

@@ -23,6 +23,15 @@ void MakeMainFrame();
 const std::string& ScratchFolder();
 
 std::string ReadBytes(const std::string& path);
+
+// A gzip document inflates up to a thousand times its size: the document
+// targets read, save and read again only inputs whose text is at most this
+// long, which the one-second limit carries under the sanitizers (each step
+// is linear; the speed of large documents is what the benchmarks measure).
+constexpr std::size_t kMaxDocumentCharacters = 131072;
+// Whether the text the file layer reads from the bytes (plain or gzip) is
+// longer than that.
+bool IsTextBeyondDocumentLimit(const std::string& bytes);
 void WriteBytes(const std::string& path, const std::string& bytes);
 
 // Reports a broken oracle and aborts, so that libFuzzer keeps the input.

@@ -162,6 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool compressed = size >= 2 && data[0] == 0x1F && data[1] == 0x8B;
     const std::string path = Fuzz::ScratchFolder() + "document.tvrk";
     Fuzz::WriteBytes(path, input);
+    if (Fuzz::IsTextBeyondDocumentLimit(input))
+        return -1;
 
     Opened first = Open(path);
     if (!first.open)

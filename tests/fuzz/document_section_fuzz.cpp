@@ -149,6 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string input(reinterpret_cast<const char*>(data), size);
     const std::string path = Fuzz::ScratchFolder() + "document.tvrk";
     Fuzz::WriteBytes(path, input);
+    if (Fuzz::IsTextBeyondDocumentLimit(input))
+        return -1;
     if (!Open(path, static_cast<std::uint32_t>(size)))
         return 0;
 

@@ -11,7 +11,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdio>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,9 +19,16 @@ namespace
 {
 // The values a file names, found by a decoder of the documented escapes of
 // its own: they are only the values to ask the store about, before and after.
-struct Probe
+// The values of a section share its key path, made once.
+struct Section
 {
     std::vector<std::wstring> components;
+    std::wstring keyPath;
+};
+
+struct Probe
+{
+    std::shared_ptr<const Section> section;
     std::wstring name;
 };
 
@@ -59,8 +66,12 @@ std::wstring Decode(const std::wstring& line, std::size_t& i, const std::wstring
             }
             else if (e == L'u' && i < line.size() && line[i] == L'{')
             {
-                const std::size_t close = line.find(L'}', i);
-                if (close != std::wstring::npos && close > i + 1 && close - i - 1 <= 8)
+                // The "}" among the eight digits at most, not in the whole
+                // line: a line of many "\u" is read in linear time.
+                std::size_t close = i + 1;
+                while (close < line.size() && close <= i + 9 && line[close] != L'}')
+                    ++close;
+                if (close < line.size() && line[close] == L'}' && close > i + 1)
                 {
                     unsigned code = 0;
                     bool ok = true;
@@ -87,10 +98,23 @@ std::wstring Decode(const std::wstring& line, std::size_t& i, const std::wstring
     return out;
 }
 
+std::wstring Join(const std::vector<std::wstring>& components)
+{
+    std::wstring path;
+    for (const std::wstring& component : components)
+        path += (path.empty() ? L"" : L"\\") + component;
+    return path;
+}
+
+// Each probe asks the store with its whole key path: the probes are taken
+// in file order while the key paths and names asked stay within a few times
+// the file's size, so that many values in a section of a long name are
+// asked in linear time.
 std::vector<Probe> Probes(const std::wstring& text)
 {
     std::vector<Probe> probes;
-    std::optional<std::vector<std::wstring>> section;
+    std::size_t budget = 4 * text.size() + 4096;
+    std::shared_ptr<const Section> section;
     std::size_t start = 0;
     while (start < text.size())
     {
@@ -116,19 +140,29 @@ std::vector<Probe> Probes(const std::wstring& text)
                 if (i < line.size() && line[i] == L'/')
                     ++i;
             }
+            // A key path names its parts with backslashes between them: a
+            // section whose part holds one cannot be asked for.
+            bool reachable = !components.empty();
+            for (const std::wstring& component : components)
+                reachable = reachable && component.find(L'\\') == std::wstring::npos;
             section.reset();
-            if (!components.empty())
-                section = components;
+            if (reachable)
+            {
+                auto made = std::make_shared<Section>();
+                made->keyPath = Join(components);
+                made->components = std::move(components);
+                section = std::move(made);
+            }
             continue;
         }
         std::wstring name = Decode(line, i, L"=");
-        // A key path names its parts with backslashes between them: a part
-        // that holds one cannot be asked for.
-        bool reachable = section.has_value();
-        for (const std::wstring& component : section.value_or(std::vector<std::wstring>()))
-            reachable = reachable && component.find(L'\\') == std::wstring::npos;
-        if (i < line.size() && reachable)
-            probes.push_back({*section, name});
+        if (i >= line.size() || !section)
+            continue;
+        const std::size_t cost = section->keyPath.size() + name.size() + 1;
+        if (cost > budget)
+            break;
+        budget -= cost;
+        probes.push_back({section, std::move(name)});
     }
     return probes;
 }
@@ -161,20 +195,13 @@ std::vector<std::wstring> Split(const std::wstring& path)
 bool SameValue(const std::vector<std::wstring>& a, const std::wstring& aName,
                const std::vector<std::wstring>& b, const std::wstring& bName)
 {
-    if (a.size() != b.size() || Fold(aName) != Fold(bName))
+    // Folding keeps the length: texts of other lengths are not folded at all.
+    if (a.size() != b.size() || aName.size() != bName.size() || Fold(aName) != Fold(bName))
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (Fold(a[i]) != Fold(b[i]))
+        if (a[i].size() != b[i].size() || Fold(a[i]) != Fold(b[i]))
             return false;
     return true;
-}
-
-std::wstring Join(const std::vector<std::wstring>& components)
-{
-    std::wstring path;
-    for (const std::wstring& component : components)
-        path += (path.empty() ? L"" : L"\\") + component;
-    return path;
 }
 
 struct Value
@@ -224,7 +251,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<Probe> probes = Probes(Wide(file));
     std::vector<Value> before;
     for (const Probe& probe : probes)
-        before.push_back(Ask(Join(probe.components), probe.name));
+        before.push_back(Ask(probe.section->keyPath, probe.name));
 
     const bool erase = operation % 4 == 0;
     const bool stored = erase ? Registry::DeleteValue(Registry::kCurrentUser, keyPath, name)
@@ -240,10 +267,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < probes.size(); ++i)
     {
         const Probe& probe = probes[i];
-        if (stored && SameValue(probe.components, probe.name, written, name))
+        if (stored && SameValue(probe.section->components, probe.name, written, name))
             continue;
-        const Value after = Ask(Join(probe.components), probe.name);
-        FUZZ_CHECK(after == before[i], where + "\nvalue " + Fuzz::Show(Join(probe.components)) + " / " +
+        const Value after = Ask(probe.section->keyPath, probe.name);
+        FUZZ_CHECK(after == before[i], where + "\nvalue " + Fuzz::Show(probe.section->keyPath) + " / " +
                                            Fuzz::Show(probe.name) + " was \"" + Fuzz::Show(before[i].text) +
                                            "\" now \"" + Fuzz::Show(after.text) +
                                            "\"\nfile after: " + Fuzz::Show(Fuzz::ReadBytes(path)));

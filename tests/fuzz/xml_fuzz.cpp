@@ -67,8 +67,13 @@ void AskEverything(const GXMLElement& element, int depth = 0)
     double d = 0;
     bool b = false;
     std::wstring s;
-    for (const auto& attribute : element.mAttributes)
+    // Each getter looks through the attributes: asked for the first few
+    // and the last few of them only, so that an element of thousands of
+    // attributes is asked in linear time.
+    const std::size_t count = element.mAttributes.size();
+    for (std::size_t k = 0; k < count; k = k + 1 == 8 && count > 16 ? count - 8 : k + 1)
     {
+        const auto& attribute = element.mAttributes[k];
         element.GetAttributeValue(attribute.first, &s);
         element.GetAttributeIntValue(attribute.first, &i);
         element.GetAttributeRealValue(attribute.first, &d);

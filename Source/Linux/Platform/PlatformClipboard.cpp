@@ -1,5 +1,7 @@
 #include "PlatformClipboard.h"
 
+#include "GTextUtils.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -124,11 +126,15 @@ QByteArray BitmapFileOf(const std::string& dib)
     return file;
 }
 
-// The text up to its first zero, as Qt holds it.
+// The text up to its first zero, as Qt holds it. Converted here: Qt's
+// conversion of wide text takes a leading U+FEFF for a byte-order mark and
+// drops it, and a text that begins with one would lose it.
 QString UnitsBeforeZero(const std::wstring& text)
 {
     const std::size_t end = std::min(text.find(L'\0'), text.size());
-    return QString::fromWCharArray(text.data(), static_cast<qsizetype>(end));
+    const std::u16string units =
+        GTextUtils::ConvertWideToUTF16(end == text.size() ? text : text.substr(0, end));
+    return QString(reinterpret_cast<const QChar*>(units.data()), static_cast<qsizetype>(units.size()));
 }
 
 // Whole arrays are converted at once: a copied graph's text runs to

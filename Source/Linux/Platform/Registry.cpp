@@ -62,6 +62,9 @@ struct Line
 struct HiveData
 {
     std::vector<Key> keys;
+    // Folded key path -> its index in keys: a file of many sections is
+    // read without comparing each with every one before it.
+    std::unordered_map<std::wstring, size_t> keyIndex;
     std::vector<Line> lines;
     // IndexName(key, folded name) -> the value's line; a value written twice
     // in the file has the later line's text.
@@ -276,10 +279,15 @@ std::vector<Decoded> Decode(const std::wstring& raw, size_t& position, wchar_t s
         }
         case L'u':
         {
-            const size_t close = raw.find(L'}', position);
+            // The "}" is looked for among the (at most eight) digits, not in
+            // the rest of the line, which a line of many "\u" would have
+            // searched again from each.
+            size_t close = position + 1;
+            while (close < raw.size() && close <= position + 9 && raw[close] != L'}')
+                ++close;
             std::uint32_t code = 0;
-            bool ok = position < raw.size() && raw[position] == L'{' && close != std::wstring::npos &&
-                      close > position + 1 && close - position - 1 <= 8;
+            bool ok = position < raw.size() && raw[position] == L'{' && close < raw.size() &&
+                      raw[close] == L'}' && close > position + 1 && close - position - 1 <= 8;
             for (size_t i = position + 1; ok && i < close; ++i)
             {
                 const int digit = HexValue(raw[i]);
@@ -328,10 +336,8 @@ std::wstring Trimmed(const std::vector<Decoded>& decoded)
 // The key's index; npos when the hive has no such key.
 size_t FindKey(const HiveData& data, const std::wstring& folded)
 {
-    for (size_t i = 0; i < data.keys.size(); ++i)
-        if (data.keys[i].folded == folded)
-            return i;
-    return std::wstring::npos;
+    const auto found = data.keyIndex.find(folded);
+    return found == data.keyIndex.end() ? std::wstring::npos : found->second;
 }
 
 size_t GetKey(HiveData& data, const std::vector<std::wstring>& components)
@@ -341,6 +347,7 @@ size_t GetKey(HiveData& data, const std::vector<std::wstring>& components)
     if (found != std::wstring::npos)
         return found;
     data.keys.push_back(Key{components, folded});
+    data.keyIndex.emplace(folded, data.keys.size() - 1);
     return data.keys.size() - 1;
 }
 

@@ -1,0 +1,193 @@
+// Readers of outside input against inputs crafted to make them slow: each
+// must stay linear (or, for wildcard matching, text length times pattern
+// length), so each runs beside its limit in the same run, the same work on
+// an input of the same size that holds nothing special.
+//
+// - Unescaping a data-set name of 100,000 "&#" (cut escapes ended by one
+//   ";") and of 100,000 "&#65;", beside copying the same text character by
+//   character into a new text; and escaping one of 100,000 "&" to save it,
+//   beside appending the escape of each to a new text.
+// - Matching a pattern of a star and 2,000 "[" that are never closed (and an
+//   "x" the text lacks) against 4,000 "[", so that the star tries every
+//   place, beside the same pattern and text made of plain letters.
+// - Reading a settings file whose value holds 200,000 "\u" without a "}",
+//   beside one whose value is plain letters of the same length; and one of
+//   20,000 sections of one value, beside one section of as many lines.
+//
+// `ratio` is the median of the path's times over the median of the limit's;
+// `ratio_allowed` is what the path must stay within.
+#include "GTextUtils.h"
+#include "Registry.h"
+#include "WildcardMatch.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+constexpr double kRatioAllowed = 3.0;
+
+using Clock = std::chrono::steady_clock;
+
+double Median(std::vector<double> seconds)
+{
+    std::sort(seconds.begin(), seconds.end());
+    const std::size_t n = seconds.size();
+    return n == 0 ? 0 : n % 2 == 1 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
+}
+
+// Times the path and its limit in turns and reports the medians and their
+// ratio: on a shared machine the median is the figure least moved by other
+// work, for the path and the limit alike.
+template <typename Path, typename Limit> void RunBesideLimit(benchmark::State& state, Path path, Limit limit)
+{
+    std::vector<double> pathSeconds, limitSeconds;
+    for (auto _ : state)
+    {
+        const Clock::time_point start = Clock::now();
+        path();
+        pathSeconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        state.SetIterationTime(pathSeconds.back());
+        const Clock::time_point limitStart = Clock::now();
+        limit();
+        limitSeconds.push_back(std::chrono::duration<double>(Clock::now() - limitStart).count());
+    }
+    state.counters["median_ms"] = Median(pathSeconds) * 1000;
+    state.counters["limit_ms"] = Median(limitSeconds) * 1000;
+    state.counters["ratio"] = Median(pathSeconds) / Median(limitSeconds);
+    state.counters["ratio_allowed"] = kRatioAllowed;
+}
+
+std::wstring Repeated(const std::wstring& piece, int times)
+{
+    std::wstring text;
+    text.reserve(piece.size() * static_cast<std::size_t>(times));
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+void BM_UnescapeCraftedName(benchmark::State& state)
+{
+    const std::wstring name = state.range(0) == 0 ? Repeated(L"&#", 100000) + L";" : Repeated(L"&#65;", 100000);
+    RunBesideLimit(
+        state, [&] { benchmark::DoNotOptimize(GTextUtils::UnescapeCharacters(name)); },
+        [&]
+        {
+            std::wstring copy;
+            for (wchar_t c : name)
+                copy.push_back(c);
+            benchmark::DoNotOptimize(copy);
+        });
+}
+BENCHMARK(BM_UnescapeCraftedName)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(21)->UseManualTime();
+
+// Saving such a name again: 100,000 "&" escaped.
+void BM_EscapeCraftedName(benchmark::State& state)
+{
+    const std::wstring name(100000, L'&');
+    RunBesideLimit(
+        state, [&] { benchmark::DoNotOptimize(GTextUtils::EscapeCharacters(name, true)); },
+        [&]
+        {
+            std::wstring escaped;
+            for (std::size_t i = 0; i < name.size(); ++i)
+                escaped += L"&#38;";
+            benchmark::DoNotOptimize(escaped);
+        });
+}
+BENCHMARK(BM_EscapeCraftedName)->Unit(benchmark::kMillisecond)->Iterations(21)->UseManualTime();
+
+void BM_WildcardUnclosedSets(benchmark::State& state)
+{
+    const std::wstring pattern = L"*" + std::wstring(2000, L'[') + L"x";
+    const std::wstring text(4000, L'[');
+    const std::wstring plainPattern = L"*" + std::wstring(2000, L'a') + L"x";
+    const std::wstring plainText(4000, L'a');
+    RunBesideLimit(
+        state, [&] { benchmark::DoNotOptimize(WildcardMatch(pattern.c_str(), text.c_str())); },
+        [&] { benchmark::DoNotOptimize(WildcardMatch(plainPattern.c_str(), plainText.c_str())); });
+}
+BENCHMARK(BM_WildcardUnclosedSets)->Unit(benchmark::kMillisecond)->Iterations(11)->UseManualTime();
+
+struct HiveFolder
+{
+    HiveFolder()
+    {
+        path = std::filesystem::temp_directory_path() / ("bench_crafted_inputs_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+    }
+    ~HiveFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
+};
+
+void BM_SettingsManyUnclosedEscapes(benchmark::State& state)
+{
+    HiveFolder folder;
+    const std::string section = "[Software/Halvorn Software/Dunmar Rozo/Application]\n";
+    std::string crafted = section + "A=";
+    std::string plain = section + "A=";
+    for (int i = 0; i < 200000; ++i)
+    {
+        crafted += "\\u";
+        plain += "uu";
+    }
+    crafted += "\n";
+    plain += "\n";
+    const std::filesystem::path craftedFile = folder.path / "crafted.ini";
+    const std::filesystem::path plainFile = folder.path / "plain.ini";
+    std::ofstream(craftedFile, std::ios::binary) << crafted;
+    std::ofstream(plainFile, std::ios::binary) << plain;
+    const std::wstring key = L"Software\\Halvorn Software\\Dunmar Rozo\\Application";
+    // Naming the file again makes the store read it again.
+    auto read = [&](const std::filesystem::path& file)
+    {
+        Registry::SetHiveFile(Registry::kCurrentUser, file.wstring());
+        benchmark::DoNotOptimize(Registry::ReadString(Registry::kCurrentUser, key, L"A"));
+    };
+    RunBesideLimit(
+        state, [&] { read(craftedFile); }, [&] { read(plainFile); });
+}
+BENCHMARK(BM_SettingsManyUnclosedEscapes)->Unit(benchmark::kMillisecond)->Iterations(11)->UseManualTime();
+
+// A settings file of 20,000 sections of one value each, beside one section
+// of as many lines.
+void BM_SettingsManySections(benchmark::State& state)
+{
+    HiveFolder folder;
+    std::string crafted;
+    std::string plain = "[Software/Halvorn Software/Lab]\n";
+    for (int i = 0; i < 20000; ++i)
+    {
+        crafted += "[Software/Halvorn Software/Lab " + std::to_string(100000 + i) + "]\nA=1\n";
+        plain += "Value " + std::to_string(100000 + i) + "=1\nOther " + std::to_string(100000 + i) + "=1\n";
+    }
+    const std::filesystem::path craftedFile = folder.path / "crafted.ini";
+    const std::filesystem::path plainFile = folder.path / "plain.ini";
+    std::ofstream(craftedFile, std::ios::binary) << crafted;
+    std::ofstream(plainFile, std::ios::binary) << plain;
+    auto read = [&](const std::filesystem::path& file, const wchar_t* key, const wchar_t* name)
+    {
+        Registry::SetHiveFile(Registry::kCurrentUser, file.wstring());
+        benchmark::DoNotOptimize(Registry::ReadString(Registry::kCurrentUser, key, name));
+    };
+    RunBesideLimit(
+        state, [&] { read(craftedFile, L"Software\\Halvorn Software\\Lab 119999", L"A"); },
+        [&] { read(plainFile, L"Software\\Halvorn Software\\Lab", L"Value 119999"); });
+}
+BENCHMARK(BM_SettingsManySections)->Unit(benchmark::kMillisecond)->Iterations(11)->UseManualTime();
+} // namespace
+
+BENCHMARK_MAIN();
