@@ -4,11 +4,9 @@
 // same arithmetic written inline over the same readings; the numeric inverse
 // (a trigger level, a live motion-detector value) beside a plain scan of the
 // same table.
-#include "BenchTopLevelObjects.h"
-#include "CWinTarn.h"
+#include "BenchFixture.h"
 #include "GApplicationBrain.h"
 #include "GPreferences.h"
-#include "Registry.h"
 #include "ZIVADataCalibration.h"
 
 #include <benchmark/benchmark.h>
@@ -25,35 +23,13 @@ namespace
 constexpr std::size_t kReadings = 10'000'000;
 const std::vector<double> kThermistor = {1.02119e-3, 2.22468e-4, 1.33342e-7};
 
-std::string sHiveFolder;
-
-void RemoveHiveFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(sHiveFolder, ignored);
-}
-
 // The motion equation reads the preferences: the brain needs the
 // application object, and its preferences a store in a folder of this run.
 void EnsureApplication()
 {
-    static std::unique_ptr<CWinTarn> app = []
-    {
-        static int argc = 1;
-        static char name[] = "bench_calibration";
-        static char* argv[] = {name, nullptr};
-        sHiveFolder = (std::filesystem::temp_directory_path() / "dunmar-bench-XXXXXX").string();
-        if (::mkdtemp(sHiveFolder.data()))
-        {
-            std::atexit(RemoveHiveFolder);
-            const std::wstring folder = std::filesystem::path(sHiveFolder).wstring() + L"/";
-            Registry::SetHiveFile(Registry::kCurrentUser, folder + L"user.ini");
-            Registry::SetHiveFile(Registry::kLocalMachine, folder + L"machine.ini");
-            Registry::SetHiveFile(Registry::kUsers, folder + L"defaultuser.ini");
-        }
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        return std::make_unique<CWinTarn>(argc, argv);
-    }();
+    static CWinTarn* app = BenchFixture::StartApplication(
+        "bench_calibration", std::filesystem::temp_directory_path() / "bench_calibration" / "hives");
+    (void)app;
 }
 
 // Readings as the sensors give them: volts within 0.05 to 4.95 V.
