@@ -14,3 +14,14 @@ public:
     GDocument* CreateDocument(GApplicationBrain&) const override { return nullptr; }
     ZIVABrain* CreateDUDBrain(GApplicationBrain&) const override { return nullptr; }
 };
+
+// The brain with its data world and main-window model (the data browser's
+// messages go there) and none of the other top-level objects.
+class DataWorldOnly : public GTopLevelObjectFactory
+{
+public:
+    GSourceServer* CreateSourceServer(GApplicationBrain&) const override { return nullptr; }
+    GTemporaryObjects* CreateTemporaryObjects(GApplicationBrain&) const override { return nullptr; }
+    GDocument* CreateDocument(GApplicationBrain&) const override { return nullptr; }
+    ZIVABrain* CreateDUDBrain(GApplicationBrain&) const override { return nullptr; }
+};

@@ -26,17 +26,6 @@
 
 namespace
 {
-// The brain with its data world and main-window model and none of the other
-// top-level objects.
-class DataWorldOnly : public GTopLevelObjectFactory
-{
-public:
-    GSourceServer* CreateSourceServer(GApplicationBrain&) const override { return nullptr; }
-    GTemporaryObjects* CreateTemporaryObjects(GApplicationBrain&) const override { return nullptr; }
-    GDocument* CreateDocument(GApplicationBrain&) const override { return nullptr; }
-    ZIVABrain* CreateDUDBrain(GApplicationBrain&) const override { return nullptr; }
-};
-
 struct Fixture
 {
     Fixture()
