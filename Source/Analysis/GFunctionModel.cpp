@@ -15,6 +15,11 @@ std::wstring GFunctionModel::GetShortName() const
     return GQZTData::GetShortName();
 }
 
+bool GFunctionModel::CalculateValueAndDerivatives(double, const double*, double*, double*, int)
+{
+    return true;
+}
+
 void GFunctionModel::WriteToXDUDStream(std::wostream& stream)
 {
     if (!IsWriteOn())

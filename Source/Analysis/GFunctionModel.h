@@ -26,6 +26,13 @@ public:
     int GetModelType() const { return mModelType; }
     void SetModelType(int type) { mModelType = type; }
 
+    // The model's value at x and its partial derivative by each coefficient
+    // (dyda[k] for a[k]) for the trial coefficients a; ma is the caller's
+    // array length. False when the model cannot be evaluated at x, which ends
+    // a fit. The values come with the models: until then nothing is written
+    // and the answer is true.
+    virtual bool CalculateValueAndDerivatives(double x, const double* a, double* y, double* dyda, int ma);
+
 private:
     int mModelType = 0;
 };
