@@ -4,6 +4,8 @@
 
 #include <vector>
 
+class GFunctionModel;
+
 class GNumericalMethods
 {
 public:
@@ -42,4 +44,53 @@ public:
     // The index of the first entry of largest magnitude, from index 1 when
     // fromSecond; -1 when no magnitude exceeds 0.
     static int IndexOfLargestMagnitude(const std::vector<double>& values, bool fromSecond);
+
+    // --- Levenberg-Marquardt least squares ---
+    // Arrays are zero-based and the caller's; matrices are arrays of row
+    // pointers, at least ma x ma. Coefficient l is adjusted where ia[l] is
+    // non-zero; the adjusted ones are numbered 0 .. mfit - 1 in the order of a.
+    // One step of a fit that minimises chi^2 = sum ((y - f(x; a)) / sigma)^2
+    // with the model's values and derivatives. A negative lambda starts a fit
+    // at a (counts mfit, sets lambda to 0.001 and keeps chi^2 as the best so
+    // far); a lambda of 0 only leaves the covariance and the curvature in the
+    // layout of all coefficients; otherwise a trial step is taken and kept
+    // when its chi^2 is below the best (lambda / 10), else dropped (lambda *
+    // 10, chi^2 the best). False when the model could not give its values: then
+    // lambda, a, alpha, beta and chi^2 are as they were on entry. The fit's
+    // state is kept between calls: one fit at a time.
+    static bool LevenbergMarquardtStep(const double* x, const double* y, const double* sigma, int ndata, double* a,
+                                       const int* ia, int ma, double** covariance, double** alpha, double* chiSquare,
+                                       GFunctionModel* model, double* lambda, double* atry, double* beta, double* da,
+                                       double** oneda);
+    // The curvature alpha (mfit x mfit, both triangles), the gradient beta and
+    // chi^2 for the coefficients a. False when the model fails at a point;
+    // alpha, beta and chi^2 then hold partial sums.
+    static bool LevenbergMarquardtCoefficients(const double* x, const double* y, const double* sigma, unsigned ndata,
+                                               const double* a, const int* ia, unsigned ma, double** alpha,
+                                               double* beta, double* chiSquare, GFunctionModel* model);
+    // Gauss-Jordan elimination with full pivoting, in place: the n x n matrix
+    // becomes its inverse and the right-hand sides b[i][0 .. lastColumn] the
+    // solutions. A singular matrix is not detected (non-finite results); when
+    // no pivot can be chosen (only NaN left) inverse and solutions become NaN.
+    static void GaussJordan(double** matrix, int n, double** b, int lastColumn);
+    // Spreads an mfit x mfit matrix over the ma x ma layout of all
+    // coefficients: held coefficients get zero rows and columns.
+    static void CovarianceSort(double** matrix, int ma, const int* ia, int mfit);
+
+    // --- LU solving and Savitzky-Golay weights ---
+    // Matrices and vectors here are indexed from 1 to n (callers allocate
+    // n + 1; row and column 0 are unused).
+    // Crout's decomposition with implicit partial pivoting of a row-wise
+    // permutation of a, in place; indx[j] is the row exchanged with row j and
+    // d the parity (+1 or -1) of the exchanges. A zero pivot becomes 1.1e-99;
+    // a row of zeros fails an internal check.
+    static void luDecomposition(double** a, int n, int* indx, int* d);
+    // Solves a x = b for a decomposed by luDecomposition; b becomes x.
+    static void luBackSubstitution(double** a, int n, const int* indx, double* b);
+    // The weights w[1 .. nl + nr + 1], for the offsets -nl .. nr, of the
+    // least-squares polynomial of order m over the window, giving its
+    // coefficient of x^ld at offset 0 (the ld-th derivative divided by ld!).
+    // Refused, leaving w untouched, unless np >= nl + nr + 1, nl and nr >= 0,
+    // 0 <= ld <= m <= 6 and m <= nl + nr.
+    static void SavitskyGolay(double* w, int np, int nl, int nr, int ld, int m);
 };
