@@ -64,7 +64,7 @@ public:
                                        double** oneda);
     // The curvature alpha (mfit x mfit, both triangles), the gradient beta and
     // chi^2 for the coefficients a. False when the model fails at a point;
-    // alpha, beta and chi^2 then hold partial sums.
+    // alpha, beta and chi^2 are then left as they were.
     static bool LevenbergMarquardtCoefficients(const double* x, const double* y, const double* sigma, unsigned ndata,
                                                const double* a, const int* ia, unsigned ma, double** alpha,
                                                double* beta, double* chiSquare, GFunctionModel* model);

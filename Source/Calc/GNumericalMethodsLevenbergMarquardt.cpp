@@ -12,6 +12,7 @@
 #include "GUtils.h"
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -41,20 +42,13 @@ bool GNumericalMethods::LevenbergMarquardtStep(const double* x, const double* y,
 
     if (*lambda < 0.0)
     {
-        // The start of a fit. The sums go to the scratch matrix first, so
-        // that a model failing part-way leaves the caller's alpha, beta,
-        // lambda and chi-square as they were.
+        // The start of a fit. A model failing part-way leaves lambda, alpha,
+        // beta and chi-square as the caller had them.
         double startChiSquare = 0.0;
-        if (!LevenbergMarquardtCoefficients(x, y, sigma, pointCount, a, ia, coefficientCount, covariance, da,
+        if (!LevenbergMarquardtCoefficients(x, y, sigma, pointCount, a, ia, coefficientCount, alpha, beta,
                                             &startChiSquare, model))
             return false;
         sFittedCount = CountAdjusted(ia, ma);
-        for (int j = 0; j < sFittedCount; ++j)
-        {
-            for (int k = 0; k < sFittedCount; ++k)
-                alpha[j][k] = covariance[j][k];
-            beta[j] = da[j];
-        }
         *lambda = 0.001;
         *chiSquare = startChiSquare;
         sBestChiSquare = startChiSquare;
@@ -85,9 +79,9 @@ bool GNumericalMethods::LevenbergMarquardtStep(const double* x, const double* y,
         if (ia[l])
             atry[l] = a[l] + da[j++];
 
-    // The trial's sums go to the covariance matrix and da; chi-square stays
-    // the caller's until the trial has been fully evaluated, so a failing
-    // model never leaves a partial sum to be taken for the fit's error.
+    // The trial's sums go to the covariance matrix and da. A failing model
+    // leaves chi-square as it was, so that no partial sum is ever taken for
+    // the fit's error or compared with other fits.
     double trialChiSquare = 0.0;
     if (!LevenbergMarquardtCoefficients(x, y, sigma, pointCount, atry, ia, coefficientCount, covariance, da,
                                         &trialChiSquare, model))
@@ -123,15 +117,19 @@ bool GNumericalMethods::LevenbergMarquardtCoefficients(const double* x, const do
 {
     if (!GUtils::Assert(model != nullptr, __FILE__, "GNumericalMethods::LevenbergMarquardtCoefficients", __LINE__))
         return false;
+    // The sums run in the work arrays, over the adjusted coefficients only,
+    // and reach the caller's arrays at the end: the refinement of a fit runs
+    // this over every point of a trace many times.
+    std::vector<unsigned> fitted;
+    for (unsigned l = 0; l < ma; ++l)
+        if (ia[l])
+            fitted.push_back(l);
+    const std::size_t mfit = fitted.size();
     std::vector<double> dyda(ma, 0.0);
-    const int mfit = CountAdjusted(ia, static_cast<int>(ma));
-    for (int j = 0; j < mfit; ++j)
-    {
-        for (int k = 0; k <= j; ++k)
-            alpha[j][k] = 0.0;
-        beta[j] = 0.0;
-    }
-    *chiSquare = 0.0;
+    std::vector<double> fittedDerivatives(mfit, 0.0);
+    std::vector<double> curvature(mfit * mfit, 0.0);
+    std::vector<double> gradient(mfit, 0.0);
+    double sum = 0.0;
 
     for (unsigned i = 0; i < ndata; ++i)
     {
@@ -140,22 +138,26 @@ bool GNumericalMethods::LevenbergMarquardtCoefficients(const double* x, const do
             return false;
         const double weight = 1.0 / (sigma[i] * sigma[i]);
         const double residual = y[i] - value;
-        for (unsigned l = 0, j = 0; l < ma; ++l)
+        for (std::size_t j = 0; j < mfit; ++j)
+            fittedDerivatives[j] = dyda[fitted[j]];
+        for (std::size_t j = 0; j < mfit; ++j)
         {
-            if (!ia[l])
-                continue;
-            const double weighted = dyda[l] * weight;
-            for (unsigned m = 0, k = 0; m <= l; ++m)
-                if (ia[m])
-                    alpha[j][k++] += weighted * dyda[m];
-            beta[j++] += residual * weighted;
+            const double weighted = fittedDerivatives[j] * weight;
+            double* row = curvature.data() + j * mfit;
+            for (std::size_t k = 0; k <= j; ++k)
+                row[k] += weighted * fittedDerivatives[k];
+            gradient[j] += residual * weighted;
         }
-        *chiSquare += residual * residual * weight;
+        sum += residual * residual * weight;
     }
 
-    for (int j = 1; j < mfit; ++j)
-        for (int k = 0; k < j; ++k)
-            alpha[k][j] = alpha[j][k];
+    for (std::size_t j = 0; j < mfit; ++j)
+    {
+        for (std::size_t k = 0; k <= j; ++k)
+            alpha[j][k] = alpha[k][j] = curvature[j * mfit + k];
+        beta[j] = gradient[j];
+    }
+    *chiSquare = sum;
     return true;
 }
 
