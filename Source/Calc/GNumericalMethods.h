@@ -1,5 +1,6 @@
-// Numerical kernels of the expression engine that work on plain vectors: the
-// amplitude spectrum of evenly spaced samples and its parts.
+// Numerical kernels of the expression engine over caller-owned data: the
+// amplitude spectrum of evenly spaced samples and its parts, the
+// Levenberg-Marquardt step of curve fits, LU solving and Savitzky-Golay weights.
 #pragma once
 
 #include <vector>
