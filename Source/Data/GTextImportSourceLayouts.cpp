@@ -234,6 +234,48 @@ bool IsASCII(std::string_view text)
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// Eight bytes as a little-endian word: the first byte lowest.
+std::uint64_t EightBytes(const char* p)
+{
+    std::uint64_t word = 0;
+    for (int i = 0; i < 8; ++i)
+        word |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+    return word;
+}
+
+bool AreEightDigits(std::uint64_t word)
+{
+    return ((word & 0xF0F0F0F0F0F0F0F0u) | (((word + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) >> 4)) ==
+           0x3333333333333333u;
+}
+
+// The value of eight digits, combined pairwise in three multiplications.
+std::uint64_t EightDigitsValue(std::uint64_t word)
+{
+    word -= 0x3030303030303030u;
+    word = word * 10 + (word >> 8);
+    const std::uint64_t mask = 0x000000FF000000FFu;
+    return (((word & mask) * 0x000F424000000064u) + (((word >> 16) & mask) * 0x0000271000000001u)) >> 32;
+}
+
+// Appends the run of digits from p to the whole number (modulo 2^64) and
+// returns its end: by eight at a time while they last, so that a long run is
+// not one long chain of multiplications.
+const char* ReadDigits(const char* p, const char* end, std::uint64_t& whole)
+{
+    while (end - p >= 8)
+    {
+        const std::uint64_t word = EightBytes(p);
+        if (!AreEightDigits(word))
+            break;
+        whole = whole * 100000000u + EightDigitsValue(word);
+        p += 8;
+    }
+    for (; p != end && *p >= '0' && *p <= '9'; ++p)
+        whole = whole * 10 + static_cast<std::uint64_t>(*p - '0');
+    return p;
+}
+
 // Digits with an optional decimal point and no exponent, whose digits make
 // a whole number of at most 2^53: such a number and its power of ten up to
 // 10^22 are exact doubles, so one multiplication or division rounds the
@@ -245,13 +287,17 @@ const char* ReadShortDecimal(const char* p, const char* end, double* value)
                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     std::uint64_t whole = 0;
-    int digits = 0;
-    int decimals = 0;
-    for (; p != end && *p >= '0' && *p <= '9'; ++p, ++digits)
-        whole = whole * 10 + static_cast<std::uint64_t>(*p - '0');
+    const char* const integerStart = p;
+    p = ReadDigits(p, end, whole);
+    std::size_t digits = static_cast<std::size_t>(p - integerStart);
+    std::size_t decimals = 0;
     if (p != end && *p == '.')
-        for (++p; p != end && *p >= '0' && *p <= '9'; ++p, ++digits, ++decimals)
-            whole = whole * 10 + static_cast<std::uint64_t>(*p - '0');
+    {
+        const char* const decimalStart = ++p;
+        p = ReadDigits(p, end, whole);
+        decimals = static_cast<std::size_t>(p - decimalStart);
+        digits += decimals;
+    }
     // 19 digits cannot overflow; an exponent is left to from_chars.
     if (digits == 0 || digits > 19 || whole > (std::uint64_t{1} << 53) || decimals > 22 ||
         (p != end && (*p == 'e' || *p == 'E')))
