@@ -5,10 +5,12 @@
 //
 // Beside them, in the same run, the limit: pandas' read_csv reading the same
 // two files on this machine, when a python3 with pandas is found (set
-// DUNMAR_BENCH_PYTHON to choose one); our imports show half its time as
-// limit_pandas_ms (and half its CPU time, which a loaded machine disturbs
-// less, as limit_pandas_cpu_ms), and limit_ms is the fixed 225 ms (half of
-// the 0.45 s pandas takes on the reference machines). Two floors of any
+// DUNMAR_BENCH_PYTHON to choose one); our imports show its time over
+// kTimesPandas as limit_pandas_ms (and its CPU time, which a loaded machine
+// disturbs less, as limit_pandas_cpu_ms), how many times as fast as pandas
+// they were (times_pandas), and limit_ms is the fixed 225 ms (half of the
+// 0.45 s pandas takes on the reference machines). Like pandas, each import
+// has one untimed run first. Two floors of any
 // import: the file read and decoded into the request's text alone, and the
 // cells alone (4,000,000 numbers appended to four columns). Memory: the peak
 // resident size the process gained during the imports (the file's text and
@@ -29,6 +31,7 @@
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -50,6 +53,8 @@ extern char** environ;
 namespace
 {
 constexpr std::uint32_t kRows = 1000000;
+// The goal: an import at least this many times as fast as pandas' read_csv.
+constexpr double kTimesPandas = 2.5;
 
 struct Fixture
 {
@@ -246,21 +251,33 @@ const PandasFigures& Pandas(const char* file)
     return result;
 }
 
+bool ImportOnce(const char* file, int fileKind)
+{
+    STextImportRequest request;
+    request.filePath = Fixture::WidePath(file);
+    request.fileKind = fileKind;
+    GTextImportSource source(nullptr);
+    return source.UserConfigure(&request) && source.ParseInput(&request) && source.UserGenerateData(&request);
+}
+
 void Import(benchmark::State& state, const char* file, int fileKind)
 {
     Fixture& fixture = GetFixture();
+    // One untimed import first, as pandas has one untimed read: the first
+    // use of a file and of that much memory in a process is not the
+    // import's cost (nor pandas').
+    ImportOnce(file, fileKind);
+    fixture.world->DeleteAllDataSets();
     ResetPeakResident();
     const long before = StatusKB("VmRSS");
     std::size_t rows = 0;
+    std::vector<double> imports;
     for (auto _ : state)
     {
-        STextImportRequest request;
-        request.filePath = Fixture::WidePath(file);
-        request.fileKind = fileKind;
-        GTextImportSource source(nullptr);
-        if (!source.UserConfigure(&request) || !source.ParseInput(&request) ||
-            !source.UserGenerateData(&request))
+        const auto start = std::chrono::steady_clock::now();
+        if (!ImportOnce(file, fileKind))
             state.SkipWithError("not imported");
+        imports.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         state.PauseTiming();
         GDataSet* dataSet = fixture.world->GetDataSet(fixture.world->GetChildIDVectorOfType(65).back());
         rows = fixture.world->GetColumn(fixture.world->GetColumnIDsOfDataSet(dataSet->GetID()).front())
@@ -279,8 +296,11 @@ void Import(benchmark::State& state, const char* file, int fileKind)
     state.counters["load"] = LoadAverage();
     if (const PandasFigures& pandas = Pandas(file); !pandas.seconds.empty())
     {
-        state.counters["limit_pandas_ms"] = PandasFigures::MeanMilliseconds(pandas.seconds) / 2;
-        state.counters["limit_pandas_cpu_ms"] = PandasFigures::MeanMilliseconds(pandas.cpuSeconds) / 2;
+        state.counters["limit_pandas_ms"] = PandasFigures::MeanMilliseconds(pandas.seconds) / kTimesPandas;
+        state.counters["limit_pandas_cpu_ms"] = PandasFigures::MeanMilliseconds(pandas.cpuSeconds) / kTimesPandas;
+        if (!imports.empty())
+            state.counters["times_pandas"] =
+                PandasFigures::MeanMilliseconds(pandas.seconds) / PandasFigures::MeanMilliseconds(imports);
     }
 }
 

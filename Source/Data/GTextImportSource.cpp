@@ -6,6 +6,7 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GFileRef.h"
+#include "GLargeBlock.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -223,6 +224,19 @@ bool GTextImportSource::AppendFileText(const std::wstring& path, STextImportRequ
     return true;
 }
 
+void GTextImportSource::ReleaseReadTextNow(std::size_t position)
+{
+    if (!mReleasable)
+        return;
+    // Whole steps only: the block starts on a large page's boundary, and
+    // each step gives back whole large pages.
+    const std::size_t upTo = std::min(position, mReleaseLimit) / kReleaseStep * kReleaseStep;
+    if (upTo <= mReleased)
+        return;
+    GLargeBlock::Discard(mReleasable->data(), mReleasable->capacity() + 1, mReleased, upTo - mReleased);
+    mReleased = upTo;
+}
+
 bool GTextImportSource::UserConfigure(void* data)
 {
     auto* request = static_cast<STextImportRequest*>(data);
@@ -270,8 +284,16 @@ bool GTextImportSource::UserGenerateData(void* data)
     world->DeleteEmptyAutoCreatedDataSet();
 
     const std::string_view text = request->text;
-    for (const STextImportDataSet& description : mDescriptions)
+    // The text is given back as the rows are read: a file of millions of
+    // rows is never held whole beside all of its cells.
+    mReleasable = &request->text;
+    mReleased = 0;
+    for (std::size_t d = 0; d < mDescriptions.size(); ++d)
     {
+        const STextImportDataSet& description = mDescriptions[d];
+        mReleaseLimit = text.size();
+        for (std::size_t later = d + 1; later < mDescriptions.size(); ++later)
+            mReleaseLimit = std::min(mReleaseLimit, mDescriptions[later].start);
         GDataSet* dataSet = world->CreateDataSet(description.name);
         if (!dataSet)
             continue;
@@ -346,6 +368,8 @@ bool GTextImportSource::UserGenerateData(void* data)
         std::vector<int> ids{dataSet->GetID()};
         GMessenger::SendMessage(85, &ids);
     }
+    mReleasable = nullptr;
+    STextImportRequest::Text().swap(request->text);
     GMessenger::SendMessage(174, nullptr);
     GMessenger::SendMessage(118, &selection);
     GMessenger::SendMessage(11, nullptr);

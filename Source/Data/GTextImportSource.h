@@ -44,7 +44,9 @@ public:
     // Chooses the layout and describes the data sets; false when the text
     // describes none.
     bool ParseInput(void* data) override;
-    // Creates the described data sets and columns and fills them.
+    // Creates the described data sets and columns and fills them. The
+    // request's text is used up: the memory of what has been read is given
+    // back as the rows are read, and the text is empty afterwards.
     bool UserGenerateData(void* data) override;
 
     // The file's bytes as text: UTF-16 after either of its byte-order
@@ -72,11 +74,24 @@ private:
 
     // Appends the rows of the description to the columns, in column order.
     void FillColumns(const STextImportDataSet& description, std::string_view text,
-                     const std::vector<GColumn*>& columns) const;
+                     const std::vector<GColumn*>& columns);
     void FillColumnsFromCSV(const STextImportDataSet& description, std::string_view text,
-                            const std::vector<GColumn*>& columns) const;
+                            const std::vector<GColumn*>& columns);
+    // Gives back the memory of the text before the position, up to where a
+    // later data set reads, in steps of large blocks.
+    void ReleaseReadText(std::size_t position)
+    {
+        if (position >= mReleased + kReleaseStep && mReleased < mReleaseLimit)
+            ReleaseReadTextNow(position);
+    }
+    void ReleaseReadTextNow(std::size_t position);
 
     std::wstring mFilePath;
     int mLayout = 0;
     std::vector<STextImportDataSet> mDescriptions;
+    // The text being read into columns, while its memory can be given back.
+    STextImportRequest::Text* mReleasable = nullptr;
+    std::size_t mReleased = 0;
+    std::size_t mReleaseLimit = 0;
+    static constexpr std::size_t kReleaseStep = std::size_t{2} << 20;
 };

@@ -17,6 +17,8 @@
 #include "StWaitCursor.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -232,6 +234,78 @@ bool IsASCII(std::string_view text)
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// Eight bytes as a little-endian word: the first byte lowest.
+std::uint64_t EightBytes(const char* p)
+{
+    std::uint64_t word = 0;
+    for (int i = 0; i < 8; ++i)
+        word |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+    return word;
+}
+
+bool AreEightDigits(std::uint64_t word)
+{
+    return ((word & 0xF0F0F0F0F0F0F0F0u) | (((word + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) >> 4)) ==
+           0x3333333333333333u;
+}
+
+// The value of eight digits, combined pairwise in three multiplications.
+std::uint64_t EightDigitsValue(std::uint64_t word)
+{
+    word -= 0x3030303030303030u;
+    word = word * 10 + (word >> 8);
+    const std::uint64_t mask = 0x000000FF000000FFu;
+    return (((word & mask) * 0x000F424000000064u) + (((word >> 16) & mask) * 0x0000271000000001u)) >> 32;
+}
+
+// Appends the run of digits from p to the whole number (modulo 2^64) and
+// returns its end: by eight at a time while they last, so that a long run is
+// not one long chain of multiplications.
+const char* ReadDigits(const char* p, const char* end, std::uint64_t& whole)
+{
+    while (end - p >= 8)
+    {
+        const std::uint64_t word = EightBytes(p);
+        if (!AreEightDigits(word))
+            break;
+        whole = whole * 100000000u + EightDigitsValue(word);
+        p += 8;
+    }
+    for (; p != end && *p >= '0' && *p <= '9'; ++p)
+        whole = whole * 10 + static_cast<std::uint64_t>(*p - '0');
+    return p;
+}
+
+// Digits with an optional decimal point and no exponent, whose digits make
+// a whole number of at most 2^53: such a number and its power of ten up to
+// 10^22 are exact doubles, so one multiplication or division rounds the
+// value as from_chars does, several times faster. What follows the number,
+// or null when it is not of that form (from_chars then reads it).
+const char* ReadShortDecimal(const char* p, const char* end, double* value)
+{
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    std::uint64_t whole = 0;
+    const char* const integerStart = p;
+    p = ReadDigits(p, end, whole);
+    std::size_t digits = static_cast<std::size_t>(p - integerStart);
+    std::size_t decimals = 0;
+    if (p != end && *p == '.')
+    {
+        const char* const decimalStart = ++p;
+        p = ReadDigits(p, end, whole);
+        decimals = static_cast<std::size_t>(p - decimalStart);
+        digits += decimals;
+    }
+    // 19 digits cannot overflow; an exponent is left to from_chars.
+    if (digits == 0 || digits > 19 || whole > (std::uint64_t{1} << 53) || decimals > 22 ||
+        (p != end && (*p == 'e' || *p == 'E')))
+        return nullptr;
+    *value = static_cast<double>(whole) / kPowers[decimals];
+    return p;
+}
+
 // One cell into the column: a number when it reads as one (the file's
 // decimal mark translated), else the file's text.
 class CellStore
@@ -243,6 +317,7 @@ public:
           mUserDecimal(PreferencesDecimalCharacter())
     {
         mSimple = mSearch.size() == 1 && mReplacement.size() == 1;
+        mPlain = !mTranslate && mUserDecimal == L'.';
     }
 
     void Append(GColumn& column, std::string_view cell)
@@ -266,6 +341,32 @@ public:
             column.AppendValueToBlock(value);
         else
             column.AppendText(wide);
+    }
+
+    // A number from p to the first of the stops (or end), appended where it
+    // stands: the cell Append would be given, read from the same bytes with
+    // the same result, without finding the cell's end first. What follows
+    // the number; null when the cell is no plain number and goes to Append.
+    const char* AppendPlainNumber(GColumn& column, const char* p, const char* end, const bool* stops) const
+    {
+        if (!mPlain)
+            return nullptr;
+        const char* digits = p;
+        if (digits != end && (*digits == '-' || *digits == '+'))
+            ++digits;
+        if (digits == end || *digits < '0' || *digits > '9')
+            return nullptr;
+        double value = 0;
+        std::from_chars_result read{ReadShortDecimal(digits, end, &value), std::errc()};
+        if (!read.ptr)
+            read = std::from_chars(digits, end, value, std::chars_format::general);
+        if (read.ec != std::errc() || static_cast<std::size_t>(read.ptr - p) > kInPlace ||
+            (read.ptr != end && !stops[static_cast<unsigned char>(*read.ptr)]))
+            return nullptr;
+        // The column keeps the magnitude within its limits, as a number read
+        // from the cell's text is kept.
+        column.AppendValueToBlock(*p == '-' ? -value : value);
+        return read.ptr;
     }
 
 private:
@@ -357,7 +458,27 @@ private:
     std::wstring mSearch;
     std::wstring mReplacement;
     wchar_t mUserDecimal;
+    // Numbers read as they stand, nothing translated.
+    bool mPlain = false;
 };
+
+// Where the next record begins after the record that ends at the position:
+// past the run of line breaks, or only the one line break when singleBreak
+// is set.
+std::size_t EndCSVRecord(std::string_view text, std::size_t at, std::size_t end, bool singleBreak)
+{
+    if (singleBreak)
+    {
+        if (at < end && text[at] == '\r')
+            ++at;
+        if (at < end && text[at] == '\n')
+            ++at;
+        return at;
+    }
+    while (at < end && IsLineBreak(text[at]))
+        ++at;
+    return at;
+}
 
 // Reads one record of comma-separated values from the position (RFC 4180):
 // a quoted field may hold separators, doubled quotes and line breaks; the
@@ -421,17 +542,7 @@ std::size_t ReadCSVRecord(std::string_view text, std::size_t at, std::size_t end
             ++at;
             continue;
         }
-        if (singleBreak)
-        {
-            if (at < end && text[at] == '\r')
-                ++at;
-            if (at < end && text[at] == '\n')
-                ++at;
-            return at;
-        }
-        while (at < end && IsLineBreak(text[at]))
-            ++at;
-        return at;
+        return EndCSVRecord(text, at, end, singleBreak);
     }
 }
 
@@ -858,7 +969,7 @@ bool GTextImportSource::ParsePlainLayout(STextImportRequest&, std::string_view t
 // --- Reading the rows ---
 
 void GTextImportSource::FillColumns(const STextImportDataSet& description, std::string_view text,
-                                    const std::vector<GColumn*>& columns) const
+                                    const std::vector<GColumn*>& columns)
 {
     CellStore store(description);
     const bool comma = description.commaSeparatesCells;
@@ -886,9 +997,15 @@ void GTextImportSource::FillColumns(const STextImportDataSet& description, std::
                     continue;
                 }
                 std::size_t stop = at;
-                while (stop < text.size() && !stops[static_cast<unsigned char>(text[stop])])
-                    ++stop;
-                store.Append(*column, text.substr(at, stop - at));
+                if (const char* after = store.AppendPlainNumber(*column, text.data() + at,
+                                                                text.data() + text.size(), stops))
+                    stop = static_cast<std::size_t>(after - text.data());
+                else
+                {
+                    while (stop < text.size() && !stops[static_cast<unsigned char>(text[stop])])
+                        ++stop;
+                    store.Append(*column, text.substr(at, stop - at));
+                }
                 lineEnded = stop == text.size() || IsLineBreak(text[stop]);
                 at = lineEnded ? stop : stop + 1;
             }
@@ -896,6 +1013,7 @@ void GTextImportSource::FillColumns(const STextImportDataSet& description, std::
                 ++at;
             while (at < text.size() && IsLineBreak(text[at]))
                 ++at;
+            ReleaseReadText(at);
         }
         return;
     }
@@ -935,7 +1053,7 @@ void GTextImportSource::FillColumns(const STextImportDataSet& description, std::
 }
 
 void GTextImportSource::FillColumnsFromCSV(const STextImportDataSet& description, std::string_view text,
-                                           const std::vector<GColumn*>& columns) const
+                                           const std::vector<GColumn*>& columns)
 {
     CellStore store(description);
     std::size_t end = std::min(description.end, text.size());
@@ -948,16 +1066,41 @@ void GTextImportSource::FillColumnsFromCSV(const STextImportDataSet& description
     if (singleBreak)
         while (end > at && IsLineBreak(text[end - 1]))
             --end;
+    bool stops[256] = {};
+    stops[static_cast<unsigned char>(description.separator)] = stops[static_cast<unsigned char>('\r')] =
+        stops[static_cast<unsigned char>('\n')] = true;
+    const char* const bytes = text.data();
     while (at < end)
     {
+        // Plain numbers are read where they stand; from the first other
+        // field on, the rest of the record is read field by field.
         std::size_t filled = 0;
-        at = ReadCSVRecord(text, at, end, description.separator, singleBreak, scratch,
-                           [&](std::string_view field)
-                           {
-                               if (filled < columns.size())
-                                   store.Append(*columns[filled++], field);
-                           });
+        bool recordEnded = false;
+        while (filled < columns.size())
+        {
+            const char* after = store.AppendPlainNumber(*columns[filled], bytes + at, bytes + end, stops);
+            if (!after)
+                break;
+            ++filled;
+            at = static_cast<std::size_t>(after - bytes);
+            if (at == end || text[at] != description.separator)
+            {
+                recordEnded = true;
+                break;
+            }
+            ++at;
+        }
+        if (recordEnded)
+            at = EndCSVRecord(text, at, end, singleBreak);
+        else
+            at = ReadCSVRecord(text, at, end, description.separator, singleBreak, scratch,
+                               [&](std::string_view field)
+                               {
+                                   if (filled < columns.size())
+                                       store.Append(*columns[filled++], field);
+                               });
         for (; filled < columns.size(); ++filled)
             store.Append(*columns[filled], std::string_view());
+        ReleaseReadText(at);
     }
 }

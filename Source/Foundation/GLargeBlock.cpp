@@ -49,3 +49,10 @@ void GLargeBlock::Free(void* block, std::size_t bytes)
     else
         std::free(block);
 }
+
+void GLargeBlock::Discard(void* block, std::size_t blockBytes, std::size_t begin, std::size_t bytes)
+{
+    if (!block || blockBytes < kMappedFrom || begin >= blockBytes)
+        return;
+    OSDiscardPages(static_cast<char*>(block) + begin, std::min(bytes, blockBytes - begin));
+}

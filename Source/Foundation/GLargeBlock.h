@@ -26,6 +26,12 @@ public:
     static void* Resize(void* block, std::size_t oldBytes, std::size_t newBytes);
     // Gives a block back; null is ignored.
     static void Free(void* block, std::size_t bytes);
+    // Gives the memory of the whole pages within [begin, begin + bytes) of
+    // a block of blockBytes back to the system while the block stays held:
+    // for the part of a large text that has been read and is needed no
+    // more. Those bytes read as zeros afterwards. A block below kMappedFrom
+    // is left as it is.
+    static void Discard(void* block, std::size_t blockBytes, std::size_t begin, std::size_t bytes);
 
 private:
     // The system's side. Null when there is no room; huge pages are a hint
@@ -33,6 +39,8 @@ private:
     static void* OSMapBlock(std::size_t bytes);
     static void* OSRemapBlock(void* block, std::size_t oldBytes, std::size_t newBytes);
     static void OSUnmapBlock(void* block, std::size_t bytes);
+    // Releases the whole pages within the bytes of a mapped block.
+    static void OSDiscardPages(void* begin, std::size_t bytes);
 };
 
 // A standard allocator over GLargeBlock, for containers that may hold

@@ -1,5 +1,6 @@
 #include "GUTF16OutStreambuf.h"
 
+#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -69,25 +70,30 @@ bool GUTF16OutStreambuf::PutBytes(const char* bytes, std::size_t n)
 {
     if (!WritePending())
         return false;
-    while (n != 0 && !mEnded)
+    if (mEnded)
+        return !mFailed;
+    // The text ends at its first zero: found once, so that the widening loop
+    // has nothing to test but its count.
+    bool endsHere = false;
+    if (const void* zero = n != 0 ? std::memchr(bytes, 0, n) : nullptr)
+    {
+        n = static_cast<std::size_t>(static_cast<const char*>(zero) - bytes);
+        endsHere = true;
+    }
+    while (n != 0)
     {
         const std::size_t batch = n < kByteCapacity / 2 ? n : kByteCapacity / 2;
-        char* at = mBytes;
         for (std::size_t i = 0; i < batch; ++i)
         {
-            if (bytes[i] == '\0')
-            {
-                mEnded = true;
-                break;
-            }
-            *at++ = bytes[i];
-            *at++ = '\0';
+            mBytes[2 * i] = bytes[i];
+            mBytes[2 * i + 1] = '\0';
         }
-        if (!Emit(mBytes, static_cast<std::size_t>(at - mBytes)))
+        if (!Emit(mBytes, 2 * batch))
             return false;
         bytes += batch;
         n -= batch;
     }
+    mEnded = mEnded || endsHere;
     return !mFailed;
 }
 

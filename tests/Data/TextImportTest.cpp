@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -397,6 +398,89 @@ TEST_F(TextImport, ImportedColumnsEqualColumnsFilledCellByCell)
                           imported.GetMax(gotValue, &gotRow, positiveOnly));
                 EXPECT_EQ(wantValue, gotValue);
                 EXPECT_EQ(wantRow, gotRow);
+            }
+        }
+    }
+}
+
+// Cells of every form a number reader can get wrong, in both layouts and in
+// a file with decimal commas: each imported cell is what reading that cell's
+// text alone gives (a number to the bit, or the text), whichever way the rows
+// are split and the numbers read.
+TEST_F(TextImport, EveryFormOfCellReadsAsTheCellAlone)
+{
+    const std::vector<std::string> forms = {
+        "0", "-0", "+3.25", "-.5", ".5", "7.", "1.e5", "12e", "1e5", "1E-3", "-2.5e+10", "1e400", "-1e-400",
+        "1e99", "2e99", "1.2e-99", "0x1A", "1A", "9007199254740992", "9007199254740993", "-9007199254740995",
+        "0.30000000000000004", "0.1", "1234567890123456789", "12345678901234567890", "0.0000000000000000000001",
+        "0.00000000000000000000000123", "123456789012345678901234567890123456789012345678901234567890123456789.5",
+        "  12", "12  ", "1 2", "+-1", "--1", "12\"", "n/a", "inf", "nan", "1,5", "3.14159265358979323846",
+        "0.1e1", "100", "18446744073709551616", "4.9406564584124654e-324", "1.7976931348623157e308"};
+    const std::size_t n = forms.size();
+    constexpr std::size_t kColumns = 3;
+    // Column c holds the forms shifted by c rows, so each form stands first,
+    // between and last in a row.
+    auto cell = [&](std::size_t row, std::size_t c) { return forms[(row + c * 7) % n]; };
+    auto quoted = [](const std::string& text)
+    {
+        std::string field = "\"";
+        for (char ch : text)
+            field += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+        return field + "\"";
+    };
+    std::string csv = "A,B,C\r\n";
+    std::string tabbed = "Dunmar Rozo Text Format 2\r\nforms.txt 2026-01-01 12:00:00 .\r\nRun\r\n"
+                         "A\tB\tC\r\na\tb\tc\r\nm\tm\tm\r\n\r\n";
+    std::string commas = "A;B;C\r\n";
+    for (std::size_t row = 0; row < n; ++row)
+        for (std::size_t c = 0; c < kColumns; ++c)
+        {
+            const std::string text = cell(row, c);
+            const bool needsQuotes = text.find_first_of(",\"") != std::string::npos;
+            csv += (needsQuotes || row % 5 == 3 ? quoted(text) : text) + (c == kColumns - 1 ? "\r\n" : ",");
+            tabbed += text + (c == kColumns - 1 ? "\r\n" : "\t");
+            // The same numbers with a decimal comma.
+            std::string comma = text;
+            std::replace(comma.begin(), comma.end(), '.', ',');
+            commas += (comma.find_first_of(";\"") != std::string::npos ? quoted(comma) : comma) +
+                      (c == kColumns - 1 ? "\r\n" : ";");
+        }
+
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        int message;
+        bool decimalComma;
+    } cases[] = {{"forms.csv", csv, 496, false}, {"forms.txt", tabbed, 495, false}, {"commas.csv", commas, 496, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        mWorld->DeleteAllDataSets();
+        ASSERT_EQ(0, Import(File(c.name, c.bytes), c.message));
+        const std::vector<GColumn*> columns = Columns(DataSets().at(0));
+        ASSERT_EQ(kColumns, columns.size());
+        for (std::size_t j = 0; j < kColumns; ++j)
+        {
+            const std::vector<GCell> cells = columns[j]->GetCells();
+            ASSERT_EQ(n, cells.size());
+            for (std::size_t row = 0; row < n; ++row)
+            {
+                const std::string text = cell(row, j);
+                SCOPED_TRACE(text);
+                // The comma file's commas are its decimal marks, read as periods.
+                std::string alone = text;
+                if (c.decimalComma)
+                    std::replace(alone.begin(), alone.end(), ',', '.');
+                double want = 0;
+                const bool number = GTextUtils::ParseNumberText(alone.data(), alone.data() + alone.size(), &want);
+                if (number)
+                {
+                    ASSERT_EQ(GCell::kNumber, cells[row].kind);
+                    EXPECT_EQ(0, std::memcmp(&want, &cells[row].value, sizeof want)) << want << " " << cells[row].value;
+                }
+                else
+                    EXPECT_EQ(GCell::kText, cells[row].kind);
             }
         }
     }

@@ -101,3 +101,34 @@ TEST(LargeBlockTest, AMappedBlockThatCannotGrowInPlaceMovesToAHugePageBoundary)
     if (neighbour == after)
         ::munmap(neighbour, 4096);
 }
+
+// Discarding gives back the whole pages within the range of a mapped block
+// (they read as zeros) and leaves every other byte as it was; a heap block
+// is left whole.
+TEST(LargeBlockTest, DiscardingClearsOnlyTheWholePagesWithinTheRange)
+{
+    const std::size_t bytes = 9 * kMiB + 5;
+    void* block = GLargeBlock::Allocate(bytes);
+    Fill(block, bytes, 3);
+    const std::size_t begin = 2 * kMiB + 100;
+    const std::size_t length = 4 * kMiB;
+    GLargeBlock::Discard(block, bytes, begin, length);
+    const auto* p = static_cast<const std::uint8_t*>(block);
+    constexpr std::size_t kPage = 4096;
+    const std::size_t cleared = (begin + kPage - 1) / kPage * kPage;
+    const std::size_t clearedEnd = (begin + length) / kPage * kPage;
+    EXPECT_EQ(cleared, FirstDifference(block, bytes, 3));
+    EXPECT_TRUE(std::all_of(p + cleared, p + clearedEnd, [](std::uint8_t b) { return b == 0; }));
+    std::size_t wrong = 0;
+    for (std::size_t i = clearedEnd; i < bytes; ++i)
+        wrong += p[i] != static_cast<std::uint8_t>(3 + i * 7 + i / 4093);
+    EXPECT_EQ(0u, wrong);
+    GLargeBlock::Free(block, bytes);
+
+    const std::size_t small = kMiB;
+    void* heap = GLargeBlock::Allocate(small);
+    Fill(heap, small, 9);
+    GLargeBlock::Discard(heap, small, 0, small);
+    EXPECT_EQ(small, FirstDifference(heap, small, 9));
+    GLargeBlock::Free(heap, small);
+}

@@ -383,6 +383,32 @@ TEST(ContentLines, ClipboardUnitsCarryEveryCharacter)
     ASSERT_TRUE(out.Finish());
     EXPECT_EQ(units({0xE9, '1', '2', '\n', 0x20AC, 0}), mixed);
 
+    // Bytes end the text at their first zero, as characters do (what follows
+    // is dropped); a run longer than the writer's batch arrives whole.
+    const std::string run(20000, '7');
+    struct ByteCase
+    {
+        std::string bytes;
+        std::string text;
+    } byteCases[] = {{std::string("ab\0cd", 5), "ab"}, {std::string("\0x", 2), ""}, {run, run + "9"}};
+    for (const ByteCase& c : byteCases)
+    {
+        std::string written;
+        GUTF16OutStreambuf bytesOut(
+            [&written](const char* bytes, std::size_t n)
+            {
+                written.append(bytes, n);
+                return true;
+            });
+        ASSERT_TRUE(bytesOut.PutBytes(c.bytes.data(), c.bytes.size()));
+        ASSERT_TRUE(bytesOut.PutBytes("9", 1));
+        ASSERT_TRUE(bytesOut.Finish());
+        std::string expected;
+        for (char ch : c.text)
+            expected += units({static_cast<unsigned char>(ch)});
+        EXPECT_EQ(expected + units({0}), written);
+    }
+
     // A sink that fails fails the stream.
     GUTF16OutStreambuf failing([](const char*, std::size_t) { return false; });
     std::wostream failed(&failing);

@@ -90,3 +90,13 @@ void GLargeBlock::OSUnmapBlock(void* block, std::size_t bytes)
 {
     ::munmap(block, PageRounded(bytes));
 }
+
+void GLargeBlock::OSDiscardPages(void* begin, std::size_t bytes)
+{
+    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto from = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) / page * page;
+    const auto to = (reinterpret_cast<std::uintptr_t>(begin) + bytes) / page * page;
+    // Private anonymous pages given back read as zeros when touched again.
+    if (from < to)
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+}

@@ -28,18 +28,42 @@
 #include <QMenu>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <istream>
 #include <memory>
 #include <ostream>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace
 {
 // The bitmap copy gives up on an image above this many bytes of rows: the
 // bounds come from documents and can be anything.
 constexpr std::int64_t kLargestBitmapBytes = std::int64_t{512} * 1024 * 1024;
+
+// Fresh pages of the clipboard's array are made ready a few megabytes at a
+// time, ahead of the bytes written into them, in one call each: touched one
+// by one, hundreds of megabytes of text cost a page fault every 4 KB, which
+// dominates the copy of a large data set. Returns how far the array is
+// ready; kernels that cannot do it leave the pages to fault as usual.
+qsizetype PrepareClipboardPages(QByteArray& units, qsizetype prepared)
+{
+    constexpr qsizetype kAhead = qsizetype{4} << 20;
+    const qsizetype ready = std::min(units.capacity(), units.size() + kAhead);
+#ifdef MADV_POPULATE_WRITE
+    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    // Making a page ready changes none of its bytes; the call takes whole
+    // pages.
+    const auto from = (reinterpret_cast<std::uintptr_t>(units.data() + prepared) + page - 1) / page * page;
+    const auto to = reinterpret_cast<std::uintptr_t>(units.data() + ready) / page * page;
+    if (from < to)
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#endif
+    return ready;
+}
 
 std::vector<GUIObject*> VectorOf(const std::list<GUIObject*>& objects)
 {
@@ -247,13 +271,16 @@ bool GPage::OS_XPutObjectsOnClipboard(const std::list<GUIObject*>& objects, bool
         // The text is written once, as the UTF-16LE units the clipboard holds:
         // a graph's data runs to hundreds of megabytes.
         QByteArray units;
+        qsizetype prepared = 0;
         GUTF16OutStreambuf buffer(
-            [&units](const char* bytes, std::size_t n)
+            [&units, &prepared](const char* bytes, std::size_t n)
             {
                 // Resizing grows the array in place where it can (append
                 // copies it whole at every growth).
                 const qsizetype at = units.size();
                 units.resize(at + static_cast<qsizetype>(n));
+                if (units.size() > prepared)
+                    prepared = PrepareClipboardPages(units, prepared);
                 std::memcpy(units.data() + at, bytes, n);
                 return true;
             });
