@@ -855,7 +855,7 @@ TEST_F(TextImport, EmptyLinesOfAOneColumnCSVAreEmptyCells)
     std::wostringstream csv;
     mWorld->CSVExportDataSets(csv, nullptr);
     mWorld->DeleteAllDataSets();
-    for (const std::string& lineEnd : {"\r\n", "\n"})
+    for (const std::string lineEnd : {"\r\n", "\n"})
     {
         std::string text = GTextUtils::ConvertWideToNarrow(csv.str());
         if (lineEnd == "\n")
