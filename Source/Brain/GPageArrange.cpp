@@ -266,6 +266,20 @@ GRealRect GPage::MapRectIntoRect(const GRealRect& object, const GRealRect& block
         mapped.right += margins.right;
         mapped.bottom += margins.bottom;
     }
+    // An axis the mapping leaves where it is keeps the object's edges as
+    // they are: shifted to the block's corner and back, an edge can move by
+    // a unit in the last place, and a document opened on a page of its own
+    // size would then save differently at every open.
+    if (sx == 1.0 && t.left == b.left)
+    {
+        mapped.left = o.left;
+        mapped.right = o.right;
+    }
+    if (sy == 1.0 && t.top == b.top)
+    {
+        mapped.top = o.top;
+        mapped.bottom = o.bottom;
+    }
     return mapped;
 }
 

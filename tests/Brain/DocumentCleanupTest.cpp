@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
 #include <string>
 #include <utility>
 #include <vector>
@@ -308,6 +309,34 @@ TEST_F(DocumentCleanup, EveryPageTakesTheWindowsProportionsAtTheCurrentPagesWidt
     current.SetXBounds(GRealRect(0, 0, 0, 5));
     Document().UseEntireWindow();
     EXPECT_DOUBLE_EQ(10.0, other->GetXBounds().right);
+}
+
+TEST_F(DocumentCleanup, APageAlreadyOfTheWindowsShapeKeepsItsObjectsEdgesExactly)
+{
+    // What an open does to a document saved from this window: the page has
+    // the window's shape already, and its objects keep their edges to the
+    // last digit, so that the document saves again as it was read.
+    mView->resize(800, 240);
+    GPage& page = Page();
+    page.SetXBounds(GRealRect(0, 0, 1.0416666666666667, 0.3125));
+    Document().UseEntireWindow();
+    const GRealRect shape = page.GetXBounds();
+    const GRealRect wide(-0.048161764705882355, -0.04908088235294118, shape.right, shape.bottom);
+    // At its minimum height, one unit in the last place below would widen it.
+    const GRealRect helper(0.049603174603174614, -0.0224264705882353, 1.0416666666666667, 0.07757352941176471);
+    auto* first = Add<GUIObject>(82, page);
+    first->SetBounds(wide, false);
+    auto* second = Add<GUIObject>(82, page);
+    second->SetBounds(helper, false);
+
+    Document().UseEntireWindow();
+    EXPECT_EQ(shape, page.GetXBounds());
+    EXPECT_EQ(wide, first->GetXBounds());
+    const GRealRect kept = second->GetXBounds();
+    EXPECT_EQ(helper.left, kept.left);
+    EXPECT_EQ(helper.top, kept.top);
+    EXPECT_EQ(helper.right, kept.right);
+    EXPECT_EQ(helper.bottom, kept.bottom) << std::setprecision(17) << kept.bottom;
 }
 
 TEST_F(DocumentCleanup, Message615DeletesOnlyTheMoviesOfThatDataSetOnEveryPage)

@@ -21,7 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 #include <map>
+#include <sstream>
 
 namespace
 {
@@ -245,6 +247,49 @@ TEST_F(PageArrange, FittingMovesTheGroupsUnionOntoTheTargetAndLeavesArrowheadsAn
     ASSERT_EQ(1u, b->mInternalResizes.size());
     ExpectRect(GRealRect(3, 2, 5, 3), b->mInternalResizes[0].first);
     ExpectRect(GRealRect(1, 2, 2, 4), b->mInternalResizes[0].second);
+}
+
+TEST_F(PageArrange, AnAxisTheFittingLeavesWhereItIsKeepsEveryEdgeExactly)
+{
+    // Edges as a saved document holds them (an open fits the page's objects
+    // into the rectangle they already cover): shifted to the block's corner
+    // and back, the helper's edges moved by a unit in the last place, its
+    // height fell below its minimum and the widening moved it again.
+    const GRealRect wide(-0.048161764705882355, -0.04908088235294118, 1.0416666666666667, 0.31250000000000006);
+    const GRealRect helper(0.049603174603174614, -0.0224264705882353, 1.0416666666666667, 0.07757352941176471);
+    ASSERT_GE(helper.Height(), 0.1);
+    const struct
+    {
+        GRealRect target;
+        bool sameX;
+        bool sameY;
+    } cases[] = {
+        {wide, true, true},
+        {GRealRect(wide.left, wide.top, wide.right, wide.bottom * 2), true, false},
+        {GRealRect(wide.left - 1, wide.top, wide.right, wide.bottom), false, true},
+    };
+    for (const auto& c : cases)
+    {
+        auto* a = Put<Sized<GUITextEdit>>(wide);
+        auto* b = Put<Sized<GUITextEdit>>(helper);
+        Page().FitObjectsIntoRect(c.target, {a, b});
+        const GRealRect r = b->GetXBounds();
+        std::ostringstream shown;
+        shown << std::setprecision(17) << r.left << ' ' << r.top << ' ' << r.right << ' ' << r.bottom;
+        SCOPED_TRACE(shown.str());
+        if (c.sameX)
+        {
+            EXPECT_EQ(helper.left, r.left);
+            EXPECT_EQ(helper.right, r.right);
+        }
+        if (c.sameY)
+        {
+            EXPECT_EQ(helper.top, r.top);
+            EXPECT_EQ(helper.bottom, r.bottom);
+        }
+        EXPECT_EQ(c.sameX && c.sameY, r == helper);
+        EXPECT_GE(r.Height(), 0.1);
+    }
 }
 
 TEST_F(PageArrange, FixedProportionObjectsPackIntoTheCornerFillingHoles)
