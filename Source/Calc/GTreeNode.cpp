@@ -12,16 +12,16 @@ namespace
 {
 // Children the parser gives each node type, by code 0 to 95.
 constexpr int kArity[GTreeNode::kLastType + 1] = {
-    2, 2, 2, 2, 2,                                     // 0-4 operators
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1,          // 5-18 (atan2 takes two)
-    1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1,    // 19-34
-    2, 2, 2, 1, 1, 1, 3, 1, 2, 2, 2, 2, 2, 2, 2, 2,    // 35-50
-    1, 7, 7, 1, 5, 5, 3, 3, 3, 2,                      // 51-60
-    3, 3, 3, 3, 3, 3, 3, 3, 2, 3, 3,                   // 61-71
-    1, 1, 2, 2, 1, 2, 2, 2, 3, 4, 3,                   // 72-82
-    0, 0, 0, 0, 0, 0, 0, 0, 0,                         // 83-91 coefficients, variable, number, column
-    1, 1,                                              // 92 parentheses, 93 negation
-    5, 5};                                             // 94 period, 95 amplitude
+    2, 2, 2, 2, 2,                                  // 0-4 operators
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1,       // 5-18 (atan2 takes two)
+    1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1, // 19-34
+    2, 2, 2, 1, 1, 1, 3, 1, 2, 2, 2, 2, 2, 2, 2, 2, // 35-50
+    1, 7, 7, 1, 5, 5, 3, 3, 3, 2,                   // 51-60
+    3, 3, 3, 3, 3, 3, 3, 3, 2, 3, 3,                // 61-71
+    1, 1, 2, 2, 1, 2, 2, 2, 3, 4, 3,                // 72-82
+    0, 0, 0, 0, 0, 0, 0, 0, 0,                      // 83-91 coefficients, variable, number, column
+    1, 1,                                           // 92 parentheses, 93 negation
+    5, 5};                                          // 94 period, 95 amplitude
 
 // The parser's nodes of the current parse, in creation order.
 std::vector<GTreeNode*>& CreatedNodes()
@@ -40,7 +40,8 @@ int GTreeNode::GetArity(int type)
     return kArity[type];
 }
 
-GTreeNode::GTreeNode(int type, double value, const std::string& name) : mNodeType(type), mValue(value), mName(name)
+GTreeNode::GTreeNode(int type, double value, const std::string& name)
+    : mNodeType(type), mValue(value), mName(name)
 {
 }
 
@@ -285,7 +286,8 @@ GTreeNode* GTreeNode::NewNamedNode(int type, const std::string& text)
         if (document)
         {
             const std::vector<SMathConstant> constants = document->GetMathConstants();
-            const int index = GTextUtils::ConvertStringToInteger(GTextUtils::ConvertNarrowToWide(text.substr(1)));
+            const int index =
+                GTextUtils::ConvertStringToInteger(GTextUtils::ConvertNarrowToWide(text.substr(1)));
             if (index >= 0 && static_cast<std::size_t>(index) < constants.size())
                 return NewNumberNode(constants[static_cast<std::size_t>(index)].value, text);
         }

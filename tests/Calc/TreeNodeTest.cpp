@@ -61,7 +61,13 @@ TEST_F(TreeNodes, DefaultNodeIsUnsetAndInNoClass)
 
 TEST_F(TreeNodes, ClassifiesEveryCode)
 {
-    enum Class { kNone, kOperator, kDifferentiable, kNonDifferentiable };
+    enum Class
+    {
+        kNone,
+        kOperator,
+        kDifferentiable,
+        kNonDifferentiable
+    };
     struct Range
     {
         int first;
@@ -69,8 +75,9 @@ TEST_F(TreeNodes, ClassifiesEveryCode)
         Class expected;
     };
     const Range ranges[] = {
-        {-1, -1, kNone},           {0, 4, kOperator},          {5, 13, kDifferentiable},
-        {14, 14, kDifferentiable}, {15, 18, kDifferentiable},  {19, 82, kNonDifferentiable},
+        {-1, -1, kNone},           {0, 4, kOperator},
+        {5, 13, kDifferentiable},  {14, 14, kDifferentiable},
+        {15, 18, kDifferentiable}, {19, 82, kNonDifferentiable},
         {83, 93, kNone},           {94, 95, kNonDifferentiable},
     };
     for (const Range& range : ranges)
@@ -79,7 +86,8 @@ TEST_F(TreeNodes, ClassifiesEveryCode)
             const Node node(type, 0.0, "");
             EXPECT_EQ(range.expected == kOperator, GTreeNode::IsOperator(&node)) << type;
             EXPECT_EQ(range.expected == kDifferentiable, GTreeNode::IsDifferentiableFunction(&node)) << type;
-            EXPECT_EQ(range.expected == kNonDifferentiable, GTreeNode::IsNonDifferentiableFunction(&node)) << type;
+            EXPECT_EQ(range.expected == kNonDifferentiable, GTreeNode::IsNonDifferentiableFunction(&node))
+                << type;
         }
 }
 
@@ -87,7 +95,8 @@ TEST_F(TreeNodes, NullNodeFailsEachCheck)
 {
     EXPECT_ASSERTION(GTreeNode::IsOperator(nullptr), "GTreeNode::IsOperator");
     EXPECT_ASSERTION(GTreeNode::IsDifferentiableFunction(nullptr), "GTreeNode::IsDifferentiableFunction");
-    EXPECT_ASSERTION(GTreeNode::IsNonDifferentiableFunction(nullptr), "GTreeNode::IsNonDifferentiableFunction");
+    EXPECT_ASSERTION(GTreeNode::IsNonDifferentiableFunction(nullptr),
+                     "GTreeNode::IsNonDifferentiableFunction");
     EXPECT_ASSERTION(Node().AddChild(nullptr), "GTreeNode::AddChild");
 }
 
@@ -99,19 +108,19 @@ TEST_F(TreeNodes, ArityMatchesWhatTheParserGives)
         int type;
         int arity;
     };
-    const Case functions[] = {
-        {5, 1},  {6, 1},  {7, 1},  {8, 1},  {9, 1},  {10, 1}, {11, 1}, {12, 1}, {13, 1}, {16, 1}, {17, 1},
-        {18, 1}, {19, 1}, {15, 1}, {20, 1}, {29, 1}, {30, 1}, {21, 1}, {31, 1}, {32, 1}, {33, 1}, {34, 1},
-        {72, 1}, {73, 1}, {40, 1}, {76, 1}, {38, 1}, {39, 1}, {42, 1}, {51, 1}, {54, 1}, {35, 2}, {74, 2},
-        {75, 2}, {77, 2}, {78, 2}, {79, 2}, {22, 2}, {23, 2}, {24, 2}, {25, 2}, {26, 2}, {27, 2}, {28, 2},
-        {14, 2}, {36, 2}, {37, 2}, {43, 2}, {44, 2}, {45, 2}, {48, 2}, {46, 2}, {47, 2}, {49, 2}, {80, 3},
-        {81, 4}, {50, 2}, {52, 7}, {53, 7}, {57, 3}, {41, 3}, {82, 3}, {55, 5}, {56, 5}, {58, 3}, {59, 3},
-        {60, 2}, {61, 3}, {62, 3}, {63, 3}, {64, 3}, {65, 3}, {66, 3}, {67, 3}, {68, 3}, {69, 2}, {70, 3},
-        {71, 3}, {94, 5}, {95, 5}};
+    const Case functions[] = {{5, 1},  {6, 1},  {7, 1},  {8, 1},  {9, 1},  {10, 1}, {11, 1}, {12, 1}, {13, 1},
+                              {16, 1}, {17, 1}, {18, 1}, {19, 1}, {15, 1}, {20, 1}, {29, 1}, {30, 1}, {21, 1},
+                              {31, 1}, {32, 1}, {33, 1}, {34, 1}, {72, 1}, {73, 1}, {40, 1}, {76, 1}, {38, 1},
+                              {39, 1}, {42, 1}, {51, 1}, {54, 1}, {35, 2}, {74, 2}, {75, 2}, {77, 2}, {78, 2},
+                              {79, 2}, {22, 2}, {23, 2}, {24, 2}, {25, 2}, {26, 2}, {27, 2}, {28, 2}, {14, 2},
+                              {36, 2}, {37, 2}, {43, 2}, {44, 2}, {45, 2}, {48, 2}, {46, 2}, {47, 2}, {49, 2},
+                              {80, 3}, {81, 4}, {50, 2}, {52, 7}, {53, 7}, {57, 3}, {41, 3}, {82, 3}, {55, 5},
+                              {56, 5}, {58, 3}, {59, 3}, {60, 2}, {61, 3}, {62, 3}, {63, 3}, {64, 3}, {65, 3},
+                              {66, 3}, {67, 3}, {68, 3}, {69, 2}, {70, 3}, {71, 3}, {94, 5}, {95, 5}};
     for (const Case& c : functions)
         EXPECT_EQ(c.arity, GTreeNode::GetArity(c.type)) << c.type;
-    const Case others[] = {{0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}, {83, 0}, {88, 0}, {89, 0}, {90, 0},
-                           {91, 0}, {92, 1}, {93, 1}, {-1, 0}, {-2, -1}, {96, -1}};
+    const Case others[] = {{0, 2},  {1, 2},  {2, 2},  {3, 2},  {4, 2},  {83, 0},  {88, 0}, {89, 0},
+                           {90, 0}, {91, 0}, {92, 1}, {93, 1}, {-1, 0}, {-2, -1}, {96, -1}};
     for (const Case& c : others)
         EXPECT_EQ(c.arity, GTreeNode::GetArity(c.type)) << c.type;
 }
@@ -246,7 +255,7 @@ TEST_F(TreeSearches, FindNodeOfType)
 
 TEST_F(TreeSearches, GetNodesOfTypeAndDataSetFunctions)
 {
-    // analysis(dataSets(dataSets(!1.)), 85 "k", 41 "inner"(...))
+    // analysis(dataSets "outer"(dataSets "inner"(!1.)), null, analysis "nested"(!0., 0, 0))
     Node* outer = With(Leaf(40, "outer"), {With(Leaf(40, "inner"), {Leaf(91, "!1.")})});
     Node* nested = With(Leaf(41, "nested"), {Leaf(91), Leaf(90), Leaf(90)});
     auto* root = new NodeWithGap(41);
@@ -255,7 +264,8 @@ TEST_F(TreeSearches, GetNodesOfTypeAndDataSetFunctions)
     root->AddChild(nested);
     mRoot = root;
 
-    const auto names = [](const std::vector<Node*>& list) {
+    const auto names = [](const std::vector<Node*>& list)
+    {
         std::string text;
         for (const Node* node : list)
             text += node->GetName() + ";";
@@ -303,11 +313,19 @@ TEST_F(TreeNodes, ColumnReferences)
         int id;
     };
     const Case cases[] = {
-        {"!12.", 12},         {"@7.", 7},           {"@x", 0},           {"@.", 0},
-        {"!0012.", 12},       {"@12a3.", 12},       {"@2147483647.", 2147483647},
+        {"!12.", 12},
+        {"@7.", 7},
+        {"@x", 0},
+        {"@.", 0},
+        {"!0012.", 12},
+        {"@12a3.", 12},
+        {"@2147483647.", 2147483647},
         // Too long for an ID: no column, never an overflow.
-        {"@2147483648.", 0},  {"@99999999999.", 0}, {"!18446744073709551616.", 0},
-        {"@", 0},             {"", 0},
+        {"@2147483648.", 0},
+        {"@99999999999.", 0},
+        {"!18446744073709551616.", 0},
+        {"@", 0},
+        {"", 0},
     };
     for (const Case& c : cases)
     {
@@ -357,7 +375,8 @@ TEST_F(TreeNodes, UnregisteredBuilders)
 TEST_F(TreeNodes, RegisteredBuildersListEachNodeOnceInCreationOrder)
 {
     std::vector<Node*> made;
-    const auto keep = [&](Node* node) {
+    const auto keep = [&](Node* node)
+    {
         made.push_back(node);
         return node;
     };
@@ -384,13 +403,27 @@ TEST_F(TreeNodes, RegisteredBuildersListEachNodeOnceInCreationOrder)
         const int type = types[count - 1];
         switch (count)
         {
-        case 1: node = GTreeNode::NewFunctionNode(type, a[0]); break;
-        case 2: node = GTreeNode::NewFunctionNode(type, a[0], a[1]); break;
-        case 3: node = GTreeNode::NewFunctionNode(type, a[0], a[1], a[2]); break;
-        case 4: node = GTreeNode::NewFunctionNode(type, a[0], a[1], a[2], a[3]); break;
-        case 5: node = GTreeNode::NewFunctionNode(type, a[0], a[1], a[2], a[3], a[4]); break;
-        case 6: node = GTreeNode::NewFunctionNode(type, a[0], a[1], a[2], a[3], a[4], a[5]); break;
-        default: node = GTreeNode::NewFunctionNode(type, a[0], a[1], a[2], a[3], a[4], a[5], a[6]); break;
+        case 1:
+            node = GTreeNode::NewFunctionNode(type, a[0]);
+            break;
+        case 2:
+            node = GTreeNode::NewFunctionNode(type, a[0], a[1]);
+            break;
+        case 3:
+            node = GTreeNode::NewFunctionNode(type, a[0], a[1], a[2]);
+            break;
+        case 4:
+            node = GTreeNode::NewFunctionNode(type, a[0], a[1], a[2], a[3]);
+            break;
+        case 5:
+            node = GTreeNode::NewFunctionNode(type, a[0], a[1], a[2], a[3], a[4]);
+            break;
+        case 6:
+            node = GTreeNode::NewFunctionNode(type, a[0], a[1], a[2], a[3], a[4], a[5]);
+            break;
+        default:
+            node = GTreeNode::NewFunctionNode(type, a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
+            break;
         }
         keep(node);
         EXPECT_EQ(type, node->GetNodeType());
@@ -510,6 +543,7 @@ TEST_F(NamedNodes, WithTheDocumentsConstants)
 
 TEST_F(NamedNodes, WithoutABrainNoTextIsAConstant)
 {
-    ExpectNamedNodes({}, {{89, "z1", false, 0}, {83, "z0", false, 0}, {84, "zz", false, 0}, {-1, "K", false, 0}});
+    ExpectNamedNodes({},
+                     {{89, "z1", false, 0}, {83, "z0", false, 0}, {84, "zz", false, 0}, {-1, "K", false, 0}});
 }
 } // namespace
