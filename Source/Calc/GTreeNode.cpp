@@ -1,0 +1,337 @@
+#include "GTreeNode.h"
+
+#include "GApplicationBrain.h"
+#include "GDocument.h"
+#include "GParser.h"
+#include "GTextUtils.h"
+#include "GUtils.h"
+
+#include <unordered_set>
+
+namespace
+{
+// Children the parser gives each node type, by code 0 to 95.
+constexpr int kArity[GTreeNode::kLastType + 1] = {
+    2, 2, 2, 2, 2,                                  // 0-4 operators
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1,       // 5-18 (atan2 takes two)
+    1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1, // 19-34
+    2, 2, 2, 1, 1, 1, 3, 1, 2, 2, 2, 2, 2, 2, 2, 2, // 35-50
+    1, 7, 7, 1, 5, 5, 3, 3, 3, 2,                   // 51-60
+    3, 3, 3, 3, 3, 3, 3, 3, 2, 3, 3,                // 61-71
+    1, 1, 2, 2, 1, 2, 2, 2, 3, 4, 3,                // 72-82
+    0, 0, 0, 0, 0, 0, 0, 0, 0,                      // 83-91 coefficients, variable, number, column
+    1, 1,                                           // 92 parentheses, 93 negation
+    5, 5};                                          // 94 period, 95 amplitude
+
+// The parser's nodes of the current parse, in creation order.
+std::vector<GTreeNode*>& CreatedNodes()
+{
+    static std::vector<GTreeNode*> nodes;
+    return nodes;
+}
+} // namespace
+
+int GTreeNode::GetArity(int type)
+{
+    if (type == kTypeUnset)
+        return 0;
+    if (type < 0 || type > kLastType)
+        return -1;
+    return kArity[type];
+}
+
+GTreeNode::GTreeNode(int type, double value, const std::string& name)
+    : mNodeType(type), mValue(value), mName(name)
+{
+}
+
+void GTreeNode::AddChild(GTreeNode* child)
+{
+    if (!GUtils::Assert(child != nullptr, __FILE__, "GTreeNode::AddChild", __LINE__))
+        return;
+    mChildren.push_back(child);
+    child->mParent = this;
+}
+
+GTreeNode* GTreeNode::GetChild(std::size_t index) const
+{
+    return index < mChildren.size() ? mChildren[index] : nullptr;
+}
+
+GTreeNode* GTreeNode::GetOtherChild(const GTreeNode* node) const
+{
+    return GetChild(0) == node ? GetChild(1) : GetChild(0);
+}
+
+bool GTreeNode::IsOperator(const GTreeNode* node)
+{
+    if (!GUtils::Assert(node != nullptr, __FILE__, "GTreeNode::IsOperator", __LINE__))
+        return false;
+    return node->mNodeType >= kTypeAdd && node->mNodeType <= kTypePower;
+}
+
+bool GTreeNode::IsDifferentiableFunction(const GTreeNode* node)
+{
+    if (!GUtils::Assert(node != nullptr, __FILE__, "GTreeNode::IsDifferentiableFunction", __LINE__))
+        return false;
+    return node->mNodeType >= kTypeSin && node->mNodeType <= kTypeTanh;
+}
+
+bool GTreeNode::IsNonDifferentiableFunction(const GTreeNode* node)
+{
+    if (!GUtils::Assert(node != nullptr, __FILE__, "GTreeNode::IsNonDifferentiableFunction", __LINE__))
+        return false;
+    const int type = node->mNodeType;
+    return (type >= kTypeAbs && type <= kTypeElectrophoresisInterpolate) || type == kTypePeriod ||
+           type == kTypeAmplitude;
+}
+
+void GTreeNode::GetNodesOfType(int type, GTreeNode* node, std::vector<GTreeNode*>& list)
+{
+    if (!node)
+        return;
+    if (node->mNodeType == type)
+        list.push_back(node);
+    for (std::size_t i = 0; i < node->mChildren.size(); ++i)
+        GetNodesOfType(type, node->mChildren[i], list);
+}
+
+void GTreeNode::FindNodeOfType(int type, GTreeNode* node, GTreeNode*& result)
+{
+    if (!node)
+        return;
+    if (node->mNodeType == type)
+    {
+        result = node;
+        return;
+    }
+    for (std::size_t i = 0; i < node->mChildren.size(); ++i)
+        FindNodeOfType(type, node->mChildren[i], result);
+}
+
+void GTreeNode::GetCoefficientNodes(GTreeNode* node, std::vector<GTreeNode*>& list)
+{
+    list.clear();
+    for (int type = kTypeCoefficient1; type <= kTypeCoefficient6; ++type)
+    {
+        GTreeNode* found = nullptr;
+        FindNodeOfType(type, node, found);
+        if (found)
+            list.push_back(found);
+    }
+}
+
+void GTreeNode::GetDataSetFunctionNodes(GTreeNode* node, std::vector<GTreeNode*>& list)
+{
+    if (!node)
+        return;
+    if (node->mNodeType == kTypeDataSets || node->mNodeType == kTypeAnalysis)
+        list.push_back(node);
+    for (std::size_t i = 0; i < node->mChildren.size(); ++i)
+        GetDataSetFunctionNodes(node->mChildren[i], list);
+}
+
+void GTreeNode::DeleteTree(GTreeNode* node)
+{
+    if (!node)
+        return;
+    for (std::size_t i = 0; i < node->mChildren.size(); ++i)
+        DeleteTree(node->mChildren[i]);
+    delete node;
+}
+
+GTreeNode* GTreeNode::CopyTree(GTreeNode* parent, const GTreeNode* node)
+{
+    if (!node)
+        return nullptr;
+    GTreeNode* copy = new GTreeNode(node->mNodeType, node->mValue, node->mName);
+    copy->mParent = parent;
+    copy->mChildren.reserve(node->mChildren.size());
+    for (std::size_t i = 0; i < node->mChildren.size(); ++i)
+        copy->mChildren.push_back(CopyTree(copy, node->mChildren[i]));
+    return copy;
+}
+
+GTreeNode* GTreeNode::Registered(GTreeNode* node)
+{
+    CreatedNodes().push_back(node);
+    return node;
+}
+
+GTreeNode* GTreeNode::NewOperatorNode(int type, GTreeNode* left, GTreeNode* right)
+{
+    GTreeNode* node = new GTreeNode(type, 0.0, std::string());
+    node->AddChild(left);
+    node->AddChild(right);
+    return node;
+}
+
+GTreeNode* GTreeNode::NewSumNode(GTreeNode* left, GTreeNode* right)
+{
+    return Registered(NewOperatorNode(kTypeAdd, left, right));
+}
+
+GTreeNode* GTreeNode::NewDifferenceNode(GTreeNode* left, GTreeNode* right)
+{
+    return Registered(NewOperatorNode(kTypeSubtract, left, right));
+}
+
+GTreeNode* GTreeNode::NewProductNode(GTreeNode* left, GTreeNode* right)
+{
+    return Registered(NewOperatorNode(kTypeMultiply, left, right));
+}
+
+GTreeNode* GTreeNode::NewQuotientNode(GTreeNode* left, GTreeNode* right)
+{
+    return Registered(NewOperatorNode(kTypeDivide, left, right));
+}
+
+GTreeNode* GTreeNode::NewPowerNode(GTreeNode* left, GTreeNode* right)
+{
+    return Registered(NewOperatorNode(kTypePower, left, right));
+}
+
+GTreeNode* GTreeNode::NewFunctionNode(int type, GTreeNode* a1)
+{
+    GTreeNode* node = new GTreeNode(type, 0.0, std::string());
+    node->AddChild(a1);
+    return Registered(node);
+}
+
+GTreeNode* GTreeNode::NewFunctionNode(int type, GTreeNode* a1, GTreeNode* a2)
+{
+    GTreeNode* node = new GTreeNode(type, 0.0, std::string());
+    for (GTreeNode* argument : {a1, a2})
+        node->AddChild(argument);
+    return Registered(node);
+}
+
+GTreeNode* GTreeNode::NewFunctionNode(int type, GTreeNode* a1, GTreeNode* a2, GTreeNode* a3)
+{
+    GTreeNode* node = new GTreeNode(type, 0.0, std::string());
+    for (GTreeNode* argument : {a1, a2, a3})
+        node->AddChild(argument);
+    return Registered(node);
+}
+
+GTreeNode* GTreeNode::NewFunctionNode(int type, GTreeNode* a1, GTreeNode* a2, GTreeNode* a3, GTreeNode* a4)
+{
+    GTreeNode* node = new GTreeNode(type, 0.0, std::string());
+    for (GTreeNode* argument : {a1, a2, a3, a4})
+        node->AddChild(argument);
+    return Registered(node);
+}
+
+GTreeNode* GTreeNode::NewFunctionNode(int type, GTreeNode* a1, GTreeNode* a2, GTreeNode* a3, GTreeNode* a4,
+                                      GTreeNode* a5)
+{
+    GTreeNode* node = new GTreeNode(type, 0.0, std::string());
+    for (GTreeNode* argument : {a1, a2, a3, a4, a5})
+        node->AddChild(argument);
+    return Registered(node);
+}
+
+GTreeNode* GTreeNode::NewFunctionNode(int type, GTreeNode* a1, GTreeNode* a2, GTreeNode* a3, GTreeNode* a4,
+                                      GTreeNode* a5, GTreeNode* a6)
+{
+    GTreeNode* node = new GTreeNode(type, 0.0, std::string());
+    for (GTreeNode* argument : {a1, a2, a3, a4, a5, a6})
+        node->AddChild(argument);
+    return Registered(node);
+}
+
+GTreeNode* GTreeNode::NewFunctionNode(int type, GTreeNode* a1, GTreeNode* a2, GTreeNode* a3, GTreeNode* a4,
+                                      GTreeNode* a5, GTreeNode* a6, GTreeNode* a7)
+{
+    GTreeNode* node = new GTreeNode(type, 0.0, std::string());
+    for (GTreeNode* argument : {a1, a2, a3, a4, a5, a6, a7})
+        node->AddChild(argument);
+    return Registered(node);
+}
+
+GTreeNode* GTreeNode::NewParenthesesNode(GTreeNode* child)
+{
+    GTreeNode* node = new GTreeNode();
+    node->mNodeType = kTypeParentheses;
+    node->AddChild(child);
+    return Registered(node);
+}
+
+GTreeNode* GTreeNode::NewNegationNode(GTreeNode* child)
+{
+    GTreeNode* node = new GTreeNode();
+    node->mNodeType = kTypeNegation;
+    node->AddChild(child);
+    return Registered(node);
+}
+
+GTreeNode* GTreeNode::NewNumberNode(double value, const std::string& text)
+{
+    return Registered(new GTreeNode(kTypeNumber, value, text));
+}
+
+GTreeNode* GTreeNode::NewColumnNode(const std::string& text)
+{
+    return Registered(new GTreeNode(kTypeColumn, GParser::GetColumnIDFromReference(text), text));
+}
+
+GTreeNode* GTreeNode::NewNamedNode(int type, const std::string& text)
+{
+    // "z" and an index names a math constant of the open document; without
+    // a brain or a document (start-up, unit conversions) there are none.
+    if (text.size() > 1 && text[0] == 'z')
+    {
+        const GApplicationBrain* brain = GetAppBrain();
+        const GDocument* document = brain ? brain->GetDocument() : nullptr;
+        if (document)
+        {
+            const std::vector<SMathConstant> constants = document->GetMathConstants();
+            const int index =
+                GTextUtils::ConvertStringToInteger(GTextUtils::ConvertNarrowToWide(text.substr(1)));
+            if (index >= 0 && static_cast<std::size_t>(index) < constants.size())
+                return NewNumberNode(constants[static_cast<std::size_t>(index)].value, text);
+        }
+    }
+    return Registered(new GTreeNode(type, 0.0, text));
+}
+
+GTreeNode* GTreeNode::NewNegatedNode(GTreeNode* node)
+{
+    return NewOperatorNode(kTypeMultiply, new GTreeNode(kTypeNumber, -1.0, std::string()), node);
+}
+
+GTreeNode* GTreeNode::NewReciprocalNode(GTreeNode* node)
+{
+    return NewOperatorNode(kTypeDivide, new GTreeNode(kTypeNumber, 1.0, std::string()), node);
+}
+
+GTreeNode* GTreeNode::NewSquareNode(GTreeNode* node)
+{
+    return NewOperatorNode(kTypePower, node, new GTreeNode(kTypeNumber, 2.0, std::string()));
+}
+
+GTreeNode* GTreeNode::NewPowerOfOneNode(GTreeNode* node)
+{
+    return NewOperatorNode(kTypePower, node, new GTreeNode(kTypeNumber, 1.0, std::string()));
+}
+
+const std::vector<GTreeNode*>& GTreeNode::GetCreatedNodes()
+{
+    return CreatedNodes();
+}
+
+void GTreeNode::ClearCreatedNodes()
+{
+    CreatedNodes().clear();
+}
+
+void GTreeNode::DeleteCreatedNodes()
+{
+    std::vector<GTreeNode*> nodes;
+    nodes.swap(CreatedNodes());
+    // Each node once, even should it have been listed twice.
+    std::unordered_set<GTreeNode*> deleted;
+    for (GTreeNode* node : nodes)
+        if (deleted.insert(node).second)
+            delete node;
+}
