@@ -250,7 +250,7 @@ TEST_F(SensorMap, SwitchLabelsAreNamedFromTheBaseAutoID)
              Sensor("TWO", "BaseID=\"30\" NumAutoIDs=\"2\"", labels) +
              Sensor("NEG", "BaseID=\"30\" NumAutoIDs=\"-1\"", labels) +
              Sensor("HUGE", "BaseID=\"30\" NumAutoIDs=\"70000\"", labels) +
-             Sensor("TOP", "BaseID=\"2147483647\" NumAutoIDs=\"1\"", "<SwitchLabel2147483647>T</SwitchLabel2147483647>")));
+             Sensor("TOP", "BaseID=\"2147483647\" NumAutoIDs=\"1\"", "<SwitchLabel2147483647>T</SwitchLabel2147483647><SwitchLabelX>u</SwitchLabelX>")));
     EXPECT_EQ((std::vector<std::wstring>{L"L30", L"L31", L"L32", L"L33", L"L34", L"L35"}), Record(L"SIX").switchLabels);
     EXPECT_EQ((std::vector<std::wstring>{L"L30", L"L31"}), Record(L"TWO").switchLabels)
         << "labels without a slot are passed over";
