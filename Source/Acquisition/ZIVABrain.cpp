@@ -14,6 +14,7 @@
 #include "GUIGraphCartesian.h"
 #include "GUtils.h"
 #include "ZIVASensor.h"
+#include "ZIVASensorMap.h"
 #include "ZIVASource.h"
 #include "ZIVATarvikSource.h"
 
@@ -31,7 +32,10 @@ ZIVABrain::ZIVABrain() : GStdObject(4, GetAppBrain())
     CreateDefaultCollectionRecord();
 }
 
-ZIVABrain::~ZIVABrain() = default;
+ZIVABrain::~ZIVABrain()
+{
+    ZIVASensorMap::DisposeMap();
+}
 
 int ZIVABrain::Message(int message, void* data)
 {
@@ -75,6 +79,7 @@ int ZIVABrain::Message(int message, void* data)
 // application has told the brain whether another instance runs.
 void ZIVABrain::Initialize()
 {
+    ZIVASensorMap::InitMap();
     GMessenger::PostMessageToObject(2, 370, "ZIVABrain::Initialize", __FILE__, __LINE__);
 }
 

@@ -38,7 +38,8 @@ public:
     // passed over whole. Other ids go to the base.
     int Message(int message, void* data) override;
 
-    // The controller's start-up, once it is made: reads the auto-ID values file.
+    // The controller's start-up, once it is made: loads the sensor catalogue
+    // (a missing catalogue file is fatal) and reads the auto-ID values file.
     virtual void Initialize();
     // Starts the one-shot timer (5 s) after which the auto-ID values file is read.
     virtual void StartOpenAutoIDFileTimer();
@@ -55,6 +56,11 @@ public:
     // For every connected source that has a port: its type name, ";", its
     // port's text and ";".
     std::wstring GetAutoOpenPortNames() const;
+
+    // When set, connecting a source asks for an automatic set-up of the live
+    // interfaces. The sensor catalogue clears it when it holds no sensor.
+    bool GetAutoSetupAfterConnect() const { return mAutoSetupAfterConnect; }
+    void SetAutoSetupAfterConnect(bool on) { mAutoSetupAfterConnect = on; }
 
     // --- Start-up marks ---
     // Whether the sensor set-up has settled since a document was opened, and
@@ -191,4 +197,5 @@ private:
     std::vector<std::pair<ZIVASensor*, std::vector<int>>> mRememberedSensorColumns;
     SAnalogOutSettings mDefaultAnalogOut;
     GGoogleMaps mGoogleMaps;
+    bool mAutoSetupAfterConnect = true;
 };

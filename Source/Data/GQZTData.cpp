@@ -194,7 +194,7 @@ bool GQZTData::ProcessTag(GFileIO& reader, int tag)
     {
     case GFileIO::kTagDataObjectName:
         SetName(GTextUtils::UnescapeCharacters(reader.GetTagContent(tag)), true);
-        SetShortName(ZIVASensorMap::GetShortNameForColumnName(mName));
+        SetShortName(ZIVASensorMap::GetShortColumnNameFromColumnName(mName));
         return true;
     case GFileIO::kTagDataObjectShortName:
         SetShortName(GTextUtils::UnescapeCharacters(reader.GetTagContent(tag)));

@@ -1,14 +1,30 @@
 // The program-wide unit groups: for each group the units a sensor may be
 // shown in, with the names the user sees. Reading the groups from the unit
 // conversion file comes with the unit conversions; until then no group is
-// known and every unit is shown under its own name.
+// read and every unit is shown under its own name.
 #pragma once
 
+#include "SUnitGroup.h"
+
 #include <string>
+#include <vector>
 
 class GUnitConversions
 {
 public:
+    // Appends the groups of the support folder's unit-conversion file to the
+    // list; true when the file was read and every group was valid. The file
+    // is not read yet: nothing is appended and
+    // the answer is false.
+    static bool Initialize();
+    // The groups in file order.
+    static const std::vector<SUnitGroup>& GetUnitGroups();
+    // Replaces the list (tests and tools).
+    static void SetUnitGroups(const std::vector<SUnitGroup>& groups);
+    // Deletes the parsed equation of every conversion of every group; the
+    // list itself stays. No equation is parsed yet.
+    static void DeleteEquationTrees();
+
     // The displayed name of the unit within the group; the unit's own name
     // when no group of that name has it.
     static std::wstring GetDisplayedNameFromRealName(const std::wstring& groupName,

@@ -1,6 +1,9 @@
 #include "ZIVASensor.h"
 
+#include "GTextUtils.h"
+
 #include <algorithm>
+#include <string>
 
 ZIVASensor::ZIVASensor() = default;
 
@@ -79,4 +82,21 @@ void ZIVASensor::SwitchDisplayedUnits(const std::wstring& units)
             mUnitConversionIndex = static_cast<int>(i);
             break;
         }
+}
+
+void ZIVASensor::CopyUnitsToDDSField(const std::wstring& units, unsigned char* field, int length)
+{
+    if (!field || length <= 0)
+        return;
+    std::string text = GTextUtils::ConvertWideToNarrow(GTextUtils::KeepPrintableAscii(units));
+    const std::size_t n = static_cast<std::size_t>(length);
+    if (!text.empty())
+    {
+        if (text.size() + 2 <= n)
+            text = "(" + text + ")";
+        else if (text.size() + 1 == n)
+            text = GTextUtils::GetNarrowStringByKey(L"ZUZI_SPACE") + text;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        field[i] = i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
 }

@@ -89,6 +89,12 @@ public:
     int GetUnitConversionIndex() const { return mUnitConversionIndex; }
     void SetUnitConversionIndex(int index) { mUnitConversionIndex = index; }
 
+    // --- Smart-sensor memory ---
+    // Writes a units text into a units field of n bytes of the smart-sensor
+    // memory: printable ASCII only, in parentheses when there is room,
+    // zero bytes after it; a longer text is cut at n bytes.
+    static void CopyUnitsToDDSField(const std::wstring& units, unsigned char* field, int length);
+
 private:
     std::wstring mIDName;
     std::wstring mLongName;

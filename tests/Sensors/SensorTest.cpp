@@ -1,9 +1,11 @@
 // What a sensor tells its columns: its identity, its primary column, its
 // calibration and the display units it shows or can switch to.
+#include "GTextUtils.h"
 #include "ZIVASensor.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -63,4 +65,27 @@ TEST(Sensor, CurrentUnitsComeFromTheConversionInUseElseFromTheCalibration)
     }
     // Each target once, in list order.
     EXPECT_EQ((std::vector<std::wstring>{L"\u00B0F", L"K"}), sensor.GetUnitChoices());
+}
+
+// A units text in a 7-byte field of smart-sensor memory: in parentheses
+// while they fit, printable ASCII only, cut at the field's end.
+TEST(Sensor, UnitsIntoASmartSensorField)
+{
+    const struct
+    {
+        const wchar_t* units;
+        const char* field;
+    } cases[] = {
+        {L"", "\0\0\0\0\0\0\0"},       {L"m/s", "(m/s)\0\0"}, {L"\u00B0C", "(C)\0\0\0\0"},
+        {L"abcde", "(abcde)"},         {L"abcdef", " abcdef"}, {L"abcdefg", "abcdefg"},
+        {L"abcdefghij", "abcdefg"},    {L"\u00B5\u00B5", "\0\0\0\0\0\0\0"},
+    };
+    for (const auto& c : cases)
+    {
+        unsigned char field[8];
+        std::memset(field, 0xAA, sizeof field);
+        ZIVASensor::CopyUnitsToDDSField(c.units, field, 7);
+        EXPECT_EQ(0, std::memcmp(field, c.field, 7)) << GTextUtils::ConvertWideToNarrow(c.units);
+        EXPECT_EQ(0xAA, field[7]) << "nothing beyond the field";
+    }
 }
