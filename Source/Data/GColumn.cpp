@@ -47,7 +47,7 @@ GColumn::GColumn(GStdObject* parent)
     mPrecisionFollowsCollection = false;
     mPrecision = 0;
     SetUnits(GTextUtils::GetStringByKey(L"ZUZI_DEFAULT_UNITS"));
-    mPointStyle = 0;
+    SetPointStyle(0);
     mSensorColumn = false;
     mSensorInputColumn = false;
     mAllowUserDelete = true;
@@ -70,6 +70,12 @@ GDataWorld* GColumn::FindDataWorld()
 
 // --- Units and labels ---
 
+void GColumn::SetPointStyle(int style)
+{
+    mPointStyle = style;
+    IndexedFieldsChanged();
+}
+
 std::wstring GColumn::GetUnits()
 {
     // A sensor input column shows its sensor's display units.
@@ -86,6 +92,7 @@ void GColumn::SetUnits(const std::wstring& units)
     if (units == mUnits)
         return;
     const std::wstring oldUnits = std::exchange(mUnits, units);
+    IndexedFieldsChanged();
     // Without a data world there is no column to tell.
     if (GDataWorld* world = FindDataWorld())
     {
@@ -166,7 +173,7 @@ void GColumn::Copy(GStdObject* source)
     mStartTime = column->mStartTime;
     mTimeOfDayFormat = column->mTimeOfDayFormat;
 
-    SetIntIfChanged(column->mPointStyle, mPointStyle);
+    SetPointStyle(column->mPointStyle);
     SetIntIfChanged(column->mPointSize, mPointSize);
     mPointInterval = column->mPointInterval;
     SetBoolIfChanged(column->mAutomaticInterval, mAutomaticInterval);
@@ -343,7 +350,10 @@ bool GColumn::SetDisplayOptions(const SColumnDisplayOptions& options)
     {
         StQuietBroadcasts quiet(*this);
         if (options.pointStyleSet)
+        {
             changed |= SetIntIfChanged(options.pointStyle, mPointStyle);
+            IndexedFieldsChanged();
+        }
         if (options.pointSizeSet)
             changed |= SetIntIfChanged(options.pointSize, mPointSize);
         if (options.pointIntervalSet)
@@ -368,7 +378,7 @@ bool GColumn::SetDisplayOptions(const SColumnDisplayOptions& options)
             changed |= SetBoolIfChanged(options.forceScientific, mForceScientific);
         if (options.colorSet && options.color != mColor)
         {
-            mColor = options.color;
+            SetColor(options.color);
             changed = true;
         }
         bool precisionChanged = false;

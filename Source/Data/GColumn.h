@@ -126,6 +126,8 @@ public:
     // --- Column properties and messages ---
     // A sensor input column first takes its sensor's display units.
     std::wstring GetUnits();
+    // The units as set, without asking a sensor for its current ones.
+    const std::wstring& GetStoredUnits() const { return mUnits; }
     // Tells every column of the data world, this one included, the old units.
     void SetUnits(const std::wstring& units);
     std::wstring GetInfoText() override;
@@ -154,7 +156,7 @@ public:
     // 0 decimal degrees, 1 degrees and minutes, 2 UTM.
     int GetGeoDisplay() const { return mGeoDisplay; }
     int GetPointStyle() const { return mPointStyle; }
-    void SetPointStyle(int style) { mPointStyle = style; }
+    void SetPointStyle(int style);
     int GetPointSize() const { return mPointSize; }
     void SetPointSize(int size) { mPointSize = size; }
     int GetPointInterval() const { return mPointInterval; }

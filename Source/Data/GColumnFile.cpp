@@ -578,7 +578,7 @@ bool GColumn::ProcessTag(GFileIO& reader, int tag)
         mUserCreated = flag();
         return true;
     case T::kTagColumnPPStyle:
-        mPointStyle = integer();
+        SetPointStyle(integer());
         return true;
     case T::kTagColumnPPSize:
         mPointSize = integer();

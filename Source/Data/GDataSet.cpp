@@ -2,6 +2,7 @@
 #include "GDataSet.h"
 
 #include "GColumn.h"
+#include "GColumnLookIndex.h"
 #include "GDataWorld.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
@@ -9,7 +10,6 @@
 #include "SNameIDRecord.h"
 
 #include <string>
-#include <unordered_set>
 
 const wchar_t* const GDataSet::kCurveFitDataSetName = L"&&^% CurveFitFunctions %^&&";
 
@@ -29,7 +29,95 @@ GDataSet::GDataSet(GStdObject* parent)
     ++mBroadcastCount; // broadcasts from now on
 }
 
-GDataSet::~GDataSet() = default;
+GDataSet::~GDataSet()
+{
+    // The world's index lists this data set's columns.
+    if (auto* world = dynamic_cast<GDataWorld*>(GetHolder()))
+        if (GColumnLookIndex* index = world->GetKeptColumnLookIndex())
+            index->Invalidate();
+}
+
+// --- Reports of the data objects ---
+
+void GDataSet::IndexNames() const
+{
+    if (mNamesIndexed)
+        return;
+    mIndexedNames.clear();
+    mNameCounts.clear();
+    for (int i = 0; i < GetChildCount(); ++i)
+        if (auto* object = dynamic_cast<GQZTData*>(GetChildPtrFromIndex(i)))
+        {
+            const std::wstring name = object->GetName();
+            mIndexedNames[object] = name;
+            CountName(name, 1);
+        }
+    mNamesIndexed = true;
+}
+
+void GDataSet::CountName(const std::wstring& name, int delta) const
+{
+    if ((mNameCounts[name] += delta) <= 0)
+        mNameCounts.erase(name);
+}
+
+void GDataSet::ChildLinked(GStdObject* child)
+{
+    auto* object = dynamic_cast<GQZTData*>(child);
+    if (!object)
+        return;
+    if (mNamesIndexed && mIndexedNames.count(object) == 0)
+    {
+        const std::wstring name = object->GetName();
+        mIndexedNames[object] = name;
+        CountName(name, 1);
+    }
+    if (auto* column = dynamic_cast<GColumn*>(object))
+    {
+        ++mColumnCount;
+        if (auto* world = dynamic_cast<GDataWorld*>(GetHolder()))
+            if (GColumnLookIndex* index = world->GetKeptColumnLookIndex(); index && index->IndexesDataSet(this))
+                index->Add(column);
+    }
+}
+
+void GDataSet::ChildUnlinked(GStdObject* child)
+{
+    auto* object = dynamic_cast<GQZTData*>(child);
+    if (!object)
+        return;
+    if (dynamic_cast<GColumn*>(object))
+        --mColumnCount;
+    DataObjectDestroyed(object);
+}
+
+void GDataSet::DataObjectChanged(GQZTData* object)
+{
+    if (mNamesIndexed)
+        if (const auto it = mIndexedNames.find(object); it != mIndexedNames.end())
+            if (std::wstring name = object->GetName(); name != it->second)
+            {
+                CountName(it->second, -1);
+                CountName(name, 1);
+                it->second = std::move(name);
+            }
+    if (auto* column = dynamic_cast<GColumn*>(object))
+        if (auto* world = dynamic_cast<GDataWorld*>(GetHolder()))
+            if (GColumnLookIndex* index = world->GetKeptColumnLookIndex())
+                index->Refresh(column);
+}
+
+void GDataSet::DataObjectDestroyed(const GQZTData* object)
+{
+    if (const auto it = mIndexedNames.find(object); it != mIndexedNames.end())
+    {
+        CountName(it->second, -1);
+        mIndexedNames.erase(it);
+    }
+    if (auto* world = dynamic_cast<GDataWorld*>(GetHolder()))
+        if (GColumnLookIndex* index = world->GetKeptColumnLookIndex())
+            index->Remove(object);
+}
 
 // --- Names ---
 
@@ -46,14 +134,12 @@ std::wstring GDataSet::MakeUniqueDataObjectName(const std::wstring& base, const 
     stem = GTextUtils::ReplaceAll(stem, GTextUtils::GetStringByKey(L"ZUZI_SEPARATOR"),
                                   GTextUtils::GetStringByKey(L"ZUZI_BLANK"));
     const std::wstring space = GTextUtils::GetStringByKey(L"ZUZI_SPACE");
-    // The names taken, gathered once: many objects of one name (columns of
-    // a file without names) would otherwise walk the children per counter.
-    std::unordered_set<std::wstring> taken;
-    for (int i = 0; i < GetChildCount(); ++i)
-        if (auto* object = dynamic_cast<GQZTData*>(GetChildPtrFromIndex(i)))
-            taken.insert(object->GetName());
+    // The names are counted once and then kept as children come, go and are
+    // renamed: each new column of a wide file would otherwise look at all.
+    IndexNames();
+    auto taken = [this](const std::wstring& name) { return mNameCounts.count(name) != 0; };
     std::wstring candidate = stem;
-    for (int counter = 2; taken.count(candidate) && candidate != exclusion; ++counter)
+    for (int counter = 2; taken(candidate) && candidate != exclusion; ++counter)
         candidate = stem + space + std::to_wstring(counter);
     return candidate;
 }

@@ -3,13 +3,16 @@
 #pragma once
 
 #include "GStdObject.h"
+#include "GXColor.h"
 #include "SDataSetOptions.h"
 
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 class GColumn;
+class GColumnLookIndex;
 class GFunctionModel;
 class GQZTData;
 struct SCalcColumnMultiDlgOptions;
@@ -142,6 +145,16 @@ public:
     // --- Colours of new data objects ---
     // Chooses the colour and point-protector style of a column joining here.
     void ChooseColumnColor(GColumn* column);
+    // The colour and style that ChooseColumnColor would give the column,
+    // without giving them. byWalk looks at every column of the data world
+    // instead of the world's index (the way taken outside the data world).
+    std::pair<GXColor, int> GetChosenColumnLook(GColumn* column, bool byWalk);
+
+    // --- Reports of the data objects ---
+    // A child's name, colour, data source, style or units may have changed.
+    void DataObjectChanged(GQZTData* object);
+    // A child is being destroyed.
+    void DataObjectDestroyed(const GQZTData* object);
 
     // --- The curve-fit data set ---
     // Null when there is none; its absence is an internal error when it must exist.
@@ -166,7 +179,19 @@ public:
     // models, whose copies (settings only) join this data set.
     bool AcceptDragData(int kind, void* data, const GRealPoint& position) override;
 
+protected:
+    void ChildLinked(GStdObject* child) override;
+    void ChildUnlinked(GStdObject* child) override;
+
 private:
+    // The look chosen by walking every column, and with the world's index.
+    std::pair<GXColor, int> ChooseLookByWalk(GColumn* column);
+    std::pair<GXColor, int> ChooseLookByIndex(GColumn* column, GColumnLookIndex& index);
+    // The names of the data objects among the children, counted; built when
+    // first asked, then kept by the children's reports.
+    void IndexNames() const;
+    void CountName(const std::wstring& name, int delta) const;
+
     // (listed object ID, copy's ID) for every object that was copied.
     std::vector<std::pair<int, int>> CopySimilarDataObjects(const std::vector<int>& ids, bool recordUndo);
     // The colour of a function model joining here.
@@ -184,4 +209,10 @@ private:
     bool mPrediction = false;
     bool mVideoAnalysis = false;
     bool mGraphMatch = false;
+
+    mutable bool mNamesIndexed = false;
+    mutable std::unordered_map<const GQZTData*, std::wstring> mIndexedNames;
+    mutable std::unordered_map<std::wstring, int> mNameCounts;
+    // Columns among the children.
+    int mColumnCount = 0;
 };

@@ -21,6 +21,30 @@ GDataWorld::GDataWorld(GStdObject* parent) : GStdObject(6, parent)
 
 GDataWorld::~GDataWorld() = default;
 
+GColumnLookIndex& GDataWorld::GetColumnLookIndex()
+{
+    if (!mLookIndex.IsValid())
+    {
+        std::vector<GDataSet*> dataSets;
+        for (int i = 0; i < GetChildCount(); ++i)
+            if (GDataSet* dataSet = DataSetAt(i, false))
+                dataSets.push_back(dataSet);
+        mLookIndex.Rebuild(dataSets);
+    }
+    return mLookIndex;
+}
+
+// A data set joining or leaving: the index is made again when next asked.
+void GDataWorld::ChildLinked(GStdObject*)
+{
+    mLookIndex.Invalidate();
+}
+
+void GDataWorld::ChildUnlinked(GStdObject*)
+{
+    mLookIndex.Invalidate();
+}
+
 int GDataWorld::Message(int message, void* data)
 {
     switch (message)

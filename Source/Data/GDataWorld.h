@@ -2,6 +2,7 @@
 // type code, finds them by ID and by name, and handles the data commands.
 #pragma once
 
+#include "GColumnLookIndex.h"
 #include "GRealPoint.h"
 #include "GStdObject.h"
 #include "GXColor.h"
@@ -367,10 +368,23 @@ public:
     // column that is not computed.
     void SortDataSet(const int* dataSetID);
 
+    // --- What new columns' colours depend on ---
+    // Built when asked after a change of the data sets, then kept by the
+    // columns' reports.
+    GColumnLookIndex& GetColumnLookIndex();
+    // The index when it is being kept, else null.
+    GColumnLookIndex* GetKeptColumnLookIndex() { return mLookIndex.IsValid() ? &mLookIndex : nullptr; }
+
+protected:
+    void ChildLinked(GStdObject* child) override;
+    void ChildUnlinked(GStdObject* child) override;
+
 private:
     // The child at the index as a data set; with asserted, a child of another
     // class is an internal error.
     GDataSet* DataSetAt(int index, bool asserted) const;
     // The acquisition controller's answer: is a collection running?
     static bool IsCollectionRunning();
+
+    GColumnLookIndex mLookIndex;
 };

@@ -19,7 +19,30 @@ GQZTData::GQZTData(int type, GStdObject* parent)
 {
 }
 
-GQZTData::~GQZTData() = default;
+GQZTData::~GQZTData()
+{
+    // While the data set itself is being destroyed it is no data set any more.
+    if (auto* dataSet = dynamic_cast<GDataSet*>(GetHolder()))
+        dataSet->DataObjectDestroyed(this);
+}
+
+void GQZTData::IndexedFieldsChanged()
+{
+    if (auto* dataSet = dynamic_cast<GDataSet*>(GetHolder()))
+        dataSet->DataObjectChanged(this);
+}
+
+void GQZTData::SetColor(const GXColor& color)
+{
+    mColor = color;
+    IndexedFieldsChanged();
+}
+
+void GQZTData::SetDataSourceID(int id)
+{
+    mDataSourceID = id;
+    IndexedFieldsChanged();
+}
 
 void GQZTData::Copy(GStdObject* source)
 {
@@ -34,6 +57,7 @@ void GQZTData::Copy(GStdObject* source)
     SetAutomaticDecimal(data->mAutomaticDecimal);
     mDataSourceID = data->mDataSourceID;
     mThickLines = data->mThickLines;
+    IndexedFieldsChanged();
 }
 
 void GQZTData::DeleteAllData() {}
@@ -55,6 +79,8 @@ void GQZTData::SetName(const std::wstring& name, bool broadcast)
     const bool changed = name != mName;
     mName = name;
     mReadoutChanged = true;
+    if (changed)
+        IndexedFieldsChanged();
     if (broadcast && changed)
         Broadcast(91, this);
 }
@@ -152,7 +178,7 @@ int GQZTData::Message(int message, void* data)
         GStdObject::Message(message, data);
         const auto* pair = static_cast<const IDPair*>(data);
         if (pair && pair->first != 0 && pair->first == mDataSourceID)
-            mDataSourceID = pair->second;
+            SetDataSourceID(pair->second);
         return 0;
     }
     default:
@@ -200,10 +226,10 @@ bool GQZTData::ProcessTag(GFileIO& reader, int tag)
         SetShortName(GTextUtils::UnescapeCharacters(reader.GetTagContent(tag)));
         return true;
     case GFileIO::kTagDataObjectColor:
-        mColor = GFileIO::StringToRGBColor(reader.GetTagContent(tag));
+        SetColor(GFileIO::StringToRGBColor(reader.GetTagContent(tag)));
         return true;
     case GFileIO::kTagDataObjectDataSource:
-        mDataSourceID = GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag));
+        SetDataSourceID(GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag)));
         return true;
     case GFileIO::kTagDataObjectThickLines:
         mThickLines = GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag)) == 1;

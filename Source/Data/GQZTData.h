@@ -35,9 +35,9 @@ public:
     void SetShortName(const std::wstring& shortName);
 
     const GXColor& GetColor() const { return mColor; }
-    void SetColor(const GXColor& color) { mColor = color; }
+    void SetColor(const GXColor& color);
     int GetDataSourceID() const { return mDataSourceID; }
-    void SetDataSourceID(int id) { mDataSourceID = id; }
+    void SetDataSourceID(int id);
     bool GetThickLines() const { return mThickLines; }
     void SetThickLines(bool thick) { mThickLines = thick; }
 
@@ -79,6 +79,11 @@ protected:
     // Lowers the object's broadcast count for its lifetime, so that the setters
     // called meanwhile announce nothing.
     using StQuietBroadcasts = StSuspendedBroadcasts;
+
+    // Tells the data set that holds the object that its name, colour or data
+    // source (or a column's style or units) may have changed: the data set
+    // keeps indexes of them.
+    void IndexedFieldsChanged();
 
     std::wstring mName;
     GXColor mColor;

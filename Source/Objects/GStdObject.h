@@ -141,6 +141,8 @@ public:
     // -1 when no direct child has the ID.
     int GetChildIndexFromID(int id) const;
     bool IsDeepChildID(int id) const;
+    // The object whose child list holds this one; null when none does.
+    GStdObject* GetHolder() const;
     int GetChildCount() const { return static_cast<int>(mChildren.size()); }
     std::vector<int> GetChildIDVector() const;
     std::vector<int> GetDeepChildIDVector() const;
@@ -201,6 +203,12 @@ public:
     static int GetStdType(const std::wstring& name);
 
 protected:
+    // Told after a child joins the child list and before one leaves it (also
+    // when it is deleted from there). Not called while this object is being
+    // destroyed.
+    virtual void ChildLinked(GStdObject* child);
+    virtual void ChildUnlinked(GStdObject* child);
+
     // A broadcast in progress.
     struct SBroadcastEntry
     {

@@ -82,9 +82,22 @@ bool GStdObject::Unlink(GStdObject* child)
     auto it = std::find(mChildren.begin(), mChildren.end(), child);
     if (it == mChildren.end())
         return false;
-    mChildren.erase(it);
+    ChildUnlinked(child);
+    mChildren.erase(std::find(mChildren.begin(), mChildren.end(), child));
     Unheld(child, this);
     return true;
+}
+
+void GStdObject::ChildLinked(GStdObject*) {}
+
+void GStdObject::ChildUnlinked(GStdObject*) {}
+
+GStdObject* GStdObject::GetHolder() const
+{
+    const auto& holders = Holders();
+    const auto it = holders.find(this);
+    // Holders are live: an object deletes its children, which leave the map.
+    return it == holders.end() ? nullptr : const_cast<GStdObject*>(it->second);
 }
 
 bool GStdObject::InsertObject(GStdObject* child, int relativeID, bool after)
@@ -98,6 +111,7 @@ bool GStdObject::InsertObject(GStdObject* child, int relativeID, bool after)
     {
         mChildren.push_back(child);
         Holders()[child] = this;
+        ChildLinked(child);
         return true;
     }
     for (auto it = mChildren.begin(); it != mChildren.end(); ++it)
@@ -107,6 +121,7 @@ bool GStdObject::InsertObject(GStdObject* child, int relativeID, bool after)
         {
             mChildren.insert(after ? it + 1 : it, child);
             Holders()[child] = this;
+            ChildLinked(child);
             return true;
         }
     }
@@ -118,8 +133,10 @@ void GStdObject::RemoveChildByID(int id)
     auto it = std::find_if(mChildren.begin(), mChildren.end(), [id](GStdObject* c) { return c->mID == id; });
     if (it != mChildren.end())
     {
-        Unheld(*it, this);
-        mChildren.erase(it);
+        GStdObject* child = *it;
+        ChildUnlinked(child);
+        Unheld(child, this);
+        mChildren.erase(std::find(mChildren.begin(), mChildren.end(), child));
     }
 }
 
@@ -174,17 +191,21 @@ void GStdObject::ReplaceChildList(const std::list<GStdObject*>& children)
         if (it == mChildren.end())
             break;
         GStdObject* child = *it;
-        mChildren.erase(it);
+        ChildUnlinked(child);
+        mChildren.erase(std::find(mChildren.begin(), mChildren.end(), child));
         delete child;
         if (!guard.IsAlive())
             return;
     }
+    for (GStdObject* child : mChildren)
+        ChildUnlinked(child);
     mChildren.clear();
     for (GStdObject* child : incoming)
         if (child)
         {
             mChildren.push_back(child);
             Holders()[child] = this;
+            ChildLinked(child);
         }
 }
 
@@ -196,7 +217,8 @@ void GStdObject::DeleteAllChildren()
     while (!mChildren.empty())
     {
         GStdObject* child = mChildren.front();
-        mChildren.erase(mChildren.begin());
+        ChildUnlinked(child);
+        mChildren.erase(std::find(mChildren.begin(), mChildren.end(), child));
         delete child;
         if (!guard.IsAlive())
             return;

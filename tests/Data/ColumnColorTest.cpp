@@ -5,11 +5,14 @@
 #include "GCalcColumnSource.h"
 #include "GFunctionModel.h"
 #include "GPreferences.h"
+#include "GTextUtils.h"
 #include "GXColor.h"
 
 #include <gtest/gtest.h>
 
+#include <list>
 #include <memory>
+#include <set>
 #include <sstream>
 
 namespace
@@ -239,3 +242,124 @@ TEST_F(ColumnColor, FunctionModels)
     }
 }
 } // namespace
+
+// The data world's index of colours, styles and namesakes, and each data set's
+// index of names, give what a walk over every column gives, through every way
+// columns come, go and change.
+TEST_F(ColumnColor, IndexesAgreeWithAWalkThroughEveryChange)
+{
+    auto agree = [this](const std::string& step)
+    {
+        SCOPED_TRACE(step);
+        for (int i = 0; i < mWorld->GetChildCount(); ++i)
+        {
+            auto* dataSet = dynamic_cast<GDataSet*>(mWorld->GetChildPtrFromIndex(i));
+            ASSERT_NE(nullptr, dataSet);
+            // A column about to join, one about to join as a namesake, and
+            // every column already there.
+            std::vector<GColumn*> columns;
+            auto joining = std::make_unique<GColumn>(dataSet);
+            joining->SetName(L"Newcomer", false);
+            auto namesake = std::make_unique<GColumn>(dataSet);
+            namesake->SetName(L"Temp", false);
+            namesake->SetUnits(L"C");
+            columns = {joining.get(), namesake.get()};
+            for (int id : dataSet->GetColumnIDs(true))
+                columns.push_back(dataSet->GetColumn(id));
+            for (GColumn* column : columns)
+            {
+                const auto [walkColor, walkStyle] = dataSet->GetChosenColumnLook(column, true);
+                const auto [color, style] = dataSet->GetChosenColumnLook(column, false);
+                EXPECT_EQ(Describe(walkColor), Describe(color))
+                    << GTextUtils::ConvertWideToNarrow(dataSet->GetName() + L" " + column->GetName());
+                EXPECT_EQ(walkStyle, style)
+                    << GTextUtils::ConvertWideToNarrow(dataSet->GetName() + L" " + column->GetName());
+            }
+            // Names: the unique one is free, and every one before it in the
+            // counting is taken.
+            std::set<std::wstring> taken;
+            for (int c = 0; c < dataSet->GetChildCount(); ++c)
+                if (auto* object = dynamic_cast<GQZTData*>(dataSet->GetChildPtrFromIndex(c)))
+                    taken.insert(object->GetName());
+            for (const std::wstring base : {L"Temp", L"Newcomer", L"Moved", L"Renamed"})
+            {
+                const std::wstring unique = dataSet->MakeUniqueDataObjectName(base, L"");
+                EXPECT_EQ(0u, taken.count(unique)) << GTextUtils::ConvertWideToNarrow(unique);
+                std::wstring before = base;
+                for (int n = 2; before != unique; ++n)
+                {
+                    ASSERT_EQ(1u, taken.count(before)) << GTextUtils::ConvertWideToNarrow(before);
+                    before = base + L" " + std::to_wstring(n);
+                }
+            }
+        }
+    };
+
+    SetFamilies(true);
+    GDataSet* first = NewDataSet(L"Run 1");
+    GDataSet* second = NewDataSet(L"Run 2");
+    for (int i = 0; i < 5; ++i)
+        Add(first, L"Temp", L"C");
+    GColumn* warm = Existing(second, L"Temp", Trace(2, 3), 4);
+    warm->SetUnits(L"C");
+    GColumn* cold = Existing(second, L"Cold", Trace(1, 1), 5);
+    Add(second, L"Time", L"s");
+    agree("columns added");
+
+    cold->SetName(L"Temp", true);
+    cold->SetUnits(L"C");
+    agree("a namesake of another hue by renaming");
+    cold->SetUnits(L"K");
+    warm->SetColor(Trace(0, 1));
+    warm->SetPointStyle(0);
+    agree("units, colour and style changed");
+
+    GColumn* live = Existing(second, L"Live", Custom(7), 6);
+    live->SetSensorInputColumn(true);
+    GColumn* fromLive = Calculated(second, L"From live", {live->GetID()});
+    second->AddDataObject(fromLive, false);
+    fromLive->SetColor(Trace(0, 2));
+    GColumn* sensor = Existing(first, L"Sensor", Custom(8), 7);
+    sensor->SetSensorColumn(true);
+    GColumn* fromSensor = Calculated(first, L"From sensor", {sensor->GetID()});
+    first->AddDataObject(fromSensor, true);
+    agree("calculated columns");
+    fromLive->SetDataSourceID(0);
+    agree("a calculated column made plain");
+
+    // Moved between data sets, as a drag does.
+    second->RemoveChildByID(warm->GetID());
+    warm->SetParent(first);
+    first->AddDataObject(warm, false);
+    warm->SetName(L"Moved", true);
+    agree("a column moved");
+
+    GColumn* copy = Add(second, L"Copy");
+    copy->Copy(warm);
+    agree("a column copied over another");
+
+    GStdObject::DeleteChildByID(first, first->GetColumnIDs(true).front());
+    agree("a column deleted");
+
+    // Undo puts back a child list that was kept aside.
+    std::list<GStdObject*> kept;
+    for (int i = 0; i < second->GetChildCount(); ++i)
+        kept.push_back(second->GetChildPtrFromIndex(i));
+    auto* restored = new GColumn(second);
+    restored->SetName(L"Renamed", false);
+    restored->SetColor(Trace(0, 3));
+    restored->SetPointStyle(9);
+    kept.pop_front();
+    kept.push_back(restored);
+    second->ReplaceChildList(kept);
+    agree("a child list put back");
+    restored->SetName(L"Temp", true);
+    agree("a put-back column renamed");
+
+    GStdObject::DeleteChildByID(mWorld, first->GetID());
+    agree("a data set deleted");
+    GDataSet* third = NewDataSet(L"Run 3");
+    for (int i = 0; i < 20; ++i)
+        Add(third, i % 2 ? L"Temp" : L"Newcomer", L"C");
+    agree("a data set added");
+}
