@@ -29,4 +29,6 @@ void GXStPen::MoveTo(const GRealPoint& point)
 void GXStPen::LineTo(const GRealPoint& point)
 {
     mPendingPoints.push_back(point);
+    if (mPendingPoints.size() >= 1024)
+        OSConvertPendingPoints();
 }

@@ -55,6 +55,10 @@ private:
     void OSCreate(const GXColor& lineColor, double lineWidth, int lineStyle, const GXColor& fillColor,
                   int fillMode);
     void OSRestore();
+    // Turns the pending points into device lines kept with the saved state
+    // (each column to its extremes), so that a line of a million points
+    // never holds them all.
+    void OSConvertPendingPoints();
     // The context's device when there is one, asserting it for the operation.
     CDC* Device(const char* function, int line) const;
 

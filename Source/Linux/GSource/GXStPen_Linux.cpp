@@ -17,6 +17,12 @@ struct GXStPen::SSavedState
     int fillMode = 0;
     bool lineDiffersFromFill = false;
     GXColor lineColor;
+    // The line being converted: its device points so far, and the last
+    // pending point converted (none after a point that is not a number).
+    std::vector<GIntPoint> line;
+    bool havePrevious = false;
+    double px = 0.0;
+    double py = 0.0;
 };
 
 namespace
@@ -195,7 +201,7 @@ void GXStPen::OSRestore()
     mSaved = nullptr;
 }
 
-void GXStPen::OSCommitLines()
+void GXStPen::OSConvertPendingPoints()
 {
     if (mPendingPoints.empty())
         return;
@@ -208,16 +214,15 @@ void GXStPen::OSCommitLines()
     const GXDrawingContext& context = *mContext;
     const SBand band = LineBand(context, *device);
     const GRealPoint& o = context.mOriginOffset;
+    std::vector<GIntPoint>& line = mSaved->line;
+    bool& havePrevious = mSaved->havePrevious;
+    double& px = mSaved->px;
+    double& py = mSaved->py;
 
     // Each segment is cut to the band in floating point before it becomes
     // pixels, so that its visible part keeps its slope; a point that is not
     // a number ends the line, which goes on from the next one that is.
-    std::vector<GIntPoint> line;
-    line.reserve(std::min<std::size_t>(mPendingPoints.size(), 4096));
     auto pixel = [](double x, double y) { return GIntPoint{static_cast<int>(x), static_cast<int>(y)}; };
-    bool havePrevious = false;
-    double px = 0.0;
-    double py = 0.0;
     for (const GRealPoint& point : mPendingPoints)
     {
         // As LogicalToDevice, before it truncates.
@@ -230,12 +235,16 @@ void GXStPen::OSCommitLines()
             havePrevious = false;
             continue;
         }
+        const bool inside = x >= band.left && x <= band.right && y >= band.top && y <= band.bottom;
         if (!havePrevious)
         {
             havePrevious = true;
-            if (x >= band.left && x <= band.right && y >= band.top && y <= band.bottom)
+            if (inside)
                 line.push_back(pixel(x, y));
         }
+        else if (inside && !line.empty())
+            // The usual case: a segment from inside the band to inside it.
+            line.push_back(pixel(x, y));
         else
         {
             double t0 = 0.0;
@@ -264,8 +273,23 @@ void GXStPen::OSCommitLines()
         px = x;
         py = y;
     }
-    DrawPieces(*device, line);
     mPendingPoints.clear();
+    // Keeping a column to its extremes twice keeps the same points.
+    if (line.size() > 4096)
+        ReduceColumns(line);
+}
+
+void GXStPen::OSCommitLines()
+{
+    if (mPendingPoints.empty() && (!mSaved || mSaved->line.empty()))
+        return;
+    OSConvertPendingPoints();
+    CDC* device = Device("GXStPen::OSCommitLines", __LINE__);
+    if (!device)
+        return;
+    DrawPieces(*device, mSaved->line);
+    mSaved->line.clear();
+    mSaved->havePrevious = false;
 }
 
 void GXStPen::OSSetPixel(const GRealPoint& point)
