@@ -9,6 +9,8 @@
 #include "GTextUtils.h"
 #include "GUIObject.h"
 #include "GUtils.h"
+#include "GXDrawingContext.h"
+#include "GXStPen.h"
 
 #include <cmath>
 
@@ -59,13 +61,13 @@ void GPage::XDraw(GXDrawingContext* context)
     if (context->mDrawBackgrounds)
     {
         const GRealRect area = context->mUpdateRect.IsEmpty() ? page : context->mUpdateRect;
-        GXStPen pen(*context, mPageColor, 0.0, mPageColor, false);
+        GXStPen pen(context, mPageColor, 0.0, 1, mPageColor, 0);
         pen.OSRectangle(area);
     }
 
     if (mGraphPaper)
     {
-        GXStPen pen(*context, mGraphPaperLineColor, 0.0, mGraphPaperLineColor, true);
+        GXStPen pen(context, mGraphPaperLineColor, 0.0, 1, mGraphPaperLineColor, 1);
         const double pixelX = context->DeviceToLogicalDistance(1.0);
         const double pixelY = context->DeviceToLogicalDistanceY(1.0);
         DrawGridLines(mGraphPaperSpacing, height, pixelY,

@@ -1,7 +1,6 @@
 // The drawing context: maps a logical rectangle (inches) onto a device and
-// carries what the drawers of pages and page elements need. Drawing goes
-// through its virtual primitives, which the platform's context carries out
-// on its device; the base keeps the pen and draws nothing.
+// carries what the drawers of pages and page elements need. The scoped pen,
+// text pen and clip draw on its device through it.
 #pragma once
 
 #include "GIntRect.h"
@@ -13,16 +12,6 @@
 #include <vector>
 
 class CDC;
-
-// What GXStPen selects: the line and the fill of what is drawn next.
-struct GXPenState
-{
-    GXColor lineColor;
-    // In points; 0 is a hairline (one device pixel).
-    double lineWidth = 0.0;
-    GXColor fillColor;
-    bool noFill = true;
-};
 
 class GXDrawingContext
 {
@@ -60,15 +49,6 @@ public:
     void Save();
     void Restore();
 
-    // --- Primitives, in page units ---
-    virtual void OSSetPen(const GXPenState& pen) { mPen = pen; }
-    GXPenState GetPen() const { return mPen; }
-    // Fills (unless the pen has no fill) and frames the rectangle.
-    virtual void OSRectangle(const GRealRect& rect);
-    // Starts a poly-line at the point; LineTo extends it.
-    virtual void OSMoveTo(const GRealPoint& point);
-    virtual void OSLineTo(const GRealPoint& point);
-
     GRealRect mLogicalRect;
     GRealRect mDeviceRect;
     double mXScale = 1.0;
@@ -80,9 +60,6 @@ public:
     int mResolution = 0;
     // The logical rectangle being repainted; all zero means everything.
     GRealRect mUpdateRect;
-
-protected:
-    GXPenState mPen;
 
 private:
     struct SState
@@ -98,26 +75,6 @@ private:
         GRealRect updateRect;
     };
     std::vector<SState> mSavedStates;
-};
-
-// A pen and brush selected on a drawing context for a scope; the previous
-// ones come back when it ends.
-class GXStPen
-{
-public:
-    GXStPen(GXDrawingContext& context, const GXColor& lineColor, double lineWidth, const GXColor& fillColor,
-            bool noFill);
-    ~GXStPen();
-    GXStPen(const GXStPen&) = delete;
-    GXStPen& operator=(const GXStPen&) = delete;
-
-    void OSRectangle(const GRealRect& rect) { mContext.OSRectangle(rect); }
-    void MoveTo(const GRealPoint& point) { mContext.OSMoveTo(point); }
-    void LineTo(const GRealPoint& point) { mContext.OSLineTo(point); }
-
-private:
-    GXDrawingContext& mContext;
-    GXPenState mPrevious;
 };
 
 // The bounds new pages take (page units): the usable screen rectangle from

@@ -178,6 +178,8 @@ private:
     friend class GFileIOObject;
     // A plain value that reads nested blocks of its own.
     friend class GCollectionRecord;
+    // A plain value read as an element of its own.
+    friend class GFontSpec;
     // Bracket one object's read loop. False when the object lies too deep:
     // its block has then been skipped and it must not read.
     bool BeginObjectRead();

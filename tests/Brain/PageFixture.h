@@ -2,7 +2,8 @@
 // which lists the calls it makes into the page's later topics (layering,
 // options, menus, tooltips, the clipboard, inserting); page objects of the
 // real kinds that record what their elements are asked to do; a drawing
-// context that lists what is drawn; and mouse events built from page points.
+// context over a device that lists what is drawn; and mouse events built
+// from page points.
 #pragma once
 
 #include "DocumentFixture.h"
@@ -10,6 +11,7 @@
 #include "GUIObject.h"
 #include "GXDrawingContext.h"
 #include "GXMouseEvent.h"
+#include "RecordingDC.h"
 
 #include <gtest/gtest.h>
 
@@ -18,53 +20,17 @@
 #include <string>
 #include <vector>
 
-// A drawing context that lists the rectangles and lines drawn, each with the
-// pen it was drawn with.
-class ListingContext : public GXDrawingContext
+// A drawing context at 100 device pixels per inch over a device that lists
+// what is drawn on it.
+struct RecordedDrawing
 {
-public:
-    struct Line
+    RecordedDrawing()
     {
-        GRealPoint from;
-        GRealPoint to;
-        GXPenState pen;
-    };
-    struct Rect
-    {
-        GRealRect rect;
-        GXPenState pen;
-    };
-
-    // 100 device pixels per inch, drawing backgrounds.
-    ListingContext() : GXDrawingContext(true)
-    {
-        mXScale = 100.0;
-        mYScale = 100.0;
+        context.SetTransformation(GRealRect(0.0, 0.0, 10.0, 7.5), GRealRect(0.0, 0.0, 1000.0, 750.0));
+        context.mDeviceContext = &device;
     }
-    void OSRectangle(const GRealRect& rect) override { mRects.push_back({rect, mPen}); }
-    void OSMoveTo(const GRealPoint& point) override { mAt = point; }
-    void OSLineTo(const GRealPoint& point) override
-    {
-        mLines.push_back({mAt, point, mPen});
-        mAt = point;
-    }
-
-    std::vector<Line> Horizontal() const { return Select(true); }
-    std::vector<Line> Vertical() const { return Select(false); }
-
-    std::vector<Rect> mRects;
-    std::vector<Line> mLines;
-
-private:
-    std::vector<Line> Select(bool horizontal) const
-    {
-        std::vector<Line> lines;
-        for (const Line& line : mLines)
-            if ((line.from.y == line.to.y) == horizontal)
-                lines.push_back(line);
-        return lines;
-    }
-    GRealPoint mAt;
+    RecordingDC device{100, 100, 1000, 750};
+    GXDrawingContext context{true};
 };
 
 // One move or resize an element was asked for.

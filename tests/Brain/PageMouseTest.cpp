@@ -35,29 +35,38 @@ void UseGraphPaper(GPage& page, double spacing)
     page.SetPageSettings(settings);
 }
 
+std::string Rgb(const GXColor& color)
+{
+    const PlatformRGB c = color.ToPlatformRGB();
+    return "rgb(" + std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue) + ")";
+}
+
 TEST_F(PageMouse, TheBackgroundFillsTheUpdateAreaOrTheWholePageInThePageColour)
 {
     Page().ChangePageBounds(GRealRect(2.0, 1.0, 12.0, 8.5));
-    ListingContext whole;
-    Page().XDraw(&whole);
-    ASSERT_EQ(1u, whole.mRects.size());
-    EXPECT_EQ(GRealRect(0.0, 0.0, 10.0, 7.5), whole.mRects[0].rect);
-    EXPECT_EQ(Page().GetPageColor(), whole.mRects[0].pen.fillColor);
-    EXPECT_EQ(Page().GetPageColor(), whole.mRects[0].pen.lineColor);
-    EXPECT_FALSE(whole.mRects[0].pen.noFill);
-    // The pen in use before comes back.
-    EXPECT_TRUE(whole.GetPen().noFill);
+    RecordedDrawing whole;
+    Page().XDraw(&whole.context);
+    // Filled in the page colour; no frame, since line and fill are alike;
+    // the device's pen and brush come back.
+    const std::vector<std::string> expected{
+        "pen " + Rgb(Page().GetPageColor()) + " 0",
+        "brush " + Rgb(Page().GetPageColor()),
+        "fill (0,0,1000,750)",
+        "pen rgb(0,0,0) 0",
+        "brush none",
+    };
+    EXPECT_EQ(expected, whole.device.mCalls);
 
-    ListingContext part;
-    part.mUpdateRect = GRealRect(1.0, 1.0, 2.0, 3.0);
-    Page().XDraw(&part);
-    ASSERT_EQ(1u, part.mRects.size());
-    EXPECT_EQ(part.mUpdateRect, part.mRects[0].rect);
+    RecordedDrawing part;
+    part.context.mUpdateRect = GRealRect(1.0, 1.0, 2.0, 3.0);
+    Page().XDraw(&part.context);
+    ASSERT_EQ(5u, part.device.mCalls.size());
+    EXPECT_EQ("fill (100,100,200,300)", part.device.mCalls[2]);
 
-    ListingContext printing;
-    printing.mDrawBackgrounds = false;
-    Page().XDraw(&printing);
-    EXPECT_TRUE(printing.mRects.empty());
+    RecordedDrawing printing;
+    printing.context.mDrawBackgrounds = false;
+    Page().XDraw(&printing.context);
+    EXPECT_TRUE(printing.device.mCalls.empty());
 }
 
 TEST_F(PageMouse, GraphPaperDrawsLinesAtMultiplesOfTheSpacingInsideThePage)
@@ -84,10 +93,11 @@ TEST_F(PageMouse, GraphPaperDrawsLinesAtMultiplesOfTheSpacingInsideThePage)
     for (const auto& c : cases)
     {
         UseGraphPaper(Page(), c.spacing);
-        ListingContext context;
-        Page().XDraw(&context);
-        EXPECT_EQ(c.horizontal, context.Horizontal().size()) << c.spacing;
-        EXPECT_EQ(c.vertical, context.Vertical().size()) << c.spacing;
+        RecordedDrawing drawing;
+        drawing.context.mDrawBackgrounds = false;
+        Page().XDraw(&drawing.context);
+        EXPECT_EQ(c.horizontal, drawing.device.Polylines(true).size()) << c.spacing;
+        EXPECT_EQ(c.vertical, drawing.device.Polylines(false).size()) << c.spacing;
         // The stored spacing is the document's, whatever is drawn.
         EXPECT_TRUE(Page().GetGraphPaperSpacing() == c.spacing || std::isnan(c.spacing));
     }
@@ -95,27 +105,32 @@ TEST_F(PageMouse, GraphPaperDrawsLinesAtMultiplesOfTheSpacingInsideThePage)
     // Line k lies at k times the spacing, not at a sum that drifts, and
     // spans the page in the line colour without fill.
     UseGraphPaper(Page(), 0.1);
-    ListingContext context;
-    Page().XDraw(&context);
-    const auto horizontal = context.Horizontal();
+    RecordedDrawing drawing;
+    drawing.context.mDrawBackgrounds = false;
+    Page().XDraw(&drawing.context);
+    EXPECT_EQ("pen " + Rgb(Page().GetGraphPaperLineColor()) + " 0", drawing.device.mCalls.at(0));
+    EXPECT_EQ("brush none", drawing.device.mCalls.at(1));
+    const auto horizontal = drawing.device.Polylines(true);
     ASSERT_EQ(74u, horizontal.size());
     for (size_t k = 0; k < horizontal.size(); ++k)
-        EXPECT_EQ(static_cast<double>(k + 1) * 0.1, horizontal[k].from.y) << k;
-    EXPECT_EQ(0.0, horizontal[0].from.x);
-    EXPECT_EQ(10.0, horizontal[0].to.x);
-    EXPECT_EQ(Page().GetGraphPaperLineColor(), horizontal[0].pen.lineColor);
-    EXPECT_TRUE(horizontal[0].pen.noFill);
-    const auto vertical = context.Vertical();
-    EXPECT_EQ(0.0, vertical[0].from.y);
-    EXPECT_EQ(7.5, vertical[0].to.y);
+    {
+        ASSERT_EQ(2u, horizontal[k].size());
+        EXPECT_EQ(static_cast<int>(static_cast<double>(k + 1) * 0.1 * 100.0), horizontal[k][0].y) << k;
+    }
+    EXPECT_EQ(0, horizontal[0][0].x);
+    EXPECT_EQ(1000, horizontal[0][1].x);
+    const auto vertical = drawing.device.Polylines(false);
+    EXPECT_EQ(0, vertical[0][0].y);
+    EXPECT_EQ(750, vertical[0][1].y);
 
     // Graph paper off: none.
     SPageSettings settings = Page().GetPageSettings();
     settings.graphPaper = false;
     Page().SetPageSettings(settings);
-    ListingContext off;
-    Page().XDraw(&off);
-    EXPECT_TRUE(off.mLines.empty());
+    RecordedDrawing off;
+    Page().XDraw(&off.context);
+    EXPECT_TRUE(off.device.Polylines(true).empty());
+    EXPECT_TRUE(off.device.Polylines(false).empty());
 }
 
 TEST_F(PageMouse, TheObjectHitIsTheFrontMostVisibleOneEdgesIncluded)

@@ -30,13 +30,15 @@ public:
         VERTRES
     };
 
-    // A line: its colour and width in pixels (0 and 1 both one pixel); an
-    // empty pen draws no lines.
+    // A line: its colour, width in pixels (0 and 1 both one pixel) and style
+    // (2 dashed, 3 dotted, 4 dash-dot, 5 dash-dot-dot, anything else solid);
+    // an empty pen draws no lines.
     struct Pen
     {
         PlatformRGB color;
         int width = 0;
         bool empty = false;
+        int style = 1;
     };
     // A fill; an empty brush fills nothing.
     struct Brush
@@ -54,6 +56,9 @@ public:
 
     virtual void SetPen(const Pen& pen) = 0;
     virtual void SetBrush(const Brush& brush) = 0;
+    // The pen and brush set now.
+    virtual Pen GetPen() const = 0;
+    virtual Brush GetBrush() const = 0;
     // Connects the points with the pen; the last point itself is left out,
     // so that a following line starts there without overdrawing it.
     virtual void Polyline(const std::vector<GIntPoint>& points) = 0;
@@ -63,12 +68,52 @@ public:
     // four pixels. Filled with the brush, framed with the pen.
     virtual void Rectangle(const PlatformRect& rect) = 0;
     virtual void Ellipse(const PlatformRect& rect) = 0;
+    // The pixels of the rectangle (as Rectangle) filled with the brush, no
+    // frame.
+    virtual void FillRect(const PlatformRect& rect) = 0;
+    // Anti-aliased shapes in their own colour, whatever the pen and brush:
+    // a polygon filled by the alternate rule, an ellipse filled inside the
+    // box (x, y, width, height), and an arc of that ellipse from the start
+    // angle through the sweep (degrees, clockwise) with a line of the width.
+    virtual void FillPolygonSmooth(const std::vector<GIntPoint>& points, const PlatformRGB& color) = 0;
+    virtual void FillEllipseSmooth(double x, double y, double width, double height, const PlatformRGB& color) = 0;
+    virtual void ArcSmooth(double x, double y, double width, double height, double startDegrees,
+                           double sweepDegrees, double lineWidth, const PlatformRGB& color) = 0;
     virtual void SetPixel(int x, int y, const PlatformRGB& color) = 0;
     // Further drawing stays inside the present clip and the rectangle.
     virtual void IntersectClipRect(const PlatformRect& rect) = 0;
     // Maps drawn coordinates (x, y) to (m11 x + m21 y + dx, m12 x + m22 y + dy).
     virtual void SetWorldTransform(double m11, double m12, double m21, double m22, double dx, double dy) = 0;
     virtual void ResetWorldTransform() = 0;
+    // A font: a family, a size in pixels and three styles. Fonts are
+    // measured and drawn without hinting, so that text measures the same on
+    // every machine.
+    struct Font
+    {
+        std::wstring family;
+        double pixelSize = 0.0;
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+    };
+    // In pixels.
+    struct FontMetrics
+    {
+        double emHeight = 0.0;
+        double ascent = 0.0;
+        double descent = 0.0;
+        double lineSpacing = 0.0;
+    };
+    virtual FontMetrics GetFontMetrics(const Font& font) const = 0;
+    // The width and height in pixels the text takes in the font, trailing
+    // spaces included; each line feed starts a line one line spacing lower.
+    virtual void MeasureText(const Font& font, const std::wstring& text, double* width, double* height) const = 0;
+    // Draws the text with its top-left corner at the origin of the transform
+    // (x, y) -> (m11 x + m21 y + dx, m12 x + m22 y + dy), which applies on
+    // top of the device's own; anti-aliased.
+    virtual void DrawText(const Font& font, const PlatformRGB& color, const std::wstring& text, double m11,
+                          double m12, double m21, double m22, double dx, double dy) = 0;
+
     // Text with its top-left corner at the point, in the present font.
     virtual void SetTextColor(const PlatformRGB& color) = 0;
     virtual void TextOut(int x, int y, const std::wstring& text) = 0;

@@ -1,17 +1,31 @@
 #include "CPainterDC.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPolygon>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
 QColor ToQColor(const PlatformRGB& color)
 {
     return QColor(color.red, color.green, color.blue);
+}
+
+QFont ToQFont(const CDC::Font& font)
+{
+    QFont qfont(QString::fromStdWString(font.family));
+    qfont.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize))));
+    qfont.setBold(font.bold);
+    qfont.setItalic(font.italic);
+    qfont.setUnderline(font.underline);
+    qfont.setHintingPreference(QFont::PreferNoHinting);
+    return qfont;
 }
 
 QPolygon ToPolygon(const std::vector<GIntPoint>& points)
@@ -104,6 +118,23 @@ void CPainterDC::ApplyPen()
     QPen pen(ToQColor(mState.pen.color));
     // Width 0 is Qt's cosmetic one-pixel line, like width 1.
     pen.setWidth(mState.pen.width > 1 ? mState.pen.width : 0);
+    switch (mState.pen.style)
+    {
+    case 2:
+        pen.setStyle(Qt::DashLine);
+        break;
+    case 3:
+        pen.setStyle(Qt::DotLine);
+        break;
+    case 4:
+        pen.setStyle(Qt::DashDotLine);
+        break;
+    case 5:
+        pen.setStyle(Qt::DashDotDotLine);
+        break;
+    default:
+        break;
+    }
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
     mPainter->setPen(pen);
@@ -121,8 +152,14 @@ void CPainterDC::ApplyBrush()
 
 void CPainterDC::Polyline(const std::vector<GIntPoint>& points)
 {
-    if (mPainter && points.size() > 1)
-        mPainter->drawPolyline(ToPolygon(points));
+    if (!mPainter || points.size() < 2)
+        return;
+    mPainter->drawPolyline(ToPolygon(points));
+    // The platform's lines light their first pixel whichever way they go;
+    // Qt's thin lines leave it out on some directions, which would leave a
+    // gap where one line goes on from another.
+    if (!mState.pen.empty && mState.pen.width <= 1 && mState.pen.style == 1)
+        mPainter->fillRect(QRect(points.front().x, points.front().y, 1, 1), ToQColor(mState.pen.color));
 }
 
 void CPainterDC::Polygon(const std::vector<GIntPoint>& points)
@@ -156,6 +193,53 @@ void CPainterDC::Ellipse(const PlatformRect& rect)
         mPainter->drawEllipse(Inside(rect).adjusted(0, 0, -1, -1));
 }
 
+void CPainterDC::FillRect(const PlatformRect& rect)
+{
+    if (mPainter && !mState.brush.empty)
+        mPainter->fillRect(Inside(rect), ToQColor(mState.brush.color));
+}
+
+void CPainterDC::FillPolygonSmooth(const std::vector<GIntPoint>& points, const PlatformRGB& color)
+{
+    if (!mPainter || points.size() < 3)
+        return;
+    mPainter->save();
+    mPainter->setRenderHint(QPainter::Antialiasing, true);
+    mPainter->setPen(Qt::NoPen);
+    mPainter->setBrush(ToQColor(color));
+    mPainter->drawPolygon(ToPolygon(points), Qt::OddEvenFill);
+    mPainter->restore();
+}
+
+void CPainterDC::FillEllipseSmooth(double x, double y, double width, double height, const PlatformRGB& color)
+{
+    if (!mPainter)
+        return;
+    mPainter->save();
+    mPainter->setRenderHint(QPainter::Antialiasing, true);
+    mPainter->setPen(Qt::NoPen);
+    mPainter->setBrush(ToQColor(color));
+    mPainter->drawEllipse(QRectF(x, y, width, height));
+    mPainter->restore();
+}
+
+void CPainterDC::ArcSmooth(double x, double y, double width, double height, double startDegrees,
+                           double sweepDegrees, double lineWidth, const PlatformRGB& color)
+{
+    if (!mPainter)
+        return;
+    mPainter->save();
+    mPainter->setRenderHint(QPainter::Antialiasing, true);
+    QPen pen(ToQColor(color));
+    pen.setWidthF(lineWidth);
+    mPainter->setPen(pen);
+    mPainter->setBrush(Qt::NoBrush);
+    // Qt counts sixteenths of a degree, counter-clockwise.
+    mPainter->drawArc(QRectF(x, y, width, height), static_cast<int>(std::lround(-startDegrees * 16.0)),
+                      static_cast<int>(std::lround(-sweepDegrees * 16.0)));
+    mPainter->restore();
+}
+
 void CPainterDC::SetPixel(int x, int y, const PlatformRGB& color)
 {
     if (mPainter)
@@ -183,6 +267,59 @@ void CPainterDC::ResetWorldTransform()
 void CPainterDC::SetTextColor(const PlatformRGB& color)
 {
     mState.textColor = color;
+}
+
+CDC::FontMetrics CPainterDC::MeasureFont(const Font& font)
+{
+    const QFontMetricsF metrics(ToQFont(font));
+    FontMetrics measured;
+    measured.emHeight = std::max(1.0, std::round(font.pixelSize));
+    measured.ascent = metrics.ascent();
+    measured.descent = metrics.descent();
+    measured.lineSpacing = metrics.lineSpacing();
+    return measured;
+}
+
+void CPainterDC::MeasureTextInFont(const Font& font, const std::wstring& text, double* width, double* height)
+{
+    *width = 0.0;
+    *height = 0.0;
+    if (text.empty())
+        return;
+    const QFontMetricsF metrics(ToQFont(font));
+    const QStringList lines = QString::fromStdWString(text).split(QLatin1Char('\n'));
+    for (const QString& line : lines)
+        *width = std::max(*width, metrics.horizontalAdvance(line));
+    *height = metrics.lineSpacing() * static_cast<double>(lines.size());
+}
+
+CDC::FontMetrics CPainterDC::GetFontMetrics(const Font& font) const
+{
+    return MeasureFont(font);
+}
+
+void CPainterDC::MeasureText(const Font& font, const std::wstring& text, double* width, double* height) const
+{
+    MeasureTextInFont(font, text, width, height);
+}
+
+void CPainterDC::DrawText(const Font& font, const PlatformRGB& color, const std::wstring& text, double m11,
+                          double m12, double m21, double m22, double dx, double dy)
+{
+    if (!mPainter || text.empty())
+        return;
+    mPainter->save();
+    mPainter->setRenderHint(QPainter::TextAntialiasing, true);
+    mPainter->setWorldTransform(QTransform(m11, m12, m21, m22, dx, dy), true);
+    const QFont qfont = ToQFont(font);
+    mPainter->setFont(qfont);
+    mPainter->setPen(ToQColor(color));
+    const QFontMetricsF metrics(qfont);
+    const QStringList lines = QString::fromStdWString(text).split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        mPainter->drawText(QPointF(0.0, metrics.ascent() + metrics.lineSpacing() * static_cast<double>(i)),
+                           lines[i]);
+    mPainter->restore();
 }
 
 void CPainterDC::TextOut(int x, int y, const std::wstring& text)

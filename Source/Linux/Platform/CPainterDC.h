@@ -22,16 +22,32 @@ public:
     void RestoreState() override;
     void SetPen(const Pen& pen) override;
     void SetBrush(const Brush& brush) override;
+    Pen GetPen() const override { return mState.pen; }
+    Brush GetBrush() const override { return mState.brush; }
     void Polyline(const std::vector<GIntPoint>& points) override;
     void Polygon(const std::vector<GIntPoint>& points) override;
     void Rectangle(const PlatformRect& rect) override;
     void Ellipse(const PlatformRect& rect) override;
+    void FillRect(const PlatformRect& rect) override;
+    void FillPolygonSmooth(const std::vector<GIntPoint>& points, const PlatformRGB& color) override;
+    void FillEllipseSmooth(double x, double y, double width, double height, const PlatformRGB& color) override;
+    void ArcSmooth(double x, double y, double width, double height, double startDegrees, double sweepDegrees,
+                   double lineWidth, const PlatformRGB& color) override;
     void SetPixel(int x, int y, const PlatformRGB& color) override;
     void IntersectClipRect(const PlatformRect& rect) override;
     void SetWorldTransform(double m11, double m12, double m21, double m22, double dx, double dy) override;
     void ResetWorldTransform() override;
     void SetTextColor(const PlatformRGB& color) override;
+    FontMetrics GetFontMetrics(const Font& font) const override;
+    void MeasureText(const Font& font, const std::wstring& text, double* width, double* height) const override;
+    void DrawText(const Font& font, const PlatformRGB& color, const std::wstring& text, double m11, double m12,
+                  double m21, double m22, double dx, double dy) override;
     void TextOut(int x, int y, const std::wstring& text) override;
+
+    // The measures of a font as every device here takes them: they depend on
+    // the font alone.
+    static FontMetrics MeasureFont(const Font& font);
+    static void MeasureTextInFont(const Font& font, const std::wstring& text, double* width, double* height);
     void DrawImage(const PlatformRect& rect, const QImage& image) override;
 
 private:

@@ -81,6 +81,15 @@ const std::vector<std::wstring>& WUtils::GetInstalledFontNames()
     return names;
 }
 
+std::wstring WUtils::GetUnicodeFontFace()
+{
+    const std::vector<std::wstring>& installed = GetInstalledFontNames();
+    const std::wstring first = GTextUtils::GetStringByKey(L"ZUZI_WINDOWS_UNICODE_FONTFACE");
+    if (std::binary_search(installed.begin(), installed.end(), first))
+        return first;
+    return GTextUtils::GetStringByKey(L"ZUZI_WINDOWS_SECONDARY_UNICODE_FONTFACE");
+}
+
 void WUtils::SetInstalledFontNamesForTesting(const std::vector<std::wstring>* names)
 {
     sFontNamesForTesting.reset();

@@ -1,5 +1,6 @@
 // Small services of the window layer: popup menus at a screen point, the
-// system's text for the last error and the installed fonts.
+// system's text for the last error, the installed fonts and the substitute
+// Unicode font.
 #pragma once
 
 #include <string>
@@ -23,6 +24,9 @@ public:
     // Makes the fonts of the support folder's Fonts/ known to the
     // application; once, at start. False when none could be added.
     static bool RegisterBundledFonts();
+    // The substitute font of characters that need a Unicode font: the
+    // configured one when it is installed, else the configured second one.
+    static std::wstring GetUnicodeFontFace();
     // Tests fix the list (a sorted copy of names); nullptr gives the system's back.
     static void SetInstalledFontNamesForTesting(const std::vector<std::wstring>* names);
 };
