@@ -8,6 +8,7 @@
 #include "TestDeviceSource.h"
 
 #include "GApplicationBrain.h"
+#include "GMainWindow.h"
 #include "GSourceServer.h"
 #include "GTopLevelObjectFactory.h"
 #include "ZIVACollectHandler.h"
@@ -49,16 +50,35 @@ private:
     std::vector<std::string>* mLog;
 };
 
+// A main-window model that makes no interface windows.
+class WindowlessMainWindow : public GMainWindow
+{
+public:
+    using GMainWindow::GMainWindow;
+
+protected:
+    ZIVAInterface* CreateInterfaceWindow(int, int) override { return nullptr; }
+};
+
 class DeviceSourceFixture : public BrainFixture
 {
 protected:
     struct Factory : GTopLevelObjectFactory
     {
         ZIVABrain* CreateDUDBrain(GApplicationBrain&) const override { return controller = new TestDUDBrain; }
+        GMainWindow* CreateMainWindow(GApplicationBrain& brain) const override
+        {
+            return windowless ? new WindowlessMainWindow(&brain) : GTopLevelObjectFactory::CreateMainWindow(brain);
+        }
         mutable TestDUDBrain* controller = nullptr;
+        bool windowless = false;
     };
 
-    DeviceSourceFixture() { MakeBrain(mFactory); }
+    explicit DeviceSourceFixture(bool windowless = false)
+    {
+        mFactory.windowless = windowless;
+        MakeBrain(mFactory);
+    }
 
     TestDUDBrain& Controller() { return *mFactory.controller; }
     GSourceServer& Server() { return *Brain().GetSourceServer(); }

@@ -29,6 +29,8 @@ namespace
 class SourceServer : public DeviceSourceFixture
 {
 protected:
+    explicit SourceServer(bool windowless = false) : DeviceSourceFixture(windowless) {}
+
     std::wstring Write(bool forUndo)
     {
         std::wostringstream stream;
@@ -74,6 +76,13 @@ protected:
     }
 
     std::vector<std::pair<int, int>> mSourceIDChanges;
+};
+
+// The main-window model makes no interface windows.
+class WindowlessSourceServer : public SourceServer
+{
+protected:
+    WindowlessSourceServer() : SourceServer(true) {}
 };
 
 // A source that records the messages it receives.
@@ -291,6 +300,17 @@ TEST_F(SourceServer, BlocksWhoseSourceCannotBeMadeArePassedOverAndTheRestIsRead)
     EXPECT_EQ(602, ChildrenOf<GDUDDCUSource>()[0]->GetID());
     ASSERT_EQ(1u, ChildrenOf<ZIVASource>().size());
     EXPECT_EQ(603, ChildrenOf<ZIVASource>()[0]->GetID());
+}
+
+TEST_F(WindowlessSourceServer, ADeviceSourceWithoutAWindowIsReadAllTheSame)
+{
+    const std::wstring traces = Read(Tag(GFileIO::kTagDUDTarvikSource,
+                                         Tag(GFileIO::kTagID, L"5000") + Tag(GFileIO::kTagDUDSerialNumber, L"T1")));
+    EXPECT_NE(std::wstring::npos, traces.find(L"No interface window")) << GTextUtils::ConvertWideToNarrow(traces);
+    const std::vector<ZIVASource*> sources = ChildrenOf<ZIVASource>();
+    ASSERT_EQ(1u, sources.size());
+    EXPECT_EQ(5000, sources[0]->GetID());
+    EXPECT_EQ(L"T1", sources[0]->GetSerialNumber());
 }
 
 // --- Messages ---
