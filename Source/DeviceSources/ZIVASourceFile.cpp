@@ -13,12 +13,12 @@ void ZIVASource::WriteToXDUDStream(std::wostream& stream)
     GStdObject::WriteToXDUDStream(stream);
     std::wstring element;
     mPortRef.WriteToXDUDStream(element);
-    GFileIO::WriteTag(stream, GFileIO::kTagDUDPortRef, GTextUtils::EscapeCharacters(element, true));
+    GFileIO::WriteTag(stream, GFileIO::kTagDUDPortRef, GTextUtils::EscapeForTag(element, true));
     GFileIO::WriteInt(stream, GFileIO::kTagDUDAnalogOutWaveForm, mAnalogOutput.waveform);
     GFileIO::WriteDouble(stream, GFileIO::kTagDUDAnalogOutFrequency, mAnalogOutput.frequency);
     GFileIO::WriteDouble(stream, GFileIO::kTagDUDAnalogOutAmplitude, mAnalogOutput.amplitude);
     GFileIO::WriteFlag(stream, GFileIO::kTagDUDAnalogOutCreateConstant, mAnalogOutput.createConstant);
-    GFileIO::WriteTag(stream, GFileIO::kTagDUDSerialNumber, GTextUtils::EscapeCharacters(mSerialNumber, false));
+    GFileIO::WriteTag(stream, GFileIO::kTagDUDSerialNumber, GTextUtils::EscapeForTag(mSerialNumber, false));
 }
 
 bool ZIVASource::ProcessTag(GFileIO& reader, int tag)

@@ -2,23 +2,42 @@
 
 #include "GTextUtils.h"
 
+#include <cwctype>
+#include <utility>
+#include <vector>
+
 namespace
 {
-// The value between the first two double quotes after the attribute's name,
-// searched from the position; false when the name or a quote is missing.
-bool FindAttribute(const std::wstring& element, size_t from, const std::wstring& name, std::wstring* value)
+// The attributes of the element from the position on, as name and value:
+// a name, "=", and the value between the next two double quotes. Names are
+// only looked for outside values, so that a value holding another
+// attribute's name is read as a value.
+std::vector<std::pair<std::wstring, std::wstring>> Attributes(const std::wstring& element, size_t at)
 {
-    const size_t at = element.find(name, from);
-    if (at == std::wstring::npos)
-        return false;
-    const size_t open = element.find(L'"', at + name.size());
-    if (open == std::wstring::npos)
-        return false;
-    const size_t close = element.find(L'"', open + 1);
-    if (close == std::wstring::npos)
-        return false;
-    *value = element.substr(open + 1, close - open - 1);
-    return true;
+    std::vector<std::pair<std::wstring, std::wstring>> attributes;
+    while (at < element.size())
+    {
+        const size_t equals = element.find(L'=', at);
+        if (equals == std::wstring::npos)
+            break;
+        const size_t open = element.find(L'"', equals + 1);
+        if (open == std::wstring::npos)
+            break;
+        const size_t close = element.find(L'"', open + 1);
+        if (close == std::wstring::npos)
+            break;
+        // The name: the last word before the "=".
+        size_t nameEnd = equals;
+        while (nameEnd > at && iswspace(element[nameEnd - 1]))
+            --nameEnd;
+        size_t nameStart = nameEnd;
+        while (nameStart > at && !iswspace(element[nameStart - 1]) && element[nameStart - 1] != L'"')
+            --nameStart;
+        attributes.emplace_back(element.substr(nameStart, nameEnd - nameStart),
+                                element.substr(open + 1, close - open - 1));
+        at = close + 1;
+    }
+    return attributes;
 }
 } // namespace
 
@@ -47,12 +66,13 @@ void GPortRef::ProcessTag(std::wistream& stream)
     const size_t at = element.find(L"PortRef");
     if (at == std::wstring::npos)
         return;
-    const size_t from = at + 7;
-    std::wstring value;
-    if (FindAttribute(element, from, L"PortType", &value))
-        mPortType = GTextUtils::ConvertStringToInteger(value);
-    if (FindAttribute(element, from, L"Location", &value))
-        mLocation = value;
-    if (FindAttribute(element, from, L"DisplayName", &value))
-        mDisplayName = value;
+    for (const auto& [name, value] : Attributes(element, at + 7))
+    {
+        if (name == L"PortType")
+            mPortType = GTextUtils::ConvertStringToInteger(value);
+        else if (name == L"Location")
+            mLocation = value;
+        else if (name == L"DisplayName")
+            mDisplayName = value;
+    }
 }

@@ -453,8 +453,8 @@ TEST_F(DeviceSources, WrittenAndReadBackASourceKeepsItsSettingsAndStartsOffline)
     settings.amplitude = 1.25;
     settings.createConstant = true;
     source->SetAnalogOutSettings(settings);
-    source->SetSerialNumber(L"SN <7> & 8");
-    source->SetPortRef(GPortRef(GPortRef::kSerial, L"/dev/ttyS0", L"Lab &amp; <B"));
+    source->SetSerialNumber(L"SN </DUDSerialNumber> &#7\n8");
+    source->SetPortRef(GPortRef(GPortRef::kSerial, L"/dev/ttyS0\r\n", L"Lab &amp; <B"));
 
     const std::wstring text = Written(*source);
     EXPECT_NE(std::wstring::npos, text.find(GFileIO::FormatStartTag(GFileIO::kTagDUDPortRef)));
@@ -468,10 +468,10 @@ TEST_F(DeviceSources, WrittenAndReadBackASourceKeepsItsSettingsAndStartsOffline)
     EXPECT_EQ(12.5, back.frequency);
     EXPECT_EQ(1.25, back.amplitude);
     EXPECT_TRUE(back.createConstant);
-    EXPECT_EQ(L"SN <7> & 8", read->GetSerialNumber());
+    EXPECT_EQ(L"SN </DUDSerialNumber> &#7\n8", read->GetSerialNumber());
     const GPortRef port = read->GetPortRef();
     EXPECT_EQ(GPortRef::kNoPort, port.GetPortType());
-    EXPECT_EQ(L"/dev/ttyS0", port.GetLocation());
+    EXPECT_EQ(L"/dev/ttyS0\r\n", port.GetLocation());
     EXPECT_EQ(L"Lab &amp; <B", port.GetDisplayName());
 }
 
@@ -524,4 +524,48 @@ TEST_F(DeviceSources, TheDescriptionNamesTypeAndPortAndSuitsAFileName)
     SetSetting("ZUZI_SOURCE_DESCRIPTION", "Interface: here");
     EXPECT_EQ(L"Interface: here", source->GetSourceDescription(false));
     EXPECT_EQ(L"Interface here", source->GetSourceDescription(true));
+}
+
+TEST(PortRefElement, ReadsTheThreeAttributesAndLeavesMissingOnesAlone)
+{
+    const struct
+    {
+        const wchar_t* element;
+        int portType;
+        const wchar_t* location;
+        const wchar_t* displayName;
+    } cases[] = {
+        {L"<PortRef PortType=\"2\" Location=\"7\" DisplayName=\"USB 7\" />", 2, L"7", L"USB 7"},
+        // A quote ends a value, the first ">" the element.
+        {L"<PortRef PortType=\"0\" Location=\"COM1\" DisplayName=\"Lab \"A\" />", 0, L"COM1", L"Lab "},
+        {L"<PortRef PortType=\"0\" Location=\"a>b\" DisplayName=\"c\" />", 0, L"old", L"old name"},
+        // A value that holds another attribute's name is still a value.
+        {L"<PortRef PortType=\"3\" Location=\"x DisplayName=\" DisplayName=\"d\" />", 3, L"x DisplayName=", L"d"},
+        {L"<PortRef Location=\"only\" />", 9, L"only", L"old name"},
+        {L"<Other PortType=\"1\" />", 9, L"old", L"old name"},
+        {L"<PortRef PortType=\"1\"", 9, L"old", L"old name"},
+    };
+    for (const auto& c : cases)
+    {
+        GPortRef port(9, L"old", L"old name");
+        std::wistringstream stream(c.element);
+        port.ProcessTag(stream);
+        const std::string what = GTextUtils::ConvertWideToNarrow(c.element);
+        EXPECT_EQ(c.portType, port.GetPortType()) << what;
+        EXPECT_EQ(c.location, port.GetLocation()) << what;
+        EXPECT_EQ(c.displayName, port.GetDisplayName()) << what;
+    }
+    // Written and read back, only the saved attributes come back.
+    GPortRef written(GPortRef::kUSB, L"5", L"USB 5");
+    written.SetLinkKind(5);
+    written.SetDeviceKind(66);
+    std::wstring element;
+    written.WriteToXDUDStream(element);
+    EXPECT_EQ(L"<PortRef PortType=\"2\" Location=\"5\" DisplayName=\"USB 5\" />", element);
+    GPortRef read;
+    std::wistringstream stream(element);
+    read.ProcessTag(stream);
+    EXPECT_TRUE(read == written);
+    EXPECT_EQ(0, read.GetLinkKind());
+    EXPECT_EQ(0, read.GetDeviceKind());
 }
