@@ -262,17 +262,22 @@ void ZIVABrain::GetOfflineDUDSourceIDs(std::vector<int>& ids, int typeFilter) co
             ids.push_back(id);
 }
 
-// The device families' own sources and their default sensors come with the
-// families; until then the source is a plain device source of the type.
+// The device families' default sensors come with the families.
 int ZIVABrain::AddOfflineSource(int typeCode)
+{
+    return CreateDUDSource(typeCode, GPortRef());
+}
+
+int ZIVABrain::CreateDUDSource(int typeCode, GPortRef portRef)
 {
     GApplicationBrain* brain = GetAppBrain();
     GSourceServer* server = brain ? brain->GetSourceServer() : nullptr;
-    if (!GUtils::Assert(server != nullptr, __FILE__, "ZIVABrain::AddOfflineSource", __LINE__))
+    if (!GUtils::Assert(server != nullptr, __FILE__, "ZIVABrain::CreateDUDSource", __LINE__))
         return 0;
-    auto* source = new ZIVASource(typeCode, server);
-    server->AddSource(source);
-    return source->GetID();
+    int id = server->NewDUDSource(typeCode, portRef.GetPortType() == GPortRef::kNoPort ? nullptr : &portRef);
+    if (id != 0)
+        GMessenger::SendMessage(543, &id);
+    return id;
 }
 
 // Testing the connection and announcing it come with the device families.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "GGoogleMaps.h"
+#include "GPortRef.h"
 #include "GStdObject.h"
 #include "SAnalogOutSettings.h"
 
@@ -109,8 +110,20 @@ public:
     // Those without a port.
     virtual void GetOfflineDUDSourceIDs(std::vector<int>& ids, int typeFilter) const;
     // A new device source of the type without a port, with its default
-    // sensor; its ID.
+    // sensor; its ID, 0 when none was made.
     virtual int AddOfflineSource(int typeCode);
+    // A new device source of the type on the port (none: offline), made by
+    // the source server and announced with 543; its ID, 0 when none was
+    // made. Refusing a second source for a port, connecting, naming and
+    // ordering come with the source lifecycle.
+    virtual int CreateDUDSource(int typeCode, GPortRef portRef);
+    // Sources renumbered while a document was read: {old ID, new ID}, in
+    // the order read; applied to the sensors after the read.
+    void AddSourceIDChange(int oldID, int newID) { mSourceIDChanges.emplace_back(oldID, newID); }
+    const std::vector<std::pair<int, int>>& GetSourceIDChanges() const { return mSourceIDChanges; }
+    // Sets the collection up from the connected sensors' defaults; comes
+    // with the collection set-up.
+    virtual void SetUpCollectionUsingSensorDefaults() {}
     // Connects the source to its device: a fresh transport on the source's
     // port reference, opened.
     virtual void ConnectDUDSource(int sourceID);
@@ -198,4 +211,5 @@ private:
     SAnalogOutSettings mDefaultAnalogOut;
     GGoogleMaps mGoogleMaps;
     bool mAutoSetupAfterConnect = true;
+    std::vector<std::pair<int, int>> mSourceIDChanges;
 };

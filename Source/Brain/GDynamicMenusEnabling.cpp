@@ -226,7 +226,7 @@ const std::vector<SRule>& Rules()
              s.controller->GetDUDSourceIDs(sourceIDs, 0);
              for (int id : sourceIDs)
                  if (const ZIVASource* source = s.controller->GetSourceByID(id, false);
-                     source && source->GetDeviceNumber() != -1 && source->GetFixedSensorName().empty())
+                     source && source->GetDeviceNumber() != -1 && source->GetBuiltInSensorIDName().empty())
                      return true;
              return false;
          }},

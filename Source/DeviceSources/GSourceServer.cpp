@@ -7,18 +7,70 @@
 #include "GFileIO.h"
 #include "GHistogramSource.h"
 #include "GTextImportSource.h"
+#include "GApplicationBrain.h"
+#include "GMainWindow.h"
+#include "GMessenger.h"
+#include "GPortRef.h"
+#include "GTICARSSource.h"
+#include "GTICalculatorSource.h"
+#include "GTICalculatorSourceCBL2.h"
+#include "GTITarvikImportSource.h"
+#include "GTextUtils.h"
 #include "GUtils.h"
 #include "STextImportRequest.h"
+#include "ZIVABrain.h"
+#include "ZIVAInterface.h"
+#include "ZIVASensor.h"
 #include "ZIVASource.h"
+#include "ZIVASpectrometerSource.h"
+#include "ZIVATarvikSource.h"
 
 #include <memory>
 
 GSourceServer::GSourceServer(GStdObject* parent) : GStdObject(13, parent) {}
 
-GSourceServer::~GSourceServer() = default;
+namespace
+{
+// The device source type of each device block tag; 0 for other tags.
+int DeviceTypeOfTag(int tag)
+{
+    switch (tag)
+    {
+    case GFileIO::kTagDUDTarvikSource: return 32;
+    case GFileIO::kTagDUDWrenSource: return 33;
+    case GFileIO::kTagDUDMiniGCSource: return 34;
+    case GFileIO::kTagDUDUSBDirectTempSource: return 35;
+    case GFileIO::kTagDUDTyndrelSource: return 36;
+    case GFileIO::kTagDUDOhausScoutProSource: return 37;
+    case GFileIO::kTagDUDOceanOpticsSource: return 38;
+    case GFileIO::kTagDUDGPSGarminSource: return 39;
+    case GFileIO::kTagDUDBrightwingSource: return 41;
+    case GFileIO::kTagDUDProbetrixSource: return 42;
+    case GFileIO::kTagDUDSolvantaSource: return 43;
+    case GFileIO::kTagDUDSolvantaMiniSource: return 44;
+    case GFileIO::kTagDUDWattsUpSource: return 46;
+    default: return 0;
+    }
+}
+
+const int kDebugTraceMessage = 57;
+const int kGenerateDataMessage = 489;
+// The link kind of a calculator on the direct USB link.
+const int kDirectUSBLinkKind = 5;
+} // namespace
+
+GSourceServer::~GSourceServer()
+{
+    DeleteAllSources();
+}
 
 void GSourceServer::DeleteAllSources()
 {
+    // The handlers' workers and a firmware updater use what the sources'
+    // destructors free: they end while every source is still whole.
+    for (int i = 0; i < GetChildCount(); ++i)
+        if (auto* source = dynamic_cast<ZIVASource*>(GetChildPtrFromIndex(i)))
+            source->ShutDownActivity();
     DeleteAllChildren();
 }
 
@@ -45,9 +97,23 @@ void GSourceServer::AddSource(GDataSource* source)
 
 GDataSource* GSourceServer::NewSource(int type, GStdObject* parent)
 {
-    // The sources of the other type codes come with their subsystems.
+    // The sources of the other type codes come with their families.
     switch (type)
     {
+    case 18: // a calculator with a Z80 processor
+    case 19: // with a 68k processor
+    case 21: // a CBL unit
+        return new GTICalculatorSource(type, parent);
+    case 20:
+        return new GTICalculatorSourceCBL2(parent);
+    case 22:
+        return new GTICARSSource(parent);
+    case 24:
+        return new GTITarvikImportSource(parent);
+    case 32:
+        return new ZIVATarvikSource(parent);
+    case 38:
+        return new ZIVASpectrometerSource(parent);
     case 25:
         return new GTextImportSource(parent);
     case 40:
@@ -59,6 +125,85 @@ GDataSource* GSourceServer::NewSource(int type, GStdObject* parent)
     default:
         return nullptr;
     }
+}
+
+int GSourceServer::NewDUDSource(int type, const GPortRef* portRef)
+{
+    if (!GUtils::Assert(type >= 32 && type <= 46, __FILE__, "GSourceServer::NewDUDSource", __LINE__))
+        return 0;
+    GDataSource* made = NewSource(type, this);
+    if (!made)
+    {
+        // A family not built into this program: the caller goes on without it.
+        GUtils::Trace(L"No source can be made of type " + GStdObject::GetStdTypeName(type), __FILE__,
+                      "GSourceServer::NewDUDSource", __LINE__);
+        return 0;
+    }
+    const bool expected = type == 40 ? dynamic_cast<GDUDDCUSource*>(made) != nullptr
+                                     : dynamic_cast<ZIVASource*>(made) != nullptr;
+    if (!GUtils::Assert(expected, __FILE__, "GSourceServer::NewDUDSource", __LINE__))
+    {
+        delete made;
+        return 0;
+    }
+    AddSource(made);
+    if (type != 40 && portRef)
+        static_cast<ZIVASource*>(made)->InitDevice(portRef);
+    return made->GetID();
+}
+
+int GSourceServer::FindAndCreateCalculator(GPortRef* portRef)
+{
+    if (!GUtils::Assert(portRef != nullptr, __FILE__, "GSourceServer::FindAndCreateCalculator", __LINE__))
+        return 0;
+    int modelCode = 0;
+    if (GTICalculatorSource::IdentifyCalculator(portRef, &modelCode, false) == -1)
+        return 0;
+    portRef->SetDeviceKind(static_cast<unsigned char>(modelCode));
+    return NewTICalculatorSource(portRef);
+}
+
+int GSourceServer::NewTICalculatorSource(GPortRef* portRef)
+{
+    if (!portRef)
+        return 0;
+    const int model = portRef->GetDeviceKind();
+    if (model == 254)
+        return NewTITarvikImportSource(portRef);
+    int type = 18;
+    if (portRef->GetPortType() == GPortRef::kUSB)
+    {
+        // Any other link kind on USB is not a calculator this program knows:
+        // a trace, not the end of the program.
+        if (portRef->GetLinkKind() != kDirectUSBLinkKind)
+        {
+            GUtils::Trace(L"Unknown calculator link kind " + GTextUtils::ConvertIntToString(portRef->GetLinkKind()),
+                          __FILE__, "GSourceServer::NewTICalculatorSource", __LINE__);
+            return 0;
+        }
+        type = 22;
+    }
+    else if (model == 152 || model == 137 || model == 136)
+        type = 19;
+    else if (model == 66)
+        type = 20;
+    else if (model == 16)
+        type = 21;
+    auto* source = dynamic_cast<GTICalculatorSource*>(NewSource(type, this));
+    if (!GUtils::Assert(source != nullptr, __FILE__, "GSourceServer::NewTICalculatorSource", __LINE__))
+        return 0;
+    AddSource(source);
+    // A source whose port gives no transport stays a child.
+    return source->InitDevice(portRef) ? source->GetID() : 0;
+}
+
+int GSourceServer::NewTITarvikImportSource(GPortRef* portRef)
+{
+    auto* source = dynamic_cast<GTITarvikImportSource*>(NewSource(24, this));
+    if (!GUtils::Assert(source != nullptr, __FILE__, "GSourceServer::NewTITarvikImportSource", __LINE__))
+        return 0;
+    AddSource(source);
+    return portRef && source->InitDevice(portRef) ? source->GetID() : 0;
 }
 
 int GSourceServer::NewTextImportSource(STextImportRequest* request)
@@ -84,6 +229,11 @@ int GSourceServer::Message(int message, void* data)
         request->fileKind = message == 495 ? 1 : 5;
         return NewTextImportSource(request);
     }
+    if (message == kDebugTraceMessage)
+    {
+        MessageToAllChildren(message, data, false);
+        return 0;
+    }
     if (message == 551)
     {
         if (data)
@@ -97,9 +247,18 @@ int GSourceServer::Message(int message, void* data)
 
 bool GSourceServer::ProcessTag(GFileIO& reader, int tag)
 {
+    StSuspendedBroadcasts suspended(*this);
+    if (const int type = DeviceTypeOfTag(tag))
+    {
+        ReadDeviceSource(reader, tag, type);
+        return true;
+    }
     GDataSource* source = nullptr;
     switch (tag)
     {
+    case GFileIO::kTagDUDDCUSource:
+        source = new GDUDDCUSource(this);
+        break;
     case GFileIO::kTagFFTSource:
         source = new GFFTSource(this);
         break;
@@ -115,12 +274,71 @@ bool GSourceServer::ProcessTag(GFileIO& reader, int tag)
         AddSource(calc);
         return true;
     }
+    case GFileIO::kTagCalcColumnSource:
+        // The older calculated columns are turned into the present objects
+        // by their own reader, which comes with the calculated columns.
+        reader.FlushTag(tag);
+        return true;
+    case GFileIO::kTagID:
+        // The server's ID is fixed.
+        reader.GetTagContent(tag);
+        return true;
     default:
         return GStdObject::ProcessTag(reader, tag);
     }
+    source->SetBroadcastCount(source->GetBroadcastCount() - 1);
     source->ReadFromFile(reader);
     AddSource(source);
+    source->SetBroadcastCount(source->GetBroadcastCount() + 1);
     return true;
+}
+
+void GSourceServer::ReadDeviceSource(GFileIO& reader, int tag, int type)
+{
+    ZIVABrain* controller = GetDUDBrain(false);
+    const int createdID = controller ? controller->CreateDUDSource(type, GPortRef()) : 0;
+    ZIVASource* source = controller ? controller->GetSourceByID(createdID, false) : nullptr;
+    if (!source)
+    {
+        // A family this program does not have, or a creation that failed:
+        // the rest of the document still opens.
+        GUtils::Trace(L"Device source block passed over: no source of type " + GStdObject::GetStdTypeName(type),
+                      __FILE__, "GSourceServer::ProcessTag", __LINE__);
+        reader.FlushTag(tag);
+        return;
+    }
+    GApplicationBrain* brain = GetAppBrain();
+    GMainWindow* mainWindow = brain ? brain->GetMainWindow() : nullptr;
+    const int windowID = [&]
+    {
+        ZIVAInterface* window = mainWindow ? mainWindow->GetDUDInterface(createdID) : nullptr;
+        return window ? window->GetID() : 0;
+    }();
+    if (windowID == 0)
+        GUtils::Trace(L"No interface window for source " + GTextUtils::ConvertIntToString(createdID), __FILE__,
+                      "GSourceServer::ProcessTag", __LINE__);
+
+    LifeGuard guard(source);
+    source->ReadFromFile(reader);
+    if (!guard.IsAlive())
+        return;
+    const int readID = source->GetID();
+    if (readID != createdID)
+        if (auto* window = dynamic_cast<ZIVAInterface*>(GetObjectPtrFromID(windowID)))
+            window->SetSourceID(readID);
+    // The sensors read with the document name the source by its written ID.
+    for (auto pair = sIDRemapTable.rbegin(); pair != sIDRemapTable.rend(); ++pair)
+        if (pair->second == readID)
+        {
+            controller->AddSourceIDChange(pair->first, pair->second);
+            break;
+        }
+}
+
+void GSourceServer::DebugTrace()
+{
+    GStdObject::DebugTrace();
+    MessageToAllChildren(kDebugTraceMessage, nullptr, false);
 }
 
 void GSourceServer::WriteToXDUDStream(std::wostream& stream)
@@ -129,8 +347,21 @@ void GSourceServer::WriteToXDUDStream(std::wostream& stream)
         return;
     GFileIO::WriteStartTag(stream, GFileIO::kTagDataSourceServer, true);
     GStdObject::WriteToXDUDStream(stream);
+    ZIVABrain* controller = GetDUDBrain(false);
     for (int i = 0; i < GetChildCount(); ++i)
-        GetChildPtrFromIndex(i)->WriteToXDUDStream(stream);
+    {
+        GStdObject* child = GetChildPtrFromIndex(i);
+        if (auto* source = dynamic_cast<ZIVASource*>(child))
+        {
+            // Interfaces without sensors are not saved.
+            std::vector<ZIVASensor*> sensors;
+            if (controller)
+                controller->GetSensorPtrVector(sensors, std::wstring(), source->GetID());
+            if (sensors.empty())
+                continue;
+        }
+        child->WriteToXDUDStream(stream);
+    }
     GFileIO::WriteEndTag(stream, GFileIO::kTagDataSourceServer, true);
 }
 

@@ -18,6 +18,8 @@ public:
     const char* GetClassName() const override { return "ZIVAInterface"; }
 
     int GetSourceID() const { return mSourceID; }
+    // The source was renumbered while a document was read.
+    void SetSourceID(int sourceID) { mSourceID = sourceID; }
 
     // 280 new readout values, 308 a collection starts (controls refreshed,
     // window disabled), 309 it stopped (refreshed, enabled), 336 toggles the

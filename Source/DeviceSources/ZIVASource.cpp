@@ -1,21 +1,446 @@
 #include "ZIVASource.h"
 
+#include "GApplicationBrain.h"
+#include "GCollectionRecord.h"
+#include "GColumn.h"
 #include "GDeviceIO.h"
+#include "GDocument.h"
+#include "GQZTTimer.h"
+#include "GTextUtils.h"
+#include "GUtils.h"
+#include "SMathConstant.h"
+#include "ZIVABrain.h"
+#include "ZIVACollectHandler.h"
+#include "ZIVASensor.h"
 
-ZIVASource::ZIVASource(int type, GStdObject* parent) : GDeviceIOSource(type, parent) {}
+#include <cmath>
+#include <sstream>
 
-ZIVASource::~ZIVASource() = default;
+namespace
+{
+const int kIdentifyMessage = 608;
+const int kIdentifyIntervalMs = 2000;
+// The pause a family keeps after a command queued through the handler.
+const int kQueuedCommandPause = 10;
+} // namespace
+
+ZIVASource::ZIVASource(int type, GStdObject* parent)
+    : GDeviceIOSource(type, parent),
+      mAutoIDMutexName(L"AutoIDValuesCopyMutex" + GTextUtils::ConvertIntToString(GetID()))
+{
+    // The name once made the lock shared with every process that had a
+    // source of the same ID, and a time-out on it is fatal: it stays local,
+    // and the name only serves traces.
+    mAutoIDMutex = GQZTThread::OSCreateMutex(std::wstring());
+}
+
+ZIVASource::~ZIVASource()
+{
+    // The server has normally stopped everything while the family's part
+    // still existed; this catches a source deleted some other way.
+    ShutDownActivity();
+    StopAllHeatPulses();
+    delete mIdentifyTimer;
+    mIdentifyTimer = nullptr;
+    // The handlers' workers write the auto-ID copy under the mutex: they go
+    // before it does.
+    DUDDeleteCollectHandlers();
+    if (mAutoIDMutex)
+        GQZTThread::OSDestroyMutex(mAutoIDMutex);
+}
+
+void ZIVASource::ShutDownActivity()
+{
+    DUDStopLiveReadouts();
+    DUDStopCollection();
+    if (mFirmwareThread)
+    {
+        mFirmwareThread->Stop();
+        delete mFirmwareThread;
+        mFirmwareThread = nullptr;
+        mUpdatingFirmware = false;
+    }
+}
+
+int ZIVASource::Message(int message, void* data)
+{
+    switch (message)
+    {
+    case 84:
+        ColumnOptionsChanged(static_cast<GStdObject*>(data));
+        return 0;
+    case 300:
+        DUDStartLiveReadouts();
+        return 0;
+    case 301:
+        DUDStopLiveReadouts();
+        return 0;
+    case 312:
+        FinishFirmwareUpdate();
+        return 0;
+    case 355:
+        if (data)
+            HeatPulseTimerFired(*static_cast<const int*>(data));
+        return 0;
+    case 555:
+        ShutDownActivity();
+        return GDeviceIOSource::Message(message, data);
+    case kIdentifyMessage:
+        if (mIdentifyTimer)
+        {
+            mIdentifyTimer->Stop();
+            delete mIdentifyTimer;
+            mIdentifyTimer = nullptr;
+        }
+        mIdentifying = false;
+        return 0;
+    case 613:
+        MathConstantsChanged();
+        return 0;
+    default:
+        return GDeviceIOSource::Message(message, data);
+    }
+}
+
+bool ZIVASource::StopGeneratingData()
+{
+    DUDStopCollection();
+    DUDStopLiveReadouts();
+    return true;
+}
+
+void ZIVASource::OpenDevice(const GPortRef* portRef)
+{
+    GDeviceIOSource::OpenDevice(portRef);
+    if (IsDeviceOpen())
+        CheckRemoteDataAvailable();
+}
+
+void ZIVASource::ColumnOptionsChanged(GStdObject* object)
+{
+    auto* column = dynamic_cast<GColumn*>(object);
+    if (!column)
+        return;
+    const std::wstring tag = column->GetMatchTag();
+    if (tag.find(L"EWE") == std::wstring::npos || tag.size() < 3)
+        return;
+    const int n = GTextUtils::ConvertStringToInteger(tag.substr(3));
+    ZIVABrain* controller = GetDUDBrain(false);
+    GCollectionRecord* record = controller ? controller->GetCollectionRecord(false) : nullptr;
+    if (!record || n < 1 || static_cast<std::uint32_t>(n) > record->GetNumEWEColumns())
+        return;
+    record->SetEWEColumnHeader(static_cast<std::uint32_t>(n - 1),
+                               SColumnHeader{column->GetName(), column->GetShortName(), column->GetUnits()});
+}
+
+void ZIVASource::MathConstantsChanged()
+{
+    if (!mAnalogOutput.createConstant)
+        return;
+    GApplicationBrain* brain = GetAppBrain();
+    GDocument* document = brain ? brain->GetDocument() : nullptr;
+    if (!document)
+        return;
+    SAnalogOutSettings settings = mAnalogOutput;
+    bool changed = false;
+    SMathConstant constant;
+    if (document->GetMathConstant(GTextUtils::GetStringByKey(L"ZUZI_FREQUENCY_CONSTANT"), &constant) &&
+        constant.value != settings.frequency)
+    {
+        settings.frequency = SAnalogOutSettings::ClampFrequency(constant.value);
+        changed = true;
+    }
+    if (document->GetMathConstant(GTextUtils::GetStringByKey(L"ZUZI_AMPLITUDE_CONSTANT"), &constant) &&
+        constant.value != settings.amplitude)
+    {
+        settings.amplitude = SAnalogOutSettings::ClampAmplitude(constant.value);
+        changed = true;
+    }
+    if (!changed)
+        return;
+    mAnalogOutput = settings;
+    if (mAnalogOutput.waveform == 0)
+        return;
+    ZIVACollectHandler* handler = GetCollectHandler(0);
+    if (!IsCollecting() || !handler)
+    {
+        SendAnalogOutput();
+        return;
+    }
+    const bool synced = handler->IsOutputSyncedToSampling();
+    SDeferredCommand command;
+    command.parameter = kQueuedCommandPause;
+    if (synced)
+    {
+        command.code = 4;
+        handler->PostDeferredCommand(command);
+    }
+    command.code = 6;
+    command.analogOut = mAnalogOutput;
+    handler->PostDeferredCommand(command);
+    if (synced)
+    {
+        command.code = 5;
+        command.analogOut = SAnalogOutSettings();
+        command.value2 = handler->GetRealDeltaT();
+        handler->PostDeferredCommand(command);
+    }
+}
 
 bool ZIVASource::IsDeviceOpen() const
 {
     return mDeviceNumber != -1 && mDeviceIO && mDeviceIO->IsOpen();
 }
 
-// Telling the controller and stopping the device reader come with the
-// device families.
+ZIVACollectHandler* ZIVASource::GetCollectHandler(size_t index) const
+{
+    return index < mCollectHandlers.size() ? mCollectHandlers[index] : nullptr;
+}
+
+void ZIVASource::DUDAddCollectHandler(ZIVACollectHandler* handler)
+{
+    if (handler)
+        mCollectHandlers.push_back(handler);
+}
+
+void ZIVASource::DUDDeleteCollectHandlers()
+{
+    for (ZIVACollectHandler* handler : mCollectHandlers)
+        delete handler;
+    mCollectHandlers.clear();
+}
+
+bool ZIVASource::IsCollecting() const
+{
+    const ZIVACollectHandler* handler = GetCollectHandler(0);
+    return handler && handler->IsCollecting();
+}
+
+bool ZIVASource::IsDoingLiveReadouts() const
+{
+    const ZIVACollectHandler* handler = GetCollectHandler(0);
+    return IsDeviceOpen() && handler && handler->IsLiveReading();
+}
+
+void ZIVASource::StartIdentifyTimer()
+{
+    if (mIdentifyTimer)
+        return;
+    mIdentifying = true;
+    mIdentifyTimer = new GQZTTimer();
+    mIdentifyTimer->Initialize(kIdentifyIntervalMs, this, kIdentifyMessage);
+    mIdentifyTimer->Start();
+}
+
+bool ZIVASource::NeedsFirmwareUpdate()
+{
+    if (mUpdatingFirmware)
+        return true;
+    // A NaN on either side compares false.
+    return GetRequiredFirmwareVersion() > mFirmwareVersion;
+}
+
+bool ZIVASource::UsesPortNameAsSourceName() const
+{
+    const int type = mPortRef.GetPortType();
+    return type != GPortRef::kNoPort && type != GPortRef::kUSB;
+}
+
+void ZIVASource::SetUpCollectionForBuiltInSensor()
+{
+    if (HasNoBuiltInSensor())
+        return;
+    GApplicationBrain* brain = GetAppBrain();
+    GDocument* document = brain ? brain->GetDocument() : nullptr;
+    ZIVABrain* controller = GetDUDBrain(false);
+    GCollectionRecord* record = controller ? controller->GetCollectionRecord(false) : nullptr;
+    if (document && document->IsAutomaticSetupEnabled() && record && record->GetCollectMode() == 4)
+        controller->SetUpCollectionUsingSensorDefaults();
+}
+
+bool ZIVASource::IsSensorPollingAllowed()
+{
+    return GTextUtils::ConvertStringToInteger(GTextUtils::GetStringByKey(L"ZUZI_SENSOR_POLLING_ALLOWED")) == 1;
+}
+
 void ZIVASource::Disconnect()
 {
+    if (ZIVABrain* controller = GetDUDBrain(false))
+        controller->StopDUDActivity(this);
     CloseDeviceIO();
     DeleteDevice();
-    mPortRef = GPortRef();
+    mPortRef.SetPortType(GPortRef::kNoPort);
 }
+
+// --- The collection road and the live readouts: their own step completes
+// them; until then they drive the first handler's states ---
+
+int ZIVASource::DUDPrepareCollection()
+{
+    mEntryStartAnnounced = false;
+    return 0;
+}
+
+void ZIVASource::DUDStartCollection()
+{
+    mDiscardCollectedData = false;
+}
+
+void ZIVASource::DUDStopCollection()
+{
+    mDiscardCollectedData = false;
+    if (ZIVACollectHandler* handler = GetCollectHandler(0); handler && handler->IsCollecting())
+        handler->StopCollection();
+}
+
+int ZIVASource::DUDStartLiveReadouts()
+{
+    return 0;
+}
+
+int ZIVASource::DUDStopLiveReadouts()
+{
+    mLiveReadoutsOn = false;
+    if (ZIVACollectHandler* handler = GetCollectHandler(0); handler && handler->IsLiveReading())
+        handler->StopLiveReadouts();
+    return 0;
+}
+
+void ZIVASource::DUDZeroSensors(const std::vector<int>& channels)
+{
+    for (int channel : channels)
+        DUDZeroSensor(channel);
+}
+
+// --- Raw I/O: the transports' byte operations and the trouble reaction
+// come with the raw-I/O step; until then nothing passes ---
+
+int ZIVASource::DUDRawBytesToInterface(const unsigned char*, int*)
+{
+    return 0;
+}
+
+int ZIVASource::DUDRawBytesFromInterface(unsigned char* buffer, int* count, int, int)
+{
+    if (!GUtils::Assert(buffer != nullptr && count != nullptr, __FILE__, "ZIVASource::DUDRawBytesFromInterface",
+                        __LINE__))
+        return -1;
+    *count = 0;
+    return -1;
+}
+
+int ZIVASource::DUDRawBytesToDelimeterFromInterface(unsigned char* buffer, unsigned char, int* count, int, int)
+{
+    if (!GUtils::Assert(buffer != nullptr && count != nullptr, __FILE__,
+                        "ZIVASource::DUDRawBytesToDelimeterFromInterface", __LINE__))
+        return -1;
+    *count = 0;
+    return -1;
+}
+
+int ZIVASource::DUDBytesAvailableFromInterface()
+{
+    return 0;
+}
+
+int ZIVASource::DUDCommandToInterface(const std::string& command, int delayMs)
+{
+    int count = static_cast<int>(command.size());
+    const int answer = DUDRawBytesToInterface(reinterpret_cast<const unsigned char*>(command.data()), &count);
+    if (answer >= 0 && delayMs > 0)
+        GUtils::Sleep(delayMs);
+    return answer;
+}
+
+// --- Outputs: their own step sends them to the device ---
+
+void ZIVASource::DUDDigitalOutputOff(int channel)
+{
+    DUDSetDigitalOutput(channel, 0);
+}
+
+void ZIVASource::DUDSetDigitalOutput(int channel, int value)
+{
+    SDeferredCommand command;
+    command.code = 0;
+    command.channel = channel;
+    command.value = value;
+    if (ZIVACollectHandler* handler = GetCollectHandler(0); handler && IsCollecting())
+    {
+        command.parameter = kQueuedCommandPause;
+        handler->PostDeferredCommand(command);
+        return;
+    }
+    command.parameter = GetDirectCommandParameter();
+    ProcessDeferredCommand(&command);
+}
+
+int ZIVASource::GetSensorOrder(ZIVASensor* sensor)
+{
+    return sensor ? sensor->GetChannelIndex() : 0;
+}
+
+double ZIVASource::GetCollectionPeriod(const GCollectionRecord* record)
+{
+    return record ? record->GetDeltaT() : 0.0;
+}
+
+std::vector<SAutoIDValue> ZIVASource::GetAutoIDValuesCopy() const
+{
+    if (!mAutoIDMutex || !GQZTThread::OSTryLockMutex(mAutoIDMutex, 1000))
+        return {};
+    std::vector<SAutoIDValue> values = mAutoIDValuesCopy;
+    GQZTThread::OSReleaseMutex(mAutoIDMutex);
+    return values;
+}
+
+void ZIVASource::SetAutoIDValuesCopy(const std::vector<SAutoIDValue>& values)
+{
+    if (!mAutoIDMutex || !GQZTThread::OSTryLockMutex(mAutoIDMutex, 1000))
+        return;
+    mAutoIDValuesCopy = values;
+    GQZTThread::OSReleaseMutex(mAutoIDMutex);
+}
+
+// --- Firmware and heat pulses: their own steps complete these ---
+
+void ZIVASource::SetFirmwareVersion(double version)
+{
+    // Six significant digits, as the version is shown and compared.
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << version;
+    std::istringstream back(text.str());
+    back.imbue(std::locale::classic());
+    double rounded = version;
+    // What is not a number stays as it came: reading it back would give 0.
+    if (!(back >> rounded))
+        rounded = version;
+    mFirmwareVersion = rounded;
+    mFirmwareVersionText = GTextUtils::ConvertNumberToString(rounded, 3, 0, true);
+}
+
+void ZIVASource::FinishFirmwareUpdate()
+{
+    if (!mFirmwareThread)
+        return;
+    mFirmwareThread->Stop();
+    delete mFirmwareThread;
+    mFirmwareThread = nullptr;
+    mUpdatingFirmware = false;
+}
+
+void ZIVASource::StopAllHeatPulses()
+{
+    for (SHeatPulseEntry& entry : mHeatPulses)
+    {
+        if (entry.timer)
+            entry.timer->Stop();
+        delete entry.timer;
+        entry.timer = nullptr;
+        entry.channel = -1;
+    }
+    mHeatPulses.clear();
+}
+
+void ZIVASource::HeatPulseTimerFired(int) {}

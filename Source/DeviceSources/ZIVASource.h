@@ -1,41 +1,365 @@
 // The base of every device source: one connected or offline lab interface or
-// instrument, its sensors' channels, its port and its collect handler. Only
-// what the data model and the acquisition controller ask of it exists so far.
+// instrument with its port, its collect handler, its live readouts, its
+// firmware version, its analog-output settings, its heat-pulser timers and
+// its logged-data state. Each device family derives from it; the source
+// server makes and owns the sources, the acquisition controller drives them
+// by source ID through the virtual operations below, whose defaults let a
+// family override only what its device supports.
 #pragma once
 
 #include "GDeviceIOSource.h"
 #include "GPortRef.h"
+#include "GQZTThread.h"
+#include "SAnalogOutSettings.h"
+#include "SAutoIDValue.h"
+#include "SDeferredCommand.h"
+#include "SHeatPulseEntry.h"
+#include "SLiveReadoutValue.h"
+
+#include <list>
+#include <string>
+#include <vector>
+
+class GCollectionRecord;
+class GFirmwareUpdater;
+class GProgressMonitor;
+class GQZTTimer;
+class ZIVACollectHandler;
+class ZIVARemoteDataInfo;
+class ZIVASensor;
+struct SSensorRecord;
 
 class ZIVASource : public GDeviceIOSource
 {
 public:
-    // Device sources have the type codes 32 to 46.
+    // Device sources have the type codes 32 to 46. The auto-ID mutex is
+    // created here, local to this process.
     ZIVASource(int type, GStdObject* parent);
+    // Stops whatever still runs (ShutDownActivity), then frees the heat
+    // pulses, the mutex, the identify timer and the handlers.
     ~ZIVASource() override;
 
     const char* GetClassName() const override { return "ZIVASource"; }
 
-    // The port the device is on; no port (GPortRef::kNoPort) for an offline source.
+    // --- Overrides of the data-source operations ---
+    // 84 column options changed (data: the column), 300/301 start/stop live
+    // readouts, 312 firmware update finished, 355 heat-pulse timer fired
+    // (data: the channel), 555 about to be deleted, 608 identify timer
+    // fired, 613 math constants changed: each answers 0. Other ids go to the
+    // base.
+    int Message(int message, void* data) override;
+    bool IsCollectingSource() override { return true; }
+    // Message 491: stops the collection and the live readouts.
+    bool StopGeneratingData() override;
+    // Opens the device through the base, then, when it is open, checks for
+    // data logged on the device.
+    void OpenDevice(const GPortRef* portRef) override;
+
+    // --- Persistence and description ---
+    // The base-object tags, then the port, the analog-output settings and
+    // the serial number; the family writes its own block tag around them.
+    void WriteToXDUDStream(std::wostream& stream) override;
+    bool ProcessTag(GFileIO& reader, int tag) override;
+    // The source's type and name in the text of ZUZI_SOURCE_DESCRIPTION; for
+    // a file name without ":", "\" and "/".
+    std::wstring GetSourceDescription(bool forFileName) const;
+
+    // --- Before deletion ---
+    // Stops the live readouts and the collection and ends the firmware
+    // thread, so that no thread still uses what the destructors free. The
+    // server calls it (through message 555) before deleting a source, while
+    // the family's own part still exists; harmless when called again.
+    void ShutDownActivity();
+
+    // --- Plain operations ---
+    // The port type is not -1 and the transport exists and is open.
+    bool IsDeviceOpen() const;
     GPortRef GetPortRef() const { return mPortRef; }
     void SetPortRef(const GPortRef& port) { mPortRef = port; }
     // -1 while the source has no device.
     int GetDeviceNumber() const { return mDeviceNumber; }
     void SetDeviceNumber(int number) { mDeviceNumber = number; }
-    // The device number is set and the transport exists and is open.
-    bool IsDeviceOpen() const;
-    // Detaches the source from its device: closes and deletes the transport
-    // and resets the port reference.
-    virtual void Disconnect();
-    // The name of the sensor built into the device, empty when its sensors
-    // can be changed. The device families that have one come later.
-    virtual std::wstring GetFixedSensorName() const { return std::wstring(); }
     // The object ID of the source's interface window (0: none yet); the
     // main-window model sets it when it makes the window.
     int GetInterfaceWindowID() const { return mInterfaceWindowID; }
     void SetInterfaceWindowID(int id) { mInterfaceWindowID = id; }
+    std::wstring GetName() const { return mName; }
+    std::wstring GetSerialNumber() const { return mSerialNumber; }
+    // The handler at the index, or null.
+    ZIVACollectHandler* GetCollectHandler(size_t index) const;
+    // Takes ownership of the handler (the families' DUDCreateCollectHandler).
+    void DUDAddCollectHandler(ZIVACollectHandler* handler);
+    void DUDDeleteCollectHandlers();
+    // The first handler exists and collects.
+    bool IsCollecting() const;
+    // The source is online and its first handler runs live readouts.
+    bool IsDoingLiveReadouts() const;
+    // Starts the 2-second identify timer unless one runs.
+    void StartIdentifyTimer();
+    bool IsIdentifying() const { return mIdentifying; }
+    bool HasIdentifyTimer() const { return mIdentifyTimer != nullptr; }
+    // Updating, or the family requires a firmware version above the one the
+    // device reported.
+    bool NeedsFirmwareUpdate();
+    // The name the auto-ID mutex had where such mutexes are named; kept for
+    // traces.
+    std::wstring GetAutoIDMutexName() const { return mAutoIDMutexName; }
+    bool HasAutoIDMutex() const { return mAutoIDMutex != nullptr; }
 
-private:
+    // Fields that the controller and the families read and set directly.
+    SAnalogOutSettings GetAnalogOutSettings() const { return mAnalogOutput; }
+    void SetAnalogOutSettings(const SAnalogOutSettings& settings) { mAnalogOutput = settings; }
+    double GetFirmwareVersion() const { return mFirmwareVersion; }
+    std::wstring GetFirmwareVersionText() const { return mFirmwareVersionText; }
+    bool IsUpdatingFirmware() const { return mUpdatingFirmware; }
+    bool GetProcessEntryData() const { return mProcessEntryData; }
+    void SetProcessEntryData(bool on) { mProcessEntryData = on; }
+    bool GetLiveReadoutsToColumns() const { return mLiveReadoutsToColumns; }
+    void SetLiveReadoutsToColumns(bool on) { mLiveReadoutsToColumns = on; }
+    bool GetDiscardCollectedData() const { return mDiscardCollectedData; }
+    void SetDiscardCollectedData(bool on) { mDiscardCollectedData = on; }
+    bool GetHadNoSensors() const { return mHadNoSensors; }
+    void SetHadNoSensors(bool on) { mHadNoSensors = on; }
+    bool IsAsleep() const { return mAsleep; }
+    void SetAsleep(bool on) { mAsleep = on; }
+    bool IsRemoteDataAvailable() const { return mRemoteDataAvailable; }
+    bool IsRemoteDataChecked() const { return mRemoteDataChecked; }
+    bool GetRemoteDataOffered() const { return mRemoteDataOffered; }
+    void SetRemoteDataOffered(bool on) { mRemoteDataOffered = on; }
+    bool GetLowBatteryReported() const { return mLowBatteryReported; }
+    void SetLowBatteryReported(bool on) { mLowBatteryReported = on; }
+    bool GetLiveReadoutsOn() const { return mLiveReadoutsOn; }
+    bool GetTroubleReported() const { return mTroubleReported; }
+    bool IsTemporarySource() const { return mTemporarySource; }
+    void SetTemporarySource(bool on) { mTemporarySource = on; }
+    bool GetEntryStartAnnounced() const { return mEntryStartAnnounced; }
+    const std::vector<SLiveReadoutValue>& GetLiveReadoutRecords() const { return mLiveReadoutRecords; }
+    const std::list<SHeatPulseEntry>& GetHeatPulses() const { return mHeatPulses; }
+
+    // --- Hooks of later steps, with their final signatures ---
+    // Records the version the device reported (the raw-I/O step completes it).
+    void SetFirmwareVersion(double version);
+    // Message 312: the firmware updater is done; ends its thread.
+    void FinishFirmwareUpdate();
+    // Stops every heat pulse and deletes its timer.
+    void StopAllHeatPulses();
+    // A heat-pulse timer of the channel fired (the outputs step).
+    void HeatPulseTimerFired(int channel);
+
+    // --- The virtual operations of every family, with their defaults ---
+    virtual void DUDAfterCreate() {}
+    virtual int DUDTestConnection() { return -1; }
+    virtual bool DUDHandlerPrepareQuery() { return false; }
+    virtual void DUDResetInterface() {}
+    virtual void DUDCreateCollectHandler() {}
+    // With a built-in sensor, automatic set-up allowed by the document and
+    // the full-spectrum mode, the controller sets the collection up from
+    // the sensor's defaults.
+    virtual void SetUpCollectionForBuiltInSensor();
+    virtual void SetPrefs() {}
+    // The setting ZUZI_SENSOR_POLLING_ALLOWED reads 1.
+    virtual bool IsSensorPollingAllowed();
+    // Tells the controller to stop this source's activity, closes and
+    // deletes the transport; the port keeps its names but becomes offline.
+    virtual void Disconnect();
+    virtual void CopySettingsFromSource(int sourceID) { (void)sourceID; }
+    // The collection road and the live readouts: least forms until their
+    // step, which completes them in place.
+    virtual int DUDPrepareCollection();
+    virtual void DUDStartCollection();
+    virtual void DUDStopCollection();
+    virtual int DUDStartLiveReadouts();
+    virtual int DUDStopLiveReadouts();
+    virtual void DUDPauseAfterStop() {}
+    virtual int DUDProcessCollectedData() { return 0; }
+    virtual int DUDGetChannelType(int channel) { (void)channel; return 0; }
+    virtual void DUDZeroSensor(int channel) { (void)channel; }
+    // DUDZeroSensor for each channel, in order.
+    virtual void DUDZeroSensors(const std::vector<int>& channels);
+    virtual void CalibrationChanged(ZIVASensor* sensor) { (void)sensor; }
+    virtual void AutoIDAllChannelsForced(std::vector<SAutoIDValue>& values) { (void)values; }
+    virtual void AutoIDAllChannels(std::vector<SAutoIDValue>& values, bool flag) { (void)values; (void)flag; }
+    virtual void AutoIDOneChannel(SAutoIDValue& value) { (void)value; }
+    // Raw I/O: least forms until the raw-I/O step.
+    virtual int DUDRawBytesToInterface(const unsigned char* bytes, int* count);
+    virtual int DUDRawBytesFromInterface(unsigned char* buffer, int* count, int flags, int timeoutMs);
+    virtual int DUDRawBytesToDelimeterFromInterface(unsigned char* buffer, unsigned char delimiter, int* count,
+                                                    int maximum, int timeoutMs);
+    virtual int DUDBytesAvailableFromInterface();
+    virtual int DUDCommandToInterface(const std::string& command, int delayMs);
+    virtual void ProcessDeferredCommand(SDeferredCommand* command) { (void)command; }
+    virtual int DUDReadSensorDDSMemoryBlock(int channel, unsigned char* buffer, int flag)
+    {
+        (void)channel; (void)buffer; (void)flag;
+        return -1;
+    }
+    virtual int DUDWriteSensorDDSMemoryBlock(int channel, const unsigned char* image, GProgressMonitor* progress,
+                                             int flag)
+    {
+        (void)channel; (void)image; (void)progress; (void)flag;
+        return -1;
+    }
+    virtual int GetDirectCommandParameter() { return 0; }
+    // Every family answers these three itself.
+    virtual double GetMinimumSamplePeriod(double period, const GCollectionRecord* settings, bool flag) = 0;
+    virtual bool IsFastPeriod(double period, const GCollectionRecord* settings)
+    {
+        (void)period; (void)settings;
+        return false;
+    }
+    virtual int GetMaxFastSampleCount() { return -1; }
+    virtual int GetSynchronizationClass() = 0;
+    virtual bool HasAnalogOutput() { return false; }
+    virtual int GetAnalogOutputChannel() { return -1; }
+    virtual void SendAnalogOutput() {}
+    virtual void DUDBeginShutdown() {}
+    virtual void DUDFinishShutdown() {}
+    virtual bool IsBatteryStatusOK() { return true; }
+    virtual bool IsFirmwareUpdateAvailable() { return false; }
+    virtual bool IsPositionSource() { return false; }
+    // The outputs step completes these two.
+    virtual void DUDDigitalOutputOff(int channel);
+    virtual void DUDSetDigitalOutput(int channel, int value);
+    virtual void DUDSendCommandZero() {}
+    virtual void DUDSensorSetupChanged() {}
+    virtual bool DUDChannelFlag(int channel, bool flag) { (void)channel; return flag; }
+    virtual void SetupSensor(ZIVASensor* sensor) { (void)sensor; }
+    virtual void DUDSendStopCommand() {}
+    virtual bool QueryForLiveData(std::vector<double>& values, int flags) { (void)values; (void)flags; return false; }
+    virtual bool QueryChannelForID(int channel, int* autoID) { (void)channel; (void)autoID; return false; }
+    virtual void Stop() {}
+    virtual bool CanUpdateFirmware() { return false; }
+    virtual double GetRequiredFirmwareVersion() { return 0.0; }
+    virtual GFirmwareUpdater* CreateFirmwareUpdater() { return nullptr; }
+    virtual std::wstring GetFirmwareFileNamePattern() { return std::wstring(); }
+    virtual std::wstring LocateFirmwareFile(const std::wstring& pattern) { (void)pattern; return std::wstring(); }
+    virtual double GetFirmwareFileVersion() { return 0.0; }
+    virtual bool ShouldRetryConnect() { return true; }
+    virtual void DUDSavePowerMode() {}
+    virtual void DUDPowerAlwaysOn() {}
+    virtual int GetPrimaryChannel() { return 0; }
+    virtual bool IsAnalogOutputChannel(int channel) { (void)channel; return false; }
+    virtual bool IsAnalogChannel(int channel) { (void)channel; return true; }
+    virtual bool IsDigitalChannel(int channel) { (void)channel; return false; }
+    virtual int GetFirstChannelIndex() { return 1; }
+    virtual int GetLastChannelIndex() { return 1; }
+    virtual std::wstring GetChannelLongName(int channel) { (void)channel; return std::wstring(); }
+    virtual std::wstring GetChannelShortName(int channel) { (void)channel; return std::wstring(); }
+    // The ID name of the sensor built into a single-sensor device; empty
+    // when its sensors can be changed.
+    virtual std::wstring GetBuiltInSensorIDName() const { return std::wstring(); }
+    bool HasNoBuiltInSensor() const { return GetBuiltInSensorIDName().empty(); }
+    virtual bool HasBuiltInSensor(int channel) { (void)channel; return !HasNoBuiltInSensor(); }
+    virtual bool IsConflictingSensors(int channel, const std::wstring& sensorIDName)
+    {
+        (void)channel; (void)sensorIDName;
+        return false;
+    }
+    virtual void DUDSensorRemovedFromChannel(int channel) { (void)channel; }
+    virtual bool CalibratesAsOneUnit() { return false; }
+    virtual bool AllowsSensorCalibration() { return true; }
+    virtual int GetDigitalIndexFromChannelIndex(int channel) { (void)channel; return -1; }
+    virtual void DUDAfterStopCollection(int first, int second) { (void)first; (void)second; }
+    // The sensor's channel index.
+    virtual int GetSensorOrder(ZIVASensor* sensor);
+    virtual void ValidateSettings() {}
+    virtual void AdjustSensorRecord(SSensorRecord* record) { (void)record; }
+    virtual bool SupportsRemoteSetup() { return false; }
+    virtual bool IsRemoteSetupOK() { return false; }
+    virtual bool ShowRemoteSetupDialog() { return false; }
+    virtual bool DoRemoteSetup() { return false; }
+    virtual void DoRetrieveRemoteData(std::vector<ZIVARemoteDataInfo*>& runs, std::wstring& message)
+    {
+        (void)runs; (void)message;
+    }
+    virtual void ProtectRemoteData() {}
+    virtual void ClearRemoteData() {}
+    virtual bool KeepsRemoteDataAfterRetrieval() { return true; }
+    virtual int GetRemoteRetrievalKind() { return 1; }
+    virtual bool ClearsRemoteDataAfterRetrieval() { return false; }
+    virtual bool WarnStillOnlineAfterRemoteSetup() { return true; }
+    virtual bool IncludesRemoteCalibrations() { return false; }
+    virtual void DUDAfterRemoteSetup() {}
+    virtual bool SetsRemoteRetrievalOption() { return false; }
+    virtual bool ListsRemoteSensorChoice() { return false; }
+    virtual void DUDRefreshChannels() {}
+    virtual void ConfigureSerialDevice() {}
+    // The port is of the kind the controller opens by name (serial).
+    virtual bool HasNamedPort() { return mPortRef.GetPortType() == GPortRef::kSerial; }
+    virtual void Identify() {}
+    virtual void SetName(const std::wstring& name) { mName = name; }
+    // Neither offline nor on USB.
+    bool UsesPortNameAsSourceName() const;
+    virtual bool IsFirmwareVersionSufficient() { return true; }
+    virtual bool CanStoreDeviceID() { return false; }
+    // The port's Location.
+    virtual std::wstring GetDeviceID() { return mPortRef.GetLocation(); }
+    virtual void SetDeviceID(const std::wstring& id) { (void)id; }
+    virtual double CalculateLegalSamplePeriod(const GCollectionRecord* record) = 0;
+    virtual bool HasFullSpectrum() { return false; }
+    virtual void CollectionModeChanged(int oldMode, int newMode) { (void)oldMode; (void)newMode; }
+    virtual void AddSpectrumColumns(int mode, std::vector<int>& columnIDs) { (void)mode; (void)columnIDs; }
+    // Sets remoteDataAvailable and remoteDataChecked (families that log).
+    virtual void CheckRemoteDataAvailable() {}
+    virtual int GetOversampleCount(double period) { (void)period; return 1; }
+
+    // --- Operations the collection handlers and sensors call ---
+    // The sample period the device really uses for the record: the record's
+    // interval in the base.
+    virtual double GetCollectionPeriod(const GCollectionRecord* record);
+    virtual double GetMinimumPeriod() { return 0.0; }
+    // Milliseconds between the start command and the first sample.
+    virtual unsigned GetStartSynchronizationDelay() { return 0; }
+    virtual void DUDHaltInterface() {}
+    virtual void SetMotionDetectorUndersample(int channel, int factor) { (void)channel; (void)factor; }
+    virtual bool NamesColumnsAfterSource() { return false; }
+
+    // The auto-ID copy under the auto-ID mutex (the live-readout step
+    // completes the locking rules).
+    std::vector<SAutoIDValue> GetAutoIDValuesCopy() const;
+    void SetAutoIDValuesCopy(const std::vector<SAutoIDValue>& values);
+
+protected:
+    // Events-with-entry header n - 1 follows the column whose match tag is
+    // "EWE" followed by n.
+    void ColumnOptionsChanged(GStdObject* column);
+    // The document's frequency and amplitude constants drive the analog
+    // output when createConstant is set.
+    void MathConstantsChanged();
+
+    bool mProcessEntryData = true;
+    std::vector<ZIVACollectHandler*> mCollectHandlers;
+    bool mLiveReadoutsToColumns = true;
+    std::vector<SLiveReadoutValue> mLiveReadoutRecords;
+    bool mEntryStartAnnounced = false;
+    std::vector<SAutoIDValue> mAutoIDValuesCopy;
     GPortRef mPortRef;
+    SAnalogOutSettings mAnalogOutput;
+    std::wstring mSerialNumber;
+    bool mDiscardCollectedData = false;
+    std::wstring mName;
+    bool mHadNoSensors = false;
+    bool mAsleep = false;
+    bool mIdentifying = false;
+    GQZTTimer* mIdentifyTimer = nullptr;
+    GQZTThread::OSMutex mAutoIDMutex = nullptr;
+    bool mRemoteDataAvailable = false;
+    bool mRemoteDataChecked = false;
+    bool mRemoteDataOffered = false;
+    bool mLowBatteryReported = false;
+    bool mLiveReadoutsOn = false;
+    bool mTroubleReported = false;
+    double mFirmwareVersion = -1.0;
+    std::wstring mFirmwareVersionText;
+    bool mUpdatingFirmware = false;
+    GQZTThread* mFirmwareThread = nullptr;
+    std::list<SHeatPulseEntry> mHeatPulses;
+    bool mTemporarySource = false;
+    // Not a field of the design's table: the pieces that talk to devices
+    // ask for it (-1 without a device).
     int mDeviceNumber = -1;
     int mInterfaceWindowID = 0;
+
+private:
+    std::wstring mAutoIDMutexName;
 };

@@ -18,3 +18,18 @@ double ZIVASolvantaBaseSource::GetMeasurementTick(int)
 {
     return std::nan("");
 }
+
+double ZIVASolvantaBaseSource::GetMinimumSamplePeriod(double, const GCollectionRecord*, bool)
+{
+    return 0.0;
+}
+
+int ZIVASolvantaBaseSource::GetSynchronizationClass()
+{
+    return 0;
+}
+
+double ZIVASolvantaBaseSource::CalculateLegalSamplePeriod(const GCollectionRecord* record)
+{
+    return GetCollectionPeriod(record);
+}

@@ -15,6 +15,12 @@ public:
 
     const char* GetClassName() const override { return "ZIVASolvantaBaseSource"; }
 
+    // The sample-period rules of the family come with it: no minimum, the
+    // record's interval, synchronization class 0.
+    double GetMinimumSamplePeriod(double period, const GCollectionRecord* settings, bool flag) override;
+    int GetSynchronizationClass() override;
+    double CalculateLegalSamplePeriod(const GCollectionRecord* record) override;
+
     // Seconds per unit of the channel's time stamps: the interface's
     // measurement clock, one raw count of a motion detector. The handhelds'
     // library tells it; without it the tick is unknown (NaN).

@@ -10,3 +10,18 @@ double ZIVASpectrometerSource::GetMaxIntensity()
 
 // No spectrometer is ever opened yet.
 void ZIVASpectrometerSource::GHSpecCloseAllSpectrometers() {}
+
+double ZIVASpectrometerSource::GetMinimumSamplePeriod(double, const GCollectionRecord*, bool)
+{
+    return 0.0;
+}
+
+int ZIVASpectrometerSource::GetSynchronizationClass()
+{
+    return 0;
+}
+
+double ZIVASpectrometerSource::CalculateLegalSamplePeriod(const GCollectionRecord* record)
+{
+    return GetCollectionPeriod(record);
+}

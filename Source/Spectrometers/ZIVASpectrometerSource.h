@@ -11,6 +11,12 @@ public:
 
     const char* GetClassName() const override { return "ZIVASpectrometerSource"; }
 
+    // The sample-period rules of the family come with it: no minimum, the
+    // record's interval, synchronization class 0.
+    double GetMinimumSamplePeriod(double period, const GCollectionRecord* settings, bool flag) override;
+    int GetSynchronizationClass() override;
+    double CalculateLegalSamplePeriod(const GCollectionRecord* record) override;
+
     // The full-scale intensity of the open spectrometer; 4095.0 while none
     // is open.
     virtual double GetMaxIntensity();

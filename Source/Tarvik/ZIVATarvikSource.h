@@ -12,6 +12,12 @@ public:
 
     const char* GetClassName() const override { return "ZIVATarvikSource"; }
 
+    // The sample-period rules of the family come with it: no minimum, the
+    // record's interval, synchronization class 0.
+    double GetMinimumSamplePeriod(double period, const GCollectionRecord* settings, bool flag) override;
+    int GetSynchronizationClass() override;
+    double CalculateLegalSamplePeriod(const GCollectionRecord* record) override;
+
     // Enhanced timing keeps the interface powered between samples; on when
     // the source is made.
     bool GetEnhancedTiming() const { return mEnhancedTiming; }

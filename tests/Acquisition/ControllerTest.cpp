@@ -3,6 +3,7 @@
 // sources and the settings it hands on to them.
 #include "AssertionTesting.h"
 #include "ControllerDouble.h"
+#include "TestDeviceSource.h"
 
 #include "GApplicationBrain.h"
 #include "GCollectionRecord.h"
@@ -105,7 +106,7 @@ TEST_F(Controller, TheLatestRunIsTheFirstFlaggedDataSetInWorldOrder)
 TEST_F(Controller, DeviceSourcesAreListedAndFoundByID)
 {
     auto* first = AddSource<ZIVATarvikSource>();
-    auto* other = AddSource<ZIVASource>(38);
+    auto* other = AddSource<TestDeviceSource>(38);
     auto* filter = AddSource<GDataSource>(26);
     auto* second = AddSource<ZIVATarvikSource>();
 
@@ -135,7 +136,7 @@ TEST_F(Controller, EnhancedTimingReachesEveryTarvikSourceAndNoOther)
 {
     auto* first = AddSource<ZIVATarvikSource>();
     auto* second = AddSource<ZIVATarvikSource>();
-    AddSource<ZIVASource>(38);
+    AddSource<TestDeviceSource>(38);
     EXPECT_TRUE(first->GetEnhancedTiming());
     second->SetEnhancedTiming(false);
     mController.SetEnhancedTimingForAllTarviks(false);
@@ -146,7 +147,7 @@ TEST_F(Controller, EnhancedTimingReachesEveryTarvikSourceAndNoOther)
     EXPECT_TRUE(second->GetEnhancedTiming());
 
     // A source of the Tarvik's type code must be a Tarvik source.
-    AddSource<ZIVASource>(32);
+    AddSource<TestDeviceSource>(32);
     EXPECT_ASSERTION(mController.SetEnhancedTimingForAllTarviks(true),
                      "ZIVABrain::SetEnhancedTimingForAllTarviks");
 }

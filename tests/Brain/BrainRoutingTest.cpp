@@ -6,6 +6,7 @@
 #include "BrainDoubles.h"
 #include "BrainFixture.h"
 #include "ControllerDouble.h"
+#include "TestDeviceSource.h"
 
 #include "AssertionTesting.h"
 #include "CWinFileDialogs.h"
@@ -493,7 +494,7 @@ TEST_F(BrainRouting, ATarvikImportGivesTheOnlineTarviksTheirPortsBackWithFreshTr
     LoggedDeviceIO::sMade = 0;
     LoggedTarvik* online = addSource(0, L"/dev/ttyACM0");
     LoggedTarvik* offline = addSource(-1, L"/dev/ttyACM1");
-    auto* other = new ZIVASource(33, mFactory.mSourceServer);
+    auto* other = new TestDeviceSource(33, mFactory.mSourceServer);
     mFactory.mSourceServer->AddSource(other);
     ASSERT_EQ(Strings({"new 1", "open 1 /dev/ttyACM0"}), transports);
 

@@ -2,6 +2,7 @@
 // summaries and calculated columns, unused user parameters, the pages' shape
 // after the main window's, and the deletion of a data set's movies.
 #include "DocumentFileFixture.h"
+#include "TestDeviceSource.h"
 
 #include "GMainWindow.h"
 #include "GPortRef.h"
@@ -33,7 +34,7 @@ protected:
     // A device source of the server; online ones have a port.
     ZIVASource* Source(int type, bool online)
     {
-        auto* source = new ZIVASource(type, mBrain.GetSourceServer());
+        auto* source = new TestDeviceSource(type, mBrain.GetSourceServer());
         mBrain.GetSourceServer()->AddSource(source);
         if (online)
             source->SetPortRef(GPortRef(1, L"/dev/ttyUSB0", L"USB"));

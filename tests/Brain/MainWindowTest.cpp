@@ -5,6 +5,7 @@
 #include "BrainDoubles.h"
 #include "BrainFixture.h"
 #include "ControllerDouble.h"
+#include "TestDeviceSource.h"
 
 #include "AssertionTesting.h"
 #include "CWinFloatingDlg.h"
@@ -120,7 +121,7 @@ protected:
     // A device source of the type that the controller knows.
     ZIVASource& AddSource(int type)
     {
-        mSources.push_back(std::make_unique<ZIVASource>(type, nullptr));
+        mSources.push_back(std::make_unique<TestDeviceSource>(type, nullptr));
         mController.AddSource(mSources.back().get());
         return *mSources.back();
     }

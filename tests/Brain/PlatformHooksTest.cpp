@@ -3,6 +3,7 @@
 // signal), the diagnostic log switch, the cursors and the redraw gate.
 #include "BrainFixture.h"
 #include "ControllerDouble.h"
+#include "TestDeviceSource.h"
 
 #include "AssertionTesting.h"
 #include "CWinTarn.h"
@@ -88,10 +89,10 @@ std::wstring StoredPreference(const std::wstring& name)
 
 // A connected device source whose disconnection is logged, with whether the
 // window placement had been written by then.
-class LoggedSource : public ZIVASource
+class LoggedSource : public TestDeviceSource
 {
 public:
-    LoggedSource(int type, Strings& log) : ZIVASource(type, nullptr), mLog(log) {}
+    LoggedSource(int type, Strings& log) : TestDeviceSource(type, nullptr), mLog(log) {}
     void Disconnect() override
     {
         mLog.push_back("disconnect " + std::to_string(GetID()) +
@@ -238,8 +239,9 @@ TEST_F(PlatformHooks, QuitDisconnectsEveryDeviceBeforeThePreferencesAreWrittenTh
     mLog.clear();
 
     brain->DoQuit();
-    EXPECT_EQ((Strings{"stop all", "store settings", "disconnect " + std::to_string(tarvik.GetID()),
-                       "disconnect " + std::to_string(wren.GetID())}),
+    // Each source's disconnection stops its own activity through the controller.
+    EXPECT_EQ((Strings{"stop all", "store settings", "disconnect " + std::to_string(tarvik.GetID()), "stop one",
+                       "disconnect " + std::to_string(wren.GetID()), "stop one"}),
               mLog);
     ASSERT_FALSE(controller.mMessages.empty());
     EXPECT_EQ(581, controller.mMessages.front()) << "in-place edits end first";

@@ -1,6 +1,7 @@
 // The collection and trigger records: defaults, the number of samples,
 // copying and comparing, the checks and the texts.
 #include "DocumentTestSupport.h"
+#include "TestDeviceSource.h"
 
 #include "GCollectionRecord.h"
 #include "GTextUtils.h"
@@ -805,8 +806,8 @@ TEST_F(CollectionRecordDocument, BlocksNestedBeyondAnyDocumentAreSkipped)
 // source; the record's own trigger fields keep their values.
 TEST_F(CollectionRecordDocument, AnOlderTriggerChannelMarksTheSensorOnIt)
 {
-    ZIVASource first(33, nullptr);
-    ZIVASource second(33, nullptr);
+    TestDeviceSource first(33, nullptr);
+    TestDeviceSource second(33, nullptr);
     struct Case
     {
         const wchar_t* tag;

@@ -1,6 +1,7 @@
 // Editing columns (one or many, merged into one record per kind) and data
 // sets through their dialogs, the New Data Set command and its notices.
 #include "DataCommandsTestSupport.h"
+#include "TestDeviceSource.h"
 
 #include "GCalcColumnSource.h"
 #include "GCollectionRecord.h"
@@ -225,7 +226,7 @@ TEST_F(ColumnEditing, MergingClearsTheFlagsOfWhatDiffers)
 
 TEST_F(ColumnEditing, ASensorColumnBesideAPlainOneHidesTheUnits)
 {
-    ZIVASource device(32, nullptr);
+    TestDeviceSource device(32, nullptr);
     GColumn* sensor = AddColumn(mRun1, L"Temperature");
     sensor->SetUnits(L"°C");
     GColumn* plain = AddColumn(mRun2, L"Temperature");

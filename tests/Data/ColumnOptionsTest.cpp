@@ -2,6 +2,7 @@
 // column, the record of a new manual column, applying, validation and the
 // calculated-column record.
 #include "DataTestSupport.h"
+#include "TestDeviceSource.h"
 
 #include "GCalcColumnSource.h"
 #include "GTextUtils.h"
@@ -229,7 +230,7 @@ TEST_F(ColumnOptions, FromAColumnWithItsChoiceLists)
 TEST_F(ColumnOptions, SensorFieldsOnlyWithTheSensorAndItsSource)
 {
     GColumn* column = NewColumn(L"Temperature");
-    ZIVASource source(32, nullptr);
+    TestDeviceSource source(32, nullptr);
     struct Case
     {
         const char* name;
@@ -426,7 +427,7 @@ TEST_F(ColumnOptions, ALockedColumnTheUserMayNotEditKeepsItsLockAndItsValues)
 
 TEST_F(ColumnOptions, ASensorColumnsUnitsSwitchTheSensor)
 {
-    ZIVASource source(32, nullptr);
+    TestDeviceSource source(32, nullptr);
     GColumn* column = NewColumn(L"Temperature");
     column->SetUnits(L"°C");
     ZIVASensor* sensor = mController.AddSensor(source.GetID(), 0, L"Temp", {column->GetID()});
@@ -749,7 +750,7 @@ TEST_F(ColumnOptions, CalculatedRecordFromAColumn)
 
 TEST_F(ColumnOptions, ApplyingTheCalculatedRecord)
 {
-    ZIVASource device(32, nullptr);
+    TestDeviceSource device(32, nullptr);
     GColumn* input = NewColumn(L"Input");
     GColumn* column = NewCalculatedColumn(L"Calc", L"\"Input\"", {input->GetID()});
     column->SetUnits(L"m");

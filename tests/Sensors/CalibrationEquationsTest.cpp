@@ -5,6 +5,7 @@
 #include "ZIVADataCalibMotionSolvanta.h"
 #include "ZIVADataCalibRotary.h"
 #include "ZIVASensor.h"
+#include "TestDeviceSource.h"
 
 #include <gtest/gtest.h>
 
@@ -133,7 +134,7 @@ TEST_F(CalibrationEquations, ClosedInversesGiveTheReadingBack)
 
 TEST_F(CalibrationEquations, MotionDetectorsOnTheirInterfaces)
 {
-    ZIVASource tarvik(32, nullptr);
+    TestDeviceSource tarvik(32, nullptr);
     SolvantaSourceDouble solvanta(43, 1e-4);
     ZIVASensor onTarvik;
     onTarvik.SetSourceID(tarvik.GetID());
@@ -292,7 +293,7 @@ TEST_F(CalibrationEquations, RotaryWithoutAScalePassesReadingsUnchanged)
 TEST_F(CalibrationEquations, SpectrometerFollowsItsSourcesFullScale)
 {
     SpectrometerSourceDouble source(2047.5);
-    ZIVASource other(32, nullptr);
+    TestDeviceSource other(32, nullptr);
     const auto absorbance = Make(Record(17));
     absorbance->SetSource(&source);
     EXPECT_NEAR(0.0, absorbance->CalibrateData(2047.5, false, 0.0), 1e-12);

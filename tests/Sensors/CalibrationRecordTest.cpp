@@ -22,6 +22,7 @@
 #include "ZIVADataCalibSteinhartHart.h"
 #include "ZIVASensor.h"
 #include "ZIVASource.h"
+#include "TestDeviceSource.h"
 
 #include <gtest/gtest.h>
 
@@ -149,10 +150,10 @@ TEST_F(CalibrationFactory, TheThermistorCircuitDependsOnTheSensor)
 
 TEST_F(CalibrationFactory, TheMotionVariantFollowsTheSensorsSource)
 {
-    ZIVASource tarvik(32, nullptr);
+    TestDeviceSource tarvik(32, nullptr);
     SolvantaSourceDouble solvanta(43, 1e-4);
     SolvantaSourceDouble mini(44, 2e-4);
-    ZIVASource wren(33, nullptr);
+    TestDeviceSource wren(33, nullptr);
     ZIVASpectrometerSource spectrometer(nullptr);
     const struct
     {

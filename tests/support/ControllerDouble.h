@@ -10,6 +10,8 @@
 #include "GCollectionRecord.h"
 #include "ZIVABrain.h"
 #include "ZIVASensor.h"
+#include "GSourceServer.h"
+#include "TestDeviceSource.h"
 #include "ZIVASource.h"
 
 #include <algorithm>
@@ -37,17 +39,20 @@ public:
     }
     // Lists a device source (not owned) in GetDUDSourceIDs, in the order added.
     void AddSource(ZIVASource* source) { mSources.push_back(source); }
-    // The controller's plain offline source, listed like those the test adds
-    // and remembered in mAddedOfflineSources.
+    // A test family's offline source of the type, a child of the source
+    // server, listed like those the test adds and remembered in
+    // mAddedOfflineSources (the families themselves come with their issues).
     int AddOfflineSource(int typeCode) override
     {
-        const int id = ZIVABrain::AddOfflineSource(typeCode);
-        if (ZIVASource* source = GetSourceByID(id, false))
-        {
-            AddSource(source);
-            mAddedOfflineSources.push_back(id);
-        }
-        return id;
+        GApplicationBrain* brain = GetAppBrain();
+        GSourceServer* server = brain ? brain->GetSourceServer() : nullptr;
+        if (!server)
+            return 0;
+        auto* source = new TestDeviceSource(typeCode, server);
+        server->AddSource(source);
+        AddSource(source);
+        mAddedOfflineSources.push_back(source->GetID());
+        return source->GetID();
     }
 
     // The query messages write one byte (a bool) into their data: the

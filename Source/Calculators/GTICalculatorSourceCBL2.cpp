@@ -1,0 +1,5 @@
+#include "GTICalculatorSourceCBL2.h"
+
+GTICalculatorSourceCBL2::GTICalculatorSourceCBL2(GStdObject* parent) : GTICalculatorSource(20, parent) {}
+
+GTICalculatorSourceCBL2::~GTICalculatorSourceCBL2() = default;
