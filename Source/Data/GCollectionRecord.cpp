@@ -634,14 +634,5 @@ bool GCollectionRecord::ProcessTag(GFileIO& reader, int tag)
 
 void GCollectionRecord::ReadFromFile(GFileIO& reader)
 {
-    if (!reader.BeginObjectRead())
-        return;
-    int tag = GFileIO::kEndOfStream;
-    do
-    {
-        tag = reader.GetNextTag();
-        if (!ProcessTag(reader, tag))
-            reader.FlushTag(tag);
-    } while (tag != T::kTagStop && tag != GFileIO::kEndTag && tag != GFileIO::kEndOfStream);
-    reader.EndObjectRead(tag);
+    reader.ReadObjectTags([&](int tag) { return ProcessTag(reader, tag); });
 }

@@ -124,16 +124,7 @@ void GFontSpec::WriteToXDUDStream(std::wostream& stream) const
 
 void GFontSpec::ReadFromFile(GFileIO& reader)
 {
-    if (!reader.BeginObjectRead())
-        return;
-    int tag = GFileIO::kEndOfStream;
-    do
-    {
-        tag = reader.GetNextTag();
-        if (!ProcessTag(reader, tag))
-            reader.FlushTag(tag);
-    } while (tag != GFileIO::kTagStop && tag != GFileIO::kEndTag && tag != GFileIO::kEndOfStream);
-    reader.EndObjectRead(tag);
+    reader.ReadObjectTags([&](int tag) { return ProcessTag(reader, tag); });
 }
 
 bool GFontSpec::ProcessTag(GFileIO& reader, int tag)

@@ -1,5 +1,6 @@
 #include "GFileIO.h"
 
+#include "GAutoPool.h"
 #include "GByteStreambuf.h"
 #include "GFileNumberFacet.h"
 #include "GProgressMonitor.h"
@@ -648,6 +649,32 @@ void GFileIO::SetReadError(EReadError error)
 {
     if (mReadError == kReadOK)
         mReadError = error;
+}
+
+void GFileIO::ReadObjectTags(const std::function<bool(int)>& processTag, const std::function<void()>& prepare)
+{
+    if (!BeginObjectRead())
+        return;
+    // Closed however the loop ends, an exception from a tag included.
+    struct LoopScope
+    {
+        GFileIO& reader;
+        int lastTag = kEndOfStream;
+        ~LoopScope() { reader.EndObjectRead(lastTag); }
+    } scope{*this};
+
+    if (prepare)
+        prepare();
+    for (;;)
+    {
+        [[maybe_unused]] GAutoPool pool;
+        const int tag = GetNextTag();
+        scope.lastTag = tag;
+        if (!processTag(tag))
+            FlushTag(tag);
+        if (tag == kEndOfStream || tag == kTagStop || tag == kEndTag)
+            break;
+    }
 }
 
 bool GFileIO::BeginObjectRead()

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -174,12 +175,15 @@ public:
         mMaxContentLength = length;
     }
 
+    // One object's read loop, for objects and plain values alike: hands each
+    // tag to processTag (a tag it does not consume is flushed) until the
+    // object's end tag, the stop tag or the end of the stream. prepare runs
+    // once the object is known to be read; nothing runs for an object that
+    // lies too deep (its block is skipped).
+    void ReadObjectTags(const std::function<bool(int)>& processTag,
+                        const std::function<void()>& prepare = {});
+
 private:
-    friend class GFileIOObject;
-    // A plain value that reads nested blocks of its own.
-    friend class GCollectionRecord;
-    // A plain value read as an element of its own.
-    friend class GFontSpec;
     // Bracket one object's read loop. False when the object lies too deep:
     // its block has then been skipped and it must not read.
     bool BeginObjectRead();
