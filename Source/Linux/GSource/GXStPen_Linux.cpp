@@ -20,6 +20,8 @@ struct GXStPen::SSavedState
     // The line being converted: its device points so far, and the last
     // pending point converted (none after a point that is not a number).
     std::vector<GIntPoint> line;
+    // How much of line has been kept to its columns' extremes already.
+    std::size_t reduced = 0;
     bool havePrevious = false;
     double px = 0.0;
     double py = 0.0;
@@ -103,10 +105,11 @@ bool ClipSegment(double ax, double ay, double bx, double by, const SBand& band, 
 // Of every run of points in one device column only the first, the lowest,
 // the highest and the last are kept, in their order: a line of a million
 // points then draws as a few per column and lights the same pixels.
-void ReduceColumns(std::vector<GIntPoint>& points)
+// Points before from are left as they are; from must start a column.
+void ReduceColumns(std::vector<GIntPoint>& points, std::size_t from = 0)
 {
-    std::size_t out = 0;
-    std::size_t i = 0;
+    std::size_t out = from;
+    std::size_t i = from;
     const std::size_t n = points.size();
     while (i < n)
     {
@@ -274,9 +277,22 @@ void GXStPen::OSConvertPendingPoints()
         py = y;
     }
     mPendingPoints.clear();
-    // Keeping a column to its extremes twice keeps the same points.
+    // Keeping a column to its extremes twice keeps the same points, so only
+    // the new points are reduced, with the column the reduced part ends in,
+    // which they may continue. The line may have been drawn and begun again
+    // since: its whole reduction when drawn keeps that right.
     if (line.size() > 4096)
-        ReduceColumns(line);
+    {
+        std::size_t from = std::min(mSaved->reduced, line.size());
+        if (from > 0)
+        {
+            const int x = line[from - 1].x;
+            while (from > 0 && line[from - 1].x == x)
+                --from;
+        }
+        ReduceColumns(line, from);
+        mSaved->reduced = line.size();
+    }
 }
 
 void GXStPen::OSCommitLines()
