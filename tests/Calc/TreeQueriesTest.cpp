@@ -542,6 +542,10 @@ TEST_F(TreeQueries, MathConstantNames)
     // Names already listed stay once; every missing index adds an empty text.
     GTreeNode::GetMathConstantNames(tree, all, &names);
     EXPECT_EQ((std::vector<std::wstring>{L"pi", L"", L""}), names);
+    names.clear();
+    Node* negative = Keep(GTreeNode::NewProductNode(Num(1, "z-1"), Num(1, "z1")));
+    GTreeNode::GetMathConstantNames(negative, all, &names);
+    EXPECT_EQ((std::vector<std::wstring>{L"", L"g"}), names);
     EXPECT_ASSERTION(GTreeNode::GetMathConstantNames(tree, all, nullptr), "GTreeNode::GetMathConstantNames");
 }
 
@@ -573,6 +577,9 @@ TEST_F(TreeQueries, ColumnIDsOfReferencesAndOfTheDataSetFunctions)
         {GTreeNode::NewSumNode(Ref('!', other), GTreeNode::NewProductNode(Ref('!', other), Ref('@', 12))),
          {other, other, 12}},
         {GTreeNode::NewSumNode(X(), Num(1)), {}},
+        // A value no ID can have is no column.
+        {GTreeNode::NewSumNode(new Node(91, kNaN, ""), new Node(91, 1e12, "")), {0, 0}},
+        {new Node(91, -3.9, "!3."), {-3}},
     };
     for (const auto& c : cases)
     {
