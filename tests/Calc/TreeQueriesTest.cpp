@@ -359,6 +359,8 @@ TEST_F(TreeQueries, NumbersInEitherForm)
         {0.1 + 0.2, L"0.3", L"0,3"},
         {-2, L"-2", L"-2"},
         {1e20, L"1E+020", L"1E+020"},
+        // No digit grouping, which would read back as separators.
+        {1234567.25, L"1234567.25", L"1234567,25"},
         // The missing value reads back as itself, never as a name.
         {kNaN, L"#NAN", L"#NAN"},
         // No literal reads as an infinity: a product that overflows to it.
@@ -848,6 +850,28 @@ TEST_F(TreeQueries, LiveValueWindows)
                                                           : 1;
         EXPECT_EQ(expected, Node(type, 0, "").GetFunctionWindow()) << type;
     }
+}
+
+// Unit conversions and tools hold trees before there is a brain: no
+// constants, one row per function, nothing rewritten, nothing fails.
+TEST(TreesWithoutADocument, AnswerAsADocumentWithoutConstants)
+{
+    ASSERT_EQ(nullptr, GetAppBrain());
+    Node* tree = GTreeNode::NewSumNode(
+        GTreeNode::NewFunctionNode(44, GTreeNode::NewNamedNode(83, "B"), GTreeNode::NewNamedNode(89, "x")),
+        GTreeNode::NewNumberNode(2, "z0"));
+    std::wstring text;
+    GTreeNode::TreeToString(tree, text, true, false, false, 0);
+    EXPECT_EQ(L"derivative(B, x)+", text);
+    int window = 0;
+    GTreeNode::GetTreeWindow(tree, window);
+    EXPECT_EQ(1, window);
+    SMathConstant b;
+    b.name = L"B";
+    GTreeNode::UseConstantForCoefficient(tree, b);
+    EXPECT_EQ(83, tree->GetChild(0)->GetChild(0)->GetNodeType());
+    GTreeNode::DeleteTree(tree);
+    GTreeNode::ClearCreatedNodes();
 }
 
 TEST(TreeNumbers, IsFiniteNumber)
