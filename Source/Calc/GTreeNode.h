@@ -13,8 +13,12 @@
 // the main thread only.
 #pragma once
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
+
+struct SMathConstant;
 
 class GTreeNode
 {
@@ -215,6 +219,67 @@ public:
     static GTreeNode* NewSquareNode(GTreeNode* node);
     // node ^ 1
     static GTreeNode* NewPowerOfOneNode(GTreeNode* node);
+
+    // --- Text (the walks below are pre-order; a null node is an empty tree) ---
+    // english: English function and constant names and "." as decimal mark,
+    // for text that is parsed again; otherwise the user's language and mark.
+    // showTimeOffset prints the variable as (t-offset), symbolicOffset with
+    // the offset's symbol in place of the number.
+    // The text of this node alone; a node type without one is traced and
+    // gives an empty text.
+    std::wstring GetNodeTypeAsString(bool english, bool showTimeOffset, bool symbolicOffset,
+                                     double offset) const;
+    // Appends the equation text of the tree to text.
+    static void TreeToString(const GTreeNode* node, std::wstring& text, bool english, bool showTimeOffset,
+                             bool symbolicOffset, double offset);
+
+    // --- Names and references ---
+    // Appends each coefficient name the list does not hold yet, in order of
+    // first occurrence. The list must not be null.
+    static void GetCoefficientNames(const GTreeNode* node, std::vector<std::wstring>* names);
+    // Appends the names (from allNames, by index) of the constants the tree
+    // refers to, each once; an empty text for each reference to a missing
+    // index. The list must not be null.
+    static void GetMathConstantNames(const GTreeNode* node, const std::vector<std::wstring>& allNames,
+                                     std::vector<std::wstring>* names);
+    // Appends the IDs of the columns the tree depends on: each column
+    // reference, and for dataSets and analysis the columns of every data set
+    // named like their argument's column (0 when it names none). Duplicates stay.
+    static void GetColumnIDs(const GTreeNode* node, std::vector<int>& ids);
+    // Sets name to the user-language name of the last non-differentiable
+    // function met (not looking inside one); unchanged when there is none.
+    static void GetNonDifferentiableFunctionName(const GTreeNode* node, std::wstring& name);
+    // Set the flag when the tree holds the variable, or a dataSets or
+    // analysis call; never clear it.
+    static void ContainsVariable(const GTreeNode* node, bool& contains);
+    static void ContainsDataSetFunction(const GTreeNode* node, bool& contains);
+    // Clears the flag (which must not be null) when the tree holds an unset node.
+    static void IsTreeValid(const GTreeNode* node, bool* valid);
+
+    // --- Rewriting in place ---
+    // Makes the coefficient named like the constant a reference to the open
+    // document's constant of that name, and closes the gap in the
+    // coefficient types above it.
+    static void UseConstantForCoefficient(GTreeNode* node, const SMathConstant& constant);
+    // The two steps: replacedType (-1 before) gets the replaced coefficient type.
+    static void ReplaceCoeficientToConstant(GTreeNode* node, const SMathConstant& constant,
+                                            int& replacedType);
+    static void RenumberCoefficientsAbove(GTreeNode* node, int type);
+    // Renumbers the constant references by the map from old to new index
+    // (which must not be null); a reference the map lacks is traced and stays.
+    static void ChangeConstantIndex(GTreeNode* node, const std::map<int, int>* indexes);
+    // Makes the references to column ids.first refer to ids.second.
+    static void ChangeColumnID(GTreeNode* node, const std::pair<int, int>& ids);
+
+    // --- Rows a live value needs ---
+    // The rows this node's own function needs: 0 for a function of a whole column.
+    int GetFunctionWindow() const;
+    // The odd number of latest rows the tree's live value needs; 0 when no
+    // live value can be computed.
+    static void GetTreeWindow(const GTreeNode* node, int& window);
+
+    // False for NaN and both infinities.
+    static bool IsFiniteNumber(double value);
 
     // --- The created-node list: every registered node, in creation order ---
     static const std::vector<GTreeNode*>& GetCreatedNodes();
