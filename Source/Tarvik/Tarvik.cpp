@@ -43,7 +43,9 @@ std::size_t ReadNumber(const char* text, double* value)
     char shortCopy[64];
     std::string longCopy;
     const char* copy = shortCopy;
-    if (length < sizeof shortCopy)
+    if (*end == '\0')
+        copy = text;
+    else if (length < sizeof shortCopy)
     {
         std::memcpy(shortCopy, text, length);
         shortCopy[length] = '\0';
@@ -220,9 +222,20 @@ bool Tarvik::FullBlockAvailable(const char* text)
 
 int Tarvik::CountFullBlocksAvailable(const char* text)
 {
+    if (!CheckText(text, "Tarvik::CountFullBlocksAvailable"))
+        return 0;
+    // One pass: a "}" after an open "{" ends a block, and the search for the
+    // next one goes on after it.
     int count = 0;
-    for (const char* end = FindFullBlockEnd(text); end; end = FindFullBlockEnd(end + 1))
-        ++count;
+    bool open = false;
+    for (const char* p = text; *p; ++p)
+        if (*p == '{')
+            open = true;
+        else if (*p == '}' && open)
+        {
+            ++count;
+            open = false;
+        }
     return count;
 }
 

@@ -229,5 +229,6 @@ TEST(TarvikTextChecks, BlockFunctionsNeedAText)
     const char* none = nullptr;
     EXPECT_ASSERTION(Tarvik::FindStartOfBlock(none), "Tarvik::FindStartOfBlock");
     EXPECT_ASSERTION(Tarvik::FindEndOfBlock(none), "Tarvik::FindEndOfBlock");
-    EXPECT_ASSERTION(Tarvik::CountFullBlocksAvailable(none), "Tarvik::FindFullBlockEnd");
+    EXPECT_ASSERTION(Tarvik::FindFullBlockEnd(none), "Tarvik::FindFullBlockEnd");
+    EXPECT_ASSERTION(Tarvik::CountFullBlocksAvailable(none), "Tarvik::CountFullBlocksAvailable");
 }
