@@ -22,6 +22,10 @@ public:
     // The sensor catalogue's ID name ("MD", "QPG", "QDC", ...).
     std::wstring GetIDName() const { return mIDName; }
     void SetIDName(const std::wstring& idName) { mIDName = idName; }
+    // The sensor catalogue's type code (2 Analog5V ... 13 InternalMic); 0
+    // for none.
+    int GetSensorTypeCode() const { return mSensorTypeCode; }
+    void SetSensorTypeCode(int typeCode) { mSensorTypeCode = typeCode; }
     std::wstring GetSensorFamily() const { return mSensorFamily; }
     void SetSensorFamily(const std::wstring& family) { mSensorFamily = family; }
     // May be empty.
@@ -101,6 +105,7 @@ private:
     std::wstring mUnitGroupName;
     std::wstring mSensorFamily;
     std::wstring mSensorSubFamily;
+    int mSensorTypeCode = 0;
     int mSourceID = 0;
     int mChannelIndex = -1;
     bool mTrigger = false;
