@@ -268,29 +268,30 @@ const SFourierKernels& Kernels()
     return sBaselineKernelsOnly.load(std::memory_order_relaxed) ? FourierKernelsBaseline() : best;
 }
 
+SFourierJob MakeJob(const SFourierLayout& layout, const UnitRoots& roots, const double** stepRoots,
+                    std::size_t filledRows)
+{
+    for (unsigned p = 4; p <= layout.log2Columns; ++p)
+        stepRoots[p] = StepRoots(p);
+    return {layout, roots.View(), stepRoots, ScratchWorkspace().GetBytes(FourierScratchBytes(layout)), filledRows};
+}
+
 // The transform of the values at in, placed as the layout says, into out; in
 // is used as working space.
 void Transform(const SFourierLayout& layout, double* in, double* out)
 {
     const UnitRoots roots(layout.n);
     const double* stepRoots[8 * sizeof(std::size_t)] = {};
-    for (unsigned p = 4; p <= layout.log2Columns; ++p)
-        stepRoots[p] = StepRoots(p);
-    const SFourierJob job{layout, roots.View(), stepRoots,
-                          ScratchWorkspace().GetBytes(FourierScratchBytes(layout))};
-    Kernels().transform(job, in, out);
+    Kernels().transform(MakeJob(layout, roots, stepRoots, layout.rows), in, out);
 }
 
 // The amplitudes 2 |X_k| / N, k below count (at most N/2), of N real values
 // (N a power of two, at least 4) given as the N/2 complex values y[2j] +
-// i y[2j+1] placed for a transform of N/2 points; in is used as working
-// space.
-void RealAmplitudes(const SFourierLayout& layout, double* in, std::size_t count,
+// i y[2j+1] placed for a transform of N/2 points, of which the rows from
+// filledRows on are zeros; in is used as working space.
+void RealAmplitudes(const SFourierLayout& layout, double* in, std::size_t filledRows, std::size_t count,
                     std::vector<double>& amplitudes)
 {
-    double* z = TransformWorkspace().Get(2 * OutputSize(layout));
-    Transform(layout, in, z);
-
     const std::size_t half = layout.n;
     const std::size_t rowLength = layout.fourStep ? layout.rows : half;
     const UnitRoots roots(2 * half);
@@ -301,6 +302,16 @@ void RealAmplitudes(const SFourierLayout& layout, double* in, std::size_t count,
     for (std::size_t k2 = 0; k2 < half / rowLength; ++k2)
         roots.Get(k2 * rowLength, rowFactors[2 * k2], rowFactors[2 * k2 + 1]);
     amplitudes.resize(count);
+    if (layout.fourStep)
+    {
+        const UnitRoots transformRoots(layout.n);
+        const double* stepRoots[8 * sizeof(std::size_t)] = {};
+        Kernels().spectrum(MakeJob(layout, transformRoots, stepRoots, filledRows), in, rowRoots.data(),
+                           rowFactors.data(), count, amplitudes.data());
+        return;
+    }
+    double* z = TransformWorkspace().Get(2 * OutputSize(layout));
+    Transform(layout, in, z);
     Kernels().amplitudes(layout, z, rowRoots.data(), rowFactors.data(), count, amplitudes.data());
 }
 
@@ -382,22 +393,26 @@ private:
     std::unique_ptr<UnitRoots> mRoots;
 };
 
-// Places the first n values of y, prepared, and zeros up to 2 x the layout's
-// points as the complex values y[2j] + i y[2j+1], a row at a time (each row
-// stays in cache while it is prepared).
-void PlaceSamples(const SFourierLayout& layout, const std::vector<double>& y, std::size_t n,
-                  const SamplePreparation& preparation, double* in)
+// Places the first n values of y, prepared, as the complex values y[2j] +
+// i y[2j+1], a row at a time (each row stays in cache while it is prepared),
+// the last row that holds samples filled up with zeros. The rows below are
+// left as they are: the transform takes them as zeros. Returns the number of
+// rows that hold samples.
+std::size_t PlaceSamples(const SFourierLayout& layout, const std::vector<double>& y, std::size_t n,
+                         const SamplePreparation& preparation, double* in)
 {
     const std::size_t rowValues = 2 * layout.columns;
-    for (std::size_t row = 0; row < layout.rows; ++row)
+    const std::size_t filledRows = std::min(layout.rows, (n + rowValues - 1) / rowValues);
+    for (std::size_t row = 0; row < filledRows; ++row)
     {
         double* target = in + 2 * layout.inPitch * row;
         const std::size_t first = row * rowValues;
-        const std::size_t copied = first < n ? std::min(rowValues, n - first) : 0;
+        const std::size_t copied = std::min(rowValues, n - first);
         std::copy(y.data() + first, y.data() + first + copied, target);
         preparation.Apply(target, first, copied);
         std::fill(target + copied, target + rowValues, 0.0);
     }
+    return filledRows;
 }
 } // namespace
 
@@ -428,14 +443,11 @@ void GNumericalMethods::FFT(int options, const std::vector<double>& x, const std
     const std::size_t padded = PaddedLength(n);
     const SFourierLayout layout = MakeLayout(padded / 2);
     double* in = InputWorkspace().Get(2 * InputSize(layout));
-    PlaceSamples(layout, y, n, SamplePreparation(options, x, y, n), in);
+    const std::size_t filledRows = PlaceSamples(layout, y, n, SamplePreparation(options, x, y, n), in);
     const std::size_t count = std::min(padded / 2, n);
-    RealAmplitudes(layout, in, count, amplitudes);
+    RealAmplitudes(layout, in, filledRows, count, amplitudes);
     frequencies.resize(count);
-    const double span = static_cast<double>(padded) * dt;
-    double* frequency = frequencies.data();
-    for (std::size_t i = 0; i < count; ++i)
-        frequency[i] = static_cast<double>(static_cast<std::int64_t>(i)) / span;
+    Kernels().frequencies(static_cast<double>(padded) * dt, count, frequencies.data());
 }
 
 void GNumericalMethods::FFTCopyDataAndInterpolate(const std::vector<double>& x, const std::vector<double>& y,
