@@ -2,6 +2,7 @@
 // reference transform in long double (both kernel builds), the real spectrum
 // of padded samples, the padding rule, windows, detrending and the index of
 // the largest magnitude.
+#include "GFourierWorkspace.h"
 #include "GNumericalMethods.h"
 #include "GNumericalMethodsFFTKernels.h"
 #include "GTextUtils.h"
@@ -233,8 +234,52 @@ TEST(FFT, LongRecordsMatchTheReferenceSpectrumOfTheirPaddedSamples)
                     const double dt = x[1] - x[0];
                     for (std::size_t i : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3},
                                           std::size_t{4}, std::size_t{5}, count - 1})
-                        EXPECT_EQ(static_cast<double>(i) / (static_cast<double>(c.padded) * dt), frequencies[i]);
+                        EXPECT_EQ(static_cast<double>(i) / (static_cast<double>(c.padded) * dt),
+                                  frequencies[i]);
                 }
+        });
+}
+
+// A kept workspace holds its memory from one spectrum to the next and makes
+// its tables again when the size changes; a spectrum without one frees what
+// it used.
+TEST(FFT, AKeptWorkspaceGivesTheSpectraOfAFreshOneWhateverTheSizesInTurn)
+{
+    ForEachKernelBuild(
+        []
+        {
+            std::mt19937_64 random(3);
+            std::normal_distribution<double> noise(0.0, 1.0);
+            GFourierWorkspace workspace;
+            std::size_t keptBytes = 0;
+            // Four-step and small layouts, growing and shrinking.
+            for (std::size_t n : {40000u, 40001u, 3000u, 100u, 40000u, 1000u, 5u})
+            {
+                SCOPED_TRACE(n);
+                std::vector<double> x(n);
+                std::vector<double> y(n);
+                for (std::size_t i = 0; i < n; ++i)
+                {
+                    x[i] = static_cast<double>(i) * 0.01;
+                    y[i] = std::sin(0.3 * static_cast<double>(i)) + noise(random);
+                }
+                std::vector<double> frequencies, amplitudes, freshFrequencies, freshAmplitudes;
+                const std::size_t before = GFourierWorkspace::GetBlockBytesOfAll();
+                GNumericalMethods::FFT(3, x, y, freshFrequencies, freshAmplitudes);
+                EXPECT_EQ(before, GFourierWorkspace::GetBlockBytesOfAll());
+                GNumericalMethods::FFT(3, x, y, frequencies, amplitudes, &workspace);
+                EXPECT_EQ(freshFrequencies, frequencies);
+                EXPECT_EQ(freshAmplitudes, amplitudes);
+                // 40,001 samples pad as 40,000 do: nothing new is asked for.
+                if (n == 40001)
+                {
+                    EXPECT_EQ(keptBytes, workspace.GetBlockBytes());
+                }
+                keptBytes = workspace.GetBlockBytes();
+                EXPECT_LT(0u, keptBytes);
+            }
+            workspace.Release();
+            EXPECT_EQ(0u, workspace.GetBlockBytes());
         });
 }
 
