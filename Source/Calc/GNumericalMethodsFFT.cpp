@@ -9,7 +9,9 @@
 // a twiddle, then C-point transforms along the rows, so that a large
 // transform passes through memory twice instead of once per stage. Rows are
 // padded by a cache line against cache-set conflicts down the columns. The
-// inner loops (GNumericalMethodsFFTKernels.inc) are built twice and the
+// rows of zeros that the padding adds are neither written nor read, and the
+// amplitudes are taken from each row transform and its mirror row while
+// both are in cache, so no whole transform is stored. The inner loops (GNumericalMethodsFFTKernels.inc) are built twice and the
 // processor's best build runs. Roots of unity come from tables of about
 // sqrt(N) entries (one complex product per root instead of a sine and a
 // cosine). Working memory and tables are kept in the caller's workspace
