@@ -2,18 +2,24 @@
 // over whole columns on every collected batch.
 // - BM_Spectrum: the amplitude spectrum of 1e5 and 1e6 samples with the FFT
 //   graph's default options (trend removed, Hann window) into the caller's
-//   vectors, and in the same iterations FFTW's transform of the same real
+//   vectors with a workspace kept between spectra (as the FFT source keeps
+//   one), and in the same iterations FFTW's transform of the same real
 //   samples (an estimate plan made beforehand); fftw_ratio is our time over
 //   FFTW's, fftw_ratio_limit the limit. A second argument of 1 runs our
 //   baseline kernels, as on a processor without AVX2 and FMA. Without FFTW
 //   (libfftw3-dev, installed by scripts/setup --bench) its side is left out
 //   with a label saying so.
-// - BM_SpectrumDriver: GMathEngine::fft, the same work returning new vectors.
+// - BM_SpectrumDriver: GMathEngine::fft with a kept workspace, the same work
+//   returning new vectors.
+// - BM_FirstSpectrum: a spectrum with a new workspace each time (the first
+//   of a source, its memory not yet touched) beside one with a kept
+//   workspace; first_over_kept is the ratio of the two.
 // - BM_Transform: the complex transform alone, in place.
 // - BM_Histogram: 1e7 values in 20 and in 20,000 bins, and in the same
 //   iterations one plain pass over the values (a sum); memory_passes is the
 //   histogram's time in such passes (it makes two: the extremes, then the
 //   counting).
+#include "GFourierWorkspace.h"
 #include "GMathEngine.h"
 #include "GNumericalMethods.h"
 #include "GNumericalMethodsFFTKernels.h"
@@ -59,6 +65,7 @@ void BM_Spectrum(benchmark::State& state)
     std::vector<double> x, y;
     Samples(state.range(0), x, y);
     std::vector<double> frequencies, amplitudes;
+    GFourierWorkspace workspace;
     SetFourierBaselineKernelsOnly(state.range(1) == 1);
 #if DUNMAR_HAVE_FFTW
     const int n = static_cast<int>(y.size());
@@ -72,7 +79,7 @@ void BM_Spectrum(benchmark::State& state)
     for (auto _ : state)
     {
         const Clock::time_point start = Clock::now();
-        GNumericalMethods::FFT(3, x, y, frequencies, amplitudes);
+        GNumericalMethods::FFT(3, x, y, frequencies, amplitudes, &workspace);
         benchmark::DoNotOptimize(amplitudes.data());
         ours += Seconds(start);
 #if DUNMAR_HAVE_FFTW
@@ -110,14 +117,41 @@ void BM_SpectrumDriver(benchmark::State& state)
 {
     std::vector<double> x, y;
     Samples(state.range(0), x, y);
+    GFourierWorkspace workspace;
     for (auto _ : state)
     {
-        auto result = GMathEngine::fft(x, y, 3);
+        auto result = GMathEngine::fft(x, y, 3, &workspace);
         benchmark::DoNotOptimize(result.second.data());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_SpectrumDriver)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_FirstSpectrum(benchmark::State& state)
+{
+    std::vector<double> x, y;
+    Samples(state.range(0), x, y);
+    std::vector<double> frequencies, amplitudes;
+    GFourierWorkspace kept;
+    double first = 0;
+    double again = 0;
+    for (auto _ : state)
+    {
+        const Clock::time_point start = Clock::now();
+        GNumericalMethods::FFT(3, x, y, frequencies, amplitudes);
+        benchmark::DoNotOptimize(amplitudes.data());
+        first += Seconds(start);
+        const Clock::time_point keptStart = Clock::now();
+        GNumericalMethods::FFT(3, x, y, frequencies, amplitudes, &kept);
+        benchmark::DoNotOptimize(amplitudes.data());
+        again += Seconds(keptStart);
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["first_ms"] = 1000 * first / iterations;
+    state.counters["kept_ms"] = 1000 * again / iterations;
+    state.counters["first_over_kept"] = first / again;
+}
+BENCHMARK(BM_FirstSpectrum)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Transform(benchmark::State& state)
 {

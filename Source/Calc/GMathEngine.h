@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+class GFourierWorkspace;
+
 class GMathEngine
 {
 public:
@@ -19,9 +21,12 @@ public:
     static std::vector<double> step(double start, double increment, double count, double first, double gap);
     // The amplitude spectrum of (x, y) samples (GNumericalMethods::FFT with
     // the flags: 1 removes the trend, 2 windows): (frequencies, amplitudes),
-    // both empty unless x and y hold at least two values each.
-    static std::pair<std::vector<double>, std::vector<double>>
-    fft(const std::vector<double>& x, const std::vector<double>& y, unsigned flags);
+    // both empty unless x and y hold at least two values each. A workspace
+    // keeps the working memory for the next spectrum.
+    static std::pair<std::vector<double>, std::vector<double>> fft(const std::vector<double>& x,
+                                                                   const std::vector<double>& y,
+                                                                   unsigned flags,
+                                                                   GFourierWorkspace* workspace = nullptr);
     // Counts the finite values in bins of width |binWidth| with an edge at
     // binStart: (bin centres, counts). Bins run from the edge at or below the
     // smallest value; a value on an edge, or within a billionth of a bin below

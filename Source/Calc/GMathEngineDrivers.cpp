@@ -90,12 +90,14 @@ void CountValues(const std::vector<double>& values, double firstEdge, double inv
 }
 } // namespace
 
-std::pair<std::vector<double>, std::vector<double>>
-GMathEngine::fft(const std::vector<double>& x, const std::vector<double>& y, unsigned flags)
+std::pair<std::vector<double>, std::vector<double>> GMathEngine::fft(const std::vector<double>& x,
+                                                                     const std::vector<double>& y,
+                                                                     unsigned flags,
+                                                                     GFourierWorkspace* workspace)
 {
     std::pair<std::vector<double>, std::vector<double>> result;
     if (x.size() >= 2 && y.size() >= 2)
-        GNumericalMethods::FFT(static_cast<int>(flags), x, y, result.first, result.second);
+        GNumericalMethods::FFT(static_cast<int>(flags), x, y, result.first, result.second, workspace);
     return result;
 }
 

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+class GFourierWorkspace;
 class GFunctionModel;
 
 class GNumericalMethods
@@ -16,9 +17,12 @@ public:
     // two) are taken as spaced by |x[1] - x[0]|; they are zero-padded to N
     // values (see ZeroPadComplex) and transformed. Out: frequency i / (N dt)
     // and amplitude 2 |X_i| / N for i below N / 2. Equal first x values leave
-    // the outputs alone; a spacing that is not a number empties them.
+    // the outputs alone; a spacing that is not a number empties them. The
+    // working memory and tables are kept in the workspace when one is given
+    // (spectra of one size in a row reuse them), else freed on return.
     static void FFT(int options, const std::vector<double>& x, const std::vector<double>& y,
-                    std::vector<double>& frequencies, std::vector<double>& amplitudes);
+                    std::vector<double>& frequencies, std::vector<double>& amplitudes,
+                    GFourierWorkspace* workspace = nullptr);
     // dt = |x[1] - x[0]|; when dt > 0 the outputs become x and y cut to their
     // common length, else they are left alone. The outputs must be given and
     // the inputs hold at least two pairs.

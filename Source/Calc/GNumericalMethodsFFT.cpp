@@ -9,12 +9,16 @@
 // a twiddle, then C-point transforms along the rows, so that a large
 // transform passes through memory twice instead of once per stage. Rows are
 // padded by a cache line against cache-set conflicts down the columns. The
-// inner loops (GNumericalMethodsFFTKernels.inc) are built twice and the
+// rows of zeros that the padding adds are neither written nor read, and the
+// amplitudes are taken from each row transform and its mirror row while
+// both are in cache, so no whole transform is stored. The inner loops (GNumericalMethodsFFTKernels.inc) are built twice and the
 // processor's best build runs. Roots of unity come from tables of about
 // sqrt(N) entries (one complex product per root instead of a sine and a
-// cosine). Working memory is kept per thread between calls.
+// cosine). Working memory and tables are kept in the caller's workspace
+// between spectra (see GFourierWorkspace); without one they last one call.
 #include "GNumericalMethods.h"
 
+#include "GFourierWorkspace.h"
 #include "GNumericalMethodsFFTKernels.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -26,8 +30,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <memory>
-#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,25 +65,44 @@ std::size_t PaddedLength(std::size_t n)
     return padded;
 }
 
+// The tables of a UnitRoots: high parts as (cosine, sine) pairs, the cosines
+// and the sines of the low parts.
+struct RootTables
+{
+    std::vector<double>* high;
+    std::vector<double>* lowCos;
+    std::vector<double>* lowSin;
+};
+
 // e^(2 pi i e / m) for every e below m, as the product of an entry of a
-// table of high parts and one of low parts.
+// table of high parts and one of low parts. The tables are made unless they
+// hold the roots of m already (kept tables are emptied when m changes).
 class UnitRoots
 {
 public:
-    explicit UnitRoots(std::size_t m)
+    UnitRoots(std::size_t m, const RootTables& tables)
     {
         while ((std::size_t{1} << (2 * mShift)) < m)
             ++mShift;
         mLowCount = std::size_t{1} << mShift;
         mMask = mLowCount - 1;
-        const std::size_t high = (m + mLowCount - 1) >> mShift;
-        mLowCos.resize(mLowCount);
-        mLowSin.resize(mLowCount);
-        for (std::size_t k = 0; k < mLowCount; ++k)
-            Root(k, m, mLowCos[k], mLowSin[k]);
-        mHigh.resize(2 * high);
-        for (std::size_t k = 0; k < high; ++k)
-            Root(k << mShift, m, mHigh[2 * k], mHigh[2 * k + 1]);
+        std::vector<double>& high = *tables.high;
+        std::vector<double>& lowCos = *tables.lowCos;
+        std::vector<double>& lowSin = *tables.lowSin;
+        if (lowCos.size() != mLowCount || high.empty())
+        {
+            const std::size_t highCount = (m + mLowCount - 1) >> mShift;
+            lowCos.resize(mLowCount);
+            lowSin.resize(mLowCount);
+            for (std::size_t k = 0; k < mLowCount; ++k)
+                Root(k, m, lowCos[k], lowSin[k]);
+            high.resize(2 * highCount);
+            for (std::size_t k = 0; k < highCount; ++k)
+                Root(k << mShift, m, high[2 * k], high[2 * k + 1]);
+        }
+        mHigh = high.data();
+        mLowCos = lowCos.data();
+        mLowSin = lowSin.data();
     }
     void Get(std::size_t e, double& c, double& s) const
     {
@@ -89,12 +111,12 @@ public:
         c = h[0] * mLowCos[l] - h[1] * mLowSin[l];
         s = h[0] * mLowSin[l] + h[1] * mLowCos[l];
     }
-    SFourierRoots View() const { return {mHigh.data(), mLowCos.data(), mLowSin.data(), mShift, mMask}; }
+    SFourierRoots View() const { return {mHigh, mLowCos, mLowSin, mShift, mMask}; }
     // Each of values[k], k below count, times a + b cos(2 pi (first + k) / m).
     void ScaleByCosines(double* values, std::size_t first, std::size_t count, double a, double b) const
     {
-        const double* lowCos = mLowCos.data();
-        const double* lowSin = mLowSin.data();
+        const double* lowCos = mLowCos;
+        const double* lowSin = mLowSin;
         const std::size_t end = first + count;
         for (std::size_t e = first; e < end;)
         {
@@ -121,83 +143,61 @@ private:
     unsigned mShift = 0;
     std::size_t mLowCount = 1;
     std::size_t mMask = 0;
-    std::vector<double> mLowCos;
-    std::vector<double> mLowSin;
-    std::vector<double> mHigh;
+    const double* mHigh = nullptr;
+    const double* mLowCos = nullptr;
+    const double* mLowSin = nullptr;
 };
 
-// The roots of one radix-4 step of 2^log2n points: for k below n/4 the
-// triple w^k, w^2k, w^3k with w = e^(2 pi i / n), six doubles per k. Kept
-// per thread once made (a few hundred kilobytes at most).
-const double* StepRoots(unsigned log2n)
+// Tables of the workspace: the roots of the transform's n points, those of
+// the 2n real values, the roots of a row and the factors of the rows of the
+// amplitudes.
+enum : unsigned
 {
-    thread_local std::vector<std::vector<double>> tables(8 * sizeof(std::size_t));
-    std::vector<double>& table = tables[log2n];
+    kTransformRootTables = 0,
+    kRealRootTables = 3,
+    kRowRootTable = 6,
+    kRowFactorTable = 7,
+};
+static_assert(kRowFactorTable < GFourierWorkspace::kTableCount);
+
+RootTables WorkspaceRootTables(GFourierWorkspace& workspace, unsigned first, std::size_t points)
+{
+    return {&workspace.GetTable(first, points), &workspace.GetTable(first + 1, points),
+            &workspace.GetTable(first + 2, points)};
+}
+
+// The roots of one radix-4 step of 2^log2n points: for k below n/4 the
+// triple w^k, w^2k, w^3k with w = e^(2 pi i / n), six doubles per k, or with
+// paired each double twice. Kept per thread once made (a few hundred
+// kilobytes at most).
+const double* StepRoots(unsigned log2n, bool paired)
+{
+    thread_local std::vector<std::vector<double>> tables[2] = {
+        std::vector<std::vector<double>>(8 * sizeof(std::size_t)),
+        std::vector<std::vector<double>>(8 * sizeof(std::size_t))};
+    std::vector<double>& table = tables[paired ? 1 : 0][log2n];
     if (table.empty())
     {
         const std::size_t n = std::size_t{1} << log2n;
-        const UnitRoots roots(n);
-        table.resize(6 * (n / 4));
+        std::vector<double> storage[3];
+        const UnitRoots roots(n, {&storage[0], &storage[1], &storage[2]});
+        const std::size_t copies = paired ? 2 : 1;
+        table.resize(6 * copies * (n / 4));
         for (std::size_t k = 0; k < n / 4; ++k)
             for (std::size_t m = 1; m <= 3; ++m)
-                roots.Get(m * k, table[6 * k + 2 * (m - 1)], table[6 * k + 2 * (m - 1) + 1]);
+            {
+                double c = 0;
+                double s = 0;
+                roots.Get(m * k, c, s);
+                double* at = &table[copies * (6 * k + 2 * (m - 1))];
+                for (std::size_t copy = 0; copy < copies; ++copy)
+                {
+                    at[copy] = c;
+                    at[copies + copy] = s;
+                }
+            }
     }
     return table.data();
-}
-
-// Working memory kept per thread between transforms, so that repeated
-// transforms of one size (a spectrum recomputed on every collected batch) do
-// not fault in fresh pages each time. Not initialised; aligned to 64 bytes.
-class Workspace
-{
-public:
-    Workspace() = default;
-    Workspace(const Workspace&) = delete;
-    Workspace& operator=(const Workspace&) = delete;
-    ~Workspace() { Release(); }
-
-    double* Get(std::size_t count) { return static_cast<double*>(GetBytes(count * sizeof(double))); }
-    void* GetBytes(std::size_t bytes)
-    {
-        if (bytes > mBytes)
-        {
-            Release();
-            mData = ::operator new(bytes, kAlignment);
-            mBytes = bytes;
-        }
-        return mData;
-    }
-
-private:
-    static constexpr std::align_val_t kAlignment{64};
-    void Release()
-    {
-        if (mData)
-            ::operator delete(mData, kAlignment);
-        mData = nullptr;
-        mBytes = 0;
-    }
-
-    void* mData = nullptr;
-    std::size_t mBytes = 0;
-};
-
-Workspace& InputWorkspace()
-{
-    thread_local Workspace workspace;
-    return workspace;
-}
-
-Workspace& TransformWorkspace()
-{
-    thread_local Workspace workspace;
-    return workspace;
-}
-
-Workspace& ScratchWorkspace()
-{
-    thread_local Workspace workspace;
-    return workspace;
 }
 
 // Where the values of a transform of n complex points stand (see
@@ -268,39 +268,68 @@ const SFourierKernels& Kernels()
     return sBaselineKernelsOnly.load(std::memory_order_relaxed) ? FourierKernelsBaseline() : best;
 }
 
+// The step roots of a job, indexed by the base-2 logarithm of the step.
+struct StepRootArrays
+{
+    const double* single[8 * sizeof(std::size_t)] = {};
+    const double* paired[8 * sizeof(std::size_t)] = {};
+};
+
+SFourierJob MakeJob(const SFourierLayout& layout, const UnitRoots& roots, StepRootArrays& stepRoots,
+                    std::size_t filledRows, GFourierWorkspace& workspace)
+{
+    for (unsigned p = 4; p <= layout.log2Columns; ++p)
+    {
+        stepRoots.single[p] = StepRoots(p, false);
+        stepRoots.paired[p] = StepRoots(p, true);
+    }
+    void* scratch = workspace.GetBlock(GFourierWorkspace::kScratchBlock,
+                                       (FourierScratchBytes(layout) + sizeof(double) - 1) / sizeof(double));
+    return {layout, roots.View(), stepRoots.single, stepRoots.paired, scratch, filledRows};
+}
+
 // The transform of the values at in, placed as the layout says, into out; in
 // is used as working space.
-void Transform(const SFourierLayout& layout, double* in, double* out)
+void Transform(const SFourierLayout& layout, double* in, double* out, GFourierWorkspace& workspace)
 {
-    const UnitRoots roots(layout.n);
-    const double* stepRoots[8 * sizeof(std::size_t)] = {};
-    for (unsigned p = 4; p <= layout.log2Columns; ++p)
-        stepRoots[p] = StepRoots(p);
-    const SFourierJob job{layout, roots.View(), stepRoots,
-                          ScratchWorkspace().GetBytes(FourierScratchBytes(layout))};
-    Kernels().transform(job, in, out);
+    const UnitRoots roots(layout.n, WorkspaceRootTables(workspace, kTransformRootTables, layout.n));
+    StepRootArrays stepRoots;
+    Kernels().transform(MakeJob(layout, roots, stepRoots, layout.rows, workspace), in, out);
 }
 
 // The amplitudes 2 |X_k| / N, k below count (at most N/2), of N real values
 // (N a power of two, at least 4) given as the N/2 complex values y[2j] +
-// i y[2j+1] placed for a transform of N/2 points; in is used as working
-// space.
-void RealAmplitudes(const SFourierLayout& layout, double* in, std::size_t count,
-                    std::vector<double>& amplitudes)
+// i y[2j+1] placed for a transform of N/2 points, of which the rows from
+// filledRows on are zeros; in is used as working space.
+void RealAmplitudes(const SFourierLayout& layout, double* in, std::size_t filledRows, std::size_t count,
+                    std::vector<double>& amplitudes, GFourierWorkspace& workspace)
 {
-    double* z = TransformWorkspace().Get(2 * OutputSize(layout));
-    Transform(layout, in, z);
-
     const std::size_t half = layout.n;
     const std::size_t rowLength = layout.fourStep ? layout.rows : half;
-    const UnitRoots roots(2 * half);
-    std::vector<double> rowRoots(2 * rowLength);
-    for (std::size_t k1 = 0; k1 < rowLength; ++k1)
-        roots.Get(k1, rowRoots[2 * k1], rowRoots[2 * k1 + 1]);
-    std::vector<double> rowFactors(2 * (half / rowLength));
-    for (std::size_t k2 = 0; k2 < half / rowLength; ++k2)
-        roots.Get(k2 * rowLength, rowFactors[2 * k2], rowFactors[2 * k2 + 1]);
+    std::vector<double>& rowRoots = workspace.GetTable(kRowRootTable, half);
+    std::vector<double>& rowFactors = workspace.GetTable(kRowFactorTable, half);
+    if (rowRoots.empty())
+    {
+        const UnitRoots roots(2 * half, WorkspaceRootTables(workspace, kRealRootTables, half));
+        rowRoots.resize(2 * rowLength);
+        for (std::size_t k1 = 0; k1 < rowLength; ++k1)
+            roots.Get(k1, rowRoots[2 * k1], rowRoots[2 * k1 + 1]);
+        rowFactors.resize(2 * (half / rowLength));
+        for (std::size_t k2 = 0; k2 < half / rowLength; ++k2)
+            roots.Get(k2 * rowLength, rowFactors[2 * k2], rowFactors[2 * k2 + 1]);
+    }
     amplitudes.resize(count);
+    if (layout.fourStep)
+    {
+        const UnitRoots transformRoots(layout.n,
+                                       WorkspaceRootTables(workspace, kTransformRootTables, layout.n));
+        StepRootArrays stepRoots;
+        Kernels().spectrum(MakeJob(layout, transformRoots, stepRoots, filledRows, workspace), in,
+                           rowRoots.data(), rowFactors.data(), count, amplitudes.data());
+        return;
+    }
+    double* z = workspace.GetBlock(GFourierWorkspace::kOutputBlock, 2 * OutputSize(layout));
+    Transform(layout, in, z, workspace);
     Kernels().amplitudes(layout, z, rowRoots.data(), rowFactors.data(), count, amplitudes.data());
 }
 
@@ -339,7 +368,7 @@ public:
         if (options & 2)
             mWindow = WindowSetting();
         if (mWindow == EWindow::kHann)
-            mRoots = std::make_unique<UnitRoots>(n);
+            mRoots.emplace(n, RootTables{&mRootStorage[0], &mRootStorage[1], &mRootStorage[2]});
     }
 
     void Apply(double* values, std::size_t first, std::size_t count) const
@@ -379,25 +408,30 @@ private:
     double mSlope = 0;
     double mIntercept = 0;
     EWindow mWindow = EWindow::kNone;
-    std::unique_ptr<UnitRoots> mRoots;
+    std::vector<double> mRootStorage[3];
+    std::optional<UnitRoots> mRoots;
 };
 
-// Places the first n values of y, prepared, and zeros up to 2 x the layout's
-// points as the complex values y[2j] + i y[2j+1], a row at a time (each row
-// stays in cache while it is prepared).
-void PlaceSamples(const SFourierLayout& layout, const std::vector<double>& y, std::size_t n,
-                  const SamplePreparation& preparation, double* in)
+// Places the first n values of y, prepared, as the complex values y[2j] +
+// i y[2j+1], a row at a time (each row stays in cache while it is prepared),
+// the last row that holds samples filled up with zeros. The rows below are
+// left as they are: the transform takes them as zeros. Returns the number of
+// rows that hold samples.
+std::size_t PlaceSamples(const SFourierLayout& layout, const std::vector<double>& y, std::size_t n,
+                         const SamplePreparation& preparation, double* in)
 {
     const std::size_t rowValues = 2 * layout.columns;
-    for (std::size_t row = 0; row < layout.rows; ++row)
+    const std::size_t filledRows = std::min(layout.rows, (n + rowValues - 1) / rowValues);
+    for (std::size_t row = 0; row < filledRows; ++row)
     {
         double* target = in + 2 * layout.inPitch * row;
         const std::size_t first = row * rowValues;
-        const std::size_t copied = first < n ? std::min(rowValues, n - first) : 0;
+        const std::size_t copied = std::min(rowValues, n - first);
         std::copy(y.data() + first, y.data() + first + copied, target);
         preparation.Apply(target, first, copied);
         std::fill(target + copied, target + rowValues, 0.0);
     }
+    return filledRows;
 }
 } // namespace
 
@@ -407,8 +441,15 @@ void SetFourierBaselineKernelsOnly(bool on)
 }
 
 void GNumericalMethods::FFT(int options, const std::vector<double>& x, const std::vector<double>& y,
-                            std::vector<double>& frequencies, std::vector<double>& amplitudes)
+                            std::vector<double>& frequencies, std::vector<double>& amplitudes,
+                            GFourierWorkspace* workspace)
 {
+    if (!workspace)
+    {
+        GFourierWorkspace forThisCall;
+        FFT(options, x, y, frequencies, amplitudes, &forThisCall);
+        return;
+    }
     const std::size_t n = std::min(x.size(), y.size());
     if (!GUtils::Assert(n > 1, __FILE__, "GNumericalMethods::FFT", __LINE__))
         return;
@@ -427,15 +468,12 @@ void GNumericalMethods::FFT(int options, const std::vector<double>& x, const std
     // spacing and the trend reads the first n, so no copy of x is made.
     const std::size_t padded = PaddedLength(n);
     const SFourierLayout layout = MakeLayout(padded / 2);
-    double* in = InputWorkspace().Get(2 * InputSize(layout));
-    PlaceSamples(layout, y, n, SamplePreparation(options, x, y, n), in);
+    double* in = workspace->GetBlock(GFourierWorkspace::kInputBlock, 2 * InputSize(layout));
+    const std::size_t filledRows = PlaceSamples(layout, y, n, SamplePreparation(options, x, y, n), in);
     const std::size_t count = std::min(padded / 2, n);
-    RealAmplitudes(layout, in, count, amplitudes);
+    RealAmplitudes(layout, in, filledRows, count, amplitudes, *workspace);
     frequencies.resize(count);
-    const double span = static_cast<double>(padded) * dt;
-    double* frequency = frequencies.data();
-    for (std::size_t i = 0; i < count; ++i)
-        frequency[i] = static_cast<double>(static_cast<std::int64_t>(i)) / span;
+    Kernels().frequencies(static_cast<double>(padded) * dt, count, frequencies.data());
 }
 
 void GNumericalMethods::FFTCopyDataAndInterpolate(const std::vector<double>& x, const std::vector<double>& y,
@@ -519,14 +557,15 @@ void GNumericalMethods::FourierTransform(double* data, unsigned complexCount)
                         __LINE__))
         return;
     const SFourierLayout layout = MakeLayout(complexCount);
-    double* in = InputWorkspace().Get(2 * InputSize(layout));
+    GFourierWorkspace workspace;
+    double* in = workspace.GetBlock(GFourierWorkspace::kInputBlock, 2 * InputSize(layout));
     for (std::size_t j = 0; j < layout.n; ++j)
     {
         in[2 * InputIndex(layout, j)] = data[2 * j];
         in[2 * InputIndex(layout, j) + 1] = data[2 * j + 1];
     }
-    double* out = TransformWorkspace().Get(2 * OutputSize(layout));
-    Transform(layout, in, out);
+    double* out = workspace.GetBlock(GFourierWorkspace::kOutputBlock, 2 * OutputSize(layout));
+    Transform(layout, in, out, workspace);
     for (std::size_t k = 0; k < layout.n; ++k)
     {
         data[2 * k] = out[2 * OutputIndex(layout, k)];

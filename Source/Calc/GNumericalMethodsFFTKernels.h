@@ -36,14 +36,20 @@ struct SFourierRoots
 };
 
 // One transform: the layout, the roots of n, the roots of each radix-4 step
-// indexed by the base-2 logarithm of its length (w^k, w^2k, w^3k per k), and
-// working memory of FourierScratchBytes, aligned to 64 bytes.
+// indexed by the base-2 logarithm of its length (w^k, w^2k, w^3k per k, as
+// cosine and sine; in pairedStepRoots each of these doubles twice, ready for
+// registers of two lanes), and working memory of FourierScratchBytes,
+// aligned to 64 bytes. Of a four-step layout's input only the first
+// filledRows rows are read: the rows below are taken as zeros (the padding
+// of a spectrum), so they need not be written.
 struct SFourierJob
 {
     SFourierLayout layout;
     SFourierRoots roots;
     const double* const* stepRoots;
+    const double* const* pairedStepRoots;
     void* scratch;
+    std::size_t filledRows;
 };
 
 std::size_t FourierScratchBytes(const SFourierLayout& layout);
@@ -61,6 +67,15 @@ struct SFourierKernels
     // e^(2 pi i k / N)).
     void (*amplitudes)(const SFourierLayout& layout, const double* z, const double* rowRoots,
                        const double* rowFactors, std::size_t count, double* amplitudes);
+    // For a four-step layout: the transform and the amplitudes together, the
+    // rows of the transform turned into amplitudes while they are in cache,
+    // so that no whole transform is stored (rowRoots and rowFactors as for
+    // amplitudes); in is used as working space.
+    void (*spectrum)(const SFourierJob& job, double* in, const double* rowRoots, const double* rowFactors,
+                     std::size_t count, double* amplitudes);
+    // frequencies[i] = i / span for i below count, each a correctly rounded
+    // quotient.
+    void (*frequencies)(double span, std::size_t count, double* frequencies);
 };
 
 const SFourierKernels& FourierKernelsBaseline();

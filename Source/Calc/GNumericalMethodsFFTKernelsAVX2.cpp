@@ -12,7 +12,7 @@
 
 const SFourierKernels* FourierKernelsAVX2()
 {
-    static const SFourierKernels kernels{&Transform, &Amplitudes};
+    static const SFourierKernels kernels{&Transform, &Amplitudes, &Spectrum, &Frequencies};
     return &kernels;
 }
 

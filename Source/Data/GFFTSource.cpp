@@ -107,7 +107,7 @@ void GFFTSource::FilterData(GColumn* changedColumn)
             flags |= 1;
         if (fftGraph && fftGraph->GetWindow())
             flags |= 2;
-        const auto [frequencies, amplitudes] = GMathEngine::fft(x, y, flags);
+        const auto [frequencies, amplitudes] = GMathEngine::fft(x, y, flags, &mFourierWorkspace);
         Refill(*frequencyColumn, frequencies);
         Refill(*amplitudeColumn, amplitudes);
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "GBulkSource.h"
+#include "GFourierWorkspace.h"
 
 class GFFTSource : public GBulkSource
 {
@@ -32,6 +33,12 @@ public:
     // Lists that do not pair up are cut to the pairs they hold.
     void ReadFromFile(GFileIO& reader) override;
 
+    // The working memory of the spectra, kept from one recomputation to the
+    // next and freed with the source.
+    const GFourierWorkspace& GetFourierWorkspace() const { return mFourierWorkspace; }
+
 private:
     bool ListsPairUp(const char* function) const;
+
+    GFourierWorkspace mFourierWorkspace;
 };

@@ -2,6 +2,7 @@
 // reference transform in long double (both kernel builds), the real spectrum
 // of padded samples, the padding rule, windows, detrending and the index of
 // the largest magnitude.
+#include "GFourierWorkspace.h"
 #include "GNumericalMethods.h"
 #include "GNumericalMethodsFFTKernels.h"
 #include "GTextUtils.h"
@@ -191,23 +192,31 @@ TEST(FFT, ASampledSinePeaksAtItsFrequencyAsTheReferenceSays)
 
 TEST(FFT, LongRecordsMatchTheReferenceSpectrumOfTheirPaddedSamples)
 {
-    // 3,000 samples pad to 4,096 and 40,000 to 65,536: transforms of 2,048
-    // and 32,768 points, four-step splits of 32 x 64 and 128 x 256, whose
-    // samples are laid out row by row. With options 3 the trend removal and
-    // the window follow the row offsets: the reference detrends and windows
-    // the samples as they stand.
+    // Four-step splits, whose samples are laid out row by row and whose
+    // amplitudes come from pairs of mirror rows: 1,000 samples pad to 2,048
+    // (32 x 32, half of the rows zeros, fewer amplitudes than the transform
+    // has points), 3,000 to 4,096 (32 x 64), 30,000 to 65,536 (128 x 256,
+    // more than half of the rows zeros, the amplitudes cut short) and 40,000
+    // to 65,536 (a quarter of the rows zeros). With options 3 the trend removal
+    // and the window follow the row offsets: the reference detrends and
+    // windows the samples as they stand.
+    const struct
+    {
+        std::size_t n;
+        std::size_t padded;
+    } cases[] = {{1000, 2048}, {3000, 4096}, {30000, 65536}, {40000, 65536}};
     ForEachKernelBuild(
-        []
+        [&]
         {
             std::mt19937_64 random(9);
             std::normal_distribution<double> noise(0.0, 1.0);
             for (int options : {0, 3})
-                for (std::size_t n : {3000u, 40000u})
+                for (const auto& c : cases)
                 {
                     SCOPED_TRACE(options);
-                    std::vector<double> x(n);
-                    std::vector<double> y(n);
-                    for (std::size_t i = 0; i < n; ++i)
+                    std::vector<double> x(c.n);
+                    std::vector<double> y(c.n);
+                    for (std::size_t i = 0; i < c.n; ++i)
                     {
                         x[i] = 0.5 + static_cast<double>(i) * 0.002;
                         y[i] = std::cos(0.01 * static_cast<double>(i)) + noise(random) + 2 + 0.75 * x[i];
@@ -217,19 +226,60 @@ TEST(FFT, LongRecordsMatchTheReferenceSpectrumOfTheirPaddedSamples)
                     GNumericalMethods::FFT(options, x, y, frequencies, amplitudes);
                     std::vector<double> prepared = y;
                     GNumericalMethods::DetrendAndWindow(options, x, prepared);
-                    std::size_t padded = 1;
-                    while (padded <= n)
-                        padded *= 2;
-                    const std::size_t count = padded / 2;
-                    ASSERT_EQ(count, amplitudes.size()) << n;
-                    ASSERT_EQ(count, frequencies.size()) << n;
-                    EXPECT_LT(LargestError(amplitudes, ReferenceAmplitudes(prepared, padded, count)), 1e-12)
-                        << n;
+                    const std::size_t count = std::min(c.padded / 2, c.n);
+                    ASSERT_EQ(count, amplitudes.size()) << c.n;
+                    ASSERT_EQ(count, frequencies.size()) << c.n;
+                    EXPECT_LT(LargestError(amplitudes, ReferenceAmplitudes(prepared, c.padded, count)), 1e-12)
+                        << c.n;
                     const double dt = x[1] - x[0];
-                    for (std::size_t i : {std::size_t{0}, std::size_t{1}, count - 1})
-                        EXPECT_EQ(static_cast<double>(i) / (static_cast<double>(padded) * dt),
+                    for (std::size_t i : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3},
+                                          std::size_t{4}, std::size_t{5}, count - 1})
+                        EXPECT_EQ(static_cast<double>(i) / (static_cast<double>(c.padded) * dt),
                                   frequencies[i]);
                 }
+        });
+}
+
+// A kept workspace holds its memory from one spectrum to the next and makes
+// its tables again when the size changes; a spectrum without one frees what
+// it used.
+TEST(FFT, AKeptWorkspaceGivesTheSpectraOfAFreshOneWhateverTheSizesInTurn)
+{
+    ForEachKernelBuild(
+        []
+        {
+            std::mt19937_64 random(3);
+            std::normal_distribution<double> noise(0.0, 1.0);
+            GFourierWorkspace workspace;
+            std::size_t keptBytes = 0;
+            // Four-step and small layouts, growing and shrinking.
+            for (std::size_t n : {40000u, 40001u, 3000u, 100u, 40000u, 1000u, 5u})
+            {
+                SCOPED_TRACE(n);
+                std::vector<double> x(n);
+                std::vector<double> y(n);
+                for (std::size_t i = 0; i < n; ++i)
+                {
+                    x[i] = static_cast<double>(i) * 0.01;
+                    y[i] = std::sin(0.3 * static_cast<double>(i)) + noise(random);
+                }
+                std::vector<double> frequencies, amplitudes, freshFrequencies, freshAmplitudes;
+                const std::size_t before = GFourierWorkspace::GetBlockBytesOfAll();
+                GNumericalMethods::FFT(3, x, y, freshFrequencies, freshAmplitudes);
+                EXPECT_EQ(before, GFourierWorkspace::GetBlockBytesOfAll());
+                GNumericalMethods::FFT(3, x, y, frequencies, amplitudes, &workspace);
+                EXPECT_EQ(freshFrequencies, frequencies);
+                EXPECT_EQ(freshAmplitudes, amplitudes);
+                // 40,001 samples pad as 40,000 do: nothing new is asked for.
+                if (n == 40001)
+                {
+                    EXPECT_EQ(keptBytes, workspace.GetBlockBytes());
+                }
+                keptBytes = workspace.GetBlockBytes();
+                EXPECT_LT(0u, keptBytes);
+            }
+            workspace.Release();
+            EXPECT_EQ(0u, workspace.GetBlockBytes());
         });
 }
 

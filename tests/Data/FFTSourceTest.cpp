@@ -6,6 +6,7 @@
 #include "SourceTestSupport.h"
 
 #include "GFFTSource.h"
+#include "GFourierWorkspace.h"
 #include "GMathEngine.h"
 #include "SColumnRowRange.h"
 
@@ -423,6 +424,38 @@ TEST_F(FFTSources, DeletingAnInputDeletesItsPairsOutputsAndWhatHoldsNothingElse)
         if (Lives(graphID))
             GStdObject::DeleteChildByID(&mPage, graphID);
     }
+}
+
+// The working memory of the spectra stays with the source from one
+// recomputation to the next and goes with it.
+TEST_F(FFTSources, TheSpectrumsWorkingMemoryStaysWithTheSourceUntilItIsDeleted)
+{
+    const std::size_t before = GFourierWorkspace::GetBlockBytesOfAll();
+    auto* graph = MakeGraph<FFTGraphDouble>();
+    auto* source = MakeSource<GFFTSource>(graph);
+    const int sourceID = source->GetID();
+    GColumn* time = Column(L"Time", L"s", Times(1, 3000));
+    GColumn* position = Column(L"Position", L"m", Wave(3000));
+    Add(source, {time->GetID(), position->GetID()});
+    Compute();
+    const std::size_t kept = source->GetFourierWorkspace().GetBlockBytes();
+    EXPECT_LT(0u, kept);
+    EXPECT_EQ(before + kept, GFourierWorkspace::GetBlockBytesOfAll());
+
+    // A batch more: the same memory serves, and the spectrum is the one a
+    // fresh computation gives.
+    time->AppendValue(30.0);
+    position->AppendValue(0.5);
+    time->Broadcast(94, time);
+    EXPECT_EQ(kept, source->GetFourierWorkspace().GetBlockBytes());
+    EXPECT_EQ(Values(Outputs(source)[1]),
+              GMathEngine::fft(time->GetValidValues(), position->GetValidValues(), 3).second);
+
+    // Deleting the only input column deletes the source.
+    GStdObject::DeleteChildByID(mDataSet, position->GetID());
+    GMessenger::DeliverAllPendingMessages();
+    ASSERT_FALSE(Lives(sourceID));
+    EXPECT_EQ(before, GFourierWorkspace::GetBlockBytesOfAll());
 }
 
 std::wstring Tagged(int tag, const std::wstring& content)
