@@ -40,7 +40,7 @@ public:
     // running. The brain owns it.
     ZIVABrain();
     // Stops the timers and all activity, then deletes the sensors and
-    // releases the sensor catalogue and the unit conversions.
+    // releases the sensor catalogue.
     ~ZIVABrain() override;
 
     const char* GetClassName() const override { return "ZIVABrain"; }

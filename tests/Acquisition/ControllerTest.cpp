@@ -241,6 +241,8 @@ TEST_F(Controller, TheDoubleAnswersTheSensorQueries)
 #include "SSourceChannel.h"
 #include "SUnitConversion.h"
 #include "SUnitsChangeRequest.h"
+#include "ScopedEnvironment.h"
+#include "TestFolder.h"
 
 #include <deque>
 #include <string>
@@ -342,6 +344,14 @@ public:
         ZIVABrain::DestroyDUDSource(sourceID, updateSensorSetup);
     }
     double mRequiredFirmwareVersion = 0.0;
+    // The first line of each auto-ID values file read.
+    std::vector<std::wstring> mAutoIDFileTexts;
+    void ReadAutoIDValuesFile(std::wistream& stream) override
+    {
+        std::wstring line;
+        std::getline(stream, line);
+        mAutoIDFileTexts.push_back(line);
+    }
 
 protected:
     void WaitMilliseconds(unsigned milliseconds) override { mWaits.push_back(milliseconds); }
@@ -826,6 +836,21 @@ TEST_F(ControllerMessages, TheSettleTimerCountsFromTheLastDocumentOrPlugIn)
     EXPECT_TRUE(Pending(451).empty());
 }
 
+// The start-up reads the support folder's auto-ID values file when there is
+// one, and then asks the brain to offer a recovery file.
+TEST_F(ControllerMessages, InitializeReadsTheAutoIDValuesFile)
+{
+    C().Initialize();
+    EXPECT_TRUE(C().mAutoIDFileTexts.empty());
+    EXPECT_EQ(1u, Pending(370).size());
+
+    TestFolder::WriteBytes(std::filesystem::path(SupportFolder()) / "JQAutoIDValuesToFiles.dat",
+                           "3 12 7 30 \"Force.tvrk\"\n");
+    C().Initialize();
+    EXPECT_EQ(std::vector<std::wstring>{L"3 12 7 30 \"Force.tvrk\""}, C().mAutoIDFileTexts);
+    EXPECT_TRUE(C().GetAutoIDValuesTable().empty()) << "its lines come with the auto-ID step";
+}
+
 // The start-up and File > New each start the auto-ID file timer: a second
 // start restarts the one timer; 305 and 306 delete it.
 TEST_F(ControllerMessages, ThereIsOneAutoIDFileTimer)
@@ -938,12 +963,22 @@ TEST_F(ControllerMessages, APlugInRetriesADeviceThatDidNotTellItsVersion)
     EXPECT_EQ(std::vector<unsigned>{1000}, C().mWaits);
     EXPECT_EQ((std::vector<std::wstring>{L"StopCollection", kDetermine, L"CreateDUDSource 32"}), C().mCalls);
 
-    // An unknown device makes nothing.
+    // An unknown device makes nothing but its trace.
     C().mCalls.clear();
     C().mPortSourceType = 0;
+    TestFolder home;
+    ScopedEnvironment environment;
+    environment.Set("HOME", home.Path().string());
+    const std::wstring log = GUtils::OpenLogFile();
+    ASSERT_FALSE(log.empty());
     GPortRef unknown = USBPort(L"6-unknown");
     Send(316, &unknown);
+    GUtils::CloseLogFile();
     EXPECT_EQ(std::vector<std::wstring>{kDetermine}, C().mCalls);
+    const std::string text = TestFolder::ReadBytes(std::filesystem::path(log));
+    std::filesystem::remove(std::filesystem::path(log));
+    EXPECT_NE(std::string::npos, text.find(": USB Device Plugged IN = \"6-unknown\"")) << text;
+    EXPECT_NE(std::string::npos, text.find("*** Could not resolve source type for a given port ref.")) << text;
 
     // A device needing new firmware while the conflict dialog runs is
     // destroyed at once; without the dialog it stays. With a box open no
