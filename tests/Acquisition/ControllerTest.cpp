@@ -245,6 +245,7 @@ TEST_F(Controller, TheDoubleAnswersTheSensorQueries)
 #include "TestFolder.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -344,6 +345,87 @@ public:
         ZIVABrain::DestroyDUDSource(sourceID, updateSensorSetup);
     }
     double mRequiredFirmwareVersion = 0.0;
+
+    // The operations the other acquisition steps build.
+    int mStartResult = -1;
+    bool mConfirmStop = true;
+    bool mLiveRunning = false;
+    bool mFilledByCollection = true;
+    void KeepAllCalibrationsInDocument() override { Note(L"KeepAllCalibrationsInDocument"); }
+    void DestroyAllDUDSources() override { Note(L"DestroyAllDUDSources"); }
+    int StartCollection(bool checkSetup) override
+    {
+        Note(L"StartCollection " + N(checkSetup));
+        return mStartResult;
+    }
+    bool ConfirmMiniGCStop() override
+    {
+        Note(L"ConfirmMiniGCStop");
+        return mConfirmStop;
+    }
+    bool AcceptKeyboardTrigger() override
+    {
+        Note(L"AcceptKeyboardTrigger");
+        return true;
+    }
+    void WantLiveReadouts() override
+    {
+        Note(L"WantLiveReadouts");
+        TestDUDBrain::WantLiveReadouts();
+    }
+    void DontWantLiveReadouts() override
+    {
+        Note(L"DontWantLiveReadouts");
+        TestDUDBrain::DontWantLiveReadouts();
+    }
+    bool AreLiveReadoutsRunning() const override { return mLiveRunning; }
+    void StartLiveReadouts() override { Note(L"StartLiveReadouts"); }
+    void StopAllLiveReadouts() override { Note(L"StopAllLiveReadouts"); }
+    void DoLiveReadoutUIUpdate() override { Note(L"DoLiveReadoutUIUpdate"); }
+    void DoCollectionUIUpdate() override { Note(L"DoCollectionUIUpdate"); }
+    void CheckBatteryStatus() override { Note(L"CheckBatteryStatus"); }
+    void KeepValueCommand() override { Note(L"KeepValueCommand"); }
+    void KeepValueTick() override { Note(L"KeepValueTick"); }
+    int StoreLatestRun(bool evenWhileCollecting) override
+    {
+        Note(L"StoreLatestRun " + N(evenWhileCollecting));
+        return 0;
+    }
+    void DoRemoteSetupOfSource(int sourceID) override { Note(L"DoRemoteSetupOfSource " + N(sourceID)); }
+    void UseTemporaryRemoteData() override { Note(L"UseTemporaryRemoteData"); }
+    void UseTemporaryRemoteDataInSavedFile() override { Note(L"UseTemporaryRemoteDataInSavedFile"); }
+    void OpenRemoteDocAndDiscardTemporaryRemoteData(GFileRef* file) override
+    {
+        Note(L"OpenRemoteDocAndDiscardTemporaryRemoteData " + file->GetFileName());
+    }
+    void AutoSetupAllLiveInterfaces(bool clearRemembered) override
+    {
+        Note(L"AutoSetupAllLiveInterfaces " + N(clearRemembered));
+    }
+    void OpenAutoIDValuesFile() override { Note(L"OpenAutoIDValuesFile"); }
+    void CheckFirmwareUpdates() override { Note(L"CheckFirmwareUpdates"); }
+    bool UpdateFirmware(int sourceID, bool requiredOnly) override
+    {
+        Note(L"UpdateFirmware " + N(sourceID) + L" " + N(requiredOnly));
+        return true;
+    }
+    void ExtendCollection() override { Note(L"ExtendCollection"); }
+    bool UserSetUpCollection() override
+    {
+        Note(L"UserSetUpCollection");
+        return true;
+    }
+    bool IsColumnFilledByCollection(int columnID) const override
+    {
+        const_cast<RecordingController*>(this)->Note(L"IsColumnFilledByCollection " + N(columnID));
+        return mFilledByCollection;
+    }
+    void UserZeroSensors() override { Note(L"UserZeroSensors"); }
+    void OnToolbarSpectrometer() override { Note(L"OnToolbarSpectrometer"); }
+    void ChangeThermometerUnits() override { Note(L"ChangeThermometerUnits"); }
+    void MathConstantsChanged() override { Note(L"MathConstantsChanged"); }
+    void DeleteAllSensors() override { Note(L"DeleteAllSensors"); }
+
     // The first line of each auto-ID values file read.
     std::vector<std::wstring> mAutoIDFileTexts;
     void ReadAutoIDValuesFile(std::wistream& stream) override
@@ -513,9 +595,127 @@ TEST_F(ControllerMessages, IdsReachTheirOperations)
     C().mCalls.clear();
     C().GetCollectionRecord(true)->SetDuration(99.0);
     Send(148);
-    EXPECT_EQ((std::vector<std::wstring>{L"InitAndConnect"}), C().mCalls);
+    EXPECT_EQ((std::vector<std::wstring>{L"DeleteAllSensors", L"InitAndConnect"}), C().mCalls);
     EXPECT_TRUE(*C().GetCollectionRecord(true) == GCollectionRecord());
     EXPECT_EQ(1u, Pending(304).size());
+}
+
+// The ids whose work another acquisition step does: each reaches its
+// operation (with the arguments the table gives) and answers 0 unless the
+// table says otherwise.
+TEST_F(ControllerMessages, EachIdReachesItsOperation)
+{
+    int sourceID = 7;
+    int columnID = 41;
+    GFileRef file(L"/tmp/remote.tvrk", 0);
+    struct Case
+    {
+        int message;
+        void* data;
+        std::function<void()> setUp;
+        std::vector<std::wstring> calls;
+        int answer;
+    };
+    auto none = [] {};
+    auto collecting = [&](bool on, bool confirm)
+    {
+        return [&, on, confirm]
+        {
+            C().mCollecting = on;
+            C().mConfirmStop = confirm;
+        };
+    };
+    const Case cases[] = {
+        {135, nullptr, none, {L"KeepAllCalibrationsInDocument"}, 0},
+        {266, nullptr, none, {L"DestroyAllDUDSources"}, 0},
+        {267, &sourceID, none, {L"StopDUDActivity", L"DestroyDUDSource 1"}, 0},
+        {269, nullptr, none, {L"StartCollection 1"}, -1},
+        {270, nullptr, none, {L"StopCollection"}, 0},
+        {271, nullptr, collecting(false, true), {L"StartCollection 1"}, 0},
+        {271, nullptr, collecting(true, true), {L"ConfirmMiniGCStop", L"StopCollection"}, 0},
+        {271, nullptr, collecting(true, false), {L"ConfirmMiniGCStop"}, 0},
+        {272, nullptr, collecting(false, true), {L"AcceptKeyboardTrigger"}, 1},
+        {275, nullptr, none, {L"WantLiveReadouts"}, 0},
+        {276, nullptr, none, {L"DontWantLiveReadouts"}, 0},
+        {277, nullptr, none, {L"WantLiveReadouts"}, 0},
+        {277, nullptr, none, {L"DontWantLiveReadouts"}, 0},
+        {281, nullptr, none, {L"StoreLatestRun 0"}, 0},
+        {282, nullptr, none, {L"KeepValueCommand"}, 0},
+        {284, &sourceID, none, {L"DoRemoteSetupOfSource 7"}, 0},
+        {286, nullptr, none, {L"UseTemporaryRemoteData"}, 0},
+        {287, nullptr, none, {L"UseTemporaryRemoteDataInSavedFile"}, 0},
+        {288, &file, none, {L"OpenRemoteDocAndDiscardTemporaryRemoteData remote.tvrk"}, 0},
+        {294, nullptr, none, {L"DoLiveReadoutUIUpdate"}, 0},
+        {295, nullptr, none, {L"DoCollectionUIUpdate"}, 0},
+        {296, nullptr, none, {L"CheckBatteryStatus"}, 0},
+        {298, nullptr, none, {L"KeepValueTick"}, 0},
+        // 300 and 301: a modal dialog closed and opened.
+        {300, nullptr,
+         [&]
+         {
+             C().mLiveRunning = false;
+             Send(275);
+         },
+         {L"StartLiveReadouts"},
+         0},
+        {300, nullptr, [&] { Send(276); }, {}, 0},
+        {300, nullptr, [&] { C().mLiveRunning = true; }, {}, 0},
+        {301, nullptr, none, {L"StopAllLiveReadouts"}, 0},
+        {301, nullptr, [&] { C().mLiveRunning = false; }, {}, 0},
+        {302, nullptr, none, {L"AutoSetupAllLiveInterfaces 0"}, 0},
+        {305, nullptr, none, {L"OpenAutoIDValuesFile"}, 0},
+        {310, nullptr, none, {L"DeleteAllSensors"}, 0},
+        {313, nullptr, none, {L"CheckFirmwareUpdates"}, 0},
+        {314, &sourceID, none, {L"UpdateFirmware 7 0"}, 0},
+        {321, nullptr, none, {L"ExtendCollection"}, 0},
+        {323, nullptr, none, {L"SensorSetupHasChanged 1"}, 0},
+        {326, nullptr, none, {L"UserSetUpCollection"}, 1},
+        {357, &columnID, none, {L"IsColumnFilledByCollection 41"}, 0},
+        {357, nullptr, none, {}, 0},
+        {362, nullptr, none, {L"OnToolbarSpectrometer"}, 0},
+        {363, nullptr, none, {L"UserZeroSensors"}, 0},
+        {408, nullptr, none, {L"ChangeThermometerUnits"}, 0},
+        {613, nullptr, none, {L"MathConstantsChanged"}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        c.setUp();
+        C().mCalls.clear();
+        EXPECT_EQ(c.answer, Send(c.message, c.data)) << c.message;
+        EXPECT_EQ(c.calls, C().mCalls) << c.message;
+    }
+    EXPECT_EQ(0, columnID) << "357 zeroes a column the collection fills";
+    C().mCollecting = false;
+
+    // 408 records one undo step around its work.
+    const std::size_t steps = UndoSteps();
+    Send(408);
+    EXPECT_EQ(steps + 1, UndoSteps());
+
+    // Work done in place: the latest run (299), the reading mark (366,
+    // 367), the settings kept at sleep (623), a deleted column (553) and
+    // the Identify command (607).
+    GDataSet* latest = reinterpret_cast<GDataSet*>(0x1);
+    C().mLatestDataSet = nullptr;
+    EXPECT_EQ(0, Send(299, &latest));
+    EXPECT_EQ(nullptr, latest);
+    Send(366);
+    EXPECT_TRUE(C().IsReadingDocument());
+    Send(367);
+    EXPECT_FALSE(C().IsReadingDocument());
+    C().GetCollectionRecord(true)->SetDuration(77.0);
+    Send(623);
+    EXPECT_TRUE(*C().GetCollectionRecord(true) == C().GetSavedCollectionRecord());
+    ZIVASensor* sensor = C().AddSensor(100, 1, L"Temp", {5, 6, 7});
+    int deleted = 6;
+    EXPECT_EQ(0, Send(553, &deleted));
+    EXPECT_EQ((std::vector<int>{5, 7}), sensor->GetSensorColumnIDs());
+    PlugSource* source = AddDeviceSource(34, USBPort(L"9-1"));
+    int identify = source->GetID();
+    EXPECT_EQ(0, Send(607, &identify));
+    EXPECT_TRUE(source->HasIdentifyTimer());
+    int gone = 123456;
+    EXPECT_EQ(0, Send(607, &gone));
 }
 
 TEST_F(ControllerMessages, ClearingTheLatestRunNeedsData)
