@@ -5,8 +5,14 @@
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
+#include "GDialogs.h"
+#include "GDocument.h"
 #include "GFileIO.h"
+#include "GFileRef.h"
 #include "GMessenger.h"
+#include "GPage.h"
+#include "GProgressMonitor.h"
+#include "GQZTStream.h"
 #include "GReplayWindow.h"
 #include "GSourceServer.h"
 #include "GTextUtils.h"
@@ -16,75 +22,947 @@
 #include "ZIVASensor.h"
 #include "ZIVASensorMap.h"
 #include "ZIVASource.h"
+#include "SColumnValidRange.h"
+#include "SMathConstantMessages.h"
+#include "SSourceChannel.h"
+#include "SUnitConversion.h"
+#include "SUnitsChangeRequest.h"
+#include "StWaitCursor.h"
 #include "ZIVATarvikSource.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace
 {
+const int kAppBrainID = 2;
+const int kControllerID = 4;
 const int kDataWorldID = 6;
 const int kTarvikSourceType = 32;
+const int kWrenSourceType = 33;
+const int kSolvantaSourceType = 43;
+const int kSolvantaMiniSourceType = 44;
 const int kReplayWindowID = 9;
+const int kOneShotTimerMs = 5000;
+const double kDefaultBatteryMinutes = 15.0;
+// The retries of a plugged-in device that has not told its firmware version.
+const int kPlugRetries = 10;
+const unsigned kPlugWaitMs = 1000;
+
+void Post(int target, int message)
+{
+    GMessenger::PostMessageToObject(target, message, "ZIVABrain::Message", __FILE__, __LINE__);
+}
+
+bool Check(bool condition, int line)
+{
+    return GUtils::Assert(condition, __FILE__, "ZIVABrain::Message", line);
+}
+
+void WriteBool(void* data, bool value)
+{
+    *static_cast<bool*>(data) = value;
+}
+
+bool IsSpectrometerSensor(const ZIVASensor* sensor)
+{
+    const std::wstring name = sensor->GetIDName();
+    return name == L"OO_FULL" || name == L"OO_WAVE";
+}
+
+bool IsModalStateActive()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    return brain && brain->OSIsUIBusy();
+}
+
+void Log(const std::wstring& text, int line)
+{
+    if (GUtils::IsLogging())
+        GUtils::WriteToLog(text, __FILE__, "ZIVABrain::Message", line);
+}
 } // namespace
 
-ZIVABrain::ZIVABrain() : GStdObject(4, GetAppBrain())
+ZIVABrain::ZIVABrain() : GStdObject(4, GStdObject::GetObjectPtrFromID(kAppBrainID))
 {
+    mLiveReadoutTimer.Initialize(500, this, 294);
+    mCollectionTimer.Initialize(30, this, 295);
+    mBatteryTimer.Initialize(GetBatteryTimerInterval(), this, 296);
+    mBatteryTimer.Start();
+    mKeepValueTimer.Initialize(1000, this, 298);
+    DeleteAllSensors();
     CreateDefaultCollectionRecord();
 }
 
 ZIVABrain::~ZIVABrain()
 {
+    mBatteryTimer.Stop();
+    mKeepValueTimer.Stop();
+    StopAllActivity();
+    DeleteAllSensors();
     ZIVASensorMap::DisposeMap();
+    mCollectionRecord.reset();
+    mFirmwareStatusTimer.reset();
+    mSettleTimer.reset();
+    mAutoIDFileTimer.reset();
+    mKeepValueProgress.reset();
 }
 
+int ZIVABrain::GetBatteryTimerInterval()
+{
+    // A timer counts in 32-bit milliseconds: 0 or less would fire on every
+    // heartbeat, more would wrap.
+    const double minutes = GTextUtils::GetNumberByKey(L"ZUZI_BATTERY_STATUS_TIMER_MIN", kDefaultBatteryMinutes);
+    const double milliseconds = minutes * 60.0 * 1000.0;
+    if (!(milliseconds >= 1.0 && milliseconds <= static_cast<double>(std::numeric_limits<int>::max())))
+        return static_cast<int>(kDefaultBatteryMinutes * 60.0 * 1000.0);
+    return static_cast<int>(milliseconds);
+}
+
+// The table of ids. Ids whose work belongs to another acquisition step call
+// that step's operation; the rest is done here.
 int ZIVABrain::Message(int message, void* data)
 {
+    GApplicationBrain* brain = GetAppBrain();
     switch (message)
     {
-    case 551:
+    case 93:
+        // Clear the latest run: nothing to clear is not handled.
+        if (!HasLatestRunData(false))
+            return -1;
+        if (brain)
+            brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_CLEARLATESTRUN"), true, false);
+        ClearLatestDataSet(true);
         return 0;
-    case 571:
+    case 135:
+        KeepAllCalibrationsInDocument();
+        return 0;
+    case 147:
+        // A document was opened.
+        mSetupSettled = false;
+        HandleSensorSourceIDChanges();
+        ReconcileOldSensors();
+        Post(kControllerID, 302);
+        InitAndConnect();
+        Post(kControllerID, 304);
+        return 0;
+    case 148:
+        // A new empty document.
+        mAutoSetupCount = 0;
+        DeleteAllSensors();
+        CreateDefaultCollectionRecord();
+        InitAndConnect();
+        Post(kControllerID, 304);
+        return 0;
+    case 230:
     {
-        // An undo step with data is about to replace the columns: each
-        // sensor's column IDs are kept to be given back afterwards.
-        std::vector<ZIVASensor*> sensors;
-        GetSensorPtrVector(sensors, std::wstring(), 0);
-        mRememberedSensorColumns.clear();
-        for (ZIVASensor* sensor : sensors)
-            mRememberedSensorColumns.emplace_back(sensor, sensor->GetSensorColumnIDs());
+        // A math constant was renamed: the trigger follows it.
+        if (!Check(data != nullptr, __LINE__))
+            return 0;
+        const auto* rename = static_cast<const SMathConstantRename*>(data);
+        GTriggerRecord* trigger = GetTriggerPtr();
+        if (trigger && trigger->GetUseConstant() && trigger->GetConstantName() == rename->oldName)
+            trigger->SetConstantName(rename->newName);
         return 0;
     }
-    case 572:
+    case 232:
     {
-        std::vector<ZIVASensor*> sensors;
-        GetSensorPtrVector(sensors, std::wstring(), 0);
-        for (const auto& [sensor, ids] : mRememberedSensorColumns)
-            if (std::find(sensors.begin(), sensors.end(), sensor) != sensors.end())
-                sensor->SetSensorColumnIDs(ids);
-        mRememberedSensorColumns.clear();
+        GDocument* document = brain ? brain->GetDocument() : nullptr;
+        if (Check(document != nullptr, __LINE__))
+            document->Message(232, nullptr);
         return 0;
     }
+    case 266:
+        DestroyAllDUDSources();
+        return 0;
+    case 267:
+        // A source that has trouble communicating.
+        if (!Check(data != nullptr, __LINE__))
+            return 0;
+        StopDUDActivity(nullptr);
+        DestroyDUDSource(*static_cast<int*>(data), true);
+        return 0;
+    case 269:
+        return StartCollection(true);
+    case 270:
+        StopCollection();
+        return 0;
+    case 271:
+        if (!IsCollecting())
+            StartCollection(true);
+        else if (ConfirmMiniGCStop())
+            StopCollection();
+        return 0;
+    case 272:
+        return AcceptKeyboardTrigger() ? 1 : 0;
+    case 273:
+        if (data)
+            WriteBool(data, IsCollecting());
+        return 0;
+    case 274:
+        if (data)
+            WriteBool(data, IsAnySourceUpdatingFirmware());
+        return 0;
+    case 275:
+        WantLiveReadouts();
+        return 0;
+    case 276:
+        DontWantLiveReadouts();
+        return 0;
+    case 277:
+        if (mLiveReadoutsWanted)
+            DontWantLiveReadouts();
+        else
+            WantLiveReadouts();
+        return 0;
+    case 278:
+        if (Check(data != nullptr, __LINE__))
+            WriteBool(data, mLiveReadoutsWanted);
+        return 0;
+    case 279:
+        if (data)
+            WriteBool(data, AreLiveReadoutsRunning());
+        return 0;
+    case 281:
+        StoreLatestRun(false);
+        return 0;
+    case 282:
+        KeepValueCommand();
+        return 0;
+    case 284:
+        if (Check(data != nullptr, __LINE__))
+            DoRemoteSetupOfSource(*static_cast<int*>(data));
+        return 0;
+    case 286:
+        UseTemporaryRemoteData();
+        return 0;
+    case 287:
+        UseTemporaryRemoteDataInSavedFile();
+        return 0;
+    case 288:
+        OpenRemoteDocAndDiscardTemporaryRemoteData(static_cast<GFileRef*>(data));
+        return 0;
+    case 290:
+    case 291:
+    case 292:
+    case 293:
+        return 0;
+    case 294:
+        DoLiveReadoutUIUpdate();
+        return 0;
+    case 295:
+        DoCollectionUIUpdate();
+        return 0;
+    case 296:
+        CheckBatteryStatus();
+        return 0;
+    case 298:
+        KeepValueTick();
+        return 0;
+    case 299:
+        if (Check(data != nullptr, __LINE__))
+            *static_cast<GDataSet**>(data) = GetLatestDataSetPtr();
+        return 0;
+    case 300:
+        // A modal dialog closed.
+        if (mLiveReadoutsWanted && !AreLiveReadoutsRunning())
+            StartLiveReadouts();
+        return 0;
+    case 301:
+        // A modal dialog opens.
+        if (AreLiveReadoutsRunning())
+            StopAllLiveReadouts();
+        return 0;
+    case 302:
+        AutoSetupAllLiveInterfaces(false);
+        return 0;
+    case 303:
+    {
+        // The settle timer ran out: the set-up has settled.
+        StopSettleTimer();
+        mSetupSettled = true;
+        GPage* page = brain ? brain->GetCurrentPage() : nullptr;
+        if (page && page->GetChildCount() == 0)
+            Post(kAppBrainID, 451);
+        return 0;
+    }
+    case 304:
+        // Opening a document and making a new one each post 304, so one may
+        // come while the timer of the other runs (a document opened within
+        // five seconds of another): the five seconds then count from the last.
+        if (mSettleTimer)
+            mSettleTimer->Start();
+        else
+        {
+            mSettleTimer = std::make_unique<GQZTTimer>();
+            mSettleTimer->Initialize(kOneShotTimerMs, this, 303);
+            mSettleTimer->Start();
+        }
+        return 0;
+    case 305:
+        StopAutoIDFileTimer();
+        OpenAutoIDValuesFile();
+        return 0;
+    case 306:
+        StopAutoIDFileTimer();
+        return 0;
+    case 310:
+        // The document was reset.
+        mSensorChanged = false;
+        mAutoSetupCount = 0;
+        DeleteAllSensors();
+        CreateDefaultCollectionRecord();
+        return 0;
+    case 313:
+        CheckFirmwareUpdates();
+        return 0;
+    case 314:
+        if (Check(data != nullptr, __LINE__))
+            UpdateFirmware(*static_cast<int*>(data), false);
+        return 0;
+    case 315:
+        mDeviceNotificationsAccepted = true;
+        return 0;
+    case 316:
+        HandleDevicePlugged(static_cast<const GPortRef*>(data));
+        return 0;
+    case 317:
+    case 319:
+        HandleDeviceUnplugged(message, static_cast<const GPortRef*>(data));
+        return 0;
     case 320:
         // Its tags must not reach the document's reader.
         if (data)
             static_cast<GFileIO*>(data)->FlushTag(GFileIO::kTagDUDBrain);
         return 0;
+    case 321:
+        ExtendCollection();
+        return 0;
+    case 322:
+    {
+        if (!Check(data != nullptr, __LINE__))
+            return 0;
+        std::vector<int> ids;
+        GetDUDSourceIDs(ids, 0);
+        bool withPort = false;
+        for (int id : ids)
+            if (ZIVASource* source = GetSourceByID(id, false);
+                source && source->GetPortRef().GetPortType() != GPortRef::kNoPort)
+                withPort = true;
+        WriteBool(data, withPort);
+        return 0;
+    }
+    case 323:
+        SensorSetupHasChanged(true);
+        return 0;
+    case 324:
+        if (!data)
+            return -1;
+        static_cast<std::wstring*>(data)->clear();
+        return 0;
+    case 325:
+        if (data)
+            if (GDataSet* latest = GetLatestDataSetPtr())
+                if (const int columnID = latest->GetTimeOrEWEColumnID(); columnID != 0)
+                    if (GColumn* column = latest->GetColumn(columnID))
+                    {
+                        auto* range = static_cast<SColumnValidRange*>(data);
+                        double minMax[2] = {range->minimum, range->maximum};
+                        column->GetValidMinMax(minMax, false);
+                        range->minimum = minMax[0];
+                        range->maximum = minMax[1];
+                        range->columnID = columnID;
+                    }
+        return 0;
+    case 326:
+        return UserSetUpCollection() ? 1 : 0;
+    case 327:
+        SwitchUnits(data);
+        return 0;
+    case 328:
+    {
+        // A column's units are being converted: a trigger level on that
+        // column follows.
+        if (!Check(data != nullptr, __LINE__))
+            return 0;
+        const auto* conversion = static_cast<const SUnitConversion*>(data);
+        std::vector<ZIVASensor*> sensors;
+        GetSensorPtrVector(sensors, std::wstring(), 0);
+        for (const ZIVASensor* sensor : sensors)
+            if (sensor->GetTrigger() && sensor->GetPrimaryColumnID() == conversion->columnID)
+            {
+                if (GTriggerRecord* trigger = GetTriggerPtr())
+                    trigger->SetTriggerValue(conversion->Convert(trigger->GetTriggerValue()));
+                break;
+            }
+        return 0;
+    }
+    case 331:
+        RouteCalibration(data);
+        return 0;
+    case 332:
+    case 333:
+    {
+        if (!Check(data != nullptr, __LINE__))
+            return 0;
+        const auto* channel = static_cast<const SSourceChannel*>(data);
+        if (message == 332)
+            UserCalibrateSensor(channel->sourceID, channel->channel, true, 1);
+        else
+            UserCalibrateSensor(channel->sourceID, channel->channel, false, 3);
+        return 0;
+    }
+    case 335:
+        if (data)
+        {
+            if (GDocument* document = brain ? brain->GetDocument() : nullptr)
+                document->SetModified(true);
+            GMessenger::SendMessage(573, nullptr);
+        }
+        return 0;
+    case 345:
+        if (data)
+            WriteBool(data, HasLatestRunData(false));
+        return 0;
+    case 347:
+    {
+        if (!Check(data != nullptr, __LINE__))
+            return 0;
+        bool ready = IsCollecting() && GetCollectionRecord(true)->IsEntryMode();
+        if (ready)
+        {
+            std::vector<ZIVASource*> sources;
+            GetCollectionSourcePtrs(sources, nullptr);
+            for (const ZIVASource* source : sources)
+                if (!source->GetEntryStartAnnounced())
+                    ready = false;
+        }
+        WriteBool(data, ready);
+        return 0;
+    }
+    case 348:
+        if (data)
+            WriteBool(data, GetCollectionRecord(true)->IsEntryMode());
+        return 0;
+    case 349:
+    case 350:
+    {
+        // A heat pulser on a source with a device.
+        if (!Check(data != nullptr, __LINE__))
+            return 0;
+        std::vector<ZIVASensor*> pulsers;
+        GetSensorPtrVector(pulsers, std::wstring(L"HP"), 0);
+        bool found = false;
+        for (const ZIVASensor* pulser : pulsers)
+            if (const ZIVASource* source = GetSourceByID(pulser->GetSourceID(), false);
+                source && source->GetPortRef().GetPortType() != GPortRef::kNoPort)
+                found = true;
+        WriteBool(data, found);
+        return 0;
+    }
+    case 351:
+    case 352:
+    {
+        // A spectrometer sensor (and, for 351, no collection).
+        if (!Check(data != nullptr, __LINE__))
+            return 0;
+        const bool spectrometer =
+            CountSensorsWithIDName(L"OO_FULL", 0) + CountSensorsWithIDName(L"OO_WAVE", 0) > 0;
+        WriteBool(data, spectrometer && (message == 352 || !IsCollecting()));
+        return 0;
+    }
+    case 353:
+    {
+        // A sensor the zero command works on, on a source with a device.
+        if (!Check(data != nullptr, __LINE__))
+            return 0;
+        WriteBool(data, false);
+        if (IsCollecting())
+            return 0;
+        std::vector<int> ids;
+        GetDUDSourceIDs(ids, 0);
+        for (int id : ids)
+            if (const ZIVASource* source = GetSourceByID(id, false);
+                source && source->GetPortRef().GetPortType() != GPortRef::kNoPort &&
+                CountSensorsOfCategory(11, id) > 0)
+                WriteBool(data, true);
+        return 0;
+    }
+    case 357:
+        if (data && IsColumnFilledByCollection(*static_cast<int*>(data)))
+            *static_cast<int*>(data) = 0;
+        return 0;
+    case 361:
+    {
+        std::vector<int> ids;
+        GetDUDSourceIDs(ids, 0);
+        for (int id : ids)
+            if (ZIVASource* source = GetSourceByID(id, false))
+                source->StartHeatPulses();
+        return 0;
+    }
+    case 362:
+        OnToolbarSpectrometer();
+        return 0;
+    case 363:
+        UserZeroSensors();
+        return 0;
+    case 366:
+        SetReadingDocument(true);
+        return 0;
+    case 367:
+        SetReadingDocument(false);
+        return 0;
+    case 408:
+        // The thermometer-units command.
+        if (brain)
+            brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_CHANGE_UNITS"), true, false);
+        ChangeThermometerUnits();
+        GMessenger::SendMessage(209, nullptr);
+        GMessenger::SendMessage(573, nullptr);
+        return 0;
+    case 516:
+        ShowDefaultText();
+        return 0;
+    case 551:
+        return 0;
+    case 553:
+    {
+        // An object was deleted: no sensor lists it among its columns.
+        if (!Check(data != nullptr, __LINE__))
+            return 0;
+        const int deletedID = *static_cast<int*>(data);
+        std::vector<ZIVASensor*> sensors;
+        GetSensorPtrVector(sensors, std::wstring(), 0);
+        for (ZIVASensor* sensor : sensors)
+        {
+            std::vector<int> ids = sensor->GetSensorColumnIDs();
+            if (std::erase(ids, deletedID) > 0)
+                sensor->SetSensorColumnIDs(ids);
+        }
+        return 0;
+    }
+    case 557:
+    {
+        // An object was renumbered while a document or pasted data was read.
+        if (!Check(data != nullptr, __LINE__))
+            return 0;
+        GStdObject::Message(557, data);
+        const int answer = MessageToAllChildren(557, data, false);
+        const auto* pair = static_cast<const IDPair*>(data);
+        mGoogleMaps.RemapColumnIDs(pair->first, pair->second);
+        return answer;
+    }
+    case 571:
+    {
+        // An undo step with data is about to replace the columns: each
+        // input sensor's column IDs are kept to be given back afterwards.
+        std::vector<ZIVASensor*> sensors;
+        GetSensorPtrVector(sensors, 1, 0);
+        mSavedSensorColumnLists.clear();
+        for (const ZIVASensor* sensor : sensors)
+            mSavedSensorColumnLists.push_back(sensor->GetSensorColumnIDs());
+        return 0;
+    }
+    case 572:
+    {
+        std::vector<ZIVASensor*> sensors;
+        GetSensorPtrVector(sensors, 1, 0);
+        if (!Check(sensors.size() == mSavedSensorColumnLists.size(), __LINE__))
+            return 0;
+        for (std::size_t i = 0; i < sensors.size(); ++i)
+            sensors[i]->SetSensorColumnIDs(mSavedSensorColumnLists[i]);
+        return 0;
+    }
+    case 607:
+        if (Check(data != nullptr, __LINE__))
+            if (ZIVASource* source = GetSourceByID(*static_cast<int*>(data), false))
+                source->StartIdentifyTimer();
+        return 0;
+    case 613:
+        MathConstantsChanged();
+        return 0;
+    case 623:
+        // The computer woke up: the settings kept at sleep come back.
+        *GetCollectionRecord(true) = mSavedCollectionRecord;
+        return 0;
     default:
-        return GStdObject::Message(message, data);
+    {
+        // The sensors first, then the base.
+        const int answer = MessageToAllChildren(message, data, false);
+        return answer != 0 ? answer : GStdObject::Message(message, data);
+    }
     }
 }
 
-// No auto-ID values file is read yet. The start-up ends with the offer of
-// a recovery file left behind, on the next heartbeat, once the platform
-// application has told the brain whether another instance runs.
+// --- Message work ---
+
+void ZIVABrain::ShowDefaultText()
+{
+    if (IsModalStateActive() || CountSensorsWithIDName(std::wstring(), 0) > 0)
+        return;
+    GPage* page = GetCurrentPage(true);
+    if (!page)
+        return;
+    if (page->GetChildCount() == 0)
+        page->ReplaceContentsWithDefaultText();
+
+    std::vector<int> ids;
+    GetOnlineDUDSourceIDs(ids, kTarvikSourceType);
+    const bool tarvik = !ids.empty();
+    GetOnlineDUDSourceIDs(ids, kWrenSourceType);
+    const bool wren = !ids.empty();
+    GetOnlineDUDSourceIDs(ids, kSolvantaSourceType);
+    bool solvanta = !ids.empty();
+    GetOnlineDUDSourceIDs(ids, kSolvantaMiniSourceType);
+    solvanta = solvanta || !ids.empty();
+
+    const wchar_t* key = L"ZUZI_DEFAULT_JQ_TEXT_NO_SOURCES";
+    if (tarvik && wren && solvanta)
+        key = L"ZUZI_DEFAULT_JQ_TEXT_KQ_JOT_LINK_AND_VQ";
+    else if (tarvik && wren)
+        key = L"ZUZI_DEFAULT_JQ_TEXT_JOT_LINK_AND_KQ";
+    else if (tarvik && solvanta)
+        key = L"ZUZI_DEFAULT_JQ_TEXT_KQ_AND_VQ";
+    else if (wren && solvanta)
+        key = L"ZUZI_DEFAULT_JQ_TEXT_JOT_LINK_AND_VQ";
+    else if (tarvik)
+        key = L"ZUZI_DEFAULT_JQ_TEXT_TARVIK";
+    else if (wren)
+        key = L"ZUZI_DEFAULT_JQ_TEXT_JOT_LINK";
+    else if (solvanta)
+        key = L"ZUZI_DEFAULT_JQ_TEXT_SOLVANTA";
+    std::wstring text = GTextUtils::GetStringByKey(key);
+    GMessenger::SendMessage(515, &text);
+}
+
+ZIVASource* ZIVABrain::FindSourceOnPort(const GPortRef& portRef) const
+{
+    std::vector<int> ids;
+    GetDUDSourceIDs(ids, 0);
+    for (int id : ids)
+        if (ZIVASource* source = GetSourceByID(id, false))
+        {
+            const GPortRef port = source->GetPortRef();
+            if (port.GetPortType() == portRef.GetPortType() && port.GetLocation() == portRef.GetLocation())
+                return source;
+        }
+    return nullptr;
+}
+
+void ZIVABrain::HandleDevicePlugged(const GPortRef* portRef)
+{
+    if (!GUtils::Assert(GetAppBrain() != nullptr, __FILE__, "ZIVABrain::Message", __LINE__))
+        return;
+    // A plug-in while a document settles gives the set-up five more seconds.
+    if (mSettleTimer)
+        mSettleTimer->Start();
+    // The first InitAndConnect finds early devices anyway.
+    if (!mDeviceNotificationsAccepted || GetAppBrain()->IsSystemSleeping())
+        return;
+    if (!Check(portRef != nullptr, __LINE__))
+        return;
+    Log(L": USB Device Plugged IN = \"" + portRef->GetLocation() + L"\"", __LINE__);
+
+    if (ZIVASource* existing = FindSourceOnPort(*portRef))
+    {
+        // A source left without its device (an offline one of the same
+        // Location) gives way; any other already has the device.
+        if (existing->GetPortRef().GetPortType() != GPortRef::kNoPort)
+            return;
+        DestroyDUDSource(existing->GetID(), true);
+    }
+    if (IsCollecting())
+        StopCollection();
+    CreateSourceForPluggedDevice(*portRef);
+    if (!IsModalStateActive())
+        Post(kControllerID, 516);
+}
+
+void ZIVABrain::CreateSourceForPluggedDevice(const GPortRef& portRef)
+{
+    int type = DetermineSourceTypeFromPortRef(portRef);
+    if (type == 0)
+    {
+        GUtils::Trace(L"*** Could not resolve source type for a given port ref.", __FILE__,
+                      "ZIVABrain::Message", __LINE__);
+        return;
+    }
+    if (type == kTarvikSourceType)
+        WaitMilliseconds(kPlugWaitMs);
+    const int id = CreateDUDSource(type, portRef);
+    ZIVASource* source = id != 0 ? GetSourceByID(id, false) : nullptr;
+    if (!source)
+        return;
+    if (source->GetFirmwareVersion() == -1.0)
+    {
+        // The device did not answer its version query.
+        const bool retry = source->ShouldRetryConnect();
+        DestroyDUDSource(id, true);
+        if (!retry)
+            return;
+        for (int attempt = 0; attempt < kPlugRetries; ++attempt)
+        {
+            WaitMilliseconds(kPlugWaitMs);
+            type = DetermineSourceTypeFromPortRef(portRef);
+            const int retriedID = CreateDUDSource(type, portRef);
+            ZIVASource* retried = retriedID != 0 ? GetSourceByID(retriedID, false) : nullptr;
+            if (!retried)
+                continue;
+            if (retried->GetFirmwareVersion() == -1.0)
+                DestroyDUDSource(retriedID, true);
+            return;
+        }
+        return;
+    }
+    // An update cannot start while the sensor-conflict dialog runs.
+    if (source->NeedsFirmwareUpdate() && mConflictDialogRunning)
+        DestroyDUDSource(id, true);
+}
+
+void ZIVABrain::HandleDeviceUnplugged(int message, const GPortRef* portRef)
+{
+    Log(L"GMsg::kUSBUnplugMessage received", __LINE__);
+    if (!mDeviceNotificationsAccepted)
+    {
+        // Before the device notifications are accepted, an unplug is kept
+        // only when a 315 will accept them: it is queued again behind it,
+        // with its own copy of the port (the messenger deletes it).
+        if (portRef && GMessenger::IsMessagePending(315))
+        {
+            SPendingMessage record;
+            record.target = kControllerID;
+            record.message = message;
+            record.data = new GPortRef(*portRef);
+            record.ownsData = true;
+            GMessenger::PostAsyncMessage(std::move(record), "ZIVABrain::Message", __FILE__, __LINE__);
+        }
+        return;
+    }
+    GApplicationBrain* brain = GetAppBrain();
+    if ((brain && brain->IsSystemSleeping()) || !portRef)
+        return;
+    Log(L": USB Device UNPlugged = \"" + portRef->GetLocation() + L"\"", __LINE__);
+
+    if (ZIVASource* source = FindSourceOnPort(*portRef); source && !source->IsUpdatingFirmware())
+    {
+        if (message == 319)
+            GDialogs::DoBrightwingLostSignalDlg(source);
+        else
+        {
+            const int id = source->GetID();
+            StopDUDActivity(nullptr);
+            DestroyDUDSource(id, true);
+        }
+    }
+    if (!IsModalStateActive())
+        Post(kControllerID, 516);
+}
+
+void ZIVABrain::SwitchUnits(void* data)
+{
+    if (GApplicationBrain* brain = GetAppBrain())
+        brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_CHANGE_UNITS"), true, false);
+    GMessenger::SendMessage(329, nullptr);
+    const auto* request = static_cast<const SUnitsChangeRequest*>(data);
+    if (!Check(request != nullptr && request->sensor != nullptr, __LINE__))
+        return;
+    ZIVASensor* sensor = request->sensor;
+    if (sensor->GetIDName() == L"OO_WAVE")
+    {
+        // The wavelength sensors of one spectrometer switch together.
+        if (GetSourceByID(sensor->GetSourceID(), false))
+        {
+            StWaitCursor wait;
+            std::vector<ZIVASensor*> sensors;
+            GetSensorPtrVector(sensors, std::wstring(), sensor->GetSourceID());
+            for (ZIVASensor* other : sensors)
+                other->SwitchDisplayedUnits(request->newUnits);
+        }
+        return;
+    }
+    sensor->SwitchDisplayedUnits(request->newUnits);
+}
+
+void ZIVABrain::RouteCalibration(void* data)
+{
+    if (!Check(data != nullptr, __LINE__))
+        return;
+    const auto* channel = static_cast<const SSourceChannel*>(data);
+    const ZIVASensor* sensor = GetSensorForChannelIndex(channel->sourceID, channel->channel);
+    if (!sensor)
+        return;
+    if (sensor->GetIDName() == L"QDC")
+        DoDropCounterCalibration(channel->sourceID, channel->channel);
+    else if (IsSpectrometerSensor(sensor))
+        DoSpectrometerCalibration(channel->sourceID);
+    else
+        UserCalibrateSensor(channel->sourceID, channel->channel, false, 1);
+}
+
+void ZIVABrain::WaitMilliseconds(unsigned milliseconds)
+{
+    GUtils::Sleep(milliseconds);
+}
+
+// --- Start-up and timers ---
+
 void ZIVABrain::Initialize()
 {
     ZIVASensorMap::InitMap();
-    GMessenger::PostMessageToObject(2, 370, "ZIVABrain::Initialize", __FILE__, __LINE__);
+    // A missing or unreadable file leaves the table empty, without a word.
+    GFileRef file(GUtils::OSGetSupportFolder() + L"JQAutoIDValuesToFiles.dat", GFileRef::kTextFileKind);
+    if (file.OSExists() && file.OSOpenFStream(GFileRef::kIn, false) && file.GetStream())
+        ReadAutoIDValuesFile(*file.GetStream());
+    file.Clear();
+    // The offer of a recovery file left behind comes on the next heartbeat,
+    // once the platform application has told the brain whether another
+    // instance runs.
+    GMessenger::PostMessageToObject(kAppBrainID, 370, "ZIVABrain::Initialize", __FILE__, __LINE__);
 }
 
-// The auto-ID values file is not read yet, so there is nothing to time.
-void ZIVABrain::StartOpenAutoIDFileTimer() {}
+// The file's lines come with the auto-ID step.
+void ZIVABrain::ReadAutoIDValuesFile(std::wistream&) {}
+
+void ZIVABrain::StartOpenAutoIDFileTimer()
+{
+    if (!mAutoIDFileTimer)
+    {
+        mAutoIDFileTimer = std::make_unique<GQZTTimer>();
+        mAutoIDFileTimer->Initialize(kOneShotTimerMs, this, 305);
+    }
+    mAutoIDFileTimer->Start();
+}
+
+void ZIVABrain::CancelStartupTimer()
+{
+    StopAutoIDFileTimer();
+}
+
+void ZIVABrain::ResetForNewExperiment()
+{
+    StopAllActivity();
+}
+
+void ZIVABrain::StopSettleTimer()
+{
+    mSettleTimer.reset();
+}
+
+void ZIVABrain::StopAutoIDFileTimer()
+{
+    mAutoIDFileTimer.reset();
+}
+
+void ZIVABrain::StopAllActivity()
+{
+    StopCollection();
+    StopAllLiveReadouts();
+    std::vector<int> ids;
+    GetDUDSourceIDs(ids, 0);
+    for (int id : ids)
+        if (ZIVASource* source = GetSourceByID(id, false); source && !source->IsUpdatingFirmware())
+            source->DUDBeginShutdown();
+    for (int id : ids)
+        if (ZIVASource* source = GetSourceByID(id, false))
+            source->DUDFinishShutdown();
+    StopSettleTimer();
+    StopAutoIDFileTimer();
+}
+
+void ZIVABrain::StartUITimer(bool live)
+{
+    mLiveReadoutTimer.Stop();
+    mCollectionTimer.Stop();
+    if (live)
+        mLiveReadoutTimer.Start();
+    else
+        mCollectionTimer.Start();
+}
+
+void ZIVABrain::StopUITimers()
+{
+    mLiveReadoutTimer.Stop();
+    mCollectionTimer.Stop();
+}
+
+// --- Sensors ---
+
+int ZIVABrain::CountSensorsWithIDName(const std::wstring& idName, int sourceID) const
+{
+    std::vector<ZIVASensor*> sensors;
+    GetSensorPtrVector(sensors, idName, sourceID);
+    return static_cast<int>(sensors.size());
+}
+
+int ZIVABrain::CountSensorsOfCategory(int category, int sourceID) const
+{
+    std::vector<ZIVASensor*> sensors;
+    GetSensorPtrVector(sensors, category, sourceID);
+    return static_cast<int>(sensors.size());
+}
+
+void ZIVABrain::DeleteAllSensors()
+{
+    std::vector<int> ids;
+    for (int i = 0; i < GetChildCount(); ++i)
+        if (GStdObject* child = GetChildPtrFromIndex(i); dynamic_cast<ZIVASensor*>(child))
+            ids.push_back(child->GetID());
+    for (int id : ids)
+        GStdObject::DeleteChildByID(this, id);
+}
+
+// --- Operations whose work comes with the other acquisition steps ---
+
+int ZIVABrain::DetermineSourceTypeFromPortRef(const GPortRef&)
+{
+    return 0;
+}
+
+// Removing the source's sensors and announcing the set-up change come with
+// the source lifecycle.
+void ZIVABrain::DestroyDUDSource(int sourceID, bool)
+{
+    if (ZIVASource* source = GetSourceByID(sourceID, false))
+        if (GStdObject* server = source->GetHolder())
+            GStdObject::DeleteChildByID(server, sourceID);
+}
+
+void ZIVABrain::DestroyAllDUDSources()
+{
+    std::vector<int> ids;
+    GetDUDSourceIDs(ids, 0);
+    for (int id : ids)
+        DestroyDUDSource(id, false);
+    SensorSetupHasChanged(true);
+}
+
+int ZIVABrain::StartCollection(bool)
+{
+    return -1;
+}
+
+int ZIVABrain::StoreLatestRun(bool)
+{
+    return 0;
+}
+
+bool ZIVABrain::UpdateFirmware(int, bool)
+{
+    return true;
+}
+
+void ZIVABrain::UserCalibrateSensor(int, int, bool, int) {}
+
+void ZIVABrain::GetCollectionSourcePtrs(std::vector<ZIVASource*>& sources, std::wstring*)
+{
+    sources.clear();
+}
+
+bool ZIVABrain::IsColumnFilledByCollection(int) const
+{
+    return false;
+}
 
 std::wstring ZIVABrain::GetAutoOpenPortNames() const
 {
@@ -183,12 +1061,17 @@ GUIGraphCartesian* ZIVABrain::CheckGraphSuitability(const std::vector<int>& grap
 void ZIVABrain::CreateDefaultCollectionRecord()
 {
     mCollectionRecord = std::make_unique<GCollectionRecord>();
+    mDefaultRecord = true;
 }
 
-// Collections are not run yet.
 bool ZIVABrain::IsCollecting() const
 {
-    return false;
+    return mCollecting;
+}
+
+GCollectionRecord ZIVABrain::GetCollectionRecordCopy() const
+{
+    return GCollectionRecord(*GetCollectionRecord(true));
 }
 
 // No source answers yet which sample intervals it takes as fast.

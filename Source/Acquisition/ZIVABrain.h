@@ -1,22 +1,31 @@
 // The acquisition controller (object 4, a child of the application brain):
-// owns the live collection settings and drives the device sources and their
-// sensors. Only what the application brain, the preferences and the data
-// model ask of it exists so far; the queries a test steers are virtual.
+// owns the live collection settings, the sensors on the channels of the
+// device sources (which the source server owns), the timers of live
+// readouts, collections, battery checks and value keeping, and the flags
+// the acquisition code consults. Every operation a message reaches is
+// virtual, so that a test can see which one an id reached.
 #pragma once
 
+#include "GCollectionRecord.h"
 #include "GGoogleMaps.h"
 #include "GPortRef.h"
+#include "GQZTTimer.h"
 #include "GStdObject.h"
 #include "SAnalogOutSettings.h"
+#include "SAutoIDFileEntry.h"
 
+#include <atomic>
+#include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-class GCollectionRecord;
 class GColumn;
 class GDataSet;
+class GFileRef;
+class GProgressMonitor;
 class GTriggerRecord;
 class GUIGraphCartesian;
 class ZIVASensor;
@@ -25,34 +34,73 @@ class ZIVASource;
 class ZIVABrain : public GStdObject
 {
 public:
-    // The application brain's controller, with no sources and a default
-    // collection record; the brain owns it.
+    // The application brain's controller (its parent, object 2), with no
+    // sensors, a default collection record, the live-readout, collection
+    // and keep-value timers set up but stopped, and the battery timer
+    // running. The brain owns it.
     ZIVABrain();
+    // Stops the timers and all activity, then deletes the sensors and
+    // releases the sensor catalogue.
     ~ZIVABrain() override;
 
     const char* GetClassName() const override { return "ZIVABrain"; }
 
-    // 571 remembers each sensor's column IDs and 572 gives them back (around
-    // the restore of an undo step with data). 551 (data: the output stream)
-    // writes the DUDBrain section and 320 (data: the reader) reads it. The section's content comes with the
-    // controller's settings: nothing is written yet, and a section read is
-    // passed over whole. Other ids go to the base.
+    // The controller's one entry: menu commands, document notices, its own
+    // timer ticks, device arrival and removal, and menu queries. Ids it does
+    // not handle go to its sensors (the first non-zero answer), then to the
+    // base. See the .cpp for the table.
     int Message(int message, void* data) override;
 
     // The controller's start-up, once it is made: loads the sensor catalogue
-    // (a missing catalogue file is fatal) and reads the auto-ID values file.
+    // (a missing catalogue file is fatal), reads the auto-ID values file of
+    // the support folder (a missing file leaves the table empty) and posts
+    // 370 to the application brain.
     virtual void Initialize();
-    // Starts the one-shot timer (5 s) after which the auto-ID values file is read.
+    // Starts the one-shot timer (5 s, message 305) after which the auto-ID
+    // values file is consulted. A start while one is pending restarts it:
+    // there is never more than one.
     virtual void StartOpenAutoIDFileTimer();
-    // Deletes the five-second start-up timer; it comes with the controller's
-    // timers, so there is none to delete yet.
-    virtual void CancelStartupTimer() {}
+    // The same as StopAutoIDFileTimer: a document opened or imported in the
+    // first seconds is not replaced.
+    virtual void CancelStartupTimer();
     // Stops a running collection, the live readouts and the sources' other
-    // activities for a new experiment; they come with the collections.
-    virtual void ResetForNewExperiment() {}
+    // activities for a new experiment (StopAllActivity).
+    virtual void ResetForNewExperiment();
     // True when no collection runs, else the user's answer to whether to
     // stop it and close.
     virtual bool OKToQuitWhileCollecting();
+
+    // --- Timers ---
+    // Stop and delete the one-shot timer when it exists.
+    void StopSettleTimer();
+    void StopAutoIDFileTimer();
+    // StopCollection, StopAllLiveReadouts, the first shutdown step of every
+    // source not updating its firmware, the second of every source, and the
+    // settle and auto-ID file timers stopped.
+    virtual void StopAllActivity();
+    // Stops both display timers, then starts the live-readout timer (live)
+    // or the collection timer: never both.
+    void StartUITimer(bool live);
+    void StopUITimers();
+    const GQZTTimer& GetLiveReadoutTimer() const { return mLiveReadoutTimer; }
+    const GQZTTimer& GetCollectionTimer() const { return mCollectionTimer; }
+    const GQZTTimer& GetBatteryTimer() const { return mBatteryTimer; }
+    const GQZTTimer& GetKeepValueTimer() const { return mKeepValueTimer; }
+    // Null while the timer does not exist.
+    const GQZTTimer* GetSettleTimer() const { return mSettleTimer.get(); }
+    const GQZTTimer* GetAutoIDFileTimer() const { return mAutoIDFileTimer.get(); }
+    // The battery check's interval: ZUZI_BATTERY_STATUS_TIMER_MIN minutes,
+    // 15 when the setting is not a positive number of minutes that a timer
+    // can count in milliseconds.
+    static int GetBatteryTimerInterval();
+
+    // --- Auto-ID values file ---
+    const std::vector<SAutoIDFileEntry>& GetAutoIDValuesTable() const { return mAutoIDValues; }
+    // Appends the valid lines of the file's text to the table.
+    virtual void ReadAutoIDValuesFile(std::wistream& stream);
+    // Message 305: opens the experiment file that the table assigns to the
+    // connected sensors.
+    virtual void OpenAutoIDValuesFile() {}
 
     // For every connected source that has a port: its type name, ";", its
     // port's text and ";".
@@ -64,11 +112,12 @@ public:
     void SetAutoSetupAfterConnect(bool on) { mAutoSetupAfterConnect = on; }
 
     // --- Start-up marks ---
-    // Whether the sensor set-up has settled since a document was opened, and
-    // since a new document was made; both are set while the program starts.
-    // Clearing and setting them again comes with the controller's messages.
-    virtual bool IsSetupSettled() const { return true; }
-    virtual bool IsNewDocumentSetupSettled() const { return true; }
+    // Whether the sensor set-up has settled since a document was opened:
+    // cleared by 147, set again by 303 once the settle timer has run five
+    // seconds past the last document or plug-in. The second query is the
+    // same mark (a new document restarts the same timer).
+    virtual bool IsSetupSettled() const { return mSetupSettled; }
+    virtual bool IsNewDocumentSetupSettled() const { return mSetupSettled; }
     // Forgets the interfaces the user removed and the sensors remembered
     // for the automatic set-up (the document was cleared); they come with
     // the automatic set-up.
@@ -84,6 +133,13 @@ public:
     GTriggerRecord* GetTriggerPtr() const;
     // From the preparation of a collection until it ends.
     virtual bool IsCollecting() const;
+    // A copy of the live collection settings.
+    GCollectionRecord GetCollectionRecordCopy() const;
+    // The record is a fresh default one, not yet adapted to the sensors.
+    bool IsDefaultCollectionRecord() const { return mDefaultRecord; }
+    // Messages 366 and 367, which the document sends around a read.
+    void SetReadingDocument(bool reading) { mReadingDocument = reading; }
+    bool IsReadingDocument() const { return mReadingDocument; }
     // A prepared collection waits for a key press to trigger it; the
     // triggering comes with the collection.
     virtual bool IsWaitingForKeyTrigger() const { return false; }
@@ -205,11 +261,181 @@ public:
     virtual void SetDefaultAnalogOutFrequency(double frequency);
     virtual void SetDefaultAnalogOutAmplitude(double amplitude);
 
-private:
-    std::unique_ptr<GCollectionRecord> mCollectionRecord;
-    std::vector<std::pair<ZIVASensor*, std::vector<int>>> mRememberedSensorColumns;
-    SAnalogOutSettings mDefaultAnalogOut;
-    GGoogleMaps mGoogleMaps;
+    // --- Sensor counts ---
+    int CountSensorsWithIDName(const std::wstring& idName, int sourceID) const;
+    int CountSensorsOfCategory(int category, int sourceID) const;
+    // Deletes every child that is a sensor.
+    virtual void DeleteAllSensors();
+
+    // --- Trigger state, shared with the collect handlers' worker threads ---
+    // The millisecond tick of the run's first trigger report.
+    std::uint32_t GetTriggerTick() const { return mTriggerTick.load(); }
+    void SetTriggerTick(std::uint32_t tick) { mTriggerTick.store(tick); }
+    // The run still waits for its first trigger report.
+    bool IsTriggerPending() const { return mTriggerPending.load(); }
+    void SetTriggerPending(bool pending) { mTriggerPending.store(pending); }
+    // Clears the pending flag and answers whether it was set: of threads
+    // reporting at once, exactly one sees true.
+    bool TakeTriggerPending() { return mTriggerPending.exchange(false); }
+    // The run waits for its trigger (the record's triggering flag at start).
+    bool IsTriggerArmed() const { return mTriggerArmed.load(); }
+    void SetTriggerArmed(bool armed) { mTriggerArmed.store(armed); }
+    // Seconds waited for the trigger.
+    double GetTriggerWaitTime() const { return mTriggerWaitTime.load(); }
+    void SetTriggerWaitTime(double seconds) { mTriggerWaitTime.store(seconds); }
+
+    // --- Flags of the acquisition steps ---
+    bool AreLiveReadoutsWanted() const { return mLiveReadoutsWanted; }
+    bool AreDeviceNotificationsAccepted() const { return mDeviceNotificationsAccepted; }
+    void SetDeviceNotificationsAccepted(bool accepted) { mDeviceNotificationsAccepted = accepted; }
+    // Set by the sensor-conflict dialog for as long as it runs.
+    bool IsConflictDialogRunning() const { return mConflictDialogRunning; }
+    void SetConflictDialogRunning(bool running) { mConflictDialogRunning = running; }
+    int GetAutoSetupCount() const { return mAutoSetupCount; }
+    bool HasSensorChanged() const { return mSensorChanged; }
+    const GCollectionRecord& GetSavedCollectionRecord() const { return mSavedCollectionRecord; }
+
+    // --- Operations of the other acquisition steps, which messages reach ---
+    // Connects the devices present (start-up, 147, 148).
+    virtual void InitAndConnect() {}
+    // The source type of a device's port, 0 when unknown.
+    virtual int DetermineSourceTypeFromPortRef(const GPortRef& portRef);
+    // Destroys the source (its sensors removed first); with
+    // updateSensorSetup the set-up change is announced.
+    virtual void DestroyDUDSource(int sourceID, bool updateSensorSetup);
+    virtual void DestroyAllDUDSources();
+    // Sets up every live interface from the sensors found.
+    virtual void AutoSetupAllLiveInterfaces(bool clearRemembered) { (void)clearRemembered; }
+    // The sources that take part in the next collection; the reasons of
+    // those refused are appended to the text when it is given.
+    virtual void GetCollectionSourcePtrs(std::vector<ZIVASource*>& sources, std::wstring* errorText);
+    // 0 started, -1 refused.
+    virtual int StartCollection(bool checkSetup);
+    virtual void StopCollection() {}
+    // True when the collection may be stopped.
+    virtual bool ConfirmMiniGCStop() { return true; }
+    // True when a trigger key press was taken.
+    virtual bool AcceptKeyboardTrigger() { return false; }
+    // The 30 ms tick.
+    virtual void DoCollectionUIUpdate() {}
+    // The collection-settings dialog; true only when it was cancelled in
+    // mini GC mode.
+    virtual bool UserSetUpCollection() { return false; }
+    virtual void ExtendCollection() {}
+    virtual void WantLiveReadouts() { mLiveReadoutsWanted = true; }
+    virtual void DontWantLiveReadouts() { mLiveReadoutsWanted = false; }
+    virtual bool AreLiveReadoutsRunning() const { return false; }
+    virtual void StartLiveReadouts() {}
+    virtual void StopAllLiveReadouts() {}
+    // The 500 ms tick and the battery tick.
+    virtual void DoLiveReadoutUIUpdate() {}
+    virtual void CheckBatteryStatus() {}
+    // Empties the latest run.
+    virtual void ClearLatestDataSet(bool notify) { (void)notify; }
+    // Keeps the latest run as a stored run; its data set's ID, 0 for none.
+    virtual int StoreLatestRun(bool evenWhileCollecting);
+    virtual void DoRemoteSetupOfSource(int sourceID) { (void)sourceID; }
+    // The Keep command and the averaging countdown's tick.
+    virtual void KeepValueCommand() {}
+    virtual void KeepValueTick() {}
+    // Remotely logged data.
+    virtual void UseTemporaryRemoteData() {}
+    virtual void UseTemporaryRemoteDataInSavedFile() {}
+    virtual void OpenRemoteDocAndDiscardTemporaryRemoteData(GFileRef* file) { (void)file; }
+    // Firmware updates: false when updates were started.
+    virtual bool UpdateFirmware(int sourceID, bool requiredOnly);
+    // The firmware status timer's tick.
+    virtual void CheckFirmwareUpdates() {}
+    // Sensor calibration, drop counter, spectrometer and zeroing.
+    virtual void UserCalibrateSensor(int sourceID, int channel, bool infoOnly, int page);
+    virtual void DoDropCounterCalibration(int sourceID, int channel) { (void)sourceID; (void)channel; }
+    virtual void DoSpectrometerCalibration(int sourceID) { (void)sourceID; }
+    virtual void UserZeroSensors() {}
+    virtual void OnToolbarSpectrometer() {}
+    virtual void ChangeThermometerUnits() {}
+    virtual void MathConstantsChanged() {}
+    // The renumbered sources of an opened document reach its sensors.
+    virtual void HandleSensorSourceIDChanges() {}
+    // Sensors of older documents get their columns and graphs.
+    virtual void ReconcileOldSensors() {}
+    // Every sensor keeps its calibration in the document (before a save).
+    virtual void KeepAllCalibrationsInDocument() {}
+    // The sensor set-up changed: graphs, meters and interface windows follow.
+    virtual void SensorSetupHasChanged(bool notify) { (void)notify; }
+    // The column is filled by the running collection.
+    virtual bool IsColumnFilledByCollection(int columnID) const;
+
+protected:
+    // The waits of a device plug-in; tests replace them so that they take no time.
+    virtual void WaitMilliseconds(unsigned milliseconds);
+    // Message 516: the page's default text names the interfaces online.
+    void ShowDefaultText();
+    // Messages 316, 317 and 319.
+    void HandleDevicePlugged(const GPortRef* portRef);
+    void HandleDeviceUnplugged(int message, const GPortRef* portRef);
+    // The first device source on the port (same port type and Location).
+    ZIVASource* FindSourceOnPort(const GPortRef& portRef) const;
+    // Makes the source of a plugged-in device, retrying a device that did
+    // not tell its firmware version.
+    void CreateSourceForPluggedDevice(const GPortRef& portRef);
+    // Message 327.
+    void SwitchUnits(void* data);
+    // Message 331.
+    void RouteCalibration(void* data);
+
+    // The members, in the order of their roles: trigger state, value keeping, the display
+    // and battery timers, warnings, firmware updates, set-up flags, the
+    // collection, documents and the sensors' memory.
+    std::atomic<std::uint32_t> mTriggerTick{0};
+    bool mKeepValueAveraging = false;
+    GQZTTimer mKeepValueTimer;
+    int mKeepValueCountdown = 0;
+    std::unique_ptr<GProgressMonitor> mKeepValueProgress;
+    GQZTTimer mLiveReadoutTimer;
+    GQZTTimer mCollectionTimer;
+    GQZTTimer mBatteryTimer;
+    int mUnsupportedWarningSourceID = 0;
+    int mUnsupportedWarningChannel = -1;
+    std::unique_ptr<GQZTTimer> mFirmwareStatusTimer;
+    void* mFirmwareUpdateWindow = nullptr;
+    bool mLiveReadoutsWanted = true;
+    int mAutoSetupCount = 0;
     bool mAutoSetupAfterConnect = true;
+    bool mCheckRemoteData = true;
+    bool mNotifySetupChange = true;
+    std::vector<std::wstring> mRemovedInterfaces;
+    bool mCollecting = false;
+    std::vector<SAutoIDFileEntry> mAutoIDValues;
+    std::unique_ptr<GCollectionRecord> mCollectionRecord;
+    bool mDefaultRecord = true;
+    bool mReadingDocument = false;
+    int mDropCounterRestoreMode = -1;
+    int mDropCounterChannel = -1;
+    int mDropCounterSourceID = 0;
+    bool mDropCounterRunning = false;
+    // Filled by 571, given back by 572.
+    std::vector<std::vector<int>> mSavedSensorColumnLists;
     std::vector<std::pair<int, int>> mSourceIDChanges;
+    // Written by the collect handlers' worker threads too.
+    std::atomic<bool> mTriggerArmed{false};
+    std::atomic<double> mTriggerWaitTime{0.0};
+    std::atomic<bool> mTriggerPending{false};
+    double mEndTime = 0.0;
+    bool mLatestDataCollected = false;
+    int mEWEColumnIDs[3] = {0, 0, 0};
+    bool mDeviceNotificationsAccepted = false;
+    SAnalogOutSettings mDefaultAnalogOut;
+    bool mCollectionInterrupted = false;
+    std::vector<int> mCreatedGraphIDs;
+    bool mSensorChanged = false;
+    bool mConflictDialogRunning = false;
+    bool mReconciling = false;
+    bool mRemoteDataProtected = false;
+    bool mSetupSettled = true;
+    std::unique_ptr<GQZTTimer> mSettleTimer;
+    std::unique_ptr<GQZTTimer> mAutoIDFileTimer;
+    int mStoreLatestState = 0;
+    bool mLiveReadoutsAtSleep = false;
+    GCollectionRecord mSavedCollectionRecord;
+    GGoogleMaps mGoogleMaps;
 };

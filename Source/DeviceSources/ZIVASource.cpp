@@ -430,6 +430,9 @@ void ZIVASource::FinishFirmwareUpdate()
     mUpdatingFirmware = false;
 }
 
+// The pulses and their timers come with the outputs step.
+void ZIVASource::StartHeatPulses() {}
+
 void ZIVASource::StopAllHeatPulses()
 {
     for (SHeatPulseEntry& entry : mHeatPulses)

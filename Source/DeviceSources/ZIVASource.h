@@ -141,6 +141,9 @@ public:
     void SetFirmwareVersion(double version);
     // Message 312: the firmware updater is done; ends its thread.
     void FinishFirmwareUpdate();
+    // Message 361 to the controller: a pulse on every heat-pulser channel
+    // (the outputs step).
+    void StartHeatPulses();
     // Stops every heat pulse and deletes its timer.
     void StopAllHeatPulses();
     // A heat-pulse timer of the channel fired (the outputs step).

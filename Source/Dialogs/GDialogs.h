@@ -20,6 +20,7 @@ struct SPrintOptions;
 struct SGAppErrorDlgOptions;
 struct SSelectNamesDlgData;
 struct SSortDataSetOptions;
+class ZIVASource;
 
 namespace GDialogs
 {
@@ -73,6 +74,10 @@ bool DoSelectNamesDlg(SSelectNamesDlgData* data);
 bool DoAddNewPageDlg(SAddNewPageDlgOptions* options);
 // Shows a page's information text (read only); true on OK.
 bool DoPageShowInfoDlg(std::wstring* text);
+
+// --- Device dialogs ---
+// The wireless sensor's lost-signal dialog for its source; true on OK.
+bool DoBrightwingLostSignalDlg(ZIVASource* source);
 
 // --- Platform bridge ---
 // Opens a web address or a file with the desktop's opener.

@@ -13,4 +13,23 @@ public:
 
     // The whole export: the settings dialog, the page, the browser.
     virtual void LaunchGoogleMaps();
+
+    // The columns the map page draws from (0: none).
+    int GetLatitudeColumnID() const { return mLatitudeColumnID; }
+    void SetLatitudeColumnID(int id) { mLatitudeColumnID = id; }
+    int GetLongitudeColumnID() const { return mLongitudeColumnID; }
+    void SetLongitudeColumnID(int id) { mLongitudeColumnID = id; }
+    int GetValueColumnID() const { return mValueColumnID; }
+    void SetValueColumnID(int id) { mValueColumnID = id; }
+    int GetLineColumnID() const { return mLineColumnID; }
+    void SetLineColumnID(int id) { mLineColumnID = id; }
+    // A column renumbered while a document or pasted data was read: each of
+    // the four column IDs equal to the old ID takes the new one.
+    void RemapColumnIDs(int oldID, int newID);
+
+private:
+    int mLatitudeColumnID = 0;
+    int mLongitudeColumnID = 0;
+    int mValueColumnID = 0;
+    int mLineColumnID = 0;
 };

@@ -1,8 +1,8 @@
 #include "GMessenger.h"
 
-#include "CObject.h"
 #include "GApplicationBrain.h"
 #include "GFileRef.h"
+#include "GPortRef.h"
 #include "GQZTThread.h"
 #include "GStdObject.h"
 #include "GUtils.h"
@@ -298,7 +298,8 @@ void GMessenger::DeletePData(SPendingMessage& record)
     case 316:
     case 317:
     case 319:
-        delete static_cast<CObject*>(data);
+        // A device's port: a plain value, not a CObject.
+        delete static_cast<GPortRef*>(data);
         break;
     default:
         // Of unknown type: it cannot be released safely.

@@ -223,3 +223,1070 @@ TEST_F(Controller, TheDoubleAnswersTheSensorQueries)
     EXPECT_TRUE(sensors.empty());
     EXPECT_EQ(nullptr, mController.GetSensorForChannelIndex(200, 2));
 }
+
+// --- The controller as the application brain makes it: its timers and its
+// message table ---
+
+#include "BrainFixture.h"
+#include "CWinTarn.h"
+#include "DialogDoubles.h"
+#include "GColumn.h"
+#include "GDocument.h"
+#include "GMessenger.h"
+#include "GPage.h"
+#include "GQZTTimer.h"
+#include "GTextUtils.h"
+#include "SColumnValidRange.h"
+#include "SMathConstantMessages.h"
+#include "SSourceChannel.h"
+#include "SUnitConversion.h"
+#include "SUnitsChangeRequest.h"
+#include "ScopedEnvironment.h"
+#include "TestFolder.h"
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace
+{
+// A test family whose retry of an unanswered version query the test decides.
+class PlugSource : public TestDeviceSource
+{
+public:
+    using TestDeviceSource::TestDeviceSource;
+    bool ShouldRetryConnect() override { return mRetry; }
+    bool mRetry = true;
+};
+
+// Records which operation each message reached, in order, and answers the
+// device questions as the test plans them.
+class RecordingController : public TestDUDBrain
+{
+public:
+    std::vector<std::wstring> mCalls;
+    // The texts the brain was asked to show in the page's default text (515).
+    std::vector<std::wstring> mDefaultTexts;
+    // The source type a port gives.
+    int mPortSourceType = 34;
+    // One entry per CreateDUDSource: the new source's firmware version, or
+    // nothing for no source; -2 when the plan has run out (a source of 1.0).
+    std::deque<std::optional<double>> mCreatePlan;
+    bool mRetry = true;
+    std::vector<unsigned> mWaits;
+
+    int Message(int message, void* data) override
+    {
+        if (message == 515 && data)
+            mDefaultTexts.push_back(*static_cast<std::wstring*>(data));
+        return TestDUDBrain::Message(message, data);
+    }
+
+    void Note(const std::wstring& call) { mCalls.push_back(call); }
+    static std::wstring N(int value) { return std::to_wstring(value); }
+
+    void InitAndConnect() override { Note(L"InitAndConnect"); }
+    void HandleSensorSourceIDChanges() override { Note(L"HandleSensorSourceIDChanges"); }
+    void ReconcileOldSensors() override { Note(L"ReconcileOldSensors"); }
+    void StopCollection() override { Note(L"StopCollection"); }
+    void StopDUDActivity(ZIVASource*) override { Note(L"StopDUDActivity"); }
+    void ClearLatestDataSet(bool notify) override { Note(L"ClearLatestDataSet " + N(notify)); }
+    void UserCalibrateSensor(int sourceID, int channel, bool infoOnly, int page) override
+    {
+        Note(L"UserCalibrateSensor " + N(sourceID) + L" " + N(channel) + L" " + N(infoOnly) + L" " + N(page));
+    }
+    void DoDropCounterCalibration(int sourceID, int channel) override
+    {
+        Note(L"DoDropCounterCalibration " + N(sourceID) + L" " + N(channel));
+    }
+    void DoSpectrometerCalibration(int sourceID) override { Note(L"DoSpectrometerCalibration " + N(sourceID)); }
+    void SensorSetupHasChanged(bool notify) override { Note(L"SensorSetupHasChanged " + N(notify)); }
+    void GetOnlineDUDSourceIDs(std::vector<int>& ids, int typeFilter) const override
+    {
+        // Online: with a port.
+        ids.clear();
+        for (const ZIVASource* source : mSources)
+            if ((typeFilter == 0 || source->GetType() == typeFilter) &&
+                source->GetPortRef().GetPortType() != GPortRef::kNoPort)
+                ids.push_back(source->GetID());
+    }
+
+    int DetermineSourceTypeFromPortRef(const GPortRef&) override
+    {
+        Note(L"DetermineSourceTypeFromPortRef");
+        return mPortSourceType;
+    }
+    int CreateDUDSource(int typeCode, GPortRef portRef) override
+    {
+        Note(L"CreateDUDSource " + N(typeCode));
+        std::optional<double> version = 1.0;
+        if (!mCreatePlan.empty())
+        {
+            version = mCreatePlan.front();
+            mCreatePlan.pop_front();
+        }
+        if (!version)
+            return 0;
+        GSourceServer* server = GetAppBrain()->GetSourceServer();
+        auto* source = new PlugSource(typeCode, server);
+        source->SetPortRef(portRef);
+        source->SetFirmwareVersion(*version);
+        source->mRetry = mRetry;
+        source->mRequiredFirmwareVersion = mRequiredFirmwareVersion;
+        server->AddSource(source);
+        AddSource(source);
+        return source->GetID();
+    }
+    void DestroyDUDSource(int sourceID, bool updateSensorSetup) override
+    {
+        Note(L"DestroyDUDSource " + N(updateSensorSetup));
+        std::erase_if(mSources, [&](const ZIVASource* source) { return source->GetID() == sourceID; });
+        ZIVABrain::DestroyDUDSource(sourceID, updateSensorSetup);
+    }
+    double mRequiredFirmwareVersion = 0.0;
+
+    // The operations the other acquisition steps build.
+    int mStartResult = -1;
+    bool mConfirmStop = true;
+    bool mLiveRunning = false;
+    bool mFilledByCollection = true;
+    void KeepAllCalibrationsInDocument() override { Note(L"KeepAllCalibrationsInDocument"); }
+    void DestroyAllDUDSources() override { Note(L"DestroyAllDUDSources"); }
+    int StartCollection(bool checkSetup) override
+    {
+        Note(L"StartCollection " + N(checkSetup));
+        return mStartResult;
+    }
+    bool ConfirmMiniGCStop() override
+    {
+        Note(L"ConfirmMiniGCStop");
+        return mConfirmStop;
+    }
+    bool AcceptKeyboardTrigger() override
+    {
+        Note(L"AcceptKeyboardTrigger");
+        return true;
+    }
+    void WantLiveReadouts() override
+    {
+        Note(L"WantLiveReadouts");
+        TestDUDBrain::WantLiveReadouts();
+    }
+    void DontWantLiveReadouts() override
+    {
+        Note(L"DontWantLiveReadouts");
+        TestDUDBrain::DontWantLiveReadouts();
+    }
+    bool AreLiveReadoutsRunning() const override { return mLiveRunning; }
+    void StartLiveReadouts() override { Note(L"StartLiveReadouts"); }
+    void StopAllLiveReadouts() override { Note(L"StopAllLiveReadouts"); }
+    void DoLiveReadoutUIUpdate() override { Note(L"DoLiveReadoutUIUpdate"); }
+    void DoCollectionUIUpdate() override { Note(L"DoCollectionUIUpdate"); }
+    void CheckBatteryStatus() override { Note(L"CheckBatteryStatus"); }
+    void KeepValueCommand() override { Note(L"KeepValueCommand"); }
+    void KeepValueTick() override { Note(L"KeepValueTick"); }
+    int StoreLatestRun(bool evenWhileCollecting) override
+    {
+        Note(L"StoreLatestRun " + N(evenWhileCollecting));
+        return 0;
+    }
+    void DoRemoteSetupOfSource(int sourceID) override { Note(L"DoRemoteSetupOfSource " + N(sourceID)); }
+    void UseTemporaryRemoteData() override { Note(L"UseTemporaryRemoteData"); }
+    void UseTemporaryRemoteDataInSavedFile() override { Note(L"UseTemporaryRemoteDataInSavedFile"); }
+    void OpenRemoteDocAndDiscardTemporaryRemoteData(GFileRef* file) override
+    {
+        Note(L"OpenRemoteDocAndDiscardTemporaryRemoteData " + file->GetFileName());
+    }
+    void AutoSetupAllLiveInterfaces(bool clearRemembered) override
+    {
+        Note(L"AutoSetupAllLiveInterfaces " + N(clearRemembered));
+    }
+    void OpenAutoIDValuesFile() override { Note(L"OpenAutoIDValuesFile"); }
+    void CheckFirmwareUpdates() override { Note(L"CheckFirmwareUpdates"); }
+    bool UpdateFirmware(int sourceID, bool requiredOnly) override
+    {
+        Note(L"UpdateFirmware " + N(sourceID) + L" " + N(requiredOnly));
+        return true;
+    }
+    void ExtendCollection() override { Note(L"ExtendCollection"); }
+    bool UserSetUpCollection() override
+    {
+        Note(L"UserSetUpCollection");
+        return true;
+    }
+    bool IsColumnFilledByCollection(int columnID) const override
+    {
+        const_cast<RecordingController*>(this)->Note(L"IsColumnFilledByCollection " + N(columnID));
+        return mFilledByCollection;
+    }
+    void UserZeroSensors() override { Note(L"UserZeroSensors"); }
+    void OnToolbarSpectrometer() override { Note(L"OnToolbarSpectrometer"); }
+    void ChangeThermometerUnits() override { Note(L"ChangeThermometerUnits"); }
+    void MathConstantsChanged() override { Note(L"MathConstantsChanged"); }
+    void DeleteAllSensors() override { Note(L"DeleteAllSensors"); }
+
+    // The first line of each auto-ID values file read.
+    std::vector<std::wstring> mAutoIDFileTexts;
+    void ReadAutoIDValuesFile(std::wistream& stream) override
+    {
+        std::wstring line;
+        std::getline(stream, line);
+        mAutoIDFileTexts.push_back(line);
+    }
+
+protected:
+    void WaitMilliseconds(unsigned milliseconds) override { mWaits.push_back(milliseconds); }
+};
+
+// A child of the controller that answers a message with a fixed value and
+// keeps what it got.
+class AnsweringChild : public GStdObject
+{
+public:
+    AnsweringChild(GStdObject* parent, int answer) : GStdObject(70, parent), mAnswer(answer) {}
+    int Message(int message, void* data) override
+    {
+        mReceived.push_back(message);
+        GStdObject::Message(message, data);
+        return message == 999 || message == 557 ? mAnswer : 0;
+    }
+    int mAnswer;
+    std::vector<int> mReceived;
+};
+
+class ControllerMessages : public BrainFixture
+{
+protected:
+    struct Factory : GTopLevelObjectFactory
+    {
+        ZIVABrain* CreateDUDBrain(GApplicationBrain&) const override { return made = new RecordingController; }
+        mutable RecordingController* made = nullptr;
+    };
+
+    ControllerMessages()
+    {
+        MakeBrain(mFactory);
+        // What the start-up posted is not the test's.
+        GMessenger::ClearPendingMessages();
+        C().mCalls.clear();
+        C().mMessages.clear();
+    }
+
+    RecordingController& C() { return *mFactory.made; }
+    GSourceServer& Server() { return *Brain().GetSourceServer(); }
+    int Send(int message, void* data = nullptr) { return GMessenger::SendMessageToObject(4, message, data); }
+
+    PlugSource* AddDeviceSource(int type, const GPortRef& port = GPortRef())
+    {
+        auto* source = new PlugSource(type, &Server());
+        source->SetPortRef(port);
+        Server().AddSource(source);
+        C().AddSource(source);
+        return source;
+    }
+    static GPortRef USBPort(const std::wstring& location) { return GPortRef(2, location, L"Device"); }
+    std::size_t UndoSteps() { return Brain().GetUndoStack().size(); }
+    // The queued records of the message id.
+    static std::vector<SPendingMessage> Pending(int message)
+    {
+        std::vector<SPendingMessage> found;
+        for (const SPendingMessage& record : GMessenger::sPendingMessages)
+            if (record.message == message)
+                found.push_back(record);
+        return found;
+    }
+
+    Factory mFactory;
+};
+} // namespace
+
+// Each battery-interval setting runs a fresh controller; what a 32-bit
+// millisecond timer cannot count, or what would fire at every heartbeat,
+// keeps the 15 minutes.
+TEST_F(ControllerMessages, ConstructionStartsOnlyTheBatteryTimer)
+{
+    struct Case
+    {
+        const char* setting;
+        int interval;
+    };
+    const Case cases[] = {
+        {nullptr, 900000}, {"1", 60000}, {"0.5", 30000}, {"0", 900000},
+        {"-4", 900000},    {"1e9", 900000}, {"35791", 2147460000}, {"35792", 900000},
+    };
+    DeleteBrain();
+    for (const Case& c : cases)
+    {
+        if (c.setting)
+            SetSetting("ZUZI_BATTERY_STATUS_TIMER_MIN", c.setting);
+        ZIVABrain controller;
+        EXPECT_EQ(GQZTTimer::kRunning, controller.GetBatteryTimer().GetState()) << c.setting;
+        EXPECT_EQ(c.interval, controller.GetBatteryTimer().GetInterval()) << (c.setting ? c.setting : "shipped");
+        EXPECT_EQ(GQZTTimer::kStopped, controller.GetLiveReadoutTimer().GetState());
+        EXPECT_EQ(500, controller.GetLiveReadoutTimer().GetInterval());
+        EXPECT_EQ(GQZTTimer::kStopped, controller.GetCollectionTimer().GetState());
+        EXPECT_EQ(30, controller.GetCollectionTimer().GetInterval());
+        EXPECT_EQ(GQZTTimer::kStopped, controller.GetKeepValueTimer().GetState());
+        EXPECT_EQ(1000, controller.GetKeepValueTimer().GetInterval());
+        EXPECT_TRUE(controller.IsDefaultCollectionRecord());
+        EXPECT_TRUE(*controller.GetCollectionRecord(true) == GCollectionRecord());
+        EXPECT_EQ(nullptr, controller.GetSettleTimer());
+
+        // The display timers never run together.
+        controller.StartUITimer(true);
+        EXPECT_EQ(GQZTTimer::kRunning, controller.GetLiveReadoutTimer().GetState());
+        controller.StartUITimer(false);
+        EXPECT_EQ(GQZTTimer::kStopped, controller.GetLiveReadoutTimer().GetState());
+        EXPECT_EQ(GQZTTimer::kRunning, controller.GetCollectionTimer().GetState());
+        controller.StopUITimers();
+        EXPECT_EQ(GQZTTimer::kStopped, controller.GetCollectionTimer().GetState());
+    }
+}
+
+// Messages that only route: each id reaches its operation, nothing else.
+TEST_F(ControllerMessages, IdsReachTheirOperations)
+{
+    ZIVASensor* temp = C().AddSensor(300, 1, L"Temp");
+    C().AddSensor(300, 2, L"QDC");
+    C().AddSensor(300, 3, L"OO_WAVE");
+    C().AddSensor(300, 4, L"OO_FULL");
+    (void)temp;
+    struct Case
+    {
+        int message;
+        SSourceChannel channel;
+        std::vector<std::wstring> calls;
+    };
+    const Case cases[] = {
+        {331, {300, 1}, {L"UserCalibrateSensor 300 1 0 1"}},
+        {331, {300, 2}, {L"DoDropCounterCalibration 300 2"}},
+        {331, {300, 3}, {L"DoSpectrometerCalibration 300"}},
+        {331, {300, 4}, {L"DoSpectrometerCalibration 300"}},
+        {331, {300, 9}, {}},
+        {332, {300, 1}, {L"UserCalibrateSensor 300 1 1 1"}},
+        {333, {300, 2}, {L"UserCalibrateSensor 300 2 0 3"}},
+    };
+    for (const Case& c : cases)
+    {
+        C().mCalls.clear();
+        SSourceChannel channel = c.channel;
+        EXPECT_EQ(0, Send(c.message, &channel));
+        EXPECT_EQ(c.calls, C().mCalls) << c.message << " channel " << c.channel.channel;
+    }
+
+    // 290 to 293 change nothing.
+    const GCollectionRecord before = C().GetCollectionRecordCopy();
+    C().mCalls.clear();
+    for (int message : {290, 291, 292, 293})
+        EXPECT_EQ(0, Send(message));
+    EXPECT_TRUE(C().mCalls.empty());
+    EXPECT_TRUE(before == *C().GetCollectionRecord(true));
+    EXPECT_TRUE(GMessenger::sPendingMessages.empty());
+
+    // A renamed document and a new one.
+    Send(147);
+    EXPECT_EQ((std::vector<std::wstring>{L"HandleSensorSourceIDChanges", L"ReconcileOldSensors", L"InitAndConnect"}),
+              C().mCalls);
+    EXPECT_FALSE(C().IsSetupSettled());
+    EXPECT_EQ(1u, Pending(302).size());
+    EXPECT_EQ(1u, Pending(304).size());
+    GMessenger::ClearPendingMessages();
+    C().mCalls.clear();
+    C().GetCollectionRecord(true)->SetDuration(99.0);
+    Send(148);
+    EXPECT_EQ((std::vector<std::wstring>{L"DeleteAllSensors", L"InitAndConnect"}), C().mCalls);
+    EXPECT_TRUE(*C().GetCollectionRecord(true) == GCollectionRecord());
+    EXPECT_EQ(1u, Pending(304).size());
+}
+
+// The ids whose work another acquisition step does: each reaches its
+// operation (with the arguments the table gives) and answers 0 unless the
+// table says otherwise.
+TEST_F(ControllerMessages, EachIdReachesItsOperation)
+{
+    int sourceID = 7;
+    int columnID = 41;
+    GFileRef file(L"/tmp/remote.tvrk", 0);
+    struct Case
+    {
+        int message;
+        void* data;
+        std::function<void()> setUp;
+        std::vector<std::wstring> calls;
+        int answer;
+    };
+    auto none = [] {};
+    auto collecting = [&](bool on, bool confirm)
+    {
+        return [&, on, confirm]
+        {
+            C().mCollecting = on;
+            C().mConfirmStop = confirm;
+        };
+    };
+    const Case cases[] = {
+        {135, nullptr, none, {L"KeepAllCalibrationsInDocument"}, 0},
+        {266, nullptr, none, {L"DestroyAllDUDSources"}, 0},
+        {267, &sourceID, none, {L"StopDUDActivity", L"DestroyDUDSource 1"}, 0},
+        {269, nullptr, none, {L"StartCollection 1"}, -1},
+        {270, nullptr, none, {L"StopCollection"}, 0},
+        {271, nullptr, collecting(false, true), {L"StartCollection 1"}, 0},
+        {271, nullptr, collecting(true, true), {L"ConfirmMiniGCStop", L"StopCollection"}, 0},
+        {271, nullptr, collecting(true, false), {L"ConfirmMiniGCStop"}, 0},
+        {272, nullptr, collecting(false, true), {L"AcceptKeyboardTrigger"}, 1},
+        {275, nullptr, none, {L"WantLiveReadouts"}, 0},
+        {276, nullptr, none, {L"DontWantLiveReadouts"}, 0},
+        {277, nullptr, none, {L"WantLiveReadouts"}, 0},
+        {277, nullptr, none, {L"DontWantLiveReadouts"}, 0},
+        {281, nullptr, none, {L"StoreLatestRun 0"}, 0},
+        {282, nullptr, none, {L"KeepValueCommand"}, 0},
+        {284, &sourceID, none, {L"DoRemoteSetupOfSource 7"}, 0},
+        {286, nullptr, none, {L"UseTemporaryRemoteData"}, 0},
+        {287, nullptr, none, {L"UseTemporaryRemoteDataInSavedFile"}, 0},
+        {288, &file, none, {L"OpenRemoteDocAndDiscardTemporaryRemoteData remote.tvrk"}, 0},
+        {294, nullptr, none, {L"DoLiveReadoutUIUpdate"}, 0},
+        {295, nullptr, none, {L"DoCollectionUIUpdate"}, 0},
+        {296, nullptr, none, {L"CheckBatteryStatus"}, 0},
+        {298, nullptr, none, {L"KeepValueTick"}, 0},
+        // 300 and 301: a modal dialog closed and opened.
+        {300, nullptr,
+         [&]
+         {
+             C().mLiveRunning = false;
+             Send(275);
+         },
+         {L"StartLiveReadouts"},
+         0},
+        {300, nullptr, [&] { Send(276); }, {}, 0},
+        {300, nullptr, [&] { C().mLiveRunning = true; }, {}, 0},
+        {301, nullptr, none, {L"StopAllLiveReadouts"}, 0},
+        {301, nullptr, [&] { C().mLiveRunning = false; }, {}, 0},
+        {302, nullptr, none, {L"AutoSetupAllLiveInterfaces 0"}, 0},
+        {305, nullptr, none, {L"OpenAutoIDValuesFile"}, 0},
+        {310, nullptr, none, {L"DeleteAllSensors"}, 0},
+        {313, nullptr, none, {L"CheckFirmwareUpdates"}, 0},
+        {314, &sourceID, none, {L"UpdateFirmware 7 0"}, 0},
+        {321, nullptr, none, {L"ExtendCollection"}, 0},
+        {323, nullptr, none, {L"SensorSetupHasChanged 1"}, 0},
+        {326, nullptr, none, {L"UserSetUpCollection"}, 1},
+        {357, &columnID, none, {L"IsColumnFilledByCollection 41"}, 0},
+        {357, nullptr, none, {}, 0},
+        {362, nullptr, none, {L"OnToolbarSpectrometer"}, 0},
+        {363, nullptr, none, {L"UserZeroSensors"}, 0},
+        {408, nullptr, none, {L"ChangeThermometerUnits"}, 0},
+        {613, nullptr, none, {L"MathConstantsChanged"}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        c.setUp();
+        C().mCalls.clear();
+        EXPECT_EQ(c.answer, Send(c.message, c.data)) << c.message;
+        EXPECT_EQ(c.calls, C().mCalls) << c.message;
+    }
+    EXPECT_EQ(0, columnID) << "357 zeroes a column the collection fills";
+    C().mCollecting = false;
+
+    // 408 records one undo step around its work.
+    const std::size_t steps = UndoSteps();
+    Send(408);
+    EXPECT_EQ(steps + 1, UndoSteps());
+
+    // Work done in place: the latest run (299), the reading mark (366,
+    // 367), the settings kept at sleep (623), a deleted column (553) and
+    // the Identify command (607).
+    GDataSet* latest = reinterpret_cast<GDataSet*>(0x1);
+    C().mLatestDataSet = nullptr;
+    EXPECT_EQ(0, Send(299, &latest));
+    EXPECT_EQ(nullptr, latest);
+    Send(366);
+    EXPECT_TRUE(C().IsReadingDocument());
+    Send(367);
+    EXPECT_FALSE(C().IsReadingDocument());
+    C().GetCollectionRecord(true)->SetDuration(77.0);
+    Send(623);
+    EXPECT_TRUE(*C().GetCollectionRecord(true) == C().GetSavedCollectionRecord());
+    ZIVASensor* sensor = C().AddSensor(100, 1, L"Temp", {5, 6, 7});
+    int deleted = 6;
+    EXPECT_EQ(0, Send(553, &deleted));
+    EXPECT_EQ((std::vector<int>{5, 7}), sensor->GetSensorColumnIDs());
+    PlugSource* source = AddDeviceSource(34, USBPort(L"9-1"));
+    int identify = source->GetID();
+    EXPECT_EQ(0, Send(607, &identify));
+    EXPECT_TRUE(source->HasIdentifyTimer());
+    int gone = 123456;
+    EXPECT_EQ(0, Send(607, &gone));
+}
+
+TEST_F(ControllerMessages, ClearingTheLatestRunNeedsData)
+{
+    GDataWorld* world = Brain().GetDataWorld();
+    auto* latest = dynamic_cast<GDataSet*>(GStdObject::GetObjectPtrFromID(world->NewDefaultDataSet()));
+    ASSERT_NE(nullptr, latest);
+    latest->SetLatest(true);
+    C().mLatestDataSet = latest;
+    GColumn* column = latest->AddNewColumn(L"Force", L"F", L"N", false, true);
+    const std::size_t steps = UndoSteps();
+
+    EXPECT_EQ(-1, Send(93));
+    EXPECT_EQ(steps, UndoSteps());
+    EXPECT_TRUE(C().mCalls.empty());
+
+    column->AppendValue(2.5);
+    EXPECT_EQ(0, Send(93));
+    EXPECT_EQ(steps + 1, UndoSteps());
+    EXPECT_EQ((std::vector<std::wstring>{L"ClearLatestDataSet 1"}), C().mCalls);
+}
+
+TEST_F(ControllerMessages, TextAndRangeAnswers)
+{
+    std::wstring text = L"left over";
+    EXPECT_EQ(0, Send(324, &text));
+    EXPECT_TRUE(text.empty());
+    EXPECT_EQ(-1, Send(324, nullptr));
+
+    // 325: the latest run's time column range; without one, untouched.
+    SColumnValidRange range{-1.0, -2.0, 0};
+    EXPECT_EQ(0, Send(325, &range));
+    EXPECT_EQ(0, range.columnID);
+    GDataWorld* world = Brain().GetDataWorld();
+    auto* latest = dynamic_cast<GDataSet*>(GStdObject::GetObjectPtrFromID(world->NewDefaultDataSet()));
+    latest->SetLatest(true);
+    C().mLatestDataSet = latest;
+    GColumn* time = latest->AddNewColumn(L"Time", L"t", L"s", false, true);
+    time->SetMatchTag(L"Time");
+    for (double t : {0.5, 1.0, 4.0})
+        time->AppendValue(t);
+    EXPECT_EQ(0, Send(325, &range));
+    EXPECT_EQ(time->GetID(), range.columnID);
+    EXPECT_EQ(0.5, range.minimum);
+    EXPECT_EQ(4.0, range.maximum);
+    EXPECT_EQ(0, Send(325, nullptr));
+}
+
+// The queries write one byte; those the table lets go without data answer 0
+// and write nothing.
+TEST_F(ControllerMessages, QueriesWriteTheirAnswers)
+{
+    PlugSource* online = AddDeviceSource(40, USBPort(L"1-1"));
+    PlugSource* offline = AddDeviceSource(41);
+    ZIVASensor* pulser = C().AddSensor(offline->GetID(), 1, L"HP");
+    ZIVASensor* spectrometer = nullptr;
+
+    struct Case
+    {
+        int message;
+        bool expected;
+    };
+    auto check = [&](const std::vector<Case>& cases, const char* situation)
+    {
+        for (const Case& c : cases)
+        {
+            bool answer = !c.expected;
+            EXPECT_EQ(0, Send(c.message, &answer));
+            EXPECT_EQ(c.expected, answer) << c.message << " " << situation;
+        }
+    };
+    check({{273, false}, {274, false}, {278, true}, {279, false}, {345, false}, {348, false}, {322, true},
+           {349, false}, {350, false}, {351, false}, {352, false}, {353, false}},
+          "heat pulser offline");
+
+    pulser->SetSourceID(online->GetID());
+    spectrometer = C().AddSensor(online->GetID(), 2, L"OO_FULL");
+    C().GetCollectionRecord(true)->SetCollectMode(1);
+    check({{349, true}, {350, true}, {351, true}, {352, true}, {348, true}, {347, false}}, "idle");
+
+    C().mCollecting = true;
+    check({{273, true}, {351, false}, {352, true}, {353, false}, {347, true}}, "collecting");
+    C().mCollecting = false;
+    (void)spectrometer;
+
+    // Only offline sources: no device.
+    C().mSources.erase(C().mSources.begin());
+    pulser->SetSourceID(offline->GetID());
+    check({{322, false}, {349, false}}, "offline only");
+
+    Send(276);
+    check({{278, false}}, "live readouts not wanted");
+    Send(277);
+    check({{278, true}}, "toggled");
+
+    for (int message : {273, 274, 279, 345, 348})
+        EXPECT_EQ(0, Send(message, nullptr)) << message;
+    for (int message : {278, 322, 349, 351, 353})
+        EXPECT_ASSERTION(Send(message, nullptr), "ZIVABrain::Message");
+}
+
+TEST_F(ControllerMessages, UnknownIdsGoToTheSensorsThenTheBase)
+{
+    auto* first = new AnsweringChild(&C(), 0);
+    C().InsertObject(first, 0, false);
+    auto* second = new AnsweringChild(&C(), 7);
+    C().InsertObject(second, 0, false);
+    auto* third = new AnsweringChild(&C(), 9);
+    C().InsertObject(third, 0, false);
+
+    EXPECT_EQ(7, Send(999));
+    EXPECT_EQ(std::vector<int>{999}, first->mReceived);
+    EXPECT_EQ(std::vector<int>{999}, second->mReceived);
+    EXPECT_TRUE(third->mReceived.empty()) << "the first answer ends the round";
+
+    // The children answer 0: the base takes it (45 adds a broadcast target).
+    int target = first->GetID();
+    EXPECT_EQ(0, Send(45, &target));
+    EXPECT_TRUE(C().IsBroadcastTarget(target));
+
+    // 557: the base, the children and the map page's columns; the children's
+    // answer.
+    C().AddBroadcastTarget(555555);
+    C().GetGoogleMaps()->SetValueColumnID(555555);
+    C().GetGoogleMaps()->SetLatitudeColumnID(12);
+    GStdObject::IDPair pair{555555, 666666};
+    EXPECT_EQ(7, Send(557, &pair));
+    EXPECT_TRUE(C().IsBroadcastTarget(666666));
+    EXPECT_FALSE(C().IsBroadcastTarget(555555));
+    EXPECT_EQ(557, first->mReceived.back());
+    EXPECT_EQ(666666, C().GetGoogleMaps()->GetValueColumnID());
+    EXPECT_EQ(12, C().GetGoogleMaps()->GetLatitudeColumnID());
+}
+
+TEST_F(ControllerMessages, MarksTheDocumentModifiedOnlyWithData)
+{
+    GDocument* document = Brain().GetDocument();
+    document->SetModified(false);
+    EXPECT_EQ(0, Send(335, nullptr));
+    EXPECT_FALSE(document->IsModified());
+    int any = 1;
+    EXPECT_EQ(0, Send(335, &any));
+    EXPECT_TRUE(document->IsModified());
+}
+
+TEST_F(ControllerMessages, RenamedConstantsAndConvertedUnitsReachTheTrigger)
+{
+    GTriggerRecord* trigger = C().GetTriggerPtr();
+    struct Rename
+    {
+        bool useConstant;
+        const wchar_t* name;
+        const wchar_t* expected;
+    };
+    for (const Rename& r : {Rename{true, L"k", L"m"}, Rename{false, L"k", L"k"}, Rename{true, L"j", L"j"}})
+    {
+        trigger->SetUseConstant(r.useConstant);
+        trigger->SetConstantName(r.name);
+        SMathConstantRename rename{L"k", L"m"};
+        EXPECT_EQ(0, Send(230, &rename));
+        EXPECT_EQ(r.expected, trigger->GetConstantName()) << r.useConstant << " " << r.name;
+    }
+
+    // The first triggering sensor whose primary column is converted; those
+    // that do not trigger are passed over, and it converts once.
+    C().AddSensor(100, 1, L"Temp", {10});
+    C().AddSensor(100, 2, L"Temp", {20})->SetTrigger(true);
+    C().AddSensor(100, 3, L"Temp", {30, 10})->SetTrigger(true);
+    C().AddSensor(100, 4, L"Temp", {10})->SetTrigger(true);
+    SUnitConversion conversion;
+    conversion.evaluate = [](double x) { return x * 1.8 + 32.0; };
+    struct Convert
+    {
+        int column;
+        double expected;
+    };
+    for (const Convert& c : {Convert{10, 212.0}, Convert{20, 212.0}, Convert{40, 100.0}})
+    {
+        trigger->SetTriggerValue(100.0);
+        conversion.columnID = c.column;
+        EXPECT_EQ(0, Send(328, &conversion));
+        EXPECT_DOUBLE_EQ(c.expected, trigger->GetTriggerValue()) << c.column;
+    }
+}
+
+TEST_F(ControllerMessages, UnitSwitchesRecordOneStepAndSwitchTheSensorOrTheSpectrometer)
+{
+    SUnitRecord toF;
+    toF.fromUnits = L"°C";
+    toF.toUnits = L"°F";
+    SCalibrationRecord calibration;
+    calibration.prettyUnits = L"°C";
+    auto makeSensor = [&](int sourceID, int channel, const wchar_t* idName)
+    {
+        ZIVASensor* sensor = C().AddSensor(sourceID, channel, idName);
+        sensor->SetCurrentCalibration(calibration);
+        sensor->SetUnitConversionEntries({toF});
+        return sensor;
+    };
+    PlugSource* spectrometer = AddDeviceSource(38, USBPort(L"2-1"));
+    ZIVASensor* temp = makeSensor(100, 1, L"Temp");
+    ZIVASensor* otherTemp = makeSensor(100, 2, L"Temp");
+    ZIVASensor* wave1 = makeSensor(spectrometer->GetID(), 1, L"OO_WAVE");
+    ZIVASensor* wave2 = makeSensor(spectrometer->GetID(), 2, L"OO_FULL");
+
+    const std::size_t steps = UndoSteps();
+    SUnitsChangeRequest request{temp, L"°C", L"°F"};
+    EXPECT_EQ(0, Send(327, &request));
+    EXPECT_EQ(steps + 1, UndoSteps());
+    EXPECT_EQ(0, temp->GetUnitConversionIndex());
+    EXPECT_EQ(-1, otherTemp->GetUnitConversionIndex());
+    EXPECT_EQ(-1, wave2->GetUnitConversionIndex());
+
+    request.sensor = wave1;
+    EXPECT_EQ(0, Send(327, &request));
+    EXPECT_EQ(steps + 2, UndoSteps());
+    EXPECT_EQ(0, wave1->GetUnitConversionIndex());
+    EXPECT_EQ(0, wave2->GetUnitConversionIndex()) << "every sensor of the spectrometer";
+    EXPECT_EQ(-1, otherTemp->GetUnitConversionIndex());
+}
+
+TEST_F(ControllerMessages, SavedColumnListsComeBackAfterAnUndo)
+{
+    ZIVASensor* a = C().AddSensor(200, 1, L"Temp", {11, 12});
+    ZIVASensor* b = C().AddSensor(100, 1, L"Force", {21});
+    EXPECT_EQ(0, Send(571));
+    a->SetSensorColumnIDs({99});
+    b->SetSensorColumnIDs({});
+    EXPECT_EQ(0, Send(572));
+    EXPECT_EQ((std::vector<int>{11, 12}), a->GetSensorColumnIDs());
+    EXPECT_EQ((std::vector<int>{21}), b->GetSensorColumnIDs());
+
+    Send(571);
+    C().AddSensor(300, 1, L"Light");
+    EXPECT_ASSERTION(Send(572), "ZIVABrain::Message");
+}
+
+// 516: which interfaces are online names the default text.
+TEST_F(ControllerMessages, TheDefaultTextNamesTheInterfacesOnline)
+{
+    struct Case
+    {
+        std::vector<int> types;
+        const wchar_t* key;
+    };
+    const Case cases[] = {
+        {{}, L"ZUZI_DEFAULT_JQ_TEXT_NO_SOURCES"},
+        {{32}, L"ZUZI_DEFAULT_JQ_TEXT_TARVIK"},
+        {{33}, L"ZUZI_DEFAULT_JQ_TEXT_JOT_LINK"},
+        {{43}, L"ZUZI_DEFAULT_JQ_TEXT_SOLVANTA"},
+        {{32, 33}, L"ZUZI_DEFAULT_JQ_TEXT_JOT_LINK_AND_KQ"},
+        {{32, 44}, L"ZUZI_DEFAULT_JQ_TEXT_KQ_AND_VQ"},
+        {{44, 33}, L"ZUZI_DEFAULT_JQ_TEXT_JOT_LINK_AND_VQ"},
+        {{43, 33, 32, 44}, L"ZUZI_DEFAULT_JQ_TEXT_KQ_JOT_LINK_AND_VQ"},
+    };
+    int location = 0;
+    for (const Case& c : cases)
+    {
+        C().mSources.clear();
+        // An offline interface counts for nothing.
+        AddDeviceSource(32);
+        for (int type : c.types)
+            AddDeviceSource(type, USBPort(L"3-" + std::to_wstring(++location)));
+        C().mDefaultTexts.clear();
+        EXPECT_EQ(0, Send(516));
+        EXPECT_EQ(std::vector<std::wstring>{GTextUtils::GetStringByKey(c.key)}, C().mDefaultTexts) << c.key;
+    }
+
+    // A box open, or a sensor connected: nothing.
+    C().mDefaultTexts.clear();
+    CWinTarn::GetApp()->PushInAMessageBox();
+    Send(516);
+    CWinTarn::GetApp()->PopInAMessageBox();
+    C().AddSensor(100, 1, L"Temp");
+    Send(516);
+    EXPECT_TRUE(C().mDefaultTexts.empty());
+}
+
+TEST_F(ControllerMessages, TheSettleTimerCountsFromTheLastDocumentOrPlugIn)
+{
+    EXPECT_EQ(nullptr, C().GetSettleTimer());
+    EXPECT_EQ(0, Send(304));
+    ASSERT_NE(nullptr, C().GetSettleTimer());
+    EXPECT_EQ(GQZTTimer::kRunning, C().GetSettleTimer()->GetState());
+    EXPECT_EQ(5000, C().GetSettleTimer()->GetInterval());
+
+    // A second document within the five seconds restarts the one timer.
+    const GQZTTimer* timer = C().GetSettleTimer();
+    int id = timer->GetTimerID();
+    EXPECT_EQ(0, Send(304));
+    EXPECT_EQ(timer, C().GetSettleTimer());
+    EXPECT_NE(id, timer->GetTimerID());
+    EXPECT_EQ(GQZTTimer::kRunning, timer->GetState());
+
+    // A plug-in restarts it too, even one that is dropped.
+    id = timer->GetTimerID();
+    GPortRef port = USBPort(L"4-1");
+    Send(316, &port);
+    EXPECT_NE(id, timer->GetTimerID());
+
+    // 147 clears the settled mark; 303 deletes the timer, sets it and asks
+    // an empty page for its table.
+    Send(147);
+    EXPECT_FALSE(C().IsSetupSettled());
+    GMessenger::ClearPendingMessages();
+    GPage* page = Brain().GetCurrentPage();
+    ASSERT_NE(nullptr, page);
+    page->DeleteAllChildren();
+    EXPECT_EQ(0, Send(303));
+    EXPECT_EQ(nullptr, C().GetSettleTimer());
+    EXPECT_TRUE(C().IsSetupSettled());
+    EXPECT_EQ(1u, Pending(451).size());
+
+    GMessenger::ClearPendingMessages();
+    page->ReplaceContentsWithDefaultText();
+    ASSERT_NE(0, page->GetChildCount());
+    EXPECT_EQ(0, Send(303));
+    EXPECT_TRUE(Pending(451).empty());
+}
+
+// The start-up reads the support folder's auto-ID values file when there is
+// one, and then asks the brain to offer a recovery file.
+TEST_F(ControllerMessages, InitializeReadsTheAutoIDValuesFile)
+{
+    C().Initialize();
+    EXPECT_TRUE(C().mAutoIDFileTexts.empty());
+    EXPECT_EQ(1u, Pending(370).size());
+
+    TestFolder::WriteBytes(std::filesystem::path(SupportFolder()) / "JQAutoIDValuesToFiles.dat",
+                           "3 12 7 30 \"Force.tvrk\"\n");
+    C().Initialize();
+    EXPECT_EQ(std::vector<std::wstring>{L"3 12 7 30 \"Force.tvrk\""}, C().mAutoIDFileTexts);
+    EXPECT_TRUE(C().GetAutoIDValuesTable().empty()) << "its lines come with the auto-ID step";
+}
+
+// The start-up and File > New each start the auto-ID file timer: a second
+// start restarts the one timer; 305 and 306 delete it.
+TEST_F(ControllerMessages, ThereIsOneAutoIDFileTimer)
+{
+    C().StartOpenAutoIDFileTimer();
+    const GQZTTimer* timer = C().GetAutoIDFileTimer();
+    ASSERT_NE(nullptr, timer);
+    EXPECT_EQ(5000, timer->GetInterval());
+    const int id = timer->GetTimerID();
+    C().StartOpenAutoIDFileTimer();
+    EXPECT_EQ(timer, C().GetAutoIDFileTimer());
+    EXPECT_NE(id, timer->GetTimerID());
+    EXPECT_EQ(GQZTTimer::kRunning, timer->GetState());
+    EXPECT_EQ(0, Send(305));
+    EXPECT_EQ(nullptr, C().GetAutoIDFileTimer());
+    C().StartOpenAutoIDFileTimer();
+    EXPECT_EQ(0, Send(306));
+    EXPECT_EQ(nullptr, C().GetAutoIDFileTimer());
+    C().StartOpenAutoIDFileTimer();
+    C().CancelStartupTimer();
+    EXPECT_EQ(nullptr, C().GetAutoIDFileTimer());
+}
+
+TEST_F(ControllerMessages, APlugInBeforeNotificationsOrWhileAsleepIsDropped)
+{
+    GPortRef port = USBPort(L"5-1");
+    Send(316, &port);
+    EXPECT_TRUE(C().mCalls.empty());
+
+    Send(315);
+    Brain().HandleSleepDemand();
+    Send(316, &port);
+    Brain().HandleWakeup();
+    EXPECT_TRUE(C().mCalls.empty());
+    EXPECT_TRUE(Pending(516).empty());
+
+    // Awake: the device gets its source and the default text follows.
+    Send(316, &port);
+    EXPECT_EQ((std::vector<std::wstring>{L"DetermineSourceTypeFromPortRef", L"CreateDUDSource 34"}), C().mCalls);
+    EXPECT_EQ(1u, Pending(516).size());
+
+    // The same port type and Location: it has its source already.
+    C().mCalls.clear();
+    GPortRef same = USBPort(L"5-1");
+    Send(316, &same);
+    EXPECT_TRUE(C().mCalls.empty());
+}
+
+TEST_F(ControllerMessages, APlugInRetriesADeviceThatDidNotTellItsVersion)
+{
+    Send(315);
+    using Plan = std::deque<std::optional<double>>;
+    const std::wstring kDetermine = L"DetermineSourceTypeFromPortRef";
+    const std::wstring kCreate = L"CreateDUDSource 34";
+    const std::wstring kDestroy = L"DestroyDUDSource 1";
+    Plan tenMisses(10, std::nullopt);
+    tenMisses.push_front(-1.0);
+    struct Case
+    {
+        const char* name;
+        Plan plan;
+        bool retry;
+        std::size_t waits;
+        std::size_t sourcesLeft;
+        std::vector<std::wstring> tail;
+    };
+    const Case cases[] = {
+        {"answers at once", {2.0}, true, 0, 1, {kCreate}},
+        {"answers on the first retry", {-1.0, 2.0}, true, 1, 1, {kCreate, kDestroy, kDetermine, kCreate}},
+        {"no answer again: destroyed, no more tries",
+         {-1.0, -1.0, 2.0},
+         true,
+         1,
+         0,
+         {kCreate, kDestroy, kDetermine, kCreate, kDestroy}},
+        {"no source twice, then one", {-1.0, std::nullopt, std::nullopt, 2.0}, true, 3, 1, {}},
+        {"never a source: ten tries", tenMisses, true, 10, 0, {}},
+        {"a family that is not retried", {-1.0}, false, 0, 0, {kCreate, kDestroy}},
+    };
+    int location = 0;
+    for (const Case& c : cases)
+    {
+        C().mSources.clear();
+        C().mCalls.clear();
+        C().mWaits.clear();
+        C().mCreatePlan = c.plan;
+        C().mRetry = c.retry;
+        GPortRef port = USBPort(L"6-" + std::to_wstring(++location));
+        Send(316, &port);
+        EXPECT_EQ(c.waits, C().mWaits.size()) << c.name;
+        EXPECT_EQ(c.sourcesLeft, C().mSources.size()) << c.name;
+        if (!c.tail.empty())
+        {
+            std::vector<std::wstring> expected = {kDetermine};
+            expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+            EXPECT_EQ(expected, C().mCalls) << c.name;
+        }
+        for (unsigned wait : C().mWaits)
+            EXPECT_EQ(1000u, wait);
+    }
+
+    // A Tarvik waits a second first; a collection is stopped first.
+    C().mCalls.clear();
+    C().mWaits.clear();
+    C().mPortSourceType = 32;
+    C().mCollecting = true;
+    GPortRef tarvik = USBPort(L"6-tarvik");
+    Send(316, &tarvik);
+    C().mCollecting = false;
+    EXPECT_EQ(std::vector<unsigned>{1000}, C().mWaits);
+    EXPECT_EQ((std::vector<std::wstring>{L"StopCollection", kDetermine, L"CreateDUDSource 32"}), C().mCalls);
+
+    // An unknown device makes nothing but its trace.
+    C().mCalls.clear();
+    C().mPortSourceType = 0;
+    TestFolder home;
+    ScopedEnvironment environment;
+    environment.Set("HOME", home.Path().string());
+    const std::wstring log = GUtils::OpenLogFile();
+    ASSERT_FALSE(log.empty());
+    GPortRef unknown = USBPort(L"6-unknown");
+    Send(316, &unknown);
+    GUtils::CloseLogFile();
+    EXPECT_EQ(std::vector<std::wstring>{kDetermine}, C().mCalls);
+    const std::string text = TestFolder::ReadBytes(std::filesystem::path(log));
+    std::filesystem::remove(std::filesystem::path(log));
+    EXPECT_NE(std::string::npos, text.find(": USB Device Plugged IN = \"6-unknown\"")) << text;
+    EXPECT_NE(std::string::npos, text.find("*** Could not resolve source type for a given port ref.")) << text;
+
+    // A device needing new firmware while the conflict dialog runs is
+    // destroyed at once; without the dialog it stays. With a box open no
+    // default text is asked for.
+    C().mPortSourceType = 34;
+    C().mRequiredFirmwareVersion = 3.0;
+    for (bool dialog : {true, false})
+    {
+        C().mSources.clear();
+        C().SetConflictDialogRunning(dialog);
+        GMessenger::ClearPendingMessages();
+        CWinTarn::GetApp()->PushInAMessageBox();
+        GPortRef old = USBPort(dialog ? L"6-old-a" : L"6-old-b");
+        Send(316, &old);
+        CWinTarn::GetApp()->PopInAMessageBox();
+        EXPECT_EQ(dialog ? 0u : 1u, C().mSources.size());
+        EXPECT_TRUE(Pending(516).empty());
+    }
+    C().SetConflictDialogRunning(false);
+}
+
+TEST_F(ControllerMessages, EarlyUnplugsWaitBehindAQueued315)
+{
+    GPortRef port = USBPort(L"7-1");
+    Send(317, &port);
+    EXPECT_TRUE(Pending(317).empty()) << "dropped without a 315 queued";
+
+    GMessenger::PostMessageToObject(4, 315, "test", __FILE__, __LINE__);
+    Send(317, &port);
+    const std::vector<SPendingMessage> queued = Pending(317);
+    ASSERT_EQ(1u, queued.size());
+    EXPECT_NE(static_cast<void*>(&port), queued[0].data) << "its own copy";
+    EXPECT_TRUE(queued[0].ownsData);
+    EXPECT_EQ(L"7-1", static_cast<GPortRef*>(queued[0].data)->GetLocation());
+
+    // Delivered after the 315: the device is gone.
+    PlugSource* source = AddDeviceSource(34, port);
+    (void)source;
+    GMessenger::DeliverAllPendingMessages();
+    EXPECT_TRUE(C().AreDeviceNotificationsAccepted());
+    EXPECT_EQ((std::vector<std::wstring>{L"StopDUDActivity", L"DestroyDUDSource 1"}), C().mCalls);
+    EXPECT_TRUE(C().mSources.empty());
+}
+
+TEST_F(ControllerMessages, UnplugsLeaveUpdatingSourcesAndLostLinksShowTheDialog)
+{
+    Send(315);
+    GPortRef port = USBPort(L"8-1");
+    PlugSource* source = AddDeviceSource(41, port);
+    ScopedDialogDouble lost(&GDialogs::DoBrightwingLostSignalDlg,
+                            [&](ZIVASource* shown)
+                            {
+                                EXPECT_EQ(source, shown);
+                                return true;
+                            });
+    source->SetUpdatingFirmware(true);
+    Send(317, &port);
+    Send(319, &port);
+    EXPECT_TRUE(C().mCalls.empty());
+    EXPECT_EQ(0, lost.Calls());
+
+    source->SetUpdatingFirmware(false);
+    Send(319, &port);
+    EXPECT_EQ(1, lost.Calls());
+    EXPECT_TRUE(C().mCalls.empty()) << "a lost link keeps its source";
+    EXPECT_EQ(1u, Pending(516).size());
+
+    Send(317, &port);
+    EXPECT_EQ((std::vector<std::wstring>{L"StopDUDActivity", L"DestroyDUDSource 1"}), C().mCalls);
+}
+
+// Collect handlers on worker threads report the trigger while the main
+// thread reads the flags: exactly one report takes a pending trigger.
+TEST_F(ControllerMessages, ExactlyOneThreadTakesThePendingTrigger)
+{
+    for (int round = 0; round < 200; ++round)
+    {
+        C().SetTriggerPending(true);
+        C().SetTriggerArmed(true);
+        std::atomic<int> taken{0};
+        std::atomic<int> done{0};
+        std::atomic<bool> go{false};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 4; ++i)
+            threads.emplace_back(
+                [&]
+                {
+                    while (!go)
+                        std::this_thread::yield();
+                    if (C().TakeTriggerPending())
+                    {
+                        C().SetTriggerTick(static_cast<std::uint32_t>(round));
+                        C().SetTriggerWaitTime(0.25);
+                        C().SetTriggerArmed(false);
+                        ++taken;
+                    }
+                    ++done;
+                });
+        go = true;
+        // The main thread's ticks read the flags meanwhile.
+        while (done < 4)
+            (void)(C().IsTriggerPending() || C().IsTriggerArmed() || C().GetTriggerWaitTime() > 1.0 ||
+                   C().GetTriggerTick() == 12345u);
+        for (std::thread& thread : threads)
+            thread.join();
+        ASSERT_EQ(1, taken.load()) << "round " << round;
+        EXPECT_EQ(static_cast<std::uint32_t>(round), C().GetTriggerTick());
+        EXPECT_FALSE(C().IsTriggerPending());
+        EXPECT_FALSE(C().IsTriggerArmed());
+    }
+}

@@ -5,6 +5,7 @@
 #include "GApplicationBrain.h"
 #include "GFileRef.h"
 #include "GMessenger.h"
+#include "GPortRef.h"
 #include "GQZTThread.h"
 #include "GStdObject.h"
 #include "TestBrains.h"
@@ -282,21 +283,10 @@ TEST_F(MessengerTest, ClearingAndAskingWhatIsPending)
     EXPECT_TRUE(gDeliveries.empty());
 }
 
-namespace
-{
-struct PortLike : CObject
-{
-    explicit PortLike(int* destroyed) : destroyed(destroyed) {}
-    ~PortLike() override { ++*destroyed; }
-    int* destroyed;
-};
-} // namespace
-
 TEST_F(MessengerTest, OwnedDataIsReleasedAsItsMessageIdSays)
 {
     Receiver a;
     const int id = a.GetID();
-    int destroyed = 0;
     struct Plain
     {
         int dataSet;
@@ -306,15 +296,15 @@ TEST_F(MessengerTest, OwnedDataIsReleasedAsItsMessageIdSays)
     Post(Record(id, 603, new std::wstring(L"text"), true));
     Post(Record(id, 127, new GFileRef(), true));
     Post(Record(id, 288, new GFileRef(), true));
+    // A device's port, a plain value (the leak check sees one not released).
     for (int message : {316, 317, 319})
-        Post(Record(id, message, static_cast<CObject*>(new PortLike(&destroyed)), true));
+        Post(Record(id, message, new GPortRef(2, L"1-" + std::to_wstring(message), L"Port"), true));
     for (int message : {175, 252, 267, 514})
         Post(Record(id, message, new Plain{1, 2.0}, true));
     // A target that is gone still releases the data.
     Post(Record(id + 5000, 38, new int(3), true));
     GMessenger::DeliverAllPendingMessages();
     GMessenger::DeliverAllPendingMessages();
-    EXPECT_EQ(destroyed, 3);
     EXPECT_EQ(Queued(), 0u);
 }
 

@@ -1,0 +1,11 @@
+// Factories of the device dialogs.
+#include "GDialogs.h"
+
+// The wireless sensor's dialogs come with the wireless sensor. Until then
+// the lost-signal dialog closes as it does without user interface: with OK.
+bool GDialogs::DoBrightwingLostSignalDlg(ZIVASource* source)
+{
+    if (const auto standIn = GetStandIn(&DoBrightwingLostSignalDlg))
+        return (*standIn)(source);
+    return true;
+}
