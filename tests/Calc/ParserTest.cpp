@@ -389,6 +389,8 @@ TEST_F(Parser, GrammarBuildsShapesByPrecedence)
         // The rest of the text after "$" is not read.
         {"x$+1)", "89"},
         {"@12", "91"},
+        // Digits between two function names leave one name.
+        {"sin8sin", "83"},
         {"@12.*2", "2(91,90)"},
     };
     for (const auto& c : cases)
