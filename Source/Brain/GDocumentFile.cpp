@@ -138,7 +138,7 @@ void GDocument::WriteToXDUDStream(std::wostream& stream)
     for (size_t i = 0; i < mCustomCurveFits.size() && i < mCustomCurveFitDescriptions.size(); ++i)
     {
         GFileIO::WriteTag(stream, T::kTagCustomCurveFit,
-                          TagText(GMathEngine::ConvertEquationToFileForm(mCustomCurveFits[i])));
+                          TagText(GMathEngine::ConvertEquationToInternalForm(mCustomCurveFits[i])));
         GFileIO::WriteTag(stream, T::kTagCustomCurveFitDescription, TagText(mCustomCurveFitDescriptions[i]));
     }
 
@@ -335,7 +335,7 @@ bool GDocument::ProcessTag(GFileIO& reader, int tag)
         return true;
     case T::kTagCustomCurveFit:
         mCustomCurveFits.push_back(
-            GMathEngine::ConvertEquationToInternalForm(GTextUtils::UnescapeCharacters(content())));
+            GMathEngine::ConvertEquationToLocalizedForm(GTextUtils::UnescapeCharacters(content())));
         mCustomCurveFitDescriptions.emplace_back();
         return true;
     case T::kTagCustomCurveFitDescription:

@@ -38,10 +38,15 @@ public:
                                                                          const std::vector<double>& values);
 
     // --- Equation forms ---
-    // The form files hold: column references as names, function and constant
-    // names in English, "." as the decimal mark. Until the parser exists the
-    // equation's names are converted and the rest is kept as it is.
-    static std::wstring ConvertEquationToFileForm(const std::wstring& equation);
-    // The form the parser reads, from the file form.
+    // The form the parser reads, from the user's: localized function and
+    // constant names become English ones. The decimal mark and quoted column
+    // names are not handled yet.
     static std::wstring ConvertEquationToInternalForm(const std::wstring& equation);
+    // The reverse: English function and constant names become the user's.
+    static std::wstring ConvertEquationToLocalizedForm(const std::wstring& equation);
+    // Rewrites the equation in place into a form the parser accepts; mode 1
+    // (or true) for a model equation in the named variable. Until column
+    // names and function names are rewritten here, the text stays as it is.
+    // The return value is not used.
+    static bool FixupEquationString(std::wstring& equation, int mode, const std::wstring& variableName);
 };

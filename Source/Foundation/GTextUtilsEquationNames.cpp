@@ -59,10 +59,14 @@ std::vector<NamePair> BuildList(const wchar_t* firstKey, const wchar_t* endKey, 
     return pairs;
 }
 
+// Opened and closed by different marks: with one mark on both sides, the
+// closing mark of one placeholder, digits of the equation and the opening
+// mark of the next would read as a third placeholder ("sin8sin").
 std::wstring Placeholder(size_t position)
 {
-    static const std::wstring marker = L"!@#$%^&:|";
-    return marker + GTextUtils::ConvertUnsignedToString(static_cast<unsigned>(position)) + marker;
+    static const std::wstring opening = L"!@#$%^&:|";
+    static const std::wstring closing = L"|:&^%$#@!";
+    return opening + GTextUtils::ConvertUnsignedToString(static_cast<unsigned>(position)) + closing;
 }
 
 // The lists are built on first use and kept; a reload of the string table

@@ -92,6 +92,8 @@ TEST_F(EquationNamesTest, FunctionNamesToEnglish)
         {L"e (x)", L"e (x)"},
         {L"e+1", L"e+1"},
         {L"sinus(e)", L"sin(e)"},
+        // Digits between two names stay digits.
+        {L"sinus0sinus1sinus2sinus", L"sin0sin1sin2sin"},
         {L"", L""},
     };
     for (const Conversion& c : cases)
@@ -107,6 +109,7 @@ TEST_F(EquationNamesTest, FunctionNamesToLocalized)
         // English names carry no one-character rule: "exp" is converted anywhere.
         {L"exp", L"e"},
         {L"2exp 1", L"2e 1"},
+        {L"sin0sin1sin2sin", L"sinus0sinus1sinus2sinus"},
     };
     for (const Conversion& c : cases)
         EXPECT_EQ(GTextUtils::ConvertFunctionNamesToLocalized(c.from), c.to) << c.from;
