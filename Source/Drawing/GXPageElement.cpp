@@ -651,7 +651,10 @@ void GXPageElement::SetXBoundsForSubordinate(GXDrawingContext* context)
     const double left = p.left + mSubordinateOffset.x;
     const double top = p.top + mSubordinateOffset.y;
     SetXBounds(GRealRect(left, top, left + w + ew, top + h + eh));
-    ConstrainToPage();
+    // Areas are also placed while no page is current (a page arranged
+    // before it is shown): the object then keeps its place.
+    if (CurrentPage())
+        ConstrainToPage();
     XDelayedInvalidate();
 }
 

@@ -245,6 +245,20 @@ TEST_F(PageElementDrawing, AnAttachedObjectFollowsItsParentAndStaysOnThePage)
     }
 }
 
+TEST_F(PageElementDrawing, AnAttachedObjectIsPlacedEvenWithoutACurrentPage)
+{
+    DeleteBrain();
+    TestElement parent(nullptr);
+    parent.SetXBounds(GRealRect(8, 6, 9, 7));
+    TestElement attached(nullptr);
+    attached.SetXBounds(GRealRect(0, 0, 2, 1));
+    attached.SetSubordinateToID(parent.GetID());
+    attached.SetSubordinateOffset(GRealPoint(1.5, 1));
+    GXDrawingContext context(true);
+    attached.ResizeElementAreas(&context);
+    EXPECT_EQ(GRealRect(9.5, 7, 11.5, 8), attached.GetXBounds());
+}
+
 TEST_F(PageElementDrawing, DelayedRedrawsBeforeAHeartbeatLeaveOneMessage)
 {
     TestElement* element = Add(GRealRect(1, 1, 3, 2));
