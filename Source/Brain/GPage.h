@@ -455,7 +455,7 @@ public:
     // With a window: the whole window is repainted at the next flush.
     void OS_XInvalidateAll();
     // The same: the rectangle does not narrow the repaint.
-    void OS_XInvalidateRect(const GRealRect& rect);
+    virtual void OS_XInvalidateRect(const GRealRect& rect);
     bool IsRedrawPending() const { return mRedrawPending; }
     // The repaint timer's tick: a pending repaint becomes one repaint.
     void OS_XFlushInvalidation();

@@ -207,7 +207,7 @@ void GPage::FitObjectsIntoRect(const GRealRect& target, const std::vector<GUIObj
     {
         const GRealRect oldBounds = object->GetXBounds();
         const GRealRect newBounds =
-            MapRectIntoRect(oldBounds, block, target, object->KeepsProportions(), object->GetFixedMargins());
+            MapRectIntoRect(oldBounds, block, target, object->KeepsAspectRatio(), object->GetFixedMargins());
         // A layout made for a page many times this one must not squeeze an
         // object to nothing: saved without width or height, it would be read
         // back as a new object of its default size. What the object had of
@@ -460,7 +460,7 @@ void GPage::DoAutoArrange()
             }
             (linked ? linkedThermometers : freeThermometers).push_back(object);
         }
-        else if (object->KeepsProportions())
+        else if (object->KeepsAspectRatio())
             fixed.push_back(object);
         else if (type == 70 || type == 71 || type == 72)
             graphs.push_back(object);
@@ -495,7 +495,7 @@ void GPage::DoAutoArrange()
             w = 3.0;
         GRealRect bounds = table->GetXBounds();
         bounds.right = bounds.left + w + Width(table->GetElementAreaRect(L"GXE_TableRowNumbers")) + 0.15 +
-                       table->GetResizeHandleSize();
+                       table->GetHandleSize();
         table->SetXBounds(bounds);
         tableWidths += Width(bounds);
     }

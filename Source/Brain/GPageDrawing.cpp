@@ -158,12 +158,12 @@ void GPage::XHandleMouseEvent(GXMouseEvent& event)
     {
         int cursor = event.cursor;
         if (cursor == kElementCursor)
-            cursor = target ? target->XGetCursor(event) : 0;
+            cursor = target ? target->XGetCursorForEvent(event) : 0;
         GApplicationBrain::OSSetCursorType(cursor);
     }
 
     if (target)
-        RequestTooltip(target->LocalToPage(event.position), target->XGetTooltip(event));
+        RequestTooltip(target->LocalToPage(event.position), target->GetToolTipText(event));
     else
         RequestTooltip(event.position, std::wstring());
 
@@ -246,7 +246,7 @@ void GPage::XMouseDown(GXMouseEvent& event, const GRealPoint& point)
     int id = target->GetID();
     GMessenger::SendMessage(581, &id);
     if (mDownEvent.areaKind == 9)
-        target->XAreaMouseDown(event);
+        target->XMouseDown(event);
 }
 
 void GPage::XMouseMoveWhileDown(GXMouseEvent& event, const GRealPoint& point)
@@ -256,7 +256,7 @@ void GPage::XMouseMoveWhileDown(GXMouseEvent& event, const GRealPoint& point)
         return;
     // An area that drags itself may hand the rest of the drag to the page.
     if (mDownEvent.areaKind == 9)
-        mDownEvent.areaKind = target->XAreaMouseDrag(event, point, mLastMousePoint, mFirstMouseMove);
+        mDownEvent.areaKind = target->XMouseMoveWhileDown(event, point, mLastMousePoint, mFirstMouseMove);
     if (mDownEvent.areaKind != 9)
         XMoveOrResizeInMouseEvent(mDownEvent.areaKind, point, mLastMousePoint, GetListOfSelected(0),
                                   event.control, mFirstMouseMove);
@@ -271,7 +271,7 @@ void GPage::XMouseUp(GXMouseEvent& event, const GRealPoint& point)
         return;
     target->OS_XCaptureMouse(false);
     if (mDownEvent.areaKind == 9)
-        target->XAreaMouseUp(event, point, mLastMousePoint);
+        target->XMouseUp(event, point, mLastMousePoint);
     else
         // A release away from the press without a move in between still
         // moves, so it takes the drag's undo step.
@@ -296,7 +296,7 @@ void GPage::XMoveOrResizeInMouseEvent(int kind, const GRealPoint& point, const G
         // a move (never a resize).
         if (object->IsLocked() && !(object->IsSubordinate() && kind == -1))
             continue;
-        const bool keepProportions = object->KeepsProportions() ? !control : control;
+        const bool keepProportions = object->KeepsAspectRatio() ? !control : control;
         object->XMoveOrResizeInMouseEvent(kind, delta, keepProportions);
     }
 }

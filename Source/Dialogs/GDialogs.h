@@ -20,6 +20,7 @@ struct SPrintOptions;
 struct SGAppErrorDlgOptions;
 struct SSelectNamesDlgData;
 struct SSortDataSetOptions;
+class CWinSmartDialog;
 class ZIVASource;
 
 namespace GDialogs
@@ -82,6 +83,22 @@ bool DoBrightwingLostSignalDlg(ZIVASource* source);
 // --- Platform bridge ---
 // Opens a web address or a file with the desktop's opener.
 void OSOpenURL(const std::wstring& address);
+
+// --- Control bridge ---
+// Controls are named by the dialog and their id; a missing dialog or
+// control is harmless (nothing happens, nothing is chosen).
+// Shows the texts as a popup menu at the control and calls back with the
+// position of the text chosen; no call when nothing is chosen.
+void OSShowControlPopupList(CWinSmartDialog* dialog, int controlID, const std::vector<std::wstring>& texts,
+                            std::function<void(int choice)> chosen);
+// Gives the control the keyboard focus.
+void OSSetControlFocus(CWinSmartDialog* dialog, int controlID);
+// The control's selection as character positions; false without a text control.
+bool OSGetControlSelection(CWinSmartDialog* dialog, int controlID, int* start, int* end);
+// Replaces the selection of a text control with the text, the caret after it.
+void OSReplaceControlSelection(CWinSmartDialog* dialog, int controlID, const std::wstring& text);
+// What a rich-edit control needs after its text was changed by the program.
+void OSRichEditFollowUp(CWinSmartDialog* dialog, int controlID);
 
 // --- Stand-ins ---
 // A stand-in takes the place of one factory's dialog: the factory hands it

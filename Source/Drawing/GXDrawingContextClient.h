@@ -11,7 +11,10 @@ class GXDrawingContextClient
 public:
     virtual ~GXDrawingContextClient() = default;
 
-    virtual void XDraw(GXDrawingContext* context) = 0;
-    virtual GRealRect GetXBounds() const = 0;
-    virtual void SetXBounds(const GRealRect& bounds) = 0;
+    // Draws; nothing by default.
+    virtual void XDraw(GXDrawingContext* /*context*/) {}
+    // The client's rectangle; all zero by default.
+    virtual GRealRect GetXBounds() const { return GRealRect(); }
+    // Sets it; nothing by default.
+    virtual void SetXBounds(const GRealRect& /*bounds*/) {}
 };

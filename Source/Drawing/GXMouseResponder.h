@@ -8,7 +8,8 @@ class GXMouseResponder
 public:
     virtual ~GXMouseResponder() = default;
 
-    virtual void XHandleMouseEvent(GXMouseEvent& event) = 0;
-    // Takes (or gives back) all mouse events; nothing in the base.
-    virtual void XCaptureMouse(bool /*capture*/) {}
+    // Every mouse event aimed at the responder; nothing by default.
+    virtual void XHandleMouseEvent(GXMouseEvent& /*event*/) {}
+    // Takes (true) or gives back (false) all mouse events; nothing by default.
+    virtual void OS_XCaptureMouse(bool /*capture*/) {}
 };

@@ -12,7 +12,7 @@ public:
     const char* GetClassName() const override { return "GUIQuickTime"; }
 
     // Movies and pictures are not distorted by a resize.
-    bool KeepsProportions() const override { return true; }
+    bool KeepsAspectRatio() const override { return true; }
 
     // The data set the movie is synchronised with, 0 for none.
     int GetMovieDataSetID() const { return mMovieDataSetID; }

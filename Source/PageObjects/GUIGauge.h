@@ -7,7 +7,7 @@ class GUIGauge : public GUIMeter
 {
 public:
     // A gauge's dial stays round.
-    bool KeepsProportions() const override { return true; }
+    bool KeepsAspectRatio() const override { return true; }
     explicit GUIGauge(GStdObject* parent);
     ~GUIGauge() override;
 

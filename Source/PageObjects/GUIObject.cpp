@@ -13,7 +13,7 @@
 #include <sstream>
 
 // Focus, fonts, placement and local edits come with the page objects.
-GUIObject::GUIObject(int type, GStdObject* parent) : GStdObject(type, parent)
+GUIObject::GUIObject(int type, GStdObject* parent) : GStdObject(type, parent), GXPageElement(parent)
 {
     GStdObject::SetVisible(true);
 }
@@ -117,7 +117,7 @@ bool GUIObject::ProcessTag(GFileIO& reader, int tag)
         return true;
     }
     case T::kTagBackgroundTransparent:
-        mBackgroundTransparent = flag();
+        SetBackgroundTransparent(flag());
         return true;
     case T::kTagBackgroundColor:
         mBackgroundColor = GFileIO::StringToRGBColor(reader.GetTagContent(tag));
@@ -242,6 +242,13 @@ void GUIObject::MarkStaleAndInvalidate()
 }
 
 // Focus and the end of local edits on deselection come with the page objects.
+void GUIObject::SetBackgroundTransparent(bool transparent)
+{
+    if (transparent != mBackgroundTransparent)
+        SetTransparencyChanged(true);
+    mBackgroundTransparent = transparent;
+}
+
 void GUIObject::SetSelected(bool selected)
 {
     mSelected = selected;
@@ -423,16 +430,6 @@ void GUIObject::MoveBy(double dx, double dy)
     GRealRect bounds = mBounds;
     bounds.Offset(dx, dy);
     SetXBounds(bounds);
-}
-
-void GUIObject::ConstrainToPage()
-{
-    const GPage* page = GetPage();
-    if (!page)
-        return;
-    const GRealRect pinned = mBounds.PinInside(page->GetXBounds());
-    if (pinned != mBounds)
-        SetXBounds(pinned);
 }
 
 // The text annotation's own set-up comes with the text objects: it hangs on

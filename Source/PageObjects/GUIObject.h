@@ -35,9 +35,11 @@ public:
     int Message(int message, void* data) override;
 
     // --- Mouse and in-place edits ---
-    // Gauges, movies and pictures keep their proportions when resized (a
-    // drag with Control held does the opposite).
-    virtual bool KeepsProportions() const { return false; }
+    // Whether the mouse may resize the object: true for most kinds.
+    virtual bool IsResizable() const { return true; }
+    // Whether an attached object is placed at its offset from its parent's
+    // top-left corner: true for most kinds.
+    virtual bool FollowsParentByOffset() const { return true; }
     // Starts an in-place edit in the named element area (the default area
     // for an empty name).
     virtual void ActivateLocalEditInArea(const std::wstring& areaName);
@@ -93,7 +95,7 @@ public:
     // Whether the object shows a value scale that can be linked along Y:
     // graphs, gauges, thermometers and animated meters.
     virtual bool HasValueScale() const { return false; }
-    bool IsSelected() const { return mSelected; }
+    bool IsSelected() const override { return mSelected; }
     void SetSelected(bool selected);
     bool IsLocked() const { return mLocked; }
     void SetLocked(bool locked) { mLocked = locked; }
@@ -101,8 +103,9 @@ public:
     void SetAutoCreated(bool autoCreated) { mAutoCreated = autoCreated; }
     bool GetAddNewData() const { return mAddNewData; }
     void SetAddNewData(bool add) { mAddNewData = add; }
-    bool IsBackgroundTransparent() const { return mBackgroundTransparent; }
-    void SetBackgroundTransparent(bool transparent) { mBackgroundTransparent = transparent; }
+    bool IsBackgroundTransparent() const override { return mBackgroundTransparent; }
+    // A change reaches the element's bitmaps at its next drawing.
+    void SetBackgroundTransparent(bool transparent);
     GXColor GetBackgroundColor() const { return mBackgroundColor; }
     void SetBackgroundColor(const GXColor& color) { mBackgroundColor = color; }
 
@@ -163,8 +166,6 @@ public:
     // --- Place and contents ---
     // Offsets the bounds and sets them.
     virtual void MoveBy(double dx, double dy);
-    // Moves the object, keeping its size, so that it lies on its page.
-    void ConstrainToPage() override;
     // The object shows nothing yet: a meter or graph without a column, a
     // table without columns, a text box without text.
     virtual bool IsEmpty() const { return false; }

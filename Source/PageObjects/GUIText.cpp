@@ -22,7 +22,7 @@ void GUIText::SetSTextOptions(const STextOptions& options)
     if (options.applyBackground)
     {
         mBackgroundColor = options.backgroundColor;
-        mBackgroundTransparent = options.backgroundTransparent;
+        SetBackgroundTransparent(options.backgroundTransparent);
     }
     MarkStaleAndInvalidate();
 }

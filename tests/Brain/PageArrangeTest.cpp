@@ -59,10 +59,6 @@ public:
         height = mDefaultHeight;
     }
     GRealRect GetFixedMargins() const override { return mMargins; }
-    GRealRect GetElementAreaRect(const std::wstring& name) const override
-    {
-        return name == L"GXE_TableRowNumbers" ? mRowNumbers : GRealRect();
-    }
     void ResizeInternalObjects(const GRealRect& oldBounds, const GRealRect& newBounds) override
     {
         mInternalResizes.push_back({oldBounds, newBounds});
@@ -73,7 +69,6 @@ public:
     double mDefaultWidth = 2.0;
     double mDefaultHeight = 1.0;
     GRealRect mMargins;
-    GRealRect mRowNumbers;
     std::vector<std::pair<GRealRect, GRealRect>> mInternalResizes;
 };
 
@@ -359,7 +354,9 @@ TEST_F(PageArrange, AGraphAndATableShareTheWidthByTheTablesColumns)
     {
         auto* graph = Graph();
         auto* table = Table(c.columns);
-        table->mRowNumbers = GRealRect(0, 0, 0.3, 5);
+        GXElementArea rowNumbers;
+        rowNumbers.rect = GRealRect(0, 0, 0.3, 5);
+        table->SetElementArea(L"GXE_TableRowNumbers", rowNumbers);
         Arrange();
         ExpectRect(Inset(GRealRect(0, 0, c.leftColumn, 7.5), 0.015), table->GetXBounds());
         ExpectRect(Inset(GRealRect(c.leftColumn, 0, 10, 7.5), 0.02), graph->GetXBounds());
@@ -558,6 +555,8 @@ TEST_F(PageArrange, HelpersAndSubordinatesStayWhereTheyAre)
     auto* helper = Put<Sized<GUIHelperPointsTangent>>(GRealRect(3, 3, 4, 4));
     auto* annotation = Put<Sized<GUITextAnnotation>>(GRealRect(5, 5, 6, 6));
     annotation->SetSubordinateToID(graph->GetID());
+    // Attached objects keep their place relative to their parent.
+    annotation->SetSubordinateOffset(annotation->GetXBounds().GetOffsetFrom(graph->GetXBounds()));
     Arrange();
     ExpectRect(Inset(GRealRect(0, 0, 10, 7.5), 0.02), graph->GetXBounds());
     ExpectRect(GRealRect(3, 3, 4, 4), helper->GetXBounds());

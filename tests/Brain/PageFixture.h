@@ -54,18 +54,18 @@ public:
         mMoves.push_back({kind, delta, keepProportions});
         Base::XMoveOrResizeInMouseEvent(kind, delta, keepProportions);
     }
-    std::wstring XGetTooltip(const GXMouseEvent& event) override
+    std::wstring GetToolTipText(const GXMouseEvent& event) override
     {
         return event.areaName == L"tip" ? mTooltip : std::wstring();
     }
-    int XGetCursor(const GXMouseEvent&) override { return mCursor; }
-    void XAreaMouseDown(const GXMouseEvent&) override { mAreaEvents.push_back(L"down"); }
-    int XAreaMouseDrag(const GXMouseEvent&, const GRealPoint&, const GRealPoint&, bool first) override
+    int XGetCursorForEvent(const GXMouseEvent&) override { return mCursor; }
+    void XMouseDown(const GXMouseEvent&) override { mAreaEvents.push_back(L"down"); }
+    int XMouseMoveWhileDown(const GXMouseEvent&, const GRealPoint&, const GRealPoint&, bool first) override
     {
         mAreaEvents.push_back(first ? L"first drag" : L"drag");
         return mDragAnswer;
     }
-    void XAreaMouseUp(const GXMouseEvent&, const GRealPoint&, const GRealPoint&) override
+    void XMouseUp(const GXMouseEvent&, const GRealPoint&, const GRealPoint&) override
     {
         mAreaEvents.push_back(L"up");
     }
@@ -174,6 +174,7 @@ protected:
         event.target = target ? static_cast<GXMouseResponder*>(target) : nullptr;
         const GRealRect bounds = target ? target->GetXBounds() : GRealRect();
         event.position = GRealPoint(point.x - bounds.left, point.y - bounds.top);
+        event.button = 0;
         event.cursor = 0;
         event.areaKind = target ? -1 : -2;
         return event;

@@ -199,6 +199,8 @@ TEST_F(PageMouse, EmptySpaceDeselectsAllAndItsDoubleClickOpensThePageOptions)
 
 TEST_F(PageMouse, ADragMovesTheSelectionButALockedGraphInOneUndoStep)
 {
+    // Moves and resizes stay on the page: one of letter size.
+    Page().SetXBounds(GRealRect(0, 0, 10, 7.5));
     auto* graph = Add<GUIGraphCartesian>(GRealRect(1, 1, 5, 4));
     auto* note = Add<GUITextAnnotation>(GRealRect(2, 2, 3, 2.5));
     auto* box = Add<GUIRect>(GRealRect(6, 1, 7, 2));
@@ -247,6 +249,8 @@ TEST_F(PageMouse, ADragMovesTheSelectionButALockedGraphInOneUndoStep)
 
 TEST_F(PageMouse, AReleaseAwayFromThePressWithoutAMoveStillTakesAnUndoStep)
 {
+    // Moves and resizes stay on the page: one of letter size.
+    Page().SetXBounds(GRealRect(0, 0, 10, 7.5));
     auto* box = Add<GUIRect>(GRealRect(1, 1, 2, 2));
     Send(Press(box, GRealPoint(1.5, 1.5)));
     Send(Release(box, GRealPoint(2.5, 1.5)));
@@ -338,6 +342,8 @@ TEST_F(PageMouse, TheCloseBoxRemovesAnAnalysisBoxInOneStepAndTheRightButtonShows
 
 TEST_F(PageMouse, AnAreaThatDragsItselfGetsTheDragUntilItHandsItBack)
 {
+    // Moves and resizes stay on the page: one of letter size.
+    Page().SetXBounds(GRealRect(0, 0, 10, 7.5));
     auto* box = Add<GUIRect>(GRealRect(1, 1, 2, 2));
     GXMouseEvent press = Press(box, GRealPoint(1.5, 1.5));
     press.areaKind = 9;

@@ -1,10 +1,9 @@
 // A page element's bounds: the minimum size enforced about the centre, the
 // resize-handle size on screens of different density, and non-finite edges
 // refused.
-#include "AssertionTesting.h"
 #include "GDrawing.h"
+#include "GUIObject.h"
 #include "GXDrawing.h"
-#include "GXPageElement.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +11,10 @@
 
 namespace
 {
-class Element : public GXPageElement
+class Element : public GUIObject
 {
 public:
+    Element() : GUIObject(82, nullptr) {}
     void GetMinimumSize(double& width, double& height) const override
     {
         width = mMinWidth;
@@ -59,7 +59,7 @@ TEST(PageElementBounds, SetBoundsNormalisesAndGrowsToTheMinimumAboutTheCentre)
         EXPECT_TRUE(element.IsContentDirty());
     }
     // The base minimum is 0.1 by 0.1.
-    GXPageElement plain;
+    GUIObject plain(82, nullptr);
     double w = 0;
     double h = 0;
     plain.GetMinimumSize(w, h);
@@ -69,22 +69,33 @@ TEST(PageElementBounds, SetBoundsNormalisesAndGrowsToTheMinimumAboutTheCentre)
 
 TEST_F(ScreenDensity, HandleSizeAndScreenLengthsFollowThePixelsPerInch)
 {
-    GXPageElement element;
+    GUIObject element(82, nullptr);
     GDrawing::sScreenPixelsPerInch = 72.0;
-    EXPECT_DOUBLE_EQ(0.12, element.GetResizeHandleSize());
+    EXPECT_DOUBLE_EQ(0.12, element.GetHandleSize());
     GDrawing::sScreenPixelsPerInch = 96.0;
-    EXPECT_DOUBLE_EQ(0.09, element.GetResizeHandleSize());
+    EXPECT_DOUBLE_EQ(0.09, element.GetHandleSize());
     EXPECT_DOUBLE_EQ(72.0, GXDrawing::ScreenPixelsToPoints(96.0));
     // An unmeasured screen counts as 72 per inch.
     GDrawing::sScreenPixelsPerInch = 0.0;
-    EXPECT_DOUBLE_EQ(0.12, element.GetResizeHandleSize());
+    EXPECT_DOUBLE_EQ(0.12, element.GetHandleSize());
 }
 
-TEST(PageElementBounds, NonFiniteEdgesAreAnInternalError)
+// Mouse arithmetic and other subsystems can hand over such edges: the
+// element keeps its place.
+TEST(PageElementBounds, NonFiniteEdgesLeaveTheBoundsUnchanged)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    EXPECT_ASSERTION(Element().SetXBounds(GRealRect(0, 0, nan, 1)), "GXPageElement::SetXBounds");
-    EXPECT_ASSERTION(Element().SetBounds(GRealRect(0, -inf, 1, 1), true), "GXPageElement::SetXBounds");
+    const GRealRect refused[] = {{0, 0, nan, 1}, {0, -inf, 1, 1}, {inf, 0, 1, 1}, {0, 0, 1, -inf}};
+    for (const GRealRect& edges : refused)
+    {
+        Element element;
+        element.SetXBounds(GRealRect(1, 1, 2, 2));
+        element.SetContentDirty(false);
+        element.SetXBounds(edges);
+        element.SetBounds(edges, true);
+        EXPECT_EQ(GRealRect(1, 1, 2, 2), element.GetXBounds());
+        EXPECT_FALSE(element.IsContentDirty());
+    }
 }
 } // namespace

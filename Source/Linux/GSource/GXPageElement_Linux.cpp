@@ -1,13 +1,49 @@
+// GXPageElement: the two off-screen bitmaps, mouse capture, repaint
+// requests and the right-button menu on this platform.
 #include "GXPageElement.h"
 
+#include "CDC.h"
+#include "CWinMainFrame.h"
+#include "CWinTarn.h"
 #include "CWinXOffscreenBitmap.h"
+#include "CWinXPage.h"
+#include "GApplicationBrain.h"
+#include "GPage.h"
+#include "GUIObject.h"
+#include "GUtils.h"
+#include "GXDrawingContext.h"
+
+#include <QMenu>
+#include <QWidget>
+
+namespace
+{
+GPage* CurrentPage()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    return brain ? brain->GetCurrentPage() : nullptr;
+}
+} // namespace
 
 void GXPageElement::OS_XInitializeOSUIObject(GStdObject*)
 {
     if (!mContentBitmap)
         mContentBitmap = new CWinXOffscreenBitmap;
+    GUtils::Assert(dynamic_cast<GUIObject*>(this) != nullptr, __FILE__, "GXPageElement::OS_XInitializeOSUIObject",
+                   __LINE__);
+    const bool transparent = IsBackgroundTransparent();
+    mContentBitmap->SetCopyBackground(transparent);
     if (!mCompositionBitmap)
         mCompositionBitmap = new CWinXOffscreenBitmap;
+    mCompositionBitmap->SetCopyBackground(transparent);
+}
+
+void GXPageElement::OS_XDestroyOSUIObject()
+{
+    delete mContentBitmap;
+    mContentBitmap = nullptr;
+    delete mCompositionBitmap;
+    mCompositionBitmap = nullptr;
 }
 
 void GXPageElement::OS_XFreeOffscreenBitmaps()
@@ -24,10 +60,127 @@ bool GXPageElement::OSHoldsBitmapImages() const
            (mCompositionBitmap && mCompositionBitmap->HasImage());
 }
 
-void GXPageElement::OS_XDisposeOSUIObject()
+void GXPageElement::OS_XCaptureMouse(bool capture)
 {
-    delete mContentBitmap;
-    mContentBitmap = nullptr;
-    delete mCompositionBitmap;
-    mCompositionBitmap = nullptr;
+    mMouseCaptured = capture;
+    QWidget* window = nullptr;
+    if (mHasOwnWindow)
+        window = mOwnWindow;
+    else if (GPage* page = CurrentPage(); page && page->OSGetWindow())
+        window = page->OSGetWindow()->GetWindow();
+    if (!GUtils::Assert(window != nullptr, __FILE__, "GXPageElement::OS_XCaptureMouse", __LINE__))
+        return;
+    if (capture)
+        window->grabMouse();
+    else if (QWidget::mouseGrabber() == window)
+        window->releaseMouse();
 }
+
+void GXPageElement::OS_XInvalidate()
+{
+    GPage* page = CurrentPage();
+    if (!page)
+        return;
+    if (!mHasOwnWindow)
+        page->OS_XInvalidateRect(mBounds);
+    else if (mOwnWindow)
+        mOwnWindow->update();
+}
+
+void GXPageElement::OS_XRedrawContent(GXDrawingContext* context)
+{
+    if (!mContentBitmap)
+        return;
+    // A bitmap that cannot be made (an enormous element) leaves the content
+    // out; the composition then leaves the element out.
+    if (!mContentBitmap->Initialize(context->LogicalToDevice(mBounds), context->mDeviceContext, true))
+        return;
+    CDC* page = context->mDeviceContext;
+    context->mDeviceContext = mContentBitmap->GetMemoryDC();
+    XDrawSelf(context);
+    context->mDeviceContext = page;
+}
+
+void GXPageElement::OS_XPrepareContent(GXDrawingContext* context)
+{
+    if (mContentBitmap)
+        mContentBitmap->PrepareDC(context->mDeviceContext);
+}
+
+void GXPageElement::OS_XCompose(GXDrawingContext* context)
+{
+    if (!mCompositionBitmap || !mContentBitmap || !mContentBitmap->HasImage())
+        return;
+    const PlatformRect device = context->LogicalToDevice(mBounds);
+    if (!mCompositionBitmap->Initialize(device, context->mDeviceContext, false))
+        return;
+    CDC* page = context->mDeviceContext;
+    CDC* composition = mCompositionBitmap->GetMemoryDC();
+    const PlatformRect whole{0, 0, device.right - device.left, device.bottom - device.top};
+    mContentBitmap->CopyTo(composition, whole, 0, 0);
+    context->mDeviceContext = composition;
+    XDrawAfterCachedBitmap(context);
+    if (IsSelected())
+        XDrawBounds(context);
+    context->mDeviceContext = page;
+
+    if (IsSelected())
+        mCompositionBitmap->CopyTo(page, device, 0, 0);
+    else
+    {
+        // Only the background area: the band of half a handle around an
+        // unselected element stays as the page drew it.
+        const GRealRect background = GetBackgroundAreaRect();
+        const GIntPoint inset = context->LogicalToDevice(GRealPoint(background.left, background.top));
+        const GIntPoint origin = context->LogicalToDevice(GRealPoint(0.0, 0.0));
+        const int bx = inset.x - origin.x;
+        const int by = inset.y - origin.y;
+        const PlatformRect inside{device.left + bx, device.top + by, device.right - bx, device.bottom - by};
+        mCompositionBitmap->CopyTo(page, inside, bx, by);
+    }
+    mCompositionBitmap->FreeDC();
+}
+
+void GXPageElement::OS_XReleaseContent()
+{
+    if (mContentBitmap)
+        mContentBitmap->FreeDC();
+}
+
+void GXPageElement::OS_XSyncTransparency()
+{
+    if (!mContentBitmap || !mCompositionBitmap)
+        return;
+    const bool transparent = IsBackgroundTransparent();
+    mContentBitmap->SetCopyBackground(transparent);
+    mCompositionBitmap->SetCopyBackground(transparent);
+}
+
+QMenu* GXPageElement::OS_XGetContextualMenuPtr()
+{
+    CWinTarn* app = CWinTarn::GetApp();
+    CWinMainFrame* frame = app ? app->GetMainFrame() : nullptr;
+    if (!frame)
+        return nullptr;
+    return frame->BuildPopupMenu(GetContextualMenuKey());
+}
+
+// The drag cursor comes with internal drag and drop.
+void GXPageElement::OS_XSetDragCursor() {}
+
+// Repaints cover the element's whole bounds on this platform.
+void GXPageElement::OS_XInvalidateArea(const GRealRect&) {}
+
+void GXPageElement::OS_XBoundsChanged(GPage*) {}
+
+void GXPageElement::OS_XAreasResized() {}
+
+void GXPageElement::OS_XContentDrawn(GXDrawingContext*) {}
+
+void GXPageElement::OS_XSubordinateAttached() {}
+
+void GXPageElement::OS_XSubordinateDetached() {}
+
+void GXPageElement::OS_XSelectionChanged(bool) {}
+
+void GXPageElement::OS_XVisibilityChanged(bool) {}

@@ -119,4 +119,8 @@ public:
     virtual void TextOut(int x, int y, const std::wstring& text) = 0;
     // The image scaled into the rectangle.
     virtual void DrawImage(const PlatformRect& rect, const QImage& image) = 0;
+    // Copies the device's pixels under the rectangle into the image (its
+    // top-left corner at the rectangle's); nothing on a device whose pixels
+    // cannot be read.
+    virtual void CopyPixels(const PlatformRect& /*rect*/, QImage& /*into*/) const {}
 };

@@ -338,3 +338,13 @@ void CPainterDC::DrawImage(const PlatformRect& rect, const QImage& image)
     if (mPainter)
         mPainter->drawImage(Inside(rect), image);
 }
+
+void CPainterDC::CopyPixels(const PlatformRect& rect, QImage& into) const
+{
+    if (!mDevice || mDevice->devType() != QInternal::Image || into.isNull())
+        return;
+    const auto* source = static_cast<const QImage*>(mDevice);
+    QPainter painter(&into);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(0, 0), *source, Inside(rect));
+}

@@ -49,6 +49,8 @@ public:
     static FontMetrics MeasureFont(const Font& font);
     static void MeasureTextInFont(const Font& font, const std::wstring& text, double* width, double* height);
     void DrawImage(const PlatformRect& rect, const QImage& image) override;
+    // Reads an image device (the page's bitmap); nothing on other devices.
+    void CopyPixels(const PlatformRect& rect, QImage& into) const override;
 
 private:
     // Pen and brush as the painter is told; the text colour is the pen's

@@ -4,6 +4,7 @@
 #include "GUtils.h"
 
 #include <QTimer>
+#include <QVariant>
 
 CWinSmartDialog::CWinSmartDialog(int templateID, QWidget* parent, bool noPause)
     : QDialog(parent), mTemplateID(templateID), mNoPause(noPause)
@@ -40,4 +41,27 @@ void CWinSmartDialog::OnCloseWithoutUI()
 void CWinSmartDialog::reject()
 {
     done(kIDCancel);
+}
+
+namespace
+{
+// The dynamic property that carries a control's id.
+constexpr const char* kControlIDProperty = "dunmarControlID";
+} // namespace
+
+QWidget* CWinSmartDialog::GetControl(int controlID) const
+{
+    for (QWidget* child : findChildren<QWidget*>())
+    {
+        const QVariant id = child->property(kControlIDProperty);
+        if (id.isValid() && id.toInt() == controlID)
+            return child;
+    }
+    return nullptr;
+}
+
+void CWinSmartDialog::SetControlID(QWidget* control, int controlID)
+{
+    if (control)
+        control->setProperty(kControlIDProperty, controlID);
 }

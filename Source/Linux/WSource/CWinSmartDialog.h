@@ -19,6 +19,10 @@ public:
     ~CWinSmartDialog() override;
 
     int GetTemplateID() const { return mTemplateID; }
+    // The dialog's control with the id (a child widget named by
+    // SetControlID); null when there is none.
+    QWidget* GetControl(int controlID) const;
+    static void SetControlID(QWidget* control, int controlID);
     // Runs the dialog modally and returns its end code.
     int DoModal();
 

@@ -1,8 +1,86 @@
 #include "CWinXOffscreenBitmap.h"
 
+#include "CPainterDC.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdint>
+
+CWinXOffscreenBitmap::CWinXOffscreenBitmap() = default;
+
+CWinXOffscreenBitmap::~CWinXOffscreenBitmap()
+{
+    FreeDC();
+}
+
 QImage& CWinXOffscreenBitmap::GetImage(int width, int height)
 {
     if (mImage.isNull() || mImage.width() != width || mImage.height() != height)
+    {
+        FreeDC();
         mImage = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    }
     return mImage;
+}
+
+void CWinXOffscreenBitmap::Free()
+{
+    FreeDC();
+    mImage = QImage();
+}
+
+bool CWinXOffscreenBitmap::Initialize(const PlatformRect& deviceRect, CDC* deviceContext, bool copy)
+{
+    Free();
+    // In 64 bits: the device rectangle of an enormous element spans the
+    // whole int32 range.
+    const std::int64_t width = std::int64_t{deviceRect.right} - deviceRect.left;
+    const std::int64_t height = std::int64_t{deviceRect.bottom} - deviceRect.top;
+    if (width <= 0 || height <= 0 || width * height * 4 > kLargestImageBytes)
+        return false;
+    mImage = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32_Premultiplied);
+    if (mImage.isNull())
+        return false;
+    mImage.fill(Qt::transparent);
+    if (copy && mCopyBackground && deviceContext)
+        deviceContext->CopyPixels(deviceRect, mImage);
+    return PrepareDC(deviceContext);
+}
+
+bool CWinXOffscreenBitmap::PrepareDC(CDC*)
+{
+    if (mImage.isNull())
+        return false;
+    if (!mMemoryDC)
+    {
+        mPainter = std::make_unique<QPainter>(&mImage);
+        mMemoryDC = std::make_unique<CPainterDC>(mPainter.get());
+    }
+    return true;
+}
+
+CDC* CWinXOffscreenBitmap::GetMemoryDC() const
+{
+    return mMemoryDC.get();
+}
+
+void CWinXOffscreenBitmap::CopyTo(CDC* deviceContext, const PlatformRect& destination, int sourceX, int sourceY)
+{
+    if (!deviceContext || mImage.isNull())
+        return;
+    const int width = destination.right - destination.left;
+    const int height = destination.bottom - destination.top;
+    if (width <= 0 || height <= 0)
+        return;
+    // A deep copy of the part: the image may still have a painter on it.
+    deviceContext->DrawImage(destination, mImage.copy(sourceX, sourceY, width, height));
+}
+
+void CWinXOffscreenBitmap::FreeDC()
+{
+    mMemoryDC.reset();
+    if (mPainter)
+        mPainter->end();
+    mPainter.reset();
 }

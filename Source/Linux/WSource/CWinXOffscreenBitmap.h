@@ -1,20 +1,61 @@
-// The off-screen drawing of one page element or page: an image the size of
-// what it caches, made when first drawn into and freed while the page is
-// hidden.
+// The off-screen drawing of one page element or page: an image of device
+// pixels with a device context drawing into it (its memory device context),
+// made when first drawn into and freed while the page is hidden.
 #pragma once
 
+#include "PlatformRect.h"
+
 #include <QImage>
+
+#include <memory>
+
+class CDC;
+class CPainterDC;
+class QPainter;
 
 class CWinXOffscreenBitmap
 {
 public:
+    CWinXOffscreenBitmap();
+    ~CWinXOffscreenBitmap();
+    CWinXOffscreenBitmap(const CWinXOffscreenBitmap&) = delete;
+    CWinXOffscreenBitmap& operator=(const CWinXOffscreenBitmap&) = delete;
+
+    // The largest image made, in bytes: bounds come from documents and can
+    // be anything.
+    static constexpr long long kLargestImageBytes = 1LL << 30;
+
     // The image, made (or made anew) at the size; its content is undefined
     // after a change of size.
     QImage& GetImage(int width, int height);
-    // Gives back the image's memory; the next GetImage makes it again.
-    void Free() { mImage = QImage(); }
+    // Gives back the image's memory (and its device context); the next
+    // drawing makes it again.
+    void Free();
     bool HasImage() const { return !mImage.isNull(); }
+
+    // Makes the image anew at the rectangle's pixel size, transparent, with
+    // a memory device context on it; when copy and the copy-background flag
+    // are both set, the device context's pixels under the rectangle are
+    // copied in first. False, leaving no image, when the size is empty,
+    // above the largest or refused by the platform.
+    bool Initialize(const PlatformRect& deviceRect, CDC* deviceContext, bool copy);
+    // Makes the memory device context when there is an image and none yet;
+    // false without an image.
+    bool PrepareDC(CDC* deviceContext);
+    // Null until Initialize or PrepareDC made it.
+    CDC* GetMemoryDC() const;
+    // Copies the image's pixels from (sourceX, sourceY) into the destination
+    // rectangle of the device context, blending over what it holds.
+    void CopyTo(CDC* deviceContext, const PlatformRect& destination, int sourceX, int sourceY);
+    // Ends the memory device context; the image stays.
+    void FreeDC();
+
+    bool GetCopyBackground() const { return mCopyBackground; }
+    void SetCopyBackground(bool copy) { mCopyBackground = copy; }
 
 private:
     QImage mImage;
+    std::unique_ptr<QPainter> mPainter;
+    std::unique_ptr<CPainterDC> mMemoryDC;
+    bool mCopyBackground = false;
 };

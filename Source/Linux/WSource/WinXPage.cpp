@@ -32,9 +32,10 @@ WinXPage* WinXPage::Install(WinXPage* drawer)
     return previous;
 }
 
-// The objects draw through the drawing context; what the context puts on a
-// device comes with the drawing layer, so for now the objects are asked to
-// draw and the footer is the only thing that reaches the device itself.
+// Each object draws straight onto the device, in its own coordinates moved
+// to its place (no cached bitmaps): its content and its overlay. The areas
+// stay as the screen placed them: placing them anew would also move
+// attached objects while a page is only printed or copied.
 void WinXPage::Draw(QPainter* painter, const GRealRect& source, const GIntRect& destination,
                     const std::vector<GUIObject*>& objects, GXDrawingContext* context, int resolution,
                     const std::wstring& footer, bool withBackgrounds)
@@ -50,8 +51,15 @@ void WinXPage::Draw(QPainter* painter, const GRealRect& source, const GIntRect& 
     device.mResolution = resolution;
     device.mDeviceContext = &dc;
     for (GUIObject* object : objects)
-        if (object)
-            object->XDraw(&device);
+    {
+        if (!object)
+            continue;
+        const GRealRect bounds = object->GetXBounds();
+        device.mOriginOffset = GRealPoint(bounds.left, bounds.top);
+        object->XDrawSelf(&device);
+        object->XDrawAfterCachedBitmap(&device);
+    }
+    device.mOriginOffset = GRealPoint();
     if (!footer.empty())
     {
         painter->save();
