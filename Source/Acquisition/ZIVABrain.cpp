@@ -395,9 +395,17 @@ int ZIVABrain::GetTemperatureMenuState() const
     return 0;
 }
 
+// --- The latest run and the sensors' columns: least forms ---
+
+void ZIVABrain::StoreLatestRun(bool) {}
+
+void ZIVABrain::ClearLatestDataSet(bool) {}
+
+void ZIVABrain::AddColumnsForSensor(ZIVASensor*, bool, bool, bool) {}
+
 // --- Menu queries ---
 
-bool ZIVABrain::HasLatestRunData(bool ignoreCollecting) const
+bool ZIVABrain::LatestDataSetHasData(bool ignoreCollecting) const
 {
     const GDataSet* latest = GetLatestDataSetPtr();
     return latest && !latest->IsEmpty() && (ignoreCollecting || !IsCollecting());

@@ -97,6 +97,15 @@ public:
     // The first data set of the data world flagged as the latest run; null
     // when none is. The data world must exist.
     virtual GDataSet* GetLatestDataSetPtr() const;
+    // Turns the latest run's data into a stored run (calibrationKept false:
+    // a sensor's calibration changes). Stored runs come with their issue.
+    virtual void StoreLatestRun(bool calibrationKept);
+    // Empties every column of the latest run that holds data; with post,
+    // also announces it (615). Comes with the stored runs.
+    virtual void ClearLatestDataSet(bool post);
+    // Creates or rebuilds the sensor's columns from its current calibration.
+    // Comes with the sensor columns.
+    virtual void AddColumnsForSensor(ZIVASensor* sensor, bool makeNew, bool keepData, bool calibrationChanged);
 
     // --- Sources ---
     // The device source registered under the ID, else null (an internal
@@ -178,7 +187,7 @@ public:
     // --- Menu queries ---
     // The latest run exists and holds data, and, unless ignoreCollecting,
     // no collection runs.
-    virtual bool HasLatestRunData(bool ignoreCollecting) const;
+    virtual bool LatestDataSetHasData(bool ignoreCollecting) const;
     // Some device source with a device has an input sensor and no replay
     // runs; whether a collection runs does not matter.
     virtual bool IsDoCollectOK() const;
