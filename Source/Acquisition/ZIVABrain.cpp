@@ -128,7 +128,7 @@ int ZIVABrain::Message(int message, void* data)
     {
     case 93:
         // Clear the latest run: nothing to clear is not handled.
-        if (!HasLatestRunData(false))
+        if (!LatestDataSetHasData(false))
             return -1;
         if (brain)
             brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_CLEARLATESTRUN"), true, false);
@@ -422,7 +422,7 @@ int ZIVABrain::Message(int message, void* data)
         return 0;
     case 345:
         if (data)
-            WriteBool(data, HasLatestRunData(false));
+            WriteBool(data, LatestDataSetHasData(false));
         return 0;
     case 347:
     {
@@ -1278,9 +1278,13 @@ int ZIVABrain::GetTemperatureMenuState() const
     return 0;
 }
 
+// --- The sensors' columns: least form ---
+
+void ZIVABrain::AddColumnsForSensor(ZIVASensor*, bool, bool, bool) {}
+
 // --- Menu queries ---
 
-bool ZIVABrain::HasLatestRunData(bool ignoreCollecting) const
+bool ZIVABrain::LatestDataSetHasData(bool ignoreCollecting) const
 {
     const GDataSet* latest = GetLatestDataSetPtr();
     return latest && !latest->IsEmpty() && (ignoreCollecting || !IsCollecting());

@@ -153,6 +153,9 @@ public:
     // The first data set of the data world flagged as the latest run; null
     // when none is. The data world must exist.
     virtual GDataSet* GetLatestDataSetPtr() const;
+    // Creates or rebuilds the sensor's columns from its current calibration.
+    // Comes with the sensor columns.
+    virtual void AddColumnsForSensor(ZIVASensor* sensor, bool makeNew, bool keepData, bool calibrationChanged);
 
     // --- Sources ---
     // The device source registered under the ID, else null (an internal
@@ -234,7 +237,7 @@ public:
     // --- Menu queries ---
     // The latest run exists and holds data, and, unless ignoreCollecting,
     // no collection runs.
-    virtual bool HasLatestRunData(bool ignoreCollecting) const;
+    virtual bool LatestDataSetHasData(bool ignoreCollecting) const;
     // Some device source with a device has an input sensor and no replay
     // runs; whether a collection runs does not matter.
     virtual bool IsDoCollectOK() const;

@@ -205,7 +205,8 @@ const std::vector<SRule>& Rules()
          }},
         {{L"Coll"}, [](const SMenuState& s, std::size_t) { return s.controller->IsDoCollectOK(); }},
         {{L"SvRn", L"ClRn"},
-         [](const SMenuState& s, std::size_t) { return s.Idle() && s.controller->HasLatestRunData(false); }},
+         [](const SMenuState& s, std::size_t)
+         { return s.Idle() && s.controller->LatestDataSetHasData(false); }},
         {{L"Keep"}, [](const SMenuState&, std::size_t) { return SMenuState::ControllerAnswers(347); }},
         {{L"ExCo"},
          [](const SMenuState& s, std::size_t)
@@ -272,7 +273,7 @@ const std::vector<SRule>& Rules()
         {{L"RpLt"},
          [](const SMenuState& s, std::size_t)
          {
-             if (!s.IdleAndReady() || !(s.controller->HasLatestRunData(false) || s.replaying))
+             if (!s.IdleAndReady() || !(s.controller->LatestDataSetHasData(false) || s.replaying))
                  return false;
              const GDataSet* latest = s.controller->GetLatestDataSetPtr();
              const GReplayWindow* replay = s.brain->GetReplayWindow();

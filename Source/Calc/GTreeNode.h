@@ -14,6 +14,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -180,9 +181,24 @@ public:
     // --- Whole trees ---
     // Deletes the children's subtrees in order, then the node; null does nothing.
     static void DeleteTree(GTreeNode* node);
+    // Shared ownership of a whole tree (null gives null): the last holder
+    // deletes it with DeleteTree.
+    static std::shared_ptr<GTreeNode> ShareTree(GTreeNode* root);
     // A deep copy whose root has the given parent; null gives null, and a
     // null child stays a null entry.
     static GTreeNode* CopyTree(GTreeNode* parent, const GTreeNode* node);
+
+    // --- Evaluation at one x (models, curve fits, unit conversions) ---
+    // Evaluates the tree at x; coefficient node 83 + k takes coefficients[k].
+    // The caller presets the result (NaN, or the input value), which stays
+    // when the evaluation fails (a domain error or a node that cannot be
+    // evaluated at one x). Safe on any thread: the tree is only read.
+    static void EvaluateTreeAtX(const GTreeNode* tree, double x, const std::vector<double>& coefficients,
+                                double* result);
+    // The step of one node; children go through EvaluateTreeAtX, so a
+    // failure below costs only the failing node. Null does nothing.
+    static void RecursiveEvaluateTreeAtX(const GTreeNode* node, double x, const std::vector<double>& coefficients,
+                                         double* result);
 
     // --- Builders: put their node on the created-node list ---
     static GTreeNode* NewSumNode(GTreeNode* left, GTreeNode* right);

@@ -176,14 +176,19 @@ int GQZTData::Message(int message, void* data)
     case 557: // IDs renumbered after a read
     {
         GStdObject::Message(message, data);
-        const auto* pair = static_cast<const IDPair*>(data);
-        if (pair && pair->first != 0 && pair->first == mDataSourceID)
-            SetDataSourceID(pair->second);
+        if (const auto* pair = static_cast<const IDPair*>(data))
+            RemapDataSourceID(pair->first, pair->second);
         return 0;
     }
     default:
         return GStdObject::Message(message, data);
     }
+}
+
+void GQZTData::RemapDataSourceID(int oldID, int newID)
+{
+    if (oldID != 0 && oldID == mDataSourceID)
+        SetDataSourceID(newID);
 }
 
 void GQZTData::DebugTrace()

@@ -38,6 +38,9 @@ public:
     void SetColor(const GXColor& color);
     int GetDataSourceID() const { return mDataSourceID; }
     void SetDataSourceID(int id);
+    // The source renumbered from oldID to newID: the stored source ID follows
+    // when it is oldID (0 names no source and is never remapped).
+    void RemapDataSourceID(int oldID, int newID);
     bool GetThickLines() const { return mThickLines; }
     void SetThickLines(bool thick) { mThickLines = thick; }
 

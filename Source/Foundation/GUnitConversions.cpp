@@ -25,7 +25,14 @@ void GUnitConversions::SetUnitGroups(const std::vector<SUnitGroup>& groups)
     Groups() = groups;
 }
 
-void GUnitConversions::DeleteEquationTrees() {}
+// The entries share their trees with the copies the catalogue and the
+// sensors hold: letting go here frees a tree once no copy needs it.
+void GUnitConversions::DeleteEquationTrees()
+{
+    for (SUnitGroup& group : Groups())
+        for (SUnitRecord& conversion : group.conversions)
+            conversion.expression.reset();
+}
 
 std::wstring GUnitConversions::GetDisplayedNameFromRealName(const std::wstring&, const std::wstring& realName)
 {

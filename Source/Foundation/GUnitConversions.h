@@ -21,8 +21,8 @@ public:
     static const std::vector<SUnitGroup>& GetUnitGroups();
     // Replaces the list (tests and tools).
     static void SetUnitGroups(const std::vector<SUnitGroup>& groups);
-    // Deletes the parsed equation of every conversion of every group; the
-    // list itself stays. No equation is parsed yet.
+    // Lets go of the parsed equation of every conversion of every group
+    // (copies elsewhere keep theirs); the list itself stays.
     static void DeleteEquationTrees();
 
     // The displayed name of the unit within the group; the unit's own name

@@ -1,10 +1,15 @@
 #include "SUnitConversion.h"
 
+#include "GTreeNode.h"
+
 #include <limits>
 
 double SUnitConversion::Convert(double x) const
 {
     if (evaluate)
         return evaluate(x);
-    return std::numeric_limits<double>::quiet_NaN();
+    double value = std::numeric_limits<double>::quiet_NaN();
+    if (conversion.expression)
+        GTreeNode::EvaluateTreeAtX(conversion.expression.get(), x, coefficients, &value);
+    return value;
 }

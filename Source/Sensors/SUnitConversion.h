@@ -22,11 +22,12 @@ struct SUnitConversion
     SUnitRecord conversion;
     std::vector<double> coefficients;
 
-    // x converted by the equation with the coefficient values; NaN when the
-    // equation cannot be evaluated.
+    // x converted by the equation with the coefficient values (through the
+    // function below when one is set); NaN when the equation cannot be
+    // evaluated.
     double Convert(double x) const;
 
-    // Until the expression engine evaluates conversion equations, a
-    // conversion converts through this function when one is set.
+    // Converts in place of the equation when set (conversions made by code
+    // rather than from an equation's text).
     std::function<double(double)> evaluate;
 };

@@ -65,6 +65,13 @@ public:
     // --- The record ---
     SCalibrationRecord GetCalibrationRecord() const { return mRecord; }
     const std::vector<double>& GetCoefficients() const { return mRecord.coefficients; }
+    // The record is kept elsewhere now (the document): its storage kind and
+    // ID name change, the equation stays.
+    void SetStorage(std::int32_t storageKind, const std::wstring& idName)
+    {
+        mRecord.storageKind = storageKind;
+        mRecord.idName = idName;
+    }
     // Replaces the coefficient list; every answer from now on is for the new
     // coefficients.
     void SetCalibrationCoefficients(const std::vector<double>& coefficients);

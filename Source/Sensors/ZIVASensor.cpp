@@ -1,19 +1,131 @@
 #include "ZIVASensor.h"
 
+#include "GApplicationBrain.h"
+#include "GColumn.h"
 #include "GTextUtils.h"
+#include "GTreeNode.h"
+#include "GUtils.h"
+#include "ZIVABrain.h"
+#include "ZIVACommon.h"
+#include "ZIVADataCalibMotion.h"
+#include "ZIVADataCalibRotary.h"
+#include "ZIVADataCalibration.h"
+#include "ZIVASensorMap.h"
+#include "ZIVASource.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <string>
 
-ZIVASensor::ZIVASensor() = default;
+namespace
+{
+const wchar_t* const kUnsavedIDName = L"___Session___";
+const wchar_t* const kDocumentIDName = L"___ExpFile___";
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The sensor's source, when the object of the ID is one.
+ZIVASource* SourceOf(int sourceID)
+{
+    return dynamic_cast<ZIVASource*>(GStdObject::GetObjectPtrFromID(sourceID));
+}
+} // namespace
+
+// --- Construction ---
+
+ZIVASensor::ZIVASensor() : GStdObject(kTypeCode, nullptr)
+{
+    Init();
+}
+
+ZIVASensor::ZIVASensor(const SSensorRecord& sensorRecord, int sourceID, int channelIndex,
+                       const SCalibrationRecord& calibration)
+    : GStdObject(kTypeCode, nullptr)
+{
+    Init();
+    mSensorMapRecord = sensorRecord;
+    InitCalibration(sourceID);
+    mChannelIndex = channelIndex;
+    mRequestedStorageKind = calibration.storageKind;
+    SelectMatchingCalibration(calibration, false);
+    UpdateRotaryConversionParameter();
+}
 
 ZIVASensor::~ZIVASensor() = default;
 
-// Calibration objects come with the sensors' calibrations; until then the
-// record is all there is and attaching is all that changes.
-void ZIVASensor::InitCalibration(int sourceID)
+void ZIVASensor::Init()
 {
-    mSourceID = sourceID;
+    std::memset(mDDSRawImage, 0, sizeof mDDSRawImage);
+    mCalibration.reset();
+    mRequestedStorageKind = 0;
+    mSensorMapRecord = SSensorRecord();
+    mPassThrough = false;
+    mDDSMemoryValid = false;
+    std::memset(mDDSHostImage, 0, sizeof mDDSHostImage);
+    mIDValue = 0;
+    mManualSetup = false;
+    mChannelIndex = -1;
+    mMDModeChanged = false;
+    mOffset = 0.0;
+    mResetOnCollect = true;
+    mReverse = false;
+    mX4Mode = false;
+    mUsePageUnits = false;
+    mSelectSmartCalibrationWhenRead = false;
+    mColumnMatches.clear();
+    mChannelSpecID.clear();
+    mTrigger = false;
+    mSourceID = 0;
+    mPhotogateUnits = GTextUtils::GetStringByKey(L"ZUZI_SENSORMAP_UNITS_METERS");
+    mWavelength = -1.0;
+    mWavelengthEnd = -1.0;
+    mPendingZero.store(false);
+    mZeroOffset.store(0.0);
+    mZeroDefault = false;
+    mConversionParameters.clear();
+}
+
+// --- Messages ---
+
+int ZIVASensor::Message(int message, void* data)
+{
+    const int result = GStdObject::Message(message, data);
+    if (message == 557)
+        if (const auto* pair = static_cast<const IDPair*>(data))
+            RemapObjectID(pair->first, pair->second);
+    return result;
+}
+
+void ZIVASensor::RemapObjectID(int oldID, int newID)
+{
+    // 0 names no object: an unattached sensor must not be attached by it.
+    if (oldID == 0)
+        return;
+    for (SColumnMatch& match : mColumnMatches)
+        if (match.columnID == oldID)
+            match.columnID = newID;
+    if (mSourceID == oldID)
+        InitCalibration(newID);
+    if (auto* column = dynamic_cast<GColumn*>(GetObjectPtrFromID(GetPrimaryColumnID())))
+        column->RemapDataSourceID(oldID, newID);
+}
+
+// --- Identity ---
+
+bool ZIVASensor::IsTimeBasedCapable() const
+{
+    const int type = mSensorMapRecord.typeCode;
+    return mSensorMapRecord.channelKind == 0 || IsMotionDetector() || type == 10 || type == 11;
+}
+
+int ZIVASensor::GetAutoID() const
+{
+    if (mSensorMapRecord.numAutoIDs <= 0)
+        return 0;
+    if (mSensorMapRecord.numAutoIDs > 1 && mCalibration)
+        return GetCalibrationIDValue();
+    return mSensorMapRecord.baseAutoID;
 }
 
 // The sensor has no calibration object yet to pass the flag to, nor a
@@ -23,9 +135,48 @@ void ZIVASensor::SetX4Mode(bool x4Mode)
     mX4Mode = x4Mode;
 }
 
+// --- Columns ---
+
+std::vector<int> ZIVASensor::GetSensorColumnIDs() const
+{
+    std::vector<int> ids;
+    ids.reserve(mColumnMatches.size());
+    for (const SColumnMatch& match : mColumnMatches)
+        ids.push_back(match.columnID);
+    return ids;
+}
+
+void ZIVASensor::SetSensorColumnIDs(const std::vector<int>& ids)
+{
+    mColumnMatches.clear();
+    for (int id : ids)
+    {
+        const auto* column = dynamic_cast<const GColumn*>(GetObjectPtrFromID(id));
+        mColumnMatches.push_back({id, column ? column->GetMatchTag() : std::wstring()});
+    }
+}
+
 int ZIVASensor::GetPrimaryColumnID() const
 {
-    return mColumnIDs.empty() ? 0 : mColumnIDs.front();
+    return mColumnMatches.empty() ? 0 : mColumnMatches.front().columnID;
+}
+
+// The source and its channels are not named yet: the long name alone.
+std::wstring ZIVASensor::GetPrependedName(bool, bool) const
+{
+    return GetLongName();
+}
+
+// --- The current calibration ---
+
+void ZIVASensor::InitCalibration(int sourceID)
+{
+    mSourceID = sourceID;
+    if (!mCalibration)
+        return;
+    const SCalibrationRecord record = mCalibration->GetCalibrationRecord();
+    mCalibration.reset();
+    mCalibration = ZIVADataCalibration::MakeCalibration(record, this);
 }
 
 bool ZIVASensor::GetCurrentCalibrationRecord(SCalibrationRecord* record) const
@@ -33,56 +184,583 @@ bool ZIVASensor::GetCurrentCalibrationRecord(SCalibrationRecord* record) const
     if (!mCalibration)
         return false;
     if (record)
-        *record = *mCalibration;
+        *record = mCalibration->GetCalibrationRecord();
     return true;
 }
 
 void ZIVASensor::SetCurrentCalibration(const SCalibrationRecord& record)
 {
-    mCalibration = std::make_unique<SCalibrationRecord>(record);
+    mCalibration = ZIVADataCalibration::MakeCalibration(record, this);
 }
 
 std::wstring ZIVASensor::GetCalibrationDescription() const
 {
-    return mCalibration ? mCalibration->units : std::wstring();
+    return GetCalibrationUnits();
 }
+
+std::wstring ZIVASensor::GetCalibrationUnits() const
+{
+    return mCalibration ? mCalibration->GetCalibrationRecord().units : std::wstring();
+}
+
+std::wstring ZIVASensor::GetCalibrationPrettyUnits() const
+{
+    return mCalibration ? mCalibration->GetCalibrationRecord().prettyUnits : std::wstring();
+}
+
+std::wstring ZIVASensor::GetCalibrationIDName() const
+{
+    return mCalibration ? mCalibration->GetCalibrationRecord().idName : std::wstring();
+}
+
+std::wstring ZIVASensor::GetCalibrationRangeDesc() const
+{
+    return mCalibration ? mCalibration->GetCalibrationRecord().rangeDesc : std::wstring();
+}
+
+int ZIVASensor::GetCalibrationEquationType() const
+{
+    return mCalibration ? mCalibration->GetCalibrationRecord().equationType : 0;
+}
+
+int ZIVASensor::GetCalibrationIDValue() const
+{
+    return mCalibration ? mCalibration->GetCalibrationRecord().idValue : 0;
+}
+
+int ZIVASensor::GetCalibrationInterfaceOp() const
+{
+    return mCalibration ? mCalibration->GetCalibrationRecord().interfaceOp : 0;
+}
+
+int ZIVASensor::GetCalibrationDDSIndex() const
+{
+    return mCalibration ? mCalibration->GetCalibrationRecord().ddsIndex : -1;
+}
+
+int ZIVASensor::GetNumCalibrationCoefficients() const
+{
+    return mCalibration
+               ? static_cast<int>(ZIVADataCalibration::GetNumCoefficients(GetCalibrationEquationType()))
+               : 0;
+}
+
+std::vector<double> ZIVASensor::GetCalibrationCoefficients() const
+{
+    return mCalibration ? mCalibration->GetCoefficientsWithDefaults() : std::vector<double>();
+}
+
+void ZIVASensor::SetCalibrationCoefficients(const std::vector<double>& coefficients)
+{
+    if (mCalibration)
+        mCalibration->SetCalibrationCoefficients(coefficients);
+}
+
+// --- Display range ---
+
+double ZIVASensor::GetDisplayRangeMax() const
+{
+    double minimum = 0.0;
+    double maximum = 5.0;
+    if (CurrentConversion())
+    {
+        if (FindDisplayRange(mSensorMapRecord, mIDValue, GetCurrentUnits(), &minimum, &maximum))
+            return maximum;
+    }
+    return mCalibration ? mCalibration->GetCalibrationRecord().yMax : maximum;
+}
+
+double ZIVASensor::GetDisplayRangeMin() const
+{
+    double minimum = 0.0;
+    double maximum = 5.0;
+    if (CurrentConversion())
+    {
+        if (FindDisplayRange(mSensorMapRecord, mIDValue, GetCurrentUnits(), &minimum, &maximum))
+            return minimum;
+    }
+    return mCalibration ? mCalibration->GetCalibrationRecord().yMin : minimum;
+}
+
+double ZIVASensor::GetDisplayRangeMiddle() const
+{
+    const double minimum = GetDisplayRangeMin();
+    return minimum + (GetDisplayRangeMax() - minimum) / 2.0;
+}
+
+bool ZIVASensor::FindDisplayRange(const SSensorRecord& record, int idValue, const std::wstring& units,
+                                  double* minimum, double* maximum)
+{
+    if (minimum)
+        *minimum = 0.0;
+    if (maximum)
+        *maximum = 100.0;
+    for (const SCalibrationRecord& calibration : record.calibrations)
+    {
+        if (calibration.idValue != idValue || calibration.prettyUnits != units)
+            continue;
+        if (minimum)
+            *minimum = calibration.yMin;
+        if (maximum)
+            *maximum = calibration.yMax;
+        return true;
+    }
+    return false;
+}
+
+bool ZIVASensor::FindDecimalPlaces(const SSensorRecord& record, int idValue, const std::wstring& units,
+                                   int* places)
+{
+    bool found = false;
+    for (const SCalibrationRecord& calibration : record.calibrations)
+    {
+        if (calibration.idValue != idValue || calibration.prettyUnits != units)
+            continue;
+        found = true;
+        if (places)
+            *places = calibration.numPlaces;
+    }
+    return found;
+}
+
+// Without the zero: a pending zero belongs to the next real reading, and the
+// zero offset shifts both values alike.
+bool ZIVASensor::IsCalibrationIncreasing() const
+{
+    return !(CalibrateAndConvert(1.0) < CalibrateAndConvert(0.0));
+}
+
+// --- Choosing calibrations ---
+
+void ZIVASensor::ChangeCalibration(const SCalibrationRecord& record, bool update, bool keepRun)
+{
+    if (GUtils::IsLogging())
+        GUtils::WriteToLog(L"Sensor-ChangeCalibration", __FILE__, "ZIVASensor::ChangeCalibration", __LINE__);
+    ZIVASource* source = SourceOf(mSourceID);
+    GUtils::Assert(!update || source, __FILE__, "ZIVASensor::ChangeCalibration", __LINE__);
+    GUtils::Assert(!source || (!source->IsDoingLiveReadouts() && !source->IsCollecting()), __FILE__,
+                   "ZIVASensor::ChangeCalibration", __LINE__);
+
+    ZIVABrain* controller = GetDUDBrain(false);
+    if (keepRun && update && mCalibration && controller && controller->LatestDataSetHasData(false) &&
+        GetCalibrationUnits() != record.units)
+    {
+        controller->StoreLatestRun(false);
+        controller->ClearLatestDataSet(true);
+    }
+
+    const int index = ZIVACommon::GetCalibrationIndexByIDName(mSensorMapRecord, record.idName);
+    if (index < 0)
+    {
+        if (record.storageKind == 0)
+            AddCalibrationToList(record);
+        else
+            GUtils::Trace(L"Current calibration is not in sensor calibration list yet.", __FILE__,
+                          "ZIVASensor::ChangeCalibration", __LINE__);
+    }
+    else if (record.storageKind == 0)
+        mSensorMapRecord.calibrations[static_cast<std::size_t>(index)] = record;
+
+    // An unsaved calibration that is left is discarded.
+    if (mCalibration && mCalibration->GetCalibrationRecord().storageKind == 0 && record.storageKind != 0)
+        RemoveFirstUnsavedCalibration();
+
+    SCalibrationRecord old;
+    const bool hadOld = GetCurrentCalibrationRecord(&old);
+    mCalibration.reset();
+    mCalibration = ZIVADataCalibration::MakeCalibration(record, this);
+    GUtils::Assert(mCalibration != nullptr, __FILE__, "ZIVASensor::ChangeCalibration", __LINE__);
+    if (source)
+        source->CalibrationChanged(this);
+
+    if (update)
+    {
+        if (record.idName == GTextUtils::GetStringByKey(L"ZUZI_PHOTOGATE_CALIB_PULSE_ID") ||
+            record.idName == GTextUtils::GetStringByKey(L"ZUZI_PHOTOGATE_CALIB_GATE_ID"))
+            mPhotogateUnits = GTextUtils::GetStringByKey(L"ZUZI_SENSORMAP_UNITS_METERS");
+        if ((!hadOld || !ZIVACommon::IsSameCalibration(old, record)) && controller)
+            controller->AddColumnsForSensor(this, true, false, true);
+    }
+
+    UpdateRotaryConversionParameterFrom(record);
+    SetX4Mode(mX4Mode);
+    if (GUtils::Assert(mCalibration != nullptr, __FILE__, "ZIVASensor::ChangeCalibration", __LINE__))
+        mCalibration->NotifyChanged(true);
+    if (GApplicationBrain* brain = GetAppBrain())
+        brain->ClearUndoAndRedo();
+    if (GUtils::IsLogging())
+        GUtils::WriteToLog(L"Sensor-ChangeCalibration-End", __FILE__, "ZIVASensor::ChangeCalibration",
+                           __LINE__);
+}
+
+bool ZIVASensor::FindBestMatchingCalibration(const SCalibrationRecord& wanted,
+                                             SCalibrationRecord* found) const
+{
+    SCalibrationRecord local;
+    SCalibrationRecord& result = found ? *found : local;
+    SCalibrationRecord w = wanted;
+    if (w.storageKind == 1)
+    {
+        if (!mSensorMapRecord.dds && !mSensorMapRecord.unknown)
+            w.storageKind = 2;
+    }
+    else if (!mSensorMapRecord.userCalibrationSupported)
+        w.storageKind = 2;
+    if (w.storageKind != 1)
+        w.ddsIndex = -1;
+
+    if (w.storageKind == 0)
+    {
+        result = w;
+        GUtils::Assert(w.idName == kUnsavedIDName, __FILE__, "ZIVASensor::FindBestMatchingCalibration",
+                       __LINE__);
+        return true;
+    }
+    if (w.storageKind == 2)
+    {
+        SCalibrationRecord byName;
+        if (ZIVACommon::FindCalibrationRecordByIDName(mSensorMapRecord, &byName, w.idName) &&
+            byName.storageKind == 2)
+        {
+            result = byName;
+            return true;
+        }
+    }
+    const SSensorRecord& sensor = mSensorMapRecord;
+    return ZIVACommon::FindCalibrationRecord(sensor, &result, w.idValue, &w.units, w.ddsIndex,
+                                             w.storageKind) ||
+           ZIVACommon::FindCalibrationRecord(sensor, &result, w.idValue, &w.units, w.ddsIndex, -1) ||
+           ZIVACommon::GetCalibrationRecordByPrettyUnits(sensor, &result, w.prettyUnits, w.idValue,
+                                                         w.storageKind) ||
+           ZIVACommon::GetCalibrationRecordByPrettyUnits(sensor, &result, w.prettyUnits, w.idValue, -1) ||
+           ZIVACommon::FindCalibrationRecord(sensor, &result, w.idValue, nullptr, -1, -1);
+}
+
+bool ZIVASensor::SelectMatchingCalibration(const SCalibrationRecord& wanted, bool update)
+{
+    SCalibrationRecord found;
+    if (!FindBestMatchingCalibration(wanted, &found))
+        return false;
+    ChangeCalibration(found, update, true);
+    if (wanted.storageKind == 1 && found.storageKind != 1)
+    {
+        SSensorRecord catalogue;
+        if (ZIVASensorMap::FindSensorRecordByName(GetIDName(), &catalogue) && catalogue.dds)
+            mSelectSmartCalibrationWhenRead = true;
+        else
+            mRequestedStorageKind = 2;
+    }
+    return true;
+}
+
+bool ZIVASensor::AddCalibrationToList(const SCalibrationRecord& record)
+{
+    if (ZIVACommon::GetCalibrationIndexByIDName(mSensorMapRecord, record.idName) >= 0)
+        return false;
+    mSensorMapRecord.calibrations.push_back(record);
+    return true;
+}
+
+std::vector<std::wstring> ZIVASensor::GetCalibrationChoices(int* currentIndex, int idValueFilter,
+                                                            bool withStorage,
+                                                            const std::vector<SCalibrationRecord>* records,
+                                                            std::vector<SCalibrationRecord>* recordsOut) const
+{
+    const std::vector<SCalibrationRecord> own =
+        records ? std::vector<SCalibrationRecord>() : GetCalibrationList();
+    const std::vector<SCalibrationRecord>& list = records ? *records : own;
+    const std::wstring currentIDName = GetCalibrationIDName();
+    std::vector<std::wstring> choices;
+    int running = 0;
+    for (const SCalibrationRecord& record : list)
+    {
+        if (idValueFilter > 0 && record.idValue != 0 && record.idValue != idValueFilter)
+            continue;
+        std::wstring text = record.userName;
+        if (text.empty())
+        {
+            text = record.prettyUnits;
+            if (!record.rangeDesc.empty())
+                text += L" (" + record.rangeDesc + L")";
+        }
+        if (withStorage)
+        {
+            if (!text.empty())
+                text += GTextUtils::GetStringByKey(L"ZUZI_SPACE");
+            text += ZIVACommon::GetCalibrationStorageLocDesc(record.storageKind, record.ddsIndex);
+        }
+        if (!record.idName.empty())
+            choices.push_back(text);
+        if (recordsOut)
+            recordsOut->push_back(record);
+        if (currentIndex && !records && record.idName == currentIDName)
+            *currentIndex = running;
+        ++running;
+    }
+    return choices;
+}
+
+bool ZIVASensor::FindCalibrationRecordByIDName(const std::wstring& idName, SCalibrationRecord* record) const
+{
+    return ZIVACommon::FindCalibrationRecordByIDName(mSensorMapRecord, record, idName);
+}
+
+bool ZIVASensor::GetCalibrationRecordAt(int n, SCalibrationRecord* record) const
+{
+    return ZIVACommon::GetCalibrationRecordByIndex(mSensorMapRecord, record, n, true, mIDValue);
+}
+
+void ZIVASensor::ChangeCalibrationByIndex(int n, bool update)
+{
+    SCalibrationRecord record;
+    if (GetCalibrationRecordAt(n, &record))
+        ChangeCalibration(record, update, true);
+}
+
+void ZIVASensor::ZeroSensor(double reading)
+{
+    if (!mCalibration)
+        return;
+    if (const SUnitRecord* conversion = CurrentConversion())
+        reading = ConvertBetweenUnits(reading, conversion->toUnits, conversion->fromUnits);
+    if (dynamic_cast<ZIVADataCalibMotion*>(mCalibration.get()) ||
+        dynamic_cast<ZIVADataCalibRotary*>(mCalibration.get()))
+    {
+        mOffset = mCalibration->ZeroCalibration(reading, mReverse);
+        return;
+    }
+    const std::unique_ptr<ZIVADataCalibration> zeroed =
+        ZIVADataCalibration::MakeCalibration(mCalibration->GetCalibrationRecord(), this);
+    zeroed->ZeroCalibration(reading, mReverse);
+    SCalibrationRecord record = zeroed->GetCalibrationRecord();
+    record.storageKind = 0;
+    record.idName = kUnsavedIDName;
+    if (!ZIVACommon::FindCalibrationRecord(mSensorMapRecord, nullptr, record.idValue, &record.units, -1, 2))
+        FillInCalibrationRecord(mSensorMapRecord, record, nullptr);
+    if (const auto* column = dynamic_cast<const GColumn*>(GetObjectPtrFromID(GetPrimaryColumnID())))
+    {
+        record.columnName = column->GetName();
+        record.shortColumnName = column->GetShortName();
+    }
+    const int conversionIndex = mSensorMapRecord.unitConversionIndex;
+    ChangeCalibration(record, true, true);
+    mSensorMapRecord.unitConversionIndex = conversionIndex;
+}
+
+void ZIVASensor::KeepCalibrationInDocument()
+{
+    const int currentKind = mCalibration ? mCalibration->GetCalibrationRecord().storageKind : 2;
+    SCalibrationRecord copy;
+    if (mSensorMapRecord.userCalibrationSupported && currentKind != 3 && mSensorMapRecord.channelKind == 0 &&
+        GetCurrentCalibrationRecord(&copy))
+    {
+        copy.idName = kDocumentIDName;
+        copy.storageKind = 3;
+        std::vector<SCalibrationRecord>& list = mSensorMapRecord.calibrations;
+        const auto kept = std::find_if(list.begin(), list.end(),
+                                       [](const SCalibrationRecord& r) { return r.storageKind == 3; });
+        if (kept != list.end())
+            *kept = copy;
+        else
+            list.insert(std::find_if(list.begin(), list.end(),
+                                     [](const SCalibrationRecord& r) { return r.storageKind == 1; }),
+                        copy);
+        if (currentKind == 0)
+        {
+            RemoveFirstUnsavedCalibration();
+            mCalibration->SetStorage(3, kDocumentIDName);
+        }
+    }
+    mUsePageUnits = false;
+    mSelectSmartCalibrationWhenRead = false;
+}
+
+void ZIVASensor::FillInCalibrationRecord(const SSensorRecord& sensorRecord, SCalibrationRecord& record,
+                                         const SCalibrationRecord* earlier)
+{
+    record.prettyUnits = record.units;
+    if (earlier)
+    {
+        record.columnName = earlier->columnName;
+        record.shortColumnName = earlier->shortColumnName;
+        if (!earlier->prettyUnits.empty())
+            for (SColumnInfo& column : record.calcColumns)
+                column.units = GTextUtils::ReplaceAll(column.units, earlier->prettyUnits, record.units);
+    }
+    else
+    {
+        record.columnName = sensorRecord.columnName;
+        record.shortColumnName = sensorRecord.shortColumnName;
+    }
+    ZIVADataCalibration::ComputeYExtremes(sensorRecord.typeCode, record, record.yMin, record.yMax);
+    record.numPlaces = ZIVADataCalibration::ComputeNumPlacesFromCalibration(sensorRecord.typeCode, record);
+    record.rangeDesc = GTextUtils::GetStringByKey(L"ZUZI_BLANK");
+    if (sensorRecord.numAutoIDs > 1)
+        record.rangeDesc = GTextUtils::ConvertNumberToPrecisionString(record.yMin, 2, false) + L"->" +
+                           GTextUtils::ConvertNumberToPrecisionString(record.yMax, 2, false);
+    const std::wstring space = GTextUtils::GetStringByKey(L"ZUZI_SPACE");
+    record.userName = sensorRecord.shortNameBase;
+    if (!record.rangeDesc.empty())
+        record.userName += space + GTextUtils::GetStringByKey(L"ZUZI_LPAREN") + record.rangeDesc +
+                           GTextUtils::GetStringByKey(L"ZUZI_RPAREN");
+    if (!record.units.empty())
+        record.userName += space + record.units;
+}
+
+void ZIVASensor::RemoveFirstUnsavedCalibration()
+{
+    std::vector<SCalibrationRecord>& list = mSensorMapRecord.calibrations;
+    const auto unsaved = std::find_if(list.begin(), list.end(),
+                                      [](const SCalibrationRecord& r) { return r.storageKind == 0; });
+    if (unsaved != list.end())
+        list.erase(unsaved);
+}
+
+// --- Per reading ---
+
+double ZIVASensor::CalibrateAndConvert(double raw) const
+{
+    return ApplyConversion(mCalibration->CalibrateData(raw, mReverse, mOffset));
+}
+
+double ZIVASensor::CalibrateValue(double raw)
+{
+    if (mPassThrough || !mCalibration || !std::isfinite(raw))
+        return raw;
+    const double value = CalibrateAndConvert(raw);
+    // Exactly one reading takes a pending zero, whichever thread calibrates
+    // it; a value that is no number leaves it for the next one, or every
+    // later reading would become NaN.
+    if (std::isfinite(value) && mPendingZero.load(std::memory_order_relaxed) && mPendingZero.exchange(false))
+    {
+        const double offset = -value;
+        mZeroOffset.store(offset);
+        return value + offset;
+    }
+    return value + mZeroOffset.load(std::memory_order_relaxed);
+}
+
+// Undoes CalibrateValue in reverse: trigger levels and remote set-ups come
+// in display units.
+double ZIVASensor::UnCalibrateValue(double value) const
+{
+    if (mPassThrough || !mCalibration || !std::isfinite(value))
+        return value;
+    double calibrated = value - mZeroOffset.load();
+    if (const SUnitRecord* conversion = CurrentConversion())
+        calibrated = ConvertBetweenUnits(calibrated, conversion->toUnits, conversion->fromUnits);
+    return mCalibration->UnCalibrateData(mSensorMapRecord.typeCode, calibrated, mReverse, mOffset);
+}
+
+double ZIVASensor::ApplyConversion(double value) const
+{
+    const SUnitRecord* conversion = CurrentConversion();
+    if (!conversion)
+        return value;
+    double converted = kNaN;
+    GTreeNode::EvaluateTreeAtX(conversion->expression.get(), value, mConversionParameters, &converted);
+    return converted;
+}
+
+bool ZIVASensor::GetCurrentConversion(SUnitRecord* conversion) const
+{
+    if (!GUtils::Assert(conversion != nullptr, __FILE__, "ZIVASensor::GetCurrentConversion", __LINE__))
+        return false;
+    const SUnitRecord* current = CurrentConversion();
+    if (!current)
+        return false;
+    *conversion = *current;
+    return true;
+}
+
+// An index read from a document may lie beyond the list: it names no
+// conversion, as -1 does.
+const SUnitRecord* ZIVASensor::CurrentConversion() const
+{
+    const int index = mSensorMapRecord.unitConversionIndex;
+    const std::vector<SUnitRecord>& list = mSensorMapRecord.unitConversions;
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size())
+        return nullptr;
+    return &list[static_cast<std::size_t>(index)];
+}
+
+std::wstring ZIVASensor::CheckCalibrationPoints(const std::vector<std::pair<double, double>>& points) const
+{
+    if (!mCalibration)
+        return GTextUtils::GetStringByKey(L"ZUZI_CALIBRATION_ERROR_NO_PTR");
+    return mCalibration->CheckCalibrationPoints(points);
+}
+
+int ZIVASensor::CalibrateToPoints(const std::vector<std::pair<double, double>>& points,
+                                  const std::wstring& units)
+{
+    return mCalibration ? mCalibration->CalibrateToPoints(points, units) : 0;
+}
+
+// --- Units ---
 
 std::wstring ZIVASensor::GetCurrentUnits() const
 {
-    if (mUnitConversionIndex >= 0 && static_cast<std::size_t>(mUnitConversionIndex) < mUnitConversions.size())
-        return mUnitConversions[static_cast<std::size_t>(mUnitConversionIndex)].toUnits;
-    return mCalibration ? mCalibration->prettyUnits : std::wstring();
+    if (const SUnitRecord* conversion = CurrentConversion())
+        return conversion->toUnits;
+    return GetCalibrationPrettyUnits();
 }
 
 std::vector<std::wstring> ZIVASensor::GetUnitChoices() const
 {
     std::vector<std::wstring> choices;
-    for (const SUnitRecord& entry : mUnitConversions)
+    for (const SUnitRecord& entry : mSensorMapRecord.unitConversions)
         if (std::find(choices.begin(), choices.end(), entry.toUnits) == choices.end())
             choices.push_back(entry.toUnits);
     return choices;
 }
 
-// The source and its channels are not named yet: the long name alone.
-std::wstring ZIVASensor::GetPrependedName(bool, bool) const
+double ZIVASensor::ConvertBetweenUnits(double value, const std::wstring& fromUnits,
+                                       const std::wstring& toUnits) const
 {
-    return mLongName;
+    for (const SUnitRecord& entry : mSensorMapRecord.unitConversions)
+    {
+        if (entry.fromUnits != fromUnits || entry.toUnits != toUnits)
+            continue;
+        double converted = kNaN;
+        GTreeNode::EvaluateTreeAtX(entry.expression.get(), value, mConversionParameters, &converted);
+        return converted;
+    }
+    return value;
 }
 
 // Only the conversion in use is chosen (the first from the calibration's
 // units to the new units, none when no entry converts so): converting and
-// renaming the columns comes with the unit conversions' equations.
+// renaming the columns comes with the sensor's columns.
 void ZIVASensor::SwitchDisplayedUnits(const std::wstring& units)
 {
-    const std::wstring baseUnits = mCalibration ? mCalibration->prettyUnits : std::wstring();
-    mUnitConversionIndex = -1;
-    for (std::size_t i = 0; i < mUnitConversions.size(); ++i)
-        if (mUnitConversions[i].fromUnits == baseUnits && mUnitConversions[i].toUnits == units)
+    const std::wstring baseUnits = GetCalibrationPrettyUnits();
+    const std::vector<SUnitRecord>& list = mSensorMapRecord.unitConversions;
+    mSensorMapRecord.unitConversionIndex = -1;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].fromUnits == baseUnits && list[i].toUnits == units)
         {
-            mUnitConversionIndex = static_cast<int>(i);
+            mSensorMapRecord.unitConversionIndex = static_cast<int>(i);
             break;
         }
 }
+
+void ZIVASensor::UpdateRotaryConversionParameter()
+{
+    SCalibrationRecord record;
+    if (mSensorMapRecord.typeCode == 11 && FindCalibrationRecordByIDName(L"RMS", &record))
+        UpdateRotaryConversionParameterFrom(record);
+}
+
+// A catalogue "RMS" calibration without k1 leaves the parameters as they
+// are rather than handing a conversion a coefficient that is not there.
+void ZIVASensor::UpdateRotaryConversionParameterFrom(const SCalibrationRecord& record)
+{
+    if (mSensorMapRecord.typeCode == 11 && record.idName == L"RMS" && record.coefficients.size() >= 2)
+        mConversionParameters = {record.coefficients[1]};
+}
+
+// --- Smart-sensor memory ---
 
 void ZIVASensor::CopyUnitsToDDSField(const std::wstring& units, unsigned char* field, int length)
 {

@@ -1,52 +1,100 @@
-// A sensor on a channel of a device source, with its calibration and the
-// display units it can switch between. It names its source and its columns
-// by ID only.
+// A sensor on a channel of a device source: its own copy of its catalogue
+// entry, its smart-sensor memory, the calibrations it offers with the
+// current calibration object, the per-channel settings, the display-unit
+// conversion and the columns it feeds. It names its source and its columns
+// by ID only. Every raw reading of the channel passes through
+// CalibrateValue on its way into a column.
+//
+// Threads: CalibrateValue (and what it reads) runs on collection and
+// live-readout workers as well as on the main thread; everything else runs
+// on the main thread, and the calibration object is replaced only while the
+// source neither collects nor reads live.
 #pragma once
 
+#include "GStdObject.h"
 #include "SCalibrationRecord.h"
+#include "SColumnMatch.h"
+#include "SSensorRecord.h"
 #include "SUnitRecord.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-class ZIVASensor
+class ZIVADataCalibration;
+
+class ZIVASensor : public GStdObject
 {
 public:
+    static constexpr int kTypeCode = 98;
+    static constexpr int kDDSImageSize = 128;
+
+    // An empty sensor, filled when it is read from a document.
     ZIVASensor();
-    virtual ~ZIVASensor();
+    // A sensor for the channel of the source, with the best match of the
+    // calibration record among the catalogue entry's calibrations current.
+    ZIVASensor(const SSensorRecord& sensorRecord, int sourceID, int channelIndex,
+               const SCalibrationRecord& calibration);
+    ~ZIVASensor() override;
     ZIVASensor(const ZIVASensor&) = delete;
     ZIVASensor& operator=(const ZIVASensor&) = delete;
 
-    // --- Identity ---
+    const char* GetClassName() const override { return "ZIVASensor"; }
+    // 557 (data: the old and the new ID) remaps the sensor's columns, source
+    // and primary column's source after the base; other ids go to the base.
+    int Message(int message, void* data) override;
+    // Every entry of the old column ID gets the new one; the source's new ID
+    // re-attaches the sensor; the primary column's source follows.
+    void RemapObjectID(int oldID, int newID);
+
+    // --- Identity (the catalogue entry's copy) ---
+    const SSensorRecord& GetSensorMapRecord() const { return mSensorMapRecord; }
+    void SetSensorMapRecord(const SSensorRecord& record) { mSensorMapRecord = record; }
     // The sensor catalogue's ID name ("MD", "QPG", "QDC", ...).
-    std::wstring GetIDName() const { return mIDName; }
-    void SetIDName(const std::wstring& idName) { mIDName = idName; }
+    std::wstring GetIDName() const { return mSensorMapRecord.idName; }
+    void SetIDName(const std::wstring& idName) { mSensorMapRecord.idName = idName; }
     // The sensor catalogue's type code (2 Analog5V ... 13 InternalMic); 0
     // for none.
-    int GetSensorTypeCode() const { return mSensorTypeCode; }
-    void SetSensorTypeCode(int typeCode) { mSensorTypeCode = typeCode; }
-    std::wstring GetSensorFamily() const { return mSensorFamily; }
-    void SetSensorFamily(const std::wstring& family) { mSensorFamily = family; }
+    int GetSensorTypeCode() const { return mSensorMapRecord.typeCode; }
+    void SetSensorTypeCode(int typeCode) { mSensorMapRecord.typeCode = typeCode; }
+    std::wstring GetSensorFamily() const { return mSensorMapRecord.sensorFamily; }
+    void SetSensorFamily(const std::wstring& family) { mSensorMapRecord.sensorFamily = family; }
     // May be empty.
-    std::wstring GetSensorSubFamily() const { return mSensorSubFamily; }
-    void SetSensorSubFamily(const std::wstring& subFamily) { mSensorSubFamily = subFamily; }
+    std::wstring GetSensorSubFamily() const { return mSensorMapRecord.sensorSubFamily; }
+    void SetSensorSubFamily(const std::wstring& subFamily) { mSensorMapRecord.sensorSubFamily = subFamily; }
+    // The sensor catalogue's long name of the sensor.
+    std::wstring GetLongName() const { return mSensorMapRecord.longName; }
+    void SetLongName(const std::wstring& longName) { mSensorMapRecord.longName = longName; }
+    bool IsMotionDetector() const { return GetIDName() == L"MD"; }
+    bool IsHeatPulser() const { return GetIDName() == L"HP"; }
+    // On an analog channel, a motion detector, a digital counter or a rotary
+    // motion sensor: it can take part in a time-based collection.
+    bool IsTimeBasedCapable() const;
+    // 0 for a sensor without auto-IDs; the current calibration's auto-ID
+    // among several; else the catalogue's first auto-ID.
+    int GetAutoID() const;
+
+    // --- Channel and source ---
     // The source the sensor belongs to; 0 while it is not attached.
     int GetSourceID() const { return mSourceID; }
+    // Only names the source; InitCalibration attaches the sensor to it.
     void SetSourceID(int sourceID) { mSourceID = sourceID; }
     // -1 for no channel.
     int GetChannelIndex() const { return mChannelIndex; }
     void SetChannelIndex(int channelIndex) { mChannelIndex = channelIndex; }
-    // Attaches the sensor to the source and rebuilds its calibration object
-    // from its current calibration record.
-    void InitCalibration(int sourceID);
-    // The sensor catalogue's long name of the sensor.
-    std::wstring GetLongName() const { return mLongName; }
-    void SetLongName(const std::wstring& longName) { mLongName = longName; }
-    // The name the sensor's column is shown under; with prependSource the
-    // sensor's source and channel come first, and wavelengthName names a
-    // spectrometer's wavelength column after its source.
-    std::wstring GetPrependedName(bool prependSource, bool wavelengthName) const;
+    // The auto-ID number the channel reported.
+    int GetIDValue() const { return mIDValue; }
+    void SetIDValue(int value) { mIDValue = value; }
+    // Chosen by the user rather than identified.
+    bool GetManualSetup() const { return mManualSetup; }
+    void SetManualSetup(bool on) { mManualSetup = on; }
+    // The storage kind of the calibration the sensor was made with.
+    int GetRequestedStorageKind() const { return mRequestedStorageKind; }
+    void SetRequestedStorageKind(int kind) { mRequestedStorageKind = kind; }
+    std::wstring GetChannelSpecID() const { return mChannelSpecID; }
+    void SetChannelSpecID(const std::wstring& id) { mChannelSpecID = id; }
     // This sensor triggers collections.
     bool GetTrigger() const { return mTrigger; }
     void SetTrigger(bool trigger) { mTrigger = trigger; }
@@ -57,24 +105,161 @@ public:
     // A rotary sensor starts every collection at zero.
     bool GetResetOnCollect() const { return mResetOnCollect; }
     void SetResetOnCollect(bool resetOnCollect) { mResetOnCollect = resetOnCollect; }
+    // A source switched the motion detector's channel into another mode
+    // for the collection.
+    bool GetMDModeChanged() const { return mMDModeChanged; }
+    void SetMDModeChanged(bool on) { mMDModeChanged = on; }
+    bool GetZeroDefault() const { return mZeroDefault; }
+    void SetZeroDefault(bool on) { mZeroDefault = on; }
+    // Distance units of photogate calibrations.
+    std::wstring GetPhotogateUnits() const { return mPhotogateUnits; }
+    void SetPhotogateUnits(const std::wstring& units) { mPhotogateUnits = units; }
+    // Spectrometer sensors: the wavelength and the end of the band; -1 for none.
+    double GetWavelength() const { return mWavelength; }
+    void SetWavelength(double wavelength) { mWavelength = wavelength; }
+    double GetWavelengthEnd() const { return mWavelengthEnd; }
+    void SetWavelengthEnd(double wavelength) { mWavelengthEnd = wavelength; }
 
     // --- Columns ---
     // The IDs of the columns the sensor feeds; the first is its primary column.
-    std::vector<int> GetSensorColumnIDs() const { return mColumnIDs; }
-    void SetSensorColumnIDs(const std::vector<int>& ids) { mColumnIDs = ids; }
+    std::vector<int> GetSensorColumnIDs() const;
+    // One column match per ID, with the live column's match tag.
+    void SetSensorColumnIDs(const std::vector<int>& ids);
+    const std::vector<SColumnMatch>& GetColumnMatches() const { return mColumnMatches; }
     // 0 when the sensor feeds no column.
     int GetPrimaryColumnID() const;
 
-    // --- Calibration and units ---
+    // --- Names ---
+    // The name the sensor's column is shown under; with prependSource the
+    // sensor's source and channel come first, and wavelengthName names a
+    // spectrometer's wavelength column after its source.
+    std::wstring GetPrependedName(bool prependSource, bool wavelengthName) const;
+
+    // --- The current calibration ---
+    // Attaches the sensor to the source and rebuilds its calibration object
+    // from its current record (the equation's variant may depend on the source).
+    void InitCalibration(int sourceID);
     // Whether the calibration kept in the sensor's own memory is used; the
     // smart sensors' memory comes with the sensors.
     virtual bool ShouldUseSmartSensorCalibration() const { return false; }
     // Copies the current calibration's record when the record is given; false
     // when the sensor has no calibration.
     bool GetCurrentCalibrationRecord(SCalibrationRecord* record) const;
+    // Makes the record current as it is: no list upkeep, columns or device.
     void SetCurrentCalibration(const SCalibrationRecord& record);
+    // The calibration object; null when the sensor has none.
+    ZIVADataCalibration* GetCalibrationPtr() const { return mCalibration.get(); }
     // The catalogue units of the current calibration; empty without one.
     std::wstring GetCalibrationDescription() const;
+    std::wstring GetCalibrationUnits() const;
+    std::wstring GetCalibrationPrettyUnits() const;
+    std::wstring GetCalibrationIDName() const;
+    std::wstring GetCalibrationRangeDesc() const;
+    // 0 without a calibration.
+    int GetCalibrationEquationType() const;
+    int GetCalibrationIDValue() const;
+    int GetCalibrationInterfaceOp() const;
+    // -1 without a calibration.
+    int GetCalibrationDDSIndex() const;
+    int GetNumCalibrationCoefficients() const;
+    // As many as the equation type has, missing ones defaulted; empty
+    // without a calibration.
+    std::vector<double> GetCalibrationCoefficients() const;
+    void SetCalibrationCoefficients(const std::vector<double>& coefficients);
+
+    // --- Display range ---
+    // Of the current units: the catalogue calibration of those units while a
+    // conversion is current, else the calibration's; 0 to 5 without either
+    // (0 to 100 when the units have no catalogue calibration).
+    double GetDisplayRangeMax() const;
+    double GetDisplayRangeMin() const;
+    double GetDisplayRangeMiddle() const;
+    // The first calibration of the ID value and pretty units: its range
+    // (0 and 100 stored first, kept when none matches).
+    static bool FindDisplayRange(const SSensorRecord& record, int idValue, const std::wstring& units,
+                                 double* minimum, double* maximum);
+    // The decimal places of the last calibration of the ID value and pretty units.
+    static bool FindDecimalPlaces(const SSensorRecord& record, int idValue, const std::wstring& units,
+                                  int* places);
+    // The calibrated value of 1 is not below that of 0.
+    bool IsCalibrationIncreasing() const;
+
+    // --- Choosing calibrations ---
+    // Makes the record current: the list keeps at most one unsaved and one
+    // document calibration; with update the columns are rebuilt when their
+    // layout changes, and with keepRun the latest run is stored first when
+    // the units change.
+    void ChangeCalibration(const SCalibrationRecord& record, bool update, bool keepRun);
+    // The calibration of the list that best matches the wanted one.
+    bool FindBestMatchingCalibration(const SCalibrationRecord& wanted, SCalibrationRecord* found) const;
+    // Makes the best match current; a smart-sensor calibration asked for
+    // and not found is chosen once the sensor's memory has been read.
+    bool SelectMatchingCalibration(const SCalibrationRecord& wanted, bool update);
+    // Appends the record unless the list has its ID name.
+    bool AddCalibrationToList(const SCalibrationRecord& record);
+    // The texts of the calibration menus and panels: records of the ID value
+    // (and of none) when the filter is above 0, with where each is kept when
+    // withStorage; currentIndex gets the current calibration's position.
+    std::vector<std::wstring> GetCalibrationChoices(int* currentIndex, int idValueFilter, bool withStorage,
+                                                    const std::vector<SCalibrationRecord>* records,
+                                                    std::vector<SCalibrationRecord>* recordsOut) const;
+    // A copy of the calibration list.
+    std::vector<SCalibrationRecord> GetCalibrationList() const { return mSensorMapRecord.calibrations; }
+    bool FindCalibrationRecordByIDName(const std::wstring& idName, SCalibrationRecord* record) const;
+    // The n-th calibration of the sensor's ID value.
+    bool GetCalibrationRecordAt(int n, SCalibrationRecord* record) const;
+    void ChangeCalibrationByIndex(int n, bool update);
+    // Makes the current raw reading read zero: motion and rotary sensors
+    // keep an offset; other calibrations become an unsaved calibration.
+    void ZeroSensor(double reading);
+    // Turns the current calibration into the document's calibration.
+    void KeepCalibrationInDocument();
+    // Completes a calibration record made for a sensor of the catalogue
+    // entry (names, range, places), from the earlier record when given.
+    static void FillInCalibrationRecord(const SSensorRecord& sensorRecord, SCalibrationRecord& record,
+                                        const SCalibrationRecord* earlier);
+
+    // --- Per reading ---
+    // The raw reading calibrated, converted to the display units and
+    // shifted by the zero offset; NaN and infinities pass unchanged. Any thread.
+    double CalibrateValue(double raw);
+    // The reverse of CalibrateValue: a value in display units back to the
+    // raw reading.
+    double UnCalibrateValue(double value) const;
+    // The value through the current unit conversion; unchanged without one.
+    double ApplyConversion(double value) const;
+    // False when no conversion is current.
+    bool GetCurrentConversion(SUnitRecord* conversion) const;
+    // Empty when the points can be fitted; the calibration object's check.
+    std::wstring CheckCalibrationPoints(const std::vector<std::pair<double, double>>& points) const;
+    int CalibrateToPoints(const std::vector<std::pair<double, double>>& points, const std::wstring& units);
+
+    // Calibrating returns readings unchanged (the device calibrates).
+    bool GetPassThrough() const { return mPassThrough; }
+    void SetPassThrough(bool on) { mPassThrough = on; }
+    bool GetReverse() const { return mReverse; }
+    void SetReverse(bool on) { mReverse = on; }
+    double GetOffset() const { return mOffset; }
+    void SetOffset(double offset) { mOffset = offset; }
+    // The next calibrated reading becomes the zero reference (any thread
+    // may take it; exactly one reading does).
+    void SetPendingZero(bool on) { mPendingZero.store(on); }
+    bool IsZeroPending() const { return mPendingZero.load(); }
+    double GetZeroOffset() const { return mZeroOffset.load(); }
+    void SetZeroOffset(double offset) { mZeroOffset.store(offset); }
+
+    // --- Smart-sensor memory ---
+    bool IsDDSMemoryValid() const { return mDDSMemoryValid; }
+    bool GetUsePageUnits() const { return mUsePageUnits; }
+    void SetUsePageUnits(bool on) { mUsePageUnits = on; }
+    bool GetSelectSmartCalibrationWhenRead() const { return mSelectSmartCalibrationWhenRead; }
+    void SetSelectSmartCalibrationWhenRead(bool on) { mSelectSmartCalibrationWhenRead = on; }
+    // Writes a units text into a units field of n bytes of the smart-sensor
+    // memory: printable ASCII only, in parentheses when there is room,
+    // zero bytes after it; a longer text is cut at n bytes.
+    static void CopyUnitsToDDSField(const std::wstring& units, unsigned char* field, int length);
+
+    // --- Units ---
     // The to-units of the unit conversion in use, else the units the current
     // calibration shows, else empty.
     std::wstring GetCurrentUnits() const;
@@ -82,37 +267,74 @@ public:
     std::vector<std::wstring> GetUnitChoices() const;
     // The unit group of the sensor's conversions, in which unit names are
     // turned into the names the user sees.
-    std::wstring GetUnitGroupName() const { return mUnitGroupName; }
-    void SetUnitGroupName(const std::wstring& name) { mUnitGroupName = name; }
-    std::vector<SUnitRecord> GetUnitConversionEntries() const { return mUnitConversions; }
-    void SetUnitConversionEntries(const std::vector<SUnitRecord>& entries) { mUnitConversions = entries; }
+    std::wstring GetUnitGroupName() const { return mSensorMapRecord.unitConversionFamily; }
+    void SetUnitGroupName(const std::wstring& name) { mSensorMapRecord.unitConversionFamily = name; }
+    std::vector<SUnitRecord> GetUnitConversionEntries() const { return mSensorMapRecord.unitConversions; }
+    void SetUnitConversionEntries(const std::vector<SUnitRecord>& entries)
+    {
+        mSensorMapRecord.unitConversions = entries;
+    }
+    // Index of the unit conversion in use; -1 for none.
+    int GetUnitConversionIndex() const { return mSensorMapRecord.unitConversionIndex; }
+    void SetUnitConversionIndex(int index) { mSensorMapRecord.unitConversionIndex = index; }
+    // The coefficient values handed to every conversion equation.
+    std::vector<double> GetConversionParameters() const { return mConversionParameters; }
+    void SetConversionParameters(const std::vector<double>& parameters)
+    {
+        mConversionParameters = parameters;
+    }
+    // The value converted by the first entry from the one units to the
+    // other; unchanged when none converts so.
+    double ConvertBetweenUnits(double value, const std::wstring& fromUnits,
+                               const std::wstring& toUnits) const;
     // Switches the display units of the sensor and its columns to the units
     // text. The caller sends message 329 through the application brain first.
     void SwitchDisplayedUnits(const std::wstring& units);
-    // Index of the unit conversion in use; -1 for none.
-    int GetUnitConversionIndex() const { return mUnitConversionIndex; }
-    void SetUnitConversionIndex(int index) { mUnitConversionIndex = index; }
+    // A rotary sensor whose catalogue has the "RMS" calibration converts
+    // with that calibration's k1; ...From does so for a record when it is "RMS".
+    void UpdateRotaryConversionParameter();
+    void UpdateRotaryConversionParameterFrom(const SCalibrationRecord& record);
 
-    // --- Smart-sensor memory ---
-    // Writes a units text into a units field of n bytes of the smart-sensor
-    // memory: printable ASCII only, in parentheses when there is room,
-    // zero bytes after it; a longer text is cut at n bytes.
-    static void CopyUnitsToDDSField(const std::wstring& units, unsigned char* field, int length);
+protected:
+    // Every member to its initial value; the calibration object is dropped
+    // without being deleted (the constructors call it on fresh members).
+    void Init();
 
 private:
-    std::wstring mIDName;
-    std::wstring mLongName;
-    std::wstring mUnitGroupName;
-    std::wstring mSensorFamily;
-    std::wstring mSensorSubFamily;
-    int mSensorTypeCode = 0;
-    int mSourceID = 0;
+    // The conversion entry in use; null when the index names none.
+    const SUnitRecord* CurrentConversion() const;
+    // Calibrated and converted, without the zero offset.
+    double CalibrateAndConvert(double raw) const;
+    // The first kind-0 entry of the list is dropped.
+    void RemoveFirstUnsavedCalibration();
+
+    unsigned char mDDSRawImage[kDDSImageSize];
+    std::unique_ptr<ZIVADataCalibration> mCalibration;
+    int mRequestedStorageKind = 0;
+    SSensorRecord mSensorMapRecord;
+    bool mPassThrough = false;
+    bool mDDSMemoryValid = false;
+    unsigned char mDDSHostImage[kDDSImageSize];
+    int mIDValue = 0;
+    bool mManualSetup = false;
     int mChannelIndex = -1;
-    bool mTrigger = false;
-    bool mX4Mode = false;
+    bool mMDModeChanged = false;
+    double mOffset = 0.0;
     bool mResetOnCollect = true;
-    std::vector<int> mColumnIDs;
-    std::unique_ptr<SCalibrationRecord> mCalibration;
-    std::vector<SUnitRecord> mUnitConversions;
-    int mUnitConversionIndex = -1;
+    bool mReverse = false;
+    bool mX4Mode = false;
+    bool mUsePageUnits = false;
+    bool mSelectSmartCalibrationWhenRead = false;
+    std::vector<SColumnMatch> mColumnMatches;
+    std::wstring mChannelSpecID;
+    bool mTrigger = false;
+    int mSourceID = 0;
+    std::wstring mPhotogateUnits;
+    double mWavelength = -1.0;
+    double mWavelengthEnd = -1.0;
+    // Set on the main thread, taken by whichever thread calibrates next.
+    std::atomic<bool> mPendingZero{false};
+    std::atomic<double> mZeroOffset{0.0};
+    bool mZeroDefault = false;
+    std::vector<double> mConversionParameters;
 };

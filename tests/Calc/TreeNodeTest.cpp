@@ -480,6 +480,56 @@ TEST_F(TreeNodes, ASharedTreeIsFreedWholeOnce)
     moved.reset();
 }
 
+// Evaluation at one x of what unit conversions and models are made of: a
+// failing node leaves the caller's preset, and the rest of the tree goes on.
+TEST_F(TreeNodes, EvaluationAtOneX)
+{
+    const auto number = [](double value) { return new Node(90, value, ""); };
+    const auto x = [] { return Leaf(89, "x"); };
+    const double nan = std::nan("");
+    const struct
+    {
+        const char* name;
+        Node* tree;
+        double x;
+        double expected; // NaN: the preset stays
+    } cases[] = {
+        {"x*1.8+32 at 100", With(Leaf(0), {With(Leaf(2), {x(), number(1.8)}), number(32)}), 100.0, 212.0},
+        {"x-273.15", With(Leaf(1), {x(), number(273.15)}), 300.0, 300.0 - 273.15},
+        {"x/0", With(Leaf(3), {x(), number(0)}), 5.0, nan},
+        {"(x)/4", With(Leaf(3), {With(Leaf(92), {x()}), number(4)}), 10.0, 2.5},
+        {"-x", With(Leaf(93), {x()}), 2.0, -2.0},
+        {"(-8)^3", With(Leaf(4), {number(-8), number(3)}), 0.0, -512.0},
+        {"(-8)^(1/3)", With(Leaf(4), {number(-8), number(1.0 / 3.0)}), 0.0, nan},
+        {"0^-1", With(Leaf(4), {number(0), number(-1)}), 0.0, nan},
+        {"10^200", With(Leaf(4), {number(10), number(200)}), 0.0, 1e99},
+        {"10^-200", With(Leaf(4), {number(10), number(-200)}), 0.0, 1.1e-99},
+        {"coefficients a*x+c", With(Leaf(0), {With(Leaf(2), {Leaf(83, "a"), x()}), Leaf(85, "c")}), 2.0, 7.0},
+        {"a coefficient without a value", Leaf(86, "d"), 1.0, nan},
+        {"a column function is no node here", With(Leaf(31), {x()}), 1.0, nan},
+        {"NaN passes", With(Leaf(0), {x(), number(1)}), nan, nan},
+    };
+    const std::vector<double> coefficients{3.0, 0.0, 1.0};
+    for (const auto& c : cases)
+    {
+        double result = nan;
+        GTreeNode::EvaluateTreeAtX(c.tree, c.x, coefficients, &result);
+        if (std::isnan(c.expected))
+            EXPECT_TRUE(std::isnan(result)) << c.name << " gave " << result;
+        else
+            EXPECT_DOUBLE_EQ(c.expected, result) << c.name;
+        // A preset other than NaN stays too when the root fails.
+        double preset = 42.0;
+        GTreeNode::EvaluateTreeAtX(c.tree, c.x, coefficients, &preset);
+        if (std::isnan(c.expected) && !std::isnan(c.x))
+            EXPECT_EQ(42.0, preset) << c.name;
+        GTreeNode::DeleteTree(c.tree);
+    }
+    double preset = 7.0;
+    GTreeNode::EvaluateTreeAtX(nullptr, 1.0, {}, &preset);
+    EXPECT_EQ(7.0, preset);
+}
+
 // Identifiers: "z" and an index name a math constant of the open document.
 class NamedNodes : public BrainFixture
 {

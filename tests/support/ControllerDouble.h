@@ -88,6 +88,20 @@ public:
         return mLatestDataSet ? *mLatestDataSet : ZIVABrain::GetLatestDataSetPtr();
     }
 
+    // The latest-run and sensor-column requests, in the order made:
+    // "store 0", "clear 1", "columns <sensor ID> 1 0 1" (the flags as 0 or 1).
+    int StoreLatestRun(bool kept) override
+    {
+        mRequests.push_back("store " + Flag(kept));
+        return 0;
+    }
+    void ClearLatestDataSet(bool post) override { mRequests.push_back("clear " + Flag(post)); }
+    void AddColumnsForSensor(ZIVASensor* sensor, bool makeNew, bool keepData, bool changed) override
+    {
+        mRequests.push_back("columns " + std::to_string(sensor ? sensor->GetID() : 0) + " " + Flag(makeNew) +
+                            " " + Flag(keepData) + " " + Flag(changed));
+    }
+
     void GetDUDSourceIDs(std::vector<int>& ids, int typeFilter) const override
     {
         ids.clear();
@@ -146,8 +160,10 @@ public:
     std::vector<std::unique_ptr<ZIVASensor>> mSensors;
     std::vector<ZIVASource*> mSources;
     std::vector<int> mAddedOfflineSources;
+    std::vector<std::string> mRequests;
 
 private:
+    static std::string Flag(bool on) { return on ? "1" : "0"; }
     std::vector<ZIVASensor*> DisplayOrder() const
     {
         std::vector<ZIVASensor*> sensors;
