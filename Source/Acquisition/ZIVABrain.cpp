@@ -179,7 +179,7 @@ int ZIVABrain::Message(int message, void* data)
         // A source that has trouble communicating.
         if (!Check(data != nullptr, __LINE__))
             return 0;
-        StopDUDActivity(nullptr);
+        StopDUDActivity(0);
         DestroyDUDSource(*static_cast<int*>(data), true);
         return 0;
     case 269:
@@ -638,16 +638,8 @@ void ZIVABrain::ShowDefaultText()
 
 ZIVASource* ZIVABrain::FindSourceOnPort(const GPortRef& portRef) const
 {
-    std::vector<int> ids;
-    GetDUDSourceIDs(ids, 0);
-    for (int id : ids)
-        if (ZIVASource* source = GetSourceByID(id, false))
-        {
-            const GPortRef port = source->GetPortRef();
-            if (port.GetPortType() == portRef.GetPortType() && port.GetLocation() == portRef.GetLocation())
-                return source;
-        }
-    return nullptr;
+    const int id = FindSourceIDByPortRef(portRef);
+    return id != 0 ? GetSourceByID(id, false) : nullptr;
 }
 
 void ZIVABrain::HandleDevicePlugged(const GPortRef* portRef)
@@ -751,7 +743,7 @@ void ZIVABrain::HandleDeviceUnplugged(int message, const GPortRef* portRef)
         else
         {
             const int id = source->GetID();
-            StopDUDActivity(nullptr);
+            StopDUDActivity(0);
             DestroyDUDSource(id, true);
         }
     }
@@ -858,14 +850,8 @@ void ZIVABrain::StopAllActivity()
 {
     StopCollection();
     StopAllLiveReadouts();
-    std::vector<int> ids;
-    GetDUDSourceIDs(ids, 0);
-    for (int id : ids)
-        if (ZIVASource* source = GetSourceByID(id, false); source && !source->IsUpdatingFirmware())
-            source->DUDBeginShutdown();
-    for (int id : ids)
-        if (ZIVASource* source = GetSourceByID(id, false))
-            source->DUDFinishShutdown();
+    BeginShutdownAllSources();
+    FinishShutdownAllSources();
     StopSettleTimer();
     StopAutoIDFileTimer();
 }
@@ -1130,7 +1116,7 @@ void ZIVABrain::GetOnlineDUDSourceIDs(std::vector<int>& ids, int typeFilter) con
     GetDUDSourceIDs(all, typeFilter);
     ids.clear();
     for (int id : all)
-        if (ZIVASource* source = GetSourceByID(id, false); source && source->IsDeviceOpen())
+        if (ZIVASource* source = GetSourceByID(id, true); source && source->IsDeviceOpen())
             ids.push_back(id);
 }
 
@@ -1143,6 +1129,111 @@ void ZIVABrain::GetOfflineDUDSourceIDs(std::vector<int>& ids, int typeFilter) co
         if (ZIVASource* source = GetSourceByID(id, true);
             source && source->GetPortRef().GetPortType() == GPortRef::kNoPort)
             ids.push_back(id);
+}
+
+void ZIVABrain::GetRemoteSetupSourceIDs(std::vector<int>& ids, int typeFilter) const
+{
+    std::vector<int> all;
+    GetDUDSourceIDs(all, typeFilter);
+    ids.clear();
+    for (int id : all)
+        if (ZIVASource* source = GetSourceByID(id, true);
+            source && source->SupportsRemoteSetup() && source->GetPortRef().GetPortType() != GPortRef::kNoPort)
+            ids.push_back(id);
+}
+
+int ZIVABrain::GetSourceIDByIndex(unsigned index) const
+{
+    std::vector<int> ids;
+    GetDUDSourceIDs(ids, 0);
+    if (index >= ids.size())
+    {
+        // The digital control unit asks for the first source even when there
+        // is none: no source, rather than the end of the program.
+        GUtils::Trace(L"No device source at index " + std::to_wstring(index), __FILE__,
+                      "ZIVABrain::GetSourceIDByIndex", __LINE__);
+        return 0;
+    }
+    return ids[index];
+}
+
+int ZIVABrain::FindSourceIDByPortRef(const GPortRef& portRef) const
+{
+    std::vector<int> ids;
+    GetDUDSourceIDs(ids, 0);
+    for (int id : ids)
+        if (ZIVASource* source = GetSourceByID(id, true))
+        {
+            const GPortRef port = source->GetPortRef();
+            if (port.GetPortType() == portRef.GetPortType() && port.GetLocation() == portRef.GetLocation())
+                return id;
+        }
+    return 0;
+}
+
+bool ZIVABrain::IsPortInUse(const std::wstring& displayName) const
+{
+    std::vector<int> ids;
+    GetDUDSourceIDs(ids, 0);
+    for (int id : ids)
+        if (ZIVASource* source = GetSourceByID(id, true))
+        {
+            const GPortRef port = source->GetPortRef();
+            if (port.GetPortType() != GPortRef::kNoPort && !port.GetDisplayName().empty() &&
+                port.GetDisplayName() == displayName)
+                return true;
+        }
+    return false;
+}
+
+bool ZIVABrain::HasOnlineSource() const
+{
+    std::vector<int> ids;
+    GetDUDSourceIDs(ids, 0);
+    for (int id : ids)
+        if (ZIVASource* source = GetSourceByID(id, true);
+            source && source->GetPortRef().GetPortType() != GPortRef::kNoPort)
+            return true;
+    return false;
+}
+
+void ZIVABrain::GetSourceDescriptions(std::vector<std::wstring>& descriptions, int typeFilter) const
+{
+    descriptions.clear();
+    std::vector<int> ids;
+    GetDUDSourceIDs(ids, 0);
+    for (int id : ids)
+        if (ZIVASource* source = GetSourceByID(id, true);
+            source && (typeFilter == 0 || source->GetType() == typeFilter))
+            descriptions.push_back(source->GetSourceDescription(false));
+}
+
+void ZIVABrain::BeginShutdownAllSources()
+{
+    std::vector<int> ids;
+    GetDUDSourceIDs(ids, 0);
+    for (int id : ids)
+        if (ZIVASource* source = GetSourceByID(id, true); source && !source->IsUpdatingFirmware())
+            source->DUDBeginShutdown();
+}
+
+void ZIVABrain::FinishShutdownAllSources()
+{
+    std::vector<int> ids;
+    GetDUDSourceIDs(ids, 0);
+    for (int id : ids)
+        if (ZIVASource* source = GetSourceByID(id, true); source && !source->IsUpdatingFirmware())
+            source->DUDFinishShutdown();
+}
+
+void ZIVABrain::DestroyTemporarySources()
+{
+    // One snapshot: destroying a source must not change the walk.
+    std::vector<int> ids;
+    GetOnlineDUDSourceIDs(ids, 0);
+    for (int id : ids)
+        if (ZIVASource* source = GetSourceByID(id, false); source && source->IsTemporarySource())
+            DestroyDUDSource(id, true);
 }
 
 // The device families' default sensors come with the families.
@@ -1198,8 +1289,23 @@ void ZIVABrain::SetEnhancedTimingForAllTarviks(bool on)
     }
 }
 
-// Live readouts and collections come with the controller's collection road.
-void ZIVABrain::StopDUDActivity(ZIVASource*) {}
+void ZIVABrain::StopDUDActivity(int sourceID)
+{
+    if (sourceID == 0)
+    {
+        StopAllLiveReadouts();
+        StopCollection();
+        StopDropCounterCalibration();
+        return;
+    }
+    ZIVASource* source = GetSourceByID(sourceID, true);
+    if (!source)
+        return;
+    source->DUDStopLiveReadouts();
+    source->DUDStopCollection();
+    if (sourceID == mDropCounterSourceID)
+        StopDropCounterCalibration();
+}
 
 // --- Application life: the settings and the devices' handling of sleep
 // come with the controller's own issues ---

@@ -75,8 +75,8 @@ public:
     void StopSettleTimer();
     void StopAutoIDFileTimer();
     // StopCollection, StopAllLiveReadouts, the first shutdown step of every
-    // source not updating its firmware, the second of every source, and the
-    // settle and auto-ID file timers stopped.
+    // source not updating its firmware, then the second, and the settle and
+    // auto-ID file timers stopped.
     virtual void StopAllActivity();
     // Stops both display timers, then starts the live-readout timer (live)
     // or the collection timer: never both.
@@ -168,6 +168,26 @@ public:
     virtual void GetOnlineDUDSourceIDs(std::vector<int>& ids, int typeFilter) const;
     // Those without a port.
     virtual void GetOfflineDUDSourceIDs(std::vector<int>& ids, int typeFilter) const;
+    // Those with a port whose family can be set up from here.
+    virtual void GetRemoteSetupSourceIDs(std::vector<int>& ids, int typeFilter) const;
+    // The ID at the position of the full list; 0 (traced) past its end, so
+    // that a caller asking for a source that is not there gets none.
+    virtual int GetSourceIDByIndex(unsigned index) const;
+    // The first source with the port's type and Location (exact text); 0 when none.
+    virtual int FindSourceIDByPortRef(const GPortRef& portRef) const;
+    // Some source with a port shows this display name (exact text); a port
+    // without a display name never matches.
+    virtual bool IsPortInUse(const std::wstring& displayName) const;
+    // Some device source has a port.
+    virtual bool HasOnlineSource() const;
+    // One description per source of the type code (every one for 0), offline
+    // ones included, in child order.
+    virtual void GetSourceDescriptions(std::vector<std::wstring>& descriptions, int typeFilter) const;
+    // The two shutdown steps of every source that is not updating its firmware.
+    virtual void BeginShutdownAllSources();
+    virtual void FinishShutdownAllSources();
+    // Destroys the online sources marked temporary, from one snapshot of the list.
+    virtual void DestroyTemporarySources();
     // A new device source of the type without a port, with its default
     // sensor; its ID, 0 when none was made.
     virtual int AddOfflineSource(int typeCode);
@@ -191,9 +211,10 @@ public:
     virtual void DisconnectDUDSource(int sourceID);
     // Stores the flag in every Tarvik source.
     virtual void SetEnhancedTimingForAllTarviks(bool on);
-    // Stops the source's live readouts and activity; with null, every live
-    // readout and the collection.
-    virtual void StopDUDActivity(ZIVASource* source);
+    // Stops the source's live readouts and collection (and the drop-counter
+    // calibration when it is that source's); with 0, every live readout, the
+    // collection and the drop-counter calibration.
+    virtual void StopDUDActivity(int sourceID);
 
     // --- Application life ---
     // Stores the acquisition settings into the preferences.
@@ -352,6 +373,7 @@ public:
     // Sensor calibration, drop counter, spectrometer and zeroing.
     virtual void UserCalibrateSensor(int sourceID, int channel, bool infoOnly, int page);
     virtual void DoDropCounterCalibration(int sourceID, int channel) { (void)sourceID; (void)channel; }
+    virtual void StopDropCounterCalibration() {}
     virtual void DoSpectrometerCalibration(int sourceID) { (void)sourceID; }
     virtual void UserZeroSensors() {}
     virtual void OnToolbarSpectrometer() {}

@@ -580,7 +580,7 @@ void GApplicationBrain::DoQuit()
 
     if (ZIVABrain* controller = GetDUDBrainPtr())
     {
-        controller->StopDUDActivity(nullptr);
+        controller->StopDUDActivity(0);
         controller->SetAppPrefs();
         std::vector<int> ids;
         controller->GetDUDSourceIDs(ids, 0);

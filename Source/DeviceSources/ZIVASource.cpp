@@ -266,7 +266,7 @@ bool ZIVASource::IsSensorPollingAllowed()
 void ZIVASource::Disconnect()
 {
     if (ZIVABrain* controller = GetDUDBrain(false))
-        controller->StopDUDActivity(this);
+        controller->StopDUDActivity(GetID());
     CloseDeviceIO();
     DeleteDevice();
     mPortRef.SetPortType(GPortRef::kNoPort);

@@ -290,7 +290,7 @@ public:
     void HandleSensorSourceIDChanges() override { Note(L"HandleSensorSourceIDChanges"); }
     void ReconcileOldSensors() override { Note(L"ReconcileOldSensors"); }
     void StopCollection() override { Note(L"StopCollection"); }
-    void StopDUDActivity(ZIVASource*) override { Note(L"StopDUDActivity"); }
+    void StopDUDActivity(int sourceID) override { Note(L"StopDUDActivity " + std::to_wstring(sourceID)); }
     void ClearLatestDataSet(bool notify) override { Note(L"ClearLatestDataSet " + N(notify)); }
     void UserCalibrateSensor(int sourceID, int channel, bool infoOnly, int page) override
     {
@@ -628,7 +628,7 @@ TEST_F(ControllerMessages, EachIdReachesItsOperation)
     const Case cases[] = {
         {135, nullptr, none, {L"KeepAllCalibrationsInDocument"}, 0},
         {266, nullptr, none, {L"DestroyAllDUDSources"}, 0},
-        {267, &sourceID, none, {L"StopDUDActivity", L"DestroyDUDSource 1"}, 0},
+        {267, &sourceID, none, {L"StopDUDActivity 0", L"DestroyDUDSource 1"}, 0},
         {269, nullptr, none, {L"StartCollection 1"}, -1},
         {270, nullptr, none, {L"StopCollection"}, 0},
         {271, nullptr, collecting(false, true), {L"StartCollection 1"}, 0},
@@ -1219,7 +1219,7 @@ TEST_F(ControllerMessages, EarlyUnplugsWaitBehindAQueued315)
     (void)source;
     GMessenger::DeliverAllPendingMessages();
     EXPECT_TRUE(C().AreDeviceNotificationsAccepted());
-    EXPECT_EQ((std::vector<std::wstring>{L"StopDUDActivity", L"DestroyDUDSource 1"}), C().mCalls);
+    EXPECT_EQ((std::vector<std::wstring>{L"StopDUDActivity 0", L"DestroyDUDSource 1"}), C().mCalls);
     EXPECT_TRUE(C().mSources.empty());
 }
 
@@ -1247,7 +1247,7 @@ TEST_F(ControllerMessages, UnplugsLeaveUpdatingSourcesAndLostLinksShowTheDialog)
     EXPECT_EQ(1u, Pending(516).size());
 
     Send(317, &port);
-    EXPECT_EQ((std::vector<std::wstring>{L"StopDUDActivity", L"DestroyDUDSource 1"}), C().mCalls);
+    EXPECT_EQ((std::vector<std::wstring>{L"StopDUDActivity 0", L"DestroyDUDSource 1"}), C().mCalls);
 }
 
 // Collect handlers on worker threads report the trigger while the main
@@ -1289,4 +1289,296 @@ TEST_F(ControllerMessages, ExactlyOneThreadTakesThePendingTrigger)
         EXPECT_FALSE(C().IsTriggerPending());
         EXPECT_FALSE(C().IsTriggerArmed());
     }
+}
+
+// --- Source-ID helpers: the lists, look-ups and stops the rest of the
+// controller builds on ---
+
+#include "FakeTransport.h"
+
+#include <sstream>
+
+namespace
+{
+// A test family that writes its stops and shutdown steps into a shared log,
+// answers the remote set-up question as told and opens a fake transport.
+class LoggingSource : public TestDeviceSource
+{
+public:
+    LoggingSource(int type, GStdObject* parent, std::vector<std::wstring>& log)
+        : TestDeviceSource(type, parent), mLog(log)
+    {
+    }
+    GDeviceIO* InitDevice(const GPortRef* portRef) override
+    {
+        mDeviceIO = new FakeTransport(this, portRef, mDevice);
+        return mDeviceIO;
+    }
+    void DUDStopCollection() override
+    {
+        Note(L"stop collection");
+        TestDeviceSource::DUDStopCollection();
+    }
+    int DUDStopLiveReadouts() override
+    {
+        Note(L"stop live");
+        return TestDeviceSource::DUDStopLiveReadouts();
+    }
+    void DUDBeginShutdown() override { Note(L"begin shutdown"); }
+    void DUDFinishShutdown() override { Note(L"finish shutdown"); }
+    bool SupportsRemoteSetup() override { return mRemoteSetup; }
+
+    void Note(const std::wstring& what) { mLog.push_back(GetName() + L" " + what); }
+
+    bool mRemoteSetup = false;
+    FakeDevice mDevice;
+
+private:
+    std::vector<std::wstring>& mLog;
+};
+
+// The real controller, with the operations of other steps that its helpers
+// call written into the log.
+class HelperController : public ZIVABrain
+{
+public:
+    explicit HelperController(std::vector<std::wstring>& log) : mLog(log) {}
+    void StopAllLiveReadouts() override { mLog.push_back(L"all live readouts"); }
+    void StopCollection() override { mLog.push_back(L"collection"); }
+    void StopDropCounterCalibration() override { mLog.push_back(L"drop counter"); }
+    void DestroyDUDSource(int sourceID, bool update) override
+    {
+        mDestroyed.push_back(sourceID);
+        ZIVABrain::DestroyDUDSource(sourceID, update);
+    }
+    void SetDropCounterSourceID(int id) { mDropCounterSourceID = id; }
+
+    // The fixture's, which outlives the brain: the sources log their shutdown into it.
+    std::vector<std::wstring>& mLog;
+    std::vector<int> mDestroyed;
+};
+
+class SourceHelpers : public BrainFixture
+{
+protected:
+    struct Factory : GTopLevelObjectFactory
+    {
+        explicit Factory(std::vector<std::wstring>& log) : log(log) {}
+        ZIVABrain* CreateDUDBrain(GApplicationBrain&) const override { return made = new HelperController(log); }
+        std::vector<std::wstring>& log;
+        mutable HelperController* made = nullptr;
+    };
+
+    SourceHelpers()
+    {
+        MakeBrain(mFactory);
+        GMessenger::ClearPendingMessages();
+    }
+    ~SourceHelpers() override { DeleteBrain(); }
+
+    HelperController& C() { return *mFactory.made; }
+    GSourceServer& Server() { return *Brain().GetSourceServer(); }
+
+    // A source named after its test role, on the port (none: offline),
+    // opened when it has a port and open is set.
+    LoggingSource* Add(int type, const std::wstring& name, const GPortRef& port = GPortRef(), bool open = false)
+    {
+        auto* source = new LoggingSource(type, &Server(), mLog);
+        source->SetName(name);
+        source->SetPortRef(port);
+        Server().AddSource(source);
+        if (open)
+        {
+            source->OpenDevice(&port);
+            source->SetDeviceNumber(1);
+        }
+        return source;
+    }
+
+    std::vector<std::wstring> mLog;
+    Factory mFactory{mLog};
+};
+} // namespace
+
+TEST(SourceHelpersWithoutServer, EveryListIsEmptyAndNothingIsFound)
+{
+    GApplicationBrain brain{TopLevelObjects(TopLevelObjects::kNone)};
+    ZIVABrain controller;
+    ASSERT_EQ(nullptr, brain.GetSourceServer());
+    std::vector<int> ids = {7};
+    for (auto list : {&ZIVABrain::GetDUDSourceIDs, &ZIVABrain::GetOnlineDUDSourceIDs,
+                      &ZIVABrain::GetOfflineDUDSourceIDs, &ZIVABrain::GetRemoteSetupSourceIDs})
+    {
+        ids = {7};
+        (controller.*list)(ids, 0);
+        EXPECT_TRUE(ids.empty());
+    }
+    EXPECT_FALSE(controller.HasOnlineSource());
+    EXPECT_EQ(0, controller.FindSourceIDByPortRef(GPortRef(2, L"usb-1", L"Device")));
+    EXPECT_FALSE(controller.IsPortInUse(L"Device"));
+    std::vector<std::wstring> descriptions = {L"old"};
+    controller.GetSourceDescriptions(descriptions, 0);
+    EXPECT_TRUE(descriptions.empty());
+    EXPECT_EQ(0, controller.GetSourceIDByIndex(0));
+}
+
+TEST_F(SourceHelpers, ListsKeepChildOrderAndTheirConditions)
+{
+    LoggingSource* offline = Add(38, L"offline");
+    LoggingSource* usb = Add(38, L"usb", GPortRef(2, L"usb-1", L"Device"), true);
+    LoggingSource* closed = Add(39, L"closed", GPortRef(0, L"/dev/ttyS0", L"COM1"));
+    LoggingSource* remoteUSB = Add(39, L"remote", GPortRef(2, L"usb-2", L"Device 2"), true);
+    LoggingSource* remoteOffline = Add(39, L"remote offline");
+    remoteUSB->mRemoteSetup = true;
+    remoteOffline->mRemoteSetup = true;
+    const int o = offline->GetID(), u = usb->GetID(), c = closed->GetID(), r = remoteUSB->GetID(),
+              ro = remoteOffline->GetID();
+
+    struct Case
+    {
+        void (ZIVABrain::*list)(std::vector<int>&, int) const;
+        int filter;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {&ZIVABrain::GetDUDSourceIDs, 0, {o, u, c, r, ro}},
+        {&ZIVABrain::GetDUDSourceIDs, 39, {c, r, ro}},
+        {&ZIVABrain::GetOnlineDUDSourceIDs, 0, {u, r}},
+        {&ZIVABrain::GetOnlineDUDSourceIDs, 38, {u}},
+        {&ZIVABrain::GetOfflineDUDSourceIDs, 0, {o, ro}},
+        {&ZIVABrain::GetRemoteSetupSourceIDs, 0, {r}},
+        {&ZIVABrain::GetRemoteSetupSourceIDs, 38, {}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<int> ids = {999};
+        (C().*c.list)(ids, c.filter);
+        EXPECT_EQ(c.expected, ids) << "filter " << c.filter;
+    }
+
+    std::vector<std::wstring> descriptions;
+    C().GetSourceDescriptions(descriptions, 0);
+    ASSERT_EQ(5u, descriptions.size()) << "offline sources are described too";
+    EXPECT_EQ(offline->GetSourceDescription(false), descriptions[0]);
+    EXPECT_NE(std::wstring::npos, descriptions[0].find(L"offline"));
+    EXPECT_EQ(remoteOffline->GetSourceDescription(false), descriptions[4]);
+    C().GetSourceDescriptions(descriptions, 39);
+    EXPECT_EQ((std::vector<std::wstring>{closed->GetSourceDescription(false), remoteUSB->GetSourceDescription(false),
+                                         remoteOffline->GetSourceDescription(false)}),
+              descriptions);
+}
+
+TEST_F(SourceHelpers, PortsAreFoundByTypeAndExactLocationAndInUseByExactDisplayName)
+{
+    Add(38, L"offline");
+    const int usb = Add(38, L"usb", GPortRef(2, L"usb-1", L"Device"))->GetID();
+    const int serial = Add(39, L"serial", GPortRef(0, L"/dev/ttyS0", L"COM1"))->GetID();
+    Add(39, L"nameless", GPortRef(2, L"usb-3", L""));
+
+    struct PortCase
+    {
+        GPortRef port;
+        int expected;
+    };
+    const PortCase ports[] = {
+        {GPortRef(2, L"usb-1", L"Other name"), usb},
+        {GPortRef(0, L"/dev/ttyS0", L""), serial},
+        {GPortRef(3, L"usb-1", L"Device"), 0},
+        {GPortRef(2, L"USB-1", L"Device"), 0},
+        {GPortRef(2, L"usb-9", L"Device"), 0},
+    };
+    for (const PortCase& c : ports)
+        EXPECT_EQ(c.expected, C().FindSourceIDByPortRef(c.port)) << c.port.GetLocation();
+
+    struct NameCase
+    {
+        std::wstring name;
+        bool inUse;
+    };
+    const NameCase names[] = {{L"Device", true}, {L"COM1", true}, {L"device", false}, {L"", false}, {L"usb-1", false}};
+    for (const NameCase& c : names)
+        EXPECT_EQ(c.inUse, C().IsPortInUse(c.name)) << c.name;
+}
+
+TEST_F(SourceHelpers, HasOnlineSourceNeedsAPort)
+{
+    EXPECT_FALSE(C().HasOnlineSource());
+    Add(38, L"offline");
+    EXPECT_FALSE(C().HasOnlineSource());
+    Add(38, L"serial", GPortRef(0, L"/dev/ttyS0", L"COM1"));
+    EXPECT_TRUE(C().HasOnlineSource()) << "a port is enough, open or not";
+}
+
+// An index past the list (the digital control unit asks for the first
+// source even when there is none) answers no source, with a trace, instead
+// of ending the program.
+TEST_F(SourceHelpers, AnIndexPastTheListAnswersNoSourceWithATrace)
+{
+    std::wostringstream traces;
+    GUtils::SetDebugDumpStream(&traces);
+    EXPECT_EQ(0, C().GetSourceIDByIndex(0));
+    GUtils::SetDebugDumpStream(nullptr);
+    EXPECT_NE(std::wstring::npos, traces.str().find(L"No device source at index 0"));
+
+    const int first = Add(38, L"a")->GetID();
+    const int second = Add(39, L"b")->GetID();
+    EXPECT_EQ(first, C().GetSourceIDByIndex(0));
+    EXPECT_EQ(second, C().GetSourceIDByIndex(1));
+    EXPECT_EQ(0, C().GetSourceIDByIndex(2));
+}
+
+TEST_F(SourceHelpers, StoppingAllOrOneSource)
+{
+    LoggingSource* a = Add(38, L"a", GPortRef(2, L"usb-1", L"A"), true);
+    LoggingSource* b = Add(38, L"b", GPortRef(2, L"usb-2", L"B"), true);
+    C().SetDropCounterSourceID(b->GetID());
+
+    struct Case
+    {
+        int sourceID;
+        std::vector<std::wstring> expected;
+    };
+    const Case cases[] = {
+        {0, {L"all live readouts", L"collection", L"drop counter"}},
+        {a->GetID(), {L"a stop live", L"a stop collection"}},
+        {b->GetID(), {L"b stop live", L"b stop collection", L"drop counter"}},
+    };
+    for (const Case& c : cases)
+    {
+        C().mLog.clear();
+        C().StopDUDActivity(c.sourceID);
+        EXPECT_EQ(c.expected, C().mLog) << "source " << c.sourceID;
+    }
+    EXPECT_ASSERTION(C().StopDUDActivity(12345), "ZIVABrain::GetSourceByID");
+}
+
+TEST_F(SourceHelpers, ShutdownPassesLeaveSourcesUpdatingTheirFirmware)
+{
+    Add(38, L"a");
+    Add(38, L"updating")->SetUpdatingFirmware(true);
+    Add(39, L"c");
+    C().mLog.clear();
+    C().BeginShutdownAllSources();
+    C().FinishShutdownAllSources();
+    EXPECT_EQ((std::vector<std::wstring>{L"a begin shutdown", L"c begin shutdown", L"a finish shutdown",
+                                         L"c finish shutdown"}),
+              C().mLog);
+}
+
+TEST_F(SourceHelpers, TemporarySourcesAreDestroyedFromOneSnapshot)
+{
+    LoggingSource* first = Add(38, L"first", GPortRef(2, L"usb-1", L"A"), true);
+    LoggingSource* kept = Add(38, L"kept", GPortRef(2, L"usb-2", L"B"), true);
+    LoggingSource* second = Add(39, L"second", GPortRef(2, L"usb-3", L"C"), true);
+    LoggingSource* closed = Add(39, L"closed", GPortRef(2, L"usb-4", L"D"));
+    for (LoggingSource* source : {first, second, closed})
+        source->SetTemporarySource(true);
+    const int firstID = first->GetID(), secondID = second->GetID(), keptID = kept->GetID(),
+              closedID = closed->GetID();
+
+    C().DestroyTemporarySources();
+    EXPECT_EQ((std::vector<int>{firstID, secondID}), C().mDestroyed);
+    std::vector<int> ids;
+    C().GetDUDSourceIDs(ids, 0);
+    EXPECT_EQ((std::vector<int>{keptID, closedID}), ids);
 }

@@ -65,7 +65,7 @@ class LoggingController : public TestDUDBrain
 {
 public:
     explicit LoggingController(Strings& log) : mLog(log) {}
-    void StopDUDActivity(ZIVASource* source) override { mLog.push_back(source ? "stop one" : "stop all"); }
+    void StopDUDActivity(int sourceID) override { mLog.push_back(sourceID != 0 ? "stop one" : "stop all"); }
     void SetAppPrefs() override { mLog.push_back("store settings"); }
     void HandleSleepDemand() override
     {
