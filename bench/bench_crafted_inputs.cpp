@@ -20,6 +20,8 @@
 #include "Registry.h"
 #include "WildcardMatch.h"
 
+#include "BenchBesideLimit.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -33,38 +35,7 @@
 
 namespace
 {
-constexpr double kRatioAllowed = 3.0;
-
-using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> seconds)
-{
-    std::sort(seconds.begin(), seconds.end());
-    const std::size_t n = seconds.size();
-    return n == 0 ? 0 : n % 2 == 1 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
-}
-
-// Times the path and its limit in turns and reports the medians and their
-// ratio: on a shared machine the median is the figure least moved by other
-// work, for the path and the limit alike.
-template <typename Path, typename Limit> void RunBesideLimit(benchmark::State& state, Path path, Limit limit)
-{
-    std::vector<double> pathSeconds, limitSeconds;
-    for (auto _ : state)
-    {
-        const Clock::time_point start = Clock::now();
-        path();
-        pathSeconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-        state.SetIterationTime(pathSeconds.back());
-        const Clock::time_point limitStart = Clock::now();
-        limit();
-        limitSeconds.push_back(std::chrono::duration<double>(Clock::now() - limitStart).count());
-    }
-    state.counters["median_ms"] = Median(pathSeconds) * 1000;
-    state.counters["limit_ms"] = Median(limitSeconds) * 1000;
-    state.counters["ratio"] = Median(pathSeconds) / Median(limitSeconds);
-    state.counters["ratio_allowed"] = kRatioAllowed;
-}
+using BenchBesideLimit::RunBesideLimit;
 
 std::wstring Repeated(const std::wstring& piece, int times)
 {

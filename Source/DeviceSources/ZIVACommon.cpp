@@ -32,6 +32,23 @@ bool IsEqualIgnoringCase(const std::wstring& a, const std::wstring& b)
             return false;
     return true;
 }
+
+// The first calibration whose field equals the text; an empty text matches none.
+bool FindCalibrationByField(const SSensorRecord& sensor, SCalibrationRecord* record,
+                            std::wstring SCalibrationRecord::*field, const std::wstring& text)
+{
+    if (text.empty())
+        return false;
+    for (const SCalibrationRecord& calibration : sensor.calibrations)
+    {
+        if (calibration.*field != text)
+            continue;
+        if (record)
+            *record = calibration;
+        return true;
+    }
+    return false;
+}
 } // namespace
 
 std::wstring ZIVACommon::GetPrettyUnitsStripCharacters()
@@ -95,33 +112,13 @@ bool ZIVACommon::FindCalibrationRecord(const SSensorRecord& sensor, SCalibration
 bool ZIVACommon::FindCalibrationRecordByIDName(const SSensorRecord& sensor, SCalibrationRecord* record,
                                                const std::wstring& idName)
 {
-    if (idName.empty())
-        return false;
-    for (const SCalibrationRecord& calibration : sensor.calibrations)
-    {
-        if (calibration.idName != idName)
-            continue;
-        if (record)
-            *record = calibration;
-        return true;
-    }
-    return false;
+    return FindCalibrationByField(sensor, record, &SCalibrationRecord::idName, idName);
 }
 
 bool ZIVACommon::FindCalibrationRecordByUnits(const SSensorRecord& sensor, SCalibrationRecord* record,
                                               const std::wstring& units)
 {
-    if (units.empty())
-        return false;
-    for (const SCalibrationRecord& calibration : sensor.calibrations)
-    {
-        if (calibration.units != units)
-            continue;
-        if (record)
-            *record = calibration;
-        return true;
-    }
-    return false;
+    return FindCalibrationByField(sensor, record, &SCalibrationRecord::units, units);
 }
 
 bool ZIVACommon::GetCalibrationRecordByIndex(const SSensorRecord& sensor, SCalibrationRecord* record,

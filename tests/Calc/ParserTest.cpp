@@ -4,6 +4,7 @@
 // print in English and parse back to the same text.
 #include "BrainFixture.h"
 #include "DialogDoubles.h"
+#include "DocumentConstants.h"
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
@@ -272,21 +273,7 @@ protected:
     // The document's constants replaced by the list.
     void SetConstants(const std::vector<std::pair<std::wstring, double>>& list)
     {
-        ScopedDialogDouble edit(&GDialogs::EditMathConstants,
-                                [&](std::vector<SMathConstant>* constants)
-                                {
-                                    constants->clear();
-                                    for (const auto& [name, value] : list)
-                                    {
-                                        SMathConstant constant;
-                                        constant.name = name;
-                                        constant.value = value;
-                                        constants->push_back(constant);
-                                    }
-                                    return true;
-                                });
-        Brain().GetDocument()->Message(612, nullptr);
-        ASSERT_EQ(list.size(), Brain().GetDocument()->GetMathConstants().size());
+        SetDocumentConstants(*Brain().GetDocument(), list);
     }
 
     std::vector<Node*> mRoots;

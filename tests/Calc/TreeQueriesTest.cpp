@@ -6,6 +6,7 @@
 #include "AssertionTesting.h"
 #include "BrainFixture.h"
 #include "DialogDoubles.h"
+#include "DocumentConstants.h"
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
@@ -220,21 +221,7 @@ protected:
     // dialog would leave them (which allows two of one name).
     void SetConstants(const std::vector<std::pair<std::wstring, double>>& list)
     {
-        ScopedDialogDouble edit(&GDialogs::EditMathConstants,
-                                [&](std::vector<SMathConstant>* constants)
-                                {
-                                    constants->clear();
-                                    for (const auto& [name, value] : list)
-                                    {
-                                        SMathConstant constant;
-                                        constant.name = name;
-                                        constant.value = value;
-                                        constants->push_back(constant);
-                                    }
-                                    return true;
-                                });
-        Document().Message(612, nullptr);
-        ASSERT_EQ(list.size(), Document().GetMathConstants().size());
+        SetDocumentConstants(Document(), list);
     }
 
     std::vector<Node*> mRoots;
