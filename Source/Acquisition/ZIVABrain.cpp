@@ -1502,3 +1502,17 @@ void ZIVABrain::HandleSensorSourceIDChanges()
     }
     mSourceIDChanges.clear();
 }
+
+void ZIVABrain::KeepAllCalibrationsInDocument()
+{
+    std::vector<ZIVASensor*> sensors;
+    GetSensorPtrVector(sensors, std::wstring(), 0);
+    // Until the sensor look-ups know the controller's own sensors, its sensor
+    // list stands in for them, in list order.
+    if (sensors.empty())
+        for (int i = 0; i < GetChildCount(); ++i)
+            if (auto* sensor = dynamic_cast<ZIVASensor*>(GetChildPtrFromIndex(i)))
+                sensors.push_back(sensor);
+    for (ZIVASensor* sensor : sensors)
+        sensor->KeepCalibrationInDocument();
+}

@@ -385,7 +385,7 @@ public:
     // Sensors of older documents get their columns and graphs.
     virtual void ReconcileOldSensors() {}
     // Every sensor keeps its calibration in the document (before a save).
-    virtual void KeepAllCalibrationsInDocument() {}
+    virtual void KeepAllCalibrationsInDocument();
     // The sensor set-up changed: graphs, meters and interface windows follow.
     virtual void SensorSetupHasChanged(bool notify) { (void)notify; }
     // The column is filled by the running collection.

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -1633,4 +1634,35 @@ TEST_F(SourceHelpers, AChildOfTheSensorListThatIsNoSensorIsAnInternalError)
     ASSERT_TRUE(C().InsertObject(new GStdObject(30, &C()), 0, false));
     C().AddSourceIDChange(100, 101);
     EXPECT_ASSERTION(C().HandleSensorSourceIDChanges(), "ZIVABrain::HandleSensorSourceIDChanges");
+}
+
+TEST_F(SourceHelpers, BeforeASaveEverySensorKeepsItsCalibrationInTheDocument)
+{
+    SSensorRecord catalogue;
+    catalogue.userCalibrationSupported = true;
+    catalogue.channelKind = 0;
+    SCalibrationRecord linear;
+    linear.idName = L"V";
+    linear.equationType = 1;
+    linear.coefficients = {0.0, 2.0};
+    linear.units = linear.prettyUnits = L"V";
+    linear.storageKind = 2;
+    std::vector<ZIVASensor*> sensors;
+    for (int sourceID : {100, 200})
+    {
+        ZIVASensor* sensor = AddListedSensor(C(), sourceID);
+        sensor->SetSensorMapRecord(catalogue);
+        sensor->SetCurrentCalibration(linear);
+        sensors.push_back(sensor);
+    }
+
+    EXPECT_EQ(0, C().Message(135, nullptr));
+    for (const ZIVASensor* sensor : sensors)
+    {
+        const std::vector<SCalibrationRecord> list = sensor->GetCalibrationList();
+        const auto kept = std::find_if(list.begin(), list.end(),
+                                       [](const SCalibrationRecord& r) { return r.storageKind == 3; });
+        ASSERT_NE(list.end(), kept) << "sensor " << sensor->GetSourceID();
+        EXPECT_EQ((std::vector<double>{0.0, 2.0}), kept->coefficients);
+    }
 }
