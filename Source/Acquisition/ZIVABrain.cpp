@@ -32,6 +32,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -80,6 +83,44 @@ void Log(const std::wstring& text, int line)
 {
     if (GUtils::IsLogging())
         GUtils::WriteToLog(text, __FILE__, "ZIVABrain::Message", line);
+}
+// Applies the renumbering to the sensor as one mapping: an ID reached by one
+// pair is never moved again by a later pair (100 -> 101, 101 -> 102 leaves a
+// sensor of 100 on 101; a swap stays a swap). The sensor remaps one pair at a
+// time, so a pair whose new ID is also renumbered goes through a scratch ID
+// that none of the sensor's entries or the pairs hold.
+void RemapSensorSourceIDs(ZIVASensor& sensor, const std::vector<std::pair<int, int>>& mapping)
+{
+    std::set<int> oldIDs, used;
+    for (const auto& [oldID, newID] : mapping)
+    {
+        oldIDs.insert(oldID);
+        used.insert(oldID);
+        used.insert(newID);
+    }
+    used.insert(sensor.GetSourceID());
+    for (const SColumnMatch& match : sensor.GetColumnMatches())
+        used.insert(match.columnID);
+    std::vector<std::pair<int, int>> second;
+    int scratch = 0;
+    for (const auto& [oldID, newID] : mapping)
+    {
+        if (!oldIDs.count(newID))
+        {
+            sensor.RemapObjectID(oldID, newID);
+            continue;
+        }
+        do
+            --scratch;
+        while (used.count(scratch) && scratch > std::numeric_limits<int>::min());
+        if (used.count(scratch))
+            return; // no free ID left: leave the rest rather than merge sources
+        used.insert(scratch);
+        sensor.RemapObjectID(oldID, scratch);
+        second.emplace_back(scratch, newID);
+    }
+    for (const auto& [from, to] : second)
+        sensor.RemapObjectID(from, to);
 }
 } // namespace
 
@@ -1441,4 +1482,37 @@ void ZIVABrain::SetDefaultAnalogOutFrequency(double frequency)
 void ZIVABrain::SetDefaultAnalogOutAmplitude(double amplitude)
 {
     mDefaultAnalogOut.amplitude = amplitude;
+}
+
+void ZIVABrain::HandleSensorSourceIDChanges()
+{
+    // The first pair naming an old ID wins; a pair that changes nothing is dropped.
+    std::vector<std::pair<int, int>> mapping;
+    std::set<int> seen;
+    for (const auto& [oldID, newID] : mSourceIDChanges)
+        if (seen.insert(oldID).second && oldID != newID)
+            mapping.emplace_back(oldID, newID);
+    for (int i = 0; i < GetChildCount(); ++i)
+    {
+        auto* sensor = dynamic_cast<ZIVASensor*>(GetChildPtrFromIndex(i));
+        if (!GUtils::Assert(sensor != nullptr, __FILE__, "ZIVABrain::HandleSensorSourceIDChanges", __LINE__))
+            continue;
+        if (!mapping.empty())
+            RemapSensorSourceIDs(*sensor, mapping);
+    }
+    mSourceIDChanges.clear();
+}
+
+void ZIVABrain::KeepAllCalibrationsInDocument()
+{
+    std::vector<ZIVASensor*> sensors;
+    GetSensorPtrVector(sensors, std::wstring(), 0);
+    // Until the sensor look-ups know the controller's own sensors, its sensor
+    // list stands in for them, in list order.
+    if (sensors.empty())
+        for (int i = 0; i < GetChildCount(); ++i)
+            if (auto* sensor = dynamic_cast<ZIVASensor*>(GetChildPtrFromIndex(i)))
+                sensors.push_back(sensor);
+    for (ZIVASensor* sensor : sensors)
+        sensor->KeepCalibrationInDocument();
 }

@@ -379,12 +379,13 @@ public:
     virtual void OnToolbarSpectrometer() {}
     virtual void ChangeThermometerUnits() {}
     virtual void MathConstantsChanged() {}
-    // The renumbered sources of an opened document reach its sensors.
-    virtual void HandleSensorSourceIDChanges() {}
+    // The renumbered sources of an opened document reach its sensors: the
+    // change list is applied as one mapping, then emptied.
+    virtual void HandleSensorSourceIDChanges();
     // Sensors of older documents get their columns and graphs.
     virtual void ReconcileOldSensors() {}
     // Every sensor keeps its calibration in the document (before a save).
-    virtual void KeepAllCalibrationsInDocument() {}
+    virtual void KeepAllCalibrationsInDocument();
     // The sensor set-up changed: graphs, meters and interface windows follow.
     virtual void SensorSetupHasChanged(bool notify) { (void)notify; }
     // The column is filled by the running collection.

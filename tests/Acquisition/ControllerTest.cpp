@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -1581,4 +1582,87 @@ TEST_F(SourceHelpers, TemporarySourcesAreDestroyedFromOneSnapshot)
     std::vector<int> ids;
     C().GetDUDSourceIDs(ids, 0);
     EXPECT_EQ((std::vector<int>{keptID, closedID}), ids);
+}
+
+namespace
+{
+// A sensor of the controller's own sensor list, on the source.
+ZIVASensor* AddListedSensor(ZIVABrain& controller, int sourceID)
+{
+    auto* sensor = new ZIVASensor();
+    sensor->SetSourceID(sourceID);
+    EXPECT_TRUE(controller.InsertObject(sensor, 0, false));
+    return sensor;
+}
+} // namespace
+
+TEST_F(SourceHelpers, RenumberedSourcesReachEverySensorAsOneMapping)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<int, int>> changes;
+        std::vector<int> before, after;
+    } cases[] = {
+        {"a chain moves each source once", {{100, 101}, {101, 102}}, {100, 101, 102}, {101, 102, 102}},
+        {"a swap stays a swap", {{100, 101}, {101, 100}}, {100, 101, 103}, {101, 100, 103}},
+        {"the first pair of an old ID wins", {{100, 101}, {100, 105}}, {100, 105}, {101, 105}},
+        {"a three-way rotation", {{100, 101}, {101, 102}, {102, 100}}, {100, 101, 102}, {101, 102, 100}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        C().DeleteAllSensors();
+        std::vector<ZIVASensor*> sensors;
+        for (int id : c.before)
+            sensors.push_back(AddListedSensor(C(), id));
+        for (const auto& [oldID, newID] : c.changes)
+            C().AddSourceIDChange(oldID, newID);
+
+        C().HandleSensorSourceIDChanges();
+        std::vector<int> after;
+        for (const ZIVASensor* sensor : sensors)
+            after.push_back(sensor->GetSourceID());
+        EXPECT_EQ(c.after, after);
+        EXPECT_TRUE(C().GetSourceIDChanges().empty());
+    }
+}
+
+TEST_F(SourceHelpers, AChildOfTheSensorListThatIsNoSensorIsAnInternalError)
+{
+    AddListedSensor(C(), 100);
+    ASSERT_TRUE(C().InsertObject(new GStdObject(30, &C()), 0, false));
+    C().AddSourceIDChange(100, 101);
+    EXPECT_ASSERTION(C().HandleSensorSourceIDChanges(), "ZIVABrain::HandleSensorSourceIDChanges");
+}
+
+TEST_F(SourceHelpers, BeforeASaveEverySensorKeepsItsCalibrationInTheDocument)
+{
+    SSensorRecord catalogue;
+    catalogue.userCalibrationSupported = true;
+    catalogue.channelKind = 0;
+    SCalibrationRecord linear;
+    linear.idName = L"V";
+    linear.equationType = 1;
+    linear.coefficients = {0.0, 2.0};
+    linear.units = linear.prettyUnits = L"V";
+    linear.storageKind = 2;
+    std::vector<ZIVASensor*> sensors;
+    for (int sourceID : {100, 200})
+    {
+        ZIVASensor* sensor = AddListedSensor(C(), sourceID);
+        sensor->SetSensorMapRecord(catalogue);
+        sensor->SetCurrentCalibration(linear);
+        sensors.push_back(sensor);
+    }
+
+    EXPECT_EQ(0, C().Message(135, nullptr));
+    for (const ZIVASensor* sensor : sensors)
+    {
+        const std::vector<SCalibrationRecord> list = sensor->GetCalibrationList();
+        const auto kept = std::find_if(list.begin(), list.end(),
+                                       [](const SCalibrationRecord& r) { return r.storageKind == 3; });
+        ASSERT_NE(list.end(), kept) << "sensor " << sensor->GetSourceID();
+        EXPECT_EQ((std::vector<double>{0.0, 2.0}), kept->coefficients);
+    }
 }
