@@ -518,13 +518,19 @@ TEST_F(SensorCalibration, ConversionPerReading)
         sensor.SetUnitConversionIndex(c.index);
         const double value = sensor.CalibrateValue(2.5);
         if (std::isnan(c.expected))
+        {
             EXPECT_TRUE(std::isnan(value)) << c.name << " gave " << value;
+        }
         else
+        {
             EXPECT_DOUBLE_EQ(c.expected, value) << c.name;
+        }
         SUnitRecord entry;
         EXPECT_EQ(c.current, sensor.GetCurrentConversion(&entry)) << c.name;
         if (c.current)
+        {
             EXPECT_EQ(c.conversions[std::size_t(c.index)].toUnits, entry.toUnits) << c.name;
+        }
     }
     // A NaN from the conversion leaves a pending zero for the next number.
     sensor.SetPendingZero(true);
