@@ -195,14 +195,7 @@ void GXPageElement::XMoveOrResizeInMouseEvent(int kind, const GRealPoint& delta,
             r.right += margins.right;
             r.bottom += margins.bottom;
         }
-        if (p.left > r.left)
-            r.Offset(p.left - r.left, 0.0);
-        if (p.right < r.right)
-            r.Offset(p.right - r.right, 0.0);
-        if (p.top > r.top)
-            r.Offset(0.0, p.top - r.top);
-        if (p.bottom < r.bottom)
-            r.Offset(0.0, p.bottom - r.bottom);
+        r = r.PinInside(p);
     }
 
     GRealRect repaint = old.Union(r);

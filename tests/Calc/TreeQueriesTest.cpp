@@ -18,6 +18,7 @@
 #include "GUtils.h"
 #include "OverriddenStringTables.h"
 #include "ScopedCommaUser.h"
+#include "TraceCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -36,20 +37,6 @@ using Node = GTreeNode;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-// Gathers the trace while it lives.
-class TraceRecorder
-{
-public:
-    TraceRecorder() { GUtils::SetDebugDumpStream(&mText); }
-    ~TraceRecorder() { GUtils::SetDebugDumpStream(nullptr); }
-    TraceRecorder(const TraceRecorder&) = delete;
-    TraceRecorder& operator=(const TraceRecorder&) = delete;
-    std::wstring Text() const { return mText.str(); }
-
-private:
-    std::wostringstream mText;
-};
 
 // A node whose child list holds a null entry, as no builder makes one.
 struct NodeWithGap : Node
@@ -320,7 +307,7 @@ TEST_F(TreeQueries, FunctionNamesComeFromTheirRunInEitherLanguage)
 TEST_F(TreeQueries, TTestPrintsWithItsEnglishName)
 {
     Node* call = Keep(GTreeNode::NewFunctionNode(81, Name(83, "a"), Name(84, "b"), Num(0.05), Num(2)));
-    TraceRecorder trace;
+    TraceCapture trace;
     EXPECT_EQ(L"TTest(a, b, 0.05, 2)", Text(call, true));
     EXPECT_EQ(L"TTest(a, b, 0.05, 2)", Text(call, false));
     EXPECT_EQ(L"TTest", GTextUtils::GetStringByKey(L"ZUZI_TTest_ENGLISH"));
@@ -385,7 +372,7 @@ TEST_F(TreeQueries, ConstantReferencesPrintTheConstantsName)
     };
     for (const auto& c : cases)
     {
-        TraceRecorder trace;
+        TraceCapture trace;
         const Node node(90, 1.0, c.name);
         EXPECT_EQ(c.text, node.GetNodeTypeAsString(true, false, false, 0)) << c.name;
         EXPECT_EQ(c.text, node.GetNodeTypeAsString(false, false, false, 0)) << c.name;
@@ -475,19 +462,19 @@ TEST_F(TreeQueries, NodesWithoutATextOfTheirOwn)
 {
     Node* negated = Keep(GTreeNode::NewNegationNode(GTreeNode::NewParenthesesNode(X())));
     {
-        TraceRecorder trace;
+        TraceCapture trace;
         EXPECT_EQ(L"-(x)", Text(negated));
         EXPECT_EQ(L"", trace.Text()) << "parentheses and negation print without asking their node";
     }
     // An unset node prints as nothing, and the rest of the tree still prints.
     Node* unset = Keep(GTreeNode::NewSumNode(new Node(), GTreeNode::NewNegationNode(new Node())));
-    TraceRecorder trace;
+    TraceCapture trace;
     EXPECT_EQ(L"+-", Text(unset));
     EXPECT_NE(std::wstring::npos, trace.Text().find(L"Bad Node in GetNodeTypeAsString")) << trace.Text();
 
     for (int type : {-1, 92, 93, 96})
     {
-        TraceRecorder bad;
+        TraceCapture bad;
         EXPECT_EQ(L"", Node(type, 0, "").GetNodeTypeAsString(true, false, false, 0)) << type;
         EXPECT_NE(std::wstring::npos, bad.Text().find(L"Bad Node in GetNodeTypeAsString")) << type;
         EXPECT_NE(std::wstring::npos, bad.Text().find(L"GTreeNode::GetNodeTypeAsString")) << type;
@@ -747,7 +734,7 @@ TEST_F(TreeQueries, ConstantIndexesFollowTheMap)
                               Num(7, "z5")),
         Num(2)));
     const std::map<int, int> swap = {{0, 1}, {1, 0}};
-    TraceRecorder trace;
+    TraceCapture trace;
     GTreeNode::ChangeConstantIndex(tree, &swap);
     std::vector<Node*> numbers;
     GTreeNode::GetNodesOfType(90, tree, numbers);

@@ -4,24 +4,11 @@
 
 #include "GDataFilterSource.h"
 #include "GUtils.h"
+#include "TraceCapture.h"
 
 #include <sstream>
 #include <string>
 #include <vector>
-
-// The traces written while it lives.
-class TraceCapture
-{
-public:
-    TraceCapture() { GUtils::SetDebugDumpStream(&mText); }
-    ~TraceCapture() { GUtils::SetDebugDumpStream(nullptr); }
-    TraceCapture(const TraceCapture&) = delete;
-    TraceCapture& operator=(const TraceCapture&) = delete;
-    std::wstring Text() const { return mText.str(); }
-
-private:
-    std::wostringstream mText;
-};
 
 // A filter source with given inputs and outputs that records what it is asked
 // to do. FilterData records the changed column (null: everything).

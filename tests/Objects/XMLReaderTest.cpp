@@ -7,6 +7,7 @@
 #include "GUtils.h"
 #include "GXMLUtils.h"
 #include "TestFolder.h"
+#include "TraceCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,20 +21,6 @@
 
 namespace
 {
-// Traces written while it lives go into it.
-class TraceCapture
-{
-public:
-    TraceCapture() { GUtils::SetDebugDumpStream(&mText); }
-    ~TraceCapture() { GUtils::SetDebugDumpStream(nullptr); }
-    TraceCapture(const TraceCapture&) = delete;
-    TraceCapture& operator=(const TraceCapture&) = delete;
-    std::wstring Text() const { return mText.str(); }
-
-private:
-    std::wostringstream mText;
-};
-
 // A document read from a text; the elements are deleted with it.
 struct Document
 {

@@ -8,6 +8,7 @@
 #include "GUtils.h"
 #include "SCalibrationRecord.h"
 #include "TestBrains.h"
+#include "TraceCapture.h"
 #include "ZIVADataCalibration.h"
 #include "ZIVASolvantaBaseSource.h"
 #include "ZIVASpectrometerSource.h"
@@ -46,20 +47,6 @@ inline void ExpectValue(double expected, double actual, const std::string& what)
     else
         EXPECT_NEAR(expected, actual, std::fabs(expected) * 1e-9) << what;
 }
-
-// Gathers the traces written while it lives.
-class TraceCapture
-{
-public:
-    TraceCapture() { GUtils::SetDebugDumpStream(&mText); }
-    ~TraceCapture() { GUtils::SetDebugDumpStream(nullptr); }
-    TraceCapture(const TraceCapture&) = delete;
-    TraceCapture& operator=(const TraceCapture&) = delete;
-    std::wstring Text() const { return mText.str(); }
-
-private:
-    std::wostringstream mText;
-};
 
 class SolvantaSourceDouble : public ZIVASolvantaBaseSource
 {

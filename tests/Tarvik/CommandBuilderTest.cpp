@@ -4,6 +4,7 @@
 #include "AssertionTesting.h"
 #include "ModalDialogs.h"
 #include "TestBrains.h"
+#include "TraceCapture.h"
 
 #include "GPreferences.h"
 #include "GTextUtils.h"
@@ -61,20 +62,6 @@ SCalibrationRecord Calibration(int equationType, std::vector<double> coefficient
     record.idName = idName;
     return record;
 }
-
-// Traces written while it lives go into it.
-class TraceCapture
-{
-public:
-    TraceCapture() { GUtils::SetDebugDumpStream(&mText); }
-    ~TraceCapture() { GUtils::SetDebugDumpStream(nullptr); }
-    TraceCapture(const TraceCapture&) = delete;
-    TraceCapture& operator=(const TraceCapture&) = delete;
-    std::wstring Text() const { return mText.str(); }
-
-private:
-    std::wostringstream mText;
-};
 
 class TarvikBuilders : public ::testing::Test
 {
