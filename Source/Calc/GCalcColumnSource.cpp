@@ -5,6 +5,22 @@
 
 #include <algorithm>
 
+const GCalcColumnVQFunctionDefinitions::SRow& GCalcColumnSource::GetBeatsPerMinuteExpression()
+{
+    using Table = GCalcColumnVQFunctionDefinitions;
+    // Built from the table's blocks, which their first use makes here if
+    // nothing has made them yet.
+    static const Table::SRow row = [] {
+        const std::wstring comma = LR"(\s*,\s*)";
+        std::wstring pattern = LR"(^(beatsPerMinute\())" + Table::ColumnPattern() + comma + Table::ColumnPattern();
+        for (int i = 0; i < 5; ++i)
+            pattern += comma + Table::NumberPattern();
+        pattern += LR"(\)\s*$)";
+        return Table::SRow::Compile(32, pattern, L"beatsPerMinute()");
+    }();
+    return row;
+}
+
 GCalcColumnSource::GCalcColumnSource(GStdObject* parent) : GDataFilterSource(26, parent) {}
 
 GCalcColumnSource::~GCalcColumnSource() = default;
@@ -35,6 +51,14 @@ void GCalcColumnSource::GetRelativeDependentIDs(std::vector<int>& ids)
             if (auto* source = dynamic_cast<GCalcColumnSource*>(column->GetDataSourcePtr()))
                 source->GetRelativeDependentIDs(ids);
     }
+}
+
+// Completed with the handheld family's document writer.
+void GCalcColumnSource::ProcessVQDefinition(SVQCalcDefinition&) {}
+
+bool GCalcColumnSource::GetVQDefinition(SVQCalcDefinition&)
+{
+    return false;
 }
 
 void GCalcColumnSource::GetInputIDs(std::vector<int>& ids)

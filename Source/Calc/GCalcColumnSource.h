@@ -2,6 +2,7 @@
 // equation over other columns.
 #pragma once
 
+#include "GCalcColumnVQFunctionDefinitions.h"
 #include "GDataFilterSource.h"
 
 #include <string>
@@ -10,6 +11,29 @@
 class GCalcColumnSource : public GDataFilterSource
 {
 public:
+    // The internal form of an equation refers to a column as a start text,
+    // the column's ID in decimal digits and the end text: the qualified
+    // start for a column whose name holds the data-set separator, the plain
+    // one otherwise. A math constant is the constant start text and its
+    // index in the document's constant list.
+    static constexpr const wchar_t* kQualifiedColumnReferenceStart = L"@";
+    static constexpr const wchar_t* kColumnReferenceStart = L"!";
+    static constexpr const wchar_t* kColumnReferenceEnd = L".";
+    static constexpr const wchar_t* kMathConstantReferenceStart = L"z";
+    // Separates the lines of the source's diagnostic text.
+    static constexpr const wchar_t* kDiagnosticLineSeparator = L"\n";
+
+    // Whether c starts a column reference of the internal form.
+    static bool IsColumnReferenceStart(wchar_t c)
+    {
+        return c == kQualifiedColumnReferenceStart[0] || c == kColumnReferenceStart[0];
+    }
+
+    // The last expression tried when an equation is matched against the
+    // handheld family's definitions: beats per minute with its seven
+    // arguments.
+    static const GCalcColumnVQFunctionDefinitions::SRow& GetBeatsPerMinuteExpression();
+
     explicit GCalcColumnSource(GStdObject* parent);
     ~GCalcColumnSource() override;
 
@@ -42,6 +66,12 @@ public:
     void KeepStoredBlock(std::wstring content) { mStoredBlock = std::move(content); }
     const std::wstring& GetStoredBlock() const { return mStoredBlock; }
     void WriteToXDUDStream(std::wostream& stream) override;
+
+    // Completes a recognised handheld definition of this source's equation
+    // (its input columns, the values of named constants).
+    void ProcessVQDefinition(SVQCalcDefinition& definition);
+    // Recognises this source's equation as a handheld definition.
+    bool GetVQDefinition(SVQCalcDefinition& definition);
 
     void GetInputIDs(std::vector<int>& ids) override;
     void GetOutputIDs(std::vector<int>& ids) override;

@@ -1,6 +1,7 @@
 #include "GParser.h"
 
 #include "GApplicationBrain.h"
+#include "GCalcColumnSource.h"
 #include "GColumn.h"
 #include "GDocument.h"
 #include "GMathEngine.h"
@@ -362,15 +363,16 @@ std::wstring GParser::FunctionPartOfMessage()
     if (!known)
         return std::wstring();
 
-    std::wstring part = L"\n\n";
+    const std::wstring newLine = GCalcColumnSource::kDiagnosticLineSeparator;
+    std::wstring part = newLine + newLine;
     part += GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_PARSE_FUNCTION_ERROR"),
                                    GTextUtils::GetStringByKey(L"ZUZI_PARSE_FUNCTION_ERROR_SUB"), localized);
-    part += L"\n";
+    part += newLine;
     part += GTextUtils::GetStringByKey(L"ZUZI_PARSE_FUNCTION_SYNTAX");
     for (const std::wstring& line : DescriptionLines(localized))
-        part += line + L"\n";
+        part += line + newLine;
     if (UsesDecimalComma())
-        part += L"\n" + GTextUtils::GetStringByKey(L"ZUZI_COMMA_PARAMETER_WARNING");
+        part += newLine + GTextUtils::GetStringByKey(L"ZUZI_COMMA_PARAMETER_WARNING");
     return part;
 }
 
@@ -383,7 +385,7 @@ int GParser::ReportError()
 
     std::wstring message;
     const std::string& token = state.tokenText;
-    if (token[0] == '@' || token[0] == '!')
+    if (GCalcColumnSource::IsColumnReferenceStart(static_cast<unsigned char>(token[0])))
     {
         const auto* column =
             dynamic_cast<const GColumn*>(GStdObject::GetObjectPtrFromID(GetColumnIDFromReference(token)));

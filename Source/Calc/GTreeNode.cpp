@@ -1,6 +1,7 @@
 #include "GTreeNode.h"
 
 #include "GApplicationBrain.h"
+#include "GCalcColumnSource.h"
 #include "GDocument.h"
 #include "GParser.h"
 #include "GTextUtils.h"
@@ -279,7 +280,7 @@ GTreeNode* GTreeNode::NewNamedNode(int type, const std::string& text)
 {
     // "z" and an index names a math constant of the open document; without
     // a brain or a document (start-up, unit conversions) there are none.
-    if (text.size() > 1 && text[0] == 'z')
+    if (text.size() > 1 && text[0] == GCalcColumnSource::kMathConstantReferenceStart[0])
     {
         const GApplicationBrain* brain = GetAppBrain();
         const GDocument* document = brain ? brain->GetDocument() : nullptr;

@@ -4,6 +4,7 @@
 #include "GTreeNode.h"
 
 #include "GApplicationBrain.h"
+#include "GCalcColumnSource.h"
 #include "GColumn.h"
 #include "GDataWorld.h"
 #include "GDocument.h"
@@ -216,7 +217,7 @@ std::wstring GTreeNode::GetNodeTypeAsString(bool english, bool showTimeOffset, b
     {
         if (mName.empty())
             text = NumberText(mValue, english);
-        else if (mName.size() > 1 && mName[0] == 'z')
+        else if (mName.size() > 1 && mName[0] == GCalcColumnSource::kMathConstantReferenceStart[0])
         {
             // A reference to a constant the document no longer has prints as nothing.
             const std::vector<SMathConstant> constants = DocumentConstants();
@@ -238,7 +239,7 @@ std::wstring GTreeNode::GetNodeTypeAsString(bool english, bool showTimeOffset, b
             const auto* column = dynamic_cast<const GColumn*>(
                 GStdObject::GetObjectPtrFromID(GParser::GetColumnIDFromReference(mName)));
             if (column)
-                text = L"\"" + (mName[0] == '@' ? column->GetQualifiedName() : column->GetName()) + L"\"";
+                text = L"\"" + (mName[0] == GCalcColumnSource::kQualifiedColumnReferenceStart[0] ? column->GetQualifiedName() : column->GetName()) + L"\"";
         }
     }
     else

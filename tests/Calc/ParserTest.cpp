@@ -5,6 +5,7 @@
 #include "BrainFixture.h"
 #include "DialogDoubles.h"
 #include "DocumentConstants.h"
+#include "GCalcColumnSource.h"
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
@@ -328,6 +329,25 @@ TEST_F(Parser, ScannerCutsTextsIntoTokens)
     // A NUL inside the text is refused, not taken for its end.
     EXPECT_EQ((std::vector<std::string>{"IDENTIFIER x", "CODE " + std::to_string(YYUNDEF), "IDENTIFIER y", "END"}),
               Tokens(std::string("x\0y", 3)));
+}
+
+// A reference written with the calculated-column source's fixed texts is
+// what the scanner takes as one column token and the parser reads an ID from.
+TEST_F(Parser, ReferencesWrittenWithTheSourcesFixedTextsAreOneColumnToken)
+{
+    EXPECT_EQ(std::wstring(L"@"), GCalcColumnSource::kQualifiedColumnReferenceStart);
+    EXPECT_EQ(std::wstring(L"!"), GCalcColumnSource::kColumnReferenceStart);
+    EXPECT_EQ(std::wstring(L"."), GCalcColumnSource::kColumnReferenceEnd);
+    EXPECT_EQ(std::wstring(L"z"), GCalcColumnSource::kMathConstantReferenceStart);
+    EXPECT_EQ(std::wstring(L"\n"), GCalcColumnSource::kDiagnosticLineSeparator);
+    for (const wchar_t* start :
+         {GCalcColumnSource::kColumnReferenceStart, GCalcColumnSource::kQualifiedColumnReferenceStart})
+    {
+        const std::string reference =
+            GTextUtils::ConvertWideToNarrow(start + std::wstring(L"4711") + GCalcColumnSource::kColumnReferenceEnd);
+        EXPECT_EQ((std::vector<std::string>{"COLUMN " + reference, "END"}), Tokens(reference + " ")) << reference;
+        EXPECT_EQ(4711, GParser::GetColumnIDFromReference(reference)) << reference;
+    }
 }
 
 TEST_F(Parser, ScannerBufferGrowsForLongTokens)
