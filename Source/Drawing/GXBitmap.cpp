@@ -18,7 +18,8 @@ GXBitmap::~GXBitmap()
 GXBitmap* GXBitmap::LoadButtonBitmap(const std::wstring& baseName, const std::wstring& extension)
 {
     const std::wstring path = GUtils::OSGetSupportFolder() +
-                              GTextUtils::GetStringByKey(L"ZUZI_BUTTON_BITMAP_FOLDER_NAME") + baseName + extension;
+                              GTextUtils::GetStringByKey(L"ZUZI_BUTTON_BITMAP_FOLDER_NAME") + baseName +
+                              extension;
     return new GXBitmap(GFileRef(path, 0));
 }
 
@@ -34,6 +35,7 @@ void GXBitmap::XDraw(GXDrawingContext* context, const GRealRect& rect)
     if (!context || !context->mDeviceContext || !mImage)
         return;
     const GRealPoint& offset = context->mOriginOffset;
-    const GRealRect moved(rect.left + offset.x, rect.top + offset.y, rect.right + offset.x, rect.bottom + offset.y);
+    const GRealRect moved(rect.left + offset.x, rect.top + offset.y, rect.right + offset.x,
+                          rect.bottom + offset.y);
     OSDrawStretched(context, context->LogicalToDevice(moved));
 }

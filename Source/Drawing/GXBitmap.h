@@ -24,7 +24,8 @@ public:
 
     // A new bitmap of the button pictures' folder in the support folder:
     // the base name followed by the extension when one is given.
-    static GXBitmap* LoadButtonBitmap(const std::wstring& baseName, const std::wstring& extension = std::wstring());
+    static GXBitmap* LoadButtonBitmap(const std::wstring& baseName,
+                                      const std::wstring& extension = std::wstring());
 
     // Pixels; 0 without a usable image.
     std::uint32_t GetWidth() const { return mWidth; }

@@ -6,8 +6,8 @@
 GXButtonControl::GXButtonControl(const std::wstring& baseName, std::int32_t controlID) : GXControl(controlID)
 {
     const std::wstring extension = GTextUtils::GetStringByKey(L"ZUZI_BUTTON_BITMAP_EXT");
-    for (const wchar_t* suffix :
-         {L"ZUZI_BUTTON_BITMAP_ENABLE_SUFFIX", L"ZUZI_BUTTON_BITMAP_DOWN_SUFFIX", L"ZUZI_BUTTON_BITMAP_DISABLE_SUFFIX"})
+    for (const wchar_t* suffix : {L"ZUZI_BUTTON_BITMAP_ENABLE_SUFFIX", L"ZUZI_BUTTON_BITMAP_DOWN_SUFFIX",
+                                  L"ZUZI_BUTTON_BITMAP_DISABLE_SUFFIX"})
         mBitmaps.emplace_back(
             GXBitmap::LoadButtonBitmap(baseName + GTextUtils::GetStringByKey(suffix) + extension));
 }

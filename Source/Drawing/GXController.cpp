@@ -20,6 +20,8 @@ GXController::~GXController()
 
 void GXController::FillBackground(GXDrawingContext* context)
 {
+    if (!context)
+        return;
     GRealRect bounds;
     GetBounds(bounds);
     GXStPen pen(context, mBackgroundColor, 0.0, 1, mBackgroundColor, 0);
@@ -28,6 +30,8 @@ void GXController::FillBackground(GXDrawingContext* context)
 
 void GXController::XDraw(GXDrawingContext* context)
 {
+    if (!context)
+        return;
     FillBackground(context);
     UpdateControls();
     for (GXControl* control : mControls)

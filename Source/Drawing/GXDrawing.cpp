@@ -124,7 +124,8 @@ void GXDrawing::XDrawPointSymbol(GXDrawingContext* context, const GRealPoint& po
     const GRealRect square(x - a, y - a, x + a, y + a);
 
     GXStPen pen(context, color, 0.0, 1, color, outline ? 1 : 0);
-    auto closed = [&pen](std::vector<GRealPoint> points) {
+    auto closed = [&pen](std::vector<GRealPoint> points)
+    {
         // An outline is an open line unless it comes back to its start.
         points.push_back(points.front());
         pen.OSPolygon(points);
@@ -259,9 +260,10 @@ int GXDrawing::XDrawValueAndUnits(GXDrawingContext* context, const GRealRect& re
     layout = (layout == 0) ? 0 : 1;
 
     const std::optional<double> scale =
-        layout == 1 ? local_SmallestRatio({{H, combinedSize.y}, {W, combinedSize.x}})
-                    : local_SmallestRatio(
-                          {{H / 2.0, valueSize.y}, {W, valueSize.x}, {H / 2.0, unitsSize.y}, {W, unitsSize.x}});
+        layout == 1
+            ? local_SmallestRatio({{H, combinedSize.y}, {W, combinedSize.x}})
+            : local_SmallestRatio(
+                  {{H / 2.0, valueSize.y}, {W, valueSize.x}, {H / 2.0, unitsSize.y}, {W, unitsSize.x}});
     if (scale)
     {
         const double scaled = *scale * font.size;
@@ -289,9 +291,8 @@ int GXDrawing::XDrawValueAndUnits(GXDrawingContext* context, const GRealRect& re
     return layout;
 }
 
-std::vector<SDisplayString> GXDrawing::XGenerateMultiColumnDisplayStrings(GXDrawingContext* context,
-                                                                         const std::vector<GQZTData*>& objects,
-                                                                         double width, const GFontSpec& font)
+std::vector<SDisplayString> GXDrawing::XGenerateMultiColumnDisplayStrings(
+    GXDrawingContext* context, const std::vector<GQZTData*>& objects, double width, const GFontSpec& font)
 {
     // An object with a later twin (same names and, for columns, units) is
     // left out; the twin stands for both and is drawn in black.
@@ -330,7 +331,8 @@ std::vector<SDisplayString> GXDrawing::XGenerateMultiColumnDisplayStrings(GXDraw
         strings[k].color = repeat[keptIndex[k]] ? GXColor::GetStandardColor(46) : kept[k]->GetColor();
 
     GXStTextPen pen(context, font);
-    auto measure = [&pen](SDisplayString& entry) {
+    auto measure = [&pen](SDisplayString& entry)
+    {
         const GRealPoint size = local_Measure(pen, entry.text);
         entry.width = size.x;
         entry.height = size.y;
@@ -373,11 +375,12 @@ std::vector<SDisplayString> GXDrawing::XGenerateMultiColumnDisplayStrings(GXDraw
 std::vector<std::wstring> GXDrawing::XFindIdealStringVector(const std::vector<std::wstring>& longStrings,
                                                             const std::vector<double>& longWidths,
                                                             const std::vector<std::wstring>& shortStrings,
-                                                            const std::vector<double>& shortWidths, double gap,
-                                                            double available, double* totalWidth)
+                                                            const std::vector<double>& shortWidths,
+                                                            double gap, double available, double* totalWidth)
 {
     const size_t count = longStrings.size();
-    if (!GUtils::Assert(longWidths.size() == count && shortStrings.size() == count && shortWidths.size() == count,
+    if (!GUtils::Assert(longWidths.size() == count && shortStrings.size() == count &&
+                            shortWidths.size() == count,
                         __FILE__, "GXDrawing::XFindIdealStringVector", __LINE__))
         return {};
     std::vector<bool> useShort(count, false);

@@ -49,9 +49,9 @@ public:
     // The axis label of several columns and function models within the
     // width: repeated columns merged into one black entry, names shortened
     // step by step until they fit; empty when nothing fits.
-    static std::vector<SDisplayString> XGenerateMultiColumnDisplayStrings(GXDrawingContext* context,
-                                                                         const std::vector<GQZTData*>& objects,
-                                                                         double width, const GFontSpec& font);
+    static std::vector<SDisplayString>
+    XGenerateMultiColumnDisplayStrings(GXDrawingContext* context, const std::vector<GQZTData*>& objects,
+                                       double width, const GFontSpec& font);
 
     // One string per item: the long ones, switched to short from the first
     // item on until the total (widths plus a gap between items) fits the
@@ -59,8 +59,9 @@ public:
     static std::vector<std::wstring> XFindIdealStringVector(const std::vector<std::wstring>& longStrings,
                                                             const std::vector<double>& longWidths,
                                                             const std::vector<std::wstring>& shortStrings,
-                                                            const std::vector<double>& shortWidths, double gap,
-                                                            double available, double* totalWidth = nullptr);
+                                                            const std::vector<double>& shortWidths,
+                                                            double gap, double available,
+                                                            double* totalWidth = nullptr);
 
     // d screen pixels at 72 per inch, in page units on this screen: d x 72 /
     // the screen's horizontal pixels per inch (GDrawing's device metrics).

@@ -80,7 +80,8 @@ void GXTopController::XDraw(GXDrawingContext* context)
                             : GTextUtils::ConvertStringToInteger(
                                   GTextUtils::GetStringByKey(L"ZUZI_VIDEOCAPTURE_TOPCONTROL_FONT_SIZE"));
     font.styles.bold = true;
-    auto fill = [this, &font](std::int32_t id, const std::wstring& text) {
+    auto fill = [this, &font](std::int32_t id, const std::wstring& text)
+    {
         if (auto* control = dynamic_cast<GXTextControl*>(GetControl(id)))
         {
             control->SetFont(font);
@@ -96,8 +97,8 @@ void GXTopController::XDraw(GXDrawingContext* context)
     }
     if (mOwner)
     {
-        fill(kTimeID, GTimeUtils::ConvertSecondsToElapsedTimeString(mOwner->GetCurrentMovieTime(), false, true,
-                                                                    true, true));
+        fill(kTimeID, GTimeUtils::ConvertSecondsToElapsedTimeString(mOwner->GetCurrentMovieTime(), false,
+                                                                    true, true, true));
         fill(kExaminedPointID, mOwner->GetExaminedPointText());
         fill(kFrameID, GTextUtils::ConvertIntToString(mOwner->GetCurrentFrameNumber()) + L"/" +
                            GTextUtils::ConvertIntToString(mOwner->GetFrameCount()));
@@ -108,6 +109,6 @@ void GXTopController::XDraw(GXDrawingContext* context)
 
 std::int32_t GXTopController::GetTooltipBaseIndex()
 {
-    return static_cast<std::int32_t>(GTextUtils::GetStringIndexByKey(mStatusMode ? L"ZUZI_MOVIE_STATUS_TOOLTIP"
-                                                                                 : L"ZUZI_MOVIE_FRAME_COUNT_TOOLTIP"));
+    return static_cast<std::int32_t>(GTextUtils::GetStringIndexByKey(
+        mStatusMode ? L"ZUZI_MOVIE_STATUS_TOOLTIP" : L"ZUZI_MOVIE_FRAME_COUNT_TOOLTIP"));
 }

@@ -19,7 +19,10 @@ public:
         kRebuild = 2
     };
 
-    GXTraceCache(std::int32_t baseColumnID, std::int32_t traceID) : baseColumnID(baseColumnID), traceID(traceID) {}
+    GXTraceCache(std::int32_t baseColumnID, std::int32_t traceID)
+        : baseColumnID(baseColumnID), traceID(traceID)
+    {
+    }
     virtual ~GXTraceCache() = default;
 
     // The trace: its base (X) column and the column plotted against it.

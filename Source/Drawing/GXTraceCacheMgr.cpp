@@ -25,9 +25,11 @@ void GXTraceCacheMgr::SyncWithTraces(const std::vector<STracePair>& traces)
     std::vector<std::unique_ptr<GXTraceCache>> added;
     for (const STracePair& trace : traces)
     {
-        auto kept = std::find_if(mCaches.begin(), mCaches.end(), [&trace](const auto& cache) {
-            return cache->baseColumnID == trace.baseColumnID && cache->traceID == trace.traceID;
-        });
+        auto kept = std::find_if(mCaches.begin(), mCaches.end(),
+                                 [&trace](const auto& cache) {
+                                     return cache->baseColumnID == trace.baseColumnID &&
+                                            cache->traceID == trace.traceID;
+                                 });
         if (kept != mCaches.end())
             (*kept)->stale = false;
         else
@@ -53,14 +55,16 @@ void GXTraceCacheMgr::MarkColumnChanged(const SColumnRowRange& change)
     // no longer knows where the first one started.
     for (const auto& cache : mCaches)
         if (cache->traceID == change.columnID)
-            cache->state = (change.fromCollection && cache->state == GXTraceCache::kValid) ? GXTraceCache::kAppend
-                                                                                           : GXTraceCache::kRebuild;
+            cache->state = (change.fromCollection && cache->state == GXTraceCache::kValid)
+                               ? GXTraceCache::kAppend
+                               : GXTraceCache::kRebuild;
 }
 
 bool GXTraceCacheMgr::HaveRectsChanged(const GRealRect& plotRect, const GRealRect& dataRange,
                                        const GRealRect& rightDataRange)
 {
-    if (mLastPlotRects[0] == plotRect && mLastPlotRects[1] == dataRange && mLastPlotRects[2] == rightDataRange)
+    if (mLastPlotRects[0] == plotRect && mLastPlotRects[1] == dataRange &&
+        mLastPlotRects[2] == rightDataRange)
         return false;
     mLastPlotRects[0] = plotRect;
     mLastPlotRects[1] = dataRange;

@@ -37,7 +37,8 @@ public:
     void MarkColumnChanged(const SColumnRowRange& change);
     // Whether the plot area or either data range differs (exactly) from
     // the last call; the new ones are kept when they do.
-    bool HaveRectsChanged(const GRealRect& plotRect, const GRealRect& dataRange, const GRealRect& rightDataRange);
+    bool HaveRectsChanged(const GRealRect& plotRect, const GRealRect& dataRange,
+                          const GRealRect& rightDataRange);
 
     const std::vector<std::unique_ptr<GXTraceCache>>& GetCaches() const { return mCaches; }
 

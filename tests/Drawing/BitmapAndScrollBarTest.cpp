@@ -28,8 +28,8 @@ protected:
     // A picture of the size, in one colour, among the button pictures.
     std::wstring SavePicture(const std::wstring& name, int width, int height, QColor color)
     {
-        const std::filesystem::path folder =
-            std::filesystem::path(SupportFolder()) / GTextUtils::GetStringByKey(L"ZUZI_BUTTON_BITMAP_FOLDER_NAME");
+        const std::filesystem::path folder = std::filesystem::path(SupportFolder()) /
+                                             GTextUtils::GetStringByKey(L"ZUZI_BUTTON_BITMAP_FOLDER_NAME");
         std::filesystem::create_directories(folder);
         QImage picture(width, height, QImage::Format_RGB32);
         picture.fill(color);
@@ -80,7 +80,8 @@ TEST_F(Bitmaps, APictureFillsTheRectangleItIsDrawnInto)
         const char* name;
         GRealPoint offset;
         int left, top;
-    } cases[] = {{"at the rectangle", GRealPoint(), 18, 36}, {"moved by the offset", GRealPoint(0.5, 0.25), 54, 54}};
+    } cases[] = {{"at the rectangle", GRealPoint(), 18, 36},
+                 {"moved by the offset", GRealPoint(0.5, 0.25), 54, 54}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);

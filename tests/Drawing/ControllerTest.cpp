@@ -236,8 +236,8 @@ TEST_F(Controllers, ASliderWithoutATrackCountsItsWidthAsOne)
 
 TEST_F(Controllers, ButtonsShowThePictureOfTheirStateAndTogglesAreReleased)
 {
-    const std::filesystem::path folder =
-        std::filesystem::path(SupportFolder()) / GTextUtils::GetStringByKey(L"ZUZI_BUTTON_BITMAP_FOLDER_NAME");
+    const std::filesystem::path folder = std::filesystem::path(SupportFolder()) /
+                                         GTextUtils::GetStringByKey(L"ZUZI_BUTTON_BITMAP_FOLDER_NAME");
     std::filesystem::create_directories(folder);
     const std::wstring extension = GTextUtils::GetStringByKey(L"ZUZI_BUTTON_BITMAP_EXT");
     const struct
@@ -251,7 +251,8 @@ TEST_F(Controllers, ButtonsShowThePictureOfTheirStateAndTogglesAreReleased)
     {
         QImage picture(8, 8, QImage::Format_RGB32);
         picture.fill(p.color);
-        const std::filesystem::path path = folder / (L"play" + GTextUtils::GetStringByKey(p.suffixKey) + extension);
+        const std::filesystem::path path =
+            folder / (L"play" + GTextUtils::GetStringByKey(p.suffixKey) + extension);
         ASSERT_TRUE(picture.save(QString::fromStdWString(path.wstring()), "PNG"));
     }
 
@@ -368,7 +369,8 @@ TEST_F(TopController, ShowsMovieDataOrInStatusModeOnlyTheStatus)
     mMovie->mExamined = L"x 1.5 y 2";
     const std::unique_ptr<GXTopController> controller = Make();
 
-    auto drawnTexts = [&controller, this](std::vector<std::pair<std::string, double>>* texts) {
+    auto drawnTexts = [&controller, this](std::vector<std::pair<std::string, double>>* texts)
+    {
         RecordingDC device;
         GXDrawingContext& context = mPage->GetDrawingContext();
         context.mDeviceContext = &device;
@@ -404,10 +406,12 @@ TEST_F(TopController, ShowsMovieDataOrInStatusModeOnlyTheStatus)
     texts.clear();
     const std::vector<std::string> calls = drawnTexts(&texts);
     EXPECT_TRUE(texts.empty());
-    EXPECT_EQ(1, std::count_if(calls.begin(), calls.end(), [](const std::string& call) {
-                  return call.rfind("rectangle", 0) == 0 || call.rfind("fill", 0) == 0 ||
-                         call.rfind("polygon", 0) == 0 || call.rfind("polyline", 0) == 0;
-              }));
+    EXPECT_EQ(1, std::count_if(calls.begin(), calls.end(),
+                               [](const std::string& call)
+                               {
+                                   return call.rfind("rectangle", 0) == 0 || call.rfind("fill", 0) == 0 ||
+                                          call.rfind("polygon", 0) == 0 || call.rfind("polyline", 0) == 0;
+                               }));
 
     mMovie->mStatus = L"Mark the wells";
     texts.clear();

@@ -8,6 +8,7 @@
 #include "CPainterDC.h"
 #include "GColumn.h"
 #include "GDrawing.h"
+#include "GFunctionModel.h"
 #include "GTextUtils.h"
 #include "GXColor.h"
 #include "GXDrawing.h"
@@ -90,10 +91,11 @@ Box Find(const QImage& image, QRgb color, QRect region = QRect(0, 0, 120, 120))
 TEST(DrawingUtilities, PointSymbolsFilledOutlinedOrNothing)
 {
     const double size = Px(20);
-    auto symbol = [size](int type) {
-        return Rendered([&](GXDrawingContext* context) {
-            GXDrawing::XDrawPointSymbol(context, GRealPoint(Px(60), Px(60)), type, kRed, size);
-        });
+    auto symbol = [size](int type)
+    {
+        return Rendered(
+            [&](GXDrawingContext* context)
+            { GXDrawing::XDrawPointSymbol(context, GRealPoint(Px(60), Px(60)), type, kRed, size); });
     };
     const QRgb red = Rgb(kRed);
     enum Kind
@@ -106,8 +108,8 @@ TEST(DrawingUtilities, PointSymbolsFilledOutlinedOrNothing)
     {
         int type;
         Kind kind;
-    } cases[] = {{0, Nothing},   {1, Filled},    {2, Filled},    {3, Filled},   {4, Filled},
-                 {5, Filled},    {6, Filled},    {7, Filled},    {8, Outlined}, {9, Outlined},
+    } cases[] = {{0, Nothing},   {1, Filled},    {2, Filled},    {3, Filled},    {4, Filled},
+                 {5, Filled},    {6, Filled},    {7, Filled},    {8, Outlined},  {9, Outlined},
                  {10, Outlined}, {11, Outlined}, {12, Outlined}, {13, Outlined}, {14, Outlined},
                  {15, Outlined}, {16, Filled},   {17, Nothing},  {-1, Nothing}};
     for (const auto& c : cases)
@@ -164,10 +166,12 @@ TEST(DrawingUtilities, BevelledFrameSwapsLightAndShadeWhenPressed)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.pressed);
-        const QImage image = Rendered([&](GXDrawingContext* context) {
-            GXDrawing::XDrawBevelledFrame(context, GRealRect(Px(20), Px(20), Px(80), Px(60)), true, fill,
-                                          c.pressed);
-        });
+        const QImage image = Rendered(
+            [&](GXDrawingContext* context)
+            {
+                GXDrawing::XDrawBevelledFrame(context, GRealRect(Px(20), Px(20), Px(80), Px(60)), true, fill,
+                                              c.pressed);
+            });
         // Down the left and right edges, and along the top and bottom.
         EXPECT_EQ(Standard(c.outerTopLeft), image.pixel(20, 40));
         EXPECT_EQ(Standard(c.innerTopLeft), image.pixel(21, 40));
@@ -180,9 +184,11 @@ TEST(DrawingUtilities, BevelledFrameSwapsLightAndShadeWhenPressed)
         EXPECT_EQ(Rgb(fill), image.pixel(50, 40));
     }
     // Without the fill flag the inside is left as it was.
-    const QImage open = Rendered([](GXDrawingContext* context) {
-        GXDrawing::XDrawBevelledFrame(context, GRealRect(Px(20), Px(20), Px(80), Px(60)), false, kRed, false);
-    });
+    const QImage open = Rendered(
+        [](GXDrawingContext* context) {
+            GXDrawing::XDrawBevelledFrame(context, GRealRect(Px(20), Px(20), Px(80), Px(60)), false, kRed,
+                                          false);
+        });
     EXPECT_EQ(qRgb(255, 255, 255), open.pixel(50, 40));
 }
 
@@ -191,10 +197,12 @@ TEST(DrawingUtilities, ArrowButtonTriangleMovesWhenPressed)
     const QRgb black = Standard(46);
     // Inside the frame's two-pixel bevel.
     const QRect inside(23, 23, 55, 55);
-    auto triangle = [&](bool up, bool pressed) {
-        const QImage image = Rendered([&](GXDrawingContext* context) {
-            GXDrawing::XDrawArrowButton(context, GRealRect(Px(20), Px(20), Px(80), Px(80)), up, pressed);
-        });
+    auto triangle = [&](bool up, bool pressed)
+    {
+        const QImage image = Rendered(
+            [&](GXDrawingContext* context) {
+                GXDrawing::XDrawArrowButton(context, GRealRect(Px(20), Px(20), Px(80), Px(80)), up, pressed);
+            });
         EXPECT_EQ(Standard(42), image.pixel(30, 30)) << "filled light grey";
         return std::make_pair(Find(image, black, inside), image);
     };
@@ -228,8 +236,9 @@ TEST(DrawingUtilities, RaisedPanelLightLineRunsLeftAndTopOnly)
     const GXColor savedDark = gDarkDisplayGray;
     gLightDisplayGray = GXColor(0, 0xFFFF, 0);
     gDarkDisplayGray = GXColor(0, 0, 0xFFFF);
-    const QImage image = Rendered(
-        [](GXDrawingContext* context) { GXDrawing::XDrawRaisedPanel(context, GRealRect(Px(20), Px(20), Px(80), Px(60))); });
+    const QImage image =
+        Rendered([](GXDrawingContext* context)
+                 { GXDrawing::XDrawRaisedPanel(context, GRealRect(Px(20), Px(20), Px(80), Px(60))); });
     gLightDisplayGray = savedLight;
     gDarkDisplayGray = savedDark;
 
@@ -348,8 +357,9 @@ TEST_F(DrawingText, ValueAndUnitsTakeTheLayoutAndSizeTheRectangleAllows)
         const double H = c.rect.Height();
         EXPECT_EQ(c.used, GXDrawing::XDrawValueAndUnits(&mContext, c.rect, value, units, mFont, c.layout));
         const double scale =
-            c.used == 1 ? std::min(H / combinedSize.y, W / combinedSize.x)
-                        : std::min({H / 2 / valueSize.y, W / valueSize.x, H / 2 / unitsSize.y, W / unitsSize.x});
+            c.used == 1
+                ? std::min(H / combinedSize.y, W / combinedSize.x)
+                : std::min({H / 2 / valueSize.y, W / valueSize.x, H / 2 / unitsSize.y, W / unitsSize.x});
         GFontSpec drawnFont = mFont;
         drawnFont.size = static_cast<int>(scale * mFont.size);
         const std::vector<DrawnText> drawn = DrawnTexts(mDevice);
@@ -449,6 +459,20 @@ TEST_F(DrawingText, LabelsMergeRepeatedColumnsAndKeepOthersInTheirColours)
     EXPECT_EQ(timeMinutes->GetNameWithUnits(), labels[1].text);
     EXPECT_EQ(red, labels[0].color);
     EXPECT_EQ(red, labels[1].color);
+
+    // A function model shows its name, whatever the level's column text.
+    GFunctionModel model(nullptr);
+    model.SetName(L"Linear fit", false);
+    model.SetShortName(L"Lin");
+    model.SetColor(green);
+    labels = Labels({position, &model}, 9);
+    ASSERT_EQ(2u, labels.size());
+    EXPECT_EQ(L"Linear fit", labels[1].text);
+    EXPECT_EQ(green, labels[1].color);
+
+    // An object that claims to be a column but is none is an internal error.
+    GQZTData impostor(68, nullptr);
+    EXPECT_ASSERTION(Labels({&impostor}, 9), "GXDrawing::XGenerateMultiColumnDisplayStrings");
 }
 
 TEST_F(DrawingText, LabelsShortenToInitialsThenToAnEllipsis)
@@ -462,7 +486,8 @@ TEST_F(DrawingText, LabelsShortenToInitialsThenToAnEllipsis)
     const double initials = Width(L"T") + Width(L"P") + Width(L"V");
     ASSERT_LT(initials, Width(L"T" + space) + Width(L"P" + space) + Width(L"V"));
 
-    auto texts = [](const std::vector<SDisplayString>& labels) {
+    auto texts = [](const std::vector<SDisplayString>& labels)
+    {
         std::vector<std::wstring> t;
         for (const SDisplayString& label : labels)
             t.push_back(label.text);
@@ -474,9 +499,11 @@ TEST_F(DrawingText, LabelsShortenToInitialsThenToAnEllipsis)
         double width;
         std::vector<std::wstring> texts;
     } cases[] = {
-        {"level 3, short names", Width(L"Tmp" + space) + Width(L"Prs" + space) + Width(L"Vol"),
+        {"level 3, short names",
+         Width(L"Tmp" + space) + Width(L"Prs" + space) + Width(L"Vol"),
          {L"Tmp" + space, L"Prs" + space, L"Vol"}},
-        {"level 4, initials with separators", Width(L"T" + space) + Width(L"P" + space) + Width(L"V"),
+        {"level 4, initials with separators",
+         Width(L"T" + space) + Width(L"P" + space) + Width(L"V"),
          {L"T" + space, L"P" + space, L"V"}},
         {"level 5, bare initials", initials, {L"T", L"P", L"V"}},
         {"the last two give way", Width(L"T") + Width(ellipsis), {L"T", ellipsis, L""}},
@@ -521,8 +548,8 @@ TEST(DrawingUtilities, IdealStringVectorShortensFromTheFirstItemOn)
     {
         SCOPED_TRACE(c.available);
         double total = -1;
-        EXPECT_EQ(c.chosen,
-                  GXDrawing::XFindIdealStringVector(longs, longWidths, shorts, shortWidths, 0.5, c.available, &total));
+        EXPECT_EQ(c.chosen, GXDrawing::XFindIdealStringVector(longs, longWidths, shorts, shortWidths, 0.5,
+                                                              c.available, &total));
         EXPECT_EQ(c.total, total);
     }
     EXPECT_EQ(longs, GXDrawing::XFindIdealStringVector(longs, longWidths, shorts, shortWidths, 0.5, 10));

@@ -45,8 +45,8 @@ void GXScrollBar::OSSetRange(std::int32_t minimum, std::int32_t maximum, std::in
     if (!mPlatformBar)
         return;
     const std::int64_t span = static_cast<std::int64_t>(maximum) - minimum;
-    const std::int32_t limited =
-        static_cast<std::int32_t>(std::clamp<std::int64_t>(std::min<std::int64_t>(page, span), INT32_MIN, INT32_MAX));
+    const std::int32_t limited = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(std::min<std::int64_t>(page, span), INT32_MIN, INT32_MAX));
     mPlatformBar->SetRange(minimum, maximum, limited);
 }
 
@@ -70,8 +70,8 @@ void GXScrollBar::OSSetEnabled(bool enabled)
 
 void GXScrollBar::OSDraw(GXDrawingContext* context)
 {
-    if (!GUtils::Assert(context != nullptr && context->mDeviceContext != nullptr, __FILE__, "GXScrollBar::OSDraw",
-                        __LINE__))
+    if (!GUtils::Assert(context != nullptr && context->mDeviceContext != nullptr, __FILE__,
+                        "GXScrollBar::OSDraw", __LINE__))
         return;
     if (!mHidden && mPlatformBar)
         mPlatformBar->Draw(context);

@@ -37,8 +37,9 @@ void CWinSmartScrollBar::Draw(GXDrawingContext* context)
     const double fraction =
         range > 0.0 ? std::clamp((static_cast<double>(mPosition) - mMinimum) / range, 0.0, 1.0) : 0.0;
     const double start = (length - thumb) * fraction;
-    const GRealRect thumbRect = mVertical ? GRealRect(b.left, b.top + start, b.right, b.top + start + thumb)
-                                          : GRealRect(b.left + start, b.top, b.left + start + thumb, b.bottom);
+    const GRealRect thumbRect = mVertical
+                                    ? GRealRect(b.left, b.top + start, b.right, b.top + start + thumb)
+                                    : GRealRect(b.left + start, b.top, b.left + start + thumb, b.bottom);
     const GXColor face = mEnabled ? GXColor::GetStandardColor(44) : GXColor::GetStandardColor(42);
     GXStPen pen(context, GXColor::GetStandardColor(46), 0.0, 1, face, 0);
     pen.OSRectangle(thumbRect);
