@@ -3,6 +3,8 @@
 
 #include "GUIObject.h"
 
+#include <string>
+
 class GUIQuickTime : public GUIObject
 {
 public:
@@ -17,6 +19,19 @@ public:
     // The data set the movie is synchronised with, 0 for none.
     int GetMovieDataSetID() const { return mMovieDataSetID; }
     void SetMovieDataSetID(int id) { mMovieDataSetID = id; }
+
+    // What the strip above the movie or picture shows. Frames, movie time
+    // and video analysis come with the movies: until then no time, no
+    // frames, no examined point and no gel-analysis step.
+    // The time of the frame shown, seconds.
+    virtual double GetCurrentMovieTime() const { return 0.0; }
+    virtual int GetCurrentFrameNumber() const { return 0; }
+    virtual int GetFrameCount() const { return 0; }
+    // The position under the pointer, as text.
+    virtual std::wstring GetExaminedPointText() const { return std::wstring(); }
+    // The next step the object's gel analysis allows, as text; empty when
+    // it allows none.
+    virtual std::wstring GetGelAnalysisStatusText() const { return std::wstring(); }
 
 private:
     int mMovieDataSetID = 0;

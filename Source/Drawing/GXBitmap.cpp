@@ -1,0 +1,41 @@
+#include "GXBitmap.h"
+
+#include "GFileRef.h"
+#include "GTextUtils.h"
+#include "GUtils.h"
+#include "GXDrawingContext.h"
+
+GXBitmap::GXBitmap(const GFileRef& file)
+{
+    OSLoad(file.GetPath());
+}
+
+GXBitmap::~GXBitmap()
+{
+    OSRelease();
+}
+
+GXBitmap* GXBitmap::LoadButtonBitmap(const std::wstring& baseName, const std::wstring& extension)
+{
+    const std::wstring path = GUtils::OSGetSupportFolder() +
+                              GTextUtils::GetStringByKey(L"ZUZI_BUTTON_BITMAP_FOLDER_NAME") + baseName +
+                              extension;
+    return new GXBitmap(GFileRef(path, 0));
+}
+
+GRealPoint GXBitmap::GetLogicalSize(GXDrawingContext* context) const
+{
+    if (!context || !mImage)
+        return GRealPoint();
+    return GRealPoint(context->DeviceToLogicalDistance(mWidth), context->DeviceToLogicalDistance(mHeight));
+}
+
+void GXBitmap::XDraw(GXDrawingContext* context, const GRealRect& rect)
+{
+    if (!context || !context->mDeviceContext || !mImage)
+        return;
+    const GRealPoint& offset = context->mOriginOffset;
+    const GRealRect moved(rect.left + offset.x, rect.top + offset.y, rect.right + offset.x,
+                          rect.bottom + offset.y);
+    OSDrawStretched(context, context->LogicalToDevice(moved));
+}

@@ -1,0 +1,114 @@
+#include "GXTopController.h"
+
+#include "GApplicationBrain.h"
+#include "GDrawing.h"
+#include "GPage.h"
+#include "GTextUtils.h"
+#include "GTimeUtils.h"
+#include "GUIQuickTime.h"
+#include "GUtils.h"
+#include "GXTextControl.h"
+
+namespace
+{
+// A text field's size, device pixels.
+constexpr double kTextWidthPixels = 90.0;
+constexpr double kTextHeightPixels = 15.0;
+} // namespace
+
+GXTopController::GXTopController(GUIQuickTime* owner, double height, double width, std::int32_t margin)
+    : GXController(owner, height, width, margin)
+{
+    GXTopController::CreateControls();
+}
+
+void GXTopController::CreateControls()
+{
+    GPage* page = GetCurrentPage(false);
+    if (!GUtils::Assert(page != nullptr, __FILE__, "GXTopController::CreateControls", __LINE__))
+        return;
+    const GXDrawingContext& context = page->GetDrawingContext();
+    const GRealRect size(0.0, 0.0, context.DeviceToLogicalDistance(kTextWidthPixels),
+                         context.DeviceToLogicalDistanceY(kTextHeightPixels));
+    for (std::int32_t id : {kTimeID, kExaminedPointID, kFrameID, kStatusID})
+    {
+        auto* text = new GXTextControl(id);
+        text->SetBounds(size);
+        text->SetPreferredSize(size);
+        AddControl(text);
+    }
+}
+
+void GXTopController::PositionControls()
+{
+    const double m = GXControl::PixelsToLogical(mMargin);
+    GRealRect b;
+    GetBounds(b);
+    double x = b.right - m;
+    for (GXControl* control : mControls)
+    {
+        if (control->GetControlID() == kStatusID)
+        {
+            control->SetBounds(GRealRect(b.left + m, b.top + m, b.right - m, b.bottom));
+            continue;
+        }
+        const GRealRect size = control->HasPreferredSize() ? control->GetPreferredSize() : GRealRect();
+        const double left = x - size.Width();
+        control->SetBounds(GRealRect(left, b.top + m, x, b.top + m + size.Height()));
+        // A margin apart: neighbours that touched or overlapped would show
+        // each other's tooltip over the shared edge.
+        x = left - m;
+    }
+}
+
+void GXTopController::ControlEvent(GXControl* /*control*/, const GXMouseEvent& /*event*/) {}
+
+void GXTopController::GetBounds(GRealRect& bounds)
+{
+    bounds = mOwner ? mOwner->GetElementAreaRect(L"PictureTopControl") : GRealRect();
+}
+
+void GXTopController::UpdateControls() {}
+
+void GXTopController::XDraw(GXDrawingContext* context)
+{
+    FillBackground(context);
+    if (!context)
+        return;
+    GFontSpec font = GDrawing::GetDefaultFontSpec(false);
+    font.size = mStatusMode ? 10
+                            : GTextUtils::ConvertStringToInteger(
+                                  GTextUtils::GetStringByKey(L"ZUZI_VIDEOCAPTURE_TOPCONTROL_FONT_SIZE"));
+    font.styles.bold = true;
+    auto fill = [this, &font](std::int32_t id, const std::wstring& text)
+    {
+        if (auto* control = dynamic_cast<GXTextControl*>(GetControl(id)))
+        {
+            control->SetFont(font);
+            control->SetText(text);
+        }
+    };
+    if (mStatusMode)
+    {
+        fill(kStatusID, mOwner ? mOwner->GetGelAnalysisStatusText() : std::wstring());
+        if (GXControl* status = GetControl(kStatusID))
+            status->XDraw(context);
+        return;
+    }
+    if (mOwner)
+    {
+        fill(kTimeID, GTimeUtils::ConvertSecondsToElapsedTimeString(mOwner->GetCurrentMovieTime(), false,
+                                                                    true, true, true));
+        fill(kExaminedPointID, mOwner->GetExaminedPointText());
+        fill(kFrameID, GTextUtils::ConvertIntToString(mOwner->GetCurrentFrameNumber()) + L"/" +
+                           GTextUtils::ConvertIntToString(mOwner->GetFrameCount()));
+    }
+    for (GXControl* control : mControls)
+        control->XDraw(context);
+}
+
+std::int32_t GXTopController::GetTooltipBaseIndex()
+{
+    return static_cast<std::int32_t>(GTextUtils::GetStringIndexByKey(
+        mStatusMode ? L"ZUZI_MOVIE_STATUS_TOOLTIP" : L"ZUZI_MOVIE_FRAME_COUNT_TOOLTIP"));
+}

@@ -1,0 +1,42 @@
+// What a two-dimensional graph computed for one trace at its last drawing,
+// and whether that can be reused, extended by the points appended since, or
+// must be rebuilt. The graph fills and reads the drawing data; the trace
+// cache manager creates, marks and deletes the caches.
+#pragma once
+
+#include "GRealPoint.h"
+
+#include <cstdint>
+#include <vector>
+
+class GXTraceCache
+{
+public:
+    enum State : std::int32_t
+    {
+        kValid = 0,
+        kAppend = 1,
+        kRebuild = 2
+    };
+
+    GXTraceCache(std::int32_t baseColumnID, std::int32_t traceID)
+        : baseColumnID(baseColumnID), traceID(traceID)
+    {
+    }
+    virtual ~GXTraceCache() = default;
+
+    // The trace: its base (X) column and the column plotted against it.
+    std::int32_t baseColumnID = 0;
+    std::int32_t traceID = 0;
+    std::int32_t state = kRebuild;
+    // The last point drawn: lastIndex + 1 points are drawn.
+    std::int32_t lastIndex = -1;
+    // Aligned: entry i of each belongs to drawn point i.
+    std::vector<GRealPoint> dataPoints;
+    std::vector<std::int32_t> rows;
+    std::vector<GRealPoint> localPoints;
+    // Trailing points the last drawing held back (not yet final).
+    std::int32_t hiddenCount = 0;
+    // The manager's working mark while it syncs with the graph's traces.
+    bool stale = false;
+};
