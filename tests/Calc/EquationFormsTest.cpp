@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,10 +52,11 @@ protected:
     GDocument& Document() { return *Brain().GetDocument(); }
 };
 
-// The user's language with sin, asin and pi under other names. The name
-// runs are read by position, so the whole run of function and constant
-// names is defined again (a later definition of a key is where it stands).
-std::string LocalNames()
+// The user's language with the names the lines give in place of the
+// installed ones (whole lines: KEY "text"). The name runs are read by
+// position, so the whole run of function and constant names is defined
+// again (a later definition of a key is where it stands).
+std::string LocalNames(const std::map<std::string, std::string>& replacements)
 {
     std::ifstream installed(GTextUtils::ConvertWideToNarrow(GUtils::OSGetSupportFolder()) +
                             "LocalizableStrings.txt");
@@ -65,17 +67,20 @@ std::string LocalNames()
         inside = inside || line.rfind("ZUZI_sin ", 0) == 0;
         if (!inside)
             continue;
-        if (line == "ZUZI_sin \"sin\"")
-            line = "ZUZI_sin \"sinus\"";
-        else if (line == "ZUZI_asin \"asin\"")
-            line = "ZUZI_asin \"arcsinus\"";
-        else if (line == "ZUZI_PI \"pi\"")
-            line = "ZUZI_PI \"pie\"";
-        definitions += line + "\n";
+        const auto replaced = replacements.find(line);
+        definitions += (replaced == replacements.end() ? line : replaced->second) + "\n";
         if (line.rfind("ZUZI_USER_PARAMETER_LAST ", 0) == 0)
             break;
     }
     return definitions;
+}
+
+// sin, asin and pi under other names.
+std::string LocalNames()
+{
+    return LocalNames({{"ZUZI_sin \"sin\"", "ZUZI_sin \"sinus\""},
+                       {"ZUZI_asin \"asin\"", "ZUZI_asin \"arcsinus\""},
+                       {"ZUZI_PI \"pi\"", "ZUZI_PI \"pie\""}});
 }
 
 TEST_F(EquationForms, LocalizedNamesGoBothWaysAndColumnNamesStay)
@@ -117,6 +122,17 @@ TEST_F(EquationForms, FunctionNamesHideLongestFirst)
     EXPECT_EQ(std::wstring::npos, hidden.find(L"sin(")) << hidden;
     EXPECT_EQ(std::wstring::npos, hidden.find(L"(1")) << hidden;
     EXPECT_EQ(L"asin(1)+sin(2)+sin8sin(3)", GMathEngine::RestoreFunctionNames(hidden));
+
+    // A name left empty in a translation is no function: the parentheses
+    // stay visible to the fix-up.
+    {
+        OverriddenStringTables local(LocalNames({{"ZUZI_tanh \"tanh\"", "ZUZI_tanh \"\""}}));
+        ASSERT_EQ(L"", Key(L"ZUZI_tanh"));
+        const std::vector<std::wstring> names = GMathEngine::GetFunctionNameList();
+        EXPECT_EQ(list.size() - 1, names.size());
+        EXPECT_EQ(names.end(), std::find(names.begin(), names.end(), L"("));
+        EXPECT_EQ(L"2*(x+1)", Fixed(L"2(x+1)"));
+    }
 
     EXPECT_EQ(L"\";10\"", GMathEngine::MakeColumnReference(10));
     EXPECT_EQ(L"\"?3\"", GMathEngine::MakeFunctionPlaceholder(3));
