@@ -236,6 +236,23 @@ public:
     // node ^ 1
     static GTreeNode* NewPowerOfOneNode(GTreeNode* node);
 
+    // --- Builders of derivative trees: not on the created-node list ---
+    // Each takes its arguments over as children, in order; numbers they add
+    // have an empty name.
+    // (-1.0) * node: a product, not a negation node.
+    static GTreeNode* MakeNegative(GTreeNode* node);
+    // 1.0 / node
+    static GTreeNode* MakeReciprocal(GTreeNode* node);
+    // node ^ 2.0
+    static GTreeNode* MakeSquare(GTreeNode* node);
+    // node ^ exponent
+    static GTreeNode* MakePowerOfNumber(GTreeNode* node, double exponent);
+    static GTreeNode* MakeSum(GTreeNode* left, GTreeNode* right);
+    static GTreeNode* MakeDifference(GTreeNode* left, GTreeNode* right);
+    static GTreeNode* MakeProduct(GTreeNode* left, GTreeNode* right);
+    static GTreeNode* MakeQuotient(GTreeNode* left, GTreeNode* right);
+    static GTreeNode* MakePower(GTreeNode* left, GTreeNode* right);
+
     // --- Text (the walks below are pre-order; a null node is an empty tree) ---
     // english: English function and constant names and "." as decimal mark,
     // for text that is parsed again; otherwise the user's language and mark.

@@ -4,10 +4,12 @@
 #include "GTreeNode.h"
 
 #include "CAssertException.h"
+#include "GDocument.h"
 #include "GUtils.h"
 
 #include <cmath>
 #include <cstddef>
+#include <numbers>
 
 namespace
 {
@@ -129,6 +131,21 @@ void GTreeNode::RecursiveEvaluateTreeAtX(const GTreeNode* node, double x,
             EvaluateTreeAtX(node->GetChild(0), x, coefficients, result);
         *result = -*result;
         break;
+    case kTypeAtan2:
+    {
+        // The two-argument arctangent of (y, x), in the document's angle unit.
+        const double y = child(0);
+        const double xValue = child(1);
+        if (!IsFiniteNumber(y) || !IsFiniteNumber(xValue))
+            *result = std::nan("");
+        else
+        {
+            *result = std::atan2(y, xValue);
+            if (!GDocument::UseRadians())
+                *result *= 180.0 / std::numbers::pi;
+        }
+        break;
+    }
     default:
         // The node has no value here: the result stays as it was.
         GUtils::Trace(L"Bad Node in EvaluateTreeAtX", __FILE__, "GTreeNode::RecursiveEvaluateTreeAtX",

@@ -508,6 +508,9 @@ TEST_F(TreeNodes, EvaluationAtOneX)
         {"a coefficient without a value", Leaf(86, "d"), 1.0, nan},
         {"a column function is no node here", With(Leaf(31), {x()}), 1.0, nan},
         {"NaN passes", With(Leaf(0), {x(), number(1)}), nan, nan},
+        {"atan2(x, 1), radians", With(Leaf(14), {x(), number(1)}), 1.0, std::atan2(1.0, 1.0)},
+        {"atan2(1, x) left of the origin", With(Leaf(14), {number(1), x()}), -1.0, std::atan2(1.0, -1.0)},
+        {"atan2 of NaN", With(Leaf(14), {x(), number(1)}), nan, nan},
     };
     const std::vector<double> coefficients{3.0, 0.0, 1.0};
     for (const auto& c : cases)

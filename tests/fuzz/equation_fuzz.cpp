@@ -59,7 +59,9 @@ void Check(GTreeNode* tree, const std::string& input)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     Fuzz::Start(argc, argv);
-    sBrain = new GApplicationBrain(TopLevelObjects(TopLevelObjects::kNone));
+    // Equations are rewritten around the data world's column names: an
+    // empty world, so there are no columns.
+    sBrain = new GApplicationBrain(TopLevelObjects(TopLevelObjects::kDataWorld));
     return 0;
 }
 
