@@ -228,14 +228,19 @@ GDocument::SImportResult GDocument::OnFileImportDunmarPro(unsigned fileKind, con
                 at = line.find(calcTag);
                 if (at != std::wstring::npos)
                 {
-                    buffer.Prepend(line.substr(at + calcTag.size()));
+                    // The line break that ended the line belongs to the kept block.
+                    buffer.Prepend(line.substr(at + calcTag.size()) + (text.eof() ? L"" : L"\n"));
                     text.clear();
                     auto* calc = new GCalcColumnSource(server);
                     const int broadcasts = calc->GetBroadcastCount();
                     calc->SetBroadcastCount(0);
                     {
+                        // Kept whole as the document reader keeps it, equation
+                        // and all; the IDs it holds follow the renumbering of
+                        // this import when it ends. The source takes no ID
+                        // from the block, so its column keeps its cells.
                         GFileIO reader(text, expectedCharacters, displayName);
-                        calc->ReadFromFile(reader);
+                        calc->KeepStoredBlock(reader.GetTagContent(GFileIO::kTagCalcColumnSource2));
                     }
                     text.clear();
                     server->AddSource(calc);

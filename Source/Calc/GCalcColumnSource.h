@@ -41,6 +41,11 @@ public:
     // ordinary column.
     void KeepStoredBlock(std::wstring content) { mStoredBlock = std::move(content); }
     const std::wstring& GetStoredBlock() const { return mStoredBlock; }
+    // Renumbering after a read (message 557) reaches the object IDs the kept
+    // block holds: its ID tags and the column references of its equation's
+    // internal form. Column names in quotes are names and stay as they are.
+    void RemapStoredBlockIDs(int oldID, int newID);
+    int Message(int message, void* data) override;
     void WriteToXDUDStream(std::wostream& stream) override;
 
     void GetInputIDs(std::vector<int>& ids) override;
