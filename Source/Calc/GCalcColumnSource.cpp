@@ -211,6 +211,18 @@ void GCalcColumnSource::RemapStoredBlockIDs(int oldID, int newID)
     mStoredBlock = std::move(remapped);
 }
 
+int GCalcColumnSource::GetStoredBlockID() const
+{
+    const std::wstring start = GFileIO::FormatStartTag(GFileIO::kTagID);
+    const std::size_t at = mStoredBlock.find(start);
+    if (at == std::wstring::npos)
+        return 0;
+    const std::size_t from = at + start.size();
+    const std::size_t end = mStoredBlock.find(L'<', from);
+    return GTextUtils::ConvertStringToInteger(
+        mStoredBlock.substr(from, end == std::wstring::npos ? end : end - from));
+}
+
 void GCalcColumnSource::WriteToXDUDStream(std::wostream& stream)
 {
     if (!IsWriteOn())

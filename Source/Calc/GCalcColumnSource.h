@@ -45,6 +45,8 @@ public:
     // block holds: its ID tags and the column references of its equation's
     // internal form. Column names in quotes are names and stay as they are.
     void RemapStoredBlockIDs(int oldID, int newID);
+    // The ID the kept block gives its source (its first ID tag); 0 when none.
+    int GetStoredBlockID() const;
     int Message(int message, void* data) override;
     void WriteToXDUDStream(std::wostream& stream) override;
 

@@ -5,6 +5,7 @@
 
 #include "GCalcColumnSource.h"
 #include "GCollectionRecord.h"
+#include "GFFTSource.h"
 #include "GMessenger.h"
 #include "GSourceServer.h"
 #include "GXColor.h"
@@ -224,8 +225,39 @@ TEST_F(DocumentImport, CalculatedColumnBlocksKeepTheirEquationsWithTheRenumbered
     for (const std::string& block : expected)
         EXPECT_NE(std::string::npos, saved.find(block)) << block << "\nnot in\n" << saved;
     EXPECT_EQ(2u, CalcSources().size());
+    EXPECT_GT(GStdObject::GetNextObjectID(26), 9002) << "no object made later takes a kept block's ID";
     EXPECT_EQ(6u,
               Column(result.dataSetIDs[0], 0)->GetNumCells() + Column(result.dataSetIDs[0], 1)->GetNumCells())
         << "the columns keep their cells";
+}
+
+// A kept block's own ID, which its columns name as their source, may be held
+// in the open document: the block and its column then take a new one
+// together, so that the column is not taken for one computed by the holder.
+TEST_F(DocumentImport, AKeptBlocksIDHeldInTheOpenDocumentIsReplacedInTheBlockAndItsColumn)
+{
+    GDataSet* dataSet = DataSetWithCells(6);
+    Column(dataSet->GetID(), 1)->SetDataSourceID(9001);
+    const GFileRef file =
+        SaveWith("Other.tvrk", "<CalcColumnSource2>\n\t\t<ID>9001</ID>\n\t\t<CalcEquation>2*&quot;X&quot;"
+                               "</CalcEquation>\n\t</CalcColumnSource2>\n");
+    auto* holder = new GFFTSource(mBrain.GetSourceServer());
+    mBrain.GetSourceServer()->AddSource(holder);
+    holder->SetID(9001);
+    ASSERT_EQ(9001, holder->GetID());
+
+    const GDocument::SImportResult result = Document().OnFileImportDunmarPro(0, &file, nullptr, false, true);
+    ASSERT_EQ(1u, result.dataSetIDs.size());
+    const GColumn* column = Column(result.dataSetIDs[0], 1);
+    EXPECT_NE(9001, column->GetDataSourceID());
+    EXPECT_EQ(nullptr, column->GetDataSourcePtr());
+    const GCalcColumnSource* kept = nullptr;
+    for (int id : CalcSources())
+        if (auto* calc = dynamic_cast<GCalcColumnSource*>(GStdObject::GetObjectPtrFromID(id)))
+            if (!calc->GetStoredBlock().empty())
+                kept = calc;
+    ASSERT_NE(nullptr, kept);
+    EXPECT_EQ(column->GetDataSourceID(), kept->GetStoredBlockID());
+    EXPECT_NE(std::wstring::npos, kept->GetStoredBlock().find(L"2*&quot;X&quot;")) << "the rest as it was";
 }
 } // namespace
