@@ -65,6 +65,13 @@ public:
     // ordinary column.
     void KeepStoredBlock(std::wstring content) { mStoredBlock = std::move(content); }
     const std::wstring& GetStoredBlock() const { return mStoredBlock; }
+    // Renumbering after a read (message 557) reaches the object IDs the kept
+    // block holds: its ID tags and the column references of its equation's
+    // internal form. Column names in quotes are names and stay as they are.
+    void RemapStoredBlockIDs(int oldID, int newID);
+    // The ID the kept block gives its source (its first ID tag); 0 when none.
+    int GetStoredBlockID() const;
+    int Message(int message, void* data) override;
     void WriteToXDUDStream(std::wostream& stream) override;
 
     // Completes a recognised handheld definition of this source's equation

@@ -7,7 +7,8 @@
 // decimation in time; above, the four-step split of n = R x C: R-point
 // transforms down the columns, a few columns at once (one per vector lane),
 // a twiddle, then C-point transforms along the rows, so that a large
-// transform passes through memory twice instead of once per stage. Rows are
+// transform passes through memory twice instead of once per stage (with
+// registers of two lanes, their steps from 64 points on are radix-8). Rows are
 // padded by a cache line against cache-set conflicts down the columns. The
 // rows of zeros that the padding adds are neither written nor read, and the
 // amplitudes are taken from each row transform and its mirror row while
@@ -200,6 +201,34 @@ const double* StepRoots(unsigned log2n, bool paired)
     return table.data();
 }
 
+// The roots of one radix-8 step of 2^log2n points for registers of two
+// lanes: for k below n/8 the roots w^k to w^7k with w = e^(2 pi i / n), each
+// as its cosine twice and its sine twice, 28 doubles per k. Kept per thread
+// as the radix-4 roots are.
+const double* PairedEighthRoots(unsigned log2n)
+{
+    thread_local std::vector<std::vector<double>> tables(8 * sizeof(std::size_t));
+    std::vector<double>& table = tables[log2n];
+    if (table.empty())
+    {
+        const std::size_t n = std::size_t{1} << log2n;
+        std::vector<double> storage[3];
+        const UnitRoots roots(n, {&storage[0], &storage[1], &storage[2]});
+        table.resize(28 * (n / 8));
+        for (std::size_t k = 0; k < n / 8; ++k)
+            for (std::size_t m = 1; m <= 7; ++m)
+            {
+                double c = 0;
+                double s = 0;
+                roots.Get(m * k, c, s);
+                double* at = &table[28 * k + 4 * (m - 1)];
+                at[0] = at[1] = c;
+                at[2] = at[3] = s;
+            }
+    }
+    return table.data();
+}
+
 // Where the values of a transform of n complex points stand (see
 // SFourierLayout); above a thousand points the four-step split, its rows
 // padded by a cache line so that walking down a column does not hit the same
@@ -273,6 +302,7 @@ struct StepRootArrays
 {
     const double* single[8 * sizeof(std::size_t)] = {};
     const double* paired[8 * sizeof(std::size_t)] = {};
+    const double* pairedEighths[8 * sizeof(std::size_t)] = {};
 };
 
 SFourierJob MakeJob(const SFourierLayout& layout, const UnitRoots& roots, StepRootArrays& stepRoots,
@@ -282,10 +312,13 @@ SFourierJob MakeJob(const SFourierLayout& layout, const UnitRoots& roots, StepRo
     {
         stepRoots.single[p] = StepRoots(p, false);
         stepRoots.paired[p] = StepRoots(p, true);
+        if (p >= 6)
+            stepRoots.pairedEighths[p] = PairedEighthRoots(p);
     }
     void* scratch = workspace.GetBlock(GFourierWorkspace::kScratchBlock,
                                        (FourierScratchBytes(layout) + sizeof(double) - 1) / sizeof(double));
-    return {layout, roots.View(), stepRoots.single, stepRoots.paired, scratch, filledRows};
+    return {layout, roots.View(), stepRoots.single, stepRoots.paired, stepRoots.pairedEighths, scratch,
+            filledRows};
 }
 
 // The transform of the values at in, placed as the layout says, into out; in

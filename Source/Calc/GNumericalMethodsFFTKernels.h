@@ -38,7 +38,9 @@ struct SFourierRoots
 // One transform: the layout, the roots of n, the roots of each radix-4 step
 // indexed by the base-2 logarithm of its length (w^k, w^2k, w^3k per k, as
 // cosine and sine; in pairedStepRoots each of these doubles twice, ready for
-// registers of two lanes), and working memory of FourierScratchBytes,
+// registers of two lanes), those of each radix-8 step of 64 points or more
+// that registers of two lanes take (pairedEighthRoots: w^k to w^7k per k,
+// paired the same way), and working memory of FourierScratchBytes,
 // aligned to 64 bytes. Of a four-step layout's input only the first
 // filledRows rows are read: the rows below are taken as zeros (the padding
 // of a spectrum), so they need not be written.
@@ -48,6 +50,7 @@ struct SFourierJob
     SFourierRoots roots;
     const double* const* stepRoots;
     const double* const* pairedStepRoots;
+    const double* const* pairedEighthRoots;
     void* scratch;
     std::size_t filledRows;
 };

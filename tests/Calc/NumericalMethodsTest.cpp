@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <random>
@@ -100,13 +101,18 @@ double LargestError(const std::vector<double>& actual, const std::vector<double>
 TEST(FourierTransform, MatchesTheReferenceAtEverySizeInBothKernelBuilds)
 {
     // The kernel alone, its radix-2 and radix-8 ends, and the four-step split
-    // with square and oblong shapes.
+    // with square and oblong shapes, its rows and columns from 32 to 1,024
+    // points: the baseline build takes radix-8 steps from 64 points on, one
+    // upon another from 512, down to 8 points, or to 16 points done whole,
+    // or to a last radix-4 step (256). The largest size (512 x 1,024) is
+    // checked at some values only, each summed directly.
+    constexpr unsigned kLargest = 524288;
     ForEachKernelBuild(
         []
         {
             std::mt19937_64 random(5);
             std::uniform_real_distribution<double> value(-1.0, 1.0);
-            for (unsigned size : {1u, 2u, 4u, 8u, 16u, 32u, 64u, 512u, 1024u, 2048u, 8192u, 65536u})
+            for (unsigned size : {1u, 2u, 4u, 8u, 16u, 32u, 64u, 512u, 1024u, 2048u, 8192u, 65536u, kLargest})
             {
                 std::vector<double> data(2 * size);
                 std::vector<Complex> x(size);
@@ -117,10 +123,28 @@ TEST(FourierTransform, MatchesTheReferenceAtEverySizeInBothKernelBuilds)
                     x[j] = Complex(data[2 * j], data[2 * j + 1]);
                 }
                 GNumericalMethods::FourierTransform(data.data(), size);
-                const std::vector<Complex> expected = Reference(x);
                 long double error = 0;
-                for (unsigned k = 0; k < size; ++k)
-                    error = std::max(error, std::abs(Complex(data[2 * k], data[2 * k + 1]) - expected[k]));
+                if (size == kLargest)
+                {
+                    std::vector<Complex> roots(size);
+                    for (unsigned j = 0; j < size; ++j)
+                        roots[j] = std::polar(1.0L, 2 * std::numbers::pi_v<long double> * j / size);
+                    for (unsigned k :
+                         {0u, 1u, 7u, 511u, 512u, 1023u, 1024u, 4097u, 65535u, 262144u, 300001u, 524287u})
+                    {
+                        Complex expected = 0;
+                        for (unsigned j = 0; j < size; ++j)
+                            expected += x[j] * roots[static_cast<std::uint64_t>(j) * k % size];
+                        error = std::max(error, std::abs(Complex(data[2 * k], data[2 * k + 1]) - expected));
+                    }
+                }
+                else
+                {
+                    const std::vector<Complex> expected = Reference(x);
+                    for (unsigned k = 0; k < size; ++k)
+                        error =
+                            std::max(error, std::abs(Complex(data[2 * k], data[2 * k + 1]) - expected[k]));
+                }
                 // Sums of `size` values of magnitude up to sqrt(2).
                 EXPECT_LT(static_cast<double>(error), 1e-14 * std::sqrt(static_cast<double>(size)) * 8)
                     << size << " points";
