@@ -271,6 +271,11 @@ bool GSourceServer::ProcessTag(GFileIO& reader, int tag)
         // that saving the document again does not lose it.
         auto* calc = new GCalcColumnSource(this);
         calc->KeepStoredBlock(reader.GetTagContent(tag));
+        // The source does not take the block's ID, yet the block's columns
+        // name it as their source: no object made later may be given it.
+        const int blockID = calc->GetStoredBlockID();
+        if (blockID > 0 && blockID <= kLargestReadID)
+            RaiseNextObjectID(blockID + 1);
         AddSource(calc);
         return true;
     }

@@ -386,6 +386,8 @@ TEST_F(DocumentFileRoundTrip, CalculatedColumnBlocksOfAnotherEditionComeBackByte
 
     ASSERT_TRUE(Open(GFileRef(PathOf("Calc.tvrk"), 0)));
     ExpectExperiment();
+    // The blocks' IDs stay free for their columns: no new object takes one.
+    EXPECT_GT(GStdObject::GetNextObjectID(26), 9002);
     const GFileRef again(PathOf("Again.tvrk"), 0);
     ASSERT_TRUE(Document().DoSaveCurrentFile(0, false, &again, L"", false, false));
     const std::string saved = ReadBytes(again.GetPath());
