@@ -6,21 +6,30 @@
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
+#include "GFileIO.h"
+#include "GFileNumberFacet.h"
+#include "GParser.h"
 #include "GTextUtils.h"
 #include "GTreeNode.h"
+#include "ScopedCommaUser.h"
 #include "TestBrains.h"
 #include "TestDeviceSource.h"
+#include "TestFolder.h"
+#include "TraceCapture.h"
 #include "ZIVADataCalibMotion.h"
 #include "ZIVADataCalibMotionTarvik.h"
 #include "ZIVADataCalibration.h"
 #include "ZIVASensor.h"
+#include "ZIVASensorMap.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,7 +58,7 @@ TEST(Sensor, ANewSensorIsOnNoChannelWithoutCalibrationOrColumns)
     EXPECT_EQ(-1, sensor.GetUnitConversionIndex());
     EXPECT_TRUE(sensor.GetUnitChoices().empty());
 
-    sensor.SetSensorColumnIDs({17, 18});
+    sensor.SetColumnMatches({{17, L""}, {18, L""}});
     EXPECT_EQ(17, sensor.GetPrimaryColumnID());
 }
 
@@ -92,9 +101,10 @@ TEST(Sensor, UnitsIntoASmartSensorField)
         const wchar_t* units;
         const char* field;
     } cases[] = {
-        {L"", "\0\0\0\0\0\0\0"},       {L"m/s", "(m/s)\0\0"}, {L"\u00B0C", "(C)\0\0\0\0"},
-        {L"abcde", "(abcde)"},         {L"abcdef", " abcdef"}, {L"abcdefg", "abcdefg"},
-        {L"abcdefghij", "abcdefg"},    {L"\u00B5\u00B5", "\0\0\0\0\0\0\0"},
+        {L"", "\0\0\0\0\0\0\0"},     {L"m/s", "(m/s)\0\0"},
+        {L"\u00B0C", "(C)\0\0\0\0"}, {L"abcde", "(abcde)"},
+        {L"abcdef", " abcdef"},      {L"abcdefg", "abcdefg"},
+        {L"abcdefghij", "abcdefg"},  {L"\u00B5\u00B5", "\0\0\0\0\0\0\0"},
     };
     for (const auto& c : cases)
     {
@@ -442,7 +452,7 @@ TEST_F(SensorCalibration, RemappedIDs)
         primary->SetDataSourceID(oldSource);
         ZIVASensor sensor;
         sensor.SetSourceID(oldSource);
-        sensor.SetSensorColumnIDs({primary->GetID(), oldColumn});
+        sensor.SetColumnMatches({{primary->GetID(), L""}, {oldColumn, L""}});
         SCalibrationRecord motion = Linear(L"MD", 0, 1, L"m");
         motion.equationType = 13;
         sensor.SetCurrentCalibration(motion);
@@ -451,7 +461,7 @@ TEST_F(SensorCalibration, RemappedIDs)
         const int newID = c.oldID == oldColumn ? second->GetID() : tarvik.GetID();
         GStdObject::IDPair pair{c.oldID, newID};
         sensor.Message(557, &pair);
-        EXPECT_EQ(c.columns, sensor.GetSensorColumnIDs()) << c.name;
+        EXPECT_EQ(c.columns, sensor.GetColumnIDs()) << c.name;
         EXPECT_EQ(c.sourceID, sensor.GetSourceID()) << c.name;
         // The calibration object was rebuilt for the new source.
         EXPECT_EQ(c.tarvikMotion,
@@ -846,4 +856,483 @@ TEST_F(SensorCalibrationUndo, ChangingTheCalibrationEmptiesUndoAndRedo)
     EXPECT_EQ(L"MV", sensor.GetCalibrationIDName());
     EXPECT_TRUE(brain.GetUndoStack().empty());
     EXPECT_TRUE(brain.GetRedoStack().empty());
+}
+
+// --- The sensor in the document ---
+
+namespace
+{
+std::shared_ptr<GTreeNode> Tree(const std::wstring& equation)
+{
+    GTreeNode* root = GParser::ParseEquation(equation);
+    EXPECT_NE(nullptr, root) << GTextUtils::ConvertWideToNarrow(equation);
+    return GTreeNode::ShareTree(root);
+}
+
+// A distance sensor in m with conversions m→cm, cm→ft and m→ft.
+SSensorRecord Distance()
+{
+    SSensorRecord record;
+    record.idName = L"DST";
+    record.longName = L"Distance";
+    record.typeCode = 2;
+    record.channelKind = 0;
+    record.baseAutoID = 10;
+    record.numAutoIDs = 1;
+    record.userOffsetSupported = true;
+    record.columnName = L"Distance";
+    record.shortColumnName = L"d";
+    SCalibrationRecord metres = Linear(L"M", 0.0, 2.0, L"m");
+    metres.idValue = 10;
+    record.calibrations = {metres};
+    record.unitConversions = {Entry(L"m", L"cm", Tree(L"x*100")), Entry(L"cm", L"ft", Tree(L"x/30.48")),
+                              Entry(L"m", L"ft", Tree(L"x/0.3048"))};
+    return record;
+}
+
+class SensorDocument : public SensorCalibration
+{
+protected:
+    ~SensorDocument() override { ZIVASensorMap::DiscardMap(); }
+
+    // The block as the controller's writer leaves it, in the file locale.
+    static std::wstring Written(ZIVASensor& sensor)
+    {
+        std::wostringstream stream;
+        stream.imbue(GFileNumberFacet::GetFileLocale());
+        stream.precision(12);
+        GFileIO::sNestingDepth = 0;
+        sensor.WriteToXDUDStream(stream);
+        return stream.str();
+    }
+    // Reads the block into the sensor; false when the reader found damage.
+    static bool ReadInto(ZIVASensor& sensor, const std::wstring& text)
+    {
+        std::wistringstream stream(text);
+        GFileIO reader(stream, 0, L"test");
+        if (reader.GetNextTag() != GFileIO::kTagDUDChannel)
+            return false;
+        sensor.ReadFromFile(reader);
+        return !reader.HasReadError();
+    }
+    static std::wstring Tag(int tag, const std::wstring& content)
+    {
+        return GFileIO::FormatStartTag(tag) + content + GFileIO::FormatEndTag(tag);
+    }
+    static std::wstring Block(const std::wstring& content)
+    {
+        return GFileIO::FormatStartTag(GFileIO::kTagDUDChannel) + content +
+               GFileIO::FormatEndTag(GFileIO::kTagDUDChannel);
+    }
+    static std::wstring Calibration(const std::wstring& content)
+    {
+        return Tag(GFileIO::kTagDUDCalibration, content);
+    }
+    // A sensor read from the block, its catalogue entry preset (the
+    // catalogue has no entry of its ID name unless a test loads one).
+    std::unique_ptr<ZIVASensor> Read(const std::wstring& content, const SSensorRecord& record = Distance())
+    {
+        auto sensor = std::make_unique<ZIVASensor>();
+        sensor->SetSensorMapRecord(record);
+        EXPECT_TRUE(ReadInto(*sensor, Block(content)));
+        return sensor;
+    }
+    void LoadCatalogue(const std::string& sensors)
+    {
+        TestFolder::WriteBytes(mFolder.Path() / "sensormap.xml",
+                               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SensorMap Version=\"1.0\">\n" +
+                                   sensors + "</SensorMap>\n");
+        ASSERT_TRUE(ZIVASensorMap::LoadMapFromFolder(mFolder.Wide("")));
+    }
+
+    // Channel 2, set up by hand, reversed with an offset, X4 on and reset
+    // off, a document calibration with a calculated column, two matches,
+    // m shown as ft, photogates in ft, a wavelength band and zero default.
+    ZIVASensor& Golden()
+    {
+        ZIVASensor& sensor = Made(Distance(), Linear(L"M", 0, 0, L"m"));
+        sensor.SetChannelIndex(2);
+        sensor.SetManualSetup(true);
+        sensor.SetRequestedStorageKind(3);
+        sensor.SetReverse(true);
+        sensor.SetOffset(0.25);
+        sensor.SetX4Mode(true);
+        sensor.SetResetOnCollect(false);
+        sensor.SetTrigger(true);
+        SCalibrationRecord calibration = Linear(L"M", 0.5, 2.0, L"m", 3);
+        calibration.idValue = 10;
+        calibration.userName = L"Distance (m)";
+        calibration.shortColumnName = L"D";
+        calibration.yMin = -1.5;
+        calibration.yMax = 6.0;
+        calibration.numPlaces = 2;
+        SColumnInfo speed;
+        speed.name = L"Speed";
+        speed.shortName = L"v";
+        speed.units = L"m/s";
+        speed.equation = L"derivative(\"Distance\")";
+        speed.yMin = 2.5;
+        speed.yMax = 10.0;
+        speed.trace = true;
+        speed.decimalPlaces = 2;
+        calibration.calcColumns = {speed};
+        sensor.SetCurrentCalibration(calibration);
+        sensor.SetColumnMatches({{501, L"Distance"}, {502, L"Speed"}});
+        sensor.SetSourceID(4242);
+        sensor.SetUnitConversionIndex(2);
+        sensor.SetPhotogateUnits(L"ft");
+        sensor.SetWavelength(450.0);
+        sensor.SetWavelengthEnd(500.0);
+        sensor.SetZeroDefault(true);
+        return sensor;
+    }
+
+    TestFolder mFolder;
+};
+
+const wchar_t* const kGoldenBlock =
+    L"<DUDChannel>\n"
+    L"  <DUDChannelIndex>2</DUDChannelIndex>\n"
+    L"  <DUDChannelSensorIDName>DST</DUDChannelSensorIDName>\n"
+    L"  <DUDChannelSensorAutoID>10</DUDChannelSensorAutoID>\n"
+    L"  <DUDChannelManualSetup>1</DUDChannelManualSetup>\n"
+    L"  <DUDChannelCalibrationStorage>3</DUDChannelCalibrationStorage>\n"
+    L"  <DUDChannelReverse>1</DUDChannelReverse>\n"
+    L"  <DUDChannelOffset>0.25</DUDChannelOffset>\n"
+    L"  <DUDChannelX4Mode>1</DUDChannelX4Mode>\n"
+    L"  <DUDChannelResetOnCollect>0</DUDChannelResetOnCollect>\n"
+    L"  <DUDChannelTrigger>1</DUDChannelTrigger>\n"
+    L"  <DUDCalibration>\n"
+    L"    <DUDCalibrationUnits>m</DUDCalibrationUnits>\n"
+    L"    <DUDCalibrationPrettyUnits>m</DUDCalibrationPrettyUnits>\n"
+    L"    <DUDCalibrationIDName>M</DUDCalibrationIDName>\n"
+    L"    <DUDCalibrationUserName>Distance (m)</DUDCalibrationUserName>\n"
+    L"    <DUDCalibrationEquationType>1</DUDCalibrationEquationType>\n"
+    L"    <DUDCalibrationIDValue>10</DUDCalibrationIDValue>\n"
+    L"    <DUDCalibrationInterfaceOp>0</DUDCalibrationInterfaceOp>\n"
+    L"    <DUDCalibrationCoefficients>2 0.5 2 </DUDCalibrationCoefficients>\n"
+    L"    <DUDCalibrationYMin>-1.5</DUDCalibrationYMin>\n"
+    L"    <DUDCalibrationYMax>6</DUDCalibrationYMax>\n"
+    L"    <DUDCalibrationNumPlaces>2</DUDCalibrationNumPlaces>\n"
+    L"    <DUDCalibrationDDSIndex>4294967295</DUDCalibrationDDSIndex>\n"
+    L"    <DUDCalibrationRangeDesc></DUDCalibrationRangeDesc>\n"
+    L"    <DUDCalibrationColumnName>Potential</DUDCalibrationColumnName>\n"
+    L"    <DUDCalibrationShortColumnName>D</DUDCalibrationShortColumnName>\n"
+    L"    <DUDCalibrationExperimentType>1</DUDCalibrationExperimentType>\n"
+    L"    <DUDCalibrationTrace>1</DUDCalibrationTrace>\n"
+    L"    <DUDCalcColumnCalibration>\n"
+    L"      <DUDCalcColumnName>Speed</DUDCalcColumnName>\n"
+    L"      <DUDCalcColumnShortName>v</DUDCalcColumnShortName>\n"
+    L"      <DUDCalcColumnUnits>m/s</DUDCalcColumnUnits>\n"
+    L"      <DUDCalcColumnEquation>derivative(\"Distance\")</DUDCalcColumnEquation>\n"
+    L"      <DUDCalcColumnYMin>2.5</DUDCalcColumnYMin>\n"
+    L"      <DUDCalcColumnYMax>10</DUDCalcColumnYMax>\n"
+    L"      <DUDCalcColumnTrace>1</DUDCalcColumnTrace>\n"
+    L"      <DUDCalcColumnDecimalPlaces>2</DUDCalcColumnDecimalPlaces>\n"
+    L"    </DUDCalcColumnCalibration>\n"
+    L"  </DUDCalibration>\n"
+    L"  <DUDColumnHeaderName>Distance</DUDColumnHeaderName>\n"
+    L"  <DUDColumnHeaderShortName>d</DUDColumnHeaderShortName>\n"
+    L"  <DUDChannelMatch0>501\n"
+    L"Distance</DUDChannelMatch0>\n"
+    L"  <DUDChannelMatch1>502\n"
+    L"Speed</DUDChannelMatch1>\n"
+    L"  <DUDSensorSourceID>4242</DUDSensorSourceID>\n"
+    L"  <DUDSensorConversionIndex>2 m@ft</DUDSensorConversionIndex>\n"
+    L"  <DUDSensorPhotogateUnitsMeters>0</DUDSensorPhotogateUnitsMeters>\n"
+    L"  <DUDSensorPhotogateUnits>ft</DUDSensorPhotogateUnits>\n"
+    L"  <DUDSensorOceanOpticsWavelength>450</DUDSensorOceanOpticsWavelength>\n"
+    L"  <DUDSensorOceanOpticsWavelengthEnd>500</DUDSensorOceanOpticsWavelengthEnd>\n"
+    L"  <DUDChannelZeroDefault>1</DUDChannelZeroDefault>\n"
+    L"</DUDChannel>\n";
+} // namespace
+
+TEST_F(SensorDocument, TheBlockIsWrittenByteForByteAndReadBackWithEverySetting)
+{
+    ZIVASensor& sensor = Golden();
+    const std::wstring text = Written(sensor);
+    EXPECT_EQ(kGoldenBlock, text);
+    {
+        ScopedCommaUser comma(*mBrain.GetPreferences());
+        EXPECT_EQ(text, Written(sensor)) << "the same under a decimal comma";
+    }
+
+    ScopedCommaUser comma(*mBrain.GetPreferences());
+    ZIVASensor back;
+    back.SetSensorMapRecord(Distance());
+    ASSERT_TRUE(ReadInto(back, text));
+    EXPECT_EQ(2, back.GetChannelIndex());
+    EXPECT_EQ(L"DST", back.GetIDName());
+    EXPECT_TRUE(back.GetManualSetup());
+    EXPECT_EQ(3, back.GetRequestedStorageKind());
+    EXPECT_TRUE(back.GetReverse());
+    EXPECT_EQ(0.25, back.GetOffset());
+    EXPECT_TRUE(back.GetX4Mode());
+    EXPECT_FALSE(back.GetResetOnCollect());
+    EXPECT_TRUE(back.GetTrigger());
+    ASSERT_EQ(2u, back.GetColumnMatches().size());
+    EXPECT_EQ(501, back.GetColumnMatches()[0].columnID);
+    EXPECT_EQ(L"Distance", back.GetColumnMatches()[0].matchTag);
+    EXPECT_EQ(502, back.GetColumnMatches()[1].columnID);
+    EXPECT_EQ(L"Speed", back.GetColumnMatches()[1].matchTag);
+    EXPECT_EQ(4242, back.GetSourceID());
+    EXPECT_EQ(2, back.GetUnitConversionIndex());
+    EXPECT_EQ(L"ft", back.GetCurrentUnits());
+    EXPECT_EQ(L"ft", back.GetPhotogateUnits());
+    EXPECT_EQ(450.0, back.GetWavelength());
+    EXPECT_EQ(500.0, back.GetWavelengthEnd());
+    EXPECT_TRUE(back.GetZeroDefault());
+    EXPECT_FALSE(back.GetUsePageUnits());
+
+    SCalibrationRecord written;
+    SCalibrationRecord read;
+    ASSERT_TRUE(sensor.GetCurrentCalibrationRecord(&written));
+    ASSERT_TRUE(back.GetCurrentCalibrationRecord(&read));
+    EXPECT_EQ(L"___ExpFile___", read.idName);
+    EXPECT_EQ(3, read.storageKind);
+    EXPECT_EQ(-1, read.ddsIndex);
+    EXPECT_EQ(written.units, read.units);
+    EXPECT_EQ(written.prettyUnits, read.prettyUnits);
+    EXPECT_EQ(written.userName, read.userName);
+    EXPECT_EQ(written.equationType, read.equationType);
+    EXPECT_EQ(written.idValue, read.idValue);
+    EXPECT_EQ(written.coefficients, read.coefficients);
+    EXPECT_EQ(written.yMin, read.yMin);
+    EXPECT_EQ(written.yMax, read.yMax);
+    EXPECT_EQ(written.numPlaces, read.numPlaces);
+    EXPECT_EQ(written.columnName, read.columnName);
+    EXPECT_EQ(written.shortColumnName, read.shortColumnName);
+    ASSERT_EQ(1u, read.calcColumns.size());
+    const SColumnInfo& speed = read.calcColumns[0];
+    EXPECT_EQ(L"Speed", speed.name);
+    EXPECT_EQ(L"v", speed.shortName);
+    EXPECT_EQ(L"m/s", speed.units);
+    EXPECT_EQ(L"derivative(\"Distance\")", speed.equation);
+    EXPECT_EQ(2.5, speed.yMin) << "a calculated column keeps its display range";
+    EXPECT_EQ(10.0, speed.yMax);
+    EXPECT_TRUE(speed.trace);
+    EXPECT_EQ(2, speed.decimalPlaces);
+}
+
+TEST_F(SensorDocument, WritingLeavesOutWhatTheSensorLacks)
+{
+    const std::wstring calibrationTag = GFileIO::FormatStartTag(GFileIO::kTagDUDCalibration);
+    const std::wstring conversionTag = GFileIO::FormatStartTag(GFileIO::kTagDUDSensorConversionIndex);
+
+    ZIVASensor bare;
+    bare.SetSensorMapRecord(Distance());
+    bare.SetUnitConversionIndex(3);
+    const std::wstring text = Written(bare);
+    EXPECT_EQ(std::wstring::npos, text.find(calibrationTag)) << "no calibration object";
+    EXPECT_EQ(std::wstring::npos, text.find(conversionTag)) << "an index at the end of the list";
+    EXPECT_NE(std::wstring::npos, text.find(Tag(GFileIO::kTagDUDChannelCalibrationStorage, L"3")))
+        << "an unsaved request is written as the document's";
+    EXPECT_NE(std::wstring::npos, text.find(Tag(GFileIO::kTagDUDChannelIndex, L"4294967295")));
+    bare.SetUnitConversionIndex(7);
+    EXPECT_EQ(std::wstring::npos, Written(bare).find(conversionTag)) << "beyond the list";
+
+    // Read back: no document calibration, the catalogue's is current.
+    ZIVASensor back;
+    back.SetSensorMapRecord(Distance());
+    ASSERT_TRUE(ReadInto(back, text));
+    EXPECT_EQ(L"M", back.GetCalibrationIDName());
+    EXPECT_EQ(3, back.GetRequestedStorageKind());
+    EXPECT_EQ(-1, back.GetChannelIndex()) << "4294967295 is -1, not 0";
+    EXPECT_EQ(-1, back.GetUnitConversionIndex());
+}
+
+// Only ten match tags exist; the tag numbers after them belong to other
+// tags, which a further match would overwrite on reading.
+TEST_F(SensorDocument, AtMostTenColumnMatchesAreWritten)
+{
+    ZIVASensor sensor;
+    sensor.SetSensorMapRecord(Distance());
+    std::vector<SColumnMatch> matches;
+    for (int i = 0; i < 12; ++i)
+        matches.push_back({700 + i, L"M" + std::to_wstring(i)});
+    sensor.SetColumnMatches(matches);
+    sensor.SetZeroDefault(true);
+    sensor.SetSourceID(4242);
+    TraceCapture traces;
+    const std::wstring text = Written(sensor);
+    EXPECT_NE(std::wstring::npos, traces.Text().find(L"710"));
+
+    ZIVASensor back;
+    back.SetSensorMapRecord(Distance());
+    ASSERT_TRUE(ReadInto(back, text));
+    ASSERT_EQ(10u, back.GetColumnMatches().size());
+    EXPECT_EQ(709, back.GetColumnMatches().back().columnID);
+    EXPECT_EQ(L"M9", back.GetColumnMatches().back().matchTag);
+    EXPECT_TRUE(back.GetZeroDefault());
+    EXPECT_EQ(4242, back.GetSourceID());
+}
+
+TEST_F(SensorDocument, ReadingRepairsAndChecksWhatItReads)
+{
+    using T = GFileIO;
+    SSensorRecord noOffset = Distance();
+    noOffset.userOffsetSupported = false;
+    SSensorRecord several = Distance();
+    several.numAutoIDs = 3;
+    SSensorRecord rms = Distance();
+    rms.idName = L"RMS";
+    const std::wstring calibrationOf11 = Calibration(
+        Tag(T::kTagDUDCalibrationUnits, L"m") + Tag(T::kTagDUDCalibrationIDValue, L"11") +
+        Tag(T::kTagDUDCalibrationEquationType, L"1") + Tag(T::kTagDUDCalibrationDDSIndex, L"4294967295"));
+
+    const struct
+    {
+        const char* name;
+        std::wstring content;
+        SSensorRecord record;
+        std::function<void(const ZIVASensor&)> check;
+    } cases[] = {
+        {"storage 0 reads as 3", Tag(T::kTagDUDChannelCalibrationStorage, L"0"), Distance(),
+         [](const ZIVASensor& s) { EXPECT_EQ(3, s.GetRequestedStorageKind()); }},
+        {"storage that is no number reads as 3", Tag(T::kTagDUDChannelCalibrationStorage, L"x"), Distance(),
+         [](const ZIVASensor& s) { EXPECT_EQ(3, s.GetRequestedStorageKind()); }},
+        {"offset kept where the catalogue allows one", Tag(T::kTagDUDChannelOffset, L"0.25"), Distance(),
+         [](const ZIVASensor& s) { EXPECT_EQ(0.25, s.GetOffset()); }},
+        {"offset dropped otherwise", Tag(T::kTagDUDChannelOffset, L"0.25"), noOffset,
+         [](const ZIVASensor& s) { EXPECT_EQ(0.0, s.GetOffset()); }},
+        {"one auto-ID: the base's ID value, the DDS index ignored", calibrationOf11, Distance(),
+         [](const ZIVASensor& s)
+         {
+             EXPECT_EQ(10, s.GetCalibrationIDValue());
+             EXPECT_EQ(-1, s.GetCalibrationDDSIndex());
+             EXPECT_EQ(L"___ExpFile___", s.GetCalibrationIDName());
+         }},
+        {"several auto-IDs: the document's", calibrationOf11, several,
+         [](const ZIVASensor& s) { EXPECT_EQ(11, s.GetCalibrationIDValue()); }},
+        {"-1 finds the conversion by its units", Tag(T::kTagDUDSensorConversionIndex, L"-1 m@ft"), Distance(),
+         [](const ZIVASensor& s) { EXPECT_EQ(2, s.GetUnitConversionIndex()); }},
+        {"-1 with units of no entry", Tag(T::kTagDUDSensorConversionIndex, L"-1 m@yd"), Distance(),
+         [](const ZIVASensor& s) { EXPECT_EQ(-1, s.GetUnitConversionIndex()); }},
+        {"-1 without its separators", Tag(T::kTagDUDSensorConversionIndex, L"-1"), Distance(),
+         [](const ZIVASensor& s) { EXPECT_EQ(-1, s.GetUnitConversionIndex()); }},
+        {"an index beyond the list", Tag(T::kTagDUDSensorConversionIndex, L"3 m@ft"), Distance(),
+         [](const ZIVASensor& s) { EXPECT_EQ(-1, s.GetUnitConversionIndex()); }},
+        {"an index read as written", Tag(T::kTagDUDSensorConversionIndex, L"1 cm@ft"), Distance(),
+         [](const ZIVASensor& s) { EXPECT_EQ(1, s.GetUnitConversionIndex()); }},
+        {"RMSANGLE4X turns X4 on",
+         Tag(T::kTagDUDChannelX4Mode, L"0") + Calibration(Tag(T::kTagDUDCalibrationIDName, L"RMSANGLE4X") +
+                                                          Tag(T::kTagDUDCalibrationUnits, L"m")),
+         Distance(), [](const ZIVASensor& s) { EXPECT_TRUE(s.GetX4Mode()); }},
+        {"old rotary counts: k3 into k1",
+         Calibration(Tag(T::kTagDUDCalibrationEquationType, L"1") + Tag(T::kTagDUDCalibrationUnits, L"m") +
+                     Tag(T::kTagDUDCalibrationCoefficients, L"4 0 2 0 5 ")),
+         rms,
+         [](const ZIVASensor& s)
+         {
+             SCalibrationRecord r;
+             ASSERT_TRUE(s.GetCurrentCalibrationRecord(&r));
+             EXPECT_EQ((std::vector<double>{0, 5, 0, 5}), r.coefficients);
+         }},
+        {"k3 of 0 stays",
+         Calibration(Tag(T::kTagDUDCalibrationEquationType, L"1") + Tag(T::kTagDUDCalibrationUnits, L"m") +
+                     Tag(T::kTagDUDCalibrationCoefficients, L"4 0 2 0 0 ")),
+         rms,
+         [](const ZIVASensor& s)
+         {
+             SCalibrationRecord r;
+             ASSERT_TRUE(s.GetCurrentCalibrationRecord(&r));
+             EXPECT_EQ((std::vector<double>{0, 2, 0, 0}), r.coefficients);
+         }},
+        {"a calculated column's range keeps its fractions",
+         Calibration(Tag(T::kTagDUDCalibrationUnits, L"m") +
+                     Tag(T::kTagDUDCalcColumnCalibration,
+                         Tag(T::kTagDUDCalcColumnYMin, L"2.5") + Tag(T::kTagDUDCalcColumnYMax, L"7"))),
+         Distance(),
+         [](const ZIVASensor& s)
+         {
+             SCalibrationRecord r;
+             ASSERT_TRUE(s.GetCurrentCalibrationRecord(&r));
+             ASSERT_EQ(1u, r.calcColumns.size());
+             EXPECT_EQ(2.5, r.calcColumns[0].yMin);
+             EXPECT_EQ(7.0, r.calcColumns[0].yMax);
+             EXPECT_EQ(3, r.calcColumns[0].decimalPlaces) << "the default";
+             EXPECT_TRUE(r.calcColumns[0].liveReadouts) << "the default";
+         }},
+        {"old channel numbers", Tag(T::kTagDUDChannelNumber, L"12"), Distance(),
+         [](const ZIVASensor& s) { EXPECT_EQ(6, s.GetChannelIndex()); }},
+        {"an old channel number of no channel is passed over", Tag(T::kTagDUDChannelNumber, L"8"), Distance(),
+         [](const ZIVASensor& s) { EXPECT_EQ(-1, s.GetChannelIndex()); }},
+        {"a match with CR LF and a later Match0 restarting the list",
+         Tag(T::kTagDUDChannelMatch0, L"5\r\nA") + Tag(T::kTagDUDChannelMatch1, L"6\r\nB") +
+             Tag(T::kTagDUDChannelMatch0, L"7\nC") + Tag(T::kTagDUDChannelMatch1, L"7\nC"),
+         Distance(),
+         [](const ZIVASensor& s)
+         {
+             ASSERT_EQ(2u, s.GetColumnMatches().size()) << "no duplicate check on reading";
+             EXPECT_EQ(7, s.GetColumnMatches()[1].columnID);
+             EXPECT_EQ(L"C", s.GetColumnMatches()[1].matchTag);
+         }},
+        {"meters flag then units text", Tag(T::kTagDUDSensorPhotogateUnitsMeters, L"0"), Distance(),
+         [](const ZIVASensor& s) { EXPECT_EQ(L"ft", s.GetPhotogateUnits()); }},
+        {"unknown tags are passed over", L"<Whatever>1</Whatever>" + Tag(T::kTagDUDChannelTrigger, L"1"),
+         Distance(), [](const ZIVASensor& s) { EXPECT_TRUE(s.GetTrigger()); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.check(*Read(c.content, c.record));
+    }
+}
+
+// A document sensor of source -1 goes to the first Solvanta source, and
+// stays unattached when there is none instead of ending the program.
+TEST_F(SensorDocument, SourceMinusOneMeansTheSolvantaSource)
+{
+    const std::wstring content = Tag(GFileIO::kTagDUDSensorSourceID, L"4294967295");
+    {
+        TraceCapture traces;
+        EXPECT_EQ(0, Read(content)->GetSourceID());
+        EXPECT_NE(std::wstring::npos, traces.Text().find(L"without one"));
+    }
+    TestDeviceSource other(32, nullptr);
+    TestDeviceSource solvanta(43, nullptr);
+    TestDeviceSource second(43, nullptr);
+    mController.AddSource(&other);
+    mController.AddSource(&solvanta);
+    mController.AddSource(&second);
+    EXPECT_EQ(solvanta.GetID(), Read(content)->GetSourceID());
+    EXPECT_EQ(4242, Read(Tag(GFileIO::kTagDUDSensorSourceID, L"4242"))->GetSourceID());
+}
+
+TEST_F(SensorDocument, TheCatalogueEntryComesByNameOrByAutoID)
+{
+    LoadCatalogue(
+        "<Sensor ID_Name=\"OHAUS\" Type=\"Analog5V\" CHType=\"analog-in\" BaseID=\"40\" "
+        "NumAutoIDs=\"1\"/>\n"
+        "<Sensor ID_Name=\"TMP\" Type=\"Analog5V\" CHType=\"analog-in\" BaseID=\"10\" NumAutoIDs=\"1\"/>\n"
+        "<Sensor ID_Name=\"DIG\" Type=\"DigitalCount\" CHType=\"digital-in\" BaseID=\"10\" "
+        "NumAutoIDs=\"1\"/>\n");
+    using T = GFileIO;
+    EXPECT_EQ(L"OHAUS", Read(Tag(T::kTagDUDChannelSensorIDName, L"OHAUS120"))->GetIDName());
+    EXPECT_EQ(40, Read(Tag(T::kTagDUDChannelSensorIDName, L"OHAUS120"))->GetSensorMapRecord().baseAutoID);
+    // A name the catalogue lacks keeps the entry, named so.
+    EXPECT_EQ(10, Read(Tag(T::kTagDUDChannelSensorIDName, L"NOPE"))->GetSensorMapRecord().baseAutoID);
+    EXPECT_EQ(L"NOPE", Read(Tag(T::kTagDUDChannelSensorIDName, L"NOPE"))->GetIDName());
+
+    SSensorRecord unknown = Distance();
+    unknown.unknown = true;
+    unknown.idName = L"UNKNOWN_ANALOG1";
+    EXPECT_EQ(L"TMP", Read(Tag(T::kTagDUDChannelSensorAutoID, L"10"), unknown)->GetIDName());
+    unknown.channelKind = 1;
+    EXPECT_EQ(L"DIG", Read(Tag(T::kTagDUDChannelSensorAutoID, L"10"), unknown)->GetIDName())
+        << "searched among the same channel kind";
+    EXPECT_EQ(L"UNKNOWN_ANALOG1", Read(Tag(T::kTagDUDChannelSensorAutoID, L"99"), unknown)->GetIDName());
+    EXPECT_EQ(L"DST", Read(Tag(T::kTagDUDChannelSensorAutoID, L"10"))->GetIDName()) << "a known sensor stays";
+}
+
+// Cut at every tag boundary, the block reads without crashing.
+TEST_F(SensorDocument, ABlockCutAtAnyTagReadsSafely)
+{
+    const std::wstring text = Written(Golden());
+    for (std::size_t at = text.find(L'<', 1); at != std::wstring::npos; at = text.find(L'<', at + 1))
+    {
+        ZIVASensor sensor;
+        sensor.SetSensorMapRecord(Distance());
+        ReadInto(sensor, text.substr(0, at));
+    }
 }
