@@ -9,8 +9,10 @@
 #include "GFileIO.h"
 #include "GFileNumberFacet.h"
 #include "GParser.h"
+#include "GPreferences.h"
 #include "GTextUtils.h"
 #include "GTreeNode.h"
+#include "SUnitChange.h"
 #include "ScopedCommaUser.h"
 #include "TestBrains.h"
 #include "TestDeviceSource.h"
@@ -1335,4 +1337,289 @@ TEST_F(SensorDocument, ABlockCutAtAnyTagReadsSafely)
         sensor.SetSensorMapRecord(Distance());
         ReadInto(sensor, text.substr(0, at));
     }
+}
+
+// --- Display units ---
+
+namespace
+{
+// Records the messages sent to the application brain: 573 and the unit
+// changes of 328, each with its conversion evaluated at a few values.
+class RecordingAppBrain : public GApplicationBrain
+{
+public:
+    RecordingAppBrain() : GApplicationBrain(TopLevelObjects(TopLevelObjects::kTemporaryObjects)) {}
+    int Message(int message, void* data) override
+    {
+        if (message == 573)
+            ++mRedraws;
+        if (message == 328 && data)
+            mChanges.push_back(*static_cast<const SUnitChange*>(data));
+        return GApplicationBrain::Message(message, data);
+    }
+    int mRedraws = 0;
+    std::vector<SUnitChange> mChanges;
+};
+
+// A temperature sensor calibrated in °C on the controller, with °C→°F,
+// °C→K, °F→K and K→°F conversions; its primary column in data set A shows
+// its units.
+class SensorUnits : public ::testing::Test
+{
+protected:
+    SensorUnits()
+    {
+        mWorld = new GDataWorld(&mBrain);
+        mBrain.InsertObject(mWorld, 0, false);
+        mA = new GDataSet(mWorld);
+        mWorld->InsertObject(mA, 0, false);
+        mB = new GDataSet(mWorld);
+        mWorld->InsertObject(mB, mA->GetID(), true);
+    }
+
+    static double At(const GColumn* column, std::uint32_t row)
+    {
+        double value = kNaN;
+        column->GetValue(row, value, false);
+        return value;
+    }
+    GColumn* NewColumn(GDataSet* set, const std::wstring& name, const std::wstring& units,
+                       std::vector<double> values)
+    {
+        auto* column = new GColumn(set);
+        column->SetName(name, false);
+        column->SetUnits(units);
+        set->InsertObject(column, 0, false);
+        for (double value : values)
+            column->AppendValue(value);
+        return column;
+    }
+    static SSensorRecord Temperature()
+    {
+        SSensorRecord record;
+        record.idName = L"TMP";
+        record.longName = L"Temperature";
+        record.typeCode = 2;
+        SCalibrationRecord celsius = Linear(L"C", 0.0, 1.0, L"\u00B0C");
+        celsius.columnName = L"";
+        celsius.yMin = -20.0;
+        celsius.yMax = 120.0;
+        SCalibrationRecord fahrenheit = Linear(L"F", 0.0, 1.0, L"\u00B0F");
+        fahrenheit.yMin = -4.0;
+        fahrenheit.yMax = 248.0;
+        fahrenheit.numPlaces = 1;
+        SCalibrationRecord kelvin = Linear(L"K", 0.0, 1.0, L"K");
+        kelvin.yMin = 250.0;
+        kelvin.yMax = 400.0;
+        kelvin.numPlaces = 2;
+        record.calibrations = {celsius, fahrenheit, kelvin};
+        record.unitConversions = {Entry(L"\u00B0C", L"\u00B0F", Tree(L"x*1.8+32")),
+                                  Entry(L"\u00B0C", L"K", Tree(L"x+273.15")),
+                                  Entry(L"\u00B0F", L"K", Tree(L"(x-32)/1.8+273.15")),
+                                  Entry(L"K", L"\u00B0F", Tree(L"(x-273.15)*1.8+32"))};
+        return record;
+    }
+    // The sensor on the controller, showing °F, its primary column in A.
+    ZIVASensor& Sensor(GColumn* primary, const SSensorRecord& record = Temperature())
+    {
+        primary->SetSensorInputColumn(true);
+        primary->SetDataSourceID(mSource.GetID());
+        ZIVASensor* sensor = mController.AddSensor(mSource.GetID(), 1, L"TMP", {primary->GetID()});
+        sensor->SetSensorMapRecord(record);
+        sensor->SetCurrentCalibration(record.calibrations[0]);
+        sensor->SetUnitConversionIndex(0);
+        return *sensor;
+    }
+
+    RecordingAppBrain mBrain;
+    GDataWorld* mWorld;
+    GDataSet* mA;
+    GDataSet* mB;
+    TestDUDBrain mController;
+    ScopedDUDBrain mControllerScope{&mController};
+    TestDeviceSource mSource{33, nullptr};
+};
+} // namespace
+
+TEST_F(SensorUnits, SwitchingConvertsEveryColumnOfTheNameAndUnits)
+{
+    GColumn* primary = NewColumn(mA, L"Temperature", L"\u00B0F", {32.0, 212.0});
+    GColumn* stored = NewColumn(mB, L"Temperature", L"\u00B0F", {50.0});
+    GColumn* otherUnits = NewColumn(mB, L"Temperature", L"\u00B0C", {10.0});
+    GColumn* otherName = NewColumn(mA, L"Time", L"\u00B0F", {50.0});
+    // Without a column name of its own the sensor's columns are named after
+    // the calibration of the units shown.
+    SSensorRecord record = Temperature();
+    record.columnName.clear();
+    record.calibrations[1].columnName = L"Temperature";
+    record.calibrations[2].columnName = L"Absolute temperature";
+    record.calibrations[2].shortColumnName = L"Ta";
+    ZIVASensor& sensor = Sensor(primary, record);
+    ASSERT_EQ(L"\u00B0F", sensor.GetCurrentUnits());
+
+    sensor.SwitchDisplayedUnits(L"K");
+    EXPECT_EQ(1, sensor.GetUnitConversionIndex()) << "the entry from the calibration's units";
+    EXPECT_EQ(L"K", sensor.GetCurrentUnits());
+    EXPECT_EQ(L"(K)", sensor.GetCurrentUnitsText());
+    EXPECT_NEAR(273.15, At(primary, 0), 1e-9) << "converted with the entry from the old units";
+    EXPECT_NEAR(373.15, At(primary, 1), 1e-9);
+    EXPECT_NEAR(283.15, At(stored, 0), 1e-9) << "a stored run's column of the same name and units";
+    EXPECT_EQ(L"K", primary->GetUnits());
+    EXPECT_EQ(L"K", stored->GetUnits());
+    EXPECT_EQ(L"Absolute temperature", primary->GetName());
+    EXPECT_EQ(L"Ta", primary->GetShortName());
+    EXPECT_EQ(L"Absolute temperature", stored->GetName());
+    EXPECT_EQ(L"Temperature", otherUnits->GetName());
+    EXPECT_EQ(10.0, At(otherUnits, 0));
+    EXPECT_EQ(50.0, At(otherName, 0));
+    EXPECT_EQ(1, mBrain.mRedraws);
+    ASSERT_EQ(2u, mBrain.mChanges.size());
+    const SUnitChange& change = mBrain.mChanges[0];
+    EXPECT_EQ(-4.0, change.oldDisplayMin);
+    EXPECT_EQ(248.0, change.oldDisplayMax);
+    EXPECT_EQ(250.0, change.newDisplayMin);
+    EXPECT_EQ(400.0, change.newDisplayMax);
+    EXPECT_EQ(2, change.precision);
+    EXPECT_NEAR(273.15, change.Convert(32.0), 1e-9);
+
+    // Back to the calibration's own units: no entry °C→°C, so no
+    // conversion is current; K→°C converts nothing either.
+    sensor.SwitchDisplayedUnits(L"\u00B0C");
+    EXPECT_EQ(-1, sensor.GetUnitConversionIndex());
+    EXPECT_EQ(L"\u00B0C", sensor.GetCurrentUnits());
+    EXPECT_NEAR(273.15, At(primary, 0), 1e-9);
+    EXPECT_EQ(L"Absolute temperature", primary->GetName()) << "no name for °C: the names stay";
+    EXPECT_EQ(2, mBrain.mRedraws) << "one redraw per switch, converted or not";
+}
+
+// The zero offset is a difference of readings: an affine conversion turns
+// -2 °C into -3.6 °F, not 28.4 °F.
+TEST_F(SensorUnits, TheZeroOffsetIsConvertedAsADifference)
+{
+    SSensorRecord record = Temperature();
+    record.zeroAtCollection = true;
+    GColumn* primary = NewColumn(mA, L"Temperature", L"\u00B0C", {});
+    ZIVASensor& sensor = Sensor(primary, record);
+    sensor.SetUnitConversionIndex(-1);
+    sensor.SetZeroOffset(-2.0);
+    sensor.SwitchDisplayedUnits(L"\u00B0F");
+    EXPECT_NEAR(-3.6, sensor.GetZeroOffset(), 1e-9);
+    // A reading of 20 °C zeroed by -2 °C reads 18 °C, 64.4 °F.
+    EXPECT_NEAR(64.4, sensor.CalibrateValue(20.0), 1e-9);
+}
+
+// A sensor without a primary column or a calibration has nothing to
+// switch: it stays as it was instead of ending the program.
+TEST_F(SensorUnits, ASensorWithoutColumnsOrCalibrationSwitchesNothing)
+{
+    ZIVASensor* bare = mController.AddSensor(mSource.GetID(), 2, L"TMP", {});
+    bare->SetSensorMapRecord(Temperature());
+    bare->SetCurrentCalibration(Temperature().calibrations[0]);
+    GColumn* primary = NewColumn(mA, L"Temperature", L"\u00B0C", {1.0});
+    ZIVASensor* uncalibrated = mController.AddSensor(mSource.GetID(), 3, L"TMP", {primary->GetID()});
+    uncalibrated->SetSensorMapRecord(Temperature());
+    TraceCapture traces;
+    for (ZIVASensor* sensor : {bare, uncalibrated})
+    {
+        sensor->SwitchDisplayedUnits(L"K");
+        EXPECT_EQ(-1, sensor->GetUnitConversionIndex());
+    }
+    EXPECT_EQ(1.0, At(primary, 0));
+    EXPECT_EQ(0, mBrain.mRedraws);
+    EXPECT_NE(std::wstring::npos, traces.Text().find(L"units not switched"));
+}
+
+TEST_F(SensorUnits, ChangingUnitsWithARangeAnnouncesTheRescaling)
+{
+    GColumn* primary = NewColumn(mA, L"Temperature", L"\u00B0F", {});
+    ZIVASensor& sensor = Sensor(primary);
+    sensor.SetUnitConversionIndex(-1); // °C shown
+
+    sensor.ChangeUnitsWithRange(L"\u00B0C", 0.0, 10.0);
+    EXPECT_TRUE(mBrain.mChanges.empty()) << "the units shown already";
+
+    // From units with an entry to the current ones: that entry.
+    sensor.SetUnitConversionIndex(0); // °F shown
+    sensor.ChangeUnitsWithRange(L"K", 0.0, 10.0);
+    ASSERT_EQ(1u, mBrain.mChanges.size());
+    EXPECT_EQ(primary->GetID(), mBrain.mChanges[0].columnID);
+    EXPECT_EQ(L"K", mBrain.mChanges[0].conversion.fromUnits);
+    EXPECT_NEAR(32.0, mBrain.mChanges[0].Convert(273.15), 1e-9);
+
+    // Units with no entry: a straight rescaling of the old range onto the
+    // current units' range (-4 to 248 °F).
+    sensor.ChangeUnitsWithRange(L"V", 0.0, 5.0);
+    ASSERT_EQ(2u, mBrain.mChanges.size());
+    const SUnitChange& change = mBrain.mChanges[1];
+    EXPECT_EQ(primary->GetID(), change.columnID);
+    EXPECT_EQ(L"V", change.conversion.fromUnits);
+    EXPECT_EQ(L"\u00B0F", change.conversion.toUnits);
+    EXPECT_EQ(0.0, change.oldDisplayMin);
+    EXPECT_EQ(5.0, change.oldDisplayMax);
+    EXPECT_EQ(-4.0, change.newDisplayMin);
+    EXPECT_EQ(248.0, change.newDisplayMax);
+    EXPECT_EQ(1, change.precision);
+    EXPECT_NEAR(-4.0, change.Convert(0.0), 1e-9);
+    EXPECT_NEAR(248.0, change.Convert(5.0), 1e-9);
+    EXPECT_NEAR(122.0, change.Convert(2.5), 1e-9);
+
+    sensor.ChangeUnitsWithRange(L"V", 3.0, 3.0);
+    EXPECT_EQ(2u, mBrain.mChanges.size()) << "an old range of no width";
+    EXPECT_EQ(0, mBrain.mRedraws);
+}
+
+TEST_F(SensorUnits, ChoicesConversionsAndLiveReadouts)
+{
+    ZIVASensor empty;
+    EXPECT_TRUE(empty.GetUnitChoices().empty());
+    EXPECT_EQ(L"", empty.GetCurrentUnitsText());
+
+    ZIVASensor lengths;
+    lengths.SetUnitConversionEntries({Conversion(L"m", L"ft"), Conversion(L"cm", L"ft")});
+    EXPECT_EQ(std::vector<std::wstring>{L"ft"}, lengths.GetUnitChoices());
+    SUnitRecord found;
+    EXPECT_TRUE(lengths.GetConversion(L"cm", L"ft", &found));
+    EXPECT_EQ(L"cm", found.fromUnits);
+    EXPECT_FALSE(lengths.GetConversion(L"ft", L"cm", &found));
+
+    ZIVASensor temperature;
+    temperature.SetSensorMapRecord(Temperature());
+    EXPECT_NEAR(212.0, temperature.ConvertBetweenUnits(100.0, L"\u00B0C", L"\u00B0F"), 1e-9);
+    EXPECT_EQ(5.0, temperature.ConvertBetweenUnits(5.0, L"\u00B0F", L"\u00B0C")) << "no such entry";
+
+    const struct
+    {
+        const char* name;
+        const wchar_t* idName;
+        int channelType;
+        bool calibrated;
+        bool liveFlag;
+        bool preference;
+        bool shows;
+    } cases[] = {
+        {"the calibration's flag", L"TMP", 0, true, true, false, true},
+        {"no flag, not a motion detector", L"TMP", 0, true, false, true, false},
+        {"motion detector, preference off", L"MD", 1, true, false, false, false},
+        {"motion detector, preference on", L"MD", 1, true, false, true, true},
+        {"USB motion detector, preference on", L"USB_MD", 1, true, false, true, true},
+        {"digital output", L"MD", 2, true, true, true, false},
+        {"no calibration", L"TMP", 0, false, true, true, false},
+    };
+    GPreferences& preferences = *mBrain.GetPreferences();
+    const bool saved = preferences.mEnableMDLiveReadouts;
+    for (const auto& c : cases)
+    {
+        SSensorRecord record = Temperature();
+        record.idName = c.idName;
+        record.channelType = c.channelType;
+        ZIVASensor sensor;
+        sensor.SetSensorMapRecord(record);
+        SCalibrationRecord calibration = record.calibrations[0];
+        calibration.liveReadouts = c.liveFlag;
+        if (c.calibrated)
+            sensor.SetCurrentCalibration(calibration);
+        preferences.mEnableMDLiveReadouts = c.preference;
+        EXPECT_EQ(c.shows, sensor.ShouldShowLiveReadout()) << c.name;
+    }
+    preferences.mEnableMDLiveReadouts = saved;
 }
