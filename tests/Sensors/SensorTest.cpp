@@ -1,5 +1,6 @@
 // What a sensor tells its columns: its identity, its primary column, its
 // calibration and the display units it shows or can switch to.
+#include "AssertionTesting.h"
 #include "BrainFixture.h"
 #include "ControllerDouble.h"
 #include "GApplicationBrain.h"
@@ -1622,4 +1623,163 @@ TEST_F(SensorUnits, ChoicesConversionsAndLiveReadouts)
         EXPECT_EQ(c.shows, sensor.ShouldShowLiveReadout()) << c.name;
     }
     preferences.mEnableMDLiveReadouts = saved;
+}
+
+// --- Columns and names ---
+
+namespace
+{
+// A source whose channels, built-in sensor and column naming the test sets.
+class NamingSource : public TestDeviceSource
+{
+public:
+    explicit NamingSource(int type) : TestDeviceSource(type, nullptr) {}
+    int GetFirstChannelIndex() override { return 1; }
+    int GetLastChannelIndex() override { return mLastChannel; }
+    std::wstring GetChannelLongName(int channel) override { return L"Channel " + std::to_wstring(channel); }
+    std::wstring GetBuiltInSensorIDName() const override { return mBuiltIn; }
+    bool NamesColumnsAfterSource() override { return mNamesAfterSource; }
+    int mLastChannel = 1;
+    std::wstring mBuiltIn;
+    bool mNamesAfterSource = false;
+};
+} // namespace
+
+TEST_F(SensorCalibration, ColumnMatches)
+{
+    GColumn* a = NewColumn(L"A");
+    a->SetMatchTag(L"Raw");
+    GColumn* b = NewColumn(L"B");
+    ZIVASensor sensor;
+    sensor.SetSensorColumnIDs({a->GetID(), b->GetID(), a->GetID()});
+    EXPECT_EQ((std::vector<int>{a->GetID(), b->GetID(), a->GetID()}), sensor.GetColumnIDs())
+        << "no duplicate check";
+    EXPECT_EQ(L"Raw", sensor.GetColumnMatches()[0].matchTag) << "the column's match tag";
+    EXPECT_TRUE(sensor.HasColumnID(b->GetID()));
+    sensor.RemoveColumnID(a->GetID());
+    EXPECT_EQ(std::vector<int>{b->GetID()}, sensor.GetColumnIDs()) << "every entry of the ID";
+    EXPECT_FALSE(sensor.HasColumnID(a->GetID()));
+    sensor.RemoveColumnID(424242);
+    EXPECT_EQ(1u, sensor.GetColumnIDs().size());
+
+    sensor.AddColumnMatch({7, L"X"});
+    sensor.AddColumnMatch({7, L"Y"});
+    sensor.AddColumnMatch({7, L"X"});
+    EXPECT_EQ((std::vector<int>{b->GetID(), 7, 7}), sensor.GetColumnIDs())
+        << "another tag appends, the same not";
+    sensor.SetColumnMatches({{8, L"X"}, {8, L"X"}, {9, L""}});
+    EXPECT_EQ((std::vector<int>{8, 9}), sensor.GetColumnIDs());
+
+    EXPECT_ASSERTION(sensor.SetSensorColumnIDs({a->GetID(), 987654}), "ZIVASensor::SetSensorColumnIDs");
+}
+
+TEST_F(SensorCalibration, PrependedAndSpectrometerNames)
+{
+    NamingSource source(33);
+    SSensorRecord record = Catalogue();
+    ZIVASensor sensor;
+    sensor.SetSensorMapRecord(record);
+    sensor.SetChannelIndex(2);
+    const std::wstring description = source.GetSourceDescription(false);
+
+    EXPECT_EQ(L"Temperature", sensor.GetPrependedName(true, false)) << "no source";
+    sensor.SetSourceID(source.GetID());
+    EXPECT_EQ(L"Temperature", sensor.GetPrependedName(false, true)) << "not prepended";
+    EXPECT_EQ(description + L": Temperature", sensor.GetPrependedName(true, false)) << "a single channel";
+    source.mNamesAfterSource = true;
+    EXPECT_EQ(description, sensor.GetPrependedName(true, false)) << "columns named after the source";
+    source.mNamesAfterSource = false;
+    source.mBuiltIn = L"MD";
+    EXPECT_EQ(description, sensor.GetPrependedName(true, false)) << "a built-in sensor";
+    source.mLastChannel = 4;
+    EXPECT_EQ(description + L": Channel 2: Temperature", sensor.GetPrependedName(true, false))
+        << "four channels";
+
+    // A spectrometer's wavelength sensor: the column name of its units at
+    // its wavelength, in the interface language.
+    record.idName = L"OO_WAVE";
+    SCalibrationRecord absorbance = Linear(L"ABS", 0, 1, L"abs");
+    absorbance.columnName = L"Absorbance at %WAVELENGTH%";
+    absorbance.shortColumnName = L"A%WAVELENGTH%";
+    record.calibrations = {absorbance};
+    sensor.SetSensorMapRecord(record);
+    sensor.SetCurrentCalibration(absorbance);
+    sensor.SetWavelength(450.0);
+    sensor.SetWavelengthEnd(0.0);
+    EXPECT_EQ(L"450.0", sensor.GetWavelengthText());
+    EXPECT_EQ(L"A450.0", sensor.GetSpectrometerColumnName(true));
+    EXPECT_EQ(description + L": Channel 2: Absorbance at 450.0", sensor.GetPrependedName(true, true));
+    sensor.SetWavelengthEnd(500.0);
+    EXPECT_EQ(L"450.0-500.0", sensor.GetWavelengthText());
+    EXPECT_EQ(L"Absorbance at 450.0-500.0", sensor.GetSpectrometerColumnName(false));
+    // Units of no catalogue calibration: no name, the source alone.
+    absorbance.prettyUnits = L"%T";
+    sensor.SetCurrentCalibration(absorbance);
+    EXPECT_EQ(L"", sensor.GetSpectrometerColumnName(false));
+    EXPECT_EQ(description, sensor.GetPrependedName(true, true));
+
+    EXPECT_EQ(
+        L"Intensity at 5",
+        ZIVASensor::BuildSpectrometerColumnName(
+            GTextUtils::GetStringByKey(L"ZUZI_SPECTROMETER_INTENSITY_AT_ENGLISH") + L" %WAVELENGTH%", L"5"));
+}
+
+TEST_F(SensorCalibration, PlainDigitalSensorsAndTheTrace)
+{
+    const struct
+    {
+        const wchar_t* idName;
+        int channelKind;
+        int channelType;
+        bool plain;
+    } cases[] = {{L"QPG", 1, 1, true},
+                 {L"TMP", 0, 0, false},
+                 {L"OUT", 1, 2, false},
+                 {L"MD", 1, 1, false},
+                 {L"HP", 1, 1, false}};
+    for (const auto& c : cases)
+    {
+        SSensorRecord record;
+        record.idName = c.idName;
+        record.channelKind = c.channelKind;
+        record.channelType = c.channelType;
+        ZIVASensor sensor;
+        sensor.SetSensorMapRecord(record);
+        EXPECT_EQ(c.plain, sensor.IsPlainDigitalSensor()) << GTextUtils::ConvertWideToNarrow(c.idName);
+    }
+
+    ZIVASensor sensor;
+    sensor.SetIDName(L"MD");
+    sensor.SetSourceID(12);
+    sensor.SetTrigger(true);
+    sensor.SetColumnMatches({{5, L"Position"}, {6, L"Velocity"}});
+    TraceCapture traces;
+    sensor.DebugTrace();
+    EXPECT_NE(std::wstring::npos,
+              traces.Text().find(L"        Sensor ChannelIndex: 4294967295 Name: MD SourceID 12 (Trigger)\n"
+                                 L"        ColumnMatches: Column ID: 5 MatchTag: PositionColumn ID: 6 "
+                                 L"MatchTag: Velocity\n"))
+        << GTextUtils::ConvertWideToNarrow(traces.Text());
+}
+
+TEST_F(SensorCalibration, RotaryConversionParameterFromTheRMSCalibration)
+{
+    SSensorRecord rotary = Catalogue();
+    rotary.typeCode = 11;
+    SCalibrationRecord rms = Linear(L"RMS", 0.0, 0.25, L"m");
+    rotary.calibrations.push_back(rms);
+    ZIVASensor sensor;
+    sensor.SetSensorMapRecord(rotary);
+    sensor.SetConversionParameters({9.0});
+    sensor.UpdateRotaryConversionParameter();
+    EXPECT_EQ(std::vector<double>{0.25}, sensor.GetConversionParameters());
+    // Without k1 the parameters stay as they were.
+    rms.coefficients = {0.0};
+    sensor.SetConversionParameters({9.0});
+    sensor.UpdateRotaryConversionParameterFrom(rms);
+    EXPECT_EQ(std::vector<double>{9.0}, sensor.GetConversionParameters());
+    rotary.typeCode = 2;
+    sensor.SetSensorMapRecord(rotary);
+    sensor.UpdateRotaryConversionParameter();
+    EXPECT_EQ(std::vector<double>{9.0}, sensor.GetConversionParameters()) << "not a rotary sensor";
 }
