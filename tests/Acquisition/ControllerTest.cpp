@@ -909,9 +909,16 @@ TEST_F(ControllerMessages, UnitSwitchesRecordOneStepAndSwitchTheSensorOrTheSpect
     toF.toUnits = L"°F";
     SCalibrationRecord calibration;
     calibration.prettyUnits = L"°C";
+    // Each sensor feeds a column of its own: a sensor without one has no
+    // units to switch from.
+    GDataWorld* world = Brain().GetDataWorld();
+    auto* set = dynamic_cast<GDataSet*>(GStdObject::GetObjectPtrFromID(world->NewDefaultDataSet()));
+    ASSERT_NE(nullptr, set);
     auto makeSensor = [&](int sourceID, int channel, const wchar_t* idName)
     {
-        ZIVASensor* sensor = C().AddSensor(sourceID, channel, idName);
+        const int column =
+            set->AddNewColumn(idName + std::to_wstring(channel), L"", L"°C", false, true)->GetID();
+        ZIVASensor* sensor = C().AddSensor(sourceID, channel, idName, {column});
         sensor->SetCurrentCalibration(calibration);
         sensor->SetUnitConversionEntries({toF});
         return sensor;
