@@ -25,7 +25,7 @@
 #include "SColumnValidRange.h"
 #include "SMathConstantMessages.h"
 #include "SSourceChannel.h"
-#include "SUnitConversion.h"
+#include "SUnitChange.h"
 #include "SUnitsChangeRequest.h"
 #include "StWaitCursor.h"
 #include "ZIVATarvikSource.h"
@@ -426,7 +426,7 @@ int ZIVABrain::Message(int message, void* data)
         // column follows.
         if (!Check(data != nullptr, __LINE__))
             return 0;
-        const auto* conversion = static_cast<const SUnitConversion*>(data);
+        const auto* conversion = static_cast<const SUnitChange*>(data);
         std::vector<ZIVASensor*> sensors;
         GetSensorPtrVector(sensors, std::wstring(), 0);
         for (const ZIVASensor* sensor : sensors)
@@ -576,11 +576,7 @@ int ZIVABrain::Message(int message, void* data)
         std::vector<ZIVASensor*> sensors;
         GetSensorPtrVector(sensors, std::wstring(), 0);
         for (ZIVASensor* sensor : sensors)
-        {
-            std::vector<int> ids = sensor->GetSensorColumnIDs();
-            if (std::erase(ids, deletedID) > 0)
-                sensor->SetSensorColumnIDs(ids);
-        }
+            sensor->RemoveColumnID(deletedID);
         return 0;
     }
     case 557:
@@ -602,7 +598,7 @@ int ZIVABrain::Message(int message, void* data)
         GetSensorPtrVector(sensors, 1, 0);
         mSavedSensorColumnLists.clear();
         for (const ZIVASensor* sensor : sensors)
-            mSavedSensorColumnLists.push_back(sensor->GetSensorColumnIDs());
+            mSavedSensorColumnLists.push_back(sensor->GetColumnIDs());
         return 0;
     }
     case 572:

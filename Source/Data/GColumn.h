@@ -21,7 +21,7 @@
 class GDataSet;
 class GDataWorld;
 class ZIVASensor;
-struct SUnitConversion;
+struct SUnitChange;
 
 class GColumn : public GQZTData
 {
@@ -423,7 +423,7 @@ public:
     double ParseTimeOfDayValue(double defaultValue, const std::wstring& text);
     // Takes the conversion's precision and converts every valid number,
     // then broadcasts 95 over all rows. Message 328 goes to the application first.
-    void ConvertUnits(const SUnitConversion& conversion);
+    void ConvertUnits(const SUnitChange& conversion);
     // Converts the cells between numbers, times of day and texts; returns
     // whether the type changed (an unchanged type leaves the cells alone).
     bool SetDataType(int type);

@@ -11,7 +11,7 @@
 #include "GTimeUtils.h"
 #include "GUtils.h"
 #include "SColumnRowRange.h"
-#include "SUnitConversion.h"
+#include "SUnitChange.h"
 
 #include <algorithm>
 #include <array>
@@ -66,9 +66,9 @@ void GColumn::SetDecimalPlaces(int n)
     ClearNumberCellTexts();
 }
 
-void GColumn::ConvertUnits(const SUnitConversion& conversion)
+void GColumn::ConvertUnits(const SUnitChange& conversion)
 {
-    GMessenger::SendMessage(328, const_cast<SUnitConversion*>(&conversion));
+    GMessenger::SendMessage(328, const_cast<SUnitChange*>(&conversion));
     SetDecimalPlaces(conversion.precision);
     const std::size_t count = mCells.Size();
     if (count == 0)

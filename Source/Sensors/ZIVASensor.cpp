@@ -2,9 +2,15 @@
 
 #include "GApplicationBrain.h"
 #include "GColumn.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
+#include "GMessenger.h"
+#include "GParser.h"
+#include "GPreferences.h"
 #include "GTextUtils.h"
 #include "GTreeNode.h"
 #include "GUtils.h"
+#include "SUnitChange.h"
 #include "ZIVABrain.h"
 #include "ZIVACommon.h"
 #include "ZIVADataCalibMotion.h"
@@ -128,16 +134,25 @@ int ZIVASensor::GetAutoID() const
     return mSensorMapRecord.baseAutoID;
 }
 
-// The sensor has no calibration object yet to pass the flag to, nor a
-// source to zero: the flag is all there is.
 void ZIVASensor::SetX4Mode(bool x4Mode)
 {
+    if (auto* rotary = dynamic_cast<ZIVADataCalibRotary*>(mCalibration.get()))
+    {
+        // The counts change meaning with the resolution: a connected sensor
+        // starts again from zero.
+        ZIVABrain* controller = GetDUDBrain(false);
+        ZIVASource* source = controller ? controller->GetSourceByID(mSourceID, false) : nullptr;
+        if (source && source->GetDeviceNumber() != -1 &&
+            controller->GetSensorForChannelIndex(mSourceID, mChannelIndex))
+            source->DUDZeroSensors({mChannelIndex});
+        rotary->SetX4Mode(x4Mode);
+    }
     mX4Mode = x4Mode;
 }
 
 // --- Columns ---
 
-std::vector<int> ZIVASensor::GetSensorColumnIDs() const
+std::vector<int> ZIVASensor::GetColumnIDs() const
 {
     std::vector<int> ids;
     ids.reserve(mColumnMatches.size());
@@ -152,8 +167,36 @@ void ZIVASensor::SetSensorColumnIDs(const std::vector<int>& ids)
     for (int id : ids)
     {
         const auto* column = dynamic_cast<const GColumn*>(GetObjectPtrFromID(id));
+        GUtils::Assert(column != nullptr, __FILE__, "ZIVASensor::SetSensorColumnIDs", __LINE__);
         mColumnMatches.push_back({id, column ? column->GetMatchTag() : std::wstring()});
     }
+}
+
+void ZIVASensor::SetColumnMatches(const std::vector<SColumnMatch>& matches)
+{
+    mColumnMatches.clear();
+    for (const SColumnMatch& match : matches)
+        AddColumnMatch(match);
+}
+
+void ZIVASensor::AddColumnMatch(const SColumnMatch& match)
+{
+    for (const SColumnMatch& listed : mColumnMatches)
+        if (listed.columnID == match.columnID && listed.matchTag == match.matchTag)
+            return;
+    mColumnMatches.push_back(match);
+}
+
+bool ZIVASensor::HasColumnID(int columnID) const
+{
+    return std::any_of(mColumnMatches.begin(), mColumnMatches.end(),
+                       [columnID](const SColumnMatch& match) { return match.columnID == columnID; });
+}
+
+void ZIVASensor::RemoveColumnID(int columnID)
+{
+    std::erase_if(mColumnMatches,
+                  [columnID](const SColumnMatch& match) { return match.columnID == columnID; });
 }
 
 int ZIVASensor::GetPrimaryColumnID() const
@@ -161,10 +204,107 @@ int ZIVASensor::GetPrimaryColumnID() const
     return mColumnMatches.empty() ? 0 : mColumnMatches.front().columnID;
 }
 
-// The source and its channels are not named yet: the long name alone.
-std::wstring ZIVASensor::GetPrependedName(bool, bool) const
+// --- Names ---
+
+namespace
 {
-    return GetLongName();
+// The template with its source, channel and sensor markers replaced, in that order.
+std::wstring SourceAndChannelName(ZIVASource& source, int channelIndex, const std::wstring& sensorName)
+{
+    std::wstring text = GTextUtils::GetStringByKey(L"ZUZI_PREPEND_SOURCE_AND_CHANNEL");
+    text = GTextUtils::ReplaceAll(text, GTextUtils::GetStringByKey(L"ZUZI_PREPEND_SOURCE_SUB"),
+                                  source.GetSourceDescription(false));
+    text = GTextUtils::ReplaceAll(text, GTextUtils::GetStringByKey(L"ZUZI_PREPEND_CHANNEL_SUB"),
+                                  source.GetChannelLongName(channelIndex));
+    return GTextUtils::ReplaceAll(text, GTextUtils::GetStringByKey(L"ZUZI_PREPEND_SENSOR_SUB"), sensorName);
+}
+} // namespace
+
+std::wstring ZIVASensor::GetPrependedName(bool prependSource, bool wavelengthName) const
+{
+    const std::wstring name = GetLongName();
+    if (!prependSource)
+        return name;
+    ZIVASource* source = SourceOf(mSourceID);
+    if (!source)
+        return name;
+    if (wavelengthName && GetIDName() == L"OO_WAVE")
+    {
+        const std::wstring wavelengthColumn = GetSpectrometerColumnName(false);
+        if (wavelengthColumn.empty())
+            return source->GetSourceDescription(false);
+        return SourceAndChannelName(*source, mChannelIndex, wavelengthColumn);
+    }
+    if (source->GetLastChannelIndex() - source->GetFirstChannelIndex() + 1 > 1)
+        return SourceAndChannelName(*source, mChannelIndex, name);
+    if (!source->GetBuiltInSensorIDName().empty() || source->NamesColumnsAfterSource())
+        return source->GetSourceDescription(false);
+    std::wstring text = GTextUtils::GetStringByKey(L"ZUZI_PREPEND_SOURCE");
+    text = GTextUtils::ReplaceAll(text, GTextUtils::GetStringByKey(L"ZUZI_PREPEND_SOURCE_SUB"),
+                                  source->GetSourceDescription(false));
+    return GTextUtils::ReplaceAll(text, GTextUtils::GetStringByKey(L"ZUZI_PREPEND_SENSOR_SUB"), name);
+}
+
+std::wstring ZIVASensor::GetSpectrometerColumnName(bool shortName) const
+{
+    const std::wstring wavelength = GetWavelengthText();
+    const std::wstring units = GetCurrentUnits();
+    std::wstring nameTemplate;
+    for (const SCalibrationRecord& calibration : mSensorMapRecord.calibrations)
+        if (calibration.prettyUnits == units)
+        {
+            nameTemplate = shortName ? calibration.shortColumnName : calibration.columnName;
+            break;
+        }
+    return BuildSpectrometerColumnName(nameTemplate, wavelength);
+}
+
+std::wstring ZIVASensor::BuildSpectrometerColumnName(const std::wstring& nameTemplate,
+                                                     const std::wstring& wavelengthText)
+{
+    std::wstring name = GTextUtils::ReplaceAll(
+        nameTemplate, GTextUtils::GetStringByKey(L"ZUZI_SPECTROMETER_WAVELENGTH_SUB"), wavelengthText);
+    for (const wchar_t* key : {L"ZUZI_SPECTROMETER_ABSORBANCE_AT", L"ZUZI_SPECTROMETER_TRANSMITTANCE_AT",
+                               L"ZUZI_SPECTROMETER_INTENSITY_AT"})
+        name = GTextUtils::ReplaceAll(name,
+                                      GTextUtils::GetStringByKey((std::wstring(key) + L"_ENGLISH").c_str()),
+                                      GTextUtils::GetStringByKey(key));
+    return name;
+}
+
+std::wstring ZIVASensor::GetWavelengthText() const
+{
+    const std::wstring start = GTextUtils::ConvertNumberToPrecisionString(mWavelength, 1, true);
+    if (!(mWavelengthEnd > 0.0))
+        return start;
+    std::wstring text = GTextUtils::GetStringByKey(L"ZUZI_SPECTROMETER_WAVELENGTH_RANGE");
+    text = GTextUtils::ReplaceAll(
+        text, GTextUtils::GetStringByKey(L"ZUZI_SPECTROMETER_WAVELENGTH_RANGE_SUB1"), start);
+    return GTextUtils::ReplaceAll(text,
+                                  GTextUtils::GetStringByKey(L"ZUZI_SPECTROMETER_WAVELENGTH_RANGE_SUB2"),
+                                  GTextUtils::ConvertNumberToPrecisionString(mWavelengthEnd, 1, true));
+}
+
+bool ZIVASensor::IsPlainDigitalSensor() const
+{
+    return mSensorMapRecord.channelKind == 1 && mSensorMapRecord.channelType != 2 && !IsMotionDetector() &&
+           !IsHeatPulser();
+}
+
+void ZIVASensor::DebugTrace() const
+{
+    std::wstring text = L"        Sensor ChannelIndex: " +
+                        GTextUtils::ConvertUnsignedToString(static_cast<unsigned>(mChannelIndex)) +
+                        L" Name: " + GetIDName() + L" SourceID " +
+                        GTextUtils::ConvertUnsignedToString(static_cast<unsigned>(mSourceID));
+    if (mTrigger)
+        text += L" (Trigger)";
+    text += L"\n        ColumnMatches: ";
+    for (const SColumnMatch& match : mColumnMatches)
+        text += L"Column ID: " + GTextUtils::ConvertUnsignedToString(static_cast<unsigned>(match.columnID)) +
+                L" MatchTag: " + match.matchTag;
+    text += L"\n";
+    GUtils::Trace(text, nullptr, nullptr, -1);
 }
 
 // --- The current calibration ---
@@ -729,12 +869,74 @@ double ZIVASensor::ConvertBetweenUnits(double value, const std::wstring& fromUni
     return value;
 }
 
-// Only the conversion in use is chosen (the first from the calibration's
-// units to the new units, none when no entry converts so): converting and
-// renaming the columns comes with the sensor's columns.
+std::wstring ZIVASensor::GetCurrentUnitsText() const
+{
+    const std::wstring units = GetCurrentUnits();
+    return units.empty() ? units : GTextUtils::Parenthesize(units);
+}
+
+bool ZIVASensor::GetConversion(const std::wstring& fromUnits, const std::wstring& toUnits,
+                               SUnitRecord* conversion) const
+{
+    if (!GUtils::Assert(conversion != nullptr, __FILE__, "ZIVASensor::GetConversion", __LINE__))
+        return false;
+    for (const SUnitRecord& entry : mSensorMapRecord.unitConversions)
+        if (entry.fromUnits == fromUnits && entry.toUnits == toUnits)
+        {
+            *conversion = entry;
+            return true;
+        }
+    return false;
+}
+
 void ZIVASensor::SwitchDisplayedUnits(const std::wstring& units)
 {
+    ZIVASource* source = SourceOf(mSourceID);
+    const bool spectrometer = source && source->GetType() == 38;
+
+    std::wstring oldColumnName;
+    std::wstring newColumnName;
+    std::wstring newShortColumnName;
+    if (mSensorMapRecord.columnName.empty())
+    {
+        const std::wstring current = GetCurrentUnits();
+        for (const SCalibrationRecord& calibration : mSensorMapRecord.calibrations)
+        {
+            if (calibration.prettyUnits == current)
+                oldColumnName = calibration.columnName;
+            else if (calibration.prettyUnits == units)
+            {
+                newColumnName = calibration.columnName;
+                newShortColumnName = calibration.shortColumnName;
+            }
+        }
+        if (spectrometer)
+        {
+            const std::wstring wavelength = GetWavelengthText();
+            oldColumnName = BuildSpectrometerColumnName(oldColumnName, wavelength);
+            newColumnName = BuildSpectrometerColumnName(newColumnName, wavelength);
+            newShortColumnName = BuildSpectrometerColumnName(newShortColumnName, wavelength);
+        }
+    }
+    const std::wstring oldUnits = GetCurrentUnits();
+
+    // A sensor without a primary column or a calibration has no units to
+    // switch from: it stays as it is rather than ending the program.
+    auto* primary = dynamic_cast<GColumn*>(GetObjectPtrFromID(GetPrimaryColumnID()));
+    if (!primary || !mCalibration)
+    {
+        GUtils::Trace(L"Sensor without a primary column or a calibration: units not switched", __FILE__,
+                      "ZIVASensor::SwitchDisplayedUnits", __LINE__);
+        return;
+    }
+    GDataWorld* world = nullptr;
+    if (GApplicationBrain* brain = GetAppBrain())
+        world = brain->GetDataWorld();
+    const std::vector<int> affected =
+        world ? world->GetColumnIDsByNameAndUnits(primary->GetName(), oldUnits) : std::vector<int>();
     const std::wstring baseUnits = GetCalibrationPrettyUnits();
+    const int idValue = GetCalibrationIDValue();
+
     const std::vector<SUnitRecord>& list = mSensorMapRecord.unitConversions;
     mSensorMapRecord.unitConversionIndex = -1;
     for (std::size_t i = 0; i < list.size(); ++i)
@@ -743,6 +945,106 @@ void ZIVASensor::SwitchDisplayedUnits(const std::wstring& units)
             mSensorMapRecord.unitConversionIndex = static_cast<int>(i);
             break;
         }
+
+    SUnitRecord conversion;
+    if (GetConversion(oldUnits, units, &conversion))
+    {
+        if (mSensorMapRecord.zeroAtCollection)
+        {
+            // The zero offset is a difference of two readings, not a reading:
+            // an affine conversion's constant must not be added to it.
+            double atOffset = kNaN;
+            double atZero = kNaN;
+            GTreeNode::EvaluateTreeAtX(conversion.expression.get(), GetZeroOffset(), mConversionParameters,
+                                       &atOffset);
+            GTreeNode::EvaluateTreeAtX(conversion.expression.get(), 0.0, mConversionParameters, &atZero);
+            SetZeroOffset(atOffset - atZero);
+        }
+        for (int id : affected)
+        {
+            auto* column = dynamic_cast<GColumn*>(GetObjectPtrFromID(id));
+            if (!column)
+                continue;
+            SUnitChange change;
+            change.columnID = id;
+            change.conversion = conversion;
+            change.coefficients = mConversionParameters;
+            FindDisplayRange(mSensorMapRecord, idValue, conversion.fromUnits, &change.oldDisplayMin,
+                             &change.oldDisplayMax);
+            FindDisplayRange(mSensorMapRecord, idValue, conversion.toUnits, &change.newDisplayMin,
+                             &change.newDisplayMax);
+            int places = change.precision;
+            FindDecimalPlaces(mSensorMapRecord, idValue, conversion.toUnits, &places);
+            change.precision = places;
+            column->ConvertUnits(change);
+            column->SetUnits(primary->GetUnits());
+            if (!oldColumnName.empty() && !newColumnName.empty())
+            {
+                auto* dataSet = dynamic_cast<GDataSet*>(column->GetParent());
+                if (GUtils::Assert(dataSet != nullptr, __FILE__, "ZIVASensor::SwitchDisplayedUnits",
+                                   __LINE__))
+                    column->SetName(dataSet->MakeUniqueDataObjectName(newColumnName, column->GetName()),
+                                    true);
+                column->SetShortName(newShortColumnName);
+            }
+        }
+    }
+
+    if (spectrometer && source->GetDeviceNumber() != -1)
+        source->CalibrationChanged(this);
+    GMessenger::SendMessage(573, nullptr);
+}
+
+void ZIVASensor::ChangeUnitsWithRange(const std::wstring& fromUnits, double oldMinimum, double oldMaximum)
+{
+    const std::wstring currentUnits = GetCurrentUnits();
+    if (fromUnits == currentUnits)
+        return;
+    SUnitChange change;
+    change.columnID = GetPrimaryColumnID();
+    if (GetConversion(fromUnits, currentUnits, &change.conversion))
+    {
+        GMessenger::SendMessage(328, &change);
+        return;
+    }
+    const int idValue = GetCalibrationIDValue();
+    double minimum = 0.0;
+    double maximum = 100.0;
+    FindDisplayRange(mSensorMapRecord, idValue, currentUnits, &minimum, &maximum);
+    int places = 0;
+    FindDecimalPlaces(mSensorMapRecord, idValue, currentUnits, &places);
+    if (oldMaximum - oldMinimum == 0.0)
+        return;
+    auto number = [](double value) { return GTextUtils::ConvertNumberToString(value, 3, 0, true); };
+    const std::wstring equation = L"(x - " + number(oldMinimum) + L") * (" + number(maximum - minimum) +
+                                  L") / (" + number(oldMaximum - oldMinimum) + L") + " + number(minimum);
+    GTreeNode* tree = GParser::ParseEquation(equation);
+    if (!tree)
+        return;
+    // Shared: a receiver that keeps a copy of the record keeps the tree, and
+    // the last copy frees it.
+    change.conversion.expression = GTreeNode::ShareTree(tree);
+    change.conversion.equation = equation;
+    change.conversion.fromUnits = fromUnits;
+    change.conversion.toUnits = currentUnits;
+    change.oldDisplayMin = oldMinimum;
+    change.oldDisplayMax = oldMaximum;
+    change.newDisplayMin = minimum;
+    change.newDisplayMax = maximum;
+    change.precision = places;
+    GMessenger::SendMessage(328, &change);
+}
+
+bool ZIVASensor::ShouldShowLiveReadout() const
+{
+    if (mSensorMapRecord.channelType == 2 || !mCalibration)
+        return false;
+    if (mCalibration->GetCalibrationRecord().liveReadouts)
+        return true;
+    GApplicationBrain* brain = GetAppBrain();
+    GPreferences* preferences = brain ? brain->GetPreferences() : nullptr;
+    return preferences && preferences->mEnableMDLiveReadouts &&
+           (GetIDName() == L"MD" || GetIDName() == L"USB_MD");
 }
 
 void ZIVASensor::UpdateRotaryConversionParameter()

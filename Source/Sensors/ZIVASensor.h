@@ -20,9 +20,11 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
+class GFileIO;
 class ZIVADataCalibration;
 
 class ZIVASensor : public GStdObject
@@ -48,6 +50,21 @@ public:
     // Every entry of the old column ID gets the new one; the source's new ID
     // re-attaches the sensor; the primary column's source follows.
     void RemapObjectID(int oldID, int newID);
+
+    // --- The document ---
+    // Most column matches a document holds for one sensor.
+    static constexpr std::size_t kMaxDocumentMatches = 10;
+    // The sensor as one DUDChannel block.
+    void WriteToXDUDStream(std::wostream& stream) override;
+    // Called after the DUDChannel start tag: reads the block and finishes the
+    // sensor (catalogue entry, calibration, source, display units).
+    void ReadFromFile(GFileIO& reader) override;
+    // The inside of a DUDCalibration block.
+    SCalibrationRecord ReadCalibrationFromFile(GFileIO& reader);
+    // The inside of a DUDCalcColumnCalibration block.
+    SColumnInfo ReadCalcColumnFromFile(GFileIO& reader);
+    // The inside of an old DUDColumnHeader block: the catalogue's column names.
+    void ReadColumnHeaderFromFile(GFileIO& reader);
 
     // --- Identity (the catalogue entry's copy) ---
     const SSensorRecord& GetSensorMapRecord() const { return mSensorMapRecord; }
@@ -99,7 +116,8 @@ public:
     bool GetTrigger() const { return mTrigger; }
     void SetTrigger(bool trigger) { mTrigger = trigger; }
     // Four-fold resolution of a rotary sensor; every new calibration object
-    // of the sensor gets it.
+    // of the sensor gets it. Setting it on a rotary calibration zeroes the
+    // sensor on a connected source first (the counts change meaning).
     bool GetX4Mode() const { return mX4Mode; }
     void SetX4Mode(bool x4Mode);
     // A rotary sensor starts every collection at zero.
@@ -121,11 +139,20 @@ public:
     void SetWavelengthEnd(double wavelength) { mWavelengthEnd = wavelength; }
 
     // --- Columns ---
-    // The IDs of the columns the sensor feeds; the first is its primary column.
-    std::vector<int> GetSensorColumnIDs() const;
-    // One column match per ID, with the live column's match tag.
+    // The IDs of the columns the sensor feeds, in list order (an ID may be
+    // listed twice); the first is its primary column.
+    std::vector<int> GetColumnIDs() const;
+    // One column match per ID, with the live column's match tag; every ID
+    // must name a live column.
     void SetSensorColumnIDs(const std::vector<int>& ids);
     const std::vector<SColumnMatch>& GetColumnMatches() const { return mColumnMatches; }
+    // The list becomes the matches given, without repeats of an ID and tag.
+    void SetColumnMatches(const std::vector<SColumnMatch>& matches);
+    // Appends the match unless the same ID is listed with the same tag.
+    void AddColumnMatch(const SColumnMatch& match);
+    bool HasColumnID(int columnID) const;
+    // Drops every match of the ID.
+    void RemoveColumnID(int columnID);
     // 0 when the sensor feeds no column.
     int GetPrimaryColumnID() const;
 
@@ -134,6 +161,20 @@ public:
     // sensor's source and channel come first, and wavelengthName names a
     // spectrometer's wavelength column after its source.
     std::wstring GetPrependedName(bool prependSource, bool wavelengthName) const;
+    // A spectrometer column's name for the current units at the sensor's
+    // wavelength; empty when no catalogue calibration has those units.
+    std::wstring GetSpectrometerColumnName(bool shortName) const;
+    // The catalogue's English template with the wavelength put in and its
+    // phrases in the interface language.
+    static std::wstring BuildSpectrometerColumnName(const std::wstring& nameTemplate,
+                                                    const std::wstring& wavelengthText);
+    // "450.0", or the range text of wavelength and end when there is an end.
+    std::wstring GetWavelengthText() const;
+    // A digital input sensor that is neither a motion detector nor a heat
+    // pulser: the sources take its sampling limits as they stand.
+    bool IsPlainDigitalSensor() const;
+    // One trace entry: channel, name, source, trigger and column matches.
+    void DebugTrace() const;
 
     // --- The current calibration ---
     // Attaches the sensor to the source and rebuilds its calibration object
@@ -263,6 +304,11 @@ public:
     // The to-units of the unit conversion in use, else the units the current
     // calibration shows, else empty.
     std::wstring GetCurrentUnits() const;
+    // The current units in parentheses; empty when there are none.
+    std::wstring GetCurrentUnitsText() const;
+    // The first entry from the one units to the other; false when none.
+    bool GetConversion(const std::wstring& fromUnits, const std::wstring& toUnits,
+                       SUnitRecord* conversion) const;
     // The to-units of every unit conversion, each once, in list order.
     std::vector<std::wstring> GetUnitChoices() const;
     // The unit group of the sensor's conversions, in which unit names are
@@ -288,8 +334,16 @@ public:
     double ConvertBetweenUnits(double value, const std::wstring& fromUnits,
                                const std::wstring& toUnits) const;
     // Switches the display units of the sensor and its columns to the units
-    // text. The caller sends message 329 through the application brain first.
+    // text: converts the collected values (stored runs' columns of the same
+    // name and units too), renames the columns and announces the change
+    // (573). The caller sends message 329 through the application brain first.
     void SwitchDisplayedUnits(const std::wstring& units);
+    // Announces (328) that the primary column's values, until now in the
+    // from-units shown from oldMinimum to oldMaximum, are in the current
+    // units; converts no value itself.
+    void ChangeUnitsWithRange(const std::wstring& fromUnits, double oldMinimum, double oldMaximum);
+    // Whether the sensor's columns show a live readout.
+    bool ShouldShowLiveReadout() const;
     // A rotary sensor whose catalogue has the "RMS" calibration converts
     // with that calibration's k1; ...From does so for a record when it is "RMS".
     void UpdateRotaryConversionParameter();
@@ -307,6 +361,11 @@ private:
     double CalibrateAndConvert(double raw) const;
     // The first kind-0 entry of the list is dropped.
     void RemoveFirstUnsavedCalibration();
+    // One tag of the DUDChannel block; the document calibration collects
+    // what the DUDCalibration block holds.
+    bool ProcessChannelTag(GFileIO& reader, int tag, SCalibrationRecord& documentCalibration);
+    // The conversion index of a DUDSensorConversionIndex text.
+    void ReadConversionIndex(const std::wstring& text);
 
     unsigned char mDDSRawImage[kDDSImageSize];
     std::unique_ptr<ZIVADataCalibration> mCalibration;

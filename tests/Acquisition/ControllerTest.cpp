@@ -240,7 +240,7 @@ TEST_F(Controller, TheDoubleAnswersTheSensorQueries)
 #include "SColumnValidRange.h"
 #include "SMathConstantMessages.h"
 #include "SSourceChannel.h"
-#include "SUnitConversion.h"
+#include "SUnitChange.h"
 #include "SUnitsChangeRequest.h"
 #include "ScopedEnvironment.h"
 #include "TestFolder.h"
@@ -710,7 +710,7 @@ TEST_F(ControllerMessages, EachIdReachesItsOperation)
     ZIVASensor* sensor = C().AddSensor(100, 1, L"Temp", {5, 6, 7});
     int deleted = 6;
     EXPECT_EQ(0, Send(553, &deleted));
-    EXPECT_EQ((std::vector<int>{5, 7}), sensor->GetSensorColumnIDs());
+    EXPECT_EQ((std::vector<int>{5, 7}), sensor->GetColumnIDs());
     PlugSource* source = AddDeviceSource(34, USBPort(L"9-1"));
     int identify = source->GetID();
     EXPECT_EQ(0, Send(607, &identify));
@@ -886,7 +886,7 @@ TEST_F(ControllerMessages, RenamedConstantsAndConvertedUnitsReachTheTrigger)
     C().AddSensor(100, 2, L"Temp", {20})->SetTrigger(true);
     C().AddSensor(100, 3, L"Temp", {30, 10})->SetTrigger(true);
     C().AddSensor(100, 4, L"Temp", {10})->SetTrigger(true);
-    SUnitConversion conversion;
+    SUnitChange conversion;
     conversion.evaluate = [](double x) { return x * 1.8 + 32.0; };
     struct Convert
     {
@@ -909,9 +909,16 @@ TEST_F(ControllerMessages, UnitSwitchesRecordOneStepAndSwitchTheSensorOrTheSpect
     toF.toUnits = L"°F";
     SCalibrationRecord calibration;
     calibration.prettyUnits = L"°C";
+    // Each sensor feeds a column of its own: a sensor without one has no
+    // units to switch from.
+    GDataWorld* world = Brain().GetDataWorld();
+    auto* set = dynamic_cast<GDataSet*>(GStdObject::GetObjectPtrFromID(world->NewDefaultDataSet()));
+    ASSERT_NE(nullptr, set);
     auto makeSensor = [&](int sourceID, int channel, const wchar_t* idName)
     {
-        ZIVASensor* sensor = C().AddSensor(sourceID, channel, idName);
+        const int column =
+            set->AddNewColumn(idName + std::to_wstring(channel), L"", L"°C", false, true)->GetID();
+        ZIVASensor* sensor = C().AddSensor(sourceID, channel, idName, {column});
         sensor->SetCurrentCalibration(calibration);
         sensor->SetUnitConversionEntries({toF});
         return sensor;
@@ -940,14 +947,21 @@ TEST_F(ControllerMessages, UnitSwitchesRecordOneStepAndSwitchTheSensorOrTheSpect
 
 TEST_F(ControllerMessages, SavedColumnListsComeBackAfterAnUndo)
 {
-    ZIVASensor* a = C().AddSensor(200, 1, L"Temp", {11, 12});
-    ZIVASensor* b = C().AddSensor(100, 1, L"Force", {21});
+    // The restored lists name live columns, as they do after an undo.
+    GDataWorld* world = Brain().GetDataWorld();
+    auto* set = dynamic_cast<GDataSet*>(GStdObject::GetObjectPtrFromID(world->NewDefaultDataSet()));
+    ASSERT_NE(nullptr, set);
+    const int c11 = set->AddNewColumn(L"T1", L"T1", L"C", false, true)->GetID();
+    const int c12 = set->AddNewColumn(L"T2", L"T2", L"C", false, true)->GetID();
+    const int c21 = set->AddNewColumn(L"F", L"F", L"N", false, true)->GetID();
+    ZIVASensor* a = C().AddSensor(200, 1, L"Temp", {c11, c12});
+    ZIVASensor* b = C().AddSensor(100, 1, L"Force", {c21});
     EXPECT_EQ(0, Send(571));
-    a->SetSensorColumnIDs({99});
-    b->SetSensorColumnIDs({});
+    a->SetColumnMatches({{99, L""}});
+    b->SetColumnMatches({});
     EXPECT_EQ(0, Send(572));
-    EXPECT_EQ((std::vector<int>{11, 12}), a->GetSensorColumnIDs());
-    EXPECT_EQ((std::vector<int>{21}), b->GetSensorColumnIDs());
+    EXPECT_EQ((std::vector<int>{c11, c12}), a->GetColumnIDs());
+    EXPECT_EQ((std::vector<int>{c21}), b->GetColumnIDs());
 
     Send(571);
     C().AddSensor(300, 1, L"Light");

@@ -259,7 +259,9 @@ TEST_F(ColumnOptions, SensorFieldsOnlyWithTheSensorAndItsSource)
         column->GetColumnOptions(options);
         const SColumnObjectOptions& object = options.objectOptions;
         EXPECT_EQ(c.filled, object.isSensorColumn);
-        EXPECT_EQ(c.filled ? L"Stainless Steel Temperature" : L"", object.sensorName);
+        // The sensor's name with its single-channel source put in front.
+        EXPECT_EQ(c.filled ? source.GetSourceDescription(false) + L": Stainless Steel Temperature" : L"",
+                  object.sensorName);
         EXPECT_EQ(c.filled ? source.GetID() : 0, object.sourceID);
         const std::vector<std::wstring> choices = {L"°C", L"°F"};
         EXPECT_EQ(c.filled ? choices : std::vector<std::wstring>(), object.unitChoices);

@@ -7,7 +7,7 @@
 #include "GTextUtils.h"
 #include "Registry.h"
 #include "SColumnRowRange.h"
-#include "SUnitConversion.h"
+#include "SUnitChange.h"
 
 #include <gtest/gtest.h>
 
@@ -206,7 +206,7 @@ TEST_F(ColumnReadouts, LimitedNames)
 
 TEST_F(ColumnReadouts, ConvertUnits)
 {
-    SUnitConversion conversion;
+    SUnitChange conversion;
     conversion.precision = 2;
     conversion.evaluate = [](double x) { return x * 100.0; };
 

@@ -1,26 +1,38 @@
 // What a sensor tells its columns: its identity, its primary column, its
 // calibration and the display units it shows or can switch to.
+#include "AssertionTesting.h"
 #include "BrainFixture.h"
 #include "ControllerDouble.h"
 #include "GApplicationBrain.h"
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
+#include "GFileIO.h"
+#include "GFileNumberFacet.h"
+#include "GParser.h"
+#include "GPreferences.h"
 #include "GTextUtils.h"
 #include "GTreeNode.h"
+#include "SUnitChange.h"
+#include "ScopedCommaUser.h"
 #include "TestBrains.h"
 #include "TestDeviceSource.h"
+#include "TestFolder.h"
+#include "TraceCapture.h"
 #include "ZIVADataCalibMotion.h"
 #include "ZIVADataCalibMotionTarvik.h"
 #include "ZIVADataCalibration.h"
 #include "ZIVASensor.h"
+#include "ZIVASensorMap.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,7 +61,7 @@ TEST(Sensor, ANewSensorIsOnNoChannelWithoutCalibrationOrColumns)
     EXPECT_EQ(-1, sensor.GetUnitConversionIndex());
     EXPECT_TRUE(sensor.GetUnitChoices().empty());
 
-    sensor.SetSensorColumnIDs({17, 18});
+    sensor.SetColumnMatches({{17, L""}, {18, L""}});
     EXPECT_EQ(17, sensor.GetPrimaryColumnID());
 }
 
@@ -92,9 +104,10 @@ TEST(Sensor, UnitsIntoASmartSensorField)
         const wchar_t* units;
         const char* field;
     } cases[] = {
-        {L"", "\0\0\0\0\0\0\0"},       {L"m/s", "(m/s)\0\0"}, {L"\u00B0C", "(C)\0\0\0\0"},
-        {L"abcde", "(abcde)"},         {L"abcdef", " abcdef"}, {L"abcdefg", "abcdefg"},
-        {L"abcdefghij", "abcdefg"},    {L"\u00B5\u00B5", "\0\0\0\0\0\0\0"},
+        {L"", "\0\0\0\0\0\0\0"},     {L"m/s", "(m/s)\0\0"},
+        {L"\u00B0C", "(C)\0\0\0\0"}, {L"abcde", "(abcde)"},
+        {L"abcdef", " abcdef"},      {L"abcdefg", "abcdefg"},
+        {L"abcdefghij", "abcdefg"},  {L"\u00B5\u00B5", "\0\0\0\0\0\0\0"},
     };
     for (const auto& c : cases)
     {
@@ -442,7 +455,7 @@ TEST_F(SensorCalibration, RemappedIDs)
         primary->SetDataSourceID(oldSource);
         ZIVASensor sensor;
         sensor.SetSourceID(oldSource);
-        sensor.SetSensorColumnIDs({primary->GetID(), oldColumn});
+        sensor.SetColumnMatches({{primary->GetID(), L""}, {oldColumn, L""}});
         SCalibrationRecord motion = Linear(L"MD", 0, 1, L"m");
         motion.equationType = 13;
         sensor.SetCurrentCalibration(motion);
@@ -451,7 +464,7 @@ TEST_F(SensorCalibration, RemappedIDs)
         const int newID = c.oldID == oldColumn ? second->GetID() : tarvik.GetID();
         GStdObject::IDPair pair{c.oldID, newID};
         sensor.Message(557, &pair);
-        EXPECT_EQ(c.columns, sensor.GetSensorColumnIDs()) << c.name;
+        EXPECT_EQ(c.columns, sensor.GetColumnIDs()) << c.name;
         EXPECT_EQ(c.sourceID, sensor.GetSourceID()) << c.name;
         // The calibration object was rebuilt for the new source.
         EXPECT_EQ(c.tarvikMotion,
@@ -846,4 +859,927 @@ TEST_F(SensorCalibrationUndo, ChangingTheCalibrationEmptiesUndoAndRedo)
     EXPECT_EQ(L"MV", sensor.GetCalibrationIDName());
     EXPECT_TRUE(brain.GetUndoStack().empty());
     EXPECT_TRUE(brain.GetRedoStack().empty());
+}
+
+// --- The sensor in the document ---
+
+namespace
+{
+std::shared_ptr<GTreeNode> Tree(const std::wstring& equation)
+{
+    GTreeNode* root = GParser::ParseEquation(equation);
+    EXPECT_NE(nullptr, root) << GTextUtils::ConvertWideToNarrow(equation);
+    return GTreeNode::ShareTree(root);
+}
+
+// A distance sensor in m with conversions m→cm, cm→ft and m→ft.
+SSensorRecord Distance()
+{
+    SSensorRecord record;
+    record.idName = L"DST";
+    record.longName = L"Distance";
+    record.typeCode = 2;
+    record.channelKind = 0;
+    record.baseAutoID = 10;
+    record.numAutoIDs = 1;
+    record.userOffsetSupported = true;
+    record.columnName = L"Distance";
+    record.shortColumnName = L"d";
+    SCalibrationRecord metres = Linear(L"M", 0.0, 2.0, L"m");
+    metres.idValue = 10;
+    record.calibrations = {metres};
+    record.unitConversions = {Entry(L"m", L"cm", Tree(L"x*100")), Entry(L"cm", L"ft", Tree(L"x/30.48")),
+                              Entry(L"m", L"ft", Tree(L"x/0.3048"))};
+    return record;
+}
+
+class SensorDocument : public SensorCalibration
+{
+protected:
+    ~SensorDocument() override { ZIVASensorMap::DiscardMap(); }
+
+    // The block as the controller's writer leaves it, in the file locale.
+    static std::wstring Written(ZIVASensor& sensor)
+    {
+        std::wostringstream stream;
+        stream.imbue(GFileNumberFacet::GetFileLocale());
+        stream.precision(12);
+        GFileIO::sNestingDepth = 0;
+        sensor.WriteToXDUDStream(stream);
+        return stream.str();
+    }
+    // Reads the block into the sensor; false when the reader found damage.
+    static bool ReadInto(ZIVASensor& sensor, const std::wstring& text)
+    {
+        std::wistringstream stream(text);
+        GFileIO reader(stream, 0, L"test");
+        if (reader.GetNextTag() != GFileIO::kTagDUDChannel)
+            return false;
+        sensor.ReadFromFile(reader);
+        return !reader.HasReadError();
+    }
+    static std::wstring Tag(int tag, const std::wstring& content)
+    {
+        return GFileIO::FormatStartTag(tag) + content + GFileIO::FormatEndTag(tag);
+    }
+    static std::wstring Block(const std::wstring& content)
+    {
+        return GFileIO::FormatStartTag(GFileIO::kTagDUDChannel) + content +
+               GFileIO::FormatEndTag(GFileIO::kTagDUDChannel);
+    }
+    static std::wstring Calibration(const std::wstring& content)
+    {
+        return Tag(GFileIO::kTagDUDCalibration, content);
+    }
+    // A sensor read from the block, its catalogue entry preset (the
+    // catalogue has no entry of its ID name unless a test loads one).
+    std::unique_ptr<ZIVASensor> Read(const std::wstring& content, const SSensorRecord& record = Distance())
+    {
+        auto sensor = std::make_unique<ZIVASensor>();
+        sensor->SetSensorMapRecord(record);
+        EXPECT_TRUE(ReadInto(*sensor, Block(content)));
+        return sensor;
+    }
+    void LoadCatalogue(const std::string& sensors)
+    {
+        TestFolder::WriteBytes(mFolder.Path() / "sensormap.xml",
+                               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SensorMap Version=\"1.0\">\n" +
+                                   sensors + "</SensorMap>\n");
+        ASSERT_TRUE(ZIVASensorMap::LoadMapFromFolder(mFolder.Wide("")));
+    }
+
+    // Channel 2, set up by hand, reversed with an offset, X4 on and reset
+    // off, a document calibration with a calculated column, two matches,
+    // m shown as ft, photogates in ft, a wavelength band and zero default.
+    ZIVASensor& Golden()
+    {
+        ZIVASensor& sensor = Made(Distance(), Linear(L"M", 0, 0, L"m"));
+        sensor.SetChannelIndex(2);
+        sensor.SetManualSetup(true);
+        sensor.SetRequestedStorageKind(3);
+        sensor.SetReverse(true);
+        sensor.SetOffset(0.25);
+        sensor.SetX4Mode(true);
+        sensor.SetResetOnCollect(false);
+        sensor.SetTrigger(true);
+        SCalibrationRecord calibration = Linear(L"M", 0.5, 2.0, L"m", 3);
+        calibration.idValue = 10;
+        calibration.userName = L"Distance (m)";
+        calibration.shortColumnName = L"D";
+        calibration.yMin = -1.5;
+        calibration.yMax = 6.0;
+        calibration.numPlaces = 2;
+        SColumnInfo speed;
+        speed.name = L"Speed";
+        speed.shortName = L"v";
+        speed.units = L"m/s";
+        speed.equation = L"derivative(\"Distance\")";
+        speed.yMin = 2.5;
+        speed.yMax = 10.0;
+        speed.trace = true;
+        speed.decimalPlaces = 2;
+        calibration.calcColumns = {speed};
+        sensor.SetCurrentCalibration(calibration);
+        sensor.SetColumnMatches({{501, L"Distance"}, {502, L"Speed"}});
+        sensor.SetSourceID(4242);
+        sensor.SetUnitConversionIndex(2);
+        sensor.SetPhotogateUnits(L"ft");
+        sensor.SetWavelength(450.0);
+        sensor.SetWavelengthEnd(500.0);
+        sensor.SetZeroDefault(true);
+        return sensor;
+    }
+
+    TestFolder mFolder;
+};
+
+const wchar_t* const kGoldenBlock =
+    L"<DUDChannel>\n"
+    L"  <DUDChannelIndex>2</DUDChannelIndex>\n"
+    L"  <DUDChannelSensorIDName>DST</DUDChannelSensorIDName>\n"
+    L"  <DUDChannelSensorAutoID>10</DUDChannelSensorAutoID>\n"
+    L"  <DUDChannelManualSetup>1</DUDChannelManualSetup>\n"
+    L"  <DUDChannelCalibrationStorage>3</DUDChannelCalibrationStorage>\n"
+    L"  <DUDChannelReverse>1</DUDChannelReverse>\n"
+    L"  <DUDChannelOffset>0.25</DUDChannelOffset>\n"
+    L"  <DUDChannelX4Mode>1</DUDChannelX4Mode>\n"
+    L"  <DUDChannelResetOnCollect>0</DUDChannelResetOnCollect>\n"
+    L"  <DUDChannelTrigger>1</DUDChannelTrigger>\n"
+    L"  <DUDCalibration>\n"
+    L"    <DUDCalibrationUnits>m</DUDCalibrationUnits>\n"
+    L"    <DUDCalibrationPrettyUnits>m</DUDCalibrationPrettyUnits>\n"
+    L"    <DUDCalibrationIDName>M</DUDCalibrationIDName>\n"
+    L"    <DUDCalibrationUserName>Distance (m)</DUDCalibrationUserName>\n"
+    L"    <DUDCalibrationEquationType>1</DUDCalibrationEquationType>\n"
+    L"    <DUDCalibrationIDValue>10</DUDCalibrationIDValue>\n"
+    L"    <DUDCalibrationInterfaceOp>0</DUDCalibrationInterfaceOp>\n"
+    L"    <DUDCalibrationCoefficients>2 0.5 2 </DUDCalibrationCoefficients>\n"
+    L"    <DUDCalibrationYMin>-1.5</DUDCalibrationYMin>\n"
+    L"    <DUDCalibrationYMax>6</DUDCalibrationYMax>\n"
+    L"    <DUDCalibrationNumPlaces>2</DUDCalibrationNumPlaces>\n"
+    L"    <DUDCalibrationDDSIndex>4294967295</DUDCalibrationDDSIndex>\n"
+    L"    <DUDCalibrationRangeDesc></DUDCalibrationRangeDesc>\n"
+    L"    <DUDCalibrationColumnName>Potential</DUDCalibrationColumnName>\n"
+    L"    <DUDCalibrationShortColumnName>D</DUDCalibrationShortColumnName>\n"
+    L"    <DUDCalibrationExperimentType>1</DUDCalibrationExperimentType>\n"
+    L"    <DUDCalibrationTrace>1</DUDCalibrationTrace>\n"
+    L"    <DUDCalcColumnCalibration>\n"
+    L"      <DUDCalcColumnName>Speed</DUDCalcColumnName>\n"
+    L"      <DUDCalcColumnShortName>v</DUDCalcColumnShortName>\n"
+    L"      <DUDCalcColumnUnits>m/s</DUDCalcColumnUnits>\n"
+    L"      <DUDCalcColumnEquation>derivative(\"Distance\")</DUDCalcColumnEquation>\n"
+    L"      <DUDCalcColumnYMin>2.5</DUDCalcColumnYMin>\n"
+    L"      <DUDCalcColumnYMax>10</DUDCalcColumnYMax>\n"
+    L"      <DUDCalcColumnTrace>1</DUDCalcColumnTrace>\n"
+    L"      <DUDCalcColumnDecimalPlaces>2</DUDCalcColumnDecimalPlaces>\n"
+    L"    </DUDCalcColumnCalibration>\n"
+    L"  </DUDCalibration>\n"
+    L"  <DUDColumnHeaderName>Distance</DUDColumnHeaderName>\n"
+    L"  <DUDColumnHeaderShortName>d</DUDColumnHeaderShortName>\n"
+    L"  <DUDChannelMatch0>501\n"
+    L"Distance</DUDChannelMatch0>\n"
+    L"  <DUDChannelMatch1>502\n"
+    L"Speed</DUDChannelMatch1>\n"
+    L"  <DUDSensorSourceID>4242</DUDSensorSourceID>\n"
+    L"  <DUDSensorConversionIndex>2 m@ft</DUDSensorConversionIndex>\n"
+    L"  <DUDSensorPhotogateUnitsMeters>0</DUDSensorPhotogateUnitsMeters>\n"
+    L"  <DUDSensorPhotogateUnits>ft</DUDSensorPhotogateUnits>\n"
+    L"  <DUDSensorOceanOpticsWavelength>450</DUDSensorOceanOpticsWavelength>\n"
+    L"  <DUDSensorOceanOpticsWavelengthEnd>500</DUDSensorOceanOpticsWavelengthEnd>\n"
+    L"  <DUDChannelZeroDefault>1</DUDChannelZeroDefault>\n"
+    L"</DUDChannel>\n";
+} // namespace
+
+TEST_F(SensorDocument, TheBlockIsWrittenByteForByteAndReadBackWithEverySetting)
+{
+    ZIVASensor& sensor = Golden();
+    const std::wstring text = Written(sensor);
+    EXPECT_EQ(kGoldenBlock, text);
+    {
+        ScopedCommaUser comma(*mBrain.GetPreferences());
+        EXPECT_EQ(text, Written(sensor)) << "the same under a decimal comma";
+    }
+
+    ScopedCommaUser comma(*mBrain.GetPreferences());
+    ZIVASensor back;
+    back.SetSensorMapRecord(Distance());
+    ASSERT_TRUE(ReadInto(back, text));
+    EXPECT_EQ(2, back.GetChannelIndex());
+    EXPECT_EQ(L"DST", back.GetIDName());
+    EXPECT_TRUE(back.GetManualSetup());
+    EXPECT_EQ(3, back.GetRequestedStorageKind());
+    EXPECT_TRUE(back.GetReverse());
+    EXPECT_EQ(0.25, back.GetOffset());
+    EXPECT_TRUE(back.GetX4Mode());
+    EXPECT_FALSE(back.GetResetOnCollect());
+    EXPECT_TRUE(back.GetTrigger());
+    ASSERT_EQ(2u, back.GetColumnMatches().size());
+    EXPECT_EQ(501, back.GetColumnMatches()[0].columnID);
+    EXPECT_EQ(L"Distance", back.GetColumnMatches()[0].matchTag);
+    EXPECT_EQ(502, back.GetColumnMatches()[1].columnID);
+    EXPECT_EQ(L"Speed", back.GetColumnMatches()[1].matchTag);
+    EXPECT_EQ(4242, back.GetSourceID());
+    EXPECT_EQ(2, back.GetUnitConversionIndex());
+    EXPECT_EQ(L"ft", back.GetCurrentUnits());
+    EXPECT_EQ(L"ft", back.GetPhotogateUnits());
+    EXPECT_EQ(450.0, back.GetWavelength());
+    EXPECT_EQ(500.0, back.GetWavelengthEnd());
+    EXPECT_TRUE(back.GetZeroDefault());
+    EXPECT_FALSE(back.GetUsePageUnits());
+
+    SCalibrationRecord written;
+    SCalibrationRecord read;
+    ASSERT_TRUE(sensor.GetCurrentCalibrationRecord(&written));
+    ASSERT_TRUE(back.GetCurrentCalibrationRecord(&read));
+    EXPECT_EQ(L"___ExpFile___", read.idName);
+    EXPECT_EQ(3, read.storageKind);
+    EXPECT_EQ(-1, read.ddsIndex);
+    EXPECT_EQ(written.units, read.units);
+    EXPECT_EQ(written.prettyUnits, read.prettyUnits);
+    EXPECT_EQ(written.userName, read.userName);
+    EXPECT_EQ(written.equationType, read.equationType);
+    EXPECT_EQ(written.idValue, read.idValue);
+    EXPECT_EQ(written.coefficients, read.coefficients);
+    EXPECT_EQ(written.yMin, read.yMin);
+    EXPECT_EQ(written.yMax, read.yMax);
+    EXPECT_EQ(written.numPlaces, read.numPlaces);
+    EXPECT_EQ(written.columnName, read.columnName);
+    EXPECT_EQ(written.shortColumnName, read.shortColumnName);
+    ASSERT_EQ(1u, read.calcColumns.size());
+    const SColumnInfo& speed = read.calcColumns[0];
+    EXPECT_EQ(L"Speed", speed.name);
+    EXPECT_EQ(L"v", speed.shortName);
+    EXPECT_EQ(L"m/s", speed.units);
+    EXPECT_EQ(L"derivative(\"Distance\")", speed.equation);
+    EXPECT_EQ(2.5, speed.yMin) << "a calculated column keeps its display range";
+    EXPECT_EQ(10.0, speed.yMax);
+    EXPECT_TRUE(speed.trace);
+    EXPECT_EQ(2, speed.decimalPlaces);
+}
+
+TEST_F(SensorDocument, WritingLeavesOutWhatTheSensorLacks)
+{
+    const std::wstring calibrationTag = GFileIO::FormatStartTag(GFileIO::kTagDUDCalibration);
+    const std::wstring conversionTag = GFileIO::FormatStartTag(GFileIO::kTagDUDSensorConversionIndex);
+
+    ZIVASensor bare;
+    bare.SetSensorMapRecord(Distance());
+    bare.SetUnitConversionIndex(3);
+    const std::wstring text = Written(bare);
+    EXPECT_EQ(std::wstring::npos, text.find(calibrationTag)) << "no calibration object";
+    EXPECT_EQ(std::wstring::npos, text.find(conversionTag)) << "an index at the end of the list";
+    EXPECT_NE(std::wstring::npos, text.find(Tag(GFileIO::kTagDUDChannelCalibrationStorage, L"3")))
+        << "an unsaved request is written as the document's";
+    EXPECT_NE(std::wstring::npos, text.find(Tag(GFileIO::kTagDUDChannelIndex, L"4294967295")));
+    bare.SetUnitConversionIndex(7);
+    EXPECT_EQ(std::wstring::npos, Written(bare).find(conversionTag)) << "beyond the list";
+
+    // Read back: no document calibration, the catalogue's is current.
+    ZIVASensor back;
+    back.SetSensorMapRecord(Distance());
+    ASSERT_TRUE(ReadInto(back, text));
+    EXPECT_EQ(L"M", back.GetCalibrationIDName());
+    EXPECT_EQ(3, back.GetRequestedStorageKind());
+    EXPECT_EQ(-1, back.GetChannelIndex()) << "4294967295 is -1, not 0";
+    EXPECT_EQ(-1, back.GetUnitConversionIndex());
+}
+
+// Only ten match tags exist; the tag numbers after them belong to other
+// tags, which a further match would overwrite on reading.
+TEST_F(SensorDocument, AtMostTenColumnMatchesAreWritten)
+{
+    ZIVASensor sensor;
+    sensor.SetSensorMapRecord(Distance());
+    std::vector<SColumnMatch> matches;
+    for (int i = 0; i < 12; ++i)
+        matches.push_back({700 + i, L"M" + std::to_wstring(i)});
+    sensor.SetColumnMatches(matches);
+    sensor.SetZeroDefault(true);
+    sensor.SetSourceID(4242);
+    TraceCapture traces;
+    const std::wstring text = Written(sensor);
+    EXPECT_NE(std::wstring::npos, traces.Text().find(L"710"));
+
+    ZIVASensor back;
+    back.SetSensorMapRecord(Distance());
+    ASSERT_TRUE(ReadInto(back, text));
+    ASSERT_EQ(10u, back.GetColumnMatches().size());
+    EXPECT_EQ(709, back.GetColumnMatches().back().columnID);
+    EXPECT_EQ(L"M9", back.GetColumnMatches().back().matchTag);
+    EXPECT_TRUE(back.GetZeroDefault());
+    EXPECT_EQ(4242, back.GetSourceID());
+}
+
+TEST_F(SensorDocument, ReadingRepairsAndChecksWhatItReads)
+{
+    using T = GFileIO;
+    SSensorRecord noOffset = Distance();
+    noOffset.userOffsetSupported = false;
+    SSensorRecord several = Distance();
+    several.numAutoIDs = 3;
+    SSensorRecord rms = Distance();
+    rms.idName = L"RMS";
+    const std::wstring calibrationOf11 = Calibration(
+        Tag(T::kTagDUDCalibrationUnits, L"m") + Tag(T::kTagDUDCalibrationIDValue, L"11") +
+        Tag(T::kTagDUDCalibrationEquationType, L"1") + Tag(T::kTagDUDCalibrationDDSIndex, L"4294967295"));
+
+    const struct
+    {
+        const char* name;
+        std::wstring content;
+        SSensorRecord record;
+        std::function<void(const ZIVASensor&)> check;
+    } cases[] = {
+        {"storage 0 reads as 3", Tag(T::kTagDUDChannelCalibrationStorage, L"0"), Distance(),
+         [](const ZIVASensor& s) { EXPECT_EQ(3, s.GetRequestedStorageKind()); }},
+        {"storage that is no number reads as 3", Tag(T::kTagDUDChannelCalibrationStorage, L"x"), Distance(),
+         [](const ZIVASensor& s) { EXPECT_EQ(3, s.GetRequestedStorageKind()); }},
+        {"offset kept where the catalogue allows one", Tag(T::kTagDUDChannelOffset, L"0.25"), Distance(),
+         [](const ZIVASensor& s) { EXPECT_EQ(0.25, s.GetOffset()); }},
+        {"offset dropped otherwise", Tag(T::kTagDUDChannelOffset, L"0.25"), noOffset,
+         [](const ZIVASensor& s) { EXPECT_EQ(0.0, s.GetOffset()); }},
+        {"one auto-ID: the base's ID value, the DDS index ignored", calibrationOf11, Distance(),
+         [](const ZIVASensor& s)
+         {
+             EXPECT_EQ(10, s.GetCalibrationIDValue());
+             EXPECT_EQ(-1, s.GetCalibrationDDSIndex());
+             EXPECT_EQ(L"___ExpFile___", s.GetCalibrationIDName());
+         }},
+        {"several auto-IDs: the document's", calibrationOf11, several,
+         [](const ZIVASensor& s) { EXPECT_EQ(11, s.GetCalibrationIDValue()); }},
+        {"-1 finds the conversion by its units", Tag(T::kTagDUDSensorConversionIndex, L"-1 m@ft"), Distance(),
+         [](const ZIVASensor& s) { EXPECT_EQ(2, s.GetUnitConversionIndex()); }},
+        {"-1 with units of no entry", Tag(T::kTagDUDSensorConversionIndex, L"-1 m@yd"), Distance(),
+         [](const ZIVASensor& s) { EXPECT_EQ(-1, s.GetUnitConversionIndex()); }},
+        {"-1 without its separators", Tag(T::kTagDUDSensorConversionIndex, L"-1"), Distance(),
+         [](const ZIVASensor& s) { EXPECT_EQ(-1, s.GetUnitConversionIndex()); }},
+        {"an index beyond the list", Tag(T::kTagDUDSensorConversionIndex, L"3 m@ft"), Distance(),
+         [](const ZIVASensor& s) { EXPECT_EQ(-1, s.GetUnitConversionIndex()); }},
+        {"an index read as written", Tag(T::kTagDUDSensorConversionIndex, L"1 cm@ft"), Distance(),
+         [](const ZIVASensor& s) { EXPECT_EQ(1, s.GetUnitConversionIndex()); }},
+        {"RMSANGLE4X turns X4 on",
+         Tag(T::kTagDUDChannelX4Mode, L"0") + Calibration(Tag(T::kTagDUDCalibrationIDName, L"RMSANGLE4X") +
+                                                          Tag(T::kTagDUDCalibrationUnits, L"m")),
+         Distance(), [](const ZIVASensor& s) { EXPECT_TRUE(s.GetX4Mode()); }},
+        {"old rotary counts: k3 into k1",
+         Calibration(Tag(T::kTagDUDCalibrationEquationType, L"1") + Tag(T::kTagDUDCalibrationUnits, L"m") +
+                     Tag(T::kTagDUDCalibrationCoefficients, L"4 0 2 0 5 ")),
+         rms,
+         [](const ZIVASensor& s)
+         {
+             SCalibrationRecord r;
+             ASSERT_TRUE(s.GetCurrentCalibrationRecord(&r));
+             EXPECT_EQ((std::vector<double>{0, 5, 0, 5}), r.coefficients);
+         }},
+        {"k3 of 0 stays",
+         Calibration(Tag(T::kTagDUDCalibrationEquationType, L"1") + Tag(T::kTagDUDCalibrationUnits, L"m") +
+                     Tag(T::kTagDUDCalibrationCoefficients, L"4 0 2 0 0 ")),
+         rms,
+         [](const ZIVASensor& s)
+         {
+             SCalibrationRecord r;
+             ASSERT_TRUE(s.GetCurrentCalibrationRecord(&r));
+             EXPECT_EQ((std::vector<double>{0, 2, 0, 0}), r.coefficients);
+         }},
+        {"a calculated column's range keeps its fractions",
+         Calibration(Tag(T::kTagDUDCalibrationUnits, L"m") +
+                     Tag(T::kTagDUDCalcColumnCalibration,
+                         Tag(T::kTagDUDCalcColumnYMin, L"2.5") + Tag(T::kTagDUDCalcColumnYMax, L"7"))),
+         Distance(),
+         [](const ZIVASensor& s)
+         {
+             SCalibrationRecord r;
+             ASSERT_TRUE(s.GetCurrentCalibrationRecord(&r));
+             ASSERT_EQ(1u, r.calcColumns.size());
+             EXPECT_EQ(2.5, r.calcColumns[0].yMin);
+             EXPECT_EQ(7.0, r.calcColumns[0].yMax);
+             EXPECT_EQ(3, r.calcColumns[0].decimalPlaces) << "the default";
+             EXPECT_TRUE(r.calcColumns[0].liveReadouts) << "the default";
+         }},
+        {"old channel numbers", Tag(T::kTagDUDChannelNumber, L"12"), Distance(),
+         [](const ZIVASensor& s) { EXPECT_EQ(6, s.GetChannelIndex()); }},
+        {"an old channel number of no channel is passed over", Tag(T::kTagDUDChannelNumber, L"8"), Distance(),
+         [](const ZIVASensor& s) { EXPECT_EQ(-1, s.GetChannelIndex()); }},
+        {"a match with CR LF and a later Match0 restarting the list",
+         Tag(T::kTagDUDChannelMatch0, L"5\r\nA") + Tag(T::kTagDUDChannelMatch1, L"6\r\nB") +
+             Tag(T::kTagDUDChannelMatch0, L"7\nC") + Tag(T::kTagDUDChannelMatch1, L"7\nC"),
+         Distance(),
+         [](const ZIVASensor& s)
+         {
+             ASSERT_EQ(2u, s.GetColumnMatches().size()) << "no duplicate check on reading";
+             EXPECT_EQ(7, s.GetColumnMatches()[1].columnID);
+             EXPECT_EQ(L"C", s.GetColumnMatches()[1].matchTag);
+         }},
+        {"meters flag then units text", Tag(T::kTagDUDSensorPhotogateUnitsMeters, L"0"), Distance(),
+         [](const ZIVASensor& s) { EXPECT_EQ(L"ft", s.GetPhotogateUnits()); }},
+        {"unknown tags are passed over", L"<Whatever>1</Whatever>" + Tag(T::kTagDUDChannelTrigger, L"1"),
+         Distance(), [](const ZIVASensor& s) { EXPECT_TRUE(s.GetTrigger()); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.check(*Read(c.content, c.record));
+    }
+}
+
+// A document sensor of source -1 goes to the first Solvanta source, and
+// stays unattached when there is none instead of ending the program.
+TEST_F(SensorDocument, SourceMinusOneMeansTheSolvantaSource)
+{
+    const std::wstring content = Tag(GFileIO::kTagDUDSensorSourceID, L"4294967295");
+    {
+        TraceCapture traces;
+        EXPECT_EQ(0, Read(content)->GetSourceID());
+        EXPECT_NE(std::wstring::npos, traces.Text().find(L"without one"));
+    }
+    TestDeviceSource other(32, nullptr);
+    TestDeviceSource solvanta(43, nullptr);
+    TestDeviceSource second(43, nullptr);
+    mController.AddSource(&other);
+    mController.AddSource(&solvanta);
+    mController.AddSource(&second);
+    EXPECT_EQ(solvanta.GetID(), Read(content)->GetSourceID());
+    EXPECT_EQ(4242, Read(Tag(GFileIO::kTagDUDSensorSourceID, L"4242"))->GetSourceID());
+}
+
+TEST_F(SensorDocument, TheCatalogueEntryComesByNameOrByAutoID)
+{
+    LoadCatalogue(
+        "<Sensor ID_Name=\"OHAUS\" Type=\"Analog5V\" CHType=\"analog-in\" BaseID=\"40\" "
+        "NumAutoIDs=\"1\"/>\n"
+        "<Sensor ID_Name=\"TMP\" Type=\"Analog5V\" CHType=\"analog-in\" BaseID=\"10\" NumAutoIDs=\"1\"/>\n"
+        "<Sensor ID_Name=\"DIG\" Type=\"DigitalCount\" CHType=\"digital-in\" BaseID=\"10\" "
+        "NumAutoIDs=\"1\"/>\n");
+    using T = GFileIO;
+    EXPECT_EQ(L"OHAUS", Read(Tag(T::kTagDUDChannelSensorIDName, L"OHAUS120"))->GetIDName());
+    EXPECT_EQ(40, Read(Tag(T::kTagDUDChannelSensorIDName, L"OHAUS120"))->GetSensorMapRecord().baseAutoID);
+    // A name the catalogue lacks keeps the entry, named so.
+    EXPECT_EQ(10, Read(Tag(T::kTagDUDChannelSensorIDName, L"NOPE"))->GetSensorMapRecord().baseAutoID);
+    EXPECT_EQ(L"NOPE", Read(Tag(T::kTagDUDChannelSensorIDName, L"NOPE"))->GetIDName());
+
+    SSensorRecord unknown = Distance();
+    unknown.unknown = true;
+    unknown.idName = L"UNKNOWN_ANALOG1";
+    EXPECT_EQ(L"TMP", Read(Tag(T::kTagDUDChannelSensorAutoID, L"10"), unknown)->GetIDName());
+    unknown.channelKind = 1;
+    EXPECT_EQ(L"DIG", Read(Tag(T::kTagDUDChannelSensorAutoID, L"10"), unknown)->GetIDName())
+        << "searched among the same channel kind";
+    EXPECT_EQ(L"UNKNOWN_ANALOG1", Read(Tag(T::kTagDUDChannelSensorAutoID, L"99"), unknown)->GetIDName());
+    EXPECT_EQ(L"DST", Read(Tag(T::kTagDUDChannelSensorAutoID, L"10"))->GetIDName()) << "a known sensor stays";
+}
+
+// Cut at every tag boundary, the block reads without crashing.
+TEST_F(SensorDocument, ABlockCutAtAnyTagReadsSafely)
+{
+    const std::wstring text = Written(Golden());
+    for (std::size_t at = text.find(L'<', 1); at != std::wstring::npos; at = text.find(L'<', at + 1))
+    {
+        ZIVASensor sensor;
+        sensor.SetSensorMapRecord(Distance());
+        ReadInto(sensor, text.substr(0, at));
+    }
+}
+
+// --- Display units ---
+
+namespace
+{
+// Records the messages sent to the application brain: 573 and the unit
+// changes of 328, each with its conversion evaluated at a few values.
+class RecordingAppBrain : public GApplicationBrain
+{
+public:
+    RecordingAppBrain() : GApplicationBrain(TopLevelObjects(TopLevelObjects::kTemporaryObjects)) {}
+    int Message(int message, void* data) override
+    {
+        if (message == 573)
+            ++mRedraws;
+        if (message == 328 && data)
+            mChanges.push_back(*static_cast<const SUnitChange*>(data));
+        return GApplicationBrain::Message(message, data);
+    }
+    int mRedraws = 0;
+    std::vector<SUnitChange> mChanges;
+};
+
+// A temperature sensor calibrated in °C on the controller, with °C→°F,
+// °C→K, °F→K and K→°F conversions; its primary column in data set A shows
+// its units.
+class SensorUnits : public ::testing::Test
+{
+protected:
+    SensorUnits()
+    {
+        mWorld = new GDataWorld(&mBrain);
+        mBrain.InsertObject(mWorld, 0, false);
+        mA = new GDataSet(mWorld);
+        mWorld->InsertObject(mA, 0, false);
+        mB = new GDataSet(mWorld);
+        mWorld->InsertObject(mB, mA->GetID(), true);
+    }
+
+    static double At(const GColumn* column, std::uint32_t row)
+    {
+        double value = kNaN;
+        column->GetValue(row, value, false);
+        return value;
+    }
+    GColumn* NewColumn(GDataSet* set, const std::wstring& name, const std::wstring& units,
+                       std::vector<double> values)
+    {
+        auto* column = new GColumn(set);
+        column->SetName(name, false);
+        column->SetUnits(units);
+        set->InsertObject(column, 0, false);
+        for (double value : values)
+            column->AppendValue(value);
+        return column;
+    }
+    static SSensorRecord Temperature()
+    {
+        SSensorRecord record;
+        record.idName = L"TMP";
+        record.longName = L"Temperature";
+        record.typeCode = 2;
+        SCalibrationRecord celsius = Linear(L"C", 0.0, 1.0, L"\u00B0C");
+        celsius.columnName = L"";
+        celsius.yMin = -20.0;
+        celsius.yMax = 120.0;
+        SCalibrationRecord fahrenheit = Linear(L"F", 0.0, 1.0, L"\u00B0F");
+        fahrenheit.yMin = -4.0;
+        fahrenheit.yMax = 248.0;
+        fahrenheit.numPlaces = 1;
+        SCalibrationRecord kelvin = Linear(L"K", 0.0, 1.0, L"K");
+        kelvin.yMin = 250.0;
+        kelvin.yMax = 400.0;
+        kelvin.numPlaces = 2;
+        record.calibrations = {celsius, fahrenheit, kelvin};
+        record.unitConversions = {Entry(L"\u00B0C", L"\u00B0F", Tree(L"x*1.8+32")),
+                                  Entry(L"\u00B0C", L"K", Tree(L"x+273.15")),
+                                  Entry(L"\u00B0F", L"K", Tree(L"(x-32)/1.8+273.15")),
+                                  Entry(L"K", L"\u00B0F", Tree(L"(x-273.15)*1.8+32"))};
+        return record;
+    }
+    // The sensor on the controller, showing °F, its primary column in A.
+    ZIVASensor& Sensor(GColumn* primary, const SSensorRecord& record = Temperature())
+    {
+        primary->SetSensorInputColumn(true);
+        primary->SetDataSourceID(mSource.GetID());
+        ZIVASensor* sensor = mController.AddSensor(mSource.GetID(), 1, L"TMP", {primary->GetID()});
+        sensor->SetSensorMapRecord(record);
+        sensor->SetCurrentCalibration(record.calibrations[0]);
+        sensor->SetUnitConversionIndex(0);
+        return *sensor;
+    }
+
+    RecordingAppBrain mBrain;
+    GDataWorld* mWorld;
+    GDataSet* mA;
+    GDataSet* mB;
+    TestDUDBrain mController;
+    ScopedDUDBrain mControllerScope{&mController};
+    TestDeviceSource mSource{33, nullptr};
+};
+} // namespace
+
+TEST_F(SensorUnits, SwitchingConvertsEveryColumnOfTheNameAndUnits)
+{
+    GColumn* primary = NewColumn(mA, L"Temperature", L"\u00B0F", {32.0, 212.0});
+    GColumn* stored = NewColumn(mB, L"Temperature", L"\u00B0F", {50.0});
+    GColumn* otherUnits = NewColumn(mB, L"Temperature", L"\u00B0C", {10.0});
+    GColumn* otherName = NewColumn(mA, L"Time", L"\u00B0F", {50.0});
+    // Without a column name of its own the sensor's columns are named after
+    // the calibration of the units shown.
+    SSensorRecord record = Temperature();
+    record.columnName.clear();
+    record.calibrations[1].columnName = L"Temperature";
+    record.calibrations[2].columnName = L"Absolute temperature";
+    record.calibrations[2].shortColumnName = L"Ta";
+    ZIVASensor& sensor = Sensor(primary, record);
+    ASSERT_EQ(L"\u00B0F", sensor.GetCurrentUnits());
+
+    sensor.SwitchDisplayedUnits(L"K");
+    EXPECT_EQ(1, sensor.GetUnitConversionIndex()) << "the entry from the calibration's units";
+    EXPECT_EQ(L"K", sensor.GetCurrentUnits());
+    EXPECT_EQ(L"(K)", sensor.GetCurrentUnitsText());
+    EXPECT_NEAR(273.15, At(primary, 0), 1e-9) << "converted with the entry from the old units";
+    EXPECT_NEAR(373.15, At(primary, 1), 1e-9);
+    EXPECT_NEAR(283.15, At(stored, 0), 1e-9) << "a stored run's column of the same name and units";
+    EXPECT_EQ(L"K", primary->GetUnits());
+    EXPECT_EQ(L"K", stored->GetUnits());
+    EXPECT_EQ(L"Absolute temperature", primary->GetName());
+    EXPECT_EQ(L"Ta", primary->GetShortName());
+    EXPECT_EQ(L"Absolute temperature", stored->GetName());
+    EXPECT_EQ(L"Temperature", otherUnits->GetName());
+    EXPECT_EQ(10.0, At(otherUnits, 0));
+    EXPECT_EQ(50.0, At(otherName, 0));
+    EXPECT_EQ(1, mBrain.mRedraws);
+    ASSERT_EQ(2u, mBrain.mChanges.size());
+    const SUnitChange& change = mBrain.mChanges[0];
+    EXPECT_EQ(-4.0, change.oldDisplayMin);
+    EXPECT_EQ(248.0, change.oldDisplayMax);
+    EXPECT_EQ(250.0, change.newDisplayMin);
+    EXPECT_EQ(400.0, change.newDisplayMax);
+    EXPECT_EQ(2, change.precision);
+    EXPECT_NEAR(273.15, change.Convert(32.0), 1e-9);
+
+    // Back to the calibration's own units: no entry °C→°C, so no
+    // conversion is current; K→°C converts nothing either.
+    sensor.SwitchDisplayedUnits(L"\u00B0C");
+    EXPECT_EQ(-1, sensor.GetUnitConversionIndex());
+    EXPECT_EQ(L"\u00B0C", sensor.GetCurrentUnits());
+    EXPECT_NEAR(273.15, At(primary, 0), 1e-9);
+    EXPECT_EQ(L"Absolute temperature", primary->GetName()) << "no name for °C: the names stay";
+    EXPECT_EQ(2, mBrain.mRedraws) << "one redraw per switch, converted or not";
+}
+
+// The zero offset is a difference of readings: an affine conversion turns
+// -2 °C into -3.6 °F, not 28.4 °F.
+TEST_F(SensorUnits, TheZeroOffsetIsConvertedAsADifference)
+{
+    SSensorRecord record = Temperature();
+    record.zeroAtCollection = true;
+    GColumn* primary = NewColumn(mA, L"Temperature", L"\u00B0C", {});
+    ZIVASensor& sensor = Sensor(primary, record);
+    sensor.SetUnitConversionIndex(-1);
+    sensor.SetZeroOffset(-2.0);
+    sensor.SwitchDisplayedUnits(L"\u00B0F");
+    EXPECT_NEAR(-3.6, sensor.GetZeroOffset(), 1e-9);
+    // A reading of 20 °C zeroed by -2 °C reads 18 °C, 64.4 °F.
+    EXPECT_NEAR(64.4, sensor.CalibrateValue(20.0), 1e-9);
+}
+
+// A sensor without a primary column or a calibration has nothing to
+// switch: it stays as it was instead of ending the program.
+TEST_F(SensorUnits, ASensorWithoutColumnsOrCalibrationSwitchesNothing)
+{
+    ZIVASensor* bare = mController.AddSensor(mSource.GetID(), 2, L"TMP", {});
+    bare->SetSensorMapRecord(Temperature());
+    bare->SetCurrentCalibration(Temperature().calibrations[0]);
+    GColumn* primary = NewColumn(mA, L"Temperature", L"\u00B0C", {1.0});
+    ZIVASensor* uncalibrated = mController.AddSensor(mSource.GetID(), 3, L"TMP", {primary->GetID()});
+    uncalibrated->SetSensorMapRecord(Temperature());
+    TraceCapture traces;
+    for (ZIVASensor* sensor : {bare, uncalibrated})
+    {
+        sensor->SwitchDisplayedUnits(L"K");
+        EXPECT_EQ(-1, sensor->GetUnitConversionIndex());
+    }
+    EXPECT_EQ(1.0, At(primary, 0));
+    EXPECT_EQ(0, mBrain.mRedraws);
+    EXPECT_NE(std::wstring::npos, traces.Text().find(L"units not switched"));
+}
+
+TEST_F(SensorUnits, ChangingUnitsWithARangeAnnouncesTheRescaling)
+{
+    GColumn* primary = NewColumn(mA, L"Temperature", L"\u00B0F", {});
+    ZIVASensor& sensor = Sensor(primary);
+    sensor.SetUnitConversionIndex(-1); // °C shown
+
+    sensor.ChangeUnitsWithRange(L"\u00B0C", 0.0, 10.0);
+    EXPECT_TRUE(mBrain.mChanges.empty()) << "the units shown already";
+
+    // From units with an entry to the current ones: that entry.
+    sensor.SetUnitConversionIndex(0); // °F shown
+    sensor.ChangeUnitsWithRange(L"K", 0.0, 10.0);
+    ASSERT_EQ(1u, mBrain.mChanges.size());
+    EXPECT_EQ(primary->GetID(), mBrain.mChanges[0].columnID);
+    EXPECT_EQ(L"K", mBrain.mChanges[0].conversion.fromUnits);
+    EXPECT_NEAR(32.0, mBrain.mChanges[0].Convert(273.15), 1e-9);
+
+    // Units with no entry: a straight rescaling of the old range onto the
+    // current units' range (-4 to 248 °F).
+    sensor.ChangeUnitsWithRange(L"V", 0.0, 5.0);
+    ASSERT_EQ(2u, mBrain.mChanges.size());
+    const SUnitChange& change = mBrain.mChanges[1];
+    EXPECT_EQ(primary->GetID(), change.columnID);
+    EXPECT_EQ(L"V", change.conversion.fromUnits);
+    EXPECT_EQ(L"\u00B0F", change.conversion.toUnits);
+    EXPECT_EQ(0.0, change.oldDisplayMin);
+    EXPECT_EQ(5.0, change.oldDisplayMax);
+    EXPECT_EQ(-4.0, change.newDisplayMin);
+    EXPECT_EQ(248.0, change.newDisplayMax);
+    EXPECT_EQ(1, change.precision);
+    EXPECT_NEAR(-4.0, change.Convert(0.0), 1e-9);
+    EXPECT_NEAR(248.0, change.Convert(5.0), 1e-9);
+    EXPECT_NEAR(122.0, change.Convert(2.5), 1e-9);
+
+    sensor.ChangeUnitsWithRange(L"V", 3.0, 3.0);
+    EXPECT_EQ(2u, mBrain.mChanges.size()) << "an old range of no width";
+    EXPECT_EQ(0, mBrain.mRedraws);
+}
+
+TEST_F(SensorUnits, ChoicesConversionsAndLiveReadouts)
+{
+    ZIVASensor empty;
+    EXPECT_TRUE(empty.GetUnitChoices().empty());
+    EXPECT_EQ(L"", empty.GetCurrentUnitsText());
+
+    ZIVASensor lengths;
+    lengths.SetUnitConversionEntries({Conversion(L"m", L"ft"), Conversion(L"cm", L"ft")});
+    EXPECT_EQ(std::vector<std::wstring>{L"ft"}, lengths.GetUnitChoices());
+    SUnitRecord found;
+    EXPECT_TRUE(lengths.GetConversion(L"cm", L"ft", &found));
+    EXPECT_EQ(L"cm", found.fromUnits);
+    EXPECT_FALSE(lengths.GetConversion(L"ft", L"cm", &found));
+
+    ZIVASensor temperature;
+    temperature.SetSensorMapRecord(Temperature());
+    EXPECT_NEAR(212.0, temperature.ConvertBetweenUnits(100.0, L"\u00B0C", L"\u00B0F"), 1e-9);
+    EXPECT_EQ(5.0, temperature.ConvertBetweenUnits(5.0, L"\u00B0F", L"\u00B0C")) << "no such entry";
+
+    const struct
+    {
+        const char* name;
+        const wchar_t* idName;
+        int channelType;
+        bool calibrated;
+        bool liveFlag;
+        bool preference;
+        bool shows;
+    } cases[] = {
+        {"the calibration's flag", L"TMP", 0, true, true, false, true},
+        {"no flag, not a motion detector", L"TMP", 0, true, false, true, false},
+        {"motion detector, preference off", L"MD", 1, true, false, false, false},
+        {"motion detector, preference on", L"MD", 1, true, false, true, true},
+        {"USB motion detector, preference on", L"USB_MD", 1, true, false, true, true},
+        {"digital output", L"MD", 2, true, true, true, false},
+        {"no calibration", L"TMP", 0, false, true, true, false},
+    };
+    GPreferences& preferences = *mBrain.GetPreferences();
+    const bool saved = preferences.mEnableMDLiveReadouts;
+    for (const auto& c : cases)
+    {
+        SSensorRecord record = Temperature();
+        record.idName = c.idName;
+        record.channelType = c.channelType;
+        ZIVASensor sensor;
+        sensor.SetSensorMapRecord(record);
+        SCalibrationRecord calibration = record.calibrations[0];
+        calibration.liveReadouts = c.liveFlag;
+        if (c.calibrated)
+            sensor.SetCurrentCalibration(calibration);
+        preferences.mEnableMDLiveReadouts = c.preference;
+        EXPECT_EQ(c.shows, sensor.ShouldShowLiveReadout()) << c.name;
+    }
+    preferences.mEnableMDLiveReadouts = saved;
+}
+
+// --- Columns and names ---
+
+namespace
+{
+// A source whose channels, built-in sensor and column naming the test sets.
+class NamingSource : public TestDeviceSource
+{
+public:
+    explicit NamingSource(int type) : TestDeviceSource(type, nullptr) {}
+    int GetFirstChannelIndex() override { return 1; }
+    int GetLastChannelIndex() override { return mLastChannel; }
+    std::wstring GetChannelLongName(int channel) override { return L"Channel " + std::to_wstring(channel); }
+    std::wstring GetBuiltInSensorIDName() const override { return mBuiltIn; }
+    bool NamesColumnsAfterSource() override { return mNamesAfterSource; }
+    int mLastChannel = 1;
+    std::wstring mBuiltIn;
+    bool mNamesAfterSource = false;
+};
+} // namespace
+
+TEST_F(SensorCalibration, ColumnMatches)
+{
+    GColumn* a = NewColumn(L"A");
+    a->SetMatchTag(L"Raw");
+    GColumn* b = NewColumn(L"B");
+    ZIVASensor sensor;
+    sensor.SetSensorColumnIDs({a->GetID(), b->GetID(), a->GetID()});
+    EXPECT_EQ((std::vector<int>{a->GetID(), b->GetID(), a->GetID()}), sensor.GetColumnIDs())
+        << "no duplicate check";
+    EXPECT_EQ(L"Raw", sensor.GetColumnMatches()[0].matchTag) << "the column's match tag";
+    EXPECT_TRUE(sensor.HasColumnID(b->GetID()));
+    sensor.RemoveColumnID(a->GetID());
+    EXPECT_EQ(std::vector<int>{b->GetID()}, sensor.GetColumnIDs()) << "every entry of the ID";
+    EXPECT_FALSE(sensor.HasColumnID(a->GetID()));
+    sensor.RemoveColumnID(424242);
+    EXPECT_EQ(1u, sensor.GetColumnIDs().size());
+
+    sensor.AddColumnMatch({7, L"X"});
+    sensor.AddColumnMatch({7, L"Y"});
+    sensor.AddColumnMatch({7, L"X"});
+    EXPECT_EQ((std::vector<int>{b->GetID(), 7, 7}), sensor.GetColumnIDs())
+        << "another tag appends, the same not";
+    sensor.SetColumnMatches({{8, L"X"}, {8, L"X"}, {9, L""}});
+    EXPECT_EQ((std::vector<int>{8, 9}), sensor.GetColumnIDs());
+
+    EXPECT_ASSERTION(sensor.SetSensorColumnIDs({a->GetID(), 987654}), "ZIVASensor::SetSensorColumnIDs");
+}
+
+TEST_F(SensorCalibration, PrependedAndSpectrometerNames)
+{
+    NamingSource source(33);
+    SSensorRecord record = Catalogue();
+    ZIVASensor sensor;
+    sensor.SetSensorMapRecord(record);
+    sensor.SetChannelIndex(2);
+    const std::wstring description = source.GetSourceDescription(false);
+
+    EXPECT_EQ(L"Temperature", sensor.GetPrependedName(true, false)) << "no source";
+    sensor.SetSourceID(source.GetID());
+    EXPECT_EQ(L"Temperature", sensor.GetPrependedName(false, true)) << "not prepended";
+    EXPECT_EQ(description + L": Temperature", sensor.GetPrependedName(true, false)) << "a single channel";
+    source.mNamesAfterSource = true;
+    EXPECT_EQ(description, sensor.GetPrependedName(true, false)) << "columns named after the source";
+    source.mNamesAfterSource = false;
+    source.mBuiltIn = L"MD";
+    EXPECT_EQ(description, sensor.GetPrependedName(true, false)) << "a built-in sensor";
+    source.mLastChannel = 4;
+    EXPECT_EQ(description + L": Channel 2: Temperature", sensor.GetPrependedName(true, false))
+        << "four channels";
+
+    // A spectrometer's wavelength sensor: the column name of its units at
+    // its wavelength, in the interface language.
+    record.idName = L"OO_WAVE";
+    SCalibrationRecord absorbance = Linear(L"ABS", 0, 1, L"abs");
+    absorbance.columnName = L"Absorbance at %WAVELENGTH%";
+    absorbance.shortColumnName = L"A%WAVELENGTH%";
+    record.calibrations = {absorbance};
+    sensor.SetSensorMapRecord(record);
+    sensor.SetCurrentCalibration(absorbance);
+    sensor.SetWavelength(450.0);
+    sensor.SetWavelengthEnd(0.0);
+    EXPECT_EQ(L"450.0", sensor.GetWavelengthText());
+    EXPECT_EQ(L"A450.0", sensor.GetSpectrometerColumnName(true));
+    EXPECT_EQ(description + L": Channel 2: Absorbance at 450.0", sensor.GetPrependedName(true, true));
+    sensor.SetWavelengthEnd(500.0);
+    EXPECT_EQ(L"450.0-500.0", sensor.GetWavelengthText());
+    EXPECT_EQ(L"Absorbance at 450.0-500.0", sensor.GetSpectrometerColumnName(false));
+    // Units of no catalogue calibration: no name, the source alone.
+    absorbance.prettyUnits = L"%T";
+    sensor.SetCurrentCalibration(absorbance);
+    EXPECT_EQ(L"", sensor.GetSpectrometerColumnName(false));
+    EXPECT_EQ(description, sensor.GetPrependedName(true, true));
+
+    EXPECT_EQ(
+        L"Intensity at 5",
+        ZIVASensor::BuildSpectrometerColumnName(
+            GTextUtils::GetStringByKey(L"ZUZI_SPECTROMETER_INTENSITY_AT_ENGLISH") + L" %WAVELENGTH%", L"5"));
+}
+
+TEST_F(SensorCalibration, PlainDigitalSensorsAndTheTrace)
+{
+    const struct
+    {
+        const wchar_t* idName;
+        int channelKind;
+        int channelType;
+        bool plain;
+    } cases[] = {{L"QPG", 1, 1, true},
+                 {L"TMP", 0, 0, false},
+                 {L"OUT", 1, 2, false},
+                 {L"MD", 1, 1, false},
+                 {L"HP", 1, 1, false}};
+    for (const auto& c : cases)
+    {
+        SSensorRecord record;
+        record.idName = c.idName;
+        record.channelKind = c.channelKind;
+        record.channelType = c.channelType;
+        ZIVASensor sensor;
+        sensor.SetSensorMapRecord(record);
+        EXPECT_EQ(c.plain, sensor.IsPlainDigitalSensor()) << GTextUtils::ConvertWideToNarrow(c.idName);
+    }
+
+    ZIVASensor sensor;
+    sensor.SetIDName(L"MD");
+    sensor.SetSourceID(12);
+    sensor.SetTrigger(true);
+    sensor.SetColumnMatches({{5, L"Position"}, {6, L"Velocity"}});
+    TraceCapture traces;
+    sensor.DebugTrace();
+    EXPECT_NE(std::wstring::npos,
+              traces.Text().find(L"        Sensor ChannelIndex: 4294967295 Name: MD SourceID 12 (Trigger)\n"
+                                 L"        ColumnMatches: Column ID: 5 MatchTag: PositionColumn ID: 6 "
+                                 L"MatchTag: Velocity\n"))
+        << GTextUtils::ConvertWideToNarrow(traces.Text());
+}
+
+TEST_F(SensorCalibration, RotaryConversionParameterFromTheRMSCalibration)
+{
+    SSensorRecord rotary = Catalogue();
+    rotary.typeCode = 11;
+    SCalibrationRecord rms = Linear(L"RMS", 0.0, 0.25, L"m");
+    rotary.calibrations.push_back(rms);
+    ZIVASensor sensor;
+    sensor.SetSensorMapRecord(rotary);
+    sensor.SetConversionParameters({9.0});
+    sensor.UpdateRotaryConversionParameter();
+    EXPECT_EQ(std::vector<double>{0.25}, sensor.GetConversionParameters());
+    // Without k1 the parameters stay as they were.
+    rms.coefficients = {0.0};
+    sensor.SetConversionParameters({9.0});
+    sensor.UpdateRotaryConversionParameterFrom(rms);
+    EXPECT_EQ(std::vector<double>{9.0}, sensor.GetConversionParameters());
+    rotary.typeCode = 2;
+    sensor.SetSensorMapRecord(rotary);
+    sensor.UpdateRotaryConversionParameter();
+    EXPECT_EQ(std::vector<double>{9.0}, sensor.GetConversionParameters()) << "not a rotary sensor";
 }

@@ -33,7 +33,10 @@ public:
         sensor->SetSourceID(sourceID);
         sensor->SetChannelIndex(channelIndex);
         sensor->SetIDName(idName);
-        sensor->SetSensorColumnIDs(columnIDs);
+        std::vector<SColumnMatch> matches;
+        for (int id : columnIDs)
+            matches.push_back({id, std::wstring()});
+        sensor->SetColumnMatches(matches);
         mSensors.push_back(std::move(sensor));
         return mSensors.back().get();
     }

@@ -1,7 +1,8 @@
-// A unit conversion applied to the values of one column when a sensor's
-// display units are switched: the column, its display ranges before and
-// after, the precision of the converted values and the conversion equation
-// with its coefficient values.
+// A change of units of one column's values (the data of message 328): the
+// column, its display ranges before and after, the decimal places of the
+// converted values and the conversion with its coefficient values. Sent
+// when a sensor's display units are switched, and when a new calibration
+// leaves a column's values in other units.
 #pragma once
 
 #include "SUnitRecord.h"
@@ -10,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-struct SUnitConversion
+struct SUnitChange
 {
     std::int32_t columnID = 0;
     double oldDisplayMin = 0.0;

@@ -1,10 +1,10 @@
-#include "SUnitConversion.h"
+#include "SUnitChange.h"
 
 #include "GTreeNode.h"
 
 #include <limits>
 
-double SUnitConversion::Convert(double x) const
+double SUnitChange::Convert(double x) const
 {
     if (evaluate)
         return evaluate(x);
