@@ -532,7 +532,7 @@ TEST_F(SmartSensor, ASensorWithoutItsSourceFailsQuietly)
     EXPECT_EQ(-1, sensor.WriteDDSMemory(image.data()));
     EXPECT_FALSE(sensor.ReidentifySensor());
     EXPECT_FALSE(sensor.ConfirmDDSBurn(image.data(), true));
-    EXPECT_EQ(-1, sensor.SendDDSMemory(image.data(), false, false));
+    EXPECT_EQ(-1, sensor.SendDDSMemory(image.data(), false, true));
     EXPECT_EQ(failures, GUtils::GetAssertFailureCount());
     EXPECT_NE(std::wstring::npos, traces.Text().find(L"No source 987654"));
     EXPECT_FALSE(sensor.IsDDSMemoryValid());
