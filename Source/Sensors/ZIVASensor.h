@@ -300,6 +300,93 @@ public:
     // zero bytes after it; a longer text is cut at n bytes.
     static void CopyUnitsToDDSField(const std::wstring& units, unsigned char* field, int length);
 
+    // === Smart-sensor memory: the image, reading, writing, applying ===
+    // (implemented in ZIVASensorMemory.cpp)
+    // Offsets into the 128-byte image; multi-byte fields are little-endian
+    // and are read and written byte by byte, whatever the host.
+    static constexpr int kDDSLotYear = 5;
+    static constexpr int kDDSLotWeek = 6;
+    static constexpr int kDDSHighestPage = 68;
+    static constexpr int kDDSActivePage = 69;
+    static constexpr int kDDSFirstPage = 70;
+    static constexpr int kDDSPageSize = 19;
+    static constexpr int kDDSChecksum = 127;
+    // The XOR of bytes 0 to 126; the image must be given.
+    static unsigned char CalculateDDSDataChecksum(const unsigned char* image);
+    // Strict: byte 127 is the checksum. Lenient: also its complement or its
+    // bit-reversed form, else a lot code made of BCD digits. An image of 128
+    // equal bytes (an erased memory) is never valid. A failure is traced.
+    static bool VerifyDDSChecksum(const unsigned char* image, bool strict);
+    // The host copy of a device image: the same bytes with the highest page
+    // index limited to 2.
+    static void ConvertDDSToHost(unsigned char* host, const unsigned char* device);
+    // The device image of a host copy, the lot code stamped when asked and
+    // byte 127 set; returns the checksum.
+    static unsigned char ConvertDDSToDevice(unsigned char* device, const unsigned char* host, bool stampLotCode);
+    // Today's local week of the year (1 to 53) and year modulo 100, in BCD.
+    static void StampDDSLotCode(unsigned char* week, unsigned char* year);
+    // False for the sources that hand over their images as they are (type
+    // codes 33 to 36).
+    bool ShouldConvertDDSByteOrder() const;
+    // Reads the channel's memory through the source: 0 on success, -1 on a
+    // checksum failure or without a source, else the source's error; only a
+    // success changes the images and the valid flag. With apply the image is
+    // applied at once.
+    int ReadDDSMemory(bool apply);
+    // Writes a device image (checksum set first) to the sensor and reads it
+    // back; the images change only when the write succeeded. 0 on success,
+    // else the write's (or the read-back's) error; -1 without a source.
+    int WriteDDSMemory(const unsigned char* image);
+    // Names, hardware values and calibrations of a valid image: 0 when
+    // applied, -1 when nothing was done.
+    int ApplyDDSMemory(bool keepRun);
+    // The smart-sensor calibration of one page (19 bytes) of a host image.
+    static void MakeCalibrationFromDDSPage(SCalibrationRecord* out, const SSensorRecord& sensorRecord,
+                                           const unsigned char* host, const unsigned char* page, int pageIndex);
+    // Makes the smart-sensor calibration of the page (or the active page)
+    // current.
+    void SelectSmartSensorCalibration(const std::wstring& units, bool usePageUnits, int page, bool keepRun);
+    // Asks the channel for its auto-ID again: false for other than smart or
+    // unidentified sensors, a closed or collecting source, or no source.
+    bool ReidentifySensor();
+    // The units text of a page's units field of n bytes.
+    static std::wstring CopyUnitsFromDDSField(const unsigned char* field, int length);
+    // Asked before the memory is overwritten with an image of another sensor
+    // type; No when nobody can be asked.
+    static bool ConfirmDDSBurnChange(int oldAutoID, int newAutoID);
+    // Asks the user whether the host image may be written to the sensor's
+    // memory; with force also when the channel answers another or no auto-ID.
+    bool ConfirmDDSBurn(const unsigned char* host, bool force);
+    // Writes a host image to the channel's memory (checksum set, lot code
+    // stamped when asked), with a progress window when asked: the source's
+    // result, 0 on success, -1 without a source.
+    int SendDDSMemory(const unsigned char* host, bool stampLotCode, bool showProgress);
+    // Replaces the record copy's calibration list.
+    void SetCalibrationList(const std::vector<SCalibrationRecord>& calibrations);
+    // One smart-sensor calibration per page (pageCount pages of 19 bytes
+    // from pages), in page order, for the catalogue entry of the ID name.
+    static std::vector<SCalibrationRecord> MakeCalibrationsFromDDS(const std::wstring& idName,
+                                                                   const unsigned char* host,
+                                                                   const unsigned char* pages, int pageCount);
+    // The catalogue calibrations (storage kind 2) of the ID name, only those
+    // of the auto-ID when it is above 0.
+    static std::vector<SCalibrationRecord> GetCatalogCalibrations(const std::wstring& idName, int autoID);
+    // The raw copy as read from or written to the device, and the host copy.
+    const unsigned char* GetDDSRawImage() const { return mDDSRawImage; }
+    const unsigned char* GetDDSHostImage() const { return mDDSHostImage; }
+    // Whether anyone can answer a question (false under /noUI).
+    static bool OSIsUserInterfaceOn();
+    // === End of smart-sensor memory ===
+
+    // === Sensor information texts ===
+    // The information panel's text from the catalogue and the smart memory.
+    std::wstring GetSensorInfoText() const;
+    // Every field of the smart memory, one per line; empty without valid memory.
+    std::wstring GetSmartSensorParameterText() const;
+    // The column name, with the current calibration's range when it has one.
+    std::wstring GetColumnNameWithRange() const;
+    // === End of sensor information texts ===
+
     // --- Units ---
     // The to-units of the unit conversion in use, else the units the current
     // calibration shows, else empty.
