@@ -29,6 +29,8 @@ public:
     // f of a scalar as a scalar, or of every element of a column as a column
     // of the same length; ColumnID 0.
     static GTreeValue ApplyElementwise(const GTreeValue& value, double (*f)(double));
+    // The same, the column's own storage holding the result.
+    static GTreeValue ApplyElementwise(GTreeValue&& value, double (*f)(double));
 
     // --- Expression functions over columns ---
     // Each takes scalar or column values and returns a new value; an argument

@@ -4,9 +4,9 @@
 #include "GDocument.h"
 #include "GMathEngine.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 double GMathEngine::CallWithAngleArgument(double x, double (*f)(double))
 {
@@ -36,7 +36,20 @@ GTreeValue GMathEngine::ApplyElementwise(const GTreeValue& value, double (*f)(do
         return result;
     }
     result.IsScalar = false;
-    result.Values.resize(value.Values.size());
-    std::transform(value.Values.begin(), value.Values.end(), result.Values.begin(), f);
+    result.Values.reserve(value.Values.size());
+    for (double x : value.Values)
+        result.Values.push_back(f(x));
+    return result;
+}
+
+GTreeValue GMathEngine::ApplyElementwise(GTreeValue&& value, double (*f)(double))
+{
+    if (value.IsScalar)
+        return ApplyElementwise(value, f);
+    GTreeValue result;
+    result.IsScalar = false;
+    for (double& x : value.Values)
+        x = f(x);
+    result.Values = std::move(value.Values);
     return result;
 }

@@ -327,6 +327,15 @@ public:
     static void DeleteCreatedNodes();
 
 private:
+    // The step of one node at one x without exceptions: the node's value, or
+    // the preset when the node leaves its result alone or fails; a failure
+    // sets code to its GCurveFitException code or kStepMissingCoefficient
+    // (code is left alone otherwise).
+    static constexpr int kStepDone = -1;
+    static constexpr int kStepMissingCoefficient = -2;
+    static double StepAtX(const GTreeNode* node, double x, const std::vector<double>& coefficients, double preset,
+                          int& code);
+
     static GTreeNode* Registered(GTreeNode* node);
     static GTreeNode* NewOperatorNode(int type, GTreeNode* left, GTreeNode* right);
 

@@ -36,6 +36,19 @@ int ReferencedColumnID(const GTreeNode* node, std::size_t index)
     return child ? GParser::GetColumnIDFromReference(child->GetName()) : 0;
 }
 
+// A failed step: its code, and the value it leaves (its preset).
+double Fail(int& code, int failure, double preset)
+{
+    code = failure;
+    return preset;
+}
+
+// Out of the step's way: the trace's text would weigh on every node's call.
+[[gnu::noinline, gnu::cold]] void TraceBadNodeAtX()
+{
+    GUtils::Trace(L"Bad Node in EvaluateTreeAtX", __FILE__, "GTreeNode::RecursiveEvaluateTreeAtX", __LINE__);
+}
+
 double Sin(double x)
 {
     return std::sin(x);
@@ -125,28 +138,28 @@ void GTreeNode::RecursiveEvaluateTree(const GTreeNode* node, const std::vector<S
     switch (type)
     {
     case kTypeAdd:
-        value = a[0] + a[1];
+        value = std::move(a[0]) + std::move(a[1]);
         break;
     case kTypeSubtract:
-        value = a[0] - a[1];
+        value = std::move(a[0]) - std::move(a[1]);
         break;
     case kTypeMultiply:
-        value = a[0] * a[1];
+        value = std::move(a[0]) * std::move(a[1]);
         break;
     case kTypeDivide:
-        value = a[0] / a[1];
+        value = std::move(a[0]) / std::move(a[1]);
         break;
     case kTypePower:
         value = M::tv_power(a[0], a[1]);
         break;
     case kTypeSin:
-        value = tv_sin(a[0]);
+        value = tv_sin(std::move(a[0]));
         break;
     case kTypeCos:
-        value = tv_cos(a[0]);
+        value = tv_cos(std::move(a[0]));
         break;
     case kTypeTan:
-        value = tv_tan(a[0]);
+        value = tv_tan(std::move(a[0]));
         break;
     case kTypeExp:
         value = M::tv_exp(a[0]);
@@ -158,13 +171,13 @@ void GTreeNode::RecursiveEvaluateTree(const GTreeNode* node, const std::vector<S
         value = M::tv_log(a[0]);
         break;
     case kTypeAsin:
-        value = tv_asin(a[0]);
+        value = tv_asin(std::move(a[0]));
         break;
     case kTypeAcos:
-        value = tv_acos(a[0]);
+        value = tv_acos(std::move(a[0]));
         break;
     case kTypeAtan:
-        value = tv_atan(a[0]);
+        value = tv_atan(std::move(a[0]));
         break;
     case kTypeAtan2:
         value = M::tv_atan2(a[0], a[1]);
@@ -173,13 +186,13 @@ void GTreeNode::RecursiveEvaluateTree(const GTreeNode* node, const std::vector<S
         value = M::tv_sqrt(a[0]);
         break;
     case kTypeSinh:
-        value = tv_sinh(a[0]);
+        value = tv_sinh(std::move(a[0]));
         break;
     case kTypeCosh:
-        value = tv_cosh(a[0]);
+        value = tv_cosh(std::move(a[0]));
         break;
     case kTypeTanh:
-        value = tv_tanh(a[0]);
+        value = tv_tanh(std::move(a[0]));
         break;
     case kTypeAbs:
         value = M::tv_abs(a[0]);
@@ -435,16 +448,27 @@ void GTreeNode::RecursiveEvaluateTree(const GTreeNode* node, const std::vector<S
 }
 
 // --- At one x ---
+// Models are evaluated millions of times in a fit: each node's step reports
+// a failure by its code rather than by an exception, and its children are
+// stepped directly. The observable rules stay those of a child evaluated by
+// EvaluateTreeAtX into a NaN preset: a failing child gives its parent NaN.
 
 void GTreeNode::EvaluateTreeAtX(const GTreeNode* tree, double x, const std::vector<double>& coefficients,
                                 double* result)
 {
-    if (!GUtils::Assert(result != nullptr, __FILE__, "GTreeNode::EvaluateTreeAtX", __LINE__))
+    // Checked before the assertion is called: a fit calls this millions of times.
+    if (result == nullptr)
+    {
+        GUtils::Assert(false, __FILE__, "GTreeNode::EvaluateTreeAtX", __LINE__);
         return;
+    }
     double working = *result;
     try
     {
-        RecursiveEvaluateTreeAtX(tree, x, coefficients, &working);
+        int code = kStepDone;
+        working = StepAtX(tree, x, coefficients, working, code);
+        if (code != kStepDone)
+            return;
     }
     catch (const CAssertException&)
     {
@@ -460,16 +484,40 @@ void GTreeNode::EvaluateTreeAtX(const GTreeNode* tree, double x, const std::vect
 void GTreeNode::RecursiveEvaluateTreeAtX(const GTreeNode* node, double x,
                                          const std::vector<double>& coefficients, double* result)
 {
+    int code = kStepDone;
+    const double value = StepAtX(node, x, coefficients, *result, code);
+    if (code == kStepMissingCoefficient)
+        throw MissingCoefficient{};
+    if (code != kStepDone)
+        throw GCurveFitException(code);
+    *result = value;
+}
+
+double GTreeNode::StepAtX(const GTreeNode* node, double x, const std::vector<double>& coefficients,
+                          double preset, int& code)
+{
     if (!node)
-        return;
+        return preset;
     const int type = node->mNodeType;
-    // Each child into a working double of this step that starts as NaN, so
-    // a child that fails makes its parent NaN rather than reusing a preset.
+    const std::vector<GTreeNode*>& children = node->mChildren;
+    // A child that fails, or is missing, leaves NaN. The leaves most
+    // equations are made of are read here without a step of their own.
     auto child = [&](std::size_t index)
     {
         double value = kNaN;
-        EvaluateTreeAtX(node->GetChild(index), x, coefficients, &value);
-        return value;
+        const GTreeNode* item = index < children.size() ? children[index] : nullptr;
+        if (!item)
+            return value;
+        if (item->mNodeType == kTypeNumber)
+            return item->mValue;
+        if (item->mNodeType == kTypeVariable)
+            return x;
+        const auto coefficient = static_cast<std::size_t>(item->mNodeType - kTypeCoefficient1);
+        if (coefficient < 6 && coefficient < coefficients.size())
+            return coefficients[coefficient];
+        // A failure leaves the preset, NaN; its code concerns no one here.
+        int failed = kStepDone;
+        return StepAtX(item, x, coefficients, value, failed);
     };
     // NaN passes every check below: the comparisons are false for it.
     switch (type)
@@ -485,78 +533,63 @@ void GTreeNode::RecursiveEvaluateTreeAtX(const GTreeNode* node, double x,
         switch (type)
         {
         case kTypeAdd:
-            *result = a + b;
-            break;
+            return a + b;
         case kTypeSubtract:
-            *result = a - b;
-            break;
+            return a - b;
         case kTypeMultiply:
-            *result = a * b;
-            break;
+            return a * b;
         case kTypeDivide:
             if (b == 0.0)
-                throw GCurveFitException(GCurveFitException::kDivisionByZero);
-            *result = a / b;
-            break;
+                return Fail(code, GCurveFitException::kDivisionByZero, preset);
+            return a / b;
         default:
-            if (b < 0.0 && a == 0.0)
-                throw GCurveFitException(GCurveFitException::kDivisionByZero);
-            if (std::floor(b) < b && a < 0.0)
-                throw GCurveFitException(GCurveFitException::kNegativeToFractionalPower);
-            *result = GUtils::LimitMagnitude(std::pow(a, b));
             break;
         }
-        break;
+        // The power.
+        if (b < 0.0 && a == 0.0)
+            return Fail(code, GCurveFitException::kDivisionByZero, preset);
+        if (std::floor(b) < b && a < 0.0)
+            return Fail(code, GCurveFitException::kNegativeToFractionalPower, preset);
+        return GUtils::LimitMagnitude(std::pow(a, b));
     }
     case kTypeSin:
-        *result = GMathEngine::CallWithAngleArgument(child(0), Sin);
-        break;
+        return GMathEngine::CallWithAngleArgument(child(0), Sin);
     case kTypeCos:
-        *result = GMathEngine::CallWithAngleArgument(child(0), Cos);
-        break;
+        return GMathEngine::CallWithAngleArgument(child(0), Cos);
     case kTypeTan:
-        *result = GMathEngine::CallWithAngleArgument(child(0), Tan);
-        break;
+        return GMathEngine::CallWithAngleArgument(child(0), Tan);
     case kTypeSinh:
-        *result = GMathEngine::CallWithAngleArgument(child(0), Sinh);
-        break;
+        return GMathEngine::CallWithAngleArgument(child(0), Sinh);
     case kTypeCosh:
-        *result = GMathEngine::CallWithAngleArgument(child(0), Cosh);
-        break;
+        return GMathEngine::CallWithAngleArgument(child(0), Cosh);
     case kTypeTanh:
-        *result = GMathEngine::CallWithAngleArgument(child(0), Tanh);
-        break;
+        return GMathEngine::CallWithAngleArgument(child(0), Tanh);
     case kTypeExp:
-        *result = std::exp(child(0));
-        break;
+        return std::exp(child(0));
     case kTypeLn:
     case kTypeLog:
     {
         const double a = child(0);
         if (a <= 0.0)
-            throw GCurveFitException(GCurveFitException::kLogarithmOrRootDomain);
-        *result = type == kTypeLn ? std::log(a) : std::log10(a);
-        break;
+            return Fail(code, GCurveFitException::kLogarithmOrRootDomain, preset);
+        return type == kTypeLn ? std::log(a) : std::log10(a);
     }
     case kTypeAsin:
     case kTypeAcos:
     {
         const double a = child(0);
         if (a < -1.0 || a > 1.0)
-            throw GCurveFitException(GCurveFitException::kInverseSineOrCosineDomain);
-        *result = GMathEngine::CallWithAngleResult(a, type == kTypeAsin ? Asin : Acos);
-        break;
+            return Fail(code, GCurveFitException::kInverseSineOrCosineDomain, preset);
+        return GMathEngine::CallWithAngleResult(a, type == kTypeAsin ? Asin : Acos);
     }
     case kTypeAtan:
-        *result = GMathEngine::CallWithAngleResult(child(0), Atan);
-        break;
+        return GMathEngine::CallWithAngleResult(child(0), Atan);
     case kTypeSqrt:
     {
         const double a = child(0);
         if (a < 0.0)
-            throw GCurveFitException(GCurveFitException::kLogarithmOrRootDomain);
-        *result = std::sqrt(a);
-        break;
+            return Fail(code, GCurveFitException::kLogarithmOrRootDomain, preset);
+        return std::sqrt(a);
     }
     case kTypeCoefficient1:
     case kTypeCoefficient2:
@@ -567,30 +600,23 @@ void GTreeNode::RecursiveEvaluateTreeAtX(const GTreeNode* node, double x,
     {
         const auto index = static_cast<std::size_t>(type - kTypeCoefficient1);
         if (index >= coefficients.size())
-            throw MissingCoefficient{};
-        *result = coefficients[index];
-        break;
+            return Fail(code, kStepMissingCoefficient, preset);
+        return coefficients[index];
     }
     case kTypeVariable:
-        *result = x;
-        break;
+        return x;
     case kTypeNumber:
-        *result = node->mValue;
-        break;
+        return node->mValue;
     case kTypeParentheses:
-        if (node->GetChildCount() > 0)
-            *result = child(0);
-        break;
+        return children.empty() ? preset : child(0);
     case kTypeNegation:
         // Without a child the preset's sign is reversed.
-        *result = node->GetChildCount() > 0 ? -child(0) : -*result;
-        break;
+        return children.empty() ? -preset : -child(0);
     default:
         // atan2, the column functions and column references have no value
         // at one x: the result stays as it was.
-        GUtils::Trace(L"Bad Node in EvaluateTreeAtX", __FILE__, "GTreeNode::RecursiveEvaluateTreeAtX",
-                      __LINE__);
-        break;
+        TraceBadNodeAtX();
+        return preset;
     }
 }
 

@@ -24,27 +24,62 @@ GTreeValue Combine(const GTreeValue& left, const GTreeValue& right, Operation op
     }
     result.IsScalar = false;
     std::vector<double>& out = result.Values;
+    // Filled by appending: a column of a million rows is written once, not
+    // zeroed first.
     if (left.IsScalar)
     {
-        out.resize(right.Values.size());
+        out.reserve(right.Values.size());
         const double l = left.Scalar;
-        std::transform(right.Values.begin(), right.Values.end(), out.begin(),
-                       [&](double r) { return operation(l, r); });
+        for (double r : right.Values)
+            out.push_back(operation(l, r));
     }
     else if (right.IsScalar)
     {
-        out.resize(left.Values.size());
+        out.reserve(left.Values.size());
         const double r = right.Scalar;
-        std::transform(left.Values.begin(), left.Values.end(), out.begin(),
-                       [&](double l) { return operation(l, r); });
+        for (double l : left.Values)
+            out.push_back(operation(l, r));
     }
     else
     {
         // The surplus rows of the longer column have no partner: dropped.
         const std::size_t n = std::min(left.Values.size(), right.Values.size());
-        out.resize(n);
-        std::transform(left.Values.begin(), left.Values.begin() + static_cast<std::ptrdiff_t>(n),
-                       right.Values.begin(), out.begin(), operation);
+        out.reserve(n);
+        for (std::size_t i = 0; i < n; ++i)
+            out.push_back(operation(left.Values[i], right.Values[i]));
+    }
+    return result;
+}
+
+// The same rules, the result written over a column operand's elements.
+template <typename Operation>
+GTreeValue CombineInPlace(GTreeValue&& left, GTreeValue&& right, Operation operation)
+{
+    if (left.IsScalar && right.IsScalar)
+        return Combine(left, right, operation);
+    GTreeValue result;
+    result.IsScalar = false;
+    if (left.IsScalar)
+    {
+        const double l = left.Scalar;
+        for (double& r : right.Values)
+            r = operation(l, r);
+        result.Values = std::move(right.Values);
+    }
+    else if (right.IsScalar)
+    {
+        const double r = right.Scalar;
+        for (double& l : left.Values)
+            l = operation(l, r);
+        result.Values = std::move(left.Values);
+    }
+    else
+    {
+        const std::size_t n = std::min(left.Values.size(), right.Values.size());
+        left.Values.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            left.Values[i] = operation(left.Values[i], right.Values[i]);
+        result.Values = std::move(left.Values);
     }
     return result;
 }
@@ -129,6 +164,28 @@ GTreeValue GTreeValue::operator+(const GTreeValue& right) const
     return Combine(*this, right, [](double l, double r) { return l + r; });
 }
 
+GTreeValue operator+(GTreeValue&& left, GTreeValue&& right)
+{
+    if (left.IsText && right.IsText)
+        return left + right;
+    return CombineInPlace(std::move(left), std::move(right), [](double l, double r) { return l + r; });
+}
+
+GTreeValue operator-(GTreeValue&& left, GTreeValue&& right)
+{
+    return CombineInPlace(std::move(left), std::move(right), [](double l, double r) { return l - r; });
+}
+
+GTreeValue operator*(GTreeValue&& left, GTreeValue&& right)
+{
+    return CombineInPlace(std::move(left), std::move(right), [](double l, double r) { return l * r; });
+}
+
+GTreeValue operator/(GTreeValue&& left, GTreeValue&& right)
+{
+    return CombineInPlace(std::move(left), std::move(right), Quotient);
+}
+
 GTreeValue GTreeValue::operator-(const GTreeValue& right) const
 {
     return Combine(*this, right, [](double l, double r) { return l - r; });
@@ -179,4 +236,40 @@ GTreeValue tv_cosh(const GTreeValue& value)
 GTreeValue tv_tanh(const GTreeValue& value)
 {
     return GMathEngine::ApplyElementwise(value, Tanh);
+}
+GTreeValue tv_sin(GTreeValue&& value)
+{
+    return GMathEngine::ApplyElementwise(std::move(value), Sin);
+}
+GTreeValue tv_cos(GTreeValue&& value)
+{
+    return GMathEngine::ApplyElementwise(std::move(value), Cos);
+}
+GTreeValue tv_tan(GTreeValue&& value)
+{
+    return GMathEngine::ApplyElementwise(std::move(value), Tan);
+}
+GTreeValue tv_asin(GTreeValue&& value)
+{
+    return GMathEngine::ApplyElementwise(std::move(value), Asin);
+}
+GTreeValue tv_acos(GTreeValue&& value)
+{
+    return GMathEngine::ApplyElementwise(std::move(value), Acos);
+}
+GTreeValue tv_atan(GTreeValue&& value)
+{
+    return GMathEngine::ApplyElementwise(std::move(value), Atan);
+}
+GTreeValue tv_sinh(GTreeValue&& value)
+{
+    return GMathEngine::ApplyElementwise(std::move(value), Sinh);
+}
+GTreeValue tv_cosh(GTreeValue&& value)
+{
+    return GMathEngine::ApplyElementwise(std::move(value), Cosh);
+}
+GTreeValue tv_tanh(GTreeValue&& value)
+{
+    return GMathEngine::ApplyElementwise(std::move(value), Tanh);
 }

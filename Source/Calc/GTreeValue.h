@@ -56,6 +56,14 @@ public:
     std::vector<std::wstring> Texts;
 };
 
+// The operators for operands the caller gives up (as tree evaluation does
+// with its children's values): the same results, written into the storage
+// of a column operand instead of a new column.
+GTreeValue operator+(GTreeValue&& left, GTreeValue&& right);
+GTreeValue operator-(GTreeValue&& left, GTreeValue&& right);
+GTreeValue operator*(GTreeValue&& left, GTreeValue&& right);
+GTreeValue operator/(GTreeValue&& left, GTreeValue&& right);
+
 // The angle functions of the expression language, element by element. The
 // circular and hyperbolic functions take their argument in the document's
 // angle unit; the inverse functions give their result in it. A missing or
@@ -70,3 +78,13 @@ GTreeValue tv_atan(const GTreeValue& value);
 GTreeValue tv_sinh(const GTreeValue& value);
 GTreeValue tv_cosh(const GTreeValue& value);
 GTreeValue tv_tanh(const GTreeValue& value);
+// The same for a value the caller gives up: a column's storage holds the result.
+GTreeValue tv_sin(GTreeValue&& value);
+GTreeValue tv_cos(GTreeValue&& value);
+GTreeValue tv_tan(GTreeValue&& value);
+GTreeValue tv_asin(GTreeValue&& value);
+GTreeValue tv_acos(GTreeValue&& value);
+GTreeValue tv_atan(GTreeValue&& value);
+GTreeValue tv_sinh(GTreeValue&& value);
+GTreeValue tv_cosh(GTreeValue&& value);
+GTreeValue tv_tanh(GTreeValue&& value);

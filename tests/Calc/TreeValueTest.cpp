@@ -10,6 +10,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -110,33 +111,50 @@ TEST(TreeValues, OperatorsFollowTheShapeRules)
     const struct
     {
         const char* name;
-        GTreeValue result;
+        GTreeValue left;
+        char op;
+        GTreeValue right;
         GTreeValue expected;
     } cases[] = {
-        {"[1,2,3] + [10,20]", C({1, 2, 3}) + C({10, 20}), C({11, 22})},
-        {"[10,20] + [1,2,3]", C({10, 20}) + C({1, 2, 3}), C({11, 22})},
-        {"2 + 3", S(2) + S(3), S(5)},
-        {"1 - [10,20]", S(1) - C({10, 20}), C({-9, -19})},
-        {"[10,20] - 1", C({10, 20}) - S(1), C({9, 19})},
-        {"[1,NaN] * 2", C({1, kNaN}) * S(2), C({2, kNaN})},
-        {"5 / [1,0,2]", S(5) / C({1, 0, 2}), C({5, kNaN, 2.5})},
-        {"[1,2] / 0", C({1, 2}) / S(0), C({kNaN, kNaN})},
-        {"[6,8] / [3,-0,9]", C({6, 8}) / C({3, -0.0, 9}), C({2, kNaN})},
-        {"0 / 0", S(0) / S(0), S(kNaN)},
-        {"1 / -0", S(1) / S(-0.0), S(kNaN)},
-        {"1 / inf", S(1) / S(kInf), S(0)},
-        {"inf - inf", S(kInf) - S(kInf), S(kNaN)},
-        {"[] * 3", C({}) * S(3), C({})},
-        {"a column's ID is not the result's", fromColumn * S(1), C({10, 20})},
-        {"texts [a,b] + [c]", T({L"a", L"b"}) + T({L"c"}), T({L"ac", L"b"})},
-        {"texts [a] + [b,c]", T({L"a"}) + T({L"b", L"c"}), T({L"ab", L"c"})},
-        {"texts + 2: the numbers only", textAndNumbers + S(2), C({3, 4})},
-        {"texts * texts: the numbers only", textAndNumbers * textAndNumbers, C({1, 4})},
+        {"[1,2,3] + [10,20]", C({1, 2, 3}), '+', C({10, 20}), C({11, 22})},
+        {"[10,20] + [1,2,3]", C({10, 20}), '+', C({1, 2, 3}), C({11, 22})},
+        {"2 + 3", S(2), '+', S(3), S(5)},
+        {"1 - [10,20]", S(1), '-', C({10, 20}), C({-9, -19})},
+        {"[10,20] - 1", C({10, 20}), '-', S(1), C({9, 19})},
+        {"[1,NaN] * 2", C({1, kNaN}), '*', S(2), C({2, kNaN})},
+        {"5 / [1,0,2]", S(5), '/', C({1, 0, 2}), C({5, kNaN, 2.5})},
+        {"[1,2] / 0", C({1, 2}), '/', S(0), C({kNaN, kNaN})},
+        {"[6,8] / [3,-0,9]", C({6, 8}), '/', C({3, -0.0, 9}), C({2, kNaN})},
+        {"0 / 0", S(0), '/', S(0), S(kNaN)},
+        {"1 / -0", S(1), '/', S(-0.0), S(kNaN)},
+        {"1 / inf", S(1), '/', S(kInf), S(0)},
+        {"inf - inf", S(kInf), '-', S(kInf), S(kNaN)},
+        {"[] * 3", C({}), '*', S(3), C({})},
+        {"a column's ID is not the result's", fromColumn, '*', S(1), C({10, 20})},
+        {"texts [a,b] + [c]", T({L"a", L"b"}), '+', T({L"c"}), T({L"ac", L"b"})},
+        {"texts [a] + [b,c]", T({L"a"}), '+', T({L"b", L"c"}), T({L"ab", L"c"})},
+        {"texts + 2: the numbers only", textAndNumbers, '+', S(2), C({3, 4})},
+        {"texts * texts: the numbers only", textAndNumbers, '*', textAndNumbers, C({1, 4})},
+    };
+    // Each operator on operands kept, and on copies given up (their
+    // storage reused for the result): the same values.
+    const auto apply = [](char op, const GTreeValue& l, const GTreeValue& r) {
+        return op == '+' ? l + r : op == '-' ? l - r : op == '*' ? l * r : l / r;
+    };
+    const auto applyGivenUp = [](char op, GTreeValue l, GTreeValue r)
+    {
+        return op == '+'   ? std::move(l) + std::move(r)
+               : op == '-' ? std::move(l) - std::move(r)
+               : op == '*' ? std::move(l) * std::move(r)
+                           : std::move(l) / std::move(r);
     };
     for (const auto& c : cases)
     {
-        EXPECT_EQ(Describe(c.expected), Describe(c.result)) << c.name;
-        EXPECT_EQ(c.expected.IsText, c.result.IsText) << c.name;
+        for (const GTreeValue& result : {apply(c.op, c.left, c.right), applyGivenUp(c.op, c.left, c.right)})
+        {
+            EXPECT_EQ(Describe(c.expected), Describe(result)) << c.name;
+            EXPECT_EQ(c.expected.IsText, result.IsText) << c.name;
+        }
     }
 }
 
@@ -193,6 +211,8 @@ TEST(TreeValues, AngleFunctionsOverColumnsAndUnusableArguments)
         const double half = radians ? std::asin(0.5) : 30;
         const double minusRight = radians ? -1.5707963267948966 : -90;
         EXPECT_EQ(Describe(C({half, kNaN, kNaN, kNaN, minusRight})), Describe(tv_asin(column)));
+        // A column given up holds its own result.
+        EXPECT_EQ(Describe(C({half, kNaN, kNaN, kNaN, minusRight})), Describe(tv_asin(GTreeValue(column))));
         EXPECT_EQ(5u, tv_cosh(column).Values.size());
     }
 }
