@@ -210,10 +210,9 @@ public:
     // the tree is only read.
     static void EvaluateTreeAtX(const GTreeNode* tree, double x, const std::vector<double>& coefficients,
                                 double* result);
-    // The step of one node; children go through EvaluateTreeAtX, so a
-    // failure below costs only the failing node, and its parent computes
-    // with NaN for it. A domain error throws GCurveFitException. Null does
-    // nothing.
+    // The step of one node. A failure below costs only the failing node:
+    // its parent computes with NaN for it. A domain error of the node's own
+    // step throws GCurveFitException. Null does nothing.
     static void RecursiveEvaluateTreeAtX(const GTreeNode* node, double x, const std::vector<double>& coefficients,
                                          double* result);
     // The number becomes the tree's value at it (no coefficients); it stays
