@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
-bool GDocument::sUseRadians = true;
+std::atomic<bool> GDocument::sUseRadians{true};
 
 GDocument::GDocument(bool createFirstPage)
     : GStdObject(5, GetAppBrain()), mFileName(GTextUtils::GetStringByKey(L"ZUZI_BLANK")),
@@ -85,12 +85,13 @@ bool GDocument::IsAutomaticSetupEnabled() const
 
 bool GDocument::UseRadians()
 {
-    return sUseRadians;
+    // Nothing else is published with the flag: relaxed order suffices.
+    return sUseRadians.load(std::memory_order_relaxed);
 }
 
 void GDocument::SetUseRadians(bool useRadians)
 {
-    sUseRadians = useRadians;
+    sUseRadians.store(useRadians, std::memory_order_relaxed);
 }
 
 // The point counts run 3, 5, 7, 9, 11, 15, 21, 29, 39, 51, 65, 81, 97; the
@@ -116,7 +117,7 @@ void GDocument::SetShowZeroOnToolbar(bool show, bool automatic)
 
 void GDocument::ResetFileSettings()
 {
-    sUseRadians = true;
+    SetUseRadians(true);
     mNumDerivativePoints = 7;
     mNumSmoothingPoints = 7;
     mShowZeroOnToolbar = false;

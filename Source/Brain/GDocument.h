@@ -11,6 +11,7 @@
 #include "GStdObject.h"
 #include "SMathConstant.h"
 
+#include <atomic>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -126,7 +127,8 @@ public:
     void SetLastImportFolder(const std::wstring& folder) { mLastImportFolder = folder; }
 
     // --- File settings ---
-    // The program-wide angle unit: radians (the default) or degrees.
+    // The program-wide angle unit: radians (the default) or degrees. Read on
+    // collection threads too (a reading's unit conversion), hence atomic.
     static bool UseRadians();
     static void SetUseRadians(bool useRadians);
     int GetNumDerivativePoints() const { return mNumDerivativePoints; }
@@ -403,7 +405,7 @@ private:
     void ReadUndoUnitConversion(const std::wstring& content);
     void ReadUndoCollectionAndDCUTrigger(const std::wstring& content);
 
-    static bool sUseRadians;
+    static std::atomic<bool> sUseRadians;
 
     int mCurrentPageIndex = -1;
     GFileRef mFileRef;

@@ -104,7 +104,7 @@ void GDocument::WriteToXDUDStream(std::wostream& stream)
     GFileIO::WriteInt(stream, T::kTagCreatorOS, 2);
     GFileIO::WriteInt(stream, T::kTagCreatorApp, 2);
     GFileIO::WriteTag(stream, T::kTagAbsoluteVersion, TagText(mAbsoluteVersion));
-    GFileIO::WriteFlag(stream, T::kTagRadians, sUseRadians);
+    GFileIO::WriteFlag(stream, T::kTagRadians, UseRadians());
     GFileIO::WriteInt(stream, T::kTagNumDerivativePoints, mNumDerivativePoints);
     GFileIO::WriteInt(stream, T::kTagNumSmoothingPoints, mNumSmoothingPoints);
     GFileIO::WriteFlag(stream, T::kTagShowZeroOnToolbar, mShowZeroOnToolbar);

@@ -19,7 +19,9 @@
 #include <utility>
 #include <vector>
 
+struct SColumnValues;
 struct SMathConstant;
+class GTreeValue;
 
 class GTreeNode
 {
@@ -188,17 +190,36 @@ public:
     // null child stays a null entry.
     static GTreeNode* CopyTree(GTreeNode* parent, const GTreeNode* node);
 
+    // --- Evaluation over columns (calculated columns) ---
+    // Evaluates the tree over the columns' values into the result, which the
+    // caller makes fresh (the scalar 0) and which must not be null. A failure
+    // leaves the result as it was; a failed assertion passes through.
+    static void EvaluateTree(const GTreeNode* tree, const std::vector<SColumnValues>& columns,
+                             GTreeValue* result);
+    // The step of one node: every child the node type takes is evaluated into
+    // a fresh value (a missing or failing child gives the scalar 0), then the
+    // node's operation writes the result. Null does nothing.
+    static void RecursiveEvaluateTree(const GTreeNode* node, const std::vector<SColumnValues>& columns,
+                                      GTreeValue* result);
+
     // --- Evaluation at one x (models, curve fits, unit conversions) ---
     // Evaluates the tree at x; coefficient node 83 + k takes coefficients[k].
     // The caller presets the result (NaN, or the input value), which stays
-    // when the evaluation fails (a domain error or a node that cannot be
-    // evaluated at one x). Safe on any thread: the tree is only read.
+    // when the evaluation fails (a domain error, a coefficient without a
+    // value or a node that cannot be evaluated at one x). Safe on any thread:
+    // the tree is only read.
     static void EvaluateTreeAtX(const GTreeNode* tree, double x, const std::vector<double>& coefficients,
                                 double* result);
-    // The step of one node; children go through EvaluateTreeAtX, so a
-    // failure below costs only the failing node. Null does nothing.
+    // The step of one node. A failure below costs only the failing node:
+    // its parent computes with NaN for it. A domain error of the node's own
+    // step throws GCurveFitException. Null does nothing.
     static void RecursiveEvaluateTreeAtX(const GTreeNode* node, double x, const std::vector<double>& coefficients,
                                          double* result);
+    // The number becomes the tree's value at it (no coefficients); it stays
+    // when the evaluation fails.
+    static void EvaluateAtXInPlace(const GTreeNode* tree, double& number);
+    // EvaluateAtXInPlace on every element, in order.
+    static void EvaluateAtXForEach(const GTreeNode* tree, std::vector<double>& numbers);
 
     // --- Builders: put their node on the created-node list ---
     static GTreeNode* NewSumNode(GTreeNode* left, GTreeNode* right);
@@ -322,6 +343,15 @@ public:
     static void DeleteCreatedNodes();
 
 private:
+    // The step of one node at one x without exceptions: the node's value, or
+    // the preset when the node leaves its result alone or fails; a failure
+    // sets code to its GCurveFitException code or kStepMissingCoefficient
+    // (code is left alone otherwise).
+    static constexpr int kStepDone = -1;
+    static constexpr int kStepMissingCoefficient = -2;
+    static double StepAtX(const GTreeNode* node, double x, const std::vector<double>& coefficients, double preset,
+                          int& code);
+
     static GTreeNode* Registered(GTreeNode* node);
     static GTreeNode* NewOperatorNode(int type, GTreeNode* left, GTreeNode* right);
 

@@ -1,27 +1,92 @@
-// GTreeNode: evaluation of a tree at one x. The functions of the whole-column
-// evaluator (and the angle functions) come with the expression engine; until
-// then such nodes answer as nodes that cannot be evaluated at one x.
+// GTreeNode: evaluation of a tree over whole columns (calculated columns,
+// through the column functions of GMathEngine) and at one x (models, curve
+// fits, unit conversions, with their own small set of functions and strict
+// domain checks).
 #include "GTreeNode.h"
 
 #include "CAssertException.h"
+#include "GCurveFitException.h"
 #include "GDocument.h"
+#include "GMathEngine.h"
+#include "GParser.h"
+#include "GTreeValue.h"
 #include "GUtils.h"
+#include "SColumnValues.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <numbers>
+#include <utility>
 
 namespace
 {
-// A domain error at one node: the node's evaluation is abandoned and its
-// caller's preset stays. The code says which rule was broken (0 division by
-// zero or zero to a negative power, 1 logarithm or root outside its domain,
-// 2 arcsine or arccosine outside [-1, 1], 3 negative number to a
-// non-integer power, -1 a coefficient without a value).
-struct DomainError
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// A coefficient node the caller gave no value for: the node cannot be
+// evaluated, as with a domain error, rather than reading past the list.
+struct MissingCoefficient
 {
-    int code;
 };
+
+// The column ID a reference argument names (dataSets, analysis,
+// ElectrophoresisInterpolate pass IDs, not values); 0 for a missing child.
+int ReferencedColumnID(const GTreeNode* node, std::size_t index)
+{
+    const GTreeNode* child = node->GetChild(index);
+    return child ? GParser::GetColumnIDFromReference(child->GetName()) : 0;
+}
+
+// A failed step: its code, and the value it leaves (its preset).
+double Fail(int& code, int failure, double preset)
+{
+    code = failure;
+    return preset;
+}
+
+// Out of the step's way: the trace's text would weigh on every node's call.
+[[gnu::noinline, gnu::cold]] void TraceBadNodeAtX()
+{
+    GUtils::Trace(L"Bad Node in EvaluateTreeAtX", __FILE__, "GTreeNode::RecursiveEvaluateTreeAtX", __LINE__);
+}
+
+double Sin(double x)
+{
+    return std::sin(x);
+}
+double Cos(double x)
+{
+    return std::cos(x);
+}
+double Tan(double x)
+{
+    return std::tan(x);
+}
+double Sinh(double x)
+{
+    return std::sinh(x);
+}
+double Cosh(double x)
+{
+    return std::cosh(x);
+}
+double Tanh(double x)
+{
+    return std::tanh(x);
+}
+double Asin(double x)
+{
+    return std::asin(x);
+}
+double Acos(double x)
+{
+    return std::acos(x);
+}
+double Atan(double x)
+{
+    return std::atan(x);
+}
 } // namespace
 
 std::shared_ptr<GTreeNode> GTreeNode::ShareTree(GTreeNode* root)
@@ -31,15 +96,381 @@ std::shared_ptr<GTreeNode> GTreeNode::ShareTree(GTreeNode* root)
     return std::shared_ptr<GTreeNode>(root, &GTreeNode::DeleteTree);
 }
 
+// --- Over columns ---
+
+void GTreeNode::EvaluateTree(const GTreeNode* tree, const std::vector<SColumnValues>& columns,
+                             GTreeValue* result)
+{
+    if (!GUtils::Assert(result != nullptr, __FILE__, "GTreeNode::EvaluateTree", __LINE__))
+        return;
+    // The caller's value stays whole until the evaluation has succeeded; a
+    // fresh value (what callers pass) costs nothing to copy.
+    GTreeValue working = *result;
+    try
+    {
+        RecursiveEvaluateTree(tree, columns, &working);
+    }
+    catch (const CAssertException&)
+    {
+        throw;
+    }
+    catch (...)
+    {
+        return;
+    }
+    *result = std::move(working);
+}
+
+void GTreeNode::RecursiveEvaluateTree(const GTreeNode* node, const std::vector<SColumnValues>& columns,
+                                      GTreeValue* result)
+{
+    if (!node)
+        return;
+    const int type = node->mNodeType;
+
+    // Every argument the node type takes, each into a fresh value: a missing
+    // or failing one is the scalar 0. All are evaluated, used or not.
+    std::array<GTreeValue, 7> a;
+    const int arity = GetArity(type);
+    for (int i = 0; i < arity && i < static_cast<int>(a.size()); ++i)
+        EvaluateTree(node->GetChild(static_cast<std::size_t>(i)), columns, &a[static_cast<std::size_t>(i)]);
+
+    using M = GMathEngine;
+    GTreeValue value;
+    switch (type)
+    {
+    case kTypeAdd:
+        value = std::move(a[0]) + std::move(a[1]);
+        break;
+    case kTypeSubtract:
+        value = std::move(a[0]) - std::move(a[1]);
+        break;
+    case kTypeMultiply:
+        value = std::move(a[0]) * std::move(a[1]);
+        break;
+    case kTypeDivide:
+        value = std::move(a[0]) / std::move(a[1]);
+        break;
+    case kTypePower:
+        value = M::tv_power(a[0], a[1]);
+        break;
+    case kTypeSin:
+        value = tv_sin(std::move(a[0]));
+        break;
+    case kTypeCos:
+        value = tv_cos(std::move(a[0]));
+        break;
+    case kTypeTan:
+        value = tv_tan(std::move(a[0]));
+        break;
+    case kTypeExp:
+        value = M::tv_exp(a[0]);
+        break;
+    case kTypeLn:
+        value = M::tv_ln(a[0]);
+        break;
+    case kTypeLog:
+        value = M::tv_log(a[0]);
+        break;
+    case kTypeAsin:
+        value = tv_asin(std::move(a[0]));
+        break;
+    case kTypeAcos:
+        value = tv_acos(std::move(a[0]));
+        break;
+    case kTypeAtan:
+        value = tv_atan(std::move(a[0]));
+        break;
+    case kTypeAtan2:
+        value = M::tv_atan2(a[0], a[1]);
+        break;
+    case kTypeSqrt:
+        value = M::tv_sqrt(a[0]);
+        break;
+    case kTypeSinh:
+        value = tv_sinh(std::move(a[0]));
+        break;
+    case kTypeCosh:
+        value = tv_cosh(std::move(a[0]));
+        break;
+    case kTypeTanh:
+        value = tv_tanh(std::move(a[0]));
+        break;
+    case kTypeAbs:
+        value = M::tv_abs(a[0]);
+        break;
+    case kTypeCeil:
+        value = M::tv_ceil(a[0]);
+        break;
+    case kTypeCollapse:
+        value = M::tv_collapse(a[0]);
+        break;
+    case kTypeCollapseIndirect:
+        value = M::tv_collapseIndirect(a[0], a[1]);
+        break;
+    case kTypeSystolic:
+        value = M::tv_systolic(a[0], a[1]);
+        break;
+    case kTypeDiastolic:
+        value = M::tv_diastolic(a[0], a[1]);
+        break;
+    case kTypePulse:
+        value = M::tv_pulse(a[0], a[1]);
+        break;
+    case kTypeMeanArterialPressure:
+        value = M::tv_meanArterialPressure(a[0], a[1]);
+        break;
+    case kTypeOscillations:
+        value = M::tv_Oscillations(a[0], a[1]);
+        break;
+    case kTypeOscillatoryPeaks:
+        value = M::tv_OscillatoryPeaks(a[0], a[1]);
+        break;
+    case kTypeFloor:
+        value = M::tv_floor(a[0]);
+        break;
+    case kTypeRound:
+        value = M::tv_round(a[0]);
+        break;
+    case kTypeSum:
+        value = M::tv_sum(a[0]);
+        break;
+    case kTypeMean:
+        value = M::tv_mean(a[0]);
+        break;
+    case kTypeMedian:
+        value = M::tv_median(a[0]);
+        break;
+    case kTypeStdDev:
+        value = M::tv_stddev(a[0]);
+        break;
+    case kTypeModulo:
+        value = M::tv_modulo(a[0], a[1]);
+        break;
+    case kTypeMin2:
+        value = M::tv_min2(a[0], a[1]);
+        break;
+    case kTypeMax2:
+        value = M::tv_max2(a[0], a[1]);
+        break;
+    case kTypeMin:
+        value = M::tv_min(a[0]);
+        break;
+    case kTypeMax:
+        value = M::tv_max(a[0]);
+        break;
+    case kTypeDataSets:
+        value = M::tv_dataSets(ReferencedColumnID(node, 0));
+        break;
+    case kTypeAnalysis:
+        value = M::tv_analysis(ReferencedColumnID(node, 0), a[1], a[2]);
+        break;
+    case kTypeSmoothAve:
+        value = M::tv_smoothAve(a[0]);
+        break;
+    case kTypeSmoothSG:
+        value = M::tv_smoothSG(a[0], a[1]);
+        break;
+    case kTypeDerivative:
+        value = M::tv_derivative(a[0], a[1]);
+        break;
+    case kTypeDerivativeSG:
+        value = M::tv_derivativeSG(a[0], a[1]);
+        break;
+    case kTypeSecondDerivative:
+        value = M::tv_secondDerivative(a[0], a[1]);
+        break;
+    case kTypeSecondDerivativeSG:
+        value = M::tv_secondDerivativeSG(a[0], a[1]);
+        break;
+    case kTypeDerivativeTimeShift:
+        value = M::tv_derivativeTimeShift(a[0], a[1]);
+        break;
+    case kTypeSecondDerivativeTimeShift:
+        value = M::tv_secondDerivativeTimeShift(a[0], a[1]);
+        break;
+    case kTypeIntegral:
+        value = M::tv_integral(a[0], a[1]);
+        break;
+    case kTypeDelta:
+        value = M::tv_delta(a[0]);
+        break;
+    case kTypeRate:
+        value = M::tv_rate(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
+        break;
+    case kTypeBeatsPerMinute:
+        value = M::tv_beatsPerMinute(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
+        break;
+    case kTypeNumRows:
+        value = M::tv_numRows(a[0]);
+        break;
+    case kTypeStep:
+        value = M::tv_step(a[0], a[1], a[2], a[3], a[4]);
+        break;
+    case kTypeStepColumnBased:
+        value = M::tv_stepColumnBased(a[0], a[1], a[2], a[3], a[4]);
+        break;
+    case kTypeRandInt:
+        value = M::tv_randInt(a[0], a[1], a[2]);
+        break;
+    case kTypeRandReal:
+        value = M::tv_randReal(a[0], a[1], a[2]);
+        break;
+    case kTypeSubset:
+        value = M::tv_subset(a[0], a[1], a[2]);
+        break;
+    case kTypeConstant:
+        value = M::tv_constant(a[0], a[1]);
+        break;
+    case kTypeBlockedToBlocked:
+        value = M::tv_BlockedToBlocked(a[0], a[1], a[2]);
+        break;
+    case kTypeBlockedToUnblocked:
+        value = M::tv_BlockedToUnblocked(a[0], a[1], a[2]);
+        break;
+    case kTypeUnblockedToBlocked:
+        value = M::tv_UnblockedToBlocked(a[0], a[1], a[2]);
+        break;
+    case kTypeUnblockedToUnblocked:
+        value = M::tv_UnblockedToUnblocked(a[0], a[1], a[2]);
+        break;
+    case kTypeBlockedMidTimes:
+        value = M::tv_BlockedMidTimes(a[0], a[1], a[2]);
+        break;
+    case kTypeBlockedToUnblockedMidTimes:
+        value = M::tv_BlockedToUnblockedMidTimes(a[0], a[1], a[2]);
+        break;
+    case kTypeUnblockedToBlockedMidTimes:
+        value = M::tv_UnblockedToBlockedMidTimes(a[0], a[1], a[2]);
+        break;
+    case kTypeUnblockedMidTimes:
+        value = M::tv_UnblockedMidTimes(a[0], a[1], a[2]);
+        break;
+    case kTypePendulumPeriod:
+        value = M::tv_PendulumPeriod(a[0], a[1]);
+        break;
+    case kTypeCountEventsOverTimeX:
+        value = M::tv_CountEventsOverTimeX(a[0], a[1], a[2]);
+        break;
+    case kTypeCountEventsOverTimeY:
+        value = M::tv_CountEventsOverTimeY(a[0], a[1], a[2]);
+        break;
+    case kTypeInterpolate:
+        value = M::tv_interpolate(a[0]);
+        break;
+    case kTypeInteger:
+        value = M::tv_integer(a[0]);
+        break;
+    case kTypeAnd:
+        value = M::tv_AND(a[0], a[1]);
+        break;
+    case kTypeOr:
+        value = M::tv_OR(a[0], a[1]);
+        break;
+    case kTypeNot:
+        value = M::tv_NOT(a[0]);
+        break;
+    case kTypeXor:
+        value = M::tv_XOR(a[0], a[1]);
+        break;
+    case kTypeValue:
+        value = M::tv_Value(a[0], a[1]);
+        break;
+    case kTypeGreatCircleDistance:
+        value = M::tv_GreatCircleDistance(a[0], a[1]);
+        break;
+    case kTypeStraightLineDistance:
+        value = M::tv_StraightLineDistance(a[0], a[1], a[2]);
+        break;
+    case kTypeTTest:
+        value = M::tv_TTest(a[0], a[1], a[2], a[3]);
+        break;
+    case kTypeElectrophoresisInterpolate:
+        value =
+            M::tv_ElectrophoresisInterpolate(ReferencedColumnID(node, 0), ReferencedColumnID(node, 1), a[2]);
+        break;
+    case kTypePeriod:
+        value = M::tv_period(a[0], a[1], a[2], a[3], a[4]);
+        break;
+    case kTypeAmplitude:
+        value = M::tv_amplitude(a[0], a[1], a[2], a[3], a[4]);
+        break;
+
+    // The node types below write into the result themselves.
+    case kTypeNumber:
+        result->IsScalar = true;
+        result->Scalar = node->mValue;
+        return;
+    case kTypeColumn:
+    {
+        // The ID is the value truncated toward zero; compared as a double so
+        // that a value no ID can hold (NaN, out of range) matches no record.
+        result->IsScalar = false;
+        const double id = std::trunc(node->mValue);
+        for (const SColumnValues& column : columns)
+        {
+            if (static_cast<double>(column.columnID) == id)
+            {
+                // The only copy of whole columns in an evaluation.
+                result->Values = column.values;
+                result->ColumnID = column.columnID;
+                break;
+            }
+        }
+        return;
+    }
+    case kTypeParentheses:
+        *result = std::move(a[0]);
+        return;
+    case kTypeNegation:
+        if (a[0].IsScalar)
+        {
+            result->IsScalar = true;
+            result->Scalar = -a[0].Scalar;
+        }
+        else
+        {
+            result->IsScalar = false;
+            std::vector<double>& source = a[0].Values;
+            for (double& element : source)
+                element = -element;
+            // The child's values are ours: a fresh result takes them over.
+            if (result->Values.empty())
+                result->Values = std::move(source);
+            else
+                result->Values.insert(result->Values.end(), source.begin(), source.end());
+        }
+        return;
+    default:
+        // Coefficients, the variable and unknown codes mean nothing over columns.
+        GUtils::Trace(L"Bad Node in EvaluateTree", __FILE__, "GTreeNode::RecursiveEvaluateTree", __LINE__);
+        return;
+    }
+    *result = std::move(value);
+}
+
+// --- At one x ---
+// Models are evaluated millions of times in a fit: each node's step reports
+// a failure by its code rather than by an exception, and its children are
+// stepped directly. The observable rules stay those of a child evaluated by
+// EvaluateTreeAtX into a NaN preset: a failing child gives its parent NaN.
+
 void GTreeNode::EvaluateTreeAtX(const GTreeNode* tree, double x, const std::vector<double>& coefficients,
                                 double* result)
 {
-    if (!GUtils::Assert(result != nullptr, __FILE__, "GTreeNode::EvaluateTreeAtX", __LINE__))
+    // Checked before the assertion is called: a fit calls this millions of times.
+    if (result == nullptr)
+    {
+        GUtils::Assert(false, __FILE__, "GTreeNode::EvaluateTreeAtX", __LINE__);
         return;
+    }
     double working = *result;
     try
     {
-        RecursiveEvaluateTreeAtX(tree, x, coefficients, &working);
+        int code = kStepDone;
+        working = StepAtX(tree, x, coefficients, working, code);
+        if (code != kStepDone)
+            return;
     }
     catch (const CAssertException&)
     {
@@ -55,17 +486,42 @@ void GTreeNode::EvaluateTreeAtX(const GTreeNode* tree, double x, const std::vect
 void GTreeNode::RecursiveEvaluateTreeAtX(const GTreeNode* node, double x,
                                          const std::vector<double>& coefficients, double* result)
 {
+    int code = kStepDone;
+    const double value = StepAtX(node, x, coefficients, *result, code);
+    if (code == kStepMissingCoefficient)
+        throw MissingCoefficient{};
+    if (code != kStepDone)
+        throw GCurveFitException(code);
+    *result = value;
+}
+
+double GTreeNode::StepAtX(const GTreeNode* node, double x, const std::vector<double>& coefficients,
+                          double preset, int& code)
+{
     if (!node)
-        return;
+        return preset;
     const int type = node->mNodeType;
-    // Each child into a working double of this step; a child that fails
-    // leaves its preset, NaN.
+    const std::vector<GTreeNode*>& children = node->mChildren;
+    // A child that fails, or is missing, leaves NaN. The leaves most
+    // equations are made of are read here without a step of their own.
     auto child = [&](std::size_t index)
     {
-        double value = std::nan("");
-        EvaluateTreeAtX(node->GetChild(index), x, coefficients, &value);
-        return value;
+        double value = kNaN;
+        const GTreeNode* item = index < children.size() ? children[index] : nullptr;
+        if (!item)
+            return value;
+        if (item->mNodeType == kTypeNumber)
+            return item->mValue;
+        if (item->mNodeType == kTypeVariable)
+            return x;
+        const auto coefficient = static_cast<std::size_t>(item->mNodeType - kTypeCoefficient1);
+        if (coefficient < 6 && coefficient < coefficients.size())
+            return coefficients[coefficient];
+        // A failure leaves the preset, NaN; its code concerns no one here.
+        int failed = kStepDone;
+        return StepAtX(item, x, coefficients, value, failed);
     };
+    // NaN passes every check below: the comparisons are false for it.
     switch (type)
     {
     case kTypeAdd:
@@ -79,28 +535,63 @@ void GTreeNode::RecursiveEvaluateTreeAtX(const GTreeNode* node, double x,
         switch (type)
         {
         case kTypeAdd:
-            *result = a + b;
-            break;
+            return a + b;
         case kTypeSubtract:
-            *result = a - b;
-            break;
+            return a - b;
         case kTypeMultiply:
-            *result = a * b;
-            break;
+            return a * b;
         case kTypeDivide:
             if (b == 0.0)
-                throw DomainError{0};
-            *result = a / b;
-            break;
+                return Fail(code, GCurveFitException::kDivisionByZero, preset);
+            return a / b;
         default:
-            if (b < 0.0 && a == 0.0)
-                throw DomainError{0};
-            if (std::floor(b) < b && a < 0.0)
-                throw DomainError{3};
-            *result = GUtils::LimitMagnitude(std::pow(a, b));
             break;
         }
-        break;
+        // The power.
+        if (b < 0.0 && a == 0.0)
+            return Fail(code, GCurveFitException::kDivisionByZero, preset);
+        if (std::floor(b) < b && a < 0.0)
+            return Fail(code, GCurveFitException::kNegativeToFractionalPower, preset);
+        return GUtils::LimitMagnitude(std::pow(a, b));
+    }
+    case kTypeSin:
+        return GMathEngine::CallWithAngleArgument(child(0), Sin);
+    case kTypeCos:
+        return GMathEngine::CallWithAngleArgument(child(0), Cos);
+    case kTypeTan:
+        return GMathEngine::CallWithAngleArgument(child(0), Tan);
+    case kTypeSinh:
+        return GMathEngine::CallWithAngleArgument(child(0), Sinh);
+    case kTypeCosh:
+        return GMathEngine::CallWithAngleArgument(child(0), Cosh);
+    case kTypeTanh:
+        return GMathEngine::CallWithAngleArgument(child(0), Tanh);
+    case kTypeExp:
+        return std::exp(child(0));
+    case kTypeLn:
+    case kTypeLog:
+    {
+        const double a = child(0);
+        if (a <= 0.0)
+            return Fail(code, GCurveFitException::kLogarithmOrRootDomain, preset);
+        return type == kTypeLn ? std::log(a) : std::log10(a);
+    }
+    case kTypeAsin:
+    case kTypeAcos:
+    {
+        const double a = child(0);
+        if (a < -1.0 || a > 1.0)
+            return Fail(code, GCurveFitException::kInverseSineOrCosineDomain, preset);
+        return GMathEngine::CallWithAngleResult(a, type == kTypeAsin ? Asin : Acos);
+    }
+    case kTypeAtan:
+        return GMathEngine::CallWithAngleResult(child(0), Atan);
+    case kTypeSqrt:
+    {
+        const double a = child(0);
+        if (a < 0.0)
+            return Fail(code, GCurveFitException::kLogarithmOrRootDomain, preset);
+        return std::sqrt(a);
     }
     case kTypeCoefficient1:
     case kTypeCoefficient2:
@@ -109,47 +600,47 @@ void GTreeNode::RecursiveEvaluateTreeAtX(const GTreeNode* node, double x,
     case kTypeCoefficient5:
     case kTypeCoefficient6:
     {
-        // A coefficient the caller gave no value for cannot be evaluated.
         const auto index = static_cast<std::size_t>(type - kTypeCoefficient1);
         if (index >= coefficients.size())
-            throw DomainError{-1};
-        *result = coefficients[index];
-        break;
+            return Fail(code, kStepMissingCoefficient, preset);
+        return coefficients[index];
     }
     case kTypeVariable:
-        *result = x;
-        break;
+        return x;
     case kTypeNumber:
-        *result = node->mValue;
-        break;
+        return node->mValue;
     case kTypeParentheses:
-        if (node->GetChildCount() > 0)
-            EvaluateTreeAtX(node->GetChild(0), x, coefficients, result);
-        break;
+        return children.empty() ? preset : child(0);
     case kTypeNegation:
-        if (node->GetChildCount() > 0)
-            EvaluateTreeAtX(node->GetChild(0), x, coefficients, result);
-        *result = -*result;
-        break;
+        // Without a child the preset's sign is reversed.
+        return children.empty() ? -preset : -child(0);
     case kTypeAtan2:
     {
         // The two-argument arctangent of (y, x), in the document's angle unit.
         const double y = child(0);
         const double xValue = child(1);
-        if (!IsFiniteNumber(y) || !IsFiniteNumber(xValue))
-            *result = std::nan("");
-        else
-        {
-            *result = std::atan2(y, xValue);
-            if (!GDocument::UseRadians())
-                *result *= 180.0 / std::numbers::pi;
-        }
-        break;
+        if (!std::isfinite(y) || !std::isfinite(xValue))
+            return kNaN;
+        const double angle = std::atan2(y, xValue);
+        return GDocument::UseRadians() ? angle : angle * 180.0 / std::numbers::pi;
     }
     default:
-        // The node has no value here: the result stays as it was.
-        GUtils::Trace(L"Bad Node in EvaluateTreeAtX", __FILE__, "GTreeNode::RecursiveEvaluateTreeAtX",
-                      __LINE__);
-        break;
+        // The column functions and column references have no value at one
+        // x: the result stays as it was.
+        TraceBadNodeAtX();
+        return preset;
     }
+}
+
+void GTreeNode::EvaluateAtXInPlace(const GTreeNode* tree, double& number)
+{
+    double result = number;
+    EvaluateTreeAtX(tree, number, {}, &result);
+    number = result;
+}
+
+void GTreeNode::EvaluateAtXForEach(const GTreeNode* tree, std::vector<double>& numbers)
+{
+    for (double& number : numbers)
+        EvaluateAtXInPlace(tree, number);
 }

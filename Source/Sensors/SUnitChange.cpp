@@ -6,8 +6,6 @@
 
 double SUnitChange::Convert(double x) const
 {
-    if (evaluate)
-        return evaluate(x);
     double value = std::numeric_limits<double>::quiet_NaN();
     if (conversion.expression)
         GTreeNode::EvaluateTreeAtX(conversion.expression.get(), x, coefficients, &value);

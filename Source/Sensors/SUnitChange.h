@@ -8,7 +8,6 @@
 #include "SUnitRecord.h"
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 struct SUnitChange
@@ -23,12 +22,7 @@ struct SUnitChange
     SUnitRecord conversion;
     std::vector<double> coefficients;
 
-    // x converted by the equation with the coefficient values (through the
-    // function below when one is set); NaN when the equation cannot be
-    // evaluated.
+    // x converted by the equation with the coefficient values; NaN when the
+    // equation cannot be evaluated.
     double Convert(double x) const;
-
-    // Converts in place of the equation when set (conversions made by code
-    // rather than from an equation's text).
-    std::function<double(double)> evaluate;
 };

@@ -235,8 +235,10 @@ TEST_F(Controller, TheDoubleAnswersTheSensorQueries)
 #include "GDocument.h"
 #include "GMessenger.h"
 #include "GPage.h"
+#include "GParser.h"
 #include "GQZTTimer.h"
 #include "GTextUtils.h"
+#include "GTreeNode.h"
 #include "SColumnValidRange.h"
 #include "SMathConstantMessages.h"
 #include "SSourceChannel.h"
@@ -887,7 +889,8 @@ TEST_F(ControllerMessages, RenamedConstantsAndConvertedUnitsReachTheTrigger)
     C().AddSensor(100, 3, L"Temp", {30, 10})->SetTrigger(true);
     C().AddSensor(100, 4, L"Temp", {10})->SetTrigger(true);
     SUnitChange conversion;
-    conversion.evaluate = [](double x) { return x * 1.8 + 32.0; };
+    conversion.conversion.expression = GTreeNode::ShareTree(GParser::ParseFunctionEquation(L"x*1.8+32", L"x"));
+    ASSERT_NE(nullptr, conversion.conversion.expression);
     struct Convert
     {
         int column;

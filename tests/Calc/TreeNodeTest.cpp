@@ -2,9 +2,13 @@
 // builders and the parser's created-node list.
 #include "AssertionTesting.h"
 #include "BrainFixture.h"
+#include "GCurveFitException.h"
 #include "GDocument.h"
 #include "GParser.h"
 #include "GTreeNode.h"
+#include "GTreeValue.h"
+#include "SColumnValues.h"
+#include "TraceCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -486,51 +490,199 @@ TEST_F(TreeNodes, EvaluationAtOneX)
 {
     const auto number = [](double value) { return new Node(90, value, ""); };
     const auto x = [] { return Leaf(89, "x"); };
+    const auto f = [](int type, Node* argument) { return With(Leaf(type), {argument}); };
     const double nan = std::nan("");
+    constexpr int none = -1;
+    constexpr int notADomainError = -2;
     const struct
     {
         const char* name;
         Node* tree;
         double x;
-        double expected; // NaN: the preset stays
+        double expected; // NaN: the preset stays, unless nanResult
+        int code;        // of the domain error the root's own step throws
+        bool nanResult = false;
     } cases[] = {
-        {"x*1.8+32 at 100", With(Leaf(0), {With(Leaf(2), {x(), number(1.8)}), number(32)}), 100.0, 212.0},
-        {"x-273.15", With(Leaf(1), {x(), number(273.15)}), 300.0, 300.0 - 273.15},
-        {"x/0", With(Leaf(3), {x(), number(0)}), 5.0, nan},
-        {"(x)/4", With(Leaf(3), {With(Leaf(92), {x()}), number(4)}), 10.0, 2.5},
-        {"-x", With(Leaf(93), {x()}), 2.0, -2.0},
-        {"(-8)^3", With(Leaf(4), {number(-8), number(3)}), 0.0, -512.0},
-        {"(-8)^(1/3)", With(Leaf(4), {number(-8), number(1.0 / 3.0)}), 0.0, nan},
-        {"0^-1", With(Leaf(4), {number(0), number(-1)}), 0.0, nan},
-        {"10^200", With(Leaf(4), {number(10), number(200)}), 0.0, 1e99},
-        {"10^-200", With(Leaf(4), {number(10), number(-200)}), 0.0, 1.1e-99},
-        {"coefficients a*x+c", With(Leaf(0), {With(Leaf(2), {Leaf(83, "a"), x()}), Leaf(85, "c")}), 2.0, 7.0},
-        {"a coefficient without a value", Leaf(86, "d"), 1.0, nan},
-        {"a column function is no node here", With(Leaf(31), {x()}), 1.0, nan},
-        {"NaN passes", With(Leaf(0), {x(), number(1)}), nan, nan},
-        {"atan2(x, 1), radians", With(Leaf(14), {x(), number(1)}), 1.0, std::atan2(1.0, 1.0)},
-        {"atan2(1, x) left of the origin", With(Leaf(14), {number(1), x()}), -1.0, std::atan2(1.0, -1.0)},
-        {"atan2 of NaN", With(Leaf(14), {x(), number(1)}), nan, nan},
+        {"x*1.8+32 at 100", With(Leaf(0), {With(Leaf(2), {x(), number(1.8)}), number(32)}), 100.0, 212.0,
+         none},
+        {"x-273.15", With(Leaf(1), {x(), number(273.15)}), 300.0, 300.0 - 273.15, none},
+        {"x/0", With(Leaf(3), {x(), number(0)}), 5.0, nan, 0},
+        {"1/-0", With(Leaf(3), {number(1), number(-0.0)}), 5.0, nan, 0},
+        {"(x)/4", With(Leaf(3), {With(Leaf(92), {x()}), number(4)}), 10.0, 2.5, none},
+        {"-x", With(Leaf(93), {x()}), 2.0, -2.0, none},
+        {"(-8)^3", With(Leaf(4), {number(-8), number(3)}), 0.0, -512.0, none},
+        {"(-8)^(1/3)", With(Leaf(4), {number(-8), number(1.0 / 3.0)}), 0.0, nan, 3},
+        {"0^-1", With(Leaf(4), {number(0), number(-1)}), 0.0, nan, 0},
+        {"0^0", With(Leaf(4), {number(0), number(0)}), 0.0, 1.0, none},
+        {"10^200", With(Leaf(4), {number(10), number(200)}), 0.0, 1e99, none},
+        {"-(10^201)", With(Leaf(93), {With(Leaf(4), {number(10), number(201)})}), 0.0, -1e99, none},
+        {"10^-200", With(Leaf(4), {number(10), number(-200)}), 0.0, 1.1e-99, none},
+        {"ln 0", f(9, x()), 0.0, nan, 1},
+        {"log -1", f(10, x()), -1.0, nan, 1},
+        {"ln e", f(9, x()), std::exp(2.0), 2.0, none},
+        {"log 1000", f(10, x()), 1000.0, 3.0, none},
+        {"exp 1", f(8, x()), 1.0, std::exp(1.0), none},
+        {"sqrt -1", f(15, x()), -1.0, nan, 1},
+        {"sqrt -0", f(15, x()), -0.0, 0.0, none},
+        {"acos 1.5", f(12, x()), 1.5, nan, 2},
+        {"asin -1.5", f(11, x()), -1.5, nan, 2},
+        {"ln NaN passes every check", f(9, x()), nan, nan, none, true},
+        {"sqrt NaN", f(15, x()), nan, nan, none, true},
+        {"asin NaN", f(11, x()), nan, nan, none, true},
+        {"(-8)^NaN", With(Leaf(4), {number(-8), x()}), nan, nan, none, true},
+        {"coefficients a*x+c", With(Leaf(0), {With(Leaf(2), {Leaf(83, "a"), x()}), Leaf(85, "c")}), 2.0, 9.0,
+         none},
+        {"coefficient 85 reads the third value", Leaf(85, "c"), 0.0, 7.0, none},
+        {"a coefficient without a value", Leaf(86, "d"), 1.0, nan, notADomainError},
+        {"a column function is no node here", f(31, x()), 1.0, nan, none},
+        {"atan2(x, 1), radians", With(Leaf(14), {x(), number(1)}), 1.0, std::atan2(1.0, 1.0), none},
+        {"atan2(1, x) left of the origin", With(Leaf(14), {number(1), x()}), -1.0, std::atan2(1.0, -1.0), none},
+        {"atan2 of NaN", With(Leaf(14), {x(), number(1)}), nan, nan, none, true},
+        {"nor a column reference", new Node(91, 5, "!5."), 1.0, nan, none},
+        {"NaN passes", With(Leaf(0), {x(), number(1)}), nan, nan, none, true},
+        // A failing child makes its parent NaN, whatever the preset.
+        {"1 + ln x at 0", With(Leaf(0), {number(1), f(9, x())}), 0.0, nan, none, true},
+        {"-ln x at 0", f(93, f(9, x())), 0.0, nan, none, true},
+        {"(ln x) at 0", f(92, f(9, x())), 0.0, nan, none, true},
+        {"sqrt(ln x) at 0", f(15, f(9, x())), 0.0, nan, none, true},
     };
-    const std::vector<double> coefficients{3.0, 0.0, 1.0};
+    const std::vector<double> coefficients{1.0, 2.0, 7.0};
     for (const auto& c : cases)
     {
-        double result = nan;
-        GTreeNode::EvaluateTreeAtX(c.tree, c.x, coefficients, &result);
-        if (std::isnan(c.expected))
-            EXPECT_TRUE(std::isnan(result)) << c.name << " gave " << result;
-        else
-            EXPECT_DOUBLE_EQ(c.expected, result) << c.name;
-        // A preset other than NaN stays too when the root fails.
-        double preset = 42.0;
-        GTreeNode::EvaluateTreeAtX(c.tree, c.x, coefficients, &preset);
-        if (std::isnan(c.expected) && !std::isnan(c.x))
-            EXPECT_EQ(42.0, preset) << c.name;
+        SCOPED_TRACE(c.name);
+        for (double preset : {nan, 5.0})
+        {
+            double result = preset;
+            GTreeNode::EvaluateTreeAtX(c.tree, c.x, coefficients, &result);
+            if (c.nanResult)
+                EXPECT_TRUE(std::isnan(result)) << result;
+            else if (std::isnan(c.expected) && std::isnan(preset))
+                EXPECT_TRUE(std::isnan(result)) << "the preset stays, not " << result;
+            else if (std::isnan(c.expected))
+                EXPECT_EQ(preset, result) << "the preset stays";
+            else
+                EXPECT_DOUBLE_EQ(c.expected, result);
+        }
+        // The step of the root itself throws the domain error.
+        int thrown = none;
+        double working = nan;
+        try
+        {
+            GTreeNode::RecursiveEvaluateTreeAtX(c.tree, c.x, coefficients, &working);
+        }
+        catch (const GCurveFitException& e)
+        {
+            thrown = e.GetCode();
+        }
+        catch (...)
+        {
+            thrown = notADomainError;
+        }
+        EXPECT_EQ(c.code, thrown);
         GTreeNode::DeleteTree(c.tree);
     }
     double preset = 7.0;
     GTreeNode::EvaluateTreeAtX(nullptr, 1.0, {}, &preset);
     EXPECT_EQ(7.0, preset);
+}
+
+// Without a child, parentheses leave the preset and a negation reverses it.
+TEST_F(TreeNodes, EvaluationAtOneXOfChildlessGroupings)
+{
+    Node* parentheses = Leaf(92);
+    Node* negation = Leaf(93);
+    double result = 5.0;
+    GTreeNode::EvaluateTreeAtX(parentheses, 1.0, {}, &result);
+    EXPECT_EQ(5.0, result);
+    GTreeNode::EvaluateTreeAtX(negation, 1.0, {}, &result);
+    EXPECT_EQ(-5.0, result);
+    GTreeNode::DeleteTree(parentheses);
+    GTreeNode::DeleteTree(negation);
+}
+
+TEST_F(TreeNodes, EvaluationAtOneXInBothAngleUnits)
+{
+    const auto f = [](int type, double value) { return With(Leaf(type), {new Node(90, value, "")}); };
+    const double pi = 3.141592653589793;
+    const struct
+    {
+        const char* name;
+        bool radians;
+        Node* tree;
+        double expected;
+    } cases[] = {
+        {"sin 90 in degrees", false, f(5, 90), 1.0},
+        {"cos 60 in degrees", false, f(6, 60), std::cos(60 * pi / 180)},
+        {"tan 45 in degrees", false, f(7, 45), std::tan(45 * pi / 180)},
+        {"asin 1 in degrees", false, f(11, 1), 90.0},
+        {"acos 0 in degrees", false, f(12, 0), 90.0},
+        {"atan 1 in degrees", false, f(13, 1), 45.0},
+        {"sinh 180 in degrees", false, f(16, 180), std::sinh(pi)},
+        {"cosh 90 in degrees", false, f(17, 90), std::cosh(pi / 2)},
+        {"tanh 90 in degrees", false, f(18, 90), std::tanh(pi / 2)},
+        {"sin 90 in radians", true, f(5, 90), 0.8939966636005579},
+        {"asin 1 in radians", true, f(11, 1), 1.5707963267948966},
+        {"cosh 2 in radians", true, f(17, 2), std::cosh(2.0)},
+    };
+    for (const auto& c : cases)
+    {
+        GDocument::SetUseRadians(c.radians);
+        double result = std::nan("");
+        GTreeNode::EvaluateTreeAtX(c.tree, 0.0, {}, &result);
+        GDocument::SetUseRadians(true);
+        EXPECT_DOUBLE_EQ(c.expected, result) << c.name;
+        GTreeNode::DeleteTree(c.tree);
+    }
+    // A non-finite argument gives NaN rather than the preset.
+    for (double value : {HUGE_VAL, -HUGE_VAL})
+    {
+        Node* tree = f(5, value);
+        double result = 5.0;
+        GTreeNode::EvaluateTreeAtX(tree, 0.0, {}, &result);
+        EXPECT_TRUE(std::isnan(result)) << value;
+        GTreeNode::DeleteTree(tree);
+    }
+}
+
+TEST_F(TreeNodes, EvaluationAtOneXTracesNodesWithoutAValueThere)
+{
+    Node* tree = With(Leaf(31), {Leaf(89, "x")});
+    const TraceCapture trace;
+    double result = 5.0;
+    GTreeNode::EvaluateTreeAtX(tree, 1.0, {}, &result);
+    EXPECT_EQ(5.0, result);
+    EXPECT_NE(std::wstring::npos, trace.Text().find(L"Bad Node in EvaluateTreeAtX")) << trace.Text();
+    GTreeNode::DeleteTree(tree);
+}
+
+TEST_F(TreeNodes, EvaluationAtOneXInPlaceAndForEach)
+{
+    // 1 / (x - 2): fails at 2, where the number stays.
+    Node* tree = With(Leaf(3), {new Node(90, 1, ""), With(Leaf(1), {Leaf(89, "x"), new Node(90, 2, "")})});
+    double number = 2.0;
+    GTreeNode::EvaluateAtXInPlace(tree, number);
+    EXPECT_EQ(2.0, number);
+    number = 4.0;
+    GTreeNode::EvaluateAtXInPlace(tree, number);
+    EXPECT_EQ(0.5, number);
+    std::vector<double> numbers{3.0, 2.0, 1.0, 2.5};
+    GTreeNode::EvaluateAtXForEach(tree, numbers);
+    EXPECT_EQ((std::vector<double>{1.0, 2.0, -1.0, 2.0}), numbers);
+    GTreeNode::DeleteTree(tree);
+    // A coefficient has no value without a list: the number stays.
+    Node* coefficient = Leaf(83, "a");
+    number = 3.0;
+    GTreeNode::EvaluateAtXInPlace(coefficient, number);
+    EXPECT_EQ(3.0, number);
+    GTreeNode::DeleteTree(coefficient);
+}
+
+TEST_F(TreeNodes, AFailedAssertionLeavesEitherEvaluator)
+{
+    Node* tree = new Node(90, 1, "");
+    EXPECT_ASSERTION(GTreeNode::EvaluateTreeAtX(tree, 1.0, {}, nullptr), "GTreeNode::EvaluateTreeAtX");
+    EXPECT_ASSERTION(GTreeNode::EvaluateTree(tree, {}, nullptr), "GTreeNode::EvaluateTree");
+    GTreeNode::DeleteTree(tree);
 }
 
 // Identifiers: "z" and an index name a math constant of the open document.

@@ -5,6 +5,7 @@
 
 #include "GPreferences.h"
 #include "GTextUtils.h"
+#include "GTreeNode.h"
 #include "Registry.h"
 #include "SColumnRowRange.h"
 #include "SUnitChange.h"
@@ -208,7 +209,11 @@ TEST_F(ColumnReadouts, ConvertUnits)
 {
     SUnitChange conversion;
     conversion.precision = 2;
-    conversion.evaluate = [](double x) { return x * 100.0; };
+    // x*100
+    auto* product = new GTreeNode(GTreeNode::kTypeMultiply, 0.0, "");
+    product->AddChild(new GTreeNode(GTreeNode::kTypeVariable, 0.0, "x"));
+    product->AddChild(new GTreeNode(GTreeNode::kTypeNumber, 100.0, ""));
+    conversion.conversion.expression = GTreeNode::ShareTree(product);
 
     GColumn* empty = NewColumn(L"Empty");
     Listen(*empty);

@@ -1,0 +1,381 @@
+// GMathEngine: the expression functions over columns. A function that is
+// not built yet gives the library's fallback, the scalar NaN.
+#include "GMathEngine.h"
+
+#include <limits>
+
+namespace
+{
+GTreeValue NotComputed()
+{
+    return GTreeValue::MakeScalar(std::numeric_limits<double>::quiet_NaN());
+}
+} // namespace
+
+GTreeValue GMathEngine::tv_power(const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_exp(const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_ln(const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_log(const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_atan2(const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_sqrt(const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_abs(const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_ceil(const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_collapse(const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_collapseIndirect(const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_systolic(const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_diastolic(const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_pulse(const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_meanArterialPressure(const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_Oscillations(const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_OscillatoryPeaks(const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_floor(const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_round(const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_sum(const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_mean(const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_median(const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_stddev(const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_modulo(const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_min2(const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_max2(const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_min(const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_max(const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_dataSets(int)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_analysis(int, const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_smoothAve(const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_smoothSG(const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_derivative(const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_derivativeSG(const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_secondDerivative(const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_secondDerivativeSG(const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_derivativeTimeShift(const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_secondDerivativeTimeShift(const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_integral(const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_delta(const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_rate(const GTreeValue&, const GTreeValue&, const GTreeValue&, const GTreeValue&,
+                                const GTreeValue&, const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_beatsPerMinute(const GTreeValue&, const GTreeValue&, const GTreeValue&,
+                                          const GTreeValue&, const GTreeValue&, const GTreeValue&,
+                                          const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_numRows(const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_step(const GTreeValue&, const GTreeValue&, const GTreeValue&, const GTreeValue&,
+                                const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_stepColumnBased(const GTreeValue&, const GTreeValue&, const GTreeValue&,
+                                           const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_randInt(const GTreeValue&, const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_randReal(const GTreeValue&, const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_subset(const GTreeValue&, const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_constant(const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_BlockedToBlocked(const GTreeValue&, const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_BlockedToUnblocked(const GTreeValue&, const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_UnblockedToBlocked(const GTreeValue&, const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_UnblockedToUnblocked(const GTreeValue&, const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_BlockedMidTimes(const GTreeValue&, const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_BlockedToUnblockedMidTimes(const GTreeValue&, const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_UnblockedToBlockedMidTimes(const GTreeValue&, const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_UnblockedMidTimes(const GTreeValue&, const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_PendulumPeriod(const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_CountEventsOverTimeX(const GTreeValue&, const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_CountEventsOverTimeY(const GTreeValue&, const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_interpolate(const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_integer(const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_AND(const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_OR(const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_NOT(const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_XOR(const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_Value(const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_GreatCircleDistance(const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_StraightLineDistance(const GTreeValue&, const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_TTest(const GTreeValue&, const GTreeValue&, const GTreeValue&, const GTreeValue&)
+{
+    // A t-test has no result over columns: the scalar 0, whatever the values.
+    return GTreeValue();
+}
+
+GTreeValue GMathEngine::tv_ElectrophoresisInterpolate(int, int, const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_period(const GTreeValue&, const GTreeValue&, const GTreeValue&, const GTreeValue&,
+                                  const GTreeValue&)
+{
+    return NotComputed();
+}
+
+GTreeValue GMathEngine::tv_amplitude(const GTreeValue&, const GTreeValue&, const GTreeValue&,
+                                     const GTreeValue&, const GTreeValue&)
+{
+    return NotComputed();
+}
