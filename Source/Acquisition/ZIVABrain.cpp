@@ -5,12 +5,14 @@
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
+#include "GDeviceIO.h"
 #include "GDialogs.h"
 #include "GDocument.h"
 #include "GFileIO.h"
 #include "GFileRef.h"
 #include "GMessenger.h"
 #include "GPage.h"
+#include "GPreferences.h"
 #include "GProgressMonitor.h"
 #include "GQZTStream.h"
 #include "GReplayWindow.h"
@@ -43,6 +45,7 @@ const int kControllerID = 4;
 const int kDataWorldID = 6;
 const int kTarvikSourceType = 32;
 const int kWrenSourceType = 33;
+const int kBrightwingSourceType = 41;
 const int kSolvantaSourceType = 43;
 const int kSolvantaMiniSourceType = 44;
 const int kReplayWindowID = 9;
@@ -121,6 +124,36 @@ void RemapSensorSourceIDs(ZIVASensor& sensor, const std::vector<std::pair<int, i
     }
     for (const auto& [from, to] : second)
         sensor.RemapObjectID(from, to);
+}
+
+// The number in a source's name, once every offline word with its blank is
+// taken out; 0 when the rest is no number.
+int SourceNumber(const std::wstring& name, const std::wstring& offlinePrefix)
+{
+    return GTextUtils::ConvertStringToInteger(GTextUtils::ReplaceAll(name, offlinePrefix, std::wstring()));
+}
+
+// Children of one type stay together, device sources of one type by name,
+// so menus list the interfaces by kind and number.
+void OrderSourceServerChildren(GStdObject& server)
+{
+    std::vector<GStdObject*> children;
+    for (int i = 0; i < server.GetChildCount(); ++i)
+        children.push_back(server.GetChildPtrFromIndex(i));
+    for (size_t i = 0; i + 1 < children.size(); ++i)
+        for (size_t k = i + 1; k < children.size(); ++k)
+        {
+            const auto* first = dynamic_cast<const ZIVASource*>(children[i]);
+            const auto* later = dynamic_cast<const ZIVASource*>(children[k]);
+            if (children[k]->GetType() < children[i]->GetType() ||
+                (children[k]->GetType() == children[i]->GetType() && first && later &&
+                 later->GetName() < first->GetName()))
+                std::swap(children[i], children[k]);
+        }
+    std::vector<int> ids;
+    for (const GStdObject* child : children)
+        ids.push_back(child->GetID());
+    server.ReorderChildList(ids);
 }
 } // namespace
 
@@ -942,13 +975,81 @@ int ZIVABrain::DetermineSourceTypeFromPortRef(const GPortRef&)
     return 0;
 }
 
-// Removing the source's sensors and announcing the set-up change come with
-// the source lifecycle.
-void ZIVABrain::DestroyDUDSource(int sourceID, bool)
+void ZIVABrain::DestroyDUDSource(int sourceID, bool updateSensorSetup)
 {
-    if (ZIVASource* source = GetSourceByID(sourceID, false))
-        if (GStdObject* server = source->GetHolder())
-            GStdObject::DeleteChildByID(server, sourceID);
+    // Some families' Disconnect does not stop the source's readouts and
+    // collection; no worker may outlive the source, whatever the family does.
+    if (GetSourceByID(sourceID, false))
+        StopDUDActivity(sourceID);
+    DisconnectDUDSource(sourceID);
+
+    if (GCollectionRecord* record = GetCollectionRecord(false);
+        record && record->GetTriggerEnabled() && !record->GetFastStart())
+    {
+        std::pair<int, int> trigger{0, -1};
+        GetTriggerSourceAndChannel(trigger);
+        if (trigger.first == sourceID)
+            record->SetTriggerEnabled(false);
+    }
+
+    std::vector<ZIVASensor*> sensors;
+    GetSensorPtrVector(sensors, 0, sourceID);
+    if (!sensors.empty())
+    {
+        // Removing a sensor may delete it: take the channels first.
+        std::vector<int> channels;
+        for (const ZIVASensor* sensor : sensors)
+            channels.push_back(sensor->GetChannelIndex());
+        const bool notify = mNotifySetupChange;
+        mNotifySetupChange = false;
+        for (int channel : channels)
+            RemoveSensorFromChannel(sourceID, channel, false, false);
+        mNotifySetupChange = notify;
+        if (updateSensorSetup)
+            SensorSetupHasChanged(true);
+    }
+
+    GApplicationBrain* brain = GetAppBrain();
+    GStdObject* server = brain ? brain->GetSourceServer() : nullptr;
+    if (!server)
+        if (ZIVASource* source = GetSourceByID(sourceID, false))
+            server = source->GetHolder();
+    if (server)
+        GStdObject::DeleteChildByID(server, sourceID);
+    GMessenger::SendMessage(542, &sourceID);
+    Post(kControllerID, 300);
+}
+
+// Keeping or dropping the sensor's columns comes with the sensor set-up.
+void ZIVABrain::RemoveSensorFromChannel(int sourceID, int channelIndex, bool, bool)
+{
+    ZIVASensor* sensor = GetSensorForChannelIndex(sourceID, channelIndex);
+    if (!GUtils::Assert(sensor != nullptr, __FILE__, "ZIVABrain::RemoveSensorFromChannel", __LINE__))
+        return;
+    GStdObject::DeleteChildByID(this, sensor->GetID());
+    if (mNotifySetupChange)
+        SensorSetupHasChanged(true);
+}
+
+void ZIVABrain::GetTriggerSourceAndChannel(std::pair<int, int>& sourceAndChannel) const
+{
+    sourceAndChannel = {0, -1};
+    std::vector<ZIVASensor*> sensors;
+    GetSensorPtrVector(sensors, 10, 0);
+    for (const ZIVASensor* sensor : sensors)
+        if (sensor->GetTrigger())
+        {
+            sourceAndChannel = {sensor->GetSourceID(), sensor->GetChannelIndex()};
+            return;
+        }
+}
+
+bool ZIVABrain::ForgetRemovedInterface(const std::wstring& location)
+{
+    const auto found = std::remove(mRemovedInterfaces.begin(), mRemovedInterfaces.end(), location);
+    const bool had = found != mRemovedInterfaces.end();
+    mRemovedInterfaces.erase(found, mRemovedInterfaces.end());
+    return had;
 }
 
 void ZIVABrain::DestroyAllDUDSources()
@@ -982,14 +1083,17 @@ void ZIVABrain::GetCollectionSourcePtrs(std::vector<ZIVASource*>& sources, std::
     sources.clear();
 }
 
-bool ZIVABrain::IsColumnFilledByCollection(int) const
-{
-    return false;
-}
-
 std::wstring ZIVABrain::GetAutoOpenPortNames() const
 {
-    return std::wstring();
+    // Only serial ports are opened by name at the next start.
+    std::wstring text;
+    std::vector<int> ids;
+    GetDUDSourceIDs(ids, 0);
+    for (int id : ids)
+        if (ZIVASource* source = GetSourceByID(id, false);
+            source && source->GetPortRef().GetPortType() == GPortRef::kSerial)
+            text += GStdObject::GetStdTypeName(source->GetType()) + L";" + source->GetPortRef().GetLocation() + L";";
+    return text;
 }
 
 // --- Collection settings ---
@@ -1095,12 +1199,6 @@ bool ZIVABrain::IsCollecting() const
 GCollectionRecord ZIVABrain::GetCollectionRecordCopy() const
 {
     return GCollectionRecord(*GetCollectionRecord(true));
-}
-
-// No source answers yet which sample intervals it takes as fast.
-bool ZIVABrain::IsFastCollectionWithSensors() const
-{
-    return false;
 }
 
 // Half as long again, in the record's time unit, to three significant
@@ -1281,36 +1379,165 @@ int ZIVABrain::AddOfflineSource(int typeCode)
 
 int ZIVABrain::CreateDUDSource(int typeCode, GPortRef portRef)
 {
+    std::vector<int> earlier;
+    GetDUDSourceIDs(earlier, 0);
+    const std::wstring location = portRef.GetLocation();
+    ForgetRemovedInterface(location);
+    const bool hasPort = portRef.GetPortType() != GPortRef::kNoPort;
+    int duplicate = 0;
+    if (hasPort)
+        for (int id : earlier)
+            if (ZIVASource* other = GetSourceByID(id, false))
+            {
+                const GPortRef port = other->GetPortRef();
+                if (port.GetPortType() != GPortRef::kNoPort && port.GetLocation() == location)
+                    duplicate = id;
+            }
+    if (GUtils::IsLogging())
+        GUtils::WriteToLog(L": Create new SourceDevice of type <" + GStdObject::GetStdTypeName(typeCode) + L"> = " +
+                               location,
+                           __FILE__, "ZIVABrain::CreateDUDSource", __LINE__);
+    if (duplicate != 0)
+        return 0;
+
     GApplicationBrain* brain = GetAppBrain();
     GSourceServer* server = brain ? brain->GetSourceServer() : nullptr;
     if (!GUtils::Assert(server != nullptr, __FILE__, "ZIVABrain::CreateDUDSource", __LINE__))
         return 0;
-    int id = server->NewDUDSource(typeCode, portRef.GetPortType() == GPortRef::kNoPort ? nullptr : &portRef);
-    if (id != 0)
-        GMessenger::SendMessage(543, &id);
+    int id = server->NewDUDSource(typeCode, hasPort ? &portRef : nullptr);
+    ZIVASource* source = id != 0 ? GetSourceByID(id, false) : nullptr;
+    if (!source)
+    {
+        // Nothing made (a family this program does not have, traced by the
+        // server), or a unit that is no device source: announced as before.
+        if (id != 0)
+            GMessenger::SendMessage(543, &id);
+        return id;
+    }
+    if (hasPort)
+    {
+        source->SetPortRef(portRef);
+        ConnectDUDSource(id);
+    }
+    source->DUDCreateCollectHandler();
+    if (hasPort)
+        source->DUDAfterCreate();
+    mLiveReadoutsWanted = true;
+    Post(kControllerID, 275);
+
+    if (source->UsesPortNameAsSourceName())
+        source->SetName(portRef.GetDisplayName());
+    else
+    {
+        // The lowest number that no source of the same type and port type
+        // carries; offline sources read "Offline n".
+        const std::wstring offline = GTextUtils::GetStringByKey(L"ZUZI_OFFLINE") + L" ";
+        std::set<int> taken;
+        std::vector<int> all;
+        GetDUDSourceIDs(all, typeCode);
+        for (int other : all)
+            if (ZIVASource* sibling = GetSourceByID(other, false);
+                sibling && sibling->GetPortRef().GetPortType() == portRef.GetPortType())
+                taken.insert(SourceNumber(sibling->GetName(), offline));
+        int number = 1;
+        while (taken.count(number))
+            ++number;
+        source->SetName((hasPort ? std::wstring() : offline) + GTextUtils::ConvertIntToString(number));
+    }
+
+    if (typeCode == kTarvikSourceType)
+    {
+        // A Tarvik plugged in again takes the settings its offline stand-in
+        // of the same number had.
+        const auto numberAfterColon = [](const std::wstring& description) {
+            const size_t colon = description.find(L':');
+            return GTextUtils::ConvertStringToInteger(colon == std::wstring::npos ? std::wstring()
+                                                                                  : description.substr(colon + 1));
+        };
+        const int number = numberAfterColon(source->GetSourceDescription(false));
+        int from = 0;
+        for (int other : earlier)
+            if (ZIVASource* offline = GetSourceByID(other, false);
+                offline && offline->GetType() == kTarvikSourceType &&
+                offline->GetPortRef().GetPortType() == GPortRef::kNoPort &&
+                numberAfterColon(offline->GetSourceDescription(false)) == number)
+            {
+                from = other;
+                break;
+            }
+        source->CopySettingsFromSource(from);
+    }
+
+    GMessenger::SendMessage(543, &id);
+    OrderSourceServerChildren(*server);
     return id;
 }
 
-// Testing the connection and announcing it come with the device families.
-void ZIVABrain::ConnectDUDSource(int sourceID)
+int ZIVABrain::ConnectDUDSource(int sourceID)
 {
-    ZIVASource* source = GetSourceByID(sourceID, false);
+    ZIVASource* source = GetSourceByID(sourceID, true);
     if (!source)
-        return;
-    const GPortRef port = source->GetPortRef();
-    source->OpenDevice(&port);
+        return -1;
+    if (!source->IsDeviceOpen())
+    {
+        // The Brightwing's radio link drops when the computer sleeps.
+        if (source->GetType() == kBrightwingSourceType)
+            if (GApplicationBrain* brain = GetAppBrain())
+                brain->PreventSleep();
+        StWaitCursor wait;
+        const GPortRef port = source->GetPortRef();
+        source->OpenDevice(&port);
+    }
+    if (!source->IsDeviceOpen())
+        return -1;
+    source->ConfigureSerialDevice();
+    if (GDeviceIO* device = source->GetDeviceIO())
+        device->ClearIO();
+    if (source->DUDTestConnection() == -1)
+    {
+        source->CloseDeviceIO();
+        return -1;
+    }
+    source->SetSerialNumber(source->GetDeviceID());
+    source->DUDResetInterface();
+    if (mAutoSetupAfterConnect)
+        Post(kControllerID, 302);
+    if (GPreferences* prefs = GetAppPrefs())
+        prefs->mLastGoodAutoOpenPortNames = GetAutoOpenPortNames();
+    GMessenger::SendMessage(544, &sourceID);
+    return 0;
 }
 
-void ZIVABrain::DisconnectDUDSource(int sourceID)
+int ZIVABrain::DisconnectDUDSource(int sourceID)
 {
     ZIVASource* source = GetSourceByID(sourceID, false);
     if (!source)
     {
         GUtils::Trace(L"Attempt to disconnect source that no longer exists!", __FILE__,
                       "ZIVABrain::DisconnectDUDSource", __LINE__);
-        return;
+        return 0;
     }
     source->Disconnect();
+    GMessenger::SendMessage(545, &sourceID);
+    return 0;
+}
+
+void ZIVABrain::SavePowerMode()
+{
+    std::vector<int> ids;
+    GetDUDSourceIDs(ids, 0);
+    for (int id : ids)
+        if (ZIVASource* source = GetSourceByID(id, true))
+            source->DUDSavePowerMode();
+}
+
+void ZIVABrain::PowerAlwaysOn()
+{
+    std::vector<int> ids;
+    GetDUDSourceIDs(ids, 0);
+    for (int id : ids)
+        if (ZIVASource* source = GetSourceByID(id, true))
+            source->DUDPowerAlwaysOn();
 }
 
 void ZIVABrain::SetEnhancedTimingForAllTarviks(bool on)
@@ -1352,69 +1579,6 @@ void ZIVABrain::SetAppPrefs() {}
 void ZIVABrain::HandleSleepDemand() {}
 
 void ZIVABrain::HandleWakeup() {}
-
-// --- Sensors: the controller holds none yet ---
-
-ZIVASensor* ZIVABrain::GetSensorForColumnID(int) const
-{
-    return nullptr;
-}
-
-ZIVASensor* ZIVABrain::GetSensorForChannelIndex(int, int) const
-{
-    return nullptr;
-}
-
-void ZIVABrain::GetSensorPtrVector(std::vector<ZIVASensor*>& sensors, const std::wstring&, int) const
-{
-    sensors.clear();
-}
-
-int ZIVABrain::GetNumSensors(int) const
-{
-    return 0;
-}
-
-void ZIVABrain::GetSensorPtrVector(std::vector<ZIVASensor*>& sensors, int category, int sourceID) const
-{
-    std::vector<ZIVASensor*> all;
-    GetSensorPtrVector(all, std::wstring(), sourceID);
-    sensors.clear();
-    for (ZIVASensor* sensor : all)
-    {
-        bool take = false;
-        switch (category)
-        {
-        case 0:
-        case 1:
-            take = true;
-            break;
-        case 12:
-            take = !sensor->GetUnitConversionEntries().empty();
-            break;
-        default:
-            break;
-        }
-        if (take)
-            sensors.push_back(sensor);
-    }
-}
-
-std::vector<std::wstring> ZIVABrain::GetSensorNames(int category, int sourceID) const
-{
-    std::vector<ZIVASensor*> sensors;
-    GetSensorPtrVector(sensors, category, sourceID);
-    std::vector<std::wstring> names;
-    names.reserve(sensors.size());
-    for (const ZIVASensor* sensor : sensors)
-        names.push_back(sensor->GetPrependedName(true, false));
-    return names;
-}
-
-void ZIVABrain::GetTemperatureSensors(std::vector<ZIVASensor*>& sensors, bool) const
-{
-    sensors.clear();
-}
 
 int ZIVABrain::GetTemperatureMenuState() const
 {
@@ -1497,18 +1661,4 @@ void ZIVABrain::HandleSensorSourceIDChanges()
             RemapSensorSourceIDs(*sensor, mapping);
     }
     mSourceIDChanges.clear();
-}
-
-void ZIVABrain::KeepAllCalibrationsInDocument()
-{
-    std::vector<ZIVASensor*> sensors;
-    GetSensorPtrVector(sensors, std::wstring(), 0);
-    // Until the sensor look-ups know the controller's own sensors, its sensor
-    // list stands in for them, in list order.
-    if (sensors.empty())
-        for (int i = 0; i < GetChildCount(); ++i)
-            if (auto* sensor = dynamic_cast<ZIVASensor*>(GetChildPtrFromIndex(i)))
-                sensors.push_back(sensor);
-    for (ZIVASensor* sensor : sensors)
-        sensor->KeepCalibrationInDocument();
 }

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -143,7 +144,7 @@ public:
     // A prepared collection waits for a key press to trigger it; the
     // triggering comes with the collection.
     virtual bool IsWaitingForKeyTrigger() const { return false; }
-    // Some online source with sensors treats the record's sample interval as fast.
+    // Some online source with sensors takes the record's sample interval as fast.
     virtual bool IsFastCollectionWithSensors() const;
     // The length, in the record's time unit, to which a running time-based
     // collection would be extended.
@@ -192,9 +193,12 @@ public:
     // sensor; its ID, 0 when none was made.
     virtual int AddOfflineSource(int typeCode);
     // A new device source of the type on the port (none: offline), made by
-    // the source server and announced with 543; its ID, 0 when none was
-    // made. Refusing a second source for a port, connecting, naming and
-    // ordering come with the source lifecycle.
+    // the source server, connected when it has a port, named (the port's
+    // display name for a serial port, else the lowest free number among
+    // sources of its type and port type, "Offline n" without a port) and
+    // announced with 543; the server's children are then kept ordered by
+    // type, and device sources of one type by name. Its ID, 0 when a source
+    // already holds the port's Location or none was made.
     virtual int CreateDUDSource(int typeCode, GPortRef portRef);
     // Sources renumbered while a document was read: {old ID, new ID}, in
     // the order read; applied to the sensors after the read.
@@ -203,14 +207,24 @@ public:
     // Sets the collection up from the connected sensors' defaults; comes
     // with the collection set-up.
     virtual void SetUpCollectionUsingSensorDefaults() {}
-    // Connects the source to its device: a fresh transport on the source's
-    // port reference, opened.
-    virtual void ConnectDUDSource(int sourceID);
+    // Opens the source's device when it is not open and tests the
+    // connection: 0 when it answered (its device ID kept as the serial
+    // number, 544 sent), -1 when it could not be opened or failed the test
+    // (the device is closed again).
+    virtual int ConnectDUDSource(int sourceID);
     // Detaches the source from its device (its transport is deleted and its
-    // port reference reset) but keeps the source.
-    virtual void DisconnectDUDSource(int sourceID);
+    // port reference reset) but keeps the source and its sensors; 545 sent.
+    // An unknown source is traced. Always 0.
+    virtual int DisconnectDUDSource(int sourceID);
     // Stores the flag in every Tarvik source.
     virtual void SetEnhancedTimingForAllTarviks(bool on);
+    // Every device source keeps its power mode for a collection, or is
+    // powered all the time again after it.
+    virtual void SavePowerMode();
+    virtual void PowerAlwaysOn();
+    // A source was made on the Location again: it is no longer one the user
+    // removed. True when it was in the list.
+    virtual bool ForgetRemovedInterface(const std::wstring& location);
     // Stops the source's live readouts and collection (and the drop-counter
     // calibration when it is that source's); with 0, every live readout, the
     // collection and the drop-counter calibration.
@@ -229,27 +243,72 @@ public:
     GGoogleMaps* GetGoogleMaps() { return &mGoogleMaps; }
 
     // --- Sensors ---
-    // The first sensor whose primary column is the column; null when none.
-    virtual ZIVASensor* GetSensorForColumnID(int columnID) const;
-    // The first sensor on the channel of the source; null when none.
+    // The look-ups walk the controller's sensor list (every child must be a
+    // sensor) and answer in display order: by source ID, then by the order
+    // the sensor's source gives it (its channel index unless the family has
+    // its own). Nothing found gives null, 0 or an empty list.
+
+    // A sensor-map type code for the look-up by type, which would otherwise
+    // read like the look-up by category.
+    enum class SensorType : int
+    {
+    };
+    // Appends the sensor at the end of the sensor list (the sensor must be given).
+    virtual void InsertSensor(ZIVASensor* sensor);
+    // The first sensor in list order on the channel of the source.
     virtual ZIVASensor* GetSensorForChannelIndex(int sourceID, int channelIndex) const;
+    // The primary column of the first sensor on the channel of the source.
+    virtual int GetColumnIDForChannel(int sourceID, int channelIndex) const;
+    // The first sensor whose primary column is the column.
+    virtual ZIVASensor* GetSensorForColumnID(int columnID) const;
+    // That sensor's source.
+    virtual int GetSourceIDForColumnID(int columnID) const;
+    // The last sensor that lists the column among any of its columns.
+    virtual ZIVASensor* GetSensorOwningColumn(int columnID) const;
     // The sensors whose ID name is the name (any when it is empty) on the
-    // source (any for 0), in display order.
+    // source (any for 0).
     virtual void GetSensorPtrVector(std::vector<ZIVASensor*>& sensors, const std::wstring& idName,
                                     int sourceID) const;
+    // The sensors of the category on the source (any for 0). An input is a
+    // sensor that is not a digital output. 0 every sensor, 1 inputs, 2
+    // analog inputs, 3 analog inputs and digital "MD" sensors, 4 analog
+    // inputs, motion detectors, rotary and digital-count sensors, 5 digital
+    // inputs, 6 digital inputs but "MD", 7 digital inputs that are neither
+    // motion detectors nor rotary nor digital-count (photogates), 8 inputs
+    // that can be set up remotely, 9 inputs shown live, 10 time-based
+    // capable, 11 zero supported, 12 with a unit conversion; any other
+    // category selects none.
+    void GetSensorPtrVector(std::vector<ZIVASensor*>& sensors, int category, int sourceID) const;
+    // The sensors of the sensor-map type code on the source (any for 0).
+    void GetSensorPtrVector(std::vector<ZIVASensor*>& sensors, SensorType typeCode, int sourceID) const;
+    // The sensors of the family (any when it is empty) on the source (any for 0).
+    void GetSensorFamilyPtrVector(std::vector<ZIVASensor*>& sensors, const std::wstring& family,
+                                  int sourceID) const;
+    // Puts the list into display order. A sensor whose source is gone is
+    // never moved by a comparison, so it keeps its place.
+    void SortSensorPtrs(std::vector<ZIVASensor*>* sensors) const;
     // The input sensors of the source, or of every source for 0.
     virtual int GetNumSensors(int sourceID) const;
-    // The sensors of the category on the source (any for 0), in display
-    // order: 0 every sensor, 1 the input sensors, 11 those the zero command
-    // works on, 12 those with at least one unit conversion. The sensor kinds
-    // and the zero mark come with the sensors: so far 1 gives every sensor
-    // and 11 none.
-    void GetSensorPtrVector(std::vector<ZIVASensor*>& sensors, int category, int sourceID) const;
-    // The prepended display names of those sensors, in the same order.
-    std::vector<std::wstring> GetSensorNames(int category, int sourceID) const;
-    // The sensors of the temperature families. The families come with the
-    // sensor catalogue: none so far.
-    virtual void GetTemperatureSensors(std::vector<ZIVASensor*>& sensors, bool sorted) const;
+    // The middle of each display range of the sensors of the category.
+    void GetSensorRangeMidpoints(std::vector<double>& midpoints, int category, int sourceID) const;
+    // The display names, with source and channel prepended as the settings ask.
+    void GetSensorNameVector(std::vector<std::wstring>& names, int category, int sourceID) const;
+    void GetSensorNames(std::vector<std::wstring>& names, const std::vector<ZIVASensor*>& sensors) const;
+    // Every sensor the calibrate and zero commands offer: none of a source
+    // that refuses single calibrations, one of a source calibrated as a unit.
+    void GetCalibratableSensorPtrs(std::vector<ZIVASensor*>& sensors) const;
+    // The display range of the column's sensor; without one 0 to 100, or for
+    // the latest run's time column the planned collection (its samples in an
+    // event mode, its length in seconds when time based).
+    void GetDisplayRangeForColumn(int columnID, double* minimum, double* maximum) const;
+    // The sensor on the channel shows live readouts into a column of the
+    // latest run that depends on its primary column and shows them too.
+    bool IsSensorColumnShownLive(int sourceID, int channelIndex) const;
+    // Some device source with sensors takes the record's sample interval as fast.
+    virtual bool IsAnySourceFastWithSensors() const;
+    // The sensors of the temperature families (temperature, thermocouple,
+    // internal temperature) on the source (any for 0).
+    virtual void GetTemperatureSensors(std::vector<ZIVASensor*>& sensors, int sourceID) const;
     // What the switch-temperature command offers: 2 Celsius, 3 Fahrenheit, 0
     // nothing (no temperature column). The temperature units come with the
     // sensors: 0 so far.
@@ -324,9 +383,17 @@ public:
     virtual void InitAndConnect() {}
     // The source type of a device's port, 0 when unknown.
     virtual int DetermineSourceTypeFromPortRef(const GPortRef& portRef);
-    // Destroys the source (its sensors removed first); with
-    // updateSensorSetup the set-up change is announced.
+    // Stops the source's activity, disconnects it, switches a trigger on
+    // it off (unless fast start is on), removes its sensors from their
+    // channels and deletes it; 542 sent and 300 posted. With
+    // updateSensorSetup the set-up change is announced once.
     virtual void DestroyDUDSource(int sourceID, bool updateSensorSetup);
+    // The sensor leaves the channel; the columns' fate comes with the sensor
+    // set-up. force and keepEmptyColumns are for that handling.
+    virtual void RemoveSensorFromChannel(int sourceID, int channelIndex, bool force, bool keepEmptyColumns);
+    // The source and channel of the first time-based capable sensor marked
+    // as the trigger; {0, -1} when none is.
+    virtual void GetTriggerSourceAndChannel(std::pair<int, int>& sourceAndChannel) const;
     virtual void DestroyAllDUDSources();
     // Sets up every live interface from the sensors found.
     virtual void AutoSetupAllLiveInterfaces(bool clearRemembered) { (void)clearRemembered; }
@@ -388,10 +455,22 @@ public:
     virtual void KeepAllCalibrationsInDocument();
     // The sensor set-up changed: graphs, meters and interface windows follow.
     virtual void SensorSetupHasChanged(bool notify) { (void)notify; }
-    // The column is filled by the running collection.
+    // The running collection fills the column: every column while there is
+    // no latest run, else a column of the latest run not made by the user,
+    // or one calculated from the latest run's columns. Never outside a
+    // collection.
     virtual bool IsColumnFilledByCollection(int columnID) const;
 
 protected:
+    // The sensor list in list order; a child that is not a sensor is an
+    // internal error.
+    std::vector<ZIVASensor*> GetSensorList() const;
+    // The sensors the look-up by name gives that pass the test, in display order.
+    void SelectSensors(std::vector<ZIVASensor*>& sensors, int sourceID,
+                       const std::function<bool(const ZIVASensor&)>& test) const;
+    bool IsSensorInCategory(const ZIVASensor& sensor, int category) const;
+    // Some of the sources takes the record's sample interval as fast and has a sensor.
+    bool AnySourceFastWithSensors(const std::vector<int>& sourceIDs) const;
     // The waits of a device plug-in; tests replace them so that they take no time.
     virtual void WaitMilliseconds(unsigned milliseconds);
     // Message 516: the page's default text names the interfaces online.

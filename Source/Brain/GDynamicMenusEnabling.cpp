@@ -316,7 +316,7 @@ const std::vector<SRule>& Rules()
              if (!s.ready)
                  return false;
              std::vector<ZIVASensor*> sensors;
-             s.controller->GetTemperatureSensors(sensors, false);
+             s.controller->GetTemperatureSensors(sensors, 0);
              return !sensors.empty();
          }},
         {{L"Gage", L"AMet", L"Text", L"Cons"}, [](const SMenuState& s, std::size_t) { return s.ready; }},

@@ -192,8 +192,11 @@ std::vector<std::wstring> GDynamicMenus::GetChangeUnitsSubMenuItems()
     if (HasGeographicColumn())
         entries.push_back(Text(L"ZUZI_MENU_EXPERIMENT_CHANGE_UNITS_GPS_ENTRY"));
     if (ZIVABrain* controller = Controller())
-        for (const std::wstring& name : controller->GetSensorNames(kConvertibleSensors, 0))
-            entries.push_back(name);
+    {
+        std::vector<std::wstring> names;
+        controller->GetSensorNameVector(names, kConvertibleSensors, 0);
+        entries.insert(entries.end(), names.begin(), names.end());
+    }
     return entries;
 }
 

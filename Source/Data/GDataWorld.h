@@ -80,6 +80,10 @@ public:
     // Depth first in child order.
     std::vector<int> GetAllColumnIDs() const;
     std::vector<int> GetAllFunctionModelIDs() const;
+    // The columns calculated from any of the columns, directly or through
+    // other calculated columns, in depth-first order; the given columns
+    // themselves are not listed.
+    void GetDependentColumnIDs(std::vector<int>& dependents, const std::vector<int>& columnIDs) const;
     // The first column of that name of each data set that has one.
     std::vector<int> FindColumnsByName(const std::wstring& name) const;
     // The data sets named like the text, or like the text, a blank and a number.

@@ -5,6 +5,8 @@
 #include "GFunctionModel.h"
 #include "GTextUtils.h"
 
+#include <set>
+
 GDataSet* GDataWorld::GetDataSet(const std::wstring& name) const
 {
     for (int i = 0; i < GetChildCount(); ++i)
@@ -179,6 +181,24 @@ std::vector<int> GDataWorld::GetAllColumnIDs() const
 std::vector<int> GDataWorld::GetAllFunctionModelIDs() const
 {
     return GetDeepChildIDVectorOfType(67);
+}
+
+void GDataWorld::GetDependentColumnIDs(std::vector<int>& dependents, const std::vector<int>& columnIDs) const
+{
+    dependents.clear();
+    const std::set<int> given(columnIDs.begin(), columnIDs.end());
+    for (int id : GetAllColumnIDs())
+    {
+        GColumn* column = GetColumn(id);
+        if (!column || given.count(id))
+            continue;
+        for (int input : columnIDs)
+            if (column->DependsOnColumn(input))
+            {
+                dependents.push_back(id);
+                break;
+            }
+    }
 }
 
 std::vector<int> GDataWorld::FindColumnsByName(const std::wstring& name) const

@@ -32,7 +32,7 @@ public:
 
     // A new source of the type code with the given parent, not yet a child
     // of the server; null for a type code that names no source.
-    GDataSource* NewSource(int type, GStdObject* parent);
+    virtual GDataSource* NewSource(int type, GStdObject* parent);
     // A new device source (32 to 46) registered here, given the port when
     // there is one (the digital control unit, 40, takes none); its ID, or
     // 0 when the type is outside that range or its family gives no source.

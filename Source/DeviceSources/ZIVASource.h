@@ -85,6 +85,7 @@ public:
     void SetInterfaceWindowID(int id) { mInterfaceWindowID = id; }
     std::wstring GetName() const { return mName; }
     std::wstring GetSerialNumber() const { return mSerialNumber; }
+    void SetSerialNumber(const std::wstring& serial) { mSerialNumber = serial; }
     // The handler at the index, or null.
     ZIVACollectHandler* GetCollectHandler(size_t index) const;
     // Takes ownership of the handler (the families' DUDCreateCollectHandler).

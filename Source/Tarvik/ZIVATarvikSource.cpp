@@ -1,5 +1,7 @@
 #include "ZIVATarvikSource.h"
 
+#include "GStdObject.h"
+
 ZIVATarvikSource::ZIVATarvikSource(GStdObject* parent) : ZIVASource(32, parent) {}
 
 ZIVATarvikSource::~ZIVATarvikSource() = default;
@@ -17,4 +19,12 @@ int ZIVATarvikSource::GetSynchronizationClass()
 double ZIVATarvikSource::CalculateLegalSamplePeriod(const GCollectionRecord* record)
 {
     return GetCollectionPeriod(record);
+}
+
+void ZIVATarvikSource::CopySettingsFromSource(int sourceID)
+{
+    if (sourceID == 0)
+        return;
+    if (const auto* other = dynamic_cast<const ZIVATarvikSource*>(GStdObject::GetObjectPtrFromID(sourceID)))
+        mEnhancedTiming = other->mEnhancedTiming;
 }

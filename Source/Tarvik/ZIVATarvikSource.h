@@ -22,6 +22,10 @@ public:
     // the source is made.
     bool GetEnhancedTiming() const { return mEnhancedTiming; }
     void SetEnhancedTiming(bool on) { mEnhancedTiming = on; }
+    // Takes the enhanced-timing setting of the Tarvik source with the ID
+    // (the offline one a document left for this interface); nothing for 0
+    // or another kind of source.
+    void CopySettingsFromSource(int sourceID) override;
 
 private:
     bool mEnhancedTiming = true;

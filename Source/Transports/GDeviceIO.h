@@ -21,6 +21,9 @@ public:
     virtual int Open(const GPortRef* portRef);
     // The platform close's result, 0 clearing the open flag.
     virtual int Close();
+    // Discards what waits to be read or written, so that a connection test
+    // starts clean; transports without buffers have nothing to discard.
+    virtual void ClearIO() {}
 
     bool IsOpen() const { return mOpen; }
     GPortRef GetPortRef() const { return mPortRef; }

@@ -14,6 +14,8 @@
 #include "TestBrains.h"
 #include "ZIVABrain.h"
 #include "ZIVATarvikSource.h"
+#include "GCalcColumnSource.h"
+#include "SUnitRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -286,7 +288,11 @@ public:
         return TestDUDBrain::Message(message, data);
     }
 
-    void Note(const std::wstring& call) { mCalls.push_back(call); }
+    void Note(const std::wstring& call)
+    {
+        if (!mDestroying)
+            mCalls.push_back(call);
+    }
     static std::wstring N(int value) { return std::to_wstring(value); }
 
     void InitAndConnect() override { Note(L"InitAndConnect"); }
@@ -345,8 +351,13 @@ public:
     {
         Note(L"DestroyDUDSource " + N(updateSensorSetup));
         std::erase_if(mSources, [&](const ZIVASource* source) { return source->GetID() == sourceID; });
+        // What the destruction calls on its way is the lifecycle's own,
+        // tested with it; these tests follow the routing only.
+        mDestroying = true;
         ZIVABrain::DestroyDUDSource(sourceID, updateSensorSetup);
+        mDestroying = false;
     }
+    bool mDestroying = false;
     double mRequiredFirmwareVersion = 0.0;
 
     // The operations the other acquisition steps build.
@@ -1237,7 +1248,9 @@ TEST_F(ControllerMessages, EarlyUnplugsWaitBehindAQueued315)
     (void)source;
     GMessenger::DeliverAllPendingMessages();
     EXPECT_TRUE(C().AreDeviceNotificationsAccepted());
-    EXPECT_EQ((std::vector<std::wstring>{L"StopDUDActivity 0", L"DestroyDUDSource 1"}), C().mCalls);
+    // The destruction asks (300) for the live readouts to start again.
+    EXPECT_EQ((std::vector<std::wstring>{L"StopDUDActivity 0", L"DestroyDUDSource 1", L"StartLiveReadouts"}),
+              C().mCalls);
     EXPECT_TRUE(C().mSources.empty());
 }
 
@@ -1332,6 +1345,13 @@ public:
         mDeviceIO = new FakeTransport(this, portRef, mDevice);
         return mDeviceIO;
     }
+    // The device number marks a source whose device opened.
+    void OpenDevice(const GPortRef* portRef) override
+    {
+        TestDeviceSource::OpenDevice(portRef);
+        if (mDevice.open)
+            SetDeviceNumber(1);
+    }
     void DUDStopCollection() override
     {
         Note(L"stop collection");
@@ -1345,10 +1365,41 @@ public:
     void DUDBeginShutdown() override { Note(L"begin shutdown"); }
     void DUDFinishShutdown() override { Note(L"finish shutdown"); }
     bool SupportsRemoteSetup() override { return mRemoteSetup; }
+    int DUDTestConnection() override
+    {
+        Note(L"test connection");
+        return mTestResult;
+    }
+    void DUDResetInterface() override { Note(L"reset"); }
+    std::wstring GetDeviceID() override { return L"device on " + GetPortRef().GetLocation(); }
+    // A family whose Disconnect leaves the source's activity running.
+    void Disconnect() override
+    {
+        Note(L"disconnect");
+        if (!mBareDisconnect)
+            return TestDeviceSource::Disconnect();
+        CloseDeviceIO();
+        DeleteDevice();
+    }
+    void DUDSavePowerMode() override { Note(L"save power mode"); }
+    void DUDPowerAlwaysOn() override { Note(L"power always on"); }
+    int GetSensorOrder(ZIVASensor* sensor) override
+    {
+        return mReversedOrder ? -TestDeviceSource::GetSensorOrder(sensor) : TestDeviceSource::GetSensorOrder(sensor);
+    }
+    bool AllowsSensorCalibration() override { return mAllowsCalibration; }
+    bool CalibratesAsOneUnit() override { return mAsOneUnit; }
+    bool IsFastPeriod(double, const GCollectionRecord*) override { return mFast; }
 
     void Note(const std::wstring& what) { mLog.push_back(GetName() + L" " + what); }
 
     bool mRemoteSetup = false;
+    int mTestResult = 0;
+    bool mBareDisconnect = false;
+    bool mReversedOrder = false;
+    bool mAllowsCalibration = true;
+    bool mAsOneUnit = false;
+    bool mFast = false;
     FakeDevice mDevice;
 
 private:
@@ -1369,11 +1420,55 @@ public:
         mDestroyed.push_back(sourceID);
         ZIVABrain::DestroyDUDSource(sourceID, update);
     }
+    void RemoveSensorFromChannel(int sourceID, int channel, bool force, bool keep) override
+    {
+        mLog.push_back(L"remove channel " + std::to_wstring(channel) + (force || keep ? L" flags" : L""));
+        ZIVABrain::RemoveSensorFromChannel(sourceID, channel, force, keep);
+    }
+    void SensorSetupHasChanged(bool) override { mLog.push_back(L"set-up changed"); }
     void SetDropCounterSourceID(int id) { mDropCounterSourceID = id; }
+    void SetCollecting(bool on) { mCollecting = on; }
 
     // The fixture's, which outlives the brain: the sources log their shutdown into it.
     std::vector<std::wstring>& mLog;
     std::vector<int> mDestroyed;
+};
+
+// A source server whose factory makes logging sources of the type codes
+// that have no family here, failing to open or to answer as told.
+class LoggingServer : public GSourceServer
+{
+public:
+    LoggingServer(GStdObject* parent, std::vector<std::wstring>& log) : GSourceServer(parent), mLog(log) {}
+    GDataSource* NewSource(int type, GStdObject* parent) override
+    {
+        if (type == 32 || type == 38 || type == 40)
+            return GSourceServer::NewSource(type, parent);
+        auto* source = new LoggingSource(type, parent, mLog);
+        source->mDevice.failOpen = mFailOpen;
+        source->mTestResult = mTestResult;
+        return source;
+    }
+
+    bool mFailOpen = false;
+    int mTestResult = 0;
+
+private:
+    std::vector<std::wstring>& mLog;
+};
+
+// The brain, keeping the source notices it receives: "543 <ID>".
+class NoticeBrain : public GApplicationBrain
+{
+public:
+    using GApplicationBrain::GApplicationBrain;
+    int Message(int message, void* data) override
+    {
+        if (message >= 542 && message <= 545 && data)
+            mNotices.push_back(std::to_wstring(message) + L" " + std::to_wstring(*static_cast<int*>(data)));
+        return GApplicationBrain::Message(message, data);
+    }
+    std::vector<std::wstring> mNotices;
 };
 
 class SourceHelpers : public BrainFixture
@@ -1383,15 +1478,23 @@ protected:
     {
         explicit Factory(std::vector<std::wstring>& log) : log(log) {}
         ZIVABrain* CreateDUDBrain(GApplicationBrain&) const override { return made = new HelperController(log); }
+        GSourceServer* CreateSourceServer(GApplicationBrain& brain) const override
+        {
+            return server = new LoggingServer(&brain, log);
+        }
         std::vector<std::wstring>& log;
         mutable HelperController* made = nullptr;
+        mutable LoggingServer* server = nullptr;
     };
 
     SourceHelpers()
     {
-        MakeBrain(mFactory);
+        MakeBrainOf<NoticeBrain>(mFactory);
         GMessenger::ClearPendingMessages();
     }
+    NoticeBrain& B() { return static_cast<NoticeBrain&>(Brain()); }
+    LoggingServer& TestServer() { return *mFactory.server; }
+    LoggingSource* Logging(int id) { return dynamic_cast<LoggingSource*>(C().GetSourceByID(id, false)); }
     ~SourceHelpers() override { DeleteBrain(); }
 
     HelperController& C() { return *mFactory.made; }
@@ -1682,4 +1785,546 @@ TEST_F(SourceHelpers, BeforeASaveEverySensorKeepsItsCalibrationInTheDocument)
         ASSERT_NE(list.end(), kept) << "sensor " << sensor->GetSourceID();
         EXPECT_EQ((std::vector<double>{0.0, 2.0}), kept->coefficients);
     }
+}
+
+// --- Sensor look-ups: display order, categories and the sensor behind a
+// channel or a column ---
+
+namespace
+{
+SSensorRecord SensorRecord(const std::wstring& idName, int channelKind, int channelType, int typeCode)
+{
+    SSensorRecord record;
+    record.idName = idName;
+    record.channelKind = channelKind;
+    record.channelType = channelType;
+    record.typeCode = typeCode;
+    return record;
+}
+
+// A sensor of the record on the channel of the source, appended to the
+// controller's sensor list.
+ZIVASensor* AddSensorOn(ZIVABrain& controller, int sourceID, int channel, const SSensorRecord& record = SSensorRecord())
+{
+    auto* sensor = new ZIVASensor();
+    sensor->SetSensorMapRecord(record);
+    sensor->SetSourceID(sourceID);
+    sensor->SetChannelIndex(channel);
+    controller.InsertSensor(sensor);
+    return sensor;
+}
+
+using Sensors = std::vector<ZIVASensor*>;
+} // namespace
+
+TEST_F(SourceHelpers, SensorsComeGroupedBySourceThenInTheirSourcesOrderAndAnOrphanKeepsItsPlace)
+{
+    const int a = Add(38, L"a")->GetID();
+    LoggingSource* reversed = Add(39, L"b");
+    reversed->mReversedOrder = true;
+    const int b = reversed->GetID();
+    ASSERT_LT(a, b);
+    ZIVASensor* b1 = AddSensorOn(C(), b, 1);
+    ZIVASensor* a2 = AddSensorOn(C(), a, 2);
+    ZIVASensor* orphan = AddSensorOn(C(), 987654, 1);
+    ZIVASensor* a1 = AddSensorOn(C(), a, 1);
+    ZIVASensor* b2 = AddSensorOn(C(), b, 2);
+
+    Sensors sensors = {nullptr};
+    C().GetSensorPtrVector(sensors, std::wstring(), 0);
+    EXPECT_EQ((Sensors{a1, a2, orphan, b2, b1}), sensors);
+    C().GetSensorPtrVector(sensors, 0, b);
+    EXPECT_EQ((Sensors{b2, b1}), sensors) << "the source's own order";
+    C().GetSensorPtrVector(sensors, 13, 0);
+    EXPECT_TRUE(sensors.empty());
+    EXPECT_EQ(a2, C().GetSensorForChannelIndex(a, 2));
+    EXPECT_EQ(nullptr, C().GetSensorForChannelIndex(a, 3));
+
+    Sensors given = {b1, a1};
+    C().SortSensorPtrs(&given);
+    EXPECT_EQ((Sensors{a1, b1}), given);
+    EXPECT_ASSERTION(C().SortSensorPtrs(nullptr), "ZIVABrain::SortSensorPtrs");
+    ASSERT_TRUE(C().InsertObject(new GStdObject(30, &C()), 0, false));
+    EXPECT_ASSERTION(C().GetSensorPtrVector(sensors, 0, 0), "ZIVABrain::GetSensorList");
+}
+
+TEST_F(SourceHelpers, CategoriesTypesAndFamiliesSelectTheirSensors)
+{
+    const int source = Add(38, L"a")->GetID();
+    SSensorRecord analog = SensorRecord(L"Temp", 0, 0, 2);
+    analog.zeroSupported = true;
+    analog.unitConversions.resize(1);
+    analog.sensorFamily = L"Temperature";
+    SSensorRecord gate = SensorRecord(L"VPG", 1, 1, 7);
+    gate.userRemoteSupported = false;
+    ZIVASensor* a = AddSensorOn(C(), source, 1, analog);
+    ZIVASensor* md = AddSensorOn(C(), source, 2, SensorRecord(L"MD", 1, 1, 6));
+    ZIVASensor* rotary = AddSensorOn(C(), source, 3, SensorRecord(L"RMS", 1, 1, 11));
+    ZIVASensor* count = AddSensorOn(C(), source, 4, SensorRecord(L"QDC", 1, 1, 10));
+    ZIVASensor* g = AddSensorOn(C(), source, 5, gate);
+    ZIVASensor* out = AddSensorOn(C(), source, 6, SensorRecord(L"DCU", 1, 2, 12));
+
+    const struct
+    {
+        int category;
+        Sensors expected;
+    } cases[] = {
+        {0, {a, md, rotary, count, g, out}},
+        {1, {a, md, rotary, count, g}},
+        {2, {a}},
+        {3, {a, md}},
+        {4, {a, md, rotary, count}},
+        {5, {md, rotary, count, g}},
+        {6, {rotary, count, g}},
+        {7, {g}},
+        {8, {a, md, rotary, count}},
+        {10, {a, md, rotary, count}},
+        {11, {a}},
+        {12, {a}},
+        {13, {}},
+        {-1, {}},
+    };
+    Sensors sensors;
+    for (const auto& c : cases)
+    {
+        C().GetSensorPtrVector(sensors, c.category, 0);
+        EXPECT_EQ(c.expected, sensors) << "category " << c.category;
+        EXPECT_EQ(static_cast<int>(c.expected.size()), C().CountSensorsOfCategory(c.category, source));
+    }
+    EXPECT_EQ(5, C().GetNumSensors(0)) << "the inputs";
+    EXPECT_EQ(0, C().GetNumSensors(source + 1));
+    C().GetSensorPtrVector(sensors, ZIVABrain::SensorType{7}, 0);
+    EXPECT_EQ((Sensors{g}), sensors);
+    C().GetSensorPtrVector(sensors, ZIVABrain::SensorType{12}, source);
+    EXPECT_EQ((Sensors{out}), sensors);
+    C().GetSensorPtrVector(sensors, L"MD", 0);
+    EXPECT_EQ((Sensors{md}), sensors);
+    C().GetSensorFamilyPtrVector(sensors, L"Temperature", 0);
+    EXPECT_EQ((Sensors{a}), sensors);
+    C().GetSensorFamilyPtrVector(sensors, L"", source);
+    EXPECT_EQ(6u, sensors.size());
+}
+
+TEST_F(SourceHelpers, TemperatureSensorsOfTheThreeFamiliesInDisplayOrder)
+{
+    const int a = Add(38, L"a")->GetID();
+    const int b = Add(39, L"b")->GetID();
+    const auto family = [](const std::wstring& name) {
+        SSensorRecord record = SensorRecord(L"T", 0, 0, 2);
+        record.sensorFamily = name;
+        return record;
+    };
+    ZIVASensor* plain = AddSensorOn(C(), b, 1, family(L"Temperature"));
+    AddSensorOn(C(), a, 2, family(L"Voltage"));
+    ZIVASensor* internal = AddSensorOn(C(), a, 3, family(L"Internal Temperature"));
+    ZIVASensor* couple = AddSensorOn(C(), a, 1, family(L"Thermocouple"));
+
+    Sensors sensors = {nullptr};
+    C().GetTemperatureSensors(sensors, 0);
+    EXPECT_EQ((Sensors{couple, internal, plain}), sensors);
+    C().GetTemperatureSensors(sensors, b);
+    EXPECT_EQ((Sensors{plain}), sensors);
+}
+
+TEST_F(SourceHelpers, CalibrateAndZeroOfferNoMiniGCSensorAndOneSpectrometerSensor)
+{
+    const int plain = Add(36, L"plain")->GetID();
+    LoggingSource* gc = Add(37, L"mini GC");
+    gc->mAllowsCalibration = false;
+    LoggingSource* spectrometer = Add(38, L"spectrometer");
+    spectrometer->mAsOneUnit = true;
+    ZIVASensor* p1 = AddSensorOn(C(), plain, 1);
+    AddSensorOn(C(), gc->GetID(), 1);
+    ZIVASensor* s2 = AddSensorOn(C(), spectrometer->GetID(), 2);
+    AddSensorOn(C(), spectrometer->GetID(), 3);
+    ZIVASensor* p2 = AddSensorOn(C(), plain, 2);
+
+    Sensors sensors;
+    C().GetCalibratableSensorPtrs(sensors);
+    EXPECT_EQ((Sensors{p1, p2, s2}), sensors);
+}
+
+TEST_F(SourceHelpers, FastCollectionsNeedASourceThatTakesTheIntervalAsFastAndHasSensors)
+{
+    const struct
+    {
+        const char* name;
+        bool online, fast, withSensor;
+        bool fastOnline, fastAny;
+    } cases[] = {
+        {"online, fast, with a sensor", true, true, true, true, true},
+        {"offline, fast, with a sensor", false, true, true, false, true},
+        {"online, fast, no sensor", true, true, false, false, false},
+        {"online, slow, with a sensor", true, false, true, false, false},
+    };
+    int port = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        C().DeleteAllSensors();
+        Server().DeleteAllSources();
+        LoggingSource* source =
+            c.online ? Add(36, L"s", GPortRef(2, L"usb-" + std::to_wstring(++port), L"S"), true) : Add(36, L"s");
+        source->mFast = c.fast;
+        if (c.withSensor)
+            AddSensorOn(C(), source->GetID(), 1);
+        EXPECT_EQ(c.fastOnline, C().IsFastCollectionWithSensors());
+        EXPECT_EQ(c.fastAny, C().IsAnySourceFastWithSensors());
+    }
+}
+
+namespace
+{
+GColumn* AddColumnTo(GDataSet& dataSet, const std::wstring& name, bool userCreated = false)
+{
+    auto* column = new GColumn(&dataSet);
+    column->SetName(name, false);
+    column->SetUserCreated(userCreated);
+    dataSet.InsertObject(column, 0, false);
+    return column;
+}
+
+GDataSet* AddDataSet(GDataWorld& world, bool latest)
+{
+    auto* dataSet = new GDataSet(&world);
+    world.InsertObject(dataSet, 0, false);
+    dataSet->SetLatest(latest);
+    return dataSet;
+}
+} // namespace
+
+TEST_F(SourceHelpers, ColumnsFindTheirSensorsAndTheirDisplayRanges)
+{
+    GDataWorld& world = *Brain().GetDataWorld();
+    GDataSet* latest = AddDataSet(world, true);
+    GColumn* time = AddColumnTo(*latest, L"Time");
+    time->SetMatchTag(L"Time");
+    const int c1 = AddColumnTo(*latest, L"Pressure")->GetID();
+    const int shared = AddColumnTo(*latest, L"Shared")->GetID();
+    const int c3 = AddColumnTo(*latest, L"Force")->GetID();
+    const int plain = AddColumnTo(*latest, L"Notes", true)->GetID();
+    const int a = Add(38, L"a")->GetID();
+    const int b = Add(39, L"b")->GetID();
+    // Listed before the first in the sensor list, after it in display order.
+    ZIVASensor* second = AddSensorOn(C(), b, 1);
+    second->SetSensorColumnIDs({c3, shared});
+    ZIVASensor* first = AddSensorOn(C(), a, 1);
+    first->SetSensorColumnIDs({c1, shared});
+    SCalibrationRecord calibration;
+    calibration.idName = L"kPa";
+    calibration.equationType = 1;
+    calibration.coefficients = {0.0, 1.0};
+    calibration.yMin = -10.0;
+    calibration.yMax = 30.0;
+    first->SetCurrentCalibration(calibration);
+
+    EXPECT_EQ(second, C().GetSensorOwningColumn(shared)) << "the later in display order";
+    EXPECT_EQ(first, C().GetSensorOwningColumn(c1));
+    EXPECT_EQ(nullptr, C().GetSensorOwningColumn(plain));
+    EXPECT_EQ(first, C().GetSensorForColumnID(c1));
+    EXPECT_EQ(nullptr, C().GetSensorForColumnID(shared)) << "not a primary column";
+    EXPECT_EQ(b, C().GetSourceIDForColumnID(c3));
+    EXPECT_EQ(0, C().GetSourceIDForColumnID(shared));
+    EXPECT_EQ(c1, C().GetColumnIDForChannel(a, 1));
+    EXPECT_EQ(0, C().GetColumnIDForChannel(a, 2));
+
+    GCollectionRecord* record = C().GetCollectionRecord(true);
+    const struct
+    {
+        const char* name;
+        int column, mode;
+        double minimum, maximum;
+    } cases[] = {
+        {"the sensor's range", c1, 0, -10.0, 30.0},
+        {"no sensor", plain, 0, 0.0, 100.0},
+        {"time, time based: the length", time->GetID(), 0, 0.0, 12.0},
+        {"time, events with entry: the samples", time->GetID(), 1, 0.0, 25.0},
+    };
+    for (const auto& c : cases)
+    {
+        record->SetCollectMode(c.mode);
+        record->SetDuration(12.0);
+        record->SetNumSamples(25);
+        double minimum = -1.0, maximum = -1.0;
+        C().GetDisplayRangeForColumn(c.column, &minimum, &maximum);
+        EXPECT_EQ(c.minimum, minimum) << c.name;
+        EXPECT_EQ(c.maximum, maximum) << c.name;
+    }
+    std::vector<double> midpoints;
+    C().GetSensorRangeMidpoints(midpoints, 0, a);
+    EXPECT_EQ((std::vector<double>{10.0}), midpoints);
+}
+
+// Message 357 keeps editing away from the columns a running collection fills.
+TEST_F(SourceHelpers, ColumnsTheCollectionFillsAreRefusedOnlyWhileCollecting)
+{
+    GDataWorld& world = *Brain().GetDataWorld();
+    GDataSet* latest = AddDataSet(world, true);
+    GColumn* sensorColumn = AddColumnTo(*latest, L"Pressure");
+    GColumn* userColumn = AddColumnTo(*latest, L"Notes", true);
+    GDataSet* other = AddDataSet(world, false);
+    GColumn* unrelated = AddColumnTo(*other, L"Old", true);
+    GColumn* computed = AddColumnTo(*other, L"Twice", true);
+    auto* calc = new GCalcColumnSource(&Server());
+    Server().AddSource(calc);
+    calc->SetInputIDs({sensorColumn->GetID()});
+    calc->SetOutputColumnID(computed->GetID());
+    computed->SetDataSourceID(calc->GetID());
+
+    const struct
+    {
+        const char* name;
+        bool collecting, hasLatest;
+        GColumn* column;
+        bool zeroed;
+    } cases[] = {
+        {"a sensor column of the latest run", true, true, sensorColumn, true},
+        {"a user column of the latest run", true, true, userColumn, false},
+        {"a column calculated from the latest run", true, true, computed, true},
+        {"a column of another run", true, true, unrelated, false},
+        {"without a latest run, every column", true, false, unrelated, true},
+        {"not collecting", false, true, sensorColumn, false},
+        {"not collecting, calculated", false, true, computed, false},
+    };
+    for (const auto& c : cases)
+    {
+        C().SetCollecting(c.collecting);
+        latest->SetLatest(c.hasLatest);
+        int id = c.column->GetID();
+        EXPECT_EQ(0, C().Message(357, &id));
+        EXPECT_EQ(c.zeroed ? 0 : c.column->GetID(), id) << c.name;
+    }
+    C().SetCollecting(false);
+}
+
+TEST_F(SourceHelpers, ASensorShowsLiveWhenALatestColumnOnItsPrimaryShowsItsReadout)
+{
+    GDataWorld& world = *Brain().GetDataWorld();
+    GDataSet* latest = AddDataSet(world, true);
+    GColumn* column = AddColumnTo(*latest, L"Pressure");
+    const int a = Add(38, L"a")->GetID();
+    ZIVASensor* sensor = AddSensorOn(C(), a, 1, SensorRecord(L"P", 0, 0, 2));
+    sensor->SetSensorColumnIDs({column->GetID()});
+    SCalibrationRecord calibration;
+    calibration.idName = L"kPa";
+    calibration.equationType = 1;
+    calibration.coefficients = {0.0, 1.0};
+
+    const struct
+    {
+        const char* name;
+        bool calibrated, calibrationLive, columnLive;
+        bool shown;
+    } cases[] = {
+        {"both show it", true, true, true, true},
+        {"the column does not", true, true, false, false},
+        {"the calibration does not", true, false, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        calibration.liveReadouts = c.calibrationLive;
+        sensor->SetCurrentCalibration(calibration);
+        column->SetShowLiveReadout(c.columnLive);
+        EXPECT_EQ(c.shown, C().IsSensorColumnShownLive(a, 1)) << c.name;
+        Sensors live;
+        C().GetSensorPtrVector(live, 9, 0);
+        EXPECT_EQ(c.shown ? Sensors{sensor} : Sensors{}, live) << c.name;
+    }
+    EXPECT_FALSE(C().IsSensorColumnShownLive(a, 2)) << "no sensor on the channel";
+}
+
+// --- The source lifecycle: creation, connection, destruction ---
+
+TEST_F(SourceHelpers, NewSourcesAreNamedAndTheServerKeepsThemOrderedByTypeThenName)
+{
+    const GPortRef usb(2, L"usb-1", L"Device");
+    const int offline1 = C().CreateDUDSource(36, GPortRef());
+    const int offline2 = C().CreateDUDSource(36, GPortRef());
+    const int onUSB = C().CreateDUDSource(36, usb);
+    const int serial = C().CreateDUDSource(36, GPortRef(0, L"/dev/ttyS0", L"COM1"));
+    const int smaller = C().CreateDUDSource(34, GPortRef());
+    ASSERT_TRUE(offline1 && offline2 && onUSB && serial && smaller);
+    EXPECT_EQ(0, C().CreateDUDSource(36, GPortRef(2, L"usb-1", L"Another name"))) << "the same Location";
+    EXPECT_EQ(0, C().CreateDUDSource(37, usb));
+
+    const auto name = [this](int id) { return C().GetSourceByID(id, true)->GetName(); };
+    EXPECT_EQ(L"Offline 1", name(offline1));
+    EXPECT_EQ(L"Offline 2", name(offline2));
+    EXPECT_EQ(L"1", name(onUSB)) << "USB sources are numbered apart from offline ones";
+    EXPECT_EQ(L"COM1", name(serial));
+    EXPECT_EQ(L"Offline 1", name(smaller)) << "numbered within its own type";
+    std::vector<int> ids;
+    C().GetDUDSourceIDs(ids, 0);
+    EXPECT_EQ((std::vector<int>{smaller, onUSB, serial, offline1, offline2}), ids);
+    EXPECT_EQ((std::vector<std::wstring>{L"543 " + std::to_wstring(offline1), L"543 " + std::to_wstring(offline2),
+                                         L"543 " + std::to_wstring(onUSB), L"543 " + std::to_wstring(serial),
+                                         L"543 " + std::to_wstring(smaller)}),
+              [this] {
+                  std::vector<std::wstring> created;
+                  for (const std::wstring& notice : B().mNotices)
+                      if (notice.rfind(L"543 ", 0) == 0)
+                          created.push_back(notice);
+                  return created;
+              }());
+    EXPECT_TRUE(Logging(onUSB)->IsDeviceOpen()) << "a source with a port is connected";
+    EXPECT_TRUE(C().AreLiveReadoutsWanted());
+    EXPECT_TRUE(GMessenger::IsMessagePending(275));
+
+    C().DestroyDUDSource(offline1, true);
+    const int again = C().CreateDUDSource(36, GPortRef());
+    EXPECT_EQ(L"Offline 1", name(again)) << "the freed number is taken again";
+}
+
+TEST_F(SourceHelpers, ANewTarvikTakesTheSettingsOfTheOfflineTarvikOfItsNumber)
+{
+    const auto addOffline = [this](const std::wstring& name, bool timing) {
+        auto* tarvik = new ZIVATarvikSource(&Server());
+        tarvik->SetName(name);
+        tarvik->SetEnhancedTiming(timing);
+        Server().AddSource(tarvik);
+    };
+    addOffline(L"2", true);
+    addOffline(L"1", false);
+    const int first = C().CreateDUDSource(32, GPortRef(2, L"usb-1", L"Tarvik"));
+    const int second = C().CreateDUDSource(32, GPortRef(2, L"usb-2", L"Tarvik"));
+    const int third = C().CreateDUDSource(32, GPortRef(2, L"usb-3", L"Tarvik"));
+    const auto timing = [this](int id) {
+        return dynamic_cast<ZIVATarvikSource*>(C().GetSourceByID(id, true))->GetEnhancedTiming();
+    };
+    EXPECT_EQ(L"1", C().GetSourceByID(first, true)->GetName());
+    EXPECT_FALSE(timing(first)) << "copied from the offline Tarvik 1";
+    EXPECT_TRUE(timing(second));
+    EXPECT_EQ(L"3", C().GetSourceByID(third, true)->GetName());
+    EXPECT_TRUE(timing(third)) << "no offline Tarvik 3: its own default";
+}
+
+TEST_F(SourceHelpers, ConnectingOpensTestsAndAnnouncesOnlyAnAnsweringDevice)
+{
+    const struct
+    {
+        const char* name;
+        bool failOpen;
+        int testResult;
+        bool autoSetup;
+        int expected;
+        std::vector<std::wstring> log;
+        bool open, posts302;
+    } cases[] = {
+        {"the device does not open", true, 0, true, -1, {}, false, false},
+        {"the device does not answer", false, -1, true, -1, {L"s test connection"}, false, false},
+        {"it answers", false, 0, true, 0, {L"s test connection", L"s reset"}, true, true},
+        {"it answers, no automatic set-up", false, 0, false, 0, {L"s test connection", L"s reset"}, true, false},
+    };
+    int port = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LoggingSource* source = Add(36, L"s", GPortRef(2, L"usb-" + std::to_wstring(++port), L"S"));
+        source->mDevice.failOpen = c.failOpen;
+        source->mTestResult = c.testResult;
+        C().SetAutoSetupAfterConnect(c.autoSetup);
+        C().mLog.clear();
+        B().mNotices.clear();
+        GMessenger::ClearPendingMessages();
+
+        EXPECT_EQ(c.expected, C().ConnectDUDSource(source->GetID()));
+        EXPECT_EQ(c.log, C().mLog);
+        EXPECT_EQ(c.open, source->IsDeviceOpen());
+        EXPECT_EQ(c.open, source->mDevice.open) << "a device that failed its test is closed";
+        EXPECT_EQ(c.failOpen ? 0 : 1, source->mDevice.clears);
+        EXPECT_EQ(c.posts302, GMessenger::IsMessagePending(302));
+        EXPECT_EQ(c.open ? L"device on " + source->GetPortRef().GetLocation() : std::wstring(),
+                  source->GetSerialNumber());
+        EXPECT_EQ(c.open ? std::vector<std::wstring>{L"544 " + std::to_wstring(source->GetID())}
+                         : std::vector<std::wstring>{},
+                  B().mNotices);
+    }
+    // The same failures through the creation of a source: it stays, unconnected.
+    TestServer().mTestResult = -1;
+    const int failed = C().CreateDUDSource(36, GPortRef(2, L"usb-9", L"S"));
+    ASSERT_NE(0, failed);
+    EXPECT_FALSE(C().GetSourceByID(failed, true)->IsDeviceOpen());
+}
+
+// Some families' Disconnect leaves the source's readouts and collection
+// running; destroying the source stops them first all the same.
+TEST_F(SourceHelpers, DestroyingASourceStopsItRemovesItsSensorsAndDeletesIt)
+{
+    for (bool update : {true, false})
+    {
+        SCOPED_TRACE(update ? "announced" : "not announced");
+        LoggingSource* source = Add(36, L"x", GPortRef(2, update ? L"usb-1" : L"usb-2", L"X"), true);
+        source->mBareDisconnect = true;
+        const int id = source->GetID();
+        AddSensorOn(C(), id, 1);
+        AddSensorOn(C(), id, 2);
+        ZIVASensor* other = AddSensorOn(C(), id + 1000, 1);
+        C().mLog.clear();
+        B().mNotices.clear();
+        GMessenger::ClearPendingMessages();
+
+        C().DestroyDUDSource(id, update);
+        std::vector<std::wstring> expected = {L"x stop live", L"x stop collection", L"x disconnect",
+                                              L"remove channel 1", L"remove channel 2"};
+        if (update)
+            expected.push_back(L"set-up changed");
+        // The server stops it once more as it deletes it (555).
+        expected.insert(expected.end(), {L"x stop live", L"x stop collection"});
+        EXPECT_EQ(expected, C().mLog);
+        EXPECT_EQ(nullptr, C().GetSourceByID(id, false));
+        Sensors left;
+        C().GetSensorPtrVector(left, 0, 0);
+        EXPECT_EQ((Sensors{other}), left);
+        EXPECT_EQ((std::vector<std::wstring>{L"545 " + std::to_wstring(id), L"542 " + std::to_wstring(id)}),
+                  B().mNotices);
+        EXPECT_TRUE(GMessenger::IsMessagePending(300));
+        C().DeleteAllSensors();
+    }
+
+    std::wostringstream traces;
+    GUtils::SetDebugDumpStream(&traces);
+    B().mNotices.clear();
+    EXPECT_EQ(0, C().DisconnectDUDSource(424242));
+    GUtils::SetDebugDumpStream(nullptr);
+    EXPECT_NE(std::wstring::npos, traces.str().find(L"Attempt to disconnect source that no longer exists!"));
+    EXPECT_TRUE(B().mNotices.empty());
+}
+
+TEST_F(SourceHelpers, DestroyingTheTriggerSensorsSourceSwitchesTriggeringOffUnlessFastStartIsOn)
+{
+    const struct
+    {
+        const char* name;
+        bool fastStart, triggerOnDestroyed;
+        bool stillEnabled;
+    } cases[] = {
+        {"the trigger's source", false, true, false},
+        {"the trigger's source, fast start", true, true, true},
+        {"another source", false, false, true},
+    };
+    GCollectionRecord* record = C().GetCollectionRecord(true);
+    for (const auto& c : cases)
+    {
+        C().DeleteAllSensors();
+        const int destroyed = Add(36, L"d")->GetID();
+        const int kept = Add(36, L"k")->GetID();
+        AddSensorOn(C(), kept, 1, SensorRecord(L"P", 0, 0, 2));
+        AddSensorOn(C(), c.triggerOnDestroyed ? destroyed : kept, 2, SensorRecord(L"P", 0, 0, 2))->SetTrigger(true);
+        record->SetTriggerEnabled(true);
+        record->SetFastStart(c.fastStart);
+        C().DestroyDUDSource(destroyed, false);
+        EXPECT_EQ(c.stillEnabled, record->GetTriggerEnabled()) << c.name;
+    }
+}
+
+TEST_F(SourceHelpers, PowerSettingsReachEverySource)
+{
+    Add(36, L"a");
+    Add(37, L"b");
+    C().mLog.clear();
+    C().SavePowerMode();
+    C().PowerAlwaysOn();
+    EXPECT_EQ((std::vector<std::wstring>{L"a save power mode", L"b save power mode", L"a power always on",
+                                         L"b power always on"}),
+              C().mLog);
 }

@@ -170,6 +170,8 @@ public:
         mDeviceIO = new LoggedDeviceIO(this, port, mLog);
         return mDeviceIO;
     }
+    // The interface answers when it is connected again.
+    int DUDTestConnection() override { return 0; }
 
 private:
     Strings& mLog;

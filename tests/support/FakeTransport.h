@@ -17,6 +17,7 @@ struct FakeDevice
     // Closes asked of the transport from outside, before its destruction.
     int closesBeforeDestruction = 0;
     int transportsDeleted = 0;
+    int clears = 0;
     bool open = false;
     bool failOpen = false;
 };
@@ -42,6 +43,7 @@ public:
         ++mDevice.openCalls;
         return GDeviceIO::Open(portRef);
     }
+    void ClearIO() override { ++mDevice.clears; }
     int Close() override
     {
         ++mDevice.closeCalls;

@@ -30,7 +30,6 @@ public:
     bool HasFirmwareThread() const { return mFirmwareThread != nullptr; }
     GQZTTimer* IdentifyTimer() const { return mIdentifyTimer; }
     void SetIdentifying(bool on) { mIdentifying = on; }
-    void SetSerialNumber(const std::wstring& serial) { mSerialNumber = serial; }
 
     double mRequiredFirmwareVersion = 0.0;
     int mAnalogOutputSends = 0;
