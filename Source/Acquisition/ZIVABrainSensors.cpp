@@ -8,7 +8,6 @@
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
-#include "GPreferences.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "ZIVASensor.h"
@@ -40,28 +39,6 @@ bool IsCountingOrRotary(const ZIVASensor& sensor)
 {
     const int type = sensor.GetSensorTypeCode();
     return type == kDigitalCount || type == kRotary;
-}
-
-bool ListsColumn(const ZIVASensor& sensor, int columnID)
-{
-    const std::vector<SColumnMatch>& matches = sensor.GetColumnMatches();
-    return std::any_of(matches.begin(), matches.end(),
-                       [columnID](const SColumnMatch& match) { return match.columnID == columnID; });
-}
-
-// Whether the sensor's columns show live readouts: never for a digital
-// output or without a calibration; else the calibration's own flag, and for
-// motion detectors also the user's preference.
-bool ShowsLiveReadout(const ZIVASensor& sensor)
-{
-    SCalibrationRecord calibration;
-    if (!IsInput(sensor) || !sensor.GetCurrentCalibrationRecord(&calibration))
-        return false;
-    if (calibration.liveReadouts)
-        return true;
-    const std::wstring name = sensor.GetIDName();
-    const GPreferences* prefs = GetAppPrefs();
-    return prefs && prefs->mEnableMDLiveReadouts && (name == L"MD" || name == L"USB_MD");
 }
 
 GDataWorld* DataWorld()
@@ -275,7 +252,7 @@ int ZIVABrain::GetSourceIDForColumnID(int columnID) const
 ZIVASensor* ZIVABrain::GetSensorOwningColumn(int columnID) const
 {
     std::vector<ZIVASensor*> sensors;
-    SelectSensors(sensors, 0, [columnID](const ZIVASensor& sensor) { return ListsColumn(sensor, columnID); });
+    SelectSensors(sensors, 0, [columnID](const ZIVASensor& sensor) { return sensor.HasColumnID(columnID); });
     return sensors.empty() ? nullptr : sensors.back();
 }
 
@@ -338,7 +315,7 @@ bool ZIVABrain::IsSensorColumnShownLive(int sourceID, int channelIndex) const
     const int primary = sensor->GetPrimaryColumnID();
     if (primary == 0 || !dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(primary)))
         return false;
-    if (!ShowsLiveReadout(*sensor))
+    if (!sensor->ShouldShowLiveReadout())
         return false;
     // Hidden columns count too.
     for (int i = 0; i < latest->GetChildCount(); ++i)
