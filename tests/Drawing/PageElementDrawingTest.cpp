@@ -215,7 +215,9 @@ TEST_F(PageElementDrawing, TheOpaquePartsFollowSelectionTransparencyAndForce)
         element->XGetOpaqueClippingRectangles(&rects, c.force);
         EXPECT_EQ(c.expected.size(), rects.size());
         if (c.expected.size() == 1 && rects.size() == 1)
+        {
             EXPECT_EQ(c.expected[0], rects[0]);
+        }
     }
 }
 

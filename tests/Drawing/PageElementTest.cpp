@@ -190,7 +190,9 @@ TEST_F(PageElementMouse, ResizesAndMovesStayOnThePage)
         ExpectRect(c.start.Union(c.expected), mPage->mInvalidated.front());
         // A resize redraws the content.
         if (c.kind != -1)
+        {
             EXPECT_TRUE(element->IsContentDirty());
+        }
         mPage->DeleteAllChildren();
     }
 }
