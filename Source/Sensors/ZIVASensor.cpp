@@ -291,7 +291,7 @@ bool ZIVASensor::IsPlainDigitalSensor() const
            !IsHeatPulser();
 }
 
-void ZIVASensor::DebugTrace() const
+void ZIVASensor::DebugTrace()
 {
     std::wstring text = L"        Sensor ChannelIndex: " +
                         GTextUtils::ConvertUnsignedToString(static_cast<unsigned>(mChannelIndex)) +

@@ -174,7 +174,7 @@ public:
     // pulser: the sources take its sampling limits as they stand.
     bool IsPlainDigitalSensor() const;
     // One trace entry: channel, name, source, trigger and column matches.
-    void DebugTrace() const;
+    void DebugTrace() override;
 
     // --- The current calibration ---
     // Attaches the sensor to the source and rebuilds its calibration object
