@@ -197,7 +197,7 @@ void GPage::XLinkObjects(const std::vector<int>& graphIDs)
                 graph->SetXLog(xLog);
             }
             graph->AddXLinkIDs(ids);
-            graph->InvalidateAndRedraw();
+            graph->MarkStaleAndInvalidate();
         }
     }
     OS_XInvalidateAll();
@@ -220,7 +220,7 @@ void GPage::YLinkObjects(const std::vector<int>& objectIDs)
         }
         object->SetValueAxisMin(first->GetValueAxisMin());
         object->SetValueAxisMax(first->GetValueAxisMax());
-        object->SetValueAxisLog(first->IsValueAxisLog());
+        object->SetValueAxisLog(first->GetValueAxisLog());
     }
     MarkAllObjectsStale();
 }
@@ -304,7 +304,7 @@ void GPage::LockSelectedObjects(bool lock)
     for (GUIObject* object : GetListOfSelected(0))
     {
         object->SetLocked(lock);
-        object->InvalidateAndRedraw();
+        object->MarkStaleAndInvalidate();
     }
 }
 

@@ -232,7 +232,6 @@ int GPage::Message(int message, void* data)
     case 123:
     case 247:
     case 248:
-    case 470: // an object took the focus: the others drop theirs
         return MessageToAllChildren(message, data, false);
     case 202:
     case 203:
@@ -608,7 +607,7 @@ bool GPage::IsEnabledForMessage(int message)
         return GetSelectedValueAxisObjectIDs(true).size() >= 2;
     case 422:
         return std::any_of(selected.begin(), selected.end(),
-                           [](GUIObject* o)
+                           [](const GUIObject* o)
                            { return !o->GetXLinkIDs().empty() || !o->GetYLinkIDs().empty(); });
     default:
         return false;

@@ -100,37 +100,37 @@ void GUIGraph2D::RemoveAllTraces()
 void GUIGraph2D::SetXMin(double value)
 {
     mXMin = value;
-    InvalidateAndRedraw();
+    MarkStaleAndInvalidate();
 }
 
 void GUIGraph2D::SetXMax(double value)
 {
     mXMax = value;
-    InvalidateAndRedraw();
+    MarkStaleAndInvalidate();
 }
 
 void GUIGraph2D::SetXLog(bool log)
 {
     mXLog = log;
-    InvalidateAndRedraw();
+    MarkStaleAndInvalidate();
 }
 
 void GUIGraph2D::SetValueAxisMin(double value)
 {
     mYMin = value;
-    InvalidateAndRedraw();
+    MarkStaleAndInvalidate();
 }
 
 void GUIGraph2D::SetValueAxisMax(double value)
 {
     mYMax = value;
-    InvalidateAndRedraw();
+    MarkStaleAndInvalidate();
 }
 
 void GUIGraph2D::SetValueAxisLog(bool log)
 {
     mYLog = log;
-    InvalidateAndRedraw();
+    MarkStaleAndInvalidate();
 }
 
 // --- Document elements: the base column and the trace pairs ---

@@ -5,7 +5,7 @@
 // Its dial, needle and options come with the meters.
 GUIGauge::GUIGauge(GStdObject* parent) : GUIMeter(78, parent)
 {
-    PlaceAtNextPosition();
+    PlaceAtNextObjectPosition();
 }
 
 GUIGauge::~GUIGauge() = default;
@@ -22,17 +22,17 @@ void GUIGauge::WriteToXDUDStream(std::wostream& stream)
 void GUIGauge::SetValueAxisMin(double value)
 {
     mScaleMin = value;
-    InvalidateAndRedraw();
+    MarkStaleAndInvalidate();
 }
 
 void GUIGauge::SetValueAxisMax(double value)
 {
     mScaleMax = value;
-    InvalidateAndRedraw();
+    MarkStaleAndInvalidate();
 }
 
 void GUIGauge::SetValueAxisLog(bool log)
 {
     mScaleLog = log;
-    InvalidateAndRedraw();
+    MarkStaleAndInvalidate();
 }

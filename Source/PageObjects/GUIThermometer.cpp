@@ -5,7 +5,7 @@
 // Its scale, units and links come with the meters.
 GUIThermometer::GUIThermometer(GStdObject* parent) : GUIMeter(77, parent)
 {
-    PlaceAtNextPosition();
+    PlaceAtNextObjectPosition();
 }
 
 GUIThermometer::~GUIThermometer() = default;
@@ -25,17 +25,17 @@ void GUIThermometer::WriteToXDUDStream(std::wostream& stream)
 void GUIThermometer::SetValueAxisMin(double value)
 {
     mScaleMin = value;
-    InvalidateAndRedraw();
+    MarkStaleAndInvalidate();
 }
 
 void GUIThermometer::SetValueAxisMax(double value)
 {
     mScaleMax = value;
-    InvalidateAndRedraw();
+    MarkStaleAndInvalidate();
 }
 
 void GUIThermometer::SetValueAxisLog(bool log)
 {
     mScaleLog = log;
-    InvalidateAndRedraw();
+    MarkStaleAndInvalidate();
 }
