@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+class GTreeNode;
+class GTreeValue;
+struct SLiveReadoutValue;
+struct SMathConstant;
+
 class GCalcColumnSource : public GDataFilterSource
 {
 public:
@@ -39,20 +44,68 @@ public:
 
     const char* GetClassName() const override { return "GCalcColumnSource"; }
 
+    // --- Equation preprocessing ---
+    // The equation in the user's form rewritten for the parser, for the data
+    // set whose columns unqualified names mean (0: none): quoted column
+    // names become ID references, omitted arguments get the data set's
+    // defaults, ", " separates arguments and constant names become indexes.
+    static std::wstring PreprocessEquation(std::wstring equation, int dataSetID);
+    // Counts the top-level arguments of the call whose text starts at start
+    // (just after its opening parenthesis) into count, which must not be
+    // null; positions, when given, receives start and each top-level comma.
+    // Returns the position of the closing parenthesis, -1 when the text ends
+    // first.
+    static int ScanForNumArguments(const std::wstring& text, int start, int* count,
+                                   std::vector<int>* positions = nullptr);
+    // Whether the first occurrence of search at or after start begins a
+    // word: at the start of the text or after a character that is no letter.
+    static bool IsWordStartAt(const std::wstring& text, int start, const std::wstring& search);
+
     std::wstring GetEquation() const { return mEquation; }
+    // Stores the equation and forgets its tree.
     void SetEquation(const std::wstring& equation);
     // The column the equation fills.
     int GetOutputColumnID() const { return mOutputColumnID; }
     void SetOutputColumnID(int id) { mOutputColumnID = id; }
+    // The data set of the output column; 0 without one.
+    int GetOutputDataSetID();
+    // Whether blank and text cells of the inputs are handed on as NaN (rows
+    // stay aligned) or left out.
+    bool GetWantNaNs() const { return mWantNaNs; }
+    void SetWantNaNs(bool want) { mWantNaNs = want; }
+    // Parses the equation unless its tree exists.
+    void EnsureParsed() override;
+    // Parses the equation again for the output's data set and listens to the
+    // columns it names.
+    void ParseEquation();
+    // Becomes a broadcast target of every input column and its data set.
+    void RegisterWithInputs();
+    // The column IDs the handheld family's document lists for the equation's functions.
+    std::vector<int> GetVQFunctionColumnArray() const { return mVQFunctionColumnArray; }
+    // The parsed tree; null before a successful parse.
+    const GTreeNode* GetTree() const { return mTree; }
+
     // How many points a live value of the equation needs; 0 when it cannot give one.
     int GetLiveValueWindow();
     // The columns of this column's data set that the equation names, and
     // theirs in turn, added to ids unless already there.
     void GetRelativeDependentIDs(std::vector<int>& ids);
-    // Until equations are parsed, the inputs and the live-value window are
-    // what was set here.
-    void SetInputIDs(const std::vector<int>& ids) { mInputIDs = ids; }
+    // Until the tree's own window is used, the live-value window is what was
+    // set here.
     void SetLiveValueWindow(int points) { mLiveValueWindow = points; }
+
+    // Follows a changed name of an input or its data set into the equation
+    // (messages 84 and 91).
+    void HandleNameChange(int objectID);
+    // Renumbering after a read or paste (message 557).
+    void RemapObjectIDs(const IDPair* pair);
+    // Whether the equation uses the document's math constant of that name.
+    bool IsUsingConstant(const std::wstring& name);
+    // The document's constants changed; former is the list as it was.
+    void HandleMathConstantsChange(const std::vector<SMathConstant>& former);
+    // The constants were reordered: entry i of formerIndexes is the old
+    // index of the constant now at i.
+    void ChangeConstantIndexes(const std::vector<int>& formerIndexes);
 
     // Rewrites the equation to name the two input columns the source stores
     // where it names others (a document of the handheld family).
@@ -72,6 +125,7 @@ public:
     // The ID the kept block gives its source (its first ID tag); 0 when none.
     int GetStoredBlockID() const;
     int Message(int message, void* data) override;
+    void DebugTrace() override;
     void WriteToXDUDStream(std::wostream& stream) override;
 
     // Completes a recognised handheld definition of this source's equation
@@ -80,15 +134,34 @@ public:
     // Recognises this source's equation as a handheld definition.
     bool GetVQDefinition(SVQCalcDefinition& definition);
 
+    // The columns the tree names, then the columns of every data set named
+    // like a column that a dataSets or analysis call names. Empty before a
+    // parse.
     void GetInputIDs(std::vector<int>& ids) override;
     void GetOutputIDs(std::vector<int>& ids) override;
+    // Recomputes the whole output column and broadcasts 94 once.
     void FilterData(GColumn* changedColumn) override;
+    // Recomputes the output column after rows of an input changed (data: the
+    // SColumnRowRange of message 95) and broadcasts the rows that can have
+    // changed with 95.
+    void Update(void* data) override;
+    // The output column's latest value from the inputs' latest values.
+    void UpdateLiveValue(const SLiveReadoutValue* received);
+    // An input column deleted takes the output column and this source along.
     void DependentObjectDeleted(int id) override;
 
 private:
+    // Evaluates the tree over the inputs into result; false, with nothing
+    // evaluated, when an input is no column.
+    bool GatherAndEvaluate(GTreeValue& result);
+    void FreeTree();
+    bool HasDataSetFunction() const;
+
     std::wstring mEquation;
     int mOutputColumnID = 0;
-    std::vector<int> mInputIDs;
+    bool mWantNaNs = true;
+    std::vector<int> mVQFunctionColumnArray;
+    GTreeNode* mTree = nullptr;
     int mLiveValueWindow = 0;
     std::wstring mStoredBlock;
 };

@@ -2067,9 +2067,10 @@ TEST_F(SourceHelpers, ColumnsTheCollectionFillsAreRefusedOnlyWhileCollecting)
     GColumn* computed = AddColumnTo(*other, L"Twice", true);
     auto* calc = new GCalcColumnSource(&Server());
     Server().AddSource(calc);
-    calc->SetInputIDs({sensorColumn->GetID()});
+    calc->SetEquation(L"2*\"" + sensorColumn->GetQualifiedName() + L"\"");
     calc->SetOutputColumnID(computed->GetID());
     computed->SetDataSourceID(calc->GetID());
+    calc->EnsureParsed();
 
     const struct
     {

@@ -153,9 +153,10 @@ TEST_F(ClipboardMarkup, ACalculatedColumnBringsTheColumnsOfItsEquationAndEveryWr
     GColumn* sum = AddColumn(run1, L"Sum");
     auto* calc = new GCalcColumnSource(mServer);
     mServer->AddSource(calc);
-    calc->SetInputIDs({time->GetID(), angle->GetID()});
+    calc->SetEquation(L"\"Time\"+\"Angle\"");
     calc->SetOutputColumnID(sum->GetID());
     sum->SetDataSourceID(calc->GetID());
+    calc->EnsureParsed();
     ASSERT_TRUE(sum->IsComputedColumn());
     GDataSet* run2 = AddSet(L"Run 2");
     AddNumbers(run2, L"X", {1});
@@ -302,9 +303,10 @@ TEST_F(ClipboardMarkup, APastedCalculatedColumnWithoutItsSourceIsAnOrdinaryColum
     GColumn* sum = AddNumbers(run, L"Sum", {30, 10, 20});
     auto* calc = new GCalcColumnSource(mServer);
     mServer->AddSource(calc);
-    calc->SetInputIDs({time->GetID()});
+    calc->SetEquation(L"\"Time\"");
     calc->SetOutputColumnID(sum->GetID());
     sum->SetDataSourceID(calc->GetID());
+    calc->EnsureParsed();
     ASSERT_TRUE(sum->IsComputedColumn());
     const std::wstring markup = Markup({sum->GetID()});
     // A markup of another program that holds the calculated column's source.
@@ -390,8 +392,9 @@ TEST_F(ClipboardMarkup, MalformedMarkupNeverEndsTheProgram)
     GColumn* sum = AddColumn(run, L"Sum");
     auto* calc = new GCalcColumnSource(mServer);
     mServer->AddSource(calc);
-    calc->SetInputIDs({time->GetID()});
+    calc->SetEquation(L"\"Run 1|Time\"");
     sum->SetDataSourceID(calc->GetID());
+    calc->EnsureParsed();
     const std::string seed = GTextUtils::ConvertWideToNarrow(
         Markup({run->GetID(), sum->GetID()}) +
         L"<FFTSource>\r\n  <ID>9001</ID>\r\n  <InputIDs>1 2</InputIDs>\r\n</FFTSource>\r\n"

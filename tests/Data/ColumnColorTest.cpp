@@ -71,8 +71,10 @@ protected:
         auto* column = new GColumn(dataSet);
         column->SetName(name, false);
         auto source = std::make_unique<GCalcColumnSource>(nullptr);
-        source->SetInputIDs(inputs);
+        source->SetEquation(EquationReading(inputs));
+        source->SetOutputColumnID(column->GetID());
         column->SetDataSourceID(source->GetID());
+        source->EnsureParsed();
         mSources.push_back(std::move(source));
         return column;
     }

@@ -36,10 +36,10 @@ protected:
     {
         GColumn* column = NewColumnWithUnits(name, units);
         auto source = std::make_unique<GCalcColumnSource>(nullptr);
-        source->SetEquation(equation);
-        source->SetInputIDs(inputs);
+        source->SetEquation(equation.empty() ? EquationReading(inputs) : equation);
         source->SetOutputColumnID(column->GetID());
         column->SetDataSourceID(source->GetID());
+        source->EnsureParsed();
         mSources.push_back(std::move(source));
         return column;
     }
@@ -53,11 +53,11 @@ TEST_F(ColumnDependents, InputLists)
     GColumn* position = NewColumn(L"Position");
     GColumn* plain = NewColumn(L"Plain");
     GColumn* velocity =
-        NewCalculatedColumn(L"Velocity", L"", {position->GetID(), 999999, time->GetID(), position->GetID()});
+        NewCalculatedColumn(L"Velocity", L"", {position->GetID(), time->GetID(), position->GetID()});
     GColumn* doubled = NewCalculatedColumn(L"Doubled", L"", {velocity->GetID()});
 
     EXPECT_EQ((std::vector<int>{position->GetID(), time->GetID()}), velocity->GetDependentColumnIDs())
-        << "each column once, in the source's order; IDs that name no column are left out";
+        << "each column once, in the source's order";
     EXPECT_EQ(std::vector<int>{velocity->GetID()}, doubled->GetDependentColumnIDs()) << "direct inputs only";
     EXPECT_TRUE(plain->GetDependentColumnIDs().empty());
     EXPECT_TRUE(plain->DependsOnColumn(plain->GetID()));
@@ -100,13 +100,15 @@ TEST_F(ColumnDependents, UnitsFollowTheInputs)
         {{L"s", L""}, L"1/s", 1, L"N", L"1/s"},
         {{L"°C"}, L"°C/min", 0, L"K", L"K/min"},
     };
+    int named = 0;
     for (const Case& c : cases)
     {
         std::vector<int> ids;
         std::vector<GColumn*> inputs;
         for (const std::wstring& units : c.inputUnits)
         {
-            inputs.push_back(NewColumnWithUnits(L"Input", units));
+            // The equation names its inputs, so each has a name of its own.
+            inputs.push_back(NewColumnWithUnits(L"Input " + std::to_wstring(++named), units));
             ids.push_back(inputs.back()->GetID());
         }
         GColumn* calculated = NewCalculatedColumn(L"Result", c.units, ids);
@@ -126,8 +128,9 @@ TEST_F(ColumnDependents, UnitsFollowThroughChains)
     GColumn* unrelated = NewCalculatedColumn(L"Other", L"m", {time->GetID()});
     // A source that lists its own column is left alone.
     GColumn* looped = NewCalculatedColumn(L"Looped", L"m", {position->GetID()});
-    static_cast<GCalcColumnSource*>(looped->GetDataSourcePtr())
-        ->SetInputIDs({looped->GetID(), position->GetID()});
+    auto* loopedSource = static_cast<GCalcColumnSource*>(looped->GetDataSourcePtr());
+    loopedSource->SetEquation(EquationReading({looped->GetID(), position->GetID()}));
+    loopedSource->EnsureParsed();
 
     position->SetUnits(L"cm");
     EXPECT_EQ(L"cm/s", velocity->GetUnits());
@@ -143,8 +146,9 @@ TEST_F(ColumnDependents, InputsWhoseIDsBeginAlike)
 {
     for (bool shortFirst : {true, false})
     {
-        GColumn* time = NewColumnWithUnits(L"Time", L"s");
-        GColumn* position = NewColumnWithUnits(L"Position", L"m");
+        const std::wstring round = shortFirst ? L"" : L" 2";
+        GColumn* time = NewColumnWithUnits(L"Time" + round, L"s");
+        GColumn* position = NewColumnWithUnits(L"Position" + round, L"m");
         const int base = shortFirst ? 770015 : 880015;
         time->SetID(base);
         position->SetID(base * 10);

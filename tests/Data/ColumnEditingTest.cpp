@@ -42,16 +42,15 @@ protected:
     }
 
     // A calculated column of the data set reading the inputs.
-    GColumn* AddCalculatedColumn(GDataSet* dataSet, const std::wstring& name, const std::wstring& equation,
-                                 const std::vector<int>& inputs = {})
+    GColumn* AddCalculatedColumn(GDataSet* dataSet, const std::wstring& name, const std::wstring& equation)
     {
         GColumn* column = AddColumn(dataSet, name);
         auto* source = new CountingCalcSource(mServer);
         mServer->AddSource(source);
         source->SetEquation(equation);
-        source->SetInputIDs(inputs);
         source->SetOutputColumnID(column->GetID());
         column->SetDataSourceID(source->GetID());
+        source->EnsureParsed();
         return column;
     }
     // A column filled by an FFT (type 28) or histogram (27) source.
@@ -365,8 +364,8 @@ TEST_F(ColumnEditing, NullListsAndIDsOfNoColumn)
 TEST_F(ColumnEditing, CalculatedColumnsMergeAndReachTheirInputs)
 {
     GColumn* input = AddColumn(mRun1, L"A");
-    GColumn* doubled = AddCalculatedColumn(mRun1, L"Double", L"2*\"A\"", {input->GetID()});
-    GColumn* tripled = AddCalculatedColumn(mRun1, L"Triple", L"3*\"A\"", {input->GetID()});
+    GColumn* doubled = AddCalculatedColumn(mRun1, L"Double", L"2*\"A\"");
+    GColumn* tripled = AddCalculatedColumn(mRun1, L"Triple", L"3*\"A\"");
     tripled->SetUnits(doubled->GetUnits());
     SCalcColumnMultiDlgOptions offered;
     CalcDialog dialog(&GDialogs::DoCalcColumnDlg,

@@ -36,15 +36,14 @@ class ColumnOptions : public DataWorldWithControllerTest
 {
 protected:
     // A calculated column of the data set over the inputs.
-    GColumn* NewCalculatedColumn(const std::wstring& name, const std::wstring& equation,
-                                 const std::vector<int>& inputs)
+    GColumn* NewCalculatedColumn(const std::wstring& name, const std::wstring& equation)
     {
         GColumn* column = NewColumn(name);
         auto source = std::make_unique<CountingCalcSource>();
         source->SetEquation(equation);
-        source->SetInputIDs(inputs);
         source->SetOutputColumnID(column->GetID());
         column->SetDataSourceID(source->GetID());
+        source->EnsureParsed();
         mSources.push_back(std::move(source));
         return column;
     }
@@ -698,8 +697,8 @@ TEST_F(ColumnOptions, CalculatedRecordFromAColumn)
 {
     GColumn* temperature = NewColumn(L"Temperature");
     GColumn* time = NewColumn(L"Time");
-    GColumn* doubled = NewCalculatedColumn(L"Doubled", L"2*\"Temperature\"", {temperature->GetID()});
-    GColumn* rate = NewCalculatedColumn(L"Rate", L"\"Doubled\"/\"Time\"", {doubled->GetID(), time->GetID()});
+    GColumn* doubled = NewCalculatedColumn(L"Doubled", L"2*\"Temperature\"");
+    GColumn* rate = NewCalculatedColumn(L"Rate", L"\"Doubled\"/\"Time\"");
     rate->SetShortName(L"r");
     rate->SetUnits(L"°C/s");
     rate->SetShowLiveReadout(true);
@@ -754,7 +753,7 @@ TEST_F(ColumnOptions, ApplyingTheCalculatedRecord)
 {
     TestDeviceSource device(32, nullptr);
     GColumn* input = NewColumn(L"Input");
-    GColumn* column = NewCalculatedColumn(L"Calc", L"\"Input\"", {input->GetID()});
+    GColumn* column = NewCalculatedColumn(L"Calc", L"\"Input\"");
     column->SetUnits(L"m");
     // A sensor on the calculated column changes nothing: its units are its own.
     mController.AddSensor(device.GetID(), 0, L"Temp", {column->GetID()})

@@ -32,6 +32,17 @@
 inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 inline constexpr double kInf = std::numeric_limits<double>::infinity();
 
+// An equation that reads the columns, in order and each once per mention:
+// their qualified names in quotes, added up.
+inline std::wstring EquationReading(const std::vector<int>& columnIDs)
+{
+    std::wstring equation;
+    for (int id : columnIDs)
+        if (auto* column = dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(id)))
+            equation += (equation.empty() ? L"\"" : L"+\"") + column->GetQualifiedName() + L"\"";
+    return equation;
+}
+
 // Cells by kind and state.
 inline GCell Num(double value, std::int32_t state = GCell::kValid)
 {

@@ -268,13 +268,14 @@ TEST_F(GeneratedValues, DependenciesOfACalculatedColumn)
     GColumn* velocity = NewColumn(L"Velocity");
     GColumn* acceleration = NewColumn(L"Acceleration");
     CollectingCalcSource velocitySource, accelerationSource;
-    velocitySource.SetInputIDs({position->GetID(), time->GetID()});
+    velocitySource.SetEquation(EquationReading({position->GetID(), time->GetID()}));
     velocitySource.mOwnDependency = 77;
     velocity->SetDataSourceID(velocitySource.GetID());
-    accelerationSource.SetInputIDs({velocity->GetID(), time->GetID()});
-    acceleration->SetDataSourceID(accelerationSource.GetID());
     // A cycle of calculated columns ends.
-    accelerationSource.SetInputIDs({velocity->GetID(), time->GetID(), acceleration->GetID()});
+    accelerationSource.SetEquation(EquationReading({velocity->GetID(), time->GetID(), acceleration->GetID()}));
+    acceleration->SetDataSourceID(accelerationSource.GetID());
+    velocitySource.EnsureParsed();
+    accelerationSource.EnsureParsed();
 
     struct Case
     {

@@ -443,9 +443,10 @@ protected:
         mTemperature = AddColumn(L"Temperature", {Num(25), Num(21), Num(23)});
         mCalculated = AddColumn(L"Double", {Num(50), Num(42), Num(46)});
         mSource = std::make_unique<GCalcColumnSource>(nullptr);
-        mSource->SetInputIDs({mTemperature->GetID()});
+        mSource->SetEquation(L"\"Temperature\"*2");
         mSource->SetOutputColumnID(mCalculated->GetID());
         mCalculated->SetDataSourceID(mSource->GetID());
+        mSource->EnsureParsed();
     }
 
     GColumn* AddColumn(const std::wstring& name, const std::vector<GCell>& cells)
@@ -506,8 +507,8 @@ TEST_F(SortCommand, OffersTheColumnsThatAreNotComputedAndSortsThemWithOneUndoSte
 
     EXPECT_EQ((std::vector<double>{0, 2, 1}), Values(mTime));
     EXPECT_EQ((std::vector<double>{25, 23, 21}), Values(mTemperature));
-    // A calculated column recomputes from its inputs; it is not rearranged.
-    EXPECT_EQ((std::vector<double>{50, 42, 46}), Values(mCalculated));
+    // A calculated column is not rearranged: it recomputes from its sorted input.
+    EXPECT_EQ((std::vector<double>{50, 46, 42}), Values(mCalculated));
     EXPECT_EQ(std::vector<std::wstring>{GTextUtils::GetStringByKey(L"ZUZI_SORTDATASET")}, mBrain.mUndoTitles);
     EXPECT_NE(mBrain.mMessages.end(), std::find(mBrain.mMessages.begin(), mBrain.mMessages.end(), 34));
 

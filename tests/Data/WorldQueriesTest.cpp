@@ -41,10 +41,11 @@ protected:
     void Calculate(GColumn* column, const std::vector<int>& inputs, int window)
     {
         auto source = std::make_unique<GCalcColumnSource>(nullptr);
-        source->SetInputIDs(inputs);
+        source->SetEquation(EquationReading(inputs));
         source->SetLiveValueWindow(window);
         source->SetOutputColumnID(column->GetID());
         column->SetDataSourceID(source->GetID());
+        source->EnsureParsed();
         mSources.push_back(std::move(source));
     }
 

@@ -1,0 +1,470 @@
+// The calculated-column source: the rewriting of an equation for the parser
+// (column references, default arguments, separators, constants), and the
+// source that parses it, listens to its inputs and fills its column, wholly
+// or after a partial change, with live values and deletions followed.
+#include "BrainFixture.h"
+#include "DocumentConstants.h"
+#include "GCalcColumnSource.h"
+#include "GColumn.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
+#include "GDocument.h"
+#include "GMessenger.h"
+#include "GSourceServer.h"
+#include "GTextUtils.h"
+#include "SCalcColumnMultiDlgOptions.h"
+#include "SColumnRowRange.h"
+#include "SLiveReadoutValue.h"
+#include "TraceCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+std::string Narrow(const std::wstring& text)
+{
+    return GTextUtils::ConvertWideToNarrow(text);
+}
+
+// Records the messages it hears, copying the records of 95 and 104 (they
+// live only while they are sent).
+class Listener : public GStdObject
+{
+public:
+    Listener() : GStdObject(69, nullptr) { ++mBroadcastCount; }
+    int Message(int message, void* data) override
+    {
+        mMessages.push_back(message);
+        if (message == 95 && data)
+            mRanges.push_back(*static_cast<const SColumnRowRange*>(data));
+        if (message == 104 && data)
+            mReadings.push_back(*static_cast<const SLiveReadoutValue*>(data));
+        return 0;
+    }
+    std::vector<int> mMessages;
+    std::vector<SColumnRowRange> mRanges;
+    std::vector<SLiveReadoutValue> mReadings;
+};
+
+// A data set "Run 1" with the columns Time, Position, Gate and Velocity in
+// that order, and the document's constants k and g.
+class CalcColumnSource : public BrainFixture
+{
+protected:
+    CalcColumnSource()
+    {
+        mRun = Brain().GetDataWorld()->CreateDataSet(L"Run 1");
+        mTime = mRun->CreateColumn(L"Time");
+        mPosition = mRun->CreateColumn(L"Position");
+        mGate = mRun->CreateColumn(L"Gate");
+        mVelocity = mRun->CreateColumn(L"Velocity");
+        SetDocumentConstants(*Brain().GetDocument(), {{L"k", 2.0}, {L"g", 9.8}});
+    }
+
+    // The pattern with {T}, {P}, {G} and {V} replaced by the columns' IDs.
+    std::wstring Expand(std::wstring pattern) const
+    {
+        for (const auto& [key, column] : {std::pair<const wchar_t*, GColumn*>{L"{T}", mTime},
+                                          {L"{P}", mPosition},
+                                          {L"{G}", mGate},
+                                          {L"{V}", mVelocity}})
+            pattern = GTextUtils::ReplaceAll(pattern, key, std::to_wstring(column->GetID()));
+        return pattern;
+    }
+
+    static void Fill(GColumn& column, const std::vector<double>& values)
+    {
+        column.ClearData(false);
+        for (double value : values)
+            if (std::isnan(value))
+                column.AppendEmptyCell();
+            else
+                column.AppendValue(value);
+    }
+    static std::vector<double> Values(const GColumn& column)
+    {
+        std::vector<double> values;
+        for (std::uint32_t row = 0; row < column.GetNumCells(); ++row)
+        {
+            double value = kNaN;
+            column.GetValue(row, value, true);
+            values.push_back(value);
+        }
+        return values;
+    }
+    // Equal, NaN matching NaN.
+    static void ExpectValues(const std::vector<double>& expected, const GColumn& column, const char* what)
+    {
+        const std::vector<double> actual = Values(column);
+        ASSERT_EQ(expected.size(), actual.size()) << what;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            if (std::isnan(expected[i]))
+                EXPECT_TRUE(std::isnan(actual[i])) << what << " row " << i;
+            else
+                EXPECT_EQ(expected[i], actual[i]) << what << " row " << i;
+    }
+
+    // A source owned by the source server filling a new column of the data
+    // set from the equation.
+    GCalcColumnSource* NewSource(const std::wstring& equation, GColumn** output = nullptr)
+    {
+        GColumn* column = mRun->CreateColumn(L"Result");
+        auto* source = new GCalcColumnSource(Brain().GetSourceServer());
+        Brain().GetSourceServer()->AddSource(source);
+        source->SetEquation(equation);
+        source->SetOutputColumnID(column->GetID());
+        column->SetDataSourceID(source->GetID());
+        if (output)
+            *output = column;
+        return source;
+    }
+
+    GDataSet* mRun = nullptr;
+    GColumn* mTime = nullptr;
+    GColumn* mPosition = nullptr;
+    GColumn* mGate = nullptr;
+    GColumn* mVelocity = nullptr;
+};
+
+// --- Preprocessing ---
+
+TEST_F(CalcColumnSource, PreprocessingRewritesEquationsForTheParser)
+{
+    const int run = mRun->GetID();
+    const std::wstring qualified = L"\"" + mRun->GetName() + L"|Position\"";
+    const struct
+    {
+        std::wstring equation;
+        int dataSetID;
+        std::wstring expected;
+    } cases[] = {
+        {L"\"Position\"*2", run, L"!{P}.*2"},
+        {qualified + L"*2", run, L"@{P}.*2"},
+        {L"\"Position\"*\"Position\"", run, L"!{P}.*!{P}."},
+        // Without a data set only qualified names resolve, and nothing is filled in.
+        {qualified + L"*2", 0, L"@{P}.*2"},
+        {L"derivative(" + qualified + L")", 0, L"derivative(@{P}.)"},
+        {L"derivative(\"Position\")", run, L"derivative(!{P}.;!{T}.)"},
+        // Of the X column itself, against the last other column.
+        {L"derivative(\"Time\")", run, L"derivative(!{T}.;!{V}.)"},
+        {L"integral(\"Position\", \"Time\")", run, L"integral(!{P}.;!{T}.)"},
+        {L"rate(\"Position\")", run, L"rate(!{P}.;!{T}.;0;40;60;0;0)"},
+        {L"rate(\"Position\", \"Time\", 5)", run, L"rate(!{P}.;!{T}.;5;40;60;0;0)"},
+        {L"BlockedToBlocked(\"Gate\")", run, L"BlockedToBlocked(!{T}.;!{G}.;!{G}.)"},
+        {L"BlockedToBlocked(\"Time\", \"Gate\")", run, L"BlockedToBlocked(!{T}.;!{G}.;!{G}.)"},
+        {L"PendulumPeriod(\"Gate\")", run, L"PendulumPeriod(!{T}.;!{G}.)"},
+        {L"step(0, 0.1, 4)", run, L"step(0;0.1;4;1;0)"},
+        {L"step(0, 0.1, 4, 2)", run, L"step(0;0.1;4;2;0)"},
+        // A call without its closing parenthesis is left alone.
+        {L"derivative(\"Position\"", run, L"derivative(!{P}."},
+        {L"2*k+1", run, L"2*z0+1"},
+        // Without a space the comma stays a comma.
+        {L"g*max2(\"Position\",k)", run, L"z1*max2(!{P}.,z0)"},
+        {L"k(1)", run, L"k(1)"},
+        {L"kg*2", run, L"kg*2"},
+        // The search ends at a longer word that ends like the function.
+        {L"myderivative(\"Position\") + derivative(\"Position\")", run,
+         L"myderivative(!{P}.) + derivative(!{P}.)"},
+        {L"sin(derivative(\"Position\"))", run, L"sin(derivative(!{P}.;!{T}.))"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Narrow(Expand(c.expected)), Narrow(GCalcColumnSource::PreprocessEquation(c.equation, c.dataSetID)))
+            << Narrow(c.equation) << " in " << c.dataSetID;
+
+    // A data set without a time column: its first column is the X column,
+    // and step calls get their defaults all the same.
+    GDataSet* other = Brain().GetDataWorld()->CreateDataSet(L"Other");
+    GColumn* mass = other->CreateColumn(L"Mass");
+    other->CreateColumn(L"Volume");
+    EXPECT_EQ(L"step(0;0.1;4;1;0)", GCalcColumnSource::PreprocessEquation(L"step(0, 0.1, 4)", other->GetID()));
+    EXPECT_EQ(L"!" + std::to_wstring(mass->GetID()) + L".*2",
+              GCalcColumnSource::PreprocessEquation(L"\"Mass\"*2", other->GetID()));
+    // An empty data set fills nothing in.
+    GDataSet* empty = Brain().GetDataWorld()->CreateDataSet(L"Empty");
+    EXPECT_EQ(L"step(0;0.1;4)", GCalcColumnSource::PreprocessEquation(L"step(0, 0.1, 4)", empty->GetID()));
+}
+
+TEST_F(CalcColumnSource, UnknownNamesStayQuotedAndAreTraced)
+{
+    TraceCapture trace;
+    EXPECT_EQ(L"\"Nope\"*2", GCalcColumnSource::PreprocessEquation(L"\"Nope\"*2", mRun->GetID()));
+    EXPECT_NE(std::wstring::npos, trace.Text().find(L"Bad equation string (\"Nope\"*2) in PreprocessEquation"));
+
+    TraceCapture clean;
+    GCalcColumnSource::PreprocessEquation(L"\"Position\"*2", mRun->GetID());
+    EXPECT_EQ(std::wstring::npos, clean.Text().find(L"Bad equation string"));
+}
+
+TEST_F(CalcColumnSource, ArgumentScannerAndWordStarts)
+{
+    const std::wstring call = L"f(a, g(b, c), d)";
+    int count = 0;
+    std::vector<int> positions;
+    EXPECT_EQ(15, GCalcColumnSource::ScanForNumArguments(call, 2, &count, &positions));
+    EXPECT_EQ(3, count);
+    EXPECT_EQ((std::vector<int>{2, 3, 12}), positions);
+
+    EXPECT_EQ(2, GCalcColumnSource::ScanForNumArguments(L"f()", 2, &count));
+    EXPECT_EQ(1, count) << "an empty list is one argument";
+    EXPECT_EQ(-1, GCalcColumnSource::ScanForNumArguments(L"f(a, b", 2, &count));
+    EXPECT_EQ(2, count);
+
+    const struct
+    {
+        const wchar_t* text;
+        int start;
+        bool expected;
+    } cases[] = {
+        {L"derivative(", 0, true},
+        {L"2*derivative(", 0, true},
+        {L"xderivative(", 0, false},
+        {L"xderivative( derivative(", 0, false},
+        {L"xderivative( derivative(", 2, true},
+        {L"2*sin(1)", 0, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, GCalcColumnSource::IsWordStartAt(c.text, c.start, L"derivative("))
+            << Narrow(c.text) << " from " << c.start;
+}
+
+// --- The source ---
+
+TEST_F(CalcColumnSource, NewSourceStartsEmptyAndBroadcasts)
+{
+    GCalcColumnSource source(nullptr);
+    EXPECT_EQ(26, source.GetType());
+    EXPECT_EQ(1, source.GetBroadcastCount());
+    EXPECT_EQ(L"", source.GetEquation());
+    EXPECT_EQ(0, source.GetOutputColumnID());
+    EXPECT_TRUE(source.GetWantNaNs());
+    EXPECT_TRUE(source.GetVQFunctionColumnArray().empty());
+    EXPECT_EQ(nullptr, source.GetTree());
+    std::vector<int> ids{5};
+    source.GetInputIDs(ids);
+    EXPECT_TRUE(ids.empty());
+    source.GetOutputIDs(ids);
+    EXPECT_EQ(std::vector<int>{0}, ids);
+}
+
+TEST_F(CalcColumnSource, FilterDataFillsTheColumnAndAnnouncesItOnce)
+{
+    Fill(*mPosition, {1, 2, kNaN, 4});
+    GColumn* output = nullptr;
+    GCalcColumnSource* source = NewSource(L"\"Position\"*2+1", &output);
+    Listener listener;
+    output->AddBroadcastTarget(listener.GetID());
+
+    source->FilterData(nullptr);
+    ExpectValues({3, 5, kNaN, 9}, *output, "with NaNs");
+    EXPECT_EQ(std::vector<int>{94}, listener.mMessages);
+    EXPECT_EQ(1, output->GetBroadcastCount());
+    std::vector<int> inputs;
+    source->GetInputIDs(inputs);
+    EXPECT_EQ(std::vector<int>{mPosition->GetID()}, inputs);
+    std::vector<int> outputs;
+    source->GetOutputIDs(outputs);
+    EXPECT_EQ(std::vector<int>{output->GetID()}, outputs);
+
+    source->SetWantNaNs(false);
+    source->FilterData(nullptr);
+    ExpectValues({3, 5, 9}, *output, "valid values only");
+
+    // A single number is one row, whatever the inputs.
+    Fill(*output, std::vector<double>(10, 1.0));
+    source->SetEquation(L"2+3");
+    source->FilterData(nullptr);
+    ExpectValues({5}, *output, "a number");
+
+    // A shorter result removes the rows beyond it.
+    Fill(*output, std::vector<double>(10, 1.0));
+    source->SetEquation(L"\"Position\"");
+    source->SetWantNaNs(true);
+    source->FilterData(nullptr);
+    ExpectValues({1, 2, kNaN, 4}, *output, "ten rows become four");
+}
+
+TEST_F(CalcColumnSource, WhatCannotBeComputedLeavesTheColumnAlone)
+{
+    Fill(*mPosition, {1, 2});
+    GColumn* output = nullptr;
+    GCalcColumnSource* source = NewSource(L"\"Position\"*", &output);
+    Fill(*output, {7, 8, 9});
+    Listener listener;
+    output->AddBroadcastTarget(listener.GetID());
+
+    source->FilterData(nullptr);
+    EXPECT_EQ(nullptr, source->GetTree());
+    ExpectValues({7, 8, 9}, *output, "an equation that does not parse");
+    source->Update(nullptr);
+    ExpectValues({7, 8, 9}, *output, "the same, updated");
+    EXPECT_TRUE(listener.mMessages.empty());
+
+    // An input that is no column any more.
+    source->SetEquation(L"\"Position\"*3");
+    source->EnsureParsed();
+    ASSERT_NE(nullptr, source->GetTree());
+    mPosition->SetID(987654);
+    source->FilterData(nullptr);
+    ExpectValues({7, 8, 9}, *output, "an input that is no column");
+    EXPECT_EQ(1, output->GetBroadcastCount());
+    source->Update(nullptr);
+    ExpectValues({7, 8, 9}, *output, "the same, updated");
+    EXPECT_TRUE(listener.mMessages.empty());
+}
+
+TEST_F(CalcColumnSource, UpdateAnnouncesTheRowsThatCanHaveChanged)
+{
+    const struct
+    {
+        int window;
+        int rows;
+        int first, last;
+        int expectedFirst, expectedLast;
+        bool exact;
+    } cases[] = {
+        {0, 10, 3, 5, -1, -1, false},
+        {1, 10, 3, 5, 3, 5, true},
+        {1, 10, 12, 14, 0, 9, true},
+        {1, 10, -1, -1, 0, 9, true},
+        {3, 10, 1, 1, -1, -1, false},
+        {3, 20, -1, -1, -1, -1, false},
+        {3, 20, 10, 12, 8, 14, false},
+        {3, 20, 17, 19, 15, 19, false},
+    };
+    GColumn* output = nullptr;
+    GCalcColumnSource* source = NewSource(L"\"Position\"*1", &output);
+    Listener listener;
+    output->AddBroadcastTarget(listener.GetID());
+    for (const auto& c : cases)
+    {
+        Fill(*mPosition, std::vector<double>(static_cast<std::size_t>(c.rows), 1.0));
+        source->SetLiveValueWindow(c.window);
+        listener.mRanges.clear();
+        SColumnRowRange changed{mPosition->GetID(), c.first, c.last, true};
+        source->Update(&changed);
+        ASSERT_EQ(1u, listener.mRanges.size());
+        const SColumnRowRange& sent = listener.mRanges.front();
+        EXPECT_EQ(output->GetID(), sent.columnID);
+        EXPECT_EQ(c.expectedFirst, sent.firstRow) << "window " << c.window << " rows " << c.first;
+        EXPECT_EQ(c.expectedLast, sent.lastRow) << "window " << c.window << " rows " << c.first;
+        EXPECT_EQ(c.exact, sent.fromCollection) << "window " << c.window << " rows " << c.first;
+        EXPECT_EQ(static_cast<std::uint32_t>(c.rows), output->GetNumCells());
+    }
+
+    // A result shorter than its input announces no row beyond its end.
+    Fill(*mPosition, {1, kNaN, 3, kNaN, 5, 6, 7, 8, 9, 10});
+    source->SetWantNaNs(false);
+    source->SetLiveValueWindow(1);
+    listener.mRanges.clear();
+    SColumnRowRange changed{mPosition->GetID(), 5, 9, true};
+    source->Update(&changed);
+    ASSERT_EQ(1u, listener.mRanges.size());
+    EXPECT_EQ(5, listener.mRanges.front().firstRow);
+    EXPECT_EQ(7, listener.mRanges.front().lastRow);
+    EXPECT_EQ(8u, output->GetNumCells());
+}
+
+TEST_F(CalcColumnSource, ParsingRegistersWithTheInputsOnce)
+{
+    GCalcColumnSource* source = NewSource(L"\"Position\"+\"Position\"");
+    source->ParseEquation();
+    source->ParseEquation();
+    auto count = [&](const GStdObject& object)
+    {
+        const std::vector<int> targets = object.GetBroadcastToVector();
+        return std::count(targets.begin(), targets.end(), source->GetID());
+    };
+    EXPECT_EQ(1, count(*mPosition));
+    EXPECT_EQ(1, count(*mRun));
+    EXPECT_EQ(0, count(*mTime));
+}
+
+TEST_F(CalcColumnSource, ADeletedInputTakesTheColumnAndTheSourceAlong)
+{
+    Fill(*mPosition, {1, 2});
+    GColumn* output = nullptr;
+    GCalcColumnSource* source = NewSource(L"\"Position\"*2", &output);
+    source->FilterData(nullptr);
+    const int sourceID = source->GetID();
+    const int outputID = output->GetID();
+    const int timeID = mTime->GetID();
+
+    // Another column's deletion changes nothing.
+    GStdObject::DeleteChildByID(mRun, timeID);
+    GMessenger::DeliverAllPendingMessages();
+    ASSERT_NE(nullptr, GStdObject::GetObjectPtrFromID(sourceID));
+    EXPECT_NE(nullptr, mRun->GetChildPtrFromID(outputID));
+
+    GStdObject::DeleteChildByID(mRun, mPosition->GetID());
+    EXPECT_EQ(nullptr, mRun->GetChildPtrFromID(outputID));
+    GMessenger::DeliverAllPendingMessages();
+    EXPECT_EQ(nullptr, GStdObject::GetObjectPtrFromID(sourceID));
+}
+
+TEST_F(CalcColumnSource, MessagesRecomputeFollowLiveValuesAndTrace)
+{
+    Fill(*mPosition, {1, 2});
+    GColumn* output = nullptr;
+    GCalcColumnSource* source = NewSource(L"\"Position\"*2+1", &output);
+    for (int message : {96, 150})
+    {
+        output->ClearData(false);
+        EXPECT_EQ(0, source->Message(message, nullptr));
+        ExpectValues({3, 5}, *output, message == 96 ? "96" : "150");
+    }
+
+    Listener listener;
+    output->AddBroadcastTarget(listener.GetID());
+    mPosition->SetLatestValue(3);
+    SLiveReadoutValue reading;
+    reading.value = 3;
+    reading.channel = 4;
+    reading.columnID = mPosition->GetID();
+    source->Message(104, &reading);
+    EXPECT_EQ(7.0, output->GetLatestValue());
+    ASSERT_EQ(1u, listener.mReadings.size());
+    const SLiveReadoutValue& sent = listener.mReadings.front();
+    EXPECT_EQ(7.0, sent.value);
+    EXPECT_EQ(0.0, sent.secondaryValue);
+    EXPECT_EQ(0, sent.sourceID);
+    EXPECT_EQ(4, sent.channel);
+    EXPECT_EQ(output->GetID(), sent.columnID);
+
+    TraceCapture trace;
+    source->Message(57, nullptr);
+    EXPECT_NE(std::wstring::npos, trace.Text().find(L"    Equation: \"Position\"*2+1"));
+}
+
+TEST_F(CalcColumnSource, ANewCalculatedColumnFollowsItsInput)
+{
+    Fill(*mPosition, {1, 2, 3});
+    SCalcColumnMultiDlgOptions options = GColumn::GetDefaultCalcColumnOptions();
+    options.objectOptions.nameSet = true;
+    options.objectOptions.name = L"Twice";
+    options.objectOptions.equationSet = true;
+    options.objectOptions.equation = L"\"Position\"*2";
+    GColumn* twice = mRun->AddNewCalculatedColumn(options);
+    ASSERT_NE(nullptr, twice);
+    ExpectValues({2, 4, 6}, *twice, "made");
+
+    mPosition->SetValue(1, 10);
+    mPosition->Broadcast(94, mPosition);
+    ExpectValues({2, 20, 6}, *twice, "a changed cell");
+
+    Listener listener;
+    twice->AddBroadcastTarget(listener.GetID());
+    mPosition->AppendValue(4);
+    SColumnRowRange rows{mPosition->GetID(), 3, 3, false};
+    mPosition->Broadcast(95, &rows);
+    ExpectValues({2, 20, 6, 8}, *twice, "a row added");
+    EXPECT_EQ(std::vector<int>{95}, listener.mMessages);
+}
+} // namespace
