@@ -750,7 +750,8 @@ void GCalcColumnSource::Update(void* data)
             else
             {
                 record.firstRow = changed.firstRow - half;
-                record.lastRow = std::min(changed.lastRow + half, n - 1);
+                record.lastRow = static_cast<std::int32_t>(
+                    std::min<std::int64_t>(std::int64_t{changed.lastRow} + half, n - 1));
             }
         }
     };

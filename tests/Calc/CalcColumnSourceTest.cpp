@@ -338,6 +338,8 @@ TEST_F(CalcColumnSource, UpdateAnnouncesTheRowsThatCanHaveChanged)
         {3, 20, -1, -1, -1, -1, false},
         {3, 20, 10, 12, 8, 14, false},
         {3, 20, 17, 19, 15, 19, false},
+        // A last row far beyond the end does not overflow on its way down.
+        {3, 20, 10, std::numeric_limits<std::int32_t>::max(), 8, 19, false},
     };
     GColumn* output = nullptr;
     GCalcColumnSource* source = NewSource(L"\"Position\"*1", &output);
