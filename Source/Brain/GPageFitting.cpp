@@ -197,7 +197,7 @@ void GPage::XLinkObjects(const std::vector<int>& graphIDs)
                 graph->SetXLog(xLog);
             }
             graph->AddXLinkIDs(ids);
-            graph->MarkStaleAndInvalidate();
+            graph->InvalidateAndRedraw();
         }
     }
     OS_XInvalidateAll();
@@ -220,7 +220,7 @@ void GPage::YLinkObjects(const std::vector<int>& objectIDs)
         }
         object->SetValueAxisMin(first->GetValueAxisMin());
         object->SetValueAxisMax(first->GetValueAxisMax());
-        object->SetValueAxisLog(first->GetValueAxisLog());
+        object->SetValueAxisLog(first->IsValueAxisLog());
     }
     MarkAllObjectsStale();
 }
@@ -304,7 +304,7 @@ void GPage::LockSelectedObjects(bool lock)
     for (GUIObject* object : GetListOfSelected(0))
     {
         object->SetLocked(lock);
-        object->MarkStaleAndInvalidate();
+        object->InvalidateAndRedraw();
     }
 }
 

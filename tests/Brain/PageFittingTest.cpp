@@ -253,6 +253,7 @@ TEST_F(PageCommands, LinkingValueAxesCopiesTheFirstRangeAndUnlinkingUndoesEveryL
     follower->AddXLinkIDs({graph->GetID(), bystander->GetID()});
     follower->AddYLinkIDs({thermometer->GetID()});
     graph->AddXLinkIDs({bystander->GetID()});
+    bystander->AddXLinkIDs({follower->GetID()});
 
     Page().UnlinkObjects({graph->GetID(), thermometer->GetID()});
     EXPECT_TRUE(graph->GetXLinkIDs().empty());
@@ -351,7 +352,9 @@ TEST_F(PageCommands, TextAnnotationsGoOnGraphsAndPicturesOneEach)
     Page().OnInsertObject(233, nullptr);
     const Ids more = Page().GetObjectIDsOfType(81);
     ASSERT_EQ(3u, more.size());
-    EXPECT_EQ(first->GetID(), annotation(more[2])->GetSubordinateToID());
+    // It goes behind the graph's first annotation in the display list.
+    EXPECT_EQ((Ids{annotations[0], more[1], annotations[1]}), more);
+    EXPECT_EQ(first->GetID(), annotation(more[1])->GetSubordinateToID());
 
     Lay("A B");
     Page().OnInsertObject(233, nullptr);
