@@ -1,77 +1,21 @@
 #include "GUIRect.h"
 
-#include "GFileIO.h"
 #include "GTextUtils.h"
-#include "GUtils.h"
 #include "GXDrawingContext.h"
 #include "GXStPen.h"
 
-#include <algorithm>
-#include <sstream>
-
-GUIRect::GUIRect(GStdObject* parent) : GUIObject(82, parent)
-{
-    SetOptions(GetDefaultOptions());
-    // The standard areas are made with the element.
-    SetBroadcastCount(GetBroadcastCount() + 1);
-}
+GUIRect::GUIRect(GStdObject* parent) : GUIOvalOrRect(82, parent, 1, GFileIO::kTagPageRectangle) {}
 
 GUIRect::~GUIRect() = default;
 
 SOvalAndRectOptions GUIRect::GetDefaultOptions()
 {
-    SOvalAndRectOptions options;
-    options.shapeKind = 1;
-    options.thickness = 3;
-    options.edgeColor = GXColor::GetStandardColor(46);
-    options.contentColor = GXColor::GetStandardColor(41);
-    options.contentTransparent = true;
-    return options;
-}
-
-SOvalAndRectOptions GUIRect::GetOptions() const
-{
-    SOvalAndRectOptions options;
-    options.shapeKind = 1;
-    options.thickness = mEdgeThickness;
-    options.edgeColor = mEdgeColor;
-    options.contentColor = mContentColor;
-    options.contentTransparent = mContentTransparent;
-    return options;
-}
-
-void GUIRect::SetOptions(const SOvalAndRectOptions& options)
-{
-    SuspendBroadcasts();
-    if (options.applyThickness)
-        mEdgeThickness = options.thickness;
-    if (options.applyEdgeColor)
-        mEdgeColor = options.edgeColor;
-    if (options.applyContent)
-    {
-        mContentTransparent = options.contentTransparent;
-        mContentColor = options.contentColor;
-    }
-    ResumeBroadcastsAndNotify();
-}
-
-void GUIRect::CopyFromMostRecentlyCreated(GUIObject* newest)
-{
-    auto* other = dynamic_cast<GUIRect*>(newest);
-    if (!GUtils::Assert(other != nullptr, __FILE__, "GUIRect::CopyFromMostRecentlyCreated", __LINE__))
-        return;
-    SetOptions(other->GetOptions());
+    return DefaultOptions(1);
 }
 
 bool GUIRect::IsBackgroundTransparent() const
 {
-    return mContentTransparent;
-}
-
-void GUIRect::GetMinimumSize(double& width, double& height) const
-{
-    width = 0.33;
-    height = 0.33;
+    return IsContentTransparent();
 }
 
 std::wstring GUIRect::GetContextualMenuKey() const
@@ -83,74 +27,17 @@ void GUIRect::XDrawSelf(GXDrawingContext* context)
 {
     if (!context)
         return;
-    const GRealRect r = GetBackgroundAreaRect();
-    GXStPen pen(context, mEdgeColor, mEdgeThickness / 72.0, 1, mContentColor, mContentTransparent ? 1 : 0);
-    pen.OSRectangle(r);
+    GXStPen pen(context, GetEdgeColor(), GetEdgeThickness() / 72.0, 1, GetContentColor(),
+                IsContentTransparent() ? 1 : 0);
+    pen.OSRectangle(GetBackgroundAreaRect());
 }
 
-int GUIRect::Message(int message, void* data)
+std::wstring GUIRect::ThicknessText() const
 {
-    switch (message)
-    {
-    case 57:
-        DebugTrace();
-        return 0;
-    case 551:
-        if (data)
-            WriteToXDUDStream(*static_cast<std::wostream*>(data));
-        return 0;
-    default:
-        return GUIObject::Message(message, data);
-    }
+    return L" " + GTextUtils::ConvertIntToString(GetEdgeThickness()) + L" ";
 }
 
-void GUIRect::DebugTrace()
+std::wstring GUIRect::ContentTransparentText() const
 {
-    GUIObject::DebugTrace();
-    std::wostringstream text;
-    text << L"    Edge Thickness: " << mEdgeThickness << L" edgeColor: " << GFileIO::RGBColorToString(mEdgeColor)
-         << L'\n';
-    text << L"    Interior Color: " << GFileIO::RGBColorToString(mContentColor) << L" is Interior Transparent: "
-         << (mContentTransparent ? L"true" : L"false") << L'\n';
-    GUtils::Trace(text.str(), __FILE__, "GUIRect::DebugTrace", __LINE__);
-}
-
-void GUIRect::WriteToXDUDStream(std::wostream& stream)
-{
-    if (!IsWriteOn())
-        return;
-    using T = GFileIO::ETag;
-    GFileIO::WriteStartTag(stream, T::kTagPageRectangle, true);
-    GUIObject::WriteToXDUDStream(stream);
-    GFileIO::WriteTag(stream, T::kTagEdgeThickness, L" " + GTextUtils::ConvertIntToString(mEdgeThickness) + L" ");
-    GFileIO::WriteTag(stream, T::kTagEdgeColor, GFileIO::RGBColorToString(mEdgeColor));
-    GFileIO::WriteTag(stream, T::kTagContentColor, GFileIO::RGBColorToString(mContentColor));
-    GFileIO::WriteTag(stream, T::kTagContentTransparent, mContentTransparent ? L" 1 " : L" 0 ");
-    GFileIO::WriteEndTag(stream, T::kTagPageRectangle, true);
-}
-
-bool GUIRect::ProcessTag(GFileIO& reader, int tag)
-{
-    StSuspendedBroadcasts quiet(*this);
-    using T = GFileIO::ETag;
-    switch (tag)
-    {
-    case T::kTagEdgeThickness:
-        // A damaged file may hold any number: kept to what the options
-        // dialog can show.
-        mEdgeThickness = std::clamp(GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag)), 0,
-                                    kMaxEdgeThickness);
-        return true;
-    case T::kTagEdgeColor:
-        mEdgeColor = GFileIO::StringToRGBColor(reader.GetTagContent(tag));
-        return true;
-    case T::kTagContentColor:
-        mContentColor = GFileIO::StringToRGBColor(reader.GetTagContent(tag));
-        return true;
-    case T::kTagContentTransparent:
-        mContentTransparent = GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag)) == 1;
-        return true;
-    default:
-        return GUIObject::ProcessTag(reader, tag);
-    }
+    return IsContentTransparent() ? L" 1 " : L" 0 ";
 }
