@@ -311,7 +311,13 @@ void GXPageElement::ConstrainToPage()
     if (!GUtils::Assert(page != nullptr, "GXPageElement", "GXPageElement::ConstrainToPage", __LINE__))
         return;
     const GRealRect pinned = mBounds.PinInside(page->GetXBounds());
-    if (pinned != mBounds)
+    // An element larger than the page is pinned flush right and bottom by
+    // moves there and back, which round: one already pinned stays put rather
+    // than creeping by a rounding step at every paste or open.
+    constexpr double kRoundingSlack = 1e-9;
+    const auto near = [](double a, double b) { return std::fabs(a - b) <= kRoundingSlack; };
+    if (!near(pinned.left, mBounds.left) || !near(pinned.top, mBounds.top) || !near(pinned.right, mBounds.right) ||
+        !near(pinned.bottom, mBounds.bottom))
         SetBounds(pinned, true);
 }
 

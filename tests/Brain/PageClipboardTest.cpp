@@ -8,6 +8,7 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GFunctionModel.h"
+#include "GMessenger.h"
 #include "GSourceServer.h"
 #include "GTextUtils.h"
 #include "GUIGraphCartesian.h"
@@ -523,6 +524,36 @@ TEST_F(PageClipboard, BoundsScaledByAPasteAreLimitedAsBoundsReadAre)
         EXPECT_EQ(GUtils::LimitMagnitude(edge), edge) << edge;
     EXPECT_EQ(1.1e-99, bounds.left);
     EXPECT_NEAR(0.5, bounds.right, 1e-12);
+}
+
+// A shape taller and wider than the page is kept flush right and bottom;
+// copied and pasted again it stays exactly there, its edges do not creep by
+// a rounding step at every paste.
+TEST_F(PageClipboard, AShapeLargerThanThePageCopiesBackUnchanged)
+{
+    mPage.SetXBounds(GRealRect(0, 0, 0.3, 0.31250000000000006));
+    auto pasteAndCopy = [&](const std::wstring& text)
+    {
+        for (GUIObject* object : Objects())
+            GStdObject::DeleteChildByID(&mPage, object->GetID());
+        EXPECT_TRUE(Paste(text));
+        GMessenger::DeliverAllPendingMessages();
+        const std::vector<GUIObject*> objects = Objects();
+        std::wstring copied = ObjectText(std::list<GUIObject*>(objects.begin(), objects.end()));
+        const std::wstring identity = L"<FileIDString>" + Document().GetFileIDString() + L"</FileIDString>";
+        const std::size_t at = copied.find(identity);
+        if (at != std::wstring::npos)
+            copied.replace(at, identity.size(), L"<FileIDString>other</FileIDString>");
+        return copied;
+    };
+    std::wstring text = pasteAndCopy(L"<PageRectangle>\n<Bounds>3e-211 1e-9</Bounds>\n</PageRectangle>\n"
+                                     L"<Stop>End of GUIObjects</Stop>\n");
+    for (int i = 0; i < 4; ++i)
+    {
+        const std::wstring again = pasteAndCopy(text);
+        EXPECT_EQ(text, again) << i;
+        text = again;
+    }
 }
 
 TEST_F(PageClipboard, DroppingColumnsAndADataSetMakesOneTableInsideThePage)
