@@ -247,25 +247,27 @@ void GXPageElement::SetXBounds(const GRealRect& bounds)
 void GXPageElement::SetBounds(GRealRect bounds, bool enforceMinimum)
 {
     bounds.Normalize();
-    if (enforceMinimum)
+    SetXBounds(enforceMinimum ? GrownToMinimum(bounds) : bounds);
+}
+
+GRealRect GXPageElement::GrownToMinimum(GRealRect bounds) const
+{
+    double minWidth = 0;
+    double minHeight = 0;
+    GetMinimumSize(minWidth, minHeight);
+    const double width = bounds.right - bounds.left;
+    if (width < minWidth)
     {
-        double minWidth = 0;
-        double minHeight = 0;
-        GetMinimumSize(minWidth, minHeight);
-        const double width = bounds.right - bounds.left;
-        if (width < minWidth)
-        {
-            bounds.left -= (minWidth - width) / 2.0;
-            bounds.right += (minWidth - width) / 2.0;
-        }
-        const double height = bounds.bottom - bounds.top;
-        if (height < minHeight)
-        {
-            bounds.top -= (minHeight - height) / 2.0;
-            bounds.bottom += (minHeight - height) / 2.0;
-        }
+        bounds.left -= (minWidth - width) / 2.0;
+        bounds.right += (minWidth - width) / 2.0;
     }
-    SetXBounds(bounds);
+    const double height = bounds.bottom - bounds.top;
+    if (height < minHeight)
+    {
+        bounds.top -= (minHeight - height) / 2.0;
+        bounds.bottom += (minHeight - height) / 2.0;
+    }
+    return bounds;
 }
 
 void GXPageElement::GetMinimumSize(double& width, double& height) const
@@ -310,7 +312,11 @@ void GXPageElement::ConstrainToPage()
     GPage* page = brain ? brain->GetCurrentPage() : nullptr;
     if (!GUtils::Assert(page != nullptr, "GXPageElement", "GXPageElement::ConstrainToPage", __LINE__))
         return;
-    const GRealRect pinned = mBounds.PinInside(page->GetXBounds());
+    // Grown to its minimum before it is pinned: growing afterwards, about
+    // its centre, could take it off the page again.
+    GRealRect grown = mBounds;
+    grown.Normalize();
+    const GRealRect pinned = GrownToMinimum(grown).PinInside(page->GetXBounds());
     // An element larger than the page is pinned flush right and bottom by
     // moves there and back, which round: one already pinned stays put rather
     // than creeping by a rounding step at every paste or open.

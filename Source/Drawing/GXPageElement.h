@@ -54,6 +54,8 @@ public:
     // centre (half the shortfall on each side, per axis) to the minimum
     // size; then SetXBounds.
     virtual void SetBounds(GRealRect bounds, bool enforceMinimum);
+    // The rectangle widened about its centre, per axis, to the minimum size.
+    GRealRect GrownToMinimum(GRealRect bounds) const;
     // The smallest width and height the kind can be given: 0.1 by 0.1.
     virtual void GetMinimumSize(double& width, double& height) const;
     // Narrower or lower than an inch; wider or higher than six.

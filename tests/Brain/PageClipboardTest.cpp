@@ -554,6 +554,17 @@ TEST_F(PageClipboard, AShapeLargerThanThePageCopiesBackUnchanged)
         EXPECT_EQ(text, again) << i;
         text = again;
     }
+    // Scaled down from a huge page and grown to its minimum about its centre.
+    mPage.SetXBounds(GRealRect(0, 0, 1.0416666666666667, 0.31250000000000006));
+    text = pasteAndCopy(L"<CurrentPageBounds>0 0 1e99 1e99</CurrentPageBounds>\n"
+                        L"<PageRectangle>\n<Bounds>3e-211 1e98 1e-99 1e98</Bounds>\n</PageRectangle>\n"
+                        L"<Stop>End of GUIObjects</Stop>\n");
+    for (int i = 0; i < 4; ++i)
+    {
+        const std::wstring again = pasteAndCopy(text);
+        EXPECT_EQ(text, again) << i;
+        text = again;
+    }
 }
 
 TEST_F(PageClipboard, DroppingColumnsAndADataSetMakesOneTableInsideThePage)
