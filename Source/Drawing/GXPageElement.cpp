@@ -312,11 +312,12 @@ void GXPageElement::ConstrainToPage()
     GPage* page = brain ? brain->GetCurrentPage() : nullptr;
     if (!GUtils::Assert(page != nullptr, "GXPageElement", "GXPageElement::ConstrainToPage", __LINE__))
         return;
-    // Grown to its minimum before it is pinned: growing afterwards, about
-    // its centre, could take it off the page again.
-    GRealRect grown = mBounds;
-    grown.Normalize();
-    const GRealRect pinned = GrownToMinimum(grown).PinInside(page->GetXBounds());
+    ConstrainToPage(page->GetXBounds());
+}
+
+void GXPageElement::ConstrainToPage(const GRealRect& page)
+{
+    const GRealRect pinned = KeptOnPage(mBounds, page);
     // An element larger than the page is pinned flush right and bottom by
     // moves there and back, which round: one already pinned stays put rather
     // than creeping by a rounding step at every paste or open.
@@ -325,6 +326,17 @@ void GXPageElement::ConstrainToPage()
     if (!near(pinned.left, mBounds.left) || !near(pinned.top, mBounds.top) || !near(pinned.right, mBounds.right) ||
         !near(pinned.bottom, mBounds.bottom))
         SetBounds(pinned, true);
+}
+
+GRealRect GXPageElement::KeptOnPage(GRealRect bounds, const GRealRect& page) const
+{
+    // Grown to its minimum before it is pinned: growing afterwards, about
+    // its centre, could take it off the page again.
+    bounds.Normalize();
+    const GRealRect kept = GrownToMinimum(bounds).PinInside(page);
+    // Edges far off the page swallow the growth in rounding, and the pinned
+    // element comes out below its minimum: grown again where it now lies.
+    return GrownToMinimum(kept).PinInside(page);
 }
 
 GRealRect GXPageElement::PageToLocal(const GRealRect& rect) const
