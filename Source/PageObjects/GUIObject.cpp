@@ -922,7 +922,10 @@ std::vector<int> GUIObject::GetYLinkIDs()
 
 void GUIObject::ValidateLinks()
 {
-    if (mSubordinateToID != 0 && !GetObjectPtrFromID(mSubordinateToID))
+    // Only a page object can be a principal: an ID naming a data object (a
+    // damaged text) would leave a relation nothing follows, dropped as soon
+    // as that object is gone.
+    if (mSubordinateToID != 0 && !dynamic_cast<GUIObject*>(GetObjectPtrFromID(mSubordinateToID)))
         mSubordinateToID = 0;
     CleanLinks(mXLinkIDs);
     CleanLinks(mYLinkIDs);

@@ -405,4 +405,33 @@ TEST_F(PageObjectBase, YLinksAreReadCleanAndDeadXLinksAreSkippedUntilValidated)
     a->Message(52, nullptr);
     EXPECT_EQ(std::vector<int>(), a->GetXLinkIDs());
 }
+
+// A subordinate hangs only on a page object: a damaged text can name the
+// page or a data object as its principal, which the next validation drops
+// just as it drops a principal that was deleted.
+TEST_F(PageObjectBase, ValidationKeepsAPrincipalOnlyWhileItIsAPageObject)
+{
+    GUIRect* principal = Shape();
+    GUIRect* gone = Shape();
+    const int goneID = gone->GetID();
+    GStdObject::DeleteChildByID(&Page(), goneID);
+    struct Case
+    {
+        int principalID;
+        int kept;
+        const char* why;
+    };
+    const Case cases[] = {
+        {principal->GetID(), principal->GetID(), "a shape on the page"},
+        {goneID, 0, "a deleted shape"},
+        {Page().GetID(), 0, "the page itself"},
+    };
+    GUIRect* subordinate = Shape();
+    for (const Case& c : cases)
+    {
+        subordinate->SetSubordinateToID(c.principalID);
+        subordinate->Message(52, nullptr);
+        EXPECT_EQ(c.kept, subordinate->GetSubordinateToID()) << c.why;
+    }
+}
 } // namespace
