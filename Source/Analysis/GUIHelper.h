@@ -11,9 +11,9 @@ public:
 
     const char* GetClassName() const override { return "GUIHelper"; }
     // Helpers place themselves beside what they analyse.
-    bool TakesPartInArrangement() const override { return false; }
+    bool TakesPartInAutoArrange() const override { return false; }
     // Copied alone a helper is its text; with other objects, part of their
     // picture.
-    bool WantsTextOnClipboard(int count) const override { return count == 1; }
-    bool WantsPictureOnClipboard(int count) const override { return count != 1; }
+    bool CopiesAsText(int count) const override { return count == 1; }
+    bool CopiesAsPicture(int count) const override { return count != 1; }
 };

@@ -254,7 +254,7 @@ void GApplicationBrain::EnsureImportIsGraphed(const std::vector<int>* dataSetIDs
         else
             graph->AddTrace(columnIDs[1], columnIDs[0]);
         graph->DoAutoscale(0, nullptr);
-        graph->MarkStaleAndInvalidate();
+        graph->InvalidateAndRedraw();
     }
 }
 

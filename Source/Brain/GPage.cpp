@@ -386,6 +386,8 @@ void GPage::CreateGUIObjectFromFile(int type, GFileIO& reader)
         delete made;
         return;
     }
+    // Bounds come from the file; an object without them is placed below.
+    object->SetXBounds(GRealRect());
     object->ReadFromFile(reader);
     object->FinishedReadingFromFile();
     if (!InsertObject(object, 0, false))

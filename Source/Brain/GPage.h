@@ -394,7 +394,8 @@ public:
     // oldRect, are scaled to the page's present rectangle.
     void FitObjectsIntoPossibleResizedWindow(const GRealRect& oldRect, const std::vector<int>& objectIDs);
     // Moves every untagged object lying exactly on an earlier object of its
-    // type by 0.25 right and down, until none does.
+    // type by 0.25 right and down, kept on the page, until none does; stops
+    // (with a trace line) at an object the page's edge keeps from moving.
     void ResetIdenticalBounds();
     // The objects whose Tagged flag equals the argument, in display order.
     std::vector<int> GetTaggedObjectIDs(bool tagged) const;

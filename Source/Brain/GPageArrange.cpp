@@ -289,7 +289,7 @@ GRealRect GPage::GetBoundsUnionOfObjects(const std::vector<GUIObject*>& objects)
     bool first = true;
     for (const GUIObject* object : objects)
     {
-        if (!object->IsVisible() || !object->TakesPartInBounding())
+        if (!object->IsVisible() || !object->IsIncludedInPageExtent())
             continue;
         if (first)
         {
@@ -443,7 +443,7 @@ void GPage::DoAutoArrange()
         if (!GUtils::Assert(object != nullptr, __FILE__, "GPage::DoAutoArrange", __LINE__))
             continue;
         object->ResizeElementAreas(&mDrawingContext);
-        if (object->IsSubordinate() || !object->TakesPartInArrangement())
+        if (object->IsSubordinate() || !object->TakesPartInAutoArrange())
             continue;
         const int type = object->GetType();
         if (type == 77)

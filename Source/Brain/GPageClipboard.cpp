@@ -104,8 +104,8 @@ bool GPage::PageObjectsToClipboard(const std::list<GUIObject*>& objects)
     {
         if (!GUtils::Assert(object != nullptr, __FILE__, "GPage::PageObjectsToClipboard", __LINE__))
             return false;
-        textWanted = object->WantsTextOnClipboard(count) || textWanted;
-        pictureWanted = object->WantsPictureOnClipboard(count) || pictureWanted;
+        textWanted = object->CopiesAsText(count) || textWanted;
+        pictureWanted = object->CopiesAsPicture(count) || pictureWanted;
     }
     if (!textWanted && !pictureWanted)
         textWanted = pictureWanted = true;
@@ -271,7 +271,7 @@ bool GPage::AcceptDragData(int kind, void* data, const GRealPoint& position)
     bounds.Offset(position.x - bounds.left, position.y - bounds.top);
     bounds = bounds.PinInside(GRealRect(0.0, 0.0, mPageRect.Width(), mPageRect.Height()));
     table->SetXBounds(bounds);
-    table->MarkStaleAndInvalidate();
+    table->InvalidateAndRedraw();
     return added;
 }
 
@@ -350,6 +350,11 @@ bool GPage::PastePageObjects(std::wistream& stream, std::size_t characters)
     const std::vector<int> pasted = GetTaggedObjectIDs(false);
     if (scale)
         FitObjectsIntoPossibleResizedWindow(oldRect, pasted);
+    // Kept on the page before copies are moved off each other: the page's
+    // edge could otherwise push two of them back onto one place.
+    for (GUIObject* object : GetGUIObjectPtrVector())
+        if (!object->IsTagged())
+            object->ConstrainToPage(GetXBounds());
     ResetIdenticalBounds();
     Message(25, nullptr);
     MessageToUntaggedObjects(455, nullptr);

@@ -110,36 +110,45 @@ void GPage::HandleSizeObjectsToNewScreen(const GRealRect& rect)
 void GPage::ResetIdenticalBounds()
 {
     const std::vector<GUIObject*> objects = GetGUIObjectPtrVector();
+    const GRealRect page = GetXBounds();
+    const auto samePlace = [](const GRealRect& a, const GRealRect& b)
+    { return std::fabs(a.left - b.left) < kSamePlace && std::fabs(a.top - b.top) < kSamePlace; };
     for (GUIObject* object : objects)
     {
         if (object->IsTagged())
             continue;
-        bool moved = true;
-        while (moved)
+        // A move keeps the object on the page, where it stays: moved off and
+        // pinned back later it could land on an older copy again. Every move
+        // takes it further right or down until the page's edge stops it, so
+        // it passes each other object at most once; the count only bounds
+        // the walk should that ever fail.
+        std::size_t moves = 0;
+        for (;;)
         {
-            moved = false;
+            const GRealRect mine = object->GetXBounds();
+            bool onAnother = false;
             for (GUIObject* earlier : objects)
             {
                 if (earlier == object)
                     break;
-                const GRealRect mine = object->GetXBounds();
-                const GRealRect theirs = earlier->GetXBounds();
-                if (earlier->GetType() != object->GetType() ||
-                    !(std::fabs(theirs.left - mine.left) < kSamePlace) ||
-                    !(std::fabs(theirs.top - mine.top) < kSamePlace))
-                    continue;
-                GRealRect shifted = mine;
-                shifted.Offset(kPasteOffset, kPasteOffset);
-                object->SetBounds(shifted, true);
-                if (object->GetXBounds() == mine)
+                if (earlier->GetType() == object->GetType() && samePlace(earlier->GetXBounds(), mine))
                 {
-                    GUtils::Trace(L"Warning: GPage::ResetIdenticalBounds() is cycling. Exiting.", __FILE__,
-                                  "GPage::ResetIdenticalBounds", __LINE__);
-                    return;
+                    onAnother = true;
+                    break;
                 }
-                moved = true;
-                break;
             }
+            if (!onAnother)
+                break;
+            GRealRect shifted = mine;
+            shifted.Offset(kPasteOffset, kPasteOffset);
+            const GRealRect moved = object->KeptOnPage(shifted, page);
+            if (samePlace(moved, mine) || ++moves > objects.size())
+            {
+                GUtils::Trace(L"Warning: GPage::ResetIdenticalBounds() is cycling. Exiting.", __FILE__,
+                              "GPage::ResetIdenticalBounds", __LINE__);
+                return;
+            }
+            object->SetBounds(moved, true);
         }
     }
 }
@@ -197,7 +206,7 @@ void GPage::XLinkObjects(const std::vector<int>& graphIDs)
                 graph->SetXLog(xLog);
             }
             graph->AddXLinkIDs(ids);
-            graph->MarkStaleAndInvalidate();
+            graph->InvalidateAndRedraw();
         }
     }
     OS_XInvalidateAll();
@@ -220,7 +229,7 @@ void GPage::YLinkObjects(const std::vector<int>& objectIDs)
         }
         object->SetValueAxisMin(first->GetValueAxisMin());
         object->SetValueAxisMax(first->GetValueAxisMax());
-        object->SetValueAxisLog(first->GetValueAxisLog());
+        object->SetValueAxisLog(first->IsValueAxisLog());
     }
     MarkAllObjectsStale();
 }
@@ -304,7 +313,7 @@ void GPage::LockSelectedObjects(bool lock)
     for (GUIObject* object : GetListOfSelected(0))
     {
         object->SetLocked(lock);
-        object->MarkStaleAndInvalidate();
+        object->InvalidateAndRedraw();
     }
 }
 

@@ -232,6 +232,7 @@ int GPage::Message(int message, void* data)
     case 123:
     case 247:
     case 248:
+    case 470: // an object took the focus: the others drop theirs
         return MessageToAllChildren(message, data, false);
     case 202:
     case 203:
@@ -607,7 +608,7 @@ bool GPage::IsEnabledForMessage(int message)
         return GetSelectedValueAxisObjectIDs(true).size() >= 2;
     case 422:
         return std::any_of(selected.begin(), selected.end(),
-                           [](const GUIObject* o)
+                           [](GUIObject* o)
                            { return !o->GetXLinkIDs().empty() || !o->GetYLinkIDs().empty(); });
     default:
         return false;

@@ -114,7 +114,7 @@ void GFFTSource::FilterData(GColumn* changedColumn)
     if (graph)
     {
         graph->DoAutoscale(5, nullptr);
-        graph->MarkStaleAndInvalidate();
+        graph->InvalidateAndRedraw();
     }
 }
 

@@ -84,7 +84,7 @@ void GHistogramSource::FilterData(GColumn* changedColumn)
     if (auto* graph = dynamic_cast<GUIGraphWithBins*>(GetObjectPtrFromID(GetGraphID())))
     {
         graph->DoAutoscale(5, nullptr);
-        graph->MarkStaleAndInvalidate();
+        graph->InvalidateAndRedraw();
     }
 }
 

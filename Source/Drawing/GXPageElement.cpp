@@ -247,25 +247,27 @@ void GXPageElement::SetXBounds(const GRealRect& bounds)
 void GXPageElement::SetBounds(GRealRect bounds, bool enforceMinimum)
 {
     bounds.Normalize();
-    if (enforceMinimum)
+    SetXBounds(enforceMinimum ? GrownToMinimum(bounds) : bounds);
+}
+
+GRealRect GXPageElement::GrownToMinimum(GRealRect bounds) const
+{
+    double minWidth = 0;
+    double minHeight = 0;
+    GetMinimumSize(minWidth, minHeight);
+    const double width = bounds.right - bounds.left;
+    if (width < minWidth)
     {
-        double minWidth = 0;
-        double minHeight = 0;
-        GetMinimumSize(minWidth, minHeight);
-        const double width = bounds.right - bounds.left;
-        if (width < minWidth)
-        {
-            bounds.left -= (minWidth - width) / 2.0;
-            bounds.right += (minWidth - width) / 2.0;
-        }
-        const double height = bounds.bottom - bounds.top;
-        if (height < minHeight)
-        {
-            bounds.top -= (minHeight - height) / 2.0;
-            bounds.bottom += (minHeight - height) / 2.0;
-        }
+        bounds.left -= (minWidth - width) / 2.0;
+        bounds.right += (minWidth - width) / 2.0;
     }
-    SetXBounds(bounds);
+    const double height = bounds.bottom - bounds.top;
+    if (height < minHeight)
+    {
+        bounds.top -= (minHeight - height) / 2.0;
+        bounds.bottom += (minHeight - height) / 2.0;
+    }
+    return bounds;
 }
 
 void GXPageElement::GetMinimumSize(double& width, double& height) const
@@ -310,9 +312,31 @@ void GXPageElement::ConstrainToPage()
     GPage* page = brain ? brain->GetCurrentPage() : nullptr;
     if (!GUtils::Assert(page != nullptr, "GXPageElement", "GXPageElement::ConstrainToPage", __LINE__))
         return;
-    const GRealRect pinned = mBounds.PinInside(page->GetXBounds());
-    if (pinned != mBounds)
+    ConstrainToPage(page->GetXBounds());
+}
+
+void GXPageElement::ConstrainToPage(const GRealRect& page)
+{
+    const GRealRect pinned = KeptOnPage(mBounds, page);
+    // An element larger than the page is pinned flush right and bottom by
+    // moves there and back, which round: one already pinned stays put rather
+    // than creeping by a rounding step at every paste or open.
+    constexpr double kRoundingSlack = 1e-9;
+    const auto near = [](double a, double b) { return std::fabs(a - b) <= kRoundingSlack; };
+    if (!near(pinned.left, mBounds.left) || !near(pinned.top, mBounds.top) || !near(pinned.right, mBounds.right) ||
+        !near(pinned.bottom, mBounds.bottom))
         SetBounds(pinned, true);
+}
+
+GRealRect GXPageElement::KeptOnPage(GRealRect bounds, const GRealRect& page) const
+{
+    // Grown to its minimum before it is pinned: growing afterwards, about
+    // its centre, could take it off the page again.
+    bounds.Normalize();
+    const GRealRect kept = GrownToMinimum(bounds).PinInside(page);
+    // Edges far off the page swallow the growth in rounding, and the pinned
+    // element comes out below its minimum: grown again where it now lies.
+    return GrownToMinimum(kept).PinInside(page);
 }
 
 GRealRect GXPageElement::PageToLocal(const GRealRect& rect) const

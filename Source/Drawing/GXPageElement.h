@@ -54,6 +54,8 @@ public:
     // centre (half the shortfall on each side, per axis) to the minimum
     // size; then SetXBounds.
     virtual void SetBounds(GRealRect bounds, bool enforceMinimum);
+    // The rectangle widened about its centre, per axis, to the minimum size.
+    GRealRect GrownToMinimum(GRealRect bounds) const;
     // The smallest width and height the kind can be given: 0.1 by 0.1.
     virtual void GetMinimumSize(double& width, double& height) const;
     // Narrower or lower than an inch; wider or higher than six.
@@ -185,6 +187,11 @@ public:
     // Moves the element, never resizing it, onto the current page: the
     // right and bottom edges win for an element larger than the page.
     void ConstrainToPage();
+    // The same onto a page with the given bounds.
+    void ConstrainToPage(const GRealRect& page);
+    // Where the element would be with the given bounds kept on the page:
+    // grown to its minimum, then moved inside.
+    GRealRect KeptOnPage(GRealRect bounds, const GRealRect& page) const;
     // One step of a mouse drag: kind -1 moves by the delta, 0 to 7 move the
     // edges of that resize handle (keepAspect keeps the proportions outside
     // the fixed margins), kept on the current page; the old and new bounds

@@ -100,37 +100,37 @@ void GUIGraph2D::RemoveAllTraces()
 void GUIGraph2D::SetXMin(double value)
 {
     mXMin = value;
-    MarkStaleAndInvalidate();
+    InvalidateAndRedraw();
 }
 
 void GUIGraph2D::SetXMax(double value)
 {
     mXMax = value;
-    MarkStaleAndInvalidate();
+    InvalidateAndRedraw();
 }
 
 void GUIGraph2D::SetXLog(bool log)
 {
     mXLog = log;
-    MarkStaleAndInvalidate();
+    InvalidateAndRedraw();
 }
 
 void GUIGraph2D::SetValueAxisMin(double value)
 {
     mYMin = value;
-    MarkStaleAndInvalidate();
+    InvalidateAndRedraw();
 }
 
 void GUIGraph2D::SetValueAxisMax(double value)
 {
     mYMax = value;
-    MarkStaleAndInvalidate();
+    InvalidateAndRedraw();
 }
 
 void GUIGraph2D::SetValueAxisLog(bool log)
 {
     mYLog = log;
-    MarkStaleAndInvalidate();
+    InvalidateAndRedraw();
 }
 
 // --- Document elements: the base column and the trace pairs ---

@@ -48,7 +48,7 @@ public:
     // The value axis is the left Y axis.
     double GetValueAxisMin() const override { return mYMin; }
     double GetValueAxisMax() const override { return mYMax; }
-    bool GetValueAxisLog() const override { return mYLog; }
+    bool IsValueAxisLog() const override { return mYLog; }
     void SetValueAxisMin(double value) override;
     void SetValueAxisMax(double value) override;
     void SetValueAxisLog(bool log) override;

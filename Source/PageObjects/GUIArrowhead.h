@@ -11,9 +11,17 @@ public:
 
     const char* GetClassName() const override { return "GUIArrowhead"; }
     // An arrowhead follows its annotation and does not widen a group.
-    bool TakesPartInBounding() const override { return false; }
+    bool IsIncludedInPageExtent() const override { return false; }
+
+    // Where it points, as the object it marks interprets it: fractions of
+    // that object's anchor rectangle for most kinds.
+    GRealPoint GetAnchor() const { return mAnchor; }
+    void SetAnchor(const GRealPoint& anchor) { mAnchor = anchor; }
 
     // Its PageArrowhead element around the common elements; nothing while
     // writing is off.
     void WriteToXDUDStream(std::wostream& stream) override;
+
+private:
+    GRealPoint mAnchor{0.5, 0.5};
 };

@@ -5,7 +5,7 @@
 // The constant it shows, its font, colours and spin buttons come with the constant box.
 GUIConstant::GUIConstant(GStdObject* parent) : GUIObject(94, parent)
 {
-    PlaceAtNextObjectPosition();
+    PlaceAtNextPosition();
 }
 
 GUIConstant::~GUIConstant() = default;

@@ -5,7 +5,7 @@
 // Its columns, digits and options come with the meters.
 GUIDigitalMeter::GUIDigitalMeter(GStdObject* parent) : GUIMeter(76, parent)
 {
-    PlaceAtNextObjectPosition();
+    PlaceAtNextPosition();
 }
 
 GUIDigitalMeter::~GUIDigitalMeter() = default;

@@ -5,7 +5,7 @@
 // Its dial, needle and options come with the meters.
 GUIGauge::GUIGauge(GStdObject* parent) : GUIMeter(78, parent)
 {
-    PlaceAtNextObjectPosition();
+    PlaceAtNextPosition();
 }
 
 GUIGauge::~GUIGauge() = default;
@@ -22,17 +22,17 @@ void GUIGauge::WriteToXDUDStream(std::wostream& stream)
 void GUIGauge::SetValueAxisMin(double value)
 {
     mScaleMin = value;
-    MarkStaleAndInvalidate();
+    InvalidateAndRedraw();
 }
 
 void GUIGauge::SetValueAxisMax(double value)
 {
     mScaleMax = value;
-    MarkStaleAndInvalidate();
+    InvalidateAndRedraw();
 }
 
 void GUIGauge::SetValueAxisLog(bool log)
 {
     mScaleLog = log;
-    MarkStaleAndInvalidate();
+    InvalidateAndRedraw();
 }

@@ -16,7 +16,7 @@ public:
     // The value axis is the meter's scale.
     double GetValueAxisMin() const override { return mScaleMin; }
     double GetValueAxisMax() const override { return mScaleMax; }
-    bool GetValueAxisLog() const override { return mScaleLog; }
+    bool IsValueAxisLog() const override { return mScaleLog; }
     void SetValueAxisMin(double value) override;
     void SetValueAxisMax(double value) override;
     void SetValueAxisLog(bool log) override;

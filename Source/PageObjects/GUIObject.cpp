@@ -3,7 +3,12 @@
 #include "GApplicationBrain.h"
 #include "GDocument.h"
 #include "GFileIO.h"
+#include "GMessenger.h"
 #include "GPage.h"
+#include "GUIArrowhead.h"
+#include "GUITextAnnotation.h"
+#include "GDrawing.h"
+#include "GXDrawingContext.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 
@@ -12,27 +17,74 @@
 #include <limits>
 #include <sstream>
 
-// Focus, fonts, placement and local edits come with the page objects.
 GUIObject::GUIObject(int type, GStdObject* parent) : GStdObject(type, parent), GXPageElement(parent)
 {
+    GFontSpec::InitDefaults(mFontSpec, false);
     GStdObject::SetVisible(true);
+    PlaceAtNextPosition();
 }
 
-GUIObject::~GUIObject() = default;
+// The space the object took on the page is repainted.
+GUIObject::~GUIObject()
+{
+    if (GetAppBrain() && !HasOwnWindow())
+    {
+        SetContentDirty(true);
+        OS_XInvalidate();
+    }
+}
 
 int GUIObject::Message(int message, void* data)
 {
     switch (message)
     {
+    case 18:
+        if (mSelected)
+            mAutoCreated = false;
+        return 0;
+    case 39:
+        if (auto* page = dynamic_cast<GPage*>(GetParent()))
+        {
+            page->DeleteGUIObjects({GetID()});
+            return 0;
+        }
+        return GStdObject::Message(message, data);
+    case 52:
+        ValidateLinks();
+        return 0;
+    case 57:
+        DebugTrace();
+        return 0;
+    case 455:
+        SetSelected(true);
+        return 0;
+    case 470:
+        if (data != static_cast<GStdObject*>(this))
+            SetFocused(false);
+        return 0;
+    case 472:
+        ConstrainToPage();
+        return 0;
     case 551:
         if (data)
             WriteToXDUDStream(*static_cast<std::wostream*>(data));
         return 0;
-    case 573:
-        MarkStaleAndInvalidate();
+    case 557:
+    {
+        const auto* pair = static_cast<const IDPair*>(data);
+        if (!GUtils::Assert(pair != nullptr, __FILE__, "GUIObject::Message", __LINE__))
+            return 0;
+        const int answer = GStdObject::Message(message, data);
+        if (pair->first != 0)
+            RemapReferencedID(pair->first, pair->second);
+        return answer;
+    }
+    case 562:
+        if (data)
+            SetSelectedOfSubordinates(*static_cast<const bool*>(data));
         return 0;
-    case 455:
-        SetSelected(true);
+    case 573:
+        InvalidateAndRedraw();
         return 0;
     case 580:
         ActivateLocalEditInArea(std::wstring());
@@ -43,12 +95,58 @@ int GUIObject::Message(int message, void* data)
     case 585:
         SetMousePosition(GRealPoint(-1.0, -1.0));
         return 0;
-    case 557:
-        if (const auto* pair = static_cast<const IDPair*>(data); pair && pair->first != 0)
-            RemapReferencedID(pair->first, pair->second);
-        return GStdObject::Message(message, data);
+    case 586:
+        if (data)
+            ActivateLocalEditInArea(*static_cast<const std::wstring*>(data));
+        return 0;
     default:
         return GStdObject::Message(message, data);
+    }
+}
+
+bool GUIObject::IsEnabledForMessage(int message)
+{
+    // A subordinate is copied with its principal, never alone.
+    if (message == 14 && mSubordinateToID != 0 &&
+        dynamic_cast<GUIObject*>(GetObjectPtrFromID(mSubordinateToID)))
+        return false;
+    // An object outside a page (a graph shown in a preview) enables nothing.
+    GPage* page = GetPage();
+    return page ? page->IsEnabledForMessage(message) : false;
+}
+
+void GUIObject::SetVisible(bool visible)
+{
+    if (visible == IsVisible())
+        return;
+    GStdObject::SetVisible(visible);
+    OS_XVisibilityChanged(visible);
+    InvalidateAndRedraw();
+}
+
+void GUIObject::DebugTrace()
+{
+    GStdObject::DebugTrace();
+    auto flag = [](bool value) { return value ? L'1' : L'0'; };
+    std::wostringstream text;
+    text.imbue(std::locale::classic());
+    text << L"    Position(m_bounds-RealRect): (" << mBounds.left << L", " << mBounds.top << L") ("
+         << mBounds.right << L", " << mBounds.bottom << L")\n";
+    text << L"\t   Size: {W:" << mBounds.Width() << L" H:" << mBounds.Height() << L"    Focused: "
+         << flag(mFocused) << L" EditActive " << flag(mEditActive) << L'\n';
+    text << L"    Link IDs " << GUtils::ConvertIntVectorToString(mXLinkIDs, true, false) << L'\n';
+    text << L"    YLink IDs " << GUtils::ConvertIntVectorToString(mYLinkIDs, true, false) << L'\n';
+    if (IsSubordinate())
+        text << L"    Subordinate to: " << mSubordinateToID << L" Offset: " << mSubordinateOffset.x << L' '
+             << mSubordinateOffset.y << L'\n';
+    GUtils::Trace(text.str(), __FILE__, "GUIObject::DebugTrace", __LINE__);
+    for (const auto& [name, area] : GetElementAreas())
+    {
+        std::wostringstream line;
+        line.imbue(std::locale::classic());
+        line << L"    Element Area: " << name << L' ' << area.rect.left << L' ' << area.rect.top << L' '
+             << area.rect.right << L' ' << area.rect.bottom;
+        GUtils::Trace(line.str(), __FILE__, "GUIObject::DebugTrace", __LINE__);
     }
 }
 
@@ -67,14 +165,15 @@ void GUIObject::WriteToXDUDStream(std::wostream& stream)
     GFileIO::WriteStartTag(stream, T::kTagSubordinateOffset, false);
     stream << mSubordinateOffset.x << L' ' << mSubordinateOffset.y;
     GFileIO::WriteEndTag(stream, T::kTagSubordinateOffset, false);
-    GFileIO::WriteFlag(stream, T::kTagBackgroundTransparent, mBackgroundTransparent);
+    GFileIO::WriteFlag(stream, T::kTagBackgroundTransparent, IsBackgroundTransparent());
     GFileIO::WriteTag(stream, T::kTagBackgroundColor, GFileIO::RGBColorToString(mBackgroundColor));
     GFileIO::WriteFlag(stream, T::kTagAddNewData, mAddNewData);
     GFileIO::WriteFlag(stream, T::kTagLocked, mLocked);
     GFileIO::WriteFlag(stream, T::kTagAutoCreated, mAutoCreated);
     GFileIO::WriteTag(stream, T::kTagGraphLinkedIDs,
                       GUtils::ConvertIntVectorToString(mXLinkIDs, true, false));
-    GFileIO::WriteTag(stream, T::kTagYLinkedIDs, GUtils::ConvertIntVectorToString(mYLinkIDs, true, false));
+    GFileIO::WriteTag(stream, T::kTagYLinkedIDs, GUtils::ConvertIntVectorToString(GetYLinkIDs(), true, false));
+    mFontSpec.WriteToXDUDStream(stream);
 }
 
 bool GUIObject::ProcessTag(GFileIO& reader, int tag)
@@ -103,6 +202,15 @@ bool GUIObject::ProcessTag(GFileIO& reader, int tag)
     {
         double edges[4];
         numbers(edges, 4);
+        // Inverted edges (a damaged file) would give a negative size: such a
+        // width or height is kept at the minimum.
+        double minWidth = 0;
+        double minHeight = 0;
+        GetMinimumSize(minWidth, minHeight);
+        if (edges[2] < edges[0])
+            edges[2] = edges[0] + minWidth;
+        if (edges[3] < edges[1])
+            edges[3] = edges[1] + minHeight;
         SetXBounds(GRealRect(edges[0], edges[1], edges[2], edges[3]));
         return true;
     }
@@ -137,36 +245,116 @@ bool GUIObject::ProcessTag(GFileIO& reader, int tag)
     case T::kTagYLinkedIDs:
         SetYLinkIDs(GUtils::ConvertStringToIntVector(reader.GetTagContent(tag)));
         return true;
+    case T::kTagFont:
+        mFontSpec.ReadFromFile(reader);
+        return true;
     default:
         return GStdObject::ProcessTag(reader, tag);
     }
 }
 
-void GUIObject::FinishedReadingFromFile() {}
-
-// The edit areas and their text come with each kind of page object.
-void GUIObject::ActivateLocalEditInArea(const std::wstring&)
+// A damaged document may name a principal that hangs on this object,
+// directly or through others: walking such a loop (layering, moving and
+// deleting with the principal) would never end, so the relation is dropped.
+void GUIObject::FinishedReadingFromFile()
 {
-    mEditActive = true;
+    if (mSubordinateToID != 0 && WouldCloseSubordinateLoop(mSubordinateToID))
+    {
+        GUtils::Trace(L"GUIObject: subordinate relation dropped, it would loop: object " +
+                          GTextUtils::ConvertIntToString(GetID()) + L" on " +
+                          GTextUtils::ConvertIntToString(mSubordinateToID),
+                      __FILE__, "GUIObject::FinishedReadingFromFile", __LINE__);
+        mSubordinateToID = 0;
+    }
 }
 
-void GUIObject::DeactivateLocalEditIfActive(bool)
+bool GUIObject::WouldCloseSubordinateLoop(int principalID) const
 {
+    // The chain is followed among the parent's children, where a page being
+    // read keeps its objects before the page joins the document.
+    const GStdObject* parent = GetParent();
+    std::vector<int> seen;
+    for (int id = principalID; id != 0;)
+    {
+        if (id == GetID())
+            return true;
+        if (std::find(seen.begin(), seen.end(), id) != seen.end())
+            return false; // a loop elsewhere, which this object does not close
+        seen.push_back(id);
+        auto* principal = parent ? dynamic_cast<GUIObject*>(parent->GetChildPtrFromID(id)) : nullptr;
+        if (!principal)
+            return false;
+        id = principal->GetSubordinateToID();
+    }
+    return false;
+}
+
+// --- Selection, focus, in-place edits ---
+
+void GUIObject::SetSelected(bool selected)
+{
+    if (selected == mSelected)
+        return;
+    mSelected = selected;
+    if (selected)
+    {
+        if (GPage* page = GetPage())
+        {
+            const std::vector<int> ids = page->GetSelectedObjectIDs();
+            if (ids.size() == 1 && ids.front() == GetID())
+                SetFocused(true);
+        }
+    }
+    else
+    {
+        DeactivateLocalEditIfActive(true);
+        SetFocused(false);
+    }
+    OS_XSelectionChanged(selected);
+    InvalidateAndRedraw();
+}
+
+void GUIObject::SetFocused(bool focused)
+{
+    if (focused)
+        if (GApplicationBrain* brain = GetAppBrain())
+            if (GPage* page = brain->GetCurrentPage())
+                page->Message(470, static_cast<GStdObject*>(this));
+    mFocused = focused;
+}
+
+bool GUIObject::ActivateLocalEditInArea(const std::wstring& areaName)
+{
+    // Every running edit, this object's included, is committed first.
+    if (GApplicationBrain* brain = GetAppBrain())
+    {
+        int id = GetID();
+        brain->Message(581, &id);
+    }
+    SetFocused(true);
+    const bool started = ActivateLocalEdit(areaName);
+    if (started)
+        mEditActive = true;
+    return started;
+}
+
+void GUIObject::DeactivateLocalEditIfActive(bool commit)
+{
+    if (mEditActive)
+        DeactivateLocalEdit(commit);
     mEditActive = false;
 }
 
 void GUIObject::HandleDoubleClick(const GXMouseEvent&)
 {
-    if (GApplicationBrain* brain = GetAppBrain())
-        if (GPage* page = brain->GetCurrentPage())
-            page->EditSelectedObjectsOfType(GetType(), false, false);
+    GApplicationBrain* brain = GetAppBrain();
+    GPage* page = brain ? brain->GetCurrentPage() : nullptr;
+    if (!GUtils::Assert(page != nullptr, __FILE__, "GUIObject::HandleDoubleClick", __LINE__))
+        return;
+    page->EditSelectedObjectsOfType(GetType(), false, false);
 }
 
-void GUIObject::GetDefaultSize(double& width, double& height) const
-{
-    width = 2.0;
-    height = 1.0;
-}
+// --- Page ---
 
 GPage* GUIObject::GetPage() const
 {
@@ -176,46 +364,149 @@ GPage* GUIObject::GetPage() const
     return nullptr;
 }
 
-// Kinds with parts of their own (a graph's axes, a movie's controller)
-// override it.
-void GUIObject::ResizeInternalObjects(const GRealRect&, const GRealRect&) {}
+bool GUIObject::IsOnCurrentPage() const
+{
+    GPage* page = GetPage();
+    GApplicationBrain* brain = GetAppBrain();
+    return page && brain && brain->GetCurrentPage() == page;
+}
+
+bool GUIObject::IsSelfOrAncestorSelected() const
+{
+    for (const GStdObject* object = this; object; object = object->GetParent())
+    {
+        const auto* pageObject = dynamic_cast<const GUIObject*>(object);
+        if (!pageObject)
+            return false;
+        if (pageObject->IsSelected())
+            return true;
+    }
+    return false;
+}
+
+GFontSpec GUIObject::GetFontSpecForContext(GXDrawingContext* context) const
+{
+    GFontSpec spec(mFontSpec);
+    if (!context)
+        return spec;
+    GApplicationBrain* brain = GetAppBrain();
+    GPage* page = brain ? brain->GetCurrentPage() : nullptr;
+    if (!page)
+        return spec;
+    const GRealRect device = context->LogicalToDeviceRealRect(page->GetXBounds());
+    const double scale = std::fabs(device.bottom - device.top) / 400.0;
+    if (scale < 1.0)
+        spec.size = static_cast<int>(scale * spec.size + 0.5);
+    return spec;
+}
+
+void GUIObject::CopyFromMostRecentOfSameType()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    GDocument* document = brain ? brain->GetDocument() : nullptr;
+    if (!document)
+        return;
+    const int id = document->GetMostRecentIDOfType(GetID(), GetType());
+    if (auto* newest = dynamic_cast<GUIObject*>(GetObjectPtrFromID(id)))
+        CopyFromMostRecentlyCreated(newest);
+}
+
+int GUIObject::GetSmallMarginPixels()
+{
+    return std::max(GDrawing::PageToWindow(0.07), 6);
+}
+
+// --- The kinds' own operations ---
+
+void GUIObject::Copy(GStdObject* other)
+{
+    auto* source = dynamic_cast<GUIObject*>(other);
+    if (!GUtils::Assert(source != nullptr, __FILE__, "GUIObject::Copy", __LINE__))
+        return;
+    SetSelected(source->mSelected);
+    SetFocused(source->mFocused);
+    mSubordinateToID = source->mSubordinateToID;
+    mBackgroundColor = source->mBackgroundColor;
+    SetBackgroundTransparent(source->IsBackgroundTransparent());
+    mAddNewData = source->mAddNewData;
+    mLocked = source->mLocked;
+    mAutoCreated = source->mAutoCreated;
+    mSubordinateOffset = source->mSubordinateOffset;
+    SetXBounds(source->GetXBounds());
+}
+
+// Each kind copies its own settings.
+void GUIObject::CopyFromMostRecentlyCreated(GUIObject*) {}
+
+void GUIObject::GetDefaultSize(double& width, double& height) const
+{
+    width = 2.0;
+    height = 1.0;
+}
+
+void GUIObject::GetNaturalSize(double& width, double& height) const
+{
+    width = mNaturalWidth;
+    height = mNaturalHeight;
+}
+
+void GUIObject::MoveBy(double dx, double dy)
+{
+    GRealRect bounds = mBounds;
+    bounds.Offset(dx, dy);
+    SetXBounds(bounds);
+}
+
+void GUIObject::SetSize(double width, double height)
+{
+    double minWidth = 0;
+    double minHeight = 0;
+    GetMinimumSize(minWidth, minHeight);
+    width = std::max(width, minWidth);
+    height = std::max(height, minHeight);
+    SetXBounds(GRealRect(mBounds.left, mBounds.top, mBounds.left + width, mBounds.top + height));
+}
+
+void GUIObject::ResizeInternalObjects(const GRealRect& oldBounds, const GRealRect& newBounds)
+{
+    // An old rectangle without width or height gives no scale along that
+    // axis: those offsets stay as they are rather than becoming infinite.
+    const double oldWidth = oldBounds.Width();
+    const double oldHeight = oldBounds.Height();
+    std::vector<GUIObject*> direct;
+    GetSubordinateObjects(direct, 0);
+    for (GUIObject* object : direct)
+    {
+        GRealPoint offset = object->GetSubordinateOffset();
+        if (oldWidth != 0)
+            offset.x *= newBounds.Width() / oldWidth;
+        if (oldHeight != 0)
+            offset.y *= newBounds.Height() / oldHeight;
+        object->SetSubordinateOffset(offset);
+    }
+}
+
+void GUIObject::InvalidateAndRedraw()
+{
+    SetContentDirty(true);
+    OS_XInvalidate();
+}
 
 // Cartesian graphs and animated meters complete their set-up in their own
 // classes.
 void GUIObject::UserCreated() {}
 
-// Each kind copies its own settings.
-void GUIObject::CopyFromMostRecentlyCreated(GUIObject*) {}
-
 void GUIObject::DependentDataChanged()
 {
-    MarkStaleAndInvalidate();
+    InvalidateAndRedraw();
 }
 
-void GUIObject::GetSubordinateObjects(std::vector<GUIObject*>& objects, int type) const
+bool GUIObject::IsColumnOnValueAxis(int) const
 {
-    objects.clear();
-    const GPage* page = GetPage();
-    if (!page)
-        return;
-    for (int i = 0; i < page->GetChildCount(); ++i)
-    {
-        auto* object = dynamic_cast<GUIObject*>(page->GetChildPtrFromIndex(i));
-        if (object && object != this && object->GetSubordinateToID() == GetID() &&
-            (type == 0 || object->GetType() == type))
-            objects.push_back(object);
-    }
+    return false;
 }
 
-// Where a subordinate sits relative to this one comes with the page objects'
-// layout; for now it only hangs on this one.
-void GUIObject::AddSubordinateObject(GUIObject* object)
-{
-    if (object && object != this)
-        object->SetSubordinateToID(GetID());
-}
-
-void GUIObject::PlaceAtNextObjectPosition()
+void GUIObject::PlaceAtNextPosition()
 {
     GApplicationBrain* brain = GetAppBrain();
     GPage* page = brain ? brain->GetCurrentPage() : nullptr;
@@ -235,23 +526,11 @@ void GUIObject::PlaceAtNextObjectPosition()
     page->SetNextObjectPosition(GRealPoint(bounds.left + 0.3, bounds.top + 0.3));
 }
 
-void GUIObject::MarkStaleAndInvalidate()
-{
-    SetContentDirty(true);
-    OS_XInvalidate();
-}
-
-// Focus and the end of local edits on deselection come with the page objects.
 void GUIObject::SetBackgroundTransparent(bool transparent)
 {
     if (transparent != mBackgroundTransparent)
         SetTransparencyChanged(true);
     mBackgroundTransparent = transparent;
-}
-
-void GUIObject::SetSelected(bool selected)
-{
-    mSelected = selected;
 }
 
 std::wstring GUIObject::GetTypeName() const
@@ -276,6 +555,337 @@ std::wstring GUIObject::GetJAWSText() const
            points(mBounds.right) + L"," + points(mBounds.bottom) + L"|";
 }
 
+double GUIObject::GetValueAxisMin() const
+{
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+double GUIObject::GetValueAxisMax() const
+{
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+bool GUIObject::CopiesAsText(int) const
+{
+    return false;
+}
+
+bool GUIObject::CopiesAsPicture(int) const
+{
+    return true;
+}
+
+std::wstring GUIObject::GetSelectedTabText() const
+{
+    return std::wstring();
+}
+
+void GUIObject::RemapReferencedID(int oldID, int newID)
+{
+    // Two objects written with one ID (a damaged text) can turn a reference
+    // to the one that kept it into a reference to itself: an object neither
+    // hangs on nor is linked to itself.
+    if (mSubordinateToID == oldID)
+    {
+        mSubordinateToID = newID == GetID() ? 0 : newID;
+        if (mSubordinateToID != 0 && WouldCloseSubordinateLoop(mSubordinateToID))
+            mSubordinateToID = 0;
+    }
+    for (std::vector<int>* links : {&mXLinkIDs, &mYLinkIDs})
+    {
+        std::replace(links->begin(), links->end(), oldID, newID);
+        std::erase(*links, GetID());
+    }
+}
+
+// --- Subordinates ---
+
+void GUIObject::GetSubordinateObjects(std::vector<GUIObject*>& objects, int type) const
+{
+    objects.clear();
+    const GStdObject* parent = GetParent();
+    if (!parent)
+        return;
+    for (int i = 0; i < parent->GetChildCount(); ++i)
+    {
+        auto* object = dynamic_cast<GUIObject*>(parent->GetChildPtrFromIndex(i));
+        if (object && object != this && object->GetSubordinateToID() == GetID() && !object->IsTagged() &&
+            (type == 0 || object->GetType() == type))
+            objects.push_back(object);
+    }
+}
+
+std::vector<int> GUIObject::GetSubordinateObjectIDs(int type) const
+{
+    std::vector<GUIObject*> objects;
+    GetSubordinateObjects(objects, type);
+    std::vector<int> ids;
+    for (GUIObject* object : objects)
+        ids.push_back(object->GetID());
+    return ids;
+}
+
+std::vector<GUIObject*> GUIObject::GetTaggedSubordinateObjects() const
+{
+    std::vector<GUIObject*> objects;
+    const GStdObject* parent = GetParent();
+    if (!parent)
+        return objects;
+    for (int i = 0; i < parent->GetChildCount(); ++i)
+    {
+        auto* object = dynamic_cast<GUIObject*>(parent->GetChildPtrFromIndex(i));
+        if (object && object != this && object->GetSubordinateToID() == GetID() &&
+            (object->IsTagged() || !IsBroadcastTarget(object->GetID())))
+            objects.push_back(object);
+    }
+    return objects;
+}
+
+void GUIObject::GetDeepSubordinateObjects(std::vector<GUIObject*>& objects) const
+{
+    AppendDeepSubordinates(this, objects);
+}
+
+void GUIObject::AppendDeepSubordinates(const GUIObject* root, std::vector<GUIObject*>& objects) const
+{
+    // Each object is taken once (and never the one asked), so that a loop
+    // read from a damaged file ends.
+    std::vector<GUIObject*> direct;
+    GetSubordinateObjects(direct, 0);
+    std::vector<GUIObject*> added;
+    for (GUIObject* object : direct)
+        if (object != root && std::find(objects.begin(), objects.end(), object) == objects.end())
+        {
+            objects.push_back(object);
+            added.push_back(object);
+        }
+    for (GUIObject* object : added)
+        object->AppendDeepSubordinates(root, objects);
+}
+
+std::vector<int> GUIObject::GetDeepSubordinateObjectIDs() const
+{
+    std::vector<GUIObject*> objects;
+    GetDeepSubordinateObjects(objects);
+    std::vector<int> ids;
+    for (GUIObject* object : objects)
+        ids.push_back(object->GetID());
+    return ids;
+}
+
+void GUIObject::AddAllSubordinateObjects(std::vector<int>* ids)
+{
+    if (!GUtils::Assert(ids != nullptr, __FILE__, "GUIObject::AddAllSubordinateObjects", __LINE__))
+        return;
+    for (std::size_t i = 0; i < ids->size(); ++i)
+    {
+        auto* object = dynamic_cast<GUIObject*>(GetObjectPtrFromID((*ids)[i]));
+        if (!GUtils::Assert(object != nullptr, __FILE__, "GUIObject::AddAllSubordinateObjects", __LINE__))
+            continue;
+        // Each ID once, so that a loop read from a damaged file ends.
+        for (int id : object->GetSubordinateObjectIDs(0))
+            if (std::find(ids->begin(), ids->end(), id) == ids->end())
+                ids->push_back(id);
+    }
+}
+
+void GUIObject::AddSubordinateObject(GUIObject* object)
+{
+    if (!object || object == this)
+        return;
+    if (WouldCloseSubordinateLoopWith(object))
+    {
+        GUtils::Trace(L"GUIObject: an object cannot hang on its own subordinate", __FILE__,
+                      "GUIObject::AddSubordinateObject", __LINE__);
+        return;
+    }
+    GStdObject* parent = GetParent();
+    if (!GUtils::Assert(parent != nullptr, __FILE__, "GUIObject::AddSubordinateObject", __LINE__))
+        return;
+    std::vector<GUIObject*> direct;
+    GetSubordinateObjects(direct, 0);
+    std::erase(direct, object);
+    GUIObject* after = direct.empty() ? this : direct.back();
+    // An object already in the list moves behind its new principal.
+    if (parent->GetChildPtrFromID(object->GetID()) == object)
+        parent->RemoveChildByID(object->GetID());
+    object->SetParent(parent);
+    if (!parent->InsertObject(object, after->GetID(), true))
+        parent->InsertObject(object, 0, false);
+    object->SetSubordinateToID(GetID());
+    AddBroadcastTarget(object->GetID());
+    OS_XSubordinateAttached();
+    object->InvalidateAndRedraw();
+}
+
+bool GUIObject::WouldCloseSubordinateLoopWith(const GUIObject* object) const
+{
+    // The object would hang on this one: a loop when this one hangs on it.
+    std::vector<int> seen;
+    const GStdObject* parent = GetParent();
+    for (const GUIObject* principal = this; principal && principal->GetSubordinateToID() != 0;)
+    {
+        const int id = principal->GetSubordinateToID();
+        if (id == object->GetID())
+            return true;
+        if (std::find(seen.begin(), seen.end(), id) != seen.end())
+            return false;
+        seen.push_back(id);
+        principal = parent ? dynamic_cast<const GUIObject*>(parent->GetChildPtrFromID(id)) : nullptr;
+    }
+    return false;
+}
+
+bool GUIObject::TagSubordinate(int id)
+{
+    RemoveBroadcastTarget(id);
+    auto* object = dynamic_cast<GUIObject*>(GetObjectPtrFromID(id));
+    if (!GUtils::Assert(object != nullptr, __FILE__, "GUIObject::TagSubordinate", __LINE__))
+        return false;
+    object->InvalidateAndRedraw();
+    object->SetTagged(true);
+    return true;
+}
+
+void GUIObject::TagAllSubordinates()
+{
+    std::vector<GUIObject*> direct;
+    GetSubordinateObjects(direct, 0);
+    for (GUIObject* object : direct)
+        object->SetTagged(true);
+}
+
+void GUIObject::SetSelectedOfSubordinates(bool selected)
+{
+    std::vector<GUIObject*> deep;
+    GetDeepSubordinateObjects(deep);
+    for (GUIObject* object : deep)
+        object->SetSelected(selected);
+}
+
+void GUIObject::BuildTempSubordinateList()
+{
+    mTempSubordinates.clear();
+    GStdObject* parent = GetParent();
+    if (!GUtils::Assert(parent != nullptr, __FILE__, "GUIObject::BuildTempSubordinateList", __LINE__))
+        return;
+    std::vector<GUIObject*> direct;
+    GetSubordinateObjects(direct, 0);
+    for (GUIObject* object : direct)
+    {
+        // An earlier member's build may have taken it already; and an object
+        // on a loop (left by a damaged document) is taken once.
+        if (parent->GetChildPtrFromID(object->GetID()) != object)
+            continue;
+        parent->RemoveChildByID(object->GetID());
+        object->BuildTempSubordinateList();
+        mTempSubordinates.push_back(object);
+    }
+}
+
+void GUIObject::CollapseTempSubordinateList(std::list<GUIObject*>& list)
+{
+    std::list<GUIObject*> members;
+    members.swap(mTempSubordinates);
+    for (GUIObject* member : members)
+    {
+        list.push_back(member);
+        member->CollapseTempSubordinateList(list);
+    }
+}
+
+// Steps of 0.75 in down and right inside the object's bounds; past its
+// edges the next column starts, every other one half a step lower.
+int GUIObject::AddTextAnnotationWithOffset()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    GPage* page = brain ? brain->GetCurrentPage() : nullptr;
+    if (!page)
+        return 0;
+    GStdObject* made = GDocument::CreateGUIObjectOfType(81, page);
+    auto* annotation = dynamic_cast<GUITextAnnotation*>(made);
+    if (!GUtils::Assert(annotation != nullptr, __FILE__, "GUIObject::AddTextAnnotationWithOffset", __LINE__))
+    {
+        delete made;
+        return 0;
+    }
+    constexpr double kStep = 0.75;
+    const GRealRect bounds = mBounds;
+    double x = bounds.left;
+    double y = bounds.top;
+    int column = 2;
+    std::vector<GUIObject*> direct;
+    GetSubordinateObjects(direct, 0);
+    auto taken = [&]
+    {
+        return std::any_of(direct.begin(), direct.end(),
+                           [&](const GUIObject* object)
+                           {
+                               const GRealRect r = object->GetXBounds();
+                               return std::fabs(r.left - x) < 1.1e-99 && std::fabs(r.top - y) < 1.1e-99;
+                           });
+    };
+    // Each column holds a bounded number of spots, so that many annotations
+    // (or huge bounds) still end.
+    for (int tries = 0; tries < 100000; ++tries)
+    {
+        x += kStep;
+        y += kStep;
+        if (bounds.right < x || bounds.bottom < y)
+        {
+            ++column;
+            y = bounds.top + 2 * kStep + (column % 2 == 1 ? kStep / 2 : 0.0);
+            x = bounds.left + column * kStep;
+        }
+        if (!taken())
+            break;
+    }
+    AddSubordinateObject(annotation);
+    if (annotation->GetParent() != page || page->GetChildPtrFromID(annotation->GetID()) != annotation)
+    {
+        delete annotation;
+        return 0;
+    }
+    const GRealRect size = annotation->GetXBounds();
+    const GRealRect placed(x, y, x + size.Width(), y + size.Height());
+    annotation->SetXBounds(placed);
+    annotation->SetSubordinateOffset(placed.GetOffsetFrom(bounds));
+    annotation->SetSelected(true);
+    annotation->CreateNewArrowhead(0);
+    GMessenger::PostMessageToObject(annotation->GetID(), 580, "GUIObject::AddTextAnnotationWithOffset", __FILE__,
+                                    __LINE__);
+    InvalidateAndRedraw();
+    return annotation->GetID();
+}
+
+bool GUIObject::XSetArrowheadAnchorFromLogicalPoint(GUIArrowhead* arrowhead, const GRealPoint& point)
+{
+    if (!GUtils::Assert(arrowhead != nullptr, __FILE__, "GUIObject::XSetArrowheadAnchorFromLogicalPoint",
+                        __LINE__))
+        return false;
+    const GRealRect r = GetArrowheadAnchorRect();
+    if (r.Width() == 0 || r.Height() == 0)
+        return false;
+    arrowhead->SetAnchor(GRealPoint((point.x - r.left) / r.Width(), (point.y - r.top) / r.Height()));
+    return true;
+}
+
+void GUIObject::XSetArrowheadPositionFromAnchor(GUIArrowhead* arrowhead)
+{
+    if (!GUtils::Assert(arrowhead != nullptr, __FILE__, "GUIObject::XSetArrowheadPositionFromAnchor", __LINE__))
+        return;
+    const GRealRect r = GetArrowheadAnchorRect();
+    const GRealPoint anchor = arrowhead->GetAnchor();
+    const double x = r.left + r.Width() * anchor.x;
+    const double y = r.top + r.Height() * anchor.y;
+    const GRealRect own = arrowhead->GetXBounds();
+    const double w = own.Width();
+    const double h = own.Height();
+    arrowhead->SetXBounds(GRealRect(x - w / 2, y - h / 2, x + w / 2, y + h / 2));
+}
+
+// --- Links ---
+
 void GUIObject::SetXLinkIDs(const std::vector<int>& ids)
 {
     SetLinkIDs(mXLinkIDs, ids);
@@ -297,218 +907,165 @@ void GUIObject::SetLinkIDs(std::vector<int>& links, const std::vector<int>& ids)
         }
 }
 
-void GUIObject::GetDeepSubordinateObjects(std::vector<GUIObject*>& objects) const
+void GUIObject::CleanLinks(std::vector<int>& links)
 {
-    objects.clear();
-    // A subordinate chain read from a damaged file may loop back: each
-    // object is taken once.
-    auto taken = [&](const GUIObject* object)
-    { return object == this || std::find(objects.begin(), objects.end(), object) != objects.end(); };
-    std::vector<GUIObject*> direct;
-    // Depth first, each subordinate followed by its own.
-    std::vector<GUIObject*> stack;
-    GetSubordinateObjects(direct, 0);
-    stack.assign(direct.rbegin(), direct.rend());
-    while (!stack.empty())
-    {
-        GUIObject* object = stack.back();
-        stack.pop_back();
-        if (taken(object))
-            continue;
-        objects.push_back(object);
-        object->GetSubordinateObjects(direct, 0);
-        for (auto it = direct.rbegin(); it != direct.rend(); ++it)
-            stack.push_back(*it);
-    }
+    std::erase_if(links, [](int id) { return GetObjectPtrFromID(id) == nullptr; });
+    std::sort(links.begin(), links.end());
+    links.erase(std::unique(links.begin(), links.end()), links.end());
 }
 
-std::vector<int> GUIObject::GetDeepSubordinateObjectIDs() const
+std::vector<int> GUIObject::GetYLinkIDs()
 {
-    std::vector<GUIObject*> objects;
-    GetDeepSubordinateObjects(objects);
-    std::vector<int> ids;
-    for (GUIObject* object : objects)
-        ids.push_back(object->GetID());
-    return ids;
+    CleanLinks(mYLinkIDs);
+    return mYLinkIDs;
+}
+
+void GUIObject::ValidateLinks()
+{
+    // Only a page object can be a principal: an ID naming a data object (a
+    // damaged text) would leave a relation nothing follows, dropped as soon
+    // as that object is gone.
+    if (mSubordinateToID != 0 && !dynamic_cast<GUIObject*>(GetObjectPtrFromID(mSubordinateToID)))
+        mSubordinateToID = 0;
+    CleanLinks(mXLinkIDs);
+    CleanLinks(mYLinkIDs);
 }
 
 void GUIObject::AddXLinkIDs(const std::vector<int>& ids)
 {
-    for (int id : ids)
-    {
-        if (id == GetID())
-            continue;
-        if (std::find(mXLinkIDs.begin(), mXLinkIDs.end(), id) == mXLinkIDs.end())
-        {
-            mXLinkIDs.push_back(id);
-            AddBroadcastTarget(id);
-        }
-        if (auto* other = dynamic_cast<GUIObject*>(GetObjectPtrFromID(id)))
-        {
-            std::vector<int>& back = other->mXLinkIDs;
-            if (std::find(back.begin(), back.end(), GetID()) == back.end())
-            {
-                back.push_back(GetID());
-                other->AddBroadcastTarget(GetID());
-            }
-        }
-    }
-}
-
-void GUIObject::RemoveXLinkIDs(const std::vector<int>& ids)
-{
-    for (int id : ids)
-    {
-        if (std::find(mXLinkIDs.begin(), mXLinkIDs.end(), id) == mXLinkIDs.end())
-            continue;
-        mXLinkIDs.erase(std::remove(mXLinkIDs.begin(), mXLinkIDs.end(), id), mXLinkIDs.end());
-        // Still a target while the object shows the other along Y.
-        if (std::find(mYLinkIDs.begin(), mYLinkIDs.end(), id) == mYLinkIDs.end())
-            RemoveBroadcastTarget(id);
-    }
+    AddLinkIDs(false, ids);
 }
 
 void GUIObject::AddYLinkIDs(const std::vector<int>& ids)
 {
+    AddLinkIDs(true, ids);
+}
+
+void GUIObject::AddLinkIDs(bool yLinks, const std::vector<int>& ids)
+{
+    std::vector<int>& links = yLinks ? mYLinkIDs : mXLinkIDs;
+    // Repeats would go with the next validation; they are not added at all,
+    // so that the lists a link command leaves are already clean.
+    auto append = [&](int id)
+    {
+        if (id != GetID() && std::find(links.begin(), links.end(), id) == links.end())
+            links.push_back(id);
+    };
     for (int id : ids)
-        if (id != GetID() && std::find(mYLinkIDs.begin(), mYLinkIDs.end(), id) == mYLinkIDs.end())
+    {
+        if (id == GetID())
+            continue;
+        GStdObject* named = GetObjectPtrFromID(id);
+        // A deleted object's ID stays in the lists until the next
+        // validation: it links nothing.
+        if (!named)
+            continue;
+        auto* other = dynamic_cast<GUIObject*>(named);
+        // The data a meter shows is Y-linked by its own ID.
+        if (!other)
         {
-            mYLinkIDs.push_back(id);
-            AddBroadcastTarget(id);
+            append(id);
+            continue;
         }
+        std::vector<int> group;
+        other->GetAllLinks(yLinks, &group);
+        CleanLinks(group);
+        for (int member : group)
+            append(member);
+    }
+    AddBroadcastTargets(links);
+}
+
+void GUIObject::RemoveXLinkIDs(const std::vector<int>& ids)
+{
+    RemoveLinkIDs(mXLinkIDs, ids);
 }
 
 void GUIObject::RemoveYLinkIDs(const std::vector<int>& ids)
 {
-    for (int id : ids)
-    {
-        if (std::find(mYLinkIDs.begin(), mYLinkIDs.end(), id) == mYLinkIDs.end())
-            continue;
-        mYLinkIDs.erase(std::remove(mYLinkIDs.begin(), mYLinkIDs.end(), id), mYLinkIDs.end());
-        if (std::find(mXLinkIDs.begin(), mXLinkIDs.end(), id) == mXLinkIDs.end())
-            RemoveBroadcastTarget(id);
-    }
+    RemoveLinkIDs(mYLinkIDs, ids);
 }
 
-void GUIObject::BuildTempSubordinateList()
+void GUIObject::RemoveLinkIDs(std::vector<int>& links, const std::vector<int>& ids)
 {
-    mTempSubordinates.clear();
-    GStdObject* parent = GetParent();
-    if (!parent)
+    std::erase_if(links, [&](int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); });
+    RemoveBroadcastTargets(ids);
+}
+
+void GUIObject::GetAllXLinks(std::vector<int>* group)
+{
+    GetAllLinks(false, group);
+}
+
+void GUIObject::GetAllYLinks(std::vector<int>* group)
+{
+    GetAllLinks(true, group);
+}
+
+void GUIObject::GetAllLinks(bool yLinks, std::vector<int>* group)
+{
+    if (!GUtils::Assert(group != nullptr, __FILE__, "GUIObject::GetAllLinks", __LINE__))
         return;
-    std::vector<GUIObject*> direct;
-    for (int i = 0; i < parent->GetChildCount(); ++i)
+    if (std::find(group->begin(), group->end(), GetID()) != group->end())
+        return;
+    group->push_back(GetID());
+    const std::vector<int> links = yLinks ? GetYLinkIDs() : mXLinkIDs;
+    for (int id : links)
     {
-        auto* object = dynamic_cast<GUIObject*>(parent->GetChildPtrFromIndex(i));
-        if (object && object != this && object->GetSubordinateToID() == GetID())
-            direct.push_back(object);
-    }
-    for (GUIObject* object : direct)
-    {
-        // An earlier member's build may have taken it already.
-        if (parent->GetChildPtrFromID(object->GetID()) != object)
+        if (std::find(group->begin(), group->end(), id) != group->end())
             continue;
-        object->BuildTempSubordinateList();
-        parent->RemoveChildByID(object->GetID());
-        mTempSubordinates.push_back(object);
+        // Dead IDs wait for the next validation, and the data a meter shows
+        // is no member of a group: neither leads anywhere.
+        if (auto* other = dynamic_cast<GUIObject*>(GetObjectPtrFromID(id)))
+            other->GetAllLinks(yLinks, group);
     }
 }
 
-void GUIObject::CollapseTempSubordinateList(std::list<GUIObject*>& list)
+void GUIObject::UnlinkX()
 {
-    std::list<GUIObject*> members;
-    members.swap(mTempSubordinates);
-    for (GUIObject* member : members)
+    Unlink(false);
+}
+
+void GUIObject::UnlinkY()
+{
+    Unlink(true);
+}
+
+void GUIObject::Unlink(bool yLinks)
+{
+    const std::vector<int> links = yLinks ? GetYLinkIDs() : mXLinkIDs;
+    for (int id : links)
+        if (auto* other = dynamic_cast<GUIObject*>(GetObjectPtrFromID(id)))
+        {
+            if (yLinks)
+                other->RemoveYLinkID(GetID());
+            else
+                other->RemoveXLinkID(GetID());
+        }
+    (yLinks ? mYLinkIDs : mXLinkIDs).clear();
+}
+
+bool GUIObject::IsColumnInYLinks(int columnID)
+{
+    for (int id : GetYLinkIDs())
     {
-        list.push_back(member);
-        member->CollapseTempSubordinateList(list);
+        // The Y links also name the data a meter shows: only page objects
+        // are asked.
+        auto* other = dynamic_cast<GUIObject*>(GetObjectPtrFromID(id));
+        if (other && other->IsColumnOnValueAxis(columnID))
+            return true;
     }
-}
-
-void GUIObject::MoveBy(double dx, double dy)
-{
-    GRealRect bounds = mBounds;
-    bounds.Offset(dx, dy);
-    SetXBounds(bounds);
-}
-
-// The text annotation's own set-up comes with the text objects: it hangs on
-// this object with its top-left corner inside the object's, and one
-// arrowhead points from it at the object's centre.
-int GUIObject::AddTextAnnotationWithOffset()
-{
-    GApplicationBrain* brain = GetAppBrain();
-    GPage* page = brain ? brain->GetCurrentPage() : nullptr;
-    if (!page)
-        return 0;
-    auto* annotation = dynamic_cast<GUIObject*>(GDocument::CreateGUIObjectOfType(81, page));
-    if (!annotation || !page->InsertObject(annotation, 0, false))
-    {
-        delete annotation;
-        return 0;
-    }
-    constexpr double kOffset = 0.3;
-    GRealRect bounds = annotation->GetXBounds();
-    const double width = bounds.Width();
-    const double height = bounds.Height();
-    bounds = GRealRect(mBounds.left + kOffset, mBounds.top + kOffset, mBounds.left + kOffset + width,
-                       mBounds.top + kOffset + height);
-    annotation->SetXBounds(bounds);
-    annotation->SetSubordinateToID(GetID());
-    annotation->SetSubordinateOffset(bounds.GetOffsetFrom(mBounds));
-    annotation->SetSelected(true);
-
-    if (auto* arrow = dynamic_cast<GUIObject*>(GDocument::CreateGUIObjectOfType(93, page)))
-    {
-        const double x = (mBounds.left + mBounds.right) / 2.0;
-        const double y = (mBounds.top + mBounds.bottom) / 2.0;
-        arrow->SetXBounds(GRealRect(x - 0.05, y - 0.05, x + 0.05, y + 0.05));
-        arrow->SetSubordinateToID(annotation->GetID());
-        arrow->SetSubordinateOffset(arrow->GetXBounds().GetOffsetFrom(bounds));
-        if (!page->InsertObject(arrow, 0, false))
-            delete arrow;
-    }
-    annotation->MarkStaleAndInvalidate();
-    return annotation->GetID();
-}
-
-double GUIObject::GetValueAxisMin() const
-{
-    return std::numeric_limits<double>::quiet_NaN();
-}
-
-double GUIObject::GetValueAxisMax() const
-{
-    return std::numeric_limits<double>::quiet_NaN();
-}
-
-// --- Clipboard ---
-
-bool GUIObject::WantsTextOnClipboard(int) const
-{
     return false;
 }
 
-bool GUIObject::WantsPictureOnClipboard(int) const
+void GUIObject::AddBroadcastTargets(const std::vector<int>& ids)
 {
-    return true;
+    for (int id : ids)
+        AddBroadcastTarget(id);
 }
 
-std::wstring GUIObject::GetSelectedTabText() const
+void GUIObject::RemoveBroadcastTargets(const std::vector<int>& ids)
 {
-    return std::wstring();
-}
-
-void GUIObject::RemapReferencedID(int oldID, int newID)
-{
-    // Two objects written with one ID (a damaged text) can turn a reference
-    // to the one that kept it into a reference to itself: an object neither
-    // hangs on nor is linked to itself.
-    if (mSubordinateToID == oldID)
-        mSubordinateToID = newID == GetID() ? 0 : newID;
-    for (std::vector<int>* links : {&mXLinkIDs, &mYLinkIDs})
-    {
-        std::replace(links->begin(), links->end(), oldID, newID);
-        std::erase(*links, GetID());
-    }
+    for (int id : ids)
+        RemoveBroadcastTarget(id);
 }

@@ -1,17 +1,43 @@
 #include "GUIOval.h"
 
-#include "GFileIO.h"
+#include "GTextUtils.h"
+#include "GXDrawingContext.h"
+#include "GXStPen.h"
 
-// Its edge, fill and options come with the shapes.
-GUIOval::GUIOval(GStdObject* parent) : GUIObject(83, parent) {}
+GUIOval::GUIOval(GStdObject* parent) : GUIOvalOrRect(83, parent, 0, GFileIO::kTagPageOval) {}
 
 GUIOval::~GUIOval() = default;
 
-void GUIOval::WriteToXDUDStream(std::wostream& stream)
+SOvalAndRectOptions GUIOval::GetDefaultOptions()
 {
-    if (!IsWriteOn())
+    return DefaultOptions(0);
+}
+
+bool GUIOval::IsBackgroundTransparent() const
+{
+    return true;
+}
+
+std::wstring GUIOval::GetContextualMenuKey() const
+{
+    return GTextUtils::GetStringByKey(L"ZUZI_RMB_OVAL");
+}
+
+void GUIOval::XDrawSelf(GXDrawingContext* context)
+{
+    if (!context)
         return;
-    GFileIO::WriteStartTag(stream, GFileIO::kTagPageOval, true);
-    GUIObject::WriteToXDUDStream(stream);
-    GFileIO::WriteEndTag(stream, GFileIO::kTagPageOval, true);
+    GXStPen pen(context, GetEdgeColor(), GetEdgeThickness() / 72.0, 1, GetContentColor(),
+                IsContentTransparent() ? 1 : 0);
+    pen.OSOval(GetBackgroundAreaRect());
+}
+
+std::wstring GUIOval::ThicknessText() const
+{
+    return GTextUtils::ConvertIntToString(GetEdgeThickness()) + GTextUtils::GetStringByKey(L"ZUZI_SPACE");
+}
+
+std::wstring GUIOval::ContentTransparentText() const
+{
+    return (IsContentTransparent() ? L"1" : L"0") + GTextUtils::GetStringByKey(L"ZUZI_SPACE");
 }

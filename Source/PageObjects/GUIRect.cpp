@@ -1,17 +1,43 @@
 #include "GUIRect.h"
 
-#include "GFileIO.h"
+#include "GTextUtils.h"
+#include "GXDrawingContext.h"
+#include "GXStPen.h"
 
-// Its edge, fill and options come with the shapes.
-GUIRect::GUIRect(GStdObject* parent) : GUIObject(82, parent) {}
+GUIRect::GUIRect(GStdObject* parent) : GUIOvalOrRect(82, parent, 1, GFileIO::kTagPageRectangle) {}
 
 GUIRect::~GUIRect() = default;
 
-void GUIRect::WriteToXDUDStream(std::wostream& stream)
+SOvalAndRectOptions GUIRect::GetDefaultOptions()
 {
-    if (!IsWriteOn())
+    return DefaultOptions(1);
+}
+
+bool GUIRect::IsBackgroundTransparent() const
+{
+    return IsContentTransparent();
+}
+
+std::wstring GUIRect::GetContextualMenuKey() const
+{
+    return GTextUtils::GetStringByKey(L"ZUZI_RMB_RECTANGLE");
+}
+
+void GUIRect::XDrawSelf(GXDrawingContext* context)
+{
+    if (!context)
         return;
-    GFileIO::WriteStartTag(stream, GFileIO::kTagPageRectangle, true);
-    GUIObject::WriteToXDUDStream(stream);
-    GFileIO::WriteEndTag(stream, GFileIO::kTagPageRectangle, true);
+    GXStPen pen(context, GetEdgeColor(), GetEdgeThickness() / 72.0, 1, GetContentColor(),
+                IsContentTransparent() ? 1 : 0);
+    pen.OSRectangle(GetBackgroundAreaRect());
+}
+
+std::wstring GUIRect::ThicknessText() const
+{
+    return L" " + GTextUtils::ConvertIntToString(GetEdgeThickness()) + L" ";
+}
+
+std::wstring GUIRect::ContentTransparentText() const
+{
+    return IsContentTransparent() ? L" 1 " : L" 0 ";
 }

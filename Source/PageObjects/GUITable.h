@@ -28,8 +28,8 @@ public:
 
     // --- Clipboard: the selected rows (all rows without a selection) of
     // every column, tab-separated, one line a row; never a picture ---
-    bool WantsTextOnClipboard(int) const override { return true; }
-    bool WantsPictureOnClipboard(int) const override { return false; }
+    bool CopiesAsText(int) const override { return true; }
+    bool CopiesAsPicture(int) const override { return false; }
     std::wstring GetSelectedTabText() const override;
 
     // The first selected range: its first row and its number of rows; false,

@@ -7,7 +7,7 @@ GUIText::~GUIText() = default;
 void GUIText::SetText(const std::wstring& text)
 {
     mText = text;
-    MarkStaleAndInvalidate();
+    InvalidateAndRedraw();
 }
 
 void GUIText::GetSTextOptions(STextOptions& options) const
@@ -24,5 +24,5 @@ void GUIText::SetSTextOptions(const STextOptions& options)
         mBackgroundColor = options.backgroundColor;
         SetBackgroundTransparent(options.backgroundTransparent);
     }
-    MarkStaleAndInvalidate();
+    InvalidateAndRedraw();
 }

@@ -16,8 +16,8 @@ public:
 
     std::wstring GetText() const { return mText; }
     // Text boxes copy as their text, never as a picture.
-    bool WantsTextOnClipboard(int) const override { return true; }
-    bool WantsPictureOnClipboard(int) const override { return false; }
+    bool CopiesAsText(int) const override { return true; }
+    bool CopiesAsPicture(int) const override { return false; }
     std::wstring GetSelectedTabText() const override { return mText; }
     // A text box without text shows nothing yet.
     bool IsEmpty() const override { return mText.empty(); }

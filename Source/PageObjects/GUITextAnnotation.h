@@ -12,8 +12,13 @@ public:
     const char* GetClassName() const override { return "GUITextAnnotation"; }
     // Copied alone an annotation is its text; with other objects, part of
     // their picture.
-    bool WantsTextOnClipboard(int count) const override { return count == 1; }
-    bool WantsPictureOnClipboard(int count) const override { return count != 1; }
+    bool CopiesAsText(int count) const override { return count == 1; }
+    bool CopiesAsPicture(int count) const override { return count != 1; }
+
+    // Adds an arrowhead hanging on the annotation, pointing at the centre
+    // of the object the annotation hangs on; the index is its place among
+    // the annotation's arrowheads.
+    void CreateNewArrowhead(int index);
 
     // Its PageTextAnnotation element around the common elements; nothing while
     // writing is off.

@@ -5,7 +5,7 @@
 // Its text, styles and editing come with the text boxes.
 GUITextEdit::GUITextEdit(GStdObject* parent) : GUIText(80, parent)
 {
-    PlaceAtNextObjectPosition();
+    PlaceAtNextPosition();
 }
 
 GUITextEdit::~GUITextEdit() = default;

@@ -5,7 +5,7 @@
 // Its scale, units and links come with the meters.
 GUIThermometer::GUIThermometer(GStdObject* parent) : GUIMeter(77, parent)
 {
-    PlaceAtNextObjectPosition();
+    PlaceAtNextPosition();
 }
 
 GUIThermometer::~GUIThermometer() = default;
@@ -25,17 +25,17 @@ void GUIThermometer::WriteToXDUDStream(std::wostream& stream)
 void GUIThermometer::SetValueAxisMin(double value)
 {
     mScaleMin = value;
-    MarkStaleAndInvalidate();
+    InvalidateAndRedraw();
 }
 
 void GUIThermometer::SetValueAxisMax(double value)
 {
     mScaleMax = value;
-    MarkStaleAndInvalidate();
+    InvalidateAndRedraw();
 }
 
 void GUIThermometer::SetValueAxisLog(bool log)
 {
     mScaleLog = log;
-    MarkStaleAndInvalidate();
+    InvalidateAndRedraw();
 }

@@ -188,6 +188,57 @@ TEST_F(DocumentFileRoundTrip, CollidingIDsAreRenumberedAndReferencesFollow)
     EXPECT_FALSE(read->GetChildPtrFromIndex(0)->IsBroadcastTarget(otherID));
 }
 
+TEST_F(DocumentFileRoundTrip, ObjectsSavedHangingOnEachOtherOpenWithTheLoopBroken)
+{
+    // Three rectangles each hanging on the next, round to the first (as a
+    // damaged file may have them), and a fourth hanging on the first.
+    GPage* page = Document().CreatePage();
+    Document().InsertObject(page, 0, false);
+    std::vector<GUIObject*> shapes;
+    for (int i = 0; i < 4; ++i)
+    {
+        shapes.push_back(dynamic_cast<GUIObject*>(GDocument::CreateGUIObjectOfType(82, page)));
+        page->InsertObject(shapes.back(), 0, false);
+    }
+    for (int i = 0; i < 3; ++i)
+        shapes[i]->SetSubordinateToID(shapes[(i + 1) % 3]->GetID());
+    shapes[3]->SetSubordinateToID(shapes[0]->GetID());
+    Document().SetFileRef(GFileRef(PathOf("Loop.tvrk"), 0));
+    Document().SetFileName(L"Loop.tvrk");
+    ASSERT_TRUE(Document().DoSaveCurrentFile(0, false, nullptr, L"", true, true));
+
+    ASSERT_TRUE(Open(GFileRef(PathOf("Loop.tvrk"), 0)));
+    ASSERT_EQ(2, Document().GetPageCount());
+    GPage* read = Document().GetPagePtr(1);
+    ASSERT_EQ(4, read->GetChildCount());
+    std::vector<GUIObject*> objects;
+    int free = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        objects.push_back(dynamic_cast<GUIObject*>(read->GetChildPtrFromIndex(i)));
+        free += objects.back()->GetSubordinateToID() == 0;
+    }
+    EXPECT_EQ(1, free) << "one relation of the loop is dropped";
+    EXPECT_EQ(objects[0]->GetID(), objects[3]->GetSubordinateToID());
+
+    // Layering, selecting and deleting with the principal end, and nothing
+    // is lost from the page.
+    Document().SetCurrentPageIndex(1, false);
+    objects[0]->SetSelected(true);
+    read->LayerSelectedObjects(433, false);
+    EXPECT_EQ(4, read->GetChildCount());
+    for (GUIObject* object : objects)
+        EXPECT_EQ(object, read->GetChildPtrFromID(object->GetID()));
+    bool select = true;
+    objects[2]->Message(562, &select);
+    GUIObject* top = objects[0]->GetSubordinateToID() == 0   ? objects[0]
+                     : objects[1]->GetSubordinateToID() == 0 ? objects[1]
+                                                             : objects[2];
+    EXPECT_EQ(3u, top->GetDeepSubordinateObjectIDs().size());
+    read->DeleteGUIObjects({top->GetID()});
+    EXPECT_EQ(0, read->GetChildCount());
+}
+
 TEST_F(DocumentFileRoundTrip, AFileCutShortGivesAnUntitledNewExperimentAndAReport)
 {
     const std::string cut = CutAfterFirstCoherence("Run.tvrk");

@@ -26,13 +26,18 @@ inline void ExpectRect(const GRealRect& expected, const GRealRect& actual, const
 }
 
 // A rectangle that writes its name into a shared log when it is told it is
-// about to be deleted.
+// about to be deleted. It keeps the general minimum size of page elements
+// (0.1 in), so that the page commands' sizes do not depend on the shape's.
 class LoggedRect : public GUIRect
 {
 public:
     LoggedRect(GStdObject* parent, std::string name, std::vector<std::string>* log)
         : GUIRect(parent), mName(std::move(name)), mLog(log)
     {
+    }
+    void GetMinimumSize(double& width, double& height) const override
+    {
+        GXPageElement::GetMinimumSize(width, height);
     }
     int Message(int message, void* data) override
     {

@@ -8,6 +8,7 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GFunctionModel.h"
+#include "GMessenger.h"
 #include "GSourceServer.h"
 #include "GTextUtils.h"
 #include "GUIGraphCartesian.h"
@@ -113,6 +114,23 @@ public:
     }
 
     bool Paste(std::wstring text) { return mPage.AcceptClipData(7, &text); }
+
+    // Pastes the text onto the emptied page, lets the posted messages run
+    // and copies every object, naming another document as the source.
+    std::wstring PasteOntoEmptyPageAndCopy(const std::wstring& text)
+    {
+        for (GUIObject* object : Objects())
+            GStdObject::DeleteChildByID(&mPage, object->GetID());
+        EXPECT_TRUE(Paste(text));
+        GMessenger::DeliverAllPendingMessages();
+        const std::vector<GUIObject*> objects = Objects();
+        std::wstring copied = ObjectText(std::list<GUIObject*>(objects.begin(), objects.end()));
+        const std::wstring identity = L"<FileIDString>" + Document().GetFileIDString() + L"</FileIDString>";
+        const std::size_t at = copied.find(identity);
+        if (at != std::wstring::npos)
+            copied.replace(at, identity.size(), L"<FileIDString>other</FileIDString>");
+        return copied;
+    }
 
     std::vector<GUIObject*> Objects() const { return mPage.GetGUIObjectPtrVector(); }
     Ids SelectedIDs() const { return mPage.GetSelectedObjectIDs(); }
@@ -265,6 +283,7 @@ TEST_F(PageClipboard, ThePageObjectTextHoldsItsSectionsInOrderWithFileNumbers)
 
 TEST_F(PageClipboard, PastingIntoItsOwnDocumentKeepsTheDataAndSelectsTheCopies)
 {
+    mPage.SetXBounds(GRealRect(0, 0, 10, 7.5));
     GDataSet* run = Run(L"Run", 2, 3);
     auto* graph = GraphOf(run, {1, 1, 4, 4});
     auto* box = Add<GUIRect>(GRealRect(5, 1, 6, 2));
@@ -523,6 +542,89 @@ TEST_F(PageClipboard, BoundsScaledByAPasteAreLimitedAsBoundsReadAre)
         EXPECT_EQ(GUtils::LimitMagnitude(edge), edge) << edge;
     EXPECT_EQ(1.1e-99, bounds.left);
     EXPECT_NEAR(0.5, bounds.right, 1e-12);
+}
+
+// A shape taller and wider than the page is kept flush right and bottom;
+// copied and pasted again it stays exactly there, its edges do not creep by
+// a rounding step at every paste.
+TEST_F(PageClipboard, AShapeLargerThanThePageCopiesBackUnchanged)
+{
+    mPage.SetXBounds(GRealRect(0, 0, 0.3, 0.31250000000000006));
+    auto pasteAndCopy = [&](const std::wstring& text) { return PasteOntoEmptyPageAndCopy(text); };
+    std::wstring text = pasteAndCopy(L"<PageRectangle>\n<Bounds>3e-211 1e-9</Bounds>\n</PageRectangle>\n"
+                                     L"<Stop>End of GUIObjects</Stop>\n");
+    for (int i = 0; i < 4; ++i)
+    {
+        const std::wstring again = pasteAndCopy(text);
+        EXPECT_EQ(text, again) << i;
+        text = again;
+    }
+    // Scaled down from a huge page and grown to its minimum about its centre.
+    mPage.SetXBounds(GRealRect(0, 0, 1.0416666666666667, 0.31250000000000006));
+    text = pasteAndCopy(L"<CurrentPageBounds>0 0 1e99 1e99</CurrentPageBounds>\n"
+                        L"<PageRectangle>\n<Bounds>3e-211 1e98 1e-99 1e98</Bounds>\n</PageRectangle>\n"
+                        L"<Stop>End of GUIObjects</Stop>\n");
+    for (int i = 0; i < 4; ++i)
+    {
+        const std::wstring again = pasteAndCopy(text);
+        EXPECT_EQ(text, again) << i;
+        text = again;
+    }
+}
+
+// Two shapes that the page's edge brings onto one spot of a small page (one
+// scaled from a huge page, one far below it): they are kept on the page
+// before they are told apart, so the paste leaves them where the next paste
+// of their copy leaves them again.
+TEST_F(PageClipboard, CopiesThePageEdgeHoldsTogetherPasteBackUnchanged)
+{
+    mPage.SetXBounds(GRealRect(0, 0, 1.0416666666666667, 0.31250000000000006));
+    const std::wstring end = L"<Stop>End of GUIObjects</Stop>\n";
+    const std::wstring pastes[] = {
+        L"<CurrentPageBounds>0 0 1e99 1e99</CurrentPageBounds>\n"
+        L"<PageRectangle>\n<Bounds>3e-211 1e-99 1e98 1e98</Bounds>\n</PageRectangle>\n"
+        L"<PageRectangle>\n<Bounds>1 1 2 2</Bounds>\n</PageRectangle>\n" +
+            end,
+        L"<PageRectangle>\n<Bounds>0 1e98 0.33 1e98</Bounds>\n</PageRectangle>\n"
+        L"<PageRectangle>\n<Bounds>0 0 0.33 0</Bounds>\n</PageRectangle>\n" +
+            end,
+    };
+    std::wstring text;
+    for (const std::wstring& paste : pastes)
+    {
+        SCOPED_TRACE(paste);
+        text = PasteOntoEmptyPageAndCopy(paste);
+        ASSERT_EQ(2u, Objects().size());
+        const GRealRect first = Objects()[0]->GetXBounds();
+        const GRealRect second = Objects()[1]->GetXBounds();
+        EXPECT_DOUBLE_EQ(0.0, first.left);
+        EXPECT_DOUBLE_EQ(0.25, second.left) << "moved aside and kept there";
+        EXPECT_DOUBLE_EQ(0.31250000000000006, first.bottom) << "the page holds both flush with its bottom";
+        EXPECT_NEAR(first.top, second.top, 1e-12);
+        for (int i = 0; i < 3; ++i)
+        {
+            const std::wstring again = PasteOntoEmptyPageAndCopy(text);
+            EXPECT_EQ(text, again) << i;
+            text = again;
+        }
+    }
+
+    // Many copies on one spot of that page: the walk that tells them apart
+    // ends at the page's corner, and their copy pastes back as it was.
+    std::wstring many = L"<CurrentPageBounds>0 0 1.0416666666666667 0.31250000000000006</CurrentPageBounds>\n";
+    for (int i = 0; i < 40; ++i)
+        many += L"<PageRectangle>\n<Bounds>0 0 0.5 0.5</Bounds>\n</PageRectangle>\n";
+    many += end;
+    text = PasteOntoEmptyPageAndCopy(many);
+    ASSERT_EQ(40u, Objects().size());
+    for (GUIObject* object : Objects())
+    {
+        const GRealRect bounds = object->GetXBounds();
+        EXPECT_GE(bounds.left, 0.0);
+        EXPECT_LE(bounds.right, 1.0416666666666667);
+        EXPECT_DOUBLE_EQ(0.31250000000000006, bounds.bottom);
+    }
+    EXPECT_EQ(text, PasteOntoEmptyPageAndCopy(text));
 }
 
 TEST_F(PageClipboard, DroppingColumnsAndADataSetMakesOneTableInsideThePage)

@@ -15,6 +15,7 @@
 #include "GUIGraphHistogram.h"
 #include "GUIQuickTimeMovie.h"
 #include "GUIThermometer.h"
+#include "TraceCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,44 @@ TEST_F(PageCommands, PastedCopiesMoveOffTheObjectsTheyDuplicate)
     ExpectRect(GRealRect(5.0, 1.0, 8.0, 3.0), elsewhere->GetXBounds(), "a copy elsewhere");
 }
 
+// Copies are moved aside only as far as the page reaches: a copy moved
+// off it would be pinned back onto an older one later. The first copy the
+// page's corner stops ends the walk, in bounded steps, with a trace line.
+TEST_F(PageCommands, PastedCopiesStayOnThePageAndStopAtItsCorner)
+{
+    Lay("");
+    Page().SetXBounds(GRealRect(0.0, 0.0, 5.0, 3.75));
+    const GRealRect place(3.5, 2.5, 4.5, 3.5);
+    auto* original = AddKind<GUIRect>(place, "original");
+    auto* firstCopy = AddKind<GUIRect>(place, "first copy");
+    auto* secondCopy = AddKind<GUIRect>(place, "second copy");
+    auto* thirdCopy = AddKind<GUIRect>(place, "third copy");
+    auto* fourthCopy = AddKind<GUIRect>(place, "fourth copy");
+    original->SetTagged(true);
+
+    TraceCapture trace;
+    Page().ResetIdenticalBounds();
+    ExpectRect(place, original->GetXBounds(), "the original");
+    ExpectRect(GRealRect(3.75, 2.75, 4.75, 3.75), firstCopy->GetXBounds(), "the first copy reaches the bottom");
+    ExpectRect(GRealRect(4.0, 2.75, 5.0, 3.75), secondCopy->GetXBounds(), "the second copy goes on along it");
+    ExpectRect(GRealRect(4.0, 2.75, 5.0, 3.75), thirdCopy->GetXBounds(), "the third copy meets the corner");
+    ExpectRect(place, fourthCopy->GetXBounds(), "after the walk ended");
+    EXPECT_NE(std::wstring::npos, trace.Text().find(L"ResetIdenticalBounds() is cycling"));
+
+    // Many copies on one spot of a page too small to take them apart.
+    Lay("");
+    Page().SetXBounds(GRealRect(0.0, 0.0, 1.0, 0.3));
+    std::vector<GUIRect*> copies;
+    for (int i = 0; i < 50; ++i)
+        copies.push_back(AddKind<GUIRect>(GRealRect(0.0, 0.0, 0.5, 0.5), "copy " + std::to_string(i)));
+    Page().ResetIdenticalBounds();
+    ExpectRect(GRealRect(0.0, 0.0, 0.5, 0.5), copies[0]->GetXBounds(), "the first stays");
+    ExpectRect(GRealRect(0.25, -0.2, 0.75, 0.3), copies[1]->GetXBounds(), "the next is kept on the page");
+    ExpectRect(GRealRect(0.5, -0.2, 1.0, 0.3), copies[2]->GetXBounds(), "and the next up to its corner");
+    ExpectRect(GRealRect(0.5, -0.2, 1.0, 0.3), copies[3]->GetXBounds(), "where the walk ends");
+    ExpectRect(GRealRect(0.0, 0.0, 0.5, 0.5), copies[4]->GetXBounds(), "the rest stay");
+}
+
 TEST_F(PageCommands, ForceGraphSizeMakesGraphsTheSettingsSizeInDevicePixels)
 {
     Page().GetDrawingContext().mXScale = 100.0;
@@ -253,6 +292,7 @@ TEST_F(PageCommands, LinkingValueAxesCopiesTheFirstRangeAndUnlinkingUndoesEveryL
     follower->AddXLinkIDs({graph->GetID(), bystander->GetID()});
     follower->AddYLinkIDs({thermometer->GetID()});
     graph->AddXLinkIDs({bystander->GetID()});
+    bystander->AddXLinkIDs({follower->GetID()});
 
     Page().UnlinkObjects({graph->GetID(), thermometer->GetID()});
     EXPECT_TRUE(graph->GetXLinkIDs().empty());
@@ -351,7 +391,9 @@ TEST_F(PageCommands, TextAnnotationsGoOnGraphsAndPicturesOneEach)
     Page().OnInsertObject(233, nullptr);
     const Ids more = Page().GetObjectIDsOfType(81);
     ASSERT_EQ(3u, more.size());
-    EXPECT_EQ(first->GetID(), annotation(more[2])->GetSubordinateToID());
+    // It goes behind the graph's first annotation in the display list.
+    EXPECT_EQ((Ids{annotations[0], more[1], annotations[1]}), more);
+    EXPECT_EQ(first->GetID(), annotation(more[1])->GetSubordinateToID());
 
     Lay("A B");
     Page().OnInsertObject(233, nullptr);

@@ -424,9 +424,11 @@ TEST_F(Pages, BoundsReadFromAFileAreClampedAsTheyWouldBeWrittenAndReadAgain)
         GRealRect bounds;
     } cases[] = {
         {L"1 2 4 3", GRealRect(1, 2, 4, 3)},
-        {L"5 3e100", GRealRect(5, 1e99, 0, 0)},
-        {L"5 3e100< -2e300x 1", GRealRect(5, 1e99, -1e99, 1)},
-        {L"5 3e+100 0 0", GRealRect(5, 1e99, 0, 0)},
+        // Inverted edges keep the minimum size (0.1 in) instead.
+        {L"5 3e100", GRealRect(5, 1e99, 5 + 0.1, 1e99 + 0.1)},
+        {L"5 3e100< -2e300x 1", GRealRect(5, 1e99, 5 + 0.1, 1e99 + 0.1)},
+        {L"5 3e+100 0 0", GRealRect(5, 1e99, 5 + 0.1, 1e99 + 0.1)},
+        {L"-1e300 4 -2e300 3", GRealRect(-1e99, 4, -1e99 + 0.1, 4 + 0.1)},
     };
     for (const auto& c : cases)
     {
