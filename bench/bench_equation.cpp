@@ -2,14 +2,15 @@
 // two columns of 1,000,000 rows in radians, beside a hand-written loop that
 // computes the same into a vector from the same doubles (goal: within 3
 // times) and beside muparser's bulk evaluation of the same expression (goal:
-// faster, beside its use of every core and beside it on one thread as
-// ours). A model A*exp(B*x) at 1,000,000 x values one by one, as curve
-// fits and unit conversions evaluate, beside the expression written inline
-// (goal: within 4 times).
+// faster, beside its use of every core and beside it held to one thread).
+// A model A*exp(B*x) at 1,000,000 x values one by one, as curve fits and unit
+// conversions evaluate, beside the expression written inline (goal: within 4
+// times).
 #include "BenchBesideLimit.h"
 #include "GDocument.h"
 #include "GTreeNode.h"
 #include "GTreeValue.h"
+#include "GUtils.h"
 #include "SColumnValues.h"
 
 #include <benchmark/benchmark.h>
@@ -28,6 +29,13 @@ namespace
 {
 using BenchBesideLimit::RunBesideLimit;
 constexpr std::size_t kRows = 1'000'000;
+
+// The allocator set up as the application sets it at start-up.
+const bool sKeepsFreedLargeBlocks = []
+{
+    GUtils::OSKeepFreedLargeBlocks();
+    return true;
+}();
 
 // Two columns of measured-looking values, a few missing.
 const std::vector<SColumnValues>& Columns()
@@ -113,8 +121,8 @@ void BM_EquationBesideMuparser(benchmark::State& state)
     std::vector<double> a = Columns()[0].values;
     std::vector<double> b = Columns()[1].values;
     std::vector<double> out(kRows);
-    // Its bulk mode spreads over the machine's cores (OpenMP); argument 1
-    // holds it to one thread, as our evaluation runs.
+    // Its bulk mode spreads over the machine's cores (OpenMP), as ours
+    // splits a long column; argument 1 holds it to one thread.
     const int threads = omp_get_max_threads();
     if (state.range(0) == 1)
         omp_set_num_threads(1);

@@ -12,6 +12,7 @@
 
 int main(int argc, char* argv[])
 {
+    GUtils::OSKeepFreedLargeBlocks();
     CWinTarn app(argc, argv);
     if (!app.InitInstance())
         return 1;

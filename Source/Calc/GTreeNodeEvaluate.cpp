@@ -13,11 +13,14 @@
 #include "GUtils.h"
 #include "SColumnValues.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <numbers>
+#include <thread>
 #include <utility>
 
 namespace
@@ -29,6 +32,150 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 struct MissingCoefficient
 {
 };
+
+// The rows a column reference reads on this thread: all of them, except in
+// one part of an evaluation split over threads.
+struct SRowWindow
+{
+    std::size_t begin = 0;
+    std::size_t end = std::numeric_limits<std::size_t>::max();
+};
+thread_local SRowWindow tRowWindow;
+// Set while this thread evaluates a tree, so that only the outermost call
+// considers splitting it.
+thread_local bool tEvaluating = false;
+
+class StEvaluating
+{
+public:
+    StEvaluating() : mWas(tEvaluating) { tEvaluating = true; }
+    ~StEvaluating() { tEvaluating = mWas; }
+    StEvaluating(const StEvaluating&) = delete;
+    StEvaluating& operator=(const StEvaluating&) = delete;
+
+private:
+    bool mWas;
+};
+
+// Below this many rows a split costs more than it saves.
+constexpr std::size_t kRowsWorthSplitting = 1u << 16;
+constexpr std::size_t kLeastRowsPerPart = 1u << 15;
+
+// Whether row i of the result depends on row i of the columns alone: only
+// numbers, column references, the four operators, negation, parentheses and
+// the trigonometric functions. `columnIDs` gets the columns read; `nodes`
+// counts the nodes that compute something.
+bool IsRowByRow(const GTreeNode* node, std::vector<double>* columnIDs, int* nodes)
+{
+    if (!node)
+        return true;
+    switch (node->GetNodeType())
+    {
+    case GTreeNode::kTypeNumber:
+        return true;
+    case GTreeNode::kTypeColumn:
+        columnIDs->push_back(std::trunc(node->GetValue()));
+        return true;
+    case GTreeNode::kTypeAdd:
+    case GTreeNode::kTypeSubtract:
+    case GTreeNode::kTypeMultiply:
+    case GTreeNode::kTypeDivide:
+    case GTreeNode::kTypeNegation:
+    case GTreeNode::kTypeParentheses:
+    case GTreeNode::kTypeSin:
+    case GTreeNode::kTypeCos:
+    case GTreeNode::kTypeTan:
+    case GTreeNode::kTypeAsin:
+    case GTreeNode::kTypeAcos:
+    case GTreeNode::kTypeAtan:
+    case GTreeNode::kTypeSinh:
+    case GTreeNode::kTypeCosh:
+    case GTreeNode::kTypeTanh:
+        break;
+    default:
+        return false;
+    }
+    ++*nodes;
+    const int arity = GTreeNode::GetArity(node->GetNodeType());
+    for (int i = 0; i < arity; ++i)
+        if (!IsRowByRow(node->GetChild(static_cast<std::size_t>(i)), columnIDs, nodes))
+            return false;
+    return true;
+}
+
+// A long row-by-row equation evaluated in parts of its rows, one part per
+// thread, into one column. False, leaving `result` alone, when the tree is
+// not worth splitting or a part did not give its rows; the caller then
+// evaluates it whole, which also reports any fault the usual way.
+bool EvaluateInParts(const GTreeNode* tree, const std::vector<SColumnValues>& columns, GTreeValue* result)
+{
+    std::vector<double> ids;
+    int nodes = 0;
+    if (!IsRowByRow(tree, &ids, &nodes) || nodes == 0 || ids.empty())
+        return false;
+    // Every column read must be there: the result is as long as the shortest.
+    std::size_t rows = std::numeric_limits<std::size_t>::max();
+    for (double id : ids)
+    {
+        const auto found = std::find_if(columns.begin(), columns.end(), [id](const SColumnValues& column)
+                                        { return static_cast<double>(column.columnID) == id; });
+        if (found == columns.end())
+            return false;
+        rows = std::min(rows, found->values.size());
+    }
+    const std::size_t hardware = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t parts = std::min<std::size_t>({hardware, rows / kLeastRowsPerPart, 16});
+    if (rows < kRowsWorthSplitting || parts < 2)
+        return false;
+
+    std::vector<GTreeValue> partValues(parts);
+    std::vector<char> done(parts, 0);
+    const auto evaluatePart = [&](std::size_t part)
+    {
+        try
+        {
+            StEvaluating evaluating;
+            tRowWindow = {rows * part / parts, rows * (part + 1) / parts};
+            GTreeNode::RecursiveEvaluateTree(tree, columns, &partValues[part]);
+            tRowWindow = SRowWindow();
+            const GTreeValue& value = partValues[part];
+            done[part] = !value.IsScalar && !value.IsText &&
+                         value.Values.size() == rows * (part + 1) / parts - rows * part / parts;
+        }
+        catch (...)
+        {
+            tRowWindow = SRowWindow();
+        }
+    };
+    {
+        std::vector<std::thread> threads;
+        threads.reserve(parts - 1);
+        try
+        {
+            for (std::size_t part = 1; part < parts; ++part)
+                threads.emplace_back(evaluatePart, part);
+        }
+        catch (...)
+        {
+            // No thread to spare: the parts not started count as failed.
+        }
+        evaluatePart(0);
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    if (std::find(done.begin(), done.end(), 0) != done.end())
+        return false;
+
+    GTreeValue whole = std::move(partValues[0]);
+    whole.Values.resize(rows);
+    for (std::size_t part = 1; part < parts; ++part)
+    {
+        const std::vector<double>& values = partValues[part].Values;
+        std::memcpy(whole.Values.data() + rows * part / parts, values.data(), values.size() * sizeof(double));
+    }
+    *result = std::move(whole);
+    return true;
+}
 
 // The column ID a reference argument names (dataSets, analysis,
 // ElectrophoresisInterpolate pass IDs, not values); 0 for a missing child.
@@ -103,6 +250,13 @@ void GTreeNode::EvaluateTree(const GTreeNode* tree, const std::vector<SColumnVal
 {
     if (!GUtils::Assert(result != nullptr, __FILE__, "GTreeNode::EvaluateTree", __LINE__))
         return;
+    if (!tEvaluating)
+    {
+        StEvaluating evaluating;
+        if (EvaluateInParts(tree, columns, result))
+            return;
+    }
+    StEvaluating evaluating;
     // The caller's value stays whole until the evaluation has succeeded; a
     // fresh value (what callers pass) costs nothing to copy.
     GTreeValue working = *result;
@@ -411,8 +565,13 @@ void GTreeNode::RecursiveEvaluateTree(const GTreeNode* node, const std::vector<S
         {
             if (static_cast<double>(column.columnID) == id)
             {
-                // The only copy of whole columns in an evaluation.
-                result->Values = column.values;
+                // The only copy of column values in an evaluation: the rows
+                // of this thread's part.
+                const std::size_t size = column.values.size();
+                const std::size_t begin = std::min(tRowWindow.begin, size);
+                const std::size_t end = std::min(tRowWindow.end, size);
+                result->Values.assign(column.values.begin() + static_cast<std::ptrdiff_t>(begin),
+                                      column.values.begin() + static_cast<std::ptrdiff_t>(end));
                 result->ColumnID = column.columnID;
                 break;
             }

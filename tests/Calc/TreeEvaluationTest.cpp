@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <thread>
@@ -206,6 +209,73 @@ TEST_F(ParsedEquations, ModelsAndUnitConversionsAtOneX)
     broken.conversion.expression = GTreeNode::ShareTree(GParser::ParseFunctionEquation(L"x/0", L"x"));
     ASSERT_NE(nullptr, broken.conversion.expression);
     EXPECT_TRUE(std::isnan(broken.Convert(100.0)));
+}
+
+// Long columns are evaluated in parts on several threads: the column must
+// be the one the rows give evaluated a short stretch at a time (short
+// stretches are evaluated whole), in both angle units, with the shorter
+// column deciding the length and a bare reference keeping its column ID.
+TEST_F(ParsedEquations, LongColumnsComeOutAsEvaluatedAStretchAtATime)
+{
+    constexpr std::size_t kLong = 140001, kShorter = 120007, kStretch = 30000;
+    std::vector<SColumnValues> columns{{1, {}}, {2, {}}};
+    for (std::size_t i = 0; i < kLong; ++i)
+        columns[0].values.push_back(i % 997 == 5 ? kNaN : 0.001 * static_cast<double>(i) - 7.0);
+    for (std::size_t i = 0; i < kShorter; ++i)
+        columns[1].values.push_back(std::cos(1e-3 * static_cast<double>(i)) * (i % 3 == 0 ? 0.5 : 2.0));
+    const auto stretchAtATime = [&](const Node* tree, std::int32_t* columnID)
+    {
+        std::vector<double> whole;
+        for (std::size_t begin = 0; begin < kLong; begin += kStretch)
+        {
+            std::vector<SColumnValues> stretch = columns;
+            for (SColumnValues& column : stretch)
+            {
+                const std::size_t end = std::min(column.values.size(), begin + kStretch);
+                column.values.assign(column.values.begin() + static_cast<std::ptrdiff_t>(std::min(begin, end)),
+                                     column.values.begin() + static_cast<std::ptrdiff_t>(end));
+            }
+            GTreeValue part;
+            GTreeNode::EvaluateTree(tree, stretch, &part);
+            whole.insert(whole.end(), part.Values.begin(), part.Values.end());
+            *columnID = part.ColumnID;
+        }
+        return whole;
+    };
+    const struct
+    {
+        const wchar_t* equation;
+        std::size_t rows;
+        std::int32_t columnID;
+    } cases[] = {
+        {L"2*!1.+sin(!2.)", kShorter, 0},
+        {L"-(!2.)/!1.-cos(!1.)*tan(!2.)+atan(!1.)", kShorter, 0},
+        {L"(!1.)", kLong, 1},
+        {L"asin(!2.)*3", kShorter, 0},
+    };
+    for (const auto& c : cases)
+        for (bool radians : {true, false})
+        {
+            GDocument::SetUseRadians(radians);
+            const std::shared_ptr<Node> tree = GTreeNode::ShareTree(GParser::ParseEquation(c.equation));
+            ASSERT_NE(nullptr, tree);
+            std::int32_t expectedID = -1;
+            const std::vector<double> expected = stretchAtATime(tree.get(), &expectedID);
+            GTreeValue result;
+            GTreeNode::EvaluateTree(tree.get(), columns, &result);
+            const std::string label = GTextUtils::ConvertWideToNarrow(c.equation) + (radians ? " rad" : " deg");
+            EXPECT_FALSE(result.IsScalar) << label;
+            EXPECT_EQ(c.columnID, result.ColumnID) << label;
+            EXPECT_EQ(c.columnID, expectedID) << label;
+            ASSERT_EQ(c.rows, result.Values.size()) << label;
+            ASSERT_EQ(c.rows, expected.size()) << label;
+            std::size_t differing = 0;
+            for (std::size_t i = 0; i < c.rows; ++i)
+                if (std::memcmp(&expected[i], &result.Values[i], sizeof(double)) != 0 && ++differing < 4)
+                    ADD_FAILURE() << label << ": row " << i << " is " << result.Values[i] << ", not "
+                                  << expected[i];
+            EXPECT_EQ(0u, differing) << label;
+        }
 }
 
 // A model evaluated on collection threads while the main thread evaluates
