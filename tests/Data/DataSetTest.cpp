@@ -454,7 +454,8 @@ TEST_F(DataSets, FunctionModels)
     existing->SetShortName(L"Quadratic");
     EXPECT_EQ(existing, dataSet->AddNewFunctionModel(existing, true));
     EXPECT_EQ(L"Quadratic 2", existing->GetName());
-    EXPECT_EQ(L"Quadratic 2", existing->GQZTData::GetShortName());
+    // Its short name comes from the model's own, which names its type.
+    EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_FIT"), existing->GQZTData::GetShortName());
     EXPECT_EQ(dataSet, existing->GetParent());
     EXPECT_EQ(dataSet->GetChildCount() - 1, dataSet->GetChildIndexFromID(existing->GetID()));
 
