@@ -229,6 +229,10 @@ public:
     // 2, 1 and 0, in this order).
     virtual bool IsReadingFileOlderThan(const std::wstring& forCreator2, const std::wstring& forCreator1,
                                         const std::wstring& forCreator0) const;
+    // Why part of the document being read was not taken, for the user:
+    // opening a file empties it, objects that meet bad content set it.
+    std::wstring GetReadErrorText() const { return mReadErrorText; }
+    void SetReadErrorText(const std::wstring& text) { mReadErrorText = text; }
     // Flipped by every FileCoherence tag read.
     bool IsCoherent() const { return mCoherent; }
     void SetCoherent(bool coherent) { mCoherent = coherent; }
@@ -436,6 +440,7 @@ private:
     std::wstring mAbsoluteVersion;
     std::wstring mCreationDateTime;
     std::wstring mFileIDString;
+    std::wstring mReadErrorText;
     GRealRect mFilePageBounds;
     GIntRect mFileScreenRect;
     std::vector<std::wstring> mCustomCurveFits;

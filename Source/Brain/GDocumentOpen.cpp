@@ -138,6 +138,7 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
         return notOpened();
     if (dropUnsaved)
         SetModified(false);
+    mReadErrorText.clear();
 
     GMainWindow* mainWindow = brain->GetMainWindow();
     bool damaged = false;

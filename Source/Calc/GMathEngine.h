@@ -9,6 +9,7 @@
 #include <vector>
 
 class GFourierWorkspace;
+class GRealPoint;
 class GTreeNode;
 
 class GMathEngine
@@ -211,4 +212,11 @@ public:
     // The running factor after crossing the parent of child, the node the
     // path comes from. Takes factor over; the result is a new tree.
     static GTreeNode* ApplyChainRule(GTreeNode* factor, GTreeNode* child);
+
+    // --- Slopes ---
+    // The slope at points[row]: the mean of the central differences over 1
+    // to (window - 1) / 2 neighbours on each side (pairs clamped at the ends
+    // of the points), the nearest pair weighted most. NaN for a window below
+    // 3 points or a pair of equal x values.
+    static double WeightedDerivativeAt(const std::vector<GRealPoint>& points, int row, int window);
 };

@@ -152,6 +152,8 @@ public:
     int GetNodeType() const { return mNodeType; }
     double GetValue() const { return mValue; }
     std::string GetName() const { return mName; }
+    // Models rename their coefficients and variable for display.
+    void SetName(const std::string& name) { mName = name; }
     GTreeNode* GetParent() const { return mParent; }
 
     // --- Children ---

@@ -1,6 +1,7 @@
 // The FFT and histogram drivers of the expression engine.
 #include "GMathEngine.h"
 #include "GNumericalMethods.h"
+#include "GRealPoint.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,50 @@ TEST(MathEngineHistogram, TheEdgeToleranceIsAPartOfABinWhateverItsWidth)
             EXPECT_NEAR(c.centres[i], centres[i], 1e-12 * c.width) << c.name << " bin " << i;
             EXPECT_EQ(c.counts[i], counts[i]) << c.name << " bin " << i;
         }
+    }
+}
+} // namespace
+
+namespace
+{
+std::vector<GRealPoint> Points(const std::vector<double>& x, const std::vector<double>& y)
+{
+    std::vector<GRealPoint> points;
+    for (std::size_t i = 0; i < x.size(); ++i)
+        points.emplace_back(x[i], y[i]);
+    return points;
+}
+
+TEST(MathEngineSlopes, WeightedSlopeAtAPoint)
+{
+    const std::vector<double> x{0, 1, 2, 3, 4};
+    const std::vector<double> square{0, 1, 4, 9, 16};
+    const struct
+    {
+        const char* name;
+        std::vector<GRealPoint> points;
+        int row;
+        int window;
+        double slope;
+    } cases[] = {
+        // (2 * (9 - 1) / 2 + 1 * (16 - 0) / 4) / 3
+        {"nearest pair weighted most", Points(x, square), 2, 5, 4},
+        {"one pair", Points(x, square), 2, 3, 4},
+        {"pairs clamped at the start", Points(x, square), 0, 5, (2 * 1.0 / 1 + 1 * 4.0 / 2) / 3},
+        {"pairs clamped at the end", Points(x, square), 4, 5, (2 * 7.0 / 1 + 1 * 12.0 / 2) / 3},
+        {"a window below three points", Points(x, square), 2, 2, kNaN},
+        {"repeated x", Points({0, 1, 1, 1, 4}, square), 2, 3, kNaN},
+        {"a row outside the points", Points(x, square), 5, 3, kNaN},
+        {"no points", {}, 0, 3, kNaN},
+        {"an infinite value", Points(x, {0, 1, 4, kInf, 16}), 2, 3, kInf},
+    };
+    for (const auto& c : cases)
+    {
+        const double slope = GMathEngine::WeightedDerivativeAt(c.points, c.row, c.window);
+        if (std::isnan(c.slope))
+            EXPECT_TRUE(std::isnan(slope)) << c.name << ": " << slope;
+        else
+            EXPECT_DOUBLE_EQ(c.slope, slope) << c.name;
     }
 }
 } // namespace

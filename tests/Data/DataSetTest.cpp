@@ -440,10 +440,11 @@ TEST_F(DataSets, FunctionModels)
     GFunctionModel* first = dataSet->AddNewFunctionModel(L"Linear Fit");
     GFunctionModel* second = dataSet->AddNewFunctionModel(L"Linear Fit");
     GFunctionModel* single = dataSet->AddNewFunctionModel(L"Quadratic");
+    // The data object's short name; the model's own names its equation type.
     EXPECT_EQ(L"Linear Fit", first->GetName());
-    EXPECT_EQ(L"Linear", first->GetShortName());
+    EXPECT_EQ(L"Linear", first->GQZTData::GetShortName());
     EXPECT_EQ(L"Linear Fit 2", second->GetName());
-    EXPECT_EQ(L"Quadratic", single->GetShortName());
+    EXPECT_EQ(L"Quadratic", single->GQZTData::GetShortName());
     EXPECT_EQ(dataSet->GetBroadcastCount(), first->GetBroadcastCount());
     EXPECT_EQ(first, dataSet->GetFunctionModel(first->GetID()));
 
@@ -453,7 +454,8 @@ TEST_F(DataSets, FunctionModels)
     existing->SetShortName(L"Quadratic");
     EXPECT_EQ(existing, dataSet->AddNewFunctionModel(existing, true));
     EXPECT_EQ(L"Quadratic 2", existing->GetName());
-    EXPECT_EQ(L"Quadratic 2", existing->GetShortName());
+    // Its short name comes from the model's own, which names its type.
+    EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_FIT"), existing->GQZTData::GetShortName());
     EXPECT_EQ(dataSet, existing->GetParent());
     EXPECT_EQ(dataSet->GetChildCount() - 1, dataSet->GetChildIndexFromID(existing->GetID()));
 
