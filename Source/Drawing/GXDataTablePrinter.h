@@ -55,6 +55,7 @@ public:
     bool IsSideBySide() const { return mSideBySide; }
     std::uint32_t GetBlocksPerPage() const { return mBlocksPerPage; }
     double GetBlockWidth() const { return mBlockWidth; }
+    std::int32_t GetLastColumnID() const { return mLastColumnID; }
     std::uint32_t GetPageCount() const { return mPageCount; }
     std::uint32_t GetSegmentsOnLastPage() const { return mSegmentsOnLastPage; }
     std::uint32_t GetLastPageDrawn() const { return mLastPageDrawn; }

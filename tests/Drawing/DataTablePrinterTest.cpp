@@ -159,6 +159,7 @@ TEST_F(DataTablePrinter, NarrowColumnsGoSideBySideOnOnePage)
     EXPECT_GE(printer.GetBlocksPerPage(), 2u);
     ASSERT_EQ(3u, printer.GetSegments().size());
     EXPECT_EQ(9u, printer.GetSegments()[0].lastRow);
+    EXPECT_EQ(mTable->GetColumnIDs().back(), printer.GetLastColumnID());
 
     const std::multiset<std::string> drawn = [&] {
         Draw(printer, 1);
