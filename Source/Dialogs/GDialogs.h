@@ -99,6 +99,19 @@ bool OSGetControlSelection(CWinSmartDialog* dialog, int controlID, int* start, i
 void OSReplaceControlSelection(CWinSmartDialog* dialog, int controlID, const std::wstring& text);
 // What a rich-edit control needs after its text was changed by the program.
 void OSRichEditFollowUp(CWinSmartDialog* dialog, int controlID);
+// A control's text: set (no change notification follows) and read (empty
+// for a missing control).
+void OSSetControlText(CWinSmartDialog* dialog, int controlID, const std::wstring& text);
+void OSGetControlText(CWinSmartDialog* dialog, int controlID, std::wstring* text);
+void OSEnableControl(CWinSmartDialog* dialog, int controlID, bool enable);
+// A slider's position, and its new one when it moved; a vertical slider is
+// mirrored, so that its top is the maximum.
+void OSSetSliderValue(CWinSmartDialog* dialog, int controlID, int position);
+void OSGetNewSliderValue(CWinSmartDialog* dialog, int controlID, int* position);
+// A stepper's range and position (0 from a missing one).
+void OSSetStepperRange(CWinSmartDialog* dialog, int controlID, int lower, int upper);
+void OSSetStepperPosition(CWinSmartDialog* dialog, int controlID, int position);
+void OSGetStepperPosition(CWinSmartDialog* dialog, int controlID, int* position);
 
 // --- Stand-ins ---
 // A stand-in takes the place of one factory's dialog: the factory hands it

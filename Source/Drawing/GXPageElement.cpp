@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <set>
 
 namespace
@@ -502,8 +503,18 @@ bool GXPageElement::IsContentDirty() const
 
 void GXPageElement::XDragEnter(GDragInfo*) {}
 
-// The end of the drag this element started comes with internal drag and drop.
-void GXPageElement::XDragEnded() {}
+// The drag this element started is over: its cursor, its data and its look
+// go back to normal.
+void GXPageElement::XDragEnded(std::int32_t)
+{
+    GApplicationBrain::OSSetCursorType(0);
+    delete mDragInfo;
+    mDragInfo = nullptr;
+    std::fputs("Cleaning up\n", stdout);
+    std::fflush(stdout);
+    mContentDirty = true;
+    OS_XInvalidate();
+}
 
 bool GXPageElement::XDragOperationAllowedInArea(GDragInfo*, const std::wstring&, const GXMouseEvent&)
 {
@@ -518,6 +529,125 @@ bool GXPageElement::XDragPerformDropInArea(GDragInfo*, const std::wstring&)
 void GXPageElement::XDragLeave(const GXMouseEvent&, GDragInfo*)
 {
     ClearDropHighlight();
+}
+
+namespace
+{
+// The front-most element of the current page under the page point.
+GUIObject* DragTargetAt(const GRealPoint& point)
+{
+    GPage* page = CurrentPage();
+    return page ? page->GetTopObjectAtPoint(point) : nullptr;
+}
+
+GXMouseEvent LocalEvent(const GXMouseEvent& event, const GRealPoint& pagePoint, const GXPageElement& element)
+{
+    GXMouseEvent local = event;
+    local.position = element.PageToLocal(pagePoint);
+    return local;
+}
+} // namespace
+
+void GXPageElement::DragOverPage(const GXMouseEvent& event, GDragInfo* info)
+{
+    if (!info)
+        return;
+    const GRealPoint point = LocalToPage(event.position);
+    GUIObject* target = DragTargetAt(point);
+    // The previous target may have been deleted meanwhile; then it is simply
+    // not told that the drag left it.
+    GUIObject* previous = nullptr;
+    if (info->targetID != -1 && info->targetID != 0)
+        previous = dynamic_cast<GUIObject*>(GStdObject::GetObjectPtrFromID(info->targetID));
+    if (target && target->GetID() == info->targetID)
+    {
+        info->acceptedKind = target->DragOver(LocalEvent(event, point, *target), info);
+    }
+    else if (target)
+    {
+        if (previous)
+            previous->DragLeave(event, info);
+        info->targetID = target->GetID();
+        target->DragEnter(event, info);
+    }
+    else
+    {
+        if (previous)
+            previous->DragLeave(event, info);
+        info->targetID = 0;
+    }
+}
+
+void GXPageElement::DropOnPage(const GXMouseEvent& event, GDragInfo* info)
+{
+    if (info)
+    {
+        const GRealPoint point = LocalToPage(event.position);
+        GUIObject* target = DragTargetAt(point);
+        if (target && info->acceptedKind != 0)
+            target->XAcceptDrop(LocalEvent(event, point, *target), info);
+    }
+    XDragEnded(info ? info->acceptedKind : 0);
+}
+
+int GXPageElement::DragEnter(const GXMouseEvent&, GDragInfo* info)
+{
+    XDragEnter(info);
+    return 0;
+}
+
+int GXPageElement::DragOver(const GXMouseEvent& event, GDragInfo* info)
+{
+    const std::wstring name = FindDropAreaAt(event.position);
+    if (name.empty() || !info)
+        return 0;
+    const std::int32_t kind = GetElementArea(name).acceptDropKind;
+    if (!info->OffersKind(kind))
+    {
+        ClearDropHighlight();
+        return 0;
+    }
+    SetDropHighlight(name);
+    return XDragOperationAllowedInArea(info, name, event) ? kind : 0;
+}
+
+void GXPageElement::DragLeave(const GXMouseEvent&, GDragInfo*)
+{
+    ClearDropHighlight();
+}
+
+// The kind accepted may still be the previous target's when the release
+// comes before this element answered a drag step, so the drop is checked
+// here again: only an area under the point that takes one of the offered
+// kinds and allows the operation receives it.
+bool GXPageElement::XAcceptDrop(const GXMouseEvent& event, GDragInfo* info)
+{
+    const std::wstring name = FindDropAreaAt(event.position);
+    bool dropped = false;
+    if (info && !name.empty() && info->OffersKind(GetElementArea(name).acceptDropKind) &&
+        XDragOperationAllowedInArea(info, name, event))
+        dropped = XDragPerformDropInArea(info, name);
+    ClearDropHighlight();
+    mContentDirty = true;
+    OS_XInvalidate();
+    return dropped;
+}
+
+std::wstring GXPageElement::FindDropAreaAt(const GRealPoint& point) const
+{
+    const GXElementArea* best = nullptr;
+    const std::wstring* bestName = nullptr;
+    for (const auto& [name, area] : mAreas)
+    {
+        if (area.acceptDropKind == 0 || !area.rect.Contains(point))
+            continue;
+        if (!best || area.priority < best->priority)
+        {
+            best = &area;
+            bestName = &name;
+        }
+    }
+    return bestName ? *bestName : std::wstring();
 }
 
 void GXPageElement::SetDropHighlight(const std::wstring& areaName)

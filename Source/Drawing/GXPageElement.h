@@ -97,7 +97,7 @@ public:
     // ended, whether a drop is allowed in an area, a query, the drop itself,
     // and the drag leaving (which clears the drop highlight).
     virtual void XDragEnter(GDragInfo* info);
-    virtual void XDragEnded();
+    virtual void XDragEnded(std::int32_t acceptedKind);
     virtual bool XDragOperationAllowedInArea(GDragInfo* info, const std::wstring& areaName,
                                              const GXMouseEvent& event);
     virtual bool XElementQueryWith(void* first, void* second);
@@ -167,6 +167,24 @@ public:
     // Asks the platform to repaint the named area; nothing for an unknown name.
     void InvalidateArea(const std::wstring& name);
     const std::wstring& GetDropHighlightArea() const { return mDropHighlightArea; }
+
+    // --- Internal drag and drop ---
+    // The source's side, from its own mouse handling while it drags: one
+    // step of the drag over the page, and the release, which always ends
+    // the drag (XDragEnded).
+    void DragOverPage(const GXMouseEvent& event, GDragInfo* info);
+    void DropOnPage(const GXMouseEvent& event, GDragInfo* info);
+    // The target's side (local positions): a drag arrives (answers 0), moves
+    // over the element (answers the kind accepted there, 0 for none),
+    // leaves, and is released (true when data was dropped).
+    int DragEnter(const GXMouseEvent& event, GDragInfo* info);
+    int DragOver(const GXMouseEvent& event, GDragInfo* info);
+    void DragLeave(const GXMouseEvent& event, GDragInfo* info);
+    bool XAcceptDrop(const GXMouseEvent& event, GDragInfo* info);
+    // The drop area at the local point: among the areas that accept some
+    // kind and contain it (edges included), the lowest priority number, the
+    // first in name order among equals; empty when none.
+    std::wstring FindDropAreaAt(const GRealPoint& point) const;
 
     // Carried with the element: one of its two id lists by the flag, and
     // the distinct shape values of all its areas in ascending order.
@@ -254,8 +272,9 @@ public:
     void OS_XInvalidate();
     // The platform's repaint of an area's rectangle; nothing on this platform.
     void OS_XInvalidateArea(const GRealRect& rect);
-    // The drag cursor of an internal drag.
-    void OS_XSetDragCursor();
+    // The cursor of an internal drag of the named thing: one column's, or
+    // that of several.
+    void OS_XSetDragCursor(const GXMouseEvent& event, GDragInfo* info, const std::wstring& name);
     // Called at fixed points for other platforms; nothing on this one.
     void OS_XBoundsChanged(GPage* page);
     void OS_XAreasResized();

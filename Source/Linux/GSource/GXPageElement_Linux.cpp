@@ -165,8 +165,12 @@ QMenu* GXPageElement::OS_XGetContextualMenuPtr()
     return frame->BuildPopupMenu(GetContextualMenuKey());
 }
 
-// The drag cursor comes with internal drag and drop.
-void GXPageElement::OS_XSetDragCursor() {}
+// One dragged column shows the column cursor; anything else (several
+// columns) the multi-column one.
+void GXPageElement::OS_XSetDragCursor(const GXMouseEvent&, GDragInfo*, const std::wstring& name)
+{
+    GApplicationBrain::OSSetCursorType(name == L"column" ? 23 : 29);
+}
 
 // Repaints cover the element's whole bounds on this platform.
 void GXPageElement::OS_XInvalidateArea(const GRealRect&) {}

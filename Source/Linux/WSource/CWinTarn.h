@@ -14,6 +14,7 @@
 #include <vector>
 
 class CWinMainFrame;
+class CWinSmartRichEdit;
 class GApplicationBrain;
 
 class CWinTarn : public QApplication
@@ -77,6 +78,11 @@ public:
     bool IsPrinting() const { return mPrinting; }
     void SetPrinting(bool printing) { mPrinting = printing; }
 
+    // The rich-edit control of the in-place edit running on the page, or
+    // null; at most one runs at a time.
+    CWinSmartRichEdit* GetCurrentInPlaceEdit() const { return mCurrentInPlaceEdit; }
+    void SetCurrentInPlaceEdit(CWinSmartRichEdit* edit) { mCurrentInPlaceEdit = edit; }
+
     // The application's main window, or null while there is none.
     CWinMainFrame* GetMainFrame() const;
     void SetMainFrame(CWinMainFrame* frame);
@@ -115,6 +121,7 @@ private:
     std::atomic<bool> mUIEnabled{true};
     bool mLandscapeChosen = false;
     bool mPrinting = false;
+    CWinSmartRichEdit* mCurrentInPlaceEdit = nullptr;
     int mOpenMessageBoxes = 0;
     std::vector<int> mDialogIDs;
     std::wstring mLanguageISO = L"en-US";

@@ -4,11 +4,16 @@
 #include "CWinSmartDialog.h"
 #include "GUtils.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDesktopServices>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSpinBox>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QFileInfo>
@@ -109,4 +114,100 @@ void GDialogs::OSRichEditFollowUp(CWinSmartDialog* dialog, int controlID)
 {
     if (auto* rich = qobject_cast<QTextEdit*>(ControlOf(dialog, controlID)))
         rich->ensureCursorVisible();
+}
+
+// Program changes send no change notification: the signals are blocked.
+void GDialogs::OSSetControlText(CWinSmartDialog* dialog, int controlID, const std::wstring& text)
+{
+    QWidget* control = ControlOf(dialog, controlID);
+    if (!control)
+        return;
+    const QSignalBlocker blocker(control);
+    const QString value = QString::fromStdWString(text);
+    if (auto* line = qobject_cast<QLineEdit*>(control))
+        line->setText(value);
+    else if (auto* rich = qobject_cast<QTextEdit*>(control))
+        rich->setPlainText(value);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
+        plain->setPlainText(value);
+    else if (auto* label = qobject_cast<QLabel*>(control))
+        label->setText(value);
+    else if (auto* button = qobject_cast<QAbstractButton*>(control))
+        button->setText(value);
+}
+
+void GDialogs::OSGetControlText(CWinSmartDialog* dialog, int controlID, std::wstring* text)
+{
+    if (!text)
+        return;
+    QWidget* control = ControlOf(dialog, controlID);
+    QString value;
+    if (auto* line = qobject_cast<QLineEdit*>(control))
+        value = line->text();
+    else if (auto* rich = qobject_cast<QTextEdit*>(control))
+        value = rich->toPlainText();
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
+        value = plain->toPlainText();
+    else if (auto* label = qobject_cast<QLabel*>(control))
+        value = label->text();
+    else if (auto* button = qobject_cast<QAbstractButton*>(control))
+        value = button->text();
+    *text = value.toStdWString();
+}
+
+void GDialogs::OSEnableControl(CWinSmartDialog* dialog, int controlID, bool enable)
+{
+    if (QWidget* control = ControlOf(dialog, controlID))
+        control->setEnabled(enable);
+}
+
+namespace
+{
+int Mirrored(const QAbstractSlider* slider, int position)
+{
+    return slider->orientation() == Qt::Vertical ? slider->maximum() + slider->minimum() - position : position;
+}
+} // namespace
+
+void GDialogs::OSSetSliderValue(CWinSmartDialog* dialog, int controlID, int position)
+{
+    if (auto* slider = qobject_cast<QAbstractSlider*>(ControlOf(dialog, controlID)))
+    {
+        const QSignalBlocker blocker(slider);
+        slider->setValue(Mirrored(slider, position));
+    }
+}
+
+void GDialogs::OSGetNewSliderValue(CWinSmartDialog* dialog, int controlID, int* position)
+{
+    if (!position)
+        return;
+    auto* slider = qobject_cast<QAbstractSlider*>(ControlOf(dialog, controlID));
+    *position = slider ? Mirrored(slider, slider->value()) : 0;
+}
+
+void GDialogs::OSSetStepperRange(CWinSmartDialog* dialog, int controlID, int lower, int upper)
+{
+    if (auto* stepper = qobject_cast<QSpinBox*>(ControlOf(dialog, controlID)))
+    {
+        const QSignalBlocker blocker(stepper);
+        stepper->setRange(lower, upper);
+    }
+}
+
+void GDialogs::OSSetStepperPosition(CWinSmartDialog* dialog, int controlID, int position)
+{
+    if (auto* stepper = qobject_cast<QSpinBox*>(ControlOf(dialog, controlID)))
+    {
+        const QSignalBlocker blocker(stepper);
+        stepper->setValue(position);
+    }
+}
+
+void GDialogs::OSGetStepperPosition(CWinSmartDialog* dialog, int controlID, int* position)
+{
+    if (!position)
+        return;
+    auto* stepper = qobject_cast<QSpinBox*>(ControlOf(dialog, controlID));
+    *position = stepper ? stepper->value() : 0;
 }

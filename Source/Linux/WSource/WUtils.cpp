@@ -2,15 +2,19 @@
 
 #include "CWinMainFrame.h"
 #include "CWinTarn.h"
+#include "GDrawing.h"
+#include "GFontSpec.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFont>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QWidget>
 
 #include <algorithm>
 #include <cerrno>
@@ -97,4 +101,16 @@ void WUtils::SetInstalledFontNamesForTesting(const std::vector<std::wstring>* na
         return;
     sFontNamesForTesting = *names;
     std::sort(sFontNamesForTesting->begin(), sFontNamesForTesting->end());
+}
+
+QFont WUtils::CreateFontFromSpec(QWidget*, const GFontSpec& spec)
+{
+    const std::wstring name = spec.GetFontName().empty() ? GDrawing::OSDefaultFontName() : spec.GetFontName();
+    QFont font(QString::fromStdWString(name));
+    font.setPointSizeF(spec.size > 0 ? spec.size : 12);
+    font.setWeight(spec.styles.bold ? QFont::Bold : QFont::Normal);
+    font.setItalic(spec.styles.italic);
+    font.setUnderline(spec.styles.underline);
+    font.setStrikeOut(spec.styles.strikeout);
+    return font;
 }

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+class GFontSpec;
+class QFont;
 class QMenu;
+class QWidget;
 
 class WUtils
 {
@@ -27,6 +30,10 @@ public:
     // The substitute font of characters that need a Unicode font: the
     // configured one when it is installed, else the configured second one.
     static std::wstring GetUnicodeFontFace();
+    // The font of the spec for text shown on the device (a page window):
+    // its family (the default font's when it names none), size in points and
+    // styles.
+    static QFont CreateFontFromSpec(QWidget* device, const GFontSpec& spec);
     // Tests fix the list (a sorted copy of names); nullptr gives the system's back.
     static void SetInstalledFontNamesForTesting(const std::vector<std::wstring>* names);
 };

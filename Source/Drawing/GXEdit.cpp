@@ -1,0 +1,6 @@
+#include "GXEdit.h"
+
+GXEdit::~GXEdit()
+{
+    OSDestroy();
+}
