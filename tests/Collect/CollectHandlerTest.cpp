@@ -8,6 +8,7 @@
 #include "BrainFixture.h"
 #include "FakeTransport.h"
 #include "TestDeviceSource.h"
+#include "TraceCapture.h"
 
 #include "GApplicationBrain.h"
 #include "GCalcColumnSource.h"
@@ -425,6 +426,37 @@ TEST_F(CollectHandlers, ClearingTheSharedDataKeepsTheLastValues)
     EXPECT_EQ(std::vector<double>{3.0}, record.heldValues);
     EXPECT_EQ(2.0, record.lastValue);
     EXPECT_EQ(0.7, record.secondaryValue);
+}
+
+// A lock asked for without a bound once waited for ever; it is traced and
+// bounded now, so a lock never released cannot hang the caller.
+TEST_F(CollectHandlers, ALockAskedForWithoutABoundGivesUpAfterASecond)
+{
+    CollectSource* source = AddSource();
+    CollectHandler& handler = H(source);
+    Counter locked;
+    Counter release;
+    std::thread holder(
+        [&]
+        {
+            ASSERT_TRUE(handler.LockSharedData(0));
+            ASSERT_TRUE(handler.LockDeferredCommands(0));
+            locked.Add();
+            release.WaitFor(1);
+            handler.UnlockDeferredCommands();
+            handler.UnlockSharedData();
+        });
+    ASSERT_TRUE(locked.WaitFor(1));
+    {
+        TraceCapture traces;
+        EXPECT_FALSE(handler.LockSharedData(-1));
+        EXPECT_FALSE(handler.LockDeferredCommands(-1));
+        EXPECT_NE(std::wstring::npos,
+                  traces.Text().find(L"Someone is trying to lock the list forever -- please use timeout to avoid deadlock"));
+        EXPECT_NE(std::wstring::npos, traces.Text().find(L"Someone is trying to lock deferred commands forever"));
+    }
+    release.Add();
+    holder.join();
 }
 
 // A sensor whose primary column is missing once made the program assert; it
