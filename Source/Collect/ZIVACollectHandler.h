@@ -141,6 +141,11 @@ public:
 
     // --- The worker ---
     bool StartRetrievalThread(bool live);
+    // Ends and deletes the worker and takes the device lock back; touches
+    // nothing of the controller. The worker calls the family's overrides, so
+    // whoever deletes a handler ends its worker first, while the whole object
+    // still exists; the base destructor does it only as a last resort.
+    void EndWorker();
     // Stops and deletes the worker and takes the device lock back. A worker
     // that does not end within the transport's read time-out plus a second
     // gets its transport closed, then is waited for.
@@ -234,9 +239,6 @@ protected:
 private:
     // Carries out the queued commands taken out of the queue.
     void RunDeferredCommands(std::deque<SDeferredCommand>& commands);
-    // Ends and deletes the worker and takes the device lock back; touches
-    // nothing of the controller.
-    void EndWorker();
     // Waits for the worker, a bounded number of 10 ms steps; true when it ended.
     bool WaitForWorkerEnd(int steps) const;
 

@@ -216,7 +216,11 @@ void ZIVASource::DUDAddCollectHandler(ZIVACollectHandler* handler)
 void ZIVASource::DUDDeleteCollectHandlers()
 {
     for (ZIVACollectHandler* handler : mCollectHandlers)
+    {
+        // Its worker runs the family's code: it ends before any of it goes.
+        handler->EndWorker();
         delete handler;
+    }
     mCollectHandlers.clear();
 }
 
