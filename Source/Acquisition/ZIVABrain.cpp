@@ -961,11 +961,24 @@ int ZIVABrain::CountSensorsOfCategory(int category, int sourceID) const
 void ZIVABrain::DeleteAllSensors()
 {
     std::vector<int> ids;
+    std::vector<int> sourceIDs;
     for (int i = 0; i < GetChildCount(); ++i)
-        if (GStdObject* child = GetChildPtrFromIndex(i); dynamic_cast<ZIVASensor*>(child))
-            ids.push_back(child->GetID());
+        if (auto* sensor = dynamic_cast<ZIVASensor*>(GetChildPtrFromIndex(i)))
+        {
+            ids.push_back(sensor->GetID());
+            sourceIDs.push_back(sensor->GetSourceID());
+        }
+    for (int sourceID : sourceIDs)
+        StopLiveReadoutsOfSource(sourceID);
     for (int id : ids)
         GStdObject::DeleteChildByID(this, id);
+}
+
+void ZIVABrain::StopLiveReadoutsOfSource(int sourceID)
+{
+    ZIVASource* source = GetSourceByID(sourceID, false);
+    if (source && source->IsDoingLiveReadouts())
+        source->DUDStopLiveReadouts();
 }
 
 // --- Operations whose work comes with the other acquisition steps ---
@@ -1026,6 +1039,8 @@ void ZIVABrain::RemoveSensorFromChannel(int sourceID, int channelIndex, bool, bo
     ZIVASensor* sensor = GetSensorForChannelIndex(sourceID, channelIndex);
     if (!GUtils::Assert(sensor != nullptr, __FILE__, "ZIVABrain::RemoveSensorFromChannel", __LINE__))
         return;
+    // The source's live-readout worker reads its sensors: it ends first.
+    StopLiveReadoutsOfSource(sourceID);
     GStdObject::DeleteChildByID(this, sensor->GetID());
     if (mNotifySetupChange)
         SensorSetupHasChanged(true);
@@ -1194,6 +1209,31 @@ void ZIVABrain::CreateDefaultCollectionRecord()
 bool ZIVABrain::IsCollecting() const
 {
     return mCollecting;
+}
+
+bool ZIVABrain::IsTimeColumnNeeded() const
+{
+    const GCollectionRecord* record = GetCollectionRecord(false);
+    if (!record)
+        return true;
+    switch (record->GetCollectMode())
+    {
+    case 0:
+    case 5:
+        return true;
+    case 2:
+        return record->GetSelectedEventTime();
+    case 3:
+        // Drop counting alone counts drops, not time; a photogate times again.
+        return CountSensorsWithIDName(L"QDC", 0) == 0 || CountSensorsWithIDName(L"QPG", 0) > 0;
+    default:
+        return false;
+    }
+}
+
+bool ZIVABrain::AreLiveReadoutsEnabled() const
+{
+    return GTextUtils::GetStringByKey(L"ZUZI_ENABLE_LIVEREADOUTS") == L"ON";
 }
 
 GCollectionRecord ZIVABrain::GetCollectionRecordCopy() const

@@ -134,6 +134,12 @@ public:
     GTriggerRecord* GetTriggerPtr() const;
     // From the preparation of a collection until it ends.
     virtual bool IsCollecting() const;
+    // The run of the record has a time column: modes 0 and 5; selected
+    // events with their time flag; digital events unless drop counters run
+    // without a photogate.
+    bool IsTimeColumnNeeded() const;
+    // The setting ZUZI_ENABLE_LIVEREADOUTS reads exactly "ON".
+    virtual bool AreLiveReadoutsEnabled() const;
     // A copy of the live collection settings.
     GCollectionRecord GetCollectionRecordCopy() const;
     // The record is a fresh default one, not yet adapted to the sensors.
@@ -347,8 +353,12 @@ public:
     // --- Sensor counts ---
     int CountSensorsWithIDName(const std::wstring& idName, int sourceID) const;
     int CountSensorsOfCategory(int category, int sourceID) const;
-    // Deletes every child that is a sensor.
+    // Deletes every child that is a sensor, once their sources' live
+    // readouts, which read them on workers, have stopped.
     virtual void DeleteAllSensors();
+    // Stops the source's live readouts when they run: a change of its
+    // sensors comes first. The controller starts them again when it wants.
+    void StopLiveReadoutsOfSource(int sourceID);
 
     // --- Trigger state, shared with the collect handlers' worker threads ---
     // The millisecond tick of the run's first trigger report.
@@ -363,6 +373,12 @@ public:
     // The run waits for its trigger (the record's triggering flag at start).
     bool IsTriggerArmed() const { return mTriggerArmed.load(); }
     void SetTriggerArmed(bool armed) { mTriggerArmed.store(armed); }
+    // A triggered run's first data is still to be noted (set at its start).
+    bool IsFirstDataPending() const { return mFirstDataPending.load(); }
+    void SetFirstDataPending(bool pending) { mFirstDataPending.store(pending); }
+    // The live-readout workers check the sensors' identities while this is on.
+    bool IsAutoIDEnabled() const { return mAutoIDEnabled.load(); }
+    void SetAutoIDEnabled(bool on) { mAutoIDEnabled.store(on); }
     // Seconds waited for the trigger.
     double GetTriggerWaitTime() const { return mTriggerWaitTime.load(); }
     void SetTriggerWaitTime(double seconds) { mTriggerWaitTime.store(seconds); }
@@ -525,6 +541,8 @@ protected:
     std::atomic<bool> mTriggerArmed{false};
     std::atomic<double> mTriggerWaitTime{0.0};
     std::atomic<bool> mTriggerPending{false};
+    std::atomic<bool> mFirstDataPending{false};
+    std::atomic<bool> mAutoIDEnabled{true};
     double mEndTime = 0.0;
     bool mLatestDataCollected = false;
     int mEWEColumnIDs[3] = {0, 0, 0};

@@ -1,26 +1,224 @@
 #include "ZIVACollectHandler.h"
 
+#include "GApplicationBrain.h"
+#include "GCollectionRecord.h"
+#include "GColumn.h"
+#include "GDataSet.h"
+#include "GDeviceIO.h"
+#include "GMessenger.h"
+#include "GTextUtils.h"
 #include "GUtils.h"
+#include "ZIVABrain.h"
+#include "ZIVASensor.h"
+#include "ZIVASource.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+// The live-readout loop takes about this long per pass.
+const int kLiveReadoutPassMs = 130;
+// A lock asked for without a bound waits this long instead.
+const int kUnboundedLockMs = 1000;
+// The source type of the spectrometers, which pause ten times longer.
+const int kSpectrometerType = 38;
+// Reset the latest values (meters start empty).
+const int kResetLatestValuesMessage = 289;
+
+ZIVABrain* Controller()
+{
+    return GetDUDBrain(false);
+}
+
+GCollectionRecord* CollectionRecord()
+{
+    ZIVABrain* controller = Controller();
+    return controller ? controller->GetCollectionRecord(false) : nullptr;
+}
+
+GDeviceIO* TransportOf(const ZIVASource* source)
+{
+    return source ? source->GetDeviceIO() : nullptr;
+}
+
+ZIVACollectHandler* HandlerOf(void* user, const char* function)
+{
+    GUtils::Assert(user != nullptr, __FILE__, function, __LINE__);
+    return static_cast<ZIVACollectHandler*>(user);
+}
+} // namespace
+
+SCollectSharedData::SCollectSharedData() : lastValue(std::numeric_limits<double>::quiet_NaN()) {}
+
+// --- Construction and destruction ---
 
 ZIVACollectHandler::ZIVACollectHandler(ZIVASource* source)
-    : mSource(source), mDeferredCommandsMutex(GQZTThread::OSCreateMutex(std::wstring()))
+    : mSource(source), mSharedDataMutex(GQZTThread::OSCreateMutex(std::wstring())),
+      mDeferredCommandsMutex(GQZTThread::OSCreateMutex(std::wstring()))
 {
+    SetAutoIDInterval(static_cast<int>(GTextUtils::GetNumberByKey(L"ZUZI_LIVE_READOUT_AUTOID_INTERVAL_MS", 250.0)));
 }
 
 ZIVACollectHandler::~ZIVACollectHandler()
 {
+    // The worker uses everything freed below: it ends first.
+    mStopLiveReadouts.store(true, std::memory_order_release);
+    EndWorker();
+    if (mPollingChangeMutex)
+        GQZTThread::OSDestroyMutex(mPollingChangeMutex);
+    if (mSharedDataMutex)
+        GQZTThread::OSDestroyMutex(mSharedDataMutex);
     if (mDeferredCommandsMutex)
         GQZTThread::OSDestroyMutex(mDeferredCommandsMutex);
 }
 
-void ZIVACollectHandler::StopCollection()
+// --- Virtual operations ---
+
+void ZIVACollectHandler::SetFinished(bool finished)
 {
-    mCollecting = false;
+    mFinished.store(finished, std::memory_order_release);
 }
 
-void ZIVACollectHandler::StopLiveReadouts()
+unsigned ZIVACollectHandler::GetNumPointsExpected()
 {
-    mLiveReading = false;
+    const GCollectionRecord* record = CollectionRecord();
+    return record ? record->GetNumSamples() : 0;
+}
+
+std::wstring ZIVACollectHandler::CheckConfigForCollect(const GCollectionRecord*)
+{
+    return std::wstring();
+}
+
+std::wstring ZIVACollectHandler::CheckDigitalConfigForCollect(const GCollectionRecord*)
+{
+    GUtils::Assert(mSource != nullptr, __FILE__, "ZIVACollectHandler::CheckDigitalConfigForCollect", __LINE__);
+    return std::wstring();
+}
+
+std::wstring ZIVACollectHandler::CheckDigitalTimeBasedConfig(const GCollectionRecord*)
+{
+    return std::wstring();
+}
+
+int ZIVACollectHandler::PrepareForStart()
+{
+    ZIVABrain* controller = Controller();
+    GCollectionRecord* record = CollectionRecord();
+    if (!controller || !record || !mSource)
+    {
+        GUtils::Trace(L"No controller, collection record or source to prepare a collection", __FILE__,
+                      "ZIVACollectHandler::PrepareForStart", __LINE__);
+        return -1;
+    }
+    mTimeColumn = controller->IsTimeColumnNeeded();
+    SetRetrievalStarted(false);
+    mSamplePeriod = mSource->GetCollectionPeriod(record);
+    if (!GUtils::Assert(mSamplePeriod > 0.0, __FILE__, "ZIVACollectHandler::PrepareForStart", __LINE__))
+        return -1;
+    mKeepEvery = 1;
+    mKeepCountdown = 1;
+    mHalveRequested = false;
+    mNumSensors = static_cast<std::uint32_t>(std::max(0, controller->GetNumSensors(mSource->GetID())));
+    if (!MakeSharedData())
+    {
+        GUtils::Trace(L"The shared data could not be made; the collection is not prepared", __FILE__,
+                      "ZIVACollectHandler::PrepareForStart", __LINE__);
+        return -1;
+    }
+    ResetSharedData();
+    PreparePendingBuffer();
+    GDeviceIO* transport = TransportOf(mSource);
+    if (!GUtils::Assert(transport != nullptr, __FILE__, "ZIVACollectHandler::PrepareForStart", __LINE__))
+        return -1;
+    transport->ClearIO();
+    GMessenger::SendMessage(kResetLatestValuesMessage, nullptr);
+    FillSensorLists();
+
+    mStartDiscardCount = 0;
+    if (!IsPolledCollection())
+    {
+        std::vector<ZIVASource*> sources;
+        controller->GetCollectionSourcePtrs(sources, nullptr);
+        unsigned slowest = 0;
+        for (ZIVASource* source : sources)
+            if (source)
+                slowest = std::max(slowest, source->GetStartSynchronizationDelay());
+        const unsigned own = mSource->GetStartSynchronizationDelay();
+        if (slowest > own)
+            mStartDiscardCount = static_cast<std::uint32_t>(static_cast<double>(slowest - own) /
+                                                            (mSamplePeriod * 1000.0));
+    }
+    // The device's first row is taken at time 0, which such a run does not show.
+    if (!record->GetSampleAtZero() && !record->GetTriggerEnabled() && record->GetCollectMode() == 0)
+        ++mStartDiscardCount;
+    return 0;
+}
+
+void ZIVACollectHandler::StartCollection()
+{
+    ClearSharedData();
+    SetFinished(false);
+    mCurrentTime = mStartTime;
+    const GCollectionRecord* record = CollectionRecord();
+    const bool triggering = record && record->GetTriggerEnabled();
+    mTriggerHandled = !triggering;
+    if (triggering)
+        if (ZIVABrain* controller = Controller())
+        {
+            controller->SetFirstDataPending(true);
+            controller->SetTriggerArmed(true);
+        }
+    mFirstBatch = true;
+    // Publishes everything set before it (the sensors' pending zeros among
+    // it) to the worker, which polls this flag.
+    mStartRequested.store(true, std::memory_order_release);
+}
+
+void ZIVACollectHandler::StopCollection()
+{
+    if (!GUtils::Assert(mSource != nullptr, __FILE__, "ZIVACollectHandler::StopCollection", __LINE__))
+        return;
+    if (mThread)
+    {
+        StopRetrievalThread();
+        mSource->DUDHaltInterface();
+        mSource->Stop();
+        CompleteBeforeStop();
+        ClearSharedData();
+        if (GDeviceIO* transport = TransportOf(mSource))
+            transport->ClearIO();
+    }
+    if (ZIVABrain* controller = Controller())
+    {
+        std::vector<ZIVASensor*> sensors;
+        controller->GetSensorPtrVector(sensors, 0, mSource->GetID());
+        for (ZIVASensor* sensor : sensors)
+            if (sensor->GetMDModeChanged())
+            {
+                mSource->SetMotionDetectorUndersample(sensor->GetChannelIndex(), 1);
+                sensor->SetMDModeChanged(false);
+            }
+    }
+    mCollecting.store(false, std::memory_order_release);
+    ProcessDeferredCommands();
+}
+
+void ZIVACollectHandler::RepeatStop()
+{
+    StopCollection();
+}
+
+int ZIVACollectHandler::RepeatStart1()
+{
+    return PrepareForStart();
+}
+
+void ZIVACollectHandler::RepeatStartCollection()
+{
+    StartCollection();
 }
 
 double ZIVACollectHandler::GetRealDeltaT()
@@ -29,35 +227,171 @@ double ZIVACollectHandler::GetRealDeltaT()
     return 0.0;
 }
 
-bool ZIVACollectHandler::IsOutputSyncedToSampling()
+void ZIVACollectHandler::ResetSharedData()
 {
+    ClearSharedData();
+    if (const GCollectionRecord* record = CollectionRecord())
+        mTimeUnit = record->GetTimeUnit();
+}
+
+void ZIVACollectHandler::FillSensorLists()
+{
+    mAnalogSensors.clear();
+    mDigitalSensors.clear();
+    mInputSensors.clear();
+    ZIVABrain* controller = Controller();
+    if (!controller || !mSource)
+        return;
+    controller->GetSensorPtrVector(mAnalogSensors, 3, mSource->GetID());
+    controller->GetSensorPtrVector(mDigitalSensors, 6, mSource->GetID());
+    controller->GetSensorPtrVector(mInputSensors, 1, mSource->GetID());
+}
+
+void ZIVACollectHandler::PreparePendingBuffer()
+{
+    mPendingReadIndex = 0;
+    mPendingWriteIndex = 0;
+}
+
+bool ZIVACollectHandler::LockDevice(int timeoutMs)
+{
+    GDeviceIO* transport = TransportOf(mSource);
+    return !transport || transport->LockDevice(timeoutMs);
+}
+
+bool ZIVACollectHandler::UnlockDevice()
+{
+    GDeviceIO* transport = TransportOf(mSource);
+    return !transport || transport->UnlockDevice();
+}
+
+void ZIVACollectHandler::SleepMs(unsigned milliseconds)
+{
+    GUtils::Sleep(milliseconds);
+}
+
+int ZIVACollectHandler::GetTransportReadTimeoutMs() const
+{
+    const GDeviceIO* transport = TransportOf(mSource);
+    return transport ? std::max(0, transport->GetReadTimeoutMs()) : 0;
+}
+
+// --- Shared data ---
+
+bool ZIVACollectHandler::LockSharedData(int timeoutMs) const
+{
+    if (!mSharedDataMutex)
+        return false;
+    if (timeoutMs < 0)
+    {
+        GUtils::Trace(L"Someone is trying to lock the list forever -- please use timeout to avoid deadlock", __FILE__,
+                      "ZIVACollectHandler::LockSharedData", __LINE__);
+        timeoutMs = kUnboundedLockMs;
+    }
+    return GQZTThread::OSTryLockMutex(mSharedDataMutex, timeoutMs);
+}
+
+void ZIVACollectHandler::UnlockSharedData() const
+{
+    if (mSharedDataMutex)
+        GQZTThread::OSReleaseMutex(mSharedDataMutex);
+}
+
+void ZIVACollectHandler::ClearSharedData()
+{
+    if (!LockSharedData(1000))
+    {
+        GUtils::Trace(L"ERROR -- could not lock data list in ClearSharedData!", __FILE__,
+                      "ZIVACollectHandler::ClearSharedData", __LINE__);
+        return;
+    }
+    for (SCollectSharedData& record : mSharedData)
+        record.values.clear();
+    UnlockSharedData();
+}
+
+bool ZIVACollectHandler::MakeSharedData()
+{
+    // The same bound as ClearSharedData: a worker's batch is short.
+    if (!LockSharedData(1000))
+    {
+        GUtils::Trace(L"ERROR -- could not lock data list in MakeSharedData!", __FILE__,
+                      "ZIVACollectHandler::MakeSharedData", __LINE__);
+        return false;
+    }
+    mSharedData.clear();
+    bool complete = true;
+    ZIVABrain* controller = Controller();
+    std::vector<ZIVASensor*> sensors;
+    if (controller && mSource)
+        controller->GetSensorPtrVector(sensors, 1, mSource->GetID());
+    if (!sensors.empty())
+    {
+        GDataSet* latest = controller->GetLatestDataSetPtr();
+        if (!latest)
+        {
+            GUtils::Trace(L"No latest run for the shared data", __FILE__, "ZIVACollectHandler::MakeSharedData",
+                          __LINE__);
+            complete = false;
+        }
+        else
+        {
+            const int wavelength = latest->GetWavelengthColumnID();
+            const int time = latest->GetTimeColumnID();
+            if (wavelength != 0 || time != 0)
+            {
+                SCollectSharedData record;
+                record.columnID = wavelength != 0 ? wavelength : time;
+                record.channel = 0;
+                mSharedData.push_back(record);
+            }
+            for (const ZIVASensor* sensor : sensors)
+            {
+                const int primary = sensor->GetPrimaryColumnID();
+                if (primary == 0 || !latest->GetColumn(primary))
+                {
+                    GUtils::Trace(L"A sensor has no primary column in the latest run", __FILE__,
+                                  "ZIVACollectHandler::MakeSharedData", __LINE__);
+                    complete = false;
+                    continue;
+                }
+                SCollectSharedData record;
+                record.columnID = primary;
+                record.channel = sensor->GetChannelIndex();
+                mSharedData.push_back(record);
+            }
+        }
+    }
+    UnlockSharedData();
+    return complete;
+}
+
+bool ZIVACollectHandler::GetSharedDataForSensor(const ZIVASensor* sensor, SCollectSharedData** data)
+{
+    if (!GUtils::Assert(sensor != nullptr && data != nullptr, __FILE__, "ZIVACollectHandler::GetSharedDataForSensor",
+                        __LINE__))
+        return false;
+    for (SCollectSharedData& record : mSharedData)
+        if (record.channel == sensor->GetChannelIndex())
+        {
+            *data = &record;
+            return true;
+        }
     return false;
 }
 
-void ZIVACollectHandler::PostDeferredCommand(const SDeferredCommand& command)
-{
-    if (!LockDeferredCommands(100))
-        return;
-    mDeferredCommands.push_back(command);
-    UnlockDeferredCommands();
-}
-
-std::vector<SDeferredCommand> ZIVACollectHandler::GetDeferredCommands() const
-{
-    if (!LockDeferredCommands(100))
-        return {};
-    std::vector<SDeferredCommand> commands = mDeferredCommands;
-    UnlockDeferredCommands();
-    return commands;
-}
+// --- Deferred commands ---
 
 bool ZIVACollectHandler::LockDeferredCommands(int timeoutMs) const
 {
     if (!mDeferredCommandsMutex)
         return false;
     if (timeoutMs < 0)
+    {
         GUtils::Trace(L"Someone is trying to lock deferred commands forever -- please use timeout to avoid deadlock",
                       __FILE__, "ZIVACollectHandler::LockDeferredCommands", __LINE__);
+        timeoutMs = kUnboundedLockMs;
+    }
     return GQZTThread::OSTryLockMutex(mDeferredCommandsMutex, timeoutMs);
 }
 
@@ -65,4 +399,322 @@ void ZIVACollectHandler::UnlockDeferredCommands() const
 {
     if (mDeferredCommandsMutex)
         GQZTThread::OSReleaseMutex(mDeferredCommandsMutex);
+}
+
+void ZIVACollectHandler::PostDeferredCommand(const SDeferredCommand& command)
+{
+    if (!mDeferredCommandsMutex)
+    {
+        GUtils::Trace(L"No deferred-command queue: the command is carried out at once", __FILE__,
+                      "ZIVACollectHandler::PostDeferredCommand", __LINE__);
+        SDeferredCommand copy = command;
+        if (mSource)
+            mSource->ProcessDeferredCommand(&copy);
+        return;
+    }
+    // Nobody holds the queue for longer than a push or a take-out, so this
+    // wait is short; the command is never lost.
+    while (!LockDeferredCommands(100))
+        GUtils::Trace(L"Waiting for the deferred-command queue", __FILE__, "ZIVACollectHandler::PostDeferredCommand",
+                      __LINE__);
+    mDeferredCommands.push_back(command);
+    UnlockDeferredCommands();
+}
+
+void ZIVACollectHandler::ProcessDeferredCommands()
+{
+    std::deque<SDeferredCommand> commands;
+    if (!LockDeferredCommands(100))
+        return;
+    commands.swap(mDeferredCommands);
+    UnlockDeferredCommands();
+    RunDeferredCommands(commands);
+}
+
+void ZIVACollectHandler::RunDeferredCommands(std::deque<SDeferredCommand>& commands)
+{
+    while (!commands.empty())
+    {
+        if (mSource)
+            mSource->ProcessDeferredCommand(&commands.front());
+        commands.pop_front();
+    }
+}
+
+std::vector<SDeferredCommand> ZIVACollectHandler::GetDeferredCommands() const
+{
+    if (!LockDeferredCommands(100))
+        return {};
+    std::vector<SDeferredCommand> commands(mDeferredCommands.begin(), mDeferredCommands.end());
+    UnlockDeferredCommands();
+    return commands;
+}
+
+// --- The worker ---
+
+int ZIVACollectHandler::gCollectThreadFunction(void* user)
+{
+    ZIVACollectHandler* handler = HandlerOf(user, "ZIVACollectHandler::gCollectThreadFunction");
+    if (!handler)
+        return -1;
+    GQZTThread* thread = handler->mThread;
+    while (!handler->IsStartRequested() && !thread->IsQuitting())
+        handler->SleepMs(10);
+    if (thread->IsQuitting())
+        return 0;
+    return handler->DoRetrieveData();
+}
+
+int ZIVACollectHandler::gLiveReadoutThreadFunction(void* user)
+{
+    ZIVACollectHandler* handler = HandlerOf(user, "ZIVACollectHandler::gLiveReadoutThreadFunction");
+    return handler ? handler->DoLiveReadout() : -1;
+}
+
+void ZIVACollectHandler::gStopThreadFunction(void* user)
+{
+    if (ZIVACollectHandler* handler = HandlerOf(user, "ZIVACollectHandler::gStopThreadFunction"))
+        handler->DoThreadStop();
+}
+
+void ZIVACollectHandler::gStartThreadFunction(void* user)
+{
+    if (ZIVACollectHandler* handler = HandlerOf(user, "ZIVACollectHandler::gStartThreadFunction"))
+        handler->DoThreadRestart();
+}
+
+int ZIVACollectHandler::gLockThreadFunction(void* user)
+{
+    ZIVACollectHandler* handler = HandlerOf(user, "ZIVACollectHandler::gLockThreadFunction");
+    return handler && handler->LockDevice(1) ? 1 : 0;
+}
+
+int ZIVACollectHandler::gUnlockThreadFunction(void* user)
+{
+    ZIVACollectHandler* handler = HandlerOf(user, "ZIVACollectHandler::gUnlockThreadFunction");
+    return handler && handler->UnlockDevice() ? 1 : 0;
+}
+
+bool ZIVACollectHandler::StartRetrievalThread(bool live)
+{
+    if (!mThread)
+    {
+        mThread = new GQZTThread(live ? &gLiveReadoutThreadFunction : &gCollectThreadFunction, &gStopThreadFunction,
+                                 &gStartThreadFunction, &gLockThreadFunction, &gUnlockThreadFunction, this, 0,
+                                 false);
+        // The worker takes the device for its life.
+        GUtils::Assert(UnlockDevice(), __FILE__, "ZIVACollectHandler::StartRetrievalThread", __LINE__);
+    }
+    if (live)
+    {
+        mLiveReading.store(mThread->OSStart(GQZTThread::kPriorityAboveNormal), std::memory_order_release);
+        return IsLiveReading();
+    }
+    SetFinished(false);
+    mStartRequested.store(false, std::memory_order_release);
+    mCollecting.store(mThread->OSStart(GQZTThread::kPriorityAboveNormal), std::memory_order_release);
+    return IsCollecting();
+}
+
+bool ZIVACollectHandler::WaitForWorkerEnd(int steps) const
+{
+    for (int i = 0; i < steps && mThread->IsRunning(); ++i)
+        GUtils::Sleep(10);
+    return !mThread->IsRunning();
+}
+
+void ZIVACollectHandler::StopRetrievalThread()
+{
+    EndWorker();
+    if (ZIVABrain* controller = Controller())
+        controller->SetTriggerArmed(false);
+    mLiveReading.store(false, std::memory_order_release);
+    mCollecting.store(false, std::memory_order_release);
+}
+
+void ZIVACollectHandler::EndWorker()
+{
+    if (mThread)
+    {
+        mThread->RequestQuit();
+        // A step that hangs in a device read ends once its reads fail: close
+        // the transport under it rather than wait for ever.
+        const int steps = (GetTransportReadTimeoutMs() + 1000) / 10;
+        if (!WaitForWorkerEnd(steps))
+        {
+            GUtils::Trace(L"The worker did not end in time; its transport is closed", __FILE__,
+                          "ZIVACollectHandler::StopRetrievalThread", __LINE__);
+            if (GDeviceIO* transport = TransportOf(mSource))
+                transport->Close();
+        }
+        // Nothing the worker uses may go before it has ended.
+        mThread->Stop();
+        delete mThread;
+        mThread = nullptr;
+        GUtils::Assert(LockDevice(1), __FILE__, "ZIVACollectHandler::StopRetrievalThread", __LINE__);
+    }
+    mLiveReading.store(false, std::memory_order_release);
+    mCollecting.store(false, std::memory_order_release);
+}
+
+void ZIVACollectHandler::SetThreadStop()
+{
+    if (GUtils::Assert(mThread != nullptr, __FILE__, "ZIVACollectHandler::SetThreadStop", __LINE__))
+        mThread->SetStopRequest();
+}
+
+bool ZIVACollectHandler::IsThreadStop() const
+{
+    return GUtils::Assert(mThread != nullptr, __FILE__, "ZIVACollectHandler::IsThreadStop", __LINE__) &&
+           mThread->IsStopRequest();
+}
+
+void ZIVACollectHandler::SetThreadStart()
+{
+    if (GUtils::Assert(mThread != nullptr, __FILE__, "ZIVACollectHandler::SetThreadStart", __LINE__))
+        mThread->SetStartRequest();
+}
+
+bool ZIVACollectHandler::IsThreadStart() const
+{
+    return GUtils::Assert(mThread != nullptr, __FILE__, "ZIVACollectHandler::IsThreadStart", __LINE__) &&
+           mThread->IsStartRequest();
+}
+
+void ZIVACollectHandler::SetAutoIDInterval(int ms)
+{
+    mAutoIDCheckPasses = static_cast<std::uint32_t>(std::max(0, ms / kLiveReadoutPassMs));
+    mAutoIDPassCounter = 0;
+}
+
+void ZIVACollectHandler::TakeAutoIDChange(bool* changed)
+{
+    if (!changed || *changed || !mAutoIDChanged.load(std::memory_order_acquire) || !mPollingChangeMutex)
+        return;
+    if (!GQZTThread::OSTryLockMutex(mPollingChangeMutex, 10))
+        return;
+    *changed = true;
+    mAutoIDChanged.store(false, std::memory_order_release);
+    GQZTThread::OSReleaseMutex(mPollingChangeMutex);
+}
+
+// --- Live readouts ---
+
+void ZIVACollectHandler::StartLiveReadouts()
+{
+    GDeviceIO* transport = TransportOf(mSource);
+    if (!mSource || !transport || !mSource->IsDeviceOpen() || IsCollecting() || IsLiveReading())
+        return;
+    transport->ClearIO();
+    TakeLiveReadoutSettings();
+    for (ZIVASensor* sensor : mLiveSensors)
+        mSource->SetupSensor(sensor);
+    mLiveReadoutsOn = true;
+    ResetSharedData();
+    mStopLiveReadouts.store(false, std::memory_order_release);
+    StartRetrievalThread(true);
+}
+
+void ZIVACollectHandler::TakeLiveReadoutSettings()
+{
+    // What the worker would otherwise ask the controller, the settings and
+    // the source on every pass is taken here, on the main thread.
+    mLiveController = Controller();
+    mLiveSensors.clear();
+    if (mLiveController && mSource)
+        mLiveController->GetSensorPtrVector(mLiveSensors, 9, mSource->GetID());
+    mLivePollingAllowed = mSource && mSource->IsSensorPollingAllowed();
+    mLiveBuiltInSensor = mSource && !mSource->HasNoBuiltInSensor();
+    mLiveSpectrometer = mSource && mSource->GetType() == kSpectrometerType;
+    if (!mPollingChangeMutex)
+        mPollingChangeMutex = GQZTThread::OSCreateMutex(std::wstring());
+}
+
+void ZIVACollectHandler::StopLiveReadouts()
+{
+    if (!IsLiveReading())
+        return;
+    mStopLiveReadouts.store(true, std::memory_order_release);
+    StopRetrievalThread();
+    if (mPollingChangeMutex)
+        GQZTThread::OSDestroyMutex(mPollingChangeMutex);
+    ResetSharedData();
+    if (GDeviceIO* transport = TransportOf(mSource))
+        transport->ClearIO();
+    mLiveSensors.clear();
+    mStopLiveReadouts.store(false, std::memory_order_release);
+    mLiveReadoutsOn = false;
+}
+
+int ZIVACollectHandler::DoLiveReadout()
+{
+    for (ZIVASensor* sensor : mLiveSensors)
+    {
+        double value = 0.0;
+        if (!mSource || !mSource->QueryForLiveData(sensor->GetChannelIndex(), &value))
+            continue;
+        if (!LockSharedData(10))
+            continue;
+        SCollectSharedData* record = nullptr;
+        if (GetSharedDataForSensor(sensor, &record))
+        {
+            record->secondaryValue = value;
+            record->values.assign(1, sensor->CalibrateValue(value));
+        }
+        UnlockSharedData();
+    }
+    ++mAutoIDPassCounter;
+    if (mAutoIDPassCounter >= mAutoIDCheckPasses)
+    {
+        CheckAutoIDValues();
+        mAutoIDPassCounter = 0;
+    }
+    SleepMs(10);
+    // A stop request cuts the pause short at the next step.
+    const int steps = mLiveSpectrometer ? 10 : 1;
+    for (int i = 0; i < steps && !mStopLiveReadouts.load(std::memory_order_acquire); ++i)
+        SleepMs(100);
+    return 0;
+}
+
+void ZIVACollectHandler::CheckAutoIDValues()
+{
+    if (!GUtils::Assert(mSource != nullptr, __FILE__, "ZIVACollectHandler::CheckAutoIDValues", __LINE__))
+        return;
+    if (mLiveBuiltInSensor || !mLivePollingAllowed || !mLiveController || !mLiveController->IsAutoIDEnabled())
+        return;
+    std::vector<SAutoIDValue> fresh;
+    mSource->AutoIDAllChannels(fresh, false);
+    if (fresh.empty())
+        return;
+    const std::vector<SAutoIDValue> old = mSource->GetAutoIDValuesCopy();
+    if (!mPollingChangeMutex || !GQZTThread::OSTryLockMutex(mPollingChangeMutex, 10))
+        return;
+    if (old.empty())
+        mSource->SetAutoIDValuesCopy(fresh);
+    else if (!mAutoIDChanged.load(std::memory_order_acquire))
+    {
+        bool changed = old.size() != fresh.size();
+        for (std::size_t i = 0; !changed && i < old.size(); ++i)
+            changed = old[i].channel == fresh[i].channel && old[i].autoIDValue != fresh[i].autoIDValue;
+        if (changed)
+        {
+            mAutoIDChanged.store(true, std::memory_order_release);
+            mSource->SetAutoIDValuesCopy(fresh);
+        }
+    }
+    GQZTThread::OSReleaseMutex(mPollingChangeMutex);
+}
+
+// --- The scope guard ---
+
+StLockSharedData::StLockSharedData(ZIVACollectHandler* handler, int timeoutMs) : mHandler(handler)
+{
+    mLocked = handler && handler->LockSharedData(timeoutMs);
+}
+
+StLockSharedData::~StLockSharedData()
+{
+    if (mLocked)
+        mHandler->UnlockSharedData();
 }

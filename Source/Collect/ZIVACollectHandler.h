@@ -1,58 +1,278 @@
-// The collection engine of one device source. Only what the source's base
-// asks of it exists so far: the collecting and live-reading states, stopping,
-// the deferred-command queue and the sample period in use; the worker
-// threads, the shared data and the families come with the collection road.
+// The collection engine of one device source: the shared data that its
+// worker fills and the source drains, the queue of device commands the
+// worker carries out between two reads, the worker thread of a collection or
+// of the live readouts, and the virtual operations each family overrides.
+// Threads: the main thread drives every operation except the thread
+// callbacks, DoRetrieveData, DoLiveReadout and CheckAutoIDValues, which run
+// on the worker. The shared data is touched only under its lock, the queue
+// only under its own; the flags both threads read are atomics.
 #pragma once
 
 #include "CObject.h"
 #include "GQZTThread.h"
+#include "SAutoIDValue.h"
 #include "SDeferredCommand.h"
 
+#include <atomic>
+#include <cstdint>
+#include <deque>
 #include <vector>
 
+class GCollectionRecord;
+class ZIVABrain;
+class ZIVASensor;
 class ZIVASource;
+
+// One column's share of the data: the worker appends, the source drains.
+struct SCollectSharedData
+{
+    // Appended by the worker and not yet moved into the column: times (in
+    // the handler's time unit) for the time record, calibrated readings for
+    // a sensor; during live readouts exactly one calibrated value.
+    std::vector<double> values;
+    // The source's averaging of kept events; the handler only makes it.
+    std::vector<double> heldValues;
+    // The calibrated reading of the newest row of the last batch.
+    double lastValue;
+    // The raw value of the last live reading.
+    double secondaryValue = 0.0;
+    int columnID = 0;
+    // The sensor's channel index; 0 for the time or wavelength record.
+    int channel = -1;
+
+    SCollectSharedData();
+};
 
 class ZIVACollectHandler : public CObject
 {
 public:
     explicit ZIVACollectHandler(ZIVASource* source);
+    // Stops and joins its own worker; never reaches the controller, which
+    // may be stopping the very source that deletes this handler.
     ~ZIVACollectHandler() override;
     ZIVACollectHandler(const ZIVACollectHandler&) = delete;
     ZIVACollectHandler& operator=(const ZIVACollectHandler&) = delete;
 
     ZIVASource* GetSource() const { return mSource; }
 
-    bool IsCollecting() const { return mCollecting; }
-    bool IsLiveReading() const { return mLiveReading; }
+    bool IsCollecting() const { return mCollecting.load(std::memory_order_acquire); }
+    bool IsLiveReading() const { return mLiveReading.load(std::memory_order_acquire); }
+    bool IsFinished() const { return mFinished.load(std::memory_order_acquire); }
+    bool IsStartRequested() const { return mStartRequested.load(std::memory_order_acquire); }
+    bool AreLiveReadoutsOn() const { return mLiveReadoutsOn; }
+    bool HasThread() const { return mThread != nullptr; }
 
-    // Ends a collection; the worker comes with the collection road.
+    // --- The virtual operations, with the base's defaults ---
+    virtual void SetFinished(bool finished);
+    // Samples of the current collection record.
+    virtual unsigned GetNumPointsExpected();
+    virtual bool HasDigitalCountProbe() { return false; }
+    // The collection checks come with their own step: empty text (no
+    // objection) until then.
+    virtual std::wstring CheckConfigForCollect(const GCollectionRecord* record);
+    virtual std::wstring CheckDigitalConfigForCollect(const GCollectionRecord* record);
+    // 0 prepared; -1 when the run cannot be prepared (traced).
+    virtual int PrepareForStart();
+    virtual void StartCollection();
     virtual void StopCollection();
-    // Ends the live readouts; the worker comes with the collection road.
+    virtual int DoLiveReadout();
+    virtual void StartLiveReadouts();
     virtual void StopLiveReadouts();
+    virtual unsigned GetMinimumPendingSize() { return 5000; }
+    // Each family reads its device here; -1 ends the worker.
+    virtual int DoRetrieveData() { return 0; }
+    // The source's transport's device lock; true without source or transport.
+    virtual bool LockDevice(int timeoutMs);
+    virtual bool UnlockDevice();
+    // Run on the worker when a resume or pause request is served.
+    virtual void DoThreadRestart() {}
+    virtual void DoThreadStop() {}
+    virtual void RepeatStop();
+    virtual int RepeatStart1();
+    virtual void RepeatStartCollection();
+    virtual void CheckAutoIDValues();
     // The sample interval the device really uses in the run; not meaningful
     // in the base (an internal error, 0).
     virtual double GetRealDeltaT();
-    // Whether output commands are sent in step with the samples (the Tarvik
-    // real-time handlers).
-    virtual bool IsOutputSyncedToSampling();
+    // Whether output commands are sent in step with the samples.
+    virtual bool IsOutputSyncedToSampling() { return false; }
+    virtual void SynchronizedStart() {}
+    virtual void SynchronizedStartCleanup() {}
+    // Run by StopCollection before the shared data is emptied.
+    virtual void CompleteBeforeStop() {}
+    virtual std::wstring CheckDigitalTimeBasedConfig(const GCollectionRecord* record);
+    virtual void ResetSharedData();
+    virtual int DoProcessCollectBuffer() { return -1; }
+    virtual int FinishRetrieval() { return 0; }
+    virtual int DoRequestCollectPoints() { return 0; }
+    // The host takes every point itself at the sample period.
+    virtual bool IsPolledCollection() { return false; }
+    virtual void FillSensorLists();
 
-    // Queues a copy of the command for the worker; dropped when the queue
-    // cannot be locked within 100 ms.
+    // --- Shared data ---
+    // A negative time-out is a deadlock risk: traced, and taken as 1000 ms.
+    bool LockSharedData(int timeoutMs) const;
+    void UnlockSharedData() const;
+    // Empties the values of every record (the rest stays) under a lock of
+    // up to 1000 ms; traced and left as it is when the lock is not had.
+    void ClearSharedData();
+    // Rebuilds the records: the wavelength or else the time column first,
+    // then one per input sensor. False (traced) when the lock or a sensor's
+    // primary column is missing; no input sensor gives no record at all.
+    bool MakeSharedData();
+    // The first record on the sensor's channel. The caller holds the lock.
+    bool GetSharedDataForSensor(const ZIVASensor* sensor, SCollectSharedData** data);
+    // The records; the caller holds the lock.
+    std::vector<SCollectSharedData>& GetSharedData() { return mSharedData; }
+    int GetTimeUnit() const { return mTimeUnit; }
+    bool HasTimeColumn() const { return mTimeColumn; }
+
+    // --- Deferred commands ---
+    // Queues a copy for the worker. Never drops it: the queue lock is held
+    // only to push or to take the queued commands out.
     void PostDeferredCommand(const SDeferredCommand& command);
+    // Carries out every queued command, oldest first, outside the queue lock,
+    // on whatever thread calls it.
+    void ProcessDeferredCommands();
     // A copy of the commands waiting, oldest first.
     std::vector<SDeferredCommand> GetDeferredCommands() const;
-
     bool LockDeferredCommands(int timeoutMs) const;
     void UnlockDeferredCommands() const;
 
+    // --- The worker ---
+    bool StartRetrievalThread(bool live);
+    // Ends and deletes the worker and takes the device lock back; touches
+    // nothing of the controller. The worker calls the family's overrides, so
+    // whoever deletes a handler ends its worker first, while the whole object
+    // still exists; the base destructor does it only as a last resort.
+    void EndWorker();
+    // Stops and deletes the worker and takes the device lock back. A worker
+    // that does not end within the transport's read time-out plus a second
+    // gets its transport closed, then is waited for.
+    void StopRetrievalThread();
+    // A pause (stop) or resume (start) request, served once between two
+    // passes; the queries answer whether it is still pending.
+    void SetThreadStop();
+    bool IsThreadStop() const;
+    void SetThreadStart();
+    bool IsThreadStart() const;
+    // Auto-ID check passes <- ms / 130; the pass counter restarts.
+    void SetAutoIDInterval(int ms);
+    unsigned GetAutoIDCheckPasses() const { return mAutoIDCheckPasses; }
+    // Main thread: moves a noted auto-ID change into *changed when it is
+    // false and the polling-change lock is had within 10 ms.
+    void TakeAutoIDChange(bool* changed);
+
+    // --- Later steps' operations, with their final signatures ---
+    // The pending buffer for the run; its step sizes and fills it.
+    virtual void PreparePendingBuffer();
+
+    // Run times and counts the families and the tests read.
+    void SetStartTime(double seconds) { mStartTime = seconds; }
+    double GetStartTime() const { return mStartTime; }
+    double GetCurrentTime() const { return mCurrentTime; }
+    double GetSamplePeriod() const { return mSamplePeriod; }
+    std::uint32_t GetStartDiscardCount() const { return mStartDiscardCount; }
+    std::uint32_t GetNumSensors() const { return mNumSensors; }
+    bool IsTriggerHandled() const { return mTriggerHandled; }
+    bool IsFirstBatch() const { return mFirstBatch; }
+    bool IsRetrievalStarted() const { return mRetrievalStarted.load(std::memory_order_acquire); }
+    void SetRetrievalStarted(bool started) { mRetrievalStarted.store(started, std::memory_order_release); }
+    const std::vector<ZIVASensor*>& GetAnalogAndMotionSensors() const { return mAnalogSensors; }
+    const std::vector<ZIVASensor*>& GetOtherDigitalSensors() const { return mDigitalSensors; }
+    const std::vector<ZIVASensor*>& GetInputSensors() const { return mInputSensors; }
+    const std::vector<ZIVASensor*>& GetLiveSensors() const { return mLiveSensors; }
+
+    // The worker's loop steps and callbacks (user data: the handler).
+    static int gCollectThreadFunction(void* handler);
+    static int gLiveReadoutThreadFunction(void* handler);
+    static void gStopThreadFunction(void* handler);
+    static void gStartThreadFunction(void* handler);
+    static int gLockThreadFunction(void* handler);
+    static int gUnlockThreadFunction(void* handler);
+
 protected:
+    // Every pause of the worker goes through here, so tests can count or
+    // shorten them.
+    virtual void SleepMs(unsigned milliseconds);
+    // Takes, on the main thread, the live sensors, the controller and the
+    // source's answers the live-readout worker uses, and makes the
+    // polling-change lock.
+    void TakeLiveReadoutSettings();
+    bool IsStopLiveReadoutsRequested() const { return mStopLiveReadouts.load(std::memory_order_acquire); }
+    // The longest a device read of the source's transport waits.
+    int GetTransportReadTimeoutMs() const;
+
     ZIVASource* mSource;
-    bool mCollecting = false;
-    bool mLiveReading = false;
+    std::atomic<bool> mCollecting{false};
+    std::atomic<bool> mLiveReading{false};
+    GQZTThread* mThread = nullptr;
+    int mTimeUnit = 1;
+    bool mTimeColumn = true;
+    double mStartTime = 0.0;
+    double mCurrentTime = 0.0;
+    bool mLiveReadoutsOn = false;
+    int mTriggerSensorIndex = -1;
+    std::atomic<bool> mRetrievalStarted{false};
+    std::vector<double> mPendingBuffer;
+    std::uint32_t mPendingReadIndex = 0;
+    std::uint32_t mPendingWriteIndex = 0;
+    double mSamplePeriod = 0.0;
+    std::vector<ZIVASensor*> mAnalogSensors;
+    std::vector<ZIVASensor*> mDigitalSensors;
+    std::vector<ZIVASensor*> mInputSensors;
+    bool mTriggerHandled = false;
+    std::atomic<bool> mFinished{true};
+    std::atomic<bool> mStartRequested{false};
+    std::uint32_t mStartDiscardCount = 0;
+    std::uint32_t mNumSensors = 0;
+    bool mFirstBatch = true;
+    std::atomic<bool> mStopLiveReadouts{false};
+    bool mHalveRequested = false;
+    bool mHalvePhase = false;
+    std::uint32_t mKeepEvery = 1;
+    std::uint32_t mKeepCountdown = 1;
+    std::uint32_t mAutoIDCheckPasses = 1;
+    std::uint32_t mAutoIDPassCounter = 0;
+    double mDeviceTimeOffset = 0.0;
 
 private:
+    // Carries out the queued commands taken out of the queue.
+    void RunDeferredCommands(std::deque<SDeferredCommand>& commands);
+    // Waits for the worker, a bounded number of 10 ms steps; true when it ended.
+    bool WaitForWorkerEnd(int steps) const;
+
     // Local to the process: another instance's handler of a source with the
-    // same ID must not share it.
+    // same ID must not share them.
+    GQZTThread::OSMutex mSharedDataMutex = nullptr;
+    std::vector<SCollectSharedData> mSharedData;
     GQZTThread::OSMutex mDeferredCommandsMutex = nullptr;
-    std::vector<SDeferredCommand> mDeferredCommands;
+    std::deque<SDeferredCommand> mDeferredCommands;
+    // Exists while live readouts run; guards mAutoIDChanged's hand-over.
+    GQZTThread::OSMutex mPollingChangeMutex = nullptr;
+    std::atomic<bool> mAutoIDChanged{false};
+    // Taken on the main thread when live readouts start, for the worker,
+    // which never asks the controller for sensors: the sources' sensors
+    // change only with their live readouts stopped.
+    std::vector<ZIVASensor*> mLiveSensors;
+    ZIVABrain* mLiveController = nullptr;
+    bool mLivePollingAllowed = false;
+    bool mLiveBuiltInSensor = false;
+    bool mLiveSpectrometer = false;
+};
+
+// Holds the shared-data lock of a handler for its scope when it was had.
+class StLockSharedData
+{
+public:
+    StLockSharedData(ZIVACollectHandler* handler, int timeoutMs);
+    virtual ~StLockSharedData();
+    StLockSharedData(const StLockSharedData&) = delete;
+    StLockSharedData& operator=(const StLockSharedData&) = delete;
+
+    bool IsLocked() const { return mLocked; }
+
+private:
+    bool mLocked = false;
+    ZIVACollectHandler* mHandler;
 };

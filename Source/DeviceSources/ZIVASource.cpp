@@ -4,7 +4,9 @@
 #include "GCollectionRecord.h"
 #include "GColumn.h"
 #include "GDeviceIO.h"
+#include "GDataSet.h"
 #include "GDocument.h"
+#include "GMessenger.h"
 #include "GQZTTimer.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -12,6 +14,7 @@
 #include "ZIVABrain.h"
 #include "ZIVACollectHandler.h"
 #include "ZIVASensor.h"
+#include "ZIVASensorMap.h"
 
 #include <cmath>
 #include <sstream>
@@ -22,6 +25,13 @@ const int kIdentifyMessage = 608;
 const int kIdentifyIntervalMs = 2000;
 // The pause a family keeps after a command queued through the handler.
 const int kQueuedCommandPause = 10;
+// Latest value of a column changed (data: the SLiveReadoutValue).
+const int kLatestValueMessage = 104;
+// The live values of a tick, to the main-window model.
+const int kLiveValuesMessage = 280;
+const int kMainWindowModelID = 7;
+// To the transport: live readouts are starting (data: a flag byte).
+const int kLiveReadoutsStartingMessage = 339;
 } // namespace
 
 ZIVASource::ZIVASource(int type, GStdObject* parent)
@@ -206,7 +216,11 @@ void ZIVASource::DUDAddCollectHandler(ZIVACollectHandler* handler)
 void ZIVASource::DUDDeleteCollectHandlers()
 {
     for (ZIVACollectHandler* handler : mCollectHandlers)
+    {
+        // Its worker runs the family's code: it ends before any of it goes.
+        handler->EndWorker();
         delete handler;
+    }
     mCollectHandlers.clear();
 }
 
@@ -295,15 +309,165 @@ void ZIVASource::DUDStopCollection()
 
 int ZIVASource::DUDStartLiveReadouts()
 {
-    return 0;
+    // A collection owns the device: nothing is started, and the answer is yes.
+    if (IsCollecting())
+        return 1;
+    ZIVACollectHandler* handler = GetCollectHandler(0);
+    if (!handler)
+        return 0;
+    if (!GUtils::Assert(mDeviceIO != nullptr, __FILE__, "ZIVASource::DUDStartLiveReadouts", __LINE__))
+        return 0;
+    bool flag = true;
+    mDeviceIO->Message(kLiveReadoutsStartingMessage, &flag);
+    if (!handler->MakeSharedData())
+        GUtils::Trace(L"The live readouts start with incomplete shared data", __FILE__,
+                      "ZIVASource::DUDStartLiveReadouts", __LINE__);
+    handler->StartLiveReadouts();
+    return handler->IsLiveReading() ? 1 : 0;
+}
+
+int ZIVASource::MarkAndStartLiveReadouts()
+{
+    mLiveReadoutsOn = true;
+    return DUDStartLiveReadouts();
 }
 
 int ZIVASource::DUDStopLiveReadouts()
 {
     mLiveReadoutsOn = false;
-    if (ZIVACollectHandler* handler = GetCollectHandler(0); handler && handler->IsLiveReading())
-        handler->StopLiveReadouts();
+    ZIVACollectHandler* handler = GetCollectHandler(0);
+    if (!handler || !handler->IsLiveReading())
+        return 0;
+    handler->StopLiveReadouts();
+    DUDPauseAfterStop();
+    if (mDeviceIO)
+        mDeviceIO->ClearIO();
     return 0;
+}
+
+bool ZIVASource::HasNewSharedData()
+{
+    ZIVACollectHandler* handler = GetCollectHandler(0);
+    if (!handler)
+        return false;
+    ZIVABrain* controller = GetDUDBrain(false);
+    const bool workerWrites =
+        handler->IsCollecting() || handler->IsLiveReading() || (controller && controller->IsTriggerArmed());
+    // Without a worker nobody else touches the records, but the lock is cheap.
+    const StLockSharedData lock(handler, workerWrites ? 25 : 0);
+    if (!lock.IsLocked())
+        return false;
+    for (const SCollectSharedData& record : handler->GetSharedData())
+        if (!record.values.empty())
+            return true;
+    return false;
+}
+
+int ZIVASource::DUDProcessLiveReadoutData(bool* autoIDChanged)
+{
+    ZIVACollectHandler* handler = GetCollectHandler(0);
+    if (handler && handler->IsLiveReading() && HasNewSharedData())
+    {
+        ZIVABrain* controller = GetDUDBrain(false);
+        GDataSet* latest = controller ? controller->GetLatestDataSetPtr() : nullptr;
+        if (!GUtils::Assert(latest != nullptr, __FILE__, "ZIVASource::DUDProcessLiveReadoutData", __LINE__))
+            return 0;
+        std::vector<SLiveReadoutValue> noted;
+        {
+            const StLockSharedData lock(handler, 20);
+            // The values stay for the next tick.
+            if (!lock.IsLocked())
+                return 0;
+            const int primary = GetPrimaryChannel();
+            for (const SCollectSharedData& record : handler->GetSharedData())
+                if (!record.values.empty() && record.channel != primary)
+                    noted.push_back({record.values.back(), record.secondaryValue, GetID(), record.channel,
+                                     record.columnID});
+        }
+        if (mLiveReadoutsToColumns)
+        {
+            for (SLiveReadoutValue& value : noted)
+                if (GColumn* column = latest->GetColumn(value.columnID))
+                {
+                    column->SetLatestValue(value.value);
+                    column->Broadcast(kLatestValueMessage, &value);
+                }
+            if (!noted.empty())
+                GMessenger::SendMessageToObject(kMainWindowModelID, kLiveValuesMessage, &noted);
+        }
+        if (!noted.empty())
+            mLiveReadoutRecords = noted;
+    }
+    if (autoIDChanged && !*autoIDChanged && handler)
+        handler->TakeAutoIDChange(autoIDChanged);
+    return 0;
+}
+
+void ZIVASource::GetLiveReadoutStrings(std::vector<std::wstring>& names, std::vector<std::wstring>& values)
+{
+    names.clear();
+    values.clear();
+    ZIVABrain* controller = GetDUDBrain(false);
+    GDataSet* latest = controller ? controller->GetLatestDataSetPtr() : nullptr;
+    if (!latest || !controller->AreLiveReadoutsEnabled())
+        return;
+    std::vector<ZIVASensor*> sensors;
+    controller->GetSensorPtrVector(sensors, std::wstring(), GetID());
+    std::vector<int> sensorColumns;
+    for (const ZIVASensor* sensor : sensors)
+    {
+        const std::vector<int> ids = sensor->GetColumnIDs();
+        if (!ids.empty() && latest->GetColumn(ids.front()))
+            sensorColumns.push_back(ids.front());
+    }
+    // Hidden columns are children too: the walk is over every child.
+    for (int i = 0; i < latest->GetChildCount(); ++i)
+    {
+        auto* column = dynamic_cast<GColumn*>(latest->GetChildPtrFromIndex(i));
+        if (!column || !column->GetShowLiveReadout())
+            continue;
+        for (int id : sensorColumns)
+            if (column->DependsOnColumn(id))
+            {
+                names.push_back(column->GetName());
+                values.push_back(column->GetLiveReadoutText());
+                break;
+            }
+    }
+}
+
+void ZIVASource::AutoIDOneChannel(SAutoIDValue& value)
+{
+    int autoID = 0;
+    if (!QueryChannelForID(value.channel, &autoID))
+        return;
+    value.sensorIDName.clear();
+    SSensorRecord record;
+    if (ZIVASensorMap::FindSensorRecordByAutoID(autoID, IsDigitalChannel(value.channel), &record))
+    {
+        value.sensorIDName = record.idName;
+        value.autoIDValue = autoID;
+    }
+}
+
+std::wstring ZIVASource::GetSensorNameForChannel(int channel)
+{
+    int autoID = 0;
+    if (!QueryChannelForID(channel, &autoID))
+        autoID = 0;
+    SSensorRecord record;
+    if (!ZIVASensorMap::FindSensorRecordByAutoID(autoID, IsDigitalChannel(channel), &record))
+        return std::wstring();
+    return record.longName;
+}
+
+bool ZIVASource::IsRemoteDataAvailable()
+{
+    if (mPortRef.GetPortType() == GPortRef::kNoPort)
+        return false;
+    if (!mRemoteDataChecked)
+        CheckRemoteDataAvailable();
+    return mRemoteDataChecked && mRemoteDataAvailable;
 }
 
 void ZIVASource::DUDZeroSensors(const std::vector<int>& channels)
@@ -385,10 +549,15 @@ double ZIVASource::GetCollectionPeriod(const GCollectionRecord* record)
     return record ? record->GetDeltaT() : 0.0;
 }
 
+// A time-out is traced and the copy skipped: the worker calls these, and an
+// assertion there would end the program.
 std::vector<SAutoIDValue> ZIVASource::GetAutoIDValuesCopy() const
 {
     if (!mAutoIDMutex || !GQZTThread::OSTryLockMutex(mAutoIDMutex, 1000))
+    {
+        GUtils::Trace(L"Can't get mutex.", __FILE__, "ZIVASource::GetAutoIDValuesCopy", __LINE__);
         return {};
+    }
     std::vector<SAutoIDValue> values = mAutoIDValuesCopy;
     GQZTThread::OSReleaseMutex(mAutoIDMutex);
     return values;
@@ -397,7 +566,10 @@ std::vector<SAutoIDValue> ZIVASource::GetAutoIDValuesCopy() const
 void ZIVASource::SetAutoIDValuesCopy(const std::vector<SAutoIDValue>& values)
 {
     if (!mAutoIDMutex || !GQZTThread::OSTryLockMutex(mAutoIDMutex, 1000))
+    {
+        GUtils::Trace(L"Can't get mutex.", __FILE__, "ZIVASource::SetAutoIDValuesCopy", __LINE__);
         return;
+    }
     mAutoIDValuesCopy = values;
     GQZTThread::OSReleaseMutex(mAutoIDMutex);
 }

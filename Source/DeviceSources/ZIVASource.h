@@ -123,7 +123,8 @@ public:
     void SetHadNoSensors(bool on) { mHadNoSensors = on; }
     bool IsAsleep() const { return mAsleep; }
     void SetAsleep(bool on) { mAsleep = on; }
-    bool IsRemoteDataAvailable() const { return mRemoteDataAvailable; }
+    // False without a port; otherwise checks the device once first.
+    bool IsRemoteDataAvailable();
     bool IsRemoteDataChecked() const { return mRemoteDataChecked; }
     bool GetRemoteDataOffered() const { return mRemoteDataOffered; }
     void SetRemoteDataOffered(bool on) { mRemoteDataOffered = on; }
@@ -172,8 +173,25 @@ public:
     virtual int DUDPrepareCollection();
     virtual void DUDStartCollection();
     virtual void DUDStopCollection();
+    // True at once while collecting; 0 without a handler; otherwise the
+    // handler makes its shared data and starts its live-readout worker.
     virtual int DUDStartLiveReadouts();
+    // Marks the readouts as a calibration panel's, then starts them.
+    int MarkAndStartLiveReadouts();
     virtual int DUDStopLiveReadouts();
+    // The 500 ms tick: moves the newest live values into the columns'
+    // latest values (104 per column, 280 to the main-window model) and
+    // takes the handler's auto-ID change report into *autoIDChanged when
+    // it is given and false. Always 0.
+    int DUDProcessLiveReadoutData(bool* autoIDChanged);
+    // The live-readout names and values of the latest run's columns that are,
+    // or depend on, this source's sensor columns, in column order.
+    void GetLiveReadoutStrings(std::vector<std::wstring>& names, std::vector<std::wstring>& values);
+    // Some shared-data record holds a value (its lock had within 25 ms when
+    // a worker may write it).
+    bool HasNewSharedData();
+    // The catalogue's name of the sensor the channel identifies.
+    std::wstring GetSensorNameForChannel(int channel);
     virtual void DUDPauseAfterStop() {}
     virtual int DUDProcessCollectedData() { return 0; }
     virtual int DUDGetChannelType(int channel) { (void)channel; return 0; }
@@ -183,7 +201,8 @@ public:
     virtual void CalibrationChanged(ZIVASensor* sensor) { (void)sensor; }
     virtual void AutoIDAllChannelsForced(std::vector<SAutoIDValue>& values) { (void)values; }
     virtual void AutoIDAllChannels(std::vector<SAutoIDValue>& values, bool flag) { (void)values; (void)flag; }
-    virtual void AutoIDOneChannel(SAutoIDValue& value) { (void)value; }
+    // Names the catalogue entry of the channel's auto-ID in the record.
+    virtual void AutoIDOneChannel(SAutoIDValue& value);
     // Raw I/O: least forms until the raw-I/O step.
     virtual int DUDRawBytesToInterface(const unsigned char* bytes, int* count);
     virtual int DUDRawBytesFromInterface(unsigned char* buffer, int* count, int flags, int timeoutMs);
@@ -229,7 +248,12 @@ public:
     virtual bool DUDChannelFlag(int channel, bool flag) { (void)channel; return flag; }
     virtual void SetupSensor(ZIVASensor* sensor) { (void)sensor; }
     virtual void DUDSendStopCommand() {}
-    virtual bool QueryForLiveData(std::vector<double>& values, int flags) { (void)values; (void)flags; return false; }
+    // One live value of the channel, read on the handler's worker.
+    virtual bool QueryForLiveData(int channel, double* value)
+    {
+        (void)channel; (void)value;
+        return false;
+    }
     virtual bool QueryChannelForID(int channel, int* autoID) { (void)channel; (void)autoID; return false; }
     virtual void Stop() {}
     virtual bool CanUpdateFirmware() { return false; }
@@ -318,8 +342,8 @@ public:
     virtual void SetMotionDetectorUndersample(int channel, int factor) { (void)channel; (void)factor; }
     virtual bool NamesColumnsAfterSource() { return false; }
 
-    // The auto-ID copy under the auto-ID mutex (the live-readout step
-    // completes the locking rules).
+    // The auto-ID copy under the auto-ID mutex; the handler's worker writes
+    // it. A lock not had within 1000 ms is traced and the copy skipped.
     std::vector<SAutoIDValue> GetAutoIDValuesCopy() const;
     void SetAutoIDValuesCopy(const std::vector<SAutoIDValue>& values);
 

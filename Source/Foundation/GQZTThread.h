@@ -72,6 +72,8 @@ public:
     bool IsStartRequest() const { return mStartRequest; }
     bool IsRunning() const { return mRunning; }
     bool IsQuitting() const { return mQuit; }
+    // Asks the loop to end without waiting for it (Stop waits).
+    void RequestQuit() { mQuit = true; }
 
     void OSSetPriority(int level);
     int OSGetPriority() const;

@@ -26,6 +26,18 @@ public:
     virtual void ClearIO() {}
 
     bool IsOpen() const { return mOpen; }
+    // The device lock that keeps the device to one thread at a time: held by
+    // the main thread while the device is open, handed to a collect
+    // handler's worker for its life. The per-port lock comes with the
+    // transports themselves; until then every lock is granted.
+    virtual bool LockDevice(int timeoutMs)
+    {
+        (void)timeoutMs;
+        return true;
+    }
+    virtual bool UnlockDevice() { return true; }
+    // The longest one read waits for the device, in ms.
+    virtual int GetReadTimeoutMs() const { return 1000; }
     GPortRef GetPortRef() const { return mPortRef; }
 
 protected:

@@ -6,6 +6,9 @@
 #include "GDeviceIO.h"
 #include "GPortRef.h"
 
+#include <mutex>
+#include <thread>
+
 // What happened to the device behind a fake transport; it outlives the
 // transport, which its source may delete.
 struct FakeDevice
@@ -38,11 +41,46 @@ public:
             Close();
         ++mDevice.transportsDeleted;
     }
+    // Like a real transport, the thread that opens the device keeps a hold
+    // of its lock while it is open.
     int Open(const GPortRef* portRef) override
     {
         ++mDevice.openCalls;
-        return GDeviceIO::Open(portRef);
+        const bool wasOpen = mOpen;
+        const int result = GDeviceIO::Open(portRef);
+        if (result == 0 && !wasOpen)
+            LockDevice(0);
+        return result;
     }
+    // The device lock, recursive, refused at once to any thread but its
+    // owner; the owner is recorded.
+    bool LockDevice(int) override
+    {
+        const std::lock_guard<std::mutex> guard(mLockGuard);
+        const std::thread::id me = std::this_thread::get_id();
+        if (mLockCount > 0 && mLockOwner != me)
+            return false;
+        mLockOwner = me;
+        ++mLockCount;
+        return true;
+    }
+    bool UnlockDevice() override
+    {
+        const std::lock_guard<std::mutex> guard(mLockGuard);
+        if (mLockCount == 0 || mLockOwner != std::this_thread::get_id())
+            return false;
+        if (--mLockCount == 0)
+            mLockOwner = std::thread::id();
+        return true;
+    }
+    // The thread holding the device lock; no thread when it is free.
+    std::thread::id LockOwner() const
+    {
+        const std::lock_guard<std::mutex> guard(mLockGuard);
+        return mLockOwner;
+    }
+    int GetReadTimeoutMs() const override { return mReadTimeoutMs; }
+    int mReadTimeoutMs = 0;
     void ClearIO() override { ++mDevice.clears; }
     int Close() override
     {
@@ -70,4 +108,7 @@ protected:
 private:
     FakeDevice& mDevice;
     bool mDestroying = false;
+    mutable std::mutex mLockGuard;
+    std::thread::id mLockOwner;
+    int mLockCount = 0;
 };
