@@ -114,34 +114,6 @@ void NameEventColumn(GDataSet& dataSet)
         return;
     }
 }
-// A kept block's source does not take the ID the block gives it, yet the
-// block's columns name that ID as their source: it must stay free, or they
-// would count as computed by whatever object holds it. An ID that another
-// object already holds is replaced, in the block and in the imported columns,
-// by a new one, and so is one outside the range a document read takes for
-// counted objects; either way no object made later is given it.
-void KeepBlockIDsApart(const std::vector<GCalcColumnSource*>& sources, const std::vector<int>& columnIDs)
-{
-    constexpr int kFirstCountedID = 16;
-    constexpr int kLargestReadID = 0x3FFFFFFF;
-    for (GCalcColumnSource* calc : sources)
-    {
-        const int written = calc->GetStoredBlockID();
-        if (written <= 0)
-            continue;
-        int id = written;
-        if (GStdObject::GetObjectPtrFromID(written) != nullptr || written < kFirstCountedID ||
-            written > kLargestReadID)
-        {
-            id = GStdObject::GetNextObjectID(calc->GetType());
-            calc->RemapStoredBlockIDs(written, id);
-            for (int columnID : columnIDs)
-                if (auto* column = dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(columnID)))
-                    column->RemapDataSourceID(written, id);
-        }
-        GStdObject::RaiseNextObjectID(id + 1);
-    }
-}
 } // namespace
 
 GDocument::SImportResult GDocument::OnFileImportDunmarPro(unsigned fileKind, const GFileRef* file, void*,
@@ -201,7 +173,6 @@ GDocument::SImportResult GDocument::OnFileImportDunmarPro(unsigned fileKind, con
     GUtils::Assert(world != nullptr && server != nullptr, __FILE__, kFunction, __LINE__);
 
     std::vector<int> columnIDs;
-    std::vector<GCalcColumnSource*> keptSources;
     int baseColumnID = 0;
     const std::wstring displayName = source.GetFileName();
     if (world && server)
@@ -257,23 +228,18 @@ GDocument::SImportResult GDocument::OnFileImportDunmarPro(unsigned fileKind, con
                 at = line.find(calcTag);
                 if (at != std::wstring::npos)
                 {
-                    // The line break that ended the line belongs to the kept block.
                     buffer.Prepend(line.substr(at + calcTag.size()) + (text.eof() ? L"" : L"\n"));
                     text.clear();
                     auto* calc = new GCalcColumnSource(server);
                     const int broadcasts = calc->GetBroadcastCount();
                     calc->SetBroadcastCount(0);
                     {
-                        // Kept whole as the document reader keeps it, equation
-                        // and all; the IDs it holds follow the renumbering of
-                        // this import when it ends. The source takes no ID
-                        // from the block, so its column keeps its cells.
+                        // Its IDs follow the renumbering of this import when it ends.
                         GFileIO reader(text, expectedCharacters, displayName);
-                        calc->KeepStoredBlock(reader.GetTagContent(GFileIO::kTagCalcColumnSource2));
+                        calc->ReadFromFile(reader);
                     }
                     text.clear();
                     server->AddSource(calc);
-                    keptSources.push_back(calc);
                     calc->SetBroadcastCount(broadcasts);
                     // It computes its column on the next heartbeat.
                     GMessenger::PostMessageToObject(calc->GetID(), 489, kFunction, __FILE__, __LINE__);
@@ -294,7 +260,6 @@ GDocument::SImportResult GDocument::OnFileImportDunmarPro(unsigned fileKind, con
         }
     }
     source.CloseFStream();
-    KeepBlockIDsApart(keptSources, columnIDs);
 
     result.baseColumnID = baseColumnID != 0 ? GStdObject::GetRemappedID(baseColumnID) : 0;
     if (!columnIDs.empty())

@@ -397,7 +397,7 @@ void GDocument::CleanupSolvantaDifferences(const std::wstring& fileName)
     if (GSourceServer* server = brain ? brain->GetSourceServer() : nullptr)
         for (int id : server->GetDeepChildIDVectorOfType(kCalcColumnSourceType))
             if (auto* source = dynamic_cast<GCalcColumnSource*>(GetObjectPtrFromID(id)))
-                source->RelinkEquationColumns();
+                source->CleanupSolvantaDifferences();
 }
 
 // --- Deleting page objects ---

@@ -5,8 +5,10 @@
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
+#include "GDialogs.h"
 #include "GDocument.h"
 #include "GFileIO.h"
+#include "GMathEngine.h"
 #include "GParser.h"
 #include "GQZTData.h"
 #include "GTextUtils.h"
@@ -16,6 +18,7 @@
 #include "SColumnRowRange.h"
 #include "SColumnValues.h"
 #include "SLiveReadoutValue.h"
+#include "SSelectNamesDlgData.h"
 #include "SMathConstant.h"
 #include "SMathConstantMessages.h"
 
@@ -26,112 +29,13 @@
 #include <cstdint>
 #include <cwctype>
 #include <limits>
+#include <map>
+#include <sstream>
 #include <string_view>
 #include <utility>
 
 namespace
 {
-// The tags of a kept block whose content is object IDs, and whether the list
-// begins with its count (a number that is no ID).
-struct SIDTag
-{
-    int tag;
-    bool counted;
-};
-constexpr SIDTag kIDTags[] = {
-    {GFileIO::kTagID, false},
-    {GFileIO::kTagBroadcastTo, true},
-    {GFileIO::kTagCalcOutColumnID, false},
-    {GFileIO::kTagCalcFunctionColumnArray, false},
-    {GFileIO::kTagBulkSourceInIDs, true},
-    {GFileIO::kTagBulkSourceOutIDs, true},
-    {GFileIO::kTagBulkSourceOutDataSetID, false},
-};
-
-bool IsDigit(wchar_t c)
-{
-    return c >= L'0' && c <= L'9';
-}
-
-// Replaces the run of digits at [from, to) by the new ID when it reads as the old one.
-bool ReplaceIDDigits(std::wstring& text, std::size_t from, std::size_t to, int oldID, int newID)
-{
-    if (GTextUtils::ConvertStringToInteger(text.substr(from, to - from)) != oldID)
-        return false;
-    text.replace(from, to - from, std::to_wstring(newID));
-    return true;
-}
-
-// Every number of a list of IDs in a tag's content, the count left alone.
-void RemapIDList(std::wstring& content, bool counted, int oldID, int newID)
-{
-    bool countPassed = !counted;
-    for (std::size_t at = 0; at < content.size();)
-    {
-        if (!IsDigit(content[at]))
-        {
-            ++at;
-            continue;
-        }
-        std::size_t end = at;
-        while (end < content.size() && IsDigit(content[end]))
-            ++end;
-        if (!countPassed)
-            countPassed = true;
-        else if (ReplaceIDDigits(content, at, end, oldID, newID))
-            end = at + std::to_wstring(newID).size();
-        at = end;
-    }
-}
-
-// The character that the equation text of a tag holds at a place, and how
-// many characters of the tag's content it takes: a character escape
-// stands for the one character it names.
-std::pair<wchar_t, std::size_t> CharacterAt(const std::wstring& content, std::size_t at)
-{
-    if (content[at] != L'&')
-        return {content[at], 1};
-    const std::size_t end = content.find(L';', at);
-    if (end == std::wstring::npos || end - at > 10)
-        return {content[at], 1};
-    const std::wstring escape = content.substr(at, end + 1 - at);
-    if (escape == L"&quot;")
-        return {L'"', escape.size()};
-    const std::wstring character = GTextUtils::UnescapeCharacters(escape);
-    if (character.size() == 1 && character != escape)
-        return {character[0], escape.size()};
-    return {content[at], 1};
-}
-
-// The column references of an equation's internal form ("@" or "!", the
-// column's ID, one closing character), as the equation scanner takes them:
-// a line feed does not close one, and at the end of the text the last digit
-// closes it. Quoted texts are column names, which may hold any character,
-// and are passed over.
-void RemapEquationColumns(std::wstring& content, int oldID, int newID)
-{
-    bool quoted = false;
-    for (std::size_t at = 0; at < content.size();)
-    {
-        const auto [character, length] = CharacterAt(content, at);
-        if (character == L'"')
-            quoted = !quoted;
-        if (quoted || (character != L'@' && character != L'!'))
-        {
-            at += length;
-            continue;
-        }
-        const std::size_t digits = at + 1;
-        std::size_t end = digits;
-        while (end < content.size() && IsDigit(content[end]))
-            ++end;
-        const bool closed = end < content.size() && CharacterAt(content, end).first != L'\n';
-        if (end - digits >= 2 || (end > digits && closed))
-            if (ReplaceIDDigits(content, digits, end, oldID, newID))
-                end = digits + std::to_wstring(newID).size();
-        at = end;
-    }
-}
 } // namespace
 
 const GCalcColumnVQFunctionDefinitions::SRow& GCalcColumnSource::GetBeatsPerMinuteExpression()
@@ -420,7 +324,13 @@ std::wstring GCalcColumnSource::PreprocessEquation(std::wstring equation, int da
 void GCalcColumnSource::SetEquation(const std::wstring& equation)
 {
     FreeTree();
-    mEquation = equation;
+    // An omitted argument of the handheld family's documents.
+    mEquation = GTextUtils::ReplaceAll(equation, L", #NAN", GTextUtils::GetStringByKey(L"ZUZI_BLANK"));
+    GApplicationBrain* brain = GetAppBrain();
+    const GDocument* document = brain ? brain->GetDocument() : nullptr;
+    if (document && document->IsReadingFileOlderThan(L"1.3", L"3.4", L"3.4"))
+        mEquation = GTextUtils::ReplaceAll(mEquation, GTextUtils::GetStringByKey(L"ZUZI_OLD_SEPARATOR"),
+                                           GTextUtils::GetStringByKey(L"ZUZI_SEPARATOR"));
 }
 
 int GCalcColumnSource::GetOutputDataSetID()
@@ -470,28 +380,59 @@ bool GCalcColumnSource::HasDataSetFunction() const
     return !nodes.empty();
 }
 
-// Until the tree's window is used, the window is the one set from outside.
 int GCalcColumnSource::GetLiveValueWindow()
 {
-    return mLiveValueWindow;
-}
-
-// Until the equation's text is searched for names, the inputs stand for the
-// columns the equation names; those computed by another calculated column
-// bring theirs along.
-void GCalcColumnSource::GetRelativeDependentIDs(std::vector<int>& ids)
-{
     EnsureParsed();
+    // An equation that does not parse gives no value at all.
+    if (!mTree)
+        return 0;
+    int window = 0;
+    GTreeNode::GetTreeWindow(mTree, window);
+    if (window <= 0)
+        return 0;
+    // A calculated input needs its own rows around each of ours.
     std::vector<int> inputs;
-    GetInputIDs(inputs);
+    GetInputColumnIDs(inputs, false);
     for (int id : inputs)
     {
-        if (std::find(ids.begin(), ids.end(), id) != ids.end())
+        auto* column = dynamic_cast<GQZTData*>(GetObjectPtrFromID(id));
+        auto* source = column ? dynamic_cast<GCalcColumnSource*>(column->GetDataSourcePtr()) : nullptr;
+        if (!source || source == this)
             continue;
-        ids.push_back(id);
-        if (auto* column = dynamic_cast<GQZTData*>(GetObjectPtrFromID(id)))
-            if (auto* source = dynamic_cast<GCalcColumnSource*>(column->GetDataSourcePtr()))
-                source->GetRelativeDependentIDs(ids);
+        const int inputWindow = source->GetLiveValueWindow();
+        if (inputWindow == 0)
+            return 0;
+        window = std::max(window, inputWindow);
+    }
+    return window;
+}
+
+// The columns of the output's own data set that the equation names by
+// their names, qualified or not; a column computed by another calculated
+// column brings its own along. The list stops a cycle.
+void GCalcColumnSource::GetRelativeDependentIDs(std::vector<int>& ids)
+{
+    GApplicationBrain* brain = GetAppBrain();
+    GDataWorld* world = brain ? brain->GetDataWorld() : nullptr;
+    if (!GUtils::Assert(world != nullptr, __FILE__, "GCalcColumnSource::GetRelativeDependentIDs", __LINE__))
+        return;
+    auto* dataSet = dynamic_cast<GDataSet*>(GetObjectPtrFromID(GetOutputDataSetID()));
+    if (!dataSet)
+        return;
+    for (int id : world->GetColumnIDs())
+    {
+        auto* named = dynamic_cast<GQZTData*>(GetObjectPtrFromID(id));
+        if (!named)
+            continue;
+        if (mEquation.find(L'"' + named->GetName() + L'"') == std::wstring::npos &&
+            mEquation.find(L'"' + named->GetQualifiedName() + L'"') == std::wstring::npos)
+            continue;
+        GColumn* own = dataSet->GetColumnByName(named->GetName());
+        if (!own || std::find(ids.begin(), ids.end(), own->GetID()) != ids.end())
+            continue;
+        ids.push_back(own->GetID());
+        if (auto* source = dynamic_cast<GCalcColumnSource*>(own->GetDataSourcePtr()))
+            source->GetRelativeDependentIDs(ids);
     }
 }
 
@@ -838,24 +779,214 @@ void GCalcColumnSource::DebugTrace()
     GUtils::Trace(L"    Equation: " + mEquation, nullptr, nullptr, -1);
 }
 
-// Equations are not parsed yet, so the columns they name cannot differ from
-// the stored ones.
-void GCalcColumnSource::RelinkEquationColumns() {}
-
-// The name, constant and renumbering operations below are completed with
-// the dependency handling; they keep the equation as it is.
-void GCalcColumnSource::HandleNameChange(int) {}
-
-void GCalcColumnSource::RemapObjectIDs(const IDPair*) {}
-
-bool GCalcColumnSource::IsUsingConstant(const std::wstring&)
+void GCalcColumnSource::CleanupSolvantaDifferences()
 {
-    return false;
+    EnsureParsed();
+    std::vector<int> inputs;
+    GetInputIDs(inputs);
+    const std::vector<int> stored = mVQFunctionColumnArray;
+    if (inputs.size() != 2 || stored.size() != 2 || inputs == stored)
+        return;
+    std::wstring equation = mEquation;
+    bool changed = false;
+    // The second input is named after the first.
+    std::size_t from = 0;
+    for (std::size_t p = 0; p < 2; ++p)
+    {
+        if (stored[p] == inputs[p])
+            continue;
+        auto* wanted = dynamic_cast<GQZTData*>(GetObjectPtrFromID(stored[p]));
+        auto* named = dynamic_cast<GQZTData*>(GetObjectPtrFromID(inputs[p]));
+        if (!wanted || !named)
+            continue;
+        // The name between its quotes: a bare search could land inside
+        // another name or a function's name.
+        const std::wstring quoted = L'"' + named->GetName() + L'"';
+        const std::size_t at = equation.find(quoted, from);
+        if (at == std::wstring::npos)
+            continue;
+        equation.replace(at + 1, quoted.size() - 2, wanted->GetName());
+        from = at + wanted->GetName().size() + 2;
+        changed = true;
+    }
+    if (!changed)
+        return;
+    SetEquation(equation);
+    mVQFunctionColumnArray.clear();
 }
 
-void GCalcColumnSource::HandleMathConstantsChange(const std::vector<SMathConstant>&) {}
+void GCalcColumnSource::HandleNameChange(int objectID)
+{
+    auto* changedObject = dynamic_cast<GQZTData*>(GetObjectPtrFromID(objectID));
+    auto* changedSet = dynamic_cast<GDataSet*>(GetObjectPtrFromID(objectID));
+    std::wstring work = mEquation;
+    std::vector<int> inputs;
+    GetInputIDs(inputs);
+    if (inputs.empty())
+        return;
+    const std::wstring blank = GTextUtils::GetStringByKey(L"ZUZI_BLANK");
+    // What still resolves is no old name.
+    for (int id : inputs)
+        if (auto* input = dynamic_cast<GQZTData*>(GetObjectPtrFromID(id)))
+        {
+            GTextUtils::ReplaceAllInPlace(work, L'"' + input->GetQualifiedName() + L'"', blank);
+            GTextUtils::ReplaceAllInPlace(work, L'"' + input->GetName() + L'"', blank);
+        }
+    const std::wstring separator = GTextUtils::GetStringByKey(L"ZUZI_SEPARATOR");
+    std::wstring equation = mEquation;
+    bool changed = false;
+    for (std::size_t open = work.find(L'"'); open != std::wstring::npos;)
+    {
+        const std::size_t close = work.find(L'"', open + 1);
+        if (close == std::wstring::npos)
+            break;
+        const std::wstring old = work.substr(open, close + 1 - open);
+        std::wstring replacement;
+        const std::size_t split = old.find(separator);
+        if (split != std::wstring::npos)
+        {
+            if (changedObject)
+                replacement = L'"' + changedObject->GetQualifiedName() + L'"';
+            else if (changedSet)
+                replacement = L'"' + changedSet->GetName() + old.substr(split);
+        }
+        else if (changedObject)
+            replacement = L'"' + changedObject->GetName() + L'"';
+        if (!replacement.empty())
+        {
+            GTextUtils::ReplaceAllInPlace(equation, old, replacement);
+            changed = true;
+        }
+        open = work.find(L'"', close + 1);
+    }
+    if (changed)
+        SetEquation(equation);
+    EnsureParsed();
+    if (HasDataSetFunction())
+        FilterData(nullptr);
+}
 
-void GCalcColumnSource::ChangeConstantIndexes(const std::vector<int>&) {}
+void GCalcColumnSource::RemapObjectIDs(const IDPair* pair)
+{
+    if (!pair || pair->first == 0)
+        return;
+    if (mOutputColumnID == pair->first)
+        mOutputColumnID = pair->second;
+    if (mTree)
+        GTreeNode::ChangeColumnID(mTree, {pair->first, pair->second});
+}
+
+namespace
+{
+std::vector<std::wstring> NamesOf(const std::vector<SMathConstant>& constants)
+{
+    std::vector<std::wstring> names;
+    names.reserve(constants.size());
+    for (const SMathConstant& constant : constants)
+        names.push_back(constant.name);
+    return names;
+}
+
+int IndexOf(const std::vector<std::wstring>& names, const std::wstring& name)
+{
+    const auto found = std::find(names.begin(), names.end(), name);
+    return found == names.end() ? -1 : static_cast<int>(found - names.begin());
+}
+
+GDocument* OpenDocument()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    return brain ? brain->GetDocument() : nullptr;
+}
+} // namespace
+
+bool GCalcColumnSource::IsUsingConstant(const std::wstring& name)
+{
+    const GDocument* document = OpenDocument();
+    if (!GUtils::Assert(document != nullptr, __FILE__, "GCalcColumnSource::IsUsingConstant", __LINE__))
+        return false;
+    EnsureParsed();
+    std::vector<std::wstring> used;
+    GTreeNode::GetMathConstantNames(mTree, NamesOf(document->GetMathConstants()), &used);
+    return IndexOf(used, name) >= 0;
+}
+
+// The tree names constants by index: printed back after the indexes follow
+// the new order, the text names the same constants as before.
+void GCalcColumnSource::ChangeConstantIndexes(const std::vector<int>& formerIndexes)
+{
+    if (!mTree)
+        return;
+    std::map<int, int> indexes;
+    for (std::size_t i = 0; i < formerIndexes.size(); ++i)
+        indexes[formerIndexes[i]] = static_cast<int>(i);
+    GTreeNode::ChangeConstantIndex(mTree, &indexes);
+    std::wstring text;
+    GTreeNode::TreeToString(mTree, text, true, false, true, 0.0);
+    SetEquation(GMathEngine::ConvertEquationToLocalizedForm(text));
+}
+
+void GCalcColumnSource::HandleMathConstantsChange(const std::vector<SMathConstant>& former)
+{
+    const GDocument* document = OpenDocument();
+    if (!GUtils::Assert(document != nullptr, __FILE__, "GCalcColumnSource::HandleMathConstantsChange", __LINE__))
+        return;
+    const std::vector<std::wstring> old = NamesOf(former);
+    const std::vector<std::wstring> current = NamesOf(document->GetMathConstants());
+    std::vector<std::wstring> used;
+    if (mTree)
+        GTreeNode::GetMathConstantNames(mTree, old, &used);
+
+    // Every constant the tree uses gets its index in the new list, so that
+    // the printed text names each by its current name; a removed one gets
+    // the replacement the user chooses.
+    std::map<int, int> indexes;
+    bool replaced = false;
+    for (const std::wstring& name : used)
+    {
+        const int oldIndex = IndexOf(old, name);
+        if (oldIndex < 0)
+            continue;
+        const int now = IndexOf(current, name);
+        if (now >= 0)
+        {
+            indexes[oldIndex] = now;
+            continue;
+        }
+        SSelectNamesDlgData dialog;
+        dialog.names = current;
+        dialog.title = mEquation;
+        dialog.prompt =
+            GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_REPLACE_CALC_PARAMETER_INSTRUCTIONS"),
+                                   GTextUtils::GetStringByKey(L"ZUZI_REPLACE_CALC_PARAMETER_INSTRUCTIONS_SUB"), name);
+        dialog.preselected = {0};
+        dialog.allowSeveral = false;
+        if (current.empty() || !GDialogs::DoSelectNamesDlg(&dialog))
+        {
+            // Without its constant the column cannot be computed: it goes,
+            // and the source after it.
+            if (GStdObject* dataSet = GetObjectPtrFromID(GetOutputDataSetID()))
+                GStdObject::DeleteChildByID(dataSet, mOutputColumnID);
+            DeleteSelf();
+            return;
+        }
+        const int chosen = dialog.preselected.empty() ? 0 : dialog.preselected.front();
+        if (!GUtils::Assert(chosen >= 0 && chosen < static_cast<int>(current.size()), __FILE__,
+                            "GCalcColumnSource::HandleMathConstantsChange", __LINE__))
+            return;
+        indexes[oldIndex] = chosen;
+        replaced = true;
+    }
+    if (replaced)
+    {
+        GTreeNode::ChangeConstantIndex(mTree, &indexes);
+        std::wstring text;
+        GTreeNode::TreeToString(mTree, text, true, false, true, 0.0);
+        SetEquation(GMathEngine::ConvertEquationToLocalizedForm(text));
+    }
+    ParseEquation();
+    FilterData(nullptr);
+}
 
 int GCalcColumnSource::Message(int message, void* data)
 {
@@ -900,11 +1031,6 @@ int GCalcColumnSource::Message(int message, void* data)
         return 0;
     case 557:
         GDataFilterSource::Message(message, data);
-        if (data && !mStoredBlock.empty())
-        {
-            const auto* pair = static_cast<const IDPair*>(data);
-            RemapStoredBlockIDs(pair->first, pair->second);
-        }
         RemapObjectIDs(static_cast<const IDPair*>(data));
         return 0;
     case 613:
@@ -916,70 +1042,73 @@ int GCalcColumnSource::Message(int message, void* data)
     }
 }
 
-void GCalcColumnSource::RemapStoredBlockIDs(int oldID, int newID)
-{
-    if (oldID == 0 || oldID == newID)
-        return;
-    std::wstring remapped;
-    remapped.reserve(mStoredBlock.size());
-    std::size_t at = 0;
-    while (at < mStoredBlock.size())
-    {
-        // The next start tag and the content up to its end tag; blocks nested
-        // in the kept one are walked into.
-        const std::size_t open = mStoredBlock.find(L'<', at);
-        const std::size_t close = open == std::wstring::npos ? open : mStoredBlock.find(L'>', open);
-        if (close == std::wstring::npos)
-            break;
-        const std::wstring name = mStoredBlock.substr(open + 1, close - open - 1);
-        const std::size_t contentStart = close + 1;
-        const std::size_t end = mStoredBlock.find(L"</" + name + L">", contentStart);
-        remapped.append(mStoredBlock, at, contentStart - at);
-        at = contentStart;
-        if (name.empty() || name[0] == L'/' || end == std::wstring::npos)
-            continue;
-        const auto idTag =
-            std::find_if(std::begin(kIDTags), std::end(kIDTags),
-                         [&](const SIDTag& tag) { return GFileIO::GetTagName(tag.tag) == name; });
-        const bool equation = name == GFileIO::GetTagName(GFileIO::kTagCalcEquation);
-        if (idTag == std::end(kIDTags) && !equation)
-            continue;
-        std::wstring content = mStoredBlock.substr(contentStart, end - contentStart);
-        if (equation)
-            RemapEquationColumns(content, oldID, newID);
-        else
-            RemapIDList(content, idTag->counted, oldID, newID);
-        remapped += content;
-        at = end;
-    }
-    remapped.append(mStoredBlock, at, std::wstring::npos);
-    mStoredBlock = std::move(remapped);
-}
-
-int GCalcColumnSource::GetStoredBlockID() const
-{
-    const std::wstring start = GFileIO::FormatStartTag(GFileIO::kTagID);
-    const std::size_t at = mStoredBlock.find(start);
-    if (at == std::wstring::npos)
-        return 0;
-    const std::size_t from = at + start.size();
-    const std::size_t end = mStoredBlock.find(L'<', from);
-    return GTextUtils::ConvertStringToInteger(
-        mStoredBlock.substr(from, end == std::wstring::npos ? end : end - from));
-}
-
 void GCalcColumnSource::WriteToXDUDStream(std::wostream& stream)
 {
     if (!IsWriteOn())
         return;
-    if (mStoredBlock.empty())
+    GFileIO::WriteStartTag(stream, GFileIO::kTagCalcColumnSource2, true);
+    GStdObject::WriteToXDUDStream(stream);
+
+    EnsureParsed();
+    std::wstring equation;
+    if (mTree)
+        GTreeNode::TreeToString(mTree, equation, true, false, true, 0.0);
+    else
+        // The printer has nothing to give without a tree: the text as the
+        // user wrote it, in the form documents store, keeps the equation.
+        equation = GMathEngine::ConvertEquationToInternalForm(mEquation);
+    GFileIO::WriteTag(stream, GFileIO::kTagCalcEquation, GTextUtils::EscapeForTag(equation, true));
+    GFileIO::WriteInt(stream, GFileIO::kTagCalcOutColumnID, mOutputColumnID);
+
+    GApplicationBrain* brain = GetAppBrain();
+    const GDocument* document = brain ? brain->GetDocument() : nullptr;
+    SVQCalcDefinition definition;
+    if (document && document->GetSavePurpose() == 2 && GetVQDefinition(definition))
     {
-        GFileIO::WriteStartTag(stream, GFileIO::kTagCalcColumnSource2, true);
-        GDataFilterSource::WriteToXDUDStream(stream);
-        GFileIO::WriteEndTag(stream, GFileIO::kTagCalcColumnSource2, true);
-        return;
+        GFileIO::WriteTag(stream, GFileIO::kTagCalcFunction, GTextUtils::EscapeForTag(definition.functionName, true));
+        GFileIO::WriteTag(stream, GFileIO::kTagCalcFunctionColumnArray,
+                          GUtils::ConvertIntVectorToString(definition.columnIDs, false, false));
+        GFileIO::WriteTag(stream, GFileIO::kTagCalcFunctionCoefficientArray,
+                          GUtils::ConvertDoubleVectorToString(definition.coefficients, false));
+        GFileIO::WriteTag(stream, GFileIO::kTagCalcFunctionUserParameterArray, L"");
     }
-    GFileIO::WriteStartTag(stream, GFileIO::kTagCalcColumnSource2, false);
-    stream << mStoredBlock;
-    GFileIO::WriteEndTag(stream, GFileIO::kTagCalcColumnSource2, false);
+    GFileIO::WriteInt(stream, GFileIO::kTagCalcWantNANs, mWantNaNs ? 1 : 0);
+    GFileIO::WriteEndTag(stream, GFileIO::kTagCalcColumnSource2, true);
+}
+
+bool GCalcColumnSource::ProcessTag(GFileIO& reader, int tag)
+{
+    // Nothing the source does while it reads reaches other objects.
+    StSuspendedBroadcasts suspended(*this);
+    switch (tag)
+    {
+    case GFileIO::kTagCalcOutColumnID:
+        mOutputColumnID = GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag));
+        return true;
+    case GFileIO::kTagCalcWantNANs:
+        mWantNaNs = GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag)) == 1;
+        return true;
+    case GFileIO::kTagCalcEquation:
+    {
+        // Other editions write quotes and comparisons as named escapes.
+        std::wstring equation = reader.GetTagContent(tag);
+        for (const auto& [name, character] : {std::pair<const wchar_t*, const wchar_t*>{L"&quot;", L"\""},
+                                              {L"&lt;", L"<"},
+                                              {L"&gt;", L">"}})
+            GTextUtils::ReplaceAllInPlace(equation, name, character);
+        SetEquation(GMathEngine::ConvertEquationToLocalizedForm(GTextUtils::UnescapeCharacters(equation)));
+        return true;
+    }
+    case GFileIO::kTagCalcFunctionColumnArray:
+    {
+        std::wistringstream words(reader.GetTagContent(tag));
+        std::wstring word;
+        int id = 0;
+        while (words >> word && GTextUtils::IsInteger(word, &id))
+            mVQFunctionColumnArray.push_back(id);
+        return true;
+    }
+    default:
+        return GStdObject::ProcessTag(reader, tag);
+    }
 }

@@ -62,7 +62,9 @@ public:
     static bool IsWordStartAt(const std::wstring& text, int start, const std::wstring& search);
 
     std::wstring GetEquation() const { return mEquation; }
-    // Stores the equation and forgets its tree.
+    // Stores the equation and forgets its tree. An argument of #NAN is
+    // dropped, and a document of an older version has its data-set
+    // separators brought up to date.
     void SetEquation(const std::wstring& equation);
     // The column the equation fills.
     int GetOutputColumnID() const { return mOutputColumnID; }
@@ -90,9 +92,6 @@ public:
     // The columns of this column's data set that the equation names, and
     // theirs in turn, added to ids unless already there.
     void GetRelativeDependentIDs(std::vector<int>& ids);
-    // Until the tree's own window is used, the live-value window is what was
-    // set here.
-    void SetLiveValueWindow(int points) { mLiveValueWindow = points; }
 
     // Follows a changed name of an input or its data set into the equation
     // (messages 84 and 91).
@@ -107,26 +106,16 @@ public:
     // index of the constant now at i.
     void ChangeConstantIndexes(const std::vector<int>& formerIndexes);
 
-    // Rewrites the equation to name the two input columns the source stores
-    // where it names others (a document of the handheld family).
-    void RelinkEquationColumns();
+    // Rewrites the equation to name the two input columns the handheld
+    // family's document lists where it names others.
+    void CleanupSolvantaDifferences();
 
-    // Until equations are parsed, a block of a document (another edition
-    // writes them) is kept as it was read, the content between its start
-    // and end tags, and written back unchanged in its place. The source
-    // does not take the block's ID: its column keeps its cells as an
-    // ordinary column.
-    void KeepStoredBlock(std::wstring content) { mStoredBlock = std::move(content); }
-    const std::wstring& GetStoredBlock() const { return mStoredBlock; }
-    // Renumbering after a read (message 557) reaches the object IDs the kept
-    // block holds: its ID tags and the column references of its equation's
-    // internal form. Column names in quotes are names and stay as they are.
-    void RemapStoredBlockIDs(int oldID, int newID);
-    // The ID the kept block gives its source (its first ID tag); 0 when none.
-    int GetStoredBlockID() const;
     int Message(int message, void* data) override;
     void DebugTrace() override;
+    // The block of tags a document holds for the source; the equation is the
+    // tree printed back with English names, so that it reads in any language.
     void WriteToXDUDStream(std::wostream& stream) override;
+    bool ProcessTag(GFileIO& reader, int tag) override;
 
     // Completes a recognised handheld definition of this source's equation
     // (its input columns, the values of named constants).
@@ -162,6 +151,4 @@ private:
     bool mWantNaNs = true;
     std::vector<int> mVQFunctionColumnArray;
     GTreeNode* mTree = nullptr;
-    int mLiveValueWindow = 0;
-    std::wstring mStoredBlock;
 };

@@ -31,6 +31,11 @@ bool GColumn::DependsOnColumn(int columnID)
         return false;
     std::vector<int> ids;
     source->GetRelativeDependentIDs(ids);
+    if (std::find(ids.begin(), ids.end(), columnID) != ids.end())
+        return true;
+    // Relative dependents stay in the column's own data set; a reference
+    // into another one is followed through the inputs.
+    source->GetInputColumnIDs(ids, true);
     return std::find(ids.begin(), ids.end(), columnID) != ids.end();
 }
 

@@ -267,16 +267,13 @@ bool GSourceServer::ProcessTag(GFileIO& reader, int tag)
         break;
     case GFileIO::kTagCalcColumnSource2:
     {
-        // Equations are not parsed yet: the block is kept as it stands, so
-        // that saving the document again does not lose it.
         auto* calc = new GCalcColumnSource(this);
-        calc->KeepStoredBlock(reader.GetTagContent(tag));
-        // The source does not take the block's ID, yet the block's columns
-        // name it as their source: no object made later may be given it.
-        const int blockID = calc->GetStoredBlockID();
-        if (blockID > 0 && blockID <= kLargestReadID)
-            RaiseNextObjectID(blockID + 1);
+        calc->SetBroadcastCount(calc->GetBroadcastCount() - 1);
+        calc->ReadFromFile(reader);
         AddSource(calc);
+        calc->SetBroadcastCount(calc->GetBroadcastCount() + 1);
+        // It computes its column, and listens to its inputs, on the next heartbeat.
+        GMessenger::PostMessageToObject(calc->GetID(), 489, "GSourceServer::ProcessTag", __FILE__, __LINE__);
         return true;
     }
     case GFileIO::kTagCalcColumnSource:

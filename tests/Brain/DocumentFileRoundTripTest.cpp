@@ -416,10 +416,9 @@ TEST_F(DocumentFileRoundTrip, OnlyTheStationeryCommandWritesTheFlag)
 
 namespace
 {
-// Another edition writes calculated columns; until equations are read here
-// their blocks come back from a save as they were read, in their place
-// among the sources, and the columns keep their cells.
-TEST_F(DocumentFileRoundTrip, CalculatedColumnBlocksOfAnotherEditionComeBackByteForByte)
+// Calculated-column blocks, written as this program writes them, come back
+// from an open and a save byte for byte, in their place among the sources.
+TEST_F(DocumentFileRoundTrip, CalculatedColumnBlocksComeBackByteForByte)
 {
     SetSetting("ZUZI_FILE_USE_COMPRESSION", "0");
     SaveExperiment("Calc.tvrk");
@@ -427,17 +426,19 @@ TEST_F(DocumentFileRoundTrip, CalculatedColumnBlocksOfAnotherEditionComeBackByte
     const std::size_t serverEnd = bytes.find("</DataSourceServer>");
     ASSERT_NE(std::string::npos, serverEnd);
     const std::string blocks[] = {
-        "<CalcColumnSource2>\n\t\t<ID>9001</ID>\n\t\t<Equation>2*&quot;Time&quot; &lt; 3</Equation>\n"
-        "\t\t<LiveWindow>4</LiveWindow>\n\t</CalcColumnSource2>",
-        "<CalcColumnSource2>\r\n    <ID>9002</ID>\r\n    <Equation>sin(\"Angle\")</Equation>\r\n"
-        "  </CalcColumnSource2>",
+        "<CalcColumnSource2>\n      <ID>9001 </ID>\n      <BroadcastTo>0 </BroadcastTo>\n      <Visible>1</Visible>\n"
+        "      <CalcEquation>2*\"X\"&#60;3</CalcEquation>\n      <CalcOutColumnID>0</CalcOutColumnID>\n"
+        "      <CalcWantNANs>1</CalcWantNANs>\n    </CalcColumnSource2>",
+        "<CalcColumnSource2>\n      <ID>9002 </ID>\n      <BroadcastTo>0 </BroadcastTo>\n      <Visible>1</Visible>\n"
+        "      <CalcEquation>sin(\"Y\")</CalcEquation>\n      <CalcOutColumnID>0</CalcOutColumnID>\n"
+        "      <CalcWantNANs>0</CalcWantNANs>\n    </CalcColumnSource2>",
     };
-    bytes.insert(bytes.rfind('\n', serverEnd) + 1, "  " + blocks[0] + "\n  " + blocks[1] + "\n");
+    bytes.insert(bytes.rfind('\n', serverEnd) + 1, "    " + blocks[0] + "\n    " + blocks[1] + "\n");
     TestFolder::WriteBytes(GTextUtils::ConvertWideToNarrow(PathOf("Calc.tvrk")), bytes);
 
     ASSERT_TRUE(Open(GFileRef(PathOf("Calc.tvrk"), 0)));
     ExpectExperiment();
-    // The blocks' IDs stay free for their columns: no new object takes one.
+    // The sources take the IDs they were saved with.
     EXPECT_GT(GStdObject::GetNextObjectID(26), 9002);
     const GFileRef again(PathOf("Again.tvrk"), 0);
     ASSERT_TRUE(Document().DoSaveCurrentFile(0, false, &again, L"", false, false));

@@ -176,65 +176,46 @@ TEST_F(DocumentImport, AHandheldsEventColumnTakesTheNameOfThisProgramsTimeColumn
     }
 }
 
-// Another edition writes calculated columns; until equations are read here
-// an imported block is kept with its equation and saved again, its object
-// IDs following the renumbering of the import: its ID tags and the column
-// references of the equation's internal form, not the quoted names, nor the
-// count that starts a list, nor the tags that hold no ID.
-TEST_F(DocumentImport, CalculatedColumnBlocksKeepTheirEquationsWithTheRenumberedColumns)
+// An imported calculated column's source reads its equation, flag and
+// handheld column list, and its output follows the renumbering of the
+// import: saved again it names the new column, by the same equation.
+TEST_F(DocumentImport, CalculatedColumnSourcesAreReadWithTheirOutputRenumbered)
 {
     GDataSet* dataSet = DataSetWithCells(6);
     const int x = Column(dataSet->GetID(), 0)->GetID();
     const int y = Column(dataSet->GetID(), 1)->GetID();
-    const auto blocks = [](int x, int y)
-    {
-        const std::string a = std::to_string(x);
-        const std::string b = std::to_string(y);
-        return std::vector<std::string>{
-            "<CalcColumnSource2>\n\t\t<ID>9001</ID>\n\t\t<BroadcastTo>1 " + b +
-                " </BroadcastTo>\n\t\t<CalcEquation>2*@" + a + ".+&quot;Sum @" + a + ".&quot;/\"!" + a +
-                ".\"</CalcEquation>\n\t\t<CalcOutColumnID>" + b +
-                "</CalcOutColumnID>\n\t\t<CalcFunctionColumnArray>" + a + " " + b +
-                " </CalcFunctionColumnArray>\n\t\t<CalcWantNANs>0</CalcWantNANs>\n\t</CalcColumnSource2>",
-            "<CalcColumnSource2>\r\n    <ID>9002</ID>\r\n    <CalcEquation>ln(!" + b + "&lt;3)+@" + a +
-                "</CalcEquation>\r\n    <LiveWindow>" + a + "</LiveWindow>\r\n    <CalcOutColumnID>" + a +
-                "</CalcOutColumnID>\r\n  </CalcColumnSource2>",
-        };
-    };
-    const auto written = blocks(x, y);
-    const GFileRef file = SaveWith("Other.tvrk", written[0] + "\n" + written[1] + "\n");
+    const GFileRef file =
+        SaveWith("Other.tvrk", "<CalcColumnSource2>\n\t\t<ID>9001</ID>\n\t\t<CalcEquation>2*&quot;X&quot;</CalcEquation>\n"
+                               "\t\t<CalcOutColumnID>" + std::to_string(y) +
+                                   "</CalcOutColumnID>\n\t\t<CalcFunctionColumnArray>" + std::to_string(x) +
+                                   " 5 x 7 </CalcFunctionColumnArray>\n\t\t<CalcWantNANs>0</CalcWantNANs>\n"
+                                   "\t</CalcColumnSource2>\n");
+    const Ids before = CalcSources();
 
     const GDocument::SImportResult result = Document().OnFileImportDunmarPro(0, &file, nullptr, false, true);
     ASSERT_EQ(1u, result.dataSetIDs.size());
-    const int newX = Column(result.dataSetIDs[0], 0)->GetID();
     const int newY = Column(result.dataSetIDs[0], 1)->GetID();
-    ASSERT_NE(x, newX) << "the file's IDs are taken in the open document";
-    ASSERT_NE(y, newY);
-    std::vector<std::string> expected = blocks(newX, newY);
-    // Left as they were: the quoted names and a tag that holds no ID.
-    expected[0] = GTextUtils::ReplaceAllNarrow(expected[0], "Sum @" + std::to_string(newX) + ".",
-                                               "Sum @" + std::to_string(x) + ".");
-    expected[0] = GTextUtils::ReplaceAllNarrow(expected[0], "\"!" + std::to_string(newX) + ".\"",
-                                               "\"!" + std::to_string(x) + ".\"");
-    expected[1] = GTextUtils::ReplaceAllNarrow(expected[1], "<LiveWindow>" + std::to_string(newX),
-                                               "<LiveWindow>" + std::to_string(x));
+    ASSERT_NE(y, newY) << "the file's IDs are taken in the open document";
+    GCalcColumnSource* calc = nullptr;
+    for (int id : CalcSources())
+        if (!Contains(before, id))
+            calc = dynamic_cast<GCalcColumnSource*>(GStdObject::GetObjectPtrFromID(id));
+    ASSERT_NE(nullptr, calc);
+    EXPECT_EQ(L"2*\"X\"", calc->GetEquation());
+    EXPECT_EQ(newY, calc->GetOutputColumnID());
+    EXPECT_FALSE(calc->GetWantNaNs());
+    EXPECT_EQ((Ids{x, 5}), calc->GetVQFunctionColumnArray()) << "up to the first word that is no number";
 
     const GFileRef again(PathOf("Again.tvrk"), 0);
     ASSERT_TRUE(Document().DoSaveCurrentFile(0, false, &again, L"", false, false));
     const std::string saved = ReadBytes(again.GetPath());
-    for (const std::string& block : expected)
-        EXPECT_NE(std::string::npos, saved.find(block)) << block << "\nnot in\n" << saved;
-    EXPECT_EQ(2u, CalcSources().size());
-    EXPECT_GT(GStdObject::GetNextObjectID(26), 9002) << "no object made later takes a kept block's ID";
-    EXPECT_EQ(6u,
-              Column(result.dataSetIDs[0], 0)->GetNumCells() + Column(result.dataSetIDs[0], 1)->GetNumCells())
-        << "the columns keep their cells";
+    EXPECT_NE(std::string::npos, saved.find("<CalcEquation>2*\"X\"</CalcEquation>")) << saved;
+    EXPECT_NE(std::string::npos, saved.find("<CalcOutColumnID>" + std::to_string(newY) + "</CalcOutColumnID>"));
 }
 
-// A kept block's own ID, which its columns name as their source, may be held
-// in the open document: the block and its column then take a new one
-// together, so that the column is not taken for one computed by the holder.
-TEST_F(DocumentImport, AKeptBlocksIDHeldInTheOpenDocumentIsReplacedInTheBlockAndItsColumn)
+// A source's ID that the open document holds already is replaced, and its
+// column names the source by the new one, not the holder.
+TEST_F(DocumentImport, ASourcesIDHeldInTheOpenDocumentIsReplacedInTheSourceAndItsColumn)
 {
     GDataSet* dataSet = DataSetWithCells(6);
     Column(dataSet->GetID(), 1)->SetDataSourceID(9001);
@@ -245,19 +226,18 @@ TEST_F(DocumentImport, AKeptBlocksIDHeldInTheOpenDocumentIsReplacedInTheBlockAnd
     mBrain.GetSourceServer()->AddSource(holder);
     holder->SetID(9001);
     ASSERT_EQ(9001, holder->GetID());
+    const Ids before = CalcSources();
 
     const GDocument::SImportResult result = Document().OnFileImportDunmarPro(0, &file, nullptr, false, true);
     ASSERT_EQ(1u, result.dataSetIDs.size());
     const GColumn* column = Column(result.dataSetIDs[0], 1);
     EXPECT_NE(9001, column->GetDataSourceID());
-    EXPECT_EQ(nullptr, column->GetDataSourcePtr());
-    const GCalcColumnSource* kept = nullptr;
+    const GCalcColumnSource* calc = nullptr;
     for (int id : CalcSources())
-        if (auto* calc = dynamic_cast<GCalcColumnSource*>(GStdObject::GetObjectPtrFromID(id)))
-            if (!calc->GetStoredBlock().empty())
-                kept = calc;
-    ASSERT_NE(nullptr, kept);
-    EXPECT_EQ(column->GetDataSourceID(), kept->GetStoredBlockID());
-    EXPECT_NE(std::wstring::npos, kept->GetStoredBlock().find(L"2*&quot;X&quot;")) << "the rest as it was";
+        if (!Contains(before, id))
+            calc = dynamic_cast<GCalcColumnSource*>(GStdObject::GetObjectPtrFromID(id));
+    ASSERT_NE(nullptr, calc);
+    EXPECT_EQ(column->GetDataSourceID(), calc->GetID());
+    EXPECT_EQ(L"2*\"X\"", calc->GetEquation());
 }
 } // namespace

@@ -9,18 +9,27 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDocument.h"
+#include "GFileIO.h"
 #include "GMessenger.h"
 #include "GSourceServer.h"
 #include "GTextUtils.h"
+#include "GUtils.h"
+#include "OverriddenStringTables.h"
 #include "SCalcColumnMultiDlgOptions.h"
 #include "SColumnRowRange.h"
 #include "SLiveReadoutValue.h"
+#include "SMathConstantMessages.h"
+#include "SSelectNamesDlgData.h"
+#include "ScopedCommaUser.h"
 #include "TraceCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
+#include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -341,6 +350,12 @@ TEST_F(CalcColumnSource, UpdateAnnouncesTheRowsThatCanHaveChanged)
         // A last row far beyond the end does not overflow on its way down.
         {3, 20, 10, std::numeric_limits<std::int32_t>::max(), 8, 19, false},
     };
+    // Equations whose live values need no row (a whole-column function),
+    // one row and three rows.
+    Brain().GetDocument()->SetNumSmoothingPoints(3);
+    const std::map<int, std::wstring> equations = {{0, L"\"Position\"+0*sum(\"Position\")"},
+                                                   {1, L"\"Position\"*1"},
+                                                   {3, L"\"Position\"+0*smoothAve(\"Position\")"}};
     GColumn* output = nullptr;
     GCalcColumnSource* source = NewSource(L"\"Position\"*1", &output);
     Listener listener;
@@ -348,7 +363,8 @@ TEST_F(CalcColumnSource, UpdateAnnouncesTheRowsThatCanHaveChanged)
     for (const auto& c : cases)
     {
         Fill(*mPosition, std::vector<double>(static_cast<std::size_t>(c.rows), 1.0));
-        source->SetLiveValueWindow(c.window);
+        source->SetEquation(equations.at(c.window));
+        ASSERT_EQ(c.window, source->GetLiveValueWindow()) << Narrow(equations.at(c.window));
         listener.mRanges.clear();
         SColumnRowRange changed{mPosition->GetID(), c.first, c.last, true};
         source->Update(&changed);
@@ -364,7 +380,7 @@ TEST_F(CalcColumnSource, UpdateAnnouncesTheRowsThatCanHaveChanged)
     // A result shorter than its input announces no row beyond its end.
     Fill(*mPosition, {1, kNaN, 3, kNaN, 5, 6, 7, 8, 9, 10});
     source->SetWantNaNs(false);
-    source->SetLiveValueWindow(1);
+    source->SetEquation(equations.at(1));
     listener.mRanges.clear();
     SColumnRowRange changed{mPosition->GetID(), 5, 9, true};
     source->Update(&changed);
@@ -470,3 +486,404 @@ TEST_F(CalcColumnSource, ANewCalculatedColumnFollowsItsInput)
     EXPECT_EQ(std::vector<int>{95}, listener.mMessages);
 }
 } // namespace
+
+// --- The document block ---
+
+namespace
+{
+// The block a source writes.
+std::wstring Written(GCalcColumnSource& source)
+{
+    std::wostringstream stream;
+    source.WriteToXDUDStream(stream);
+    return stream.str();
+}
+
+// The unescaped content of the first tag of that kind in a block; "-" when
+// the block has none.
+std::wstring ContentOf(const std::wstring& block, int tag)
+{
+    const std::wstring start = GFileIO::FormatStartTag(tag);
+    const std::size_t at = block.find(start);
+    if (at == std::wstring::npos)
+        return L"-";
+    const std::size_t from = at + start.size();
+    return GTextUtils::UnescapeCharacters(block.substr(from, block.find(GFileIO::FormatEndTag(tag), from) - from));
+}
+
+// A document double that reads as written by a program older than the
+// versions it is asked about for the calculated columns.
+class OlderDocument : public GDocument
+{
+public:
+    OlderDocument() : GDocument(false) {}
+    bool IsReadingFileOlderThan(const std::wstring& forCreator2, const std::wstring& forCreator1,
+                                const std::wstring& forCreator0) const override
+    {
+        return forCreator2 == L"1.3" && forCreator1 == L"3.4" && forCreator0 == L"3.4";
+    }
+};
+} // namespace
+
+TEST_F(CalcColumnSource, WritesItsBlockInOrderWithTheEquationPrintedBack)
+{
+    GColumn* output = nullptr;
+    GCalcColumnSource* source = NewSource(L"\"Position\"  *  2", &output);
+    const std::wstring block = Written(*source);
+    const int order[] = {GFileIO::kTagCalcColumnSource2, GFileIO::kTagID,           GFileIO::kTagBroadcastTo,
+                         GFileIO::kTagVisible,           GFileIO::kTagCalcEquation, GFileIO::kTagCalcOutColumnID,
+                         GFileIO::kTagCalcWantNANs};
+    std::size_t previous = 0;
+    for (int tag : order)
+    {
+        const std::size_t at = block.find(GFileIO::FormatStartTag(tag));
+        ASSERT_NE(std::wstring::npos, at) << Narrow(GFileIO::GetTagName(tag));
+        EXPECT_LE(previous, at) << Narrow(GFileIO::GetTagName(tag)) << " out of order in\n" << Narrow(block);
+        previous = at;
+    }
+    EXPECT_NE(std::wstring::npos, block.find(GFileIO::FormatEndTag(GFileIO::kTagCalcColumnSource2), previous));
+    EXPECT_EQ(L"\"Position\"*2", ContentOf(block, GFileIO::kTagCalcEquation));
+    EXPECT_EQ(std::to_wstring(output->GetID()), ContentOf(block, GFileIO::kTagCalcOutColumnID));
+    EXPECT_EQ(L"1", ContentOf(block, GFileIO::kTagCalcWantNANs));
+    for (int tag : {GFileIO::kTagCalcFunction, GFileIO::kTagCalcFunctionColumnArray,
+                    GFileIO::kTagCalcFunctionCoefficientArray, GFileIO::kTagCalcFunctionUserParameterArray})
+        EXPECT_EQ(L"-", ContentOf(block, tag)) << "no handheld definition matches yet";
+    for (int tag : {GFileIO::kTagBulkSourceInIDs, GFileIO::kTagBulkSourceOutIDs})
+        EXPECT_EQ(L"-", ContentOf(block, tag)) << "the inputs follow from the equation";
+
+    // The names written are the columns' current ones, qualified where the
+    // equation qualified them.
+    mPosition->SetName(L"Distance", false);
+    EXPECT_EQ(L"\"Distance\"*2", ContentOf(Written(*source), GFileIO::kTagCalcEquation));
+    source->SetEquation(L"\"Run 1|Distance\"+sin(\"Gate\")");
+    EXPECT_EQ(L"\"Run 1|Distance\"+sin(\"Gate\")", ContentOf(Written(*source), GFileIO::kTagCalcEquation));
+}
+
+TEST_F(CalcColumnSource, AnEquationThatDoesNotParseIsWrittenAsStored)
+{
+    ScopedCommaUser comma(*Brain().GetPreferences());
+    GCalcColumnSource* source = NewSource(L"2,5*\"Nowhere\"+(");
+    EXPECT_EQ(L"2.5*\"Nowhere\"+(", ContentOf(Written(*source), GFileIO::kTagCalcEquation))
+        << "in the form documents store";
+}
+
+TEST_F(CalcColumnSource, ReadsItsTagsQuietly)
+{
+    // sin under another name, as the user's language gives it.
+    std::ifstream installed(GTextUtils::ConvertWideToNarrow(GUtils::OSGetSupportFolder()) + "LocalizableStrings.txt");
+    std::string definitions = "ZUZI_LOCALIZED_LANGUAGE \"_TESTING\"\n";
+    bool inside = false;
+    for (std::string line; std::getline(installed, line);)
+    {
+        inside = inside || line.rfind("ZUZI_sin ", 0) == 0;
+        if (!inside)
+            continue;
+        definitions += (line == "ZUZI_sin \"sin\"" ? "ZUZI_sin \"sinus\"" : line) + "\n";
+        if (line.rfind("ZUZI_USER_PARAMETER_LAST ", 0) == 0)
+            break;
+    }
+    OverriddenStringTables local(definitions);
+    ASSERT_EQ(L"sinus", GTextUtils::GetStringByKey(L"ZUZI_sin"));
+
+    const auto read = [&](const std::wstring& tags)
+    {
+        auto* source = new GCalcColumnSource(Brain().GetSourceServer());
+        Brain().GetSourceServer()->AddSource(source);
+        Listener listener;
+        source->AddBroadcastTarget(listener.GetID());
+        const int broadcasts = source->GetBroadcastCount();
+        std::wistringstream stream(GFileIO::FormatStartTag(GFileIO::kTagCalcColumnSource2) + tags +
+                                   GFileIO::FormatEndTag(GFileIO::kTagCalcColumnSource2));
+        GFileIO reader(stream, 0, L"test");
+        EXPECT_EQ(GFileIO::kTagCalcColumnSource2, reader.GetNextTag());
+        source->ReadFromFile(reader);
+        EXPECT_FALSE(reader.HasReadError()) << Narrow(tags);
+        EXPECT_EQ(broadcasts, source->GetBroadcastCount());
+        EXPECT_TRUE(listener.mMessages.empty()) << Narrow(tags);
+        return source;
+    };
+    const auto tagged = [](int tag, const std::wstring& content)
+    { return GFileIO::FormatStartTag(tag) + content + GFileIO::FormatEndTag(tag); };
+
+    const struct
+    {
+        const wchar_t* content;
+        bool want;
+    } flags[] = {{L"1", true}, {L"0", false}, {L"2", false}, {L"x", false}};
+    for (const auto& c : flags)
+        EXPECT_EQ(c.want, read(tagged(GFileIO::kTagCalcWantNANs, c.content))->GetWantNaNs()) << Narrow(c.content);
+
+    GCalcColumnSource* source =
+        read(tagged(GFileIO::kTagCalcOutColumnID, L"40") + tagged(GFileIO::kTagCalcFunction, L"velocity") +
+             tagged(GFileIO::kTagCalcFunctionColumnArray, L"12 13 x 14") +
+             tagged(GFileIO::kTagCalcEquation, L"sin(&quot;Position&quot;)"));
+    EXPECT_EQ(40, source->GetOutputColumnID());
+    EXPECT_EQ((std::vector<int>{12, 13}), source->GetVQFunctionColumnArray());
+    EXPECT_EQ(L"sinus(\"Position\")", source->GetEquation()) << "in the user's language";
+    EXPECT_EQ(0, read(tagged(GFileIO::kTagCalcOutColumnID, L"x"))->GetOutputColumnID());
+
+    ScopedCommaUser comma(*Brain().GetPreferences());
+    EXPECT_EQ(L"2,5*\"Position\"",
+              read(tagged(GFileIO::kTagCalcEquation, L"2.5*&quot;Position&quot;"))->GetEquation());
+}
+
+TEST_F(CalcColumnSource, SettingAnEquationDropsNaNArgumentsAndMendsOldSeparators)
+{
+    GCalcColumnSource* source = NewSource(L"max2(\"Position\", #NAN)");
+    EXPECT_EQ(L"max2(\"Position\")", source->GetEquation());
+    source->SetEquation(L"\"Run 1::Position\"*2");
+    EXPECT_EQ(L"\"Run 1::Position\"*2", source->GetEquation()) << "a document of this version";
+
+    Brain().InsertObject(new OlderDocument, 0, false);
+    ASSERT_TRUE(Brain().GetDocument()->IsReadingFileOlderThan(L"1.3", L"3.4", L"3.4"));
+    source->SetEquation(L"\"Run 1::Position\"*2");
+    EXPECT_EQ(L"\"Run 1|Position\"*2", source->GetEquation());
+}
+
+// --- References that follow names and IDs ---
+
+namespace
+{
+// Hands the source the handheld column list as a document gives it.
+void ReadColumnArray(GCalcColumnSource& source, const std::vector<int>& ids)
+{
+    std::wstring list;
+    for (int id : ids)
+        list += std::to_wstring(id) + L" ";
+    std::wistringstream stream(GFileIO::FormatStartTag(GFileIO::kTagCalcColumnSource2) +
+                               GFileIO::FormatStartTag(GFileIO::kTagCalcFunctionColumnArray) + list +
+                               GFileIO::FormatEndTag(GFileIO::kTagCalcFunctionColumnArray) +
+                               GFileIO::FormatEndTag(GFileIO::kTagCalcColumnSource2));
+    GFileIO reader(stream, 0, L"test");
+    reader.GetNextTag();
+    source.ReadFromFile(reader);
+}
+} // namespace
+
+TEST_F(CalcColumnSource, RenamedColumnsAndDataSetsAreFollowedIntoTheEquation)
+{
+    GCalcColumnSource* c = NewSource(L"\"Position\"*2+\"Gate\"");
+    GCalcColumnSource* d = NewSource(L"\"Run 1|Position\"+1");
+    c->EnsureParsed();
+    d->EnsureParsed();
+
+    mPosition->SetName(L"Z", false);
+    for (GCalcColumnSource* source : {c, d})
+        source->Message(84, mPosition);
+    EXPECT_EQ(L"\"Z\"*2+\"Gate\"", c->GetEquation());
+    EXPECT_EQ(L"\"Run 1|Z\"+1", d->GetEquation());
+
+    mRun->SetName(L"Run 2");
+    for (GCalcColumnSource* source : {c, d})
+        source->Message(91, mRun);
+    EXPECT_EQ(L"\"Z\"*2+\"Gate\"", c->GetEquation()) << "plain references stay";
+    EXPECT_EQ(L"\"Run 2|Z\"+1", d->GetEquation());
+    ASSERT_NE(nullptr, d->GetTree()) << "the new text parses";
+    std::vector<int> inputs;
+    d->GetInputIDs(inputs);
+    EXPECT_EQ((std::vector<int>{mPosition->GetID()}), inputs);
+}
+
+TEST_F(CalcColumnSource, RenumberingReachesTheOutputAndTheTree)
+{
+    GColumn* output = nullptr;
+    GCalcColumnSource* source = NewSource(L"\"Position\"*2", &output);
+    source->EnsureParsed();
+    const int outputID = output->GetID();
+    const int positionID = mPosition->GetID();
+
+    source->Message(557, nullptr);
+    GStdObject::IDPair none{0, 40};
+    source->Message(557, &none);
+    EXPECT_EQ(outputID, source->GetOutputColumnID()) << "a null record or an old ID of 0 does nothing";
+
+    GStdObject::IDPair renumbered{outputID, 40};
+    source->Message(557, &renumbered);
+    EXPECT_EQ(40, source->GetOutputColumnID());
+    EXPECT_EQ(L"40", ContentOf(Written(*source), GFileIO::kTagCalcOutColumnID));
+    GStdObject::IDPair input{positionID, 41};
+    source->Message(557, &input);
+    std::vector<int> inputs;
+    source->GetInputIDs(inputs);
+    EXPECT_EQ((std::vector<int>{41}), inputs);
+    EXPECT_EQ(L"\"Position\"*2", source->GetEquation()) << "the text names columns, not IDs";
+}
+
+TEST_F(CalcColumnSource, RelativeDependentsAndLiveValueWindowsFollowCalculatedInputs)
+{
+    GColumn* cColumn = nullptr;
+    GCalcColumnSource* c = NewSource(L"\"Position\"*2", &cColumn);
+    cColumn->SetName(L"C", false);
+    GColumn* eColumn = nullptr;
+    GCalcColumnSource* e = NewSource(L"\"C\"+1", &eColumn);
+    eColumn->SetName(L"E", false);
+    std::vector<int> ids;
+    e->GetRelativeDependentIDs(ids);
+    EXPECT_EQ((std::vector<int>{cColumn->GetID(), mPosition->GetID()}), ids);
+
+    // A reference into another data set counts for the own data set's
+    // column of that name.
+    GDataSet* other = Brain().GetDataWorld()->CreateDataSet(L"Run 2");
+    other->CreateColumn(L"Gate");
+    GCalcColumnSource* qualified = NewSource(L"\"Run 2|Gate\"*2");
+    ids.clear();
+    qualified->GetRelativeDependentIDs(ids);
+    EXPECT_EQ((std::vector<int>{mGate->GetID()}), ids);
+
+    // Two columns naming each other stop.
+    GColumn* loopColumn = nullptr;
+    GCalcColumnSource* loop = NewSource(L"\"F\"+1", &loopColumn);
+    loopColumn->SetName(L"G", false);
+    GColumn* fColumn = nullptr;
+    NewSource(L"\"G\"+1", &fColumn);
+    fColumn->SetName(L"F", false);
+    ids.clear();
+    loop->GetRelativeDependentIDs(ids);
+    EXPECT_EQ((std::vector<int>{fColumn->GetID(), loopColumn->GetID()}), ids);
+
+    Brain().GetDocument()->SetNumSmoothingPoints(5);
+    EXPECT_EQ(1, c->GetLiveValueWindow());
+    EXPECT_EQ(1, e->GetLiveValueWindow());
+    c->SetEquation(L"smoothAve(\"Position\")");
+    e->SetEquation(L"\"C\"+1");
+    EXPECT_EQ(5, e->GetLiveValueWindow()) << "the larger of its own and its input's";
+    c->SetEquation(L"\"Position\"+0*sum(\"Position\")");
+    e->SetEquation(L"\"C\"+1");
+    EXPECT_EQ(0, e->GetLiveValueWindow()) << "an input that gives no live value";
+}
+
+TEST_F(CalcColumnSource, HandheldDocumentsGetTheColumnsTheyList)
+{
+    GColumn* x = mRun->CreateColumn(L"x");
+    GCalcColumnSource* source = NewSource(L"derivative(\"Position\", \"Time\")");
+    ReadColumnArray(*source, {mGate->GetID(), mVelocity->GetID()});
+    source->CleanupSolvantaDifferences();
+    EXPECT_EQ(L"derivative(\"Gate\", \"Velocity\")", source->GetEquation());
+    EXPECT_TRUE(source->GetVQFunctionColumnArray().empty());
+
+    // Only the name between quotes is replaced, not an x of a function name.
+    source->SetEquation(L"derivative(exp(\"x\"), \"Time\")");
+    ReadColumnArray(*source, {mVelocity->GetID(), mTime->GetID()});
+    source->CleanupSolvantaDifferences();
+    EXPECT_EQ(L"derivative(exp(\"Velocity\"), \"Time\")", source->GetEquation());
+
+    const struct
+    {
+        const wchar_t* equation;
+        std::vector<int> stored;
+    } unchanged[] = {
+        {L"derivative(\"Position\", \"Time\")", {mPosition->GetID(), mTime->GetID()}},
+        {L"derivative(\"Position\", \"Time\")", {mGate->GetID()}},
+        {L"\"Position\"*\"Time\"+\"x\"", {mGate->GetID(), mVelocity->GetID()}},
+    };
+    for (const auto& u : unchanged)
+    {
+        GCalcColumnSource* kept = NewSource(u.equation);
+        ReadColumnArray(*kept, u.stored);
+        kept->CleanupSolvantaDifferences();
+        EXPECT_EQ(u.equation, kept->GetEquation());
+        EXPECT_EQ(u.stored, kept->GetVQFunctionColumnArray());
+    }
+    ASSERT_NE(nullptr, x);
+}
+
+// --- Math constants ---
+
+TEST_F(CalcColumnSource, ConstantsInUseAreReportedAndFollowAReordering)
+{
+    Fill(*mPosition, {1, 2});
+    GColumn* output = nullptr;
+    GCalcColumnSource* source = NewSource(L"\"Position\"*k*2+g", &output);
+    SMathConstantInUseQuery k{L"k", false};
+    source->Message(229, &k);
+    EXPECT_TRUE(k.inUse);
+    SMathConstantInUseQuery unknown{L"h", true};
+    source->Message(229, &unknown);
+    EXPECT_TRUE(unknown.inUse) << "never cleared";
+    EXPECT_FALSE(source->IsUsingConstant(L"kk"));
+
+    // g and k swap places (a source the document's broadcasts do not
+    // reach, so that only 231 tells it): the text and the values stay.
+    GCalcColumnSource unreached(nullptr);
+    unreached.SetEquation(L"\"Position\"*k*2+g");
+    unreached.SetOutputColumnID(output->GetID());
+    unreached.FilterData(nullptr);
+    ExpectValues({13.8, 17.8}, *output, "before the reordering");
+    SetDocumentConstants(*Brain().GetDocument(), {{L"g", 9.8}, {L"k", 2.0}});
+    std::vector<int> formerIndexes = {1, 0};
+    unreached.Message(231, &formerIndexes);
+    EXPECT_EQ(L"\"Position\"*k*2+g", unreached.GetEquation());
+    unreached.FilterData(nullptr);
+    ExpectValues({13.8, 17.8}, *output, "after the reordering");
+}
+
+TEST_F(CalcColumnSource, ChangedConstantsRecomputeAndRemovedOnesAreReplacedOrTakeTheColumn)
+{
+    Fill(*mPosition, {1, 2});
+    GColumn* output = nullptr;
+    GCalcColumnSource* source = NewSource(L"\"Position\"*k", &output);
+    source->FilterData(nullptr);
+    ScopedDialogDouble never(&GDialogs::DoSelectNamesDlg, [](SSelectNamesDlgData*) { return false; });
+    SetDocumentConstants(*Brain().GetDocument(), {{L"k", 3.0}, {L"g", 9.8}});
+    EXPECT_EQ(0, never.Calls()) << "a changed value asks nothing";
+    ExpectValues({3, 6}, *output, "the new value");
+
+    // k removed: the user is asked once, and g takes its place.
+    {
+        SSelectNamesDlgData asked;
+        ScopedDialogDouble chooseG(&GDialogs::DoSelectNamesDlg,
+                                   [&](SSelectNamesDlgData* data)
+                                   {
+                                       asked = *data;
+                                       data->preselected = {0};
+                                       return true;
+                                   });
+        SetDocumentConstants(*Brain().GetDocument(), {{L"g", 9.8}});
+        EXPECT_EQ(1, chooseG.Calls());
+        EXPECT_EQ((std::vector<std::wstring>{L"g"}), asked.names);
+        EXPECT_EQ(L"\"Position\"*k", asked.title);
+        EXPECT_FALSE(asked.allowSeveral);
+        EXPECT_NE(std::wstring::npos, asked.prompt.find(L"\"k\"")) << Narrow(asked.prompt);
+    }
+    EXPECT_EQ(L"\"Position\"*g", source->GetEquation());
+    ExpectValues({9.8, 19.6}, *output, "with g");
+
+    // The constants the equation keeps are printed by their own names
+    // whatever their new places.
+    SetDocumentConstants(*Brain().GetDocument(), {{L"k", 2.0}, {L"g", 9.8}, {L"h", 0.5}});
+    source->SetEquation(L"\"Position\"*g*h");
+    source->FilterData(nullptr);
+    {
+        ScopedDialogDouble chooseK(&GDialogs::DoSelectNamesDlg,
+                                   [](SSelectNamesDlgData* data)
+                                   {
+                                       data->preselected = {0};
+                                       return true;
+                                   });
+        SetDocumentConstants(*Brain().GetDocument(), {{L"k", 2.0}, {L"h", 0.5}});
+    }
+    EXPECT_EQ(L"\"Position\"*k*h", source->GetEquation());
+    ExpectValues({1, 2}, *output, "with k and h");
+
+    // Cancelled: the column goes, and the source after the queued messages.
+    const int sourceID = source->GetID();
+    const int outputID = output->GetID();
+    {
+        ScopedDialogDouble cancel(&GDialogs::DoSelectNamesDlg, [](SSelectNamesDlgData*) { return false; });
+        SetDocumentConstants(*Brain().GetDocument(), {{L"h", 0.5}});
+        EXPECT_EQ(1, cancel.Calls());
+    }
+    EXPECT_EQ(nullptr, GStdObject::GetObjectPtrFromID(outputID));
+    GMessenger::DeliverAllPendingMessages();
+    EXPECT_EQ(nullptr, GStdObject::GetObjectPtrFromID(sourceID));
+
+    // With no constant left the column goes without a question.
+    GColumn* second = nullptr;
+    GCalcColumnSource* other = NewSource(L"\"Position\"*h", &second);
+    other->FilterData(nullptr);
+    const int secondID = second->GetID();
+    ScopedDialogDouble unasked(&GDialogs::DoSelectNamesDlg, [](SSelectNamesDlgData*) { return true; });
+    SetDocumentConstants(*Brain().GetDocument(), {});
+    EXPECT_EQ(0, unasked.Calls());
+    EXPECT_EQ(nullptr, GStdObject::GetObjectPtrFromID(secondID));
+}

@@ -36,13 +36,13 @@ protected:
         return column;
     }
 
-    // Makes the column calculated from the inputs, giving a live value from
-    // the window's number of points.
-    void Calculate(GColumn* column, const std::vector<int>& inputs, int window)
+    // Makes the column calculated from the inputs: their sum, wrapped in the
+    // call when one is given (its live-value window is the call's).
+    void Calculate(GColumn* column, const std::vector<int>& inputs, const std::wstring& call = L"")
     {
         auto source = std::make_unique<GCalcColumnSource>(nullptr);
-        source->SetEquation(EquationReading(inputs));
-        source->SetLiveValueWindow(window);
+        const std::wstring sum = EquationReading(inputs);
+        source->SetEquation(call.empty() ? sum : call + L"(" + sum + L")");
         source->SetOutputColumnID(column->GetID());
         column->SetDataSourceID(source->GetID());
         source->EnsureParsed();
@@ -194,14 +194,15 @@ TEST_F(WorldQueries, LiveCalculatedColumnsFollowTheirChains)
     GDataSet* b = AddSet(L"B");
     GColumn* c5 = AddColumn(b, L"C5");
     GColumn* fromOther = AddColumn(b, L"FromOther");
-    Calculate(c4, {c5->GetID()}, 1);
-    Calculate(c1, {raw->GetID()}, 1);
-    Calculate(c2, {other->GetID(), c1->GetID()}, 1);
-    Calculate(notLive, {raw->GetID()}, 0);
-    Calculate(afterNotLive, {notLive->GetID()}, 1);
-    Calculate(windowed, {raw->GetID()}, 5);
-    Calculate(c5, {raw->GetID()}, 1);
-    Calculate(fromOther, {other->GetID()}, 1);
+    Calculate(c4, {c5->GetID()});
+    Calculate(c1, {raw->GetID()});
+    Calculate(c2, {other->GetID(), c1->GetID()});
+    // A whole-column function gives no live value; a derivative needs three rows.
+    Calculate(notLive, {raw->GetID()}, L"sum");
+    Calculate(afterNotLive, {notLive->GetID()});
+    Calculate(windowed, {raw->GetID()}, L"derivativeTimeShift");
+    Calculate(c5, {raw->GetID()});
+    Calculate(fromOther, {other->GetID()});
 
     std::vector<int> ids = {raw->GetID()};
     mWorld->AddLiveCalculatedColumnIDs(ids);
@@ -215,7 +216,7 @@ TEST_F(WorldQueries, LiveCalculatedColumnsFollowTheirChains)
     mWorld->AddLiveCalculatedColumnIDs(ids);
     EXPECT_TRUE(ids.empty());
 
-    // The relative dependents of the stand-in source are its inputs, once each.
+    // The relative dependents: the columns of its own data set it names, once each.
     std::vector<int> dependents = {c1->GetID()};
     mSources[2]->GetRelativeDependentIDs(dependents);
     EXPECT_EQ((std::vector<int>{c1->GetID(), other->GetID()}), dependents);
