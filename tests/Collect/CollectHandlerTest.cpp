@@ -976,8 +976,8 @@ TEST_F(CollectHandlers, LiveReadoutStringsListTheSourcesColumnsAndThoseDepending
     AddSensor(other, 1, foreign->GetID());
     GColumn* doubled = AddColumn(L"Doubled");
     GCalcColumnSource calculation(nullptr);
-    calculation.SetInputIDs({temperature->GetID()});
     calculation.SetOutputColumnID(doubled->GetID());
+    calculation.SetEquation(L"\"" + temperature->GetQualifiedName() + L"\"*2");
     doubled->SetDataSourceID(calculation.GetID());
     AddColumn(L"Unrelated");
     ASSERT_TRUE(doubled->DependsOnColumn(temperature->GetID()));
