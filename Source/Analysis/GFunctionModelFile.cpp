@@ -141,6 +141,11 @@ bool GFunctionModel::ProcessTag(GFileIO& reader, int tag)
     case T::kTagFunctionModelType:
     {
         int type = GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag));
+        // A model never set up is written with type -1 and no equation: it
+        // reads back the same, rather than being taken for a broken equation
+        // and deleted (with the fit box that names it left without a model).
+        if (type == -1 && mExpression.empty() && !mInitialized)
+            return true;
         if (GDocument* document = OpenDocument())
         {
             if (document->GetCreatorApp() == -1)

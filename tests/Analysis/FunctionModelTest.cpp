@@ -662,6 +662,28 @@ TEST_F(FunctionModelTest, AStoredEquationThatCannotBeReadIsReportedAndTheModelGo
     EXPECT_EQ(nullptr, GStdObject::GetObjectPtrFromID(id));
 }
 
+// A model nobody has set up yet (a fit box's model before its first fit)
+// is written with type -1 and no equation: read back, it stays, not taken
+// for a broken equation, and writes the same again.
+TEST_F(FunctionModelTest, AModelNeverSetUpIsReadBackAsItWasWritten)
+{
+    GFunctionModel blank(nullptr);
+    const std::wstring written = Write(blank);
+    ASSERT_NE(std::wstring::npos, written.find(L"<FunctionModelType>-1</FunctionModelType>")) << Narrow(written);
+    GFunctionModel* read = Read(written);
+    ASSERT_NE(nullptr, read);
+    const int id = read->GetID();
+    GMessenger::DeliverAllPendingMessages();
+    ASSERT_EQ(read, GStdObject::GetObjectPtrFromID(id));
+    EXPECT_FALSE(read->IsInitialized());
+    EXPECT_EQ(-1, read->GetModelType());
+    std::wstring again = Write(*read);
+    // The ID and the names a new object is given differ; the model's own
+    // tags must not.
+    const auto body = [](const std::wstring& text) { return text.substr(text.find(L"<FunctionModelPower>")); };
+    EXPECT_EQ(body(written), body(again));
+}
+
 TEST_F(FunctionModelTest, ShortNameOfATypeBeyondTheTable)
 {
     OverriddenStringTables tables("ZUZI_FIT \"Own fit\"\n");
