@@ -7,6 +7,7 @@
 #include "BenchBesideLimit.h"
 #include "BenchFixture.h"
 #include "GCalcColumnSource.h"
+#include "GUtils.h"
 #include "SColumnRowRange.h"
 
 #include <benchmark/benchmark.h>
@@ -19,6 +20,13 @@
 
 namespace
 {
+// The allocator set up as the application sets it at start-up.
+const bool sKeepsFreedLargeBlocks = []
+{
+    GUtils::OSKeepFreedLargeBlocks();
+    return true;
+}();
+
 using BenchBesideLimit::RunBesideLimit;
 
 constexpr std::uint32_t kRows = 1'000'000;
