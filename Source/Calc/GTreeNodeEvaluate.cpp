@@ -45,16 +45,24 @@ thread_local SRowWindow tRowWindow;
 // considers splitting it.
 thread_local bool tEvaluating = false;
 
+// Marks this thread as evaluating, and for one part of a split evaluation
+// sets its rows, until the end of the scope.
 class StEvaluating
 {
 public:
-    StEvaluating() : mWas(tEvaluating) { tEvaluating = true; }
-    ~StEvaluating() { tEvaluating = mWas; }
+    StEvaluating() : mWasEvaluating(tEvaluating), mWasWindow(tRowWindow) { tEvaluating = true; }
+    explicit StEvaluating(SRowWindow window) : StEvaluating() { tRowWindow = window; }
+    ~StEvaluating()
+    {
+        tEvaluating = mWasEvaluating;
+        tRowWindow = mWasWindow;
+    }
     StEvaluating(const StEvaluating&) = delete;
     StEvaluating& operator=(const StEvaluating&) = delete;
 
 private:
-    bool mWas;
+    bool mWasEvaluating;
+    SRowWindow mWasWindow;
 };
 
 // Below this many rows a split costs more than it saves.
@@ -132,19 +140,18 @@ bool EvaluateInParts(const GTreeNode* tree, const std::vector<SColumnValues>& co
     std::vector<char> done(parts, 0);
     const auto evaluatePart = [&](std::size_t part)
     {
+        const std::size_t begin = rows * part / parts;
+        const std::size_t end = rows * (part + 1) / parts;
         try
         {
-            StEvaluating evaluating;
-            tRowWindow = {rows * part / parts, rows * (part + 1) / parts};
+            StEvaluating evaluating({begin, end});
             GTreeNode::RecursiveEvaluateTree(tree, columns, &partValues[part]);
-            tRowWindow = SRowWindow();
             const GTreeValue& value = partValues[part];
-            done[part] = !value.IsScalar && !value.IsText &&
-                         value.Values.size() == rows * (part + 1) / parts - rows * part / parts;
+            done[part] = !value.IsScalar && !value.IsText && value.Values.size() == end - begin;
         }
         catch (...)
         {
-            tRowWindow = SRowWindow();
+            // The part counts as failed.
         }
     };
     {
@@ -250,12 +257,8 @@ void GTreeNode::EvaluateTree(const GTreeNode* tree, const std::vector<SColumnVal
 {
     if (!GUtils::Assert(result != nullptr, __FILE__, "GTreeNode::EvaluateTree", __LINE__))
         return;
-    if (!tEvaluating)
-    {
-        StEvaluating evaluating;
-        if (EvaluateInParts(tree, columns, result))
-            return;
-    }
+    if (!tEvaluating && EvaluateInParts(tree, columns, result))
+        return;
     StEvaluating evaluating;
     // The caller's value stays whole until the evaluation has succeeded; a
     // fresh value (what callers pass) costs nothing to copy.
