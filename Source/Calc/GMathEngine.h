@@ -78,6 +78,27 @@ public:
     // value that is not finite.
     static double FlooredModulo(double a, double b);
 
+    // --- The functions of the equation language ---
+    // A function's routine over the values of its arguments, which it may
+    // take over; the node gives the columns that reference arguments name.
+    using Routine = GTreeValue (*)(const GTreeNode& node, GTreeValue* arguments);
+    struct SFunction
+    {
+        int type;
+        // The name's key in the user's language (null for a function known
+        // by its English name only) and the key of the English name.
+        const wchar_t* nameKey;
+        const wchar_t* englishKey;
+        int arity;
+        Routine routine;
+    };
+    static constexpr int kFunctionTypeCount = 96;
+    // Every function, in the order of the node types.
+    static const std::vector<SFunction>& GetFunctions();
+    // The function of a node type; null for operators, leaves and codes
+    // that are no node type.
+    static const SFunction* FindFunction(int type);
+
     // --- Expression functions over columns ---
     // Each takes scalar or column values and returns a new value; an argument
     // of the wrong kind sets the library's error text and gives the scalar

@@ -25,6 +25,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -339,6 +340,59 @@ TEST_F(ColumnFunctions, StrippingMissingRowsCountsTheGapsBeforeEachKeptRow)
     EXPECT_EQ((std::vector<std::uint32_t>{0, 0}), gaps);
 }
 
+// --- The function table ---
+
+// The table the parser and tree evaluation share holds every function with
+// its routine and the argument count the language gives it, and its name
+// keys stand in type order in the run of display names, each with its
+// English twin at the same place of the English run.
+TEST_F(ColumnFunctions, TheFunctionTableHoldsEveryFunctionWithItsNameArityAndRoutine)
+{
+    const std::vector<std::pair<int, int>> arities{
+        {19, 1}, {20, 1}, {21, 1}, {22, 2}, {23, 2}, {24, 2}, {25, 2}, {26, 2}, {27, 2}, {28, 2}, {29, 1},
+        {30, 1}, {31, 1}, {32, 1}, {33, 1}, {34, 1}, {35, 2}, {36, 2}, {37, 2}, {38, 1}, {39, 1}, {40, 1},
+        {41, 3}, {42, 1}, {43, 2}, {44, 2}, {45, 2}, {46, 2}, {47, 2}, {48, 2}, {49, 2}, {50, 2}, {51, 1},
+        {52, 7}, {53, 7}, {54, 1}, {55, 5}, {56, 5}, {57, 3}, {58, 3}, {59, 3}, {60, 2}, {61, 3}, {62, 3},
+        {63, 3}, {64, 3}, {65, 3}, {66, 3}, {67, 3}, {68, 3}, {69, 2}, {70, 3}, {71, 3}, {72, 1}, {73, 1},
+        {74, 2}, {75, 2}, {76, 1}, {77, 2}, {78, 2}, {79, 2}, {80, 3}, {81, 4}, {82, 3}, {94, 5}, {95, 5}};
+    const unsigned first = GTextUtils::GetStringIndexByKey(L"ZUZI_sin");
+    const unsigned last = GTextUtils::GetStringIndexByKey(L"ZUZI_last_function");
+    const unsigned firstEnglish = GTextUtils::GetStringIndexByKey(L"ZUZI_sin_ENGLISH");
+    unsigned previous = first;
+    for (const auto& [type, arity] : arities)
+    {
+        const GMathEngine::SFunction* function = GMathEngine::FindFunction(type);
+        ASSERT_NE(nullptr, function) << type;
+        EXPECT_EQ(type, function->type);
+        EXPECT_NE(nullptr, function->routine) << type;
+        EXPECT_EQ(arity, function->arity) << type;
+        EXPECT_EQ(arity, GTreeNode::GetArity(type)) << type;
+        ASSERT_NE(nullptr, function->englishKey) << type;
+        EXPECT_FALSE(GTextUtils::GetStringByKey(function->englishKey).empty()) << type;
+        if (type == GTreeNode::kTypeTTest)
+        {
+            EXPECT_EQ(nullptr, function->nameKey) << "known by its English name only";
+            continue;
+        }
+        ASSERT_NE(nullptr, function->nameKey) << type;
+        const unsigned index = GTextUtils::GetStringIndexByKey(function->nameKey);
+        EXPECT_LT(previous, index) << type;
+        EXPECT_LT(index, last) << type;
+        EXPECT_EQ(GTextUtils::GetStringByKey(function->englishKey),
+                  GTextUtils::GetStringByIndex(index - first + firstEnglish))
+            << type;
+        previous = index;
+    }
+    for (const GMathEngine::SFunction& function : GMathEngine::GetFunctions())
+        EXPECT_EQ(&function, GMathEngine::FindFunction(function.type));
+    for (int type : {-1, 0, 4, 83, 89, 90, 91, 92, 93, 96, 1000})
+        EXPECT_EQ(nullptr, GMathEngine::FindFunction(type)) << type;
+    // The parser takes each English name with the table's argument count.
+    ExpectValue(Num(2), Evaluate(L"median(2)"), "a name read through the table");
+    EXPECT_EQ(nullptr, GParser::ParseEquation(L"modulo(7)"));
+    GTreeNode::ClearCreatedNodes();
+}
+
 // --- Names an equation may use ---
 
 TEST_F(ColumnFunctions, ColumnNamesLeaveOutTheEditedColumnsAndWhatIsComputedFromThem)
@@ -346,7 +400,7 @@ TEST_F(ColumnFunctions, ColumnNamesLeaveOutTheEditedColumnsAndWhatIsComputedFrom
     EXPECT_TRUE(GMathEngine::GetColumnNames({}, {}).empty());
     GDataSet* run = Brain().GetDataWorld()->CreateDataSet(L"Run 1");
     GColumn* a = run->CreateColumn(L"A");
-    GColumn* b = run->CreateColumn(L"B");
+    run->CreateColumn(L"B");
     GColumn* c = run->CreateColumn(L"C");
     // D from C, E from D.
     auto calculated = [&](const wchar_t* name, const wchar_t* equation)
