@@ -30,6 +30,7 @@
 #include <cwctype>
 #include <limits>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string_view>
 #include <utility>
@@ -777,6 +778,67 @@ void GCalcColumnSource::DebugTrace()
 {
     GDataFilterSource::DebugTrace();
     GUtils::Trace(L"    Equation: " + mEquation, nullptr, nullptr, -1);
+}
+
+// --- Questions about an equation ---
+
+namespace
+{
+// The equation's tree for the data set, freed when it goes; null when the
+// equation does not parse.
+std::unique_ptr<GTreeNode, void (*)(GTreeNode*)> ParseForDataSet(const std::wstring& equation, int dataSetID)
+{
+    GTreeNode* tree = GParser::ParseEquation(GCalcColumnSource::PreprocessEquation(equation, dataSetID));
+    // The nodes belong to this tree alone: the parser's list must not keep them.
+    GTreeNode::ClearCreatedNodes();
+    return {tree, &GTreeNode::DeleteTree};
+}
+} // namespace
+
+std::vector<int> GCalcColumnSource::GetColumnIDsForDataSet(const std::wstring& equation, int dataSetID)
+{
+    std::vector<int> ids;
+    const auto tree = ParseForDataSet(equation, dataSetID);
+    GTreeNode::GetColumnIDs(tree.get(), ids);
+    return ids;
+}
+
+std::vector<int> GCalcColumnSource::GetIndirectColumnIDs(const std::wstring& equation, int dataSetID)
+{
+    std::vector<int> ids;
+    const auto tree = ParseForDataSet(equation, dataSetID);
+    if (!tree)
+        return ids;
+    std::vector<GTreeNode*> calls;
+    GTreeNode::GetNodesOfType(GTreeNode::kTypeAnalysis, tree.get(), calls);
+    GTreeNode::GetNodesOfType(GTreeNode::kTypeDataSets, tree.get(), calls);
+    for (const GTreeNode* call : calls)
+        GTreeNode::GetColumnIDs(call, ids);
+    return ids;
+}
+
+int GCalcColumnSource::FindCircularReference(int editedID, const std::vector<int>& columnIDs)
+{
+    const std::vector<int> visited{editedID};
+    for (int id : columnIDs)
+    {
+        if (id == editedID)
+            return id;
+        auto* column = dynamic_cast<GColumn*>(GetObjectPtrFromID(id));
+        auto* source = column ? dynamic_cast<GDataFilterSource*>(GetObjectPtrFromID(column->GetDataSourceID()))
+                              : nullptr;
+        if (source && !source->HasNoCircularInputs(visited))
+            return id;
+    }
+    return 0;
+}
+
+std::wstring GCalcColumnSource::GetCanonicalEquation(const std::wstring& equation, int dataSetID)
+{
+    std::wstring text;
+    const auto tree = ParseForDataSet(equation, dataSetID);
+    GTreeNode::TreeToString(tree.get(), text, false, false, true, 0.0);
+    return text;
 }
 
 void GCalcColumnSource::CleanupSolvantaDifferences()

@@ -106,6 +106,20 @@ public:
     // index of the constant now at i.
     void ChangeConstantIndexes(const std::vector<int>& formerIndexes);
 
+    // --- Questions about an equation not yet given to a source ---
+    // The column IDs of the equation (user's form) as parsed for the data
+    // set; empty when it does not parse, GParser's error flag then tells why.
+    static std::vector<int> GetColumnIDsForDataSet(const std::wstring& equation, int dataSetID);
+    // The column IDs below the equation's analysis calls, then below its
+    // dataSets calls; empty when it does not parse.
+    static std::vector<int> GetIndirectColumnIDs(const std::wstring& equation, int dataSetID);
+    // The first of the columns an equation would use through which it would
+    // depend on the edited column (the edited column itself included), or 0.
+    static int FindCircularReference(int editedID, const std::vector<int>& columnIDs);
+    // The equation as the parser understood it, in the user's form; empty
+    // when it does not parse.
+    static std::wstring GetCanonicalEquation(const std::wstring& equation, int dataSetID);
+
     // Rewrites the equation to name the two input columns the handheld
     // family's document lists where it names others.
     void CleanupSolvantaDifferences();

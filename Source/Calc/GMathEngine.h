@@ -4,6 +4,7 @@
 
 #include "GTreeValue.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,70 @@ public:
     static GTreeValue ApplyElementwise(const GTreeValue& value, double (*f)(double));
     // The same, the column's own storage holding the result.
     static GTreeValue ApplyElementwise(GTreeValue&& value, double (*f)(double));
+
+    // --- The library's conventions ---
+    // The message of the last argument check that failed; every report
+    // replaces it, nothing in the library clears it.
+    static std::wstring GetLastErrorText();
+    static void SetLastErrorText(const std::wstring& text) { sLastErrorText = text; }
+    // Composes the message of the kind (a string-table key) for argument 1
+    // to 7 of the named function (its name key without "ZUZI_") and makes it
+    // the last error text.
+    static void ReportArgumentError(const std::wstring& kindKey, int argument, const std::wstring& function);
+    // The argument checks: each reports the failing argument as above and
+    // answers false. A column where a number is needed, a number where a
+    // column is, an integer, a number above 0, a whole count above 0, a
+    // number other than 0, a number of 0 or more, and an ID that names a
+    // column.
+    static bool CheckColumn(const GTreeValue& value, int argument, const std::wstring& function);
+    static bool CheckNumber(const GTreeValue& value, int argument, const std::wstring& function);
+    static bool CheckInteger(const GTreeValue& value, int argument, const std::wstring& function);
+    static bool CheckPositive(const GTreeValue& value, int argument, const std::wstring& function);
+    static bool CheckPositiveInteger(const GTreeValue& value, int argument, const std::wstring& function);
+    static bool CheckNonZero(const GTreeValue& value, int argument, const std::wstring& function);
+    static bool CheckNonNegative(const GTreeValue& value, int argument, const std::wstring& function);
+    static bool CheckColumnReference(int columnID, int argument, const std::wstring& function);
+    // The document's window sizes, read at every call (7 without a document).
+    static int GetNumSmoothingPoints();
+    static int GetNumDerivativePoints();
+    // The rows below the shorter length where both values are finite, into
+    // keptA and keptB (appended), and for each kept row the number of rows
+    // dropped just before it into gaps. All three must be given.
+    static void StripOutNANs(const std::vector<double>& a, const std::vector<double>& b,
+                             std::vector<double>* keptA, std::vector<double>* keptB,
+                             std::vector<std::uint32_t>* gaps);
+    // The qualified names of the columns the equation of the edited columns
+    // may name: every column of the data world, less those that are an
+    // edited column or are computed from one. Without edited columns, the
+    // columns of the data world when a data set is given; otherwise none.
+    static std::vector<std::wstring> GetColumnNames(const std::vector<int>& editedColumnIDs,
+                                                    const std::vector<int>& dataSetIDs);
+    static std::vector<std::wstring> FilterReferableColumnNames(const std::vector<int>& editedColumnIDs,
+                                                                const std::vector<std::wstring>& candidates);
+    // a - b * floor(a / b), which takes the sign of b; NaN for a b of 0 or a
+    // value that is not finite.
+    static double FlooredModulo(double a, double b);
+
+    // --- The functions of the equation language ---
+    // A function's routine over the values of its arguments, which it may
+    // take over; the node gives the columns that reference arguments name.
+    using Routine = GTreeValue (*)(const GTreeNode& node, GTreeValue* arguments);
+    struct SFunction
+    {
+        int type;
+        // The name's key in the user's language (null for a function known
+        // by its English name only) and the key of the English name.
+        const wchar_t* nameKey;
+        const wchar_t* englishKey;
+        int arity;
+        Routine routine;
+    };
+    static constexpr int kFunctionTypeCount = 96;
+    // Every function, in the order of the node types.
+    static const std::vector<SFunction>& GetFunctions();
+    // The function of a node type; null for operators, leaves and codes
+    // that are no node type.
+    static const SFunction* FindFunction(int type);
 
     // --- Expression functions over columns ---
     // Each takes scalar or column values and returns a new value; an argument
@@ -219,4 +284,7 @@ public:
     // of the points), the nearest pair weighted most. NaN for a window below
     // 3 points or a pair of equal x values.
     static double WeightedDerivativeAt(const std::vector<GRealPoint>& points, int row, int window);
+
+private:
+    static std::wstring sLastErrorText;
 };

@@ -17,51 +17,6 @@ GTreeValue GMathEngine::tv_power(const GTreeValue&, const GTreeValue&)
     return NotComputed();
 }
 
-GTreeValue GMathEngine::tv_exp(const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_ln(const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_log(const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_atan2(const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_sqrt(const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_abs(const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_ceil(const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_collapse(const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_collapseIndirect(const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
 GTreeValue GMathEngine::tv_systolic(const GTreeValue&, const GTreeValue&)
 {
     return NotComputed();
@@ -88,61 +43,6 @@ GTreeValue GMathEngine::tv_Oscillations(const GTreeValue&, const GTreeValue&)
 }
 
 GTreeValue GMathEngine::tv_OscillatoryPeaks(const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_floor(const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_round(const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_sum(const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_mean(const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_median(const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_stddev(const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_modulo(const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_min2(const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_max2(const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_min(const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_max(const GTreeValue&)
 {
     return NotComputed();
 }
@@ -202,11 +102,6 @@ GTreeValue GMathEngine::tv_integral(const GTreeValue&, const GTreeValue&)
     return NotComputed();
 }
 
-GTreeValue GMathEngine::tv_delta(const GTreeValue&)
-{
-    return NotComputed();
-}
-
 GTreeValue GMathEngine::tv_rate(const GTreeValue&, const GTreeValue&, const GTreeValue&, const GTreeValue&,
                                 const GTreeValue&, const GTreeValue&, const GTreeValue&)
 {
@@ -216,11 +111,6 @@ GTreeValue GMathEngine::tv_rate(const GTreeValue&, const GTreeValue&, const GTre
 GTreeValue GMathEngine::tv_beatsPerMinute(const GTreeValue&, const GTreeValue&, const GTreeValue&,
                                           const GTreeValue&, const GTreeValue&, const GTreeValue&,
                                           const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_numRows(const GTreeValue&)
 {
     return NotComputed();
 }

@@ -41,98 +41,6 @@ ParserState& State()
     return state;
 }
 
-// The functions of the equation language in the order they are compared:
-// the middle part of the English-name key, arguments, node type.
-struct SFunctionEntry
-{
-    const wchar_t* key;
-    int arguments;
-    int type;
-};
-constexpr SFunctionEntry kFunctions[] = {
-    {L"ZUZI_sin_ENGLISH", 1, 5},
-    {L"ZUZI_cos_ENGLISH", 1, 6},
-    {L"ZUZI_tan_ENGLISH", 1, 7},
-    {L"ZUZI_exp_ENGLISH", 1, 8},
-    {L"ZUZI_ln_ENGLISH", 1, 9},
-    {L"ZUZI_log_ENGLISH", 1, 10},
-    {L"ZUZI_asin_ENGLISH", 1, 11},
-    {L"ZUZI_acos_ENGLISH", 1, 12},
-    {L"ZUZI_atan_ENGLISH", 1, 13},
-    {L"ZUZI_sinh_ENGLISH", 1, 16},
-    {L"ZUZI_cosh_ENGLISH", 1, 17},
-    {L"ZUZI_tanh_ENGLISH", 1, 18},
-    {L"ZUZI_abs_ENGLISH", 1, 19},
-    {L"ZUZI_sqrt_ENGLISH", 1, 15},
-    {L"ZUZI_ceil_ENGLISH", 1, 20},
-    {L"ZUZI_floor_ENGLISH", 1, 29},
-    {L"ZUZI_round_ENGLISH", 1, 30},
-    {L"ZUZI_collapse_ENGLISH", 1, 21},
-    {L"ZUZI_sum_ENGLISH", 1, 31},
-    {L"ZUZI_mean_ENGLISH", 1, 32},
-    {L"ZUZI_median_ENGLISH", 1, 33},
-    {L"ZUZI_stddev_ENGLISH", 1, 34},
-    {L"ZUZI_interpolate_ENGLISH", 1, 72},
-    {L"ZUZI_integer_ENGLISH", 1, 73},
-    {L"ZUZI_dataSets_ENGLISH", 1, 40},
-    {L"ZUZI_NOT_ENGLISH", 1, 76},
-    {L"ZUZI_min_ENGLISH", 1, 38},
-    {L"ZUZI_max_ENGLISH", 1, 39},
-    {L"ZUZI_smoothAve_ENGLISH", 1, 42},
-    {L"ZUZI_delta_ENGLISH", 1, 51},
-    {L"ZUZI_numRows_ENGLISH", 1, 54},
-    {L"ZUZI_modulo_ENGLISH", 2, 35},
-    {L"ZUZI_AND_ENGLISH", 2, 74},
-    {L"ZUZI_OR_ENGLISH", 2, 75},
-    {L"ZUZI_XOR_ENGLISH", 2, 77},
-    {L"ZUZI_Value_ENGLISH", 2, 78},
-    {L"ZUZI_GreatCircleDistance_ENGLISH", 2, 79},
-    {L"ZUZI_collapseIndirect_ENGLISH", 2, 22},
-    {L"ZUZI_systolic_ENGLISH", 2, 23},
-    {L"ZUZI_diastolic_ENGLISH", 2, 24},
-    {L"ZUZI_pulse_ENGLISH", 2, 25},
-    {L"ZUZI_meanArterialPressure_ENGLISH", 2, 26},
-    {L"ZUZI_Oscillations_ENGLISH", 2, 27},
-    {L"ZUZI_OscillatoryPeaks_ENGLISH", 2, 28},
-    {L"ZUZI_atan2_ENGLISH", 2, 14},
-    {L"ZUZI_min2_ENGLISH", 2, 36},
-    {L"ZUZI_max2_ENGLISH", 2, 37},
-    {L"ZUZI_smoothSG_ENGLISH", 2, 43},
-    {L"ZUZI_derivative_ENGLISH", 2, 44},
-    {L"ZUZI_derivativeSG_ENGLISH", 2, 45},
-    {L"ZUZI_derivativeTimeShift_ENGLISH", 2, 48},
-    {L"ZUZI_secondDerivative_ENGLISH", 2, 46},
-    {L"ZUZI_secondDerivativeSG_ENGLISH", 2, 47},
-    {L"ZUZI_secondDerivativeTimeShift_ENGLISH", 2, 49},
-    {L"ZUZI_StraightLineDistance_ENGLISH", 3, 80},
-    {L"ZUZI_TTest_ENGLISH", 4, 81},
-    {L"ZUZI_integral_ENGLISH", 2, 50},
-    {L"ZUZI_rate_ENGLISH", 7, 52},
-    {L"ZUZI_beatsPerMinute_ENGLISH", 7, 53},
-    {L"ZUZI_randInt_ENGLISH", 3, 57},
-    {L"ZUZI_analysis_ENGLISH", 3, 41},
-    {L"ZUZI_ElectrophoresisInterpolate_ENGLISH", 3, 82},
-    {L"ZUZI_step_ENGLISH", 5, 55},
-    {L"ZUZI_stepColumnBased_ENGLISH", 5, 56},
-    {L"ZUZI_randReal_ENGLISH", 3, 58},
-    {L"ZUZI_subset_ENGLISH", 3, 59},
-    {L"ZUZI_constant_ENGLISH", 2, 60},
-    {L"ZUZI_BlockedToBlocked_ENGLISH", 3, 61},
-    {L"ZUZI_BlockedToUnblocked_ENGLISH", 3, 62},
-    {L"ZUZI_UnblockedToBlocked_ENGLISH", 3, 63},
-    {L"ZUZI_UnblockedToUnblocked_ENGLISH", 3, 64},
-    {L"ZUZI_BlockedMidTimes_ENGLISH", 3, 65},
-    {L"ZUZI_BlockedToUnblockedMidTimes_ENGLISH", 3, 66},
-    {L"ZUZI_UnblockedToBlockedMidTimes_ENGLISH", 3, 67},
-    {L"ZUZI_UnblockedMidTimes_ENGLISH", 3, 68},
-    {L"ZUZI_PendulumPeriod_ENGLISH", 2, 69},
-    {L"ZUZI_CountEventsOverTimeX_ENGLISH", 3, 70},
-    {L"ZUZI_CountEventsOverTimeY_ENGLISH", 3, 71},
-    {L"ZUZI_period_ENGLISH", 5, 94},
-    {L"ZUZI_amplitude_ENGLISH", 5, 95},
-};
-static_assert(sizeof(kFunctions) / sizeof(kFunctions[0]) == 80);
-
 bool UsesDecimalComma()
 {
     const GApplicationBrain* brain = GetAppBrain();
@@ -288,14 +196,14 @@ double GParser::ConvertTokenToNumber(const std::string& text)
 
 int GParser::LookUpFunction(const std::string& name, int* nodeType)
 {
-    for (const SFunctionEntry& function : kFunctions)
+    for (const GMathEngine::SFunction& function : GMathEngine::GetFunctions())
     {
-        if (GTextUtils::GetNarrowStringByKey(function.key) == name)
+        if (GTextUtils::GetNarrowStringByKey(function.englishKey) == name)
         {
             State().openFunctions.push_back(name);
             if (nodeType)
                 *nodeType = function.type;
-            return function.arguments;
+            return function.arity;
         }
     }
     return 0;

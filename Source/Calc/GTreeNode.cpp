@@ -3,6 +3,7 @@
 #include "GApplicationBrain.h"
 #include "GCalcColumnSource.h"
 #include "GDocument.h"
+#include "GMathEngine.h"
 #include "GParser.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -38,6 +39,8 @@ int GTreeNode::GetArity(int type)
         return 0;
     if (type < 0 || type > kLastType)
         return -1;
+    if (const GMathEngine::SFunction* function = GMathEngine::FindFunction(type))
+        return function->arity;
     return kArity[type];
 }
 

@@ -125,7 +125,8 @@ bool EvaluateInParts(const GTreeNode* tree, const std::vector<SColumnValues>& co
     std::size_t rows = std::numeric_limits<std::size_t>::max();
     for (double id : ids)
     {
-        const auto found = std::find_if(columns.begin(), columns.end(), [id](const SColumnValues& column)
+        const auto found = std::find_if(columns.begin(), columns.end(),
+                                        [id](const SColumnValues& column)
                                         { return static_cast<double>(column.columnID) == id; });
         if (found == columns.end())
             return false;
@@ -182,14 +183,6 @@ bool EvaluateInParts(const GTreeNode* tree, const std::vector<SColumnValues>& co
     }
     *result = std::move(whole);
     return true;
-}
-
-// The column ID a reference argument names (dataSets, analysis,
-// ElectrophoresisInterpolate pass IDs, not values); 0 for a missing child.
-int ReferencedColumnID(const GTreeNode* node, std::size_t index)
-{
-    const GTreeNode* child = node->GetChild(index);
-    return child ? GParser::GetColumnIDFromReference(child->GetName()) : 0;
 }
 
 // A failed step: its code, and the value it leaves (its preset).
@@ -294,6 +287,11 @@ void GTreeNode::RecursiveEvaluateTree(const GTreeNode* node, const std::vector<S
 
     using M = GMathEngine;
     GTreeValue value;
+    if (const M::SFunction* function = M::FindFunction(type))
+    {
+        *result = function->routine(*node, a.data());
+        return;
+    }
     switch (type)
     {
     case kTypeAdd:
@@ -311,248 +309,6 @@ void GTreeNode::RecursiveEvaluateTree(const GTreeNode* node, const std::vector<S
     case kTypePower:
         value = M::tv_power(a[0], a[1]);
         break;
-    case kTypeSin:
-        value = tv_sin(std::move(a[0]));
-        break;
-    case kTypeCos:
-        value = tv_cos(std::move(a[0]));
-        break;
-    case kTypeTan:
-        value = tv_tan(std::move(a[0]));
-        break;
-    case kTypeExp:
-        value = M::tv_exp(a[0]);
-        break;
-    case kTypeLn:
-        value = M::tv_ln(a[0]);
-        break;
-    case kTypeLog:
-        value = M::tv_log(a[0]);
-        break;
-    case kTypeAsin:
-        value = tv_asin(std::move(a[0]));
-        break;
-    case kTypeAcos:
-        value = tv_acos(std::move(a[0]));
-        break;
-    case kTypeAtan:
-        value = tv_atan(std::move(a[0]));
-        break;
-    case kTypeAtan2:
-        value = M::tv_atan2(a[0], a[1]);
-        break;
-    case kTypeSqrt:
-        value = M::tv_sqrt(a[0]);
-        break;
-    case kTypeSinh:
-        value = tv_sinh(std::move(a[0]));
-        break;
-    case kTypeCosh:
-        value = tv_cosh(std::move(a[0]));
-        break;
-    case kTypeTanh:
-        value = tv_tanh(std::move(a[0]));
-        break;
-    case kTypeAbs:
-        value = M::tv_abs(a[0]);
-        break;
-    case kTypeCeil:
-        value = M::tv_ceil(a[0]);
-        break;
-    case kTypeCollapse:
-        value = M::tv_collapse(a[0]);
-        break;
-    case kTypeCollapseIndirect:
-        value = M::tv_collapseIndirect(a[0], a[1]);
-        break;
-    case kTypeSystolic:
-        value = M::tv_systolic(a[0], a[1]);
-        break;
-    case kTypeDiastolic:
-        value = M::tv_diastolic(a[0], a[1]);
-        break;
-    case kTypePulse:
-        value = M::tv_pulse(a[0], a[1]);
-        break;
-    case kTypeMeanArterialPressure:
-        value = M::tv_meanArterialPressure(a[0], a[1]);
-        break;
-    case kTypeOscillations:
-        value = M::tv_Oscillations(a[0], a[1]);
-        break;
-    case kTypeOscillatoryPeaks:
-        value = M::tv_OscillatoryPeaks(a[0], a[1]);
-        break;
-    case kTypeFloor:
-        value = M::tv_floor(a[0]);
-        break;
-    case kTypeRound:
-        value = M::tv_round(a[0]);
-        break;
-    case kTypeSum:
-        value = M::tv_sum(a[0]);
-        break;
-    case kTypeMean:
-        value = M::tv_mean(a[0]);
-        break;
-    case kTypeMedian:
-        value = M::tv_median(a[0]);
-        break;
-    case kTypeStdDev:
-        value = M::tv_stddev(a[0]);
-        break;
-    case kTypeModulo:
-        value = M::tv_modulo(a[0], a[1]);
-        break;
-    case kTypeMin2:
-        value = M::tv_min2(a[0], a[1]);
-        break;
-    case kTypeMax2:
-        value = M::tv_max2(a[0], a[1]);
-        break;
-    case kTypeMin:
-        value = M::tv_min(a[0]);
-        break;
-    case kTypeMax:
-        value = M::tv_max(a[0]);
-        break;
-    case kTypeDataSets:
-        value = M::tv_dataSets(ReferencedColumnID(node, 0));
-        break;
-    case kTypeAnalysis:
-        value = M::tv_analysis(ReferencedColumnID(node, 0), a[1], a[2]);
-        break;
-    case kTypeSmoothAve:
-        value = M::tv_smoothAve(a[0]);
-        break;
-    case kTypeSmoothSG:
-        value = M::tv_smoothSG(a[0], a[1]);
-        break;
-    case kTypeDerivative:
-        value = M::tv_derivative(a[0], a[1]);
-        break;
-    case kTypeDerivativeSG:
-        value = M::tv_derivativeSG(a[0], a[1]);
-        break;
-    case kTypeSecondDerivative:
-        value = M::tv_secondDerivative(a[0], a[1]);
-        break;
-    case kTypeSecondDerivativeSG:
-        value = M::tv_secondDerivativeSG(a[0], a[1]);
-        break;
-    case kTypeDerivativeTimeShift:
-        value = M::tv_derivativeTimeShift(a[0], a[1]);
-        break;
-    case kTypeSecondDerivativeTimeShift:
-        value = M::tv_secondDerivativeTimeShift(a[0], a[1]);
-        break;
-    case kTypeIntegral:
-        value = M::tv_integral(a[0], a[1]);
-        break;
-    case kTypeDelta:
-        value = M::tv_delta(a[0]);
-        break;
-    case kTypeRate:
-        value = M::tv_rate(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
-        break;
-    case kTypeBeatsPerMinute:
-        value = M::tv_beatsPerMinute(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
-        break;
-    case kTypeNumRows:
-        value = M::tv_numRows(a[0]);
-        break;
-    case kTypeStep:
-        value = M::tv_step(a[0], a[1], a[2], a[3], a[4]);
-        break;
-    case kTypeStepColumnBased:
-        value = M::tv_stepColumnBased(a[0], a[1], a[2], a[3], a[4]);
-        break;
-    case kTypeRandInt:
-        value = M::tv_randInt(a[0], a[1], a[2]);
-        break;
-    case kTypeRandReal:
-        value = M::tv_randReal(a[0], a[1], a[2]);
-        break;
-    case kTypeSubset:
-        value = M::tv_subset(a[0], a[1], a[2]);
-        break;
-    case kTypeConstant:
-        value = M::tv_constant(a[0], a[1]);
-        break;
-    case kTypeBlockedToBlocked:
-        value = M::tv_BlockedToBlocked(a[0], a[1], a[2]);
-        break;
-    case kTypeBlockedToUnblocked:
-        value = M::tv_BlockedToUnblocked(a[0], a[1], a[2]);
-        break;
-    case kTypeUnblockedToBlocked:
-        value = M::tv_UnblockedToBlocked(a[0], a[1], a[2]);
-        break;
-    case kTypeUnblockedToUnblocked:
-        value = M::tv_UnblockedToUnblocked(a[0], a[1], a[2]);
-        break;
-    case kTypeBlockedMidTimes:
-        value = M::tv_BlockedMidTimes(a[0], a[1], a[2]);
-        break;
-    case kTypeBlockedToUnblockedMidTimes:
-        value = M::tv_BlockedToUnblockedMidTimes(a[0], a[1], a[2]);
-        break;
-    case kTypeUnblockedToBlockedMidTimes:
-        value = M::tv_UnblockedToBlockedMidTimes(a[0], a[1], a[2]);
-        break;
-    case kTypeUnblockedMidTimes:
-        value = M::tv_UnblockedMidTimes(a[0], a[1], a[2]);
-        break;
-    case kTypePendulumPeriod:
-        value = M::tv_PendulumPeriod(a[0], a[1]);
-        break;
-    case kTypeCountEventsOverTimeX:
-        value = M::tv_CountEventsOverTimeX(a[0], a[1], a[2]);
-        break;
-    case kTypeCountEventsOverTimeY:
-        value = M::tv_CountEventsOverTimeY(a[0], a[1], a[2]);
-        break;
-    case kTypeInterpolate:
-        value = M::tv_interpolate(a[0]);
-        break;
-    case kTypeInteger:
-        value = M::tv_integer(a[0]);
-        break;
-    case kTypeAnd:
-        value = M::tv_AND(a[0], a[1]);
-        break;
-    case kTypeOr:
-        value = M::tv_OR(a[0], a[1]);
-        break;
-    case kTypeNot:
-        value = M::tv_NOT(a[0]);
-        break;
-    case kTypeXor:
-        value = M::tv_XOR(a[0], a[1]);
-        break;
-    case kTypeValue:
-        value = M::tv_Value(a[0], a[1]);
-        break;
-    case kTypeGreatCircleDistance:
-        value = M::tv_GreatCircleDistance(a[0], a[1]);
-        break;
-    case kTypeStraightLineDistance:
-        value = M::tv_StraightLineDistance(a[0], a[1], a[2]);
-        break;
-    case kTypeTTest:
-        value = M::tv_TTest(a[0], a[1], a[2], a[3]);
-        break;
-    case kTypeElectrophoresisInterpolate:
-        value =
-            M::tv_ElectrophoresisInterpolate(ReferencedColumnID(node, 0), ReferencedColumnID(node, 1), a[2]);
-        break;
-    case kTypePeriod:
-        value = M::tv_period(a[0], a[1], a[2], a[3], a[4]);
-        break;
-    case kTypeAmplitude:
-        value = M::tv_amplitude(a[0], a[1], a[2], a[3], a[4]);
-        break;
-
     // The node types below write into the result themselves.
     case kTypeNumber:
         result->IsScalar = true;

@@ -3,6 +3,8 @@
 // that rewrite its references in place.
 #include "GTreeNode.h"
 
+#include "GMathEngine.h"
+
 #include "GApplicationBrain.h"
 #include "GCalcColumnSource.h"
 #include "GColumn.h"
@@ -22,99 +24,14 @@
 
 namespace
 {
-// The display key of each function type, by code; null for the codes that
-// are no function. The string tables keep these keys in this order from
-// ZUZI_sin on, and their "_ENGLISH" twins in the same order.
+// The display key of each function type; null for the codes that are no
+// function and for a function known by its English name only. The string
+// tables keep these keys in type order from ZUZI_sin on, and their
+// "_ENGLISH" twins in the same order.
 const wchar_t* FunctionKey(int type)
 {
-    static const wchar_t* const kKeys[] = {
-        L"ZUZI_sin",
-        L"ZUZI_cos",
-        L"ZUZI_tan",
-        L"ZUZI_exp",
-        L"ZUZI_ln",
-        L"ZUZI_log",
-        L"ZUZI_asin",
-        L"ZUZI_acos",
-        L"ZUZI_atan",
-        L"ZUZI_atan2",
-        L"ZUZI_sqrt",
-        L"ZUZI_sinh",
-        L"ZUZI_cosh",
-        L"ZUZI_tanh",
-        L"ZUZI_abs",
-        L"ZUZI_ceil",
-        L"ZUZI_collapse",
-        L"ZUZI_collapseIndirect",
-        L"ZUZI_systolic",
-        L"ZUZI_diastolic",
-        L"ZUZI_pulse",
-        L"ZUZI_meanArterialPressure",
-        L"ZUZI_Oscillations",
-        L"ZUZI_OscillatoryPeaks",
-        L"ZUZI_floor",
-        L"ZUZI_round",
-        L"ZUZI_sum",
-        L"ZUZI_mean",
-        L"ZUZI_median",
-        L"ZUZI_stddev",
-        L"ZUZI_modulo",
-        L"ZUZI_min2",
-        L"ZUZI_max2",
-        L"ZUZI_min",
-        L"ZUZI_max",
-        L"ZUZI_dataSets",
-        L"ZUZI_analysis",
-        L"ZUZI_smoothAve",
-        L"ZUZI_smoothSG",
-        L"ZUZI_derivative",
-        L"ZUZI_derivativeSG",
-        L"ZUZI_secondDerivative",
-        L"ZUZI_secondDerivativeSG",
-        L"ZUZI_derivativeTimeShift",
-        L"ZUZI_secondDerivativeTimeShift",
-        L"ZUZI_integral",
-        L"ZUZI_delta",
-        L"ZUZI_rate",
-        L"ZUZI_beatsPerMinute",
-        L"ZUZI_numRows",
-        L"ZUZI_step",
-        L"ZUZI_stepColumnBased",
-        L"ZUZI_randInt",
-        L"ZUZI_randReal",
-        L"ZUZI_subset",
-        L"ZUZI_constant",
-        L"ZUZI_BlockedToBlocked",
-        L"ZUZI_BlockedToUnblocked",
-        L"ZUZI_UnblockedToBlocked",
-        L"ZUZI_UnblockedToUnblocked",
-        L"ZUZI_BlockedMidTimes",
-        L"ZUZI_BlockedToUnblockedMidTimes",
-        L"ZUZI_UnblockedToBlockedMidTimes",
-        L"ZUZI_UnblockedMidTimes",
-        L"ZUZI_PendulumPeriod",
-        L"ZUZI_CountEventsOverTimeX",
-        L"ZUZI_CountEventsOverTimeY",
-        L"ZUZI_interpolate",
-        L"ZUZI_integer",
-        L"ZUZI_AND",
-        L"ZUZI_OR",
-        L"ZUZI_NOT",
-        L"ZUZI_XOR",
-        L"ZUZI_Value",
-        L"ZUZI_GreatCircleDistance",
-        L"ZUZI_StraightLineDistance",
-        nullptr, // TTest: English only
-        L"ZUZI_ElectrophoresisInterpolate",
-    };
-    static_assert(std::size(kKeys) == GTreeNode::kTypeElectrophoresisInterpolate - GTreeNode::kTypeSin + 1);
-    if (type >= GTreeNode::kTypeSin && type <= GTreeNode::kTypeElectrophoresisInterpolate)
-        return kKeys[type - GTreeNode::kTypeSin];
-    if (type == GTreeNode::kTypePeriod)
-        return L"ZUZI_period";
-    if (type == GTreeNode::kTypeAmplitude)
-        return L"ZUZI_amplitude";
-    return nullptr;
+    const GMathEngine::SFunction* function = GMathEngine::FindFunction(type);
+    return function ? function->nameKey : nullptr;
 }
 
 // The function's name in the user's language or in English, found by its
@@ -239,7 +156,11 @@ std::wstring GTreeNode::GetNodeTypeAsString(bool english, bool showTimeOffset, b
             const auto* column = dynamic_cast<const GColumn*>(
                 GStdObject::GetObjectPtrFromID(GParser::GetColumnIDFromReference(mName)));
             if (column)
-                text = L"\"" + (mName[0] == GCalcColumnSource::kQualifiedColumnReferenceStart[0] ? column->GetQualifiedName() : column->GetName()) + L"\"";
+                text = L"\"" +
+                       (mName[0] == GCalcColumnSource::kQualifiedColumnReferenceStart[0]
+                            ? column->GetQualifiedName()
+                            : column->GetName()) +
+                       L"\"";
         }
     }
     else

@@ -38,6 +38,9 @@ bool GDataFilterSource::HasNoCircularInputs(std::vector<int> visitedIDs)
 {
     auto visited = [&visitedIDs](int id)
     { return std::find(visitedIDs.begin(), visitedIDs.end(), id) != visitedIDs.end(); };
+    // A source not asked anything yet (just read, say) knows its inputs
+    // only once it has parsed.
+    EnsureParsed();
     std::vector<int> inputs;
     GetInputIDs(inputs);
     // Coming back to a source already on the path is the cycle itself; the

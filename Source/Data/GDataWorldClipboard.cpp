@@ -64,11 +64,10 @@ private:
 // What a paste takes from the markup: data set blocks before the Stop tag,
 // source blocks after it. Anything else is passed over, so text from
 // another program can never make pages, devices or other objects.
-// Calculated-column sources are not read from a paste yet: their columns
-// are pasted as ordinary ones.
 bool IsSourceTag(int tag)
 {
-    return tag == GFileIO::kTagFFTSource || tag == GFileIO::kTagHistogramSource;
+    return tag == GFileIO::kTagFFTSource || tag == GFileIO::kTagHistogramSource ||
+           tag == GFileIO::kTagCalcColumnSource2;
 }
 
 void SkipTag(GFileIO& reader, int tag, const char* where)
@@ -305,9 +304,9 @@ int GDataWorld::DataObjectsFromTextMarkup(const std::wstring& markup, const std:
     }
     EndIDRemapping();
     RelinkSourcesAndPruneDerivedDataSets();
-    // A column whose source did not come with it (calculated-column sources
-    // are not read from a paste) would count as computed from the copied
-    // column's source: it keeps its cells as an ordinary column instead.
+    // A column whose source did not come with it would count as computed
+    // from the copied column's source: it keeps its cells as an ordinary
+    // column instead.
     std::set<int> pastedSources;
     for (int id : server->GetChildIDVector())
         if (!Contains(sourcesBefore, id))

@@ -11,6 +11,7 @@
 #include "GPreferences.h"
 #include "GUtils.h"
 #include "ModalDialogs.h"
+#include "SCalcColumnMultiDlgOptions.h"
 #include "SGAppErrorDlgOptions.h"
 #include "ScopedCommaUser.h"
 
@@ -18,6 +19,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -450,5 +452,105 @@ TEST_F(DocumentFileRoundTrip, CalculatedColumnBlocksComeBackByteForByte)
     EXPECT_LT(first, second);
     EXPECT_LT(second, saved.find("</DataSourceServer>"));
     EXPECT_EQ(std::string::npos, saved.find("<CalcColumnSource2>", second + 1));
+}
+} // namespace
+
+namespace
+{
+// The text of every calculated-column block of a saved file, in order.
+std::vector<std::string> CalcBlocksOf(const std::string& bytes)
+{
+    std::vector<std::string> blocks;
+    const std::string start = "<CalcColumnSource2>";
+    const std::string end = "</CalcColumnSource2>";
+    for (std::size_t at = bytes.find(start); at != std::string::npos; at = bytes.find(start, at + 1))
+        blocks.push_back(bytes.substr(at, bytes.find(end, at) + end.size() - at));
+    return blocks;
+}
+
+// Two calculated columns, the second computed from the first, come back
+// from a save and an open computed from their inputs, follow a changed
+// input cell, and the next save writes their blocks as they were read.
+TEST_F(DocumentFileRoundTrip, CalculatedColumnsComeBackComputedAndAreWrittenAgainAsRead)
+{
+    for (const char* compression : {"0", "1"})
+        for (bool comma : {false, true})
+        {
+            SCOPED_TRACE(std::string(compression) + (comma ? " decimal comma" : " decimal point"));
+            std::optional<ScopedCommaUser> commaUser;
+            if (comma)
+                commaUser.emplace(Prefs());
+            SetSetting("ZUZI_FILE_USE_COMPRESSION", compression);
+            Document().ClearCurrentFile();
+            Document().CreateInitialPage();
+            GDataWorld* world = mBrain.GetDataWorld();
+            GDataSet* run = DataSetWithCells(6, 1.0);
+            GColumn* input = world->GetColumn(world->GetColumnIDsOfDataSet(run->GetID()).front());
+            const std::wstring inputName = input->GetName();
+            auto addCalculated = [run](const std::wstring& name, const std::wstring& equation)
+            {
+                SCalcColumnMultiDlgOptions options = GColumn::GetDefaultCalcColumnOptions();
+                options.objectOptions.nameSet = true;
+                options.objectOptions.name = name;
+                options.objectOptions.equationSet = true;
+                options.objectOptions.equation = equation;
+                return run->AddNewCalculatedColumn(options);
+            };
+            GColumn* a = addCalculated(L"A", L"\"" + inputName + L"\"*" + (comma ? L"2,5" : L"2.5"));
+            GColumn* b = addCalculated(L"B", L"\"A\"+1");
+            ASSERT_TRUE(a && b);
+            ASSERT_EQ(5.0, a->GetValueAt(2));
+            ASSERT_EQ(6.0, b->GetValueAt(2));
+            const int aID = a->GetID();
+            const int bID = b->GetID();
+            Document().SetFileRef(GFileRef(PathOf("Calc.tvrk"), 0));
+            Document().SetFileName(L"Calc.tvrk");
+            ASSERT_TRUE(Document().DoSaveCurrentFile(0, false, nullptr, L"", true, true));
+            const std::string first = ReadBytes(PathOf("Calc.tvrk"));
+            Document().DeleteAllChildren();
+            Document().CreateInitialPage();
+            world->DeleteAllDataSets();
+            Document().SetModified(true);
+
+            ASSERT_TRUE(Open(GFileRef(PathOf("Calc.tvrk"), 0)));
+            GMessenger::DeliverAllPendingMessages();
+            a = world->GetColumn(aID);
+            b = world->GetColumn(bID);
+            ASSERT_TRUE(a && b) << "the columns keep their IDs";
+            EXPECT_EQ(L"A", a->GetName());
+            EXPECT_EQ(L"B", b->GetName());
+            for (std::uint32_t row = 0; row < 3; ++row)
+            {
+                EXPECT_EQ(row * 2.5, a->GetValueAt(row)) << "row " << row;
+                EXPECT_EQ(row * 2.5 + 1, b->GetValueAt(row)) << "row " << row;
+            }
+            input = world->GetColumn(world->GetColumnIDsByName(inputName).front());
+            input->SetValue(1, 10);
+            input->Broadcast(94, input);
+            EXPECT_EQ(25.0, a->GetValueAt(1)) << "the inputs are followed after the open";
+            EXPECT_EQ(26.0, b->GetValueAt(1));
+            input->SetValue(1, 1);
+            input->Broadcast(94, input);
+
+            SetSetting("ZUZI_FILE_USE_COMPRESSION", "0");
+            const GFileRef again(PathOf("Again.tvrk"), 0);
+            ASSERT_TRUE(Document().DoSaveCurrentFile(0, false, &again, L"", false, false));
+            const std::vector<std::string> blocks = CalcBlocksOf(ReadBytes(again.GetPath()));
+            ASSERT_EQ(2u, blocks.size());
+            EXPECT_NE(std::string::npos,
+                      blocks[0].find("<CalcEquation>\"" + GTextUtils::ConvertWideToNarrow(inputName) +
+                                     "\"*2.5</CalcEquation>\n      <CalcOutColumnID>" + std::to_string(aID) +
+                                     "</CalcOutColumnID>"))
+                << blocks[0];
+            EXPECT_NE(std::string::npos, blocks[1].find("<CalcEquation>\"A\"+1</CalcEquation>\n      <CalcOutColumnID>" +
+                                                        std::to_string(bID) + "</CalcOutColumnID>"))
+                << blocks[1];
+            if (!IsGzip(first))
+                EXPECT_EQ(CalcBlocksOf(first), blocks) << "written again as they were read";
+            GMessenger::ClearPendingMessages();
+            Document().DeleteAllChildren();
+            world->DeleteAllDataSets();
+            GMessenger::DeliverAllPendingMessages();
+        }
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "DocumentFixture.h"
 
 #include "CWinChildView.h"
+#include "GCalcColumnSource.h"
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
@@ -19,6 +20,7 @@
 #include "GUITextEdit.h"
 #include "GUtils.h"
 #include "PlatformClipboard.h"
+#include "SDependencyIDList.h"
 #include "ScopedCommaUser.h"
 
 #include <gtest/gtest.h>
@@ -345,6 +347,70 @@ TEST_F(PageClipboard, PastingIntoAnotherDocumentBringsItsDataRenumbered)
     EXPECT_EQ(3u, dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(newColumns[1]))->GetNumCells());
     // The brain hears of the new data.
     EXPECT_EQ(Ids{85}, mBrain.Received({85}));
+}
+
+// A graph that asks each column it shows for what the column depends on
+// before it names the column, as a copy needs (the graph base's own answer
+// names the columns alone so far).
+class GraphAskingItsColumns : public GUIGraphCartesian
+{
+public:
+    using GUIGraphCartesian::GUIGraphCartesian;
+    int Message(int message, void* data) override
+    {
+        auto* request = static_cast<SDependencyIDList*>(data);
+        if (message == 471 && request && !request->flag)
+            for (int id : GetTraceColumnIDs())
+                if (GStdObject* column = GStdObject::GetObjectPtrFromID(id))
+                    column->CollectDependencies(request);
+        return GUIGraphCartesian::Message(message, data);
+    }
+};
+
+// A graph of a calculated column brings the column's source along into
+// another document: the pasted column is computed from the pasted input.
+TEST_F(PageClipboard, AGraphOfACalculatedColumnPastesAColumnThatIsComputedAgain)
+{
+    Document().SetFileIDString(L"first");
+    GDataSet* run = Run(L"Run", 2, 3);
+    GColumn* x = run->GetColumnByName(L"X");
+    GColumn* y = run->GetColumnByName(L"Y");
+    auto* calc = new GCalcColumnSource(mBrain.GetSourceServer());
+    mBrain.GetSourceServer()->AddSource(calc);
+    calc->SetEquation(L"\"X\"*2");
+    calc->SetOutputColumnID(y->GetID());
+    y->SetDataSourceID(calc->GetID());
+    calc->FilterData(nullptr);
+    ASSERT_EQ(4.0, y->GetValueAt(1));
+    auto* graph = Add<GraphAskingItsColumns>({1, 1, 4, 4});
+    graph->SetBaseColumn(x->GetID(), false);
+    graph->AddTrace(y->GetID(), x->GetID());
+    const std::wstring text = ObjectText({graph});
+
+    Document().SetFileIDString(L"second");
+    mPage.DeleteAllChildren();
+    ASSERT_TRUE(Paste(text));
+    GMessenger::DeliverAllPendingMessages();
+    ASSERT_EQ(2, DataSetCount());
+    auto* pasted = dynamic_cast<GDataSet*>(mBrain.GetDataWorld()->GetChildPtrFromIndex(1));
+    ASSERT_NE(nullptr, pasted);
+    GColumn* pastedX = pasted->GetColumnByName(L"X");
+    GColumn* pastedY = pasted->GetColumnByName(L"Y");
+    ASSERT_TRUE(pastedX && pastedY);
+    ASSERT_TRUE(pastedY->IsComputedColumn());
+    auto* pastedCalc = dynamic_cast<GCalcColumnSource*>(pastedY->GetDataSourcePtr());
+    ASSERT_NE(nullptr, pastedCalc);
+    EXPECT_NE(calc, pastedCalc);
+    EXPECT_EQ(pastedY->GetID(), pastedCalc->GetOutputColumnID());
+
+    pastedX->SetValue(1, 10);
+    pastedX->Broadcast(94, pastedX);
+    EXPECT_EQ(20.0, pastedY->GetValueAt(1)) << "computed from the pasted input";
+    EXPECT_EQ(4.0, y->GetValueAt(1)) << "the original is left alone";
+    x->SetValue(0, 5);
+    x->Broadcast(94, x);
+    EXPECT_EQ(10.0, y->GetValueAt(0));
+    EXPECT_EQ(2.0, pastedY->GetValueAt(0)) << "nor does the copy follow the original's input";
 }
 
 // The copy writes the page-object text straight into the clipboard's UTF-16

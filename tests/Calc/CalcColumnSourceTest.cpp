@@ -11,6 +11,7 @@
 #include "GDocument.h"
 #include "GFileIO.h"
 #include "GMessenger.h"
+#include "GParser.h"
 #include "GSourceServer.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -29,6 +30,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -682,6 +684,23 @@ TEST_F(CalcColumnSource, RenamedColumnsAndDataSetsAreFollowedIntoTheEquation)
     std::vector<int> inputs;
     d->GetInputIDs(inputs);
     EXPECT_EQ((std::vector<int>{mPosition->GetID()}), inputs);
+
+    // A name can change which columns dataSets and analysis reach: such an
+    // equation is computed again, a plain one is not.
+    GColumn* reaching = nullptr;
+    GCalcColumnSource* e = NewSource(L"dataSets(\"Gate\")", &reaching);
+    GColumn* plain = nullptr;
+    GCalcColumnSource* f = NewSource(L"\"Gate\"*2", &plain);
+    e->EnsureParsed();
+    f->EnsureParsed();
+    Listener listener;
+    reaching->AddBroadcastTarget(listener.GetID());
+    plain->AddBroadcastTarget(listener.GetID());
+    mGate->SetName(L"Gate 2", false);
+    e->Message(84, mGate);
+    f->Message(84, mGate);
+    EXPECT_EQ(std::vector<int>{94}, listener.mMessages);
+    EXPECT_EQ(L"dataSets(\"Gate 2\")", e->GetEquation());
 }
 
 TEST_F(CalcColumnSource, RenumberingReachesTheOutputAndTheTree)
@@ -785,6 +804,84 @@ TEST_F(CalcColumnSource, HandheldDocumentsGetTheColumnsTheyList)
         EXPECT_EQ(u.stored, kept->GetVQFunctionColumnArray());
     }
     ASSERT_NE(nullptr, x);
+}
+
+// --- Questions about an equation before it is given to a source ---
+
+TEST_F(CalcColumnSource, EquationsAreAskedForTheirColumnsBeforeTheyAreUsed)
+{
+    const int run = mRun->GetID();
+    EXPECT_EQ((std::vector<int>{mPosition->GetID(), mGate->GetID()}),
+              GCalcColumnSource::GetColumnIDsForDataSet(L"\"Position\"*2+\"Gate\"", run));
+    EXPECT_EQ(0, GParser::GetErrorFlag());
+    EXPECT_TRUE(GCalcColumnSource::GetColumnIDsForDataSet(L"\"Position\"*(2", run).empty());
+    EXPECT_NE(0, GParser::GetErrorFlag()) << "the parser tells why";
+
+    // Only what analysis and dataSets reach, analysis first: each call's
+    // columns of every data set of that name, then its argument itself.
+    GDataSet* other = Brain().GetDataWorld()->CreateDataSet(L"Run 2");
+    GColumn* otherGate = other->CreateColumn(L"Gate");
+    const int g = mGate->GetID();
+    const int p = mPosition->GetID();
+    EXPECT_EQ((std::vector<int>{p, p, g, otherGate->GetID(), g}),
+              GCalcColumnSource::GetIndirectColumnIDs(
+                  L"\"Time\"+dataSets(\"Gate\")+analysis(\"Position\", 1, 2)", run));
+    EXPECT_TRUE(GCalcColumnSource::GetIndirectColumnIDs(L"\"Time\"*2", run).empty());
+    EXPECT_TRUE(GCalcColumnSource::GetIndirectColumnIDs(L"dataSets(\"Gate\"", run).empty());
+    EXPECT_NE(0, GParser::GetErrorFlag());
+
+    // Printed back as understood, in the user's form.
+    const struct
+    {
+        const wchar_t* equation;
+        const wchar_t* canonical;
+        bool comma;
+    } canonical[] = {
+        {L"\"Position\"  *  2", L"\"Position\"*2", false},
+        {L"sin( \"Run 1|Position\" )", L"sin(\"Run 1|Position\")", false},
+        {L"2,5 * \"Position\"", L"2,5*\"Position\"", true},
+        {L"\"Position\" *", L"", false},
+    };
+    for (const auto& c : canonical)
+    {
+        std::optional<ScopedCommaUser> comma;
+        if (c.comma)
+            comma.emplace(*Brain().GetPreferences());
+        EXPECT_EQ(c.canonical, GCalcColumnSource::GetCanonicalEquation(c.equation, run)) << Narrow(c.equation);
+    }
+}
+
+TEST_F(CalcColumnSource, CircularReferencesAreFoundThroughTheColumnsSources)
+{
+    // E is being edited; C is computed from E and D from C. Neither source
+    // has been asked anything yet.
+    GColumn* e = nullptr;
+    NewSource(L"\"Position\"*2", &e);
+    e->SetName(L"E", false);
+    GColumn* c = nullptr;
+    NewSource(L"\"E\"+1", &c);
+    c->SetName(L"C", false);
+    GColumn* d = nullptr;
+    NewSource(L"\"C\"*3", &d);
+    d->SetName(L"D", false);
+    GColumn* apart = nullptr;
+    NewSource(L"\"Gate\"*3", &apart);
+
+    const int edited = e->GetID();
+    const struct
+    {
+        const char* what;
+        std::vector<int> ids;
+        int found;
+    } cases[] = {
+        {"the edited column itself", {mPosition->GetID(), edited, c->GetID()}, edited},
+        {"a column computed from it", {mPosition->GetID(), c->GetID()}, c->GetID()},
+        {"a column computed from one computed from it", {d->GetID()}, d->GetID()},
+        {"columns that lead elsewhere", {mPosition->GetID(), apart->GetID(), 0, 999999}, 0},
+        {"none", {}, 0},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(k.found, GCalcColumnSource::FindCircularReference(edited, k.ids)) << k.what;
 }
 
 // --- Math constants ---

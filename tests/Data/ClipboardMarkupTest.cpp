@@ -288,53 +288,84 @@ TEST_F(ClipboardMarkup, APasteTakesOnlyDataSetsAndTheirFilterSources)
     ASSERT_EQ(1u, made.size());
     EXPECT_EQ((std::vector<std::wstring>{L"Time"}), ColumnNames(made[0]));
     EXPECT_EQ(documentBefore, AllObjectIDs(*mDocument));
-    ASSERT_EQ(sourcesBefore + 2, mServer->GetChildCount());
+    ASSERT_EQ(sourcesBefore + 3, mServer->GetChildCount());
     EXPECT_NE(nullptr, dynamic_cast<GFFTSource*>(mServer->GetChildPtrFromIndex(sourcesBefore)));
-    EXPECT_NE(nullptr, dynamic_cast<GHistogramSource*>(mServer->GetChildPtrFromIndex(sourcesBefore + 1)));
+    EXPECT_NE(nullptr, dynamic_cast<GCalcColumnSource*>(mServer->GetChildPtrFromIndex(sourcesBefore + 1)));
+    EXPECT_NE(nullptr, dynamic_cast<GHistogramSource*>(mServer->GetChildPtrFromIndex(sourcesBefore + 2)));
+    GMessenger::DeliverAllPendingMessages();
 }
 
-// Calculated-column sources are not read from a paste: the pasted column
-// keeps its cells as an ordinary column of its own data set, which the
-// auto-save companion stores and a sort rearranges.
-TEST_F(ClipboardMarkup, APastedCalculatedColumnWithoutItsSourceIsAnOrdinaryColumn)
+// A calculated column pasted without its source keeps its cells as an
+// ordinary column of its own data set, which the auto-save companion stores
+// and a sort rearranges; pasted with its source, it is computed again from
+// the pasted input by a source of its own.
+TEST_F(ClipboardMarkup, APastedCalculatedColumnIsComputedOnlyWithItsSource)
 {
     GDataSet* run = AddSet(L"Run 1");
     GColumn* time = AddNumbers(run, L"Time", {0, 1, 2});
     GColumn* sum = AddNumbers(run, L"Sum", {30, 10, 20});
     auto* calc = new GCalcColumnSource(mServer);
     mServer->AddSource(calc);
-    calc->SetEquation(L"\"Time\"");
+    calc->SetEquation(L"\"Time\"*10");
     calc->SetOutputColumnID(sum->GetID());
     sum->SetDataSourceID(calc->GetID());
     calc->EnsureParsed();
     ASSERT_TRUE(sum->IsComputedColumn());
     const std::wstring markup = Markup({sum->GetID()});
-    // A markup of another program that holds the calculated column's source.
-    const std::wstring withSource = markup + L"<CalcColumnSource2>\r\n  <ID>" +
-                                    std::to_wstring(calc->GetID()) + L"</ID>\r\n</CalcColumnSource2>\r\n";
-    for (const std::wstring& pasted : {markup, withSource})
-    {
-        const std::vector<int> before = mWorld->GetChildIDVector();
-        const std::vector<int> sourcesBefore = mServer->GetChildIDVector();
-        ASSERT_EQ(0, mWorld->DataObjectsFromTextMarkup(pasted, L"Paste"));
-        EXPECT_EQ(sourcesBefore, mServer->GetChildIDVector());
-        const std::vector<GDataSet*> made = NewDataSets(before);
-        ASSERT_EQ(1u, made.size());
-        GColumn* copy = made[0]->GetColumnByName(L"Sum");
-        ASSERT_NE(nullptr, copy);
-        EXPECT_EQ(0, copy->GetDataSourceID());
-        EXPECT_FALSE(copy->IsComputedColumn());
-        const std::vector<int> sortable = made[0]->GetColumnIDs(false);
-        EXPECT_NE(sortable.end(), std::find(sortable.begin(), sortable.end(), copy->GetID()));
-        made[0]->Sort(copy->GetID(), sortable, true);
-        ASSERT_EQ(3u, copy->GetNumCells());
-        EXPECT_EQ(10.0, copy->GetValueAt(0));
-        EXPECT_EQ(30.0, copy->GetValueAt(2));
-        // The rows of 10, 20, 30 were at times 1, 2, 0.
-        EXPECT_EQ(1.0, made[0]->GetColumnByName(L"Time")->GetValueAt(0));
-        // The original stays computed.
-        EXPECT_EQ(calc->GetID(), sum->GetDataSourceID());
-    }
+    // The copy carries the source after the Stop tag; a markup of another
+    // program may leave it out.
+    const std::size_t start = markup.find(L"<CalcColumnSource2>");
+    const std::wstring end = L"</CalcColumnSource2>";
+    ASSERT_NE(std::wstring::npos, start);
+    std::wstring withoutSource = markup;
+    withoutSource.erase(start, markup.find(end, start) + end.size() - start);
+
+    std::vector<int> before = mWorld->GetChildIDVector();
+    std::vector<int> sourcesBefore = mServer->GetChildIDVector();
+    ASSERT_EQ(0, mWorld->DataObjectsFromTextMarkup(withoutSource, L"Paste"));
+    EXPECT_EQ(sourcesBefore, mServer->GetChildIDVector());
+    std::vector<GDataSet*> made = NewDataSets(before);
+    ASSERT_EQ(1u, made.size());
+    GDataSet* ordinary = made[0];
+    GColumn* copy = ordinary->GetColumnByName(L"Sum");
+    ASSERT_NE(nullptr, copy);
+    EXPECT_EQ(0, copy->GetDataSourceID());
+    EXPECT_FALSE(copy->IsComputedColumn());
+    const std::vector<int> sortable = ordinary->GetColumnIDs(false);
+    EXPECT_NE(sortable.end(), std::find(sortable.begin(), sortable.end(), copy->GetID()));
+    ordinary->Sort(copy->GetID(), sortable, true);
+    ASSERT_EQ(3u, copy->GetNumCells());
+    EXPECT_EQ(10.0, copy->GetValueAt(0));
+    EXPECT_EQ(30.0, copy->GetValueAt(2));
+    // The rows of 10, 20, 30 were at times 1, 2, 0.
+    EXPECT_EQ(1.0, ordinary->GetColumnByName(L"Time")->GetValueAt(0));
+    // The original stays computed.
+    EXPECT_EQ(calc->GetID(), sum->GetDataSourceID());
+
+    before = mWorld->GetChildIDVector();
+    ASSERT_EQ(0, mWorld->DataObjectsFromTextMarkup(markup, L"Paste"));
+    GMessenger::DeliverAllPendingMessages();
+    made = NewDataSets(before);
+    ASSERT_EQ(1u, made.size());
+    const std::vector<int> sources = mServer->GetChildIDVector();
+    ASSERT_EQ(sourcesBefore.size() + 1, sources.size());
+    auto* pastedCalc = dynamic_cast<GCalcColumnSource*>(GStdObject::GetObjectPtrFromID(sources.back()));
+    ASSERT_NE(nullptr, pastedCalc);
+    GColumn* computed = made[0]->GetColumnByName(L"Sum");
+    GColumn* pastedTime = made[0]->GetColumnByName(L"Time");
+    ASSERT_TRUE(computed && pastedTime);
+    EXPECT_EQ(pastedCalc->GetID(), computed->GetDataSourceID());
+    EXPECT_EQ(computed->GetID(), pastedCalc->GetOutputColumnID());
+    EXPECT_TRUE(computed->IsComputedColumn());
+    EXPECT_EQ(10.0, computed->GetValueAt(1)) << "computed, not the copied cells";
+    pastedTime->SetValue(1, 5);
+    pastedTime->Broadcast(94, pastedTime);
+    EXPECT_EQ(50.0, computed->GetValueAt(1)) << "from the pasted input";
+    time->SetValue(1, 7);
+    time->Broadcast(94, time);
+    EXPECT_EQ(70.0, sum->GetValueAt(1));
+    EXPECT_EQ(50.0, computed->GetValueAt(1)) << "not from the original's";
+
     std::FILE* file = std::tmpfile();
     ASSERT_NE(nullptr, file);
     EXPECT_TRUE(mWorld->SaveColumnsAsBinaryData(file));
@@ -343,7 +374,7 @@ TEST_F(ClipboardMarkup, APastedCalculatedColumnWithoutItsSourceIsAnOrdinaryColum
     for (int c; (c = std::fgetc(file)) != EOF;)
         companion.push_back(static_cast<char>(c));
     std::fclose(file);
-    // The original's cells are computed again; the copies' are stored.
+    // Computed cells are computed again; the ordinary copy's are stored.
     auto stored = [&](const std::wstring& qualifiedName)
     {
         std::string name;
@@ -351,13 +382,8 @@ TEST_F(ClipboardMarkup, APastedCalculatedColumnWithoutItsSourceIsAnOrdinaryColum
         return companion.find(name) != std::string::npos;
     };
     EXPECT_FALSE(stored(sum->GetQualifiedName()));
-    for (int id : mWorld->GetChildIDVector())
-    {
-        if (id != run->GetID())
-        {
-            EXPECT_TRUE(stored(mWorld->GetDataSet(id)->GetColumnByName(L"Sum")->GetQualifiedName()));
-        }
-    }
+    EXPECT_FALSE(stored(computed->GetQualifiedName()));
+    EXPECT_TRUE(stored(copy->GetQualifiedName()));
 }
 
 // After the Stop tag a paste hands the server source blocks only: the tags

@@ -1,0 +1,433 @@
+// The column-function library: the messages of its argument checks, the
+// elementary functions element by element in both angle units, atan2, the
+// aggregates and row-wise operations, the stripping of missing rows, and
+// the column names an equation may use. Cases go through parsed equations
+// over input columns where the language reaches them.
+#include "BrainFixture.h"
+#include "GCalcColumnSource.h"
+#include "GColumn.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
+#include "GDocument.h"
+#include "GMathEngine.h"
+#include "GParser.h"
+#include "GSourceServer.h"
+#include "GTextUtils.h"
+#include "GTreeNode.h"
+#include "GTreeValue.h"
+#include "OverriddenStringTables.h"
+#include "SColumnValues.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kPi = 3.141592653589793;
+
+class ColumnFunctions : public BrainFixture
+{
+protected:
+    ColumnFunctions()
+    {
+        Brain();
+        GMathEngine::SetLastErrorText(L"");
+    }
+    ~ColumnFunctions() override
+    {
+        GDocument::SetUseRadians(true);
+        GMathEngine::SetLastErrorText(L"");
+    }
+
+    // The equation (columns written as "!ID.") evaluated over the columns.
+    static GTreeValue Evaluate(const std::wstring& equation, const std::vector<SColumnValues>& columns = {})
+    {
+        const std::shared_ptr<GTreeNode> tree = GTreeNode::ShareTree(GParser::ParseEquation(equation));
+        GTreeNode::ClearCreatedNodes();
+        EXPECT_NE(nullptr, tree) << GTextUtils::ConvertWideToNarrow(equation);
+        GTreeValue result;
+        GTreeNode::EvaluateTree(tree.get(), columns, &result);
+        return result;
+    }
+};
+
+// A number, or a column of values, NaN matching NaN and the sign of 0 kept.
+struct Expected
+{
+    bool scalar;
+    std::vector<double> values;
+};
+
+Expected Num(double value)
+{
+    return {true, {value}};
+}
+
+Expected Col(std::vector<double> values)
+{
+    return {false, std::move(values)};
+}
+
+void ExpectValue(const Expected& expected, const GTreeValue& actual, const std::string& what)
+{
+    ASSERT_EQ(expected.scalar, actual.IsScalar) << what;
+    const std::vector<double> values = actual.IsScalar ? std::vector<double>{actual.Scalar} : actual.Values;
+    ASSERT_EQ(expected.values.size(), values.size()) << what;
+    for (std::size_t i = 0; i < values.size(); ++i)
+    {
+        const double e = expected.values[i];
+        if (std::isnan(e))
+            EXPECT_TRUE(std::isnan(values[i])) << what << " [" << i << "] is " << values[i];
+        else if (std::isinf(e))
+            EXPECT_EQ(e, values[i]) << what << " [" << i << "]";
+        else
+        {
+            EXPECT_NEAR(e, values[i], 1e-12 * std::max(1.0, std::fabs(e))) << what << " [" << i << "]";
+            EXPECT_EQ(std::signbit(e), std::signbit(values[i])) << what << " [" << i << "] sign";
+        }
+    }
+}
+
+struct Case
+{
+    const wchar_t* equation;
+    Expected expected;
+};
+
+void ExpectCases(const std::vector<Case>& cases, const std::vector<SColumnValues>& columns)
+{
+    for (const Case& c : cases)
+    {
+        const GTreeValue result = [&]
+        {
+            const std::shared_ptr<GTreeNode> tree = GTreeNode::ShareTree(GParser::ParseEquation(c.equation));
+            GTreeNode::ClearCreatedNodes();
+            EXPECT_NE(nullptr, tree) << GTextUtils::ConvertWideToNarrow(c.equation);
+            GTreeValue value;
+            GTreeNode::EvaluateTree(tree.get(), columns, &value);
+            return value;
+        }();
+        ExpectValue(c.expected, result, GTextUtils::ConvertWideToNarrow(c.equation));
+    }
+}
+
+// --- Messages ---
+
+TEST_F(ColumnFunctions, ArgumentMessagesNameTheArgumentAndTheFunction)
+{
+    OverriddenStringTables local("ZUZI_ARGUMENT_SHOULD_BE_COLUMN \"col<#N>(#N) in @F\"\n"
+                                 "ZUZI_ARGUMENT_SHOULD_BE_POSITIVE \"pos #N @F\"\n"
+                                 "ZUZI_WRONG_ARGUMENT_NUMBER_SUB \"#N\"\n"
+                                 "ZUZI_WRONG_ARGUMENT_SUB \"@F\"\n"
+                                 "ZUZI_FIRST \"1st\"\n"
+                                 "ZUZI_SECOND_NUM \"2nd\"\n"
+                                 "ZUZI_SEVENTH \"7th\"\n"
+                                 "ZUZI_stddev \"StdDev\"\n"
+                                 "ZUZI_min2 \"Min2\"\n"
+                                 "ZUZI_collapseIndirect \"Pick\"\n");
+    const std::vector<SColumnValues> columns{{1, {1, 2, 3}}};
+
+    ExpectValue(Num(kNaN), Evaluate(L"stddev(3)", columns), "stddev(3)");
+    EXPECT_EQ(L"col<1st>(1st) in StdDev", GMathEngine::GetLastErrorText());
+    GMathEngine::SetLastErrorText(L"");
+    ExpectValue(Num(kNaN), Evaluate(L"mean(stddev(3))", columns), "mean(stddev(3))");
+    EXPECT_EQ(L"col<1st>(1st) in StdDev", GMathEngine::GetLastErrorText()) << "the inner message stays";
+    ExpectValue(Num(2), Evaluate(L"mean(!1.)", columns), "mean");
+    EXPECT_EQ(L"col<1st>(1st) in StdDev", GMathEngine::GetLastErrorText()) << "success clears nothing";
+
+    ExpectValue(Num(kNaN), Evaluate(L"min2(3, !1.)", columns), "min2(3, column)");
+    EXPECT_EQ(L"col<1st>(1st) in Min2", GMathEngine::GetLastErrorText()) << "replaced, not appended";
+    ExpectValue(Num(kNaN), Evaluate(L"collapseIndirect(!1., 2)", columns), "collapseIndirect");
+    EXPECT_EQ(L"col<2nd>(2nd) in Pick", GMathEngine::GetLastErrorText());
+    // A check that fails on a column names its own kind; ordinals go to 7.
+    EXPECT_FALSE(GMathEngine::CheckPositive(GTreeValue::MakeColumn({1}), 7, L"stddev"));
+    EXPECT_EQ(L"pos 7th StdDev", GMathEngine::GetLastErrorText());
+}
+
+TEST_F(ColumnFunctions, EachCheckStopsWhatItCannotTake)
+{
+    using Check = bool (*)(const GTreeValue&, int, const std::wstring&);
+    const GTreeValue column = GTreeValue::MakeColumn({1, 2});
+    auto number = [](double x) { return GTreeValue::MakeScalar(x); };
+    const struct
+    {
+        const char* what;
+        Check check;
+        GTreeValue value;
+        const wchar_t* kind; // empty when it passes
+    } cases[] = {
+        {"column given a column", &GMathEngine::CheckColumn, column, L""},
+        {"column given a number", &GMathEngine::CheckColumn, number(1), L"ZUZI_ARGUMENT_SHOULD_BE_COLUMN"},
+        {"number given a number", &GMathEngine::CheckNumber, number(kNaN), L""},
+        {"number given a column", &GMathEngine::CheckNumber, column, L"ZUZI_ARGUMENT_SHOULD_BE_REAL"},
+        {"integer", &GMathEngine::CheckInteger, number(-3), L""},
+        {"integer given 2.5", &GMathEngine::CheckInteger, number(2.5), L"ZUZI_ARGUMENT_SHOULD_BE_INTEGER"},
+        {"integer given a column", &GMathEngine::CheckInteger, column, L"ZUZI_ARGUMENT_SHOULD_BE_REAL"},
+        {"positive", &GMathEngine::CheckPositive, number(0.5), L""},
+        {"positive given 0", &GMathEngine::CheckPositive, number(0), L"ZUZI_ARGUMENT_SHOULD_BE_POSITIVE"},
+        {"positive given NaN", &GMathEngine::CheckPositive, number(kNaN), L"ZUZI_ARGUMENT_SHOULD_BE_POSITIVE"},
+        {"positive given a column", &GMathEngine::CheckPositive, column, L"ZUZI_ARGUMENT_SHOULD_BE_POSITIVE"},
+        {"count", &GMathEngine::CheckPositiveInteger, number(3), L""},
+        {"count given 1.5", &GMathEngine::CheckPositiveInteger, number(1.5),
+         L"ZUZI_ARGUMENT_SHOULD_BE_POSITIVE_INTEGER"},
+        {"count given 0", &GMathEngine::CheckPositiveInteger, number(0), L"ZUZI_ARGUMENT_SHOULD_BE_POSITIVE_INTEGER"},
+        {"non-zero", &GMathEngine::CheckNonZero, number(-1), L""},
+        {"non-zero given -0", &GMathEngine::CheckNonZero, number(-0.0), L"ZUZI_ARGUMENT_CANNOT_BE_ZERO"},
+        {"non-zero given a column", &GMathEngine::CheckNonZero, column, L"ZUZI_ARGUMENT_SHOULD_BE_REAL"},
+        {"non-negative", &GMathEngine::CheckNonNegative, number(0), L""},
+        {"non-negative given -1", &GMathEngine::CheckNonNegative, number(-1), L"ZUZI_ARGUMENT_CANNOT_BE_NEGATIVE"},
+        {"non-negative given a column", &GMathEngine::CheckNonNegative, column, L"ZUZI_ARGUMENT_CANNOT_BE_NEGATIVE"},
+    };
+    for (const auto& c : cases)
+    {
+        GMathEngine::SetLastErrorText(L"before");
+        EXPECT_EQ(c.kind[0] == 0, c.check(c.value, 2, L"sum")) << c.what;
+        if (c.kind[0] == 0)
+        {
+            EXPECT_EQ(L"before", GMathEngine::GetLastErrorText()) << c.what;
+            continue;
+        }
+        GMathEngine::ReportArgumentError(c.kind, 2, L"sum");
+        const std::wstring expected = GMathEngine::GetLastErrorText();
+        GMathEngine::SetLastErrorText(L"before");
+        c.check(c.value, 2, L"sum");
+        EXPECT_EQ(expected, GMathEngine::GetLastErrorText()) << c.what;
+        EXPECT_NE(std::wstring::npos, expected.find(L"second")) << c.what;
+        EXPECT_NE(std::wstring::npos, expected.find(L"sum")) << c.what;
+    }
+    GDataSet* run = Brain().GetDataWorld()->CreateDataSet(L"Run 1");
+    EXPECT_TRUE(GMathEngine::CheckColumnReference(run->CreateColumn(L"A")->GetID(), 1, L"dataSets"));
+    EXPECT_FALSE(GMathEngine::CheckColumnReference(run->GetID(), 1, L"dataSets"));
+    EXPECT_NE(std::wstring::npos, GMathEngine::GetLastErrorText().find(L"names no column"));
+}
+
+// --- Element by element ---
+
+TEST_F(ColumnFunctions, AnglesFollowTheDocumentsUnit)
+{
+    GDocument::SetUseRadians(false);
+    ExpectValue(Num(0.5), Evaluate(L"sin(30)"), "sin(30)");
+    ExpectValue(Num(30), Evaluate(L"asin(0.5)"), "asin(0.5)");
+    ExpectValue(Num(std::sinh(kPi / 2)), Evaluate(L"sinh(90)"), "sinh(90)");
+    ExpectValue(Num(180), Evaluate(L"atan2(0, -1)"), "atan2 in degrees");
+    GDocument::SetUseRadians(true);
+    EXPECT_EQ(1.5707963267948966, Evaluate(L"asin(1)").Scalar);
+}
+
+TEST_F(ColumnFunctions, ElementaryFunctionsKeepTheShapeAndGiveNaNOutsideTheirDomain)
+{
+    const std::vector<SColumnValues> columns{{1, {4, kNaN, -1}}, {2, {-2.5, -0.5, 0.5, 2.5, kInf}}};
+    ExpectCases({
+                    {L"sqrt(-0.0)", Num(-0.0)},
+                    {L"sqrt(-1)", Num(kNaN)},
+                    {L"sqrt(!1.)", Col({2, kNaN, kNaN})},
+                    {L"ln(0)", Num(kNaN)},
+                    {L"log(0)", Num(kNaN)},
+                    {L"log(1000)", Num(3)},
+                    {L"ln(!1.)", Col({std::log(4.0), kNaN, kNaN})},
+                    {L"exp(1000)", Num(kInf)},
+                    {L"exp(0)", Num(1)},
+                    {L"abs(!1.)", Col({4, kNaN, 1})},
+                    {L"round(-0.5)", Num(0)},
+                    {L"round(0.5)", Num(1)},
+                    {L"round(-2.5)", Num(-2)},
+                    {L"round(!2.)", Col({-2, 0, 1, 3, kNaN})},
+                    {L"ceil(!2.)", Col({-2, -0.0, 1, 3, kNaN})},
+                    {L"floor(!2.)", Col({-3, -1, 0, 2, kNaN})},
+                },
+                columns);
+}
+
+// atan2 gives every element the angle two numbers would give: a point on
+// the negative x axis is at pi, one on the y axis at pi/2, in a column as
+// well as alone.
+TEST_F(ColumnFunctions, Atan2GivesEachPairItsQuadrant)
+{
+    const std::vector<SColumnValues> columns{{1, {0, 1}}, {2, {-1, 0}}, {3, {1, -1, 1}}, {4, {1, 1, -1, 2, 3}}};
+    ExpectCases({
+                    {L"atan2(0, -1)", Num(kPi)},
+                    {L"atan2(1, 0)", Num(kPi / 2)},
+                    {L"atan2(-1, -1)", Num(-3 * kPi / 4)},
+                    {L"atan2(!1., !2.)", Col({kPi, kPi / 2})},
+                    {L"atan2(!3., !4.)", Col({kPi / 4, -kPi / 4, 3 * kPi / 4, kNaN, kNaN})},
+                    {L"atan2(!3., 1)", Col({kPi / 4, -kPi / 4, kPi / 4})},
+                    {L"atan2(1, !2.)", Col({3 * kPi / 4, kPi / 2})},
+                    {L"atan2(1, 0/0)", Num(kNaN)},
+                },
+                columns);
+}
+
+// --- Over a column ---
+
+TEST_F(ColumnFunctions, AggregatesLeaveMissingValuesOut)
+{
+    const std::vector<SColumnValues> columns{
+        {1, {1, kNaN, 2}}, {2, {3, 1, 2, 4}}, {3, {5}}, {4, {1, kNaN}}, {5, {kNaN, kNaN}}, {6, {}}, {7, {1, 5}},
+        {8, {2, 2}}};
+    ExpectCases({
+                    {L"sum(!1.)", Col({1, 1, 3})},
+                    {L"sum(!5.)", Col({0, 0})},
+                    {L"sum(4)", Num(4)},
+                    {L"mean(!1.)", Num(1.5)},
+                    {L"mean(!5.)", Num(kNaN)},
+                    {L"median(!1.)", Num(1.5)},
+                    {L"median(!2.)", Num(2.5)},
+                    {L"median(!3.)", Num(5)},
+                    {L"stddev(!1.)", Num(std::sqrt(0.5))},
+                    {L"stddev(!3.)", Num(kNaN)},
+                    {L"stddev(!4.)", Num(kNaN)},
+                    {L"numRows(!1.)", Num(3)},
+                    {L"numRows(!6.)", Num(kNaN)},
+                    {L"numRows(7)", Num(1)},
+                    {L"min(!5.)", Num(kNaN)},
+                    {L"min(!2.)", Num(1)},
+                    {L"max(!1.)", Num(2)},
+                    {L"min2(!7., 3)", Col({1, 3})},
+                    {L"max2(!7., 3)", Col({3, 5})},
+                    {L"min2(!4., !8.)", Col({1, kNaN})},
+                    {L"max2(!4., !8.)", Col({2, kNaN})},
+                    {L"min2(!7., 0/0)", Col({kNaN, kNaN})},
+                    {L"max2(!2., !7.)", Col({3, 5})},
+                },
+                columns);
+}
+
+TEST_F(ColumnFunctions, RowWiseOperations)
+{
+    const std::vector<SColumnValues> columns{
+        {1, {5, 6, 7}}, {2, {2, 4}}, {3, {1, 2, kNaN, 5}}, {4, {1, kNaN, 3}}, {5, {1, 2, 3}}, {6, {kNaN, 0, 0, 0}}};
+    ExpectCases({
+                    {L"modulo(7, 0)", Num(kNaN)},
+                    {L"modulo(-1, 3)", Num(2)},
+                    {L"modulo(1, -3)", Num(-2)},
+                    {L"modulo(!1., !2.)", Col({1, 2})},
+                    {L"modulo(!1., 4)", Col({1, 2, 3})},
+                    {L"modulo(9, !2.)", Col({1, 1})},
+                    {L"delta(!3.)", Col({kNaN, 1, kNaN, 3})},
+                    {L"delta(4)", Num(kNaN)},
+                    {L"collapse(!4.)", Col({1, 3})},
+                    {L"collapse(0/0)", Num(kNaN)},
+                    {L"collapseIndirect(!5., !6.)", Col({2, 3})},
+                },
+                columns);
+    ExpectValue(Num(kNaN), GMathEngine::tv_delta(GTreeValue::MakeColumn({})), "delta of an empty column");
+}
+
+TEST_F(ColumnFunctions, StrippingMissingRowsCountsTheGapsBeforeEachKeptRow)
+{
+    std::vector<double> a;
+    std::vector<double> b;
+    std::vector<std::uint32_t> gaps;
+    GMathEngine::StripOutNANs({1, kNaN, 3, 4}, {5, 6, kNaN, 8}, &a, &b, &gaps);
+    EXPECT_EQ((std::vector<double>{1, 4}), a);
+    EXPECT_EQ((std::vector<double>{5, 8}), b);
+    EXPECT_EQ((std::vector<std::uint32_t>{0, 2}), gaps);
+
+    a.clear();
+    b.clear();
+    gaps.clear();
+    GMathEngine::StripOutNANs({1, 2, kInf}, {1, 2, 3, 4, 5}, &a, &b, &gaps);
+    EXPECT_EQ((std::vector<double>{1, 2}), a) << "only the rows both have";
+    EXPECT_EQ((std::vector<std::uint32_t>{0, 0}), gaps);
+}
+
+// --- The function table ---
+
+// The table the parser and tree evaluation share holds every function with
+// its routine and the argument count the language gives it, and its name
+// keys stand in type order in the run of display names, each with its
+// English twin at the same place of the English run.
+TEST_F(ColumnFunctions, TheFunctionTableHoldsEveryFunctionWithItsNameArityAndRoutine)
+{
+    const std::vector<std::pair<int, int>> arities{
+        {19, 1}, {20, 1}, {21, 1}, {22, 2}, {23, 2}, {24, 2}, {25, 2}, {26, 2}, {27, 2}, {28, 2}, {29, 1},
+        {30, 1}, {31, 1}, {32, 1}, {33, 1}, {34, 1}, {35, 2}, {36, 2}, {37, 2}, {38, 1}, {39, 1}, {40, 1},
+        {41, 3}, {42, 1}, {43, 2}, {44, 2}, {45, 2}, {46, 2}, {47, 2}, {48, 2}, {49, 2}, {50, 2}, {51, 1},
+        {52, 7}, {53, 7}, {54, 1}, {55, 5}, {56, 5}, {57, 3}, {58, 3}, {59, 3}, {60, 2}, {61, 3}, {62, 3},
+        {63, 3}, {64, 3}, {65, 3}, {66, 3}, {67, 3}, {68, 3}, {69, 2}, {70, 3}, {71, 3}, {72, 1}, {73, 1},
+        {74, 2}, {75, 2}, {76, 1}, {77, 2}, {78, 2}, {79, 2}, {80, 3}, {81, 4}, {82, 3}, {94, 5}, {95, 5}};
+    const unsigned first = GTextUtils::GetStringIndexByKey(L"ZUZI_sin");
+    const unsigned last = GTextUtils::GetStringIndexByKey(L"ZUZI_last_function");
+    const unsigned firstEnglish = GTextUtils::GetStringIndexByKey(L"ZUZI_sin_ENGLISH");
+    unsigned previous = first;
+    for (const auto& [type, arity] : arities)
+    {
+        const GMathEngine::SFunction* function = GMathEngine::FindFunction(type);
+        ASSERT_NE(nullptr, function) << type;
+        EXPECT_EQ(type, function->type);
+        EXPECT_NE(nullptr, function->routine) << type;
+        EXPECT_EQ(arity, function->arity) << type;
+        EXPECT_EQ(arity, GTreeNode::GetArity(type)) << type;
+        ASSERT_NE(nullptr, function->englishKey) << type;
+        EXPECT_FALSE(GTextUtils::GetStringByKey(function->englishKey).empty()) << type;
+        if (type == GTreeNode::kTypeTTest)
+        {
+            EXPECT_EQ(nullptr, function->nameKey) << "known by its English name only";
+            continue;
+        }
+        ASSERT_NE(nullptr, function->nameKey) << type;
+        const unsigned index = GTextUtils::GetStringIndexByKey(function->nameKey);
+        EXPECT_LT(previous, index) << type;
+        EXPECT_LT(index, last) << type;
+        EXPECT_EQ(GTextUtils::GetStringByKey(function->englishKey),
+                  GTextUtils::GetStringByIndex(index - first + firstEnglish))
+            << type;
+        previous = index;
+    }
+    for (const GMathEngine::SFunction& function : GMathEngine::GetFunctions())
+        EXPECT_EQ(&function, GMathEngine::FindFunction(function.type));
+    for (int type : {-1, 0, 4, 83, 89, 90, 91, 92, 93, 96, 1000})
+        EXPECT_EQ(nullptr, GMathEngine::FindFunction(type)) << type;
+    // The parser takes each English name with the table's argument count.
+    ExpectValue(Num(2), Evaluate(L"median(2)"), "a name read through the table");
+    EXPECT_EQ(nullptr, GParser::ParseEquation(L"modulo(7)"));
+    GTreeNode::ClearCreatedNodes();
+}
+
+// --- Names an equation may use ---
+
+TEST_F(ColumnFunctions, ColumnNamesLeaveOutTheEditedColumnsAndWhatIsComputedFromThem)
+{
+    EXPECT_TRUE(GMathEngine::GetColumnNames({}, {}).empty());
+    GDataSet* run = Brain().GetDataWorld()->CreateDataSet(L"Run 1");
+    GColumn* a = run->CreateColumn(L"A");
+    run->CreateColumn(L"B");
+    GColumn* c = run->CreateColumn(L"C");
+    // D from C, E from D.
+    auto calculated = [&](const wchar_t* name, const wchar_t* equation)
+    {
+        GColumn* column = run->CreateColumn(name);
+        auto* source = new GCalcColumnSource(Brain().GetSourceServer());
+        Brain().GetSourceServer()->AddSource(source);
+        source->SetEquation(equation);
+        source->SetOutputColumnID(column->GetID());
+        column->SetDataSourceID(source->GetID());
+        return column;
+    };
+    calculated(L"D", L"\"C\"*2");
+    calculated(L"E", L"\"D\"+\"A\"");
+    GDataSet* other = Brain().GetDataWorld()->CreateDataSet(L"Run 2");
+    other->CreateColumn(L"A");
+
+    const std::vector<std::wstring> all{L"Run 1|A", L"Run 1|B", L"Run 1|C", L"Run 1|D", L"Run 1|E", L"Run 2|A"};
+    EXPECT_EQ(all, GMathEngine::GetColumnNames({}, {run->GetID()}));
+    EXPECT_EQ((std::vector<std::wstring>{L"Run 1|A", L"Run 1|B", L"Run 2|A"}),
+              GMathEngine::GetColumnNames({c->GetID()}, {}));
+    EXPECT_EQ((std::vector<std::wstring>{L"Run 1|B", L"Run 1|C", L"Run 1|D", L"Run 2|A"}),
+              GMathEngine::GetColumnNames({a->GetID()}, {}));
+    // Over several edited columns: what each may use, once.
+    EXPECT_EQ((std::vector<std::wstring>{L"Run 1|A", L"Run 1|B", L"Run 2|A", L"Run 1|C", L"Run 1|D"}),
+              GMathEngine::GetColumnNames({c->GetID(), a->GetID()}, {}));
+    // Plain names are looked up in the edited column's data set.
+    EXPECT_EQ((std::vector<std::wstring>{L"B"}), GMathEngine::FilterReferableColumnNames({a->GetID()}, {L"B", L"Z"}));
+}
+} // namespace
