@@ -744,7 +744,7 @@ int GUITable::Message(int message, void* data)
         if (!mFocused || !selection)
             return 0;
         if (IsLocalEditActive())
-            return GUIObject::Message(message, data);
+            return mCellEdit.OSHandleEditMenuMessage(message) ? 1 : 0;
         switch (message)
         {
         case 13:
@@ -762,7 +762,7 @@ int GUITable::Message(int message, void* data)
         if (!mFocused)
             return 0;
         if (IsLocalEditActive())
-            return GUIObject::Message(message, data);
+            return mCellEdit.OSHandleEditMenuMessage(message) ? 1 : 0;
         if (selection && IsSelectionClearableOrDeletable(true))
             DoEditClearOrDelete(false);
         return selection ? 1 : 0;

@@ -6,6 +6,7 @@
 
 #include "GRealRect.h"
 #include "GUIObject.h"
+#include "GXEdit.h"
 #include "GXScrollBar.h"
 #include "SColumnSelection.h"
 
@@ -258,6 +259,8 @@ protected:
     int mPressedColumnID = 0;
     std::vector<std::pair<int, int>> mHighlightedCells;
     std::wstring mEditStartText;
+    // The in-place cell editor.
+    GXEdit mCellEdit;
     GXScrollBar mVerticalScrollBar;
     GXScrollBar mHorizontalScrollBar;
     double mRowHeight = 0.0;
