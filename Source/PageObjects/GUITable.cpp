@@ -372,7 +372,17 @@ void GUITable::ResizeInternalObjects(const GRealRect& oldBounds, const GRealRect
         return;
     const double factor = newBounds.Width() / oldWidth;
     for (int id : mColumnIDs)
-        SetColumnWidth(id, GetColumnWidth(id) * factor);
+        SetColumnWidth(id, UsableColumnWidth(GetColumnWidth(id) * factor));
+}
+
+double GUITable::UsableColumnWidth(double width) const
+{
+    double widest = 0.0;
+    if (GPage* page = GetPage())
+        widest = page->GetXBounds().Width();
+    if (!(widest >= kMinimumColumnWidth))
+        widest = std::max(gWindowPageRect.Width(), 8.5);
+    return std::isfinite(width) ? std::clamp(width, kMinimumColumnWidth, widest) : kDefaultColumnWidth;
 }
 
 void GUITable::CopyFromMostRecentlyCreated(GUIObject* newest)
@@ -626,12 +636,7 @@ bool GUITable::ProcessTag(GFileIO& reader, int tag)
         // break every later layout and hit test.
         if (!std::isfinite(width) || width == kDefaultColumnWidth || width <= 1.1e-99)
             return true;
-        double widest = 0.0;
-        if (GPage* page = GetPage())
-            widest = page->GetXBounds().Width();
-        if (!(widest >= kMinimumColumnWidth))
-            widest = std::max(gWindowPageRect.Width(), 8.5);
-        SetColumnWidth(static_cast<int>(id), std::clamp(width, kMinimumColumnWidth, widest));
+        SetColumnWidth(static_cast<int>(id), UsableColumnWidth(width));
         return true;
     }
     case GFileIO::kTagStartIndex:

@@ -247,6 +247,9 @@ protected:
     // shown, from left until one would start at or past right; stops early
     // when visit answers false.
     template <typename Visit> void WalkColumns(double left, double right, Visit visit) const;
+    // A finite width kept between the narrowest a column is dragged to and
+    // the page's width, so that a width stored or scaled reads back the same.
+    double UsableColumnWidth(double width) const;
     GColumn* ColumnOf(int columnID) const;
     void Listen(int columnID);
 

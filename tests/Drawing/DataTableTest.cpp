@@ -212,6 +212,23 @@ TEST_F(DataTable, AStoredWidthIsKeptUsableAndAFontKeepsAtLeastOnePoint)
     }
 }
 
+TEST_F(DataTable, ResizingScalesTheWidthsButKeepsThemUsableAndReadingBackTheSame)
+{
+    AddRun(L"Run 1", {L"A", L"B"}, 3);
+    mTable->SetColumnWidth(ID(1), 0.2);
+    mTable->ResizeInternalObjects(GRealRect(0, 0, 4, 4), GRealRect(0, 0, 6, 4));
+    EXPECT_DOUBLE_EQ(1.2, mTable->GetColumnWidth(ID(0)));
+    EXPECT_DOUBLE_EQ(0.3, mTable->GetColumnWidth(ID(1)));
+    mTable->ResizeInternalObjects(GRealRect(0, 0, 6, 4), GRealRect(0, 0, 1, 4));
+    EXPECT_DOUBLE_EQ(0.2, mTable->GetColumnWidth(ID(0)));
+    EXPECT_DOUBLE_EQ(0.1, mTable->GetColumnWidth(ID(1))) << "never narrower than a column can be dragged";
+    GUITable* read = RoundTrip();
+    for (int id : mTable->GetColumnIDs())
+        EXPECT_DOUBLE_EQ(mTable->GetColumnWidth(id), read->GetColumnWidth(id));
+    mTable->ResizeInternalObjects(GRealRect(), GRealRect(0, 0, 5, 5));
+    EXPECT_DOUBLE_EQ(0.2, mTable->GetColumnWidth(ID(0))) << "no width to scale from";
+}
+
 TEST_F(DataTable, AnIDRemapMovesTheColumnListButNotTheWidthEntry)
 {
     AddRun(L"Run 1", {L"A", L"B"}, 3);
