@@ -33,6 +33,8 @@ public:
     // The page is limited to maximum - minimum.
     void OSSetRange(std::int32_t minimum, std::int32_t maximum, std::int32_t page);
     void OSSetEnabled(bool enabled);
+    // False while there is no platform bar.
+    bool OSIsEnabled() const;
 
     // A position above the maximum raises the maximum.
     void SetPosition(std::uint32_t position);

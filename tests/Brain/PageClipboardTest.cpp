@@ -716,11 +716,12 @@ TEST_F(PageClipboard, DroppingColumnsAndADataSetMakesOneTableInsideThePage)
     EXPECT_GT(bounds.Width(), 0.0);
     EXPECT_EQ(std::vector<std::wstring>{GTextUtils::GetStringByKey(L"ZUZI_DRAGANDDROP")}, mBrain.mUndoLabels);
 
-    // At a free point the table's corner is the drop point.
+    // At a free point the table's corner is the drop point (a new table is
+    // 7 in tall: near the top, so that it fits below).
     Ids one = {first[0]};
-    ASSERT_TRUE(mPage.AcceptDragData(2, &one, GRealPoint(2, 3)));
+    ASSERT_TRUE(mPage.AcceptDragData(2, &one, GRealPoint(2, 0.25)));
     EXPECT_EQ(2.0, Objects().back()->GetXBounds().left);
-    EXPECT_EQ(3.0, Objects().back()->GetXBounds().top);
+    EXPECT_EQ(0.25, Objects().back()->GetXBounds().top);
 
     EXPECT_FALSE(mPage.AcceptDragData(7, &one, GRealPoint(2, 3)));
     for (int kind : {0, 2, 4, 5, 6, 7})

@@ -8,6 +8,7 @@
 #include "GMainWindow.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
+#include "GUITable.h"
 #include "GUIGraph2D.h"
 #include "GUIObject.h"
 #include "GUtils.h"
@@ -418,17 +419,20 @@ TEST_F(Pages, BoundsReadFromAFileAreClampedAsTheyWouldBeWrittenAndReadAgain)
 {
     // A number followed by other characters reads unclamped; bounds beyond
     // the clamp would be written as a number that reads back otherwise.
+    // Inverted edges keep the table's minimum size instead.
+    double w = 0;
+    double h = 0;
+    GUITable(nullptr).GetMinimumSize(w, h);
     const struct
     {
         const wchar_t* content;
         GRealRect bounds;
     } cases[] = {
         {L"1 2 4 3", GRealRect(1, 2, 4, 3)},
-        // Inverted edges keep the minimum size (0.1 in) instead.
-        {L"5 3e100", GRealRect(5, 1e99, 5 + 0.1, 1e99 + 0.1)},
-        {L"5 3e100< -2e300x 1", GRealRect(5, 1e99, 5 + 0.1, 1e99 + 0.1)},
-        {L"5 3e+100 0 0", GRealRect(5, 1e99, 5 + 0.1, 1e99 + 0.1)},
-        {L"-1e300 4 -2e300 3", GRealRect(-1e99, 4, -1e99 + 0.1, 4 + 0.1)},
+        {L"5 3e100", GRealRect(5, 1e99, 5 + w, 1e99 + h)},
+        {L"5 3e100< -2e300x 1", GRealRect(5, 1e99, 5 + w, 1e99 + h)},
+        {L"5 3e+100 0 0", GRealRect(5, 1e99, 5 + w, 1e99 + h)},
+        {L"-1e300 4 -2e300 3", GRealRect(-1e99, 4, -1e99 + w, 4 + h)},
     };
     for (const auto& c : cases)
     {

@@ -68,6 +68,11 @@ void GXScrollBar::OSSetEnabled(bool enabled)
         mPlatformBar->SetEnabled(enabled);
 }
 
+bool GXScrollBar::OSIsEnabled() const
+{
+    return mPlatformBar && mPlatformBar->IsEnabled();
+}
+
 void GXScrollBar::OSDraw(GXDrawingContext* context)
 {
     if (!GUtils::Assert(context != nullptr && context->mDeviceContext != nullptr, __FILE__,
