@@ -3,6 +3,8 @@
 
 #include "GUIObject.h"
 
+#include <utility>
+
 class GUIGraph : public GUIObject
 {
 public:
@@ -23,6 +25,11 @@ public:
     // Whether a shown tangent counts for the tangent toggle: cartesian
     // graphs only.
     virtual bool CountsAsCartesian() const { return false; }
+
+    // The data range (low, high) widened outwards to the minor ticks at or
+    // beyond its ends; a linear range from exactly 0 (logarithmic: 1) keeps
+    // that end. Ends without ticks come back as given.
+    static std::pair<double, double> ComputeAutoscaleRange(double low, double high, bool logarithmic);
 
 protected:
     bool mExamineShown = false;
