@@ -4,3 +4,7 @@
 GUIHelper::GUIHelper(int type, GStdObject* parent) : GUIObject(type, parent) {}
 
 GUIHelper::~GUIHelper() = default;
+
+// The box keeps the bounds it was made with until placement comes with the
+// analysis helpers.
+void GUIHelper::SetInitialBounds() {}

@@ -16,4 +16,7 @@ public:
     // picture.
     bool CopiesAsText(int count) const override { return count == 1; }
     bool CopiesAsPicture(int count) const override { return count != 1; }
+    // Sets the box's first bounds, right after it was hung on what it
+    // analyses.
+    virtual void SetInitialBounds();
 };

@@ -4,3 +4,12 @@
 GUIHelperData::GUIHelperData(int type, GStdObject* parent) : GUIHelper(type, parent) {}
 
 GUIHelperData::~GUIHelperData() = default;
+
+// Recomputing the box's result over the new range comes with the helpers.
+void GUIHelperData::InitializeRangeAndTrace(double rangeMinimum, double rangeMaximum, int traceColumnID)
+{
+    mRangeMin = rangeMinimum;
+    mRangeMax = rangeMaximum;
+    mTraceColumnID = traceColumnID;
+    mInitialized = true;
+}

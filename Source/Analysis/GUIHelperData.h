@@ -10,4 +10,19 @@ public:
     ~GUIHelperData() override;
 
     const char* GetClassName() const override { return "GUIHelperData"; }
+
+    // Gives the box its x range and trace and marks it initialised: a graph
+    // then leaves its range alone when the box is added to it.
+    virtual void InitializeRangeAndTrace(double rangeMinimum, double rangeMaximum, int traceColumnID);
+    bool IsInitialized() const { return mInitialized; }
+    void SetInitialized(bool initialized) { mInitialized = initialized; }
+    int GetTraceColumnID() const { return mTraceColumnID; }
+    double GetRangeMin() const { return mRangeMin; }
+    double GetRangeMax() const { return mRangeMax; }
+
+private:
+    double mRangeMin = 0.0;
+    double mRangeMax = 0.0;
+    int mTraceColumnID = 0;
+    bool mInitialized = false;
 };

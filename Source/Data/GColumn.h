@@ -276,6 +276,9 @@ public:
     std::wstring FormatRowValue(std::uint32_t row, bool raw, const SNumberFormat& format);
     // The row's valid text or its formatted number; false when it has neither.
     bool GetRowText(std::uint32_t row, std::wstring& text, bool raw);
+    // The text of the row a value names as a 1-based row number (an integer
+    // from 1 to the row count whose row holds a valid cell); empty otherwise.
+    std::wstring GetRowTextForValue(double value);
 
     // --- Document format ---
     // The DataColumn block: the named-data-object tags, the column's settings

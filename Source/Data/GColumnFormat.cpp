@@ -251,3 +251,15 @@ bool GColumn::GetRowText(std::uint32_t row, std::wstring& text, bool raw)
     FormatValueWithFormat(value, &text, format);
     return true;
 }
+
+std::wstring GColumn::GetRowTextForValue(double value)
+{
+    const double row = std::round(value);
+    std::wstring text;
+    if (!(std::fabs(value - row) < 1.1e-99) || row < 1.0 || row > static_cast<double>(GetNumCells()))
+        return text;
+    const auto index = static_cast<std::uint32_t>(row) - 1;
+    if (IsValidCell(index))
+        GetRowText(index, text, false);
+    return text;
+}

@@ -61,6 +61,10 @@ public:
     // Narrower or lower than an inch; wider or higher than six.
     virtual bool IsSmall() const;
     virtual bool IsLarge() const;
+    // Whether the element scales the font of what it draws by a factor of
+    // its own (a gauge by its size), and the factor: false and 1.
+    virtual bool XHasFontScale() const { return false; }
+    virtual double XGetFontScale() const { return 1.0; }
     // Whether a resize keeps the proportions (the Control key does the
     // opposite), and the proportion kept: false and 1.
     virtual bool KeepsAspectRatio() const;

@@ -90,3 +90,11 @@ int GGeoDataUtils::GetGeoDisplayFromCode(const std::wstring& code)
         return 2;
     return 0;
 }
+
+// Geographic scales come with the map display; until then every axis makes
+// ordinary ticks.
+bool GGeoDataUtils::ComputeGeoTicks(int, double, double, double, std::vector<double>*, std::vector<std::wstring>*,
+                                    std::wstring*, int*)
+{
+    return false;
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class GGeoDataUtils
 {
@@ -22,6 +23,15 @@ public:
     // The value a latitude or longitude text stands for; NaN when it cannot be read.
     static double ParseGeoValue(const std::wstring& text, int geoRole, int geoDisplay, double defaultValue,
                                 std::wstring* message = nullptr);
+
+    // --- Axis ticks ---
+    // Ticks and labels of a latitude or longitude axis from low to high in
+    // the program-wide display type; otherMinimum is the minimum of the
+    // graph's other axis. False, with the outputs unchanged, for a column it
+    // does not handle: the axis then makes ordinary ticks.
+    static bool ComputeGeoTicks(int columnID, double low, double high, double otherMinimum,
+                                std::vector<double>* ticks, std::vector<std::wstring>* labels,
+                                std::wstring* caption, int* minorCount);
 
     // --- Document codes ---
     // "lat", "lon", "alt", "spd", "dir" for the roles 1 to 5, "n-a" otherwise.

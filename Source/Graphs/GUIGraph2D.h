@@ -79,11 +79,9 @@ public:
     virtual void RemoveAllTraces();
     // Rescales the axes to the traces' data for the request kind (5: the X
     // axis by its own scale mode), taking in the extra (x, y) points.
-    virtual void DoAutoscale(int kind, const std::vector<GRealPoint>* extraPoints);
+    void DoAutoscale(int kind, const std::vector<GRealPoint>* extraPoints) override;
     // The traced Y columns (only those shown when asked).
     virtual void GetPlottedColumnIDsOfType68(std::vector<int>& columnIDs, bool onlyShown);
-    std::wstring GetGraphTitle() const { return mGraphTitle; }
-    void SetGraphTitle(const std::wstring& title) { mGraphTitle = title; }
     // The X scaling mode; 4, the strip chart, also turns a logarithmic X
     // axis off and takes the X range from the collection settings.
     int GetXScaleMode() const { return mXScaleMode; }
@@ -104,6 +102,5 @@ protected:
     bool mXLog = false;
     bool mYLog = false;
     bool mRightYLog = false;
-    std::wstring mGraphTitle;
     int mXScaleMode = 0;
 };

@@ -180,6 +180,8 @@ public:
     // IDs of live objects of exactly the type, in list order.
     int GetFirstBroadcastTargetIDOfType(int type) const;
     std::list<int> GetBroadcastTargetListOfType(int type) const;
+    // The first live target of exactly the type, null when none.
+    GStdObject* GetBroadcastTargetOfType(int type) const;
     std::vector<int> GetBroadcastTargetIDVectorOfType(int type) const;
     // An ID is repeated once for every entry equal to its type.
     std::list<int> GetBroadcastTargetListOfTypes(const std::vector<int>& types) const;

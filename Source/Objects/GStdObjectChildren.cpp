@@ -598,6 +598,12 @@ std::list<int> GStdObject::GetBroadcastTargetListOfType(int type) const
     return std::list<int>(ids.begin(), ids.end());
 }
 
+GStdObject* GStdObject::GetBroadcastTargetOfType(int type) const
+{
+    const int id = GetFirstBroadcastTargetIDOfType(type);
+    return id != 0 ? GetObjectPtrFromID(id) : nullptr;
+}
+
 std::vector<int> GStdObject::GetBroadcastTargetIDVectorOfTypes(const std::vector<int>& types) const
 {
     std::vector<int> ids;
