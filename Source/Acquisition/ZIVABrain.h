@@ -170,6 +170,27 @@ public:
     // The time column of the latest run (which must exist) gets the decimal
     // places its sample interval or units need, or more when a sensor asks.
     void SetNumPlacesForTime();
+    // --- Primary columns and column names ---
+    // Makes the latest run's primary columns (time, row, events with entry,
+    // wavelength) fit the collection mode: takes back those it can, creates
+    // the missing ones, deletes the rest, and tells the pages. keepNames
+    // keeps the names of the columns taken back unless one is created.
+    virtual void HandlePrimaryColumns(bool tidyPages, bool keepNames);
+    // Numbers the latest run's columns named after the base (the base name,
+    // a space and 1, 2 ...) in the order of their sensors.
+    virtual void AdjustColumnNames(const std::wstring& baseName, const std::wstring& baseShortName);
+    // The position of the column's sensor in the sensor list (a calculated
+    // column counts as the sensor of its first sensor input); 4096 for none.
+    int GetSensorIndex(int columnID) const;
+    // Events-with-entry column n (0 to 2): the header of the column last
+    // handled in that place, else the collection record's.
+    SColumnHeader GetEWEColumnHeader(int n) const;
+    // The drop counter's graphs follow the primary columns; pages to redraw
+    // are added to the list. Comes with the drop counter.
+    virtual void SetupGraphsForDropCounter(std::vector<int>& redrawIDs) { (void)redrawIDs; }
+    // The data tables show the primary columns first. Comes with the tables.
+    virtual void ReorderColumnsInTables() {}
+
     // A repetition started: its first points replace the latest run's
     // contents. Cleared whenever the latest run is emptied. Handlers read it.
     bool GetRepeatFlag() const { return mRepeatFlag.load(); }
