@@ -170,6 +170,7 @@ public:
     // The time column of the latest run (which must exist) gets the decimal
     // places its sample interval or units need, or more when a sensor asks.
     void SetNumPlacesForTime();
+
     // --- Primary columns and column names ---
     // Makes the latest run's primary columns (time, row, events with entry,
     // wavelength) fit the collection mode: takes back those it can, creates
@@ -195,6 +196,7 @@ public:
     // contents. Cleared whenever the latest run is emptied. Handlers read it.
     bool GetRepeatFlag() const { return mRepeatFlag.load(); }
     void SetRepeatFlag(bool on) { mRepeatFlag.store(on); }
+
     // Creates or rebuilds the sensor's columns from its current calibration.
     // Comes with the sensor columns.
     virtual void AddColumnsForSensor(ZIVASensor* sensor, bool makeNew, bool keepData, bool calibrationChanged);

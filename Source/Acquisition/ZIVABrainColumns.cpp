@@ -175,7 +175,9 @@ void ZIVABrain::HandlePrimaryColumns(bool tidyPages, bool keepNames)
         const int mode = record ? record->GetCollectMode() : 0;
         const bool wantTime = IsTimeColumnNeeded();
         const bool wantRow = mode == 2 && record && !record->GetSelectedEventTime();
-        const int eweColumns = mode == 1 && record ? static_cast<int>(std::min<std::uint32_t>(3, record->GetNumEWEColumns())) : 0;
+        const int eweColumns = mode == 1 && record
+                                   ? static_cast<int>(std::min<std::uint32_t>(3, record->GetNumEWEColumns()))
+                                   : 0;
         const bool wantWavelength =
             !wantTime && !wantRow && eweColumns == 0 && CountSensorsWithIDName(L"OO_FULL", 0) > 0;
 
@@ -189,8 +191,9 @@ void ZIVABrain::HandlePrimaryColumns(bool tidyPages, bool keepNames)
             if (GColumn* time = primaries.TakeOrCreate(0, &currentName))
             {
                 // Just after a document was opened, its time column keeps its units.
-                const std::wstring units =
-                    !primaries.OldTimeUnits().empty() && !IsSetupSettled() ? primaries.OldTimeUnits() : header.units;
+                const std::wstring units = !primaries.OldTimeUnits().empty() && !IsSetupSettled()
+                                               ? primaries.OldTimeUnits()
+                                               : header.units;
                 primaries.Name(time, header, currentName, units);
                 SetPrimaryFlags(time, true, true);
                 time->SetShowLiveReadout(false);

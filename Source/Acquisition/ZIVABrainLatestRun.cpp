@@ -73,8 +73,8 @@ GColumn* CopyColumnInto(GDataSet* stored, GColumn* column, bool* timeOfDay)
         auto* source = dynamic_cast<GCalcColumnSource*>(column->GetDataSourcePtr());
         if (!GUtils::Assert(source != nullptr, __FILE__, "ZIVABrain::StoreLatestRun", __LINE__))
             return nullptr;
-        GColumn* copy =
-            stored->AddNewNamedColumn(column->GetName(), column->GetShortName(), column->GetUnits(), source->GetEquation());
+        GColumn* copy = stored->AddNewNamedColumn(column->GetName(), column->GetShortName(),
+                                                  column->GetUnits(), source->GetEquation());
         if (!copy)
             return nullptr;
         SCalcColumnMultiDlgOptions options;
@@ -83,7 +83,8 @@ GColumn* CopyColumnInto(GDataSet* stored, GColumn* column, bool* timeOfDay)
         copy->SetGaugetonCalcEquation(column->GetGaugetonCalcEquation());
         return copy;
     }
-    GColumn* copy = stored->AddNewColumn(column->GetName(), column->GetShortName(), column->GetUnits(), false, true);
+    GColumn* copy =
+        stored->AddNewColumn(column->GetName(), column->GetShortName(), column->GetUnits(), false, true);
     if (!copy)
         return nullptr;
     SColumnOptions options;
@@ -154,7 +155,8 @@ std::wstring ZIVABrain::GetNextRunName(std::wstring& name) const
             if (!dataSet)
                 continue;
             std::int64_t next = 0;
-            if (NextRunNumber(GTextUtils::GetTextAtPlaceholder(dataSet->GetName(), pattern, placeholder), &next))
+            if (NextRunNumber(GTextUtils::GetTextAtPlaceholder(dataSet->GetName(), pattern, placeholder),
+                              &next))
                 n = std::max(n, next);
         }
     name = GTextUtils::ReplaceAll(pattern, placeholder, GTextUtils::ConvertIntToString(static_cast<int>(n)));
@@ -167,7 +169,8 @@ int ZIVABrain::StoreLatestRun(bool evenWhileCollecting)
         return 0;
     GDataWorld* world = World();
     GDataSet* latest = GetLatestDataSetPtr();
-    if (!GUtils::Assert(world != nullptr && latest != nullptr, __FILE__, "ZIVABrain::StoreLatestRun", __LINE__))
+    if (!GUtils::Assert(world != nullptr && latest != nullptr, __FILE__, "ZIVABrain::StoreLatestRun",
+                        __LINE__))
         return 0;
     if (GApplicationBrain* brain = GetAppBrain())
         brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_STORELATESTRUN"), true, false);
@@ -277,8 +280,8 @@ void ZIVABrain::SetNumPlacesForTime()
     const GCollectionRecord* record = GetCollectionRecord(true);
     int places = 1;
     if (record && record->GetCollectMode() == 0)
-        places = std::min(
-            6, GUtils::CountDecimalPlaces(GTimeUtils::ConvertSecondsToUnits(record->GetDeltaT(), record->GetTimeUnit())));
+        places = std::min(6, GUtils::CountDecimalPlaces(GTimeUtils::ConvertSecondsToUnits(
+                                 record->GetDeltaT(), record->GetTimeUnit())));
     else if (record && record->GetCollectMode() == 2)
     {
         static const int kPlacesByUnit[] = {0, 1, 3, 7};
@@ -306,8 +309,8 @@ void ZIVABrain::DoRemoteSetupOfSource(int sourceID)
         return;
     }
     if (source->WarnStillOnlineAfterRemoteSetup() &&
-        !GDialogs::DoWaitForDisconnectDlg(source,
-                                          GTextUtils::GetStringByKey(L"ZUZI_DEVICE_IS_STILL_ONLINE_REMOTE_SETUP")))
+        !GDialogs::DoWaitForDisconnectDlg(
+            source, GTextUtils::GetStringByKey(L"ZUZI_DEVICE_IS_STILL_ONLINE_REMOTE_SETUP")))
     {
         source->DUDAfterRemoteSetup();
         return;

@@ -5,6 +5,7 @@
 #include "AssertionTesting.h"
 #include "BrainFixture.h"
 #include "ModalDialogs.h"
+#include "TestDeviceSource.h"
 
 #include "GApplicationBrain.h"
 #include "GCalcColumnSource.h"
@@ -12,6 +13,8 @@
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
+#include "GDialogs.h"
+#include "GSourceServer.h"
 #include "GTopLevelObjectFactory.h"
 #include "GXColor.h"
 #include "SCalibrationRecord.h"
@@ -59,7 +62,10 @@ public:
         mUndoTitles.push_back(title);
         GApplicationBrain::RecordComboUndo(title, includeDataWorld, endEdits);
     }
-    int Count(int message) const { return static_cast<int>(std::count(mMessages.begin(), mMessages.end(), message)); }
+    int Count(int message) const
+    {
+        return static_cast<int>(std::count(mMessages.begin(), mMessages.end(), message));
+    }
 
     std::vector<int> mMessages;
     std::vector<std::wstring> mUndoTitles;
@@ -160,9 +166,12 @@ TEST_F(LatestRun, HasDataOnlyWhenItHoldsCellsAndNoCollectionRunsUnlessAsked)
         bool answer;
     };
     const std::vector<Case> cases = {
-        {"none", false, false, false, false, false},   {"empty", true, false, false, false, false},
-        {"data", true, true, false, false, true},      {"collecting", true, true, true, false, false},
-        {"collecting, asked", true, true, true, true, true}, {"empty, asked", true, false, true, true, false},
+        {"none", false, false, false, false, false},
+        {"empty", true, false, false, false, false},
+        {"data", true, true, false, false, true},
+        {"collecting", true, true, true, false, false},
+        {"collecting, asked", true, true, true, true, true},
+        {"empty, asked", true, false, true, true, false},
     };
     for (const Case& c : cases)
     {
@@ -388,10 +397,14 @@ TEST_F(LatestRun, TheTimeColumnShowsThePlacesItsIntervalOrUnitsNeed)
         int places;
     };
     const std::vector<Case> cases = {
-        {"0.05 s", 0, 0.05, 1, L"s", 0, 2},         {"1e-7 s", 0, 1e-7, 1, L"s", 0, 6},
-        {"0.05 s, sensor 4", 0, 0.05, 1, L"s", 4, 4}, {"0.05 s in ms", 0, 0.05, 0, L"ms", 0, 0},
-        {"events, h", 2, 1.0, 3, L"h", 0, 7},        {"events, min", 2, 1.0, 2, L"min", 0, 3},
-        {"events, ms", 2, 1.0, 0, L"ms", 0, 0},      {"entry", 1, 0.05, 1, L"s", 0, 1},
+        {"0.05 s", 0, 0.05, 1, L"s", 0, 2},
+        {"1e-7 s", 0, 1e-7, 1, L"s", 0, 6},
+        {"0.05 s, sensor 4", 0, 0.05, 1, L"s", 4, 4},
+        {"0.05 s in ms", 0, 0.05, 0, L"ms", 0, 0},
+        {"events, h", 2, 1.0, 3, L"h", 0, 7},
+        {"events, min", 2, 1.0, 2, L"min", 0, 3},
+        {"events, ms", 2, 1.0, 0, L"ms", 0, 0},
+        {"entry", 1, 0.05, 1, L"s", 0, 1},
         {"0.05 s, sensor -1", 0, 0.05, 1, L"s", -1, 2},
     };
     for (const Case& c : cases)
@@ -432,6 +445,112 @@ TEST_F(LatestRun, StoredColumnsReferToTheCopiesOfTheColumnsTheyReferredTo)
     const std::vector<int> ids = stored->GetColumnIDs(true);
     ASSERT_EQ(2u, ids.size());
     EXPECT_EQ(ids[1], Column(ids[0])->GetErrorColumnID());
-    EXPECT_EQ(spread->GetID(), temperature->GetErrorColumnID()) << "the latest run's own column is left alone";
+    EXPECT_EQ(spread->GetID(), temperature->GetErrorColumnID())
+        << "the latest run's own column is left alone";
+}
+} // namespace
+
+namespace
+{
+// A source whose remote set-up steps answer as the test says; it notes
+// each step that runs.
+class RemoteSource : public TestDeviceSource
+{
+public:
+    using TestDeviceSource::TestDeviceSource;
+    bool IsRemoteSetupOK() override { return Note("ok?", mOK); }
+    bool ShowRemoteSetupDialog() override { return Note("dialog", mConfirmed); }
+    bool DoRemoteSetup() override { return Note("setup", mSetupWorks); }
+    bool WarnStillOnlineAfterRemoteSetup() override { return mMustUnplug; }
+    void DUDAfterRemoteSetup() override { Note("after", true); }
+    void Disconnect() override
+    {
+        Note("disconnect", true);
+        ZIVASource::Disconnect();
+    }
+    bool Note(const std::string& step, bool answer)
+    {
+        mSteps.push_back(step);
+        return answer;
+    }
+    bool mOK = true;
+    bool mConfirmed = true;
+    bool mSetupWorks = true;
+    bool mMustUnplug = true;
+    std::vector<std::string> mSteps;
+};
+
+TEST_F(LatestRun, ARemoteSetUpEndsWithTheDeviceDisconnectedOnceItIsUnplugged)
+{
+    struct Case
+    {
+        const char* name;
+        bool ok;
+        bool confirmed;
+        bool works;
+        bool mustUnplug;
+        bool unplugged;
+        std::vector<std::string> steps;
+        std::size_t boxes;
+        bool finished;
+    };
+    const std::vector<Case> cases = {
+        {"not possible", false, true, true, true, true, {"ok?"}, 0, false},
+        {"not confirmed", true, false, true, true, true, {"ok?", "dialog"}, 0, false},
+        {"failed", true, true, false, true, true, {"ok?", "dialog", "setup"}, 1, false},
+        {"unplugged",
+         true,
+         true,
+         true,
+         true,
+         true,
+         {"ok?", "dialog", "setup", "wait", "disconnect"},
+         0,
+         true},
+        {"still plugged",
+         true,
+         true,
+         true,
+         true,
+         false,
+         {"ok?", "dialog", "setup", "wait", "after"},
+         0,
+         false},
+        {"need not unplug",
+         true,
+         true,
+         true,
+         false,
+         false,
+         {"ok?", "dialog", "setup", "disconnect"},
+         0,
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto* source = new RemoteSource(38, Brain().GetSourceServer());
+        Brain().GetSourceServer()->AddSource(source);
+        source->mOK = c.ok;
+        source->mConfirmed = c.confirmed;
+        source->mSetupWorks = c.works;
+        source->mMustUnplug = c.mustUnplug;
+        GDialogs::SetStandIn(&GDialogs::DoWaitForDisconnectDlg,
+                             [&](ZIVASource* asked, const std::wstring& text)
+                             {
+                                 EXPECT_EQ(source, asked);
+                                 EXPECT_FALSE(text.empty());
+                                 source->Note("wait", true);
+                                 return c.unplugged;
+                             });
+        B().mMessages.clear();
+        ScopedMessageBoxLog boxes;
+        C().DoRemoteSetupOfSource(source->GetID());
+        GDialogs::SetStandIn(&GDialogs::DoWaitForDisconnectDlg, nullptr);
+        EXPECT_EQ(c.steps, source->mSteps);
+        EXPECT_EQ(c.boxes, boxes.Texts().size());
+        EXPECT_EQ(c.finished ? 1 : 0, B().Count(338));
+        EXPECT_EQ(c.finished ? 1 : 0, B().Count(545));
+    }
 }
 } // namespace

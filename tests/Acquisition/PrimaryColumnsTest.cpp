@@ -95,8 +95,8 @@ protected:
         for (int id : mLatest->GetColumnIDs(true))
         {
             GColumn* column = Column(id);
-            listed.push_back(column->GetName() + L"|" + column->GetShortName() + L"|" + column->GetUnits() + L"|" +
-                             column->GetMatchTag());
+            listed.push_back(column->GetName() + L"|" + column->GetShortName() + L"|" + column->GetUnits() +
+                             L"|" + column->GetMatchTag());
         }
         return listed;
     }
@@ -148,8 +148,9 @@ TEST_F(Columns, FromTimeToTwoEntryColumnsTheTimeColumnIsTheFirstAndTheSecondIsCr
     Record().SetNumEWEColumns(2);
     C().HandlePrimaryColumns(false, false);
 
-    EXPECT_EQ((std::vector<std::wstring>{L"Event|E||EWE1", L"Temperature|Temperature||", L"Volume|V|mL|EWE2"}),
-              Listed());
+    EXPECT_EQ(
+        (std::vector<std::wstring>{L"Event|E||EWE1", L"Temperature|Temperature||", L"Volume|V|mL|EWE2"}),
+        Listed());
     const std::vector<int> ids = mLatest->GetColumnIDs(true);
     EXPECT_EQ(time->GetID(), ids[0]);
     EXPECT_TRUE(Column(ids[0])->GetUserEditable());
@@ -178,8 +179,9 @@ TEST_F(Columns, TheScanEndsAtTheTimeColumn)
     C().AddSensor(40, 1, L"TMP", {temperature->GetID()});
     Record().SetCollectMode(0);
     C().HandlePrimaryColumns(false, false);
-    EXPECT_EQ((std::vector<std::wstring>{L"Time|t|s|Time", L"Temperature|Temperature||", L"Event|Event||EWE1"}),
-              Listed());
+    EXPECT_EQ(
+        (std::vector<std::wstring>{L"Time|t|s|Time", L"Temperature|Temperature||", L"Event|Event||EWE1"}),
+        Listed());
 }
 
 TEST_F(Columns, DropCountingWithoutAPhotogateHasNoTimeColumn)
@@ -341,7 +343,8 @@ TEST_F(Columns, ACalculatedColumnCountsAsTheSensorOfItsInput)
     GColumn* raw = Add(L"Raw");
     C().AddSensor(40, 2, L"TMP", {second->GetID()});
     C().AddSensor(40, 1, L"TMP", {raw->GetID()});
-    GColumn* calculated = mLatest->AddNewNamedColumn(L"Temperature", L"T", L"", L"\"" + raw->GetQualifiedName() + L"\"+1");
+    GColumn* calculated =
+        mLatest->AddNewNamedColumn(L"Temperature", L"T", L"", L"\"" + raw->GetQualifiedName() + L"\"+1");
     ASSERT_NE(nullptr, calculated);
     EXPECT_EQ(0, C().GetSensorIndex(calculated->GetID()));
     EXPECT_EQ(1, C().GetSensorIndex(second->GetID()));

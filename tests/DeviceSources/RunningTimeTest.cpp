@@ -157,7 +157,10 @@ TEST_F(RunningTimeWithController, NothingFinishesWhileTheTriggerIsAwaited)
 class ScriptedQuery : public ZIVATarvikDigitalQuery
 {
 public:
-    ScriptedQuery(int channel, std::vector<std::string>* log) : ZIVATarvikDigitalQuery(channel, true), mLog(log) {}
+    ScriptedQuery(int channel, std::vector<std::string>* log)
+        : ZIVATarvikDigitalQuery(channel, true), mLog(log)
+    {
+    }
     ~ScriptedQuery() override { Note("delete"); }
 
     bool IsDone(int* channel) override
@@ -276,8 +279,8 @@ TEST(MultiChannelQuery, TheCompositeStaysOnAMemberUntilItDeliversOrHasNothingUnd
         EXPECT_TRUE(query.IsDone(&channel));
         EXPECT_EQ(2, channel);
     }
-    EXPECT_EQ((std::vector<std::string>{"1 max 120", "2 max 120", "1 data", "1 data", "2 send", "2 reply", "1 send",
-                                        "2 delete", "1 delete"}),
+    EXPECT_EQ((std::vector<std::string>{"1 max 120", "2 max 120", "1 data", "1 data", "2 send", "2 reply",
+                                        "1 send", "2 delete", "1 delete"}),
               log);
 }
 
