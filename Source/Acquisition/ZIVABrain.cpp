@@ -1081,11 +1081,6 @@ int ZIVABrain::StartCollection(bool)
     return -1;
 }
 
-int ZIVABrain::StoreLatestRun(bool)
-{
-    return 0;
-}
-
 bool ZIVABrain::UpdateFirmware(int, bool)
 {
     return true;

@@ -160,6 +160,43 @@ public:
     // The first data set of the data world flagged as the latest run; null
     // when none is. The data world must exist.
     virtual GDataSet* GetLatestDataSetPtr() const;
+    // The latest run, made (named by ZUZI_LATEST, this controller hearing its
+    // changes) when there is none; never null.
+    virtual GDataSet* FindOrCreateLatestDataSet();
+    // The run pattern (ZUZI_RUN) with the number after the highest one that
+    // a data set's name carries there, 1 when none does; written to name and
+    // returned.
+    std::wstring GetNextRunName(std::wstring& name) const;
+    // The time column of the latest run (which must exist) gets the decimal
+    // places its sample interval or units need, or more when a sensor asks.
+    void SetNumPlacesForTime();
+
+    // --- Primary columns and column names ---
+    // Makes the latest run's primary columns (time, row, events with entry,
+    // wavelength) fit the collection mode: takes back those it can, creates
+    // the missing ones, deletes the rest, and tells the pages. keepNames
+    // keeps the names of the columns taken back unless one is created.
+    virtual void HandlePrimaryColumns(bool tidyPages, bool keepNames);
+    // Numbers the latest run's columns named after the base (the base name,
+    // a space and 1, 2 ...) in the order of their sensors.
+    virtual void AdjustColumnNames(const std::wstring& baseName, const std::wstring& baseShortName);
+    // The position of the column's sensor in the sensor list (a calculated
+    // column counts as the sensor of its first sensor input); 4096 for none.
+    int GetSensorIndex(int columnID) const;
+    // Events-with-entry column n (0 to 2): the header of the column last
+    // handled in that place, else the collection record's.
+    SColumnHeader GetEWEColumnHeader(int n) const;
+    // The drop counter's graphs follow the primary columns; pages to redraw
+    // are added to the list. Comes with the drop counter.
+    virtual void SetupGraphsForDropCounter(std::vector<int>& redrawIDs) { (void)redrawIDs; }
+    // The data tables show the primary columns first. Comes with the tables.
+    virtual void ReorderColumnsInTables() {}
+
+    // A repetition started: its first points replace the latest run's
+    // contents. Cleared whenever the latest run is emptied. Handlers read it.
+    bool GetRepeatFlag() const { return mRepeatFlag.load(); }
+    void SetRepeatFlag(bool on) { mRepeatFlag.store(on); }
+
     // Creates or rebuilds the sensor's columns from its current calibration.
     // Comes with the sensor columns.
     virtual void AddColumnsForSensor(ZIVASensor* sensor, bool makeNew, bool keepData, bool calibrationChanged);
@@ -437,11 +474,16 @@ public:
     // The 500 ms tick and the battery tick.
     virtual void DoLiveReadoutUIUpdate() {}
     virtual void CheckBatteryStatus() {}
-    // Empties the latest run.
-    virtual void ClearLatestDataSet(bool notify) { (void)notify; }
-    // Keeps the latest run as a stored run; its data set's ID, 0 for none.
+    // Empties the collected columns of the latest run (a user's columns keep
+    // their cells) and clears the repeat flag; with notify 615 follows.
+    virtual void ClearLatestDataSet(bool notify);
+    // Keeps the latest run as a stored run (the next run name, or the name
+    // the user gave the latest run), empties the latest run and tells how
+    // the column IDs map; the stored run's ID, 0 when there was no data.
     virtual int StoreLatestRun(bool evenWhileCollecting);
-    virtual void DoRemoteSetupOfSource(int sourceID) { (void)sourceID; }
+    // Sets the source up for remote logging, then disconnects it once the
+    // user has unplugged it (or at once when it need not be).
+    virtual void DoRemoteSetupOfSource(int sourceID);
     // The Keep command and the averaging countdown's tick.
     virtual void KeepValueCommand() {}
     virtual void KeepValueTick() {}
@@ -543,6 +585,7 @@ protected:
     std::atomic<bool> mTriggerPending{false};
     std::atomic<bool> mFirstDataPending{false};
     std::atomic<bool> mAutoIDEnabled{true};
+    std::atomic<bool> mRepeatFlag{false};
     double mEndTime = 0.0;
     bool mLatestDataCollected = false;
     int mEWEColumnIDs[3] = {0, 0, 0};

@@ -79,6 +79,9 @@ bool DoPageShowInfoDlg(std::wstring* text);
 // --- Device dialogs ---
 // The wireless sensor's lost-signal dialog for its source; true on OK.
 bool DoBrightwingLostSignalDlg(ZIVASource* source);
+// Asks the user to unplug the source's device, showing the text with a
+// Cancel button; true when it closed because the device went away.
+bool DoWaitForDisconnectDlg(ZIVASource* source, const std::wstring& text);
 
 // --- Platform bridge ---
 // Opens a web address or a file with the desktop's opener.

@@ -7,6 +7,7 @@
 #include "AssertionTesting.h"
 #include "BrainFixture.h"
 #include "FakeTransport.h"
+#include "ModalDialogs.h"
 #include "TestDeviceSource.h"
 #include "TraceCapture.h"
 
@@ -18,6 +19,7 @@
 #include "GDataWorld.h"
 #include "GSourceServer.h"
 #include "GTopLevelObjectFactory.h"
+#include "GUtils.h"
 #include "SCalibrationRecord.h"
 #include "SSensorRecord.h"
 #include "ZIVABrain.h"
@@ -26,6 +28,9 @@
 #include "ZIVASensorMap.h"
 
 #include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -286,8 +291,23 @@ public:
         ZIVABrain::StopDUDActivity(sourceID);
     }
 
+    // The live readouts of the sources in mLiveSources (none by default).
+    bool AreLiveReadoutsRunning() const override
+    {
+        for (ZIVASource* source : mLiveSources)
+            if (source->IsDoingLiveReadouts())
+                return true;
+        return false;
+    }
+    void StopAllLiveReadouts() override
+    {
+        for (ZIVASource* source : mLiveSources)
+            source->DUDStopLiveReadouts();
+    }
+
     GDataSet* mLatest = nullptr;
     std::vector<ZIVASource*> mCollectionSources;
+    std::vector<ZIVASource*> mLiveSources;
     int mStopActivityCalls = 0;
 };
 
@@ -1033,4 +1053,50 @@ TEST_F(CollectHandlers, RemovingASensorStopsItsSourcesLiveReadoutsFirst)
 
     C().DeleteAllSensors();
     EXPECT_FALSE(other->IsDoingLiveReadouts());
+}
+
+// A question that a live-readout worker raises is shown on the main thread.
+// Pausing the live readouts around that box would wait for the very worker
+// that waits for the answer.
+TEST_F(CollectHandlers, ABoxRaisedByALiveReadoutWorkerIsAnsweredAndTheWorkerStopsAfterwards)
+{
+    CollectSource* source = AddSource();
+    CollectHandler& handler = H(source);
+    AddSensor(source, 1, AddColumn(L"Temperature")->GetID());
+    source->SetLiveValue(1, 1.0);
+    C().mLiveSources = {source};
+    ScopedMessageBoxLog boxes({false});
+    std::atomic<bool> asked{false};
+    std::atomic<int> answer{-1};
+    Counter answered;
+    handler.mPassHook = [&]
+    {
+        if (asked.exchange(true))
+            return;
+        answer = GUtils::YesNo(L"Carry on?") ? 1 : 0;
+        answered.Add();
+    };
+    ASSERT_EQ(1, source->DUDStartLiveReadouts());
+
+    // The main thread serves the hand-over until the worker has its answer.
+    QEventLoop loop;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &loop,
+                     [&]
+                     {
+                         if (answered.Get() > 0)
+                             loop.quit();
+                     });
+    watch.start(1);
+    QTimer::singleShot(std::chrono::milliseconds(kWaitBound), &loop, &QEventLoop::quit);
+    loop.exec();
+
+    ASSERT_EQ(1, answered.Get());
+    EXPECT_EQ(0, answer.load()) << "answered No as scripted";
+    EXPECT_EQ(std::vector<std::wstring>{L"Carry on?"}, boxes.Texts());
+    EXPECT_TRUE(source->IsDoingLiveReadouts()) << "the worker's box stopped nothing";
+    const int passes = handler.mPasses.Get();
+    EXPECT_TRUE(handler.mPasses.WaitFor(passes + 1)) << "the worker carries on";
+    C().StopAllLiveReadouts();
+    EXPECT_FALSE(source->IsDoingLiveReadouts());
 }

@@ -9,6 +9,8 @@
 
 #include <QMessageBox>
 
+#include <optional>
+
 namespace
 {
 enum class BoxKind
@@ -53,9 +55,14 @@ int AnswerOf(BoxKind kind, int button)
     }
 }
 
-int StandardBoxOnMainThread(CWinTarn* app, const std::wstring& text, BoxKind kind)
+// A box raised on the main thread pauses the live readouts while it is open.
+// One that a worker hands over does not: stopping the readouts waits for
+// their workers, and the worker that raised the box waits for its answer.
+int StandardBoxOnMainThread(CWinTarn* app, const std::wstring& text, BoxKind kind, bool pauseLiveReadouts)
 {
-    StStopDUDActivity stopLiveReadouts;
+    std::optional<StStopDUDActivity> stopLiveReadouts;
+    if (pauseLiveReadouts)
+        stopLiveReadouts.emplace();
     int answer = 0;
     if (app->IsUIEnabled())
     {
@@ -96,11 +103,11 @@ int StandardBox(const std::wstring& text, BoxKind kind, const char* method)
     if (!GUtils::Assert(app != nullptr, __FILE__, method, __LINE__))
         return 0;
     if (CWinTarn::IsMainThread())
-        return StandardBoxOnMainThread(app, text, kind);
+        return StandardBoxOnMainThread(app, text, kind, true);
     if (!app->IsUIEnabled())
         return 0;
     int answer = 0;
-    if (!CWinTarn::RunOnMainThread([&] { answer = StandardBoxOnMainThread(app, text, kind); },
+    if (!CWinTarn::RunOnMainThread([&] { answer = StandardBoxOnMainThread(app, text, kind, false); },
                                    CWinTarn::GetHandOffTimeout()))
     {
         answer = SafeAnswerOf(kind);

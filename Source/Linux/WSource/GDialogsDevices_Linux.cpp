@@ -9,3 +9,12 @@ bool GDialogs::DoBrightwingLostSignalDlg(ZIVASource* source)
         return (*standIn)(source);
     return true;
 }
+
+// The wait-for-disconnect box comes with the remote data transfer. Until
+// then it closes as it does without user interface: with OK.
+bool GDialogs::DoWaitForDisconnectDlg(ZIVASource* source, const std::wstring& text)
+{
+    if (const auto standIn = GetStandIn(&DoWaitForDisconnectDlg))
+        return (*standIn)(source, text);
+    return true;
+}
