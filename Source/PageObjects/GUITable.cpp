@@ -10,6 +10,7 @@
 #include "GPage.h"
 #include "GPreferences.h"
 #include "GTextUtils.h"
+#include "GUIGraph.h"
 #include "GUtils.h"
 #include "GXDrawing.h"
 #include "GXDrawingContext.h"
@@ -969,9 +970,8 @@ int GUITable::Message(int message, void* data)
         return 1;
     case 598:
     case 599:
-        // The arrow keys go to a graph's examine or tangent readout first;
-        // that test comes with the graphs.
-        if (!mFocused)
+        // The arrow keys go to a graph's examine or tangent readout first.
+        if (!mFocused || GUIGraph::GraphsTakeNudgeKeys())
             return 0;
         XNudge(message == 598 ? 1 : 2);
         return 1;

@@ -8,6 +8,7 @@
 #include "GDataWorld.h"
 #include "GFileIO.h"
 #include "GPreferences.h"
+#include "GUIGraph.h"
 #include "GUITable.h"
 #include "GXStTextPen.h"
 #include "PageElementFixture.h"
@@ -38,7 +39,19 @@ public:
     int DoEditPaste(bool) override { return ++mCommands; }
     int DoEditClearOrDelete(bool) override { return ++mCommands; }
     void SetFocus(bool focused) { mFocused = focused; }
+    bool XNudge(std::int32_t direction) override
+    {
+        mNudges.push_back(direction);
+        return GUITable::XNudge(direction);
+    }
     int mCommands = 0;
+    std::vector<std::int32_t> mNudges;
+};
+
+class ExamineGraph : public GUIGraph
+{
+public:
+    explicit ExamineGraph(GStdObject* parent) : GUIGraph(70, parent) {}
 };
 
 std::vector<std::string> DrawnTexts(const RecordingDC& dc)
@@ -273,6 +286,28 @@ TEST_F(DataTable, EditCommandsNeedTheFocusAndASelectionButPasteIntoAnyColumnDoes
     mTable->SetFocus(false);
     EXPECT_EQ(0, mTable->Message(14, nullptr));
     EXPECT_EQ(3, mTable->Message(16, nullptr));
+}
+
+TEST_F(DataTable, ArrowKeysGoToAGraphWhoseExamineOrTangentReadoutShows)
+{
+    AddRun(L"Run 1", {L"A"}, 3);
+    mTable->SetFocus(true);
+    EXPECT_EQ(1, mTable->Message(598, nullptr));
+    EXPECT_EQ(1, mTable->Message(599, nullptr));
+    EXPECT_EQ((std::vector<std::int32_t>{1, 2}), mTable->mNudges);
+
+    auto* graph = new ExamineGraph(mPage);
+    ASSERT_TRUE(mPage->InsertObject(graph, 0, false));
+    for (auto show : {&GUIGraph::SetExamineShown, &GUIGraph::SetTangentShown})
+    {
+        (graph->*show)(true);
+        EXPECT_EQ(0, mTable->Message(598, nullptr));
+        EXPECT_EQ(0, mTable->Message(599, nullptr));
+        (graph->*show)(false);
+    }
+    EXPECT_EQ(2u, mTable->mNudges.size());
+    EXPECT_EQ(1, mTable->Message(599, nullptr));
+    EXPECT_EQ(3u, mTable->mNudges.size());
 }
 
 TEST_F(DataTable, DeletingAColumnAtOrBeforeTheFirstShownScrollsBackButNeverBelowZero)
