@@ -3,6 +3,7 @@
 #include "GUtils.h"
 
 #include <cmath>
+#include <cstdint>
 
 GRealRect gWindowPageRect;
 
@@ -98,8 +99,11 @@ bool GXDrawingContext::SameDeviceSize(const GRealRect& a, const GRealRect& b) co
 {
     const PlatformRect first = LogicalToDevice(a);
     const PlatformRect second = LogicalToDevice(b);
-    return first.right - first.left == second.right - second.left &&
-           first.bottom - first.top == second.bottom - second.top;
+    // Edges far off the page are clamped to a band a whole int wide: a size
+    // across it needs 64 bits.
+    auto size = [](int from, int to) { return static_cast<std::int64_t>(to) - from; };
+    return size(first.left, first.right) == size(second.left, second.right) &&
+           size(first.top, first.bottom) == size(second.top, second.bottom);
 }
 
 void GXDrawingContext::Save()

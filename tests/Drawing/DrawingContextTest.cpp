@@ -102,6 +102,11 @@ TEST(DrawingContext, SameDeviceSizeComparesTruncatedSizes)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.same, context.SameDeviceSize(rect, c.other)) << c.other.left << " " << c.other.right;
+
+    // Edges far beyond the device are clamped alike and their sizes compared without overflow.
+    const GRealRect huge(-1e12, -1e12, 1e12, 1e12);
+    EXPECT_TRUE(context.SameDeviceSize(huge, GRealRect(-2e12, -3e12, 2e12, 3e12)));
+    EXPECT_FALSE(context.SameDeviceSize(huge, rect));
 }
 
 TEST(DrawingContext, RestoreGivesEveryFieldBack)
