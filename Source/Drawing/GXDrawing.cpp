@@ -421,17 +421,22 @@ double GXDrawing::FontSizeToLineHeight(int size)
     return size / 72.0 * 1.2;
 }
 
-int GXDrawing::XDrawTwoTextsFitted(GXDrawingContext* context, const GFontSpec& font, const std::wstring& first,
-                                   const std::wstring& second, const GRealRect& rect, int layout)
+int GXDrawing::XDrawTwoTextsFitted(GXDrawingContext* context, const GFontSpec& font,
+                                   const std::wstring& first, const std::wstring& second,
+                                   const GRealRect& rect, int layout)
 {
     const double width = std::fabs(rect.Width());
     const double height = std::fabs(rect.Height());
     if (!context || width <= 0.0 || height <= 0.0 || font.size < 1)
         return layout;
     const std::wstring joined = first + L" " + second;
+    // Measured at a size where the outlines scale evenly: at a point or two
+    // (a small preview) hinting makes texts relatively much wider.
+    GFontSpec measured(font);
+    measured.size = std::max(font.size, 24);
     GRealPoint a, b, one;
     {
-        GXStTextPen pen(context, font);
+        GXStTextPen pen(context, measured);
         a = pen.OSGetDrawAtPointExtent(first);
         b = pen.OSGetDrawAtPointExtent(second);
         one = pen.OSGetDrawAtPointExtent(joined);
@@ -459,7 +464,7 @@ int GXDrawing::XDrawTwoTextsFitted(GXDrawingContext* context, const GFontSpec& f
     const double scale = layout == 0 ? std::min(fit(a, width, height / 2.0), fit(b, width, height / 2.0))
                                      : fit(one, width, height);
     GFontSpec fitted(font);
-    const double size = std::isfinite(scale) ? std::floor(font.size * scale) : font.size;
+    const double size = std::isfinite(scale) ? std::floor(measured.size * scale) : font.size;
     fitted.size = static_cast<int>(std::clamp(size, 1.0, 10000.0));
     fitted.justification = 1;
     fitted.verticalJustification = 1;
