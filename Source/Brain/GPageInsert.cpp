@@ -151,9 +151,10 @@ void GPage::ReplaceContentsWithDefaultText()
         return;
     text->SetText(GTextUtils::GetStringByKey(L"ZUZI_DEFAULT_JQ_TEXT"));
     text->SetAutoCreated(true);
-    STextOptions options;
+    SGUITextDlgOptions options = text->GetSGUITextDlgOptions();
+    options.applyFontName = options.applyJustification = options.applyMakeAllTextVisible = false;
     options.backgroundTransparent = true;
-    text->SetSTextOptions(options);
+    text->SetSGUITextDlgOptions(options);
     FitObjectsIntoPage();
     GRealRect bounds = text->GetXBounds();
     const double width = bounds.right - bounds.left;

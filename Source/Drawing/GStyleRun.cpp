@@ -3,6 +3,8 @@
 #include "GFileIO.h"
 #include "GTextUtils.h"
 
+#include <cmath>
+
 void GStyleRun::WriteToXDUDStream(std::wostream& stream)
 {
     if (!IsWriteOn())
@@ -19,11 +21,15 @@ void GStyleRun::WriteToXDUDStream(std::wostream& stream)
 bool GStyleRun::ProcessTag(GFileIO& reader, int tag)
 {
     using T = GFileIO::ETag;
-    // Written unsigned; a text that is not a number reads as 0.
+    // Written unsigned; a text that is not a number reads as 0. A negative
+    // or too large position (a damaged file) reads as the largest one, so
+    // that the run never starts inside the text and its owner drops it.
     auto position = [&]
     {
         const double value = GTextUtils::ConvertStringToNumber(reader.GetTagContent(tag));
-        return value >= 0.0 && value <= 4294967295.0 ? static_cast<std::uint32_t>(value) : 0u;
+        if (std::isnan(value))
+            return 0u;
+        return value >= 0.0 && value <= 4294967295.0 ? static_cast<std::uint32_t>(value) : kNoPosition;
     };
     switch (tag)
     {

@@ -28,6 +28,9 @@ public:
     void WriteToXDUDStream(std::wostream& stream) override;
     bool ProcessTag(GFileIO& reader, int tag) override;
 
+    // What a negative or out-of-range position reads as.
+    static constexpr std::uint32_t kNoPosition = 0xFFFFFFFFu;
+
     std::uint32_t start = 0;
     std::uint32_t end = 0;
     GFontSpec fontSpec;

@@ -45,6 +45,16 @@ bool GStyledText::ProcessTag(GFileIO& reader, int tag)
     GStyleRun run;
     run.ReadFromFile(reader);
 
+    // A run that starts at or after its end (a negative start reads as the
+    // largest position) names no characters: it is dropped before it can
+    // remove the runs it appears to overlap.
+    if (run.start >= run.end)
+    {
+        GUtils::Trace(L"Dropping a style run that starts (" + std::to_wstring(run.start) +
+                          L") at or after its end (" + std::to_wstring(run.end) + L").",
+                      __FILE__, "GStyledText::ProcessTag", __LINE__);
+        return true;
+    }
     // A later run replaces every earlier one it overlaps (the first stored
     // run replaces the single run set with the text).
     mStyleRuns.erase(std::remove_if(mStyleRuns.begin(), mStyleRuns.end(),

@@ -36,8 +36,10 @@ public:
 
     // The runs' elements, in order (the owner writes the text).
     void WriteToXDUDStream(std::wostream& stream);
-    // Takes a StyleRun and keeps the runs sound: runs it overlaps go, an end
-    // past the text is cut back (with a trace) and an empty run is dropped.
+    // Takes a StyleRun and keeps the runs sound: a run that starts at or
+    // after its end (or at a negative position) is dropped with a trace, runs
+    // it overlaps go, an end past the text is cut back (with a trace) and an
+    // empty run is dropped.
     // The text must have been set before.
     bool ProcessTag(GFileIO& reader, int tag);
 

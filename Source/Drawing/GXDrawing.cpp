@@ -420,3 +420,62 @@ double GXDrawing::FontSizeToLineHeight(int size)
 {
     return size / 72.0 * 1.2;
 }
+
+int GXDrawing::XDrawTwoTextsFitted(GXDrawingContext* context, const GFontSpec& font,
+                                   const std::wstring& first, const std::wstring& second,
+                                   const GRealRect& rect, int layout)
+{
+    const double width = std::fabs(rect.Width());
+    const double height = std::fabs(rect.Height());
+    if (!context || width <= 0.0 || height <= 0.0 || font.size < 1)
+        return layout;
+    const std::wstring joined = first + L" " + second;
+    // Measured at a size where the outlines scale evenly: at a point or two
+    // (a small preview) hinting makes texts relatively much wider.
+    GFontSpec measured(font);
+    measured.size = std::max(font.size, 24);
+    GRealPoint a, b, one;
+    {
+        GXStTextPen pen(context, measured);
+        a = pen.OSGetDrawAtPointExtent(first);
+        b = pen.OSGetDrawAtPointExtent(second);
+        one = pen.OSGetDrawAtPointExtent(joined);
+    }
+    // The largest scale at which each text fits its share of the rectangle.
+    auto fit = [](const GRealPoint& size, double w, double h)
+    {
+        double scale = HUGE_VAL;
+        if (size.x > 0.0)
+            scale = std::min(scale, w / size.x);
+        if (size.y > 0.0)
+            scale = std::min(scale, h / size.y);
+        return scale;
+    };
+    if (layout != 0 && layout != 1)
+    {
+        const double rectShape = std::log(width / height);
+        const double stacked = std::max(a.x, b.x) / std::max(a.y + b.y, 1e-9);
+        const double inLine = one.x / std::max(one.y, 1e-9);
+        layout = std::fabs(std::log(std::max(stacked, 1e-9)) - rectShape) <=
+                         std::fabs(std::log(std::max(inLine, 1e-9)) - rectShape)
+                     ? 0
+                     : 1;
+    }
+    const double scale = layout == 0 ? std::min(fit(a, width, height / 2.0), fit(b, width, height / 2.0))
+                                     : fit(one, width, height);
+    GFontSpec fitted(font);
+    const double size = std::isfinite(scale) ? std::floor(measured.size * scale) : font.size;
+    fitted.size = static_cast<int>(std::clamp(size, 1.0, 10000.0));
+    fitted.justification = 1;
+    fitted.verticalJustification = 1;
+    GXStTextPen pen(context, fitted);
+    if (layout == 0)
+    {
+        const double middle = rect.top + height / 2.0;
+        pen.OSDrawInRect(first, GRealRect(rect.left, rect.top, rect.right, middle), rect);
+        pen.OSDrawInRect(second, GRealRect(rect.left, middle, rect.right, rect.bottom), rect);
+    }
+    else
+        pen.OSDrawInRect(joined, rect, rect);
+    return layout;
+}

@@ -67,6 +67,14 @@ public:
     // the screen's horizontal pixels per inch (GDrawing's device metrics).
     static double ScreenPixelsToPoints(double d);
 
+    // Two texts as large as the rectangle allows, centred: layout 0 stacks
+    // them (each in half the height), 1 puts them on one line with a blank
+    // between, 2 takes whichever of the two has proportions nearer the
+    // rectangle's. The font size is the largest at which the texts fit,
+    // whole points, at least 1. Returns the layout used.
+    static int XDrawTwoTextsFitted(GXDrawingContext* context, const GFontSpec& font, const std::wstring& first,
+                                   const std::wstring& second, const GRealRect& rect, int layout);
+
     // The height in inches of a line of text in a font of that many points.
     static double FontSizeToLineHeight(int size);
 };

@@ -110,6 +110,8 @@ public:
     // Blocks for the duration; frequency -1 waits in silence.
     static void OSPlayTone(int frequency, int milliseconds);
     static void OSBeep();
+    // The system's warning sound (an alarm that begins).
+    static void OSWarningBeep();
     static void Sleep(unsigned milliseconds);
     static void OSResetFloatingPoint();
     // Keeps column-sized blocks freed by one calculation for the next instead

@@ -1,7 +1,14 @@
-// The base of the meters that show a column's latest value: digital meters, thermometers and gauges.
+// The base of the meters that show a column's latest value: digital meters,
+// thermometers and gauges. It binds the column, follows its messages, picks
+// a column on creation or drop, and reads values aloud as tones.
 #pragma once
 
 #include "GUIObject.h"
+
+#include <utility>
+#include <vector>
+
+class GColumn;
 
 class GUIMeter : public GUIObject
 {
@@ -11,11 +18,77 @@ public:
 
     const char* GetClassName() const override { return "GUIMeter"; }
 
-    // The meters the read-aloud command would read (the selected meters of
-    // the current page, all its meters when none is selected) are not none.
+    int Message(int message, void* data) override;
+    void DebugTrace() override;
+    // The common elements, MeterColumnID and MeterAudio; each kind writes
+    // them inside its own element.
+    void WriteToXDUDStream(std::wostream& stream) override;
+    bool ProcessTag(GFileIO& reader, int tag) override;
+    // Only lists of data objects (kind 2) are taken.
+    bool AcceptsDragKind(int kind, void* data) override;
+    bool AcceptDragData(int kind, void* data, const GRealPoint& position) override;
+    // A meter without a column shows nothing yet.
+    bool IsEmpty() const override { return mColumnID == 0; }
+
+    // --- The kinds' operations ---
+    // A new value: the base reads it aloud when audio is on.
+    virtual void ShowValue(double value);
+    virtual void ClearValue() = 0;
+    // Whether the column may be chosen for the meter automatically.
+    virtual bool IsSuitableColumn(int columnID);
+    virtual void SetDefaultRange() {}
+    // Places the meter beside the graph it was just linked to.
+    virtual void AttachToGraph() {}
+    // The range the tones map values into: a graph's left axis plotting the
+    // column, else the display range of the sensor of the column; (0, 0)
+    // when none is found.
+    virtual std::pair<double, double> GetValueRange();
+
+    // Binds the meter to the column (0 unbinds it); an ID that names no
+    // column changes nothing.
+    void SetColumn(int columnID);
+    int GetColumnID() const { return mColumnID; }
+    // The bound column, null without one.
+    GColumn* GetColumnPtr() const;
+    double GetShownValue() const { return mShownValue; }
+    // One of them finite and the other not, or both finite and unequal.
+    bool ValueDiffers(double value) const;
+    // A cartesian graph of the document with its examine readout on plots
+    // the column or uses it as its base column: live values leave the meter
+    // alone.
+    bool IsColumnExamined() const;
+    // Links the meter with the first graph on its page that plots its column.
+    void LinkToGraphOfColumn();
+    bool GetAudio() const { return mAudio; }
+    void SetAudio(bool audio) { mAudio = audio; }
+
+    // The meters the audio command acts on: the selected meters of the
+    // current page, or every meter there when none is selected.
+    static std::vector<int> GetMetersForAudio();
     static bool IsEnableAudioMetersMenu();
+    // One meter: toggles its audio. Several: a chooser of the meters to hear.
+    static void OnAudioMeters();
+
+    // The length of each tone from the setting ZUZI_AUDIO_METER_TONE_LENGTH_MS.
+    // The read-out blocks the main thread that long per value, so a value
+    // that is not a number from 0 to 1000 gives the default of 50.
+    static int SanitizeToneLength(double milliseconds);
+    static int GetToneLength();
 
 protected:
+    // The tone (frequency -1: a silent wait) and the warning sound; the
+    // tests hear them through a double.
+    virtual void PlayTone(int frequency, int milliseconds);
+    virtual void PlayWarningSound();
+    // Message 258: the newest data set's last column not yet shown by a
+    // meter of this kind.
+    void ChooseDefaultColumn();
+
+    bool mUnitsChangePending = false;
+    int mColumnID = 0;
+    double mShownValue;
+    bool mAudio = false;
+
     // The scale of the meters that have one (thermometers and gauges).
     double mScaleMin = 0.0;
     double mScaleMax = 100.0;

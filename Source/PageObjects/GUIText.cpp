@@ -1,28 +1,587 @@
 #include "GUIText.h"
 
-GUIText::GUIText(int type, GStdObject* parent) : GUIObject(type, parent) {}
+#include "GApplicationBrain.h"
+#include "GDocument.h"
+#include "GFileIO.h"
+#include "GPage.h"
+#include "GTextUtils.h"
+#include "GUtils.h"
+#include "GXDrawing.h"
+#include "GXDrawingContext.h"
+#include "GXElementArea.h"
+#include "GXStPen.h"
+#include "GXStTextPen.h"
 
-GUIText::~GUIText() = default;
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
+namespace
+{
+const wchar_t* const kTextArea = L"GXE_TextDisplay";
+
+// A font read with a size below 1 point would make the shrinking divide by
+// zero; such sizes read as 1.
+void KeepSizesPositive(GFontSpec& font)
+{
+    font.size = std::max(font.size, 1);
+}
+
+void KeepSizesPositive(GStyledText& text)
+{
+    std::vector<GStyleRun> runs = text.GetStyleRuns();
+    bool changed = false;
+    for (GStyleRun& run : runs)
+        if (run.fontSpec.size < 1)
+        {
+            run.fontSpec.size = 1;
+            changed = true;
+        }
+    if (changed)
+        text = GStyledText(text.GetText(), runs);
+}
+} // namespace
+
+SGUITextDlgOptions::SGUITextDlgOptions()
+    : justification(
+          GFontSpec::JustificationFromText(GTextUtils::GetStringByKey(L"ZUZI_TEXT_JUSTIFICATION_DEFAULT")))
+{
+}
+
+GUIText::GUIText(int type, GStdObject* parent) : GUIObject(type, parent)
+{
+    SetText(GTextUtils::GetStringByKey(L"ZUZI_DEFAULT_TEXT"));
+    SetSGUITextDlgOptions(GetDefaultSGUITextDlgOptions());
+    PlaceAtNextPosition();
+    SetUpTextArea();
+}
+
+GUIText::~GUIText()
+{
+    if (mLocalEdit.HasEditWindow())
+        DeactivateLocalEdit(true);
+    mLocalEdit.OSDestroy();
+}
+
+// --- Text ---
 
 void GUIText::SetText(const std::wstring& text)
 {
-    mText = text;
+    mStyledText.SetTextWithSingleStyle(text, GetFontSpecForContext(nullptr));
     InvalidateAndRedraw();
 }
 
-void GUIText::GetSTextOptions(STextOptions& options) const
+void GUIText::SetStyledText(const GStyledText& text)
 {
-    options.applyBackground = true;
+    mStyledText = text;
+    InvalidateAndRedraw();
+}
+
+GStyledText GUIText::GetShownStyledText()
+{
+    if (!mLocalEdit.HasEditWindow())
+        return mStyledText;
+    GStyledText shown;
+    mLocalEdit.OSGetStyledText(&shown);
+    return shown;
+}
+
+// --- Options ---
+
+SGUITextDlgOptions GUIText::GetDefaultSGUITextDlgOptions()
+{
+    SGUITextDlgOptions options;
+    GFontSpec font;
+    GFontSpec::InitDefaults(font, false);
+    options.fontName = font.GetFontName();
+    options.justification = font.justification;
+    options.backgroundColor = GXColor::GetStandardColor(41);
+    options.backgroundTransparent = false;
+    return options;
+}
+
+SGUITextDlgOptions GUIText::GetSGUITextDlgOptions() const
+{
+    SGUITextDlgOptions options;
+    options.fontName = mFontSpec.GetFontName();
+    options.justification = mFontSpec.justification;
     options.backgroundColor = mBackgroundColor;
     options.backgroundTransparent = mBackgroundTransparent;
+    options.makeAllTextVisible = mMakeAllTextVisible;
+    return options;
 }
 
-void GUIText::SetSTextOptions(const STextOptions& options)
+void GUIText::SetSGUITextDlgOptions(const SGUITextDlgOptions& options)
 {
+    SuspendBroadcasts();
+    // Runs in the box's font follow a new name; runs in a font of their own
+    // keep it.
+    std::vector<GStyleRun> runs = mStyledText.GetStyleRuns();
+    const std::wstring oldName = mFontSpec.GetFontName();
+    for (GStyleRun& run : runs)
+    {
+        if (options.applyFontName && run.fontSpec.GetFontName() == oldName)
+            run.SetFontName(options.fontName);
+        if (options.applyJustification)
+            run.fontSpec.justification = options.justification;
+    }
+    mStyledText = GStyledText(mStyledText.GetText(), runs);
+    if (options.applyFontName)
+        mFontSpec.SetFontName(options.fontName);
+    if (options.applyJustification)
+        mFontSpec.justification = options.justification;
     if (options.applyBackground)
     {
-        mBackgroundColor = options.backgroundColor;
         SetBackgroundTransparent(options.backgroundTransparent);
+        mBackgroundColor = options.backgroundColor;
     }
+    if (options.applyMakeAllTextVisible)
+        mMakeAllTextVisible = options.makeAllTextVisible;
+    ResumeBroadcastsAndNotify();
     InvalidateAndRedraw();
+}
+
+void GUIText::CopyFromMostRecentlyCreated(GUIObject* newest)
+{
+    auto* other = dynamic_cast<GUIText*>(newest);
+    if (!GUtils::Assert(other != nullptr, __FILE__, "GUIText::CopyFromMostRecentlyCreated", __LINE__))
+        return;
+    SetSGUITextDlgOptions(other->GetSGUITextDlgOptions());
+}
+
+// --- Areas and sizes ---
+
+void GUIText::GetDefaultSize(double& width, double& height) const
+{
+    width = 1.5;
+    height = 2.0;
+}
+
+void GUIText::GetMinimumSize(double& width, double& height) const
+{
+    width = 0.33;
+    height = 0.33;
+}
+
+void GUIText::SetUpTextArea()
+{
+    SetElementArea(kTextArea, GXElementArea(2, 0, 9));
+    ResizeElementAreas(nullptr);
+}
+
+void GUIText::ResizeElementAreas(GXDrawingContext* context)
+{
+    GUIObject::ResizeElementAreas(context);
+    GXElementArea area = GetElementArea(kTextArea);
+    const double inset = GXDrawing::ScreenPixelsToPoints(0.07);
+    GRealRect rect = GetBackgroundAreaRect();
+    rect.left += inset;
+    rect.top += inset;
+    rect.right -= inset;
+    rect.bottom -= inset;
+    area.rect = rect;
+    SetElementArea(kTextArea, area);
+}
+
+std::wstring GUIText::GetContextualMenuKey() const
+{
+    return GTextUtils::GetStringByKey(L"ZUZI_RMB_TEXT");
+}
+
+// --- Editing ---
+
+void GUIText::XMouseUp(const GXMouseEvent& event, const GRealPoint& point, const GRealPoint& last)
+{
+    GUIObject::XMouseUp(event, point, last);
+    ActivateLocalEditInArea(std::wstring());
+}
+
+void GUIText::XHandleKeyCommand(std::int32_t command)
+{
+    if (command != 6)
+        return;
+    DeactivateLocalEditIfActive(false);
+    InvalidateAndRedraw();
+}
+
+bool GUIText::ActivateLocalEdit(const std::wstring& initialText)
+{
+    if (IsLocked())
+        return false;
+    if (mLocalEdit.HasEditWindow())
+        return true;
+    // The editor lives in the current page's window: none, no edit.
+    GPage* current = GetCurrentPage(false);
+    if (!current || !current->OSHasWindow())
+        return false;
+    mLocalEdit.OSCreate(this, 105, mFontSpec, false, std::wstring(), mBackgroundColor,
+                        mBackgroundTransparent);
+    if (!mLocalEdit.HasEditWindow())
+        return false;
+    GPage* page = GetPage();
+    GXDrawingContext* context = page ? &page->GetDrawingContext() : nullptr;
+    if (context)
+        mLocalEdit.OSSetBounds(context, GetTextDisplayRect());
+    mLocalEdit.OSSetStyledText(mStyledText);
+    mLocalEdit.OSSetSelection(mSavedSelectionStart, mSavedSelectionEnd);
+    if (!initialText.empty())
+        mLocalEdit.OSInsertText(initialText);
+    if (context)
+        mLocalEdit.OSSetBounds(context, GetTextDisplayRect());
+    mTypingUndoDue = true;
+    SetContentDirty(true);
+    InvalidateAndRedraw();
+    return true;
+}
+
+bool GUIText::DeactivateLocalEdit(bool commit)
+{
+    if (!mLocalEdit.HasEditWindow())
+        return false;
+    GStyledText edited;
+    mLocalEdit.OSGetStyledText(&edited);
+    mLocalEdit.OSGetSelection(&mSavedSelectionStart, &mSavedSelectionEnd);
+    mLocalEdit.OSDestroy();
+    mEditActive = false;
+    // An automatic box keeps the instruction it was given.
+    if (!IsAutoCreated() && commit && edited != mStyledText)
+        mStyledText = edited;
+    InvalidateAndRedraw();
+    return commit;
+}
+
+bool GUIText::HasNonEmptySelection()
+{
+    if (!IsLocalEditActive())
+        return false;
+    std::int32_t start = 0;
+    std::int32_t end = 0;
+    mLocalEdit.OSGetSelection(&start, &end);
+    return start != end;
+}
+
+int GUIText::HandleEditCommand(int message)
+{
+    if (IsLocalEditActive())
+        return mLocalEdit.OSHandleEditMenuMessage(message) ? 1 : 0;
+    if (message != 15)
+        return 0;
+    std::wstring text;
+    // A clipboard without text opens the editor all the same.
+    GTextUtils::OSGetTextFromClipboard(&text);
+    ActivateLocalEditInArea(text);
+    return 1;
+}
+
+void GUIText::RecordUndoForAction(const std::wstring& actionText)
+{
+    if (GApplicationBrain* brain = GetAppBrain())
+        brain->RecordComboUndo(actionText, false, true);
+    mTypingUndoDue = true;
+}
+
+void GUIText::RecordTypingUndoIfDue()
+{
+    if (!mTypingUndoDue)
+        return;
+    if (GApplicationBrain* brain = GetAppBrain())
+        brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_TEXT_ACTION_TYPING"), false, true);
+    mTypingUndoDue = false;
+}
+
+int GUIText::GetFontFeatureCheckState(int kind, int size)
+{
+    bool checked = false;
+    switch (kind)
+    {
+    case 1:
+        checked = size == mLocalEdit.OSGetSelectionFontSize();
+        break;
+    case 3:
+        checked = mLocalEdit.OSIsSelectionBold();
+        break;
+    case 4:
+        checked = mLocalEdit.OSIsSelectionItalic();
+        break;
+    case 5:
+        checked = mLocalEdit.OSIsSelectionUnderlined();
+        break;
+    default:
+        break;
+    }
+    return checked ? 1 : 2;
+}
+
+int GUIText::Message(int message, void* data)
+{
+    auto action = [&](const wchar_t* key) { RecordUndoForAction(GTextUtils::GetStringByKey(key)); };
+    switch (message)
+    {
+    case 13:
+        action(L"ZUZI_TEXT_ACTION_CUT");
+        return HandleEditCommand(13);
+    case 14:
+    case 24:
+        return HandleEditCommand(message);
+    case 15:
+        action(L"ZUZI_TEXT_ACTION_PASTE");
+        return HandleEditCommand(15);
+    case 21:
+        action(L"ZUZI_TEXT_ACTION_DELETE");
+        return HandleEditCommand(21);
+    case 28:
+    case 29:
+    case 30:
+    case 32:
+        if (IsLocked())
+            return 0;
+        if (HasNonEmptySelection())
+            action(L"ZUZI_TEXT_ACTION_FONT_FEATURE");
+        mLocalEdit.OSApplyStyle(message, data);
+        return 0;
+    case 31:
+        // The colour chooser comes with the system dialogs; until then the
+        // selection keeps its colour.
+        mLocalEdit.OSGetSelectionColor();
+        return 0;
+    case 33:
+        if (!GUtils::Assert(data != nullptr, __FILE__, "GUIText::Message", __LINE__) || IsLocked())
+            return 0;
+        action(L"ZUZI_TEXT_ACTION_TYPING");
+        mLocalEdit.OSInsertText(*static_cast<const std::wstring*>(data));
+        if (GApplicationBrain* brain = GetAppBrain(); brain && brain->GetDocument())
+            brain->GetDocument()->SetModified(true);
+        return 0;
+    case 57:
+        DebugTrace();
+        return 0;
+    case 515:
+        if (!GUtils::Assert(data != nullptr, __FILE__, "GUIText::Message", __LINE__))
+            return 0;
+        if (IsAutoCreated())
+        {
+            SetText(*static_cast<const std::wstring*>(data));
+            InvalidateAndRedraw();
+        }
+        return 0;
+    case 551:
+        if (data)
+            WriteToXDUDStream(*static_cast<std::wostream*>(data));
+        return 0;
+    case 555:
+    case 581:
+        if ((!data || *static_cast<const std::int32_t*>(data) != GetID()) && mEditActive)
+            DeactivateLocalEditIfActive(true);
+        return 0;
+    case 579:
+        SetSelected(false);
+        DeactivateLocalEditIfActive(true);
+        return 0;
+    default:
+        return GUIObject::Message(message, data);
+    }
+}
+
+bool GUIText::IsEnabledForMessage(int message)
+{
+    const bool editing = IsLocalEditActive();
+    switch (message)
+    {
+    case 13:
+        return editing ? HasNonEmptySelection() : GUIObject::IsEnabledForMessage(message);
+    case 14:
+        return editing ? HasNonEmptySelection() : true;
+    case 15:
+        return GTextUtils::OSIsTextOnClipboard() || (!editing && GUIObject::IsEnabledForMessage(message));
+    case 21:
+    {
+        if (!editing)
+            return GUIObject::IsEnabledForMessage(message);
+        std::int32_t start = 0;
+        std::int32_t end = 0;
+        mLocalEdit.OSGetSelection(&start, &end);
+        const std::int32_t length = static_cast<std::int32_t>(mLocalEdit.OSGetText().size());
+        // Nothing after the caret to delete.
+        return !(start == end && length > 0 && end >= length);
+    }
+    case 24:
+        return true;
+    case 28:
+    case 29:
+    case 30:
+    case 31:
+    case 32:
+    case 33:
+    case 595:
+        return editing;
+    default:
+        return false;
+    }
+}
+
+// --- Drawing ---
+
+void GUIText::MakeAllTextVisible(GStyledText* text, GXDrawingContext* context, const GRealRect& rect)
+{
+    if (!GUtils::Assert(text != nullptr, __FILE__, "GUIText::MakeAllTextVisible", __LINE__))
+        return;
+    std::vector<GStyleRun> runs = text->GetStyleRuns();
+    if (runs.empty())
+        return;
+    GXStTextPen pen(context, mFontSpec);
+    auto fits = [&]
+    {
+        *text = GStyledText(text->GetText(), runs);
+        return rect.Height() >= pen.OSGetDrawInRectExtent(*text, rect).y;
+    };
+    if (fits())
+        return;
+
+    std::vector<int> unreduced;
+    int smallest = runs.front().fontSpec.size;
+    for (const GStyleRun& run : runs)
+    {
+        unreduced.push_back(run.fontSpec.size);
+        smallest = std::min(smallest, run.fontSpec.size);
+    }
+    // A size below 1 point (a damaged file) leaves nothing to shrink by.
+    if (smallest < 1)
+        return;
+    int lo = 1;
+    int hi = smallest;
+    for (;;)
+    {
+        const int mid = lo == hi - 1 ? hi : (lo + hi) / 2;
+        const double scale = static_cast<double>(mid) / smallest;
+        for (std::size_t i = 0; i < runs.size(); ++i)
+            if (runs[i].fontSpec.size > 1)
+                runs[i].fontSpec.size = std::max(1, static_cast<int>(unreduced[i] * scale));
+        const bool fit = fits();
+        if ((lo >= hi - 1 && fit) || mid == 1)
+            break;
+        if (!fit)
+            hi = mid - 1;
+        else
+            lo = mid;
+        if (hi < 1)
+            break;
+    }
+    while (!fits())
+    {
+        bool changed = false;
+        for (GStyleRun& run : runs)
+            if (run.fontSpec.size > 1)
+            {
+                --run.fontSpec.size;
+                changed = true;
+            }
+        if (!changed)
+            break;
+    }
+}
+
+void GUIText::XDrawSelf(GXDrawingContext* context)
+{
+    if (!context)
+        return;
+    const GRealRect bounds(0.0, 0.0, mBounds.Width(), mBounds.Height());
+    if (!IsBackgroundTransparent())
+    {
+        GXStPen pen(context, mBackgroundColor, 0.0, 1, mBackgroundColor, 0);
+        pen.OSRectangle(bounds);
+        pen.MoveTo(GRealPoint(bounds.left, bounds.bottom));
+        pen.LineTo(GRealPoint(bounds.right, bounds.bottom));
+        pen.LineTo(GRealPoint(bounds.right, bounds.top));
+        pen.LineTo(GRealPoint(bounds.left, bounds.top));
+        pen.OSCommitLines();
+    }
+    if (IsLocalEditActive())
+        return;
+    GStyledText shown = mStyledText;
+    const GRealRect area = GetTextDisplayRect();
+    if (mMakeAllTextVisible)
+        MakeAllTextVisible(&shown, context, area);
+    GXStTextPen pen(context, mFontSpec);
+    pen.OSDrawStyledRunsInRect(shown, area, bounds);
+}
+
+// --- Document ---
+
+std::wstring GUIText::GetJAWSText() const
+{
+    return GUIObject::GetJAWSText() + mStyledText.GetText() + L"|";
+}
+
+void GUIText::FinishedReadingFromFile()
+{
+    GUIObject::FinishedReadingFromFile();
+    mStyledText.ExtendLastRunToEndOfText();
+}
+
+void GUIText::DebugTrace()
+{
+    GUIObject::DebugTrace();
+    auto flag = [](bool value) { return value ? L'1' : L'0'; };
+    std::wostringstream text;
+    text.imbue(std::locale::classic());
+    text << L"    Text: " << mStyledText.GetText() << L'\n';
+    text << L"    Font name: " << mFontSpec.GetFontName() << L" size " << mFontSpec.size << L" Text Color "
+         << mFontSpec.color << L'\n';
+    text << L"    Bold " << flag(mFontSpec.styles.bold) << L" Italic " << flag(mFontSpec.styles.italic)
+         << L" Under " << flag(mFontSpec.styles.underline) << L'\n';
+    text << L"    VisibleFlag: " << flag(mMakeAllTextVisible) << L'\n';
+    GUtils::Trace(text.str(), __FILE__, "GUIText::DebugTrace", __LINE__);
+}
+
+void GUIText::WriteToXDUDStream(std::wostream& stream)
+{
+    if (!IsWriteOn())
+        return;
+    GUIObject::WriteToXDUDStream(stream);
+    // What the user sees, also while the editor is open.
+    GStyledText shown = GetShownStyledText();
+    const std::vector<GStyleRun> runs = shown.GetStyleRuns();
+    if (runs.size() == 1)
+    {
+        GFontSpec font = runs.front().GetFontSpec();
+        font.justification = mFontSpec.justification;
+        font.WriteToXDUDStream(stream);
+    }
+    std::wstring text = shown.GetText();
+    GTextUtils::ReplaceCharactersWithCharacterEscapes(text, true);
+    GFileIO::WriteTag(stream, GFileIO::kTagTextText, text);
+    shown.WriteToXDUDStream(stream);
+    GFileIO::WriteTag(stream, GFileIO::kTagTextMakeAllTextVisible, mMakeAllTextVisible ? L" 1 " : L" 0 ");
+}
+
+bool GUIText::ProcessTag(GFileIO& reader, int tag)
+{
+    StSuspendedBroadcasts quiet(*this);
+    switch (tag)
+    {
+    case GFileIO::kTagFont:
+    {
+        const bool taken = GUIObject::ProcessTag(reader, tag);
+        KeepSizesPositive(mFontSpec);
+        return taken;
+    }
+    case GFileIO::kTagTextText:
+    {
+        std::wstring text = reader.GetTagContent(tag);
+        GTextUtils::ReplaceCharacterEscapesWithCharacters(text);
+        SetText(GTextUtils::OSConvertLineEndings(text));
+        return true;
+    }
+    case GFileIO::kTagTextMakeAllTextVisible:
+        mMakeAllTextVisible = GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag)) == 1;
+        return true;
+    case GFileIO::kTagStyleRun:
+    {
+        const bool taken = mStyledText.ProcessTag(reader, tag);
+        KeepSizesPositive(mStyledText);
+        return taken;
+    }
+    default:
+        return GUIObject::ProcessTag(reader, tag);
+    }
 }

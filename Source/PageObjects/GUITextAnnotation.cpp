@@ -7,7 +7,7 @@
 // Its edge, arrowheads and placement come with the text annotations.
 GUITextAnnotation::GUITextAnnotation(GStdObject* parent) : GUIText(81, parent)
 {
-    PlaceAtNextPosition();
+    // The text box has placed it with its own size already.
 }
 
 GUITextAnnotation::~GUITextAnnotation() = default;

@@ -1,14 +1,17 @@
 #include "GUITextEdit.h"
 
 #include "GFileIO.h"
+#include "GUtils.h"
 
-// Its text, styles and editing come with the text boxes.
 GUITextEdit::GUITextEdit(GStdObject* parent) : GUIText(80, parent)
 {
-    PlaceAtNextPosition();
+    SetBroadcastCount(GetBroadcastCount() + 1);
 }
 
-GUITextEdit::~GUITextEdit() = default;
+GUITextEdit::~GUITextEdit()
+{
+    DeactivateLocalEditIfActive(true);
+}
 
 void GUITextEdit::WriteToXDUDStream(std::wostream& stream)
 {
@@ -17,4 +20,27 @@ void GUITextEdit::WriteToXDUDStream(std::wostream& stream)
     GFileIO::WriteStartTag(stream, GFileIO::kTagPageText, true);
     GUIText::WriteToXDUDStream(stream);
     GFileIO::WriteEndTag(stream, GFileIO::kTagPageText, true);
+}
+
+bool GUITextEdit::ProcessTag(GFileIO& reader, int tag)
+{
+    StSuspendedBroadcasts quiet(*this);
+    return GUIText::ProcessTag(reader, tag);
+}
+
+int GUITextEdit::Message(int message, void* data)
+{
+    if (message == 551)
+    {
+        if (data)
+            WriteToXDUDStream(*static_cast<std::wostream*>(data));
+        return 0;
+    }
+    return GUIText::Message(message, data);
+}
+
+void GUITextEdit::DebugTrace()
+{
+    GUIText::DebugTrace();
+    GUtils::Trace(L"    TextEdit: ", __FILE__, "GUITextEdit::DebugTrace", __LINE__);
 }

@@ -14,4 +14,7 @@ public:
     // Its PageText element around the common elements; nothing while
     // writing is off.
     void WriteToXDUDStream(std::wostream& stream) override;
+    bool ProcessTag(GFileIO& reader, int tag) override;
+    int Message(int message, void* data) override;
+    void DebugTrace() override;
 };

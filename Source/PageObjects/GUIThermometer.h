@@ -11,6 +11,8 @@ public:
 
     const char* GetClassName() const override { return "GUIThermometer"; }
     bool HasValueScale() const override { return true; }
+    // The needle or column stays where the last value put it.
+    void ClearValue() override {}
     // The value axis is the meter's scale.
     double GetValueAxisMin() const override { return mScaleMin; }
     double GetValueAxisMax() const override { return mScaleMax; }

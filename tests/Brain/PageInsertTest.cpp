@@ -191,12 +191,13 @@ TEST_F(PageInsert, SelfPlacingObjectsStepFromTheNextPositionAndStartAgainAtTheCo
     { return std::fabs(expected.x - actual.x) < 1e-9 && std::fabs(expected.y - actual.y) < 1e-9; };
 
     // Every object is placed by the base first; a text box places itself
-    // again, so it takes the second position and the point moves on twice.
+    // again (with its own size, 1.5 by 2), so it takes the second position
+    // and the point moves on twice.
     EXPECT_EQ(GRealPoint(1.0, 1.0), Page().GetNextObjectPosition());
     const int first = Page().CreateNewUIObject(398, nullptr);
     const int second = Page().CreateNewUIObject(398, nullptr);
-    EXPECT_TRUE(near(GRealRect(1.3, 1.3, 3.3, 2.3), Object(first)->GetXBounds()));
-    EXPECT_TRUE(near(GRealRect(1.9, 1.9, 3.9, 2.9), Object(second)->GetXBounds()));
+    EXPECT_TRUE(near(GRealRect(1.3, 1.3, 2.8, 3.3), Object(first)->GetXBounds()));
+    EXPECT_TRUE(near(GRealRect(1.9, 1.9, 3.4, 3.9), Object(second)->GetXBounds()));
     EXPECT_TRUE(nearPoint(GRealPoint(2.2, 2.2), Page().GetNextObjectPosition()));
     // A new text box is ready for typing.
     EXPECT_TRUE(Object(second)->IsLocalEditActive());
@@ -204,7 +205,8 @@ TEST_F(PageInsert, SelfPlacingObjectsStepFromTheNextPositionAndStartAgainAtTheCo
     // Beyond the right edge: back to (0.3, 0.3), where the base places it.
     Page().SetNextObjectPosition(GRealPoint(8.5, 1.0));
     const int third = Page().CreateNewUIObject(404, nullptr);
-    EXPECT_TRUE(near(GRealRect(0.6, 0.6, 2.6, 1.6), Object(third)->GetXBounds()));
+    // A digital meter is 2.5 by 1.
+    EXPECT_TRUE(near(GRealRect(0.6, 0.6, 3.1, 1.6), Object(third)->GetXBounds()));
     EXPECT_TRUE(nearPoint(GRealPoint(0.9, 0.9), Page().GetNextObjectPosition()));
 
     // A page smaller than the object cuts it at its edges.

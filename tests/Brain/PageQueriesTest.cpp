@@ -27,6 +27,8 @@ class EditingText : public GUITextEdit
 public:
     using GUITextEdit::GUITextEdit;
     void OpenEdit() { mEditActive = true; }
+    // Open without an editor window.
+    bool IsLocalEditActive() const override { return mEditActive; }
 };
 
 // A child of a page that is not a page object.

@@ -54,9 +54,8 @@ protected:
     }
     // The styled text's runs after reading the elements over the text set
     // with a single style.
-    static std::vector<std::pair<unsigned, unsigned>> ReadRuns(const std::wstring& text,
-                                                               const std::wstring& elements,
-                                                               GStyledText* into = nullptr)
+    static std::vector<std::pair<unsigned, unsigned>>
+    ReadRuns(const std::wstring& text, const std::wstring& elements, GStyledText* into = nullptr)
     {
         GStyledText local;
         GStyledText& styled = into ? *into : local;
@@ -283,7 +282,9 @@ TEST_F(FontSpec, StoredRunsAreRepairedWhenRead)
         Runs read;
         const wchar_t* trace;
     } cases[] = {
-        {L"abc", {{0, 2}, {2, 5}}, {{0, 2}, {2, 3}},
+        {L"abc",
+         {{0, 2}, {2, 5}},
+         {{0, 2}, {2, 3}},
          L"Fixing a style run overrun -- style run end (5) beyond length of text (3)."},
         {L"abc", {{0, 3}, {1, 2}}, {{1, 2}}, nullptr},
         // Dropped, leaving the run set with the text.
@@ -304,6 +305,37 @@ TEST_F(FontSpec, StoredRunsAreRepairedWhenRead)
         const std::wstring traced = traces.str();
         EXPECT_EQ(c.trace != nullptr, traced.find(c.trace ? c.trace : L"Fixing") != std::wstring::npos)
             << GTextUtils::ConvertWideToNarrow(traced);
+    }
+}
+
+TEST_F(FontSpec, ARunFromADamagedFileThatNamesNoCharactersIsDroppedAndRemovesNothing)
+{
+    using Runs = std::vector<std::pair<unsigned, unsigned>>;
+    auto run = [](const std::wstring& start, const std::wstring& end)
+    { return L"<StyleRun>\n<Start>" + start + L"</Start>\n<End>" + end + L"</End>\n</StyleRun>\n"; };
+    const std::wstring kept = RunElements({{0, 2}, {2, 4}});
+    const struct
+    {
+        const wchar_t* what;
+        std::wstring element;
+    } cases[] = {
+        {L"start after end", run(L"3", L"1")},
+        {L"negative start", run(L"-2", L"3")},
+        {L"negative start and end", run(L"-4", L"-1")},
+        {L"start past the text", run(L"9", L"12")},
+        {L"start too large for a position", run(L"1e12", L"3")},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(GTextUtils::ConvertWideToNarrow(c.what));
+        std::wostringstream traces;
+        GUtils::SetDebugDumpStream(&traces);
+        const Runs read = ReadRuns(L"abcd", kept + c.element);
+        GUtils::SetDebugDumpStream(nullptr);
+        EXPECT_EQ((Runs{{0, 2}, {2, 4}}), read);
+        for (const auto& [start, end] : read)
+            EXPECT_TRUE(start < end && end <= 4u);
+        EXPECT_FALSE(traces.str().empty()) << "the repair is traced";
     }
 }
 

@@ -305,6 +305,12 @@ void GUtils::OSBeep()
         QApplication::beep();
 }
 
+void GUtils::OSWarningBeep()
+{
+    // The desktop has one bell: the warning is that bell.
+    OSBeep();
+}
+
 void GUtils::OSResetFloatingPoint()
 {
     std::feclearexcept(FE_ALL_EXCEPT);

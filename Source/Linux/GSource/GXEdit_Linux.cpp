@@ -14,10 +14,13 @@
 #include "WUtils.h"
 
 #include <QFont>
+#include <QPointer>
 
 struct SPlatformEdit
 {
-    CWinSmartRichEdit* control = nullptr;
+    // Cleared when the page window deletes its children first (a page being
+    // destroyed with an edit open), so the owner never reads a dead control.
+    QPointer<CWinSmartRichEdit> control;
     // The control's font before the edit's own, given back at the end.
     QFont previousFont;
 };
@@ -26,7 +29,7 @@ namespace
 {
 CWinSmartRichEdit* ControlOf(const SPlatformEdit* edit)
 {
-    return edit ? edit->control : nullptr;
+    return edit ? edit->control.data() : nullptr;
 }
 } // namespace
 

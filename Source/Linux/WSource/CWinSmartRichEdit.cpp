@@ -2,6 +2,8 @@
 
 #include "CWinSmartDialog.h"
 #include "GStyledText.h"
+#include "GTextUtils.h"
+#include "GUIText.h"
 #include "GXPageElement.h"
 
 #include <QKeyEvent>
@@ -399,6 +401,21 @@ void CWinSmartRichEdit::keyPressEvent(QKeyEvent* event)
         if (mOwner)
             mOwner->XHandleKeyCommand(command);
         return;
+    }
+    // A text box makes its undo steps: keystrokes into an empty selection
+    // join one typing step, deleting or replacing a selection starts a new one.
+    if (auto* box = dynamic_cast<GUIText*>(mOwner))
+    {
+        const int key = event->key();
+        const bool deleting = key == Qt::Key_Backspace || key == Qt::Key_Delete;
+        const bool newLine = key == Qt::Key_Return || key == Qt::Key_Enter;
+        const QString typed = event->text();
+        const bool typing = !newLine && !typed.isEmpty() && typed.at(0).isPrint() &&
+                            !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+        if (deleting || ((typing || newLine) && cursor.hasSelection()))
+            box->RecordUndoForAction(GTextUtils::GetStringByKey(L"ZUZI_TEXT_ACTION_DELETE"));
+        else if (typing || newLine)
+            box->RecordTypingUndoIfDue();
     }
     QTextEdit::keyPressEvent(event);
 }

@@ -1,0 +1,309 @@
+// Text boxes: shrinking the text to fit, the options record, the in-place
+// editor with its clipboard commands and undo steps, and the document
+// elements, also from damaged files.
+#include "PageFixture.h"
+
+#include "CWinSmartRichEdit.h"
+#include "CWinTarn.h"
+#include "GDocument.h"
+#include "GFileIO.h"
+#include "GFileNumberFacet.h"
+#include "GTextUtils.h"
+#include "GUITextEdit.h"
+
+#include <QKeyEvent>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+class TextBoxes : public PageFixture
+{
+protected:
+    GUITextEdit* AddBox(const GRealRect& bounds = GRealRect(1, 1, 3, 3))
+    {
+        auto* box = dynamic_cast<GUITextEdit*>(GDocument::CreateGUIObjectOfType(80, mPage));
+        EXPECT_NE(nullptr, box);
+        box->SetXBounds(bounds);
+        EXPECT_TRUE(mPage->InsertObject(box, 0, false));
+        box->ResizeElementAreas(nullptr);
+        return box;
+    }
+    static GFontSpec Font(int size, const std::wstring& name = L"DejaVu Sans")
+    {
+        GFontSpec font;
+        font.size = size;
+        font.name = name;
+        return font;
+    }
+    static std::vector<int> Sizes(const GStyledText& text)
+    {
+        std::vector<int> sizes;
+        for (const GStyleRun& run : text.GetStyleRuns())
+            sizes.push_back(run.fontSpec.size);
+        return sizes;
+    }
+    static std::wstring Written(GUIText* box)
+    {
+        std::wostringstream stream;
+        stream.imbue(GFileNumberFacet::GetFileLocale());
+        GFileIO::sNestingDepth = 0;
+        box->WriteToXDUDStream(stream);
+        return stream.str();
+    }
+    GUITextEdit* Read(const std::wstring& section)
+    {
+        auto* box = new GUITextEdit(mPage);
+        EXPECT_TRUE(mPage->InsertObject(box, 0, false));
+        std::wistringstream in(section);
+        GFileIO reader(in, 0, L"test");
+        EXPECT_EQ(GFileIO::kTagPageText, reader.GetNextTag());
+        box->ReadFromFile(reader);
+        box->FinishedReadingFromFile();
+        return box;
+    }
+    static CWinSmartRichEdit* Editor() { return CWinTarn::GetApp()->GetCurrentInPlaceEdit(); }
+    static void Type(const std::wstring& text)
+    {
+        for (wchar_t c : text)
+        {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(c)));
+            QCoreApplication::sendEvent(Editor(), &press);
+        }
+    }
+    std::vector<std::wstring> Labels() const { return mBrain.mUndoLabels; }
+    static std::wstring Key(const wchar_t* key) { return GTextUtils::GetStringByKey(key); }
+
+    RecordedDrawing mDrawing;
+};
+
+TEST_F(TextBoxes, AnOverfullTextIsDrawnSmallerWhileTheStoredSizesStay)
+{
+    GUITextEdit* box = AddBox(GRealRect(1, 1, 2.5, 1.6));
+    std::wstring text;
+    for (int i = 0; i < 30; ++i)
+        text += L"words that do not fit ";
+    box->SetStyledText(
+        GStyledText(text, {GStyleRun(0, 100, Font(24)),
+                           GStyleRun(100, static_cast<std::uint32_t>(text.size()), Font(12))}));
+
+    GStyledText copy = box->GetStyledText();
+    box->MakeAllTextVisible(&copy, &mDrawing.context, box->GetTextDisplayRect());
+    const std::vector<int> shrunk = Sizes(copy);
+    EXPECT_LT(shrunk[0], 24);
+    EXPECT_LE(shrunk[1], 12);
+    EXPECT_GE(shrunk[1], 1);
+    EXPECT_GE(shrunk[0], shrunk[1]) << "proportions kept";
+    EXPECT_EQ((std::vector<int>{24, 12}), Sizes(box->GetStyledText()));
+    EXPECT_NE(std::wstring::npos, Written(box).find(L"24")) << "the document keeps the sizes";
+
+    // Runs at one point are never reduced further; the rest is clipped.
+    GStyledText tiny(text + text + text,
+                     {GStyleRun(0, static_cast<std::uint32_t>(3 * text.size()), Font(1))});
+    box->MakeAllTextVisible(&tiny, &mDrawing.context, GRealRect(0, 0, 0.3, 0.1));
+    EXPECT_EQ(std::vector<int>{1}, Sizes(tiny));
+}
+
+TEST_F(TextBoxes, FontSizesBelowOnePointReadAsOneAndNeverBreakTheShrinking)
+{
+    // A damaged file with sizes of 0 and less.
+    const std::wstring section =
+        L"<PageText>\n<Font>\n<Size>0</Size>\n</Font>\n<TextText>" + std::wstring(400, L'x') +
+        L"</TextText>\n<StyleRun>\n<Start>0</Start>\n<End>200</End>\n<Font>\n<Size>-3</Size>\n</Font>\n"
+        L"</StyleRun>\n<StyleRun>\n<Start>200</Start>\n<End>400</End>\n<Font>\n<Size>0</Size>\n</Font>\n"
+        L"</StyleRun>\n</PageText>\n";
+    GUITextEdit* box = Read(section);
+    EXPECT_EQ(1, box->GetFontSpec().size);
+    EXPECT_EQ((std::vector<int>{1, 1}), Sizes(box->GetStyledText()));
+
+    // Runs handed over with a size below 1 give no scale to shrink by (it
+    // would divide by zero): they are left as they are.
+    GStyledText zero(std::wstring(400, L'x'), {GStyleRun(0, 200, Font(0)), GStyleRun(200, 400, Font(40))});
+    box->MakeAllTextVisible(&zero, &mDrawing.context, GRealRect(0, 0, 0.5, 0.2));
+    EXPECT_EQ((std::vector<int>{0, 40}), Sizes(zero));
+}
+
+TEST_F(TextBoxes, ANewFontNameRenamesOnlyTheRunsInTheBoxFont)
+{
+    GUITextEdit* box = AddBox();
+    const std::wstring boxFont = box->GetFontSpec().GetFontName();
+    GFontSpec other = Font(12, L"");
+    box->SetStyledText(GStyledText(L"abcdef", {GStyleRun(0, 3, Font(12, boxFont)), GStyleRun(3, 6, other)}));
+    SGUITextDlgOptions options = box->GetSGUITextDlgOptions();
+    options.fontName = L"DejaVu Sans Mono";
+    options.justification = 2;
+    box->SetSGUITextDlgOptions(options);
+    const std::vector<GStyleRun> runs = box->GetStyledText().GetStyleRuns();
+    // The name of an installed family is kept; a missing one becomes the default.
+    EXPECT_EQ(GFontSpec(Font(12, L"DejaVu Sans Mono")).GetFontName() == L"DejaVu Sans Mono"
+                  ? L"DejaVu Sans Mono"
+                  : boxFont,
+              runs[0].fontSpec.GetFontName());
+    EXPECT_EQ(L"", runs[1].fontSpec.GetFontName()) << "a run in its own font keeps it";
+    EXPECT_EQ(2, runs[0].fontSpec.justification);
+    EXPECT_EQ(2, runs[1].fontSpec.justification);
+    EXPECT_EQ(2, box->GetFontSpec().justification);
+
+    // Without the apply flags nothing changes.
+    SGUITextDlgOptions none;
+    none.applyFontName = none.applyJustification = none.applyBackground = none.applyMakeAllTextVisible =
+        false;
+    none.makeAllTextVisible = false;
+    box->SetSGUITextDlgOptions(none);
+    EXPECT_TRUE(box->GetMakeAllTextVisible());
+    EXPECT_EQ(2, box->GetFontSpec().justification);
+}
+
+TEST_F(TextBoxes, PasteIntoAClosedBoxOpensTheEditorWithTheText)
+{
+    GUITextEdit* box = AddBox();
+    box->SetText(L"Hello");
+    ASSERT_TRUE(GTextUtils::OSCopyTextToClipboard(L" world", true));
+    ASSERT_FALSE(box->IsLocalEditActive());
+    // The selection kept from the last edit: the end of the text.
+    box->ActivateLocalEditInArea(std::wstring());
+    box->GetLocalEdit().OSSetSelection(5, 5);
+    box->DeactivateLocalEditIfActive(true);
+
+    EXPECT_EQ(1, box->Message(15, nullptr));
+    ASSERT_TRUE(box->IsLocalEditActive());
+    EXPECT_EQ(L"Hello world", box->GetLocalEdit().OSGetText());
+    EXPECT_EQ(Key(L"ZUZI_TEXT_ACTION_PASTE"), Labels().back());
+    box->Message(579, nullptr);
+    EXPECT_FALSE(box->IsLocalEditActive());
+    EXPECT_EQ(L"Hello world", box->GetText()) << "committed";
+}
+
+TEST_F(TextBoxes, ClearIsDisabledOnlyWithTheCaretAtTheEndOfANonEmptyText)
+{
+    GUITextEdit* box = AddBox();
+    box->SetText(L"abc");
+    ASSERT_TRUE(box->ActivateLocalEditInArea(std::wstring()));
+    struct Case
+    {
+        int start, end;
+        bool enabled;
+    } cases[] = {{3, 3, false}, {1, 1, true}, {0, 3, true}, {2, 3, true}};
+    for (const Case& c : cases)
+    {
+        box->GetLocalEdit().OSSetSelection(c.start, c.end);
+        EXPECT_EQ(c.enabled, box->IsEnabledForMessage(21)) << c.start << "-" << c.end;
+        EXPECT_EQ(c.start != c.end, box->IsEnabledForMessage(14));
+    }
+    EXPECT_TRUE(box->IsEnabledForMessage(28)) << "styles while editing";
+    EXPECT_FALSE(box->IsEnabledForMessage(16));
+    box->GetLocalEdit().OSSetSelection(0, -1);
+    box->GetLocalEdit().OSHandleEditMenuMessage(21);
+    EXPECT_TRUE(box->IsEnabledForMessage(21)) << "an empty text";
+    box->DeactivateLocalEditIfActive(true);
+    EXPECT_FALSE(box->IsEnabledForMessage(28));
+}
+
+TEST_F(TextBoxes, TypingIsOneUndoStepAndEachOtherActionStartsANewOne)
+{
+    GUITextEdit* box = AddBox();
+    box->SetText(L"");
+    ASSERT_TRUE(box->ActivateLocalEditInArea(std::wstring()));
+    const std::size_t before = Labels().size();
+    Type(L"abc");
+    box->GetLocalEdit().OSSetSelection(0, 1);
+    int size = 20;
+    box->Message(32, &size);
+    box->GetLocalEdit().OSSetSelection(3, 3);
+    Type(L"de");
+    const std::vector<std::wstring> all = Labels();
+    const std::vector<std::wstring> steps(all.begin() + static_cast<long>(before), all.end());
+    EXPECT_EQ(
+        (std::vector<std::wstring>{Key(L"ZUZI_TEXT_ACTION_TYPING"), Key(L"ZUZI_TEXT_ACTION_FONT_FEATURE"),
+                                   Key(L"ZUZI_TEXT_ACTION_TYPING")}),
+        steps);
+    EXPECT_EQ(L"abcde", box->GetLocalEdit().OSGetText());
+
+    // Undo goes back one action at a time: the second typing, then the size,
+    // then all of the first typing at once. Undo rebuilds the page.
+    auto shown = [&]
+    {
+        for (GUIObject* object : Document().GetCurrentPage()->GetGUIObjectPtrVector())
+            if (auto* text = dynamic_cast<GUITextEdit*>(object))
+                return text->GetText();
+        return std::wstring(L"(none)");
+    };
+    mBrain.DoAppUndo();
+    EXPECT_EQ(L"abc", shown());
+    mBrain.DoAppUndo();
+    EXPECT_EQ(L"abc", shown());
+    mBrain.DoAppUndo();
+    EXPECT_EQ(L"", shown());
+    // The restored box edits again, and its page goes with the edit open:
+    // the page window takes the editor with it first.
+    for (GUIObject* object : Document().GetCurrentPage()->GetGUIObjectPtrVector())
+        if (auto* text = dynamic_cast<GUITextEdit*>(object))
+            EXPECT_TRUE(text->ActivateLocalEditInArea(std::wstring()));
+}
+
+TEST_F(TextBoxes, ASaveWhileEditingHoldsTheTextAsShown)
+{
+    GUITextEdit* box = AddBox();
+    box->SetText(L"old");
+    ASSERT_TRUE(box->ActivateLocalEditInArea(std::wstring()));
+    box->GetLocalEdit().OSSetSelection(0, -1);
+    box->GetLocalEdit().OSInsertText(L"new <text>");
+    const std::wstring written = Written(box);
+    EXPECT_NE(std::wstring::npos, written.find(L"new &#60;text&#62;"))
+        << GTextUtils::ConvertWideToNarrow(written);
+    EXPECT_EQ(L"old", box->GetText()) << "stored only when the edit ends";
+
+    // Escape ends the edit without keeping it.
+    box->XHandleKeyCommand(6);
+    EXPECT_FALSE(box->IsLocalEditActive());
+    EXPECT_EQ(L"old", box->GetText());
+}
+
+TEST_F(TextBoxes, ABoxWrittenWithAFontAndItsTextReadsBackInThatFont)
+{
+    GUITextEdit* box = Read(
+        L"<PageText>\n<Font>\n<Size>20</Size>\n<Justification>2</Justification>\n</Font>\n"
+        L"<TextText>two\nlines &#38; more</TextText>\n<TextMakeAllTextVisible> 0 </TextMakeAllTextVisible>\n"
+        L"</PageText>\n");
+    ASSERT_EQ(1u, box->GetStyledText().GetStyleRuns().size());
+    const GStyleRun run = box->GetStyledText().GetStyleRuns().front();
+    EXPECT_EQ(20, run.fontSpec.size);
+    EXPECT_EQ(0u, run.start);
+    EXPECT_EQ(box->GetText().size(), run.end);
+    EXPECT_EQ(L"two\r\nlines & more", box->GetText());
+    EXPECT_FALSE(box->GetMakeAllTextVisible());
+
+    // Written and read again it is the same, runs and all.
+    GUITextEdit* again = Read(Written(box));
+    EXPECT_EQ(box->GetStyledText(), again->GetStyledText());
+    EXPECT_EQ(2, again->GetFontSpec().justification);
+}
+
+TEST_F(TextBoxes, OnlyAnAutomaticBoxTakesItsTextByMessageAndKeepsNoEdits)
+{
+    GUITextEdit* box = AddBox();
+    box->SetText(L"mine");
+    std::wstring instruction = L"Collect data";
+    box->Message(515, &instruction);
+    EXPECT_EQ(L"mine", box->GetText());
+
+    box->SetAutoCreated(true);
+    box->Message(515, &instruction);
+    EXPECT_EQ(L"Collect data", box->GetText());
+    ASSERT_TRUE(box->ActivateLocalEditInArea(std::wstring()));
+    box->GetLocalEdit().OSSetSelection(0, -1);
+    box->GetLocalEdit().OSInsertText(L"edited");
+    box->Message(579, nullptr);
+    EXPECT_EQ(L"Collect data", box->GetText());
+
+    // A locked box opens no editor.
+    box->SetLocked(true);
+    EXPECT_FALSE(box->ActivateLocalEditInArea(std::wstring()));
+}
+} // namespace
