@@ -200,10 +200,16 @@ std::vector<double> GMathEngine::SavitzkyGolayFilter(const std::vector<double>& 
         scale = derivative == 1 ? h : 0.5 * h * h;
     }
 
-    filtered.reserve(std::min(x.size(), y.size()));
+    // Every row up to the last kept point gets its entry; the dropped ones
+    // keep the NaN they start with.
+    std::size_t rows = n;
+    for (std::uint32_t gap : gaps)
+        rows += gap;
+    filtered.assign(rows, std::numeric_limits<double>::quiet_NaN());
+    std::size_t row = 0;
     for (int p = 0; p < count; ++p)
     {
-        filtered.insert(filtered.end(), gaps[p], std::numeric_limits<double>::quiet_NaN());
+        row += gaps[p];
         int nl = half;
         const double* c = symmetric.data() + 1;
         if (p < half || p >= count - half)
@@ -227,7 +233,7 @@ std::vector<double> GMathEngine::SavitzkyGolayFilter(const std::vector<double>& 
         double value = 0.0;
         for (int j = 0; j < points; ++j)
             value += c[j] * window0[j];
-        filtered.push_back(derivative > 0 ? value / scale : value);
+        filtered[row++] = derivative > 0 ? value / scale : value;
     }
     return filtered;
 }
