@@ -164,6 +164,11 @@ void GMathEngine::StripOutNANs(const std::vector<double>& a, const std::vector<d
     if (!GUtils::Assert(keptA && keptB && gaps, __FILE__, "GMathEngine::StripOutNANs", __LINE__))
         return;
     const std::size_t rows = std::min(a.size(), b.size());
+    // Most columns keep nearly every row: room for all of them spares the
+    // copies of growing vectors a million rows long.
+    keptA->reserve(keptA->size() + rows);
+    keptB->reserve(keptB->size() + rows);
+    gaps->reserve(gaps->size() + rows);
     std::uint32_t dropped = 0;
     for (std::size_t i = 0; i < rows; ++i)
     {

@@ -216,6 +216,17 @@ public:
     // bins or more would be needed.
     static std::pair<std::vector<double>, std::vector<double>> histogram(double binWidth, double binStart,
                                                                          const std::vector<double>& values);
+    // Savitzky-Golay smoothing (derivative 0) or the first or second
+    // derivative of y with respect to x, one value per row: the rows where x
+    // or y is not finite are left out of the fit and hold NaN, and the rows
+    // after the last usable one get no entry. The window (made odd, at most
+    // the number of usable points, and above the order) slides along the
+    // points and is held against both ends; the spacing of the first two
+    // usable x values stands for all. Empty when there are not more usable
+    // points than the order, for a window of 1 or less, or for an order
+    // above 6 or below the derivative.
+    static std::vector<double> SavitzkyGolayFilter(const std::vector<double>& x, const std::vector<double>& y,
+                                                   unsigned window, unsigned order, int derivative);
 
     // --- Equation forms ---
     // The form the parser reads and documents store, from the user's:
@@ -283,7 +294,11 @@ public:
     // to (window - 1) / 2 neighbours on each side (pairs clamped at the ends
     // of the points), the nearest pair weighted most. NaN for a window below
     // 3 points or a pair of equal x values.
+    // A row outside the points gives NaN.
     static double WeightedDerivativeAt(const std::vector<GRealPoint>& points, int row, int window);
+    // The same over the points (x[k], y[k]) below the shorter length.
+    static double WeightedColumnDerivativeAt(const std::vector<double>& x, const std::vector<double>& y, int row,
+                                             int window);
 
 private:
     static std::wstring sLastErrorText;

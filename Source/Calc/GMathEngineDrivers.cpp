@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -156,4 +157,83 @@ std::pair<std::vector<double>, std::vector<double>> GMathEngine::histogram(doubl
         counts[k] = static_cast<double>(sum);
     }
     return result;
+}
+
+std::vector<double> GMathEngine::SavitzkyGolayFilter(const std::vector<double>& x, const std::vector<double>& y,
+                                                     unsigned window, unsigned order, int derivative)
+{
+    std::vector<double> filtered;
+    std::vector<double> xs;
+    std::vector<double> ys;
+    std::vector<std::uint32_t> gaps;
+    StripOutNANs(x, y, &xs, &ys, &gaps);
+    const std::size_t n = xs.size();
+    // The weights exist up to order 6, and only for a derivative the
+    // polynomial has.
+    if (n <= order || window <= 1 || order > 6 || derivative < 0 || derivative > static_cast<int>(order))
+        return filtered;
+
+    std::size_t w = std::min<std::size_t>(window, n);
+    if (w % 2 == 0)
+        --w;
+    // A polynomial of order m needs m + 1 points; an odd order thus gets a
+    // window of order + 2, which the points may not reach.
+    if (w <= order)
+        w = order + 1;
+    if (w % 2 == 0)
+        ++w;
+    if (w > n)
+        return filtered;
+    const int half = static_cast<int>((w - 1) / 2);
+    const int points = static_cast<int>(w);
+    const int count = static_cast<int>(n);
+
+    // The kernel counts its weights from 1.
+    std::vector<double> symmetric(w + 1, 0.0);
+    GNumericalMethods::SavitskyGolay(symmetric.data(), points, half, half, derivative, static_cast<int>(order));
+    std::vector<double> oneSided(w + 1, 0.0);
+
+    double scale = 1.0;
+    if (derivative > 0)
+    {
+        const double h = n >= 2 ? std::fabs(xs[1] - xs[0]) : std::numeric_limits<double>::quiet_NaN();
+        scale = derivative == 1 ? h : 0.5 * h * h;
+    }
+
+    // Every row up to the last kept point gets its entry; the dropped ones
+    // keep the NaN they start with.
+    std::size_t rows = n;
+    for (std::uint32_t gap : gaps)
+        rows += gap;
+    filtered.assign(rows, std::numeric_limits<double>::quiet_NaN());
+    std::size_t row = 0;
+    for (int p = 0; p < count; ++p)
+    {
+        row += gaps[p];
+        int nl = half;
+        const double* c = symmetric.data() + 1;
+        if (p < half || p >= count - half)
+        {
+            int nr;
+            if (p < half)
+            {
+                nl = p;
+                nr = 2 * half - p;
+            }
+            else
+            {
+                nr = count - 1 - p;
+                nl = 2 * half - nr;
+            }
+            std::fill(oneSided.begin(), oneSided.end(), 0.0);
+            GNumericalMethods::SavitskyGolay(oneSided.data(), points, nl, nr, derivative, static_cast<int>(order));
+            c = oneSided.data() + 1;
+        }
+        const double* window0 = ys.data() + (p - nl);
+        double value = 0.0;
+        for (int j = 0; j < points; ++j)
+            value += c[j] * window0[j];
+        filtered[row++] = derivative > 0 ? value / scale : value;
+    }
+    return filtered;
 }

@@ -57,51 +57,6 @@ GTreeValue GMathEngine::tv_analysis(int, const GTreeValue&, const GTreeValue&)
     return NotComputed();
 }
 
-GTreeValue GMathEngine::tv_smoothAve(const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_smoothSG(const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_derivative(const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_derivativeSG(const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_secondDerivative(const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_secondDerivativeSG(const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_derivativeTimeShift(const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_secondDerivativeTimeShift(const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_integral(const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
 GTreeValue GMathEngine::tv_rate(const GTreeValue&, const GTreeValue&, const GTreeValue&, const GTreeValue&,
                                 const GTreeValue&, const GTreeValue&, const GTreeValue&)
 {

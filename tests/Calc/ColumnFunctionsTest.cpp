@@ -340,6 +340,187 @@ TEST_F(ColumnFunctions, StrippingMissingRowsCountsTheGapsBeforeEachKeptRow)
     EXPECT_EQ((std::vector<std::uint32_t>{0, 0}), gaps);
 }
 
+// --- Along x: integral, smoothing and derivatives ---
+
+TEST_F(ColumnFunctions, IntegralAccumulatesTrapezoidsFromTheFirstValidRow)
+{
+    const std::vector<SColumnValues> columns{{1, {1, 1, 1}},      {2, {0, 1, 2}},    {3, {1, kNaN, 1}},
+                                             {4, {kNaN, 2, 2}},   {5, {0, 2, 1}},    {6, {0, 1, 2, 3, 4}},
+                                             {7, {}}};
+    ExpectCases({
+                    {L"integral(!1., !2.)", Col({0, 1, 2})},
+                    {L"integral(!3., !2.)", Col({0, kNaN, 2})},
+                    {L"integral(!4., !2.)", Col({kNaN, 0, 2})},
+                    {L"integral(!1., !5.)", Col({0, 2, 1})},
+                    {L"integral(!1., !6.)", Col({0, 1, 2})},
+                    {L"integral(!7., !2.)", Num(kNaN)},
+                },
+                columns);
+
+    OverriddenStringTables local("ZUZI_ARGUMENT_SHOULD_BE_COLUMN \"col #N @F\"\n"
+                                 "ZUZI_WRONG_ARGUMENT_NUMBER_SUB \"#N\"\n"
+                                 "ZUZI_WRONG_ARGUMENT_SUB \"@F\"\n"
+                                 "ZUZI_FIRST \"1st\"\n"
+                                 "ZUZI_SECOND_NUM \"2nd\"\n"
+                                 "ZUZI_integral \"Integral\"\n"
+                                 "ZUZI_derivative \"Derivative\"\n");
+    ExpectValue(Num(kNaN), Evaluate(L"integral(!1., 2)", columns), "integral of a column over a number");
+    EXPECT_EQ(L"col 2nd Integral", GMathEngine::GetLastErrorText());
+    ExpectValue(Num(kNaN), Evaluate(L"integral(1, 2)", columns), "integral of two numbers");
+    EXPECT_EQ(L"col 1st Integral", GMathEngine::GetLastErrorText());
+    ExpectValue(Num(kNaN), Evaluate(L"derivative(3, !1.)", columns), "derivative of a number");
+    EXPECT_EQ(L"col 1st Derivative", GMathEngine::GetLastErrorText());
+}
+
+TEST_F(ColumnFunctions, SmoothAveWeighsTheNearestRowsMostInAWindowHeldInsideTheColumn)
+{
+    // The setting of 7 is cut to the 5 rows of column 1, and 6 of 10 rows
+    // gives windows of 7 rows, the first four of them blank only.
+    const std::vector<SColumnValues> columns{{1, {1, 2, 3, 4, 5}},
+                                             {2, {1, 3}},
+                                             {3, {4}},
+                                             {4, {}},
+                                             {5, {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, 10, 20, 30}}};
+    ExpectCases({
+                    {L"smoothAve(!1.)", Col({70.0 / 30, 96.0 / 36, 3, 120.0 / 36, 110.0 / 30})},
+                    {L"smoothAve(!2.)", Col({2, 2})},
+                    {L"smoothAve(!3.)", Col({4})},
+                    {L"smoothAve(!4.)", Col({kNaN})},
+                    {L"smoothAve(!5.)", Col({kNaN, kNaN, kNaN, kNaN, 10, 260.0 / 18, 560.0 / 30, 680.0 / 36,
+                                             20, 760.0 / 36})},
+                    {L"smoothAve(2.5)", Num(2.5)},
+                },
+                columns);
+}
+
+TEST_F(ColumnFunctions, SmoothSGIsTheFilterWithTheSmoothingSetting)
+{
+    std::vector<double> x;
+    std::vector<double> y;
+    for (int i = 0; i < 12; ++i)
+    {
+        x.push_back(i * 0.25);
+        y.push_back(std::cos(i * 0.7) + (i % 3));
+    }
+    y[4] = kNaN;
+    const std::vector<SColumnValues> columns{{1, y}, {2, x}};
+    for (int setting : {7, 5})
+    {
+        Brain().GetDocument()->SetNumSmoothingPoints(setting);
+        ExpectValue(Col(GMathEngine::SavitzkyGolayFilter(x, y, setting, 2, 0)), Evaluate(L"smoothSG(!1., !2.)", columns),
+                    "smoothSG");
+    }
+    Brain().GetDocument()->SetNumSmoothingPoints(7);
+    ExpectValue(Num(kNaN), Evaluate(L"smoothSG(!1., 2)", columns), "smoothSG over a number");
+}
+
+namespace
+{
+std::vector<double> ZeroToNine(double (*f)(double))
+{
+    std::vector<double> values;
+    for (int i = 0; i < 10; ++i)
+        values.push_back(f(i));
+    return values;
+}
+
+// Which rows hold a value, as a string of '+' and '-'.
+std::string FiniteRows(const GTreeValue& value)
+{
+    std::string rows;
+    for (double v : value.Values)
+        rows += std::isfinite(v) ? '+' : '-';
+    return rows;
+}
+} // namespace
+
+TEST_F(ColumnFunctions, DerivativesAverageCentralDifferencesOverTheKeptPoints)
+{
+    std::vector<double> square = ZeroToNine([](double v) { return v * v; });
+    std::vector<double> squareGap = square;
+    squareGap[2] = kNaN;
+    std::vector<double> squareGap4 = square;
+    squareGap4[4] = kNaN;
+    std::vector<double> lineEnding = ZeroToNine([](double v) { return 2 * v; });
+    lineEnding[8] = kNaN;
+    lineEnding[9] = kNaN;
+    const std::vector<SColumnValues> columns{{1, ZeroToNine([](double v) { return v; })},
+                                             {2, ZeroToNine([](double v) { return 2 * v; })},
+                                             {3, {0, 1, 1, 1, 2}},
+                                             {4, {0, 1, 2, 3, 4}},
+                                             {5, lineEnding},
+                                             {6, ZeroToNine([](double v) { return 2 * v + 1; })},
+                                             {7, squareGap},
+                                             {8, squareGap4}};
+    // The window is clamped at both ends, where a line keeps its slope.
+    ExpectCases({{L"derivative(!2., !1.)", Col(std::vector<double>(10, 2))},
+                 {L"derivative(!5., !1.)", Col(std::vector<double>(8, 2))},
+                 {L"secondDerivative(!6., !1.)", Col(std::vector<double>(10, 0))}},
+                columns);
+    // Only the row whose nearest pair has one x value twice has no slope.
+    EXPECT_EQ("++-++", FiniteRows(Evaluate(L"derivative(!4., !3.)", columns)));
+    // Both passes strip the blank row and put it back.
+    EXPECT_EQ("++++-+++++", FiniteRows(Evaluate(L"secondDerivative(!8., !1.)", columns)));
+
+    // The setting is read at each evaluation of the same tree.
+    const std::shared_ptr<GTreeNode> tree = GTreeNode::ShareTree(GParser::ParseEquation(L"derivative(!7., !1.)"));
+    GTreeNode::ClearCreatedNodes();
+    ASSERT_NE(nullptr, tree);
+    GTreeValue wide;
+    GTreeNode::EvaluateTree(tree.get(), columns, &wide);
+    Brain().GetDocument()->SetNumDerivativePoints(3);
+    GTreeValue narrow;
+    GTreeNode::EvaluateTree(tree.get(), columns, &narrow);
+    Brain().GetDocument()->SetNumDerivativePoints(7);
+    // Rows 1 and 3 take their slopes across the blank row 2.
+    ExpectValue(Col({1, 9.0 / 3, kNaN, 15.0 / 3, 8, 10, 12, 14, 16, 17}), narrow, "derivative with 3 points");
+    EXPECT_EQ("++-+++++++", FiniteRows(wide));
+    EXPECT_NE(narrow.Values[4], wide.Values[4]);
+}
+
+TEST_F(ColumnFunctions, SavitzkyGolayDerivativesFitAQuarticFromFivePoints)
+{
+    const std::vector<double> x = ZeroToNine([](double v) { return v; });
+    const std::vector<double> cube = ZeroToNine([](double v) { return v * v * v; });
+    const std::vector<SColumnValues> columns{{1, cube}, {2, x}};
+    auto expectNear = [](const std::vector<double>& expected, const GTreeValue& actual, const char* what)
+    {
+        ASSERT_FALSE(actual.IsScalar) << what;
+        ASSERT_EQ(expected.size(), actual.Values.size()) << what;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_NEAR(expected[i], actual.Values[i], 1e-8) << what << " [" << i << "]";
+    };
+    expectNear(ZeroToNine([](double v) { return 6 * v; }), Evaluate(L"secondDerivativeSG(!1., !2.)", columns),
+               "second derivative of a cubic");
+    Brain().GetDocument()->SetNumDerivativePoints(5);
+    expectNear(ZeroToNine([](double v) { return 3 * v * v; }), Evaluate(L"derivativeSG(!1., !2.)", columns),
+               "a quartic over 5 points");
+    // Three points hold a quadratic only, which misses the cubic.
+    Brain().GetDocument()->SetNumDerivativePoints(3);
+    const GTreeValue narrow = Evaluate(L"derivativeSG(!1., !2.)", columns);
+    Brain().GetDocument()->SetNumDerivativePoints(7);
+    expectNear(GMathEngine::SavitzkyGolayFilter(x, cube, 3, 2, 1), narrow, "a quadratic over 3 points");
+    EXPECT_GT(std::fabs(narrow.Values[4] - 48), 0.5);
+}
+
+TEST_F(ColumnFunctions, TimeShiftDerivativesAreExactForAQuadraticAtAnySpacing)
+{
+    const std::vector<SColumnValues> columns{{1, {0, 1, 9, 36}}, {2, {0, 1, 3, 6}},     {3, {0, 1, 9}},
+                                             {4, {0, 1, 3}},     {5, {0, 1, kNaN, 9, 36}}, {6, {0, 1, 2, 3, 6}},
+                                             {7, {0, 1, 9, kNaN, 36}}, {8, {0, 1, 3, 4, 6}}};
+    ExpectCases({
+                    {L"derivativeTimeShift(!1., !2.)", Col({kNaN, 2, 6, kNaN})},
+                    {L"secondDerivativeTimeShift(!1., !2.)", Col({kNaN, 2, 2, kNaN})},
+                    {L"derivativeTimeShift(!3., !4.)", Col({})},
+                    {L"derivativeTimeShift(!5., !6.)", Col({kNaN, 2, kNaN, 6, kNaN})},
+                    // A blank row just before the last point keeps that
+                    // point's row where it is.
+                    {L"secondDerivativeTimeShift(!7., !8.)", Col({kNaN, 2, 2, kNaN, kNaN})},
+                    {L"derivativeTimeShift(!1., 2)", Num(kNaN)},
+                },
+                columns);
+}
+
 // --- The function table ---
 
 // The table the parser and tree evaluation share holds every function with

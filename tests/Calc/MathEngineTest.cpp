@@ -1,4 +1,5 @@
-// The FFT and histogram drivers of the expression engine.
+// The FFT, histogram and Savitzky-Golay drivers of the expression engine,
+// and the weighted slope at a point.
 #include "GMathEngine.h"
 #include "GNumericalMethods.h"
 #include "GRealPoint.h"
@@ -148,6 +149,7 @@ std::vector<GRealPoint> Points(const std::vector<double>& x, const std::vector<d
     return points;
 }
 
+// Both forms compute the same slope, from pairs or from two columns.
 TEST(MathEngineSlopes, WeightedSlopeAtAPoint)
 {
     const std::vector<double> x{0, 1, 2, 3, 4};
@@ -167,17 +169,148 @@ TEST(MathEngineSlopes, WeightedSlopeAtAPoint)
         {"pairs clamped at the end", Points(x, square), 4, 5, (2 * 7.0 / 1 + 1 * 12.0 / 2) / 3},
         {"a window below three points", Points(x, square), 2, 2, kNaN},
         {"repeated x", Points({0, 1, 1, 1, 4}, square), 2, 3, kNaN},
+        {"a window of one point", Points(x, square), 2, 1, kNaN},
         {"a row outside the points", Points(x, square), 5, 3, kNaN},
+        {"a row well beyond the points", Points(x, square), 9, 5, kNaN},
+        {"a row before the points", Points(x, square), -1, 3, kNaN},
         {"no points", {}, 0, 3, kNaN},
         {"an infinite value", Points(x, {0, 1, 4, kInf, 16}), 2, 3, kInf},
     };
     for (const auto& c : cases)
     {
-        const double slope = GMathEngine::WeightedDerivativeAt(c.points, c.row, c.window);
-        if (std::isnan(c.slope))
-            EXPECT_TRUE(std::isnan(slope)) << c.name << ": " << slope;
+        std::vector<double> xs;
+        std::vector<double> ys;
+        for (const GRealPoint& p : c.points)
+        {
+            xs.push_back(p.x);
+            ys.push_back(p.y);
+        }
+        const double slopes[] = {GMathEngine::WeightedDerivativeAt(c.points, c.row, c.window),
+                                 GMathEngine::WeightedColumnDerivativeAt(xs, ys, c.row, c.window)};
+        for (double slope : slopes)
+        {
+            if (std::isnan(c.slope))
+                EXPECT_TRUE(std::isnan(slope)) << c.name << ": " << slope;
+            else
+                EXPECT_DOUBLE_EQ(c.slope, slope) << c.name;
+        }
+    }
+    // Columns of different lengths are read as far as the shorter.
+    EXPECT_TRUE(std::isnan(GMathEngine::WeightedColumnDerivativeAt(x, {0, 1, 4}, 3, 3)));
+    EXPECT_DOUBLE_EQ(2, GMathEngine::WeightedColumnDerivativeAt(x, {0, 1, 4}, 1, 3));
+}
+// Equal lengths, NaN where expected is NaN, and within tolerance elsewhere.
+void ExpectNear(const std::vector<double>& expected, const std::vector<double>& actual, double tolerance,
+                const char* what)
+{
+    ASSERT_EQ(expected.size(), actual.size()) << what;
+    for (std::size_t i = 0; i < actual.size(); ++i)
+    {
+        if (std::isnan(expected[i]))
+            EXPECT_TRUE(std::isnan(actual[i])) << what << " [" << i << "] is " << actual[i];
         else
-            EXPECT_DOUBLE_EQ(c.slope, slope) << c.name;
+            EXPECT_NEAR(expected[i], actual[i], tolerance) << what << " [" << i << "]";
     }
 }
+
+std::vector<double> Map(const std::vector<double>& x, double (*f)(double))
+{
+    std::vector<double> y;
+    for (double v : x)
+        y.push_back(f(v));
+    return y;
+}
+
+TEST(MathEngineSavitzkyGolay, ThePolynomialsOfItsOrderComeBackExactlyAtEveryRow)
+{
+    std::vector<double> x;
+    for (int i = 0; i < 10; ++i)
+        x.push_back(i);
+    ExpectNear(Map(x, [](double v) { return v * v; }),
+               GMathEngine::SavitzkyGolayFilter(x, Map(x, [](double v) { return v * v; }), 5, 2, 0), 1e-12,
+               "x squared smoothed, the end rows included");
+
+    std::vector<double> tenths;
+    for (int i = 0; i < 10; ++i)
+        tenths.push_back(i / 10.0);
+    const std::vector<double> cube = Map(tenths, [](double v) { return v * v * v; });
+    ExpectNear(Map(tenths, [](double v) { return 3 * v * v; }), GMathEngine::SavitzkyGolayFilter(tenths, cube, 7, 4, 1),
+               1e-9, "first derivative divided by the spacing");
+    ExpectNear(Map(tenths, [](double v) { return 6 * v; }), GMathEngine::SavitzkyGolayFilter(tenths, cube, 7, 4, 2),
+               1e-8, "second derivative divided by half the spacing squared");
+    // An odd order gets a window one point wider than its even neighbour's
+    // would be, so that the cubic can be fitted at all.
+    ExpectNear(Map(x, [](double v) { return v * v * v; }),
+               GMathEngine::SavitzkyGolayFilter(x, Map(x, [](double v) { return v * v * v; }), 3, 3, 0), 1e-9,
+               "a cubic with order 3 and a window of 3");
+}
+
+TEST(MathEngineSavitzkyGolay, TheWindowIsFittedToThePointsAndTheOrder)
+{
+    std::vector<double> x;
+    for (int i = 0; i < 10; ++i)
+        x.push_back(i);
+    // Three points determine their parabola, so a 3-point window returns
+    // any data unchanged where a 5-point one would not.
+    const std::vector<double> jagged{0, 5, 1, 7, 2, 8, 3, 9, 4, 6};
+    ExpectNear(jagged, GMathEngine::SavitzkyGolayFilter(x, jagged, 4, 2, 0), 1e-12, "window 4 uses 3 points");
+    EXPECT_NE(jagged, GMathEngine::SavitzkyGolayFilter(x, jagged, 5, 2, 0));
+
+    const std::vector<double> nine(jagged.begin(), jagged.begin() + 9);
+    const std::vector<double> nineX(x.begin(), x.begin() + 9);
+    ExpectNear(GMathEngine::SavitzkyGolayFilter(nineX, nine, 9, 2, 0),
+               GMathEngine::SavitzkyGolayFilter(nineX, nine, 100, 2, 0), 0, "window 100 on 9 points uses 9");
+    EXPECT_NE(GMathEngine::SavitzkyGolayFilter(nineX, nine, 7, 2, 0),
+              GMathEngine::SavitzkyGolayFilter(nineX, nine, 100, 2, 0));
+
+    const struct
+    {
+        const char* name;
+        std::vector<double> x;
+        unsigned window;
+        unsigned order;
+        int derivative;
+    } empty[] = {
+        {"no more points than the order", {0, 1}, 7, 2, 0},
+        {"a window of one", x, 1, 2, 0},
+        {"a window of none", x, 0, 2, 0},
+        {"no points", {}, 7, 2, 0},
+        {"an odd order whose window the points cannot hold", {0, 1, 2, 3}, 3, 3, 0},
+        {"a derivative the polynomial lacks", x, 7, 1, 2},
+        {"an order the weights are not made for", x, 9, 7, 0},
+    };
+    for (const auto& c : empty)
+        EXPECT_TRUE(GMathEngine::SavitzkyGolayFilter(c.x, jagged, c.window, c.order, c.derivative).empty())
+            << c.name;
+}
+
+TEST(MathEngineSavitzkyGolay, BlankRowsKeepTheirPlacesAndTrailingOnesGiveNoEntries)
+{
+    std::vector<double> x;
+    for (int i = 0; i < 12; ++i)
+        x.push_back(i * 0.5);
+    std::vector<double> y = Map(x, [](double v) { return std::sin(v); });
+    y[3] = kNaN;
+    x[4] = kInf;
+    y[10] = kNaN;
+    y[11] = kNaN;
+    // The points left are filtered as one run and put back at their rows;
+    // the derivatives are scaled after the gap too.
+    std::vector<double> keptX;
+    std::vector<double> keptY;
+    for (int i : {0, 1, 2, 5, 6, 7, 8, 9})
+    {
+        keptX.push_back(x[i]);
+        keptY.push_back(y[i]);
+    }
+    for (int derivative = 0; derivative <= 2; ++derivative)
+    {
+        std::vector<double> expected = GMathEngine::SavitzkyGolayFilter(keptX, keptY, 5, 4, derivative);
+        ASSERT_EQ(8u, expected.size());
+        expected.insert(expected.begin() + 3, 2, kNaN);
+        ExpectNear(expected, GMathEngine::SavitzkyGolayFilter(x, y, 5, 4, derivative), 1e-15,
+                   "rows 3 and 4 blank, 10 and 11 missing");
+    }
+}
+
 } // namespace
