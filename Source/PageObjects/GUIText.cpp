@@ -515,6 +515,17 @@ std::wstring GUIText::GetJAWSText() const
 void GUIText::FinishedReadingFromFile()
 {
     GUIObject::FinishedReadingFromFile();
+    // A box writes its own font and then, for a single run, that run's font;
+    // reading takes the last one as the box font. Settle the two here so that a
+    // box opened and saved again writes what it wrote before.
+    if (mStyledText.GetText().empty())
+        SetText(L"");
+    else if (const std::vector<GStyleRun> runs = mStyledText.GetStyleRuns(); runs.size() == 1)
+    {
+        GFontSpec font = runs.front().GetFontSpec();
+        font.justification = mFontSpec.justification;
+        mFontSpec = font;
+    }
     mStyledText.ExtendLastRunToEndOfText();
 }
 

@@ -285,6 +285,24 @@ TEST_F(TextBoxes, ABoxWrittenWithAFontAndItsTextReadsBackInThatFont)
     EXPECT_EQ(2, again->GetFontSpec().justification);
 }
 
+TEST_F(TextBoxes, ABoxWhoseFontAndRunDisagreeSavesTheSameEachTimeItIsOpened)
+{
+    const std::wstring font = L"<Font>\n<Size>12</Size>\n<Color>0x1 0x0 0x0| 0xffff 0x0</Color>\n</Font>\n";
+    const std::wstring run = L"<StyleRun>\n<Start>0</Start>\n<End>3</End>\n<Font>\n<Size>30</Size>\n</Font>\n"
+                             L"</StyleRun>\n";
+    for (const std::wstring& section :
+         {L"<PageText>\n" + font + L"</PageText>\n", // no text: the run was the default's
+          L"<PageText>\n<TextText>abc</TextText>\n" + font + L"</PageText>\n", // the font read after the text
+          L"<PageText>\n" + font + L"<TextText>abc</TextText>\n" + run + L"</PageText>\n"})
+    {
+        // Each box read gets an ID of its own; the rest must not change.
+        auto withoutID = [](std::wstring text)
+        { return text.erase(text.find(L"<ID>"), text.find(L"</ID>") + 5 - text.find(L"<ID>")); };
+        const std::wstring first = Written(Read(section));
+        EXPECT_EQ(withoutID(first), withoutID(Written(Read(first)))) << section;
+    }
+}
+
 TEST_F(TextBoxes, OnlyAnAutomaticBoxTakesItsTextByMessageAndKeepsNoEdits)
 {
     GUITextEdit* box = AddBox();
