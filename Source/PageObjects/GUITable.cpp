@@ -74,6 +74,25 @@ GPreferences* Preferences()
     return brain ? brain->GetPreferences() : nullptr;
 }
 
+// The table's font at the size the user's preferences scale it to.
+GFontSpec Scaled(GFontSpec font)
+{
+    if (GPreferences* prefs = Preferences())
+        prefs->ScaleFontSize(font);
+    return font;
+}
+
+// A black edge drawn from a through b to c.
+void DrawEdge(GXDrawingContext* context, const GRealPoint& a, const GRealPoint& b, const GRealPoint& c)
+{
+    const GXColor black = Standard(L"ZUZI_BLACK");
+    GXStPen pen(context, black, 0.0, 1, black, 1);
+    pen.MoveTo(a);
+    pen.LineTo(b);
+    pen.LineTo(c);
+    pen.OSCommitLines();
+}
+
 void Line(GXStPen& pen, double x0, double y0, double x1, double y1)
 {
     pen.MoveTo(GRealPoint(x0, y0));
@@ -337,9 +356,7 @@ double GUITable::SumColumnWidths(const std::vector<int>& columnIDs) const
 
 double GUITable::ComputeRowHeight() const
 {
-    GFontSpec font = GetFontSpecForContext(nullptr);
-    if (GPreferences* prefs = Preferences())
-        prefs->ScaleFontSize(font);
+    GFontSpec font = Scaled(GetFontSpecForContext(nullptr));
     // A row must have a height: the row count in view and the row-number
     // width divide by it.
     return std::max(font.size, 1) / 72.0 * 1.2;
@@ -1101,9 +1118,7 @@ void GUITable::ResizeElementAreas(GXDrawingContext* context)
     double W = GetRowNumberColumnWidth();
     if (context && context->mDeviceContext)
     {
-        GFontSpec font = GetFontSpecForContext(nullptr);
-        if (GPreferences* prefs = Preferences())
-            prefs->ScaleFontSize(font);
+        GFontSpec font = Scaled(GetFontSpecForContext(nullptr));
         font.size = std::max(font.size, 1);
         const long long first = static_cast<long long>(mStartIndex) + 1;
         const long long last = first + static_cast<long long>(std::floor(B.Height() / h)) - 3;
@@ -1432,18 +1447,9 @@ GFontSpec CentredFont(const GFontSpec& base)
 void GUITable::XDrawDataSetNames(GXDrawingContext* context)
 {
     const GRealRect D = GetElementAreaRect(kTableDataSetNamesArea);
-    GFontSpec font = GetFontSpecForContext(context);
-    if (GPreferences* prefs = Preferences())
-        prefs->ScaleFontSize(font);
-    font = CentredFont(font);
+    GFontSpec font = CentredFont(Scaled(GetFontSpecForContext(context)));
     const GXColor black = Standard(L"ZUZI_BLACK");
-    {
-        GXStPen pen(context, black, 0.0, 1, black, 1);
-        pen.MoveTo(GRealPoint(D.left, D.top));
-        pen.LineTo(GRealPoint(D.left, D.bottom));
-        pen.LineTo(GRealPoint(D.right, D.bottom));
-        pen.OSCommitLines();
-    }
+    DrawEdge(context, GRealPoint(D.left, D.top), GRealPoint(D.left, D.bottom), GRealPoint(D.right, D.bottom));
     const std::vector<int> visible = GetVisibleColumnIDs();
     double groupStart = D.left;
     WalkColumns(D.left, D.right,
@@ -1482,17 +1488,8 @@ void GUITable::XDrawColumnNamesAndUnits(GXDrawingContext* context)
     const double px = context->DeviceToLogicalDistance(1.0);
     const bool screen = context->mDrawBackgrounds;
     const GXColor black = Standard(L"ZUZI_BLACK");
-    {
-        GXStPen pen(context, black, 0.0, 1, black, 1);
-        pen.MoveTo(GRealPoint(C.left, C.top));
-        pen.LineTo(GRealPoint(C.left, C.bottom));
-        pen.LineTo(GRealPoint(C.right, C.bottom));
-        pen.OSCommitLines();
-    }
-    GFontSpec base = GetFontSpecForContext(context);
-    if (GPreferences* prefs = Preferences())
-        prefs->ScaleFontSize(base);
-    base = CentredFont(base);
+    DrawEdge(context, GRealPoint(C.left, C.top), GRealPoint(C.left, C.bottom), GRealPoint(C.right, C.bottom));
+    GFontSpec base = CentredFont(Scaled(GetFontSpecForContext(context)));
     WalkColumns(
         C.left, C.right,
         [&](int id, double x0, double x1)
@@ -1539,17 +1536,8 @@ void GUITable::XDrawRowNumbers(GXDrawingContext* context)
     GXStClip clip(context, N);
     const double px = context->DeviceToLogicalDistance(1.0);
     const GXColor black = Standard(L"ZUZI_BLACK");
-    {
-        GXStPen pen(context, black, 0.0, 1, black, 1);
-        pen.MoveTo(GRealPoint(N.left, N.top));
-        pen.LineTo(GRealPoint(N.right, N.top));
-        pen.LineTo(GRealPoint(N.right, N.bottom));
-        pen.OSCommitLines();
-    }
-    GFontSpec font = GetFontSpecForContext(context);
-    if (GPreferences* prefs = Preferences())
-        prefs->ScaleFontSize(font);
-    font = CentredFont(font);
+    DrawEdge(context, GRealPoint(N.left, N.top), GRealPoint(N.right, N.top), GRealPoint(N.right, N.bottom));
+    GFontSpec font = CentredFont(Scaled(GetFontSpecForContext(context)));
     font.color = black;
     {
         GXStTextPen pen(context, font);
@@ -1599,9 +1587,7 @@ void GUITable::XDrawCellValues(GXDrawingContext* context)
         GXStPen pen(context, black, 0.0, 1, Standard(L"ZUZI_WHITE"), 0);
         pen.OSRectangle(E);
     }
-    GFontSpec base = GetFontSpecForContext(context);
-    if (GPreferences* prefs = Preferences())
-        prefs->ScaleFontSize(base);
+    GFontSpec base = Scaled(GetFontSpecForContext(context));
     base.justification = 2;
     base.verticalJustification = 1;
     const std::uint32_t start = static_cast<std::uint32_t>(std::max(mStartIndex, 0));
