@@ -159,15 +159,83 @@ std::pair<std::vector<double>, std::vector<double>> GMathEngine::histogram(doubl
     return result;
 }
 
+namespace
+{
+// The weights applied at every interior point; W fixed lets the compiler
+// unroll the sum for the common windows.
+// A derivative's sum is divided by its spacing factor; a smoothing's is not.
+template <int W>
+void ConvolveInterior(const double* c, const double* y, int first, int last, double scale, bool divide,
+                      double* out)
+{
+    constexpr int half = (W - 1) / 2;
+    double weights[W];
+    for (int j = 0; j < W; ++j)
+        weights[j] = c[j];
+    for (int p = first; p < last; ++p)
+    {
+        const double* window0 = y + (p - half);
+        double value = 0.0;
+        for (int j = 0; j < W; ++j)
+            value += weights[j] * window0[j];
+        out[p] = value;
+    }
+    if (divide)
+        for (int p = first; p < last; ++p)
+            out[p] /= scale;
+}
+
+void ConvolveInterior(const double* c, const double* y, int points, int first, int last, double scale,
+                      bool divide, double* out)
+{
+    switch (points)
+    {
+    case 3: return ConvolveInterior<3>(c, y, first, last, scale, divide, out);
+    case 5: return ConvolveInterior<5>(c, y, first, last, scale, divide, out);
+    case 7: return ConvolveInterior<7>(c, y, first, last, scale, divide, out);
+    case 9: return ConvolveInterior<9>(c, y, first, last, scale, divide, out);
+    case 11: return ConvolveInterior<11>(c, y, first, last, scale, divide, out);
+    case 13: return ConvolveInterior<13>(c, y, first, last, scale, divide, out);
+    case 15: return ConvolveInterior<15>(c, y, first, last, scale, divide, out);
+    default: break;
+    }
+    const int half = (points - 1) / 2;
+    for (int p = first; p < last; ++p)
+    {
+        const double* window0 = y + (p - half);
+        double value = 0.0;
+        for (int j = 0; j < points; ++j)
+            value += c[j] * window0[j];
+        out[p] = divide ? value / scale : value;
+    }
+}
+
+bool AllFinite(const std::vector<double>& x, const std::vector<double>& y, std::size_t rows)
+{
+    // Branch-free, so that a million rows cost one pass of loads.
+    bool finite = true;
+    for (std::size_t i = 0; i < rows; ++i)
+        finite &= (std::fabs(x[i]) <= kLargest) & (std::fabs(y[i]) <= kLargest);
+    return finite;
+}
+} // namespace
+
 std::vector<double> GMathEngine::SavitzkyGolayFilter(const std::vector<double>& x, const std::vector<double>& y,
                                                      unsigned window, unsigned order, int derivative)
 {
     std::vector<double> filtered;
+    // Most columns have no blank row: their own storage serves, with no
+    // copies and no gaps to put back.
+    const std::size_t allRows = std::min(x.size(), y.size());
+    const bool noGaps = AllFinite(x, y, allRows);
     std::vector<double> xs;
     std::vector<double> ys;
     std::vector<std::uint32_t> gaps;
-    StripOutNANs(x, y, &xs, &ys, &gaps);
-    const std::size_t n = xs.size();
+    if (!noGaps)
+        StripOutNANs(x, y, &xs, &ys, &gaps);
+    const double* xp = noGaps ? x.data() : xs.data();
+    const double* yp = noGaps ? y.data() : ys.data();
+    const std::size_t n = noGaps ? allRows : xs.size();
     // The weights exist up to order 6, and only for a derivative the
     // polynomial has.
     if (n <= order || window <= 1 || order > 6 || derivative < 0 || derivative > static_cast<int>(order))
@@ -196,44 +264,61 @@ std::vector<double> GMathEngine::SavitzkyGolayFilter(const std::vector<double>& 
     double scale = 1.0;
     if (derivative > 0)
     {
-        const double h = n >= 2 ? std::fabs(xs[1] - xs[0]) : std::numeric_limits<double>::quiet_NaN();
+        const double h = n >= 2 ? std::fabs(xp[1] - xp[0]) : std::numeric_limits<double>::quiet_NaN();
         scale = derivative == 1 ? h : 0.5 * h * h;
     }
 
     // Every row up to the last kept point gets its entry; the dropped ones
-    // keep the NaN they start with.
+    // hold NaN. The kept points are filtered into the front first and then
+    // spread out from the back, each moving only towards the end.
     std::size_t rows = n;
     for (std::uint32_t gap : gaps)
         rows += gap;
-    filtered.assign(rows, std::numeric_limits<double>::quiet_NaN());
-    std::size_t row = 0;
+    filtered.resize(rows);
+    double* out = filtered.data();
     for (int p = 0; p < count; ++p)
     {
-        row += gaps[p];
-        int nl = half;
-        const double* c = symmetric.data() + 1;
-        if (p < half || p >= count - half)
+        if (p == half && count - half > half)
         {
-            int nr;
-            if (p < half)
-            {
-                nl = p;
-                nr = 2 * half - p;
-            }
-            else
-            {
-                nr = count - 1 - p;
-                nl = 2 * half - nr;
-            }
-            std::fill(oneSided.begin(), oneSided.end(), 0.0);
-            GNumericalMethods::SavitskyGolay(oneSided.data(), points, nl, nr, derivative, static_cast<int>(order));
-            c = oneSided.data() + 1;
+            ConvolveInterior(symmetric.data() + 1, yp, points, half, count - half, scale, derivative > 0, out);
+            p = count - half - 1;
+            continue;
         }
-        const double* window0 = ys.data() + (p - nl);
+        int nl;
+        int nr;
+        if (p < half)
+        {
+            nl = p;
+            nr = 2 * half - p;
+        }
+        else if (p >= count - half)
+        {
+            nr = count - 1 - p;
+            nl = 2 * half - nr;
+        }
+        else
+        {
+            nl = half;
+            nr = half;
+        }
+        std::fill(oneSided.begin(), oneSided.end(), 0.0);
+        GNumericalMethods::SavitskyGolay(oneSided.data(), points, nl, nr, derivative, static_cast<int>(order));
+        const double* c = oneSided.data() + 1;
+        const double* window0 = yp + (p - nl);
         double value = 0.0;
         for (int j = 0; j < points; ++j)
             value += c[j] * window0[j];
-        filtered[row++] = derivative > 0 ? value / scale : value;
+        out[p] = derivative > 0 ? value / scale : value;
+    }
+    if (!noGaps)
+    {
+        std::size_t row = rows;
+        for (std::size_t p = n; p-- > 0;)
+        {
+            out[--row] = out[p];
+            for (std::uint32_t g = 0; g < gaps[p]; ++g)
+                out[--row] = std::numeric_limits<double>::quiet_NaN();
+        }
     }
     return filtered;
 }

@@ -243,6 +243,16 @@ TEST(MathEngineSavitzkyGolay, ThePolynomialsOfItsOrderComeBackExactlyAtEveryRow)
     ExpectNear(Map(x, [](double v) { return v * v * v; }),
                GMathEngine::SavitzkyGolayFilter(x, Map(x, [](double v) { return v * v * v; }), 3, 3, 0), 1e-9,
                "a cubic with order 3 and a window of 3");
+
+    // Windows beyond the common ones take the general sum.
+    std::vector<double> forty;
+    for (int i = 0; i < 40; ++i)
+        forty.push_back(i);
+    for (unsigned window : {15u, 17u, 21u})
+        ExpectNear(Map(forty, [](double v) { return v * v - 3 * v; }),
+                   GMathEngine::SavitzkyGolayFilter(forty, Map(forty, [](double v) { return v * v - 3 * v; }), window,
+                                                    2, 0),
+                   1e-9, "a quadratic over 40 points, the wide windows");
 }
 
 TEST(MathEngineSavitzkyGolay, TheWindowIsFittedToThePointsAndTheOrder)
@@ -286,30 +296,43 @@ TEST(MathEngineSavitzkyGolay, TheWindowIsFittedToThePointsAndTheOrder)
 
 TEST(MathEngineSavitzkyGolay, BlankRowsKeepTheirPlacesAndTrailingOnesGiveNoEntries)
 {
-    std::vector<double> x;
-    for (int i = 0; i < 12; ++i)
-        x.push_back(i * 0.5);
-    std::vector<double> y = Map(x, [](double v) { return std::sin(v); });
-    y[3] = kNaN;
-    x[4] = kInf;
-    y[10] = kNaN;
-    y[11] = kNaN;
     // The points left are filtered as one run and put back at their rows;
     // the derivatives are scaled after the gap too.
-    std::vector<double> keptX;
-    std::vector<double> keptY;
-    for (int i : {0, 1, 2, 5, 6, 7, 8, 9})
+    const struct
     {
-        keptX.push_back(x[i]);
-        keptY.push_back(y[i]);
-    }
-    for (int derivative = 0; derivative <= 2; ++derivative)
+        const char* name;
+        bool firstBlank;
+    } cases[] = {{"rows 3 and 4 blank, 10 and 11 missing", false},
+                 {"rows 0, 3 and 4 blank, 10 and 11 missing", true}};
+    for (const auto& c : cases)
     {
-        std::vector<double> expected = GMathEngine::SavitzkyGolayFilter(keptX, keptY, 5, 4, derivative);
-        ASSERT_EQ(8u, expected.size());
-        expected.insert(expected.begin() + 3, 2, kNaN);
-        ExpectNear(expected, GMathEngine::SavitzkyGolayFilter(x, y, 5, 4, derivative), 1e-15,
-                   "rows 3 and 4 blank, 10 and 11 missing");
+        std::vector<double> x;
+        for (int i = 0; i < 12; ++i)
+            x.push_back(i * 0.5);
+        std::vector<double> y = Map(x, [](double v) { return std::sin(v); });
+        y[3] = kNaN;
+        x[4] = kInf;
+        y[10] = kNaN;
+        y[11] = kNaN;
+        if (c.firstBlank)
+            y[0] = kNaN;
+        std::vector<double> keptX;
+        std::vector<double> keptY;
+        for (int i : {0, 1, 2, 5, 6, 7, 8, 9})
+            if (std::isfinite(y[i]))
+            {
+                keptX.push_back(x[i]);
+                keptY.push_back(y[i]);
+            }
+        for (int derivative = 0; derivative <= 2; ++derivative)
+        {
+            std::vector<double> expected = GMathEngine::SavitzkyGolayFilter(keptX, keptY, 5, 4, derivative);
+            ASSERT_EQ(keptX.size(), expected.size());
+            expected.insert(expected.begin() + (c.firstBlank ? 2 : 3), 2, kNaN);
+            if (c.firstBlank)
+                expected.insert(expected.begin(), kNaN);
+            ExpectNear(expected, GMathEngine::SavitzkyGolayFilter(x, y, 5, 4, derivative), 1e-15, c.name);
+        }
     }
 }
 
