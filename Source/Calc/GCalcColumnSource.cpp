@@ -21,6 +21,9 @@
 #include "SSelectNamesDlgData.h"
 #include "SMathConstant.h"
 #include "SMathConstantMessages.h"
+#include "SCalcColumnMultiDlgOptions.h"
+#include "ZIVABrain.h"
+#include "ZIVASensor.h"
 
 #include <algorithm>
 #include <cfenv>
@@ -437,11 +440,60 @@ void GCalcColumnSource::GetRelativeDependentIDs(std::vector<int>& ids)
     }
 }
 
-// Completed with the handheld family's document writer.
-void GCalcColumnSource::ProcessVQDefinition(SVQCalcDefinition&) {}
-
-bool GCalcColumnSource::GetVQDefinition(SVQCalcDefinition&)
+namespace
 {
+// The value of the current document's math constant of that name.
+bool DocumentConstant(const std::wstring& name, double* value)
+{
+    GApplicationBrain* brain = GetAppBrain();
+    const GDocument* document = brain ? brain->GetDocument() : nullptr;
+    SMathConstant constant;
+    if (!document || !document->GetMathConstant(name, &constant))
+        return false;
+    *value = constant.value;
+    return true;
+}
+
+// Completes the definition; false when a coefficient it needs is a named
+// constant that cannot be found (no name, several, or no such constant in
+// the document), in which case nothing is invented.
+bool CompleteVQDefinition(GCalcColumnSource& source, SVQCalcDefinition& definition)
+{
+    source.EnsureParsed();
+    definition.columnIDs.clear();
+    source.GetInputColumnIDs(definition.columnIDs, false);
+    double value = 0.0;
+    if (definition.functionName == L"stepColumnBased()")
+    {
+        // The increment: start, increment, first row, gap.
+        if (definition.userParameters.size() != 1 || definition.coefficients.empty() ||
+            !DocumentConstant(definition.userParameters.front(), &value))
+            return false;
+        definition.coefficients.insert(definition.coefficients.begin() + 1, value);
+    }
+    else if (definition.functionName == L"AdivX()" && definition.coefficients.empty())
+    {
+        if (definition.userParameters.size() != 1 || !DocumentConstant(definition.userParameters.front(), &value))
+            return false;
+        definition.coefficients.push_back(value);
+    }
+    return true;
+}
+} // namespace
+
+void GCalcColumnSource::ProcessVQDefinition(SVQCalcDefinition& definition)
+{
+    CompleteVQDefinition(*this, definition);
+}
+
+bool GCalcColumnSource::GetVQDefinition(SVQCalcDefinition& definition)
+{
+    if (!GCalcColumnVQFunctionDefinitions::MatchVQDefinition(mEquation, &definition))
+        return false;
+    if (CompleteVQDefinition(*this, definition))
+        return true;
+    GUtils::Trace(L"No handheld definition written: its named constant is missing", __FILE__,
+                  "GCalcColumnSource::GetVQDefinition", __LINE__);
     return false;
 }
 
@@ -839,6 +891,255 @@ std::wstring GCalcColumnSource::GetCanonicalEquation(const std::wstring& equatio
     const auto tree = ParseForDataSet(equation, dataSetID);
     GTreeNode::TreeToString(tree.get(), text, false, false, true, 0.0);
     return text;
+}
+
+namespace
+{
+std::wstring Text(const wchar_t* key)
+{
+    return GTextUtils::GetStringByKey(key);
+}
+
+std::wstring TextWith(const wchar_t* key, const wchar_t* placeholder, const std::wstring& value)
+{
+    return GTextUtils::ReplaceAll(Text(key), Text(placeholder), value);
+}
+
+// The column and its data set, which an edited column must have.
+bool EditedColumn(int id, GColumn** column, GDataSet** dataSet)
+{
+    *column = dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(id));
+    *dataSet = *column ? dynamic_cast<GDataSet*>((*column)->GetParent()) : nullptr;
+    return GUtils::Assert(*column && *dataSet, __FILE__, "GCalcColumnSource::ValidateCalcColumnMultiDlgOptions",
+                          __LINE__);
+}
+
+// Parses and evaluates the equation once over one-value columns; the first
+// problem as a message, empty when there is none. An empty tree is reported
+// without stopping, in empty.
+std::wstring TrialEvaluation(const std::wstring& equation, int dataSetID, bool* empty)
+{
+    *empty = false;
+    const auto tree = ParseForDataSet(equation, dataSetID);
+    if (GParser::GetErrorFlag() != 0)
+        return GParser::GetErrorText();
+    if (!tree)
+    {
+        *empty = true;
+        return Text(L"ZUZI_NOTHING_TO_PARSE");
+    }
+    std::vector<std::wstring> coefficients;
+    GTreeNode::GetCoefficientNames(tree.get(), &coefficients);
+    if (!coefficients.empty())
+        return TextWith(L"ZUZI_ERROR_IN_EXPRESSION_STRING", L"ZUZI_ERROR_IN_EXPRESSION_STRING_SUB1",
+                        coefficients.front());
+    std::vector<GTreeNode*> variables;
+    GTreeNode::GetNodesOfType(GTreeNode::kTypeVariable, tree.get(), variables);
+    if (!variables.empty())
+        return TextWith(L"ZUZI_ERROR_IN_EXPRESSION_STRING", L"ZUZI_ERROR_IN_EXPRESSION_STRING_SUB1",
+                        GTextUtils::ConvertNarrowBufferToString(variables.front()->GetName().c_str(),
+                                                                static_cast<unsigned>(variables.front()->GetName().size() + 1)));
+
+    std::vector<int> ids;
+    GTreeNode::GetColumnIDs(tree.get(), ids);
+    std::vector<SColumnValues> columns;
+    for (int id : ids)
+        columns.push_back(SColumnValues{id, {1.0}});
+    GMathEngine::SetLastErrorText(L"");
+    try
+    {
+        GTreeValue result = GTreeValue::MakeScalar(0.0);
+        GTreeNode::EvaluateTree(tree.get(), columns, &result);
+    }
+    catch (const CAssertException&)
+    {
+        throw;
+    }
+    catch (...)
+    {
+        GUtils::OSResetFloatingPoint();
+        GMathEngine::SetLastErrorText(Text(L"ZUZI_EVALUATION_ERROR"));
+    }
+    return GMathEngine::GetLastErrorText();
+}
+} // namespace
+
+int GCalcColumnSource::ValidateCalcColumnMultiDlgOptions(const SCalcColumnMultiDlgOptions& options)
+{
+    const SCalcColumnObjectOptions& object = options.objectOptions;
+    const bool editing = options.existingColumns;
+
+    // 1. The data sets the new name and the equation must suit.
+    std::vector<int> dataSetIDs;
+    if (editing)
+    {
+        for (int id : object.columnIDs)
+        {
+            GColumn* column = nullptr;
+            GDataSet* dataSet = nullptr;
+            if (EditedColumn(id, &column, &dataSet))
+                dataSetIDs.push_back(dataSet->GetID());
+        }
+    }
+    else
+    {
+        GApplicationBrain* brain = GetAppBrain();
+        GDataWorld* world = brain ? brain->GetDataWorld() : nullptr;
+        if (world)
+            dataSetIDs = world->GetSimilarDataSets(options.destinationDataSetID);
+        dataSetIDs.push_back(options.destinationDataSetID);
+    }
+
+    auto fail = [](const std::wstring& text, int code)
+    {
+        GUtils::MessageBoxW(text);
+        return code;
+    };
+
+    if (object.nameSet)
+    {
+        // 2. A name at all, and one without the separator or quotes.
+        if (object.name.empty())
+            return fail(Text(L"ZUZI_EMPTY_NAME_ERROR"), 1);
+        if (GTextUtils::ContainsSeparator(object.name))
+            return fail(Text(L"ZUZI_ILLEGAL_CHARACTER_ERROR"), 1);
+
+        // 3. No other column of the data set has it.
+        const std::wstring notUnique =
+            TextWith(L"ZUZI_NAMES_MUST_BE_UNIQUE_ERROR", L"ZUZI_NAMES_MUST_BE_UNIQUE_ERROR_SUB", object.name);
+        if (editing)
+        {
+            for (int id : object.columnIDs)
+            {
+                GColumn* column = nullptr;
+                GDataSet* dataSet = nullptr;
+                if (!EditedColumn(id, &column, &dataSet))
+                    continue;
+                GColumn* named = dataSet->GetColumnByName(object.name);
+                if (named && named != column)
+                    return fail(notUnique, 1);
+            }
+        }
+        else
+        {
+            for (int id : dataSetIDs)
+            {
+                auto* dataSet = dynamic_cast<GDataSet*>(GetObjectPtrFromID(id));
+                if (!GUtils::Assert(dataSet != nullptr, __FILE__,
+                                    "GCalcColumnSource::ValidateCalcColumnMultiDlgOptions", __LINE__))
+                    continue;
+                if (dataSet->GetColumnByName(object.name))
+                    return fail(notUnique, 1);
+            }
+        }
+
+        // 4. A short name longer than the name only when the user wants it.
+        if (object.shortNameSet && object.name.size() < object.shortName.size() &&
+            !GUtils::YesNo(Text(L"ZUZI_SHORT_NAME_TOO_LONG")))
+            return 2;
+    }
+
+    if (!object.equationSet)
+        return 0;
+
+    // 5. The text itself.
+    const std::wstring textError = GMathEngine::CheckCalcColumnEquation(object.equation);
+    if (!textError.empty())
+        return fail(textError, 3);
+
+    // 6. An edited column must not come to depend on itself.
+    if (editing)
+    {
+        for (int id : object.columnIDs)
+        {
+            GColumn* column = nullptr;
+            GDataSet* dataSet = nullptr;
+            if (!EditedColumn(id, &column, &dataSet))
+                continue;
+            const std::vector<int> ids = GetColumnIDsForDataSet(object.equation, dataSet->GetID());
+            if (GParser::GetErrorFlag() != 0)
+                return fail(GParser::GetErrorText(), 3);
+            if (FindCircularReference(id, ids) != 0)
+            {
+                std::wstring text = TextWith(L"ZUZI_CIRCULAR_COLUMNS_IN_EXPRESSION",
+                                             L"ZUZI_CIRCULAR_COLUMNS_IN_EXPRESSION_SUB1", column->GetName());
+                text = GTextUtils::ReplaceAll(text, Text(L"ZUZI_CIRCULAR_COLUMNS_IN_EXPRESSION_SUB2"),
+                                              dataSet->GetName());
+                return fail(text, 3);
+            }
+        }
+    }
+
+    // 7. What dataSets and analysis gather must exist and not be the column.
+    for (int dataSetID : dataSetIDs)
+    {
+        const std::vector<int> ids = GetIndirectColumnIDs(object.equation, dataSetID);
+        if (GParser::GetErrorFlag() != 0)
+            return fail(GParser::GetErrorText(), 3);
+        for (int id : ids)
+        {
+            auto* column = dynamic_cast<GColumn*>(GetObjectPtrFromID(id));
+            if (!column)
+                return fail(Text(L"ZUZI_ANALYSIS_BAD_COLUMN_NAME"), 3);
+            if (column->GetName() == object.name)
+                return fail(TextWith(L"ZUZI_ANALYSIS_CIRCULAR_REF", L"ZUZI_ANALYSIS_CIRCULAR_REF_SUB", object.name),
+                            3);
+        }
+    }
+
+    // 8. A trial run over one-value columns brings out argument errors.
+    int result = 0;
+    for (int dataSetID : dataSetIDs)
+    {
+        bool empty = false;
+        const std::wstring error = TrialEvaluation(object.equation, dataSetID, &empty);
+        if (error.empty())
+            continue;
+        GUtils::MessageBoxW(error);
+        result = 3;
+        if (!empty)
+            break;
+    }
+    return result;
+}
+
+bool GCalcColumnSource::IsShowShowLiveReadoutControl(const std::wstring& equation)
+{
+    ZIVABrain* controller = GetDUDBrain(false);
+    GDataSet* latest = controller ? controller->GetLatestDataSetPtr() : nullptr;
+    if (!latest)
+        return false;
+    std::vector<ZIVASensor*> sensors;
+    controller->GetSensorPtrVector(sensors, std::wstring(), 0);
+    std::vector<int> sensorColumnIDs;
+    for (const ZIVASensor* sensor : sensors)
+    {
+        const std::vector<int> ids = sensor->GetColumnIDs();
+        sensorColumnIDs.push_back(ids.empty() ? 0 : ids.front());
+    }
+
+    auto spaceless = [](std::wstring text)
+    {
+        text.erase(std::remove(text.begin(), text.end(), L' '), text.end());
+        return text;
+    };
+    const std::wstring typed = spaceless(equation);
+    const std::wstring quote = Text(L"ZUZI_QUOTE");
+    for (int id : latest->GetColumnIDs(true))
+    {
+        auto* column = dynamic_cast<GColumn*>(GetObjectPtrFromID(id));
+        if (!GUtils::Assert(column != nullptr, __FILE__, "GCalcColumnSource::IsShowShowLiveReadoutControl",
+                            __LINE__))
+            continue;
+        const bool live = std::any_of(sensorColumnIDs.begin(), sensorColumnIDs.end(),
+                                      [&](int sensorColumnID) { return column->DependsOnColumn(sensorColumnID); });
+        if (!live)
+            continue;
+        if (typed.find(spaceless(quote + column->GetName() + quote)) != std::wstring::npos ||
+            typed.find(spaceless(quote + column->GetQualifiedName() + quote)) != std::wstring::npos)
+            return true;
+    }
+    return false;
 }
 
 void GCalcColumnSource::CleanupSolvantaDifferences()

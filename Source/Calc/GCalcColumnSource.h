@@ -10,6 +10,7 @@
 
 class GTreeNode;
 class GTreeValue;
+struct SCalcColumnMultiDlgOptions;
 struct SLiveReadoutValue;
 struct SMathConstant;
 
@@ -119,6 +120,14 @@ public:
     // The equation as the parser understood it, in the user's form; empty
     // when it does not parse.
     static std::wstring GetCanonicalEquation(const std::wstring& equation, int dataSetID);
+
+    // Whether the calculated-column dialog may close with the options: 0
+    // accepted; else the first problem was shown in a box and the code
+    // names the field to fix (1 name, 2 short name, 3 equation).
+    static int ValidateCalcColumnMultiDlgOptions(const SCalcColumnMultiDlgOptions& options);
+    // Whether the equation (user's form) names a column of the latest run
+    // that is a connected sensor's or calculated from one.
+    static bool IsShowShowLiveReadoutControl(const std::wstring& equation);
 
     // Rewrites the equation to name the two input columns the handheld
     // family's document lists where it names others.

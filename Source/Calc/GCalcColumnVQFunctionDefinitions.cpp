@@ -1,6 +1,11 @@
 #include "GCalcColumnVQFunctionDefinitions.h"
 
 #include "GCalcColumnSource.h"
+#include "GTextUtils.h"
+#include "GUtils.h"
+
+#include <locale>
+#include <stdexcept>
 
 // Each table is a function-local static: built on first use, once, even when
 // two threads ask at the same time, and always after the blocks it is made
@@ -193,6 +198,8 @@ GCalcColumnVQFunctionDefinitions::SRow GCalcColumnVQFunctionDefinitions::SRow::C
     SRow row;
     row.order = order;
     row.pattern = std::move(pattern);
+    // The classic locale, so that \w and \s mean the same for every user.
+    row.expression.imbue(std::locale::classic());
     row.expression.assign(row.pattern, boost::regex::perl);
     row.definition = std::move(definition);
     row.choiceCapture = choiceCapture;
@@ -300,8 +307,137 @@ const std::vector<const GCalcColumnVQFunctionDefinitions::SRow*>& GCalcColumnVQF
     return order;
 }
 
-// The matcher is built with the handheld family's document writer.
-bool GCalcColumnVQFunctionDefinitions::MatchVQDefinition(const std::wstring&, SVQCalcDefinition*)
+namespace
 {
+// What a match of each expression writes to the trace, by its order.
+const wchar_t* TraceTextFor(int order)
+{
+    static const wchar_t* const texts[] = {
+        L"Matched X + A",
+        L"Matched A + X",
+        L"Matched X - A",
+        L"Matched X * A",
+        L"Matched A * X",
+        L"Matched X / A",
+        L"Matched A / X",
+        L"Matched A / X - User Parameter",
+        L"Matched Linear",
+        L"Matched Quadratic",
+        L"Matched Cubic",
+        L"Matched A * B * X",
+        L"Matched A * X ^ B",
+        L"Matched A / X ^ B",
+        L"Matched A / B + X",
+        L"Matched A * B * X ^ C",
+        L"Matched X + Y",
+        L"Matched X - Y",
+        L"Matched X * Y",
+        L"Matched X / Y",
+        L"Matched A * f(X)",
+        L"Matched log(100/X)",
+        L"Matched  A * exp(B * X + C)",
+        L"Matched  A * 10 ^ X",
+        L"Matched A * sin/cos(B * X + C) + D",
+        L"Matched A * cos(X) ^ 2 + B",
+        L"Matched Calculus",
+        L"Matched Photogate",
+        L"Matched Photogate - Pendulum period",
+        L"Matched Photogate - step column based",
+        L"Matched Physiology",
+        L"Matched Physiology - Beats per minute",
+    };
+    return order >= 1 && order <= 32 ? texts[order - 1] : L"Matched";
+}
+
+const boost::wregex& WholeColumn()
+{
+    static const boost::wregex expression = []
+    {
+        boost::wregex compiled;
+        compiled.imbue(std::locale::classic());
+        compiled.assign(GCalcColumnVQFunctionDefinitions::ColumnPattern(), boost::regex::perl);
+        return compiled;
+    }();
+    return expression;
+}
+
+const boost::wregex& WholeNumber()
+{
+    static const boost::wregex expression = []
+    {
+        boost::wregex compiled;
+        compiled.imbue(std::locale::classic());
+        compiled.assign(GCalcColumnVQFunctionDefinitions::NumberPattern(), boost::regex::perl);
+        return compiled;
+    }();
+    return expression;
+}
+
+const boost::wregex& WholeWord()
+{
+    static const boost::wregex expression = []
+    {
+        boost::wregex compiled;
+        compiled.imbue(std::locale::classic());
+        compiled.assign(GCalcColumnVQFunctionDefinitions::WordPattern(), boost::regex::perl);
+        return compiled;
+    }();
+    return expression;
+}
+
+// Files one captured text: a quoted column name as a parameter text, a
+// number as a coefficient, a bare word as a user parameter; anything else
+// (the whole equation, a function name with its parenthesis) is dropped.
+void Classify(const std::wstring& text, SVQCalcDefinition& definition)
+{
+    GUtils::Trace(L"Group: " + text, __FILE__, "GCalcColumnVQFunctionDefinitions::MatchVQDefinition", __LINE__);
+    if (GCalcColumnVQFunctionDefinitions::MatchWhole(text, WholeColumn()))
+    {
+        const std::size_t first = text.find(L'"');
+        const std::size_t last = text.rfind(L'"');
+        definition.parameterTexts.push_back(text.substr(first, last - first + 1));
+    }
+    else if (GCalcColumnVQFunctionDefinitions::MatchWhole(text, WholeNumber()))
+        definition.coefficients.push_back(GTextUtils::ConvertStringToNumber(text));
+    else if (GCalcColumnVQFunctionDefinitions::MatchWhole(text, WholeWord()))
+        definition.userParameters.push_back(text);
+}
+} // namespace
+
+bool GCalcColumnVQFunctionDefinitions::MatchWhole(const std::wstring& text, const boost::wregex& expression,
+                                                  boost::wsmatch* match)
+{
+    try
+    {
+        return match ? boost::regex_match(text, *match, expression) : boost::regex_match(text, expression);
+    }
+    catch (const std::runtime_error& error)
+    {
+        GUtils::Trace(L"Expression passed over as too complex for the text: " +
+                          GTextUtils::ConvertNarrowBufferToString(error.what(), 200),
+                      __FILE__, "GCalcColumnVQFunctionDefinitions::MatchWhole", __LINE__);
+        return false;
+    }
+}
+
+bool GCalcColumnVQFunctionDefinitions::MatchVQDefinition(const std::wstring& equation,
+                                                         SVQCalcDefinition* definition)
+{
+    for (const SRow* row : GetMatchOrder())
+    {
+        boost::wsmatch match;
+        if (!MatchWhole(equation, row->expression, &match))
+            continue;
+        GUtils::Trace(TraceTextFor(row->order), __FILE__, "GCalcColumnVQFunctionDefinitions::MatchVQDefinition",
+                      __LINE__);
+        if (definition)
+        {
+            definition->functionName = row->DefinitionFor(match);
+            for (std::size_t group = 0; group < match.size(); ++group)
+                if (match[group].matched)
+                    Classify(match[group].str(), *definition);
+        }
+        return true;
+    }
     return false;
 }

@@ -76,6 +76,12 @@ public:
     // source's own, the order in which an equation is matched.
     static const std::vector<const SRow*>& GetMatchOrder();
 
+    // Whether the whole text is one match of the expression. An expression
+    // the matcher gives up on for this text (its backtracking limit) counts
+    // as no match, with a trace, so a save never fails over it.
+    static bool MatchWhole(const std::wstring& text, const boost::wregex& expression,
+                           boost::wsmatch* match = nullptr);
+
     // Recognises an equation as one of the definitions, filling the record
     // when one is given. True when an expression matched the whole text.
     static bool MatchVQDefinition(const std::wstring& equation, SVQCalcDefinition* definition = nullptr);

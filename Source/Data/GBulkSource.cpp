@@ -11,6 +11,7 @@
 #include "SColumnRowRange.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -212,6 +213,13 @@ void GBulkSource::WriteToXDUDStream(std::wostream& stream)
     GFileIO::WriteTag(stream, T::kTagBulkSourceOutIDs,
                       GUtils::ConvertIntVectorToString(mOutputIDs, true, false));
     GFileIO::WriteInt(stream, T::kTagBulkSourceOutDataSetID, mOutputDataSetID);
+}
+
+void GBulkSource::SetInputAndOutputIDs(std::vector<int> inputIDs, std::vector<int> outputIDs)
+{
+    mInputIDs = std::move(inputIDs);
+    mOutputIDs = std::move(outputIDs);
+    KeepPairedLists();
 }
 
 bool GBulkSource::ProcessTag(GFileIO& reader, int tag)

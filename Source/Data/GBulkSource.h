@@ -23,6 +23,10 @@ public:
     void GetInputIDs(std::vector<int>& ids) override;
     void GetOutputIDs(std::vector<int>& ids) override;
     int GetOutputDataSetID() const { return mOutputDataSetID; }
+    // Takes the lists a converted older document gives, trimmed as a read
+    // block's are so that they pair up.
+    void SetInputAndOutputIDs(std::vector<int> inputIDs, std::vector<int> outputIDs);
+    void SetOutputDataSetID(int id) { mOutputDataSetID = id; }
 
     // --- What the derived source supplies ---
     // Makes the output columns in the data set for those of the new inputs
@@ -63,6 +67,10 @@ public:
     bool ProcessTag(GFileIO& reader, int tag) override;
 
 protected:
+    // Drops the list entries that do not pair up the way the derived source
+    // computes them, with a trace: lists that do not pair up would stop
+    // every recomputation.
+    virtual void KeepPairedLists() {}
     // The data set of the outputs, while it lives.
     GDataSet* GetOutputDataSet() const;
     // For every column of the data set that is an input: its outputs and

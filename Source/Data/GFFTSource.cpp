@@ -250,15 +250,19 @@ bool GFFTSource::ProcessTag(GFileIO& reader, int tag)
 void GFFTSource::ReadFromFile(GFileIO& reader)
 {
     GBulkSource::ReadFromFile(reader);
-    // A document whose lists do not pair up would stop every recomputation:
-    // keep the pairs that have both their inputs and their outputs.
+    KeepPairedLists();
+}
+
+void GFFTSource::KeepPairedLists()
+{
+    // Only the pairs that have both their inputs and their outputs.
     const std::size_t pairs = std::min(mInputIDs.size(), mOutputIDs.size()) / 2;
     if (mInputIDs.size() == 2 * pairs && mOutputIDs.size() == 2 * pairs)
         return;
     GUtils::Trace(L"FFTSource: " + std::to_wstring(mInputIDs.size()) + L" inputs and " +
                       std::to_wstring(mOutputIDs.size()) + L" outputs do not pair up; keeping " +
                       std::to_wstring(pairs) + L" pairs\n",
-                  __FILE__, "GFFTSource::ReadFromFile", __LINE__);
+                  __FILE__, "GFFTSource::KeepPairedLists", __LINE__);
     mInputIDs.resize(2 * pairs);
     mOutputIDs.resize(2 * pairs);
 }

@@ -37,6 +37,9 @@ public:
     // next and freed with the source.
     const GFourierWorkspace& GetFourierWorkspace() const { return mFourierWorkspace; }
 
+protected:
+    void KeepPairedLists() override;
+
 private:
     bool ListsPairUp(const char* function) const;
 

@@ -211,15 +211,19 @@ bool GHistogramSource::ProcessTag(GFileIO& reader, int tag)
 void GHistogramSource::ReadFromFile(GFileIO& reader)
 {
     GBulkSource::ReadFromFile(reader);
-    // A document whose lists do not pair up would stop every recomputation:
-    // keep the inputs that have both their outputs.
+    KeepPairedLists();
+}
+
+void GHistogramSource::KeepPairedLists()
+{
+    // Only the inputs that have both their outputs.
     const std::size_t inputs = std::min(mInputIDs.size(), mOutputIDs.size() / 2);
     if (mInputIDs.size() == inputs && mOutputIDs.size() == 2 * inputs)
         return;
     GUtils::Trace(L"HistogramSource: " + std::to_wstring(mInputIDs.size()) + L" inputs and " +
                       std::to_wstring(mOutputIDs.size()) + L" outputs do not pair up; keeping " +
                       std::to_wstring(inputs) + L" inputs\n",
-                  __FILE__, "GHistogramSource::ReadFromFile", __LINE__);
+                  __FILE__, "GHistogramSource::KeepPairedLists", __LINE__);
     mInputIDs.resize(inputs);
     mOutputIDs.resize(2 * inputs);
 }

@@ -39,6 +39,9 @@ public:
     // Lists that do not pair up are cut to the inputs that have their outputs.
     void ReadFromFile(GFileIO& reader) override;
 
+protected:
+    void KeepPairedLists() override;
+
 private:
     class GUIGraphHistogram* GetHistogramGraph() const;
     bool ListsPairUp(const char* function) const;

@@ -1,5 +1,6 @@
 #include "GSourceServer.h"
 
+#include "G3_0CalcColumnSource.h"
 #include "GCalcColumnSource.h"
 #include "GDUDDCUSource.h"
 #include "GDataSource.h"
@@ -277,10 +278,14 @@ bool GSourceServer::ProcessTag(GFileIO& reader, int tag)
         return true;
     }
     case GFileIO::kTagCalcColumnSource:
-        // The older calculated columns are turned into the present objects
-        // by their own reader, which comes with the calculated columns.
-        reader.FlushTag(tag);
+    {
+        // An older document's calculated column, FFT or histogram: its own
+        // reader turns it into the present sources.
+        auto older = std::make_unique<G3_0CalcColumnSource>();
+        older->ReadFromFile(reader);
+        older->CreateNewObjects();
         return true;
+    }
     case GFileIO::kTagID:
         // The server's ID is fixed.
         reader.GetTagContent(tag);

@@ -3,18 +3,24 @@
 // source that parses it, listens to its inputs and fills its column, wholly
 // or after a partial change, with live values and deletions followed.
 #include "BrainFixture.h"
+#include "ControllerDouble.h"
 #include "DocumentConstants.h"
 #include "GCalcColumnSource.h"
+#include "G3_0CalcColumnSource.h"
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDocument.h"
 #include "GFileIO.h"
+#include "GHistogramSource.h"
+#include "GMathEngine.h"
 #include "GMessenger.h"
 #include "GParser.h"
 #include "GSourceServer.h"
 #include "GTextUtils.h"
+#include "GUIGraphHistogram.h"
 #include "GUtils.h"
+#include "ModalDialogs.h"
 #include "OverriddenStringTables.h"
 #include "SCalcColumnMultiDlgOptions.h"
 #include "SColumnRowRange.h"
@@ -30,6 +36,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -983,4 +990,425 @@ TEST_F(CalcColumnSource, ChangedConstantsRecomputeAndRemovedOnesAreReplacedOrTak
     SetDocumentConstants(*Brain().GetDocument(), {});
     EXPECT_EQ(0, unasked.Calls());
     EXPECT_EQ(nullptr, GStdObject::GetObjectPtrFromID(secondID));
+}
+
+// --- The calculated-column dialog's checks ---
+
+namespace
+{
+SCalcColumnMultiDlgOptions NewColumnOptions(int dataSetID, const std::wstring& name, const std::wstring& equation)
+{
+    SCalcColumnMultiDlgOptions options;
+    options.destinationDataSetID = dataSetID;
+    options.objectOptions.nameSet = true;
+    options.objectOptions.name = name;
+    options.objectOptions.equationSet = !equation.empty();
+    options.objectOptions.equation = equation;
+    return options;
+}
+
+SCalcColumnMultiDlgOptions EditOptions(const GColumn& column, const std::wstring& equation)
+{
+    SCalcColumnMultiDlgOptions options;
+    options.existingColumns = true;
+    options.objectOptions.columnIDs = {column.GetID()};
+    options.objectOptions.name = column.GetName();
+    options.objectOptions.equationSet = true;
+    options.objectOptions.equation = equation;
+    return options;
+}
+
+std::wstring Key(const wchar_t* key)
+{
+    return GTextUtils::GetStringByKey(key);
+}
+} // namespace
+
+// The first problem in the check's order is shown, and its code names the
+// field the dialog puts the focus on.
+TEST_F(CalcColumnSource, DialogChecksShowTheFirstProblemAndNameItsField)
+{
+    GDataSet* similar = Brain().GetDataWorld()->CreateDataSet(L"Run 2");
+    for (const wchar_t* name : {L"Time", L"Position", L"Gate", L"Velocity"})
+        similar->CreateColumn(name);
+    mRun->CreateColumn(L"Extra");
+    const int run = mRun->GetID();
+    const std::wstring notUnique = Key(L"ZUZI_NAMES_MUST_BE_UNIQUE_ERROR");
+
+    const struct
+    {
+        const char* what;
+        SCalcColumnMultiDlgOptions options;
+        int code;
+        std::vector<std::wstring> boxes;
+    } cases[] = {
+        {"an empty name, and nothing else checked", NewColumnOptions(run, L"", L"\"Nope\"*"), 1,
+         {Key(L"ZUZI_EMPTY_NAME_ERROR")}},
+        {"the separator", NewColumnOptions(run, L"a|b", L""), 1, {Key(L"ZUZI_ILLEGAL_CHARACTER_ERROR")}},
+        {"a double quote", NewColumnOptions(run, L"a\"b", L""), 1, {Key(L"ZUZI_ILLEGAL_CHARACTER_ERROR")}},
+        {"a name the data set has", NewColumnOptions(run, L"Position", L""), 1,
+         {GTextUtils::ReplaceAll(notUnique, Key(L"ZUZI_NAMES_MUST_BE_UNIQUE_ERROR_SUB"), L"Position")}},
+        {"a name a similar data set has", NewColumnOptions(similar->GetID(), L"Extra", L""), 1,
+         {GTextUtils::ReplaceAll(notUnique, Key(L"ZUZI_NAMES_MUST_BE_UNIQUE_ERROR_SUB"), L"Extra")}},
+        {"an unknown column", NewColumnOptions(run, L"New", L"\"Nope\"*2"), 3,
+         {GMathEngine::CheckCalcColumnEquation(L"\"Nope\"*2")}},
+        {"a name that is no column, function or constant", NewColumnOptions(run, L"New", L"2*foo"), 3,
+         {GTextUtils::ReplaceAll(Key(L"ZUZI_ERROR_IN_EXPRESSION_STRING"),
+                                 Key(L"ZUZI_ERROR_IN_EXPRESSION_STRING_SUB1"), L"foo")}},
+        {"a correct equation", NewColumnOptions(run, L"New", L"\"Position\"*k+sin(\"Time\")"), 0, {}},
+    };
+    for (const auto& c : cases)
+    {
+        ScopedMessageBoxLog boxes;
+        EXPECT_EQ(c.code, GCalcColumnSource::ValidateCalcColumnMultiDlgOptions(c.options)) << c.what;
+        EXPECT_EQ(c.boxes, boxes.Texts()) << c.what;
+    }
+    EXPECT_FALSE(Key(L"ZUZI_EMPTY_NAME_ERROR").empty());
+
+    // The parser's own text, and the library's argument message from the
+    // trial evaluation.
+    {
+        ScopedMessageBoxLog boxes;
+        EXPECT_EQ(3, GCalcColumnSource::ValidateCalcColumnMultiDlgOptions(NewColumnOptions(run, L"New", L"2**3")));
+        ASSERT_EQ(1u, boxes.Texts().size());
+        EXPECT_FALSE(boxes.Texts()[0].empty());
+        EXPECT_EQ(GParser::GetErrorText(), boxes.Texts()[0]);
+    }
+    {
+        ScopedMessageBoxLog boxes;
+        GMathEngine::SetLastErrorText(L"left from before");
+        EXPECT_EQ(3, GCalcColumnSource::ValidateCalcColumnMultiDlgOptions(NewColumnOptions(run, L"New", L"stddev(3)")));
+        ASSERT_EQ(1u, boxes.Texts().size());
+        EXPECT_EQ(GMathEngine::GetLastErrorText(), boxes.Texts()[0]);
+        EXPECT_NE(L"left from before", boxes.Texts()[0]);
+        EXPECT_NE(std::wstring::npos, boxes.Texts()[0].find(Key(L"ZUZI_stddev")));
+    }
+}
+
+TEST_F(CalcColumnSource, DialogChecksOfEditedColumnsAndShortNames)
+{
+    // Editing Position without a new name passes by Gate's name.
+    SCalcColumnMultiDlgOptions unchanged = EditOptions(*mPosition, L"\"Time\"*2");
+    unchanged.objectOptions.name = L"Gate";
+    {
+        ScopedMessageBoxLog boxes;
+        EXPECT_EQ(0, GCalcColumnSource::ValidateCalcColumnMultiDlgOptions(unchanged));
+        EXPECT_TRUE(boxes.Texts().empty());
+    }
+    // Renamed to its own name it is no clash with itself.
+    SCalcColumnMultiDlgOptions ownName = EditOptions(*mPosition, L"\"Time\"*2");
+    ownName.objectOptions.nameSet = true;
+    {
+        ScopedMessageBoxLog boxes;
+        EXPECT_EQ(0, GCalcColumnSource::ValidateCalcColumnMultiDlgOptions(ownName));
+    }
+
+    // A short name longer than the name is a question: No keeps the dialog
+    // open on the short name, Yes goes on.
+    SCalcColumnMultiDlgOptions shortName = NewColumnOptions(mRun->GetID(), L"Abc", L"");
+    shortName.objectOptions.shortNameSet = true;
+    shortName.objectOptions.shortName = L"Abcde";
+    {
+        ScopedMessageBoxLog boxes({false});
+        EXPECT_EQ(2, GCalcColumnSource::ValidateCalcColumnMultiDlgOptions(shortName));
+        EXPECT_EQ(1u, boxes.Questions());
+    }
+    {
+        ScopedMessageBoxLog boxes({true});
+        EXPECT_EQ(0, GCalcColumnSource::ValidateCalcColumnMultiDlgOptions(shortName));
+        EXPECT_EQ((std::vector<std::wstring>{Key(L"ZUZI_SHORT_NAME_TOO_LONG")}), boxes.Texts());
+    }
+    {
+        // Without a user nothing shows and the question counts as Yes.
+        ScopedUserInterface none(false);
+        SCalcColumnMultiDlgOptions empty = NewColumnOptions(mRun->GetID(), L"", L"");
+        EXPECT_EQ(1, GCalcColumnSource::ValidateCalcColumnMultiDlgOptions(empty));
+        EXPECT_EQ(0, GCalcColumnSource::ValidateCalcColumnMultiDlgOptions(shortName));
+    }
+
+    // A column computed from itself, directly.
+    GColumn* c = nullptr;
+    NewSource(L"\"Position\"*2", &c);
+    c->SetName(L"C", false);
+    {
+        ScopedMessageBoxLog boxes;
+        EXPECT_EQ(3, GCalcColumnSource::ValidateCalcColumnMultiDlgOptions(EditOptions(*c, L"\"C\"*2")));
+        std::wstring expected = GTextUtils::ReplaceAll(Key(L"ZUZI_CIRCULAR_COLUMNS_IN_EXPRESSION"),
+                                                       Key(L"ZUZI_CIRCULAR_COLUMNS_IN_EXPRESSION_SUB1"), L"C");
+        expected = GTextUtils::ReplaceAll(expected, Key(L"ZUZI_CIRCULAR_COLUMNS_IN_EXPRESSION_SUB2"), L"Run 1");
+        EXPECT_EQ((std::vector<std::wstring>{expected}), boxes.Texts());
+        EXPECT_NE(std::wstring::npos, expected.find(L"Run 1"));
+    }
+
+    // A new column T gathering every column named T through analysis would
+    // read itself.
+    GDataSet* a = Brain().GetDataWorld()->CreateDataSet(L"A");
+    GColumn* aT = a->CreateColumn(L"T");
+    GDataSet* b = Brain().GetDataWorld()->CreateDataSet(L"B");
+    b->CreateColumn(L"x");
+    const std::wstring analysisCircular = GTextUtils::ReplaceAll(Key(L"ZUZI_ANALYSIS_CIRCULAR_REF"),
+                                                                 Key(L"ZUZI_ANALYSIS_CIRCULAR_REF_SUB"), L"T");
+    {
+        ScopedMessageBoxLog boxes;
+        EXPECT_EQ(3, GCalcColumnSource::ValidateCalcColumnMultiDlgOptions(
+                         NewColumnOptions(b->GetID(), L"T", L"analysis(\"A|T\", 1, 0)")));
+        EXPECT_EQ((std::vector<std::wstring>{analysisCircular}), boxes.Texts());
+    }
+    {
+        ScopedMessageBoxLog boxes;
+        EXPECT_EQ(0, GCalcColumnSource::ValidateCalcColumnMultiDlgOptions(
+                         NewColumnOptions(b->GetID(), L"U", L"analysis(\"A|T\", 1, 0)")));
+        EXPECT_TRUE(boxes.Texts().empty());
+    }
+    // Editing B's T to gather the Ts: the gathering reaches T itself, which
+    // the check of edited columns finds first.
+    GColumn* bT = nullptr;
+    {
+        auto* source = new GCalcColumnSource(Brain().GetSourceServer());
+        Brain().GetSourceServer()->AddSource(source);
+        bT = b->CreateColumn(L"T");
+        source->SetEquation(L"\"x\"*2");
+        source->SetOutputColumnID(bT->GetID());
+        bT->SetDataSourceID(source->GetID());
+    }
+    {
+        ScopedMessageBoxLog boxes;
+        EXPECT_EQ(3, GCalcColumnSource::ValidateCalcColumnMultiDlgOptions(EditOptions(*bT, L"analysis(\"A|T\", 1, 0)")));
+        ASSERT_EQ(1u, boxes.Texts().size());
+        EXPECT_NE(std::wstring::npos, boxes.Texts()[0].find(L"\"B\"")) << Narrow(boxes.Texts()[0]);
+    }
+    // Gathering by something that is no column.
+    {
+        ScopedMessageBoxLog boxes;
+        EXPECT_EQ(3, GCalcColumnSource::ValidateCalcColumnMultiDlgOptions(
+                         NewColumnOptions(a->GetID(), L"New", L"analysis(\"T\"*2, 1, 5)")));
+        EXPECT_EQ((std::vector<std::wstring>{Key(L"ZUZI_ANALYSIS_BAD_COLUMN_NAME")}), boxes.Texts());
+    }
+    ASSERT_NE(nullptr, aT);
+}
+
+TEST_F(CalcColumnSource, TheLiveReadoutOptionShowsForEquationsOfLiveSensorColumns)
+{
+    TestDUDBrain controller;
+    ScopedDUDBrain scope(&controller);
+    GColumn* temperature = mRun->CreateColumn(L"Temperature");
+    GColumn* doubled = nullptr;
+    NewSource(L"\"Temperature\"*2", &doubled);
+    doubled->SetName(L"Doubled", false);
+
+    // No latest run: never.
+    EXPECT_FALSE(GCalcColumnSource::IsShowShowLiveReadoutControl(L"\"Temperature\""));
+    controller.mLatestDataSet = mRun;
+    EXPECT_FALSE(GCalcColumnSource::IsShowShowLiveReadoutControl(L"\"Temperature\"")) << "no sensor yet";
+    controller.AddSensor(0, 1, L"Temp", {temperature->GetID()});
+
+    const struct
+    {
+        const wchar_t* equation;
+        bool shows;
+    } cases[] = {
+        {L"\"Temperature\"+1", true},
+        {L"\" Temp erature \" * 2", true},
+        {L"\"Run 1|Temperature\"", true},
+        {L"sin(\"Doubled\")", true},
+        {L"\"Position\"*2", false},
+        {L"2", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.shows, GCalcColumnSource::IsShowShowLiveReadoutControl(c.equation)) << Narrow(c.equation);
+}
+
+// --- The handheld family's definitions ---
+
+TEST_F(CalcColumnSource, HandheldSavesWriteTheRecognisedDefinition)
+{
+    GColumn* x = mRun->CreateColumn(L"x");
+    GCalcColumnSource* quadratic = NewSource(L"2*\"x\"^2 + 3*\"x\" + 1");
+    Brain().GetDocument()->SetSavePurpose(2);
+    std::wstring block = Written(*quadratic);
+    EXPECT_EQ(L"QUADRATIC()", ContentOf(block, GFileIO::kTagCalcFunction));
+    EXPECT_EQ(std::to_wstring(x->GetID()) + L" ", ContentOf(block, GFileIO::kTagCalcFunctionColumnArray));
+    EXPECT_EQ(L"2 3 1 ", ContentOf(block, GFileIO::kTagCalcFunctionCoefficientArray));
+    EXPECT_EQ(L"", ContentOf(block, GFileIO::kTagCalcFunctionUserParameterArray));
+
+    // The named constant k (2) becomes the coefficient of A / X.
+    SVQCalcDefinition divide;
+    ASSERT_TRUE(NewSource(L"k/\"Position\"")->GetVQDefinition(divide));
+    EXPECT_EQ(L"AdivX()", divide.functionName);
+    EXPECT_EQ(std::vector<double>{2}, divide.coefficients);
+    EXPECT_EQ(std::vector<std::wstring>{L"k"}, divide.userParameters);
+    EXPECT_EQ(std::vector<int>{mPosition->GetID()}, divide.columnIDs);
+
+    // stepColumnBased with its increment named: start, increment, first row, gap.
+    SVQCalcDefinition step;
+    ASSERT_TRUE(NewSource(L"stepColumnBased(\"Time\", 0, k, 1, 0)")->GetVQDefinition(step));
+    EXPECT_EQ((std::vector<double>{0, 2, 1, 0}), step.coefficients);
+
+    // Where the named constant is missing nothing is invented: no definition.
+    for (const wchar_t* equation : {L"stepColumnBased(\"Time\", 0, 0.5, 1, 0)",
+                                    L"stepColumnBased(\"Time\", 0, nothere, 1, 0)", L"nothere/\"Position\""})
+    {
+        GCalcColumnSource* source = NewSource(equation);
+        SVQCalcDefinition none;
+        EXPECT_FALSE(source->GetVQDefinition(none)) << Narrow(equation);
+        EXPECT_EQ(L"-", ContentOf(Written(*source), GFileIO::kTagCalcFunction)) << Narrow(equation);
+    }
+
+    // A user's save writes none of it.
+    Brain().GetDocument()->SetSavePurpose(0);
+    block = Written(*quadratic);
+    for (int tag : {GFileIO::kTagCalcFunction, GFileIO::kTagCalcFunctionColumnArray,
+                    GFileIO::kTagCalcFunctionCoefficientArray, GFileIO::kTagCalcFunctionUserParameterArray})
+        EXPECT_EQ(L"-", ContentOf(block, tag));
+}
+
+// --- Calculated columns, FFTs and histograms of older documents ---
+
+namespace
+{
+std::wstring Tag(int tag, const std::wstring& content)
+{
+    return GFileIO::FormatStartTag(tag) + content + GFileIO::FormatEndTag(tag);
+}
+
+// A DataPipe's content: a name line, then the inputs and the outputs, each
+// as a count and the IDs.
+std::wstring Pipe(const std::vector<int>& inputs, const std::vector<int>& outputs)
+{
+    auto list = [](const std::vector<int>& ids)
+    {
+        std::wstring text = std::to_wstring(ids.size()) + L" ";
+        for (int id : ids)
+            text += std::to_wstring(id) + L" ";
+        return text;
+    };
+    return L"7 not read\r" + list(inputs) + L"\n" + list(outputs) + L"\r\nignored";
+}
+
+// The source server reads the block as it meets it in a document.
+void ReadOlderBlock(GSourceServer& server, const std::wstring& content)
+{
+    std::wistringstream stream(Tag(GFileIO::kTagCalcColumnSource, content));
+    GFileIO reader(stream, 0, L"test");
+    reader.GetNextTag();
+    server.ProcessTag(reader, GFileIO::kTagCalcColumnSource);
+}
+
+std::vector<std::pair<int, int>> Queued()
+{
+    std::vector<std::pair<int, int>> queued;
+    for (const SPendingMessage& record : GMessenger::sPendingMessages)
+        queued.emplace_back(record.message, record.target);
+    return queued;
+}
+} // namespace
+
+TEST_F(CalcColumnSource, OlderCalculatedColumnBlocksBecomeSources)
+{
+    GSourceServer& server = *Brain().GetSourceServer();
+    GColumn* doubled = mRun->CreateColumn(L"Doubled");
+    GColumn* tripled = mRun->CreateColumn(L"Tripled");
+    GMessenger::ClearPendingMessages();
+    const int before = server.GetChildCount();
+
+    // No fitter type: a calculated column per pipe with outputs.
+    ReadOlderBlock(server, Tag(GFileIO::kTagCalcExpression, L"2*\"Position\"") +
+                               Tag(GFileIO::kTagDataPipe, Pipe({999}, {doubled->GetID()})) +
+                               Tag(GFileIO::kTagDataPipe, Pipe({}, {})) +
+                               Tag(GFileIO::kTagDataPipe, Pipe({}, {tripled->GetID(), 5})));
+    ASSERT_EQ(before + 2, server.GetChildCount());
+    auto* first = dynamic_cast<GCalcColumnSource*>(GStdObject::GetObjectPtrFromID(doubled->GetDataSourceID()));
+    auto* second = dynamic_cast<GCalcColumnSource*>(GStdObject::GetObjectPtrFromID(tripled->GetDataSourceID()));
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(&server, first->GetParent());
+    EXPECT_EQ(doubled->GetID(), first->GetOutputColumnID());
+    EXPECT_EQ(L"2*\"Position\"", first->GetEquation());
+    EXPECT_TRUE(mPosition->IsBroadcastTarget(first->GetID()));
+    EXPECT_TRUE(mPosition->IsBroadcastTarget(second->GetID()));
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{489, first->GetID()}, {489, second->GetID()}}), Queued());
+
+    // Computed once the queue is delivered.
+    Fill(*mPosition, {1, 2});
+    GMessenger::DeliverAllPendingMessages();
+    ExpectValues({2, 4}, *doubled, "the converted column");
+}
+
+TEST_F(CalcColumnSource, OlderHistogramBlocksBecomeHistogramSourcesTheirGraphFollows)
+{
+    GSourceServer& server = *Brain().GetSourceServer();
+    GDataSet* bins = Brain().GetDataWorld()->CreateDataSet(L"Histogram");
+    GColumn* b1 = bins->CreateColumn(L"b1");
+    GColumn* c1 = bins->CreateColumn(L"c1");
+    GColumn* b2 = bins->CreateColumn(L"b2");
+    GColumn* c2 = bins->CreateColumn(L"c2");
+    GColumn* odd = bins->CreateColumn(L"odd");
+    std::unique_ptr<GUIGraphHistogram> graph(new GUIGraphHistogram(nullptr));
+    const int blockID = GStdObject::GetNextObjectID(26) + 50;
+    graph->SetDataSourceID(blockID);
+    GMessenger::ClearPendingMessages();
+
+    const std::vector<int> inputs{mPosition->GetID(), mGate->GetID()};
+    const std::vector<int> outputs{b1->GetID(), c1->GetID(), b2->GetID(), c2->GetID(), odd->GetID()};
+    ReadOlderBlock(server, Tag(GFileIO::kTagID, std::to_wstring(blockID)) +
+                               Tag(GFileIO::kTagBroadcastTo, L"1 " + std::to_wstring(graph->GetID()) + L" ") +
+                               Tag(GFileIO::kTagFilterPipeFitterType, L"3") +
+                               Tag(GFileIO::kTagFilterOutputDataSetID, std::to_wstring(bins->GetID())) +
+                               Tag(GFileIO::kTagDataPipe, Pipe(inputs, outputs)) +
+                               Tag(GFileIO::kTagDataPipe, Pipe({mTime->GetID()}, {})));
+    auto* source = dynamic_cast<GHistogramSource*>(GStdObject::GetObjectPtrFromID(b1->GetDataSourceID()));
+    ASSERT_NE(nullptr, source);
+    std::vector<int> ids;
+    source->GetInputIDs(ids);
+    EXPECT_EQ(inputs, ids);
+    source->GetOutputIDs(ids);
+    EXPECT_EQ(std::vector<int>(outputs.begin(), outputs.begin() + 4), ids) << "trimmed so that they pair up";
+    EXPECT_EQ(bins->GetID(), source->GetOutputDataSetID());
+    for (GColumn* output : {b1, c1, b2, c2})
+    {
+        EXPECT_EQ(source->GetID(), output->GetDataSourceID());
+        EXPECT_FALSE(output->GetUserEditable());
+    }
+    EXPECT_TRUE(mPosition->IsBroadcastTarget(source->GetID()));
+    EXPECT_TRUE(mGate->IsBroadcastTarget(source->GetID()));
+    EXPECT_TRUE(source->IsBroadcastTarget(graph->GetID()));
+
+    // The graph is told the new ID, then the source computes, then the
+    // graph's helpers are redrawn.
+    ASSERT_EQ((std::vector<std::pair<int, int>>{{557, graph->GetID()}, {489, source->GetID()}, {261, graph->GetID()}}),
+              Queued());
+    const auto* pair = static_cast<const std::pair<int, int>*>(GMessenger::sPendingMessages.front().data);
+    EXPECT_EQ(std::make_pair(blockID, source->GetID()), *pair);
+    EXPECT_TRUE(GMessenger::sPendingMessages.front().ownsData);
+    GMessenger::ClearPendingMessages();
+}
+
+TEST_F(CalcColumnSource, OlderBlocksOfAnUnknownKindOrWithoutAServerChangeNothing)
+{
+    GSourceServer& server = *Brain().GetSourceServer();
+    GColumn* output = mRun->CreateColumn(L"Out");
+    GMessenger::ClearPendingMessages();
+    const int before = server.GetChildCount();
+    {
+        TraceCapture trace;
+        ReadOlderBlock(server, Tag(GFileIO::kTagFilterPipeFitterType, L"7") +
+                                   Tag(GFileIO::kTagCalcExpression, L"2*\"Position\"") +
+                                   Tag(GFileIO::kTagDataPipe, Pipe({}, {output->GetID()})));
+        EXPECT_NE(std::wstring::npos, trace.Text().find(L"left out"));
+    }
+    // FFT and histogram blocks without pipes.
+    ReadOlderBlock(server, Tag(GFileIO::kTagFilterPipeFitterType, L"2"));
+    EXPECT_EQ(before, server.GetChildCount());
+    EXPECT_EQ(0, output->GetDataSourceID());
+    EXPECT_TRUE(Queued().empty());
+
+    // An FFT block without an output data set hands none on.
+    ReadOlderBlock(server, Tag(GFileIO::kTagFilterPipeFitterType, L"2") +
+                               Tag(GFileIO::kTagDataPipe, Pipe({mTime->GetID(), mPosition->GetID()},
+                                                               {output->GetID(), mGate->GetID()})));
+    auto* fft = dynamic_cast<GBulkSource*>(GStdObject::GetObjectPtrFromID(output->GetDataSourceID()));
+    ASSERT_NE(nullptr, fft);
+    EXPECT_EQ(0, fft->GetOutputDataSetID());
+    GMessenger::ClearPendingMessages();
 }

@@ -3,10 +3,12 @@
 // definition a match names and the captures it gives.
 #include "GCalcColumnSource.h"
 #include "GCalcColumnVQFunctionDefinitions.h"
+#include "TraceCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -176,6 +178,78 @@ TEST(VQDefinitionTable, TheFirstMatchingRowInOrderNamesTheDefinition)
             }
         EXPECT_EQ(c.row, first) << c.text;
     }
+}
+
+// The matcher: the record a recognised equation fills, sorted into quoted
+// column names, numbers and bare words.
+TEST(VQDefinitionMatch, AMatchFillsTheRecordFromItsCaptures)
+{
+    const struct
+    {
+        std::wstring equation;
+        bool matches;
+        std::wstring name;
+        std::vector<std::wstring> parameterTexts;
+        std::vector<double> coefficients;
+        std::vector<std::wstring> userParameters;
+    } cases[] = {
+        {L"\"Time\" + 5", true, L"XaddA()", {L"\"Time\""}, {5}, {}},
+        {L"5 + \"Time\"", true, L"XaddA()", {L"\"Time\""}, {5}, {}},
+        {L"2*\"x\"^2 + 3*\"x\" + 1", true, L"QUADRATIC()", {L"\"x\""}, {2, 3, 1}, {}},
+        {L"2*\"x\"^2 + 3*\"y\" + 1", false, L"", {}, {}, {}},
+        // The name inside a function call is captured without its quotes.
+        {L"3 * ln(\"Pressure\")", true, L"AlnX()", {}, {3}, {L"Pressure"}},
+        {L"derivative(\"Position\",\"Time\")", true, L"derivative()", {L"\"Position\"", L"\"Time\""}, {}, {}},
+        {L"integral(\"Position\",\"Time\")", true, L"integral()", {L"\"Position\"", L"\"Time\""}, {}, {}},
+        {L"beatsPerMinute(\"P\",\"Time\")", true, L"", {L"\"P\"", L"\"Time\""}, {}, {}},
+        {L"beatsPerMinute(\"P\",\"Time\",0,40,60,0,0)", true, L"beatsPerMinute()", {L"\"P\"", L"\"Time\""},
+         {0, 40, 60, 0, 0}, {}},
+        {L"k/\"Distance\"", true, L"AdivX()", {L"\"Distance\""}, {}, {L"k"}},
+        {L"2 * abs (\"pH\")", true, L"", {}, {2}, {L"pH"}},
+        {L"2 * sin(3 * \"t\" + 1) + 4", true, L"DaddAsinBdotXaddC()", {L"\"t\""}, {2, 3, 1, 4}, {L"sin"}},
+        {L"stepColumnBased(\"T\", 0, k, 1, 0)", true, L"stepColumnBased()", {L"\"T\""}, {0, 1, 0}, {L"k"}},
+        {L"stepColumnBased(\"T\", 0, 0.5, 1, 0)", true, L"stepColumnBased()", {L"\"T\""}, {0, 0.5, 1, 0}, {}},
+        // A function under another language's name is no calculus call.
+        {L"ableitung(\"Position\",\"Time\")", false, L"", {}, {}, {}},
+        {L"\"Temp\u00e9rature\" + 5", false, L"", {}, {}, {}},
+    };
+    for (const auto& c : cases)
+    {
+        SVQCalcDefinition definition;
+        definition.functionName = L"untouched";
+        ASSERT_EQ(c.matches, Table::MatchVQDefinition(c.equation, &definition)) << c.equation;
+        EXPECT_TRUE(Table::MatchVQDefinition(c.equation) == c.matches) << "without a record: " << c.equation;
+        if (!c.matches)
+        {
+            EXPECT_EQ(L"untouched", definition.functionName) << c.equation;
+            continue;
+        }
+        EXPECT_EQ(c.name, definition.functionName) << c.equation;
+        EXPECT_EQ(c.parameterTexts, definition.parameterTexts) << c.equation;
+        EXPECT_EQ(c.coefficients, definition.coefficients) << c.equation;
+        EXPECT_EQ(c.userParameters, definition.userParameters) << c.equation;
+        EXPECT_TRUE(definition.columnIDs.empty()) << "the source adds those: " << c.equation;
+    }
+
+    // Each match names its form in the trace.
+    TraceCapture trace;
+    ASSERT_TRUE(Table::MatchVQDefinition(L"2*\"x\"^2 + 3*\"x\" + 1"));
+    ASSERT_TRUE(Table::MatchVQDefinition(L"4 * exp(2 * \"t\") + 1"));
+    EXPECT_NE(std::wstring::npos, trace.Text().find(L"Matched Quadratic"));
+    EXPECT_NE(std::wstring::npos, trace.Text().find(L"Matched  A * exp(B * X + C)"));
+}
+
+// An expression the matcher gives up on (its backtracking limit) counts as
+// no match instead of ending the save that asked.
+TEST(VQDefinitionMatch, AnExpressionTooComplexForTheMatcherCountsAsNoMatch)
+{
+    const boost::wregex nested(LR"((\w+\s?)+$)", boost::regex::perl);
+    const std::wstring text = std::wstring(40, L'a') + L"!";
+    EXPECT_THROW(boost::regex_match(text, nested), std::runtime_error) << "the text must reach the limit";
+    boost::wsmatch match;
+    EXPECT_FALSE(Table::MatchWhole(text, nested, &match));
+    EXPECT_FALSE(Table::MatchWhole(text, nested));
+    EXPECT_TRUE(Table::MatchWhole(L"ab c", nested));
 }
 
 } // namespace
