@@ -349,39 +349,30 @@ const wchar_t* TraceTextFor(int order)
     return order >= 1 && order <= 32 ? texts[order - 1] : L"Matched";
 }
 
+// A block compiled by itself, to test a captured text against as a whole.
+boost::wregex CompileBlock(const std::wstring& pattern)
+{
+    boost::wregex compiled;
+    compiled.imbue(std::locale::classic());
+    compiled.assign(pattern, boost::regex::perl);
+    return compiled;
+}
+
 const boost::wregex& WholeColumn()
 {
-    static const boost::wregex expression = []
-    {
-        boost::wregex compiled;
-        compiled.imbue(std::locale::classic());
-        compiled.assign(GCalcColumnVQFunctionDefinitions::ColumnPattern(), boost::regex::perl);
-        return compiled;
-    }();
+    static const boost::wregex expression = CompileBlock(GCalcColumnVQFunctionDefinitions::ColumnPattern());
     return expression;
 }
 
 const boost::wregex& WholeNumber()
 {
-    static const boost::wregex expression = []
-    {
-        boost::wregex compiled;
-        compiled.imbue(std::locale::classic());
-        compiled.assign(GCalcColumnVQFunctionDefinitions::NumberPattern(), boost::regex::perl);
-        return compiled;
-    }();
+    static const boost::wregex expression = CompileBlock(GCalcColumnVQFunctionDefinitions::NumberPattern());
     return expression;
 }
 
 const boost::wregex& WholeWord()
 {
-    static const boost::wregex expression = []
-    {
-        boost::wregex compiled;
-        compiled.imbue(std::locale::classic());
-        compiled.assign(GCalcColumnVQFunctionDefinitions::WordPattern(), boost::regex::perl);
-        return compiled;
-    }();
+    static const boost::wregex expression = CompileBlock(GCalcColumnVQFunctionDefinitions::WordPattern());
     return expression;
 }
 
