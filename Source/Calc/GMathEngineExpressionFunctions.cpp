@@ -17,55 +17,12 @@ GTreeValue GMathEngine::tv_power(const GTreeValue&, const GTreeValue&)
     return NotComputed();
 }
 
-GTreeValue GMathEngine::tv_systolic(const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_diastolic(const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_pulse(const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_meanArterialPressure(const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_Oscillations(const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_OscillatoryPeaks(const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
 GTreeValue GMathEngine::tv_dataSets(int)
 {
     return NotComputed();
 }
 
 GTreeValue GMathEngine::tv_analysis(int, const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_rate(const GTreeValue&, const GTreeValue&, const GTreeValue&, const GTreeValue&,
-                                const GTreeValue&, const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_beatsPerMinute(const GTreeValue&, const GTreeValue&, const GTreeValue&,
-                                          const GTreeValue&, const GTreeValue&, const GTreeValue&,
-                                          const GTreeValue&)
 {
     return NotComputed();
 }
@@ -209,18 +166,6 @@ GTreeValue GMathEngine::tv_TTest(const GTreeValue&, const GTreeValue&, const GTr
 }
 
 GTreeValue GMathEngine::tv_ElectrophoresisInterpolate(int, int, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_period(const GTreeValue&, const GTreeValue&, const GTreeValue&, const GTreeValue&,
-                                  const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_amplitude(const GTreeValue&, const GTreeValue&, const GTreeValue&,
-                                     const GTreeValue&, const GTreeValue&)
 {
     return NotComputed();
 }
