@@ -27,18 +27,6 @@ GTreeValue GMathEngine::tv_analysis(int, const GTreeValue&, const GTreeValue&)
     return NotComputed();
 }
 
-GTreeValue GMathEngine::tv_step(const GTreeValue&, const GTreeValue&, const GTreeValue&, const GTreeValue&,
-                                const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_stepColumnBased(const GTreeValue&, const GTreeValue&, const GTreeValue&,
-                                           const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
 GTreeValue GMathEngine::tv_randInt(const GTreeValue&, const GTreeValue&, const GTreeValue&)
 {
     return NotComputed();
@@ -50,76 +38,6 @@ GTreeValue GMathEngine::tv_randReal(const GTreeValue&, const GTreeValue&, const 
 }
 
 GTreeValue GMathEngine::tv_subset(const GTreeValue&, const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_constant(const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_BlockedToBlocked(const GTreeValue&, const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_BlockedToUnblocked(const GTreeValue&, const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_UnblockedToBlocked(const GTreeValue&, const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_UnblockedToUnblocked(const GTreeValue&, const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_BlockedMidTimes(const GTreeValue&, const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_BlockedToUnblockedMidTimes(const GTreeValue&, const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_UnblockedToBlockedMidTimes(const GTreeValue&, const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_UnblockedMidTimes(const GTreeValue&, const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_PendulumPeriod(const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_CountEventsOverTimeX(const GTreeValue&, const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_CountEventsOverTimeY(const GTreeValue&, const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_interpolate(const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_integer(const GTreeValue&)
 {
     return NotComputed();
 }
