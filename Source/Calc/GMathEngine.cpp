@@ -65,7 +65,10 @@ std::wstring GMathEngine::GetLastErrorText()
     return sLastErrorText;
 }
 
-void GMathEngine::ReportArgumentError(const std::wstring& kindKey, int argument, const std::wstring& function)
+namespace
+{
+// The message of the kind for the argument of the function with the name.
+std::wstring ComposeArgumentError(const std::wstring& kindKey, int argument, const std::wstring& name)
 {
     static const wchar_t* const kOrdinals[] = {L"ZUZI_FIRST", L"ZUZI_SECOND_NUM", L"ZUZI_THIRD", L"ZUZI_FOURTH",
                                                L"ZUZI_FIFTH", L"ZUZI_SIXTH",      L"ZUZI_SEVENTH"};
@@ -74,9 +77,18 @@ void GMathEngine::ReportArgumentError(const std::wstring& kindKey, int argument,
         ordinal = GTextUtils::GetStringByKey(kOrdinals[argument - 1]);
     std::wstring text = GTextUtils::GetStringByKey(kindKey.c_str());
     text = GTextUtils::ReplaceAll(text, GTextUtils::GetStringByKey(L"ZUZI_WRONG_ARGUMENT_NUMBER_SUB"), ordinal);
-    text = GTextUtils::ReplaceAll(text, GTextUtils::GetStringByKey(L"ZUZI_WRONG_ARGUMENT_SUB"),
-                                  GTextUtils::GetStringByKey((L"ZUZI_" + function).c_str()));
-    sLastErrorText = text;
+    return GTextUtils::ReplaceAll(text, GTextUtils::GetStringByKey(L"ZUZI_WRONG_ARGUMENT_SUB"), name);
+}
+} // namespace
+
+void GMathEngine::ReportArgumentError(const std::wstring& kindKey, int argument, const std::wstring& function)
+{
+    sLastErrorText = ComposeArgumentError(kindKey, argument, GTextUtils::GetStringByKey((L"ZUZI_" + function).c_str()));
+}
+
+void GMathEngine::ReportArgumentError(const std::wstring& kindKey, int argument, unsigned nameIndex)
+{
+    sLastErrorText = ComposeArgumentError(kindKey, argument, GTextUtils::GetStringByIndex(nameIndex));
 }
 
 namespace

@@ -44,6 +44,9 @@ public:
     // to 7 of the named function (its name key without "ZUZI_") and makes it
     // the last error text.
     static void ReportArgumentError(const std::wstring& kindKey, int argument, const std::wstring& function);
+    // The same for the function whose name key stands at the string-table
+    // index.
+    static void ReportArgumentError(const std::wstring& kindKey, int argument, unsigned nameIndex);
     // The argument checks: each reports the failing argument as above and
     // answers false. A column where a number is needed, a number where a
     // column is, an integer, a number above 0, a whole count above 0, a
@@ -190,6 +193,42 @@ public:
     static GTreeValue tv_amplitude(const GTreeValue& a, const GTreeValue& b, const GTreeValue& c,
                                    const GTreeValue& d, const GTreeValue& e);
     // --- End of the expression functions ---
+
+    // --- Peaks, rates and the oscillometric analysis ---
+    // Peaks per unit of x among y[first..last]: with the swing of that range
+    // (largest minus smallest y), the larger level (percent of the swing
+    // above the smallest y) is the threshold a peak rises above and the
+    // smaller one the level y must fall to before the next peak counts. Each
+    // excursion gives one peak, at its first highest point. The rate is
+    // (peaks - 1) over the x distance of the first and last peak; 0 with
+    // fewer than two peaks, and 0 leaving the outputs alone when the swing
+    // is not above the minimum. last is held to the end of the shorter of y
+    // and x.
+    static double PeakRateInRange(const std::vector<double>& y, const std::vector<double>& x, double level1,
+                                  double level2, double minimumSwing, unsigned first, unsigned last,
+                                  std::vector<unsigned>* peaks = nullptr, double* swing = nullptr);
+    // The intervals of photogate events: from each row where gate A holds
+    // the start state (1 blocked, 0 unblocked; exactly) to the next row
+    // where gate B holds the end state, after passing over passOver such
+    // rows: the time difference, or the midpoint when difference is clear.
+    // Each value stands at the row that closes its interval, which may also
+    // open the next one; the other rows hold NaN, and one NaN may follow the
+    // last row. A number for any column reports it under the name key at
+    // nameIndex and gives the NaN number.
+    static GTreeValue PhotogateTimes(double startState, double endState, bool difference, int passOver,
+                                     const GTreeValue& time, const GTreeValue& gateA, const GTreeValue& gateB,
+                                     unsigned nameIndex);
+    // Cuff pressure P against time T by the oscillometric method: the
+    // deflation after the pressure maximum is detrended into an oscillation
+    // signal, whose peak envelope gives the pressures (P at the rows of the
+    // envelope's fractions and of its largest peak) and the pulse rate. Null
+    // outputs are not computed; a number output is NaN unless found, a
+    // column output is written only when the analysis gets as far as the
+    // envelope.
+    static void FindSystolicAndDiastolic(const std::vector<double>& P, const std::vector<double>& T,
+                                         double* systolic, double* diastolic, double* pulse,
+                                         double* meanArterialPressure, std::vector<double>* oscillations,
+                                         std::vector<double>* oscillatoryPeaks);
 
     // An evenly stepped sequence: (ceil(first) - 1) empty rows (NaN), then
     // value k = start + k * increment for k from 0 to trunc(count) - 1, each

@@ -17,67 +17,12 @@ GTreeValue GMathEngine::tv_power(const GTreeValue&, const GTreeValue&)
     return NotComputed();
 }
 
-GTreeValue GMathEngine::tv_systolic(const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_diastolic(const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_pulse(const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_meanArterialPressure(const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_Oscillations(const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_OscillatoryPeaks(const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
 GTreeValue GMathEngine::tv_dataSets(int)
 {
     return NotComputed();
 }
 
 GTreeValue GMathEngine::tv_analysis(int, const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_rate(const GTreeValue&, const GTreeValue&, const GTreeValue&, const GTreeValue&,
-                                const GTreeValue&, const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_beatsPerMinute(const GTreeValue&, const GTreeValue&, const GTreeValue&,
-                                          const GTreeValue&, const GTreeValue&, const GTreeValue&,
-                                          const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_step(const GTreeValue&, const GTreeValue&, const GTreeValue&, const GTreeValue&,
-                                const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_stepColumnBased(const GTreeValue&, const GTreeValue&, const GTreeValue&,
-                                           const GTreeValue&, const GTreeValue&)
 {
     return NotComputed();
 }
@@ -93,76 +38,6 @@ GTreeValue GMathEngine::tv_randReal(const GTreeValue&, const GTreeValue&, const 
 }
 
 GTreeValue GMathEngine::tv_subset(const GTreeValue&, const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_constant(const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_BlockedToBlocked(const GTreeValue&, const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_BlockedToUnblocked(const GTreeValue&, const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_UnblockedToBlocked(const GTreeValue&, const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_UnblockedToUnblocked(const GTreeValue&, const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_BlockedMidTimes(const GTreeValue&, const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_BlockedToUnblockedMidTimes(const GTreeValue&, const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_UnblockedToBlockedMidTimes(const GTreeValue&, const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_UnblockedMidTimes(const GTreeValue&, const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_PendulumPeriod(const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_CountEventsOverTimeX(const GTreeValue&, const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_CountEventsOverTimeY(const GTreeValue&, const GTreeValue&, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_interpolate(const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_integer(const GTreeValue&)
 {
     return NotComputed();
 }
@@ -209,18 +84,6 @@ GTreeValue GMathEngine::tv_TTest(const GTreeValue&, const GTreeValue&, const GTr
 }
 
 GTreeValue GMathEngine::tv_ElectrophoresisInterpolate(int, int, const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_period(const GTreeValue&, const GTreeValue&, const GTreeValue&, const GTreeValue&,
-                                  const GTreeValue&)
-{
-    return NotComputed();
-}
-
-GTreeValue GMathEngine::tv_amplitude(const GTreeValue&, const GTreeValue&, const GTreeValue&,
-                                     const GTreeValue&, const GTreeValue&)
 {
     return NotComputed();
 }
