@@ -1,0 +1,519 @@
+// The collection road: rows from a handler's worker through the pending ring
+// into the shared data, the configuration checks, and the source's 30 ms
+// transfer into the latest run's columns, with the collecting test family.
+// Most cases call the worker's operations on the test thread; the runs end
+// to end start the real worker, which delivers batches only when the test
+// lets it (no sleeps).
+
+#include "AssertionTesting.h"
+#include "BrainFixture.h"
+#include "CollectFamily.h"
+#include "TraceCapture.h"
+
+#include "GApplicationBrain.h"
+#include "GCollectionRecord.h"
+#include "GColumn.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
+#include "GMessenger.h"
+#include "GSourceServer.h"
+#include "GTimeUtils.h"
+#include "GTopLevelObjectFactory.h"
+#include "SCalibrationRecord.h"
+#include "SEntryValue.h"
+#include "SSensorRecord.h"
+#include "ZIVABrain.h"
+#include "ZIVACollectHandler.h"
+#include "ZIVASensor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <limits>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The brain notes the message ids it gets and keeps the entry values.
+class RoadBrain : public GApplicationBrain
+{
+public:
+    using GApplicationBrain::GApplicationBrain;
+    int Message(int message, void* data) override
+    {
+        mMessages.push_back(message);
+        if (message == 105 && data)
+            mEntries = *static_cast<const std::vector<SEntryValue>*>(data);
+        if (message == 582 && data)
+            mScroll = {static_cast<const int*>(data)[0], static_cast<const int*>(data)[1]};
+        return GApplicationBrain::Message(message, data);
+    }
+    int Count(int message) const { return static_cast<int>(std::count(mMessages.begin(), mMessages.end(), message)); }
+
+    std::vector<int> mMessages;
+    std::vector<SEntryValue> mEntries;
+    std::pair<int, int> mScroll{0, 0};
+};
+
+// A controller with a latest run, collection sources and a collecting flag
+// the test gives.
+class RoadController : public ZIVABrain
+{
+public:
+    GDataSet* GetLatestDataSetPtr() const override { return mLatest; }
+    GDataSet* FindOrCreateLatestDataSet() override { return mLatest; }
+    void GetCollectionSourcePtrs(std::vector<ZIVASource*>& sources, std::wstring*) override { sources = mSources; }
+    bool IsCollecting() const override { return mCollecting; }
+
+    GDataSet* mLatest = nullptr;
+    std::vector<ZIVASource*> mSources;
+    bool mCollecting = true;
+};
+
+class CollectionRoad : public BrainFixture
+{
+protected:
+    struct Factory : GTopLevelObjectFactory
+    {
+        ZIVABrain* CreateDUDBrain(GApplicationBrain&) const override { return made = new RoadController; }
+        mutable RoadController* made = nullptr;
+    };
+
+    CollectionRoad() : mBrainRecord(MakeBrainOf<RoadBrain>(mFactory))
+    {
+        if (!C().GetCollectionRecord(false))
+            C().CreateDefaultCollectionRecord();
+        GDataWorld* world = Brain().GetDataWorld();
+        mLatest = dynamic_cast<GDataSet*>(GStdObject::GetObjectPtrFromID(world->NewDefaultDataSet()));
+        mLatest->SetLatest(true);
+        C().mLatest = mLatest;
+        // The default data set's own columns are not this road's.
+        for (int id : mLatest->GetColumnIDs(true))
+            if (GColumn* column = mLatest->GetColumn(id); column && !column->IsTimeColumn())
+                column->SetSensorInputColumn(false);
+        mTime = mLatest->GetColumn(mLatest->GetTimeColumnID());
+        if (!mTime)
+            mTime = AddColumn(L"Time", L"Time");
+        mTime->ClearData(false);
+        Record().SetCollectMode(0);
+        Record().SetDeltaT(0.1);
+        Record().SetTimeUnit(1);
+        ZIVASource::ForgetCollectionTuning();
+    }
+    ~CollectionRoad() override
+    {
+        DeleteBrain();
+        ZIVASource::ForgetCollectionTuning();
+    }
+
+    RoadController& C() { return *mFactory.made; }
+    RoadBrain& B() { return mBrainRecord; }
+    GCollectionRecord& Record() { return *C().GetCollectionRecord(true); }
+    GSourceServer& Server() { return *Brain().GetSourceServer(); }
+
+    GColumn* AddColumn(const std::wstring& name, const std::wstring& tag = std::wstring())
+    {
+        GColumn* column = mLatest->AddNewColumn(name, name, L"", false, true);
+        if (!tag.empty())
+            column->SetMatchTag(tag);
+        return column;
+    }
+    ZIVASensor* AddSensor(ZIVASource* source, int channel, int columnID, const std::wstring& idName = L"TMP",
+                          int typeCode = 0)
+    {
+        SSensorRecord record;
+        record.idName = idName;
+        record.typeCode = typeCode;
+        auto* sensor = new ZIVASensor(record, source->GetID(), channel, SCalibrationRecord());
+        sensor->SetCurrentCalibration(SCalibrationRecord());
+        if (columnID != 0)
+            sensor->SetColumnMatches({{columnID, std::wstring()}});
+        C().InsertSensor(sensor);
+        return sensor;
+    }
+    // A source of the family with its handler and one input sensor (and its
+    // column) per channel 1 .. sensors.
+    CollectionSource* AddSource(int sensors, int type = 32)
+    {
+        auto* source = new CollectionSource(type, &Server());
+        Server().AddSource(source);
+        source->Connect();
+        source->DUDAddCollectHandler(new CollectionHandler(source));
+        for (int j = 0; j < sensors; ++j)
+        {
+            GColumn* column = AddColumn(L"Sensor " + std::to_wstring(source->GetID()) + L"." + std::to_wstring(j));
+            column->SetSensorInputColumn(true);
+            column->SetDataSourceID(source->GetID());
+            AddSensor(source, j + 1, column->GetID());
+        }
+        C().mSources.push_back(source);
+        return source;
+    }
+    static CollectionHandler& H(ZIVASource* source)
+    {
+        return *static_cast<CollectionHandler*>(source->GetCollectHandler(0));
+    }
+    GColumn* SensorColumn(ZIVASource* source, int channel)
+    {
+        return mLatest->GetColumn(C().GetColumnIDForChannel(source->GetID(), channel));
+    }
+    // The handler's part of a start, without its worker.
+    void Start(ZIVASource* source)
+    {
+        ASSERT_EQ(0, source->DUDPrepareCollection());
+        source->DUDSynchronizedStart();
+        source->DUDSynchronizedStartCleanup();
+        source->DUDStartCollection();
+    }
+    // Rows first .. first + count - 1 of the pattern, straight to the worker's operation.
+    static void Feed(CollectionHandler& handler, std::uint64_t first, std::uint64_t count)
+    {
+        handler.DoProcessMultiplePoints(handler.MakeBatch(first, count), handler.mTimeIncluded, handler.mTimeIsDelta);
+    }
+    // The new values of every shared-data record.
+    static std::vector<std::vector<double>> Shared(ZIVACollectHandler& handler)
+    {
+        std::vector<std::vector<double>> lists;
+        const StLockSharedData lock(&handler, 100);
+        EXPECT_TRUE(lock.IsLocked());
+        for (const SCollectSharedData& record : handler.GetSharedData())
+            lists.push_back(record.values);
+        return lists;
+    }
+    static std::vector<double> Values(const GColumn* column)
+    {
+        std::vector<double> values;
+        for (std::uint32_t row = 0; row < column->GetNumCells(); ++row)
+            values.push_back(column->GetValueAt(row));
+        return values;
+    }
+    static std::vector<SPendingMessage> Pending(int message)
+    {
+        std::vector<SPendingMessage> found;
+        for (const SPendingMessage& record : GMessenger::sPendingMessages)
+            if (record.message == message)
+                found.push_back(record);
+        return found;
+    }
+    static void ExpectNear(const std::vector<double>& expected, const std::vector<double>& actual)
+    {
+        ASSERT_EQ(expected.size(), actual.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_NEAR(expected[i], actual[i], 1e-9) << "at " << i;
+    }
+
+    Factory mFactory;
+    RoadBrain& mBrainRecord;
+    GDataSet* mLatest = nullptr;
+    GColumn* mTime = nullptr;
+};
+} // namespace
+
+// --- Rows into the shared data ---
+
+TEST_F(CollectionRoad, TheStartDiscardDropsWholeRowsAndLeavesTheLastValuesAlone)
+{
+    struct Case
+    {
+        unsigned otherDelay;
+        std::uint64_t rowsPerBatch;
+        std::vector<double> times;
+        std::vector<double> values;
+    };
+    // Without sample at zero one row goes; a source 100 ms per row slower
+    // makes each further one. Row k carries k * 10.
+    const Case cases[] = {
+        {100, 1, {0.1}, {20.0}},
+        {200, 5, {0.1, 0.2}, {30.0, 40.0}},
+    };
+    CollectionSource* source = AddSource(1);
+    CollectionSource* slower = AddSource(0, 33);
+    Record().SetSampleAtZero(false);
+    int row = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(row++);
+        slower->mDelay = c.otherDelay;
+        CollectionHandler& handler = H(source);
+        Start(source);
+        ASSERT_EQ(c.otherDelay / 100 + 1, handler.GetStartDiscardCount());
+        handler.mRowsPerBatch = c.rowsPerBatch;
+        if (c.rowsPerBatch == 1)
+        {
+            Feed(handler, 0, 1);
+            Feed(handler, 1, 1);
+            const StLockSharedData lock(&handler, 100);
+            EXPECT_TRUE(handler.GetSharedData().at(0).values.empty());
+            EXPECT_TRUE(std::isnan(handler.GetSharedData().at(1).lastValue)) << "discarded rows touch nothing";
+        }
+        Feed(handler, c.rowsPerBatch == 1 ? 2 : 0, c.rowsPerBatch);
+        const auto lists = Shared(handler);
+        ExpectNear(c.times, lists.at(0));
+        ExpectNear(c.values, lists.at(1));
+        source->DUDStopCollection();
+    }
+}
+
+TEST_F(CollectionRoad, RowsWithoutTimeAreStampedFromTheStartAndThePeriod)
+{
+    struct Case
+    {
+        bool sampleAtZero;
+        std::vector<double> times;
+        std::vector<double> values;
+    };
+    const Case cases[] = {
+        {false, {0.5, 1.0}, {10.0, 20.0}},
+        {true, {0.0, 0.5, 1.0}, {0.0, 10.0, 20.0}},
+    };
+    CollectionSource* source = AddSource(1);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.sampleAtZero);
+        Record().SetDeltaT(0.5);
+        Record().SetSampleAtZero(c.sampleAtZero);
+        Start(source);
+        Feed(H(source), 0, 3);
+        const auto lists = Shared(H(source));
+        ExpectNear(c.times, lists.at(0));
+        ExpectNear(c.values, lists.at(1));
+        source->DUDStopCollection();
+    }
+}
+
+TEST_F(CollectionRoad, TriggerCrossingsNeedFiniteValuesAndFireAtTheLevel)
+{
+    struct Case
+    {
+        int type;
+        double previous;
+        double current;
+        bool fires;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {0, 0.5, 1.2, true},  {0, 0.5, 1.0, true},  {0, 1.0, 1.2, false}, {0, 1.2, 0.5, false},
+        {1, 1.5, 1.0, true},  {1, 1.5, 0.5, true},  {1, 1.0, 0.5, false}, {1, 0.5, 1.5, false},
+        {0, kNaN, 1.2, false}, {0, 0.5, kNaN, false}, {1, inf, 0.5, false}, {2, 0.5, 1.2, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.fires, ZIVACollectHandler::IsTriggerCrossing(c.type, c.previous, c.current, 1.0))
+            << c.type << " " << c.previous << " -> " << c.current;
+}
+
+TEST_F(CollectionRoad, TheTriggerSearchPassesOverMissingReadingsBackwards)
+{
+    CollectionSource* source = AddSource(1);
+    ZIVASensor* trigger = C().GetSensorForChannelIndex(source->GetID(), 1);
+    trigger->SetTrigger(true);
+    Record().SetTriggerEnabled(true);
+    Record().GetTrigger().SetTriggerType(0);
+    Record().GetTrigger().SetTriggerValue(1.0);
+    Record().GetTrigger().SetPreTriggerPoints(0);
+    CollectionHandler& handler = H(source);
+    const double readings[] = {0.5, kNaN, 1.2};
+    handler.mValue = [&](std::uint64_t row, std::uint32_t) { return readings[row]; };
+    Start(source);
+    EXPECT_EQ(0, handler.GetTriggerSensorIndex());
+    EXPECT_TRUE(C().IsTriggerArmed());
+
+    Feed(handler, 0, 2);
+    EXPECT_TRUE(C().IsTriggerArmed());
+    EXPECT_TRUE(Shared(handler).at(1).empty());
+    Feed(handler, 2, 1);
+    EXPECT_FALSE(C().IsTriggerArmed());
+    EXPECT_NEAR(0.2, C().GetTriggerWaitTime(), 1e-12) << "the third row";
+    const auto lists = Shared(handler);
+    ExpectNear({0.0}, lists.at(0));
+    ExpectNear({1.2}, lists.at(1));
+}
+
+// The pre-trigger rows are stored from the start of their window, at times
+// before the start; device times are re-based there too.
+TEST_F(CollectionRoad, ATriggeredRunStoresItsPreTriggerRows)
+{
+    for (const bool deviceTimes : {false, true})
+    {
+        SCOPED_TRACE(deviceTimes);
+        CollectionSource* source = AddSource(1);
+        C().GetSensorForChannelIndex(source->GetID(), 1)->SetTrigger(true);
+        Record().SetTriggerEnabled(true);
+        Record().GetTrigger().SetTriggerType(0);
+        Record().GetTrigger().SetTriggerValue(1.0);
+        Record().GetTrigger().SetPreTriggerPoints(10);
+        CollectionHandler& handler = H(source);
+        handler.mValue = [](std::uint64_t row, std::uint32_t) { return row < 50 ? 0.0 : 2.0 + row; };
+        handler.mTimeIncluded = deviceTimes;
+        handler.mDeviceTime = [](std::uint64_t row) { return 1000.0 + 0.1 * static_cast<double>(row); };
+        handler.SetStartTime(5.0);
+        Start(source);
+        for (std::uint64_t row = 0; row < 60; row += 4)
+            Feed(handler, row, 4);
+        EXPECT_FALSE(C().IsTriggerArmed());
+        const auto lists = Shared(handler);
+        ASSERT_EQ(20u, lists.at(1).size()) << "rows 40 to 59";
+        EXPECT_EQ(0.0, lists.at(1).front());
+        EXPECT_EQ(52.0, lists.at(1).at(10)) << "row 50";
+        EXPECT_NEAR(4.0, lists.at(0).front(), 1e-9) << "the start less the pre-trigger second";
+        EXPECT_NEAR(5.9, lists.at(0).back(), 1e-9);
+        source->DUDStopCollection();
+        C().DeleteAllSensors();
+        C().mSources.clear();
+    }
+}
+
+TEST_F(CollectionRoad, HalvingKeepsTheRowsOfItsPhaseAndDoublesTheStep)
+{
+    struct Case
+    {
+        bool phase;
+        std::vector<double> kept;
+    };
+    // The row after them (row 100) continues the alternation.
+    const Case cases[] = {{false, {0, 2, 4}}, {true, {1, 3, 1000}}};
+    CollectionSource* source = AddSource(1);
+    CollectionHandler& handler = H(source);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.phase);
+        Record().SetSampleAtZero(true);
+        Start(source);
+        {
+            const StLockSharedData lock(&handler, 100);
+            for (SCollectSharedData& record : handler.GetSharedData())
+                record.values = {0, 1, 2, 3, 4};
+        }
+        handler.RequestHalving(c.phase);
+        Feed(handler, 100, 1);
+        EXPECT_EQ(2u, handler.GetKeepEvery());
+        EXPECT_FALSE(handler.IsHalveRequested());
+        EXPECT_EQ(c.kept, Shared(handler).at(1));
+        source->DUDStopCollection();
+    }
+}
+
+TEST_F(CollectionRoad, AColumnMatrixIsInterleavedIntoRows)
+{
+    CollectionSource* source = AddSource(2);
+    CollectionHandler& handler = H(source);
+    Record().SetSampleAtZero(true);
+    Start(source);
+    EXPECT_EQ(0, handler.DoProcessColumnMatrix({}, false, true));
+    handler.DoProcessColumnMatrix({{1, 2}, {10, 20}}, false, true);
+    const auto lists = Shared(handler);
+    EXPECT_EQ((std::vector<double>{1, 2}), lists.at(1));
+    EXPECT_EQ((std::vector<double>{10, 20}), lists.at(2));
+    EXPECT_ASSERTION(handler.DoProcessColumnMatrix({{1, 2}, {10}}, false, true),
+                     "ZIVACollectHandler::DoProcessColumnMatrix");
+    EXPECT_ASSERTION(handler.DoProcessMultiplePoints({1, 2, 3}, false, true),
+                     "ZIVACollectHandler::DoProcessMultiplePoints");
+}
+
+// The ring once overwrote its oldest rows when a batch outgrew it, or when
+// rows waited while the source held the shared data: it grows now.
+TEST_F(CollectionRoad, TheRingKeepsEveryRowOfABatchLargerThanItself)
+{
+    CollectionSource* source = AddSource(1);
+    CollectionHandler& handler = H(source);
+    Record().SetSampleAtZero(true);
+    Start(source);
+    ASSERT_EQ(5000u, handler.GetPendingCapacity());
+    Feed(handler, 0, 20000);
+    std::vector<double> values = Shared(handler).at(1);
+    ASSERT_EQ(20000u, values.size());
+    EXPECT_EQ(0.0, values.front());
+    EXPECT_EQ(199990.0, values.back());
+
+    // Three batches wait while the lock is held elsewhere.
+    handler.ClearSharedData();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = false;
+    bool release = false;
+    std::thread holder(
+        [&]
+        {
+            ASSERT_TRUE(handler.LockSharedData(1000));
+            {
+                const std::lock_guard<std::mutex> guard(mutex);
+                held = true;
+            }
+            changed.notify_all();
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return release; });
+            handler.UnlockSharedData();
+        });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return held; });
+    }
+    for (std::uint64_t row = 20000; row < 29000; row += 3000)
+        Feed(handler, row, 3000);
+    EXPECT_EQ(9000u, handler.GetPendingCount());
+    {
+        const std::lock_guard<std::mutex> guard(mutex);
+        release = true;
+    }
+    changed.notify_all();
+    holder.join();
+    Feed(handler, 29000, 1);
+    values = Shared(handler).at(1);
+    ASSERT_EQ(9001u, values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        ASSERT_EQ(static_cast<double>(20000 + i) * 10.0, values[i]) << i;
+    EXPECT_EQ(0u, handler.GetLostRowCount());
+}
+
+// Two handlers once could both take the trigger report and send 170 twice
+// from their workers; the first takes it now, and the message is posted.
+TEST_F(CollectionRoad, TwoHandlersReportingTheirFirstDataAtOncePost170Once)
+{
+    CollectionSource* first = AddSource(1);
+    CollectionSource* second = AddSource(1, 33);
+    Record().SetSampleAtZero(true);
+    for (int round = 0; round < 50; ++round)
+    {
+        SCOPED_TRACE(round);
+        GMessenger::ClearPendingMessages();
+        mClock.Set(static_cast<std::uint32_t>(1000 + round));
+        Start(first);
+        Start(second);
+        C().SetFirstDataPending(true);
+        std::atomic<int> ready{0};
+        std::atomic<bool> go{false};
+        std::vector<std::thread> workers;
+        for (CollectionSource* source : {first, second})
+            workers.emplace_back(
+                [&, source]
+                {
+                    ++ready;
+                    while (!go)
+                        std::this_thread::yield();
+                    Feed(H(source), 0, 2);
+                });
+        while (ready < 2)
+            std::this_thread::yield();
+        go = true;
+        for (std::thread& worker : workers)
+            worker.join();
+        const auto posted = Pending(170);
+        ASSERT_EQ(1u, posted.size());
+        EXPECT_EQ(2, posted[0].target);
+        ASSERT_NE(nullptr, posted[0].data);
+        EXPECT_EQ(C().GetTriggerTick(), *static_cast<const std::uint32_t*>(posted[0].data));
+        EXPECT_EQ(static_cast<std::uint32_t>(1000 + round), C().GetTriggerTick());
+        EXPECT_FALSE(C().IsFirstDataPending());
+        first->DUDStopCollection();
+        second->DUDStopCollection();
+    }
+    GMessenger::ClearPendingMessages();
+}
