@@ -165,7 +165,10 @@ void ZIVASource::DUDStopCollection()
 {
     PostProcessHeatColumnsAfterCollection();
     mDiscardCollectedData = false;
-    if (ZIVACollectHandler* handler = GetCollectHandler(0))
+    // A handler that is not collecting has nothing to stop: the source's
+    // shut-down stops every source this way, also while a test's or a
+    // family's parts of the handler are being taken down.
+    if (ZIVACollectHandler* handler = GetCollectHandler(0); handler && handler->IsCollecting())
         handler->StopCollection();
     const ZIVABrain* controller = GetDUDBrain(false);
     const GCollectionRecord* record = controller ? controller->GetCollectionRecord(false) : nullptr;
