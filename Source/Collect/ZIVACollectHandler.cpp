@@ -87,22 +87,6 @@ unsigned ZIVACollectHandler::GetNumPointsExpected()
     return record ? record->GetNumSamples() : 0;
 }
 
-std::wstring ZIVACollectHandler::CheckConfigForCollect(const GCollectionRecord*)
-{
-    return std::wstring();
-}
-
-std::wstring ZIVACollectHandler::CheckDigitalConfigForCollect(const GCollectionRecord*)
-{
-    GUtils::Assert(mSource != nullptr, __FILE__, "ZIVACollectHandler::CheckDigitalConfigForCollect", __LINE__);
-    return std::wstring();
-}
-
-std::wstring ZIVACollectHandler::CheckDigitalTimeBasedConfig(const GCollectionRecord*)
-{
-    return std::wstring();
-}
-
 int ZIVACollectHandler::PrepareForStart()
 {
     ZIVABrain* controller = Controller();

@@ -67,9 +67,13 @@ public:
     // Samples of the current collection record.
     virtual unsigned GetNumPointsExpected();
     virtual bool HasDigitalCountProbe() { return false; }
-    // The collection checks come with their own step: empty text (no
-    // objection) until then.
-    virtual std::wstring CheckConfigForCollect(const GCollectionRecord* record);
+    // Whether the record's mode can work with the source's sensors: empty
+    // when it can, else the text the user is shown. The base refuses digital
+    // events and full spectra; fullCheck (the controller's choice of the
+    // sources, not the settings panels) is for families that check more.
+    virtual std::wstring CheckConfigForCollect(const GCollectionRecord* record, bool fullCheck);
+    // The digital sensors' check (photogates, radiation counters, heat
+    // pulsers, digital outputs); the handler must have a source.
     virtual std::wstring CheckDigitalConfigForCollect(const GCollectionRecord* record);
     // 0 prepared; -1 when the run cannot be prepared (traced).
     virtual int PrepareForStart();

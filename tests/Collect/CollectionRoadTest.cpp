@@ -17,6 +17,7 @@
 #include "GDataWorld.h"
 #include "GMessenger.h"
 #include "GSourceServer.h"
+#include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "GTopLevelObjectFactory.h"
 #include "SCalibrationRecord.h"
@@ -516,4 +517,140 @@ TEST_F(CollectionRoad, TwoHandlersReportingTheirFirstDataAtOncePost170Once)
         second->DUDStopCollection();
     }
     GMessenger::ClearPendingMessages();
+}
+
+// --- Configuration checks ---
+
+namespace
+{
+struct DigitalSensor
+{
+    int typeCode;
+    const wchar_t* idName;
+    // Digital outputs are no inputs.
+    bool output = false;
+};
+const DigitalSensor kPhotogate{7, L"QPG"};
+const DigitalSensor kRadiation{10, L"QDC"};
+const DigitalSensor kDigitalOut{12, L"DCU", true};
+const DigitalSensor kHeatPulser{12, L"HP", true};
+} // namespace
+
+class CollectionChecks : public CollectionRoad
+{
+protected:
+    void AddDigital(ZIVASource* source, int channel, const DigitalSensor& kind)
+    {
+        SSensorRecord record;
+        record.idName = kind.idName;
+        record.typeCode = kind.typeCode;
+        record.channelKind = 1;
+        record.channelType = kind.output ? 2 : 0;
+        C().InsertSensor(new ZIVASensor(record, source->GetID(), channel, SCalibrationRecord()));
+    }
+    // The key's text with the source placeholders filled in as the checks do.
+    static std::wstring Text(const wchar_t* key, ZIVASource* source, ZIVASource* second = nullptr)
+    {
+        std::wstring text = GTextUtils::GetStringByKey(key);
+        const std::wstring own = source->GetSourceDescription(false);
+        text = GTextUtils::ReplaceAll(text, L"%SOURCE%", own);
+        text = GTextUtils::ReplaceAll(text, L"%DIGITAL_SOURCE%", own);
+        if (second)
+            text = GTextUtils::ReplaceAll(text, L"%SECOND_SOURCE%", second->GetSourceDescription(false));
+        return text;
+    }
+};
+
+TEST_F(CollectionChecks, TheDigitalSensorsSuitTheModeOrTheUserIsToldWhy)
+{
+    struct Case
+    {
+        int mode;
+        bool continuous;
+        std::vector<DigitalSensor> sensors;
+        const wchar_t* key;
+    };
+    const Case cases[] = {
+        // Radiation is refused before the photogates are counted.
+        {3, false, {kPhotogate, kRadiation}, L"ZUZI_DIGRT_ERROR_RAD"},
+        {3, false, {kPhotogate, kPhotogate}, L"ZUZI_DIGRT_ERROR_TOO_MANY_PG"},
+        {3, false, {kPhotogate}, nullptr},
+        {3, false, {}, L"ZUZI_DIGRT_ERROR_NO_DIGIN_PROBE"},
+        {1, false, {kRadiation}, nullptr},
+        {1, false, {kPhotogate}, L"ZUZI_DIGRT_ERROR_EWE"},
+        {2, false, {kRadiation}, nullptr},
+        {2, false, {kPhotogate, kRadiation}, L"ZUZI_DIGRT_ERROR_SELECTED_EVENTS"},
+        {0, true, {kDigitalOut}, nullptr},
+        {0, true, {kHeatPulser}, L"ZUZI_DIGRT_ERROR_CONTINUOUS_NOT_ALLOWED"},
+        {0, true, {kDigitalOut, kPhotogate}, L"ZUZI_DIGRT_ERROR_CONTINUOUS_NOT_ALLOWED"},
+        {0, false, {kPhotogate}, nullptr},
+        {4, false, {}, L"ZUZI_FULLSPECTRUM_ERROR"},
+        {5, false, {kPhotogate}, nullptr},
+    };
+    CollectionSource* source = AddSource(0);
+    int row = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(row++);
+        C().DeleteAllSensors();
+        for (std::size_t i = 0; i < c.sensors.size(); ++i)
+            AddDigital(source, static_cast<int>(i) + 1, c.sensors[i]);
+        Record().SetCollectMode(c.mode);
+        Record().SetContinuous(c.continuous);
+        const std::wstring answer = H(source).CheckDigitalConfigForCollect(&Record());
+        EXPECT_EQ(c.key ? Text(c.key, source) : std::wstring(), answer);
+        EXPECT_EQ(std::wstring::npos, answer.find(L'%')) << "every placeholder is filled in";
+    }
+}
+
+TEST_F(CollectionChecks, ASourceWithSensorsThatStartsLaterSpoilsDigitalTiming)
+{
+    CollectionSource* source = AddSource(0);
+    AddDigital(source, 1, kPhotogate);
+    source->mDelay = 40;
+    CollectionSource* second = AddSource(0, 33);
+    second->mDelay = 500;
+    Record().SetCollectMode(0);
+    Record().SetContinuous(false);
+    // Without sensors the later source is no obstacle.
+    EXPECT_EQ(L"", H(source).CheckDigitalConfigForCollect(&Record()));
+
+    AddSensor(second, 1, AddColumn(L"Pressure")->GetID());
+    const std::wstring answer = H(source).CheckDigitalConfigForCollect(&Record());
+    EXPECT_EQ(Text(L"ZUZI_DIGRT_ERROR_TIME_BASED_BAD_SYNC", source, second), answer);
+    EXPECT_NE(std::wstring::npos, answer.find(second->GetSourceDescription(false)));
+
+    second->mDelay = 40;
+    H(source).mTimeBasedObjection = L"family";
+    EXPECT_EQ(L"family", H(source).CheckDigitalConfigForCollect(&Record())) << "an equal delay is no obstacle";
+    second->mDelay = 500;
+    EXPECT_EQ(answer, H(source).CheckDigitalConfigForCollect(&Record())) << "the family is asked only without one";
+
+    // No digital sensor at all: straight to the family's own check.
+    H(second).mTimeBasedObjection = L"family";
+    EXPECT_EQ(L"family", H(second).CheckDigitalConfigForCollect(&Record()));
+    H(second).mTimeBasedObjection.clear();
+    EXPECT_EQ(L"", H(second).CheckDigitalConfigForCollect(&Record()));
+    // Continuous with only a digital output: the family decides.
+    C().DeleteAllSensors();
+    AddDigital(source, 1, kDigitalOut);
+    Record().SetContinuous(true);
+    EXPECT_EQ(L"family", H(source).CheckDigitalConfigForCollect(&Record()));
+}
+
+TEST_F(CollectionChecks, TheBaseAcceptsEveryModeButDigitalEventsAndFullSpectra)
+{
+    CollectionSource* source = AddSource(0);
+    AddDigital(source, 1, kPhotogate);
+    for (const int mode : {0, 1, 2, 5})
+    {
+        Record().SetCollectMode(mode);
+        EXPECT_EQ(L"", H(source).CheckConfigForCollect(&Record(), true)) << mode;
+    }
+    Record().SetCollectMode(3);
+    EXPECT_EQ(Text(L"ZUZI_DIGRT_ERROR_NO_DIGIN_PROBE", source), H(source).CheckConfigForCollect(&Record(), false));
+    Record().SetCollectMode(4);
+    const std::wstring answer = H(source).CheckConfigForCollect(&Record(), true);
+    EXPECT_EQ(Text(L"ZUZI_FULLSPECTRUM_ERROR", source), answer);
+    EXPECT_NE(std::wstring::npos, answer.find(source->GetSourceDescription(false)));
 }

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 class CollectionSource : public TestDeviceSource
@@ -143,6 +145,10 @@ public:
         mPace.notify_all();
         return -1;
     }
+
+    std::wstring CheckDigitalTimeBasedConfig(const GCollectionRecord*) override { return mTimeBasedObjection; }
+    // What the family's own time-based check answers.
+    std::wstring mTimeBasedObjection;
 
 protected:
     void SleepMs(unsigned) override { std::this_thread::yield(); }
