@@ -367,7 +367,8 @@ int ZIVASource::DUDProcessCollectedData()
         }
         const bool digitalLimit = mode == 3 && record->GetEndDigitalAfterNum();
         const double lastEvent = static_cast<double>(record->GetNumDigitalEvents()) - 1.0;
-        const bool endCheck = mode != 3 && mode != 4 &&
+        // No end (0 or less) bounds nothing, as for the running times.
+        const bool endCheck = controller->GetEndTime() > 0.0 && mode != 3 && mode != 4 &&
                               !(mode == 0 && record->GetContinuous() && !handler->IsNonRealTimeHandler());
         // The end is kept in seconds; the times come in the run's unit.
         const double end = GTimeUtils::ConvertSecondsToUnits(controller->GetEndTime(), handler->GetTimeUnit());

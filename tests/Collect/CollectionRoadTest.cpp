@@ -654,3 +654,285 @@ TEST_F(CollectionChecks, TheBaseAcceptsEveryModeButDigitalEventsAndFullSpectra)
     EXPECT_EQ(Text(L"ZUZI_FULLSPECTRUM_ERROR", source), answer);
     EXPECT_NE(std::wstring::npos, answer.find(source->GetSourceDescription(false)));
 }
+
+// --- The 30 ms transfer ---
+
+namespace
+{
+// Puts the lists into the shared-data records, in record order.
+void Put(ZIVACollectHandler& handler, const std::vector<std::vector<double>>& lists, double lastValue = kNaN)
+{
+    const StLockSharedData lock(&handler, 100);
+    ASSERT_TRUE(lock.IsLocked());
+    std::vector<SCollectSharedData>& records = handler.GetSharedData();
+    ASSERT_EQ(lists.size(), records.size());
+    for (std::size_t i = 0; i < lists.size(); ++i)
+    {
+        records[i].values = lists[i];
+        records[i].lastValue = lastValue;
+    }
+}
+} // namespace
+
+TEST_F(CollectionRoad, ADiscardingTickEmptiesTheSharedDataAndStoresNothing)
+{
+    CollectionSource* source = AddSource(1);
+    Start(source);
+    Put(H(source), {{0.1}, {1.0}});
+    source->SetDiscardCollectedData(true);
+    EXPECT_EQ(0, source->DUDProcessCollectedData());
+    EXPECT_EQ((std::vector<std::vector<double>>{{}, {}}), Shared(H(source)));
+    EXPECT_EQ(0u, mTime->GetNumCells());
+    EXPECT_EQ(0u, SensorColumn(source, 1)->GetNumCells());
+}
+
+TEST_F(CollectionRoad, ATickWithoutNewPointsShowsTheLastReadingsOnlyWhileATriggerIsAwaited)
+{
+    CollectionSource* source = AddSource(1);
+    Start(source);
+    for (const bool triggering : {false, true})
+    {
+        SCOPED_TRACE(triggering);
+        Record().SetTriggerEnabled(triggering);
+        Put(H(source), {{}, {}}, 4.5);
+        B().mMessages.clear();
+        source->DUDProcessCollectedData();
+        EXPECT_EQ(0u, SensorColumn(source, 1)->GetNumCells());
+        EXPECT_EQ(0, B().Count(582));
+        if (triggering)
+            EXPECT_EQ(4.5, SensorColumn(source, 1)->GetLatestValue());
+        else
+            EXPECT_TRUE(std::isnan(SensorColumn(source, 1)->GetLatestValue())) << "nothing is touched";
+    }
+}
+
+TEST_F(CollectionRoad, TwoSourcesOnTheSameTimesShareOneTimeColumn)
+{
+    CollectionSource* first = AddSource(1);
+    CollectionSource* second = AddSource(1, 33);
+    Start(first);
+    Start(second);
+    Put(H(first), {{0.0, 0.1, 0.2}, {1, 2, 3}});
+    first->DUDProcessCollectedData();
+    Put(H(second), {{0.0, 0.1, 0.2}, {10, 20, 30}});
+    second->DUDProcessCollectedData();
+    ExpectNear({0.0, 0.1, 0.2}, Values(mTime));
+    EXPECT_EQ((std::vector<double>{1, 2, 3}), Values(SensorColumn(first, 1)));
+    EXPECT_EQ((std::vector<double>{10, 20, 30}), Values(SensorColumn(second, 1)));
+
+    // A time between two rows is inserted there; the other source's column
+    // gets an empty row to stay in step.
+    Put(H(second), {{0.15}, {99}});
+    second->DUDProcessCollectedData();
+    ExpectNear({0.0, 0.1, 0.15, 0.2}, Values(mTime));
+    EXPECT_EQ((std::vector<double>{10, 20, 99, 30}), Values(SensorColumn(second, 1)));
+    const std::vector<double> firsts = Values(SensorColumn(first, 1));
+    ASSERT_EQ(4u, firsts.size());
+    EXPECT_FALSE(SensorColumn(first, 1)->IsValidNumber(2));
+    EXPECT_EQ(3.0, firsts[3]);
+}
+
+TEST_F(CollectionRoad, TheEndTimeBoundsTheRunUnlessItRunsContinuously)
+{
+    struct Case
+    {
+        bool continuous;
+        std::vector<double> times;
+        std::vector<double> stored;
+        bool finished;
+    };
+    const Case cases[] = {
+        {false, {1.9, 2.0 + 5e-8}, {1.9, 2.0}, true},
+        {false, {1.9, 2.0 + 2e-7}, {1.9}, true},
+        {true, {1.9, 2.5}, {1.9, 2.5}, false},
+    };
+    CollectionSource* source = AddSource(1);
+    C().SetEndTime(2.0);
+    int row = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(row++);
+        mTime->ClearData(false);
+        SensorColumn(source, 1)->ClearData(false);
+        Record().SetContinuous(c.continuous);
+        Start(source);
+        Put(H(source), {c.times, {1, 2}});
+        source->DUDProcessCollectedData();
+        EXPECT_EQ(c.stored, Values(mTime));
+        EXPECT_EQ(c.finished, H(source).IsFinished());
+    }
+}
+
+TEST_F(CollectionRoad, DigitalEventsStopAtTheAskedNumber)
+{
+    CollectionSource* source = AddSource(1);
+    Record().SetCollectMode(3);
+    Record().SetEndDigitalAfterNum(true);
+    Record().SetNumDigitalEvents(10);
+    Start(source);
+    for (int i = 0; i < 9; ++i)
+    {
+        mTime->AppendValue(0.1 * i);
+        SensorColumn(source, 1)->AppendValue(i);
+    }
+    Put(H(source), {{0.95, 1.05}, {9, 10}});
+    source->DUDProcessCollectedData();
+    EXPECT_EQ(10u, mTime->GetNumCells());
+    EXPECT_EQ(9.0, Values(SensorColumn(source, 1)).back());
+    EXPECT_TRUE(H(source).IsFinished());
+}
+
+TEST_F(CollectionRoad, ALongContinuousRunIsThinnedAndKeepsCollectingInStep)
+{
+    SetSetting("ZUZI_CONTINUOUS_NUM_POINT_THRESHOLD", "10");
+    ZIVASource::ForgetCollectionTuning();
+    CollectionSource* source = AddSource(1);
+    Record().SetContinuous(true);
+    Record().SetSampleAtZero(true);
+    Record().SetDeltaT(0.1);
+    Start(source);
+    CollectionHandler& handler = H(source);
+    Feed(handler, 0, 12);
+    source->DUDProcessCollectedData();
+    // Every other data row stays: rows 0, 2 ... 10.
+    ExpectNear({0.0, 0.2, 0.4, 0.6, 0.8, 1.0}, Values(mTime));
+    EXPECT_EQ((std::vector<double>{0, 20, 40, 60, 80, 100}), Values(SensorColumn(source, 1)));
+    EXPECT_TRUE(handler.IsHalveRequested());
+
+    Feed(handler, 12, 4);
+    source->DUDProcessCollectedData();
+    ExpectNear({0.0, 0.2, 0.4, 0.6, 0.8, 1.0, 1.2, 1.4}, Values(mTime));
+    EXPECT_EQ((std::vector<double>{0, 20, 40, 60, 80, 100, 120, 140}), Values(SensorColumn(source, 1)));
+    EXPECT_EQ(2u, handler.GetKeepEvery());
+}
+
+TEST_F(CollectionRoad, EntriesReportTheMeanOfTheirReadings)
+{
+    CollectionSource* source = AddSource(1);
+    Record().SetCollectMode(1);
+    Start(source);
+    GColumn* column = SensorColumn(source, 1);
+    struct Step
+    {
+        bool averaging;
+        std::vector<double> readings;
+        double latest;
+    };
+    // With keep-value averaging the mean runs over every reading since it began.
+    const Step steps[] = {{true, {1, 2}, 1.5}, {true, {3, kNaN}, 2.0}, {false, {7}, 7.0}, {true, {9}, 9.0}};
+    for (const Step& step : steps)
+    {
+        C().SetKeepValueAveraging(step.averaging);
+        Put(H(source), {{}, step.readings});
+        source->DUDProcessCollectedData();
+        EXPECT_EQ(step.latest, column->GetLatestValue());
+    }
+    EXPECT_EQ(column->GetLatestValue(), B().mEntries.at(1).value);
+    EXPECT_GE(B().Count(280), 4);
+}
+
+TEST_F(CollectionRoad, SelectedEventsOnAnEmptyRunOfferRowOne)
+{
+    CollectionSource* source = AddSource(1);
+    GColumn* rows = AddColumn(L"Row", L"RowIndex");
+    Record().SetCollectMode(2);
+    Record().SetSelectedEventTime(false);
+    Start(source);
+    Put(H(source), {{}, {4.0}});
+    source->DUDProcessCollectedData();
+    bool found = false;
+    for (const SEntryValue& entry : B().mEntries)
+        if (entry.columnID == rows->GetID())
+        {
+            EXPECT_EQ(1.0, entry.value);
+            found = true;
+        }
+    EXPECT_TRUE(found);
+    rows->AppendValue(1.0);
+    Put(H(source), {{}, {5.0}});
+    source->DUDProcessCollectedData();
+    for (const SEntryValue& entry : B().mEntries)
+        if (entry.columnID == rows->GetID())
+            EXPECT_EQ(2.0, entry.value);
+}
+
+TEST_F(CollectionRoad, HeatPulserColumnsSpanTheRun)
+{
+    CollectionSource* source = AddSource(0);
+    GColumn* heat = AddColumn(L"Heat");
+    AddSensor(source, 1, heat->GetID(), L"HP");
+    for (const double t : {0.0, 0.1, 0.2})
+        mTime->AppendValue(t);
+    C().mCollecting = false;
+    source->InitializeHeatColumnsForCollection();
+    EXPECT_EQ(0u, heat->GetNumCells()) << "only while collecting";
+    C().mCollecting = true;
+    source->InitializeHeatColumnsForCollection();
+    ASSERT_EQ(1u, heat->GetNumCells());
+    EXPECT_FALSE(heat->IsValidNumber(0));
+    source->PostProcessHeatColumnsAfterCollection();
+    ASSERT_EQ(3u, heat->GetNumCells());
+    EXPECT_FALSE(heat->IsValidNumber(2));
+    // A row holding a number is left alone.
+    heat->SetValue(2, 1.0);
+    source->PostProcessHeatColumnsAfterCollection();
+    EXPECT_EQ(1.0, heat->GetValueAt(2));
+}
+
+TEST_F(CollectionRoad, TheSourceAnswersTheHandlersCountsFromTheRecord)
+{
+    struct Case
+    {
+        double interval;
+        double minimum;
+        double length;
+        bool atZero;
+        bool trigger;
+        int samples;
+    };
+    const Case cases[] = {
+        {0.1, 0.0, 10.0, false, false, 100},  {0.1, 0.0, 10.0, true, false, 101},
+        {0.1, 0.0, 10.0, false, true, 101},   {0.01, 0.05, 10.0, false, false, 200},
+        {0.3, 0.0, 0.9, false, false, 3},
+    };
+    CollectionSource* source = AddSource(0);
+    for (const Case& c : cases)
+    {
+        Record().SetDeltaT(c.interval);
+        Record().SetDuration(c.length);
+        Record().SetSampleAtZero(c.atZero);
+        Record().SetTriggerEnabled(c.trigger);
+        source->mMinimumPeriod = c.minimum;
+        EXPECT_EQ(c.samples, source->GetNumSamplesToCollect()) << c.interval << " " << c.length;
+        EXPECT_EQ(std::max(c.interval, c.minimum), source->ClampPeriodToMinimum(&Record(), &Record()));
+    }
+
+    EXPECT_EQ(0.1, source->GetEventsWithEntryDelta());
+    Record().SetCollectMode(0);
+    Record().SetOversampling(false);
+    EXPECT_EQ(1, source->GetEventsOversampleCount());
+    Record().SetOversampling(true);
+    source->mOversample = 7;
+    EXPECT_EQ(7, source->GetEventsOversampleCount());
+    Record().SetCollectMode(1);
+    EXPECT_EQ(101, source->GetEventsOversampleCount());
+    EXPECT_FALSE(source->HasDigitalCountSensorInEventMode());
+
+    SSensorRecord counter;
+    counter.idName = L"QDC";
+    counter.typeCode = 10;
+    counter.channelKind = 1;
+    C().InsertSensor(new ZIVASensor(counter, source->GetID(), 1, SCalibrationRecord()));
+    EXPECT_EQ(1, source->GetEventsOversampleCount());
+    EXPECT_TRUE(source->HasDigitalCountSensorInEventMode());
+    Record().SetRadiationInterval(5.0);
+    EXPECT_EQ(5.0, source->GetEventsWithEntryDelta());
+    SSensorRecord motion;
+    motion.idName = L"MD";
+    motion.typeCode = 6;
+    motion.channelKind = 1;
+    C().InsertSensor(new ZIVASensor(motion, source->GetID(), 2, SCalibrationRecord()));
+    EXPECT_EQ(2, source->GetEventsOversampleCount());
+    Record().SetCollectMode(0);
+    EXPECT_FALSE(source->HasDigitalCountSensorInEventMode());
+}
