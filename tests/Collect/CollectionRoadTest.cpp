@@ -936,3 +936,122 @@ TEST_F(CollectionRoad, TheSourceAnswersTheHandlersCountsFromTheRecord)
     Record().SetCollectMode(0);
     EXPECT_FALSE(source->HasDigitalCountSensorInEventMode());
 }
+
+// --- Runs end to end: the worker on its thread, the ticks on this one ---
+
+class CollectionRuns : public CollectionRoad
+{
+protected:
+    // The controller's part of a start: prepare, the workers, the
+    // synchronised start, then the start itself.
+    void StartRun()
+    {
+        for (ZIVASource* source : C().mSources)
+        {
+            ASSERT_EQ(0, source->DUDPrepareCollection());
+            ASSERT_TRUE(H(source).StartRetrievalThread(false));
+        }
+        C().SynchronizedStartSources(C().mSources);
+        for (ZIVASource* source : C().mSources)
+            source->DUDStartCollection();
+    }
+    // 30 ms ticks while the workers deliver 40 ms batches, in that
+    // proportion, until every handler has finished; the number of ticks.
+    int RunToTheEnd(int maxTicks = 10000)
+    {
+        int ticks = 0;
+        for (bool running = true; running && ticks < maxTicks; ++ticks)
+        {
+            const std::uint64_t batches = static_cast<std::uint64_t>(ticks + 1) * 30 / 40;
+            for (ZIVASource* source : C().mSources)
+            {
+                H(source).AllowBatches(batches);
+                EXPECT_TRUE(H(source).WaitForBatches(batches));
+            }
+            running = false;
+            for (ZIVASource* source : C().mSources)
+                if (!H(source).IsFinished())
+                {
+                    source->DUDProcessCollectedData();
+                    running = true;
+                }
+        }
+        for (ZIVASource* source : C().mSources)
+            source->DUDStopCollection();
+        return ticks;
+    }
+};
+
+TEST_F(CollectionRuns, ATimeBasedRunEndsAtItsEndTime)
+{
+    CollectionSource* source = AddSource(1);
+    Record().SetDeltaT(0.01);
+    Record().SetSampleAtZero(true);
+    C().SetEndTime(2.0);
+    StartRun();
+    RunToTheEnd();
+    EXPECT_TRUE(H(source).IsFinished());
+    EXPECT_FALSE(H(source).IsCollecting());
+    const std::vector<double> times = Values(mTime);
+    ASSERT_EQ(201u, times.size());
+    EXPECT_EQ(0.0, times.front());
+    EXPECT_EQ(2.0, times.back());
+    for (std::size_t i = 0; i < times.size(); ++i)
+        ASSERT_NEAR(0.01 * static_cast<double>(i), times[i], 1e-9) << i;
+    const std::vector<double> values = Values(SensorColumn(source, 1));
+    ASSERT_EQ(201u, values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        ASSERT_EQ(10.0 * static_cast<double>(i), values[i]) << i;
+}
+
+TEST_F(CollectionRuns, ATriggeredRunKeepsItsPreTriggerRows)
+{
+    CollectionSource* source = AddSource(1);
+    C().GetSensorForChannelIndex(source->GetID(), 1)->SetTrigger(true);
+    Record().SetDeltaT(0.01);
+    Record().SetTriggerEnabled(true);
+    Record().GetTrigger().SetTriggerType(0);
+    Record().GetTrigger().SetTriggerValue(1.0);
+    Record().GetTrigger().SetPreTriggerPoints(10);
+    C().SetEndTime(0.5);
+    H(source).mValue = [](std::uint64_t row, std::uint32_t) { return row < 50 ? 0.0 : 2.0; };
+    StartRun();
+    RunToTheEnd();
+    const std::vector<double> times = Values(mTime);
+    ASSERT_EQ(61u, times.size()) << "0.1 s before the trigger to the end";
+    EXPECT_NEAR(-0.1, times.front(), 1e-9);
+    EXPECT_EQ(0.5, times.back());
+    const std::vector<double> values = Values(SensorColumn(source, 1));
+    ASSERT_EQ(61u, values.size());
+    EXPECT_EQ(0.0, values[9]);
+    EXPECT_EQ(2.0, values[10]) << "the trigger row at time 0";
+    EXPECT_NEAR(0.0, times[10], 1e-9);
+}
+
+TEST_F(CollectionRuns, TwoSourcesKeepTheirColumnsAlignedOnOneTimeColumn)
+{
+    CollectionSource* first = AddSource(1);
+    CollectionSource* second = AddSource(2, 33);
+    H(second).mRowsPerBatch = 3;
+    H(second).mValue = [](std::uint64_t row, std::uint32_t sensor)
+    { return static_cast<double>(row) * 10.0 + 5.0 + sensor; };
+    Record().SetDeltaT(0.01);
+    Record().SetSampleAtZero(true);
+    C().SetEndTime(0.2);
+    StartRun();
+    RunToTheEnd();
+    ASSERT_EQ(21u, mTime->GetNumCells());
+    const std::vector<double> a = Values(SensorColumn(first, 1));
+    const std::vector<double> b = Values(SensorColumn(second, 1));
+    const std::vector<double> c = Values(SensorColumn(second, 2));
+    ASSERT_EQ(21u, a.size());
+    ASSERT_EQ(21u, b.size());
+    ASSERT_EQ(21u, c.size());
+    for (std::size_t i = 0; i < 21; ++i)
+    {
+        EXPECT_NEAR(0.01 * static_cast<double>(i), mTime->GetValueAt(static_cast<std::uint32_t>(i)), 1e-9);
+        EXPECT_EQ(10.0 * static_cast<double>(i), a[i]) << i;
+        EXPECT_EQ(10.0 * static_cast<double>(i) + 5.0, b[i]) << i;
+        EXPECT_EQ(10.0 * static_cast<double>(i) + 6.0, c[i]) << i;
+    }
+}
