@@ -373,6 +373,9 @@ int ZIVASource::DUDProcessCollectedData()
         // The end is kept in seconds; the times come in the run's unit.
         const double end = GTimeUtils::ConvertSecondsToUnits(controller->GetEndTime(), handler->GetTimeUnit());
         bool finished = false;
+        const bool sortedTime = hasTime && columns[0] && columns[0]->IsTimeColumn() && columns[0]->IsSorted();
+        double previousTime = 0.0;
+        std::uint32_t timeHint = 0;
         for (std::size_t p = 0; p < points && !finished; ++p)
         {
             std::uint32_t g = 0;
@@ -410,7 +413,37 @@ int ZIVASource::DUDProcessCollectedData()
                     }
                     const std::uint32_t rows = column->GetNumCells();
                     g = 0;
-                    for (std::uint32_t row = rows; row-- > 0;)
+                    bool placed = false;
+                    if (sortedTime && p > 0 && v >= previousTime && timeHint < rows)
+                    {
+                        // In a sorted column the row the search from the end
+                        // finds is the last at or after the previous point's
+                        // row that is not above v: found going forward, a
+                        // tick costs its own rows, not rows times points.
+                        std::int64_t last = -1;
+                        for (std::uint32_t row = timeHint; row < rows; ++row)
+                        {
+                            if (!HoldsNumber(column, row))
+                                continue;
+                            const double w = column->GetValueAt(row);
+                            if (std::fabs(w - v) > kTimeTolerance && v <= w)
+                                break;
+                            last = row;
+                        }
+                        if (last >= 0)
+                        {
+                            const std::uint32_t row = static_cast<std::uint32_t>(last);
+                            if (std::fabs(column->GetValueAt(row) - v) <= kTimeTolerance)
+                            {
+                                store = false;
+                                g = row;
+                            }
+                            else
+                                g = row + 1;
+                            placed = true;
+                        }
+                    }
+                    for (std::uint32_t row = rows; !placed && row-- > 0;)
                     {
                         if (!HoldsNumber(column, row))
                             continue;
@@ -429,6 +462,8 @@ int ZIVASource::DUDProcessCollectedData()
                     }
                     while (store && g < rows && !HoldsNumber(column, g))
                         ++g;
+                    previousTime = v;
+                    timeHint = g;
                 }
                 mTransfer[r].lastValue = v;
                 if (store)
