@@ -5,7 +5,8 @@
 // latest run. Each tick's DUDProcessCollectedData is timed: its median
 // (median_ms) and its worst (worst_ms), which must stay within limit_ms (5 ms)
 // to the last tick. Beside it, append_ms: the median time of appending the
-// same values to the columns directly. A second run has two sources on the
+// same values to the columns directly, and its worst (append_worst_ms): the
+// columns' fresh memory is paid for on both roads. A second run has two sources on the
 // same times (the second finds its times already there). Every value sent
 // must arrive exactly once, in order, or the run reports an error.
 #include "BenchFixture.h"
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -84,6 +86,15 @@ App& TheApp()
     return *app;
 }
 
+// The main thread's own processor time: a tick that took long on the wall
+// clock but not here was waiting for the processor (a loaded machine).
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 double Median(std::vector<double> values)
 {
     if (values.empty())
@@ -99,6 +110,7 @@ void RunCollection(benchmark::State& state, int sourceCount)
     const double rate = static_cast<double>(state.range(0));
     const std::uint64_t rowsPerBatch = static_cast<std::uint64_t>(rate * 0.04);
     std::vector<double> tickMs;
+    std::vector<double> tickCpuMs;
     std::vector<double> appendMs;
     std::string error;
     for (auto _ : state)
@@ -175,9 +187,11 @@ void RunCollection(benchmark::State& state, int sourceCount)
             state.ResumeTiming();
             for (CollectionSource* source : sources)
             {
+                const double cpu = ThreadCpuMs();
                 const Clock::time_point start = Clock::now();
                 source->DUDProcessCollectedData();
                 tickMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                tickCpuMs.push_back(ThreadCpuMs() - cpu);
             }
         }
 
@@ -234,7 +248,15 @@ void RunCollection(benchmark::State& state, int sourceCount)
     state.counters["worst_ms"] = tickMs.empty() ? 0.0 : *std::max_element(tickMs.begin(), tickMs.end());
     state.counters["limit_ms"] = kTickLimitMs;
     state.counters["append_ms"] = Median(appendMs);
+    state.counters["append_worst_ms"] = appendMs.empty() ? 0.0 : *std::max_element(appendMs.begin(), appendMs.end());
     state.counters["ticks"] = static_cast<double>(tickMs.size());
+    state.counters["worst_cpu_ms"] =
+        tickCpuMs.empty() ? 0.0 : *std::max_element(tickCpuMs.begin(), tickCpuMs.end());
+    state.counters["over_limit"] =
+        static_cast<double>(std::count_if(tickMs.begin(), tickMs.end(), [](double ms) { return ms > kTickLimitMs; }));
+    state.counters["worst_at"] = tickMs.empty() ? 0.0
+                                                : static_cast<double>(std::max_element(tickMs.begin(), tickMs.end()) -
+                                                                      tickMs.begin());
 }
 
 void BM_CollectionTick(benchmark::State& state)
