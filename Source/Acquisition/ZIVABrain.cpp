@@ -1059,6 +1059,39 @@ void ZIVABrain::GetTriggerSourceAndChannel(std::pair<int, int>& sourceAndChannel
         }
 }
 
+void ZIVABrain::TriggerOccurred()
+{
+    // Workers report at once: the exchange lets only the first through.
+    if (!mTriggerPending.exchange(false))
+        return;
+    const std::uint32_t tick = GTimeUtils::GetMilliseconds();
+    mTriggerTick.store(tick);
+    SPendingMessage record;
+    record.target = kAppBrainID;
+    record.message = 170;
+    record.data = new std::uint32_t(tick);
+    record.ownsData = true;
+    GMessenger::PostAsyncMessage(std::move(record), "ZIVABrain::TriggerOccurred", __FILE__, __LINE__);
+}
+
+void ZIVABrain::SynchronizedStartSources(std::vector<ZIVASource*>& sources)
+{
+    for (ZIVASource* source : sources)
+        if (source)
+            source->DUDSynchronizedStart();
+    for (ZIVASource* source : sources)
+        if (source)
+            source->DUDSynchronizedStartCleanup();
+}
+
+double ZIVABrain::GetPreTriggerDuration() const
+{
+    const GCollectionRecord* record = GetCollectionRecord(false);
+    if (!record || !record->GetTriggerEnabled())
+        return 0.0;
+    return record->GetDeltaT() * static_cast<double>(record->GetTrigger().GetPreTriggerPoints());
+}
+
 bool ZIVABrain::ForgetRemovedInterface(const std::wstring& location)
 {
     const auto found = std::remove(mRemovedInterfaces.begin(), mRemovedInterfaces.end(), location);

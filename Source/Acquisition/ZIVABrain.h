@@ -411,11 +411,33 @@ public:
     bool IsTriggerArmed() const { return mTriggerArmed.load(); }
     void SetTriggerArmed(bool armed) { mTriggerArmed.store(armed); }
     // A triggered run's first data is still to be noted (set at its start).
-    bool IsFirstDataPending() const { return mFirstDataPending.load(); }
-    void SetFirstDataPending(bool pending) { mFirstDataPending.store(pending); }
+    // The same flag as the trigger-pending one: the first data a handler
+    // passes on is the run's trigger report.
+    bool IsFirstDataPending() const { return mTriggerPending.load(); }
+    void SetFirstDataPending(bool pending) { mTriggerPending.store(pending); }
+    // A collect handler's worker reports its first data: the first report of
+    // the run takes the pending flag, keeps the tick and posts 170 to the
+    // application brain with a copy of it; later reports do nothing. Nothing
+    // else of the controller runs on the worker.
+    virtual void TriggerOccurred();
+    // The record's sample interval times its pre-trigger points while
+    // triggering is on, else 0 (seconds).
+    double GetPreTriggerDuration() const;
     // The live-readout workers check the sensors' identities while this is on.
     bool IsAutoIDEnabled() const { return mAutoIDEnabled.load(); }
     void SetAutoIDEnabled(bool on) { mAutoIDEnabled.store(on); }
+    // The end of the running collection, in seconds (its start sets it).
+    double GetEndTime() const { return mEndTime; }
+    void SetEndTime(double seconds) { mEndTime = seconds; }
+    // Value keeping: entries average every reading since averaging began;
+    // the keep-value state is 1 while a kept value is being averaged.
+    bool IsKeepValueAveraging() const { return mKeepValueAveraging; }
+    void SetKeepValueAveraging(bool on) { mKeepValueAveraging = on; }
+    int GetKeepValueState() const { return mKeepValueState; }
+    void SetKeepValueState(int state) { mKeepValueState = state; }
+    // The sources of a start get their synchronised start and its clean-up,
+    // in that order (the collection start completes it).
+    virtual void SynchronizedStartSources(std::vector<ZIVASource*>& sources);
     // Seconds waited for the trigger.
     double GetTriggerWaitTime() const { return mTriggerWaitTime.load(); }
     void SetTriggerWaitTime(double seconds) { mTriggerWaitTime.store(seconds); }
@@ -583,10 +605,10 @@ protected:
     std::atomic<bool> mTriggerArmed{false};
     std::atomic<double> mTriggerWaitTime{0.0};
     std::atomic<bool> mTriggerPending{false};
-    std::atomic<bool> mFirstDataPending{false};
     std::atomic<bool> mAutoIDEnabled{true};
     std::atomic<bool> mRepeatFlag{false};
     double mEndTime = 0.0;
+    int mKeepValueState = 0;
     bool mLatestDataCollected = false;
     int mEWEColumnIDs[3] = {0, 0, 0};
     bool mDeviceNotificationsAccepted = false;

@@ -87,22 +87,6 @@ unsigned ZIVACollectHandler::GetNumPointsExpected()
     return record ? record->GetNumSamples() : 0;
 }
 
-std::wstring ZIVACollectHandler::CheckConfigForCollect(const GCollectionRecord*)
-{
-    return std::wstring();
-}
-
-std::wstring ZIVACollectHandler::CheckDigitalConfigForCollect(const GCollectionRecord*)
-{
-    GUtils::Assert(mSource != nullptr, __FILE__, "ZIVACollectHandler::CheckDigitalConfigForCollect", __LINE__);
-    return std::wstring();
-}
-
-std::wstring ZIVACollectHandler::CheckDigitalTimeBasedConfig(const GCollectionRecord*)
-{
-    return std::wstring();
-}
-
 int ZIVACollectHandler::PrepareForStart()
 {
     ZIVABrain* controller = Controller();
@@ -129,6 +113,17 @@ int ZIVACollectHandler::PrepareForStart()
         return -1;
     }
     ResetSharedData();
+    // The worker reads these copies, never the controller's settings.
+    mRunController = controller;
+    mRunMode = record->GetCollectMode();
+    mRunSampleAtZero = record->GetSampleAtZero();
+    mRunFastStart = record->GetFastStart();
+    std::pair<int, int> trigger(0, -1);
+    controller->GetTriggerSourceAndChannel(trigger);
+    mRunTriggerSourceID = trigger.first;
+    mRunTriggerType = record->GetTrigger().GetTriggerType();
+    mRunTriggerLevel = record->GetTrigger().GetTriggerValue();
+    mRunPreTriggerDuration = controller->GetPreTriggerDuration();
     PreparePendingBuffer();
     GDeviceIO* transport = TransportOf(mSource);
     if (!GUtils::Assert(transport != nullptr, __FILE__, "ZIVACollectHandler::PrepareForStart", __LINE__))
@@ -162,6 +157,7 @@ void ZIVACollectHandler::StartCollection()
     ClearSharedData();
     SetFinished(false);
     mCurrentTime = mStartTime;
+    mDeviceTimeOffset = 0.0;
     const GCollectionRecord* record = CollectionRecord();
     const bool triggering = record && record->GetTriggerEnabled();
     mTriggerHandled = !triggering;
@@ -204,6 +200,7 @@ void ZIVACollectHandler::StopCollection()
     }
     mCollecting.store(false, std::memory_order_release);
     ProcessDeferredCommands();
+    ReportLostRows();
 }
 
 void ZIVACollectHandler::RepeatStop()
@@ -245,12 +242,6 @@ void ZIVACollectHandler::FillSensorLists()
     controller->GetSensorPtrVector(mAnalogSensors, 3, mSource->GetID());
     controller->GetSensorPtrVector(mDigitalSensors, 6, mSource->GetID());
     controller->GetSensorPtrVector(mInputSensors, 1, mSource->GetID());
-}
-
-void ZIVACollectHandler::PreparePendingBuffer()
-{
-    mPendingReadIndex = 0;
-    mPendingWriteIndex = 0;
 }
 
 bool ZIVACollectHandler::LockDevice(int timeoutMs)

@@ -67,9 +67,13 @@ public:
     // Samples of the current collection record.
     virtual unsigned GetNumPointsExpected();
     virtual bool HasDigitalCountProbe() { return false; }
-    // The collection checks come with their own step: empty text (no
-    // objection) until then.
-    virtual std::wstring CheckConfigForCollect(const GCollectionRecord* record);
+    // Whether the record's mode can work with the source's sensors: empty
+    // when it can, else the text the user is shown. The base refuses digital
+    // events and full spectra; fullCheck (the controller's choice of the
+    // sources, not the settings panels) is for families that check more.
+    virtual std::wstring CheckConfigForCollect(const GCollectionRecord* record, bool fullCheck);
+    // The digital sensors' check (photogates, radiation counters, heat
+    // pulsers, digital outputs); the handler must have a source.
     virtual std::wstring CheckDigitalConfigForCollect(const GCollectionRecord* record);
     // 0 prepared; -1 when the run cannot be prepared (traced).
     virtual int PrepareForStart();
@@ -107,6 +111,9 @@ public:
     virtual int DoRequestCollectPoints() { return 0; }
     // The host takes every point itself at the sample period.
     virtual bool IsPolledCollection() { return false; }
+    // The device keeps the samples and hands them over later: its times are
+    // not bounded by the run's end while it collects continuously.
+    virtual bool IsNonRealTimeHandler() const { return false; }
     virtual void FillSensorLists();
 
     // --- Shared data ---
@@ -163,9 +170,41 @@ public:
     // false and the polling-change lock is had within 10 ms.
     void TakeAutoIDChange(bool* changed);
 
-    // --- Later steps' operations, with their final signatures ---
-    // The pending buffer for the run; its step sizes and fills it.
+    // --- Collected rows into the shared data (the worker) ---
+    // A batch of whole rows, [time,] then one calibrated value per input
+    // sensor: the start discard, the pending ring, the trigger search, the
+    // thinning and the time stamps decide which rows reach the shared data.
+    // Always 0.
+    int DoProcessMultiplePoints(const std::vector<double>& batch, bool timeIncluded, bool timeIsDelta);
+    // One value of a one-sensor source; its time comes from the period.
+    void DoProcessSinglePoint(double value);
+    // Equal-length columns interleaved into rows, then processed as a batch.
+    int DoProcessColumnMatrix(const std::vector<std::vector<double>>& columns, bool timeIncluded,
+                              bool timeIsDelta);
+    // Sizes the ring for the run and finds the trigger sensor (main thread).
     virtual void PreparePendingBuffer();
+    // Takes the batch from the first row past the start discard into the
+    // ring; false when the discard swallowed the whole batch. The ring grows
+    // rather than overwrite a waiting row.
+    bool AddPointsToPending(const std::vector<double>& batch, std::uint32_t rowWidth);
+    std::uint32_t GetPendingCount() const;
+    // The value at the index counted from the oldest waiting one.
+    double GetPendingValue(std::uint32_t index) const;
+    // The waiting values from start on (count -1: to the newest).
+    void GetPointsFromPendingData(std::vector<double>* out, unsigned start, int count) const;
+    void ClearPendingData();
+    std::size_t GetPendingCapacity() const { return mPendingBuffer.size(); }
+    // Rising (0): previous < level <= current; falling (1): current <= level
+    // < previous; both values finite.
+    static bool IsTriggerCrossing(int type, double previous, double current, double level);
+    // Rows the ring could not keep in this run (a failed allocation only).
+    std::uint64_t GetLostRowCount() const { return mLostRows.load(std::memory_order_acquire); }
+    // The source's thinning request: from the next batch on, every other
+    // row is dropped; phase set drops the first one waiting. Main thread.
+    void RequestHalving(bool phase);
+    bool IsHalveRequested() const;
+    std::uint32_t GetKeepEvery() const { return mKeepEvery; }
+    int GetTriggerSensorIndex() const { return mTriggerSensorIndex; }
 
     // Run times and counts the families and the tests read.
     void SetStartTime(double seconds) { mStartTime = seconds; }
@@ -235,8 +274,36 @@ protected:
     std::uint32_t mAutoIDCheckPasses = 1;
     std::uint32_t mAutoIDPassCounter = 0;
     double mDeviceTimeOffset = 0.0;
+    // What the worker needs of the controller and the collection settings,
+    // copied on the main thread in PrepareForStart (the worker then reads
+    // only these and the controller's atomic flags).
+    ZIVABrain* mRunController = nullptr;
+    int mRunMode = 0;
+    bool mRunSampleAtZero = false;
+    bool mRunFastStart = false;
+    int mRunTriggerSourceID = 0;
+    int mRunTriggerType = 0;
+    double mRunTriggerLevel = 0.0;
+    double mRunPreTriggerDuration = 0.0;
+    // The ring's size for the run: while a trigger is awaited it keeps no
+    // more than this after each search.
+    std::size_t mPendingWindow = 0;
+    // Values added since the last trigger search: they are its candidates.
+    std::uint32_t mPendingUnsearched = 0;
+    std::atomic<std::uint64_t> mLostRows{0};
+    // The moved rows, kept between batches so that moving allocates nothing.
+    std::vector<double> mMovedRows;
 
 private:
+    // Room for that many more values without overwriting a waiting one.
+    void EnsurePendingRoom(std::size_t incoming);
+    // Drops the oldest whole rows beyond the window (a trigger is awaited).
+    void TrimPendingToWindow(std::uint32_t rowWidth);
+    // Thins every record's new values (the shared-data lock is held).
+    void HalveSharedData();
+    // Rows lost in the run are told to the user once it has stopped.
+    void ReportLostRows();
+
     // Carries out the queued commands taken out of the queue.
     void RunDeferredCommands(std::deque<SDeferredCommand>& commands);
     // Waits for the worker, a bounded number of 10 ms steps; true when it ended.

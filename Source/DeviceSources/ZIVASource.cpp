@@ -286,26 +286,7 @@ void ZIVASource::Disconnect()
     mPortRef.SetPortType(GPortRef::kNoPort);
 }
 
-// --- The collection road and the live readouts: their own step completes
-// them; until then they drive the first handler's states ---
-
-int ZIVASource::DUDPrepareCollection()
-{
-    mEntryStartAnnounced = false;
-    return 0;
-}
-
-void ZIVASource::DUDStartCollection()
-{
-    mDiscardCollectedData = false;
-}
-
-void ZIVASource::DUDStopCollection()
-{
-    mDiscardCollectedData = false;
-    if (ZIVACollectHandler* handler = GetCollectHandler(0); handler && handler->IsCollecting())
-        handler->StopCollection();
-}
+// --- The live readouts (the collection road: ZIVASourceCollection.cpp) ---
 
 int ZIVASource::DUDStartLiveReadouts()
 {

@@ -15,6 +15,7 @@
 #include "SDeferredCommand.h"
 #include "SHeatPulseEntry.h"
 #include "SLiveReadoutValue.h"
+#include "ZIVACollectHandler.h"
 
 #include <list>
 #include <string>
@@ -168,11 +169,37 @@ public:
     // deletes the transport; the port keeps its names but becomes offline.
     virtual void Disconnect();
     virtual void CopySettingsFromSource(int sourceID) { (void)sourceID; }
-    // The collection road and the live readouts: least forms until their
-    // step, which completes them in place.
+    // The collection road: prepare (the handler's answer, -1 without an
+    // idle handler), the synchronised start and its clean-up, start, stop,
+    // and a restart doing all of them in turn.
     virtual int DUDPrepareCollection();
+    void DUDSynchronizedStart();
+    void DUDSynchronizedStartCleanup();
     virtual void DUDStartCollection();
     virtual void DUDStopCollection();
+    void RestartCollection();
+    // Events-with-entry and selected-events ticks: the mean of the new
+    // readings becomes each column's latest value (104, 280, 105, 186).
+    int DUDProcessEWEData();
+    // A heat pulser's column spans the run: NaN in its first and last rows
+    // unless they hold a number (95 each).
+    void InitializeHeatColumnsForCollection();
+    void PostProcessHeatColumnsAfterCollection();
+    // Thins a long continuous run: every other data row of the changed
+    // columns is blanked, the rows no listed column holds are removed, and
+    // the handler drops every other row from now on.
+    void ThinContinuousData(const std::vector<int>& changedColumnIDs, const std::vector<int>& listedColumnIDs);
+    // What the handlers ask of their source about the collection record.
+    int GetNumSamplesToCollect();
+    double GetEventsWithEntryDelta();
+    int GetEventsOversampleCount();
+    double ClampPeriodToMinimum(const GCollectionRecord* record, const GCollectionRecord* settings);
+    bool HasDigitalCountSensorInEventMode();
+    // The two tuning settings are read once per process; tests that change
+    // them make the next need read them again.
+    static double GetContinuousPointThreshold();
+    static double GetFastestTableScrollingPeriod();
+    static void ForgetCollectionTuning();
     // True at once while collecting; 0 without a handler; otherwise the
     // handler makes its shared data and starts its live-readout worker.
     virtual int DUDStartLiveReadouts();
@@ -193,7 +220,9 @@ public:
     // The catalogue's name of the sensor the channel identifies.
     std::wstring GetSensorNameForChannel(int channel);
     virtual void DUDPauseAfterStop() {}
-    virtual int DUDProcessCollectedData() { return 0; }
+    // The 30 ms collection tick: moves the points the handler's worker put
+    // into the shared data into the latest run's columns. Always 0.
+    virtual int DUDProcessCollectedData();
     virtual int DUDGetChannelType(int channel) { (void)channel; return 0; }
     virtual void DUDZeroSensor(int channel) { (void)channel; }
     // DUDZeroSensor for each channel, in order.
@@ -389,5 +418,11 @@ protected:
     int mInterfaceWindowID = 0;
 
 private:
+    // One end of the heat pulsers' columns (the first row or the last).
+    void FillHeatColumnEnd(bool firstRow);
+
     std::wstring mAutoIDMutexName;
+    // The records taken out of the shared data on a tick; their lists keep
+    // their room from tick to tick.
+    std::vector<SCollectSharedData> mTransfer;
 };

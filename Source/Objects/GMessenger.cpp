@@ -284,6 +284,10 @@ void GMessenger::DeletePData(SPendingMessage& record)
         // A single plain value: no destructor to run.
         ::operator delete(data);
         break;
+    case 170:
+        // The tick of a run's trigger report.
+        delete static_cast<std::uint32_t*>(data);
+        break;
     case 40:
         delete static_cast<std::vector<int>*>(data);
         break;
