@@ -2,14 +2,22 @@
 // base (X) column, with an X axis and left and right Y axes.
 #pragma once
 
+#include "GAxis.h"
 #include "GUIGraph.h"
+#include "GXTraceCacheMgr.h"
+#include "SExaminePoint.h"
+#include "SGraphMarker.h"
+#include "SHelperBracket.h"
+#include "SLiveEWEValue.h"
 #include "STracePair.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
-class GRealPoint;
+class GStdObject;
+class GXMouseEvent;
 
 class GUIGraph2D : public GUIGraph
 {
@@ -19,6 +27,9 @@ public:
 
     const char* GetClassName() const override { return "GUIGraph2D"; }
     bool HasValueScale() const override { return true; }
+    // Everything the source graph shows, but not its right-axis list, its
+    // examine data, its caches, live values or marker.
+    void Copy(GStdObject* other) override;
 
     // The common elements, then the base column and the trace pairs.
     void WriteToXDUDStream(std::wostream& stream) override;
@@ -33,27 +44,122 @@ public:
     static bool IsEnableAudioGraphsMenu();
 
     virtual int GetBaseColumnID() const { return mBaseColumnID; }
+    // The base column becomes the column (full base-column handling comes
+    // with the plot-area margins).
+    virtual void SetBaseColumnID(int columnID, bool listen) { SetBaseColumn(columnID, listen); }
+    virtual void GetTracePairs(std::vector<STracePair>& pairs) const { pairs = mTracePairs; }
+    // Added to X before a fitted model is evaluated.
+    virtual double GetModelXOffset() const { return 0.0; }
+    // The trace's point and row closest to x (by the base column's time
+    // origin); false without a data world or point.
+    virtual bool FindClosestTracePoint(const STracePair& pair, double x, GRealPoint* point, std::int32_t* row) const;
+    // The examined point of the trace, when there is one.
+    virtual const SExaminePoint* FindExaminePoint(const STracePair& pair) const;
+    virtual bool CanDrawPrediction() const { return true; }
+    virtual void RebuildHelperBrackets() {}
+    virtual void OnAxisTitleClick(const GXMouseEvent& /*event*/, GAxis* /*axis*/) {}
+    virtual bool AreNearlyEqual(double a, double b) const;
+    // Bar width in data units.
+    virtual double GetDefaultBarWidth() const { return 1.0; }
     // The distinct IDs of the columns that the traces plot, in trace order.
     virtual std::vector<int> GetTraceColumnIDs();
     // Whether each axis maps its values through log10.
-    bool GetXLog() const { return mXLog; }
-    bool GetYLog() const { return mYLog; }
-    bool GetRightYLog() const { return mRightYLog; }
+    bool GetXLog() const { return mXAxis.logarithmic; }
+    bool GetYLog() const { return mYAxis.logarithmic; }
+    bool GetRightYLog() const { return mRightYAxis.logarithmic; }
     // The X range; each setter redraws the graph.
-    double GetXMin() const { return mXMin; }
-    double GetXMax() const { return mXMax; }
+    double GetXMin() const { return mXAxis.minimum; }
+    double GetXMax() const { return mXAxis.maximum; }
     virtual void SetXMin(double value);
     virtual void SetXMax(double value);
     virtual void SetXLog(bool log);
+    // The left and right Y ranges; each setter redraws the graph.
+    double GetYMin() const { return mYAxis.minimum; }
+    double GetYMax() const { return mYAxis.maximum; }
+    double GetRightYMin() const { return mRightYAxis.minimum; }
+    double GetRightYMax() const { return mRightYAxis.maximum; }
+    virtual void SetRightYMin(double value);
+    virtual void SetRightYMax(double value);
+    virtual void SetRightYLog(bool log);
     // The value axis is the left Y axis.
-    double GetValueAxisMin() const override { return mYMin; }
-    double GetValueAxisMax() const override { return mYMax; }
-    bool IsValueAxisLog() const override { return mYLog; }
+    double GetValueAxisMin() const override { return mYAxis.minimum; }
+    double GetValueAxisMax() const override { return mYAxis.maximum; }
+    bool IsValueAxisLog() const override { return mYAxis.logarithmic; }
     void SetValueAxisMin(double value) override;
     void SetValueAxisMax(double value) override;
     void SetValueAxisLog(bool log) override;
+    std::pair<double, double> GetXRange() const override { return {mXAxis.minimum, mXAxis.maximum}; }
+    // (Xmin, Ymin, Xmax, Ymax) of the left (right) Y axis.
+    GRealRect GetDataRange() const override;
+    GRealRect GetRightDataRange() const override;
+    // Every drawn trace that uses the column is rebuilt.
+    void InvalidateColumnCache(int columnID) override;
+    // Marks the caches of the changed column, then as every graph.
+    void ColumnChanged(int* columnID) override;
+    // Linked graphs and boxes hear of the new bounds (253).
+    void SetXBounds(const GRealRect& bounds) override;
     // A graph without a base column shows nothing yet.
     bool IsEmpty() const override { return mBaseColumnID == 0 && mTracePairs.empty(); }
+
+    // --- Coordinates: data values to element-local points and back ---
+    // Y through the right axis when onRight, else the left one.
+    GRealPoint DataToLocal(const GRealPoint& point, bool onRight) const;
+    GRealPoint LocalToData(const GRealPoint& point, bool onRight) const;
+    GRealRect DataRectToLocal(const GRealRect& rect, bool onRight) const;
+    GRealRect LocalRectToData(const GRealRect& rect, bool onRight) const;
+    // The slope the last tangent drawing drew for the model; NaN when none.
+    double GetTangentSlopeOfModel(int modelID) const;
+
+    // --- Axes and display switches ---
+    GAxis& GetXAxis() { return mXAxis; }
+    GAxis& GetYAxis() { return mYAxis; }
+    GAxis& GetRightYAxis() { return mRightYAxis; }
+    bool IsRightYAxisShown() const { return mRightYAxisShown; }
+    void SetRightYAxisShown(bool shown) { mRightYAxisShown = shown; }
+    bool GetShowPointProtectors() const { return mShowPointProtectors; }
+    void SetShowPointProtectors(bool show) { mShowPointProtectors = show; }
+    bool GetConnectLines() const { return mConnectLines; }
+    void SetConnectLines(bool connect) { mConnectLines = connect; }
+    bool GetBarGraph() const { return mBarGraph; }
+    void SetBarGraph(bool bars) { mBarGraph = bars; }
+    bool GetStackColumns() const { return mStackColumns; }
+    void SetStackColumns(bool stack) { mStackColumns = stack; }
+    bool GetShowTraceErrorBars() const { return mShowTraceErrorBars; }
+    void SetShowTraceErrorBars(bool show) { mShowTraceErrorBars = show; }
+    bool GetShowBaseErrorBars() const { return mShowBaseErrorBars; }
+    void SetShowBaseErrorBars(bool show) { mShowBaseErrorBars = show; }
+    int GetMajorTickStyle() const { return mMajorTickStyle; }
+    void SetMajorTickStyle(int style) { mMajorTickStyle = style; }
+    int GetMinorTickStyle() const { return mMinorTickStyle; }
+    void SetMinorTickStyle(int style) { mMinorTickStyle = style; }
+    GXColor GetMajorTickColor() const { return mMajorTickColor; }
+    void SetMajorTickColor(const GXColor& color) { mMajorTickColor = color; }
+    GXColor GetMinorTickColor() const { return mMinorTickColor; }
+    void SetMinorTickColor(const GXColor& color) { mMinorTickColor = color; }
+    std::wstring GetXLabel() const { return mXLabel; }
+    void SetXLabel(const std::wstring& label, const GXColor& color)
+    {
+        mXLabel = label;
+        mXLabelColor = color;
+    }
+    std::wstring GetYLabel() const { return mYLabel; }
+    void SetYLabel(const std::wstring& label, const GXColor& color)
+    {
+        mYLabel = label;
+        mYLabelColor = color;
+    }
+    std::wstring GetRightYLabel() const { return mRightYLabel; }
+    void SetRightYLabel(const std::wstring& label) { mRightYLabel = label; }
+    int GetYScaleMode() const { return mYScaleMode; }
+    int GetRightYScaleMode() const { return mRightYScaleMode; }
+    GXTraceCacheMgr& GetTraceCaches() { return mTraceCaches; }
+    std::vector<SExaminePoint>& GetExaminePoints() { return mExaminePoints; }
+    std::vector<SLiveEWEValue>& GetLiveEWEValues() { return mLiveEWEValues; }
+    void SetShowLiveEWEValues(bool show) { mShowLiveEWEValues = show; }
+    bool GetShowLiveEWEValues() const { return mShowLiveEWEValues; }
+    SGraphMarker& GetMarker() { return mMarker; }
+    GStdObject* GetMouseUpListener() const { return mMouseUpListener; }
+    void SetMouseUpListener(GStdObject* listener) { mMouseUpListener = listener; }
     // A plotted column not on the right-axis list.
     bool IsOnLeftYAxis(int id) const;
     bool IsOnRightYAxis(int id) const;
@@ -90,17 +196,82 @@ public:
 protected:
     void RemapReferencedID(int oldID, int newID) override;
 
+    // The axis ranges kept by a zoom in.
+    struct SZoomView
+    {
+        GRealRect dataRange;
+        GRealRect rightDataRange;
+    };
+
+    bool mShowLiveEWEValues = false;
+    std::vector<SLiveEWEValue> mLiveEWEValues;
+    GXTraceCacheMgr mTraceCaches;
+    bool mShowWaitingText = false;
+    bool mRecordDrawnCounts = false;
+    std::map<std::int32_t, std::int32_t> mDrawnCounts;
     int mBaseColumnID = 0;
     // In drawing order.
     std::vector<STracePair> mTracePairs;
-    // The plotted columns drawn against the right Y axis.
-    std::vector<int> mRightAxisColumnIDs;
-    double mXMin = 0.0;
-    double mXMax = 10.0;
-    double mYMin = 0.0;
-    double mYMax = 10.0;
-    bool mXLog = false;
-    bool mYLog = false;
-    bool mRightYLog = false;
+    bool mShowTraceErrorBars = false;
+    bool mShowBaseErrorBars = false;
+    bool mShowPointProtectors = true;
+    bool mConnectLines = true;
+    bool mBarGraph = false;
+    bool mStackColumns = false;
+    // A new graph draws dotted major grid lines and no minor ones; documents
+    // and copies bring their own.
+    int mMajorTickStyle = 3;
+    GXColor mMajorTickColor{0, 0, 0, 0xFFFF, 46};
+    int mMinorTickStyle = 0;
+    GXColor mMinorTickColor{0, 0, 0, 0xFFFF, 46};
+    std::vector<SZoomView> mZoomStack;
+    std::wstring mXLabel;
+    GXColor mXLabelColor{0, 0, 0, 0xFFFF, 46};
+    std::wstring mYLabel;
+    GXColor mYLabelColor{0, 0, 0, 0xFFFF, 46};
+    std::wstring mRightYLabel;
     int mXScaleMode = 0;
+    int mYScaleMode = 0;
+    int mSavedXScaleMode = 0;
+    int mSavedYScaleMode = 0;
+    int mRightYScaleMode = 0;
+    bool mXAutoscaleOnFirstData = false;
+    bool mYAutoscaleOnFirstData = false;
+    bool mRightYAutoscaleOnFirstData = false;
+    bool mXAtDefaultRange = false;
+    bool mYAtDefaultRange = false;
+    bool mRightYAtDefaultRange = false;
+    double mXAutoscaleHint = 0.0;
+    double mYAutoscaleHint = 0.0;
+    double mRightYAutoscaleHint = 0.0;
+    std::vector<SExaminePoint> mExaminePoints;
+    std::vector<GRealPoint> mTangentPoints;
+    bool mConvertRangeOnUnitChange = false;
+    // The plotted columns drawn against the right Y axis while it shows.
+    std::vector<int> mRightAxisColumnIDs;
+    bool mRightYAxisShown = false;
+    // Told of every mouse-up in the graph; not owned.
+    GStdObject* mMouseUpListener = nullptr;
+    SGraphMarker mMarker;
+    // When not empty, point symbols go exactly on the rows set.
+    std::vector<bool> mHighlightedRows;
+    bool mDrawRainbow = false;
+    bool mLightSelectionBands = true;
+    std::vector<SHelperBracket> mHelperBrackets;
+    // Mouse state.
+    int mMouseMode = 0;
+    int mBracketIndex = -1;
+    int mPredictionColumnID = 0;
+    int mMouseSavedXScaleMode = 0;
+    int mMouseSavedYScaleMode = 0;
+    GRealPoint mMouseDownAnchor;
+    GRealPoint mLastHoverPosition;
+    GAxis mXAxis;
+    GAxis mYAxis;
+    GAxis mRightYAxis;
+    bool mAutoscalePending = false;
+    int mPendingAutoscaleMode = 0;
+    std::vector<GRealPoint> mPendingAutoscaleValues;
+    std::map<std::int32_t, double> mTangentSlopes;
+    double mMousePositionWidth = 0.0;
 };
