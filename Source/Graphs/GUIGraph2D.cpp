@@ -24,6 +24,7 @@ GUIGraph2D::GUIGraph2D(int type, GStdObject* parent) : GUIGraph(type, parent)
     }
     mXAxis.vertical = false;
     mRightYAxis.farSide = true;
+    InitializeElementAreas();
 }
 
 GUIGraph2D::~GUIGraph2D()

@@ -16,8 +16,14 @@
 #include <string>
 #include <vector>
 
+class GColumn;
+class GFontSpec;
 class GStdObject;
+class GXDrawingContext;
 class GXMouseEvent;
+class GXStPen;
+class GXStTextPen;
+struct SDisplayString;
 
 class GUIGraph2D : public GUIGraph
 {
@@ -100,6 +106,96 @@ public:
     void SetXBounds(const GRealRect& bounds) override;
     // A graph without a base column shows nothing yet.
     bool IsEmpty() const override { return mBaseColumnID == 0 && mTracePairs.empty(); }
+
+    // --- Areas, layout and titles ---
+    // The title band, plot area, axis-title bands, mouse-position readout
+    // and column drop targets, then the three axes' areas.
+    void InitializeElementAreas();
+    // Lays every area out on the element's bounds; tells linked graphs of a
+    // moved plot area (253) and everyone of the new layout (264).
+    void ResizeElementAreas(GXDrawingContext* context) override;
+    // Preview graphs show no tool tips on their axis titles.
+    void ClearAxisTitleToolTips();
+    // The plot area (element-local).
+    GRealRect GetDataAreaRect() const;
+    // The plot area for the bounds: margins for the title, the axis titles
+    // and the tick labels.
+    GRealRect ComputeDataAreaRect(GXDrawingContext* context, const GRealRect& bounds);
+    // The widest left Y tick label and, when asked, the widest right one (0
+    // while the right axis is hidden).
+    double GetMaxYTickLabelSize(GXStTextPen& pen, double* rightWidth);
+    // The axis titles fitted to the length: the base column's name and units
+    // on X, a custom title or the names of the columns on each Y axis.
+    virtual std::vector<SDisplayString> GetXAxisDisplayStrings(GXDrawingContext* context, double width,
+                                                               const GFontSpec& font);
+    virtual std::vector<SDisplayString> GetYAxisDisplayStrings(GXDrawingContext* context, double height,
+                                                               const GFontSpec& font);
+    virtual std::vector<SDisplayString> GetRightYAxisDisplayStrings(GXDrawingContext* context, double height,
+                                                                    const GFontSpec& font);
+    void XDrawTitle(GXDrawingContext* context);
+    void XDrawAxisTitles(GXDrawingContext* context);
+    // The graph's default font after the large-text preference, and the
+    // title's (1.7 times as large).
+    static GFontSpec GetDefaultGraphFont();
+    static GFontSpec GetTitleFont();
+    // The height of the test string in the font.
+    static double GetTestHeight(GXDrawingContext* context, const GFontSpec& font);
+    double GetMousePositionWidth() const { return mMousePositionWidth; }
+
+    // --- Drawing the content ---
+    // Frame, title, axes, axis titles, then the plot's passes in order.
+    void XDrawSelf(GXDrawingContext* context) override;
+    // Traces, the waiting text and the marker.
+    virtual void XDrawPlotData(GXDrawingContext* context);
+    virtual void XDrawGridLines(GXDrawingContext* context);
+    virtual void XDrawSelectionShading(GXDrawingContext* context);
+    virtual void XDrawRainbow(GXDrawingContext* context);
+    virtual void XDrawFittedCurves(GXDrawingContext* context);
+    virtual void XDrawIntegralAreas(GXDrawingContext* context);
+    virtual void XDrawHelperBrackets(GXDrawingContext* context);
+    // A bar from data y - error to y + error (x when horizontal) with 0.1
+    // long caps; the pen then stands at the point. Errors that are not above
+    // 1.1e-99 draw nothing.
+    void XDrawErrorBar(GXStPen& pen, const GRealPoint& dataPoint, double error, bool vertical, bool onRight);
+    // The column's symbol size, grown by twice what the base line width is
+    // thicker than a device pixel.
+    double GetPointProtectorSizeForContext(GXDrawingContext* context, GColumn* column);
+    // The bar at the local point raised by what is already stacked at its
+    // exact x; the map takes the new height there.
+    static GRealRect GetStackedBarRect(const GRealPoint& point, double width, double baselineY,
+                                       std::map<double, double>& stackingMap);
+    // The width of the bars at one x and of each trace's bar; 0 unless the
+    // graph draws bars of visible traces.
+    void ComputeTotalAndSingleBarWidths(double& total, double& single, double px);
+    // The traces (visible ones only when asked), in drawing order.
+    std::vector<STracePair> GetTraces(bool visibleOnly) const;
+    // The function models plotted, without repeats.
+    std::vector<int> GetFunctionModelTraceIDs() const;
+    // Drawn against the right Y axis: listed for it while it shows.
+    bool IsTraceOnRight(int traceID) const;
+    // One point (1/72 in), three with the thick-lines preference.
+    static double GetBaseLineWidth();
+    // Automatic point symbols per trace across the plot (1 to 500, else 8).
+    static int GetProtectorSlotCount();
+    // The colour of light of the wavelength (nm); black outside the visible.
+    static GXColor WavelengthToColor(double nanometres);
+    double GetRainbowStripHeight() const;
+    bool IsRainbowShown() const;
+    // A preview graph has a host dialog.
+    bool IsPreview() const { return mPreviewHost != nullptr; }
+    void SetPreviewHost(GStdObject* host) { mPreviewHost = host; }
+    // Arms the waiting text: the next drawing records each trace's count.
+    void ArmWaitingText()
+    {
+        mDrawnCounts.clear();
+        mRecordDrawnCounts = true;
+        mShowWaitingText = true;
+    }
+    bool IsWaitingTextShown() const { return mShowWaitingText; }
+    std::vector<bool>& GetHighlightedRows() { return mHighlightedRows; }
+    std::vector<SHelperBracket>& GetHelperBrackets() { return mHelperBrackets; }
+    void SetDrawRainbow(bool draw) { mDrawRainbow = draw; }
+    void SetLightSelectionBands(bool light) { mLightSelectionBands = light; }
 
     // --- Coordinates: data values to element-local points and back ---
     // Y through the right axis when onRight, else the left one.
@@ -195,6 +291,19 @@ public:
 
 protected:
     void RemapReferencedID(int oldID, int newID) override;
+    void SetAreaRect(const wchar_t* name, const GRealRect& rect);
+    // The distinct plotted objects drawn against the left Y axis.
+    std::vector<int> GetLeftAxisObjectIDs() const;
+    // Brings the trace's drawn points up to date: rebuilt, extended by the
+    // rows after the last drawn one, or kept; the hidden trailing points
+    // are held back.
+    void UpdateTraceCache(GXTraceCache& cache, bool onRight, int hidden);
+    void XDrawTraces(GXDrawingContext* context, const std::vector<STracePair>& visible, const GRealRect& plot);
+    // The points joined in order, thinned to what each device column shows.
+    static void XDrawThinnedLine(GXDrawingContext* context, GXStPen& pen, const std::vector<GRealPoint>& points);
+    static std::wstring GetWaitingText();
+    std::vector<SDisplayString> CustomTitle(GXDrawingContext* context, const std::wstring& text,
+                                            const GFontSpec& font) const;
 
     // The axis ranges kept by a zoom in.
     struct SZoomView
@@ -274,4 +383,6 @@ protected:
     std::vector<GRealPoint> mPendingAutoscaleValues;
     std::map<std::int32_t, double> mTangentSlopes;
     double mMousePositionWidth = 0.0;
+    // The dialog a preview graph sits in; not owned.
+    GStdObject* mPreviewHost = nullptr;
 };
