@@ -197,6 +197,28 @@ public:
     void SetDrawRainbow(bool draw) { mDrawRainbow = draw; }
     void SetLightSelectionBands(bool light) { mLightSelectionBands = light; }
 
+    // --- The overlay, drawn over the cached content on every paint ---
+    // The readout, then inside the plot the examine line, the tangents and
+    // the live values.
+    void XDrawAfterCachedBitmap(GXDrawingContext* context) override;
+    // The readout; a new width marks the content for the X title to move.
+    void XDrawMousePosition(GXDrawingContext* context);
+    virtual void XDrawExamineLine(GXDrawingContext* context);
+    virtual void XDrawTangentLines(GXDrawingContext* context);
+    void XDrawLiveEWEValues(GXDrawingContext* context);
+    // The readout's text for the last mouse position.
+    virtual std::wstring BuildMousePositionText(GXDrawingContext* context);
+    // The trace's y at x, linear between the valid points around it.
+    bool GetInterpolatedTracePoint(const STracePair& pair, double x, GRealPoint* point) const;
+    // The slope between the valid points around x, and the point at x.
+    bool GetInterpolatedTangent(const STracePair& pair, double x, double* slope, GRealPoint* point) const;
+    // The slope at the row from its valid neighbours.
+    bool GetValidTangentValueFromIndex(const STracePair& pair, std::int32_t row, double* slope) const;
+    // A 0.75 long segment centred on the point in the slope's direction as
+    // drawn; NaN ends when it has none.
+    void GetTangentLine(double slope, const GRealPoint& point, GRealPoint* start, GRealPoint* end,
+                        bool onRight) const;
+
     // --- Coordinates: data values to element-local points and back ---
     // Y through the right axis when onRight, else the left one.
     GRealPoint DataToLocal(const GRealPoint& point, bool onRight) const;

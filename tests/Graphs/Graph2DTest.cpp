@@ -7,6 +7,8 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDocument.h"
+#include "GFunctionModel.h"
+#include "GPreferences.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GUIGraph2D.h"
@@ -795,3 +797,187 @@ TEST_F(Graph2D, OneSpikeAmongAMillionPointsReachesItsPixel)
             EXPECT_FALSE(IsBlue(image.pixel(col, top.y))) << col;
 }
 
+// Overlay tests draw on a recording device: the examine line is the one
+// vertical polyline, circles are ellipses.
+namespace
+{
+int Ellipses(const RecordingDC& device)
+{
+    return static_cast<int>(std::count_if(device.mCalls.begin(), device.mCalls.end(),
+                                          [](const std::string& call) { return call.rfind("ellipse", 0) == 0; }));
+}
+
+// The ellipse call of an examine circle centred on the local point.
+std::string CircleCall(const GXDrawingContext& context, const GRealPoint& at)
+{
+    const PlatformRect circle =
+        context.LogicalToDevice(GRealRect(at.x - 0.05, at.y - 0.05, at.x + 0.05, at.y + 0.05));
+    std::ostringstream call;
+    call << "ellipse (" << circle.left << "," << circle.top << "," << circle.right << "," << circle.bottom << ")";
+    return call.str();
+}
+
+// A readout of a width the test chooses, and the examine data the test sets.
+class ReadoutGraph : public GUIGraphCartesian
+{
+public:
+    using GUIGraphCartesian::GUIGraphCartesian;
+    std::wstring BuildMousePositionText(GXDrawingContext*) override { return mReadout; }
+    std::wstring mReadout;
+};
+} // namespace
+
+TEST_F(Graph2D, TheExamineLineShowsOnlyInsideTheXRangeWithACirclePerExaminedTrace)
+{
+    GColumn* x = Column(L"X", {10, 20, 30});
+    GColumn* y = Column(L"Y", {40, 50, 60});
+    GUIGraphCartesian* graph = AddGraph();
+    graph->AddTrace(y->GetID(), x->GetID());
+    graph->SetExamineShown(true);
+    graph->GetExaminePoints().push_back(SExaminePoint{20, 50, x->GetID(), y->GetID(), 1});
+    RecordingDC device;
+    GXDrawingContext context = GraphContext(&device);
+    graph->ResizeElementAreas(&context);
+    const struct
+    {
+        double x;
+        bool drawn;
+    } cases[] = {{20, true}, {0, true}, {100, true}, {-0.5, false}, {150, false}};
+    for (const auto& c : cases)
+    {
+        graph->SetExaminePosition(GRealPoint(c.x, 0));
+        device.mCalls.clear();
+        graph->XDrawExamineLine(&context);
+        EXPECT_EQ(c.drawn ? 1 : 0, Ellipses(device)) << c.x;
+        EXPECT_EQ(c.drawn, !device.Polylines(false).empty()) << c.x;
+    }
+    // Interpolating puts the circle on the trace at the examine x.
+    graph->SetInterpolationShown(true);
+    graph->SetExaminePosition(GRealPoint(25, 0));
+    device.mCalls.clear();
+    graph->XDrawExamineLine(&context);
+    EXPECT_EQ(1, Ellipses(device));
+    EXPECT_NE(device.mCalls.end(), std::find(device.mCalls.begin(), device.mCalls.end(),
+                                             CircleCall(context, graph->DataToLocal(GRealPoint(25, 55), false))));
+
+    // With a model plotted, only the model gets a circle.
+    auto* model = new GFunctionModel(GDataSet::GetOrCreateCurveFitDataSet());
+    model->SetFunctionType(0, 1.0, L"x");
+    model->SetCoefficients({2});
+    GDataSet::GetOrCreateCurveFitDataSet()->AddNewFunctionModel(model, false);
+    ASSERT_DOUBLE_EQ(50, model->CalculateValue(25));
+    graph->AddTrace(model->GetID(), x->GetID());
+    device.mCalls.clear();
+    graph->XDrawExamineLine(&context);
+    EXPECT_EQ(1, Ellipses(device));
+    EXPECT_NE(device.mCalls.end(), std::find(device.mCalls.begin(), device.mCalls.end(),
+                                             CircleCall(context, graph->DataToLocal(GRealPoint(25, 50), false))));
+}
+
+TEST_F(Graph2D, ATextBaseColumnPutsTheExamineCircleAtTheRowAfterIt)
+{
+    GColumn* names = mRun->CreateColumn(L"Sample");
+    for (const wchar_t* text : {L"a", L"b", L"c"})
+        names->AppendText(text);
+    GColumn* y = Column(L"Y", {40, 50, 60});
+    GUIGraphCartesian* graph = AddGraph();
+    graph->AddTrace(y->GetID(), names->GetID());
+    graph->SetExamineShown(true);
+    graph->SetExaminePosition(GRealPoint(2, 0));
+    graph->GetExaminePoints().push_back(SExaminePoint{0, 50, names->GetID(), y->GetID(), 1});
+    RecordingDC device;
+    GXDrawingContext context = GraphContext(&device);
+    graph->ResizeElementAreas(&context);
+    device.mCalls.clear();
+    graph->XDrawExamineLine(&context);
+    EXPECT_NE(device.mCalls.end(), std::find(device.mCalls.begin(), device.mCalls.end(),
+                                             CircleCall(context, graph->DataToLocal(GRealPoint(2, 50), false))));
+}
+
+// A column deleted while its live value shows, or a model while its examine
+// circle shows, is passed over on the next paint.
+TEST_F(Graph2D, LiveValuesAndModelsDeletedWhileShownArePassedOver)
+{
+    GColumn* x = Column(L"X", {1, 2});
+    GColumn* y = Column(L"Y", {3, 4});
+    y->SetPointStyle(1);
+    GUIGraphCartesian* graph = AddGraph();
+    graph->AddTrace(y->GetID(), x->GetID());
+    graph->SetShowLiveEWEValues(true);
+    RecordingDC device;
+    GXDrawingContext context = GraphContext(&device);
+    graph->ResizeElementAreas(&context);
+    graph->GetLiveEWEValues() = {SLiveEWEValue{50, 0}};
+    device.mCalls.clear();
+    graph->XDrawAfterCachedBitmap(&context);
+    EXPECT_EQ(0, Ellipses(device)) << "one entry is the X value alone";
+    GColumn* gone = Column(L"Gone", {5, 6});
+    const int goneID = gone->GetID();
+    graph->GetLiveEWEValues() = {SLiveEWEValue{50, 0}, SLiveEWEValue{60, goneID}, SLiveEWEValue{70, y->GetID()}};
+    ASSERT_TRUE(GStdObject::DeleteChildByID(mRun, goneID));
+    device.mCalls.clear();
+    graph->XDrawAfterCachedBitmap(&context);
+    EXPECT_EQ(1, Ellipses(device));
+
+    // A plotted model deleted while the examine line interpolates.
+    auto* model = new GFunctionModel(GDataSet::GetOrCreateCurveFitDataSet());
+    model->SetFunctionType(0, 1.0, L"x");
+    GDataSet::GetOrCreateCurveFitDataSet()->AddNewFunctionModel(model, false);
+    graph->AddTrace(model->GetID(), x->GetID());
+    ASSERT_TRUE(GStdObject::DeleteChildByID(GDataSet::GetOrCreateCurveFitDataSet(), model->GetID()));
+    graph->SetExamineShown(true);
+    graph->SetInterpolationShown(true);
+    graph->SetExaminePosition(GRealPoint(50, 0));
+    graph->GetLiveEWEValues().clear();
+    device.mCalls.clear();
+    graph->XDrawAfterCachedBitmap(&context);
+    EXPECT_EQ(0, Ellipses(device)) << "the trace is out of range and the model gone";
+}
+
+TEST_F(Graph2D, TangentsAreThreePixelsWideAndSixWithThickLines)
+{
+    GColumn* x = Column(L"X", {10, 20, 30});
+    GColumn* y = Column(L"Y", {40, 50, 60});
+    GUIGraphCartesian* graph = AddGraph();
+    graph->AddTrace(y->GetID(), x->GetID());
+    graph->SetExaminePosition(GRealPoint(20, 0));
+    RecordingDC device;
+    GXDrawingContext context = GraphContext(&device);
+    graph->ResizeElementAreas(&context);
+    GPreferences* prefs = Brain().GetPreferences();
+    for (bool thick : {false, true})
+    {
+        prefs->mThickGraphLines = thick;
+        device.mCalls.clear();
+        graph->XDrawTangentLines(&context);
+        const std::string width = thick ? "pen rgb(0,0,0) 6" : "pen rgb(0,0,0) 3";
+        EXPECT_NE(device.mCalls.end(), std::find(device.mCalls.begin(), device.mCalls.end(), width)) << thick;
+        EXPECT_TRUE(std::any_of(device.mCalls.begin(), device.mCalls.end(),
+                                [](const std::string& call) { return call.rfind("polyline", 0) == 0; }));
+    }
+    prefs->mThickGraphLines = false;
+}
+
+TEST_F(Graph2D, AWiderReadoutMovesTheXTitleAtTheNextDrawingAndAnUnchangedOneRedrawsNothing)
+{
+    auto* graph = new ReadoutGraph(mPage);
+    mPage->InsertObject(graph, 0, false);
+    graph->SetXBounds(GRealRect(1, 1, 7, 5));
+    graph->SetCursorStatusShown(true);
+    RecordingDC device;
+    GXDrawingContext context = GraphContext(&device);
+    graph->ResizeElementAreas(&context);
+    graph->SetContentDirty(false);
+    graph->mReadout = L"X: 1.23  Y: 4.56";
+    graph->XDrawAfterCachedBitmap(&context);
+    EXPECT_TRUE(graph->IsContentDirty());
+    const double width = graph->GetMousePositionWidth();
+    EXPECT_GT(width, 0.0);
+    graph->SetContentDirty(false);
+    graph->XDrawAfterCachedBitmap(&context);
+    EXPECT_FALSE(graph->IsContentDirty()) << "the same width";
+    graph->mReadout = L"X: 1.23456789  Y: 4.56789012345";
+    graph->XDrawAfterCachedBitmap(&context);
+    EXPECT_TRUE(graph->IsContentDirty());
+    EXPECT_GT(graph->GetMousePositionWidth(), width);
+}
