@@ -35,6 +35,15 @@ void ScaleForLargeText(GFontSpec& font)
         brain->GetPreferences()->ScaleFontSize(font);
 }
 
+// Text measured on the context's device; nothing is measured without one
+// (a layout before the graph is ever shown).
+GRealPoint Measure(GXDrawingContext* context, const GFontSpec& font, const std::wstring& text)
+{
+    if (!context || !context->mDeviceContext)
+        return GRealPoint(0, 0);
+    return GXStTextPen(context, font).OSGetDrawAtPointExtent(text);
+}
+
 std::vector<GQZTData*> DataObjects(const std::vector<int>& ids)
 {
     std::vector<GQZTData*> objects;
@@ -64,8 +73,7 @@ GFontSpec GUIGraph2D::GetTitleFont()
 
 double GUIGraph2D::GetTestHeight(GXDrawingContext* context, const GFontSpec& font)
 {
-    GXStTextPen pen(context, font);
-    return pen.OSGetDrawAtPointExtent(GTextUtils::GetStringByKey(L"ZUZI_TEST_STRING")).y;
+    return Measure(context, font, GTextUtils::GetStringByKey(L"ZUZI_TEST_STRING")).y;
 }
 
 void GUIGraph2D::InitializeElementAreas()
@@ -137,6 +145,17 @@ double GUIGraph2D::GetMaxYTickLabelSize(GXStTextPen& pen, double* rightWidth)
 GRealRect GUIGraph2D::ComputeDataAreaRect(GXDrawingContext* context, const GRealRect& bounds)
 {
     const GFontSpec font = GetDefaultGraphFont();
+    if (!context || !context->mDeviceContext)
+    {
+        // No device to measure labels on: the least margins.
+        GRealRect area = bounds;
+        area.Normalize();
+        area.top += std::max(0.15, GetElementAreaRect(kTitle).Height());
+        area.left += GetElementAreaRect(kYTitle).Width() + 0.2;
+        area.bottom -= 0.35;
+        area.right -= 0.15;
+        return area;
+    }
     GXStTextPen pen(context, font);
     const double h = pen.OSGetDrawAtPointExtent(GTextUtils::GetStringByKey(L"ZUZI_TEST_STRING")).y;
     double top = 0.15;
@@ -192,7 +211,7 @@ void GUIGraph2D::ResizeElementAreas(GXDrawingContext* context)
     const GFontSpec font = GetDefaultGraphFont();
     const double testHeight = GetTestHeight(context, font);
 
-    const double titleHeight = GXStTextPen(context, GetTitleFont()).OSGetDrawAtPointExtent(GetGraphTitle()).y;
+    const double titleHeight = Measure(context, GetTitleFont(), GetGraphTitle()).y;
     SetAreaRect(kTitle, GRealRect(bounds.left, bounds.top, bounds.right,
                                   bounds.top + titleHeight + GXDrawing::ScreenPixelsToPoints(0.05)));
     const double bandWidth = testHeight + 0.1;
@@ -250,7 +269,7 @@ std::vector<SDisplayString> GUIGraph2D::GetXAxisDisplayStrings(GXDrawingContext*
         SDisplayString entry;
         entry.text = base->GetName() + L" (" + mXAxis.GetCaption() + L")";
         entry.color = base->GetColor();
-        const GRealPoint extent = GXStTextPen(context, font).OSGetDrawAtPointExtent(entry.text);
+        const GRealPoint extent = Measure(context, font, entry.text);
         entry.width = extent.x;
         entry.height = extent.y;
         return {entry};
@@ -266,7 +285,7 @@ std::vector<SDisplayString> GUIGraph2D::CustomTitle(GXDrawingContext* context, c
     SDisplayString entry;
     entry.text = text;
     entry.color = mYLabelColor;
-    const GRealPoint extent = GXStTextPen(context, font).OSGetDrawAtPointExtent(text);
+    const GRealPoint extent = Measure(context, font, text);
     entry.width = extent.x;
     entry.height = extent.y;
     return {entry};

@@ -394,6 +394,23 @@ TEST_F(Graph2D, TheLayoutGivesEveryAreaItsBandAroundThePlot)
               graph->GetElementAreaRect(L"GXE_Graph2DRightYAxisDropTarget"));
 }
 
+// A page arranges its objects before any of them is drawn: the layout then
+// has no device to measure text on.
+TEST_F(Graph2D, ALayoutWithoutADeviceStillPlacesThePlot)
+{
+    GUIGraphCartesian* graph = AddGraph();
+    graph->SetGraphTitle(L"Title");
+    for (bool withContext : {false, true})
+    {
+        GXDrawingContext context(true);
+        context.SetTransformation(GRealRect(0, 0, 10, 7.5), GRealRect(0, 0, 720, 540));
+        graph->ResizeElementAreas(withContext ? &context : nullptr);
+        const GRealRect plot = graph->GetDataAreaRect();
+        EXPECT_GT(plot.Width(), 0.0);
+        EXPECT_GT(plot.Height(), 0.0);
+    }
+}
+
 TEST_F(Graph2D, OnlyAMovedPlotAreaIsBroadcastButEveryLayoutIs)
 {
     GUIGraphCartesian* graph = AddGraph();
