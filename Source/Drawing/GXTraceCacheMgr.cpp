@@ -50,14 +50,20 @@ GXTraceCache* GXTraceCacheMgr::FindCache(const STracePair& trace) const
 
 void GXTraceCacheMgr::MarkColumnChanged(const SColumnRowRange& change)
 {
-    // Keyed by the plotted column: a changed Y value must redraw its trace.
-    // A second append before the next drawing is a rebuild, as the cache
-    // no longer knows where the first one started.
+    // A changed Y value must redraw its trace. A second append before the
+    // next drawing is a rebuild, as the cache no longer knows where the
+    // first one started.
     for (const auto& cache : mCaches)
+    {
         if (cache->traceID == change.columnID)
             cache->state = (change.fromCollection && cache->state == GXTraceCache::kValid)
                                ? GXTraceCache::kAppend
                                : GXTraceCache::kRebuild;
+        // An edited X cell moves points of every trace drawn over the base
+        // column; appended X rows reach the traces with their Y columns.
+        else if (cache->baseColumnID == change.columnID && !change.fromCollection)
+            cache->state = GXTraceCache::kRebuild;
+    }
 }
 
 bool GXTraceCacheMgr::HaveRectsChanged(const GRealRect& plotRect, const GRealRect& dataRange,

@@ -31,9 +31,10 @@ public:
     void SyncWithTraces(const std::vector<STracePair>& traces);
     // The first cache of the trace, or null.
     GXTraceCache* FindCache(const STracePair& trace) const;
-    // The plotted column's rows changed: caches of traces that plot it are
-    // extended when the rows were only appended to a valid drawing,
-    // rebuilt otherwise.
+    // The column's rows changed: caches of traces that plot it are
+    // extended when the rows were only appended to a valid drawing, rebuilt
+    // otherwise; caches of traces drawn over it as base are rebuilt unless
+    // rows were only appended.
     void MarkColumnChanged(const SColumnRowRange& change);
     // Whether the plot area or either data range differs (exactly) from
     // the last call; the new ones are kept when they do.

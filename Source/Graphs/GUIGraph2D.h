@@ -2,14 +2,28 @@
 // base (X) column, with an X axis and left and right Y axes.
 #pragma once
 
+#include "GAxis.h"
 #include "GUIGraph.h"
+#include "GXTraceCacheMgr.h"
+#include "SExaminePoint.h"
+#include "SGraphMarker.h"
+#include "SHelperBracket.h"
+#include "SLiveEWEValue.h"
 #include "STracePair.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
-class GRealPoint;
+class GColumn;
+class GFontSpec;
+class GStdObject;
+class GXDrawingContext;
+class GXMouseEvent;
+class GXStPen;
+class GXStTextPen;
+struct SDisplayString;
 
 class GUIGraph2D : public GUIGraph
 {
@@ -19,6 +33,9 @@ public:
 
     const char* GetClassName() const override { return "GUIGraph2D"; }
     bool HasValueScale() const override { return true; }
+    // Everything the source graph shows, but not its right-axis list, its
+    // examine data, its caches, live values or marker.
+    void Copy(GStdObject* other) override;
 
     // The common elements, then the base column and the trace pairs.
     void WriteToXDUDStream(std::wostream& stream) override;
@@ -33,27 +50,234 @@ public:
     static bool IsEnableAudioGraphsMenu();
 
     virtual int GetBaseColumnID() const { return mBaseColumnID; }
+    // The base column becomes the column (full base-column handling comes
+    // with the plot-area margins).
+    virtual void SetBaseColumnID(int columnID, bool listen) { SetBaseColumn(columnID, listen); }
+    virtual void GetTracePairs(std::vector<STracePair>& pairs) const { pairs = mTracePairs; }
+    // Added to X before a fitted model is evaluated.
+    virtual double GetModelXOffset() const { return 0.0; }
+    // The trace's point and row closest to x (by the base column's time
+    // origin); false without a data world or point.
+    virtual bool FindClosestTracePoint(const STracePair& pair, double x, GRealPoint* point, std::int32_t* row) const;
+    // The examined point of the trace, when there is one.
+    virtual const SExaminePoint* FindExaminePoint(const STracePair& pair) const;
+    virtual bool CanDrawPrediction() const { return true; }
+    virtual void RebuildHelperBrackets() {}
+    virtual void OnAxisTitleClick(const GXMouseEvent& /*event*/, GAxis* /*axis*/) {}
+    virtual bool AreNearlyEqual(double a, double b) const;
+    // Bar width in data units.
+    virtual double GetDefaultBarWidth() const { return 1.0; }
     // The distinct IDs of the columns that the traces plot, in trace order.
     virtual std::vector<int> GetTraceColumnIDs();
     // Whether each axis maps its values through log10.
-    bool GetXLog() const { return mXLog; }
-    bool GetYLog() const { return mYLog; }
-    bool GetRightYLog() const { return mRightYLog; }
+    bool GetXLog() const { return mXAxis.logarithmic; }
+    bool GetYLog() const { return mYAxis.logarithmic; }
+    bool GetRightYLog() const { return mRightYAxis.logarithmic; }
     // The X range; each setter redraws the graph.
-    double GetXMin() const { return mXMin; }
-    double GetXMax() const { return mXMax; }
+    double GetXMin() const { return mXAxis.minimum; }
+    double GetXMax() const { return mXAxis.maximum; }
     virtual void SetXMin(double value);
     virtual void SetXMax(double value);
     virtual void SetXLog(bool log);
+    // The left and right Y ranges; each setter redraws the graph.
+    double GetYMin() const { return mYAxis.minimum; }
+    double GetYMax() const { return mYAxis.maximum; }
+    double GetRightYMin() const { return mRightYAxis.minimum; }
+    double GetRightYMax() const { return mRightYAxis.maximum; }
+    virtual void SetRightYMin(double value);
+    virtual void SetRightYMax(double value);
+    virtual void SetRightYLog(bool log);
     // The value axis is the left Y axis.
-    double GetValueAxisMin() const override { return mYMin; }
-    double GetValueAxisMax() const override { return mYMax; }
-    bool IsValueAxisLog() const override { return mYLog; }
+    double GetValueAxisMin() const override { return mYAxis.minimum; }
+    double GetValueAxisMax() const override { return mYAxis.maximum; }
+    bool IsValueAxisLog() const override { return mYAxis.logarithmic; }
     void SetValueAxisMin(double value) override;
     void SetValueAxisMax(double value) override;
     void SetValueAxisLog(bool log) override;
+    std::pair<double, double> GetXRange() const override { return {mXAxis.minimum, mXAxis.maximum}; }
+    // (Xmin, Ymin, Xmax, Ymax) of the left (right) Y axis.
+    GRealRect GetDataRange() const override;
+    GRealRect GetRightDataRange() const override;
+    // Every drawn trace that uses the column is rebuilt.
+    void InvalidateColumnCache(int columnID) override;
+    // Marks the caches of the changed column, then as every graph.
+    void ColumnChanged(int* columnID) override;
+    // Linked graphs and boxes hear of the new bounds (253).
+    void SetXBounds(const GRealRect& bounds) override;
     // A graph without a base column shows nothing yet.
     bool IsEmpty() const override { return mBaseColumnID == 0 && mTracePairs.empty(); }
+
+    // --- Areas, layout and titles ---
+    // The title band, plot area, axis-title bands, mouse-position readout
+    // and column drop targets, then the three axes' areas.
+    void InitializeElementAreas();
+    // Lays every area out on the element's bounds; tells linked graphs of a
+    // moved plot area (253) and everyone of the new layout (264).
+    void ResizeElementAreas(GXDrawingContext* context) override;
+    // Preview graphs show no tool tips on their axis titles.
+    void ClearAxisTitleToolTips();
+    // The plot area (element-local).
+    GRealRect GetDataAreaRect() const;
+    // The plot area for the bounds: margins for the title, the axis titles
+    // and the tick labels.
+    GRealRect ComputeDataAreaRect(GXDrawingContext* context, const GRealRect& bounds);
+    // The widest left Y tick label and, when asked, the widest right one (0
+    // while the right axis is hidden).
+    double GetMaxYTickLabelSize(GXStTextPen& pen, double* rightWidth);
+    // The axis titles fitted to the length: the base column's name and units
+    // on X, a custom title or the names of the columns on each Y axis.
+    virtual std::vector<SDisplayString> GetXAxisDisplayStrings(GXDrawingContext* context, double width,
+                                                               const GFontSpec& font);
+    virtual std::vector<SDisplayString> GetYAxisDisplayStrings(GXDrawingContext* context, double height,
+                                                               const GFontSpec& font);
+    virtual std::vector<SDisplayString> GetRightYAxisDisplayStrings(GXDrawingContext* context, double height,
+                                                                    const GFontSpec& font);
+    void XDrawTitle(GXDrawingContext* context);
+    void XDrawAxisTitles(GXDrawingContext* context);
+    // The graph's default font after the large-text preference, and the
+    // title's (1.7 times as large).
+    static GFontSpec GetDefaultGraphFont();
+    static GFontSpec GetTitleFont();
+    // The height of the test string in the font.
+    static double GetTestHeight(GXDrawingContext* context, const GFontSpec& font);
+    double GetMousePositionWidth() const { return mMousePositionWidth; }
+
+    // --- Drawing the content ---
+    // Frame, title, axes, axis titles, then the plot's passes in order.
+    void XDrawSelf(GXDrawingContext* context) override;
+    // Traces, the waiting text and the marker.
+    virtual void XDrawPlotData(GXDrawingContext* context);
+    virtual void XDrawGridLines(GXDrawingContext* context);
+    virtual void XDrawSelectionShading(GXDrawingContext* context);
+    virtual void XDrawRainbow(GXDrawingContext* context);
+    virtual void XDrawFittedCurves(GXDrawingContext* context);
+    virtual void XDrawIntegralAreas(GXDrawingContext* context);
+    virtual void XDrawHelperBrackets(GXDrawingContext* context);
+    // A bar from data y - error to y + error (x when horizontal) with 0.1
+    // long caps; the pen then stands at the point. Errors that are not above
+    // 1.1e-99 draw nothing.
+    void XDrawErrorBar(GXStPen& pen, const GRealPoint& dataPoint, double error, bool vertical, bool onRight);
+    // The column's symbol size, grown by twice what the base line width is
+    // thicker than a device pixel.
+    double GetPointProtectorSizeForContext(GXDrawingContext* context, GColumn* column);
+    // The bar at the local point raised by what is already stacked at its
+    // exact x; the map takes the new height there.
+    static GRealRect GetStackedBarRect(const GRealPoint& point, double width, double baselineY,
+                                       std::map<double, double>& stackingMap);
+    // The width of the bars at one x and of each trace's bar; 0 unless the
+    // graph draws bars of visible traces.
+    void ComputeTotalAndSingleBarWidths(double& total, double& single, double px);
+    // The traces (visible ones only when asked), in drawing order.
+    std::vector<STracePair> GetTraces(bool visibleOnly) const;
+    // The function models plotted, without repeats.
+    std::vector<int> GetFunctionModelTraceIDs() const;
+    // Drawn against the right Y axis: listed for it while it shows.
+    bool IsTraceOnRight(int traceID) const;
+    // One point (1/72 in), three with the thick-lines preference.
+    static double GetBaseLineWidth();
+    // Automatic point symbols per trace across the plot (1 to 500, else 8).
+    static int GetProtectorSlotCount();
+    // The colour of light of the wavelength (nm); black outside the visible.
+    static GXColor WavelengthToColor(double nanometres);
+    double GetRainbowStripHeight() const;
+    bool IsRainbowShown() const;
+    // A preview graph has a host dialog.
+    bool IsPreview() const { return mPreviewHost != nullptr; }
+    void SetPreviewHost(GStdObject* host) { mPreviewHost = host; }
+    // Arms the waiting text: the next drawing records each trace's count.
+    void ArmWaitingText()
+    {
+        mDrawnCounts.clear();
+        mRecordDrawnCounts = true;
+        mShowWaitingText = true;
+    }
+    bool IsWaitingTextShown() const { return mShowWaitingText; }
+    std::vector<bool>& GetHighlightedRows() { return mHighlightedRows; }
+    std::vector<SHelperBracket>& GetHelperBrackets() { return mHelperBrackets; }
+    void SetDrawRainbow(bool draw) { mDrawRainbow = draw; }
+    void SetLightSelectionBands(bool light) { mLightSelectionBands = light; }
+
+    // --- The overlay, drawn over the cached content on every paint ---
+    // The readout, then inside the plot the examine line, the tangents and
+    // the live values.
+    void XDrawAfterCachedBitmap(GXDrawingContext* context) override;
+    // The readout; a new width marks the content for the X title to move.
+    void XDrawMousePosition(GXDrawingContext* context);
+    virtual void XDrawExamineLine(GXDrawingContext* context);
+    virtual void XDrawTangentLines(GXDrawingContext* context);
+    void XDrawLiveEWEValues(GXDrawingContext* context);
+    // The readout's text for the last mouse position.
+    virtual std::wstring BuildMousePositionText(GXDrawingContext* context);
+    // The trace's y at x, linear between the valid points around it.
+    bool GetInterpolatedTracePoint(const STracePair& pair, double x, GRealPoint* point) const;
+    // The slope between the valid points around x, and the point at x.
+    bool GetInterpolatedTangent(const STracePair& pair, double x, double* slope, GRealPoint* point) const;
+    // The slope at the row from its valid neighbours.
+    bool GetValidTangentValueFromIndex(const STracePair& pair, std::int32_t row, double* slope) const;
+    // A 0.75 long segment centred on the point in the slope's direction as
+    // drawn; NaN ends when it has none.
+    void GetTangentLine(double slope, const GRealPoint& point, GRealPoint* start, GRealPoint* end,
+                        bool onRight) const;
+
+    // --- Coordinates: data values to element-local points and back ---
+    // Y through the right axis when onRight, else the left one.
+    GRealPoint DataToLocal(const GRealPoint& point, bool onRight) const;
+    GRealPoint LocalToData(const GRealPoint& point, bool onRight) const;
+    GRealRect DataRectToLocal(const GRealRect& rect, bool onRight) const;
+    GRealRect LocalRectToData(const GRealRect& rect, bool onRight) const;
+    // The slope the last tangent drawing drew for the model; NaN when none.
+    double GetTangentSlopeOfModel(int modelID) const;
+
+    // --- Axes and display switches ---
+    GAxis& GetXAxis() { return mXAxis; }
+    GAxis& GetYAxis() { return mYAxis; }
+    GAxis& GetRightYAxis() { return mRightYAxis; }
+    bool IsRightYAxisShown() const { return mRightYAxisShown; }
+    void SetRightYAxisShown(bool shown) { mRightYAxisShown = shown; }
+    bool GetShowPointProtectors() const { return mShowPointProtectors; }
+    void SetShowPointProtectors(bool show) { mShowPointProtectors = show; }
+    bool GetConnectLines() const { return mConnectLines; }
+    void SetConnectLines(bool connect) { mConnectLines = connect; }
+    bool GetBarGraph() const { return mBarGraph; }
+    void SetBarGraph(bool bars) { mBarGraph = bars; }
+    bool GetStackColumns() const { return mStackColumns; }
+    void SetStackColumns(bool stack) { mStackColumns = stack; }
+    bool GetShowTraceErrorBars() const { return mShowTraceErrorBars; }
+    void SetShowTraceErrorBars(bool show) { mShowTraceErrorBars = show; }
+    bool GetShowBaseErrorBars() const { return mShowBaseErrorBars; }
+    void SetShowBaseErrorBars(bool show) { mShowBaseErrorBars = show; }
+    int GetMajorTickStyle() const { return mMajorTickStyle; }
+    void SetMajorTickStyle(int style) { mMajorTickStyle = style; }
+    int GetMinorTickStyle() const { return mMinorTickStyle; }
+    void SetMinorTickStyle(int style) { mMinorTickStyle = style; }
+    GXColor GetMajorTickColor() const { return mMajorTickColor; }
+    void SetMajorTickColor(const GXColor& color) { mMajorTickColor = color; }
+    GXColor GetMinorTickColor() const { return mMinorTickColor; }
+    void SetMinorTickColor(const GXColor& color) { mMinorTickColor = color; }
+    std::wstring GetXLabel() const { return mXLabel; }
+    void SetXLabel(const std::wstring& label, const GXColor& color)
+    {
+        mXLabel = label;
+        mXLabelColor = color;
+    }
+    std::wstring GetYLabel() const { return mYLabel; }
+    void SetYLabel(const std::wstring& label, const GXColor& color)
+    {
+        mYLabel = label;
+        mYLabelColor = color;
+    }
+    std::wstring GetRightYLabel() const { return mRightYLabel; }
+    void SetRightYLabel(const std::wstring& label) { mRightYLabel = label; }
+    int GetYScaleMode() const { return mYScaleMode; }
+    int GetRightYScaleMode() const { return mRightYScaleMode; }
+    GXTraceCacheMgr& GetTraceCaches() { return mTraceCaches; }
+    std::vector<SExaminePoint>& GetExaminePoints() { return mExaminePoints; }
+    std::vector<SLiveEWEValue>& GetLiveEWEValues() { return mLiveEWEValues; }
+    void SetShowLiveEWEValues(bool show) { mShowLiveEWEValues = show; }
+    bool GetShowLiveEWEValues() const { return mShowLiveEWEValues; }
+    SGraphMarker& GetMarker() { return mMarker; }
+    GStdObject* GetMouseUpListener() const { return mMouseUpListener; }
+    void SetMouseUpListener(GStdObject* listener) { mMouseUpListener = listener; }
     // A plotted column not on the right-axis list.
     bool IsOnLeftYAxis(int id) const;
     bool IsOnRightYAxis(int id) const;
@@ -89,18 +313,98 @@ public:
 
 protected:
     void RemapReferencedID(int oldID, int newID) override;
+    void SetAreaRect(const wchar_t* name, const GRealRect& rect);
+    // The distinct plotted objects drawn against the left Y axis.
+    std::vector<int> GetLeftAxisObjectIDs() const;
+    // Brings the trace's drawn points up to date: rebuilt, extended by the
+    // rows after the last drawn one, or kept; the hidden trailing points
+    // are held back.
+    void UpdateTraceCache(GXTraceCache& cache, bool onRight, int hidden);
+    void XDrawTraces(GXDrawingContext* context, const std::vector<STracePair>& visible, const GRealRect& plot);
+    // The points joined in order, thinned to what each device column shows.
+    static void XDrawThinnedLine(GXDrawingContext* context, GXStPen& pen, const std::vector<GRealPoint>& points);
+    static std::wstring GetWaitingText();
+    std::vector<SDisplayString> CustomTitle(GXDrawingContext* context, const std::wstring& text,
+                                            const GFontSpec& font) const;
 
+    // The axis ranges kept by a zoom in.
+    struct SZoomView
+    {
+        GRealRect dataRange;
+        GRealRect rightDataRange;
+    };
+
+    bool mShowLiveEWEValues = false;
+    std::vector<SLiveEWEValue> mLiveEWEValues;
+    GXTraceCacheMgr mTraceCaches;
+    bool mShowWaitingText = false;
+    bool mRecordDrawnCounts = false;
+    std::map<std::int32_t, std::int32_t> mDrawnCounts;
     int mBaseColumnID = 0;
     // In drawing order.
     std::vector<STracePair> mTracePairs;
-    // The plotted columns drawn against the right Y axis.
-    std::vector<int> mRightAxisColumnIDs;
-    double mXMin = 0.0;
-    double mXMax = 10.0;
-    double mYMin = 0.0;
-    double mYMax = 10.0;
-    bool mXLog = false;
-    bool mYLog = false;
-    bool mRightYLog = false;
+    bool mShowTraceErrorBars = false;
+    bool mShowBaseErrorBars = false;
+    bool mShowPointProtectors = true;
+    bool mConnectLines = true;
+    bool mBarGraph = false;
+    bool mStackColumns = false;
+    // A new graph draws dotted major grid lines and no minor ones; documents
+    // and copies bring their own.
+    int mMajorTickStyle = 3;
+    GXColor mMajorTickColor{0, 0, 0, 0xFFFF, 46};
+    int mMinorTickStyle = 0;
+    GXColor mMinorTickColor{0, 0, 0, 0xFFFF, 46};
+    std::vector<SZoomView> mZoomStack;
+    std::wstring mXLabel;
+    GXColor mXLabelColor{0, 0, 0, 0xFFFF, 46};
+    std::wstring mYLabel;
+    GXColor mYLabelColor{0, 0, 0, 0xFFFF, 46};
+    std::wstring mRightYLabel;
     int mXScaleMode = 0;
+    int mYScaleMode = 0;
+    int mSavedXScaleMode = 0;
+    int mSavedYScaleMode = 0;
+    int mRightYScaleMode = 0;
+    bool mXAutoscaleOnFirstData = false;
+    bool mYAutoscaleOnFirstData = false;
+    bool mRightYAutoscaleOnFirstData = false;
+    bool mXAtDefaultRange = false;
+    bool mYAtDefaultRange = false;
+    bool mRightYAtDefaultRange = false;
+    double mXAutoscaleHint = 0.0;
+    double mYAutoscaleHint = 0.0;
+    double mRightYAutoscaleHint = 0.0;
+    std::vector<SExaminePoint> mExaminePoints;
+    std::vector<GRealPoint> mTangentPoints;
+    bool mConvertRangeOnUnitChange = false;
+    // The plotted columns drawn against the right Y axis while it shows.
+    std::vector<int> mRightAxisColumnIDs;
+    bool mRightYAxisShown = false;
+    // Told of every mouse-up in the graph; not owned.
+    GStdObject* mMouseUpListener = nullptr;
+    SGraphMarker mMarker;
+    // When not empty, point symbols go exactly on the rows set.
+    std::vector<bool> mHighlightedRows;
+    bool mDrawRainbow = false;
+    bool mLightSelectionBands = true;
+    std::vector<SHelperBracket> mHelperBrackets;
+    // Mouse state.
+    int mMouseMode = 0;
+    int mBracketIndex = -1;
+    int mPredictionColumnID = 0;
+    int mMouseSavedXScaleMode = 0;
+    int mMouseSavedYScaleMode = 0;
+    GRealPoint mMouseDownAnchor;
+    GRealPoint mLastHoverPosition;
+    GAxis mXAxis;
+    GAxis mYAxis;
+    GAxis mRightYAxis;
+    bool mAutoscalePending = false;
+    int mPendingAutoscaleMode = 0;
+    std::vector<GRealPoint> mPendingAutoscaleValues;
+    std::map<std::int32_t, double> mTangentSlopes;
+    double mMousePositionWidth = 0.0;
+    // The dialog a preview graph sits in; not owned.
+    GStdObject* mPreviewHost = nullptr;
 };

@@ -19,13 +19,16 @@ public:
     {
         this->mTracePairs.push_back(STracePair{this->mBaseColumnID, columnID});
         if (onRight)
+        {
             this->mRightAxisColumnIDs.push_back(columnID);
+            this->mRightYAxisShown = true;
+        }
     }
     void SetLogAxes(bool x, bool leftY, bool rightY)
     {
-        this->mXLog = x;
-        this->mYLog = leftY;
-        this->mRightYLog = rightY;
+        this->mXAxis.logarithmic = x;
+        this->mYAxis.logarithmic = leftY;
+        this->mRightYAxis.logarithmic = rightY;
     }
 };
 

@@ -50,7 +50,10 @@ TEST(TraceCache, SyncKeepsSurvivorsInOrderAndAppendsNewTraces)
     EXPECT_TRUE(manager.GetCaches().empty());
 }
 
-TEST(TraceCache, AChangeOfThePlottedColumnMarksItsTraces)
+// B is plotted by two traces and is the base of a third: an edited X cell
+// moves every point drawn over it, appended X rows reach the traces with
+// their own Y columns.
+TEST(TraceCache, AChangeOfAColumnMarksTheTracesThatPlotItOrStandOnIt)
 {
     const struct
     {
@@ -58,12 +61,15 @@ TEST(TraceCache, AChangeOfThePlottedColumnMarksItsTraces)
         bool appended;
         int before;
         int after;
+        int baseAfter;
     } cases[] = {
-        {"appended to a valid drawing", true, GXTraceCache::kValid, GXTraceCache::kAppend},
-        {"appended twice before drawing", true, GXTraceCache::kAppend, GXTraceCache::kRebuild},
-        {"appended before the first drawing", true, GXTraceCache::kRebuild, GXTraceCache::kRebuild},
-        {"changed in a valid drawing", false, GXTraceCache::kValid, GXTraceCache::kRebuild},
-        {"changed while appending", false, GXTraceCache::kAppend, GXTraceCache::kRebuild},
+        {"appended to a valid drawing", true, GXTraceCache::kValid, GXTraceCache::kAppend, GXTraceCache::kValid},
+        {"appended twice before drawing", true, GXTraceCache::kAppend, GXTraceCache::kRebuild,
+         GXTraceCache::kAppend},
+        {"appended before the first drawing", true, GXTraceCache::kRebuild, GXTraceCache::kRebuild,
+         GXTraceCache::kRebuild},
+        {"changed in a valid drawing", false, GXTraceCache::kValid, GXTraceCache::kRebuild, GXTraceCache::kRebuild},
+        {"changed while appending", false, GXTraceCache::kAppend, GXTraceCache::kRebuild, GXTraceCache::kRebuild},
     };
     for (const auto& c : cases)
     {
@@ -80,7 +86,7 @@ TEST(TraceCache, AChangeOfThePlottedColumnMarksItsTraces)
         manager.MarkColumnChanged(change);
         EXPECT_EQ(c.after, manager.FindCache({A, B})->state);
         EXPECT_EQ(c.after, manager.FindCache({D, B})->state);
-        EXPECT_EQ(c.before, manager.FindCache({B, C})->state) << "B only as the base";
+        EXPECT_EQ(c.baseAfter, manager.FindCache({B, C})->state) << "B as the base";
     }
 }
 

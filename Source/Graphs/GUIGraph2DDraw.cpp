@@ -1,0 +1,859 @@
+// The two-dimensional graph's content: frame, titles, axes, rainbow,
+// selection, grid, traces, fitted curves, integral areas and range brackets.
+#include "GUIGraph2D.h"
+
+#include "GApplicationBrain.h"
+#include "GColumn.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
+#include "GFunctionModel.h"
+#include "GPreferences.h"
+#include "GTextUtils.h"
+#include "GUIHelperDataCurveFit.h"
+#include "GUIHelperDataIntegral.h"
+#include "GUtils.h"
+#include "GXDrawing.h"
+#include "GXDrawingContext.h"
+#include "GXStClip.h"
+#include "GXStPen.h"
+#include "GXStTextPen.h"
+#include "ZIVABrain.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace
+{
+constexpr int kBlackIndex = 46;
+constexpr int kDarkGrayIndex = 44;
+const GXColor kBlack(0, 0, 0, 0xFFFF, kBlackIndex);
+// The selection greys: the lightest the screen still tells from white, and
+// the next one it tells from that.
+const GXColor kLightSelectionGray(0xEEEE, 0xEEEE, 0xEEEE);
+const GXColor kDarkSelectionGray(0xDDDD, 0xDDDD, 0xDDDD);
+
+GPreferences* Preferences()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    return brain ? brain->GetPreferences() : nullptr;
+}
+
+bool IsPrinting()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    return brain && brain->IsPrintingCurrentPage();
+}
+
+bool IsCollecting()
+{
+    ZIVABrain* controller = GetDUDBrain(false);
+    return controller && controller->IsCollecting();
+}
+
+GDataWorld* World()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    return brain ? brain->GetDataWorld() : nullptr;
+}
+
+GColumn* ColumnOf(int id)
+{
+    return id == 0 ? nullptr : dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(id));
+}
+
+bool IsFinitePoint(const GRealPoint& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+} // namespace
+
+double GUIGraph2D::GetBaseLineWidth()
+{
+    GPreferences* prefs = Preferences();
+    return (prefs && prefs->mThickGraphLines) ? 3.0 / 72.0 : 1.0 / 72.0;
+}
+
+std::vector<STracePair> GUIGraph2D::GetTraces(bool visibleOnly) const
+{
+    std::vector<STracePair> traces;
+    for (const STracePair& pair : mTracePairs)
+    {
+        GStdObject* object = GetObjectPtrFromID(pair.traceID);
+        if (!visibleOnly || (object && object->IsVisible()))
+            traces.push_back(pair);
+    }
+    return traces;
+}
+
+std::vector<int> GUIGraph2D::GetFunctionModelTraceIDs() const
+{
+    std::vector<int> ids;
+    for (const STracePair& pair : mTracePairs)
+        if (dynamic_cast<GFunctionModel*>(GetObjectPtrFromID(pair.traceID)) &&
+            std::find(ids.begin(), ids.end(), pair.traceID) == ids.end())
+            ids.push_back(pair.traceID);
+    return ids;
+}
+
+bool GUIGraph2D::IsTraceOnRight(int traceID) const
+{
+    return mRightYAxisShown && IsOnRightYAxis(traceID);
+}
+
+void GUIGraph2D::ComputeTotalAndSingleBarWidths(double& total, double& single, double px)
+{
+    total = 0.0;
+    single = 0.0;
+    const std::vector<STracePair> visible = GetTraces(true);
+    if (!mBarGraph || visible.empty())
+        return;
+    // The data spacing: the default bar width on the X axis' scale.
+    const double spacing = std::fabs(mXAxis.ValueToLocal(mXAxis.minimum + GetDefaultBarWidth()) -
+                                     mXAxis.ValueToLocal(mXAxis.minimum));
+    total = std::max(std::isfinite(spacing) ? spacing : 0.0, px);
+    single = mStackColumns ? total : std::max(total / static_cast<double>(visible.size()), px);
+}
+
+GXColor GUIGraph2D::WavelengthToColor(double nanometres)
+{
+    // A plain spectrum from violet to red; outside the visible range black.
+    if (!(nanometres >= 380.0 && nanometres <= 750.0))
+        return kBlack;
+    double r = 0.0;
+    double g = 0.0;
+    double b = 0.0;
+    const double w = nanometres;
+    if (w < 440)
+    {
+        r = (440 - w) / 60;
+        b = 1;
+    }
+    else if (w < 490)
+    {
+        g = (w - 440) / 50;
+        b = 1;
+    }
+    else if (w < 510)
+    {
+        g = 1;
+        b = (510 - w) / 20;
+    }
+    else if (w < 580)
+    {
+        r = (w - 510) / 70;
+        g = 1;
+    }
+    else if (w < 645)
+    {
+        r = 1;
+        g = (645 - w) / 65;
+    }
+    else
+        r = 1;
+    auto level = [](double v) { return static_cast<std::uint16_t>(std::clamp(v, 0.0, 1.0) * 0xFFFF); };
+    return GXColor(level(r), level(g), level(b));
+}
+
+double GUIGraph2D::GetRainbowStripHeight() const
+{
+    return std::min(0.25, GetDataAreaRect().Height());
+}
+
+bool GUIGraph2D::IsRainbowShown() const
+{
+    GPreferences* prefs = Preferences();
+    return mDrawRainbow && (!IsPrinting() || (prefs && prefs->mPrintOptions.mPrintRainbow));
+}
+
+void GUIGraph2D::XDrawSelf(GXDrawingContext* context)
+{
+    if (context->mDrawBackgrounds)
+        GXDrawing::XDrawBevelledFrame(context, GetBackgroundAreaRect(), true, GetBackgroundColor(), false);
+    if (!GetGraphTitle().empty())
+        XDrawTitle(context);
+    mXAxis.XDrawAxis(context);
+    mYAxis.XDrawAxis(context);
+    if (mRightYAxisShown)
+        mRightYAxis.XDrawAxis(context);
+    XDrawAxisTitles(context);
+    XDrawRainbow(context);
+    XDrawSelectionShading(context);
+    XDrawGridLines(context);
+    XDrawPlotData(context);
+    XDrawFittedCurves(context);
+    XDrawIntegralAreas(context);
+    if (!IsPreview())
+        XDrawHelperBrackets(context);
+}
+
+void GUIGraph2D::XDrawRainbow(GXDrawingContext* context)
+{
+    if (!IsRainbowShown())
+        return;
+    GRealRect band = GetDataAreaRect();
+    GPreferences* prefs = Preferences();
+    if (prefs && prefs->mGraphRainbowAsStrip)
+        band.top = band.bottom - GetRainbowStripHeight();
+    const double px = context->DeviceToLogicalDistance(1);
+    if (!(px > 0.0))
+        return;
+    for (double x = band.left + px; x < band.right - px; x += px)
+    {
+        const double wavelength = LocalToData(GRealPoint(x, band.top), false).x;
+        const GXColor color = WavelengthToColor(wavelength);
+        if (color == kBlack)
+            continue;
+        GXStPen pen(context, color, 0.0, 1, color, 1);
+        pen.MoveTo(GRealPoint(x, band.top));
+        pen.LineTo(GRealPoint(x, band.bottom));
+    }
+}
+
+void GUIGraph2D::XDrawSelectionShading(GXDrawingContext* context)
+{
+    if (!mSelectionActive)
+        return;
+    auto clampInto = [](double v, double a, double b) { return std::clamp(v, std::min(a, b), std::max(a, b)); };
+    GRealRect& s = mSelectionRect;
+    s.left = clampInto(s.left, mXAxis.minimum, mXAxis.maximum);
+    s.right = clampInto(s.right, mXAxis.minimum, mXAxis.maximum);
+    s.top = clampInto(s.top, mYAxis.minimum, mYAxis.maximum);
+    s.bottom = clampInto(s.bottom, mYAxis.minimum, mYAxis.maximum);
+    GRealRect local = DataRectToLocal(s, false);
+    local.Normalize();
+    if (!IsFinitePoint(GRealPoint(local.left, local.top)) || !IsFinitePoint(GRealPoint(local.right, local.bottom)))
+        return;
+    const bool printing = IsPrinting();
+    const GXColor selection = printing ? kLightSelectionGray : kDarkSelectionGray;
+    const GXColor bands = (mLightSelectionBands || printing) ? kLightSelectionGray : kDarkSelectionGray;
+    const GRealRect plot = GetDataAreaRect();
+    {
+        GXStPen pen(context, selection, 0.0, 1, selection, 0);
+        pen.OSRectangle(local);
+    }
+    GXStPen pen(context, bands, 0.0, 1, bands, 0);
+    if (local.top > plot.top)
+        pen.OSRectangle(GRealRect(local.left, plot.top, local.right, local.top));
+    if (local.bottom < plot.bottom)
+        pen.OSRectangle(GRealRect(local.left, local.bottom, local.right, plot.bottom));
+}
+
+void GUIGraph2D::XDrawGridLines(GXDrawingContext* context)
+{
+    GPreferences* prefs = Preferences();
+    const bool black = IsPrinting() && prefs && prefs->mPrintOptions.mPrintGridLinesBlack;
+    const GXColor majorColor = black ? kBlack : mMajorTickColor;
+    const GXColor minorColor = black ? kBlack : mMinorTickColor;
+    const GXColor frameColor = black ? kBlack : GXColor::GetStandardColor(kDarkGrayIndex);
+    const GRealRect plot = GetDataAreaRect();
+    const double xMin = mXAxis.minimum;
+    const double xMax = mXAxis.maximum;
+    const double yMin = mYAxis.minimum;
+    const double yMax = mYAxis.maximum;
+
+    auto drawAxisLines = [&](const GAxis& axis, bool vertical)
+    {
+        const std::vector<double>& ticks = axis.majorTicks;
+        if (mMajorTickStyle == 0 || ticks.size() < 2)
+            return;
+        const int minorCount = std::max(0, axis.minorTicksPerInterval);
+        double step = (ticks[1] - ticks[0]) / (minorCount + 1);
+        auto line = [&](GXStPen& pen, double t)
+        {
+            const GRealPoint a = vertical ? DataToLocal(GRealPoint(t, yMin), false)
+                                          : DataToLocal(GRealPoint(xMin, t), false);
+            const double at = vertical ? a.x : a.y;
+            const bool inside = vertical ? GUtils::IsBetween(plot.left, at, plot.right)
+                                         : GUtils::IsBetween(plot.top, at, plot.bottom);
+            if (!inside || !std::isfinite(at))
+                return;
+            const GRealPoint b = vertical ? DataToLocal(GRealPoint(t, yMax), false)
+                                          : DataToLocal(GRealPoint(xMax, t), false);
+            if (!IsFinitePoint(a) || !IsFinitePoint(b))
+                return;
+            pen.MoveTo(a);
+            pen.LineTo(b);
+        };
+        GXStPen major(context, majorColor, 0.0, mMajorTickStyle, majorColor, 1);
+        for (double t : ticks)
+        {
+            line(major, t);
+            if (mMinorTickStyle != 0)
+            {
+                GXStPen minor(context, minorColor, 0.0, mMinorTickStyle, minorColor, 1);
+                for (int k = 1; k <= minorCount; ++k)
+                    line(minor, t + k * step);
+            }
+            if (axis.logarithmic)
+                step *= 10.0;
+        }
+    };
+    drawAxisLines(mXAxis, true);
+    drawAxisLines(mYAxis, false);
+
+    const double px = context->DeviceToLogicalDistance(1);
+    {
+        GXStPen zero(context, frameColor, 2.0 * px, 1, frameColor, 1);
+        auto segment = [&](const GRealPoint& a, const GRealPoint& b)
+        {
+            const GRealPoint la = DataToLocal(a, false);
+            const GRealPoint lb = DataToLocal(b, false);
+            if (!IsFinitePoint(la) || !IsFinitePoint(lb))
+                return;
+            zero.MoveTo(la);
+            zero.LineTo(lb);
+        };
+        if (GUtils::IsBetween(xMin, 0.0, xMax) && !mXAxis.logarithmic)
+            segment(GRealPoint(0, yMin), GRealPoint(0, yMax));
+        if (GUtils::IsBetween(yMin, 0.0, yMax) && !mYAxis.logarithmic)
+            segment(GRealPoint(xMin, 0), GRealPoint(xMax, 0));
+    }
+    GXStPen frame(context, frameColor, 0.0, 1, frameColor, 1);
+    frame.OSRectangle(plot);
+}
+
+double GUIGraph2D::GetPointProtectorSizeForContext(GXDrawingContext* context, GColumn* column)
+{
+    double size = GColumn::GetPointProtectorSize(column ? column->GetPointSize() : 2);
+    const double px = context->DeviceToLogicalDistance(1);
+    const double base = GetBaseLineWidth();
+    if (px < base)
+        size += 2.0 * (base - px);
+    return size;
+}
+
+GRealRect GUIGraph2D::GetStackedBarRect(const GRealPoint& point, double width, double baselineY,
+                                        std::map<double, double>& stackingMap)
+{
+    GRealRect bar(point.x - width / 2, point.y, point.x + width / 2, baselineY);
+    const auto found = stackingMap.find(point.x);
+    const double stacked = found == stackingMap.end() ? 0.0 : found->second;
+    bar.Offset(0, -stacked);
+    stackingMap[point.x] = baselineY - bar.top;
+    return bar;
+}
+
+void GUIGraph2D::XDrawErrorBar(GXStPen& pen, const GRealPoint& dataPoint, double error, bool vertical, bool onRight)
+{
+    if (!(error > 1.1e-99))
+        return;
+    const GRealPoint a = vertical ? GRealPoint(dataPoint.x, dataPoint.y - error)
+                                  : GRealPoint(dataPoint.x - error, dataPoint.y);
+    const GRealPoint b = vertical ? GRealPoint(dataPoint.x, dataPoint.y + error)
+                                  : GRealPoint(dataPoint.x + error, dataPoint.y);
+    const GRealPoint la = DataToLocal(a, onRight);
+    const GRealPoint lb = DataToLocal(b, onRight);
+    const GRealPoint centre = DataToLocal(dataPoint, onRight);
+    if (!IsFinitePoint(la) || !IsFinitePoint(lb) || !IsFinitePoint(centre))
+        return;
+    constexpr double kHalfCap = 0.05;
+    pen.MoveTo(la);
+    pen.LineTo(lb);
+    for (const GRealPoint& end : {la, lb})
+    {
+        if (vertical)
+        {
+            pen.MoveTo(GRealPoint(end.x - kHalfCap, end.y));
+            pen.LineTo(GRealPoint(end.x + kHalfCap, end.y));
+        }
+        else
+        {
+            pen.MoveTo(GRealPoint(end.x, end.y - kHalfCap));
+            pen.LineTo(GRealPoint(end.x, end.y + kHalfCap));
+        }
+    }
+    pen.MoveTo(centre);
+}
+
+int GUIGraph2D::GetProtectorSlotCount()
+{
+    const std::wstring text = GTextUtils::GetStringByKey(L"ZUZI_NORMAL_PT_PROTECTORS_PER_GRAPH");
+    std::size_t used = 0;
+    long value = 0;
+    try
+    {
+        value = std::stol(text, &used);
+    }
+    catch (...)
+    {
+        return 8;
+    }
+    return (used == 0 || value < 1 || value > 500) ? 8 : static_cast<int>(value);
+}
+
+std::wstring GUIGraph2D::GetWaitingText()
+{
+    ZIVABrain* controller = GetDUDBrain(false);
+    if (controller && controller->IsWaitingForKeyTrigger())
+        return GTextUtils::GetStringByKey(L"ZUZI_WAITING_FOR_KEYBOARD_TRIGGER");
+    return GTextUtils::GetStringByKey(L"ZUZI_WAITING_FOR_DATA");
+}
+
+void GUIGraph2D::UpdateTraceCache(GXTraceCache& cache, bool onRight, int hidden)
+{
+    GDataWorld* world = World();
+    if (cache.hiddenCount > hidden && cache.state != GXTraceCache::kRebuild)
+        cache.state = GXTraceCache::kAppend;
+    cache.hiddenCount = hidden;
+    if (cache.state == GXTraceCache::kValid)
+        return;
+    std::vector<GRealPoint> fetched;
+    std::vector<int> rows;
+    std::size_t s = 0;
+    if (cache.state == GXTraceCache::kRebuild)
+    {
+        if (world)
+            fetched = world->GetValidXYPoints(cache.baseColumnID, cache.traceID, &rows, GetID());
+        cache.dataPoints.clear();
+        cache.rows.clear();
+        cache.localPoints.clear();
+    }
+    else
+    {
+        s = static_cast<std::size_t>(cache.lastIndex + 1);
+        s = std::min(s, cache.rows.size());
+        const std::uint32_t from = s == 0 ? 0u : static_cast<std::uint32_t>(cache.rows[s - 1] + 1);
+        if (world)
+            world->AppendValidXYPoints(cache.baseColumnID, cache.traceID, from, fetched, &rows, GetID());
+        cache.dataPoints.resize(s);
+        cache.rows.resize(s);
+        cache.localPoints.resize(s);
+    }
+    // Points that land nowhere on the plot (an axis without a scale, an
+    // overflowing range) are left out as blank cells are.
+    const long long keep = static_cast<long long>(fetched.size()) - std::max(hidden, 0);
+    const std::size_t n = keep > 0 ? static_cast<std::size_t>(keep) : 0;
+    // An exact reserve on every append would copy the whole trace each tick
+    // of a collection; appends grow the lists geometrically instead.
+    if (s == 0)
+    {
+        cache.dataPoints.reserve(n);
+        cache.rows.reserve(n);
+        cache.localPoints.reserve(n);
+    }
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const GRealPoint local = DataToLocal(fetched[i], onRight);
+        if (!IsFinitePoint(local))
+            continue;
+        cache.dataPoints.push_back(fetched[i]);
+        cache.rows.push_back(rows[i]);
+        cache.localPoints.push_back(local);
+    }
+    cache.lastIndex = static_cast<std::int32_t>(cache.localPoints.size()) - 1;
+    cache.state = GXTraceCache::kValid;
+}
+
+void GUIGraph2D::XDrawPlotData(GXDrawingContext* context)
+{
+    const GRealRect plot = GetDataAreaRect();
+    const int type = GetType();
+    if (type == 71 || type == 72 || mTraceCaches.HaveRectsChanged(plot, GetDataRange(), GetRightDataRange()))
+        mTraceCaches.DeleteAllCaches();
+    const std::vector<STracePair> visible = GetTraces(true);
+    mTraceCaches.SyncWithTraces(visible);
+    if (!visible.empty())
+        XDrawTraces(context, visible, plot);
+    if (mMarker.shown && mMouseUpListener)
+        GXDrawing::XDrawPointSymbol(context, GRealPoint(mMarker.x, mMarker.y), mMarker.symbol, mMarker.color,
+                                    GTextUtils::GetNumberByKey(L"ZUZI_PP_SIZE_SIZE0", 0.1));
+}
+
+void GUIGraph2D::XDrawTraces(GXDrawingContext* context, const std::vector<STracePair>& visible,
+                             const GRealRect& plot)
+{
+    GXStClip clip(context, plot);
+    const bool collecting = IsCollecting();
+    const double px = context->DeviceToLogicalDistance(1);
+    double total = 0.0;
+    double single = 0.0;
+    ComputeTotalAndSingleBarWidths(total, single, px);
+    GPreferences* prefs = Preferences();
+    const bool rainbowLines = IsRainbowShown() && !(prefs && prefs->mGraphRainbowAsStrip);
+    const GRealPoint baseline = DataToLocal(
+        GRealPoint(mXAxis.logarithmic ? mXAxis.minimum : 0.0, mYAxis.logarithmic ? mYAxis.minimum : 0.0), false);
+    std::map<double, double> stacking;
+    GDataWorld* world = World();
+    const double baseWidth = GetBaseLineWidth();
+    const int slotCount = GetProtectorSlotCount();
+
+    for (std::size_t traceIndex = 0; traceIndex < visible.size(); ++traceIndex)
+    {
+        const STracePair& pair = visible[traceIndex];
+        GColumn* base = ColumnOf(pair.baseColumnID);
+        GColumn* column = ColumnOf(pair.traceID);
+        if (!base || !column || !column->IsVisible())
+            continue;
+        const bool onRight = IsTraceOnRight(pair.traceID);
+
+        GColumn* errorColumn = nullptr;
+        if (mShowTraceErrorBars && column->GetUseErrorCalculations() && !column->GetErrorConstant())
+            errorColumn = ColumnOf(column->GetErrorColumnID());
+        GColumn* baseErrorColumn = nullptr;
+        if (mShowBaseErrorBars && base->GetUseErrorCalculations() && !base->GetErrorConstant())
+            baseErrorColumn = ColumnOf(base->GetErrorColumnID());
+        GColumn* labelColumn = column->GetUseProtectorColumn() ? ColumnOf(column->GetProtectorColumnID()) : nullptr;
+
+        double lineWidth = baseWidth;
+        if (IsPreview())
+            lineWidth = px;
+        else if (column->GetThickLines())
+            lineWidth = baseWidth + 2.0 * px;
+        GDataSet* dataSet = world ? world->GetParentDataSet(column->GetID()) : nullptr;
+        if (!GUtils::Assert(dataSet != nullptr, __FILE__, "GUIGraph2D::XDrawPlotData", __LINE__))
+            continue;
+        GXStPen pen(context, column->GetColor(), lineWidth, 1, column->GetColor(), 0);
+
+        // The trailing points of a live calculated column are not final yet.
+        int hidden = 0;
+        if (collecting && column->IsCalculatedColumn() && dataSet->GetLatest())
+        {
+            const int window = column->GetLiveValueWindow();
+            hidden = window <= 0 ? INT_MAX : window - 1;
+        }
+        GXTraceCache* cache = mTraceCaches.FindCache(pair);
+        if (!GUtils::Assert(cache != nullptr, __FILE__, "GUIGraph2D::XDrawPlotData", __LINE__))
+            continue;
+        UpdateTraceCache(*cache, onRight, hidden);
+        const std::size_t n = cache->localPoints.size();
+
+        if (mRecordDrawnCounts)
+            mDrawnCounts[column->GetID()] = static_cast<std::int32_t>(n);
+        const auto recorded = mDrawnCounts.find(column->GetID());
+        const std::size_t expected = recorded == mDrawnCounts.end() ? 0 : static_cast<std::size_t>(recorded->second);
+        if (!(collecting && n == expected))
+            mShowWaitingText = false;
+
+        int interval = column->GetPointInterval();
+        bool automatic = column->GetAutomaticInterval();
+        const int lastMode = column->GetLastDataCollectedMode();
+        if (lastMode == 1 || lastMode == 2)
+        {
+            interval = 1;
+            automatic = false;
+        }
+        int countdown = interval;
+        std::vector<bool> slotTaken(static_cast<std::size_t>(slotCount), false);
+        const double slotWidth = plot.Width() / slotCount;
+        const double symbolSize = GetPointProtectorSizeForContext(context, column);
+        const int style = column->GetPointStyle();
+        const bool protectors = (mShowPointProtectors && style != 0) || !mHighlightedRows.empty();
+        const bool openStyle = GColumn::StyleNeedsPointMark(style);
+        const GXColor color = column->GetColor();
+
+        // The lines first, then what each point carries on top of them.
+        if (mConnectLines && n > 1)
+        {
+            if (rainbowLines)
+            {
+                pen.MoveTo(cache->localPoints[0]);
+                for (std::size_t i = 1; i < n; ++i)
+                {
+                    const GRealPoint& p = cache->localPoints[i];
+                    const GRealPoint& q = cache->localPoints[i - 1];
+                    GXStPen shadow(context, kBlack, lineWidth, 1, kBlack, 1);
+                    shadow.MoveTo(GRealPoint(q.x + lineWidth, q.y + lineWidth));
+                    shadow.LineTo(GRealPoint(p.x + lineWidth, p.y + lineWidth));
+                    pen.LineTo(p);
+                }
+            }
+            else
+                XDrawThinnedLine(context, pen, cache->localPoints);
+        }
+        const bool traceErrors = mShowTraceErrorBars && column->GetUseErrorCalculations();
+        const bool baseErrors = mShowBaseErrorBars && base->GetUseErrorCalculations();
+        const bool crosses = !mConnectLines || n == 1;
+        if (!(protectors || mBarGraph || crosses || traceErrors || baseErrors))
+            continue;
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            const GRealPoint& p = cache->localPoints[i];
+            const int row = cache->rows[i];
+            bool cross = crosses;
+            if (protectors)
+            {
+                bool mark = false;
+                if (!mHighlightedRows.empty())
+                    mark = row >= 0 && static_cast<std::size_t>(row) < mHighlightedRows.size() &&
+                           mHighlightedRows[static_cast<std::size_t>(row)];
+                else if (labelColumn)
+                    mark = !labelColumn->GetCellText(static_cast<std::uint32_t>(row)).empty() &&
+                           labelColumn->GetCellState(static_cast<std::uint32_t>(row)) != 3;
+                else if (automatic)
+                {
+                    const double offset = p.x - plot.left;
+                    if (offset >= 0.0 && p.x < plot.right && slotWidth > 0.0)
+                    {
+                        const auto slot = std::min(static_cast<std::size_t>(offset / slotWidth),
+                                                   static_cast<std::size_t>(slotCount - 1));
+                        if (!slotTaken[slot])
+                        {
+                            slotTaken[slot] = true;
+                            mark = true;
+                        }
+                    }
+                }
+                else if (interval >= 1 && --countdown == 0)
+                {
+                    countdown = interval;
+                    mark = true;
+                }
+                if (mark)
+                {
+                    GXDrawing::XDrawPointSymbol(context, p, style, color, symbolSize);
+                    if (!openStyle)
+                        cross = false;
+                }
+            }
+            if (mBarGraph)
+            {
+                GRealRect bar;
+                if (mStackColumns)
+                    bar = GetStackedBarRect(p, single, baseline.y, stacking);
+                else
+                {
+                    const double left = p.x - total / 2 + static_cast<double>(traceIndex) * single;
+                    bar = GRealRect(left, p.y, left + single, baseline.y);
+                }
+                GRealRect normal = bar;
+                normal.Normalize();
+                if (normal.left < plot.right && normal.right > plot.left && normal.top < plot.bottom &&
+                    normal.bottom > plot.top)
+                {
+                    pen.OSRectangle(normal);
+                    pen.MoveTo(p);
+                }
+                cross = false;
+            }
+            if (cross)
+            {
+                pen.MoveTo(GRealPoint(p.x - px, p.y));
+                pen.LineTo(GRealPoint(p.x + px, p.y));
+                pen.MoveTo(GRealPoint(p.x, p.y - px));
+                pen.LineTo(GRealPoint(p.x, p.y + px));
+                pen.MoveTo(p);
+            }
+            if (traceErrors)
+                XDrawErrorBar(pen, cache->dataPoints[i],
+                              column->GetCalculatedErrorValue(static_cast<std::uint32_t>(row), errorColumn), true,
+                              onRight);
+            if (baseErrors)
+                XDrawErrorBar(pen, cache->dataPoints[i],
+                              base->GetCalculatedErrorValue(static_cast<std::uint32_t>(row), baseErrorColumn), false,
+                              onRight);
+        }
+    }
+    if (mShowWaitingText)
+    {
+        GFontSpec font = GetDefaultGraphFont();
+        font.justification = 1;
+        GXStTextPen text(context, font);
+        const std::wstring waiting = GetWaitingText();
+        const GRealRect upper(plot.left, plot.top, plot.right, plot.top + plot.Height() * 2 / 3);
+        const GRealPoint extent = text.OSGetDrawAtPointExtent(waiting);
+        font.justification = 0;
+        GXStTextPen left(context, font);
+        left.OSDrawAtPoint(waiting,
+                           GRealPoint(upper.left + (upper.Width() - extent.x) / 2,
+                                      upper.top + (upper.Height() - extent.y) / 2),
+                           upper);
+    }
+    mRecordDrawnCounts = false;
+}
+
+void GUIGraph2D::XDrawThinnedLine(GXDrawingContext* context, GXStPen& pen, const std::vector<GRealPoint>& points)
+{
+    // Points landing in the same device column, one after another, draw the
+    // same pixels as their first, lowest, highest and last point joined in
+    // order: a trace of a million points hands the pen a few per column.
+    // The column is the pen's own truncated device x.
+    const double shift = context->mOriginOffset.x - context->mLogicalRect.left;
+    const double scale = context->mXScale;
+    const double left = context->mDeviceRect.left;
+    auto columnOf = [&](const GRealPoint& p, long long& column)
+    {
+        const double d = (p.x + shift) * scale + left;
+        if (!(std::fabs(d) < 1e15))
+            return false;
+        column = static_cast<long long>(d);
+        return true;
+    };
+    bool started = false;
+    auto emit = [&](const GRealPoint& p)
+    {
+        if (started)
+            pen.LineTo(p);
+        else
+        {
+            pen.MoveTo(p);
+            started = true;
+        }
+    };
+    const std::size_t n = points.size();
+    std::size_t i = 0;
+    while (i < n)
+    {
+        long long column = 0;
+        if (!columnOf(points[i], column))
+        {
+            emit(points[i++]);
+            continue;
+        }
+        std::size_t j = i + 1;
+        std::size_t lowest = i;
+        std::size_t highest = i;
+        long long next = 0;
+        while (j < n && columnOf(points[j], next) && next == column)
+        {
+            if (points[j].y < points[lowest].y)
+                lowest = j;
+            if (points[j].y > points[highest].y)
+                highest = j;
+            ++j;
+        }
+        const std::size_t keep[4] = {i, std::min(lowest, highest), std::max(lowest, highest), j - 1};
+        std::size_t last = n;
+        for (std::size_t k : keep)
+            if (k != last)
+            {
+                emit(points[k]);
+                last = k;
+            }
+        i = j;
+    }
+}
+
+void GUIGraph2D::XDrawFittedCurves(GXDrawingContext* context)
+{
+    const std::vector<int> models = GetFunctionModelTraceIDs();
+    if (models.empty())
+        return;
+    std::vector<GUIObject*> helpers;
+    GetSubordinateObjects(helpers, 0);
+    const GRealRect plot = GetDataAreaRect();
+    const double px = context->DeviceToLogicalDistance(1);
+    if (!(px > 0.0))
+        return;
+    GXStClip clip(context, plot);
+    for (int modelID : models)
+    {
+        auto* model = dynamic_cast<GFunctionModel*>(GetObjectPtrFromID(modelID));
+        GUIHelperDataCurveFit* fit = nullptr;
+        for (GUIObject* object : helpers)
+            if (auto* candidate = dynamic_cast<GUIHelperDataCurveFit*>(object);
+                candidate && candidate->GetFunctionModelID() == modelID)
+                fit = candidate;
+        if (!model || !fit)
+            continue;
+        GColumn* column = ColumnOf(fit->GetTraceColumnID());
+        if (!column || !column->IsVisible())
+            continue;
+        const bool onRight = IsTraceOnRight(column->GetID());
+        GXStPen pen(context, model->GetColor(), GetBaseLineWidth(), 1, model->GetColor(), 1);
+        bool first = true;
+        const double low = std::min(fit->GetRangeMin(), fit->GetRangeMax());
+        const double high = std::max(fit->GetRangeMin(), fit->GetRangeMax());
+        const bool ranged = low < high;
+        for (double x = plot.left; x <= plot.right; x += px)
+        {
+            const double X = LocalToData(GRealPoint(x, 0), onRight).x + GetModelXOffset();
+            const double value = model->CalculateValue(X);
+            if (!std::isfinite(value))
+                continue;
+            const GRealPoint at(x, DataToLocal(GRealPoint(X, value), onRight).y);
+            if (!IsFinitePoint(at))
+                continue;
+            if (first)
+            {
+                pen.MoveTo(at);
+                first = false;
+            }
+            else if (!ranged || (X >= low && X <= high))
+                pen.LineTo(at);
+            else
+            {
+                pen.MoveTo(at);
+                pen.OSSetPixel(at);
+            }
+        }
+    }
+}
+
+void GUIGraph2D::XDrawIntegralAreas(GXDrawingContext* context)
+{
+    std::vector<GUIObject*> helpers;
+    GetSubordinateObjects(helpers, 85);
+    std::vector<GUIObject*> peaks;
+    GetSubordinateObjects(peaks, 86);
+    helpers.insert(helpers.end(), peaks.begin(), peaks.end());
+    if (helpers.empty())
+        return;
+    GXStClip clip(context, GetDataAreaRect());
+    for (GUIObject* object : helpers)
+    {
+        auto* helper = dynamic_cast<GUIHelperDataIntegral*>(object);
+        GColumn* column = helper ? ColumnOf(helper->GetTraceColumnID()) : nullptr;
+        if (!column || !column->IsVisible())
+            continue;
+        std::vector<GRealPoint> polygon = helper->GetIntegralPolygon();
+        if (polygon.empty())
+            continue;
+        const bool onRight = IsTraceOnRight(column->GetID());
+        const GAxis& yAxis = onRight ? mRightYAxis : mYAxis;
+        std::vector<GRealPoint> local;
+        for (GRealPoint p : polygon)
+        {
+            if (yAxis.logarithmic && p.y <= 0.0)
+                p.y = yAxis.minimum;
+            const GRealPoint l = DataToLocal(p, onRight);
+            if (IsFinitePoint(l))
+                local.push_back(l);
+        }
+        if (local.size() < 2)
+            continue;
+        const GXColor color = column->GetColor();
+        GXStPen pen(context, color, 0.0, 1, color, 0);
+        pen.OSPolygon(local);
+    }
+}
+
+void GUIGraph2D::XDrawHelperBrackets(GXDrawingContext* context)
+{
+    const double px = context->DeviceToLogicalDistance(1);
+    const bool increasing = mXAxis.minimum < mXAxis.maximum;
+    for (const SHelperBracket& bracket : mHelperBrackets)
+    {
+        GStdObject* helper = GetObjectPtrFromID(bracket.helperID);
+        if (!helper)
+            continue;
+        const bool opensRight = bracket.isStart == increasing;
+        auto shape = [&](GXStPen& pen, const GRealRect& r)
+        {
+            const double open = opensRight ? r.right : r.left;
+            const double closed = opensRight ? r.left : r.right;
+            pen.MoveTo(GRealPoint(open, r.top));
+            pen.LineTo(GRealPoint(closed, r.top));
+            pen.LineTo(GRealPoint(closed, r.bottom));
+            pen.LineTo(GRealPoint(open, r.bottom));
+        };
+        {
+            GXStPen pen(context, kBlack, 0.0, 1, kBlack, 1);
+            shape(pen, bracket.rect);
+        }
+        if (auto* data = dynamic_cast<GUIHelperData*>(helper))
+        {
+            GColumn* column = ColumnOf(data->GetTraceColumnID());
+            const GXColor color = column ? column->GetColor() : kBlack;
+            GRealRect inset = bracket.rect;
+            inset.top += px;
+            inset.bottom -= px;
+            if (opensRight)
+                inset.left += px;
+            else
+                inset.right -= px;
+            GXStPen pen(context, color, 0.0, 1, color, 1);
+            shape(pen, inset);
+        }
+    }
+}

@@ -1,0 +1,373 @@
+// The two-dimensional graph's named areas, their layout, the axis titles
+// and the title.
+#include "GUIGraph2D.h"
+
+#include "GApplicationBrain.h"
+#include "GColumn.h"
+#include "GDataWorld.h"
+#include "GPreferences.h"
+#include "GQZTData.h"
+#include "GTextUtils.h"
+#include "GXDrawing.h"
+#include "GXDrawingContext.h"
+#include "GXStTextPen.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+const wchar_t* const kTitle = L"GXE_Graph2DTitle";
+const wchar_t* const kDataArea = L"GXE_Graph2DDataArea";
+const wchar_t* const kYTitle = L"GXE_Graph2DYAxisTitle";
+const wchar_t* const kRightYTitle = L"GXE_Graph2DDoubleYAxisTitle";
+const wchar_t* const kXTitle = L"GXE_Graph2DXAxisTitle";
+const wchar_t* const kMousePosition = L"GXE_Graph2DMousePosition";
+const wchar_t* const kYDrop = L"GXE_Graph2DYAxisDropTarget";
+const wchar_t* const kRightYDrop = L"GXE_Graph2DRightYAxisDropTarget";
+const wchar_t* const kXDrop = L"GXE_Graph2DXAxisDropTarget";
+constexpr int kColumnDrag = 2;
+
+void ScaleForLargeText(GFontSpec& font)
+{
+    GApplicationBrain* brain = GetAppBrain();
+    if (brain && brain->GetPreferences())
+        brain->GetPreferences()->ScaleFontSize(font);
+}
+
+// Text measured on the context's device; nothing is measured without one
+// (a layout before the graph is ever shown).
+GRealPoint Measure(GXDrawingContext* context, const GFontSpec& font, const std::wstring& text)
+{
+    if (!context || !context->mDeviceContext)
+        return GRealPoint(0, 0);
+    return GXStTextPen(context, font).OSGetDrawAtPointExtent(text);
+}
+
+std::vector<GQZTData*> DataObjects(const std::vector<int>& ids)
+{
+    std::vector<GQZTData*> objects;
+    for (int id : ids)
+        if (auto* object = dynamic_cast<GQZTData*>(GStdObject::GetObjectPtrFromID(id)))
+            objects.push_back(object);
+    return objects;
+}
+} // namespace
+
+GFontSpec GUIGraph2D::GetDefaultGraphFont()
+{
+    GFontSpec font;
+    GFontSpec::InitDefaults(font, false);
+    ScaleForLargeText(font);
+    return font;
+}
+
+GFontSpec GUIGraph2D::GetTitleFont()
+{
+    GFontSpec font;
+    GFontSpec::InitDefaults(font, false);
+    font.size = static_cast<int>(font.size * 1.7);
+    ScaleForLargeText(font);
+    return font;
+}
+
+double GUIGraph2D::GetTestHeight(GXDrawingContext* context, const GFontSpec& font)
+{
+    return Measure(context, font, GTextUtils::GetStringByKey(L"ZUZI_TEST_STRING")).y;
+}
+
+void GUIGraph2D::InitializeElementAreas()
+{
+    struct SArea
+    {
+        const wchar_t* name;
+        int priority;
+        int cursor;
+        int kind;
+        const wchar_t* toolTipKey;
+        bool acceptsColumns;
+    };
+    const SArea areas[] = {
+        {kTitle, 2, 16, -1, nullptr, false},
+        {kDataArea, 2, 53, 9, nullptr, false},
+        {kYTitle, 2, 37, 9, L"ZUZI_GRAPH_TOOLTIP_Y_LABEL", false},
+        {kRightYTitle, 2, 37, 9, L"ZUZI_GRAPH_TOOLTIP_Y_LABEL", false},
+        {kXTitle, 2, 36, 9, L"ZUZI_GRAPH_TOOLTIP_X_LABEL", false},
+        {kMousePosition, 5, 16, -1, nullptr, false},
+        {kYDrop, 3, 0, 9, nullptr, true},
+        {kRightYDrop, 3, 0, 9, nullptr, true},
+        {kXDrop, 3, 0, 9, nullptr, true},
+    };
+    for (const SArea& a : areas)
+    {
+        GXElementArea area(a.priority, a.cursor, a.kind);
+        if (a.toolTipKey)
+            area.toolTip = GTextUtils::GetStringByKey(a.toolTipKey);
+        if (a.acceptsColumns)
+            area.acceptDropKind = kColumnDrag;
+        SetElementArea(a.name, area);
+    }
+    mXAxis.InitializeAxisElementAreas(&mAreas, L"X");
+    mYAxis.InitializeAxisElementAreas(&mAreas, L"Y");
+    mRightYAxis.InitializeAxisElementAreas(&mAreas, L"DoubleY");
+}
+
+void GUIGraph2D::ClearAxisTitleToolTips()
+{
+    for (const wchar_t* name : {kYTitle, kRightYTitle, kXTitle})
+        mAreas[name].toolTip.clear();
+}
+
+void GUIGraph2D::SetAreaRect(const wchar_t* name, const GRealRect& rect)
+{
+    mAreas[name].rect = rect;
+}
+
+GRealRect GUIGraph2D::GetDataAreaRect() const
+{
+    return GetElementAreaRect(kDataArea);
+}
+
+double GUIGraph2D::GetMaxYTickLabelSize(GXStTextPen& pen, double* rightWidth)
+{
+    auto widest = [&pen](const GAxis& axis)
+    {
+        double width = 0.0;
+        for (const std::wstring& label : axis.GetVisibleTickLabels())
+            width = std::max(width, pen.OSGetDrawAtPointExtent(label).x);
+        return width;
+    };
+    if (rightWidth)
+        *rightWidth = mRightYAxisShown ? widest(mRightYAxis) : 0.0;
+    return widest(mYAxis);
+}
+
+GRealRect GUIGraph2D::ComputeDataAreaRect(GXDrawingContext* context, const GRealRect& bounds)
+{
+    const GFontSpec font = GetDefaultGraphFont();
+    if (!context || !context->mDeviceContext)
+    {
+        // No device to measure labels on: the least margins.
+        GRealRect area = bounds;
+        area.Normalize();
+        area.top += std::max(0.15, GetElementAreaRect(kTitle).Height());
+        area.left += GetElementAreaRect(kYTitle).Width() + 0.2;
+        area.bottom -= 0.35;
+        area.right -= 0.15;
+        return area;
+    }
+    GXStTextPen pen(context, font);
+    const double h = pen.OSGetDrawAtPointExtent(GTextUtils::GetStringByKey(L"ZUZI_TEST_STRING")).y;
+    double top = 0.15;
+    double left = 0.15;
+    double right = 0.15;
+    const double titleHeight = GetElementAreaRect(kTitle).Height();
+    if (titleHeight >= 0.15)
+        top = titleHeight;
+    double rightLabels = 0.0;
+    const double leftLabels = GetMaxYTickLabelSize(pen, &rightLabels);
+    const double bandWidth = GetElementAreaRect(kYTitle).Width();
+    left = bandWidth + 0.1 + leftLabels + 0.1;
+    const std::vector<std::wstring> labels = mXAxis.GetVisibleTickLabels();
+    double labelBand = 0.15;
+    if (!labels.empty())
+    {
+        const GRealPoint last = pen.OSGetDrawAtPointExtent(labels.back());
+        if (mXAxis.labelRotation == 0.0)
+        {
+            right = last.x / 2 + 0.1;
+            labelBand = h;
+        }
+        else
+        {
+            right = last.y / 2 + 0.1;
+            GFontSpec rotated = font;
+            rotated.rotation = mXAxis.labelRotation;
+            GXStTextPen rotatedPen(context, rotated);
+            labelBand = 0.0;
+            for (const std::wstring& label : labels)
+                labelBand = std::max(labelBand, rotatedPen.OSGetDrawAtPointExtent(label).y);
+        }
+    }
+    const double bottom = h / 2 + 0.1 + 0.1 + labelBand;
+    if (rightLabels > 0.0)
+    {
+        right = std::max(right, bandWidth + rightLabels + 0.1);
+        right += 0.1;
+    }
+    GRealRect area = bounds;
+    area.Normalize();
+    area.top += top;
+    area.left += left;
+    area.bottom -= bottom;
+    area.right -= right;
+    return area;
+}
+
+void GUIGraph2D::ResizeElementAreas(GXDrawingContext* context)
+{
+    GUIGraph::ResizeElementAreas(context);
+    const GRealRect bounds = GetBackgroundAreaRect();
+    const GFontSpec font = GetDefaultGraphFont();
+    const double testHeight = GetTestHeight(context, font);
+
+    const double titleHeight = Measure(context, GetTitleFont(), GetGraphTitle()).y;
+    SetAreaRect(kTitle, GRealRect(bounds.left, bounds.top, bounds.right,
+                                  bounds.top + titleHeight + GXDrawing::ScreenPixelsToPoints(0.05)));
+    const double bandWidth = testHeight + 0.1;
+    SetAreaRect(kYTitle, GRealRect(bounds.left, bounds.top, bounds.left + bandWidth, bounds.bottom));
+    if (mRightYAxisShown)
+        SetAreaRect(kRightYTitle, GRealRect(bounds.right - bandWidth, bounds.top, bounds.right, bounds.bottom));
+
+    for (GAxis* axis : {&mXAxis, &mYAxis, &mRightYAxis})
+        axis->UpdateTicks();
+    const GRealRect plot = ComputeDataAreaRect(context, bounds);
+    const bool plotChanged = GetElementAreaRect(kDataArea) != plot;
+    SetAreaRect(kDataArea, plot);
+    if (plotChanged)
+        Broadcast(253, this);
+
+    mYAxis.ResizeAxisElementAreas(GRealRect(bounds.left, plot.top, plot.left, plot.bottom), context);
+    mRightYAxis.ResizeAxisElementAreas(mRightYAxisShown ? GRealRect(plot.right, plot.top, bounds.right, plot.bottom)
+                                                        : GRealRect(0, 0, 0, 0),
+                                       context);
+    mXAxis.ResizeAxisElementAreas(GRealRect(plot.left, plot.bottom, plot.right, bounds.bottom), context);
+
+    SetAreaRect(kXTitle, GRealRect(plot.left, bounds.bottom - testHeight, plot.right, bounds.bottom));
+    SetAreaRect(kYDrop, GRealRect(bounds.left + 0.04, plot.top, plot.left, plot.bottom));
+    SetAreaRect(kRightYDrop, GRealRect(plot.right, plot.top, bounds.right - 0.04, plot.bottom));
+    SetAreaRect(kXDrop, GRealRect(plot.left, plot.bottom, plot.right, bounds.bottom - 0.04));
+    const GRealRect mouse(bounds.left + GXDrawing::ScreenPixelsToPoints(0.1),
+                          bounds.bottom - testHeight - GXDrawing::ScreenPixelsToPoints(0.05), bounds.right,
+                          bounds.bottom);
+    SetAreaRect(kMousePosition, mouse);
+    mAreas[kYTitle].rect.bottom = mouse.top;
+
+    RebuildHelperBrackets();
+    if (mAutoscalePending)
+        DoAutoscale(mPendingAutoscaleMode, &mPendingAutoscaleValues);
+    int id = GetID();
+    Broadcast(264, &id);
+}
+
+std::vector<int> GUIGraph2D::GetLeftAxisObjectIDs() const
+{
+    std::vector<int> ids;
+    for (const STracePair& pair : mTracePairs)
+        if (!(mRightYAxisShown && IsOnRightYAxis(pair.traceID)) &&
+            std::find(ids.begin(), ids.end(), pair.traceID) == ids.end())
+            ids.push_back(pair.traceID);
+    return ids;
+}
+
+std::vector<SDisplayString> GUIGraph2D::GetXAxisDisplayStrings(GXDrawingContext* context, double width,
+                                                               const GFontSpec& font)
+{
+    auto* base = dynamic_cast<GColumn*>(GetObjectPtrFromID(GetBaseColumnID()));
+    if (base && base->IsTimeOfDay() && !mXAxis.GetCaption().empty())
+    {
+        SDisplayString entry;
+        entry.text = base->GetName() + L" (" + mXAxis.GetCaption() + L")";
+        entry.color = base->GetColor();
+        const GRealPoint extent = Measure(context, font, entry.text);
+        entry.width = extent.x;
+        entry.height = extent.y;
+        return {entry};
+    }
+    if (GetBaseColumnID() == 0)
+        return {};
+    return GXDrawing::XGenerateMultiColumnDisplayStrings(context, DataObjects({GetBaseColumnID()}), width, font);
+}
+
+std::vector<SDisplayString> GUIGraph2D::CustomTitle(GXDrawingContext* context, const std::wstring& text,
+                                                    const GFontSpec& font) const
+{
+    SDisplayString entry;
+    entry.text = text;
+    entry.color = mYLabelColor;
+    const GRealPoint extent = Measure(context, font, text);
+    entry.width = extent.x;
+    entry.height = extent.y;
+    return {entry};
+}
+
+std::vector<SDisplayString> GUIGraph2D::GetYAxisDisplayStrings(GXDrawingContext* context, double height,
+                                                               const GFontSpec& font)
+{
+    if (!mYLabel.empty())
+        return CustomTitle(context, mYLabel, font);
+    return GXDrawing::XGenerateMultiColumnDisplayStrings(context, DataObjects(GetLeftAxisObjectIDs()), height, font);
+}
+
+std::vector<SDisplayString> GUIGraph2D::GetRightYAxisDisplayStrings(GXDrawingContext* context, double height,
+                                                                    const GFontSpec& font)
+{
+    if (!mRightYLabel.empty())
+        return CustomTitle(context, mRightYLabel, font);
+    return GXDrawing::XGenerateMultiColumnDisplayStrings(context, DataObjects(mRightAxisColumnIDs), height, font);
+}
+
+void GUIGraph2D::XDrawTitle(GXDrawingContext* context)
+{
+    GFontSpec font = GetTitleFont();
+    font.color = GetTitleColor();
+    GXStTextPen pen(context, font);
+    const GRealRect band = GetElementAreaRect(kTitle);
+    const GRealPoint extent = pen.OSGetDrawAtPointExtent(GetGraphTitle());
+    pen.OSDrawAtPoint(GetGraphTitle(),
+                      GRealPoint(band.left + (band.Width() - extent.x) / 2, band.top + (band.Height() - extent.y) / 2),
+                      band);
+}
+
+void GUIGraph2D::XDrawAxisTitles(GXDrawingContext* context)
+{
+    GFontSpec font = GetFontSpecForContext(context);
+    ScaleForLargeText(font);
+
+    GRealRect xBand = GetElementAreaRect(kXTitle);
+    const std::vector<SDisplayString> xStrings = GetXAxisDisplayStrings(context, xBand.Width(), font);
+    if (!xStrings.empty())
+    {
+        const SDisplayString& first = xStrings.front();
+        // The title keeps clear of the mouse-position readout.
+        const double clear = GetElementAreaRect(kMousePosition).left + mMousePositionWidth;
+        const double start = xBand.left + (xBand.Width() - first.width) / 2;
+        if (start < clear)
+            xBand.Offset(clear - start, 0);
+        GFontSpec colored = font;
+        colored.color = first.color;
+        GXStTextPen pen(context, colored);
+        pen.OSDrawAtPoint(first.text,
+                          GRealPoint(xBand.left + (xBand.Width() - first.width) / 2,
+                                     xBand.top + (xBand.Height() - first.height) / 2),
+                          xBand);
+    }
+    auto drawVertical = [&](const std::vector<SDisplayString>& strings, const GRealRect& band)
+    {
+        double total = 0.0;
+        double tallest = 0.0;
+        for (const SDisplayString& s : strings)
+        {
+            total += s.width;
+            tallest = std::max(tallest, s.height);
+        }
+        GRealPoint at(band.left + (band.Width() - tallest) / 2, (band.top + band.bottom) / 2 + total / 2);
+        for (const SDisplayString& s : strings)
+        {
+            GFontSpec rotated = font;
+            rotated.rotation = 90.0;
+            rotated.justification = 0;
+            rotated.color = s.color;
+            GXStTextPen pen(context, rotated);
+            pen.OSDrawAtPoint(s.text, at, band);
+            at.y -= s.width;
+        }
+    };
+    const GRealRect yBand = GetElementAreaRect(kYTitle);
+    drawVertical(GetYAxisDisplayStrings(context, yBand.Height(), font), yBand);
+    if (mRightYAxisShown)
+    {
+        const GRealRect rightBand = GetElementAreaRect(kRightYTitle);
+        drawVertical(GetRightYAxisDisplayStrings(context, rightBand.Height(), font), rightBand);
+    }
+}

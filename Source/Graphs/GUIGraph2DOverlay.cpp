@@ -1,0 +1,315 @@
+// What the two-dimensional graph draws over its cached content on every
+// paint: the mouse-position readout, the examine line and its circles, the
+// tangent lines and the live values of an events-with-entry collection.
+#include "GUIGraph2D.h"
+
+#include "GApplicationBrain.h"
+#include "GColumn.h"
+#include "GDataWorld.h"
+#include "GFunctionModel.h"
+#include "GPreferences.h"
+#include "GUtils.h"
+#include "GXDrawing.h"
+#include "GXDrawingContext.h"
+#include "GXStClip.h"
+#include "GXStPen.h"
+#include "GXStTextPen.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+const GXColor kBlack(0, 0, 0, 0xFFFF, 46);
+constexpr double kCircleRadius = 0.05;
+constexpr double kTangentLength = 0.75;
+
+GColumn* ColumnOf(int id)
+{
+    return id == 0 ? nullptr : dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(id));
+}
+
+GDataWorld* World()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    return brain ? brain->GetDataWorld() : nullptr;
+}
+
+bool IsFinitePoint(const GRealPoint& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+void DrawCircle(GXStPen& pen, const GRealPoint& centre)
+{
+    if (!IsFinitePoint(centre))
+        return;
+    pen.OSOval(GRealRect(centre.x - kCircleRadius, centre.y - kCircleRadius, centre.x + kCircleRadius,
+                         centre.y + kCircleRadius));
+}
+} // namespace
+
+std::wstring GUIGraph2D::BuildMousePositionText(GXDrawingContext* /*context*/)
+{
+    // The readout's text comes with the graph's mouse handling.
+    return std::wstring();
+}
+
+void GUIGraph2D::XDrawAfterCachedBitmap(GXDrawingContext* context)
+{
+    XDrawMousePosition(context);
+    {
+        GXStClip clip(context, GetDataAreaRect());
+        if (IsExamineShown())
+            XDrawExamineLine(context);
+        if (IsTangentShown())
+            XDrawTangentLines(context);
+        if (mShowLiveEWEValues && mLiveEWEValues.size() >= 2)
+            XDrawLiveEWEValues(context);
+    }
+    GUIGraph::XDrawAfterCachedBitmap(context);
+}
+
+void GUIGraph2D::XDrawMousePosition(GXDrawingContext* context)
+{
+    if (!IsCursorStatusShown())
+        return;
+    const GRealRect area = GetElementAreaRect(L"GXE_Graph2DMousePosition");
+    GRealRect clipRect = area;
+    if (!context->mUpdateRect.IsEmpty())
+    {
+        GRealRect update = PageToLocal(context->mUpdateRect);
+        update.Normalize();
+        if (update.right < area.left || update.left > area.right || update.bottom < area.top ||
+            update.top > area.bottom)
+            return;
+        clipRect = area.Intersect(update);
+    }
+    GXStClip clip(context, clipRect);
+    const std::wstring text = BuildMousePositionText(context);
+    if (text.empty())
+        return;
+    GFontSpec font = GetFontSpecForContext(context);
+    if (GApplicationBrain* brain = GetAppBrain(); brain && brain->GetPreferences())
+        brain->GetPreferences()->ScaleFontSize(font);
+    GXStTextPen pen(context, font);
+    const double width = pen.OSGetDrawAtPointExtent(text).x;
+    if (width != mMousePositionWidth)
+    {
+        // The X-axis title moves clear of the readout at the next content
+        // drawing.
+        mMousePositionWidth = width;
+        SetContentDirty(true);
+        InvalidateArea(L"GXE_Graph2DXAxisTitle");
+    }
+    pen.OSDrawInRect(text, area, clipRect);
+}
+
+bool GUIGraph2D::GetInterpolatedTracePoint(const STracePair& pair, double x, GRealPoint* point) const
+{
+    GDataWorld* world = World();
+    if (!world || !point)
+        return false;
+    const std::vector<GRealPoint> points = world->GetValidXYPoints(pair.baseColumnID, pair.traceID, nullptr, GetID());
+    for (std::size_t i = 1; i < points.size(); ++i)
+    {
+        const GRealPoint& a = points[i - 1];
+        const GRealPoint& b = points[i];
+        if (!GUtils::IsBetween(a.x, x, b.x) || !std::isfinite(a.x) || !std::isfinite(b.x))
+            continue;
+        point->x = x;
+        point->y = a.x == b.x ? a.y : a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+        return true;
+    }
+    return false;
+}
+
+bool GUIGraph2D::GetInterpolatedTangent(const STracePair& pair, double x, double* slope, GRealPoint* point) const
+{
+    GDataWorld* world = World();
+    if (!world || !slope)
+        return false;
+    const std::vector<GRealPoint> points = world->GetValidXYPoints(pair.baseColumnID, pair.traceID, nullptr, GetID());
+    for (std::size_t i = 1; i < points.size(); ++i)
+    {
+        const GRealPoint& a = points[i - 1];
+        const GRealPoint& b = points[i];
+        if (!GUtils::IsBetween(a.x, x, b.x) || !std::isfinite(a.x) || !std::isfinite(b.x))
+            continue;
+        if (a.x == b.x)
+            return false;
+        *slope = (b.y - a.y) / (b.x - a.x);
+        if (point)
+            *point = GRealPoint(x, a.y + *slope * (x - a.x));
+        return true;
+    }
+    return false;
+}
+
+bool GUIGraph2D::GetValidTangentValueFromIndex(const STracePair& pair, std::int32_t row, double* slope) const
+{
+    GDataWorld* world = World();
+    if (!world || !slope)
+        return false;
+    std::vector<int> rows;
+    const std::vector<GRealPoint> points = world->GetValidXYPoints(pair.baseColumnID, pair.traceID, &rows, GetID());
+    const auto found = std::find(rows.begin(), rows.end(), row);
+    if (found == rows.end() || points.size() < 2)
+        return false;
+    const auto i = static_cast<std::size_t>(found - rows.begin());
+    const std::size_t before = i == 0 ? 0 : i - 1;
+    const std::size_t after = std::min(i + 1, points.size() - 1);
+    if (points[after].x == points[before].x)
+        return false;
+    *slope = (points[after].y - points[before].y) / (points[after].x - points[before].x);
+    return std::isfinite(*slope);
+}
+
+void GUIGraph2D::GetTangentLine(double slope, const GRealPoint& point, GRealPoint* start, GRealPoint* end,
+                                bool onRight) const
+{
+    const double a = std::atan(slope);
+    const GRealPoint from = DataToLocal(GRealPoint(point.x - std::cos(a), point.y - std::sin(a)), onRight);
+    const GRealPoint to = DataToLocal(GRealPoint(point.x + std::cos(a), point.y + std::sin(a)), onRight);
+    const GRealPoint centre = DataToLocal(point, onRight);
+    double dx = to.x - from.x;
+    double dy = to.y - from.y;
+    const double length = std::hypot(dx, dy);
+    if (!(length > 0.0) || !std::isfinite(length))
+    {
+        *start = *end = GRealPoint(std::nan(""), std::nan(""));
+        return;
+    }
+    dx *= kTangentLength / 2 / length;
+    dy *= kTangentLength / 2 / length;
+    *start = GRealPoint(centre.x - dx, centre.y - dy);
+    *end = GRealPoint(centre.x + dx, centre.y + dy);
+}
+
+void GUIGraph2D::XDrawExamineLine(GXDrawingContext* context)
+{
+    const double x = GetExaminePosition().x;
+    if (!GUtils::IsBetween(mXAxis.minimum, x, mXAxis.maximum))
+        return;
+    GXStPen pen(context, kBlack, 0.0, 1, kBlack, 1);
+    const GRealPoint top = DataToLocal(GRealPoint(x, mYAxis.minimum), false);
+    const GRealPoint bottom = DataToLocal(GRealPoint(x, mYAxis.maximum), false);
+    if (IsFinitePoint(top) && IsFinitePoint(bottom))
+    {
+        pen.MoveTo(top);
+        pen.LineTo(bottom);
+    }
+    const std::vector<STracePair> visible = GetTraces(true);
+    const std::vector<int> models = GetFunctionModelTraceIDs();
+    const bool interpolate = IsInterpolationShown();
+    if (!visible.empty() && (models.empty() || !interpolate))
+        for (const STracePair& pair : visible)
+        {
+            GColumn* base = ColumnOf(pair.baseColumnID);
+            if (!base || !ColumnOf(pair.traceID))
+                continue;
+            GRealPoint point;
+            if (interpolate)
+            {
+                if (!GetInterpolatedTracePoint(pair, x, &point))
+                    continue;
+            }
+            else
+            {
+                const SExaminePoint* examined = FindExaminePoint(pair);
+                if (!examined)
+                    continue;
+                point = GRealPoint(examined->x, examined->y);
+                // A text base column plots its rows at row + 1.
+                if (!base->IsValidNumber(static_cast<std::uint32_t>(std::max(examined->row, 0))))
+                {
+                    if (examined->row < 0)
+                        continue;
+                    point.x = examined->row + 1;
+                }
+            }
+            DrawCircle(pen, DataToLocal(point, IsTraceOnRight(pair.traceID)));
+        }
+    if (interpolate)
+        for (int modelID : models)
+        {
+            // A model deleted while its circle shows is passed over.
+            auto* model = dynamic_cast<GFunctionModel*>(GetObjectPtrFromID(modelID));
+            if (!model)
+                continue;
+            DrawCircle(pen, DataToLocal(GRealPoint(x, model->CalculateValue(x + GetModelXOffset())), false));
+        }
+}
+
+void GUIGraph2D::XDrawTangentLines(GXDrawingContext* context)
+{
+    const double x = GetExaminePosition().x;
+    const double px = context->DeviceToLogicalDistance(1);
+    double width = 3.0 * px;
+    if (GApplicationBrain* brain = GetAppBrain();
+        brain && brain->GetPreferences() && brain->GetPreferences()->mThickGraphLines)
+        width *= 2.0;
+    GXStPen pen(context, kBlack, width, 1, kBlack, 1);
+    mTangentSlopes.clear();
+    auto drawLine = [&](double slope, const GRealPoint& point, bool onRight)
+    {
+        GRealPoint start;
+        GRealPoint end;
+        GetTangentLine(slope, point, &start, &end, onRight);
+        if (!IsFinitePoint(start) || !IsFinitePoint(end))
+            return;
+        pen.MoveTo(start);
+        pen.LineTo(end);
+    };
+    const std::vector<int> models = GetFunctionModelTraceIDs();
+    if (!models.empty() && IsInterpolationShown())
+    {
+        for (int modelID : models)
+        {
+            auto* model = dynamic_cast<GFunctionModel*>(GetObjectPtrFromID(modelID));
+            if (!model)
+                continue;
+            double slope = 0.0;
+            if (!model->CalculateTangent(x, px, &slope) || !std::isfinite(slope))
+                continue;
+            drawLine(slope, GRealPoint(x, model->CalculateValue(x)), false);
+            mTangentSlopes[modelID] = slope;
+        }
+        return;
+    }
+    for (const STracePair& pair : GetTraces(true))
+    {
+        if (!ColumnOf(pair.baseColumnID) || !ColumnOf(pair.traceID))
+            continue;
+        GRealPoint found;
+        std::int32_t row = -1;
+        if (!FindClosestTracePoint(pair, x, &found, &row))
+            continue;
+        double slope = 0.0;
+        GRealPoint centre = found;
+        const bool have = IsInterpolationShown() ? GetInterpolatedTangent(pair, x, &slope, &centre)
+                                                 : GetValidTangentValueFromIndex(pair, row, &slope);
+        if (have)
+            drawLine(slope, centre, IsTraceOnRight(pair.traceID));
+    }
+}
+
+void GUIGraph2D::XDrawLiveEWEValues(GXDrawingContext* context)
+{
+    if (mLiveEWEValues.size() < 2)
+        return;
+    const double x = mLiveEWEValues.front().value;
+    for (std::size_t i = 1; i < mLiveEWEValues.size(); ++i)
+    {
+        // A column deleted while its live value shows is passed over.
+        GColumn* column = ColumnOf(mLiveEWEValues[i].columnID);
+        if (!column)
+            continue;
+        const GRealPoint at =
+            DataToLocal(GRealPoint(x, mLiveEWEValues[i].value), IsTraceOnRight(column->GetID()));
+        if (!IsFinitePoint(at))
+            continue;
+        GXDrawing::XDrawPointSymbol(context, at, column->GetPointStyle(), column->GetColor(),
+                                    GetPointProtectorSizeForContext(context, column));
+    }
+}
