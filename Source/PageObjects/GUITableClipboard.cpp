@@ -234,6 +234,7 @@ void GUITable::ClearOrDeleteSelectedCells(bool clear)
     const std::vector<SColumnSelection> records = mSelection;
     const std::vector<int> visible = GetVisibleColumnIDs();
     std::vector<int> done;
+    // The data set refuses a column the user may not delete (a sensor's).
     const auto deleteColumn = [](int columnID)
     {
         GColumn* column = dynamic_cast<GColumn*>(GetObjectPtrFromID(columnID));
@@ -257,11 +258,6 @@ void GUITable::ClearOrDeleteSelectedCells(bool clear)
         done.push_back(record.columnID);
         GColumn* column = ColumnOf(record.columnID);
         if (!column || record.starts.empty() || record.ends.empty())
-            continue;
-        // What the commands are offered for decides what they touch: a
-        // column the user may not delete, or an analysis column, keeps its
-        // cells when it is selected beside others.
-        if (column->IsFFTColumn() || column->IsHistogramColumn() || !column->GetAllowUserDelete())
             continue;
         if (!column->GetLocked())
         {
