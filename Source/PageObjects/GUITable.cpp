@@ -848,7 +848,8 @@ bool GUITable::IsEnabledForMessage(int message)
                 return true;
             break;
         case 15:
-            // The clipboard's formats come with the table's clipboard work.
+            if (GTextUtils::OSIsTextOnClipboard())
+                return true;
             break;
         case 20:
             if (IsSelectionClearableOrDeletable(false))

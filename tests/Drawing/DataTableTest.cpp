@@ -3,6 +3,8 @@
 // in view), its hit tests and scrolling, and what it draws on the screen and
 // in print. Layouts and drawings use a recording device at 72 pixels per inch.
 #include "CPainterDC.h"
+#include "CWinSmartRichEdit.h"
+#include "CWinTarn.h"
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
@@ -690,8 +692,12 @@ TEST_F(DataTable, RendersIntoAnImage)
     Column(2)->SetCellState(3, 3);
     AddRun(L"Run 2", {L"Force"}, 12);
     (void)run;
-    mTable->SelectCell(ID(1), 2);
     SetBackgroundSize(4.2, 4);
+    OpenWindow();
+    // A range over two columns, and the editor open on another cell.
+    mTable->SelectCell(ID(0), 6);
+    ASSERT_TRUE(mTable->ActivateLocalEditInArea(L"12.5"));
+    mTable->SelectCellRange(1, 4, ID(1), ID(2), 0);
     QImage image(720, 540, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -700,7 +706,10 @@ TEST_F(DataTable, RendersIntoAnImage)
     mTable->ResizeElementAreas(&mScreen);
     mTable->XDrawSelf(&mScreen);
     mScreen.mDeviceContext = &mDC;
+    if (CWinSmartRichEdit* editor = CWinTarn::GetApp()->GetCurrentInPlaceEdit())
+        editor->render(&painter, editor->geometry().topLeft());
     painter.end();
+    mTable->DeactivateLocalEditIfActive(false);
     // The cells' background is white and the headers' light gray.
     const GRealRect cells = Area(kTableCellsArea);
     EXPECT_EQ(qRgb(255, 255, 255), At(image, int(cells.right * 72) - 3, int(cells.bottom * 72) - 3));
@@ -1013,6 +1022,20 @@ TEST_F(DataTable, CopyingWithoutASelectionCopiesEveryCellAndSelectsNothing)
     selection.records = {SColumnSelection{ID(0), {1}, {0}}, SColumnSelection{ID(2), {0}, {1}}};
     mTable->SetSelection(selection);
     EXPECT_EQ(L"0\t\t20\n1\t\t21", mTable->GetSelectedTabText());
+}
+
+TEST_F(DataTable, CutCellsPasteBackThroughTheClipboard)
+{
+    AddRun(L"Run 1", {L"A", L"B"}, 4);
+    mTable->SetFocus(true);
+    mTable->SelectCellRange(1, 2, ID(0), ID(0), 0);
+    ASSERT_EQ(1, mTable->GUITable::DoEditCut());
+    EXPECT_EQ(L"0|3", Cells(Column(0)));
+    EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_EDITCUT"), Brain().GetUndoStack().back().label);
+    EXPECT_TRUE(mTable->IsEnabledForMessage(15));
+    mTable->SelectCell(ID(1), 3);
+    ASSERT_EQ(1, mTable->GUITable::DoEditPaste(true));
+    EXPECT_EQ(L"10|11|12|1|2", Cells(Column(1)));
 }
 
 TEST_F(DataTable, PastedFieldsFillCellsSkipOrWriteProtectedOnesAndGrowTheTable)
