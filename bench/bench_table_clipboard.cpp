@@ -26,8 +26,8 @@ namespace
 constexpr std::uint32_t kRows = 100000;
 constexpr std::uint32_t kFewRows = 10000;
 constexpr int kColumns = 3;
-constexpr double kCopyRatioAllowed = 25.0;
-constexpr double kPasteRatioAllowed = 60.0;
+constexpr double kCopyRatioAllowed = 8.0;
+constexpr double kPasteRatioAllowed = 25.0;
 
 struct Fixture
 {

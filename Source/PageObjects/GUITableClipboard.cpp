@@ -38,24 +38,33 @@ void RecordUndo(const wchar_t* key)
         brain->RecordComboUndo(GTextUtils::GetStringByKey(key), true, true);
 }
 
-// The lines of the text after its line endings are made one kind, without
-// their endings.
+// The lines of the text, without their endings: CR LF, LF, CR and a pair
+// of CRs (with or without an LF after them) each end one line. One pass, so
+// that a long clipboard text is read in time linear in its length.
 std::vector<std::wstring> SplitLines(const std::wstring& text)
 {
     std::vector<std::wstring> lines;
-    const std::wstring normal = GTextUtils::OSConvertLineEndings(text);
+    std::size_t start = 0;
     std::size_t at = 0;
-    while (at < normal.size())
+    const std::size_t size = text.size();
+    while (at < size)
     {
-        std::size_t end = normal.find(L"\r\n", at);
-        if (end == std::wstring::npos)
+        const wchar_t c = text[at];
+        if (c != L'\r' && c != L'\n')
         {
-            lines.push_back(normal.substr(at));
-            break;
+            ++at;
+            continue;
         }
-        lines.push_back(normal.substr(at, end - at));
-        at = end + 2;
+        lines.push_back(text.substr(start, at - start));
+        ++at;
+        if (c == L'\r' && at < size && text[at] == L'\r')
+            ++at;
+        if (c == L'\r' && at < size && text[at] == L'\n')
+            ++at;
+        start = at;
     }
+    if (start < size)
+        lines.push_back(text.substr(start));
     return lines;
 }
 
