@@ -22,7 +22,9 @@
 #include "ScopedFakeClock.h"
 #include "GTextUtils.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -1317,6 +1319,22 @@ TEST_F(DataTable, AnEditedCellIsStoredOnlyWhenChangedAndWithoutLineBreaks)
         EXPECT_FALSE(mTable->HasSelection()) << "no cell shows selected after an edit";
         Column(0)->SetCellFromText(2, L"2");
     }
+}
+
+TEST_F(DataTable, EnterInTheEditorStoresTheCellWithoutTheLineBreakAndMovesDown)
+{
+    AddRun(L"Run 1", {L"A"}, 5);
+    OpenWindow();
+    Brain().GetPreferences()->mMoveTableSelectionDown = true;
+    mTable->SelectCell(ID(0), 1);
+    ASSERT_TRUE(mTable->ActivateLocalEditInArea(std::wstring()));
+    mTable->GetCellEdit().OSInsertText(L"9");
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(CWinTarn::GetApp()->GetCurrentInPlaceEdit(), &press);
+    EXPECT_EQ(L"0|9|2|3|4", Cells(Column(0)));
+    EXPECT_EQ(2, mTable->GetFirstSelectedRow());
+    EXPECT_TRUE(mTable->IsLocalEditActive());
+    mTable->DeactivateLocalEditIfActive(false);
 }
 
 TEST_F(DataTable, NoEditorOpensOnAProtectedOrHiddenAwayCellAndALateEditIsDropped)
