@@ -484,7 +484,9 @@ bool GUITable::ProcessTag(GFileIO& reader, int tag)
         std::wstring widthText;
         content >> idText >> widthText;
         const long long id = GTextUtils::ConvertStringToInteger(idText);
-        if (id <= 0 || id > INT32_MAX)
+        // A column is shown once: a second entry would also be dropped by
+        // the first insertion of new data, so that copies would differ.
+        if (id <= 0 || id > INT32_MAX || IsColumnInList(static_cast<int>(id)))
             return true;
         mColumnIDs.push_back(static_cast<int>(id));
         const double width = GTextUtils::ConvertStringToNumber(widthText);

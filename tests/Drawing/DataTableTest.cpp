@@ -280,6 +280,11 @@ TEST_F(DataTable, AStoredWidthIsKeptUsableAndAFontKeepsAtLeastOnePoint)
         EXPECT_EQ(c.entry, read->HasColumnWidthEntry(id));
         EXPECT_DOUBLE_EQ(c.read, read->GetColumnWidth(id));
     }
+    // A column listed twice is shown once, with its first width.
+    const std::wstring entry = L"<TableColumn> " + std::to_wstring(id);
+    GUITable* twice = Read(L"<PageTable>" + entry + L" 1.5 </TableColumn>" + entry + L" 2 </TableColumn></PageTable>");
+    EXPECT_EQ(std::vector<int>{id}, twice->GetColumnIDs());
+    EXPECT_DOUBLE_EQ(1.5, twice->GetColumnWidth(id));
     for (const wchar_t* size : {L"0", L"x", L"-4"})
     {
         GUITable* read =
