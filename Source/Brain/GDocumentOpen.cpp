@@ -239,7 +239,7 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
         if (tableID != 0 && GetCurrentPage()->IsDeepChildID(tableID))
             if (auto* table = dynamic_cast<GUITable*>(GetObjectPtrFromID(tableID)))
             {
-                table->SetSelectedCell(columnID, row);
+                table->SelectCell(columnID, row);
                 table->SetSelected(true);
                 table->ActivateLocalEditInArea(std::wstring());
             }

@@ -261,7 +261,7 @@ void GDocument::RestoreUndo(std::wistream* stream, std::vector<GCellVector> cell
         GetTableSelectionToRestore(tableID, columnID, row);
         if (auto* table = tableID != 0 ? dynamic_cast<GUITable*>(GetObjectPtrFromID(tableID)) : nullptr)
         {
-            table->SetSelectedCell(columnID, row);
+            table->SelectCell(columnID, row);
             table->SetSelected(true);
             table->ActivateLocalEditInArea(std::wstring());
         }

@@ -530,7 +530,7 @@ void GPage::OnSetTableActive()
     if (y->GetName() != GTextUtils::GetStringByKey(L"ZUZI_Y") || y->GetNumCells() != 0)
         return;
     table->SetSelected(true);
-    table->SetSelectedCell(columnIDs[0], 0);
+    table->SelectCell(columnIDs[0], 0);
     table->ActivateLocalEditInArea(std::wstring());
     DisplayOrderChanged();
 }

@@ -422,167 +422,6 @@ void GUITable::CopyFromMostRecentlyCreated(GUIObject* newest)
     }
 }
 
-// --- Selection ---
-
-bool GUITable::GetSelectedRows(int& firstRow, int& rowCount) const
-{
-    firstRow = -1;
-    rowCount = 0;
-    if (!mHasSelection || mSelection.empty() || mSelection.front().starts.empty() ||
-        mSelection.front().ends.empty())
-        return false;
-    const SColumnSelection& record = mSelection.front();
-    const std::int64_t start = record.starts.front();
-    std::int64_t end = record.ends.front();
-    if (end == -1)
-    {
-        // Through the last row of the column.
-        const GColumn* column = ColumnOf(record.columnID);
-        end = column ? std::max<std::int64_t>(start, std::int64_t(column->GetNumCells()) - 1) : start;
-    }
-    firstRow = static_cast<int>(std::min(start, end));
-    rowCount = static_cast<int>(std::min<std::int64_t>(std::llabs(end - start) + 1, INT32_MAX));
-    return true;
-}
-
-std::wstring GUITable::GetSelectedTabText() const
-{
-    std::vector<GColumn*> columns;
-    std::uint32_t rows = 0;
-    for (int id : mColumnIDs)
-        if (auto* column = dynamic_cast<GColumn*>(GetObjectPtrFromID(id)))
-        {
-            columns.push_back(column);
-            rows = std::max(rows, column->GetNumCells());
-        }
-    std::uint32_t first = 0;
-    int selectedFirst = 0;
-    int selectedCount = 0;
-    if (GetSelectedRows(selectedFirst, selectedCount) && selectedFirst >= 0)
-    {
-        first = static_cast<std::uint32_t>(selectedFirst);
-        rows = std::min<std::uint32_t>(rows, first + static_cast<std::uint32_t>(selectedCount));
-    }
-    std::wstring text;
-    for (std::uint32_t row = first; row < rows; ++row)
-    {
-        if (row != first)
-            text += L'\n';
-        for (std::size_t i = 0; i < columns.size(); ++i)
-        {
-            if (i != 0)
-                text += L'\t';
-            if (row < columns[i]->GetNumCells())
-                text += columns[i]->GetCellString(row, false);
-        }
-    }
-    return text;
-}
-
-void GUITable::SetSelectedCell(int columnID, int row)
-{
-    mSelectedCellColumnID = columnID;
-    mSelectedCellRow = row;
-    mSelection.assign(1, SColumnSelection{columnID, {row}, {row}});
-    mHasSelection = true;
-}
-
-void GUITable::SelectAllCells(bool select)
-{
-    mSelection.clear();
-    mHasSelection = false;
-    if (!select)
-        return;
-    for (int id : GetVisibleColumnIDs())
-        mSelection.push_back(SColumnSelection{id, {0}, {-1}});
-    mHasSelection = !mSelection.empty();
-}
-
-void GUITable::SelectCell(int columnID, int row)
-{
-    SetSelectedCell(columnID, row);
-}
-
-bool GUITable::IsCellSelected(int row, int columnID) const
-{
-    if (!HasSelection())
-        return false;
-    for (const SColumnSelection& record : mSelection)
-    {
-        if (record.columnID != columnID)
-            continue;
-        const GColumn* column = ColumnOf(columnID);
-        for (std::size_t i = 0; i < record.starts.size() && i < record.ends.size(); ++i)
-        {
-            const std::int64_t a = record.starts[i];
-            const std::int64_t b = LastRowOf(record.ends[i], column);
-            if (row >= std::min(a, b) && row <= std::max(a, b))
-                return true;
-        }
-    }
-    return false;
-}
-
-bool GUITable::IsHighlightedCell(int columnID, int row) const
-{
-    return std::find(mHighlightedCells.begin(), mHighlightedCells.end(), std::make_pair(columnID, row)) !=
-           mHighlightedCells.end();
-}
-
-// The selecting, clipboard, cell and maximising operations below are the
-// least that the table's messages need; their own work completes them.
-void GUITable::UpdateSelectionFromGraph(void*) {}
-void GUITable::HighlightCellsFromGraph(int) {}
-void GUITable::AutoScrollDuringDrag(const GRealPoint&) {}
-
-bool GUITable::IsAnyCellUnselected() const
-{
-    return true;
-}
-
-bool GUITable::IsAnySelectedCellStruckOutOrNot(bool) const
-{
-    return false;
-}
-
-bool GUITable::IsSelectionClearableOrDeletable(bool) const
-{
-    return false;
-}
-
-bool GUITable::IsSelectionADeletableColumn() const
-{
-    return false;
-}
-
-int GUITable::DoEditCut()
-{
-    return 0;
-}
-
-int GUITable::DoEditCopy()
-{
-    return 0;
-}
-
-int GUITable::DoEditPaste(bool)
-{
-    return 0;
-}
-
-int GUITable::DoEditClearOrDelete(bool)
-{
-    return 0;
-}
-
-int GUITable::DoEditStrikeThroughOrRestore(bool)
-{
-    return 0;
-}
-
-void GUITable::AddNewDataColumns(const std::vector<int>&) {}
-void GUITable::AddBrowserDataSets() {}
-void GUITable::MoveColumnsToFront(const std::vector<int>&) {}
 void GUITable::DoMaximizeTable() {}
 void GUITable::RestoreFromMaximize(bool) {}
 
@@ -624,7 +463,7 @@ void GUITable::WriteToXDUDStream(std::wostream& stream)
 void GUITable::PrepareToReadFromFile()
 {
     GUIObject::PrepareToReadFromFile();
-    mColumnIDs.clear();
+    PrepareForRead();
 }
 
 bool GUITable::ProcessTag(GFileIO& reader, int tag)
@@ -645,7 +484,9 @@ bool GUITable::ProcessTag(GFileIO& reader, int tag)
         std::wstring widthText;
         content >> idText >> widthText;
         const long long id = GTextUtils::ConvertStringToInteger(idText);
-        if (id <= 0 || id > INT32_MAX)
+        // A column is shown once: a second entry would also be dropped by
+        // the first insertion of new data, so that copies would differ.
+        if (id <= 0 || id > INT32_MAX || IsColumnInList(static_cast<int>(id)))
             return true;
         mColumnIDs.push_back(static_cast<int>(id));
         const double width = GTextUtils::ConvertStringToNumber(widthText);
@@ -701,8 +542,6 @@ void GUITable::RemapReferencedID(int oldID, int newID)
         return;
     // The width entries and the selection keep their IDs.
     std::replace(mColumnIDs.begin(), mColumnIDs.end(), oldID, newID);
-    if (mSelectedCellColumnID == oldID)
-        mSelectedCellColumnID = newID;
 }
 
 std::wstring GUITable::GetJAWSText() const
@@ -847,7 +686,7 @@ int GUITable::Message(int message, void* data)
     }
     case 85:
         if (mAddNewData && data)
-            AddNewDataColumns(*static_cast<const std::vector<int>*>(data));
+            AddNewDataObjects(*static_cast<const std::vector<int>*>(data));
         return 0;
     case 87:
         DoMaximizeTable();
@@ -894,10 +733,7 @@ int GUITable::Message(int message, void* data)
         return 0;
     case 247:
         if (!data)
-        {
-            mHighlightedCells.clear();
-            InvalidateAndRedraw();
-        }
+            ClearHighlightedCells();
         return 0;
     case 248:
         if (data)
@@ -910,8 +746,7 @@ int GUITable::Message(int message, void* data)
     case 471:
         // An SDependencyIDList asking for shown data (flag clear): the
         // columns the table shows.
-        if (auto* request = static_cast<SDependencyIDList*>(data); request && !request->flag)
-            request->ids.insert(request->ids.end(), mColumnIDs.begin(), mColumnIDs.end());
+        CollectDataObjectIDs(data);
         return 0;
     case 551:
         if (data)
@@ -958,9 +793,9 @@ int GUITable::Message(int message, void* data)
         const int key = data ? *static_cast<const int*>(data) : 0;
         if ((key & 0xFF) == 0)
         {
+            // The editor opens with the typed character as its text.
             const wchar_t character = GetKeyCharacter(key);
-            mEditStartText = character != 0 ? std::wstring(1, character) : std::wstring();
-            ActivateLocalEditInArea(kTableCellsArea);
+            ActivateLocalEditInArea(character != 0 ? std::wstring(1, character) : std::wstring());
             return 1;
         }
         if (key == 9 || key == 10 || key == 11 || key == 12 || selection)
@@ -972,8 +807,7 @@ int GUITable::Message(int message, void* data)
         {
             if (!HasSelection())
                 SelectCell(GetFirstVisibleColumnID(), 0);
-            mEditStartText.clear();
-            ActivateLocalEditInArea(kTableCellsArea);
+            ActivateLocalEditInArea(std::wstring());
             InvalidateAndRedraw();
             return 1;
         }
@@ -1016,7 +850,8 @@ bool GUITable::IsEnabledForMessage(int message)
                 return true;
             break;
         case 15:
-            // The clipboard's formats come with the table's clipboard work.
+            if (GTextUtils::OSIsTextOnClipboard())
+                return true;
             break;
         case 20:
             if (IsSelectionClearableOrDeletable(false))

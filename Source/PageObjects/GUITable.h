@@ -9,6 +9,7 @@
 #include "GXEdit.h"
 #include "GXScrollBar.h"
 #include "SColumnSelection.h"
+#include "SDataSelection.h"
 
 #include <cstdint>
 #include <string>
@@ -66,15 +67,12 @@ public:
     // 0 for none) and that cell's value.
     std::wstring GetJAWSText() const override;
 
-    // --- Clipboard: the selected rows (all rows without a selection) of
-    // every column, tab-separated, one line a row; never a picture ---
+    // --- Clipboard: the selected cells (every cell without a selection)
+    // from the first to the last column holding a selected cell, tab-separated,
+    // one line a row; never a picture ---
     bool CopiesAsText(int) const override { return true; }
     bool CopiesAsPicture(int) const override { return false; }
     std::wstring GetSelectedTabText() const override;
-
-    // The first selected range: its first row and its number of rows; false,
-    // -1 and 0 without a selection.
-    bool GetSelectedRows(int& firstRow, int& rowCount) const;
 
     // --- Column list ---
     // The columns of the list that exist, are data columns and are shown, in
@@ -129,41 +127,115 @@ public:
     // Whether a width was set for the column.
     bool HasColumnWidthEntry(int columnID) const;
 
-    // --- The selected cell ---
-    // Selects the cell of the column at the row (0-based): the selection is
-    // that one cell.
-    void SetSelectedCell(int columnID, int row);
-    int GetSelectedCellColumnID() const { return mSelectedCellColumnID; }
-    int GetSelectedCellRow() const { return mSelectedCellRow; }
-    // A selection exists.
-    bool HasSelection() const { return mHasSelection && !mSelection.empty(); }
-
-    // --- Selecting (completed by the selecting operations) ---
+    // --- Selection: row ranges per column ---
+    // Takes the records and the flag; a flagged selection focuses the table
+    // and is announced to the graphs with its origin.
+    void SetSelection(const SDataSelection& selection);
+    void ClearSelection();
+    // The one cell, when the column is in the list.
+    void SelectCell(int columnID, int row);
+    // The rows A to B (stored as given) of every visible column from column A
+    // to column B in either order; nothing for a row of -1 or a column of 0.
+    void SelectCellRange(int rowA, int rowB, int columnA, int columnB, int originID);
+    void SelectRows(int firstRow, int lastRow);
+    void SelectRow(int row) { SelectRows(row, row); }
+    // Appends every cell of the data column to the selection and flags it.
+    bool AddWholeColumnToSelection(int columnID, SDataSelection& selection) const;
+    void SelectWholeColumns(const std::vector<int>& columnIDs);
     // Every cell of every visible column, or none.
     virtual void SelectAllCells(bool select);
-    virtual void SelectCell(int columnID, int row);
-    virtual bool IsCellSelected(int row, int columnID) const;
-    virtual bool IsHighlightedCell(int columnID, int row) const;
+    // -1 without a selection.
+    std::int32_t GetFirstSelectedRow() const;
+    std::int32_t GetLastSelectedRow() const;
+    // 0 without a selection.
+    std::int32_t GetFirstSelectedColumnID() const;
+    std::int32_t GetLastSelectedColumnID() const;
+    // The end of range i; unless raw, clamped to the column's cell count
+    // (compared unsigned, so -1 gives the cell count).
+    std::int32_t GetTrueEndSelection(const SColumnSelection& record, std::size_t index, bool raw) const;
+    // The entry after the column in the list (hidden ones count): 0 after the
+    // last, the column itself when it is not listed.
+    int GetNextColumnID(int columnID) const;
+    // The entry before it: the column itself for the first or an unlisted one.
+    int GetPreviousColumnID(int columnID) const;
+    // As those, skipping hidden columns: what the keys and a drag move to.
+    int GetNextVisibleColumnID(int columnID) const;
+    int GetPreviousVisibleColumnID(int columnID) const;
+    // Message 123: a graph's selection (an SDataSelection).
     virtual void UpdateSelectionFromGraph(void* selection);
+    // Message 248: marks the cells of the graph's examine points.
     virtual void HighlightCellsFromGraph(int graphID);
+    void ClearHighlightedCells();
+    // Message 584, every 10 ms while a cell drag runs outside the cells:
+    // scrolls towards the point (element units) and extends the selection.
     virtual void AutoScrollDuringDrag(const GRealPoint& point);
-    virtual bool IsAnyCellUnselected() const;
-    virtual bool IsAnySelectedCellStruckOutOrNot(bool struckOut) const;
+    // A selection exists.
+    bool HasSelection() const { return mHasSelection && !mSelection.empty(); }
+    // The first selected range: its first row and its number of rows; false,
+    // -1 and 0 without a selection.
+    bool GetSelectedRows(int& firstRow, int& rowCount) const;
 
-    // --- What the edit commands would do with the cell selection ---
+    // --- Questions asked of the selection ---
+    SDataSelection GetSelection() const;
+    void GetNormalizedStartAndEnd(const SColumnSelection& record, std::size_t index, std::int32_t* lower,
+                                  std::int32_t* upper) const;
+    virtual bool IsCellSelected(int row, int columnID) const;
+    bool HasSelectionInColumn(int columnID) const;
+    virtual bool IsHighlightedCell(int columnID, int row) const;
+    // Where a paste goes: the first record's column and its first range's
+    // upper row (with the raw end when raw); row 0 of the first visible
+    // column and false without a selection.
+    bool GetPasteStartCell(std::int32_t* row, std::int32_t* columnID, bool raw) const;
+    bool GetFirstSelectedCell(std::int32_t* row, std::int32_t* columnID) const;
+    virtual bool IsAnyCellUnselected() const;
+    bool IsWholeColumnSelected(int columnID) const;
+    // Any selected cell that is struck out (struck) or that is not (!struck).
+    virtual bool IsAnySelectedCellStruckOutOrNot(bool struck) const;
     virtual bool IsSelectionClearableOrDeletable(bool deleting) const;
     virtual bool IsSelectionADeletableColumn() const;
-    // The edit commands on the cells (completed with the clipboard and cell
-    // commands); each answers what it did.
+    // Tells the graphs the first and last valid value of each record's first
+    // range (message 122).
+    void BroadcastNewSelection(int originID);
+
+    // --- Cell commands; each answers what it did ---
     virtual int DoEditCut();
     virtual int DoEditCopy();
-    virtual int DoEditPaste(bool intoSelection);
-    virtual int DoEditClearOrDelete(bool clearing);
+    virtual int DoEditPaste(bool requireEditable);
+    virtual int DoEditClearOrDelete(bool clear);
     virtual int DoEditStrikeThroughOrRestore(bool strike);
-    // New data columns exist; the table may show them.
-    virtual void AddNewDataColumns(const std::vector<int>& objectIDs);
+    void ClearOrDeleteSelectedCells(bool clear);
+    // Tab-separated text into the cells from the paste start, creating
+    // columns (and a data set) for fields past the list. The text is outside
+    // input: it is read as it comes, and nothing in it is trusted.
+    bool PasteClipData(const std::wstring& text, bool requireEditable);
+    // A drop of objects (kind 2, a vector of object IDs) at a point.
+    bool ValidateDragData(int kind, const std::vector<int>* objectIDs, const GRealPoint& point);
+    bool AcceptDragData(int kind, void* data, const GRealPoint& position) override;
+    // The columns of the objects, before the column (0: after the last of
+    // each one's data set); false when none is a column.
+    bool InsertColumns(const std::vector<int>& objectIDs, int beforeColumnID);
+    // Message 85: new data sets and columns the table may show.
+    virtual void AddNewDataObjects(const std::vector<int>& objectIDs);
     virtual void AddBrowserDataSets();
     virtual void MoveColumnsToFront(const std::vector<int>& columnIDs);
+    // Message 471: the columns shown, with what they depend on.
+    void CollectDataObjectIDs(void* request);
+    // The columns read from a document alone make up the table.
+    void PrepareForRead() { mColumnIDs.clear(); }
+
+    // --- Keys and the in-place cell editor ---
+    void XHandleKeyCommand(std::int32_t command) override;
+    bool XNudge(std::int32_t command) override;
+    // Opens the editor over the current cell with the text (the cell's own
+    // when empty); false for a protected or missing column or a cell not
+    // wholly in view.
+    bool ActivateLocalEdit(const std::wstring& initialText) override;
+    bool DeactivateLocalEdit(bool commit) override;
+    // The first selected object of the current page is a table editing a cell.
+    static bool IsSelectedTableEditing();
+    int GetEditColumnID() const { return mEditColumnID; }
+    int GetEditRow() const { return mEditRow; }
+    GXEdit& GetCellEdit() { return mCellEdit; }
 
     // --- Maximising (completed by the options) ---
     virtual void DoMaximizeTable();
@@ -234,9 +306,31 @@ public:
     void SetPressedColumnID(int id) { mPressedColumnID = id; }
     void SetHeaderSelection(const std::vector<int>& ids) { mHeaderSelection = ids; }
     void SetHighlightedCells(const std::vector<std::pair<int, int>>& cells) { mHighlightedCells = cells; }
+    const std::vector<std::pair<int, int>>& GetHighlightedCells() const { return mHighlightedCells; }
+    // The press a cell drag holds ({column ID, row}: anchor, current) and the
+    // row pressed in the row numbers.
+    void SetDragCells(const std::vector<std::pair<int, int>>& cells) { mDragCells = cells; }
+    const std::vector<std::pair<int, int>>& GetDragCells() const { return mDragCells; }
+    void SetAnchorRow(int row) { mAnchorRow = row; }
 
 protected:
     void RemapReferencedID(int oldID, int newID) override;
+
+    // One examine point of a graph: its base (X) column, its Y column and
+    // its row (-1 for none).
+    struct ExaminePoint
+    {
+        int baseColumnID = 0;
+        int yColumnID = 0;
+        int row = -1;
+    };
+    // The examine points a two-dimensional graph shows; none until the
+    // graphs keep them.
+    virtual std::vector<ExaminePoint> GetExaminePoints(GStdObject& graph) const;
+    // The ranges of the column over every record, in row order, clamped to
+    // its cells and merged where they touch: what a clear or delete removes.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> MergedRowRanges(const std::vector<SColumnSelection>& records,
+                                                                          int columnID) const;
 
     // The row height of the table's font: points / 72 x 1.2.
     double ComputeRowHeight() const;
@@ -275,6 +369,11 @@ protected:
     GRealRect mRestoreBounds;
     GRealRect mRemaximizeBounds;
     bool mRemaximizePending = false;
-    int mSelectedCellColumnID = 0;
-    int mSelectedCellRow = -1;
+    // The cell the editor is open on.
+    int mEditColumnID = 0;
+    int mEditRow = -1;
+    // The cells of the present press, [anchor, current] during a cell drag,
+    // and the row pressed in the row numbers (-1 for none).
+    std::vector<std::pair<int, int>> mDragCells;
+    int mAnchorRow = -1;
 };

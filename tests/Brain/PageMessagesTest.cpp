@@ -316,6 +316,8 @@ TEST_F(PageMessages, ATableOfANewEmptyExperimentStartsEditingItsFirstCell)
     GColumn* y = column(L"ZUZI_Y");
     auto* table = Add<GUITable>(GRealRect(1, 1, 3, 3));
     table->AddColumns({x->GetID(), y->GetID()}, nullptr);
+    // The editor is placed through the page's drawing context.
+    Page().GetDrawingContext().SetTransformation(GRealRect(0, 0, 10, 7.5), GRealRect(0, 0, 720, 540));
     ASSERT_EQ(2u, world->GetAllColumnIDs().size());
 
     // Not user-editable: nothing.
@@ -327,8 +329,8 @@ TEST_F(PageMessages, ATableOfANewEmptyExperimentStartsEditingItsFirstCell)
     x->SetUserEditable(true);
     Page().Message(451, nullptr);
     EXPECT_TRUE(table->IsSelected());
-    EXPECT_EQ(x->GetID(), table->GetSelectedCellColumnID());
-    EXPECT_EQ(0, table->GetSelectedCellRow());
+    EXPECT_EQ(x->GetID(), table->GetFirstSelectedColumnID());
+    EXPECT_EQ(0, table->GetFirstSelectedRow());
     EXPECT_TRUE(table->IsLocalEditActive());
 }
 

@@ -500,20 +500,28 @@ TEST_F(Undo, ATableThatWasEditingACellEditsItAgainAfterTheRestore)
     auto* table = dynamic_cast<GUITable*>(GDocument::CreateGUIObjectOfType(73, &Page()));
     Page().InsertObject(table, 0, false);
     const int tableID = table->GetID();
-    table->SetSelectedCell(4321, 3);
-    table->ActivateLocalEditInArea(std::wstring());
+    GColumn* column = mBrain.GetDataWorld()->CreateDataSet(L"Run")->CreateColumn(L"X");
+    for (double value : {1.0, 2.0, 3.0, 4.0, 5.0})
+        column->AppendValue(value);
+    table->InsertColumn(column->GetID(), 0, true);
+    // The editor opens only over a cell wholly in view.
+    table->SetXBounds(GRealRect(0, 0, 4, 4));
+    Page().GetDrawingContext().SetTransformation(GRealRect(0, 0, 10, 7.5), GRealRect(0, 0, 720, 540));
+    const int columnID = column->GetID();
+    table->SelectCell(columnID, 3);
+    ASSERT_TRUE(table->ActivateLocalEditInArea(std::wstring()));
     mBrain.RecordComboUndo(L"typing", false, false);
 
     table->DeactivateLocalEditIfActive(true);
     table->SetSelected(false);
-    table->SetSelectedCell(0, -1);
+    table->ClearSelection();
     mBrain.DoAppUndo();
     auto* restored = dynamic_cast<GUITable*>(Object(tableID));
     ASSERT_NE(nullptr, restored);
     EXPECT_TRUE(restored->IsLocalEditActive());
     EXPECT_TRUE(restored->IsSelected());
-    EXPECT_EQ(4321, restored->GetSelectedCellColumnID());
-    EXPECT_EQ(3, restored->GetSelectedCellRow());
+    EXPECT_EQ(columnID, restored->GetFirstSelectedColumnID());
+    EXPECT_EQ(3, restored->GetFirstSelectedRow());
 
     mBrain.DoAppRedo();
     restored = dynamic_cast<GUITable*>(Object(tableID));

@@ -45,11 +45,14 @@ class TableDouble : public GUITable
 {
 public:
     TableDouble() : GUITable(nullptr) {}
+    using GUITable::SelectRows;
     // One range of rows of one column; a last row of -1 runs to the column's end.
     void SelectRows(int columnID, int first, int last)
     {
-        mHasSelection = true;
-        mSelection.assign(1, SColumnSelection{columnID, {first}, {last}});
+        SDataSelection selection;
+        selection.hasSelection = true;
+        selection.records.push_back(SColumnSelection{columnID, {first}, {last}});
+        SetSelection(selection);
     }
 };
 

@@ -3,19 +3,28 @@
 // in view), its hit tests and scrolling, and what it draws on the screen and
 // in print. Layouts and drawings use a recording device at 72 pixels per inch.
 #include "CPainterDC.h"
+#include "CWinSmartRichEdit.h"
+#include "CWinTarn.h"
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GFileIO.h"
 #include "GPreferences.h"
 #include "GUIGraph.h"
+#include "GUIGraph2D.h"
 #include "GUITable.h"
 #include "GXStTextPen.h"
 #include "PageElementFixture.h"
 #include "RecordingDC.h"
+#include "ModalDialogs.h"
+#include "SSelectionBroadcast.h"
 #include "ScopedCommaUser.h"
+#include "ScopedFakeClock.h"
+#include "GTextUtils.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -46,7 +55,60 @@ public:
     }
     int mCommands = 0;
     std::vector<std::int32_t> mNudges;
+
+    // The examine points the graphs would show.
+    std::vector<ExaminePoint> GetExaminePoints(GStdObject&) const override { return mPoints; }
+    void SetPoints(const std::vector<std::pair<int, int>>& baseAndY, int row)
+    {
+        mPoints.clear();
+        for (const auto& [base, y] : baseAndY)
+            mPoints.push_back(ExaminePoint{base, y, row});
+    }
+    std::vector<ExaminePoint> mPoints;
 };
+
+class Graph2D : public GUIGraph2D
+{
+public:
+    explicit Graph2D(GStdObject* parent) : GUIGraph2D(72, parent) {}
+};
+
+// Lists the selections (122) and data changes (94) columns broadcast to it.
+class SelectionListener : public GStdObject
+{
+public:
+    SelectionListener() : GStdObject(200, nullptr) {}
+    int Message(int message, void* data) override
+    {
+        if (message == 122 && data)
+            mSelections.push_back(*static_cast<const SSelectionBroadcast*>(data));
+        if (message == 94)
+            ++mChanges;
+        return GStdObject::Message(message, data);
+    }
+    void Hear(GStdObject* column) { column->AddBroadcastTarget(GetID()); }
+    std::vector<SSelectionBroadcast> mSelections;
+    int mChanges = 0;
+};
+
+// A column's cells as text: numbers as they copy, text in quotes.
+std::wstring Cells(GColumn* column)
+{
+    std::wstring text;
+    for (std::uint32_t row = 0; row < column->GetNumCells(); ++row)
+    {
+        if (row != 0)
+            text += L"|";
+        std::wstring cell;
+        if (column->IsValidNumber(row))
+            text += column->GetCellString(row, true);
+        else if (column->GetText(row, cell))
+            text += L"\"" + cell + L"\"";
+        else
+            text += L"?";
+    }
+    return text;
+}
 
 class ExamineGraph : public GUIGraph
 {
@@ -135,6 +197,12 @@ protected:
         mTable->XDrawSelf(screen ? &mScreen : &mPrint);
     }
     GRealRect Area(const std::wstring& name) const { return mTable->GetElementAreaRect(name); }
+    // The page's window, in which the cell editor opens, and a layout.
+    void OpenWindow()
+    {
+        mTable->OS_XInitializeOSUIObject(mPage);
+        Layout();
+    }
 
     // Writes the table, then reads it into a new table under a comma locale.
     GUITable* RoundTrip()
@@ -212,6 +280,11 @@ TEST_F(DataTable, AStoredWidthIsKeptUsableAndAFontKeepsAtLeastOnePoint)
         EXPECT_EQ(c.entry, read->HasColumnWidthEntry(id));
         EXPECT_DOUBLE_EQ(c.read, read->GetColumnWidth(id));
     }
+    // A column listed twice is shown once, with its first width.
+    const std::wstring entry = L"<TableColumn> " + std::to_wstring(id);
+    GUITable* twice = Read(L"<PageTable>" + entry + L" 1.5 </TableColumn>" + entry + L" 2 </TableColumn></PageTable>");
+    EXPECT_EQ(std::vector<int>{id}, twice->GetColumnIDs());
+    EXPECT_DOUBLE_EQ(1.5, twice->GetColumnWidth(id));
     for (const wchar_t* size : {L"0", L"x", L"-4"})
     {
         GUITable* read =
@@ -281,7 +354,7 @@ TEST_F(DataTable, EditCommandsNeedTheFocusAndASelectionButPasteIntoAnyColumnDoes
     EXPECT_EQ(0, mTable->mCommands);
     EXPECT_EQ(1, mTable->Message(16, nullptr));
     EXPECT_EQ(1, mTable->mCommands);
-    mTable->SetSelectedCell(ID(0), 1);
+    mTable->SelectCell(ID(0), 1);
     EXPECT_EQ(2, mTable->Message(14, nullptr));
     mTable->SetFocus(false);
     EXPECT_EQ(0, mTable->Message(14, nullptr));
@@ -350,17 +423,26 @@ TEST_F(DataTable, WithoutVisibleColumnsThereIsOneRowAndTheNaturalWidthIsTheRowNu
 TEST_F(DataTable, ATypedCharacterOpensTheCellEditorWithIt)
 {
     AddRun(L"Run 1", {L"A"}, 3);
+    OpenWindow();
     mTable->SetFocus(true);
+    mTable->SelectCell(ID(0), 1);
     int key = GUITable::MakeCharacterKey(L'7');
     EXPECT_EQ(1, mTable->Message(595, &key));
     EXPECT_EQ(L"7", mTable->GetEditStartText());
+    EXPECT_EQ(L"7", mTable->GetCellEdit().OSGetText());
+    mTable->DeactivateLocalEditIfActive(false);
+    mTable->SelectCell(ID(0), 1);
     key = GUITable::MakeCharacterKey(L'\u00e9');
     mTable->Message(595, &key);
     EXPECT_EQ(L"\u00e9", mTable->GetEditStartText());
+    mTable->DeactivateLocalEditIfActive(false);
+    mTable->ClearSelection();
     key = 4;
-    EXPECT_EQ(1, mTable->Message(595, &key)) << "the edit key selects a cell and opens an empty editor";
-    EXPECT_EQ(L"", mTable->GetEditStartText());
+    EXPECT_EQ(1, mTable->Message(595, &key)) << "the edit key selects a cell and opens the editor on its text";
+    EXPECT_EQ(L"0", mTable->GetEditStartText());
+    EXPECT_TRUE(mTable->IsLocalEditActive());
     EXPECT_TRUE(mTable->HasSelection());
+    mTable->DeactivateLocalEditIfActive(false);
 }
 
 // --- Layout ---
@@ -555,7 +637,7 @@ TEST_F(DataTable, PrintShowsNoBarsOrSelectionButKeepsStruckOutLines)
 {
     AddRun(L"Run 1", {L"A"}, 4);
     Column(0)->SetCellState(1, 3);
-    mTable->SetSelectedCell(ID(0), 2);
+    mTable->SelectCell(ID(0), 2);
     SetBackgroundSize(3, 3);
     const std::string dark = "rgb(" + std::to_string(gDarkDisplayGray.red >> 8) + "," +
                              std::to_string(gDarkDisplayGray.green >> 8) + "," +
@@ -617,8 +699,12 @@ TEST_F(DataTable, RendersIntoAnImage)
     Column(2)->SetCellState(3, 3);
     AddRun(L"Run 2", {L"Force"}, 12);
     (void)run;
-    mTable->SetSelectedCell(ID(1), 2);
     SetBackgroundSize(4.2, 4);
+    OpenWindow();
+    // A range over two columns, and the editor open on another cell.
+    mTable->SelectCell(ID(0), 6);
+    ASSERT_TRUE(mTable->ActivateLocalEditInArea(L"12.5"));
+    mTable->SelectCellRange(1, 4, ID(1), ID(2), 0);
     QImage image(720, 540, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -627,11 +713,653 @@ TEST_F(DataTable, RendersIntoAnImage)
     mTable->ResizeElementAreas(&mScreen);
     mTable->XDrawSelf(&mScreen);
     mScreen.mDeviceContext = &mDC;
+    if (CWinSmartRichEdit* editor = CWinTarn::GetApp()->GetCurrentInPlaceEdit())
+        editor->render(&painter, editor->geometry().topLeft());
     painter.end();
+    mTable->DeactivateLocalEditIfActive(false);
     // The cells' background is white and the headers' light gray.
     const GRealRect cells = Area(kTableCellsArea);
     EXPECT_EQ(qRgb(255, 255, 255), At(image, int(cells.right * 72) - 3, int(cells.bottom * 72) - 3));
     if (const char* path = std::getenv("DUNMAR_TABLE_PNG"))
         image.save(QString::fromLocal8Bit(path));
+}
+
+// --- Selection ---
+
+TEST_F(DataTable, ACellRangeRunsBetweenItsColumnsInEitherOrderOrFromTheOneShownToTheEnd)
+{
+    AddRun(L"Run 1", {L"A", L"B", L"C", L"D"}, 5);
+    const struct
+    {
+        int a, b, hidden;
+        std::vector<int> selected;
+    } cases[] = {{1, 2, -1, {1, 2}}, {2, 1, -1, {1, 2}}, {0, 3, -1, {0, 1, 2, 3}}, {3, 0, -1, {0, 1, 2, 3}},
+                 {1, 3, 3, {1, 2}},  {3, 1, 3, {1, 2}},  {0, 2, 0, {2, 3}},          {2, 0, 0, {2, 3}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.a << " to " << c.b << " hiding " << c.hidden);
+        if (c.hidden >= 0)
+            Column(c.hidden)->SetVisible(false);
+        mTable->SelectCellRange(4, 1, ID(c.a), ID(c.b), 0);
+        const SDataSelection selection = mTable->GetSelection();
+        EXPECT_TRUE(selection.hasSelection);
+        std::vector<int> expected;
+        for (int index : c.selected)
+            expected.push_back(ID(index));
+        std::vector<int> got;
+        for (const SColumnSelection& record : selection.records)
+        {
+            got.push_back(record.columnID);
+            EXPECT_EQ(std::vector<std::int32_t>{4}, record.starts) << "rows are kept as given";
+            EXPECT_EQ(std::vector<std::int32_t>{1}, record.ends);
+        }
+        EXPECT_EQ(expected, got);
+        if (c.hidden >= 0)
+            Column(c.hidden)->SetVisible(true);
+    }
+
+    // Neither column shown: flagged but empty. A row of -1 or a column of 0
+    // changes nothing.
+    Column(0)->SetVisible(false);
+    Column(1)->SetVisible(false);
+    mTable->SelectCellRange(0, 1, ID(0), ID(1), 0);
+    EXPECT_TRUE(mTable->GetSelection().hasSelection);
+    EXPECT_TRUE(mTable->GetSelection().records.empty());
+    mTable->SelectCellRange(0, 1, ID(2), ID(3), 0);
+    mTable->SelectCellRange(-1, 1, ID(2), ID(2), 0);
+    mTable->SelectCellRange(0, 1, 0, ID(2), 0);
+    EXPECT_EQ(2u, mTable->GetSelection().records.size());
+}
+
+TEST_F(DataTable, TrueEndsAndColumnNeighboursAndSelectingEverythingWithNothingShown)
+{
+    AddRun(L"Run 1", {L"A", L"B", L"C"}, 5);
+    const SColumnSelection record{ID(0), {0, 2, 1}, {-1, 9, 3}};
+    const struct
+    {
+        std::size_t range;
+        bool raw;
+        std::int32_t end;
+    } ends[] = {{0, false, 5}, {0, true, -1}, {1, false, 5}, {1, true, 9}, {2, false, 3}};
+    for (const auto& e : ends)
+        EXPECT_EQ(e.end, mTable->GetTrueEndSelection(record, e.range, e.raw)) << e.range << e.raw;
+
+    const int a = ID(0), b = ID(1), c = ID(2);
+    const struct
+    {
+        int column, next, previous, nextShown, previousShown;
+    } neighbours[] = {{a, b, a, c, a}, {b, c, a, c, a}, {c, 0, b, 0, a}, {999, 999, 999, 999, 999}};
+    Column(1)->SetVisible(false);
+    for (const auto& n : neighbours)
+    {
+        SCOPED_TRACE(n.column);
+        EXPECT_EQ(n.next, mTable->GetNextColumnID(n.column)) << "hidden columns count";
+        EXPECT_EQ(n.previous, mTable->GetPreviousColumnID(n.column));
+        EXPECT_EQ(n.nextShown, mTable->GetNextVisibleColumnID(n.column));
+        EXPECT_EQ(n.previousShown, mTable->GetPreviousVisibleColumnID(n.column));
+    }
+
+    for (int i = 0; i < 3; ++i)
+        Column(i)->SetVisible(false);
+    mTable->SelectCell(a, 1);
+    mTable->SelectAllCells(true);
+    EXPECT_FALSE(mTable->GetSelection().hasSelection);
+    EXPECT_TRUE(mTable->GetSelection().records.empty());
+    EXPECT_EQ(-1, mTable->GetFirstSelectedRow());
+    EXPECT_EQ(0, mTable->GetFirstSelectedColumnID());
+}
+
+TEST_F(DataTable, ADragHeldBelowTheCellsGrowsTheSelectionFasterFurtherOut)
+{
+    AddRun(L"Run 1", {L"A", L"B"}, 200);
+    OpenWindow();
+    ScopedFakeClock clock(50000);
+    const struct
+    {
+        double below;
+        std::uint32_t interval;
+        int rows;
+    } cases[] = {{1.5, 10, 2}, {0.1, 333, 1}, {0.5, 100, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.below);
+        mTable->SetStartIndex(0);
+        Layout();
+        mTable->SelectCell(ID(0), 0);
+        mTable->SetDragCells({{ID(0), 0}, {ID(0), 0}});
+        const GRealRect cells = Area(kTableCellsArea);
+        const GRealPoint point(cells.left + 0.4, cells.bottom + c.below);
+        // The first call after a pause may step at once: measure from it.
+        clock.Advance(1000);
+        mTable->AutoScrollDuringDrag(point);
+        const int start = mTable->GetStartIndex();
+        const int last = mTable->GetLastSelectedRow();
+        clock.Advance(c.interval - 1);
+        mTable->AutoScrollDuringDrag(point);
+        EXPECT_EQ(start, mTable->GetStartIndex()) << "too soon";
+        EXPECT_EQ(last, mTable->GetLastSelectedRow());
+        clock.Advance(1);
+        mTable->AutoScrollDuringDrag(point);
+        EXPECT_EQ(start + c.rows, mTable->GetStartIndex());
+        EXPECT_EQ(last + c.rows, mTable->GetLastSelectedRow());
+        EXPECT_EQ(ID(0), mTable->GetDragCells()[1].first);
+        EXPECT_EQ(last + c.rows, mTable->GetDragCells()[1].second);
+    }
+}
+
+TEST_F(DataTable, ExaminePointsMarkTheirCellsAndScrollToTheLongestColumnsRow)
+{
+    AddRun(L"Run 1", {L"X", L"Y"}, 100);
+    Layout();
+    auto* graph = new Graph2D(mPage);
+    ASSERT_TRUE(mPage->InsertObject(graph, 0, false));
+    const int x = ID(0), y = ID(1);
+    const struct
+    {
+        bool examine, interpolate;
+        int row;
+        std::vector<std::pair<int, int>> marked;
+        int start;
+    } cases[] = {{false, false, 50, {}, 40},
+                 {true, true, 50, {}, 40},
+                 {true, false, -1, {}, 40},
+                 {true, false, 0, {{x, 0}, {y, 0}}, 0},
+                 {true, false, 50, {{x, 50}, {y, 50}}, -1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.row);
+        graph->SetExamineShown(c.examine);
+        graph->SetInterpolationShown(c.interpolate);
+        mTable->SetStartIndex(40);
+        mTable->SetPoints({{x, y}}, c.row);
+        int id = graph->GetID();
+        mTable->Message(248, &id);
+        EXPECT_EQ(c.marked, mTable->GetHighlightedCells());
+        if (c.start >= 0)
+            EXPECT_EQ(c.start, mTable->GetStartIndex());
+        else
+            EXPECT_TRUE(mTable->GetStartIndex() <= 50 && 50 < mTable->GetStartIndex() + mTable->GetVisibleRowCount());
+    }
+    mTable->Message(247, nullptr);
+    EXPECT_TRUE(mTable->GetHighlightedCells().empty());
+}
+
+// --- Questions and cell commands ---
+
+TEST_F(DataTable, ClearAndDeleteAreOfferedByProtectionDeletabilityAndWholeness)
+{
+    AddRun(L"Run 1", {L"A"}, 5);
+    GColumn* column = Column(0);
+    GStdObject fft(28, nullptr);
+    GStdObject histogram(27, nullptr);
+    const struct
+    {
+        const char* name;
+        std::int32_t start, end;
+        bool locked, deletable;
+        int source;
+        bool whole, clear, remove, removeColumn;
+    } cases[] = {
+        {"part", 0, 3, false, true, 0, false, true, true, false},
+        {"whole to -1", 0, -1, false, true, 0, true, true, true, true},
+        {"whole bottom row", 0, 4, false, true, 0, true, true, true, true},
+        {"protected part", 0, 3, true, true, 0, false, false, false, false},
+        {"protected whole", 0, -1, true, true, 0, true, false, true, true},
+        {"not deletable", 0, -1, true, false, 0, true, false, false, false},
+        {"fft", 0, -1, false, true, 28, true, false, false, false},
+        {"histogram", 0, -1, false, true, 27, true, false, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        column->SetLocked(c.locked);
+        column->SetAllowUserDelete(c.deletable);
+        column->SetDataSourceID(c.source == 28 ? fft.GetID() : c.source == 27 ? histogram.GetID() : 0);
+        SDataSelection selection;
+        selection.hasSelection = true;
+        selection.records.push_back(SColumnSelection{ID(0), {c.start}, {c.end}});
+        mTable->SetSelection(selection);
+        EXPECT_EQ(c.whole, mTable->IsWholeColumnSelected(ID(0)));
+        EXPECT_EQ(c.clear, mTable->IsSelectionClearableOrDeletable(false));
+        EXPECT_EQ(c.remove, mTable->IsSelectionClearableOrDeletable(true));
+        EXPECT_EQ(c.removeColumn, mTable->IsSelectionADeletableColumn());
+    }
+    column->SetDataSourceID(0);
+}
+
+TEST_F(DataTable, ABottomUpSelectionStrikesAndReportsTheSameRowsAsATopDownOne)
+{
+    AddRun(L"Run 1", {L"A"}, 6);
+    GColumn* column = Column(0);
+    column->SetCellFromText(0, L"");
+    column->SetCellFromText(1, L"note");
+    column->SetRowsStruckOut(5, 5, true, false);
+    SelectionListener listener;
+    listener.Hear(column);
+    const struct
+    {
+        std::int32_t start, end;
+        bool broadcast;
+        double first, last;
+    } cases[] = {{0, 4, true, 2, 4}, {4, 0, true, 2, 4}, {0, 1, false, 0, 0},
+                 {1, 0, false, 0, 0}, {5, 5, false, 0, 0}, {3, -1, true, 3, 4}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.start << " to " << c.end);
+        listener.mSelections.clear();
+        SDataSelection selection;
+        selection.hasSelection = true;
+        selection.originID = 77;
+        selection.records.push_back(SColumnSelection{ID(0), {c.start}, {c.end}});
+        mTable->SetSelection(selection);
+        ASSERT_EQ(c.broadcast ? 1u : 0u, listener.mSelections.size());
+        if (c.broadcast)
+        {
+            EXPECT_EQ(ID(0), listener.mSelections[0].columnID);
+            EXPECT_EQ(77, listener.mSelections[0].originID);
+            EXPECT_EQ(c.first, listener.mSelections[0].firstValue);
+            EXPECT_EQ(c.last, listener.mSelections[0].lastValue);
+        }
+    }
+
+    for (auto [start, end] : {std::pair{2, 4}, std::pair{4, 2}})
+    {
+        SCOPED_TRACE(start);
+        mTable->SetSelection(SDataSelection{true, {SColumnSelection{ID(0), {start}, {end}}}, 0});
+        EXPECT_TRUE(mTable->IsAnySelectedCellStruckOutOrNot(false));
+        EXPECT_FALSE(mTable->IsAnySelectedCellStruckOutOrNot(true));
+        EXPECT_EQ(1, mTable->DoEditStrikeThroughOrRestore(true));
+        std::vector<int> states;
+        for (std::uint32_t row = 0; row < 6; ++row)
+            states.push_back(column->GetCellState(row));
+        EXPECT_EQ((std::vector<int>{column->GetCellState(0), 1, 3, 3, 3, 3}), states);
+        EXPECT_TRUE(mTable->IsAnySelectedCellStruckOutOrNot(true));
+        EXPECT_FALSE(mTable->IsAnySelectedCellStruckOutOrNot(false));
+        mTable->DoEditStrikeThroughOrRestore(false);
+        EXPECT_EQ(1, column->GetCellState(3));
+    }
+}
+
+TEST_F(DataTable, SomethingIsUnselectedUntilEveryCellOfEveryListedColumnIs)
+{
+    AddRun(L"Run 1", {L"A", L"B", L"C"}, 5);
+    EXPECT_TRUE(mTable->IsAnyCellUnselected());
+    mTable->SelectCellRange(0, 4, ID(0), ID(1), 0);
+    EXPECT_TRUE(mTable->IsAnyCellUnselected()) << "one column left out";
+    mTable->SelectAllCells(true);
+    EXPECT_FALSE(mTable->IsAnyCellUnselected());
+    mTable->SelectRows(1, 4);
+    EXPECT_TRUE(mTable->IsAnyCellUnselected()) << "row 0 left out";
+    Column(2)->SetVisible(false);
+    mTable->SelectAllCells(true);
+    EXPECT_TRUE(mTable->IsAnyCellUnselected()) << "a hidden column with cells";
+    Column(2)->DeleteRows(0, 4);
+    EXPECT_FALSE(mTable->IsAnyCellUnselected());
+}
+
+TEST_F(DataTable, ColumnsMovedToTheFrontKeepTheirOrderAndUnknownOnesAreIgnored)
+{
+    AddRun(L"Run 1", {L"A", L"B", L"C", L"D"}, 2);
+    const std::vector<int> ids = mTable->GetColumnIDs();
+    std::vector<int> none;
+    mTable->Message(604, &none);
+    EXPECT_EQ(ids, mTable->GetColumnIDs());
+    std::vector<int> moved{ids[2], 999, ids[0], ids[3]};
+    mTable->Message(604, &moved);
+    EXPECT_EQ((std::vector<int>{ids[2], ids[0], ids[3], ids[1]}), mTable->GetColumnIDs());
+}
+
+// --- Clipboard, paste, clear and delete ---
+
+TEST_F(DataTable, CopyingWithoutASelectionCopiesEveryCellAndSelectsNothing)
+{
+    AddRun(L"Run 1", {L"A", L"B", L"C"}, 3);
+    Column(1)->SetRowsStruckOut(1, 1, true, false);
+    Column(2)->DeleteRows(2, 2);
+    SelectionListener listener;
+    for (int i = 0; i < 3; ++i)
+        listener.Hear(Column(i));
+    EXPECT_EQ(L"0\t10\t20\n1\t\t21\n2\t12\t", mTable->GetSelectedTabText());
+    EXPECT_FALSE(mTable->GetSelection().hasSelection);
+    EXPECT_TRUE(listener.mSelections.empty()) << "no graph hears of a selection";
+
+    // The first and third columns: the middle one gives empty fields.
+    SDataSelection selection;
+    selection.hasSelection = true;
+    selection.records = {SColumnSelection{ID(0), {1}, {0}}, SColumnSelection{ID(2), {0}, {1}}};
+    mTable->SetSelection(selection);
+    EXPECT_EQ(L"0\t\t20\n1\t\t21", mTable->GetSelectedTabText());
+}
+
+TEST_F(DataTable, CutCellsPasteBackThroughTheClipboard)
+{
+    AddRun(L"Run 1", {L"A", L"B"}, 4);
+    mTable->SetFocus(true);
+    mTable->SelectCellRange(1, 2, ID(0), ID(0), 0);
+    ASSERT_EQ(1, mTable->GUITable::DoEditCut());
+    EXPECT_EQ(L"0|3", Cells(Column(0)));
+    EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_EDITCUT"), Brain().GetUndoStack().back().label);
+    EXPECT_TRUE(mTable->IsEnabledForMessage(15));
+    mTable->SelectCell(ID(1), 3);
+    ASSERT_EQ(1, mTable->GUITable::DoEditPaste(true));
+    EXPECT_EQ(L"10|11|12|1|2", Cells(Column(1)));
+}
+
+TEST_F(DataTable, PastedFieldsFillCellsSkipOrWriteProtectedOnesAndGrowTheTable)
+{
+    const std::wstring header = GTextUtils::GetStringByKey(L"ZUZI_QK_TABBED_TEXT_HEADER");
+    const struct
+    {
+        const char* name;
+        std::wstring text;
+        int column, row;
+        bool lockB, requireEditable;
+        std::vector<std::wstring> cells;
+    } cases[] = {
+        {"empty field", L"1\t\t3", 0, 0, false, true, {L"1|1", L"\"\"|11", L"3|21"}},
+        {"leading tab", L"\t5", 0, 0, false, true, {L"\"\"|1", L"5|11", L"20|21"}},
+        {"empty line", L"7\n\n8", 0, 0, false, true, {L"7|1|8", L"10|11", L"20|21"}},
+        {"text and CR LF", L"a b\r\n4", 1, 0, false, true, {L"0|1", L"\"a b\"|4", L"20|21"}},
+        {"protected skipped", L"1\t2\t3", 0, 1, true, true, {L"0|1", L"10|11", L"20|3"}},
+        {"protected written", L"1\t2\t3", 0, 1, true, false, {L"0|1", L"10|2", L"20|3"}},
+        {"header", header + L"\nx\ny\n4", 0, 0, false, true, {L"4|1", L"10|11", L"20|21"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        mTable->RemoveAllColumns();
+        Brain().GetDataWorld()->DeleteAllChildren();
+        AddRun(L"Run 1", {L"A", L"B", L"C"}, 2);
+        Column(1)->SetLocked(c.lockB);
+        mTable->SelectCell(ID(c.column), c.row);
+        Brain().ClearUndoAndRedo();
+        const std::size_t steps = 0;
+        EXPECT_TRUE(mTable->PasteClipData(c.text, c.requireEditable));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(c.cells[i], Cells(Column(i))) << i;
+        EXPECT_EQ(3u, mTable->GetColumnIDs().size());
+        ASSERT_EQ(steps + 1, Brain().GetUndoStack().size());
+        EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_TABLETEXTEDITPASTE"), Brain().GetUndoStack().back().label);
+    }
+
+    // Fields past the last column make columns in the data set written to
+    // last, with empty text above the pasted row.
+    mTable->RemoveAllColumns();
+    Brain().GetDataWorld()->DeleteAllChildren();
+    GDataSet* run = AddRun(L"Run 1", {L"A", L"B"}, 2);
+    mTable->SelectCell(ID(1), 1);
+    mTable->PasteClipData(L"5\t6\t7", true);
+    ASSERT_EQ(4u, mTable->GetColumnIDs().size());
+    EXPECT_EQ(L"10|5", Cells(Column(1)));
+    EXPECT_EQ(L"\"\"|6", Cells(Column(2)));
+    EXPECT_EQ(L"\"\"|7", Cells(Column(3)));
+    EXPECT_EQ(run, Column(3)->GetParent());
+    const SDataSelection pasted = mTable->GetSelection();
+    ASSERT_EQ(4u, pasted.records.size()) << "the cell, then the pasted columns";
+    EXPECT_EQ(ID(1), pasted.records[1].columnID);
+    EXPECT_EQ((std::vector<std::int32_t>{1}), pasted.records[3].starts);
+    EXPECT_EQ((std::vector<std::int32_t>{1}), pasted.records[3].ends);
+
+    // No column took a value: a new data set.
+    Column(3)->SetLocked(true);
+    mTable->SelectCell(ID(3), 0);
+    mTable->PasteClipData(L"5\t6", true);
+    ASSERT_EQ(5u, mTable->GetColumnIDs().size());
+    EXPECT_NE(run, Column(4)->GetParent());
+    EXPECT_EQ(L"6", Cells(Column(4)));
+    EXPECT_EQ(L"\"\"|7", Cells(Column(3)));
+}
+
+TEST_F(DataTable, AClipboardTextTooLargeToPasteIsRefusedWholeWithAMessage)
+{
+    AddRun(L"Run 1", {L"A"}, 2);
+    std::wstring wide = L"1";
+    for (int i = 0; i < 1000; ++i)
+        wide += L"\t1";
+    const struct
+    {
+        std::wstring text;
+        int row;
+    } cases[] = {{wide, 0}, {L"1\t2", 15'000'000}, {std::wstring(25'000, L'\n') + L"1", 19'990'000}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.row);
+        mTable->SelectCell(ID(0), c.row);
+        Brain().ClearUndoAndRedo();
+        const std::size_t steps = 0;
+        ScopedMessageBoxLog boxes;
+        EXPECT_FALSE(mTable->PasteClipData(c.text, true));
+        ASSERT_EQ(1u, boxes.Texts().size());
+        EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_PASTE_TOO_LARGE"), boxes.Texts()[0]);
+        EXPECT_EQ(L"0|1", Cells(Column(0)));
+        EXPECT_EQ(1u, mTable->GetColumnIDs().size());
+        EXPECT_EQ(steps, Brain().GetUndoStack().size());
+    }
+}
+
+TEST_F(DataTable, DeletingSeveralRangesOfAColumnRemovesExactlyTheirRows)
+{
+    AddRun(L"Run 1", {L"A", L"B"}, 10);
+    SDataSelection selection;
+    selection.hasSelection = true;
+    // Rows 3 to 5 selected bottom-up, row 8 by a second record (as a paste
+    // appends them), and rows 7 to the end of the second column.
+    selection.records = {SColumnSelection{ID(0), {5}, {3}}, SColumnSelection{ID(1), {7}, {-1}},
+                         SColumnSelection{ID(0), {8}, {8}}};
+    mTable->SetSelection(selection);
+    EXPECT_EQ(1, mTable->GUITable::DoEditClearOrDelete(false));
+    EXPECT_EQ(L"0|1|2|6|7|9", Cells(Column(0)));
+    EXPECT_EQ(L"10|11|12|13|14|15|16", Cells(Column(1)));
+    EXPECT_FALSE(mTable->GetSelection().hasSelection);
+    EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_EDITDELETE"), Brain().GetUndoStack().back().label);
+}
+
+TEST_F(DataTable, AProtectedColumnGoesOnlyWhollyDeletedAndAnEmptiedColumnGoes)
+{
+    GDataSet* run = AddRun(L"Run 1", {L"A", L"B"}, 3);
+    const int a = ID(0), b = ID(1);
+    Column(0)->SetLocked(true);
+    const auto select = [&](int id, std::int32_t start, std::int32_t end)
+    { mTable->SetSelection(SDataSelection{true, {SColumnSelection{id, {start}, {end}}}, 0}); };
+
+    select(a, 0, -1);
+    mTable->GUITable::DoEditClearOrDelete(true);
+    EXPECT_EQ(L"0|1|2", Cells(Column(0))) << "clear leaves a protected column alone";
+    select(a, 0, 1);
+    mTable->GUITable::DoEditClearOrDelete(false);
+    EXPECT_EQ(L"0|1|2", Cells(Column(0))) << "only the whole of it";
+    select(a, 0, -1);
+    mTable->GUITable::DoEditClearOrDelete(false);
+    EXPECT_EQ(nullptr, run->GetColumnByName(L"A"));
+    EXPECT_FALSE(mTable->IsColumnInList(a));
+
+    // A column the user may not delete (a sensor's) stays when it is
+    // selected beside one that goes.
+    GColumn* sensor = run->CreateColumn(L"S");
+    sensor->AppendValue(1.0);
+    sensor->SetLocked(true);
+    sensor->SetAllowUserDelete(false);
+    mTable->InsertColumn(sensor->GetID(), 0, true);
+    mTable->SetSelection(SDataSelection{
+        true, {SColumnSelection{b, {0}, {0}}, SColumnSelection{sensor->GetID(), {0}, {-1}}}, 0});
+    mTable->GUITable::DoEditClearOrDelete(false);
+    EXPECT_EQ(sensor, run->GetColumnByName(L"S"));
+    EXPECT_EQ(L"11|12", Cells(run->GetColumnByName(L"B")));
+
+    GColumn* emptied = run->GetColumnByName(L"B");
+    ASSERT_NE(nullptr, emptied);
+    emptied->DeleteRows(0, 1);
+    select(b, 0, -1);
+    mTable->GUITable::DoEditClearOrDelete(true);
+    EXPECT_EQ(nullptr, run->GetColumnByName(L"B")) << "clearing an empty column deletes it";
+}
+
+TEST_F(DataTable, AColumnDroppedWhereItAlreadyStandsChangesNothing)
+{
+    AddRun(L"Run 1", {L"A", L"B", L"C"}, 3);
+    Layout();
+    const std::vector<int> ids = mTable->GetColumnIDs();
+    const GRealRect names = Area(kTableColumnNamesArea);
+    const auto over = [&](int index) { return GRealPoint(names.left + 0.8 * index + 0.3, names.top + 0.1); };
+    const struct
+    {
+        int dropped, target;
+        bool moves;
+        std::vector<int> order;
+    } cases[] = {{0, 0, false, {0, 1, 2}}, {0, 1, false, {0, 1, 2}}, {2, 0, true, {2, 0, 1}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.dropped << " on " << c.target);
+        mTable->SetColumnIDs(ids, false);
+        std::vector<int> dropped{ids[c.dropped]};
+        Brain().ClearUndoAndRedo();
+        const std::size_t steps = 0;
+        EXPECT_EQ(c.moves, mTable->AcceptDragData(2, &dropped, over(c.target)));
+        std::vector<int> order;
+        for (int index : c.order)
+            order.push_back(ids[index]);
+        EXPECT_EQ(order, mTable->GetColumnIDs());
+        EXPECT_EQ(steps + (c.moves ? 1 : 0), Brain().GetUndoStack().size());
+    }
+}
+
+// --- Keys and the cell editor ---
+
+TEST_F(DataTable, KeysMoveAmongTheShownCellsAndWrapAtTheRowEnds)
+{
+    AddRun(L"Run 1", {L"A", L"B", L"C", L"D"}, 5);
+    OpenWindow();
+    mTable->SetFocus(true);
+    const struct
+    {
+        int column, row, key, hidden, toColumn, toRow;
+    } cases[] = {{3, 1, 8, -1, 0, 2}, {0, 1, 1, -1, 3, 0}, {0, 0, 1, -1, 3, 0}, {1, 2, 2, -1, 2, 2},
+                 {0, 2, 14, -1, 3, 1}, {1, 0, 3, -1, 1, 0}, {1, 4, 4, -1, 1, 5},  {1, 40, 4, -1, 1, 41},
+                 {2, 2, 11, -1, 0, 2}, {1, 2, 12, -1, 3, 2}, {0, 2, 8, 1, 2, 2},  {2, 2, 1, 1, 0, 2},
+                 {2, 2, 8, 3, 0, 3},  {0, 2, 1, 3, 2, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "from " << c.column << "," << c.row << " key " << c.key);
+        if (c.hidden >= 0)
+            Column(c.hidden)->SetVisible(false);
+        mTable->DeactivateLocalEditIfActive(false);
+        mTable->SetStartIndex(0);
+        mTable->SelectCell(ID(c.column), c.row);
+        EXPECT_TRUE(mTable->XNudge(c.key));
+        std::int32_t row = -1;
+        std::int32_t column = 0;
+        EXPECT_TRUE(mTable->GetFirstSelectedCell(&row, &column));
+        EXPECT_EQ(ID(c.toColumn), column);
+        EXPECT_EQ(c.toRow, row);
+        // Far past the cells the view cannot follow, and no editor opens.
+        EXPECT_EQ(c.toRow < 10, mTable->IsLocalEditActive()) << "the editor opens on the new cell";
+        if (c.toRow < 10)
+            EXPECT_EQ(ID(c.toColumn), mTable->GetEditColumnID());
+        if (c.hidden >= 0)
+            Column(c.hidden)->SetVisible(true);
+    }
+    mTable->DeactivateLocalEditIfActive(false);
+
+    // Enter follows the preference.
+    for (bool down : {true, false})
+    {
+        Brain().GetPreferences()->mMoveTableSelectionDown = down;
+        mTable->SelectCell(ID(1), 1);
+        mTable->XHandleKeyCommand(7);
+        EXPECT_EQ(ID(down ? 1 : 2), mTable->GetFirstSelectedColumnID());
+        EXPECT_EQ(down ? 2 : 1, mTable->GetFirstSelectedRow());
+        mTable->DeactivateLocalEditIfActive(false);
+    }
+}
+
+TEST_F(DataTable, EscapeClosesTheEditorKeepingTheCellOrClearsTheSelection)
+{
+    AddRun(L"Run 1", {L"A"}, 5);
+    OpenWindow();
+    mTable->SelectCell(ID(0), 2);
+    ASSERT_TRUE(mTable->ActivateLocalEditInArea(std::wstring()));
+    mTable->GetCellEdit().OSInsertText(L"99");
+    EXPECT_FALSE(mTable->XNudge(6));
+    EXPECT_FALSE(mTable->IsLocalEditActive());
+    EXPECT_EQ(L"0|1|2|3|4", Cells(Column(0)));
+    EXPECT_TRUE(mTable->HasSelection());
+    EXPECT_EQ(2, mTable->GetFirstSelectedRow());
+    EXPECT_TRUE(mTable->XNudge(6));
+    EXPECT_FALSE(mTable->HasSelection());
+}
+
+TEST_F(DataTable, AnEditedCellIsStoredOnlyWhenChangedAndWithoutLineBreaks)
+{
+    AddRun(L"Run 1", {L"A"}, 5);
+    OpenWindow();
+    SelectionListener listener;
+    listener.Hear(Column(0));
+    const struct
+    {
+        std::wstring typed;
+        bool stored;
+        std::wstring cells;
+    } cases[] = {{L"2", false, L"0|1|2|3|4"},
+                 {L"\r\n", false, L"0|1|2|3|4"},
+                 {L"\n", false, L"0|1|2|3|4"},
+                 {L"5", true, L"0|1|5|3|4"},
+                 {L"1\r\n7", true, L"0|1|17|3|4"},
+                 {L"x\ny", true, L"0|1|\"xy\"|3|4"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.cells);
+        mTable->SelectCell(ID(0), 2);
+        ASSERT_TRUE(mTable->ActivateLocalEditInArea(std::wstring()));
+        EXPECT_EQ(ID(0), mTable->GetEditColumnID());
+        EXPECT_EQ(2, mTable->GetEditRow());
+        mTable->GetCellEdit().OSSetSelection(0, -1);
+        mTable->GetCellEdit().OSInsertText(c.typed);
+        Brain().ClearUndoAndRedo();
+        const std::size_t steps = 0;
+        listener.mChanges = 0;
+        mTable->DeactivateLocalEditIfActive(true);
+        EXPECT_EQ(c.cells, Cells(Column(0)));
+        EXPECT_EQ(steps + (c.stored ? 1 : 0), Brain().GetUndoStack().size());
+        EXPECT_EQ(c.stored ? 1 : 0, listener.mChanges);
+        EXPECT_FALSE(mTable->HasSelection()) << "no cell shows selected after an edit";
+        Column(0)->SetCellFromText(2, L"2");
+    }
+}
+
+TEST_F(DataTable, EnterInTheEditorStoresTheCellWithoutTheLineBreakAndMovesDown)
+{
+    AddRun(L"Run 1", {L"A"}, 5);
+    OpenWindow();
+    Brain().GetPreferences()->mMoveTableSelectionDown = true;
+    mTable->SelectCell(ID(0), 1);
+    ASSERT_TRUE(mTable->ActivateLocalEditInArea(std::wstring()));
+    mTable->GetCellEdit().OSInsertText(L"9");
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(CWinTarn::GetApp()->GetCurrentInPlaceEdit(), &press);
+    EXPECT_EQ(L"0|9|2|3|4", Cells(Column(0)));
+    EXPECT_EQ(2, mTable->GetFirstSelectedRow());
+    EXPECT_TRUE(mTable->IsLocalEditActive());
+    mTable->DeactivateLocalEditIfActive(false);
+}
+
+TEST_F(DataTable, NoEditorOpensOnAProtectedOrHiddenAwayCellAndALateEditIsDropped)
+{
+    GDataSet* run = AddRun(L"Run 1", {L"A", L"B"}, 100);
+    OpenWindow();
+    Column(1)->SetLocked(true);
+    mTable->SelectCell(ID(1), 1);
+    EXPECT_FALSE(mTable->ActivateLocalEditInArea(std::wstring())) << "protected";
+    mTable->SelectCell(ID(0), 90);
+    EXPECT_FALSE(mTable->ActivateLocalEditInArea(std::wstring())) << "not in view";
+
+    mTable->SelectCell(ID(0), 1);
+    ASSERT_TRUE(mTable->ActivateLocalEditInArea(std::wstring()));
+    mTable->SetSelected(true);
+    EXPECT_TRUE(GUITable::IsSelectedTableEditing());
+    mTable->GetCellEdit().OSInsertText(L"5");
+    run->DeleteDataObject(L"A");
+    mTable->DeactivateLocalEditIfActive(true);
+    EXPECT_FALSE(mTable->IsLocalEditActive());
+    EXPECT_FALSE(GUITable::IsSelectedTableEditing());
 }
 } // namespace

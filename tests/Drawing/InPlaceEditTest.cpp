@@ -247,7 +247,8 @@ TEST_F(InPlaceEdit, EscapeAndWithTheFlagTheKeysThatLeaveTheTextGoToTheOwner)
         {false, Qt::Key_Escape, 1, 6}, {false, Qt::Key_Tab, 1, 0},   {false, Qt::Key_Left, 0, 0},
         {true, Qt::Key_Escape, 1, 6},  {true, Qt::Key_Tab, 1, 8},    {true, Qt::Key_Up, 1, 3},
         {true, Qt::Key_Down, 1, 4},    {true, Qt::Key_Left, 0, 1},   {true, Qt::Key_Left, 1, 0},
-        {true, Qt::Key_Right, 3, 2},   {true, Qt::Key_Right, 1, 0},
+        {true, Qt::Key_Right, 3, 2},   {true, Qt::Key_Right, 1, 0},  {true, Qt::Key_Return, 1, 7},
+        {false, Qt::Key_Return, 1, 0},
     };
     for (const auto& c : cases)
     {

@@ -23,6 +23,7 @@ constexpr std::int32_t kKeyRight = 2;
 constexpr std::int32_t kKeyUp = 3;
 constexpr std::int32_t kKeyDown = 4;
 constexpr std::int32_t kKeyEscape = 6;
+constexpr std::int32_t kKeyEnter = 7;
 constexpr std::int32_t kKeyTab = 8;
 
 // Qt counts UTF-16 units; the portable side counts wide characters.
@@ -417,5 +418,10 @@ void CWinSmartRichEdit::keyPressEvent(QKeyEvent* event)
         else if (typing || newLine)
             box->RecordTypingUndoIfDue();
     }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     QTextEdit::keyPressEvent(event);
+    // Enter edits the text first (a data table's cell drops the line break
+    // it leaves) and then moves on, as the other leaving keys do.
+    if (enter && mNavigationKeysLeave && mOwner)
+        mOwner->XHandleKeyCommand(kKeyEnter);
 }
