@@ -47,6 +47,11 @@ public:
     // this one took its own.
     bool WasAnotherInstanceRunning() const { return mAnotherInstance; }
 
+    // Start-up has finished and the main frame is shown: the page windows
+    // take the mouse from then on.
+    bool IsInitialised() const { return mInitialised; }
+    void SetInitialised(bool initialised) { mInitialised = initialised; }
+
     // The show state the main frame first takes (CWinMainFrame's kShow...).
     int GetInitialShowCommand() const { return mInitialShowCommand; }
     void SetInitialShowCommand(int command) { mInitialShowCommand = command; }
@@ -116,6 +121,7 @@ protected:
 private:
     GApplicationBrain* mBrain = nullptr;
     bool mAnotherInstance = false;
+    bool mInitialised = false;
     int mInitialShowCommand = 1;
     QPointer<QWidget> mMainFrame;
     std::atomic<bool> mUIEnabled{true};
