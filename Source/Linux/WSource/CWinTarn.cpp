@@ -1,6 +1,7 @@
 #include "CWinTarn.h"
 
 #include "CWinMainFrame.h"
+#include "CWinSmartRichEdit.h"
 #include "GApplicationBrain.h"
 #include "GMessenger.h"
 #include "GPalmImport.h"
@@ -107,6 +108,18 @@ void CWinTarn::OnPowerBroadcast(bool suspending)
         if (mBrain)
             mBrain->HandleWakeup();
     }
+}
+
+void CWinTarn::SetActiveRichEdit(CWinSmartRichEdit* edit, bool keepsReturn)
+{
+    mCurrentInPlaceEdit = edit;
+    mKeepsReturn = edit != nullptr && keepsReturn;
+}
+
+void CWinTarn::FocusActiveRichEdit()
+{
+    if (mCurrentInPlaceEdit)
+        mCurrentInPlaceEdit->setFocus();
 }
 
 // The live readouts are not offered to other programs yet.

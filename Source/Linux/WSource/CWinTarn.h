@@ -84,9 +84,15 @@ public:
     void SetPrinting(bool printing) { mPrinting = printing; }
 
     // The rich-edit control of the in-place edit running on the page, or
-    // null; at most one runs at a time.
+    // null; at most one runs at a time. keepsReturn: the control takes the
+    // Return key itself (the key routing leaves it alone).
     CWinSmartRichEdit* GetCurrentInPlaceEdit() const { return mCurrentInPlaceEdit; }
-    void SetCurrentInPlaceEdit(CWinSmartRichEdit* edit) { mCurrentInPlaceEdit = edit; }
+    void SetCurrentInPlaceEdit(CWinSmartRichEdit* edit) { SetActiveRichEdit(edit, false); }
+    void SetActiveRichEdit(CWinSmartRichEdit* edit, bool keepsReturn);
+    void ClearActiveRichEdit() { SetActiveRichEdit(nullptr, false); }
+    bool ActiveRichEditKeepsReturn() const { return mKeepsReturn; }
+    // Gives the focus back to the active rich edit while it still exists.
+    void FocusActiveRichEdit();
 
     // The application's main window, or null while there is none.
     CWinMainFrame* GetMainFrame() const;
@@ -128,6 +134,7 @@ private:
     bool mLandscapeChosen = false;
     bool mPrinting = false;
     CWinSmartRichEdit* mCurrentInPlaceEdit = nullptr;
+    bool mKeepsReturn = false;
     int mOpenMessageBoxes = 0;
     std::vector<int> mDialogIDs;
     std::wstring mLanguageISO = L"en-US";

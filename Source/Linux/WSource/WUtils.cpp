@@ -30,7 +30,9 @@ int WUtils::TrackPopupMenu(QMenu* menu, int x, int y, int)
 {
     if (!menu)
         return 0;
+    sTrackingPopupMenu = true;
     QAction* chosen = menu->exec(QPoint(x, y));
+    sTrackingPopupMenu = false;
     if (!chosen || !chosen->data().isValid())
         return 0;
     const int commandID = chosen->data().toInt();

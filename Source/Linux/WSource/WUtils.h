@@ -18,6 +18,9 @@ public:
     // the main frame. The command ID chosen, 0 when the menu was dismissed.
     // flags: kept for the callers' sake; the menu always opens at the point.
     static int TrackPopupMenu(QMenu* menu, int x, int y, int flags);
+    // A popup menu is open (the heartbeat waits meanwhile).
+    static bool IsTrackingPopupMenu() { return sTrackingPopupMenu; }
+    static void SetTrackingPopupMenu(bool tracking) { sTrackingPopupMenu = tracking; }
     // The portable key code of a virtual key (only its low byte counts):
     // Backspace 5, Tab 8, Return 7, Escape 6, Space 13, Page Up 9, Page Down
     // 10, Left 1, Up 3, Right 2, Down 4; 0 for any other.
@@ -46,4 +49,7 @@ public:
     static QFont CreateFontFromSpec(QWidget* device, const GFontSpec& spec);
     // Tests fix the list (a sorted copy of names); nullptr gives the system's back.
     static void SetInstalledFontNamesForTesting(const std::vector<std::wstring>* names);
+
+private:
+    inline static bool sTrackingPopupMenu = false;
 };
