@@ -17,6 +17,7 @@
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "ModalDialogs.h"
+#include "PlatformInstanceLock.h"
 #include "SGAppErrorDlgOptions.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,10 @@
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -354,7 +359,11 @@ TEST_F(StartUp, TheNamedDocumentOrTheStartupFileOpensElseANewExperiment)
 
 TEST_F(StartUp, ARelativePathNamesAFileOfTheFolderTheProgramStartedIn)
 {
-    const std::filesystem::path started = std::filesystem::path(TemporaryFolder()) / "started in";
+    // A folder deeper than any fixed buffer of the past.
+    std::filesystem::path started = std::filesystem::path(TemporaryFolder()) / "started in";
+    for (int i = 0; i < 60; ++i)
+        started /= "folder" + std::to_string(1000 + i);
+    ASSERT_GT(started.native().size(), 600u);
     std::filesystem::create_directories(started);
     std::filesystem::current_path(started);
     StartBrain& brain = Start({L"\"lab/a \"b\".tvrk\""});
@@ -456,5 +465,117 @@ TEST_F(StartUp, TheFirstPaintStartsTheBrainOutsideThePaintAndShowsTheStartPage)
     ASSERT_TRUE(CWinChildView::sSensorsList);
     EXPECT_FALSE(CWinChildView::sSensorsList->isVisible());
     CWinChildView::ResetFirstDraw(true);
+}
+} // namespace
+
+namespace
+{
+// The test program is the first instance: it holds the instance lock and
+// its server listens.
+class SingleInstance : public ::testing::Test
+{
+protected:
+    SingleInstance()
+    {
+        EXPECT_TRUE(App().InitInstance());
+        App().SetInitialised(false);
+    }
+    ~SingleInstance() override
+    {
+        PlatformInstanceLock::Release();
+        PlatformInstanceLock::Acquire();
+        App().InitInstance();
+        App().SetInitialised(false);
+    }
+
+    // Waits, serving the event loop, until the child ends.
+    static int Serve(pid_t child)
+    {
+        int status = 0;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            const pid_t done = ::waitpid(child, &status, WNOHANG);
+            if (done == child)
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        ::kill(child, SIGKILL);
+        return WaitForChild(child);
+    }
+};
+
+TEST_F(SingleInstance, ASecondInstanceThatSwitchesSendsOneRaiseRequestAndEnds)
+{
+    CWinInstanceServer* server = App().GetInstanceServer();
+    ASSERT_NE(nullptr, server);
+    ASSERT_TRUE(server->IsListening());
+    const int before = server->GetRequestCount("raise");
+    // Without user interface the question is answered Yes.
+    const pid_t child = StartChild(
+        []
+        {
+            // The child's own instance, not the lock it inherited.
+            PlatformInstanceLock::Release();
+            return App().InitInstance() ? 1 : (App().WasAnotherInstanceRunning() ? 0 : 2);
+        });
+    EXPECT_EQ(0, Serve(child));
+    for (int i = 0; i < 200 && server->GetRequestCount("raise") == before; ++i)
+    {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(before + 1, server->GetRequestCount("raise"));
+}
+
+TEST_F(SingleInstance, ASecondInstanceMayRunOnAndAfterAKilledOneTheNextIsFirst)
+{
+    // Another process holds the lock, as a running instance does.
+    int ready[2];
+    ASSERT_EQ(0, ::pipe(ready));
+    const pid_t holder = StartChild(
+        [&]
+        {
+            PlatformInstanceLock::Release();
+            PlatformInstanceLock::Acquire();
+            const char byte = 1;
+            (void)!::write(ready[1], &byte, 1);
+            ::pause();
+            return 0;
+        });
+    char byte = 0;
+    ASSERT_EQ(1, ::read(ready[0], &byte, 1));
+    ::close(ready[0]);
+    ::close(ready[1]);
+
+    PlatformInstanceLock::Release();
+    {
+        ScopedMessageBoxLog boxes({false});
+        EXPECT_TRUE(App().InitInstance());
+        EXPECT_EQ(std::vector<std::wstring>{GTextUtils::GetStringByKey(L"ZUZI_ANOTHER_INSTANCE")}, boxes.Texts());
+    }
+    EXPECT_TRUE(App().WasAnotherInstanceRunning());
+
+    ::kill(holder, SIGKILL);
+    WaitForChild(holder);
+    PlatformInstanceLock::Release();
+    EXPECT_TRUE(App().InitInstance());
+    EXPECT_FALSE(App().WasAnotherInstanceRunning());
+}
+
+TEST_F(SingleInstance, AnotherUserCannotReachTheServer)
+{
+    if (!IsAdministrator())
+        GTEST_SKIP() << "only the administrator's tests can act as another user";
+    const std::string path = CWinInstanceServer::GetServerPath().toStdString();
+    const int result = RunAsOrdinaryUser(
+        [path]
+        {
+            QLocalSocket socket;
+            socket.connectToServer(QString::fromStdString(path));
+            return socket.waitForConnected(1000) ? 1 : 0;
+        });
+    EXPECT_EQ(0, result);
 }
 } // namespace
