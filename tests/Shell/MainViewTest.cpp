@@ -13,6 +13,7 @@
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GPreferences.h"
+#include "GUIText.h"
 #include "PlatformPrinter.h"
 #include "WUtils.h"
 #include "WinNetworkInstallation.h"
@@ -21,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QSet>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
@@ -407,4 +410,71 @@ TEST_F(MainView, PrintingPagesTwoToThreeOfFivePrintsExactlyThoseWithTheirFooters
     CWinChildView::sPrintWithDialog = true;
 }
 
+} // namespace
+
+namespace
+{
+// The main window as a person first sees it: a screenshot for a person to
+// look at (main-window.png in the build folder), with a text box and a
+// rectangle on the page.
+class FirstWindow : public BrainFixture
+{
+protected:
+    FirstWindow() { CWinChildView::ResetFirstDraw(true); }
+    ~FirstWindow() override
+    {
+        mFrame->hide();
+        CWinTarn::GetApp()->DeleteTheApplicationBrain();
+        CWinChildView::ResetFirstDraw(true);
+        GMessenger::ClearPendingMessages();
+    }
+};
+
+TEST_F(FirstWindow, ThePageIsDrawnBetweenBlackMargins)
+{
+    mFrame->resize(1400, 700);
+    mFrame->show();
+    for (int i = 0; i < 20 && !GetAppBrain(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    GApplicationBrain* brain = GetAppBrain();
+    ASSERT_NE(nullptr, brain);
+    GPage* page = brain->GetCurrentPage();
+    ASSERT_NE(nullptr, page);
+    GDocument& document = *brain->GetDocument();
+    const GRealRect bounds = page->GetXBounds();
+    auto* text = dynamic_cast<GUIText*>(document.CreateGUIObjectOfType(80, page));
+    ASSERT_NE(nullptr, text);
+    text->SetXBounds(GRealRect(bounds.left + 0.5, bounds.top + 0.5, bounds.left + 4.5, bounds.top + 1.5));
+    text->SetText(L"Motion on an incline: trial 3");
+    ASSERT_TRUE(page->InsertObject(text, 0, false));
+    auto* rect = document.CreateGUIObjectOfType(82, page);
+    ASSERT_NE(nullptr, rect);
+    static_cast<GUIObject*>(rect)->SetXBounds(
+        GRealRect(bounds.left + 1.0, bounds.top + 2.5, bounds.left + 5.0, bounds.top + 5.0));
+    ASSERT_TRUE(page->InsertObject(rect, 0, false));
+    mView->ResizePageRect();
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+
+    const QImage shot = mFrame->grab().toImage();
+    const QString bin = QString::fromLocal8Bit(qgetenv("DUNMAR_BIN_DIR"));
+    shot.save(bin.isEmpty() ? QDir(QDir::tempPath()).filePath(QStringLiteral("main-window.png"))
+                            : QDir(bin).filePath(QStringLiteral("../main-window.png")));
+    const QPoint view = mView->mapTo(mFrame.get(), QPoint(0, 0));
+    const QRect window = page->OSGetWindow()->GetWindow()->geometry().translated(view);
+    ASSERT_TRUE(window.width() > 0 && window.height() > 0);
+    // Black margins beside or above and below the page, which keeps its
+    // proportions in a view of others.
+    EXPECT_NE(QRect(view, mView->size()), window);
+    EXPECT_TRUE(window.left() > view.x() || window.top() > view.y());
+    EXPECT_EQ(qRgb(0, 0, 0), shot.pixel(view.x() + 1, view.y() + 1) | 0xFF000000u);
+    EXPECT_EQ(qRgb(0, 0, 0),
+              shot.pixel(view.x() + mView->width() - 2, view.y() + mView->height() - 2) | 0xFF000000u);
+    // The page shows more than one colour.
+    QSet<QRgb> colours;
+    for (int y = window.top(); y < window.bottom(); y += 3)
+        for (int x = window.left(); x < window.right(); x += 3)
+            colours.insert(shot.pixel(x, y));
+    EXPECT_GT(colours.size(), 2);
+}
 } // namespace
