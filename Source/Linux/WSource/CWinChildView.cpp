@@ -111,8 +111,11 @@ void CWinChildView::OnDraw(QPainter* painter)
     if (sFirstDraw)
     {
         // The brain starts outside the paint: a box raised by a failed open
-        // must not run its loop inside a paint.
+        // must not run its loop inside a paint. A brain made before the
+        // view first showed is the one the program runs with.
         sFirstDraw = false;
+        if (GetAppBrain())
+            return;
         QPointer<CWinChildView> self(this);
         QMetaObject::invokeMethod(
             this,
