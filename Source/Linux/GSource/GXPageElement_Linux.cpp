@@ -104,7 +104,7 @@ void GXPageElement::OS_XRedrawContent(GXDrawingContext* context)
 void GXPageElement::OS_XPrepareContent(GXDrawingContext* context)
 {
     if (mContentBitmap)
-        mContentBitmap->MakeDC(context->mDeviceContext);
+        mContentBitmap->PrepareDC(context->mDeviceContext);
 }
 
 void GXPageElement::OS_XCompose(GXDrawingContext* context)

@@ -1,7 +1,0 @@
-#include "CWinReplayWindowDlg.h"
-
-CWinReplayWindowDlg::CWinReplayWindowDlg() : CWinFloatingDlg(kTemplateID)
-{
-    setWindowTitle(QStringLiteral("Replay"));
-    hide();
-}

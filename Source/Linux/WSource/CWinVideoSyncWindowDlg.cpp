@@ -1,7 +1,0 @@
-#include "CWinVideoSyncWindowDlg.h"
-
-CWinVideoSyncWindowDlg::CWinVideoSyncWindowDlg() : CWinFloatingDlg(kTemplateID)
-{
-    setWindowTitle(QStringLiteral("Movie Synchronization"));
-    hide();
-}
