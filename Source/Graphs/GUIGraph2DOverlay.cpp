@@ -105,23 +105,37 @@ void GUIGraph2D::XDrawMousePosition(GXDrawingContext* context)
     pen.OSDrawInRect(text, area, clipRect);
 }
 
+namespace
+{
+// The first segment of the trace's valid points whose x span holds x:
+// the index of its right end, 0 when none does.
+std::size_t SegmentHolding(const std::vector<GRealPoint>& points, double x)
+{
+    for (std::size_t i = 1; i < points.size(); ++i)
+    {
+        const GRealPoint& a = points[i - 1];
+        const GRealPoint& b = points[i];
+        if (GUtils::IsBetween(a.x, x, b.x) && std::isfinite(a.x) && std::isfinite(b.x))
+            return i;
+    }
+    return 0;
+}
+} // namespace
+
 bool GUIGraph2D::GetInterpolatedTracePoint(const STracePair& pair, double x, GRealPoint* point) const
 {
     GDataWorld* world = World();
     if (!world || !point)
         return false;
     const std::vector<GRealPoint> points = world->GetValidXYPoints(pair.baseColumnID, pair.traceID, nullptr, GetID());
-    for (std::size_t i = 1; i < points.size(); ++i)
-    {
-        const GRealPoint& a = points[i - 1];
-        const GRealPoint& b = points[i];
-        if (!GUtils::IsBetween(a.x, x, b.x) || !std::isfinite(a.x) || !std::isfinite(b.x))
-            continue;
-        point->x = x;
-        point->y = a.x == b.x ? a.y : a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
-        return true;
-    }
-    return false;
+    const std::size_t i = SegmentHolding(points, x);
+    if (i == 0)
+        return false;
+    const GRealPoint& a = points[i - 1];
+    const GRealPoint& b = points[i];
+    point->x = x;
+    point->y = a.x == b.x ? a.y : a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+    return true;
 }
 
 bool GUIGraph2D::GetInterpolatedTangent(const STracePair& pair, double x, double* slope, GRealPoint* point) const
@@ -130,20 +144,17 @@ bool GUIGraph2D::GetInterpolatedTangent(const STracePair& pair, double x, double
     if (!world || !slope)
         return false;
     const std::vector<GRealPoint> points = world->GetValidXYPoints(pair.baseColumnID, pair.traceID, nullptr, GetID());
-    for (std::size_t i = 1; i < points.size(); ++i)
-    {
-        const GRealPoint& a = points[i - 1];
-        const GRealPoint& b = points[i];
-        if (!GUtils::IsBetween(a.x, x, b.x) || !std::isfinite(a.x) || !std::isfinite(b.x))
-            continue;
-        if (a.x == b.x)
-            return false;
-        *slope = (b.y - a.y) / (b.x - a.x);
-        if (point)
-            *point = GRealPoint(x, a.y + *slope * (x - a.x));
-        return true;
-    }
-    return false;
+    const std::size_t i = SegmentHolding(points, x);
+    if (i == 0)
+        return false;
+    const GRealPoint& a = points[i - 1];
+    const GRealPoint& b = points[i];
+    if (a.x == b.x)
+        return false;
+    *slope = (b.y - a.y) / (b.x - a.x);
+    if (point)
+        *point = GRealPoint(x, a.y + *slope * (x - a.x));
+    return true;
 }
 
 bool GUIGraph2D::GetValidTangentValueFromIndex(const STracePair& pair, std::int32_t row, double* slope) const
