@@ -276,31 +276,11 @@ std::vector<double> GMathEngine::SavitzkyGolayFilter(const std::vector<double>& 
         rows += gap;
     filtered.resize(rows);
     double* out = filtered.data();
-    for (int p = 0; p < count; ++p)
+    // The points within half a window of an end take weights of their own.
+    auto filterNearEnd = [&](int p)
     {
-        if (p == half && count - half > half)
-        {
-            ConvolveInterior(symmetric.data() + 1, yp, points, half, count - half, scale, derivative > 0, out);
-            p = count - half - 1;
-            continue;
-        }
-        int nl;
-        int nr;
-        if (p < half)
-        {
-            nl = p;
-            nr = 2 * half - p;
-        }
-        else if (p >= count - half)
-        {
-            nr = count - 1 - p;
-            nl = 2 * half - nr;
-        }
-        else
-        {
-            nl = half;
-            nr = half;
-        }
+        const int nl = p < half ? p : 2 * half - (count - 1 - p);
+        const int nr = 2 * half - nl;
         std::fill(oneSided.begin(), oneSided.end(), 0.0);
         GNumericalMethods::SavitskyGolay(oneSided.data(), points, nl, nr, derivative, static_cast<int>(order));
         const double* c = oneSided.data() + 1;
@@ -309,7 +289,13 @@ std::vector<double> GMathEngine::SavitzkyGolayFilter(const std::vector<double>& 
         for (int j = 0; j < points; ++j)
             value += c[j] * window0[j];
         out[p] = derivative > 0 ? value / scale : value;
-    }
+    };
+    // The window fits the points, so the interior is never empty.
+    for (int p = 0; p < half; ++p)
+        filterNearEnd(p);
+    ConvolveInterior(symmetric.data() + 1, yp, points, half, count - half, scale, derivative > 0, out);
+    for (int p = count - half; p < count; ++p)
+        filterNearEnd(p);
     if (!noGaps)
     {
         std::size_t row = rows;
