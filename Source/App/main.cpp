@@ -1,38 +1,45 @@
-// Dunmar Rozo: start-up. The main window's contents are not built yet: the
-// program starts the application object, the main frame with its view and
-// the brain, finds its support folder and ends.
+// Dunmar Rozo: start-up. The application object reads the command line,
+// keeps to one instance unless the user asks for another, and shows the main
+// frame maximised; the view's first paint then starts the application brain,
+// which opens the document. The program runs until the brain quits.
+#include "CWinChildView.h"
 #include "CWinMainFrame.h"
 #include "CWinTarn.h"
-#include "GApplicationBrain.h"
 #include "GUtils.h"
 
 #include <QFileInfo>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char* argv[])
 {
     GUtils::OSKeepFreedLargeBlocks();
     CWinTarn app(argc, argv);
-    if (!app.InitInstance())
-        return 1;
     const QString support = QString::fromStdWString(GUtils::OSGetSupportFolder());
     if (!QFileInfo(support).isDir())
     {
         std::fprintf(stderr, "dunmar-rozo: the support folder %s is missing\n", qPrintable(support));
         return 1;
     }
-    // The brain finds the frame and its view when it starts.
-    CWinMainFrame frame;
-    auto* view = new CWinChildView(&frame);
-    frame.setCentralWidget(view);
-    frame.SetActiveView(view);
-    app.SetMainFrame(&frame);
-
-    app.InitTheApplicationBrain();
-    std::printf("dunmar-rozo: support folder %s\n", qPrintable(support));
-    GetAppBrain()->DoQuit();
+    // The document template: the frame with its view as central widget; the
+    // brain finds both when it starts.
+    std::unique_ptr<CWinMainFrame> frame;
+    app.SetDocumentTemplate(
+        [&frame]
+        {
+            frame = std::make_unique<CWinMainFrame>();
+            auto* view = new CWinChildView(frame.get());
+            frame->setCentralWidget(view);
+            frame->SetActiveView(view);
+            view->OnInitialUpdate();
+            return frame.get();
+        });
+    if (!app.InitInstance())
+        return app.ExitInstance(0);
+    const int code = CWinTarn::exec();
     app.DeleteTheApplicationBrain();
     app.SetMainFrame(nullptr);
-    return 0;
+    frame.reset();
+    return app.ExitInstance(code);
 }

@@ -1,23 +1,46 @@
 // The application object: its stacks and counts, handing work to the main
-// thread, and the application-error dialog.
+// thread, the application-error dialog, the command line, the start-up of
+// the brain with its document, the key routing and the single instance.
+#include "BrainFixture.h"
+#include "CTarnCommandLineInfo.h"
 #include "CWinAppErrorDlg.h"
+#include "CWinChildView.h"
+#include "CWinInstanceServer.h"
+#include "CWinSmartRichEdit.h"
 #include "CWinTarn.h"
+#include "ChildProcess.h"
 #include "GDialogs.h"
+#include "GFileRef.h"
+#include "GMessenger.h"
+#include "GPage.h"
+#include "GPreferences.h"
+#include "GTextUtils.h"
 #include "GUtils.h"
 #include "ModalDialogs.h"
+#include "PlatformInstanceLock.h"
 #include "SGAppErrorDlgOptions.h"
 
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
+#include <QLocalSocket>
+#include <QPainter>
 #include <QPushButton>
 #include <QThread>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <stdexcept>
 #include <thread>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -37,6 +60,8 @@ TEST(Application, StartsWithTheProgramFolderAndTheInterfaceLanguage)
     EXPECT_EQ(App().GetApplicationFolder(), GUtils::OSGetExecutableFolder());
     EXPECT_EQ(App().GetLanguageISO(), L"en-US");
     EXPECT_TRUE(CWinTarn::IsMainThread());
+    EXPECT_TRUE(App().IsInitialised());
+    App().SetInitialised(false);
 }
 
 TEST(Application, DialogIDStackIsAStack)
@@ -161,3 +186,396 @@ TEST(AppErrorDialog, RaisedOnAWorkerItIsShownOnTheMainThread)
     EXPECT_TRUE(shown);
     EXPECT_TRUE(onMain);
 }
+
+// --- Start-up ---
+
+namespace
+{
+TEST(CommandLine, TheLanguageOptionIsTakenAndTheParameterStillReadAsUsual)
+{
+    const struct
+    {
+        std::vector<std::wstring> arguments;
+        std::wstring language;
+        std::wstring file;
+        CTarnCommandLineInfo::ShellCommand command;
+    } cases[] = {
+        {{L"/Lang=DEU"}, L"DEU", L"", CTarnCommandLineInfo::FileNew},
+        {{L"Lang=de"}, L"de", L"Lang=de", CTarnCommandLineInfo::FileOpen},
+        {{L"/Lang=de", L"a.tvrk"}, L"de", L"a.tvrk", CTarnCommandLineInfo::FileOpen},
+        {{L"a.tvrk", L"b.tvrk"}, L"", L"a.tvrk", CTarnCommandLineInfo::FileOpen},
+        {{L"/p", L"a.tvrk"}, L"", L"a.tvrk", CTarnCommandLineInfo::FilePrint},
+        {{L"a.tvrk", L"-P"}, L"", L"a.tvrk", CTarnCommandLineInfo::FilePrint},
+        {{L"/log", L"-noUI"}, L"", L"", CTarnCommandLineInfo::FileNew},
+        {{L"/srv/lab/a.tvrk", L"/p"}, L"", L"/srv/lab/a.tvrk", CTarnCommandLineInfo::FilePrint},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(GTextUtils::ConvertWideToNarrow(c.arguments.front()));
+        CTarnCommandLineInfo info;
+        info.ParseCommandLine(c.arguments);
+        EXPECT_EQ(c.language, info.mRequestedLanguage);
+        EXPECT_EQ(c.file, info.mFileName);
+        EXPECT_EQ(c.command, info.mShellCommand);
+    }
+}
+
+TEST(CommandLine, OnlyOnePairOfEnclosingQuotesLeavesThePath)
+{
+    const struct
+    {
+        std::wstring given;
+        std::wstring path;
+    } cases[] = {
+        {L"\"/srv/lab/a b.tvrk\"", L"/srv/lab/a b.tvrk"},
+        {L"/srv/lab/say \"hi\".tvrk", L"/srv/lab/say \"hi\".tvrk"},
+        {L"\"/srv/\"quoted\".tvrk\"", L"/srv/\"quoted\".tvrk"},
+        {L"\"", L"\""},
+        {L"\"a", L"\"a"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.path, CWinTarn::RemoveEnclosingQuotes(c.given));
+}
+
+// A brain whose document opens (or fails to open) as the test says, and
+// which lists what it was asked to open.
+class StartBrain : public GApplicationBrain
+{
+public:
+    using GApplicationBrain::GApplicationBrain;
+    int Message(int message, void* data) override
+    {
+        if (message == 127 || message == 128)
+        {
+            const auto* ref = static_cast<const GFileRef*>(data);
+            mOpens.push_back({message, ref->GetPath(), ref->IsReadOnly()});
+            return sOpenResult;
+        }
+        if (message == 142)
+            ++mNewExperiments;
+        if (message == 595)
+        {
+            mKeys.push_back(*static_cast<int*>(data));
+            return 0;
+        }
+        return GApplicationBrain::Message(message, data);
+    }
+    struct Open
+    {
+        int message;
+        std::wstring path;
+        bool readOnly;
+    };
+    std::vector<Open> mOpens;
+    int mNewExperiments = 0;
+    std::vector<int> mKeys;
+    static inline int sOpenResult = 0;
+    static inline bool sStartupFile = false;
+    static inline std::wstring sStartupFilePath;
+};
+
+// The application object starts its own brain, as at the first paint.
+class StartUp : public BrainFixture
+{
+protected:
+    StartUp()
+    {
+        StartBrain::sOpenResult = 0;
+        StartBrain::sStartupFile = false;
+        App().SetBrainMaker(
+            []
+            {
+                auto* brain = new StartBrain(GTopLevelObjectFactory());
+                GPreferences* preferences = brain->GetPreferences();
+                preferences->mStartupFile = StartBrain::sStartupFile;
+                preferences->mStartupFileReadOnly = true;
+                preferences->mStartupFileRef = GFileRef(StartBrain::sStartupFilePath, 0);
+                return brain;
+            });
+    }
+    ~StartUp() override
+    {
+        App().DeleteTheApplicationBrain();
+        App().SetBrainMaker(nullptr);
+        App().ApplyCommandLine({});
+        App().ClearActiveRichEdit();
+        GMessenger::ClearPendingMessages();
+    }
+    StartBrain& Start(const std::vector<std::wstring>& parameters)
+    {
+        App().ApplyCommandLine(parameters);
+        App().InitTheApplicationBrain();
+        return *dynamic_cast<StartBrain*>(GetAppBrain());
+    }
+};
+
+TEST_F(StartUp, TheNamedDocumentOrTheStartupFileOpensElseANewExperiment)
+{
+    const std::wstring folder = TemporaryFolder();
+    const std::wstring named = folder + L"named.tvrk";
+    const std::wstring preferred = folder + L"start.tvrk";
+    const struct
+    {
+        const char* name;
+        std::vector<std::wstring> parameters;
+        bool startupFile;
+        int result;
+        int message;
+        std::wstring path;
+        bool readOnly;
+        bool printPosted;
+        int newExperiments;
+    } cases[] = {
+        {"named", {named}, false, 0, 127, named, false, false, 0},
+        {"named is the start-up file, which is on", {preferred}, true, 0, 128, preferred, false, false, 0},
+        {"named is the start-up file, which is off", {preferred}, false, 0, 127, preferred, false, false, 0},
+        {"start-up file", {}, true, 0, 128, preferred, true, false, 0},
+        {"nothing", {}, false, 0, 0, L"", false, false, 1},
+        {"printed", {L"/p", named}, false, 0, 127, named, false, true, 0},
+        {"unreadable and printed", {L"/p", named}, false, -1, 127, named, false, false, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        StartBrain::sStartupFile = c.startupFile;
+        StartBrain::sStartupFilePath = preferred;
+        StartBrain::sOpenResult = c.result;
+        StartBrain& brain = Start(c.parameters);
+        if (c.message == 0)
+            EXPECT_TRUE(brain.mOpens.empty());
+        else
+        {
+            ASSERT_EQ(1u, brain.mOpens.size());
+            EXPECT_EQ(c.message, brain.mOpens[0].message);
+            EXPECT_EQ(c.path, brain.mOpens[0].path);
+            EXPECT_EQ(c.readOnly, brain.mOpens[0].readOnly);
+        }
+        EXPECT_EQ(c.printPosted, GMessenger::IsMessagePending(137));
+        EXPECT_EQ(c.newExperiments, brain.mNewExperiments);
+        App().DeleteTheApplicationBrain();
+        GMessenger::ClearPendingMessages();
+    }
+}
+
+TEST_F(StartUp, ARelativePathNamesAFileOfTheFolderTheProgramStartedIn)
+{
+    // A folder deeper than any fixed buffer of the past.
+    std::filesystem::path started = std::filesystem::path(TemporaryFolder()) / "started in";
+    for (int i = 0; i < 60; ++i)
+        started /= "folder" + std::to_string(1000 + i);
+    ASSERT_GT(started.native().size(), 600u);
+    std::filesystem::create_directories(started);
+    std::filesystem::current_path(started);
+    StartBrain& brain = Start({L"\"lab/a \"b\".tvrk\""});
+    ASSERT_EQ(1u, brain.mOpens.size());
+    EXPECT_EQ((started / "lab/a \"b\".tvrk").wstring(), brain.mOpens[0].path);
+}
+
+TEST_F(StartUp, OnlyTheExactLogAndNoUserInterfaceFlagsCount)
+{
+    ScopedUserInterface ui(true);
+    Start({L"-noUI", L"/NOUI", L"/noui"});
+    EXPECT_TRUE(App().IsUIEnabled());
+    App().DeleteTheApplicationBrain();
+    Start({L"/noUI"});
+    EXPECT_FALSE(App().IsUIEnabled());
+}
+
+class KeyEdit : public CWinSmartRichEdit
+{
+public:
+    std::vector<int> mKeys;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { mKeys.push_back(event->key()); }
+};
+
+TEST_F(StartUp, NavigationKeysReachThePageAndEditingKeysTheOpenEdit)
+{
+    StartBrain& brain = Start({});
+    ASSERT_NE(nullptr, brain.GetCurrentPage());
+    const struct
+    {
+        int key;
+        int code;
+    } navigation[] = {{Qt::Key_Left, 1}, {Qt::Key_Right, 2}, {Qt::Key_Up, 3},
+                      {Qt::Key_Down, 4}, {Qt::Key_PageUp, 9}, {Qt::Key_PageDown, 10}};
+    std::vector<int> expected;
+    for (const auto& c : navigation)
+    {
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        EXPECT_FALSE(App().PreTranslateMessage(&press)) << c.key;
+        expected.push_back(c.code);
+    }
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    EXPECT_FALSE(App().PreTranslateMessage(&letter));
+    EXPECT_EQ(expected, brain.mKeys);
+
+    // An open edit takes Return (unless it keeps it), Escape and Delete.
+    KeyEdit edit;
+    const struct
+    {
+        int key;
+        bool keepsReturn;
+        bool consumed;
+    } editing[] = {{Qt::Key_Return, false, true}, {Qt::Key_Return, true, false}, {Qt::Key_Escape, false, true},
+                   {Qt::Key_Delete, true, true},  {Qt::Key_Left, false, false}};
+    std::vector<int> taken;
+    for (const auto& c : editing)
+    {
+        App().SetActiveRichEdit(&edit, c.keepsReturn);
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        EXPECT_EQ(c.consumed, App().PreTranslateMessage(&press)) << c.key;
+        if (c.consumed)
+            taken.push_back(c.key);
+    }
+    EXPECT_EQ(taken, edit.mKeys);
+    EXPECT_EQ(expected, brain.mKeys);
+    App().ClearActiveRichEdit();
+
+    // With a dialog or a box open, nothing is routed.
+    brain.mKeys.clear();
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    App().PushInDialogID(2930);
+    EXPECT_FALSE(App().PreTranslateMessage(&left));
+    App().PopInDialogID();
+    App().PushInAMessageBox();
+    EXPECT_FALSE(App().PreTranslateMessage(&left));
+    App().PopInAMessageBox();
+    EXPECT_TRUE(brain.mKeys.empty());
+}
+
+TEST_F(StartUp, TheFirstPaintStartsTheBrainOutsideThePaintAndShowsTheStartPage)
+{
+    CWinChildView::ResetFirstDraw(true);
+    mFrame->resize(1000, 600);
+    QImage image(10, 10, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        mView->OnDraw(&painter);
+    }
+    EXPECT_EQ(nullptr, GetAppBrain());
+    QCoreApplication::processEvents();
+    ASSERT_NE(nullptr, GetAppBrain());
+    GPage* page = GetAppBrain()->GetCurrentPage();
+    ASSERT_NE(nullptr, page);
+    EXPECT_FALSE(page->IsPageInfoPending());
+    ASSERT_TRUE(CWinChildView::sPageObjectsList);
+    EXPECT_EQ(QAbstractItemView::MultiSelection, CWinChildView::sPageObjectsList->selectionMode());
+    ASSERT_TRUE(CWinChildView::sSensorsList);
+    EXPECT_FALSE(CWinChildView::sSensorsList->isVisible());
+    CWinChildView::ResetFirstDraw(true);
+}
+} // namespace
+
+namespace
+{
+// The test program is the first instance: it holds the instance lock and
+// its server listens.
+class SingleInstance : public ::testing::Test
+{
+protected:
+    SingleInstance()
+    {
+        EXPECT_TRUE(App().InitInstance());
+        App().SetInitialised(false);
+    }
+    ~SingleInstance() override
+    {
+        PlatformInstanceLock::Release();
+        PlatformInstanceLock::Acquire();
+        App().InitInstance();
+        App().SetInitialised(false);
+    }
+
+    // Waits, serving the event loop, until the child ends.
+    static int Serve(pid_t child)
+    {
+        int status = 0;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            const pid_t done = ::waitpid(child, &status, WNOHANG);
+            if (done == child)
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        ::kill(child, SIGKILL);
+        return WaitForChild(child);
+    }
+};
+
+TEST_F(SingleInstance, ASecondInstanceThatSwitchesSendsOneRaiseRequestAndEnds)
+{
+    CWinInstanceServer* server = App().GetInstanceServer();
+    ASSERT_NE(nullptr, server);
+    ASSERT_TRUE(server->IsListening());
+    const int before = server->GetRequestCount("raise");
+    // Without user interface the question is answered Yes.
+    const pid_t child = StartChild(
+        []
+        {
+            // The child's own instance, not the lock it inherited.
+            PlatformInstanceLock::Release();
+            return App().InitInstance() ? 1 : (App().WasAnotherInstanceRunning() ? 0 : 2);
+        });
+    EXPECT_EQ(0, Serve(child));
+    for (int i = 0; i < 200 && server->GetRequestCount("raise") == before; ++i)
+    {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(before + 1, server->GetRequestCount("raise"));
+}
+
+TEST_F(SingleInstance, ASecondInstanceMayRunOnAndAfterAKilledOneTheNextIsFirst)
+{
+    // Another process holds the lock, as a running instance does.
+    int ready[2];
+    ASSERT_EQ(0, ::pipe(ready));
+    const pid_t holder = StartChild(
+        [&]
+        {
+            PlatformInstanceLock::Release();
+            PlatformInstanceLock::Acquire();
+            const char byte = 1;
+            (void)!::write(ready[1], &byte, 1);
+            ::pause();
+            return 0;
+        });
+    char byte = 0;
+    ASSERT_EQ(1, ::read(ready[0], &byte, 1));
+    ::close(ready[0]);
+    ::close(ready[1]);
+
+    PlatformInstanceLock::Release();
+    {
+        ScopedMessageBoxLog boxes({false});
+        EXPECT_TRUE(App().InitInstance());
+        EXPECT_EQ(std::vector<std::wstring>{GTextUtils::GetStringByKey(L"ZUZI_ANOTHER_INSTANCE")}, boxes.Texts());
+    }
+    EXPECT_TRUE(App().WasAnotherInstanceRunning());
+
+    ::kill(holder, SIGKILL);
+    WaitForChild(holder);
+    PlatformInstanceLock::Release();
+    EXPECT_TRUE(App().InitInstance());
+    EXPECT_FALSE(App().WasAnotherInstanceRunning());
+}
+
+TEST_F(SingleInstance, AnotherUserCannotReachTheServer)
+{
+    if (!IsAdministrator())
+        GTEST_SKIP() << "only the administrator's tests can act as another user";
+    const std::string path = CWinInstanceServer::GetServerPath().toStdString();
+    const int result = RunAsOrdinaryUser(
+        [path]
+        {
+            QLocalSocket socket;
+            socket.connectToServer(QString::fromStdString(path));
+            return socket.waitForConnected(1000) ? 1 : 0;
+        });
+    EXPECT_EQ(0, result);
+}
+} // namespace

@@ -103,6 +103,11 @@ int main(int argc, char** argv)
         ::chmod(sTemporaryFolder.c_str(), 01777);
         ::setenv("DUNMAR_TEST_HIVES", sHiveFolder.c_str(), 1);
         ::setenv("TMPDIR", sTemporaryFolder.c_str(), 1);
+        // The user's runtime folder (the single-instance server's socket) is
+        // this run's too: test programs running side by side never meet.
+        const std::string runtime = sTemporaryFolder + "/runtime";
+        ::mkdir(runtime.c_str(), 0700);
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
         sHiveFolderOwner = ::getpid();
         std::atexit(RemoveHiveFolder);
     }

@@ -104,7 +104,7 @@ void GXPageElement::OS_XRedrawContent(GXDrawingContext* context)
 void GXPageElement::OS_XPrepareContent(GXDrawingContext* context)
 {
     if (mContentBitmap)
-        mContentBitmap->PrepareDC(context->mDeviceContext);
+        mContentBitmap->MakeDC(context->mDeviceContext);
 }
 
 void GXPageElement::OS_XCompose(GXDrawingContext* context)

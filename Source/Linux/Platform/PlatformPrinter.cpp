@@ -8,6 +8,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <algorithm>
+
 namespace
 {
 PlatformPrinter* sInstalled = nullptr;
@@ -47,6 +49,29 @@ bool PlatformPrinter::ChoosePrinter()
         QPrintDialog dialog(printer);
         if (dialog.exec() != QDialog::Accepted)
             return false;
+    }
+    return printer->isValid();
+}
+
+bool PlatformPrinter::ChoosePages(bool showDialog, int minPage, int maxPage, int* fromPage, int* toPage)
+{
+    QPrinter* printer = Printer();
+    if (!printer)
+        return false;
+    *fromPage = minPage;
+    *toPage = maxPage;
+    if (showDialog && HasUserInterface())
+    {
+        QPrintDialog dialog(printer);
+        dialog.setMinMax(minPage, maxPage);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        if (printer->printRange() == QPrinter::PageRange)
+        {
+            *fromPage = std::clamp(printer->fromPage(), minPage, maxPage);
+            *toPage = std::clamp(printer->toPage(), *fromPage, maxPage);
+        }
     }
     return printer->isValid();
 }

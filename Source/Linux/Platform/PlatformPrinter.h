@@ -26,6 +26,11 @@ public:
     // is taken as if OK was pressed. False on Cancel or when there is no
     // printer to print on.
     virtual bool ChoosePrinter();
+    // The printer and the pages to print, of minPage to maxPage: the print
+    // dialog when showDialog is set (and the user interface is on),
+    // otherwise the default printer and every page. False on Cancel or
+    // without a printer.
+    virtual bool ChoosePages(bool showDialog, int minPage, int maxPage, int* fromPage, int* toPage);
     // What to draw the present sheet with: null outside a print job.
     virtual QPainter* GetPainter();
     // Dots per inch of the printer; 300 while none is known.

@@ -4,6 +4,7 @@
 // the clipboard while the program works with it.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <string>
@@ -11,28 +12,80 @@
 #include <vector>
 
 class CWinDataBrowserDlg;
+class CWinReplayWindowDlg;
+class CWinSmartScrollBar;
+class CWinVideoSyncWindowDlg;
 class GQZTTimer;
+class QListWidget;
 
 class CWinChildView : public QWidget
 {
 public:
-    // Registers the program's clipboard formats, kept for the program's life.
+    // Registers the program's clipboard formats, kept for the program's
+    // life (a failure is traced and start-up goes on), and lays the view out
+    // (OnCreate).
     explicit CWinChildView(QWidget* parent = nullptr);
+    // Deletes the floating windows the view made.
+    ~CWinChildView() override;
+
+    // Lays the view out right to left when ZUZI_RTL_LAYOUT_FOR_PAGE is
+    // exactly "true", otherwise left to right.
+    void OnCreate();
+    // Makes the data browser, the replay window and the movie-synchronisation
+    // window (hidden) and starts the heartbeat; once, before the frame shows.
+    void OnInitialUpdate();
+    // The first call (the first paint, through the event queue) creates the
+    // application brain; later ones paint the margins around the current
+    // page's window black.
+    void OnDraw(QPainter* painter);
+    // The next draw is the program's first (it makes the brain). Tests
+    // start the view's life anew: the network warning is read again too.
+    static bool IsFirstDrawPending() { return sFirstDraw; }
+    static void ResetFirstDraw(bool pending)
+    {
+        sFirstDraw = pending;
+        sNetworkWarningRead = false;
+    }
+
+    // Where the current page's window lies inside the view, in pixels; (0, 0)
+    // without a brain, a current page or its window.
+    std::pair<int, int> GetPageWindowOffset() const;
+
+    // A tooltip to show at the screen point once the mouse rests 500 ms:
+    // the same text again changes nothing; an empty text hides the tooltip.
+    void RequestToolTip(const std::wstring& text, int x, int y);
+    static std::wstring GetDeferredToolTipText() { return sToolTipText; }
 
     // Sets the text as the clipboard's data of that format (the Unicode-text
     // format, 13, or a registered one) and closes the clipboard, which this
     // view must have opened. The result is that of closing.
     bool SetClipboardText(const std::wstring& text, unsigned format);
 
-    // Recomputes the page rectangle from the view's client size and resizes
-    // the current page.
+    // Ends local edits and places every page's window centred in the view
+    // at its page's proportions (whole pixels, truncated); an empty fit
+    // moves nothing. The current page's objects then redraw at the new size.
     void ResizePageRect();
-    // Prints the current page, with or without the print dialog, then marks
-    // every object of the current page stale. The print command itself
-    // comes with the window layer's printing.
+    // Prints the document's pages (all, or the range chosen in the print
+    // dialog when it is shown), then marks every object of the current page
+    // stale.
     void Print(bool showPrintDialog);
+    // The pages offered and chosen for a print; sheets run from fromPage to
+    // toPage.
+    struct SPrintInfo
+    {
+        int minPage = 1;
+        int maxPage = 1;
+        int fromPage = 1;
+        int toPage = 1;
+        bool direct = false;
+    };
+    void OnPreparePrinting(SPrintInfo& info);
+    // One sheet: page pageNumber (from 1) of the document with its footer.
+    void OnPrint(QPainter* painter, int pageNumber);
     // The show-dialog flag of the last print.
     inline static bool sPrintWithDialog = true;
+    // While the frame's print command runs, screen drawing does nothing.
+    inline static bool sSuppressScreenDraw = false;
 
     // The formats of page objects and of the data world's data objects; 0
     // until the first view has been made.
@@ -50,6 +103,17 @@ public:
     // The floating data browser, made once when the view starts; null until
     // then. Not owned by the portable data browser, which binds to it.
     static CWinDataBrowserDlg* sDataBrowser;
+    // The floating replay and movie-synchronisation windows, made with the
+    // data browser.
+    inline static CWinReplayWindowDlg* sReplayWindow = nullptr;
+    inline static CWinVideoSyncWindowDlg* sVideoSyncWindow = nullptr;
+    // The hidden lists a screen reader reads: the page's objects (1001,
+    // several selectable) and the sensors (1002); made on the first draw.
+    inline static QPointer<QListWidget> sPageObjectsList;
+    inline static QPointer<QListWidget> sSensorsList;
+    // The scroll bar whose arrow or track is held down; timer 100 repeats it.
+    inline static CWinSmartScrollBar* sScrollRepeatTarget = nullptr;
+    static void SetScrollRepeatTarget(CWinSmartScrollBar* target) { sScrollRepeatTarget = target; }
 
     // --- Timer registry ---
     // The portable timers running on the view, in start order.
@@ -61,16 +125,39 @@ public:
     // timer fires again.
     static void KillAllTimers();
 
-    // Timer dispatch: a registered id reaches its portable timer while the
-    // application brain exists; other ids are ignored.
+    // Timer dispatch, nothing without an application brain. The heartbeat
+    // (500) polls for devices and delivers the queued portable messages
+    // while no dialog (but the sensor confirmation, 3019), box or popup menu
+    // is open; 100 repeats the held scroll bar; 400 shows the deferred
+    // tooltip; any other id reaches its registered portable timer.
     static void OnTimer(int timerID);
+    // The first forced device poll has been made; tests start anew.
+    static void ResetFirstPoll() { sFirstPollDone = false; }
 
     // The view's operating-system timers (main thread): a timer of an id that
     // runs already is restarted with the new period.
     static void SetTimer(int timerID, int intervalMs);
     static void KillTimer(int timerID);
+    static bool IsTimerRunning(int timerID);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
+    void FirstDraw();
+    static void Heartbeat();
+    static void ShowDeferredToolTip();
+
+    bool mMadeFloatingWindows = false;
+    inline static bool sFirstDraw = true;
+    inline static bool sFirstPollDone = false;
+    inline static bool sNetworkWarningRead = false;
+    inline static std::wstring sToolTipText;
+    inline static int sToolTipX = 0;
+    inline static int sToolTipY = 0;
     inline static unsigned sGUIObjectsFormat = 0;
     inline static unsigned sDataWorldFormat = 0;
 };

@@ -223,6 +223,14 @@ void CWinMainFrame::AddSourceReadouts(int) {}
 
 void CWinMainFrame::RemoveSourceReadouts(int) {}
 
+bool gRepollForDevices = false;
+
+void CWinMainFrame::PollForDevices(bool force)
+{
+    mPollRequests.push_back(force);
+    gRepollForDevices = false;
+}
+
 void CWinMainFrame::PostMessage(int message)
 {
     QCoreApplication::postEvent(this, new PostedMessage(message));

@@ -93,6 +93,13 @@ public:
     // The application's tooltip window, made with the frame.
     CWinToolTipWnd* GetToolTipWnd() const { return mToolTip; }
 
+    // Looks for interfaces plugged in or removed since the last poll; without
+    // force nothing happens within 500 ms of the last one. Clears the
+    // re-poll request. Until the device families can be polled, each
+    // request is only kept (its force flag), in order.
+    void PollForDevices(bool force);
+    const std::vector<bool>& GetPollRequests() const { return mPollRequests; }
+
     // Queues the message for the frame's event loop.
     void PostMessage(int message);
     // The handler of kQuitApplicationMessage: deletes the application brain,
@@ -108,4 +115,10 @@ private:
     CWinToolTipWnd* mToolTip = nullptr;
     std::unique_ptr<GDynamicMenus> mMenuModel;
     bool mMenuModelRead = false;
+    std::vector<bool> mPollRequests;
 };
+
+// Device enumeration must run again: installations of a device's driver
+// were still pending at the last look. Set by the device start-up and the
+// poll; the main view's heartbeat polls again while it is set.
+extern bool gRepollForDevices;

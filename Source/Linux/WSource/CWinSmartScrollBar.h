@@ -47,6 +47,9 @@ public:
     void MouseDown(const GXMouseEvent& event);
     void MouseDrag(const GXMouseEvent& event);
     void MouseUp(const GXMouseEvent& event);
+    // One repeat step while an arrow or the track is held (the main view's
+    // timer 100); the held-down repeat comes with the owner-drawn bar.
+    virtual void AutoRepeat() {}
 
 private:
     GUIObject* mOwner = nullptr;

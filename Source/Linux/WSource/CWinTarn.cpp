@@ -1,9 +1,19 @@
 #include "CWinTarn.h"
 
+#include "CTarnCommandLineInfo.h"
+#include "CWinDDE.h"
+#include "CWinInstanceServer.h"
+#include "CWinLanguageSupport.h"
 #include "CWinMainFrame.h"
+#include "CWinSmartRichEdit.h"
 #include "GApplicationBrain.h"
+#include "GDocument.h"
+#include "GFileRef.h"
+#include "GMainWindow.h"
 #include "GMessenger.h"
 #include "GPalmImport.h"
+#include "GPreferences.h"
+#include "GTextUtils.h"
 #include "GTopLevelObjectFactory.h"
 #include "GUtils.h"
 #include "PlatformInstanceLock.h"
@@ -11,10 +21,14 @@
 #include "WUtils.h"
 
 #include <QEvent>
+#include <QKeyEvent>
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QThread>
 
 #include <condition_variable>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 
@@ -31,6 +45,11 @@ CWinTarn::CWinTarn(int& argc, char** argv) : QApplication(argc, argv) {}
 CWinTarn::~CWinTarn()
 {
     DeleteTheApplicationBrain();
+    if (mKeyRoutingInstalled)
+        removeEventFilter(this);
+    mInstanceServer.reset();
+    mDDE.reset();
+    mLanguageSupport.reset();
 }
 
 CWinTarn* CWinTarn::GetApp()
@@ -38,37 +57,261 @@ CWinTarn* CWinTarn::GetApp()
     return dynamic_cast<CWinTarn*>(QCoreApplication::instance());
 }
 
+std::wstring CWinTarn::RemoveEnclosingQuotes(const std::wstring& path)
+{
+    if (path.size() >= 2 && path.front() == L'"' && path.back() == L'"')
+        return path.substr(1, path.size() - 2);
+    return path;
+}
+
+void CWinTarn::ApplyCommandLine(const std::vector<std::wstring>& parameters)
+{
+    mParameters = parameters;
+    CTarnCommandLineInfo commandLine;
+    commandLine.ParseCommandLine(parameters);
+    mRequestedLanguage = commandLine.mRequestedLanguage;
+    mStartupPath = RemoveEnclosingQuotes(commandLine.mFileName);
+    mOpenAtStart = commandLine.mShellCommand == CTarnCommandLineInfo::FileOpen;
+    mPrintAtStart = commandLine.mShellCommand == CTarnCommandLineInfo::FilePrint;
+}
+
 bool CWinTarn::InitInstance()
 {
+    std::vector<std::wstring> parameters;
+    const QStringList args = arguments();
+    for (qsizetype i = 1; i < args.size(); ++i)
+        parameters.push_back(args[i].toStdWString());
+    ApplyCommandLine(parameters);
+
     mApplicationFolder = GUtils::OSGetExecutableFolder();
     if (!GUtils::Assert(!mApplicationFolder.empty(), __FILE__, "CWinTarn::InitInstance", __LINE__))
         return false;
-    // Only the built-in interface language exists so far.
-    mLanguageISO = L"en-US";
+    if (!mLanguageSupport)
+        mLanguageSupport = std::make_unique<CWinLanguageSupport>();
+    mLanguageSupport->LoadBestLanguage(mRequestedLanguage);
+    mLanguageISO = mLanguageSupport->GetISOCode();
     WUtils::RegisterBundledFonts();
+
     mAnotherInstance = PlatformInstanceLock::Acquire();
+    if (mAnotherInstance)
+    {
+        if (GUtils::YesNo(GTextUtils::GetStringByKey(L"ZUZI_ANOTHER_INSTANCE")))
+        {
+            // The first instance comes to the front; this one ends either way.
+            CWinInstanceServer::SendRequest("raise");
+            return false;
+        }
+    }
+    else if (!mInstanceServer)
+    {
+        mInstanceServer = std::make_unique<CWinInstanceServer>();
+        mInstanceServer->SetHandler("raise", [this] { RaiseMainFrame(); });
+        if (!mInstanceServer->Listen())
+            GUtils::Trace(L"DDE Error!: the instance server cannot listen", __FILE__, "CWinTarn::InitInstance",
+                          __LINE__);
+    }
+
+    if (mDocumentTemplate)
+    {
+        CWinMainFrame* frame = mDocumentTemplate();
+        if (!frame)
+            return false;
+        SetMainFrame(frame);
+    }
+    if (!mKeyRoutingInstalled)
+    {
+        installEventFilter(this);
+        mKeyRoutingInstalled = true;
+    }
+    // The handheld program's mark of its last user does not outlive a start.
+    GPalmImport::ClearRecentUser();
+    if (!mDDE)
+    {
+        mDDE = std::make_unique<CWinDDE>();
+        if (!CWinDDE::sErrorText.empty())
+            GUtils::Trace(L"DDE Error!: " + CWinDDE::sErrorText, __FILE__, "CWinTarn::InitInstance", __LINE__);
+    }
+    mInitialised = true;
+    if (CWinMainFrame* frame = GetMainFrame())
+        frame->showMaximized();
     return true;
 }
+
+namespace
+{
+// The current directory, unbounded; empty when it cannot be read.
+std::filesystem::path CurrentDirectory(bool* saved)
+{
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::current_path(error);
+    if (error)
+        *saved = false;
+    return path;
+}
+
+void RestoreDirectory(const std::filesystem::path& path, bool* saved)
+{
+    if (!*saved)
+        return;
+    std::error_code error;
+    std::filesystem::current_path(path, error);
+    if (error)
+        *saved = false;
+}
+} // namespace
 
 void CWinTarn::InitTheApplicationBrain()
 {
     if (mBrain)
         return;
-    mBrain = new GApplicationBrain(GTopLevelObjectFactory());
+    bool directorySaved = true;
+    const std::filesystem::path before = CurrentDirectory(&directorySaved);
+    mBrain = mBrainMaker ? mBrainMaker() : new GApplicationBrain(GTopLevelObjectFactory());
     mBrain->SetAnotherInstanceRunning(mAnotherInstance);
+    const std::filesystem::path after = CurrentDirectory(&directorySaved);
     PlatformPower::Get().WatchSleep([this](bool suspending) { OnPowerBroadcast(suspending); });
     PlatformPower::Get().TakeSleepDelay();
     // The brain is constructed with logging off and the user interface on.
-    const QStringList args = arguments();
-    for (qsizetype i = 1; i < args.size(); ++i)
+    for (const std::wstring& parameter : mParameters)
     {
-        if (args[i] == QStringLiteral("/log"))
+        if (parameter == L"/log")
             GUtils::OpenLogFile();
-        else if (args[i] == QStringLiteral("/noUI"))
+        else if (parameter == L"/noUI")
             SetUIEnabled(false);
     }
-    // The handheld program's mark of its last user does not outlive a start.
-    GPalmImport::ClearRecentUser();
+
+    GPreferences* preferences = mBrain->GetPreferences();
+    const bool startupFile = preferences && preferences->mStartupFile;
+    GFileRef ref;
+    if (mOpenAtStart || mPrintAtStart)
+    {
+        RestoreDirectory(before, &directorySaved);
+        std::filesystem::path path(mStartupPath);
+        // A relative path names a file of the folder the program started in.
+        if (!path.empty() && path.is_relative() && !before.empty())
+            path = before / path;
+        ref = GFileRef(path.empty() ? std::wstring() : path.lexically_normal().wstring(), 0);
+    }
+    else if (startupFile)
+    {
+        ref = preferences->GetStartupFileRef();
+        ref.SetReadOnly(preferences->mStartupFileReadOnly);
+    }
+
+    bool opened = false;
+    if (!ref.GetPath().empty())
+    {
+        const bool isStartupFile = startupFile && ref.GetPath() == preferences->GetStartupFileRef().GetPath();
+        const int result = GMessenger::SendMessage(isStartupFile ? 128 : 127, &ref);
+        RestoreDirectory(after, &directorySaved);
+        opened = result == 0;
+        // Printing waits for a later heartbeat, once the document shows.
+        if (opened && mPrintAtStart)
+            GMessenger::PostMessageToObject(2, 137, __func__, __FILE__, __LINE__);
+    }
+    if (!opened)
+        GMessenger::SendMessage(142, nullptr);
+}
+
+int CWinTarn::ExitInstance(int exitCode)
+{
+    mInstanceServer.reset();
+    mDDE.reset();
+    return exitCode;
+}
+
+bool CWinTarn::SaveAllModified()
+{
+    GDocument* document = mBrain ? mBrain->GetDocument() : nullptr;
+    return document ? document->SaveModified() : true;
+}
+
+bool CWinTarn::DoPageSetup()
+{
+    QPrinter printer;
+    // Without user interface the dialog ends at once with OK, the default
+    // orientation chosen.
+    if (!IsUIEnabled())
+    {
+        mLandscapeChosen = printer.pageLayout().orientation() == QPageLayout::Landscape;
+        return true;
+    }
+    QPageSetupDialog dialog(&printer, GetMainFrame());
+    PushInDialogID(0);
+    const int result = dialog.exec();
+    PopInDialogID();
+    if (result != QDialog::Accepted)
+        return false;
+    mLandscapeChosen = printer.pageLayout().orientation() == QPageLayout::Landscape;
+    return true;
+}
+
+void CWinTarn::RaiseMainFrame()
+{
+    CWinMainFrame* frame = GetMainFrame();
+    if (!frame)
+        return;
+    if (frame->isMinimized())
+        frame->showNormal();
+    frame->raise();
+    frame->activateWindow();
+}
+
+bool CWinTarn::eventFilter(QObject* watched, QEvent* event)
+{
+    // A key handed on to the open edit is not routed a second time.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && !mRoutingKey)
+        return PreTranslateMessage(static_cast<QKeyEvent*>(event));
+    return QApplication::eventFilter(watched, event);
+}
+
+bool CWinTarn::PreTranslateMessage(QKeyEvent* event)
+{
+    if (!event || !mDialogIDs.empty() || mOpenMessageBoxes > 0)
+        return false;
+    const int key = event->key();
+    if (mCurrentInPlaceEdit)
+    {
+        const bool isReturn = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if ((isReturn && !mKeepsReturn) || key == Qt::Key_Escape || key == Qt::Key_Delete)
+        {
+            QKeyEvent copy(event->type(), key, event->modifiers(), event->text());
+            mRoutingKey = true;
+            QCoreApplication::sendEvent(mCurrentInPlaceEdit, &copy);
+            mRoutingKey = false;
+            return true;
+        }
+        return false;
+    }
+    GMainWindow* mainWindow = mBrain ? mBrain->GetMainWindow() : nullptr;
+    if (!mainWindow || !mainWindow->GetFrame() || !mBrain->GetCurrentPage())
+        return false;
+    int code = 0;
+    switch (key)
+    {
+    case Qt::Key_Left:
+        code = 1;
+        break;
+    case Qt::Key_Right:
+        code = 2;
+        break;
+    case Qt::Key_Up:
+        code = 3;
+        break;
+    case Qt::Key_Down:
+        code = 4;
+        break;
+    case Qt::Key_PageUp:
+        code = 9;
+        break;
+    case Qt::Key_PageDown:
+        code = 10;
+        break;
+    default:
+        return false;
+    }
+    GMessenger::SendMessage(595, &code);
+    return false;
 }
 
 CWinMainFrame* CWinTarn::GetMainFrame() const
@@ -109,8 +352,23 @@ void CWinTarn::OnPowerBroadcast(bool suspending)
     }
 }
 
-// The live readouts are not offered to other programs yet.
-void CWinTarn::PostDDEAdvise() {}
+void CWinTarn::SetActiveRichEdit(CWinSmartRichEdit* edit, bool keepsReturn)
+{
+    mCurrentInPlaceEdit = edit;
+    mKeepsReturn = edit != nullptr && keepsReturn;
+}
+
+void CWinTarn::FocusActiveRichEdit()
+{
+    if (mCurrentInPlaceEdit)
+        mCurrentInPlaceEdit->setFocus();
+}
+
+void CWinTarn::PostDDEAdvise()
+{
+    if (mDDE)
+        mDDE->PostAdvise(L"Excel", L"LiveReadouts");
+}
 
 void CWinTarn::PushInDialogID(int dialogID)
 {

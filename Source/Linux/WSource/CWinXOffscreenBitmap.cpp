@@ -45,10 +45,10 @@ bool CWinXOffscreenBitmap::Initialize(const PlatformRect& deviceRect, CDC* devic
     mImage.fill(Qt::transparent);
     if (copy && mCopyBackground && deviceContext)
         deviceContext->CopyPixels(deviceRect, mImage);
-    return PrepareDC(deviceContext);
+    return MakeDC(deviceContext);
 }
 
-bool CWinXOffscreenBitmap::PrepareDC(CDC*)
+bool CWinXOffscreenBitmap::MakeDC(CDC*)
 {
     if (mImage.isNull())
         return false;
@@ -75,6 +75,34 @@ void CWinXOffscreenBitmap::CopyTo(CDC* deviceContext, const PlatformRect& destin
         return;
     // A deep copy of the part: the image may still have a painter on it.
     deviceContext->DrawImage(destination, mImage.copy(sourceX, sourceY, width, height));
+}
+
+void CWinXOffscreenBitmap::CopyFrom(int width, int height, CDC* source, int sourceX, int sourceY)
+{
+    if (!source || mImage.isNull())
+        return;
+    width = std::min(width, mImage.width());
+    height = std::min(height, mImage.height());
+    if (width <= 0 || height <= 0)
+        return;
+    // The device's pixels land in a part the size of the copy, which then
+    // goes into the image over what it holds.
+    QImage part(width, height, QImage::Format_ARGB32_Premultiplied);
+    part.fill(Qt::transparent);
+    source->CopyPixels(PlatformRect{sourceX, sourceY, sourceX + width, sourceY + height}, part);
+    if (mPainter)
+    {
+        mPainter->save();
+        mPainter->resetTransform();
+        mPainter->setClipping(false);
+        mPainter->setCompositionMode(QPainter::CompositionMode_Source);
+        mPainter->drawImage(0, 0, part);
+        mPainter->restore();
+        return;
+    }
+    QPainter painter(&mImage);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, part);
 }
 
 void CWinXOffscreenBitmap::FreeDC()

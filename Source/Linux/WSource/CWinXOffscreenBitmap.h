@@ -1,6 +1,7 @@
 // The off-screen drawing of one page element or page: an image of device
 // pixels with a device context drawing into it (its memory device context),
-// made when first drawn into and freed while the page is hidden.
+// made when first drawn into and freed while the page is hidden. It needs
+// no window: an element cached while the main frame closes still draws.
 #pragma once
 
 #include "PlatformRect.h"
@@ -41,13 +42,20 @@ public:
     bool Initialize(const PlatformRect& deviceRect, CDC* deviceContext, bool copy);
     // Makes the memory device context when there is an image and none yet;
     // false without an image.
-    bool PrepareDC(CDC* deviceContext);
-    // Null until Initialize or PrepareDC made it.
+    bool MakeDC(CDC* deviceContext);
+    // The memory device context exists and draws into the image.
+    bool IsDCReady() const { return mMemoryDC != nullptr; }
+    // Null until Initialize or MakeDC made it.
     CDC* GetMemoryDC() const;
     // Copies the image's pixels from (sourceX, sourceY) into the destination
     // rectangle of the device context, blending over what it holds.
     void CopyTo(CDC* deviceContext, const PlatformRect& destination, int sourceX, int sourceY);
-    // Ends the memory device context; the image stays.
+    // Copies width x height pixels of the device context from (sourceX,
+    // sourceY) to the image's top-left corner; nothing without an image or a
+    // device context, and nothing outside the image.
+    void CopyFrom(int width, int height, CDC* source, int sourceX, int sourceY);
+    // Ends the memory device context; the image stays. Harmless when there
+    // is none.
     void FreeDC();
 
     bool GetCopyBackground() const { return mCopyBackground; }

@@ -1,6 +1,106 @@
 #include "CWinXPage.h"
 
-CWinXPage::CWinXPage(GPage* page, QWidget* view) : mPage(page), mWindow(new QWidget(view))
+#include "CPainterDC.h"
+#include "CWinTarn.h"
+#include "CWinXOffscreenBitmap.h"
+#include "GApplicationBrain.h"
+#include "GDrawing.h"
+#include "GMessenger.h"
+#include "GPage.h"
+#include "GUIObject.h"
+#include "GUtils.h"
+#include "GXDrawingContext.h"
+#include "WUtils.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace
+{
+// The widget of a page window: no background of its own (every paint
+// covers the whole area from the page's bitmap), and every mouse message
+// and typed character handed to its page window.
+class PageWidget : public QWidget
+{
+public:
+    PageWidget(CWinXPage* owner, QWidget* parent) : QWidget(parent), mOwner(owner)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setMouseTracking(true);
+        setFocusPolicy(Qt::ClickFocus);
+    }
+
+    void Detach() { mOwner = nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!mOwner)
+            return;
+        QPainter painter(this);
+        mOwner->OnDraw(&painter, rect());
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override { Send(CWinXPage::MouseMessage::Move, event); }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            Send(CWinXPage::MouseMessage::LeftDown, event);
+        else if (event->button() == Qt::RightButton)
+            Send(CWinXPage::MouseMessage::RightDown, event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            Send(CWinXPage::MouseMessage::LeftUp, event);
+        else if (event->button() == Qt::RightButton)
+            Send(CWinXPage::MouseMessage::RightUp, event);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            Send(CWinXPage::MouseMessage::LeftDoubleClick, event);
+        else if (event->button() == Qt::RightButton)
+            Send(CWinXPage::MouseMessage::RightDoubleClick, event);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        // One character at a time: a text of several (an input method's)
+        // goes to the page character by character.
+        const QString text = event->text();
+        bool taken = false;
+        for (char32_t character : text.toUcs4())
+            taken = CWinXPage::OnChar(character) || taken;
+        if (!taken)
+            QWidget::keyPressEvent(event);
+    }
+
+private:
+    void Send(CWinXPage::MouseMessage message, QMouseEvent* event)
+    {
+        if (!mOwner)
+            return;
+        unsigned flags = 0;
+        if (event->buttons() & Qt::LeftButton)
+            flags |= CWinXPage::kLeftButtonFlag;
+        if (event->buttons() & Qt::RightButton)
+            flags |= CWinXPage::kRightButtonFlag;
+        if (event->modifiers() & Qt::ShiftModifier)
+            flags |= CWinXPage::kShiftFlag;
+        if (event->modifiers() & Qt::ControlModifier)
+            flags |= CWinXPage::kControlFlag;
+        const QPoint at = event->position().toPoint();
+        mOwner->OnMouseMessage(message, flags, at.x(), at.y());
+    }
+
+    CWinXPage* mOwner;
+};
+} // namespace
+
+CWinXPage::CWinXPage(GPage* page, QWidget* view) : mPage(page), mWindow(new PageWidget(this, view))
 {
     mWindow->setObjectName(QStringLiteral("QZT_XPlatfromWindow"));
     mWindow->setGeometry(view->rect());
@@ -9,6 +109,8 @@ CWinXPage::CWinXPage(GPage* page, QWidget* view) : mPage(page), mWindow(new QWid
 
 CWinXPage::~CWinXPage()
 {
+    if (mWindow)
+        static_cast<PageWidget*>(mWindow.data())->Detach();
     delete mWindow.data();
 }
 
@@ -28,4 +130,133 @@ void CWinXPage::InvalidateAll()
 {
     if (mWindow)
         mWindow->update();
+}
+
+void CWinXPage::OnDraw(QPainter* painter, const QRect& client)
+{
+    GApplicationBrain* brain = GetAppBrain();
+    if (brain && brain->IsPrintingCurrentPage())
+        return;
+    if (!GUtils::Assert(mPage != nullptr, __FILE__, "CWinXPage::OnDraw", __LINE__))
+        return;
+    const GRealRect bounds = mPage->GetXBounds();
+    if (bounds.IsEmpty() || client.width() <= 0 || client.height() <= 0)
+        return;
+
+    CPainterDC paintDC(painter);
+    GXDrawingContext& context = mPage->GetDrawingContext();
+    context.SetTransformation(bounds, GRealRect(0.0, 0.0, client.width(), client.height()));
+    context.mDeviceContext = &paintDC;
+    context.mResolution = static_cast<int>(GDrawing::sScreenPixelsPerInch);
+    context.mDrawBackgrounds = true;
+    context.mOriginOffset = GRealPoint();
+
+    CWinXOffscreenBitmap* bitmap = mPage->OSGetPageBitmap();
+    // The paint device context ends with this paint: the page's context is
+    // never left pointing at it.
+    if (!bitmap)
+    {
+        context.mDeviceContext = nullptr;
+        return;
+    }
+    if (mPage->IsArrangePending())
+        mPage->DoAutoArrange();
+
+    const PlatformRect device{0, 0, client.width(), client.height()};
+    if (!bitmap->Initialize(device, &paintDC, false))
+    {
+        context.mDeviceContext = nullptr;
+        return;
+    }
+    context.mDeviceContext = bitmap->GetMemoryDC();
+    mPage->XDraw(&context);
+    for (GUIObject* object : mPage->GetGUIObjectPtrVector())
+        if (object->IsVisible())
+            object->XDraw(&context);
+    context.mDeviceContext = &paintDC;
+    bitmap->CopyTo(&paintDC, device, 0, 0);
+    bitmap->FreeDC();
+    context.mDeviceContext = nullptr;
+}
+
+CWinXPage::SMouseKind CWinXPage::KindOf(MouseMessage message, unsigned keyFlags)
+{
+    switch (message)
+    {
+    case MouseMessage::Move:
+        return {0, (keyFlags & kLeftButtonFlag) != 0, 0};
+    case MouseMessage::LeftDown:
+        return {1, true, 1};
+    case MouseMessage::LeftUp:
+        return {1, false, 0};
+    case MouseMessage::LeftDoubleClick:
+        return {1, true, 2};
+    case MouseMessage::RightDown:
+        return {3, true, 1};
+    case MouseMessage::RightUp:
+        return {3, false, 0};
+    case MouseMessage::RightDoubleClick:
+        return {3, true, 2};
+    }
+    return {0, false, 0};
+}
+
+void CWinXPage::OnMouseMessage(MouseMessage message, unsigned keyFlags, int x, int y)
+{
+    const SMouseKind kind = KindOf(message, keyFlags);
+    HandleMouseEvent(keyFlags, x, y, kind.button, kind.buttonDown, kind.clickCount, nullptr);
+}
+
+bool CWinXPage::HandleMouseEvent(unsigned keyFlags, int x, int y, int button, bool buttonDown, int clickCount,
+                                 GXPageElement* target)
+{
+    CWinTarn* app = CWinTarn::GetApp();
+    if (!app || !app->IsInitialised() || !GetAppBrain())
+        return false;
+    if (app->GetDialogIDCount() > 0)
+        return false;
+    // A window without width or height has no page point to give.
+    const int width = mWindow ? mWindow->width() : 0;
+    const int height = mWindow ? mWindow->height() : 0;
+    if (!mPage || width <= 0 || height <= 0)
+        return false;
+    const GRealRect bounds = mPage->GetXBounds();
+
+    GXMouseEvent event;
+    event.position = GRealPoint(x * bounds.Width() / width, y * bounds.Height() / height);
+    event.shift = (keyFlags & kShiftFlag) != 0;
+    event.control = (keyFlags & kControlFlag) != 0;
+    const QPoint screen = mWindow->mapToGlobal(QPoint(x, y));
+    event.screenX = screen.x();
+    event.screenY = screen.y();
+    event.button = button;
+    event.buttonDown = buttonDown;
+    event.clickCount = clickCount;
+
+    GXPageElement* element = target;
+    if (!element)
+    {
+        GUIObject* object = mPage->GetObjectCapturingMouse();
+        if (!object)
+            object = mPage->GetTopObjectAtPoint(event.position);
+        element = object;
+    }
+    if (!element)
+    {
+        mPage->XHandleMouseEvent(event);
+        return true;
+    }
+    const GRealRect elementBounds = element->GetXBounds();
+    event.position = GRealPoint(event.position.x - elementBounds.left, event.position.y - elementBounds.top);
+    element->XHandleMouseEvent(event);
+    return true;
+}
+
+bool CWinXPage::OnChar(char32_t character)
+{
+    if (!GetAppBrain())
+        return false;
+    int code = WUtils::TranslateCharacter(character);
+    GMessenger::SendMessage(595, &code);
+    return true;
 }

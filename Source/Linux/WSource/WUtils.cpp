@@ -30,7 +30,9 @@ int WUtils::TrackPopupMenu(QMenu* menu, int x, int y, int)
 {
     if (!menu)
         return 0;
+    sTrackingPopupMenu = true;
     QAction* chosen = menu->exec(QPoint(x, y));
+    sTrackingPopupMenu = false;
     if (!chosen || !chosen->data().isValid())
         return 0;
     const int commandID = chosen->data().toInt();
@@ -113,4 +115,84 @@ QFont WUtils::CreateFontFromSpec(QWidget*, const GFontSpec& spec)
     font.setUnderline(spec.styles.underline);
     font.setStrikeOut(spec.styles.strikeout);
     return font;
+}
+
+int WUtils::TranslateVirtualKey(unsigned virtualKey)
+{
+    switch (virtualKey & 0xFFu)
+    {
+    case 0x08: // Backspace
+        return 5;
+    case 0x09: // Tab
+        return 8;
+    case 0x0D: // Return
+        return 7;
+    case 0x1B: // Escape
+        return 6;
+    case 0x20: // Space
+        return 13;
+    case 0x21: // Page Up
+        return 9;
+    case 0x22: // Page Down
+        return 10;
+    case 0x25: // Left
+        return 1;
+    case 0x26: // Up
+        return 3;
+    case 0x27: // Right
+        return 2;
+    case 0x28: // Down
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int WUtils::TranslateCharacter(char32_t character)
+{
+    switch (character)
+    {
+    case 0x08:
+    case 0x09:
+    case 0x0D:
+    case 0x1B:
+    case 0x20:
+        return TranslateVirtualKey(static_cast<unsigned>(character));
+    default:
+        return 0;
+    }
+}
+
+unsigned WUtils::VirtualKeyFromQtKey(int qtKey)
+{
+    switch (qtKey)
+    {
+    case Qt::Key_Backspace:
+        return 0x08;
+    case Qt::Key_Tab:
+        return 0x09;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 0x0D;
+    case Qt::Key_Escape:
+        return 0x1B;
+    case Qt::Key_Space:
+        return 0x20;
+    case Qt::Key_PageUp:
+        return 0x21;
+    case Qt::Key_PageDown:
+        return 0x22;
+    case Qt::Key_Left:
+        return 0x25;
+    case Qt::Key_Up:
+        return 0x26;
+    case Qt::Key_Right:
+        return 0x27;
+    case Qt::Key_Down:
+        return 0x28;
+    case Qt::Key_Delete:
+        return 0x2E;
+    default:
+        return 0;
+    }
 }

@@ -21,15 +21,17 @@ public:
     WinXPage(const WinXPage&) = delete;
     WinXPage& operator=(const WinXPage&) = delete;
 
-    // Draws the objects lying in the source rectangle (page units) scaled
-    // into the destination rectangle (device pixels) with the painter, each
-    // object through a drawing context made from the page's one for the
-    // device's resolution, then the footer, when there is one, along the
-    // destination's bottom. withBackgrounds draws the objects' backgrounds
-    // as on screen.
-    static void DrawPageToDC(QPainter* painter, const GRealRect& source, const GIntRect& destination,
+    // Draws the visible objects of the page rectangle (page units) into the
+    // device rectangle (pixels) with the painter, straight from their
+    // content (no cached bitmaps, so the output has the device's
+    // resolution). A footer, when given, is laid out centred at the bottom
+    // of the page rectangle in 10 points (footerInPageRect) or of the
+    // printable page in 7 points, and twice its height is kept free at the
+    // device rectangle's bottom; the page is fitted, centred and in
+    // proportion, into what is left.
+    static void DrawPageToDC(QPainter* painter, const GRealRect& pageRect, const GIntRect& deviceRect,
                              const std::vector<GUIObject*>& objects, GXDrawingContext* context,
-                             int resolution, const std::wstring& footer, bool withBackgrounds);
+                             int resolution, const std::wstring& footer, bool footerInPageRect);
 
     // The drawer in use; Install(nullptr) brings the real one back. The
     // installed drawer stays the caller's; the one it replaces is returned.
@@ -37,7 +39,7 @@ public:
     static WinXPage* Install(WinXPage* drawer);
 
 protected:
-    virtual void Draw(QPainter* painter, const GRealRect& source, const GIntRect& destination,
+    virtual void Draw(QPainter* painter, const GRealRect& pageRect, const GIntRect& deviceRect,
                       const std::vector<GUIObject*>& objects, GXDrawingContext* context, int resolution,
-                      const std::wstring& footer, bool withBackgrounds);
+                      const std::wstring& footer, bool footerInPageRect);
 };

@@ -1,0 +1,7 @@
+#include "CWinReplayWindowDlg.h"
+
+CWinReplayWindowDlg::CWinReplayWindowDlg() : CWinFloatingDlg(kTemplateID)
+{
+    setWindowTitle(QStringLiteral("Replay"));
+    hide();
+}

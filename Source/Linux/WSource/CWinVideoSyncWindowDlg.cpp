@@ -1,0 +1,7 @@
+#include "CWinVideoSyncWindowDlg.h"
+
+CWinVideoSyncWindowDlg::CWinVideoSyncWindowDlg() : CWinFloatingDlg(kTemplateID)
+{
+    setWindowTitle(QStringLiteral("Movie Synchronization"));
+    hide();
+}

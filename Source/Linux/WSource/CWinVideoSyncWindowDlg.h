@@ -1,0 +1,21 @@
+// The floating movie-synchronisation window: made hidden with the main view,
+// without a portable window object until that object attaches itself when
+// it initialises.
+#pragma once
+
+#include "CWinFloatingDlg.h"
+
+class GVideoSyncWindow;
+
+class CWinVideoSyncWindowDlg : public CWinFloatingDlg
+{
+public:
+    static constexpr int kTemplateID = 3071;
+    CWinVideoSyncWindowDlg();
+
+    GVideoSyncWindow* GetSyncWindow() const { return mSyncWindow; }
+    void AttachSyncWindow(GVideoSyncWindow* window) { mSyncWindow = window; }
+
+private:
+    GVideoSyncWindow* mSyncWindow = nullptr;
+};

@@ -1,0 +1,480 @@
+// The main view: the heartbeat and its gate, the first device poll, the
+// deferred tooltip, the placing of the page windows, the black margins, the
+// layout and network-warning settings, and printing pages with footers.
+#include "BrainFixture.h"
+
+#include "CWinChildView.h"
+#include "CWinMainFrame.h"
+#include "CWinTarn.h"
+#include "CWinToolTipWnd.h"
+#include "CWinXPage.h"
+#include "GDocument.h"
+#include "GDrawing.h"
+#include "GMessenger.h"
+#include "GPage.h"
+#include "GPreferences.h"
+#include "GUIText.h"
+#include "PlatformPrinter.h"
+#include "WUtils.h"
+#include "WinNetworkInstallation.h"
+#include "WinXPage.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSet>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPainter>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// A brain that lists the messages it gets (posted ones when delivered).
+class ListeningBrain : public GApplicationBrain
+{
+public:
+    using GApplicationBrain::GApplicationBrain;
+    int Message(int message, void* data) override
+    {
+        mMessages.push_back(message);
+        if (message == 595)
+            mKeys.push_back(*static_cast<int*>(data));
+        if (message == kProbe || message == 595)
+            return 0;
+        return GApplicationBrain::Message(message, data);
+    }
+    bool Got(int message) const
+    {
+        return std::find(mMessages.begin(), mMessages.end(), message) != mMessages.end();
+    }
+    static constexpr int kProbe = 9990;
+    std::vector<int> mMessages;
+    std::vector<int> mKeys;
+};
+
+class MainView : public BrainFixture
+{
+protected:
+    MainView() : mBrain(MakeBrainOf<ListeningBrain>())
+    {
+        CWinChildView::ResetFirstPoll();
+        CWinChildView::ResetFirstDraw(false);
+        gRepollForDevices = false;
+    }
+    ~MainView() override
+    {
+        gRepollForDevices = false;
+        CWinChildView::ResetFirstPoll();
+        CWinChildView::ResetFirstDraw(true);
+        CWinChildView::KillTimer(CWinChildView::kTimerID400);
+        DeleteBrain();
+    }
+
+    // A page of the document, 10 by 7.5 and current.
+    GPage* AddPage()
+    {
+        GDocument& document = *mBrain.GetDocument();
+        GPage* page = document.CreatePage();
+        page->SetXBounds(GRealRect(0, 0, 10, 7.5));
+        EXPECT_TRUE(document.InsertObject(page, 0, false));
+        for (int i = 0; i < document.GetPageCount(); ++i)
+            if (document.GetPagePtr(static_cast<unsigned>(i)) == page)
+                document.SetCurrentPageIndex(i, false);
+        return page;
+    }
+
+    // One heartbeat tick; whether it delivered the queued probe.
+    bool Tick()
+    {
+        mBrain.mMessages.clear();
+        GMessenger::PostMessageToObject(2, ListeningBrain::kProbe, __func__, __FILE__, __LINE__);
+        CWinChildView::OnTimer(CWinChildView::kHeartbeatTimerID);
+        const bool delivered = mBrain.Got(ListeningBrain::kProbe);
+        GMessenger::ClearPendingMessages();
+        return delivered;
+    }
+
+    ListeningBrain& mBrain;
+};
+
+TEST_F(MainView, TheHeartbeatWorksOnlyWhileNoDialogBoxOrMenuIsOpen)
+{
+    CWinTarn& app = *CWinTarn::GetApp();
+    const struct
+    {
+        const char* name;
+        int dialog;
+        bool box;
+        bool menu;
+        bool works;
+    } cases[] = {
+        {"nothing open", -1, false, false, true},
+        {"sensor confirmation", 3019, false, false, true},
+        {"another dialog", 2930, false, false, false},
+        {"a file dialog", 0, false, false, false},
+        {"a message box", -1, true, false, false},
+        {"a popup menu", -1, false, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.dialog >= 0)
+            app.PushInDialogID(c.dialog);
+        if (c.box)
+            app.PushInAMessageBox();
+        WUtils::SetTrackingPopupMenu(c.menu);
+        gRepollForDevices = true;
+        mFrame->GetPollRequests();
+        const size_t polls = mFrame->GetPollRequests().size();
+        EXPECT_EQ(c.works, Tick());
+        EXPECT_EQ(c.works ? polls + 1 : polls, mFrame->GetPollRequests().size());
+        EXPECT_EQ(!c.works, gRepollForDevices);
+        WUtils::SetTrackingPopupMenu(false);
+        if (c.box)
+            app.PopInAMessageBox();
+        if (c.dialog >= 0)
+            app.PopInDialogID();
+    }
+}
+
+TEST_F(MainView, TheFirstForcedPollComesOnceJustAfterThreeSecondsAndAReRequestPollsUnforced)
+{
+    // The brain was made at the clock's start.
+    Tick();
+    mClock.Advance(3000);
+    Tick();
+    EXPECT_TRUE(mFrame->GetPollRequests().empty());
+    // A pending re-poll goes first, unforced, also past the three seconds.
+    mClock.Advance(1);
+    gRepollForDevices = true;
+    Tick();
+    EXPECT_EQ(std::vector<bool>{false}, mFrame->GetPollRequests());
+    Tick();
+    EXPECT_EQ((std::vector<bool>{false, true}), mFrame->GetPollRequests());
+    mClock.Advance(10000);
+    Tick();
+    Tick();
+    EXPECT_EQ((std::vector<bool>{false, true}), mFrame->GetPollRequests());
+}
+
+TEST_F(MainView, NoTimerIsDispatchedWithoutABrain)
+{
+    DeleteBrain();
+    gRepollForDevices = true;
+    CWinChildView::OnTimer(CWinChildView::kHeartbeatTimerID);
+    EXPECT_TRUE(mFrame->GetPollRequests().empty());
+}
+
+TEST_F(MainView, TheDeferredTooltipShowsItsTextOnceTheTimerFires)
+{
+    CWinToolTipWnd* tip = mFrame->GetToolTipWnd();
+    ASSERT_NE(nullptr, tip);
+    mView->RequestToolTip(L"Temperature", 40, 50);
+    EXPECT_TRUE(CWinChildView::IsTimerRunning(CWinChildView::kTimerID400));
+    EXPECT_FALSE(tip->isVisible());
+    CWinChildView::OnTimer(CWinChildView::kTimerID400);
+    EXPECT_FALSE(CWinChildView::IsTimerRunning(CWinChildView::kTimerID400));
+    EXPECT_TRUE(tip->isVisible());
+    EXPECT_EQ(QStringLiteral("Temperature"), tip->text());
+
+    // The same text again neither hides the tip nor starts the timer.
+    mView->RequestToolTip(L"Temperature", 90, 90);
+    EXPECT_TRUE(tip->isVisible());
+    EXPECT_FALSE(CWinChildView::IsTimerRunning(CWinChildView::kTimerID400));
+    // An empty text hides it and starts nothing.
+    mView->RequestToolTip(std::wstring(), 0, 0);
+    EXPECT_FALSE(tip->isVisible());
+    EXPECT_FALSE(CWinChildView::IsTimerRunning(CWinChildView::kTimerID400));
+    // A new text starts the wait again.
+    mView->RequestToolTip(L"Pressure", 1, 2);
+    EXPECT_TRUE(CWinChildView::IsTimerRunning(CWinChildView::kTimerID400));
+}
+
+TEST_F(MainView, PageWindowsAreCentredAtTheirPagesProportionsInWholePixels)
+{
+    GPage* page = AddPage();
+    ASSERT_NE(nullptr, page->OSGetWindow());
+    QWidget* window = page->OSGetWindow()->GetWindow();
+    EXPECT_EQ(std::make_pair(0, 0), mView->GetPageWindowOffset());
+    mView->setFixedSize(1000, 500);
+    mBrain.mMessages.clear();
+    mView->ResizePageRect();
+    EXPECT_TRUE(mBrain.Got(581));
+    EXPECT_EQ(QRect(166, 0, 667, 500), window->geometry());
+    EXPECT_EQ(std::make_pair(166, 0), mView->GetPageWindowOffset());
+
+    // An empty view moves nothing.
+    mView->setFixedSize(0, 0);
+    mView->ResizePageRect();
+    EXPECT_EQ(QRect(166, 0, 667, 500), window->geometry());
+}
+
+TEST_F(MainView, WithoutACurrentPageTheOffsetIsZero)
+{
+    mView->setFixedSize(1000, 500);
+    mView->ResizePageRect();
+    DeleteBrain();
+    EXPECT_EQ(std::make_pair(0, 0), mView->GetPageWindowOffset());
+}
+
+TEST_F(MainView, TheViewPaintsTheMarginsAroundThePageBlack)
+{
+    GPage* page = AddPage();
+    page->OSGetWindow()->Show();
+    mView->setFixedSize(1000, 500);
+    mView->ResizePageRect();
+    QImage image(1000, 500, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        mView->OnDraw(&painter);
+    }
+    EXPECT_EQ(qRgb(0, 0, 0), image.pixel(0, 0));
+    EXPECT_EQ(qRgb(0, 0, 0), image.pixel(165, 499));
+    EXPECT_EQ(qRgb(0, 0, 0), image.pixel(832, 250));
+    EXPECT_EQ(qRgb(0, 0, 0), image.pixel(999, 0));
+    EXPECT_EQ(qRgb(255, 255, 255), image.pixel(166, 250));
+    EXPECT_EQ(qRgb(255, 255, 255), image.pixel(831, 250));
+
+    // While the frame prints, nothing is drawn.
+    image.fill(Qt::white);
+    CWinChildView::sSuppressScreenDraw = true;
+    {
+        QPainter painter(&image);
+        mView->OnDraw(&painter);
+    }
+    CWinChildView::sSuppressScreenDraw = false;
+    EXPECT_EQ(qRgb(255, 255, 255), image.pixel(0, 0));
+}
+
+TEST_F(MainView, OnlyTheExactSettingTextsTurnTheNetworkWarningAndRightToLeftOn)
+{
+    const struct
+    {
+        const char* text;
+        bool on;
+    } cases[] = {{"yes", true}, {"Yes", false}, {"no", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        SetSetting("ZUZI_SHOW_NETWORK_WARNING", c.text);
+        CWinChildView::ResetFirstDraw(false);
+        const int before = WinGetNetworkInstallationInfoRequests();
+        QImage image(10, 10, QImage::Format_RGB32);
+        QPainter painter(&image);
+        mView->OnDraw(&painter);
+        mView->OnDraw(&painter);
+        EXPECT_EQ(before + (c.on ? 1 : 0), WinGetNetworkInstallationInfoRequests());
+    }
+
+    const struct
+    {
+        const char* text;
+        Qt::LayoutDirection direction;
+    } layouts[] = {{"true", Qt::RightToLeft}, {"TRUE", Qt::LeftToRight}, {"false", Qt::LeftToRight}};
+    for (const auto& c : layouts)
+    {
+        SetSetting("ZUZI_RTL_LAYOUT_FOR_PAGE", c.text);
+        CWinChildView view;
+        EXPECT_EQ(c.direction, view.layoutDirection()) << c.text;
+    }
+}
+
+TEST_F(MainView, TypedCharactersReachThePageByTheirWholeCode)
+{
+    for (const QString& text : {QStringLiteral("\u010D"), QStringLiteral("\u0109"), QStringLiteral("%"),
+                                QStringLiteral("\r"), QStringLiteral(" ")})
+    {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(mView, &press);
+    }
+    EXPECT_EQ((std::vector<int>{0, 0, 0, 7, 13}), mBrain.mKeys);
+}
+
+// A printer on an image that takes the pages chosen, and a drawer that lists
+// the sheets it is asked for.
+class RangePrinter : public PlatformPrinter
+{
+public:
+    RangePrinter() : mImage(85, 110, QImage::Format_RGB32), mPrevious(Install(this)) {}
+    ~RangePrinter() override
+    {
+        Install(mPrevious);
+        GDrawing::SetDefaultPageGeometry();
+        GDrawing::sPrinterScale = 72.0;
+        GDrawing::sPrinterPixelsPerInch = 300.0;
+    }
+    bool ChoosePages(bool showDialog, int minPage, int maxPage, int* fromPage, int* toPage) override
+    {
+        mDialog = showDialog;
+        mOffered = {minPage, maxPage};
+        *fromPage = mFrom;
+        *toPage = mTo;
+        return true;
+    }
+    QPainter* GetPainter() override { return mPainter.get(); }
+    bool StartDoc(const std::wstring&) override
+    {
+        mPainter = std::make_unique<QPainter>(&mImage);
+        return true;
+    }
+    bool StartPage() override
+    {
+        ++mSheets;
+        return true;
+    }
+    bool EndPage() override { return true; }
+    void EndDoc() override { mPainter.reset(); }
+
+    int mFrom = 1;
+    int mTo = 1;
+    bool mDialog = false;
+    std::pair<int, int> mOffered;
+    int mSheets = 0;
+
+private:
+    QImage mImage;
+    std::unique_ptr<QPainter> mPainter;
+    PlatformPrinter* mPrevious;
+};
+
+class SheetDrawer : public WinXPage
+{
+public:
+    SheetDrawer() : mPrevious(Install(this)) {}
+    ~SheetDrawer() override { Install(mPrevious); }
+    std::vector<std::wstring> mFooters;
+    std::vector<GRealRect> mPages;
+    std::vector<bool> mInPage;
+
+protected:
+    void Draw(QPainter*, const GRealRect& pageRect, const GIntRect&, const std::vector<GUIObject*>&,
+              GXDrawingContext*, int, const std::wstring& footer, bool footerInPageRect) override
+    {
+        mFooters.push_back(footer);
+        mPages.push_back(pageRect);
+        mInPage.push_back(footerInPageRect);
+    }
+
+private:
+    WinXPage* mPrevious;
+};
+
+TEST_F(MainView, PrintingPagesTwoToThreeOfFivePrintsExactlyThoseWithTheirFooters)
+{
+    GDocument& document = *mBrain.GetDocument();
+    while (document.GetPageCount() < 5)
+        AddPage();
+    ASSERT_EQ(5, document.GetPageCount());
+    std::vector<GPage*> pages;
+    for (unsigned i = 0; i < 5; ++i)
+    {
+        pages.push_back(document.GetPagePtr(i));
+        pages.back()->SetXBounds(GRealRect(0, 0, 10 + i, 7.5));
+    }
+    mBrain.GetPreferences()->mPrintOptions.mShowFooter = true;
+    RangePrinter printer;
+    printer.mFrom = 2;
+    printer.mTo = 3;
+    SheetDrawer drawer;
+    mBrain.mMessages.clear();
+    mView->Print(true);
+    EXPECT_TRUE(printer.mDialog);
+    EXPECT_EQ(std::make_pair(1, 5), printer.mOffered);
+    EXPECT_EQ(2, printer.mSheets);
+    ASSERT_EQ(2u, drawer.mFooters.size());
+    EXPECT_FALSE(drawer.mFooters[0].empty());
+    EXPECT_NE(drawer.mFooters[0], drawer.mFooters[1]);
+    EXPECT_EQ(mBrain.GetFooterString(pages[1]), drawer.mFooters[0]);
+    EXPECT_EQ(mBrain.GetFooterString(pages[2]), drawer.mFooters[1]);
+    EXPECT_EQ(GRealRect(0, 0, 11, 7.5), drawer.mPages[0]);
+    EXPECT_EQ(GRealRect(0, 0, 12, 7.5), drawer.mPages[1]);
+    EXPECT_EQ((std::vector<bool>{false, false}), drawer.mInPage);
+    // Movies and a replay stop before each sheet.
+    EXPECT_TRUE(mBrain.Got(477));
+    EXPECT_TRUE(mBrain.Got(178));
+    EXPECT_TRUE(CWinChildView::sPrintWithDialog);
+
+    // Without the dialog, every page.
+    printer.mFrom = 1;
+    printer.mTo = 5;
+    printer.mSheets = 0;
+    mView->Print(false);
+    EXPECT_FALSE(printer.mDialog);
+    EXPECT_EQ(5, printer.mSheets);
+    CWinChildView::sPrintWithDialog = true;
+}
+
+} // namespace
+
+namespace
+{
+// The main window as a person first sees it: a screenshot for a person to
+// look at (main-window.png in the build folder), with a text box and a
+// rectangle on the page.
+class FirstWindow : public BrainFixture
+{
+protected:
+    FirstWindow() { CWinChildView::ResetFirstDraw(true); }
+    ~FirstWindow() override
+    {
+        mFrame->hide();
+        CWinTarn::GetApp()->DeleteTheApplicationBrain();
+        CWinChildView::ResetFirstDraw(true);
+        GMessenger::ClearPendingMessages();
+    }
+};
+
+TEST_F(FirstWindow, ThePageIsDrawnBetweenBlackMargins)
+{
+    mFrame->resize(1400, 700);
+    mFrame->show();
+    for (int i = 0; i < 20 && !GetAppBrain(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    GApplicationBrain* brain = GetAppBrain();
+    ASSERT_NE(nullptr, brain);
+    GPage* page = brain->GetCurrentPage();
+    ASSERT_NE(nullptr, page);
+    GDocument& document = *brain->GetDocument();
+    const GRealRect bounds = page->GetXBounds();
+    auto* text = dynamic_cast<GUIText*>(document.CreateGUIObjectOfType(80, page));
+    ASSERT_NE(nullptr, text);
+    text->SetXBounds(GRealRect(bounds.left + 0.5, bounds.top + 0.5, bounds.left + 4.5, bounds.top + 1.5));
+    text->SetText(L"Motion on an incline: trial 3");
+    ASSERT_TRUE(page->InsertObject(text, 0, false));
+    auto* rect = document.CreateGUIObjectOfType(82, page);
+    ASSERT_NE(nullptr, rect);
+    static_cast<GUIObject*>(rect)->SetXBounds(
+        GRealRect(bounds.left + 1.0, bounds.top + 2.5, bounds.left + 5.0, bounds.top + 5.0));
+    ASSERT_TRUE(page->InsertObject(rect, 0, false));
+    mView->ResizePageRect();
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+
+    const QImage shot = mFrame->grab().toImage();
+    const QString bin = QString::fromLocal8Bit(qgetenv("DUNMAR_BIN_DIR"));
+    shot.save(bin.isEmpty() ? QDir(QDir::tempPath()).filePath(QStringLiteral("main-window.png"))
+                            : QDir(bin).filePath(QStringLiteral("../main-window.png")));
+    const QPoint view = mView->mapTo(mFrame.get(), QPoint(0, 0));
+    const QRect window = page->OSGetWindow()->GetWindow()->geometry().translated(view);
+    ASSERT_TRUE(window.width() > 0 && window.height() > 0);
+    // Black margins beside or above and below the page, which keeps its
+    // proportions in a view of others.
+    EXPECT_NE(QRect(view, mView->size()), window);
+    EXPECT_TRUE(window.left() > view.x() || window.top() > view.y());
+    EXPECT_EQ(qRgb(0, 0, 0), shot.pixel(view.x() + 1, view.y() + 1) | 0xFF000000u);
+    EXPECT_EQ(qRgb(0, 0, 0),
+              shot.pixel(view.x() + mView->width() - 2, view.y() + mView->height() - 2) | 0xFF000000u);
+    // The page shows more than one colour.
+    QSet<QRgb> colours;
+    for (int y = window.top(); y < window.bottom(); y += 3)
+        for (int x = window.left(); x < window.right(); x += 3)
+            colours.insert(shot.pixel(x, y));
+    EXPECT_GT(colours.size(), 2);
+}
+} // namespace
