@@ -6,6 +6,10 @@
 #include "GUtils.h"
 #include "Registry.h"
 
+#include <QCoreApplication>
+#include <QLayout>
+#include <QResizeEvent>
+
 #include <fstream>
 
 BrainFixture::BrainFixture()
@@ -30,7 +34,27 @@ BrainFixture::BrainFixture()
     mFrame->setCentralWidget(mView);
     mFrame->SetActiveView(mView);
     mFrame->resize(800, 600);
+    DeliverPendingResizes();
     CWinTarn::GetApp()->SetMainFrame(mFrame.get());
+}
+
+void BrainFixture::DeliverPendingResizes()
+{
+    // The frame is never shown, so Qt keeps the view's geometry and resize
+    // event pending until something paints or renders a widget inside it;
+    // a resize of the view then closes in-place edits in the middle of a
+    // test. Lay the frame out and deliver the events now, as showing it
+    // would.
+    if (QLayout* layout = mFrame->layout())
+        layout->activate();
+    for (QWidget* widget : {static_cast<QWidget*>(mFrame.get()), static_cast<QWidget*>(mView)})
+    {
+        if (!widget->testAttribute(Qt::WA_PendingResizeEvent))
+            continue;
+        QResizeEvent event(widget->size(), QSize());
+        QCoreApplication::sendEvent(widget, &event);
+        widget->setAttribute(Qt::WA_PendingResizeEvent, false);
+    }
 }
 
 BrainFixture::~BrainFixture()

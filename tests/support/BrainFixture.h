@@ -79,6 +79,8 @@ protected:
     CWinChildView* mView = nullptr;
 
 private:
+    void DeliverPendingResizes();
+
     ScopedHives mHives;
     ScopedEnvironment mEnvironment;
     TestFolder mFolders;
