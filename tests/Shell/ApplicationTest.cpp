@@ -6,36 +6,47 @@
 #include "CWinAppErrorDlg.h"
 #include "CWinChildView.h"
 #include "CWinInstanceServer.h"
+#include "CWinMainFrame.h"
 #include "CWinSmartRichEdit.h"
 #include "CWinTarn.h"
 #include "ChildProcess.h"
 #include "GDialogs.h"
+#include "GDrawing.h"
 #include "GFileRef.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GPreferences.h"
 #include "GTextUtils.h"
+#include "GTopLevelObjectFactory.h"
 #include "GUtils.h"
+#include "Jungo.h"
 #include "ModalDialogs.h"
 #include "PlatformInstanceLock.h"
+#include "PlatformPrinter.h"
 #include "SGAppErrorDlgOptions.h"
+#include "ZIVABrain.h"
 
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocalSocket>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QThread>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include <signal.h>
@@ -357,6 +368,54 @@ TEST_F(StartUp, TheNamedDocumentOrTheStartupFileOpensElseANewExperiment)
     }
 }
 
+// Writes what the program asks of the USB driver kit, and when the
+// acquisition controller stops its readouts and goes, into one log.
+std::vector<std::string> sShutdownLog;
+
+class LoggingKit : public Jungo
+{
+public:
+    bool SetUpKit() override
+    {
+        sShutdownLog.push_back("kit set up");
+        return true;
+    }
+    void ShutDownKit() override { sShutdownLog.push_back("kit shut down"); }
+};
+
+class LoggingController : public ZIVABrain
+{
+public:
+    ~LoggingController() override { sShutdownLog.push_back("controller deleted"); }
+    void StopAllLiveReadouts() override { sShutdownLog.push_back("readouts stopped"); }
+};
+
+class LoggingFactory : public GTopLevelObjectFactory
+{
+public:
+    ZIVABrain* CreateDUDBrain(GApplicationBrain&) const override { return new LoggingController; }
+};
+
+TEST_F(StartUp, TheUSBKitIsSetUpOnceAtStartAndShutDownAfterTheReadoutsStopAndTheBrainIsGone)
+{
+    App().DeleteTheApplicationBrain(); // ends what earlier start-ups set up
+    LoggingKit kit;
+    Jungo::Install(&kit);
+    sShutdownLog.clear();
+    App().SetBrainMaker([] { return new GApplicationBrain(LoggingFactory()); });
+    EXPECT_TRUE(App().InitInstance());
+    EXPECT_TRUE(App().InitInstance()) << "a second start-up sets nothing up again";
+    App().SetInitialised(false);
+    App().InitTheApplicationBrain();
+    ASSERT_NE(nullptr, GetAppBrain());
+    EXPECT_EQ(std::vector<std::string>{"kit set up"}, sShutdownLog);
+    App().DeleteTheApplicationBrain();
+    App().DeleteTheApplicationBrain();
+    EXPECT_EQ((std::vector<std::string>{"kit set up", "readouts stopped", "controller deleted", "kit shut down"}),
+              sShutdownLog);
+    Jungo::Install(nullptr);
+}
+
 TEST_F(StartUp, ARelativePathNamesAFileOfTheFolderTheProgramStartedIn)
 {
     // A folder deeper than any fixed buffer of the past.
@@ -443,6 +502,89 @@ TEST_F(StartUp, NavigationKeysReachThePageAndEditingKeysTheOpenEdit)
     EXPECT_FALSE(App().PreTranslateMessage(&left));
     App().PopInAMessageBox();
     EXPECT_TRUE(brain.mKeys.empty());
+}
+
+// A printer that writes each job into a PDF file of its own.
+class PdfPrinter : public PlatformPrinter
+{
+public:
+    explicit PdfPrinter(std::wstring folder) : mFolder(std::move(folder)), mPrevious(Install(this)) {}
+    ~PdfPrinter() override
+    {
+        Install(mPrevious);
+        GDrawing::SetDefaultPageGeometry();
+    }
+    bool ChoosePages(bool, int minPage, int maxPage, int* fromPage, int* toPage) override
+    {
+        *fromPage = minPage;
+        *toPage = maxPage;
+        return true;
+    }
+    QPainter* GetPainter() override { return mPainter.get(); }
+    bool StartDoc(const std::wstring&) override
+    {
+        mFiles.push_back(QString::fromStdWString(mFolder) + QStringLiteral("job%1.pdf").arg(mFiles.size() + 1));
+        mWriter = std::make_unique<QPdfWriter>(mFiles.back());
+        mPainter = std::make_unique<QPainter>(mWriter.get());
+        mSheets = 0;
+        return mPainter->isActive();
+    }
+    bool StartPage() override
+    {
+        if (mSheets++ > 0)
+            mWriter->newPage();
+        return true;
+    }
+    bool EndPage() override { return true; }
+    void EndDoc() override
+    {
+        mPainter.reset();
+        mWriter.reset();
+    }
+
+    std::vector<QString> mFiles;
+    int mSheets = 0;
+
+private:
+    std::wstring mFolder;
+    PlatformPrinter* mPrevious;
+    std::unique_ptr<QPdfWriter> mWriter;
+    std::unique_ptr<QPainter> mPainter;
+};
+
+TEST_F(StartUp, ADocumentToPrintAtStartIsPrintedOnceAtALaterHeartbeat)
+{
+    PdfPrinter printer(TemporaryFolder());
+    StartBrain& brain = Start({L"/p", TemporaryFolder() + L"lab.tvrk"});
+    ASSERT_EQ(1u, brain.mOpens.size());
+    EXPECT_TRUE(printer.mFiles.empty()) << "nothing prints while the brain starts";
+    CWinChildView::OnTimer(CWinChildView::kHeartbeatTimerID);
+    ASSERT_EQ(1u, printer.mFiles.size());
+    EXPECT_GE(printer.mSheets, 1);
+    QFile pdf(printer.mFiles[0]);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    CWinChildView::OnTimer(CWinChildView::kHeartbeatTimerID);
+    EXPECT_EQ(1u, printer.mFiles.size()) << "printed once";
+}
+
+TEST_F(StartUp, StartUpShowsTheFrameItMadeMaximised)
+{
+    std::unique_ptr<CWinMainFrame> frame;
+    App().SetDocumentTemplate(
+        [&frame]
+        {
+            frame = std::make_unique<CWinMainFrame>();
+            return frame.get();
+        });
+    EXPECT_TRUE(App().InitInstance());
+    App().SetDocumentTemplate(nullptr);
+    App().SetInitialised(false);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame.get(), App().GetMainFrame());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->isMaximized());
+    App().SetMainFrame(mFrame.get());
 }
 
 TEST_F(StartUp, TheFirstPaintStartsTheBrainOutsideThePaintAndShowsTheStartPage)

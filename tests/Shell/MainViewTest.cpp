@@ -14,6 +14,7 @@
 #include "GPage.h"
 #include "GPreferences.h"
 #include "GUIText.h"
+#include "PlatformClipboard.h"
 #include "PlatformPrinter.h"
 #include "WUtils.h"
 #include "WinNetworkInstallation.h"
@@ -23,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QSet>
 #include <QImage>
 #include <QKeyEvent>
@@ -296,6 +298,25 @@ TEST_F(MainView, TypedCharactersReachThePageByTheirWholeCode)
     EXPECT_EQ((std::vector<int>{0, 0, 0, 7, 13}), mBrain.mKeys);
 }
 
+TEST_F(MainView, AnEightBitTextGoesOnTheClipboardUpToItsFirstZeroAndClosesIt)
+{
+    const unsigned format = PlatformClipboard::RegisterFormat(L"Dunmar Rozo 8-bit test");
+    ASSERT_TRUE(PlatformClipboard::Open(mView));
+    EXPECT_TRUE(mView->SetClipboardText(std::string("Run 1\0rest", 10), format));
+    EXPECT_EQ(nullptr, PlatformClipboard::GetOwner()) << "closed";
+    ASSERT_TRUE(PlatformClipboard::Open(mView));
+    std::string bytes;
+    EXPECT_TRUE(PlatformClipboard::GetBytes(format, &bytes));
+    EXPECT_EQ(std::string("Run 1\0", 6), bytes);
+    EXPECT_TRUE(mView->SetClipboardText(std::string("Temperature (\xC2\xB0" "C)"), PlatformClipboard::kUnicodeText));
+    ASSERT_TRUE(PlatformClipboard::Open(mView));
+    std::wstring text;
+    EXPECT_TRUE(PlatformClipboard::GetData(PlatformClipboard::kUnicodeText, &text));
+    EXPECT_EQ(L"Temperature (\u00B0C)", text);
+    EXPECT_TRUE(PlatformClipboard::Close());
+    EXPECT_FALSE(mView->SetClipboardText(std::string("not opened"), format)) << "only a clipboard the view opened";
+}
+
 // A printer on an image that takes the pages chosen, and a drawer that lists
 // the sheets it is asked for.
 class RangePrinter : public PlatformPrinter
@@ -432,6 +453,10 @@ protected:
 
 TEST_F(FirstWindow, ThePageIsDrawnBetweenBlackMargins)
 {
+    // A screenshot as a person sees it needs an X server: the ShellScreenshot
+    // test runs this one under xvfb-run.
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "no X server";
     mFrame->resize(1400, 700);
     mFrame->show();
     for (int i = 0; i < 20 && !GetAppBrain(); ++i)

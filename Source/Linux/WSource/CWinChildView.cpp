@@ -257,6 +257,17 @@ bool CWinChildView::SetClipboardText(const std::wstring& text, unsigned format)
     return PlatformClipboard::Close();
 }
 
+bool CWinChildView::SetClipboardText(const std::string& text, unsigned format)
+{
+    if (PlatformClipboard::GetOwner() != this)
+        return false;
+    if (format == PlatformClipboard::kUnicodeText)
+        PlatformClipboard::SetData(format, GTextUtils::ConvertNarrowToWide(text));
+    else
+        PlatformClipboard::SetBytes(format, text.substr(0, text.find('\0')) + '\0');
+    return PlatformClipboard::Close();
+}
+
 void CWinChildView::AddTimer(GQZTTimer* timer, int timerID)
 {
     sTimerRegistry.emplace_back(timer, timerID);

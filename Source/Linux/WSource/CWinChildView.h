@@ -60,6 +60,10 @@ public:
     // format, 13, or a registered one) and closes the clipboard, which this
     // view must have opened. The result is that of closing.
     bool SetClipboardText(const std::wstring& text, unsigned format);
+    // The same for an 8-bit text: under a registered format its bytes up to
+    // the first zero and a zero, as other programs read such data; as
+    // Unicode text it is read as UTF-8.
+    bool SetClipboardText(const std::string& text, unsigned format);
 
     // Ends local edits and places every page's window centred in the view
     // at its page's proportions (whole pixels, truncated); an empty fit

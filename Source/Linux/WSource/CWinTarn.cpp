@@ -16,9 +16,11 @@
 #include "GTextUtils.h"
 #include "GTopLevelObjectFactory.h"
 #include "GUtils.h"
+#include "Jungo.h"
 #include "PlatformInstanceLock.h"
 #include "PlatformPower.h"
 #include "WUtils.h"
+#include "ZIVABrain.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -122,6 +124,12 @@ bool CWinTarn::InitInstance()
     {
         installEventFilter(this);
         mKeyRoutingInstalled = true;
+    }
+    // Before any USB device is opened.
+    if (!mUSBKitSetUp)
+    {
+        Jungo::Get().SetUpKit();
+        mUSBKitSetUp = true;
     }
     // The handheld program's mark of its last user does not outlive a start.
     GPalmImport::ClearRecentUser();
@@ -326,14 +334,24 @@ void CWinTarn::SetMainFrame(CWinMainFrame* frame)
 
 void CWinTarn::DeleteTheApplicationBrain()
 {
-    if (!mBrain)
-        return;
-    PlatformPower::Get().WatchSleep(nullptr);
-    PlatformPower::Get().ReleaseSleepDelay();
-    // A running replay stops while the objects it feeds still exist.
-    GMessenger::SendMessageToObject(kReplayWindowID, 178, nullptr);
-    delete mBrain;
-    mBrain = nullptr;
+    if (mBrain)
+    {
+        PlatformPower::Get().WatchSleep(nullptr);
+        PlatformPower::Get().ReleaseSleepDelay();
+        // A running replay stops while the objects it feeds still exist, and
+        // so do the live readouts, whose devices are still open.
+        GMessenger::SendMessageToObject(kReplayWindowID, 178, nullptr);
+        if (ZIVABrain* controller = mBrain->GetDUDBrainPtr())
+            controller->StopAllLiveReadouts();
+        delete mBrain;
+        mBrain = nullptr;
+    }
+    // The devices are closed now.
+    if (mUSBKitSetUp)
+    {
+        Jungo::Get().ShutDownKit();
+        mUSBKitSetUp = false;
+    }
 }
 
 void CWinTarn::OnPowerBroadcast(bool suspending)

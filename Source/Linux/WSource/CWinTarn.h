@@ -189,6 +189,7 @@ private:
     bool mOpenAtStart = false;
     bool mPrintAtStart = false;
     bool mKeyRoutingInstalled = false;
+    bool mUSBKitSetUp = false;
     bool mRoutingKey = false;
     bool mAnotherInstance = false;
     bool mInitialised = false;
