@@ -477,6 +477,11 @@ TEST_F(FirstWindow, ThePageIsDrawnBetweenBlackMargins)
     static_cast<GUIObject*>(rect)->SetXBounds(
         GRealRect(bounds.left + 1.0, bounds.top + 2.5, bounds.left + 5.0, bounds.top + 5.0));
     ASSERT_TRUE(page->InsertObject(rect, 0, false));
+    // The page took the view's proportions when it was made; a window of
+    // other proportions shows it between black margins.
+    mFrame->resize(1000, 800);
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     mView->ResizePageRect();
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
