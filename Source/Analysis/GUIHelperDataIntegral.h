@@ -17,11 +17,21 @@ public:
     // Its PageHelperDataIntegral element around the common elements; nothing while
     // writing is off.
     void WriteToXDUDStream(std::wostream& stream) override;
-    // The area's outline in data values, drawn filled on the graph; empty
-    // until the box has integrated its range.
-    virtual std::vector<GRealPoint> GetIntegralPolygon() const { return {}; }
+    // The area's outline in data values, closed against y = 0 (or the
+    // baseline of a peak), which the graph fills; empty until the box has
+    // integrated its range.
+    std::vector<GRealPoint> GetShadingPolygon() const { return mShadingPolygon; }
+    // The graph fills the area with the box's background colour in place of
+    // the trace's (the peak dialog's way of showing the chosen peak).
+    bool GetFillWithBackgroundColor() const { return mFillWithBackgroundColor; }
+    void SetFillWithBackgroundColor(bool fill) { mFillWithBackgroundColor = fill; }
 
 protected:
     // For the kinds derived from it.
     GUIHelperDataIntegral(int type, GStdObject* parent);
+
+    std::vector<GRealPoint> mShadingPolygon;
+
+private:
+    bool mFillWithBackgroundColor = false;
 };

@@ -10,6 +10,7 @@
 #include "GPreferences.h"
 #include "GTextUtils.h"
 #include "GUIHelperDataCurveFit.h"
+#include "GUIHelperDataGCPeakIntegral.h"
 #include "GUIHelperDataIntegral.h"
 #include "GUtils.h"
 #include "GXDrawing.h"
@@ -27,6 +28,7 @@ namespace
 {
 constexpr int kBlackIndex = 46;
 constexpr int kDarkGrayIndex = 44;
+constexpr int kGreenIndex = 17;
 const GXColor kBlack(0, 0, 0, 0xFFFF, kBlackIndex);
 // The selection greys: the lightest the screen still tells from white, and
 // the next one it tells from that.
@@ -789,32 +791,66 @@ void GUIGraph2D::XDrawIntegralAreas(GXDrawingContext* context)
     helpers.insert(helpers.end(), peaks.begin(), peaks.end());
     if (helpers.empty())
         return;
-    GXStClip clip(context, GetDataAreaRect());
+    const GRealRect plot = GetDataAreaRect();
+    GXStClip clip(context, plot);
     for (GUIObject* object : helpers)
     {
         auto* helper = dynamic_cast<GUIHelperDataIntegral*>(object);
         GColumn* column = helper ? ColumnOf(helper->GetTraceColumnID()) : nullptr;
         if (!column || !column->IsVisible())
             continue;
-        std::vector<GRealPoint> polygon = helper->GetIntegralPolygon();
+        std::vector<GRealPoint> polygon = helper->GetShadingPolygon();
         if (polygon.empty())
             continue;
         const bool onRight = IsTraceOnRight(column->GetID());
         const GAxis& yAxis = onRight ? mRightYAxis : mYAxis;
-        std::vector<GRealPoint> local;
-        for (GRealPoint p : polygon)
-        {
+        for (GRealPoint& p : polygon)
             if (yAxis.logarithmic && p.y <= 0.0)
                 p.y = yAxis.minimum;
+        std::vector<GRealPoint> local;
+        for (const GRealPoint& p : polygon)
+        {
             const GRealPoint l = DataToLocal(p, onRight);
             if (IsFinitePoint(l))
                 local.push_back(l);
         }
-        if (local.size() < 2)
+        if (local.size() >= 2)
+        {
+            const GXColor color = helper->GetFillWithBackgroundColor() ? helper->GetBackgroundColor() : column->GetColor();
+            GXStPen pen(context, color, 0.0, 1, color, 0);
+            pen.OSPolygon(local);
+        }
+
+        auto* peak = dynamic_cast<GUIHelperDataGCPeakIntegral*>(helper);
+        if (!peak)
             continue;
-        const GXColor color = column->GetColor();
-        GXStPen pen(context, color, 0.0, 1, color, 0);
-        pen.OSPolygon(local);
+        // The peak dialog's marker, then the separators from the peaks of
+        // the same group on either side.
+        if (std::isfinite(peak->GetMarkerX()))
+        {
+            const double x = DataToLocal(GRealPoint(peak->GetMarkerX(), 0.0), onRight).x;
+            if (std::isfinite(x))
+            {
+                GXStPen pen(context, GXColor::GetStandardColor(kGreenIndex), 0.0, 1, kBlack, 1);
+                pen.MoveTo(GRealPoint(x, plot.top));
+                pen.LineTo(GRealPoint(x, plot.bottom));
+            }
+        }
+        auto separator = [&](const GRealPoint& from, const GRealPoint& to)
+        {
+            const GRealPoint a = DataToLocal(from, onRight);
+            const GRealPoint b = DataToLocal(to, onRight);
+            if (!IsFinitePoint(a) || !IsFinitePoint(b))
+                return;
+            GXStPen pen(context, GXColor::GetStandardColor(kDarkGrayIndex), 2.0 / 72.0, 1, kBlack, 1);
+            pen.MoveTo(a);
+            pen.LineTo(b);
+        };
+        const std::size_t n = polygon.size();
+        if (peak->GetLeftmostPeak() != peak && n >= 2 && std::isfinite(polygon[0].x))
+            separator(polygon[0], polygon[1]);
+        if (peak->GetRightmostPeak() != peak && n >= 2 && polygon[n - 2].x == polygon[n - 1].x)
+            separator(polygon[n - 2], polygon[n - 1]);
     }
 }
 
@@ -827,6 +863,11 @@ void GUIGraph2D::XDrawHelperBrackets(GXDrawingContext* context)
         GStdObject* helper = GetObjectPtrFromID(bracket.helperID);
         if (!helper)
             continue;
+        // Inside a group of peaks the separators stand where the inner
+        // brackets would.
+        if (auto* peak = dynamic_cast<GUIHelperDataGCPeakIntegral*>(helper))
+            if ((bracket.isStart ? peak->GetLeftmostPeak() : peak->GetRightmostPeak()) != peak)
+                continue;
         const bool opensRight = bracket.isStart == increasing;
         auto shape = [&](GXStPen& pen, const GRealRect& r)
         {
@@ -843,8 +884,8 @@ void GUIGraph2D::XDrawHelperBrackets(GXDrawingContext* context)
         }
         if (auto* data = dynamic_cast<GUIHelperData*>(helper))
         {
-            GColumn* column = ColumnOf(data->GetTraceColumnID());
-            const GXColor color = column ? column->GetColor() : kBlack;
+            // The box's text colour.
+            const GXColor color = data->GetFontSpec().color;
             GRealRect inset = bracket.rect;
             inset.top += px;
             inset.bottom -= px;

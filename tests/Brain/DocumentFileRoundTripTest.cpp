@@ -546,7 +546,9 @@ TEST_F(DocumentFileRoundTrip, CalculatedColumnsComeBackComputedAndAreWrittenAgai
                                                         std::to_string(bID) + "</CalcOutColumnID>"))
                 << blocks[1];
             if (!IsGzip(first))
+            {
                 EXPECT_EQ(CalcBlocksOf(first), blocks) << "written again as they were read";
+            }
             GMessenger::ClearPendingMessages();
             Document().DeleteAllChildren();
             world->DeleteAllDataSets();

@@ -13,6 +13,8 @@
 #include "GPage.h"
 #include "GUIGraph2D.h"
 #include "GUIGraphCartesian.h"
+#include "GUIHelperDataGCPeakIntegral.h"
+#include "GUIHelperDataIntegral.h"
 #include "GXDrawing.h"
 #include "OverriddenStringTables.h"
 #include "GXDrawingContext.h"
@@ -31,6 +33,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -997,4 +1000,196 @@ TEST_F(Graph2D, AWiderReadoutMovesTheXTitleAtTheNextDrawingAndAnUnchangedOneRedr
     graph->XDrawAfterCachedBitmap(&context);
     EXPECT_TRUE(graph->IsContentDirty());
     EXPECT_GT(graph->GetMousePositionWidth(), width);
+}
+
+namespace
+{
+// An integral box holding the area its integration would have left.
+template <class Box>
+class ShadedBox : public Box
+{
+public:
+    using Box::Box;
+    void SetPolygon(std::vector<GRealPoint> polygon) { this->mShadingPolygon = std::move(polygon); }
+};
+using ShadedIntegral = ShadedBox<GUIHelperDataIntegral>;
+using ShadedPeak = ShadedBox<GUIHelperDataGCPeakIntegral>;
+
+bool IsPeakGreen(QRgb pixel)
+{
+    return qRed(pixel) == 102 && qGreen(pixel) == 204 && qBlue(pixel) == 102;
+}
+bool IsSeparatorGray(QRgb pixel)
+{
+    return qRed(pixel) == 128 && qGreen(pixel) == 128 && qBlue(pixel) == 128;
+}
+bool IsBlack(QRgb pixel)
+{
+    return qRed(pixel) < 40 && qGreen(pixel) < 40 && qBlue(pixel) < 40;
+}
+
+// The polygon of a range from x0 to x1 under a flat trace at height y.
+std::vector<GRealPoint> Area(double x0, double x1, double y)
+{
+    return {GRealPoint(x0, 0), GRealPoint(x0, y), GRealPoint((x0 + x1) / 2, y), GRealPoint(x1, y), GRealPoint(x1, 0)};
+}
+} // namespace
+
+class Graph2DAreas : public Graph2D
+{
+protected:
+    void SetUp() override
+    {
+        mX = Column(L"Time", {0, 10});
+        mY = Column(L"Signal", {50, 50});
+        mY->SetColor(kBlue);
+        mGraph = AddGraph();
+        mGraph->AddTrace(mY->GetID(), mX->GetID());
+        mGraph->SetXMin(0);
+        mGraph->SetXMax(10);
+    }
+    template <class Box>
+    Box* AddBox(std::vector<GRealPoint> polygon)
+    {
+        auto* box = new Box(mPage);
+        EXPECT_TRUE(mPage->InsertObject(box, 0, false));
+        box->SetSubordinateToID(mGraph->GetID());
+        box->InitializeRangeAndTrace(polygon.front().x, polygon.back().x, mY->GetID());
+        box->SetPolygon(std::move(polygon));
+        return box;
+    }
+    // The device pixel of a data point of the left axis.
+    QPoint Pixel(double x, double y)
+    {
+        RecordingDC device;
+        GXDrawingContext context = GraphContext(&device);
+        mGraph->ResizeElementAreas(&context);
+        const GRealRect bounds = mGraph->GetXBounds();
+        const GRealPoint local = mGraph->DataToLocal(GRealPoint(x, y), false);
+        const PlatformPoint p = context.LogicalToDevice(GRealPoint(local.x + bounds.left, local.y + bounds.top));
+        return QPoint(p.x, p.y);
+    }
+    int CountBetween(const QImage& image, bool (*is)(QRgb), double x0, double x1)
+    {
+        const PlatformRect plot = DevicePlot(mGraph);
+        const QPoint a = Pixel(x0, 0);
+        const QPoint b = Pixel(x1, 0);
+        return Count(image, is, PlatformRect{a.x(), plot.top, b.x(), plot.bottom}, true);
+    }
+
+    GColumn* mX = nullptr;
+    GColumn* mY = nullptr;
+    GUIGraphCartesian* mGraph = nullptr;
+};
+
+TEST_F(Graph2DAreas, AnIntegralFillsItsAreaInTheTraceColourOrItsBackgroundColourAndNothingWhenItsTraceIsHidden)
+{
+    auto* box = AddBox<ShadedIntegral>(Area(2, 4, 50));
+    QImage image = Render(mGraph);
+    const QPoint inside = Pixel(3, 25);
+    EXPECT_TRUE(IsBlue(image.pixel(inside))) << "filled in the trace's colour";
+    EXPECT_FALSE(IsBlue(image.pixel(Pixel(6, 25)))) << "only over its range";
+
+    box->SetBackgroundColor(kRed);
+    box->SetFillWithBackgroundColor(true);
+    image = Render(mGraph);
+    EXPECT_TRUE(IsRed(image.pixel(inside)));
+
+    // On a log axis the points at zero stand on the axis' minimum.
+    mGraph->SetValueAxisMin(1);
+    mGraph->SetValueAxisMax(100);
+    mGraph->SetValueAxisLog(true);
+    image = Render(mGraph);
+    EXPECT_TRUE(IsRed(image.pixel(Pixel(3, 2)))) << "the area reaches down to the axis";
+
+    mY->SetVisible(false);
+    image = Render(mGraph);
+    EXPECT_FALSE(IsRed(image.pixel(Pixel(3, 2))));
+}
+
+TEST_F(Graph2DAreas, APeakDrawsItsMarkerAndASeparatorOnEachSideWithANeighbourInItsGroup)
+{
+    auto* left = AddBox<ShadedPeak>(Area(1, 3, 40));
+    auto* middle = AddBox<ShadedPeak>(Area(3, 5, 40));
+    auto* right = AddBox<ShadedPeak>(Area(5, 7, 40));
+    auto* alone = AddBox<ShadedPeak>(Area(8, 9, 40));
+    QImage image = Render(mGraph);
+    EXPECT_EQ(0, Count(image, IsSeparatorGray, DevicePlot(mGraph), true)) << "peaks alone have no separators";
+    EXPECT_EQ(0, Count(image, IsPeakGreen, DevicePlot(mGraph), true)) << "no marker";
+
+    for (ShadedPeak* peak : {left, middle, right})
+    {
+        peak->SetLeftmostPeak(left);
+        peak->SetRightmostPeak(right);
+    }
+    alone->SetMarkerX(8.5);
+    image = Render(mGraph);
+    // Separators at 3 and 5, each drawn by the peak on either side; none at
+    // the group's outer edges.
+    const auto separatorAt = [&](double x)
+    {
+        const QPoint p = Pixel(x, 20);
+        for (int dx = -1; dx <= 1; ++dx)
+            if (IsSeparatorGray(image.pixel(p.x() + dx, p.y())))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(separatorAt(3));
+    EXPECT_TRUE(separatorAt(5));
+    EXPECT_FALSE(separatorAt(1));
+    EXPECT_FALSE(separatorAt(7));
+    // The marker crosses the whole plot at its x.
+    const PlatformRect plot = DevicePlot(mGraph);
+    const QPoint marker = Pixel(8.5, 0);
+    int green = 0;
+    for (int y = plot.top; y < plot.bottom; ++y)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (IsPeakGreen(image.pixel(marker.x() + dx, y)))
+            {
+                ++green;
+                break;
+            }
+    EXPECT_GE(green, plot.bottom - plot.top - 2);
+    EXPECT_EQ(0, CountBetween(image, IsPeakGreen, 0, 8));
+}
+
+TEST_F(Graph2DAreas, BracketsInsideAGroupOfPeaksGiveWayToItsSeparators)
+{
+    auto* left = AddBox<ShadedPeak>(Area(1, 3, 40));
+    auto* right = AddBox<ShadedPeak>(Area(3, 5, 40));
+    left->SetRightmostPeak(right);
+    right->SetLeftmostPeak(left);
+    RecordingDC device;
+    GXDrawingContext context = GraphContext(&device);
+    mGraph->ResizeElementAreas(&context);
+    const GRealRect bounds = mGraph->GetXBounds();
+    // A bracket 0.1 in wide and 0.5 in high at each end of both ranges.
+    std::vector<QRect> drawn;
+    for (auto [peak, isStart, x] : {std::tuple{left, true, 1.0}, std::tuple{left, false, 3.0},
+                                    std::tuple{right, true, 3.0}, std::tuple{right, false, 5.0}})
+    {
+        const GRealPoint at = mGraph->DataToLocal(GRealPoint(x, 50), false);
+        SHelperBracket bracket;
+        bracket.isStart = isStart;
+        bracket.rect = GRealRect(at.x - 0.05, at.y - 0.25, at.x + 0.05, at.y + 0.25);
+        bracket.helperID = peak->GetID();
+        mGraph->GetHelperBrackets().push_back(bracket);
+        const PlatformRect r = context.LogicalToDevice(
+            GRealRect(bracket.rect.left + bounds.left, bracket.rect.top + bounds.top, bracket.rect.right + bounds.left,
+                      bracket.rect.bottom + bounds.top));
+        drawn.push_back(QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)));
+    }
+    const QImage image = Render(mGraph);
+    const auto blackIn = [&](const QRect& r)
+    {
+        // The bracket's top edge, away from the trace.
+        int n = 0;
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += IsBlack(image.pixel(x, r.top())) ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(blackIn(drawn[0]), 3) << "the group's first bracket";
+    EXPECT_EQ(0, blackIn(drawn[1])) << "the end bracket of the left peak";
+    EXPECT_EQ(0, blackIn(drawn[2])) << "the start bracket of the right peak";
+    EXPECT_GT(blackIn(drawn[3]), 3) << "the group's last bracket";
 }
