@@ -813,8 +813,12 @@ TEST_F(Graph2D, OneSpikeAmongAMillionPointsReachesItsPixel)
                 IsBlue(image.pixel(top.x - 1, (top.y + base.y) / 2)));
     // No other column reaches that high.
     for (int col = 0; col < image.width(); ++col)
+    {
         if (std::abs(col - top.x) > 2)
+        {
             EXPECT_FALSE(IsBlue(image.pixel(col, top.y))) << col;
+        }
+    }
 }
 
 // Overlay tests draw on a recording device: the examine line is the one
@@ -1064,9 +1068,7 @@ protected:
         RecordingDC device;
         GXDrawingContext context = GraphContext(&device);
         mGraph->ResizeElementAreas(&context);
-        const GRealRect bounds = mGraph->GetXBounds();
-        const GRealPoint local = mGraph->DataToLocal(GRealPoint(x, y), false);
-        const PlatformPoint p = context.LogicalToDevice(GRealPoint(local.x + bounds.left, local.y + bounds.top));
+        const GIntPoint p = context.LogicalToDevice(mGraph->DataToLocal(GRealPoint(x, y), false));
         return QPoint(p.x, p.y);
     }
     int CountBetween(const QImage& image, bool (*is)(QRgb), double x0, double x1)
@@ -1114,7 +1116,17 @@ TEST_F(Graph2DAreas, APeakDrawsItsMarkerAndASeparatorOnEachSideWithANeighbourInI
     auto* right = AddBox<ShadedPeak>(Area(5, 7, 40));
     auto* alone = AddBox<ShadedPeak>(Area(8, 9, 40));
     QImage image = Render(mGraph);
-    EXPECT_EQ(0, Count(image, IsSeparatorGray, DevicePlot(mGraph), true)) << "peaks alone have no separators";
+    // Between the grid lines (of the same grey) at the peaks' edges.
+    const auto separatorAt = [&](double x)
+    {
+        const QPoint p = Pixel(x, 30);
+        for (int dx = -1; dx <= 1; ++dx)
+            if (IsSeparatorGray(image.pixel(p.x() + dx, p.y())))
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(separatorAt(3)) << "peaks alone have no separators";
+    EXPECT_FALSE(separatorAt(5));
     EXPECT_EQ(0, Count(image, IsPeakGreen, DevicePlot(mGraph), true)) << "no marker";
 
     for (ShadedPeak* peak : {left, middle, right})
@@ -1126,14 +1138,6 @@ TEST_F(Graph2DAreas, APeakDrawsItsMarkerAndASeparatorOnEachSideWithANeighbourInI
     image = Render(mGraph);
     // Separators at 3 and 5, each drawn by the peak on either side; none at
     // the group's outer edges.
-    const auto separatorAt = [&](double x)
-    {
-        const QPoint p = Pixel(x, 20);
-        for (int dx = -1; dx <= 1; ++dx)
-            if (IsSeparatorGray(image.pixel(p.x() + dx, p.y())))
-                return true;
-        return false;
-    };
     EXPECT_TRUE(separatorAt(3));
     EXPECT_TRUE(separatorAt(5));
     EXPECT_FALSE(separatorAt(1));
@@ -1162,7 +1166,6 @@ TEST_F(Graph2DAreas, BracketsInsideAGroupOfPeaksGiveWayToItsSeparators)
     RecordingDC device;
     GXDrawingContext context = GraphContext(&device);
     mGraph->ResizeElementAreas(&context);
-    const GRealRect bounds = mGraph->GetXBounds();
     // A bracket 0.1 in wide and 0.5 in high at each end of both ranges.
     std::vector<QRect> drawn;
     for (auto [peak, isStart, x] : {std::tuple{left, true, 1.0}, std::tuple{left, false, 3.0},
@@ -1174,12 +1177,12 @@ TEST_F(Graph2DAreas, BracketsInsideAGroupOfPeaksGiveWayToItsSeparators)
         bracket.rect = GRealRect(at.x - 0.05, at.y - 0.25, at.x + 0.05, at.y + 0.25);
         bracket.helperID = peak->GetID();
         mGraph->GetHelperBrackets().push_back(bracket);
-        const PlatformRect r = context.LogicalToDevice(
-            GRealRect(bracket.rect.left + bounds.left, bracket.rect.top + bounds.top, bracket.rect.right + bounds.left,
-                      bracket.rect.bottom + bounds.top));
+        const PlatformRect r = context.LogicalToDevice(bracket.rect);
         drawn.push_back(QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)));
     }
     const QImage image = Render(mGraph);
+    if (const char* path = std::getenv("DUNMAR_GRAPH_PNG"))
+        image.save(path);
     const auto blackIn = [&](const QRect& r)
     {
         // The bracket's top edge, away from the trace.
