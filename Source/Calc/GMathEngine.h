@@ -34,6 +34,10 @@ public:
     static GTreeValue ApplyElementwise(const GTreeValue& value, double (*f)(double));
     // The same, the column's own storage holding the result.
     static GTreeValue ApplyElementwise(GTreeValue&& value, double (*f)(double));
+    // f(a, b) over the shapes of a function of two numbers: two numbers give
+    // a number; a number with a column applies to each row of the column;
+    // two columns go as far as the shorter. ColumnID 0.
+    static GTreeValue ApplyPairwise(const GTreeValue& a, const GTreeValue& b, double (*f)(double, double));
 
     // --- The library's conventions ---
     // The message of the last argument check that failed; every report
@@ -105,9 +109,11 @@ public:
     // --- Expression functions over columns ---
     // Each takes scalar or column values and returns a new value; an argument
     // of the wrong kind sets the library's error text and gives the scalar
-    // NaN. dataSets, analysis and ElectrophoresisInterpolate take the IDs of
-    // the columns their reference arguments name. Until a function is built
-    // it gives the scalar NaN; TTest always gives the scalar 0.
+    // NaN (the scalar 0 for the logic functions, the row shift, the
+    // distances, analysis, dataSets and ElectrophoresisInterpolate).
+    // dataSets, analysis and ElectrophoresisInterpolate take the IDs of the
+    // columns their reference arguments name. TTest always gives the scalar
+    // 0. The random columns draw from GUtils::Rand.
     static GTreeValue tv_power(const GTreeValue& a, const GTreeValue& b);
     static GTreeValue tv_exp(const GTreeValue& a);
     static GTreeValue tv_ln(const GTreeValue& a);
