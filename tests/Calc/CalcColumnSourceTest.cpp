@@ -438,19 +438,21 @@ TEST_F(CalcColumnSource, ADeletedInputTakesTheColumnAndTheSourceAlong)
 
 // ElectrophoresisInterpolate delivers the queued messages while the source
 // evaluates: a queued deletion of the output's data set takes the column
-// and the source along in the middle of a full recomputation or of an
-// update, and nothing is written after.
+// and the source, tree and all, along in the middle of a full
+// recomputation, an update or a live value, and nothing is touched after.
 TEST_F(CalcColumnSource, AnOutputDeletedWhileEvaluatingIsLeftAlone)
 {
     Fill(*mGate, {1, 2});
     GSourceServer* server = Brain().GetSourceServer();
-    for (const bool update : {false, true})
+    for (const int path : {0, 1, 2})
     {
         GDataSet* other = Brain().GetDataWorld()->CreateDataSet(L"Other");
         GColumn* output = other->CreateColumn(L"Result");
         auto* source = new GCalcColumnSource(server);
         server->AddSource(source);
-        source->SetEquation(L"ElectrophoresisInterpolate(\"Run 1|Time\", \"Run 1|Position\", \"Run 1|Gate\")");
+        // The product's node is read again after the function returns.
+        source->SetEquation(
+            L"ElectrophoresisInterpolate(\"Run 1|Time\", \"Run 1|Position\", \"Run 1|Gate\")*\"Run 1|Gate\"");
         source->SetOutputColumnID(output->GetID());
         output->SetDataSourceID(source->GetID());
         source->EnsureParsed();
@@ -458,7 +460,9 @@ TEST_F(CalcColumnSource, AnOutputDeletedWhileEvaluatingIsLeftAlone)
         const int outputID = output->GetID();
         const int sourceID = source->GetID();
         other->DeleteSelf();
-        if (update)
+        if (path == 0)
+            source->FilterData(nullptr);
+        else if (path == 1)
         {
             SColumnRowRange range;
             range.columnID = mGate->GetID();
@@ -467,9 +471,13 @@ TEST_F(CalcColumnSource, AnOutputDeletedWhileEvaluatingIsLeftAlone)
             source->Update(&range);
         }
         else
-            source->FilterData(nullptr);
-        EXPECT_EQ(nullptr, GStdObject::GetObjectPtrFromID(outputID)) << update;
-        EXPECT_EQ(nullptr, GStdObject::GetObjectPtrFromID(sourceID)) << update;
+        {
+            SLiveReadoutValue reading;
+            reading.columnID = mGate->GetID();
+            source->Message(104, &reading);
+        }
+        EXPECT_EQ(nullptr, GStdObject::GetObjectPtrFromID(outputID)) << path;
+        EXPECT_EQ(nullptr, GStdObject::GetObjectPtrFromID(sourceID)) << path;
     }
 }
 
