@@ -84,6 +84,11 @@ public:
     // a - b * floor(a / b), which takes the sign of b; NaN for a b of 0 or a
     // value that is not finite.
     static double FlooredModulo(double a, double b);
+    // The next number of the process-wide pseudo-random generator (the C
+    // library's rand, which the brain seeds once), from 0 to 32767: every
+    // user of it divides by 32767 or takes it modulo a range, and glibc's
+    // own range runs to 2^31 - 1.
+    static int Rand();
 
     // --- The functions of the equation language ---
     // A function's routine over the values of its arguments, which it may
@@ -113,7 +118,7 @@ public:
     // distances, analysis, dataSets and ElectrophoresisInterpolate).
     // dataSets, analysis and ElectrophoresisInterpolate take the IDs of the
     // columns their reference arguments name. TTest always gives the scalar
-    // 0. The random columns draw from GUtils::Rand.
+    // 0. The random columns draw from Rand.
     static GTreeValue tv_power(const GTreeValue& a, const GTreeValue& b);
     static GTreeValue tv_exp(const GTreeValue& a);
     static GTreeValue tv_ln(const GTreeValue& a);

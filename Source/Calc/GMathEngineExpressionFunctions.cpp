@@ -2,8 +2,6 @@
 // functions over truth values, the row shift and TTest.
 #include "GMathEngine.h"
 
-#include "GUtils.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -68,7 +66,7 @@ GTreeValue RandomColumn(const GTreeValue& a, const GTreeValue& b, const GTreeVal
     std::vector<double> values;
     values.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
-        values.push_back(draw(static_cast<double>(GUtils::Rand()), lo, hi));
+        values.push_back(draw(static_cast<double>(GMathEngine::Rand()), lo, hi));
     return Column(std::move(values));
 }
 

@@ -224,11 +224,6 @@ public:
     // A point (x, y).
     using DoublePoint = std::pair<double, double>;
 
-    // The next number of the process-wide pseudo-random generator (the C
-    // library's rand, which the brain seeds once), from 0 to 32767: every
-    // user of it divides by 32767 or takes it modulo a range, and glibc's
-    // own range runs to 2^31 - 1.
-    static int Rand();
     // v between x1 and x2 inclusive, in either order; true when any is not finite.
     static bool IsBetween(double x1, double v, double x2);
     // 1e-8 absolute when either is 0, else 1e-14 relative; false for NaN.

@@ -8,7 +8,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 #include <numbers>
 
@@ -40,11 +39,6 @@ bool RoundTripFixed(double v, int decimals, double* result)
 }
 
 } // namespace
-
-int GUtils::Rand()
-{
-    return std::rand() % 32768;
-}
 
 bool GUtils::IsBetween(double x1, double v, double x2)
 {
