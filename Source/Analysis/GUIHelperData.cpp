@@ -13,3 +13,9 @@ void GUIHelperData::InitializeRangeAndTrace(double rangeMinimum, double rangeMax
     mTraceColumnID = traceColumnID;
     mInitialized = true;
 }
+
+// Finding the trace's pair on the graph comes with the helpers.
+int GUIHelperData::GetXColumnID() const
+{
+    return 0;
+}

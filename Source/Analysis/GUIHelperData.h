@@ -17,6 +17,9 @@ public:
     bool IsInitialized() const { return mInitialized; }
     void SetInitialized(bool initialized) { mInitialized = initialized; }
     int GetTraceColumnID() const { return mTraceColumnID; }
+    // The x column paired with the trace column on the box's graph; 0 when
+    // there is none.
+    virtual int GetXColumnID() const;
     double GetRangeMin() const { return mRangeMin; }
     double GetRangeMax() const { return mRangeMax; }
 

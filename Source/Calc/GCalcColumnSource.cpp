@@ -535,6 +535,17 @@ void GCalcColumnSource::GetOutputIDs(std::vector<int>& ids)
     ids.assign(1, mOutputColumnID);
 }
 
+namespace
+{
+// Evaluates a copy of the tree: ElectrophoresisInterpolate delivers the
+// queued messages, and one of them may delete the source, its tree with it.
+void EvaluateCopy(const GTreeNode* tree, const std::vector<SColumnValues>& columns, GTreeValue* result)
+{
+    const std::shared_ptr<GTreeNode> copy = GTreeNode::ShareTree(GTreeNode::CopyTree(nullptr, tree));
+    GTreeNode::EvaluateTree(copy.get(), columns, result);
+}
+} // namespace
+
 bool GCalcColumnSource::GatherAndEvaluate(GTreeValue& result)
 {
     std::vector<int> inputs;
@@ -568,7 +579,7 @@ bool GCalcColumnSource::GatherAndEvaluate(GTreeValue& result)
         }
         list.push_back(std::move(entry));
     }
-    GTreeNode::EvaluateTree(mTree, list, &result);
+    EvaluateCopy(mTree, list, &result);
     return true;
 }
 
@@ -598,31 +609,34 @@ void GCalcColumnSource::FilterData(GColumn*)
     EnsureParsed();
     if (!mTree)
         return;
-    auto* output = dynamic_cast<GColumn*>(GetObjectPtrFromID(mOutputColumnID));
-    if (!output)
+    if (!dynamic_cast<GColumn*>(GetObjectPtrFromID(mOutputColumnID)))
         return;
 
-    // The rows are written one by one; the column announces them once at the end.
-    output->SetBroadcastCount(0);
+    const int id = GetID();
     GTreeValue result;
     try
     {
         if (!GatherAndEvaluate(result))
-        {
-            output->SetBroadcastCount(1);
             return;
-        }
     }
     catch (const CAssertException&)
     {
-        output->SetBroadcastCount(1);
         throw;
     }
     catch (...)
     {
         result = FailedResult();
     }
+    // Evaluating can deliver the queued messages, and one of them may have
+    // deleted the column, or this source with it.
+    if (!GetObjectPtrFromID(id))
+        return;
+    auto* output = dynamic_cast<GColumn*>(GetObjectPtrFromID(mOutputColumnID));
+    if (!output)
+        return;
 
+    // The rows are written one by one; the column announces them once at the end.
+    output->SetBroadcastCount(0);
     try
     {
         if (result.IsScalar)
@@ -662,13 +676,13 @@ void GCalcColumnSource::Update(void* data)
     EnsureParsed();
     if (!mTree)
         return;
-    auto* output = dynamic_cast<GColumn*>(GetObjectPtrFromID(mOutputColumnID));
-    if (!output)
+    if (!dynamic_cast<GColumn*>(GetObjectPtrFromID(mOutputColumnID)))
         return;
     SColumnRowRange changed;
     if (data)
         changed = *static_cast<const SColumnRowRange*>(data);
 
+    const int id = GetID();
     GTreeValue result;
     try
     {
@@ -683,6 +697,12 @@ void GCalcColumnSource::Update(void* data)
     {
         result = FailedResult();
     }
+    // As in FilterData: the column, or this source, may be gone by now.
+    if (!GetObjectPtrFromID(id))
+        return;
+    auto* output = dynamic_cast<GColumn*>(GetObjectPtrFromID(mOutputColumnID));
+    if (!output)
+        return;
 
     SColumnRowRange record;
     record.columnID = output->GetID();
@@ -786,10 +806,11 @@ void GCalcColumnSource::UpdateLiveValue(const SLiveReadoutValue* received)
             return;
         list.push_back(SColumnValues{id, {input->GetLatestValue()}});
     }
+    const int id = GetID();
     GTreeValue result;
     try
     {
-        GTreeNode::EvaluateTree(mTree, list, &result);
+        EvaluateCopy(mTree, list, &result);
     }
     catch (const CAssertException&)
     {
@@ -799,6 +820,12 @@ void GCalcColumnSource::UpdateLiveValue(const SLiveReadoutValue* received)
     {
         result = FailedResult();
     }
+    // As in FilterData: the column, or this source, may be gone by now.
+    if (!GetObjectPtrFromID(id))
+        return;
+    output = dynamic_cast<GQZTData*>(GetObjectPtrFromID(mOutputColumnID));
+    if (!output)
+        return;
     if (result.IsScalar)
         output->SetLatestValue(result.Scalar);
     else if (!result.Values.empty())
@@ -1369,7 +1396,11 @@ int GCalcColumnSource::Message(int message, void* data)
         if (HasDataSetFunction())
         {
             RegisterWithInputs();
+            const int id = GetID();
             FilterData(nullptr);
+            // Computing may have deleted this source (see FilterData).
+            if (!GetObjectPtrFromID(id))
+                return 0;
         }
         GDataFilterSource::Message(message, data);
         return 0;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace
@@ -254,4 +255,9 @@ double GMathEngine::FlooredModulo(double a, double b)
     if (!std::isfinite(a) || !std::isfinite(b) || b == 0)
         return kNaN;
     return a - b * std::floor(a / b);
+}
+
+int GMathEngine::Rand()
+{
+    return std::rand() % 32768;
 }

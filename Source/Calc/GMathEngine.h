@@ -34,6 +34,10 @@ public:
     static GTreeValue ApplyElementwise(const GTreeValue& value, double (*f)(double));
     // The same, the column's own storage holding the result.
     static GTreeValue ApplyElementwise(GTreeValue&& value, double (*f)(double));
+    // f(a, b) over the shapes of a function of two numbers: two numbers give
+    // a number; a number with a column applies to each row of the column;
+    // two columns go as far as the shorter. ColumnID 0.
+    static GTreeValue ApplyPairwise(const GTreeValue& a, const GTreeValue& b, double (*f)(double, double));
 
     // --- The library's conventions ---
     // The message of the last argument check that failed; every report
@@ -80,6 +84,11 @@ public:
     // a - b * floor(a / b), which takes the sign of b; NaN for a b of 0 or a
     // value that is not finite.
     static double FlooredModulo(double a, double b);
+    // The next number of the process-wide pseudo-random generator (the C
+    // library's rand, which the brain seeds once), from 0 to 32767: every
+    // user of it divides by 32767 or takes it modulo a range, and glibc's
+    // own range runs to 2^31 - 1.
+    static int Rand();
 
     // --- The functions of the equation language ---
     // A function's routine over the values of its arguments, which it may
@@ -105,9 +114,11 @@ public:
     // --- Expression functions over columns ---
     // Each takes scalar or column values and returns a new value; an argument
     // of the wrong kind sets the library's error text and gives the scalar
-    // NaN. dataSets, analysis and ElectrophoresisInterpolate take the IDs of
-    // the columns their reference arguments name. Until a function is built
-    // it gives the scalar NaN; TTest always gives the scalar 0.
+    // NaN (the scalar 0 for the logic functions, the row shift, the
+    // distances, analysis, dataSets and ElectrophoresisInterpolate).
+    // dataSets, analysis and ElectrophoresisInterpolate take the IDs of the
+    // columns their reference arguments name. TTest always gives the scalar
+    // 0. The random columns draw from Rand.
     static GTreeValue tv_power(const GTreeValue& a, const GTreeValue& b);
     static GTreeValue tv_exp(const GTreeValue& a);
     static GTreeValue tv_ln(const GTreeValue& a);

@@ -61,30 +61,6 @@ double Atan2(double y, double x)
     return ToDocumentAngle(std::atan2(y, x));
 }
 
-// f of a and b over the shapes of a binary function: two numbers give a
-// number; a number with a column applies to each row of the column; two
-// columns go as far as the shorter.
-GTreeValue Pairwise(const GTreeValue& a, const GTreeValue& b, double (*f)(double, double))
-{
-    if (a.IsScalar && b.IsScalar)
-        return Number(f(a.Scalar, b.Scalar));
-    std::vector<double> values;
-    if (a.IsScalar)
-        for (double y : b.Values)
-            values.push_back(f(a.Scalar, y));
-    else if (b.IsScalar)
-        for (double x : a.Values)
-            values.push_back(f(x, b.Scalar));
-    else
-    {
-        const std::size_t rows = std::min(a.Values.size(), b.Values.size());
-        values.reserve(rows);
-        for (std::size_t i = 0; i < rows; ++i)
-            values.push_back(f(a.Values[i], b.Values[i]));
-    }
-    return Column(std::move(values));
-}
-
 // min2 and max2: the argument checks are the caller's. wins(x, y) tells
 // whether x is kept over y.
 GTreeValue Choose2(const GTreeValue& a, const GTreeValue& b, bool (*wins)(double, double))
@@ -219,7 +195,7 @@ GTreeValue GMathEngine::tv_atan2(const GTreeValue& a, const GTreeValue& b)
 
 GTreeValue GMathEngine::tv_modulo(const GTreeValue& a, const GTreeValue& b)
 {
-    return Pairwise(a, b, &FlooredModulo);
+    return ApplyPairwise(a, b, &FlooredModulo);
 }
 
 // --- Rows left out ---

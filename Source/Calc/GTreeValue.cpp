@@ -273,3 +273,9 @@ GTreeValue tv_tanh(GTreeValue&& value)
 {
     return GMathEngine::ApplyElementwise(std::move(value), Tanh);
 }
+
+// The functions of two numbers take the operators' shapes.
+GTreeValue GMathEngine::ApplyPairwise(const GTreeValue& a, const GTreeValue& b, double (*f)(double, double))
+{
+    return Combine(a, b, f);
+}

@@ -436,6 +436,85 @@ TEST_F(CalcColumnSource, ADeletedInputTakesTheColumnAndTheSourceAlong)
     EXPECT_EQ(nullptr, GStdObject::GetObjectPtrFromID(sourceID));
 }
 
+// ElectrophoresisInterpolate delivers the queued messages while the source
+// evaluates: a queued deletion of the output's data set takes the column
+// and the source, tree and all, along in the middle of a full
+// recomputation, an update or a live value, and nothing is touched after.
+TEST_F(CalcColumnSource, AnOutputDeletedWhileEvaluatingIsLeftAlone)
+{
+    Fill(*mGate, {1, 2});
+    GSourceServer* server = Brain().GetSourceServer();
+    for (const int path : {0, 1, 2})
+    {
+        GDataSet* other = Brain().GetDataWorld()->CreateDataSet(L"Other");
+        GColumn* output = other->CreateColumn(L"Result");
+        auto* source = new GCalcColumnSource(server);
+        server->AddSource(source);
+        // The product's node is read again after the function returns.
+        source->SetEquation(
+            L"ElectrophoresisInterpolate(\"Run 1|Time\", \"Run 1|Position\", \"Run 1|Gate\")*\"Run 1|Gate\"");
+        source->SetOutputColumnID(output->GetID());
+        output->SetDataSourceID(source->GetID());
+        source->EnsureParsed();
+        ASSERT_NE(nullptr, source->GetTree());
+        const int outputID = output->GetID();
+        const int sourceID = source->GetID();
+        other->DeleteSelf();
+        if (path == 0)
+            source->FilterData(nullptr);
+        else if (path == 1)
+        {
+            SColumnRowRange range;
+            range.columnID = mGate->GetID();
+            range.firstRow = 1;
+            range.lastRow = 1;
+            source->Update(&range);
+        }
+        else
+        {
+            SLiveReadoutValue reading;
+            reading.columnID = mGate->GetID();
+            source->Message(104, &reading);
+        }
+        EXPECT_EQ(nullptr, GStdObject::GetObjectPtrFromID(outputID)) << path;
+        EXPECT_EQ(nullptr, GStdObject::GetObjectPtrFromID(sourceID)) << path;
+    }
+}
+
+// dataSets gives texts, which the source writes as such; a data set that
+// gains a column of the name joins (85), one whose column is renamed leaves.
+TEST_F(CalcColumnSource, DataSetsFollowsTheColumnsOfItsName)
+{
+    GDataSet* b = Brain().GetDataWorld()->CreateDataSet(L"B");
+    b->SetName(L"B");
+    GColumn* bGate = b->CreateColumn(L"Gate");
+    GColumn* output = nullptr;
+    GCalcColumnSource* source = NewSource(L"dataSets(\"Gate\")", &output);
+    const auto texts = [&output]
+    {
+        std::vector<std::wstring> found;
+        for (std::uint32_t row = 0; row < output->GetNumCells(); ++row)
+        {
+            std::wstring text;
+            EXPECT_TRUE(output->GetText(row, text)) << row;
+            found.push_back(text);
+        }
+        return found;
+    };
+    source->FilterData(nullptr);
+    EXPECT_EQ((std::vector<std::wstring>{L"Run 1", L"B"}), texts());
+
+    GDataSet* c = Brain().GetDataWorld()->CreateDataSet(L"C");
+    c->SetName(L"C");
+    std::vector<int> made{c->CreateColumn(L"Gate")->GetID()};
+    source->Message(85, &made);
+    EXPECT_EQ((std::vector<std::wstring>{L"Run 1", L"B", L"C"}), texts());
+
+    bGate->SetName(L"Other", true);
+    EXPECT_EQ((std::vector<std::wstring>{L"Run 1", L"C"}), texts());
+    EXPECT_EQ(L"dataSets(\"Gate\")", source->GetEquation());
+}
+
 TEST_F(CalcColumnSource, MessagesRecomputeFollowLiveValuesAndTrace)
 {
     Fill(*mPosition, {1, 2});

@@ -2,118 +2,27 @@
 // stepped sequences, the photogate intervals, the event histogram,
 // interpolate, integer and constant. Cases go through parsed equations over
 // input columns.
-#include "BrainFixture.h"
-#include "GMathEngine.h"
-#include "GParser.h"
-#include "GTextUtils.h"
-#include "GTreeNode.h"
-#include "GTreeValue.h"
+#include "FunctionCases.h"
 #include "SColumnValues.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
-#include <memory>
-#include <string>
 #include <vector>
 
 namespace
 {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-class StepAndEventFunctions : public BrainFixture
+class StepAndEventFunctions : public FunctionCaseFixture
 {
 protected:
     StepAndEventFunctions()
+        : FunctionCaseFixture({"step", "stepColumnBased", "BlockedToBlocked", "PendulumPeriod",
+                               "CountEventsOverTimeX", "CountEventsOverTimeY", "interpolate", "constant"})
     {
-        Brain();
-        GMathEngine::SetLastErrorText(L"");
-        // Messages that show the kind, the ordinal and the function plainly.
-        SetSetting("ZUZI_ARGUMENT_SHOULD_BE_COLUMN", "col #N @F");
-        SetSetting("ZUZI_ARGUMENT_SHOULD_BE_REAL", "real #N @F");
-        SetSetting("ZUZI_ARGUMENT_SHOULD_BE_POSITIVE", "pos #N @F");
-        SetSetting("ZUZI_ARGUMENT_CANNOT_BE_ZERO", "zero #N @F");
-        SetSetting("ZUZI_ARGUMENT_CANNOT_BE_NEGATIVE", "neg #N @F");
-        SetSetting("ZUZI_WRONG_ARGUMENT_NUMBER_SUB", "#N");
-        SetSetting("ZUZI_WRONG_ARGUMENT_SUB", "@F");
-        const char* ordinals[] = {"FIRST", "SECOND_NUM", "THIRD", "FOURTH", "FIFTH"};
-        for (int i = 0; i < 5; ++i)
-            SetSetting(std::string("ZUZI_") + ordinals[i], std::to_string(i + 1));
-        for (const char* name : {"step", "stepColumnBased", "BlockedToBlocked", "PendulumPeriod",
-                                 "CountEventsOverTimeX", "CountEventsOverTimeY", "interpolate", "constant"})
-            SetSetting(std::string("ZUZI_") + name, name);
     }
-    ~StepAndEventFunctions() override { GMathEngine::SetLastErrorText(L""); }
 };
-
-// A number, or a column of values; NaN matches NaN, the sign of 0 counts,
-// and values are equal unless a tolerance is given.
-struct Expected
-{
-    bool scalar;
-    std::vector<double> values;
-    double tolerance = 0;
-};
-
-Expected Num(double value)
-{
-    return {true, {value}};
-}
-
-Expected Col(std::vector<double> values, double tolerance = 0)
-{
-    return {false, std::move(values), tolerance};
-}
-
-struct Case
-{
-    const wchar_t* equation;
-    Expected expected;
-    // The message the call leaves; none when empty.
-    const wchar_t* message = L"";
-};
-
-GTreeValue Evaluate(const std::wstring& equation, const std::vector<SColumnValues>& columns)
-{
-    const std::shared_ptr<GTreeNode> tree = GTreeNode::ShareTree(GParser::ParseEquation(equation));
-    GTreeNode::ClearCreatedNodes();
-    EXPECT_NE(nullptr, tree) << GTextUtils::ConvertWideToNarrow(equation);
-    GTreeValue result;
-    if (tree)
-        GTreeNode::EvaluateTree(tree.get(), columns, &result);
-    return result;
-}
-
-void ExpectCase(const Case& c, const std::vector<SColumnValues>& columns)
-{
-    const std::string what = GTextUtils::ConvertWideToNarrow(c.equation);
-    GMathEngine::SetLastErrorText(L"");
-    const GTreeValue actual = Evaluate(c.equation, columns);
-    EXPECT_EQ(c.message, GMathEngine::GetLastErrorText()) << what;
-    ASSERT_EQ(c.expected.scalar, actual.IsScalar) << what;
-    const std::vector<double> values = actual.IsScalar ? std::vector<double>{actual.Scalar} : actual.Values;
-    ASSERT_EQ(c.expected.values.size(), values.size()) << what;
-    for (std::size_t i = 0; i < values.size(); ++i)
-    {
-        const double e = c.expected.values[i];
-        if (std::isnan(e))
-            EXPECT_TRUE(std::isnan(values[i])) << what << " [" << i << "] is " << values[i];
-        else if (c.expected.tolerance > 0)
-            EXPECT_NEAR(e, values[i], c.expected.tolerance) << what << " [" << i << "]";
-        else
-        {
-            EXPECT_EQ(e, values[i]) << what << " [" << i << "]";
-            EXPECT_EQ(std::signbit(e), std::signbit(values[i])) << what << " [" << i << "] sign";
-        }
-    }
-}
-
-void ExpectCases(const std::vector<Case>& cases, const std::vector<SColumnValues>& columns)
-{
-    for (const Case& c : cases)
-        ExpectCase(c, columns);
-}
 
 TEST_F(StepAndEventFunctions, StepsPlaceRoundedValuesAfterBlankRows)
 {

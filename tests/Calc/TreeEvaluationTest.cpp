@@ -100,7 +100,6 @@ TEST_F(TreeEvaluation, OverColumns)
         {"a difference without children: 0 - 0", Leaf(1), true, 0, {}, 0},
         {"cos of nothing", Leaf(6), true, 1, {}, 0},
         {"TTest", With(Leaf(81), {Column(5), Column(12), Column(5), Column(12)}), true, 0, {}, 0},
-        {"a library function not built yet", With(Leaf(79), {Column(5), Column(12)}), true, kNaN, {}, 0},
     };
     GDocument::SetUseRadians(true);
     for (const auto& c : cases)

@@ -1,0 +1,204 @@
+// The power operator, the random columns, subset, the logic functions, the
+// row shift, the distances along a track and TTest, through parsed
+// equations over input columns.
+#include "FunctionCases.h"
+#include "SColumnValues.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <set>
+#include <vector>
+
+namespace
+{
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kPi = 3.141592653589793;
+constexpr double kEarthRadius = 6378.135;
+
+class ExpressionFunctions : public FunctionCaseFixture
+{
+protected:
+    ExpressionFunctions()
+        : FunctionCaseFixture({"randInt", "randReal", "subset", "AND", "OR", "XOR", "NOT", "Value",
+                               "GreatCircleDistance", "StraightLineDistance"})
+    {
+    }
+};
+
+TEST_F(ExpressionFunctions, PowerTakesFiniteOperandsInEveryShape)
+{
+    const std::vector<SColumnValues> columns{{1, {1, kNaN, -3}}, {2, {1, 2, 3, 4, 5}}, {3, {2, 0.5, -1}}};
+    // Never a message, whatever the operands.
+    ExpectCases(
+        {
+            {L"2^3", Num(8)},
+            {L"(-8)^(1/3)", Num(kNaN)},
+            {L"0^(-1)", Num(kInf)},
+            {L"(1/0)^0", Num(kNaN)},
+            {L"!1.^2", Col({1, kNaN, 9})},
+            {L"2^!1.", Col({2, kNaN, 0.125})},
+            {L"!2.^!3.", Col({1, std::sqrt(2.0), 1.0 / 3}, 1e-15)},
+            {L"!3.^!2.", Col({2, 0.25, -1})},
+            {L"10^400", Num(kInf)},
+            {L"(10^400)^0", Num(kNaN)},
+        },
+        columns);
+}
+
+TEST_F(ExpressionFunctions, RandomColumnsDrawFifteenBitNumbersBetweenTheBounds)
+{
+    const std::vector<SColumnValues> columns{{1, std::vector<double>(20, 7)}, {2, {}}};
+    // The values are the seeded generator's, each taken modulo 32768 first.
+    std::srand(1);
+    const GTreeValue integers = EvaluateEquation(L"randInt(6, 1, 4)", columns);
+    std::srand(1);
+    const GTreeValue reals = EvaluateEquation(L"randReal(1, 0, !1.)", columns);
+    std::srand(1);
+    ASSERT_EQ(4u, integers.Values.size());
+    for (double value : integers.Values)
+        EXPECT_EQ(1 + (std::rand() % 32768) % 6, value);
+    std::srand(1);
+    ASSERT_EQ(20u, reals.Values.size());
+    for (double value : reals.Values)
+    {
+        EXPECT_EQ((std::rand() % 32768) / 32767.0, value);
+        EXPECT_TRUE(value >= 0 && value <= 1);
+    }
+
+    // Bounds are rounded down, in either order.
+    const GTreeValue many = EvaluateEquation(L"randInt(3.2, 1.9, 300)", columns);
+    EXPECT_EQ((std::set<double>{1, 2, 3}), std::set<double>(many.Values.begin(), many.Values.end()));
+
+    const double huge = 1e300;
+    ExpectCases(
+        {
+            {L"randInt(!1., 1, 4)", Num(kNaN), L"real 1 randInt"},
+            {L"randReal(0, !1., 4)", Num(kNaN), L"real 2 randReal"},
+            {L"randInt(1, 6, 0)", Col({})},
+            {L"randInt(1, 6, 0/0)", Col({})},
+            {L"randInt(1, 6, 10^400)", Col({})},
+            {L"randReal(0, 1, !2.)", Col({})},
+            // A count below 0 makes nothing, rather than billions of values.
+            {L"randInt(1, 6, -5)", Col({})},
+            {L"randReal(0, 1, -0.5)", Col({})},
+            // Bounds beyond any integer stay numbers; an infinite one gives NaN.
+            {L"randInt(1e300, -1e300, 2)", Col({-huge, -huge})},
+            {L"randInt(10^400, 1, 2)", Col({kNaN, kNaN})},
+            {L"randReal(0, 10^400, 2)", Col({kNaN, kNaN})},
+            {L"randInt(5, 5, 2.9)", Col({5, 5})},
+        },
+        columns);
+}
+
+TEST_F(ExpressionFunctions, SubsetKeepsEveryNthFiniteValue)
+{
+    const std::vector<SColumnValues> columns{{1, {10, 20, kNaN, 30, 40, 50}}};
+    ExpectCases(
+        {
+            // The blank row does not count toward the step.
+            {L"subset(!1., 1, 2)", Col({10, kNaN, kNaN, 30, kNaN, 50})},
+            {L"subset(!1., 1, -2)", Col({10, kNaN, kNaN, 30, kNaN, 50})},
+            {L"subset(!1., 0, 10)", Col({10, kNaN, kNaN, kNaN, kNaN, kNaN})},
+            {L"subset(!1., -1, 10)", Col({10, kNaN, kNaN, kNaN, kNaN, kNaN})},
+            {L"subset(!1., -3, 2)", Col({kNaN, kNaN, kNaN, 30, kNaN, 50})},
+            {L"subset(!1., 2, 0)", Col({kNaN, 20, kNaN, 30, 40, 50})},
+            {L"subset(!1., 2, 0.5)", Col({kNaN, 20, kNaN, 30, 40, 50})},
+            {L"subset(!1., 2, 0/0)", Col({kNaN, 20, kNaN, 30, 40, 50})},
+            {L"subset(!1., 1e300, 1)", Col({kNaN, kNaN, kNaN, kNaN, kNaN, kNaN})},
+            {L"subset(!1., 2.5, 1)", Num(kNaN), L"int 2 subset"},
+            {L"subset(!1., !1., 1)", Num(kNaN), L"int 2 subset"},
+            {L"subset(!1., 0/0, 1)", Num(kNaN), L"int 2 subset"},
+            {L"subset(5, 1, 1)", Num(kNaN), L"col 1 subset"},
+            {L"subset(!1., 1, !1.)", Num(kNaN), L"real 3 subset"},
+        },
+        columns);
+}
+
+TEST_F(ExpressionFunctions, LogicTakesExactTruthValuesUpToTheLongerColumn)
+{
+    const std::vector<SColumnValues> columns{
+        {1, {1, 1, 0, 0}},       {2, {1, 0, 1, 0}},    {3, {1, 1, 1, 1, 1}}, {4, {1, 0, 1}},
+        {5, {2, 1}},             {6, {0, kNaN}},       {7, {1, 0, 0.5, kNaN}},
+        {8, {-0.0, 1, 0.999, 2}}};
+    ExpectCases(
+        {
+            {L"AND(!1., !2.)", Col({1, 0, 0, 0})},
+            {L"OR(!1., !2.)", Col({1, 1, 1, 0})},
+            {L"XOR(!1., !2.)", Col({0, 1, 1, 0})},
+            {L"AND(!3., !4.)", Col({1, 0, 1, kNaN, kNaN})},
+            {L"OR(!4., !3.)", Col({1, 1, 1, kNaN, kNaN})},
+            {L"OR(!5., !6.)", Col({kNaN, kNaN})},
+            {L"NOT(!7.)", Col({0, 1, kNaN, kNaN})},
+            // -0 is 0; 0.999 and 2 are neither.
+            {L"NOT(!8.)", Col({1, 0, kNaN, kNaN})},
+            {L"XOR(!8., !1.)", Col({1, 0, kNaN, kNaN})},
+            {L"AND(!1., 1)", Num(0), L"col 2 AND"},
+            {L"XOR(1, !1.)", Num(0), L"col 1 XOR"},
+            {L"NOT(1)", Num(0), L"col 1 NOT"},
+        },
+        columns);
+}
+
+TEST_F(ExpressionFunctions, ValueShiftsByWholeRows)
+{
+    const std::vector<SColumnValues> columns{{1, {10, 20, 30}}, {2, {}}};
+    ExpectCases(
+        {
+            {L"Value(1, !1.)", Col({20, 30, kNaN})},
+            {L"Value(-1, !1.)", Col({kNaN, 10, 20})},
+            {L"Value(0, !1.)", Col({10, 20, 30})},
+            {L"Value(2, !1.)", Col({30, kNaN, kNaN})},
+            {L"Value(5, !1.)", Col({kNaN, kNaN, kNaN})},
+            {L"Value(-3, !1.)", Col({kNaN, kNaN, kNaN})},
+            // Shifts no integer holds: nothing to move, nothing converted.
+            {L"Value(1e300, !1.)", Col({kNaN, kNaN, kNaN})},
+            {L"Value(-1e300, !1.)", Col({kNaN, kNaN, kNaN})},
+            {L"Value(10^400, !1.)", Col({kNaN, kNaN, kNaN})},
+            {L"Value(1, !2.)", Col({})},
+            {L"Value(1.5, !1.)", Num(0), L"int 1 Value"},
+            {L"Value(!1., !1.)", Num(0), L"int 1 Value"},
+            {L"Value(1, 5)", Num(0), L"col 2 Value"},
+        },
+        columns);
+}
+
+TEST_F(ExpressionFunctions, DistancesJoinConsecutiveValidPositions)
+{
+    const double degree = kEarthRadius * kPi / 180; // along a great circle
+    const double chord = 2 * kEarthRadius * std::sin(0.5 * kPi / 180);
+    const std::vector<SColumnValues> columns{
+        {1, {0, 0}},        {2, {0, 1}},           {3, {0, 0, 0}},    {4, {0, kNaN, 1}},
+        {5, {0, 500}},      {6, {0, 0}},           {7, {0, 90}},      {8, {0, 180}},
+        {9, {10, 10}},      {10, {20, 20}},        {11, {8, 8}},      {12, {0, 1e-7}},
+        {13, {100, 350}},   {14, {0, 0, 0}}};
+    const double t = 1e-9;
+    ExpectCases(
+        {
+            {L"GreatCircleDistance(!1., !2.)", Col({kNaN, degree}, t)},
+            // A blank row is passed over without breaking the chain.
+            {L"GreatCircleDistance(!3., !4.)", Col({kNaN, kNaN, degree}, t)},
+            // Rows missing from the shorter column are invalid.
+            {L"GreatCircleDistance(!3., !2.)", Col({kNaN, degree, kNaN}, t)},
+            // A receiver standing still covers no distance.
+            {L"GreatCircleDistance(!9., !10.)", Col({kNaN, 0})},
+            {L"GreatCircleDistance(!11., !12.)", Col({kNaN, 0}, 1e-4)},
+            {L"StraightLineDistance(!1., !6., !5.)", Col({kNaN, 0.5}, t)},
+            {L"StraightLineDistance(!1., !7., !6.)", Col({kNaN, std::sqrt(2.0) * kEarthRadius}, 1e-6)},
+            {L"StraightLineDistance(!1., !2., !6.)", Col({kNaN, chord}, 1e-6)},
+            {L"StraightLineDistance(!1., !8., !6.)", Col({kNaN, 2 * kEarthRadius}, t)},
+            {L"StraightLineDistance(!9., !10., !13.)", Col({kNaN, 0.25}, t)},
+            {L"StraightLineDistance(!11., !12., !6.)", Col({kNaN, 0}, 1e-4)},
+            {L"StraightLineDistance(!3., !4., !14.)", Col({kNaN, kNaN, chord}, 1e-6)},
+            {L"GreatCircleDistance(1, !2.)", Num(0), L"col 1 GreatCircleDistance"},
+            {L"StraightLineDistance(!1., !2., 3)", Num(0), L"col 3 StraightLineDistance"},
+            {L"TTest(1, !1., 2, 3)", Num(0)},
+        },
+        columns);
+    EXPECT_NEAR(111.3195, degree, 1e-4);
+    EXPECT_NEAR(111.3180, chord, 1e-4);
+}
+} // namespace
