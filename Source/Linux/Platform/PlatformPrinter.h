@@ -26,6 +26,15 @@ public:
     // is taken as if OK was pressed. False on Cancel or when there is no
     // printer to print on.
     virtual bool ChoosePrinter();
+    // The pages the next print dialog offers and proposes, 1 to lastPage;
+    // 0 offers no choice of pages.
+    virtual void SetPageRange(int lastPage);
+    // After the dialog: true, with the pages, when the user chose some of
+    // the pages rather than all.
+    virtual bool GetChosenPageRange(int& fromPage, int& toPage);
+    // The orientation the next dialog starts from, and the one chosen in it.
+    virtual void SetLandscape(bool landscape);
+    virtual bool IsLandscape();
     // What to draw the present sheet with: null outside a print job.
     virtual QPainter* GetPainter();
     // Dots per inch of the printer; 300 while none is known.
@@ -55,4 +64,5 @@ private:
     std::unique_ptr<QPrinter> mPrinter;
     std::unique_ptr<QPainter> mPainter;
     bool mFirstPage = true;
+    int mLastPage = 0;
 };
