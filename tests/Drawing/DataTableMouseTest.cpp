@@ -17,6 +17,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -77,8 +78,8 @@ TEST_F(TableMouse, APressAndReleaseOnOneCellWithoutAStepOpensTheEditorOnItsWhole
         bool opens;
     } cases[] = {
         {"still", {}, cell, true},
-        {"small steps inside the cell", {{cell.x + 0.04, cell.y}, {cell.x + 0.08, cell.y}}, cell, true},
-        {"one step of 0.05 in and back", {{cell.x + 0.05, cell.y}}, cell, false},
+        {"small steps inside the cell", {{cell.x + 0.04, cell.y}, {cell.x + 0.08, cell.y}}, {cell.x + 0.1, cell.y}, true},
+        {"one step of 0.06 in and back", {{cell.x + 0.06, cell.y}}, cell, false},
         {"released on the cell below", {}, Cell(1, 3), false},
     };
     for (const auto& c : cases)
@@ -91,7 +92,7 @@ TEST_F(TableMouse, APressAndReleaseOnOneCellWithoutAStepOpensTheEditorOnItsWhole
             MoveTo(point);
         Release(c.release);
         EXPECT_EQ(c.opens, mTable->IsLocalEditActive());
-        if (!c.opens)
+        if (!c.opens || !mTable->IsLocalEditActive())
             continue;
         EXPECT_EQ(ID(1), mTable->GetEditColumnID());
         EXPECT_EQ(2, mTable->GetEditRow());

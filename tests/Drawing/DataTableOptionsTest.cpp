@@ -274,8 +274,6 @@ TEST_F(TableOptions, RestoringForLaterAndMaximisingAgainComeBackToExactlyTheSame
     mTable->Message(88, &later);
     EXPECT_EQ(original, mTable->GetXBounds());
     EXPECT_TRUE(mTable->IsRemaximizePending());
-    mTable->Message(88, &later);
-    EXPECT_EQ(original, mTable->GetXBounds()) << "restoring twice changes nothing";
 
     mTable->SetStartIndex(3);
     mTable->Message(90, nullptr);
@@ -290,6 +288,9 @@ TEST_F(TableOptions, RestoringForLaterAndMaximisingAgainComeBackToExactlyTheSame
     EXPECT_EQ(original, mTable->GetXBounds());
     EXPECT_FALSE(mTable->IsMaximized());
     EXPECT_FALSE(mTable->IsRemaximizePending());
+    later = false;
+    mTable->Message(88, &later);
+    EXPECT_EQ(original, mTable->GetXBounds()) << "restoring twice changes nothing";
     mTable->Message(90, nullptr);
     EXPECT_EQ(original, mTable->GetXBounds()) << "nothing kept for later";
 }

@@ -173,15 +173,16 @@ void GUITable::OSPrintTableData(std::uint32_t pageCount)
 
     if (!printer.StartDoc(GApplicationBrain::GetApplicationName()))
         return;
-    CPainterDC sheet(printer.GetPainter());
-    printing.Aim(&sheet);
     SetStartIndex(0);
     const GPreferences* prefs = brain->GetPreferences();
     const bool footer = prefs && prefs->mPrintOptions.mShowFooter;
     for (int p = fromPage; p <= toPage; ++p)
     {
-        if (!printer.StartPage())
+        if (!printer.StartPage() || !printer.GetPainter())
             break;
+        // The painter of the sheet just started.
+        CPainterDC sheet(printer.GetPainter());
+        printing.Aim(&sheet);
         const auto number = static_cast<std::uint32_t>(p);
         XPrDrawPage(number, &context, page);
         if (footer)
