@@ -17,33 +17,33 @@ namespace
 {
 // The margin kept from the page's edges by a maximised table, inches.
 constexpr double kPageMargin = 0.05;
+
+// A record with every flag set.
+SGUITableDlgOptions RecordOf(const GFontSpec& font, const std::vector<int>& columns, bool blackAndWhite,
+                             bool addNewData)
+{
+    SGUITableDlgOptions options;
+    options.columns = columns;
+    options.fontName = font.GetFontName();
+    options.fontSize = font.size;
+    options.bold = font.styles.bold;
+    options.italic = font.styles.italic;
+    options.blackAndWhite = blackAndWhite;
+    options.addNewData = addNewData;
+    return options;
+}
 } // namespace
 
 SGUITableDlgOptions GUITable::GetDefaultSGUITableDlgOptions()
 {
     GFontSpec font;
     GFontSpec::InitDefaults(font, true);
-    SGUITableDlgOptions options;
-    options.fontName = font.GetFontName();
-    options.fontSize = font.size;
-    options.bold = font.styles.bold;
-    options.italic = font.styles.italic;
-    options.blackAndWhite = false;
-    options.addNewData = true;
-    return options;
+    return RecordOf(font, std::vector<int>(), false, true);
 }
 
 SGUITableDlgOptions GUITable::GetSGUITableDlgOptions() const
 {
-    SGUITableDlgOptions options;
-    options.columns = mColumnIDs;
-    options.fontName = mFontSpec.GetFontName();
-    options.fontSize = mFontSpec.size;
-    options.bold = mFontSpec.styles.bold;
-    options.italic = mFontSpec.styles.italic;
-    options.blackAndWhite = mDisplayBlackAndWhite;
-    options.addNewData = mAddNewData;
-    return options;
+    return RecordOf(mFontSpec, mColumnIDs, mDisplayBlackAndWhite, mAddNewData);
 }
 
 void GUITable::SetSGUITableDlgOptions(const SGUITableDlgOptions& options)
