@@ -12,6 +12,7 @@
 #include "GTextUtils.h"
 #include "GUIGraph.h"
 #include "GUtils.h"
+#include "GXDataTablePrinter.h"
 #include "GXDrawing.h"
 #include "GXDrawingContext.h"
 #include "GXMouseEvent.h"
@@ -111,16 +112,18 @@ GUITable::GUITable(GStdObject* parent) : GUIObject(73, parent)
 {
     GFontSpec::InitDefaults(mFontSpec, true);
     mFontSpec.justification = 2;
-    mAddNewData = true;
+    SetSGUITableDlgOptions(GetDefaultSGUITableDlgOptions());
     PlaceAtNextPosition();
     CreateElementAreas();
     SetStartIndex(0);
     mBackgroundColor = GXColor::GetStandardColor(42);
+    mAutoScrollTimer.Initialize(10, this, 584, &mAutoScrollPoint);
     SetBroadcastCount(GetBroadcastCount() + 1);
 }
 
 GUITable::~GUITable()
 {
+    mAutoScrollTimer.Stop();
     DeactivateLocalEditIfActive(true);
     mVerticalScrollBar.OSDestroy();
     mHorizontalScrollBar.OSDestroy();
@@ -408,11 +411,7 @@ void GUITable::CopyFromMostRecentlyCreated(GUIObject* newest)
     auto* other = dynamic_cast<GUITable*>(newest);
     if (!GUtils::Assert(other != nullptr, __FILE__, "GUITable::CopyFromMostRecentlyCreated", __LINE__))
         return;
-    // The options record comes with the options; until then the font and
-    // the display flags are what it holds.
-    mFontSpec = other->mFontSpec;
-    mDisplayBlackAndWhite = other->mDisplayBlackAndWhite;
-    mAddNewData = other->mAddNewData;
+    SetSGUITableDlgOptions(other->GetSGUITableDlgOptions());
     const double otherWidth = other->GetXBounds().Width();
     GRealRect bounds = GetXBounds();
     if (otherWidth > bounds.Width())
@@ -420,15 +419,6 @@ void GUITable::CopyFromMostRecentlyCreated(GUIObject* newest)
         bounds.right = bounds.left + otherWidth;
         SetXBounds(bounds);
     }
-}
-
-void GUITable::DoMaximizeTable() {}
-void GUITable::RestoreFromMaximize(bool) {}
-
-void GUITable::PrintTableData()
-{
-    if (mColumnIDs.empty())
-        GUtils::MessageBoxW(GTextUtils::GetStringByKey(L"ZUZI_NO_DATA_FOR_TABLE"));
 }
 
 // --- Document ---

@@ -5,18 +5,23 @@
 #pragma once
 
 #include "GRealRect.h"
+#include "GQZTTimer.h"
 #include "GUIObject.h"
 #include "GXEdit.h"
+#include "GXPrintClient.h"
 #include "GXScrollBar.h"
 #include "SColumnSelection.h"
 #include "SDataSelection.h"
+#include "SGUITableDlgOptions.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 class GColumn;
+class GXDataTablePrinter;
 
 // The names of the table's hit areas.
 extern const std::wstring kTableUpperLeftDeselectArea;
@@ -27,7 +32,7 @@ extern const std::wstring kTableCellsArea;
 extern const std::wstring kTableVerticalScrollbarArea;
 extern const std::wstring kTableHorizontalScrollbarArea;
 
-class GUITable : public GUIObject
+class GUITable : public GUIObject, public GXPrintClient
 {
 public:
     // Right-justified default font, placed at the page's next position,
@@ -237,10 +242,28 @@ public:
     int GetEditRow() const { return mEditRow; }
     GXEdit& GetCellEdit() { return mCellEdit; }
 
-    // --- Maximising (completed by the options) ---
+    // --- Options ---
+    // Every flag set, no columns, the default table font, colours, new data added.
+    static SGUITableDlgOptions GetDefaultSGUITableDlgOptions();
+    // Every flag set and the table's present values.
+    SGUITableDlgOptions GetSGUITableDlgOptions() const;
+    // Applies the flagged values with broadcasts held, then broadcasts 560.
+    // A larger font grows a table too small for it; a size of 0 or less
+    // (from a damaged record) keeps the present size.
+    void SetSGUITableDlgOptions(const SGUITableDlgOptions& options);
+    // 0 accepts the record, 1 keeps the dialog open: an empty column list the
+    // user does not confirm, or a font size of 0 or less.
+    static int ValidateSGUITableDlgOptions(const SGUITableDlgOptions& options);
+
+    // --- Maximising: the table grows to show all its columns and rows on
+    // the page, and goes back to its former bounds ---
+    // Messages 87, 89 and 90.
     virtual void DoMaximizeTable();
+    // Messages 88 and 89; keepRemaximize remembers the maximised bounds for 90.
     virtual void RestoreFromMaximize(bool keepRemaximize);
     bool IsMaximized() const { return mIsMaximized; }
+    bool IsRemaximizePending() const { return mRemaximizePending; }
+    GRealRect GetRestoreBounds() const { return mRestoreBounds; }
     // Wider than its natural width and about as tall as its content or the page.
     bool IsBiggerThanNaturalSize();
 
@@ -253,9 +276,58 @@ public:
     // The text an in-place edit started with.
     const std::wstring& GetEditStartText() const { return mEditStartText; }
 
-    // --- Printing ---
-    // Prints the table's data, or says that it has none.
+    // --- Printing every row and column on as many sheets as they need ---
+    // The print-table command for this table, or the message that it has
+    // nothing to print. The page's drawing context is back on the screen
+    // afterwards in every case.
     virtual void PrintTableData();
+    std::uint32_t XPrGetNumberOfPages(GXDrawingContext* context, const GRealRect& page) override;
+    void XPrDrawPage(std::uint32_t pageNumber, GXDrawingContext* context, const GRealRect& page) override;
+    // The document footer numbered for the sheet.
+    std::wstring XPrGetFooterText(std::uint32_t pageNumber) override;
+    // The sheets the table needs on the default printer (measured without a
+    // dialog; counted on the context as it stands when there is none).
+    virtual std::uint32_t OSCountPrintPages(GXDataTablePrinter* printer, GXDrawingContext* context,
+                                            const GRealRect& page);
+    // True without asking for one or two sheets; otherwise the user's answer.
+    virtual bool OSConfirmPrintPageCount(std::uint32_t pageCount);
+    // The print dialog, then the chosen sheets with their footers.
+    virtual void OSPrintTableData(std::uint32_t pageCount);
+    GXDataTablePrinter* GetTablePrinter() const { return mTablePrinter.get(); }
+
+    // --- Mouse (element-local events; the points of a drag are page points) ---
+    void XMouseDown(const GXMouseEvent& event) override;
+    // Always 9: the table handles its own drags.
+    int XMouseMoveWhileDown(const GXMouseEvent& event, const GRealPoint& point, const GRealPoint& last,
+                            bool firstMove) override;
+    void XMouseUp(const GXMouseEvent& event, const GRealPoint& point, const GRealPoint& last) override;
+    // 7 over a column border in the names; 0 elsewhere.
+    int XGetCursorForEvent(const GXMouseEvent& event) override;
+    // The column options, the data-set options or the table options.
+    void HandleDoubleClick(const GXMouseEvent& event) override;
+    std::wstring GetContextualMenuKey() const override;
+    // The table's menu with its column, data-set and sort lists filled.
+    QMenu* OS_XGetContextualMenuPtr() override;
+    // A column drag this table started is over (or a press abandoned).
+    void XDragEnded(std::int32_t acceptedKind) override;
+    // --- Columns dragged onto the table ---
+    // Gives the column names (columns) a drop code: 5 from this table, 1
+    // from another; nothing else takes a drop.
+    void XDragEnter(GDragInfo* info) override;
+    bool XDragOperationAllowedInArea(GDragInfo* info, const std::wstring& areaName,
+                                     const GXMouseEvent& event) override;
+    bool XDragPerformDropInArea(GDragInfo* info, const std::wstring& areaName) override;
+    void XDragLeave(const GXMouseEvent& event, GDragInfo* info) override;
+    // The bar where dropped columns would go.
+    void XDrawDropHighlight(GXDrawingContext* context) override;
+    int GetMouseMode() const { return mMouseMode; }
+    std::pair<int, int> GetAnchorCell() const { return mAnchorCell; }
+    int GetPressedColumnID() const { return mPressedColumnID; }
+    const std::vector<int>& GetHeaderSelection() const { return mHeaderSelection; }
+    int GetDropAfterColumnID() const { return mDropAfterColumnID; }
+    int GetDropBeforeColumnID() const { return mDropBeforeColumnID; }
+    bool GetClickStartsEdit() const { return mClickStartsEdit; }
+    GQZTTimer& GetAutoScrollTimer() { return mAutoScrollTimer; }
 
     // --- Layout and drawing ---
     void CreateElementAreas();
@@ -376,4 +448,25 @@ protected:
     // and the row pressed in the row numbers (-1 for none).
     std::vector<std::pair<int, int>> mDragCells;
     int mAnchorRow = -1;
+    // What the present press does: 0 none, 1 a data-set name, 2 a column
+    // header, 3 a column border, 4 the row numbers, 5 the cells, 7 and 8
+    // the horizontal and vertical scroll bars.
+    int mMouseMode = 0;
+    // The cell of the last plain press in the cells: the anchor of shift-presses.
+    std::pair<int, int> mAnchorCell{0, -1};
+    // Where dragged columns would go: between these two (0: none that side).
+    int mDropAfterColumnID = 0;
+    int mDropBeforeColumnID = 0;
+    // A press in the cells that has not moved yet opens the editor on release.
+    bool mClickStartsEdit = false;
+    // Message 584 every 10 ms while a selection is dragged outside the rows,
+    // with the point (element-local) it scrolls towards.
+    GQZTTimer mAutoScrollTimer;
+    GRealPoint mAutoScrollPoint;
+    // Lives only while the print-table command runs.
+    std::unique_ptr<GXDataTablePrinter> mTablePrinter;
+
+private:
+    // Starts the auto-scroll timer towards the element-local point.
+    void AutoScrollTowards(const GRealPoint& point);
 };

@@ -44,9 +44,16 @@ bool PlatformPrinter::ChoosePrinter()
     QPrinter* printer = Printer();
     if (!printer)
         return false;
+    printer->setPrintRange(QPrinter::AllPages);
     if (HasUserInterface())
     {
         QPrintDialog dialog(printer);
+        if (mLastPage > 0)
+        {
+            dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+            dialog.setMinMax(1, mLastPage);
+            printer->setFromTo(1, mLastPage);
+        }
         if (dialog.exec() != QDialog::Accepted)
             return false;
     }
@@ -74,6 +81,33 @@ bool PlatformPrinter::ChoosePages(bool showDialog, int minPage, int maxPage, int
         }
     }
     return printer->isValid();
+}
+
+void PlatformPrinter::SetPageRange(int lastPage)
+{
+    mLastPage = lastPage;
+}
+
+bool PlatformPrinter::GetChosenPageRange(int& fromPage, int& toPage)
+{
+    QPrinter* printer = Printer();
+    if (!printer || printer->printRange() != QPrinter::PageRange || printer->fromPage() <= 0)
+        return false;
+    fromPage = printer->fromPage();
+    toPage = printer->toPage();
+    return true;
+}
+
+void PlatformPrinter::SetLandscape(bool landscape)
+{
+    if (QPrinter* printer = Printer())
+        printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+bool PlatformPrinter::IsLandscape()
+{
+    QPrinter* printer = Printer();
+    return printer && printer->pageLayout().orientation() == QPageLayout::Landscape;
 }
 
 QPainter* PlatformPrinter::GetPainter()

@@ -31,6 +31,15 @@ public:
     // otherwise the default printer and every page. False on Cancel or
     // without a printer.
     virtual bool ChoosePages(bool showDialog, int minPage, int maxPage, int* fromPage, int* toPage);
+    // The pages the next print dialog offers and proposes, 1 to lastPage;
+    // 0 offers no choice of pages.
+    virtual void SetPageRange(int lastPage);
+    // After the dialog: true, with the pages, when the user chose some of
+    // the pages rather than all.
+    virtual bool GetChosenPageRange(int& fromPage, int& toPage);
+    // The orientation the next dialog starts from, and the one chosen in it.
+    virtual void SetLandscape(bool landscape);
+    virtual bool IsLandscape();
     // What to draw the present sheet with: null outside a print job.
     virtual QPainter* GetPainter();
     // Dots per inch of the printer; 300 while none is known.
@@ -60,4 +69,5 @@ private:
     std::unique_ptr<QPrinter> mPrinter;
     std::unique_ptr<QPainter> mPainter;
     bool mFirstPage = true;
+    int mLastPage = 0;
 };
