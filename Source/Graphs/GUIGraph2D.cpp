@@ -5,6 +5,7 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GFileIO.h"
+#include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "SUnitChange.h"
@@ -664,6 +665,31 @@ int GUIGraph2D::Message(int message, void* data)
                 request->ids.push_back(pair.baseColumnID);
             request->ids.push_back(pair.traceID);
         }
+        return 0;
+    }
+    if (message == 329)
+    {
+        mConvertRangeOnUnitChange = true;
+        return 0;
+    }
+    if (message == 328)
+    {
+        const auto* change = static_cast<const SUnitChange*>(data);
+        if (!GUtils::Assert(change != nullptr && change->conversion.expression != nullptr, __FILE__,
+                            "GUIGraph2D::Message", __LINE__))
+            return 0;
+        if (!mConvertRangeOnUnitChange)
+            return 0;
+        if (mRightYAxisShown && IsOnRightYAxis(change->columnID))
+            ConvertAxisRangeForUnitChange(mRightYAxis.minimum, mRightYAxis.maximum, *change, true);
+        else if (IsColumnPlotted(change->columnID) || IsColumnInYLinks(change->columnID))
+            ConvertAxisRangeForUnitChange(mYAxis.minimum, mYAxis.maximum, *change, false);
+        else
+            return 0;
+        // The helpers hanging on the graph convert what they show.
+        const std::vector<int> helpers = GetDeepSubordinateObjectIDs();
+        GMessenger::SendMessageToObjects(&helpers, 330, const_cast<SUnitChange*>(change), true);
+        InvalidateAndRedraw();
         return 0;
     }
     return GUIGraph::Message(message, data);

@@ -10,6 +10,7 @@
 #include "GDataWorld.h"
 #include "GDocument.h"
 #include "GDragInfo.h"
+#include "GFunctionModel.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GParser.h"
@@ -31,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -118,7 +120,7 @@ protected:
     }
     // Lays the graph out and draws it (the axes' edit areas come with the
     // labels drawn).
-    static void Layout(GUIGraph2D* graph)
+    static QImage Layout(GUIGraph2D* graph)
     {
         QImage image(600, 400, QImage::Format_RGB32);
         image.fill(Qt::white);
@@ -127,6 +129,7 @@ protected:
         GXDrawingContext context = GraphContext(&device);
         graph->ResizeElementAreas(&context);
         graph->XDrawSelf(&context);
+        return image;
     }
 
     // The page window's events, at element-local points.
@@ -224,6 +227,14 @@ TEST_F(GraphMouse, AnAxisDragOnAPageIsOneUndoStepAndOnAPreviewNone)
     EXPECT_NEAR(-4, graph->GetYMin(), 1e-9);
     EXPECT_NEAR(16, graph->GetYMax(), 1e-9);
     EXPECT_FALSE(graph->GetYAxis().edit.HasEditWindow()) << "a drag opens no editor";
+    // The redrawn graph labels its new left range (looked at with
+    // DUNMAR_GRAPH_PNG set to a file name).
+    graph->GetYAxis().UpdateTicks();
+    const QImage image = Layout(graph);
+    if (const char* path = std::getenv("DUNMAR_GRAPH_PNG"))
+        image.save(path);
+    EXPECT_EQ((std::vector<std::wstring>{L"0", L"5", L"10", L"15"}),
+              graph->GetYAxis().GetVisibleTickLabels());
 
     // The same gesture on a graph shown by a dialog records nothing.
     GStdObject host(20, nullptr);
@@ -781,6 +792,24 @@ TEST_F(GraphMouse, AYRangeFollowsAUnitChangeAndKeepsEndsThatCannotBeConverted)
         EXPECT_EQ(32, graph->GetYAxis().defaultMinimum) << c.what;
         EXPECT_EQ(212, graph->GetYAxis().defaultMaximum) << c.what;
     }
+    // Through the messages: 329 arms one conversion, a change of a column
+    // the graph does not show leaves it armed, the plotted column's uses it.
+    graph->SetYMin(0, false, false);
+    graph->SetYMax(100, false, false);
+    SUnitChange other = change(L"x*9/5+32", true, 0, 100);
+    other.columnID = mX->GetID();
+    SUnitChange plotted = change(L"x*9/5+32", true, 0, 100);
+    graph->Message(328, &plotted);
+    EXPECT_EQ(100, graph->GetYMax()) << "not armed";
+    graph->Message(329, nullptr);
+    graph->Message(328, &other);
+    EXPECT_EQ(100, graph->GetYMax());
+    graph->Message(328, &plotted);
+    EXPECT_EQ(212, graph->GetYMax());
+    graph->SetYMax(100, false, false);
+    graph->Message(328, &plotted);
+    EXPECT_EQ(100, graph->GetYMax()) << "one conversion per arming";
+
     // The right axis: converted, its defaults left alone.
     graph->SetRightYMin(10);
     graph->SetRightYMax(40);
@@ -817,4 +846,10 @@ TEST_F(GraphMouse, CommandsNeedASelectionATraceOrAModel)
         plotted->SetSelectionRect(GRealRect(1, 1, 3, 3), false);
         EXPECT_EQ(c.onSelected, plotted->IsEnabledForMessage(c.message)) << c.message;
     }
+    // The interpolation calculator needs a plotted model.
+    auto* model = new GFunctionModel(GDataSet::GetOrCreateCurveFitDataSet());
+    model->SetFunctionType(0, 1.0, L"x");
+    GDataSet::GetOrCreateCurveFitDataSet()->AddNewFunctionModel(model, false);
+    plotted->AddTrace(model->GetID(), mX->GetID());
+    EXPECT_TRUE(plotted->IsEnabledForMessage(220));
 }
