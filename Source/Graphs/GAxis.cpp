@@ -706,16 +706,7 @@ std::vector<std::wstring> GAxis::BuildTickLabels(const std::vector<double>& tick
         }
         return labels;
     }
-    SNumberFormat format;
-    format.style = 3;
-    format.precision = 0;
-    format.dataType = 0;
-    format.timeOfDayFormat = GTextUtils::GetStringByKey(L"ZUZI_TIME_OF_DAY_FORMAT_TIME");
-    format.geoRole = 0;
-    format.geoDisplay = 0;
-    format.timeUnit = 1;
-    format.startTime = 0;
-    format.geoDecimals = 2;
+    SNumberFormat format = DefaultNumberFormat();
     GColumn* last = ids.empty() ? nullptr : ColumnFromID(ids.back());
     if (last)
         format = last->GetNumberFormat();
@@ -753,15 +744,20 @@ bool GAxis::AreaContains(const wchar_t* name, const GRealPoint& point) const
     return found != areaMap->end() && found->second.rect.Contains(point);
 }
 
-SNumberFormat GAxis::EditNumberFormat() const
+SNumberFormat GAxis::DefaultNumberFormat()
 {
     SNumberFormat format;
     format.style = 3;
     format.precision = 0;
     format.timeOfDayFormat = GTextUtils::GetStringByKey(L"ZUZI_TIME_OF_DAY_FORMAT_TIME");
-    if (GColumn* first = columnIDs.empty() ? nullptr : ColumnFromID(columnIDs.front()))
-        format = first->GetNumberFormat();
     return format;
+}
+
+SNumberFormat GAxis::EditNumberFormat() const
+{
+    if (GColumn* first = columnIDs.empty() ? nullptr : ColumnFromID(columnIDs.front()))
+        return first->GetNumberFormat();
+    return DefaultNumberFormat();
 }
 
 bool GAxis::XMouseDown(const GRealPoint& point)

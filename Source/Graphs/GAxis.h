@@ -77,6 +77,9 @@ public:
     // The value's text under the format: time of day, latitude and
     // longitude, or the number in the format's style.
     static std::wstring FormatNumber(double value, const SNumberFormat& format);
+    // The labels' default format: automatic style, no decimals, the clock
+    // format of the string tables.
+    static SNumberFormat DefaultNumberFormat();
     std::wstring GetCaption() const { return caption; }
 
     // The major ticks of the range (in its order) and the minor ticks

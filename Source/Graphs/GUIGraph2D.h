@@ -403,6 +403,9 @@ public:
 protected:
     void RemapReferencedID(int oldID, int newID) override;
     void SetAreaRect(const wchar_t* name, const GRealRect& rect);
+    // The ends an axis gesture or edit gave (mode 1 X, 2 left Y, 3 right Y)
+    // are applied; the zoom stack is emptied.
+    void ApplyAxisEnds(int axisMode, double low, double high);
     // The distinct plotted objects drawn against the left Y axis.
     std::vector<int> GetLeftAxisObjectIDs() const;
     // Brings the trace's drawn points up to date: rebuilt, extended by the

@@ -144,28 +144,7 @@ int GUIGraph2D::XMouseMoveWhileDown(const GXMouseEvent&, const GRealPoint& point
         double high = kNaN;
         if (axis.XMouseMoveWhileDown(local, &low, &high))
         {
-            if (mMouseMode == 1)
-            {
-                if (std::isfinite(low))
-                    SetXMin(low);
-                if (std::isfinite(high))
-                    SetXMax(high);
-            }
-            else if (mMouseMode == 2)
-            {
-                if (std::isfinite(low))
-                    SetYMin(low, true, false);
-                if (std::isfinite(high))
-                    SetYMax(high, true, false);
-            }
-            else
-            {
-                if (std::isfinite(low))
-                    SetRightYMin(low);
-                if (std::isfinite(high))
-                    SetRightYMax(high);
-            }
-            mZoomStack.clear();
+            ApplyAxisEnds(mMouseMode, low, high);
             if (mMouseMode == 1)
                 UpdateExamineAtPoint(d);
         }
@@ -240,6 +219,33 @@ void GUIGraph2D::XMouseUp(const GXMouseEvent& event, const GRealPoint& point, co
     }
 }
 
+void GUIGraph2D::ApplyAxisEnds(int axisMode, double low, double high)
+{
+    // Ends that are not finite numbers are never applied.
+    if (axisMode == 1)
+    {
+        if (std::isfinite(low))
+            SetXMin(low);
+        if (std::isfinite(high))
+            SetXMax(high);
+    }
+    else if (axisMode == 2)
+    {
+        if (std::isfinite(low))
+            SetYMin(low, true, false);
+        if (std::isfinite(high))
+            SetYMax(high, true, false);
+    }
+    else if (axisMode == 3)
+    {
+        if (std::isfinite(low))
+            SetRightYMin(low);
+        if (std::isfinite(high))
+            SetRightYMax(high);
+    }
+    mZoomStack.clear();
+}
+
 int GUIGraph2D::XGetCursorForEvent(const GXMouseEvent& event)
 {
     if (!GetDataAreaRect().Contains(event.position))
@@ -279,30 +285,8 @@ bool GUIGraph2D::DeactivateLocalEdit(bool commit)
             continue;
         double low = kNaN;
         double high = kNaN;
-        if (!axis.DeactivateLocalEdit(commit, &low, &high))
-            continue;
-        if (which == 1)
-        {
-            if (std::isfinite(low))
-                SetXMin(low);
-            if (std::isfinite(high))
-                SetXMax(high);
-        }
-        else if (which == 2)
-        {
-            if (std::isfinite(low))
-                SetYMin(low, true, false);
-            if (std::isfinite(high))
-                SetYMax(high, true, false);
-        }
-        else
-        {
-            if (std::isfinite(low))
-                SetRightYMin(low);
-            if (std::isfinite(high))
-                SetRightYMax(high);
-        }
-        mZoomStack.clear();
+        if (axis.DeactivateLocalEdit(commit, &low, &high))
+            ApplyAxisEnds(which, low, high);
     }
     mEditActive = false;
     InvalidateAndRedraw();

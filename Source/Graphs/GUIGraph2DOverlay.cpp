@@ -56,16 +56,7 @@ namespace
 // The readout's starting format, replaced by the column's own.
 SNumberFormat ReadoutFormat(GColumn* column)
 {
-    if (column)
-        return column->GetNumberFormat();
-    SNumberFormat format;
-    format.style = 3;
-    format.precision = 0;
-    format.dataType = 0;
-    format.timeOfDayFormat = GTextUtils::GetStringByKey(L"ZUZI_TIME_OF_DAY_FORMAT_TIME");
-    format.timeUnit = 1;
-    format.geoDecimals = 2;
-    return format;
+    return column ? column->GetNumberFormat() : GAxis::DefaultNumberFormat();
 }
 
 // Decimals that tell neighbouring device pixels apart: fixed decimals, or
