@@ -89,8 +89,8 @@ void GUIGraph2D::Copy(GStdObject* other)
     mXAxis.labelRotation = source->mXAxis.labelRotation;
     // The tick column follows the base column only when the source's still
     // names a column.
-    mXAxis.categoryColumnID =
-        dynamic_cast<GColumn*>(GetObjectPtrFromID(source->mXAxis.categoryColumnID)) ? GetBaseColumnID() : 0;
+    SetShowAllValuesAsMajorTicks(dynamic_cast<GColumn*>(GetObjectPtrFromID(source->mXAxis.categoryColumnID)) !=
+                                 nullptr);
     SetXLog(source->GetXLog());
     SetValueAxisLog(source->GetYLog());
     SetRightYLog(source->GetRightYLog());
