@@ -109,7 +109,7 @@ struct Fixture
         graph = new GUIGraphCartesian(page);
         graph->SetXBounds(GRealRect(1, 1, 6, 5));
         page->InsertObject(graph, 0, false);
-        graph->SetBaseColumn(columns[0]->GetID(), false);
+        graph->SetBaseColumnID(columns[0]->GetID(), false);
         for (int c = 1; c < BenchFixture::kRunColumns; ++c)
             graph->AddTrace(columns[c]->GetID(), columns[0]->GetID());
     }

@@ -1174,7 +1174,7 @@ GUIGraphCartesian* ZIVABrain::CheckGraphSuitability(const std::vector<int>& grap
         auto* graph = dynamic_cast<GUIGraphCartesian*>(GetObjectPtrFromID(id));
         if (!GUtils::Assert(graph != nullptr, __FILE__, "ZIVABrain::CheckGraphSuitability", __LINE__))
             continue;
-        const std::vector<int> rightAxis = graph->GetRightAxisColumnIDs();
+        const std::vector<int> rightAxis = graph->GetRightYAxisColumnIDs();
         std::vector<int> yIDs;
         for (int columnID : graph->GetTraceColumnIDs())
             if (rightAxis.empty() || graph->IsOnLeftYAxis(columnID))

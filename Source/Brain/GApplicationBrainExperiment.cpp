@@ -248,7 +248,7 @@ void GApplicationBrain::EnsureImportIsGraphed(const std::vector<int>* dataSetIDs
                                 __LINE__))
                 continue;
         }
-        graph->SetBaseColumn(columnIDs[0], true);
+        graph->SetBaseColumnID(columnIDs[0], true);
         if (rightAxis)
             graph->AddTraceOnRightYAxis(columnIDs[1]);
         else

@@ -371,7 +371,7 @@ public:
     // The row position (from 1) that a label typed on a text column's axis
     // names: "Row" and a number, a cell's text, or a plain row number; -1
     // when it names none.
-    std::int32_t GetRowPositionFromText(const std::wstring& text) const;
+    std::int32_t GetRowFromText(const std::wstring& text) const;
     // The text of the valid row at a whole row position (from 1), else empty.
     std::wstring GetRowLabelAt(double position) const;
     // The row of the n-th valid cell, -1 when there are fewer.

@@ -198,7 +198,7 @@ double GColumn::GetCalculatedErrorValue(std::uint32_t row, GColumn* errorColumn)
 
 // --- Row labels of text axes ---
 
-std::int32_t GColumn::GetRowPositionFromText(const std::wstring& text) const
+std::int32_t GColumn::GetRowFromText(const std::wstring& text) const
 {
     const std::wstring prefix = GTextUtils::GetStringByKey(L"ZUZI_ROW");
     if (!prefix.empty() && text.compare(0, prefix.size(), prefix) == 0)

@@ -67,7 +67,7 @@ void PlotDefaultTrace(const GDataWorld& world, GUIGraph2D& graph)
     }
     if (xID == 0 || yID == 0)
         return;
-    graph.SetBaseColumn(xID, true);
+    graph.SetBaseColumnID(xID, true);
     graph.AddTrace(yID, xID);
 }
 

@@ -5,6 +5,7 @@
 #include "GColumn.h"
 #include "GFontSpec.h"
 #include "GGeoDataUtils.h"
+#include "GPage.h"
 #include "GPreferences.h"
 #include "GTextUtils.h"
 #include "GUIGraph2D.h"
@@ -705,16 +706,7 @@ std::vector<std::wstring> GAxis::BuildTickLabels(const std::vector<double>& tick
         }
         return labels;
     }
-    SNumberFormat format;
-    format.style = 3;
-    format.precision = 0;
-    format.dataType = 0;
-    format.timeOfDayFormat = GTextUtils::GetStringByKey(L"ZUZI_TIME_OF_DAY_FORMAT_TIME");
-    format.geoRole = 0;
-    format.geoDisplay = 0;
-    format.timeUnit = 1;
-    format.startTime = 0;
-    format.geoDecimals = 2;
+    SNumberFormat format = DefaultNumberFormat();
     GColumn* last = ids.empty() ? nullptr : ColumnFromID(ids.back());
     if (last)
         format = last->GetNumberFormat();
@@ -727,31 +719,250 @@ std::vector<std::wstring> GAxis::BuildTickLabels(const std::vector<double>& tick
     return labels;
 }
 
-// --- Dragging and editing the ends: the drag and the editor come with the
-// axis interaction ---
+// --- Dragging and editing the ends ---
 
-bool GAxis::XMouseDown(const GRealPoint&)
+namespace
+{
+// The drag modes, in the order the areas are tested.
+struct SDragArea
+{
+    const wchar_t* name;
+    int mode;
+};
+constexpr SDragArea kDragAreas[] = {
+    {L"GXE_AxisStretchMin", 1}, {L"GXE_AxisScrollMiddle", 2}, {L"GXE_AxisStretchMax", 3},
+    {L"GXE_AxisEditMin", 4},    {L"GXE_AxisEditMax", 5},
+};
+constexpr double kTiny = 1.1e-99;
+} // namespace
+
+bool GAxis::AreaContains(const wchar_t* name, const GRealPoint& point) const
+{
+    if (!areaMap)
+        return false;
+    const auto found = areaMap->find(name + areaSuffix);
+    return found != areaMap->end() && found->second.rect.Contains(point);
+}
+
+SNumberFormat GAxis::DefaultNumberFormat()
+{
+    SNumberFormat format;
+    format.style = 3;
+    format.precision = 0;
+    format.timeOfDayFormat = GTextUtils::GetStringByKey(L"ZUZI_TIME_OF_DAY_FORMAT_TIME");
+    return format;
+}
+
+SNumberFormat GAxis::EditNumberFormat() const
+{
+    if (GColumn* first = columnIDs.empty() ? nullptr : ColumnFromID(columnIDs.front()))
+        return first->GetNumberFormat();
+    return DefaultNumberFormat();
+}
+
+bool GAxis::XMouseDown(const GRealPoint& point)
 {
     dragMode = 0;
+    const double c = vertical ? point.y : point.x;
+    lastMouseCoordinate = c;
+    valueAtMouseDown = LocalToValue(c);
+    for (const SDragArea& area : kDragAreas)
+        if (AreaContains(area.name, point))
+        {
+            dragMode = area.mode;
+            break;
+        }
+    return dragMode != 0;
+}
+
+bool GAxis::XMouseMoveWhileDown(const GRealPoint& point, double* newMinimum, double* newMaximum)
+{
+    if (!GUtils::Assert(newMinimum != nullptr && newMaximum != nullptr, __FILE__, "GAxis::XMouseMoveWhileDown",
+                        __LINE__))
+        return false;
+    const double c = vertical ? point.y : point.x;
+    const double v = LocalToValue(c);
+    const double range = maximum - minimum;
+    bool wrote = false;
+    if (logarithmic)
+    {
+        const double d = lastMouseCoordinate - c;
+        // Ends that are equal or not both above zero have no logarithmic
+        // mapping: positions would be taken for values.
+        const bool mapped = minimum > 0.0 && maximum > 0.0 && minimum != maximum && std::isfinite(minimum) &&
+                            std::isfinite(maximum);
+        const bool rising = maximum > minimum;
+        auto moved = [&](double end) { return LocalToValue(ValueToLocal(end) + d); };
+        auto usable = [](double end) { return std::isfinite(end) && end > 0.0; };
+        if (mapped && d != 0.0)
+        {
+            if (dragMode == 1)
+            {
+                // The moving end may not reach or pass the kept one.
+                const double end = moved(maximum);
+                if (usable(end) && (rising ? end > minimum : end < minimum))
+                {
+                    *newMaximum = end;
+                    wrote = true;
+                }
+            }
+            else if (dragMode == 2)
+            {
+                const double low = moved(minimum);
+                const double high = moved(maximum);
+                if (usable(low) && usable(high) && low != high)
+                {
+                    *newMinimum = low;
+                    *newMaximum = high;
+                    wrote = true;
+                }
+            }
+            else if (dragMode == 3)
+            {
+                const double end = moved(minimum);
+                if (usable(end) && (rising ? end < maximum : end > maximum))
+                {
+                    *newMinimum = end;
+                    wrote = true;
+                }
+            }
+        }
+    }
+    else if (dragMode == 1 || dragMode == 3)
+    {
+        const double a = dragMode == 1 ? valueAtMouseDown - minimum : maximum - valueAtMouseDown;
+        const double b = dragMode == 1 ? v - minimum : maximum - v;
+        if (b != 0.0)
+        {
+            const double stretched = a * range / b;
+            if (std::fabs(range) > kTiny && std::fabs(b) > kTiny && std::fabs(stretched) > kTiny &&
+                GUtils::IsBetween(minimum, v, maximum))
+            {
+                if (dragMode == 1)
+                    *newMaximum = minimum + stretched;
+                else
+                    *newMinimum = maximum - stretched;
+                wrote = true;
+            }
+        }
+    }
+    else if (dragMode == 2)
+    {
+        const double d = valueAtMouseDown - v;
+        if (d != 0.0)
+        {
+            *newMinimum = minimum + d;
+            *newMaximum = maximum + d;
+            wrote = true;
+        }
+    }
+    lastMouseCoordinate = c;
+    return wrote;
+}
+
+bool GAxis::XMouseUp(const GRealPoint& point)
+{
+    if (dragMode == 4)
+        return AreaContains(L"GXE_AxisEditMin", point);
+    if (dragMode == 5)
+        return AreaContains(L"GXE_AxisEditMax", point);
     return false;
 }
 
-bool GAxis::XMouseMoveWhileDown(const GRealPoint&, double*, double*)
+bool GAxis::ActivateLocalEdit(const std::wstring& initialText)
 {
-    return false;
+    editEnd = dragMode;
+    std::wstring text = initialText;
+    const bool generated = text.empty();
+    if (generated)
+    {
+        SNumberFormat format = EditNumberFormat();
+        format.style = 2;
+        format.precision = 4;
+        text = FormatNumber(editEnd == 4 ? minimum : maximum, format);
+    }
+    GFontSpec font = LabelFont(nullptr);
+    font.justification = 2;
+    font.verticalJustification = 1;
+    ScaleFontForHemisphere(&font);
+    edit.OSCreate(owner, 102, font, true, text, GXColor(0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 41), false);
+    GPage* page = GetCurrentPage(false);
+    if (!page)
+        return false;
+    GRealRect rect;
+    if (areaMap)
+    {
+        const auto found = areaMap->find((editEnd == 4 ? L"GXE_AxisEditMin" : L"GXE_AxisEditMax") + areaSuffix);
+        if (found != areaMap->end())
+            rect = found->second.rect;
+    }
+    if (editEnd == 4)
+        rect.top = rect.bottom - labelHeight;
+    else
+        rect.bottom = rect.top + labelHeight;
+    edit.OSSetBounds(&page->GetDrawingContext(), rect);
+    if (generated)
+        edit.OSSetSelection(0, -1);
+    else
+        edit.OSSetSelection(static_cast<std::int32_t>(text.size()), -1);
+    textAtEditStart = text;
+    return true;
 }
 
-bool GAxis::XMouseUp(const GRealPoint&)
+bool GAxis::DeactivateLocalEdit(bool accept, double* newMinimum, double* newMaximum)
 {
-    return false;
-}
-
-bool GAxis::ActivateLocalEdit(const std::wstring&)
-{
-    return false;
-}
-
-bool GAxis::DeactivateLocalEdit(bool, double*, double*)
-{
+    if (!GUtils::Assert(newMinimum != nullptr && newMaximum != nullptr, __FILE__, "GAxis::DeactivateLocalEdit",
+                        __LINE__))
+        return false;
+    if (!edit.HasEditWindow())
+        return false;
+    const std::wstring text = edit.OSGetText();
+    edit.OSDestroy();
+    if (!accept || text == textAtEditStart)
+        return false;
+    double value = GColumn::TextToValue(text, EditNumberFormat(), kNaN);
+    if (!std::isfinite(value))
+        return false;
+    if (logarithmic && value <= 0.0)
+    {
+        GUtils::MessageBoxW(GTextUtils::GetStringByKey(L"ZUZI_BAD_LOGAXISMINMAX"));
+        return false;
+    }
+    GColumn* first = columnIDs.empty() ? nullptr : ColumnFromID(columnIDs.front());
+    if (first && first->ContainsText())
+    {
+        const std::int32_t row = first->GetRowFromText(text);
+        if (row == -1)
+        {
+            GUtils::MessageBoxW(GTextUtils::GetStringByKey(L"ZUZI_BAD_ROW"));
+            return false;
+        }
+        value = row;
+    }
+    const bool normal = maximum > minimum;
+    if (editEnd == 4)
+    {
+        if (value == maximum)
+        {
+            GUtils::MessageBoxW(GTextUtils::GetStringByKey(L"ZUZI_BAD_AXISMINMAX"));
+            return false;
+        }
+        if (normal && value > maximum && !GUtils::YesNo(GTextUtils::GetStringByKey(L"ZUZI_WARNING_AXISMINMAX")))
+            return false;
+        *newMinimum = value;
+        return true;
+    }
+    if (editEnd == 5)
+    {
+        if (value == minimum)
+        {
+            GUtils::MessageBoxW(GTextUtils::GetStringByKey(L"ZUZI_BAD_AXISMINMAX"));
+            return false;
+        }
+        if (normal && value < minimum && !GUtils::YesNo(GTextUtils::GetStringByKey(L"ZUZI_WARNING_AXISMINMAX")))
+            return false;
+        *newMaximum = value;
+        return true;
+    }
     return false;
 }

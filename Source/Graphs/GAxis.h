@@ -77,6 +77,9 @@ public:
     // The value's text under the format: time of day, latitude and
     // longitude, or the number in the format's style.
     static std::wstring FormatNumber(double value, const SNumberFormat& format);
+    // The labels' default format: automatic style, no decimals, the clock
+    // format of the string tables.
+    static SNumberFormat DefaultNumberFormat();
     std::wstring GetCaption() const { return caption; }
 
     // The major ticks of the range (in its order) and the minor ticks
@@ -94,14 +97,24 @@ public:
                                                      const std::vector<int>& columnIDs, bool logarithmic);
 
     // --- Dragging and editing the ends ---
-    // Whether the point (owner-local) hit one of the axis' areas.
+    // Whether the point (owner-local) hit one of the axis' areas; the area
+    // sets the drag mode.
     bool XMouseDown(const GRealPoint& point);
     // New ends for a drag to the point; only the ends that change are
-    // written.
+    // written, and the owner applies them before the next move. A linear
+    // stretch keeps the value grabbed under the mouse; a logarithmic drag
+    // moves the ends by the distance travelled, never onto or past the
+    // kept end. Fatal without the outputs.
     bool XMouseMoveWhileDown(const GRealPoint& point, double* newMinimum, double* newMaximum);
     // Whether the press and release were on the same edit area.
     bool XMouseUp(const GRealPoint& point);
+    // Opens the editor of the end pressed over its label, with the text or,
+    // when it is empty, the end's value (all selected). False without a
+    // current page.
     bool ActivateLocalEdit(const std::wstring& initialText);
+    // Closes the editor; with accept a changed text that names a usable end
+    // is checked (messages, and a question for an end that reverses the
+    // axis) and written. Fatal without the outputs.
     bool DeactivateLocalEdit(bool accept, double* newMinimum, double* newMaximum);
 
     // Positions are held this far (in axis lengths) around the axis
@@ -151,6 +164,10 @@ private:
     // a major; minors of a logarithmic axis step by decades.
     void ForEachTick(const std::function<void(double value, bool major, int index, int count)>& visit) const;
     bool OwnerHasOwnWindow() const;
+    // The named area (with the suffix) holds the point, edges included.
+    bool AreaContains(const wchar_t* name, const GRealPoint& point) const;
+    // The label builder's default format, or the first column's.
+    SNumberFormat EditNumberFormat() const;
     // The coordinate held inside the drawing band of the axis' extent from
     // low to high; NaN stays NaN.
     static double HoldInBand(double coordinate, double low, double high);

@@ -2,9 +2,15 @@
 
 #include "GApplicationBrain.h"
 #include "GColumn.h"
+#include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GFileIO.h"
+#include "GMessenger.h"
+#include "GTextUtils.h"
 #include "GUtils.h"
+#include "SUnitChange.h"
+#include "ZIVABrain.h"
+#include "ZIVASensor.h"
 #include "SColumnRowRange.h"
 #include "SDependencyIDList.h"
 
@@ -83,8 +89,8 @@ void GUIGraph2D::Copy(GStdObject* other)
     mXAxis.labelRotation = source->mXAxis.labelRotation;
     // The tick column follows the base column only when the source's still
     // names a column.
-    mXAxis.categoryColumnID =
-        dynamic_cast<GColumn*>(GetObjectPtrFromID(source->mXAxis.categoryColumnID)) ? GetBaseColumnID() : 0;
+    SetShowAllValuesAsMajorTicks(dynamic_cast<GColumn*>(GetObjectPtrFromID(source->mXAxis.categoryColumnID)) !=
+                                 nullptr);
     SetXLog(source->GetXLog());
     SetValueAxisLog(source->GetYLog());
     SetRightYLog(source->GetRightYLog());
@@ -221,23 +227,292 @@ bool GUIGraph2D::HasNoTraces() const
     return mTracePairs.empty();
 }
 
-void GUIGraph2D::SetBaseColumn(int columnID, bool listen)
+void GUIGraph2D::SetBaseColumnID(int columnID, bool listen)
 {
+    ListenToColumn(columnID, listen);
     mBaseColumnID = columnID;
-    if (listen)
-        if (GStdObject* column = GetObjectPtrFromID(columnID))
-            column->AddBroadcastTarget(GetID());
+    const std::vector<int> plotted = GetPlottedColumnIDs(false);
+    const std::vector<int> right = mRightYAxisShown ? GetRightYAxisColumnIDs() : std::vector<int>();
+    RemoveAllTraces();
+    for (int id : plotted)
+        AddTrace(id, 0);
+    if (!right.empty())
+    {
+        SetRightYAxisColumnIDs(right);
+        SetRightYAxis(true);
+    }
+    // Graphs of another base column share no X range with this one.
+    const std::wstring name = GetBaseColumnName();
+    for (int id : GetXLinkIDs())
+    {
+        const auto* linked = dynamic_cast<const GUIGraph2D*>(GetObjectPtrFromID(id));
+        if (linked && linked->GetBaseColumnName() != name)
+        {
+            UnlinkX();
+            break;
+        }
+    }
+}
+
+void GUIGraph2D::SetShowAllValuesAsMajorTicks(bool show)
+{
+    mXAxis.categoryColumnID = show ? GetBaseColumnID() : 0;
+}
+
+double GUIGraph2D::ConvertValueForUnitChange(const SUnitChange& change, double value) const
+{
+    if (change.conversion.useForAxisConversion)
+        return change.Convert(value);
+    return change.newDisplayMin + (value - change.oldDisplayMin) * (change.newDisplayMax - change.newDisplayMin) /
+                                      (change.oldDisplayMax - change.oldDisplayMin);
+}
+
+void GUIGraph2D::ConvertAxisRangeForUnitChange(double minimum, double maximum, const SUnitChange& change,
+                                               bool rightAxis)
+{
+    constexpr double kTiny = 1.1e-99;
+    mConvertRangeOnUnitChange = false;
+    GAxis& axis = rightAxis ? mRightYAxis : mYAxis;
+    const std::wstring& newUnits = change.conversion.toUnits;
+    const std::wstring& oldUnits = change.conversion.fromUnits;
+
+    // Another sensor column on the axis that keeps its own display range for
+    // the new units leaves converted ends alone.
+    bool blocked = false;
+    ZIVABrain* controller = GetDUDBrain(false);
+    for (int id : rightAxis ? GetRightYAxisColumnIDs() : GetLeftYAxisColumnIDs())
+    {
+        auto* column = dynamic_cast<GColumn*>(GetObjectPtrFromID(id));
+        if (!column || column->GetUnits() == newUnits || id == change.columnID)
+            continue;
+        ZIVASensor* sensor = controller ? controller->GetSensorForColumnID(id) : nullptr;
+        if (!sensor)
+            continue;
+        const SSensorRecord& record = sensor->GetSensorMapRecord();
+        for (const SUnitRecord& entry : record.unitConversions)
+        {
+            if (entry.toUnits != newUnits || entry.fromUnits != oldUnits)
+                continue;
+            double low = 0.0;
+            double high = 0.0;
+            if (ZIVASensor::FindDisplayRange(record, record.baseAutoID, newUnits, &low, &high) &&
+                (axis.maximum != high || axis.minimum != low))
+            {
+                blocked = true;
+                break;
+            }
+        }
+        if (blocked)
+            break;
+    }
+
+    // An end that cannot be converted (an empty old range, an equation
+    // without a value there) stays where it is.
+    auto apply = [&](bool isMinimum, double value)
+    {
+        if (!std::isfinite(value))
+            return;
+        if (rightAxis)
+            isMinimum ? SetRightYMin(value) : SetRightYMax(value);
+        else
+            isMinimum ? SetYMin(value, false, false) : SetYMax(value, false, false);
+    };
+
+    bool matched = false;
+    double value = 0.0;
+    if (std::fabs(minimum - change.oldDisplayMin) < kTiny)
+    {
+        value = change.newDisplayMin;
+        matched = true;
+    }
+    if (std::fabs(minimum - change.oldDisplayMax) < kTiny)
+    {
+        value = change.newDisplayMax;
+        matched = true;
+    }
+    if (matched)
+        apply(true, value);
+    else if (!blocked)
+        apply(true, ConvertValueForUnitChange(change, axis.minimum));
+
+    if (!rightAxis)
+    {
+        mYAxis.defaultMinimum = change.newDisplayMin;
+        mYAxis.defaultMaximum = change.newDisplayMax;
+    }
+
+    matched = false;
+    if (std::fabs(maximum - change.oldDisplayMax) < kTiny)
+    {
+        value = change.newDisplayMax;
+        matched = true;
+    }
+    if (std::fabs(maximum - change.oldDisplayMin) < kTiny)
+    {
+        value = change.newDisplayMin;
+        matched = true;
+    }
+    if (matched)
+        apply(false, value);
+    else if (!blocked)
+        apply(false, ConvertValueForUnitChange(change, axis.maximum));
+}
+
+bool GUIGraph2D::IsEnabledForMessage(int message)
+{
+    const bool traced = GetNumTraces() > 0;
+    switch (message)
+    {
+    case 26:
+    case 27:
+        return IsSelectionActive();
+    case 212:
+    case 218:
+    case 219:
+    case 221:
+    case 225:
+    case 226:
+    case 227:
+    case 235:
+        return traced;
+    case 215:
+        return CanShowTangent() && traced;
+    case 220:
+        return !GetFunctionModelTraceIDs().empty();
+    case 238:
+        return ZoomIn(true);
+    case 239:
+        return true;
+    default:
+        return GUIGraph::IsEnabledForMessage(message);
+    }
+}
+
+void GUIGraph2D::SetRightYAxisColumnIDs(const std::vector<int>& ids)
+{
+    mRightAxisColumnIDs.clear();
+    for (int id : ids)
+        if (id != 0)
+            AddTraceOnRightYAxis(id);
+}
+
+void GUIGraph2D::RemoveFromRightYAxis(int id)
+{
+    mRightAxisColumnIDs.erase(std::remove(mRightAxisColumnIDs.begin(), mRightAxisColumnIDs.end(), id),
+                              mRightAxisColumnIDs.end());
+    InvalidateAndRedraw();
+}
+
+std::vector<int> GUIGraph2D::GetPlottedColumnIDs(bool)
+{
+    return GetTraceColumnIDs();
+}
+
+bool GUIGraph2D::IsColumnPlotted(int id) const
+{
+    return std::any_of(mTracePairs.begin(), mTracePairs.end(),
+                       [id](const STracePair& pair) { return pair.traceID == id; });
+}
+
+int GUIGraph2D::GetBaseColumnOfTrace(int id) const
+{
+    for (const STracePair& pair : mTracePairs)
+        if (pair.traceID == id)
+            return pair.baseColumnID;
+    return 0;
+}
+
+std::wstring GUIGraph2D::GetBaseColumnName() const
+{
+    const auto* column = dynamic_cast<const GColumn*>(GetObjectPtrFromID(GetBaseColumnID()));
+    return column ? column->GetName() : std::wstring();
+}
+
+// Telling linked graphs and meters of the new end (254) comes with the
+// graphs' scaling.
+void GUIGraph2D::SetYMin(double value, bool /*broadcast*/, bool alsoDefault)
+{
+    value = GUtils::LimitMagnitude(value);
+    mYAxis.minimum = value;
+    if (alsoDefault)
+        mYAxis.defaultMinimum = value;
+    InvalidateAndRedraw();
+}
+
+void GUIGraph2D::SetYMax(double value, bool /*broadcast*/, bool alsoDefault)
+{
+    value = GUtils::LimitMagnitude(value);
+    mYAxis.maximum = value;
+    if (alsoDefault)
+        mYAxis.defaultMaximum = value;
+    InvalidateAndRedraw();
+}
+
+// Passing the selection to the linked tables and graphs (123) comes with
+// the graphs' selection.
+void GUIGraph2D::SetSelectionRect(const GRealRect& rect, bool /*notify*/)
+{
+    GRealRect normalized = rect;
+    normalized.Normalize();
+    mSelectionRect = normalized;
+    mSelectionActive = normalized.Width() != 0.0;
+    InvalidateAndRedraw();
+}
+
+// The examine records and their messages (247, 248) come with the graphs'
+// examine readout; the position follows the point.
+void GUIGraph2D::UpdateExamineAtPoint(const GRealPoint& point)
+{
+    if (IsExamineShown() || IsTangentShown())
+        SetExaminePosition(point);
+}
+
+int GUIGraph2D::AddNewPredictionColumn()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    GDataWorld* world = brain ? brain->GetDataWorld() : nullptr;
+    if (!world)
+        return 0;
+    brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_DRAWPREDICTION"), true, false);
+    GDataSet* set = world->CreateDataSet(GTextUtils::GetStringByKey(L"ZUZI_PREDICTION_DATASET"));
+    if (!set)
+        return 0;
+    auto* base = dynamic_cast<GColumn*>(GetObjectPtrFromID(GetBaseColumnID()));
+    GColumn* x = set->CreateColumn(base ? base->GetName() : GTextUtils::GetStringByKey(L"ZUZI_X"));
+    GColumn* y = set->CreateColumn(GTextUtils::GetStringByKey(L"ZUZI_PREDICTION_LONG_NAME"));
+    if (!x || !y)
+        return 0;
+    if (base)
+        x->SetUnits(base->GetUnits());
+    y->SetShortName(GTextUtils::GetStringByKey(L"ZUZI_PREDICTION_SHORT_NAME"));
+    std::vector<int> plotted;
+    GetPlottedColumnIDsOfType68(plotted, false);
+    if (auto* first = plotted.empty() ? nullptr : dynamic_cast<GColumn*>(GetObjectPtrFromID(plotted.front())))
+        y->SetUnits(first->GetUnits());
+    AddTrace(y->GetID(), x->GetID());
+    ListenToColumn(y->GetID(), true);
+    ListenToColumn(x->GetID(), true);
+    return y->GetID();
+}
+
+// Zooming comes with the graphs' scaling: a selected region is what a zoom
+// would show.
+bool GUIGraph2D::ZoomIn(bool testOnly)
+{
+    return testOnly && IsSelectionActive();
 }
 
 // Axes, colours and autoscaling of a new trace come with the graphs.
-void GUIGraph2D::AddTrace(int columnID, int baseColumnID)
+bool GUIGraph2D::AddTrace(int columnID, int baseColumnID)
 {
     const bool plotted = std::any_of(mTracePairs.begin(), mTracePairs.end(),
                                      [columnID](const STracePair& pair) { return pair.traceID == columnID; });
     if (mBaseColumnID == 0 && baseColumnID != 0)
-        SetBaseColumn(baseColumnID, true);
-    if (!plotted)
-        mTracePairs.push_back(STracePair{baseColumnID != 0 ? baseColumnID : mBaseColumnID, columnID});
+        SetBaseColumnID(baseColumnID, true);
+    if (plotted)
+        return false;
+    mTracePairs.push_back(STracePair{baseColumnID != 0 ? baseColumnID : mBaseColumnID, columnID});
+    return true;
 }
 
 void GUIGraph2D::AddTraceOnRightYAxis(int columnID)
@@ -390,6 +665,31 @@ int GUIGraph2D::Message(int message, void* data)
                 request->ids.push_back(pair.baseColumnID);
             request->ids.push_back(pair.traceID);
         }
+        return 0;
+    }
+    if (message == 329)
+    {
+        mConvertRangeOnUnitChange = true;
+        return 0;
+    }
+    if (message == 328)
+    {
+        const auto* change = static_cast<const SUnitChange*>(data);
+        if (!GUtils::Assert(change != nullptr && change->conversion.expression != nullptr, __FILE__,
+                            "GUIGraph2D::Message", __LINE__))
+            return 0;
+        if (!mConvertRangeOnUnitChange)
+            return 0;
+        if (mRightYAxisShown && IsOnRightYAxis(change->columnID))
+            ConvertAxisRangeForUnitChange(mRightYAxis.minimum, mRightYAxis.maximum, *change, true);
+        else if (IsColumnPlotted(change->columnID) || IsColumnInYLinks(change->columnID))
+            ConvertAxisRangeForUnitChange(mYAxis.minimum, mYAxis.maximum, *change, false);
+        else
+            return 0;
+        // The helpers hanging on the graph convert what they show.
+        const std::vector<int> helpers = GetDeepSubordinateObjectIDs();
+        GMessenger::SendMessageToObjects(&helpers, 330, const_cast<SUnitChange*>(change), true);
+        InvalidateAndRedraw();
         return 0;
     }
     return GUIGraph::Message(message, data);

@@ -24,6 +24,7 @@ class GXMouseEvent;
 class GXStPen;
 class GXStTextPen;
 struct SDisplayString;
+struct SUnitChange;
 
 class GUIGraph2D : public GUIGraph
 {
@@ -50,9 +51,25 @@ public:
     static bool IsEnableAudioGraphsMenu();
 
     virtual int GetBaseColumnID() const { return mBaseColumnID; }
-    // The base column becomes the column (full base-column handling comes
-    // with the plot-area margins).
-    virtual void SetBaseColumnID(int columnID, bool listen) { SetBaseColumn(columnID, listen); }
+    // The column becomes the base (X) column of every trace: the traces are
+    // re-paired in their order and keep their sides, and the graph leaves an
+    // X-link group whose graphs show another base column. With listen the
+    // graph also hears the column's broadcasts.
+    virtual void SetBaseColumnID(int columnID, bool listen);
+    // The X axis puts a major tick at every row of the base column (true), or
+    // computes its ticks (false).
+    void SetShowAllValuesAsMajorTicks(bool show);
+    // The value in the new units: through the change's equation when it
+    // converts axes, else mapped from the old display range onto the new.
+    double ConvertValueForUnitChange(const SUnitChange& change, double value) const;
+    // A Y axis range (the right one when asked) follows a unit change: ends
+    // at the old display ends become the new ones, others are converted
+    // unless a plotted column of the sensor's keeps its display range. An
+    // end that would not be a finite number stays.
+    void ConvertAxisRangeForUnitChange(double minimum, double maximum, const SUnitChange& change, bool rightAxis);
+    // The graph commands: the selection's, those that need a trace or a
+    // plotted model, and zoom.
+    bool IsEnabledForMessage(int message) override;
     virtual void GetTracePairs(std::vector<STracePair>& pairs) const { pairs = mTracePairs; }
     // Added to X before a fitted model is evaluated.
     virtual double GetModelXOffset() const { return 0.0; }
@@ -61,9 +78,14 @@ public:
     virtual bool FindClosestTracePoint(const STracePair& pair, double x, GRealPoint* point, std::int32_t* row) const;
     // The examined point of the trace, when there is one.
     virtual const SExaminePoint* FindExaminePoint(const STracePair& pair) const;
+    // Whether a press in the plot area may draw a prediction while the page
+    // asks for one.
     virtual bool CanDrawPrediction() const { return true; }
-    virtual void RebuildHelperBrackets() {}
-    virtual void OnAxisTitleClick(const GXMouseEvent& /*event*/, GAxis* /*axis*/) {}
+    // The range brackets of the visible helpers that analyse part of a
+    // trace, at the ends that lie inside the plot's ranges.
+    virtual void RebuildHelperBrackets();
+    // A press on an axis title (0 X, 1 left Y, 2 right Y); nothing here.
+    virtual void OnAxisTitleClick(const GXMouseEvent& /*event*/, int /*axisIndex*/) {}
     virtual bool AreNearlyEqual(double a, double b) const;
     // Bar width in data units.
     virtual double GetDefaultBarWidth() const { return 1.0; }
@@ -106,6 +128,39 @@ public:
     void SetXBounds(const GRealRect& bounds) override;
     // A graph without a base column shows nothing yet.
     bool IsEmpty() const override { return mBaseColumnID == 0 && mTracePairs.empty(); }
+
+    // --- The mouse and internal drops ---
+    // A press in the plot area grabs a helper bracket, starts a prediction
+    // stroke or a selection; elsewhere an axis takes it, or an axis title.
+    void XMouseDown(const GXMouseEvent& event) override;
+    // Acts by the mode of the press; the graph always keeps the drag (9).
+    int XMouseMoveWhileDown(const GXMouseEvent& event, const GRealPoint& point, const GRealPoint& last,
+                            bool firstMove) override;
+    // Ends axis gestures (an edit when the press and release were on one
+    // end label) and prediction strokes; the mouse-up listener hears it.
+    void XMouseUp(const GXMouseEvent& event, const GRealPoint& point, const GRealPoint& last) override;
+    // Cross-hair (pencil while a prediction can be drawn) in the plot area,
+    // brackets over the helper brackets.
+    int XGetCursorForEvent(const GXMouseEvent& event) override;
+    // The readouts follow the hover point over the plot area.
+    void MousePositionChanged() override;
+    // The in-place editor of the axis end pressed and released on; ending
+    // it applies a typed end.
+    bool ActivateLocalEdit(const std::wstring& areaName) override;
+    bool DeactivateLocalEdit(bool commit) override;
+    // Which areas take a dragged column or data set, by where it comes from.
+    void XDragEnter(GDragInfo* info) override;
+    bool XDragOperationAllowedInArea(GDragInfo* info, const std::wstring& areaName,
+                                     const GXMouseEvent& event) override;
+    // Columns become the base column or traces on either axis; one data set
+    // on the plot area replaces every trace. True when the base column was
+    // set or a left-axis trace added.
+    bool XDragPerformDropInArea(GDragInfo* info, const std::wstring& areaName) override;
+    // Arrows of annotations hang on the plot area (page units).
+    GRealRect GetArrowheadAnchorRect() const override;
+    int GetMouseMode() const { return mMouseMode; }
+    // The index of the helper bracket under the event, -1 when none.
+    int FindHelperBracketAt(const GXMouseEvent& event) const;
 
     // --- Areas, layout and titles ---
     // The title band, plot area, axis-title bands, mouse-position readout
@@ -206,7 +261,8 @@ public:
     virtual void XDrawExamineLine(GXDrawingContext* context);
     virtual void XDrawTangentLines(GXDrawingContext* context);
     void XDrawLiveEWEValues(GXDrawingContext* context);
-    // The readout's text for the last mouse position.
+    // The readout's text: the data point under the hover point and, while a
+    // region is selected and the delta shows, the selection's extent.
     virtual std::wstring BuildMousePositionText(GXDrawingContext* context);
     // The trace's y at x, linear between the valid points around it.
     bool GetInterpolatedTracePoint(const STracePair& pair, double x, GRealPoint* point) const;
@@ -233,7 +289,7 @@ public:
     GAxis& GetYAxis() { return mYAxis; }
     GAxis& GetRightYAxis() { return mRightYAxis; }
     bool IsRightYAxisShown() const { return mRightYAxisShown; }
-    void SetRightYAxisShown(bool shown) { mRightYAxisShown = shown; }
+    void SetRightYAxis(bool shown) { mRightYAxisShown = shown; }
     bool GetShowPointProtectors() const { return mShowPointProtectors; }
     void SetShowPointProtectors(bool show) { mShowPointProtectors = show; }
     bool GetConnectLines() const { return mConnectLines; }
@@ -276,26 +332,59 @@ public:
     void SetShowLiveEWEValues(bool show) { mShowLiveEWEValues = show; }
     bool GetShowLiveEWEValues() const { return mShowLiveEWEValues; }
     SGraphMarker& GetMarker() { return mMarker; }
-    GStdObject* GetMouseUpListener() const { return mMouseUpListener; }
-    void SetMouseUpListener(GStdObject* listener) { mMouseUpListener = listener; }
+    // Hears of every mouse-up in the graph (the movie synchronisation).
+    class MouseUpListener
+    {
+    public:
+        virtual ~MouseUpListener() = default;
+        virtual void HandleGraphMouseEvent(const GXMouseEvent& event, GUIGraph2D* graph) = 0;
+    };
+    MouseUpListener* GetMouseUpListener() const { return mMouseUpListener; }
+    void SetMouseUpListener(MouseUpListener* listener) { mMouseUpListener = listener; }
     // A plotted column not on the right-axis list.
     bool IsOnLeftYAxis(int id) const;
     bool IsOnRightYAxis(int id) const;
     // The columns drawn against the right Y axis; the axis is on while there
     // are any.
-    std::vector<int> GetRightAxisColumnIDs() const { return mRightAxisColumnIDs; }
+    std::vector<int> GetRightYAxisColumnIDs() const { return mRightAxisColumnIDs; }
+    // The list becomes the given columns, each plotted on the right axis.
+    void SetRightYAxisColumnIDs(const std::vector<int>& ids);
+    // The column leaves the right-axis list; its trace stays.
+    void RemoveFromRightYAxis(int id);
+    // The plotted columns not on the right-axis list.
+    std::vector<int> GetLeftYAxisColumnIDs() const { return GetLeftAxisObjectIDs(); }
+    // The distinct plotted objects (only those shown when asked).
+    std::vector<int> GetPlottedColumnIDs(bool onlyShown);
+    bool IsColumnPlotted(int id) const;
+    int GetNumTraces() const { return static_cast<int>(mTracePairs.size()); }
+    // The base column of the trace of the object, 0 when none.
+    int GetBaseColumnOfTrace(int id) const;
+    // The base column's name, empty when there is none.
+    std::wstring GetBaseColumnName() const;
+    // The left Y ends; the magnitude is limited, with broadcast the range
+    // change goes to the linked objects, with alsoDefault the default end
+    // follows.
+    void SetYMin(double value, bool broadcast, bool alsoDefault);
+    void SetYMax(double value, bool broadcast, bool alsoDefault);
+    // The selection in data units, normalised; it is active while it has a
+    // width.
+    void SetSelectionRect(const GRealRect& rect, bool notify) override;
+    // The examine and tangent readouts at the data point.
+    void UpdateExamineAtPoint(const GRealPoint& point);
+    // Makes the prediction data set with its X and Y columns and plots them;
+    // the Y column's ID.
+    int AddNewPredictionColumn();
+    // Whether zooming in is possible (testOnly), else zooms in.
+    bool ZoomIn(bool testOnly);
     // The start time of a time-of-day base column, else 0: the origin that
     // lines up runs started at different clock times.
     std::int64_t GetBaseColumnTimeOrigin() const;
     // True when the graph plots no column.
     virtual bool HasNoTraces() const;
-    // The column becomes the base (X) column; with listen the graph also
-    // hears the column's broadcasts.
-    virtual void SetBaseColumn(int columnID, bool listen);
     // Plots the column against the base (0: the graph's own base column)
-    // unless it is plotted already; a graph without a base column takes the
-    // one given.
-    virtual void AddTrace(int columnID, int baseColumnID);
+    // unless it is plotted already (true when it was added); a graph without
+    // a base column takes the one given.
+    virtual bool AddTrace(int columnID, int baseColumnID);
     // Plots the column, when it is not yet, and draws it against the right
     // Y axis.
     virtual void AddTraceOnRightYAxis(int columnID);
@@ -314,6 +403,9 @@ public:
 protected:
     void RemapReferencedID(int oldID, int newID) override;
     void SetAreaRect(const wchar_t* name, const GRealRect& rect);
+    // The ends an axis gesture or edit gave (mode 1 X, 2 left Y, 3 right Y)
+    // are applied; the zoom stack is emptied.
+    void ApplyAxisEnds(int axisMode, double low, double high);
     // The distinct plotted objects drawn against the left Y axis.
     std::vector<int> GetLeftAxisObjectIDs() const;
     // Brings the trace's drawn points up to date: rebuilt, extended by the
@@ -382,7 +474,7 @@ protected:
     std::vector<int> mRightAxisColumnIDs;
     bool mRightYAxisShown = false;
     // Told of every mouse-up in the graph; not owned.
-    GStdObject* mMouseUpListener = nullptr;
+    MouseUpListener* mMouseUpListener = nullptr;
     SGraphMarker mMarker;
     // When not empty, point symbols go exactly on the rows set.
     std::vector<bool> mHighlightedRows;
@@ -397,6 +489,11 @@ protected:
     int mMouseSavedYScaleMode = 0;
     GRealPoint mMouseDownAnchor;
     GRealPoint mLastHoverPosition;
+    // The drop code of each drop area for the drag over the graph: 1 from
+    // elsewhere, 5 from this graph; absent none.
+    std::map<std::wstring, int> mDropAreaKinds;
+    // The area whose drop was last allowed, for the drag over the graph.
+    std::wstring mAllowedDropArea;
     GAxis mXAxis;
     GAxis mYAxis;
     GAxis mRightYAxis;

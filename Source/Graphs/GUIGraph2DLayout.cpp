@@ -89,7 +89,7 @@ void GUIGraph2D::InitializeElementAreas()
     };
     const SArea areas[] = {
         {kTitle, 2, 16, -1, nullptr, false},
-        {kDataArea, 2, 53, 9, nullptr, false},
+        {kDataArea, 2, 53, 9, nullptr, true},
         {kYTitle, 2, 37, 9, L"ZUZI_GRAPH_TOOLTIP_Y_LABEL", false},
         {kRightYTitle, 2, 37, 9, L"ZUZI_GRAPH_TOOLTIP_Y_LABEL", false},
         {kXTitle, 2, 36, 9, L"ZUZI_GRAPH_TOOLTIP_X_LABEL", false},

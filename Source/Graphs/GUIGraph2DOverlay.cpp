@@ -8,12 +8,14 @@
 #include "GDataWorld.h"
 #include "GFunctionModel.h"
 #include "GPreferences.h"
+#include "GTextUtils.h"
 #include "GUtils.h"
 #include "GXDrawing.h"
 #include "GXDrawingContext.h"
 #include "GXStClip.h"
 #include "GXStPen.h"
 #include "GXStTextPen.h"
+#include "SNumberFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,10 +51,154 @@ void DrawCircle(GXStPen& pen, const GRealPoint& centre)
 }
 } // namespace
 
-std::wstring GUIGraph2D::BuildMousePositionText(GXDrawingContext* /*context*/)
+namespace
 {
-    // The readout's text comes with the graph's mouse handling.
-    return std::wstring();
+// The readout's starting format, replaced by the column's own.
+SNumberFormat ReadoutFormat(GColumn* column)
+{
+    return column ? column->GetNumberFormat() : GAxis::DefaultNumberFormat();
+}
+
+// Decimals that tell neighbouring device pixels apart: fixed decimals, or
+// significant figures beyond four.
+void PixelDecimals(double perPixel, SNumberFormat& format, bool capAtNine)
+{
+    int decimals = 0;
+    if (perPixel > 0.0 && perPixel < 1.0)
+        decimals = static_cast<int>(std::ceil(std::fabs(std::log10(perPixel))));
+    format.style = 1;
+    if (decimals > 4)
+    {
+        format.style = 2;
+        if (capAtNine)
+            decimals = std::min(decimals, 9);
+    }
+    format.precision = decimals;
+}
+
+// A one-character name of the column, long name first; empty when it has none.
+std::wstring OneLetterName(GColumn* column)
+{
+    std::wstring name;
+    if (!column)
+        return name;
+    if (column->GetName().size() == 1)
+        name = column->GetName();
+    if (column->GetShortName().size() == 1)
+        name = column->GetShortName();
+    return name;
+}
+} // namespace
+
+std::wstring GUIGraph2D::BuildMousePositionText(GXDrawingContext* context)
+{
+    GColumn* xColumn = ColumnOf(GetBaseColumnID());
+    std::vector<int> yIDs;
+    GetPlottedColumnIDsOfType68(yIDs, false);
+    std::vector<GColumn*> yColumns;
+    for (int id : yIDs)
+        if (GColumn* column = ColumnOf(id))
+            yColumns.push_back(column);
+    GColumn* yColumn = yColumns.empty() ? nullptr : yColumns.front();
+    SNumberFormat xFormat = ReadoutFormat(xColumn);
+    SNumberFormat yFormat = ReadoutFormat(yColumn);
+
+    const GRealRect plot = GetDataAreaRect();
+    const double pixel = context ? context->DeviceToLogicalDistance(1.0) : 0.0;
+    const double xPixels = pixel > 0.0 ? plot.Width() / pixel : 0.0;
+    const double yPixels = pixel > 0.0 ? plot.Height() / pixel : 0.0;
+    const double ux = xPixels > 0.0 ? std::fabs(mXAxis.maximum - mXAxis.minimum) / xPixels : 0.0;
+    const double uy = yPixels > 0.0 ? std::fabs(mYAxis.maximum - mYAxis.minimum) / yPixels : 0.0;
+
+    PixelDecimals(ux, xFormat, true);
+    if (xColumn && xColumn->GetForceScientific())
+    {
+        xFormat.style = 4;
+        xFormat.precision = std::min(xFormat.precision, xColumn->GetPrecision());
+    }
+    PixelDecimals(uy, yFormat, true);
+    for (GColumn* column : yColumns)
+        if (column->GetForceScientific())
+        {
+            yFormat.style = 4;
+            yFormat.precision = std::min(yFormat.precision, column->GetPrecision());
+        }
+
+    std::wstring position;
+    if (plot.Contains(mLastHoverPosition))
+    {
+        if (GetBaseColumnTimeOrigin() == 0)
+            xFormat.dataType = 0;
+        xFormat.geoDecimals = 2;
+        yFormat.geoDecimals = 2;
+        const GRealPoint data = LocalToData(mLastHoverPosition, false);
+        position = GTextUtils::GetStringByKey(L"ZUZI_MOUSE_POSITION");
+        position = GTextUtils::ReplaceAll(position, GTextUtils::GetStringByKey(L"ZUZI_Y_SUB"),
+                                          GAxis::FormatNumber(data.y, yFormat));
+        position = GTextUtils::ReplaceAll(position, GTextUtils::GetStringByKey(L"ZUZI_X_SUB"),
+                                          GAxis::FormatNumber(data.x, xFormat));
+    }
+
+    std::wstring delta;
+    if (IsSelectionActive() && IsCursorDeltaShown())
+    {
+        PixelDecimals(ux, xFormat, false);
+        if (xColumn)
+        {
+            xFormat.precision = std::min(xFormat.precision, xColumn->GetPrecision());
+            if (xColumn->GetForceScientific())
+                xFormat.style = 4;
+        }
+        PixelDecimals(uy, yFormat, false);
+        for (GColumn* column : yColumns)
+        {
+            yFormat.precision = std::min(yFormat.precision, column->GetPrecision());
+            if (column->GetForceScientific())
+                yFormat.style = 4;
+        }
+
+        std::wstring xName = GTextUtils::GetStringByKey(L"ZUZI_DEFAULT_X_NAME");
+        if (const std::wstring letter = OneLetterName(xColumn); !letter.empty())
+            xName = letter;
+        // One letter shared by every plotted column names Y; anything else
+        // gives the default name.
+        std::wstring yName;
+        bool allEqual = true;
+        bool first = true;
+        for (GColumn* column : yColumns)
+        {
+            const std::wstring letter = OneLetterName(column);
+            const std::wstring taken = letter.empty() ? yName : letter;
+            if (!first && taken != yName)
+                allEqual = false;
+            yName = taken;
+            first = false;
+        }
+        if (!allEqual || yName.size() != 1)
+            yName = GTextUtils::GetStringByKey(L"ZUZI_DEFAULT_Y_NAME");
+
+        GRealRect selection = GetSelectionRect();
+        selection.Normalize();
+        xFormat.geoDecimals = 0;
+        yFormat.geoDecimals = 0;
+        std::wstring dx;
+        std::wstring dy;
+        GColumn::FormatDifference(selection.left, selection.right, &dx, xFormat);
+        GColumn::FormatDifference(selection.top, selection.bottom, &dy, yFormat);
+        delta = GTextUtils::GetStringByKey(L"ZUZI_DELTA");
+        delta = GTextUtils::ReplaceAll(delta, GTextUtils::GetStringByKey(L"ZUZI_DELTA_SUB"), std::wstring(1, L'\u0394'));
+        delta = GTextUtils::ReplaceAll(delta, GTextUtils::GetStringByKey(L"ZUZI_X_SUB"), dx);
+        delta = GTextUtils::ReplaceAll(delta, GTextUtils::GetStringByKey(L"ZUZI_X_NAME_SUB"), xName);
+        delta = GTextUtils::ReplaceAll(delta, GTextUtils::GetStringByKey(L"ZUZI_Y_SUB"), dy);
+        delta = GTextUtils::ReplaceAll(delta, GTextUtils::GetStringByKey(L"ZUZI_Y_NAME_SUB"), yName);
+    }
+
+    if (position.empty() && delta.empty())
+        return std::wstring();
+    std::wstring text = GTextUtils::GetStringByKey(L"ZUZI_MOUSE_POSITION_AND_DELTA");
+    text = GTextUtils::ReplaceAll(text, GTextUtils::GetStringByKey(L"ZUZI_MOUSE_POSITION_AND_DELTA_POS_SUB"), position);
+    text = GTextUtils::ReplaceAll(text, GTextUtils::GetStringByKey(L"ZUZI_MOUSE_POSITION_AND_DELTA_DELTA_SUB"), delta);
+    return text;
 }
 
 void GUIGraph2D::XDrawAfterCachedBitmap(GXDrawingContext* context)

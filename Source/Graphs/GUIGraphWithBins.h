@@ -11,6 +11,8 @@ public:
     ~GUIGraphWithBins() override;
 
     const char* GetClassName() const override { return "GUIGraphWithBins"; }
+    // Bars of a computed source take no drawn predictions.
+    bool CanDrawPrediction() const override { return false; }
 
     // The object ID of the graph's bulk source; 0 until it exists.
     int GetDataSourceID() const { return mDataSourceID; }

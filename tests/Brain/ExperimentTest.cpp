@@ -305,7 +305,7 @@ TEST_F(NewData, AnImportOfTwoColumnsGoesOnASuitableGraphOrANewOne)
     GColumn* time = Column(first, L"Time", L"s");
     GColumn* position = Column(first, L"Position", L"m");
     GUIGraphCartesian* graph = AddGraph(Page());
-    graph->SetBaseColumn(time->GetID(), true);
+    graph->SetBaseColumnID(time->GetID(), true);
     graph->AddTrace(position->GetID(), time->GetID());
 
     GDataSet& imported = NewSet(L"Imported");
@@ -338,11 +338,11 @@ TEST_F(NewData, RemoteColumnsLandOnTheGraphWhoseLabelsMatchEvenBehindOneWithoutB
     GColumn* outside = Column(old, L"Outside", L"°C");
     GUIGraphCartesian* empty = AddGraph(Page());
     GUIGraphCartesian* byUnits = AddGraph(Page());
-    byUnits->SetBaseColumn(oldTime->GetID(), true);
+    byUnits->SetBaseColumnID(oldTime->GetID(), true);
     byUnits->AddTrace(oldForce->GetID(), oldTime->GetID());
     byUnits->AddTraceOnRightYAxis(outside->GetID());
     GUIGraphCartesian* matching = AddGraph(Page());
-    matching->SetBaseColumn(oldTime->GetID(), true);
+    matching->SetBaseColumnID(oldTime->GetID(), true);
     matching->AddTrace(oldTemp->GetID(), oldTime->GetID());
 
     GDataSet& remote = NewSet(L"Remote");
@@ -380,17 +380,17 @@ TEST_F(NewData, RemoteColumnsLinkTheirGraphsAlongXExceptTheMotionDetectors)
         EXPECT_EQ(before + (allowed ? 1 : 0), Page().GetObjectIDsOfType(70).size());
     }
     GUIGraphCartesian* second = AddGraph(Page());
-    second->SetBaseColumn(time->GetID(), true);
+    second->SetBaseColumnID(time->GetID(), true);
     second->AddTrace(distance->GetID(), time->GetID());
     mBrain.EnsureColumnsAreGraphed({{time->GetID(), distance->GetID()}}, true);
     for (int id : Page().GetObjectIDsOfType(70))
         EXPECT_TRUE(dynamic_cast<GUIObject*>(GStdObject::GetObjectPtrFromID(id))->GetXLinkIDs().empty());
 
     GUIGraphCartesian* forceGraph = AddGraph(Page());
-    forceGraph->SetBaseColumn(time->GetID(), true);
+    forceGraph->SetBaseColumnID(time->GetID(), true);
     forceGraph->AddTrace(force->GetID(), time->GetID());
     GUIGraphCartesian* other = AddGraph(Page());
-    other->SetBaseColumn(time->GetID(), true);
+    other->SetBaseColumnID(time->GetID(), true);
     other->AddTrace(force->GetID(), time->GetID());
     mBrain.EnsureColumnsAreGraphed({{time->GetID(), force->GetID()}}, true);
     EXPECT_EQ((Ids{other->GetID()}), forceGraph->GetXLinkIDs());

@@ -141,7 +141,7 @@ TEST_F(Meters, InExamineModeLiveValuesLeaveTheMeterWhileDirectValuesStillReachIt
     meter->SetColumn(force->GetID());
     auto* graph = new GUIGraphCartesian(mPage);
     ASSERT_TRUE(mPage->InsertObject(graph, 0, false));
-    graph->SetBaseColumn(Column(set, 0)->GetID(), false);
+    graph->SetBaseColumnID(Column(set, 0)->GetID(), false);
     graph->AddTrace(force->GetID(), 0);
     graph->SetExamineShown(true);
     ASSERT_TRUE(meter->IsColumnExamined());
@@ -227,7 +227,7 @@ TEST_F(Meters, AudioPlaysATonePerValueAndWaitsInSilenceWithoutARange)
 
     auto* graph = new GUIGraphCartesian(mPage);
     ASSERT_TRUE(mPage->InsertObject(graph, 0, false));
-    graph->SetBaseColumn(Column(set, 0)->GetID(), false);
+    graph->SetBaseColumnID(Column(set, 0)->GetID(), false);
     graph->AddTrace(force->GetID(), 0);
     graph->SetValueAxisMin(0.0);
     graph->SetValueAxisMax(10.0);

@@ -90,7 +90,7 @@ public:
     {
         auto* graph = Add<GUIGraphCartesian>(bounds);
         const Ids columns = ColumnsOf(set);
-        graph->SetBaseColumn(columns.at(0), false);
+        graph->SetBaseColumnID(columns.at(0), false);
         graph->AddTrace(columns.at(1), columns.at(0));
         return graph;
     }
@@ -383,7 +383,7 @@ TEST_F(PageClipboard, AGraphOfACalculatedColumnPastesAColumnThatIsComputedAgain)
     calc->FilterData(nullptr);
     ASSERT_EQ(4.0, y->GetValueAt(1));
     auto* graph = Add<GraphAskingItsColumns>({1, 1, 4, 4});
-    graph->SetBaseColumn(x->GetID(), false);
+    graph->SetBaseColumnID(x->GetID(), false);
     graph->AddTrace(y->GetID(), x->GetID());
     const std::wstring text = ObjectText({graph});
 
@@ -512,7 +512,7 @@ TEST_F(PageClipboard, ACurveFitModelTravelsWithItsBoxAndNoEmptyFitSetStays)
     // A graph plotting a model (a damaged text can say so) copies no data
     // set: the curve fits are not the user's data.
     auto* plotting = Add<GUIGraphCartesian>(GRealRect(1, 1, 4, 4));
-    plotting->SetBaseColumn(fits->GetChildPtrFromIndex(0)->GetID(), false);
+    plotting->SetBaseColumnID(fits->GetChildPtrFromIndex(0)->GetID(), false);
     const std::wstring plotted = ObjectText({plotting});
     EXPECT_EQ(std::wstring::npos, plotted.find(L"<DataSet>")) << GTextUtils::ConvertWideToNarrow(plotted);
 }

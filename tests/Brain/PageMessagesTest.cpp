@@ -227,7 +227,7 @@ TEST_F(PageMessages, UnknownIdsGoToTheObjectsAndTheirAnswerIsThePages)
     GDataSet* set = mBrain.GetDataWorld()->CreateDataSet(L"Run");
     auto* column = new GColumn(set);
     set->InsertObject(column, 0, false);
-    graph->SetBaseColumn(column->GetID(), false);
+    graph->SetBaseColumnID(column->GetID(), false);
     SBaseColumnGraphs record;
     record.columnID = column->GetID();
     Page().Message(442, &record);

@@ -263,8 +263,8 @@ TEST_F(PageQueries, CartesianGraphsOfABaseColumn)
     auto* second = dynamic_cast<GUIGraph2D*>(Add(70));
     auto* fft = dynamic_cast<GUIGraph2D*>(Add(72));
     ASSERT_TRUE(first && second && fft);
-    first->SetBaseColumn(555, false);
-    fft->SetBaseColumn(555, false);
+    first->SetBaseColumnID(555, false);
+    fft->SetBaseColumnID(555, false);
     EXPECT_EQ(Ids{first->GetID()}, mPage->GetCartesianGraphIDsOfBaseColumn(555));
     EXPECT_EQ(Ids{}, mPage->GetCartesianGraphIDsOfBaseColumn(556));
 }

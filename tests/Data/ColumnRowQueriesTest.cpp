@@ -327,7 +327,7 @@ TEST(ColumnRowQueries, RowPositionsAndLabelsOfTextAxes)
         {L"9", 9},           {L"10", -1},
     };
     for (const auto& [text, position] : positions)
-        EXPECT_EQ(position, column.GetRowPositionFromText(text)) << std::string(text.begin(), text.end());
+        EXPECT_EQ(position, column.GetRowFromText(text)) << std::string(text.begin(), text.end());
 
     const std::vector<std::pair<double, std::wstring>> labels = {
         {1, L"r0"},       {10, L"r9"}, {5.0 + 1e-100, L"r4"},

@@ -591,3 +591,132 @@ TEST_F(Axis, StoredLabelsStandForTheTicksUntilOrdinaryTicksReplaceThem)
     EXPECT_TRUE(axis.storedLabels.empty());
     EXPECT_TRUE(axis.GetCaption().empty());
 }
+
+namespace
+{
+// A horizontal axis 5 inches long on the strip (0, 0)-(5, 1): its drag
+// areas lie in the strip's top tenth of an inch.
+void FiveInchAxis(GAxis& axis, GAxis::AreaMap& areas, double minimum, double maximum, bool logarithmic)
+{
+    axis.vertical = false;
+    axis.logarithmic = logarithmic;
+    axis.minimum = minimum;
+    axis.maximum = maximum;
+    axis.InitializeAxisElementAreas(&areas, L"X");
+    axis.ResizeAxisElementAreas(GRealRect(0, 0, 5, 1), nullptr);
+}
+
+// Presses at x, moves to each of the xs and applies every end written, as
+// the axis' owner does; the count of moves that wrote an end.
+int Drag(GAxis& axis, double from, const std::vector<double>& to)
+{
+    EXPECT_TRUE(axis.XMouseDown(GRealPoint(from, 0.05)));
+    int wrote = 0;
+    for (double x : to)
+    {
+        double low = kNaN;
+        double high = kNaN;
+        if (axis.XMouseMoveWhileDown(GRealPoint(x, 0.05), &low, &high))
+        {
+            ++wrote;
+            if (std::isfinite(low))
+                axis.minimum = low;
+            if (std::isfinite(high))
+                axis.maximum = high;
+        }
+    }
+    return wrote;
+}
+} // namespace
+
+TEST_F(Axis, ALinearStretchKeepsTheGrabbedValueUnderTheMouseAndAScrollMovesTheRange)
+{
+    GAxis axis;
+    GAxis::AreaMap areas;
+    FiveInchAxis(axis, areas, 0, 10, false);
+    // Pressed 4 inches from the left (value 8, in the stretch area that
+    // keeps the minimum), moved to 2 inches: 0 + 8 * 10 / 4.
+    EXPECT_EQ(1, Drag(axis, 4, {2}));
+    EXPECT_EQ(1, axis.dragMode);
+    EXPECT_DOUBLE_EQ(0, axis.minimum);
+    EXPECT_DOUBLE_EQ(20, axis.maximum);
+    EXPECT_DOUBLE_EQ(2, axis.ValueToLocal(8));
+    // The pointer reaching the kept end, or leaving the range, changes
+    // nothing until it comes back.
+    EXPECT_EQ(1, Drag(axis, 4, {0, -1, 3}));
+    EXPECT_DOUBLE_EQ(0, axis.minimum);
+    EXPECT_DOUBLE_EQ(3, axis.ValueToLocal(16)) << "16, grabbed at 4 inches, follows the mouse to 3";
+
+    // The stretch that keeps the maximum, from value 2 (1 inch) to 4 (2 inches).
+    FiveInchAxis(axis, areas, 0, 10, false);
+    EXPECT_EQ(1, Drag(axis, 1, {2}));
+    EXPECT_EQ(3, axis.dragMode);
+    EXPECT_DOUBLE_EQ(10, axis.maximum);
+    // 10 - 8 * 10 / 6: the value 2 sits at 2 inches now.
+    EXPECT_DOUBLE_EQ(10 - 80.0 / 6.0, axis.minimum);
+    EXPECT_DOUBLE_EQ(2, axis.ValueToLocal(2));
+
+    // A scroll from value 5 to value 7 moves the range by -2, and a second
+    // move at the same place moves it no further.
+    FiveInchAxis(axis, areas, 0, 10, false);
+    EXPECT_EQ(1, Drag(axis, 2.5, {3.5, 3.5}));
+    EXPECT_EQ(2, axis.dragMode);
+    EXPECT_DOUBLE_EQ(-2, axis.minimum);
+    EXPECT_DOUBLE_EQ(8, axis.maximum);
+
+    // Outside the strip nothing is grabbed.
+    EXPECT_FALSE(axis.XMouseDown(GRealPoint(2.5, 0.5)));
+    EXPECT_EQ(0, axis.dragMode);
+    double low = kNaN;
+    double high = kNaN;
+    EXPECT_FALSE(axis.XMouseMoveWhileDown(GRealPoint(1, 0.5), &low, &high));
+    EXPECT_TRUE(std::isnan(low) && std::isnan(high));
+}
+
+TEST_F(Axis, ALogarithmicDragMovesTheEndByTheDistanceTravelledButNeverOntoTheKeptEnd)
+{
+    GAxis axis;
+    GAxis::AreaMap areas;
+    // 1 to 1000 over 5 inches: 0.5 inch towards the minimum moves the
+    // maximum to the value that lay 0.5 inch beyond it.
+    FiveInchAxis(axis, areas, 1, 1000, true);
+    EXPECT_EQ(1, Drag(axis, 4, {3.5}));
+    EXPECT_DOUBLE_EQ(1, axis.minimum);
+    EXPECT_NEAR(std::pow(10.0, 3.3), axis.maximum, 1e-9);
+
+    // A scroll moves both ends by the same number of decades.
+    FiveInchAxis(axis, areas, 1, 1000, true);
+    EXPECT_EQ(1, Drag(axis, 2.5, {3.5}));
+    EXPECT_NEAR(std::pow(10.0, -0.6), axis.minimum, 1e-12);
+    EXPECT_NEAR(std::pow(10.0, 2.4), axis.maximum, 1e-9);
+
+    // Dragging the moving end onto or past the kept one is refused in
+    // either stretch, and the axis stays usable for the next move.
+    struct Case
+    {
+        double from;
+        std::vector<double> to;
+    };
+    for (const Case& c : {Case{4, {9}}, Case{4, {9.5}}, Case{1, {-4}}, Case{1, {-4.5}}})
+    {
+        FiveInchAxis(axis, areas, 1, 1000, true);
+        EXPECT_EQ(0, Drag(axis, c.from, c.to)) << c.from << " to " << c.to.front();
+        EXPECT_EQ(1, axis.minimum);
+        EXPECT_EQ(1000, axis.maximum);
+    }
+    FiveInchAxis(axis, areas, 1, 1000, true);
+    // The refused move still counts as where the mouse was.
+    EXPECT_EQ(1, Drag(axis, 4, {9, 8.5}));
+    EXPECT_NEAR(std::pow(10.0, 3.3), axis.maximum, 1e-9);
+
+    // Ends without a logarithmic mapping (equal, at or below zero) give no
+    // new ends at all.
+    for (const auto& [low, high] : {std::pair{10.0, 10.0}, std::pair{0.0, 100.0}, std::pair{-5.0, 100.0}})
+        for (double from : {4.0, 2.5, 1.0})
+        {
+            FiveInchAxis(axis, areas, low, high, true);
+            EXPECT_EQ(0, Drag(axis, from, {3, 2})) << low << " to " << high;
+            EXPECT_EQ(low, axis.minimum);
+            EXPECT_EQ(high, axis.maximum);
+        }
+}

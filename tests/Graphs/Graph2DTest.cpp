@@ -38,11 +38,13 @@
 
 namespace
 {
-// Lists the messages the graph broadcasts to it.
-class Listener : public GStdObject
+// Lists the messages the graph broadcasts to it; as the graph's mouse-up
+// listener it hears nothing else.
+class Listener : public GStdObject, public GUIGraph2D::MouseUpListener
 {
 public:
     Listener() : GStdObject(20, nullptr) {}
+    void HandleGraphMouseEvent(const GXMouseEvent&, GUIGraph2D*) override {}
     int Message(int message, void* data) override
     {
         mHeard.push_back(message);
@@ -229,7 +231,7 @@ TEST_F(Graph2D, DataAndLocalPointsMapBothWaysOnLinearAndLogAxes)
     graph->SetRightYMin(1);
     graph->SetRightYMax(1000);
     graph->SetRightYLog(true);
-    graph->SetRightYAxisShown(true);
+    graph->SetRightYAxis(true);
     for (bool xLog : {false, true})
     {
         graph->SetXMin(xLog ? 0.1 : -20);
@@ -303,7 +305,7 @@ TEST_F(Graph2D, ACopyTakesWhatTheSourceShowsButNotItsRightAxisListOrExamineData)
     EXPECT_EQ(7, copy->GetRightYMin());
     EXPECT_EQ(8, copy->GetRightYMax());
     EXPECT_EQ(L"", copy->GetRightYLabel());
-    EXPECT_TRUE(copy->GetRightAxisColumnIDs().empty());
+    EXPECT_TRUE(copy->GetRightYAxisColumnIDs().empty());
     EXPECT_TRUE(copy->GetExaminePoints().empty());
     EXPECT_FALSE(copy->GetMarker().shown);
 
@@ -312,7 +314,7 @@ TEST_F(Graph2D, ACopyTakesWhatTheSourceShowsButNotItsRightAxisListOrExamineData)
     EXPECT_EQ(-50, copy->GetRightYMin());
     EXPECT_EQ(50, copy->GetRightYMax());
     EXPECT_EQ(L"Right", copy->GetRightYLabel());
-    EXPECT_TRUE(copy->GetRightAxisColumnIDs().empty()) << "the right-axis list is never copied";
+    EXPECT_TRUE(copy->GetRightYAxisColumnIDs().empty()) << "the right-axis list is never copied";
 }
 
 // An edited cell of the base column (the column's broadcast 95) reaches
@@ -381,14 +383,14 @@ TEST_F(Graph2D, TheLayoutGivesEveryAreaItsBandAroundThePlot)
     // The right axis: shown, it gets the band beside the plot; hidden, its
     // rectangle empties, its title band stays and its drop target is still
     // beside the plot.
-    graph->SetRightYAxisShown(true);
+    graph->SetRightYAxis(true);
     graph->ResizeElementAreas(&context);
     const GRealRect shownPlot = graph->GetDataAreaRect();
     const GRealRect rightTitle = graph->GetElementAreaRect(L"GXE_Graph2DDoubleYAxisTitle");
     EXPECT_EQ(GRealRect(bounds.right - yTitle.Width(), bounds.top, bounds.right, bounds.bottom), rightTitle);
     EXPECT_EQ(GRealRect(shownPlot.right, shownPlot.top, bounds.right, shownPlot.bottom),
               graph->GetRightYAxis().axisRect);
-    graph->SetRightYAxisShown(false);
+    graph->SetRightYAxis(false);
     graph->ResizeElementAreas(&context);
     const GRealRect hiddenPlot = graph->GetDataAreaRect();
     EXPECT_EQ(GRealRect(0, 0, 0, 0), graph->GetRightYAxis().axisRect);
