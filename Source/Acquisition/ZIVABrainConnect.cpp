@@ -77,7 +77,7 @@ int ReadAutoID(ZIVASource& source, int channelIndex, int fallback)
     return value.autoIDValue;
 }
 
-// What step 15 puts back into the first column of a sensor that took over
+// What is put back into the first column of a sensor that took over
 // the columns of the one it replaced.
 struct STakenColumn
 {
