@@ -1653,10 +1653,6 @@ int ZIVABrain::GetTemperatureMenuState() const
     return 0;
 }
 
-// --- The sensors' columns: least form ---
-
-void ZIVABrain::AddColumnsForSensor(ZIVASensor*, bool, bool, bool) {}
-
 // --- Menu queries ---
 
 bool ZIVABrain::LatestDataSetHasData(bool ignoreCollecting) const

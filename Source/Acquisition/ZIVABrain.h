@@ -13,6 +13,8 @@
 #include "GStdObject.h"
 #include "SAnalogOutSettings.h"
 #include "SAutoIDFileEntry.h"
+#include "SConnectSensorRequest.h"
+#include "SSensorColumnLists.h"
 
 #include <atomic>
 #include <cstdint>
@@ -31,6 +33,7 @@ class GTriggerRecord;
 class GUIGraphCartesian;
 class ZIVASensor;
 class ZIVASource;
+struct SSensorRecord;
 
 class ZIVABrain : public GStdObject
 {
@@ -197,9 +200,63 @@ public:
     bool GetRepeatFlag() const { return mRepeatFlag.load(); }
     void SetRepeatFlag(bool on) { mRepeatFlag.store(on); }
 
-    // Creates or rebuilds the sensor's columns from its current calibration.
-    // Comes with the sensor columns.
-    virtual void AddColumnsForSensor(ZIVASensor* sensor, bool makeNew, bool keepData, bool calibrationChanged);
+    // --- Sensors on channels and their columns ---
+    // Puts the named sensor on the channel of the source: refuses it (false)
+    // while collecting, for an empty name, when the interface does not
+    // support it (warned once per channel) or when the source reports a
+    // conflict; otherwise replaces whatever sat there (or keeps the same
+    // sensor), gives it its calibration and columns, adjusts the collection
+    // settings and answers true. With takeOverColumns a replacing sensor
+    // takes the old one's columns. The document's modified flag is left as
+    // it was.
+    bool ConnectSensorToChannel(int sourceID, int channelIndex, const std::wstring& idName, int autoIDValue,
+                                bool takeOverColumns);
+    bool ConnectSensorToChannel(const SConnectSensorRequest& request, bool takeOverColumns);
+    // Gives the sensor its input column and one calculated column per entry
+    // of its current calibration in the latest run: each taken back from
+    // the sensor's own columns, else from an orphaned column of a sensor of
+    // the kind, else made new; the columns of the sensor's previous set-up
+    // not taken back are deleted. sameKind lets the displays be laid out
+    // for the columns; with takeOverColumns an input column taken back is
+    // kept as it is (nothing else changes); primaryColumns brings the
+    // primary columns up to date first. A sensor whose catalogue entry has
+    // no calibration gets nothing.
+    virtual void AddColumnsForSensor(ZIVASensor* sensor, bool sameKind, bool takeOverColumns, bool primaryColumns);
+    // The sensor catalogue's equation of a calculated column with its
+    // placeholders filled: the input, time and earlier calculated columns
+    // by their quoted names and, on a digital channel, the distance by a new
+    // user-parameter constant of the document (0.05 in the units given).
+    // With every user-parameter name taken, the distance placeholder stays.
+    std::wstring FillInCalcColumnEquation(const std::wstring& equationTemplate, const std::wstring& inputColumnName,
+                                          const std::wstring& constantUnits, const std::wstring& timeColumnName,
+                                          const std::vector<std::wstring>& calcColumnNames, int sourceID,
+                                          int channel);
+    // Time-based graphs get an X axis as long as the collection. Comes with
+    // the graphs of sensor changes.
+    virtual void SetTimeAxisForGraphs() {}
+    // The graphs that already plot the sensor column take its Y range
+    // (compareUnits: only those whose first column has other units). Comes
+    // with the displays of sensor columns.
+    virtual void AdaptGraphRangesForColumn(int columnID, double yMin, double yMax, bool sameKind,
+                                           const std::wstring* compareUnits)
+    {
+        (void)columnID;
+        (void)yMin;
+        (void)yMax;
+        (void)sameKind;
+        (void)compareUnits;
+    }
+    // Graphs, tables and meters for the sensor's columns just set up. Comes
+    // with the displays of sensor columns.
+    virtual void LayOutSensorDisplays(ZIVASensor* sensor, const SSensorColumnLists& lists, bool sameKind,
+                                      bool newInputColumn, const std::wstring& prettyUnits)
+    {
+        (void)sensor;
+        (void)lists;
+        (void)sameKind;
+        (void)newInputColumn;
+        (void)prettyUnits;
+    }
 
     // --- Sources ---
     // The device source registered under the ID, else null (an internal
@@ -567,6 +624,18 @@ protected:
     void SwitchUnits(void* data);
     // Message 331.
     void RouteCalibration(void* data);
+    // Connecting: the warning about a sensor the interface does not support
+    // (once per channel; with a user, again while the sensor stays plugged
+    // in), the range-switch question (true when the sensor's setting is to
+    // be used; autoIDValue then holds the value read again), and the work
+    // once the sensor is accepted.
+    void WarnUnsupportedSensor(ZIVASource& source, int channelIndex, const std::wstring& idName);
+    bool ResolveRangeConflict(ZIVASource& source, int channelIndex, const SSensorRecord& record,
+                              ZIVASensor& oldSensor, int oldAutoID, int& autoIDValue);
+    void PlaceSensorOnChannel(ZIVASource& source, int channelIndex, const std::wstring& idName, int autoIDValue,
+                              bool takeOverColumns, bool recordFound, const SSensorRecord& record);
+    // The part of AddColumnsForSensor after the catalogue check.
+    void SetUpSensorColumns(ZIVASensor& sensor, bool sameKind, bool takeOverColumns, bool primaryColumns);
 
     // The members, in the order of their roles: trigger state, value keeping, the display
     // and battery timers, warnings, firmware updates, set-up flags, the

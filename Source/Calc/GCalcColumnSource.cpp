@@ -920,6 +920,12 @@ std::wstring GCalcColumnSource::GetCanonicalEquation(const std::wstring& equatio
     return text;
 }
 
+std::wstring GCalcColumnSource::NormalizeEquationText(const std::wstring& equation, int dataSetID)
+{
+    const std::wstring normalized = GetCanonicalEquation(equation, dataSetID);
+    return normalized.empty() ? equation : normalized;
+}
+
 namespace
 {
 std::wstring Text(const wchar_t* key)

@@ -120,6 +120,9 @@ public:
     // The equation as the parser understood it, in the user's form; empty
     // when it does not parse.
     static std::wstring GetCanonicalEquation(const std::wstring& equation, int dataSetID);
+    // The equation as the parser prints it back for the data set; the text
+    // itself when it does not parse.
+    static std::wstring NormalizeEquationText(const std::wstring& equation, int dataSetID);
 
     // Whether the calculated-column dialog may close with the options: 0
     // accepted; else the first problem was shown in a box and the code

@@ -21,6 +21,10 @@ public:
     // is open.
     virtual double GetMaxIntensity();
 
+    // Names the column of a sensor at one wavelength by its kind and
+    // wavelength. Comes with the spectrometers.
+    virtual void SetColumnName(ZIVASensor* sensor) { (void)sensor; }
+
     // Closes every spectrometer the spectrometer layer has open; once, when
     // the application brain is deleted.
     static void GHSpecCloseAllSpectrometers();
