@@ -565,13 +565,11 @@ TEST_F(AnimatedMeters, TheTraceHasASegmentPerRowAndFootprintsStandEveryIntervalR
               Written(every).find(L"<AnimatedMeterFootprintInterval>1</AnimatedMeterFootprintInterval>"));
 }
 
-TEST_F(AnimatedMeters, TraceAndFootprintsPairTheColumnsByRowPastABlankCell)
+TEST_F(AnimatedMeters, TraceAndFootprintsPairTheColumnsByRowPastAStruckOutCell)
 {
     GColumn* x = AddColumn(L"X", {0, 10, 20, 30, 40});
-    GColumn* y = AddColumn(L"Y", {0, 10});
-    y->SetValue(3, 30.0);
-    y->SetValue(4, 40.0); // row 2 of y stays blank
-    ASSERT_FALSE(y->IsValidNumber(2));
+    GColumn* y = AddColumn(L"Y", {0, 10, 20, 30, 40});
+    y->SetCellState(2, GCell::kStruckOut);
     GUIAnimatedMeter* meter = AddMeter();
     SetRanges(meter, 0, 40, 0, 40, false);
     SGUIAnimatedMeterDlgOptions options = NothingSet(meter);
