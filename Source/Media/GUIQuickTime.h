@@ -2,8 +2,10 @@
 #pragma once
 
 #include "GUIObject.h"
+#include "SVAPointSeries.h"
 
 #include <string>
+#include <vector>
 
 class GUIQuickTime : public GUIObject
 {
@@ -33,6 +35,16 @@ public:
     // it allows none.
     virtual std::wstring GetGelAnalysisStatusText() const { return std::wstring(); }
 
+    // The point series of the object's video analysis, in creation order;
+    // none until video analysis comes with the movies.
+    virtual std::vector<SVAPointSeries> GetVAPointSeries() const { return {}; }
+
+    // The animated meters that follow the video analysis: each ID once.
+    void AddLinkedMeter(int meterID);
+    void RemoveLinkedMeter(int meterID);
+    std::vector<int> GetLinkedMeterIDs() const { return mLinkedMeterIDs; }
+
 private:
     int mMovieDataSetID = 0;
+    std::vector<int> mLinkedMeterIDs;
 };
