@@ -244,7 +244,9 @@ TEST_F(TextBoxes, TypingIsOneUndoStepAndEachOtherActionStartsANewOne)
     // the page window takes the editor with it first.
     for (GUIObject* object : Document().GetCurrentPage()->GetGUIObjectPtrVector())
         if (auto* text = dynamic_cast<GUITextEdit*>(object))
+        {
             EXPECT_TRUE(text->ActivateLocalEditInArea(std::wstring()));
+        }
 }
 
 TEST_F(TextBoxes, ASaveWhileEditingHoldsTheTextAsShown)

@@ -853,7 +853,9 @@ TEST_F(CollectionRoad, SelectedEventsOnAnEmptyRunOfferRowOne)
     source->DUDProcessCollectedData();
     for (const SEntryValue& entry : B().mEntries)
         if (entry.columnID == rows->GetID())
+        {
             EXPECT_EQ(2.0, entry.value);
+        }
 }
 
 TEST_F(CollectionRoad, HeatPulserColumnsSpanTheRun)

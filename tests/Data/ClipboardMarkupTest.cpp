@@ -147,8 +147,8 @@ std::vector<STextBlock> TextBlocks(const std::wstring& text)
 TEST_F(ClipboardMarkup, ACalculatedColumnBringsTheColumnsOfItsEquationAndEveryWriteFlagIsOnAfterwards)
 {
     GDataSet* run1 = AddSet(L"Run 1");
-    GColumn* time = AddNumbers(run1, L"Time", {0, 1, 2});
-    GColumn* angle = AddNumbers(run1, L"Angle", {5, 6, 7});
+    AddNumbers(run1, L"Time", {0, 1, 2});
+    AddNumbers(run1, L"Angle", {5, 6, 7});
     AddNumbers(run1, L"Other", {8, 9, 10});
     GColumn* sum = AddColumn(run1, L"Sum");
     auto* calc = new GCalcColumnSource(mServer);
@@ -412,7 +412,7 @@ TEST_F(ClipboardMarkup, MalformedMarkupNeverEndsTheProgram)
     // The same IDs whatever ran before, so that every input is the same.
     ScopedIDCounter ids(100);
     GDataSet* run = AddSet(L"Run 1");
-    GColumn* time = AddNumbers(run, L"Time", {0.5, 1.5});
+    AddNumbers(run, L"Time", {0.5, 1.5});
     GColumn* notes = AddColumn(run, L"Notes");
     notes->AppendText(L"x & <y>");
     GColumn* sum = AddColumn(run, L"Sum");

@@ -697,7 +697,7 @@ TEST_F(ColumnOptions, CalculatedRecordFromAColumn)
 {
     GColumn* temperature = NewColumn(L"Temperature");
     GColumn* time = NewColumn(L"Time");
-    GColumn* doubled = NewCalculatedColumn(L"Doubled", L"2*\"Temperature\"");
+    NewCalculatedColumn(L"Doubled", L"2*\"Temperature\"");
     GColumn* rate = NewCalculatedColumn(L"Rate", L"\"Doubled\"/\"Time\"");
     rate->SetShortName(L"r");
     rate->SetUnits(L"°C/s");
@@ -752,7 +752,7 @@ TEST_F(ColumnOptions, CalculatedRecordFromAColumn)
 TEST_F(ColumnOptions, ApplyingTheCalculatedRecord)
 {
     TestDeviceSource device(32, nullptr);
-    GColumn* input = NewColumn(L"Input");
+    NewColumn(L"Input");
     GColumn* column = NewCalculatedColumn(L"Calc", L"\"Input\"");
     column->SetUnits(L"m");
     // A sensor on the calculated column changes nothing: its units are its own.

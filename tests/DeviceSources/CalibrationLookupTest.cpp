@@ -83,7 +83,9 @@ TEST(CalibrationLookup, FindCalibrationRecord)
                   ZIVACommon::FindCalibrationRecord(record, &found, c.autoID, c.units, c.page, c.kind))
             << c.name;
         if (c.found)
+        {
             EXPECT_EQ(c.found, found.idName) << c.name;
+        }
     }
 }
 
@@ -117,7 +119,9 @@ TEST(CalibrationLookup, ByPrettyUnits)
                   ZIVACommon::GetCalibrationRecordByPrettyUnits(sensor, &found, c.pretty, c.autoID, c.kind))
             << c.name;
         if (c.found)
+        {
             EXPECT_EQ(c.found, found.idName) << c.name;
+        }
     }
 }
 
@@ -152,7 +156,9 @@ TEST(CalibrationLookup, ByNameUnitsAndPosition)
                   ZIVACommon::GetCalibrationRecordByIndex(sensor, &found, c.index, c.filter, c.autoID))
             << c.index << " " << c.autoID;
         if (c.found)
+        {
             EXPECT_EQ(c.found, found.idName) << c.index << " " << c.autoID;
+        }
     }
     // A sensor without auto-IDs filters nothing out.
     SSensorRecord plain = sensor;

@@ -1254,7 +1254,9 @@ TEST_F(DataTable, KeysMoveAmongTheShownCellsAndWrapAtTheRowEnds)
         // Far past the cells the view cannot follow, and no editor opens.
         EXPECT_EQ(c.toRow < 10, mTable->IsLocalEditActive()) << "the editor opens on the new cell";
         if (c.toRow < 10)
+        {
             EXPECT_EQ(ID(c.toColumn), mTable->GetEditColumnID());
+        }
         if (c.hidden >= 0)
             Column(c.hidden)->SetVisible(true);
     }
