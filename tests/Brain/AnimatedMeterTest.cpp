@@ -496,7 +496,7 @@ TEST_F(AnimatedMeters, ExaminingAGraphMovesTheMeterToTheExaminedRowOfEachColumn)
 
     auto* graph = new GUIGraphCartesian(mPage);
     ASSERT_TRUE(mPage->InsertObject(graph, 0, false));
-    graph->SetBaseColumn(time->GetID(), false);
+    graph->SetBaseColumnID(time->GetID(), false);
     graph->AddTrace(x->GetID(), 0);
     graph->GetExaminePoints() = {SExaminePoint{2.1, 12.0, time->GetID(), x->GetID(), 2}};
     int id = graph->GetID();
