@@ -3,6 +3,7 @@
 // and falls, 100 rows a second. Cases go through parsed equations over the
 // pressure (column 1) and time (column 2).
 #include "BrainFixture.h"
+#include "FunctionCases.h"
 #include "GMathEngine.h"
 #include "GParser.h"
 #include "GTextUtils.h"
@@ -98,13 +99,7 @@ protected:
 
     static GTreeValue Evaluate(const std::wstring& equation, const std::vector<SColumnValues>& columns)
     {
-        const std::shared_ptr<GTreeNode> tree = GTreeNode::ShareTree(GParser::ParseEquation(equation));
-        GTreeNode::ClearCreatedNodes();
-        EXPECT_NE(nullptr, tree) << GTextUtils::ConvertWideToNarrow(equation);
-        GTreeValue result;
-        if (tree)
-            GTreeNode::EvaluateTree(tree.get(), columns, &result);
-        return result;
+        return EvaluateEquation(equation, columns);
     }
 
     // The four numbers and two columns of a recording.

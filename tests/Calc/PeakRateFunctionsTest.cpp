@@ -3,6 +3,7 @@
 // themselves, period over the row window and amplitude. Cases go through
 // parsed equations over input columns.
 #include "BrainFixture.h"
+#include "FunctionCases.h"
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
@@ -53,13 +54,7 @@ protected:
     // The equation (columns written as "!ID.") evaluated over the columns.
     static GTreeValue Evaluate(const std::wstring& equation, const std::vector<SColumnValues>& columns)
     {
-        const std::shared_ptr<GTreeNode> tree = GTreeNode::ShareTree(GParser::ParseEquation(equation));
-        GTreeNode::ClearCreatedNodes();
-        EXPECT_NE(nullptr, tree) << GTextUtils::ConvertWideToNarrow(equation);
-        GTreeValue result;
-        if (tree)
-            GTreeNode::EvaluateTree(tree.get(), columns, &result);
-        return result;
+        return EvaluateEquation(equation, columns);
     }
 };
 

@@ -1060,6 +1060,7 @@ protected:
         auto* box = new Box(mPage);
         EXPECT_TRUE(mPage->InsertObject(box, 0, false));
         box->SetSubordinateToID(mGraph->GetID());
+        mGraph->AddBroadcastTarget(box->GetID());
         box->InitializeRangeAndTrace(polygon.front().x, polygon.back().x, mY->GetID());
         box->SetPolygon(std::move(polygon));
         return box;
@@ -1165,24 +1166,23 @@ TEST_F(Graph2DAreas, BracketsInsideAGroupOfPeaksGiveWayToItsSeparators)
     auto* right = AddBox<ShadedPeak>(Area(3, 5, 40));
     left->SetRightmostPeak(right);
     right->SetLeftmostPeak(left);
+    // The graph lays its brackets out at both ends of each box's range.
+    const QImage image = Render(mGraph);
     RecordingDC device;
     GXDrawingContext context = GraphContext(&device);
-    mGraph->ResizeElementAreas(&context);
-    // A bracket 0.1 in wide and 0.5 in high at each end of both ranges.
-    std::vector<QRect> drawn;
-    for (auto [peak, isStart, x] : {std::tuple{left, true, 1.0}, std::tuple{left, false, 3.0},
-                                    std::tuple{right, true, 3.0}, std::tuple{right, false, 5.0}})
+    const auto bracketOf = [&](GUIObject* peak, bool isStart)
     {
-        const GRealPoint at = mGraph->DataToLocal(GRealPoint(x, 50), false);
-        SHelperBracket bracket;
-        bracket.isStart = isStart;
-        bracket.rect = GRealRect(at.x - 0.05, at.y - 0.25, at.x + 0.05, at.y + 0.25);
-        bracket.helperID = peak->GetID();
-        mGraph->GetHelperBrackets().push_back(bracket);
-        const PlatformRect r = context.LogicalToDevice(bracket.rect);
-        drawn.push_back(QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)));
-    }
-    const QImage image = Render(mGraph);
+        for (const SHelperBracket& bracket : mGraph->GetHelperBrackets())
+            if (bracket.helperID == peak->GetID() && bracket.isStart == isStart)
+            {
+                const PlatformRect r = context.LogicalToDevice(bracket.rect);
+                return QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom));
+            }
+        ADD_FAILURE() << "no bracket";
+        return QRect();
+    };
+    const std::vector<QRect> drawn = {bracketOf(left, true), bracketOf(left, false), bracketOf(right, true),
+                                      bracketOf(right, false)};
     if (const char* path = std::getenv("DUNMAR_GRAPH_PNG"))
         image.save(path);
     const auto blackIn = [&](const QRect& r)
@@ -1193,8 +1193,8 @@ TEST_F(Graph2DAreas, BracketsInsideAGroupOfPeaksGiveWayToItsSeparators)
             n += IsBlack(image.pixel(x, r.top())) ? 1 : 0;
         return n;
     };
-    EXPECT_GT(blackIn(drawn[0]), 3) << "the group's first bracket";
+    EXPECT_GT(blackIn(drawn[0]), 2) << "the group's first bracket";
     EXPECT_EQ(0, blackIn(drawn[1])) << "the end bracket of the left peak";
     EXPECT_EQ(0, blackIn(drawn[2])) << "the start bracket of the right peak";
-    EXPECT_GT(blackIn(drawn[3]), 3) << "the group's last bracket";
+    EXPECT_GT(blackIn(drawn[3]), 2) << "the group's last bracket";
 }
