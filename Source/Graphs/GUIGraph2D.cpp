@@ -318,44 +318,30 @@ void GUIGraph2D::ConvertAxisRangeForUnitChange(double minimum, double maximum, c
             isMinimum ? SetYMin(value, false, false) : SetYMax(value, false, false);
     };
 
-    bool matched = false;
-    double value = 0.0;
-    if (std::fabs(minimum - change.oldDisplayMin) < kTiny)
+    // An end standing at an old display end takes the new one (the other
+    // old end, tested second, wins when both match); any other end is
+    // converted unless a sensor's display range blocks it.
+    auto convertEnd = [&](bool isMinimum, double end, double axisEnd)
     {
-        value = change.newDisplayMin;
-        matched = true;
-    }
-    if (std::fabs(minimum - change.oldDisplayMax) < kTiny)
-    {
-        value = change.newDisplayMax;
-        matched = true;
-    }
-    if (matched)
-        apply(true, value);
-    else if (!blocked)
-        apply(true, ConvertValueForUnitChange(change, axis.minimum));
+        const double sameOld = isMinimum ? change.oldDisplayMin : change.oldDisplayMax;
+        const double sameNew = isMinimum ? change.newDisplayMin : change.newDisplayMax;
+        const double otherOld = isMinimum ? change.oldDisplayMax : change.oldDisplayMin;
+        const double otherNew = isMinimum ? change.newDisplayMax : change.newDisplayMin;
+        if (std::fabs(end - otherOld) < kTiny)
+            apply(isMinimum, otherNew);
+        else if (std::fabs(end - sameOld) < kTiny)
+            apply(isMinimum, sameNew);
+        else if (!blocked)
+            apply(isMinimum, ConvertValueForUnitChange(change, axisEnd));
+    };
 
+    convertEnd(true, minimum, axis.minimum);
     if (!rightAxis)
     {
         mYAxis.defaultMinimum = change.newDisplayMin;
         mYAxis.defaultMaximum = change.newDisplayMax;
     }
-
-    matched = false;
-    if (std::fabs(maximum - change.oldDisplayMax) < kTiny)
-    {
-        value = change.newDisplayMax;
-        matched = true;
-    }
-    if (std::fabs(maximum - change.oldDisplayMin) < kTiny)
-    {
-        value = change.newDisplayMin;
-        matched = true;
-    }
-    if (matched)
-        apply(false, value);
-    else if (!blocked)
-        apply(false, ConvertValueForUnitChange(change, axis.maximum));
+    convertEnd(false, maximum, axis.maximum);
 }
 
 bool GUIGraph2D::IsEnabledForMessage(int message)
