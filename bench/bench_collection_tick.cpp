@@ -122,13 +122,14 @@ void RunCollection(benchmark::State& state, int sourceCount)
         app.controller->mLatest = latest;
         GColumn* time = BenchFixture::AddColumn(latest, L"Time", L"s");
         time->SetMatchTag(L"Time");
-        time->ReserveMoreCells(kRows);
         GCollectionRecord& record = *app.controller->GetCollectionRecord(true);
         record.SetCollectMode(0);
         record.SetContinuous(false);
         record.SetTriggerEnabled(false);
         record.SetSampleAtZero(true);
         record.SetDeltaT(1.0 / rate);
+        // The run's length gives its rows, and the start their room.
+        record.SetDuration(static_cast<double>(kRows - 1) / rate);
         app.controller->SetEndTime(0.0);
         std::vector<CollectionSource*> sources;
         std::vector<std::vector<GColumn*>> columns;
@@ -148,7 +149,6 @@ void RunCollection(benchmark::State& state, int sourceCount)
                 GColumn* column = BenchFixture::AddColumn(latest, (L"Sensor " + std::to_wstring(s * 10 + j)).c_str());
                 column->SetSensorInputColumn(true);
                 column->SetDataSourceID(source->GetID());
-                column->ReserveMoreCells(kRows);
                 SSensorRecord sensorRecord;
                 sensorRecord.idName = L"TMP";
                 auto* sensor = new ZIVASensor(sensorRecord, source->GetID(), static_cast<int>(j) + 1,
@@ -219,7 +219,7 @@ void RunCollection(benchmark::State& state, int sourceCount)
         for (std::uint32_t c = 0; c <= kSensors * static_cast<std::uint32_t>(sourceCount); ++c)
         {
             directColumns.push_back(BenchFixture::AddColumn(direct, (L"D" + std::to_wstring(c)).c_str()));
-            directColumns.back()->ReserveMoreCells(kRows);
+            directColumns.back()->ReserveBackedCells(kRows);
         }
         const std::uint64_t perTick = static_cast<std::uint64_t>(rate * 0.03);
         for (std::uint64_t first = 0; first < kRows; first += perTick)

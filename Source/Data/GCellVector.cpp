@@ -117,6 +117,13 @@ void GCellVector::Reserve(std::size_t rows)
     MakeOwn(rows);
 }
 
+void GCellVector::ReserveBacked(std::size_t rows)
+{
+    Reserve(rows);
+    if (rows > mSize)
+        GLargeBlock::Prefault(mSlots, mCapacity * sizeof(Slot), mSize * sizeof(Slot), (rows - mSize) * sizeof(Slot));
+}
+
 void GCellVector::Grow(std::size_t rows)
 {
     if (rows <= mCapacity)

@@ -41,6 +41,10 @@ public:
     std::size_t Size() const { return mSize; }
     bool IsEmpty() const { return mSize == 0; }
     void Reserve(std::size_t rows);
+    // Reserve, and have the system back the room between the last row and
+    // rows now rather than at the appends that fill it.
+    void ReserveBacked(std::size_t rows);
+    std::size_t Capacity() const { return mCapacity; }
     // Removes every row and text.
     void Clear();
 

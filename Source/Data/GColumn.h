@@ -85,6 +85,10 @@ public:
     void AppendEmptyCells(std::uint32_t count);
     // Room for that many more cells, so that appending them allocates once.
     void ReserveMoreCells(std::size_t count) { mCells.Reserve(mCells.Size() + count); }
+    // The same, with the memory of the room backed at once: for a column
+    // about to be filled by a collection, whose ticks should not pay for it.
+    void ReserveBackedCells(std::size_t count) { mCells.ReserveBacked(mCells.Size() + count); }
+    std::size_t GetCellCapacity() const { return mCells.Capacity(); }
     // An unchanged copy, with no other effect (restoring cells).
     void AppendCell(const GCell& cell);
     void InsertValue(std::uint32_t row, double value);

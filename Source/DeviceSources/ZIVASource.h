@@ -420,6 +420,9 @@ protected:
 private:
     // One end of the heat pulsers' columns (the first row or the last).
     void FillHeatColumnEnd(bool firstRow);
+    // A timed run that ends knows its rows: its time column and this
+    // source's input columns get room for them before the first tick.
+    void ReserveRoomForRun();
 
     std::wstring mAutoIDMutexName;
     // The records taken out of the shared data on a tick; their lists keep

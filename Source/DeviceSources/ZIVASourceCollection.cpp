@@ -155,6 +155,7 @@ void ZIVASource::DUDSynchronizedStartCleanup()
 void ZIVASource::DUDStartCollection()
 {
     InitializeHeatColumnsForCollection();
+    ReserveRoomForRun();
     mDiscardCollectedData = false;
     for (ZIVACollectHandler* handler : mCollectHandlers)
         if (GUtils::Assert(handler != nullptr, __FILE__, "ZIVASource::DUDStartCollection", __LINE__))
@@ -183,6 +184,29 @@ void ZIVASource::RestartCollection()
     DUDSynchronizedStart();
     DUDSynchronizedStartCleanup();
     DUDStartCollection();
+}
+
+void ZIVASource::ReserveRoomForRun()
+{
+    // Backing a column's room costs little at the start, while the ticks of
+    // the run would otherwise fault the pages in as they fill them (a whole
+    // huge page at a time, several milliseconds each on some systems). At
+    // most this many rows per column are backed ahead (64 MiB of cells): a
+    // longer run grows its columns as it goes.
+    constexpr std::size_t kMostRowsBackedAhead = std::size_t{1} << 22;
+    ZIVABrain* controller = GetDUDBrain(false);
+    const GCollectionRecord* record = controller ? controller->GetCollectionRecord(false) : nullptr;
+    if (!record || record->GetCollectMode() != 0 || record->GetContinuous())
+        return;
+    GDataSet* latest = controller->GetLatestDataSetPtr();
+    const int samples = GetNumSamplesToCollect();
+    if (!latest || samples <= 0)
+        return;
+    const std::size_t rows = std::min(static_cast<std::size_t>(samples), kMostRowsBackedAhead);
+    for (int id : latest->GetColumnIDs(true))
+        if (GColumn* column = latest->GetColumn(id);
+            column && (column->IsTimeColumn() || (column->GetSensorInputColumn() && column->GetDataSourceID() == GetID())))
+            column->ReserveBackedCells(rows);
 }
 
 // --- Heat pulsers ---
@@ -711,7 +735,10 @@ int ZIVASource::GetNumSamplesToCollect()
     if (!GUtils::Assert(period > 0.0, __FILE__, "ZIVASource::GetNumSamplesToCollect", __LINE__))
         return 0;
     const double samples = GUtils::RoundToSignificantFigures(record->GetDuration() / period, 12);
-    int count = static_cast<int>(std::trunc(samples));
+    // A run too long for the count (or a length that is no number) asks for
+    // as many as the count holds rather than an undefined conversion.
+    constexpr double kMostSamples = std::numeric_limits<int>::max() - 1;
+    int count = static_cast<int>(std::trunc(std::isnan(samples) ? 0.0 : std::clamp(samples, 0.0, kMostSamples)));
     if (record->GetSampleAtZero() || record->GetTriggerEnabled())
         ++count;
     return count;

@@ -56,3 +56,10 @@ void GLargeBlock::Discard(void* block, std::size_t blockBytes, std::size_t begin
         return;
     OSDiscardPages(static_cast<char*>(block) + begin, std::min(bytes, blockBytes - begin));
 }
+
+void GLargeBlock::Prefault(void* block, std::size_t blockBytes, std::size_t begin, std::size_t bytes)
+{
+    if (!block || blockBytes < kMappedFrom || begin >= blockBytes || bytes == 0)
+        return;
+    OSPrefaultPages(static_cast<char*>(block) + begin, std::min(bytes, blockBytes - begin));
+}

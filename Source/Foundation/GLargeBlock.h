@@ -32,6 +32,12 @@ public:
     // more. Those bytes read as zeros afterwards. A block below kMappedFrom
     // is left as it is.
     static void Discard(void* block, std::size_t blockBytes, std::size_t begin, std::size_t bytes);
+    // Has the system back the bytes within [begin, begin + bytes) of a block
+    // of blockBytes now, so that their first writes later fault nothing in:
+    // for room about to be filled at a steady pace, where a fault of a whole
+    // huge page in the middle of the filling would stall it. The contents
+    // stay as they are. A block below kMappedFrom is left as it is.
+    static void Prefault(void* block, std::size_t blockBytes, std::size_t begin, std::size_t bytes);
 
 private:
     // The system's side. Null when there is no room; huge pages are a hint
@@ -41,6 +47,8 @@ private:
     static void OSUnmapBlock(void* block, std::size_t bytes);
     // Releases the whole pages within the bytes of a mapped block.
     static void OSDiscardPages(void* begin, std::size_t bytes);
+    // Backs the pages holding the bytes of a mapped block; only a hint.
+    static void OSPrefaultPages(void* begin, std::size_t bytes);
 };
 
 // A standard allocator over GLargeBlock, for containers that may hold

@@ -896,6 +896,8 @@ TEST_F(CollectionRoad, TheSourceAnswersTheHandlersCountsFromTheRecord)
         {0.1, 0.0, 10.0, false, false, 100},  {0.1, 0.0, 10.0, true, false, 101},
         {0.1, 0.0, 10.0, false, true, 101},   {0.01, 0.05, 10.0, false, false, 200},
         {0.3, 0.0, 0.9, false, false, 3},
+        // Longer than the count holds: as many as it holds, never undefined.
+        {1e-6, 0.0, 1e9, true, false, std::numeric_limits<int>::max()},
     };
     CollectionSource* source = AddSource(0);
     for (const Case& c : cases)
@@ -1004,6 +1006,33 @@ TEST_F(CollectionRuns, ATimeBasedRunEndsAtItsEndTime)
     ASSERT_EQ(201u, values.size());
     for (std::size_t i = 0; i < values.size(); ++i)
         ASSERT_EQ(10.0 * static_cast<double>(i), values[i]) << i;
+}
+
+TEST_F(CollectionRoad, ATimedRunHasRoomForItsRowsBeforeTheFirstTick)
+{
+    // 3 million rows fill mapped blocks, whose room the start backs; a
+    // continuous run, whose rows are not known, reserves nothing, and
+    // another source's column is left alone.
+    CollectionSource* source = AddSource(1);
+    GColumn* sensor = SensorColumn(source, 1);
+    GColumn* other = AddColumn(L"Other source");
+    other->SetSensorInputColumn(true);
+    other->SetDataSourceID(source->GetID() + 100);
+    Record().SetDeltaT(0.001);
+    Record().SetDuration(3000.0);
+    Record().SetSampleAtZero(true);
+    const std::size_t before = mTime->GetCellCapacity();
+    Record().SetContinuous(true);
+    Start(source);
+    EXPECT_EQ(before, mTime->GetCellCapacity());
+    EXPECT_EQ(0u, sensor->GetCellCapacity());
+    source->DUDStopCollection();
+    Record().SetContinuous(false);
+    Start(source);
+    EXPECT_EQ(3000001u, mTime->GetCellCapacity());
+    EXPECT_EQ(3000001u, sensor->GetCellCapacity());
+    EXPECT_EQ(0u, other->GetCellCapacity());
+    source->DUDStopCollection();
 }
 
 TEST_F(CollectionRuns, ATriggeredRunKeepsItsPreTriggerRows)

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <sys/mman.h>
+#include <vector>
 
 namespace
 {
@@ -131,4 +132,51 @@ TEST(LargeBlockTest, DiscardingClearsOnlyTheWholePagesWithinTheRange)
     GLargeBlock::Discard(heap, small, 0, small);
     EXPECT_EQ(small, FirstDifference(heap, small, 9));
     GLargeBlock::Free(heap, small);
+}
+
+namespace
+{
+// Which of the 4 KB pages of [from, to) in a block are backed by memory.
+std::vector<unsigned char> Resident(void* block, std::size_t from, std::size_t to)
+{
+    std::vector<unsigned char> pages((to - from) / 4096);
+    EXPECT_EQ(0, ::mincore(static_cast<char*>(block) + from, to - from, pages.data())) << errno;
+    for (unsigned char& page : pages)
+        page &= 1;
+    return pages;
+}
+} // namespace
+
+// Prefaulting backs the room asked for now, writes nothing into it (bytes
+// already written stay), and leaves the rest of the block to its first
+// writes; a heap block is left as it is.
+TEST(LargeBlockTest, PrefaultingBacksTheRangeAndKeepsTheContents)
+{
+#ifndef MADV_POPULATE_WRITE
+    constexpr int MADV_POPULATE_WRITE = 23;
+#endif
+    {
+        void* probe = ::mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(MAP_FAILED, probe);
+        const bool supported = ::madvise(probe, 4096, MADV_POPULATE_WRITE) == 0;
+        ::munmap(probe, 4096);
+        if (!supported)
+            GTEST_SKIP() << "this kernel cannot back pages ahead of their first write";
+    }
+    const std::size_t bytes = 16 * kMiB;
+    void* block = GLargeBlock::Allocate(bytes);
+    Fill(block, kMiB + 10, 5);
+    GLargeBlock::Prefault(block, bytes, kMiB + 10, 7 * kMiB);
+    const std::vector<unsigned char> room = Resident(block, kMiB, 8 * kMiB + 4096);
+    EXPECT_EQ(room.size(), static_cast<std::size_t>(std::count(room.begin(), room.end(), 1)));
+    const std::vector<unsigned char> rest = Resident(block, 12 * kMiB, bytes);
+    EXPECT_EQ(0, std::count(rest.begin(), rest.end(), 1));
+    EXPECT_EQ(kMiB + 10, FirstDifference(block, kMiB + 10, 5));
+    GLargeBlock::Free(block, bytes);
+
+    void* heap = GLargeBlock::Allocate(kMiB);
+    Fill(heap, kMiB, 6);
+    GLargeBlock::Prefault(heap, kMiB, 0, kMiB);
+    EXPECT_EQ(kMiB, FirstDifference(heap, kMiB, 6));
+    GLargeBlock::Free(heap, kMiB);
 }

@@ -100,3 +100,19 @@ void GLargeBlock::OSDiscardPages(void* begin, std::size_t bytes)
     if (from < to)
         ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 }
+
+void GLargeBlock::OSPrefaultPages(void* begin, std::size_t bytes)
+{
+#ifndef MADV_POPULATE_WRITE
+    // Older C library headers lack the name the kernel has had since 5.14.
+    constexpr int MADV_POPULATE_WRITE = 23;
+#endif
+    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    // Whole pages around the bytes: a mapped block starts on a page and its
+    // mapping ends on one, so the rounding stays within the block.
+    const auto from = reinterpret_cast<std::uintptr_t>(begin) / page * page;
+    const auto to = (reinterpret_cast<std::uintptr_t>(begin) + bytes + page - 1) / page * page;
+    // Writes nothing: pages already there keep their contents. A kernel
+    // without it refuses, and the pages come at their first write as before.
+    ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+}
