@@ -5,10 +5,14 @@
 
 #include "GUIObject.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
 class GColumn;
+class GFontSpec;
+class GXDrawingContext;
+struct SUnitChange;
 
 class GUIMeter : public GUIObject
 {
@@ -84,13 +88,31 @@ protected:
     // meter of this kind.
     void ChooseDefaultColumn();
 
+    // --- Shared by the kinds' options, drawing and unit changes ---
+    // The entry of the options' column names that names the bound column;
+    // empty without a column or a match.
+    std::wstring MatchChosenName(const std::vector<std::wstring>& names) const;
+    // The column of that qualified name in the data world; 0 for none.
+    static int FindColumnIDByFullName(const std::wstring& name);
+    // The first of the column's name with units, name, short name with
+    // units and short name that is not empty and fits the width in the
+    // font; the name with units when none fits; empty without a column.
+    std::wstring ChooseColumnNameThatFits(GXDrawingContext* context, const GFontSpec& font, double width) const;
+    // A scale end after a change of units: an end at an old display end
+    // takes the new one (for a minimum the old minimum is tested first, then
+    // the old maximum against the end as it then stands; a maximum the other
+    // way round); any other end goes through the conversion.
+    static double ConvertEndForUnitChange(const SUnitChange& change, double end, bool isMinimum);
+    // Whether a change of units (message 328) reaches a meter with a scale:
+    // only after its announcement (329), for the meter's column or a column
+    // on the value axis of a Y-linked object; taking it uses the
+    // announcement up. The record must carry its conversion.
+    bool TakeUnitChangeForScale(const SUnitChange& change);
+    // Whether the object is among the Y links: only those move the scale.
+    bool IsYLinkedSender(int senderID);
+
     bool mUnitsChangePending = false;
     int mColumnID = 0;
     double mShownValue;
     bool mAudio = false;
-
-    // The scale of the meters that have one (thermometers and gauges).
-    double mScaleMin = 0.0;
-    double mScaleMax = 100.0;
-    bool mScaleLog = false;
 };
