@@ -75,7 +75,8 @@ GUIThermometer::GUIThermometer(GStdObject* parent)
 
 GUIThermometer::~GUIThermometer()
 {
-    DetachFromGraph();
+    if (!mDetached)
+        DetachFromGraph();
 }
 
 void GUIThermometer::GetDefaultSize(double& width, double& height) const
@@ -502,6 +503,11 @@ int GUIThermometer::Message(int message, void* data)
         if (data)
             WriteToXDUDStream(*static_cast<std::wostream*>(data));
         return 0;
+    case 555:
+        // About to be deleted, still on its page.
+        DetachFromGraph();
+        mDetached = true;
+        return GUIMeter::Message(message, data);
     default:
         return GUIMeter::Message(message, data);
     }
