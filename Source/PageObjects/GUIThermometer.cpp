@@ -75,8 +75,7 @@ GUIThermometer::GUIThermometer(GStdObject* parent)
 
 GUIThermometer::~GUIThermometer()
 {
-    if (!mDetached)
-        DetachFromGraph();
+    DetachFromGraph();
 }
 
 void GUIThermometer::GetDefaultSize(double& width, double& height) const
@@ -503,11 +502,6 @@ int GUIThermometer::Message(int message, void* data)
         if (data)
             WriteToXDUDStream(*static_cast<std::wostream*>(data));
         return 0;
-    case 555:
-        // About to be deleted, still on its page.
-        DetachFromGraph();
-        mDetached = true;
-        return GUIMeter::Message(message, data);
     default:
         return GUIMeter::Message(message, data);
     }

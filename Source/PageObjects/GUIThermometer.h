@@ -31,8 +31,7 @@ public:
 
     // 57 traces; 94 is ignored (the liquid follows 92, 104 and the rest);
     // 196 and 253 redraw; 254 and 255 follow linked ranges and log flags;
-    // 328 converts the range to new units; 551 writes the thermometer; 555
-    // (about to be deleted) gives a docked thermometer's room back.
+    // 328 converts the range to new units; 551 writes the thermometer.
     int Message(int message, void* data) override;
     void DebugTrace() override;
     // Its PageThermometer element around the meter's elements; nothing while
@@ -165,6 +164,4 @@ private:
     GAxis mAxis;
     GAxis mSecondAxis;
     std::int32_t mAxisInteraction = 0;
-    // The room was given back when the deletion was announced (555).
-    bool mDetached = false;
 };

@@ -305,20 +305,24 @@ TEST_F(Thermometers, TheLiquidFillsStemAndCapAboveTheMaximumOnlyTheBulbBelowTheM
     struct Case
     {
         double value;
+        bool log;
         bool stemLow;
         bool stemHigh;
         bool cap;
         const char* picture;
     } cases[] = {
-        {150.0, true, true, true, "thermometer-above.png"},
-        {50.0, true, false, false, "thermometer-half.png"},
-        {-20.0, false, false, false, "thermometer-below.png"},
-        {kNaN, false, false, false, "thermometer-nan.png"},
+        {150.0, false, true, true, true, "thermometer-above.png"},
+        {50.0, false, true, false, false, "thermometer-half.png"},
+        {-20.0, false, false, false, false, "thermometer-below.png"},
+        {kNaN, false, false, false, false, "thermometer-nan.png"},
+        // A value with no place on a logarithmic scale.
+        {0.0, true, false, false, false, "thermometer-log-zero.png"},
     };
     for (const Case& c : cases)
     {
         GUIThermometer* thermometer = OnColumn(L"°C");
         thermometer->SetSecondAxisUnits(kFahrenheit);
+        thermometer->SetAxisLog(c.log);
         Show(thermometer, c.value);
         const QImage image = Render(thermometer);
         SaveForLooking(image, c.picture);
