@@ -114,6 +114,7 @@ public:
     // needle.
     double GetNeedleAngle() const;
     const GAxis& GetAxis() const { return mAxis; }
+    GAxis& GetAxis() { return mAxis; }
     bool IsColumnNameHidden() const { return mHideColumnName; }
     bool IsAutoscale() const { return mAutoscale; }
     int GetColumnNameFontSize() const { return mColumnNameFontSize; }

@@ -394,4 +394,42 @@ TEST_F(Gauges, TheDialIsDrawnWithTheNeedleOnAWhiteFaceInAGreyPanel)
                            pivot.y - 0.5 * dial.Height() * std::sin(theta));
     EXPECT_TRUE(IsDark(At(image, along)));
 }
+
+TEST_F(Gauges, AClickOnAnEndLabelEditsThatEndAsOneUndoStepAndEscapeKeepsTheEnd)
+{
+    GUIGauge* gauge = AddGauge();
+    Render(gauge);
+    const GRealRect label = gauge->GetElementAreaRect(L"GXE_AxisEditMax");
+    ASSERT_FALSE(label.IsEmpty()) << "the labels place the edit areas";
+    auto click = [&]
+    {
+        GXMouseEvent event;
+        event.areaName = L"GXE_AxisEditMax";
+        event.position = GRealPoint((label.left + label.right) / 2.0, (label.top + label.bottom) / 2.0);
+        gauge->XMouseDown(event);
+        const GRealPoint page = gauge->LocalToPage(event.position);
+        gauge->XMouseUp(event, page, page);
+    };
+    GAxis& axis = gauge->GetAxis();
+    click();
+    ASSERT_TRUE(axis.edit.HasEditWindow());
+    axis.edit.OSSetSelection(0, -1);
+    axis.edit.OSInsertText(L"250");
+    const int before = UndoSteps();
+    gauge->XHandleKeyCommand(7);
+    EXPECT_FALSE(axis.edit.HasEditWindow());
+    EXPECT_EQ(250.0, gauge->GetValueAxisMax());
+    EXPECT_EQ(0.0, gauge->GetValueAxisMin());
+    EXPECT_EQ(before + 1, UndoSteps());
+    EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_GAUGECHANGE"), mBrain.mUndoLabels.back());
+
+    Render(gauge);
+    click();
+    ASSERT_TRUE(axis.edit.HasEditWindow());
+    axis.edit.OSSetSelection(0, -1);
+    axis.edit.OSInsertText(L"75");
+    gauge->XHandleKeyCommand(6);
+    EXPECT_FALSE(axis.edit.HasEditWindow());
+    EXPECT_EQ(250.0, gauge->GetValueAxisMax()) << "escape keeps the end";
+}
 } // namespace

@@ -11,6 +11,7 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GFileIO.h"
+#include "GTextUtils.h"
 #include "GUIGraphCartesian.h"
 #include "GXDrawingContext.h"
 

@@ -346,4 +346,33 @@ TEST_F(Thermometers, TheLiquidFillsStemAndCapAboveTheMaximumOnlyTheBulbBelowTheM
         }
     }
 }
+
+TEST_F(Thermometers, DraggingEitherScaleMovesBothAsOneUndoStep)
+{
+    for (const wchar_t* area : {L"GXE_AxisScrollMiddleLeft", L"GXE_AxisScrollMiddleRight"})
+    {
+        GUIThermometer* thermometer = OnColumn(L"°C", GRealRect(1.0, 0.5, 2.2, 6.5));
+        thermometer->SetSecondAxisUnits(kFahrenheit);
+        Render(thermometer);
+        const GRealRect rect = thermometer->GetElementAreaRect(area);
+        ASSERT_FALSE(rect.IsEmpty()) << area;
+        const int before = UndoSteps();
+
+        GXMouseEvent event;
+        event.areaName = area;
+        event.position = GRealPoint((rect.left + rect.right) / 2.0, (rect.top + rect.bottom) / 2.0);
+        thermometer->XMouseDown(event);
+        const GRealPoint from = thermometer->LocalToPage(event.position);
+        const GRealPoint to(from.x, from.y + 1.0);
+        EXPECT_EQ(9, thermometer->XMouseMoveWhileDown(event, to, from, true));
+        thermometer->XMouseUp(event, to, to);
+
+        EXPECT_EQ(before + 1, UndoSteps()) << area;
+        EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_THERMOMETERCHANGE"), mBrain.mUndoLabels.back());
+        const double shift = thermometer->GetValueAxisMin();
+        EXPECT_GT(shift, 1.0) << "a scroll down raises the ends, " << area;
+        EXPECT_NEAR(100.0 + shift, thermometer->GetValueAxisMax(), 1e-6) << area;
+        EXPECT_NEAR(shift * 1.8 + 32.0, thermometer->GetSecondAxis().minimum, 1e-6) << area;
+    }
+}
 } // namespace
