@@ -432,4 +432,38 @@ TEST_F(Gauges, AClickOnAnEndLabelEditsThatEndAsOneUndoStepAndEscapeKeepsTheEnd)
     EXPECT_FALSE(axis.edit.HasEditWindow());
     EXPECT_EQ(250.0, gauge->GetValueAxisMax()) << "escape keeps the end";
 }
+
+TEST_F(Gauges, ANewGaugeTakesTheRangeOfTheGraphOfItsColumnAndTheOtherSettingsOfTheNewestGauge)
+{
+    GDataSet* set = Run({L"Force", L"Pressure"}, L"kPa");
+    AddGraph(set, Column(set, 2), GRealRect(3, 1, 9, 6), -5, 45);
+    GUIGauge* first = AddGauge();
+    first->SetColumn(Column(set, 1)->GetID());
+    SGUIGaugeDlgOptions options = Range(10, 1000, true);
+    options.autoscaleGiven = options.autoscale = true;
+    options.hideColumnNameGiven = options.hideColumnName = true;
+    first->SetOptions(options);
+
+    // Message 258: the last column not shown by a gauge, and the range of
+    // the graph that plots it.
+    GUIGauge* second = AddGauge();
+    second->Message(258, nullptr);
+    ASSERT_EQ(Column(set, 2)->GetID(), second->GetColumnID());
+    EXPECT_EQ(-5.0, second->GetValueAxisMin());
+    EXPECT_EQ(45.0, second->GetValueAxisMax());
+
+    second->CopyFromMostRecentlyCreated(first);
+    EXPECT_EQ(Column(set, 2)->GetID(), second->GetColumnID()) << "its own column stays";
+    EXPECT_TRUE(second->IsAutoscale());
+    EXPECT_TRUE(second->IsColumnNameHidden());
+    EXPECT_TRUE(second->IsValueAxisLog());
+    EXPECT_EQ(45.0, second->GetValueAxisMax()) << "its column's range";
+
+    // A gauge without a column takes the other's column and range.
+    GUIGauge* third = AddGauge();
+    third->CopyFromMostRecentlyCreated(first);
+    EXPECT_EQ(first->GetColumnID(), third->GetColumnID());
+    EXPECT_EQ(10.0, third->GetValueAxisMin());
+    EXPECT_EQ(1000.0, third->GetValueAxisMax());
+}
 } // namespace
