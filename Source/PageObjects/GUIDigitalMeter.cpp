@@ -153,16 +153,7 @@ void GUIDigitalMeter::SetOptions(const SGUIDigitalMeterDlgOptions& options)
 
 void GUIDigitalMeter::CopyFromMostRecentlyCreated(GUIObject* newest)
 {
-    auto* other = dynamic_cast<GUIDigitalMeter*>(newest);
-    if (!GUtils::Assert(other != nullptr, __FILE__, "GUIDigitalMeter::CopyFromMostRecentlyCreated", __LINE__))
-        return;
-    const int own = mColumnID;
-    SetOptions(other->GetOptions());
-    if (own != 0)
-    {
-        SetColumn(own);
-        SetDefaultRange();
-    }
+    CopyKeepingOwnColumn(*this, newest, "GUIDigitalMeter::CopyFromMostRecentlyCreated");
 }
 
 void GUIDigitalMeter::ShowValue(double value)

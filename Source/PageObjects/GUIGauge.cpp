@@ -106,7 +106,7 @@ std::wstring GUIGauge::GetContextualMenuKey() const
 
 // --- Range ---
 
-void GUIGauge::SetAxisMin(double value, bool broadcast)
+void GUIGauge::SetAxisEnd(bool isMinimum, double value, bool broadcast)
 {
     value = GUtils::LimitMagnitude(value);
     // An end that is no number would leave the dial without ticks or needle.
@@ -114,30 +114,13 @@ void GUIGauge::SetAxisMin(double value, bool broadcast)
         return;
     if (mAxis.logarithmic && value <= 0.0)
         value = 1.0;
-    if (value == mAxis.minimum)
+    double& end = isMinimum ? mAxis.minimum : mAxis.maximum;
+    if (value == end)
         return;
-    mAxis.minimum = value;
+    end = value;
     if (broadcast)
     {
-        SAxisRangeChange change{2, value, GetID()};
-        Broadcast(254, &change);
-    }
-    InvalidateAndRedraw();
-}
-
-void GUIGauge::SetAxisMax(double value, bool broadcast)
-{
-    value = GUtils::LimitMagnitude(value);
-    if (std::isnan(value))
-        return;
-    if (mAxis.logarithmic && value <= 0.0)
-        value = 1.0;
-    if (value == mAxis.maximum)
-        return;
-    mAxis.maximum = value;
-    if (broadcast)
-    {
-        SAxisRangeChange change{3, value, GetID()};
+        SAxisRangeChange change{isMinimum ? 2 : 3, value, GetID()};
         Broadcast(254, &change);
     }
     InvalidateAndRedraw();
@@ -263,28 +246,12 @@ void GUIGauge::SetDefaultRange()
     }
 }
 
-void GUIGauge::HandleRangeChange(const SAxisRangeChange& change)
-{
-    if ((change.endCode != 2 && change.endCode != 3) || !IsYLinkedSender(change.senderID))
-        return;
-    if (change.endCode == 2)
-        SetAxisMin(change.value, true);
-    else
-        SetAxisMax(change.value, true);
-}
-
-void GUIGauge::HandleLogChange(const SAxisLogChange& change)
-{
-    if (change.axisCode == 1 && IsYLinkedSender(change.senderID))
-        SetAxisLog(change.logarithmic);
-}
-
 void GUIGauge::HandleUserChangedUnits(const SUnitChange& change)
 {
-    if (!TakeUnitChangeForScale(change))
+    double minimum = 0.0;
+    double maximum = 0.0;
+    if (!TakeUnitChangeForScale(change, &minimum, &maximum))
         return;
-    const double minimum = ConvertEndForUnitChange(change, mAxis.minimum, true);
-    const double maximum = ConvertEndForUnitChange(change, mAxis.maximum, false);
     SetAxisMin(minimum, false);
     SetAxisMax(maximum, false);
 }
@@ -384,30 +351,12 @@ void GUIGauge::SetOptions(const SGUIGaugeDlgOptions& options)
         maximum = log ? 1000000.0 : 100.0;
     }
     ResumeBroadcastsAndNotify();
-    // A dial leaving the logarithmic form does so first: its new ends may
-    // lie at or below 0.
-    if (!log && mAxis.logarithmic)
-        SetAxisLog(false);
-    if (minimum != mAxis.minimum)
-        SetAxisMin(minimum, true);
-    if (maximum != mAxis.maximum)
-        SetAxisMax(maximum, true);
-    if (log != mAxis.logarithmic)
-        SetAxisLog(log);
+    ApplyScaleSettings(minimum, maximum, log);
 }
 
 void GUIGauge::CopyFromMostRecentlyCreated(GUIObject* newest)
 {
-    auto* other = dynamic_cast<GUIGauge*>(newest);
-    if (!GUtils::Assert(other != nullptr, __FILE__, "GUIGauge::CopyFromMostRecentlyCreated", __LINE__))
-        return;
-    const int own = mColumnID;
-    SetOptions(other->GetOptions());
-    if (own != 0)
-    {
-        SetColumn(own);
-        SetDefaultRange();
-    }
+    CopyKeepingOwnColumn(*this, newest, "GUIGauge::CopyFromMostRecentlyCreated");
 }
 
 // --- Messages and persistence ---

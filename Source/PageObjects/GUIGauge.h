@@ -14,8 +14,6 @@
 #include <utility>
 
 class GUIGraph2D;
-struct SAxisLogChange;
-struct SAxisRangeChange;
 
 class GUIGauge : public GUIMeter
 {
@@ -89,8 +87,8 @@ public:
     // or below 0 of a logarithmic dial, which has no place on it, is not
     // taken (a logarithmic end becomes 1). An unchanged end does nothing;
     // a changed one is broadcast (254) when asked.
-    void SetAxisMin(double value, bool broadcast);
-    void SetAxisMax(double value, bool broadcast);
+    void SetAxisMin(double value, bool broadcast) { SetAxisEnd(true, value, broadcast); }
+    void SetAxisMax(double value, bool broadcast) { SetAxisEnd(false, value, broadcast); }
     // Broadcasts the new flag (255); a dial turning logarithmic raises its
     // ends at or below 0 to 1.
     void SetAxisLog(bool log);
@@ -100,8 +98,7 @@ public:
     // The first cartesian graph on the current page that plots the column;
     // null for none.
     GUIGraph2D* FindGraphOfOurColumn() const;
-    void HandleRangeChange(const SAxisRangeChange& change);
-    void HandleLogChange(const SAxisLogChange& change);
+    // The range in new units, without broadcast.
     void HandleUserChangedUnits(const SUnitChange& change);
 
     // --- Options ---
@@ -120,6 +117,7 @@ public:
     int GetColumnNameFontSize() const { return mColumnNameFontSize; }
 
 private:
+    void SetAxisEnd(bool isMinimum, double value, bool broadcast);
     // The ends the dial computed for a drag or an edit; those that are
     // numbers are set with broadcast.
     void ApplyAxisEnds(double minimum, double maximum);

@@ -13,6 +13,8 @@
 #include "GUIGraphCartesian.h"
 #include "GUtils.h"
 #include "GXStTextPen.h"
+#include "SAxisLogChange.h"
+#include "SAxisRangeChange.h"
 #include "SColumnRowRange.h"
 #include "SLiveReadoutValue.h"
 #include "SSelectNamesDlgData.h"
@@ -232,23 +234,51 @@ double GUIMeter::ConvertEndForUnitChange(const SUnitChange& change, double end, 
     return matched ? end : change.Convert(end);
 }
 
-bool GUIMeter::TakeUnitChangeForScale(const SUnitChange& change)
+bool GUIMeter::TakeUnitChangeForScale(const SUnitChange& change, double* minimum, double* maximum)
 {
-    if (!GUtils::Assert(change.conversion.expression != nullptr, __FILE__, "GUIMeter::TakeUnitChangeForScale",
-                        __LINE__))
+    if (!GUtils::Assert(change.conversion.expression != nullptr && minimum && maximum, __FILE__,
+                        "GUIMeter::TakeUnitChangeForScale", __LINE__))
         return false;
     if (!mUnitsChangePending)
         return false;
     if (change.columnID != mColumnID && !IsColumnInYLinks(change.columnID))
         return false;
     mUnitsChangePending = false;
+    *minimum = ConvertEndForUnitChange(change, GetValueAxisMin(), true);
+    *maximum = ConvertEndForUnitChange(change, GetValueAxisMax(), false);
     return true;
 }
 
-bool GUIMeter::IsYLinkedSender(int senderID)
+void GUIMeter::HandleRangeChange(const SAxisRangeChange& change)
+{
+    if (change.endCode != 2 && change.endCode != 3)
+        return;
+    const std::vector<int> links = GetYLinkIDs();
+    if (std::find(links.begin(), links.end(), change.senderID) == links.end())
+        return;
+    if (change.endCode == 2)
+        SetValueAxisMin(change.value);
+    else
+        SetValueAxisMax(change.value);
+}
+
+void GUIMeter::HandleLogChange(const SAxisLogChange& change)
 {
     const std::vector<int> links = GetYLinkIDs();
-    return std::find(links.begin(), links.end(), senderID) != links.end();
+    if (change.axisCode == 1 && std::find(links.begin(), links.end(), change.senderID) != links.end())
+        SetValueAxisLog(change.logarithmic);
+}
+
+void GUIMeter::ApplyScaleSettings(double minimum, double maximum, bool log)
+{
+    if (!log && IsValueAxisLog())
+        SetValueAxisLog(false);
+    if (minimum != GetValueAxisMin())
+        SetValueAxisMin(minimum);
+    if (maximum != GetValueAxisMax())
+        SetValueAxisMax(maximum);
+    if (log != IsValueAxisLog())
+        SetValueAxisLog(log);
 }
 
 int GUIMeter::SanitizeToneLength(double milliseconds)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "GUIObject.h"
+#include "GUtils.h"
 
 #include <string>
 #include <utility>
@@ -12,6 +13,8 @@
 class GColumn;
 class GFontSpec;
 class GXDrawingContext;
+struct SAxisLogChange;
+struct SAxisRangeChange;
 struct SUnitChange;
 
 class GUIMeter : public GUIObject
@@ -106,10 +109,34 @@ protected:
     // Whether a change of units (message 328) reaches a meter with a scale:
     // only after its announcement (329), for the meter's column or a column
     // on the value axis of a Y-linked object; taking it uses the
-    // announcement up. The record must carry its conversion.
-    bool TakeUnitChangeForScale(const SUnitChange& change);
-    // Whether the object is among the Y links: only those move the scale.
-    bool IsYLinkedSender(int senderID);
+    // announcement up and gives the scale's new ends. The record must carry
+    // its conversion.
+    bool TakeUnitChangeForScale(const SUnitChange& change, double* minimum, double* maximum);
+    // A linked object's new end (message 254: ends 2 and 3 only) or log flag
+    // (255: axis 1 only) moves the scale, with broadcast, when the sender is
+    // among the Y links.
+    void HandleRangeChange(const SAxisRangeChange& change);
+    void HandleLogChange(const SAxisLogChange& change);
+    // Applies a scale's settings from options, each with broadcast and only
+    // when it changes; a scale leaving the logarithmic form does so first,
+    // since its new ends may lie at or below 0.
+    void ApplyScaleSettings(double minimum, double maximum, bool log);
+    // Takes the settings of the newest meter of the kind, keeping the column
+    // the meter has (with its default range); a meter without one takes the
+    // other's column too.
+    template <typename Kind> void CopyKeepingOwnColumn(Kind& self, GUIObject* newest, const char* function)
+    {
+        auto* other = dynamic_cast<Kind*>(newest);
+        if (!GUtils::Assert(other != nullptr, __FILE__, function, __LINE__))
+            return;
+        const int own = mColumnID;
+        self.SetOptions(other->GetOptions());
+        if (own != 0)
+        {
+            SetColumn(own);
+            SetDefaultRange();
+        }
+    }
 
     bool mUnitsChangePending = false;
     int mColumnID = 0;

@@ -162,7 +162,7 @@ std::wstring GUIThermometer::GetTemperatureUnitsText(int code)
 
 // --- Scales ---
 
-void GUIThermometer::SetAxisMin(double value, bool broadcast)
+void GUIThermometer::SetAxisEnd(bool isMinimum, double value, bool broadcast)
 {
     value = GUtils::LimitMagnitude(value);
     // An end that is no number would leave the scale without ticks or liquid.
@@ -170,51 +170,28 @@ void GUIThermometer::SetAxisMin(double value, bool broadcast)
         return;
     if (mAxis.logarithmic && value <= 0.0)
         value = 1.0;
-    if (value == mAxis.minimum)
+    double& end = isMinimum ? mAxis.minimum : mAxis.maximum;
+    if (value == end)
         return;
-    mAxis.minimum = value;
-    mSecondAxis.minimum = ConvertTemperature(GetColumnTemperatureUnits(), mSecondAxisUnits, value);
+    end = value;
+    (isMinimum ? mSecondAxis.minimum : mSecondAxis.maximum) =
+        ConvertTemperature(GetColumnTemperatureUnits(), mSecondAxisUnits, value);
     if (broadcast)
     {
-        SAxisRangeChange change{2, value, GetID()};
+        SAxisRangeChange change{isMinimum ? 2 : 3, value, GetID()};
         Broadcast(254, &change);
     }
     InvalidateAndRedraw();
 }
 
-void GUIThermometer::SetAxisMax(double value, bool broadcast)
+void GUIThermometer::SetSecondAxisEnd(bool isMinimum, double value)
 {
-    value = GUtils::LimitMagnitude(value);
-    if (std::isnan(value))
+    double& end = isMinimum ? mSecondAxis.minimum : mSecondAxis.maximum;
+    if (value == end)
         return;
-    if (mAxis.logarithmic && value <= 0.0)
-        value = 1.0;
-    if (value == mAxis.maximum)
-        return;
-    mAxis.maximum = value;
-    mSecondAxis.maximum = ConvertTemperature(GetColumnTemperatureUnits(), mSecondAxisUnits, value);
-    if (broadcast)
-    {
-        SAxisRangeChange change{3, value, GetID()};
-        Broadcast(254, &change);
-    }
-    InvalidateAndRedraw();
-}
-
-void GUIThermometer::SetSecondAxisMin(double value)
-{
-    if (value == mSecondAxis.minimum)
-        return;
-    mSecondAxis.minimum = value;
-    SetAxisMin(ConvertTemperature(mSecondAxisUnits, GetColumnTemperatureUnits(), value), true);
-}
-
-void GUIThermometer::SetSecondAxisMax(double value)
-{
-    if (value == mSecondAxis.maximum)
-        return;
-    mSecondAxis.maximum = value;
-    SetAxisMax(ConvertTemperature(mSecondAxisUnits, GetColumnTemperatureUnits(), value), true);
+    end = value;
+    // The left end follows, and recomputes the right one from it.
+    SetAxisEnd(isMinimum, ConvertTemperature(mSecondAxisUnits, GetColumnTemperatureUnits(), value), true);
 }
 
 void GUIThermometer::SetAxisLog(bool log)
@@ -308,28 +285,12 @@ void GUIThermometer::DetachFromGraph()
     graph->SetBounds(bounds, true);
 }
 
-void GUIThermometer::HandleRangeChange(const SAxisRangeChange& change)
-{
-    if ((change.endCode != 2 && change.endCode != 3) || !IsYLinkedSender(change.senderID))
-        return;
-    if (change.endCode == 2)
-        SetAxisMin(change.value, true);
-    else
-        SetAxisMax(change.value, true);
-}
-
-void GUIThermometer::HandleLogChange(const SAxisLogChange& change)
-{
-    if (change.axisCode == 1 && IsYLinkedSender(change.senderID))
-        SetAxisLog(change.logarithmic);
-}
-
 void GUIThermometer::HandleUserChangedUnits(const SUnitChange& change)
 {
-    if (!TakeUnitChangeForScale(change))
+    double minimum = 0.0;
+    double maximum = 0.0;
+    if (!TakeUnitChangeForScale(change, &minimum, &maximum))
         return;
-    const double minimum = ConvertEndForUnitChange(change, mAxis.minimum, true);
-    const double maximum = ConvertEndForUnitChange(change, mAxis.maximum, false);
     SetAxisMin(minimum, false);
     SetAxisMax(maximum, false);
 }
@@ -443,30 +404,12 @@ void GUIThermometer::SetOptions(const SGUIThermometerDlgOptions& options)
         SetSecondAxisUnits(options.secondAxisUnits);
     const bool log = options.logGiven ? options.log : mAxis.logarithmic;
     ResumeBroadcastsAndNotify();
-    // A scale leaving the logarithmic form does so first: its new ends may
-    // lie at or below 0.
-    if (!log && mAxis.logarithmic)
-        SetAxisLog(false);
-    if (minimum != mAxis.minimum)
-        SetAxisMin(minimum, true);
-    if (maximum != mAxis.maximum)
-        SetAxisMax(maximum, true);
-    if (log != mAxis.logarithmic)
-        SetAxisLog(log);
+    ApplyScaleSettings(minimum, maximum, log);
 }
 
 void GUIThermometer::CopyFromMostRecentlyCreated(GUIObject* newest)
 {
-    auto* other = dynamic_cast<GUIThermometer*>(newest);
-    if (!GUtils::Assert(other != nullptr, __FILE__, "GUIThermometer::CopyFromMostRecentlyCreated", __LINE__))
-        return;
-    const int own = mColumnID;
-    SetOptions(other->GetOptions());
-    if (own != 0)
-    {
-        SetColumn(own);
-        SetDefaultRange();
-    }
+    CopyKeepingOwnColumn(*this, newest, "GUIThermometer::CopyFromMostRecentlyCreated");
 }
 
 // --- Messages and persistence ---

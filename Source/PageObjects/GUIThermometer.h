@@ -17,8 +17,6 @@
 #include <vector>
 
 class GUIGraph2D;
-struct SAxisLogChange;
-struct SAxisRangeChange;
 
 class GUIThermometer : public GUIMeter
 {
@@ -106,12 +104,12 @@ public:
     // 0 of a logarithmic scale, which has no place on it, is not taken (a
     // logarithmic end becomes 1). An unchanged end does nothing; a changed
     // one is broadcast (254) when asked.
-    void SetAxisMin(double value, bool broadcast);
-    void SetAxisMax(double value, bool broadcast);
+    void SetAxisMin(double value, bool broadcast) { SetAxisEnd(true, value, broadcast); }
+    void SetAxisMax(double value, bool broadcast) { SetAxisEnd(false, value, broadcast); }
     // An end of the right scale, in its units: the left scale follows with
     // broadcast.
-    void SetSecondAxisMin(double value);
-    void SetSecondAxisMax(double value);
+    void SetSecondAxisMin(double value) { SetSecondAxisEnd(true, value); }
+    void SetSecondAxisMax(double value) { SetSecondAxisEnd(false, value); }
     // Both scales take the flag (broadcast, 255); turning logarithmic raises
     // ends at or below 0 to 1.
     void SetAxisLog(bool log);
@@ -125,8 +123,7 @@ public:
     // Gives the linked graph (and the objects between) the room the
     // thermometer took: its width and 0.05 inch.
     void DetachFromGraph();
-    void HandleRangeChange(const SAxisRangeChange& change);
-    void HandleLogChange(const SAxisLogChange& change);
+    // The range in new units, without broadcast.
     void HandleUserChangedUnits(const SUnitChange& change);
 
     // --- Options ---
@@ -147,6 +144,8 @@ public:
     double GetLiquidLevel() const;
 
 private:
+    void SetAxisEnd(bool isMinimum, double value, bool broadcast);
+    void SetSecondAxisEnd(bool isMinimum, double value);
     // The scale that took the last press (1 left, 2 right); null for none.
     GAxis* InteractingAxis();
     // The ends a scale computed for a drag or an edit; those that are
