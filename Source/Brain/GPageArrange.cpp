@@ -380,7 +380,7 @@ void GPage::PlaceThermometers(const std::vector<GUIObject*>& thermometers)
     {
         auto* thermometer = dynamic_cast<GUIThermometer*>(object);
         if (GUtils::Assert(thermometer != nullptr, __FILE__, "GPage::PlaceThermometers", __LINE__))
-            thermometer->PlaceBesideLinkedGraph();
+            thermometer->AttachToGraph();
     }
 }
 

@@ -93,13 +93,7 @@ SGUIDigitalMeterDlgOptions GUIDigitalMeter::GetDefaultOptions()
 SGUIDigitalMeterDlgOptions GUIDigitalMeter::GetOptions() const
 {
     SGUIDigitalMeterDlgOptions options = GetDefaultOptions();
-    if (GColumn* column = GetColumnPtr())
-        for (const std::wstring& name : options.columnNames)
-            if (name == column->GetQualifiedName() || name == column->GetName())
-            {
-                options.chosenName = name;
-                break;
-            }
+    options.chosenName = MatchChosenName(options.columnNames);
     options.blackText = mBlackText;
     options.backgroundColor = mBackgroundColor;
     options.backgroundTransparent = mBackgroundTransparent;
@@ -121,10 +115,8 @@ void GUIDigitalMeter::SetOptions(const SGUIDigitalMeterDlgOptions& options)
     {
         if (options.chosenName.empty())
             SetColumn(0);
-        else if (GApplicationBrain* brain = GetAppBrain(); brain && brain->GetDataWorld())
-            if (auto* column = dynamic_cast<GColumn*>(
-                    brain->GetDataWorld()->GetDataObjectByFullName(options.chosenName)))
-                SetColumn(column->GetID());
+        else if (const int id = FindColumnIDByFullName(options.chosenName))
+            SetColumn(id);
     }
     if (options.blackTextGiven)
         mBlackText = options.blackText;
@@ -161,16 +153,7 @@ void GUIDigitalMeter::SetOptions(const SGUIDigitalMeterDlgOptions& options)
 
 void GUIDigitalMeter::CopyFromMostRecentlyCreated(GUIObject* newest)
 {
-    auto* other = dynamic_cast<GUIDigitalMeter*>(newest);
-    if (!GUtils::Assert(other != nullptr, __FILE__, "GUIDigitalMeter::CopyFromMostRecentlyCreated", __LINE__))
-        return;
-    const int own = mColumnID;
-    SetOptions(other->GetOptions());
-    if (own != 0)
-    {
-        SetColumn(own);
-        SetDefaultRange();
-    }
+    CopyKeepingOwnColumn(*this, newest, "GUIDigitalMeter::CopyFromMostRecentlyCreated");
 }
 
 void GUIDigitalMeter::ShowValue(double value)

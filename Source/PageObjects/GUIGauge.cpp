@@ -1,38 +1,631 @@
 #include "GUIGauge.h"
 
+#include "GApplicationBrain.h"
+#include "GColumn.h"
+#include "GDataWorld.h"
 #include "GFileIO.h"
+#include "GFontSpec.h"
+#include "GPage.h"
+#include "GTextUtils.h"
+#include "GUIGraph.h"
+#include "GUIGraph2D.h"
+#include "GUtils.h"
+#include "GXColor.h"
+#include "GXDrawing.h"
+#include "GXDrawingContext.h"
+#include "GXMouseEvent.h"
+#include "GXStClip.h"
+#include "GXStPen.h"
+#include "GXStTextPen.h"
+#include "SAxisLogChange.h"
+#include "SAxisRangeChange.h"
+#include "SCalibrationRecord.h"
+#include "SUnitChange.h"
+#include "ZIVABrain.h"
+#include "ZIVASensor.h"
 
-// Its dial, needle and options come with the meters.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace
+{
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr int kLightGrey = 42;
+const wchar_t* const kColumnNameArea = L"GXE_GaugeColumnName";
+
+// The default size: a dial radius of 1.85 inches, the width twice the
+// radius and the height 1.18 times it.
+constexpr double kRadius = 1.85;
+constexpr double kDefaultWidth = 2.0 * kRadius;
+constexpr double kDefaultHeight = 1.18 * kRadius;
+} // namespace
+
 GUIGauge::GUIGauge(GStdObject* parent) : GUIMeter(78, parent)
 {
+    mColumnNameFontSize = 9;
+    mHideColumnName = true;
+    mAutoscale = false;
+    SetOptions(GetDefaultOptions());
+    mAxis.minimum = mAxis.defaultMinimum = 0.0;
+    mAxis.maximum = mAxis.defaultMaximum = 100.0;
+    mAxis.owner = this;
+    mAxis.dialForm = true;
+    mAxis.dialSweep = 1.7453292519943295;
+    SetElementArea(kColumnNameArea, GXElementArea(2, 16, -1));
+    mAxis.InitializeAxisElementAreas(&mAreas, std::wstring());
     PlaceAtNextPosition();
+    SetBroadcastCount(GetBroadcastCount() + 1);
 }
 
 GUIGauge::~GUIGauge() = default;
+
+// --- Size ---
+
+void GUIGauge::GetDefaultSize(double& width, double& height) const
+{
+    width = kDefaultWidth;
+    height = kDefaultHeight;
+}
+
+void GUIGauge::GetMinimumSize(double& width, double& height) const
+{
+    width = 1.6;
+    height = 0.8;
+}
+
+bool GUIGauge::IsSmall() const
+{
+    return mBounds.Width() < 1.75 || mBounds.Height() < 1.75;
+}
+
+bool GUIGauge::IsLarge() const
+{
+    return mBounds.Width() > 5.0 || mBounds.Height() > 5.0;
+}
+
+double GUIGauge::XGetFontScale() const
+{
+    const double ratio = mBounds.Height() / kDefaultHeight;
+    if (std::isnan(ratio))
+        return 0.5;
+    return std::clamp(ratio, 0.5, 1.5);
+}
+
+bool GUIGauge::IsColumnOnValueAxis(int columnID) const
+{
+    return columnID != 0 && columnID == mColumnID;
+}
+
+std::wstring GUIGauge::GetContextualMenuKey() const
+{
+    return GTextUtils::GetStringByKey(L"ZUZI_RMB_GAUGE");
+}
+
+// --- Range ---
+
+void GUIGauge::SetAxisEnd(bool isMinimum, double value, bool broadcast)
+{
+    value = GUtils::LimitMagnitude(value);
+    // An end that is no number would leave the dial without ticks or needle.
+    if (std::isnan(value))
+        return;
+    if (mAxis.logarithmic && value <= 0.0)
+        value = 1.0;
+    double& end = isMinimum ? mAxis.minimum : mAxis.maximum;
+    if (value == end)
+        return;
+    end = value;
+    if (broadcast)
+    {
+        SAxisRangeChange change{isMinimum ? 2 : 3, value, GetID()};
+        Broadcast(254, &change);
+    }
+    InvalidateAndRedraw();
+}
+
+void GUIGauge::SetAxisLog(bool log)
+{
+    if (log == mAxis.logarithmic)
+        return;
+    mAxis.logarithmic = log;
+    SAxisLogChange change{1, log, GetID()};
+    Broadcast(255, &change);
+    if (log)
+    {
+        // Both ends must lie above 0 on a logarithmic dial.
+        if (!(mAxis.minimum > 0.0))
+            SetAxisMin(1.0, true);
+        if (!(mAxis.maximum > 0.0))
+            SetAxisMax(1.0, true);
+    }
+    InvalidateAndRedraw();
+}
+
+void GUIGauge::AutoscaleToValue(double value)
+{
+    const double minimum = mAxis.minimum;
+    const double maximum = mAxis.maximum;
+    if (GUtils::IsBetween(minimum, value, maximum))
+        return;
+    const bool log = mAxis.logarithmic;
+    double low = std::min(minimum, value);
+    double high = std::max(maximum, value);
+    if (log)
+    {
+        low = low > 1.0 ? low : 1.0;
+        high = high > 1.0 ? high : 1.0;
+    }
+    const std::pair<double, double> ends = GUIGraph::ComputeAutoscaleRange(low, high, log);
+    if (ends.first != ends.second)
+    {
+        if (value < minimum)
+            SetAxisMin(ends.first, true);
+        else
+            SetAxisMax(ends.second, true);
+        return;
+    }
+    const double end = ends.first;
+    if (log)
+    {
+        SetAxisMin(1.0, true);
+        SetAxisMax(end + 10.0, true);
+    }
+    else
+    {
+        SetAxisMin(end - 1.0, true);
+        SetAxisMax(end + 1.0, true);
+    }
+}
+
+GUIGraph2D* GUIGauge::FindGraphOfOurColumn() const
+{
+    GPage* page = GetCurrentPage(false);
+    if (!page || mColumnID == 0)
+        return nullptr;
+    for (int id : page->GetObjectIDsOfType(70))
+    {
+        auto* graph = dynamic_cast<GUIGraph2D*>(GetObjectPtrFromID(id));
+        if (!GUtils::Assert(graph != nullptr, __FILE__, "GUIGauge::FindGraphOfOurColumn", __LINE__))
+            continue;
+        const std::vector<int> plotted = graph->GetPlottedColumnIDs(false);
+        if (std::find(plotted.begin(), plotted.end(), mColumnID) != plotted.end())
+            return graph;
+    }
+    return nullptr;
+}
+
+void GUIGauge::SetDefaultRange()
+{
+    GColumn* column = GetColumnPtr();
+    if (!column)
+        return;
+    ZIVABrain* controller = GetDUDBrain(false);
+    auto apply = [this](double minimum, double maximum)
+    {
+        SetAxisMin(minimum, true);
+        SetAxisMax(maximum, true);
+    };
+
+    ZIVASensor* sensor = controller ? controller->GetSensorForColumnID(mColumnID) : nullptr;
+    if (column->GetSensorColumn() && sensor)
+    {
+        const SSensorRecord& entry = sensor->GetSensorMapRecord();
+        if (entry.autoAddGauge && (entry.gaugeLeft != 0.0 || entry.gaugeRight != 0.0))
+        {
+            apply(entry.gaugeLeft, entry.gaugeRight);
+            return;
+        }
+    }
+    if (GUIGraph2D* graph = FindGraphOfOurColumn(); graph && graph->GetYMin() < graph->GetYMax())
+    {
+        apply(graph->GetYMin(), graph->GetYMax());
+        return;
+    }
+    if (GColumn* dependent = column->GetDependentSensorColumn())
+    {
+        ZIVASensor* owner = controller ? controller->GetSensorForColumnID(dependent->GetID()) : nullptr;
+        SCalibrationRecord calibration;
+        if (owner && owner->GetCurrentCalibrationRecord(&calibration))
+            for (const SColumnInfo& entry : calibration.calcColumns)
+                if (entry.name == column->GetName())
+                {
+                    apply(entry.yMin, entry.yMax);
+                    break;
+                }
+        return;
+    }
+    if (column->GetSensorColumn() && controller)
+    {
+        double minimum = 0.0;
+        double maximum = 0.0;
+        controller->GetDisplayRangeForColumn(mColumnID, &minimum, &maximum);
+        apply(minimum, maximum);
+    }
+}
+
+void GUIGauge::HandleUserChangedUnits(const SUnitChange& change)
+{
+    double minimum = 0.0;
+    double maximum = 0.0;
+    if (!TakeUnitChangeForScale(change, &minimum, &maximum))
+        return;
+    SetAxisMin(minimum, false);
+    SetAxisMax(maximum, false);
+}
+
+// --- Values ---
+
+void GUIGauge::ShowValue(double value)
+{
+    GUIMeter::ShowValue(value);
+    if (!ValueDiffers(value))
+        return;
+    mShownValue = value;
+    if (mAutoscale)
+        AutoscaleToValue(value);
+    InvalidateAndRedraw();
+}
+
+double GUIGauge::GetNeedleAngle() const
+{
+    const double value = mShownValue;
+    const double minimum = mAxis.minimum;
+    const double maximum = mAxis.maximum;
+    if (GUtils::IsBetween(minimum, value, maximum))
+        return mAxis.ValueToDialAngle(value);
+    if (minimum <= maximum)
+        return mAxis.ValueToDialAngle(value < minimum ? minimum : maximum);
+    return mAxis.ValueToDialAngle(value > minimum ? minimum : maximum);
+}
+
+// --- Options ---
+
+SGUIGaugeDlgOptions GUIGauge::GetDefaultOptions()
+{
+    SGUIGaugeDlgOptions options;
+    options.columnGiven = true;
+    if (GApplicationBrain* brain = GetAppBrain(); brain && brain->GetDataWorld())
+        options.columnNames = brain->GetDataWorld()->GetQualifiedColumnNames();
+    options.hideColumnNameGiven = true;
+    options.autoscaleGiven = true;
+    options.logGiven = true;
+    options.minimumGiven = true;
+    options.minimum = 0.0;
+    options.maximumGiven = true;
+    options.maximum = 100.0;
+    return options;
+}
+
+SGUIGaugeDlgOptions GUIGauge::GetOptions() const
+{
+    SGUIGaugeDlgOptions options = GetDefaultOptions();
+    options.chosenName = MatchChosenName(options.columnNames);
+    options.hideColumnName = mHideColumnName;
+    options.autoscale = mAutoscale;
+    options.log = mAxis.logarithmic;
+    options.minimum = mAxis.minimum;
+    options.maximum = mAxis.maximum;
+    return options;
+}
+
+void GUIGauge::SetOptions(const SGUIGaugeDlgOptions& options)
+{
+    SuspendBroadcasts();
+    if (options.columnGiven)
+    {
+        if (options.chosenName.empty())
+        {
+            SetColumn(0);
+            SetDefaultRange();
+        }
+        else if (const int id = FindColumnIDByFullName(options.chosenName); id != 0 && id != mColumnID)
+        {
+            SetColumn(id);
+            if (const std::vector<int> links = GetYLinkIDs(); !links.empty())
+                RemoveYLinkIDs(links);
+            SetDefaultRange();
+        }
+    }
+    if (options.hideColumnNameGiven)
+        mHideColumnName = options.hideColumnName;
+    double minimum = options.minimumGiven ? options.minimum : mAxis.minimum;
+    double maximum = options.maximumGiven ? options.maximum : mAxis.maximum;
+    const bool log = options.logGiven ? options.log : mAxis.logarithmic;
+    if (options.autoscaleGiven)
+        mAutoscale = options.autoscale;
+    // Logarithmic ends are raised first, so that ends both at or below 1
+    // become the full default range rather than a range of no width.
+    if (log)
+    {
+        if (!(minimum > 1.0))
+            minimum = 1.0;
+        if (!(maximum > 1.0))
+            maximum = 1.0;
+    }
+    if (GUtils::IsNearlyEqual(minimum, maximum))
+    {
+        minimum = log ? 1.0 : 0.0;
+        maximum = log ? 1000000.0 : 100.0;
+    }
+    ResumeBroadcastsAndNotify();
+    ApplyScaleSettings(minimum, maximum, log);
+}
+
+void GUIGauge::CopyFromMostRecentlyCreated(GUIObject* newest)
+{
+    CopyKeepingOwnColumn(*this, newest, "GUIGauge::CopyFromMostRecentlyCreated");
+}
+
+// --- Messages and persistence ---
+
+int GUIGauge::Message(int message, void* data)
+{
+    switch (message)
+    {
+    case 57:
+        DebugTrace();
+        return 0;
+    case 254:
+        if (GUtils::Assert(data != nullptr, __FILE__, "GUIGauge::Message", __LINE__))
+            HandleRangeChange(*static_cast<const SAxisRangeChange*>(data));
+        return 0;
+    case 255:
+        if (GUtils::Assert(data != nullptr, __FILE__, "GUIGauge::Message", __LINE__))
+            HandleLogChange(*static_cast<const SAxisLogChange*>(data));
+        return 0;
+    case 258:
+    {
+        const int result = GUIMeter::Message(message, data);
+        SetDefaultRange();
+        return result;
+    }
+    case 328:
+        if (GUtils::Assert(data != nullptr, __FILE__, "GUIGauge::Message", __LINE__))
+            HandleUserChangedUnits(*static_cast<const SUnitChange*>(data));
+        return 0;
+    case 551:
+        if (data)
+            WriteToXDUDStream(*static_cast<std::wostream*>(data));
+        return 0;
+    default:
+        return GUIMeter::Message(message, data);
+    }
+}
+
+void GUIGauge::DebugTrace()
+{
+    GUIMeter::DebugTrace();
+    GUtils::Trace(L"", __FILE__, "GUIGauge::DebugTrace", __LINE__);
+}
 
 void GUIGauge::WriteToXDUDStream(std::wostream& stream)
 {
     if (!IsWriteOn())
         return;
-    GFileIO::WriteStartTag(stream, GFileIO::kTagPageGauge, true);
+    using T = GFileIO::ETag;
+    GFileIO::WriteStartTag(stream, T::kTagPageGauge, true);
     GUIMeter::WriteToXDUDStream(stream);
-    GFileIO::WriteEndTag(stream, GFileIO::kTagPageGauge, true);
+    GFileIO::WriteDouble(stream, T::kTagMeterAxisMin, mAxis.minimum);
+    GFileIO::WriteDouble(stream, T::kTagMeterAxisMax, mAxis.maximum);
+    // Written twice, as documents have always had it.
+    GFileIO::WriteFlag(stream, T::kTagMeterHideColumnName, mHideColumnName);
+    GFileIO::WriteFlag(stream, T::kTagMeterHideColumnName, mHideColumnName);
+    GFileIO::WriteFlag(stream, T::kTagMeterAutoscale, mAutoscale);
+    GFileIO::WriteFlag(stream, T::kTagMeterLog, mAxis.logarithmic);
+    GFileIO::WriteEndTag(stream, T::kTagPageGauge, true);
 }
 
-void GUIGauge::SetValueAxisMin(double value)
+bool GUIGauge::ProcessTag(GFileIO& reader, int tag)
 {
-    mScaleMin = value;
-    InvalidateAndRedraw();
+    StSuspendedBroadcasts quiet(*this);
+    using T = GFileIO::ETag;
+    auto number = [&] { return GTextUtils::ConvertStringToNumber(reader.GetTagContent(tag)); };
+    auto flag = [&] { return GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag)) == 1; };
+    switch (tag)
+    {
+    case T::kTagBackgroundColor:
+    {
+        // The gauge's face keeps its own colour whatever a document says.
+        const GXColor kept = mBackgroundColor;
+        const bool result = GUIMeter::ProcessTag(reader, tag);
+        mBackgroundColor = kept;
+        return result;
+    }
+    case T::kTagMeterAxisMin:
+        SetAxisMin(number(), true);
+        return true;
+    case T::kTagMeterAxisMax:
+        SetAxisMax(number(), true);
+        return true;
+    case T::kTagMeterAutoscale:
+        mAutoscale = flag();
+        return true;
+    case T::kTagMeterHideColumnName:
+        mHideColumnName = flag();
+        return true;
+    case T::kTagMeterLog:
+        SetAxisLog(flag());
+        return true;
+    default:
+        return GUIMeter::ProcessTag(reader, tag);
+    }
 }
 
-void GUIGauge::SetValueAxisMax(double value)
+// --- Mouse and in-place editing ---
+
+void GUIGauge::ApplyAxisEnds(double minimum, double maximum)
 {
-    mScaleMax = value;
-    InvalidateAndRedraw();
+    if (std::isfinite(minimum))
+        SetAxisMin(minimum, true);
+    if (std::isfinite(maximum))
+        SetAxisMax(maximum, true);
 }
 
-void GUIGauge::SetValueAxisLog(bool log)
+void GUIGauge::XMouseDown(const GXMouseEvent& event)
 {
-    mScaleLog = log;
+    mAxisInteraction = false;
+    mAxis.dragMode = 0;
+    if (mAxis.XMouseDown(event.position))
+        mAxisInteraction = true;
+}
+
+int GUIGauge::XMouseMoveWhileDown(const GXMouseEvent&, const GRealPoint& point, const GRealPoint&, bool firstMove)
+{
+    if (!mAxisInteraction)
+        return 9;
+    if (firstMove && GetPage() && !HasOwnWindow())
+        if (GApplicationBrain* brain = GetAppBrain())
+            brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_GAUGECHANGE"), false, false);
+    double minimum = kNaN;
+    double maximum = kNaN;
+    if (mAxis.XMouseMoveWhileDown(PageToLocal(point), &minimum, &maximum))
+        ApplyAxisEnds(minimum, maximum);
+    return 9;
+}
+
+void GUIGauge::XMouseUp(const GXMouseEvent& event, const GRealPoint& point, const GRealPoint& last)
+{
+    XMouseMoveWhileDown(event, point, last, false);
+    if (mAxisInteraction && mAxis.XMouseUp(PageToLocal(point)))
+        ActivateLocalEditInArea(std::wstring());
+}
+
+void GUIGauge::XHandleKeyCommand(std::int32_t command)
+{
+    if (command == 6)
+        DeactivateLocalEditIfActive(false);
+    else if (command == 7 || command == 8 || command == 14)
+        DeactivateLocalEditIfActive(true);
+}
+
+bool GUIGauge::ActivateLocalEdit(const std::wstring&)
+{
+    return mAxisInteraction && mAxis.ActivateLocalEdit(std::wstring());
+}
+
+bool GUIGauge::DeactivateLocalEdit(bool commit)
+{
+    double minimum = kNaN;
+    double maximum = kNaN;
+    if (mAxisInteraction && mAxis.edit.HasEditWindow() && mAxis.DeactivateLocalEdit(commit, &minimum, &maximum))
+    {
+        if (GApplicationBrain* brain = GetAppBrain())
+            brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_GAUGECHANGE"), false, false);
+        ApplyAxisEnds(minimum, maximum);
+    }
+    mEditActive = false;
     InvalidateAndRedraw();
+    return commit;
+}
+
+// --- Layout and drawing ---
+
+void GUIGauge::ResizeElementAreas(GXDrawingContext* context)
+{
+    mAxis.columnIDs.clear();
+    if (mColumnID != 0)
+        mAxis.columnIDs.push_back(mColumnID);
+    mAxis.UpdateTicks();
+    GUIMeter::ResizeElementAreas(context);
+    // Text is measured only on a context with a device.
+    GXDrawingContext* measure = context && context->mDeviceContext ? context : nullptr;
+
+    const GRealRect bounds = GetBackgroundAreaRect();
+    GRealRect nameArea(bounds.left, bounds.top, bounds.right, bounds.top);
+    if (!mHideColumnName)
+    {
+        nameArea.bottom = bounds.top + 0.165 * bounds.Height();
+        if (measure)
+        {
+            // An empty name can measure as nothing at every size: the sample
+            // text stands in for it, and the area's height in points ends the
+            // search whatever the text measures.
+            GColumn* column = GetColumnPtr();
+            std::wstring text = column ? column->GetName() : std::wstring();
+            if (text.empty())
+                text = L"test";
+            const double limit = nameArea.Height() * 72.0;
+            GFontSpec font;
+            int size = 4;
+            for (; size <= limit; ++size)
+            {
+                font.size = size;
+                GXStTextPen pen(measure, font);
+                const GRealPoint extent = pen.OSGetDrawAtPointExtent(text);
+                if (extent.x > nameArea.Width() || extent.y > nameArea.Height())
+                    break;
+            }
+            mColumnNameFontSize = size - 1;
+        }
+    }
+    mAreas[kColumnNameArea].rect = nameArea;
+    mAxis.ResizeAxisElementAreas(GRealRect(bounds.left, nameArea.bottom, bounds.right, bounds.bottom), measure);
+}
+
+void GUIGauge::XDrawSelf(GXDrawingContext* context)
+{
+    if (!context)
+        return;
+    const GRealRect bounds = GetBackgroundAreaRect();
+    GXStClip clip(context, bounds);
+    GXDrawing::XDrawBevelledFrame(context, bounds, true, GXColor::GetStandardColor(kLightGrey), false);
+
+    if (GColumn* column = GetColumnPtr(); column && !mHideColumnName)
+    {
+        const GRealRect area = GetElementAreaRect(kColumnNameArea);
+        GFontSpec font;
+        font.size = mColumnNameFontSize;
+        font.color = column->GetColor();
+        const std::wstring name = ChooseColumnNameThatFits(context, font, area.Width());
+        GXStTextPen pen(context, font);
+        const GRealPoint extent = pen.OSGetDrawAtPointExtent(name);
+        const GRealPoint at((area.left + area.right - extent.x) / 2.0, (area.top + area.bottom - extent.y) / 2.0);
+        pen.OSDrawAtPoint(name, at, bounds);
+    }
+
+    mAxis.XDrawAxis(context);
+
+    const GRealRect dial = mAxis.dialRect;
+    const GRealPoint pivot((dial.left + dial.right) / 2.0, dial.bottom);
+    const double a = dial.Width() / 2.0;
+    const double b = dial.Height();
+    const double sweep = mAxis.dialSweep;
+    std::vector<GRealPoint> face;
+    for (int d = 0; d < 50; ++d)
+    {
+        const double t = kPi - (kPi - sweep) / 2.0 - d * sweep / 49.0;
+        face.emplace_back(pivot.x + a * std::cos(t), pivot.y - b * std::sin(t));
+    }
+    face.push_back(pivot);
+    face.push_back(face.front());
+    {
+        GXStPen pen(context, mBackgroundColor, 0.0, 1, mBackgroundColor, 0);
+        pen.OSPolygon(face);
+    }
+    GXStPen edge(context, GXColor::GetStandardColor(46), 0.0, 1, GXColor::GetStandardColor(46), 1);
+    edge.OSArcSpecial(GRealRect(pivot.x - a, pivot.y - b, pivot.x + a, pivot.y + b), (kPi - sweep) / 2.0, sweep);
+}
+
+void GUIGauge::XDrawAfterCachedBitmap(GXDrawingContext* context)
+{
+    if (!context)
+        return;
+    const double theta = GetNeedleAngle();
+    if (std::isfinite(theta))
+    {
+        const GRealRect dial = mAxis.dialRect;
+        const GRealPoint pivot((dial.left + dial.right) / 2.0, dial.bottom);
+        const double a = dial.Width() / 2.0;
+        const double b = dial.Height();
+        auto at = [&](double angle, double length)
+        { return GRealPoint(pivot.x + length * a * std::cos(angle), pivot.y - length * b * std::sin(angle)); };
+        GXStPen pen(context, GXColor::GetStandardColor(46), 0.0, 1, GXColor::GetStandardColor(46), 0);
+        pen.OSPolygonSpecial({at(theta - 0.2, 0.2), at(theta, 1.0), at(theta + 0.2, 0.2), pivot});
+        const double r = 0.025 * a;
+        pen.OSOvalSpecial(GRealRect(pivot.x - r, pivot.y - r, pivot.x + r, pivot.y + r));
+    }
+    GUIMeter::XDrawAfterCachedBitmap(context);
 }

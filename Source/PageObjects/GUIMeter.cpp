@@ -12,9 +12,13 @@
 #include "GUIGraph2D.h"
 #include "GUIGraphCartesian.h"
 #include "GUtils.h"
+#include "GXStTextPen.h"
+#include "SAxisLogChange.h"
+#include "SAxisRangeChange.h"
 #include "SColumnRowRange.h"
 #include "SLiveReadoutValue.h"
 #include "SSelectNamesDlgData.h"
+#include "SUnitChange.h"
 #include "ZIVABrain.h"
 #include "ZIVASensor.h"
 
@@ -172,6 +176,109 @@ std::pair<double, double> GUIMeter::GetValueRange()
                 return {sensor->GetDisplayRangeMin(), sensor->GetDisplayRangeMax()};
     }
     return range;
+}
+
+std::wstring GUIMeter::MatchChosenName(const std::vector<std::wstring>& names) const
+{
+    if (GColumn* column = GetColumnPtr())
+        for (const std::wstring& name : names)
+            if (name == column->GetQualifiedName() || name == column->GetName())
+                return name;
+    return std::wstring();
+}
+
+int GUIMeter::FindColumnIDByFullName(const std::wstring& name)
+{
+    GApplicationBrain* brain = GetAppBrain();
+    if (name.empty() || !brain || !brain->GetDataWorld())
+        return 0;
+    auto* column = dynamic_cast<GColumn*>(brain->GetDataWorld()->GetDataObjectByFullName(name));
+    return column ? column->GetID() : 0;
+}
+
+std::wstring GUIMeter::ChooseColumnNameThatFits(GXDrawingContext* context, const GFontSpec& font,
+                                                double width) const
+{
+    GColumn* column = GetColumnPtr();
+    if (!column)
+        return std::wstring();
+    const std::wstring withUnits = column->GetNameWithUnits();
+    if (!context)
+        return withUnits;
+    GXStTextPen pen(context, font);
+    for (const std::wstring& text :
+         {withUnits, column->GetName(), column->GetShortNameWithUnits(), column->GetShortName()})
+        if (!text.empty() && pen.OSGetDrawAtPointExtent(text).x <= width)
+            return text;
+    return withUnits;
+}
+
+double GUIMeter::ConvertEndForUnitChange(const SUnitChange& change, double end, bool isMinimum)
+{
+    constexpr double kTiny = 1.1e-99;
+    const double firstOld = isMinimum ? change.oldDisplayMin : change.oldDisplayMax;
+    const double firstNew = isMinimum ? change.newDisplayMin : change.newDisplayMax;
+    const double secondOld = isMinimum ? change.oldDisplayMax : change.oldDisplayMin;
+    const double secondNew = isMinimum ? change.newDisplayMax : change.newDisplayMin;
+    bool matched = false;
+    if (std::fabs(end - firstOld) < kTiny)
+    {
+        end = firstNew;
+        matched = true;
+    }
+    if (std::fabs(end - secondOld) < kTiny)
+    {
+        end = secondNew;
+        matched = true;
+    }
+    return matched ? end : change.Convert(end);
+}
+
+bool GUIMeter::TakeUnitChangeForScale(const SUnitChange& change, double* minimum, double* maximum)
+{
+    if (!GUtils::Assert(change.conversion.expression != nullptr && minimum && maximum, __FILE__,
+                        "GUIMeter::TakeUnitChangeForScale", __LINE__))
+        return false;
+    if (!mUnitsChangePending)
+        return false;
+    if (change.columnID != mColumnID && !IsColumnInYLinks(change.columnID))
+        return false;
+    mUnitsChangePending = false;
+    *minimum = ConvertEndForUnitChange(change, GetValueAxisMin(), true);
+    *maximum = ConvertEndForUnitChange(change, GetValueAxisMax(), false);
+    return true;
+}
+
+void GUIMeter::HandleRangeChange(const SAxisRangeChange& change)
+{
+    if (change.endCode != 2 && change.endCode != 3)
+        return;
+    const std::vector<int> links = GetYLinkIDs();
+    if (std::find(links.begin(), links.end(), change.senderID) == links.end())
+        return;
+    if (change.endCode == 2)
+        SetValueAxisMin(change.value);
+    else
+        SetValueAxisMax(change.value);
+}
+
+void GUIMeter::HandleLogChange(const SAxisLogChange& change)
+{
+    const std::vector<int> links = GetYLinkIDs();
+    if (change.axisCode == 1 && std::find(links.begin(), links.end(), change.senderID) != links.end())
+        SetValueAxisLog(change.logarithmic);
+}
+
+void GUIMeter::ApplyScaleSettings(double minimum, double maximum, bool log)
+{
+    if (!log && IsValueAxisLog())
+        SetValueAxisLog(false);
+    if (minimum != GetValueAxisMin())
+        SetValueAxisMin(minimum);
+    if (maximum != GetValueAxisMax())
+        SetValueAxisMax(maximum);
+    if (log != IsValueAxisLog())
+        SetValueAxisLog(log);
 }
 
 int GUIMeter::SanitizeToneLength(double milliseconds)

@@ -4,11 +4,18 @@
 #pragma once
 
 #include "GUIObject.h"
+#include "GUtils.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
 class GColumn;
+class GFontSpec;
+class GXDrawingContext;
+struct SAxisLogChange;
+struct SAxisRangeChange;
+struct SUnitChange;
 
 class GUIMeter : public GUIObject
 {
@@ -84,13 +91,55 @@ protected:
     // meter of this kind.
     void ChooseDefaultColumn();
 
+    // --- Shared by the kinds' options, drawing and unit changes ---
+    // The entry of the options' column names that names the bound column;
+    // empty without a column or a match.
+    std::wstring MatchChosenName(const std::vector<std::wstring>& names) const;
+    // The column of that qualified name in the data world; 0 for none.
+    static int FindColumnIDByFullName(const std::wstring& name);
+    // The first of the column's name with units, name, short name with
+    // units and short name that is not empty and fits the width in the
+    // font; the name with units when none fits; empty without a column.
+    std::wstring ChooseColumnNameThatFits(GXDrawingContext* context, const GFontSpec& font, double width) const;
+    // A scale end after a change of units: an end at an old display end
+    // takes the new one (for a minimum the old minimum is tested first, then
+    // the old maximum against the end as it then stands; a maximum the other
+    // way round); any other end goes through the conversion.
+    static double ConvertEndForUnitChange(const SUnitChange& change, double end, bool isMinimum);
+    // Whether a change of units (message 328) reaches a meter with a scale:
+    // only after its announcement (329), for the meter's column or a column
+    // on the value axis of a Y-linked object; taking it uses the
+    // announcement up and gives the scale's new ends. The record must carry
+    // its conversion.
+    bool TakeUnitChangeForScale(const SUnitChange& change, double* minimum, double* maximum);
+    // A linked object's new end (message 254: ends 2 and 3 only) or log flag
+    // (255: axis 1 only) moves the scale, with broadcast, when the sender is
+    // among the Y links.
+    void HandleRangeChange(const SAxisRangeChange& change);
+    void HandleLogChange(const SAxisLogChange& change);
+    // Applies a scale's settings from options, each with broadcast and only
+    // when it changes; a scale leaving the logarithmic form does so first,
+    // since its new ends may lie at or below 0.
+    void ApplyScaleSettings(double minimum, double maximum, bool log);
+    // Takes the settings of the newest meter of the kind, keeping the column
+    // the meter has (with its default range); a meter without one takes the
+    // other's column too.
+    template <typename Kind> void CopyKeepingOwnColumn(Kind& self, GUIObject* newest, const char* function)
+    {
+        auto* other = dynamic_cast<Kind*>(newest);
+        if (!GUtils::Assert(other != nullptr, __FILE__, function, __LINE__))
+            return;
+        const int own = mColumnID;
+        self.SetOptions(other->GetOptions());
+        if (own != 0)
+        {
+            SetColumn(own);
+            SetDefaultRange();
+        }
+    }
+
     bool mUnitsChangePending = false;
     int mColumnID = 0;
     double mShownValue;
     bool mAudio = false;
-
-    // The scale of the meters that have one (thermometers and gauges).
-    double mScaleMin = 0.0;
-    double mScaleMax = 100.0;
-    bool mScaleLog = false;
 };

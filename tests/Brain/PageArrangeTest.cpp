@@ -94,8 +94,8 @@ class TestThermometer : public Sized<GUIThermometer>
 {
 public:
     explicit TestThermometer(GStdObject* parent) : Sized<GUIThermometer>(parent) {}
-    void PlaceBesideLinkedGraph() override { ++mPlacedBesideGraph; }
-    int mPlacedBesideGraph = 0;
+    void AttachToGraph() override { ++mAttachedToGraph; }
+    int mAttachedToGraph = 0;
 };
 
 class PageArrange : public PageFixture
@@ -489,8 +489,8 @@ TEST_F(PageArrange, LinkedThermometersGoBesideTheirGraphFreeOnesIntoColumns)
     free->mMinHeight = 2.0;
     free->mDefaultWidth = 1.2;
     Arrange();
-    EXPECT_EQ(1, linked->mPlacedBesideGraph);
-    EXPECT_EQ(0, free->mPlacedBesideGraph);
+    EXPECT_EQ(1, linked->mAttachedToGraph);
+    EXPECT_EQ(0, free->mAttachedToGraph);
     ExpectRect(GRealRect(9, 1, 9.5, 3), linked->GetXBounds());
     ExpectRect(GRealRect(0, 0, 1.2, 7.5), free->GetXBounds());
     ExpectRect(Inset(GRealRect(1.22, 0, 10, 7.5), 0.02), graph->GetXBounds());

@@ -404,7 +404,10 @@ TEST_F(Pages, AnObjectReadWithoutBoundsTakesItsDefaultSizeAtTheCorner)
                     L"<PageGauge><Bounds>0 0 0 0 </Bounds></PageGauge></Page>");
     EXPECT_EQ(GRealRect(1, 2, 4, 3), ObjectAt(*page, 0)->GetXBounds());
     EXPECT_EQ(GRealRect(0, 0, 2, 1), ObjectAt(*page, 1)->GetXBounds());
-    EXPECT_EQ(GRealRect(0, 0, 2, 1), ObjectAt(*page, 2)->GetXBounds());
+    double w = 0;
+    double h = 0;
+    ObjectAt(*page, 2)->GetDefaultSize(w, h);
+    EXPECT_EQ(GRealRect(0, 0, w, h), ObjectAt(*page, 2)->GetXBounds()) << "the gauge's own default size";
     EXPECT_TRUE(page->IsArrangePending()) << "the page is arranged anew";
 
     // Bounds of no width or height that are not all zero were saved so (a
