@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -494,5 +495,87 @@ TEST_F(Annotations, AnAnnotationAndItsArrowheadReadBackAndOldDocumentsGetTheOldR
         EXPECT_EQ(3, back->GetEdgeThickness()) << what;
         EXPECT_FALSE(back->GetMakeAllTextVisible()) << what;
     }
+}
+
+TEST_F(Annotations, ADrawnAnnotationFramesItsTextAndItsArrowheadsPointAtTheData)
+{
+    GUIGraphCartesian* graph = AddGraph();
+    GUITextAnnotation* annotation = Annotate(graph, GRealRect(2, 1.6, 3.33, 1.93));
+    annotation->SetText(L"Turning point");
+    annotation->SetNumberOfArrowheads(2);
+    const GRealPoint points[] = {PagePoint(graph, 5, 10), PagePoint(graph, 8, 4)};
+    for (int i = 0; i < 2; ++i)
+    {
+        GUIArrowhead* arrowhead = Arrowheads(annotation)[static_cast<std::size_t>(i)];
+        arrowhead->SetArrowheadOptions({false, false, false, true, true, 1});
+        arrowhead->CentreOn(points[i]);
+    }
+    PageImage page;
+    annotation->ResizeElementAreas(&page.context);
+    // Each element draws in its own coordinates, placed where it stands.
+    auto at = [&](GUIObject* object)
+    {
+        const GRealRect b = object->GetXBounds();
+        page.context.SetTransformation(GRealRect(-b.left, -b.top, 10 - b.left, 7.5 - b.top),
+                                       GRealRect(0, 0, 1000, 750));
+    };
+    at(graph);
+    graph->XDrawSelf(&page.context);
+    graph->XDrawAfterCachedBitmap(&page.context);
+    at(annotation);
+    annotation->XDrawSelf(&page.context);
+    for (GUIArrowhead* arrowhead : Arrowheads(annotation))
+    {
+        // The first drawing gives it its drawn size, about its centre.
+        EXPECT_TRUE(DrawsTriangle(arrowhead));
+        at(arrowhead);
+        arrowhead->XDrawSelf(&page.context);
+    }
+    page.painter.end();
+    if (const char* folder = std::getenv("DUNMAR_BIN_DIR"))
+        page.image.save(QString::fromUtf8(folder) + "/annotation.png");
+
+    // A dark pixel at the point or next to it (lines are a pixel or two wide).
+    auto dark = [&](const GRealPoint& p)
+    {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (page.image.pixelColor(static_cast<int>(p.x * 100) + dx, static_cast<int>(p.y * 100) + dy)
+                        .lightness() < 128)
+                    return true;
+        return false;
+    };
+    const GRealRect frame = annotation->GetXBounds();
+    EXPECT_TRUE(dark(GRealPoint((frame.left + frame.right) / 2, frame.top + 0.005))) << "the edge";
+    for (const GRealPoint& p : points)
+    {
+        // The triangle opens toward the annotation: filled on both sides of
+        // the leader line just behind the tip.
+        const GRealPoint toward = annotation->GetNearestEdgeMidpoint(p);
+        const double d = std::hypot(toward.x - p.x, toward.y - p.y);
+        const double ux = (toward.x - p.x) / d;
+        const double uy = (toward.y - p.y) / d;
+        for (double side : {-0.025, 0.025})
+            EXPECT_TRUE(dark(GRealPoint(p.x + 0.08 * ux - side * uy, p.y + 0.08 * uy + side * ux))) << side;
+        EXPECT_FALSE(dark(GRealPoint(p.x - 0.08 * ux - 0.025 * uy, p.y - 0.08 * uy + 0.025 * ux)))
+            << "nothing beyond the tip";
+        // Halfway along the leader line.
+        EXPECT_TRUE(dark(GRealPoint((p.x + toward.x) / 2, (p.y + toward.y) / 2)));
+    }
+}
+
+TEST_F(Annotations, AnAnnotationHidesOnlyWhileItsEditorShowsTheText)
+{
+    GUIGraphCartesian* graph = AddGraph();
+    GUITextAnnotation* annotation = Annotate(graph, GRealRect(2, 2, 3.33, 2.33));
+    ASSERT_TRUE(annotation->ActivateLocalEditInArea(std::wstring()));
+    EXPECT_FALSE(annotation->IsVisible());
+    annotation->DeactivateLocalEditIfActive(true);
+    EXPECT_TRUE(annotation->IsVisible());
+
+    // No editor opens on a locked annotation: it stays in view.
+    annotation->SetLocked(true);
+    EXPECT_FALSE(annotation->ActivateLocalEditInArea(std::wstring()));
+    EXPECT_TRUE(annotation->IsVisible());
 }
 } // namespace
