@@ -141,7 +141,9 @@ void GUIArrowhead::XDrawSelf(GXDrawingContext* context)
 {
     if (!context || mPointerType != 1)
         return;
-    GUIObject* marked = GetGrandParent(true);
+    // An arrowhead whose annotation or marked object is gone (a damaged
+    // document) marks nothing.
+    GUIObject* marked = GetGrandParent(false);
     if (!marked)
         return;
     const GRealRect area = marked->GetArrowheadAnchorRect();
@@ -184,7 +186,7 @@ int GUIArrowhead::Message(int message, void* data)
     case 264:
     case 560:
     case 616:
-        if (GUIObject* marked = GetGrandParent(true))
+        if (GUIObject* marked = GetGrandParent(false))
             marked->XSetArrowheadPositionFromAnchor(this);
         return 0;
     case 330:

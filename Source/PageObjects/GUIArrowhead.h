@@ -27,7 +27,8 @@ public:
     // the right-axis flag and the pointer type; nothing while writing is off.
     void WriteToXDUDStream(std::wostream& stream) override;
     bool ProcessTag(GFileIO& reader, int tag) override;
-    // 57 traces; 253, 254, 264, 560 and 616 place it from its anchor; 330 (a
+    // 57 traces; 253, 254, 264, 560 and 616 place it from its anchor (when it
+    // marks an object); 330 (a
     // unit change) converts the anchor's y when the changed column is drawn
     // against the arrowhead's axis of the graph; 551 writes.
     int Message(int message, void* data) override;

@@ -18,6 +18,7 @@
 #include "GTextUtils.h"
 #include "GTreeNode.h"
 #include "GUIArrowhead.h"
+#include "GUIConstant.h"
 #include "GUIGraphCartesian.h"
 #include "GUIRect.h"
 #include "GUITextAnnotation.h"
@@ -577,5 +578,40 @@ TEST_F(Annotations, AnAnnotationHidesOnlyWhileItsEditorShowsTheText)
     annotation->SetLocked(true);
     EXPECT_FALSE(annotation->ActivateLocalEditInArea(std::wstring()));
     EXPECT_TRUE(annotation->IsVisible());
+}
+
+TEST_F(Annotations, AnAnnotationLeftHangingOnNothingMakesNoArrowheadsAndItsOldOnesMarkNothing)
+{
+    // As a damaged document leaves it: the annotation hangs on nothing.
+    auto* annotation = dynamic_cast<GUITextAnnotation*>(GDocument::CreateGUIObjectOfType(81, mPage));
+    ASSERT_NE(nullptr, annotation);
+    ASSERT_TRUE(mPage->InsertObject(annotation, 0, false));
+    auto* arrowhead = dynamic_cast<GUIArrowhead*>(GDocument::CreateGUIObjectOfType(93, mPage));
+    ASSERT_NE(nullptr, arrowhead);
+    annotation->AddSubordinateObject(arrowhead);
+    arrowhead->SetArrowheadOptions({false, false, false, true, true, 1});
+    const GRealRect before = arrowhead->GetXBounds();
+    for (int message : {253, 254, 264, 560, 616})
+        arrowhead->Message(message, nullptr);
+    EXPECT_EQ(before, arrowhead->GetXBounds());
+    EXPECT_FALSE(DrawsTriangle(arrowhead));
+    annotation->SetNumberOfArrowheads(3);
+    EXPECT_EQ(1, annotation->GetNumberOfArrowheads());
+}
+
+TEST_F(Annotations, ArrowheadsOnAConstantBoxFollowItWhenItChanges)
+{
+    auto* box = dynamic_cast<GUIConstant*>(GDocument::CreateGUIObjectOfType(94, mPage));
+    ASSERT_NE(nullptr, box);
+    ASSERT_TRUE(mPage->InsertObject(box, 0, false));
+    box->SetXBounds(GRealRect(1, 1, 3, 2));
+    GUITextAnnotation* annotation = Annotate(box, GRealRect(1.2, 1.2, 2.0, 1.5));
+    annotation->SetNumberOfArrowheads(1);
+    GUIArrowhead* arrowhead = Arrowheads(annotation).front();
+    arrowhead->SetAnchor(GRealPoint(0.25, 0.5));
+    box->SetXBounds(GRealRect(5, 3, 7, 4));
+    box->SetOptions(box->GetOptions());
+    EXPECT_NEAR(5.5, Centre(arrowhead).x, 1e-12);
+    EXPECT_NEAR(3.5, Centre(arrowhead).y, 1e-12);
 }
 } // namespace
