@@ -158,6 +158,12 @@ public:
     bool XDragPerformDropInArea(GDragInfo* info, const std::wstring& areaName) override;
     // Arrows of annotations hang on the plot area (page units).
     GRealRect GetArrowheadAnchorRect() const override;
+    // An arrowhead's anchor is a data point of the X axis and the left or
+    // right Y axis (by its flag), so it follows the data when the ranges
+    // change. Setting it from a page point fails (false, nothing changed)
+    // where the axes give no finite values.
+    bool XSetArrowheadAnchorFromLogicalPoint(GUIArrowhead* arrowhead, const GRealPoint& point) override;
+    void XSetArrowheadPositionFromAnchor(GUIArrowhead* arrowhead) override;
     int GetMouseMode() const { return mMouseMode; }
     // The index of the helper bracket under the event, -1 when none.
     int FindHelperBracketAt(const GXMouseEvent& event) const;

@@ -9,6 +9,7 @@
 #include "GDocument.h"
 #include "GDragInfo.h"
 #include "GPage.h"
+#include "GUIArrowhead.h"
 #include "GTextUtils.h"
 #include "GUIHelperData.h"
 #include "GUtils.h"
@@ -336,6 +337,25 @@ int GUIGraph2D::FindHelperBracketAt(const GXMouseEvent& event) const
 GRealRect GUIGraph2D::GetArrowheadAnchorRect() const
 {
     return LocalToPage(GetDataAreaRect());
+}
+
+bool GUIGraph2D::XSetArrowheadAnchorFromLogicalPoint(GUIArrowhead* arrowhead, const GRealPoint& point)
+{
+    if (!GUtils::Assert(arrowhead != nullptr, __FILE__, "GUIGraph2D::XSetArrowheadAnchorFromLogicalPoint",
+                        __LINE__))
+        return false;
+    const GRealPoint data = LocalToData(PageToLocal(point), arrowhead->IsOnRightAxis());
+    if (!std::isfinite(data.x) || !std::isfinite(data.y))
+        return false;
+    arrowhead->SetAnchor(data);
+    return true;
+}
+
+void GUIGraph2D::XSetArrowheadPositionFromAnchor(GUIArrowhead* arrowhead)
+{
+    if (!GUtils::Assert(arrowhead != nullptr, __FILE__, "GUIGraph2D::XSetArrowheadPositionFromAnchor", __LINE__))
+        return;
+    arrowhead->CentreOn(LocalToPage(DataToLocal(arrowhead->GetAnchor(), arrowhead->IsOnRightAxis())));
 }
 
 // --- Internal drops ---

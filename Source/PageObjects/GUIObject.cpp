@@ -876,12 +876,7 @@ void GUIObject::XSetArrowheadPositionFromAnchor(GUIArrowhead* arrowhead)
         return;
     const GRealRect r = GetArrowheadAnchorRect();
     const GRealPoint anchor = arrowhead->GetAnchor();
-    const double x = r.left + r.Width() * anchor.x;
-    const double y = r.top + r.Height() * anchor.y;
-    const GRealRect own = arrowhead->GetXBounds();
-    const double w = own.Width();
-    const double h = own.Height();
-    arrowhead->SetXBounds(GRealRect(x - w / 2, y - h / 2, x + w / 2, y + h / 2));
+    arrowhead->CentreOn(GRealPoint(r.left + r.Width() * anchor.x, r.top + r.Height() * anchor.y));
 }
 
 // --- Links ---

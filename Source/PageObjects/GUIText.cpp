@@ -532,16 +532,21 @@ void GUIText::FinishedReadingFromFile()
 void GUIText::DebugTrace()
 {
     GUIObject::DebugTrace();
+    TraceTextDetails(L"    Text: ");
+}
+
+void GUIText::TraceTextDetails(const wchar_t* heading) const
+{
     auto flag = [](bool value) { return value ? L'1' : L'0'; };
     std::wostringstream text;
     text.imbue(std::locale::classic());
-    text << L"    Text: " << mStyledText.GetText() << L'\n';
+    text << heading << mStyledText.GetText() << L'\n';
     text << L"    Font name: " << mFontSpec.GetFontName() << L" size " << mFontSpec.size << L" Text Color "
          << mFontSpec.color << L'\n';
     text << L"    Bold " << flag(mFontSpec.styles.bold) << L" Italic " << flag(mFontSpec.styles.italic)
          << L" Under " << flag(mFontSpec.styles.underline) << L'\n';
     text << L"    VisibleFlag: " << flag(mMakeAllTextVisible) << L'\n';
-    GUtils::Trace(text.str(), __FILE__, "GUIText::DebugTrace", __LINE__);
+    GUtils::Trace(text.str(), __FILE__, "GUIText::TraceTextDetails", __LINE__);
 }
 
 void GUIText::WriteToXDUDStream(std::wostream& stream)

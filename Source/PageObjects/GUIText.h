@@ -82,6 +82,8 @@ public:
     GXEdit& GetLocalEdit() { return mLocalEdit; }
 
 protected:
+    // The text, font and visibility lines of the debug trace under the heading.
+    void TraceTextDetails(const wchar_t* heading) const;
     // The styled text as shown: the editor's while it is open.
     GStyledText GetShownStyledText();
 

@@ -301,13 +301,15 @@ TEST_F(PageObjectBase, AnnotationsStepThroughTheObjectAndWrapPastItsBottom)
         EXPECT_TRUE(annotation->IsSelected());
         const GRealPoint offset = annotation->GetSubordinateOffset();
         EXPECT_NEAR(spot.x - 1.0, offset.x, 1e-12);
-        // Its arrowhead points at the target's centre.
+        // Its arrowhead stands half an inch right of its bottom right
+        // corner, kept on the target.
         std::vector<GUIObject*> arrows;
         annotation->GetSubordinateObjects(arrows, 93);
         ASSERT_EQ(1u, arrows.size());
         const GRealRect arrow = arrows[0]->GetXBounds();
-        EXPECT_NEAR(3.0, (arrow.left + arrow.right) / 2, 1e-12);
-        EXPECT_NEAR(2.5, (arrow.top + arrow.bottom) / 2, 1e-12);
+        const GRealRect placed = annotation->GetXBounds();
+        EXPECT_NEAR(std::min(5.0, placed.right + 0.5), (arrow.left + arrow.right) / 2, 1e-12);
+        EXPECT_NEAR(std::min(4.0, placed.bottom), (arrow.top + arrow.bottom) / 2, 1e-12);
     }
 }
 
