@@ -80,7 +80,7 @@ void GUIGraph2D::XMouseDown(const GXMouseEvent& event)
             auto* helper = dynamic_cast<GUIHelperData*>(GetObjectPtrFromID(grabbed.helperID));
             if (!GUtils::Assert(helper != nullptr, __FILE__, "GUIGraph2D::XMouseDown", __LINE__))
                 return;
-            const GRealRect ends = helper->GetRangeEndPoints(true);
+            const GRealRect ends = helper->GetRangeTracePoints(true);
             // The end not grabbed stays where it is.
             mMouseDownAnchor = grabbed.isStart ? GRealPoint(ends.right, ends.bottom) : GRealPoint(ends.left, ends.top);
             SetSelectionRect(ends, true);
@@ -301,9 +301,9 @@ void GUIGraph2D::RebuildHelperBrackets()
     for (int id : GetBroadcastToVector())
     {
         auto* helper = dynamic_cast<GUIHelperData*>(GetObjectPtrFromID(id));
-        if (!helper || !helper->IsVisible() || helper->IsUsingEntireRange() || !helper->AreBracketsAvailable())
+        if (!helper || !helper->IsVisible() || helper->IsUsingEntireRange() || !helper->IsDataReady())
             continue;
-        const GRealRect ends = helper->GetRangeEndPoints(true);
+        const GRealRect ends = helper->GetRangeTracePoints(true);
         const GRealPoint start(ends.left, ends.top);
         const GRealPoint end(ends.right, ends.bottom);
         const bool onRight = mRightYAxisShown && IsOnRightYAxis(helper->GetTraceColumnID());
