@@ -190,7 +190,7 @@ void GUIHelper::XMouseDown(const GXMouseEvent& event)
 
 std::wstring GUIHelper::GetContextualMenuKey() const
 {
-    return GTextUtils::GetStringByKey(L"IDR_RMB_HELPER");
+    return GTextUtils::GetStringByKey(L"ZUZI_RMB_HELPER");
 }
 
 void GUIHelper::ResizeElementAreas(GXDrawingContext* context)
