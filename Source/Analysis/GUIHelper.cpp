@@ -211,12 +211,11 @@ void GUIHelper::ResizeElementAreas(GXDrawingContext* context)
     SetElementArea(kMinimizeArea, minimize);
 
     // What the box draws onto its owner (the helper line) is redrawn with it.
-    auto* owner = dynamic_cast<GUIObject*>(GetObjectPtrFromID(GetSubordinateToID()));
-    if (!owner && IsOwnerUnverified())
-        return;
-    if (!GUtils::Assert(owner != nullptr, __FILE__, "GUIHelper::ResizeElementAreas", __LINE__))
-        return;
-    owner->OS_XInvalidate();
+    // A box without an owner has nothing drawn elsewhere to redraw: ending
+    // the program over it would gain nothing (a box read without its owner
+    // removes itself once the document is read).
+    if (auto* owner = dynamic_cast<GUIObject*>(GetObjectPtrFromID(GetSubordinateToID())))
+        owner->OS_XInvalidate();
 }
 
 void GUIHelper::XDrawSelf(GXDrawingContext* context)

@@ -73,7 +73,7 @@ public:
     // --- Queries ---
     // The x column paired with the trace column on the box's graph; 0 when
     // there is none.
-    int GetXColumnID() const;
+    virtual int GetXColumnID() const;
     // Whether the trace is drawn against the graph's right Y axis.
     bool IsRightYAxis() const;
     // The trace points at the range ends as {left x1, top y1, right x2,

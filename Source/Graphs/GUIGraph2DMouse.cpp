@@ -309,13 +309,15 @@ void GUIGraph2D::RebuildHelperBrackets()
         const bool onRight = mRightYAxisShown && IsOnRightYAxis(helper->GetTraceColumnID());
         GRealRect range = onRight ? GetRightDataRange() : GetDataRange();
         range.Normalize();
-        if (range.Contains(start))
+        // An end the trace does not reach comes back as 0, not at the
+        // range's x: it gets no bracket.
+        if (start.x == helper->GetRangeMin() && range.Contains(start))
         {
             const GRealPoint p = DataToLocal(start, onRight);
             mHelperBrackets.push_back(
                 SHelperBracket{true, GRealRect(p.x, p.y - 0.1, p.x + 0.05, p.y + 0.1), helper->GetID()});
         }
-        if (range.Contains(end))
+        if (end.x == helper->GetRangeMax() && range.Contains(end))
         {
             const GRealPoint p = DataToLocal(end, onRight);
             mHelperBrackets.push_back(
