@@ -56,63 +56,52 @@ void GUIHelperData::WriteToXDUDStream(std::wostream& stream)
 bool GUIHelperData::ProcessTag(GFileIO& reader, int tag)
 {
     using T = GFileIO::ETag;
-    auto integer = [&] { return GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag)); };
-    auto number = [&] { return GTextUtils::ConvertStringToNumber(reader.GetTagContent(tag)); };
-    auto flag = [&] { return integer() == 1; };
     switch (tag)
     {
     case T::kTagGUIHelperRangeMin:
-    {
-        StSuspendedBroadcasts quiet(*this);
-        mRangeMin = number();
-        return true;
-    }
     case T::kTagGUIHelperRangeMax:
-    {
-        StSuspendedBroadcasts quiet(*this);
-        mRangeMax = number();
-        return true;
-    }
     case T::kTagGUIHelperTraceColumnID:
-    {
-        StSuspendedBroadcasts quiet(*this);
-        mTraceColumnID = integer();
-        return true;
-    }
     case T::kTagGUIHelperPrecision:
-    {
-        StSuspendedBroadcasts quiet(*this);
-        SetPrecision(integer());
-        return true;
-    }
     case T::kTagGUIHelperPrecisionDecimal:
-    {
-        StSuspendedBroadcasts quiet(*this);
-        SetPrecisionDecimal(flag());
-        return true;
-    }
     case T::kTagGUIHelperMinimized:
-    {
-        StSuspendedBroadcasts quiet(*this);
-        SetMinimized(flag());
-        return true;
-    }
     case T::kTagGUIHelperUseEntireRange:
-    {
-        StSuspendedBroadcasts quiet(*this);
-        mUseEntireRange = flag();
-        return true;
-    }
     case T::kTagGUIHelperUnderlyingHistogramFFTColumnID:
-    {
-        StSuspendedBroadcasts quiet(*this);
-        mUnderlyingHistogramFFTColumnID = integer();
-        return true;
-    }
+        break;
     default:
         // GUIHelperBaseColumnID too: the graph names the X column.
         return GUIHelper::ProcessTag(reader, tag);
     }
+    StSuspendedBroadcasts quiet(*this);
+    const std::wstring content = reader.GetTagContent(tag);
+    const int integer = GTextUtils::ConvertStringToInteger(content);
+    switch (tag)
+    {
+    case T::kTagGUIHelperRangeMin:
+        mRangeMin = GTextUtils::ConvertStringToNumber(content);
+        break;
+    case T::kTagGUIHelperRangeMax:
+        mRangeMax = GTextUtils::ConvertStringToNumber(content);
+        break;
+    case T::kTagGUIHelperTraceColumnID:
+        mTraceColumnID = integer;
+        break;
+    case T::kTagGUIHelperPrecision:
+        SetPrecision(integer);
+        break;
+    case T::kTagGUIHelperPrecisionDecimal:
+        SetPrecisionDecimal(integer == 1);
+        break;
+    case T::kTagGUIHelperMinimized:
+        SetMinimized(integer == 1);
+        break;
+    case T::kTagGUIHelperUseEntireRange:
+        mUseEntireRange = integer == 1;
+        break;
+    default:
+        mUnderlyingHistogramFFTColumnID = integer;
+        break;
+    }
+    return true;
 }
 
 int GUIHelperData::Message(int message, void* data)
