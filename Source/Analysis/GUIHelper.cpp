@@ -1,10 +1,270 @@
 #include "GUIHelper.h"
 
-// Placement on the graph and recomputing come with the analysis helpers.
-GUIHelper::GUIHelper(int type, GStdObject* parent) : GUIObject(type, parent) {}
+#include "GApplicationBrain.h"
+#include "GMessenger.h"
+#include "GPage.h"
+#include "GTextUtils.h"
+#include "GUtils.h"
+#include "GXColor.h"
+#include "GXDrawing.h"
+#include "GXDrawingContext.h"
+#include "GXMouseEvent.h"
+#include "GXStPen.h"
+
+namespace
+{
+const wchar_t* const kCloseArea = L"GXE_HelperClose";
+const wchar_t* const kMinimizeArea = L"GXE_HelperMinimize";
+// Where an area lies that the box does not show.
+const GRealRect kNowhere(-1.0, -1.0, -1.0, -1.0);
+constexpr int kCloseKind = 8;
+constexpr int kMinimizeKind = 9;
+constexpr int kNoKind = -2;
+} // namespace
+
+double GUIHelper::Scaled(int constant)
+{
+    return GXDrawing::ScreenPixelsToPoints(kLayoutConstants[constant]);
+}
+
+GUIHelper::GUIHelper(int type, GStdObject* parent) : GUIObject(type, parent)
+{
+    GXElementArea close(0, 44, kCloseKind);
+    close.rect = kNowhere;
+    SetElementArea(kCloseArea, close);
+    GXElementArea minimize(0, 45, kMinimizeKind);
+    minimize.rect = kNowhere;
+    SetElementArea(kMinimizeArea, minimize);
+    SetBroadcastCount(GetBroadcastCount() + 1);
+}
 
 GUIHelper::~GUIHelper() = default;
 
-// The box keeps the bounds it was made with until placement comes with the
-// analysis helpers.
-void GUIHelper::SetInitialBounds() {}
+int GUIHelper::Message(int message, void* data)
+{
+    switch (message)
+    {
+    case 54:
+    case 84:
+    case 91:
+    case 92:
+    case 94:
+    case 95:
+    case 196:
+    case 245:
+    case 254:
+    case 264:
+    case 552:
+    case 560:
+        InvalidateAndRedraw();
+        return 0;
+    case 209:
+        CheckOwnerAfterReading();
+        return 0;
+    case 555:
+        // Posted, not sent: the full redraw follows the deletion.
+        GMessenger::PostMessageToObject(2, 573, "GUIHelper::Message", __FILE__, __LINE__);
+        return 0;
+    default:
+        return GUIObject::Message(message, data);
+    }
+}
+
+void GUIHelper::DebugTrace()
+{
+    GUIObject::DebugTrace();
+    std::wstring text;
+    for (const std::wstring& line : mContentLines)
+        text += L"    " + line + L"\n";
+    GUtils::Trace(text, __FILE__, "GUIHelper::DebugTrace", __LINE__);
+}
+
+std::wstring GUIHelper::GetJAWSText() const
+{
+    std::wstring text = GUIObject::GetJAWSText();
+    for (const std::wstring& line : GetContentLines())
+        text += line + L"|";
+    return text;
+}
+
+void GUIHelper::FinishedReadingFromFile()
+{
+    GUIObject::FinishedReadingFromFile();
+    // Until the check, the owner named by the document may not be there yet
+    // or may still be renumbered.
+    mOwnerUnverified = true;
+    GMessenger::PostMessageToObject(GetID(), 209, "GUIHelper::FinishedReadingFromFile", __FILE__, __LINE__);
+}
+
+bool GUIHelper::IsAcceptableOwner(const GStdObject* owner) const
+{
+    return dynamic_cast<const GUIObject*>(owner) != nullptr;
+}
+
+bool GUIHelper::CheckOwnerAfterReading()
+{
+    if (!mOwnerUnverified)
+        return true;
+    if (IsAcceptableOwner(GetObjectPtrFromID(GetSubordinateToID())))
+    {
+        mOwnerUnverified = false;
+        return true;
+    }
+    // The box stays quiet until it is gone.
+    GUtils::Trace(L"GUIHelper: a box read from the document has no owner it can belong to, and is removed: object " +
+                      GTextUtils::ConvertIntToString(GetID()) + L" on " +
+                      GTextUtils::ConvertIntToString(GetSubordinateToID()),
+                  __FILE__, "GUIHelper::CheckOwnerAfterReading", __LINE__);
+    DeleteSelf();
+    return false;
+}
+
+void GUIHelper::UpdateAfterEdit()
+{
+    InvalidateAndRedraw();
+    SetXBounds(GetXBounds());
+}
+
+void GUIHelper::SetTextColor(const GXColor& color)
+{
+    GFontSpec spec = GetFontSpec();
+    spec.color.red = color.red;
+    spec.color.green = color.green;
+    spec.color.blue = color.blue;
+    SetFontSpec(spec);
+}
+
+bool GUIHelper::IsDataReady() const
+{
+    return true;
+}
+
+void GUIHelper::RebuildContent() {}
+
+void GUIHelper::SetInitialBounds()
+{
+    SetXBounds(GRealRect(0.0, 0.0, 0.0, 0.0));
+}
+
+void GUIHelper::XDrawContent(GXDrawingContext*) {}
+
+bool GUIHelper::CanMinimize() const
+{
+    return false;
+}
+
+bool GUIHelper::IsMinimized() const
+{
+    return false;
+}
+
+void GUIHelper::SetMinimized(bool) {}
+
+std::vector<std::wstring> GUIHelper::GetContentLines() const
+{
+    if (IsDataReady())
+        return mContentLines;
+    return {GTextUtils::GetStringByKey(L"ZUZI_WAITING")};
+}
+
+int GUIHelper::GetHelperTextSize(int defaultSize)
+{
+    if (defaultSize <= 9)
+        return defaultSize;
+    return static_cast<int>(defaultSize * 0.8);
+}
+
+void GUIHelper::GetMinimumSize(double& width, double& height) const
+{
+    width = 0.5;
+    height = 0.1;
+}
+
+void GUIHelper::XMouseDown(const GXMouseEvent& event)
+{
+    if (!CanMinimize() || !GetElementAreaRect(kMinimizeArea).Contains(event.position))
+        return;
+    SetMinimized(!IsMinimized());
+    InvalidateAndRedraw();
+}
+
+std::wstring GUIHelper::GetContextualMenuKey() const
+{
+    return GTextUtils::GetStringByKey(L"ZUZI_RMB_HELPER");
+}
+
+void GUIHelper::ResizeElementAreas(GXDrawingContext* context)
+{
+    GUIObject::ResizeElementAreas(context);
+    const GRealRect r = GetBackgroundAreaRect();
+    const double side = Scaled(kSquareSide);
+    const double pixel = context ? context->DeviceToLogicalDistance(1.0) : 0.0;
+
+    GXElementArea close = GetElementArea(kCloseArea);
+    close.rect = IsLocked() ? kNowhere : GRealRect(r.left, r.top, r.left + side, r.top + side);
+    SetElementArea(kCloseArea, close);
+
+    GXElementArea minimize = GetElementArea(kMinimizeArea);
+    minimize.kind = CanMinimize() ? kMinimizeKind : kNoKind;
+    minimize.rect =
+        IsLocked() ? kNowhere : GRealRect(r.left + side + 2.0 * pixel, r.top, r.left + 2.0 * side, r.top + side);
+    SetElementArea(kMinimizeArea, minimize);
+
+    // What the box draws onto its owner (the helper line) is redrawn with it.
+    // A box without an owner has nothing drawn elsewhere to redraw: ending
+    // the program over it would gain nothing (a box read without its owner
+    // removes itself once the document is read).
+    if (auto* owner = dynamic_cast<GUIObject*>(GetObjectPtrFromID(GetSubordinateToID())))
+        owner->OS_XInvalidate();
+}
+
+void GUIHelper::XDrawSelf(GXDrawingContext* context)
+{
+    if (!context)
+        return;
+    const double pixel = context->DeviceToLogicalDistance(1.0);
+    const GXColor gray = GXColor::GetStandardColor(44);
+    const GXColor black = GXColor::GetStandardColor(46);
+    {
+        GRealRect frame = GetBackgroundAreaRect();
+        frame.Inset(pixel);
+        GXStPen pen(context, gray, 0.0, 1, GetBackgroundColor(), IsBackgroundTransparent() ? 1 : 0);
+        pen.OSRectangle(frame);
+    }
+
+    XDrawContent(context);
+
+    const double d = 3.0 * pixel;
+    if (!IsLocked())
+    {
+        const GRealRect r = GetElementAreaRect(kCloseArea);
+        GXDrawing::XDrawBevelledFrame(context, r, true, gray, false);
+        GXStPen pen(context, black, 0.0, 1, black, 1);
+        pen.MoveTo(GRealPoint(r.left + d, r.top + d));
+        pen.LineTo(GRealPoint(r.right - d, r.bottom - d));
+        pen.MoveTo(GRealPoint(r.right - d, r.top + d));
+        pen.LineTo(GRealPoint(r.left + d, r.bottom - d));
+    }
+    // A locked box's minimise area lies outside it: nothing of it shows.
+    if (CanMinimize())
+    {
+        const GRealRect r = GetElementAreaRect(kMinimizeArea);
+        GXDrawing::XDrawBevelledFrame(context, r, true, gray, false);
+        GXStPen pen(context, black, 0.0, 1, black, 1);
+        const double middleY = (r.top + r.bottom) / 2.0;
+        pen.MoveTo(GRealPoint(r.left + d, middleY + d));
+        pen.LineTo(GRealPoint(r.right - d, middleY + d));
+        if (IsMinimized())
+        {
+            const double middleX = (r.left + r.right) / 2.0;
+            pen.MoveTo(GRealPoint(middleX + d, r.top + d));
+            pen.LineTo(GRealPoint(middleX + d, r.bottom - d));
+        }
+    }
+}
+
+void GUIHelper::GetSubordinateExtraSize(double& width, double& height) const
+{
+    width = Scaled(kRightMargin);
+    height = Scaled(kSquareSide) + Scaled(kGapBelowSquares) + Scaled(kGapBelowText);
+}

@@ -1,71 +1,522 @@
 #include "GUIHelperData.h"
 
 #include "GApplicationBrain.h"
+#include "GBulkSource.h"
+#include "GColumn.h"
+#include "GFileIO.h"
+#include "GMessenger.h"
+#include "GPage.h"
+#include "GTextUtils.h"
 #include "GUIGraph2D.h"
-#include "ZIVABrain.h"
+#include "GUIGraphHistogram.h"
+#include "GUtils.h"
+#include "GXDrawingContext.h"
+#include "GXStClip.h"
+#include "GXStPen.h"
+#include "GXStTextPen.h"
+#include "SUnitChange.h"
+#include "STracePair.h"
 
-#include <limits>
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <utility>
+#include <vector>
 
-// The trace, its range and recomputing come with the analysis helpers.
+namespace
+{
+constexpr int kHistogramGraphType = 71;
+constexpr int kFFTGraphType = 72;
+} // namespace
+
 GUIHelperData::GUIHelperData(int type, GStdObject* parent) : GUIHelper(type, parent) {}
 
-GUIHelperData::~GUIHelperData() = default;
+GUIHelperData::~GUIHelperData()
+{
+    DeactivateLocalEditIfActive(true);
+}
 
-// Recomputing the box's result over the new range comes with the helpers.
+// --- Document object ---
+
+void GUIHelperData::WriteToXDUDStream(std::wostream& stream)
+{
+    using T = GFileIO::ETag;
+    GUIHelper::WriteToXDUDStream(stream);
+    GFileIO::WriteDouble(stream, T::kTagGUIHelperRangeMin, mRangeMin);
+    GFileIO::WriteDouble(stream, T::kTagGUIHelperRangeMax, mRangeMax);
+    GFileIO::WriteInt(stream, T::kTagGUIHelperTraceColumnID, mTraceColumnID);
+    GFileIO::WriteInt(stream, T::kTagGUIHelperBaseColumnID, GetXColumnID());
+    GFileIO::WriteInt(stream, T::kTagGUIHelperPrecision, GetPrecision());
+    GFileIO::WriteFlag(stream, T::kTagGUIHelperPrecisionDecimal, IsPrecisionDecimal());
+    GFileIO::WriteFlag(stream, T::kTagGUIHelperMinimized, IsMinimized());
+    GFileIO::WriteFlag(stream, T::kTagGUIHelperUseEntireRange, mUseEntireRange);
+    GFileIO::WriteInt(stream, T::kTagGUIHelperUnderlyingHistogramFFTColumnID, mUnderlyingHistogramFFTColumnID);
+}
+
+bool GUIHelperData::ProcessTag(GFileIO& reader, int tag)
+{
+    using T = GFileIO::ETag;
+    switch (tag)
+    {
+    case T::kTagGUIHelperRangeMin:
+    case T::kTagGUIHelperRangeMax:
+    case T::kTagGUIHelperTraceColumnID:
+    case T::kTagGUIHelperPrecision:
+    case T::kTagGUIHelperPrecisionDecimal:
+    case T::kTagGUIHelperMinimized:
+    case T::kTagGUIHelperUseEntireRange:
+    case T::kTagGUIHelperUnderlyingHistogramFFTColumnID:
+        break;
+    default:
+        // GUIHelperBaseColumnID too: the graph names the X column.
+        return GUIHelper::ProcessTag(reader, tag);
+    }
+    StSuspendedBroadcasts quiet(*this);
+    const std::wstring content = reader.GetTagContent(tag);
+    const int integer = GTextUtils::ConvertStringToInteger(content);
+    switch (tag)
+    {
+    case T::kTagGUIHelperRangeMin:
+        mRangeMin = GTextUtils::ConvertStringToNumber(content);
+        break;
+    case T::kTagGUIHelperRangeMax:
+        mRangeMax = GTextUtils::ConvertStringToNumber(content);
+        break;
+    case T::kTagGUIHelperTraceColumnID:
+        mTraceColumnID = integer;
+        break;
+    case T::kTagGUIHelperPrecision:
+        SetPrecision(integer);
+        break;
+    case T::kTagGUIHelperPrecisionDecimal:
+        SetPrecisionDecimal(integer == 1);
+        break;
+    case T::kTagGUIHelperMinimized:
+        SetMinimized(integer == 1);
+        break;
+    case T::kTagGUIHelperUseEntireRange:
+        mUseEntireRange = integer == 1;
+        break;
+    default:
+        mUnderlyingHistogramFFTColumnID = integer;
+        break;
+    }
+    return true;
+}
+
+int GUIHelperData::Message(int message, void* data)
+{
+    const char* const poster = "GUIHelperData::Message";
+    switch (message)
+    {
+    case 9:
+        SetVisible(true);
+        if (GPage* page = GetCurrentPage(false))
+            GMessenger::PostMessageToObject(page->GetID(), 573, poster, __FILE__, __LINE__);
+        return 0;
+    case 52:
+        InvalidateAndRedraw();
+        return 0;
+    case 54:
+    case 83:
+    case 92:
+    case 95:
+    case 245:
+    case 309:
+    case 552:
+    case 560:
+        UpdateCalculation();
+        InvalidateAndRedraw();
+        return 0;
+    case 72:
+        // The recalculation follows when the queue is next delivered.
+        GMessenger::PostMessageToObject(GetID(), 83, poster, __FILE__, __LINE__);
+        GMessenger::PostMessageToObject(2, 573, poster, __FILE__, __LINE__);
+        return 0;
+    case 94:
+    {
+        GStdObject* xColumn = dynamic_cast<GColumn*>(GetObjectPtrFromID(GetXColumnID()));
+        GStdObject* traceColumn = dynamic_cast<GColumn*>(GetObjectPtrFromID(mTraceColumnID));
+        if (xColumn && traceColumn && (data == xColumn || data == traceColumn))
+        {
+            UpdateCalculation();
+            InvalidateAndRedraw();
+        }
+        return 0;
+    }
+    case 103:
+        // A column that is gone by now has no visibility to follow.
+        if (data && *static_cast<const int*>(data) == mTraceColumnID)
+            if (auto* column = dynamic_cast<GColumn*>(GetObjectPtrFromID(mTraceColumnID)))
+                SetVisible(column->IsVisible());
+        return 0;
+    case 209:
+        if (!CheckOwnerAfterReading())
+            return 0;
+        UpdateCalculation();
+        GMessenger::SendMessage(573, nullptr);
+        return 0;
+    case 253:
+    case 254:
+        Broadcast(message, data);
+        return 0;
+    case 328:
+        if (data && static_cast<const SUnitChange*>(data)->columnID == mTraceColumnID)
+            GMessenger::PostMessageToObject(GetID(), 83, poster, __FILE__, __LINE__);
+        return 0;
+    case 358:
+    {
+        const auto* pairs = static_cast<const std::vector<IDPair>*>(data);
+        if (!GUtils::Assert(pairs != nullptr, __FILE__, poster, __LINE__))
+            return 0;
+        for (const IDPair& pair : *pairs)
+            if (mTraceColumnID == pair.first)
+                mTraceColumnID = pair.second;
+        UpdateCalculation();
+        return 0;
+    }
+    case 554:
+        if (data && *static_cast<const int*>(data) == mTraceColumnID)
+            SetTagged(true);
+        return 0;
+    default:
+        // 557 renumbers through RemapReferencedID.
+        return GUIHelper::Message(message, data);
+    }
+}
+
+void GUIHelperData::RemapReferencedID(int oldID, int newID)
+{
+    GUIHelper::RemapReferencedID(oldID, newID);
+    if (oldID != 0 && oldID == mTraceColumnID)
+        mTraceColumnID = newID;
+    if (oldID == mUnderlyingHistogramFFTColumnID)
+        mUnderlyingHistogramFFTColumnID = newID;
+}
+
+void GUIHelperData::DebugTrace()
+{
+    GUIHelper::DebugTrace();
+    const GXColor color = GetFontSpec().color;
+    std::wostringstream text;
+    text.imbue(std::locale::classic());
+    text << L"    min: " << mRangeMin << L" max: " << mRangeMax << L" TraceColumnID: " << mTraceColumnID << L"\n";
+    text << L"    Color" << L" (" << color.red << L", " << color.green << L", " << color.blue << L")"
+         << L" Precision " << GetPrecision() << L" Prec Decimal? " << (IsPrecisionDecimal() ? 1 : 0) << L"\n";
+    GUtils::Trace(text.str(), __FILE__, "GUIHelperData::DebugTrace", __LINE__);
+}
+
+std::wstring GUIHelperData::GetSelectedTabText() const
+{
+    std::wstring text;
+    for (const std::wstring& line : GetContentLines())
+        text += line + L"\n";
+    return text;
+}
+
+// --- Helper ---
+
+bool GUIHelperData::IsDataReady() const
+{
+    // The acquisition controller clears the ID of a column that a running
+    // collection is filling.
+    for (int id : {mTraceColumnID, GetXColumnID()})
+    {
+        GMessenger::SendMessageToObject(4, 357, &id);
+        if (id == 0)
+            return false;
+    }
+    return true;
+}
+
+void GUIHelperData::XDrawContent(GXDrawingContext* context)
+{
+    if (!context || !context->mDeviceContext)
+        return;
+    const GRealRect r = GetBackgroundAreaRect();
+    GXStClip clip(context, r);
+    const std::vector<std::wstring> lines = GetContentLines();
+    if (lines.empty())
+        return;
+    const std::size_t count = IsMinimized() ? 1 : lines.size();
+    GXStTextPen pen(context, GetFontSpec());
+    GRealPoint at(r.left + Scaled(kTextIndent), r.top + Scaled(kSquareSide) + Scaled(kGapBelowSquares));
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        pen.OSDrawAtPoint(lines[i], at, r);
+        at.y += pen.OSGetDrawAtPointExtent(lines[i]).y;
+    }
+}
+
+void GUIHelperData::XComputeNewExtents(GXDrawingContext* context, double& width, double& height)
+{
+    width = 0.0;
+    height = 0.0;
+    if (context && context->mDeviceContext && dynamic_cast<GColumn*>(GetObjectPtrFromID(mTraceColumnID)))
+    {
+        GXStTextPen pen(context, GetFontSpec());
+        for (const std::wstring& line : GetContentLines())
+        {
+            const GRealPoint extent = pen.OSGetDrawAtPointExtent(line);
+            height += extent.y;
+            width = std::max(width, extent.x);
+            if (IsMinimized())
+                break;
+        }
+    }
+    width += Scaled(kTextIndent);
+}
+
+// --- Data-bound operations ---
+
+void GUIHelperData::SetPrecision(int precision)
+{
+    mPrecision = precision;
+}
+
+int GUIHelperData::GetPrecision() const
+{
+    return mPrecision;
+}
+
+void GUIHelperData::SetPrecisionDecimal(bool decimal)
+{
+    mPrecisionDecimal = decimal;
+}
+
+bool GUIHelperData::IsPrecisionDecimal() const
+{
+    return mPrecisionDecimal;
+}
+
+bool GUIHelperData::IsXInRange(double x) const
+{
+    return mUseEntireRange || GUtils::IsBetween(mRangeMin, x, mRangeMax);
+}
+
 void GUIHelperData::InitializeRangeAndTrace(double rangeMinimum, double rangeMaximum, int traceColumnID)
 {
     mRangeMin = rangeMinimum;
     mRangeMax = rangeMaximum;
     mTraceColumnID = traceColumnID;
+    GuessUnderlyingColumnID();
+    UpdateCalculation();
     mInitialized = true;
 }
 
-// Finding the trace's pair on the graph comes with the helpers.
-int GUIHelperData::GetXColumnID() const
+void GUIHelperData::CenterAndConstrainBounds() {}
+
+bool GUIHelperData::GetEndPointForHelperLine(GRealPoint& point)
 {
-    return 0;
+    const GUIGraph2D* graph = GetOwnerGraph("GUIHelperData::GetEndPointForHelperLine");
+    if (!graph)
+        return false;
+    const bool right = IsRightYAxis();
+    GRealRect visible = right ? graph->GetRightDataRange() : graph->GetDataRange();
+    visible.Normalize();
+    const STracePair pair{GetXColumnID(), mTraceColumnID};
+    for (double x : {mRangeMax, mRangeMin})
+    {
+        GRealPoint found;
+        if (graph->GetInterpolatedTracePoint(pair, x, &found) && visible.Contains(found))
+        {
+            point = found;
+            return true;
+        }
+    }
+    return false;
 }
 
-// Recomputing the box's result over the new range comes with the helpers.
+// --- Queries ---
+
+GUIGraph2D* GUIHelperData::GetOwnerGraph(const char* function) const
+{
+    auto* graph = dynamic_cast<GUIGraph2D*>(GetObjectPtrFromID(GetSubordinateToID()));
+    if (graph || IsOwnerUnverified())
+        return graph;
+    GUtils::Assert(false, __FILE__, function, __LINE__, L"the box's owner is not a graph");
+    return nullptr;
+}
+
+bool GUIHelperData::IsAcceptableOwner(const GStdObject* owner) const
+{
+    const auto* graph = dynamic_cast<const GUIGraph2D*>(owner);
+    if (!graph)
+        return false;
+    return graph->GetType() != kHistogramGraphType || dynamic_cast<const GUIGraphHistogram*>(graph) != nullptr;
+}
+
+int GUIHelperData::GetXColumnID() const
+{
+    const auto* graph = dynamic_cast<const GUIGraph2D*>(GetObjectPtrFromID(GetSubordinateToID()));
+    return graph ? graph->GetBaseColumnOfTrace(mTraceColumnID) : 0;
+}
+
+bool GUIHelperData::IsRightYAxis() const
+{
+    const GUIGraph2D* graph = GetOwnerGraph("GUIHelperData::IsRightYAxis");
+    return graph && graph->IsRightYAxisShown() && graph->IsOnRightYAxis(mTraceColumnID);
+}
+
+GRealRect GUIHelperData::GetRangeTracePoints(bool interpolate) const
+{
+    GRealRect result(0.0, 0.0, 0.0, 0.0);
+    const auto* graph = dynamic_cast<const GUIGraph2D*>(GetObjectPtrFromID(GetSubordinateToID()));
+    if (!graph)
+        return result;
+    const STracePair pair{GetXColumnID(), mTraceColumnID};
+    auto pointAt = [&](double x, GRealPoint* point)
+    {
+        return interpolate ? graph->GetInterpolatedTracePoint(pair, x, point)
+                           : graph->GetValidTracePoint(pair, x, point);
+    };
+    GRealPoint point;
+    if (pointAt(mRangeMin, &point))
+    {
+        result.left = point.x;
+        result.top = point.y;
+    }
+    if (pointAt(mRangeMax, &point))
+    {
+        result.right = point.x;
+        result.bottom = point.y;
+    }
+    return result;
+}
+
+GRealPoint GUIHelperData::GetDataPointForLine() const
+{
+    const GUIGraph2D* graph = GetOwnerGraph("GUIHelperData::GetDataPointForLine");
+    if (!graph)
+        return GRealPoint();
+    const bool bars = graph->GetType() == kHistogramGraphType || graph->GetType() == kFFTGraphType;
+    const GRealRect ends = GetRangeTracePoints(!bars);
+    return GRealPoint(ends.right, ends.bottom);
+}
+
+GXColor GUIHelperData::GetTraceColor() const
+{
+    if (const auto* data = dynamic_cast<const GQZTData*>(GetObjectPtrFromID(mTraceColumnID)))
+        return data->GetColor();
+    return GXColor(0, 0, 0, 0xFFFF);
+}
+
+void GUIHelperData::GuessUnderlyingColumnID()
+{
+    const auto* graph = dynamic_cast<const GUIGraph2D*>(GetObjectPtrFromID(GetSubordinateToID()));
+    if (!graph || graph->GetType() != kHistogramGraphType || mUnderlyingHistogramFFTColumnID != 0)
+        return;
+    const auto* histogram = dynamic_cast<const GUIGraphHistogram*>(graph);
+    if (!histogram)
+    {
+        if (!IsOwnerUnverified())
+            GUtils::Assert(false, __FILE__, "GUIHelperData::GuessUnderlyingColumnID", __LINE__,
+                           L"a histogram graph that is not a histogram");
+        return;
+    }
+    const auto* trace = dynamic_cast<const GQZTData*>(GetObjectPtrFromID(mTraceColumnID));
+    const std::wstring name = trace ? trace->GetQualifiedDisplayName() : std::wstring();
+    std::vector<int> inputs;
+    if (auto* source = dynamic_cast<GBulkSource*>(GetObjectPtrFromID(histogram->GetDataSourceID())))
+        source->GetInputIDs(inputs);
+    // A histogram whose source lost its inputs has no data column to name:
+    // the box keeps none until it is set up again.
+    if (inputs.empty() || inputs.front() == 0)
+    {
+        GUtils::Trace(L"GUIHelperData: the histogram's bin source has no input column", __FILE__,
+                      "GUIHelperData::GuessUnderlyingColumnID", __LINE__);
+        return;
+    }
+    int chosen = inputs.front();
+    for (int id : inputs)
+    {
+        const auto* input = dynamic_cast<const GQZTData*>(GetObjectPtrFromID(id));
+        if (input && name.find(input->GetName()) != std::wstring::npos)
+        {
+            chosen = id;
+            break;
+        }
+    }
+    mUnderlyingHistogramFFTColumnID = chosen;
+}
+
+void GUIHelperData::CenterAndConstrainBoundsAt(GRealRect bounds, const GRealPoint& centre)
+{
+    const double width = bounds.Width();
+    const double height = bounds.Height();
+    bounds = GRealRect(centre.x - width / 2.0, centre.y - height / 2.0, centre.x + width / 2.0,
+                       centre.y + height / 2.0);
+    auto moveTo = [&](double left, double top)
+    { bounds = GRealRect(left, top, left + width, top + height); };
+
+    const auto* owner = dynamic_cast<const GUIObject*>(GetObjectPtrFromID(GetSubordinateToID()));
+    if (owner)
+    {
+        std::vector<GUIObject*> others;
+        owner->GetSubordinateObjects(others, 0);
+        // The target only moves right and down, past a finite number of
+        // boxes: the passes end.
+        for (bool moved = true; moved;)
+        {
+            GRealPoint target(bounds.left, bounds.top);
+            for (const GUIObject* other : others)
+            {
+                if (other == this)
+                    continue;
+                const GRealRect at = other->GetXBounds();
+                if (std::fabs(at.left - target.x) < 1.1e-99 && std::fabs(at.top - target.y) < 1.1e-99)
+                {
+                    target.x += 0.75;
+                    target.y += 0.25;
+                }
+            }
+            moved = target.x != bounds.left || target.y != bounds.top;
+            moveTo(target.x, target.y);
+        }
+
+        const GRealRect limit = owner->GetXBounds();
+        if (bounds.left < limit.left)
+            moveTo(limit.left, bounds.top);
+        if (bounds.right > limit.right)
+            moveTo(limit.right - width, bounds.top);
+        if (bounds.top < limit.top)
+            moveTo(bounds.left, limit.top);
+        if (bounds.bottom > limit.bottom)
+            moveTo(bounds.left, limit.bottom - height);
+    }
+    SetXBounds(bounds);
+    // The layout hangs the box at its offset from the owner: the new place
+    // must outlast it.
+    if (owner)
+        SetSubordinateOffset(bounds.GetOffsetFrom(owner->GetXBounds()));
+}
+
+// --- Page element ---
+
+void GUIHelperData::XDrawSubordinateData(GXDrawingContext* context)
+{
+    const GUIGraph2D* graph = GetOwnerGraph("GUIHelperData::XDrawSubordinateData");
+    if (!graph || !context || !IsVisible())
+        return;
+    GRealPoint end;
+    if (!GetEndPointForHelperLine(end))
+        return;
+    const GXColor color = GetFontSpec().color;
+    GXStPen pen(context, color, 0.0, 1, color, 1);
+    const GRealPoint from = graph->DataToLocal(end, IsRightYAxis());
+    const GRealPoint centre = GetXBounds().Center();
+    const GRealRect graphBounds = graph->GetXBounds();
+    pen.MoveTo(from);
+    pen.LineTo(GRealPoint(centre.x - graphBounds.left, centre.y - graphBounds.top));
+}
+
+// --- State ---
+
 void GUIHelperData::SetRange(double rangeMinimum, double rangeMaximum, int traceColumnID)
 {
     mRangeMin = rangeMinimum;
     mRangeMax = rangeMaximum;
     mTraceColumnID = traceColumnID;
+    UpdateCalculation();
     InvalidateAndRedraw();
-}
-
-GRealRect GUIHelperData::GetRangeEndPoints(bool interpolate) const
-{
-    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-    GRealPoint start(mRangeMin, kNaN);
-    GRealPoint end(mRangeMax, kNaN);
-    const auto* graph = dynamic_cast<const GUIGraph2D*>(GetObjectPtrFromID(GetSubordinateToID()));
-    if (interpolate && graph)
-    {
-        STracePair pair;
-        pair.baseColumnID = graph->GetBaseColumnOfTrace(mTraceColumnID);
-        pair.traceID = mTraceColumnID;
-        GRealPoint point;
-        if (graph->GetInterpolatedTracePoint(pair, mRangeMin, &point))
-            start.y = point.y;
-        if (graph->GetInterpolatedTracePoint(pair, mRangeMax, &point))
-            end.y = point.y;
-    }
-    return GRealRect(start.x, start.y, end.x, end.y);
-}
-
-bool GUIHelperData::AreBracketsAvailable() const
-{
-    ZIVABrain* controller = GetDUDBrain(false);
-    if (!controller)
-        return true;
-    const auto* graph = dynamic_cast<const GUIGraph2D*>(GetObjectPtrFromID(GetSubordinateToID()));
-    for (int id : {mTraceColumnID, graph ? graph->GetBaseColumnOfTrace(mTraceColumnID) : 0})
-    {
-        int asked = id;
-        if (id != 0 && (controller->Message(357, &asked), asked == 0))
-            return false;
-    }
-    return true;
 }

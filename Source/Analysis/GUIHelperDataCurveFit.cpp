@@ -45,3 +45,5 @@ void GUIHelperDataCurveFit::RemapReferencedID(int oldID, int newID)
     if (mFunctionModelID == oldID)
         mFunctionModelID = newID;
 }
+
+void GUIHelperDataCurveFit::UpdateCalculation() {}

@@ -16,6 +16,9 @@ public:
     // Its PageHelperDataCurveFit element around the common elements; nothing while
     // writing is off.
     void WriteToXDUDStream(std::wostream& stream) override;
+    // The box's own calculation comes with its kind; until then the lines
+    // stay as they are.
+    void UpdateCalculation() override;
     // CurveFitFunctionID; the rest as every page object.
     bool ProcessTag(GFileIO& reader, int tag) override;
 

@@ -17,3 +17,5 @@ void GUIHelperDataIntegral::WriteToXDUDStream(std::wostream& stream)
     GUIHelperData::WriteToXDUDStream(stream);
     GFileIO::WriteEndTag(stream, GFileIO::kTagPageHelperDataIntegral, true);
 }
+
+void GUIHelperDataIntegral::UpdateCalculation() {}

@@ -17,6 +17,9 @@ public:
     // Its PageHelperDataIntegral element around the common elements; nothing while
     // writing is off.
     void WriteToXDUDStream(std::wostream& stream) override;
+    // The box's own calculation comes with its kind; until then the lines
+    // stay as they are.
+    void UpdateCalculation() override;
     // The area's outline in data values, closed against y = 0 (or the
     // baseline of a peak), which the graph fills; empty until the box has
     // integrated its range.

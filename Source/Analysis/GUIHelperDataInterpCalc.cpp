@@ -15,3 +15,5 @@ void GUIHelperDataInterpCalc::WriteToXDUDStream(std::wostream& stream)
     GUIHelperData::WriteToXDUDStream(stream);
     GFileIO::WriteEndTag(stream, GFileIO::kTagPageHelperDataInterpCalc, true);
 }
+
+void GUIHelperDataInterpCalc::UpdateCalculation() {}

@@ -15,3 +15,5 @@ void GUIHelperDataStatistics::WriteToXDUDStream(std::wostream& stream)
     GUIHelperData::WriteToXDUDStream(stream);
     GFileIO::WriteEndTag(stream, GFileIO::kTagPageHelperDataStatistics, true);
 }
+
+void GUIHelperDataStatistics::UpdateCalculation() {}

@@ -14,4 +14,7 @@ public:
     // Its PageHelperDataStatistics element around the common elements; nothing while
     // writing is off.
     void WriteToXDUDStream(std::wostream& stream) override;
+    // The box's own calculation comes with its kind; until then the lines
+    // stay as they are.
+    void UpdateCalculation() override;
 };

@@ -272,6 +272,8 @@ public:
     virtual std::wstring BuildMousePositionText(GXDrawingContext* context);
     // The trace's y at x, linear between the valid points around it.
     bool GetInterpolatedTracePoint(const STracePair& pair, double x, GRealPoint* point) const;
+    // The trace's own data point at x, when both its values are valid.
+    bool GetValidTracePoint(const STracePair& pair, double x, GRealPoint* point) const;
     // The slope between the valid points around x, and the point at x.
     bool GetInterpolatedTangent(const STracePair& pair, double x, double* slope, GRealPoint* point) const;
     // The slope at the row from its valid neighbours.

@@ -81,7 +81,7 @@ void GUIGraph2D::XMouseDown(const GXMouseEvent& event)
             auto* helper = dynamic_cast<GUIHelperData*>(GetObjectPtrFromID(grabbed.helperID));
             if (!GUtils::Assert(helper != nullptr, __FILE__, "GUIGraph2D::XMouseDown", __LINE__))
                 return;
-            const GRealRect ends = helper->GetRangeEndPoints(true);
+            const GRealRect ends = helper->GetRangeTracePoints(true);
             // The end not grabbed stays where it is.
             mMouseDownAnchor = grabbed.isStart ? GRealPoint(ends.right, ends.bottom) : GRealPoint(ends.left, ends.top);
             SetSelectionRect(ends, true);
@@ -302,21 +302,23 @@ void GUIGraph2D::RebuildHelperBrackets()
     for (int id : GetBroadcastToVector())
     {
         auto* helper = dynamic_cast<GUIHelperData*>(GetObjectPtrFromID(id));
-        if (!helper || !helper->IsVisible() || helper->IsUsingEntireRange() || !helper->AreBracketsAvailable())
+        if (!helper || !helper->IsVisible() || helper->IsUsingEntireRange() || !helper->IsDataReady())
             continue;
-        const GRealRect ends = helper->GetRangeEndPoints(true);
+        const GRealRect ends = helper->GetRangeTracePoints(true);
         const GRealPoint start(ends.left, ends.top);
         const GRealPoint end(ends.right, ends.bottom);
         const bool onRight = mRightYAxisShown && IsOnRightYAxis(helper->GetTraceColumnID());
         GRealRect range = onRight ? GetRightDataRange() : GetDataRange();
         range.Normalize();
-        if (range.Contains(start))
+        // An end the trace does not reach comes back as 0, not at the
+        // range's x: it gets no bracket.
+        if (start.x == helper->GetRangeMin() && range.Contains(start))
         {
             const GRealPoint p = DataToLocal(start, onRight);
             mHelperBrackets.push_back(
                 SHelperBracket{true, GRealRect(p.x, p.y - 0.1, p.x + 0.05, p.y + 0.1), helper->GetID()});
         }
-        if (range.Contains(end))
+        if (end.x == helper->GetRangeMax() && range.Contains(end))
         {
             const GRealPoint p = DataToLocal(end, onRight);
             mHelperBrackets.push_back(

@@ -284,6 +284,12 @@ bool GUIGraph2D::GetInterpolatedTracePoint(const STracePair& pair, double x, GRe
     return true;
 }
 
+// Finding the trace's row at x comes with the graph's trace queries.
+bool GUIGraph2D::GetValidTracePoint(const STracePair&, double, GRealPoint*) const
+{
+    return false;
+}
+
 bool GUIGraph2D::GetInterpolatedTangent(const STracePair& pair, double x, double* slope, GRealPoint* point) const
 {
     GDataWorld* world = World();

@@ -458,7 +458,9 @@ TEST_F(Pages, TheAnalysisHelpersRecomputeOnceTheDocumentIsRead)
     for (const SPendingMessage& pending : GMessenger::sPendingMessages)
         if (pending.message == 209)
             recompute.push_back(GStdObject::GetTypeFromID(pending.target));
-    EXPECT_EQ((Ids{84, 85, 86, 88, 89}), recompute);
+    // The page asks the boxes 84, 85, 86, 88 and 89 to recompute; every
+    // analysis box also checks its owner on it, so all nine are asked.
+    EXPECT_EQ((Ids{84, 85, 86, 87, 88, 89, 90, 91, 92}), recompute);
     EXPECT_EQ(int(std::size(kPageObjects)), page->GetChildCount());
     GMessenger::ClearPendingMessages();
 }

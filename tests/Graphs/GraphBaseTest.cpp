@@ -58,6 +58,10 @@ public:
         mHeard.push_back(message);
         return GUIHelperData::Message(message, data);
     }
+    void UpdateCalculation() override {}
+    // Keeps the size the test gives it, where a real box sizes itself to
+    // its text at its next layout.
+    void SetInitialBounds() override {}
     std::vector<int> mHeard;
 };
 
