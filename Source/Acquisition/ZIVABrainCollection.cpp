@@ -882,9 +882,11 @@ void ZIVABrain::StopAllLiveReadouts()
             stopped = stopped || source->IsDoingLiveReadouts();
             source->DUDStopLiveReadouts();
         }
-    // No worker was reading: none has a loop to leave.
-    if (stopped)
-        WaitMilliseconds(kLiveStopPauseMs);
+    // No worker was reading: none has a loop to leave, and no display
+    // shows live values to take away.
+    if (!stopped)
+        return;
+    WaitMilliseconds(kLiveStopPauseMs);
     GMessenger::SendMessage(186, nullptr);
 }
 

@@ -377,6 +377,42 @@ TEST_F(Collecting, AnOfflineTriggerSourceIsNamedInTheRefusal)
     EXPECT_FALSE(C().IsCollecting());
 }
 
+TEST_F(Collecting, CollectIsOfferedForASourceWithAPortAndAnInputSensor)
+{
+    EXPECT_FALSE(C().IsDoCollectOK());
+    AddSource(false);
+    EXPECT_FALSE(C().IsDoCollectOK());
+    RunSource* online = AddSource();
+    EXPECT_TRUE(C().IsDoCollectOK());
+    C().RemoveSensorFromChannel(online->GetID(), 1, true, false);
+    EXPECT_FALSE(C().IsDoCollectOK());
+}
+
+TEST_F(Collecting, ANewExperimentStopsTheRunTheReadoutsAndTheStartUpTimers)
+{
+    RunSource* source = AddSource();
+    std::vector<ZIVASensor*> sensors;
+    C().GetSensorPtrVector(sensors, 1, source->GetID());
+    sensors[0]->SetTrigger(true);
+    Record().SetTriggerEnabled(true);
+    ASSERT_EQ(0, C().StartCollection(true));
+    ASSERT_TRUE(C().IsTriggerArmed());
+    C().StartOpenAutoIDFileTimer();
+    C().ResetForNewExperiment();
+    EXPECT_FALSE(C().IsCollecting());
+    EXPECT_FALSE(source->IsCollecting());
+    EXPECT_FALSE(C().IsTriggerArmed());
+    EXPECT_TRUE(C().GetRunSourceIDs().empty());
+    EXPECT_EQ(nullptr, C().GetAutoIDFileTimer());
+    EXPECT_FALSE(CollectionTimerRuns());
+
+    C().Message(275, nullptr);
+    ASSERT_TRUE(source->IsDoingLiveReadouts());
+    C().ResetForNewExperiment();
+    EXPECT_FALSE(source->IsDoingLiveReadouts());
+    EXPECT_FALSE(LiveTimerRuns());
+}
+
 // --- Trigger and the choice of sources ---
 
 TEST_F(Collecting, AFastTriggerSourceCollectsAloneUnlessTheKeyboardTriggers)
