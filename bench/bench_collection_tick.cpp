@@ -9,6 +9,10 @@
 // columns' fresh memory is paid for on both roads. A second run has two sources on the
 // same times (the second finds its times already there). Every value sent
 // must arrive exactly once, in order, or the run reports an error.
+// BM_CollectionUITick runs the same road through the controller's own 30 ms
+// tick (DoCollectionUIUpdate, with its messages to the windows): 300 rows of
+// time and four values per tick until 1,000,000 rows; median_ms and worst_ms
+// are those of the last 1,000 ticks.
 #include "BenchFixture.h"
 #include "../tests/support/CollectFamily.h"
 
@@ -61,6 +65,14 @@ public:
     mutable BenchController* made = nullptr;
 };
 
+// The bench has no page to refuse the display updates.
+class BenchBrain : public GApplicationBrain
+{
+public:
+    using GApplicationBrain::GApplicationBrain;
+    bool OSCanUpdateUI() override { return true; }
+};
+
 struct App
 {
     App()
@@ -68,7 +80,7 @@ struct App
         app = BenchFixture::StartApplication("bench_collection_tick",
                                              std::filesystem::temp_directory_path() / "bench_collection_hives");
         BenchFixture::StartMainFrame(app);
-        brain = new GApplicationBrain(factory);
+        brain = new BenchBrain(factory);
         BenchFixture::UseClassicNumbers(brain);
         controller = factory.made;
         if (!controller->GetCollectionRecord(false))
@@ -259,6 +271,114 @@ void RunCollection(benchmark::State& state, int sourceCount)
                                                                       tickMs.begin());
 }
 
+// The controller's own tick over one source of four sensors, 300 rows a tick.
+void BM_CollectionUITick(benchmark::State& state)
+{
+    constexpr std::uint32_t kUISensors = 4;
+    constexpr std::uint64_t kRowsPerTick = 300;
+    constexpr std::size_t kLastTicks = 1000;
+    App& app = TheApp();
+    std::vector<double> tickMs;
+    std::string error;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        tickMs.clear();
+        GDataWorld* world = app.brain->GetDataWorld();
+        GDataSet* latest = BenchFixture::AddDataSet(world, L"Latest");
+        latest->SetLatest(true);
+        app.controller->mLatest = latest;
+        GColumn* time = BenchFixture::AddColumn(latest, L"Time", L"s");
+        time->SetMatchTag(L"Time");
+        time->ReserveMoreCells(kRows);
+        GCollectionRecord& record = *app.controller->GetCollectionRecord(true);
+        record.SetCollectMode(0);
+        record.SetContinuous(false);
+        record.SetRepeat(false);
+        record.SetTriggerEnabled(false);
+        record.SetSampleAtZero(true);
+        record.SetDeltaT(0.03 / static_cast<double>(kRowsPerTick));
+        app.controller->SetEndTime(0.0);
+        auto* source = new CollectionSource(32, app.brain->GetSourceServer());
+        app.brain->GetSourceServer()->AddSource(source);
+        source->Connect();
+        auto* handler = new CollectionHandler(source);
+        handler->mRowsPerBatch = kRowsPerTick;
+        handler->mTotalRows = kRows;
+        source->DUDAddCollectHandler(handler);
+        std::vector<GColumn*> columns;
+        for (std::uint32_t j = 0; j < kUISensors; ++j)
+        {
+            GColumn* column = BenchFixture::AddColumn(latest, (L"Sensor " + std::to_wstring(j)).c_str());
+            column->SetSensorInputColumn(true);
+            column->SetDataSourceID(source->GetID());
+            column->ReserveMoreCells(kRows);
+            SSensorRecord sensorRecord;
+            sensorRecord.idName = L"TMP";
+            auto* sensor =
+                new ZIVASensor(sensorRecord, source->GetID(), static_cast<int>(j) + 1, SCalibrationRecord());
+            sensor->SetColumnMatches({{column->GetID(), std::wstring()}});
+            app.controller->InsertSensor(sensor);
+            columns.push_back(column);
+        }
+        app.controller->mSources = {source};
+        source->DUDPrepareCollection();
+        handler->StartRetrievalThread(false);
+        std::vector<ZIVASource*> started{source};
+        app.controller->SynchronizedStartSources(started);
+        // Without the checks: the chosen sources start as they are.
+        app.controller->StartCollection(false);
+        // The ticks come from here, not from the timer.
+        app.controller->StopUITimers();
+        state.ResumeTiming();
+
+        using Clock = std::chrono::steady_clock;
+        std::uint64_t ticks = 0;
+        while (time->GetNumCells() < kRows && ticks < 2 * kRows / kRowsPerTick)
+        {
+            ++ticks;
+            state.PauseTiming();
+            handler->AllowBatches(ticks);
+            handler->WaitForBatches(ticks);
+            state.ResumeTiming();
+            const Clock::time_point start = Clock::now();
+            app.controller->DoCollectionUIUpdate();
+            tickMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+
+        state.PauseTiming();
+        if (time->GetNumCells() != kRows)
+            error = "the run did not reach its rows";
+        for (std::uint32_t j = 0; j < kUISensors && error.empty(); ++j)
+        {
+            if (columns[j]->GetNumCells() != kRows)
+                error = "a sensor column lacks rows";
+            for (std::uint32_t row = 0; row < columns[j]->GetNumCells() && error.empty(); ++row)
+                if (columns[j]->GetValueAt(row) != static_cast<double>(row) * 10.0 + j)
+                    error = "a value arrived out of order, twice or not at all";
+        }
+        source->DUDStopCollection();
+        app.brain->AllowSleep();
+        app.brain->StopAutoSaveTimerAndSave();
+        app.controller->mSources.clear();
+        app.controller->DeleteAllSensors();
+        app.brain->GetSourceServer()->DeleteAllSources();
+        world->DeleteDataSet(L"Latest", false);
+        app.controller->mLatest = nullptr;
+        state.ResumeTiming();
+    }
+    if (!error.empty())
+        state.SkipWithError(error.c_str());
+    const std::vector<double> last(tickMs.end() - static_cast<std::ptrdiff_t>(std::min(kLastTicks, tickMs.size())),
+                                   tickMs.end());
+    state.counters["median_ms"] = Median(last);
+    state.counters["worst_ms"] = last.empty() ? 0.0 : *std::max_element(last.begin(), last.end());
+    state.counters["limit_ms"] = kTickLimitMs;
+    state.counters["ticks"] = static_cast<double>(tickMs.size());
+    state.counters["over_limit"] =
+        static_cast<double>(std::count_if(last.begin(), last.end(), [](double ms) { return ms > kTickLimitMs; }));
+}
+
 void BM_CollectionTick(benchmark::State& state)
 {
     RunCollection(state, 1);
@@ -272,3 +392,4 @@ void BM_CollectionTickTwoSources(benchmark::State& state)
 
 BENCHMARK(BM_CollectionTick)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollectionTickTwoSources)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollectionUITick)->Iterations(1)->Unit(benchmark::kMillisecond);

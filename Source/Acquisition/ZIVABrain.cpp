@@ -901,11 +901,6 @@ void ZIVABrain::CancelStartupTimer()
     StopAutoIDFileTimer();
 }
 
-void ZIVABrain::ResetForNewExperiment()
-{
-    StopAllActivity();
-}
-
 void ZIVABrain::StopSettleTimer()
 {
     mSettleTimer.reset();
@@ -1074,16 +1069,6 @@ void ZIVABrain::TriggerOccurred()
     GMessenger::PostAsyncMessage(std::move(record), "ZIVABrain::TriggerOccurred", __FILE__, __LINE__);
 }
 
-void ZIVABrain::SynchronizedStartSources(std::vector<ZIVASource*>& sources)
-{
-    for (ZIVASource* source : sources)
-        if (source)
-            source->DUDSynchronizedStart();
-    for (ZIVASource* source : sources)
-        if (source)
-            source->DUDSynchronizedStartCleanup();
-}
-
 double ZIVABrain::GetPreTriggerDuration() const
 {
     const GCollectionRecord* record = GetCollectionRecord(false);
@@ -1109,22 +1094,12 @@ void ZIVABrain::DestroyAllDUDSources()
     SensorSetupHasChanged(true);
 }
 
-int ZIVABrain::StartCollection(bool)
-{
-    return -1;
-}
-
 bool ZIVABrain::UpdateFirmware(int, bool)
 {
     return true;
 }
 
 void ZIVABrain::UserCalibrateSensor(int, int, bool, int) {}
-
-void ZIVABrain::GetCollectionSourcePtrs(std::vector<ZIVASource*>& sources, std::wstring*)
-{
-    sources.clear();
-}
 
 std::wstring ZIVABrain::GetAutoOpenPortNames() const
 {
@@ -1659,31 +1634,6 @@ bool ZIVABrain::LatestDataSetHasData(bool ignoreCollecting) const
 {
     const GDataSet* latest = GetLatestDataSetPtr();
     return latest && !latest->IsEmpty() && (ignoreCollecting || !IsCollecting());
-}
-
-bool ZIVABrain::IsDoCollectOK() const
-{
-    const auto* replay = dynamic_cast<GReplayWindow*>(GStdObject::GetObjectPtrFromID(kReplayWindowID));
-    if (replay && replay->GetReplaySource())
-        return false;
-    std::vector<int> sourceIDs;
-    GetDUDSourceIDs(sourceIDs, 0);
-    for (int id : sourceIDs)
-    {
-        const ZIVASource* source = GetSourceByID(id, false);
-        if (!source || source->GetDeviceNumber() == -1)
-            continue;
-        std::vector<ZIVASensor*> inputs;
-        GetSensorPtrVector(inputs, 1, id);
-        if (!inputs.empty())
-            return true;
-    }
-    return false;
-}
-
-bool ZIVABrain::IsAnySourceUpdatingFirmware() const
-{
-    return false;
 }
 
 bool ZIVABrain::OKToQuitWhileCollecting()

@@ -150,9 +150,9 @@ public:
     // Messages 366 and 367, which the document sends around a read.
     void SetReadingDocument(bool reading) { mReadingDocument = reading; }
     bool IsReadingDocument() const { return mReadingDocument; }
-    // A prepared collection waits for a key press to trigger it; the
-    // triggering comes with the collection.
-    virtual bool IsWaitingForKeyTrigger() const { return false; }
+    // A started collection waits for its trigger (the trigger-armed flag);
+    // the page then sends its trigger keys here (272).
+    virtual bool IsWaitingForKeyTrigger() const { return mTriggerArmed.load(); }
     // Some online source with sensors takes the record's sample interval as fast.
     virtual bool IsFastCollectionWithSensors() const;
     // The length, in the record's time unit, to which a running time-based
@@ -421,9 +421,11 @@ public:
     // Some device source with a device has an input sensor and no replay
     // runs; whether a collection runs does not matter.
     virtual bool IsDoCollectOK() const;
-    // Some device source is updating its firmware. Firmware updates come
-    // with the device families: never so far.
+    // Some device source is updating its firmware.
     virtual bool IsAnySourceUpdatingFirmware() const;
+    // Every online source is not updating and has at least the firmware
+    // version its family requires.
+    virtual bool AllSourcesHaveRequiredFirmware() const;
 
     // --- Graphs for new columns ---
     // The first of the cartesian graphs whose plotted columns suit the new
@@ -486,14 +488,17 @@ public:
     // The end of the running collection, in seconds (its start sets it).
     double GetEndTime() const { return mEndTime; }
     void SetEndTime(double seconds) { mEndTime = seconds; }
+    // 2 while a started run stores itself within the record's store-latest
+    // maximum, else 0.
+    int GetStoreLatestState() const { return mStoreLatestState; }
     // Value keeping: entries average every reading since averaging began;
     // the keep-value state is 1 while a kept value is being averaged.
     bool IsKeepValueAveraging() const { return mKeepValueAveraging; }
     void SetKeepValueAveraging(bool on) { mKeepValueAveraging = on; }
     int GetKeepValueState() const { return mKeepValueState; }
     void SetKeepValueState(int state) { mKeepValueState = state; }
-    // The sources of a start get their synchronised start and its clean-up,
-    // in that order (the collection start completes it).
+    // The sources of a start get their synchronised start at the highest
+    // thread priority, then, at the old priority, its clean-up.
     virtual void SynchronizedStartSources(std::vector<ZIVASource*>& sources);
     // Seconds waited for the trigger.
     double GetTriggerWaitTime() const { return mTriggerWaitTime.load(); }
@@ -508,6 +513,9 @@ public:
     void SetConflictDialogRunning(bool running) { mConflictDialogRunning = running; }
     int GetAutoSetupCount() const { return mAutoSetupCount; }
     bool HasSensorChanged() const { return mSensorChanged; }
+    // Set when a sensor was connected to a channel while the latest run
+    // held data: the next start asks about that data.
+    void SetSensorChanged(bool on) { mSensorChanged = on; }
     const GCollectionRecord& GetSavedCollectionRecord() const { return mSavedCollectionRecord; }
 
     // --- Operations of the other acquisition steps, which messages reach ---
@@ -529,30 +537,74 @@ public:
     virtual void DestroyAllDUDSources();
     // Sets up every live interface from the sensors found.
     virtual void AutoSetupAllLiveInterfaces(bool clearRemembered) { (void)clearRemembered; }
-    // The sources that take part in the next collection; the reasons of
-    // those refused are appended to the text when it is given.
+    // The sources that take part in the next collection: the trigger source
+    // alone when triggering on it needs its fast period, else every open
+    // source with an input sensor; each needs a handler whose configuration
+    // check passes. The reasons of those refused are appended to the text,
+    // one per line, when it is given.
     virtual void GetCollectionSourcePtrs(std::vector<ZIVASource*>& sources, std::wstring* errorText);
-    // 0 started, -1 refused.
+    // The checks (each refusal one box), the question about the previous
+    // run and the preparation of the sources; true when the sources were
+    // prepared and started together.
+    virtual bool PrepareToStartCollection();
+    // 0 started; -1 refused (the attempt is then stopped). Without checkSetup
+    // the chosen sources are started as they are.
     virtual int StartCollection(bool checkSetup);
-    virtual void StopCollection() {}
-    // True when the collection may be stopped.
-    virtual bool ConfirmMiniGCStop() { return true; }
-    // True when a trigger key press was taken.
-    virtual bool AcceptKeyboardTrigger() { return false; }
-    // The 30 ms tick.
-    virtual void DoCollectionUIUpdate() {}
-    // The collection-settings dialog; true only when it was cancelled in
-    // mini GC mode.
-    virtual bool UserSetUpCollection() { return false; }
+    // Ends the collection for every reason and returns to the live readouts
+    // (300 posted); while idle it only switches the heat pulses off.
+    virtual void StopCollection();
+    // True when the collection may be stopped: asked only in mini GC mode.
+    virtual bool ConfirmMiniGCStop();
+    // After a kept value: true to go on collecting, false to stop.
+    virtual bool AskPauseAfterCollect();
+    // Message 272: true when a trigger key press was taken.
+    virtual bool AcceptKeyboardTrigger();
+    // The 30 ms tick: the run's sources move their points; a finished run
+    // repeats or ends.
+    virtual void DoCollectionUIUpdate();
+    // The collection-settings dialog, applied to the record; true only when
+    // it was cancelled in mini GC mode. Refused (false, nothing changed)
+    // while collecting: it re-creates the sources' handlers.
+    virtual bool UserSetUpCollection();
+    // The settings-and-ready loop of the mini gas chromatograph; true once
+    // a chromatograph was told to run.
+    virtual bool SetUpAndStartMiniGC();
+    // Whether starting asks what to do with the latest run's data.
+    virtual bool ShouldAskToStoreLatestRun();
+    // 107 to the application brain when the start may take a while to show data.
+    void NotifyCollectionStarting();
+    // What a started collection with no data yet shows; written to text.
+    std::wstring GetWaitingForDataText(std::wstring& text) const;
+    // The trigger record follows the trigger sensor (or the value gets a
+    // sensible level); triggering without a trigger sensor is switched off.
+    void ValidateTriggerSourceAndChannel();
+    // Only the time-based capable sensor on the channel of the source is
+    // the trigger.
+    void SetTriggerSourceAndChannel(const std::pair<int, int>& sourceAndChannel);
+    // Stops the keep-value averaging timer and drops its progress.
+    virtual void StopKeepValueAveraging();
+    // The IDs of the sources the running collection started, in order.
+    const std::vector<int>& GetRunSourceIDs() const { return mRunSourceIDs; }
     virtual void ExtendCollection() {}
-    virtual void WantLiveReadouts() { mLiveReadoutsWanted = true; }
-    virtual void DontWantLiveReadouts() { mLiveReadoutsWanted = false; }
-    virtual bool AreLiveReadoutsRunning() const { return false; }
-    virtual void StartLiveReadouts() {}
-    virtual void StopAllLiveReadouts() {}
+    // Wanted: started now unless collecting. Not wanted: stopped, 280 and 186 sent.
+    virtual void WantLiveReadouts();
+    virtual void DontWantLiveReadouts();
+    // Some source with a port, not collecting, with a handler, runs its live readouts.
+    virtual bool AreLiveReadoutsRunning() const;
+    // Starts every online source's live readouts and the 500 ms tick, when
+    // they are wanted and allowed.
+    virtual void StartLiveReadouts();
+    // Stops the display timers and every source's live readouts.
+    virtual void StopAllLiveReadouts();
     // The 500 ms tick and the battery tick.
-    virtual void DoLiveReadoutUIUpdate() {}
-    virtual void CheckBatteryStatus() {}
+    virtual void DoLiveReadoutUIUpdate();
+    virtual void CheckBatteryStatus();
+    // Set while the user resolves sensor conflicts, and while remotely
+    // logged data is being read: no live readout starts meanwhile.
+    bool IsReconciling() const { return mReconciling; }
+    void SetReconciling(bool on) { mReconciling = on; }
+    bool IsRemoteDataProtected() const { return mRemoteDataProtected; }
+    void SetRemoteDataProtected(bool on) { mRemoteDataProtected = on; }
     // Empties the collected columns of the latest run (a user's columns keep
     // their cells) and clears the repeat flag; with notify 615 follows.
     virtual void ClearLatestDataSet(bool notify);
@@ -692,6 +744,15 @@ protected:
     std::unique_ptr<GQZTTimer> mSettleTimer;
     std::unique_ptr<GQZTTimer> mAutoIDFileTimer;
     int mStoreLatestState = 0;
+    // The sources the running collection started: the tick drains and the
+    // stop stops these, whatever their configuration checks say meanwhile.
+    std::vector<int> mRunSourceIDs;
+    // The latest run's time column whose decimal places are to be chosen
+    // again at the next start (0: none).
+    int mTimePlacesColumnID = 0;
+    // The live-readouts setting, read at the first start request.
+    bool mLiveReadoutsSettingRead = false;
+    bool mLiveReadoutsSettingOn = false;
     bool mLiveReadoutsAtSleep = false;
     GCollectionRecord mSavedCollectionRecord;
     GGoogleMaps mGoogleMaps;

@@ -21,7 +21,10 @@ struct SGAppErrorDlgOptions;
 struct SSelectNamesDlgData;
 struct SSortDataSetOptions;
 class CWinSmartDialog;
+class GCollectionRecord;
+class ZIVAMiniGCSource;
 class ZIVASource;
+struct SCollectWarning;
 
 namespace GDialogs
 {
@@ -82,6 +85,17 @@ bool DoBrightwingLostSignalDlg(ZIVASource* source);
 // Asks the user to unplug the source's device, showing the text with a
 // Cancel button; true when it closed because the device went away.
 bool DoWaitForDisconnectDlg(ZIVASource* source, const std::wstring& text);
+
+// --- Collection dialogs ---
+// The erase-data question before a collection: stores the answer in the
+// record (store the latest run without user interface) and offers the
+// append only when the record allows it.
+void DoCollectWarningDlg(SCollectWarning* warning);
+// The collection-settings dialog on a working copy of the settings; true
+// on OK, the copy then holding the user's choices.
+bool DoDataCollectMultiDlg(GCollectionRecord* record);
+// Waits until the chromatograph reports ready; true when the user went on.
+bool DoMiniGCWaitForCollectDlg(ZIVAMiniGCSource* source);
 
 // --- Platform bridge ---
 // Opens a web address or a file with the desktop's opener.

@@ -84,10 +84,11 @@ TEST_F(ActivityGuard, TheEndRestartsOnlyWhatItStoppedWhenNothingElseChanged)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        C().mCollecting = false;
+        // Wanting them starts them: the case's own state comes after.
+        C().WantLiveReadouts();
         C().mLog.clear();
         C().mRunning = c.runningBefore;
-        C().mCollecting = false;
-        C().WantLiveReadouts();
         {
             const StStopDUDActivity guard;
             C().mCollecting = c.collectionStarts;

@@ -1,0 +1,3 @@
+#include "ZIVACollectHandlerDigitalRT.h"
+
+ZIVACollectHandlerDigitalRT::ZIVACollectHandlerDigitalRT(ZIVASource* source) : ZIVACollectHandler(source) {}

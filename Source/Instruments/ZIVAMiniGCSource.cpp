@@ -1,0 +1,26 @@
+#include "ZIVAMiniGCSource.h"
+
+#include "GCollectionRecord.h"
+
+#include <cmath>
+
+namespace
+{
+const int kMiniGCSourceType = 34;
+}
+
+ZIVAMiniGCSource::ZIVAMiniGCSource(GStdObject* parent) : ZIVASource(kMiniGCSourceType, parent) {}
+
+void ZIVAMiniGCSource::SetGCParameters(double, double, double, double, double, double) {}
+
+void ZIVAMiniGCSource::WriteGCCommand(const std::wstring&) {}
+
+double ZIVAMiniGCSource::GetMinimumSamplePeriod(double period, const GCollectionRecord*, bool)
+{
+    return period;
+}
+
+double ZIVAMiniGCSource::CalculateLegalSamplePeriod(const GCollectionRecord* record)
+{
+    return record ? record->GetDeltaT() : NAN;
+}

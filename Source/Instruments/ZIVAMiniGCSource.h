@@ -1,0 +1,27 @@
+// The mini gas chromatograph (source type 34): a device source that takes
+// its run parameters and its Run and STOP commands as text. Its device
+// protocol comes with the instruments; until then the commands go nowhere.
+#pragma once
+
+#include "ZIVASource.h"
+
+#include <string>
+
+class ZIVAMiniGCSource : public ZIVASource
+{
+public:
+    explicit ZIVAMiniGCSource(GStdObject* parent);
+
+    const char* GetClassName() const override { return "ZIVAMiniGCSource"; }
+
+    // Sends the run's temperatures (degrees), times (minutes), ramp rate and
+    // pressure; the total length is the chromatograph's own.
+    virtual void SetGCParameters(double startTemperature, double holdTime, double rampRate, double finalTemperature,
+                                 double finalHoldTime, double pressure);
+    // One text command: "Run" or "STOP".
+    virtual void WriteGCCommand(const std::wstring& command);
+
+    double GetMinimumSamplePeriod(double period, const GCollectionRecord* settings, bool flag) override;
+    int GetSynchronizationClass() override { return 0; }
+    double CalculateLegalSamplePeriod(const GCollectionRecord* record) override;
+};
