@@ -239,6 +239,8 @@ public:
     // A preview graph has a host dialog.
     bool IsPreview() const { return mPreviewHost != nullptr; }
     void SetPreviewHost(GStdObject* host) { mPreviewHost = host; }
+    // A preview keeps the size of the control that hosts it.
+    bool IsResizable() const override { return !IsPreview(); }
     // Arms the waiting text: the next drawing records each trace's count.
     void ArmWaitingText()
     {
