@@ -363,6 +363,11 @@ public:
     int GetBaseColumnOfTrace(int id) const;
     // The base column's name, empty when there is none.
     std::wstring GetBaseColumnName() const;
+    // The base column's name with its units, empty when there is none.
+    std::wstring GetBaseColumnNameWithUnits() const;
+    // The distinct base columns of the traces, in trace order.
+    std::vector<int> GetBaseColumnIDs() const;
+    bool UsesAsBaseColumn(int columnID) const;
     // The left Y ends; the magnitude is limited, with broadcast the range
     // change goes to the linked objects, with alsoDefault the default end
     // follows.
@@ -404,6 +409,8 @@ public:
 
 protected:
     void RemapReferencedID(int oldID, int newID) override;
+    // The base a column plotted without one is drawn against.
+    int OwnBaseColumnFor(int columnID) const;
     void SetAreaRect(const wchar_t* name, const GRealRect& rect);
     // The ends an axis gesture or edit gave (mode 1 X, 2 left Y, 3 right Y)
     // are applied; the zoom stack is emptied.
