@@ -79,22 +79,14 @@ bool IsInLatestDataSet(int columnID)
     return set && set->GetLatest();
 }
 
-std::vector<GDataSet*> DataSetsOf(const GDataWorld& world)
+// The children of the parent that are of the class, in order.
+template <typename T> std::vector<T*> ChildrenOf(const GStdObject& parent)
 {
-    std::vector<GDataSet*> sets;
-    for (int i = 0; i < world.GetChildCount(); ++i)
-        if (auto* set = dynamic_cast<GDataSet*>(world.GetChildPtrFromIndex(i)))
-            sets.push_back(set);
-    return sets;
-}
-
-std::vector<GColumn*> ColumnsOf(const GDataSet& set)
-{
-    std::vector<GColumn*> columns;
-    for (int i = 0; i < set.GetChildCount(); ++i)
-        if (auto* column = dynamic_cast<GColumn*>(set.GetChildPtrFromIndex(i)))
-            columns.push_back(column);
-    return columns;
+    std::vector<T*> children;
+    for (int i = 0; i < parent.GetChildCount(); ++i)
+        if (auto* child = dynamic_cast<T*>(parent.GetChildPtrFromIndex(i)))
+            children.push_back(child);
+    return children;
 }
 
 // The section shapes the document allows, in the order constant, linear,
@@ -134,7 +126,7 @@ bool IsPhotogateColumn(const GColumn& column)
 GDataSet* FindGraphMatchDataSet(const GDataWorld& world)
 {
     GDataSet* found = nullptr;
-    for (GDataSet* set : DataSetsOf(world))
+    for (GDataSet* set : ChildrenOf<GDataSet>(world))
         if (set->GetGraphMatch())
             found = set;
     return found;
@@ -178,8 +170,11 @@ void GGraphMatch::OnGraphMatch()
     if (!base)
         return;
     double xMin = 0.0, xMax = 0.0;
+    // The base came from a trace, so some graph normally has it; a graph
+    // whose traces use a base other than its own would leave none, and that
+    // is no reason to end the program.
     std::vector<int> usable = FilterGraphsWithBaseColumn(graphs, base, &xMin, &xMax);
-    if (!GUtils::Assert(!usable.empty(), __FILE__, "GGraphMatch::OnGraphMatch", __LINE__))
+    if (usable.empty())
         return;
 
     ZIVABrain* controller = GetDUDBrain(false);
@@ -208,11 +203,10 @@ void GGraphMatch::OnGraphMatch()
     if (dataSet)
     {
         dataSet->DeleteAllChildren();
+        // Graphs made for the old columns and left empty go away.
         std::vector<int> pages;
         brain->Message(440, &pages);
-        std::sort(pages.begin(), pages.end());
-        pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
-        for (int id : pages)
+        for (int id : GUtils::RemoveDuplicateIDs(pages))
             if (auto* listed = dynamic_cast<GPage*>(GStdObject::GetObjectPtrFromID(id)))
                 listed->ForceFullRedraw();
         // Graphs may have gone with the old columns.
@@ -481,6 +475,9 @@ std::vector<std::int32_t> GGraphMatch::ComputeSectionLengths(std::int32_t count,
         return lengths;
     }
 
+    // More sections than points cannot be drawn; a document asking for
+    // millions would otherwise keep the loop below going for as long.
+    sections = std::min(sections, count);
     const double variation = Setting(L"ZUZI_GRAPH_MATCH_SECTION_VARIATION", 0.2);
     const double share = static_cast<double>(count) / sections;
     double carry = 0.0;
@@ -642,9 +639,9 @@ std::wstring GGraphMatch::GetGraphMatchRMSEString(GColumn* target)
 
     const std::wstring label = target->GetNameWithUnits();
     GColumn* measured = nullptr;
-    for (GDataSet* set : DataSetsOf(*world))
+    for (GDataSet* set : ChildrenOf<GDataSet>(*world))
         if (set->GetLatest())
-            for (GColumn* column : ColumnsOf(*set))
+            for (GColumn* column : ChildrenOf<GColumn>(*set))
                 if (column->GetNameWithUnits() == label)
                     measured = column;
     if (!measured || !measured->HasValidNumber())
@@ -654,7 +651,7 @@ std::wstring GGraphMatch::GetGraphMatchRMSEString(GColumn* target)
     if (!measuredSet || !targetSet)
         return empty;
     GColumn* measuredTime = nullptr;
-    for (GColumn* column : ColumnsOf(*measuredSet))
+    for (GColumn* column : ChildrenOf<GColumn>(*measuredSet))
         if (column->IsTimeColumn())
         {
             measuredTime = column;
@@ -664,7 +661,7 @@ std::wstring GGraphMatch::GetGraphMatchRMSEString(GColumn* target)
         return empty;
     const std::wstring timeLabel = measuredTime->GetNameWithUnits();
     GColumn* targetTime = nullptr;
-    for (GColumn* column : ColumnsOf(*targetSet))
+    for (GColumn* column : ChildrenOf<GColumn>(*targetSet))
         if (column->GetNameWithUnits() == timeLabel)
         {
             targetTime = column;

@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -320,6 +321,9 @@ TEST_F(GraphMatch, SectionLengthsAddUpToTheTargetWithoutEmptySections)
         {2, 0.1, 2, 1, 2},
         {3, 0.1, 5, 1, 3},
         {1000, 0.1, 7, 114, 172},
+        // A document's setting of more sections than points, or below 0.
+        {100, 0.1, INT_MAX, 1, 2},
+        {1000, 0.1, -4, 10, 30},
         // Random lengths from trunc(1.0 / step) to trunc(3.0 / step), at least 1.
         {1000, 0.1, 0, 10, 30},
         {5000, 0.01, 0, 100, 300},
@@ -335,7 +339,8 @@ TEST_F(GraphMatch, SectionLengthsAddUpToTheTargetWithoutEmptySections)
             if (c.sections > 0)
             {
                 EXPECT_EQ(c.count, sum) << c.count << " in " << c.sections << ", seed " << seed;
-                EXPECT_LE(lengths.size(), static_cast<std::size_t>(c.sections));
+                // Never more sections than points.
+                EXPECT_LE(lengths.size(), static_cast<std::size_t>(std::min(c.sections, c.count)));
             }
             else
             {
@@ -348,7 +353,9 @@ TEST_F(GraphMatch, SectionLengthsAddUpToTheTargetWithoutEmptySections)
                 EXPECT_LE(length, c.longest) << c.count << " in " << c.sections << ", seed " << seed;
             }
             if (c.sections == 3 && c.count >= 100)
+            {
                 EXPECT_EQ(3u, lengths.size());
+            }
         }
 }
 
@@ -401,7 +408,9 @@ TEST_F(GraphMatch, APhotogateTargetHoldsOneThenZeroThenNoValuesInEachSection)
                 EXPECT_EQ(0.0, values[i + 1]) << i;
             }
             else if (values[i] != 0.0)
+            {
                 EXPECT_TRUE(std::isnan(values[i])) << i << ": " << values[i];
+            }
         }
         EXPECT_EQ(1.0, values.front());
         EXPECT_EQ(3, starts) << seed;
@@ -440,6 +449,17 @@ TEST_F(GraphMatch, NothingHappensWithoutALatestBaseOrAUsableInterval)
     }
     Record().SetDeltaT(0.25);
     Record().SetNumSamples(20);
+    // The only Latest base is one a trace uses but no graph has as its own.
+    GColumn* angle = Column(mLatest, L"Angle", L"deg", {});
+    GColumn* oldTime = Column(mOther, L"Time", L"s", {});
+    GColumn* force = Column(mLatest, L"Force", L"N", {});
+    mPage->DeleteGUIObjects({mGraph->GetID()});
+    GUIGraphCartesian* mixed = AddGraph(oldTime, mPosition);
+    mixed->AddTrace(force->GetID(), angle->GetID());
+    ASSERT_EQ(angle, GGraphMatch::FindGraphMatchBaseColumn({mixed->GetID()}));
+    GGraphMatch::OnGraphMatch();
+    EXPECT_TRUE(GraphMatchSets().empty());
+
     mLatest->SetLatest(false);
     GGraphMatch::OnGraphMatch();
     EXPECT_TRUE(GraphMatchSets().empty());

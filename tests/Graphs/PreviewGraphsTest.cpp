@@ -134,7 +134,9 @@ TEST_F(PreviewGraphs, ValueListsGiveABaseColumnAndATraceForEachFurtherList)
             ASSERT_NE(nullptr, column);
             EXPECT_EQ(c.lists[i + 1], column->GetValidValues());
             if (static_cast<std::size_t>(i + 1) < c.options.size())
+            {
                 EXPECT_EQ(c.options[i + 1].objectOptions.name, column->GetName());
+            }
         }
         GPreviewGraphs::DestroyPreviewGraph();
     }
