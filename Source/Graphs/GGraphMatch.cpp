@@ -415,9 +415,9 @@ void GGraphMatch::FindTraceMinAndMaxValuesAndAppend(double* lower, double* upper
         graph->GetPlottedColumnIDsOfType68(plotted, false);
         for (int columnID : plotted)
         {
+            // A trace may still name a column just deleted (the old targets).
             GColumn* column = ColumnOf(columnID);
-            if (!GUtils::Assert(column != nullptr, __FILE__, kFunction, __LINE__) ||
-                column->GetNameWithUnits() != label)
+            if (!column || column->GetNameWithUnits() != label)
                 continue;
             if (graph->IsOnRightYAxis(columnID))
             {

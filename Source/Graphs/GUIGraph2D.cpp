@@ -187,15 +187,10 @@ std::vector<int> GUIGraph2D::GetTraceColumnIDs()
     return ids;
 }
 
-// Hiding traces comes with the graph's drawing: every trace is shown. Only
-// live columns count: a trace may still name a column just deleted, or a
-// function model.
+// Hiding traces comes with the graph's drawing: every trace is shown.
 void GUIGraph2D::GetPlottedColumnIDsOfType68(std::vector<int>& columnIDs, bool)
 {
     columnIDs = GetTraceColumnIDs();
-    columnIDs.erase(std::remove_if(columnIDs.begin(), columnIDs.end(),
-                                   [](int id) { return GetTypeFromID(id) != 68; }),
-                    columnIDs.end());
 }
 
 // The strip chart's X range from the collection settings comes with the
