@@ -414,6 +414,27 @@ std::wstring GUIGraph2D::GetBaseColumnName() const
     return column ? column->GetName() : std::wstring();
 }
 
+std::wstring GUIGraph2D::GetBaseColumnNameWithUnits() const
+{
+    auto* column = dynamic_cast<GColumn*>(GetObjectPtrFromID(GetBaseColumnID()));
+    return column ? column->GetNameWithUnits() : std::wstring();
+}
+
+std::vector<int> GUIGraph2D::GetBaseColumnIDs() const
+{
+    std::vector<int> ids;
+    for (const STracePair& pair : mTracePairs)
+        if (pair.baseColumnID != 0 && std::find(ids.begin(), ids.end(), pair.baseColumnID) == ids.end())
+            ids.push_back(pair.baseColumnID);
+    return ids;
+}
+
+bool GUIGraph2D::UsesAsBaseColumn(int columnID) const
+{
+    return std::any_of(mTracePairs.begin(), mTracePairs.end(),
+                       [columnID](const STracePair& pair) { return pair.baseColumnID == columnID; });
+}
+
 // Telling linked graphs and meters of the new end (254) comes with the
 // graphs' scaling.
 void GUIGraph2D::SetYMin(double value, bool /*broadcast*/, bool alsoDefault)
@@ -497,8 +518,25 @@ bool GUIGraph2D::AddTrace(int columnID, int baseColumnID)
         SetBaseColumnID(baseColumnID, true);
     if (plotted)
         return false;
-    mTracePairs.push_back(STracePair{baseColumnID != 0 ? baseColumnID : mBaseColumnID, columnID});
+    mTracePairs.push_back(STracePair{baseColumnID != 0 ? baseColumnID : OwnBaseColumnFor(columnID), columnID});
     return true;
+}
+
+// A column of another run is drawn against that run's column of the base's
+// name and units, when the label is shared by several data sets.
+int GUIGraph2D::OwnBaseColumnFor(int columnID) const
+{
+    GApplicationBrain* brain = GetAppBrain();
+    GDataWorld* world = brain ? brain->GetDataWorld() : nullptr;
+    auto* base = dynamic_cast<GColumn*>(GetObjectPtrFromID(mBaseColumnID));
+    GDataSet* set = world ? world->GetParentDataSet(columnID) : nullptr;
+    if (!base || !set)
+        return mBaseColumnID;
+    const std::wstring label = base->GetNameWithUnits();
+    if (!world->IsNameInMultipleDataSets(label))
+        return mBaseColumnID;
+    GColumn* own = set->GetColumnByNameWithUnits(label);
+    return own ? own->GetID() : mBaseColumnID;
 }
 
 void GUIGraph2D::AddTraceOnRightYAxis(int columnID)

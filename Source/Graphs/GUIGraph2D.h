@@ -245,6 +245,8 @@ public:
     // A preview graph has a host dialog.
     bool IsPreview() const { return mPreviewHost != nullptr; }
     void SetPreviewHost(GStdObject* host) { mPreviewHost = host; }
+    // A preview keeps the size of the control that hosts it.
+    bool IsResizable() const override { return !IsPreview(); }
     // Arms the waiting text: the next drawing records each trace's count.
     void ArmWaitingText()
     {
@@ -369,6 +371,11 @@ public:
     int GetBaseColumnOfTrace(int id) const;
     // The base column's name, empty when there is none.
     std::wstring GetBaseColumnName() const;
+    // The base column's name with its units, empty when there is none.
+    std::wstring GetBaseColumnNameWithUnits() const;
+    // The distinct base columns of the traces, in trace order.
+    std::vector<int> GetBaseColumnIDs() const;
+    bool UsesAsBaseColumn(int columnID) const;
     // The left Y ends; the magnitude is limited, with broadcast the range
     // change goes to the linked objects, with alsoDefault the default end
     // follows.
@@ -410,6 +417,8 @@ public:
 
 protected:
     void RemapReferencedID(int oldID, int newID) override;
+    // The base a column plotted without one is drawn against.
+    int OwnBaseColumnFor(int columnID) const;
     void SetAreaRect(const wchar_t* name, const GRealRect& rect);
     // The ends an axis gesture or edit gave (mode 1 X, 2 left Y, 3 right Y)
     // are applied; the zoom stack is emptied.
