@@ -193,13 +193,16 @@ void GUIGraph2D::GetPlottedColumnIDsOfType68(std::vector<int>& columnIDs, bool)
     columnIDs = GetTraceColumnIDs();
 }
 
-// The strip chart's X range from the collection settings comes with the
-// graph's scaling.
 void GUIGraph2D::SetXScaleMode(int mode)
 {
+    if (mode == mXScaleMode)
+        return;
     mXScaleMode = mode;
+    // A strip chart follows time along a linear axis.
     if (mode == 4)
-        mXAxis.logarithmic = false;
+        SetXLog(false);
+    SGraphAutoscaleChange change{0, mode, GetID()};
+    Broadcast(256, &change);
 }
 
 bool GUIGraph2D::IsOnLeftYAxis(int id) const
@@ -313,7 +316,7 @@ void GUIGraph2D::ConvertAxisRangeForUnitChange(double minimum, double maximum, c
         if (!std::isfinite(value))
             return;
         if (rightAxis)
-            isMinimum ? SetRightYMin(value) : SetRightYMax(value);
+            isMinimum ? SetRightYMin(value, false) : SetRightYMax(value, false);
         else
             isMinimum ? SetYMin(value, false, false) : SetYMax(value, false, false);
     };
@@ -414,23 +417,29 @@ std::wstring GUIGraph2D::GetBaseColumnName() const
     return column ? column->GetName() : std::wstring();
 }
 
-// Telling linked graphs and meters of the new end (254) comes with the
-// graphs' scaling.
-void GUIGraph2D::SetYMin(double value, bool /*broadcast*/, bool alsoDefault)
+void GUIGraph2D::SetYMin(double value, bool broadcast, bool alsoDefault)
 {
     value = GUtils::LimitMagnitude(value);
-    mYAxis.minimum = value;
     if (alsoDefault)
         mYAxis.defaultMinimum = value;
+    if (value == mYAxis.minimum)
+        return;
+    mYAxis.minimum = value;
+    if (broadcast)
+        BroadcastRangeChange(2, value);
     InvalidateAndRedraw();
 }
 
-void GUIGraph2D::SetYMax(double value, bool /*broadcast*/, bool alsoDefault)
+void GUIGraph2D::SetYMax(double value, bool broadcast, bool alsoDefault)
 {
     value = GUtils::LimitMagnitude(value);
-    mYAxis.maximum = value;
     if (alsoDefault)
         mYAxis.defaultMaximum = value;
+    if (value == mYAxis.maximum)
+        return;
+    mYAxis.maximum = value;
+    if (broadcast)
+        BroadcastRangeChange(3, value);
     InvalidateAndRedraw();
 }
 
@@ -516,24 +525,138 @@ void GUIGraph2D::RemoveAllTraces()
     mRightYAxisShown = false;
 }
 
-// Broadcasting the range change to linked graphs comes with the graphs'
-// scaling; the graph redraws.
-void GUIGraph2D::SetXMin(double value)
+void GUIGraph2D::SetXMin(double value, bool alsoDefault)
 {
+    value = GUtils::LimitMagnitude(value);
+    if (alsoDefault)
+        mXAxis.defaultMinimum = value;
+    if (value == mXAxis.minimum)
+        return;
     mXAxis.minimum = value;
+    BroadcastRangeChange(0, value);
     InvalidateAndRedraw();
 }
 
-void GUIGraph2D::SetXMax(double value)
+void GUIGraph2D::SetXMax(double value, bool alsoDefault)
 {
+    value = GUtils::LimitMagnitude(value);
+    if (alsoDefault)
+        mXAxis.defaultMaximum = value;
+    if (value == mXAxis.maximum)
+        return;
     mXAxis.maximum = value;
+    BroadcastRangeChange(1, value);
+    InvalidateAndRedraw();
+}
+
+void GUIGraph2D::SetAxisLog(int axisIndex, bool log)
+{
+    GAxis& axis = axisIndex == 0 ? mXAxis : axisIndex == 1 ? mYAxis : mRightYAxis;
+    if (axis.logarithmic == log)
+        return;
+    axis.logarithmic = log;
+    SGraphLogChange change{axisIndex, log, GetID()};
+    Broadcast(255, &change);
     InvalidateAndRedraw();
 }
 
 void GUIGraph2D::SetXLog(bool log)
 {
-    mXAxis.logarithmic = log;
-    InvalidateAndRedraw();
+    SetAxisLog(0, log);
+}
+
+void GUIGraph2D::SetYLog(bool log)
+{
+    SetAxisLog(1, log);
+}
+
+void GUIGraph2D::BroadcastRangeChange(int axisIndex, double value)
+{
+    SGraphRangeChange change{axisIndex, value, GetID()};
+    Broadcast(254, &change);
+}
+
+std::array<double, 6> GUIGraph2D::GetAxisRanges() const
+{
+    const bool right = mRightYAxisShown;
+    return {mXAxis.minimum, mXAxis.maximum, mYAxis.minimum, mYAxis.maximum,
+            right ? mRightYAxis.minimum : 0.0, right ? mRightYAxis.maximum : 0.0};
+}
+
+void GUIGraph2D::SetAxisRanges(double xMin, double xMax, double yMin, double yMax, double rightYMin,
+                               double rightYMax)
+{
+    SetXMin(xMin, false);
+    SetXMax(xMax, false);
+    SetYMin(yMin, true, false);
+    SetYMax(yMax, true, false);
+    if (mRightYAxisShown)
+    {
+        SetRightYMin(rightYMin, true);
+        SetRightYMax(rightYMax, true);
+    }
+}
+
+void GUIGraph2D::BroadcastAxisSettings()
+{
+    const GAxis* axes[] = {&mXAxis, &mYAxis, &mRightYAxis};
+    const int modes[] = {mXScaleMode, mYScaleMode, mRightYScaleMode};
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        BroadcastRangeChange(2 * axis, axes[axis]->minimum);
+        BroadcastRangeChange(2 * axis + 1, axes[axis]->maximum);
+        SGraphLogChange log{axis, axes[axis]->logarithmic, GetID()};
+        Broadcast(255, &log);
+        SGraphAutoscaleChange mode{axis, modes[axis], GetID()};
+        Broadcast(256, &mode);
+    }
+}
+
+bool GUIGraph2D::IsLinkedSender(int senderID, bool yLink) const
+{
+    const std::vector<int>& links = yLink ? mYLinkIDs : mXLinkIDs;
+    return std::find(links.begin(), links.end(), senderID) != links.end();
+}
+
+void GUIGraph2D::HandleRangeChange(const SGraphRangeChange* change)
+{
+    if (!GUtils::Assert(change != nullptr, __FILE__, "GUIGraph2D::HandleRangeChange", __LINE__))
+        return;
+    switch (change->axis)
+    {
+    case 0:
+    case 1:
+        if (IsLinkedSender(change->graphID, false))
+            change->axis == 0 ? SetXMin(change->value, false) : SetXMax(change->value, false);
+        break;
+    case 2:
+    case 3:
+        if (IsLinkedSender(change->graphID, true))
+            change->axis == 2 ? SetYMin(change->value, true, false) : SetYMax(change->value, true, false);
+        break;
+    default:
+        break;
+    }
+}
+
+void GUIGraph2D::HandleLogChange(const SGraphLogChange* change)
+{
+    if (!GUtils::Assert(change != nullptr, __FILE__, "GUIGraph2D::HandleLogChange", __LINE__))
+        return;
+    if (change->axis == 0 && IsLinkedSender(change->graphID, false))
+        SetXLog(change->logarithmic);
+    else if (change->axis == 1 && IsLinkedSender(change->graphID, true))
+        SetYLog(change->logarithmic);
+}
+
+void GUIGraph2D::HandleAutoscaleChange(const SGraphAutoscaleChange* change)
+{
+    if (!GUtils::Assert(change != nullptr, __FILE__, "GUIGraph2D::HandleAutoscaleChange", __LINE__))
+        return;
+    if (change->axis == 0 && IsLinkedSender(change->graphID, false))
+        SetXScaleMode(change->scaleMode);
+    else if (change->axis == 1 && IsLinkedSender(change->graphID, true))
+        mYScaleMode = change->scaleMode;
 }
 
 void GUIGraph2D::SetValueAxisMin(double value)
@@ -554,22 +677,31 @@ void GUIGraph2D::SetValueAxisLog(bool log)
     InvalidateAndRedraw();
 }
 
-void GUIGraph2D::SetRightYMin(double value)
+void GUIGraph2D::SetRightYMin(double value, bool broadcast)
 {
+    value = GUtils::LimitMagnitude(value);
+    if (value == mRightYAxis.minimum)
+        return;
     mRightYAxis.minimum = value;
+    if (broadcast)
+        BroadcastRangeChange(4, value);
     InvalidateAndRedraw();
 }
 
-void GUIGraph2D::SetRightYMax(double value)
+void GUIGraph2D::SetRightYMax(double value, bool broadcast)
 {
+    value = GUtils::LimitMagnitude(value);
+    if (value == mRightYAxis.maximum)
+        return;
     mRightYAxis.maximum = value;
+    if (broadcast)
+        BroadcastRangeChange(5, value);
     InvalidateAndRedraw();
 }
 
 void GUIGraph2D::SetRightYLog(bool log)
 {
-    mRightYAxis.logarithmic = log;
-    InvalidateAndRedraw();
+    SetAxisLog(2, log);
 }
 
 // --- Document elements: the base column and the trace pairs ---
@@ -651,6 +783,16 @@ int GUIGraph2D::Message(int message, void* data)
                 request->ids.push_back(pair.baseColumnID);
             request->ids.push_back(pair.traceID);
         }
+        return 0;
+    }
+    if (message == 254 || message == 255 || message == 256)
+    {
+        if (message == 254)
+            HandleRangeChange(static_cast<const SGraphRangeChange*>(data));
+        else if (message == 255)
+            HandleLogChange(static_cast<const SGraphLogChange*>(data));
+        else
+            HandleAutoscaleChange(static_cast<const SGraphAutoscaleChange*>(data));
         return 0;
     }
     if (message == 329)

@@ -5,12 +5,18 @@
 #include "GAxis.h"
 #include "GUIGraph.h"
 #include "GXTraceCacheMgr.h"
+#include "SColumnIDChange.h"
 #include "SExaminePoint.h"
+#include "SGraphAutoscaleChange.h"
+#include "SGraphLogChange.h"
+#include "SGraphRangeChange.h"
+#include "SGraphZoomRecord.h"
 #include "SGraphMarker.h"
 #include "SHelperBracket.h"
 #include "SLiveEWEValue.h"
 #include "STracePair.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -95,20 +101,37 @@ public:
     bool GetXLog() const { return mXAxis.logarithmic; }
     bool GetYLog() const { return mYAxis.logarithmic; }
     bool GetRightYLog() const { return mRightYAxis.logarithmic; }
-    // The X range; each setter redraws the graph.
+    // The X range. Each setter limits the magnitude and does nothing more
+    // for the value it has; a change is broadcast (254, 255) and redrawn.
+    // With alsoDefault the default end is set, changed or not.
     double GetXMin() const { return mXAxis.minimum; }
     double GetXMax() const { return mXAxis.maximum; }
-    virtual void SetXMin(double value);
-    virtual void SetXMax(double value);
+    virtual void SetXMin(double value, bool alsoDefault = false);
+    virtual void SetXMax(double value, bool alsoDefault = false);
     virtual void SetXLog(bool log);
+    void SetYLog(bool log);
     // The left and right Y ranges; each setter redraws the graph.
     double GetYMin() const { return mYAxis.minimum; }
     double GetYMax() const { return mYAxis.maximum; }
     double GetRightYMin() const { return mRightYAxis.minimum; }
     double GetRightYMax() const { return mRightYAxis.maximum; }
-    virtual void SetRightYMin(double value);
-    virtual void SetRightYMax(double value);
+    // Compared first; a change is broadcast (254, axes 4 and 5) when asked.
+    virtual void SetRightYMin(double value, bool broadcast = true);
+    virtual void SetRightYMax(double value, bool broadcast = true);
     virtual void SetRightYLog(bool log);
+    // X, left Y and right Y ends (the right ones 0 while that axis is off).
+    std::array<double, 6> GetAxisRanges() const;
+    // The X ends without their defaults, the Y ends broadcast, the right
+    // ends only while the right axis is on.
+    void SetAxisRanges(double xMin, double xMax, double yMin, double yMax, double rightYMin, double rightYMax);
+    // Tells linked graphs the whole axis state: per axis (X, left Y, right
+    // Y) both ends (254), the log flag (255) and the scale mode (256).
+    void BroadcastAxisSettings();
+    // Another graph's axis change, followed when it is linked along that
+    // axis; right-axis changes are not followed.
+    void HandleRangeChange(const SGraphRangeChange* change);
+    void HandleLogChange(const SGraphLogChange* change);
+    void HandleAutoscaleChange(const SGraphAutoscaleChange* change);
     // The value axis is the left Y axis.
     double GetValueAxisMin() const override { return mYAxis.minimum; }
     double GetValueAxisMax() const override { return mYAxis.maximum; }
@@ -402,6 +425,11 @@ public:
 
 protected:
     void RemapReferencedID(int oldID, int newID) override;
+    // Stores the flag of axis 0 X, 1 left Y, 2 right Y; a change is
+    // broadcast (255) and redrawn.
+    void SetAxisLog(int axisIndex, bool log);
+    void BroadcastRangeChange(int axisIndex, double value);
+    bool IsLinkedSender(int senderID, bool yLink) const;
     void SetAreaRect(const wchar_t* name, const GRealRect& rect);
     // The ends an axis gesture or edit gave (mode 1 X, 2 left Y, 3 right Y)
     // are applied; the zoom stack is emptied.

@@ -592,8 +592,9 @@ TEST_F(Graph2D, PointsThatLandNowhereOnThePlotAreLeftOut)
     y->SetPointStyle(1);
     GUIGraphCartesian* graph = AddGraph();
     graph->AddTrace(y->GetID(), x->GetID());
-    graph->SetXMin(-1.7e308);
-    graph->SetXMax(1.7e308);
+    // Beyond what the setters let through: straight onto the axis.
+    graph->GetXAxis().minimum = -1.7e308;
+    graph->GetXAxis().maximum = 1.7e308;
     RecordingDC device;
     Record(graph, device);
     std::vector<STracePair> pairs;
