@@ -5,6 +5,8 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GFileIO.h"
+#include "GFunctionModel.h"
+#include "GQZTData.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -413,8 +415,8 @@ int GUIGraph2D::GetBaseColumnOfTrace(int id) const
 
 std::wstring GUIGraph2D::GetBaseColumnName() const
 {
-    const auto* column = dynamic_cast<const GColumn*>(GetObjectPtrFromID(GetBaseColumnID()));
-    return column ? column->GetName() : std::wstring();
+    auto* column = dynamic_cast<GColumn*>(GetObjectPtrFromID(GetBaseColumnID()));
+    return column ? column->GetNameWithUnits() : std::wstring();
 }
 
 void GUIGraph2D::SetYMin(double value, bool broadcast, bool alsoDefault)
@@ -497,17 +499,169 @@ bool GUIGraph2D::ZoomIn(bool testOnly)
     return testOnly && IsSelectionActive();
 }
 
-// Axes, colours and autoscaling of a new trace come with the graphs.
 bool GUIGraph2D::AddTrace(int columnID, int baseColumnID)
 {
-    const bool plotted = std::any_of(mTracePairs.begin(), mTracePairs.end(),
-                                     [columnID](const STracePair& pair) { return pair.traceID == columnID; });
-    if (mBaseColumnID == 0 && baseColumnID != 0)
-        SetBaseColumnID(baseColumnID, true);
-    if (plotted)
+    if (IsColumnPlotted(columnID))
+        return true;
+    GStdObject* object = GetObjectPtrFromID(columnID);
+    auto* column = dynamic_cast<GColumn*>(object);
+    const bool isModel = dynamic_cast<GFunctionModel*>(object) != nullptr;
+    if (mBaseColumnID == 0)
+    {
+        if (baseColumnID != 0)
+            SetBaseColumnID(baseColumnID, true);
+        else
+        {
+            if (auto* set = object ? dynamic_cast<GDataSet*>(object->GetParent()) : nullptr)
+                if (const int timeID = set->GetTimeOrEWEColumnID(); timeID != 0)
+                    SetBaseColumnID(timeID, true);
+            if (mBaseColumnID == 0 && object && !isModel)
+                SetBaseColumnID(columnID, true);
+        }
+    }
+
+    int pairBase = baseColumnID;
+    if (pairBase == 0)
+    {
+        if (column)
+        {
+            // Runs that share the base column's label each plot against
+            // their own column of that label.
+            auto* base = dynamic_cast<GColumn*>(GetObjectPtrFromID(mBaseColumnID));
+            GDataWorld* world = GetAppBrain() ? GetAppBrain()->GetDataWorld() : nullptr;
+            if (base && world)
+            {
+                const std::wstring label = base->GetNameWithUnits();
+                if (world->IsNameInMultipleDataSets(label))
+                {
+                    const auto* set = dynamic_cast<GDataSet*>(column->GetParent());
+                    GColumn* own = set ? world->GetColumnWithUnits(set->GetName(), label) : nullptr;
+                    pairBase = own ? own->GetID() : 0;
+                }
+                else
+                    pairBase = mBaseColumnID;
+            }
+            else if (base)
+                pairBase = mBaseColumnID;
+        }
+        else if (dynamic_cast<GQZTData*>(object))
+            pairBase = mBaseColumnID;
+    }
+    if (pairBase == 0)
         return false;
-    mTracePairs.push_back(STracePair{baseColumnID != 0 ? baseColumnID : mBaseColumnID, columnID});
+
+    std::vector<STracePair> pairs = mTracePairs;
+    pairs.push_back(STracePair{pairBase, columnID});
+    // The latest run is drawn last, over the others.
+    GDataWorld* world = GetAppBrain() ? GetAppBrain()->GetDataWorld() : nullptr;
+    if (const GDataSet* latest = world ? world->GetDataSet(GTextUtils::GetStringByKey(L"ZUZI_LATEST")) : nullptr)
+        std::stable_partition(pairs.begin(), pairs.end(),
+                              [&](const STracePair& pair)
+                              {
+                                  const GStdObject* y = GetObjectPtrFromID(pair.traceID);
+                                  return !y || y->GetParent() != latest;
+                              });
+    SetTraces(pairs, true);
     return true;
+}
+
+void GUIGraph2D::SetTraces(const std::vector<STracePair>& pairs, bool registerTargets)
+{
+    if (pairs == mTracePairs)
+        return;
+    mTracePairs = pairs;
+    if (registerTargets)
+        for (const STracePair& pair : mTracePairs)
+            for (int id : {pair.baseColumnID, pair.traceID})
+                if (GStdObject* object = id != 0 ? GetObjectPtrFromID(id) : nullptr)
+                    object->AddBroadcastTarget(GetID());
+    Broadcast(552, this);
+}
+
+std::vector<STracePair> GUIGraph2D::GetLeftAxisTraces() const
+{
+    std::vector<STracePair> pairs;
+    for (const STracePair& pair : mTracePairs)
+        if (!IsOnRightYAxis(pair.traceID))
+            pairs.push_back(pair);
+    return pairs;
+}
+
+std::vector<STracePair> GUIGraph2D::GetRightAxisTraces() const
+{
+    std::vector<STracePair> pairs;
+    for (const STracePair& pair : mTracePairs)
+        if (IsOnRightYAxis(pair.traceID))
+            pairs.push_back(pair);
+    return pairs;
+}
+
+std::vector<int> GUIGraph2D::GetTracedColumnIDs() const
+{
+    std::vector<int> ids;
+    for (const STracePair& pair : mTracePairs)
+        for (int id : {pair.baseColumnID, pair.traceID})
+            if (id != 0 && std::find(ids.begin(), ids.end(), id) == ids.end())
+                ids.push_back(id);
+    return ids;
+}
+
+bool GUIGraph2D::UsesAsBaseColumn(int id) const
+{
+    return std::any_of(mTracePairs.begin(), mTracePairs.end(),
+                       [id](const STracePair& pair) { return pair.baseColumnID == id; });
+}
+
+std::pair<double, double> GUIGraph2D::GetAnalysisXRange(int traceID) const
+{
+    if (IsSelectionActive())
+        return {std::min(mSelectionRect.left, mSelectionRect.right),
+                std::max(mSelectionRect.left, mSelectionRect.right)};
+    double lower = std::min(mXAxis.minimum, mXAxis.maximum);
+    double upper = std::max(mXAxis.minimum, mXAxis.maximum);
+    GDataWorld* world = GetAppBrain() ? GetAppBrain()->GetDataWorld() : nullptr;
+    const int base = GetBaseColumnOfTrace(traceID);
+    std::pair<double, double> xRange;
+    std::pair<double, double> yRange;
+    if (world && IsColumnPlotted(traceID) &&
+        world->GetValidDataRange({{base, traceID}}, xRange, yRange, false, false, false, GetID()))
+    {
+        lower = std::max(lower, xRange.first);
+        upper = std::min(upper, xRange.second);
+    }
+    return {lower, upper};
+}
+
+void GUIGraph2D::SetExaminePosition(const GRealPoint& position)
+{
+    if (mBaseColumnID == 0 || mTracePairs.empty())
+        return;
+    CalculateExamineData(position.x);
+    GRealPoint announced = position;
+    Broadcast(561, &announced);
+    GUIGraph::SetExaminePosition(position);
+}
+
+// The readouts' values come with the examine readout; until then nothing
+// is examined.
+void GUIGraph2D::CalculateExamineData(double /*x*/)
+{
+    mExaminePoints.clear();
+    mTangentPoints.clear();
+}
+
+// The axes draw from their own ranges; the lists name what they show.
+void GUIGraph2D::UpdateAxisColumns()
+{
+    mXAxis.columnIDs = {mBaseColumnID};
+    mYAxis.columnIDs.clear();
+    for (const STracePair& pair : GetLeftAxisTraces())
+        mYAxis.columnIDs.push_back(pair.traceID);
+    mRightYAxis.columnIDs.clear();
+    if (mRightYAxisShown)
+        for (const STracePair& pair : GetRightAxisTraces())
+            mRightYAxis.columnIDs.push_back(pair.traceID);
+    InvalidateAndRedraw();
 }
 
 void GUIGraph2D::AddTraceOnRightYAxis(int columnID)
@@ -820,22 +974,31 @@ int GUIGraph2D::Message(int message, void* data)
         InvalidateAndRedraw();
         return 0;
     }
+    if (message == 557)
+    {
+        // After the base class has mended its own references.
+        const int answer = GUIGraph::Message(message, data);
+        if (const auto* pair = static_cast<const IDPair*>(data))
+            ReplaceColumnID(SColumnIDChange{pair->first, pair->second});
+        return answer;
+    }
     return GUIGraph::Message(message, data);
 }
 
-void GUIGraph2D::RemapReferencedID(int oldID, int newID)
+void GUIGraph2D::ReplaceColumnID(const SColumnIDChange& change)
 {
-    GUIGraph::RemapReferencedID(oldID, newID);
-    if (mBaseColumnID == oldID)
-        mBaseColumnID = newID;
+    if (change.oldID == 0)
+        return;
+    if (mBaseColumnID == change.oldID)
+        mBaseColumnID = change.newID;
     for (STracePair& pair : mTracePairs)
     {
-        if (pair.baseColumnID == oldID)
-            pair.baseColumnID = newID;
-        if (pair.traceID == oldID)
-            pair.traceID = newID;
+        if (pair.baseColumnID == change.oldID)
+            pair.baseColumnID = change.newID;
+        if (pair.traceID == change.oldID)
+            pair.traceID = change.newID;
     }
-    std::replace(mRightAxisColumnIDs.begin(), mRightAxisColumnIDs.end(), oldID, newID);
+    std::replace(mRightAxisColumnIDs.begin(), mRightAxisColumnIDs.end(), change.oldID, change.newID);
 }
 
 bool GUIGraph2D::IsEnableAudioGraphsMenu()

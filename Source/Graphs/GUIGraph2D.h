@@ -245,8 +245,32 @@ public:
     // The width of the bars at one x and of each trace's bar; 0 unless the
     // graph draws bars of visible traces.
     void ComputeTotalAndSingleBarWidths(double& total, double& single, double px);
-    // The traces (visible ones only when asked), in drawing order.
+    // The traces whose Y object is an existing column (visible ones only
+    // when asked), in drawing order; the base column may be missing.
     std::vector<STracePair> GetTraces(bool visibleOnly) const;
+    // Stores a different list; with registerTargets the graph hears every
+    // base and Y object of it. Announced with 552.
+    void SetTraces(const std::vector<STracePair>& pairs, bool registerTargets);
+    // The pairs whose Y object is not (is) on the right-axis list.
+    std::vector<STracePair> GetLeftAxisTraces() const;
+    std::vector<STracePair> GetRightAxisTraces() const;
+    // Every distinct non-zero base and Y ID of the pairs, by first use.
+    std::vector<int> GetTracedColumnIDs() const;
+    // The object is the base column of some trace.
+    bool UsesAsBaseColumn(int id) const;
+    // The base column and every pair's IDs equal to the old one take the
+    // new one; nothing is announced.
+    void ReplaceColumnID(const SColumnIDChange& change);
+    // The X range the analysis of the trace covers: the selection's, else
+    // the visible range narrowed to the trace's data. (lower, upper).
+    std::pair<double, double> GetAnalysisXRange(int traceID) const;
+    // With a base column and a trace: the examine readout at the X value,
+    // announced (561) and remembered.
+    void SetExaminePosition(const GRealPoint& position) override;
+    // Recomputes the examine and tangent readouts at x.
+    virtual void CalculateExamineData(double x);
+    // Each axis learns the columns drawn against it.
+    void UpdateAxisColumns();
     // The function models plotted, without repeats.
     std::vector<int> GetFunctionModelTraceIDs() const;
     // Drawn against the right Y axis: listed for it while it shows.
@@ -424,7 +448,6 @@ public:
     virtual void SetXScaleMode(int mode);
 
 protected:
-    void RemapReferencedID(int oldID, int newID) override;
     // Stores the flag of axis 0 X, 1 left Y, 2 right Y; a change is
     // broadcast (255) and redrawn.
     void SetAxisLog(int axisIndex, bool log);

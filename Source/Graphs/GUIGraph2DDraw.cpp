@@ -81,8 +81,8 @@ std::vector<STracePair> GUIGraph2D::GetTraces(bool visibleOnly) const
     std::vector<STracePair> traces;
     for (const STracePair& pair : mTracePairs)
     {
-        GStdObject* object = GetObjectPtrFromID(pair.traceID);
-        if (!visibleOnly || (object && object->IsVisible()))
+        const GColumn* column = ColumnOf(pair.traceID);
+        if (column && (!visibleOnly || column->IsVisible()))
             traces.push_back(pair);
     }
     return traces;

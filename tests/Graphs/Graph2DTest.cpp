@@ -870,9 +870,11 @@ TEST_F(Graph2D, TheExamineLineShowsOnlyInsideTheXRangeWithACirclePerExaminedTrac
         double x;
         bool drawn;
     } cases[] = {{20, true}, {0, true}, {100, true}, {-0.5, false}, {150, false}};
+    // The examined points are made by hand here: the position is moved
+    // without recomputing them.
     for (const auto& c : cases)
     {
-        graph->SetExaminePosition(GRealPoint(c.x, 0));
+        graph->GUIGraph::SetExaminePosition(GRealPoint(c.x, 0));
         device.mCalls.clear();
         graph->XDrawExamineLine(&context);
         EXPECT_EQ(c.drawn ? 1 : 0, Ellipses(device)) << c.x;
@@ -880,7 +882,7 @@ TEST_F(Graph2D, TheExamineLineShowsOnlyInsideTheXRangeWithACirclePerExaminedTrac
     }
     // Interpolating puts the circle on the trace at the examine x.
     graph->SetInterpolationShown(true);
-    graph->SetExaminePosition(GRealPoint(25, 0));
+    graph->GUIGraph::SetExaminePosition(GRealPoint(25, 0));
     device.mCalls.clear();
     graph->XDrawExamineLine(&context);
     EXPECT_EQ(1, Ellipses(device));

@@ -8,6 +8,7 @@
 #include "GDocument.h"
 #include "GMessenger.h"
 #include "GPage.h"
+#include "GTextUtils.h"
 #include "GUIGraph2D.h"
 #include "GUIGraphCartesian.h"
 #include "GXDrawingContext.h"
@@ -246,4 +247,139 @@ TEST_F(GraphScale, ARingOfThreeLinkedGraphsSettlesAfterOnePass)
     EXPECT_EQ(-42, b->GetXMin());
     EXPECT_EQ(-42, c->GetXMin());
     EXPECT_EQ(3, listener.Count(254)) << "each graph announces its change once";
+}
+
+TEST_F(GraphScale, AddTracePairsEachRunWithItsOwnBaseAndDrawsTheLatestRunLast)
+{
+    GColumn* other = Column(L"Temperature", {20, 21, 22});
+    GColumn* time = Column(GTextUtils::GetStringByKey(L"ZUZI_TIME"), {0, 1, 2});
+    GUIGraphCartesian* graph = AddGraph();
+    EXPECT_TRUE(graph->AddTrace(other->GetID(), 0));
+    EXPECT_EQ(time->GetID(), graph->GetBaseColumnID()) << "the data set's time column becomes the base";
+    std::vector<STracePair> pairs;
+    graph->GetTracePairs(pairs);
+    EXPECT_EQ((std::vector<STracePair>{{time->GetID(), other->GetID()}}), pairs);
+
+    // Plotted already: true, nothing changes, nothing is announced.
+    AxisListener listener;
+    Listen(graph, listener);
+    EXPECT_TRUE(graph->AddTrace(other->GetID(), 0));
+    graph->GetTracePairs(pairs);
+    EXPECT_EQ(1u, pairs.size());
+    EXPECT_TRUE(listener.mOther.empty());
+
+    // A second run with the same base label pairs against its own time; a
+    // run without that label is refused.
+    GDataSet* second = Brain().GetDataWorld()->CreateDataSet(L"Second");
+    GColumn* secondTime = Column(second, GTextUtils::GetStringByKey(L"ZUZI_TIME"), {0, 1});
+    GColumn* secondY = Column(second, L"Temperature", {5, 6});
+    GDataSet* third = Brain().GetDataWorld()->CreateDataSet(L"Third");
+    GColumn* thirdY = Column(third, L"Pressure", {5, 6});
+    EXPECT_TRUE(graph->AddTrace(secondY->GetID(), 0));
+    EXPECT_FALSE(graph->AddTrace(thirdY->GetID(), 0));
+    graph->GetTracePairs(pairs);
+    EXPECT_EQ((std::vector<STracePair>{{time->GetID(), other->GetID()}, {secondTime->GetID(), secondY->GetID()}}),
+              pairs);
+    EXPECT_EQ(1, std::count(listener.mOther.begin(), listener.mOther.end(), 552)) << "one change, one 552";
+    EXPECT_TRUE(secondTime->IsBroadcastTarget(graph->GetID()) && secondY->IsBroadcastTarget(graph->GetID()));
+
+    // The latest run's traces go to the end, in their order, whatever is
+    // added after them.
+    GDataSet* latest = Brain().GetDataWorld()->CreateDataSet(GTextUtils::GetStringByKey(L"ZUZI_LATEST"));
+    ASSERT_EQ(GTextUtils::GetStringByKey(L"ZUZI_LATEST"), latest->GetName());
+    GColumn* latestTime = Column(latest, GTextUtils::GetStringByKey(L"ZUZI_TIME"), {0});
+    GColumn* latestA = Column(latest, L"Temperature", {1});
+    GColumn* latestB = Column(latest, L"Light", {1});
+    GColumn* light = Column(L"Light", {3, 3, 3});
+    EXPECT_TRUE(graph->AddTrace(latestA->GetID(), 0));
+    EXPECT_TRUE(graph->AddTrace(latestB->GetID(), 0));
+    EXPECT_TRUE(graph->AddTrace(light->GetID(), 0));
+    graph->GetTracePairs(pairs);
+    const std::vector<STracePair> expected{{time->GetID(), other->GetID()},
+                                           {secondTime->GetID(), secondY->GetID()},
+                                           {time->GetID(), light->GetID()},
+                                           {latestTime->GetID(), latestA->GetID()},
+                                           {latestTime->GetID(), latestB->GetID()}};
+    EXPECT_EQ(expected, pairs);
+    EXPECT_EQ((std::vector<int>{time->GetID(), other->GetID(), secondTime->GetID(), secondY->GetID(),
+                                light->GetID(), latestTime->GetID(), latestA->GetID(), latestB->GetID()}),
+              graph->GetTracedColumnIDs());
+    EXPECT_TRUE(graph->UsesAsBaseColumn(secondTime->GetID()));
+    EXPECT_FALSE(graph->UsesAsBaseColumn(secondY->GetID()));
+}
+
+TEST_F(GraphScale, TraceListsBySideAndIDsReplacedOnce)
+{
+    GColumn* x = Column(L"X", {1, 2, 3});
+    GColumn* a = Column(L"A", {1, 2, 3});
+    GColumn* b = Column(L"B", {4, 5, 6});
+    GColumn* c = Column(L"C", {4, 5, 6});
+    GUIGraphCartesian* graph = AddGraph();
+    graph->AddTrace(a->GetID(), x->GetID());
+    graph->AddTraceOnRightYAxis(b->GetID());
+    const STracePair left{x->GetID(), a->GetID()};
+    const STracePair right{x->GetID(), b->GetID()};
+    EXPECT_EQ(std::vector<STracePair>{left}, graph->GetLeftAxisTraces());
+    EXPECT_EQ(std::vector<STracePair>{right}, graph->GetRightAxisTraces());
+    EXPECT_TRUE(graph->IsOnLeftYAxis(a->GetID()) && !graph->IsOnLeftYAxis(b->GetID()));
+    EXPECT_TRUE(graph->IsOnRightYAxis(b->GetID()) && !graph->IsOnRightYAxis(a->GetID()));
+    graph->UpdateAxisColumns();
+    EXPECT_EQ(std::vector<int>{x->GetID()}, graph->GetXAxis().columnIDs);
+    EXPECT_EQ(std::vector<int>{a->GetID()}, graph->GetYAxis().columnIDs);
+    EXPECT_EQ(std::vector<int>{b->GetID()}, graph->GetRightYAxis().columnIDs);
+
+    // Hidden columns are left out when asked; a pair without a column Y is
+    // not a trace.
+    b->SetVisible(false);
+    EXPECT_EQ(std::vector<STracePair>{left}, graph->GetTraces(true));
+    EXPECT_EQ((std::vector<STracePair>{left, right}), graph->GetTraces(false));
+
+    // 557 renames once: A becomes C, and C is not renamed again into X.
+    GStdObject::IDPair pair{a->GetID(), c->GetID()};
+    graph->Message(557, &pair);
+    std::vector<STracePair> pairs;
+    graph->GetTracePairs(pairs);
+    EXPECT_EQ((std::vector<STracePair>{{x->GetID(), c->GetID()}, right}), pairs);
+    pair = {x->GetID(), a->GetID()};
+    graph->Message(557, &pair);
+    graph->GetTracePairs(pairs);
+    EXPECT_EQ(a->GetID(), graph->GetBaseColumnID());
+    EXPECT_EQ((std::vector<STracePair>{{a->GetID(), c->GetID()}, {a->GetID(), b->GetID()}}), pairs);
+    pair = {0, b->GetID()};
+    graph->Message(557, &pair);
+    graph->GetTracePairs(pairs);
+    EXPECT_EQ(a->GetID(), graph->GetBaseColumnID()) << "an old ID of 0 replaces nothing";
+}
+
+TEST_F(GraphScale, TheAnalysisRangeIsTheSelectionOrTheVisibleRangeNarrowedToTheData)
+{
+    GColumn* x = Column(L"X", {2, 4, 6, 8});
+    GColumn* y = Column(L"Y", {1, 2, 3, 4});
+    GUIGraphCartesian* graph = AddGraph();
+    graph->AddTrace(y->GetID(), x->GetID());
+    graph->SetXMin(0);
+    graph->SetXMax(5);
+    EXPECT_EQ(std::make_pair(2.0, 5.0), graph->GetAnalysisXRange(y->GetID()));
+    graph->SetXMin(10);
+    graph->SetXMax(-10);
+    EXPECT_EQ(std::make_pair(2.0, 8.0), graph->GetAnalysisXRange(y->GetID())) << "a reversed axis too";
+    graph->SetSelectionRect(GRealRect(7, 0, 3, 1), false);
+    EXPECT_EQ(std::make_pair(3.0, 7.0), graph->GetAnalysisXRange(y->GetID()));
+}
+
+TEST_F(GraphScale, TheExaminePositionNeedsABaseColumnAndATrace)
+{
+    GUIGraphCartesian* graph = AddGraph();
+    AxisListener listener;
+    Listen(graph, listener);
+    graph->SetExaminePosition(GRealPoint(3, 4));
+    EXPECT_EQ(GRealPoint(0, 0), graph->GetExaminePosition());
+    EXPECT_TRUE(listener.mOther.empty());
+    GColumn* x = Column(L"X", {2, 4});
+    GColumn* y = Column(L"Y", {1, 2});
+    graph->AddTrace(y->GetID(), x->GetID());
+    listener.mOther.clear();
+    graph->SetExaminePosition(GRealPoint(3, 4));
+    EXPECT_EQ(GRealPoint(3, 4), graph->GetExaminePosition());
+    EXPECT_EQ(std::vector<int>{561}, listener.mOther);
 }
