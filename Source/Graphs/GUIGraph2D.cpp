@@ -10,6 +10,7 @@
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
+#include "SColumnValidRange.h"
 #include "SUnitChange.h"
 #include "ZIVABrain.h"
 #include "ZIVASensor.h"
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <tuple>
 
 GUIGraph2D::GUIGraph2D(int type, GStdObject* parent) : GUIGraph(type, parent)
 {
@@ -219,8 +221,6 @@ bool GUIGraph2D::IsOnRightYAxis(int id) const
     return std::find(mRightAxisColumnIDs.begin(), mRightAxisColumnIDs.end(), id) != mRightAxisColumnIDs.end();
 }
 
-void GUIGraph2D::DoAutoscale(int, const std::vector<GRealPoint>*) {}
-
 std::int64_t GUIGraph2D::GetBaseColumnTimeOrigin() const
 {
     const auto* column = dynamic_cast<const GColumn*>(GetObjectPtrFromID(GetBaseColumnID()));
@@ -371,7 +371,7 @@ bool GUIGraph2D::IsEnabledForMessage(int message)
     case 220:
         return !GetFunctionModelTraceIDs().empty();
     case 238:
-        return ZoomIn(true);
+        return ZoomIn(false, true, true);
     case 239:
         return true;
     default:
@@ -492,11 +492,385 @@ int GUIGraph2D::AddNewPredictionColumn()
     return y->GetID();
 }
 
-// Zooming comes with the graphs' scaling: a selected region is what a zoom
-// would show.
-bool GUIGraph2D::ZoomIn(bool testOnly)
+namespace
 {
-    return testOnly && IsSelectionActive();
+// The middle half of a linear range, the middle decades of a log one
+// (quarter = true); twice the range around it (quarter = false).
+std::pair<double, double> ScaleAxisEnds(double a, double b, bool logarithmic, bool quarter)
+{
+    if (logarithmic)
+    {
+        const double d = std::fabs(std::log10(b) - std::log10(a));
+        const double f = std::pow(10.0, quarter ? d / 4.0 : -d / 2.0);
+        return {a * f, b / f};
+    }
+    const double step = quarter ? (b - a) / 4.0 : -(b - a) / 2.0;
+    return {a + step, b - step};
+}
+
+bool AreFinite(const std::pair<double, double>& ends)
+{
+    return std::isfinite(ends.first) && std::isfinite(ends.second);
+}
+
+std::pair<double, double> OrderedLike(double p, double q, double axisMin, double axisMax)
+{
+    const double lo = std::min(p, q);
+    const double hi = std::max(p, q);
+    return axisMin < axisMax ? std::make_pair(lo, hi) : std::make_pair(hi, lo);
+}
+} // namespace
+
+bool GUIGraph2D::ZoomIn(bool apply, bool zoomY, bool zoomX)
+{
+    constexpr double kSmallest = 1e-12;
+    const std::array<double, 6> ends = GetAxisRanges();
+    SGraphZoomRecord record{ends[0], ends[1], ends[2], ends[3], ends[4], ends[5]};
+    if (IsSelectionActive())
+    {
+        record.selectionTop = mSelectionRect.top;
+        record.selectionLeft = mSelectionRect.left;
+        record.selectionBottom = mSelectionRect.bottom;
+        record.selectionRight = mSelectionRect.right;
+    }
+
+    std::pair<double, double> x;
+    std::pair<double, double> y;
+    std::pair<double, double> right{0.0, 0.0};
+    bool possible = true;
+    if (IsSelectionActive())
+    {
+        const GRealRect& sel = mSelectionRect;
+        x = OrderedLike(sel.left, sel.right, mXAxis.minimum, mXAxis.maximum);
+        y = OrderedLike(sel.top, sel.bottom, mYAxis.minimum, mYAxis.maximum);
+        if (mRightYAxisShown)
+        {
+            const GRealRect onRight = LocalRectToData(DataRectToLocal(sel, false), true);
+            right = OrderedLike(onRight.top, onRight.bottom, mRightYAxis.minimum, mRightYAxis.maximum);
+        }
+    }
+    else
+    {
+        x = ScaleAxisEnds(mXAxis.minimum, mXAxis.maximum, mXAxis.logarithmic, true);
+        y = ScaleAxisEnds(mYAxis.minimum, mYAxis.maximum, mYAxis.logarithmic, true);
+        if (mRightYAxisShown)
+            right = ScaleAxisEnds(mRightYAxis.minimum, mRightYAxis.maximum, mRightYAxis.logarithmic, true);
+        auto underADecade = [](const std::pair<double, double>& e)
+        { return std::log10(std::max(e.first, e.second)) - std::log10(std::min(e.first, e.second)) < 1.0; };
+        possible = std::fabs(x.second - x.first) >= kSmallest && std::fabs(y.second - y.first) >= kSmallest &&
+                   !(mRightYAxisShown && right.second - right.first < kSmallest) &&
+                   !(mXAxis.logarithmic && underADecade(x)) && !(mYAxis.logarithmic && underADecade(y)) &&
+                   !(mRightYAxisShown && mRightYAxis.logarithmic && underADecade(right));
+    }
+    // An axis end at or below zero on a log axis gives no number: nothing
+    // to zoom onto.
+    possible = possible && AreFinite(x) && AreFinite(y) && (!mRightYAxisShown || AreFinite(right));
+    if (!possible || !apply)
+        return possible;
+
+    mZoomStack.push_back(record);
+    mSelectionActive = false;
+    if (zoomX && (x.first != mXAxis.minimum || x.second != mXAxis.maximum))
+    {
+        SetXMin(x.first, false);
+        SetXMax(x.second, false);
+    }
+    if (zoomY && (y.first != mYAxis.minimum || y.second != mYAxis.maximum))
+    {
+        SetYMin(y.first, true, false);
+        SetYMax(y.second, true, false);
+    }
+    if (mRightYAxisShown && zoomY)
+    {
+        SetRightYMin(right.first, true);
+        SetRightYMax(right.second, true);
+    }
+    InvalidateAndRedraw();
+    return true;
+}
+
+void GUIGraph2D::ZoomOut()
+{
+    if (!mZoomStack.empty())
+    {
+        const SGraphZoomRecord record = mZoomStack.back();
+        mZoomStack.pop_back();
+        SetAxisRanges(record.xMin, record.xMax, record.yMin, record.yMax, record.rightYMin, record.rightYMax);
+        SetSelectionRect(GRealRect(record.selectionLeft, record.selectionTop, record.selectionRight,
+                                   record.selectionBottom),
+                         false);
+        mSelectionActive =
+            record.selectionLeft != record.selectionRight || record.selectionBottom != record.selectionTop;
+    }
+    else
+    {
+        // An axis whose wider ends would not be numbers stays as it is.
+        auto widened = [](const GAxis& axis)
+        {
+            const std::pair<double, double> e = ScaleAxisEnds(axis.minimum, axis.maximum, axis.logarithmic, false);
+            return AreFinite(e) ? e : std::make_pair(axis.minimum, axis.maximum);
+        };
+        const std::pair<double, double> x = widened(mXAxis);
+        const std::pair<double, double> y = widened(mYAxis);
+        const std::pair<double, double> right =
+            mRightYAxisShown ? widened(mRightYAxis) : std::make_pair(0.0, 0.0);
+        SetAxisRanges(x.first, x.second, y.first, y.second, right.first, right.second);
+        mZoomStack.clear();
+    }
+    InvalidateAndRedraw();
+}
+
+int GUIGraph2D::GetAxisScaleModeForRequest(int kind, int axisMode, bool xAxis)
+{
+    switch (kind)
+    {
+    case 0:
+        return xAxis && axisMode == 4 ? 4 : 0;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+        return kind;
+    case 6:
+        return axisMode == 1 ? 1 : 0;
+    case 7:
+        return axisMode == 2 ? 2 : 3;
+    default:
+        return axisMode;
+    }
+}
+
+bool GUIGraph2D::GetColumnTracesDataRange(const std::vector<STracePair>& pairs, std::pair<double, double>& xRange,
+                                          std::pair<double, double>& yRange) const
+{
+    xRange = {1e99, -1e99};
+    yRange = {1e99, -1e99};
+    GDataWorld* world = GetAppBrain() ? GetAppBrain()->GetDataWorld() : nullptr;
+    std::vector<std::pair<int, int>> columns;
+    for (const STracePair& pair : pairs)
+        if (dynamic_cast<GColumn*>(GetObjectPtrFromID(pair.baseColumnID)) &&
+            dynamic_cast<GColumn*>(GetObjectPtrFromID(pair.traceID)))
+            columns.emplace_back(pair.baseColumnID, pair.traceID);
+    if (!world || columns.empty())
+        return false;
+    return world->GetValidDataRange(columns, xRange, yRange, mShowBaseErrorBars, mShowTraceErrorBars,
+                                    mBarGraph && mStackColumns, GetID());
+}
+
+void GUIGraph2D::DoAutoscale(int kind, const std::vector<GRealPoint>* extraPoints)
+{
+    // The points are copied first: they may be the pending ones.
+    const std::vector<GRealPoint> extra = extraPoints ? *extraPoints : std::vector<GRealPoint>();
+    if (mXAxis.axisRect.IsEmpty())
+    {
+        if (mAutoscalePending && mPendingAutoscaleMode == kind)
+            return;
+        mAutoscalePending = true;
+        mPendingAutoscaleMode = kind;
+        mPendingAutoscaleValues = extra;
+        return;
+    }
+    mAutoscalePending = false;
+    const int xMode = GetAxisScaleModeForRequest(kind, mXScaleMode, true);
+    const int yMode = GetAxisScaleModeForRequest(kind, mYScaleMode, false);
+    const int rightMode = GetAxisScaleModeForRequest(kind, mRightYScaleMode, false);
+    if (xMode == 2 && yMode == 2 && (!mRightYAxisShown || rightMode == 2))
+        return;
+
+    std::vector<STracePair> candidates;
+    for (const STracePair& pair : mRightYAxisShown ? GetLeftAxisTraces() : mTracePairs)
+    {
+        const GStdObject* base = GetObjectPtrFromID(pair.baseColumnID);
+        const GStdObject* y = GetObjectPtrFromID(pair.traceID);
+        if (base && y && base->IsVisible() && y->IsVisible())
+            candidates.push_back(pair);
+    }
+    std::pair<double, double> xRange;
+    std::pair<double, double> yRange;
+    bool found = GetColumnTracesDataRange(candidates, xRange, yRange);
+    if (!found && !extra.empty())
+    {
+        xRange = {extra.front().x, extra.front().x};
+        yRange = {extra.front().y, extra.front().y};
+        found = true;
+    }
+    bool leftHasData = found;
+    if (!found && mRightYAxisShown && GetColumnTracesDataRange(GetRightAxisTraces(), xRange, yRange))
+        found = true;
+
+    bool changed = false;
+    if (found)
+    {
+        mXAtDefaultRange = mYAtDefaultRange = mRightYAtDefaultRange = false;
+        for (const GRealPoint& p : extra)
+        {
+            xRange = {std::min(xRange.first, p.x), std::max(xRange.second, p.x)};
+            yRange = {std::min(yRange.first, p.y), std::max(yRange.second, p.y)};
+        }
+        if (xMode != 2)
+        {
+            double lo = xRange.first;
+            double hi = xRange.second;
+            if (mBarGraph)
+            {
+                const double x0 = std::min(mXAxis.minimum, mXAxis.maximum);
+                const double half = std::fabs(
+                    mXAxis.LocalToValue(mXAxis.ValueToLocal(x0) + ComputeBarWidth() / 2.0) - x0);
+                if (std::isfinite(half))
+                {
+                    lo -= half;
+                    hi += half;
+                }
+            }
+            if (xMode != 4)
+                std::tie(lo, hi) = ComputeAutoscaleRange(lo, hi, mXAxis.logarithmic);
+            if (xMode == 1)
+            {
+                lo = std::min(lo, 0.0);
+                hi = std::max(hi, 0.0);
+            }
+            else if (xMode == 3)
+            {
+                lo = std::min(lo, mXAxis.minimum);
+                hi = std::max(hi, mXAxis.maximum);
+            }
+            else if (xMode == 4)
+            {
+                SColumnValidRange window;
+                window.showBaseErrorBars = mShowBaseErrorBars;
+                if (ZIVABrain* controller = GetDUDBrain(false))
+                    controller->Message(325, &window);
+                if (window.columnID != 0 && UsesAsBaseColumn(window.columnID) && std::isfinite(window.minimum) &&
+                    std::isfinite(window.maximum))
+                    hi = window.maximum;
+                const double width = mXAxis.maximum - mXAxis.minimum;
+                lo = hi - width;
+                if (!(lo > 0.0))
+                    lo = 0.0;
+                if (!(hi > width))
+                    hi = width;
+            }
+            if (AreNearlyEqual(lo, hi))
+            {
+                const double hint = mXAutoscaleHint == 0.0 ? 1.0 : mXAutoscaleHint;
+                lo -= hint;
+                hi += hint;
+            }
+            if (!GUtils::IsNearlyEqual(lo, mXAxis.minimum))
+            {
+                SetXMin(lo, false);
+                changed = true;
+            }
+            if (!GUtils::IsNearlyEqual(hi, mXAxis.maximum))
+            {
+                SetXMax(hi, false);
+                changed = true;
+            }
+        }
+        if (yMode != 2 && leftHasData)
+            changed |= ApplyAutoscaleRange(yMode, mYAxis.minimum, mYAxis.maximum, yRange.first, yRange.second, false);
+        else if (yMode != 2 && yMode != 3 && !leftHasData)
+            changed |= ResetAxisToDefaults(1);
+        if (mRightYAxisShown && rightMode != 2)
+        {
+            std::pair<double, double> rx;
+            std::pair<double, double> ry;
+            if (GetColumnTracesDataRange(GetRightAxisTraces(), rx, ry))
+                changed |= ApplyAutoscaleRange(rightMode, mRightYAxis.minimum, mRightYAxis.maximum, ry.first,
+                                               ry.second, true);
+            else if (rightMode != 3)
+                changed |= ResetAxisToDefaults(2);
+        }
+    }
+    else
+    {
+        if (xMode != 2 && xMode != 3 && xMode != 4)
+        {
+            changed |= ResetAxisToDefaults(0);
+            mXAtDefaultRange = true;
+        }
+        if (yMode != 2 && yMode != 3)
+        {
+            changed |= ResetAxisToDefaults(1);
+            mYAtDefaultRange = true;
+        }
+        if (mRightYAxisShown && rightMode != 2 && rightMode != 3)
+        {
+            changed |= ResetAxisToDefaults(2);
+            mRightYAtDefaultRange = true;
+        }
+    }
+    if (changed)
+    {
+        UpdateAxisColumns();
+        mZoomStack.clear();
+        InvalidateAndRedraw();
+    }
+}
+
+bool GUIGraph2D::ResetAxisToDefaults(int axisIndex)
+{
+    // The right axis has no defaults of its own: it takes the left one's.
+    const GAxis& source = axisIndex == 0 ? mXAxis : mYAxis;
+    const double low = source.defaultMinimum;
+    const double high = source.defaultMaximum;
+    const std::array<double, 6> before = GetAxisRanges();
+    if (axisIndex == 0)
+    {
+        SetXMin(low, false);
+        SetXMax(high, false);
+    }
+    else if (axisIndex == 1)
+    {
+        SetYMin(low, true, false);
+        SetYMax(high, true, false);
+    }
+    else
+    {
+        SetRightYMin(low, true);
+        SetRightYMax(high, true);
+    }
+    return before != GetAxisRanges();
+}
+
+bool GUIGraph2D::ApplyAutoscaleRange(int mode, double currentMin, double currentMax, double dataLo, double dataHi,
+                                     bool rightAxis)
+{
+    const GAxis& axis = rightAxis ? mRightYAxis : mYAxis;
+    auto [lo, hi] = ComputeAutoscaleRange(dataLo, dataHi, axis.logarithmic);
+    if (mode == 1)
+    {
+        if (lo > 0.0)
+            lo = 0.0;
+        if (hi < 0.0)
+            hi = 0.0;
+    }
+    else if (mode == 3)
+    {
+        lo = std::min(lo, currentMin);
+        hi = std::max(hi, currentMax);
+    }
+    if (lo == hi)
+    {
+        const double stored = rightAxis ? mRightYAutoscaleHint : mYAutoscaleHint;
+        const double hint = stored == 0.0 ? 1.0 : stored;
+        lo -= hint;
+        hi += hint;
+    }
+    if (currentMin > currentMax)
+        std::swap(lo, hi);
+    bool changed = false;
+    if (lo != currentMin)
+    {
+        rightAxis ? SetRightYMin(lo, true) : SetYMin(lo, true, false);
+        changed = true;
+    }
+    if (hi != currentMax)
+    {
+        rightAxis ? SetRightYMax(hi, true) : SetYMax(hi, true, false);
+        changed = true;
+    }
+    return changed;
 }
 
 bool GUIGraph2D::AddTrace(int columnID, int baseColumnID)

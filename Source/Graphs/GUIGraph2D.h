@@ -242,9 +242,12 @@ public:
     // exact x; the map takes the new height there.
     static GRealRect GetStackedBarRect(const GRealPoint& point, double width, double baselineY,
                                        std::map<double, double>& stackingMap);
-    // The width of the bars at one x and of each trace's bar; 0 unless the
-    // graph draws bars of visible traces.
-    void ComputeTotalAndSingleBarWidths(double& total, double& single, double px);
+    // The width of the bars at one x and of each trace's bar, never below
+    // the minimum; 0 unless the graph draws bars of visible traces.
+    void ComputeTotalAndSingleBarWidths(double& total, double& single, double minimum);
+    // Four fifths of the closest spacing of the traces' x values (the
+    // default bar width without one), in page units.
+    double ComputeBarWidth();
     // The traces whose Y object is an existing column (visible ones only
     // when asked), in drawing order; the base column may be missing.
     std::vector<STracePair> GetTraces(bool visibleOnly) const;
@@ -421,8 +424,15 @@ public:
     // Makes the prediction data set with its X and Y columns and plots them;
     // the Y column's ID.
     int AddNewPredictionColumn();
-    // Whether zooming in is possible (testOnly), else zooms in.
-    bool ZoomIn(bool testOnly);
+    // Whether zooming in is possible: onto the selection, else onto the
+    // middle half of each axis (the middle decades of a log axis). With apply
+    // the graph zooms the axes asked for and keeps what it showed; a new end
+    // that would not be a finite number refuses.
+    bool ZoomIn(bool apply, bool zoomY, bool zoomX);
+    // Back to what the last zoom in replaced, else every axis widened to
+    // twice its range.
+    void ZoomOut();
+    const std::vector<SGraphZoomRecord>& GetZoomStack() const { return mZoomStack; }
     // The start time of a time-of-day base column, else 0: the origin that
     // lines up runs started at different clock times.
     std::int64_t GetBaseColumnTimeOrigin() const;
@@ -439,7 +449,29 @@ public:
     virtual void RemoveAllTraces();
     // Rescales the axes to the traces' data for the request kind (5: the X
     // axis by its own scale mode), taking in the extra (x, y) points.
+    // A graph without a size keeps the request (once per kind) until its
+    // layout.
     void DoAutoscale(int kind, const std::vector<GRealPoint>* extraPoints) override;
+    // The scale mode an axis in the mode uses for the request kind.
+    static int GetAxisScaleModeForRequest(int kind, int axisMode, bool xAxis);
+    // A Y axis (the right one when asked) takes the tick-aligned data range
+    // after the mode's rules, reversed when it was; whether an end changed.
+    bool ApplyAutoscaleRange(int mode, double currentMin, double currentMax, double dataLo, double dataHi,
+                             bool rightAxis);
+    // Whether the last autoscale found no data and reset the axis (0 X, 1
+    // left Y, 2 right Y).
+    bool IsAtDefaultRange(int axisIndex) const
+    {
+        return axisIndex == 0 ? mXAtDefaultRange : axisIndex == 1 ? mYAtDefaultRange : mRightYAtDefaultRange;
+    }
+    void SetAutoscaleHints(double x, double y, double rightY)
+    {
+        mXAutoscaleHint = x;
+        mYAutoscaleHint = y;
+        mRightYAutoscaleHint = rightY;
+    }
+    void SetYScaleMode(int mode) { mYScaleMode = mode; }
+    void SetRightYScaleMode(int mode) { mRightYScaleMode = mode; }
     // The traced Y columns (only those shown when asked).
     virtual void GetPlottedColumnIDsOfType68(std::vector<int>& columnIDs, bool onlyShown);
     // The X scaling mode; 4, the strip chart, also turns a logarithmic X
@@ -453,6 +485,12 @@ protected:
     void SetAxisLog(int axisIndex, bool log);
     void BroadcastRangeChange(int axisIndex, double value);
     bool IsLinkedSender(int senderID, bool yLink) const;
+    // The axis (0 X, 1 left Y, 2 right Y) back at the default range, the
+    // right axis at the left one's; whether an end changed.
+    bool ResetAxisToDefaults(int axisIndex);
+    // The data range of the pairs whose base and Y are both columns.
+    bool GetColumnTracesDataRange(const std::vector<STracePair>& pairs, std::pair<double, double>& xRange,
+                                  std::pair<double, double>& yRange) const;
     void SetAreaRect(const wchar_t* name, const GRealRect& rect);
     // The ends an axis gesture or edit gave (mode 1 X, 2 left Y, 3 right Y)
     // are applied; the zoom stack is emptied.
@@ -469,13 +507,6 @@ protected:
     static std::wstring GetWaitingText();
     std::vector<SDisplayString> CustomTitle(GXDrawingContext* context, const std::wstring& text,
                                             const GFontSpec& font) const;
-
-    // The axis ranges kept by a zoom in.
-    struct SZoomView
-    {
-        GRealRect dataRange;
-        GRealRect rightDataRange;
-    };
 
     bool mShowLiveEWEValues = false;
     std::vector<SLiveEWEValue> mLiveEWEValues;
@@ -498,7 +529,7 @@ protected:
     GXColor mMajorTickColor{0, 0, 0, 0xFFFF, 46};
     int mMinorTickStyle = 0;
     GXColor mMinorTickColor{0, 0, 0, 0xFFFF, 46};
-    std::vector<SZoomView> mZoomStack;
+    std::vector<SGraphZoomRecord> mZoomStack;
     std::wstring mXLabel;
     GXColor mXLabelColor{0, 0, 0, 0xFFFF, 46};
     std::wstring mYLabel;

@@ -10,12 +10,14 @@
 #include "GPage.h"
 #include "GTextUtils.h"
 #include "GUIGraph2D.h"
+#include "GFunctionModel.h"
 #include "GUIGraphCartesian.h"
 #include "GXDrawingContext.h"
 #include "RecordingDC.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <tuple>
@@ -382,4 +384,234 @@ TEST_F(GraphScale, TheExaminePositionNeedsABaseColumnAndATrace)
     graph->SetExaminePosition(GRealPoint(3, 4));
     EXPECT_EQ(GRealPoint(3, 4), graph->GetExaminePosition());
     EXPECT_EQ(std::vector<int>{561}, listener.mOther);
+}
+
+TEST_F(GraphScale, AutoscaleFollowsEachAxisScaleModeAndHint)
+{
+    const double any = std::nan("");
+    struct Case
+    {
+        int mode;
+        std::pair<double, double> xStart, yStart;
+        std::vector<double> xs, ys;
+        double yHint;
+        std::pair<double, double> x, y;
+    };
+    const Case cases[] = {
+        {0, {0, 100}, {0, 100}, {0.3, 5, 9.7}, {0.3, 5, 9.7}, 0, {0, 10}, {0, 10}},
+        {1, {0, 100}, {0, 100}, {2, 7}, {2, 7}, 0, {0, 7}, {0, 7}},
+        {3, {0, 100}, {0, 100}, {2, 7}, {2, 7}, 0, {0, 100}, {0, 100}},
+        {0, {0, 100}, {0, 100}, {1, 2, 3}, {5, 5, 5}, 0, {any, any}, {4, 6}},
+        {0, {0, 100}, {0, 100}, {1, 2, 3}, {5, 5, 5}, 0.5, {any, any}, {4.5, 5.5}},
+        {0, {0, 100}, {0, 100}, {3, 3, 3}, {1, 2, 3}, 0, {2, 4}, {any, any}},
+        // A reversed Y axis stays reversed, a reversed X axis does not.
+        {0, {10, 0}, {10, 0}, {0.3, 5, 9.7}, {0.3, 5, 9.7}, 0, {0, 10}, {10, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        GDataSet* set = Brain().GetDataWorld()->CreateDataSet(L"Case");
+        GColumn* x = Column(set, L"X", c.xs);
+        GColumn* y = Column(set, L"Y", c.ys);
+        GUIGraphCartesian* graph = AddGraph();
+        Layout(graph);
+        graph->AddTrace(y->GetID(), x->GetID());
+        graph->SetXScaleMode(c.mode);
+        graph->SetYScaleMode(c.mode);
+        graph->SetAutoscaleHints(0, c.yHint, 0);
+        graph->SetXMin(c.xStart.first);
+        graph->SetXMax(c.xStart.second);
+        graph->SetYMin(c.yStart.first, false, false);
+        graph->SetYMax(c.yStart.second, false, false);
+        graph->DoAutoscale(5, nullptr);
+        const std::wstring what = L"mode " + std::to_wstring(c.mode) + L" Y hint " + std::to_wstring(c.yHint);
+        if (!std::isnan(c.x.first))
+        {
+            EXPECT_DOUBLE_EQ(c.x.first, graph->GetXMin()) << what;
+            EXPECT_DOUBLE_EQ(c.x.second, graph->GetXMax()) << what;
+        }
+        if (!std::isnan(c.y.first))
+        {
+            EXPECT_DOUBLE_EQ(c.y.first, graph->GetYMin()) << what;
+            EXPECT_DOUBLE_EQ(c.y.second, graph->GetYMax()) << what;
+        }
+        EXPECT_FALSE(graph->IsAtDefaultRange(0) || graph->IsAtDefaultRange(1));
+    }
+}
+
+TEST_F(GraphScale, AStripChartFollowsTheNewestTimeOfTheLatestRun)
+{
+    GColumn* time = Column(GTextUtils::GetStringByKey(L"ZUZI_TIME"), {0, 1, 2, 3, 4});
+    GColumn* y = Column(L"Y", {1, 2, 3, 4, 5});
+    mRun->SetLatest(true);
+    GUIGraphCartesian* graph = AddGraph();
+    Layout(graph);
+    graph->AddTrace(y->GetID(), time->GetID());
+    graph->SetXScaleMode(4);
+    graph->SetXMin(0);
+    graph->SetXMax(10);
+    graph->DoAutoscale(0, nullptr);
+    EXPECT_EQ(std::make_pair(0.0, 10.0), std::make_pair(graph->GetXMin(), graph->GetXMax()));
+    for (double t : {10.0, 25.0})
+    {
+        time->AppendValue(t);
+        y->AppendValue(6);
+    }
+    graph->DoAutoscale(0, nullptr);
+    EXPECT_EQ(std::make_pair(15.0, 25.0), std::make_pair(graph->GetXMin(), graph->GetXMax()));
+    EXPECT_EQ(4, graph->GetXScaleMode()) << "request kind 0 keeps the strip chart";
+}
+
+TEST_F(GraphScale, WithoutDataEveryAxisReturnsToItsDefaultsAndAFittedModelIsNoData)
+{
+    GColumn* x = Column(L"X", {1, 2, 3});
+    auto* model = new GFunctionModel(GDataSet::GetOrCreateCurveFitDataSet());
+    model->SetFunctionType(0, 1.0, L"x");
+    GDataSet::GetOrCreateCurveFitDataSet()->AddNewFunctionModel(model, false);
+    GUIGraphCartesian* graph = AddGraph();
+    Layout(graph);
+    graph->AddTrace(model->GetID(), x->GetID());
+    ASSERT_TRUE(graph->IsColumnPlotted(model->GetID()));
+    graph->SetRightYAxis(true);
+    graph->GetXAxis().defaultMinimum = -1;
+    graph->GetXAxis().defaultMaximum = 1;
+    graph->GetYAxis().defaultMinimum = -2;
+    graph->GetYAxis().defaultMaximum = 2;
+    graph->ZoomIn(true, true, true);
+    ASSERT_EQ(1u, graph->GetZoomStack().size());
+    graph->DoAutoscale(0, nullptr);
+    EXPECT_EQ((std::array<double, 6>{-1, 1, -2, 2, -2, 2}), graph->GetAxisRanges());
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_TRUE(graph->IsAtDefaultRange(axis)) << axis;
+    EXPECT_TRUE(graph->GetZoomStack().empty()) << "a change clears the zoom history";
+}
+
+TEST_F(GraphScale, ARequestOnAGraphWithoutASizeWaitsForItsLayoutOncePerKind)
+{
+    GUIGraphCartesian* graph = AddGraph();
+    const std::vector<GRealPoint> first{{50, 60}};
+    const std::vector<GRealPoint> second{{500, 600}};
+    graph->DoAutoscale(0, &first);
+    graph->DoAutoscale(0, &second);
+    EXPECT_EQ(std::make_pair(0.0, 100.0), std::make_pair(graph->GetXMin(), graph->GetXMax()));
+    Layout(graph);
+    EXPECT_DOUBLE_EQ(49, graph->GetXMin());
+    EXPECT_DOUBLE_EQ(51, graph->GetXMax());
+    EXPECT_DOUBLE_EQ(59, graph->GetYMin());
+    EXPECT_DOUBLE_EQ(61, graph->GetYMax());
+}
+
+TEST_F(GraphScale, ZoomInHalvesEachAxisAndRefusesWhatItCannotShow)
+{
+    struct Case
+    {
+        bool log;
+        double a, b;
+        bool possible;
+        double newA, newB;
+    };
+    const Case cases[] = {
+        {false, 0, 100, true, 25, 75},
+        {true, 10, 1000, true, std::pow(10.0, 1.5), std::pow(10.0, 2.5)},
+        {true, 10, 50, false, 10, 50},
+        // A log axis reaching 0 has no decades to zoom onto.
+        {true, 0, 100, false, 0, 100},
+        {false, 0, 1e-12, false, 0, 1e-12},
+    };
+    for (const Case& c : cases)
+    {
+        GUIGraphCartesian* graph = AddGraph();
+        graph->SetXMin(c.a);
+        graph->SetXMax(c.b);
+        graph->SetXLog(c.log);
+        EXPECT_EQ(c.possible, graph->ZoomIn(false, true, true)) << c.a << " " << c.b;
+        EXPECT_EQ(c.possible, graph->IsEnabledForMessage(238));
+        EXPECT_EQ(c.a, graph->GetXMin()) << "asking changes nothing";
+        EXPECT_TRUE(graph->GetZoomStack().empty());
+        EXPECT_EQ(c.possible, graph->ZoomIn(true, true, true));
+        EXPECT_DOUBLE_EQ(c.newA, graph->GetXMin()) << c.a << " " << c.b;
+        EXPECT_DOUBLE_EQ(c.newB, graph->GetXMax()) << c.a << " " << c.b;
+        EXPECT_TRUE(std::isfinite(graph->GetXMin()) && std::isfinite(graph->GetXMax()));
+        EXPECT_EQ(c.possible ? 1u : 0u, graph->GetZoomStack().size());
+    }
+}
+
+TEST_F(GraphScale, ZoomOutRestoresExactlyOrWidensWithoutHistory)
+{
+    GUIGraphCartesian* graph = AddGraph();
+    graph->SetRightYAxis(true);
+    Layout(graph);
+    graph->SetXMin(0.1);
+    graph->SetXMax(9.7);
+    graph->SetYMin(-3.3, true, false);
+    graph->SetYMax(7.1, true, false);
+    graph->SetRightYMin(100, true);
+    graph->SetRightYMax(200, true);
+    const GRealRect selection(2.2, 6.1, 4.4, -1.3);
+    graph->SetSelectionRect(selection, false);
+    const std::array<double, 6> before = graph->GetAxisRanges();
+    const GRealRect selected = graph->GetSelectionRect();
+    ASSERT_TRUE(graph->ZoomIn(true, true, true));
+    EXPECT_FALSE(graph->IsSelectionActive());
+    EXPECT_EQ(std::make_pair(2.2, 4.4), std::make_pair(graph->GetXMin(), graph->GetXMax()));
+    EXPECT_EQ(std::make_pair(-1.3, 6.1), std::make_pair(graph->GetYMin(), graph->GetYMax()));
+    graph->ZoomOut();
+    EXPECT_EQ(before, graph->GetAxisRanges());
+    EXPECT_TRUE(graph->IsSelectionActive());
+    EXPECT_EQ(selected, graph->GetSelectionRect());
+    EXPECT_TRUE(graph->GetZoomStack().empty());
+
+    graph->SetXMin(0);
+    graph->SetXMax(10);
+    graph->SetYLog(true);
+    graph->SetYMin(10, true, false);
+    graph->SetYMax(1000, true, false);
+    graph->ZoomOut();
+    EXPECT_EQ(std::make_pair(-5.0, 15.0), std::make_pair(graph->GetXMin(), graph->GetXMax()));
+    EXPECT_DOUBLE_EQ(1, graph->GetYMin());
+    EXPECT_DOUBLE_EQ(10000, graph->GetYMax());
+
+    // A log axis reaching 0 stays where it is.
+    graph->SetXLog(true);
+    graph->ZoomOut();
+    EXPECT_EQ(std::make_pair(-5.0, 15.0), std::make_pair(graph->GetXMin(), graph->GetXMax()));
+}
+
+TEST_F(GraphScale, BarsAreFourFifthsOfTheClosestSpacingSharedBySideBySideTraces)
+{
+    GColumn* x = Column(L"X", {0, 1, 2, 4});
+    GColumn* a = Column(L"A", {1, 2, 3, 4});
+    GColumn* b = Column(L"B", {1, 2, 3, 4});
+    GUIGraphCartesian* graph = AddGraph();
+    Layout(graph);
+    graph->SetXMin(0);
+    graph->SetXMax(10);
+    graph->AddTrace(a->GetID(), x->GetID());
+    const double unit = graph->DataToLocal(GRealPoint(1, 0), false).x - graph->DataToLocal(GRealPoint(0, 0), false).x;
+    EXPECT_NEAR(0.8 * unit, graph->ComputeBarWidth(), 1e-12);
+    double total = -1;
+    double single = -1;
+    graph->ComputeTotalAndSingleBarWidths(total, single, 0.01);
+    EXPECT_EQ(0, total) << "no bars without a bar graph";
+    EXPECT_EQ(0, single);
+
+    graph->SetBarGraph(true);
+    graph->AddTrace(b->GetID(), x->GetID());
+    graph->ComputeTotalAndSingleBarWidths(total, single, 0.01);
+    EXPECT_NEAR(0.8 * unit, total, 1e-12);
+    EXPECT_NEAR(0.4 * unit, single, 1e-12);
+    graph->ComputeTotalAndSingleBarWidths(total, single, 0.7 * unit);
+    EXPECT_NEAR(0.8 * unit, total, 1e-12);
+    EXPECT_NEAR(0.7 * unit, single, 1e-12) << "never below the minimum";
+    graph->SetStackColumns(true);
+    graph->ComputeTotalAndSingleBarWidths(total, single, 0.01);
+    EXPECT_NEAR(0.8 * unit, single, 1e-12) << "stacked bars are whole";
+
+    GColumn* lone = Column(L"Lone", {3});
+    GColumn* loneX = Column(L"LoneX", {5});
+    GUIGraphCartesian* one = AddGraph();
+    Layout(one);
+    one->SetXMin(0);
+    one->SetXMax(10);
+    one->AddTrace(lone->GetID(), loneX->GetID());
+    EXPECT_NEAR(0.8 * unit, one->ComputeBarWidth(), 1e-12) << "one x value";
 }
