@@ -21,6 +21,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <locale>
 #include <sstream>
 #include <tuple>
 
@@ -1234,66 +1235,241 @@ void GUIGraph2D::SetRightYLog(bool log)
 
 // --- Document elements: the base column and the trace pairs ---
 
-void GUIGraph2D::WriteToXDUDStream(std::wostream& stream)
-{
-    GUIGraph::WriteToXDUDStream(stream);
-    // The rest of the graph's elements come with the graphs; an empty graph
-    // writes none of these yet.
-    if (mBaseColumnID == 0 && mTracePairs.empty())
-        return;
-    GFileIO::WriteStartTag(stream, GFileIO::kTagGraphPlotBaseColumnID, false);
-    stream << mBaseColumnID << L' ';
-    GFileIO::WriteEndTag(stream, GFileIO::kTagGraphPlotBaseColumnID, false);
-    GFileIO::WriteStartTag(stream, GFileIO::kTagGraphPlotTraceIDPairs, false);
-    stream << mTracePairs.size() << L' ';
-    for (const STracePair& pair : mTracePairs)
-        stream << pair.baseColumnID << L' ' << pair.traceID << L' ';
-    GFileIO::WriteEndTag(stream, GFileIO::kTagGraphPlotTraceIDPairs, false);
-}
-
 namespace
 {
-bool ReadID(std::wistream& stream, int& id)
+// The count, then up to that many pairs of whitespace-separated integers as
+// far as the text holds them; a missing or negative count gives none. The
+// count never sizes anything.
+std::vector<STracePair> ParseTracePairs(const std::wstring& text)
 {
-    long long value = 0;
-    if (!(stream >> value) || value < 0 || value > INT_MAX)
-        return false;
-    id = static_cast<int>(value);
-    return true;
+    std::vector<STracePair> pairs;
+    std::wistringstream in(text);
+    in.imbue(std::locale::classic());
+    long long count = 0;
+    if (!(in >> count))
+        return pairs;
+    long long base = 0;
+    long long trace = 0;
+    auto fits = [](long long v) { return v >= INT_MIN && v <= INT_MAX; };
+    for (; count > 0 && in >> base >> trace && fits(base) && fits(trace); --count)
+        pairs.push_back(STracePair{static_cast<std::int32_t>(base), static_cast<std::int32_t>(trace)});
+    return pairs;
 }
 } // namespace
 
+void GUIGraph2D::WriteToXDUDStream(std::wostream& stream)
+{
+    using T = GFileIO;
+    if (!IsWriteOn())
+        return;
+    GUIGraph::WriteToXDUDStream(stream);
+    auto integer = [&](int tag, int value) { T::WriteTag(stream, tag, std::to_wstring(value)); };
+    auto flag = [&](int tag, bool value) { T::WriteTag(stream, tag, value ? L"1" : L"0"); };
+    auto label = [&](int tag, const std::wstring& text)
+    { T::WriteTag(stream, tag, GTextUtils::EscapeCharacters(text, true)); };
+
+    T::WriteTag(stream, T::kTagGraphPlotBaseColumnID,
+                std::to_wstring(mBaseColumnID) + GTextUtils::GetStringByKey(L"ZUZI_SPACE"));
+    std::wstring pairs = std::to_wstring(mTracePairs.size()) + L' ';
+    for (const STracePair& pair : mTracePairs)
+        pairs += std::to_wstring(pair.baseColumnID) + L' ' + std::to_wstring(pair.traceID) + L' ';
+    T::WriteTag(stream, T::kTagGraphPlotTraceIDPairs, pairs);
+    flag(T::kTagLogXAxis, mXAxis.logarithmic);
+    flag(T::kTagLogYAxis, mYAxis.logarithmic);
+    flag(T::kTagLogRightYAxis, mRightYAxis.logarithmic);
+    flag(T::kTagGraphShowTraceErrorBars, mShowTraceErrorBars);
+    flag(T::kTagGraphShowBaseErrorBars, mShowBaseErrorBars);
+    flag(T::kTagGraphConnectLines, mConnectLines);
+    flag(T::kTagGraphBarGraph, mBarGraph);
+    flag(T::kTagBinGraphStackColumns, mStackColumns);
+    flag(T::kTagGraphShowPointProtectors, mShowPointProtectors);
+    integer(T::kTagGraphMajorTickStyle, mMajorTickStyle);
+    T::WriteTag(stream, T::kTagGraphMajorTickColor, T::RGBColorToString(mMajorTickColor));
+    integer(T::kTagGraphMinorTickStyle, mMinorTickStyle);
+    T::WriteTag(stream, T::kTagGraphMinorTickColor, T::RGBColorToString(mMinorTickColor));
+    integer(T::kTagGraphPlotXAutoscale, mXScaleMode);
+    integer(T::kTagGraphPlotYAutoscale, mYScaleMode);
+    integer(T::kTagGraphPlotDoubleYAutoscale, mRightYScaleMode);
+    flag(T::kTagGraphPlotXAutoscaleOnFirstData, mXAutoscaleOnFirstData);
+    flag(T::kTagGraphPlotYAutoscaleOnFirstData, mYAutoscaleOnFirstData);
+    flag(T::kTagGraphPlotDoubleYAutoscaleOnFirstData, mRightYAutoscaleOnFirstData);
+    T::WriteDouble(stream, T::kTagGraphPlotXAutoscaleHint, mXAutoscaleHint);
+    T::WriteDouble(stream, T::kTagGraphPlotYAutoscaleHint, mYAutoscaleHint);
+    T::WriteDouble(stream, T::kTagGraphPlotDoubleYAutoscaleHint, mRightYAutoscaleHint);
+    T::WriteDouble(stream, T::kTagGraphPlotXMin, mXAxis.minimum);
+    T::WriteDouble(stream, T::kTagGraphPlotXMax, mXAxis.maximum);
+    T::WriteDouble(stream, T::kTagGraphPlotXTicksRotatedAngle, mXAxis.labelRotation);
+    flag(T::kTagShowAllValuesAsMajorTicks,
+         mXAxis.categoryColumnID != 0 && GetObjectPtrFromID(mXAxis.categoryColumnID) != nullptr);
+    T::WriteDouble(stream, T::kTagGraphPlotYMin, mYAxis.minimum);
+    T::WriteDouble(stream, T::kTagGraphPlotYMax, mYAxis.maximum);
+    T::WriteDouble(stream, T::kTagGraphPlotDefaultXMin, mXAxis.defaultMinimum);
+    T::WriteDouble(stream, T::kTagGraphPlotDefaultXMax, mXAxis.defaultMaximum);
+    T::WriteDouble(stream, T::kTagGraphPlotDefaultYMin, mYAxis.defaultMinimum);
+    T::WriteDouble(stream, T::kTagGraphPlotDefaultYMax, mYAxis.defaultMaximum);
+    label(T::kTagGraphPlotXLabel, mXLabel);
+    label(T::kTagGraphPlotYLabel, mYLabel);
+    flag(T::kTagGraphDrawRainbow, mDrawRainbow);
+    flag(T::kTagGraphPlotDoubleYAxis, mRightYAxisShown);
+    if (!mRightYAxisShown)
+        return;
+    T::WriteTag(stream, T::kTagGraphPlotDoubleTraceIDs, GUtils::ConvertIntVectorToString(mRightAxisColumnIDs, true, false));
+    T::WriteDouble(stream, T::kTagGraphPlotDoubleYMin, mRightYAxis.minimum);
+    T::WriteDouble(stream, T::kTagGraphPlotDoubleYMax, mRightYAxis.maximum);
+    label(T::kTagGraphPlotDoubleYLabel, mRightYLabel);
+}
+
 bool GUIGraph2D::ProcessTag(GFileIO& reader, int tag)
 {
-    if (tag == GFileIO::kTagGraphPlotBaseColumnID)
+    using T = GFileIO;
+    // Reading a graph tells no linked graph of it.
+    StSuspendedBroadcasts quiet(*this);
+    auto content = [&] { return reader.GetTagContent(tag); };
+    auto integer = [&] { return GTextUtils::ConvertStringToInteger(content()); };
+    auto flag = [&] { return integer() == 1; };
+    // A damaged number leaves the value as it was.
+    auto real = [&](double fallback)
     {
-        std::wistringstream content(reader.GetTagContent(tag));
-        int id = 0;
-        if (ReadID(content, id))
-            mBaseColumnID = id;
+        const double value = GTextUtils::ConvertStringToNumber(content());
+        return std::isfinite(value) ? value : fallback;
+    };
+    switch (tag)
+    {
+    case T::kTagGraphPlotBaseColumnID:
+        SetBaseColumnID(integer(), false);
+        return true;
+    case T::kTagGraphPlotTraceIDPairs:
+    {
+        SetTraces(ParseTracePairs(content()), false);
         return true;
     }
-    if (tag == GFileIO::kTagGraphPlotTraceIDPairs)
-    {
-        // The count first; pairs beyond what the content holds are not there.
-        std::wistringstream content(reader.GetTagContent(tag));
-        long long count = 0;
-        mTracePairs.clear();
-        if (content >> count)
-            for (long long i = 0; i < count; ++i)
-            {
-                STracePair pair;
-                int base = 0;
-                int trace = 0;
-                if (!ReadID(content, base) || !ReadID(content, trace))
-                    break;
-                pair.baseColumnID = base;
-                pair.traceID = trace;
-                mTracePairs.push_back(pair);
-            }
+    case T::kTagLogXAxis:
+        SetXLog(flag());
         return true;
+    case T::kTagLogYAxis:
+        SetYLog(flag());
+        return true;
+    case T::kTagLogRightYAxis:
+        SetRightYLog(flag());
+        return true;
+    case T::kTagGraphShowTraceErrorBars:
+        mShowTraceErrorBars = flag();
+        return true;
+    case T::kTagGraphShowBaseErrorBars:
+        mShowBaseErrorBars = flag();
+        return true;
+    case T::kTagGraphConnectLines:
+        mConnectLines = flag();
+        return true;
+    case T::kTagGraphBarGraph:
+        mBarGraph = flag();
+        return true;
+    case T::kTagBinGraphStackColumns:
+    case T::kTagGraphPlotHistogramStackColumns:
+        mStackColumns = flag();
+        return true;
+    case T::kTagGraphShowPointProtectors:
+        mShowPointProtectors = flag();
+        return true;
+    case T::kTagGraphDrawRainbow:
+        mDrawRainbow = flag();
+        return true;
+    case T::kTagGraphMajorTickStyle:
+        mMajorTickStyle = integer();
+        return true;
+    case T::kTagGraphMinorTickStyle:
+        mMinorTickStyle = integer();
+        return true;
+    case T::kTagGraphMajorTickColor:
+        mMajorTickColor = T::StringToRGBColor(content());
+        return true;
+    case T::kTagGraphMinorTickColor:
+        mMinorTickColor = T::StringToRGBColor(content());
+        return true;
+    case T::kTagGraphPlotXAutoscale:
+        SetXScaleMode(integer());
+        return true;
+    case T::kTagGraphPlotYAutoscale:
+        mYScaleMode = integer();
+        return true;
+    case T::kTagGraphPlotDoubleYAutoscale:
+        mRightYScaleMode = integer();
+        return true;
+    case T::kTagGraphPlotXAutoscaleOnFirstData:
+        mXAutoscaleOnFirstData = GTextUtils::ConvertStringToNumber(content()) == 1.0;
+        return true;
+    case T::kTagGraphPlotYAutoscaleOnFirstData:
+        mYAutoscaleOnFirstData = flag();
+        return true;
+    case T::kTagGraphPlotDoubleYAutoscaleOnFirstData:
+        mRightYAutoscaleOnFirstData = flag();
+        return true;
+    case T::kTagGraphPlotXAutoscaleHint:
+        mXAutoscaleHint = real(mXAutoscaleHint);
+        return true;
+    case T::kTagGraphPlotYAutoscaleHint:
+        mYAutoscaleHint = real(mYAutoscaleHint);
+        return true;
+    case T::kTagGraphPlotDoubleYAutoscaleHint:
+        mRightYAutoscaleHint = real(mRightYAutoscaleHint);
+        return true;
+    case T::kTagGraphPlotXMin:
+        SetXMin(real(mXAxis.minimum), true);
+        return true;
+    case T::kTagGraphPlotXMax:
+        SetXMax(real(mXAxis.maximum), true);
+        return true;
+    case T::kTagGraphPlotYMin:
+        SetYMin(real(mYAxis.minimum), true, true);
+        return true;
+    case T::kTagGraphPlotYMax:
+        SetYMax(real(mYAxis.maximum), true, true);
+        return true;
+    case T::kTagGraphPlotDefaultXMin:
+        mXAxis.defaultMinimum = GUtils::LimitMagnitude(real(mXAxis.defaultMinimum));
+        return true;
+    case T::kTagGraphPlotDefaultXMax:
+        mXAxis.defaultMaximum = GUtils::LimitMagnitude(real(mXAxis.defaultMaximum));
+        return true;
+    case T::kTagGraphPlotDefaultYMin:
+        mYAxis.defaultMinimum = GUtils::LimitMagnitude(real(mYAxis.defaultMinimum));
+        return true;
+    case T::kTagGraphPlotDefaultYMax:
+        mYAxis.defaultMaximum = GUtils::LimitMagnitude(real(mYAxis.defaultMaximum));
+        return true;
+    case T::kTagGraphPlotXTicksRotatedAngle:
+        mXAxis.labelRotation = real(mXAxis.labelRotation);
+        return true;
+    case T::kTagShowAllValuesAsMajorTicks:
+        SetShowAllValuesAsMajorTicks(flag());
+        return true;
+    case T::kTagGraphPlotXLabel:
+        mXLabel = GTextUtils::UnescapeCharacters(content());
+        return true;
+    case T::kTagGraphPlotYLabel:
+        mYLabel = GTextUtils::UnescapeCharacters(content());
+        return true;
+    case T::kTagGraphPlotDoubleYLabel:
+        mRightYLabel = GTextUtils::UnescapeCharacters(content());
+        return true;
+    case T::kTagGraphPlotDoubleYAxis:
+        SetRightYAxis(flag());
+        return true;
+    case T::kTagGraphPlotDoubleTraceIDs:
+        SetRightYAxisColumnIDs(GUtils::ConvertStringToIntVector(content()));
+        for (int id : GetRightYAxisColumnIDs())
+            if (id != 0)
+                AddTrace(id, 0);
+        return true;
+    case T::kTagGraphPlotDoubleYMin:
+        SetRightYMin(real(mRightYAxis.minimum), true);
+        return true;
+    case T::kTagGraphPlotDoubleYMax:
+        SetRightYMax(real(mRightYAxis.maximum), true);
+        return true;
+    default:
+        return GUIGraph::ProcessTag(reader, tag);
     }
-    return GUIGraph::ProcessTag(reader, tag);
 }
 
 int GUIGraph2D::Message(int message, void* data)

@@ -6,19 +6,26 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDocument.h"
+#include "GFileIO.h"
+#include "GFileNumberFacet.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GTextUtils.h"
 #include "GUIGraph2D.h"
 #include "GFunctionModel.h"
 #include "GUIGraphCartesian.h"
+#include "GUtils.h"
 #include "GXDrawingContext.h"
 #include "RecordingDC.h"
+#include "ScopedCommaUser.h"
+#include "GPreferences.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -614,4 +621,238 @@ TEST_F(GraphScale, BarsAreFourFifthsOfTheClosestSpacingSharedBySideBySideTraces)
     one->SetXMax(10);
     one->AddTrace(lone->GetID(), loneX->GetID());
     EXPECT_NEAR(0.8 * unit, one->ComputeBarWidth(), 1e-12) << "one x value";
+}
+
+namespace
+{
+// The graph's document text as a document stream carries it.
+std::wstring Written(GUIGraph2D* graph)
+{
+    std::wostringstream out;
+    out.imbue(GFileNumberFacet::GetFileLocale());
+    out.precision(12);
+    graph->WriteToXDUDStream(out);
+    return out.str();
+}
+
+// The content of each tag, in order of appearance.
+std::vector<std::pair<std::wstring, std::wstring>> Tags(const std::wstring& text)
+{
+    std::vector<std::pair<std::wstring, std::wstring>> tags;
+    std::size_t at = 0;
+    while ((at = text.find(L'<', at)) != std::wstring::npos)
+    {
+        const std::size_t close = text.find(L'>', at);
+        const std::wstring name = text.substr(at + 1, close - at - 1);
+        const std::size_t end = text.find(L"</" + name + L">", close);
+        // Block tags (their content holds tags) are passed into.
+        if (name.empty() || name[0] == L'/' || end == std::wstring::npos ||
+            text.find(L'<', close) < end)
+        {
+            at = close;
+            continue;
+        }
+        tags.emplace_back(name, text.substr(close + 1, end - close - 1));
+        at = end + name.size() + 3;
+    }
+    return tags;
+}
+
+std::wstring Content(const std::wstring& text, const std::wstring& name)
+{
+    for (const auto& [tag, content] : Tags(text))
+        if (tag == name)
+            return content;
+    return L"(missing)";
+}
+
+void Read(GUIGraph2D* graph, const std::wstring& text)
+{
+    std::wistringstream in(text);
+    GFileIO reader(in, 0, L"test");
+    ASSERT_EQ(GFileIO::kTagPageGraphCartesian, reader.GetNextTag());
+    graph->ReadFromFile(reader);
+}
+} // namespace
+
+TEST_F(GraphScale, TheDocumentTagsFollowTheTableAndTheRightAxisOnlyWhenItIsOn)
+{
+    GColumn* x = Column(L"X", {1, 2});
+    GColumn* a = Column(L"A", {1, 2});
+    GColumn* b = Column(L"B", {1, 2});
+    GUIGraphCartesian* graph = AddGraph();
+    graph->AddTrace(a->GetID(), x->GetID());
+    graph->AddTrace(b->GetID(), x->GetID());
+    std::wstring text = Written(graph);
+    const std::wstring pairs = L"2 " + std::to_wstring(x->GetID()) + L" " + std::to_wstring(a->GetID()) + L" " +
+                               std::to_wstring(x->GetID()) + L" " + std::to_wstring(b->GetID()) + L" ";
+    EXPECT_EQ(pairs, Content(text, L"GraphPlotTraceIDPairs"));
+    EXPECT_EQ(std::to_wstring(x->GetID()) + GTextUtils::GetStringByKey(L"ZUZI_SPACE"),
+              Content(text, L"GraphPlotBaseColumnID"));
+
+    const std::vector<std::wstring> table{
+        L"GraphPlotBaseColumnID", L"GraphPlotTraceIDPairs", L"LogXAxis", L"LogYAxis", L"LogRightYAxis",
+        L"GraphShowTraceErrorBars", L"GraphShowBaseErrorBars", L"GraphConnectLines", L"GraphBarGraph",
+        L"BinGraphStackColumns", L"GraphShowPointProtectors", L"GraphMajorTickStyle", L"GraphMajorTickColor",
+        L"GraphMinorTickStyle", L"GraphMinorTickColor", L"GraphPlotXAutoscale", L"GraphPlotYAutoscale",
+        L"GraphPlotDoubleYAutoscale", L"GraphPlotXAutoscaleOnFirstData", L"GraphPlotYAutoscaleOnFirstData",
+        L"GraphPlotDoubleYAutoscaleOnFirstData", L"GraphPlotXAutoscaleHint", L"GraphPlotYAutoscaleHint",
+        L"GraphPlotDoubleYAutoscaleHint", L"GraphPlotXMin", L"GraphPlotXMax", L"GraphPlotXTicksRotatedAngle",
+        L"ShowAllValuesAsMajorTicks", L"GraphPlotYMin", L"GraphPlotYMax", L"GraphPlotDefaultXMin",
+        L"GraphPlotDefaultXMax", L"GraphPlotDefaultYMin", L"GraphPlotDefaultYMax", L"GraphPlotXLabel",
+        L"GraphPlotYLabel", L"GraphDrawRainbow", L"GraphPlotDoubleYAxis", L"GraphPlotDoubleTraceIDs",
+        L"GraphPlotDoubleYMin", L"GraphPlotDoubleYMax", L"GraphPlotDoubleYLabel"};
+    auto ownTags = [&](const std::wstring& written)
+    {
+        std::vector<std::wstring> names;
+        const auto tags = Tags(written);
+        auto first = std::find_if(tags.begin(), tags.end(), [](const auto& t) { return t.first == L"GraphPlotBaseColumnID"; });
+        for (auto it = first; it != tags.end(); ++it)
+            names.push_back(it->first);
+        return names;
+    };
+    EXPECT_EQ(std::vector<std::wstring>(table.begin(), table.begin() + 38), ownTags(text));
+    graph->AddTraceOnRightYAxis(b->GetID());
+    EXPECT_EQ(table, ownTags(Written(graph)));
+    graph->SetWriteOn(false);
+    EXPECT_TRUE(Written(graph).empty());
+}
+
+TEST_F(GraphScale, AWrittenGraphReadsBackWhole)
+{
+    GColumn* x = Column(L"X", {1, 2});
+    GColumn* a = Column(L"A", {1, 2});
+    GColumn* b = Column(L"B", {1, 2});
+    GUIGraphCartesian* written = AddGraph();
+    written->AddTrace(a->GetID(), x->GetID());
+    written->AddTraceOnRightYAxis(b->GetID());
+    written->SetXLog(true);
+    written->SetYLog(true);
+    written->SetRightYLog(true);
+    written->SetShowTraceErrorBars(true);
+    written->SetShowBaseErrorBars(true);
+    written->SetConnectLines(false);
+    written->SetBarGraph(true);
+    written->SetStackColumns(true);
+    written->SetShowPointProtectors(false);
+    written->SetMajorTickStyle(2);
+    written->SetMinorTickStyle(1);
+    written->SetMajorTickColor(GXColor(0x1100, 0x2200, 0x3300, 0xFFFF, 0));
+    written->SetMinorTickColor(GXColor(0x4400, 0x5500, 0x6600, 0xFFFF, 0));
+    written->SetXScaleMode(3);
+    written->SetYScaleMode(1);
+    written->SetRightYScaleMode(2);
+    written->SetAutoscaleHints(0.5, 0.25, 2.5);
+    written->SetXMin(1.5, true);
+    written->SetXMax(1234.5678, false);
+    written->GetXAxis().defaultMaximum = 99.25;
+    written->SetYMin(0.001, false, false);
+    written->SetYMax(2e5, false, true);
+    written->GetYAxis().defaultMinimum = -3.75;
+    written->GetXAxis().labelRotation = 45;
+    written->SetShowAllValuesAsMajorTicks(true);
+    written->SetXLabel(L"Time <s> & \"more\"\nsecond line", GXColor());
+    written->SetYLabel(L"Y\tlabel", GXColor());
+    written->SetRightYLabel(L"right\r\nside");
+    written->SetDrawRainbow(true);
+    written->SetRightYMin(3.25, false);
+    written->SetRightYMax(7.5, false);
+
+    for (bool comma : {false, true})
+    {
+        std::unique_ptr<ScopedCommaUser> user;
+        if (comma)
+            user = std::make_unique<ScopedCommaUser>(*Brain().GetPreferences());
+        const std::wstring text = Written(written);
+        EXPECT_EQ(L"0.5", Content(text, L"GraphPlotXAutoscaleHint"));
+        auto* read = new GUIGraphCartesian(mPage);
+        ASSERT_TRUE(mPage->InsertObject(read, 0, false));
+        read->SetBroadcastCount(1);
+        Read(read, text);
+
+        std::vector<STracePair> writtenPairs;
+        std::vector<STracePair> readPairs;
+        written->GetTracePairs(writtenPairs);
+        read->GetTracePairs(readPairs);
+        EXPECT_EQ(writtenPairs, readPairs);
+        EXPECT_EQ(x->GetID(), read->GetBaseColumnID());
+        EXPECT_EQ(written->GetAxisRanges(), read->GetAxisRanges());
+        EXPECT_TRUE(read->IsRightYAxisShown());
+        EXPECT_EQ(std::vector<int>{b->GetID()}, read->GetRightYAxisColumnIDs());
+        EXPECT_TRUE(read->GetXLog() && read->GetYLog() && read->GetRightYLog());
+        EXPECT_TRUE(read->GetShowTraceErrorBars() && read->GetShowBaseErrorBars() && read->GetBarGraph() &&
+                    read->GetStackColumns() && read->IsRainbowShown() == written->IsRainbowShown());
+        EXPECT_FALSE(read->GetConnectLines() || read->GetShowPointProtectors());
+        EXPECT_EQ(2, read->GetMajorTickStyle());
+        EXPECT_EQ(1, read->GetMinorTickStyle());
+        EXPECT_EQ(written->GetMajorTickColor().red / 257, read->GetMajorTickColor().red / 257);
+        EXPECT_EQ(written->GetMinorTickColor().blue / 257, read->GetMinorTickColor().blue / 257);
+        EXPECT_EQ(3, read->GetXScaleMode());
+        EXPECT_EQ(1, read->GetYScaleMode());
+        EXPECT_EQ(2, read->GetRightYScaleMode());
+        for (GAxis* axis : {&read->GetXAxis(), &read->GetYAxis()})
+        {
+            GAxis& same = axis == &read->GetXAxis() ? written->GetXAxis() : written->GetYAxis();
+            EXPECT_EQ(same.defaultMinimum, axis->defaultMinimum);
+            EXPECT_EQ(same.defaultMaximum, axis->defaultMaximum);
+        }
+        EXPECT_EQ(45, read->GetXAxis().labelRotation);
+        EXPECT_EQ(x->GetID(), read->GetXAxis().categoryColumnID);
+        EXPECT_EQ(written->GetXLabel(), read->GetXLabel());
+        EXPECT_EQ(written->GetYLabel(), read->GetYLabel());
+        EXPECT_EQ(written->GetRightYLabel(), read->GetRightYLabel());
+        const std::wstring own = L"<GraphPlotBaseColumnID>";
+        const std::wstring again = Written(read);
+        EXPECT_EQ(text.substr(text.find(own)), again.substr(again.find(own))) << "the read graph writes what it read";
+    }
+}
+
+TEST_F(GraphScale, ReadingHoldsBackBroadcastsAndToleratesOldAndDamagedTags)
+{
+    auto document = [](const std::wstring& body)
+    { return L"<PageGraphCartesian>\n" + body + L"</PageGraphCartesian>\n"; };
+    GUIGraphCartesian* linked = AddGraph();
+    GUIGraphCartesian* graph = AddGraph();
+    Link(graph, linked, false);
+    Link(graph, linked, true);
+    AxisListener listener;
+    Listen(graph, listener);
+    Read(graph, document(L"<GraphPlotXMin>-12</GraphPlotXMin>\n<GraphPlotYMax>44</GraphPlotYMax>\n"
+                         L"<LogXAxis>1</LogXAxis>\n<GraphPlotXAutoscale>4</GraphPlotXAutoscale>\n"
+                         L"<ShowAllValuesAsMajorTicks>1</ShowAllValuesAsMajorTicks>\n"
+                         L"<GraphPlotHistogramStackColumns>1</GraphPlotHistogramStackColumns>\n"));
+    EXPECT_EQ(-12, graph->GetXMin());
+    EXPECT_EQ(-12, graph->GetXAxis().defaultMinimum) << "an older file without defaults";
+    EXPECT_EQ(44, graph->GetYAxis().defaultMaximum);
+    EXPECT_EQ(0, linked->GetXMin()) << "reading sends nothing to linked graphs";
+    EXPECT_EQ(100, linked->GetYMax());
+    EXPECT_TRUE(listener.mHeard.empty());
+    EXPECT_FALSE(graph->GetXLog()) << "a strip chart read after LogXAxis ends linear";
+    EXPECT_EQ(0, graph->GetXAxis().categoryColumnID) << "no base column, no category column";
+    EXPECT_TRUE(graph->GetStackColumns());
+    graph->SetXMin(-13);
+    EXPECT_EQ(-13, linked->GetXMin()) << "broadcasting again after the read";
+
+    struct Case
+    {
+        const wchar_t* pairs;
+        std::vector<STracePair> read;
+    };
+    const Case cases[] = {
+        {L"3 1 2", {{1, 2}}},
+        {L"x y", {}},
+        {L"", {}},
+        {L"-2 1 2 3 4", {}},
+        {L"2 1 2 3 4 5 6", {{1, 2}, {3, 4}}},
+        {L"99999999999 7 8 9", {{7, 8}}},
+        {L"2 1 x 3 4", {}},
+    };
+    for (const Case& c : cases)
+    {
+        GUIGraphCartesian* target = AddGraph();
+        Read(target, document(std::wstring(L"<GraphPlotTraceIDPairs>") + c.pairs + L"</GraphPlotTraceIDPairs>\n"));
+        std::vector<STracePair> pairs;
+        target->GetTracePairs(pairs);
+        EXPECT_EQ(c.read, pairs) << GTextUtils::ConvertWideToNarrow(c.pairs);
+    }
 }
