@@ -7,4 +7,6 @@ struct SColumnValidRange
     double minimum = 0.0;
     double maximum = 0.0;
     int columnID = 0;
+    // The asking graph's show-base-error-bars switch; the answer leaves it.
+    bool showBaseErrorBars = false;
 };

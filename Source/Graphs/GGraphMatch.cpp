@@ -331,7 +331,7 @@ std::vector<int> GGraphMatch::FilterGraphsWithBaseColumn(const std::vector<int>&
     for (int id : graphIDs)
     {
         GUIGraph2D* graph = Graph2D(id, "GGraphMatch::FilterGraphsWithBaseColumn");
-        if (!graph || graph->GetType() != kCartesianGraphType || graph->GetBaseColumnNameWithUnits() != label)
+        if (!graph || graph->GetType() != kCartesianGraphType || graph->GetBaseColumnName() != label)
             continue;
         usable.push_back(id);
         if (xMin)

@@ -124,7 +124,7 @@ public:
     bool IsCursorDeltaShown() const { return mShowCursorDelta; }
     void SetCursorDeltaShown(bool shown) { mShowCursorDelta = shown; }
     GRealPoint GetExaminePosition() const { return mExaminePosition; }
-    void SetExaminePosition(const GRealPoint& position) { mExaminePosition = position; }
+    virtual void SetExaminePosition(const GRealPoint& position) { mExaminePosition = position; }
     // Whether a shown tangent counts for the tangent toggle: cartesian
     // graphs only.
     virtual bool CountsAsCartesian() const { return false; }

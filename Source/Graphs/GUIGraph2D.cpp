@@ -5,9 +5,12 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GFileIO.h"
+#include "GFunctionModel.h"
+#include "GQZTData.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
+#include "SColumnValidRange.h"
 #include "SUnitChange.h"
 #include "ZIVABrain.h"
 #include "ZIVASensor.h"
@@ -18,7 +21,9 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <locale>
 #include <sstream>
+#include <tuple>
 
 GUIGraph2D::GUIGraph2D(int type, GStdObject* parent) : GUIGraph(type, parent)
 {
@@ -193,13 +198,16 @@ void GUIGraph2D::GetPlottedColumnIDsOfType68(std::vector<int>& columnIDs, bool)
     columnIDs = GetTraceColumnIDs();
 }
 
-// The strip chart's X range from the collection settings comes with the
-// graph's scaling.
 void GUIGraph2D::SetXScaleMode(int mode)
 {
+    if (mode == mXScaleMode)
+        return;
     mXScaleMode = mode;
+    // A strip chart follows time along a linear axis.
     if (mode == 4)
-        mXAxis.logarithmic = false;
+        SetXLog(false);
+    SGraphAutoscaleChange change{0, mode, GetID()};
+    Broadcast(256, &change);
 }
 
 bool GUIGraph2D::IsOnLeftYAxis(int id) const
@@ -213,8 +221,6 @@ bool GUIGraph2D::IsOnRightYAxis(int id) const
 {
     return std::find(mRightAxisColumnIDs.begin(), mRightAxisColumnIDs.end(), id) != mRightAxisColumnIDs.end();
 }
-
-void GUIGraph2D::DoAutoscale(int, const std::vector<GRealPoint>*) {}
 
 std::int64_t GUIGraph2D::GetBaseColumnTimeOrigin() const
 {
@@ -313,7 +319,7 @@ void GUIGraph2D::ConvertAxisRangeForUnitChange(double minimum, double maximum, c
         if (!std::isfinite(value))
             return;
         if (rightAxis)
-            isMinimum ? SetRightYMin(value) : SetRightYMax(value);
+            isMinimum ? SetRightYMin(value, false) : SetRightYMax(value, false);
         else
             isMinimum ? SetYMin(value, false, false) : SetYMax(value, false, false);
     };
@@ -366,7 +372,7 @@ bool GUIGraph2D::IsEnabledForMessage(int message)
     case 220:
         return !GetFunctionModelTraceIDs().empty();
     case 238:
-        return ZoomIn(true);
+        return ZoomIn(false, true, true);
     case 239:
         return true;
     default:
@@ -410,12 +416,6 @@ int GUIGraph2D::GetBaseColumnOfTrace(int id) const
 
 std::wstring GUIGraph2D::GetBaseColumnName() const
 {
-    const auto* column = dynamic_cast<const GColumn*>(GetObjectPtrFromID(GetBaseColumnID()));
-    return column ? column->GetName() : std::wstring();
-}
-
-std::wstring GUIGraph2D::GetBaseColumnNameWithUnits() const
-{
     auto* column = dynamic_cast<GColumn*>(GetObjectPtrFromID(GetBaseColumnID()));
     return column ? column->GetNameWithUnits() : std::wstring();
 }
@@ -429,29 +429,29 @@ std::vector<int> GUIGraph2D::GetBaseColumnIDs() const
     return ids;
 }
 
-bool GUIGraph2D::UsesAsBaseColumn(int columnID) const
-{
-    return std::any_of(mTracePairs.begin(), mTracePairs.end(),
-                       [columnID](const STracePair& pair) { return pair.baseColumnID == columnID; });
-}
-
-// Telling linked graphs and meters of the new end (254) comes with the
-// graphs' scaling.
-void GUIGraph2D::SetYMin(double value, bool /*broadcast*/, bool alsoDefault)
+void GUIGraph2D::SetYMin(double value, bool broadcast, bool alsoDefault)
 {
     value = GUtils::LimitMagnitude(value);
-    mYAxis.minimum = value;
     if (alsoDefault)
         mYAxis.defaultMinimum = value;
+    if (value == mYAxis.minimum)
+        return;
+    mYAxis.minimum = value;
+    if (broadcast)
+        BroadcastRangeChange(2, value);
     InvalidateAndRedraw();
 }
 
-void GUIGraph2D::SetYMax(double value, bool /*broadcast*/, bool alsoDefault)
+void GUIGraph2D::SetYMax(double value, bool broadcast, bool alsoDefault)
 {
     value = GUtils::LimitMagnitude(value);
-    mYAxis.maximum = value;
     if (alsoDefault)
         mYAxis.defaultMaximum = value;
+    if (value == mYAxis.maximum)
+        return;
+    mYAxis.maximum = value;
+    if (broadcast)
+        BroadcastRangeChange(3, value);
     InvalidateAndRedraw();
 }
 
@@ -502,41 +502,550 @@ int GUIGraph2D::AddNewPredictionColumn()
     return y->GetID();
 }
 
-// Zooming comes with the graphs' scaling: a selected region is what a zoom
-// would show.
-bool GUIGraph2D::ZoomIn(bool testOnly)
+namespace
 {
-    return testOnly && IsSelectionActive();
+// The middle half of a linear range, the middle decades of a log one
+// (quarter = true); twice the range around it (quarter = false).
+std::pair<double, double> ScaleAxisEnds(double a, double b, bool logarithmic, bool quarter)
+{
+    if (logarithmic)
+    {
+        const double d = std::fabs(std::log10(b) - std::log10(a));
+        const double f = std::pow(10.0, quarter ? d / 4.0 : -d / 2.0);
+        return {a * f, b / f};
+    }
+    const double step = quarter ? (b - a) / 4.0 : -(b - a) / 2.0;
+    return {a + step, b - step};
 }
 
-// Axes, colours and autoscaling of a new trace come with the graphs.
-bool GUIGraph2D::AddTrace(int columnID, int baseColumnID)
+bool AreFinite(const std::pair<double, double>& ends)
 {
-    const bool plotted = std::any_of(mTracePairs.begin(), mTracePairs.end(),
-                                     [columnID](const STracePair& pair) { return pair.traceID == columnID; });
-    if (mBaseColumnID == 0 && baseColumnID != 0)
-        SetBaseColumnID(baseColumnID, true);
-    if (plotted)
-        return false;
-    mTracePairs.push_back(STracePair{baseColumnID != 0 ? baseColumnID : OwnBaseColumnFor(columnID), columnID});
+    return std::isfinite(ends.first) && std::isfinite(ends.second);
+}
+
+std::pair<double, double> OrderedLike(double p, double q, double axisMin, double axisMax)
+{
+    const double lo = std::min(p, q);
+    const double hi = std::max(p, q);
+    return axisMin < axisMax ? std::make_pair(lo, hi) : std::make_pair(hi, lo);
+}
+} // namespace
+
+bool GUIGraph2D::ZoomIn(bool apply, bool zoomY, bool zoomX)
+{
+    constexpr double kSmallest = 1e-12;
+    const std::array<double, 6> ends = GetAxisRanges();
+    SGraphZoomRecord record{ends[0], ends[1], ends[2], ends[3], ends[4], ends[5]};
+    if (IsSelectionActive())
+    {
+        record.selectionTop = mSelectionRect.top;
+        record.selectionLeft = mSelectionRect.left;
+        record.selectionBottom = mSelectionRect.bottom;
+        record.selectionRight = mSelectionRect.right;
+    }
+
+    std::pair<double, double> x;
+    std::pair<double, double> y;
+    std::pair<double, double> right{0.0, 0.0};
+    bool possible = true;
+    if (IsSelectionActive())
+    {
+        const GRealRect& sel = mSelectionRect;
+        x = OrderedLike(sel.left, sel.right, mXAxis.minimum, mXAxis.maximum);
+        y = OrderedLike(sel.top, sel.bottom, mYAxis.minimum, mYAxis.maximum);
+        if (mRightYAxisShown)
+        {
+            const GRealRect onRight = LocalRectToData(DataRectToLocal(sel, false), true);
+            right = OrderedLike(onRight.top, onRight.bottom, mRightYAxis.minimum, mRightYAxis.maximum);
+        }
+    }
+    else
+    {
+        x = ScaleAxisEnds(mXAxis.minimum, mXAxis.maximum, mXAxis.logarithmic, true);
+        y = ScaleAxisEnds(mYAxis.minimum, mYAxis.maximum, mYAxis.logarithmic, true);
+        if (mRightYAxisShown)
+            right = ScaleAxisEnds(mRightYAxis.minimum, mRightYAxis.maximum, mRightYAxis.logarithmic, true);
+        auto underADecade = [](const std::pair<double, double>& e)
+        { return std::log10(std::max(e.first, e.second)) - std::log10(std::min(e.first, e.second)) < 1.0; };
+        possible = std::fabs(x.second - x.first) >= kSmallest && std::fabs(y.second - y.first) >= kSmallest &&
+                   !(mRightYAxisShown && right.second - right.first < kSmallest) &&
+                   !(mXAxis.logarithmic && underADecade(x)) && !(mYAxis.logarithmic && underADecade(y)) &&
+                   !(mRightYAxisShown && mRightYAxis.logarithmic && underADecade(right));
+    }
+    // An axis end at or below zero on a log axis gives no number: nothing
+    // to zoom onto.
+    possible = possible && AreFinite(x) && AreFinite(y) && (!mRightYAxisShown || AreFinite(right));
+    if (!possible || !apply)
+        return possible;
+
+    mZoomStack.push_back(record);
+    mSelectionActive = false;
+    if (zoomX && (x.first != mXAxis.minimum || x.second != mXAxis.maximum))
+    {
+        SetXMin(x.first, false);
+        SetXMax(x.second, false);
+    }
+    if (zoomY && (y.first != mYAxis.minimum || y.second != mYAxis.maximum))
+    {
+        SetYMin(y.first, true, false);
+        SetYMax(y.second, true, false);
+    }
+    if (mRightYAxisShown && zoomY)
+    {
+        SetRightYMin(right.first, true);
+        SetRightYMax(right.second, true);
+    }
+    InvalidateAndRedraw();
     return true;
 }
 
-// A column of another run is drawn against that run's column of the base's
-// name and units, when the label is shared by several data sets.
-int GUIGraph2D::OwnBaseColumnFor(int columnID) const
+void GUIGraph2D::ZoomOut()
 {
-    GApplicationBrain* brain = GetAppBrain();
-    GDataWorld* world = brain ? brain->GetDataWorld() : nullptr;
-    auto* base = dynamic_cast<GColumn*>(GetObjectPtrFromID(mBaseColumnID));
-    GDataSet* set = world ? world->GetParentDataSet(columnID) : nullptr;
-    if (!base || !set)
-        return mBaseColumnID;
-    const std::wstring label = base->GetNameWithUnits();
-    if (!world->IsNameInMultipleDataSets(label))
-        return mBaseColumnID;
-    GColumn* own = set->GetColumnByNameWithUnits(label);
-    return own ? own->GetID() : mBaseColumnID;
+    if (!mZoomStack.empty())
+    {
+        const SGraphZoomRecord record = mZoomStack.back();
+        mZoomStack.pop_back();
+        SetAxisRanges(record.xMin, record.xMax, record.yMin, record.yMax, record.rightYMin, record.rightYMax);
+        SetSelectionRect(GRealRect(record.selectionLeft, record.selectionTop, record.selectionRight,
+                                   record.selectionBottom),
+                         false);
+        mSelectionActive =
+            record.selectionLeft != record.selectionRight || record.selectionBottom != record.selectionTop;
+    }
+    else
+    {
+        // An axis whose wider ends would not be numbers stays as it is.
+        auto widened = [](const GAxis& axis)
+        {
+            const std::pair<double, double> e = ScaleAxisEnds(axis.minimum, axis.maximum, axis.logarithmic, false);
+            return AreFinite(e) ? e : std::make_pair(axis.minimum, axis.maximum);
+        };
+        const std::pair<double, double> x = widened(mXAxis);
+        const std::pair<double, double> y = widened(mYAxis);
+        const std::pair<double, double> right =
+            mRightYAxisShown ? widened(mRightYAxis) : std::make_pair(0.0, 0.0);
+        SetAxisRanges(x.first, x.second, y.first, y.second, right.first, right.second);
+        mZoomStack.clear();
+    }
+    InvalidateAndRedraw();
+}
+
+int GUIGraph2D::GetAxisScaleModeForRequest(int kind, int axisMode, bool xAxis)
+{
+    switch (kind)
+    {
+    case 0:
+        return xAxis && axisMode == 4 ? 4 : 0;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+        return kind;
+    case 6:
+        return axisMode == 1 ? 1 : 0;
+    case 7:
+        return axisMode == 2 ? 2 : 3;
+    default:
+        return axisMode;
+    }
+}
+
+bool GUIGraph2D::GetColumnTracesDataRange(const std::vector<STracePair>& pairs, std::pair<double, double>& xRange,
+                                          std::pair<double, double>& yRange) const
+{
+    xRange = {1e99, -1e99};
+    yRange = {1e99, -1e99};
+    GDataWorld* world = GetAppBrain() ? GetAppBrain()->GetDataWorld() : nullptr;
+    std::vector<std::pair<int, int>> columns;
+    for (const STracePair& pair : pairs)
+        if (dynamic_cast<GColumn*>(GetObjectPtrFromID(pair.baseColumnID)) &&
+            dynamic_cast<GColumn*>(GetObjectPtrFromID(pair.traceID)))
+            columns.emplace_back(pair.baseColumnID, pair.traceID);
+    if (!world || columns.empty())
+        return false;
+    return world->GetValidDataRange(columns, xRange, yRange, mShowBaseErrorBars, mShowTraceErrorBars,
+                                    mBarGraph && mStackColumns, GetID());
+}
+
+void GUIGraph2D::DoAutoscale(int kind, const std::vector<GRealPoint>* extraPoints)
+{
+    // The points are copied first: they may be the pending ones.
+    const std::vector<GRealPoint> extra = extraPoints ? *extraPoints : std::vector<GRealPoint>();
+    if (mXAxis.axisRect.IsEmpty())
+    {
+        if (mAutoscalePending && mPendingAutoscaleMode == kind)
+            return;
+        mAutoscalePending = true;
+        mPendingAutoscaleMode = kind;
+        mPendingAutoscaleValues = extra;
+        return;
+    }
+    mAutoscalePending = false;
+    const int xMode = GetAxisScaleModeForRequest(kind, mXScaleMode, true);
+    const int yMode = GetAxisScaleModeForRequest(kind, mYScaleMode, false);
+    const int rightMode = GetAxisScaleModeForRequest(kind, mRightYScaleMode, false);
+    if (xMode == 2 && yMode == 2 && (!mRightYAxisShown || rightMode == 2))
+        return;
+
+    std::vector<STracePair> candidates;
+    for (const STracePair& pair : mRightYAxisShown ? GetLeftAxisTraces() : mTracePairs)
+    {
+        const GStdObject* base = GetObjectPtrFromID(pair.baseColumnID);
+        const GStdObject* y = GetObjectPtrFromID(pair.traceID);
+        if (base && y && base->IsVisible() && y->IsVisible())
+            candidates.push_back(pair);
+    }
+    std::pair<double, double> xRange;
+    std::pair<double, double> yRange;
+    bool found = GetColumnTracesDataRange(candidates, xRange, yRange);
+    if (!found && !extra.empty())
+    {
+        xRange = {extra.front().x, extra.front().x};
+        yRange = {extra.front().y, extra.front().y};
+        found = true;
+    }
+    bool leftHasData = found;
+    if (!found && mRightYAxisShown && GetColumnTracesDataRange(GetRightAxisTraces(), xRange, yRange))
+        found = true;
+
+    bool changed = false;
+    if (found)
+    {
+        mXAtDefaultRange = mYAtDefaultRange = mRightYAtDefaultRange = false;
+        for (const GRealPoint& p : extra)
+        {
+            xRange = {std::min(xRange.first, p.x), std::max(xRange.second, p.x)};
+            yRange = {std::min(yRange.first, p.y), std::max(yRange.second, p.y)};
+        }
+        if (xMode != 2)
+        {
+            double lo = xRange.first;
+            double hi = xRange.second;
+            if (mBarGraph)
+            {
+                const double x0 = std::min(mXAxis.minimum, mXAxis.maximum);
+                const double half = std::fabs(
+                    mXAxis.LocalToValue(mXAxis.ValueToLocal(x0) + ComputeBarWidth() / 2.0) - x0);
+                if (std::isfinite(half))
+                {
+                    lo -= half;
+                    hi += half;
+                }
+            }
+            if (xMode != 4)
+                std::tie(lo, hi) = ComputeAutoscaleRange(lo, hi, mXAxis.logarithmic);
+            if (xMode == 1)
+            {
+                lo = std::min(lo, 0.0);
+                hi = std::max(hi, 0.0);
+            }
+            else if (xMode == 3)
+            {
+                lo = std::min(lo, mXAxis.minimum);
+                hi = std::max(hi, mXAxis.maximum);
+            }
+            else if (xMode == 4)
+            {
+                SColumnValidRange window;
+                window.showBaseErrorBars = mShowBaseErrorBars;
+                if (ZIVABrain* controller = GetDUDBrain(false))
+                    controller->Message(325, &window);
+                if (window.columnID != 0 && UsesAsBaseColumn(window.columnID) && std::isfinite(window.minimum) &&
+                    std::isfinite(window.maximum))
+                    hi = window.maximum;
+                const double width = mXAxis.maximum - mXAxis.minimum;
+                lo = hi - width;
+                if (!(lo > 0.0))
+                    lo = 0.0;
+                if (!(hi > width))
+                    hi = width;
+            }
+            if (AreNearlyEqual(lo, hi))
+            {
+                const double hint = mXAutoscaleHint == 0.0 ? 1.0 : mXAutoscaleHint;
+                lo -= hint;
+                hi += hint;
+            }
+            if (!GUtils::IsNearlyEqual(lo, mXAxis.minimum))
+            {
+                SetXMin(lo, false);
+                changed = true;
+            }
+            if (!GUtils::IsNearlyEqual(hi, mXAxis.maximum))
+            {
+                SetXMax(hi, false);
+                changed = true;
+            }
+        }
+        if (yMode != 2 && leftHasData)
+            changed |= ApplyAutoscaleRange(yMode, mYAxis.minimum, mYAxis.maximum, yRange.first, yRange.second, false);
+        else if (yMode != 2 && yMode != 3 && !leftHasData)
+            changed |= ResetAxisToDefaults(1);
+        if (mRightYAxisShown && rightMode != 2)
+        {
+            std::pair<double, double> rx;
+            std::pair<double, double> ry;
+            if (GetColumnTracesDataRange(GetRightAxisTraces(), rx, ry))
+                changed |= ApplyAutoscaleRange(rightMode, mRightYAxis.minimum, mRightYAxis.maximum, ry.first,
+                                               ry.second, true);
+            else if (rightMode != 3)
+                changed |= ResetAxisToDefaults(2);
+        }
+    }
+    else
+    {
+        if (xMode != 2 && xMode != 3 && xMode != 4)
+        {
+            changed |= ResetAxisToDefaults(0);
+            mXAtDefaultRange = true;
+        }
+        if (yMode != 2 && yMode != 3)
+        {
+            changed |= ResetAxisToDefaults(1);
+            mYAtDefaultRange = true;
+        }
+        if (mRightYAxisShown && rightMode != 2 && rightMode != 3)
+        {
+            changed |= ResetAxisToDefaults(2);
+            mRightYAtDefaultRange = true;
+        }
+    }
+    if (changed)
+    {
+        UpdateAxisColumns();
+        mZoomStack.clear();
+        InvalidateAndRedraw();
+    }
+}
+
+bool GUIGraph2D::ResetAxisToDefaults(int axisIndex)
+{
+    // The right axis has no defaults of its own: it takes the left one's.
+    const GAxis& source = axisIndex == 0 ? mXAxis : mYAxis;
+    const double low = source.defaultMinimum;
+    const double high = source.defaultMaximum;
+    const std::array<double, 6> before = GetAxisRanges();
+    if (axisIndex == 0)
+    {
+        SetXMin(low, false);
+        SetXMax(high, false);
+    }
+    else if (axisIndex == 1)
+    {
+        SetYMin(low, true, false);
+        SetYMax(high, true, false);
+    }
+    else
+    {
+        SetRightYMin(low, true);
+        SetRightYMax(high, true);
+    }
+    return before != GetAxisRanges();
+}
+
+bool GUIGraph2D::ApplyAutoscaleRange(int mode, double currentMin, double currentMax, double dataLo, double dataHi,
+                                     bool rightAxis)
+{
+    const GAxis& axis = rightAxis ? mRightYAxis : mYAxis;
+    auto [lo, hi] = ComputeAutoscaleRange(dataLo, dataHi, axis.logarithmic);
+    if (mode == 1)
+    {
+        if (lo > 0.0)
+            lo = 0.0;
+        if (hi < 0.0)
+            hi = 0.0;
+    }
+    else if (mode == 3)
+    {
+        lo = std::min(lo, currentMin);
+        hi = std::max(hi, currentMax);
+    }
+    if (lo == hi)
+    {
+        const double stored = rightAxis ? mRightYAutoscaleHint : mYAutoscaleHint;
+        const double hint = stored == 0.0 ? 1.0 : stored;
+        lo -= hint;
+        hi += hint;
+    }
+    if (currentMin > currentMax)
+        std::swap(lo, hi);
+    bool changed = false;
+    if (lo != currentMin)
+    {
+        rightAxis ? SetRightYMin(lo, true) : SetYMin(lo, true, false);
+        changed = true;
+    }
+    if (hi != currentMax)
+    {
+        rightAxis ? SetRightYMax(hi, true) : SetYMax(hi, true, false);
+        changed = true;
+    }
+    return changed;
+}
+
+bool GUIGraph2D::AddTrace(int columnID, int baseColumnID)
+{
+    if (IsColumnPlotted(columnID))
+        return true;
+    GStdObject* object = GetObjectPtrFromID(columnID);
+    auto* column = dynamic_cast<GColumn*>(object);
+    const bool isModel = dynamic_cast<GFunctionModel*>(object) != nullptr;
+    if (mBaseColumnID == 0)
+    {
+        if (baseColumnID != 0)
+            SetBaseColumnID(baseColumnID, true);
+        else
+        {
+            if (auto* set = object ? dynamic_cast<GDataSet*>(object->GetParent()) : nullptr)
+                if (const int timeID = set->GetTimeOrEWEColumnID(); timeID != 0)
+                    SetBaseColumnID(timeID, true);
+            if (mBaseColumnID == 0 && object && !isModel)
+                SetBaseColumnID(columnID, true);
+        }
+    }
+
+    int pairBase = baseColumnID;
+    if (pairBase == 0)
+    {
+        if (column)
+        {
+            // Runs that share the base column's label each plot against
+            // their own column of that label.
+            auto* base = dynamic_cast<GColumn*>(GetObjectPtrFromID(mBaseColumnID));
+            GDataWorld* world = GetAppBrain() ? GetAppBrain()->GetDataWorld() : nullptr;
+            if (base && world)
+            {
+                const std::wstring label = base->GetNameWithUnits();
+                if (world->IsNameInMultipleDataSets(label))
+                {
+                    const auto* set = dynamic_cast<GDataSet*>(column->GetParent());
+                    GColumn* own = set ? world->GetColumnWithUnits(set->GetName(), label) : nullptr;
+                    pairBase = own ? own->GetID() : 0;
+                }
+                else
+                    pairBase = mBaseColumnID;
+            }
+            else if (base)
+                pairBase = mBaseColumnID;
+        }
+        else if (dynamic_cast<GQZTData*>(object))
+            pairBase = mBaseColumnID;
+    }
+    if (pairBase == 0)
+        return false;
+
+    std::vector<STracePair> pairs = mTracePairs;
+    pairs.push_back(STracePair{pairBase, columnID});
+    // The latest run is drawn last, over the others.
+    GDataWorld* world = GetAppBrain() ? GetAppBrain()->GetDataWorld() : nullptr;
+    if (const GDataSet* latest = world ? world->GetDataSet(GTextUtils::GetStringByKey(L"ZUZI_LATEST")) : nullptr)
+        std::stable_partition(pairs.begin(), pairs.end(),
+                              [&](const STracePair& pair)
+                              {
+                                  const GStdObject* y = GetObjectPtrFromID(pair.traceID);
+                                  return !y || y->GetParent() != latest;
+                              });
+    SetTraces(pairs, true);
+    return true;
+}
+
+void GUIGraph2D::SetTraces(const std::vector<STracePair>& pairs, bool registerTargets)
+{
+    if (pairs == mTracePairs)
+        return;
+    mTracePairs = pairs;
+    if (registerTargets)
+        for (const STracePair& pair : mTracePairs)
+            for (int id : {pair.baseColumnID, pair.traceID})
+                if (GStdObject* object = id != 0 ? GetObjectPtrFromID(id) : nullptr)
+                    object->AddBroadcastTarget(GetID());
+    Broadcast(552, this);
+}
+
+std::vector<STracePair> GUIGraph2D::GetLeftAxisTraces() const
+{
+    std::vector<STracePair> pairs;
+    for (const STracePair& pair : mTracePairs)
+        if (!IsOnRightYAxis(pair.traceID))
+            pairs.push_back(pair);
+    return pairs;
+}
+
+std::vector<STracePair> GUIGraph2D::GetRightAxisTraces() const
+{
+    std::vector<STracePair> pairs;
+    for (const STracePair& pair : mTracePairs)
+        if (IsOnRightYAxis(pair.traceID))
+            pairs.push_back(pair);
+    return pairs;
+}
+
+std::vector<int> GUIGraph2D::GetTracedColumnIDs() const
+{
+    std::vector<int> ids;
+    for (const STracePair& pair : mTracePairs)
+        for (int id : {pair.baseColumnID, pair.traceID})
+            if (id != 0 && std::find(ids.begin(), ids.end(), id) == ids.end())
+                ids.push_back(id);
+    return ids;
+}
+
+bool GUIGraph2D::UsesAsBaseColumn(int id) const
+{
+    return std::any_of(mTracePairs.begin(), mTracePairs.end(),
+                       [id](const STracePair& pair) { return pair.baseColumnID == id; });
+}
+
+std::pair<double, double> GUIGraph2D::GetAnalysisXRange(int traceID) const
+{
+    if (IsSelectionActive())
+        return {std::min(mSelectionRect.left, mSelectionRect.right),
+                std::max(mSelectionRect.left, mSelectionRect.right)};
+    double lower = std::min(mXAxis.minimum, mXAxis.maximum);
+    double upper = std::max(mXAxis.minimum, mXAxis.maximum);
+    GDataWorld* world = GetAppBrain() ? GetAppBrain()->GetDataWorld() : nullptr;
+    const int base = GetBaseColumnOfTrace(traceID);
+    std::pair<double, double> xRange;
+    std::pair<double, double> yRange;
+    if (world && IsColumnPlotted(traceID) &&
+        world->GetValidDataRange({{base, traceID}}, xRange, yRange, false, false, false, GetID()))
+    {
+        lower = std::max(lower, xRange.first);
+        upper = std::min(upper, xRange.second);
+    }
+    return {lower, upper};
+}
+
+void GUIGraph2D::SetExaminePosition(const GRealPoint& position)
+{
+    if (mBaseColumnID == 0 || mTracePairs.empty())
+        return;
+    CalculateExamineData(position.x);
+    GRealPoint announced = position;
+    Broadcast(561, &announced);
+    GUIGraph::SetExaminePosition(position);
+}
+
+// The readouts' values come with the examine readout; until then nothing
+// is examined.
+void GUIGraph2D::CalculateExamineData(double /*x*/)
+{
+    mExaminePoints.clear();
+    mTangentPoints.clear();
+}
+
+// The axes draw from their own ranges; the lists name what they show.
+void GUIGraph2D::UpdateAxisColumns()
+{
+    mXAxis.columnIDs = {mBaseColumnID};
+    mYAxis.columnIDs.clear();
+    for (const STracePair& pair : GetLeftAxisTraces())
+        mYAxis.columnIDs.push_back(pair.traceID);
+    mRightYAxis.columnIDs.clear();
+    if (mRightYAxisShown)
+        for (const STracePair& pair : GetRightAxisTraces())
+            mRightYAxis.columnIDs.push_back(pair.traceID);
+    InvalidateAndRedraw();
 }
 
 void GUIGraph2D::AddTraceOnRightYAxis(int columnID)
@@ -554,24 +1063,138 @@ void GUIGraph2D::RemoveAllTraces()
     mRightYAxisShown = false;
 }
 
-// Broadcasting the range change to linked graphs comes with the graphs'
-// scaling; the graph redraws.
-void GUIGraph2D::SetXMin(double value)
+void GUIGraph2D::SetXMin(double value, bool alsoDefault)
 {
+    value = GUtils::LimitMagnitude(value);
+    if (alsoDefault)
+        mXAxis.defaultMinimum = value;
+    if (value == mXAxis.minimum)
+        return;
     mXAxis.minimum = value;
+    BroadcastRangeChange(0, value);
     InvalidateAndRedraw();
 }
 
-void GUIGraph2D::SetXMax(double value)
+void GUIGraph2D::SetXMax(double value, bool alsoDefault)
 {
+    value = GUtils::LimitMagnitude(value);
+    if (alsoDefault)
+        mXAxis.defaultMaximum = value;
+    if (value == mXAxis.maximum)
+        return;
     mXAxis.maximum = value;
+    BroadcastRangeChange(1, value);
+    InvalidateAndRedraw();
+}
+
+void GUIGraph2D::SetAxisLog(int axisIndex, bool log)
+{
+    GAxis& axis = axisIndex == 0 ? mXAxis : axisIndex == 1 ? mYAxis : mRightYAxis;
+    if (axis.logarithmic == log)
+        return;
+    axis.logarithmic = log;
+    SGraphLogChange change{axisIndex, log, GetID()};
+    Broadcast(255, &change);
     InvalidateAndRedraw();
 }
 
 void GUIGraph2D::SetXLog(bool log)
 {
-    mXAxis.logarithmic = log;
-    InvalidateAndRedraw();
+    SetAxisLog(0, log);
+}
+
+void GUIGraph2D::SetYLog(bool log)
+{
+    SetAxisLog(1, log);
+}
+
+void GUIGraph2D::BroadcastRangeChange(int axisIndex, double value)
+{
+    SGraphRangeChange change{axisIndex, value, GetID()};
+    Broadcast(254, &change);
+}
+
+std::array<double, 6> GUIGraph2D::GetAxisRanges() const
+{
+    const bool right = mRightYAxisShown;
+    return {mXAxis.minimum, mXAxis.maximum, mYAxis.minimum, mYAxis.maximum,
+            right ? mRightYAxis.minimum : 0.0, right ? mRightYAxis.maximum : 0.0};
+}
+
+void GUIGraph2D::SetAxisRanges(double xMin, double xMax, double yMin, double yMax, double rightYMin,
+                               double rightYMax)
+{
+    SetXMin(xMin, false);
+    SetXMax(xMax, false);
+    SetYMin(yMin, true, false);
+    SetYMax(yMax, true, false);
+    if (mRightYAxisShown)
+    {
+        SetRightYMin(rightYMin, true);
+        SetRightYMax(rightYMax, true);
+    }
+}
+
+void GUIGraph2D::BroadcastAxisSettings()
+{
+    const GAxis* axes[] = {&mXAxis, &mYAxis, &mRightYAxis};
+    const int modes[] = {mXScaleMode, mYScaleMode, mRightYScaleMode};
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        BroadcastRangeChange(2 * axis, axes[axis]->minimum);
+        BroadcastRangeChange(2 * axis + 1, axes[axis]->maximum);
+        SGraphLogChange log{axis, axes[axis]->logarithmic, GetID()};
+        Broadcast(255, &log);
+        SGraphAutoscaleChange mode{axis, modes[axis], GetID()};
+        Broadcast(256, &mode);
+    }
+}
+
+bool GUIGraph2D::IsLinkedSender(int senderID, bool yLink) const
+{
+    const std::vector<int>& links = yLink ? mYLinkIDs : mXLinkIDs;
+    return std::find(links.begin(), links.end(), senderID) != links.end();
+}
+
+void GUIGraph2D::HandleRangeChange(const SGraphRangeChange* change)
+{
+    if (!GUtils::Assert(change != nullptr, __FILE__, "GUIGraph2D::HandleRangeChange", __LINE__))
+        return;
+    switch (change->axis)
+    {
+    case 0:
+    case 1:
+        if (IsLinkedSender(change->graphID, false))
+            change->axis == 0 ? SetXMin(change->value, false) : SetXMax(change->value, false);
+        break;
+    case 2:
+    case 3:
+        if (IsLinkedSender(change->graphID, true))
+            change->axis == 2 ? SetYMin(change->value, true, false) : SetYMax(change->value, true, false);
+        break;
+    default:
+        break;
+    }
+}
+
+void GUIGraph2D::HandleLogChange(const SGraphLogChange* change)
+{
+    if (!GUtils::Assert(change != nullptr, __FILE__, "GUIGraph2D::HandleLogChange", __LINE__))
+        return;
+    if (change->axis == 0 && IsLinkedSender(change->graphID, false))
+        SetXLog(change->logarithmic);
+    else if (change->axis == 1 && IsLinkedSender(change->graphID, true))
+        SetYLog(change->logarithmic);
+}
+
+void GUIGraph2D::HandleAutoscaleChange(const SGraphAutoscaleChange* change)
+{
+    if (!GUtils::Assert(change != nullptr, __FILE__, "GUIGraph2D::HandleAutoscaleChange", __LINE__))
+        return;
+    if (change->axis == 0 && IsLinkedSender(change->graphID, false))
+        SetXScaleMode(change->scaleMode);
+    else if (change->axis == 1 && IsLinkedSender(change->graphID, true))
+        mYScaleMode = change->scaleMode;
 }
 
 void GUIGraph2D::SetValueAxisMin(double value)
@@ -592,86 +1215,270 @@ void GUIGraph2D::SetValueAxisLog(bool log)
     InvalidateAndRedraw();
 }
 
-void GUIGraph2D::SetRightYMin(double value)
+void GUIGraph2D::SetRightYMin(double value, bool broadcast)
 {
+    value = GUtils::LimitMagnitude(value);
+    if (value == mRightYAxis.minimum)
+        return;
     mRightYAxis.minimum = value;
+    if (broadcast)
+        BroadcastRangeChange(4, value);
     InvalidateAndRedraw();
 }
 
-void GUIGraph2D::SetRightYMax(double value)
+void GUIGraph2D::SetRightYMax(double value, bool broadcast)
 {
+    value = GUtils::LimitMagnitude(value);
+    if (value == mRightYAxis.maximum)
+        return;
     mRightYAxis.maximum = value;
+    if (broadcast)
+        BroadcastRangeChange(5, value);
     InvalidateAndRedraw();
 }
 
 void GUIGraph2D::SetRightYLog(bool log)
 {
-    mRightYAxis.logarithmic = log;
-    InvalidateAndRedraw();
+    SetAxisLog(2, log);
 }
 
 // --- Document elements: the base column and the trace pairs ---
 
-void GUIGraph2D::WriteToXDUDStream(std::wostream& stream)
-{
-    GUIGraph::WriteToXDUDStream(stream);
-    // The rest of the graph's elements come with the graphs; an empty graph
-    // writes none of these yet.
-    if (mBaseColumnID == 0 && mTracePairs.empty())
-        return;
-    GFileIO::WriteStartTag(stream, GFileIO::kTagGraphPlotBaseColumnID, false);
-    stream << mBaseColumnID << L' ';
-    GFileIO::WriteEndTag(stream, GFileIO::kTagGraphPlotBaseColumnID, false);
-    GFileIO::WriteStartTag(stream, GFileIO::kTagGraphPlotTraceIDPairs, false);
-    stream << mTracePairs.size() << L' ';
-    for (const STracePair& pair : mTracePairs)
-        stream << pair.baseColumnID << L' ' << pair.traceID << L' ';
-    GFileIO::WriteEndTag(stream, GFileIO::kTagGraphPlotTraceIDPairs, false);
-}
-
 namespace
 {
-bool ReadID(std::wistream& stream, int& id)
+// The count, then up to that many pairs of whitespace-separated integers as
+// far as the text holds them; a missing or negative count gives none. The
+// count never sizes anything.
+std::vector<STracePair> ParseTracePairs(const std::wstring& text)
 {
-    long long value = 0;
-    if (!(stream >> value) || value < 0 || value > INT_MAX)
-        return false;
-    id = static_cast<int>(value);
-    return true;
+    std::vector<STracePair> pairs;
+    std::wistringstream in(text);
+    in.imbue(std::locale::classic());
+    long long count = 0;
+    if (!(in >> count))
+        return pairs;
+    long long base = 0;
+    long long trace = 0;
+    auto fits = [](long long v) { return v >= INT_MIN && v <= INT_MAX; };
+    for (; count > 0 && in >> base >> trace && fits(base) && fits(trace); --count)
+        pairs.push_back(STracePair{static_cast<std::int32_t>(base), static_cast<std::int32_t>(trace)});
+    return pairs;
 }
 } // namespace
 
+void GUIGraph2D::WriteToXDUDStream(std::wostream& stream)
+{
+    using T = GFileIO;
+    if (!IsWriteOn())
+        return;
+    GUIGraph::WriteToXDUDStream(stream);
+    auto integer = [&](int tag, int value) { T::WriteTag(stream, tag, std::to_wstring(value)); };
+    auto flag = [&](int tag, bool value) { T::WriteTag(stream, tag, value ? L"1" : L"0"); };
+    auto label = [&](int tag, const std::wstring& text)
+    { T::WriteTag(stream, tag, GTextUtils::EscapeCharacters(text, true)); };
+
+    T::WriteTag(stream, T::kTagGraphPlotBaseColumnID,
+                std::to_wstring(mBaseColumnID) + GTextUtils::GetStringByKey(L"ZUZI_SPACE"));
+    std::wstring pairs = std::to_wstring(mTracePairs.size()) + L' ';
+    for (const STracePair& pair : mTracePairs)
+        pairs += std::to_wstring(pair.baseColumnID) + L' ' + std::to_wstring(pair.traceID) + L' ';
+    T::WriteTag(stream, T::kTagGraphPlotTraceIDPairs, pairs);
+    flag(T::kTagLogXAxis, mXAxis.logarithmic);
+    flag(T::kTagLogYAxis, mYAxis.logarithmic);
+    flag(T::kTagLogRightYAxis, mRightYAxis.logarithmic);
+    flag(T::kTagGraphShowTraceErrorBars, mShowTraceErrorBars);
+    flag(T::kTagGraphShowBaseErrorBars, mShowBaseErrorBars);
+    flag(T::kTagGraphConnectLines, mConnectLines);
+    flag(T::kTagGraphBarGraph, mBarGraph);
+    flag(T::kTagBinGraphStackColumns, mStackColumns);
+    flag(T::kTagGraphShowPointProtectors, mShowPointProtectors);
+    integer(T::kTagGraphMajorTickStyle, mMajorTickStyle);
+    T::WriteTag(stream, T::kTagGraphMajorTickColor, T::RGBColorToString(mMajorTickColor));
+    integer(T::kTagGraphMinorTickStyle, mMinorTickStyle);
+    T::WriteTag(stream, T::kTagGraphMinorTickColor, T::RGBColorToString(mMinorTickColor));
+    integer(T::kTagGraphPlotXAutoscale, mXScaleMode);
+    integer(T::kTagGraphPlotYAutoscale, mYScaleMode);
+    integer(T::kTagGraphPlotDoubleYAutoscale, mRightYScaleMode);
+    flag(T::kTagGraphPlotXAutoscaleOnFirstData, mXAutoscaleOnFirstData);
+    flag(T::kTagGraphPlotYAutoscaleOnFirstData, mYAutoscaleOnFirstData);
+    flag(T::kTagGraphPlotDoubleYAutoscaleOnFirstData, mRightYAutoscaleOnFirstData);
+    T::WriteDouble(stream, T::kTagGraphPlotXAutoscaleHint, mXAutoscaleHint);
+    T::WriteDouble(stream, T::kTagGraphPlotYAutoscaleHint, mYAutoscaleHint);
+    T::WriteDouble(stream, T::kTagGraphPlotDoubleYAutoscaleHint, mRightYAutoscaleHint);
+    T::WriteDouble(stream, T::kTagGraphPlotXMin, mXAxis.minimum);
+    T::WriteDouble(stream, T::kTagGraphPlotXMax, mXAxis.maximum);
+    T::WriteDouble(stream, T::kTagGraphPlotXTicksRotatedAngle, mXAxis.labelRotation);
+    flag(T::kTagShowAllValuesAsMajorTicks,
+         mXAxis.categoryColumnID != 0 && GetObjectPtrFromID(mXAxis.categoryColumnID) != nullptr);
+    T::WriteDouble(stream, T::kTagGraphPlotYMin, mYAxis.minimum);
+    T::WriteDouble(stream, T::kTagGraphPlotYMax, mYAxis.maximum);
+    T::WriteDouble(stream, T::kTagGraphPlotDefaultXMin, mXAxis.defaultMinimum);
+    T::WriteDouble(stream, T::kTagGraphPlotDefaultXMax, mXAxis.defaultMaximum);
+    T::WriteDouble(stream, T::kTagGraphPlotDefaultYMin, mYAxis.defaultMinimum);
+    T::WriteDouble(stream, T::kTagGraphPlotDefaultYMax, mYAxis.defaultMaximum);
+    label(T::kTagGraphPlotXLabel, mXLabel);
+    label(T::kTagGraphPlotYLabel, mYLabel);
+    flag(T::kTagGraphDrawRainbow, mDrawRainbow);
+    flag(T::kTagGraphPlotDoubleYAxis, mRightYAxisShown);
+    if (!mRightYAxisShown)
+        return;
+    T::WriteTag(stream, T::kTagGraphPlotDoubleTraceIDs, GUtils::ConvertIntVectorToString(mRightAxisColumnIDs, true, false));
+    T::WriteDouble(stream, T::kTagGraphPlotDoubleYMin, mRightYAxis.minimum);
+    T::WriteDouble(stream, T::kTagGraphPlotDoubleYMax, mRightYAxis.maximum);
+    label(T::kTagGraphPlotDoubleYLabel, mRightYLabel);
+}
+
 bool GUIGraph2D::ProcessTag(GFileIO& reader, int tag)
 {
-    if (tag == GFileIO::kTagGraphPlotBaseColumnID)
+    using T = GFileIO;
+    // Reading a graph tells no linked graph of it.
+    StSuspendedBroadcasts quiet(*this);
+    auto content = [&] { return reader.GetTagContent(tag); };
+    auto integer = [&] { return GTextUtils::ConvertStringToInteger(content()); };
+    auto flag = [&] { return integer() == 1; };
+    // A damaged number leaves the value as it was.
+    auto real = [&](double fallback)
     {
-        std::wistringstream content(reader.GetTagContent(tag));
-        int id = 0;
-        if (ReadID(content, id))
-            mBaseColumnID = id;
+        const double value = GTextUtils::ConvertStringToNumber(content());
+        return std::isfinite(value) ? value : fallback;
+    };
+    switch (tag)
+    {
+    case T::kTagGraphPlotBaseColumnID:
+        SetBaseColumnID(integer(), false);
+        return true;
+    case T::kTagGraphPlotTraceIDPairs:
+    {
+        SetTraces(ParseTracePairs(content()), false);
         return true;
     }
-    if (tag == GFileIO::kTagGraphPlotTraceIDPairs)
-    {
-        // The count first; pairs beyond what the content holds are not there.
-        std::wistringstream content(reader.GetTagContent(tag));
-        long long count = 0;
-        mTracePairs.clear();
-        if (content >> count)
-            for (long long i = 0; i < count; ++i)
-            {
-                STracePair pair;
-                int base = 0;
-                int trace = 0;
-                if (!ReadID(content, base) || !ReadID(content, trace))
-                    break;
-                pair.baseColumnID = base;
-                pair.traceID = trace;
-                mTracePairs.push_back(pair);
-            }
+    case T::kTagLogXAxis:
+        SetXLog(flag());
         return true;
+    case T::kTagLogYAxis:
+        SetYLog(flag());
+        return true;
+    case T::kTagLogRightYAxis:
+        SetRightYLog(flag());
+        return true;
+    case T::kTagGraphShowTraceErrorBars:
+        mShowTraceErrorBars = flag();
+        return true;
+    case T::kTagGraphShowBaseErrorBars:
+        mShowBaseErrorBars = flag();
+        return true;
+    case T::kTagGraphConnectLines:
+        mConnectLines = flag();
+        return true;
+    case T::kTagGraphBarGraph:
+        mBarGraph = flag();
+        return true;
+    case T::kTagBinGraphStackColumns:
+    case T::kTagGraphPlotHistogramStackColumns:
+        mStackColumns = flag();
+        return true;
+    case T::kTagGraphShowPointProtectors:
+        mShowPointProtectors = flag();
+        return true;
+    case T::kTagGraphDrawRainbow:
+        mDrawRainbow = flag();
+        return true;
+    case T::kTagGraphMajorTickStyle:
+        mMajorTickStyle = integer();
+        return true;
+    case T::kTagGraphMinorTickStyle:
+        mMinorTickStyle = integer();
+        return true;
+    case T::kTagGraphMajorTickColor:
+        mMajorTickColor = T::StringToRGBColor(content());
+        return true;
+    case T::kTagGraphMinorTickColor:
+        mMinorTickColor = T::StringToRGBColor(content());
+        return true;
+    case T::kTagGraphPlotXAutoscale:
+        SetXScaleMode(integer());
+        return true;
+    case T::kTagGraphPlotYAutoscale:
+        mYScaleMode = integer();
+        return true;
+    case T::kTagGraphPlotDoubleYAutoscale:
+        mRightYScaleMode = integer();
+        return true;
+    case T::kTagGraphPlotXAutoscaleOnFirstData:
+        mXAutoscaleOnFirstData = GTextUtils::ConvertStringToNumber(content()) == 1.0;
+        return true;
+    case T::kTagGraphPlotYAutoscaleOnFirstData:
+        mYAutoscaleOnFirstData = flag();
+        return true;
+    case T::kTagGraphPlotDoubleYAutoscaleOnFirstData:
+        mRightYAutoscaleOnFirstData = flag();
+        return true;
+    case T::kTagGraphPlotXAutoscaleHint:
+        mXAutoscaleHint = real(mXAutoscaleHint);
+        return true;
+    case T::kTagGraphPlotYAutoscaleHint:
+        mYAutoscaleHint = real(mYAutoscaleHint);
+        return true;
+    case T::kTagGraphPlotDoubleYAutoscaleHint:
+        mRightYAutoscaleHint = real(mRightYAutoscaleHint);
+        return true;
+    case T::kTagGraphPlotXMin:
+        SetXMin(real(mXAxis.minimum), true);
+        return true;
+    case T::kTagGraphPlotXMax:
+        SetXMax(real(mXAxis.maximum), true);
+        return true;
+    case T::kTagGraphPlotYMin:
+        SetYMin(real(mYAxis.minimum), true, true);
+        return true;
+    case T::kTagGraphPlotYMax:
+        SetYMax(real(mYAxis.maximum), true, true);
+        return true;
+    case T::kTagGraphPlotDefaultXMin:
+        mXAxis.defaultMinimum = GUtils::LimitMagnitude(real(mXAxis.defaultMinimum));
+        return true;
+    case T::kTagGraphPlotDefaultXMax:
+        mXAxis.defaultMaximum = GUtils::LimitMagnitude(real(mXAxis.defaultMaximum));
+        return true;
+    case T::kTagGraphPlotDefaultYMin:
+        mYAxis.defaultMinimum = GUtils::LimitMagnitude(real(mYAxis.defaultMinimum));
+        return true;
+    case T::kTagGraphPlotDefaultYMax:
+        mYAxis.defaultMaximum = GUtils::LimitMagnitude(real(mYAxis.defaultMaximum));
+        return true;
+    case T::kTagGraphPlotXTicksRotatedAngle:
+        mXAxis.labelRotation = real(mXAxis.labelRotation);
+        return true;
+    case T::kTagShowAllValuesAsMajorTicks:
+        SetShowAllValuesAsMajorTicks(flag());
+        return true;
+    case T::kTagGraphPlotXLabel:
+        mXLabel = GTextUtils::UnescapeCharacters(content());
+        return true;
+    case T::kTagGraphPlotYLabel:
+        mYLabel = GTextUtils::UnescapeCharacters(content());
+        return true;
+    case T::kTagGraphPlotDoubleYLabel:
+        mRightYLabel = GTextUtils::UnescapeCharacters(content());
+        return true;
+    case T::kTagGraphPlotDoubleYAxis:
+        SetRightYAxis(flag());
+        return true;
+    case T::kTagGraphPlotDoubleTraceIDs:
+        SetRightYAxisColumnIDs(GUtils::ConvertStringToIntVector(content()));
+        for (int id : GetRightYAxisColumnIDs())
+            if (id != 0)
+                AddTrace(id, 0);
+        return true;
+    case T::kTagGraphPlotDoubleYMin:
+        SetRightYMin(real(mRightYAxis.minimum), true);
+        return true;
+    case T::kTagGraphPlotDoubleYMax:
+        SetRightYMax(real(mRightYAxis.maximum), true);
+        return true;
+    default:
+        return GUIGraph::ProcessTag(reader, tag);
     }
-    return GUIGraph::ProcessTag(reader, tag);
 }
 
 int GUIGraph2D::Message(int message, void* data)
@@ -689,6 +1496,16 @@ int GUIGraph2D::Message(int message, void* data)
                 request->ids.push_back(pair.baseColumnID);
             request->ids.push_back(pair.traceID);
         }
+        return 0;
+    }
+    if (message == 254 || message == 255 || message == 256)
+    {
+        if (message == 254)
+            HandleRangeChange(static_cast<const SGraphRangeChange*>(data));
+        else if (message == 255)
+            HandleLogChange(static_cast<const SGraphLogChange*>(data));
+        else
+            HandleAutoscaleChange(static_cast<const SGraphAutoscaleChange*>(data));
         return 0;
     }
     if (message == 329)
@@ -716,22 +1533,31 @@ int GUIGraph2D::Message(int message, void* data)
         InvalidateAndRedraw();
         return 0;
     }
+    if (message == 557)
+    {
+        // After the base class has mended its own references.
+        const int answer = GUIGraph::Message(message, data);
+        if (const auto* pair = static_cast<const IDPair*>(data))
+            ReplaceColumnID(SColumnIDChange{pair->first, pair->second});
+        return answer;
+    }
     return GUIGraph::Message(message, data);
 }
 
-void GUIGraph2D::RemapReferencedID(int oldID, int newID)
+void GUIGraph2D::ReplaceColumnID(const SColumnIDChange& change)
 {
-    GUIGraph::RemapReferencedID(oldID, newID);
-    if (mBaseColumnID == oldID)
-        mBaseColumnID = newID;
+    if (change.oldID == 0)
+        return;
+    if (mBaseColumnID == change.oldID)
+        mBaseColumnID = change.newID;
     for (STracePair& pair : mTracePairs)
     {
-        if (pair.baseColumnID == oldID)
-            pair.baseColumnID = newID;
-        if (pair.traceID == oldID)
-            pair.traceID = newID;
+        if (pair.baseColumnID == change.oldID)
+            pair.baseColumnID = change.newID;
+        if (pair.traceID == change.oldID)
+            pair.traceID = change.newID;
     }
-    std::replace(mRightAxisColumnIDs.begin(), mRightAxisColumnIDs.end(), oldID, newID);
+    std::replace(mRightAxisColumnIDs.begin(), mRightAxisColumnIDs.end(), change.oldID, change.newID);
 }
 
 bool GUIGraph2D::IsEnableAudioGraphsMenu()

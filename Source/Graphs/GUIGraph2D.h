@@ -5,12 +5,18 @@
 #include "GAxis.h"
 #include "GUIGraph.h"
 #include "GXTraceCacheMgr.h"
+#include "SColumnIDChange.h"
 #include "SExaminePoint.h"
+#include "SGraphAutoscaleChange.h"
+#include "SGraphLogChange.h"
+#include "SGraphRangeChange.h"
+#include "SGraphZoomRecord.h"
 #include "SGraphMarker.h"
 #include "SHelperBracket.h"
 #include "SLiveEWEValue.h"
 #include "STracePair.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -95,20 +101,37 @@ public:
     bool GetXLog() const { return mXAxis.logarithmic; }
     bool GetYLog() const { return mYAxis.logarithmic; }
     bool GetRightYLog() const { return mRightYAxis.logarithmic; }
-    // The X range; each setter redraws the graph.
+    // The X range. Each setter limits the magnitude and does nothing more
+    // for the value it has; a change is broadcast (254, 255) and redrawn.
+    // With alsoDefault the default end is set, changed or not.
     double GetXMin() const { return mXAxis.minimum; }
     double GetXMax() const { return mXAxis.maximum; }
-    virtual void SetXMin(double value);
-    virtual void SetXMax(double value);
+    virtual void SetXMin(double value, bool alsoDefault = false);
+    virtual void SetXMax(double value, bool alsoDefault = false);
     virtual void SetXLog(bool log);
+    void SetYLog(bool log);
     // The left and right Y ranges; each setter redraws the graph.
     double GetYMin() const { return mYAxis.minimum; }
     double GetYMax() const { return mYAxis.maximum; }
     double GetRightYMin() const { return mRightYAxis.minimum; }
     double GetRightYMax() const { return mRightYAxis.maximum; }
-    virtual void SetRightYMin(double value);
-    virtual void SetRightYMax(double value);
+    // Compared first; a change is broadcast (254, axes 4 and 5) when asked.
+    virtual void SetRightYMin(double value, bool broadcast = true);
+    virtual void SetRightYMax(double value, bool broadcast = true);
     virtual void SetRightYLog(bool log);
+    // X, left Y and right Y ends (the right ones 0 while that axis is off).
+    std::array<double, 6> GetAxisRanges() const;
+    // The X ends without their defaults, the Y ends broadcast, the right
+    // ends only while the right axis is on.
+    void SetAxisRanges(double xMin, double xMax, double yMin, double yMax, double rightYMin, double rightYMax);
+    // Tells linked graphs the whole axis state: per axis (X, left Y, right
+    // Y) both ends (254), the log flag (255) and the scale mode (256).
+    void BroadcastAxisSettings();
+    // Another graph's axis change, followed when it is linked along that
+    // axis; right-axis changes are not followed.
+    void HandleRangeChange(const SGraphRangeChange* change);
+    void HandleLogChange(const SGraphLogChange* change);
+    void HandleAutoscaleChange(const SGraphAutoscaleChange* change);
     // The value axis is the left Y axis.
     double GetValueAxisMin() const override { return mYAxis.minimum; }
     double GetValueAxisMax() const override { return mYAxis.maximum; }
@@ -225,11 +248,38 @@ public:
     // exact x; the map takes the new height there.
     static GRealRect GetStackedBarRect(const GRealPoint& point, double width, double baselineY,
                                        std::map<double, double>& stackingMap);
-    // The width of the bars at one x and of each trace's bar; 0 unless the
-    // graph draws bars of visible traces.
-    void ComputeTotalAndSingleBarWidths(double& total, double& single, double px);
-    // The traces (visible ones only when asked), in drawing order.
+    // The width of the bars at one x and of each trace's bar, never below
+    // the minimum; 0 unless the graph draws bars of visible traces.
+    void ComputeTotalAndSingleBarWidths(double& total, double& single, double minimum);
+    // Four fifths of the closest spacing of the traces' x values (the
+    // default bar width without one), in page units.
+    double ComputeBarWidth();
+    // The traces whose Y object is an existing column (visible ones only
+    // when asked), in drawing order; the base column may be missing.
     std::vector<STracePair> GetTraces(bool visibleOnly) const;
+    // Stores a different list; with registerTargets the graph hears every
+    // base and Y object of it. Announced with 552.
+    void SetTraces(const std::vector<STracePair>& pairs, bool registerTargets);
+    // The pairs whose Y object is not (is) on the right-axis list.
+    std::vector<STracePair> GetLeftAxisTraces() const;
+    std::vector<STracePair> GetRightAxisTraces() const;
+    // Every distinct non-zero base and Y ID of the pairs, by first use.
+    std::vector<int> GetTracedColumnIDs() const;
+    // The object is the base column of some trace.
+    bool UsesAsBaseColumn(int id) const;
+    // The base column and every pair's IDs equal to the old one take the
+    // new one; nothing is announced.
+    void ReplaceColumnID(const SColumnIDChange& change);
+    // The X range the analysis of the trace covers: the selection's, else
+    // the visible range narrowed to the trace's data. (lower, upper).
+    std::pair<double, double> GetAnalysisXRange(int traceID) const;
+    // With a base column and a trace: the examine readout at the X value,
+    // announced (561) and remembered.
+    void SetExaminePosition(const GRealPoint& position) override;
+    // Recomputes the examine and tangent readouts at x.
+    virtual void CalculateExamineData(double x);
+    // Each axis learns the columns drawn against it.
+    void UpdateAxisColumns();
     // The function models plotted, without repeats.
     std::vector<int> GetFunctionModelTraceIDs() const;
     // Drawn against the right Y axis: listed for it while it shows.
@@ -369,13 +419,10 @@ public:
     int GetNumTraces() const { return static_cast<int>(mTracePairs.size()); }
     // The base column of the trace of the object, 0 when none.
     int GetBaseColumnOfTrace(int id) const;
-    // The base column's name, empty when there is none.
-    std::wstring GetBaseColumnName() const;
     // The base column's name with its units, empty when there is none.
-    std::wstring GetBaseColumnNameWithUnits() const;
+    std::wstring GetBaseColumnName() const;
     // The distinct base columns of the traces, in trace order.
     std::vector<int> GetBaseColumnIDs() const;
-    bool UsesAsBaseColumn(int columnID) const;
     // The left Y ends; the magnitude is limited, with broadcast the range
     // change goes to the linked objects, with alsoDefault the default end
     // follows.
@@ -389,8 +436,15 @@ public:
     // Makes the prediction data set with its X and Y columns and plots them;
     // the Y column's ID.
     int AddNewPredictionColumn();
-    // Whether zooming in is possible (testOnly), else zooms in.
-    bool ZoomIn(bool testOnly);
+    // Whether zooming in is possible: onto the selection, else onto the
+    // middle half of each axis (the middle decades of a log axis). With apply
+    // the graph zooms the axes asked for and keeps what it showed; a new end
+    // that would not be a finite number refuses.
+    bool ZoomIn(bool apply, bool zoomY, bool zoomX);
+    // Back to what the last zoom in replaced, else every axis widened to
+    // twice its range.
+    void ZoomOut();
+    const std::vector<SGraphZoomRecord>& GetZoomStack() const { return mZoomStack; }
     // The start time of a time-of-day base column, else 0: the origin that
     // lines up runs started at different clock times.
     std::int64_t GetBaseColumnTimeOrigin() const;
@@ -407,7 +461,29 @@ public:
     virtual void RemoveAllTraces();
     // Rescales the axes to the traces' data for the request kind (5: the X
     // axis by its own scale mode), taking in the extra (x, y) points.
+    // A graph without a size keeps the request (once per kind) until its
+    // layout.
     void DoAutoscale(int kind, const std::vector<GRealPoint>* extraPoints) override;
+    // The scale mode an axis in the mode uses for the request kind.
+    static int GetAxisScaleModeForRequest(int kind, int axisMode, bool xAxis);
+    // A Y axis (the right one when asked) takes the tick-aligned data range
+    // after the mode's rules, reversed when it was; whether an end changed.
+    bool ApplyAutoscaleRange(int mode, double currentMin, double currentMax, double dataLo, double dataHi,
+                             bool rightAxis);
+    // Whether the last autoscale found no data and reset the axis (0 X, 1
+    // left Y, 2 right Y).
+    bool IsAtDefaultRange(int axisIndex) const
+    {
+        return axisIndex == 0 ? mXAtDefaultRange : axisIndex == 1 ? mYAtDefaultRange : mRightYAtDefaultRange;
+    }
+    void SetAutoscaleHints(double x, double y, double rightY)
+    {
+        mXAutoscaleHint = x;
+        mYAutoscaleHint = y;
+        mRightYAutoscaleHint = rightY;
+    }
+    void SetYScaleMode(int mode) { mYScaleMode = mode; }
+    void SetRightYScaleMode(int mode) { mRightYScaleMode = mode; }
     // The traced Y columns (only those shown when asked).
     virtual void GetPlottedColumnIDsOfType68(std::vector<int>& columnIDs, bool onlyShown);
     // The X scaling mode; 4, the strip chart, also turns a logarithmic X
@@ -416,9 +492,17 @@ public:
     virtual void SetXScaleMode(int mode);
 
 protected:
-    void RemapReferencedID(int oldID, int newID) override;
-    // The base a column plotted without one is drawn against.
-    int OwnBaseColumnFor(int columnID) const;
+    // Stores the flag of axis 0 X, 1 left Y, 2 right Y; a change is
+    // broadcast (255) and redrawn.
+    void SetAxisLog(int axisIndex, bool log);
+    void BroadcastRangeChange(int axisIndex, double value);
+    bool IsLinkedSender(int senderID, bool yLink) const;
+    // The axis (0 X, 1 left Y, 2 right Y) back at the default range, the
+    // right axis at the left one's; whether an end changed.
+    bool ResetAxisToDefaults(int axisIndex);
+    // The data range of the pairs whose base and Y are both columns.
+    bool GetColumnTracesDataRange(const std::vector<STracePair>& pairs, std::pair<double, double>& xRange,
+                                  std::pair<double, double>& yRange) const;
     void SetAreaRect(const wchar_t* name, const GRealRect& rect);
     // The ends an axis gesture or edit gave (mode 1 X, 2 left Y, 3 right Y)
     // are applied; the zoom stack is emptied.
@@ -435,13 +519,6 @@ protected:
     static std::wstring GetWaitingText();
     std::vector<SDisplayString> CustomTitle(GXDrawingContext* context, const std::wstring& text,
                                             const GFontSpec& font) const;
-
-    // The axis ranges kept by a zoom in.
-    struct SZoomView
-    {
-        GRealRect dataRange;
-        GRealRect rightDataRange;
-    };
 
     bool mShowLiveEWEValues = false;
     std::vector<SLiveEWEValue> mLiveEWEValues;
@@ -464,7 +541,7 @@ protected:
     GXColor mMajorTickColor{0, 0, 0, 0xFFFF, 46};
     int mMinorTickStyle = 0;
     GXColor mMinorTickColor{0, 0, 0, 0xFFFF, 46};
-    std::vector<SZoomView> mZoomStack;
+    std::vector<SGraphZoomRecord> mZoomStack;
     std::wstring mXLabel;
     GXColor mXLabelColor{0, 0, 0, 0xFFFF, 46};
     std::wstring mYLabel;

@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
+#include <set>
 
 namespace
 {
@@ -81,8 +83,8 @@ std::vector<STracePair> GUIGraph2D::GetTraces(bool visibleOnly) const
     std::vector<STracePair> traces;
     for (const STracePair& pair : mTracePairs)
     {
-        GStdObject* object = GetObjectPtrFromID(pair.traceID);
-        if (!visibleOnly || (object && object->IsVisible()))
+        const GColumn* column = ColumnOf(pair.traceID);
+        if (column && (!visibleOnly || column->IsVisible()))
             traces.push_back(pair);
     }
     return traces;
@@ -103,18 +105,44 @@ bool GUIGraph2D::IsTraceOnRight(int traceID) const
     return mRightYAxisShown && IsOnRightYAxis(traceID);
 }
 
-void GUIGraph2D::ComputeTotalAndSingleBarWidths(double& total, double& single, double px)
+void GUIGraph2D::ComputeTotalAndSingleBarWidths(double& total, double& single, double minimum)
 {
     total = 0.0;
     single = 0.0;
     const std::vector<STracePair> visible = GetTraces(true);
     if (!mBarGraph || visible.empty())
         return;
-    // The data spacing: the default bar width on the X axis' scale.
-    const double spacing = std::fabs(mXAxis.ValueToLocal(mXAxis.minimum + GetDefaultBarWidth()) -
-                                     mXAxis.ValueToLocal(mXAxis.minimum));
-    total = std::max(std::isfinite(spacing) ? spacing : 0.0, px);
-    single = mStackColumns ? total : std::max(total / static_cast<double>(visible.size()), px);
+    const double width = ComputeBarWidth();
+    total = std::max(std::isfinite(width) ? width : 0.0, minimum);
+    single = mStackColumns ? total : std::max(total / static_cast<double>(visible.size()), minimum);
+}
+
+double GUIGraph2D::ComputeBarWidth()
+{
+    std::set<double> xs;
+    if (GDataWorld* world = World())
+        for (const STracePair& pair : mTracePairs)
+            for (const GRealPoint& point : world->GetValidXYPoints(pair.baseColumnID, pair.traceID, nullptr, GetID()))
+                xs.insert(point.x);
+    double largest = 0.0;
+    for (auto it = xs.begin(); it != xs.end() && std::next(it) != xs.end(); ++it)
+        largest = std::max(largest, *std::next(it) - *it);
+    if (largest == 0.0)
+        largest = 1.0;
+    // Gaps that are only rounding apart do not count.
+    const double negligible = largest * 1e-10;
+    double smallest = largest;
+    for (auto it = xs.begin(); it != xs.end() && std::next(it) != xs.end(); ++it)
+    {
+        const double gap = *std::next(it) - *it;
+        if (gap > negligible && gap < smallest)
+            smallest = gap;
+    }
+    double width = smallest * 4.0 / 5.0;
+    if (!(width > negligible))
+        width = GetDefaultBarWidth();
+    const double x0 = std::min(mXAxis.minimum, mXAxis.maximum);
+    return std::fabs(DataToLocal(GRealPoint(x0 + width, 0.0), false).x - DataToLocal(GRealPoint(x0, 0.0), false).x);
 }
 
 GXColor GUIGraph2D::WavelengthToColor(double nanometres)

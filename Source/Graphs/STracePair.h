@@ -8,4 +8,6 @@ struct STracePair
 {
     std::int32_t baseColumnID = 0;
     std::int32_t traceID = 0;
+
+    friend bool operator==(const STracePair&, const STracePair&) = default;
 };

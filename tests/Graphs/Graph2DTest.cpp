@@ -592,8 +592,9 @@ TEST_F(Graph2D, PointsThatLandNowhereOnThePlotAreLeftOut)
     y->SetPointStyle(1);
     GUIGraphCartesian* graph = AddGraph();
     graph->AddTrace(y->GetID(), x->GetID());
-    graph->SetXMin(-1.7e308);
-    graph->SetXMax(1.7e308);
+    // Beyond what the setters let through: straight onto the axis.
+    graph->GetXAxis().minimum = -1.7e308;
+    graph->GetXAxis().maximum = 1.7e308;
     RecordingDC device;
     Record(graph, device);
     std::vector<STracePair> pairs;
@@ -869,9 +870,11 @@ TEST_F(Graph2D, TheExamineLineShowsOnlyInsideTheXRangeWithACirclePerExaminedTrac
         double x;
         bool drawn;
     } cases[] = {{20, true}, {0, true}, {100, true}, {-0.5, false}, {150, false}};
+    // The examined points are made by hand here: the position is moved
+    // without recomputing them.
     for (const auto& c : cases)
     {
-        graph->SetExaminePosition(GRealPoint(c.x, 0));
+        graph->GUIGraph::SetExaminePosition(GRealPoint(c.x, 0));
         device.mCalls.clear();
         graph->XDrawExamineLine(&context);
         EXPECT_EQ(c.drawn ? 1 : 0, Ellipses(device)) << c.x;
@@ -879,7 +882,7 @@ TEST_F(Graph2D, TheExamineLineShowsOnlyInsideTheXRangeWithACirclePerExaminedTrac
     }
     // Interpolating puts the circle on the trace at the examine x.
     graph->SetInterpolationShown(true);
-    graph->SetExaminePosition(GRealPoint(25, 0));
+    graph->GUIGraph::SetExaminePosition(GRealPoint(25, 0));
     device.mCalls.clear();
     graph->XDrawExamineLine(&context);
     EXPECT_EQ(1, Ellipses(device));

@@ -835,7 +835,7 @@ TEST_F(GraphMouse, CommandsNeedASelectionATraceOrAModel)
         {26, false, false, true},  {27, false, false, true},  {212, false, true, true}, {215, false, true, true},
         {218, false, true, true},  {219, false, true, true},  {220, false, false, false}, {221, false, true, true},
         {225, false, true, true},  {226, false, true, true},  {227, false, true, true}, {235, false, true, true},
-        {238, false, false, true}, {239, true, true, true},   {222, true, true, true},
+        {238, true, true, true},   {239, true, true, true},   {222, true, true, true},
     };
     for (const Case& c : cases)
     {
