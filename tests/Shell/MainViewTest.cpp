@@ -24,11 +24,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QSet>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QThread>
 
 #include <memory>
 #include <string>
@@ -459,8 +461,15 @@ TEST_F(FirstWindow, ThePageIsDrawnBetweenBlackMargins)
         GTEST_SKIP() << "no X server";
     mFrame->resize(1400, 700);
     mFrame->show();
-    for (int i = 0; i < 20 && !GetAppBrain(); ++i)
+    // The brain comes with the first shown frame's events; a busy machine
+    // (the other test programs run beside this one) can take seconds.
+    QElapsedTimer waited;
+    waited.start();
+    while (!GetAppBrain() && waited.elapsed() < 10000)
+    {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
     GApplicationBrain* brain = GetAppBrain();
     ASSERT_NE(nullptr, brain);
     GPage* page = brain->GetCurrentPage();
