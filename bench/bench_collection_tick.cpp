@@ -290,7 +290,6 @@ void BM_CollectionUITick(benchmark::State& state)
         app.controller->mLatest = latest;
         GColumn* time = BenchFixture::AddColumn(latest, L"Time", L"s");
         time->SetMatchTag(L"Time");
-        time->ReserveMoreCells(kRows);
         GCollectionRecord& record = *app.controller->GetCollectionRecord(true);
         record.SetCollectMode(0);
         record.SetContinuous(false);
@@ -298,6 +297,8 @@ void BM_CollectionUITick(benchmark::State& state)
         record.SetTriggerEnabled(false);
         record.SetSampleAtZero(true);
         record.SetDeltaT(0.03 / static_cast<double>(kRowsPerTick));
+        // The run's length gives its rows, and the start their room.
+        record.SetDuration(static_cast<double>(kRows - 1) * 0.03 / static_cast<double>(kRowsPerTick));
         app.controller->SetEndTime(0.0);
         auto* source = new CollectionSource(32, app.brain->GetSourceServer());
         app.brain->GetSourceServer()->AddSource(source);
@@ -312,7 +313,6 @@ void BM_CollectionUITick(benchmark::State& state)
             GColumn* column = BenchFixture::AddColumn(latest, (L"Sensor " + std::to_wstring(j)).c_str());
             column->SetSensorInputColumn(true);
             column->SetDataSourceID(source->GetID());
-            column->ReserveMoreCells(kRows);
             SSensorRecord sensorRecord;
             sensorRecord.idName = L"TMP";
             auto* sensor =
