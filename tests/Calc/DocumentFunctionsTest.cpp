@@ -154,8 +154,8 @@ TEST_F(DocumentFunctions, DataSetsNamesTheDataSetsHoldingTheNameInTheirOrder)
                 {});
 }
 
-// A curve-fit box whose x column is given: finding it on its graph comes
-// with the analysis helpers.
+// A curve-fit box whose x column is given rather than found on a graph:
+// these cases need no graph.
 class CurveFitDouble : public GUIHelperDataCurveFit
 {
 public:
