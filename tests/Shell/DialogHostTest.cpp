@@ -29,6 +29,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -342,7 +343,15 @@ TEST(FloatingWindowKeys, WithoutTheBrainAKeyIsUsedUpUnseen)
 class Page : public CWinSmartPropertyPage
 {
 public:
-    explicit Page(std::vector<std::string>* log) : CWinSmartPropertyPage(4330), mLog(log) { resize(300, 200); }
+    explicit Page(std::vector<std::string>* log) : CWinSmartPropertyPage(4330), mLog(log)
+    {
+        resize(300, 200);
+        setWindowTitle(QStringLiteral("Timing"));
+        auto* label = new QLabel(QStringLiteral("Rate (samples/s):"), this);
+        label->setGeometry(12, 16, 140, 20);
+        auto* edit = new QLineEdit(QStringLiteral("20"), this);
+        edit->setGeometry(160, 14, 80, 24);
+    }
     bool OnInitDialog() override
     {
         mLog->push_back("init");
@@ -405,6 +414,8 @@ TEST_F(DialogHost, TheSheetsButtonsGetTheirTextsAndOneHelpButton)
             ASSERT_NE(help, nullptr);
             EXPECT_EQ(help->text().toStdWString(), GTextUtils::GetStringByKey(L"ZUZI_HELP"));
             EXPECT_EQ(help->font().family(), sheet.font().family());
+            if (const char* folder = std::getenv("DUNMAR_RENDER_FOLDER"))
+                sheet.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/property-sheet.png"));
             help->click();
             sheet.GetButton(1)->click();
         });
