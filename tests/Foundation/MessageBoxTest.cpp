@@ -62,10 +62,11 @@ TEST(MessageBox, WithoutUserInterfaceTheStandardBoxesAnswerYesOrOKAtOnce)
     EXPECT_EQ(App().GetOpenMessageBoxCount(), 0);
 }
 
-TEST(MessageBox, WithoutUserInterfaceTheCustomBoxClosesWithItsFirstButton)
+TEST(MessageBox, WithoutUserInterfaceTheCustomBoxClosesWithItsSecondButton)
 {
-    EXPECT_EQ(GUtils::CustomButtonsMessageBox(L"Title", L"Which one?", {L"First", L"Second", L"Third"}), 0);
-    EXPECT_EQ(GUtils::CustomButtonsMessageBox(L"Title", L"No buttons", {}), 0);
+    EXPECT_EQ(GUtils::CustomButtonsMessageBox(L"Title", L"Which one?", {L"First", L"Second", L"Third"}), 1);
+    EXPECT_EQ(GUtils::CustomButtonsMessageBox(L"Title", L"No buttons", {}), 1);
+    EXPECT_EQ(GUtils::CustomButtonsMessageBox(L"Title", L"One button", {L"Only"}), 0) << "never a missing button";
     EXPECT_EQ(App().GetDialogIDCount(), 0);
 }
 
@@ -185,7 +186,7 @@ TEST(MessageBox, WithoutUserInterfaceAWorkersBoxAnswersWithoutTheMainThread)
         });
     worker.join();
     EXPECT_TRUE(yes);
-    EXPECT_EQ(custom, 0);
+    EXPECT_EQ(custom, 1);
 }
 
 TEST(MessageBox, AQuestionThatCannotReachTheMainThreadIsAnsweredWithTheChoiceThatChangesNothing)

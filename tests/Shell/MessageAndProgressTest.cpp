@@ -177,13 +177,23 @@ TEST(CustomMessageBox, EveryWayOutAnswersAVisibleButton)
     }
 }
 
-TEST(CustomMessageBox, WithoutUserInterfaceItAnswersTheFirstButtonAndPausesNothing)
+// Without user interface: the second button (where callers put the choice
+// that changes nothing), never a button the box does not have.
+TEST(CustomMessageBox, WithoutUserInterfaceItAnswersAButtonItHasAndPausesNothing)
 {
     ASSERT_FALSE(App().IsUIEnabled());
-    Box box(L"Which one?", {L"A", L"B", L"C"});
-    EXPECT_FALSE(box.AreLiveReadoutsPaused());
-    EXPECT_EQ(App().GetTopDialogID(), CWinCustomMessageDlg::kTemplateID);
-    EXPECT_EQ(box.DoModal(), 0);
+    const struct
+    {
+        std::vector<std::wstring> buttons;
+        int expected;
+    } cases[] = {{{L"A", L"B", L"C"}, 1}, {{L"A", L"B"}, 1}, {{L"A"}, 0}, {{L"A", L"", L"C"}, 0}, {{}, 1}};
+    for (const auto& c : cases)
+    {
+        Box box(L"Which one?", c.buttons);
+        EXPECT_FALSE(box.AreLiveReadoutsPaused());
+        EXPECT_EQ(App().GetTopDialogID(), CWinCustomMessageDlg::kTemplateID);
+        EXPECT_EQ(box.DoModal(), c.expected) << c.buttons.size();
+    }
 }
 
 TEST(CustomMessageBox, RendersItsMessageAndButtons)

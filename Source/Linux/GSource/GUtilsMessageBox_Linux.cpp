@@ -146,9 +146,8 @@ int GUtils::YesNoCancel(const std::wstring& text)
 int GUtils::CustomButtonsMessageBox(const std::wstring& title, const std::wstring& message,
                                     const std::vector<std::wstring>& buttons)
 {
-    // Without user interface the dialog closes itself with its first button,
-    // the one with the focus.
-    int answer = 0;
+    // Without user interface the dialog closes itself with its second button.
+    int answer = 1;
     auto run = [&]
     {
         CWinCustomMessageDlg dialog;

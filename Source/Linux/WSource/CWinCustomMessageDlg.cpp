@@ -136,9 +136,10 @@ int CWinCustomMessageDlg::LastVisibleAnswer() const
 
 int CWinCustomMessageDlg::OnCloseWithoutUI()
 {
-    // The first button, which has the focus; the framework's OK would be the
-    // second button's answer.
-    done(0);
+    // The framework's OK, which is the second button's answer: the callers
+    // put the choice that changes nothing there. A box without a second
+    // button answers its first one rather than a button it does not have.
+    done(!mButtonTexts[1].empty() || mButtonTexts[0].empty() ? kIDOK : 0);
     return 0;
 }
 

@@ -3,7 +3,8 @@
 // initialisation the text area is sized to the message and the visible
 // buttons are centred below it. No button is the default: Enter presses the
 // focused one; Escape and the window's close give the last visible button's
-// answer, and the close without user interface the first button's.
+// answer; the close without user interface gives the second button's (the
+// first one's when there is no second).
 #pragma once
 
 #include "CWinSmartDialog.h"
