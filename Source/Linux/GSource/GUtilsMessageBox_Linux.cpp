@@ -144,7 +144,7 @@ int GUtils::YesNoCancel(const std::wstring& text)
 }
 
 int GUtils::CustomButtonsMessageBox(const std::wstring& title, const std::wstring& message,
-                                    const std::vector<std::wstring>& buttons)
+                                    const std::vector<std::wstring>& buttons, int closedAnswer)
 {
     // Without user interface the dialog closes itself with its second button.
     int answer = 1;
@@ -155,6 +155,8 @@ int GUtils::CustomButtonsMessageBox(const std::wstring& title, const std::wstrin
         dialog.SetMessage(message);
         dialog.SetButtonTexts(buttons);
         answer = dialog.DoModal();
+        if (closedAnswer >= 0 && dialog.WasClosedWithoutChoice())
+            answer = closedAnswer;
     };
     CWinTarn* app = CWinTarn::GetApp();
     if (app == nullptr)
@@ -172,6 +174,8 @@ int GUtils::CustomButtonsMessageBox(const std::wstring& title, const std::wstrin
                 answer = i;
                 break;
             }
+        if (closedAnswer >= 0)
+            answer = closedAnswer;
         GUtils::Trace(L"No box could be shown, answered as closed for: " + message, __FILE__,
                       "GUtils::CustomButtonsMessageBox", __LINE__);
     }

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QPushButton>
 #include <QScreen>
 
 #include <algorithm>
@@ -25,7 +26,16 @@ CWinCustomMessageDlg::CWinCustomMessageDlg(QWidget* parent) : CWinSmartDialog(kT
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     for (int i = 0; i < 3; ++i)
         if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(kFirstButtonID + i)))
+        {
             connect(button, &QAbstractButton::clicked, this, [this, i] { done(i); });
+            // Enter is handled here (the focused button); no button is
+            // marked as the default one.
+            if (auto* push = qobject_cast<QPushButton*>(button))
+            {
+                push->setAutoDefault(false);
+                push->setDefault(false);
+            }
+        }
 }
 
 CWinCustomMessageDlg::~CWinCustomMessageDlg() = default;
@@ -146,6 +156,7 @@ int CWinCustomMessageDlg::OnCloseWithoutUI()
 void CWinCustomMessageDlg::reject()
 {
     // The framework's Cancel would read as the third button's answer.
+    mClosedWithoutChoice = true;
     done(LastVisibleAnswer());
 }
 

@@ -42,6 +42,8 @@ public:
 
     // The template has no Help button.
     void OnHelp() override {}
+    // Escape or the window's close ended the box, not a button.
+    bool WasClosedWithoutChoice() const { return mClosedWithoutChoice; }
 
 protected:
     bool OnInitDialog() override;
@@ -58,4 +60,5 @@ private:
     std::wstring mMessage;
     std::wstring mButtonTexts[3];
     QFont mMessageFont;
+    bool mClosedWithoutChoice = false;
 };
