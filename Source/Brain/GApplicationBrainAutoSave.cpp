@@ -290,9 +290,10 @@ void GApplicationBrain::HandleAutoSaveFileOnInit()
                 GUtils::CustomButtonsMessageBox(GTextUtils::GetStringByKey(L"ZUZI_RECOVERED_DATA_TITLE"),
                                                 GTextUtils::GetStringByKey(L"ZUZI_RECOVERED_DATA_MSG"),
                                                 {GTextUtils::GetStringByKey(L"ZUZI_AUTOSAVE_OPEN"),
-                                                 GTextUtils::GetStringByKey(L"ZUZI_AUTOSAVE_DELETE")});
-            // A box closed without a choice deletes nothing: it is asked
-            // again at the next start.
+                                                 GTextUtils::GetStringByKey(L"ZUZI_AUTOSAVE_DELETE")},
+                                                2);
+            // A box closed without a choice deletes nothing (its last button
+            // would): it is asked again at the next start.
             if (answer != 0 && answer != 1)
                 return;
             if (answer == 0)

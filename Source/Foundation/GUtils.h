@@ -78,9 +78,12 @@ public:
     static bool OKCancel(const std::wstring& text);
     // 0 Yes, 1 No, 2 Cancel.
     static int YesNoCancel(const std::wstring& text);
-    // 0 first button, 1 second, 2 third.
+    // 0 first button, 1 second, 2 third. A box closed without a choice
+    // (Escape, the window's close, a box that could not be shown) answers
+    // closedAnswer when that is 0 or more, else as its last button: for a
+    // question whose last button loses something.
     static int CustomButtonsMessageBox(const std::wstring& title, const std::wstring& message,
-                                       const std::vector<std::wstring>& buttons);
+                                       const std::vector<std::wstring>& buttons, int closedAnswer = -1);
 
     // --- Folders, system facts and byte conversions ---
     // Folder paths end with the separator.

@@ -1,8 +1,10 @@
 // The floating-window base: showing and hiding only when needed, the
 // messages, enabling, and placing the window with a fixed size and on the
 // screen; a window whose platform window was never made does nothing.
+#include "CWinDataBrowserDlg.h"
 #include "CWinFloatingDlg.h"
 #include "CWinTarn.h"
+#include "CWinVideoSyncWindowDlg.h"
 #include "GDrawing.h"
 #include "GUtilityWindow.h"
 
@@ -41,7 +43,7 @@ public:
     ~FloatingWindow() override { delete mPlatformWindow; }
     bool OSInitialize() override
     {
-        mPlatformWindow = new CWinFloatingDlg(3071);
+        mPlatformWindow = new CWinVideoSyncWindowDlg();
         return true;
     }
     void OSShow() override
@@ -177,9 +179,9 @@ TEST(UtilityWindow, FloatingDialogsAreNeverOpenModalDialogs)
     CWinTarn* app = CWinTarn::GetApp();
     const int open = app->GetDialogIDCount();
     {
-        CWinFloatingDlg dialog(2932);
+        CWinDataBrowserDlg dialog;
         EXPECT_EQ(open, app->GetDialogIDCount());
-        dialog.ShowWindow();
+        dialog.ShowFloatingWindow();
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_FALSE(dialog.isModal());
     }

@@ -2,6 +2,7 @@
 // symbol texts of the string table, and the symbol chosen replaces the
 // control's selection with the caret after it.
 #include "CWinSmartDialog.h"
+#include "PlainDialog.h"
 #include "GDialogs.h"
 #include "GTextUtils.h"
 #include "GXPlatformDlg.h"
@@ -37,7 +38,7 @@ protected:
         return GTextUtils::GetStringByIndex(GTextUtils::GetStringIndexByKey(L"ZUZI_INSERT_SYMBOL01") + n);
     }
 
-    CWinSmartDialog mDialog{9000, nullptr, true};
+    PlainDialog mDialog{9000, nullptr, true};
     QLineEdit* mLine = nullptr;
     QTextEdit* mRich = nullptr;
     GXPlatformDlg mLogic;

@@ -2,6 +2,7 @@
 // of a dialog, the value's range and step, the user's changes through each
 // control, and the registry of bindings by key.
 #include "CWinSmartDialog.h"
+#include "PlainDialog.h"
 #include "GXControlBinding.h"
 #include "GXControlBindingTarget.h"
 
@@ -64,7 +65,7 @@ protected:
         mBinding.OnTextEditChanged();
     }
 
-    CWinSmartDialog mDialog{9000, nullptr, true};
+    PlainDialog mDialog{9000, nullptr, true};
     QLineEdit* mEdit = nullptr;
     QSpinBox* mStepper = nullptr;
     QSlider* mSlider = nullptr;

@@ -66,6 +66,7 @@ TEST(MessageBox, WithoutUserInterfaceTheCustomBoxClosesWithItsSecondButton)
 {
     EXPECT_EQ(GUtils::CustomButtonsMessageBox(L"Title", L"Which one?", {L"First", L"Second", L"Third"}), 1);
     EXPECT_EQ(GUtils::CustomButtonsMessageBox(L"Title", L"No buttons", {}), 1);
+    EXPECT_EQ(GUtils::CustomButtonsMessageBox(L"Title", L"One button", {L"Only"}), 0) << "never a missing button";
     EXPECT_EQ(App().GetDialogIDCount(), 0);
 }
 
@@ -115,8 +116,9 @@ TEST(MessageBox, CustomBoxShowsOnlyTheGivenButtonsAndAnswersTheirIndex)
     } cases[] = {
         {{L"Keep", L"Replace", L"Cancel"}, 0, 0, 3},
         {{L"Keep", L"Replace", L"Cancel"}, 2, 2, 3},
-        {{L"Keep", L"Replace", L"Cancel"}, 3, 1, 3},
+        {{L"Keep", L"Replace", L"Cancel"}, 3, 0, 3},
         {{L"Keep", L"Replace", L"Cancel"}, 4, 2, 3},
+        {{L"Keep", L"Replace"}, 4, 1, 2},
         {{L"Only"}, 0, 0, 1},
         {{L"One", L"", L"Three"}, 2, 2, 2},
         {{}, 3, 1, 0},
@@ -217,6 +219,6 @@ TEST(MessageBox, AQuestionThatCannotReachTheMainThreadIsAnsweredWithTheChoiceTha
     EXPECT_FALSE(yes);
     EXPECT_FALSE(ok);
     EXPECT_EQ(yesNoCancel, 2);
-    EXPECT_EQ(custom, 2);
+    EXPECT_EQ(custom, 1) << "as with Escape: the last button";
     EXPECT_EQ(App().GetOpenMessageBoxCount(), 0);
 }

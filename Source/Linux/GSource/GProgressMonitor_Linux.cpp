@@ -67,8 +67,9 @@ void GProgressMonitor::OSShowDialog()
         mWindow->show();
 }
 
-void GProgressMonitor::OSUpdateDialog(const std::wstring& timeRemaining)
+void GProgressMonitor::OSUpdateDialog(const std::wstring&)
 {
+    // The window makes the time line's text from the seconds itself.
     if (mWindow != nullptr)
-        mWindow->SetProgress(mHeading, mDetail, mValue, timeRemaining);
+        mWindow->Update(mHeading, mDetail, mValue, GetSecondsRemaining());
 }

@@ -13,7 +13,7 @@ bool GUtilityWindow::OSIsVisible()
 void GUtilityWindow::OSShow()
 {
     if (mPlatformWindow)
-        mPlatformWindow->ShowWindow();
+        mPlatformWindow->ShowFloatingWindow();
 }
 
 void GUtilityWindow::OSHide()

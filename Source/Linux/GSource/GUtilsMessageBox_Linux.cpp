@@ -9,6 +9,7 @@
 
 #include <QMessageBox>
 
+#include <algorithm>
 #include <optional>
 
 namespace
@@ -143,7 +144,7 @@ int GUtils::YesNoCancel(const std::wstring& text)
 }
 
 int GUtils::CustomButtonsMessageBox(const std::wstring& title, const std::wstring& message,
-                                    const std::vector<std::wstring>& buttons)
+                                    const std::vector<std::wstring>& buttons, int closedAnswer)
 {
     // Without user interface the dialog closes itself with its second button.
     int answer = 1;
@@ -154,6 +155,8 @@ int GUtils::CustomButtonsMessageBox(const std::wstring& title, const std::wstrin
         dialog.SetMessage(message);
         dialog.SetButtonTexts(buttons);
         answer = dialog.DoModal();
+        if (closedAnswer >= 0 && dialog.WasClosedWithoutChoice())
+            answer = closedAnswer;
     };
     CWinTarn* app = CWinTarn::GetApp();
     if (app == nullptr)
@@ -162,8 +165,17 @@ int GUtils::CustomButtonsMessageBox(const std::wstring& title, const std::wstrin
         run();
     else if (app->IsUIEnabled() && !CWinTarn::RunOnMainThread(run, CWinTarn::GetHandOffTimeout()))
     {
-        // Unseen, the box is left as with Escape: no button was chosen.
+        // Unseen, the box is left as with Escape: the last button's answer
+        // (the framework's Cancel when there is none).
         answer = 2;
+        for (int i = std::min<int>(static_cast<int>(buttons.size()), 3) - 1; i >= 0; --i)
+            if (!buttons[static_cast<size_t>(i)].empty())
+            {
+                answer = i;
+                break;
+            }
+        if (closedAnswer >= 0)
+            answer = closedAnswer;
         GUtils::Trace(L"No box could be shown, answered as closed for: " + message, __FILE__,
                       "GUtils::CustomButtonsMessageBox", __LINE__);
     }

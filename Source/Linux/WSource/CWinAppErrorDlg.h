@@ -19,6 +19,8 @@ public:
     };
 
     explicit CWinAppErrorDlg(const SGAppErrorDlgOptions& options, QWidget* parent = nullptr);
+    // The dialog has no Help button.
+    void OnHelp() override {}
 
 protected:
     bool OnInitDialog() override;

@@ -24,6 +24,8 @@ public:
     // The list keeps its own selection across refills: nothing to do.
     virtual void SetSelectionState(const SDataBrowserSelection* selection);
     virtual CWinDBListBox& GetDataList() { return mDataList; }
+    // The window has no Help button.
+    void OnHelp() override {}
 
 private:
     CWinDBListBox mDataList;

@@ -152,6 +152,12 @@ void CWinMainFrame::SetDynamicMenuPopup(QMenu* subMenu, const std::vector<std::w
     }
 }
 
+bool CWinMainFrame::TranslateFrameAccelerators(QKeyEvent*)
+{
+    // The accelerator table comes with the frame's menus.
+    return false;
+}
+
 void CWinMainFrame::OnMenuCommand(int commandID, int dynamicIndex)
 {
     GApplicationBrain* brain = GetAppBrain();

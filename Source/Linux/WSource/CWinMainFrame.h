@@ -16,6 +16,7 @@
 
 class CWinToolTipWnd;
 class GDynamicMenus;
+class QKeyEvent;
 class QMenu;
 
 class CWinMainFrame : public QMainWindow
@@ -87,6 +88,9 @@ public:
     // the chosen page; the other commands reach the program through the
     // menu dispatch of the shell.
     void OnMenuCommand(int commandID, int dynamicIndex);
+    // Runs the command of the frame's accelerator that the key stands for;
+    // true when it did (floating windows offer their keys here first).
+    virtual bool TranslateFrameAccelerators(QKeyEvent* event);
     // The menu description, read on first use; null when it cannot be read.
     GDynamicMenus* GetMenuModel();
 

@@ -1,65 +1,78 @@
 #include "CWinProgressDlg.h"
 
-#include <QFontMetrics>
+#include "GProgressMonitor.h"
+
 #include <QLabel>
 #include <QProgressBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
-CWinProgressDlg::CWinProgressDlg()
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      mHeading(new QLabel(this)), mDetail(new QLabel(this)), mTimeRemaining(new QLabel(this)),
-      mBar(new QProgressBar(this))
+namespace
 {
+QString TextOf(const QWidget* control)
+{
+    const auto* label = qobject_cast<const QLabel*>(control);
+    return label ? label->text() : QString();
+}
+
+void SetText(QWidget* control, const std::wstring& text)
+{
+    if (auto* label = qobject_cast<QLabel*>(control))
+        label->setText(QString::fromStdWString(text));
+}
+} // namespace
+
+CWinProgressDlg::CWinProgressDlg(QWidget* parent) : CWinSmartDialog(kTemplateID, parent, false)
+{
+    // A bordered window without caption bar.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
     setModal(false);
     setObjectName(QString::number(kTemplateID));
-    mHeading->setObjectName(QString::number(kHeadingID));
-    mDetail->setObjectName(QString::number(kDetailID));
-    mTimeRemaining->setObjectName(QString::number(kTimeRemainingID));
-    mBar->setObjectName(QString::number(kProgressBarID));
-
-    int line = QFontMetrics(mHeading->font()).lineSpacing();
-    mHeading->setWordWrap(true);
-    mHeading->setFixedHeight(2 * line);
-    mDetail->setFixedHeight(line);
-    mTimeRemaining->setFixedHeight(line);
-    mBar->setRange(0, 100);
-    mBar->setTextVisible(false);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(mHeading);
-    layout->addWidget(mDetail);
-    layout->addWidget(mTimeRemaining);
-    layout->addWidget(mBar);
-    setFixedWidth(40 * QFontMetrics(font()).averageCharWidth() + 40);
-    adjustSize();
+    setFixedSize(size());
+    OnInitDialog();
 }
 
 CWinProgressDlg::~CWinProgressDlg() = default;
 
-void CWinProgressDlg::SetProgress(const std::wstring& heading, const std::wstring& detail,
-                                  std::uint32_t value, const std::wstring& timeRemaining)
+bool CWinProgressDlg::OnInitDialog()
 {
-    mHeading->setText(QString::fromStdWString(heading));
-    mDetail->setText(QString::fromStdWString(detail));
-    mTimeRemaining->setText(QString::fromStdWString(timeRemaining));
-    long long percent = mMaximum > 0 ? static_cast<long long>(value) * 100 / mMaximum : 0;
-    mBar->setValue(static_cast<int>(std::clamp<long long>(percent, 0, 100)));
+    CWinSmartDialog::OnInitDialog();
+    if (auto* bar = qobject_cast<QProgressBar*>(GetDlgItem(kProgressBarID)))
+        bar->setRange(0, 100);
+    return true;
+}
+
+void CWinProgressDlg::Update(const std::wstring& heading, const std::wstring& detail, std::uint32_t value,
+                             int secondsRemaining)
+{
+    SetText(GetDlgItem(kHeadingID), heading);
+    SetText(GetDlgItem(kDetailID), detail);
+    SetText(GetDlgItem(kTimeRemainingID), GProgressMonitor::FormatTimeRemaining(secondsRemaining));
+    // In 64 bits, so a large value times 100 does not overflow; no maximum
+    // leaves the bar empty.
+    const long long percent = mMaximum > 0 ? static_cast<long long>(value) * 100 / mMaximum : 0;
+    if (auto* bar = qobject_cast<QProgressBar*>(GetDlgItem(kProgressBarID)))
+        bar->setValue(static_cast<int>(std::clamp<long long>(percent, 0, 100)));
     repaint();
 }
 
 QString CWinProgressDlg::GetHeadingText() const
 {
-    return mHeading->text();
+    return TextOf(GetDlgItem(kHeadingID));
 }
 
 QString CWinProgressDlg::GetDetailText() const
 {
-    return mDetail->text();
+    return TextOf(GetDlgItem(kDetailID));
+}
+
+QString CWinProgressDlg::GetTimeRemainingText() const
+{
+    return TextOf(GetDlgItem(kTimeRemainingID));
 }
 
 int CWinProgressDlg::GetBarPosition() const
 {
-    return mBar->value();
+    const auto* bar = qobject_cast<const QProgressBar*>(GetDlgItem(kProgressBarID));
+    return bar ? bar->value() : 0;
 }

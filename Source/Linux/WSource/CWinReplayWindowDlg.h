@@ -10,4 +10,6 @@ class CWinReplayWindowDlg : public CWinFloatingDlg
 public:
     static constexpr int kTemplateID = 3011;
     CWinReplayWindowDlg();
+    // The window has no Help button.
+    void OnHelp() override {}
 };

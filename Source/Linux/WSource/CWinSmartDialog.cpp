@@ -1,22 +1,75 @@
 #include "CWinSmartDialog.h"
 
+#include "CWinDialogTemplate.h"
 #include "CWinTarn.h"
+#include "GMessenger.h"
 #include "GUtils.h"
 
-#include <QTimer>
-#include <QVariant>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <climits>
+
+namespace
+{
+// The acquisition controller and its messages: is it showing live readouts,
+// stop them, start them again.
+constexpr int kControllerID = 4;
+constexpr int kAreLiveReadoutsRunning = 279;
+constexpr int kRestartLiveReadouts = 300;
+constexpr int kStopLiveReadouts = 301;
+// The application brain's message that ends every in-place edit.
+constexpr int kEndLocalEdits = 581;
+
+// The close without user interface, queued to the dialog's own window.
+QEvent::Type CloseWithoutUIEvent()
+{
+    static const int type = QEvent::registerEventType();
+    return static_cast<QEvent::Type>(type);
+}
+} // namespace
 
 CWinSmartDialog::CWinSmartDialog(int templateID, QWidget* parent, bool noPause)
-    : QDialog(parent), mTemplateID(templateID), mNoPause(noPause)
+    : QDialog(parent), mTemplateID(templateID)
 {
-    if (CWinTarn* app = CWinTarn::GetApp())
-        app->PushInDialogID(templateID);
+    BeginModalWindow(templateID, !noPause, &mLiveReadoutsPaused);
+
+    if (const CWinDialogTemplate* dialogTemplate = CWinDialogTemplate::Find(templateID))
+        dialogTemplate->Build(this, &mControls);
+    if (auto* help = qobject_cast<QAbstractButton*>(GetDlgItem(kHelpButtonID)))
+        connect(help, &QAbstractButton::clicked, this, [this] { OnHelp(); });
 }
 
 CWinSmartDialog::~CWinSmartDialog()
 {
+    EndModalWindow(mLiveReadoutsPaused);
+}
+
+void CWinSmartDialog::BeginModalWindow(int dialogID, bool pause, bool* paused)
+{
+    GMessenger::SendMessage(kEndLocalEdits, nullptr);
+    *paused = false;
+    if (pause)
+    {
+        GMessenger::SendMessageToObject(kControllerID, kAreLiveReadoutsRunning, paused);
+        GMessenger::SendMessageToObject(kControllerID, kStopLiveReadouts, nullptr);
+    }
+    if (CWinTarn* app = CWinTarn::GetApp())
+        app->PushInDialogID(dialogID);
+}
+
+void CWinSmartDialog::EndModalWindow(bool paused)
+{
     if (CWinTarn* app = CWinTarn::GetApp())
         app->PopInDialogID();
+    // Queued, so the readouts restart after the window is gone.
+    if (paused)
+        GMessenger::PostMessageToObject(kControllerID, kRestartLiveReadouts, "CWinSmartDialog::EndModalWindow",
+                                        __FILE__, __LINE__);
 }
 
 int CWinSmartDialog::DoModal()
@@ -29,13 +82,14 @@ bool CWinSmartDialog::OnInitDialog()
 {
     CWinTarn* app = CWinTarn::GetApp();
     if (app == nullptr || !app->IsUIEnabled())
-        QTimer::singleShot(0, this, [this] { OnCloseWithoutUI(); });
+        QCoreApplication::postEvent(this, new QEvent(CloseWithoutUIEvent()));
     return true;
 }
 
-void CWinSmartDialog::OnCloseWithoutUI()
+int CWinSmartDialog::OnCloseWithoutUI()
 {
     done(kIDOK);
+    return 0;
 }
 
 void CWinSmartDialog::reject()
@@ -43,25 +97,62 @@ void CWinSmartDialog::reject()
     done(kIDCancel);
 }
 
-namespace
+bool CWinSmartDialog::event(QEvent* event)
 {
-// The dynamic property that carries a control's id.
-constexpr const char* kControlIDProperty = "dunmarControlID";
-} // namespace
-
-QWidget* CWinSmartDialog::GetControl(int controlID) const
-{
-    for (QWidget* child : findChildren<QWidget*>())
+    if (event->type() == CloseWithoutUIEvent())
     {
-        const QVariant id = child->property(kControlIDProperty);
-        if (id.isValid() && id.toInt() == controlID)
-            return child;
+        OnCloseWithoutUI();
+        return true;
     }
-    return nullptr;
+    return QDialog::event(event);
+}
+
+void CWinSmartDialog::OnVScroll(int, int, QScrollBar*) {}
+
+bool CWinSmartDialog::ScrollOnMouseWheel(int areaID, int scrollBarID, int visibleRows, unsigned keyFlags,
+                                         int delta, int x, int y)
+{
+    GUtils::Assert(scrollBarID != 0, __FILE__, "CWinSmartDialog::ScrollOnMouseWheel", __LINE__);
+    if (delta == 0 || (keyFlags & (kWheelShift | kWheelControl)) != 0)
+        return false;
+    QWidget* area = areaID == 0 ? this : GetDlgItem(areaID);
+    if (!area)
+        return false;
+    const QRect screenArea(area->mapToGlobal(QPoint(0, 0)), area->size());
+    if (!screenArea.contains(x, y))
+        return false;
+    QWidget* bar = GetDlgItem(scrollBarID);
+    if (!bar)
+        return false;
+
+    const int setting = QApplication::wheelScrollLines();
+    long long lines = setting < 0 ? 3 : setting;
+    // A page per notch, or more lines than the list shows, is one line short
+    // of the visible rows; but at least one line, or a list of one row
+    // would never move (and one of none would move the wrong way).
+    if (setting == INT_MAX || lines > static_cast<long long>(visibleRows) - 1)
+        lines = std::max<long long>(static_cast<long long>(visibleRows) - 1, 1);
+    const long long steps = static_cast<long long>(delta / 120) * lines;
+    auto* scrollBar = qobject_cast<QScrollBar*>(bar);
+    const int code = steps > 0 ? kLineUp : kLineDown;
+    for (long long i = 0; i < std::llabs(steps); ++i)
+        OnVScroll(code, 0, scrollBar);
+    return true;
+}
+
+QWidget* CWinSmartDialog::GetDlgItem(int controlID) const
+{
+    if (const auto found = mControls.find(controlID); found != mControls.end() && found->second)
+        return found->second;
+    return CWinDialogTemplate::FindControl(this, controlID);
 }
 
 void CWinSmartDialog::SetControlID(QWidget* control, int controlID)
 {
-    if (control)
-        control->setProperty(kControlIDProperty, controlID);
+    CWinDialogTemplate::SetControlID(control, controlID);
+}
+
+int CWinSmartDialog::GetControlID(const QWidget* control)
+{
+    return CWinDialogTemplate::GetControlID(control);
 }

@@ -10,6 +10,7 @@
 #include <QTextEdit>
 
 #include <cstdint>
+#include <utility>
 #include <string>
 
 class GStyledText;
@@ -37,6 +38,13 @@ public:
     // (to the owner) instead of moving in it.
     void SetNavigationKeysLeave(bool leave) { mNavigationKeysLeave = leave; }
     bool GetNavigationKeysLeave() const { return mNavigationKeysLeave; }
+
+    // The notifications the control sends its dialog, as event-mask bits.
+    static constexpr long kEventChange = 0x1;
+    static constexpr long kEventSelectionChange = 0x80000;
+    long GetEventMask() const { return mEventMask; }
+    // The mask before.
+    long SetEventMask(long mask) { return std::exchange(mEventMask, mask); }
 
     std::wstring GetText() const;
     // Replaces everything, in the control's own font.
@@ -84,4 +92,5 @@ private:
     GXPageElement* mOwner = nullptr;
     bool mNavigationKeysLeave = false;
     bool mTransparent = false;
+    long mEventMask = 0;
 };

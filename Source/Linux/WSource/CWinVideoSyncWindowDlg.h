@@ -12,6 +12,8 @@ class CWinVideoSyncWindowDlg : public CWinFloatingDlg
 public:
     static constexpr int kTemplateID = 3071;
     CWinVideoSyncWindowDlg();
+    // The window has no Help button.
+    void OnHelp() override {}
 
     GVideoSyncWindow* GetSyncWindow() const { return mSyncWindow; }
     void AttachSyncWindow(GVideoSyncWindow* window) { mSyncWindow = window; }

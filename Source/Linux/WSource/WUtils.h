@@ -1,14 +1,29 @@
-// Small services of the window layer: popup menus at a screen point, the
-// system's text for the last error, the installed fonts and the substitute
-// Unicode font.
+// Small services of the window layer: dialog controls by dialog and control
+// id, popup menus at a screen point, the installed fonts and the substitute
+// Unicode font, key translation, the system's last error, settings strings,
+// the program's version, time conversions and device paths.
+//
+// The control functions share one rule: the dialog (any parent window) must
+// be given (an internal error otherwise); a missing control does nothing,
+// answers 0, false or -1 as its function says and leaves out-values alone,
+// unless the function asserts the control. Changes made here send no
+// notification (the controls' users listen to user signals only).
 #pragma once
 
+#include "GIntRect.h"
+#include "PlatformTime.h"
+#include "Registry.h"
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
 class GFontSpec;
+class QComboBox;
 class QFont;
 class QMenu;
+class QPoint;
+class QScrollBar;
 class QWidget;
 
 class WUtils
@@ -50,6 +65,137 @@ public:
     // Tests fix the list (a sorted copy of names); nullptr gives the system's back.
     static void SetInstalledFontNamesForTesting(const std::vector<std::wstring>* names);
 
+    // --- Dialog controls ---
+    // The combo-or-list flag: true for a combo box, false for a list box.
+    // The control of the dialog with the id; null when there is none.
+    static QWidget* GetDlgItem(const QWidget* dialog, int id);
+    // Asserts the control.
+    static std::wstring GetWindowTextW(QWidget* dialog, int id);
+    // The empty text when the control is missing; asserts the out-value.
+    static void GetWindowTextW(QWidget* dialog, int id, std::wstring* text);
+    // Sets the text only when it differs from the control's.
+    static void SetWindowTextW(QWidget* dialog, int id, const std::wstring& text);
+    static void SetWindowTextFromStringIndex(QWidget* dialog, int id, unsigned stringIndex);
+    // Asserts the control.
+    static bool IsButtonChecked(QWidget* dialog, int id);
+    static void IsButtonChecked(QWidget* dialog, int id, bool* checked);
+    static void SetButtonChecked(QWidget* dialog, int id, bool checked);
+    // -1 clears the selection.
+    static void SetCurSel(QWidget* dialog, int id, int index, bool isCombo);
+    // The first entry equal to the text; without one the selection is cleared.
+    static void SetCurSel(QWidget* dialog, int id, const std::wstring& text, bool isCombo);
+    // The first entry equal to the text; without one the selection stays.
+    static void SelectComboString(QComboBox* combo, const std::wstring& text);
+    static void GetCurSel(QWidget* dialog, int id, int* index, bool isCombo);
+    // -1 when the control is missing or nothing is selected.
+    static int GetCurSel(QWidget* dialog, int id, bool isCombo);
+    // Multiple-selection lists: exactly the given entries end up selected.
+    static void SetMultipleSel(QWidget* dialog, int id, const std::vector<int>& indices);
+    static void IsSelected(QWidget* dialog, int id, int index, bool* selected);
+    static void SetSelected(QWidget* dialog, int id, int index, bool selected);
+    static void GetSelCount(QWidget* dialog, int id, int* count);
+    // Up to maximum selected indices in order; their count.
+    static int GetSelItems(QWidget* dialog, int id, int maximum, int* indices);
+    static void ResetContent(QWidget* dialog, int id, bool isCombo);
+    static void AddString(QWidget* dialog, int id, const std::wstring& text, bool isCombo);
+    // Fills the control (the separator entry shows as the separator line).
+    // A combo box selects each entry equal to a non-empty selection text, then
+    // a selection index of 0 or more (the index wins). A list box takes the
+    // texts sanitised, and selects the entry equal to the selection text, else
+    // the selection index (the text wins).
+    static void AddStrings(QWidget* dialog, int id, const std::vector<std::wstring>& texts,
+                           const std::wstring& selectionText, int selectionIndex, bool isCombo);
+    // AddStrings with the string-table texts from first up to end (not included).
+    static void AddStringRange(QWidget* dialog, int id, unsigned first, unsigned end,
+                               const std::wstring& selectionText, int selectionIndex, bool isCombo);
+    // Calculator list names written "L" and a subscript one to six become
+    // "L1" to "L6" (the list boxes' font may lack the subscripts).
+    static void SanitizeStringsForListBoxUsingBlacklist(std::vector<std::wstring>& texts);
+    static void EnableWindow(QWidget* dialog, int id, bool enable);
+    static void ShowWindow(QWidget* dialog, int id, bool show);
+    static void SetFocus(QWidget* dialog, int id);
+    // An edit control: all its text selected, the caret in view, the focus.
+    static void SetFocusAndSel(QWidget* dialog, int id);
+    // Asserts the control.
+    static bool IsFocused(QWidget* dialog, int id);
+    static void IsFocused(QWidget* dialog, int id, bool* focused);
+    // Asserts the control.
+    static bool IsEnabled(QWidget* dialog, int id);
+    static void IsEnabled(QWidget* dialog, int id, bool* enabled);
+    static void Invalidate(QWidget* dialog, int id);
+    // Asserts the window.
+    static GIntRect GetClientRect(QWidget* window);
+    // On the screen; asserts the window.
+    static GIntRect GetWindowRect(QWidget* window);
+    // The control's rectangle on the screen; asserts the control.
+    static GIntRect GetWindowRect(QWidget* dialog, int id);
+    // Moves the window to (left, top) with the size of the rectangle.
+    static void SetWindowRect(QWidget* window, int left, int top, int right, int bottom);
+    static void SetScrollRange(QWidget* dialog, int id, int minimum, int maximum);
+    // Scroll codes.
+    enum : int
+    {
+        kLineUp = 0,
+        kLineDown = 1,
+        kPageUp = 2,
+        kPageDown = 3,
+        kThumbPosition = 4,
+        kThumbTrack = 5,
+        kTop = 6,
+        kBottom = 7,
+        kEndScroll = 8
+    };
+    // The scroll bar's position after the scroll code (clamped to its range,
+    // the maximum itself included), set when it changed; returned.
+    static int ComputeScrollPosition(int code, int position, QScrollBar* scrollBar);
+    static bool HasDlgItem(const QWidget* window, int id);
+    // Puts the control object in place of the dialog's item (its place, id,
+    // text and visibility; the item goes). A rich edit then reports changes
+    // and selection changes: the answer of its event-mask change, else 0.
+    static long SubclassDialogItem(QWidget* dialog, int id, QWidget* control);
+    // The primary screen (its width and height each counted one pixel short)
+    // is smaller than the size, or the setting ZUZI_LINUX_FORCE_SMALL_SCREEN
+    // is "yes" (read once per process).
+    static bool IsScreenSmallerThan(int width, int height);
+    // Tests read the setting again.
+    static void ResetSmallScreenSettingForTesting();
+
+    // --- System helpers ---
+    // The point of the main frame's active view (its scrolled drawing
+    // coordinates) on the screen; the point itself without a view.
+    static QPoint ViewPointToScreen(int x, int y);
+    // Writes the text whole into the user's settings store: 0 on success,
+    // otherwise an error code.
+    static long RegSetStringValue(Registry::Hive hive, const std::wstring& keyPath, const std::wstring& valueName,
+                                  const std::wstring& text);
+    // A string of the program's version information ("ProductVersion",
+    // "FileVersion", "ProductName", ...); empty for another file, another
+    // key or when there is none.
+    static std::wstring GetVersionInfoString(const std::wstring& filePath, const std::wstring& key);
+    // Seconds since 1970 and the 100-nanosecond units since 1601 of file
+    // times, in 64 bits both ways.
+    static FILETIME TimeTToFileTime(std::int64_t seconds);
+    static std::int64_t FileTimeToTimeT(const FILETIME& fileTime);
+    // Calendar times in the time base of the seconds (no zone conversion).
+    static SYSTEMTIME TimeTToSystemTime(std::int64_t seconds);
+    static std::int64_t SystemTimeToTimeT(const SYSTEMTIME& systemTime);
+    // The value truncated toward zero when it lies within
+    // +-9,223,372,036,854,774,784 (bounds included); false, storing
+    // nothing, otherwise and for NaN.
+    static bool DoubleToTimeTChecked(double seconds, std::int64_t* result);
+    // The same value; outside the range the nearer bound, 0 for NaN.
+    static std::int64_t DoubleToTimeT(double seconds);
+    // The device-namespace prefix \\.\ of device paths: added when the path
+    // holds it nowhere; the first one removed.
+    static std::wstring EnsureDevicePathPrefix(const std::wstring& path);
+    static std::wstring RemoveDevicePathPrefix(const std::wstring& path);
+    static std::wstring UTF8ToWide(const std::string& text);
+
 private:
     inline static bool sTrackingPopupMenu = false;
 };
+
+// The human-interface devices of the vendor and product: their device paths
+// added to the list (emptied first unless keepList), and their count.
+int WinEnumHIDDevices(unsigned vendorID, unsigned productID, std::vector<std::wstring>& devicePaths,
+                      bool keepList);

@@ -1,0 +1,238 @@
+#include "CWinDialogTemplate.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QVariant>
+
+#include <algorithm>
+
+namespace
+{
+using Kind = CWinDialogTemplate::Kind;
+constexpr int kNone = CWinDialogTemplate::kStaticID;
+
+std::vector<CWinDialogTemplate> MakeTemplates()
+{
+    std::vector<CWinDialogTemplate> templates;
+
+    // The message box with buttons of free text; every caption comes at run time.
+    CWinDialogTemplate message;
+    message.id = 2930;
+    message.width = 373;
+    message.height = 103;
+    message.controls = {
+        {1764, Kind::Static, L"", 7, 7, 304, 76},
+        {1765, Kind::PushButton, L"", 9, 86, 116, 14},
+        {1766, Kind::PushButton, L"", 128, 86, 116, 14},
+        {1767, Kind::PushButton, L"", 247, 86, 116, 14},
+    };
+    templates.push_back(message);
+
+    // The progress window: no caption bar.
+    CWinDialogTemplate progress;
+    progress.id = 3002;
+    progress.width = 189;
+    progress.height = 68;
+    progress.hasCaption = false;
+    progress.controls = {
+        {2665, Kind::Static, L"", 4, 3, 178, 19},
+        {2664, Kind::Static, L"", 4, 28, 178, 10},
+        {2687, Kind::Static, L"", 3, 40, 179, 11},
+        {2440, Kind::ProgressBar, L"", 4, 52, 178, 11},
+    };
+    templates.push_back(progress);
+
+    CWinDialogTemplate network;
+    network.id = 2992;
+    network.caption = L"Network Installation Info";
+    network.width = 296;
+    network.height = 85;
+    network.controls = {
+        {kNone, Kind::Static,
+         L"The USB drivers for Tarvik and Solvanta  are not present on this computer. This can happen when "
+         L"Dunmar Pro is installed on a network instead of directly on this computer.",
+         7, 7, 280, 23},
+        {kNone, Kind::Static,
+         L"USB connection to Tarvik or Solvanta will not work until Dunmar Pro is reinstalled on this computer, "
+         L"although a serial connection will work with Tarvik.",
+         7, 36, 280, 22},
+        {2343, Kind::CheckBox, L"Do &not show this message again.", 6, 70, 186, 10},
+        {1, Kind::DefaultPushButton, L"OK", 238, 68, 50, 14},
+    };
+    templates.push_back(network);
+    return templates;
+}
+
+QWidget* MakeControl(const CWinDialogTemplate::Control& control, QWidget* parent)
+{
+    const QString caption = QString::fromStdWString(control.caption);
+    switch (control.kind)
+    {
+    case Kind::Static:
+    {
+        auto* label = new QLabel(caption, parent);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return label;
+    }
+    case Kind::PushButton:
+    case Kind::DefaultPushButton:
+    {
+        auto* button = new QPushButton(caption, parent);
+        // As on the platform: the focused push button takes Enter; only a
+        // default push button takes it without the focus.
+        button->setAutoDefault(true);
+        button->setDefault(control.kind == Kind::DefaultPushButton);
+        return button;
+    }
+    case Kind::CheckBox:
+        return new QCheckBox(caption, parent);
+    case Kind::RadioButton:
+        return new QRadioButton(caption, parent);
+    case Kind::GroupBox:
+        return new QGroupBox(caption, parent);
+    case Kind::Edit:
+        return new QLineEdit(caption, parent);
+    case Kind::ComboBox:
+        return new QComboBox(parent);
+    case Kind::ListBox:
+        return new QListWidget(parent);
+    case Kind::MultipleSelectionListBox:
+    {
+        auto* list = new QListWidget(parent);
+        list->setSelectionMode(QAbstractItemView::MultiSelection);
+        return list;
+    }
+    case Kind::ScrollBar:
+        return new QScrollBar(Qt::Vertical, parent);
+    case Kind::Trackbar:
+        return new QSlider(Qt::Horizontal, parent);
+    case Kind::ProgressBar:
+    {
+        auto* bar = new QProgressBar(parent);
+        bar->setTextVisible(false);
+        return bar;
+    }
+    }
+    return new QWidget(parent);
+}
+} // namespace
+
+const CWinDialogTemplate* CWinDialogTemplate::Find(int templateID)
+{
+    static const std::vector<CWinDialogTemplate> templates = MakeTemplates();
+    for (const CWinDialogTemplate& found : templates)
+        if (found.id == templateID)
+            return &found;
+    return nullptr;
+}
+
+QFont CWinDialogTemplate::MakeFont() const
+{
+    QFont font = QGuiApplication::font();
+    const QString face = QString::fromStdWString(fontName);
+    // "MS Shell Dlg" is no face of its own: it stands for the system's sans face.
+    if (!face.isEmpty() && QFontDatabase::hasFamily(face))
+        font.setFamily(face);
+    font.setPointSizeF(fontPoints > 0 ? fontPoints : 8);
+    return font;
+}
+
+namespace
+{
+// The base units of a font: the average width of the Latin letters and the
+// font's height.
+QSize BaseUnits(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const int width = (metrics.horizontalAdvance(letters) / 26 + 1) / 2;
+    return QSize(std::max(width, 1), std::max(metrics.height(), 1));
+}
+
+int MulDiv(int value, int multiplier, int divisor)
+{
+    const long long product = static_cast<long long>(value) * multiplier;
+    // Rounded half away from zero.
+    const long long rounded = product >= 0 ? (product + divisor / 2) / divisor : (product - divisor / 2) / divisor;
+    return static_cast<int>(rounded);
+}
+} // namespace
+
+int CWinDialogTemplate::HorizontalPixels(const QFont& font, int units)
+{
+    return MulDiv(units, BaseUnits(font).width(), 4);
+}
+
+int CWinDialogTemplate::VerticalPixels(const QFont& font, int units)
+{
+    return MulDiv(units, BaseUnits(font).height(), 8);
+}
+
+void CWinDialogTemplate::Build(QWidget* window, std::map<int, QPointer<QWidget>>* map) const
+{
+    if (!window)
+        return;
+    const QFont font = MakeFont();
+    window->setFont(font);
+    if (!caption.empty())
+        window->setWindowTitle(QString::fromStdWString(caption));
+    window->resize(HorizontalPixels(font, width), VerticalPixels(font, height));
+    for (const Control& control : controls)
+    {
+        QWidget* widget = MakeControl(control, window);
+        widget->setFont(font);
+        const int left = HorizontalPixels(font, control.x);
+        const int top = VerticalPixels(font, control.y);
+        widget->setGeometry(left, top, HorizontalPixels(font, control.x + control.width) - left,
+                            VerticalPixels(font, control.y + control.height) - top);
+        if (control.id != kStaticID)
+        {
+            widget->setObjectName(QString::number(control.id));
+            SetControlID(widget, control.id);
+            if (map)
+                (*map)[control.id] = widget;
+        }
+    }
+}
+
+namespace
+{
+// The dynamic property that carries a control's id.
+constexpr const char* kControlIDProperty = "dunmarControlID";
+} // namespace
+
+void CWinDialogTemplate::SetControlID(QWidget* control, int controlID)
+{
+    if (control)
+        control->setProperty(kControlIDProperty, controlID);
+}
+
+int CWinDialogTemplate::GetControlID(const QWidget* control)
+{
+    const QVariant id = control ? control->property(kControlIDProperty) : QVariant();
+    return id.isValid() ? id.toInt() : 0;
+}
+
+QWidget* CWinDialogTemplate::FindControl(const QWidget* window, int controlID)
+{
+    if (!window)
+        return nullptr;
+    for (QWidget* child : window->findChildren<QWidget*>())
+        if (GetControlID(child) == controlID && controlID != 0)
+            return child;
+    return nullptr;
+}
