@@ -169,7 +169,10 @@ TEST(CustomMessageBox, EveryWayOutAnswersAVisibleButton)
                 if (c.action < 3)
                     static_cast<QPushButton*>(box.Button(c.action))->click();
                 else if (c.action == 5)
+                {
+                    box.Button(1)->setFocus();
                     PressKey(box.Button(1), Qt::Key_Return);
+                }
                 else
                     PressKey(shown, c.action == 3 ? Qt::Key_Return : Qt::Key_Escape);
             });

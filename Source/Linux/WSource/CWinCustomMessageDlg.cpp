@@ -166,10 +166,12 @@ void CWinCustomMessageDlg::keyPressEvent(QKeyEvent* event)
     {
         // Enter presses the focused button (the first one unless the user
         // moved on); with no button to press it is the framework's OK.
+        // The dialog's focus widget, not hasFocus(): it is known also while
+        // the window is not the active one.
         QAbstractButton* pressed = nullptr;
         for (int i = 0; i < 3; ++i)
             if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(kFirstButtonID + i));
-                button && !mButtonTexts[i].empty() && (!pressed || button->hasFocus()))
+                button && !mButtonTexts[i].empty() && (!pressed || button == focusWidget()))
                 pressed = button;
         if (pressed)
             pressed->click();
