@@ -56,11 +56,15 @@ public:
         value = static_cast<std::int32_t>(signedValue);
         return true;
     }
-    // A count: never used to reserve memory, only to end the reading.
+    // A count: never used to reserve memory, only to end the reading. A
+    // count with a minus sign is damage, not four billion: it reads nothing.
     std::uint32_t ReadCount()
     {
-        std::uint32_t count = 0;
-        return ReadUnsigned(count) ? count : 0;
+        bool negative = false;
+        std::uint64_t magnitude = 0;
+        if (!ReadMagnitude(negative, magnitude) || negative || magnitude > std::numeric_limits<std::uint32_t>::max())
+            return 0;
+        return static_cast<std::uint32_t>(magnitude);
     }
 
 private:

@@ -18,11 +18,8 @@
 #include "SDependencyIDList.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <limits>
-#include <locale>
-#include <sstream>
 #include <tuple>
 
 GUIGraph2D::GUIGraph2D(int type, GStdObject* parent) : GUIGraph(type, parent)
@@ -1244,27 +1241,6 @@ void GUIGraph2D::SetRightYLog(bool log)
 
 // --- Document elements: the base column and the trace pairs ---
 
-namespace
-{
-// The count, then up to that many pairs of whitespace-separated integers as
-// far as the text holds them; a missing or negative count gives none. The
-// count never sizes anything.
-std::vector<STracePair> ParseTracePairs(const std::wstring& text)
-{
-    std::vector<STracePair> pairs;
-    std::wistringstream in(text);
-    in.imbue(std::locale::classic());
-    long long count = 0;
-    if (!(in >> count))
-        return pairs;
-    long long base = 0;
-    long long trace = 0;
-    auto fits = [](long long v) { return v >= INT_MIN && v <= INT_MAX; };
-    for (; count > 0 && in >> base >> trace && fits(base) && fits(trace); --count)
-        pairs.push_back(STracePair{static_cast<std::int32_t>(base), static_cast<std::int32_t>(trace)});
-    return pairs;
-}
-} // namespace
 
 void GUIGraph2D::WriteToXDUDStream(std::wostream& stream)
 {
@@ -1279,10 +1255,10 @@ void GUIGraph2D::WriteToXDUDStream(std::wostream& stream)
 
     T::WriteTag(stream, T::kTagGraphPlotBaseColumnID,
                 std::to_wstring(mBaseColumnID) + GTextUtils::GetStringByKey(L"ZUZI_SPACE"));
-    std::wstring pairs = std::to_wstring(mTracePairs.size()) + L' ';
+    std::vector<std::pair<int, int>> pairs;
     for (const STracePair& pair : mTracePairs)
-        pairs += std::to_wstring(pair.baseColumnID) + L' ' + std::to_wstring(pair.traceID) + L' ';
-    T::WriteTag(stream, T::kTagGraphPlotTraceIDPairs, pairs);
+        pairs.emplace_back(pair.baseColumnID, pair.traceID);
+    T::WriteTag(stream, T::kTagGraphPlotTraceIDPairs, GUtils::ConvertIntPairVectorToString(pairs));
     flag(T::kTagLogXAxis, mXAxis.logarithmic);
     flag(T::kTagLogYAxis, mYAxis.logarithmic);
     flag(T::kTagLogRightYAxis, mRightYAxis.logarithmic);
@@ -1349,7 +1325,11 @@ bool GUIGraph2D::ProcessTag(GFileIO& reader, int tag)
         return true;
     case T::kTagGraphPlotTraceIDPairs:
     {
-        SetTraces(ParseTracePairs(content()), false);
+        // The count ends the reading and sizes nothing.
+        std::vector<STracePair> pairs;
+        for (const auto& [base, trace] : GUtils::ConvertStringToIntPairVector(content()))
+            pairs.push_back(STracePair{base, trace});
+        SetTraces(pairs, false);
         return true;
     }
     case T::kTagLogXAxis:

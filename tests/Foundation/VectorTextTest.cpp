@@ -109,7 +109,8 @@ TEST(VectorTexts, IntegerReadersTakeTheCountThenAtMostThatMany)
         {L"abc 1 2 ", {}},           // no count
         {L"+2 +3 -1 ", {3, -1}},     // signs as a stream reads them
         {L"1 4294967296 ", {}},      // beyond 32 bits
-        {L"4294967295 1 2 ", {1, 2}} // a huge count allocates nothing ahead
+        {L"4294967295 1 2 ", {1, 2}}, // a huge count allocates nothing ahead
+        {L"-2 1 2 ", {}}              // a negative count is damage, not a huge one
     };
     for (const Case& c : cases)
     {

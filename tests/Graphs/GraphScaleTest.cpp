@@ -844,7 +844,8 @@ TEST_F(GraphScale, ReadingHoldsBackBroadcastsAndToleratesOldAndDamagedTags)
         {L"", {}},
         {L"-2 1 2 3 4", {}},
         {L"2 1 2 3 4 5 6", {{1, 2}, {3, 4}}},
-        {L"99999999999 7 8 9", {{7, 8}}},
+        {L"99999999999 7 8 9", {}},
+        {L"1000000 7 8 9", {{7, 8}}},
         {L"2 1 x 3 4", {}},
     };
     for (const Case& c : cases)
