@@ -960,7 +960,8 @@ TEST_F(Graph2D, LiveValuesAndModelsDeletedWhileShownArePassedOver)
     graph->GetLiveEWEValues().clear();
     device.mCalls.clear();
     graph->XDrawAfterCachedBitmap(&context);
-    EXPECT_EQ(0, Ellipses(device)) << "the trace is out of range and the model gone";
+    // Beyond its data the trace reads its last point; the model draws none.
+    EXPECT_EQ(1, Ellipses(device)) << "the trace's end point only: the model is gone";
 }
 
 TEST_F(Graph2D, TangentsAreThreePixelsWideAndSixWithThickLines)
