@@ -1103,20 +1103,17 @@ void GUIGraph2D::HandleAutoscaleChange(const SGraphAutoscaleChange* change)
 
 void GUIGraph2D::SetValueAxisMin(double value)
 {
-    mYAxis.minimum = value;
-    InvalidateAndRedraw();
+    SetYMin(value, false, true);
 }
 
 void GUIGraph2D::SetValueAxisMax(double value)
 {
-    mYAxis.maximum = value;
-    InvalidateAndRedraw();
+    SetYMax(value, false, true);
 }
 
 void GUIGraph2D::SetValueAxisLog(bool log)
 {
-    mYAxis.logarithmic = log;
-    InvalidateAndRedraw();
+    SetYLog(log);
 }
 
 void GUIGraph2D::SetRightYMin(double value, bool broadcast)

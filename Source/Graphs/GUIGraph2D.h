@@ -133,13 +133,15 @@ public:
     void HandleRangeChange(const SGraphRangeChange* change);
     void HandleLogChange(const SGraphLogChange* change);
     void HandleAutoscaleChange(const SGraphAutoscaleChange* change);
-    // The value axis is the left Y axis.
+    // The value axis is the left Y axis; setting an end sets its default
+    // too, without telling linked graphs.
     double GetValueAxisMin() const override { return mYAxis.minimum; }
     double GetValueAxisMax() const override { return mYAxis.maximum; }
     bool IsValueAxisLog() const override { return mYAxis.logarithmic; }
     void SetValueAxisMin(double value) override;
     void SetValueAxisMax(double value) override;
     void SetValueAxisLog(bool log) override;
+    bool IsColumnOnValueAxis(int columnID) const override { return IsOnLeftYAxis(columnID); }
     std::pair<double, double> GetXRange() const override { return {mXAxis.minimum, mXAxis.maximum}; }
     // (Xmin, Ymin, Xmax, Ymax) of the left (right) Y axis.
     GRealRect GetDataRange() const override;

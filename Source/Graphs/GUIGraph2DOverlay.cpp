@@ -281,6 +281,7 @@ void GUIGraph2D::XDrawExamineLine(GXDrawingContext* context)
     const std::vector<STracePair> visible = GetTraces(true);
     const std::vector<int> models = GetDistinctFunctionModelIDs();
     const bool interpolate = IsInterpolationShown();
+    const std::int64_t origin = GetBaseColumnTimeOrigin();
     if (!visible.empty() && (models.empty() || !interpolate))
         for (const STracePair& pair : visible)
         {
@@ -306,6 +307,10 @@ void GUIGraph2D::XDrawExamineLine(GXDrawingContext* context)
                         continue;
                     point.x = examined->row + 1;
                 }
+                // The record keeps the column's own x: a run started at another
+                // clock time is drawn aligned by the graph's time origin.
+                if (origin > 0 && base->IsTimeOfDay())
+                    point.x += static_cast<double>(base->GetStartTime()) - static_cast<double>(origin);
             }
             DrawCircle(pen, DataToLocal(point, IsTraceOnRight(pair.traceID)));
         }
