@@ -66,6 +66,23 @@ bool Bracket(const std::vector<GRealPoint>& points, double x, std::size_t& low, 
         high = low;
     return true;
 }
+
+// The pair's points bracketing x, as the graph plots them: a time-of-day
+// base column of another run is already aligned by the graph's time origin.
+bool BracketingPoints(const STracePair& pair, double x, int graphID, GRealPoint& a, GRealPoint& b)
+{
+    GDataWorld* world = World();
+    if (!world)
+        return false;
+    const std::vector<GRealPoint> points = world->GetValidXYPoints(pair.baseColumnID, pair.traceID, nullptr, graphID);
+    std::size_t low = 0;
+    std::size_t high = 0;
+    if (!Bracket(points, x, low, high))
+        return false;
+    a = points[low];
+    b = points[high];
+    return true;
+}
 } // namespace
 
 bool GUIGraph2D::GetValidTracePoint(const STracePair& pair, double x, GRealPoint* point) const
@@ -98,28 +115,20 @@ bool GUIGraph2D::GetBracketingIndexes(const STracePair& pair, double x, std::int
     return true;
 }
 
-// The bracketing points are taken as the graph plots them: a time-of-day
-// base column of another run is already aligned by the graph's time origin.
 bool GUIGraph2D::GetInterpolatedTracePoint(const STracePair& pair, double x, GRealPoint* point) const
 {
-    GDataWorld* world = World();
-    if (!world || !point || !ColumnOf(pair.baseColumnID) || !ColumnOf(pair.traceID))
+    GRealPoint a;
+    GRealPoint b;
+    if (!point || !ColumnOf(pair.baseColumnID) || !ColumnOf(pair.traceID) ||
+        !BracketingPoints(pair, x, GetID(), a, b))
         return false;
-    const std::vector<GRealPoint> points = world->GetValidXYPoints(pair.baseColumnID, pair.traceID, nullptr, GetID());
-    std::size_t low = 0;
-    std::size_t high = 0;
-    if (!Bracket(points, x, low, high))
-        return false;
-    const GRealPoint& a = points[low];
-    const GRealPoint& b = points[high];
     *point = GRealPoint(x, b.x == a.x ? a.y : a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x));
     return true;
 }
 
 bool GUIGraph2D::GetInterpolatedTangent(const STracePair& pair, double x, double* slope, GRealPoint* point) const
 {
-    GDataWorld* world = World();
-    if (!world || !slope || !ColumnOf(pair.baseColumnID))
+    if (!World() || !slope || !ColumnOf(pair.baseColumnID))
         return false;
     if (!ColumnOf(pair.traceID))
     {
@@ -130,13 +139,10 @@ bool GUIGraph2D::GetInterpolatedTangent(const STracePair& pair, double x, double
             *point = GRealPoint(x, model->CalculateValue(x + GetModelXOffset()));
         return true;
     }
-    const std::vector<GRealPoint> points = world->GetValidXYPoints(pair.baseColumnID, pair.traceID, nullptr, GetID());
-    std::size_t low = 0;
-    std::size_t high = 0;
-    if (!Bracket(points, x, low, high))
+    GRealPoint a;
+    GRealPoint b;
+    if (!BracketingPoints(pair, x, GetID(), a, b))
         return false;
-    const GRealPoint& a = points[low];
-    const GRealPoint& b = points[high];
     // Beyond either end of the data both sides are one point: no slope.
     if (b.x - a.x == 0.0)
         return false;
