@@ -1151,7 +1151,7 @@ GUIGraphCartesian* ZIVABrain::CheckGraphSuitability(const std::vector<int>& grap
             continue;
         const std::vector<int> rightAxis = graph->GetRightYAxisColumnIDs();
         std::vector<int> yIDs;
-        for (int columnID : graph->GetTraceColumnIDs())
+        for (int columnID : graph->GetPlottedColumnIDs(false))
             if (rightAxis.empty() || graph->IsOnLeftYAxis(columnID))
                 yIDs.push_back(columnID);
 

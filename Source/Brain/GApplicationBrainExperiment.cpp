@@ -295,7 +295,7 @@ void GApplicationBrain::EnsureColumnsAreGraphed(const std::vector<std::pair<int,
             GColumn* base = column(graph->GetBaseColumnID());
             if (!base || base->GetNameWithUnits() != xLabel)
                 return 0;
-            for (int plottedID : graph->GetTraceColumnIDs())
+            for (int plottedID : graph->GetPlottedColumnIDs(false))
                 if (GColumn* plotted = column(plottedID))
                     if (byLabel ? plotted->GetNameWithUnits() == yLabel : plotted->GetUnits() == yUnits)
                         return plottedID;
@@ -349,7 +349,7 @@ void GApplicationBrain::EnsureColumnsAreGraphed(const std::vector<std::pair<int,
         std::vector<int> linked;
         for (int graphID : graphIDs)
             if (GUIGraph2D* graph = graphOf(graphID))
-                for (int plottedID : graph->GetTraceColumnIDs())
+                for (int plottedID : graph->GetPlottedColumnIDs(false))
                 {
                     GColumn* plotted = column(plottedID);
                     if (plottedID == yID ||

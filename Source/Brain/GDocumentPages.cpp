@@ -363,8 +363,7 @@ void GDocument::CleanupSolvantaDifferences(const std::wstring& fileName)
         auto* graph = dynamic_cast<GUIGraphCartesian*>(GetObjectPtrFromID(graphID));
         if (!GUtils::Assert(graph != nullptr, __FILE__, kFunction, __LINE__))
             continue;
-        std::vector<int> plotted;
-        graph->GetPlottedColumnIDsOfType68(plotted, false);
+        std::vector<int> plotted = graph->GetPlottedColumnIDsOfType68(false);
         std::vector<GUIObject*> helpers;
         graph->GetSubordinateObjects(helpers, kGCPeakIntegralType);
         for (int columnID : plotted)

@@ -391,8 +391,7 @@ void GPage::PlaceGCSummaryHelpers()
         auto* graph = dynamic_cast<GUIGraph2D*>(GetChildPtrFromID(graphID));
         if (!GUtils::Assert(graph != nullptr, __FILE__, "GPage::PlaceGCSummaryHelpers", __LINE__))
             continue;
-        std::vector<int> columns;
-        graph->GetPlottedColumnIDsOfType68(columns, false);
+        std::vector<int> columns = graph->GetPlottedColumnIDsOfType68(false);
         std::vector<GUIObject*> integrals;
         graph->GetSubordinateObjects(integrals, 86);
         for (int column : columns)

@@ -115,7 +115,7 @@ void GBulkSource::DeleteOutputColumns(int firstID, int secondID)
     const int graphID = GetGraphID();
     if (auto* graph = dynamic_cast<GUIGraph2D*>(GetObjectPtrFromID(graphID)))
     {
-        const std::vector<int> plotted = graph->GetTraceColumnIDs();
+        const std::vector<int> plotted = graph->GetPlottedColumnIDs(false);
         if (std::all_of(plotted.begin(), plotted.end(), isPair))
             GMessenger::SendMessageToObject(graphID, 39, nullptr);
         else

@@ -331,7 +331,7 @@ std::vector<int> GGraphMatch::FilterGraphsWithBaseColumn(const std::vector<int>&
     for (int id : graphIDs)
     {
         GUIGraph2D* graph = Graph2D(id, "GGraphMatch::FilterGraphsWithBaseColumn");
-        if (!graph || graph->GetType() != kCartesianGraphType || graph->GetBaseColumnName() != label)
+        if (!graph || graph->GetType() != kCartesianGraphType || graph->GetBaseColumnNameWithUnits() != label)
             continue;
         usable.push_back(id);
         if (xMin)
@@ -350,8 +350,7 @@ std::vector<int> GGraphMatch::FindTraceIDsFromGraphs(const std::vector<int>& gra
         GUIGraph2D* graph = Graph2D(id, "GGraphMatch::FindTraceIDsFromGraphs");
         if (!graph)
             continue;
-        std::vector<int> plotted;
-        graph->GetPlottedColumnIDsOfType68(plotted, false);
+        std::vector<int> plotted = graph->GetPlottedColumnIDsOfType68(false);
         for (int columnID : plotted)
         {
             GColumn* column = ColumnOf(columnID);
@@ -411,8 +410,7 @@ void GGraphMatch::FindTraceMinAndMaxValuesAndAppend(double* lower, double* upper
         GUIGraph2D* graph = Graph2D(id, kFunction);
         if (!graph)
             continue;
-        std::vector<int> plotted;
-        graph->GetPlottedColumnIDsOfType68(plotted, false);
+        std::vector<int> plotted = graph->GetPlottedColumnIDsOfType68(false);
         for (int columnID : plotted)
         {
             // A trace may still name a column just deleted (the old targets).

@@ -105,7 +105,7 @@ bool GUIGraph2D::FindClosestTracePoint(const STracePair& pair, double x, GRealPo
     if (!world)
         return false;
     return world->FindClosestPoint({pair.baseColumnID, pair.traceID}, x, point, row, GetBaseColumnTimeOrigin(),
-                                   true);
+                                   false);
 }
 
 const SExaminePoint* GUIGraph2D::FindExaminePoint(const STracePair& pair) const
@@ -180,21 +180,6 @@ double GUIGraph2D::GetTangentSlopeOfModel(int modelID) const
     return found == mTangentSlopes.end() ? std::numeric_limits<double>::quiet_NaN() : found->second;
 }
 
-std::vector<int> GUIGraph2D::GetTraceColumnIDs()
-{
-    std::vector<int> ids;
-    for (const STracePair& pair : mTracePairs)
-        if (std::find(ids.begin(), ids.end(), pair.traceID) == ids.end())
-            ids.push_back(pair.traceID);
-    return ids;
-}
-
-// Hiding traces comes with the graph's drawing: every trace is shown.
-void GUIGraph2D::GetPlottedColumnIDsOfType68(std::vector<int>& columnIDs, bool)
-{
-    columnIDs = GetTraceColumnIDs();
-}
-
 void GUIGraph2D::SetXScaleMode(int mode)
 {
     if (mode == mXScaleMode)
@@ -236,20 +221,20 @@ void GUIGraph2D::SetBaseColumnID(int columnID, bool listen)
     mBaseColumnID = columnID;
     const std::vector<int> plotted = GetPlottedColumnIDs(false);
     const std::vector<int> right = mRightYAxisShown ? GetRightYAxisColumnIDs() : std::vector<int>();
-    RemoveAllTraces();
+    // The traces are re-paired, not removed: the right axis stays, and so do
+    // the annotations anchored to it.
+    mTracePairs.clear();
+    mRightAxisColumnIDs.clear();
+    mRightYAxisShown = !right.empty();
     for (int id : plotted)
         AddTrace(id, 0);
-    if (!right.empty())
-    {
-        SetRightYAxisColumnIDs(right);
-        SetRightYAxis(true);
-    }
+    SetRightYAxisColumnIDs(right);
     // Graphs of another base column share no X range with this one.
-    const std::wstring name = GetBaseColumnName();
+    const std::wstring name = GetBaseColumnNameWithUnits();
     for (int id : GetXLinkIDs())
     {
         const auto* linked = dynamic_cast<const GUIGraph2D*>(GetObjectPtrFromID(id));
-        if (linked && linked->GetBaseColumnName() != name)
+        if (linked && linked->GetBaseColumnNameWithUnits() != name)
         {
             UnlinkX();
             break;
@@ -367,7 +352,7 @@ bool GUIGraph2D::IsEnabledForMessage(int message)
     case 215:
         return CanShowTangent() && traced;
     case 220:
-        return !GetFunctionModelTraceIDs().empty();
+        return !GetDistinctFunctionModelIDs().empty();
     case 238:
         return ZoomIn(false, true, true);
     case 239:
@@ -375,55 +360,6 @@ bool GUIGraph2D::IsEnabledForMessage(int message)
     default:
         return GUIGraph::IsEnabledForMessage(message);
     }
-}
-
-void GUIGraph2D::SetRightYAxisColumnIDs(const std::vector<int>& ids)
-{
-    mRightAxisColumnIDs.clear();
-    for (int id : ids)
-        if (id != 0)
-            AddTraceOnRightYAxis(id);
-}
-
-void GUIGraph2D::RemoveFromRightYAxis(int id)
-{
-    mRightAxisColumnIDs.erase(std::remove(mRightAxisColumnIDs.begin(), mRightAxisColumnIDs.end(), id),
-                              mRightAxisColumnIDs.end());
-    InvalidateAndRedraw();
-}
-
-std::vector<int> GUIGraph2D::GetPlottedColumnIDs(bool)
-{
-    return GetTraceColumnIDs();
-}
-
-bool GUIGraph2D::IsColumnPlotted(int id) const
-{
-    return std::any_of(mTracePairs.begin(), mTracePairs.end(),
-                       [id](const STracePair& pair) { return pair.traceID == id; });
-}
-
-int GUIGraph2D::GetBaseColumnOfTrace(int id) const
-{
-    for (const STracePair& pair : mTracePairs)
-        if (pair.traceID == id)
-            return pair.baseColumnID;
-    return 0;
-}
-
-std::wstring GUIGraph2D::GetBaseColumnName() const
-{
-    auto* column = dynamic_cast<GColumn*>(GetObjectPtrFromID(GetBaseColumnID()));
-    return column ? column->GetNameWithUnits() : std::wstring();
-}
-
-std::vector<int> GUIGraph2D::GetBaseColumnIDs() const
-{
-    std::vector<int> ids;
-    for (const STracePair& pair : mTracePairs)
-        if (pair.baseColumnID != 0 && std::find(ids.begin(), ids.end(), pair.baseColumnID) == ids.end())
-            ids.push_back(pair.baseColumnID);
-    return ids;
 }
 
 void GUIGraph2D::SetYMin(double value, bool broadcast, bool alsoDefault)
@@ -463,14 +399,6 @@ void GUIGraph2D::SetSelectionRect(const GRealRect& rect, bool /*notify*/)
     InvalidateAndRedraw();
 }
 
-// The examine records and their messages (247, 248) come with the graphs'
-// examine readout; the position follows the point.
-void GUIGraph2D::UpdateExamineAtPoint(const GRealPoint& point)
-{
-    if (IsExamineShown() || IsTangentShown())
-        SetExaminePosition(point);
-}
-
 int GUIGraph2D::AddNewPredictionColumn()
 {
     GApplicationBrain* brain = GetAppBrain();
@@ -489,8 +417,7 @@ int GUIGraph2D::AddNewPredictionColumn()
     if (base)
         x->SetUnits(base->GetUnits());
     y->SetShortName(GTextUtils::GetStringByKey(L"ZUZI_PREDICTION_SHORT_NAME"));
-    std::vector<int> plotted;
-    GetPlottedColumnIDsOfType68(plotted, false);
+    const std::vector<int> plotted = GetPlottedColumnIDsOfType68(false);
     if (auto* first = plotted.empty() ? nullptr : dynamic_cast<GColumn*>(GetObjectPtrFromID(plotted.front())))
         y->SetUnits(first->GetUnits());
     AddTrace(y->GetID(), x->GetID());
@@ -1023,14 +950,6 @@ void GUIGraph2D::SetExaminePosition(const GRealPoint& position)
     GUIGraph::SetExaminePosition(position);
 }
 
-// The readouts' values come with the examine readout; until then nothing
-// is examined.
-void GUIGraph2D::CalculateExamineData(double /*x*/)
-{
-    mExaminePoints.clear();
-    mTangentPoints.clear();
-}
-
 // The axes draw from their own ranges; the lists name what they show.
 void GUIGraph2D::UpdateAxisColumns()
 {
@@ -1043,21 +962,6 @@ void GUIGraph2D::UpdateAxisColumns()
         for (const STracePair& pair : GetRightAxisTraces())
             mRightYAxis.columnIDs.push_back(pair.traceID);
     InvalidateAndRedraw();
-}
-
-void GUIGraph2D::AddTraceOnRightYAxis(int columnID)
-{
-    AddTrace(columnID, 0);
-    if (!IsOnRightYAxis(columnID))
-        mRightAxisColumnIDs.push_back(columnID);
-    mRightYAxisShown = true;
-}
-
-void GUIGraph2D::RemoveAllTraces()
-{
-    mTracePairs.clear();
-    mRightAxisColumnIDs.clear();
-    mRightYAxisShown = false;
 }
 
 void GUIGraph2D::SetXMin(double value, bool alsoDefault)
@@ -1196,20 +1100,17 @@ void GUIGraph2D::HandleAutoscaleChange(const SGraphAutoscaleChange* change)
 
 void GUIGraph2D::SetValueAxisMin(double value)
 {
-    mYAxis.minimum = value;
-    InvalidateAndRedraw();
+    SetYMin(value, false, true);
 }
 
 void GUIGraph2D::SetValueAxisMax(double value)
 {
-    mYAxis.maximum = value;
-    InvalidateAndRedraw();
+    SetYMax(value, false, true);
 }
 
 void GUIGraph2D::SetValueAxisLog(bool log)
 {
-    mYAxis.logarithmic = log;
-    InvalidateAndRedraw();
+    SetYLog(log);
 }
 
 void GUIGraph2D::SetRightYMin(double value, bool broadcast)
@@ -1465,17 +1366,12 @@ int GUIGraph2D::Message(int message, void* data)
 {
     if (message == 471)
     {
-        auto* request = static_cast<SDependencyIDList*>(data);
-        if (!request || request->flag)
-            return 0;
-        if (mBaseColumnID != 0)
-            request->ids.push_back(mBaseColumnID);
-        for (const STracePair& pair : mTracePairs)
-        {
-            if (pair.baseColumnID != 0)
-                request->ids.push_back(pair.baseColumnID);
-            request->ids.push_back(pair.traceID);
-        }
+        CollectDependencies(data);
+        return 0;
+    }
+    if (message == 258)
+    {
+        ApplyCollectionXRange();
         return 0;
     }
     if (message == 254 || message == 255 || message == 256)

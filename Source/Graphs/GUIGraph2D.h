@@ -6,6 +6,7 @@
 #include "GUIGraph.h"
 #include "GXTraceCacheMgr.h"
 #include "SColumnIDChange.h"
+#include "SExamineInfo.h"
 #include "SExaminePoint.h"
 #include "SGraphAutoscaleChange.h"
 #include "SGraphLogChange.h"
@@ -14,6 +15,7 @@
 #include "SGraphMarker.h"
 #include "SHelperBracket.h"
 #include "SLiveEWEValue.h"
+#include "STangentPoint.h"
 #include "STracePair.h"
 
 #include <array>
@@ -47,8 +49,8 @@ public:
     // The common elements, then the base column and the trace pairs.
     void WriteToXDUDStream(std::wostream& stream) override;
     bool ProcessTag(GFileIO& reader, int tag) override;
-    // 471 (an SDependencyIDList asking for shown data, flag clear): the
-    // graph adds its base column and the columns its traces plot.
+    // 471: the dependencies (CollectDependencies); 258: a new graph's
+    // strip-chart window (ApplyCollectionXRange).
     int Message(int message, void* data) override;
 
     // No collection runs and a graph chosen for analysis on the current page
@@ -79,10 +81,11 @@ public:
     virtual void GetTracePairs(std::vector<STracePair>& pairs) const { pairs = mTracePairs; }
     // Added to X before a fitted model is evaluated.
     virtual double GetModelXOffset() const { return 0.0; }
-    // The trace's point and row closest to x (by the base column's time
-    // origin); false without a data world or point.
+    // The trace's valid point and row whose x (aligned by the graph's time
+    // origin) lies closest to x, the earlier row on a tie; the point keeps
+    // the column's own x. False without a data world or point.
     virtual bool FindClosestTracePoint(const STracePair& pair, double x, GRealPoint* point, std::int32_t* row) const;
-    // The examined point of the trace, when there is one.
+    // The examined point of the trace, when the examine list has the pair.
     virtual const SExaminePoint* FindExaminePoint(const STracePair& pair) const;
     // Whether a press in the plot area may draw a prediction while the page
     // asks for one.
@@ -95,8 +98,6 @@ public:
     virtual bool AreNearlyEqual(double a, double b) const;
     // Bar width in data units.
     virtual double GetDefaultBarWidth() const { return 1.0; }
-    // The distinct IDs of the columns that the traces plot, in trace order.
-    virtual std::vector<int> GetTraceColumnIDs();
     // Whether each axis maps its values through log10.
     bool GetXLog() const { return mXAxis.logarithmic; }
     bool GetYLog() const { return mYAxis.logarithmic; }
@@ -132,21 +133,44 @@ public:
     void HandleRangeChange(const SGraphRangeChange* change);
     void HandleLogChange(const SGraphLogChange* change);
     void HandleAutoscaleChange(const SGraphAutoscaleChange* change);
-    // The value axis is the left Y axis.
+    // The value axis is the left Y axis; setting an end sets its default
+    // too, without telling linked graphs.
     double GetValueAxisMin() const override { return mYAxis.minimum; }
     double GetValueAxisMax() const override { return mYAxis.maximum; }
     bool IsValueAxisLog() const override { return mYAxis.logarithmic; }
     void SetValueAxisMin(double value) override;
     void SetValueAxisMax(double value) override;
     void SetValueAxisLog(bool log) override;
+    bool IsColumnOnValueAxis(int columnID) const override { return IsOnLeftYAxis(columnID); }
     std::pair<double, double> GetXRange() const override { return {mXAxis.minimum, mXAxis.maximum}; }
     // (Xmin, Ymin, Xmax, Ymax) of the left (right) Y axis.
     GRealRect GetDataRange() const override;
     GRealRect GetRightDataRange() const override;
     // Every drawn trace that uses the column is rebuilt.
     void InvalidateColumnCache(int columnID) override;
-    // Marks the caches of the changed column, then as every graph.
+    // Marks the caches of the changed column, then passes the change on as
+    // 95 with the column.
     void ColumnChanged(int* columnID) override;
+    // The deleted object leaves the tick column, the base column (another
+    // trace's base takes over, or every trace goes), the pairs and the
+    // right-axis list; the graph re-checks itself (53) once the queue runs.
+    void DependentObjectDeleted(int objectID) override;
+    // After the page object's own links: a base column gone from the data
+    // world is dropped, and every column trace pairs with the base-named
+    // column of its own data set (several runs) or keeps a base of that
+    // name; pairs without it go, model traces stay.
+    void ValidateLinks() override;
+    // Analysis boxes whose trace is no longer plotted against their base
+    // column are tagged for deletion.
+    void TagOrphanedHelpers() override;
+    // An SDependencyIDList without its flag: the columns the traces use (the
+    // base column alone when none), after what each of them depends on.
+    void* CollectDependencies(void* record) override;
+    // The column's error settings changed: base and trace error bars turn on
+    // where the column is a base or a plotted column.
+    void ShowErrorBarsForColumn(int columnID);
+    // A document read starts from a graph without traces.
+    void PrepareToReadFromFile() override;
     // Linked graphs and boxes hear of the new bounds (253).
     void SetXBounds(const GRealRect& bounds) override;
     // A graph without a base column shows nothing yet.
@@ -276,12 +300,15 @@ public:
     // With a base column and a trace: the examine readout at the X value,
     // announced (561) and remembered.
     void SetExaminePosition(const GRealPoint& position) override;
-    // Recomputes the examine and tangent readouts at x.
+    // The examine list at x, one record per shown plotted trace with a
+    // point (only the models while interpolating with a model plotted),
+    // then the tangent list.
     virtual void CalculateExamineData(double x);
+    // While the tangent shows, the slope of every examine record that has
+    // one.
+    void CalculateTangentData();
     // Each axis learns the columns drawn against it.
     void UpdateAxisColumns();
-    // The function models plotted, without repeats.
-    std::vector<int> GetFunctionModelTraceIDs() const;
     // Drawn against the right Y axis: listed for it while it shows.
     bool IsTraceOnRight(int traceID) const;
     // One point (1/72 in), three with the thick-lines preference.
@@ -297,13 +324,10 @@ public:
     void SetPreviewHost(GStdObject* host) { mPreviewHost = host; }
     // A preview keeps the size of the control that hosts it.
     bool IsResizable() const override { return !IsPreview(); }
-    // Arms the waiting text: the next drawing records each trace's count.
-    void ArmWaitingText()
-    {
-        mDrawnCounts.clear();
-        mRecordDrawnCounts = true;
-        mShowWaitingText = true;
-    }
+    // Forgets the live point counts per plotted column: the next drawing
+    // redraws every trace whole (showing the waiting text until data comes)
+    // and records the counts again.
+    void ArmWaitingText();
     bool IsWaitingTextShown() const { return mShowWaitingText; }
     std::vector<bool>& GetHighlightedRows() { return mHighlightedRows; }
     std::vector<SHelperBracket>& GetHelperBrackets() { return mHelperBrackets; }
@@ -322,14 +346,29 @@ public:
     // The readout's text: the data point under the hover point and, while a
     // region is selected and the delta shows, the selection's extent.
     virtual std::wstring BuildMousePositionText(GXDrawingContext* context);
-    // The trace's y at x, linear between the valid points around it.
-    bool GetInterpolatedTracePoint(const STracePair& pair, double x, GRealPoint* point) const;
-    // The trace's own data point at x, when both its values are valid.
+
+    // --- Points and slopes of a trace at x ---
+    // The trace's valid point whose own x lies nearest to x (no time
+    // alignment); false when the trace has none.
     bool GetValidTracePoint(const STracePair& pair, double x, GRealPoint* point) const;
-    // The slope between the valid points around x, and the point at x.
+    // The rows of the nearest valid points at or left of x (low) and right
+    // of x (high), as this graph plots them; a missing side takes the other
+    // side's row. The earlier of equal x values wins. False without points.
+    bool GetBracketingIndexes(const STracePair& pair, double x, std::int32_t* lowRow, std::int32_t* highRow) const;
+    // The trace's y at x, linear between the bracketing rows (their y when
+    // their x are equal, so beyond the data the nearest point's y); false
+    // unless base and Y are columns with a valid point.
+    bool GetInterpolatedTracePoint(const STracePair& pair, double x, GRealPoint* point) const;
+    // The slope between the bracketing rows, and when asked the point at x;
+    // false where their x are equal (beyond either end). A model trace gives
+    // its value at x as the point and leaves the slope.
     bool GetInterpolatedTangent(const STracePair& pair, double x, double* slope, GRealPoint* point) const;
-    // The slope at the row from its valid neighbours.
-    bool GetValidTangentValueFromIndex(const STracePair& pair, std::int32_t row, double* slope) const;
+    // The weighted slope at the row over the pair's valid points, and when
+    // asked the point there (x aligned by timeOrigin when positive). With
+    // fewer than two points the slope is left as it was. True when the
+    // slope is finite.
+    bool GetValidTangentValueFromIndex(const STracePair& pair, std::int32_t row, double* slope, GRealPoint* point,
+                                       std::int64_t timeOrigin) const;
     // A 0.75 long segment centred on the point in the slope's direction as
     // drawn; NaN ends when it has none.
     void GetTangentLine(double slope, const GRealPoint& point, GRealPoint* start, GRealPoint* end,
@@ -349,7 +388,8 @@ public:
     GAxis& GetYAxis() { return mYAxis; }
     GAxis& GetRightYAxis() { return mRightYAxis; }
     bool IsRightYAxisShown() const { return mRightYAxisShown; }
-    void SetRightYAxis(bool shown) { mRightYAxisShown = shown; }
+    // Turning the axis off re-anchors the annotations on the right axis.
+    void SetRightYAxis(bool shown);
     bool GetShowPointProtectors() const { return mShowPointProtectors; }
     void SetShowPointProtectors(bool show) { mShowPointProtectors = show; }
     bool GetConnectLines() const { return mConnectLines; }
@@ -388,6 +428,7 @@ public:
     int GetRightYScaleMode() const { return mRightYScaleMode; }
     GXTraceCacheMgr& GetTraceCaches() { return mTraceCaches; }
     std::vector<SExaminePoint>& GetExaminePoints() { return mExaminePoints; }
+    const std::vector<STangentPoint>& GetTangentPoints() const { return mTangentPoints; }
     std::vector<SLiveEWEValue>& GetLiveEWEValues() { return mLiveEWEValues; }
     void SetShowLiveEWEValues(bool show) { mShowLiveEWEValues = show; }
     bool GetShowLiveEWEValues() const { return mShowLiveEWEValues; }
@@ -404,25 +445,62 @@ public:
     // A plotted column not on the right-axis list.
     bool IsOnLeftYAxis(int id) const;
     bool IsOnRightYAxis(int id) const;
-    // The columns drawn against the right Y axis; the axis is on while there
-    // are any.
+    // The columns drawn against the right Y axis, in the order added (a
+    // column added twice is listed twice).
     std::vector<int> GetRightYAxisColumnIDs() const { return mRightAxisColumnIDs; }
-    // The list becomes the given columns, each plotted on the right axis.
+    // The list becomes the given non-zero columns, each plotted on the right
+    // axis, which turns on.
     void SetRightYAxisColumnIDs(const std::vector<int>& ids);
-    // The column leaves the right-axis list; its trace stays.
+    // Every copy of the column leaves the right-axis list, its trace stays;
+    // an emptied list turns the axis off.
     void RemoveFromRightYAxis(int id);
-    // The plotted columns not on the right-axis list.
-    std::vector<int> GetLeftYAxisColumnIDs() const { return GetLeftAxisObjectIDs(); }
-    // The distinct plotted objects (only those shown when asked).
-    std::vector<int> GetPlottedColumnIDs(bool onlyShown);
+
+    // --- Trace lists (distinct IDs in trace order) ---
+    // The Y objects that exist, only those shown when asked.
+    virtual std::vector<int> GetPlottedColumnIDs(bool onlyShown) const;
+    // The plotted data columns, only those shown when asked.
+    virtual std::vector<int> GetPlottedColumnIDsOfType68(bool onlyShown) const;
+    // The plotted objects, or data columns, not on the right-axis list.
+    std::vector<int> GetLeftYAxisColumnIDs() const;
+    std::vector<int> GetLeftAxisColumnIDsOfType68(bool onlyShown) const;
+    // The plotted data columns on the right-axis list.
+    std::vector<int> GetRightAxisColumnIDsOfType68(bool onlyShown) const;
+    // The plotted function models.
+    std::vector<int> GetDistinctFunctionModelIDs() const;
+    // The pairs whose Y object is a function model, repeats counted.
+    int GetFunctionModelTraceCount() const;
     bool IsColumnPlotted(int id) const;
     int GetNumTraces() const { return static_cast<int>(mTracePairs.size()); }
-    // The base column of the trace of the object, 0 when none.
+    // The base column of the first pair plotting the object, 0 when none.
     int GetBaseColumnOfTrace(int id) const;
+    // The base column of the first pair whose base is another one, 0 when
+    // none.
+    int GetOtherBaseColumn(int id) const;
     // The base column's name with its units, empty when there is none.
-    std::wstring GetBaseColumnName() const;
+    std::wstring GetBaseColumnNameWithUnits() const;
     // The distinct base columns of the traces, in trace order.
     std::vector<int> GetBaseColumnIDs() const;
+    // The pair's valid points (as this graph plots them) with the smallest
+    // and the largest x, the first of equal values; false without points.
+    bool GetTraceXExtent(int baseColumnID, int traceID, GRealPoint* lowest, GRealPoint* highest) const;
+    // The data sets holding the listed columns, by first appearance.
+    std::vector<int> GetDataSetIDsOfColumns(const std::vector<int>& ids) const;
+    bool IsXLinkedTo(int id) const;
+
+    // --- Changing the traces ---
+    // Each non-zero object plotted against the graph's base column.
+    void AddTraces(const std::vector<int>& ids);
+    void ReplaceTraces(const std::vector<int>& ids);
+    // Every pair plotting the object goes.
+    void RemoveTrace(int id);
+    // Dropped data: a data set replaces the traces (its first column the
+    // base, every other child plotted) and ends the list; a column is
+    // plotted, or becomes the base column of a graph without one. With
+    // stopAfterFirst the first plotted object ends the list. Autoscales.
+    void AddDataObjects(const std::vector<int>& ids, bool stopAfterFirst);
+    // A strip chart shows a tenth of the collection's length from 0 (1 on a
+    // log axis), its defaults too.
+    void ApplyCollectionXRange();
     // The left Y ends; the magnitude is limited, with broadcast the range
     // change goes to the linked objects, with alsoDefault the default end
     // follows.
@@ -431,8 +509,17 @@ public:
     // The selection in data units, normalised; it is active while it has a
     // width.
     void SetSelectionRect(const GRealRect& rect, bool notify) override;
-    // The examine and tangent readouts at the data point.
+    // While examine or tangent shows: the readouts at the point, announced
+    // to the current page (247, then 248, each with an SExamineInfo).
     void UpdateExamineAtPoint(const GRealPoint& point);
+    // The readout record of the point.
+    void BuildExamineInfo(const GRealPoint& point, SExamineInfo& info) const;
+    // The examine line one step along: one device unit while interpolating,
+    // else to the nearest next distinct base value of the examined traces.
+    void NudgeExamine(bool forward) override;
+    // x moved by the smallest distance to a further distinct base value of
+    // an examined trace in the direction; x when there is none.
+    double GetNextExamineX(double x, bool forward) const;
     // Makes the prediction data set with its X and Y columns and plots them;
     // the Y column's ID.
     int AddNewPredictionColumn();
@@ -454,10 +541,11 @@ public:
     // unless it is plotted already (true when it was added); a graph without
     // a base column takes the one given.
     virtual bool AddTrace(int columnID, int baseColumnID);
-    // Plots the column, when it is not yet, and draws it against the right
-    // Y axis.
+    // Turns the right axis on, plots the column unless it is plotted and
+    // appends it to the right-axis list.
     virtual void AddTraceOnRightYAxis(int columnID);
-    // Removes every trace and the right axis's column list.
+    // Empties the trace list; a shown right axis loses its list and turns
+    // off.
     virtual void RemoveAllTraces();
     // Rescales the axes to the traces' data for the request kind (5: the X
     // axis by its own scale mode), taking in the extra (x, y) points.
@@ -484,8 +572,6 @@ public:
     }
     void SetYScaleMode(int mode) { mYScaleMode = mode; }
     void SetRightYScaleMode(int mode) { mRightYScaleMode = mode; }
-    // The traced Y columns (only those shown when asked).
-    virtual void GetPlottedColumnIDsOfType68(std::vector<int>& columnIDs, bool onlyShown);
     // The X scaling mode; 4, the strip chart, also turns a logarithmic X
     // axis off and takes the X range from the collection settings.
     int GetXScaleMode() const { return mXScaleMode; }
@@ -507,8 +593,6 @@ protected:
     // The ends an axis gesture or edit gave (mode 1 X, 2 left Y, 3 right Y)
     // are applied; the zoom stack is emptied.
     void ApplyAxisEnds(int axisMode, double low, double high);
-    // The distinct plotted objects drawn against the left Y axis.
-    std::vector<int> GetLeftAxisObjectIDs() const;
     // Brings the trace's drawn points up to date: rebuilt, extended by the
     // rows after the last drawn one, or kept; the hidden trailing points
     // are held back.
@@ -562,7 +646,7 @@ protected:
     double mYAutoscaleHint = 0.0;
     double mRightYAutoscaleHint = 0.0;
     std::vector<SExaminePoint> mExaminePoints;
-    std::vector<GRealPoint> mTangentPoints;
+    std::vector<STangentPoint> mTangentPoints;
     bool mConvertRangeOnUnitChange = false;
     // The plotted columns drawn against the right Y axis while it shows.
     std::vector<int> mRightAxisColumnIDs;

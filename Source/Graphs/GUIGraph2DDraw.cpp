@@ -90,16 +90,6 @@ std::vector<STracePair> GUIGraph2D::GetTraces(bool visibleOnly) const
     return traces;
 }
 
-std::vector<int> GUIGraph2D::GetFunctionModelTraceIDs() const
-{
-    std::vector<int> ids;
-    for (const STracePair& pair : mTracePairs)
-        if (dynamic_cast<GFunctionModel*>(GetObjectPtrFromID(pair.traceID)) &&
-            std::find(ids.begin(), ids.end(), pair.traceID) == ids.end())
-            ids.push_back(pair.traceID);
-    return ids;
-}
-
 bool GUIGraph2D::IsTraceOnRight(int traceID) const
 {
     return mRightYAxisShown && IsOnRightYAxis(traceID);
@@ -756,7 +746,7 @@ void GUIGraph2D::XDrawThinnedLine(GXDrawingContext* context, GXStPen& pen, const
 
 void GUIGraph2D::XDrawFittedCurves(GXDrawingContext* context)
 {
-    const std::vector<int> models = GetFunctionModelTraceIDs();
+    const std::vector<int> models = GetDistinctFunctionModelIDs();
     if (models.empty())
         return;
     std::vector<GUIObject*> helpers;

@@ -250,16 +250,6 @@ void GUIGraph2D::ResizeElementAreas(GXDrawingContext* context)
     Broadcast(264, &id);
 }
 
-std::vector<int> GUIGraph2D::GetLeftAxisObjectIDs() const
-{
-    std::vector<int> ids;
-    for (const STracePair& pair : mTracePairs)
-        if (!(mRightYAxisShown && IsOnRightYAxis(pair.traceID)) &&
-            std::find(ids.begin(), ids.end(), pair.traceID) == ids.end())
-            ids.push_back(pair.traceID);
-    return ids;
-}
-
 std::vector<SDisplayString> GUIGraph2D::GetXAxisDisplayStrings(GXDrawingContext* context, double width,
                                                                const GFontSpec& font)
 {
@@ -296,7 +286,7 @@ std::vector<SDisplayString> GUIGraph2D::GetYAxisDisplayStrings(GXDrawingContext*
 {
     if (!mYLabel.empty())
         return CustomTitle(context, mYLabel, font);
-    return GXDrawing::XGenerateMultiColumnDisplayStrings(context, DataObjects(GetLeftAxisObjectIDs()), height, font);
+    return GXDrawing::XGenerateMultiColumnDisplayStrings(context, DataObjects(GetLeftYAxisColumnIDs()), height, font);
 }
 
 std::vector<SDisplayString> GUIGraph2D::GetRightYAxisDisplayStrings(GXDrawingContext* context, double height,

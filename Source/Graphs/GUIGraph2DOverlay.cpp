@@ -31,12 +31,6 @@ GColumn* ColumnOf(int id)
     return id == 0 ? nullptr : dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(id));
 }
 
-GDataWorld* World()
-{
-    GApplicationBrain* brain = GetAppBrain();
-    return brain ? brain->GetDataWorld() : nullptr;
-}
-
 bool IsFinitePoint(const GRealPoint& p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y);
@@ -93,8 +87,7 @@ std::wstring OneLetterName(GColumn* column)
 std::wstring GUIGraph2D::BuildMousePositionText(GXDrawingContext* context)
 {
     GColumn* xColumn = ColumnOf(GetBaseColumnID());
-    std::vector<int> yIDs;
-    GetPlottedColumnIDsOfType68(yIDs, false);
+    const std::vector<int> yIDs = GetPlottedColumnIDsOfType68(false);
     std::vector<GColumn*> yColumns;
     for (int id : yIDs)
         if (GColumn* column = ColumnOf(id))
@@ -251,83 +244,6 @@ void GUIGraph2D::XDrawMousePosition(GXDrawingContext* context)
     pen.OSDrawInRect(text, area, clipRect);
 }
 
-namespace
-{
-// The first segment of the trace's valid points whose x span holds x:
-// the index of its right end, 0 when none does.
-std::size_t SegmentHolding(const std::vector<GRealPoint>& points, double x)
-{
-    for (std::size_t i = 1; i < points.size(); ++i)
-    {
-        const GRealPoint& a = points[i - 1];
-        const GRealPoint& b = points[i];
-        if (GUtils::IsBetween(a.x, x, b.x) && std::isfinite(a.x) && std::isfinite(b.x))
-            return i;
-    }
-    return 0;
-}
-} // namespace
-
-bool GUIGraph2D::GetInterpolatedTracePoint(const STracePair& pair, double x, GRealPoint* point) const
-{
-    GDataWorld* world = World();
-    if (!world || !point)
-        return false;
-    const std::vector<GRealPoint> points = world->GetValidXYPoints(pair.baseColumnID, pair.traceID, nullptr, GetID());
-    const std::size_t i = SegmentHolding(points, x);
-    if (i == 0)
-        return false;
-    const GRealPoint& a = points[i - 1];
-    const GRealPoint& b = points[i];
-    point->x = x;
-    point->y = a.x == b.x ? a.y : a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
-    return true;
-}
-
-// Finding the trace's row at x comes with the graph's trace queries.
-bool GUIGraph2D::GetValidTracePoint(const STracePair&, double, GRealPoint*) const
-{
-    return false;
-}
-
-bool GUIGraph2D::GetInterpolatedTangent(const STracePair& pair, double x, double* slope, GRealPoint* point) const
-{
-    GDataWorld* world = World();
-    if (!world || !slope)
-        return false;
-    const std::vector<GRealPoint> points = world->GetValidXYPoints(pair.baseColumnID, pair.traceID, nullptr, GetID());
-    const std::size_t i = SegmentHolding(points, x);
-    if (i == 0)
-        return false;
-    const GRealPoint& a = points[i - 1];
-    const GRealPoint& b = points[i];
-    if (a.x == b.x)
-        return false;
-    *slope = (b.y - a.y) / (b.x - a.x);
-    if (point)
-        *point = GRealPoint(x, a.y + *slope * (x - a.x));
-    return true;
-}
-
-bool GUIGraph2D::GetValidTangentValueFromIndex(const STracePair& pair, std::int32_t row, double* slope) const
-{
-    GDataWorld* world = World();
-    if (!world || !slope)
-        return false;
-    std::vector<int> rows;
-    const std::vector<GRealPoint> points = world->GetValidXYPoints(pair.baseColumnID, pair.traceID, &rows, GetID());
-    const auto found = std::find(rows.begin(), rows.end(), row);
-    if (found == rows.end() || points.size() < 2)
-        return false;
-    const auto i = static_cast<std::size_t>(found - rows.begin());
-    const std::size_t before = i == 0 ? 0 : i - 1;
-    const std::size_t after = std::min(i + 1, points.size() - 1);
-    if (points[after].x == points[before].x)
-        return false;
-    *slope = (points[after].y - points[before].y) / (points[after].x - points[before].x);
-    return std::isfinite(*slope);
-}
-
 void GUIGraph2D::GetTangentLine(double slope, const GRealPoint& point, GRealPoint* start, GRealPoint* end,
                                 bool onRight) const
 {
@@ -363,8 +279,9 @@ void GUIGraph2D::XDrawExamineLine(GXDrawingContext* context)
         pen.LineTo(bottom);
     }
     const std::vector<STracePair> visible = GetTraces(true);
-    const std::vector<int> models = GetFunctionModelTraceIDs();
+    const std::vector<int> models = GetDistinctFunctionModelIDs();
     const bool interpolate = IsInterpolationShown();
+    const std::int64_t origin = GetBaseColumnTimeOrigin();
     if (!visible.empty() && (models.empty() || !interpolate))
         for (const STracePair& pair : visible)
         {
@@ -390,6 +307,10 @@ void GUIGraph2D::XDrawExamineLine(GXDrawingContext* context)
                         continue;
                     point.x = examined->row + 1;
                 }
+                // The record keeps the column's own x: a run started at another
+                // clock time is drawn aligned by the graph's time origin.
+                if (origin > 0 && base->IsTimeOfDay())
+                    point.x += static_cast<double>(base->GetStartTime()) - static_cast<double>(origin);
             }
             DrawCircle(pen, DataToLocal(point, IsTraceOnRight(pair.traceID)));
         }
@@ -424,7 +345,7 @@ void GUIGraph2D::XDrawTangentLines(GXDrawingContext* context)
         pen.MoveTo(start);
         pen.LineTo(end);
     };
-    const std::vector<int> models = GetFunctionModelTraceIDs();
+    const std::vector<int> models = GetDistinctFunctionModelIDs();
     if (!models.empty() && IsInterpolationShown())
     {
         for (int modelID : models)
@@ -450,8 +371,9 @@ void GUIGraph2D::XDrawTangentLines(GXDrawingContext* context)
             continue;
         double slope = 0.0;
         GRealPoint centre = found;
-        const bool have = IsInterpolationShown() ? GetInterpolatedTangent(pair, x, &slope, &centre)
-                                                 : GetValidTangentValueFromIndex(pair, row, &slope);
+        const bool have = IsInterpolationShown()
+                              ? GetInterpolatedTangent(pair, x, &slope, &centre)
+                              : GetValidTangentValueFromIndex(pair, row, &slope, &centre, GetBaseColumnTimeOrigin());
         if (have)
             drawLine(slope, centre, IsTraceOnRight(pair.traceID));
     }

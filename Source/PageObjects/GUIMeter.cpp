@@ -81,7 +81,7 @@ bool GUIMeter::IsColumnExamined() const
             continue;
         if (graph->GetBaseColumnID() == mColumnID)
             return true;
-        const std::vector<int> plotted = graph->GetTraceColumnIDs();
+        const std::vector<int> plotted = graph->GetPlottedColumnIDs(false);
         if (std::find(plotted.begin(), plotted.end(), mColumnID) != plotted.end())
             return true;
     }
@@ -107,7 +107,7 @@ void GUIMeter::LinkToGraphOfColumn()
         auto* candidate = dynamic_cast<GUIGraph2D*>(GetObjectPtrFromID(id));
         if (!candidate || candidate->GetPage() != ownPage)
             continue;
-        const std::vector<int> plotted = candidate->GetTraceColumnIDs();
+        const std::vector<int> plotted = candidate->GetPlottedColumnIDs(false);
         if (std::find(plotted.begin(), plotted.end(), mColumnID) != plotted.end())
         {
             graph = candidate;
@@ -145,7 +145,7 @@ std::pair<double, double> GUIMeter::GetValueRange()
         for (int id : ids)
             if (auto* graph = dynamic_cast<GUIGraph2D*>(GetObjectPtrFromID(id)))
             {
-                const std::vector<int> plotted = graph->GetTraceColumnIDs();
+                const std::vector<int> plotted = graph->GetPlottedColumnIDs(false);
                 if (std::find(plotted.begin(), plotted.end(), mColumnID) != plotted.end())
                 {
                     range = {graph->GetValueAxisMin(), graph->GetValueAxisMax()};

@@ -7,6 +7,7 @@
 #include "GMainWindow.h"
 #include "GPortRef.h"
 #include "GSourceServer.h"
+#include "GColumn.h"
 #include "GUIGraphCartesian.h"
 #include "GUIHelperDataGCPeakIntegral.h"
 #include "GUIHelperGCPeakIntegralSummary.h"
@@ -124,10 +125,14 @@ TEST_F(DocumentCleanup, SensorsOfExistingSourcesStayAndOnlyTheirChannelsAreMadeU
 
 TEST_F(DocumentCleanup, EachPlottedColumnWithPeakIntegralsGetsOneSummaryOfItsOwnIntegrals)
 {
+    // Chromatogram columns: a time base and three signals.
+    GDataSet* run = mBrain.GetDataWorld()->CreateDataSet(L"Run");
+    std::vector<int> columns;
+    for (const wchar_t* name : {L"Time", L"A", L"B", L"C"})
+        columns.push_back(run->CreateColumn(name)->GetID());
     auto* graph = Add<GUIGraphCartesian>(70, Page());
-    graph->AddTrace(501, 500);
-    graph->AddTrace(502, 500);
-    graph->AddTrace(503, 500);
+    for (int k = 1; k <= 3; ++k)
+        graph->AddTrace(columns[k], columns[0]);
     auto peak = [&](int column, GUIObject* on)
     {
         auto* integral = Add<GUIHelperDataGCPeakIntegral>(86, Page());
@@ -135,11 +140,11 @@ TEST_F(DocumentCleanup, EachPlottedColumnWithPeakIntegralsGetsOneSummaryOfItsOwn
         integral->SetSubordinateToID(on->GetID());
         return integral->GetID();
     };
-    const int a1 = peak(501, graph);
-    const int b1 = peak(502, graph);
-    const int a2 = peak(501, graph);
+    const int a1 = peak(columns[1], graph);
+    const int b1 = peak(columns[2], graph);
+    const int a2 = peak(columns[1], graph);
     auto* bare = Add<GUIGraphCartesian>(70, Page());
-    peak(501, bare); // a graph without plotted columns
+    peak(columns[1], bare); // a graph without plotted columns
 
     Document().CleanupSolvantaDifferences(L"Pond.tvrk");
     std::vector<GUIObject*> summaries;

@@ -314,7 +314,7 @@ TEST_F(NewData, AnImportOfTwoColumnsGoesOnASuitableGraphOrANewOne)
     mBrain.EnsureImportIsGraphed(nullptr);
     EXPECT_EQ((Ids{graph->GetID()}), Page().GetObjectIDsOfType(70)) << "the same label and units";
     EXPECT_EQ(t->GetID(), graph->GetBaseColumnID());
-    EXPECT_EQ((Ids{position->GetID(), x->GetID()}), graph->GetTraceColumnIDs());
+    EXPECT_EQ((Ids{position->GetID(), x->GetID()}), graph->GetPlottedColumnIDs(false));
 
     GDataSet& other = NewSet(L"Temperatures");
     GColumn* when = Column(other, L"Time", L"s");
@@ -325,7 +325,7 @@ TEST_F(NewData, AnImportOfTwoColumnsGoesOnASuitableGraphOrANewOne)
     ASSERT_EQ(2u, graphs.size()) << "no graph plots degrees";
     auto* made = dynamic_cast<GUIGraphCartesian*>(GStdObject::GetObjectPtrFromID(graphs[1]));
     EXPECT_EQ(when->GetID(), made->GetBaseColumnID());
-    const Ids traces = made->GetTraceColumnIDs();
+    const Ids traces = made->GetPlottedColumnIDs(false);
     EXPECT_NE(traces.end(), std::find(traces.begin(), traces.end(), temperature->GetID()));
 }
 
@@ -354,11 +354,11 @@ TEST_F(NewData, RemoteColumnsLandOnTheGraphWhoseLabelsMatchEvenBehindOneWithoutB
         {{time->GetID(), temp->GetID()}, {time->GetID(), probe->GetID()}, {time->GetID(), pressure->GetID()}},
         false);
 
-    EXPECT_EQ((Ids{oldTemp->GetID(), temp->GetID()}), matching->GetTraceColumnIDs()) << "first pass: labels";
-    const Ids units = byUnits->GetTraceColumnIDs();
+    EXPECT_EQ((Ids{oldTemp->GetID(), temp->GetID()}), matching->GetPlottedColumnIDs(false)) << "first pass: labels";
+    const Ids units = byUnits->GetPlottedColumnIDs(false);
     EXPECT_NE(units.end(), std::find(units.begin(), units.end(), probe->GetID())) << "second pass: units";
     EXPECT_TRUE(byUnits->IsOnRightYAxis(probe->GetID())) << "beside the matched column, on the right";
-    EXPECT_EQ((Ids{pressure->GetID()}), empty->GetTraceColumnIDs()) << "third pass: no base column";
+    EXPECT_EQ((Ids{pressure->GetID()}), empty->GetPlottedColumnIDs(false)) << "third pass: no base column";
     EXPECT_EQ(time->GetID(), empty->GetBaseColumnID());
     EXPECT_EQ(3u, Page().GetObjectIDsOfType(70).size()) << "nothing was created";
 }

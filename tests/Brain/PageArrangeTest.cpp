@@ -574,7 +574,7 @@ class PlottingGraph : public Sized<GUIGraphCartesian>
 {
 public:
     explicit PlottingGraph(GStdObject* parent) : Sized<GUIGraphCartesian>(parent) {}
-    void GetPlottedColumnIDsOfType68(std::vector<int>& columnIDs, bool) override { columnIDs = mPlotted; }
+    std::vector<int> GetPlottedColumnIDsOfType68(bool) const override { return mPlotted; }
     std::vector<int> mPlotted;
 };
 

@@ -301,7 +301,7 @@ TEST_F(PageClipboard, PastingIntoItsOwnDocumentKeepsTheDataAndSelectsTheCopies)
     ASSERT_NE(nullptr, copy);
     EXPECT_NE(graph->GetID(), copy->GetID());
     EXPECT_EQ(graph->GetBaseColumnID(), copy->GetBaseColumnID());
-    EXPECT_EQ(graph->GetTraceColumnIDs(), copy->GetTraceColumnIDs());
+    EXPECT_EQ(graph->GetPlottedColumnIDs(false), copy->GetPlottedColumnIDs(false));
     EXPECT_EQ(Ids{copy->GetID()}, SelectedIDs());
     EXPECT_EQ(std::vector<std::wstring>{GTextUtils::GetStringByKey(L"ZUZI_ACCEPTCLIPDATA")},
               mBrain.mUndoLabels);
@@ -343,7 +343,7 @@ TEST_F(PageClipboard, PastingIntoAnotherDocumentBringsItsDataRenumbered)
     auto* copy = dynamic_cast<GUIGraphCartesian*>(Objects().front());
     ASSERT_NE(nullptr, copy);
     EXPECT_EQ(newColumns[0], copy->GetBaseColumnID());
-    EXPECT_EQ(Ids{newColumns[1]}, copy->GetTraceColumnIDs());
+    EXPECT_EQ(Ids{newColumns[1]}, copy->GetPlottedColumnIDs(false));
     EXPECT_EQ(3u, dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(newColumns[1]))->GetNumCells());
     // The brain hears of the new data.
     EXPECT_EQ(Ids{85}, mBrain.Received({85}));
@@ -360,7 +360,7 @@ public:
     {
         auto* request = static_cast<SDependencyIDList*>(data);
         if (message == 471 && request && !request->flag)
-            for (int id : GetTraceColumnIDs())
+            for (int id : GetPlottedColumnIDs(false))
                 if (GStdObject* column = GStdObject::GetObjectPtrFromID(id))
                     column->CollectDependencies(request);
         return GUIGraphCartesian::Message(message, data);

@@ -92,7 +92,7 @@ public:
         : GUIGraphWithBins(71, parent), mTraces(std::move(traces))
     {
     }
-    std::vector<int> GetTraceColumnIDs() override { return mTraces; }
+    std::vector<int> GetPlottedColumnIDs(bool) const override { return mTraces; }
     std::vector<int> mTraces;
 };
 

@@ -194,14 +194,15 @@ TEST_F(HistogramSources, DeletingAnInputDeletesItsOutputsAndTheOtherInputsStay)
     EXPECT_EQ(std::vector<int>{pressure->GetID()}, Inputs(mSource));
     EXPECT_EQ((std::vector<int>{outputs[2], outputs[3]}), Outputs(mSource));
 
-    // The last input takes everything along.
+    // The last input takes everything along but a graph that plots more.
     const int graphID = mGraph->GetID();
+    mGraph->Plot(Column(L"Volume", L"L", {1, 2})->GetID());
     GStdObject::DeleteChildByID(mDataSet, pressure->GetID());
     GMessenger::DeliverAllPendingMessages();
     EXPECT_FALSE(Lives(outputs[2]));
     EXPECT_FALSE(Lives(dataSetID));
     EXPECT_FALSE(Lives(sourceID));
-    EXPECT_TRUE(Lives(graphID)) << "it still plotted the first pair's columns";
+    EXPECT_TRUE(Lives(graphID)) << "it still plots a column of its own";
 }
 
 std::wstring Tagged(int tag, const std::wstring& content)

@@ -253,11 +253,11 @@ TEST_F(WorldEditing, OnlyPagesWhoseGraphsPlotNothingGetADefaultTrace)
 
     ClearAll();
     EXPECT_TRUE(emptyBesidePlotted->HasNoTraces());
-    EXPECT_EQ(std::vector<int>{other->GetID()}, plotted->GetTraceColumnIDs());
+    EXPECT_EQ(std::vector<int>{other->GetID()}, plotted->GetPlottedColumnIDs(false));
     EXPECT_TRUE(first->HasNoTraces());
     // The latest run's time column is X, the first other column Y.
     EXPECT_EQ(time->GetID(), second->GetBaseColumnID());
-    EXPECT_EQ(std::vector<int>{temperature->GetID()}, second->GetTraceColumnIDs());
+    EXPECT_EQ(std::vector<int>{temperature->GetID()}, second->GetPlottedColumnIDs(false));
     EXPECT_TRUE(time->IsBroadcastTarget(second->GetID()));
 }
 
@@ -315,7 +315,7 @@ TEST_F(WorldEditing, ADefaultTraceNeedsTwoColumns)
         else
         {
             EXPECT_EQ(ids[c.expectedBase], graph->GetBaseColumnID());
-            EXPECT_EQ(std::vector<int>{ids[c.expectedTrace]}, graph->GetTraceColumnIDs());
+            EXPECT_EQ(std::vector<int>{ids[c.expectedTrace]}, graph->GetPlottedColumnIDs(false));
         }
         GStdObject::DeleteChildByID(&mBrain, document->GetID());
     }

@@ -923,6 +923,39 @@ TEST_F(Graph2D, ATextBaseColumnPutsTheExamineCircleAtTheRowAfterIt)
                                              CircleCall(context, graph->DataToLocal(GRealPoint(2, 50), false))));
 }
 
+TEST_F(Graph2D, ARunStartedLaterGetsItsExamineCircleAtTheSameClockTime)
+{
+    GColumn* t1 = Column(L"Clock", {0, 1, 2});
+    GColumn* y1 = Column(L"Level", {0, 10, 20});
+    GDataSet* late = Brain().GetDataWorld()->CreateDataSet(L"Late");
+    GColumn* t2 = late->CreateColumn(L"Clock");
+    GColumn* y2 = late->CreateColumn(L"Level");
+    for (double v : {0.0, 1.0})
+    {
+        t2->AppendValue(v);
+        y2->AppendValue(100 + v);
+    }
+    for (GColumn* t : {t1, t2})
+        t->SetDataType(1);
+    t1->SetStartTime(1'600'000'000);
+    t2->SetStartTime(1'600'000'060);
+    GUIGraphCartesian* graph = AddGraph();
+    graph->SetXMax(200, false);
+    graph->SetValueAxisMax(200);
+    graph->SetTraces({{t1->GetID(), y1->GetID()}, {t2->GetID(), y2->GetID()}}, true);
+    graph->SetBaseColumnID(t1->GetID(), false);
+    graph->SetTraces({{t1->GetID(), y1->GetID()}, {t2->GetID(), y2->GetID()}}, true);
+    graph->SetExamineShown(true);
+    graph->SetExaminePosition(GRealPoint(61, 0));
+    RecordingDC device;
+    GXDrawingContext context = GraphContext(&device);
+    graph->ResizeElementAreas(&context);
+    device.mCalls.clear();
+    graph->XDrawExamineLine(&context);
+    EXPECT_NE(device.mCalls.end(), std::find(device.mCalls.begin(), device.mCalls.end(),
+                                             CircleCall(context, graph->DataToLocal(GRealPoint(61, 101), false))));
+}
+
 // A column deleted while its live value shows, or a model while its examine
 // circle shows, is passed over on the next paint.
 TEST_F(Graph2D, LiveValuesAndModelsDeletedWhileShownArePassedOver)
@@ -960,7 +993,8 @@ TEST_F(Graph2D, LiveValuesAndModelsDeletedWhileShownArePassedOver)
     graph->GetLiveEWEValues().clear();
     device.mCalls.clear();
     graph->XDrawAfterCachedBitmap(&context);
-    EXPECT_EQ(0, Ellipses(device)) << "the trace is out of range and the model gone";
+    // Beyond its data the trace reads its last point; the model draws none.
+    EXPECT_EQ(1, Ellipses(device)) << "the trace's end point only: the model is gone";
 }
 
 TEST_F(Graph2D, TangentsAreThreePixelsWideAndSixWithThickLines)

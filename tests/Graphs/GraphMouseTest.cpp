@@ -433,8 +433,7 @@ TEST_F(GraphMouse, APredictionStrokeRecordsThePointsInThePlotOnlyOnGraphsThatTak
     EXPECT_FALSE(mPage->GetPredictionMode()) << "one stroke per arming";
     EXPECT_EQ(0, graph->GetXScaleMode());
     EXPECT_EQ(0, graph->GetYScaleMode());
-    std::vector<int> plotted;
-    graph->GetPlottedColumnIDsOfType68(plotted, false);
+    std::vector<int> plotted = graph->GetPlottedColumnIDsOfType68(false);
     ASSERT_EQ(2u, plotted.size());
     auto* y = dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(plotted.back()));
     auto* x = dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(graph->GetBaseColumnOfTrace(plotted.back())));
@@ -567,8 +566,7 @@ TEST_F(GraphMouse, DroppedColumnsBecomeTheBaseColumnOrTracesByWhereTheyLand)
         EXPECT_TRUE(Drop(graph, *info, L"GXE_Graph2DDataArea"));
     }
     EXPECT_EQ(t->GetID(), graph->GetBaseColumnID());
-    std::vector<int> plotted;
-    graph->GetPlottedColumnIDsOfType68(plotted, false);
+    std::vector<int> plotted = graph->GetPlottedColumnIDsOfType68(false);
     EXPECT_EQ((std::vector<int>{a->GetID(), b->GetID()}), plotted);
     EXPECT_FALSE(graph->IsRightYAxisShown());
 
@@ -581,7 +579,7 @@ TEST_F(GraphMouse, DroppedColumnsBecomeTheBaseColumnOrTracesByWhereTheyLand)
     }
     EXPECT_EQ(steps, UndoSteps());
     EXPECT_EQ(t->GetID(), graph->GetBaseColumnID());
-    graph->GetPlottedColumnIDsOfType68(plotted, false);
+    plotted = graph->GetPlottedColumnIDsOfType68(false);
     EXPECT_EQ((std::vector<int>{a->GetID(), b->GetID()}), plotted);
 
     // Columns on the right target go to the right axis.

@@ -201,7 +201,7 @@ TEST_F(PreviewGraphs, ACopyReducedToOneColumnShowsItOnTheRightOnlyWhenAsked)
         EXPECT_EQ(source->GetType(), copy->GetType());
         EXPECT_TRUE(copy->IsPreview());
         EXPECT_EQ(time->GetID(), copy->GetBaseColumnID()) << "the copy keeps the base column";
-        EXPECT_EQ(c.traces, copy->GetTraceColumnIDs()) << c.columnID << " " << c.onRight;
+        EXPECT_EQ(c.traces, copy->GetPlottedColumnIDs(false)) << c.columnID << " " << c.onRight;
         EXPECT_EQ(c.rightAxis, copy->GetRightYAxisColumnIDs()) << c.columnID << " " << c.onRight;
         EXPECT_EQ(c.rightAxis.empty() ? 0 : 1, copy->IsOnRightYAxis(c.columnID) ? 1 : 0);
         GPreviewGraphs::DestroyPreviewGraph();
@@ -258,7 +258,7 @@ TEST_F(PreviewGraphs, PreviewTracesAreOneDevicePixelWideAndThickLinesAreIgnored)
     preview->SetYMin(0, false, false);
     preview->SetYMax(10, false, false);
     preview->SetShowPointProtectors(false);
-    auto* column = dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(preview->GetTraceColumnIDs().at(0)));
+    auto* column = dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(preview->GetPlottedColumnIDs(false).at(0)));
     ASSERT_NE(nullptr, column);
     column->SetThickLines(true);
     const PlatformRGB color = column->GetColor().ToPlatformRGB();
