@@ -167,6 +167,10 @@ int ZIVACollectHandlerBrightwing::DoRetrieveData()
 bool ZIVACollectHandlerBrightwing::CheckLostSamples()
 {
     ZIVABrightwingSource* source = Brightwing();
+    // A run prepared elsewhere counts from its first pass.
+    if (mLostSeen.empty())
+        for (int channel = 0; channel < source->GetChannelBufferCount(); ++channel)
+            mLostSeen.push_back(source->GetOverwrittenSamples(channel));
     bool lost = false;
     for (int channel = 0; channel < static_cast<int>(mLostSeen.size()); ++channel)
     {
