@@ -171,20 +171,23 @@ bool ZIVACollectHandlerBrightwing::CheckLostSamples()
     if (mLostSeen.empty())
         for (int channel = 0; channel < source->GetChannelBufferCount(); ++channel)
             mLostSeen.push_back(source->GetOverwrittenSamples(channel));
+    // Only the sensors' channels are read; what the others lose is no one's.
     bool lost = false;
-    for (int channel = 0; channel < static_cast<int>(mLostSeen.size()); ++channel)
+    for (const ZIVASensor* sensor : GetInputSensors())
     {
+        const int channel = sensor->GetChannelIndex();
+        if (channel < 0 || channel >= static_cast<int>(mLostSeen.size()))
+            continue;
+        std::uint32_t& seen = mLostSeen[static_cast<size_t>(channel)];
         const std::uint32_t now = source->GetOverwrittenSamples(channel);
-        if (now != mLostSeen[static_cast<size_t>(channel)])
-        {
-            TraceAndLog(L"OverFlow Error: " +
-                            GTextUtils::ConvertIntToString(static_cast<int>(now - mLostSeen[static_cast<size_t>(channel)])) +
-                            L" samples of channel " + GTextUtils::ConvertIntToString(channel) +
-                            L" were overwritten before they were read",
-                        "ZIVACollectHandlerBrightwing::CheckLostSamples", __LINE__);
-            mLostSeen[static_cast<size_t>(channel)] = now;
-            lost = true;
-        }
+        if (now == seen)
+            continue;
+        TraceAndLog(L"OverFlow Error: " + GTextUtils::ConvertIntToString(static_cast<int>(now - seen)) +
+                        L" samples of channel " + GTextUtils::ConvertIntToString(channel) +
+                        L" were overwritten before they were read",
+                    "ZIVACollectHandlerBrightwing::CheckLostSamples", __LINE__);
+        seen = now;
+        lost = true;
     }
     if (lost && !mLossReported)
     {

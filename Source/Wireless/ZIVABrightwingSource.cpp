@@ -17,7 +17,12 @@ const int kReplyMs = 2000;
 
 ZIVABrightwingSource::ZIVABrightwingSource(GStdObject* parent) : ZIVABlobSource(kSourceType, parent) {}
 
-ZIVABrightwingSource::~ZIVABrightwingSource() = default;
+ZIVABrightwingSource::~ZIVABrightwingSource()
+{
+    // The handler's worker takes this source for what it is: it ends while
+    // the whole source still exists.
+    ShutDownActivity();
+}
 
 GDeviceIO* ZIVABrightwingSource::InitDevice(const GPortRef* portRef)
 {

@@ -346,9 +346,16 @@ TEST_F(BrightwingRun, SamplesOverwrittenInTheRingEndTheRun)
     H(source).StartCollection();
     H(source).DoRetrieveData();
     EXPECT_EQ(0, StopsPosted());
+    // A channel without a sensor loses nothing of the run.
+    for (int blob = 0; blob < 21; ++blob)
+        mDevice.Send(MeasurementBlob(0x08, 100, [](int, int k) { return k; }));
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (source->GetOverwrittenSamples(3) < 100 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    H(source).DoRetrieveData();
+    EXPECT_EQ(0, StopsPosted());
     for (int blob = 0; blob < 21; ++blob)
         mDevice.Send(MeasurementBlob(0x02, 100, [](int, int k) { return k; }));
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (source->GetOverwrittenSamples(1) < 100 && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     TraceCapture traces;
