@@ -24,6 +24,7 @@
 #include "ZIVASensor.h"
 #include "ZIVASource.h"
 #include "ZIVASpectrometerSource.h"
+#include "ZIVABrightwingSource.h"
 #include "ZIVATarvikSource.h"
 
 #include <memory>
@@ -119,6 +120,8 @@ GDataSource* GSourceServer::NewSource(int type, GStdObject* parent)
         return new GTextImportSource(parent);
     case 40:
         return new GDUDDCUSource(parent);
+    case 41:
+        return new ZIVABrightwingSource(parent);
     case 27:
         return new GHistogramSource(parent);
     case 28:

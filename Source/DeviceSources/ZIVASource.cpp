@@ -6,6 +6,8 @@
 #include "GDeviceIO.h"
 #include "GDataSet.h"
 #include "GDocument.h"
+#include "GFileRef.h"
+#include "GFirmwareUpdater.h"
 #include "GMessenger.h"
 #include "GQZTTimer.h"
 #include "GTextUtils.h"
@@ -32,6 +34,9 @@ const int kLiveValuesMessage = 280;
 const int kMainWindowModelID = 7;
 // To the transport: live readouts are starting (data: a flag byte).
 const int kLiveReadoutsStartingMessage = 339;
+const int kControllerID = 4;
+// To the controller: the source cannot talk to its device (data: its ID).
+const int kTroubleMessage = 267;
 } // namespace
 
 ZIVASource::ZIVASource(int type, GStdObject* parent)
@@ -457,35 +462,110 @@ void ZIVASource::DUDZeroSensors(const std::vector<int>& channels)
         DUDZeroSensor(channel);
 }
 
-// --- Raw I/O: the transports' byte operations and the trouble reaction
-// come with the raw-I/O step; until then nothing passes ---
+// --- Raw I/O: the transport's byte operations, each failure ending in the
+// trouble reaction ---
 
-int ZIVASource::DUDRawBytesToInterface(const unsigned char*, int*)
+namespace
 {
-    return 0;
+// Puts the transport's read time-out back when the read is over.
+class StReadTimeout
+{
+public:
+    StReadTimeout(GDeviceIO* transport, int timeoutMs) : mTransport(transport), mSaved(transport->GetReadTimeoutMs())
+    {
+        mTransport->SetReadTimeoutMs(timeoutMs);
+    }
+    ~StReadTimeout() { mTransport->SetReadTimeoutMs(mSaved); }
+    StReadTimeout(const StReadTimeout&) = delete;
+    StReadTimeout& operator=(const StReadTimeout&) = delete;
+
+private:
+    GDeviceIO* mTransport;
+    int mSaved;
+};
+} // namespace
+
+int ZIVASource::DUDRawBytesToInterface(const unsigned char* bytes, int* count)
+{
+    if (!mDeviceIO || !mDeviceIO->IsOpen())
+        return 0;
+    const int answer = mDeviceIO->Write(bytes, count);
+    if (answer == -1)
+    {
+        GUtils::Trace(L"============================ Write timeout? ==========================", __FILE__,
+                      "ZIVASource::DUDRawBytesToInterface", __LINE__);
+        if (GUtils::IsLogging())
+            GUtils::WriteToLog(L"Write timeout?", __FILE__, "ZIVASource::DUDRawBytesToInterface", __LINE__);
+        HandleTroubleCommunicating();
+    }
+    return answer;
 }
 
-int ZIVASource::DUDRawBytesFromInterface(unsigned char* buffer, int* count, int, int)
+int ZIVASource::DUDRawBytesFromInterface(unsigned char* buffer, int* count, int flags, int timeoutMs)
 {
     if (!GUtils::Assert(buffer != nullptr && count != nullptr, __FILE__, "ZIVASource::DUDRawBytesFromInterface",
                         __LINE__))
         return -1;
-    *count = 0;
-    return -1;
+    if (!mDeviceIO || !mDeviceIO->IsOpen())
+    {
+        *count = 0;
+        return -1;
+    }
+    const int asked = *count;
+    int answer = 0;
+    {
+        const StReadTimeout timeout(mDeviceIO, timeoutMs);
+        answer = mDeviceIO->Read(buffer, count, flags);
+    }
+    if (asked != 0 && *count == 0)
+    {
+        if (GUtils::IsLogging())
+            GUtils::WriteToLog(L"Read Zero bytes.", __FILE__, "ZIVASource::DUDRawBytesFromInterface", __LINE__);
+        HandleTroubleCommunicating();
+    }
+    return answer;
 }
 
-int ZIVASource::DUDRawBytesToDelimeterFromInterface(unsigned char* buffer, unsigned char, int* count, int, int)
+int ZIVASource::DUDRawBytesToDelimeterFromInterface(unsigned char* buffer, unsigned char delimiter, int* count,
+                                                    int maximum, int timeoutMs)
 {
     if (!GUtils::Assert(buffer != nullptr && count != nullptr, __FILE__,
                         "ZIVASource::DUDRawBytesToDelimeterFromInterface", __LINE__))
         return -1;
-    *count = 0;
-    return -1;
+    if (!mDeviceIO || !mDeviceIO->IsOpen())
+    {
+        *count = 0;
+        return -1;
+    }
+    int stored = 0;
+    int answer = 0;
+    {
+        const StReadTimeout timeout(mDeviceIO, timeoutMs);
+        while (stored < maximum)
+        {
+            int one = 1;
+            answer = mDeviceIO->Read(buffer + stored, &one, 0);
+            if (one <= 0)
+                break;
+            ++stored;
+            if (buffer[stored - 1] == delimiter)
+                break;
+        }
+    }
+    *count = stored;
+    if (stored == 0)
+    {
+        if (GUtils::IsLogging())
+            GUtils::WriteToLog(L"Read zero bytes...", __FILE__, "ZIVASource::DUDRawBytesToDelimeterFromInterface",
+                               __LINE__);
+        HandleTroubleCommunicating();
+    }
+    return answer;
 }
 
 int ZIVASource::DUDBytesAvailableFromInterface()
 {
-    return 0;
+    return mDeviceIO && mDeviceIO->IsOpen() ? mDeviceIO->BytesAvailable() : 0;
 }
 
 int ZIVASource::DUDCommandToInterface(const std::string& command, int delayMs)
@@ -495,6 +575,30 @@ int ZIVASource::DUDCommandToInterface(const std::string& command, int delayMs)
     if (answer >= 0 && delayMs > 0)
         GUtils::Sleep(delayMs);
     return answer;
+}
+
+void ZIVASource::HandleTroubleCommunicating()
+{
+    if (const ZIVABrain* controller = GetDUDBrain(false); controller && controller->IsAnySourceUpdatingFirmware())
+        return;
+    const std::wstring description = GetSourceDescription(false);
+    // A failing worker fails on every pass: the controller is told once, as
+    // it deletes the source on the first message and would be handed a
+    // stream of messages for a source that no longer exists.
+    if (mTroubleReported.exchange(true))
+    {
+        GUtils::Trace(L"HandleTroubleCommunicating: already reported for " + description, __FILE__,
+                      "ZIVASource::HandleTroubleCommunicating", __LINE__);
+        return;
+    }
+    GUtils::Trace(L"HandleTroubleCommunicating is posting message to delete " + description, __FILE__,
+                  "ZIVASource::HandleTroubleCommunicating", __LINE__);
+    SPendingMessage record;
+    record.target = kControllerID;
+    record.message = kTroubleMessage;
+    record.data = new int(GetID());
+    record.ownsData = true;
+    GMessenger::PostAsyncMessage(std::move(record), "ZIVASource::HandleTroubleCommunicating", __FILE__, __LINE__);
 }
 
 // --- Outputs: their own step sends them to the device ---
@@ -555,22 +659,80 @@ void ZIVASource::SetAutoIDValuesCopy(const std::vector<SAutoIDValue>& values)
     GQZTThread::OSReleaseMutex(mAutoIDMutex);
 }
 
-// --- Firmware and heat pulses: their own steps complete these ---
+// --- Firmware ---
 
 void ZIVASource::SetFirmwareVersion(double version)
 {
-    // Six significant digits, as the version is shown and compared.
+    mFirmwareVersion = RoundToSixDigits(version);
+    mFirmwareVersionText = GTextUtils::ConvertNumberToString(mFirmwareVersion, 3, 0, true);
+}
+
+double ZIVASource::RoundToSixDigits(double value)
+{
     std::ostringstream text;
     text.imbue(std::locale::classic());
-    text << version;
+    text << value;
     std::istringstream back(text.str());
     back.imbue(std::locale::classic());
-    double rounded = version;
+    double rounded = value;
     // What is not a number stays as it came: reading it back would give 0.
     if (!(back >> rounded))
-        rounded = version;
-    mFirmwareVersion = rounded;
-    mFirmwareVersionText = GTextUtils::ConvertNumberToString(rounded, 3, 0, true);
+        rounded = value;
+    return rounded;
+}
+
+double ZIVASource::GetFirmwareFileVersionFromName(const std::wstring& pattern, const std::wstring& name)
+{
+    const std::wstring bare = GTextUtils::GetFileNameWithoutExtension(name);
+    const std::wstring barePattern = GTextUtils::GetFileNameWithoutExtension(pattern);
+    const size_t star = barePattern.find(L'*');
+    if (star == std::wstring::npos || star > bare.size())
+        return 0.0;
+    const std::wstring digits = bare.substr(star);
+    // Only a whole number counts; anything else is version 0.
+    if (digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of(L"0123456789") != std::wstring::npos)
+        return 0.0;
+    return static_cast<double>(std::stol(digits)) / 100000.0;
+}
+
+std::wstring ZIVASource::FindFirmwareFile(const std::wstring& pattern)
+{
+    const GFileRef folder(GUtils::OSGetSupportFolder(), 0);
+    std::wstring best;
+    double bestVersion = 0.0;
+    for (const std::wstring& name : folder.GetFolderContents(pattern, false))
+    {
+        const double version = GetFirmwareFileVersionFromName(pattern, name);
+        if (version > bestVersion)
+        {
+            bestVersion = version;
+            best = name;
+        }
+    }
+    return best;
+}
+
+double ZIVASource::GetAvailableFirmwareVersion(const std::wstring& pattern)
+{
+    const std::wstring name = LocateFirmwareFile(pattern);
+    if (name.empty())
+        return 0.0;
+    return RoundToSixDigits(GetFirmwareFileVersionFromName(pattern, name));
+}
+
+bool ZIVASource::StartFirmwareUpdate()
+{
+    if (!GUtils::Assert(mDeviceIO != nullptr, __FILE__, "ZIVASource::StartFirmwareUpdate", __LINE__))
+        return false;
+    delete mFirmwareThread;
+    mFirmwareThread = new GQZTThread(&GFirmwareUpdater::gThreadMainFunction, nullptr, nullptr,
+                                     &GFirmwareUpdater::gLockThreadFunction,
+                                     &GFirmwareUpdater::gUnlockThreadFunction, this, 0, false);
+    // The updater's worker takes the device for the update.
+    mDeviceIO->UnlockDevice();
+    mUpdatingFirmware = true;
+    return mFirmwareThread->OSStart(GQZTThread::kPriorityNormal);
 }
 
 void ZIVASource::FinishFirmwareUpdate()
@@ -580,6 +742,8 @@ void ZIVASource::FinishFirmwareUpdate()
     mFirmwareThread->Stop();
     delete mFirmwareThread;
     mFirmwareThread = nullptr;
+    if (GUtils::Assert(mDeviceIO != nullptr, __FILE__, "ZIVASource::FinishFirmwareUpdate", __LINE__))
+        mDeviceIO->LockDevice(1);
     mUpdatingFirmware = false;
 }
 

@@ -17,6 +17,7 @@
 #include "SLiveReadoutValue.h"
 #include "ZIVACollectHandler.h"
 
+#include <atomic>
 #include <list>
 #include <string>
 #include <vector>
@@ -132,18 +133,34 @@ public:
     bool GetLowBatteryReported() const { return mLowBatteryReported; }
     void SetLowBatteryReported(bool on) { mLowBatteryReported = on; }
     bool GetLiveReadoutsOn() const { return mLiveReadoutsOn; }
-    bool GetTroubleReported() const { return mTroubleReported; }
+    bool GetTroubleReported() const { return mTroubleReported.load(); }
     bool IsTemporarySource() const { return mTemporarySource; }
     void SetTemporarySource(bool on) { mTemporarySource = on; }
     bool GetEntryStartAnnounced() const { return mEntryStartAnnounced; }
     const std::vector<SLiveReadoutValue>& GetLiveReadoutRecords() const { return mLiveReadoutRecords; }
     const std::list<SHeatPulseEntry>& GetHeatPulses() const { return mHeatPulses; }
 
-    // --- Hooks of later steps, with their final signatures ---
-    // Records the version the device reported (the raw-I/O step completes it).
+    // --- Firmware ---
+    // Records the version the device reported, rounded to six significant
+    // digits, and its text with three decimals.
     void SetFirmwareVersion(double version);
-    // Message 312: the firmware updater is done; ends its thread.
+    // The support folder's file matching the pattern (one "*") with the
+    // highest version above 0, the first listed among equals; empty when
+    // none. The version is the whole number standing where the "*" stands
+    // (extensions left out), divided by 100,000.
+    std::wstring FindFirmwareFile(const std::wstring& pattern);
+    // The version of the file the family locates for the pattern; 0 without.
+    double GetAvailableFirmwareVersion(const std::wstring& pattern);
+    // Starts the updater's thread, which takes the device lock for the
+    // update; the thread's start answer.
+    bool StartFirmwareUpdate();
+    // Message 312: the firmware updater is done; ends its thread and takes
+    // the device lock back.
     void FinishFirmwareUpdate();
+    // The communication failure's reaction: the controller is asked, once,
+    // to delete this source (message 267 with its ID); nothing while any
+    // source updates its firmware.
+    void HandleTroubleCommunicating();
     // Message 361 to the controller: a pulse on every heat-pulser channel
     // (the outputs step).
     void StartHeatPulses();
@@ -405,7 +422,8 @@ protected:
     bool mRemoteDataOffered = false;
     bool mLowBatteryReported = false;
     bool mLiveReadoutsOn = false;
-    bool mTroubleReported = false;
+    // Set by whichever thread first fails to talk to the device.
+    std::atomic<bool> mTroubleReported{false};
     double mFirmwareVersion = -1.0;
     std::wstring mFirmwareVersionText;
     bool mUpdatingFirmware = false;
@@ -418,6 +436,8 @@ protected:
     int mInterfaceWindowID = 0;
 
 private:
+    static double RoundToSixDigits(double value);
+    static double GetFirmwareFileVersionFromName(const std::wstring& pattern, const std::wstring& name);
     // One end of the heat pulsers' columns (the first row or the last).
     void FillHeatColumnEnd(bool firstRow);
     // A timed run that ends knows its rows: its time column and this

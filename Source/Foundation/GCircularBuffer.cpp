@@ -71,6 +71,7 @@ bool GCircularBuffer::Write(const void* bytes, int count)
             {
                 mRead = (mRead + 1) % mSize;
                 --used;
+                ++mOverwritten;
             }
             mStorage[mWrite] = source[i];
             mWrite = (mWrite + 1) % mSize;
@@ -134,4 +135,10 @@ int GCircularBuffer::GetTotalBytesWritten()
 {
     Locker locker(mLock);
     return locker.Locked() ? static_cast<int>(mTotalWritten) : 0;
+}
+
+std::uint32_t GCircularBuffer::GetOverwrittenBytes()
+{
+    Locker locker(mLock);
+    return locker.Locked() ? mOverwritten : 0;
 }

@@ -31,6 +31,9 @@ public:
     // Empties the ring; the total written is kept.
     bool Clear();
     int GetTotalBytesWritten();
+    // Bytes that newer ones overwrote before they were read, since the ring
+    // was made (emptying it keeps the count), so readers can tell data lost.
+    std::uint32_t GetOverwrittenBytes();
 
 private:
     class Locker;
@@ -42,4 +45,5 @@ private:
     int mWrite = 0;
     int mSize;
     uint32_t mTotalWritten = 0;
+    uint32_t mOverwritten = 0;
 };

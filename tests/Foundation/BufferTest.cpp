@@ -135,8 +135,10 @@ TEST(BufferTest, RingKeepsTheNewestBytes)
     GCircularBuffer ring(10);
     EXPECT_TRUE(ring.Write("0123456789", 10));
     EXPECT_EQ(ring.GetNumBytesAvailable(), 10) << "exactly full drops nothing";
+    EXPECT_EQ(ring.GetOverwrittenBytes(), 0u);
     EXPECT_TRUE(ring.Write("abc", 3));
     EXPECT_EQ(ring.GetNumBytesAvailable(), 10);
+    EXPECT_EQ(ring.GetOverwrittenBytes(), 3u) << "the three oldest were never read";
     EXPECT_EQ(ReadAll(ring), "3456789abc");
     EXPECT_EQ(ring.GetTotalBytesWritten(), 13);
 
@@ -146,9 +148,13 @@ TEST(BufferTest, RingKeepsTheNewestBytes)
     EXPECT_TRUE(ring.Write("hijklmn", 7));
     EXPECT_TRUE(ring.Write("op", 2));
     EXPECT_EQ(ReadAll(ring), "hijklmnop");
+    EXPECT_EQ(ring.GetOverwrittenBytes(), 3u) << "read bytes make room without loss";
     EXPECT_TRUE(ring.Write("the quick brown fox", 19));
+    EXPECT_EQ(ring.GetOverwrittenBytes(), 12u);
     EXPECT_EQ(ReadAll(ring), " brown fox");
     EXPECT_EQ(ReadAll(ring), "");
+    EXPECT_TRUE(ring.Clear());
+    EXPECT_EQ(ring.GetOverwrittenBytes(), 12u) << "emptying keeps the count";
 }
 
 TEST(BufferTest, RingReadsPeeksAndClears)

@@ -81,7 +81,11 @@ public:
     }
     int GetReadTimeoutMs() const override { return mReadTimeoutMs; }
     int mReadTimeoutMs = 0;
-    void ClearIO() override { ++mDevice.clears; }
+    int ClearIO() override
+    {
+        ++mDevice.clears;
+        return 0;
+    }
     int Close() override
     {
         ++mDevice.closeCalls;

@@ -1,0 +1,62 @@
+// The Brightwing wireless sensor: a blob source of eight channels that
+// measures at whole milliseconds between 1 ms and 65.535 s. Its
+// identification, conversions, connection sequence and known-device list
+// come with the wireless family; this holds what collecting needs.
+#pragma once
+
+#include "ZIVABlobSource.h"
+
+class ZIVABrightwingSource : public ZIVABlobSource
+{
+public:
+    // Sensor commands of its own.
+    enum : unsigned char
+    {
+        kStatus = 16,
+        kSetupRun = 46,
+        kSetSensorMask = 44,
+        kClearOverflow = 52
+    };
+    static constexpr int kChannelCount = 8;
+
+    explicit ZIVABrightwingSource(GStdObject* parent);
+    ~ZIVABrightwingSource() override;
+
+    const char* GetClassName() const override { return "ZIVABrightwingSource"; }
+
+    // The wireless link is made by the family's transport; with one given,
+    // the blob rings are prepared for it.
+    GDeviceIO* InitDevice(const GPortRef* portRef) override;
+
+    double GetMeasurementPeriodTick() override { return 0.001; }
+    double GetMinimumMeasurementPeriod(int channel) override
+    {
+        (void)channel;
+        return 0.001;
+    }
+    double GetMaximumMeasurementPeriod(int channel) override
+    {
+        (void)channel;
+        return 65.535;
+    }
+    // The device's own memory (-1) or one of the seven sensor memories.
+    int GetMaxNonVolatileMemAddr(int memoryID) override;
+    // The raw sample until the family's conversion comes.
+    double ConvertToVoltage(int raw, int channel, int probeType, int flag) override;
+    // Command 44 with the mask of the channels that have an active sensor.
+    int SetSensorMask() override;
+
+    // Bit n set for every channel n with an input sensor.
+    int ComputeChannelMaskFromActiveSensors();
+    // Stops the measurements (reply within 2500 ms) and empties every
+    // channel buffer; true when both succeed.
+    bool PrepareMeasurements();
+
+    // --- ZIVASource ---
+    void DUDCreateCollectHandler() override;
+    int GetSynchronizationClass() override { return 0; }
+    // The nearest period the device can measure at.
+    double CalculateLegalSamplePeriod(const GCollectionRecord* record) override;
+    int GetFirstChannelIndex() override { return 0; }
+    int GetLastChannelIndex() override { return kChannelCount - 1; }
+};
