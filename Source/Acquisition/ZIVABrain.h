@@ -15,6 +15,8 @@
 #include "SAutoIDFileEntry.h"
 #include "SConnectSensorRequest.h"
 #include "SSensorColumnLists.h"
+#include "SSensorMatch.h"
+#include "SSourceAutoIDValues.h"
 
 #include <atomic>
 #include <cstdint>
@@ -567,6 +569,23 @@ public:
     virtual void DestroyAllDUDSources();
     // Sets up every live interface from the sensors found.
     virtual void AutoSetupAllLiveInterfaces(bool clearRemembered) { (void)clearRemembered; }
+    // Decides, for the automatic set-up, whether the match list is applied
+    // (true) or the document's set-up kept (false): agreement passes, a
+    // document set up before settles silently, otherwise the user is asked
+    // (a question when nothing of the document's set-up was found or the
+    // document has no sensors, else the sensor-conflict dialog, which may
+    // rewrite the list). A new experiment takes the detected sensors.
+    virtual bool ReconcileSensorConflicts(std::vector<SSourceAutoIDValues>* autoIDs,
+                                          std::vector<SSensorMatch>* matches);
+    // Settles every record without asking: an undetected set-up sensor whose
+    // place a detected sensor of its name or family would take is merged
+    // with it, one its interface cannot identify stays where it is; then
+    // every placed record counts as matched.
+    virtual void ResolveAllConflicts(std::vector<SSensorMatch>* matches);
+    // With exactly one GPS receiver, the last graph showing a latitude or
+    // longitude (else the first graph) plots latitude against longitude from
+    // the sensors' calibrated ranges, rescaling to the first data.
+    virtual void SetupGPSGraph();
     // The sources that take part in the next collection: the trigger source
     // alone when triggering on it needs its fast period, else every open
     // source with an input sensor; each needs a handler whose configuration

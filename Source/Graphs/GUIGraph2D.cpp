@@ -1056,6 +1056,17 @@ void GUIGraph2D::AddTraceOnRightYAxis(int columnID)
     mRightYAxisShown = true;
 }
 
+void GUIGraph2D::RemoveTrace(int columnID)
+{
+    std::erase_if(mTracePairs, [columnID](const STracePair& pair) { return pair.traceID == columnID; });
+    RemoveFromRightYAxis(columnID);
+}
+
+void GUIGraph2D::SetBaseColumn(int columnID, bool)
+{
+    SetBaseColumnID(columnID, true);
+}
+
 void GUIGraph2D::RemoveAllTraces()
 {
     mTracePairs.clear();

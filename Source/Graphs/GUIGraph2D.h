@@ -484,6 +484,22 @@ public:
     }
     void SetYScaleMode(int mode) { mYScaleMode = mode; }
     void SetRightYScaleMode(int mode) { mRightYScaleMode = mode; }
+    // Whether an axis rescales to the first data of a run, and the hint that
+    // rescaling starts from.
+    bool GetXAutoscaleOnFirstData() const { return mXAutoscaleOnFirstData; }
+    bool GetYAutoscaleOnFirstData() const { return mYAutoscaleOnFirstData; }
+    void SetXAutoscaleOnFirstData(bool on) { mXAutoscaleOnFirstData = on; }
+    void SetYAutoscaleOnFirstData(bool on) { mYAutoscaleOnFirstData = on; }
+    double GetXAutoscaleHint() const { return mXAutoscaleHint; }
+    double GetYAutoscaleHint() const { return mYAutoscaleHint; }
+    void SetXAutoscaleHint(double hint) { mXAutoscaleHint = hint; }
+    void SetYAutoscaleHint(double hint) { mYAutoscaleHint = hint; }
+    // The column's traces go, and it leaves the right axis's list. The
+    // graph's further tidying comes with the graphs' trace lists.
+    virtual void RemoveTrace(int columnID);
+    // The column becomes the base (X) column, the graph hearing it. Whether
+    // it also becomes the default base comes with the graphs.
+    virtual void SetBaseColumn(int columnID, bool alsoDefault);
     // The traced Y columns (only those shown when asked).
     virtual void GetPlottedColumnIDsOfType68(std::vector<int>& columnIDs, bool onlyShown);
     // The X scaling mode; 4, the strip chart, also turns a logarithmic X
