@@ -35,8 +35,8 @@
 #include <algorithm>
 #include <limits>
 #include <locale>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <utility>
 #include <vector>
 

@@ -41,7 +41,8 @@ bool SameFamily(const std::wstring& a, const std::wstring& b)
     // A failed look-up leaves a record without family: a conflict.
     ZIVASensorMap::FindSensorRecordByName(a, &first);
     ZIVASensorMap::FindSensorRecordByName(b, &second);
-    return !first.sensorFamily.empty() && !second.sensorFamily.empty() && first.sensorFamily == second.sensorFamily;
+    return !first.sensorFamily.empty() && !second.sensorFamily.empty() &&
+           first.sensorFamily == second.sensorFamily;
 }
 } // namespace
 
@@ -67,14 +68,15 @@ bool ZIVABrain::ReconcileSensorConflicts(std::vector<SSourceAutoIDValues>* autoI
     {
         // Detected sensors alone keep their status: the first set-up after
         // opening keeps exactly the document's sensors.
-        if (std::none_of(matches->begin(), matches->end(), [](const SSensorMatch& m) { return m.status == 1; }))
+        if (std::none_of(matches->begin(), matches->end(),
+                         [](const SSensorMatch& m) { return m.status == 1; }))
             return true;
         bool result = true;
         bool ask = true;
         if (AllOfStatus(*matches, 1) &&
-            GUtils::CustomButtonsMessageBox(Text(L"ZUZI_NO_SENSORS_FOUND"), Text(L"ZUZI_NO_SENSORS_FOUND_WHADDA_WANT"),
-                                            {Text(L"ZUZI_NO_SENSORS_FOUND_USE_FILE"),
-                                             Text(L"ZUZI_NO_SENSORS_FOUND_SETUP_SENSORS")}) == 0)
+            GUtils::CustomButtonsMessageBox(
+                Text(L"ZUZI_NO_SENSORS_FOUND"), Text(L"ZUZI_NO_SENSORS_FOUND_WHADDA_WANT"),
+                {Text(L"ZUZI_NO_SENSORS_FOUND_USE_FILE"), Text(L"ZUZI_NO_SENSORS_FOUND_SETUP_SENSORS")}) == 0)
         {
             ask = false;
             result = false;
@@ -109,8 +111,9 @@ bool ZIVABrain::ReconcileSensorConflicts(std::vector<SSourceAutoIDValues>* autoI
     }
     if (document && document->GetSensorConflictEnabled())
     {
-        if (GUtils::CustomButtonsMessageBox(Text(L"ZUZI_SENSOR_CONFLICT_TITLE"), Text(L"ZUZI_EMPTY_FILE_CONFLICT"),
-                                            {Text(L"ZUZI_USE_FILE_ASIS"), Text(L"ZUZI_SETUP_USING_SENSORS")}) == 0)
+        if (GUtils::CustomButtonsMessageBox(
+                Text(L"ZUZI_SENSOR_CONFLICT_TITLE"), Text(L"ZUZI_EMPTY_FILE_CONFLICT"),
+                {Text(L"ZUZI_USE_FILE_ASIS"), Text(L"ZUZI_SETUP_USING_SENSORS")}) == 0)
             return false;
         mReadingDocument = false;
         ResolveAllConflicts(matches);
@@ -153,7 +156,8 @@ void ZIVABrain::ResolveAllConflicts(std::vector<SSensorMatch>* matches)
             }
             else
             {
-                ZIVASensor* sensor = GetSensorForChannelIndex(record.documentSourceID, record.documentChannel);
+                ZIVASensor* sensor =
+                    GetSensorForChannelIndex(record.documentSourceID, record.documentChannel);
                 if (!GUtils::Assert(sensor != nullptr, __FILE__, "ZIVABrain::ResolveAllConflicts", __LINE__))
                     return;
                 // A sensor its interface cannot identify stays where it is.

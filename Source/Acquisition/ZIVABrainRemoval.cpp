@@ -40,7 +40,8 @@ GColumn* ColumnOf(int id)
 bool IsPrimaryColumn(const GColumn& column)
 {
     const std::wstring tag = column.GetMatchTag();
-    return tag == L"Time" || tag == L"RowIndex" || tag == L"Wavelength" || tag.find(L"EWE") != std::wstring::npos;
+    return tag == L"Time" || tag == L"RowIndex" || tag == L"Wavelength" ||
+           tag.find(L"EWE") != std::wstring::npos;
 }
 } // namespace
 
@@ -82,7 +83,8 @@ void ZIVABrain::RemoveSensorFromChannel(int sourceID, int channelIndex, bool for
         for (std::size_t i = 0; i < ids.size(); ++i)
         {
             GColumn* column = ColumnOf(ids[i]);
-            if (!GUtils::Assert(column != nullptr && column->GetParent() == latest, __FILE__, function, __LINE__))
+            if (!GUtils::Assert(column != nullptr && column->GetParent() == latest, __FILE__, function,
+                                __LINE__))
                 return;
             column->SetAllowUserDelete(true);
             if (column->GetNumCells() == 0 && !keepEmptyColumns && automaticSetup)
@@ -93,9 +95,9 @@ void ZIVABrain::RemoveSensorFromChannel(int sourceID, int channelIndex, bool for
             column->SetSensorInputColumn(false);
             column->SetSensorColumn(false);
             column->SetMatchedToOldSensor(true);
-            column->SetOldSensorRecord(SColumnInfo::FormerSensor(sensor->GetIDName(), sensor->GetSensorSubFamily(),
-                                                                 sensor->GetSensorFamily(), sensor->GetCurrentUnits(),
-                                                                 static_cast<std::int32_t>(i)));
+            column->SetOldSensorRecord(SColumnInfo::FormerSensor(
+                sensor->GetIDName(), sensor->GetSensorSubFamily(), sensor->GetSensorFamily(),
+                sensor->GetCurrentUnits(), static_cast<std::int32_t>(i)));
             keptOrphan = true;
         }
         world->DeleteDataObjects(&emptyColumns);
@@ -246,7 +248,8 @@ void ZIVABrain::SensorSetupHasChanged(bool clearAutoIDCopies)
 {
     const char* const function = "ZIVABrain::SensorSetupHasChanged";
     StStopDUDActivity stopActivity;
-    if (!GUtils::Assert(GStdObject::GetObjectPtrFromID(kDataWorldID) != nullptr, __FILE__, function, __LINE__))
+    if (!GUtils::Assert(GStdObject::GetObjectPtrFromID(kDataWorldID) != nullptr, __FILE__, function,
+                        __LINE__))
         return;
 
     std::vector<int> sourceIDs;

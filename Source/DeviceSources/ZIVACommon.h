@@ -77,8 +77,8 @@ public:
     // family match of the same base auto-ID keeps the set-up sensor's name.
     // On a match the record gets both positions (the online source still
     // the set-up sensor's), both names and the entry's auto-ID value.
-    static bool MatchChannelSensor(const SAutoIDValue* entry, const ZIVASensor* setupSensor, bool useSubFamily,
-                                   bool useFamily, SSensorMatch* match);
+    static bool MatchChannelSensor(const SAutoIDValue* entry, const ZIVASensor* setupSensor,
+                                   bool useSubFamily, bool useFamily, SSensorMatch* match);
     // Fills the match list from the identification results of the online
     // sources (autoIDs by AutoIDAllChannels, allChannels by
     // AutoIDAllChannelsForced, one entry per online source each): set-up

@@ -69,8 +69,8 @@ int ZIVACommon::FindSensorMatch(const std::vector<SSensorMatch>& matches, int ch
     return -1;
 }
 
-bool ZIVACommon::MatchChannelSensor(const SAutoIDValue* entry, const ZIVASensor* setupSensor, bool useSubFamily,
-                                    bool useFamily, SSensorMatch* match)
+bool ZIVACommon::MatchChannelSensor(const SAutoIDValue* entry, const ZIVASensor* setupSensor,
+                                    bool useSubFamily, bool useFamily, SSensorMatch* match)
 {
     if (!GUtils::Assert(entry && setupSensor && match, __FILE__, "ZIVACommon::MatchChannelSensor", __LINE__))
         return false;
@@ -88,7 +88,8 @@ bool ZIVACommon::MatchChannelSensor(const SAutoIDValue* entry, const ZIVASensor*
             matched = !setupRecord.sensorSubFamily.empty() &&
                       setupRecord.sensorSubFamily == entryRecord.sensorSubFamily;
         else
-            matched = !setupRecord.sensorFamily.empty() && setupRecord.sensorFamily == entryRecord.sensorFamily;
+            matched =
+                !setupRecord.sensorFamily.empty() && setupRecord.sensorFamily == entryRecord.sensorFamily;
         keepSetupName = matched && setupRecord.baseAutoID == entryRecord.baseAutoID;
     }
     if (!matched)
@@ -128,7 +129,8 @@ void ZIVACommon::IdentifySensorConflicts(const std::vector<SSourceAutoIDValues>*
                       [&](const SAutoIDValue& value)
                       {
                           return std::any_of((*autoIDs)[i].begin(), (*autoIDs)[i].end(),
-                                             [&](const SAutoIDValue& other) { return SameEntry(value, other); });
+                                             [&](const SAutoIDValue& other)
+                                             { return SameEntry(value, other); });
                       });
 
     for (int pass = 0; pass < 4; ++pass)
@@ -139,7 +141,8 @@ void ZIVACommon::IdentifySensorConflicts(const std::vector<SSourceAutoIDValues>*
                     ZIVASource* setupSource = controller->GetSourceByID(setupSourceID, false);
                     for (ZIVASensor* sensor : SensorsOf(*controller, setupSourceID))
                     {
-                        if (FindSensorMatch(*matches, sensor->GetChannelIndex(), setupSourceID, false, true) != -1)
+                        if (FindSensorMatch(*matches, sensor->GetChannelIndex(), setupSourceID, false,
+                                            true) != -1)
                             continue;
                         for (std::size_t i = 0; i < onlineCount; ++i)
                         {
@@ -148,12 +151,14 @@ void ZIVACommon::IdentifySensorConflicts(const std::vector<SSourceAutoIDValues>*
                             if (!GUtils::Assert(setupSource && online, __FILE__, function, __LINE__))
                                 return;
                             const bool candidate =
-                                scope == 0   ? onlineID == setupSourceID
-                                : scope == 1 ? online->GetType() == setupSource->GetType() && onlineID != setupSourceID
-                                             : true;
+                                scope == 0 ? onlineID == setupSourceID
+                                : scope == 1
+                                    ? online->GetType() == setupSource->GetType() && onlineID != setupSourceID
+                                    : true;
                             if (!candidate)
                                 continue;
-                            const bool setupOnline = setupSource->GetPortRef().GetPortType() != GPortRef::kNoPort;
+                            const bool setupOnline =
+                                setupSource->GetPortRef().GetPortType() != GPortRef::kNoPort;
                             const SSourceAutoIDValues& entries = scope < 3 ? (*autoIDs)[i] : extra[i];
                             bool matched = false;
                             for (const SAutoIDValue& entry : entries)
@@ -184,7 +189,8 @@ void ZIVACommon::IdentifySensorConflicts(const std::vector<SSourceAutoIDValues>*
 
     for (std::size_t i = 0; i < onlineCount; ++i)
         for (const SAutoIDValue& entry : (*autoIDs)[i])
-            if (!entry.sensorIDName.empty() && FindSensorMatch(*matches, entry.channel, onlineIDs[i], true, true) == -1)
+            if (!entry.sensorIDName.empty() &&
+                FindSensorMatch(*matches, entry.channel, onlineIDs[i], true, true) == -1)
             {
                 SSensorMatch match;
                 match.onlineSourceID = onlineIDs[i];
@@ -204,7 +210,8 @@ void ZIVACommon::IdentifySensorConflicts(const std::vector<SSourceAutoIDValues>*
         if (FindSensorMatch(*matches, sensor->GetChannelIndex(), sensor->GetSourceID(), false, true) != -1)
             continue;
         SSensorMatch match = UnmatchedSetupSensor(*sensor);
-        const int target = FindSensorMatch(*matches, sensor->GetChannelIndex(), sensor->GetSourceID(), true, true);
+        const int target =
+            FindSensorMatch(*matches, sensor->GetChannelIndex(), sensor->GetSourceID(), true, true);
         if (target == -1)
             match.representativeIDName = ZIVASensorMap::GetRepresentativeIDName(sensor->GetIDName());
         else
@@ -221,9 +228,9 @@ void ZIVACommon::TraceMatches(const std::wstring& heading, const std::vector<SSe
     std::wstring text = heading;
     for (const SSensorMatch& match : matches)
         text += L"Matched channel spec: " + std::to_wstring(match.documentChannel) + L" on source: " +
-                std::to_wstring(match.documentSourceID) + L"\n with autoID: " + std::to_wstring(match.onlineChannel) +
-                L" on source: " + std::to_wstring(match.onlineSourceID) + L"\n sensor: " + match.sensorIDName +
-                L"\n";
+                std::to_wstring(match.documentSourceID) + L"\n with autoID: " +
+                std::to_wstring(match.onlineChannel) + L" on source: " +
+                std::to_wstring(match.onlineSourceID) + L"\n sensor: " + match.sensorIDName + L"\n";
     GUtils::Trace(text, __FILE__, "ZIVACommon::IdentifySensorConflicts", __LINE__);
 }
 
@@ -272,7 +279,8 @@ void ZIVACommon::IdentifyMatchingSources(std::vector<SSensorMatch>* matches)
         std::vector<int> onlineIDs;
         controller->GetOnlineDUDSourceIDs(onlineIDs, offline->GetType());
         for (int onlineID : onlineIDs)
-            AddMatchScoreForSource(&scores, offlineID, onlineID, ScoreSourcePair(*matches, offlineID, onlineID));
+            AddMatchScoreForSource(&scores, offlineID, onlineID,
+                                   ScoreSourcePair(*matches, offlineID, onlineID));
     }
 
     int offlineID = 0;
@@ -344,10 +352,11 @@ void ZIVACommon::FixSourcesWithChangableSensors(std::vector<SSourceAutoIDValues>
             for (const ZIVASensor* sensor : SensorsOf(*controller, offlineIDs[i]))
             {
                 SSensorRecord record;
-                if (!GUtils::Assert(ZIVASensorMap::FindSensorRecordByName(sensor->GetIDName(), &record), __FILE__,
-                                    function, __LINE__))
+                if (!GUtils::Assert(ZIVASensorMap::FindSensorRecordByName(sensor->GetIDName(), &record),
+                                    __FILE__, function, __LINE__))
                     return;
-                values.push_back(SAutoIDValue{sensor->GetChannelIndex(), sensor->GetIDName(), record.baseAutoID});
+                values.push_back(
+                    SAutoIDValue{sensor->GetChannelIndex(), sensor->GetIDName(), record.baseAutoID});
             }
             (*autoIDs)[static_cast<std::size_t>(partner)] = std::move(values);
         }

@@ -119,10 +119,13 @@ public:
 std::string Sensor(const std::string& name, const std::string& attributes, const std::string& body,
                    const std::string& range = "0\" YMax=\"10")
 {
-    return "<Sensor ID_Name=\"" + name + "\" Type=\"Analog5V\" CHType=\"analog-in\" " + attributes + ">" + body +
-           "<CollectDefaults><ColumnName>" + name + " Col</ColumnName><DefaultColumnShortName>" + name +
-           "</DefaultColumnShortName></CollectDefaults><CalibrationList DefaultIndex=\"0\" DefaultCalIDName=\"" +
-           name + "_U\"><Calibration IDName=\"" + name + "_U\" UserName=\"Units\" Units=\"u\" PrettyUnits=\"u\" " +
+    return "<Sensor ID_Name=\"" + name + "\" Type=\"Analog5V\" CHType=\"analog-in\" " + attributes + ">" +
+           body + "<CollectDefaults><ColumnName>" + name + " Col</ColumnName><DefaultColumnShortName>" +
+           name +
+           "</DefaultColumnShortName></CollectDefaults><CalibrationList DefaultIndex=\"0\" "
+           "DefaultCalIDName=\"" +
+           name + "_U\"><Calibration IDName=\"" + name +
+           "_U\" UserName=\"Units\" Units=\"u\" PrettyUnits=\"u\" " +
            "DecimalPlaces=\"2\"><Equation Type=\"1\" K0=\"0\" K1=\"1\"/><DisplayRange YMin=\"" + range +
            "\"/></Calibration></CalibrationList></Sensor>\n";
 }
@@ -150,18 +153,25 @@ protected:
         GetAppPrefs()->mAutomaticNewFileEnabled = true;
         GetAppPrefs()->mAutomaticOpenedFileEnabled = true;
         const std::string sensors =
-            Sensor("A1", "BaseID=\"30\" NumAutoIDs=\"1\"", std::string(kFamily) + "<SensorSubFamily>S1</SensorSubFamily>") +
-            Sensor("A2", "BaseID=\"31\" NumAutoIDs=\"1\"", std::string(kFamily) + "<SensorSubFamily>S2</SensorSubFamily>") +
-            Sensor("A3", "BaseID=\"30\" NumAutoIDs=\"1\"", std::string(kFamily) + "<SensorSubFamily>S1</SensorSubFamily>") +
-            Sensor("A4", "BaseID=\"32\" NumAutoIDs=\"1\"", std::string(kFamily) + "<SensorSubFamily>S1</SensorSubFamily>") +
+            Sensor("A1", "BaseID=\"30\" NumAutoIDs=\"1\"",
+                   std::string(kFamily) + "<SensorSubFamily>S1</SensorSubFamily>") +
+            Sensor("A2", "BaseID=\"31\" NumAutoIDs=\"1\"",
+                   std::string(kFamily) + "<SensorSubFamily>S2</SensorSubFamily>") +
+            Sensor("A3", "BaseID=\"30\" NumAutoIDs=\"1\"",
+                   std::string(kFamily) + "<SensorSubFamily>S1</SensorSubFamily>") +
+            Sensor("A4", "BaseID=\"32\" NumAutoIDs=\"1\"",
+                   std::string(kFamily) + "<SensorSubFamily>S1</SensorSubFamily>") +
             Sensor("OTHER", "BaseID=\"40\" NumAutoIDs=\"1\"", "<SensorFamily>Heat</SensorFamily>") +
             Sensor("OO_FULL", "", "") +
-            Sensor("GPS_LAT", "", "<GPSGarminSourceSupported>1</GPSGarminSourceSupported>", "40\" YMax=\"50") +
-            Sensor("GPS_LONG", "", "<GPSGarminSourceSupported>1</GPSGarminSourceSupported>", "-80\" YMax=\"-70") +
-            "<Sensor ID_Name=\"GATE\" BaseID=\"4\" NumAutoIDs=\"1\" Type=\"Photogate\" CHType=\"digital-in\"/>\n";
+            Sensor("GPS_LAT", "", "<GPSGarminSourceSupported>1</GPSGarminSourceSupported>",
+                   "40\" YMax=\"50") +
+            Sensor("GPS_LONG", "", "<GPSGarminSourceSupported>1</GPSGarminSourceSupported>",
+                   "-80\" YMax=\"-70") +
+            "<Sensor ID_Name=\"GATE\" BaseID=\"4\" NumAutoIDs=\"1\" Type=\"Photogate\" "
+            "CHType=\"digital-in\"/>\n";
         TestFolder::WriteBytes(mCatalogue.Path() / "sensormap.xml",
-                               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SensorMap Version=\"1.0\">\n" + sensors +
-                                   "</SensorMap>\n");
+                               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SensorMap Version=\"1.0\">\n" +
+                                   sensors + "</SensorMap>\n");
         EXPECT_TRUE(ZIVASensorMap::LoadMapFromFolder(mCatalogue.Wide("")));
         GMessenger::ClearPendingMessages();
     }
@@ -364,7 +374,8 @@ TEST_F(SetupChange, TheLastFullSpectrumSensorFallsBackToTimeBasedUnlessAColumnSt
         {
             EXPECT_EQ(4, Record().GetCollectMode());
             EXPECT_NE(0, Latest()->GetWavelengthColumnID());
-            EXPECT_EQ(std::find(mNotices.begin(), mNotices.end(), 440), mNotices.end()) << "no clean-up of the pages";
+            EXPECT_EQ(std::find(mNotices.begin(), mNotices.end(), 440), mNotices.end())
+                << "no clean-up of the pages";
         }
         else
         {
@@ -494,16 +505,17 @@ TEST_F(SetupChange, AChannelSensorMatchesByNameSubFamilyOrFamily)
         bool sub, family, matches;
         const wchar_t* name;
     } cases[] = {
-        {L"A1", false, false, true, L"A1"},   {L"A4", false, false, false, L""},
-        {L"A4", true, false, true, L"A4"},    {L"A3", true, false, true, L"A1"},
-        {L"A2", true, false, false, L""},     {L"A2", false, true, true, L"A2"},
-        {L"OTHER", false, true, false, L""},  {L"UNKNOWN", false, true, false, L""},
+        {L"A1", false, false, true, L"A1"},  {L"A4", false, false, false, L""},
+        {L"A4", true, false, true, L"A4"},   {L"A3", true, false, true, L"A1"},
+        {L"A2", true, false, false, L""},    {L"A2", false, true, true, L"A2"},
+        {L"OTHER", false, true, false, L""}, {L"UNKNOWN", false, true, false, L""},
     };
     for (const auto& c : cases)
     {
         const SAutoIDValue entry{3, c.detected, 77};
         SSensorMatch match;
-        EXPECT_EQ(c.matches, ZIVACommon::MatchChannelSensor(&entry, sensor, c.sub, c.family, &match)) << c.detected;
+        EXPECT_EQ(c.matches, ZIVACommon::MatchChannelSensor(&entry, sensor, c.sub, c.family, &match))
+            << c.detected;
         if (!c.matches)
             continue;
         EXPECT_EQ(c.name, match.sensorIDName) << c.detected;
@@ -564,11 +576,12 @@ TEST_F(SetupChange, AnOfflineInterfaceIsPairedWithTheConnectedOneAndCarriesItsSe
     const std::size_t afterSources = text.find(L"Current matches (after matching sources):");
     ASSERT_NE(std::wstring::npos, afterSensors);
     ASSERT_NE(std::wstring::npos, afterSources);
-    const std::wstring carriedLine = L"Matched channel spec: 3 on source: " + std::to_wstring(offline->GetID());
+    const std::wstring carriedLine =
+        L"Matched channel spec: 3 on source: " + std::to_wstring(offline->GetID());
     EXPECT_NE(std::wstring::npos, text.find(carriedLine, afterSources));
     EXPECT_EQ(std::wstring::npos, text.substr(afterSensors, afterSources - afterSensors).find(carriedLine));
-    EXPECT_NE(std::wstring::npos, text.find(L" with autoID: 4 on source: " + std::to_wstring(online->GetID()) +
-                                            L"\n sensor: GATE\n"));
+    EXPECT_NE(std::wstring::npos, text.find(L" with autoID: 4 on source: " +
+                                            std::to_wstring(online->GetID()) + L"\n sensor: GATE\n"));
 }
 
 // Two connected interfaces of the type: no +3 for either, and of equal
@@ -691,8 +704,9 @@ TEST(SensorMatches, EqualityLeavesStatusAndFlagsOutAndTheLooseSearchFindsAnyUnma
 class Reconciling : public SetupChange
 {
 protected:
-    static SSensorMatch Record(int status, int documentSource, int documentChannel, const wchar_t* documentName,
-                               int onlineSource, int onlineChannel, const wchar_t* name)
+    static SSensorMatch Record(int status, int documentSource, int documentChannel,
+                               const wchar_t* documentName, int onlineSource, int onlineChannel,
+                               const wchar_t* name)
     {
         SSensorMatch match;
         match.status = status;
@@ -725,7 +739,8 @@ TEST_F(Reconciling, AgreementAsksNothing)
     PortSource* source = AddOnline(L"6-1");
     Put(source, 1, L"A1");
     std::vector<SSensorMatch> matches{Record(0, source->GetID(), 1, L"A1", source->GetID(), 1, L"A1")};
-    ScopedDialogDouble dialog(&GDialogs::DoSensorConflictDlg, [](ZIVABrain*, SSensorConflictDlgData*) { return true; });
+    ScopedDialogDouble dialog(&GDialogs::DoSensorConflictDlg,
+                              [](ZIVABrain*, SSensorConflictDlgData*) { return true; });
     EXPECT_TRUE(C().ReconcileSensorConflicts(&mAutoIDs, &matches));
     EXPECT_EQ(0, dialog.Calls());
 }
@@ -780,7 +795,8 @@ TEST_F(Reconciling, WithEverySensorUnpluggedTheUserChoosesTheFileOrTheDialog)
 TEST_F(Reconciling, ADocumentWithoutSensorsAsksOnlyWhenConflictsAreChecked)
 {
     PortSource* source = AddOnline(L"6-3");
-    const auto detected = [&] { return std::vector<SSensorMatch>{Record(2, 0, -1, L"", source->GetID(), 1, L"A1")}; };
+    const auto detected = [&]
+    { return std::vector<SSensorMatch>{Record(2, 0, -1, L"", source->GetID(), 1, L"A1")}; };
     const std::wstring question = GTextUtils::GetStringByKey(L"ZUZI_EMPTY_FILE_CONFLICT");
     Document().SetCountsAsNewFile(false);
 
@@ -829,13 +845,14 @@ TEST_F(Reconciling, FromTheSecondSetUpOnConflictsAreSettledWithoutAsking)
     Put(source, 5, L"A1", 30);
     ASSERT_EQ(0, C().GetSensorForChannelIndex(id, 4)->GetAutoID());
     std::vector<SSensorMatch> matches{
-        Record(1, id, 1, L"A1", 0, -1, L""),    Record(2, 0, -1, L"", id, 1, L"A1"),
-        Record(1, id, 2, L"A1", 0, -1, L""),    Record(2, 0, -1, L"", id, 2, L"A2"),
-        Record(1, id, 3, L"A1", 0, -1, L""),    Record(2, 0, -1, L"", id, 3, L"OTHER"),
+        Record(1, id, 1, L"A1", 0, -1, L""),      Record(2, 0, -1, L"", id, 1, L"A1"),
+        Record(1, id, 2, L"A1", 0, -1, L""),      Record(2, 0, -1, L"", id, 2, L"A2"),
+        Record(1, id, 3, L"A1", 0, -1, L""),      Record(2, 0, -1, L"", id, 3, L"OTHER"),
         Record(1, id, 4, L"OO_FULL", 0, -1, L""), Record(1, id, 5, L"A1", 0, -1, L""),
     };
     C().SetAutoSetupCount(1);
-    ScopedDialogDouble dialog(&GDialogs::DoSensorConflictDlg, [](ZIVABrain*, SSensorConflictDlgData*) { return false; });
+    ScopedDialogDouble dialog(&GDialogs::DoSensorConflictDlg,
+                              [](ZIVABrain*, SSensorConflictDlgData*) { return false; });
     EXPECT_TRUE(C().ReconcileSensorConflicts(&mAutoIDs, &matches));
     EXPECT_EQ(0, dialog.Calls());
 
@@ -843,11 +860,12 @@ TEST_F(Reconciling, FromTheSecondSetUpOnConflictsAreSettledWithoutAsking)
     for (const SSensorMatch& m : matches)
     {
         EXPECT_EQ(0, m.status);
-        settled.push_back(std::to_wstring(m.documentChannel) + L">" + std::to_wstring(m.onlineChannel) + L" " +
-                          m.sensorIDName);
+        settled.push_back(std::to_wstring(m.documentChannel) + L">" + std::to_wstring(m.onlineChannel) +
+                          L" " + m.sensorIDName);
     }
-    EXPECT_EQ((std::vector<std::wstring>{L"1>1 A1", L"2>2 A2", L"3>-1 ", L"-1>3 OTHER", L"4>4 OO_FULL", L"5>-1 "}),
-              settled);
+    EXPECT_EQ(
+        (std::vector<std::wstring>{L"1>1 A1", L"2>2 A2", L"3>-1 ", L"-1>3 OTHER", L"4>4 OO_FULL", L"5>-1 "}),
+        settled);
 }
 
 // --- The GPS graph ---

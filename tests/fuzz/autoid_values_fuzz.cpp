@@ -29,17 +29,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.Clear();
     for (const SAutoIDFileEntry& entry : entries)
     {
-        const std::string where = "input \"" + Fuzz::Show(std::string(reinterpret_cast<const char*>(data), size)) + "\"";
-        FUZZ_CHECK(!entry.values.empty() && entry.values.size() <= 6, where + ", values " +
-                                                                          std::to_string(entry.values.size()));
+        const std::string where =
+            "input \"" + Fuzz::Show(std::string(reinterpret_cast<const char*>(data), size)) + "\"";
+        FUZZ_CHECK(!entry.values.empty() && entry.values.size() <= 6,
+                   where + ", values " + std::to_string(entry.values.size()));
         FUZZ_CHECK(std::is_sorted(entry.values.begin(), entry.values.end()), where + ", values unsorted");
         FUZZ_CHECK(!entry.fileName.empty() && entry.fileName.find(L'"') == std::wstring::npos,
                    where + ", file name \"" + GTextUtils::ConvertWideToNarrow(entry.fileName) + "\"");
-        const std::wstring line = std::to_wstring(entry.values.size()) + L" " + std::to_wstring(entry.values.front()) +
-                                  L" \"" + entry.fileName + L"\"";
+        const std::wstring line = std::to_wstring(entry.values.size()) + L" " +
+                                  std::to_wstring(entry.values.front()) + L" \"" + entry.fileName + L"\"";
         SAutoIDFileEntry again;
-        FUZZ_CHECK(entry.values.size() != 1 || (ZIVABrain::ParseAutoIDValuesLine(line, &again) &&
-                                                again.values == entry.values && again.fileName == entry.fileName),
+        FUZZ_CHECK(entry.values.size() != 1 ||
+                       (ZIVABrain::ParseAutoIDValuesLine(line, &again) && again.values == entry.values &&
+                        again.fileName == entry.fileName),
                    where + ", entry not read back");
     }
     return 0;
