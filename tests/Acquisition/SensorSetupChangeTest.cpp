@@ -161,7 +161,7 @@ protected:
                    std::string(kFamily) + "<SensorSubFamily>S1</SensorSubFamily>") +
             Sensor("A4", "BaseID=\"32\" NumAutoIDs=\"1\"",
                    std::string(kFamily) + "<SensorSubFamily>S1</SensorSubFamily>") +
-            Sensor("OTHER", "BaseID=\"40\" NumAutoIDs=\"1\"", "<SensorFamily>Heat</SensorFamily>") +
+            Sensor("OTHER", "BaseID=\"40\" NumAutoIDs=\"1\"", "<SensorFamily>Heat</SensorFamily><ShowZeroButton>1</ShowZeroButton>") +
             Sensor("OO_FULL", "", "") +
             Sensor("GPS_LAT", "", "<GPSGarminSourceSupported>1</GPSGarminSourceSupported>",
                    "40\" YMax=\"50") +
@@ -351,6 +351,27 @@ TEST_F(SetupChange, OnlyTheControlUnitOfTheSensorsInterfaceAndLineIsDeleted)
     EXPECT_EQ(nullptr, GStdObject::GetObjectPtrFromID(driving));
     EXPECT_NE(nullptr, GStdObject::GetObjectPtrFromID(otherInterface));
     EXPECT_NE(nullptr, GStdObject::GetObjectPtrFromID(otherLine));
+}
+
+// The zero button that a sensor showed goes with the last sensor that wants
+// it; one the user switched on stays.
+TEST_F(SetupChange, TheAutomaticZeroButtonGoesWithTheLastSensorThatWantsIt)
+{
+    PortSource* source = AddSource();
+    Put(source, 1, L"OTHER");
+    Put(source, 2, L"OTHER");
+    Put(source, 3, L"A1");
+    ASSERT_TRUE(Document().GetShowZeroOnToolbar());
+    ASSERT_TRUE(Document().IsZeroShownAutomatically());
+    C().RemoveSensorFromChannel(source->GetID(), 1, false, false);
+    EXPECT_TRUE(Document().GetShowZeroOnToolbar()) << "another sensor wants it";
+    C().RemoveSensorFromChannel(source->GetID(), 2, false, false);
+    EXPECT_FALSE(Document().GetShowZeroOnToolbar());
+
+    Put(source, 1, L"OTHER");
+    Document().SetShowZeroOnToolbar(true, false);
+    C().RemoveSensorFromChannel(source->GetID(), 1, false, false);
+    EXPECT_TRUE(Document().GetShowZeroOnToolbar()) << "the user's choice";
 }
 
 // The full-spectrum sensor's removal falls back to time-based collection

@@ -4,6 +4,7 @@
 // free of double quotes, which the same line gives again when read alone.
 #include "FuzzSupport.h"
 #include "GFileRef.h"
+#include "GQZTStream.h"
 #include "GTextUtils.h"
 #include "SAutoIDFileEntry.h"
 #include "ZIVABrain.h"
