@@ -34,7 +34,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <locale>
 #include <set>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -883,8 +885,81 @@ void ZIVABrain::Initialize()
     GMessenger::PostMessageToObject(kAppBrainID, 370, "ZIVABrain::Initialize", __FILE__, __LINE__);
 }
 
-// The file's lines come with the auto-ID step.
-void ZIVABrain::ReadAutoIDValuesFile(std::wistream&) {}
+void ZIVABrain::ReadAutoIDValuesFile(std::wistream& stream)
+{
+    ParseAutoIDValuesFile(stream, mAutoIDValues);
+}
+
+bool ZIVABrain::ParseAutoIDValuesLine(const std::wstring& line, SAutoIDFileEntry* entry)
+{
+    if (!entry)
+        return false;
+    const std::size_t open = line.find(L'"');
+    if (open == std::wstring::npos)
+        return false;
+    const std::size_t close = line.find(L'"', open + 1);
+    if (close == std::wstring::npos || close == open + 1)
+        return false;
+    // The numbers stand before the name: a count larger than the values
+    // there would otherwise read the name's characters as numbers.
+    std::wistringstream numbers(line.substr(0, open));
+    numbers.imbue(std::locale::classic());
+    int count = 0;
+    if (!(numbers >> count) || count < 1 || count > 6)
+        return false;
+    std::vector<int> values;
+    for (int i = 0; i < count; ++i)
+    {
+        int value = 0;
+        if (!(numbers >> value))
+            return false;
+        values.push_back(value);
+    }
+    std::sort(values.begin(), values.end());
+    entry->values = std::move(values);
+    entry->fileName = line.substr(open + 1, close - open - 1);
+    return true;
+}
+
+void ZIVABrain::ParseAutoIDValuesFile(std::wistream& stream, std::vector<SAutoIDFileEntry>& entries)
+{
+    std::wstring line;
+    while (std::getline(stream, line))
+    {
+        SAutoIDFileEntry entry;
+        if (ParseAutoIDValuesLine(line, &entry))
+            entries.push_back(std::move(entry));
+    }
+}
+
+std::vector<int> ZIVABrain::GetConnectedSensorAutoIDKey() const
+{
+    std::vector<ZIVASensor*> sensors;
+    GetSensorPtrVector(sensors, std::wstring(), 0);
+    std::vector<int> key;
+    for (const ZIVASensor* sensor : sensors)
+    {
+        // Digital and analog sensors number their auto-IDs independently.
+        const bool digital = sensor->GetSensorMapRecord().channelType != 0;
+        key.push_back(digital ? -sensor->GetAutoID() : sensor->GetAutoID());
+    }
+    std::sort(key.begin(), key.end());
+    return key;
+}
+
+void ZIVABrain::OpenAutoIDValuesFile()
+{
+    StopAutoIDFileTimer();
+    const std::vector<int> key = GetConnectedSensorAutoIDKey();
+    for (const SAutoIDFileEntry& entry : mAutoIDValues)
+        if (entry.values == key)
+        {
+            GFileRef file(GUtils::OSGetSupportFolder() + L"AutoIDValuesToFiles/" + entry.fileName,
+                          GFileRef::kNativeFileKind);
+            GMessenger::SendMessageToObject(kAppBrainID, 127, &file);
+            return;
+        }
+}
 
 void ZIVABrain::StartOpenAutoIDFileTimer()
 {
@@ -1026,19 +1101,6 @@ void ZIVABrain::DestroyDUDSource(int sourceID, bool updateSensorSetup)
         GStdObject::DeleteChildByID(server, sourceID);
     GMessenger::SendMessage(542, &sourceID);
     Post(kControllerID, 300);
-}
-
-// Keeping or dropping the sensor's columns comes with the sensor set-up.
-void ZIVABrain::RemoveSensorFromChannel(int sourceID, int channelIndex, bool, bool)
-{
-    ZIVASensor* sensor = GetSensorForChannelIndex(sourceID, channelIndex);
-    if (!GUtils::Assert(sensor != nullptr, __FILE__, "ZIVABrain::RemoveSensorFromChannel", __LINE__))
-        return;
-    // The source's live-readout worker reads its sensors: it ends first.
-    StopLiveReadoutsOfSource(sourceID);
-    GStdObject::DeleteChildByID(this, sensor->GetID());
-    if (mNotifySetupChange)
-        SensorSetupHasChanged(true);
 }
 
 void ZIVABrain::GetTriggerSourceAndChannel(std::pair<int, int>& sourceAndChannel) const

@@ -15,6 +15,8 @@
 #include "SAutoIDFileEntry.h"
 #include "SConnectSensorRequest.h"
 #include "SSensorColumnLists.h"
+#include "SSensorMatch.h"
+#include "SSourceAutoIDValues.h"
 
 #include <atomic>
 #include <cstdint>
@@ -102,9 +104,19 @@ public:
     const std::vector<SAutoIDFileEntry>& GetAutoIDValuesTable() const { return mAutoIDValues; }
     // Appends the valid lines of the file's text to the table.
     virtual void ReadAutoIDValuesFile(std::wistream& stream);
-    // Message 305: opens the experiment file that the table assigns to the
-    // connected sensors.
-    virtual void OpenAutoIDValuesFile() {}
+    // One line: a count of 1 to 6, that many integers (sorted into the
+    // entry) and a non-empty file name between the first two double quotes.
+    // Anything else, a count larger than the numbers before the name
+    // included, is no entry (false, the entry untouched).
+    static bool ParseAutoIDValuesLine(const std::wstring& line, SAutoIDFileEntry* entry);
+    // Appends the entries of the stream's valid lines, in order.
+    static void ParseAutoIDValuesFile(std::wistream& stream, std::vector<SAutoIDFileEntry>& entries);
+    // The auto-ID values of every sensor, a digital one's negated, sorted.
+    std::vector<int> GetConnectedSensorAutoIDKey() const;
+    // Message 305: stops the timer and opens (127 to the application brain)
+    // the experiment file of the support folder's AutoIDValuesToFiles/ that
+    // the first entry equal to the connected sensors' key names.
+    virtual void OpenAutoIDValuesFile();
 
     // For every connected source that has a port: its type name, ";", its
     // port's text and ";".
@@ -528,15 +540,52 @@ public:
     // channels and deletes it; 542 sent and 300 posted. With
     // updateSensorSetup the set-up change is announced once.
     virtual void DestroyDUDSource(int sourceID, bool updateSensorSetup);
-    // The sensor leaves the channel; the columns' fate comes with the sensor
-    // set-up. force and keepEmptyColumns are for that handling.
+    // The sensor (which must exist) leaves the channel. Its columns in the
+    // latest run become user-deletable; those without data are deleted when
+    // the document's automatic set-up is on (unless keepEmptyColumns), the
+    // others stay as orphans remembering the sensor. Nothing of the columns
+    // changes while a document is read, unless force. A trigger on it is
+    // switched off, the control unit driving its line of its interface is
+    // deleted, and the zero button goes with the last sensor that wanted it.
+    // When no column stayed as an orphan, the latest run is tidied (see
+    // TidyLatestAfterRemoval). The document's modified flag is kept.
     virtual void RemoveSensorFromChannel(int sourceID, int channelIndex, bool force, bool keepEmptyColumns);
+    // Every sensor of the source (every source for 0) leaves its channel.
+    virtual void RemoveAllSensorsOfSource(int sourceID);
+    // Deletes the first sensor on the channel of the source and tells the
+    // source (which must exist); nothing without a sensor there.
+    virtual void DeleteSensorInChannel(int sourceID, int channelIndex);
+    // The user removes interfaces: each is remembered as removed and
+    // destroyed, then the preferences are written. Nothing while collecting.
+    virtual void RemoveInterfaces(const std::vector<int>& sourceIDs);
+    virtual void RemoveInterface(int sourceID);
+    // The interface's port is not to be set up again by itself. Comes whole
+    // with the automatic set-up: its Location is kept.
+    virtual void RememberRemovedInterface(int sourceID);
+    const std::vector<std::wstring>& GetRemovedInterfaces() const { return mRemovedInterfaces; }
     // The source and channel of the first time-based capable sensor marked
     // as the trigger; {0, -1} when none is.
     virtual void GetTriggerSourceAndChannel(std::pair<int, int>& sourceAndChannel) const;
     virtual void DestroyAllDUDSources();
     // Sets up every live interface from the sensors found.
     virtual void AutoSetupAllLiveInterfaces(bool clearRemembered) { (void)clearRemembered; }
+    // Decides, for the automatic set-up, whether the match list is applied
+    // (true) or the document's set-up kept (false): agreement passes, a
+    // document set up before settles silently, otherwise the user is asked
+    // (a question when nothing of the document's set-up was found or the
+    // document has no sensors, else the sensor-conflict dialog, which may
+    // rewrite the list). A new experiment takes the detected sensors.
+    virtual bool ReconcileSensorConflicts(std::vector<SSourceAutoIDValues>* autoIDs,
+                                          std::vector<SSensorMatch>* matches);
+    // Settles every record without asking: an undetected set-up sensor whose
+    // place a detected sensor of its name or family would take is merged
+    // with it, one its interface cannot identify stays where it is; then
+    // every placed record counts as matched.
+    virtual void ResolveAllConflicts(std::vector<SSensorMatch>* matches);
+    // With exactly one GPS receiver, the last graph showing a latitude or
+    // longitude (else the first graph) plots latitude against longitude from
+    // the sensors' calibrated ranges, rescaling to the first data.
+    virtual void SetupGPSGraph();
     // The sources that take part in the next collection: the trigger source
     // alone when triggering on it needs its fast period, else every open
     // source with an input sensor; each needs a handler whose configuration
@@ -642,8 +691,13 @@ public:
     virtual void ReconcileOldSensors() {}
     // Every sensor keeps its calibration in the document (before a save).
     virtual void KeepAllCalibrationsInDocument();
-    // The sensor set-up changed: graphs, meters and interface windows follow.
-    virtual void SensorSetupHasChanged(bool notify) { (void)notify; }
+    // The sensor set-up changed: every source not updating its firmware
+    // hears of it (its auto-ID copy emptied first when asked), the document
+    // counts as made here, triggering stays on (without fast start) only
+    // while a time-based capable sensor is the trigger, the undo lists are
+    // cleared, and the main window, the brain and the data browser are told
+    // (186, 337, 174).
+    virtual void SensorSetupHasChanged(bool clearAutoIDCopies);
     // The running collection fills the column: every column while there is
     // no latest run, else a column of the latest run not made by the user,
     // or one calculated from the latest run's columns. Never outside a
@@ -686,6 +740,12 @@ protected:
                               ZIVASensor& oldSensor, int oldAutoID, int& autoIDValue);
     void PlaceSensorOnChannel(ZIVASource& source, int channelIndex, const std::wstring& idName, int autoIDValue,
                               bool takeOverColumns, bool recordFound, const SSensorRecord& record);
+    // After a removal that left no orphan: a full-spectrum set-up without
+    // its sensor falls back to time based, a latest run of primary columns
+    // only loses them, the pages drop their empty automatic objects (440),
+    // and an emptied latest run is deleted, a default data set made when no
+    // deletable one is left (85, 516).
+    void TidyLatestAfterRemoval(GDataSet* latest);
     // The part of AddColumnsForSensor after the catalogue check.
     void SetUpSensorColumns(ZIVASensor& sensor, bool sameKind, bool takeOverColumns, bool primaryColumns);
 

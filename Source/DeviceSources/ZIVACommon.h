@@ -4,10 +4,15 @@
 #pragma once
 
 #include "SCalibrationRecord.h"
+#include "SSensorMatch.h"
+#include "SSourceAutoIDValues.h"
+#include "SSourceMatchScore.h"
 
 #include <string>
+#include <vector>
 
 struct SSensorRecord;
+class ZIVASensor;
 
 class ZIVACommon
 {
@@ -61,7 +66,54 @@ public:
     // Equal column names, units, display ranges and calculated-column names.
     static bool IsSameCalibration(const SCalibrationRecord& a, const SCalibrationRecord& b);
 
+    // --- Matching a document's sensors with the connected hardware ---
+    // The position of the first record on the channel of the source, by its
+    // online target or by its set-up position; without strict, the first
+    // record not yet matched wherever it is. -1 when none.
+    static int FindSensorMatch(const std::vector<SSensorMatch>& matches, int channel, int sourceID,
+                               bool byOnlinePosition, bool strict);
+    // Whether the detected entry can take the set-up sensor: the same ID
+    // name, else (when asked) the same catalogue sub-family or family. A
+    // family match of the same base auto-ID keeps the set-up sensor's name.
+    // On a match the record gets both positions (the online source still
+    // the set-up sensor's), both names and the entry's auto-ID value.
+    static bool MatchChannelSensor(const SAutoIDValue* entry, const ZIVASensor* setupSensor,
+                                   bool useSubFamily, bool useFamily, SSensorMatch* match);
+    // Fills the match list from the identification results of the online
+    // sources (autoIDs by AutoIDAllChannels, allChannels by
+    // AutoIDAllChannelsForced, one entry per online source each): set-up
+    // sensors matched by name, then sub-family, then family, from their own
+    // source outwards; detected sensors nothing claimed (status 2); offline
+    // sources paired with interfaces; set-up sensors matched nowhere (1).
+    static void IdentifySensorConflicts(const std::vector<SSourceAutoIDValues>* autoIDs,
+                                        const std::vector<SSourceAutoIDValues>* allChannels,
+                                        std::vector<SSensorMatch>* matches);
+    // Pairs each offline source with the best scoring connected interface of
+    // its type and carries its unmatched sensors to the same channels there.
+    static void IdentifyMatchingSources(std::vector<SSensorMatch>* matches);
+    // The pair's score: +3 for the only connected interface of the type, +10
+    // for equal port display names, +23 (+14) for each matched sensor of the
+    // offline source on the same (another) channel of the interface, -11 for
+    // each other sensor of it whose channel there is already taken.
+    static int ScoreSourcePair(const std::vector<SSensorMatch>& matches, int offlineID, int onlineID);
+    // The wireless sensor, spectrometer and GPS receiver report what they
+    // are set to: with as many offline as online ones of a type, an online
+    // one's result becomes its offline partner's set-up, so that a
+    // document's set-up is kept.
+    static void FixSourcesWithChangableSensors(std::vector<SSourceAutoIDValues>* autoIDs);
+    // Adds to the pair's entry, or appends one.
+    static void AddMatchScoreForSource(std::vector<SSourceMatchScore>* scores, int offlineID, int onlineID,
+                                       int score);
+    // The highest positive score, the earliest of equals; false (both 0)
+    // when no score is above 0.
+    static bool GetBestMatchingSourcePair(const std::vector<SSourceMatchScore>* scores, int* offlineID,
+                                          int* onlineID);
+    // Drops every entry that names the source on either side.
+    static void RemoveMatchesWithSourceID(std::vector<SSourceMatchScore>* scores, int sourceID);
+
 private:
+    // The trace of the match list after one of the matching steps.
+    static void TraceMatches(const std::wstring& heading, const std::vector<SSensorMatch>& matches);
     // The value is at or below 0, or within the sensor's auto-ID range.
     static bool IsAutoIDInRange(const SSensorRecord& sensor, int autoIDValue);
 };

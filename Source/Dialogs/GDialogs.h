@@ -25,6 +25,8 @@ class GCollectionRecord;
 class ZIVAMiniGCSource;
 class ZIVASource;
 struct SCollectWarning;
+struct SSensorConflictDlgData;
+class ZIVABrain;
 
 namespace GDialogs
 {
@@ -96,6 +98,11 @@ void DoCollectWarningDlg(SCollectWarning* warning);
 bool DoDataCollectMultiDlg(GCollectionRecord* record);
 // Waits until the chromatograph reports ready; true when the user went on.
 bool DoMiniGCWaitForCollectDlg(ZIVAMiniGCSource* source);
+// The sensor-conflict dialog over the controller's set-up and the record;
+// the controller's conflict-dialog-running flag is set while it shows. True
+// when the user accepted the set-up it shows (the match list may then be
+// rebuilt); without user interface it accepts the list as it is.
+bool DoSensorConflictDlg(ZIVABrain* controller, SSensorConflictDlgData* data);
 
 // --- Platform bridge ---
 // Opens a web address or a file with the desktop's opener.

@@ -572,6 +572,16 @@ public:
     }
     void SetYScaleMode(int mode) { mYScaleMode = mode; }
     void SetRightYScaleMode(int mode) { mRightYScaleMode = mode; }
+    // Whether an axis rescales to the first data of a run, and the hint that
+    // rescaling starts from.
+    bool GetXAutoscaleOnFirstData() const { return mXAutoscaleOnFirstData; }
+    bool GetYAutoscaleOnFirstData() const { return mYAutoscaleOnFirstData; }
+    void SetXAutoscaleOnFirstData(bool on) { mXAutoscaleOnFirstData = on; }
+    void SetYAutoscaleOnFirstData(bool on) { mYAutoscaleOnFirstData = on; }
+    double GetXAutoscaleHint() const { return mXAutoscaleHint; }
+    double GetYAutoscaleHint() const { return mYAutoscaleHint; }
+    void SetXAutoscaleHint(double hint) { mXAutoscaleHint = hint; }
+    void SetYAutoscaleHint(double hint) { mYAutoscaleHint = hint; }
     // The X scaling mode; 4, the strip chart, also turns a logarithmic X
     // axis off and takes the X range from the collection settings.
     int GetXScaleMode() const { return mXScaleMode; }

@@ -1106,6 +1106,11 @@ std::wstring ZIVASensorMap::GetSubstituteSensorName(const std::wstring& idName)
     return result;
 }
 
+std::wstring ZIVASensorMap::GetRepresentativeIDName(const std::wstring& idName)
+{
+    return GetSubstituteSensorName(idName);
+}
+
 void ZIVASensorMap::GetChooseSensorPopupNames(bool analogChannel, std::int32_t sourceType,
                                               std::vector<std::vector<std::wstring>>* menuEntries,
                                               std::vector<std::wstring>* idNames)

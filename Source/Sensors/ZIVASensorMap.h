@@ -84,6 +84,9 @@ public:
     static std::vector<std::wstring> GetFamilySensorNames(const std::wstring& idName, bool appendEmpty);
     // The family member that stands in for the sensor.
     static std::wstring GetSubstituteSensorName(const std::wstring& idName);
+    // The ID name that stands for the sensor's group in the catalogue: so
+    // far its substitute (the name itself outside a family).
+    static std::wstring GetRepresentativeIDName(const std::wstring& idName);
     // The sensor choices of a channel, grouped by family: each menu entry is
     // [long name] or [family, long names...]; idNames lists the ID names in
     // the order of the menu's leaves. Missing outputs are an internal error.

@@ -2291,7 +2291,9 @@ TEST_F(SourceHelpers, DestroyingASourceStopsItRemovesItsSensorsAndDeletesIt)
     EXPECT_TRUE(B().mNotices.empty());
 }
 
-TEST_F(SourceHelpers, DestroyingTheTriggerSensorsSourceSwitchesTriggeringOffUnlessFastStartIsOn)
+// The source's own step spares triggering under fast start, but the trigger
+// sensor's removal from its channel then switches it off all the same.
+TEST_F(SourceHelpers, DestroyingTheTriggerSensorsSourceSwitchesTriggeringOff)
 {
     const struct
     {
@@ -2300,7 +2302,8 @@ TEST_F(SourceHelpers, DestroyingTheTriggerSensorsSourceSwitchesTriggeringOffUnle
         bool stillEnabled;
     } cases[] = {
         {"the trigger's source", false, true, false},
-        {"the trigger's source, fast start", true, true, true},
+        {"the trigger's source, fast start", true, true, false},
+        {"another source, fast start", true, false, true},
         {"another source", false, false, true},
     };
     GCollectionRecord* record = C().GetCollectionRecord(true);

@@ -4,6 +4,8 @@
 #include "GDialogs.h"
 
 #include "SCollectWarning.h"
+#include "SSensorConflictDlgData.h"
+#include "ZIVABrain.h"
 
 // Storing the latest run loses nothing.
 void GDialogs::DoCollectWarningDlg(SCollectWarning* warning)
@@ -27,4 +29,18 @@ bool GDialogs::DoMiniGCWaitForCollectDlg(ZIVAMiniGCSource* source)
     if (const auto standIn = GetStandIn(&DoMiniGCWaitForCollectDlg))
         return (*standIn)(source);
     return true;
+}
+
+// Its window comes with the collection dialogs: until then the set-up it
+// would show is accepted as it stands.
+bool GDialogs::DoSensorConflictDlg(ZIVABrain* controller, SSensorConflictDlgData* data)
+{
+    if (controller)
+        controller->SetConflictDialogRunning(true);
+    bool accepted = true;
+    if (const auto standIn = GetStandIn(&DoSensorConflictDlg))
+        accepted = (*standIn)(controller, data);
+    if (controller)
+        controller->SetConflictDialogRunning(false);
+    return accepted;
 }
