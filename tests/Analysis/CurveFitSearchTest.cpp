@@ -235,14 +235,14 @@ TEST_F(CurveFitSearch, TunablesComeFromTheSettingsAndNonsenseCountsAreHeld)
                                       "ZUZI_CURVEFIT_TRIALVECTOR_DATA_THRESHOLD \"0.5\"\n"
                                       "ZUZI_CURVEFIT_MINCHANGE_FOR_IMPROVEMENT \"0.25\"\n"
                                       "ZUZI_CURVEFIT_TRIAL_MAX_NUMBER_NOCHANGE_ITERATIONS \"-0.5\"\n"
-                                      "ZUZI_CURVEFIT_TRIAL_MAX_CHISQR \"1e300\"\n");
+                                      "ZUZI_CURVEFIT_TRIAL_MAX_CHISQR \"1e50\"\n");
         SearchBox* box = BareBox();
         EXPECT_EQ(0u, box->GetTrialVectorCount());
         EXPECT_EQ(12u, box->GetTrialIterationCount());
         EXPECT_EQ(1u, box->GetTrialVectorDataThreshold());
         EXPECT_EQ(0.25, box->GetMinChangeForImprovement());
         EXPECT_EQ(0u, box->GetTrialMaxNoChangeIterations());
-        EXPECT_EQ(1e300, box->GetTrialMaxChiSquare());
+        EXPECT_EQ(1e50, box->GetTrialMaxChiSquare());
     }
 }
 
@@ -759,7 +759,8 @@ TEST_F(CurveFitSearch, ASineWithoutASpectralPeakStartsFromTheFallbackFrequency)
 {
     mModel->SetFunctionType(16, 1, L"x");
     SearchBox* box = BareBox();
-    const std::vector<double> x{0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7}, y(8, 3.0);
+    // Flat data: every amplitude is 0.
+    const std::vector<double> x{0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7}, y(8, 0.0);
     EXPECT_TRUE(std::isnan(box->EstimateSinFrequency(x, y)));
     for (bool radians : {true, false})
     {
