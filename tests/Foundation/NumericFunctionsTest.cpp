@@ -230,14 +230,20 @@ TEST(NumericFunctions, FrequencyAboveNyquistFollowsTheAngleUnit)
         double dx;
         bool above;
     } cases[] = {
-        {true, 10 * pi * 1.01, 0.1, true}, {true, 10 * pi * 0.99, 0.1, false}, {true, 10 * pi * 1.01, -0.1, true},
-        {true, -100, 0.1, false},          {true, 0, 0, true},                  {false, 1801, 0.1, true},
-        {false, 1799, 0.1, false},         {false, 0.036, 0.1, false},
+        {true, 10 * pi * 1.01, 0.1, true},
+        {true, 10 * pi * 0.99, 0.1, false},
+        {true, 10 * pi * 0.99, -0.1, false},
+        {true, -100, 0.1, false},
+        {true, 0, 0, true},
+        {false, 1801, 0.1, true},
+        {false, 1799, 0.1, false},
+        {false, 0.036, 0.1, false},
     };
     for (const Case& c : cases)
     {
         GDocument::SetUseRadians(c.radians);
-        EXPECT_EQ(c.above, GUtils::IsFrequencyAboveNyquist(c.b, c.dx)) << c.radians << " " << c.b << " " << c.dx;
+        EXPECT_EQ(c.above, GUtils::IsFrequencyAboveNyquist(c.b, c.dx))
+            << c.radians << " " << c.b << " " << c.dx;
     }
     GDocument::SetUseRadians(true);
 }
