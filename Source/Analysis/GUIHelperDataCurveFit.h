@@ -46,7 +46,7 @@ public:
     virtual GFunctionModel* GetFunctionModel() const;
 
     // The state of the fit its options dialog opens in (1: the fit is
-    // being defined); fitting comes with the curve-fit box.
+    // being defined); comes with the page's handling of the dialog.
     virtual int GetFitState() const { return 0; }
 
     // --- The fit ---
