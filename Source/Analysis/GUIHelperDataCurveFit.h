@@ -1,13 +1,28 @@
 // The curve-fit box (page-object type 89): a fitted function model drawn over a trace.
+//
+// An automatic fit of the linear model is a least-squares regression; every
+// other model is fitted by a multi-start Levenberg-Marquardt search: many
+// start vectors are refined briefly on at most a few hundred of the points,
+// and the best one is refined on every point. A manual fit keeps the
+// coefficients the user set and only measures their error.
 #pragma once
 
 #include "GUIHelperData.h"
 
+#include <cstdint>
+#include <vector>
+
 class GFunctionModel;
+class GUIGraph2D;
 
 class GUIHelperDataCurveFit : public GUIHelperData
 {
 public:
+    // fitMethod values.
+    static constexpr int kManualFit = 0;
+    static constexpr int kAutomaticFit = 1;
+
+    // Reads the search's tunables.
     explicit GUIHelperDataCurveFit(GStdObject* parent);
     ~GUIHelperDataCurveFit() override;
 
@@ -16,26 +31,145 @@ public:
     // Its PageHelperDataCurveFit element around the common elements; nothing while
     // writing is off.
     void WriteToXDUDStream(std::wostream& stream) override;
-    // The box's own calculation comes with its kind; until then the lines
-    // stay as they are.
+    // Fits the model to the trace's points in the box's range (under the
+    // wait cursor), refreshes the texts and broadcasts 552.
     void UpdateCalculation() override;
     // CurveFitFunctionID; the rest as every page object.
     bool ProcessTag(GFileIO& reader, int tag) override;
 
     // The function model the box shows, a child of the curve-fit data set;
     // 0 (null) while it has none.
-    int GetFunctionModelID() const { return mFunctionModelID; }
-    void SetFunctionModelID(int id) { mFunctionModelID = id; }
-    // Null when the model cannot be found.
+    int GetFunctionModelID() const { return mModelID; }
+    void SetFunctionModelID(int id) { mModelID = id; }
+    // The curve-fit data set's child with the model's ID; null when the set
+    // or the child is missing.
     virtual GFunctionModel* GetFunctionModel() const;
 
     // The state of the fit its options dialog opens in (1: the fit is
-    // being defined); fitting comes with the curve-fit box.
+    // being defined); comes with the page's handling of the dialog.
     virtual int GetFitState() const { return 0; }
+
+    // --- The fit ---
+    // kAutomaticFit or kManualFit.
+    void SetCurveFitMethod(int method);
+    int GetCurveFitMethod() const { return mFitMethod; }
+    // Whether the last recalculation produced a usable fit.
+    bool IsFitValid() const { return mFitValid; }
+    // The RMSE of a general fit, the regression's standard error of a linear one.
+    double GetFitError() const { return mFitError; }
+    // The correlation r of the last linear fit.
+    double GetCorrelation() const { return mCorrelation; }
+    // 0 no error, 1 the model reports a fit error, 2 working (the dialog's).
+    int GetFitStatus() const { return mFitStatus; }
+    void SetFitStatus(int status) { mFitStatus = status; }
+    // The step of each coefficient in a manual fit.
+    const std::vector<double>& GetParameterIncrements() const { return mParameterIncrements; }
+    void SetParameterIncrements(const std::vector<double>& increments) { mParameterIncrements = increments; }
+
+    // The texts and the output column brought up to date with the fit.
+    virtual void RefreshDisplay();
+
+    // The trace's valid points whose x lies in the box's range (every x with
+    // the entire range), in row order, less those outside the model's
+    // domain, and their extremes (1e99 and -1e99 when there is none).
+    // Without a graph only the extremes are set.
+    void GetCurveFitData(GUIGraph2D* graph, double& xMin, double& xMax, std::vector<double>& x, double& yMin,
+                         double& yMax, std::vector<double>& y);
+    // The pairs sorted by x (fewer than three stay as they are).
+    void Sort(std::vector<double>& x, std::vector<double>& y);
+    // The least-squares line into the model, the correlation and the error;
+    // false without a model or a point (fit error 2).
+    bool DoLinearFit(const std::vector<double>& x, const std::vector<double>& y);
+    // The search, then a refinement on every point: coefficients, their
+    // uncertainties and the RMSE into the model. False when a step failed
+    // or the result is not finite; with fewer than two points (fit error 2).
+    bool DoCurveFit(double xMin, double xMax, const std::vector<double>& x, double yMin, double yMax,
+                    const std::vector<double>& y);
+    // Replaces coefficients by the best of the start vectors after a short
+    // run each on at most trialVectorDataThreshold points; false when a step
+    // failed.
+    bool GetBestStartingCoefficientsForCurveFit(double xMin, double xMax, const std::vector<double>& x,
+                                                double yMin, double yMax, const std::vector<double>& y,
+                                                std::vector<double>& coefficients);
+    // Appends count random vectors of coefficientCount entries, each entry a
+    // fraction of one of the scales times a power of ten from 1e-7 to 1e7.
+    virtual void AddTrialVectors(unsigned count, unsigned coefficientCount, double firstScale,
+                                 double secondScale, std::vector<std::vector<double>>& list);
+    // Rescales the start coefficients of the exponential, growth and
+    // Gaussian models to data whose x reaches beyond 10.
+    void AdjustCurveFitCoefficientsByFunctionType(const std::vector<double>& x,
+                                                  std::vector<double>& coefficients);
+    // The sine's frequency from the data's spectrum, then its phase and
+    // offset fitted with amplitude and frequency held.
+    bool GetSinStartingCoefficients(const std::vector<double>& x, const std::vector<double>& y,
+                                    std::vector<double>& coefficients);
+    // The frequency of the largest peak of the detrended, windowed
+    // spectrum; NaN without a peak.
+    double EstimateSinFrequency(const std::vector<double>& x, const std::vector<double>& y);
+    // False for a sine fitted above the Nyquist frequency of the first x
+    // spacing; true for every other model.
+    bool IsNonSinFitOrSinFitOK(const std::vector<double>& x);
+    // The error of the model's coefficients as they stand, into fitError;
+    // values the model cannot give are left out of the sum.
+    void CalculateManualFitError(const std::vector<double>& x, const std::vector<double>& y);
+    // One manual-fit step per coefficient: a tenth of its size, 0.1 for 0.
+    void InitializeParameterIncrements();
+    // The Levenberg-Marquardt arrays of one run of n points and m
+    // coefficients, every standard deviation 1.
+    void AllocateFitArrays(unsigned n, unsigned m);
+    void FreeFitArrays();
+
+    // --- The search's tunables ---
+    unsigned GetTrialVectorCount() const { return mTrialVectorCount; }
+    unsigned GetTrialIterationCount() const { return mTrialIterationCount; }
+    unsigned GetTrialVectorDataThreshold() const { return mTrialVectorDataThreshold; }
+    double GetMinChangeForImprovement() const { return mMinChangeForImprovement; }
+    unsigned GetTrialMaxNoChangeIterations() const { return mTrialMaxNoChangeIterations; }
+    double GetTrialMaxChiSquare() const { return mTrialMaxChiSquare; }
 
 protected:
     void RemapReferencedID(int oldID, int newID) override;
+    // One step of the kernel on the work arrays; a seam for tests.
+    virtual bool LevenbergMarquardtStep(const double* x, const double* y, int ndata, double* a, const int* ia,
+                                        int ma, double* chiSquare, GFunctionModel* model, double* lambda);
+    // The next number of the process-wide generator, 0 to 32767; a seam for
+    // tests.
+    virtual int DrawRandom();
+    // The covariance matrix the last kernel call left.
+    double Covariance(unsigned i, unsigned j) const { return mCovarianceRows[i][j]; }
 
 private:
-    int mFunctionModelID = 0;
+    int mModelID = 0;
+    double mFitError = 0.0;
+    double mCorrelation = 0.0;
+    bool mFitValid = false;
+    int mFitMethod = kAutomaticFit;
+
+    std::uint32_t mTrialVectorCount = 130;
+    std::uint32_t mTrialIterationCount = 40;
+    std::uint32_t mFinalIterationLimit = 100;
+    std::uint32_t mFinalMaxNoChangeIterations = 15;
+    std::uint32_t mTrialVectorDataThreshold = 300;
+    double mMinChangeForImprovement = 1e-5;
+    std::uint32_t mTrialMaxNoChangeIterations = 4;
+    double mTrialMaxChiSquare = 1e10;
+    int mFitStatus = 0;
+
+    // The work arrays of one run: the covariance and curvature matrices
+    // (m x m, reached by row), sigma (n), the kernel's trial coefficients,
+    // gradient and solution (m) and its m x 1 right-hand side.
+    unsigned mFitPointCount = 0;
+    unsigned mFitCoefficientCount = 0;
+    std::vector<double> mCovarianceCells;
+    std::vector<double*> mCovarianceRows;
+    std::vector<double> mAlphaCells;
+    std::vector<double*> mAlphaRows;
+    std::vector<double> mSigma;
+    std::vector<double> mTrialCoefficients;
+    std::vector<double> mBeta;
+    std::vector<double> mDelta;
+    std::vector<double> mRightHandCells;
+    std::vector<double*> mRightHandRows;
+
+    std::vector<double> mParameterIncrements;
 };

@@ -246,6 +246,9 @@ public:
     static int CountBitsInByte(unsigned value);
     // True when span covers more than half a period of sin(B x) in the document's angle unit.
     static bool SpansHalfPeriod(double span, double coefficientB);
+    // True when sin(B x) sampled every dx lies above the Nyquist frequency
+    // 1 / (2 |dx|), B taken in the document's angle unit; always for dx = 0.
+    static bool IsFrequencyAboveNyquist(double coefficientB, double dx);
     // Over the finite values; NaN when there are none (fewer than 2 for the variance).
     static double CalculateMean(const std::vector<double>& values);
     static double CalculateVariance(double mean, const std::vector<double>& values);

@@ -151,6 +151,14 @@ bool GUtils::SpansHalfPeriod(double span, double coefficientB)
     return 1 / (2 * std::fabs(coefficientB)) < span / turn;
 }
 
+bool GUtils::IsFrequencyAboveNyquist(double coefficientB, double dx)
+{
+    if (dx == 0)
+        return true;
+    const double turn = GDocument::UseRadians() ? 2 * std::numbers::pi : 360.0;
+    return 1 / (2 * std::fabs(dx)) < coefficientB / turn;
+}
+
 double GUtils::CalculateMean(const std::vector<double>& values)
 {
     double sum = 0;

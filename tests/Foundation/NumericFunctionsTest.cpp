@@ -217,6 +217,37 @@ TEST(NumericFunctions, SpansHalfPeriodFollowsTheAngleUnit)
     GDocument::SetUseRadians(true);
 }
 
+TEST(NumericFunctions, FrequencyAboveNyquistFollowsTheAngleUnit)
+{
+    ASSERT_TRUE(GDocument::UseRadians());
+    // Sampled every 0.1, the limit is 5 cycles per unit: B of 10 pi in
+    // radians, 1800 in degrees.
+    const double pi = std::numbers::pi;
+    struct Case
+    {
+        bool radians;
+        double b;
+        double dx;
+        bool above;
+    } cases[] = {
+        {true, 10 * pi * 1.01, 0.1, true},
+        {true, 10 * pi * 0.99, 0.1, false},
+        {true, 10 * pi * 0.99, -0.1, false},
+        {true, -100, 0.1, false},
+        {true, 0, 0, true},
+        {false, 1801, 0.1, true},
+        {false, 1799, 0.1, false},
+        {false, 0.036, 0.1, false},
+    };
+    for (const Case& c : cases)
+    {
+        GDocument::SetUseRadians(c.radians);
+        EXPECT_EQ(c.above, GUtils::IsFrequencyAboveNyquist(c.b, c.dx))
+            << c.radians << " " << c.b << " " << c.dx;
+    }
+    GDocument::SetUseRadians(true);
+}
+
 TEST(Statistics, MeanAndVariancePassOverMissingValues)
 {
     EXPECT_EQ(GUtils::CalculateMean({1, 2, 3, kNaN, kInf}), 2);
