@@ -70,8 +70,8 @@ void CWinToolTipWnd::SetToolTipText(const std::wstring& text, int x, int y)
     if (y + mHeight > client.bottom() + 1)
         y = client.bottom() + 1 - mHeight;
     const QPoint screen = mReference->mapToGlobal(QPoint(x, y));
+    // On top of other windows by its window type.
     setGeometry(screen.x(), screen.y() + kCursorHeight - 12, mWidth, mHeight);
-    raise();
     repaint();
 }
 
