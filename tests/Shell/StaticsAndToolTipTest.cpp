@@ -151,7 +151,7 @@ TEST(SmartStaticPath, DrawsTheShortPathAndShowsTheWholeOneAsItsTip)
     QHelpEvent help(QEvent::ToolTip, at, label->mapToGlobal(at));
     QApplication::sendEvent(label, &help);
     EXPECT_TRUE(QToolTip::isVisible());
-    EXPECT_EQ(QString::fromStdWString(path), QToolTip::text());
+    EXPECT_EQ(path, QToolTip::text().toStdWString());
     QToolTip::hideText();
 }
 
