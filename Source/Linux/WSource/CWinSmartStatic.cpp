@@ -22,13 +22,7 @@ void CWinSmartStatic::DrawItem(CDC* dc, const PlatformRect& item)
     else if (mAlignment == 2)
         format = WUtils::DT_RIGHT;
     format |= WUtils::DT_VCENTER | WUtils::DT_SINGLELINE;
-    CDC::Brush ground;
-    ground.color = dc->GetBkColor();
-    ground.empty = false;
-    const CDC::Brush previous = dc->GetBrush();
-    dc->SetBrush(ground);
-    dc->FillRect(item);
-    dc->SetBrush(previous);
+    WUtils::FillSolidRect(dc, item, dc->GetBkColor());
     WUtils::DrawTextW(dc, windowText, item, format, false);
 }
 

@@ -70,13 +70,7 @@ std::wstring CWinSmartStaticPath::CompactPath(CDC* dc, const std::wstring& path,
 void CWinSmartStaticPath::DrawItem(CDC* dc, const PlatformRect& item)
 {
     const std::wstring shortened = CompactPath(dc, text().toStdWString(), item.right - item.left);
-    CDC::Brush ground;
-    ground.color = dc->GetBkColor();
-    ground.empty = false;
-    const CDC::Brush previous = dc->GetBrush();
-    dc->SetBrush(ground);
-    dc->FillRect(item);
-    dc->SetBrush(previous);
+    WUtils::FillSolidRect(dc, item, dc->GetBkColor());
     WUtils::DrawTextW(dc, shortened, item, WUtils::DT_WORDBREAK | WUtils::DT_VCENTER, false);
 }
 

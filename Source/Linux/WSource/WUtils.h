@@ -155,6 +155,8 @@ public:
     // picture inside and a menu marker in the bottom-right corner; the focus
     // rectangle only when the state is focus alone.
     static void DrawSensorPictureButton(const PlatformDrawItem& item, QWidget* button, const std::wstring& idName);
+    // Fills the rectangle with the colour; the device context's brush stays.
+    static void FillSolidRect(CDC* dc, const PlatformRect& rect, const PlatformRGB& color);
     // The device context of an owner-drawn control's paint: the control's
     // font selected, its ground as background colour and its text colour
     // (greyed while disabled).

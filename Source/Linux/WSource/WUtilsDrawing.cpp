@@ -98,13 +98,7 @@ void DrawButtonEdge(CDC* dc, const PlatformRect& rect, bool sunken, const QPalet
     const PlatformRGB outerBottomRight = sunken ? highlight : darkShadow;
     const PlatformRGB innerTopLeft = sunken ? shadow : light;
     const PlatformRGB innerBottomRight = sunken ? light : shadow;
-    {
-        CDC::Brush brush;
-        brush.color = face;
-        brush.empty = false;
-        stSetBrush fill(dc, brush);
-        dc->FillRect(rect);
-    }
+    WUtils::FillSolidRect(dc, rect, face);
     auto frame = [&](const PlatformRect& r, const PlatformRGB& topLeft, const PlatformRGB& bottomRight)
     {
         if (r.right - r.left < 1 || r.bottom - r.top < 1)
@@ -391,6 +385,17 @@ void WUtils::StretchTransparentBitmap(CDC* dc, const QImage& bitmap, std::int16_
 }
 
 // --- Owner-drawn controls ---
+
+void WUtils::FillSolidRect(CDC* dc, const PlatformRect& rect, const PlatformRGB& color)
+{
+    if (!dc)
+        return;
+    CDC::Brush brush;
+    brush.color = color;
+    brush.empty = false;
+    stSetBrush fill(dc, brush);
+    dc->FillRect(rect);
+}
 void WUtils::PrepareControlDC(QWidget* control, CDC* dc)
 {
     CDC::Font font;
@@ -447,13 +452,7 @@ void WUtils::DrawSensorPictureButton(const PlatformDrawItem& item, QWidget* butt
         // points down.
         const int r = client.right;
         const int b = client.bottom;
-        {
-            CDC::Brush white;
-            white.color = GXColorToCOLORREF(GXColor::GetStandardColor(41));
-            white.empty = false;
-            stSetBrush square(dc, white);
-            dc->FillRect(Rect(r - 12, b - 12, 8, 8));
-        }
+        FillSolidRect(dc, Rect(r - 12, b - 12, 8, 8), GXColorToCOLORREF(GXColor::GetStandardColor(41)));
         CDC::Brush grey;
         grey.color = GXColorToCOLORREF(GXColor::GetStandardColor(44));
         grey.empty = false;
