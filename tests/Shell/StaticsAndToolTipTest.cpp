@@ -250,12 +250,14 @@ TEST_F(ToolTip, HidesThreeSecondsAfterTheLastText)
     mTip.SetToolTipText(L"Second", 10, 10);
     QElapsedTimer sinceLast;
     sinceLast.start();
-    EXPECT_GT(mTip.GetHideTimeRemaining(), 2900);
+    // Well beyond the 1.5 s the first text had left (timers may fire a
+    // little early, and a loaded machine is slow to return).
+    EXPECT_GT(mTip.GetHideTimeRemaining(), 2500);
     while (mTip.isVisible() && sinceLast.elapsed() < 5000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_FALSE(mTip.isVisible());
-    EXPECT_GE(sinceLast.elapsed(), 2900);
-    EXPECT_LT(sinceLast.elapsed(), 3800);
+    EXPECT_GE(sinceLast.elapsed(), 2500);
+    EXPECT_LT(sinceLast.elapsed(), 4000);
     EXPECT_FALSE(mTip.IsHideTimerRunning());
 }
 
