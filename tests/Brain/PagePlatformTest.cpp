@@ -493,7 +493,7 @@ TEST_F(PagePlatform, TheTooltipShowsAtThePointAndHides)
     ASSERT_NE(nullptr, tooltip);
     mPage->OS_XShowTooltip(L"Slope: 2.5", GRealPoint(1, 1));
     EXPECT_TRUE(tooltip->isVisible());
-    EXPECT_EQ(QStringLiteral("Slope: 2.5"), tooltip->text());
+    EXPECT_EQ(std::wstring(L"Slope: 2.5"), tooltip->GetText());
     mPage->OS_XHideTooltip();
     EXPECT_FALSE(tooltip->isVisible());
 }

@@ -184,7 +184,7 @@ TEST_F(MainView, TheDeferredTooltipShowsItsTextOnceTheTimerFires)
     CWinChildView::OnTimer(CWinChildView::kTimerID400);
     EXPECT_FALSE(CWinChildView::IsTimerRunning(CWinChildView::kTimerID400));
     EXPECT_TRUE(tip->isVisible());
-    EXPECT_EQ(QStringLiteral("Temperature"), tip->text());
+    EXPECT_EQ(std::wstring(L"Temperature"), tip->GetText());
 
     // The same text again neither hides the tip nor starts the timer.
     mView->RequestToolTip(L"Temperature", 90, 90);

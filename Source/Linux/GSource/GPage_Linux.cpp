@@ -186,12 +186,13 @@ void GPage::OS_XShowTooltip(const std::wstring& text, const GRealPoint& point)
     CWinMainFrame* frame = mainWindow ? mainWindow->GetFrame() : nullptr;
     if (!GUtils::Assert(frame != nullptr, __FILE__, "GPage::OS_XShowTooltip", __LINE__))
         return;
+    // The tip takes points of the frame's client area.
     CWinChildView* view = frame->GetActiveView();
-    const QPoint screen = view ? view->mapToGlobal(QPoint(device.x, device.y)) : QPoint(device.x, device.y);
+    const QPoint at = view ? frame->mapFromGlobal(view->mapToGlobal(QPoint(device.x, device.y))) : QPoint(device.x, device.y);
     CWinToolTipWnd* tooltip = frame->GetToolTipWnd();
     if (!GUtils::Assert(tooltip != nullptr, __FILE__, "GPage::OS_XShowTooltip", __LINE__))
         return;
-    tooltip->SetToolTipText(text, screen.x(), screen.y());
+    tooltip->SetToolTipText(text, at.x(), at.y());
 }
 
 void GPage::OS_XHideTooltip()

@@ -95,6 +95,7 @@ public:
         bool bold = false;
         bool italic = false;
         bool underline = false;
+        bool strikeout = false;
     };
     // In pixels.
     struct FontMetrics
@@ -116,6 +117,52 @@ public:
 
     // Text with its top-left corner at the point, in the present font.
     virtual void SetTextColor(const PlatformRGB& color) = 0;
+    virtual PlatformRGB GetTextColor() const { return PlatformRGB(); }
+
+    // What the window layer's owner-drawn controls read and set: the font
+    // selected for their text (none at first), the background colour they
+    // fill with (white at first) and the mix of lines and fills with what is
+    // on the device, as a raster-operation code (kRopCopyPen at first).
+    // SaveState keeps them too.
+    enum : int
+    {
+        kRopBlack = 1,
+        kRopNotMergePen = 2,
+        kRopMaskNotPen = 3,
+        kRopNotCopyPen = 4,
+        kRopMaskPenNot = 5,
+        kRopNot = 6,
+        kRopXorPen = 7,
+        kRopNotMaskPen = 8,
+        kRopMaskPen = 9,
+        kRopNotXorPen = 10,
+        kRopNop = 11,
+        kRopMergeNotPen = 12,
+        kRopCopyPen = 13,
+        kRopMergePenNot = 14,
+        kRopMergePen = 15,
+        kRopWhite = 16
+    };
+    void SelectFont(const Font& font)
+    {
+        mSelection.font = font;
+        mSelection.hasFont = true;
+    }
+    bool HasFont() const { return mSelection.hasFont; }
+    const Font& GetFont() const { return mSelection.font; }
+    void SetBkColor(const PlatformRGB& color) { mSelection.background = color; }
+    PlatformRGB GetBkColor() const { return mSelection.background; }
+    // The previous code.
+    virtual int SetROP2(int rop)
+    {
+        const int previous = mSelection.rop;
+        mSelection.rop = rop;
+        return previous;
+    }
+    int GetROP2() const { return mSelection.rop; }
+    // Draws on a printer or a PDF writer.
+    virtual bool IsPrinting() const { return false; }
+
     virtual void TextOut(int x, int y, const std::wstring& text) = 0;
     // The image scaled into the rectangle.
     virtual void DrawImage(const PlatformRect& rect, const QImage& image) = 0;
@@ -123,4 +170,14 @@ public:
     // top-left corner at the rectangle's); nothing on a device whose pixels
     // cannot be read.
     virtual void CopyPixels(const PlatformRect& /*rect*/, QImage& /*into*/) const {}
+
+protected:
+    struct Selection
+    {
+        bool hasFont = false;
+        Font font;
+        PlatformRGB background{255, 255, 255};
+        int rop = kRopCopyPen;
+    };
+    Selection mSelection;
 };

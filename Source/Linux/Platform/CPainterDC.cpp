@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPolygon>
@@ -79,6 +80,7 @@ int CPainterDC::GetDeviceCaps(DeviceCap cap) const
 
 void CPainterDC::SaveState()
 {
+    mState.selection = mSelection;
     mSaved.push_back(mState);
     if (mPainter)
         mPainter->save();
@@ -89,9 +91,80 @@ void CPainterDC::RestoreState()
     if (mSaved.empty())
         return;
     mState = mSaved.back();
+    mSelection = mState.selection;
     mSaved.pop_back();
     if (mPainter)
         mPainter->restore();
+}
+
+int CPainterDC::SetROP2(int rop)
+{
+    const int previous = CDC::SetROP2(rop);
+    ApplyROP();
+    return previous;
+}
+
+void CPainterDC::ApplyROP()
+{
+    if (!mPainter)
+        return;
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    switch (mSelection.rop)
+    {
+    case kRopBlack:
+        mode = QPainter::RasterOp_ClearDestination;
+        break;
+    case kRopNotMergePen:
+        mode = QPainter::RasterOp_NotSourceAndNotDestination;
+        break;
+    case kRopMaskNotPen:
+        mode = QPainter::RasterOp_NotSourceAndDestination;
+        break;
+    case kRopNotCopyPen:
+        mode = QPainter::RasterOp_NotSource;
+        break;
+    case kRopMaskPenNot:
+        mode = QPainter::RasterOp_SourceAndNotDestination;
+        break;
+    case kRopNot:
+        mode = QPainter::RasterOp_NotDestination;
+        break;
+    case kRopXorPen:
+        mode = QPainter::RasterOp_SourceXorDestination;
+        break;
+    case kRopNotMaskPen:
+        mode = QPainter::RasterOp_NotSourceOrNotDestination;
+        break;
+    case kRopMaskPen:
+        mode = QPainter::RasterOp_SourceAndDestination;
+        break;
+    case kRopNotXorPen:
+        mode = QPainter::RasterOp_NotSourceXorDestination;
+        break;
+    case kRopNop:
+        mode = QPainter::CompositionMode_Destination;
+        break;
+    case kRopMergeNotPen:
+        mode = QPainter::RasterOp_NotSourceOrDestination;
+        break;
+    case kRopMergePenNot:
+        mode = QPainter::RasterOp_SourceOrNotDestination;
+        break;
+    case kRopMergePen:
+        mode = QPainter::RasterOp_SourceOrDestination;
+        break;
+    case kRopWhite:
+        mode = QPainter::RasterOp_SetDestination;
+        break;
+    default:
+        break;
+    }
+    mPainter->setCompositionMode(mode);
+}
+
+bool CPainterDC::IsPrinting() const
+{
+    return dynamic_cast<QPagedPaintDevice*>(mDevice) != nullptr;
 }
 
 void CPainterDC::SetPen(const Pen& pen)

@@ -38,6 +38,11 @@ public:
     void SetWorldTransform(double m11, double m12, double m21, double m22, double dx, double dy) override;
     void ResetWorldTransform() override;
     void SetTextColor(const PlatformRGB& color) override;
+    PlatformRGB GetTextColor() const override { return mState.textColor; }
+    // Lines and fills mix with what is below through the painter's
+    // composition mode.
+    int SetROP2(int rop) override;
+    bool IsPrinting() const override;
     FontMetrics GetFontMetrics(const Font& font) const override;
     void MeasureText(const Font& font, const std::wstring& text, double* width, double* height) const override;
     void DrawText(const Font& font, const PlatformRGB& color, const std::wstring& text, double m11, double m12,
@@ -60,8 +65,10 @@ private:
         Pen pen;
         Brush brush;
         PlatformRGB textColor;
+        Selection selection;
     };
     void ApplyPen();
+    void ApplyROP();
     void ApplyBrush();
 
     QPainter* mPainter = nullptr;

@@ -221,6 +221,7 @@ std::pair<int, int> CWinChildView::GetPageWindowOffset() const
     return {pageAt.x() - viewAt.x(), pageAt.y() - viewAt.y()};
 }
 
+// The point is in the main frame's client coordinates, as its tooltip takes them.
 void CWinChildView::RequestToolTip(const std::wstring& text, int x, int y)
 {
     if (text == sToolTipText)

@@ -36,7 +36,11 @@ private:
 };
 } // namespace
 
-CWinMainFrame::CWinMainFrame(QWidget* parent) : QMainWindow(parent), mToolTip(new CWinToolTipWnd(this)) {}
+CWinMainFrame::CWinMainFrame(QWidget* parent) : QMainWindow(parent), mToolTip(new CWinToolTipWnd)
+{
+    // The tip's points are the frame's client coordinates; the frame owns it.
+    mToolTip->Create(this);
+}
 
 CWinMainFrame::~CWinMainFrame() = default;
 

@@ -55,9 +55,15 @@ bool WUtils::RegisterBundledFonts()
     static const bool registered = []
     {
         const QDir folder(QString::fromStdWString(GUtils::OSGetSupportFolder()) + QStringLiteral("Fonts"));
+        QStringList names = folder.entryList({QStringLiteral("*.ttf")}, QDir::Files);
+        // The phonetic font of the string tables, when it is there.
+        const QString phonetic =
+            QString::fromStdWString(GTextUtils::GetStringByKey(L"ZUZI_WINDOWS_DOULOS_FONTFILE"));
+        if (!phonetic.isEmpty() && !names.contains(phonetic) && folder.exists(phonetic))
+            names.append(phonetic);
         bool any = false;
         // Added from memory: the font stays usable whatever becomes of the file.
-        for (const QString& name : folder.entryList({QStringLiteral("*.ttf")}, QDir::Files))
+        for (const QString& name : names)
         {
             QFile file(folder.filePath(name));
             if (file.open(QIODevice::ReadOnly))
@@ -78,8 +84,9 @@ const std::vector<std::wstring>& WUtils::GetInstalledFontNames()
         if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
             return families;
         RegisterBundledFonts();
+        // Scalable families only; sorted by code units.
         for (const QString& family : QFontDatabase::families())
-            families.push_back(family.toStdWString());
+            EnumTrueTypeFamilyProc(family, &families);
         std::sort(families.begin(), families.end());
         families.erase(std::unique(families.begin(), families.end()), families.end());
         return families;
@@ -93,7 +100,11 @@ std::wstring WUtils::GetUnicodeFontFace()
     const std::wstring first = GTextUtils::GetStringByKey(L"ZUZI_WINDOWS_UNICODE_FONTFACE");
     if (std::binary_search(installed.begin(), installed.end(), first))
         return first;
-    return GTextUtils::GetStringByKey(L"ZUZI_WINDOWS_SECONDARY_UNICODE_FONTFACE");
+    // A face that is not installed would only be replaced when drawn.
+    const std::wstring second = GTextUtils::GetStringByKey(L"ZUZI_WINDOWS_SECONDARY_UNICODE_FONTFACE");
+    if (std::binary_search(installed.begin(), installed.end(), second))
+        return second;
+    return std::wstring();
 }
 
 void WUtils::SetInstalledFontNamesForTesting(const std::vector<std::wstring>* names)

@@ -1,6 +1,7 @@
 // Small services of the window layer: dialog controls by dialog and control
 // id, popup menus at a screen point, the installed fonts and the substitute
-// Unicode font, key translation, the system's last error, settings strings,
+// Unicode font, text drawing, colour conversion, bitmaps and the sensor
+// buttons' pictures, key translation, the system's last error, settings strings,
 // the program's version, time conversions and device paths.
 //
 // The control functions share one rule: the dialog (any parent window) must
@@ -10,21 +11,29 @@
 // notification (the controls' users listen to user signals only).
 #pragma once
 
+#include "CDC.h"
 #include "GIntRect.h"
+#include "PlatformRGB.h"
+#include "PlatformRect.h"
 #include "PlatformTime.h"
 #include "Registry.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class GFontSpec;
+class GXColor;
 class QComboBox;
 class QFont;
+class QImage;
 class QMenu;
 class QPoint;
 class QScrollBar;
+class QString;
 class QWidget;
+struct PlatformDrawItem;
 
 class WUtils
 {
@@ -49,14 +58,15 @@ public:
     // A message box with the system's text for the last error (errno).
     static void ShowLastErrorMessage();
 
-    // The families of the installed fonts, the bundled ones included, sorted;
-    // read once per process.
+    // The families of the installed scalable fonts, the bundled ones
+    // included, sorted by code units; read once per process.
     static const std::vector<std::wstring>& GetInstalledFontNames();
     // Makes the fonts of the support folder's Fonts/ known to the
     // application; once, at start. False when none could be added.
     static bool RegisterBundledFonts();
     // The substitute font of characters that need a Unicode font: the
-    // configured one when it is installed, else the configured second one.
+    // configured one when it is installed, else the configured second one
+    // when that is, else the empty text.
     static std::wstring GetUnicodeFontFace();
     // The font of the spec for text shown on the device (a page window):
     // its family (the default font's when it names none), size in points and
@@ -64,6 +74,95 @@ public:
     static QFont CreateFontFromSpec(QWidget* device, const GFontSpec& spec);
     // Tests fix the list (a sorted copy of names); nullptr gives the system's back.
     static void SetInstalledFontNamesForTesting(const std::vector<std::wstring>* names);
+
+    // --- Text, fonts and bitmaps ---
+    // Format flags of DrawTextW.
+    enum : unsigned
+    {
+        DT_LEFT = 0x0000,
+        DT_CENTER = 0x0001,
+        DT_RIGHT = 0x0002,
+        DT_VCENTER = 0x0004,
+        DT_BOTTOM = 0x0008,
+        DT_WORDBREAK = 0x0010,
+        DT_SINGLELINE = 0x0020,
+        DT_CALCRECT = 0x0400,
+        DT_NOPREFIX = 0x0800
+    };
+    // Draws the text in the rectangle with the device context's selected
+    // font and text colour through the drawing toolkit, so that characters
+    // the font lacks come out as on the pages. DT_CALCRECT measures instead:
+    // the rectangle's left and top with the laid-out text's width and height
+    // (lines broken inside the rectangle's width). Else DT_WORDBREAK lays the
+    // text out with line breaks from the top, else DT_SINGLELINE places it
+    // by DT_CENTER or DT_RIGHT and DT_VCENTER or DT_BOTTOM; nothing fills
+    // the background. No selected font, or none of those three flags, is an
+    // internal error. mirrored: the text is drawn mirrored.
+    static PlatformRect DrawTextW(CDC* dc, const std::wstring& text, const PlatformRect& rect, unsigned format,
+                                  bool mirrored);
+    // The high byte of each channel.
+    static PlatformRGB GXColorToCOLORREF(const GXColor& color);
+    // Each byte in both bytes of its channel, opaque, standard index 0.
+    static GXColor COLORREFToGXColor(const PlatformRGB& color);
+    // The device font of the spec (the default font at the preferences'
+    // default size without one), sized for the device's output in device
+    // units or else for the screen; null without a device context. Fonts
+    // here are not turned: text at an angle is DrawRotatedText's work.
+    static std::unique_ptr<CDC::Font> CreateFontFromSpec(CDC* dc, const GFontSpec* spec, bool deviceUnits,
+                                                         double angle);
+    // The scalable font families in the order the system lists them.
+    static void FillFontComboBox(QComboBox* combo);
+    // Adds the family to the names when it is a scalable font; always true
+    // (the listing goes on).
+    static bool EnumTrueTypeFamilyProc(const QString& family, std::vector<std::wstring>* names);
+    // Some character lies above U+0100.
+    static bool HasWideCharacters(const std::wstring& text);
+    // The text in the selected font turned by the angle (degrees,
+    // counter-clockwise) about its right-hand middle point, which lands on
+    // (x, y - 1), in the colour.
+    static void DrawRotatedText(CDC* dc, int x, int y, const std::wstring& text, const GXColor& color,
+                                double angle);
+    // A line with the device context's pen, its end point left out.
+    static void DrawLine(CDC* dc, int x1, int y1, int x2, int y2);
+    // Every other pixel of a vertical or horizontal line from the first point
+    // to the second, both included, starting one further when the first
+    // coordinate is odd and positive; any other line draws nothing.
+    static void DrawDottedLine(CDC* dc, int x1, int y1, int x2, int y2, const PlatformRGB& color);
+    // The bitmap's top-left width x height pixels at (x, y). A null bitmap
+    // draws nothing.
+    static void DrawBitmap(CDC* dc, const QImage& bitmap, int x, int y, int width, int height);
+    // The bitmap's top-left source width x source height pixels stretched
+    // into the rectangle at (x, y). A null bitmap draws nothing.
+    static void StretchBitmap(CDC* dc, const QImage& bitmap, int x, int y, int width, int height, int sourceWidth,
+                              int sourceHeight);
+    // The whole bitmap stretched into the rectangle through its 24-bit
+    // pixels. False, drawing nothing, for an empty rectangle or a bitmap
+    // whose pixels cannot be read, so that the caller can draw otherwise.
+    static bool StretchBitmapBits(CDC* dc, const QImage& bitmap, int x, int y, int width, int height);
+    // The bitmap at (x, y) without its pixels of the transparent colour. The
+    // device context's background is white and its text colour black after.
+    static void DrawTransparentBitmap(CDC* dc, const QImage& bitmap, std::int16_t x, std::int16_t y,
+                                      const PlatformRGB& transparent);
+    // The same stretched into the rectangle; the colours stay.
+    static void StretchTransparentBitmap(CDC* dc, const QImage& bitmap, std::int16_t x, std::int16_t y, int width,
+                                         int height, const PlatformRGB& transparent);
+    // The picture of a sensor by its catalogue ID name ("SENSOR_NULL" for
+    // none): the program's own picture, else the one of the sensor pictures'
+    // folder in the support folder, else the no-image picture; null when
+    // even that is missing.
+    static QImage LoadSensorPicture(const std::wstring& idName);
+    // A sensor site button: raised, or sunken while pressed, the sensor's
+    // picture inside and a menu marker in the bottom-right corner; the focus
+    // rectangle only when the state is focus alone.
+    static void DrawSensorPictureButton(const PlatformDrawItem& item, QWidget* button, const std::wstring& idName);
+    // Fills the rectangle with the colour; the device context's brush stays.
+    static void FillSolidRect(CDC* dc, const PlatformRect& rect, const PlatformRGB& color);
+    // The device context of an owner-drawn control's paint: the control's
+    // font selected, its ground as background colour and its text colour
+    // (greyed while disabled).
+    static void PrepareControlDC(QWidget* control, CDC* dc);
+    // Tests read the justification setting again.
+    static void ResetTextJustificationForTesting();
 
     // --- Dialog controls ---
     // The combo-or-list flag: true for a combo box, false for a list box.
@@ -194,6 +293,10 @@ public:
 private:
     inline static bool sTrackingPopupMenu = false;
 };
+
+// The width of the texts side by side with the gap between each two, in the
+// device context's selected font; 0 for none.
+int MeasureTextsWidth(CDC* dc, int gap, const std::vector<std::wstring>& texts);
 
 // The human-interface devices of the vendor and product: their device paths
 // added to the list (emptied first unless keepList), and their count.

@@ -1,0 +1,25 @@
+// What an owner-drawn control is given to draw one item: the device context,
+// the item's rectangle and its state.
+#pragma once
+
+#include "PlatformRect.h"
+
+class CDC;
+
+struct PlatformDrawItem
+{
+    // State bits.
+    enum : unsigned
+    {
+        ODS_SELECTED = 0x0001,
+        ODS_GRAYED = 0x0002,
+        ODS_DISABLED = 0x0004,
+        ODS_CHECKED = 0x0008,
+        ODS_FOCUS = 0x0010
+    };
+
+    // Borrowed.
+    CDC* dc = nullptr;
+    PlatformRect item;
+    unsigned state = 0;
+};
