@@ -51,8 +51,9 @@ public:
     // without a brain, a current page or its window.
     std::pair<int, int> GetPageWindowOffset() const;
 
-    // A tooltip to show at the screen point once the mouse rests 500 ms:
-    // the same text again changes nothing; an empty text hides the tooltip.
+    // A tooltip to show at the point, in the main frame's client
+    // coordinates, once the mouse rests 500 ms: the same text again changes
+    // nothing; an empty text hides the tooltip.
     void RequestToolTip(const std::wstring& text, int x, int y);
     static std::wstring GetDeferredToolTipText() { return sToolTipText; }
 
