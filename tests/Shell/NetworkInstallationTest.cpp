@@ -5,6 +5,9 @@
 #include "GApplicationBrain.h"
 #include "ModalDialogs.h"
 #include "Registry.h"
+#include "GTextUtils.h"
+#include "GUtils.h"
+#include "ScopedEnvironment.h"
 #include "ScopedHives.h"
 #include "TestFolder.h"
 #include "WinNetworkInstallation.h"
@@ -16,6 +19,7 @@
 #include <QTimer>
 
 #include <cwchar>
+#include <fstream>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -129,6 +133,31 @@ TEST_F(NetworkInstallationTest, TheNextStartAfterTheAnswerShowsNothing)
     EXPECT_TRUE(RunCheck(true));
     EXPECT_EQ(Stored(), L"0");
     EXPECT_FALSE(RunCheck(false));
+}
+
+TEST_F(NetworkInstallationTest, AnAnswerThatCannotBeStoredIsLoggedAndAskedAgain)
+{
+    // The log goes to a desktop folder of the test.
+    TestFolder root;
+    ScopedEnvironment environment;
+    std::filesystem::create_directories(root.Path() / "Desktop");
+    std::filesystem::create_directories(root.Path() / "config");
+    std::ofstream(root.Path() / "config" / "user-dirs.dirs")
+        << "XDG_DESKTOP_DIR=\"" << root.Narrow("Desktop") << "\"\n";
+    environment.Set("XDG_CONFIG_HOME", root.Narrow("config"));
+    const std::filesystem::path log = GTextUtils::ConvertWideToNarrow(GUtils::OpenLogFile());
+    ASSERT_TRUE(GUtils::IsLogging());
+
+    // The user's store is a folder: it can be neither read nor replaced.
+    std::filesystem::create_directories(root.Path() / "store");
+    Registry::SetHiveFile(Registry::kCurrentUser, root.Wide("store"));
+    ScopedUserInterface ui(true);
+    EXPECT_TRUE(RunCheck(true));
+    GUtils::CloseLogFile();
+    const std::string text = TestFolder::ReadBytes(log);
+    EXPECT_NE(text.find("WinShowNetworkInstallationInfo"), std::string::npos) << text;
+    EXPECT_NE(text.find("Failed to close the Registry"), std::string::npos) << text;
+    EXPECT_TRUE(RunCheck(true));
 }
 
 TEST_F(NetworkInstallationTest, WithoutUserInterfaceNothingIsStored)
