@@ -15,6 +15,7 @@
 #include "Registry.h"
 #include "ScopedEnvironment.h"
 #include "ScopedHives.h"
+#include "ScopedLanguage.h"
 #include "numpunctNO_COMMAS.h"
 
 #include "AssertionTesting.h"
@@ -80,19 +81,6 @@ protected:
     TestFolder mFiles;
     ScopedHives mHives;
     std::unique_ptr<GApplicationBrain> mBrain;
-};
-
-class LanguageScope
-{
-public:
-    explicit LanguageScope(const std::wstring& iso) : mPrevious(CWinTarn::GetApp()->GetLanguageISO())
-    {
-        CWinTarn::GetApp()->SetLanguageISO(iso);
-    }
-    ~LanguageScope() { CWinTarn::GetApp()->SetLanguageISO(mPrevious); }
-
-private:
-    std::wstring mPrevious;
 };
 
 // The user's number locale with a comma, as a German user has it.
@@ -830,15 +818,15 @@ TEST_F(PreferencesTest, ApplicationFoldersFollowTheSystemsDataFolders)
 
     // The open folder is the same for every interface language.
     mEnvironment.Set("XDG_DATA_DIRS", mData.Narrow(""));
-    LanguageScope german(L"de-DE");
-    EXPECT_EQ(GPreferences::OSGetApplicationDataFolderPath(), mData.Wide("Halvorn/Dunmar Rozo/de-DE/"));
+    ScopedLanguage german("de");
+    EXPECT_EQ(GPreferences::OSGetApplicationDataFolderPath(), mData.Wide("Halvorn/Dunmar Rozo/de/"));
     GFileRef folder;
     GPreferences::OSGetDefaultOpenFolder(&folder);
     EXPECT_EQ(folder.GetPath(), mData.Wide("Halvorn/Dunmar Rozo/en-US/Experiments/"));
     EXPECT_TRUE(folder.IsDirectory());
     GFileRef startup;
     GPreferences::OSGetDefaultStartupFileRef(&startup);
-    EXPECT_EQ(startup.GetPath(), mData.Wide("Halvorn/Dunmar Rozo/de-DE/Startup.tvrk"));
+    EXPECT_EQ(startup.GetPath(), mData.Wide("Halvorn/Dunmar Rozo/de/Startup.tvrk"));
 
     // No usable data folder: relative defaults.
     mEnvironment.Set("XDG_DATA_DIRS", "relative:also/relative");

@@ -54,6 +54,19 @@ CWinTarn::~CWinTarn()
     mLanguageSupport.reset();
 }
 
+std::wstring CWinTarn::GetLanguageISO() const
+{
+    return mLanguageSupport ? mLanguageSupport->GetLanguageISO()
+                            : std::wstring(CWinLanguageSupport::kDefaultLanguageCode);
+}
+
+std::unique_ptr<CWinLanguageSupport>
+CWinTarn::SetLanguageSupportForTesting(std::unique_ptr<CWinLanguageSupport> support)
+{
+    std::swap(mLanguageSupport, support);
+    return support;
+}
+
 CWinTarn* CWinTarn::GetApp()
 {
     return dynamic_cast<CWinTarn*>(QCoreApplication::instance());
@@ -90,8 +103,8 @@ bool CWinTarn::InitInstance()
         return false;
     if (!mLanguageSupport)
         mLanguageSupport = std::make_unique<CWinLanguageSupport>();
+    // Before anything reads a text: the language decides the support folder.
     mLanguageSupport->LoadBestLanguage(mRequestedLanguage);
-    mLanguageISO = mLanguageSupport->GetISOCode();
     WUtils::RegisterBundledFonts();
 
     mAnotherInstance = PlatformInstanceLock::Acquire();

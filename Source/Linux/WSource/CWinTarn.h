@@ -145,9 +145,13 @@ public:
     CWinMainFrame* GetMainFrame() const;
     void SetMainFrame(CWinMainFrame* frame);
 
-    // ISO code of the interface language, for example "en-US".
-    std::wstring GetLanguageISO() const { return mLanguageISO; }
-    void SetLanguageISO(const std::wstring& iso) { mLanguageISO = iso; }
+    // ISO code of the interface language, for example "en-US": the language
+    // support's, the built-in language's before it exists.
+    std::wstring GetLanguageISO() const;
+    // The interface-language support, made when the application starts;
+    // tests put one of their own in place and get the previous one back.
+    CWinLanguageSupport* GetLanguageSupport() const { return mLanguageSupport.get(); }
+    std::unique_ptr<CWinLanguageSupport> SetLanguageSupportForTesting(std::unique_ptr<CWinLanguageSupport> support);
     // The folder of the program file, ending with the separator.
     std::wstring GetApplicationFolder() const { return mApplicationFolder; }
 
@@ -202,7 +206,6 @@ private:
     bool mKeepsReturn = false;
     int mOpenMessageBoxes = 0;
     std::vector<int> mDialogIDs;
-    std::wstring mLanguageISO = L"en-US";
     std::wstring mApplicationFolder;
 
     static std::atomic<int> sHandOffTimeoutMs;
