@@ -104,7 +104,7 @@ public:
     static PlatformRGB GXColorToCOLORREF(const GXColor& color);
     // Each byte in both bytes of its channel, opaque, standard index 0.
     static GXColor COLORREFToGXColor(const PlatformRGB& color);
-    // The device font of the spec (the default font at the preferences'
+    // The device font for a GFontSpec (the default font at the preferences'
     // default size without one), sized for the device's output in device
     // units or else for the screen; null without a device context. Fonts
     // here are not turned: text at an angle is DrawRotatedText's work.
