@@ -925,16 +925,16 @@ TEST_F(GPSGraph, OneReceiverPlotsLatitudeAgainstLongitudeOnTheGraphThatShowsThem
     first->AddTrace(other->GetID(), 0);
     second->AddTrace(latitudeID, 0);
     second->AddTrace(other->GetID(), 0);
-    const std::vector<int> firstTraces = first->GetTraceColumnIDs();
+    const std::vector<int> firstTraces = first->GetPlottedColumnIDs(false);
 
     PortSource* extra = AddSource(39);
     C().SetupGPSGraph();
-    EXPECT_EQ((std::vector<int>{latitudeID, other->GetID()}), second->GetTraceColumnIDs()) << "two receivers";
+    EXPECT_EQ((std::vector<int>{latitudeID, other->GetID()}), second->GetPlottedColumnIDs(false)) << "two receivers";
     C().DestroyDUDSource(extra->GetID(), false);
 
     C().SetupGPSGraph();
-    EXPECT_EQ(firstTraces, first->GetTraceColumnIDs());
-    EXPECT_EQ(std::vector<int>{latitudeID}, second->GetTraceColumnIDs());
+    EXPECT_EQ(firstTraces, first->GetPlottedColumnIDs(false));
+    EXPECT_EQ(std::vector<int>{latitudeID}, second->GetPlottedColumnIDs(false));
     EXPECT_EQ(longitudeID, second->GetBaseColumnID());
     EXPECT_EQ(0, second->GetXScaleMode());
     EXPECT_EQ(-80.0, second->GetXMin());

@@ -16,6 +16,7 @@
 #include "GPage.h"
 #include "GUIGraphCartesian.h"
 #include "GUIHelperDataCurveFit.h"
+#include "MessageRecords.h"
 #include "OverriddenStringTables.h"
 #include "TraceCapture.h"
 
@@ -132,19 +133,6 @@ protected:
         mDraws.pop_front();
         return draw;
     }
-};
-
-// Records the messages that reach it.
-class Recorder : public GStdObject
-{
-public:
-    Recorder() : GStdObject(69, nullptr) {}
-    int Message(int message, void*) override
-    {
-        mMessages.push_back(message);
-        return 0;
-    }
-    std::vector<int> mMessages;
 };
 
 // The log relative error: the number of correct significant digits.
@@ -595,7 +583,7 @@ TEST_F(CurveFitSearch, TheLinearFitIsTheRegression)
 TEST_F(CurveFitSearch, TooFewPointsAreAFailedFitThatTheBoxAnnounces)
 {
     SearchBox* box = Box({1}, {2});
-    Recorder recorder;
+    MessageRecorder recorder;
     box->AddBroadcastTarget(recorder.GetID());
     for (int type : {1, 11})
     {

@@ -15,6 +15,7 @@
 #include "GPreferences.h"
 #include "GTextUtils.h"
 #include "GTreeNode.h"
+#include "MessageRecords.h"
 #include "OverriddenStringTables.h"
 #include "ScopedCommaUser.h"
 
@@ -121,18 +122,6 @@ private:
     int mCode;
 };
 
-// Records the messages that reach it.
-class Recorder : public GStdObject
-{
-public:
-    Recorder() : GStdObject(69, nullptr) {}
-    int Message(int message, void*) override
-    {
-        mMessages.push_back(message);
-        return 0;
-    }
-    std::vector<int> mMessages;
-};
 } // namespace
 
 // A brain with its document and data world (the parser and the readers use
@@ -373,7 +362,7 @@ TEST_F(FunctionModelTest, AModelInADataSetTakesAUniqueNameAndAnnouncesIt)
     fits->InsertObject(column, 0, false);
 
     GFunctionModel* model = fits->AddNewFunctionModel(L"Fit");
-    Recorder recorder;
+    MessageRecorder recorder;
     model->AddBroadcastTarget(recorder.GetID());
     model->SetFunctionType(0, 1, L"x");
     EXPECT_NE(name, model->GetName());

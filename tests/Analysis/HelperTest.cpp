@@ -20,6 +20,7 @@
 #include "GUIHelperDataStatistics.h"
 #include "GUIQuickTimePicture.h"
 #include "GXStTextPen.h"
+#include "MessageRecords.h"
 #include "SUnitChange.h"
 #include "ScopedCommaUser.h"
 #include "TraceCapture.h"
@@ -72,15 +73,6 @@ struct ImageDrawing
     CPainterDC device{&painter};
     GXDrawingContext context{true};
 };
-
-int Queued(int target, int message)
-{
-    int count = 0;
-    for (const SPendingMessage& record : GMessenger::sPendingMessages)
-        if (record.target == target && record.message == message)
-            ++count;
-    return count;
-}
 
 // Whether a pixel within one of the page point (at 100 per inch) is drawn.
 bool DarkNear(const QImage& image, const GRealPoint& point)
@@ -594,7 +586,7 @@ TEST_F(Helpers, CommonMessagesRedrawQueueOrPassOn)
     const int id = box->GetID();
 
     EXPECT_EQ(0, box->Message(555, nullptr));
-    EXPECT_EQ(1, Queued(2, 573));
+    EXPECT_EQ(1, CountQueuedMessages(2, 573));
     GMessenger::ClearPendingMessages();
 
     for (int message : {72, 328})
@@ -602,14 +594,14 @@ TEST_F(Helpers, CommonMessagesRedrawQueueOrPassOn)
         SUnitChange change;
         change.columnID = mY->GetID();
         EXPECT_EQ(0, box->Message(message, &change));
-        EXPECT_EQ(1, Queued(id, 83)) << message;
+        EXPECT_EQ(1, CountQueuedMessages(id, 83)) << message;
         GMessenger::ClearPendingMessages();
     }
     SUnitChange other;
     other.columnID = mX->GetID();
     box->Message(328, &other);
     box->Message(328, nullptr);
-    EXPECT_EQ(0, Queued(id, 83)) << "another column's units, or no record";
+    EXPECT_EQ(0, CountQueuedMessages(id, 83)) << "another column's units, or no record";
 
     // 253 and 254 reach the box's own listeners and leave the box drawn.
     auto* listener = Add<GUIQuickTimePicture>(GRealRect(0, 0, 1, 1));

@@ -844,6 +844,16 @@ std::string CircleCall(const GXDrawingContext& context, const GRealPoint& at)
     return call.str();
 }
 
+// Draws the examine line afresh; whether it has a circle centred on the data point.
+bool DrawsExamineCircleAt(GUIGraphCartesian* graph, GXDrawingContext& context, RecordingDC& device,
+                          const GRealPoint& at)
+{
+    device.mCalls.clear();
+    graph->XDrawExamineLine(&context);
+    return std::find(device.mCalls.begin(), device.mCalls.end(),
+                     CircleCall(context, graph->DataToLocal(at, false))) != device.mCalls.end();
+}
+
 // A readout of a width the test chooses, and the examine data the test sets.
 class ReadoutGraph : public GUIGraphCartesian
 {
@@ -883,11 +893,8 @@ TEST_F(Graph2D, TheExamineLineShowsOnlyInsideTheXRangeWithACirclePerExaminedTrac
     // Interpolating puts the circle on the trace at the examine x.
     graph->SetInterpolationShown(true);
     graph->GUIGraph::SetExaminePosition(GRealPoint(25, 0));
-    device.mCalls.clear();
-    graph->XDrawExamineLine(&context);
+    EXPECT_TRUE(DrawsExamineCircleAt(graph, context, device, GRealPoint(25, 55)));
     EXPECT_EQ(1, Ellipses(device));
-    EXPECT_NE(device.mCalls.end(), std::find(device.mCalls.begin(), device.mCalls.end(),
-                                             CircleCall(context, graph->DataToLocal(GRealPoint(25, 55), false))));
 
     // With a model plotted, only the model gets a circle.
     auto* model = new GFunctionModel(GDataSet::GetOrCreateCurveFitDataSet());
@@ -896,11 +903,8 @@ TEST_F(Graph2D, TheExamineLineShowsOnlyInsideTheXRangeWithACirclePerExaminedTrac
     GDataSet::GetOrCreateCurveFitDataSet()->AddNewFunctionModel(model, false);
     ASSERT_DOUBLE_EQ(50, model->CalculateValue(25));
     graph->AddTrace(model->GetID(), x->GetID());
-    device.mCalls.clear();
-    graph->XDrawExamineLine(&context);
+    EXPECT_TRUE(DrawsExamineCircleAt(graph, context, device, GRealPoint(25, 50)));
     EXPECT_EQ(1, Ellipses(device));
-    EXPECT_NE(device.mCalls.end(), std::find(device.mCalls.begin(), device.mCalls.end(),
-                                             CircleCall(context, graph->DataToLocal(GRealPoint(25, 50), false))));
 }
 
 TEST_F(Graph2D, ATextBaseColumnPutsTheExamineCircleAtTheRowAfterIt)
@@ -917,10 +921,7 @@ TEST_F(Graph2D, ATextBaseColumnPutsTheExamineCircleAtTheRowAfterIt)
     RecordingDC device;
     GXDrawingContext context = GraphContext(&device);
     graph->ResizeElementAreas(&context);
-    device.mCalls.clear();
-    graph->XDrawExamineLine(&context);
-    EXPECT_NE(device.mCalls.end(), std::find(device.mCalls.begin(), device.mCalls.end(),
-                                             CircleCall(context, graph->DataToLocal(GRealPoint(2, 50), false))));
+    EXPECT_TRUE(DrawsExamineCircleAt(graph, context, device, GRealPoint(2, 50)));
 }
 
 TEST_F(Graph2D, ARunStartedLaterGetsItsExamineCircleAtTheSameClockTime)
@@ -950,10 +951,7 @@ TEST_F(Graph2D, ARunStartedLaterGetsItsExamineCircleAtTheSameClockTime)
     RecordingDC device;
     GXDrawingContext context = GraphContext(&device);
     graph->ResizeElementAreas(&context);
-    device.mCalls.clear();
-    graph->XDrawExamineLine(&context);
-    EXPECT_NE(device.mCalls.end(), std::find(device.mCalls.begin(), device.mCalls.end(),
-                                             CircleCall(context, graph->DataToLocal(GRealPoint(61, 101), false))));
+    EXPECT_TRUE(DrawsExamineCircleAt(graph, context, device, GRealPoint(61, 101)));
 }
 
 // A column deleted while its live value shows, or a model while its examine

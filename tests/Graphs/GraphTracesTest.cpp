@@ -12,6 +12,7 @@
 #include "GMessenger.h"
 #include "GUIGraphCartesian.h"
 #include "GUIHelperDataStatistics.h"
+#include "MessageRecords.h"
 #include "SDependencyIDList.h"
 #include "ScopedTimeZone.h"
 #include "ZIVABrain.h"
@@ -55,15 +56,6 @@ public:
     }
     std::vector<int> mModes;
 };
-
-int Queued(int target, int message)
-{
-    int count = 0;
-    for (const SPendingMessage& record : GMessenger::sPendingMessages)
-        if (record.target == target && record.message == message)
-            ++count;
-    return count;
-}
 
 class GraphTraces : public PageFixture
 {
@@ -318,7 +310,7 @@ TEST_F(GraphTraces, ADeletedColumnLeavesTheBaseThePairsAndTheRightAxis)
     EXPECT_TRUE(right->GetRightYAxisColumnIDs().empty());
     EXPECT_FALSE(right->IsRightYAxisShown());
     right->DependentObjectDeleted(b->GetID());
-    EXPECT_EQ(1, Queued(right->GetID(), 53));
+    EXPECT_EQ(1, CountQueuedMessages(right->GetID(), 53));
 }
 
 TEST_F(GraphTraces, ValidationPairsEachRunWithItsOwnBaseColumn)
