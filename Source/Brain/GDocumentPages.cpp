@@ -268,7 +268,6 @@ void GDocument::ClearCurrentFile()
     if (GMainWindow* mainWindow = brain->GetMainWindow())
         mainWindow->SetCascadeOffset(50);
     ResetFileSettings();
-    mCreatorApp = -1;
     mCustomCurveFits.clear();
     mCustomCurveFitDescriptions.clear();
 
@@ -280,6 +279,9 @@ void GDocument::ClearCurrentFile()
     server->DeleteAllSources();
     if (ZIVABrain* controller = GetDUDBrain(false))
         controller->ClearRememberedInterfaces();
+    // Only now: removing the sources' sensors marks the document as made
+    // with sensors of this program.
+    mCreatorApp = -1;
     GMessenger::SendMessageToObject(4, 310, nullptr);
     GMessenger::SendMessage(121, nullptr);
     GMessenger::ClearPendingMessages();
