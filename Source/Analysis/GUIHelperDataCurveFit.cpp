@@ -130,6 +130,8 @@ GFunctionModel* GUIHelperDataCurveFit::GetFunctionModel() const
     return fits ? dynamic_cast<GFunctionModel*>(fits->GetChildPtrFromID(mModelID)) : nullptr;
 }
 
+void GUIHelperDataCurveFit::InitializeLinearFit() {}
+
 void GUIHelperDataCurveFit::RemapReferencedID(int oldID, int newID)
 {
     GUIHelperData::RemapReferencedID(oldID, newID);

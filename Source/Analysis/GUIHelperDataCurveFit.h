@@ -45,6 +45,10 @@ public:
     // or the child is missing.
     virtual GFunctionModel* GetFunctionModel() const;
 
+    // Sets the box up as a linear fit of its trace: a new linear model in
+    // the curve-fit data set (made when missing). Comes with the box's fits.
+    void InitializeLinearFit();
+
     // The state of the fit its options dialog opens in (1: the fit is
     // being defined); comes with the page's handling of the dialog.
     virtual int GetFitState() const { return 0; }

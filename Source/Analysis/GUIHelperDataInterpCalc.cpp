@@ -1,6 +1,7 @@
 #include "GUIHelperDataInterpCalc.h"
 
 #include "GFileIO.h"
+#include "GUIHelperDataCurveFit.h"
 
 // Its calculation and options come with the analysis helpers.
 GUIHelperDataInterpCalc::GUIHelperDataInterpCalc(GStdObject* parent) : GUIHelperData(87, parent) {}
@@ -17,3 +18,10 @@ void GUIHelperDataInterpCalc::WriteToXDUDStream(std::wostream& stream)
 }
 
 void GUIHelperDataInterpCalc::UpdateCalculation() {}
+
+void GUIHelperDataInterpCalc::SetCurveFitHelperID(int id)
+{
+    mCurveFitHelperID = id;
+    if (auto* fit = dynamic_cast<GUIHelperDataCurveFit*>(GetObjectPtrFromID(id)))
+        fit->AddBroadcastTarget(GetID());
+}

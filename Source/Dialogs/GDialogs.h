@@ -15,6 +15,7 @@ struct SColumnDisplayOptions;
 struct SColumnOptions;
 struct SDataSetOptions;
 struct SFileSettingsDlgOptions;
+struct SGCPeakIntegralSummaryOptions;
 struct SMathConstant;
 struct SPrintOptions;
 struct SGAppErrorDlgOptions;
@@ -73,6 +74,12 @@ bool DoSortDataSetDlg(SSortDataSetOptions* options);
 // The select-names dialog: one name, or several when the record allows it,
 // from the record's names; on OK the record's list holds only the names chosen.
 bool DoSelectNamesDlg(SSelectNamesDlgData* data);
+
+// --- Analysis dialogs ---
+// The peak integration dialog on the record's peaks of its column: it adds,
+// splits and removes peaks (deleting those it removes) and on OK leaves the
+// resulting peaks in the record's list. True on OK.
+bool DoGCPeakIntegrationDlg(SGCPeakIntegralSummaryOptions* options);
 
 // --- Page dialogs ---
 // The Add Page dialog on the document's record: what the new page starts

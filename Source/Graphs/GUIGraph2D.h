@@ -374,6 +374,25 @@ public:
     void GetTangentLine(double slope, const GRealPoint& point, GRealPoint* start, GRealPoint* end,
                         bool onRight) const;
 
+    // --- Analysis boxes made from the graph ---
+    // One box of the type on the current page for each shown plotted column
+    // chosen (the user chooses when there are several), hung on the graph;
+    // the IDs of the boxes made.
+    std::vector<int> CreateNewHelperData(int type);
+    // An interpolation calculator following the graph's first curve-fit box,
+    // starting at the fitted column's latest value; cancelling its options
+    // removes it and the undo step its command recorded.
+    void CreateNewInterpCalc();
+    // The description of a plotted model: the model's short name and the
+    // fitted column's qualified name (the model's own while the fit's column
+    // is gone) in the ZUZI_FUNCTION_MODEL_DESCRIPTION template.
+    std::wstring GetFitDescription(int modelID) const;
+    // The peak integration of one shown column: its peaks are taken off the
+    // graph (with the summaries that list only them) and handed to the peak
+    // dialog; OK hangs the resulting peaks on the graph with a new summary,
+    // Cancel undoes the step. Always 0.
+    int DoGCPeakIntegration();
+
     // --- Coordinates: data values to element-local points and back ---
     // Y through the right axis when onRight, else the left one.
     GRealPoint DataToLocal(const GRealPoint& point, bool onRight) const;

@@ -179,7 +179,8 @@ std::wstring GUIGraph2D::BuildMousePositionText(GXDrawingContext* context)
         GColumn::FormatDifference(selection.left, selection.right, &dx, xFormat);
         GColumn::FormatDifference(selection.top, selection.bottom, &dy, yFormat);
         delta = GTextUtils::GetStringByKey(L"ZUZI_DELTA");
-        delta = GTextUtils::ReplaceAll(delta, GTextUtils::GetStringByKey(L"ZUZI_DELTA_SUB"), std::wstring(1, L'\u0394'));
+        delta = GTextUtils::ReplaceAll(delta, GTextUtils::GetStringByKey(L"ZUZI_DELTA_SUB"),
+                                       std::wstring(1, L'\u0394'));
         delta = GTextUtils::ReplaceAll(delta, GTextUtils::GetStringByKey(L"ZUZI_X_SUB"), dx);
         delta = GTextUtils::ReplaceAll(delta, GTextUtils::GetStringByKey(L"ZUZI_X_NAME_SUB"), xName);
         delta = GTextUtils::ReplaceAll(delta, GTextUtils::GetStringByKey(L"ZUZI_Y_SUB"), dy);
@@ -189,8 +190,10 @@ std::wstring GUIGraph2D::BuildMousePositionText(GXDrawingContext* context)
     if (position.empty() && delta.empty())
         return std::wstring();
     std::wstring text = GTextUtils::GetStringByKey(L"ZUZI_MOUSE_POSITION_AND_DELTA");
-    text = GTextUtils::ReplaceAll(text, GTextUtils::GetStringByKey(L"ZUZI_MOUSE_POSITION_AND_DELTA_POS_SUB"), position);
-    text = GTextUtils::ReplaceAll(text, GTextUtils::GetStringByKey(L"ZUZI_MOUSE_POSITION_AND_DELTA_DELTA_SUB"), delta);
+    text = GTextUtils::ReplaceAll(text, GTextUtils::GetStringByKey(L"ZUZI_MOUSE_POSITION_AND_DELTA_POS_SUB"),
+                                  position);
+    text = GTextUtils::ReplaceAll(
+        text, GTextUtils::GetStringByKey(L"ZUZI_MOUSE_POSITION_AND_DELTA_DELTA_SUB"), delta);
     return text;
 }
 
@@ -247,20 +250,22 @@ void GUIGraph2D::XDrawMousePosition(GXDrawingContext* context)
 void GUIGraph2D::GetTangentLine(double slope, const GRealPoint& point, GRealPoint* start, GRealPoint* end,
                                 bool onRight) const
 {
+    if (!GUtils::Assert(start != nullptr && end != nullptr, __FILE__, "GUIGraph2D::GetTangentLine", __LINE__))
+        return;
+    // A unit step along the slope in data units gives the direction as drawn,
+    // whatever the axes' scales; the segment then has one length on the page.
     const double a = std::atan(slope);
     const GRealPoint from = DataToLocal(GRealPoint(point.x - std::cos(a), point.y - std::sin(a)), onRight);
     const GRealPoint to = DataToLocal(GRealPoint(point.x + std::cos(a), point.y + std::sin(a)), onRight);
     const GRealPoint centre = DataToLocal(point, onRight);
-    double dx = to.x - from.x;
-    double dy = to.y - from.y;
-    const double length = std::hypot(dx, dy);
-    if (!(length > 0.0) || !std::isfinite(length))
+    const double g = std::atan2(to.y - from.y, to.x - from.x);
+    if (!std::isfinite(g))
     {
         *start = *end = GRealPoint(std::nan(""), std::nan(""));
         return;
     }
-    dx *= kTangentLength / 2 / length;
-    dy *= kTangentLength / 2 / length;
+    const double dx = std::cos(g) * kTangentLength / 2;
+    const double dy = std::sin(g) * kTangentLength / 2;
     *start = GRealPoint(centre.x - dx, centre.y - dy);
     *end = GRealPoint(centre.x + dx, centre.y + dy);
 }
@@ -371,9 +376,9 @@ void GUIGraph2D::XDrawTangentLines(GXDrawingContext* context)
             continue;
         double slope = 0.0;
         GRealPoint centre = found;
-        const bool have = IsInterpolationShown()
-                              ? GetInterpolatedTangent(pair, x, &slope, &centre)
-                              : GetValidTangentValueFromIndex(pair, row, &slope, &centre, GetBaseColumnTimeOrigin());
+        const bool have = IsInterpolationShown() ? GetInterpolatedTangent(pair, x, &slope, &centre)
+                                                 : GetValidTangentValueFromIndex(pair, row, &slope, &centre,
+                                                                                 GetBaseColumnTimeOrigin());
         if (have)
             drawLine(slope, centre, IsTraceOnRight(pair.traceID));
     }
