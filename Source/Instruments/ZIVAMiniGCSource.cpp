@@ -1,6 +1,7 @@
 #include "ZIVAMiniGCSource.h"
 
 #include "GCollectionRecord.h"
+#include "ZIVACollectHandlerMiniGC.h"
 
 #include <cmath>
 
@@ -9,7 +10,13 @@ namespace
 const int kMiniGCSourceType = 34;
 }
 
-ZIVAMiniGCSource::ZIVAMiniGCSource(GStdObject* parent) : ZIVASource(kMiniGCSourceType, parent) {}
+ZIVAMiniGCSource::ZIVAMiniGCSource(GStdObject* parent) : ZIVAWrenBaseSource(kMiniGCSourceType, parent) {}
+
+void ZIVAMiniGCSource::DUDCreateCollectHandler()
+{
+    DUDDeleteCollectHandlers();
+    DUDAddCollectHandler(new ZIVACollectHandlerMiniGC(this));
+}
 
 void ZIVAMiniGCSource::SetGCParameters(double, double, double, double, double, double) {}
 

@@ -1,13 +1,13 @@
-// The mini gas chromatograph (source type 34): a device source that takes
-// its run parameters and its Run and STOP commands as text. Its device
+// The mini gas chromatograph (source type 34): a Jot!-family source that
+// takes its run parameters and its Run and STOP commands as text. Its device
 // protocol comes with the instruments; until then the commands go nowhere.
 #pragma once
 
-#include "ZIVASource.h"
+#include "ZIVAWrenBaseSource.h"
 
 #include <string>
 
-class ZIVAMiniGCSource : public ZIVASource
+class ZIVAMiniGCSource : public ZIVAWrenBaseSource
 {
 public:
     explicit ZIVAMiniGCSource(GStdObject* parent);
@@ -20,6 +20,9 @@ public:
                                  double finalHoldTime, double pressure);
     // One text command: "Run" or "STOP".
     virtual void WriteGCCommand(const std::wstring& command);
+
+    // The chromatograph's own handler.
+    void DUDCreateCollectHandler() override;
 
     double GetMinimumSamplePeriod(double period, const GCollectionRecord* settings, bool flag) override;
     int GetSynchronizationClass() override { return 0; }

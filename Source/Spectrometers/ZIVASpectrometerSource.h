@@ -4,6 +4,9 @@
 
 #include "ZIVASource.h"
 
+#include <cmath>
+#include <vector>
+
 class ZIVASpectrometerSource : public ZIVASource
 {
 public:
@@ -28,4 +31,38 @@ public:
     // Closes every spectrometer the spectrometer layer has open; once, when
     // the application brain is deleted.
     static void GHSpecCloseAllSpectrometers();
+
+    // --- What the collect handler uses ---
+    // The dark and reference spectra are to be used.
+    bool IsCalibrated() const { return mCalibrated; }
+    int GetNumPixels() const { return mNumPixels; }
+    // The wavelengths (nm) whose pixels are kept; NaN leaves a side open.
+    double GetWavelengthRangeMin() const { return mWavelengthRangeMin; }
+    double GetWavelengthRangeMax() const { return mWavelengthRangeMax; }
+    // At least 0.25 s between spectra.
+    double GetMinimumPeriod() override;
+    // The record's interval, at least the minimum period.
+    double GetCollectionPeriod(const GCollectionRecord* record) override;
+    // One spectrum, one value per pixel, with the current device settings;
+    // false when the device gives none.
+    virtual bool GetValuesFromDevice(std::vector<double>& spectrum);
+    // The spectrum with the dark and reference applied.
+    virtual std::vector<double> AdjustValues(const std::vector<double>& raw);
+    // One value for the sensor's wavelength: the band average, converted to
+    // the sensor's kind.
+    virtual double ComputeValueForSensor(ZIVASensor* sensor, const std::vector<double>& raw,
+                                         const std::vector<double>& adjusted, int flag, bool intensity);
+    // The pixel's wavelength; the index must lie within the wavelength list.
+    virtual double GetWavelengthFromIndex(int index);
+    // A sensor of the source is the full-spectrum sensor ("OO_FULL").
+    bool HasFullSpectrumSensor() const;
+    // "INTENSITY", "FLUORESCENCE1" and "FLUORESCENCE2" measure intensities.
+    static bool IsSensorIntensityType(const ZIVASensor* sensor);
+
+protected:
+    bool mCalibrated = false;
+    int mNumPixels = 0;
+    double mWavelengthRangeMin = NAN;
+    double mWavelengthRangeMax = NAN;
+    std::vector<double> mWavelengths;
 };

@@ -6,6 +6,10 @@ PlatformRKIO sAbsentRKIO;
 PlatformRKIO* sRKIO = nullptr;
 PlatformHGPS sAbsentHGPS;
 PlatformHGPS* sHGPS = nullptr;
+PlatformDAQmx sAbsentDAQmx;
+PlatformDAQmx* sDAQmx = nullptr;
+// The driver's "library not loadable" answer.
+const int kDAQmxAbsent = -200;
 } // namespace
 
 PlatformRKIO::~PlatformRKIO() = default;
@@ -35,6 +39,11 @@ void PlatformHGPS::Open() {}
 
 void PlatformHGPS::Close() {}
 
+bool PlatformHGPS::ReadLocation(Reading&)
+{
+    return false;
+}
+
 PlatformHGPS& PlatformHGPS::Get()
 {
     return sHGPS ? *sHGPS : sAbsentHGPS;
@@ -43,4 +52,45 @@ PlatformHGPS& PlatformHGPS::Get()
 void PlatformHGPS::Install(PlatformHGPS* library)
 {
     sHGPS = library;
+}
+
+PlatformDAQmx::~PlatformDAQmx() = default;
+
+int PlatformDAQmx::ConfigureSampleClock(std::uint64_t, double, std::uint64_t)
+{
+    return kDAQmxAbsent;
+}
+
+int PlatformDAQmx::StartTask(std::uint64_t)
+{
+    return kDAQmxAbsent;
+}
+
+int PlatformDAQmx::StopTask(std::uint64_t)
+{
+    return kDAQmxAbsent;
+}
+
+int PlatformDAQmx::GetAvailableValues(std::uint64_t, std::uint32_t* count)
+{
+    if (count)
+        *count = 0;
+    return kDAQmxAbsent;
+}
+
+int PlatformDAQmx::ReadAnalog(std::uint64_t, double*, std::uint32_t, std::uint32_t* read)
+{
+    if (read)
+        *read = 0;
+    return kDAQmxAbsent;
+}
+
+PlatformDAQmx& PlatformDAQmx::Get()
+{
+    return sDAQmx ? *sDAQmx : sAbsentDAQmx;
+}
+
+void PlatformDAQmx::Install(PlatformDAQmx* library)
+{
+    sDAQmx = library;
 }

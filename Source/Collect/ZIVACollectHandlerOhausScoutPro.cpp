@@ -1,0 +1,71 @@
+#include "ZIVACollectHandlerOhausScoutPro.h"
+
+#include "GDeviceIO.h"
+#include "GTimeUtils.h"
+#include "GUtils.h"
+#include "ZIVAOhausScoutProSource.h"
+#include "ZIVASensor.h"
+
+#include <cmath>
+#include <string>
+
+ZIVACollectHandlerOhausScoutPro::ZIVACollectHandlerOhausScoutPro(ZIVASource* source) : ZIVACollectHandler(source) {}
+
+ZIVACollectHandlerOhausScoutPro::~ZIVACollectHandlerOhausScoutPro()
+{
+    EndWorker();
+}
+
+int ZIVACollectHandlerOhausScoutPro::PrepareForStart()
+{
+    GDeviceIO* transport = mSource ? mSource->GetDeviceIO() : nullptr;
+    if (!GUtils::Assert(transport != nullptr, __FILE__, "ZIVACollectHandlerOhausScoutPro::PrepareForStart", __LINE__))
+        return -1;
+    if (!mSource->IsDeviceOpen())
+        return -1;
+    if (const int prepared = ZIVACollectHandler::PrepareForStart(); prepared != 0)
+        return prepared;
+    ClearSharedData();
+    transport->ClearIO();
+    ResetSharedData();
+    PreparePendingBuffer();
+    StartRetrievalThread(false);
+    return 0;
+}
+
+int ZIVACollectHandlerOhausScoutPro::DoRetrieveData()
+{
+    const std::uint32_t now = GTimeUtils::GetMilliseconds();
+    if (!IsRetrievalStarted())
+    {
+        mStartTick = now;
+        mPointsTaken = 0;
+    }
+    else if (static_cast<double>(now - mStartTick) / 1000.0 < static_cast<double>(mPointsTaken) * mSamplePeriod)
+        return 0;
+    const std::vector<ZIVASensor*>& sensors = GetInputSensors();
+    if (sensors.empty())
+        return 0;
+    ZIVASensor* sensor = sensors.front();
+    double reading = NAN;
+    const double value =
+        mSource->QueryForLiveData(sensor->GetChannelIndex(), &reading) ? sensor->CalibrateValue(reading) : NAN;
+    DoProcessSinglePoint(value);
+    ++mPointsTaken;
+    SetRetrievalStarted(true);
+    return 0;
+}
+
+bool ZIVACollectHandlerOhausScoutPro::GetScaleData(double* mass, double* time)
+{
+    if (!GUtils::Assert(mass != nullptr && time != nullptr, __FILE__, "ZIVACollectHandlerOhausScoutPro::GetScaleData",
+                        __LINE__))
+        return false;
+    *mass = 0.0;
+    *time = 0.0;
+    auto* source = dynamic_cast<ZIVAOhausScoutProSource*>(mSource);
+    if (!GUtils::Assert(source != nullptr, __FILE__, "ZIVACollectHandlerOhausScoutPro::GetScaleData", __LINE__))
+        return false;
+    std::string reply;
+    return source->ReadScaleReply(reply) && source->ParseScaleReply(reply, mass, time);
+}

@@ -1,0 +1,75 @@
+#include "ZIVACollectHandlerWattsUp.h"
+
+#include "GTimeUtils.h"
+#include "GUtils.h"
+#include "ZIVAWattsUpSource.h"
+
+#include <algorithm>
+#include <cmath>
+
+ZIVACollectHandlerWattsUp::ZIVACollectHandlerWattsUp(ZIVASource* source) : ZIVACollectHandler(source) {}
+
+ZIVACollectHandlerWattsUp::~ZIVACollectHandlerWattsUp()
+{
+    EndWorker();
+}
+
+unsigned ZIVACollectHandlerWattsUp::GetLoggingIntervalForPeriod(double period)
+{
+    if (!(period >= 1.0))
+        return 1;
+    return static_cast<unsigned>(std::min(std::trunc(period), 4294967295.0));
+}
+
+int ZIVACollectHandlerWattsUp::PrepareForStart()
+{
+    if (const int prepared = ZIVACollectHandler::PrepareForStart(); prepared != 0)
+        return prepared;
+    auto* source = dynamic_cast<ZIVAWattsUpSource*>(mSource);
+    if (!GUtils::Assert(source != nullptr, __FILE__, "ZIVACollectHandlerWattsUp::PrepareForStart", __LINE__))
+        return -1;
+    // Readings logged before the run are not the run's.
+    while (source->ReadMeterData() > 0)
+    {
+        double stale[4];
+        source->PopReading(stale);
+    }
+    const unsigned interval = GetLoggingIntervalForPeriod(mSamplePeriod);
+    if (!source->SetLoggingInterval(interval))
+        return -1;
+    mLoggingInterval = interval;
+    // The rows follow the meter's clock.
+    mSamplePeriod = static_cast<double>(interval);
+    StartRetrievalThread(false);
+    return 0;
+}
+
+void ZIVACollectHandlerWattsUp::StartCollection()
+{
+    mLastReadingTime = 0.0;
+    ZIVACollectHandler::StartCollection();
+}
+
+int ZIVACollectHandlerWattsUp::DoRetrieveData()
+{
+    auto* source = dynamic_cast<ZIVAWattsUpSource*>(mSource);
+    if (!GUtils::Assert(source != nullptr, __FILE__, "ZIVACollectHandlerWattsUp::DoRetrieveData", __LINE__))
+        return -1;
+    const int queued = source->ReadMeterData();
+    std::vector<double> batch;
+    for (int k = 0; k < queued; ++k)
+    {
+        double step = static_cast<double>(mLoggingInterval);
+        if (mLastReadingTime == 0.0 && mRunSampleAtZero)
+            step *= 2.0;
+        batch.push_back(step);
+        double values[4];
+        source->PopReading(values);
+        for (int channel = source->GetFirstChannelIndex(); channel <= source->GetLastChannelIndex(); ++channel)
+            if (channel >= 1 && channel <= 4 && source->HasChannelSensor(channel))
+                batch.push_back(values[channel - 1]);
+        mLastReadingTime = static_cast<double>(GTimeUtils::GetSecondsSince1970());
+    }
+    DoProcessMultiplePoints(batch, true, true);
+    return 0;
+}

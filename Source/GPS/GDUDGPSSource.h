@@ -1,0 +1,43 @@
+// The common source of the GPS receivers: a location record of five values
+// (latitude, longitude, altitude, speed, direction) that the receiver's
+// refresh fills, one sensor per value on channels 1 to 5.
+#pragma once
+
+#include "ZIVASource.h"
+
+#include <cmath>
+#include <string>
+
+class GDUDGPSSource : public ZIVASource
+{
+public:
+    GDUDGPSSource(int type, GStdObject* parent);
+
+    const char* GetClassName() const override { return "GDUDGPSSource"; }
+
+    // Reads the receiver's current location into the record.
+    virtual bool RefreshLocation();
+    // Prepares the record for a run.
+    virtual void ResetLocation() {}
+    virtual double GetLatitude() { return mLatitude; }
+    virtual double GetLongitude() { return mLongitude; }
+    virtual double GetAltitude() { return mAltitude; }
+    virtual double GetSpeed() { return mSpeed; }
+    virtual double GetDirection() { return mDirection; }
+    // "GPS_LAT", "GPS_LONG", "GPS_ALT", "GPS_SPEED", "GPS_DIRECTION" for
+    // channels 1 to 5; empty otherwise.
+    static std::wstring GetSensorIDNameFromChannelIndex(int channel);
+
+    int GetFirstChannelIndex() override { return 1; }
+    int GetLastChannelIndex() override { return 5; }
+    double GetMinimumSamplePeriod(double period, const GCollectionRecord* settings, bool flag) override;
+    int GetSynchronizationClass() override { return 0; }
+    double CalculateLegalSamplePeriod(const GCollectionRecord* record) override;
+
+protected:
+    double mLatitude = NAN;
+    double mLongitude = NAN;
+    double mAltitude = NAN;
+    double mSpeed = NAN;
+    double mDirection = NAN;
+};

@@ -1,0 +1,32 @@
+// The source of the maker's GPS sensor (type 45), read through its SDK
+// (PlatformHGPS). The SDK's reading gives degrees and minutes with
+// hemisphere flags, altitude, speed in km/h, direction and whether the
+// sensor has a position fix.
+#pragma once
+
+#include "GDUDGPSSource.h"
+#include "PlatformDeviceLibraries.h"
+
+class GDUDHGPSSource : public GDUDGPSSource
+{
+public:
+    explicit GDUDHGPSSource(GStdObject* parent);
+    ~GDUDHGPSSource() override;
+
+    const char* GetClassName() const override { return "GDUDHGPSSource"; }
+
+    // False, after reporting trouble communicating, when the sensor gives
+    // no reading. Without a fix altitude, speed and direction are missing
+    // and the signal values 99999.
+    bool RefreshLocation() override;
+    // Clears the reading and sets the signal values to 99999.
+    void ResetLocation() override;
+    void DUDCreateCollectHandler() override;
+
+    double GetSignalValue(int index) const { return index == 0 ? mSignal0 : mSignal1; }
+
+private:
+    PlatformHGPS::Reading mReading;
+    double mSignal0 = 99999.0;
+    double mSignal1 = 99999.0;
+};

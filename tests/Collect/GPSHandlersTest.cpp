@@ -1,0 +1,192 @@
+// The GPS receivers' collect handlers: one point of five values per sample
+// period on the host's tick, the Garmin receiver's reports started around
+// the run and the live readouts, and the HGPS sensor's reading through its
+// SDK (missing reading, no fix, fix). Passes run on the test thread.
+#include "HandlerFamilyFixture.h"
+
+#include "GDUDGPSCore.h"
+#include "GDUDGPSGarminSource.h"
+#include "GDUDHGPSSource.h"
+#include "PlatformDeviceLibraries.h"
+#include "ZIVACollectHandlerGPSGarmin.h"
+#include "ZIVACollectHandlerHGPS.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+namespace
+{
+const double kNaN = std::nan("");
+
+// A Garmin receiver whose location the test sets and whose report requests
+// it counts.
+class TestGarmin : public OpenedSource<GDUDGPSGarminSource, PlainDevice>
+{
+public:
+    using OpenedSource::OpenedSource;
+    void SetLocation(double latitude, double longitude, double altitude, double speed, double direction)
+    {
+        mLatitude = latitude;
+        mLongitude = longitude;
+        mAltitude = altitude;
+        mSpeed = speed;
+        mDirection = direction;
+    }
+    void GPSStartCollect() override { ++mStartCollects; }
+    void StartGPSLiveReadouts() override { ++mLiveStarts; }
+    void StopGPSLiveReadouts() override { ++mLiveStops; }
+
+    int mStartCollects = 0;
+    int mLiveStarts = 0;
+    int mLiveStops = 0;
+};
+
+using TestHGPS = OpenedSource<GDUDHGPSSource, PlainDevice>;
+
+// The HGPS SDK with the reading the test gives, or none.
+class FakeHGPS : public PlatformHGPS
+{
+public:
+    FakeHGPS() { Install(this); }
+    ~FakeHGPS() override { Install(nullptr); }
+    bool ReadLocation(Reading& reading) override
+    {
+        if (!mReading)
+            return false;
+        reading = *mReading;
+        return true;
+    }
+    std::optional<Reading> mReading;
+};
+
+class GPSHandlers : public HandlerFamilies
+{
+protected:
+    template <class Handler, class Source>
+    std::pair<Source*, PacedHandler<Handler>*> Make(double period)
+    {
+        Record().SetDeltaT(period);
+        auto* source = new Source(&Server());
+        auto* handler = new PacedHandler<Handler>(source, &mClock);
+        Add(source, handler);
+        for (int channel = 1; channel <= 5; ++channel)
+            AddSensor(source, channel, 0.0, 1.0, GDUDGPSSource::GetSensorIDNameFromChannelIndex(channel));
+        return {source, handler};
+    }
+    // The point's five values, in channel order.
+    static std::vector<double> Point(ZIVACollectHandler& handler, size_t index)
+    {
+        std::vector<double> point;
+        for (int channel = 1; channel <= 5; ++channel)
+        {
+            const std::vector<double> values = Values(handler, channel);
+            point.push_back(index < values.size() ? values[index] : -1.0);
+        }
+        return point;
+    }
+};
+} // namespace
+
+TEST_F(GPSHandlers, PointsAreDueAtWholePeriodsFromTheFirstHoweverLateTheStepsRan)
+{
+    auto [source, handler] = Make<ZIVACollectHandlerGPSGarmin, TestGarmin>(1.0);
+    source->SetLocation(45.5, -122.25, 30.0, 1.5, 270.0);
+    ASSERT_EQ(0, PrepareAndStart(*handler));
+    EXPECT_EQ(0, handler->DoRetrieveData());
+    EXPECT_EQ(1u, handler->GetPointsTaken());
+    // A step 2.5 s late: points 1 and 2 on this step and the next, point 3
+    // only at 3 s after the first.
+    mClock.Advance(2500);
+    struct Step
+    {
+        std::uint32_t advance;
+        std::uint32_t points;
+    };
+    for (const Step& step : {Step{0, 2}, Step{40, 3}, Step{40, 3}, Step{419, 3}, Step{1, 4}, Step{40, 4}})
+    {
+        mClock.Advance(step.advance);
+        EXPECT_EQ(0, handler->DoRetrieveData());
+        EXPECT_EQ(step.points, handler->GetPointsTaken()) << mClock.Now();
+    }
+    // A receiver that stops answering still gives the location it holds.
+    EXPECT_TRUE(SameValues({45.5, -122.25, 30.0, 1.5, 270.0}, Point(*handler, 3)));
+    EXPECT_TRUE(SameValues({0.0, 1.0, 2.0, 3.0}, Values(*handler, 0)));
+}
+
+TEST_F(GPSHandlers, GarminStartsItsReportsWithTheRunAndAroundLiveReadouts)
+{
+    auto [source, handler] = Make<ZIVACollectHandlerGPSGarmin, TestGarmin>(1.0);
+    ASSERT_EQ(0, handler->PrepareForStart());
+    EXPECT_EQ(1, source->mStartCollects);
+    handler->EndWorker();
+    mClock.Advance(1234);
+    handler->StartCollection();
+    EXPECT_EQ(mClock.Now(), source->GPSCore()->GetLastDataTick());
+    handler->StopCollection();
+
+    handler->StartLiveReadouts();
+    EXPECT_EQ(1, source->mLiveStarts);
+    handler->StopLiveReadouts();
+    EXPECT_EQ(1, source->mLiveStops);
+    EXPECT_TRUE(handler->IsPolledCollection());
+}
+
+TEST_F(GPSHandlers, ClosedReceiversAreNotPrepared)
+{
+    auto [garmin, garminHandler] = Make<ZIVACollectHandlerGPSGarmin, TestGarmin>(1.0);
+    garmin->CloseDeviceIO();
+    EXPECT_EQ(-1, garminHandler->PrepareForStart());
+    EXPECT_EQ(0, garmin->mStartCollects);
+    auto [hgps, hgpsHandler] = Make<ZIVACollectHandlerHGPS, TestHGPS>(1.0);
+    hgps->CloseDeviceIO();
+    EXPECT_EQ(-1, hgpsHandler->PrepareForStart());
+    EXPECT_FALSE(hgpsHandler->HasThread());
+}
+
+TEST_F(GPSHandlers, HGPSReadingBecomesThePointAndNoReadingEndsTheRun)
+{
+    FakeHGPS sdk;
+    PlatformHGPS::Reading fix;
+    fix.latitudeDegrees = 45.0;
+    fix.latitudeMinutes = 30.0;
+    fix.longitudeDegrees = 122.0;
+    fix.longitudeMinutes = 15.0;
+    fix.west = true;
+    fix.altitude = 30.0;
+    fix.speedKmh = 36.0;
+    fix.direction = 90.0;
+    fix.fix = true;
+    fix.signal0 = 12.0;
+    PlatformHGPS::Reading noFix = fix;
+    noFix.fix = false;
+    noFix.south = true;
+    struct Case
+    {
+        const char* what;
+        std::optional<PlatformHGPS::Reading> reading;
+        int result;
+        std::vector<double> point;
+        double signal;
+        bool trouble;
+    };
+    const Case cases[] = {
+        {"fix", fix, 0, {45.5, -122.25, 30.0, 10.0, 90.0}, 12.0, false},
+        {"no fix", noFix, 0, {-45.5, -122.25, kNaN, kNaN, kNaN}, 99999.0, false},
+        {"no reading", std::nullopt, -1, {kNaN, kNaN, kNaN, kNaN, kNaN}, 99999.0, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto [source, handler] = Make<ZIVACollectHandlerHGPS, TestHGPS>(1.0);
+        ASSERT_EQ(0, PrepareAndStart(*handler));
+        EXPECT_EQ(99999.0, source->GetSignalValue(0));
+        sdk.mReading = c.reading;
+        EXPECT_EQ(c.result, handler->DoRetrieveData());
+        EXPECT_TRUE(SameValues(c.point, Point(*handler, 0)));
+        EXPECT_EQ(c.signal, source->GetSignalValue(0));
+        EXPECT_EQ(c.trouble, source->GetTroubleReported());
+        EXPECT_EQ(1u, handler->GetPointsTaken());
+    }
+}
