@@ -247,13 +247,13 @@ void ZIVACollectHandler::FillSensorLists()
 bool ZIVACollectHandler::LockDevice(int timeoutMs)
 {
     GDeviceIO* transport = TransportOf(mSource);
-    return !transport || transport->LockDevice(timeoutMs);
+    return !transport || transport->Lock(timeoutMs);
 }
 
 bool ZIVACollectHandler::UnlockDevice()
 {
     GDeviceIO* transport = TransportOf(mSource);
-    return !transport || transport->UnlockDevice();
+    return !transport || transport->Unlock();
 }
 
 void ZIVACollectHandler::SleepMs(unsigned milliseconds)

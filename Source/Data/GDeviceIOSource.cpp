@@ -11,9 +11,9 @@ GDeviceIOSource::~GDeviceIOSource()
     mDeviceIO = nullptr;
 }
 
-GDeviceIO* GDeviceIOSource::InitDevice(const GPortRef*)
+int GDeviceIOSource::InitDevice(const GPortRef*)
 {
-    return nullptr;
+    return 0;
 }
 
 void GDeviceIOSource::DeleteDevice()

@@ -20,8 +20,9 @@ public:
     bool IsDeviceIOSource() override { return true; }
 
     // Each device family makes its transport here and keeps it as the
-    // source's device I/O; this base makes none.
-    virtual GDeviceIO* InitDevice(const GPortRef* portRef);
+    // source's device I/O; this base makes none. 0, also when nothing is
+    // made; -1 when the family could not make one (no transport kept).
+    virtual int InitDevice(const GPortRef* portRef);
     // Deletes the transport as it is, open or not (its own destructor closes
     // an open device).
     virtual void DeleteDevice();

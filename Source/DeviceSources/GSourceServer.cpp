@@ -197,8 +197,8 @@ int GSourceServer::NewTICalculatorSource(GPortRef* portRef)
     if (!GUtils::Assert(source != nullptr, __FILE__, "GSourceServer::NewTICalculatorSource", __LINE__))
         return 0;
     AddSource(source);
-    // A source whose port gives no transport stays a child.
-    return source->InitDevice(portRef) ? source->GetID() : 0;
+    // A source whose port could not be opened stays a child.
+    return source->InitDevice(portRef) != -1 ? source->GetID() : 0;
 }
 
 int GSourceServer::NewTITarvikImportSource(GPortRef* portRef)
@@ -207,7 +207,7 @@ int GSourceServer::NewTITarvikImportSource(GPortRef* portRef)
     if (!GUtils::Assert(source != nullptr, __FILE__, "GSourceServer::NewTITarvikImportSource", __LINE__))
         return 0;
     AddSource(source);
-    return portRef && source->InitDevice(portRef) ? source->GetID() : 0;
+    return portRef && source->InitDevice(portRef) != -1 ? source->GetID() : 0;
 }
 
 int GSourceServer::NewTextImportSource(STextImportRequest* request)

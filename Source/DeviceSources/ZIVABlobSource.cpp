@@ -64,7 +64,7 @@ ZIVABlobSource::~ZIVABlobSource()
     {
         if (mDeviceIO->IsOpen())
             mDeviceIO->Close();
-        mDeviceIO->SetReadCallback(nullptr, nullptr);
+        mDeviceIO->SetCallback(nullptr, nullptr);
     }
     delete mSyncRing;
     for (GCircularBuffer* buffer : mChannelBuffers)
@@ -78,15 +78,15 @@ ZIVABlobSource::~ZIVABlobSource()
     }
 }
 
-GDeviceIO* ZIVABlobSource::InitDevice(const GPortRef*)
+int ZIVABlobSource::InitDevice(const GPortRef*)
 {
     if (!GUtils::Assert(mDeviceIO != nullptr && !mDeviceIO->IsOpen(), __FILE__, "ZIVABlobSource::InitDevice",
                         __LINE__))
-        return mDeviceIO;
+        return -1;
     if (!mLock)
     {
         mLock = new SPriorityMutex;
-        mLock->priorityLevel = mDeviceIO->SetReaderThreadPriority(GQZTThread::kPriorityTimeCritical);
+        mLock->priorityLevel = mDeviceIO->SetAuxValue(GQZTThread::kPriorityTimeCritical);
         mLock->mutex = GQZTThread::OSCreateMutex(std::wstring());
     }
     if (mChannelBuffers.empty())
@@ -104,8 +104,8 @@ GDeviceIO* ZIVABlobSource::InitDevice(const GPortRef*)
     }
     if (!mSyncRing)
         mSyncRing = new GCircularBuffer(kSyncRingBytes);
-    mDeviceIO->SetReadCallback(&ZIVABlobSource::BlobReadCallback, this);
-    return mDeviceIO;
+    mDeviceIO->SetCallback(&ZIVABlobSource::BlobReadCallback, this);
+    return 0;
 }
 
 bool ZIVABlobSource::LockBlobs(int& savedLevel)

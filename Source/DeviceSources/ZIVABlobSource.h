@@ -46,7 +46,7 @@ public:
 
     // The family makes its transport first; this prepares the rings and the
     // lock and registers the read callback. The transport.
-    GDeviceIO* InitDevice(const GPortRef* portRef) override;
+    int InitDevice(const GPortRef* portRef) override;
 
     int SendCmd(unsigned char type, const unsigned char* data, int length, unsigned char* counter) override;
     int GetNextResponse(unsigned char* destination, int* length, unsigned char* commandType, bool* error,

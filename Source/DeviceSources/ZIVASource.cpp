@@ -730,7 +730,7 @@ bool ZIVASource::StartFirmwareUpdate()
                                      &GFirmwareUpdater::gLockThreadFunction,
                                      &GFirmwareUpdater::gUnlockThreadFunction, this, 0, false);
     // The updater's worker takes the device for the update.
-    mDeviceIO->UnlockDevice();
+    mDeviceIO->Unlock();
     mUpdatingFirmware = true;
     return mFirmwareThread->OSStart(GQZTThread::kPriorityNormal);
 }
@@ -743,7 +743,7 @@ void ZIVASource::FinishFirmwareUpdate()
     delete mFirmwareThread;
     mFirmwareThread = nullptr;
     if (GUtils::Assert(mDeviceIO != nullptr, __FILE__, "ZIVASource::FinishFirmwareUpdate", __LINE__))
-        mDeviceIO->LockDevice(1);
+        mDeviceIO->Lock(1);
     mUpdatingFirmware = false;
 }
 

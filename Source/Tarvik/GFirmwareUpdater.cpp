@@ -45,7 +45,7 @@ int GFirmwareUpdater::gLockThreadFunction(void* data)
     if (!GUtils::Assert(data != nullptr, __FILE__, "GFirmwareUpdater::gLockThreadFunction", __LINE__))
         return 0;
     GDeviceIO* device = static_cast<ZIVASource*>(data)->GetDeviceIO();
-    return device && device->LockDevice(1000) ? 1 : 0;
+    return device && device->Lock(1000) ? 1 : 0;
 }
 
 int GFirmwareUpdater::gUnlockThreadFunction(void* data)
@@ -53,6 +53,6 @@ int GFirmwareUpdater::gUnlockThreadFunction(void* data)
     if (!GUtils::Assert(data != nullptr, __FILE__, "GFirmwareUpdater::gUnlockThreadFunction", __LINE__))
         return 1;
     if (GDeviceIO* device = static_cast<ZIVASource*>(data)->GetDeviceIO())
-        device->UnlockDevice();
+        device->Unlock();
     return 1;
 }

@@ -3,12 +3,15 @@
 #include "GUtils.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
 // The most a device takes in one write.
 const int kLargestWrite = 1024;
-const int kWriteLockTimeoutMs = 2000;
+// The owning thread takes its own recursive mutex at once; any other thread
+// gives up after this.
+const int kOwnerLockMs = 1;
 } // namespace
 
 GDeviceIO::GDeviceIO(int type, GStdObject* owner, const GPortRef* portRef) : GStdObject(type, owner)
@@ -17,30 +20,168 @@ GDeviceIO::GDeviceIO(int type, GStdObject* owner, const GPortRef* portRef) : GSt
         mPortRef = *portRef;
 }
 
-GDeviceIO::~GDeviceIO() = default;
+GDeviceIO::~GDeviceIO()
+{
+    // Only the holding thread's release counts; the handle goes either way.
+    if (mHaveMutex)
+        Unlock();
+    if (mMutex)
+        GQZTThread::OSDestroyMutex(mMutex);
+}
 
-// The per-device lock that keeps a device to one thread comes with the
-// transports themselves.
+std::wstring GDeviceIO::GetMutexName(const std::wstring& location)
+{
+    std::wstring name = L"DeviceMutex" + location;
+    name.erase(std::remove(name.begin(), name.end(), L'\\'), name.end());
+    return name;
+}
+
+bool GDeviceIO::CreateAndLockMutex()
+{
+    // A handle left from an open that could not take the mutex goes first.
+    if (mMutex)
+        GQZTThread::OSDestroyMutex(mMutex);
+    mMutex = GQZTThread::OSCreateMutex(GetMutexName(mPortRef.GetLocation()));
+    return Lock(kOwnerLockMs);
+}
+
+void GDeviceIO::UnlockAndDestroyMutex()
+{
+    GUtils::Assert(Unlock(), __FILE__, "GDeviceIO::UnlockAndDestroyMutex", __LINE__);
+    if (mMutex)
+        GQZTThread::OSDestroyMutex(mMutex);
+    mHaveMutex = false;
+}
+
+bool GDeviceIO::Lock(int milliseconds)
+{
+    return mMutex && GQZTThread::OSTryLockMutex(mMutex, milliseconds);
+}
+
+bool GDeviceIO::Unlock()
+{
+    return mMutex && GQZTThread::OSReleaseMutex(mMutex);
+}
+
 int GDeviceIO::Open(const GPortRef* portRef)
 {
     if (mOpen)
         return 0;
-    const int result = OSOpen(portRef);
-    if (result == 0)
-        mOpen = true;
-    else
+    int result = -1;
+    mHaveMutex = CreateAndLockMutex();
+    if (mHaveMutex)
+    {
+        if (GUtils::Assert(Lock(kOwnerLockMs), __FILE__, "GDeviceIO::Open", __LINE__))
+        {
+            result = OSOpen(portRef);
+            if (result == 0)
+                mOpen = true;
+            GUtils::Assert(Unlock(), __FILE__, "GDeviceIO::Open", __LINE__);
+        }
+        // A device that did not open must not keep its port from others.
+        if (result != 0)
+            UnlockAndDestroyMutex();
+    }
+    else if (mMutex)
+        GQZTThread::OSDestroyMutex(mMutex);
+    if (result != 0)
         GUtils::Trace(L"Error opening device", __FILE__, "GDeviceIO::Open", __LINE__);
     return result;
 }
 
 int GDeviceIO::Close()
 {
-    const int result = OSClose();
-    if (result == 0)
-        mOpen = false;
+    int result = 0;
+    if (Lock(kOwnerLockMs))
+    {
+        if (mHaveMutex)
+        {
+            result = OSClose();
+            if (result == 0)
+                mOpen = false;
+        }
+        GUtils::Assert(Unlock(), __FILE__, "GDeviceIO::Close", __LINE__);
+        // The hold taken at the opening goes with the mutex.
+        if (mHaveMutex)
+            UnlockAndDestroyMutex();
+    }
     if (mOpen)
         GUtils::Trace(L"Error closing device", __FILE__, "GDeviceIO::Close", __LINE__);
     return result;
+}
+
+template <class Hook> int GDeviceIO::RunLocked(const char* operation, int line, Hook hook)
+{
+    if (!Lock(kOwnerLockMs))
+    {
+        GUtils::Assert(false, __FILE__, operation, line);
+        return 0;
+    }
+    int result = 0;
+    if (GUtils::Assert(mHaveMutex, __FILE__, operation, line))
+        result = hook();
+    GUtils::Assert(Unlock(), __FILE__, operation, line);
+    return result;
+}
+
+int GDeviceIO::BytesAvailable()
+{
+    return RunLocked("GDeviceIO::BytesAvailable", __LINE__, [this] { return OSBytesAvailable(); });
+}
+
+int GDeviceIO::Read(unsigned char* buffer, int* length, int maximum)
+{
+    return RunLocked("GDeviceIO::Read", __LINE__, [&] { return OSRead(buffer, length, maximum); });
+}
+
+int GDeviceIO::Write(const char* text)
+{
+    int length = text ? static_cast<int>(std::strlen(text)) : 0;
+    return Write(reinterpret_cast<const unsigned char*>(text), &length);
+}
+
+int GDeviceIO::Write(const unsigned char* bytes, int* length)
+{
+    return RunLocked("GDeviceIO::Write", __LINE__, [&] {
+        if (!GUtils::Assert(bytes != nullptr && length != nullptr, __FILE__, "GDeviceIO::Write", __LINE__))
+            return 0;
+        unsigned char piece[kLargestWrite];
+        int result = 0;
+        int position = 0;
+        while (result != -1 && position < *length)
+        {
+            int count = std::min(*length - position, kLargestWrite);
+            std::memcpy(piece, bytes + position, static_cast<size_t>(count));
+            result = OSWrite(piece, &count);
+            // A hook that took nothing and reported no failure would have the
+            // same piece written for ever.
+            if (result == 0 && count <= 0)
+            {
+                GUtils::Trace(L"Error writing device", __FILE__, "GDeviceIO::Write", __LINE__);
+                result = -1;
+            }
+            position += count;
+        }
+        return result;
+    });
+}
+
+int GDeviceIO::ClearIO()
+{
+    return RunLocked("GDeviceIO::ClearIO", __LINE__, [this] { return OSClearIO(); });
+}
+
+int GDeviceIO::SetCallback(ReadCallback callback, void* context)
+{
+    mReadCallback = callback;
+    mReadContext = context;
+    return 0;
+}
+
+int GDeviceIO::SetAuxValue(int value)
+{
+    mAuxValue = value;
+    return mAuxValue;
 }
 
 int GDeviceIO::OSOpen(const GPortRef*)
@@ -53,55 +194,54 @@ int GDeviceIO::OSClose()
     return 0;
 }
 
-int GDeviceIO::Write(const unsigned char* bytes, int* count)
+int GDeviceIO::OSRead(unsigned char*, int*, int)
 {
-    if (!count)
-        return -1;
-    const int total = *count;
-    *count = 0;
-    if (!bytes || total <= 0)
-        return 0;
-    if (!LockDevice(kWriteLockTimeoutMs))
-        return -1;
-    int result = 0;
-    while (*count < total)
+    GUtils::Assert(false, __FILE__, "GDeviceIO::OSRead", __LINE__);
+    return 0;
+}
+
+int GDeviceIO::OSWrite(const unsigned char*, int*)
+{
+    GUtils::Assert(false, __FILE__, "GDeviceIO::OSWrite", __LINE__);
+    return 0;
+}
+
+int GDeviceIO::OSSetTransferSize(uint16_t)
+{
+    return 0;
+}
+
+int GDeviceIO::OSSetTextMode(unsigned char)
+{
+    return 0;
+}
+
+int GDeviceIO::Message(int message, void* data)
+{
+    switch (message)
     {
-        const int piece = std::min(total - *count, kLargestWrite);
-        const int written = OSWrite(bytes + *count, piece);
-        if (written <= 0)
-        {
-            result = -1;
-            break;
-        }
-        *count += written;
+    case 339:
+    {
+        const unsigned char flag = data ? *static_cast<const unsigned char*>(data) : 1;
+        mTextMode = flag != 0;
+        OSSetTextMode(flag);
+        return 0;
     }
-    UnlockDevice();
-    return result;
-}
-
-int GDeviceIO::SetReadCallback(ReadCallback callback, void* context)
-{
-    mReadCallback = callback;
-    mReadContext = context;
-    return 0;
-}
-
-int GDeviceIO::SetReaderThreadPriority(int level)
-{
-    mReaderPriority = std::clamp(level, 0, 4);
-    return mReaderPriority;
-}
-
-int GDeviceIO::OSWrite(const unsigned char*, int)
-{
-    return -1;
-}
-
-// Nothing arrives through the base.
-int GDeviceIO::Read(unsigned char*, int* count, int)
-{
-    if (!count)
-        return -1;
-    *count = 0;
-    return 0;
+    case 340:
+        mBinaryPackets = data ? *static_cast<const unsigned char*>(data) != 0 : true;
+        return 0;
+    case 341:
+        if (data)
+            mValuesPerGroup = *static_cast<const int32_t*>(data);
+        return GStdObject::Message(message, data);
+    case 343:
+        if (!data)
+            return -1;
+        OSSetTransferSize(*static_cast<const uint16_t*>(data));
+        return 0;
+    case 344:
+        return OSGetStatus();
+    default:
+        return GStdObject::Message(message, data);
+    }
 }

@@ -41,6 +41,36 @@ std::vector<std::pair<std::wstring, std::wstring>> Attributes(const std::wstring
 }
 } // namespace
 
+GPortRef::GPortRef(int portType, const std::wstring& location, const std::wstring& displayName, int vendorID,
+                   int productID, const unsigned char* bytes, uint32_t byteCount)
+    : mPortType(portType), mLocation(location), mOSDeviceName(location), mDisplayName(displayName),
+      mVendorID(vendorID), mProductID(productID)
+{
+    CopyBytes(bytes, byteCount);
+}
+
+GPortRef::GPortRef(int portType, const std::wstring& location, const std::wstring& osDeviceName,
+                   const std::wstring& displayName, const unsigned char* bytes, uint32_t byteCount)
+    : mPortType(portType), mLocation(location), mOSDeviceName(osDeviceName), mDisplayName(displayName)
+{
+    CopyBytes(bytes, byteCount);
+}
+
+void GPortRef::CopyBytes(const unsigned char* bytes, uint32_t byteCount)
+{
+    if (bytes && byteCount > 0)
+        mBytes.assign(bytes, bytes + byteCount);
+    else
+        mBytes.clear();
+}
+
+bool GPortRef::operator==(const GPortRef& other) const
+{
+    return mPortType == other.mPortType && mLocation == other.mLocation && mOSDeviceName == other.mOSDeviceName &&
+           mDisplayName == other.mDisplayName && mVendorID == other.mVendorID && mProductID == other.mProductID &&
+           mBytes == other.mBytes;
+}
+
 void GPortRef::WriteToXDUDStream(std::wstring& text) const
 {
     text = L"<PortRef PortType=\"" + GTextUtils::ConvertIntToString(mPortType) + L"\" Location=\"" + mLocation +

@@ -24,10 +24,10 @@ ZIVABrightwingSource::~ZIVABrightwingSource()
     ShutDownActivity();
 }
 
-GDeviceIO* ZIVABrightwingSource::InitDevice(const GPortRef* portRef)
+int ZIVABrightwingSource::InitDevice(const GPortRef* portRef)
 {
     if (!mDeviceIO)
-        return nullptr;
+        return 0;
     return ZIVABlobSource::InitDevice(portRef);
 }
 

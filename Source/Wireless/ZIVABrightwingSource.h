@@ -26,7 +26,7 @@ public:
 
     // The wireless link is made by the family's transport; with one given,
     // the blob rings are prepared for it.
-    GDeviceIO* InitDevice(const GPortRef* portRef) override;
+    int InitDevice(const GPortRef* portRef) override;
 
     double GetMeasurementPeriodTick() override { return 0.001; }
     double GetMinimumMeasurementPeriod(int channel) override

@@ -1340,10 +1340,10 @@ public:
         : TestDeviceSource(type, parent), mLog(log)
     {
     }
-    GDeviceIO* InitDevice(const GPortRef* portRef) override
+    int InitDevice(const GPortRef* portRef) override
     {
         mDeviceIO = new FakeTransport(this, portRef, mDevice);
-        return mDeviceIO;
+        return 0;
     }
     // The device number marks a source whose device opened.
     void OpenDevice(const GPortRef* portRef) override

@@ -99,10 +99,10 @@ class PortSource : public ScriptedSource
 {
 public:
     using ScriptedSource::ScriptedSource;
-    GDeviceIO* InitDevice(const GPortRef* portRef) override
+    int InitDevice(const GPortRef* portRef) override
     {
         mDeviceIO = new FakeTransport(this, portRef, mDevice);
-        return mDeviceIO;
+        return 0;
     }
     void GoOnline(const std::wstring& location, const std::wstring& displayName)
     {

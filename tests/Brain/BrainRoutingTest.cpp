@@ -12,6 +12,7 @@
 #include "CWinFileDialogs.h"
 #include "GDataSet.h"
 #include "GDeviceIO.h"
+#include "LocalMutexTransport.h"
 #include "GPreferences.h"
 #include "GReplaySource.h"
 #include "GTextUtils.h"
@@ -128,11 +129,11 @@ public:
 };
 
 // A transport that writes its life into a log: "new 1", "open 1", ...
-class LoggedDeviceIO : public GDeviceIO
+class LoggedDeviceIO : public LocalMutexTransport
 {
 public:
     LoggedDeviceIO(GStdObject* owner, const GPortRef* port, Strings& log)
-        : GDeviceIO(60, owner, port), mLog(log), mNumber(++sMade)
+        : LocalMutexTransport(60, owner, port), mLog(log), mNumber(++sMade)
     {
         mLog.push_back("new " + std::to_string(mNumber));
     }
@@ -165,10 +166,10 @@ class LoggedTarvik : public ZIVATarvikSource
 {
 public:
     LoggedTarvik(GStdObject* server, Strings& log) : ZIVATarvikSource(server), mLog(log) {}
-    GDeviceIO* InitDevice(const GPortRef* port) override
+    int InitDevice(const GPortRef* port) override
     {
         mDeviceIO = new LoggedDeviceIO(this, port, mLog);
-        return mDeviceIO;
+        return 0;
     }
     // The interface answers when it is connected again.
     int DUDTestConnection() override { return 0; }

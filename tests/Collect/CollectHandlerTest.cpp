@@ -99,11 +99,11 @@ class CollectSource : public TestDeviceSource
 public:
     using TestDeviceSource::TestDeviceSource;
 
-    GDeviceIO* InitDevice(const GPortRef* portRef) override
+    int InitDevice(const GPortRef* portRef) override
     {
         mTransport = new ClosingTransport(this, portRef, mDevice);
         mDeviceIO = mTransport;
-        return mDeviceIO;
+        return 0;
     }
     void OpenDevice(const GPortRef* portRef) override
     {

@@ -50,10 +50,10 @@ class FakeDeviceSource : public GDeviceIOSource
 {
 public:
     explicit FakeDeviceSource(FakeDevice& device) : GDeviceIOSource(33, nullptr), mDevice(device) {}
-    GDeviceIO* InitDevice(const GPortRef* portRef) override
+    int InitDevice(const GPortRef* portRef) override
     {
         mDeviceIO = new FakeTransport(this, portRef, mDevice);
-        return mDeviceIO;
+        return 0;
     }
 
 private:
@@ -157,7 +157,7 @@ TEST(DeviceIOSource, WithoutATransportOrAnOpenOneNothingIsOpenedOrClosed)
 {
     const GPortRef port;
     GDeviceIOSource bare(32, nullptr);
-    EXPECT_EQ(nullptr, bare.InitDevice(&port));
+    EXPECT_EQ(0, bare.InitDevice(&port)) << "the base makes nothing and answers 0";
     bare.OpenDevice(&port);
     bare.CloseDeviceIO();
     bare.DeleteDevice();

@@ -26,11 +26,11 @@ class RawSource : public TestDeviceSource
 {
 public:
     RawSource(int type, GStdObject* parent, int socket) : TestDeviceSource(type, parent), mSocket(socket) {}
-    GDeviceIO* InitDevice(const GPortRef* portRef) override
+    int InitDevice(const GPortRef* portRef) override
     {
         if (!mDeviceIO)
             mDeviceIO = mTransport = new SocketTransport(this, portRef, mSocket);
-        return mDeviceIO;
+        return 0;
     }
     std::wstring LocateFirmwareFile(const std::wstring& pattern) override { return FindFirmwareFile(pattern); }
     GFirmwareUpdater* CreateFirmwareUpdater() override;

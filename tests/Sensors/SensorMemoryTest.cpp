@@ -120,10 +120,10 @@ public:
 
     MemorySource(int type, FakeDevice& device) : TestDeviceSource(type, nullptr), mDevice(device) {}
 
-    GDeviceIO* InitDevice(const GPortRef* portRef) override
+    int InitDevice(const GPortRef* portRef) override
     {
         mDeviceIO = new FakeTransport(this, portRef, mDevice);
-        return mDeviceIO;
+        return 0;
     }
     void Open()
     {

@@ -7,6 +7,7 @@
 #include "FuzzSupport.h"
 #include "GCircularBuffer.h"
 #include "GDeviceIO.h"
+#include "LocalMutexTransport.h"
 #include "GPortRef.h"
 #include "ZIVABrightwingSource.h"
 
@@ -18,13 +19,18 @@
 namespace
 {
 // A device of eight channels that takes every byte written.
-class MemoryDevice : public GDeviceIO
+class MemoryDevice : public LocalMutexTransport
 {
 public:
-    explicit MemoryDevice(const GPortRef* port) : GDeviceIO(47, nullptr, port) { mChannelCount = 8; }
+    explicit MemoryDevice(const GPortRef* port) : LocalMutexTransport(47, nullptr, port) { mChannelCount = 8; }
+    ~MemoryDevice() override
+    {
+        if (mOpen)
+            Close();
+    }
 
 protected:
-    int OSWrite(const unsigned char*, int count) override { return count; }
+    int OSWrite(const unsigned char*, int*) override { return 0; }
 };
 
 class FuzzBrightwing : public ZIVABrightwingSource
@@ -35,6 +41,7 @@ public:
         const GPortRef port(GPortRef::kStackAddress, L"fuzz", L"fuzz");
         mDeviceIO = new MemoryDevice(&port);
         InitDevice(&port);
+        mDeviceIO->Open(&port);
     }
     int ResponseBytes() const { return mResponseBuffer->GetNumBytesAvailable(); }
 };

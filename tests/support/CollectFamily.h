@@ -24,10 +24,10 @@ class CollectionSource : public TestDeviceSource
 public:
     using TestDeviceSource::TestDeviceSource;
 
-    GDeviceIO* InitDevice(const GPortRef* portRef) override
+    int InitDevice(const GPortRef* portRef) override
     {
         mDeviceIO = new FakeTransport(this, portRef, mDevice);
-        return mDeviceIO;
+        return 0;
     }
     void OpenDevice(const GPortRef* portRef) override
     {

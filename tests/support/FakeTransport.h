@@ -3,7 +3,7 @@
 // delete it), and opens unless the device is told to fail.
 #pragma once
 
-#include "GDeviceIO.h"
+#include "LocalMutexTransport.h"
 #include "GPortRef.h"
 
 #include <mutex>
@@ -25,11 +25,11 @@ struct FakeDevice
     bool failOpen = false;
 };
 
-class FakeTransport : public GDeviceIO
+class FakeTransport : public LocalMutexTransport
 {
 public:
     FakeTransport(GStdObject* owner, const GPortRef* portRef, FakeDevice& device)
-        : GDeviceIO(47, owner, portRef), mDevice(device)
+        : LocalMutexTransport(47, owner, portRef), mDevice(device)
     {
         ++mDevice.transportsMade;
     }
@@ -41,39 +41,31 @@ public:
             Close();
         ++mDevice.transportsDeleted;
     }
-    // Like a real transport, the thread that opens the device keeps a hold
-    // of its lock while it is open.
     int Open(const GPortRef* portRef) override
     {
         ++mDevice.openCalls;
-        const bool wasOpen = mOpen;
-        const int result = GDeviceIO::Open(portRef);
-        if (result == 0 && !wasOpen)
-            LockDevice(0);
-        return result;
+        return GDeviceIO::Open(portRef);
     }
-    // The device lock, recursive, refused at once to any thread but its
-    // owner; the owner is recorded.
-    bool LockDevice(int) override
+    // The real device mutex, recorded: which thread holds it.
+    bool Lock(int milliseconds) override
     {
-        const std::lock_guard<std::mutex> guard(mLockGuard);
-        const std::thread::id me = std::this_thread::get_id();
-        if (mLockCount > 0 && mLockOwner != me)
+        if (!GDeviceIO::Lock(milliseconds))
             return false;
-        mLockOwner = me;
+        const std::lock_guard<std::mutex> guard(mLockGuard);
+        mLockOwner = std::this_thread::get_id();
         ++mLockCount;
         return true;
     }
-    bool UnlockDevice() override
+    bool Unlock() override
     {
-        const std::lock_guard<std::mutex> guard(mLockGuard);
-        if (mLockCount == 0 || mLockOwner != std::this_thread::get_id())
+        if (!GDeviceIO::Unlock())
             return false;
+        const std::lock_guard<std::mutex> guard(mLockGuard);
         if (--mLockCount == 0)
             mLockOwner = std::thread::id();
         return true;
     }
-    // The thread holding the device lock; no thread when it is free.
+    // The thread holding the device mutex; no thread when it is free.
     std::thread::id LockOwner() const
     {
         const std::lock_guard<std::mutex> guard(mLockGuard);
@@ -81,11 +73,6 @@ public:
     }
     int GetReadTimeoutMs() const override { return mReadTimeoutMs; }
     int mReadTimeoutMs = 0;
-    int ClearIO() override
-    {
-        ++mDevice.clears;
-        return 0;
-    }
     int Close() override
     {
         ++mDevice.closeCalls;
@@ -106,6 +93,11 @@ protected:
     int OSClose() override
     {
         mDevice.open = false;
+        return 0;
+    }
+    int OSClearIO() override
+    {
+        ++mDevice.clears;
         return 0;
     }
 

@@ -25,7 +25,7 @@ public:
     // Takes ownership of the socket, which the transport will use.
     LoopbackBrightwing(GStdObject* parent, int socket) : ZIVABrightwingSource(parent), mSocket(socket) {}
 
-    GDeviceIO* InitDevice(const GPortRef* portRef) override
+    int InitDevice(const GPortRef* portRef) override
     {
         if (!mDeviceIO)
         {

@@ -2,6 +2,7 @@
 
 #include "GQZTThread.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <poll.h>
@@ -10,7 +11,7 @@
 #include <unistd.h>
 
 SocketTransport::SocketTransport(GStdObject* owner, const GPortRef* portRef, int socket, int channels)
-    : GDeviceIO(47, owner, portRef), mSocket(socket)
+    : LocalMutexTransport(47, owner, portRef), mSocket(socket)
 {
     mChannelCount = channels;
 }
@@ -39,10 +40,10 @@ int SocketTransport::OSClose()
     return 0;
 }
 
-int SocketTransport::SetReadCallback(ReadCallback callback, void* context)
+int SocketTransport::SetCallback(ReadCallback callback, void* context)
 {
     StopReader();
-    GDeviceIO::SetReadCallback(callback, context);
+    GDeviceIO::SetCallback(callback, context);
     if (callback && mOpen)
         StartReader();
     return 0;
@@ -65,7 +66,7 @@ void SocketTransport::StopReader()
 
 void SocketTransport::ReaderLoop()
 {
-    GQZTThread::OSSetCurrentThreadPriority(mReaderPriority);
+    GQZTThread::OSSetCurrentThreadPriority(std::clamp(mAuxValue, 0, 4));
     mReaderRanAt = GQZTThread::OSGetCurrentThreadPriority();
     unsigned char buffer[4096];
     while (!mStopReader)
@@ -81,8 +82,10 @@ void SocketTransport::ReaderLoop()
     }
 }
 
-int SocketTransport::OSWrite(const unsigned char* bytes, int count)
+int SocketTransport::OSWrite(const unsigned char* bytes, int* length)
 {
+    const int count = *length;
+    *length = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(mWriteTimeoutMs);
     for (;;)
     {
@@ -96,7 +99,8 @@ int SocketTransport::OSWrite(const unsigned char* bytes, int count)
         {
             const std::lock_guard<std::mutex> guard(mWrittenGuard);
             mWritten.insert(mWritten.end(), bytes, bytes + n);
-            return static_cast<int>(n);
+            *length = static_cast<int>(n);
+            return 0;
         }
         if (n < 0 && errno != EAGAIN)
             return -1;
@@ -109,7 +113,7 @@ std::vector<unsigned char> SocketTransport::Written()
     return mWritten;
 }
 
-int SocketTransport::Read(unsigned char* buffer, int* count, int)
+int SocketTransport::OSRead(unsigned char* buffer, int* count, int)
 {
     if (!count)
         return -1;
@@ -127,13 +131,13 @@ int SocketTransport::Read(unsigned char* buffer, int* count, int)
     return 0;
 }
 
-int SocketTransport::BytesAvailable()
+int SocketTransport::OSBytesAvailable()
 {
     int waiting = 0;
     return ::ioctl(mSocket, FIONREAD, &waiting) == 0 ? waiting : 0;
 }
 
-int SocketTransport::ClearIO()
+int SocketTransport::OSClearIO()
 {
     ++mClears;
     // With a reader the bytes are its to deliver.

@@ -5,24 +5,21 @@
 // batch of received bytes to it; without one, Read takes the bytes itself.
 #pragma once
 
-#include "GDeviceIO.h"
+#include "LocalMutexTransport.h"
 
 #include <atomic>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-class SocketTransport : public GDeviceIO
+class SocketTransport : public LocalMutexTransport
 {
 public:
     // Takes ownership of the socket.
     SocketTransport(GStdObject* owner, const GPortRef* portRef, int socket, int channels = 1);
     ~SocketTransport() override;
 
-    int Read(unsigned char* buffer, int* count, int flag) override;
-    int BytesAvailable() override;
-    int ClearIO() override;
-    int SetReadCallback(ReadCallback callback, void* context) override;
+    int SetCallback(ReadCallback callback, void* context) override;
 
     // The longest a write waits for the peer to take bytes, in ms.
     int mWriteTimeoutMs = 1000;
@@ -35,7 +32,10 @@ public:
 protected:
     int OSOpen(const GPortRef* portRef) override;
     int OSClose() override;
-    int OSWrite(const unsigned char* bytes, int count) override;
+    int OSWrite(const unsigned char* bytes, int* length) override;
+    int OSRead(unsigned char* buffer, int* length, int maximum) override;
+    int OSBytesAvailable() override;
+    int OSClearIO() override;
 
 private:
     void StartReader();
