@@ -13,6 +13,7 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDeviceIO.h"
+#include "LocalMutexTransport.h"
 #include "GMessenger.h"
 #include "GSourceServer.h"
 #include "GTopLevelObjectFactory.h"
@@ -38,11 +39,11 @@ class OpenedSource : public Source
 public:
     using Source::Source;
 
-    GDeviceIO* InitDevice(const GPortRef* portRef) override
+    int InitDevice(const GPortRef* portRef) override
     {
         mDevice = new Device(this, portRef);
         this->mDeviceIO = mDevice;
-        return mDevice;
+        return 0;
     }
     void Connect()
     {
@@ -56,16 +57,23 @@ public:
 };
 
 // A transport with nothing behind it: it opens, and that is all.
-class PlainDevice : public GDeviceIO
+class PlainDevice : public LocalMutexTransport
 {
 public:
-    PlainDevice(GStdObject* owner, const GPortRef* portRef) : GDeviceIO(47, owner, portRef) {}
-    int ClearIO() override
+    PlainDevice(GStdObject* owner, const GPortRef* portRef) : LocalMutexTransport(47, owner, portRef) {}
+    ~PlainDevice() override
+    {
+        if (mOpen)
+            Close();
+    }
+    int mClears = 0;
+
+protected:
+    int OSClearIO() override
     {
         ++mClears;
         return 0;
     }
-    int mClears = 0;
 };
 
 // A family's handler whose pauses move the fake clock on by the pause

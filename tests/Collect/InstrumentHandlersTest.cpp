@@ -3,6 +3,7 @@
 // the meter's rows stamped at the interval it really logs at, and the
 // Probetrix task's whole scans calibrated by the sensor of each channel.
 // Passes run on the test thread.
+#include "LocalMutexTransport.h"
 #include "HandlerFamilyFixture.h"
 
 #include "GProbetrixDevice.h"
@@ -117,10 +118,10 @@ public:
 };
 
 // A Probetrix device whose task (7) has three analog channels.
-class TaskDevice : public GProbetrixDevice
+class TaskDevice : public WithLocalMutex<GProbetrixDevice>
 {
 public:
-    TaskDevice(GStdObject* owner, const GPortRef* portRef) : GProbetrixDevice(owner, portRef)
+    TaskDevice(GStdObject* owner, const GPortRef* portRef) : WithLocalMutex<GProbetrixDevice>(owner, portRef)
     {
         mTask = 7;
         mTaskChannels = 3;

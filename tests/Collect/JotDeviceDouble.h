@@ -8,6 +8,8 @@
 #include "GMiniGCDevice.h"
 #include "GTimeUtils.h"
 
+#include "LocalMutexTransport.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -17,10 +19,10 @@
 #include <utility>
 #include <vector>
 
-class FakeJotDevice : public GMiniGCDevice
+class FakeJotDevice : public WithLocalMutex<GMiniGCDevice>
 {
 public:
-    FakeJotDevice(GStdObject* owner, const GPortRef* portRef) : GMiniGCDevice(owner, portRef) {}
+    FakeJotDevice(GStdObject* owner, const GPortRef* portRef) : WithLocalMutex<GMiniGCDevice>(owner, portRef) {}
 
     // A reading that arrives at the tick.
     void Arrive(std::uint32_t tick, std::int32_t value) { mQueue.emplace_back(tick, value); }

@@ -1,19 +1,21 @@
-// The base of the tests' transports: the real device mutex, but one of this
-// process only, since test programs run side by side and their made-up ports
-// share locations.
+// The tests' transports keep the real device mutex, but one of this process
+// only: test programs run side by side and their made-up ports share
+// locations.
 #pragma once
 
 #include "GDeviceIO.h"
 
-class LocalMutexTransport : public GDeviceIO
+template <class Transport> class WithLocalMutex : public Transport
 {
 public:
-    using GDeviceIO::GDeviceIO;
+    using Transport::Transport;
 
 protected:
     bool CreateAndLockMutex() override
     {
-        mMutex = GQZTThread::OSCreateMutex(std::wstring());
-        return Lock(1);
+        this->mMutex = GQZTThread::OSCreateMutex(std::wstring());
+        return this->Lock(1);
     }
 };
+
+using LocalMutexTransport = WithLocalMutex<GDeviceIO>;
