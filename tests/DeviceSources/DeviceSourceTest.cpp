@@ -565,7 +565,10 @@ TEST(PortRefElement, ReadsTheThreeAttributesAndLeavesMissingOnesAlone)
     GPortRef read;
     std::wistringstream stream(element);
     read.ProcessTag(stream);
-    EXPECT_TRUE(read == written);
+    EXPECT_EQ(written.GetPortType(), read.GetPortType());
+    EXPECT_EQ(written.GetLocation(), read.GetLocation());
+    EXPECT_EQ(written.GetDisplayName(), read.GetDisplayName());
+    EXPECT_EQ(L"", read.GetOSDeviceName()) << "never saved";
     EXPECT_EQ(0, read.GetLinkKind());
     EXPECT_EQ(0, read.GetDeviceKind());
 }

@@ -157,7 +157,8 @@ TEST_F(RawIO, AWriteTimeOutPostsTheSourceIDAndAnswersMinusOne)
     int count = static_cast<int>(lots.size());
     TraceCapture traces;
     EXPECT_EQ(-1, mSource->DUDRawBytesToInterface(lots.data(), &count));
-    EXPECT_LT(count, static_cast<int>(lots.size()));
+    EXPECT_EQ(static_cast<int>(lots.size()), count) << "the caller's count is left as it was";
+    EXPECT_LT(mSource->mTransport->Written().size(), lots.size());
     EXPECT_EQ(std::vector<int>{mSource->GetID()}, TroubleMessages());
     EXPECT_NE(std::wstring::npos, traces.Text().find(L"Write timeout?"));
 }

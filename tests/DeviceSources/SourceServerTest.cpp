@@ -187,8 +187,9 @@ TEST_F(SourceServer, TheCalculatorSourceFollowsTheLinkAndTheModelCode)
         const int before = Server().GetChildCount();
         std::wostringstream traces;
         GUtils::SetDebugDumpStream(&traces);
-        // No transport can be made on the port yet: the answer is 0 either way.
-        EXPECT_EQ(0, Server().NewTICalculatorSource(&port));
+        // The calculators make no transport yet, which is no failure: the
+        // source made is the answer.
+        const int made = Server().NewTICalculatorSource(&port);
         GUtils::SetDebugDumpStream(nullptr);
         if (!c.className)
         {
@@ -197,9 +198,10 @@ TEST_F(SourceServer, TheCalculatorSourceFollowsTheLinkAndTheModelCode)
             continue;
         }
         ASSERT_EQ(before + 1, Server().GetChildCount()) << c.model;
-        GStdObject* made = Server().GetChildPtrFromIndex(before);
-        EXPECT_STREQ(c.className, made->GetClassName()) << c.model;
-        EXPECT_EQ(c.type, made->GetType()) << c.model;
+        GStdObject* source = Server().GetChildPtrFromIndex(before);
+        EXPECT_EQ(source->GetID(), made) << c.model;
+        EXPECT_STREQ(c.className, source->GetClassName()) << c.model;
+        EXPECT_EQ(c.type, source->GetType()) << c.model;
     }
     EXPECT_EQ(0, Server().NewTICalculatorSource(nullptr));
     // No calculator answers on a port yet.
