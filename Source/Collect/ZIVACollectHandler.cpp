@@ -542,7 +542,10 @@ void ZIVACollectHandler::EndWorker()
         mThread->Stop();
         delete mThread;
         mThread = nullptr;
-        GUtils::Assert(LockDevice(1), __FILE__, "ZIVACollectHandler::StopRetrievalThread", __LINE__);
+        // A transport closed under a hung worker has no device to take back.
+        const GDeviceIO* transport = TransportOf(mSource);
+        if (!transport || transport->IsOpen())
+            GUtils::Assert(LockDevice(1), __FILE__, "ZIVACollectHandler::StopRetrievalThread", __LINE__);
     }
     mLiveReading.store(false, std::memory_order_release);
     mCollecting.store(false, std::memory_order_release);

@@ -22,9 +22,10 @@ GDeviceIO::GDeviceIO(int type, GStdObject* owner, const GPortRef* portRef) : GSt
 
 GDeviceIO::~GDeviceIO()
 {
-    // Only the holding thread's release counts; the handle goes either way.
-    if (mHaveMutex)
-        Unlock();
+    // Only the holding thread's releases count; the handle goes either way.
+    while (mHolds > 0 && Unlock())
+    {
+    }
     if (mMutex)
         GQZTThread::OSDestroyMutex(mMutex);
 }
@@ -48,6 +49,12 @@ bool GDeviceIO::CreateAndLockMutex()
 void GDeviceIO::UnlockAndDestroyMutex()
 {
     GUtils::Assert(Unlock(), __FILE__, "GDeviceIO::UnlockAndDestroyMutex", __LINE__);
+    // The hold kept since the opening, when this thread still has it: the
+    // mutex outlives its handle, and a hold left on it would keep the port
+    // from every other thread and instance.
+    while (mHolds > 0 && Unlock())
+    {
+    }
     if (mMutex)
         GQZTThread::OSDestroyMutex(mMutex);
     mHaveMutex = false;
@@ -55,12 +62,18 @@ void GDeviceIO::UnlockAndDestroyMutex()
 
 bool GDeviceIO::Lock(int milliseconds)
 {
-    return mMutex && GQZTThread::OSTryLockMutex(mMutex, milliseconds);
+    if (!mMutex || !GQZTThread::OSTryLockMutex(mMutex, milliseconds))
+        return false;
+    ++mHolds;
+    return true;
 }
 
 bool GDeviceIO::Unlock()
 {
-    return mMutex && GQZTThread::OSReleaseMutex(mMutex);
+    if (!mMutex || !GQZTThread::OSReleaseMutex(mMutex))
+        return false;
+    --mHolds;
+    return true;
 }
 
 int GDeviceIO::Open(const GPortRef* portRef)
@@ -99,11 +112,10 @@ int GDeviceIO::Close()
             result = OSClose();
             if (result == 0)
                 mOpen = false;
-        }
-        GUtils::Assert(Unlock(), __FILE__, "GDeviceIO::Close", __LINE__);
-        // The hold taken at the opening goes with the mutex.
-        if (mHaveMutex)
             UnlockAndDestroyMutex();
+        }
+        else
+            GUtils::Assert(Unlock(), __FILE__, "GDeviceIO::Close", __LINE__);
     }
     if (mOpen)
         GUtils::Trace(L"Error closing device", __FILE__, "GDeviceIO::Close", __LINE__);

@@ -13,6 +13,7 @@
 #include "GQZTThread.h"
 #include "GStdObject.h"
 
+#include <atomic>
 #include <cstdint>
 
 class GDeviceIO : public GStdObject
@@ -127,6 +128,10 @@ protected:
     bool mHaveMutex = false;
     GQZTThread::OSMutex mMutex = nullptr;
     bool mOpen = false;
+    // The holds this transport has of the mutex: all belong to the one
+    // thread that holds it. Another transport of the same port on that
+    // thread shares the mutex, so closing gives up these holds only.
+    std::atomic<int> mHolds{0};
     // The blob source makes one sample ring per channel.
     int mChannelCount = 1;
 

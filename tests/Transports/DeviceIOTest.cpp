@@ -97,6 +97,7 @@ TEST_F(DeviceIO, APortHeldByOneThreadOrInstanceIsRefusedToOthersUntilClosed)
         RecordingTransport second(mPort);
         EXPECT_EQ(0, second.Open(&mPort)) << "the owning thread opens the port again";
     }
+    EXPECT_EQ(1, OnOtherThread(openElsewhere)) << "closing the second gave up its own holds only";
 
     ASSERT_EQ(0, owner.Close());
     EXPECT_EQ(0, OnOtherThread(openElsewhere));
