@@ -1,5 +1,12 @@
 #include "ZIVASpectrometerSource.h"
 
+#include "GApplicationBrain.h"
+#include "ZIVABrain.h"
+#include "ZIVASensor.h"
+
+#include <string>
+#include <vector>
+
 ZIVASpectrometerSource::ZIVASpectrometerSource(GStdObject* parent) : ZIVASource(38, parent) {}
 
 // No spectrometer is ever opened yet.
@@ -25,3 +32,17 @@ double ZIVASpectrometerSource::CalculateLegalSamplePeriod(const GCollectionRecor
 {
     return GetCollectionPeriod(record);
 }
+
+bool ZIVASpectrometerSource::HasFullSpectrum()
+{
+    const ZIVABrain* controller = GetDUDBrain(false);
+    if (!controller)
+        return false;
+    std::vector<ZIVASensor*> sensors;
+    controller->GetSensorPtrVector(sensors, std::wstring(L"OO_FULL"), GetID());
+    return !sensors.empty();
+}
+
+void ZIVASpectrometerSource::CollectionModeChanged(int, int) {}
+
+void ZIVASpectrometerSource::SetUpGraphForSensor(ZIVASensor*, GUIGraph2D*) {}

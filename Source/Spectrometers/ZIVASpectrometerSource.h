@@ -28,4 +28,13 @@ public:
     // Closes every spectrometer the spectrometer layer has open; once, when
     // the application brain is deleted.
     static void GHSpecCloseAllSpectrometers();
+
+    // The controller holds a full-spectrum sensor ("OO_FULL") of this source.
+    bool HasFullSpectrum() override;
+    // Leaving full spectrum exchanges the full-spectrum sensor for the
+    // wavelength sensor. Comes with the spectrometers.
+    void CollectionModeChanged(int oldMode, int newMode) override;
+    // A full-spectrum sensor's graph gets the wavelength axis. Comes with the
+    // spectrometers.
+    void SetUpGraphForSensor(ZIVASensor* sensor, GUIGraph2D* graph) override;
 };
