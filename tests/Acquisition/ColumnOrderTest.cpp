@@ -154,11 +154,15 @@ TEST_F(ColumnOrder, ALaterSensorPassesOverColumnsAnEarlierOneTookFromTheSameTag)
     {
         C().DeleteAllSensors();
         GColumn* column = Tagged(L"Old CH1 reading", c.name);
+        // No sensor's column: an empty spec ID names none either.
+        GColumn* unrelated = Tagged(L"CH2 Other", L"Other");
         ZIVASensor* first = OldSensor(L"CH1", 1);
         ZIVASensor* second = OldSensor(c.secondSpecID, 2);
         C().ReconcileOldSensors();
         EXPECT_EQ(std::vector<int>{column->GetID()}, first->GetColumnIDs()) << c.secondSpecID << " " << c.name;
         EXPECT_TRUE(second->GetColumnIDs().empty()) << c.secondSpecID << " " << c.name;
+        EXPECT_EQ(L"CH2 Other", unrelated->GetMatchTag());
         GStdObject::DeleteChildByID(Latest(), column->GetID());
+        GStdObject::DeleteChildByID(Latest(), unrelated->GetID());
     }
 }
