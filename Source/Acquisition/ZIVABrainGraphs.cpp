@@ -582,7 +582,8 @@ void ZIVABrain::LayOutSensorDisplays(ZIVASensor* sensor, const SSensorColumnList
                     graph->RemoveTrace(k);
             }
         }
-        ReorderColumnsInTables();
+        if (latest)
+            ReorderColumnsInTables();
     }
 
     for (int id : GUtils::RemoveDuplicateIDs(redrawIDs))

@@ -166,3 +166,30 @@ TEST_F(ColumnOrder, ALaterSensorPassesOverColumnsAnEarlierOneTookFromTheSameTag)
         GStdObject::DeleteChildByID(Latest(), unrelated->GetID());
     }
 }
+
+TEST_F(ColumnOrder, TheInputColumnsAreTimeThenEachInputSensorsPrimaryColumn)
+{
+    FastSource* source = AddSource();
+    FastSource* other = AddSource();
+    ZIVASensor* second = AddSensor(source, 2, L"TEMP2");
+    ZIVASensor* first = AddSensor(source, 1, L"TEMP");
+    SSensorRecord local = Entry(L"TEMP");
+    local.userRemoteSupported = false;
+    auto* notRemote = new ZIVASensor(local, source->GetID(), 3, SCalibrationRecord());
+    C().InsertSensor(notRemote);
+    ZIVASensor* elsewhere = AddSensor(other, 1, L"TEMP");
+    for (ZIVASensor* sensor : {first, second, notRemote, elsewhere})
+        GiveColumn(sensor, L"V");
+    GColumn* time = Time();
+
+    std::vector<GColumn*> columns;
+    C().GetInputColumnPtrs(columns, source->GetID(), false);
+    EXPECT_EQ((std::vector<GColumn*>{time, Column(first->GetPrimaryColumnID()), Column(second->GetPrimaryColumnID()),
+                                     Column(notRemote->GetPrimaryColumnID())}),
+              columns);
+    C().GetInputColumnPtrs(columns, source->GetID(), true);
+    EXPECT_EQ((std::vector<GColumn*>{time, Column(first->GetPrimaryColumnID()), Column(second->GetPrimaryColumnID())}),
+              columns);
+    C().GetInputColumnPtrs(columns, 0, false);
+    EXPECT_EQ(5u, columns.size());
+}

@@ -60,6 +60,7 @@ public:
     void SetSettled(bool settled) { mSetupSettled = settled; }
     void SetDefaultRecord(bool on) { mDefaultRecord = on; }
     const std::vector<int>& CreatedGraphs() const { return mCreatedGraphIDs; }
+    void NoteCreatedGraph(int id) { mCreatedGraphIDs.push_back(id); }
     // When set, every search for a graph finds this one (on its right axis
     // when asked), as a page laid out by the user may offer.
     GUIGraphCartesian* CheckGraphSuitability(const std::vector<int>& graphIDs, GColumn* xColumn, ZIVASensor* sensor,

@@ -436,3 +436,42 @@ TEST_F(SensorDisplays, ASensorAskingForProtectorsAndGroupedGraphsGetsThemAndItsM
     EXPECT_LT(std::find(order.begin(), order.end(), Time()->GetID()),
               std::find(order.begin(), order.end(), a->GetID()));
 }
+
+// --- Merging the graphs made for sensors ---
+
+TEST_F(SensorDisplays, AGraphMadeForASensorMergesIntoAnotherWhenItsUnitsAreThere)
+{
+    GColumn* volts = AddColumn(L"Potential", L"V");
+    GColumn* degrees = AddColumn(L"Temperature", L"\u00b0C");
+    GColumn* moreVolts = AddColumn(L"Potential 2", L"V");
+    GColumn* pressure = AddColumn(L"Pressure", L"kPa");
+    GUIGraphCartesian* larger = AddGraph(Time()->GetID());
+    larger->AddTrace(volts->GetID(), 0);
+    larger->AddTrace(degrees->GetID(), 0);
+    GUIGraphCartesian* smaller = AddGraph(Time()->GetID());
+    smaller->AddTrace(moreVolts->GetID(), 0);
+    GUIGraphCartesian* apart = AddGraph(Time()->GetID());
+    apart->AddTrace(pressure->GetID(), 0);
+    GUIMeter* thermometer = AddMeter(405, moreVolts->GetID());
+    smaller->SetYLinkIDs({thermometer->GetID()});
+    thermometer->SetYLinkIDs({smaller->GetID()});
+    for (GUIGraphCartesian* graph : {larger, smaller, apart})
+        graph->SetAutoCreated(true);
+
+    // Graphs the user made, or made for no sensor, are left alone.
+    std::vector<int> changed;
+    EXPECT_FALSE(C().MergeGraphs(changed));
+    EXPECT_EQ(1u, Plots(smaller).size());
+
+    C().NoteCreatedGraph(smaller->GetID());
+    C().NoteCreatedGraph(apart->GetID());
+    EXPECT_TRUE(C().MergeGraphs(changed));
+    EXPECT_EQ((std::vector<int>{volts->GetID(), degrees->GetID(), moreVolts->GetID()}), Plots(larger));
+    EXPECT_TRUE(smaller->HasNoTraces());
+    EXPECT_EQ(std::vector<int>{pressure->GetID()}, Plots(apart));
+    const std::vector<int> links = larger->GetYLinkIDs();
+    EXPECT_NE(links.end(), std::find(links.begin(), links.end(), thermometer->GetID()));
+    const std::vector<int> meterLinks = thermometer->GetYLinkIDs();
+    EXPECT_NE(meterLinks.end(), std::find(meterLinks.begin(), meterLinks.end(), larger->GetID()));
+    EXPECT_NE(changed.end(), std::find(changed.begin(), changed.end(), larger->GetID()));
+}
