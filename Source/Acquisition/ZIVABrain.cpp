@@ -407,9 +407,9 @@ int ZIVABrain::Message(int message, void* data)
         HandleDeviceUnplugged(message, static_cast<const GPortRef*>(data));
         return 0;
     case 320:
-        // Its tags must not reach the document's reader.
-        if (data)
-            static_cast<GFileIO*>(data)->FlushTag(GFileIO::kTagDUDBrain);
+        // The document met the controller's block.
+        if (Check(data != nullptr, __LINE__))
+            ReadFromFile(*static_cast<GFileIO*>(data));
         return 0;
     case 321:
         ExtendCollection();
@@ -601,6 +601,8 @@ int ZIVABrain::Message(int message, void* data)
         ShowDefaultText();
         return 0;
     case 551:
+        if (Check(data != nullptr, __LINE__))
+            WriteToXDUDStream(*static_cast<std::wostream*>(data));
         return 0;
     case 553:
     {
@@ -1211,10 +1213,12 @@ GUIGraphCartesian* ZIVABrain::CheckGraphSuitability(const std::vector<int>& grap
         auto* graph = dynamic_cast<GUIGraphCartesian*>(GetObjectPtrFromID(id));
         if (!GUtils::Assert(graph != nullptr, __FILE__, "ZIVABrain::CheckGraphSuitability", __LINE__))
             continue;
+        // The right axis counts only while it is shown, empty or not.
+        const bool rightOn = graph->IsRightYAxisShown();
         const std::vector<int> rightAxis = graph->GetRightYAxisColumnIDs();
         std::vector<int> yIDs;
         for (int columnID : graph->GetPlottedColumnIDs(false))
-            if (rightAxis.empty() || graph->IsOnLeftYAxis(columnID))
+            if (!rightOn || graph->IsOnLeftYAxis(columnID))
                 yIDs.push_back(columnID);
 
         bool suits = true;
@@ -1250,13 +1254,12 @@ GUIGraphCartesian* ZIVABrain::CheckGraphSuitability(const std::vector<int>& grap
         }
         if (suits)
             return graph;
-        if (!rightAxis.empty() && std::all_of(rightAxis.begin(), rightAxis.end(),
-                                              [&](int columnID)
-                                              {
-                                                  auto* column =
-                                                      dynamic_cast<GColumn*>(GetObjectPtrFromID(columnID));
-                                                  return column && column->GetUnits() == units;
-                                              }))
+        if (rightOn && std::all_of(rightAxis.begin(), rightAxis.end(),
+                                   [&](int columnID)
+                                   {
+                                       auto* column = dynamic_cast<GColumn*>(GetObjectPtrFromID(columnID));
+                                       return column && column->GetUnits() == units;
+                                   }))
         {
             *useRightAxis = true;
             return graph;
@@ -1304,18 +1307,6 @@ bool ZIVABrain::AreLiveReadoutsEnabled() const
 GCollectionRecord ZIVABrain::GetCollectionRecordCopy() const
 {
     return GCollectionRecord(*GetCollectionRecord(true));
-}
-
-// Half as long again, in the record's time unit, to three significant
-// figures. The sources' limits on the points they can store do not shorten
-// it yet: no source reports one.
-double ZIVABrain::GetExtendedCollectionLength() const
-{
-    const GCollectionRecord* record = GetCollectionRecord(true);
-    const double length =
-        GTimeUtils::ConvertSecondsToUnits(1.5 * record->GetDuration(), record->GetTimeUnit());
-    // Two digits after the leading one.
-    return GUtils::RoundToSignificantFigures(length, 2);
 }
 
 // --- The latest run ---

@@ -57,6 +57,21 @@ public:
     // base. See the .cpp for the table.
     int Message(int message, void* data) override;
 
+    // --- Document block ---
+    // The DUDBrain block: the collection record's tags, every sensor's
+    // block in display order, the map page's marker options, value column
+    // (by qualified name, only when it names a column) and annotations flag,
+    // then the map page's own block. No base tags.
+    void WriteToXDUDStream(std::wostream& stream) override;
+    // The record's tags first, then the map-page tags, the sensors (each
+    // inserted and made a listener of its columns), the nested record block
+    // and the wrapped block of older files (the document's file version
+    // becomes 2); the object ID is read and ignored.
+    bool ProcessTag(GFileIO& reader, int tag) override;
+    // The base's trace, then mode, time unit, trigger (when on), source IDs
+    // and the latest run's ID as one trace, then each sensor's.
+    void DebugTrace() override;
+
     // The controller's start-up, once it is made: loads the sensor catalogue
     // (a missing catalogue file is fatal), reads the auto-ID values file of
     // the support folder (a missing file leaves the table empty) and posts
@@ -167,9 +182,10 @@ public:
     virtual bool IsWaitingForKeyTrigger() const { return mTriggerArmed.load(); }
     // Some online source with sensors takes the record's sample interval as fast.
     virtual bool IsFastCollectionWithSensors() const;
-    // The length, in the record's time unit, to which a running time-based
-    // collection would be extended.
-    virtual double GetExtendedCollectionLength() const;
+    // The length, in the record's time unit (three significant figures), to
+    // which a running time-based collection would be extended: half as long
+    // again, or as long as a source sampling this fast can hold points.
+    virtual double ComputeExtendedDuration() const;
 
     // --- The latest run ---
     // The first data set of the data world flagged as the latest run; null
@@ -201,11 +217,20 @@ public:
     // Events-with-entry column n (0 to 2): the header of the column last
     // handled in that place, else the collection record's.
     SColumnHeader GetEWEColumnHeader(int n) const;
-    // The drop counter's graphs follow the primary columns; pages to redraw
-    // are added to the list. Comes with the drop counter.
-    virtual void SetupGraphsForDropCounter(std::vector<int>& redrawIDs) { (void)redrawIDs; }
-    // The data tables show the primary columns first. Comes with the tables.
-    virtual void ReorderColumnsInTables() {}
+    // In digital-events mode the drop counter's column becomes the X column
+    // of the graphs that use it, else of the empty graphs, else of the first
+    // automatically made graph (emptied), else of a new graph (its page
+    // added to the list); a graph without traces plots the first other
+    // input sensor's column against it.
+    virtual void SetupGraphsForDropCounter(std::vector<int>& redrawIDs);
+    // The latest run's columns in the order: those of no sensor and not the
+    // user's, the sensors' (display order), the user's; 604 tells the tables.
+    // The latest run must exist.
+    virtual void ReorderColumnsInTables();
+    // Its time column (match tag "Time") and the primary column of every
+    // input sensor of the source (0: every source), or of those that can be
+    // set up remotely; empty without a latest run.
+    void GetInputColumnPtrs(std::vector<GColumn*>& columns, int sourceID, bool remoteOnly) const;
 
     // A repetition started: its first points replace the latest run's
     // contents. Cleared whenever the latest run is emptied. Handlers read it.
@@ -243,32 +268,39 @@ public:
                                           const std::wstring& constantUnits, const std::wstring& timeColumnName,
                                           const std::vector<std::wstring>& calcColumnNames, int sourceID,
                                           int channel);
-    // Time-based graphs get an X axis as long as the collection. Comes with
-    // the graphs of sensor changes.
-    virtual void SetTimeAxisForGraphs() {}
+    // With the document's automatic set-up on, the current page's graphs of
+    // the latest run's time column show the collection's length from 0 (a
+    // tenth of it for a strip chart; from a thousandth of the end on a log
+    // axis), their defaults too.
+    virtual void SetTimeAxisForGraphs();
     // The graphs that already plot the sensor column take its Y range
-    // (compareUnits: only those whose first column has other units). Comes
-    // with the displays of sensor columns.
+    // (compareUnits: only those whose first column has other units); only
+    // in a settled document whose automatic set-up is off, for sameKind.
     virtual void AdaptGraphRangesForColumn(int columnID, double yMin, double yMax, bool sameKind,
-                                           const std::wstring* compareUnits)
-    {
-        (void)columnID;
-        (void)yMin;
-        (void)yMax;
-        (void)sameKind;
-        (void)compareUnits;
-    }
-    // Graphs, tables and meters for the sensor's columns just set up. Comes
-    // with the displays of sensor columns.
+                                           const std::wstring* compareUnits);
+    // Graphs, tables and meters for the sensor's columns just set up: with
+    // sameKind off only empty graphs and unbound digital meters take the
+    // first plotted column; otherwise a table, a suitable or new graph per
+    // plotted column on every page that showed it, the catalogue's meters,
+    // and columns of other units taken off their axes again. Nothing in
+    // manual configuration.
     virtual void LayOutSensorDisplays(ZIVASensor* sensor, const SSensorColumnLists& lists, bool sameKind,
-                                      bool newInputColumn, const std::wstring& prettyUnits)
-    {
-        (void)sensor;
-        (void)lists;
-        (void)sameKind;
-        (void)newInputColumn;
-        (void)prettyUnits;
-    }
+                                      bool newInputColumn, const std::wstring& prettyUnits);
+    // The column gets a meter of the type (76 digital, 78 gauge, 77
+    // thermometer, at most two): an empty one, else a new one on the current
+    // page (its ID added to the pages); nothing when one shows it already.
+    virtual void AutoAddMeters(int columnID, int meterType, std::vector<int>& pageIDs);
+    // Every thermometer not linked to a graph that plots its column is linked
+    // to one that does, of its own page first.
+    virtual void VerifyYLinks();
+    // Automatically made graphs of a page, one of them made for a sensor,
+    // are merged pairwise where the smaller one's columns all have units of
+    // the larger's. True when some pair was considered; the objects whose
+    // links changed are added to the list.
+    virtual bool MergeGraphs(std::vector<int>& changedIDs);
+    virtual bool MergeGraphPair(GUIGraphCartesian* larger, GUIGraphCartesian* smaller,
+                                const std::vector<int>& largerY, const std::vector<int>& smallerY,
+                                std::vector<int>& changedIDs);
 
     // --- Sources ---
     // The device source registered under the ID, else null (an internal
@@ -304,6 +336,10 @@ public:
     // A new device source of the type without a port, with its default
     // sensor; its ID, 0 when none was made.
     virtual int AddOfflineSource(int typeCode);
+    // A new device source of the type without a port; its ID, 0 when none
+    // was made. The built-in sensor and the notices come with the automatic
+    // set-up.
+    virtual int CreateOfflineSource(int typeCode);
     // A new device source of the type on the port (none: offline), made by
     // the source server, connected when it has a port, named (the port's
     // display name for a serial port, else the lowest free number among
@@ -316,9 +352,18 @@ public:
     // the order read; applied to the sensors after the read.
     void AddSourceIDChange(int oldID, int newID) { mSourceIDChanges.emplace_back(oldID, newID); }
     const std::vector<std::pair<int, int>>& GetSourceIDChanges() const { return mSourceIDChanges; }
-    // Sets the collection up from the connected sensors' defaults; comes
-    // with the collection set-up.
-    virtual void SetUpCollectionUsingSensorDefaults() {}
+    // Sets the collection up for the connected sensors: full spectrum for a
+    // lone full-spectrum spectrometer, the chromatograph's mode and scale
+    // for chromatographs alone; otherwise spectrometers leave full spectrum
+    // and the input sensors' catalogue defaults give length and interval
+    // (for several sensors only on a default record; never in manual
+    // configuration). The record no longer counts as the default one.
+    virtual void SetUpCollectionUsingSensorDefaults();
+    // The interface window's update after a sensor was dragged onto a
+    // channel of the source as the only input sensor: the defaults, the
+    // primary columns, the source's handler, the length notice (360), the
+    // live readouts and the undo lists cleared. The latest run must exist.
+    virtual void UpdateForSingleSensor(int sourceID);
     // Opens the source's device when it is not open and tests the
     // connection: 0 when it answered (its device ID kept as the serial
     // number, 544 sent), -1 when it could not be opened or failed the test
@@ -634,7 +679,9 @@ public:
     virtual void StopKeepValueAveraging();
     // The IDs of the sources the running collection started, in order.
     const std::vector<int>& GetRunSourceIDs() const { return mRunSourceIDs; }
-    virtual void ExtendCollection() {}
+    // Message 321: the length becomes the extended one, the running
+    // collection's end moves with it, and 360 tells the graphs.
+    virtual void ExtendCollection();
     // Wanted: started now unless collecting. Not wanted: stopped, 280 and 186 sent.
     virtual void WantLiveReadouts();
     virtual void DontWantLiveReadouts();
@@ -687,8 +734,11 @@ public:
     // The renumbered sources of an opened document reach its sensors: the
     // change list is applied as one mapping, then emptied.
     virtual void HandleSensorSourceIDChanges();
-    // Sensors of older documents get their columns and graphs.
-    virtual void ReconcileOldSensors() {}
+    // Sensors of older documents: without any source they get one offline
+    // Tarvik source with the document's analog-output settings; one without
+    // columns takes the latest run's columns whose match tag holds its
+    // channel spec ID (their tags become their names).
+    virtual void ReconcileOldSensors();
     // Every sensor keeps its calibration in the document (before a save).
     virtual void KeepAllCalibrationsInDocument();
     // The sensor set-up changed: every source not updating its firmware

@@ -473,3 +473,23 @@ bool GPage::OSCanUpdateUI() const
 {
     return GTimeUtils::GetMilliseconds() - mLastUpdateTime > 9;
 }
+
+// --- Graphs that follow each other ---
+
+void GPage::GetGraphsWithBaseColumn(int columnID, std::vector<int>& ids) const
+{
+    ids = GetCartesianGraphIDsOfBaseColumn(columnID);
+}
+
+void GPage::LinkGraphsX(const std::vector<int>& ids)
+{
+    for (int id : ids)
+        if (auto* object = dynamic_cast<GUIObject*>(GetObjectPtrFromID(id)))
+        {
+            std::vector<int> others;
+            for (int other : ids)
+                if (other != id)
+                    others.push_back(other);
+            object->AddXLinkIDs(others);
+        }
+}

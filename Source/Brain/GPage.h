@@ -219,6 +219,11 @@ public:
     std::vector<int> GetSelectedValueAxisObjectIDs(bool fallBackToAll) const;
     // The cartesian graphs whose base column is the column.
     std::vector<int> GetCartesianGraphIDsOfBaseColumn(int columnID) const;
+    // The same, into the list (emptied first).
+    void GetGraphsWithBaseColumn(int columnID, std::vector<int>& ids) const;
+    // The graphs of the list follow each other's X axes: each adds the
+    // others to its X links.
+    void LinkGraphsX(const std::vector<int>& ids);
     // The objects whose bounds hold the point, edges included.
     std::vector<int> GetObjectIDsUnderPoint(const GRealPoint& point) const;
     // The selected objects of the type, in display order.

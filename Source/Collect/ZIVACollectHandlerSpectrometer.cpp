@@ -77,7 +77,7 @@ std::wstring ZIVACollectHandlerSpectrometer::CheckConfigForCollect(const GCollec
         }
     if (fullCheck && text.empty())
     {
-        const bool full = source->HasFullSpectrumSensor();
+        const bool full = source->HasFullSpectrum();
         if (mode == 4 && !full)
             text = GTextUtils::GetStringByKey(L"ZUZI_COLLECTCONNECTIONERROR_FULL_SPECTRUM");
         else if (mode != 4 && full)
@@ -138,7 +138,7 @@ int ZIVACollectHandlerSpectrometer::DoRetrieveData()
             return -1;
         const bool intensity = ZIVASpectrometerSource::IsSensorIntensityType(first);
         const std::vector<double> adjusted = intensity ? raw : source->AdjustValues(raw);
-        if (source->HasFullSpectrumSensor())
+        if (source->HasFullSpectrum())
         {
             std::vector<ZIVASensor*> full;
             controller->GetSensorPtrVector(full, std::wstring(L"OO_FULL"), mSource->GetID());

@@ -361,7 +361,7 @@ std::wstring GCollectionRecord::GetExtendCollectionText() const
     ZIVABrain* controller = GetDUDBrain(false);
     if (mCollectMode == kTimeBased && controller &&
         !(controller->IsCollecting() && controller->IsFastCollectionWithSensors()))
-        insert = Text(L"ZUZI_LPAREN") + FormatNumber(controller->GetExtendedCollectionLength()) +
+        insert = Text(L"ZUZI_LPAREN") + FormatNumber(controller->ComputeExtendedDuration()) +
                  Text(L"ZUZI_SPACE") + GTimeUtils::GetTimeUnitString(mTimeUnit, true, true) +
                  Text(L"ZUZI_RPAREN");
     return GTextUtils::ReplaceAll(Text(L"ZUZI_EXTEND_COLLECTION"), Text(L"ZUZI_EXTEND_COLLECTION_SUB"),

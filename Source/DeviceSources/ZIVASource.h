@@ -27,6 +27,7 @@ class GFirmwareUpdater;
 class GProgressMonitor;
 class GQZTTimer;
 class ZIVACollectHandler;
+class GUIGraph2D;
 class ZIVARemoteDataInfo;
 class ZIVASensor;
 struct SSensorRecord;
@@ -372,6 +373,9 @@ public:
     virtual double CalculateLegalSamplePeriod(const GCollectionRecord* record) = 0;
     virtual bool HasFullSpectrum() { return false; }
     virtual void CollectionModeChanged(int oldMode, int newMode) { (void)oldMode; (void)newMode; }
+    // A graph that receives the sensor's columns is made ready for them
+    // (the spectrometer's wavelength axis); nothing by default.
+    virtual void SetUpGraphForSensor(ZIVASensor* sensor, GUIGraph2D* graph) { (void)sensor; (void)graph; }
     virtual void AddSpectrumColumns(int mode, std::vector<int>& columnIDs) { (void)mode; (void)columnIDs; }
     // Sets remoteDataAvailable and remoteDataChecked (families that log).
     virtual void CheckRemoteDataAvailable() {}

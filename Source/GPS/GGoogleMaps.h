@@ -27,9 +27,23 @@ public:
     // the four column IDs equal to the old ID takes the new one.
     void RemapColumnIDs(int oldID, int newID);
 
+    // The marker options of the map page and whether it opens its
+    // annotations; the acquisition controller keeps them in its block.
+    int GetMarkerOptions() const { return mMarkerOptions; }
+    void SetMarkerOptions(int options) { mMarkerOptions = options; }
+    bool GetOpenAnnotations() const { return mOpenAnnotations; }
+    void SetOpenAnnotations(bool open) { mOpenAnnotations = open; }
+
+    // The settings block (GoogleMapsSettings). Its settings come with the map
+    // page: the block is written empty so far, and read over.
+    void WriteToXDUDStream(std::wostream& stream) override;
+    bool ProcessTag(GFileIO& reader, int tag) override;
+
 private:
     int mLatitudeColumnID = 0;
     int mLongitudeColumnID = 0;
     int mValueColumnID = 0;
     int mLineColumnID = 0;
+    int mMarkerOptions = 0;
+    bool mOpenAnnotations = false;
 };

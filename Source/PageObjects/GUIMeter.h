@@ -55,6 +55,9 @@ public:
     // column changes nothing.
     void SetColumn(int columnID);
     int GetColumnID() const { return mColumnID; }
+    bool HasNoColumn() const { return mColumnID == 0; }
+    // Shows the column, as SetColumn does.
+    void SetColumnID(int columnID) { SetColumn(columnID); }
     // The bound column, null without one.
     GColumn* GetColumnPtr() const;
     double GetShownValue() const { return mShownValue; }

@@ -7,6 +7,8 @@
 #include "ZIVASensor.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 ZIVASpectrometerSource::ZIVASpectrometerSource(GStdObject* parent) : ZIVASource(38, parent) {}
 
@@ -71,15 +73,14 @@ double ZIVASpectrometerSource::GetWavelengthFromIndex(int index)
     return mWavelengths[static_cast<size_t>(index)];
 }
 
-bool ZIVASpectrometerSource::HasFullSpectrumSensor() const
+bool ZIVASpectrometerSource::HasFullSpectrum()
 {
     const ZIVABrain* controller = GetDUDBrain(false);
     if (!controller)
         return false;
     std::vector<ZIVASensor*> sensors;
-    controller->GetSensorPtrVector(sensors, 0, GetID());
-    return std::any_of(sensors.begin(), sensors.end(),
-                       [](const ZIVASensor* sensor) { return sensor->GetIDName() == L"OO_FULL"; });
+    controller->GetSensorPtrVector(sensors, std::wstring(L"OO_FULL"), GetID());
+    return !sensors.empty();
 }
 
 bool ZIVASpectrometerSource::IsSensorIntensityType(const ZIVASensor* sensor)
@@ -89,3 +90,7 @@ bool ZIVASpectrometerSource::IsSensorIntensityType(const ZIVASensor* sensor)
     const std::wstring name = sensor->GetIDName();
     return name == L"INTENSITY" || name == L"FLUORESCENCE1" || name == L"FLUORESCENCE2";
 }
+
+void ZIVASpectrometerSource::CollectionModeChanged(int, int) {}
+
+void ZIVASpectrometerSource::SetUpGraphForSensor(ZIVASensor*, GUIGraph2D*) {}

@@ -32,6 +32,15 @@ public:
     // the application brain is deleted.
     static void GHSpecCloseAllSpectrometers();
 
+    // The controller holds a full-spectrum sensor ("OO_FULL") of this source.
+    bool HasFullSpectrum() override;
+    // Leaving full spectrum exchanges the full-spectrum sensor for the
+    // wavelength sensor. Comes with the spectrometers.
+    void CollectionModeChanged(int oldMode, int newMode) override;
+    // A full-spectrum sensor's graph gets the wavelength axis. Comes with the
+    // spectrometers.
+    void SetUpGraphForSensor(ZIVASensor* sensor, GUIGraph2D* graph) override;
+
     // --- What the collect handler uses ---
     // The dark and reference spectra are to be used.
     bool IsCalibrated() const { return mCalibrated; }
@@ -54,8 +63,6 @@ public:
                                          const std::vector<double>& adjusted, int flag, bool intensity);
     // The pixel's wavelength; the index must lie within the wavelength list.
     virtual double GetWavelengthFromIndex(int index);
-    // A sensor of the source is the full-spectrum sensor ("OO_FULL").
-    bool HasFullSpectrumSensor() const;
     // "INTENSITY", "FLUORESCENCE1" and "FLUORESCENCE2" measure intensities.
     static bool IsSensorIntensityType(const ZIVASensor* sensor);
 

@@ -173,7 +173,7 @@ TEST_F(Controller, TheExtendedLengthIsHalfAsLongAgainInTheRecordsTimeUnit)
     {
         record->SetDuration(c.seconds);
         record->SetTimeUnit(c.timeUnit);
-        EXPECT_DOUBLE_EQ(c.expected, mController.GetExtendedCollectionLength())
+        EXPECT_DOUBLE_EQ(c.expected, mController.ComputeExtendedDuration())
             << c.seconds << " " << c.timeUnit;
         EXPECT_EQ(c.seconds, record->GetDuration());
     }

@@ -82,9 +82,9 @@ public:
 
     bool IsCollecting() const override { return mCollecting; }
     bool IsFastCollectionWithSensors() const override { return mFastWithSensors; }
-    double GetExtendedCollectionLength() const override
+    double ComputeExtendedDuration() const override
     {
-        return mExtendedLength ? *mExtendedLength : ZIVABrain::GetExtendedCollectionLength();
+        return mExtendedLength ? *mExtendedLength : ZIVABrain::ComputeExtendedDuration();
     }
     GDataSet* GetLatestDataSetPtr() const override
     {
