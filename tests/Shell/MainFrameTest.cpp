@@ -559,7 +559,7 @@ TEST_F(MainFrame, ItemsDrawTheirCheckMarkSeparatorAndDisabledLook)
     COwnerDrawMenu menu;
     menu.AppendMenu(COwnerDrawMenu::MF_OWNERDRAW, 1, L"Checked", std::wstring());
     menu.AppendMenu(COwnerDrawMenu::MF_OWNERDRAW | COwnerDrawMenu::MF_SEPARATOR, 0, nullptr, std::wstring());
-    menu.AppendMenu(COwnerDrawMenu::MF_OWNERDRAW | COwnerDrawMenu::MF_GRAYED, 2, L"Off\tF4", std::wstring());
+    menu.AppendMenu(COwnerDrawMenu::MF_OWNERDRAW | COwnerDrawMenu::MF_GRAYED, 2, L"O&ff\tF4", std::wstring());
     const PlatformRect rect{0, 0, 200, 20};
     auto draw = [&](int position, unsigned state)
     {
@@ -624,7 +624,7 @@ TEST_F(MainFrame, ItemsDrawTheirCheckMarkSeparatorAndDisabledLook)
     }
 
     // A disabled item: embossed (white one pixel off, then dark grey), or
-    // light grey once while selected.
+    // light grey once while selected. The key mark "&" is not drawn.
     {
         const auto dc = draw(2, PlatformDrawItem::ODS_DISABLED);
         // The last colour change puts the context's colour back.

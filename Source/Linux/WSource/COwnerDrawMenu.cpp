@@ -78,6 +78,27 @@ double TextWidth(const CDC::Font& font, const std::wstring& text)
     return width;
 }
 
+// The text as an item shows it: "&" marks the next character as the item's
+// key and is not drawn (the key's underline shows only on request), "&&"
+// is one "&".
+std::wstring ShownText(const std::wstring& text)
+{
+    std::wstring shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == L'&')
+        {
+            if (i + 1 < text.size() && text[i + 1] == L'&')
+                ++i;
+            else
+                continue;
+        }
+        shown.push_back(text[i]);
+    }
+    return shown;
+}
+
 CDC::Font MenuFont()
 {
     const QFont font = QApplication::font("QMenu");
@@ -401,13 +422,14 @@ void COwnerDrawMenu::DrawItem(const PlatformDrawItem& draw) const
                 dc->Polyline({GIntPoint{x0, y0 + k}, GIntPoint{x0 + 2, y0 + 2 + k}, GIntPoint{x0 + 7, y0 - 3 + k}});
         }
         const PlatformRect text{r.left + kItemMargin, r.top, r.right - kItemMargin, r.bottom};
+        const std::wstring label = ShownText(record.label);
+        const std::wstring shortcut = ShownText(record.shortcut);
         auto both = [&](const PlatformRect& at)
         {
-            WUtils::DrawTextW(dc, record.label, at, WUtils::DT_LEFT | WUtils::DT_VCENTER | WUtils::DT_SINGLELINE,
-                              false);
-            if (!record.shortcut.empty())
-                WUtils::DrawTextW(dc, record.shortcut, at,
-                                  WUtils::DT_RIGHT | WUtils::DT_VCENTER | WUtils::DT_SINGLELINE, false);
+            WUtils::DrawTextW(dc, label, at, WUtils::DT_LEFT | WUtils::DT_VCENTER | WUtils::DT_SINGLELINE, false);
+            if (!shortcut.empty())
+                WUtils::DrawTextW(dc, shortcut, at, WUtils::DT_RIGHT | WUtils::DT_VCENTER | WUtils::DT_SINGLELINE,
+                                  false);
         };
         if (record.enabled)
             both(text);
