@@ -22,6 +22,7 @@
 #include "GXColor.h"
 #include "RecordingDC.h"
 #include "WUtils.h"
+#include "ZIVABrain.h"
 
 #include <gtest/gtest.h>
 
@@ -387,12 +388,45 @@ TEST_F(MainFrame, ACommandGivenAfterTheDataBrowserHadTheFocusGivesItBackFirst)
     }
 }
 
-TEST_F(MainFrame, CommandsWaitWhileFirmwareIsTakenAndCollectingCommandsWhileACollectionRuns)
+// An acquisition controller whose collection and firmware states the test sets.
+class StateController : public ZIVABrain
+{
+public:
+    bool IsCollecting() const override { return sCollecting; }
+    bool IsAnySourceUpdatingFirmware() const override { return sUpdatingFirmware; }
+    static inline bool sCollecting = false;
+    static inline bool sUpdatingFirmware = false;
+};
+
+class StateFactory : public GTopLevelObjectFactory
+{
+public:
+    ZIVABrain* CreateDUDBrain(GApplicationBrain&) const override { return new StateController; }
+};
+
+TEST_F(MainFrame, CommandsWaitWhileFirmwareIsTakenAndOthersThanCollectingOnesWhileACollectionRuns)
 {
     EXPECT_FALSE(mFrame->IsCommandAllowed(true)) << "no brain";
-    Brain();
-    EXPECT_TRUE(mFrame->IsCommandAllowed(false));
-    EXPECT_TRUE(mFrame->IsCommandAllowed(true));
+    MakeBrain(StateFactory());
+    const struct
+    {
+        bool collecting;
+        bool updatingFirmware;
+        bool allowedWhileCollecting;
+        bool allowed;
+    } cases[] = {
+        {false, false, false, true}, {true, false, false, false}, {true, false, true, true},
+        {false, true, true, false},  {true, true, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.collecting << c.updatingFirmware << c.allowedWhileCollecting);
+        StateController::sCollecting = c.collecting;
+        StateController::sUpdatingFirmware = c.updatingFirmware;
+        EXPECT_EQ(c.allowed, mFrame->IsCommandAllowed(c.allowedWhileCollecting));
+    }
+    StateController::sCollecting = false;
+    StateController::sUpdatingFirmware = false;
 }
 
 // --- Owner-drawn menus ---

@@ -137,11 +137,6 @@ const std::vector<std::pair<std::uintptr_t, std::wstring>>& COwnerDrawMenu::GetP
     return PopupLabels();
 }
 
-std::uint32_t COwnerDrawMenu::PeekNextItemID()
-{
-    return sNextItemID;
-}
-
 CDC::Font COwnerDrawMenu::GetMenuFont()
 {
     return MenuFont();

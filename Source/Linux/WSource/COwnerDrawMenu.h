@@ -115,8 +115,6 @@ public:
     // The pairs (submenu handle, label) of every popup item added with a
     // text, in order; never shortened.
     static const std::vector<std::pair<std::uintptr_t, std::wstring>>& GetPopupLabels();
-    // The item id the next record takes.
-    static std::uint32_t PeekNextItemID();
     // The menu font as the drawing and measuring take it.
     static CDC::Font GetMenuFont();
 

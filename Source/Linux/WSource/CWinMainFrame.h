@@ -83,7 +83,7 @@ public:
     void LoadMenuBar();
     // The menu bar filled from the model.
     void FillMenuBar();
-    // Fills the menu from the model's menu bar (topLevel) or, else, leaves it.
+    // With topLevel, fills the menu from the model's menu bar.
     void BuildMenuFromModel(COwnerDrawMenu* menu, bool topLevel);
     // The standard toolbar in the toolbar area (it comes with the toolbars).
     void CreateStandardToolbar();
