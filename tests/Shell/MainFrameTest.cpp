@@ -249,6 +249,20 @@ TEST_F(MainFrame, CreationBuildsTheMenuBarOfTheDescriptionAndPlacesTheHiddenWind
     EXPECT_EQ(CommandOf(L"FNew"), file->GetItemAction(0)->data().toInt());
     EXPECT_FALSE(mFrame->GetAcceleratorKeys().empty());
 
+    // A chosen item runs its command through the frame.
+    file->GetItemAction(0)->trigger();
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{CommandOf(L"FNew"), -1}}), mCommandFrame->mCommands);
+    // An open menu of the bar is a tracked menu, and its items were brought
+    // up to date as it opened.
+    file->SetEnable(0, !GDynamicMenus::IsMenuItemEnabled(L"FNew"));
+    file->popup(QPoint(10, 10));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(WUtils::IsTrackingPopupMenu());
+    EXPECT_EQ(!GDynamicMenus::IsMenuItemEnabled(L"FNew"), file->IsItemGrayed(0));
+    file->hide();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(WUtils::IsTrackingPopupMenu());
+
     const QRect desktop = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(desktop.adjusted(72, 72, -72, -72), mFrame->geometry());
 }
