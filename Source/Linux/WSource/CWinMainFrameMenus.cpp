@@ -25,6 +25,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <cwctype>
 
 // --- Creation ---
 
@@ -603,18 +604,19 @@ namespace
 // How many symbols stand in a row from the first one in the string table.
 long SymbolCount()
 {
-    const std::wstring prefix = L"ZUZI_INSERT_SYMBOL";
-    const std::wstring display = L"ZUZI_INSERT_SYMBOL_DISPLAY";
+    // The symbols' keys are the first one's name with other numbers.
+    const std::wstring firstKey = L"ZUZI_INSERT_SYMBOL01";
+    const std::wstring prefix = firstKey.substr(0, firstKey.size() - 2);
     std::vector<unsigned> indices;
     GTextUtils::VisitKeysInOrder(
         [&](const std::wstring& key, const std::wstring&)
         {
-            if (key.rfind(prefix, 0) == 0 && key.rfind(display, 0) != 0)
+            if (key.size() > prefix.size() && key.rfind(prefix, 0) == 0 && std::iswdigit(key[prefix.size()]))
                 indices.push_back(GTextUtils::GetStringIndexByKey(key.c_str()));
             return false;
         });
     std::sort(indices.begin(), indices.end());
-    const unsigned first = GTextUtils::GetStringIndexByKey(L"ZUZI_INSERT_SYMBOL01");
+    const unsigned first = GTextUtils::GetStringIndexByKey(firstKey.c_str());
     auto at = std::find(indices.begin(), indices.end(), first);
     long count = 0;
     for (unsigned expected = first; at != indices.end() && *at == expected; ++at, ++expected)
