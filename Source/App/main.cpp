@@ -32,6 +32,12 @@ int main(int argc, char* argv[])
             auto* view = new CWinChildView(frame.get());
             frame->setCentralWidget(view);
             frame->SetActiveView(view);
+            // Without its window, menus and accelerators the program ends.
+            if (frame->OnCreate() != 0)
+            {
+                frame.reset();
+                return static_cast<CWinMainFrame*>(nullptr);
+            }
             view->OnInitialUpdate();
             return frame.get();
         });

@@ -29,6 +29,7 @@
 #include <QSet>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QPainter>
 #include <QThread>
 
@@ -459,6 +460,8 @@ TEST_F(FirstWindow, ThePageIsDrawnBetweenBlackMargins)
     // test runs this one under xvfb-run.
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
         GTEST_SKIP() << "no X server";
+    // As at start-up: the menu bar of the menu description.
+    ASSERT_EQ(0, mFrame->OnCreate());
     mFrame->resize(1400, 700);
     mFrame->show();
     // The brain comes with the first shown frame's events; a busy machine
@@ -515,5 +518,41 @@ TEST_F(FirstWindow, ThePageIsDrawnBetweenBlackMargins)
         for (int x = window.left(); x < window.right(); x += 3)
             colours.insert(shot.pixel(x, y));
     EXPECT_GT(colours.size(), 2);
+
+    // The menu bar above the view, with the titles of the description.
+    QMenuBar* bar = mFrame->menuBar();
+    ASSERT_TRUE(bar->isVisible());
+    const QRect barRect(bar->mapTo(mFrame.get(), QPoint(0, 0)), bar->size());
+    EXPECT_GT(barRect.height(), 10);
+    EXPECT_LE(barRect.bottom(), view.y());
+    EXPECT_EQ(mFrame->GetMenuBar()->GetMenuItemCount(), bar->actions().size());
+    // Its titles are drawn: more than the bar's own colour under the first one.
+    const QRect first = bar->actionGeometry(bar->actions().value(0)).translated(barRect.topLeft());
+    QSet<QRgb> ink;
+    for (int y = first.top(); y <= first.bottom(); ++y)
+        for (int x = first.left(); x <= first.right(); ++x)
+            ink.insert(shot.pixel(x, y));
+    EXPECT_GT(ink.size(), 1);
+
+    // The first menu, open under its title: its items drawn by the menu
+    // itself (main-window-menu.png beside the screenshot).
+    COwnerDrawMenu* menu = mFrame->GetMenuBar()->GetSubMenu(0);
+    ASSERT_NE(nullptr, menu);
+    menu->popup(mFrame->mapToGlobal(QPoint(first.left(), barRect.bottom() + 1)));
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(WUtils::IsTrackingPopupMenu());
+    const QImage open = menu->grab().toImage();
+    open.save(bin.isEmpty() ? QDir(QDir::tempPath()).filePath(QStringLiteral("main-window-menu.png"))
+                            : QDir(bin).filePath(QStringLiteral("../main-window-menu.png")));
+    const QRect item = menu->actionGeometry(menu->GetItemAction(0));
+    QSet<QRgb> itemInk;
+    for (int y = item.top(); y <= item.bottom(); ++y)
+        for (int x = item.left(); x <= item.right(); ++x)
+            itemInk.insert(open.pixel(x, y));
+    EXPECT_GT(itemInk.size(), 1);
+    menu->hide();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(WUtils::IsTrackingPopupMenu());
 }
 } // namespace

@@ -69,7 +69,7 @@ void GMainWindow::OSSetFocus()
 void GMainWindow::OSRefreshToolbars(int)
 {
     if (mFrame)
-        mFrame->RefreshToolbars();
+        mFrame->UpdateToolbarBands();
 }
 
 void GMainWindow::OSRebuildToolbars(int)
@@ -82,11 +82,11 @@ void GMainWindow::OSRebuildToolbars(int)
 void GMainWindow::OSAddSourceReadouts(int sourceID)
 {
     if (mFrame && GetAppBrain())
-        mFrame->AddSourceReadouts(sourceID);
+        mFrame->AddLiveReadoutBar(sourceID);
 }
 
 void GMainWindow::OSRemoveSourceReadouts(int sourceID)
 {
     if (mFrame)
-        mFrame->RemoveSourceReadouts(sourceID);
+        mFrame->RemoveLiveReadoutBar(sourceID);
 }

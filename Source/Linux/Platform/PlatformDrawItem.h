@@ -4,6 +4,8 @@
 
 #include "PlatformRect.h"
 
+#include <cstdint>
+
 class CDC;
 
 struct PlatformDrawItem
@@ -22,4 +24,6 @@ struct PlatformDrawItem
     CDC* dc = nullptr;
     PlatformRect item;
     unsigned state = 0;
+    // What the item's owner gave as its data (an owner-drawn menu item's id).
+    std::uintptr_t itemData = 0;
 };

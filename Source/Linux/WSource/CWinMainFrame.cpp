@@ -1,21 +1,36 @@
 #include "CWinMainFrame.h"
 
+#include "CWinDataBrowserDlg.h"
 #include "CWinTarn.h"
 #include "CWinToolTipWnd.h"
 #include "GApplicationBrain.h"
 #include "GDocument.h"
 #include "GDynamicMenus.h"
 #include "GMenuXMLException.h"
+#include "GMessenger.h"
+#include "GPage.h"
 #include "GTextUtils.h"
+#include "GUIText.h"
 #include "GUtils.h"
+#include "SMenuAccelerator.h"
 #include "SMenuItem.h"
+#include "WUtils.h"
 
 #include <QAction>
-#include <QMenu>
-
+#include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShortcut>
 #include <QString>
+#include <QToolBar>
+
+#include <algorithm>
 
 namespace
 {
@@ -40,130 +55,105 @@ CWinMainFrame::CWinMainFrame(QWidget* parent) : QMainWindow(parent), mToolTip(ne
 {
     // The tip's points are the frame's client coordinates; the frame owns it.
     mToolTip->Create(this);
+    // The focus coming to the frame's window from elsewhere.
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget* old, QWidget* now)
+            {
+                if (now && now->window() == this && (!old || old->window() != this))
+                    OnSetFocus(old);
+            });
 }
 
-CWinMainFrame::~CWinMainFrame() = default;
+CWinMainFrame::~CWinMainFrame()
+{
+    // The submenus go before the menus that show them; their items leave
+    // those menus with them.
+    mInsertCharacterSubMenus.clear();
+    mUnitsSubMenus.clear();
+    mSubMenus.clear();
+    mMenuModel.reset();
+    mRememberedColumnIDs.clear();
+}
 
 // The first page-choice command.
 constexpr int kFirstPageCommand = 5658;
 
-namespace
-{
-void FillMenu(QMenu* menu, const std::vector<std::unique_ptr<SMenuItem>>& items)
-{
-    for (const auto& item : items)
-    {
-        if (item->hidden)
-            continue;
-        if (item->separator)
-            menu->addSeparator();
-        else if (item->popup)
-        {
-            QMenu* sub = menu->addMenu(QString::fromStdWString(item->text));
-            sub->setObjectName(QString::fromStdWString(item->text));
-            FillMenu(sub, item->children);
-        }
-        else
-        {
-            QAction* action = menu->addAction(QString::fromStdWString(item->text));
-            action->setData(static_cast<int>(item->commandID));
-            if (!item->hotKey.empty())
-                action->setShortcut(QKeySequence(QString::fromStdWString(item->hotKey)));
-            action->setShortcutVisibleInContextMenu(true);
-        }
-    }
-}
-
-QMenu* FindSubMenu(QMenu* menu, const QString& title)
-{
-    for (QAction* action : menu->actions())
-        if (QMenu* sub = action->menu())
-        {
-            if (sub->objectName() == title)
-                return sub;
-            if (QMenu* found = FindSubMenu(sub, title))
-                return found;
-        }
-    return nullptr;
-}
-} // namespace
-
-GDynamicMenus* CWinMainFrame::GetMenuModel()
-{
-    if (!mMenuModelRead)
-    {
-        mMenuModelRead = true;
-        auto model = std::make_unique<GDynamicMenus>();
-        try
-        {
-            model->ReadMenuXMLFile();
-            mMenuModel = std::move(model);
-        }
-        catch (const GMenuXMLException&)
-        {
-            GUtils::Trace(L"The menu description could not be read\n", __FILE__,
-                          "CWinMainFrame::GetMenuModel", __LINE__);
-        }
-    }
-    return mMenuModel.get();
-}
-
-QMenu* CWinMainFrame::BuildPopupMenu(const std::wstring& menuKey)
-{
-    GDynamicMenus* model = GetMenuModel();
-    const SMenuItem* record = model ? model->FindRMBMenu(menuKey) : nullptr;
-    if (!record)
-        return nullptr;
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QString::fromStdWString(menuKey));
-    menu->setTitle(QString::fromStdWString(menuKey));
-    FillMenu(menu, record->children);
-    return menu;
-}
-
-QMenu* CWinMainFrame::GetSubMenuByKey(QMenu* menu, const std::wstring&, const std::wstring& subMenuKey)
-{
-    return menu ? FindSubMenu(menu, QString::fromStdWString(subMenuKey)) : nullptr;
-}
-
 void CWinMainFrame::SetDynamicMenuPopup(QMenu* subMenu, const std::vector<std::wstring>& texts,
                                         int firstCommandID, int commandLimit, const std::vector<bool>& checks)
 {
-    if (!subMenu)
-        return;
-    subMenu->clear();
-    if (texts.empty())
+    auto* menu = dynamic_cast<COwnerDrawMenu*>(subMenu);
+    if (!menu)
     {
-        subMenu->addAction(QString::fromStdWString(GTextUtils::GetStringByKey(L"ZUZI_MENU_NO_ITEM")))
-            ->setEnabled(false);
+        // A menu without records (made elsewhere) is filled plainly.
+        if (!subMenu)
+            return;
+        subMenu->clear();
+        if (texts.empty())
+        {
+            subMenu->addAction(QString::fromStdWString(GTextUtils::GetStringByKey(L"ZUZI_MENU_NO_ITEM")))
+                ->setEnabled(false);
+            return;
+        }
+        QMenu* target = subMenu;
+        for (std::size_t n = 0; n < texts.size(); ++n)
+        {
+            if (firstCommandID + static_cast<int>(n) >= commandLimit && target == subMenu)
+                target = subMenu->addMenu(QString::fromStdWString(GTextUtils::GetStringByKey(L"ZUZI_MORE")));
+            QAction* action = target->addAction(QString::fromStdWString(texts[n]));
+            action->setData(firstCommandID);
+            action->setProperty(kDynamicIndexProperty, static_cast<int>(n));
+            const bool checked = n < checks.size() && checks[n];
+            action->setCheckable(checked);
+            action->setChecked(checked);
+        }
         return;
     }
-    QMenu* target = subMenu;
+    // The new items come after the old ones, which then go.
+    const int previous = menu->GetMenuItemCount();
+    if (texts.empty())
+    {
+        const std::wstring none = GTextUtils::GetStringByKey(L"ZUZI_MENU_NO_ITEM");
+        menu->AppendMenu(COwnerDrawMenu::MF_OWNERDRAW | COwnerDrawMenu::MF_GRAYED, 0, none.c_str(), std::wstring());
+    }
+    COwnerDrawMenu* target = menu;
     for (std::size_t n = 0; n < texts.size(); ++n)
     {
         const int commandID = firstCommandID + static_cast<int>(n);
-        if (commandID >= commandLimit && target == subMenu)
-            target = subMenu->addMenu(QString::fromStdWString(GTextUtils::GetStringByKey(L"ZUZI_MORE")));
-        QAction* action = target->addAction(QString::fromStdWString(texts[n]));
+        if (commandID >= commandLimit && target == menu)
+        {
+            // Made for this menu: it goes when its item is deleted.
+            target = new COwnerDrawMenu(menu);
+            const std::wstring more = GTextUtils::GetStringByKey(L"ZUZI_MORE");
+            menu->AppendMenu(COwnerDrawMenu::MF_POPUP | COwnerDrawMenu::MF_OWNERDRAW, COwnerDrawMenu::Handle(target),
+                             more.c_str(), std::wstring());
+        }
+        const bool checked = n < checks.size() && checks[n];
+        target->AppendMenu(COwnerDrawMenu::MF_OWNERDRAW | (checked ? COwnerDrawMenu::MF_CHECKED : 0u),
+                           static_cast<std::uintptr_t>(commandID), texts[n].c_str(), std::wstring());
         // The block's own IDs end at the limit, and the IDs after it belong
         // to other commands: every item carries the block's first ID and its
         // place in the list.
+        QAction* action = target->GetItemAction(target->GetMenuItemCount() - 1);
         action->setData(firstCommandID);
         action->setProperty(kDynamicIndexProperty, static_cast<int>(n));
-        const bool checked = n < checks.size() && checks[n];
-        action->setCheckable(checked);
-        action->setChecked(checked);
     }
-}
-
-bool CWinMainFrame::TranslateFrameAccelerators(QKeyEvent*)
-{
-    // The accelerator table comes with the frame's menus.
-    return false;
+    for (int i = 0; i < previous; ++i)
+        menu->DeleteMenu(0);
 }
 
 void CWinMainFrame::OnMenuCommand(int commandID, int dynamicIndex)
 {
+    if (commandID == kFirstFontSizeCommand && dynamicIndex >= 0)
+    {
+        OnFontSize(commandID + dynamicIndex);
+        return;
+    }
+    if (commandID >= kFirstInsertCharacterCommand && commandID <= kLastInsertCharacterCommand)
+    {
+        OnInsertCharacter(commandID);
+        return;
+    }
+    PrepareForCommand(true);
     GApplicationBrain* brain = GetAppBrain();
     GDocument* document = brain ? brain->GetDocument() : nullptr;
     if (!document)
@@ -219,8 +209,8 @@ void CWinMainFrame::SetWindowPlacement(const GIntRect& normal, int showCommand)
     setWindowState(state);
 }
 
-// The frame has no toolbars or live-readouts bar yet.
-void CWinMainFrame::RefreshToolbars() {}
+// The toolbars come with their own work; until then there is none to update.
+void CWinMainFrame::UpdateToolbarBands() {}
 
 void CWinMainFrame::RebuildToolbars()
 {
@@ -229,9 +219,9 @@ void CWinMainFrame::RebuildToolbars()
         document->UseEntireWindow();
 }
 
-void CWinMainFrame::AddSourceReadouts(int) {}
+void CWinMainFrame::AddLiveReadoutBar(int) {}
 
-void CWinMainFrame::RemoveSourceReadouts(int) {}
+void CWinMainFrame::RemoveLiveReadoutBar(int) {}
 
 bool gRepollForDevices = false;
 
@@ -250,8 +240,54 @@ void CWinMainFrame::OnQuitApplication()
 {
     if (CWinTarn* app = CWinTarn::GetApp())
         app->DeleteTheApplicationBrain();
-    close();
+    mAcceleratorKeys.clear();
+    mAcceleratorTableBuilt = false;
+    InstallShortcuts();
+    // Asked while the window's close request is handled, the window closes
+    // with that request.
+    mQuitting = true;
+    if (!mInCloseEvent)
+    {
+        close();
+        mQuitting = false;
+    }
     QCoreApplication::quit();
+}
+
+void CWinMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (mQuitting)
+    {
+        event->accept();
+        return;
+    }
+    // The document decides; the window goes with the quit message.
+    mInCloseEvent = true;
+    OnClose();
+    mInCloseEvent = false;
+    if (mQuitting)
+    {
+        mQuitting = false;
+        event->accept();
+    }
+    else
+        event->ignore();
+}
+
+void CWinMainFrame::OnClose()
+{
+    PrepareForCommand(true);
+    GApplicationBrain* brain = GetAppBrain();
+    GDocument* document = brain ? brain->GetDocument() : nullptr;
+    if (!document)
+    {
+        OnQuitApplication();
+        return;
+    }
+    // Refused while a device takes new firmware; a modified document is
+    // offered for saving, and Cancel keeps it.
+    if (document->SaveModified())
+        brain->Message(1, nullptr);
 }
 
 bool CWinMainFrame::event(QEvent* event)

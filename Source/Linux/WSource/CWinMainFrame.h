@@ -1,15 +1,20 @@
 // The application's main window: it holds the view that hosts the current
-// page (its active view), shows the document in its caption, keeps its
-// placement and ends the program when it handles the private quit message.
+// page (its active view), the menu bar and keyboard accelerators built from
+// the menu description, and the toolbar area; it shows the document in its
+// caption, keeps its placement, asks the document before it closes and ends
+// the program when it handles the private quit message.
 #pragma once
 
+#include "COwnerDrawMenu.h"
 #include "CWinChildView.h"
 #include "CWinTarnDoc.h"
 #include "GIntRect.h"
 
+#include <QKeyCombination>
 #include <QMainWindow>
 #include <QPointer>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +23,9 @@ class CWinToolTipWnd;
 class GDynamicMenus;
 class QKeyEvent;
 class QMenu;
+class QShortcut;
+class QToolBar;
+struct SMenuItem;
 
 class CWinMainFrame : public QMainWindow
 {
@@ -34,6 +42,8 @@ public:
     static constexpr int kQuitApplicationMessage = 1147;
 
     explicit CWinMainFrame(QWidget* parent = nullptr);
+    // Frees the menu model, the toolbars, the submenus it made and the
+    // remembered columns.
     ~CWinMainFrame() override;
 
     // Null when the frame has no view, also once its view is gone.
@@ -52,28 +62,138 @@ public:
     void GetWindowPlacement(GIntRect* normal, int* showCommand) const;
     void SetWindowPlacement(const GIntRect& normal, int showCommand);
 
-    // --- Toolbars and the live-readouts bar (their buttons and readouts
-    // come with the shell) ---
-    // Each toolbar brings its buttons up to date, then the readouts.
-    void RefreshToolbars();
+    // --- Creation ---
+    // What the window is created with; PreCreateWindow adjusts it.
+    struct CreateParams
+    {
+        bool visible = true;
+        bool rightToLeft = false;
+        bool addDocumentToTitle = true;
+    };
+    // The frame starts hidden, lays itself out right to left when
+    // ZUZI_RTL_LAYOUT_FOR_MAINFRAME is exactly "true", and its title does
+    // not name the document. False would stop the creation.
+    virtual bool PreCreateWindow(CreateParams& params);
+    // Makes the menu model, the menu bar and the accelerators from the menu
+    // description, places the hidden window 72 pixels inside the desktop and
+    // makes the toolbar area with the standard toolbar. 0, or -1 when the
+    // window itself could not be made (the start-up then ends).
+    int OnCreate();
+    // A new empty menu bar; the model read again from the description.
+    void LoadMenuBar();
+    // The menu bar filled from the model.
+    void FillMenuBar();
+    // With topLevel, fills the menu from the model's menu bar.
+    void BuildMenuFromModel(COwnerDrawMenu* menu, bool topLevel);
+    // The standard toolbar in the toolbar area (it comes with the toolbars).
+    void CreateStandardToolbar();
+    COwnerDrawMenu* GetMenuBar() { return &mMenuBar; }
+
+    // --- Accelerators ---
+    // The flags of an accelerator entry.
+    enum : std::uint8_t
+    {
+        FVIRTKEY = 0x01,
+        FNOINVERT = 0x02,
+        FSHIFT = 0x04,
+        FCONTROL = 0x08,
+        FALT = 0x10
+    };
+    struct AcceleratorEntry
+    {
+        std::uint8_t flags = 0;
+        std::uint16_t key = 0;
+        std::uint16_t command = 0;
+    };
+    // The table made from the model's accelerators, in their order. A key
+    // name that is neither a known virtual-key name nor one character is
+    // left out with a trace, so that no key runs a command it was not given.
+    void BuildAcceleratorTable();
+    const std::vector<AcceleratorEntry>& GetAcceleratorKeys() const { return mAcceleratorKeys; }
+    bool HasAcceleratorTable() const { return mAcceleratorTableBuilt; }
+    // The key code of an accelerator's key name (compared exactly, case
+    // included): the known virtual-key names, else a single character's
+    // code. False for any other name.
+    static bool KeyCodeFromName(const std::wstring& name, std::uint16_t* code);
+    // The Qt key combination an entry stands for; false when there is none.
+    static bool KeyOfEntry(const AcceleratorEntry& entry, QKeyCombination* key);
+
+    // --- Commands ---
+    // Before a command acts: delivers the queued messages, ends local edits
+    // in the brain when asked (message 581), and gives the focus back to the
+    // data browser's list when the frame took it from there.
+    void PrepareForCommand(bool endLocalEdits);
+    // The focus came to the frame from the widget (null: from outside).
+    void OnSetFocus(QWidget* lostFocus);
+    bool TookFocusFromDataBrowser() const { return mDataBrowserFocus; }
+    // False without a brain, while a device source takes new firmware, or
+    // while a collection runs unless the command is allowed then.
+    bool IsCommandAllowed(bool allowedWhileCollecting);
+    // The window's close request: quits at once without a brain or document,
+    // else asks the document (save a modified one; Cancel keeps everything)
+    // and then asks the brain to quit.
+    void OnClose();
+
+    // The columns last listed in a column menu.
+    std::vector<std::int32_t>& GetRememberedColumnIDs() { return mRememberedColumnIDs; }
+
+    // --- Toolbars and the live-readouts bar ---
+    // Each toolbar brings its buttons up to date and its band its width.
+    void UpdateToolbarBands();
     // Makes the toolbars that are missing, lays the bar out and has the
     // document fit its page objects to the window.
     void RebuildToolbars();
-    // The live-readouts bar gives a connected source its readout slot, and
-    // frees the slots of a disconnected one.
-    void AddSourceReadouts(int sourceID);
-    void RemoveSourceReadouts(int sourceID);
+    // The frame holds no live-readout bars: both change nothing.
+    void AddLiveReadoutBar(int sourceID);
+    void RemoveLiveReadoutBar(int sourceID);
 
-    // --- Right-mouse menus ---
+    // --- Menus of the menu description ---
     // A new popup menu (the caller's to delete) of the right-mouse menu whose
-    // key text is menuKey, filled from the menu description: each item's
-    // action carries its command ID as data, each submenu is titled and named
-    // by its key text. Null when the description has no such menu.
-    QMenu* BuildPopupMenu(const std::wstring& menuKey);
-    // The submenu titled subMenuKey inside the menu, searched depth first;
-    // null when there is none. menuKey names the menu itself and is not
-    // searched for.
-    static QMenu* GetSubMenuByKey(QMenu* menu, const std::wstring& menuKey, const std::wstring& subMenuKey);
+    // text is menuKey, filled from the menu description; the submenus it
+    // holds are the frame's. Null when the description has no such menu.
+    COwnerDrawMenu* BuildPopupMenu(const std::wstring& menuKey);
+    // The popup of the menu (the menu bar, or a popup built from the
+    // right-mouse menu named menuKey when that is not empty) whose text is
+    // subMenuKey, found by its place in the menu description: a menu item
+    // that merely shows the text is not one. Null when there is none.
+    static COwnerDrawMenu* GetSubMenuByKey(QMenu* menu, const std::wstring& menuKey,
+                                           const std::wstring& subMenuKey);
+    // The place of that popup in its parent menu, -1 when there is none.
+    static int GetSubMenuPositionByKey(QMenu* menu, const std::wstring& menuKey, const std::wstring& subMenuKey);
+    // Inserts the entries at their places in the description: hidden ones
+    // are left out (and still count as places), popups get a new submenu the
+    // frame keeps, filled in turn.
+    void FillMenuFromDefinition(COwnerDrawMenu* menu, const std::vector<std::unique_ptr<SMenuItem>>& entries,
+                                bool topLevel);
+    // Before a popup of the frame's menus opens: each item's enabled state
+    // (a popup item's from its submenu), the font-size and insert-character
+    // popups rebuilt. The tracking flag is set while a menu-bar menu is open.
+    void OnInitMenuPopup(COwnerDrawMenu* popup);
+
+    // --- Font sizes and characters to insert ---
+    static constexpr int kFirstFontSizeCommand = 5897;
+    static constexpr int kLastFontSizeCommand = 5916;
+    static constexpr int kMoreFontSizesCommand = 5917;
+    static constexpr int kFirstInsertCharacterCommand = 5919;
+    static constexpr int kLastInsertCharacterCommand = 6017;
+    // The standard font sizes in points.
+    static const std::vector<int>& GetStandardFontSizes();
+    // The update of the font-size popup (the submenu of the item at position
+    // in parent; with no parent the popup of the menu bar): rebuilt with the
+    // standard sizes, the edited text's size checked, while a text is being
+    // edited; otherwise kept. The item takes the enabled state of "TxSz".
+    void OnUpdateFontSizeMenu(COwnerDrawMenu* parent, int position);
+    // The size of the command to the brain (message 32); an ID without a
+    // size does nothing.
+    void OnFontSize(int commandID);
+    // The update of the insert-character popup: the display texts of the
+    // string table (up to the last ID of the block; more are left out with a
+    // trace) take the place of its items, all enabled by "TxIn".
+    void OnUpdateInsertCharacterMenu(COwnerDrawMenu* parent, int position);
+    // The symbol of the command to the brain (message 33); an ID without a
+    // symbol does nothing.
+    void OnInsertCharacter(int commandID);
+
     // Replaces the submenu's items with one item per text, the n-th with the
     // command ID firstCommandID + n and checked when checks[n] is set. Items
     // from commandLimit on go into a further submenu titled ZUZI_MORE; an
@@ -83,15 +203,17 @@ public:
     static void SetDynamicMenuPopup(QMenu* subMenu, const std::vector<std::wstring>& texts,
                                     int firstCommandID, int commandLimit, const std::vector<bool>& checks);
     static constexpr const char* kDynamicIndexProperty = "dynamicIndex";
-    // A command chosen in a popup menu, with the item's place for the items
-    // of a dynamic list (-1 for others). The page-choice list (5658) shows
-    // the chosen page; the other commands reach the program through the
-    // menu dispatch of the shell.
-    void OnMenuCommand(int commandID, int dynamicIndex);
+    // A command chosen in a menu or by an accelerator, with the item's place
+    // for the items of a dynamic list (-1 for others). The page-choice list
+    // (5658) shows the chosen page, the font sizes and characters to insert
+    // go to the brain; the other commands reach the program through the
+    // command handlers of the shell.
+    virtual void OnMenuCommand(int commandID, int dynamicIndex);
     // Runs the command of the frame's accelerator that the key stands for;
     // true when it did (floating windows offer their keys here first).
     virtual bool TranslateFrameAccelerators(QKeyEvent* event);
-    // The menu description, read on first use; null when it cannot be read.
+    // The menu description, made and read by OnCreate, else on first use;
+    // null when it cannot be read.
     GDynamicMenus* GetMenuModel();
 
     // The application's tooltip window, made with the frame.
@@ -107,13 +229,35 @@ public:
     // Queues the message for the frame's event loop.
     void PostMessage(int message);
     // The handler of kQuitApplicationMessage: deletes the application brain,
-    // closes the frame and ends the message loop.
+    // frees the accelerators, closes the frame and ends the message loop.
     void OnQuitApplication();
 
 protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    // The framework's making of the window; false when it failed.
+    virtual bool CreateFrameWindow();
 
 private:
+    void InstallShortcuts();
+    void RunAccelerator(int commandID);
+    // The insert-character display texts that get a command ID.
+    static std::vector<std::wstring> InsertCharacterTexts();
+
+    bool mDataBrowserFocus = false;
+    std::vector<std::int32_t> mRememberedColumnIDs;
+    std::vector<AcceleratorEntry> mAcceleratorKeys;
+    bool mAcceleratorTableBuilt = false;
+    std::vector<QShortcut*> mShortcuts;
+    COwnerDrawMenu mMenuBar;
+    QToolBar* mRebar = nullptr;
+    // The submenus the frame made: of the menu bar and right-mouse menus, of
+    // the change-units menu, of the insert-character menu.
+    std::vector<std::unique_ptr<COwnerDrawMenu>> mSubMenus;
+    std::vector<std::unique_ptr<COwnerDrawMenu>> mUnitsSubMenus;
+    std::vector<std::unique_ptr<COwnerDrawMenu>> mInsertCharacterSubMenus;
+    bool mQuitting = false;
+    bool mInCloseEvent = false;
     QPointer<CWinChildView> mActiveView;
     CWinTarnDoc mDocument;
     CWinToolTipWnd* mToolTip = nullptr;

@@ -26,23 +26,6 @@ namespace
 std::optional<std::vector<std::wstring>> sFontNamesForTesting;
 } // namespace
 
-int WUtils::TrackPopupMenu(QMenu* menu, int x, int y, int)
-{
-    if (!menu)
-        return 0;
-    sTrackingPopupMenu = true;
-    QAction* chosen = menu->exec(QPoint(x, y));
-    sTrackingPopupMenu = false;
-    if (!chosen || !chosen->data().isValid())
-        return 0;
-    const int commandID = chosen->data().toInt();
-    const QVariant index = chosen->property(CWinMainFrame::kDynamicIndexProperty);
-    CWinTarn* app = CWinTarn::GetApp();
-    if (CWinMainFrame* frame = app ? app->GetMainFrame() : nullptr)
-        frame->OnMenuCommand(commandID, index.isValid() ? index.toInt() : -1);
-    return commandID;
-}
-
 void WUtils::ShowLastErrorMessage()
 {
     const int error = errno;

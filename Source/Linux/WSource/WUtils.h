@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+class COwnerDrawMenu;
 class GFontSpec;
 class GXColor;
 class QComboBox;
@@ -34,17 +35,41 @@ class QScrollBar;
 class QString;
 class QWidget;
 struct PlatformDrawItem;
+struct PlatformMeasureItem;
 
 class WUtils
 {
 public:
-    // Shows the menu at the screen point and runs the chosen command through
-    // the main frame. The command ID chosen, 0 when the menu was dismissed.
-    // flags: kept for the callers' sake; the menu always opens at the point.
-    static int TrackPopupMenu(QMenu* menu, int x, int y, int flags);
-    // A popup menu is open (the heartbeat waits meanwhile).
+    // --- Popup menus ---
+    // The tracking flag: return the chosen command instead of running it.
+    static constexpr int TPM_RETURNCMD = 0x0100;
+    // Shows the menu at the screen point while the tracking flag is set (it
+    // is clear again after, chosen or not). A chosen command runs through
+    // the main frame unless the flags ask for it back. The chosen command,
+    // 0 when the menu was dismissed. A null owner is the main frame; when
+    // the owner is the frame's view, the view is told that the button went
+    // up (the menu took that). The menu, the application brain, its main
+    // window and its frame must exist (an internal error otherwise).
+    static int TrackPopupMenu(QMenu* menu, int x, int y, int flags, QWidget* owner = nullptr);
+    // A popup menu is open (the heartbeat waits meanwhile); also while a
+    // menu of the menu bar is open.
     static bool IsTrackingPopupMenu() { return sTrackingPopupMenu; }
     static void SetTrackingPopupMenu(bool tracking) { sTrackingPopupMenu = tracking; }
+    // A submenu entry: when the item identifier is a submenu on the list of
+    // submenu labels, its width becomes its last label's width plus both
+    // item margins, and true; else false, changing nothing.
+    static bool MeasurePopupMenuItem(PlatformMeasureItem* measure);
+    // Appends an owner-drawn item per string, with command IDs from firstID
+    // on, checked when checks holds an equal string. A string holding the
+    // marker text (ZUZI_FLOATING_MENU_SPECIAL_CHAR) opens a submenu: marker,
+    // count N, marker, label; the next N strings go into it (N = 0: all the
+    // rest), then the menu before it takes the strings again. A marker
+    // string takes no command ID. The submenus made, which the caller keeps
+    // as long as the menu is used.
+    static std::vector<std::unique_ptr<COwnerDrawMenu>> AppendStringsToMenu(
+        COwnerDrawMenu* menu, const std::vector<std::wstring>& strings, unsigned firstID,
+        const std::vector<std::wstring>* checks);
+
     // The portable key code of a virtual key (only its low byte counts):
     // Backspace 5, Tab 8, Return 7, Escape 6, Space 13, Page Up 9, Page Down
     // 10, Left 1, Up 3, Right 2, Down 4; 0 for any other.
