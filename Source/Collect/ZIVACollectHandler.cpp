@@ -244,6 +244,23 @@ void ZIVACollectHandler::FillSensorLists()
     controller->GetSensorPtrVector(mInputSensors, 1, mSource->GetID());
 }
 
+int ZIVACollectHandler::PrepareAndStartWorker(const char* caller)
+{
+    GDeviceIO* transport = TransportOf(mSource);
+    if (!GUtils::Assert(transport != nullptr, __FILE__, caller, __LINE__))
+        return -1;
+    if (!mSource->IsDeviceOpen())
+        return -1;
+    if (const int prepared = ZIVACollectHandler::PrepareForStart(); prepared != 0)
+        return prepared;
+    ClearSharedData();
+    transport->ClearIO();
+    ResetSharedData();
+    PreparePendingBuffer();
+    StartRetrievalThread(false);
+    return 0;
+}
+
 bool ZIVACollectHandler::LockDevice(int timeoutMs)
 {
     GDeviceIO* transport = TransportOf(mSource);

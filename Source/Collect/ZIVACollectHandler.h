@@ -231,6 +231,11 @@ public:
     static int gUnlockThreadFunction(void* handler);
 
 protected:
+    // The preparation of the families whose worker runs from the start: the
+    // base's preparation, the shared data and the device's input cleared,
+    // the pending buffer made and the worker started. -1 when the source's
+    // device is not open, else the base preparation's answer.
+    int PrepareAndStartWorker(const char* caller);
     // Every pause of the worker goes through here, so tests can count or
     // shorten them.
     virtual void SleepMs(unsigned milliseconds);

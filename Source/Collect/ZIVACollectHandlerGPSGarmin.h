@@ -1,14 +1,10 @@
-// The collection of a Garmin GPS receiver, which starts its position reports when prepared and around live readouts. Polled: once per sample period on the host's
-// millisecond tick the source refreshes its location, which becomes one point
-// of five values (latitude, longitude, altitude, speed, direction), one per
-// GPS sensor of the source.
+// The collection of a Garmin GPS receiver, which starts its position reports
+// when prepared and around live readouts.
 #pragma once
 
-#include "ZIVACollectHandler.h"
+#include "ZIVACollectHandlerGPS.h"
 
-#include <cstdint>
-
-class ZIVACollectHandlerGPSGarmin : public ZIVACollectHandler
+class ZIVACollectHandlerGPSGarmin : public ZIVACollectHandlerGPS
 {
 public:
     explicit ZIVACollectHandlerGPSGarmin(ZIVASource* source);
@@ -21,14 +17,4 @@ public:
     // The base's, then the receiver's own live reports start or stop.
     void StartLiveReadouts() override;
     void StopLiveReadouts() override;
-    // 0 when no point was due or the location was refreshed; -1 when the
-    // refresh failed (the point is stored with missing values).
-    int DoRetrieveData() override;
-    bool IsPolledCollection() override { return true; }
-
-    std::uint32_t GetPointsTaken() const { return mPointsTaken; }
-
-private:
-    std::uint32_t mStartTick = 0;
-    std::uint32_t mPointsTaken = 0;
 };

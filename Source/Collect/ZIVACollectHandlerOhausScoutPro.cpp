@@ -18,19 +18,7 @@ ZIVACollectHandlerOhausScoutPro::~ZIVACollectHandlerOhausScoutPro()
 
 int ZIVACollectHandlerOhausScoutPro::PrepareForStart()
 {
-    GDeviceIO* transport = mSource ? mSource->GetDeviceIO() : nullptr;
-    if (!GUtils::Assert(transport != nullptr, __FILE__, "ZIVACollectHandlerOhausScoutPro::PrepareForStart", __LINE__))
-        return -1;
-    if (!mSource->IsDeviceOpen())
-        return -1;
-    if (const int prepared = ZIVACollectHandler::PrepareForStart(); prepared != 0)
-        return prepared;
-    ClearSharedData();
-    transport->ClearIO();
-    ResetSharedData();
-    PreparePendingBuffer();
-    StartRetrievalThread(false);
-    return 0;
+    return PrepareAndStartWorker("ZIVACollectHandlerOhausScoutPro::PrepareForStart");
 }
 
 int ZIVACollectHandlerOhausScoutPro::DoRetrieveData()

@@ -88,19 +88,7 @@ std::wstring ZIVACollectHandlerSpectrometer::CheckConfigForCollect(const GCollec
 
 int ZIVACollectHandlerSpectrometer::PrepareForStart()
 {
-    GDeviceIO* device = mSource ? mSource->GetDeviceIO() : nullptr;
-    if (!GUtils::Assert(device != nullptr, __FILE__, "ZIVACollectHandlerSpectrometer::PrepareForStart", __LINE__))
-        return -1;
-    if (!mSource->IsDeviceOpen())
-        return -1;
-    if (const int prepared = ZIVACollectHandler::PrepareForStart(); prepared != 0)
-        return prepared;
-    ClearSharedData();
-    device->ClearIO();
-    ResetSharedData();
-    PreparePendingBuffer();
-    StartRetrievalThread(false);
-    return 0;
+    return PrepareAndStartWorker("ZIVACollectHandlerSpectrometer::PrepareForStart");
 }
 
 int ZIVACollectHandlerSpectrometer::DoRetrieveData()
