@@ -87,7 +87,7 @@ protected:
     // spans y k..k+1, its name x 0..1 and its value x 1..3.
     GUIHelperDataCurveFit* ManualBox(const std::vector<double>& coefficients, int selected)
     {
-        GUIHelperDataCurveFit* box = ModelBox(3, GUIHelperDataCurveFit::kManualFit, coefficients);
+        GUIHelperDataCurveFit* box = ModelBox(2, GUIHelperDataCurveFit::kManualFit, coefficients);
         std::vector<GRealRect> lines, values;
         for (std::size_t k = 0; k < coefficients.size(); ++k)
         {
@@ -573,4 +573,64 @@ TEST_F(CurveFitBox, AnEditLeftOpenWhenTheModelGoesIsDropped)
     box->Message(581, nullptr);
     EXPECT_FALSE(box->IsLocalEditActive());
     EXPECT_FALSE(box->GetLocalEdit().HasEditWindow());
+}
+
+// --- Drawing ---
+
+TEST_F(CurveFitBox, TheLeaderLineJoinsTheCurveAtMidRangeOnlyWhereItIsPlotted)
+{
+    // y = 2x + 1 at mid-range 2.5 is 6.
+    GUIHelperDataCurveFit* box = ModelBox(1, GUIHelperDataCurveFit::kManualFit, {2, 1});
+    mGraph->SetXMin(0);
+    mGraph->SetXMax(10);
+    mGraph->SetYMin(0, false, false);
+    const auto lines = [&]
+    {
+        RecordedDrawing drawing;
+        box->XDrawSubordinateData(&drawing.context);
+        return std::count_if(drawing.device.mCalls.begin(), drawing.device.mCalls.end(),
+                             [](const std::string& call) { return call.rfind("polyline", 0) == 0; });
+    };
+    mGraph->SetYMax(10, false, false);
+    EXPECT_EQ(1, lines());
+
+    mGraph->SetYMax(5, false, false);
+    EXPECT_EQ(0, lines()) << "the curve's middle above the plotted area";
+    mGraph->SetYMax(10, false, false);
+    box->SetVisible(false);
+    EXPECT_EQ(0, lines()) << "hidden";
+    box->SetVisible(true);
+    mModel->SetFitErrorCode(3);
+    EXPECT_EQ(0, lines()) << "a fit error";
+}
+
+TEST_F(CurveFitBox, WithoutTheArrowTheSelectedLineStartsWithTheMarker)
+{
+    GUIHelperDataCurveFit* box = ManualBox({1.5, 2, 3}, 1);
+    box->SetXBounds(GRealRect(1, 1, 5, 4));
+    box->SetSelected(true);
+    RecordedDrawing drawing;
+    box->ResizeElementAreas(&drawing.context);
+    EXPECT_EQ(box->GetBackgroundAreaRect(), box->GetElementAreaRect(L"GXE_HelperDataCurveFitModel"));
+    box->XDrawContent(&drawing.context);
+
+    const std::wstring line = box->GetContentLines()[3];
+    const std::string marked = GTextUtils::ConvertWideToNarrow(Text(L"ZUZI_GUICONSTANT_SELECTED") + line);
+    const auto drawn = [&](const std::string& text)
+    {
+        return std::any_of(drawing.device.mCalls.begin(), drawing.device.mCalls.end(),
+                           [&](const std::string& call) { return call.find("\"" + text + "\"") != std::string::npos; });
+    };
+    EXPECT_TRUE(drawn(marked)) << marked;
+    EXPECT_TRUE(drawn(GTextUtils::ConvertWideToNarrow(box->GetContentLines()[2]))) << "others unmarked";
+    // Each coefficient line has its rectangles, the value right of the name.
+    ASSERT_EQ(3u, box->GetCoefficientLineRects().size());
+    ASSERT_EQ(3u, box->GetCoefficientValueRects().size());
+    EXPECT_GT(box->GetCoefficientValueRects()[0].left, box->GetCoefficientLineRects()[0].left);
+    EXPECT_LT(box->GetCoefficientLineRects()[0].bottom, box->GetCoefficientLineRects()[2].top + 1e-9);
+
+    // An automatic fit leaves them empty.
+    box->SetCurveFitMethod(GUIHelperDataCurveFit::kAutomaticFit);
+    box->XDrawContent(&drawing.context);
+    EXPECT_TRUE(box->GetCoefficientValueRects().empty());
 }
