@@ -4,6 +4,7 @@
 // and its drawing, on a real graph on the page of PageFixture.
 #include "../Brain/PageFixture.h"
 
+#include "CWinXPage.h"
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
@@ -19,6 +20,10 @@
 #include "MessageRecords.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
 
 #include <cmath>
 #include <limits>
@@ -633,4 +638,28 @@ TEST_F(CurveFitBox, WithoutTheArrowTheSelectedLineStartsWithTheMarker)
     box->SetCurveFitMethod(GUIHelperDataCurveFit::kAutomaticFit);
     box->XDrawContent(&drawing.context);
     EXPECT_TRUE(box->GetCoefficientValueRects().empty());
+}
+
+// --- Keys through the page window ---
+
+TEST_F(CurveFitBox, ThePageWindowGivesShiftTabAsThePreviousCoefficientAndTypedCharactersToTheEditor)
+{
+    GUIHelperDataCurveFit* box = ManualBox({1.5, 2, 3}, 0);
+    box->SetParameterIncrements({0.1, 0.1, 0.1});
+    box->SetSelected(true);
+    ASSERT_NE(nullptr, mPage->OSGetWindow());
+    QWidget* window = mPage->OSGetWindow()->GetWindow();
+    ASSERT_NE(nullptr, window);
+
+    QKeyEvent backTab(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+    QApplication::sendEvent(window, &backTab);
+    EXPECT_EQ(2, box->GetSelectedCoefficient());
+
+    QKeyEvent five(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+    QApplication::sendEvent(window, &five);
+    ASSERT_TRUE(box->IsLocalEditActive());
+    EXPECT_EQ(L"5", box->GetLocalEdit().OSGetText());
+    EXPECT_TRUE(mPage->GetHeldKeyText().empty()) << "held for that message only";
+    box->HandleKeyCommand(7);
+    EXPECT_EQ(5.0, mModel->GetCoefficients()[2]);
 }
