@@ -663,3 +663,59 @@ TEST_F(CurveFitBox, ThePageWindowGivesShiftTabAsThePreviousCoefficientAndTypedCh
     box->HandleKeyCommand(7);
     EXPECT_EQ(5.0, mModel->GetCoefficients()[2]);
 }
+
+// --- Options, precision and names ---
+
+TEST_F(CurveFitBox, OptionsGoBackAndForthAndReachAManualFitsCoefficients)
+{
+    const SGUIHelperDataCurveFitDlgOptions defaults = GUIHelperDataCurveFit::GetDefaultDlgOptions();
+    EXPECT_TRUE(defaults.applyPrecision && defaults.applyDecimal && defaults.spareFlag && defaults.applyRMSE);
+    EXPECT_EQ(4, defaults.precision);
+    EXPECT_TRUE(defaults.uncertainty && defaults.visible && defaults.rmse);
+    EXPECT_FALSE(defaults.entireRange || defaults.decimal);
+    EXPECT_EQ(GXColor::GetStandardColor(46), defaults.textColor);
+
+    GUIHelperDataCurveFit* box = ManualBox({1, 2, 3}, 0);
+    box->SetParameterIncrements({0.1, 0.1, 0.1});
+    SGUIHelperDataCurveFitDlgOptions options = box->GetSGUIHelperDataCurveFitDlgOptions();
+    EXPECT_EQ((std::vector<double>{1, 2, 3}), options.coefficients);
+    EXPECT_EQ((std::vector<bool>{true, true, true}), options.thirdFlags);
+    EXPECT_EQ(mModel->GetParameterNames(), options.parameterNames);
+
+    // Only the flagged entries change; indexes past the model's are ignored.
+    options.applyCoefficient = {false, true, false, true};
+    options.coefficients = {9, 8, 7, 6};
+    options.applyIncrement = {true, false, false, true};
+    options.increments = {0.5, 0.5, 0.5, 0.5};
+    options.precision = 6;
+    options.decimal = true;
+    options.rmse = true;
+    options.applyUncertainty = false;
+    options.uncertainty = false;
+    box->SetSGUIHelperDataCurveFitDlgOptions(options);
+    EXPECT_EQ((std::vector<double>{1, 8, 3}), mModel->GetCoefficients());
+    EXPECT_EQ((std::vector<double>{0.5, 0.1, 0.1}), box->GetParameterIncrements());
+    EXPECT_EQ(6, mModel->GetPrecision()) << "the box's precision is its model's";
+    EXPECT_TRUE(mModel->GetUseDecimalPlaces());
+    EXPECT_TRUE(box->GetShowRMSE());
+    EXPECT_TRUE(box->GetShowUncertainty());
+
+    // A new box takes the options of the newest one.
+    auto* next = new GUIHelperDataCurveFit(mPage);
+    EXPECT_TRUE(mPage->InsertObject(next, 0, false));
+    box->SetShowUncertainty(false);
+    next->CopyFromMostRecentlyCreated(box);
+    EXPECT_FALSE(next->GetShowUncertainty());
+    EXPECT_TRUE(next->GetShowRMSE());
+}
+
+TEST_F(CurveFitBox, TheCalculatorListsTheFitByItsModelAndColumn)
+{
+    GUIHelperDataCurveFit* box = ModelBox(1, GUIHelperDataCurveFit::kAutomaticFit);
+    const std::wstring linear = box->GetCurveFitAndColumnDisplayName();
+    EXPECT_NE(std::wstring::npos, linear.find(Text(L"ZUZI_NAME_EQ2"))) << linear;
+    EXPECT_NE(std::wstring::npos, linear.find(mY->GetQualifiedName())) << linear;
+    mModel->SetUserEquation(L"A*x^3", L"x", true);
+    const std::wstring custom = box->GetCurveFitAndColumnDisplayName();
+    EXPECT_NE(std::wstring::npos, custom.find(Text(L"ZUZI_INTERPCALC_DISPLAY_CUSTOM_FIT"))) << custom;
+}
