@@ -465,7 +465,10 @@ void GUIHelperDataCurveFit::CenterAndConstrainBounds()
                             ? graph->GetSelectionRect()
                             : GRealRect(graph->GetXMin(), graph->GetYMax(), graph->GetXMax(), graph->GetYMin());
     const GRealPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    CenterAndConstrainBoundsAt(GetXBounds(), graph->DataToLocal(centre, false));
+    // The box lives in page units, the graph's point is local to the graph.
+    const GRealPoint local = graph->DataToLocal(centre, false);
+    const GRealRect owner = graph->GetXBounds();
+    CenterAndConstrainBoundsAt(GetXBounds(), GRealPoint(local.x + owner.left, local.y + owner.top));
 }
 
 void GUIHelperDataCurveFit::SetTextColor(const GXColor& color)

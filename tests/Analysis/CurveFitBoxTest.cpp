@@ -719,3 +719,62 @@ TEST_F(CurveFitBox, TheCalculatorListsTheFitByItsModelAndColumn)
     const std::wstring custom = box->GetCurveFitAndColumnDisplayName();
     EXPECT_NE(std::wstring::npos, custom.find(Text(L"ZUZI_INTERPCALC_DISPLAY_CUSTOM_FIT"))) << custom;
 }
+
+// --- Messages ---
+
+TEST_F(CurveFitBox, ColumnChangesRecalculateThroughTheQueue)
+{
+    GUIHelperDataCurveFit* box = ModelBox(1, GUIHelperDataCurveFit::kAutomaticFit);
+    mX->ClearData(true);
+    mY->ClearData(true);
+    for (double v : {1.0, 2.0, 3.0})
+    {
+        mX->AppendValue(v);
+        mY->AppendValue(3 * v);
+    }
+    GMessenger::ClearPendingMessages();
+    GColumn* unrelated = mRun->CreateColumn(L"Other");
+    box->Message(94, unrelated);
+    EXPECT_FALSE(GMessenger::IsMessagePending(210));
+    box->Message(94, mX);
+    EXPECT_TRUE(GMessenger::IsMessagePending(210)) << "deferred, not run in the sender's call";
+    EXPECT_NE(3.0, mModel->GetCoefficients()[0]);
+    mBrain.mMessages.clear();
+    GMessenger::DeliverAllPendingMessages();
+    EXPECT_DOUBLE_EQ(3.0, mModel->GetCoefficients()[0]);
+    EXPECT_EQ(std::vector<int>{573}, mBrain.Received({573}));
+
+    // An options change refits a linear model only.
+    mY->SetValue(2, 100);
+    mModel->SetFunctionType(2, 1, L"x");
+    mModel->SetCoefficients({5, 5, 5});
+    box->Message(560, nullptr);
+    EXPECT_EQ((std::vector<double>{5, 5, 5}), mModel->GetCoefficients());
+}
+
+TEST_F(CurveFitBox, TheTextColourIsTheCurvesAndTheBoxCentresOnTheSelection)
+{
+    GUIHelperDataCurveFit* box = ModelBox(1, GUIHelperDataCurveFit::kAutomaticFit);
+    const GXColor red(0xFFFF, 0, 0);
+    box->SetTextColor(red);
+    EXPECT_EQ(red.red, mModel->GetColor().red);
+    EXPECT_EQ(0, mModel->GetColor().green);
+    EXPECT_EQ(red.red, box->GetFontSpec().color.red);
+
+    mGraph->SetXMin(0);
+    mGraph->SetXMax(10);
+    mGraph->SetYMin(0, false, false);
+    mGraph->SetYMax(10, false, false);
+    // A graph away from the page's corner: the box still lands on the data.
+    mGraph->SetXBounds(GRealRect(2, 1, 8, 5));
+    RecordedDrawing drawing;
+    mGraph->ResizeElementAreas(&drawing.context);
+    box->SetXBounds(GRealRect(0, 0, 1, 0.5));
+    box->CenterAndConstrainBounds();
+    const GRealPoint centre = mGraph->DataToLocal(GRealPoint(5, 5), false);
+    ASSERT_GT(centre.x, 0.5) << "a graph laid out";
+    const GRealPoint graphCorner(mGraph->GetXBounds().left, mGraph->GetXBounds().top);
+    const GRealPoint boxCentre = box->GetXBounds().Center();
+    EXPECT_NEAR(centre.x + graphCorner.x, boxCentre.x, 1e-9);
+    EXPECT_NEAR(centre.y + graphCorner.y, boxCentre.y, 1e-9);
+}
