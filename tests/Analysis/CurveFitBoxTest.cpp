@@ -182,6 +182,7 @@ TEST_F(CurveFitBox, TheLinesFollowTheMethodTheUncertaintyAndTheRMSEChoice)
     // Title, equation, m, b, correlation, RMSE.
     ASSERT_EQ(6u, lines.size());
     EXPECT_EQ(Text(L"ZUZI_LINEAR_FIT_FOR").substr(0, 6), lines[0].substr(0, 6));
+    EXPECT_EQ(Text(L"ZUZI_RMB_HELPER_LINEARFIT"), linear->GetContextualMenuKey());
     EXPECT_FALSE(hasUncertainty(lines, 2, 3));
     EXPECT_EQ(0u, lines[4].find(Text(L"ZUZI_CURVE_FIT_CORRELATION")));
     EXPECT_EQ(0u, lines[5].find(Text(L"ZUZI_CURVE_FIT_RMSE")));
@@ -435,6 +436,11 @@ TEST_F(CurveFitBox, KeysWithoutASelectionOrAModelAreLeftToOthers)
     box->SetParameterIncrements({0.1});
     EXPECT_EQ(0, Key(box, 3)) << "no increment for the selection";
     EXPECT_EQ((std::vector<double>{1, 2, 3}), mModel->GetCoefficients());
+
+    // With its model, a double click asks the page to edit the curve fits.
+    box->HandleDoubleClick(Press(box, GRealPoint(0, 0)));
+    EXPECT_EQ(std::vector<int>{89}, mPage->mEditedTypes);
+    mPage->mEditedTypes.clear();
 
     // A model deleted from the data set while the box lives.
     box->SetParameterIncrements({0.1, 0.1, 0.1});
