@@ -8,10 +8,13 @@
 #include "GFunctionModel.h"
 #include "GMathEngine.h"
 #include "GNumericalMethods.h"
+#include "GPreferences.h"
+#include "GXElementArea.h"
 #include "GRealPoint.h"
 #include "GTextUtils.h"
 #include "GUIGraph2D.h"
 #include "GUtils.h"
+#include "GXBitmap.h"
 #include "StWaitCursor.h"
 
 #include <algorithm>
@@ -94,32 +97,93 @@ GUIHelperDataCurveFit::GUIHelperDataCurveFit(GStdObject* parent) : GUIHelperData
     mMinChangeForImprovement = GTextUtils::GetNumberByKey(L"ZUZI_CURVEFIT_MINCHANGE_FOR_IMPROVEMENT", 1e-5);
     mTrialMaxNoChangeIterations = ReadCount(L"ZUZI_CURVEFIT_TRIAL_MAX_NUMBER_NOCHANGE_ITERATIONS", 4, 0);
     mTrialMaxChiSquare = GTextUtils::GetNumberByKey(L"ZUZI_CURVEFIT_TRIAL_MAX_CHISQR", 1e10);
+    SetSGUIHelperDataCurveFitDlgOptions(GetDefaultDlgOptions());
+    if (GApplicationBrain* brain = GetAppBrain(); brain && brain->GetPreferences())
+    {
+        SetPrecision(brain->GetPreferences()->mDefaultFitPrecision);
+        SetPrecisionDecimal(brain->GetPreferences()->mDefaultFitPrecisionDecimal);
+    }
+    mSelectionArrow = GXBitmap::CreateFromSupportFile(L"seltxtarrow", L".bmp");
+    SetElementArea(L"GXE_HelperDataCurveFitModel", GXElementArea(2, 53, 9));
 }
 
-GUIHelperDataCurveFit::~GUIHelperDataCurveFit() = default;
+GUIHelperDataCurveFit::~GUIHelperDataCurveFit()
+{
+    delete mSelectionArrow;
+    mSelectionArrow = nullptr;
+    DeactivateLocalEditIfActive(true);
+    mLocalEdit.OSDestroy();
+}
+
+void GUIHelperDataCurveFit::SetSelectionArrow(GXBitmap* arrow)
+{
+    delete mSelectionArrow;
+    mSelectionArrow = arrow;
+}
 
 void GUIHelperDataCurveFit::WriteToXDUDStream(std::wostream& stream)
 {
     if (!IsWriteOn())
         return;
-    GFileIO::WriteStartTag(stream, GFileIO::kTagPageHelperDataCurveFit, true);
+    using T = GFileIO;
+    GFileIO::WriteStartTag(stream, T::kTagPageHelperDataCurveFit, true);
     GUIHelperData::WriteToXDUDStream(stream);
-    if (mModelID != 0)
-    {
-        GFileIO::WriteStartTag(stream, GFileIO::kTagCurveFitFunctionID, false);
-        stream << mModelID;
-        GFileIO::WriteEndTag(stream, GFileIO::kTagCurveFitFunctionID, false);
-    }
-    GFileIO::WriteEndTag(stream, GFileIO::kTagPageHelperDataCurveFit, true);
+    GFileIO::WriteInt(stream, T::kTagCurveFitFunctionID, mModelID);
+    GFileIO::WriteInt(stream, T::kTagCurveFitColumnID, mOutputColumnID);
+    GFileIO::WriteDouble(stream, T::kTagCurveFitError, mFitError);
+    GFileIO::WriteInt(stream, T::kTagCurveFitMethod, mFitMethod);
+    GFileIO::WriteFlag(stream, T::kTagCurveFitUncertainty, mShowUncertainty);
+    GFileIO::WriteStartTag(stream, T::kTagManualCurveFitIncrements, false);
+    stream << GUtils::ConvertDoubleVectorToString(mParameterIncrements, true);
+    GFileIO::WriteEndTag(stream, T::kTagManualCurveFitIncrements, false);
+    GFileIO::WriteFlag(stream, T::kTagManualCurveFitShowRMSE, mShowRMSE);
+    GFileIO::WriteEndTag(stream, T::kTagPageHelperDataCurveFit, true);
 }
 
 bool GUIHelperDataCurveFit::ProcessTag(GFileIO& reader, int tag)
 {
-    if (tag != GFileIO::kTagCurveFitFunctionID)
+    using T = GFileIO;
+    StSuspendedBroadcasts quiet(*this);
+    switch (tag)
+    {
+    case T::kTagCurveFitFunctionID:
+    {
+        const int id = GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag));
+        mModelID = id > 0 ? id : 0;
+        return true;
+    }
+    case T::kTagCurveFitColumnID:
+    {
+        const int id = GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag));
+        mOutputColumnID = id > 0 ? id : 0;
+        return true;
+    }
+    case T::kTagCurveFitError:
+        mFitError = GTextUtils::ConvertStringToNumber(reader.GetTagContent(tag));
+        return true;
+    case T::kTagCurveFitMethod:
+        // Only the two methods exist; anything else is taken as automatic.
+        SetCurveFitMethod(GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag)) == kManualFit
+                              ? kManualFit
+                              : kAutomaticFit);
+        return true;
+    case T::kTagCurveFitStdDevSlope:
+    case T::kTagCurveFitStdDevYIntercept:
+        if (GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag)) == 1)
+            mShowUncertainty = true;
+        return true;
+    case T::kTagCurveFitUncertainty:
+        mShowUncertainty = GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag)) == 1;
+        return true;
+    case T::kTagManualCurveFitIncrements:
+        mParameterIncrements = GUtils::ConvertStringToDoubleVector(reader.GetTagContent(tag));
+        return true;
+    case T::kTagManualCurveFitShowRMSE:
+        mShowRMSE = GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag)) == 1;
+        return true;
+    default:
         return GUIHelperData::ProcessTag(reader, tag);
-    const int id = GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag));
-    mModelID = id > 0 ? id : 0;
-    return true;
+    }
 }
 
 GFunctionModel* GUIHelperDataCurveFit::GetFunctionModel() const
@@ -130,7 +194,6 @@ GFunctionModel* GUIHelperDataCurveFit::GetFunctionModel() const
     return fits ? dynamic_cast<GFunctionModel*>(fits->GetChildPtrFromID(mModelID)) : nullptr;
 }
 
-void GUIHelperDataCurveFit::InitializeLinearFit() {}
 
 void GUIHelperDataCurveFit::RemapReferencedID(int oldID, int newID)
 {
@@ -142,13 +205,7 @@ void GUIHelperDataCurveFit::RemapReferencedID(int oldID, int newID)
 void GUIHelperDataCurveFit::SetCurveFitMethod(int method)
 {
     mFitMethod = method;
-}
-
-// The texts and the output column come with the box's display; until then
-// only the redraw.
-void GUIHelperDataCurveFit::RefreshDisplay()
-{
-    InvalidateAndRedraw();
+    mShowRMSE = method == kAutomaticFit;
 }
 
 // --- The recalculation ---

@@ -7,13 +7,48 @@
 // coefficients the user set and only measures their error.
 #pragma once
 
+#include "GRealRect.h"
 #include "GUIHelperData.h"
+#include "GXEdit.h"
+#include "SGUIHelperDlgOptions.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class GFunctionModel;
 class GUIGraph2D;
+class GXBitmap;
+
+// The options the box's dialogs exchange with it: each apply flag says
+// whether the value after it is to be set.
+struct SGUIHelperDataCurveFitDlgOptions : SGUIHelperDlgOptions
+{
+    bool applyPrecision = false;
+    int precision = 0;
+    bool applyDecimal = false;
+    // The precision counts decimal places (else significant figures).
+    bool decimal = false;
+    // Not read by the box.
+    bool spareFlag = true;
+    bool applyUncertainty = true;
+    bool uncertainty = true;
+    bool applyVisible = true;
+    bool visible = true;
+    bool applyRMSE = true;
+    bool rmse = false;
+    bool applyEntireRange = true;
+    bool entireRange = false;
+    // Per coefficient (manual fits): set its value, and set its increment.
+    std::vector<bool> applyCoefficient;
+    std::vector<double> coefficients;
+    std::vector<bool> applyIncrement;
+    std::vector<double> increments;
+    // One true per coefficient when read from a box; not read by the box.
+    std::vector<bool> thirdFlags;
+    // The model's parameter names, for display.
+    std::vector<std::wstring> parameterNames;
+};
 
 class GUIHelperDataCurveFit : public GUIHelperData
 {
@@ -22,11 +57,20 @@ public:
     static constexpr int kManualFit = 0;
     static constexpr int kAutomaticFit = 1;
 
-    // Reads the search's tunables.
+    // Reads the search's tunables, applies the default options and loads
+    // the selection arrow.
     explicit GUIHelperDataCurveFit(GStdObject* parent);
+    // Commits a running edit; the model stays with the curve-fit data set.
     ~GUIHelperDataCurveFit() override;
 
     const char* GetClassName() const override { return "GUIHelperDataCurveFit"; }
+
+    int Message(int message, void* data) override;
+    void DebugTrace() override;
+    // Takes the options of the other curve-fit box.
+    void CopyFromMostRecentlyCreated(GUIObject* other) override;
+    // Asks the current page to edit its selected curve-fit boxes.
+    void HandleDoubleClick(const GXMouseEvent& event) override;
 
     // Its PageHelperDataCurveFit element around the common elements; nothing while
     // writing is off.
@@ -45,9 +89,107 @@ public:
     // or the child is missing.
     virtual GFunctionModel* GetFunctionModel() const;
 
-    // Sets the box up as a linear fit of its trace: a new linear model in
-    // the curve-fit data set (made when missing). Comes with the box's fits.
+    // Sets the box up as a linear (or c0*10^(c1*x)) fit of its trace: a new
+    // model in the curve-fit data set (made when missing), plotted on the
+    // box's graph, without uncertainties; then the fit.
     void InitializeLinearFit();
+    void InitializeExponentialFit();
+    // The model's equation by type; recalculates when asked.
+    void SetFunctionType(int type, double power, bool recalculate);
+    // The model's equation from the text; always true.
+    bool SetUserFunction(const std::wstring& equation, const std::wstring& variable);
+    // Adds the model to the graph once per box.
+    void PlotFunctionModel(GUIGraph2D* graph);
+    // The equation's variable: a one-character short name of the base
+    // column, else the default variable.
+    std::wstring GetShortVariableName();
+
+    // --- Coefficients and texts ---
+    void SetCoefficientsAndRefresh(const std::vector<double>& coefficients);
+    std::vector<std::wstring> BuildContentLines();
+    std::vector<std::wstring> BuildEquationLines();
+    std::vector<std::wstring> GetErrorLines();
+    std::wstring FormatNumber(double value) const;
+    std::wstring GetRMSEString() const;
+    std::vector<std::wstring> GetCoefficientStrings() const;
+    // The model's value at each valid x of the base column into the output
+    // column, which then broadcasts 552.
+    void FillOutputColumn();
+    // The fit's name in the interpolation calculator.
+    std::wstring GetCurveFitAndColumnDisplayName();
+    // Line indexes of the coefficients among the content lines.
+    int GetFirstCoefficientIndex() const;
+    int GetLastCoefficientLineIndex() const;
+    bool IsCoefficientLine(int index) const;
+
+    // --- Options ---
+    static SGUIHelperDataCurveFitDlgOptions GetDefaultDlgOptions();
+    SGUIHelperDataCurveFitDlgOptions GetSGUIHelperDataCurveFitDlgOptions() const;
+    void SetSGUIHelperDataCurveFitDlgOptions(const SGUIHelperDataCurveFitDlgOptions& options);
+
+    // --- Overrides: the precision is the model's ---
+    void SetPrecision(int precision) override;
+    int GetPrecision() const override;
+    void SetPrecisionDecimal(bool decimal) override;
+    bool IsPrecisionDecimal() const override;
+    // Every x counts, and the data is always ready, in a manual fit.
+    bool IsXInRange(double x) const override;
+    bool IsDataReady() const override;
+    // A model with a time offset starts it at the range minimum.
+    void InitializeRangeAndTrace(double rangeMinimum, double rangeMaximum, int traceColumnID) override;
+    // Centres the box on the graph's selection, else on its displayed ranges.
+    void CenterAndConstrainBounds() override;
+    // The model's curve takes the box's text colour.
+    void SetTextColor(const GXColor& color) override;
+
+    // --- Drawing and manual editing ---
+    void XDrawContent(GXDrawingContext* context) override;
+    // The line from the curve at mid-range to the box.
+    void XDrawSubordinateData(GXDrawingContext* context) override;
+    void ResizeElementAreas(GXDrawingContext* context) override;
+    void XMouseDown(const GXMouseEvent& event) override;
+    int XMouseMoveWhileDown(const GXMouseEvent& event, const GRealPoint& point, const GRealPoint& last,
+                            bool firstMove) override;
+    void XMouseUp(const GXMouseEvent& event, const GRealPoint& point, const GRealPoint& last) override;
+    int XGetCursorForEvent(const GXMouseEvent& event) override;
+    // The linear-fit menu for a linear model, else the curve-fit one.
+    std::wstring GetContextualMenuKey() const override;
+    void XHandleKeyCommand(std::int32_t command) override;
+    bool ActivateLocalEdit(const std::wstring& text) override;
+    bool DeactivateLocalEdit(bool commit) override;
+    // Sends the key code to the box as message 595.
+    bool XNudge(std::int32_t code) override;
+    // The names the operations go by.
+    int GetCursorForPoint(const GXMouseEvent& event) { return XGetCursorForEvent(event); }
+    QMenu* GetRMBPopupMenu() { return OS_XGetContextualMenuPtr(); }
+    void HandleKeyCommand(std::int32_t code) { XHandleKeyCommand(code); }
+    bool HandleManualFitKey(std::int32_t code) { return XNudge(code); }
+    // The manual-fit key (message 595): 1 when a coefficient is selected.
+    int HandleManualKey(int code);
+
+    // --- Manual-editing state ---
+    int GetSelectedCoefficient() const { return mSelectedCoefficient; }
+    void SetSelectedCoefficient(int index) { mSelectedCoefficient = index; }
+    int GetPressedCoefficient() const { return mPressedCoefficient; }
+    int GetMouseMode() const { return mMouseMode; }
+    int GetLastManualKey() const { return mLastManualKey; }
+    const std::vector<GRealRect>& GetCoefficientLineRects() const { return mCoefficientLineRects; }
+    const std::vector<GRealRect>& GetCoefficientValueRects() const { return mCoefficientValueRects; }
+    void SetCoefficientRects(const std::vector<GRealRect>& lines, const std::vector<GRealRect>& values)
+    {
+        mCoefficientLineRects = lines;
+        mCoefficientValueRects = values;
+    }
+    GXEdit& GetLocalEdit() { return mLocalEdit; }
+    bool GetShowUncertainty() const { return mShowUncertainty; }
+    void SetShowUncertainty(bool show) { mShowUncertainty = show; }
+    bool GetShowRMSE() const { return mShowRMSE; }
+    void SetShowRMSE(bool show) { mShowRMSE = show; }
+    int GetOutputColumnID() const { return mOutputColumnID; }
+    void SetOutputColumnID(int id) { mOutputColumnID = id; }
+    bool IsModelPlotted() const { return mModelPlotted; }
+    // Null when the bitmap file is missing; a seam for tests.
+    void SetSelectionArrow(GXBitmap* arrow);
 
     // The state of the fit its options dialog opens in (1: the fit is
     // being defined); comes with the page's handling of the dialog.
@@ -142,12 +284,23 @@ protected:
     // The covariance matrix the last kernel call left.
     double Covariance(unsigned i, unsigned j) const { return mCovarianceRows[i][j]; }
 
+    // The key of a key code 0 whose text the page holds; the character
+    // the editor opens with (0 when none).
+    virtual wchar_t GetHeldKeyCharacter() const;
+
 private:
+    void InitializeFitOfType(int type, const wchar_t* nameKey);
+    // Lines to the editor's rectangle keys; shared by the keys and the mouse.
+    bool CanEditCoefficient(int index) const;
+
+    GXEdit mLocalEdit;
     int mModelID = 0;
     double mFitError = 0.0;
     double mCorrelation = 0.0;
     bool mFitValid = false;
+    bool mModelPlotted = false;
     int mFitMethod = kAutomaticFit;
+    int mOutputColumnID = 0;
 
     std::uint32_t mTrialVectorCount = 130;
     std::uint32_t mTrialIterationCount = 40;
@@ -175,5 +328,17 @@ private:
     std::vector<double> mRightHandCells;
     std::vector<double*> mRightHandRows;
 
+    bool mShowUncertainty = true;
+    int mSelectedCoefficient = -1;
+    int mLastDrawnSelection = -1;
     std::vector<double> mParameterIncrements;
+    bool mShowRMSE = true;
+    int mLastManualKey = 0;
+    int mMouseMode = 0;
+    double mSelectionMarkerWidth = 0.0;
+    std::vector<GRealRect> mCoefficientLineRects;
+    std::vector<GRealRect> mCoefficientValueRects;
+    int mPressedCoefficient = -1;
+    // Owned; null without the bitmap file.
+    GXBitmap* mSelectionArrow = nullptr;
 };

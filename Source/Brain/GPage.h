@@ -102,6 +102,10 @@ public:
     bool ChangePageBounds(const GRealRect& bounds);
     // The page's own drawing context, handed to the objects it draws.
     GXDrawingContext& GetDrawingContext() { return mDrawingContext; }
+    // The text of a key without a code of its own (a letter, a digit) while
+    // the page window offers it as key code 0; empty otherwise.
+    const std::wstring& GetHeldKeyText() const { return mHeldKeyText; }
+    void SetHeldKeyText(const std::wstring& text) { mHeldKeyText = text; }
     // The background in the page colour and the graph paper; the page
     // window draws the objects over it.
     void XDraw(GXDrawingContext* context) override;
@@ -551,6 +555,7 @@ private:
 
     GRealRect mPageRect;
     GXDrawingContext mDrawingContext{true};
+    std::wstring mHeldKeyText;
     CWinXPage* mPlatformWindow = nullptr;
     CWinXOffscreenBitmap* mPageBitmap = nullptr;
     std::wstring mTitle;

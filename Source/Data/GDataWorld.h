@@ -59,6 +59,8 @@ public:
     int GetObjectIDByName(const std::wstring& text) const;
     // Below the world first, then anywhere in the registry.
     GColumn* GetColumn(int id) const;
+    // The short name of the data object with the ID; empty when there is none.
+    std::wstring GetObjectShortName(int id) const;
     GColumn* GetColumn(const std::wstring& dataSetName, const std::wstring& columnName) const;
     GColumn* GetColumnByFullName(const std::wstring& qualifiedName) const;
     // The first column whose name-with-units label matches.

@@ -2,6 +2,7 @@
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
+#include "GQZTData.h"
 #include "GFunctionModel.h"
 #include "GTextUtils.h"
 
@@ -80,6 +81,12 @@ int GDataWorld::GetObjectIDByName(const std::wstring& text) const
     if (GQZTData* object = GetDataObjectByFullName(text))
         return object->GetID();
     return GetDataSetID(text);
+}
+
+std::wstring GDataWorld::GetObjectShortName(int id) const
+{
+    const auto* object = id != 0 ? dynamic_cast<const GQZTData*>(GetObjectPtrFromID(id)) : nullptr;
+    return object ? object->GetShortName() : std::wstring();
 }
 
 GColumn* GDataWorld::GetColumn(int id) const

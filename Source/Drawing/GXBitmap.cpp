@@ -23,6 +23,17 @@ GXBitmap* GXBitmap::LoadButtonBitmap(const std::wstring& baseName, const std::ws
     return new GXBitmap(GFileRef(path, 0));
 }
 
+GXBitmap* GXBitmap::CreateFromSupportFile(const std::wstring& baseName, const std::wstring& extension)
+{
+    GXBitmap* bitmap = LoadButtonBitmap(baseName, extension);
+    if (!bitmap->HasImage())
+    {
+        delete bitmap;
+        return nullptr;
+    }
+    return bitmap;
+}
+
 GRealPoint GXBitmap::GetLogicalSize(GXDrawingContext* context) const
 {
     if (!context || !mImage)

@@ -26,6 +26,8 @@ public:
     // the base name followed by the extension when one is given.
     static GXBitmap* LoadButtonBitmap(const std::wstring& baseName,
                                       const std::wstring& extension = std::wstring());
+    // The same, but null when the file is missing or unreadable.
+    static GXBitmap* CreateFromSupportFile(const std::wstring& baseName, const std::wstring& extension);
 
     // Pixels; 0 without a usable image.
     std::uint32_t GetWidth() const { return mWidth; }

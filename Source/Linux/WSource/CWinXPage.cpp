@@ -66,6 +66,15 @@ protected:
         else if (event->button() == Qt::RightButton)
             Send(CWinXPage::MouseMessage::RightDoubleClick, event);
     }
+    bool event(QEvent* event) override
+    {
+        // Shift+Tab would move the focus away; on the page it selects the
+        // previous coefficient of a curve fit (code 14).
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backtab &&
+            CWinXPage::OnPreviousKey())
+            return true;
+        return QWidget::event(event);
+    }
     void keyPressEvent(QKeyEvent* event) override
     {
         // One character at a time: a text of several (an input method's)
@@ -257,6 +266,24 @@ bool CWinXPage::OnChar(char32_t character)
     if (!GetAppBrain())
         return false;
     int code = WUtils::TranslateCharacter(character);
+    // A key without a code of its own travels as 0; the page holds its text
+    // for that message, so a curve fit's editor can open with it.
+    GPage* page = code == 0 ? GetCurrentPage(false) : nullptr;
+    if (page && character < 0x110000 && !(character >= 0xD800 && character <= 0xDFFF))
+        page->SetHeldKeyText(std::wstring(1, static_cast<wchar_t>(character)));
+    const int pageID = page ? page->GetID() : 0;
+    GMessenger::SendMessage(595, &code);
+    // The page is looked up again: the key may have closed it.
+    if (auto* held = pageID != 0 ? dynamic_cast<GPage*>(GStdObject::GetObjectPtrFromID(pageID)) : nullptr)
+        held->SetHeldKeyText(std::wstring());
+    return true;
+}
+
+bool CWinXPage::OnPreviousKey()
+{
+    if (!GetAppBrain())
+        return false;
+    int code = 14;
     GMessenger::SendMessage(595, &code);
     return true;
 }

@@ -70,6 +70,9 @@ public:
     // A typed character: its portable key code goes to the brain as message
     // 595. False without a brain (the window's default handling then).
     static bool OnChar(char32_t character);
+    // Shift+Tab: key code 14 (the previous item) goes to the brain as
+    // message 595. False without a brain.
+    static bool OnPreviousKey();
 
     // The button kind, button-down flag and click count of a mouse message.
     struct SMouseKind
