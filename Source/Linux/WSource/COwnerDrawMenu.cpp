@@ -38,8 +38,8 @@ std::set<const COwnerDrawMenu*>& LiveMenus()
 
 PlatformRGB ToRGB(const QColor& color)
 {
-    return PlatformRGB(static_cast<std::uint8_t>(color.red()), static_cast<std::uint8_t>(color.green()),
-                       static_cast<std::uint8_t>(color.blue()));
+    return PlatformRGB{static_cast<std::uint8_t>(color.red()), static_cast<std::uint8_t>(color.green()),
+                       static_cast<std::uint8_t>(color.blue())};
 }
 
 PlatformRGB StandardColor(int index)
