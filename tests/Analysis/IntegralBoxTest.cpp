@@ -3,6 +3,8 @@
 #include "../Brain/PageFixture.h"
 
 #include "GColumn.h"
+#include "GFileIO.h"
+#include "GFileNumberFacet.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GMessenger.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -138,6 +141,28 @@ TEST_F(IntegralBox, TextsNameTheTraceAndTakeUnitsOnlyWhenBothColumnsHaveThem)
                                                    mY->GetQualifiedDisplayName()));
         EXPECT_EQ(lines[1], c.value);
     }
+}
+
+TEST_F(IntegralBox, WrittenOnAskingAndReadBackWithItsRange)
+{
+    GUIHelperDataIntegral* box = Box({0, 1, 2}, {0, 1, 0}, false, 0.5, 1.5);
+    std::wostringstream out;
+    out.imbue(GFileNumberFacet::GetFileLocale());
+    GFileIO::sNestingDepth = 0;
+    EXPECT_EQ(box->Message(551, &out), 0);
+    ASSERT_NE(out.str().find(L"PageHelperDataIntegral"), std::wstring::npos);
+
+    auto* read = new GUIHelperDataIntegral(mPage);
+    ASSERT_TRUE(mPage->InsertObject(read, 0, false));
+    std::wistringstream in(out.str());
+    GFileIO reader(in, 0, L"test");
+    ASSERT_EQ(GFileIO::kTagPageHelperDataIntegral, reader.GetNextTag());
+    read->ReadFromFile(reader);
+    EXPECT_DOUBLE_EQ(read->GetRangeMin(), 0.5);
+    EXPECT_DOUBLE_EQ(read->GetRangeMax(), 1.5);
+    EXPECT_EQ(read->GetTraceColumnID(), mY->GetID());
+    // Only the calculation makes the polygon.
+    EXPECT_TRUE(read->GetShadingPolygon().empty());
 }
 
 TEST_F(IntegralBox, OptionsDefaultsApplyFlagsAndCopyFromTheNewestBox)

@@ -181,6 +181,49 @@ TEST_F(InterpCalcBox, TheBoxShowsTheGivenAndTheComputedValueWithUnits)
     EXPECT_EQ(box->GetContextualMenuKey(), Text(L"ZUZI_RMB_HELPER_INTERPCALC"));
 }
 
+TEST_F(InterpCalcBox, TheHelperLineGoesToTheModelAtXOnlyInsideTheAxes)
+{
+    Fit(0, {2});
+    GUIHelperDataInterpCalc* box = Calculator(0, 10);
+    mGraph->SetXMin(0);
+    mGraph->SetXMax(10);
+    mGraph->SetValueAxisMin(0);
+    mGraph->SetValueAxisMax(10);
+    struct Case
+    {
+        double x;
+        bool line;
+    };
+    for (const Case& c : {Case{3, true}, Case{6, false}, Case{kNaN, false}})
+    {
+        SCOPED_TRACE(c.x);
+        box->SetXValue(c.x);
+        GRealPoint point(-1, -1);
+        EXPECT_EQ(box->GetEndPointForHelperLine(point), c.line);
+        if (c.line)
+        {
+            EXPECT_DOUBLE_EQ(point.x, c.x);
+            EXPECT_DOUBLE_EQ(point.y, 2 * c.x);
+        }
+    }
+}
+
+TEST_F(InterpCalcBox, ANewCalculatorCopiesTheNewestOnesFitValuesAndMode)
+{
+    Fit(0, {2});
+    GUIHelperDataInterpCalc* first = Calculator(0, 10);
+    first->SetSolveForX(false);
+    first->SetXValue(4);
+    auto* second = new GUIHelperDataInterpCalc(mPage);
+    ASSERT_TRUE(mPage->InsertObject(second, 0, false));
+    EXPECT_TRUE(std::isnan(second->GetYValue()));
+    second->CopyFromMostRecentlyCreated(first);
+    EXPECT_EQ(second->GetCurveFitHelperID(), mFit->GetID());
+    EXPECT_EQ(second->GetTraceColumnID(), mY->GetID());
+    EXPECT_FALSE(second->IsSolveForX());
+    EXPECT_DOUBLE_EQ(second->GetXValue(), 4);
+}
+
 TEST_F(InterpCalcBox, DeletingTheFollowedFitDeletesTheCalculatorThroughTheQueue)
 {
     Fit(0, {2});
