@@ -143,6 +143,28 @@ TEST_F(IntegralBox, TextsNameTheTraceAndTakeUnitsOnlyWhenBothColumnsHaveThem)
     }
 }
 
+TEST_F(IntegralBox, ANewBoxCentresOnTheMeanOfTheShadingsVertices)
+{
+    GUIHelperDataIntegral* box = Box({0, 1, 2}, {0, 1, 0}, true, 0, 0);
+    mGraph->SetXMin(0);
+    mGraph->SetXMax(2);
+    mGraph->SetYMin(0, false, false);
+    mGraph->SetYMax(1, false, false);
+    mGraph->SetXBounds(GRealRect(2, 1, 8, 5));
+    RecordedDrawing drawing;
+    mGraph->ResizeElementAreas(&drawing.context);
+    box->CalculateIntegral();
+    box->SetXBounds(GRealRect(0, 0, 0.5, 0.25));
+    box->CenterAndConstrainBounds();
+    // The closing vertices at y = 0 count: (1, 0.2), not the curve's middle.
+    const GRealPoint local = mGraph->DataToLocal(GRealPoint(1, 0.2), false);
+    ASSERT_GT(local.x, 0.5) << "a graph laid out";
+    const GRealRect owner = mGraph->GetXBounds();
+    const GRealRect bounds = box->GetXBounds();
+    EXPECT_NEAR((bounds.left + bounds.right) / 2, owner.left + local.x, 1e-9);
+    EXPECT_NEAR((bounds.top + bounds.bottom) / 2, owner.top + local.y, 1e-9);
+}
+
 TEST_F(IntegralBox, WrittenOnAskingAndReadBackWithItsRange)
 {
     GUIHelperDataIntegral* box = Box({0, 1, 2}, {0, 1, 0}, false, 0.5, 1.5);
