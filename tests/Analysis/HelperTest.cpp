@@ -50,6 +50,9 @@ public:
         mContentLines = mLines;
     }
     bool CanMinimize() const override { return mCanMinimize; }
+    // The common box's menu and spoken text, not the statistics box's.
+    std::wstring GetContextualMenuKey() const override { return GUIHelper::GetContextualMenuKey(); }
+    std::wstring GetJAWSText() const override { return GUIHelper::GetJAWSText(); }
     using GUIHelper::GetContentLines;
 
     std::vector<std::wstring> mLines{L"Mean: 5", L"Standard deviation of the values: 2.5", L"n: 11"};
