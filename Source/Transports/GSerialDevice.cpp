@@ -10,7 +10,8 @@ const int kOwnerLockMs = 1;
 const wchar_t kDeviceFolder[] = L"/dev/";
 } // namespace
 
-GSerialDevice::GSerialDevice(int type, GStdObject* owner, const GPortRef* portRef) : GDeviceIO(type, owner, portRef)
+GSerialDevice::GSerialDevice(int type, GStdObject* owner, const GPortRef* portRef)
+    : GDeviceIO(type, owner, portRef)
 {
     if (!OSInitialize())
         GUtils::Trace(L"OSInitialize() returned false.", __FILE__, "GSerialDevice::GSerialDevice", __LINE__);

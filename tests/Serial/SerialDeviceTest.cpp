@@ -292,7 +292,8 @@ TEST(SerialDevice, ReadsEndAfterTheDeviceFallsSilent)
         int result = -2;
         const std::vector<unsigned char> got = ReadBytes(device, c.wanted, &result, c.maximum);
         const auto ms =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                .count();
         EXPECT_EQ(0, result);
         EXPECT_EQ(Counting(1, c.expectedLength), got);
         EXPECT_GE(ms, c.minimumMs);
@@ -318,7 +319,8 @@ TEST(SerialDevice, ReadTimeoutZeroTakesWhatIsBufferedAndCountsAreReported)
     EXPECT_EQ(Counting(3, 6), ReadBytes(device, 10, &result));
     EXPECT_EQ(0, result);
     const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
     EXPECT_LE(ms, 200);
     EXPECT_EQ(0, device.BytesAvailable());
 }
@@ -352,7 +354,8 @@ TEST(SerialDevice, AHungUpLineFailsReadsAndWritesAfterWhatCame)
     EXPECT_EQ(Counting(1, 3), ReadBytes(device, 10, &result));
     EXPECT_EQ(-1, result);
     const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
     EXPECT_LT(ms, 1500);
     const std::vector<unsigned char> bytes = Counting(1, 5);
     length = 5;
@@ -361,10 +364,6 @@ TEST(SerialDevice, AHungUpLineFailsReadsAndWritesAfterWhatCame)
 
 TEST(SerialDevice, AWrappingTickNeitherEndsNorProlongsARead)
 {
-    // The tick passes its wrap during the read: the time-out still counts.
-    static std::atomic<uint32_t> tick{0};
-    tick = 0xFFFFFFFFu - 50;
-    GTimeUtils::SetMillisecondClock([]() -> uint32_t { return tick += 10; });
     SerialPeer peer({"send", "2"});
     const GPortRef port = peer.Port();
     GSerialDevice device(kSerialType, nullptr, &port);
@@ -373,8 +372,13 @@ TEST(SerialDevice, AWrappingTickNeitherEndsNorProlongsARead)
     int length = 1;
     ASSERT_EQ(0, device.Write(reinterpret_cast<const unsigned char*>("g"), &length));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    int result = -2;
+    // The tick passes its wrap while the read waits: the time-out still
+    // counts, from the last byte.
+    static std::atomic<uint32_t> tick{0};
+    tick = 0xFFFFFFFFu - 40;
+    GTimeUtils::SetMillisecondClock([]() -> uint32_t { return tick += 10; });
     const uint32_t before = tick;
+    int result = -2;
     EXPECT_EQ(Counting(1, 2), ReadBytes(device, 10, &result));
     GTimeUtils::SetMillisecondClock(nullptr);
     const uint32_t elapsed = tick - before;
@@ -394,19 +398,41 @@ TEST(SerialPorts, FinishingAndNamingOfFoundPorts)
         std::wstring description;
     };
     const Case cases[] = {
-        {"name from the friendly name", {L"", L"", Text(L"USB Serial Port (ttyUSB7)"), true, Text(L"x")},
-         {L"ttyUSB7"}, L"USB Serial Port (ttyUSB7)", L"x"},
-        {"no closing parenthesis", {L"", L"", Text(L"Port (ttyUSB7"), false, Text(L"x")}, {}, L"Port (ttyUSB7", L"x"},
+        {"name from the friendly name",
+         {L"", L"", Text(L"USB Serial Port (ttyUSB7)"), true, Text(L"x")},
+         {L"ttyUSB7"},
+         L"USB Serial Port (ttyUSB7)",
+         L"x"},
+        {"no closing parenthesis",
+         {L"", L"", Text(L"Port (ttyUSB7"), false, Text(L"x")},
+         {},
+         L"Port (ttyUSB7",
+         L"x"},
         {"nothing between", {L"", L"", Text(L"Port ()"), false, Text(L"x")}, {}, L"Port ()", L"x"},
-        {"device folder removed", {L"", L"/dev/ttyS1", Text(L"F"), false, Text(L"D")}, {L"ttyS1"}, L"F", L"D"},
+        {"device folder removed",
+         {L"", L"/dev/ttyS1", Text(L"F"), false, Text(L"D")},
+         {L"ttyS1"},
+         L"F",
+         L"D"},
         {"description cut before the port",
          {L"/dev/ttyUSB0", L"ttyUSB0", Text(L"FT232R USB UART (ttyUSB0)"), true, Text(L"")},
-         {L"ttyUSB0"}, L"FT232R USB UART (ttyUSB0)", L"FT232R USB UART"},
-        {"parenthesis at the start kept whole", {L"", L"ttyS2", Text(L" (ttyS2)"), false, Text(L"")}, {L"ttyS2"},
-         L" (ttyS2)", L" (ttyS2)"},
-        {"parenthesis not last kept whole", {L"", L"ttyS2", Text(L"A (b) c"), false, Text(L"")}, {L"ttyS2"},
-         L"A (b) c", L"A (b) c"},
-        {"empty friendly name is the port name", {L"", L"ttyS3", Text(L""), false, Text(L"")}, {L"ttyS3"}, L"ttyS3",
+         {L"ttyUSB0"},
+         L"FT232R USB UART (ttyUSB0)",
+         L"FT232R USB UART"},
+        {"parenthesis at the start kept whole",
+         {L"", L"ttyS2", Text(L" (ttyS2)"), false, Text(L"")},
+         {L"ttyS2"},
+         L" (ttyS2)",
+         L" (ttyS2)"},
+        {"parenthesis not last kept whole",
+         {L"", L"ttyS2", Text(L"A (b) c"), false, Text(L"")},
+         {L"ttyS2"},
+         L"A (b) c",
+         L"A (b) c"},
+        {"empty friendly name is the port name",
+         {L"", L"ttyS3", Text(L""), false, Text(L"")},
+         {L"ttyS3"},
+         L"ttyS3",
          L"ttyS3"},
     };
     for (const Case& c : cases)

@@ -82,24 +82,38 @@ void LogLine()
     int bits = 8;
     switch (line.c_cflag & CSIZE)
     {
-    case CS5: bits = 5; break;
-    case CS6: bits = 6; break;
-    case CS7: bits = 7; break;
-    default: break;
+    case CS5:
+        bits = 5;
+        break;
+    case CS6:
+        bits = 6;
+        break;
+    case CS7:
+        bits = 7;
+        break;
+    default:
+        break;
     }
-    auto rate = [](speed_t speed) {
+    auto rate = [](speed_t speed)
+    {
         switch (speed)
         {
-        case B2400: return 2400;
-        case B9600: return 9600;
-        case B19200: return 19200;
-        case B38400: return 38400;
-        default: return -1;
+        case B2400:
+            return 2400;
+        case B9600:
+            return 9600;
+        case B19200:
+            return 19200;
+        case B38400:
+            return 38400;
+        default:
+            return -1;
         }
     };
     const bool raw = !(line.c_lflag & (ICANON | ECHO | ISIG)) && !(line.c_oflag & OPOST);
-    Log("line " + std::to_string(rate(cfgetispeed(&line))) + " " + std::to_string(rate(cfgetospeed(&line))) + " " +
-        parity + " " + std::to_string(bits) + " " + ((line.c_cflag & CSTOPB) ? "2" : "1") + (raw ? " raw" : " cooked"));
+    Log("line " + std::to_string(rate(cfgetispeed(&line))) + " " + std::to_string(rate(cfgetospeed(&line))) +
+        " " + parity + " " + std::to_string(bits) + " " + ((line.c_cflag & CSTOPB) ? "2" : "1") +
+        (raw ? " raw" : " cooked"));
 }
 } // namespace
 
