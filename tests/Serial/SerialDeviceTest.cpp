@@ -113,6 +113,14 @@ private:
     pid_t mChild = -1;
 };
 
+// Shows the system handle the transport keeps.
+class ProbedSerial : public GSerialDevice
+{
+public:
+    using GSerialDevice::GSerialDevice;
+    intptr_t Handle() const { return mDevice; }
+};
+
 std::vector<unsigned char> ReadBytes(GSerialDevice& device, int wanted, int* result, int maximum = 0)
 {
     std::vector<unsigned char> buffer(static_cast<size_t>(wanted) + 1, 0);
@@ -234,8 +242,9 @@ TEST(SerialDevice, PortsThatCannotBeOpenedAnswerMinusOneAndStayFree)
     ASSERT_TRUE(peer.WaitForLog("locked"));
     {
         TraceCapture traces;
-        GSerialDevice device(kSerialType, nullptr, &port);
+        ProbedSerial device(kSerialType, nullptr, &port);
         EXPECT_EQ(-1, device.Open(&port));
+        EXPECT_EQ(-1, device.Handle());
         EXPECT_FALSE(device.IsOpen());
         EXPECT_FALSE(device.HasMutex());
         EXPECT_EQ(std::wstring::npos, traces.Text().find(L"Error opening device"));
