@@ -1154,8 +1154,11 @@ void GUIGraph2D::WriteToXDUDStream(std::wostream& stream)
     auto label = [&](int tag, const std::wstring& text)
     { T::WriteTag(stream, tag, GTextUtils::EscapeCharacters(text, true)); };
 
+    // An ID that names no column (a reference a damaged paste left) would
+    // name whatever object holds that ID when the text is read again.
+    const int baseColumnID = dynamic_cast<GColumn*>(GetObjectPtrFromID(mBaseColumnID)) ? mBaseColumnID : 0;
     T::WriteTag(stream, T::kTagGraphPlotBaseColumnID,
-                std::to_wstring(mBaseColumnID) + GTextUtils::GetStringByKey(L"ZUZI_SPACE"));
+                std::to_wstring(baseColumnID) + GTextUtils::GetStringByKey(L"ZUZI_SPACE"));
     std::vector<std::pair<int, int>> pairs;
     for (const STracePair& pair : mTracePairs)
         pairs.emplace_back(pair.baseColumnID, pair.traceID);

@@ -675,6 +675,23 @@ void Read(GUIGraph2D* graph, const std::wstring& text)
 }
 } // namespace
 
+// A damaged paste can leave the base naming an object that is no column:
+// written as it was, the ID would name whatever holds it when read again.
+TEST_F(GraphScale, ABaseColumnIDThatNamesNoColumnIsWrittenAsNone)
+{
+    GColumn* x = Column(L"X", {1, 2});
+    GUIGraphCartesian* graph = AddGraph();
+    const std::wstring none = L"0" + GTextUtils::GetStringByKey(L"ZUZI_SPACE");
+    for (const int id : {x->GetParent()->GetID(), graph->GetID(), 987654})
+    {
+        graph->SetBaseColumnID(id, false);
+        EXPECT_EQ(none, Content(Written(graph), L"GraphPlotBaseColumnID")) << id;
+    }
+    graph->SetBaseColumnID(x->GetID(), false);
+    EXPECT_EQ(std::to_wstring(x->GetID()) + GTextUtils::GetStringByKey(L"ZUZI_SPACE"),
+              Content(Written(graph), L"GraphPlotBaseColumnID"));
+}
+
 TEST_F(GraphScale, TheDocumentTagsFollowTheTableAndTheRightAxisOnlyWhenItIsOn)
 {
     GColumn* x = Column(L"X", {1, 2});
