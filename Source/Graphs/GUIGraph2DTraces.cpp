@@ -394,7 +394,9 @@ void* GUIGraph2D::CollectDependencies(void* record)
     for (int id : GetTracedColumnIDs())
         if (dynamic_cast<GColumn*>(GetObjectPtrFromID(id)))
             used.push_back(id);
-    if (used.empty() && mBaseColumnID != 0)
+    // Only a column: a base left naming another object (the graph itself,
+    // after a damaged paste) would have this walk call itself for ever.
+    if (used.empty() && dynamic_cast<GColumn*>(GetObjectPtrFromID(mBaseColumnID)))
         used.push_back(mBaseColumnID);
     for (int id : used)
         if (GStdObject* object = GetObjectPtrFromID(id))

@@ -14,6 +14,7 @@
 #include "GUIGraph2D.h"
 #include "GFunctionModel.h"
 #include "GUIGraphCartesian.h"
+#include "SDependencyIDList.h"
 #include "GUtils.h"
 #include "GXDrawingContext.h"
 #include "RecordingDC.h"
@@ -690,6 +691,12 @@ TEST_F(GraphScale, ABaseColumnIDThatNamesNoColumnIsWrittenAsNone)
     graph->SetBaseColumnID(x->GetID(), false);
     EXPECT_EQ(std::to_wstring(x->GetID()) + GTextUtils::GetStringByKey(L"ZUZI_SPACE"),
               Content(Written(graph), L"GraphPlotBaseColumnID"));
+
+    // Nor is such a base a dependency: the graph naming itself asked itself.
+    graph->SetBaseColumnID(graph->GetID(), false);
+    SDependencyIDList dependencies;
+    graph->CollectDependencies(&dependencies);
+    EXPECT_TRUE(dependencies.ids.empty());
 }
 
 TEST_F(GraphScale, TheDocumentTagsFollowTheTableAndTheRightAxisOnlyWhenItIsOn)
