@@ -153,13 +153,26 @@ void CWinMainFrame::OnMenuCommand(int commandID, int dynamicIndex)
         OnInsertCharacter(commandID);
         return;
     }
-    PrepareForCommand(true);
-    GApplicationBrain* brain = GetAppBrain();
-    GDocument* document = brain ? brain->GetDocument() : nullptr;
-    if (!document)
+    if (commandID == kFirstPageCommand && dynamicIndex >= 0)
+    {
+        // The page's right-mouse list holds every page, past the block's
+        // own IDs too; switching pages prepares nothing.
+        GApplicationBrain* brain = GetAppBrain();
+        GDocument* document = brain ? brain->GetDocument() : nullptr;
+        if (document && dynamicIndex < document->GetPageCount())
+            GMessenger::SendMessage(416, &dynamicIndex);
         return;
-    if (commandID == kFirstPageCommand && dynamicIndex >= 0 && dynamicIndex < document->GetPageCount())
-        document->Message(416, &dynamicIndex);
+    }
+    if (dynamicIndex >= 0 && dynamicIndex < kDynamicMenuLimit)
+    {
+        // A right-mouse list: its names are queried again, not those the
+        // menu bar's list showed.
+        mListedNames.erase(std::remove_if(mListedNames.begin(), mListedNames.end(),
+                                          [commandID](const auto& entry) { return entry.first == commandID; }),
+                           mListedNames.end());
+        commandID += dynamicIndex;
+    }
+    OnCommand(commandID);
 }
 
 void CWinMainFrame::SetWindowText(const std::wstring& text)

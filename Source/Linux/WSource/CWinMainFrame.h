@@ -209,6 +209,48 @@ public:
     // go to the brain; the other commands reach the program through the
     // command handlers of the shell.
     virtual void OnMenuCommand(int commandID, int dynamicIndex);
+    // --- Command handlers ---
+    // The command map: runs the handler of the command ID (a forwarding
+    // entry, a handler of its own, an entry of a dynamic list or a chooser).
+    // False when no handler claims the ID.
+    bool OnCommand(int commandID);
+    // Prepares (ending local edits) and gives the message to the current
+    // page; 0 without a brain or a current page.
+    int SendCommandToCurrentPage(int message);
+    void OnEditPaste();
+    void OnFileQuit();
+    void OnFilePrint();
+    void OnFilePrintDataTable();
+    void OnFilePrintGraph();
+    // Opens the path that the recent-file entry showed when its popup was
+    // filled; an entry without one does nothing.
+    void OnFileOpenRecent(int commandID);
+    void OnPageGoTo(int commandID);
+    // The choosers over the lists longer than their menus.
+    void OnDataShowDataSetChoose();
+    void OnDataHideDataSetChoose();
+    void OnDataSortDataSetChoose();
+    void OnDataDataSetOptionsChoose();
+    void OnDataDeleteDataSetChoose();
+    void OnPageGoToChoose();
+    // The update rules of the popups rebuilt before they open; each finds
+    // its popup in the menu bar and does nothing when it is not there.
+    void OnUpdateFileOpenRecent01();
+    void OnUpdateDataShowDataSet01();
+    void OnUpdateDataHideDataSet01();
+    void OnUpdateDataDataSetOptions01();
+    void OnUpdateDataSortDataSet01();
+    void OnUpdateDataDeleteDataSet01();
+    void OnUpdatePageGoTo01();
+    // Fills a popup of the frame: the n-th name gets firstID + n; past 20
+    // names one ZUZI_MORE entry with chooseID; no name, one grey
+    // ZUZI_MENU_NO_ITEM entry with firstID. The old items go last.
+    static void FillDynamicList(COwnerDrawMenu* popup, const std::vector<std::wstring>& names, int firstID,
+                                int chooseID, const std::vector<bool>& checks = {});
+    static constexpr int kDynamicMenuLimit = 20;
+    // The names each list showed when its popup was last filled, by first ID.
+    const std::vector<std::wstring>* GetListedNames(int firstID) const;
+
     // Runs the command of the frame's accelerator that the key stands for;
     // true when it did (floating windows offer their keys here first).
     virtual bool TranslateFrameAccelerators(QKeyEvent* event);
@@ -264,6 +306,16 @@ private:
     std::unique_ptr<GDynamicMenus> mMenuModel;
     bool mMenuModelRead = false;
     std::vector<bool> mPollRequests;
+    // The names each dynamic popup of the menu bar showed, by its first ID.
+    std::vector<std::pair<int, std::vector<std::wstring>>> mListedNames;
+    void RememberListed(int firstID, const std::vector<std::wstring>& names);
+    // Rebuilds the dynamic popup that the submenu is, when it is one.
+    void UpdateDynamicPopup(COwnerDrawMenu* sub);
+    // The data-set list popups: names, first ID and choose ID by key.
+    void UpdateDataSetPopup(const wchar_t* key, const std::vector<std::wstring>& names, int firstID, int chooseID);
+    // Runs the select-names chooser; false on Cancel.
+    static bool Choose(std::vector<std::wstring>* names, bool oneOnly, int helpTopic, const wchar_t* titleKey,
+                       const wchar_t* promptKey);
 };
 
 // Device enumeration must run again: installations of a device's driver

@@ -487,7 +487,13 @@ void CWinMainFrame::OnInitMenuPopup(COwnerDrawMenu* popup)
         else if (popup->GetSubMenu(position) && record.label == characters)
             OnUpdateInsertCharacterMenu(popup, position);
         else
+        {
+            // A list popup is rebuilt first, so that its item shows whether
+            // the list has an entry to choose.
+            if (COwnerDrawMenu* sub = popup->GetSubMenu(position))
+                UpdateDynamicPopup(sub);
             popup->TestAndSetEnabledState(position);
+        }
     }
 }
 
