@@ -20,6 +20,7 @@
 #include "GTextUtils.h"
 #include "GUIObject.h"
 #include "GUIText.h"
+#include "GXEdit.h"
 #include "SPrintOptions.h"
 #include "SSelectNamesDlgData.h"
 
@@ -487,5 +488,107 @@ TEST_F(MainFrameCommands, NewSaveAsNewAndOpenRecentBringTheTextBoxBack)
     EXPECT_EQ(std::filesystem::path(path).wstring(), recent->GetRecords()[0].label);
     mFrame->OnCommand(4318);
     EXPECT_EQ(1, count());
+}
+
+TEST_F(MainFrameCommands, APopupItemFollowsWhetherItsListHasAnEntryAtEachUpdate)
+{
+    RecordingBrain& brain = Recording();
+    COwnerDrawMenu* file = mFrame->GetMenuBar()->GetSubMenu(0);
+    ASSERT_NE(nullptr, file);
+    const int position =
+        CWinMainFrame::GetSubMenuPositionByKey(mFrame->GetMenuBar(), L"", Key(L"ZUZI_MENU_FILE_OPEN_RECENT"));
+    ASSERT_GE(position, 0);
+    brain.GetPreferences()->SetRecentFileList({});
+    mFrame->OnInitMenuPopup(file);
+    EXPECT_FALSE(file->IsEnabled(position)) << "only the grey no-item entry";
+    brain.GetPreferences()->SetRecentFileList({L"/tmp/one.tvrk"});
+    mFrame->OnInitMenuPopup(file);
+    EXPECT_TRUE(file->IsEnabled(position));
+}
+
+TEST_F(MainFrameCommands, AButtonAsksTheMenuRulesWhileTheMenuItemKeepsItsStoredState)
+{
+    Recording();
+    const int copy = GDynamicMenus::OSGetCommandIDFromMenuCode(L"ECpy");
+    ASSERT_FALSE(GDynamicMenus::IsMenuItemEnabled(L"ECpy")) << "nothing is selected to copy";
+    CWinMainFrame::SCommandUpdate button;
+    button.commandID = copy;
+    button.enabled = true;
+    ASSERT_TRUE(mFrame->OnUpdateCommand(button));
+    EXPECT_FALSE(button.enabled);
+
+    COwnerDrawMenu menu;
+    menu.AppendMenu(COwnerDrawMenu::MF_OWNERDRAW, static_cast<std::uintptr_t>(copy), L"Copy", std::wstring());
+    CWinMainFrame::SCommandUpdate item;
+    item.commandID = copy;
+    item.menu = &menu;
+    item.position = 0;
+    ASSERT_TRUE(mFrame->OnUpdateCommand(item));
+    EXPECT_TRUE(item.enabled);
+    EXPECT_TRUE(menu.IsEnabled(0));
+
+    // The always-enabled ranges win over the menu rules.
+    for (int id : {4176, 4185, 4195, 3448, 3469})
+    {
+        SCOPED_TRACE(id);
+        menu.SetEnable(0, false);
+        CWinMainFrame::SCommandUpdate remote;
+        remote.commandID = id;
+        remote.menu = &menu;
+        remote.position = 0;
+        ASSERT_TRUE(mFrame->OnUpdateCommand(remote));
+        EXPECT_TRUE(menu.IsEnabled(0));
+    }
+}
+
+TEST_F(MainFrameCommands, UndoShowsTheMenuModelsTextAndKeepsItsKey)
+{
+    Recording();
+    const int undo = GDynamicMenus::OSGetCommandIDFromMenuCode(L"Undo");
+    COwnerDrawMenu menu;
+    menu.AppendMenu(COwnerDrawMenu::MF_OWNERDRAW, static_cast<std::uintptr_t>(undo), L"Old\tCtrl+Z", std::wstring());
+    CWinMainFrame::SCommandUpdate item;
+    item.commandID = undo;
+    item.menu = &menu;
+    item.position = 0;
+    ASSERT_TRUE(mFrame->OnUpdateCommand(item));
+    const std::wstring text = mFrame->GetMenuModel()->GetTextForMenuItem(L"Undo");
+    EXPECT_EQ(text.substr(0, text.find(L'\t')), menu.GetRecords()[0].label);
+    EXPECT_EQ(L"Ctrl+Z", menu.GetRecords()[0].shortcut);
+    EXPECT_TRUE(item.hasText);
+}
+
+TEST_F(MainFrameCommands, BoldIsCheckedByTheEditedTextAndTheMarkStaysWithoutOne)
+{
+    RecordingBrain& brain = Recording();
+    const int bold = GDynamicMenus::OSGetCommandIDFromMenuCode(L"TxBd");
+    COwnerDrawMenu menu;
+    menu.AppendMenu(COwnerDrawMenu::MF_OWNERDRAW, static_cast<std::uintptr_t>(bold), L"Bold", std::wstring());
+    CWinMainFrame::SCommandUpdate item;
+    item.commandID = bold;
+    item.menu = &menu;
+    item.position = 0;
+
+    menu.SetCheck(0, 1);
+    ASSERT_TRUE(mFrame->OnUpdateCommand(item));
+    EXPECT_TRUE(menu.IsItemChecked(0)) << "no text selected: the mark stays";
+
+    GPage* page = brain.GetCurrentPage();
+    ASSERT_NE(nullptr, page);
+    auto* text = dynamic_cast<GUIText*>(brain.GetDocument()->CreateGUIObjectOfType(80, page));
+    ASSERT_NE(nullptr, text);
+    text->SetXBounds(GRealRect(1, 1, 4, 2));
+    ASSERT_TRUE(page->InsertObject(text, 0, false));
+    text->SetText(L"Heavy");
+    text->SetSelected(true);
+    ASSERT_TRUE(text->ActivateLocalEditInArea(std::wstring()));
+    text->GetLocalEdit().OSSetSelection(0, -1);
+    menu.SetCheck(0, 2);
+    int on = 1;
+    text->GetLocalEdit().OSApplyStyle(GXEdit::kBold, &on);
+    ASSERT_TRUE(text->GetLocalEdit().OSIsSelectionBold());
+    mFrame->OnUpdateCommand(item);
+    EXPECT_TRUE(menu.IsItemChecked(0));
+    text->DeactivateLocalEdit(true);
 }
 } // namespace

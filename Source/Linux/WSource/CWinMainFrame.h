@@ -248,6 +248,40 @@ public:
     static void FillDynamicList(COwnerDrawMenu* popup, const std::vector<std::wstring>& names, int firstID,
                                 int chooseID, const std::vector<bool>& checks = {});
     static constexpr int kDynamicMenuLimit = 20;
+    // --- Update rules ---
+    // What an update rule acts on: an item of an owner-drawn menu (menu and
+    // position), or a toolbar button or accelerator (no menu), whose state
+    // the rule leaves here. check: 0 untouched, 1 checked, 2 not checked.
+    struct SCommandUpdate
+    {
+        int commandID = 0;
+        COwnerDrawMenu* menu = nullptr;
+        int position = -1;
+        bool enabled = false;
+        int check = 0;
+        bool hasText = false;
+        std::wstring text;
+    };
+    // The update entries in their order: the always-enabled ranges, then
+    // the rules of 3080-6050. False when no entry claims the ID.
+    bool OnUpdateCommand(SCommandUpdate& update);
+    static bool IsAlwaysEnabledCommand(int commandID);
+    void OnUpdateAlwaysEnabled(SCommandUpdate& update);
+    void OnUpdateCommandRange(SCommandUpdate& update);
+    // A menu item keeps its stored state (a popup item follows its
+    // submenu); a toolbar button or key asks the menu rules of its code.
+    void OnUpdateDefault(SCommandUpdate& update);
+    // "fset", "Undo", "Redo", "EClr", "Dele": the text the menu model gives
+    // now, and the enabled state.
+    void OnUpdateTextAndEnable(SCommandUpdate& update);
+    // "DBrw", "RpDs", "RpLt": checked while the data browser or the replay
+    // window is shown, or a replay runs.
+    void OnUpdateCheckAndEnable(SCommandUpdate& update);
+    void OnUpdateAnalyzeAll(SCommandUpdate& update, const std::wstring& code);
+    // Bold 3, italic 4, underline 5: a menu item is checked by the style of
+    // the text being edited; with none the mark stays.
+    void OnUpdateTextStyle(SCommandUpdate& update, int style);
+
     // The names each list showed when its popup was last filled, by first ID.
     const std::vector<std::wstring>* GetListedNames(int firstID) const;
 

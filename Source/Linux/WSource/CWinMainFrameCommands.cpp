@@ -13,6 +13,10 @@
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GPreferences.h"
+#include "GReplayWindow.h"
+#include "GUIText.h"
+#include "GDynamicMenus.h"
+#include "GDataBrowser.h"
 #include "GTextUtils.h"
 #include "GUITable.h"
 #include "GUtils.h"
@@ -760,4 +764,192 @@ void CWinMainFrame::OnPageGoToChoose()
         return;
     int index = static_cast<int>(at - all.begin());
     Send(416, &index);
+}
+
+// --- Update rules ---
+
+namespace
+{
+void SetEnabled(CWinMainFrame::SCommandUpdate& update, bool enabled)
+{
+    update.enabled = enabled;
+    if (update.menu)
+        update.menu->SetEnable(update.position, enabled);
+}
+
+void SetChecked(CWinMainFrame::SCommandUpdate& update, bool checked)
+{
+    update.check = checked ? 1 : 2;
+    if (update.menu)
+        update.menu->SetCheck(update.position, update.check);
+}
+
+// The enabled state a rule starts from: the menu's own test for its item,
+// the menu rules of the command's code for a button or key.
+bool BaseEnabledState(CWinMainFrame::SCommandUpdate& update)
+{
+    if (update.menu)
+        return update.menu->TestAndSetEnabledState(update.position);
+    return GDynamicMenus::IsMenuItemEnabled(GDynamicMenus::OSGetMenuCodeFromCommandID(update.commandID));
+}
+
+struct Range
+{
+    int first;
+    int last;
+};
+
+// The items of these lists keep what their list's rebuild gave them; the
+// first entries of the frame's own lists are rebuilt with their popup.
+const Range kKeepState[] = {
+    {3479, 3499}, {3502, 3522}, {3528, 3548}, {3549, 3569}, {3577, 3597}, {3601, 3621}, {3624, 3644},
+    {3675, 3694}, {3801, 3820}, {3823, 3842}, {3845, 3864}, {3867, 3886}, {3889, 3907}, {3930, 3930},
+    {3933, 3952}, {3955, 3974}, {3977, 3996}, {3999, 4018}, {4021, 4040}, {4043, 4062}, {4131, 4150},
+    {4266, 4285}, {4318, 4327}, {5658, 5678}, {5898, 5917}, {5920, 6018},
+};
+} // namespace
+
+bool CWinMainFrame::IsAlwaysEnabledCommand(int commandID)
+{
+    static const Range ranges[] = {{3448, 3469}, {3696, 3794}, {4109, 4129}, {4176, 4195},
+                                   {4198, 4217}, {4220, 4239}, {4242, 4261}};
+    return std::any_of(std::begin(ranges), std::end(ranges),
+                       [commandID](const Range& r) { return commandID >= r.first && commandID <= r.last; });
+}
+
+bool CWinMainFrame::OnUpdateCommand(SCommandUpdate& update)
+{
+    if (IsAlwaysEnabledCommand(update.commandID))
+    {
+        OnUpdateAlwaysEnabled(update);
+        return true;
+    }
+    if (update.commandID >= 3080 && update.commandID <= 6050)
+    {
+        OnUpdateCommandRange(update);
+        return true;
+    }
+    return false;
+}
+
+void CWinMainFrame::OnUpdateAlwaysEnabled(SCommandUpdate& update)
+{
+    SetEnabled(update, true);
+}
+
+void CWinMainFrame::OnUpdateCommandRange(SCommandUpdate& update)
+{
+    const int id = update.commandID;
+    switch (id)
+    {
+    case 3098:
+        OnUpdateAnalyzeAll(update, L"GMat");
+        return;
+    case 3101:
+        OnUpdateAnalyzeAll(update, L"ExTg");
+        return;
+    case 3107:
+        OnUpdateAnalyzeAll(update, L"InTg");
+        return;
+    case 3108:
+        OnUpdateAnalyzeAll(update, L"Lgnd");
+        return;
+    case 3115:
+        OnUpdateAnalyzeAll(update, L"TgTg");
+        return;
+    case 3111:
+    case 3112:
+    case 3523:
+        OnUpdateCheckAndEnable(update);
+        return;
+    case 3654:
+    case 3657:
+    case 3663:
+    case 3671:
+    case 4301:
+        OnUpdateTextAndEnable(update);
+        return;
+    case 3653:
+        OnUpdateTextStyle(update, 3);
+        return;
+    case 3661:
+        OnUpdateTextStyle(update, 4);
+        return;
+    case 3670:
+        OnUpdateTextStyle(update, 5);
+        return;
+    default:
+        break;
+    }
+    for (const Range& range : kKeepState)
+        if (id >= range.first && id <= range.last)
+        {
+            update.enabled = update.menu ? update.menu->IsEnabled(update.position) : update.enabled;
+            return;
+        }
+    OnUpdateDefault(update);
+}
+
+void CWinMainFrame::OnUpdateDefault(SCommandUpdate& update)
+{
+    SetEnabled(update, BaseEnabledState(update));
+}
+
+void CWinMainFrame::OnUpdateTextAndEnable(SCommandUpdate& update)
+{
+    const std::wstring code = GDynamicMenus::OSGetMenuCodeFromCommandID(update.commandID);
+    GDynamicMenus* model = GetMenuModel();
+    if (model)
+    {
+        update.text = model->GetTextForMenuItem(code);
+        update.hasText = true;
+        if (update.menu)
+        {
+            // The item keeps the key it shows.
+            std::wstring shown = update.text;
+            const std::wstring& shortcut = update.menu->GetRecords()[static_cast<std::size_t>(update.position)].shortcut;
+            if (!shortcut.empty() && shown.find(L'\t') == std::wstring::npos)
+                shown += L"\t" + shortcut;
+            update.menu->SetText(update.position, shown.c_str());
+        }
+    }
+    SetEnabled(update, BaseEnabledState(update));
+}
+
+void CWinMainFrame::OnUpdateCheckAndEnable(SCommandUpdate& update)
+{
+    GApplicationBrain* brain = GetAppBrain();
+    bool checked = false;
+    if (brain && update.commandID == 3523)
+    {
+        GDataBrowser* browser = brain->GetDataBrowser();
+        checked = browser && browser->IsVisible();
+    }
+    else if (brain)
+    {
+        GReplayWindow* replay = brain->GetReplayWindow();
+        checked = replay && (update.commandID == 3111 ? replay->IsVisible() : replay->GetReplaySource() != nullptr);
+    }
+    SetChecked(update, checked);
+    SetEnabled(update, BaseEnabledState(update));
+}
+
+void CWinMainFrame::OnUpdateAnalyzeAll(SCommandUpdate& update, const std::wstring& code)
+{
+    // The graphs' analysis options come with the analysis commands: until
+    // then no graph has one switched on and only "GMat" is asked for none.
+    (void)code;
+    SetChecked(update, false);
+    SetEnabled(update, BaseEnabledState(update));
+}
+
+void CWinMainFrame::OnUpdateTextStyle(SCommandUpdate& update, int style)
+{
+    SetEnabled(update, BaseEnabledState(update));
+    if (!update.menu)
+        return;
+    GApplicationBrain* brain = GetAppBrain();
+    auto* text = brain ? dynamic_cast<GUIText*>(brain->GetFirstSelectedObject()) : nullptr;
+    if (text && text->IsLocalEditActive())
+        SetChecked(update, text->GetFontFeatureCheckState(style, 0) == 1);
 }
