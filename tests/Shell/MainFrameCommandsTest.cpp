@@ -121,7 +121,7 @@ protected:
 TEST_F(MainFrameCommands, EachCommandPreparesAsItsEntrySaysAndSendsItsMessage)
 {
     RecordingBrain& brain = Recording();
-    brain.mKept = {126, 127, 130, 131, 28, 26, 365, 24, 416};
+    brain.mKept = {126, 127, 130, 131, 28, 26, 365, 24, 416, 473, 62};
     constexpr int E = 581; // ending the local edits
     const struct
     {
@@ -140,6 +140,8 @@ TEST_F(MainFrameCommands, EachCommandPreparesAsItsEntrySaysAndSendsItsMessage)
         {"Analyze-all graphs without preparing", 3575, {365}, false},
         {"Match graphs", 3098, {E, 365}, true},
         {"Going to a page", 5658, {416}, false},
+        {"Prediction, off so far", 3100, {E, 473}, true},
+        {"New data set", 3599, {E, 62}, true},
     };
     const int brainID = brain.GetID();
     for (const auto& c : cases)

@@ -222,6 +222,17 @@ public:
     void OnFilePrint();
     void OnFilePrintDataTable();
     void OnFilePrintGraph();
+    // The printer set-up; on OK the page-to-printer conversion anew, every
+    // child of the document told (454) and the views redrawn (573).
+    void OnFilePageSetup();
+    // The print preview comes with its dialog: until then nothing.
+    void OnFilePrintPreview();
+    // The prediction of the current page on or off.
+    void OnPrediction();
+    // The data browser shown or hidden (object 8).
+    void OnDataBrowser();
+    // A new data set (62).
+    void OnNewDataSet();
     // Opens the path that the recent-file entry showed when its popup was
     // filled; an entry without one does nothing.
     void OnFileOpenRecent(int commandID);

@@ -10,6 +10,9 @@
 #include "GDocument.h"
 #include "GFileRef.h"
 #include "GHelp.h"
+#include "GDrawing.h"
+#include "GUIMeter.h"
+#include "CWinTarn.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GPreferences.h"
@@ -328,6 +331,55 @@ bool CWinMainFrame::OnCommand(int commandID)
     case 4338:
         OnFilePrintDataTable();
         return true;
+    case 3100:
+        OnPrediction();
+        return true;
+    case 3135:
+        PrepareForCommand(true);
+        if (GApplicationBrain* brain = GetAppBrain())
+            if (GPage* page = brain->GetCurrentPage())
+                page->OnAutoArrange();
+        return true;
+    case 3523:
+        OnDataBrowser();
+        return true;
+    case 3599:
+        OnNewDataSet();
+        return true;
+    case 4292:
+        // The graphs' sonification comes with the graph audio.
+        PrepareForCommand(true);
+        return true;
+    case 4293:
+        PrepareForCommand(true);
+        GUIMeter::OnAudioMeters();
+        return true;
+    case 4306:
+        PrepareForCommand(true);
+        if (GApplicationBrain* brain = GetAppBrain())
+            if (GDocument* document = brain->GetDocument())
+                document->OnFileImportDunmarPro();
+        return true;
+    case 4311:
+    case 4312:
+    case 4313:
+        // The handheld file browser comes with the handheld interface.
+        PrepareForCommand(true);
+        return true;
+    case 4315:
+        PrepareForCommand(false);
+        return true;
+    case 3121:
+    case 5547:
+        // The about dialogs come with their dialogs.
+        PrepareForCommand(true);
+        return true;
+    case 4329:
+        OnFilePageSetup();
+        return true;
+    case 4337:
+        OnFilePrintPreview();
+        return true;
     case 5690:
         PrepareForCommand(true);
         if (GApplicationBrain* brain = GetAppBrain())
@@ -439,6 +491,47 @@ void CWinMainFrame::OnFilePrintGraph()
     PrepareForCommand(true);
     if (PrintOptionsConfirmed())
         Send(163);
+}
+
+void CWinMainFrame::OnFilePageSetup()
+{
+    PrepareForCommand(true);
+    CWinTarn* app = CWinTarn::GetApp();
+    if (!app || !app->DoPageSetup())
+        return;
+    GDrawing::UpdatePrinterConversion(nullptr);
+    GApplicationBrain* brain = GetAppBrain();
+    if (GDocument* document = brain ? brain->GetDocument() : nullptr)
+        document->MessageToAllChildren(454, nullptr, true);
+    Send(573);
+}
+
+void CWinMainFrame::OnFilePrintPreview() {}
+
+void CWinMainFrame::OnPrediction()
+{
+    PrepareForCommand(true);
+    GApplicationBrain* brain = GetAppBrain();
+    GPage* page = brain ? brain->GetCurrentPage() : nullptr;
+    if (page)
+        Send(page->GetPredictionMode() ? 474 : 473);
+}
+
+void CWinMainFrame::OnDataBrowser()
+{
+    PrepareForCommand(true);
+    GApplicationBrain* brain = GetAppBrain();
+    GDataBrowser* browser = brain ? brain->GetDataBrowser() : nullptr;
+    GMessenger::SendMessageToObject(8, browser && browser->IsVisible() ? 165 : 164, nullptr);
+}
+
+void CWinMainFrame::OnNewDataSet()
+{
+    PrepareForCommand(true);
+    if (!GetAppBrain())
+        return;
+    // The browser's own button selects the new data set once it shows it.
+    Send(62);
 }
 
 // --- Recent files ---
