@@ -9,6 +9,7 @@
 #include "CWinMainFrame.h"
 #include "CWinTarn.h"
 #include "DialogDoubles.h"
+#include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDialogs.h"
@@ -58,7 +59,9 @@ public:
             mNames.push_back(*static_cast<std::wstring*>(data));
         if (message == 127)
             mOpened.push_back(data ? static_cast<GFileRef*>(data)->GetPath() : L"(asked)");
-        if (message == 416 || message == 595 || message == 70 || message == 71)
+        if (message == 66 && data)
+            mColumns = *static_cast<std::vector<int>*>(data);
+        if (message == 416 || message == 595 || message == 70 || message == 71 || message == 65)
             mValues.push_back(*static_cast<int*>(data));
         if (message == 136 && mThrowOnPrint)
             throw std::runtime_error("printer gone");
@@ -72,6 +75,7 @@ public:
     std::vector<std::wstring> mNames;
     std::vector<std::wstring> mOpened;
     std::vector<int> mValues;
+    std::vector<int> mColumns;
     bool mThrowOnPrint = false;
 };
 
@@ -592,5 +596,47 @@ TEST_F(MainFrameCommands, BoldIsCheckedByTheEditedTextAndTheMarkStaysWithoutOne)
     mFrame->OnUpdateCommand(item);
     EXPECT_TRUE(menu.IsItemChecked(0));
     text->DeactivateLocalEdit(true);
+}
+
+TEST_F(MainFrameCommands, AnObjectsMoreEntryOffersItsColumnsByQualifiedName)
+{
+    RecordingBrain& brain = Recording();
+    brain.mKept = {66, 65};
+    GDataSet* set = AddDataSet(L"Run 1", true);
+    std::vector<std::int32_t> ids;
+    std::vector<std::wstring> qualified;
+    for (int n = 1; n <= 22; ++n)
+    {
+        GColumn* column = brain.GetDataWorld()->AddNewColumn(set->GetName(), L"C" + std::to_wstring(n));
+        ASSERT_NE(nullptr, column);
+        ids.push_back(column->GetID());
+        qualified.push_back(column->GetQualifiedDisplayName());
+    }
+    COwnerDrawMenu popup;
+    mFrame->FillColumnsMenu(&popup, 3448, ids, true, true, 3469);
+    ASSERT_EQ(21, popup.GetMenuItemCount());
+    EXPECT_EQ(qualified[0], popup.GetRecords()[0].label);
+    EXPECT_EQ(3469, static_cast<int>(popup.GetRecords()[20].command));
+    EXPECT_EQ(ids, mFrame->GetRememberedColumnIDs());
+
+    SSelectNamesDlgData seen;
+    ScopedDialogDouble choose(&GDialogs::DoSelectNamesDlg,
+                              [&](SSelectNamesDlgData* data)
+                              {
+                                  seen = *data;
+                                  data->names = {qualified[21], qualified[2]};
+                                  return true;
+                              });
+    brain.mMessages.clear();
+    brain.mData.clear();
+    mFrame->OnCommand(3469);
+    EXPECT_EQ(qualified, seen.names);
+    EXPECT_EQ(std::vector<int>{20}, seen.preselected);
+    ASSERT_EQ((std::vector<int>{66}), brain.mMessages);
+    EXPECT_EQ((std::vector<int>{ids[2], ids[21]}), brain.mColumns) << "in list order";
+
+    // An entry of the list gives its own column.
+    mFrame->OnCommand(3448 + 5);
+    EXPECT_EQ(ids[5], brain.mValues.back());
 }
 } // namespace

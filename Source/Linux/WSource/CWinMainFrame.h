@@ -237,7 +237,19 @@ public:
     // filled; an entry without one does nothing.
     void OnFileOpenRecent(int commandID);
     void OnPageGoTo(int commandID);
+    // Replaces the popup's items with one per data column of the IDs (the
+    // n-th ID gets firstID + n), by qualified name when asked; past 20
+    // columns one ZUZI_MORE entry with chooseID; with no column and a text,
+    // that one entry with firstID. Remembered IDs serve the object-column
+    // commands.
+    void FillColumnsMenu(COwnerDrawMenu* popup, int firstID, const std::vector<std::int32_t>& ids, bool qualified,
+                         bool remember, int chooseID, const std::wstring* noItemText = nullptr);
+    void OnUpdateDataColumnOptions01();
+    void OnUpdateDataDeleteColumn01();
     // The choosers over the lists longer than their menus.
+    void OnObjectColumnOptionsChoose();
+    void OnDataColumnOptionsChoose();
+    void OnDataDeleteColumnChoose();
     void OnDataShowDataSetChoose();
     void OnDataHideDataSetChoose();
     void OnDataSortDataSetChoose();

@@ -4,6 +4,7 @@
 #include "CWinMainFrame.h"
 
 #include "GApplicationBrain.h"
+#include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDialogs.h"
@@ -152,6 +153,8 @@ const DynamicList kLists[] = {
     {3502, 3522, L"ZUZI_MENU_DATA_DATASET_OPTIONS"}, {3624, 3644, L"ZUZI_MENU_DATA_SORT_DATASET"},
     {3549, 3569, L"ZUZI_MENU_DATA_DELETE_DATASET"},  {5658, 5678, L"ZUZI_MENU_PAGE_GOTO_PAGE"},
     {kFirstRecentFile, 0, L"ZUZI_MENU_FILE_OPEN_RECENT"},
+    {3479, 3499, L"ZUZI_MENU_DATA_COLUMN_OPTIONS"},  {3528, 3548, L"ZUZI_MENU_DATA_DELETE_COLUMN"},
+    {3448, 3469, nullptr},
 };
 
 const DynamicList* ListOfEntry(int id)
@@ -249,6 +252,29 @@ bool CWinMainFrame::OnCommand(int commandID)
     {
         if (list->first == kFirstRecentFile)
             OnFileOpenRecent(commandID);
+        else if (list->first == 3448)
+        {
+            PrepareForCommand(true);
+            const std::size_t index = static_cast<std::size_t>(commandID - list->first);
+            if (index < mRememberedColumnIDs.size())
+            {
+                int id = mRememberedColumnIDs[index];
+                Send(65, &id);
+            }
+        }
+        else if (list->first == 3479 || list->first == 3528)
+        {
+            PrepareForCommand(true);
+            // The column name the entry showed, in every data set.
+            const std::vector<std::wstring>* names = GetListedNames(list->first);
+            const std::size_t index = static_cast<std::size_t>(commandID - list->first);
+            GDataWorld* world = DataWorld();
+            if (!world || !names || index >= names->size() || (*names)[index].empty())
+                return true;
+            std::vector<int> ids = world->GetColumnIDsByName((*names)[index]);
+            if (!ids.empty())
+                Send(list->first == 3479 ? 66 : 109, &ids);
+        }
         else if (list->first == 5658)
             OnPageGoTo(commandID);
         else
@@ -314,6 +340,15 @@ bool CWinMainFrame::OnCommand(int commandID)
         return true;
     case 5678:
         OnPageGoToChoose();
+        return true;
+    case 3469:
+        OnObjectColumnOptionsChoose();
+        return true;
+    case 3499:
+        OnDataColumnOptionsChoose();
+        return true;
+    case 3548:
+        OnDataDeleteColumnChoose();
         return true;
     case 3662:
         OnEditPaste();
@@ -702,7 +737,7 @@ void CWinMainFrame::UpdateDynamicPopup(COwnerDrawMenu* sub)
         return;
     for (const DynamicList& list : kLists)
     {
-        if (GetSubMenuByKey(&mMenuBar, std::wstring(), GTextUtils::GetStringByKey(list.key)) != sub)
+        if (!list.key || GetSubMenuByKey(&mMenuBar, std::wstring(), GTextUtils::GetStringByKey(list.key)) != sub)
             continue;
         switch (list.first)
         {
@@ -723,6 +758,12 @@ void CWinMainFrame::UpdateDynamicPopup(COwnerDrawMenu* sub)
             break;
         case 5658:
             OnUpdatePageGoTo01();
+            break;
+        case 3479:
+            OnUpdateDataColumnOptions01();
+            break;
+        case 3528:
+            OnUpdateDataDeleteColumn01();
             break;
         default:
             OnUpdateFileOpenRecent01();
@@ -1045,4 +1086,154 @@ void CWinMainFrame::OnUpdateTextStyle(SCommandUpdate& update, int style)
     auto* text = brain ? dynamic_cast<GUIText*>(brain->GetFirstSelectedObject()) : nullptr;
     if (text && text->IsLocalEditActive())
         SetChecked(update, text->GetFontFeatureCheckState(style, 0) == 1);
+}
+
+// --- Column lists ---
+
+namespace
+{
+GColumn* ColumnOf(std::int32_t id)
+{
+    return dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(id));
+}
+
+// The distinct column names over all data sets.
+std::vector<std::wstring> UniqueColumnNames(const GDataWorld& world)
+{
+    std::vector<std::wstring> names;
+    for (int id : world.GetUniqueColumnNameIDs(true, false, false))
+        if (GColumn* column = ColumnOf(id))
+            names.push_back(column->GetName());
+    return names;
+}
+} // namespace
+
+void CWinMainFrame::FillColumnsMenu(COwnerDrawMenu* popup, int firstID, const std::vector<std::int32_t>& ids,
+                                    bool qualified, bool remember, int chooseID, const std::wstring* noItemText)
+{
+    if (!popup)
+        return;
+    while (popup->GetMenuItemCount() > 0)
+        popup->DeleteMenu(0);
+    if (remember)
+        mRememberedColumnIDs = ids;
+    // The names by place in the ID list, empty for an ID that is no column.
+    std::vector<std::wstring> listed(ids.size());
+    int count = 0;
+    for (std::size_t index = 0; index < ids.size(); ++index)
+    {
+        GColumn* column = ColumnOf(ids[index]);
+        if (!column)
+            continue;
+        if (++count > kDynamicMenuLimit)
+        {
+            const std::wstring more = GTextUtils::GetStringByKey(L"ZUZI_MORE");
+            popup->AppendMenu(COwnerDrawMenu::MF_OWNERDRAW, static_cast<std::uintptr_t>(chooseID), more.c_str(),
+                              std::wstring());
+            break;
+        }
+        // Only the block's own IDs: an entry past it would be another command.
+        if (index >= static_cast<std::size_t>(kDynamicMenuLimit))
+            continue;
+        listed[index] = column->GetName();
+        const std::wstring text = qualified ? column->GetQualifiedDisplayName() : column->GetName();
+        popup->AppendMenu(COwnerDrawMenu::MF_OWNERDRAW, static_cast<std::uintptr_t>(firstID + static_cast<int>(index)),
+                          text.c_str(), std::wstring());
+    }
+    if (count == 0 && noItemText)
+        popup->InsertMenu(0, COwnerDrawMenu::MF_BYPOSITION | COwnerDrawMenu::MF_OWNERDRAW,
+                          static_cast<std::uintptr_t>(firstID), noItemText->c_str(), std::wstring());
+    RememberListed(firstID, listed);
+}
+
+namespace
+{
+void EnableColumnPopup(COwnerDrawMenu* popup, std::size_t count)
+{
+    const int shown = std::min(CWinMainFrame::kDynamicMenuLimit + 1, static_cast<int>(count));
+    for (int i = 0; i < shown && i < popup->GetMenuItemCount(); ++i)
+        popup->SetEnable(i, true);
+    if (count == 0 && popup->GetMenuItemCount() > 0)
+        popup->SetEnable(0, false);
+}
+} // namespace
+
+void CWinMainFrame::OnUpdateDataColumnOptions01()
+{
+    GDataWorld* world = DataWorld();
+    COwnerDrawMenu* popup =
+        GetSubMenuByKey(&mMenuBar, std::wstring(), GTextUtils::GetStringByKey(L"ZUZI_MENU_DATA_COLUMN_OPTIONS"));
+    if (!world || !popup)
+        return;
+    const std::vector<int> ids = world->GetUniqueColumnNameIDs(false, false, false);
+    const std::wstring none = GTextUtils::GetStringByKey(L"ZUZI_MENU_NO_ITEM");
+    FillColumnsMenu(popup, 3479, std::vector<std::int32_t>(ids.begin(), ids.end()), false, true, 3499, &none);
+    EnableColumnPopup(popup, ids.size());
+}
+
+void CWinMainFrame::OnUpdateDataDeleteColumn01()
+{
+    GDataWorld* world = DataWorld();
+    COwnerDrawMenu* popup =
+        GetSubMenuByKey(&mMenuBar, std::wstring(), GTextUtils::GetStringByKey(L"ZUZI_MENU_DATA_DELETE_COLUMN"));
+    if (!world || !popup)
+        return;
+    const std::vector<int> ids = world->GetUniqueColumnNameIDs(false, false, true);
+    const std::wstring none = GTextUtils::GetStringByKey(L"ZUZI_MENU_NO_ITEM");
+    FillColumnsMenu(popup, 3528, std::vector<std::int32_t>(ids.begin(), ids.end()), false, false, 3548, &none);
+    EnableColumnPopup(popup, ids.size());
+}
+
+void CWinMainFrame::OnObjectColumnOptionsChoose()
+{
+    std::vector<std::wstring> names;
+    std::vector<std::int32_t> columns;
+    for (std::int32_t id : mRememberedColumnIDs)
+        if (GColumn* column = ColumnOf(id))
+        {
+            names.push_back(column->GetQualifiedDisplayName());
+            columns.push_back(id);
+        }
+    const std::vector<std::wstring> all = names;
+    if (!Choose(&names, false, 120, L"ZUZI_CHOOSE_OPTIONS_COLUMN", L"ZUZI_CHOOSE_OPTIONS_COLUMN_INSTRUCTIONS"))
+        return;
+    std::vector<int> ids;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (std::find(names.begin(), names.end(), all[i]) != names.end())
+            ids.push_back(columns[i]);
+    Send(66, &ids);
+}
+
+void CWinMainFrame::OnDataColumnOptionsChoose()
+{
+    GDataWorld* world = DataWorld();
+    if (!world)
+        return;
+    std::vector<std::wstring> names = UniqueColumnNames(*world);
+    if (!Choose(&names, false, 120, L"ZUZI_CHOOSE_OPTIONS_COLUMN", L"ZUZI_CHOOSE_OPTIONS_COLUMN_INSTRUCTIONS"))
+        return;
+    std::vector<int> ids;
+    for (const std::wstring& name : names)
+    {
+        const std::vector<int> named = world->GetColumnIDsByName(name);
+        ids.insert(ids.end(), named.begin(), named.end());
+    }
+    Send(66, &ids);
+}
+
+void CWinMainFrame::OnDataDeleteColumnChoose()
+{
+    GDataWorld* world = DataWorld();
+    if (!world)
+        return;
+    std::vector<std::wstring> names = UniqueColumnNames(*world);
+    if (!Choose(&names, false, 124, L"ZUZI_CHOOSE_DELETE_COLUMN", L"ZUZI_CHOOSE_OPTIONS_COLUMN_INSTRUCTIONS"))
+        return;
+    std::vector<int> ids;
+    for (const std::wstring& name : names)
+    {
+        const std::vector<int> named = world->GetColumnIDsByName(name);
+        ids.insert(ids.end(), named.begin(), named.end());
+    }
+    Send(109, &ids);
 }
