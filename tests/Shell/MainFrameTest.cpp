@@ -389,7 +389,7 @@ TEST_F(MainFrame, ACommandGivenAfterTheDataBrowserHadTheFocusGivesItBackFirst)
         ASSERT_EQ(mFrame.get(), QApplication::activeWindow());
         mFrame->OnSetFocus(c.lost);
         EXPECT_EQ(c.refocus, mFrame->TookFocusFromDataBrowser());
-        mFrame->OnMenuCommand(5658, 0);
+        mFrame->OnMenuCommand(3668, -1);
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
         EXPECT_EQ(c.refocus, QApplication::activeWindow() == browser);

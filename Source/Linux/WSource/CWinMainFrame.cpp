@@ -153,13 +153,33 @@ void CWinMainFrame::OnMenuCommand(int commandID, int dynamicIndex)
         OnInsertCharacter(commandID);
         return;
     }
-    PrepareForCommand(true);
-    GApplicationBrain* brain = GetAppBrain();
-    GDocument* document = brain ? brain->GetDocument() : nullptr;
-    if (!document)
+    if (commandID == kFirstPageCommand && dynamicIndex >= 0)
+    {
+        // The page's right-mouse list holds every page, past the block's
+        // own IDs too; switching pages prepares nothing.
+        GApplicationBrain* brain = GetAppBrain();
+        GDocument* document = brain ? brain->GetDocument() : nullptr;
+        if (document && dynamicIndex < document->GetPageCount())
+            GMessenger::SendMessage(416, &dynamicIndex);
         return;
-    if (commandID == kFirstPageCommand && dynamicIndex >= 0 && dynamicIndex < document->GetPageCount())
-        document->Message(416, &dynamicIndex);
+    }
+    if (commandID == 3448 && dynamicIndex >= 0)
+    {
+        // A column list that names its columns by place only: the
+        // remembered columns are another menu's, and no other column may
+        // be opened in its stead.
+        return;
+    }
+    if (dynamicIndex >= 0 && dynamicIndex < kDynamicMenuLimit)
+    {
+        // A right-mouse list: its names are queried again, not those the
+        // menu bar's list showed.
+        mListedNames.erase(std::remove_if(mListedNames.begin(), mListedNames.end(),
+                                          [commandID](const auto& entry) { return entry.first == commandID; }),
+                           mListedNames.end());
+        commandID += dynamicIndex;
+    }
+    OnCommand(commandID);
 }
 
 void CWinMainFrame::SetWindowText(const std::wstring& text)

@@ -209,6 +209,105 @@ public:
     // go to the brain; the other commands reach the program through the
     // command handlers of the shell.
     virtual void OnMenuCommand(int commandID, int dynamicIndex);
+    // --- Command handlers ---
+    // The command map: runs the handler of the command ID (a forwarding
+    // entry, a handler of its own, an entry of a dynamic list or a chooser).
+    // False when no handler claims the ID.
+    bool OnCommand(int commandID);
+    // Prepares (ending local edits) and gives the message to the current
+    // page; 0 without a brain or a current page.
+    int SendCommandToCurrentPage(int message);
+    void OnEditPaste();
+    void OnFileQuit();
+    void OnFilePrint();
+    void OnFilePrintDataTable();
+    void OnFilePrintGraph();
+    // The printer set-up; on OK the page-to-printer conversion anew, every
+    // child of the document told (454) and the views redrawn (573).
+    void OnFilePageSetup();
+    // The print preview comes with its dialog: until then nothing.
+    void OnFilePrintPreview();
+    // The prediction of the current page on or off.
+    void OnPrediction();
+    // The data browser shown or hidden (object 8).
+    void OnDataBrowser();
+    // A new data set (62).
+    void OnNewDataSet();
+    // Opens the path that the recent-file entry showed when its popup was
+    // filled; an entry without one does nothing.
+    void OnFileOpenRecent(int commandID);
+    void OnPageGoTo(int commandID);
+    // Replaces the popup's items with one per data column of the IDs (the
+    // n-th ID gets firstID + n), by qualified name when asked; past 20
+    // columns one ZUZI_MORE entry with chooseID; with no column and a text,
+    // that one entry with firstID. Remembered IDs serve the object-column
+    // commands.
+    void FillColumnsMenu(COwnerDrawMenu* popup, int firstID, const std::vector<std::int32_t>& ids, bool qualified,
+                         bool remember, int chooseID, const std::wstring* noItemText = nullptr);
+    void OnUpdateDataColumnOptions01();
+    void OnUpdateDataDeleteColumn01();
+    // The choosers over the lists longer than their menus.
+    void OnObjectColumnOptionsChoose();
+    void OnDataColumnOptionsChoose();
+    void OnDataDeleteColumnChoose();
+    void OnDataShowDataSetChoose();
+    void OnDataHideDataSetChoose();
+    void OnDataSortDataSetChoose();
+    void OnDataDataSetOptionsChoose();
+    void OnDataDeleteDataSetChoose();
+    void OnPageGoToChoose();
+    // The update rules of the popups rebuilt before they open; each finds
+    // its popup in the menu bar and does nothing when it is not there.
+    void OnUpdateFileOpenRecent01();
+    void OnUpdateDataShowDataSet01();
+    void OnUpdateDataHideDataSet01();
+    void OnUpdateDataDataSetOptions01();
+    void OnUpdateDataSortDataSet01();
+    void OnUpdateDataDeleteDataSet01();
+    void OnUpdatePageGoTo01();
+    // Fills a popup of the frame: the n-th name gets firstID + n; past 20
+    // names one ZUZI_MORE entry with chooseID; no name, one grey
+    // ZUZI_MENU_NO_ITEM entry with firstID. The old items go last.
+    static void FillDynamicList(COwnerDrawMenu* popup, const std::vector<std::wstring>& names, int firstID,
+                                int chooseID, const std::vector<bool>& checks = {});
+    static constexpr int kDynamicMenuLimit = 20;
+    // --- Update rules ---
+    // What an update rule acts on: an item of an owner-drawn menu (menu and
+    // position), or a toolbar button or accelerator (no menu), whose state
+    // the rule leaves here. check: 0 untouched, 1 checked, 2 not checked.
+    struct SCommandUpdate
+    {
+        int commandID = 0;
+        COwnerDrawMenu* menu = nullptr;
+        int position = -1;
+        bool enabled = false;
+        int check = 0;
+        bool hasText = false;
+        std::wstring text;
+    };
+    // The update entries in their order: the always-enabled ranges, then
+    // the rules of 3080-6050. False when no entry claims the ID.
+    bool OnUpdateCommand(SCommandUpdate& update);
+    static bool IsAlwaysEnabledCommand(int commandID);
+    void OnUpdateAlwaysEnabled(SCommandUpdate& update);
+    void OnUpdateCommandRange(SCommandUpdate& update);
+    // A menu item keeps its stored state (a popup item follows its
+    // submenu); a toolbar button or key asks the menu rules of its code.
+    void OnUpdateDefault(SCommandUpdate& update);
+    // "fset", "Undo", "Redo", "EClr", "Dele": the text the menu model gives
+    // now, and the enabled state.
+    void OnUpdateTextAndEnable(SCommandUpdate& update);
+    // "DBrw", "RpDs", "RpLt": checked while the data browser or the replay
+    // window is shown, or a replay runs.
+    void OnUpdateCheckAndEnable(SCommandUpdate& update);
+    void OnUpdateAnalyzeAll(SCommandUpdate& update, const std::wstring& code);
+    // Bold 3, italic 4, underline 5: a menu item is checked by the style of
+    // the text being edited; with none the mark stays.
+    void OnUpdateTextStyle(SCommandUpdate& update, int style);
+
+    // The names each list showed when its popup was last filled, by first ID.
+    const std::vector<std::wstring>* GetListedNames(int firstID) const;
+
     // Runs the command of the frame's accelerator that the key stands for;
     // true when it did (floating windows offer their keys here first).
     virtual bool TranslateFrameAccelerators(QKeyEvent* event);
@@ -264,6 +363,16 @@ private:
     std::unique_ptr<GDynamicMenus> mMenuModel;
     bool mMenuModelRead = false;
     std::vector<bool> mPollRequests;
+    // The names each dynamic popup of the menu bar showed, by its first ID.
+    std::vector<std::pair<int, std::vector<std::wstring>>> mListedNames;
+    void RememberListed(int firstID, const std::vector<std::wstring>& names);
+    // Rebuilds the dynamic popup that the submenu is, when it is one.
+    void UpdateDynamicPopup(COwnerDrawMenu* sub);
+    // The data-set list popups: names, first ID and choose ID by key.
+    void UpdateDataSetPopup(const wchar_t* key, const std::vector<std::wstring>& names, int firstID, int chooseID);
+    // Runs the select-names chooser; false on Cancel.
+    static bool Choose(std::vector<std::wstring>* names, bool oneOnly, int helpTopic, const wchar_t* titleKey,
+                       const wchar_t* promptKey);
 };
 
 // Device enumeration must run again: installations of a device's driver

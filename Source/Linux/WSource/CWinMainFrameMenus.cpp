@@ -486,8 +486,22 @@ void CWinMainFrame::OnInitMenuPopup(COwnerDrawMenu* popup)
             OnUpdateFontSizeMenu(popup, position);
         else if (popup->GetSubMenu(position) && record.label == characters)
             OnUpdateInsertCharacterMenu(popup, position);
-        else
+        else if (COwnerDrawMenu* sub = popup->GetSubMenu(position))
+        {
+            // A list popup is rebuilt first, so that its item shows whether
+            // the list has an entry to choose.
+            UpdateDynamicPopup(sub);
             popup->TestAndSetEnabledState(position);
+        }
+        else
+        {
+            SCommandUpdate update;
+            update.commandID = static_cast<int>(record.command);
+            update.menu = popup;
+            update.position = position;
+            if (!OnUpdateCommand(update))
+                popup->TestAndSetEnabledState(position);
+        }
     }
 }
 

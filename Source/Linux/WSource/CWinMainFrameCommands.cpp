@@ -1,0 +1,1239 @@
+// The main frame's command map: the commands that forward one message, the
+// handlers with steps of their own, the dynamic lists of the menu bar with
+// their choosers, and the rebuilding of those lists before they open.
+#include "CWinMainFrame.h"
+
+#include "GApplicationBrain.h"
+#include "GColumn.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
+#include "GDialogs.h"
+#include "GDocument.h"
+#include "GFileRef.h"
+#include "GHelp.h"
+#include "GDrawing.h"
+#include "GUIMeter.h"
+#include "CWinTarn.h"
+#include "GMessenger.h"
+#include "GPage.h"
+#include "GPreferences.h"
+#include "GReplayWindow.h"
+#include "GUIText.h"
+#include "GDynamicMenus.h"
+#include "GDataBrowser.h"
+#include "GTextUtils.h"
+#include "GUITable.h"
+#include "GUtils.h"
+#include "SPrintOptions.h"
+#include "SSelectNamesDlgData.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QShortcut>
+
+#include <algorithm>
+
+namespace
+{
+enum class Prepare
+{
+    None,
+    KeepEdits,
+    EndEdits
+};
+
+enum class Target
+{
+    Brain,
+    Controller,
+    Page,
+    Insert,
+    Help,
+    Nothing
+};
+
+struct Forward
+{
+    int id;
+    Prepare prepare;
+    Target target;
+    int value;
+    // The picture options record: 0 none, 1 {0, 0, 0}, 2 {1, 1, 0}.
+    int options = 0;
+};
+
+constexpr Prepare Y = Prepare::EndEdits;
+constexpr Prepare N = Prepare::KeepEdits;
+constexpr Prepare O = Prepare::None;
+
+// The commands that prepare and send one request.
+const Forward kForwards[] = {
+    // File, Edit, Data and Page.
+    {3098, Y, Target::Brain, 365}, {3111, Y, Target::Brain, 173}, {3112, Y, Target::Brain, 176},
+    {3119, Y, Target::Brain, 238}, {3120, Y, Target::Brain, 239}, {3471, Y, Target::Brain, 64},
+    {3473, Y, Target::Brain, 63}, {3526, Y, Target::Brain, 72}, {3572, Y, Target::Brain, 612},
+    {3575, O, Target::Brain, 365}, {3649, O, Target::Nothing, 0}, {3654, N, Target::Brain, 20},
+    {3655, N, Target::Brain, 14}, {3656, N, Target::Brain, 13}, {3657, N, Target::Brain, 21},
+    {3658, Y, Target::Brain, 22}, {3663, Y, Target::Brain, 566}, {3666, Y, Target::Brain, 412},
+    {3667, Y, Target::Brain, 413}, {3668, N, Target::Brain, 24}, {3671, Y, Target::Brain, 564},
+    {4296, Y, Target::Brain, 158}, {4297, Y, Target::Brain, 156}, {4298, Y, Target::Brain, 157},
+    {4299, Y, Target::Brain, 155}, {4301, Y, Target::Brain, 140}, {4303, Y, Target::Brain, 496},
+    {4305, Y, Target::Brain, 154}, {4307, Y, Target::Brain, 497}, {4308, Y, Target::Brain, 495},
+    {4309, Y, Target::Brain, 153}, {4316, Y, Target::Brain, 126}, {4317, Y, Target::Brain, 127},
+    {4335, Y, Target::Brain, 160}, {4341, N, Target::Brain, 130}, {4342, N, Target::Brain, 131},
+    {4343, Y, Target::Brain, 139}, {6022, Y, Target::Brain, 242}, {6023, O, Target::Brain, 240},
+    {6024, Y, Target::Brain, 243},
+    // Help topics of the first part.
+    {5548, O, Target::Help, 113}, {5551, O, Target::Help, 53}, {5552, O, Target::Help, 44},
+    {5553, O, Target::Help, 60}, {5554, O, Target::Help, 109}, {5555, O, Target::Help, 45},
+    {5556, O, Target::Help, 46}, {5557, O, Target::Help, 47}, {5563, O, Target::Help, 58},
+    {5564, O, Target::Help, 48}, {5565, O, Target::Help, 49}, {5566, O, Target::Help, 57},
+    {5567, O, Target::Help, 50}, {5569, O, Target::Help, 51}, {5570, O, Target::Help, 52},
+    {5571, O, Target::Help, 61}, {5572, O, Target::Help, 107},
+    // Arranging, analysis, text styles, devices, inserting and pages.
+    {3081, Y, Target::Brain, 426}, {3085, Y, Target::Brain, 427}, {3086, Y, Target::Brain, 424},
+    {3087, Y, Target::Brain, 425}, {3088, Y, Target::Brain, 429}, {3089, Y, Target::Brain, 430},
+    {3090, Y, Target::Brain, 423}, {3093, Y, Target::Brain, 428}, {3095, Y, Target::Page, 219},
+    {3099, Y, Target::Page, 226}, {3101, Y, Target::Page, 214}, {3105, Y, Target::Page, 218},
+    {3106, Y, Target::Page, 220}, {3107, Y, Target::Page, 237}, {3108, Y, Target::Page, 224},
+    {3109, Y, Target::Page, 225}, {3110, Y, Target::Page, 227}, {3114, Y, Target::Page, 221},
+    {3115, Y, Target::Page, 217}, {3137, Y, Target::Brain, 420}, {3145, Y, Target::Brain, 422},
+    {3147, Y, Target::Brain, 421}, {3148, O, Target::Help, 65}, {3653, N, Target::Brain, 28},
+    {3660, N, Target::Brain, 31}, {3661, N, Target::Brain, 29}, {3664, Y, Target::Brain, 27},
+    {3669, Y, Target::Brain, 26}, {3670, N, Target::Brain, 30}, {3796, Y, Target::Controller, 93},
+    {4063, Y, Target::Brain, 326}, {4065, Y, Target::Controller, 321}, {4066, Y, Target::Controller, 361},
+    {4067, Y, Target::Controller, 282}, {4068, Y, Target::Controller, 277}, {4286, Y, Target::Controller, 362},
+    {4287, Y, Target::Controller, 281}, {4288, Y, Target::Controller, 408}, {4290, Y, Target::Controller, 363},
+    {5537, O, Target::Help, 54}, {5538, O, Target::Help, 54}, {5539, O, Target::Help, 54},
+    {5540, O, Target::Help, 27}, {5541, O, Target::Help, 54}, {5542, O, Target::Help, 54},
+    {5543, O, Target::Help, 55}, {5544, O, Target::Help, 54}, {5549, Y, Target::Help, 0},
+    {5574, Y, Target::Brain, 550}, {5579, Y, Target::Insert, 410}, {5580, Y, Target::Brain, 396},
+    {5585, Y, Target::Insert, 228}, {5586, Y, Target::Brain, 382}, {5588, Y, Target::Insert, 404},
+    {5589, Y, Target::Brain, 393}, {5591, Y, Target::Insert, 409}, {5592, Y, Target::Brain, 395},
+    {5593, Y, Target::Insert, 401, 2}, {5595, Y, Target::Insert, 197}, {5596, Y, Target::Brain, 201},
+    {5597, Y, Target::Insert, 199}, {5598, Y, Target::Brain, 205}, {5599, Y, Target::Insert, 198},
+    {5600, Y, Target::Brain, 204}, {5605, Y, Target::Insert, 200}, {5612, Y, Target::Insert, 402},
+    {5613, Y, Target::Brain, 379}, {5614, Y, Target::Insert, 399}, {5615, Y, Target::Brain, 376},
+    {5616, Y, Target::Insert, 401}, {5617, Y, Target::Insert, 401, 2}, {5618, Y, Target::Brain, 378},
+    {5619, Y, Target::Insert, 401, 1}, {5620, Y, Target::Insert, 400}, {5621, Y, Target::Brain, 377},
+    {5623, Y, Target::Insert, 397}, {5624, Y, Target::Brain, 380}, {5625, Y, Target::Insert, 398},
+    {5626, Y, Target::Insert, 233}, {5627, Y, Target::Brain, 383}, {5628, Y, Target::Brain, 381},
+    {5629, Y, Target::Insert, 405}, {5630, Y, Target::Brain, 394}, {5634, Y, Target::Brain, 388},
+    {5635, Y, Target::Brain, 384}, {5637, Y, Target::Brain, 391}, {5640, Y, Target::Brain, 390},
+    {5641, Y, Target::Brain, 392}, {5642, Y, Target::Brain, 385}, {5643, Y, Target::Brain, 387},
+    {5647, Y, Target::Brain, 386}, {5648, Y, Target::Brain, 9}, {5650, Y, Target::Brain, 389},
+    {5653, Y, Target::Brain, 417}, {5655, Y, Target::Brain, 418}, {5679, Y, Target::Brain, 432},
+    {5681, Y, Target::Brain, 437}, {5682, Y, Target::Brain, 435}, {5683, Y, Target::Brain, 434},
+    {5684, Y, Target::Brain, 436}, {5685, Y, Target::Brain, 433}, {5686, Y, Target::Brain, 415},
+    {5687, Y, Target::Brain, 419}, {5688, Y, Target::Brain, 414}, {5689, Y, Target::Brain, 438},
+    {5691, Y, Target::Brain, 431}, {5892, Y, Target::Brain, 549},
+};
+
+const Forward* FindForward(int id)
+{
+    for (const Forward& entry : kForwards)
+        if (entry.id == id)
+            return &entry;
+    return nullptr;
+}
+
+constexpr int kFirstRecentFile = 4318;
+constexpr int kLastRecentFile = 4327;
+
+// The dynamic lists of the menu bar: first ID, choose ID, popup key.
+struct DynamicList
+{
+    int first;
+    int choose;
+    const wchar_t* key;
+};
+const DynamicList kLists[] = {
+    {3601, 3621, L"ZUZI_MENU_DATA_SHOW_DATASET"},    {3577, 3597, L"ZUZI_MENU_DATA_HIDE_DATASET"},
+    {3502, 3522, L"ZUZI_MENU_DATA_DATASET_OPTIONS"}, {3624, 3644, L"ZUZI_MENU_DATA_SORT_DATASET"},
+    {3549, 3569, L"ZUZI_MENU_DATA_DELETE_DATASET"},  {5658, 5678, L"ZUZI_MENU_PAGE_GOTO_PAGE"},
+    {kFirstRecentFile, 0, L"ZUZI_MENU_FILE_OPEN_RECENT"},
+    {3479, 3499, L"ZUZI_MENU_DATA_COLUMN_OPTIONS"},  {3528, 3548, L"ZUZI_MENU_DATA_DELETE_COLUMN"},
+    {3448, 3469, nullptr},
+};
+
+const DynamicList* ListOfEntry(int id)
+{
+    for (const DynamicList& list : kLists)
+    {
+        const int last = list.first == kFirstRecentFile ? kLastRecentFile
+                                                          : list.first + CWinMainFrame::kDynamicMenuLimit - 1;
+        if (id >= list.first && id <= last)
+            return &list;
+    }
+    return nullptr;
+}
+
+GDataWorld* DataWorld()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    return brain ? brain->GetDataWorld() : nullptr;
+}
+
+// The names of the data-set list that starts at the ID.
+std::vector<std::wstring> DataSetNames(const GDataWorld& world, int firstID)
+{
+    switch (firstID)
+    {
+    case 3601:
+        return world.GetShowableDataSetNames();
+    case 3577:
+        return world.GetHideableDataSetNames();
+    case 3502:
+        return world.GetExposedDataSetNames();
+    case 3624:
+        return world.GetSortableDataSetNames();
+    case 3549:
+        return world.GetDeletableDataSetNames(false);
+    default:
+        return {};
+    }
+}
+
+int Send(int message, void* data = nullptr)
+{
+    return GMessenger::SendMessage(message, data);
+}
+
+// The wait cursor for the life of the scope.
+class WaitCursor
+{
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+} // namespace
+
+// --- The command map ---
+
+bool CWinMainFrame::OnCommand(int commandID)
+{
+    if (const Forward* forward = FindForward(commandID))
+    {
+        if (forward->prepare != Prepare::None)
+            PrepareForCommand(forward->prepare == Prepare::EndEdits);
+        switch (forward->target)
+        {
+        case Target::Brain:
+            Send(forward->value);
+            break;
+        case Target::Controller:
+            GMessenger::SendMessageToObject(4, forward->value, nullptr);
+            break;
+        case Target::Page:
+            if (GApplicationBrain* brain = GetAppBrain())
+                if (GPage* page = brain->GetCurrentPage())
+                    page->Message(forward->value, nullptr);
+            break;
+        case Target::Insert:
+            if (GApplicationBrain* brain = GetAppBrain())
+                if (GPage* page = brain->GetCurrentPage())
+                {
+                    int options[3] = {forward->options == 2 ? 1 : 0, forward->options == 2 ? 1 : 0, 0};
+                    page->OnInsertObject(forward->value, forward->options ? options : nullptr);
+                }
+            break;
+        case Target::Help:
+            GHelp::OSDisplayHTMLHelpPage(forward->value);
+            break;
+        case Target::Nothing:
+            break;
+        }
+        return true;
+    }
+    if (const DynamicList* list = ListOfEntry(commandID))
+    {
+        if (list->first == kFirstRecentFile)
+            OnFileOpenRecent(commandID);
+        else if (list->first == 3448)
+        {
+            PrepareForCommand(true);
+            const std::size_t index = static_cast<std::size_t>(commandID - list->first);
+            if (index < mRememberedColumnIDs.size())
+            {
+                int id = mRememberedColumnIDs[index];
+                Send(65, &id);
+            }
+        }
+        else if (list->first == 3479 || list->first == 3528)
+        {
+            PrepareForCommand(true);
+            // The column name the entry showed, in every data set.
+            const std::vector<std::wstring>* names = GetListedNames(list->first);
+            const std::size_t index = static_cast<std::size_t>(commandID - list->first);
+            GDataWorld* world = DataWorld();
+            if (!world || !names || index >= names->size() || (*names)[index].empty())
+                return true;
+            std::vector<int> ids = world->GetColumnIDsByName((*names)[index]);
+            if (!ids.empty())
+                Send(list->first == 3479 ? 66 : 109, &ids);
+        }
+        else if (list->first == 5658)
+            OnPageGoTo(commandID);
+        else
+        {
+            PrepareForCommand(true);
+            // The entry stands for the name it showed; when the list behind
+            // it is gone the entry does nothing.
+            GDataWorld* world = DataWorld();
+            const std::vector<std::wstring>* names = GetListedNames(list->first);
+            // A list of a right-mouse menu was not filled here: the same
+            // query gives it again.
+            const std::vector<std::wstring> fresh = names || !world ? std::vector<std::wstring>()
+                                                                    : DataSetNames(*world, list->first);
+            if (!names)
+                names = &fresh;
+            const std::size_t index = static_cast<std::size_t>(commandID - list->first);
+            if (index >= names->size())
+                return true;
+            std::wstring name = (*names)[index];
+            GDataSet* set = world ? world->GetDataSet(name) : nullptr;
+            switch (list->first)
+            {
+            case 3601:
+                Send(195, &name);
+                break;
+            case 3577:
+                Send(194, &name);
+                break;
+            case 3502:
+            case 3624:
+                if (set)
+                {
+                    int id = set->GetID();
+                    Send(list->first == 3502 ? 71 : 70, &id);
+                }
+                break;
+            case 3549:
+                if (set)
+                    world->DeleteDataSet(name, true);
+                break;
+            default:
+                break;
+            }
+        }
+        return true;
+    }
+    switch (commandID)
+    {
+    case 3621:
+        OnDataShowDataSetChoose();
+        return true;
+    case 3597:
+        OnDataHideDataSetChoose();
+        return true;
+    case 3644:
+        OnDataSortDataSetChoose();
+        return true;
+    case 3522:
+        OnDataDataSetOptionsChoose();
+        return true;
+    case 3569:
+        OnDataDeleteDataSetChoose();
+        return true;
+    case 5678:
+        OnPageGoToChoose();
+        return true;
+    case 3469:
+        OnObjectColumnOptionsChoose();
+        return true;
+    case 3499:
+        OnDataColumnOptionsChoose();
+        return true;
+    case 3548:
+        OnDataDeleteColumnChoose();
+        return true;
+    case 3662:
+        OnEditPaste();
+        return true;
+    case 4294:
+        OnFileQuit();
+        return true;
+    case 4331:
+    case 57607:
+        OnFilePrint();
+        return true;
+    case 4336:
+        OnFilePrintGraph();
+        return true;
+    case 4338:
+        OnFilePrintDataTable();
+        return true;
+    case 3100:
+        OnPrediction();
+        return true;
+    case 3135:
+        PrepareForCommand(true);
+        if (GApplicationBrain* brain = GetAppBrain())
+            if (GPage* page = brain->GetCurrentPage())
+                page->OnAutoArrange();
+        return true;
+    case 3523:
+        OnDataBrowser();
+        return true;
+    case 3599:
+        OnNewDataSet();
+        return true;
+    case 4292:
+        // The graphs' sonification comes with the graph audio.
+        PrepareForCommand(true);
+        return true;
+    case 4293:
+        PrepareForCommand(true);
+        GUIMeter::OnAudioMeters();
+        return true;
+    case 4306:
+        PrepareForCommand(true);
+        if (GApplicationBrain* brain = GetAppBrain())
+            if (GDocument* document = brain->GetDocument())
+                document->OnFileImportDunmarPro();
+        return true;
+    case 4311:
+    case 4312:
+    case 4313:
+        // The handheld file browser comes with the handheld interface.
+        PrepareForCommand(true);
+        return true;
+    case 4315:
+        PrepareForCommand(false);
+        return true;
+    case 3121:
+    case 5547:
+        // The about dialogs come with their dialogs.
+        PrepareForCommand(true);
+        return true;
+    case 4329:
+        OnFilePageSetup();
+        return true;
+    case 4337:
+        OnFilePrintPreview();
+        return true;
+    case 5690:
+        PrepareForCommand(true);
+        if (GApplicationBrain* brain = GetAppBrain())
+            if (GDocument* document = brain->GetDocument())
+                document->UseEntireWindow();
+        return true;
+    default:
+        return false;
+    }
+}
+
+int CWinMainFrame::SendCommandToCurrentPage(int message)
+{
+    PrepareForCommand(true);
+    GApplicationBrain* brain = GetAppBrain();
+    GPage* page = brain ? brain->GetCurrentPage() : nullptr;
+    return page ? page->Message(message, nullptr) : 0;
+}
+
+// --- Handlers with steps of their own ---
+
+void CWinMainFrame::OnEditPaste()
+{
+    // Ctrl+V can come before the first page exists or while the program
+    // quits: without a page there is nothing to paste into.
+    GApplicationBrain* brain = GetAppBrain();
+    if (!brain || !brain->GetCurrentPage())
+        return;
+    if (dynamic_cast<GUITable*>(brain->GetFirstSelectedObject()))
+    {
+        int key = 6;
+        Send(595, &key);
+    }
+    Send(15);
+}
+
+void CWinMainFrame::OnFileQuit()
+{
+    PrepareForCommand(true);
+    GApplicationBrain* brain = GetAppBrain();
+    GDocument* document = brain ? brain->GetDocument() : nullptr;
+    if (!document)
+    {
+        OnQuitApplication();
+        return;
+    }
+    if (!document->SaveModified())
+        return;
+    // The keys go with the program.
+    for (QShortcut* shortcut : mShortcuts)
+        delete shortcut;
+    mShortcuts.clear();
+    mAcceleratorKeys.clear();
+    mAcceleratorTableBuilt = false;
+    Send(1);
+}
+
+namespace
+{
+bool AlwaysShowPrintDialog()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    GPreferences* preferences = brain ? brain->GetPreferences() : nullptr;
+    return !preferences || preferences->mPrintOptions.mAlwaysShowDialog;
+}
+
+// The printing-options question, asked when the preferences want it; false
+// when the user cancels.
+bool PrintOptionsConfirmed()
+{
+    if (!AlwaysShowPrintDialog())
+        return true;
+    GApplicationBrain* brain = GetAppBrain();
+    GPreferences* preferences = brain ? brain->GetPreferences() : nullptr;
+    if (!preferences)
+        return false;
+    SPrintOptions options = preferences->mPrintOptions;
+    if (!GDialogs::DoPrintOptionsDlg(&options))
+        return false;
+    preferences->mPrintOptions = options;
+    preferences->WritePreferences();
+    return true;
+}
+} // namespace
+
+void CWinMainFrame::OnFilePrint()
+{
+    PrepareForCommand(true);
+    if (!PrintOptionsConfirmed())
+        return;
+    // The screen must come back whatever way the printing ends.
+    struct Suppress
+    {
+        Suppress() { CWinChildView::sSuppressScreenDraw = true; }
+        ~Suppress() { CWinChildView::sSuppressScreenDraw = false; }
+    } suppress;
+    Send(136);
+}
+
+void CWinMainFrame::OnFilePrintDataTable()
+{
+    PrepareForCommand(true);
+    if (PrintOptionsConfirmed())
+        Send(162);
+}
+
+void CWinMainFrame::OnFilePrintGraph()
+{
+    PrepareForCommand(true);
+    if (PrintOptionsConfirmed())
+        Send(163);
+}
+
+void CWinMainFrame::OnFilePageSetup()
+{
+    PrepareForCommand(true);
+    CWinTarn* app = CWinTarn::GetApp();
+    if (!app || !app->DoPageSetup())
+        return;
+    GDrawing::UpdatePrinterConversion(nullptr);
+    GApplicationBrain* brain = GetAppBrain();
+    if (GDocument* document = brain ? brain->GetDocument() : nullptr)
+        document->MessageToAllChildren(454, nullptr, true);
+    Send(573);
+}
+
+void CWinMainFrame::OnFilePrintPreview() {}
+
+void CWinMainFrame::OnPrediction()
+{
+    PrepareForCommand(true);
+    GApplicationBrain* brain = GetAppBrain();
+    GPage* page = brain ? brain->GetCurrentPage() : nullptr;
+    if (page)
+        Send(page->GetPredictionMode() ? 474 : 473);
+}
+
+void CWinMainFrame::OnDataBrowser()
+{
+    PrepareForCommand(true);
+    GApplicationBrain* brain = GetAppBrain();
+    GDataBrowser* browser = brain ? brain->GetDataBrowser() : nullptr;
+    GMessenger::SendMessageToObject(8, browser && browser->IsVisible() ? 165 : 164, nullptr);
+}
+
+void CWinMainFrame::OnNewDataSet()
+{
+    PrepareForCommand(true);
+    if (!GetAppBrain())
+        return;
+    // The browser's own button selects the new data set once it shows it.
+    Send(62);
+}
+
+// --- Recent files ---
+
+void CWinMainFrame::OnUpdateFileOpenRecent01()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    if (!brain)
+        return;
+    COwnerDrawMenu* popup =
+        GetSubMenuByKey(&mMenuBar, std::wstring(), GTextUtils::GetStringByKey(L"ZUZI_MENU_FILE_OPEN_RECENT"));
+    if (!popup)
+        return;
+    GPreferences* preferences = brain->GetPreferences();
+    std::vector<std::wstring> paths;
+    if (preferences && preferences->mShowMostRecentFiles)
+        paths = preferences->GetRecentFileList();
+    if (paths.size() > GPreferences::kMaxRecentFiles)
+        paths.resize(GPreferences::kMaxRecentFiles);
+    FillDynamicList(popup, paths, kFirstRecentFile, 0);
+    RememberListed(kFirstRecentFile, paths);
+    const bool enabled = !paths.empty() && IsCommandAllowed(false);
+    for (int i = 0; i < popup->GetMenuItemCount(); ++i)
+        popup->SetEnable(i, enabled);
+}
+
+void CWinMainFrame::OnFileOpenRecent(int commandID)
+{
+    // The path the entry showed: the queued messages that the preparation
+    // delivers may change the list (a save puts its file first).
+    std::wstring path;
+    if (const std::vector<std::wstring>* paths = GetListedNames(kFirstRecentFile))
+    {
+        const std::size_t index = static_cast<std::size_t>(commandID - kFirstRecentFile);
+        if (index < paths->size())
+            path = (*paths)[index];
+    }
+    PrepareForCommand(true);
+    if (path.empty())
+        return;
+    GFileRef file(path, GFileRef::kNativeFileKind);
+    Send(127, &file);
+}
+
+// --- Dynamic lists ---
+
+void CWinMainFrame::FillDynamicList(COwnerDrawMenu* popup, const std::vector<std::wstring>& names, int firstID,
+                                    int chooseID, const std::vector<bool>& checks)
+{
+    if (!popup)
+        return;
+    const int previous = popup->GetMenuItemCount();
+    for (std::size_t n = 0; n < names.size(); ++n)
+    {
+        if (static_cast<int>(n) >= kDynamicMenuLimit)
+        {
+            const std::wstring more = GTextUtils::GetStringByKey(L"ZUZI_MORE");
+            popup->AppendMenu(COwnerDrawMenu::MF_OWNERDRAW, static_cast<std::uintptr_t>(chooseID), more.c_str(),
+                              std::wstring());
+            break;
+        }
+        const bool checked = n < checks.size() && checks[n];
+        popup->AppendMenu(COwnerDrawMenu::MF_OWNERDRAW | (checked ? COwnerDrawMenu::MF_CHECKED : 0u),
+                          static_cast<std::uintptr_t>(firstID + static_cast<int>(n)), names[n].c_str(),
+                          std::wstring());
+    }
+    if (names.empty())
+    {
+        const std::wstring none = GTextUtils::GetStringByKey(L"ZUZI_MENU_NO_ITEM");
+        popup->AppendMenu(COwnerDrawMenu::MF_OWNERDRAW | COwnerDrawMenu::MF_GRAYED,
+                          static_cast<std::uintptr_t>(firstID), none.c_str(), std::wstring());
+    }
+    // The old items stay until the new ones are in place.
+    for (int i = 0; i < previous; ++i)
+        popup->DeleteMenu(0);
+}
+
+void CWinMainFrame::RememberListed(int firstID, const std::vector<std::wstring>& names)
+{
+    for (auto& entry : mListedNames)
+        if (entry.first == firstID)
+        {
+            entry.second = names;
+            return;
+        }
+    mListedNames.emplace_back(firstID, names);
+}
+
+const std::vector<std::wstring>* CWinMainFrame::GetListedNames(int firstID) const
+{
+    for (const auto& entry : mListedNames)
+        if (entry.first == firstID)
+            return &entry.second;
+    return nullptr;
+}
+
+void CWinMainFrame::UpdateDataSetPopup(const wchar_t* key, const std::vector<std::wstring>& names, int firstID,
+                                       int chooseID)
+{
+    COwnerDrawMenu* popup = GetSubMenuByKey(&mMenuBar, std::wstring(), GTextUtils::GetStringByKey(key));
+    if (!popup)
+        return;
+    FillDynamicList(popup, names, firstID, chooseID);
+    RememberListed(firstID, names);
+    const int shown = std::min(kDynamicMenuLimit + 1, static_cast<int>(names.size()));
+    for (int i = 0; i < shown; ++i)
+        popup->SetEnable(i, true);
+    if (names.empty())
+        popup->SetEnable(0, false);
+}
+
+void CWinMainFrame::OnUpdateDataShowDataSet01()
+{
+    if (GDataWorld* world = DataWorld())
+        UpdateDataSetPopup(L"ZUZI_MENU_DATA_SHOW_DATASET", world->GetShowableDataSetNames(), 3601, 3621);
+}
+
+void CWinMainFrame::OnUpdateDataHideDataSet01()
+{
+    if (GDataWorld* world = DataWorld())
+        UpdateDataSetPopup(L"ZUZI_MENU_DATA_HIDE_DATASET", world->GetHideableDataSetNames(), 3577, 3597);
+}
+
+void CWinMainFrame::OnUpdateDataDataSetOptions01()
+{
+    if (GDataWorld* world = DataWorld())
+        UpdateDataSetPopup(L"ZUZI_MENU_DATA_DATASET_OPTIONS", world->GetExposedDataSetNames(), 3502, 3522);
+}
+
+void CWinMainFrame::OnUpdateDataSortDataSet01()
+{
+    if (GDataWorld* world = DataWorld())
+        UpdateDataSetPopup(L"ZUZI_MENU_DATA_SORT_DATASET", world->GetSortableDataSetNames(), 3624, 3644);
+}
+
+void CWinMainFrame::OnUpdateDataDeleteDataSet01()
+{
+    if (GDataWorld* world = DataWorld())
+        UpdateDataSetPopup(L"ZUZI_MENU_DATA_DELETE_DATASET", world->GetDeletableDataSetNames(false), 3549, 3569);
+}
+
+void CWinMainFrame::OnUpdatePageGoTo01()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    GDocument* document = brain ? brain->GetDocument() : nullptr;
+    if (!document)
+        return;
+    COwnerDrawMenu* popup =
+        GetSubMenuByKey(&mMenuBar, std::wstring(), GTextUtils::GetStringByKey(L"ZUZI_MENU_PAGE_GOTO_PAGE"));
+    if (!popup)
+        return;
+    std::vector<std::wstring> names;
+    std::vector<bool> checks;
+    const GPage* current = document->GetCurrentPage();
+    for (int i = 0; i < document->GetPageCount(); ++i)
+    {
+        const GPage* page = document->GetPagePtr(static_cast<unsigned>(i));
+        names.push_back(page ? page->GetPageTitle() : std::wstring());
+        checks.push_back(page && page == current);
+    }
+    FillDynamicList(popup, names, 5658, 5678, checks);
+    RememberListed(5658, names);
+}
+
+void CWinMainFrame::UpdateDynamicPopup(COwnerDrawMenu* sub)
+{
+    if (!sub)
+        return;
+    for (const DynamicList& list : kLists)
+    {
+        if (!list.key || GetSubMenuByKey(&mMenuBar, std::wstring(), GTextUtils::GetStringByKey(list.key)) != sub)
+            continue;
+        switch (list.first)
+        {
+        case 3601:
+            OnUpdateDataShowDataSet01();
+            break;
+        case 3577:
+            OnUpdateDataHideDataSet01();
+            break;
+        case 3502:
+            OnUpdateDataDataSetOptions01();
+            break;
+        case 3624:
+            OnUpdateDataSortDataSet01();
+            break;
+        case 3549:
+            OnUpdateDataDeleteDataSet01();
+            break;
+        case 5658:
+            OnUpdatePageGoTo01();
+            break;
+        case 3479:
+            OnUpdateDataColumnOptions01();
+            break;
+        case 3528:
+            OnUpdateDataDeleteColumn01();
+            break;
+        default:
+            OnUpdateFileOpenRecent01();
+            break;
+        }
+        return;
+    }
+}
+
+void CWinMainFrame::OnPageGoTo(int commandID)
+{
+    // Switching pages keeps the open edit and the queued messages.
+    int index = commandID - 5658;
+    GApplicationBrain* brain = GetAppBrain();
+    GDocument* document = brain ? brain->GetDocument() : nullptr;
+    if (document && index >= 0 && index < document->GetPageCount())
+        Send(416, &index);
+}
+
+// --- Choosers ---
+
+bool CWinMainFrame::Choose(std::vector<std::wstring>* names, bool oneOnly, int helpTopic, const wchar_t* titleKey,
+                           const wchar_t* promptKey)
+{
+    SSelectNamesDlgData data;
+    data.names = *names;
+    data.allowSeveral = !oneOnly;
+    data.helpTopic = helpTopic;
+    // A string table without the chooser's texts leaves them empty.
+    GTextUtils::FindStringByKey(titleKey, &data.title);
+    if (promptKey)
+        GTextUtils::FindStringByKey(promptKey, &data.prompt);
+    // The first name the menu had no room for.
+    if (names->size() > static_cast<std::size_t>(kDynamicMenuLimit))
+        data.preselected.push_back(kDynamicMenuLimit);
+    if (!GDialogs::DoSelectNamesDlg(&data))
+        return false;
+    *names = data.names;
+    return true;
+}
+
+void CWinMainFrame::OnDataShowDataSetChoose()
+{
+    GDataWorld* world = DataWorld();
+    if (!world)
+        return;
+    std::vector<std::wstring> names = world->GetShowableDataSetNames();
+    if (!Choose(&names, false, 121, L"ZUZI_CHOOSE_SHOW_DATASET", nullptr))
+        return;
+    WaitCursor wait;
+    for (std::wstring& name : names)
+        Send(195, &name);
+    Send(573);
+}
+
+void CWinMainFrame::OnDataHideDataSetChoose()
+{
+    GDataWorld* world = DataWorld();
+    if (!world)
+        return;
+    std::vector<std::wstring> names = world->GetHideableDataSetNames();
+    if (!Choose(&names, false, 122, L"ZUZI_CHOOSE_HIDE_DATASET", nullptr))
+        return;
+    WaitCursor wait;
+    for (std::wstring& name : names)
+        Send(194, &name);
+    Send(573);
+}
+
+void CWinMainFrame::OnDataSortDataSetChoose()
+{
+    GDataWorld* world = DataWorld();
+    if (!world)
+        return;
+    std::vector<std::wstring> names = world->GetSortableDataSetNames();
+    if (!Choose(&names, true, 135, L"ZUZI_CHOOSE_SORT_DATASET", nullptr) || names.empty())
+        return;
+    if (GDataSet* set = world->GetDataSet(names.front()))
+    {
+        int id = set->GetID();
+        Send(70, &id);
+    }
+}
+
+void CWinMainFrame::OnDataDataSetOptionsChoose()
+{
+    GDataWorld* world = DataWorld();
+    if (!world)
+        return;
+    std::vector<std::wstring> names = world->GetExposedDataSetNames();
+    if (!Choose(&names, true, 130, L"ZUZI_CHOOSE_OPTIONS_DATASET", nullptr) || names.empty())
+        return;
+    if (GDataSet* set = world->GetDataSet(names.front()))
+    {
+        int id = set->GetID();
+        Send(71, &id);
+    }
+}
+
+void CWinMainFrame::OnDataDeleteDataSetChoose()
+{
+    GDataWorld* world = DataWorld();
+    if (!world)
+        return;
+    std::vector<std::wstring> names = world->GetDeletableDataSetNames(false);
+    if (!Choose(&names, false, 123, L"ZUZI_CHOOSE_DELETE_DATASET", nullptr))
+        return;
+    std::vector<int> ids;
+    for (const std::wstring& name : names)
+        if (GDataSet* set = world->GetDataSet(name))
+            ids.push_back(set->GetID());
+    Send(109, &ids);
+}
+
+void CWinMainFrame::OnPageGoToChoose()
+{
+    if (!IsCommandAllowed(false))
+        return;
+    GApplicationBrain* brain = GetAppBrain();
+    GDocument* document = brain ? brain->GetDocument() : nullptr;
+    if (!document)
+        return;
+    std::vector<std::wstring> names;
+    for (int i = 0; i < document->GetPageCount(); ++i)
+        if (const GPage* page = document->GetPagePtr(static_cast<unsigned>(i)))
+            names.push_back(page->GetPageTitle());
+    const std::vector<std::wstring> all = names;
+    if (!Choose(&names, true, 136, L"ZUZI_CHOOSE_PAGE", L"ZUZI_CHOOSE_PAGE_INSTRUCT") || names.empty())
+        return;
+    auto at = std::find(all.begin(), all.end(), names.front());
+    if (at == all.end())
+        return;
+    int index = static_cast<int>(at - all.begin());
+    Send(416, &index);
+}
+
+// --- Update rules ---
+
+namespace
+{
+void SetEnabled(CWinMainFrame::SCommandUpdate& update, bool enabled)
+{
+    update.enabled = enabled;
+    if (update.menu)
+        update.menu->SetEnable(update.position, enabled);
+}
+
+void SetChecked(CWinMainFrame::SCommandUpdate& update, bool checked)
+{
+    update.check = checked ? 1 : 2;
+    if (update.menu)
+        update.menu->SetCheck(update.position, update.check);
+}
+
+// The enabled state a rule starts from: the menu's own test for its item,
+// the menu rules of the command's code for a button or key.
+bool BaseEnabledState(CWinMainFrame::SCommandUpdate& update)
+{
+    if (update.menu)
+        return update.menu->TestAndSetEnabledState(update.position);
+    return GDynamicMenus::IsMenuItemEnabled(GDynamicMenus::OSGetMenuCodeFromCommandID(update.commandID));
+}
+
+struct Range
+{
+    int first;
+    int last;
+};
+
+// The items of these lists keep what their list's rebuild gave them; the
+// first entries of the frame's own lists are rebuilt with their popup.
+const Range kKeepState[] = {
+    {3479, 3499}, {3502, 3522}, {3528, 3548}, {3549, 3569}, {3577, 3597}, {3601, 3621}, {3624, 3644},
+    {3675, 3694}, {3801, 3820}, {3823, 3842}, {3845, 3864}, {3867, 3886}, {3889, 3907}, {3930, 3930},
+    {3933, 3952}, {3955, 3974}, {3977, 3996}, {3999, 4018}, {4021, 4040}, {4043, 4062}, {4131, 4150},
+    {4266, 4285}, {4318, 4327}, {5658, 5678}, {5898, 5917}, {5920, 6018},
+};
+} // namespace
+
+bool CWinMainFrame::IsAlwaysEnabledCommand(int commandID)
+{
+    static const Range ranges[] = {{3448, 3469}, {3696, 3794}, {4109, 4129}, {4176, 4195},
+                                   {4198, 4217}, {4220, 4239}, {4242, 4261}};
+    return std::any_of(std::begin(ranges), std::end(ranges),
+                       [commandID](const Range& r) { return commandID >= r.first && commandID <= r.last; });
+}
+
+bool CWinMainFrame::OnUpdateCommand(SCommandUpdate& update)
+{
+    if (IsAlwaysEnabledCommand(update.commandID))
+    {
+        OnUpdateAlwaysEnabled(update);
+        return true;
+    }
+    if (update.commandID >= 3080 && update.commandID <= 6050)
+    {
+        OnUpdateCommandRange(update);
+        return true;
+    }
+    return false;
+}
+
+void CWinMainFrame::OnUpdateAlwaysEnabled(SCommandUpdate& update)
+{
+    SetEnabled(update, true);
+}
+
+void CWinMainFrame::OnUpdateCommandRange(SCommandUpdate& update)
+{
+    const int id = update.commandID;
+    switch (id)
+    {
+    case 3098:
+        OnUpdateAnalyzeAll(update, L"GMat");
+        return;
+    case 3101:
+        OnUpdateAnalyzeAll(update, L"ExTg");
+        return;
+    case 3107:
+        OnUpdateAnalyzeAll(update, L"InTg");
+        return;
+    case 3108:
+        OnUpdateAnalyzeAll(update, L"Lgnd");
+        return;
+    case 3115:
+        OnUpdateAnalyzeAll(update, L"TgTg");
+        return;
+    case 3111:
+    case 3112:
+    case 3523:
+        OnUpdateCheckAndEnable(update);
+        return;
+    case 3654:
+    case 3657:
+    case 3663:
+    case 3671:
+    case 4301:
+        OnUpdateTextAndEnable(update);
+        return;
+    case 3653:
+        OnUpdateTextStyle(update, 3);
+        return;
+    case 3661:
+        OnUpdateTextStyle(update, 4);
+        return;
+    case 3670:
+        OnUpdateTextStyle(update, 5);
+        return;
+    default:
+        break;
+    }
+    for (const Range& range : kKeepState)
+        if (id >= range.first && id <= range.last)
+        {
+            update.enabled = update.menu ? update.menu->IsEnabled(update.position) : update.enabled;
+            return;
+        }
+    OnUpdateDefault(update);
+}
+
+void CWinMainFrame::OnUpdateDefault(SCommandUpdate& update)
+{
+    SetEnabled(update, BaseEnabledState(update));
+}
+
+void CWinMainFrame::OnUpdateTextAndEnable(SCommandUpdate& update)
+{
+    const std::wstring code = GDynamicMenus::OSGetMenuCodeFromCommandID(update.commandID);
+    GDynamicMenus* model = GetMenuModel();
+    if (model)
+    {
+        update.text = model->GetTextForMenuItem(code);
+        update.hasText = true;
+        if (update.menu)
+        {
+            // The item keeps the key it shows.
+            std::wstring shown = update.text;
+            const std::wstring& shortcut = update.menu->GetRecords()[static_cast<std::size_t>(update.position)].shortcut;
+            if (!shortcut.empty() && shown.find(L'\t') == std::wstring::npos)
+                shown += L"\t" + shortcut;
+            update.menu->SetText(update.position, shown.c_str());
+        }
+    }
+    SetEnabled(update, BaseEnabledState(update));
+}
+
+void CWinMainFrame::OnUpdateCheckAndEnable(SCommandUpdate& update)
+{
+    GApplicationBrain* brain = GetAppBrain();
+    bool checked = false;
+    if (brain && update.commandID == 3523)
+    {
+        GDataBrowser* browser = brain->GetDataBrowser();
+        checked = browser && browser->IsVisible();
+    }
+    else if (brain)
+    {
+        GReplayWindow* replay = brain->GetReplayWindow();
+        checked = replay && (update.commandID == 3111 ? replay->IsVisible() : replay->GetReplaySource() != nullptr);
+    }
+    SetChecked(update, checked);
+    SetEnabled(update, BaseEnabledState(update));
+}
+
+void CWinMainFrame::OnUpdateAnalyzeAll(SCommandUpdate& update, const std::wstring& code)
+{
+    // The graphs' analysis options come with the analysis commands: until
+    // then no graph has one switched on and only "GMat" is asked for none.
+    (void)code;
+    SetChecked(update, false);
+    SetEnabled(update, BaseEnabledState(update));
+}
+
+void CWinMainFrame::OnUpdateTextStyle(SCommandUpdate& update, int style)
+{
+    SetEnabled(update, BaseEnabledState(update));
+    if (!update.menu)
+        return;
+    GApplicationBrain* brain = GetAppBrain();
+    auto* text = brain ? dynamic_cast<GUIText*>(brain->GetFirstSelectedObject()) : nullptr;
+    if (text && text->IsLocalEditActive())
+        SetChecked(update, text->GetFontFeatureCheckState(style, 0) == 1);
+}
+
+// --- Column lists ---
+
+namespace
+{
+GColumn* ColumnOf(std::int32_t id)
+{
+    return dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(id));
+}
+
+// The distinct column names over all data sets.
+std::vector<std::wstring> UniqueColumnNames(const GDataWorld& world)
+{
+    std::vector<std::wstring> names;
+    for (int id : world.GetUniqueColumnNameIDs(true, false, false))
+        if (GColumn* column = ColumnOf(id))
+            names.push_back(column->GetName());
+    return names;
+}
+} // namespace
+
+void CWinMainFrame::FillColumnsMenu(COwnerDrawMenu* popup, int firstID, const std::vector<std::int32_t>& ids,
+                                    bool qualified, bool remember, int chooseID, const std::wstring* noItemText)
+{
+    if (!popup)
+        return;
+    while (popup->GetMenuItemCount() > 0)
+        popup->DeleteMenu(0);
+    if (remember)
+        mRememberedColumnIDs = ids;
+    // The names by place in the ID list, empty for an ID that is no column.
+    std::vector<std::wstring> listed(ids.size());
+    int count = 0;
+    for (std::size_t index = 0; index < ids.size(); ++index)
+    {
+        GColumn* column = ColumnOf(ids[index]);
+        if (!column)
+            continue;
+        if (++count > kDynamicMenuLimit)
+        {
+            const std::wstring more = GTextUtils::GetStringByKey(L"ZUZI_MORE");
+            popup->AppendMenu(COwnerDrawMenu::MF_OWNERDRAW, static_cast<std::uintptr_t>(chooseID), more.c_str(),
+                              std::wstring());
+            break;
+        }
+        // Only the block's own IDs: an entry past it would be another command.
+        if (index >= static_cast<std::size_t>(kDynamicMenuLimit))
+            continue;
+        listed[index] = column->GetName();
+        const std::wstring text = qualified ? column->GetQualifiedDisplayName() : column->GetName();
+        popup->AppendMenu(COwnerDrawMenu::MF_OWNERDRAW, static_cast<std::uintptr_t>(firstID + static_cast<int>(index)),
+                          text.c_str(), std::wstring());
+    }
+    if (count == 0 && noItemText)
+        popup->InsertMenu(0, COwnerDrawMenu::MF_BYPOSITION | COwnerDrawMenu::MF_OWNERDRAW,
+                          static_cast<std::uintptr_t>(firstID), noItemText->c_str(), std::wstring());
+    RememberListed(firstID, listed);
+}
+
+namespace
+{
+void EnableColumnPopup(COwnerDrawMenu* popup, std::size_t count)
+{
+    const int shown = std::min(CWinMainFrame::kDynamicMenuLimit + 1, static_cast<int>(count));
+    for (int i = 0; i < shown && i < popup->GetMenuItemCount(); ++i)
+        popup->SetEnable(i, true);
+    if (count == 0 && popup->GetMenuItemCount() > 0)
+        popup->SetEnable(0, false);
+}
+} // namespace
+
+void CWinMainFrame::OnUpdateDataColumnOptions01()
+{
+    GDataWorld* world = DataWorld();
+    COwnerDrawMenu* popup =
+        GetSubMenuByKey(&mMenuBar, std::wstring(), GTextUtils::GetStringByKey(L"ZUZI_MENU_DATA_COLUMN_OPTIONS"));
+    if (!world || !popup)
+        return;
+    const std::vector<int> ids = world->GetUniqueColumnNameIDs(false, false, false);
+    const std::wstring none = GTextUtils::GetStringByKey(L"ZUZI_MENU_NO_ITEM");
+    FillColumnsMenu(popup, 3479, std::vector<std::int32_t>(ids.begin(), ids.end()), false, true, 3499, &none);
+    EnableColumnPopup(popup, ids.size());
+}
+
+void CWinMainFrame::OnUpdateDataDeleteColumn01()
+{
+    GDataWorld* world = DataWorld();
+    COwnerDrawMenu* popup =
+        GetSubMenuByKey(&mMenuBar, std::wstring(), GTextUtils::GetStringByKey(L"ZUZI_MENU_DATA_DELETE_COLUMN"));
+    if (!world || !popup)
+        return;
+    const std::vector<int> ids = world->GetUniqueColumnNameIDs(false, false, true);
+    const std::wstring none = GTextUtils::GetStringByKey(L"ZUZI_MENU_NO_ITEM");
+    FillColumnsMenu(popup, 3528, std::vector<std::int32_t>(ids.begin(), ids.end()), false, false, 3548, &none);
+    EnableColumnPopup(popup, ids.size());
+}
+
+void CWinMainFrame::OnObjectColumnOptionsChoose()
+{
+    std::vector<std::wstring> names;
+    std::vector<std::int32_t> columns;
+    for (std::int32_t id : mRememberedColumnIDs)
+        if (GColumn* column = ColumnOf(id))
+        {
+            names.push_back(column->GetQualifiedDisplayName());
+            columns.push_back(id);
+        }
+    const std::vector<std::wstring> all = names;
+    if (!Choose(&names, false, 120, L"ZUZI_CHOOSE_OPTIONS_COLUMN", L"ZUZI_CHOOSE_OPTIONS_COLUMN_INSTRUCTIONS"))
+        return;
+    std::vector<int> ids;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (std::find(names.begin(), names.end(), all[i]) != names.end())
+            ids.push_back(columns[i]);
+    Send(66, &ids);
+}
+
+void CWinMainFrame::OnDataColumnOptionsChoose()
+{
+    GDataWorld* world = DataWorld();
+    if (!world)
+        return;
+    std::vector<std::wstring> names = UniqueColumnNames(*world);
+    if (!Choose(&names, false, 120, L"ZUZI_CHOOSE_OPTIONS_COLUMN", L"ZUZI_CHOOSE_OPTIONS_COLUMN_INSTRUCTIONS"))
+        return;
+    std::vector<int> ids;
+    for (const std::wstring& name : names)
+    {
+        const std::vector<int> named = world->GetColumnIDsByName(name);
+        ids.insert(ids.end(), named.begin(), named.end());
+    }
+    Send(66, &ids);
+}
+
+void CWinMainFrame::OnDataDeleteColumnChoose()
+{
+    GDataWorld* world = DataWorld();
+    if (!world)
+        return;
+    std::vector<std::wstring> names = UniqueColumnNames(*world);
+    if (!Choose(&names, false, 124, L"ZUZI_CHOOSE_DELETE_COLUMN", L"ZUZI_CHOOSE_OPTIONS_COLUMN_INSTRUCTIONS"))
+        return;
+    std::vector<int> ids;
+    for (const std::wstring& name : names)
+    {
+        const std::vector<int> named = world->GetColumnIDsByName(name);
+        ids.insert(ids.end(), named.begin(), named.end());
+    }
+    Send(109, &ids);
+}
