@@ -10,6 +10,7 @@
 #include "GRealRect.h"
 #include "GUIHelper.h"
 #include "GXColor.h"
+#include "SGUIHelperDlgOptions.h"
 
 class GUIGraph2D;
 
@@ -116,6 +117,10 @@ public:
     virtual void SetRange(double rangeMinimum, double rangeMaximum, int traceColumnID);
 
 protected:
+    // The appearance part every box's options start with: the font's face,
+    // size and colour, read from the box or applied where their flags say.
+    void GetAppearanceOptions(SGUIHelperDlgOptions& options) const;
+    void ApplyAppearanceOptions(const SGUIHelperDlgOptions& options);
     // A graph of two dimensions; a histogram graph must be the histogram kind.
     bool IsAcceptableOwner(const GStdObject* owner) const override;
     // The trace and the underlying column follow a renumbering.

@@ -335,9 +335,7 @@ SGUIHelperDataCurveFitDlgOptions GUIHelperDataCurveFit::GetSGUIHelperDataCurveFi
 {
     SGUIHelperDataCurveFitDlgOptions options;
     options.applyFont = options.applyTextSize = options.applyTextColor = true;
-    options.fontName = GetFontSpec().GetFontName();
-    options.textSize = GetFontSpec().size;
-    options.textColor = GetFontSpec().color;
+    GetAppearanceOptions(options);
     options.applyPrecision = options.applyDecimal = options.applyUncertainty = true;
     options.applyVisible = options.applyRMSE = options.applyEntireRange = true;
     options.precision = GetPrecision();
@@ -363,14 +361,7 @@ SGUIHelperDataCurveFitDlgOptions GUIHelperDataCurveFit::GetSGUIHelperDataCurveFi
 void GUIHelperDataCurveFit::SetSGUIHelperDataCurveFitDlgOptions(const SGUIHelperDataCurveFitDlgOptions& options)
 {
     SuspendBroadcasts();
-    GFontSpec font = GetFontSpec();
-    if (options.applyFont)
-        font.SetFontName(options.fontName);
-    if (options.applyTextSize)
-        font.size = options.textSize;
-    SetFontSpec(font);
-    if (options.applyTextColor)
-        SetTextColor(options.textColor);
+    ApplyAppearanceOptions(options);
     if (options.applyPrecision)
         SetPrecision(options.precision);
     if (options.applyDecimal)

@@ -79,9 +79,7 @@ SGUIHelperDataInterpCalcDlgOptions GUIHelperDataInterpCalc::GetDefaultDlgOptions
 SGUIHelperDataInterpCalcDlgOptions GUIHelperDataInterpCalc::GetDlgOptions() const
 {
     SGUIHelperDataInterpCalcDlgOptions options;
-    options.fontName = GetFontSpec().GetFontName();
-    options.textSize = GetFontSpec().size;
-    options.textColor = GetFontSpec().color;
+    GetAppearanceOptions(options);
     options.graphID = GetSubordinateToID();
     options.curveFitHelperID = mCurveFitHelperID;
     options.yValue = mYValue;
@@ -95,14 +93,7 @@ SGUIHelperDataInterpCalcDlgOptions GUIHelperDataInterpCalc::GetDlgOptions() cons
 void GUIHelperDataInterpCalc::SetSGUIHelperDataInterpCalcDlgOptions(const SGUIHelperDataInterpCalcDlgOptions& options)
 {
     SuspendBroadcasts();
-    GFontSpec font = GetFontSpec();
-    if (options.applyFont)
-        font.SetFontName(options.fontName);
-    if (options.applyTextSize)
-        font.size = options.textSize;
-    SetFontSpec(font);
-    if (options.applyTextColor)
-        SetTextColor(options.textColor);
+    ApplyAppearanceOptions(options);
     SetCurveFitHelperID(options.curveFitHelperID);
     mYValue = options.yValue;
     mXValue = options.xValue;

@@ -74,9 +74,7 @@ SGUIHelperDataDlgOptions GUIHelperDataStatistics::GetDefaultDlgOptions()
 SGUIHelperDataDlgOptions GUIHelperDataStatistics::GetDlgOptions() const
 {
     SGUIHelperDataDlgOptions options;
-    options.fontName = GetFontSpec().GetFontName();
-    options.textSize = GetFontSpec().size;
-    options.textColor = GetFontSpec().color;
+    GetAppearanceOptions(options);
     options.precision = GetPrecision();
     options.precisionDecimal = IsPrecisionDecimal();
     options.visible = IsVisible();
@@ -88,14 +86,7 @@ SGUIHelperDataDlgOptions GUIHelperDataStatistics::GetDlgOptions() const
 void GUIHelperDataStatistics::SetDlgOptions(const SGUIHelperDataDlgOptions& options)
 {
     SuspendBroadcasts();
-    GFontSpec font = GetFontSpec();
-    if (options.applyFont)
-        font.SetFontName(options.fontName);
-    if (options.applyTextSize)
-        font.size = options.textSize;
-    SetFontSpec(font);
-    if (options.applyTextColor)
-        SetTextColor(options.textColor);
+    ApplyAppearanceOptions(options);
     if (options.applyPrecision)
         SetPrecision(options.precision);
     if (options.applyPrecisionDecimal)
