@@ -26,16 +26,6 @@ namespace
 {
 const int kSerialType = 47;
 
-std::string PeerProgram()
-{
-    if (const char* bin = std::getenv("DUNMAR_BIN_DIR"))
-        return std::string(bin) + "/peer_serial";
-    char self[4096] = {};
-    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string path(self, length > 0 ? static_cast<size_t>(length) : 0);
-    return path.substr(0, path.rfind('/') + 1) + "peer_serial";
-}
-
 // A pseudo-terminal whose master side the peer program holds.
 class SerialPeer
 {
@@ -46,28 +36,10 @@ public:
         if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
             return;
         mSlave = ::ptsname(master);
-        char name[] = "/tmp/serial-peer-XXXXXX";
-        const int log = ::mkstemp(name);
-        if (log >= 0)
-            ::close(log);
-        mLogPath = name;
+        mLogPath = MakeTemporaryFile("/tmp/serial-peer-XXXXXX");
         if (passSlave)
             scenario.insert(scenario.begin() + 1, mSlave);
-        const std::string program = PeerProgram();
-        const std::string logPath = mLogPath;
-        mChild = StartChild(
-            [&]
-            {
-                const int kept = ::dup(master);
-                std::vector<std::string> args = {program, std::to_string(kept), logPath};
-                args.insert(args.end(), scenario.begin(), scenario.end());
-                std::vector<char*> argv;
-                for (std::string& arg : args)
-                    argv.push_back(arg.data());
-                argv.push_back(nullptr);
-                ::execv(program.c_str(), argv.data());
-                return 127;
-            });
+        mChild = StartPeerProgram(PeerProgramPath("peer_serial"), master, mLogPath, scenario);
         // The peer alone holds the master: its close is the line's hang-up.
         ::close(master);
     }

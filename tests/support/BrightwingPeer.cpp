@@ -10,47 +10,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace
-{
-// The peer program sits beside the test programs.
-std::string PeerProgram()
-{
-    if (const char* bin = std::getenv("DUNMAR_BIN_DIR"))
-        return std::string(bin) + "/peer_brightwing";
-    char self[4096] = {};
-    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string path(self, length > 0 ? static_cast<size_t>(length) : 0);
-    return path.substr(0, path.rfind('/') + 1) + "peer_brightwing";
-}
-} // namespace
-
 BrightwingPeer::BrightwingPeer(const std::vector<std::string>& options)
 {
     int ends[2] = {-1, -1};
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
         return;
-    char name[] = "/tmp/brightwing-peer-XXXXXX";
-    const int log = ::mkstemp(name);
-    if (log >= 0)
-        ::close(log);
-    mLogPath = name;
-    const std::string program = PeerProgram();
+    mLogPath = MakeTemporaryFile("/tmp/brightwing-peer-XXXXXX");
     const int peerEnd = ends[1];
-    const std::string logPath = mLogPath;
-    mChild = StartChild(
-        [&]
-        {
-            // A copy without close-on-exec is the one the peer keeps.
-            const int kept = ::dup(peerEnd);
-            std::vector<std::string> args = {program, std::to_string(kept), logPath};
-            args.insert(args.end(), options.begin(), options.end());
-            std::vector<char*> argv;
-            for (std::string& arg : args)
-                argv.push_back(arg.data());
-            argv.push_back(nullptr);
-            ::execv(program.c_str(), argv.data());
-            return 127;
-        });
+    mChild = StartPeerProgram(PeerProgramPath("peer_brightwing"), peerEnd, mLogPath, options);
     ::close(peerEnd);
     mHostEnd = ends[0];
 }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <sys/types.h>
+#include <vector>
 
 // Starts the body in a forked child, which ends with the body's result.
 pid_t StartChild(const std::function<int()>& body);
@@ -22,3 +24,13 @@ gid_t OrdinaryGroupID();
 // be open to others); anyone else's child stays who it is. Exit code 99
 // when the user could not be changed.
 int RunAsOrdinaryUser(const std::function<int()>& body);
+
+// A simulated device peer: a program of tests/peers, built beside the test
+// programs, that speaks the device's bytes on a descriptor it is handed.
+std::string PeerProgramPath(const std::string& name);
+// An empty temporary file (from a mkstemp pattern) for a peer's log.
+std::string MakeTemporaryFile(const std::string& pattern);
+// Starts the program with a copy of the descriptor that survives exec, then
+// its number, the log path and the arguments on its command line.
+pid_t StartPeerProgram(const std::string& program, int descriptor, const std::string& logPath,
+                       const std::vector<std::string>& arguments);
