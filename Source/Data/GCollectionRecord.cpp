@@ -18,6 +18,12 @@
 
 namespace
 {
+// Column labels are typed by users: whatever they hold stays inside its tag.
+std::wstring TagText(const std::wstring& text)
+{
+    return GTextUtils::EscapeForTag(text, false);
+}
+
 using T = GFileIO::ETag;
 
 const int kTarvikSourceType = 32;
@@ -418,16 +424,16 @@ void GCollectionRecord::WriteToXDUDStream(std::wostream& stream) const
     for (const SColumnHeader& header : mEWEHeaders)
     {
         GFileIO::WriteStartTag(stream, T::kTagDUDColumnHeader, true);
-        GFileIO::WriteTag(stream, T::kTagDUDColumnHeaderName, header.name);
-        GFileIO::WriteTag(stream, T::kTagDUDColumnHeaderShortName, header.shortName);
-        GFileIO::WriteTag(stream, T::kTagDUDColumnHeaderUnits, header.units);
+        GFileIO::WriteTag(stream, T::kTagDUDColumnHeaderName, TagText(header.name));
+        GFileIO::WriteTag(stream, T::kTagDUDColumnHeaderShortName, TagText(header.shortName));
+        GFileIO::WriteTag(stream, T::kTagDUDColumnHeaderUnits, TagText(header.units));
         GFileIO::WriteEndTag(stream, T::kTagDUDColumnHeader, true);
     }
 
     GFileIO::WriteFlag(stream, T::kTagDUDCollectionSelectedEventTime, mSelectedEventTime);
-    GFileIO::WriteTag(stream, T::kTagDUDCollectionSelectedEventName, mSelectedEventHeader.name);
-    GFileIO::WriteTag(stream, T::kTagDUDCollectionSelectedEventShortName, mSelectedEventHeader.shortName);
-    GFileIO::WriteTag(stream, T::kTagDUDCollectionSelectedEventUnits, mSelectedEventHeader.units);
+    GFileIO::WriteTag(stream, T::kTagDUDCollectionSelectedEventName, TagText(mSelectedEventHeader.name));
+    GFileIO::WriteTag(stream, T::kTagDUDCollectionSelectedEventShortName, TagText(mSelectedEventHeader.shortName));
+    GFileIO::WriteTag(stream, T::kTagDUDCollectionSelectedEventUnits, TagText(mSelectedEventHeader.units));
     GFileIO::WriteFlag(stream, T::kTagDUDCollectionEndDigitalAfterNum, mEndDigitalAfterNum);
     GFileIO::WriteUnsigned(stream, T::kTagDUDCollectionNumDigitalEvents, mNumDigitalEvents);
     GFileIO::WriteFlag(stream, T::kTagDUDCollectionTriggerEnabled, mTriggerEnabled);
@@ -453,6 +459,7 @@ void GCollectionRecord::WriteToXDUDStream(std::wostream& stream) const
 bool GCollectionRecord::ProcessTag(GFileIO& reader, int tag)
 {
     auto content = [&] { return reader.GetTagContent(tag); };
+    auto text = [&] { return GTextUtils::UnescapeCharacters(content()); };
     auto integer = [&] { return GTextUtils::ConvertStringToInteger(content()); };
     auto unsignedInteger = [&] { return static_cast<std::uint32_t>(integer()); };
     auto number = [&] { return GTextUtils::ConvertStringToNumber(content()); };
@@ -542,13 +549,13 @@ bool GCollectionRecord::ProcessTag(GFileIO& reader, int tag)
         mTriggerEnabled = flag() || mFastStart;
         return true;
     case T::kTagDUDCollectionSelectedEventName:
-        mSelectedEventHeader.name = content();
+        mSelectedEventHeader.name = text();
         return true;
     case T::kTagDUDCollectionSelectedEventShortName:
-        mSelectedEventHeader.shortName = content();
+        mSelectedEventHeader.shortName = text();
         return true;
     case T::kTagDUDCollectionSelectedEventUnits:
-        mSelectedEventHeader.units = content();
+        mSelectedEventHeader.units = text();
         // The latest run's row-index column keeps its own labels.
         if (GColumn* column = LatestColumnByMatchTag(L"RowIndex"))
             mSelectedEventHeader = HeaderOf(*column);
@@ -612,15 +619,15 @@ bool GCollectionRecord::ProcessTag(GFileIO& reader, int tag)
         return true;
     }
     case T::kTagDUDColumnHeaderName:
-        header().name = content();
+        header().name = text();
         return true;
     case T::kTagDUDColumnHeaderShortName:
-        header().shortName = content();
+        header().shortName = text();
         return true;
     case T::kTagDUDColumnHeaderUnits:
     {
         SColumnHeader& target = header();
-        target.units = content();
+        target.units = text();
         // The latest run's entry column of this header keeps its own labels.
         if (GColumn* column = LatestColumnByMatchTag(L"EWE" + std::to_wstring(mHeaderReadIndex + 1)))
             target = HeaderOf(*column);

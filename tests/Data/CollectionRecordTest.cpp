@@ -620,6 +620,25 @@ TEST_F(CollectionRecordDocument, TheRecordIsWrittenInTagOrderAndReadsBack)
     EXPECT_TRUE(mController.mEnhancedTimingCalls.empty());
 }
 
+// Labels are typed by users: markup, line breaks and escapes in them must not
+// end their tag early or change on the way back.
+TEST_F(CollectionRecordDocument, LabelsHoldingMarkupAndLineBreaksReadBackAsTyped)
+{
+    GCollectionRecord record;
+    record.SetEWEColumnHeader(0, Header(L"a</DUDColumnHeaderName>b", L"x\ny", L"&#60; & <"));
+    record.SetEWEColumnHeader(1, Header(L"</DUDColumnHeader>", L"\r\n", L"R&D"));
+    record.SetSelectedEventColumnHeader(
+        Header(L"</DUDCollectionSelectedEventName><DUDCollectionRepeat>1", L"s\nt", L"</DUDBrain>"));
+    const std::wstring text = WriteToText([&](std::wostream& stream) { record.WriteToXDUDStream(stream); });
+
+    GCollectionRecord read;
+    EXPECT_EQ(GFileIO::kReadOK, Read(read, text));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(read.GetEWEColumnHeader(i) == record.GetEWEColumnHeader(i)) << i;
+    EXPECT_TRUE(read.GetSelectedEventColumnHeader() == record.GetSelectedEventColumnHeader());
+    EXPECT_FALSE(read.GetRepeat());
+}
+
 TEST_F(CollectionRecordDocument, TagsUpdateTheirFieldsInFileOrder)
 {
     struct Case
