@@ -1,9 +1,17 @@
 // Documents as an open reads them, plain or gzip through the file layer:
 // any bytes read without a crash, a hang or a leak; and whatever was read,
 // saved (in the form the file had) and read again, saves to the same bytes.
-// The data sets are read and written through their public entry points.
+// The data sets are read and written through their public entry points, the
+// acquisition controller's block (collection settings, sensors with their
+// channels and columns, map settings) through the messages the document
+// hands it, after the data sets as a document saves it. A sensor read names
+// a unit conversion only when it has one.
 // The file layer reads U+0000 but never writes it: a text that held one is
 // not saved as read, so for it the first save must be what saves the same.
+// Nor is all of the controller's block: a collection record's sample count
+// is recomputed by the length that follows it with the flags read so far,
+// and a sensor's calibration read back becomes the document's own. Each is
+// settled by one save, after which the document saves as read.
 #include "FuzzSupport.h"
 #include "GApplicationBrain.h"
 #include "GDataSet.h"
@@ -12,14 +20,18 @@
 #include "GFileIO.h"
 #include "GFileIOObject.h"
 #include "GFileRef.h"
+#include "GGoogleMaps.h"
 #include "GQZTStream.h"
 #include "GStdObject.h"
 #include "GTextUtils.h"
 #include "ScopedIDCounter.h"
 #include "TestBrains.h"
+#include "ZIVABrain.h"
+#include "ZIVASensor.h"
 
 #include <algorithm>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +39,8 @@ namespace
 {
 GApplicationBrain* sBrain;
 GDataWorld* sWorld;
+ZIVABrain* sController;
+bool sControllerRead; // whether the text held the controller's block
 std::vector<int> sWorldChildren; // what the world held before any read
 
 // The top of a document: each DataSet block becomes a data set of the world.
@@ -35,6 +49,12 @@ class Root : public GFileIOObject
 public:
     bool ProcessTag(GFileIO& reader, int tag) override
     {
+        if (tag == GFileIO::kTagDUDBrain)
+        {
+            sControllerRead = true;
+            sController->Message(320, &reader);
+            return true;
+        }
         if (tag != GFileIO::kTagDataSet)
             return tag == GFileIO::kEndTag;
         auto* dataSet = new GDataSet(sWorld);
@@ -61,7 +81,29 @@ struct Opened
     bool open = false;
     GFileIO::EReadError error = GFileIO::kReadOK;
     std::vector<GDataSet*> dataSets;
+    bool controller = false;
 };
+
+// The controller as a new document has it.
+void ForgetController()
+{
+    sController->DeleteAllSensors();
+    sController->CreateDefaultCollectionRecord();
+    *sController->GetGoogleMaps() = GGoogleMaps();
+}
+
+void CheckSensors(const std::string& input)
+{
+    std::vector<ZIVASensor*> sensors;
+    sController->GetSensorPtrVector(sensors, std::wstring(), 0);
+    for (const ZIVASensor* sensor : sensors)
+    {
+        const int index = sensor->GetUnitConversionIndex();
+        FUZZ_CHECK(index == -1 ||
+                       (index >= 0 && static_cast<std::size_t>(index) < sensor->GetUnitConversionEntries().size()),
+                   "a conversion index of no entry: " + std::to_string(index) + "\ninput: " + Fuzz::Show(input));
+    }
+}
 
 Opened Open(const std::string& path)
 {
@@ -69,6 +111,8 @@ Opened Open(const std::string& path)
     // Object IDs count from the same number for every read, so that two
     // reads of one text give their objects the same IDs.
     ScopedIDCounter::Set(5000);
+    ForgetController();
+    sControllerRead = false;
     GFileRef ref(GTextUtils::ConvertNarrowToWide(path), 0);
     opened.open = ref.OSOpenFStream(GFileRef::kIn, false);
     if (!opened.open)
@@ -80,27 +124,35 @@ Opened Open(const std::string& path)
     GStdObject::EndIDRemapping();
     opened.error = reader.GetReadError();
     opened.dataSets = DataSetsRead();
+    opened.controller = sControllerRead;
     ref.CloseFStream();
     return opened;
 }
 
-std::string Save(const std::vector<GDataSet*>& dataSets, const std::string& path, bool compress)
+std::string Save(const Opened& opened, const std::string& path, bool compress)
 {
     {
         GFileRef ref(GTextUtils::ConvertNarrowToWide(path), 0);
         FUZZ_CHECK(ref.OSOpenFStream(GFileRef::kOut, compress), "cannot write " + path);
         ref.GetStream()->precision(12);
         GFileIO::sNestingDepth = 0;
-        for (GDataSet* dataSet : dataSets)
+        for (GDataSet* dataSet : opened.dataSets)
             dataSet->WriteToXDUDStream(*ref.GetStream());
+        if (opened.controller)
+        {
+            std::wostream* stream = ref.GetStream();
+            sController->Message(551, stream);
+        }
         FUZZ_CHECK(ref.CloseFStream(), "cannot complete " + path);
     }
     return Fuzz::ReadBytes(path);
 }
 
-void Close(const std::vector<GDataSet*>& dataSets)
+void Close(const Opened& opened)
 {
-    for (GDataSet* dataSet : dataSets)
+    // The sensors name their columns: they go first.
+    ForgetController();
+    for (GDataSet* dataSet : opened.dataSets)
     {
         sWorld->RemoveChildByID(dataSet->GetID());
         delete dataSet;
@@ -137,10 +189,9 @@ Saved ReadAndSave(const std::string& path, bool compressed, const std::string& i
                "a saved document reads with error " + std::to_string(opened.error) +
                    "\ninput: " + Fuzz::Show(input) + "\nsaved: " + Fuzz::Show(previous));
     Saved saved;
-    saved.bytes = Save(opened.dataSets, path, compressed);
-    saved.text =
-        compressed ? Save(opened.dataSets, Fuzz::ScratchFolder() + "plain.tvrk", false) : saved.bytes;
-    Close(opened.dataSets);
+    saved.bytes = Save(opened, path, compressed);
+    saved.text = compressed ? Save(opened, Fuzz::ScratchFolder() + "plain.tvrk", false) : saved.bytes;
+    Close(opened);
     return saved;
 }
 } // namespace
@@ -149,9 +200,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     Fuzz::Start(argc, argv);
     Fuzz::MakeMainFrame();
-    // The program's own top-level objects, all but the acquisition controller.
-    sBrain = new GApplicationBrain(TopLevelObjects(TopLevelObjects::kAll & ~TopLevelObjects::kController));
+    // The program's own top-level objects.
+    sBrain = new GApplicationBrain(TopLevelObjects(TopLevelObjects::kAll));
     sWorld = sBrain->GetDataWorld();
+    sController = dynamic_cast<ZIVABrain*>(GStdObject::GetObjectPtrFromID(4));
+    FUZZ_CHECK(sController != nullptr, "no acquisition controller");
     sWorldChildren = sWorld->GetChildIDVector();
     return 0;
 }
@@ -168,17 +221,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Opened first = Open(path);
     if (!first.open)
         return 0;
+    CheckSensors(input);
+    const bool controllerRead = first.controller;
     Saved saved;
-    saved.bytes = Save(first.dataSets, path, compressed);
+    saved.bytes = Save(first, path, compressed);
     // The text of a gzip save too, to show where two saves differ.
-    saved.text = compressed ? Save(first.dataSets, Fuzz::ScratchFolder() + "plain.tvrk", false) : saved.bytes;
-    Close(first.dataSets);
+    saved.text = compressed ? Save(first, Fuzz::ScratchFolder() + "plain.tvrk", false) : saved.bytes;
+    Close(first);
 
     Saved again = ReadAndSave(path, compressed, input, saved.text);
-    if (again.bytes != saved.bytes && ReadsNullCharacter(input))
+    // A save that left null characters out, or settled the controller's
+    // block, is followed by one that saves as read.
+    int settling = (ReadsNullCharacter(input) ? 1 : 0) + (controllerRead ? 1 : 0);
+    while (again.bytes != saved.bytes && settling-- > 0)
     {
-        // The first save left the null characters out; from there on the
-        // document saves as read.
         saved = again;
         again = ReadAndSave(path, compressed, input, saved.text);
     }
