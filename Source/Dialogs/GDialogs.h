@@ -28,6 +28,7 @@ class ZIVASource;
 struct SCollectWarning;
 struct SSensorConflictDlgData;
 class ZIVABrain;
+class GXColor;
 
 namespace GDialogs
 {
@@ -114,6 +115,9 @@ bool DoSensorConflictDlg(ZIVABrain* controller, SSensorConflictDlgData* data);
 // --- Platform bridge ---
 // Opens a web address or a file with the desktop's opener.
 void OSOpenURL(const std::wstring& address);
+// The system colour dialog preset to the colour; on OK (true) the chosen
+// colour replaces it. Without user interface it closes with OK at once.
+bool OSChooseColor(GXColor* color);
 
 // --- Control bridge ---
 // Controls are named by the dialog and their id; a missing dialog or

@@ -1,6 +1,7 @@
 #include "GUIText.h"
 
 #include "GApplicationBrain.h"
+#include "GDialogs.h"
 #include "GDocument.h"
 #include "GFileIO.h"
 #include "GPage.h"
@@ -340,10 +341,15 @@ int GUIText::Message(int message, void* data)
         mLocalEdit.OSApplyStyle(message, data);
         return 0;
     case 31:
-        // The colour chooser comes with the system dialogs; until then the
-        // selection keeps its colour.
-        mLocalEdit.OSGetSelectionColor();
+    {
+        GXColor color = mLocalEdit.OSGetSelectionColor();
+        if (IsLocked() || !GDialogs::OSChooseColor(&color))
+            return 0;
+        if (HasNonEmptySelection())
+            action(L"ZUZI_TEXT_ACTION_CHANGE_COLOR");
+        mLocalEdit.OSApplyStyle(31, &color);
         return 0;
+    }
     case 33:
         if (!GUtils::Assert(data != nullptr, __FILE__, "GUIText::Message", __LINE__) || IsLocked())
             return 0;

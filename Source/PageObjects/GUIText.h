@@ -45,6 +45,9 @@ public:
     // A click in the text area opens the editor.
     void XMouseUp(const GXMouseEvent& event, const GRealPoint& point, const GRealPoint& last) override;
     std::wstring GetContextualMenuKey() const override;
+    // The menu of the key with its insert-character items (5919 on) and its
+    // font sizes (5897 on), each enabled as its menu command is.
+    QMenu* OS_XGetContextualMenuPtr() override;
     // Escape (6) ends the edit without keeping it.
     void XHandleKeyCommand(std::int32_t command) override;
     // The argument is the text the editor starts with in place of its

@@ -3,22 +3,30 @@
 // elements, also from damaged files.
 #include "PageFixture.h"
 
+#include "COwnerDrawMenu.h"
+#include "CWinMainFrame.h"
 #include "CWinSmartRichEdit.h"
 #include "CWinTarn.h"
+#include "DialogDoubles.h"
+#include "GDialogs.h"
 #include "GDocument.h"
 #include "GFileIO.h"
 #include "GFileNumberFacet.h"
 #include "GTextUtils.h"
 #include "GUITextEdit.h"
 
+#include <QAction>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QString>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -325,5 +333,134 @@ TEST_F(TextBoxes, OnlyAnAutomaticBoxTakesItsTextByMessageAndKeepsNoEdits)
     // A locked box opens no editor.
     box->SetLocked(true);
     EXPECT_FALSE(box->ActivateLocalEditInArea(std::wstring()));
+}
+
+TEST_F(TextBoxes, TheRightButtonMenuOffersCharactersAndSizesWhileTheBoxIsEdited)
+{
+    GUITextEdit* box = AddBox();
+    box->SetText(L"abcdef");
+    mPage->SelectObjectsByID({box->GetID()});
+    struct Item
+    {
+        std::wstring text;
+        int command;
+        int place;
+        bool enabled;
+        bool checked;
+    };
+    auto items = [&](QMenu* menu, const wchar_t* submenuKey)
+    {
+        std::vector<Item> listed;
+        auto* submenu = dynamic_cast<COwnerDrawMenu*>(
+            CWinMainFrame::GetSubMenuByKey(menu, box->GetContextualMenuKey(), Key(submenuKey)));
+        EXPECT_NE(nullptr, submenu) << GTextUtils::ConvertWideToNarrow(submenuKey);
+        if (!submenu)
+            return listed;
+        for (int i = 0; i < submenu->GetMenuItemCount(); ++i)
+        {
+            QAction* action = submenu->GetItemAction(i);
+            const QVariant place = action->property(CWinMainFrame::kDynamicIndexProperty);
+            listed.push_back({action->text().toStdWString(), action->data().toInt(),
+                              place.isValid() ? place.toInt() : -1, submenu->IsEnabled(i), action->isChecked()});
+        }
+        return listed;
+    };
+    const std::vector<std::wstring> symbols = CWinMainFrame::InsertCharacterTexts();
+    ASSERT_FALSE(symbols.empty());
+    const std::vector<int>& sizes = CWinMainFrame::GetStandardFontSizes();
+
+    // A box that is not being edited offers both lists, disabled.
+    {
+        const std::unique_ptr<QMenu> menu(box->OS_XGetContextualMenuPtr());
+        ASSERT_NE(nullptr, menu);
+        const std::vector<Item> characters = items(menu.get(), L"ZUZI_MENU_INSERT_CHARACTER_TEXT");
+        ASSERT_EQ(symbols.size(), characters.size()) << "the placeholder item is gone";
+        for (std::size_t k = 0; k < characters.size(); ++k)
+        {
+            EXPECT_EQ(symbols[k], characters[k].text);
+            EXPECT_EQ(5919 + static_cast<int>(k), characters[k].command);
+            EXPECT_FALSE(characters[k].enabled);
+        }
+        const std::vector<Item> listed = items(menu.get(), L"ZUZI_MENU_FONTSIZE_TEXT");
+        ASSERT_EQ(sizes.size(), listed.size());
+        for (const Item& item : listed)
+            EXPECT_FALSE(item.enabled);
+    }
+
+    // Editing with 20-point text selected: enabled, and 20 is checked.
+    ASSERT_TRUE(box->ActivateLocalEditInArea(std::wstring()));
+    box->GetLocalEdit().OSSetSelection(0, 3);
+    int size = 20;
+    box->Message(32, &size);
+    const std::unique_ptr<QMenu> menu(box->OS_XGetContextualMenuPtr());
+    ASSERT_NE(nullptr, menu);
+    for (const Item& item : items(menu.get(), L"ZUZI_MENU_INSERT_CHARACTER_TEXT"))
+        EXPECT_TRUE(item.enabled);
+    const std::vector<Item> listed = items(menu.get(), L"ZUZI_MENU_FONTSIZE_TEXT");
+    ASSERT_EQ(sizes.size(), listed.size());
+    for (std::size_t k = 0; k < listed.size(); ++k)
+    {
+        EXPECT_EQ(std::to_wstring(sizes[k]), listed[k].text);
+        // The size is found by its place from the block's first command.
+        EXPECT_EQ(5897, listed[k].command);
+        EXPECT_EQ(static_cast<int>(k), listed[k].place);
+        EXPECT_TRUE(listed[k].enabled);
+        EXPECT_EQ(sizes[k] == 20, listed[k].checked) << sizes[k];
+    }
+    box->DeactivateLocalEditIfActive(true);
+}
+
+TEST_F(TextBoxes, TheColourCommandColoursTheSelectionWithTheChosenColourAsOneStep)
+{
+    GUITextEdit* box = AddBox();
+    box->SetText(L"abcdef");
+    ASSERT_TRUE(box->ActivateLocalEditInArea(std::wstring()));
+    box->GetLocalEdit().OSSetSelection(0, 3);
+    const GXColor red = GXColor::GetStandardColor(2);
+    GXColor offered(1, 2, 3);
+    bool answer = true;
+    ScopedDialogDouble chooser(&GDialogs::OSChooseColor,
+                               [&](GXColor* color)
+                               {
+                                   offered = *color;
+                                   *color = red;
+                                   return answer;
+                               });
+    auto colourAt = [&](std::uint32_t position)
+    {
+        GStyledText shown;
+        box->GetLocalEdit().OSGetStyledText(&shown);
+        for (const GStyleRun& run : shown.GetStyleRuns())
+            if (run.start <= position && position < run.end)
+                return run.fontSpec.color;
+        return GXColor(1, 1, 1);
+    };
+    const GXColor before = colourAt(4);
+
+    // Cancel changes nothing and records nothing.
+    answer = false;
+    std::size_t steps = Labels().size();
+    box->Message(31, nullptr);
+    EXPECT_EQ(1, chooser.Calls());
+    EXPECT_EQ(steps, Labels().size());
+    EXPECT_EQ(before.red, colourAt(0).red);
+
+    answer = true;
+    box->Message(31, nullptr);
+    EXPECT_EQ(2, chooser.Calls());
+    EXPECT_EQ(before.red, offered.red) << "the chooser starts at the selection's colour";
+    ASSERT_EQ(steps + 1, Labels().size());
+    EXPECT_EQ(Key(L"ZUZI_TEXT_ACTION_CHANGE_COLOR"), Labels().back());
+    const GXColor coloured = colourAt(1);
+    EXPECT_EQ(std::make_tuple(red.red, red.green, red.blue),
+              std::make_tuple(coloured.red, coloured.green, coloured.blue));
+    EXPECT_EQ(before.red, colourAt(4).red) << "only the selection";
+
+    // A locked box does not ask.
+    box->SetLocked(true);
+    box->Message(31, nullptr);
+    EXPECT_EQ(2, chooser.Calls());
+    box->SetLocked(false);
+    box->DeactivateLocalEditIfActive(true);
 }
 } // namespace

@@ -193,6 +193,9 @@ public:
     // The symbol of the command to the brain (message 33); an ID without a
     // symbol does nothing.
     void OnInsertCharacter(int commandID);
+    // The insert-character display texts that get a command ID (the menu
+    // bar's popup and the text box's right-button menu).
+    static std::vector<std::wstring> InsertCharacterTexts();
 
     // Replaces the submenu's items with one item per text, the n-th with the
     // command ID firstCommandID + n and checked when checks[n] is set. Items
@@ -340,8 +343,6 @@ protected:
 private:
     void InstallShortcuts();
     void RunAccelerator(int commandID);
-    // The insert-character display texts that get a command ID.
-    static std::vector<std::wstring> InsertCharacterTexts();
 
     bool mDataBrowserFocus = false;
     std::vector<std::int32_t> mRememberedColumnIDs;
