@@ -179,7 +179,8 @@ TEST(SystemFacts, AnswerForThisPlatform)
     const size_t secondDot = kit.find(L'.', firstDot + 1);
     EXPECT_TRUE(firstDot != std::wstring::npos && secondDot != std::wstring::npos &&
                 kit.find_first_not_of(L"0123456789.") == std::wstring::npos && firstDot > 0 &&
-                secondDot > firstDot + 1 && secondDot + 1 < kit.size() && kit.find(L'.', secondDot + 1) == std::wstring::npos)
+                secondDot > firstDot + 1 && secondDot + 1 < kit.size() &&
+                kit.find(L'.', secondDot + 1) == std::wstring::npos)
         << GTextUtils::ConvertWideToNarrow(kit);
     EXPECT_FALSE(GUtils::OSIsQuickTimeAvailable());
     EXPECT_EQ(GUtils::GetRKIOLibraryVersion(), L"");

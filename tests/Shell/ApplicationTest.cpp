@@ -23,8 +23,8 @@
 #include "ModalDialogs.h"
 #include "PlatformInstanceLock.h"
 #include "PlatformPrinter.h"
-#include "SimulatedUSBKit.h"
 #include "SGAppErrorDlgOptions.h"
+#include "SimulatedUSBKit.h"
 #include "ZIVABrain.h"
 
 #include <gtest/gtest.h>
@@ -439,7 +439,8 @@ TEST_F(StartUp, WithoutAUSBKitStartUpGoesOn)
     App().InitTheApplicationBrain();
     EXPECT_NE(nullptr, GetAppBrain());
     App().DeleteTheApplicationBrain();
-    EXPECT_EQ((std::vector<std::string>{"kit absent", "readouts stopped", "controller deleted"}), sShutdownLog);
+    EXPECT_EQ((std::vector<std::string>{"kit absent", "readouts stopped", "controller deleted"}),
+              sShutdownLog);
     EXPECT_TRUE(kit.Registrations().empty());
 }
 

@@ -202,11 +202,11 @@ TEST(NetworkInstallationRule, TheCheckLooksForTheRuleTheBuildWritesAndSetupInsta
     const char* bin = std::getenv("DUNMAR_BIN_DIR");
     if (!bin)
         GTEST_SKIP() << "run outside ctest: the build folder is not known";
-    const std::filesystem::path rule = std::filesystem::path(bin).parent_path() / "udev" / "60-dunmar-rozo.rules";
-    const std::string text = TestFolder::ReadBytes(rule);
+    const std::string text =
+        TestFolder::ReadBytes(std::filesystem::path(bin).parent_path() / "udev" / "60-dunmar-rozo.rules");
     char vendor[8] = {};
     std::snprintf(vendor, sizeof vendor, "%04x", static_cast<unsigned>(GDeviceIDs::kMakerUSBVendorID));
-    EXPECT_NE(std::string::npos,
-              text.find(std::string("SUBSYSTEM==\"usb\", ATTR{idVendor}==\"") + vendor + "\", TAG+=\"uaccess\""))
-        << text;
+    const std::string line =
+        std::string("SUBSYSTEM==\"usb\", ATTR{idVendor}==\"") + vendor + "\", TAG+=\"uaccess\"";
+    EXPECT_NE(std::string::npos, text.find(line)) << text;
 }

@@ -259,8 +259,8 @@ bool IsNumberedPacket(const std::vector<unsigned char>& packet, unsigned number)
 {
     if (packet.size() != static_cast<size_t>(kPacketSize))
         return false;
-    const unsigned read = (unsigned(packet[0]) << 24) | (unsigned(packet[1]) << 16) | (unsigned(packet[2]) << 8) |
-                          unsigned(packet[3]);
+    const unsigned read = (unsigned(packet[0]) << 24) | (unsigned(packet[1]) << 16) |
+                          (unsigned(packet[2]) << 8) | unsigned(packet[3]);
     if (read != number)
         return false;
     for (int k = 4; k < kPacketSize; ++k)
@@ -296,7 +296,8 @@ int CountThroughputLines(const std::wstring& text)
     {
         size_t at = found + start.size();
         if (SkipDigits(text, at) && SkipText(text, at, L" milliseconds; 64 byte packet freq = ") &&
-            SkipDigits(text, at) && SkipText(text, at, L".") && SkipDigits(text, at) && SkipText(text, at, L" hz."))
+            SkipDigits(text, at) && SkipText(text, at, L".") && SkipDigits(text, at) &&
+            SkipText(text, at, L" hz."))
             ++lines;
     }
     return lines;
@@ -306,8 +307,8 @@ int CountThroughputLines(const std::wstring& text)
 bool IsVersionText(const std::wstring& text)
 {
     size_t at = 0;
-    return SkipDigits(text, at) && SkipText(text, at, L".") && SkipDigits(text, at) && SkipText(text, at, L".") &&
-           SkipDigits(text, at) && at == text.size();
+    return SkipDigits(text, at) && SkipText(text, at, L".") && SkipDigits(text, at) &&
+           SkipText(text, at, L".") && SkipDigits(text, at) && at == text.size();
 }
 
 // ---------------------------------------------------------------------------
@@ -671,8 +672,8 @@ public:
         const int read = OSRead(buffer, &length, 8);
         EXPECT_EQ(0, length) << "nothing was read";
         length = 8;
-        return {OSOpen(&mPortRef), OSBytesAvailable(), read,      OSWrite(buffer, &length),
-                OSClearIO(),       OSClose(),          OSPipeControl(1, 2)};
+        return {OSOpen(&mPortRef), OSBytesAvailable(), read, OSWrite(buffer, &length), OSClearIO(),
+                OSClose(),         OSPipeControl(1, 2)};
     }
 };
 

@@ -147,7 +147,8 @@ std::uint32_t SimulatedUSBKit::WDU_Init(Registration* registration, const MatchE
         *registration = 0;
     if (mInitStatus != kStatusSuccess)
         return mInitStatus;
-    mRegistrations.push_back("init " + std::to_string(match.vendorID) + " " + std::to_string(match.productID));
+    mRegistrations.push_back("init " + std::to_string(match.vendorID) + " " +
+                             std::to_string(match.productID));
     mRegistration = mNextRegistration++;
     mAttach = attach;
     mDetach = detach;
@@ -213,8 +214,9 @@ std::uint32_t SimulatedUSBKit::WDU_Transfer(DeviceHandle handle, std::uint32_t, 
         if (device->gone)
             return kStatusNoDevice;
         pollfd ready{device->pipes, POLLIN, 0};
-        const int waited =
-            ::poll(&ready, 1, timeoutMs == 0 ? kReadSliceMs : static_cast<int>(std::min<std::uint32_t>(timeoutMs, 100000)));
+        const int waited = ::poll(
+            &ready, 1,
+            timeoutMs == 0 ? kReadSliceMs : static_cast<int>(std::min<std::uint32_t>(timeoutMs, 100000)));
         if (waited < 0 && errno != EINTR)
             return kStatusIOError;
         if (waited <= 0)

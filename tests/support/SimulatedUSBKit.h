@@ -100,7 +100,10 @@ private:
 class ScopedUSBKit
 {
 public:
-    explicit ScopedUSBKit(PlatformUSBKit& kit) : mPrevious(PlatformUSBKit::Get()) { PlatformUSBKit::Install(&kit); }
+    explicit ScopedUSBKit(PlatformUSBKit& kit) : mPrevious(PlatformUSBKit::Get())
+    {
+        PlatformUSBKit::Install(&kit);
+    }
     ~ScopedUSBKit() { PlatformUSBKit::Install(&mPrevious); }
     ScopedUSBKit(const ScopedUSBKit&) = delete;
     ScopedUSBKit& operator=(const ScopedUSBKit&) = delete;

@@ -37,8 +37,8 @@ void PostPortMessage(int message, PlatformUSBKit::DeviceHandle device, const cha
     SPendingMessage record;
     record.target = kAcquisitionControllerID;
     record.message = message;
-    record.data = new GPortRef(GPortRef::kUSB, name, name, GDeviceIDs::kMakerUSBVendorID,
-                               GDeviceIDs::kTarvikProductID);
+    record.data =
+        new GPortRef(GPortRef::kUSB, name, name, GDeviceIDs::kMakerUSBVendorID, GDeviceIDs::kTarvikProductID);
     record.ownsData = true;
     GMessenger::PostAsyncMessage(std::move(record), poster, __FILE__, line);
 }
@@ -202,7 +202,8 @@ int Jungo::PipeListenHandler(void* data)
     std::vector<unsigned char> buffer(static_cast<size_t>(listener->bufferSize));
     for (;;)
     {
-        const int count = listener->read(listener->device, buffer.data(), listener->bufferSize, listener->readPipe);
+        const int count =
+            listener->read(listener->device, buffer.data(), listener->bufferSize, listener->readPipe);
         if (listener->stop || count < 0)
             break;
         if (count > 0 && listener->callback)
@@ -233,7 +234,8 @@ void Jungo::CountThroughput(int bytes)
     text.setf(std::ios::fixed);
     text.precision(6);
     text << L"Tarvik USB read in " << count << L" bytes in " << milliseconds << L" milliseconds;"
-         << L" 64 byte packet freq = " << static_cast<double>(count) / 64.0 * 1000.0 / milliseconds << L" hz.";
+         << L" 64 byte packet freq = " << static_cast<double>(count) / 64.0 * 1000.0 / milliseconds
+         << L" hz.";
     GUtils::Trace(text.str(), __FILE__, "Jungo::PipeListenHandler", __LINE__);
 }
 

@@ -42,7 +42,8 @@ struct SJungoKitContext
 struct SPipeListener
 {
     // Reads one transfer from a pipe: the bytes read, or -1.
-    typedef int (*ReadFunction)(PlatformUSBKit::DeviceHandle device, unsigned char* buffer, int size, int pipe);
+    typedef int (*ReadFunction)(PlatformUSBKit::DeviceHandle device, unsigned char* buffer, int size,
+                                int pipe);
     // Halts a pipe's transfer: the kit's status.
     typedef std::uint32_t (*HaltFunction)(PlatformUSBKit::DeviceHandle device, int pipe);
     // Handed every read that returned data, with the byte count and the
@@ -99,7 +100,8 @@ public:
     static int PipeRead(PlatformUSBKit::DeviceHandle device, unsigned char* buffer, int size, int pipe);
     // The bytes written, or -1 on a kit error (the device gone, or not
     // taking data for a second).
-    static int PipeWrite(PlatformUSBKit::DeviceHandle device, const unsigned char* data, int length, int pipe);
+    static int PipeWrite(PlatformUSBKit::DeviceHandle device, const unsigned char* data, int length,
+                         int pipe);
     // Ends a read waiting on the pipe; the kit's status.
     static std::uint32_t PipeHalt(PlatformUSBKit::DeviceHandle device, int pipe);
     // One program and one kit here: there is no second driver to choose.

@@ -95,7 +95,7 @@ PlatformUSBKit sLibusbKit;
 std::atomic<PlatformUSBKit*> sKit{nullptr};
 
 std::mutex sTablesLock;
-std::map<PlatformUSBKit::DeviceHandle, std::shared_ptr<KitDevice>> sDevices; // under sTablesLock
+std::map<PlatformUSBKit::DeviceHandle, std::shared_ptr<KitDevice>> sDevices;   // under sTablesLock
 std::map<PlatformUSBKit::Registration, std::shared_ptr<KitSession>> sSessions; // under sTablesLock
 PlatformUSBKit::Registration sNextRegistration = 1;                            // under sTablesLock
 std::atomic<PlatformUSBKit::DeviceHandle> sNextHandle{1};
@@ -230,8 +230,8 @@ void HandleEvents(std::shared_ptr<KitSession> session)
 
 PlatformUSBKit::~PlatformUSBKit() = default;
 
-std::uint32_t PlatformUSBKit::WDU_Init(Registration* registration, const MatchEntry& match, AttachCallback attach,
-                                       DetachCallback detach, void* context)
+std::uint32_t PlatformUSBKit::WDU_Init(Registration* registration, const MatchEntry& match,
+                                       AttachCallback attach, DetachCallback detach, void* context)
 {
     if (registration)
         *registration = 0;
@@ -251,7 +251,8 @@ std::uint32_t PlatformUSBKit::WDU_Init(Registration* registration, const MatchEn
     // wait in the queue for the event thread like later arrivals.
     const int registered = libusb_hotplug_register_callback(
         session->context,
-        static_cast<libusb_hotplug_event>(LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED | LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT),
+        static_cast<libusb_hotplug_event>(LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED |
+                                          LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT),
         LIBUSB_HOTPLUG_ENUMERATE, match.vendorID, match.productID, LIBUSB_HOTPLUG_MATCH_ANY, OnHotplug,
         session.get(), &session->hotplug);
     if (registered != 0)
@@ -340,8 +341,8 @@ std::uint32_t PlatformUSBKit::WDU_Transfer(DeviceHandle device, std::uint32_t pi
         {
             if (halted)
                 return kStatusHalted;
-            result = libusb_bulk_transfer(kitDevice->handle, endpoint, static_cast<unsigned char*>(buffer), length,
-                                          &moved, kReadSliceMs);
+            result = libusb_bulk_transfer(kitDevice->handle, endpoint, static_cast<unsigned char*>(buffer),
+                                          length, &moved, kReadSliceMs);
             if (result != LIBUSB_ERROR_TIMEOUT || moved > 0)
                 break;
         }
@@ -350,8 +351,8 @@ std::uint32_t PlatformUSBKit::WDU_Transfer(DeviceHandle device, std::uint32_t pi
     {
         if (read && halted)
             return kStatusHalted;
-        result = libusb_bulk_transfer(kitDevice->handle, endpoint, static_cast<unsigned char*>(buffer), length,
-                                      &moved, timeoutMs);
+        result = libusb_bulk_transfer(kitDevice->handle, endpoint, static_cast<unsigned char*>(buffer),
+                                      length, &moved, timeoutMs);
     }
     if (transferred)
         *transferred = static_cast<std::uint32_t>(moved);

@@ -68,9 +68,10 @@ public:
     // direction). A time-out of 0 reads until data comes, the transfer
     // fails, or the pipe is halted. *transferred is the bytes moved. Options
     // and the set-up packet are for other transfer types and not used.
-    virtual std::uint32_t WDU_Transfer(DeviceHandle device, std::uint32_t pipe, bool read, std::uint32_t options,
-                                       void* buffer, std::uint32_t size, std::uint32_t* transferred,
-                                       const unsigned char* setupPacket, std::uint32_t timeoutMs);
+    virtual std::uint32_t WDU_Transfer(DeviceHandle device, std::uint32_t pipe, bool read,
+                                       std::uint32_t options, void* buffer, std::uint32_t size,
+                                       std::uint32_t* transferred, const unsigned char* setupPacket,
+                                       std::uint32_t timeoutMs);
     // Ends a read that waits on the pipe within 100 ms; later reads of the
     // pipe fail at once until ClearHalt.
     virtual std::uint32_t WDU_HaltTransfer(DeviceHandle device, std::uint32_t pipe);
