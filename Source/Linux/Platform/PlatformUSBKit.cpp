@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <sys/time.h>
+#include <system_error>
 #include <thread>
 #include <utility>
 
