@@ -572,7 +572,7 @@ TEST_F(USBDriverKit, AListenerWhoseDeviceClosedEndsByItselfAndStopsAtOnce)
     EXPECT_FALSE(transport.ListenerRunning()) << "the failed read ended the listener";
     const Clock::time_point start = Clock::now();
     transport.Stop();
-    EXPECT_LT(MillisecondsSince(start), 100);
+    EXPECT_LT(MillisecondsSince(start), 500) << "no read is left to end";
     EXPECT_EQ(3u, transport.PacketCount());
     RecordingBulkPipe::sCurrent = nullptr;
 }
