@@ -173,7 +173,15 @@ TEST(SystemFacts, AnswerForThisPlatform)
     EXPECT_TRUE(GUtils::OSIsXPOrLater());
     EXPECT_TRUE(GUtils::OSIsXPSP2OrLater());
     EXPECT_FALSE(GUtils::OSIsWindows9x());
-    EXPECT_EQ(GUtils::OSGetUSBDriverKitVersion(), L"");
+    // The USB driver kit is libusb: its version, major.minor.micro.
+    const std::wstring kit = GUtils::OSGetUSBDriverKitVersion();
+    const size_t firstDot = kit.find(L'.');
+    const size_t secondDot = kit.find(L'.', firstDot + 1);
+    EXPECT_TRUE(firstDot != std::wstring::npos && secondDot != std::wstring::npos &&
+                kit.find_first_not_of(L"0123456789.") == std::wstring::npos && firstDot > 0 &&
+                secondDot > firstDot + 1 && secondDot + 1 < kit.size() &&
+                kit.find(L'.', secondDot + 1) == std::wstring::npos)
+        << GTextUtils::ConvertWideToNarrow(kit);
     EXPECT_FALSE(GUtils::OSIsQuickTimeAvailable());
     EXPECT_EQ(GUtils::GetRKIOLibraryVersion(), L"");
     EXPECT_EQ(GUtils::GetJotIOLibraryVersion(), L"");

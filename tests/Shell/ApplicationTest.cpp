@@ -10,6 +10,7 @@
 #include "CWinSmartRichEdit.h"
 #include "CWinTarn.h"
 #include "ChildProcess.h"
+#include "GDeviceIDs.h"
 #include "GDialogs.h"
 #include "GDrawing.h"
 #include "GFileRef.h"
@@ -19,11 +20,11 @@
 #include "GTextUtils.h"
 #include "GTopLevelObjectFactory.h"
 #include "GUtils.h"
-#include "Jungo.h"
 #include "ModalDialogs.h"
 #include "PlatformInstanceLock.h"
 #include "PlatformPrinter.h"
 #include "SGAppErrorDlgOptions.h"
+#include "SimulatedUSBKit.h"
 #include "ZIVABrain.h"
 
 #include <gtest/gtest.h>
@@ -372,15 +373,21 @@ TEST_F(StartUp, TheNamedDocumentOrTheStartupFileOpensElseANewExperiment)
 // acquisition controller stops its readouts and goes, into one log.
 std::vector<std::string> sShutdownLog;
 
-class LoggingKit : public Jungo
+class LoggingKit : public SimulatedUSBKit
 {
 public:
-    bool SetUpKit() override
+    std::uint32_t WDU_Init(Registration* registration, const MatchEntry& match, AttachCallback attach,
+                           DetachCallback detach, void* context) override
     {
-        sShutdownLog.push_back("kit set up");
-        return true;
+        const std::uint32_t status = SimulatedUSBKit::WDU_Init(registration, match, attach, detach, context);
+        sShutdownLog.push_back(status == kStatusSuccess ? "kit set up" : "kit absent");
+        return status;
     }
-    void ShutDownKit() override { sShutdownLog.push_back("kit shut down"); }
+    void WDU_Uninit(Registration registration) override
+    {
+        sShutdownLog.push_back("kit shut down");
+        SimulatedUSBKit::WDU_Uninit(registration);
+    }
 };
 
 class LoggingController : public ZIVABrain
@@ -400,7 +407,7 @@ TEST_F(StartUp, TheUSBKitIsSetUpOnceAtStartAndShutDownAfterTheReadoutsStopAndThe
 {
     App().DeleteTheApplicationBrain(); // ends what earlier start-ups set up
     LoggingKit kit;
-    Jungo::Install(&kit);
+    ScopedUSBKit installed(kit);
     sShutdownLog.clear();
     App().SetBrainMaker([] { return new GApplicationBrain(LoggingFactory()); });
     EXPECT_TRUE(App().InitInstance());
@@ -413,7 +420,28 @@ TEST_F(StartUp, TheUSBKitIsSetUpOnceAtStartAndShutDownAfterTheReadoutsStopAndThe
     App().DeleteTheApplicationBrain();
     EXPECT_EQ((std::vector<std::string>{"kit set up", "readouts stopped", "controller deleted", "kit shut down"}),
               sShutdownLog);
-    Jungo::Install(nullptr);
+    const std::string match = "init " + std::to_string(GDeviceIDs::kMakerUSBVendorID) + " " +
+                              std::to_string(GDeviceIDs::kTarvikProductID);
+    EXPECT_EQ((std::vector<std::string>{match, "uninit"}), kit.Registrations())
+        << "one match entry, the maker's Tarvik, registered and released";
+}
+
+TEST_F(StartUp, WithoutAUSBKitStartUpGoesOn)
+{
+    App().DeleteTheApplicationBrain(); // ends what earlier start-ups set up
+    LoggingKit kit;
+    kit.SetInitStatus(PlatformUSBKit::kStatusAccessDenied);
+    ScopedUSBKit installed(kit);
+    sShutdownLog.clear();
+    App().SetBrainMaker([] { return new GApplicationBrain(LoggingFactory()); });
+    EXPECT_TRUE(App().InitInstance());
+    App().SetInitialised(false);
+    App().InitTheApplicationBrain();
+    EXPECT_NE(nullptr, GetAppBrain());
+    App().DeleteTheApplicationBrain();
+    EXPECT_EQ((std::vector<std::string>{"kit absent", "readouts stopped", "controller deleted"}),
+              sShutdownLog);
+    EXPECT_TRUE(kit.Registrations().empty());
 }
 
 TEST_F(StartUp, ARelativePathNamesAFileOfTheFolderTheProgramStartedIn)

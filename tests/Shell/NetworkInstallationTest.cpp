@@ -3,6 +3,7 @@
 #include "CWinDialogTemplate.h"
 #include "CWinNetworkInstallationInfoDlg.h"
 #include "GApplicationBrain.h"
+#include "GDeviceIDs.h"
 #include "ModalDialogs.h"
 #include "Registry.h"
 #include "GTextUtils.h"
@@ -18,6 +19,8 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <fstream>
 #include <filesystem>
@@ -183,4 +186,27 @@ TEST_F(NetworkInstallationTest, TheDialogFollowsItsTemplate)
     // Help does nothing and leaves the flag alone.
     dialog.OnHelp();
     EXPECT_TRUE(dialog.GetShowAgain());
+}
+
+TEST(NetworkInstallationRule, TheCheckLooksForTheRuleTheBuildWritesAndSetupInstalls)
+{
+    WinSetNetworkInstallationTracesForTesting({});
+    const std::vector<std::wstring> traces = WinGetNetworkInstallationTraces();
+    ASSERT_EQ(3u, traces.size());
+    EXPECT_EQ(L"/etc/udev/rules.d/60-dunmar-rozo.rules", traces[0]);
+    EXPECT_EQ(L"/usr/lib/udev/rules.d/60-dunmar-rozo.rules", traces[1]);
+    EXPECT_EQ(L"/lib/udev/rules.d/60-dunmar-rozo.rules", traces[2]);
+
+    // The rule the build wrote gives the user at the computer the devices of
+    // the maker's vendor id, as udev writes it: four lower-case digits.
+    const char* bin = std::getenv("DUNMAR_BIN_DIR");
+    if (!bin)
+        GTEST_SKIP() << "run outside ctest: the build folder is not known";
+    const std::string text =
+        TestFolder::ReadBytes(std::filesystem::path(bin).parent_path() / "udev" / "60-dunmar-rozo.rules");
+    char vendor[8] = {};
+    std::snprintf(vendor, sizeof vendor, "%04x", static_cast<unsigned>(GDeviceIDs::kMakerUSBVendorID));
+    const std::string line =
+        std::string("SUBSYSTEM==\"usb\", ATTR{idVendor}==\"") + vendor + "\", TAG+=\"uaccess\"";
+    EXPECT_NE(std::string::npos, text.find(line)) << text;
 }

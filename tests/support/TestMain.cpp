@@ -11,11 +11,14 @@
 // current directory, which a brain's start-up changes, comes back after
 // every test. No test reaches the system's logind (sleep prevention and the
 // sleep watch): a silent power layer stands in unless a test installs one.
+// Nor does any reach the machine's USB devices: the USB driver kit is a
+// simulated one with nothing plugged in, unless a test installs another.
 #include <gtest/gtest.h>
 
 #include "CWinTarn.h"
 #include "PlatformPower.h"
 #include "Registry.h"
+#include "SimulatedUSBKit.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -120,6 +123,8 @@ int main(int argc, char** argv)
 
     SilentPower power;
     PlatformPower::Install(&power);
+    SimulatedUSBKit usbKit;
+    PlatformUSBKit::Install(&usbKit);
     CWinTarn app(argc, argv);
     app.SetUIEnabled(false);
     return RUN_ALL_TESTS();

@@ -5,6 +5,7 @@
 #include "GApplicationBrain.h"
 #include "GFileRef.h"
 #include "GTextUtils.h"
+#include "PlatformUSBKit.h"
 #include "Registry.h"
 
 #include <QApplication>
@@ -280,8 +281,7 @@ bool GUtils::OSIsWindows9x()
 
 std::wstring GUtils::OSGetUSBDriverKitVersion()
 {
-    // The kit's driver file is part of Windows installations only.
-    return std::wstring();
+    return PlatformUSBKit::Version();
 }
 
 bool GUtils::OSIsQuickTimeAvailable()

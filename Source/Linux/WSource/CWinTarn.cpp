@@ -141,7 +141,7 @@ bool CWinTarn::InitInstance()
     // Before any USB device is opened.
     if (!mUSBKitSetUp)
     {
-        Jungo::Get().SetUpKit();
+        Jungo::SetUpKit();
         mUSBKitSetUp = true;
     }
     // The handheld program's mark of its last user does not outlive a start.
@@ -362,7 +362,7 @@ void CWinTarn::DeleteTheApplicationBrain()
     // The devices are closed now.
     if (mUSBKitSetUp)
     {
-        Jungo::Get().ShutDownKit();
+        Jungo::ShutDownKit();
         mUSBKitSetUp = false;
     }
 }

@@ -37,8 +37,10 @@ std::vector<std::wstring> WinGetNetworkInstallationTraces()
         if (!sTestTraces.empty())
             return sTestTraces;
     }
-    return {L"/etc/udev/rules.d/60-halvorn-interfaces.rules", L"/usr/lib/udev/rules.d/60-halvorn-interfaces.rules",
-            L"/lib/udev/rules.d/60-halvorn-interfaces.rules"};
+    // Where scripts/setup installs the rule, then where a package would.
+    const std::filesystem::path installed(L"" DUNMAR_UDEV_RULE_PATH);
+    const std::wstring name = installed.filename().wstring();
+    return {installed.wstring(), L"/usr/lib/udev/rules.d/" + name, L"/lib/udev/rules.d/" + name};
 }
 
 void WinSetNetworkInstallationTracesForTesting(const std::vector<std::wstring>& paths)
