@@ -17,9 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -843,4 +845,47 @@ TEST_F(SolvantaHandlers, AudioPreparesStartsAndStopsTheAudioChild)
     source->mStopOK = false;
     EXPECT_EQ(-1, handler->PrepareForStart());
     EXPECT_EQ(1u, source->mAudioPeriods.size());
+}
+
+// --- A run on the worker ---
+
+TEST_F(SolvantaHandlers, ARunReadsOnItsWorkerAndStopsTheUnitThroughTheSource)
+{
+    Record().SetDeltaT(0.1);
+    auto* source = new FakeMini(&Server());
+    auto* handler = new ZIVACollectHandlerSolvantaRT(source);
+    Add(source, handler);
+    AddSensor(source, 1, 1.0, 2.0);
+    ASSERT_EQ(0, handler->PrepareForStart());
+    source->QueueCount(1, 6);
+    source->DUDSynchronizedStart();
+    source->DUDSynchronizedStartCleanup();
+    handler->StartCollection();
+    bool read = false;
+    for (int i = 0; i < 1000 && !read; ++i)
+    {
+        read = Values(*handler, 1).size() == 6;
+        if (!read)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(SameValues({3, 5, 7, 9, 11, 13}, Values(*handler, 1)));
+    const int stops = source->mStops;
+    handler->StopCollection();
+    EXPECT_FALSE(handler->HasThread());
+    EXPECT_EQ(stops + 1, source->mStops);
+}
+
+TEST_F(SolvantaHandlers, SlowPreparationStartsTheWorkerWhateverTheUnitAnswers)
+{
+    for (const bool stopOK : {true, false})
+    {
+        SCOPED_TRACE(stopOK ? "prepared" : "the interface does not stop");
+        auto [source, handler] = Make<ZIVACollectHandlerSolvantaSlow>(10.0);
+        AddSensor(source, 1);
+        source->mStopOK = stopOK;
+        EXPECT_EQ(stopOK ? 0 : -1, handler->PrepareForStart());
+        EXPECT_TRUE(handler->HasThread());
+        EXPECT_EQ(stopOK ? 1u : 0u, source->mPeriods.size());
+        handler->EndWorker();
+    }
 }
