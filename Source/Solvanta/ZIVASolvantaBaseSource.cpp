@@ -4,6 +4,7 @@
 #include "GCollectionRecord.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
+#include "StStopDUDActivity.h"
 #include "ZIVABrain.h"
 #include "ZIVACollectHandlerSolvanta.h"
 #include "ZIVACollectHandlerSolvantaDigitalEvents.h"
@@ -69,6 +70,9 @@ double ZIVASolvantaBaseSource::GetSlowCollectionThreshold() const
 
 void ZIVASolvantaBaseSource::DUDCreateCollectHandler()
 {
+    // No worker of the old handler may read the unit while it goes; the
+    // live readouts start again with the new one.
+    const StStopDUDActivity stopped;
     DUDDeleteCollectHandlers();
     ZIVABrain* controller = GetDUDBrain(false);
     GCollectionRecord* record = controller ? controller->GetCollectionRecord(false) : nullptr;

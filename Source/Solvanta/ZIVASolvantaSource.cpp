@@ -1,6 +1,7 @@
 #include "ZIVASolvantaSource.h"
 
 #include "GApplicationBrain.h"
+#include "StStopDUDActivity.h"
 #include "ZIVABrain.h"
 #include "ZIVACollectHandlerSolvantaAudio.h"
 #include "ZIVASensor.h"
@@ -17,6 +18,7 @@ void ZIVASolvantaSource::DUDCreateCollectHandler()
         ZIVASolvantaBaseSource::DUDCreateCollectHandler();
         return;
     }
+    const StStopDUDActivity stopped;
     DUDDeleteCollectHandlers();
     DUDAddCollectHandler(new ZIVACollectHandlerSolvantaAudio(this));
 }
