@@ -39,8 +39,8 @@ int ZIVACollectHandlerSolvanta::InputIndexOf(const ZIVASensor* sensor) const
 
 void ZIVACollectHandlerSolvanta::TraceSourceProblem(const wchar_t* text, const char* function, int line) const
 {
-    GUtils::Trace(std::wstring(text) + (mSource ? mSource->GetSourceDescription(false) : std::wstring()), __FILE__,
-                  function, line);
+    GUtils::Trace(std::wstring(text) + (mSource ? mSource->GetSourceDescription(false) : std::wstring()),
+                  __FILE__, function, line);
 }
 
 std::wstring ZIVACollectHandlerSolvanta::CheckConfigForCollect(const GCollectionRecord* record, bool)
@@ -80,8 +80,8 @@ bool ZIVACollectHandlerSolvanta::StopAndClear()
 
 bool ZIVACollectHandlerSolvanta::AddTimeIfNeededToAnalogMatrix(std::vector<std::vector<double>>* matrix)
 {
-    if (!GUtils::Assert(matrix != nullptr, __FILE__, "ZIVACollectHandlerSolvanta::AddTimeIfNeededToAnalogMatrix",
-                        __LINE__))
+    if (!GUtils::Assert(matrix != nullptr, __FILE__,
+                        "ZIVACollectHandlerSolvanta::AddTimeIfNeededToAnalogMatrix", __LINE__))
         return false;
     if (mDigitalSensors.empty() || matrix->empty())
         return false;
@@ -137,8 +137,8 @@ int ZIVACollectHandlerSolvanta::DoRetrieveDigitalData()
         {
             // The events already read are gone from the interface: they are
             // still handed on below.
-            TraceSourceProblem(L"Can't get measurements: ", "ZIVACollectHandlerSolvanta::DoRetrieveDigitalData",
-                               __LINE__);
+            TraceSourceProblem(L"Can't get measurements: ",
+                               "ZIVACollectHandlerSolvanta::DoRetrieveDigitalData", __LINE__);
             result = -1;
             break;
         }
@@ -148,8 +148,9 @@ int ZIVACollectHandlerSolvanta::DoRetrieveDigitalData()
                 continue;
             matrix[0].push_back(static_cast<double>(stamps[static_cast<std::size_t>(i)]) * tick);
             for (std::size_t j = 0; j < mInputSensors.size(); ++j)
-                matrix[j + 1].push_back(static_cast<int>(j) == k ? static_cast<double>(values[static_cast<std::size_t>(i)])
-                                                                 : kNaN);
+                matrix[j + 1].push_back(static_cast<int>(j) == k
+                                            ? static_cast<double>(values[static_cast<std::size_t>(i)])
+                                            : kNaN);
         }
     }
     if (!matrix[0].empty())

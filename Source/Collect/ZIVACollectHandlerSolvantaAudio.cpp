@@ -83,8 +83,8 @@ void ZIVACollectHandlerSolvantaAudio::SynchronizedStart()
 {
     auto* source = dynamic_cast<ZIVASolvantaSource*>(mSource);
     if (!source || source->SendAudioCmdNoWait(kStartMeasurements, nullptr, 0, 2000) != 0)
-        TraceSourceProblem(L"Can't send start command on ", "ZIVACollectHandlerSolvantaAudio::SynchronizedStart",
-                           __LINE__);
+        TraceSourceProblem(L"Can't send start command on ",
+                           "ZIVACollectHandlerSolvantaAudio::SynchronizedStart", __LINE__);
 }
 
 void ZIVACollectHandlerSolvantaAudio::SynchronizedStartCleanup()
@@ -94,9 +94,10 @@ void ZIVACollectHandlerSolvantaAudio::SynchronizedStartCleanup()
     int length = static_cast<int>(sizeof(reply));
     unsigned char command = 0;
     bool error = false;
-    if (!source || source->GetNextAudioResponse(reply, &length, &command, &error, nullptr, kStartReplyMs, nullptr) != 0)
-        TraceSourceProblem(L"Can't Get Response on ", "ZIVACollectHandlerSolvantaAudio::SynchronizedStartCleanup",
-                           __LINE__);
+    if (!source ||
+        source->GetNextAudioResponse(reply, &length, &command, &error, nullptr, kStartReplyMs, nullptr) != 0)
+        TraceSourceProblem(L"Can't Get Response on ",
+                           "ZIVACollectHandlerSolvantaAudio::SynchronizedStartCleanup", __LINE__);
     StartRetrievalThread(false);
 }
 
@@ -121,17 +122,18 @@ int ZIVACollectHandlerSolvantaAudio::DoRetrieveData()
     std::vector<std::vector<double>> matrix;
     if (common > 0)
     {
-        matrix.assign(mInputSensors.size(),
-                      std::vector<double>(static_cast<std::size_t>(common), std::numeric_limits<double>::quiet_NaN()));
+        matrix.assign(mInputSensors.size(), std::vector<double>(static_cast<std::size_t>(common),
+                                                                std::numeric_limits<double>::quiet_NaN()));
         std::vector<int> raw(static_cast<std::size_t>(common), 0);
         for (ZIVASensor* microphone : mMicrophones)
         {
             const int channel = microphone->GetChannelIndex();
             int got = 0;
-            if (source->ReadMeasurementsAudio(channel, raw.data(), nullptr, common, &got) != 0 || got != common)
+            if (source->ReadMeasurementsAudio(channel, raw.data(), nullptr, common, &got) != 0 ||
+                got != common)
             {
-                TraceSourceProblem(L"Can't get measurements: ", "ZIVACollectHandlerSolvantaAudio::DoRetrieveData",
-                                   __LINE__);
+                TraceSourceProblem(L"Can't get measurements: ",
+                                   "ZIVACollectHandlerSolvantaAudio::DoRetrieveData", __LINE__);
                 result = -1;
                 break;
             }
@@ -140,9 +142,8 @@ int ZIVACollectHandlerSolvantaAudio::DoRetrieveData()
                 continue;
             std::vector<double>& column = matrix[static_cast<std::size_t>(k)];
             for (int i = 0; i < common; ++i)
-                column[static_cast<std::size_t>(i)] = microphone->CalibrateValue(
-                    source->ConvertToVoltage(raw[static_cast<std::size_t>(i)], channel,
-                                             microphone->GetSensorTypeCode(), 1));
+                column[static_cast<std::size_t>(i)] = microphone->CalibrateValue(source->ConvertToVoltage(
+                    raw[static_cast<std::size_t>(i)], channel, microphone->GetSensorTypeCode(), 1));
         }
     }
     if (result == 0 && !matrix.empty())

@@ -36,7 +36,8 @@ double ZIVACollectHandlerSolvantaDigitalEvents::GetLatestValue(int channel) cons
 
 int ZIVACollectHandlerSolvantaDigitalEvents::PrepareForStart()
 {
-    ZIVASolvantaBaseSource* source = SolvantaSource("ZIVACollectHandlerSolvantaDigitalEvents::PrepareForStart");
+    ZIVASolvantaBaseSource* source =
+        SolvantaSource("ZIVACollectHandlerSolvantaDigitalEvents::PrepareForStart");
     if (!source)
         return -1;
     if (ZIVACollectHandlerSolvanta::PrepareForStart() != 0)
@@ -57,9 +58,10 @@ int ZIVACollectHandlerSolvantaDigitalEvents::PrepareForStart()
     for (const ZIVASensor* sensor : mDigitalSensors)
         if (sensor->IsDropCounter())
         {
-            const auto* column = dynamic_cast<const GColumn*>(GStdObject::GetObjectPtrFromID(sensor->GetPrimaryColumnID()));
-            if (!GUtils::Assert(column != nullptr, __FILE__, "ZIVACollectHandlerSolvantaDigitalEvents::PrepareForStart",
-                                __LINE__))
+            const auto* column =
+                dynamic_cast<const GColumn*>(GStdObject::GetObjectPtrFromID(sensor->GetPrimaryColumnID()));
+            if (!GUtils::Assert(column != nullptr, __FILE__,
+                                "ZIVACollectHandlerSolvantaDigitalEvents::PrepareForStart", __LINE__))
                 return -1;
             mDropCounts[sensor] = column->GetNumValidCells();
         }
@@ -68,7 +70,8 @@ int ZIVACollectHandlerSolvantaDigitalEvents::PrepareForStart()
 
 void ZIVACollectHandlerSolvantaDigitalEvents::SynchronizedStart()
 {
-    ZIVASolvantaBaseSource* source = SolvantaSource("ZIVACollectHandlerSolvantaDigitalEvents::SynchronizedStart");
+    ZIVASolvantaBaseSource* source =
+        SolvantaSource("ZIVACollectHandlerSolvantaDigitalEvents::SynchronizedStart");
     if (source && source->SendCmd(kStartMeasurements, nullptr, 0, nullptr) != 0)
         TraceSourceProblem(L"Can't send start command on ",
                            "ZIVACollectHandlerSolvantaDigitalEvents::SynchronizedStart", __LINE__);
@@ -92,7 +95,8 @@ void ZIVACollectHandlerSolvantaDigitalEvents::SynchronizedStartCleanup()
 
 int ZIVACollectHandlerSolvantaDigitalEvents::DoRetrieveData()
 {
-    ZIVASolvantaBaseSource* source = SolvantaSource("ZIVACollectHandlerSolvantaDigitalEvents::DoRetrieveData");
+    ZIVASolvantaBaseSource* source =
+        SolvantaSource("ZIVACollectHandlerSolvantaDigitalEvents::DoRetrieveData");
     if (!source)
         return -1;
     int result = 0;
@@ -108,13 +112,13 @@ int ZIVACollectHandlerSolvantaDigitalEvents::DoRetrieveData()
         int got = 0;
         if (source->ReadMeasurements(channel, values.data(), nullptr, n, &got) != 0 || got != n)
         {
-            TraceSourceProblem(L"Can't get measurements: ", "ZIVACollectHandlerSolvantaDigitalEvents::DoRetrieveData",
-                               __LINE__);
+            TraceSourceProblem(L"Can't get measurements: ",
+                               "ZIVACollectHandlerSolvantaDigitalEvents::DoRetrieveData", __LINE__);
             result = -1;
             break;
         }
-        mLatestValues[channel] =
-            sensor->CalibrateValue(source->ConvertToVoltage(values.back(), channel, sensor->GetSensorTypeCode(), 1));
+        mLatestValues[channel] = sensor->CalibrateValue(
+            source->ConvertToVoltage(values.back(), channel, sensor->GetSensorTypeCode(), 1));
     }
 
     // Photogate rows carry their time, drop-counter rows do not: each kind
@@ -151,8 +155,9 @@ int ZIVACollectHandlerSolvantaDigitalEvents::DoRetrieveData()
                     continue;
                 if (!dropCounter && !photogate)
                 {
-                    GUtils::Trace(L"Dig Events with a dig sensor that's not a potogate or Drop Counter", __FILE__,
-                                  "ZIVACollectHandlerSolvantaDigitalEvents::DoRetrieveData", __LINE__);
+                    GUtils::Trace(L"Dig Events with a dig sensor that's not a potogate or Drop Counter",
+                                  __FILE__, "ZIVACollectHandlerSolvantaDigitalEvents::DoRetrieveData",
+                                  __LINE__);
                     continue;
                 }
                 std::vector<double>& rows = dropCounter ? countRows : timedRows;
@@ -173,7 +178,8 @@ int ZIVACollectHandlerSolvantaDigitalEvents::DoRetrieveData()
                 {
                     if (sensor == event)
                         rows.push_back(eventValue);
-                    else if (std::find(mAnalogSensors.begin(), mAnalogSensors.end(), sensor) != mAnalogSensors.end())
+                    else if (std::find(mAnalogSensors.begin(), mAnalogSensors.end(), sensor) !=
+                             mAnalogSensors.end())
                         rows.push_back(GetLatestValue(sensor->GetChannelIndex()));
                     else
                         rows.push_back(std::numeric_limits<double>::quiet_NaN());

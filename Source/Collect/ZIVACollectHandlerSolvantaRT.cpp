@@ -16,7 +16,8 @@ const double kMotionThreshold = 0.02;
 const double kMotionPeriod = 0.04;
 } // namespace
 
-ZIVACollectHandlerSolvantaRT::ZIVACollectHandlerSolvantaRT(ZIVASource* source) : ZIVACollectHandlerSolvanta(source)
+ZIVACollectHandlerSolvantaRT::ZIVACollectHandlerSolvantaRT(ZIVASource* source)
+    : ZIVACollectHandlerSolvanta(source)
 {
 }
 
@@ -36,8 +37,8 @@ int ZIVACollectHandlerSolvantaRT::PrepareForStart()
         return -1;
     mAveragingCount = static_cast<std::uint32_t>(std::max(1, mSource->GetEventsOversampleCount()));
     source->SetupSensorsBeforeCollection();
-    int result =
-        source->SetupMeasurementPeriods(mSamplePeriod, mAveragingCount, kMotionThreshold, kMotionPeriod, false);
+    int result = source->SetupMeasurementPeriods(mSamplePeriod, mAveragingCount, kMotionThreshold,
+                                                 kMotionPeriod, false);
     if (result == 0 && !source->SendChannelMask(true))
         result = -1;
     mFirstMeasurement = mSource->HasDigitalCountSensorInEventMode();
@@ -54,15 +55,16 @@ void ZIVACollectHandlerSolvantaRT::SynchronizedStart()
 
 void ZIVACollectHandlerSolvantaRT::SynchronizedStartCleanup()
 {
-    if (ZIVASolvantaBaseSource* source = SolvantaSource("ZIVACollectHandlerSolvantaRT::SynchronizedStartCleanup"))
+    if (ZIVASolvantaBaseSource* source =
+            SolvantaSource("ZIVACollectHandlerSolvantaRT::SynchronizedStartCleanup"))
     {
         unsigned char reply[256] = {};
         int length = static_cast<int>(sizeof(reply));
         unsigned char command = 0;
         bool error = false;
         if (source->GetNextResponse(reply, &length, &command, &error, nullptr, kStartReplyMs, nullptr) != 0)
-            TraceSourceProblem(L"Can't Get Response on ", "ZIVACollectHandlerSolvantaRT::SynchronizedStartCleanup",
-                               __LINE__);
+            TraceSourceProblem(L"Can't Get Response on ",
+                               "ZIVACollectHandlerSolvantaRT::SynchronizedStartCleanup", __LINE__);
     }
     StartRetrievalThread(false);
 }
@@ -71,12 +73,14 @@ int ZIVACollectHandlerSolvantaRT::TakeCareOfFirstMeasurement(int count)
 {
     if (!mFirstMeasurement || count < 1)
         return count;
-    if (ZIVASolvantaBaseSource* source = SolvantaSource("ZIVACollectHandlerSolvantaRT::TakeCareOfFirstMeasurement"))
+    if (ZIVASolvantaBaseSource* source =
+            SolvantaSource("ZIVACollectHandlerSolvantaRT::TakeCareOfFirstMeasurement"))
         for (ZIVASensor* sensor : mAnalogSensors)
         {
             int value = 0;
             int got = 0;
-            if (source->ReadMeasurements(sensor->GetChannelIndex(), &value, nullptr, 1, &got) != 0 || got != 1)
+            if (source->ReadMeasurements(sensor->GetChannelIndex(), &value, nullptr, 1, &got) != 0 ||
+                got != 1)
             {
                 TraceSourceProblem(L"Can't get measurements: ",
                                    "ZIVACollectHandlerSolvantaRT::TakeCareOfFirstMeasurement", __LINE__);
@@ -122,8 +126,8 @@ int ZIVACollectHandlerSolvantaRT::DoRetrieveData()
             int got = 0;
             if (source->ReadMeasurements(channel, raw.data(), nullptr, count, &got) != 0 || got != count)
             {
-                TraceSourceProblem(L"Can't get measurements: ", "ZIVACollectHandlerSolvantaRT::DoRetrieveData",
-                                   __LINE__);
+                TraceSourceProblem(L"Can't get measurements: ",
+                                   "ZIVACollectHandlerSolvantaRT::DoRetrieveData", __LINE__);
                 result = -1;
                 // The channels read so far have lost their measurements to
                 // this pass; the rest can no longer be kept in step with them.
@@ -140,8 +144,8 @@ int ZIVACollectHandlerSolvantaRT::DoRetrieveData()
                 for (int i = first; i < first + averaging; ++i)
                     sum += raw[static_cast<std::size_t>(i)];
                 const auto mean = static_cast<int>(sum / averaging);
-                column.push_back(
-                    sensor->CalibrateValue(source->ConvertToVoltage(mean, channel, sensor->GetSensorTypeCode(), 1)));
+                column.push_back(sensor->CalibrateValue(
+                    source->ConvertToVoltage(mean, channel, sensor->GetSensorTypeCode(), 1)));
             }
             matrix.push_back(std::move(column));
         }

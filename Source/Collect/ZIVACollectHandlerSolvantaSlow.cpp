@@ -133,8 +133,8 @@ int ZIVACollectHandlerSolvantaSlow::DoRetrieveData()
             int got = 0;
             if (source->ReadMeasurements(channel, raw.data(), nullptr, n, &got) != 0)
             {
-                TraceSourceProblem(L"Can't get measurements: ", "ZIVACollectHandlerSolvantaSlow::DoRetrieveData",
-                                   __LINE__);
+                TraceSourceProblem(L"Can't get measurements: ",
+                                   "ZIVACollectHandlerSolvantaSlow::DoRetrieveData", __LINE__);
                 result = -1;
                 readFailed = true;
                 break;

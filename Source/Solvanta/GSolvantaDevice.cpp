@@ -1,6 +1,9 @@
 #include "GSolvantaDevice.h"
 
-GSolvantaDevice::GSolvantaDevice(GStdObject* owner, const GPortRef* portRef) : GDeviceIO(kTypeCode, owner, portRef) {}
+GSolvantaDevice::GSolvantaDevice(GStdObject* owner, const GPortRef* portRef)
+    : GDeviceIO(kTypeCode, owner, portRef)
+{
+}
 
 bool GSolvantaDevice::LockAudioDevice(int)
 {

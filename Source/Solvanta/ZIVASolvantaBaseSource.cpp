@@ -99,8 +99,8 @@ void ZIVASolvantaBaseSource::DUDCreateCollectHandler()
     if (!handler)
         handler = new ZIVACollectHandlerSolvantaRT(this);
     DUDAddCollectHandler(handler);
-    GUtils::Assert(GetCollectHandler(0) != nullptr, __FILE__, "ZIVASolvantaBaseSource::DUDCreateCollectHandler",
-                   __LINE__);
+    GUtils::Assert(GetCollectHandler(0) != nullptr, __FILE__,
+                   "ZIVASolvantaBaseSource::DUDCreateCollectHandler", __LINE__);
 }
 
 void ZIVASolvantaBaseSource::Stop()
@@ -120,14 +120,14 @@ int ZIVASolvantaBaseSource::SendCmd(unsigned char, const unsigned char*, int, un
     return -1;
 }
 
-int ZIVASolvantaBaseSource::GetNextResponse(unsigned char*, int*, unsigned char*, bool*, const unsigned char*, int,
-                                            const bool*)
+int ZIVASolvantaBaseSource::GetNextResponse(unsigned char*, int*, unsigned char*, bool*, const unsigned char*,
+                                            int, const bool*)
 {
     return -1;
 }
 
-int ZIVASolvantaBaseSource::SendCmdAndGetResponse(unsigned char, const unsigned char*, int, unsigned char*, int*,
-                                                  int, const bool*)
+int ZIVASolvantaBaseSource::SendCmdAndGetResponse(unsigned char, const unsigned char*, int, unsigned char*,
+                                                  int*, int, const bool*)
 {
     return -1;
 }

@@ -59,8 +59,9 @@ public:
     int SendCmd(unsigned char type, const unsigned char* data, int length, unsigned char* counter) override;
     int GetNextResponse(unsigned char* destination, int* length, unsigned char* commandType, bool* error,
                         const unsigned char* expectedSignature, int timeoutMs, const bool* abort) override;
-    int SendCmdAndGetResponse(unsigned char type, const unsigned char* data, int length, unsigned char* destination,
-                              int* destinationLength, int timeoutMs, const bool* abort) override;
+    int SendCmdAndGetResponse(unsigned char type, const unsigned char* data, int length,
+                              unsigned char* destination, int* destinationLength, int timeoutMs,
+                              const bool* abort) override;
     double GetMeasurementPeriodTick() override;
     // The family sets its periods only through SetupMeasurementPeriods.
     int SetMeasurementPeriod(double period, int channel, int timeoutMs) override;

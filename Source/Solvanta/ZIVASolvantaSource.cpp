@@ -30,8 +30,8 @@ int ZIVASolvantaSource::SendAudioCmdNoWait(unsigned char, const unsigned char*, 
     return -1;
 }
 
-int ZIVASolvantaSource::GetNextAudioResponse(unsigned char*, int*, unsigned char*, bool*, const unsigned char*, int,
-                                             const bool*)
+int ZIVASolvantaSource::GetNextAudioResponse(unsigned char*, int*, unsigned char*, bool*,
+                                             const unsigned char*, int, const bool*)
 {
     return -1;
 }

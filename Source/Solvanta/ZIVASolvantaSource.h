@@ -27,14 +27,16 @@ public:
     virtual int SendAudioCmdNoWait(unsigned char command, const unsigned char* parameters, int length,
                                    int timeoutMs);
     // Waits for the reply of the last audio command; 0 when it came.
-    virtual int GetNextAudioResponse(unsigned char* destination, int* length, unsigned char* commandType, bool* error,
-                                     const unsigned char* expectedSignature, int timeoutMs, const bool* abort);
+    virtual int GetNextAudioResponse(unsigned char* destination, int* length, unsigned char* commandType,
+                                     bool* error, const unsigned char* expectedSignature, int timeoutMs,
+                                     const bool* abort);
     // Samples waiting on the channel (program channels from 8 up are the
     // audio child's from 1 up); negative after a failure.
     virtual int GetAudioMeasurementsAvailable(int channel);
     // Up to count samples of the channel, oldest first (the audio child
     // keeps no time stamps); 0 when all count were read.
-    virtual int ReadMeasurementsAudio(int channel, int* values, std::int64_t* timeStamps, int count, int* got);
+    virtual int ReadMeasurementsAudio(int channel, int* values, std::int64_t* timeStamps, int count,
+                                      int* got);
     // The audio child's period for every channel; 0 on success.
     virtual int SetAudioPeriod(double period);
     // The mask of the microphone channels; true when sent.

@@ -132,7 +132,13 @@ TEST_F(SolvantaHandlers, TheSourceChoosesTheHandlerByTheFirstMatchingRow)
         {"time based below the threshold", false, 0, 0.49, {temperature}, "real time", false},
         {"a motion detector stays slow", false, 0, 1.0, {temperature, motion}, "slow", false},
         {"a photogate needs real time", false, 0, 1.0, {temperature, photogate}, "real time", false},
-        {"a heat pulser oversamples in real time", false, 0, 1.0, {temperature, heatPulser}, "real time", true},
+        {"a heat pulser oversamples in real time",
+         false,
+         0,
+         1.0,
+         {temperature, heatPulser},
+         "real time",
+         true},
         {"carbon dioxide below its threshold", false, 0, 3.9, {carbonDioxide}, "real time", false},
         {"carbon dioxide at its threshold", false, 0, 4.0, {carbonDioxide}, "slow", false},
         {"events with entry", false, 1, 10.0, {temperature}, "real time", false},
@@ -143,8 +149,9 @@ TEST_F(SolvantaHandlers, TheSourceChoosesTheHandlerByTheFirstMatchingRow)
         Record().SetCollectMode(c.mode);
         Record().SetDeltaT(c.period);
         Record().SetOversampling(false);
-        ZIVASolvantaBaseSource* source = c.handheld ? static_cast<ZIVASolvantaBaseSource*>(new FakeHandheld(&Server()))
-                                                   : static_cast<ZIVASolvantaBaseSource*>(new FakeMini(&Server()));
+        ZIVASolvantaBaseSource* source =
+            c.handheld ? static_cast<ZIVASolvantaBaseSource*>(new FakeHandheld(&Server()))
+                       : static_cast<ZIVASolvantaBaseSource*>(new FakeMini(&Server()));
         Server().AddSource(source);
         for (const Sensor& s : c.sensors)
         {
@@ -366,8 +373,8 @@ TEST_F(SolvantaHandlers, RealTimeDropsEachChannelsFirstMeasurementOnceInCounting
         int mode;
         bool dropped;
     };
-    for (const Case& c : {Case{"selected events", 2, true}, Case{"events with entry", 1, true},
-                          Case{"time based", 0, false}})
+    for (const Case& c :
+         {Case{"selected events", 2, true}, Case{"events with entry", 1, true}, Case{"time based", 0, false}})
     {
         SCOPED_TRACE(c.what);
         if (c.mode != 0)
@@ -384,7 +391,8 @@ TEST_F(SolvantaHandlers, RealTimeDropsEachChannelsFirstMeasurementOnceInCounting
         source->QueueCount(5, 5);
         EXPECT_EQ(0, handler->DoRetrieveData());
         EXPECT_FALSE(handler->IsFirstMeasurementPending());
-        const std::vector<double> first = c.dropped ? std::vector<double>{2, 3, 4, 5} : std::vector<double>{1, 2, 3, 4, 5};
+        const std::vector<double> first =
+            c.dropped ? std::vector<double>{2, 3, 4, 5} : std::vector<double>{1, 2, 3, 4, 5};
         EXPECT_TRUE(SameValues(first, Values(*handler, 1)));
         EXPECT_TRUE(SameValues(first, Values(*handler, 5)));
         Drain(*handler);
@@ -664,7 +672,8 @@ TEST_F(SolvantaHandlers, PhotogateEventsBecomeRowsTimedFromTheRunsStart)
         double startTime;
         std::vector<double> times;
     };
-    for (const Case& c : {Case{"a new run", 0.0, {0.0, 0.12, 0.3}}, Case{"continued at 12 s", 12.0, {17.0, 17.12, 17.3}}})
+    for (const Case& c :
+         {Case{"a new run", 0.0, {0.0, 0.12, 0.3}}, Case{"continued at 12 s", 12.0, {17.0, 17.12, 17.3}}})
     {
         SCOPED_TRACE(c.what);
         auto [source, handler] = Make<ZIVACollectHandlerSolvantaDigitalEvents>(0.1, 3);
@@ -805,7 +814,8 @@ TEST_F(SolvantaHandlers, AudioLocksTheAudioChildThenTheUnit)
 {
     {
         // Another kind of device: success, nothing done.
-        auto [source, handler] = Make<ZIVACollectHandlerSolvantaAudio, FakeSolvanta<ZIVASolvantaSource>>(0.001);
+        auto [source, handler] =
+            Make<ZIVACollectHandlerSolvantaAudio, FakeSolvanta<ZIVASolvantaSource>>(0.001);
         EXPECT_TRUE(handler->LockDevice(5));
         EXPECT_TRUE(handler->UnlockDevice());
     }
@@ -838,7 +848,8 @@ TEST_F(SolvantaHandlers, AudioPreparesStartsAndStopsTheAudioChild)
     EXPECT_EQ(std::vector<int>{1000}, source->mReplyTimeouts);
     EXPECT_TRUE(handler->HasThread());
     handler->EndWorker();
-    EXPECT_NE(std::wstring::npos, trace.Text().find(L"Can't Get Response on " + source->GetSourceDescription(false)));
+    EXPECT_NE(std::wstring::npos,
+              trace.Text().find(L"Can't Get Response on " + source->GetSourceDescription(false)));
     const int stops = source->mAudioStops;
     EXPECT_TRUE(handler->StopAndClear());
     EXPECT_EQ(stops + 1, source->mAudioStops);

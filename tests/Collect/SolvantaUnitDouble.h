@@ -26,7 +26,10 @@
 class FakeSolvantaDevice : public WithLocalMutex<GSolvantaDevice>
 {
 public:
-    FakeSolvantaDevice(GStdObject* owner, const GPortRef* portRef) : WithLocalMutex<GSolvantaDevice>(owner, portRef) {}
+    FakeSolvantaDevice(GStdObject* owner, const GPortRef* portRef)
+        : WithLocalMutex<GSolvantaDevice>(owner, portRef)
+    {
+    }
     ~FakeSolvantaDevice() override
     {
         if (mOpen)
@@ -67,8 +70,7 @@ struct SUnitMeasurement
     std::int64_t stamp = 0;
 };
 
-template <class Base, class Device = PlainDevice>
-class FakeSolvanta : public OpenedSource<Base, Device>
+template <class Base, class Device = PlainDevice> class FakeSolvanta : public OpenedSource<Base, Device>
 {
 public:
     using OpenedSource<Base, Device>::OpenedSource;
@@ -88,7 +90,8 @@ public:
     int Waiting(int channel) { return static_cast<int>(mQueues[channel].size()); }
 
     int GetNumMeasurementsAvailable(int channel) override { return Waiting(channel); }
-    int ReadMeasurements(int channel, int* destination, std::int64_t* timeStamps, int maximum, int* count) override
+    int ReadMeasurements(int channel, int* destination, std::int64_t* timeStamps, int maximum,
+                         int* count) override
     {
         mReads.push_back({channel, maximum});
         *count = 0;
@@ -107,7 +110,10 @@ public:
         *count = n;
         return 0;
     }
-    double GetMeasurementTick(int channel) override { return mTicks.count(channel) ? mTicks[channel] : 0.001; }
+    double GetMeasurementTick(int channel) override
+    {
+        return mTicks.count(channel) ? mTicks[channel] : 0.001;
+    }
     double ConvertToVoltage(int raw, int channel, int probeType, int) override
     {
         mConversions.push_back({channel, probeType});
