@@ -550,7 +550,7 @@ int ZIVABlobSource::GetNumMeasurementsAvailable(int channel)
     return mChannelBuffers[static_cast<size_t>(channel)]->GetNumBytesAvailable() / 4;
 }
 
-int ZIVABlobSource::ReadMeasurements(int channel, int* destination, int, int maximum, int* count)
+int ZIVABlobSource::ReadMeasurements(int channel, int* destination, std::int64_t*, int maximum, int* count)
 {
     if (count)
         *count = 0;
@@ -573,7 +573,7 @@ std::vector<int> ZIVABlobSource::ReadAvailableMeasurements(int channel, int maxi
     {
         const int wanted = std::min(kReadChunk, target - static_cast<int>(samples.size()));
         int got = 0;
-        ReadMeasurements(channel, chunk, 0, wanted, &got);
+        ReadMeasurements(channel, chunk, nullptr, wanted, &got);
         samples.insert(samples.end(), chunk, chunk + got);
         if (got < wanted)
             break;

@@ -58,7 +58,8 @@ public:
     double GetMeasurementPeriod(int channel, int timeoutMs) override;
     int GetNumMeasurementsAvailable(int channel) override;
     std::vector<int> ReadAvailableMeasurements(int channel, int maximum) override;
-    int ReadMeasurements(int channel, int* destination, int unused, int maximum, int* count) override;
+    // The blobs carry no time stamps: timeStamps is left as it is.
+    int ReadMeasurements(int channel, int* destination, std::int64_t* timeStamps, int maximum, int* count) override;
     int GetLatestMeasurement(int channel) override;
     // Empties the transport and every ring; the stream stays aligned.
     int ClearIO() override;

@@ -7,6 +7,7 @@
 #include "ZIVASource.h"
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,10 @@ public:
     virtual int GetNumMeasurementsAvailable(int channel) = 0;
     // Up to maximum samples (-1: all waiting), oldest first, removed.
     virtual std::vector<int> ReadAvailableMeasurements(int channel, int maximum) = 0;
-    // The third argument is not used.
-    virtual int ReadMeasurements(int channel, int* destination, int unused, int maximum, int* count) = 0;
+    // Time stamps (device ticks), one per sample, into timeStamps when the
+    // family keeps them and it is given; a family without them ignores it.
+    virtual int ReadMeasurements(int channel, int* destination, std::int64_t* timeStamps, int maximum,
+                                 int* count) = 0;
     // The channel's last sample; the channel's buffer is emptied.
     virtual int GetLatestMeasurement(int channel) = 0;
     virtual int ClearIO() = 0;

@@ -86,6 +86,8 @@ public:
     void SetLongName(const std::wstring& longName) { mSensorMapRecord.longName = longName; }
     bool IsMotionDetector() const { return GetIDName() == L"MD"; }
     bool IsHeatPulser() const { return GetIDName() == L"HP"; }
+    bool IsDropCounter() const { return GetIDName() == L"QDC"; }
+    bool IsPhotogate() const { return GetIDName() == L"QPG"; }
     // On an analog channel, a motion detector, a digital counter or a rotary
     // motion sensor: it can take part in a time-based collection.
     bool IsTimeBasedCapable() const;

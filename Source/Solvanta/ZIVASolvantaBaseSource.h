@@ -1,17 +1,25 @@
 // The base of the device sources of the Solvanta handhelds (the Solvanta and
-// the Solvanta Mini). Only the listing of attached units that the menus ask
-// for and the measurement tick exist so far.
+// the Solvanta Mini). The handhelds measure on their own clock and keep
+// their measurements in one buffer per channel, which the collect handlers
+// read in blocks. Everything that speaks to the unit goes through the
+// handhelds' closed library; until it is wired in, the device operations
+// here answer failure without touching anything, and the families' doubles
+// in the tests stand in for them. The handler choice, the read carry-over
+// (the counting channels' running totals) and the motion-detector factor
+// are this class's own.
 #pragma once
 
-#include "ZIVASource.h"
+#include "ZIVABufferedMeasurementSource.h"
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
-class ZIVASolvantaBaseSource : public ZIVASource
+class ZIVASolvantaBaseSource : public ZIVABufferedMeasurementSource
 {
 public:
-    using ZIVASource::ZIVASource;
+    ZIVASolvantaBaseSource(int type, GStdObject* parent);
 
     const char* GetClassName() const override { return "ZIVASolvantaBaseSource"; }
 
@@ -32,4 +40,75 @@ public:
     // units comes with the handhelds' library: none so far.
     static void GetUnusedPortsOfType(int kind, bool asMenuTexts, std::vector<std::wstring>* names,
                                      std::vector<int>* portTypes);
+
+    // --- The collection ---
+    // Deletes the handlers and makes the one the collection record calls
+    // for: digital events (mode 3); the slow handler for a time-based run at
+    // or above the slow threshold without digital inputs other than motion
+    // detectors and without a heat pulser (with a heat pulser the record is
+    // set to oversample and the real-time handler takes it); else real time.
+    void DUDCreateCollectHandler() override;
+    // The first handler's StopAndClear (it must be a Solvanta handler).
+    void Stop() override;
+    // At or above it (seconds) a time-based run is timed by the host:
+    // ZUZI_SLOW_COLLECTION_PERIOD, or ZUZI_SLOW_COLLECTION_PERIOD_CO2 when a
+    // carbon-dioxide sensor is on the source.
+    double GetSlowCollectionThreshold() const;
+
+    // --- Buffered-source operations, over the unit ---
+    int SendCmd(unsigned char type, const unsigned char* data, int length, unsigned char* counter) override;
+    int GetNextResponse(unsigned char* destination, int* length, unsigned char* commandType, bool* error,
+                        const unsigned char* expectedSignature, int timeoutMs, const bool* abort) override;
+    int SendCmdAndGetResponse(unsigned char type, const unsigned char* data, int length,
+                              unsigned char* destination, int* destinationLength, int timeoutMs,
+                              const bool* abort) override;
+    double GetMeasurementPeriodTick() override;
+    // The family sets its periods only through SetupMeasurementPeriods.
+    int SetMeasurementPeriod(double period, int channel, int timeoutMs) override;
+    double GetMeasurementPeriod(int channel, int timeoutMs) override;
+    double GetMinimumMeasurementPeriod(int channel) override;
+    double GetMaximumMeasurementPeriod(int channel) override;
+    // Negative after a failure.
+    int GetNumMeasurementsAvailable(int channel) override;
+    std::vector<int> ReadAvailableMeasurements(int channel, int maximum) override;
+    // Up to maximum measurements of the channel, oldest first, with their
+    // time stamps when asked; 0 on success.
+    int ReadMeasurements(int channel, int* destination, std::int64_t* timeStamps, int maximum,
+                         int* count) override;
+    int GetLatestMeasurement(int channel) override;
+    int ClearIO() override;
+    int ClearMeasurementBuffer(int channel) override;
+    int ClearResponseBuffer() override;
+    double ConvertToVoltage(int raw, int channel, int probeType, int flag) override;
+
+    // --- The family's operations ---
+    // Sets every channel's device period to the period over the divisor
+    // and, when motion detectors share the run with faster channels, a
+    // slower period for them; records the motion-detector factor. 0 or the
+    // failing call's code.
+    virtual int SetupMeasurementPeriods(double period, unsigned divisor, double motionThreshold,
+                                        double motionPeriod, bool oversampleAnyway);
+    // Device samples per motion-detector reading (1 when they are not slowed).
+    virtual unsigned GetMDFactor() const { return mMDFactor; }
+    // The stop command, then the measurement buffers cleared; false at once
+    // once communication was lost.
+    virtual bool StopAndClear();
+    // Empties the read carry-over, then the channel mask and the start
+    // command; true when the start command succeeded.
+    virtual bool StartMeasurements(bool forCollection);
+    // The mask of the channels with input sensors (collection) or live
+    // sensors; true when sent.
+    virtual bool SendChannelMask(bool forCollection);
+    // The sampling mode of each sensor that needs one; true when every
+    // command succeeded.
+    virtual bool SetupSensorsBeforeCollection();
+    // Forgets what ReadMeasurements carried over between reads (the counting
+    // channels' running totals): a run starts afresh.
+    virtual void ClearRunningCounterTotals() { mRunningCounterTotals.clear(); }
+    bool HasRunningCounterTotals() const { return !mRunningCounterTotals.empty(); }
+
+protected:
+    // Per channel, the counting sensors' totals carried from read to read.
+    std::map<int, double> mRunningCounterTotals;
+    unsigned mMDFactor = 1;
 };

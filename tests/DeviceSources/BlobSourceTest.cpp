@@ -287,7 +287,7 @@ TEST_F(BlobSource, ManySamplesComeBackWholeAndTheLimitIsKept)
     EXPECT_TRUE(mSource->ReadAvailableMeasurements(1, -1).empty());
     int out[4] = {};
     int count = 7;
-    EXPECT_EQ(-1, mSource->ReadMeasurements(8, out, 0, 4, &count));
+    EXPECT_EQ(-1, mSource->ReadMeasurements(8, out, nullptr, 4, &count));
     EXPECT_EQ(0, count);
 }
 
