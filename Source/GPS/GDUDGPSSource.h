@@ -3,6 +3,7 @@
 // refresh fills, one sensor per value on channels 1 to 5.
 #pragma once
 
+#include <vector>
 #include "ZIVASource.h"
 
 #include <cmath>
@@ -40,4 +41,13 @@ protected:
     double mAltitude = NAN;
     double mSpeed = NAN;
     double mDirection = NAN;
+
+public:
+    // The GPS receivers not used by a source (serial: family index 9, USB:
+    // 10, HGPS: 15) and their stored tracks, each with the source that
+    // retrieves it. The receivers' listing comes with the GPS family:
+    // nothing so far.
+    static void GetRemoteRetrievalNames(std::vector<std::wstring>* names, std::vector<unsigned>* familyIndices,
+                                        std::vector<std::wstring>* remoteNames, std::vector<int>* remoteSourceIDs,
+                                        bool includePorts);
 };

@@ -4,6 +4,8 @@
 // sensor has a position fix.
 #pragma once
 
+#include <vector>
+#include <string>
 #include "GDUDGPSSource.h"
 #include "PlatformDeviceLibraries.h"
 
@@ -29,4 +31,9 @@ private:
     PlatformHGPS::Reading mReading;
     double mSignal0 = 99999.0;
     double mSignal1 = 99999.0;
+
+public:
+    // The HGPS sensors attached, through the closed HGPS library: none
+    // while the library is absent. Written to the list and returned.
+    static std::vector<std::wstring>& GetAvailableDevices(std::vector<std::wstring>& list);
 };

@@ -2,6 +2,8 @@
 // enhanced-timing setting exists so far.
 #pragma once
 
+#include <vector>
+#include <string>
 #include "ZIVASource.h"
 
 class ZIVATarvikSource : public ZIVASource
@@ -29,4 +31,10 @@ public:
 
 private:
     bool mEnhancedTiming = true;
+
+public:
+    // The Tarvik interfaces on serial ports (family index 0) and on USB
+    // (family index 2) that no source uses. Their listing comes with the
+    // Tarvik's transports: none so far.
+    static void GetUnusedPorts(std::vector<std::wstring>* names, std::vector<unsigned>* familyIndices);
 };
