@@ -2,6 +2,7 @@
 // and offline interfaces, the source type of a plugged USB port, and the
 // start-up and after-sleep connection of devices.
 #include "BrainFixture.h"
+#include "DialogDoubles.h"
 #include "FakeTransport.h"
 #include "ModalDialogs.h"
 #include "ScopedEnvironment.h"
@@ -13,6 +14,7 @@
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
+#include "GDialogs.h"
 #include "GDocument.h"
 #include "GMessenger.h"
 #include "GPreferences.h"
@@ -897,5 +899,55 @@ TEST_F(AutoSetup, TheStartUpDropsSilentDevicesAndAnnouncesTheInterfaces)
     const std::vector<std::pair<int, int>> posted = Pending();
     const std::vector<std::pair<int, int>> expected{{2, 186}, {2, 337}, {4, 516}};
     EXPECT_TRUE(std::search(posted.begin(), posted.end(), expected.begin(), expected.end()) != posted.end());
+}
+} // namespace
+
+namespace
+{
+// After sleep a wireless sensor takes its known device again; one whose
+// device is not known shows the lost-signal dialog. Offline ones are left.
+TEST_F(AutoSetup, AfterSleepAWirelessSensorTakesItsKnownDeviceOrReportsTheLostSignal)
+{
+    const auto wireless = [&](const std::wstring& location)
+    {
+        auto* source = new ZIVABrightwingSource(Brain().GetSourceServer());
+        Brain().GetSourceServer()->AddSource(source);
+        if (!location.empty())
+            source->SetPortRef(GPortRef(GPortRef::kStackAddress, location, L"old name"));
+        return source;
+    };
+    ZIVABrightwingSource* known = wireless(L"bw-1");
+    ZIVABrightwingSource* lost = wireless(L"bw-2");
+    wireless(L"");
+    ZIVABrightwingSource::SetKnownDevices({GPortRef(GPortRef::kStackAddress, L"bw-1", L"Wireless 1")});
+    std::vector<ZIVASource*> reported;
+    ScopedDialogDouble dialog(&GDialogs::DoBrightwingLostSignalDlg,
+                              [&reported](ZIVASource* source)
+                              {
+                                  reported.push_back(source);
+                                  return true;
+                              });
+    C().ReconnectWirelessSourcesAfterWakeup();
+    EXPECT_EQ(L"Wireless 1", known->GetPortRef().GetDisplayName());
+    EXPECT_EQ(std::vector<ZIVASource*>{lost}, reported);
+}
+
+// The application preferences reach every online source, not the offline ones.
+TEST_F(AutoSetup, ThePreferencesReachEveryOnlineSource)
+{
+    struct PrefsSource : SetupSource
+    {
+        using SetupSource::SetupSource;
+        void SetPrefs() override { ++mPrefs; }
+        int mPrefs = 0;
+    };
+    auto* online = new PrefsSource(41, Brain().GetSourceServer());
+    Brain().GetSourceServer()->AddSource(online);
+    online->GoOnline(L"p-1");
+    auto* offline = new PrefsSource(41, Brain().GetSourceServer());
+    Brain().GetSourceServer()->AddSource(offline);
+    C().SetAppPrefs();
+    EXPECT_EQ(1, online->mPrefs);
+    EXPECT_EQ(0, offline->mPrefs);
 }
 } // namespace
