@@ -3,11 +3,11 @@
 // refresh fills, one sensor per value on channels 1 to 5.
 #pragma once
 
-#include <vector>
 #include "ZIVASource.h"
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 class GDUDGPSSource : public ZIVASource
 {

@@ -4,10 +4,11 @@
 // sensor has a position fix.
 #pragma once
 
-#include <vector>
-#include <string>
 #include "GDUDGPSSource.h"
 #include "PlatformDeviceLibraries.h"
+
+#include <string>
+#include <vector>
 
 class GDUDHGPSSource : public GDUDGPSSource
 {

@@ -2,10 +2,10 @@
 // registry's shut-down and the full-scale intensity exist so far.
 #pragma once
 
-#include <string>
 #include "ZIVASource.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 class ZIVASpectrometerSource : public ZIVASource

@@ -2,9 +2,10 @@
 // enhanced-timing setting exists so far.
 #pragma once
 
-#include <vector>
-#include <string>
 #include "ZIVASource.h"
+
+#include <string>
+#include <vector>
 
 class ZIVATarvikSource : public ZIVASource
 {

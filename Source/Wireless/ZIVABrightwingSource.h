@@ -4,10 +4,11 @@
 // come with the wireless family; this holds what collecting needs.
 #pragma once
 
-#include <vector>
-#include <string>
 #include "GPortRef.h"
 #include "ZIVABlobSource.h"
+
+#include <string>
+#include <vector>
 
 class ZIVABrightwingSource : public ZIVABlobSource
 {
