@@ -168,6 +168,7 @@ ZIVABrain::ZIVABrain() : GStdObject(4, GStdObject::GetObjectPtrFromID(kAppBrainI
     mKeepValueTimer.Initialize(1000, this, 298);
     DeleteAllSensors();
     CreateDefaultCollectionRecord();
+    MakeDeviceTables();
 }
 
 ZIVABrain::~ZIVABrain()
@@ -1055,11 +1056,6 @@ void ZIVABrain::StopLiveReadoutsOfSource(int sourceID)
 
 // --- Operations whose work comes with the other acquisition steps ---
 
-int ZIVABrain::DetermineSourceTypeFromPortRef(const GPortRef&)
-{
-    return 0;
-}
-
 void ZIVABrain::DestroyDUDSource(int sourceID, bool updateSensorSetup)
 {
     // Some families' Disconnect does not stop the source's readouts and
@@ -1141,14 +1137,6 @@ double ZIVABrain::GetPreTriggerDuration() const
     return record->GetDeltaT() * static_cast<double>(record->GetTrigger().GetPreTriggerPoints());
 }
 
-bool ZIVABrain::ForgetRemovedInterface(const std::wstring& location)
-{
-    const auto found = std::remove(mRemovedInterfaces.begin(), mRemovedInterfaces.end(), location);
-    const bool had = found != mRemovedInterfaces.end();
-    mRemovedInterfaces.erase(found, mRemovedInterfaces.end());
-    return had;
-}
-
 void ZIVABrain::DestroyAllDUDSources()
 {
     std::vector<int> ids;
@@ -1164,19 +1152,6 @@ bool ZIVABrain::UpdateFirmware(int, bool)
 }
 
 void ZIVABrain::UserCalibrateSensor(int, int, bool, int) {}
-
-std::wstring ZIVABrain::GetAutoOpenPortNames() const
-{
-    // Only serial ports are opened by name at the next start.
-    std::wstring text;
-    std::vector<int> ids;
-    GetDUDSourceIDs(ids, 0);
-    for (int id : ids)
-        if (ZIVASource* source = GetSourceByID(id, false);
-            source && source->GetPortRef().GetPortType() == GPortRef::kSerial)
-            text += GStdObject::GetStdTypeName(source->GetType()) + L";" + source->GetPortRef().GetLocation() + L";";
-    return text;
-}
 
 // --- Collection settings ---
 
@@ -1599,7 +1574,7 @@ int ZIVABrain::ConnectDUDSource(int sourceID)
     if (mAutoSetupAfterConnect)
         Post(kControllerID, 302);
     if (GPreferences* prefs = GetAppPrefs())
-        prefs->mLastGoodAutoOpenPortNames = GetAutoOpenPortNames();
+        prefs->mLastGoodAutoOpenPortNames = GetConnectedInterfacesText();
     GMessenger::SendMessage(544, &sourceID);
     return 0;
 }
@@ -1669,8 +1644,6 @@ void ZIVABrain::StopDUDActivity(int sourceID)
 
 // --- Application life: the settings and the devices' handling of sleep
 // come with the controller's own issues ---
-
-void ZIVABrain::SetAppPrefs() {}
 
 void ZIVABrain::HandleSleepDemand() {}
 

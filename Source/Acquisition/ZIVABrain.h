@@ -14,6 +14,7 @@
 #include "SAnalogOutSettings.h"
 #include "SAutoIDFileEntry.h"
 #include "SConnectSensorRequest.h"
+#include "SRememberedChannelSensor.h"
 #include "SSensorColumnLists.h"
 #include "SSensorMatch.h"
 #include "SSourceAutoIDValues.h"
@@ -133,9 +134,9 @@ public:
     // the first entry equal to the connected sensors' key names.
     virtual void OpenAutoIDValuesFile();
 
-    // For every connected source that has a port: its type name, ";", its
-    // port's text and ";".
-    std::wstring GetAutoOpenPortNames() const;
+    // For every source on a serial port, in list order: its type name,
+    // ";", its port's Location and ";". The next start opens them again.
+    std::wstring GetConnectedInterfacesText() const;
 
     // When set, connecting a source asks for an automatic set-up of the live
     // interfaces. The sensor catalogue clears it when it holds no sensor.
@@ -150,9 +151,8 @@ public:
     virtual bool IsSetupSettled() const { return mSetupSettled; }
     virtual bool IsNewDocumentSetupSettled() const { return mSetupSettled; }
     // Forgets the interfaces the user removed and the sensors remembered
-    // for the automatic set-up (the document was cleared); they come with
-    // the automatic set-up.
-    void ClearRememberedInterfaces() {}
+    // for the automatic set-up (the document was cleared).
+    void ClearRememberedInterfaces();
 
     // --- Collection settings ---
     // The live collection settings; a missing record is an internal error
@@ -336,9 +336,10 @@ public:
     // A new device source of the type without a port, with its default
     // sensor; its ID, 0 when none was made.
     virtual int AddOfflineSource(int typeCode);
-    // A new device source of the type without a port; its ID, 0 when none
-    // was made. The built-in sensor and the notices come with the automatic
-    // set-up.
+    // A new device source of the type without a port, the document marked
+    // modified, a built-in sensor put on channel 1, a lone spectrometer
+    // switching to full spectrum, 337 to the brain; its ID, 0 when none was
+    // made.
     virtual int CreateOfflineSource(int typeCode);
     // A new device source of the type on the port (none: offline), made by
     // the source server, connected when it has a port, named (the port's
@@ -576,8 +577,10 @@ public:
     const GCollectionRecord& GetSavedCollectionRecord() const { return mSavedCollectionRecord; }
 
     // --- Operations of the other acquisition steps, which messages reach ---
-    // Connects the devices present (start-up, 147, 148).
-    virtual void InitAndConnect() {}
+    // Connects the devices present (start-up, 147, 148): the serial
+    // interfaces of the connected-interfaces preference, then the USB
+    // devices; sources whose device never told its firmware version go.
+    virtual void InitAndConnect();
     // The source type of a device's port, 0 when unknown.
     virtual int DetermineSourceTypeFromPortRef(const GPortRef& portRef);
     // Stops the source's activity, disconnects it, switches a trigger on
@@ -604,16 +607,21 @@ public:
     // destroyed, then the preferences are written. Nothing while collecting.
     virtual void RemoveInterfaces(const std::vector<int>& sourceIDs);
     virtual void RemoveInterface(int sourceID);
-    // The interface's port is not to be set up again by itself. Comes whole
-    // with the automatic set-up: its Location is kept.
+    // The interface's port is not to be set up again by itself: its
+    // Location is kept once, and the sensors remembered on it are
+    // forgotten. An offline source has no port to keep.
     virtual void RememberRemovedInterface(int sourceID);
     const std::vector<std::wstring>& GetRemovedInterfaces() const { return mRemovedInterfaces; }
     // The source and channel of the first time-based capable sensor marked
     // as the trigger; {0, -1} when none is.
     virtual void GetTriggerSourceAndChannel(std::pair<int, int>& sourceAndChannel) const;
     virtual void DestroyAllDUDSources();
-    // Sets up every live interface from the sensors found.
-    virtual void AutoSetupAllLiveInterfaces(bool clearRemembered) { (void)clearRemembered; }
+    // Sets up every live interface from the sensors found: identifies them,
+    // matches them with the sensors carried, lets the user settle conflicts,
+    // then moves, connects and removes sensors and interfaces (or, declined,
+    // drops the connected interfaces without sensors). Handlers and primary
+    // columns are rebuilt whatever happened.
+    virtual void AutoSetupAllLiveInterfaces(bool clearRemembered);
     // Decides, for the automatic set-up, whether the match list is applied
     // (true) or the document's set-up kept (false): agreement passes, a
     // document set up before settles silently, otherwise the user is asked
@@ -866,4 +874,135 @@ protected:
     bool mLiveReadoutsAtSleep = false;
     GCollectionRecord mSavedCollectionRecord;
     GGoogleMaps mGoogleMaps;
+
+public:
+    // --- Automatic set-up: identifying and remembering ---
+    // Every online source identifies its channels into one list per source,
+    // in the online sources' order (A emptied first; it must be given).
+    // storeCopies keeps each list as the source's auto-ID copy;
+    // blankLoggingSources empties the entries of the sources that list a
+    // remote sensor choice (their data was just retrieved). Always true.
+    virtual bool AutoIDAllSources(std::vector<SSourceAutoIDValues>* autoIDs, bool storeCopies,
+                                  bool blankLoggingSources);
+    // What every online source reports for all its channels, in the same order.
+    virtual void GetAllChannelAutoIDValues(std::vector<SSourceAutoIDValues>* allChannels);
+    // The Location is one the user or the set-up removed.
+    bool IsRemovedInterface(const std::wstring& location) const;
+    // Keeps the sensor off its channel while the channel reports the same
+    // auto-ID value: one entry per channel, a new value replacing the old.
+    void RememberChannelSensor(const SRememberedChannelSensor& entry);
+    // The channel's entry has the value; an entry of another value is
+    // forgotten (another sensor sits there now) and answers false.
+    bool FindRememberedChannelSensor(const SRememberedChannelSensor& entry);
+    void ForgetChannelSensorsOfSource(int sourceID);
+    const std::vector<SRememberedChannelSensor>& GetRememberedChannelSensors() const
+    {
+        return mRememberedChannelSensors;
+    }
+    // The analog-output settings of offline interfaces (the givers, with a
+    // waveform) go to the connected ones with an analog output, one giver
+    // each: first those whose output channel holds a 10 V sensor, then
+    // those with an empty one, then, unless the user declines once, the
+    // others. Each target sends its output.
+    virtual void TransferAnalogOutputSettings();
+    // A latest run holding nothing but its time column is deleted.
+    virtual void DropTimeOnlyLatestDataSet();
+    // Remotely logged data: the source's (0: every online source's, asking
+    // the user); false when the device's data was left protected. The
+    // flag tells whether data was retrieved.
+    virtual bool CheckAndRetrieveRemoteData(int sourceID, bool* dataRetrieved);
+
+    // --- Adding interfaces ---
+    // What a family's port lister offers: port names with their family
+    // indices (parallel), then the remote-retrieval entries with the source
+    // whose logged data each retrieves.
+    struct SPortOffers
+    {
+        std::vector<std::wstring> names;
+        std::vector<unsigned> familyIndices;
+        std::vector<std::wstring> remoteNames;
+        std::vector<int> remoteSourceIDs;
+    };
+    using PortLister = std::function<void(SPortOffers&)>;
+    // The port listers by type code; each family's lister fills its entry.
+    std::vector<std::pair<int, PortLister>>& PortListers() { return mPortListers; }
+    // The device menu's entry of the family: a port connects, a
+    // remote-retrieval entry retrieves that data, any other index does
+    // nothing. A type code without a lister is an internal error.
+    virtual void AddOnlineSourceOrCheckForRemoteData(unsigned menuIndex, int typeCode);
+    // Connects the port of the family index (0 to 16), asking whether to try
+    // again after each failure (never without a user). The source's ID, 0
+    // when the last connection failed. A lone spectrometer switches the
+    // collection to full spectrum.
+    virtual int AddOnlineSource(const std::wstring& portName, unsigned familyIndex);
+    // CreateOfflineSource, the built-in sensor's collection set-up and the
+    // interface window shown; the source's ID.
+    virtual int UserAddOfflineInterface(int typeCode);
+
+    // --- Start-up connection ---
+    // One USB family: its source type, identifiers, whether it waits while
+    // device installations are pending, and its listing of device texts.
+    struct SUSBFamily
+    {
+        int typeCode;
+        int vendorID;
+        int productID;
+        bool leftOutWhileInstalling;
+        std::function<std::vector<std::wstring>()> list;
+    };
+    // The families in the order they are enumerated; each family's issue
+    // fills its listing.
+    std::vector<SUSBFamily>& USBFamilies() { return mUSBFamilies; }
+    // Creates a source for every attached USB device (normal), or after
+    // sleep re-attaches the existing sources to their devices, creating
+    // only those that are new.
+    virtual void ConnectOrCreateUSBDevices(bool normal);
+    // After sleep every wireless sensor with a port takes its known device
+    // again, or the lost-signal dialog shows.
+    virtual void ReconnectWirelessSourcesAfterWakeup();
+    // The devices of the family found by the last enumeration (the Solvanta
+    // and Solvanta Mini share one list): the families' port offers use them.
+    std::vector<std::wstring> GetFoundUSBDevices(int typeCode) const;
+    bool HasInitAndConnectRun() const { return mInitAndConnectRan; }
+    // The device texts of the attached devices of one family (the
+    // Probetrix listing may throw when its driver is missing); written to
+    // the list and returned.
+    static std::vector<std::wstring>& GetAvailableTarvikUSBDevices(std::vector<std::wstring>& list);
+    static std::vector<std::wstring>& GetAvailableWrenDevices(std::vector<std::wstring>& list);
+    static std::vector<std::wstring>& GetAvailableMiniGCDevices(std::vector<std::wstring>& list);
+    static std::vector<std::wstring>& GetAvailableUSBDirectTempDevices(std::vector<std::wstring>& list);
+    static std::vector<std::wstring>& GetAvailableTyndrelDevices(std::vector<std::wstring>& list);
+    static std::vector<std::wstring>& GetAvailableProbetrixDevices(std::vector<std::wstring>& list);
+
+protected:
+    // The USB families and the port listers, in their tables' order.
+    void MakeDeviceTables();
+    // Keeps the family's found devices for its port offers.
+    void StoreFoundUSBDevices(int typeCode, const std::vector<std::wstring>& devices);
+    // The FTDI adapter's instrument: 0 with the kind when it answered.
+    virtual int ProbeFTDIKind(const std::wstring& displayName, int* kind);
+    // The Solvanta device registry lists the Location as a Solvanta Mini.
+    virtual bool IsSolvantaMiniLocation(const std::wstring& location);
+    // A Bluetooth stack can be used.
+    virtual bool InitializeBluetooth();
+    // A user answers the questions (not so without user interface).
+    static bool OSIsUserInterfaceOn();
+    // The steps of the automatic set-up with an interface online, the
+    // application of the match list and the decline.
+    void AutoSetupOnlineInterfaces();
+    void ApplySensorMatches(std::vector<SSensorMatch>& matches, bool removalAllowed);
+    void DeclineSensorMatches();
+    // Windows still installs devices (the transports' report).
+    virtual bool AreDeviceInstallationsPending();
+    // The window layer polls for devices again on its next heartbeat.
+    void OSSetDevicePollPending();
+    // A temporary source of the family's class for the after-sleep check;
+    // null when the family has none.
+    virtual ZIVASource* NewTemporarySource(int typeCode);
+
+    std::vector<SRememberedChannelSensor> mRememberedChannelSensors;
+    std::vector<std::pair<int, PortLister>> mPortListers;
+    std::vector<SUSBFamily> mUSBFamilies;
+    std::vector<std::pair<int, std::vector<std::wstring>>> mFoundUSBDevices;
+    bool mInitAndConnectRan = false;
 };

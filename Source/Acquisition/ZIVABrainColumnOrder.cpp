@@ -139,9 +139,3 @@ void ZIVABrain::GetInputColumnPtrs(std::vector<GColumn*>& columns, int sourceID,
     }
 }
 
-// The automatic set-up completes it: the built-in sensor, the spectrometer's
-// mode and the notice to the interface windows.
-int ZIVABrain::CreateOfflineSource(int typeCode)
-{
-    return CreateDUDSource(typeCode, GPortRef());
-}

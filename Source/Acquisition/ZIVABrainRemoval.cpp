@@ -287,14 +287,6 @@ void ZIVABrain::SensorSetupHasChanged(bool clearAutoIDCopies)
     GMessenger::SendMessageToObject(kDataBrowserID, 174, nullptr);
 }
 
-void ZIVABrain::RememberRemovedInterface(int sourceID)
-{
-    ZIVASource* source = GetSourceByID(sourceID, false);
-    if (!GUtils::Assert(source != nullptr, __FILE__, "ZIVABrain::RememberRemovedInterface", __LINE__))
-        return;
-    mRemovedInterfaces.push_back(source->GetPortRef().GetLocation());
-}
-
 void ZIVABrain::RemoveInterfaces(const std::vector<int>& sourceIDs)
 {
     if (IsCollecting())

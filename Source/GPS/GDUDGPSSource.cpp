@@ -39,3 +39,17 @@ double GDUDGPSSource::CalculateLegalSamplePeriod(const GCollectionRecord* record
 {
     return record ? record->GetDeltaT() : NAN;
 }
+
+void GDUDGPSSource::GetRemoteRetrievalNames(std::vector<std::wstring>* names, std::vector<unsigned>* familyIndices,
+                                            std::vector<std::wstring>* remoteNames,
+                                            std::vector<int>* remoteSourceIDs, bool includePorts)
+{
+    (void)includePorts;
+    for (auto* list : {names, remoteNames})
+        if (list)
+            list->clear();
+    if (familyIndices)
+        familyIndices->clear();
+    if (remoteSourceIDs)
+        remoteSourceIDs->clear();
+}

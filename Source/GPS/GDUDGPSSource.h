@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 class GDUDGPSSource : public ZIVASource
 {
@@ -40,4 +41,13 @@ protected:
     double mAltitude = NAN;
     double mSpeed = NAN;
     double mDirection = NAN;
+
+public:
+    // The GPS receivers not used by a source (serial: family index 9, USB:
+    // 10, HGPS: 15) and their stored tracks, each with the source that
+    // retrieves it. The receivers' listing comes with the GPS family:
+    // nothing so far.
+    static void GetRemoteRetrievalNames(std::vector<std::wstring>* names, std::vector<unsigned>* familyIndices,
+                                        std::vector<std::wstring>* remoteNames, std::vector<int>* remoteSourceIDs,
+                                        bool includePorts);
 };

@@ -66,3 +66,9 @@ void GDUDHGPSSource::DUDCreateCollectHandler()
     DUDDeleteCollectHandlers();
     DUDAddCollectHandler(new ZIVACollectHandlerHGPS(this));
 }
+
+std::vector<std::wstring>& GDUDHGPSSource::GetAvailableDevices(std::vector<std::wstring>& list)
+{
+    list.clear();
+    return list;
+}

@@ -7,6 +7,9 @@
 #include "GDUDGPSSource.h"
 #include "PlatformDeviceLibraries.h"
 
+#include <string>
+#include <vector>
+
 class GDUDHGPSSource : public GDUDGPSSource
 {
 public:
@@ -29,4 +32,9 @@ private:
     PlatformHGPS::Reading mReading;
     double mSignal0 = 99999.0;
     double mSignal1 = 99999.0;
+
+public:
+    // The HGPS sensors attached, through the closed HGPS library: none
+    // while the library is absent. Written to the list and returned.
+    static std::vector<std::wstring>& GetAvailableDevices(std::vector<std::wstring>& list);
 };

@@ -459,7 +459,7 @@ void GPreferences::WritePreferences()
 {
     OSBeginWritingPreferences();
     if (ZIVABrain* dudBrain = GetDUDBrain(false))
-        mLastGoodAutoOpenPortNames = dudBrain->GetAutoOpenPortNames();
+        mLastGoodAutoOpenPortNames = dudBrain->GetConnectedInterfacesText();
 
     WritePreference(L"LargeText", &mLargeText, kBoolType);
     WritePreference(L"ThickGraphLines", &mThickGraphLines, kBoolType);

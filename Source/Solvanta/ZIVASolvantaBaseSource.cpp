@@ -224,5 +224,24 @@ bool ZIVASolvantaBaseSource::SendChannelMask(bool)
 
 bool ZIVASolvantaBaseSource::SetupSensorsBeforeCollection()
 {
+
+void ZIVASolvantaBaseSource::GetRemoteRetrievalNames(std::vector<std::wstring>* names,
+                                                     std::vector<unsigned>* familyIndices,
+                                                     std::vector<std::wstring>* remoteNames,
+                                                     std::vector<int>* remoteSourceIDs, bool includePorts)
+{
+    (void)includePorts;
+    for (auto* list : {names, remoteNames})
+        if (list)
+            list->clear();
+    if (familyIndices)
+        familyIndices->clear();
+    if (remoteSourceIDs)
+        remoteSourceIDs->clear();
+}
+
+bool ZIVASolvantaBaseSource::IsRegisteredMini(const std::wstring& location)
+{
+    (void)location;
     return false;
 }

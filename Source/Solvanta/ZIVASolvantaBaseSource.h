@@ -111,4 +111,14 @@ protected:
     // Per channel, the counting sensors' totals carried from read to read.
     std::map<int, double> mRunningCounterTotals;
     unsigned mMDFactor = 1;
+
+public:
+    // The attached Solvanta interfaces (family index 13) and the logged runs
+    // that can be retrieved from them, each with its source. They come with
+    // the handhelds' library: none so far.
+    static void GetRemoteRetrievalNames(std::vector<std::wstring>* names, std::vector<unsigned>* familyIndices,
+                                        std::vector<std::wstring>* remoteNames, std::vector<int>* remoteSourceIDs,
+                                        bool includePorts);
+    // The attached-device registry lists the Location as a Solvanta Mini.
+    static bool IsRegisteredMini(const std::wstring& location);
 };

@@ -94,3 +94,17 @@ bool ZIVASpectrometerSource::IsSensorIntensityType(const ZIVASensor* sensor)
 void ZIVASpectrometerSource::CollectionModeChanged(int, int) {}
 
 void ZIVASpectrometerSource::SetUpGraphForSensor(ZIVASensor*, GUIGraph2D*) {}
+
+std::vector<std::wstring>& ZIVASpectrometerSource::GetAttachedSerialNumbers(std::vector<std::wstring>& list)
+{
+    list.clear();
+    return list;
+}
+
+void ZIVASpectrometerSource::GetUnusedPorts(std::vector<std::wstring>* names, std::vector<unsigned>* familyIndices)
+{
+    if (names)
+        names->clear();
+    if (familyIndices)
+        familyIndices->clear();
+}

@@ -5,6 +5,7 @@
 #include "ZIVASource.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 class ZIVASpectrometerSource : public ZIVASource
@@ -72,4 +73,11 @@ protected:
     double mWavelengthRangeMin = NAN;
     double mWavelengthRangeMax = NAN;
     std::vector<double> mWavelengths;
+
+public:
+    // The serial numbers of the attached spectrometers (none until the
+    // spectrometers' transport lists them); written to the list and returned.
+    static std::vector<std::wstring>& GetAttachedSerialNumbers(std::vector<std::wstring>& list);
+    // The attached spectrometers no source uses, with family index 8.
+    static void GetUnusedPorts(std::vector<std::wstring>* names, std::vector<unsigned>* familyIndices);
 };

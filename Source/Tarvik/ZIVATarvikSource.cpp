@@ -28,3 +28,11 @@ void ZIVATarvikSource::CopySettingsFromSource(int sourceID)
     if (const auto* other = dynamic_cast<const ZIVATarvikSource*>(GStdObject::GetObjectPtrFromID(sourceID)))
         mEnhancedTiming = other->mEnhancedTiming;
 }
+
+void ZIVATarvikSource::GetUnusedPorts(std::vector<std::wstring>* names, std::vector<unsigned>* familyIndices)
+{
+    if (names)
+        names->clear();
+    if (familyIndices)
+        familyIndices->clear();
+}

@@ -4,6 +4,9 @@
 
 #include "ZIVASource.h"
 
+#include <string>
+#include <vector>
+
 class ZIVATarvikSource : public ZIVASource
 {
 public:
@@ -29,4 +32,10 @@ public:
 
 private:
     bool mEnhancedTiming = true;
+
+public:
+    // The Tarvik interfaces on serial ports (family index 0) and on USB
+    // (family index 2) that no source uses. Their listing comes with the
+    // Tarvik's transports: none so far.
+    static void GetUnusedPorts(std::vector<std::wstring>* names, std::vector<unsigned>* familyIndices);
 };

@@ -257,3 +257,8 @@ int GDeviceIO::Message(int message, void* data)
         return GStdObject::Message(message, data);
     }
 }
+
+bool GDeviceIO::InstallEventsPending()
+{
+    return false;
+}

@@ -139,4 +139,9 @@ private:
     // Runs a hook on the thread that holds the device; any other caller is
     // a programming error.
     template <class Hook> int RunLocked(const char* operation, int line, Hook hook);
+
+public:
+    // The system still installs drivers for newly attached devices; no
+    // installation is ever reported pending here yet.
+    static bool InstallEventsPending();
 };

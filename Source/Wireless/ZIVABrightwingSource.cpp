@@ -86,3 +86,72 @@ double ZIVABrightwingSource::CalculateLegalSamplePeriod(const GCollectionRecord*
     const double period = record->GetDeltaT();
     return period >= 0.0 ? CalculateNearestLegalMeasurementPeriod(period, 1) : NAN;
 }
+
+namespace
+{
+std::vector<GPortRef>& KnownDevices()
+{
+    static std::vector<GPortRef> devices;
+    return devices;
+}
+} // namespace
+
+std::vector<GPortRef> ZIVABrightwingSource::GetKnownDevices()
+{
+    return KnownDevices();
+}
+
+void ZIVABrightwingSource::SetKnownDevices(const std::vector<GPortRef>& devices)
+{
+    KnownDevices() = devices;
+}
+
+bool ZIVABrightwingSource::FindKnownDevice(const std::wstring& location, GPortRef* port)
+{
+    for (const GPortRef& device : KnownDevices())
+        if (device.GetLocation() == location)
+        {
+            if (port)
+                *port = device;
+            return true;
+        }
+    return false;
+}
+
+bool ZIVABrightwingSource::FindKnownDeviceByName(const std::wstring& displayName, GPortRef* port)
+{
+    for (const GPortRef& device : KnownDevices())
+        if (device.GetDisplayName() == displayName)
+        {
+            if (port)
+                *port = device;
+            return true;
+        }
+    return false;
+}
+
+void ZIVABrightwingSource::ScanForDevices(void* parentWindow)
+{
+    (void)parentWindow;
+}
+
+bool ZIVABrightwingSource::ChooseDevicesToConnect(std::vector<GPortRef>* picked)
+{
+    (void)picked;
+    return false;
+}
+
+void ZIVABrightwingSource::GetRemoteRetrievalNames(std::vector<std::wstring>* names,
+                                                   std::vector<unsigned>* familyIndices,
+                                                   std::vector<std::wstring>* remoteNames,
+                                                   std::vector<int>* remoteSourceIDs, bool includePorts)
+{
+    (void)includePorts;
+    for (auto* list : {names, remoteNames})
+        if (list)
+            list->clear();
+    if (familyIndices)
+        familyIndices->clear();
+    if (remoteSourceIDs)
+        remoteSourceIDs->clear();
+}

@@ -4,7 +4,11 @@
 // come with the wireless family; this holds what collecting needs.
 #pragma once
 
+#include "GPortRef.h"
 #include "ZIVABlobSource.h"
+
+#include <string>
+#include <vector>
 
 class ZIVABrightwingSource : public ZIVABlobSource
 {
@@ -59,4 +63,26 @@ public:
     double CalculateLegalSamplePeriod(const GCollectionRecord* record) override;
     int GetFirstChannelIndex() override { return 0; }
     int GetLastChannelIndex() override { return kChannelCount - 1; }
+
+public:
+    // --- The known wireless devices (paired or found by a scan) ---
+    // A copy of the list.
+    static std::vector<GPortRef> GetKnownDevices();
+    // Replaces the list (the Bluetooth layer's scan, and tests).
+    static void SetKnownDevices(const std::vector<GPortRef>& devices);
+    // True and the port when the list holds the Location (the DisplayName).
+    static bool FindKnownDevice(const std::wstring& location, GPortRef* port);
+    static bool FindKnownDeviceByName(const std::wstring& displayName, GPortRef* port);
+    // Scans for Bluetooth devices and refreshes the list; the scan comes
+    // with the Bluetooth layer: nothing is found so far.
+    static void ScanForDevices(void* parentWindow);
+    // The scan dialog of the manual-connect entry: true with the devices
+    // the user picked. Cancelled until the dialog exists.
+    static bool ChooseDevicesToConnect(std::vector<GPortRef>* picked);
+    // The paired wireless sensors no source uses (family index 11) with the
+    // manual-connect entry, and the runs stored in the sensors. Nothing is
+    // paired until the Bluetooth layer lists them.
+    static void GetRemoteRetrievalNames(std::vector<std::wstring>* names, std::vector<unsigned>* familyIndices,
+                                        std::vector<std::wstring>* remoteNames, std::vector<int>* remoteSourceIDs,
+                                        bool includePorts);
 };

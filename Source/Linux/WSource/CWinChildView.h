@@ -165,4 +165,13 @@ private:
     inline static int sToolTipY = 0;
     inline static unsigned sGUIObjectsFormat = 0;
     inline static unsigned sDataWorldFormat = 0;
+
+public:
+    // Set when a device family was left out because the system still
+    // installs devices: the next heartbeat polls for devices again.
+    static bool IsDevicePollPending() { return sDevicePollPending; }
+    static void SetDevicePollPending(bool pending) { sDevicePollPending = pending; }
+
+private:
+    static inline bool sDevicePollPending = false;
 };
