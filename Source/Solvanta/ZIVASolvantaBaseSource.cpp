@@ -224,6 +224,8 @@ bool ZIVASolvantaBaseSource::SendChannelMask(bool)
 
 bool ZIVASolvantaBaseSource::SetupSensorsBeforeCollection()
 {
+    return false;
+}
 
 void ZIVASolvantaBaseSource::GetRemoteRetrievalNames(std::vector<std::wstring>* names,
                                                      std::vector<unsigned>* familyIndices,
