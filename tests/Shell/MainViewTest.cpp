@@ -4,6 +4,8 @@
 #include "BrainFixture.h"
 
 #include "CWinChildView.h"
+#include "CWinCollectionToolbar.h"
+#include "CWinStandardToolbar.h"
 #include "CWinMainFrame.h"
 #include "CWinTarn.h"
 #include "CWinToolTipWnd.h"
@@ -533,6 +535,31 @@ TEST_F(FirstWindow, ThePageIsDrawnBetweenBlackMargins)
         for (int x = first.left(); x <= first.right(); ++x)
             ink.insert(shot.pixel(x, y));
     EXPECT_GT(ink.size(), 1);
+
+    // Both toolbars in one row above the view, below the menu bar, their
+    // buttons drawn with pictures.
+    CWinStandardToolbar* standard = mFrame->GetStandardToolbar();
+    CWinCollectionToolbar* collection = mFrame->GetCollectionToolbar();
+    ASSERT_NE(nullptr, standard);
+    ASSERT_NE(nullptr, collection);
+    for (CWinSmartToolbar* toolbar : {static_cast<CWinSmartToolbar*>(standard),
+                                      static_cast<CWinSmartToolbar*>(collection)})
+    {
+        SCOPED_TRACE(toolbar->objectName().toStdString());
+        ASSERT_TRUE(toolbar->isVisible());
+        const QRect band(toolbar->mapTo(mFrame.get(), QPoint(0, 0)), toolbar->size());
+        EXPECT_GE(band.top(), barRect.bottom());
+        EXPECT_LE(band.bottom(), view.y());
+        // The band asks for the toolbar's ideal width (the window may squeeze it).
+        EXPECT_EQ(toolbar->GetIdealWidth(), toolbar->GetBandWidth());
+        QSet<QRgb> buttonInk;
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            for (int x = band.left(); x <= band.right(); x += 2)
+                buttonInk.insert(shot.pixel(x, y));
+        EXPECT_GT(buttonInk.size(), 20) << "pictures, not a plain bar";
+    }
+    EXPECT_EQ(standard->mapTo(mFrame.get(), QPoint(0, 0)).y(), collection->mapTo(mFrame.get(), QPoint(0, 0)).y());
+    EXPECT_GT(collection->mapTo(mFrame.get(), QPoint(0, 0)).x(), standard->mapTo(mFrame.get(), QPoint(0, 0)).x());
 
     // The first menu, open under its title: its items drawn by the menu
     // itself (main-window-menu.png beside the screenshot).
