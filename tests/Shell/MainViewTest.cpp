@@ -34,6 +34,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QThread>
+#include <QTimer>
 
 #include <memory>
 #include <string>
@@ -581,5 +582,27 @@ TEST_F(FirstWindow, ThePageIsDrawnBetweenBlackMargins)
     menu->hide();
     QCoreApplication::processEvents();
     EXPECT_FALSE(WUtils::IsTrackingPopupMenu());
+
+    // With a second page the page button opens the list of pages under it
+    // (main-window-pages.png beside the screenshot).
+    document.InsertObject(document.CreatePage(), 0, false);
+    mFrame->UpdateToolbarBands();
+    ASSERT_TRUE(standard->IsButtonEnabled(CWinStandardToolbar::kPageButton));
+    COwnerDrawMenu* pages = standard->GetPageMenu();
+    ASSERT_NE(nullptr, pages);
+    ASSERT_EQ(2, pages->GetMenuItemCount());
+    QImage list;
+    QTimer::singleShot(200,
+                       [&]
+                       {
+                           if (pages->isVisible())
+                               list = pages->grab().toImage();
+                           pages->close();
+                       });
+    mFrame->OnPageListDropDown(CWinStandardToolbar::kPageButton);
+    ASSERT_FALSE(list.isNull()) << "the list was open";
+    list.save(bin.isEmpty() ? QDir(QDir::tempPath()).filePath(QStringLiteral("main-window-pages.png"))
+                            : QDir(bin).filePath(QStringLiteral("../main-window-pages.png")));
+    EXPECT_GT(list.height(), 2 * 10);
 }
 } // namespace

@@ -409,6 +409,8 @@ private:
     void SizeBand(CWinSmartToolbar* toolbar, int height);
     // A toolbar's pressed button.
     void OnToolbarCommand(int commandID);
+    // Lays the frame out at once, so that the view knows the room the bands leave.
+    void LayOutBands();
     // The submenus the frame made: of the menu bar and right-mouse menus, of
     // the change-units menu, of the insert-character menu.
     std::vector<std::unique_ptr<COwnerDrawMenu>> mSubMenus;

@@ -15,6 +15,9 @@
 #include "PlatformMeasureItem.h"
 #include "WUtils.h"
 
+#include <QCoreApplication>
+#include <QLayout>
+#include <QResizeEvent>
 #include <QToolButton>
 
 #include <algorithm>
@@ -120,9 +123,26 @@ void CWinMainFrame::RebuildToolbars()
         if (toolbar->IsLayoutChanged())
             SizeBand(toolbar, height >= 1 ? height : toolbar->GetButtonHeight());
     UpdateToolbarCommandStates();
+    LayOutBands();
     GApplicationBrain* brain = GetAppBrain();
     if (GDocument* document = brain ? brain->GetDocument() : nullptr)
         document->UseEntireWindow();
+}
+
+void CWinMainFrame::LayOutBands()
+{
+    if (QLayout* frameLayout = layout())
+        frameLayout->activate();
+    // A frame not shown yet keeps its view's new size pending until something
+    // paints; the page is fitted to the room the bands leave now, not in the
+    // middle of a later paint.
+    QWidget* view = centralWidget();
+    if (view && view->testAttribute(Qt::WA_PendingResizeEvent))
+    {
+        QResizeEvent resize(view->size(), QSize());
+        QCoreApplication::sendEvent(view, &resize);
+        view->setAttribute(Qt::WA_PendingResizeEvent, false);
+    }
 }
 
 void CWinMainFrame::SizeBand(CWinSmartToolbar* toolbar, int height)
@@ -151,6 +171,7 @@ void CWinMainFrame::UpdateToolbarBands()
         SizeBand(mCollectionToolbar.get(), 0);
     }
     UpdateToolbarCommandStates();
+    LayOutBands();
 }
 
 void CWinMainFrame::UpdateToolbarCommandStates()
