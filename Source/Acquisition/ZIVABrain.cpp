@@ -1702,3 +1702,35 @@ void ZIVABrain::HandleSensorSourceIDChanges()
     }
     mSourceIDChanges.clear();
 }
+
+// --- Temperature units ---
+
+int ZIVABrain::GetCurrentTemperatureSetting() const
+{
+    auto* world = dynamic_cast<GDataWorld*>(GStdObject::GetObjectPtrFromID(kDataWorldID));
+    if (!GUtils::Assert(world != nullptr, __FILE__, "ZIVABrain::GetCurrentTemperatureSetting", __LINE__))
+        return 0;
+    const std::wstring units[3] = {GTextUtils::GetStringByKey(L"ZUZI_SENSORMAP_UNITS_CELSIUS"),
+                                   GTextUtils::GetStringByKey(L"ZUZI_SENSORMAP_UNITS_FARENHEIT"),
+                                   GTextUtils::GetStringByKey(L"ZUZI_SENSORMAP_UNITS_KELVIN")};
+    int setting = 0;
+    for (int id : world->GetColumnIDs())
+    {
+        auto* column = dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(id));
+        if (!GUtils::Assert(column != nullptr, __FILE__, "ZIVABrain::GetCurrentTemperatureSetting", __LINE__))
+            continue;
+        const std::wstring columnUnits = column->GetUnits();
+        for (int k = 0; k < 3; ++k)
+        {
+            if (columnUnits != units[k])
+                continue;
+            // The first temperature column fixes the units; any other units later mix them.
+            if (setting == 0)
+                setting = 2 + k;
+            else if (setting != 2 + k)
+                return 1;
+            break;
+        }
+    }
+    return setting;
+}

@@ -471,6 +471,10 @@ public:
     // nothing (no temperature column). The temperature units come with the
     // sensors: 0 so far.
     virtual int GetTemperatureMenuState() const;
+    // The units of the data world's temperature columns (a column whose
+    // units are the Celsius, Fahrenheit or Kelvin text): 0 none, 1 they
+    // differ, 2 Celsius, 3 Fahrenheit, 4 Kelvin.
+    virtual int GetCurrentTemperatureSetting() const;
 
     // --- Menu queries ---
     // The latest run exists and holds data, and, unless ignoreCollecting,

@@ -4,6 +4,8 @@
 #include "BrainFixture.h"
 
 #include "CWinChildView.h"
+#include "CWinCollectionToolbar.h"
+#include "CWinStandardToolbar.h"
 #include "CWinMainFrame.h"
 #include "CWinTarn.h"
 #include "CWinToolTipWnd.h"
@@ -32,6 +34,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QThread>
+#include <QTimer>
 
 #include <memory>
 #include <string>
@@ -534,6 +537,31 @@ TEST_F(FirstWindow, ThePageIsDrawnBetweenBlackMargins)
             ink.insert(shot.pixel(x, y));
     EXPECT_GT(ink.size(), 1);
 
+    // Both toolbars in one row above the view, below the menu bar, their
+    // buttons drawn with pictures.
+    CWinStandardToolbar* standard = mFrame->GetStandardToolbar();
+    CWinCollectionToolbar* collection = mFrame->GetCollectionToolbar();
+    ASSERT_NE(nullptr, standard);
+    ASSERT_NE(nullptr, collection);
+    for (CWinSmartToolbar* toolbar : {static_cast<CWinSmartToolbar*>(standard),
+                                      static_cast<CWinSmartToolbar*>(collection)})
+    {
+        SCOPED_TRACE(toolbar->objectName().toStdString());
+        ASSERT_TRUE(toolbar->isVisible());
+        const QRect band(toolbar->mapTo(mFrame.get(), QPoint(0, 0)), toolbar->size());
+        EXPECT_GE(band.top(), barRect.bottom());
+        EXPECT_LE(band.bottom(), view.y());
+        // The band asks for the toolbar's ideal width (the window may squeeze it).
+        EXPECT_EQ(toolbar->GetIdealWidth(), toolbar->GetBandWidth());
+        QSet<QRgb> buttonInk;
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            for (int x = band.left(); x <= band.right(); x += 2)
+                buttonInk.insert(shot.pixel(x, y));
+        EXPECT_GT(buttonInk.size(), 20) << "pictures, not a plain bar";
+    }
+    EXPECT_EQ(standard->mapTo(mFrame.get(), QPoint(0, 0)).y(), collection->mapTo(mFrame.get(), QPoint(0, 0)).y());
+    EXPECT_GT(collection->mapTo(mFrame.get(), QPoint(0, 0)).x(), standard->mapTo(mFrame.get(), QPoint(0, 0)).x());
+
     // The first menu, open under its title: its items drawn by the menu
     // itself (main-window-menu.png beside the screenshot).
     COwnerDrawMenu* menu = mFrame->GetMenuBar()->GetSubMenu(0);
@@ -554,5 +582,27 @@ TEST_F(FirstWindow, ThePageIsDrawnBetweenBlackMargins)
     menu->hide();
     QCoreApplication::processEvents();
     EXPECT_FALSE(WUtils::IsTrackingPopupMenu());
+
+    // With a second page the page button opens the list of pages under it
+    // (main-window-pages.png beside the screenshot).
+    document.InsertObject(document.CreatePage(), 0, false);
+    mFrame->UpdateToolbarBands();
+    ASSERT_TRUE(standard->IsButtonEnabled(CWinStandardToolbar::kPageButton));
+    COwnerDrawMenu* pages = standard->GetPageMenu();
+    ASSERT_NE(nullptr, pages);
+    ASSERT_EQ(2, pages->GetMenuItemCount());
+    QImage list;
+    QTimer::singleShot(200,
+                       [&]
+                       {
+                           if (pages->isVisible())
+                               list = pages->grab().toImage();
+                           pages->close();
+                       });
+    mFrame->OnPageListDropDown(CWinStandardToolbar::kPageButton);
+    ASSERT_FALSE(list.isNull()) << "the list was open";
+    list.save(bin.isEmpty() ? QDir(QDir::tempPath()).filePath(QStringLiteral("main-window-pages.png"))
+                            : QDir(bin).filePath(QStringLiteral("../main-window-pages.png")));
+    EXPECT_GT(list.height(), 2 * 10);
 }
 } // namespace

@@ -1,6 +1,8 @@
 #include "CWinMainFrame.h"
 
+#include "CWinCollectionToolbar.h"
 #include "CWinDataBrowserDlg.h"
+#include "CWinStandardToolbar.h"
 #include "CWinTarn.h"
 #include "CWinToolTipWnd.h"
 #include "GApplicationBrain.h"
@@ -227,16 +229,6 @@ void CWinMainFrame::SetWindowPlacement(const GIntRect& normal, int showCommand)
     else if (showCommand == kShowMinimized)
         state |= Qt::WindowMinimized;
     setWindowState(state);
-}
-
-// The toolbars come with their own work; until then there is none to update.
-void CWinMainFrame::UpdateToolbarBands() {}
-
-void CWinMainFrame::RebuildToolbars()
-{
-    GApplicationBrain* brain = GetAppBrain();
-    if (GDocument* document = brain ? brain->GetDocument() : nullptr)
-        document->UseEntireWindow();
 }
 
 void CWinMainFrame::AddLiveReadoutBar(int) {}

@@ -19,6 +19,9 @@
 #include <string>
 #include <vector>
 
+class CWinCollectionToolbar;
+class CWinSmartToolbar;
+class CWinStandardToolbar;
 class CWinToolTipWnd;
 class GDynamicMenus;
 class QKeyEvent;
@@ -85,7 +88,8 @@ public:
     void FillMenuBar();
     // With topLevel, fills the menu from the model's menu bar.
     void BuildMenuFromModel(COwnerDrawMenu* menu, bool topLevel);
-    // The standard toolbar in the toolbar area (it comes with the toolbars).
+    // The standard toolbar in the toolbar area, its band first; without it
+    // the frame goes on.
     void CreateStandardToolbar();
     COwnerDrawMenu* GetMenuBar() { return &mMenuBar; }
 
@@ -138,11 +142,24 @@ public:
     std::vector<std::int32_t>& GetRememberedColumnIDs() { return mRememberedColumnIDs; }
 
     // --- Toolbars and the live-readouts bar ---
-    // Each toolbar brings its buttons up to date and its band its width.
+    // Each toolbar brings its buttons up to date and its band its width;
+    // nothing without a brain.
     void UpdateToolbarBands();
-    // Makes the toolbars that are missing, lays the bar out and has the
-    // document fit its page objects to the window.
+    // Gives the toolbars their descriptions (large buttons, labels for an
+    // English interface) and builds those that need it, makes the toolbars
+    // that are missing, sizes their bands and has the document fit its page
+    // objects to the window.
     void RebuildToolbars();
+    CWinStandardToolbar* GetStandardToolbar() const { return mStandardToolbar.get(); }
+    CWinCollectionToolbar* GetCollectionToolbar() const { return mCollectionToolbar.get(); }
+    // The interface language's ISO code is empty or contains "en-US":
+    // toolbar labels on.
+    static bool IsEnglishInterface();
+    static bool IsEnglishInterface(const std::wstring& isoCode);
+    // The command-update rules for the standard toolbar's buttons whose
+    // state its own refresh does not decide, as the platform runs them
+    // while the toolbars are idle.
+    void UpdateToolbarCommandStates();
     // The frame holds no live-readout bars: both change nothing.
     void AddLiveReadoutBar(int sourceID);
     void RemoveLiveReadoutBar(int sourceID);
@@ -311,9 +328,45 @@ public:
     // The names each list showed when its popup was last filled, by first ID.
     const std::vector<std::wstring>* GetListedNames(int firstID) const;
 
-    // Runs the command of the frame's accelerator that the key stands for;
-    // true when it did (floating windows offer their keys here first).
+    // Runs the command of the frame's accelerator that the key stands for,
+    // asking its three tables in turn (the one of the menu description
+    // first); true when one did (floating windows offer their keys here
+    // first).
     virtual bool TranslateFrameAccelerators(QKeyEvent* event);
+    // A key before it is dispatched: true when an accelerator took it.
+    bool PreTranslateMessage(QKeyEvent* event);
+    // The second and third tables (index 1 and 2), which the program's
+    // resources would supply; empty unless set.
+    void SetAcceleratorTable(int index, std::vector<AcceleratorEntry> entries);
+    const std::vector<AcceleratorEntry>& GetAcceleratorTable(int index) const;
+
+    // --- Window behaviour ---
+    // The private window messages the window procedure knows.
+    static constexpr unsigned WM_MEASUREITEM = 0x002C;
+    // The window procedure: a submenu item of the owner-drawn menus is
+    // measured by its label (0); any other message, and an item that is not
+    // one, takes the normal path (-1: not handled here).
+    long WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+    // The sizes the window may take, as the system fills them.
+    struct SMinMaxInfo
+    {
+        int maxWidth = 0;
+        int maxHeight = 0;
+        int minTrackWidth = 0;
+        int minTrackHeight = 0;
+        int maxTrackWidth = 0;
+        int maxTrackHeight = 0;
+    };
+    // The smallest size the window can be dragged to: the settings
+    // ZUZI_MIN_MAIN_WINDOW_WIDTH and _HEIGHT, read once a run.
+    void OnGetMinMaxInfo(SMinMaxInfo* info);
+    // The page button: the next page, after the last the first (brain
+    // message 416).
+    void OnNextPage();
+    // Enabled with more than one page; the standard toolbar refreshes first.
+    void OnUpdateNextPage(SCommandUpdate& update);
+    // The page list under the page button (10001 only).
+    void OnPageListDropDown(int buttonID);
     // The menu description, made and read by OnCreate, else on first use;
     // null when it cannot be read.
     GDynamicMenus* GetMenuModel();
@@ -350,7 +403,15 @@ private:
     bool mAcceleratorTableBuilt = false;
     std::vector<QShortcut*> mShortcuts;
     COwnerDrawMenu mMenuBar;
-    QToolBar* mRebar = nullptr;
+    std::unique_ptr<CWinStandardToolbar> mStandardToolbar;
+    std::unique_ptr<CWinCollectionToolbar> mCollectionToolbar;
+    std::vector<AcceleratorEntry> mMoreAcceleratorTables[2];
+    // Sets the band of the toolbar: its height and its width.
+    void SizeBand(CWinSmartToolbar* toolbar, int height);
+    // A toolbar's pressed button.
+    void OnToolbarCommand(int commandID);
+    // Lays the frame out at once, so that the view knows the room the bands leave.
+    void LayOutBands();
     // The submenus the frame made: of the menu bar and right-mouse menus, of
     // the change-units menu, of the insert-character menu.
     std::vector<std::unique_ptr<COwnerDrawMenu>> mSubMenus;

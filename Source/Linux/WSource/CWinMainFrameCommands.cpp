@@ -353,6 +353,9 @@ bool CWinMainFrame::OnCommand(int commandID)
     case 3662:
         OnEditPaste();
         return true;
+    case 10001:
+        OnNextPage();
+        return true;
     case 4294:
         OnFileQuit();
         return true;
@@ -953,6 +956,11 @@ bool CWinMainFrame::IsAlwaysEnabledCommand(int commandID)
 
 bool CWinMainFrame::OnUpdateCommand(SCommandUpdate& update)
 {
+    if (update.commandID == 10001)
+    {
+        OnUpdateNextPage(update);
+        return true;
+    }
     if (IsAlwaysEnabledCommand(update.commandID))
     {
         OnUpdateAlwaysEnabled(update);

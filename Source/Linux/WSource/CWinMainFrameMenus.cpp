@@ -2,7 +2,9 @@
 // accelerators and the commands' common first step.
 #include "CWinMainFrame.h"
 
+#include "CWinCollectionToolbar.h"
 #include "CWinDataBrowserDlg.h"
+#include "CWinStandardToolbar.h"
 #include "CWinTarn.h"
 #include "GApplicationBrain.h"
 #include "GDocument.h"
@@ -68,14 +70,13 @@ int CWinMainFrame::OnCreate()
             setGeometry(inside);
     }
 
-    // The toolbar area; it shows once it holds a toolbar.
-    mRebar = new QToolBar(this);
-    mRebar->setObjectName(QStringLiteral("rebar"));
-    mRebar->setMovable(false);
-    mRebar->setFloatable(false);
-    addToolBar(Qt::TopToolBarArea, mRebar);
-    mRebar->hide();
+    // The toolbar area (the frame's top toolbar area) with the standard
+    // toolbar; the collection toolbar comes with the first rebuild.
     CreateStandardToolbar();
+    // The smallest size the window can be dragged to.
+    SMinMaxInfo limits;
+    OnGetMinMaxInfo(&limits);
+    setMinimumSize(limits.minTrackWidth, limits.minTrackHeight);
 
     // Without its window the frame cannot run: the start-up ends.
     if (!CreateFrameWindow())
@@ -114,9 +115,6 @@ void CWinMainFrame::BuildMenuFromModel(COwnerDrawMenu* menu, bool topLevel)
     if (menu && topLevel && mMenuModel)
         FillMenuFromDefinition(menu, mMenuModel->GetMenuBar(), topLevel);
 }
-
-// The standard toolbar comes with the toolbars; the frame goes on without it.
-void CWinMainFrame::CreateStandardToolbar() {}
 
 // --- Accelerators ---
 
@@ -253,7 +251,11 @@ void CWinMainFrame::InstallShortcuts()
         delete shortcut;
     mShortcuts.clear();
     std::vector<QKeyCombination> taken;
-    for (const AcceleratorEntry& entry : mAcceleratorKeys)
+    // The tables in the order they are asked: a key's first entry holds it.
+    std::vector<AcceleratorEntry> entries = mAcceleratorKeys;
+    for (const auto& table : mMoreAcceleratorTables)
+        entries.insert(entries.end(), table.begin(), table.end());
+    for (const AcceleratorEntry& entry : entries)
     {
         QKeyCombination key;
         // The first entry of a key holds it.
@@ -273,20 +275,43 @@ bool CWinMainFrame::TranslateFrameAccelerators(QKeyEvent* event)
     if (!event)
         return false;
     const Qt::KeyboardModifiers pressed = event->modifiers();
-    for (const AcceleratorEntry& entry : mAcceleratorKeys)
-    {
-        QKeyCombination key;
-        if (!KeyOfEntry(entry, &key) || key.key() != event->key())
-            continue;
-        const Qt::KeyboardModifiers wanted = key.keyboardModifiers();
-        if ((wanted & Qt::KeypadModifier) && !(pressed & Qt::KeypadModifier))
-            continue;
-        if ((wanted & ~Qt::KeypadModifier) != (pressed & ~Qt::KeypadModifier))
-            continue;
-        RunAccelerator(entry.command);
-        return true;
-    }
+    const std::vector<AcceleratorEntry>* tables[3] = {&mAcceleratorKeys, &mMoreAcceleratorTables[0],
+                                                      &mMoreAcceleratorTables[1]};
+    for (const std::vector<AcceleratorEntry>* table : tables)
+        for (const AcceleratorEntry& entry : *table)
+        {
+            QKeyCombination key;
+            if (!KeyOfEntry(entry, &key) || key.key() != event->key())
+                continue;
+            const Qt::KeyboardModifiers wanted = key.keyboardModifiers();
+            if ((wanted & Qt::KeypadModifier) && !(pressed & Qt::KeypadModifier))
+                continue;
+            if ((wanted & ~Qt::KeypadModifier) != (pressed & ~Qt::KeypadModifier))
+                continue;
+            RunAccelerator(entry.command);
+            return true;
+        }
     return false;
+}
+
+bool CWinMainFrame::PreTranslateMessage(QKeyEvent* event)
+{
+    return TranslateFrameAccelerators(event);
+}
+
+void CWinMainFrame::SetAcceleratorTable(int index, std::vector<AcceleratorEntry> entries)
+{
+    if (!GUtils::Assert(index == 1 || index == 2, __FILE__, "CWinMainFrame::SetAcceleratorTable", __LINE__))
+        return;
+    mMoreAcceleratorTables[index - 1] = std::move(entries);
+    InstallShortcuts();
+}
+
+const std::vector<CWinMainFrame::AcceleratorEntry>& CWinMainFrame::GetAcceleratorTable(int index) const
+{
+    if (index == 1 || index == 2)
+        return mMoreAcceleratorTables[index - 1];
+    return mAcceleratorKeys;
 }
 
 void CWinMainFrame::RunAccelerator(int commandID)
