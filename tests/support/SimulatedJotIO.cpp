@@ -50,9 +50,9 @@ SimulatedJotIO::Device& SimulatedJotIO::DeviceOf(Handle handle)
 
 SimulatedJotIO::Device& SimulatedJotIO::Named(const std::string& name)
 {
-    for (Device& device : mDevices)
-        if (device.name == name)
-            return device;
+    for (auto device = mDevices.rbegin(); device != mDevices.rend(); ++device)
+        if (device->name == name)
+            return *device;
     return mDevices.at(mDevices.size());
 }
 
@@ -247,8 +247,11 @@ PlatformJotIO::Handle SimulatedJotIO::JotOpenDevice(const char* name, int vendor
     int status = 0;
     if (Scripted("JotOpenDevice", status))
         return static_cast<Handle>(status);
-    for (std::size_t i = 0; i < mDevices.size(); ++i)
-        if (name && mDevices[i].name == name && mDevices[i].vendor == vendor && mDevices[i].product == product)
+    // The newest of the name that is not open: tests add a device for each
+    // transport they make.
+    for (std::size_t i = mDevices.size(); i-- > 0;)
+        if (name && !mDevices[i].open && mDevices[i].name == name && mDevices[i].vendor == vendor &&
+            mDevices[i].product == product)
         {
             mDevices[i].open = true;
             return i + 1;

@@ -73,7 +73,7 @@ public:
     SimulatedJotIO& operator=(const SimulatedJotIO&) = delete;
 
     Device& AddDevice(int vendor, int product, const std::string& name);
-    // The device of the handle or of the name.
+    // The device of the handle, or the one last added under the name.
     Device& DeviceOf(Handle handle);
     Device& Named(const std::string& name);
     // A measurement that arrives at the tick.
