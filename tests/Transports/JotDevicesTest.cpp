@@ -531,3 +531,39 @@ TEST_F(JotDevices, TheTyndrelsCommandsBelongToTheOwningThread)
         },
         "GTyndrelDevice::SendCmdAndGetResponse");
 }
+
+// --- The simulated library's own model, which the sources' tests rely on ---
+
+TEST_F(JotDevices, TheSimulatedDeviceAnswersItsModelsCommands)
+{
+    auto wren = MakeWren();
+    SimulatedJotIO::Device& sim = Sim();
+    sim.sensorID = -3;
+    sim.logged = {7, -1, 9};
+    unsigned char reply[16] = {};
+    int length = 16;
+    const unsigned char led[2] = {128, 16};
+    ASSERT_EQ(0, wren->SendCmdAndGetResponse(29, led, 2, nullptr, nullptr, 1000));
+    ASSERT_EQ(0, wren->SendCmdAndGetResponse(30, nullptr, 0, reply, &length, 1000));
+    EXPECT_EQ((std::vector<unsigned char>{128, 16}), std::vector<unsigned char>(reply, reply + length));
+    length = 16;
+    ASSERT_EQ(0, wren->SendCmdAndGetResponse(40, nullptr, 0, reply, &length, 1000));
+    EXPECT_EQ((std::vector<unsigned char>{0xFD, 0xFF, 0xFF, 0xFF}), std::vector<unsigned char>(reply, reply + length));
+    length = 16;
+    ASSERT_EQ(0, wren->SendCmdAndGetResponse(48, nullptr, 0, reply, &length, 1000));
+    EXPECT_EQ(6, length);
+    EXPECT_EQ(3, reply[2]);
+    const unsigned char two[6] = {0, 0, 2, 0, 0, 0};
+    length = 16;
+    ASSERT_EQ(0, wren->SendCmdAndGetResponse(49, two, 6, reply, &length, 1000));
+    EXPECT_EQ((std::vector<unsigned char>{0, 7, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}),
+              std::vector<unsigned char>(reply, reply + length));
+    // A reply longer than the buffer is cut to it; its length is told.
+    length = 2;
+    std::memset(reply, 0, sizeof reply);
+    ASSERT_EQ(0, wren->SendCmdAndGetResponse(32, nullptr, 0, reply, &length, 1000));
+    EXPECT_EQ(6, length);
+    EXPECT_EQ(0, reply[2]);
+    // Calls are logged with their thread.
+    EXPECT_EQ(std::this_thread::get_id(), mLibrary->Calls("JotSendCmdAndGetResponse").back().thread);
+}

@@ -11,8 +11,21 @@ namespace
 const int kStart = 24;
 const int kStop = 25;
 const int kReset = 26;
+const int kFirmware = 16;
 const int kSetLED = 29;
+const int kGetLED = 30;
+const int kDeviceID = 32;
+const int kSensorID = 40;
+const int kAnalogInput = 41;
 const int kStatus = 48;
+const int kLoggedValues = 49;
+
+void PutLittle32(std::vector<unsigned char>& bytes, std::int32_t value)
+{
+    const auto bits = static_cast<std::uint32_t>(value);
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<unsigned char>(bits >> (8 * i)));
+}
 } // namespace
 
 SimulatedJotIO::SimulatedJotIO()
@@ -172,6 +185,12 @@ std::vector<unsigned char> SimulatedJotIO::Answer(Device& device, int command, c
     case kSetLED:
         if (parameters && count > 0)
             device.led = parameters[0];
+        if (parameters && count > 1)
+            device.ledBrightness = parameters[1];
+        break;
+    case kAnalogInput:
+        if (parameters && count > 0)
+            device.analogInput = parameters[0];
         break;
     default:
         break;
@@ -179,9 +198,37 @@ std::vector<unsigned char> SimulatedJotIO::Answer(Device& device, int command, c
     auto set = device.replies.find(command);
     if (set != device.replies.end())
         return set->second;
+    switch (command)
+    {
+    case kFirmware:
+        return device.firmware;
+    case kGetLED:
+        return {static_cast<unsigned char>(device.led), static_cast<unsigned char>(device.ledBrightness)};
+    case kDeviceID:
+        return device.deviceID;
+    case kSensorID:
+    {
+        std::vector<unsigned char> reply;
+        PutLittle32(reply, device.sensorID);
+        return reply;
+    }
+    case kLoggedValues:
+    {
+        const int wanted = parameters && count >= 4 ? parameters[2] | (parameters[3] << 8) : 0;
+        std::vector<unsigned char> reply{0};
+        for (int k = 0; k < wanted && !device.logged.empty(); ++k)
+        {
+            PutLittle32(reply, device.logged.front());
+            device.logged.pop_front();
+        }
+        return reply;
+    }
+    default:
+        break;
+    }
     if (command == kStatus)
     {
-        const int stored = device.storedCount + Due(device);
+        const int stored = device.storedCount + static_cast<int>(device.logged.size()) + Due(device);
         return {static_cast<unsigned char>(device.running ? 1 : 0), 0, static_cast<unsigned char>(stored & 0xFF),
                 static_cast<unsigned char>((stored >> 8) & 0xFF), 0, 0};
     }

@@ -47,8 +47,19 @@ public:
         bool open = false;
         // Replies by command (the model's when none is set).
         std::map<int, std::vector<unsigned char>> replies;
-        // Model state.
+        // Model state: the LED's colour and brightness bytes (29 sets them, 30
+        // answers them), the firmware reply (16: status, then the version's
+        // BCD bytes), the device id (32), the sensor's auto-ID (40, least
+        // significant byte first), the analog input (41 sets it) and the
+        // values of a logged run (49 answers the status byte and k of them,
+        // four bytes each, least significant first, k from its parameters).
         int led = 0;
+        int ledBrightness = 0;
+        std::vector<unsigned char> firmware = {0, 0x00, 0x01, 0x00, 0x00};
+        std::vector<unsigned char> deviceID = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06};
+        std::int32_t sensorID = 0;
+        int analogInput = 0;
+        std::deque<std::int32_t> logged;
         bool running = false;
         int storedCount = 0;
         double period = 1.0;
