@@ -3,6 +3,7 @@
 #include "GUtils.h"
 #include "PlatformDeviceLibraries.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -101,15 +102,13 @@ double GWrenDevice::ConvertValueToRaw(double volts, int probeType)
     return (volts - 2.5) / (5.0 / 65536.0);
 }
 
-int GWrenDevice::SendInitCmdAndGetResponse(const unsigned char* parameters, int count, unsigned char* reply,
-                                           int* replyLength, int timeoutMs, int)
+int GWrenDevice::SendInitCmdAndGetResponse(const unsigned char* parameters, int count, unsigned char*, int*,
+                                           int timeoutMs, int)
 {
     if (!LockFor("GWrenDevice::SendInitCmdAndGetResponse", __LINE__))
         return -1;
-    int rounds = (timeoutMs + kInitRoundMs - 1) / kInitRoundMs;
-    if (rounds < 1)
-        rounds = 1;
-    const int roundMs = rounds > 1 ? kInitRoundMs : timeoutMs;
+    const std::int64_t rounds =
+        std::max<std::int64_t>(1, (static_cast<std::int64_t>(timeoutMs) + kInitRoundMs - 1) / kInitRoundMs);
     unsigned char parameter = 1;
     if (parameters)
     {
@@ -120,13 +119,12 @@ int GWrenDevice::SendInitCmdAndGetResponse(const unsigned char* parameters, int 
         }
         parameter = parameters[0];
     }
+    // The library gives the reset no reply of its own to collect: the
+    // first send that goes ends it.
     int result = -1;
-    for (int round = 0; round < rounds && result != 0; ++round)
+    for (std::int64_t round = 0; round < rounds && result != 0; ++round)
         if (SendCmd(kInitCommand, &parameter, 1) == 0)
-        {
-            GetInitCmdResponse(reply, replyLength, roundMs);
             result = 0;
-        }
     Unlock();
     return result;
 }
