@@ -71,8 +71,7 @@ int ZIVACollectHandlerTyndrel::DoRetrieveData()
     }
     else
     {
-        std::vector<std::int32_t> readings;
-        device->ReadRawMeasurements(readings, -1);
+        const std::vector<std::int32_t> readings = device->ReadRawMeasurements(-1);
         if (!readings.empty())
         {
             mLastActivity = now;
@@ -80,7 +79,7 @@ int ZIVACollectHandlerTyndrel::DoRetrieveData()
             values.reserve(readings.size());
             for (const std::int32_t reading : readings)
                 values.push_back(sensor ? sensor->CalibrateValue(
-                                              device->ConvertToVolts(reading, sensor->GetSensorTypeCode(), true))
+                                              device->ConvertRawToValue(reading, sensor->GetSensorTypeCode(), true))
                                         : NAN);
             result = DoProcessMultiplePoints(values, false, true);
             mTyndrelPointsTaken += static_cast<std::uint32_t>(readings.size());

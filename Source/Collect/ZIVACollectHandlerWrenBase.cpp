@@ -97,7 +97,7 @@ void ZIVACollectHandlerWrenBase::SynchronizedStart()
 void ZIVACollectHandlerWrenBase::SynchronizedStartCleanup()
 {
     if (GWrenBaseDevice* device = WrenDevice("ZIVACollectHandlerWrenBase::SynchronizedStartCleanup"))
-        device->GetNextResponse(nullptr, nullptr, kReplyMs);
+        device->GetNextCmdResponse(nullptr, nullptr, nullptr, nullptr, kReplyMs);
     StartRetrievalThread(false);
 }
 
@@ -137,7 +137,7 @@ int ZIVACollectHandlerWrenBase::DoRetrieveData()
     if (sensors.empty())
         return 0;
     ZIVASensor* sensor = sensors.front();
-    DoProcessSinglePoint(sensor->CalibrateValue(device->ConvertToVolts(raw, sensor->GetSensorTypeCode(), true)));
+    DoProcessSinglePoint(sensor->CalibrateValue(device->ConvertRawToValue(raw, sensor->GetSensorTypeCode(), true)));
     ++mPointsTaken;
     SetRetrievalStarted(true);
     return 0;
@@ -182,8 +182,7 @@ int ZIVACollectHandlerWrenBase::RetrieveReadings(SOversampling& state)
     if (!device)
         return -1;
     int result = 0;
-    std::vector<std::int32_t> readings;
-    device->ReadRawMeasurements(readings, -1);
+    const std::vector<std::int32_t> readings = device->ReadRawMeasurements(-1);
     const std::uint32_t now = GTimeUtils::GetMilliseconds();
     if (!IsRetrievalStarted())
         state.firstPassTick = now;
@@ -215,7 +214,7 @@ int ZIVACollectHandlerWrenBase::RetrieveReadings(SOversampling& state)
                     if (ZIVASensor* sensor = OnlySensor("ZIVACollectHandlerWrenBase::RetrieveReadings"))
                     {
                         const double value =
-                            sensor->CalibrateValue(device->ConvertToVolts(mean, sensor->GetSensorTypeCode(), true));
+                            sensor->CalibrateValue(device->ConvertRawToValue(mean, sensor->GetSensorTypeCode(), true));
                         result = DoProcessMultiplePoints(std::vector<double>(1, value), false, true);
                     }
                     ++state.pointsTaken;
@@ -236,7 +235,7 @@ int ZIVACollectHandlerWrenBase::RetrieveReadings(SOversampling& state)
                 values.reserve(readings.size());
                 for (const std::int32_t reading : readings)
                     values.push_back(
-                        sensor->CalibrateValue(device->ConvertToVolts(reading, sensor->GetSensorTypeCode(), true)));
+                        sensor->CalibrateValue(device->ConvertRawToValue(reading, sensor->GetSensorTypeCode(), true)));
                 result = DoProcessMultiplePoints(values, false, true);
             }
     }

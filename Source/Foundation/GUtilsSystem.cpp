@@ -1,6 +1,7 @@
 #include "GUtils.h"
 
 #include "GTextUtils.h"
+#include "PlatformDeviceLibraries.h"
 
 // --- Folders, system facts and byte conversions ---
 
@@ -14,16 +15,21 @@ std::wstring GUtils::GetApplicationISBN()
     return GTextUtils::GetStringByKey(L"ZUZI_JQ_APPLICATION_ISBN");
 }
 
-// The maker's RKIO and JotIO libraries exist only for Windows; their version
-// calls fail here, so the versions are unknown.
+// The maker's RKIO library exists only for Windows; its version call fails
+// here, so the version is unknown.
 std::wstring GUtils::GetRKIOLibraryVersion()
 {
     return std::wstring();
 }
 
+// Empty when the library cannot tell (it is absent on this platform).
 std::wstring GUtils::GetJotIOLibraryVersion()
 {
-    return std::wstring();
+    int major = 0;
+    int minor = 0;
+    if (PlatformJotIO::Get().JotGetVersion(&major, &minor) != 0)
+        return std::wstring();
+    return std::to_wstring(major) + L"." + std::to_wstring(minor);
 }
 
 unsigned short GUtils::CalculateByteSum(const unsigned char* bytes, unsigned short count)

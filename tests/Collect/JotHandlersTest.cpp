@@ -5,6 +5,7 @@
 // test thread over the in-memory device; the tick is the fixture's.
 #include "HandlerFamilyFixture.h"
 #include "JotDeviceDouble.h"
+#include "SimulatedJotIO.h"
 #include "TraceCapture.h"
 
 #include "ZIVACollectHandlerMiniGC.h"
@@ -44,6 +45,9 @@ public:
 class JotHandlers : public HandlerFamilies
 {
 protected:
+    // Before the sources, so that it outlives their devices' use of it.
+    SimulatedJotIO mLibrary;
+
     template <class Handler, class Source = JotSource>
     std::pair<Source*, PacedHandler<Handler>*> Make(double period, bool withSensor = true, int type = 35)
     {
@@ -81,7 +85,7 @@ TEST_F(JotHandlers, BaseTakesTheNewestReadingAtWholePeriodsFromTheFirstPass)
     auto [source, handler] = Make<ZIVACollectHandlerWrenBase>(2.0);
     FakeJotDevice& device = *source->mDevice;
     ASSERT_EQ(0, PrepareAndStart(*handler));
-    EXPECT_EQ(std::vector<double>{2.0}, device.mPeriods);
+    EXPECT_EQ(std::vector<double>{2.0}, device.Periods());
     // A reading every 250 ms, its value the tick it arrives at.
     const std::uint32_t t0 = mClock.Now();
     for (std::uint32_t t = 0; t <= 7000; t += 250)
@@ -141,10 +145,11 @@ TEST_F(JotHandlers, BasePreparationAnswersTheFailingStepsCode)
     };
     const Case cases[] = {
         {"prepared", {}, 0, true, 0, {2.0}},
-        {"stop command fails", {-7}, 0, true, -7, {}},
+        // The device answers -1 for every failure of the library.
+        {"stop command fails", {-7}, 0, true, -1, {}},
         // The period set-up stops and clears the device once more.
         {"second stop fails", {0, -5}, 0, true, -1, {}},
-        {"period fails", {}, -9, true, -9, {2.0}},
+        {"period fails", {}, -9, true, -1, {2.0}},
         {"no sensor to record", {}, 0, false, -1, {}},
     };
     for (const Case& c : cases)
@@ -152,13 +157,14 @@ TEST_F(JotHandlers, BasePreparationAnswersTheFailingStepsCode)
         SCOPED_TRACE(c.what);
         auto [source, handler] = Make<ZIVACollectHandlerWrenBase>(2.0, c.sensor);
         for (int code : c.stopCodes)
-            source->mDevice->Answer(GWrenBaseDevice::kStopMeasurements, code);
-        source->mDevice->mPeriodCode = c.periodCode;
+            FakeJotDevice::Library().FailCommand(GWrenBaseDevice::kStopMeasurements, code);
+        if (c.periodCode != 0)
+            FakeJotDevice::Library().Fail("JotSetMeasurementPeriod", c.periodCode);
         EXPECT_EQ(c.expected, handler->PrepareForStart());
-        EXPECT_EQ(c.periods, source->mDevice->mPeriods);
+        EXPECT_EQ(c.periods, source->mDevice->Periods());
         if (!c.sensor)
         {
-            EXPECT_TRUE(source->mDevice->mSent.empty());
+            EXPECT_TRUE(source->mDevice->SentCommands().empty());
         }
     }
 }
@@ -171,11 +177,11 @@ TEST_F(JotHandlers, BaseStartsInTwoStepsAndStopsTheDeviceAfterTheWorker)
     EXPECT_FALSE(handler->HasThread());
     handler->SynchronizedStart();
     EXPECT_EQ(1, device.Sent(GWrenBaseDevice::kStartMeasurements));
-    EXPECT_EQ(0, device.mResponsesTaken);
+    EXPECT_EQ(0, device.ResponsesTaken());
     // A missing start reply does not keep the worker from starting.
-    device.mNextResponseCode = -1;
+    device.Library().Fail("JotGetNextResponse", -1);
     handler->SynchronizedStartCleanup();
-    EXPECT_EQ(1, device.mResponsesTaken);
+    EXPECT_EQ(1, device.ResponsesTaken());
     EXPECT_TRUE(handler->HasThread());
 
     for (const int code : {0, -3})
@@ -199,7 +205,7 @@ TEST_F(JotHandlers, WrenAtSlowPeriodsAveragesBurstsCentredOnEachDueTime)
     FakeJotDevice& device = *source->mDevice;
     ASSERT_EQ(0, PrepareAndStart(*handler));
     EXPECT_TRUE(handler->IsPolledCollection());
-    EXPECT_EQ(std::vector<double>{0.02}, device.mPeriods);
+    EXPECT_EQ(std::vector<double>{0.02}, device.Periods());
     EXPECT_EQ(2, device.Sent(GWrenBaseDevice::kStopMeasurements));
 
     // One reading per pass, 30 ms apart, its value the pass number. The
@@ -240,7 +246,7 @@ TEST_F(JotHandlers, WrenBelowTheCutOffMakesEveryReadingAPoint)
     FakeJotDevice& device = *source->mDevice;
     ASSERT_EQ(0, PrepareAndStart(*handler));
     EXPECT_FALSE(handler->IsPolledCollection());
-    EXPECT_EQ(std::vector<double>{0.1}, device.mPeriods);
+    EXPECT_EQ(std::vector<double>{0.1}, device.Periods());
     for (std::int32_t v : {5, 6, 7})
         device.Arrive(mClock.Now(), v);
     handler->DoRetrieveData();
@@ -289,7 +295,7 @@ TEST_F(JotHandlers, MiniGCPairsEveryStopWithARun)
     };
     const Case cases[] = {
         {"prepared run", 0, true, 1, 0, {"RUN", "STOP"}},
-        {"failed preparation", -5, true, 1, -5, {"RUN", "STOP"}},
+        {"failed preparation", -5, true, 1, -1, {"RUN", "STOP"}},
         {"stop without a run", 0, false, 1, 0, {}},
         {"stopped twice", 0, true, 2, 0, {"RUN", "STOP"}},
     };
@@ -316,7 +322,7 @@ TEST_F(JotHandlers, MiniGCCollectsAsTheWren)
     handler->mPauseFactor = 0;
     ASSERT_EQ(0, PrepareAndStart(*handler));
     EXPECT_TRUE(handler->IsPolledCollection());
-    EXPECT_EQ(std::vector<double>{0.02}, source->mDevice->mPeriods);
+    EXPECT_EQ(std::vector<double>{0.02}, source->mDevice->Periods());
     for (int k = 0; k < 9; ++k)
         source->mDevice->Arrive(mClock.Now(), 1000 + (k == 0 ? 1 : 0));
     handler->DoRetrieveData();
@@ -357,10 +363,8 @@ TEST_F(JotHandlers, TyndrelSilenceAsksTheStatusOnceAndStopsTheRunWhenAnswered)
 {
     auto [source, handler] = Make<ZIVACollectHandlerTyndrel, TestTyndrelSource>(0.05, true, 36);
     FakeJotDevice& device = *source->mDevice;
-    device.mStatus[0] = 0x12;
-    device.mStatus[2] = 0x34;
-    device.mStatus[3] = 0x0A;
     ASSERT_EQ(0, PrepareAndStart(*handler));
+    device.SetStatusReply({0x12, 0, 0x34, 0x0A, 0, 0});
     handler->DoRetrieveData();
     device.Arrive(mClock.Now(), 1);
     handler->DoRetrieveData();
@@ -390,10 +394,10 @@ TEST_F(JotHandlers, TyndrelSilenceAsksTheStatusOnceAndStopsTheRunWhenAnswered)
     GMessenger::ClearPendingMessages();
     EXPECT_FALSE(source->GetTroubleReported());
 
-    // A query that fails is trouble communicating, and its code the answer.
+    // A query that fails is trouble communicating, and its -1 the answer.
     device.Answer(GWrenBaseDevice::kGetMeasurementStatus, -4);
     mClock.Advance(2060);
-    EXPECT_EQ(-4, handler->DoRetrieveData());
+    EXPECT_EQ(-1, handler->DoRetrieveData());
     EXPECT_TRUE(source->GetTroubleReported());
     EXPECT_EQ(0, StopsPosted());
 }

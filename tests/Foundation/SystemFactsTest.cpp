@@ -3,6 +3,7 @@
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "Registry.h"
+#include "SimulatedJotIO.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -269,4 +270,14 @@ TEST(ByteConversions, ByteSumWraps)
     EXPECT_EQ(GUtils::CalculateByteSum(bytes.data(), 0), 0);
     const unsigned char few[] = {1, 2, 250};
     EXPECT_EQ(GUtils::CalculateByteSum(few, 3), 253);
+}
+
+TEST(SystemFacts, JotIOVersionIsMajorDotMinorWhenTheLibraryTells)
+{
+    SimulatedJotIO library;
+    library.versionMajor = 2;
+    library.versionMinor = 7;
+    EXPECT_EQ(GUtils::GetJotIOLibraryVersion(), L"2.7");
+    library.versionStatus = -1;
+    EXPECT_EQ(GUtils::GetJotIOLibraryVersion(), L"");
 }

@@ -94,3 +94,110 @@ void PlatformDAQmx::Install(PlatformDAQmx* library)
 {
     sDAQmx = library;
 }
+
+namespace
+{
+PlatformJotIO sAbsentJotIO;
+PlatformJotIO* sJotIO = nullptr;
+// Any status but 0 is a failure.
+const int kJotIOAbsent = -1;
+} // namespace
+
+PlatformJotIO::~PlatformJotIO() = default;
+
+void PlatformJotIO::JotInit() {}
+
+int PlatformJotIO::JotGetVersion(int*, int*)
+{
+    return kJotIOAbsent;
+}
+
+int PlatformJotIO::JotCountDevices(int, int)
+{
+    return 0;
+}
+
+int PlatformJotIO::JotGetDeviceName(char*, int, int, int, int)
+{
+    return kJotIOAbsent;
+}
+
+PlatformJotIO::Handle PlatformJotIO::JotOpenDevice(const char*, int, int, int)
+{
+    return 0;
+}
+
+void PlatformJotIO::JotAfterOpen(Handle) {}
+
+void PlatformJotIO::JotCloseDevice(Handle) {}
+
+int PlatformJotIO::JotClearIO(Handle)
+{
+    return kJotIOAbsent;
+}
+
+int PlatformJotIO::JotSendCmd(Handle, unsigned char, const unsigned char*, int)
+{
+    return kJotIOAbsent;
+}
+
+int PlatformJotIO::JotGetNextResponse(Handle, unsigned char*, int*, int*, bool*, int)
+{
+    return kJotIOAbsent;
+}
+
+int PlatformJotIO::JotSendCmdAndGetResponse(Handle, unsigned char, const unsigned char*, int, unsigned char*, int*,
+                                            int)
+{
+    return kJotIOAbsent;
+}
+
+int PlatformJotIO::JotMeasurementCount(Handle)
+{
+    return 0;
+}
+
+int PlatformJotIO::JotReadRawMeasurements(Handle, std::int32_t*, int)
+{
+    return 0;
+}
+
+int PlatformJotIO::JotSetMeasurementPeriod(Handle, double, int)
+{
+    return kJotIOAbsent;
+}
+
+double PlatformJotIO::JotGetMeasurementPeriod(Handle, int)
+{
+    return kDefaultPeriod;
+}
+
+int PlatformJotIO::JotReadSensorMemory(Handle, int, int)
+{
+    return kJotIOAbsent;
+}
+
+int PlatformJotIO::JotGetSensorRecord(Handle, unsigned char*)
+{
+    return kJotIOAbsent;
+}
+
+int PlatformJotIO::JotSetSensorRecord(Handle, const unsigned char*)
+{
+    return kJotIOAbsent;
+}
+
+int PlatformJotIO::JotWriteSensorMemory(Handle, int)
+{
+    return kJotIOAbsent;
+}
+
+PlatformJotIO& PlatformJotIO::Get()
+{
+    return sJotIO ? *sJotIO : sAbsentJotIO;
+}
+
+void PlatformJotIO::Install(PlatformJotIO* library)
+{
+    sJotIO = library;
+}

@@ -77,3 +77,57 @@ public:
     static PlatformDAQmx& Get();
     static void Install(PlatformDAQmx* library);
 };
+
+// The JotIO library of the Jot! family of small USB devices (Wren, Tyndrel,
+// USB temperature probe, mini gas chromatograph). Statuses: 0 is success;
+// handles are opaque, 0 none. The library exists only for Windows, so the
+// stand-in reports it absent: no devices, the handle 0, every status call a
+// failure, no version, no queued measurements and the default period.
+class PlatformJotIO
+{
+public:
+    typedef std::uintptr_t Handle;
+    // The sensor record the library holds per device.
+    static constexpr int kSensorRecordSize = 128;
+    // The period the library answers when it cannot ask the device.
+    static constexpr double kDefaultPeriod = 1000000.0;
+
+    virtual ~PlatformJotIO();
+    // Once at start-up.
+    virtual void JotInit();
+    virtual int JotGetVersion(int* major, int* minor);
+    virtual int JotCountDevices(int vendor, int product);
+    // The index-th device's name into the 8-bit buffer of size bytes.
+    virtual int JotGetDeviceName(char* buffer, int size, int vendor, int product, int index);
+    virtual Handle JotOpenDevice(const char* name, int vendor, int product, int flags);
+    // Once after each open; its outcome is not checked.
+    virtual void JotAfterOpen(Handle device);
+    virtual void JotCloseDevice(Handle device);
+    // Drops the device's queued measurements and replies.
+    virtual int JotClearIO(Handle device);
+    // Sends a command without awaiting its reply.
+    virtual int JotSendCmd(Handle device, unsigned char command, const unsigned char* parameters, int count);
+    // The reply of the command last sent; *replyLength in: the buffer's
+    // size, out: the reply's length.
+    virtual int JotGetNextResponse(Handle device, unsigned char* reply, int* replyLength, int* value,
+                                   bool* lastReply, int timeoutMs);
+    virtual int JotSendCmdAndGetResponse(Handle device, unsigned char command, const unsigned char* parameters,
+                                         int count, unsigned char* reply, int* replyLength, int timeoutMs);
+    // Raw measurements queued.
+    virtual int JotMeasurementCount(Handle device);
+    // Up to maximum queued measurements, oldest first; the number stored.
+    virtual int JotReadRawMeasurements(Handle device, std::int32_t* values, int maximum);
+    virtual int JotSetMeasurementPeriod(Handle device, double seconds, int timeoutMs);
+    virtual double JotGetMeasurementPeriod(Handle device, int timeoutMs);
+    // Reads page 0 or 1 of the device's sensor memory into the record the
+    // library holds.
+    virtual int JotReadSensorMemory(Handle device, int page, int timeoutMs);
+    // The held record copied out to, or in from, 128 bytes.
+    virtual int JotGetSensorRecord(Handle device, unsigned char* record);
+    virtual int JotSetSensorRecord(Handle device, const unsigned char* record);
+    // Writes the held record to the device.
+    virtual int JotWriteSensorMemory(Handle device, int timeoutMs);
+
+    static PlatformJotIO& Get();
+    static void Install(PlatformJotIO* library);
+};

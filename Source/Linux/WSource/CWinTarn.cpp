@@ -17,6 +17,7 @@
 #include "GTopLevelObjectFactory.h"
 #include "GUtils.h"
 #include "Jungo.h"
+#include "PlatformDeviceLibraries.h"
 #include "PlatformInstanceLock.h"
 #include "PlatformPower.h"
 #include "WUtils.h"
@@ -143,6 +144,11 @@ bool CWinTarn::InitInstance()
     {
         Jungo::SetUpKit();
         mUSBKitSetUp = true;
+    }
+    if (!mJotIOInitialised)
+    {
+        PlatformJotIO::Get().JotInit();
+        mJotIOInitialised = true;
     }
     // The handheld program's mark of its last user does not outlive a start.
     GPalmImport::ClearRecentUser();

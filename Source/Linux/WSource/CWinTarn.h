@@ -194,6 +194,8 @@ private:
     bool mPrintAtStart = false;
     bool mKeyRoutingInstalled = false;
     bool mUSBKitSetUp = false;
+    // The JotIO library is initialised once per process.
+    bool mJotIOInitialised = false;
     bool mRoutingKey = false;
     bool mAnotherInstance = false;
     bool mInitialised = false;
