@@ -72,6 +72,71 @@ std::vector<CWinDialogTemplate> MakeTemplates()
         {1, Kind::DefaultPushButton, L"OK", 238, 68, 50, 14},
     };
     templates.push_back(network);
+
+    CWinDialogTemplate customFunction;
+    customFunction.id = 2929;
+    customFunction.caption = L"User Defined Function";
+    customFunction.width = 260;
+    customFunction.height = 92;
+    customFunction.controls = {
+        {kNone, Kind::GroupBox, L"&Define Custom Function:", 7, 7, 246, 58},
+        {1693, Kind::Static, L"", 14, 23, 44, 10},
+        {1691, Kind::Edit, L"", 60, 21, 186, 14},
+        {kNone, Kind::Static, L"Descri&ption:", 14, 45, 44, 10},
+        {1692, Kind::Edit, L"", 60, 43, 186, 14},
+        {2153, Kind::PushButton, L"Help", 7, 72, 50, 14},
+        {1, Kind::DefaultPushButton, L"OK", 148, 72, 50, 14},
+        {2, Kind::PushButton, L"Cancel", 203, 72, 50, 14},
+    };
+    templates.push_back(customFunction);
+
+    CWinDialogTemplate manualFit;
+    manualFit.id = 2975;
+    manualFit.caption = L"Manual Curve Fit Options";
+    manualFit.width = 300;
+    manualFit.height = 204;
+    manualFit.controls = {
+        {kNone, Kind::GroupBox, L"&Parameters:", 7, 7, 286, 118},
+        {kNone, Kind::Static, L"Name:", 14, 19, 60, 8},
+        {kNone, Kind::Static, L"Value:", 80, 19, 90, 8},
+        {kNone, Kind::Static, L"Increment:", 180, 19, 90, 8},
+    };
+    for (int row = 0; row < 6; ++row)
+    {
+        const int top = 30 + 15 * row;
+        manualFit.controls.push_back({2302 + row, Kind::Static, L"", 14, top + 2, 62, 10});
+        manualFit.controls.push_back({2296 + row, Kind::Edit, L"", 80, top, 92, 13});
+        manualFit.controls.push_back({2290 + row, Kind::Edit, L"", 180, top, 92, 13});
+    }
+    const std::vector<CWinDialogTemplate::Control> manualFitRest = {
+        {kNone, Kind::GroupBox, L"D&isplayed Precision:", 7, 131, 164, 46},
+        {2289, Kind::ComboBox, L"", 14, 145, 54, 14},
+        {2288, Kind::RadioButton, L"Deci&mal Places", 74, 142, 94, 10},
+        {2310, Kind::RadioButton, L"Si&gnificant Figures", 74, 158, 94, 10},
+        {2309, Kind::CheckBox, L"Show &Error", 180, 135, 113, 10},
+        {2308, Kind::CheckBox, L"&Show On Graph", 180, 149, 113, 10},
+        {2311, Kind::CheckBox, L"Use Entire &Range", 180, 163, 113, 10},
+        {2287, Kind::PushButton, L"&Appearance...", 7, 184, 64, 14},
+        {2153, Kind::PushButton, L"Help", 133, 184, 50, 14},
+        {1, Kind::DefaultPushButton, L"OK", 188, 184, 50, 14},
+        {2, Kind::PushButton, L"Cancel", 243, 184, 50, 14},
+    };
+    manualFit.controls.insert(manualFit.controls.end(), manualFitRest.begin(), manualFitRest.end());
+    templates.push_back(manualFit);
+
+    CWinDialogTemplate setDelta;
+    setDelta.id = 3042;
+    setDelta.caption = L"Set Delta";
+    setDelta.width = 200;
+    setDelta.height = 82;
+    setDelta.controls = {
+        {2597, Kind::Static, L"", 7, 7, 186, 20},
+        {2595, Kind::Static, L"", 7, 34, 90, 10},
+        {2596, Kind::Edit, L"", 100, 32, 93, 14},
+        {1, Kind::DefaultPushButton, L"OK", 88, 62, 50, 14},
+        {2, Kind::PushButton, L"Cancel", 143, 62, 50, 14},
+    };
+    templates.push_back(setDelta);
     return templates;
 }
 
