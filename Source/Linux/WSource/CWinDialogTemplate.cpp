@@ -82,7 +82,7 @@ std::vector<CWinDialogTemplate> MakeTemplates()
         {kNone, Kind::GroupBox, L"&Define Custom Function:", 7, 7, 246, 58},
         {1693, Kind::Static, L"", 14, 23, 44, 10},
         {1691, Kind::Edit, L"", 60, 21, 186, 14},
-        {kNone, Kind::Static, L"Descri&ption:", 14, 45, 44, 10},
+        {kNone, Kind::Static, L"Description:", 14, 45, 44, 10},
         {1692, Kind::Edit, L"", 60, 43, 186, 14},
         {2153, Kind::PushButton, L"Help", 7, 72, 50, 14},
         {1, Kind::DefaultPushButton, L"OK", 148, 72, 50, 14},
