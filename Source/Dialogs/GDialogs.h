@@ -225,3 +225,10 @@ void OSSetEditSelection(CWinSmartDialog* dialog, int controlID, int start, int e
 void SetPrecisionCombo(CWinSmartDialog* dialog, int controlID, const std::wstring& precision,
                        bool precisionDefined, bool decimalPlaces);
 } // namespace GDialogs
+
+namespace GDialogs
+{
+// The curve-fit dialog (fit mode) or the model dialog on the record; true
+// only when it ended with OK and the record's box holds a valid fit.
+bool DoCurveFitDlg(SCurveFitDlgOptions* options, bool fitMode);
+} // namespace GDialogs

@@ -10,6 +10,7 @@
 #include "GTextUtils.h"
 #include "GUIHelperDataCurveFit.h"
 #include "ModalDialogs.h"
+#include "SCurveFitDlgOptions.h"
 #include "SCustomCurveFitDlgOptions.h"
 #include "SSetDeltaDlgOptions.h"
 
@@ -393,5 +394,18 @@ TEST(CurveFitOptionFactories, AStandInAnswersAndWithoutAWindowTheRecordIsUntouch
     EXPECT_TRUE(GDialogs::DoManualCurveFitOptsDlg(&manual));
     EXPECT_EQ(std::vector<double>{1.0}, manual.coefficients);
     EXPECT_FALSE(GDialogs::DoSetDeltaDlg(nullptr));
+
+    // Until its window exists the curve-fit dialog ends as cancelled, with no box.
+    SCurveFitDlgOptions fit;
+    EXPECT_FALSE(GDialogs::DoCurveFitDlg(&fit, true));
+    EXPECT_EQ(nullptr, fit.helper);
+    ScopedDialogDouble fitDouble(&GDialogs::DoCurveFitDlg,
+                                 [](SCurveFitDlgOptions* options, bool fitMode)
+                                 {
+                                     options->userEquations.push_back(L"A*x");
+                                     return fitMode;
+                                 });
+    EXPECT_TRUE(GDialogs::DoCurveFitDlg(&fit, true));
+    EXPECT_EQ(std::vector<std::wstring>{L"A*x"}, fit.userEquations);
 }
 } // namespace

@@ -45,3 +45,12 @@ bool GDialogs::DoAppearanceDlg(int kind, SGUIHelperDlgOptions* options)
         return (*standIn)(kind, options);
     return false;
 }
+
+// The curve-fit dialog's window comes with its own change. Until then it
+// closes as cancelled: no box is made and the graph stays as it was.
+bool GDialogs::DoCurveFitDlg(SCurveFitDlgOptions* options, bool fitMode)
+{
+    if (const auto standIn = GetStandIn(&DoCurveFitDlg))
+        return (*standIn)(options, fitMode);
+    return false;
+}
