@@ -232,3 +232,15 @@ namespace GDialogs
 // only when it ended with OK and the record's box holds a valid fit.
 bool DoCurveFitDlg(SCurveFitDlgOptions* options, bool fitMode);
 } // namespace GDialogs
+
+namespace GDialogs
+{
+// The dialog's title.
+void OSSetWindowTitle(CWinSmartDialog* dialog, const std::wstring& title);
+// A scroll bar's range (lower to upper, both reachable as the first shown
+// row) and the rows one page shows.
+void OSSetScrollBarRange(CWinSmartDialog* dialog, int controlID, int lower, int upper, int page);
+void OSSetScrollBarPosition(CWinSmartDialog* dialog, int controlID, int position);
+// Repaints the control (a hosted graph shows its new state).
+void OSInvalidateControl(CWinSmartDialog* dialog, int controlID);
+} // namespace GDialogs

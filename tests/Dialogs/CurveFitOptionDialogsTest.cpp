@@ -395,10 +395,7 @@ TEST(CurveFitOptionFactories, AStandInAnswersAndWithoutAWindowTheRecordIsUntouch
     EXPECT_EQ(std::vector<double>{1.0}, manual.coefficients);
     EXPECT_FALSE(GDialogs::DoSetDeltaDlg(nullptr));
 
-    // Until its window exists the curve-fit dialog ends as cancelled, with no box.
     SCurveFitDlgOptions fit;
-    EXPECT_FALSE(GDialogs::DoCurveFitDlg(&fit, true));
-    EXPECT_EQ(nullptr, fit.helper);
     ScopedDialogDouble fitDouble(&GDialogs::DoCurveFitDlg,
                                  [](SCurveFitDlgOptions* options, bool fitMode)
                                  {

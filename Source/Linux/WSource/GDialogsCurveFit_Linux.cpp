@@ -1,10 +1,14 @@
 // Factories of the curve-fit dialogs.
 #include "GDialogs.h"
 
+#include "CWinCurveFitDlg.h"
 #include "CWinCustomCurveFitDlg.h"
 #include "CWinManualCurveFitOptsDlg.h"
 #include "CWinSetDeltaDlg.h"
+#include "GUIHelperDataCurveFit.h"
+#include "SCurveFitDlgOptions.h"
 #include "SGUIHelperDlgOptions.h"
+#include "WUtils.h"
 
 bool GDialogs::DoCustomCurveFitDlg(SCustomCurveFitDlgOptions* options)
 {
@@ -46,11 +50,16 @@ bool GDialogs::DoAppearanceDlg(int kind, SGUIHelperDlgOptions* options)
     return false;
 }
 
-// The curve-fit dialog's window comes with its own change. Until then it
-// closes as cancelled: no box is made and the graph stays as it was.
+// The compact template on small screens. True only when the dialog ended
+// with OK and the box holds a valid fit.
 bool GDialogs::DoCurveFitDlg(SCurveFitDlgOptions* options, bool fitMode)
 {
     if (const auto standIn = GetStandIn(&DoCurveFitDlg))
         return (*standIn)(options, fitMode);
-    return false;
+    if (!options)
+        return false;
+    const int templateID = WUtils::IsScreenSmallerThan(788, 466) ? GCurveFitDlg::kCompactTemplateID
+                                                                 : GCurveFitDlg::kTemplateID;
+    CWinCurveFitDlg dialog(templateID, options, fitMode);
+    return dialog.DoModal() == CWinSmartDialog::kIDOK && options->helper && options->helper->IsFitValid();
 }
