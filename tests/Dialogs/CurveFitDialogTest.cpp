@@ -4,6 +4,7 @@
 // question and Cancel, and what becomes of the box and its model.
 #include "BrainFixture.h"
 #include "CWinCurveFitDlg.h"
+#include "DialogDoubles.h"
 #include "GColumn.h"
 #include "GCurveFitDlg.h"
 #include "GDataSet.h"
@@ -11,6 +12,7 @@
 #include "GDialogs.h"
 #include "GDocument.h"
 #include "GFunctionModel.h"
+#include "GHelp.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GTemporaryObjects.h"
@@ -24,6 +26,7 @@
 #include "SCustomCurveFitDlgOptions.h"
 #include "SSetDeltaDlgOptions.h"
 #include "TraceCapture.h"
+#include "WUtils.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -565,6 +568,63 @@ TEST_F(CurveFitDialog, TheWheelScrollsTheEquationList)
     EXPECT_TRUE(mDialog->ScrollOnMouseWheel(0, Logic::kScrollBarID, 6, 0, -120, inside.x(), inside.y()));
     EXPECT_GT(L().GetFirstVisibleRow(), 0);
     EXPECT_EQ(TextOf(Logic::kFirstEquationRadioID), L().GetAllTexts()[L().GetFirstVisibleRow()]);
+}
+
+TEST_F(CurveFitDialog, HelpOpensTheCurveFitPageOrTheModelPage)
+{
+    std::vector<std::wstring> opened;
+    ScopedDialogDouble<void, const std::wstring&> opener(
+        &GDialogs::OSOpenURL, [&](const std::wstring& address) { opened.push_back(address); });
+    for (const bool fitMode : {true, false})
+    {
+        opened.clear();
+        Open(fitMode);
+        Click(CWinSmartDialog::kHelpButtonID);
+        ASSERT_EQ(1u, opened.size());
+        const std::wstring page = GHelp::GetTopicPageName(fitMode ? 16 : 156);
+        EXPECT_EQ(page, opened[0].substr(opened[0].size() - page.size())) << fitMode;
+        mDialog.reset();
+    }
+}
+
+TEST_F(CurveFitDialog, TheFactoryRunsTheDialogAndAnswersTrueForAFitTakenWithOK)
+{
+    Data();
+    GCurveFitDlg::sSelectedEquation = 1;
+    ScopedUserInterface userInterface(true);
+    int templateID = 0;
+    WhenModalShows(
+        [&](QWidget* window)
+        {
+            auto* dialog = dynamic_cast<CWinCurveFitDlg*>(window);
+            ASSERT_NE(nullptr, dialog);
+            templateID = dialog->GetTemplateID();
+            qobject_cast<QAbstractButton*>(dialog->GetDlgItem(Logic::kTryFitID))->click();
+            qobject_cast<QAbstractButton*>(dialog->GetDlgItem(CWinSmartDialog::kIDOK))->click();
+        });
+    EXPECT_TRUE(GDialogs::DoCurveFitDlg(&mOptions, true));
+    EXPECT_EQ(WUtils::IsScreenSmallerThan(788, 466) ? 2928 : 2927, templateID);
+    ASSERT_NE(nullptr, Box());
+    EXPECT_TRUE(Box()->IsFitValid());
+    GMessenger::DeliverAllPendingMessages();
+    EXPECT_NE(nullptr, Box()->GetFunctionModel()) << "the model stays for the caller";
+    delete Box();
+
+    // Cancel: false, and the box went with the preview.
+    mOptions.helper = nullptr;
+    WhenModalShows(
+        [&](QWidget* window)
+        {
+            auto* dialog = dynamic_cast<CWinCurveFitDlg*>(window);
+            ASSERT_NE(nullptr, dialog);
+            qobject_cast<QAbstractButton*>(dialog->GetDlgItem(Logic::kTryFitID))->click();
+            qobject_cast<QAbstractButton*>(dialog->GetDlgItem(CWinSmartDialog::kIDCancel))->click();
+        });
+    const int before = ModelCount();
+    EXPECT_FALSE(GDialogs::DoCurveFitDlg(&mOptions, true));
+    GMessenger::DeliverAllPendingMessages();
+    EXPECT_EQ(before, ModelCount()) << "the cancelled fit's model is gone";
+    EXPECT_TRUE(Holder()->GetChildIDVector().empty());
 }
 
 TEST(CurveFitDialogFactory, AStandInAnswersForTheDialog)

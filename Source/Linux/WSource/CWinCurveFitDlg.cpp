@@ -21,7 +21,6 @@ CWinCurveFitDlg::CWinCurveFitDlg(int templateID, SCurveFitDlgOptions* options, b
     };
     onClick(kIDOK, [this] { OnOK(); });
     onClick(kIDCancel, [this] { reject(); });
-    onClick(kHelpButtonID, [this] { OnHelp(); });
     onClick(Logic::kCreateColumnID, [this] { mLogic.OnCreateCalculatedColumn(); });
     onClick(Logic::kTryFitID, [this] { mLogic.OnTryFit(); });
     onClick(Logic::kDefineID, [this] { mLogic.OnDefineFunction(); });
