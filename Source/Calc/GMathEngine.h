@@ -350,6 +350,13 @@ public:
     static double WeightedColumnDerivativeAt(const std::vector<double>& x, const std::vector<double>& y, int row,
                                              int window);
 
+    // The error text for a user's model equation in the variable; empty when
+    // it is a valid model equation (the checks of CheckModelEquation).
+    static std::wstring ValidateUserFunction(const std::wstring& equation, const std::wstring& variable)
+    {
+        return CheckModelEquation(equation, variable);
+    }
+
 private:
     static std::wstring sLastErrorText;
 };

@@ -181,3 +181,70 @@ std::shared_ptr<StandIn<Result, Args...>> GetStandIn(Result (*factory)(Args...))
     return std::static_pointer_cast<StandIn<Result, Args...>>(Detail::FindStandIn(Detail::KeyOf(factory)));
 }
 } // namespace GDialogs
+
+struct SCurveFitDlgOptions;
+struct SCustomCurveFitDlgOptions;
+struct SGUIHelperDataCurveFitDlgOptions;
+struct SGUIHelperDlgOptions;
+struct SSetDeltaDlgOptions;
+
+namespace GDialogs
+{
+// --- Curve-fit dialogs ---
+// The user-defined function dialog; true on OK, the record then holding the
+// equation typed (without its prefix) and the description.
+bool DoCustomCurveFitDlg(SCustomCurveFitDlgOptions* options);
+// The manual curve-fit options of a box (no parent window); true on OK.
+bool DoManualCurveFitOptsDlg(SGUIHelperDataCurveFitDlgOptions* options);
+// The step of a coefficient's Up and Down buttons; true on OK, the record
+// then holding a finite step other than 0.
+bool DoSetDeltaDlg(SSetDeltaDlgOptions* options);
+// The appearance dialog of the kind on the record (kind 2: analysis boxes);
+// true on OK.
+bool DoAppearanceDlg(int kind, SGUIHelperDlgOptions* options);
+
+// --- Control bridge: buttons, lists and edits ---
+void OSShowControl(CWinSmartDialog* dialog, int controlID, bool show);
+bool OSIsControlFocused(CWinSmartDialog* dialog, int controlID);
+void OSSetButtonChecked(CWinSmartDialog* dialog, int controlID, bool checked);
+// Writes whether the check box or radio button is checked (left as it is
+// for a missing control).
+void OSIsButtonChecked(CWinSmartDialog* dialog, int controlID, bool* checked);
+// Checks the chosen radio button of the group and unchecks the others.
+void SetRadioGroup(CWinSmartDialog* dialog, const std::vector<int>& group, int chosenID);
+// A check box that may be left undecided: checked or unchecked by the value
+// when defined, indeterminate otherwise.
+void OSSetTriStateCheck(CWinSmartDialog* dialog, int controlID, bool defined, bool value);
+// Reads it back: indeterminate gives defined = false (value left as it is).
+void OSGetTriStateCheck(CWinSmartDialog* dialog, int controlID, bool* defined, bool* value);
+// The user clicked the box: an indeterminate one becomes unchecked, the box
+// stops offering the indeterminate state and *defined becomes true.
+void OSResolveTriStateCheck(CWinSmartDialog* dialog, int controlID, bool* defined);
+// Selects characters start to end of an edit (0 to -1: all of it).
+void OSSetEditSelection(CWinSmartDialog* dialog, int controlID, int start, int end);
+// Fills a displayed-precision combo box with the automatic entry
+// (ZUZI_AUTOMATIC) and the digit counts of the mode (decimal places 0 to 10,
+// significant figures 1 to 10) and selects the precision when it is defined
+// and offered, else the automatic entry.
+void SetPrecisionCombo(CWinSmartDialog* dialog, int controlID, const std::wstring& precision,
+                       bool precisionDefined, bool decimalPlaces);
+} // namespace GDialogs
+
+namespace GDialogs
+{
+// The curve-fit dialog (fit mode) or the model dialog on the record; true
+// only when it ended with OK and the record's box holds a valid fit.
+bool DoCurveFitDlg(SCurveFitDlgOptions* options, bool fitMode);
+} // namespace GDialogs
+
+namespace GDialogs
+{
+// The dialog's title.
+void OSSetWindowTitle(CWinSmartDialog* dialog, const std::wstring& title);
+// A scroll bar's range (lower to upper, both reachable as the first shown
+// row) and the rows one page shows.
+void OSSetScrollBarRange(CWinSmartDialog* dialog, int controlID, int lower, int upper, int page);
+void OSSetScrollBarPosition(CWinSmartDialog* dialog, int controlID, int position);
+// Repaints the control (a hosted graph shows its new state).
+void OSInvalidateControl(CWinSmartDialog* dialog, int controlID);
+} // namespace GDialogs

@@ -72,6 +72,136 @@ std::vector<CWinDialogTemplate> MakeTemplates()
         {1, Kind::DefaultPushButton, L"OK", 238, 68, 50, 14},
     };
     templates.push_back(network);
+
+    CWinDialogTemplate customFunction;
+    customFunction.id = 2929;
+    customFunction.caption = L"User Defined Function";
+    customFunction.width = 260;
+    customFunction.height = 92;
+    customFunction.controls = {
+        {kNone, Kind::GroupBox, L"&Define Custom Function:", 7, 7, 246, 58},
+        {1693, Kind::Static, L"", 14, 23, 44, 10},
+        {1691, Kind::Edit, L"", 60, 21, 186, 14},
+        {kNone, Kind::Static, L"Description:", 14, 45, 44, 10},
+        {1692, Kind::Edit, L"", 60, 43, 186, 14},
+        {2153, Kind::PushButton, L"Help", 7, 72, 50, 14},
+        {1, Kind::DefaultPushButton, L"OK", 148, 72, 50, 14},
+        {2, Kind::PushButton, L"Cancel", 203, 72, 50, 14},
+    };
+    templates.push_back(customFunction);
+
+    CWinDialogTemplate manualFit;
+    manualFit.id = 2975;
+    manualFit.caption = L"Manual Curve Fit Options";
+    manualFit.width = 300;
+    manualFit.height = 204;
+    manualFit.controls = {
+        {kNone, Kind::GroupBox, L"&Parameters:", 7, 7, 286, 118},
+        {kNone, Kind::Static, L"Name:", 14, 19, 60, 8},
+        {kNone, Kind::Static, L"Value:", 80, 19, 90, 8},
+        {kNone, Kind::Static, L"Increment:", 180, 19, 90, 8},
+    };
+    for (int row = 0; row < 6; ++row)
+    {
+        const int top = 30 + 15 * row;
+        manualFit.controls.push_back({2302 + row, Kind::Static, L"", 14, top + 2, 62, 10});
+        manualFit.controls.push_back({2296 + row, Kind::Edit, L"", 80, top, 92, 13});
+        manualFit.controls.push_back({2290 + row, Kind::Edit, L"", 180, top, 92, 13});
+    }
+    const std::vector<CWinDialogTemplate::Control> manualFitRest = {
+        {kNone, Kind::GroupBox, L"D&isplayed Precision:", 7, 131, 164, 46},
+        {2289, Kind::ComboBox, L"", 14, 145, 54, 14},
+        {2288, Kind::RadioButton, L"Deci&mal Places", 74, 142, 94, 10},
+        {2310, Kind::RadioButton, L"Si&gnificant Figures", 74, 158, 94, 10},
+        {2309, Kind::CheckBox, L"Show &Error", 180, 135, 113, 10},
+        {2308, Kind::CheckBox, L"&Show On Graph", 180, 149, 113, 10},
+        {2311, Kind::CheckBox, L"Use Entire &Range", 180, 163, 113, 10},
+        {2287, Kind::PushButton, L"&Appearance...", 7, 184, 64, 14},
+        {2153, Kind::PushButton, L"Help", 133, 184, 50, 14},
+        {1, Kind::DefaultPushButton, L"OK", 188, 184, 50, 14},
+        {2, Kind::PushButton, L"Cancel", 243, 184, 50, 14},
+    };
+    manualFit.controls.insert(manualFit.controls.end(), manualFitRest.begin(), manualFitRest.end());
+    templates.push_back(manualFit);
+
+    CWinDialogTemplate setDelta;
+    setDelta.id = 3042;
+    setDelta.caption = L"Set Delta";
+    setDelta.width = 200;
+    setDelta.height = 82;
+    setDelta.controls = {
+        {2597, Kind::Static, L"", 7, 7, 186, 20},
+        {2595, Kind::Static, L"", 7, 34, 90, 10},
+        {2596, Kind::Edit, L"", 100, 32, 93, 14},
+        {1, Kind::DefaultPushButton, L"OK", 88, 62, 50, 14},
+        {2, Kind::PushButton, L"Cancel", 143, 62, 50, 14},
+    };
+    templates.push_back(setDelta);
+    // The curve-fit dialog and its compact form for small screens, which
+    // leaves out the equation text, the status and the error readout.
+    for (const bool compact : {false, true})
+    {
+        CWinDialogTemplate fit;
+        fit.id = compact ? 2928 : 2927;
+        fit.caption = L"Curve Fit";
+        fit.width = compact ? 380 : 440;
+        fit.height = compact ? 250 : 300;
+        const int right = compact ? 190 : 230;
+        fit.controls = {
+            {1721, Kind::PushButton, L"", 7, 7, right - 14, compact ? 120 : 150},
+            {1703, Kind::PushButton, L"Autoscale", 7, compact ? 130 : 160, 50, 14},
+            {1762, Kind::PushButton, L"Zoom In", 60, compact ? 130 : 160, 50, 14},
+            {1763, Kind::PushButton, L"Zoom Out", 113, compact ? 130 : 160, 50, 14},
+            {1720, Kind::GroupBox, L"Fit T&ype:", 7, compact ? 148 : 178, 90, 40},
+            {1702, Kind::RadioButton, L"Aut&omatic", 12, compact ? 160 : 190, 80, 10},
+            {1722, Kind::RadioButton, L"Man&ual", 12, compact ? 174 : 204, 80, 10},
+            {1761, Kind::PushButton, L"&Try Fit", 102, compact ? 152 : 182, 60, 14},
+            {1704, Kind::CheckBox, L"C&reate Calculated Column", 102, compact ? 170 : 200, right - 110, 10},
+            {1753, Kind::CheckBox, L"&Plot Column", 112, compact ? 182 : 212, right - 120, 10},
+            {1758, Kind::CheckBox, L"&Show Curve Fit", 112, compact ? 194 : 224, right - 120, 10},
+            {1760, Kind::CheckBox, L"", 7, compact ? 208 : 240, right - 14, 10},
+            {1756, Kind::Static, L"Po&wer:", right, 7, 30, 10},
+            {1755, Kind::Edit, L"", right + 32, 5, 40, 13},
+            {1695, Kind::PushButton, compact ? L"Def&ine..." : L"Def&ine Function...", right + 78,
+             5, compact ? 50 : 70, 14},
+            {1696, Kind::PushButton, compact ? L"De&lete" : L"De&lete Function", right + (compact ? 130 : 150),
+             5, compact ? 50 : 60, 14},
+        };
+        for (int row = 0; row < 6; ++row)
+        {
+            const int top = 24 + 13 * row;
+            fit.controls.push_back({1705 + row, Kind::RadioButton, L"", right, top, compact ? 100 : 120, 11});
+            fit.controls.push_back({1711 + row, Kind::Static, L"", right + (compact ? 102 : 122), top + 1,
+                                    compact ? 66 : 76, 10});
+        }
+        fit.controls.push_back({1717, Kind::ScrollBar, L"", fit.width - 17, 24, 10, 78});
+        if (!compact)
+        {
+            fit.controls.push_back({1718, Kind::Static, L"", right, 106, 200, 10});
+            fit.controls.push_back({1759, Kind::Static, L"", right, 118, 200, 10});
+        }
+        const int coefficientsTop = compact ? 106 : 132;
+        for (int row = 0; row < 6; ++row)
+        {
+            const int top = coefficientsTop + 16 * row;
+            const wchar_t* names[] = {L"&A", L"&B", L"&C", L"&D", L"&E", L"&F"};
+            fit.controls.push_back({1735 + row, Kind::Static, names[row], right, top + 2, 40, 10});
+            fit.controls.push_back({1723 + row, Kind::Edit, L"", right + 42, top, 70, 13});
+            fit.controls.push_back({1747 + row, Kind::PushButton, L"+", right + 115, top, 16, 13});
+            fit.controls.push_back({1741 + row, Kind::PushButton, L"-", right + 133, top, 16, 13});
+            fit.controls.push_back({1729 + row, Kind::PushButton, L"d", right + 151, top, 16, 13});
+        }
+        if (!compact)
+        {
+            fit.controls.push_back({1757, Kind::Static, L"Error (RMSE):", right, 232, 70, 10});
+            fit.controls.push_back({1719, Kind::Static, L"0.0", right + 72, 232, 100, 10});
+        }
+        const int buttonsTop = fit.height - 21;
+        fit.controls.push_back({2153, Kind::PushButton, L"Help", fit.width - 167, buttonsTop, 50, 14});
+        fit.controls.push_back({1, Kind::DefaultPushButton, L"OK", fit.width - 112, buttonsTop, 50, 14});
+        fit.controls.push_back({2, Kind::PushButton, L"Cancel", fit.width - 57, buttonsTop, 50, 14});
+        templates.push_back(fit);
+    }
     return templates;
 }
 

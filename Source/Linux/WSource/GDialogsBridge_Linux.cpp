@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
@@ -152,6 +153,8 @@ void GDialogs::OSGetControlText(CWinSmartDialog* dialog, int controlID, std::wst
         value = label->text();
     else if (auto* button = qobject_cast<QAbstractButton*>(control))
         value = button->text();
+    else if (auto* combo = qobject_cast<QComboBox*>(control))
+        value = combo->currentText();
     *text = value.toStdWString();
 }
 
