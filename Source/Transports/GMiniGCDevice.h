@@ -21,7 +21,7 @@ public:
     virtual int WriteGCCommand(const std::string& command);
 
     // The chromatograph's own values come with its device.
-    int GetVendorID() override { return kMakerVendorID; }
+    int GetVendorID() override { return GDeviceIDs::kMakerUSBVendorID; }
     int GetProductID() override { return kProductID; }
     int GetDeviceConstant1() override { return 0; }
     int GetDeviceConstant2() override { return 0; }

@@ -8,6 +8,7 @@
 // programming errors.
 #pragma once
 
+#include "GDeviceIDs.h"
 #include "GDeviceIO.h"
 
 #include <atomic>
@@ -25,8 +26,6 @@ public:
     // Its 6-byte reply: byte 0 the status flags, bytes 2 and 3 the low and
     // high byte of the measurement count.
     static constexpr int kGetMeasurementStatus = 48;
-    // The maker's USB vendor id; it must be the one of the device tables.
-    static constexpr int kMakerVendorID = 0xFFFE;
     // The sensor record the library moves, in bytes.
     static constexpr int kSensorRecordSize = 128;
 

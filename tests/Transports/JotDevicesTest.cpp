@@ -3,6 +3,7 @@
 // (opening, commands with their recovery, measurements, sensor memory,
 // periods) and the Wren, Tyndrel and USB temperature probe devices.
 #include "AssertionTesting.h"
+#include "GDeviceIDs.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "GTyndrelDevice.h"
@@ -24,7 +25,7 @@
 
 namespace
 {
-const int kVendor = GWrenBaseDevice::kMakerVendorID;
+const int kVendor = GDeviceIDs::kMakerUSBVendorID;
 
 // The devices with the protected hooks in reach.
 template <class Device> class Reachable : public WithLocalMutex<Device>
