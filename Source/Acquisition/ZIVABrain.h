@@ -928,6 +928,10 @@ public:
         std::vector<int> remoteSourceIDs;
     };
     using PortLister = std::function<void(SPortOffers&)>;
+    // Empties the lists a family's lister fills (each may be null): what
+    // a family offers while it has nothing to list.
+    static void ClearPortOffers(std::vector<std::wstring>* names, std::vector<unsigned>* familyIndices,
+                                std::vector<std::wstring>* remoteNames, std::vector<int>* remoteSourceIDs);
     // The port listers by type code; each family's lister fills its entry.
     std::vector<std::pair<int, PortLister>>& PortListers() { return mPortListers; }
     // The device menu's entry of the family: a port connects, a

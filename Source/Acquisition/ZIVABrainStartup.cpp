@@ -140,6 +140,14 @@ void ZIVABrain::MakeDeviceTables()
     // offer nothing until their issue brings it.
     const auto ports = [](void (*lister)(std::vector<std::wstring>*, std::vector<unsigned>*))
     { return [lister](SPortOffers& offers) { lister(&offers.names, &offers.familyIndices); }; };
+    const auto retrievals =
+        [](void (*lister)(std::vector<std::wstring>*, std::vector<unsigned>*, std::vector<std::wstring>*,
+                          std::vector<int>*, bool),
+           bool includePorts)
+    {
+        return [lister, includePorts](SPortOffers& offers)
+        { lister(&offers.names, &offers.familyIndices, &offers.remoteNames, &offers.remoteSourceIDs, includePorts); };
+    };
     const auto nothing = [](SPortOffers&) {};
     mPortListers = {
         {32, ports(&ZIVATarvikSource::GetUnusedPorts)},
@@ -149,31 +157,11 @@ void ZIVABrain::MakeDeviceTables()
         {36, nothing},
         {kOhausType, nothing},
         {kSpectrometerType, ports(&ZIVASpectrometerSource::GetUnusedPorts)},
-        {39,
-         [](SPortOffers& offers)
-         {
-             GDUDGPSSource::GetRemoteRetrievalNames(&offers.names, &offers.familyIndices, &offers.remoteNames,
-                                                    &offers.remoteSourceIDs, true);
-         }},
-        {45,
-         [](SPortOffers& offers)
-         {
-             GDUDGPSSource::GetRemoteRetrievalNames(&offers.names, &offers.familyIndices, &offers.remoteNames,
-                                                    &offers.remoteSourceIDs, true);
-         }},
-        {kBrightwingType,
-         [](SPortOffers& offers)
-         {
-             ZIVABrightwingSource::GetRemoteRetrievalNames(&offers.names, &offers.familyIndices,
-                                                           &offers.remoteNames, &offers.remoteSourceIDs, true);
-         }},
+        {39, retrievals(&GDUDGPSSource::GetRemoteRetrievalNames, true)},
+        {45, retrievals(&GDUDGPSSource::GetRemoteRetrievalNames, true)},
+        {kBrightwingType, retrievals(&ZIVABrightwingSource::GetRemoteRetrievalNames, true)},
         {42, nothing},
-        {kSolvantaType,
-         [](SPortOffers& offers)
-         {
-             ZIVASolvantaBaseSource::GetRemoteRetrievalNames(&offers.names, &offers.familyIndices,
-                                                             &offers.remoteNames, &offers.remoteSourceIDs, false);
-         }},
+        {kSolvantaType, retrievals(&ZIVASolvantaBaseSource::GetRemoteRetrievalNames, false)},
         {kSolvantaMiniType,
          [](SPortOffers& offers)
          {
@@ -440,4 +428,16 @@ void ZIVABrain::SetAppPrefs()
     for (int id : ids)
         if (ZIVASource* source = GetSourceByID(id, true))
             source->SetPrefs();
+}
+
+void ZIVABrain::ClearPortOffers(std::vector<std::wstring>* names, std::vector<unsigned>* familyIndices,
+                                std::vector<std::wstring>* remoteNames, std::vector<int>* remoteSourceIDs)
+{
+    for (auto* list : {names, remoteNames})
+        if (list)
+            list->clear();
+    if (familyIndices)
+        familyIndices->clear();
+    if (remoteSourceIDs)
+        remoteSourceIDs->clear();
 }

@@ -43,6 +43,27 @@ void ZIVACollectHandlerSolvanta::TraceSourceProblem(const wchar_t* text, const c
                   __FILE__, function, line);
 }
 
+void ZIVACollectHandlerSolvanta::SendStartCommand(const char* function)
+{
+    ZIVASolvantaBaseSource* source = SolvantaSource(function);
+    if (source && source->SendCmd(kStartMeasurements, nullptr, 0, nullptr) != 0)
+        TraceSourceProblem(L"Can't send start command on ", function, __LINE__);
+}
+
+void ZIVACollectHandlerSolvanta::AwaitStartReplyAndRetrieve(const char* function)
+{
+    if (ZIVASolvantaBaseSource* source = SolvantaSource(function))
+    {
+        unsigned char reply[256] = {};
+        int length = static_cast<int>(sizeof(reply));
+        unsigned char command = 0;
+        bool error = false;
+        if (source->GetNextResponse(reply, &length, &command, &error, nullptr, kStartReplyMs, nullptr) != 0)
+            TraceSourceProblem(L"Can't Get Response on ", function, __LINE__);
+    }
+    StartRetrievalThread(false);
+}
+
 std::wstring ZIVACollectHandlerSolvanta::CheckConfigForCollect(const GCollectionRecord* record, bool)
 {
     return CheckDigitalConfigForCollect(record);

@@ -47,6 +47,18 @@ public:
     double GetRunningTime() const { return mRunningTime; }
 
 protected:
+    // The unit's start command, the time its reply may take, and the motion
+    // detector's settings every timed run gives the unit.
+    static constexpr unsigned char kStartMeasurements = 24;
+    static constexpr int kStartReplyMs = 1000;
+    static constexpr double kMotionThreshold = 0.02;
+    static constexpr double kMotionPeriod = 0.04;
+
+    // The synchronised start of the real-time and event runs: the start
+    // command, then its reply and the retrieval thread. Failures are traced
+    // as the caller's.
+    void SendStartCommand(const char* function);
+    void AwaitStartReplyAndRetrieve(const char* function);
     // The source, asserted to be of the family.
     ZIVASolvantaBaseSource* SolvantaSource(const char* function) const;
     // The index of the sensor in the input-sensor list (the shared-data

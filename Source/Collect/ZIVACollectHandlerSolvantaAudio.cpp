@@ -12,8 +12,6 @@
 
 namespace
 {
-const unsigned char kStartMeasurements = 24;
-const int kStartReplyMs = 1000;
 const wchar_t kMicrophone[] = L"ZJQMIC";
 } // namespace
 

@@ -10,14 +10,6 @@
 #include <cmath>
 #include <limits>
 
-namespace
-{
-const unsigned char kStartMeasurements = 24;
-const int kStartReplyMs = 1000;
-const double kMotionThreshold = 0.02;
-const double kMotionPeriod = 0.04;
-} // namespace
-
 ZIVACollectHandlerSolvantaDigitalEvents::ZIVACollectHandlerSolvantaDigitalEvents(ZIVASource* source)
     : ZIVACollectHandlerSolvanta(source)
 {
@@ -70,27 +62,12 @@ int ZIVACollectHandlerSolvantaDigitalEvents::PrepareForStart()
 
 void ZIVACollectHandlerSolvantaDigitalEvents::SynchronizedStart()
 {
-    ZIVASolvantaBaseSource* source =
-        SolvantaSource("ZIVACollectHandlerSolvantaDigitalEvents::SynchronizedStart");
-    if (source && source->SendCmd(kStartMeasurements, nullptr, 0, nullptr) != 0)
-        TraceSourceProblem(L"Can't send start command on ",
-                           "ZIVACollectHandlerSolvantaDigitalEvents::SynchronizedStart", __LINE__);
+    SendStartCommand("ZIVACollectHandlerSolvantaDigitalEvents::SynchronizedStart");
 }
 
 void ZIVACollectHandlerSolvantaDigitalEvents::SynchronizedStartCleanup()
 {
-    if (ZIVASolvantaBaseSource* source =
-            SolvantaSource("ZIVACollectHandlerSolvantaDigitalEvents::SynchronizedStartCleanup"))
-    {
-        unsigned char reply[256] = {};
-        int length = static_cast<int>(sizeof(reply));
-        unsigned char command = 0;
-        bool error = false;
-        if (source->GetNextResponse(reply, &length, &command, &error, nullptr, kStartReplyMs, nullptr) != 0)
-            TraceSourceProblem(L"Can't Get Response on ",
-                               "ZIVACollectHandlerSolvantaDigitalEvents::SynchronizedStartCleanup", __LINE__);
-    }
-    StartRetrievalThread(false);
+    AwaitStartReplyAndRetrieve("ZIVACollectHandlerSolvantaDigitalEvents::SynchronizedStartCleanup");
 }
 
 int ZIVACollectHandlerSolvantaDigitalEvents::DoRetrieveData()

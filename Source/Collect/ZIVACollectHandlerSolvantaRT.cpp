@@ -8,14 +8,6 @@
 #include <cmath>
 #include <limits>
 
-namespace
-{
-const unsigned char kStartMeasurements = 24;
-const int kStartReplyMs = 1000;
-const double kMotionThreshold = 0.02;
-const double kMotionPeriod = 0.04;
-} // namespace
-
 ZIVACollectHandlerSolvantaRT::ZIVACollectHandlerSolvantaRT(ZIVASource* source)
     : ZIVACollectHandlerSolvanta(source)
 {
@@ -47,26 +39,12 @@ int ZIVACollectHandlerSolvantaRT::PrepareForStart()
 
 void ZIVACollectHandlerSolvantaRT::SynchronizedStart()
 {
-    ZIVASolvantaBaseSource* source = SolvantaSource("ZIVACollectHandlerSolvantaRT::SynchronizedStart");
-    if (source && source->SendCmd(kStartMeasurements, nullptr, 0, nullptr) != 0)
-        TraceSourceProblem(L"Can't send start command on ", "ZIVACollectHandlerSolvantaRT::SynchronizedStart",
-                           __LINE__);
+    SendStartCommand("ZIVACollectHandlerSolvantaRT::SynchronizedStart");
 }
 
 void ZIVACollectHandlerSolvantaRT::SynchronizedStartCleanup()
 {
-    if (ZIVASolvantaBaseSource* source =
-            SolvantaSource("ZIVACollectHandlerSolvantaRT::SynchronizedStartCleanup"))
-    {
-        unsigned char reply[256] = {};
-        int length = static_cast<int>(sizeof(reply));
-        unsigned char command = 0;
-        bool error = false;
-        if (source->GetNextResponse(reply, &length, &command, &error, nullptr, kStartReplyMs, nullptr) != 0)
-            TraceSourceProblem(L"Can't Get Response on ",
-                               "ZIVACollectHandlerSolvantaRT::SynchronizedStartCleanup", __LINE__);
-    }
-    StartRetrievalThread(false);
+    AwaitStartReplyAndRetrieve("ZIVACollectHandlerSolvantaRT::SynchronizedStartCleanup");
 }
 
 int ZIVACollectHandlerSolvantaRT::TakeCareOfFirstMeasurement(int count)

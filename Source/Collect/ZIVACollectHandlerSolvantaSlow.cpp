@@ -16,8 +16,6 @@ namespace
 {
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const unsigned kPollMs = 10;
-const double kMotionThreshold = 0.02;
-const double kMotionPeriod = 0.04;
 } // namespace
 
 ZIVACollectHandlerSolvantaSlow::ZIVACollectHandlerSolvantaSlow(ZIVASource* source)

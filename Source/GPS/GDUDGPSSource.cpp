@@ -1,6 +1,7 @@
 #include "GDUDGPSSource.h"
 
 #include "GCollectionRecord.h"
+#include "ZIVABrain.h"
 
 GDUDGPSSource::GDUDGPSSource(int type, GStdObject* parent) : ZIVASource(type, parent) {}
 
@@ -45,11 +46,5 @@ void GDUDGPSSource::GetRemoteRetrievalNames(std::vector<std::wstring>* names, st
                                             std::vector<int>* remoteSourceIDs, bool includePorts)
 {
     (void)includePorts;
-    for (auto* list : {names, remoteNames})
-        if (list)
-            list->clear();
-    if (familyIndices)
-        familyIndices->clear();
-    if (remoteSourceIDs)
-        remoteSourceIDs->clear();
+    ZIVABrain::ClearPortOffers(names, familyIndices, remoteNames, remoteSourceIDs);
 }

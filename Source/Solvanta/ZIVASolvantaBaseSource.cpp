@@ -233,13 +233,7 @@ void ZIVASolvantaBaseSource::GetRemoteRetrievalNames(std::vector<std::wstring>* 
                                                      std::vector<int>* remoteSourceIDs, bool includePorts)
 {
     (void)includePorts;
-    for (auto* list : {names, remoteNames})
-        if (list)
-            list->clear();
-    if (familyIndices)
-        familyIndices->clear();
-    if (remoteSourceIDs)
-        remoteSourceIDs->clear();
+    ZIVABrain::ClearPortOffers(names, familyIndices, remoteNames, remoteSourceIDs);
 }
 
 bool ZIVASolvantaBaseSource::IsRegisteredMini(const std::wstring& location)

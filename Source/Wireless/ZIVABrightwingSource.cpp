@@ -147,11 +147,5 @@ void ZIVABrightwingSource::GetRemoteRetrievalNames(std::vector<std::wstring>* na
                                                    std::vector<int>* remoteSourceIDs, bool includePorts)
 {
     (void)includePorts;
-    for (auto* list : {names, remoteNames})
-        if (list)
-            list->clear();
-    if (familyIndices)
-        familyIndices->clear();
-    if (remoteSourceIDs)
-        remoteSourceIDs->clear();
+    ZIVABrain::ClearPortOffers(names, familyIndices, remoteNames, remoteSourceIDs);
 }
