@@ -338,6 +338,35 @@ GUIGraph2D* GUIHelperData::GetOwnerGraph(const char* function) const
     return nullptr;
 }
 
+SGUIHelperDataDlgOptions GUIHelperData::GetDataDlgOptions() const
+{
+    SGUIHelperDataDlgOptions options;
+    GetAppearanceOptions(options);
+    options.precision = GetPrecision();
+    options.precisionDecimal = IsPrecisionDecimal();
+    options.visible = IsVisible();
+    options.useEntireRange = mUseEntireRange;
+    return options;
+}
+
+void GUIHelperData::ApplyDataDlgOptions(const SGUIHelperDataDlgOptions& options)
+{
+    SuspendBroadcasts();
+    ApplyAppearanceOptions(options);
+    if (options.applyPrecision)
+        SetPrecision(options.precision);
+    if (options.applyPrecisionDecimal)
+        SetPrecisionDecimal(options.precisionDecimal);
+    if (options.applyVisible)
+        SetVisible(options.visible);
+    if (options.applyUseEntireRange && options.useEntireRange != mUseEntireRange)
+    {
+        mUseEntireRange = options.useEntireRange;
+        UpdateCalculation();
+    }
+    ResumeBroadcastsAndNotify();
+}
+
 bool GUIHelperData::IsAcceptableOwner(const GStdObject* owner) const
 {
     const auto* graph = dynamic_cast<const GUIGraph2D*>(owner);

@@ -10,6 +10,7 @@
 #include "GRealRect.h"
 #include "GUIHelper.h"
 #include "GXColor.h"
+#include "SGUIHelperDataDlgOptions.h"
 #include "SGUIHelperDlgOptions.h"
 
 class GUIGraph2D;
@@ -121,6 +122,10 @@ protected:
     // size and colour, read from the box or applied where their flags say.
     void GetAppearanceOptions(SGUIHelperDlgOptions& options) const;
     void ApplyAppearanceOptions(const SGUIHelperDlgOptions& options);
+    // The record the integral and statistics boxes share: the appearance,
+    // precision, visibility and range mode; a changed range recalculates.
+    SGUIHelperDataDlgOptions GetDataDlgOptions() const;
+    void ApplyDataDlgOptions(const SGUIHelperDataDlgOptions& options);
     // A graph of two dimensions; a histogram graph must be the histogram kind.
     bool IsAcceptableOwner(const GStdObject* owner) const override;
     // The trace and the underlying column follow a renumbering.

@@ -57,31 +57,12 @@ SGUIHelperDataDlgOptions GUIHelperDataIntegral::GetDefaultDlgOptions()
 
 SGUIHelperDataDlgOptions GUIHelperDataIntegral::GetDlgOptions() const
 {
-    SGUIHelperDataDlgOptions options;
-    GetAppearanceOptions(options);
-    options.precision = GetPrecision();
-    options.precisionDecimal = IsPrecisionDecimal();
-    options.visible = IsVisible();
-    options.useEntireRange = mUseEntireRange;
-    return options;
+    return GetDataDlgOptions();
 }
 
 void GUIHelperDataIntegral::SetDlgOptions(const SGUIHelperDataDlgOptions& options)
 {
-    SuspendBroadcasts();
-    ApplyAppearanceOptions(options);
-    if (options.applyPrecision)
-        SetPrecision(options.precision);
-    if (options.applyPrecisionDecimal)
-        SetPrecisionDecimal(options.precisionDecimal);
-    if (options.applyVisible)
-        SetVisible(options.visible);
-    if (options.applyUseEntireRange && options.useEntireRange != mUseEntireRange)
-    {
-        mUseEntireRange = options.useEntireRange;
-        UpdateCalculation();
-    }
-    ResumeBroadcastsAndNotify();
+    ApplyDataDlgOptions(options);
 }
 
 void GUIHelperDataIntegral::CopyFromMostRecentlyCreated(GUIObject* newest)

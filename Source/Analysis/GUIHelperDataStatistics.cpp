@@ -73,32 +73,14 @@ SGUIHelperDataDlgOptions GUIHelperDataStatistics::GetDefaultDlgOptions()
 
 SGUIHelperDataDlgOptions GUIHelperDataStatistics::GetDlgOptions() const
 {
-    SGUIHelperDataDlgOptions options;
-    GetAppearanceOptions(options);
-    options.precision = GetPrecision();
-    options.precisionDecimal = IsPrecisionDecimal();
-    options.visible = IsVisible();
-    options.useEntireRange = mUseEntireRange;
+    SGUIHelperDataDlgOptions options = GetDataDlgOptions();
     ApplyPrecisionOverride(options);
     return options;
 }
 
 void GUIHelperDataStatistics::SetDlgOptions(const SGUIHelperDataDlgOptions& options)
 {
-    SuspendBroadcasts();
-    ApplyAppearanceOptions(options);
-    if (options.applyPrecision)
-        SetPrecision(options.precision);
-    if (options.applyPrecisionDecimal)
-        SetPrecisionDecimal(options.precisionDecimal);
-    if (options.applyVisible)
-        SetVisible(options.visible);
-    if (options.applyUseEntireRange && options.useEntireRange != mUseEntireRange)
-    {
-        mUseEntireRange = options.useEntireRange;
-        UpdateCalculation();
-    }
-    ResumeBroadcastsAndNotify();
+    ApplyDataDlgOptions(options);
 }
 
 void GUIHelperDataStatistics::CopyFromMostRecentlyCreated(GUIObject* newest)
