@@ -17,11 +17,14 @@
 #include "GTextUtils.h"
 #include "GUSBGarminDevice.h"
 #include "GUtils.h"
+#include "GWrenBaseDevice.h"
 #include "ZIVABrightwingSource.h"
 #include "ZIVASolvantaBaseSource.h"
 #include "ZIVASource.h"
 #include "ZIVASpectrometerSource.h"
 #include "ZIVATarvikSource.h"
+#include "ZIVAWrenSource.h"
+#include "GDUDUSBDirectTempSource.h"
 
 #include <memory>
 
@@ -65,7 +68,7 @@ std::vector<std::wstring>& ZIVABrain::GetAvailableTarvikUSBDevices(std::vector<s
 
 std::vector<std::wstring>& ZIVABrain::GetAvailableWrenDevices(std::vector<std::wstring>& list)
 {
-    list.clear();
+    list = GWrenBaseDevice::GetAvailableDevices(kMaker, 3);
     return list;
 }
 
@@ -77,13 +80,13 @@ std::vector<std::wstring>& ZIVABrain::GetAvailableMiniGCDevices(std::vector<std:
 
 std::vector<std::wstring>& ZIVABrain::GetAvailableUSBDirectTempDevices(std::vector<std::wstring>& list)
 {
-    list.clear();
+    list = GWrenBaseDevice::GetAvailableDevices(kMaker, 2);
     return list;
 }
 
 std::vector<std::wstring>& ZIVABrain::GetAvailableTyndrelDevices(std::vector<std::wstring>& list)
 {
-    list.clear();
+    list = GWrenBaseDevice::GetAvailableDevices(kMaker, 4);
     return list;
 }
 
@@ -151,9 +154,11 @@ void ZIVABrain::MakeDeviceTables()
     const auto nothing = [](SPortOffers&) {};
     mPortListers = {
         {32, ports(&ZIVATarvikSource::GetUnusedPorts)},
-        {33, nothing},
+        {33, [](SPortOffers& offers) { ZIVAWrenSource::GetUnusedPorts(false, &offers.names, &offers.familyIndices); }},
         {34, nothing},
-        {35, nothing},
+        {35,
+         [](SPortOffers& offers)
+         { GDUDUSBDirectTempSource::GetUnusedPorts(false, &offers.names, &offers.familyIndices); }},
         {36, nothing},
         {kOhausType, nothing},
         {kSpectrometerType, ports(&ZIVASpectrometerSource::GetUnusedPorts)},

@@ -74,7 +74,7 @@ int ZIVACollectHandlerWrenBase::SetMeasurementPeriod(double period)
     if (!device)
         return -1;
     ZIVAWrenBaseSource* source = WrenSource();
-    if (source && !source->StopAndClear())
+    if (source && !source->StopMeasurementsAndClear())
         return -1;
     return device->SetMeasurementPeriod(period, 0, kReplyMs);
 }
@@ -83,7 +83,7 @@ void ZIVACollectHandlerWrenBase::StopCollection()
 {
     ZIVACollectHandler::StopCollection();
     ZIVAWrenBaseSource* source = WrenSource();
-    if (source && !source->StopAndClear())
+    if (source && !source->StopMeasurementsAndClear())
         GUtils::Trace(L"Problem with StopAndClear", __FILE__, "ZIVACollectHandlerWrenBase::StopCollection",
                       __LINE__);
 }

@@ -26,6 +26,8 @@
 #include "ZIVASpectrometerSource.h"
 #include "ZIVABrightwingSource.h"
 #include "ZIVATarvikSource.h"
+#include "ZIVAWrenSource.h"
+#include "GDUDUSBDirectTempSource.h"
 
 #include <memory>
 
@@ -126,6 +128,10 @@ GDataSource* GSourceServer::NewSource(int type, GStdObject* parent)
         return new GHistogramSource(parent);
     case 28:
         return new GFFTSource(parent);
+    case ZIVAWrenSource::kSourceType:
+        return new ZIVAWrenSource(parent);
+    case GDUDUSBDirectTempSource::kSourceType:
+        return new GDUDUSBDirectTempSource(parent);
     default:
         return nullptr;
     }

@@ -31,3 +31,13 @@ double ZIVAMiniGCSource::CalculateLegalSamplePeriod(const GCollectionRecord* rec
 {
     return record ? record->GetDeltaT() : NAN;
 }
+
+int ZIVAMiniGCSource::DUDReadSensorDDSMemory(unsigned char*, int, int, int, int)
+{
+    return -1;
+}
+
+int ZIVAMiniGCSource::DUDWriteSensorDDSMemory(const unsigned char*, int, int, int, int)
+{
+    return -1;
+}

@@ -27,4 +27,10 @@ public:
     double GetMinimumSamplePeriod(double period, const GCollectionRecord* settings, bool flag) override;
     int GetSynchronizationClass() override { return 0; }
     double CalculateLegalSamplePeriod(const GCollectionRecord* record) override;
+
+    // The chromatograph's sensor memory comes with its device protocol:
+    // none so far (-1).
+    int DUDReadSensorDDSMemory(unsigned char* buffer, int address, int length, int timeoutMs, int flags) override;
+    int DUDWriteSensorDDSMemory(const unsigned char* buffer, int address, int length, int timeoutMs,
+                                int flags) override;
 };

@@ -26,7 +26,15 @@ namespace
 {
 const double kNaN = std::nan("");
 
-using JotSource = OpenedSource<ZIVAWrenBaseSource, FakeJotDevice>;
+// The family base with no sensor memory of its own.
+class PlainJotSource : public ZIVAWrenBaseSource
+{
+public:
+    using ZIVAWrenBaseSource::ZIVAWrenBaseSource;
+    int DUDReadSensorDDSMemory(unsigned char*, int, int, int, int) override { return -1; }
+    int DUDWriteSensorDDSMemory(const unsigned char*, int, int, int, int) override { return -1; }
+};
+using JotSource = OpenedSource<PlainJotSource, FakeJotDevice>;
 
 // A Tyndrel whose live values count up from 100.
 class TestTyndrelSource : public OpenedSource<ZIVATyndrelSource, FakeJotDevice>

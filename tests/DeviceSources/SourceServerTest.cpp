@@ -154,7 +154,7 @@ TEST_F(SourceServer, NewDUDSourceRegistersTheFamiliesItHasAndNothingElse)
 
     // A family this program does not have yet: nothing, and no end of the program.
     const int children = Server().GetChildCount();
-    EXPECT_EQ(0, Server().NewDUDSource(33, nullptr));
+    EXPECT_EQ(0, Server().NewDUDSource(34, nullptr));
     EXPECT_EQ(children, Server().GetChildCount());
 
     EXPECT_ASSERTION(Server().NewDUDSource(25, nullptr), "GSourceServer::NewDUDSource");
@@ -291,7 +291,7 @@ TEST_F(SourceServer, ASourceRenumberedWhileReadingIsRecordedForItsSensors)
 TEST_F(SourceServer, BlocksWhoseSourceCannotBeMadeArePassedOverAndTheRestIsRead)
 {
     const std::wstring traces =
-        Read(Tag(GFileIO::kTagDUDWrenSource, Tag(GFileIO::kTagID, L"600") + Tag(GFileIO::kTagDUDSerialNumber, L"W")) +
+        Read(Tag(GFileIO::kTagDUDMiniGCSource, Tag(GFileIO::kTagID, L"600") + Tag(GFileIO::kTagDUDSerialNumber, L"W")) +
              Tag(GFileIO::kTagCalcColumnSource, Tag(GFileIO::kTagID, L"601")) +
              Tag(GFileIO::kTagDUDDCUSource, Tag(GFileIO::kTagID, L"602")) +
              Tag(GFileIO::kTagDUDTarvikSource, Tag(GFileIO::kTagID, L"603")));

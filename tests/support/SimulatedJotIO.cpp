@@ -367,7 +367,8 @@ int SimulatedJotIO::JotGetNextResponse(Handle handle, unsigned char* reply, int*
         return -1;
     device->hasPending = false;
     const int length = static_cast<int>(device->pending.size());
-    if (reply && replyLength)
+    // An empty reply has no bytes to copy (and no buffer to copy them from).
+    if (reply && replyLength && length > 0)
         std::memcpy(reply, device->pending.data(),
                     static_cast<std::size_t>(std::min(length, std::max(0, *replyLength))));
     if (replyLength)
@@ -394,7 +395,7 @@ int SimulatedJotIO::JotSendCmdAndGetResponse(Handle handle, unsigned char comman
         return -1;
     const std::vector<unsigned char> answer = Answer(*device, command, parameters, count);
     const int length = static_cast<int>(answer.size());
-    if (reply && replyLength)
+    if (reply && replyLength && length > 0)
         std::memcpy(reply, answer.data(), static_cast<std::size_t>(std::min(length, std::max(0, *replyLength))));
     if (replyLength)
         *replyLength = length;

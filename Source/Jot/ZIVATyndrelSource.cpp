@@ -20,3 +20,13 @@ void ZIVATyndrelSource::DUDCreateCollectHandler()
     DUDDeleteCollectHandlers();
     DUDAddCollectHandler(new ZIVACollectHandlerTyndrel(this));
 }
+
+int ZIVATyndrelSource::DUDReadSensorDDSMemory(unsigned char*, int, int, int, int)
+{
+    return -1;
+}
+
+int ZIVATyndrelSource::DUDWriteSensorDDSMemory(const unsigned char*, int, int, int, int)
+{
+    return -1;
+}
