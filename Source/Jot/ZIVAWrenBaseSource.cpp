@@ -84,6 +84,7 @@ int ZIVAWrenBaseSource::InitJotDevice(const GPortRef* portRef, const DeviceMaker
         return -1;
     mPortRef = *portRef;
     DeleteDevice();
+    mDeviceNumber = -1;
     // An interface kept offline: added by the user or read from a document.
     if (mPortRef.GetPortType() == GPortRef::kNoPort || mPortRef.GetDisplayName().empty())
         return 0;
@@ -96,7 +97,10 @@ int ZIVAWrenBaseSource::InitJotDevice(const GPortRef* portRef, const DeviceMaker
         if (result == 0)
             SetLEDSetting(kLEDReady);
     }
-    if (result != 0)
+    // The library names its devices by port: one device per source.
+    if (result == 0)
+        mDeviceNumber = 0;
+    else
         DeleteDevice();
     return result;
 }
