@@ -103,6 +103,7 @@ inline const char* Catalogue()
            "</CalibrationList></Sensor>\n"
            "<Sensor ID_Name=\"USB_TMP\" BaseID=\"60\" NumAutoIDs=\"1\" Type=\"Analog5V\" CHType=\"analog-in\""
            " LongName=\"Probe\" ColumnName=\"Temperature\" ShortColumnName=\"T\" Units=\"C\">"
+           "<USBDirectTempSourceSupported>1</USBDirectTempSourceSupported>"
            "<CalibrationList DefaultIndex=\"0\" DefaultCalIDName=\"\">"
            "<Calibration IDName=\"tmp\" Units=\"C\"><Equation Type=\"1\" K0=\"10\" K1=\"3\"/></Calibration>"
            "</CalibrationList></Sensor>\n"
