@@ -331,6 +331,16 @@ TEST_F(JotSources, UnusedPortsAreTheAttachedDevicesNoSourceHolds)
     ZIVAWrenSource::GetUnusedPorts(true, &texts, nullptr);
     EXPECT_EQ(std::vector<std::wstring>{GTextUtils::GetStringByKey(L"ZUZI_CONNECT_WREN")}, texts);
 
+    // The device menu offers the free Wren on the Wren's connection row.
+    for (const auto& [type, lister] : C().PortListers())
+        if (type == 33)
+        {
+            ZIVABrain::SPortOffers offers;
+            lister(offers);
+            EXPECT_EQ(std::vector<std::wstring>{GTextUtils::ConvertNarrowToWide(Name("free"))}, offers.names);
+            EXPECT_EQ(std::vector<unsigned>{3}, offers.familyIndices);
+        }
+
     GDUDUSBDirectTempSource::GetUnusedPorts(true, &texts, &kinds);
     EXPECT_EQ(std::vector<std::wstring>{GTextUtils::GetStringByKey(L"ZUZI_CONNECT_USBDIRECTTEMP")}, texts);
     EXPECT_EQ(std::vector<unsigned>{5}, kinds);
