@@ -248,6 +248,10 @@ bool ZIVAWrenBaseSource::QueryChannelForIDFromCatalogue(int, int* autoID)
 
 void ZIVAWrenBaseSource::DUDZeroSensor(int)
 {
+    // The live reading needs the device: an offline interface has no
+    // reading to zero at.
+    if (!IsWrenDeviceOpen())
+        return;
     StStopDUDActivity paused;
     ZIVABrain* controller = GetDUDBrain(false);
     ZIVASensor* sensor = controller ? controller->GetSensorForChannelIndex(GetID(), 1) : nullptr;

@@ -52,7 +52,8 @@ public:
     // Stops everything, then makes the family's handler.
     void DUDCreateCollectHandler() override;
     // With live readouts paused, zeroes the sensor of channel 1 at one
-    // calibrated live reading (the channel given is not used).
+    // calibrated live reading (the channel given is not used); nothing
+    // without an open device.
     void DUDZeroSensor(int channel) override;
     // Always exactly one entry: channel 1.
     void AutoIDAllChannels(std::vector<SAutoIDValue>& values, bool flag) override;

@@ -202,6 +202,12 @@ TEST_F(WrenSource, ZeroingTakesOneLiveReadingOfChannelOne)
     ZIVASensor* untouched = C().GetSensorForChannelIndex(other->GetID(), 1);
     other->DUDZeroSensor(1);
     EXPECT_DOUBLE_EQ(1.0 + 2.0 * 3.0, untouched->CalibrateValue(3.0));
+
+    // An offline Wren has no reading to zero at.
+    Wren* offline = MakeOffline<Wren>();
+    ASSERT_TRUE(C().ConnectSensorToChannel(offline->GetID(), 1, L"ANA", 20, false));
+    offline->DUDZeroSensor(1);
+    EXPECT_DOUBLE_EQ(7.0, C().GetSensorForChannelIndex(offline->GetID(), 1)->CalibrateValue(3.0));
 }
 
 TEST_F(WrenSource, TheCollectionPeriodIsTheDevicesLegalOneBelowTheSlowPeriod)
