@@ -122,6 +122,9 @@ void ZIVATarvikBinaryInputStream::ClearBuffer()
     ZIVAInputStream::ClearBuffer();
     const GDeviceIO* transport = mSource ? mSource->GetDeviceIO() : nullptr;
     mTrailingByte = !(transport && transport->GetType() == kUSBTarvikDeviceType);
+    mWidths.clear();
+    for (const ZIVAInputStreamBinaryConverter* converter : mConverters)
+        mWidths.push_back(converter->GetNumBytes());
     mBlockSize = ComputeBlockSize();
 }
 

@@ -71,6 +71,9 @@ protected:
     void AddConverterForSensor(const ZIVASensor* sensor, bool streamedOnly);
 
     std::vector<ZIVAInputStreamBinaryConverter*> mConverters;
+    // The converters' widths as the layout was last made (every change of
+    // converters empties the buffer), so that reading a value is one call.
+    std::vector<int> mWidths;
     bool mTrailingByte = true;
     int mBlockSize = 0;
     int mPacking = 1;

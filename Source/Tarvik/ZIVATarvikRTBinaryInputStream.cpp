@@ -18,16 +18,18 @@ int ZIVATarvikRTBinaryInputStream::ProcessNextRecord(std::vector<double>& values
     const int bytes = GetBytesPerRecord();
     // The count says a record waits only when its bytes are held; a count
     // left over from another layout is not believed.
-    if (GetNumBlocks() <= 0 || bytes <= 0 || bytes > mCount)
+    const size_t count = mConverters.size();
+    if (GetNumBlocks() <= 0 || bytes <= 0 || bytes > mCount || mWidths.size() != count)
         return 0;
-    values.assign(mConverters.size(), 0.0);
+    values.assign(count, 0.0);
+    double* sums = values.data();
     const unsigned char* at = GetStartOfData();
     for (int block = 0; block < blocks; ++block)
     {
-        for (size_t i = 0; i < mConverters.size(); ++i)
+        for (size_t i = 0; i < count; ++i)
         {
-            values[i] += mConverters[i]->GetValueFromPtr(at);
-            at += mConverters[i]->GetNumBytes();
+            sums[i] += mConverters[i]->GetValueFromPtr(at);
+            at += mWidths[i];
         }
         if (mTrailingByte)
             ++at;
