@@ -103,7 +103,9 @@ TEST_F(InterfaceWindow, TheFirmwareButtonShowsForUpdatableSourcesAndIsEnabledOnl
         window.UpdateFirmwareControls();
         EXPECT_EQ(c.shown, !window.firmware->isHidden());
         if (c.shown)
+        {
             EXPECT_EQ(c.enabled, window.firmware->isEnabled());
+        }
         C().SetCollecting(false);
         source->SetUpdatingFirmware(false);
     }
