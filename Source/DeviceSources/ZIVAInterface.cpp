@@ -108,7 +108,7 @@ void ZIVAInterface::UpdateTitle()
 void ZIVAInterface::UpdateFirmwareControls()
 {
     ZIVABrain* controller = GetDUDBrain(true);
-    ZIVASource* source = controller ? controller->GetSourceByID(mSourceID, true) : nullptr;
+    ZIVASource* source = controller ? controller->GetSourceByID(mSourceID, false) : nullptr;
     if (!source)
         return;
     CWinSmartDialog* dialog = OSGetPlatformDialog();
