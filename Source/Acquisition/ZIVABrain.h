@@ -37,6 +37,7 @@ class GUIGraphCartesian;
 class ZIVASensor;
 class ZIVASource;
 struct SSensorRecord;
+struct SSourceChannel;
 
 class ZIVABrain : public GStdObject
 {
@@ -1013,4 +1014,20 @@ protected:
     std::vector<SUSBFamily> mUSBFamilies;
     std::vector<std::pair<int, std::vector<std::wstring>>> mFoundUSBDevices;
     bool mInitAndConnectRan = false;
+
+public:
+    // --- Requests of the interface windows ---
+    // A firmware version as the interface windows show it: the version
+    // times 100 in three significant digits without its first two
+    // characters; empty for NaN and infinities.
+    static std::wstring FormatFirmwareVersion(double version);
+    // The record counts as a fresh default one (or no longer does).
+    void SetDefaultCollectionRecord(bool on) { mDefaultRecord = on; }
+    // The user removes the sensor on the channel; true when one was there.
+    virtual bool UserRemoveSensor(int sourceID, int channel);
+    // The channel menu's zero entry (the address may be null).
+    virtual void ZeroSensorAtChannel(const SSourceChannel* address);
+    // The analog-output and digital-output commands of a channel menu.
+    virtual void UserAnalogOut(int sourceID);
+    virtual void UserDigitalOut(int sourceID, int channel);
 };

@@ -73,7 +73,8 @@ bool DoDataSetOptionsDlg(SDataSetOptions* options);
 bool DoSortDataSetDlg(SSortDataSetOptions* options);
 
 // The select-names dialog: one name, or several when the record allows it,
-// from the record's names; on OK the record's list holds only the names chosen.
+// from the record's names; on OK the record's list holds only the names chosen
+// and its preselection their positions.
 bool DoSelectNamesDlg(SSelectNamesDlgData* data);
 
 // --- Analysis dialogs ---
@@ -247,4 +248,26 @@ void OSSetScrollBarRange(CWinSmartDialog* dialog, int controlID, int lower, int 
 void OSSetScrollBarPosition(CWinSmartDialog* dialog, int controlID, int position);
 // Repaints the control (a hosted graph shows its new state).
 void OSInvalidateControl(CWinSmartDialog* dialog, int controlID);
+} // namespace GDialogs
+
+struct SSetDistanceLengthDlgData;
+struct SSetOffsetDlgData;
+struct SSetRadiationIntervalDlgData;
+struct SSetTemperatureDlgData;
+
+namespace GDialogs
+{
+// --- Sensor value dialogs of the channel menus ---
+// Each runs its modal dialog on the record; true on OK, the record then
+// holding the values the user entered.
+bool DoSetDistanceLengthDlg(SSetDistanceLengthDlgData* data);
+bool DoSetRadiationIntervalDlg(SSetRadiationIntervalDlgData* data);
+bool DoSetTemperatureDlg(SSetTemperatureDlgData* data);
+bool DoSetOffsetDlg(SSetOffsetDlgData* data);
+
+// --- Control bridge: windows named by their platform window ---
+// The window's title.
+void OSSetDialogTitle(CWinSmartDialog* dialog, const std::wstring& title);
+// False for a missing window or control.
+bool OSIsControlEnabled(CWinSmartDialog* dialog, int controlID);
 } // namespace GDialogs

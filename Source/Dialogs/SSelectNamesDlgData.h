@@ -1,5 +1,5 @@
 // The record of the select-names dialog: the names offered, and after OK
-// only the names chosen.
+// only the names chosen, with their positions among those offered.
 #pragma once
 
 #include <string>
@@ -11,7 +11,8 @@ struct SSelectNamesDlgData
     std::wstring title;
     std::wstring prompt;
     int helpTopic = 0;
-    // Indices into names of the names selected when the dialog opens.
+    // Indices into names of the names selected when the dialog opens; after
+    // OK the positions of the names chosen.
     std::vector<int> preselected;
     // Several names may be chosen; otherwise exactly one.
     bool allowSeveral = false;

@@ -34,7 +34,34 @@ void GUnitConversions::DeleteEquationTrees()
             conversion.expression.reset();
 }
 
-std::wstring GUnitConversions::GetDisplayedNameFromRealName(const std::wstring&, const std::wstring& realName)
+namespace
 {
-    return realName;
+// The name at the position of the one list where the other holds the name;
+// the name itself when no group of that name holds it.
+std::wstring TranslateUnitName(const std::wstring& groupName, const std::wstring& name,
+                               std::vector<std::wstring> SUnitGroup::*from, std::vector<std::wstring> SUnitGroup::*to)
+{
+    for (const SUnitGroup& group : GUnitConversions::GetUnitGroups())
+    {
+        if (group.name != groupName)
+            continue;
+        const std::vector<std::wstring>& names = group.*from;
+        for (std::size_t i = 0; i < names.size() && i < (group.*to).size(); ++i)
+            if (names[i] == name)
+                return (group.*to)[i];
+    }
+    return name;
+}
+} // namespace
+
+std::wstring GUnitConversions::GetDisplayedNameFromRealName(const std::wstring& groupName,
+                                                            const std::wstring& realName)
+{
+    return TranslateUnitName(groupName, realName, &SUnitGroup::realNames, &SUnitGroup::displayedNames);
+}
+
+std::wstring GUnitConversions::GetRealNameFromDisplayedName(const std::wstring& groupName,
+                                                            const std::wstring& displayedName)
+{
+    return TranslateUnitName(groupName, displayedName, &SUnitGroup::displayedNames, &SUnitGroup::realNames);
 }

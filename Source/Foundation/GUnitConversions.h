@@ -29,4 +29,7 @@ public:
     // when no group of that name has it.
     static std::wstring GetDisplayedNameFromRealName(const std::wstring& groupName,
                                                      const std::wstring& realName);
+    // The reverse: the unit's name for the displayed name within the group.
+    static std::wstring GetRealNameFromDisplayedName(const std::wstring& groupName,
+                                                     const std::wstring& displayedName);
 };

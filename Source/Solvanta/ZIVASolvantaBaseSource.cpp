@@ -241,3 +241,8 @@ bool ZIVASolvantaBaseSource::IsRegisteredMini(const std::wstring& location)
     (void)location;
     return false;
 }
+
+std::wstring ZIVASolvantaBaseSource::GetVersionText() const
+{
+    return mVersion.ToString(2);
+}

@@ -9,6 +9,7 @@
 // are this class's own.
 #pragma once
 
+#include "GVersion.h"
 #include "ZIVABufferedMeasurementSource.h"
 
 #include <cstdint>
@@ -121,4 +122,17 @@ public:
                                         bool includePorts);
     // The attached-device registry lists the Location as a Solvanta Mini.
     static bool IsRegisteredMini(const std::wstring& location);
+
+    // The version record read from the unit, and as dotted text with each
+    // component of at least two digits.
+    const GVersion& GetVersion() const { return mVersion; }
+    void SetVersion(const GVersion& version) { mVersion = version; }
+    std::wstring GetVersionText() const;
+    // The unit's battery state and its serial number as text. They come
+    // with the handhelds' library: empty so far.
+    virtual std::wstring GetBatteryText() { return std::wstring(); }
+    virtual std::wstring GetSerialNumberText() { return std::wstring(); }
+
+protected:
+    GVersion mVersion;
 };

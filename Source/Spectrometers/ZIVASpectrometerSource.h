@@ -80,4 +80,11 @@ public:
     static std::vector<std::wstring>& GetAttachedSerialNumbers(std::vector<std::wstring>& list);
     // The attached spectrometers no source uses, with family index 8.
     static void GetUnusedPorts(std::vector<std::wstring>* names, std::vector<unsigned>* familyIndices);
+
+    // The wavelength selection of the source (preview, selection dialog,
+    // columns for the chosen wavelengths), and the support web address of
+    // the attached model (empty when none). They come with the
+    // spectrometers: nothing so far.
+    virtual void SelectWavelengths() {}
+    virtual std::wstring GetSupportURL() { return std::wstring(); }
 };

@@ -4,6 +4,7 @@
 
 #include "ZIVASource.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -38,4 +39,15 @@ public:
     // (family index 2) that no source uses. Their listing comes with the
     // Tarvik's transports: none so far.
     static void GetUnusedPorts(std::vector<std::wstring>* names, std::vector<unsigned>* familyIndices);
+
+    // The last status reply of the interface: its count of fields and one
+    // field (2 is the battery status, 0 good, higher worse); NaN for a
+    // field it does not hold. The status replies come with the Tarvik's
+    // streams: none so far.
+    virtual int GetLastStatusCount() const { return 0; }
+    virtual double GetLastStatusValue(int field) const
+    {
+        (void)field;
+        return std::numeric_limits<double>::quiet_NaN();
+    }
 };

@@ -4,6 +4,8 @@
 
 #include "ZIVASource.h"
 
+#include <string>
+
 class GProbetrixDevice;
 
 class ZIVAProbetrixSource : public ZIVASource
@@ -20,4 +22,8 @@ public:
     double GetMinimumSamplePeriod(double period, const GCollectionRecord* settings, bool flag) override;
     int GetSynchronizationClass() override { return 0; }
     double CalculateLegalSamplePeriod(const GCollectionRecord* record) override;
+
+    // The installed NI-DAQmx version as its major and minor numbers joined
+    // by a point. The driver comes with the Probetrix's library: empty so far.
+    virtual std::wstring GetNIDAQmxVersionText() const { return std::wstring(); }
 };

@@ -8,8 +8,16 @@
 #include "SColumnDisplayOptions.h"
 #include "SColumnOptions.h"
 #include "SDataSetOptions.h"
+#include "SSelectNamesDlgData.h"
+#include "SSetDistanceLengthDlgData.h"
+#include "SSetOffsetDlgData.h"
+#include "SSetRadiationIntervalDlgData.h"
+#include "SSetTemperatureDlgData.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -68,5 +76,47 @@ TEST(DialogFactories, AStandInAnswersItsFactoryAloneAndNestedOnesUnwind)
     EXPECT_TRUE(GDialogs::DoManualColumnDlg(&manual));
     EXPECT_EQ(L"Mine", manual.objectOptions.name);
     EXPECT_EQ(nullptr, GDialogs::GetStandIn(&GDialogs::DoManualColumnDlg));
+}
+} // namespace
+
+namespace
+{
+// The chosen names can repeat: their positions among those offered stay in
+// the preselection, which the callers read.
+TEST(DialogFactories, TheSelectNamesDialogLeavesTheChosenNamesAndTheirPositions)
+{
+    SSelectNamesDlgData single;
+    single.names = {L"Range", L"Range", L"Other"};
+    single.preselected = {1, 2};
+    EXPECT_TRUE(GDialogs::DoSelectNamesDlg(&single));
+    EXPECT_EQ(std::vector<std::wstring>{L"Range"}, single.names);
+    EXPECT_EQ(std::vector<int>{1}, single.preselected);
+
+    SSelectNamesDlgData several;
+    several.names = {L"A", L"B", L"C"};
+    several.allowSeveral = true;
+    several.preselected = {2, 0};
+    EXPECT_TRUE(GDialogs::DoSelectNamesDlg(&several));
+    EXPECT_EQ((std::vector<std::wstring>{L"C", L"A"}), several.names);
+    EXPECT_EQ((std::vector<int>{2, 0}), several.preselected);
+
+    SSelectNamesDlgData none;
+    none.names = {L"First", L"Second"};
+    EXPECT_TRUE(GDialogs::DoSelectNamesDlg(&none));
+    EXPECT_EQ(std::vector<int>{0}, none.preselected);
+}
+
+TEST(DialogFactories, TheSensorValueDialogsCancelUntilTheirWindowsExist)
+{
+    SSetDistanceLengthDlgData distance;
+    distance.distance = 0.05;
+    SSetRadiationIntervalDlgData interval;
+    SSetTemperatureDlgData temperature;
+    SSetOffsetDlgData offset;
+    EXPECT_FALSE(GDialogs::DoSetDistanceLengthDlg(&distance));
+    EXPECT_FALSE(GDialogs::DoSetRadiationIntervalDlg(&interval));
+    EXPECT_FALSE(GDialogs::DoSetTemperatureDlg(&temperature));
+    EXPECT_FALSE(GDialogs::DoSetOffsetDlg(&offset));
+    EXPECT_DOUBLE_EQ(0.05, distance.distance);
 }
 } // namespace

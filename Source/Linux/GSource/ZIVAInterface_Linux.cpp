@@ -34,3 +34,8 @@ void ZIVAInterface::OSDeleteInterfaceDialog()
     delete mPlatformWindow;
     mPlatformWindow = nullptr;
 }
+
+CWinSmartDialog* ZIVAInterface::OSGetPlatformDialog() const
+{
+    return mPlatformWindow;
+}

@@ -214,3 +214,15 @@ void GDialogs::OSGetStepperPosition(CWinSmartDialog* dialog, int controlID, int*
     auto* stepper = qobject_cast<QSpinBox*>(ControlOf(dialog, controlID));
     *position = stepper ? stepper->value() : 0;
 }
+
+void GDialogs::OSSetDialogTitle(CWinSmartDialog* dialog, const std::wstring& title)
+{
+    OSSetWindowTitle(dialog, title);
+}
+
+bool GDialogs::OSIsControlEnabled(CWinSmartDialog* dialog, int controlID)
+{
+    // The control's own state: a control of a disabled window keeps it.
+    const QWidget* control = ControlOf(dialog, controlID);
+    return control && !control->testAttribute(Qt::WA_ForceDisabled);
+}

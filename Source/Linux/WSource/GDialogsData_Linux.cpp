@@ -63,13 +63,22 @@ bool GDialogs::DoSelectNamesDlg(SSelectNamesDlgData* data)
     // name when none is); with no name to offer there is nothing to choose.
     if (!data || data->names.empty())
         return false;
+    // The positions chosen stay in the preselection: names may repeat.
     std::vector<std::wstring> chosen;
+    std::vector<int> positions;
     for (int index : data->preselected)
         if (index >= 0 && static_cast<std::size_t>(index) < data->names.size() &&
             (data->allowSeveral || chosen.empty()))
+        {
             chosen.push_back(data->names[static_cast<std::size_t>(index)]);
+            positions.push_back(index);
+        }
     if (chosen.empty())
+    {
         chosen.push_back(data->names.front());
+        positions.push_back(0);
+    }
     data->names = std::move(chosen);
+    data->preselected = std::move(positions);
     return true;
 }
