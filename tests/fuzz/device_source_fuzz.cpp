@@ -16,6 +16,7 @@
 #include "ZIVASource.h"
 #include "ZIVATarvikSource.h"
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,22 +47,37 @@ void CheckSource(ZIVASource& source, const std::string& input)
     FUZZ_CHECK(source.GetPortRef().GetPortType() == GPortRef::kNoPort,
                "a source read from a document is online\ninput: " + Fuzz::Show(input));
 
-    std::wostringstream written;
-    written.imbue(GFileNumberFacet::GetFileLocale());
-    written.precision(12);
+    // Families that write their own element are read back from it into a
+    // source of their own type; the others' fields are wrapped as a Tarvik's.
+    std::wostringstream own;
+    own.imbue(GFileNumberFacet::GetFileLocale());
+    own.precision(12);
     GFileIO::sNestingDepth = 0;
-    GFileIO::WriteStartTag(written, GFileIO::kTagDUDTarvikSource, true);
-    source.WriteToXDUDStream(written);
-    GFileIO::WriteEndTag(written, GFileIO::kTagDUDTarvikSource, true);
+    source.WriteToXDUDStream(own);
+    int ownTag = 0;
+    {
+        std::wistringstream peek(own.str());
+        GFileIO peekReader(peek, 0, L"fuzz");
+        ownTag = peekReader.GetNextTag();
+    }
+    const bool wrapsItself = ownTag != GFileIO::kTagID;
+    std::wstring written = own.str();
+    if (!wrapsItself)
+        written = GFileIO::FormatStartTag(GFileIO::kTagDUDTarvikSource) + written +
+                  GFileIO::FormatEndTag(GFileIO::kTagDUDTarvikSource);
 
-    ZIVATarvikSource again(nullptr);
-    std::wistringstream stream(written.str());
+    std::unique_ptr<GDataSource> made(
+        wrapsItself ? sBrain->GetSourceServer()->NewSource(source.GetType(), nullptr) : new ZIVATarvikSource(nullptr));
+    auto* again = dynamic_cast<ZIVASource*>(made.get());
+    FUZZ_CHECK(again != nullptr, "no source of the written block's own type");
+    std::wistringstream stream(written);
     GFileIO reader(stream, 0, L"fuzz");
-    FUZZ_CHECK(reader.GetNextTag() == GFileIO::kTagDUDTarvikSource, "the written block does not start");
-    again.ReadFromFile(reader);
-    FUZZ_CHECK(!reader.HasReadError(), "the written block reads with an error: " + Fuzz::Show(written.str()));
+    FUZZ_CHECK(reader.GetNextTag() == (wrapsItself ? ownTag : GFileIO::kTagDUDTarvikSource),
+               "the written block does not start");
+    again->ReadFromFile(reader);
+    FUZZ_CHECK(!reader.HasReadError(), "the written block reads with an error: " + Fuzz::Show(written));
     const std::wstring first = Describe(source);
-    const std::wstring second = Describe(again);
+    const std::wstring second = Describe(*again);
     FUZZ_CHECK(first == second,
                "written and read back differs\ninput: " + Fuzz::Show(input) + "\n" + Fuzz::ShowDifference(first, second));
 }
