@@ -1,6 +1,8 @@
 #include "CComboBox.h"
 
 #include "CPainterDC.h"
+#include "GTextUtils.h"
+#include "GUtils.h"
 #include "WUtils.h"
 
 #include <QAbstractItemView>
@@ -98,4 +100,51 @@ void CComboBox::paintEvent(QPaintEvent*)
         item.state |= PlatformDrawItem::ODS_DISABLED;
     dc.IntersectClipRect(item.item);
     DrawItem(item);
+}
+
+bool CComboBox::IsRightPlacement(PlacementChoice& choice)
+{
+    if (choice.generation != sPlacementGeneration)
+    {
+        choice.right = GTextUtils::GetStringByKey(L"ZUZI_TEXT_JUSTIFICATION_DEFAULT") == L"left";
+        choice.generation = sPlacementGeneration;
+    }
+    return choice.right;
+}
+
+bool CComboBox::CheckItem(const PlatformDrawItem& item, const char* function)
+{
+    return GUtils::Assert(item.ctlType == PlatformDrawItem::ODT_COMBOBOX, __FILE__, function, __LINE__,
+                          L"not a list's entry") &&
+           item.dc != nullptr;
+}
+
+void CComboBox::BeginSampleEntry(const PlatformDrawItem& item, const std::wstring& text, bool right,
+                                 PlatformRGB* savedText, PlatformRGB* savedBack)
+{
+    CDC* dc = item.dc;
+    *savedText = dc->GetTextColor();
+    *savedBack = dc->GetBkColor();
+    const QPalette& colors = palette();
+    if (item.state & PlatformDrawItem::ODS_SELECTED)
+    {
+        dc->SetTextColor(ToRGB(colors.color(QPalette::Active, QPalette::HighlightedText)));
+        dc->SetBkColor(ToRGB(colors.color(QPalette::Active, QPalette::Highlight)));
+        WUtils::FillSolidRect(dc, item.item, ToRGB(colors.color(QPalette::Active, QPalette::Highlight)));
+    }
+    else
+    {
+        if (item.state & PlatformDrawItem::ODS_DISABLED)
+            dc->SetTextColor(ToRGB(colors.color(QPalette::Disabled, QPalette::Text)));
+        WUtils::FillSolidRect(dc, item.item, dc->GetBkColor());
+    }
+    const unsigned placement = right ? WUtils::DT_RIGHT : WUtils::DT_LEFT;
+    WUtils::DrawTextW(dc, text, item.item, placement | WUtils::DT_VCENTER | WUtils::DT_SINGLELINE, false);
+}
+
+void CComboBox::EndSampleEntry(const PlatformDrawItem& item, const PlatformRGB& savedText,
+                               const PlatformRGB& savedBack)
+{
+    item.dc->SetTextColor(savedText);
+    item.dc->SetBkColor(savedBack);
 }

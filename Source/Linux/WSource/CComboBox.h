@@ -9,8 +9,11 @@
 
 #include "PlatformDrawItem.h"
 #include "PlatformMeasureItem.h"
+#include "PlatformRGB.h"
 
 #include <QComboBox>
+
+#include <string>
 
 class CComboBox : public QComboBox
 {
@@ -29,6 +32,42 @@ public:
     // The entries' height in pixels: what MeasureItem gives.
     int GetItemHeight();
 
+    // The sample lists read ZUZI_TEXT_JUSTIFICATION_DEFAULT again (each
+    // reads it once otherwise).
+    static void ResetTextPlacementsForTesting() { ++sPlacementGeneration; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+    // --- The drawing scheme the sample lists share ---
+    // A list class's text placement, read once: true (names at the right)
+    // when the default justification is exactly "left".
+    struct PlacementChoice
+    {
+        bool right = false;
+        int generation = -1;
+    };
+    static bool IsRightPlacement(PlacementChoice& choice);
+    // One entry: the ground (highlighted when selected, greyed text when
+    // disabled), the text in the whole item rectangle (at the right or the
+    // left, vertically centred on one line), then the sample; the device
+    // context's text and background colours are put back after.
+    template <typename Sample>
+    void DrawSampleEntry(const PlatformDrawItem& item, const std::wstring& text, bool right, Sample sample)
+    {
+        PlatformRGB savedText;
+        PlatformRGB savedBack;
+        BeginSampleEntry(item, text, right, &savedText, &savedBack);
+        sample();
+        EndSampleEntry(item, savedText, savedBack);
+    }
+    void BeginSampleEntry(const PlatformDrawItem& item, const std::wstring& text, bool right, PlatformRGB* savedText,
+                          PlatformRGB* savedBack);
+    void EndSampleEntry(const PlatformDrawItem& item, const PlatformRGB& savedText, const PlatformRGB& savedBack);
+    // The record is a list's (an internal error otherwise) and has a device
+    // context.
+    static bool CheckItem(const PlatformDrawItem& item, const char* function);
+
+private:
+    inline static int sPlacementGeneration = 0;
 };
