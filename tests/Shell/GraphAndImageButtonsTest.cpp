@@ -196,9 +196,9 @@ TEST_F(GraphButton, GoingAwayDeletesOnlyItsOwnGraphAndWhatBelongsToIt)
     {
         // A dialog with a graph opened over the first one, with an object
         // hanging on its graph.
-        CWinSmartGraphButton inner;
-        inner.resize(144, 72);
-        GUIGraph2D* innerGraph = MakePreview(inner);
+        auto inner = std::make_unique<CWinSmartGraphButton>();
+        inner->resize(144, 72);
+        GUIGraph2D* innerGraph = MakePreview(*inner);
         ASSERT_NE(nullptr, innerGraph);
         const int innerGraphID = innerGraph->GetID();
         const int innerDataSet =
@@ -208,8 +208,7 @@ TEST_F(GraphButton, GoingAwayDeletesOnlyItsOwnGraphAndWhatBelongsToIt)
         innerGraph->AddSubordinateObject(hanging);
         const int hangingID = hanging->GetID();
         const int before = Holder()->GetChildCount();
-        inner.~CWinSmartGraphButton();
-        new (&inner) CWinSmartGraphButton;
+        inner.reset();
         EXPECT_EQ(nullptr, GStdObject::GetObjectPtrFromID(innerGraphID));
         EXPECT_EQ(nullptr, GStdObject::GetObjectPtrFromID(innerDataSet));
         EXPECT_EQ(nullptr, GStdObject::GetObjectPtrFromID(hangingID));

@@ -11,6 +11,7 @@
 #include "CUnicodeStringsComboBox.h"
 #include "GTextUtils.h"
 #include "GXColor.h"
+#include "PlainDialog.h"
 #include "RecordingDC.h"
 #include "WUtils.h"
 
@@ -479,4 +480,21 @@ TEST_F(OwnerDrawnLists, TheOpenAndClosedListsAsAPersonSeesThem)
         combo->hide();
     }
     WUtils::ResetTextJustificationForTesting();
+}
+
+TEST_F(OwnerDrawnLists, AListTakesItsTemplateItemsPlaceInTheDialog)
+{
+    PlainDialog dialog(2975, nullptr, true);
+    QWidget* item = dialog.GetDlgItem(2289);
+    ASSERT_NE(nullptr, item);
+    const QRect place = item->geometry();
+    auto* list = new CTickStyleComboBox;
+    WUtils::SubclassDialogItem(&dialog, 2289, list);
+    EXPECT_EQ(list, dialog.GetDlgItem(2289));
+    EXPECT_EQ(&dialog, list->parentWidget());
+    EXPECT_EQ(place, list->geometry());
+    // The portable side's list functions reach it by id.
+    list->FillList();
+    WUtils::SetCurSel(&dialog, 2289, 3, true);
+    EXPECT_EQ(3, WUtils::GetCurSel(&dialog, 2289, true));
 }
