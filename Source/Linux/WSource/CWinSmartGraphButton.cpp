@@ -17,6 +17,7 @@ CWinSmartGraphButton::CWinSmartGraphButton(QWidget* parent) : CButton(true, pare
 {
     // Moves without a button pressed reach the graph too.
     setMouseTracking(true);
+    // No keyboard focus either: a Space key would click it.
     setFocusPolicy(Qt::NoFocus);
 }
 
