@@ -141,3 +141,20 @@ void GPreviewGraphs::DestroyPreviewGraph()
     if (GApplicationBrain* brain = GetAppBrain())
         brain->Message(47, nullptr);
 }
+
+void GPreviewGraphs::DestroyPreviewGraph(GUIGraph2D* graph)
+{
+    GTemporaryObjects* holder = Holder();
+    if (!graph || !holder || graph->GetParent() != holder)
+        return;
+    std::vector<int> ids = graph->GetDeepSubordinateObjectIDs();
+    ids.insert(ids.begin(), graph->GetID());
+    if (GStdObject* base = GStdObject::GetObjectPtrFromID(graph->GetBaseColumnID()))
+        if (GStdObject* dataSet = base->GetParent(); dataSet && dataSet->GetParent() == holder)
+            ids.push_back(dataSet->GetID());
+    for (int id : ids)
+        if (holder->GetChildIndexFromID(id) >= 0)
+            GStdObject::DeleteChildByID(holder, id);
+    if (GApplicationBrain* brain = GetAppBrain())
+        brain->Message(47, nullptr);
+}

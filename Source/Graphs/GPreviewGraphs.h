@@ -32,6 +32,12 @@ public:
     // Deletes every temporary object, the preview graphs and their data
     // among them, and tells the application (47).
     static void DestroyPreviewGraph();
+    // Deletes the graph with what is its own among the temporary objects:
+    // the objects that hang on it and the data set of its base column, when
+    // that was made for it; other dialogs' previews stay. Then tells the
+    // application (47). A graph that is no longer a temporary object (or
+    // none) deletes nothing.
+    static void DestroyPreviewGraph(GUIGraph2D* graph);
     // What both creators do: the graph becomes a preview of the host in the
     // control, with no readouts, legend or title, and joins the temporary
     // objects with its broadcasting enabled again.

@@ -4,6 +4,8 @@
 // question and Cancel, and what becomes of the box and its model.
 #include "BrainFixture.h"
 #include "CWinCurveFitDlg.h"
+#include "CWinImageButton.h"
+#include "CWinSmartGraphButton.h"
 #include "DialogDoubles.h"
 #include "GColumn.h"
 #include "GCurveFitDlg.h"
@@ -29,12 +31,15 @@
 #include "WUtils.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -641,4 +646,54 @@ TEST(CurveFitDialogFactory, AStandInAnswersForTheDialog)
     EXPECT_FALSE(mode);
     GDialogs::SetStandIn(&GDialogs::DoCurveFitDlg, nullptr);
     EXPECT_FALSE(GDialogs::DoCurveFitDlg(nullptr, true));
+}
+
+TEST_F(CurveFitDialog, ThePreviewGraphIsTheGraphButtonsFaceAndTakesItsMouse)
+{
+    Open();
+    auto* button = dynamic_cast<CWinSmartGraphButton*>(Item(Logic::kGraphButtonID));
+    ASSERT_NE(nullptr, button);
+    EXPECT_EQ(&mDialog->GetGraphButton(), button);
+    GUIGraph2D* graph = L().GetPreviewGraph();
+    ASSERT_NE(nullptr, graph);
+    EXPECT_EQ(graph, button->GetPreviewGraph());
+    EXPECT_EQ(button, graph->GetOwnWindow());
+    EXPECT_EQ(GRealRect(0, 0, button->width() / 72.0, button->height() / 72.0), graph->GetXBounds());
+
+    // The mouse reaches the preview graph in its own units, and a press
+    // clicks nothing in the dialog.
+    int clicks = 0;
+    QObject::connect(button, &QAbstractButton::clicked, [&clicks] { ++clicks; });
+    auto mouse = [button](QEvent::Type type, QPoint point, Qt::MouseButton pressed)
+    {
+        QMouseEvent event(type, QPointF(point), QPointF(button->mapToGlobal(point)), pressed,
+                          type == QEvent::MouseButtonPress ? Qt::MouseButtons(pressed) : Qt::MouseButtons(),
+                          Qt::NoModifier);
+        QApplication::sendEvent(button, &event);
+    };
+    mouse(QEvent::MouseMove, QPoint(72, 36), Qt::NoButton);
+    EXPECT_DOUBLE_EQ(1.0, graph->GetMousePosition().x);
+    EXPECT_DOUBLE_EQ(0.5, graph->GetMousePosition().y);
+    mouse(QEvent::MouseButtonPress, QPoint(144, 72), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, QPoint(144, 72), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(2.0, graph->GetMousePosition().x);
+    EXPECT_DOUBLE_EQ(1.0, graph->GetMousePosition().y);
+    EXPECT_EQ(0, clicks);
+    // The page's own graph is left alone.
+    EXPECT_NE(2.0, mGraph->GetMousePosition().x);
+
+    // The picture buttons click through to the view handlers.
+    auto* zoomIn = dynamic_cast<CWinImageButton*>(Item(Logic::kZoomInID));
+    ASSERT_NE(nullptr, zoomIn);
+    EXPECT_EQ(1031, zoomIn->mNormalBitmapID);
+    auto* up = dynamic_cast<CWinImageButton*>(Item(Logic::kFirstUpID + 2));
+    ASSERT_NE(nullptr, up);
+    EXPECT_EQ(1118, up->mPressedBitmapID);
+
+    // For a person to look at: DUNMAR_SHOT_DIR names a folder to keep it in.
+    if (const char* folder = std::getenv("DUNMAR_SHOT_DIR"))
+    {
+        Click(Logic::kTryFitID);
+        mDialog->grab().save(QString::fromStdString(std::string(folder) + "/curve-fit-dialog.png"));
+    }
 }

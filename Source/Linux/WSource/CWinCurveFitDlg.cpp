@@ -1,9 +1,8 @@
 #include "CWinCurveFitDlg.h"
 
-#include "GPreviewGraphs.h"
-#include "GRealRect.h"
 #include "GUIGraph2D.h"
 #include "SCurveFitDlgOptions.h"
+#include "WUtils.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -27,15 +26,9 @@ CWinCurveFitDlg::CWinCurveFitDlg(int templateID, SCurveFitDlgOptions* options, b
     onClick(Logic::kDeleteID, [this] { mLogic.OnDeleteFunction(); });
     onClick(Logic::kManualID, [this] { mLogic.OnManual(); });
     onClick(Logic::kAutomaticID, [this] { mLogic.OnAutomatic(); });
-    onClick(Logic::kAutoscaleID, [this] { mLogic.OnAutoscale(); });
-    onClick(Logic::kZoomInID, [this] { mLogic.OnZoomIn(); });
-    onClick(Logic::kZoomOutID, [this] { mLogic.OnZoomOut(); });
     onClick(Logic::kTimeOffsetID, [this] { mLogic.OnTimeOffset(); });
     for (int row = 0; row < Logic::kRows; ++row)
     {
-        onClick(Logic::kFirstUpID + row, [this, row] { mLogic.OnSpinUpDown(row, true); });
-        onClick(Logic::kFirstDownID + row, [this, row] { mLogic.OnSpinUpDown(row, false); });
-        onClick(Logic::kFirstStepID + row, [this, row] { mLogic.OnDelta(row); });
         onClick(Logic::kFirstEquationRadioID + row, [this, row] { mLogic.OnEquationRadio(row); });
         // Only the user's typing: a text the program writes is no edit.
         if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(Logic::kFirstCoefficientID + row)))
@@ -47,25 +40,38 @@ CWinCurveFitDlg::CWinCurveFitDlg(int templateID, SCurveFitDlgOptions* options, b
         connect(bar, &QScrollBar::valueChanged, this, [this](int value) { mLogic.OnEquationScroll(value); });
 }
 
-CWinCurveFitDlg::~CWinCurveFitDlg()
+CWinCurveFitDlg::~CWinCurveFitDlg() = default;
+
+template <typename Handler>
+void CWinCurveFitDlg::AttachImageButton(CWinImageButton& button, int controlID, const int (&bitmaps)[3],
+                                        Handler handler)
 {
-    if (mGraphMade)
-        GPreviewGraphs::DestroyPreviewGraph();
+    WUtils::SubclassDialogItem(this, controlID, &button);
+    button.mNormalBitmapID = bitmaps[0];
+    button.mPressedBitmapID = bitmaps[1];
+    button.mDisabledBitmapID = bitmaps[2];
+    connect(&button, &QAbstractButton::clicked, this, handler);
 }
 
 bool CWinCurveFitDlg::OnInitDialog()
 {
     CWinSmartDialog::OnInitDialog();
+    using Logic = GCurveFitDlg;
+    WUtils::SubclassDialogItem(this, Logic::kGraphButtonID, &mGraphButton);
     GUIGraph2D* graph = nullptr;
     if (mOptions)
+        graph = mGraphButton.CreatePreviewGraph(nullptr, mOptions->graphID, mOptions->columnID, mOptions->onRightAxis);
+    AttachImageButton(mZoomInButton, Logic::kZoomInID, kZoomInBitmaps, [this] { mLogic.OnZoomIn(); });
+    AttachImageButton(mZoomOutButton, Logic::kZoomOutID, kZoomOutBitmaps, [this] { mLogic.OnZoomOut(); });
+    AttachImageButton(mAutoscaleButton, Logic::kAutoscaleID, kAutoscaleBitmaps, [this] { mLogic.OnAutoscale(); });
+    for (int row = 0; row < Logic::kRows; ++row)
     {
-        QWidget* host = GetDlgItem(GCurveFitDlg::kGraphButtonID);
-        const double width = host ? host->width() / 96.0 : 4.0;
-        const double height = host ? host->height() / 96.0 : 3.0;
-        graph =
-            GPreviewGraphs::CreatePreviewGraph(mOptions->graphID, mOptions->columnID, mOptions->onRightAxis,
-                                               GRealRect(0, 0, width, height), host, nullptr);
-        mGraphMade = graph != nullptr;
+        AttachImageButton(mUpButtons[row], Logic::kFirstUpID + row, kUpBitmaps,
+                          [this, row] { mLogic.OnSpinUpDown(row, true); });
+        AttachImageButton(mDownButtons[row], Logic::kFirstDownID + row, kDownBitmaps,
+                          [this, row] { mLogic.OnSpinUpDown(row, false); });
+        AttachImageButton(mDeltaButtons[row], Logic::kFirstStepID + row, kDeltaBitmaps,
+                          [this, row] { mLogic.OnDelta(row); });
     }
     mLogic.Initialize(this, mOptions, graph, mFitMode);
     return true;

@@ -49,3 +49,10 @@ SDataBrowserSelection CWinDataBrowserDlg::GetSelectionState()
 }
 
 void CWinDataBrowserDlg::SetSelectionState(const SDataBrowserSelection*) {}
+
+void CWinDataBrowserDlg::ShowButtonTip(const std::wstring& text, int x, int y)
+{
+    mTipText = text;
+    mTipX = x;
+    mTipY = y;
+}

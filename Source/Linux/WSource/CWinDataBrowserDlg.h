@@ -8,6 +8,8 @@
 #include "CWinFloatingDlg.h"
 #include "SDataBrowserSelection.h"
 
+#include <string>
+
 class CWinDataBrowserDlg : public CWinFloatingDlg
 {
 public:
@@ -26,7 +28,17 @@ public:
     virtual CWinDBListBox& GetDataList() { return mDataList; }
     // The window has no Help button.
     void OnHelp() override {}
+    // An icon button's tip at the point (window client coordinates): kept
+    // as the current tip. Showing it in the tooltip window comes with the
+    // window's buttons.
+    virtual void ShowButtonTip(const std::wstring& text, int x, int y);
+    std::wstring GetTipText() const { return mTipText; }
+    int GetTipX() const { return mTipX; }
+    int GetTipY() const { return mTipY; }
 
 private:
     CWinDBListBox mDataList;
+    std::wstring mTipText;
+    int mTipX = 0;
+    int mTipY = 0;
 };

@@ -149,9 +149,9 @@ std::vector<CWinDialogTemplate> MakeTemplates()
         const int right = compact ? 190 : 230;
         fit.controls = {
             {1721, Kind::PushButton, L"", 7, 7, right - 14, compact ? 120 : 150},
-            {1703, Kind::PushButton, L"Autoscale", 7, compact ? 130 : 160, 50, 14},
-            {1762, Kind::PushButton, L"Zoom In", 60, compact ? 130 : 160, 50, 14},
-            {1763, Kind::PushButton, L"Zoom Out", 113, compact ? 130 : 160, 50, 14},
+            {1703, Kind::PushButton, L"Autoscale", 7, compact ? 130 : 160, 20, 16},
+            {1762, Kind::PushButton, L"ZoomIn", 30, compact ? 130 : 160, 20, 16},
+            {1763, Kind::PushButton, L"ZoomOut", 53, compact ? 130 : 160, 20, 16},
             {1720, Kind::GroupBox, L"Fit T&ype:", 7, compact ? 148 : 178, 90, 40},
             {1702, Kind::RadioButton, L"Aut&omatic", 12, compact ? 160 : 190, 80, 10},
             {1722, Kind::RadioButton, L"Man&ual", 12, compact ? 174 : 204, 80, 10},
@@ -187,9 +187,9 @@ std::vector<CWinDialogTemplate> MakeTemplates()
             const wchar_t* names[] = {L"&A", L"&B", L"&C", L"&D", L"&E", L"&F"};
             fit.controls.push_back({1735 + row, Kind::Static, names[row], right, top + 2, 40, 10});
             fit.controls.push_back({1723 + row, Kind::Edit, L"", right + 42, top, 70, 13});
-            fit.controls.push_back({1747 + row, Kind::PushButton, L"+", right + 115, top, 16, 13});
-            fit.controls.push_back({1741 + row, Kind::PushButton, L"-", right + 133, top, 16, 13});
-            fit.controls.push_back({1729 + row, Kind::PushButton, L"d", right + 151, top, 16, 13});
+            fit.controls.push_back({1747 + row, Kind::PushButton, L"Up", right + 115, top, 16, 13});
+            fit.controls.push_back({1741 + row, Kind::PushButton, L"Down", right + 133, top, 16, 13});
+            fit.controls.push_back({1729 + row, Kind::PushButton, L"Delta", right + 151, top, 16, 13});
         }
         if (!compact)
         {

@@ -315,6 +315,26 @@ public:
     static std::wstring RemoveDevicePathPrefix(const std::wstring& path);
     static std::wstring UTF8ToWide(const std::string& text);
 
+    // --- Owner-drawn controls ---
+    // Pen styles of the device context's lines.
+    enum : int
+    {
+        PS_SOLID = 1,
+        PS_DASH = 2,
+        PS_DOT = 3,
+        PS_DASHDOT = 4,
+        PS_DASHDOTDOT = 5
+    };
+    // The pen style of a tick style: 2 dashed, 3 dotted, 4 dash-dot, 5
+    // dash-dot-dot, anything else solid.
+    static int TickStyleToPenStyle(int tickStyle);
+    // The dotted focus frame just inside the rectangle, drawn by inverting
+    // what lies under it.
+    static void DrawFocusRect(CDC* dc, const PlatformRect& rect);
+    // The program's own picture of the number (Bitmaps/<number>.png in the
+    // support folder); null when there is none.
+    static QImage LoadBitmap(int bitmapID);
+
 private:
     inline static bool sTrackingPopupMenu = false;
 };

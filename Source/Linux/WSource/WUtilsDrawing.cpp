@@ -122,7 +122,7 @@ void DrawButtonEdge(CDC* dc, const PlatformRect& rect, bool sunken, const QPalet
 }
 
 // Every other pixel of the rectangle's frame inverted.
-void DrawFocusRect(CDC* dc, const PlatformRect& rect)
+void DrawFocusFrame(CDC* dc, const PlatformRect& rect)
 {
     if (rect.right - rect.left < 1 || rect.bottom - rect.top < 1)
         return;
@@ -461,5 +461,35 @@ void WUtils::DrawSensorPictureButton(const PlatformDrawItem& item, QWidget* butt
     }
     dc->RestoreState();
     if (focusLook)
-        DrawFocusRect(dc, PlatformRect{client.left + 3, client.top + 3, client.right - 3, client.bottom - 3});
+        DrawFocusFrame(dc, PlatformRect{client.left + 3, client.top + 3, client.right - 3, client.bottom - 3});
+}
+
+// --- Owner-drawn controls ---
+
+int WUtils::TickStyleToPenStyle(int tickStyle)
+{
+    switch (tickStyle)
+    {
+    case 2:
+        return PS_DASH;
+    case 3:
+        return PS_DOT;
+    case 4:
+        return PS_DASHDOT;
+    case 5:
+        return PS_DASHDOTDOT;
+    default:
+        return PS_SOLID;
+    }
+}
+
+void WUtils::DrawFocusRect(CDC* dc, const PlatformRect& rect)
+{
+    if (dc)
+        DrawFocusFrame(dc, rect);
+}
+
+QImage WUtils::LoadBitmap(int bitmapID)
+{
+    return LoadResourceBitmap(std::to_wstring(bitmapID));
 }

@@ -1,0 +1,5 @@
+#include "CBaseComboBox.h"
+
+CBaseComboBox::CBaseComboBox(QWidget* parent) : CComboBox(parent) {}
+
+CBaseComboBox::~CBaseComboBox() = default;

@@ -1,0 +1,31 @@
+// An owner-drawn push button whose face is one of three pictures: normal,
+// pressed (while held down) or disabled. The pictures carry the whole face;
+// the button adds only the focus frame. It clicks like any push button.
+#pragma once
+
+#include "CButton.h"
+
+class CWinImageButton : public CButton
+{
+public:
+    // The insert-symbol buttons' pictures.
+    static constexpr int kInsertSymbolNormal = 1074;
+    static constexpr int kInsertSymbolPressed = 1073;
+    static constexpr int kInsertSymbolDisabled = 1072;
+
+    explicit CWinImageButton(QWidget* parent = nullptr);
+
+    // The picture of the state stretched over the item (loaded anew each
+    // time; an id of 0 or a missing picture draws none), then the focus
+    // frame when the drawing is for the focus.
+    void DrawItem(const PlatformDrawItem& item) override;
+    // The picture number the state shows: pressed while selected, else
+    // disabled while greyed or disabled, else normal.
+    int GetBitmapIDForState(unsigned state) const;
+
+    // Picture numbers; 0 for none. The owning dialog stores them right after
+    // it attaches the button.
+    int mNormalBitmapID = 0;
+    int mPressedBitmapID = 0;
+    int mDisabledBitmapID = 0;
+};

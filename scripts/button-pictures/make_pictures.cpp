@@ -1,0 +1,203 @@
+// Paints the faces of the picture buttons into the folder given as the only
+// argument (Support/en-US/Bitmaps): for each button a normal face (raised),
+// a pressed one (sunken, the glyph a pixel lower right) and a disabled one
+// (raised, the glyph in grey). The pictures carry the whole face; the
+// buttons stretch them over their size. Built and run by
+// scripts/button-pictures/make-pictures.
+#include <QColor>
+#include <QDir>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace
+{
+const QColor kFace(224, 224, 224);
+const QColor kLight(255, 255, 255);
+const QColor kShadow(128, 128, 128);
+const QColor kDarkShadow(64, 64, 64);
+const QColor kInk(32, 32, 40);
+const QColor kBlue(36, 100, 176);
+const QColor kRed(200, 40, 36);
+const QColor kGrey(160, 160, 160);
+const QColor kGlass(210, 232, 250);
+
+enum class State
+{
+    Normal,
+    Pressed,
+    Disabled
+};
+
+struct Ink
+{
+    State state;
+    QColor operator()(const QColor& colour) const { return state == State::Disabled ? kGrey : colour; }
+};
+
+using Glyph = std::function<void(QPainter&, const QRectF&, const Ink&)>;
+
+QPen Pen(const QColor& colour, double width)
+{
+    QPen pen(colour, width);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
+
+QPointF At(const QRectF& r, double x, double y)
+{
+    return QPointF(r.left() + x * r.width(), r.top() + y * r.height());
+}
+
+double Line(const QRectF& r)
+{
+    return std::max(1.2, r.height() / 11.0);
+}
+
+void Autoscale(QPainter& p, const QRectF& r, const Ink& ink)
+{
+    p.setPen(Pen(ink(kInk), Line(r) * 0.8));
+    p.drawLine(At(r, 0.1, 0.05), At(r, 0.1, 0.95));
+    p.drawLine(At(r, 0.1, 0.95), At(r, 0.95, 0.95));
+    QPainterPath curve(At(r, 0.18, 0.85));
+    curve.cubicTo(At(r, 0.45, 0.85), At(r, 0.55, 0.2), At(r, 0.9, 0.15));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(Pen(ink(kBlue), Line(r)));
+    p.drawPath(curve);
+    p.setPen(Pen(ink(kRed), Line(r) * 0.7));
+    for (const auto& [x, y] : {std::pair{0.3, 0.45}, std::pair{0.78, 0.6}})
+    {
+        p.drawLine(At(r, x - 0.1, y), At(r, x + 0.1, y));
+        p.drawLine(At(r, x, y - 0.12), At(r, x, y + 0.12));
+    }
+}
+
+void Magnifier(QPainter& p, const QRectF& r, const Ink& ink, bool plus)
+{
+    p.setPen(Pen(ink(kInk), Line(r) * 1.6));
+    p.drawLine(At(r, 0.62, 0.62), At(r, 0.92, 0.92));
+    p.setPen(Pen(ink(kInk), Line(r)));
+    p.setBrush(ink.state == State::Disabled ? QColor(236, 236, 236) : kGlass);
+    p.drawEllipse(QRectF(At(r, 0.08, 0.08), At(r, 0.68, 0.68)));
+    p.setPen(Pen(ink(kBlue), Line(r) * 1.1));
+    p.drawLine(At(r, 0.22, 0.38), At(r, 0.54, 0.38));
+    if (plus)
+        p.drawLine(At(r, 0.38, 0.22), At(r, 0.38, 0.54));
+}
+
+void Arrow(QPainter& p, const QRectF& r, const Ink& ink, bool up)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink(kInk));
+    QPolygonF triangle;
+    if (up)
+        triangle << At(r, 0.5, 0.15) << At(r, 0.9, 0.8) << At(r, 0.1, 0.8);
+    else
+        triangle << At(r, 0.1, 0.2) << At(r, 0.9, 0.2) << At(r, 0.5, 0.85);
+    p.drawPolygon(triangle);
+}
+
+void Delta(QPainter& p, const QRectF& r, const Ink& ink)
+{
+    p.setPen(Pen(ink(kBlue), Line(r)));
+    p.setBrush(Qt::NoBrush);
+    QPolygonF triangle;
+    triangle << At(r, 0.5, 0.1) << At(r, 0.92, 0.88) << At(r, 0.08, 0.88);
+    p.drawPolygon(triangle);
+}
+
+void InsertSymbol(QPainter& p, const QRectF& r, const Ink& ink)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(static_cast<int>(r.height() * 0.95));
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(ink(kInk));
+    p.drawText(r, Qt::AlignCenter, QString::fromUtf8("\xCE\xA9"));
+}
+
+// The face raised, or sunken when pressed; the glyph inside the bevel.
+QImage Face(int width, int height, const Glyph& glyph, State state)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(kFace);
+    QPainter p(&image);
+    const bool sunken = state == State::Pressed;
+    auto frame = [&](const QRect& r, const QColor& topLeft, const QColor& bottomRight)
+    {
+        p.setPen(topLeft);
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(bottomRight);
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+    };
+    frame(QRect(0, 0, width, height).adjusted(0, 0, -1, -1), sunken ? kDarkShadow : kLight,
+          sunken ? kLight : kDarkShadow);
+    frame(QRect(1, 1, width - 2, height - 2).adjusted(0, 0, -1, -1), sunken ? kShadow : kFace,
+          sunken ? kFace : kShadow);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const double inset = 4.0;
+    QRectF area(inset, inset, width - 2 * inset, height - 2 * inset);
+    // A square glyph in the middle of the face.
+    const double side = std::min(area.width(), area.height());
+    area = QRectF(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
+    if (sunken)
+        area.translate(1, 1);
+    glyph(p, area, Ink{state});
+    return image;
+}
+
+struct Button
+{
+    int normal;
+    int pressed;
+    int disabled;
+    int width;
+    int height;
+    Glyph glyph;
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: make_pictures <output folder>\n");
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    auto in = [](QPainter& p, const QRectF& r, const Ink& ink) { Magnifier(p, r, ink, true); };
+    auto out = [](QPainter& p, const QRectF& r, const Ink& ink) { Magnifier(p, r, ink, false); };
+    auto up = [](QPainter& p, const QRectF& r, const Ink& ink) { Arrow(p, r, ink, true); };
+    auto down = [](QPainter& p, const QRectF& r, const Ink& ink) { Arrow(p, r, ink, false); };
+    const std::vector<Button> buttons = {
+        // The curve-fit dialog's view buttons and coefficient steppers.
+        {1028, 1030, 1029, 28, 24, Autoscale},
+        {1031, 1033, 1032, 28, 24, in},
+        {1034, 1036, 1035, 28, 24, out},
+        {1120, 1118, 1119, 24, 20, up},
+        {1099, 1097, 1098, 24, 20, down},
+        {1047, 1045, 1046, 24, 20, Delta},
+        // The insert-symbol buttons beside text fields.
+        {1074, 1073, 1072, 24, 20, InsertSymbol},
+    };
+    for (const Button& b : buttons)
+        for (const auto& [id, state] : {std::pair{b.normal, State::Normal}, std::pair{b.pressed, State::Pressed},
+                                        std::pair{b.disabled, State::Disabled}})
+            if (!Face(b.width, b.height, b.glyph, state).save(folder.filePath(QString::number(id) + ".png")))
+            {
+                std::fprintf(stderr, "cannot write picture %d\n", id);
+                return 1;
+            }
+    return 0;
+}
