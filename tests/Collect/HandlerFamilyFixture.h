@@ -208,10 +208,16 @@ protected:
     }
     // The record's period, then the handler prepared and its run started
     // without a worker: the test calls the passes itself.
-    static int PrepareAndStart(ZIVACollectHandler& handler)
+    template <class Handler>
+    static int PrepareAndStart(Handler& handler)
     {
         const int prepared = handler.PrepareForStart();
         handler.EndWorker();
+        // The worker may have run passes before it ended (on a loaded machine,
+        // many of them, each pausing on the fake clock): the tests count only
+        // the pauses of the passes they drive.
+        if constexpr (requires { handler.mPausedMs; })
+            handler.mPausedMs = 0;
         handler.StartCollection();
         return prepared;
     }
