@@ -388,44 +388,6 @@ void GUIGraph2D::SetYMax(double value, bool broadcast, bool alsoDefault)
     InvalidateAndRedraw();
 }
 
-// Passing the selection to the linked tables and graphs (123) comes with
-// the graphs' selection.
-void GUIGraph2D::SetSelectionRect(const GRealRect& rect, bool /*notify*/)
-{
-    GRealRect normalized = rect;
-    normalized.Normalize();
-    mSelectionRect = normalized;
-    mSelectionActive = normalized.Width() != 0.0;
-    InvalidateAndRedraw();
-}
-
-int GUIGraph2D::AddNewPredictionColumn()
-{
-    GApplicationBrain* brain = GetAppBrain();
-    GDataWorld* world = brain ? brain->GetDataWorld() : nullptr;
-    if (!world)
-        return 0;
-    brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_DRAWPREDICTION"), true, false);
-    GDataSet* set = world->CreateDataSet(GTextUtils::GetStringByKey(L"ZUZI_PREDICTION_DATASET"));
-    if (!set)
-        return 0;
-    auto* base = dynamic_cast<GColumn*>(GetObjectPtrFromID(GetBaseColumnID()));
-    GColumn* x = set->CreateColumn(base ? base->GetName() : GTextUtils::GetStringByKey(L"ZUZI_X"));
-    GColumn* y = set->CreateColumn(GTextUtils::GetStringByKey(L"ZUZI_PREDICTION_LONG_NAME"));
-    if (!x || !y)
-        return 0;
-    if (base)
-        x->SetUnits(base->GetUnits());
-    y->SetShortName(GTextUtils::GetStringByKey(L"ZUZI_PREDICTION_SHORT_NAME"));
-    const std::vector<int> plotted = GetPlottedColumnIDsOfType68(false);
-    if (auto* first = plotted.empty() ? nullptr : dynamic_cast<GColumn*>(GetObjectPtrFromID(plotted.front())))
-        y->SetUnits(first->GetUnits());
-    AddTrace(y->GetID(), x->GetID());
-    ListenToColumn(y->GetID(), true);
-    ListenToColumn(x->GetID(), true);
-    return y->GetID();
-}
-
 namespace
 {
 // The middle half of a linear range, the middle decades of a log one

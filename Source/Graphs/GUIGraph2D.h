@@ -25,13 +25,16 @@
 #include <vector>
 
 class GColumn;
+class GDocument;
 class GFontSpec;
+class GFunctionModel;
 class GStdObject;
 class GXDrawingContext;
 class GXMouseEvent;
 class GXStPen;
 class GXStTextPen;
 struct SDisplayString;
+struct SSelectionBroadcast;
 struct SUnitChange;
 
 class GUIGraph2D : public GUIGraph
@@ -526,8 +529,20 @@ public:
     void SetYMin(double value, bool broadcast, bool alsoDefault);
     void SetYMax(double value, bool broadcast, bool alsoDefault);
     // The selection in data units, normalised; it is active while it has a
-    // width.
+    // width. With notify the page hears of the graph (244) and its tables of
+    // the rows selected in every trace of this graph and of the graphs
+    // linked to it in x (123), an empty selection too.
     void SetSelectionRect(const GRealRect& rect, bool notify) override;
+    // A table's selection (122) of the base column, made elsewhere, becomes
+    // the selected x range without being announced again.
+    void SetSelectionFromTable(const SSelectionBroadcast* record);
+    // Strikes out (restores) the rows of every trace whose x the selection
+    // covers, in the x and the y column; each pair ends with every column
+    // changed so far broadcasting 94.
+    void StrikeSelectedRows(bool strike);
+    // While a range is selected, the selected text of the page's first
+    // table; else empty.
+    std::wstring GetSelectedTabText() const override;
     // While examine or tangent shows: the readouts at the point, announced
     // to the current page (247, then 248, each with an SExamineInfo).
     void UpdateExamineAtPoint(const GRealPoint& point);
@@ -539,9 +554,16 @@ public:
     // x moved by the smallest distance to a further distinct base value of
     // an examined trace in the direction; x when there is none.
     double GetNextExamineX(double x, bool forward) const;
-    // Makes the prediction data set with its X and Y columns and plots them;
-    // the Y column's ID.
+    // Makes the prediction data set with its empty X and prediction columns
+    // and plots the prediction; the prediction column's ID, 0 when the data
+    // set could not be made (the undo step is recorded all the same).
     int AddNewPredictionColumn();
+    // The curve-fit (true) or model (false) command: the column to fit
+    // (chosen by the user among several shown ones), the curve-fit dialog,
+    // and after a completed fit the box and model on the graph and, when
+    // asked, a calculated column of the fitted function. 0 when no column
+    // was chosen, else 1 whatever the dialog's outcome.
+    int DoCurveFit(bool curveFitMode);
     // Whether zooming in is possible: onto the selection, else onto the
     // middle half of each axis (the middle decades of a log axis). With apply
     // the graph zooms the axes asked for and keeps what it showed; a new end
@@ -607,6 +629,10 @@ public:
     virtual void SetXScaleMode(int mode);
 
 protected:
+    // The calculated column of a completed fit in the base column's data
+    // set, evaluating the model at the base column's values; plotted here
+    // when asked. The data browser shows it.
+    void AddFitColumn(GFunctionModel& model, GColumn& base, GDocument& document, bool plot);
     // Stores the flag of axis 0 X, 1 left Y, 2 right Y; a change is
     // broadcast (255) and redrawn.
     void SetAxisLog(int axisIndex, bool log);
