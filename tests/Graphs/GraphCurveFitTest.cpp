@@ -212,6 +212,7 @@ TEST_F(GraphCurveFit, SeveralShownColumnsAreChosenFromByQualifiedNameOneOnly)
 
     EXPECT_EQ(0, Fit(graph, script)) << "Cancel in the column choice";
     EXPECT_TRUE(script.seen.empty());
+    EXPECT_EQ(0, UndoSteps());
     EXPECT_TRUE(Document().GetCustomCurveFits().empty());
     EXPECT_EQ((Texts{mY->GetQualifiedName(), second->GetQualifiedName()}), offered.names);
     EXPECT_EQ(std::vector<int>{0}, offered.preselected);
@@ -348,4 +349,8 @@ TEST_F(GraphCurveFit, ThePlotAndShowFlagsDecideWhatStaysOnTheGraph)
     ASSERT_EQ(1u, made.size()) << "the column stays";
     EXPECT_TRUE(graph->IsColumnPlotted(made.front()->GetID()));
     EXPECT_EQ(mTime->GetID(), graph->GetBaseColumnOfTrace(made.front()->GetID()));
+    const std::vector<SMathConstant> constants = Document().GetMathConstants();
+    ASSERT_EQ(3u, constants.size()) << "pi and one constant per coefficient the equation names";
+    EXPECT_EQ(L"A1", constants[1].name);
+    EXPECT_EQ(L"C1", constants[2].name);
 }
