@@ -6,7 +6,10 @@
 #include "LocalMutexTransport.h"
 #include "GPortRef.h"
 
+#include <algorithm>
+#include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
 
 // What happened to the device behind a fake transport; it outlives the
@@ -23,13 +26,21 @@ struct FakeDevice
     int clears = 0;
     bool open = false;
     bool failOpen = false;
+    // Bytes the device has sent that the transport has not read yet. With
+    // failReads set a read scribbles over the space it was given, as one
+    // that failed part way does, and answers -1.
+    std::string incoming;
+    bool failReads = false;
+    // Every byte written to the device.
+    std::string written;
 };
 
 class FakeTransport : public LocalMutexTransport
 {
 public:
-    FakeTransport(GStdObject* owner, const GPortRef* portRef, FakeDevice& device)
-        : LocalMutexTransport(47, owner, portRef), mDevice(device)
+    // The type code is the serial transport's unless told.
+    FakeTransport(GStdObject* owner, const GPortRef* portRef, FakeDevice& device, int type = 47)
+        : LocalMutexTransport(type, owner, portRef), mDevice(device)
     {
         ++mDevice.transportsMade;
     }
@@ -107,4 +118,27 @@ private:
     mutable std::mutex mLockGuard;
     std::thread::id mLockOwner;
     int mLockCount = 0;
+
+protected:
+    int OSBytesAvailable() override { return static_cast<int>(mDevice.incoming.size()); }
+    int OSRead(unsigned char* buffer, int* length, int maximum) override
+    {
+        const int wanted = maximum > 0 ? std::min(*length, maximum) : *length;
+        if (mDevice.failReads)
+        {
+            std::memset(buffer, 'X', static_cast<size_t>(std::max(wanted, 0)));
+            *length = std::max(wanted, 0);
+            return -1;
+        }
+        const int count = std::clamp(static_cast<int>(mDevice.incoming.size()), 0, std::max(wanted, 0));
+        std::memcpy(buffer, mDevice.incoming.data(), static_cast<size_t>(count));
+        mDevice.incoming.erase(0, static_cast<size_t>(count));
+        *length = count;
+        return 0;
+    }
+    int OSWrite(const unsigned char* bytes, int* length) override
+    {
+        mDevice.written.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(*length));
+        return 0;
+    }
 };
