@@ -564,3 +564,44 @@ TEST_F(GraphMessages, TheDescriptionGivesTheRangesWithAPeriodAndTheColumns)
     graph->SetXMax(2.5);
     EXPECT_NE(std::wstring::npos, graph->GetJAWSText().find(L"|2.5|"));
 }
+
+// --- Linked graphs ---
+
+TEST_F(GraphMessages, AnXLinkedGraphsSelectionAndExamineAreFollowed)
+{
+    GUIGraphCartesian* source = PlottedGraph();
+    GUIGraphCartesian* linked = PlottedGraph();
+    GUIGraphCartesian* apart = PlottedGraph();
+    linked->AddXLinkID(source->GetID());
+
+    source->SetSelectionRect(GRealRect(1, 12, 3, 14), false);
+    Send(linked, 244, source);
+    Send(apart, 244, source);
+    EXPECT_TRUE(linked->IsSelectionActive());
+    EXPECT_EQ(GRealRect(1, 0, 3, 0), linked->GetSelectionRect());
+    EXPECT_FALSE(apart->IsSelectionActive());
+
+    SExamineInfo info;
+    info.graphID = source->GetID();
+    info.x = 2;
+    info.y = 12;
+    info.baseColumnName = L"Elsewhere";
+    Send(linked, 247, &info);
+    EXPECT_NE(2, linked->GetExaminePosition().x) << "another base column";
+    info.baseColumnName = L"Time";
+    Send(apart, 247, &info);
+    EXPECT_NE(2, apart->GetExaminePosition().x) << "not linked";
+    Send(linked, 247, &info);
+    EXPECT_EQ(2, linked->GetExaminePosition().x);
+}
+
+TEST_F(GraphMessages, RenumberedBoxesHangOnTheGraphAgain)
+{
+    GUIGraphCartesian* graph = PlottedGraph();
+    auto* box = Add<GUIHelperPointsTangent>(GRealRect(2, 2, 3, 3));
+    box->SetSubordinateToID(graph->GetID());
+    EXPECT_FALSE(graph->IsBroadcastTarget(box->GetID()));
+    Send(graph, 559);
+    EXPECT_TRUE(graph->IsBroadcastTarget(box->GetID()));
+    EXPECT_EQ(std::vector<GUIObject*>{box}, Boxes(graph, 84));
+}
