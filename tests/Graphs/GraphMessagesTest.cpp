@@ -13,6 +13,7 @@
 #include "GTextUtils.h"
 #include "GTreeNode.h"
 #include "GUIGraphCartesian.h"
+#include "GUIHelperDataCurveFit.h"
 #include "GUIHelperPointsTangent.h"
 #include "SUnitChange.h"
 #include "ScopedCommaUser.h"
@@ -604,4 +605,16 @@ TEST_F(GraphMessages, RenumberedBoxesHangOnTheGraphAgain)
     Send(graph, 559);
     EXPECT_TRUE(graph->IsBroadcastTarget(box->GetID()));
     EXPECT_EQ(std::vector<GUIObject*>{box}, Boxes(graph, 84));
+}
+
+TEST_F(GraphMessages, TheLinearFitCommandMakesAFitBoxWithItsModelPlotted)
+{
+    GUIGraphCartesian* graph = PlottedGraph();
+    Send(graph, 225);
+    const std::vector<GUIObject*> boxes = Boxes(graph, 89);
+    ASSERT_EQ(1u, boxes.size());
+    auto* fit = dynamic_cast<GUIHelperDataCurveFit*>(boxes.front());
+    ASSERT_NE(nullptr, fit);
+    EXPECT_NE(0, fit->GetFunctionModelID());
+    EXPECT_TRUE(graph->IsColumnPlotted(fit->GetFunctionModelID()));
 }
