@@ -154,6 +154,11 @@ public:
     std::string GetName() const { return mName; }
     // Models rename their coefficients and variable for display.
     void SetName(const std::string& name) { mName = name; }
+    // A node turned into another kind in place (a model's variable into a
+    // column reference, a coefficient into a constant reference); the
+    // children stay as they are.
+    void SetNodeType(int type) { mNodeType = type; }
+    void SetValue(double value) { mValue = value; }
     GTreeNode* GetParent() const { return mParent; }
 
     // --- Children ---

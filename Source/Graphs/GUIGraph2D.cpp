@@ -332,36 +332,6 @@ void GUIGraph2D::ConvertAxisRangeForUnitChange(double minimum, double maximum, c
     convertEnd(false, maximum, axis.maximum);
 }
 
-bool GUIGraph2D::IsEnabledForMessage(int message)
-{
-    const bool traced = GetNumTraces() > 0;
-    switch (message)
-    {
-    case 26:
-    case 27:
-        return IsSelectionActive();
-    case 212:
-    case 218:
-    case 219:
-    case 221:
-    case 225:
-    case 226:
-    case 227:
-    case 235:
-        return traced;
-    case 215:
-        return CanShowTangent() && traced;
-    case 220:
-        return !GetDistinctFunctionModelIDs().empty();
-    case 238:
-        return ZoomIn(false, true, true);
-    case 239:
-        return true;
-    default:
-        return GUIGraph::IsEnabledForMessage(message);
-    }
-}
-
 void GUIGraph2D::SetYMin(double value, bool broadcast, bool alsoDefault)
 {
     value = GUtils::LimitMagnitude(value);
@@ -386,44 +356,6 @@ void GUIGraph2D::SetYMax(double value, bool broadcast, bool alsoDefault)
     if (broadcast)
         BroadcastRangeChange(3, value);
     InvalidateAndRedraw();
-}
-
-// Passing the selection to the linked tables and graphs (123) comes with
-// the graphs' selection.
-void GUIGraph2D::SetSelectionRect(const GRealRect& rect, bool /*notify*/)
-{
-    GRealRect normalized = rect;
-    normalized.Normalize();
-    mSelectionRect = normalized;
-    mSelectionActive = normalized.Width() != 0.0;
-    InvalidateAndRedraw();
-}
-
-int GUIGraph2D::AddNewPredictionColumn()
-{
-    GApplicationBrain* brain = GetAppBrain();
-    GDataWorld* world = brain ? brain->GetDataWorld() : nullptr;
-    if (!world)
-        return 0;
-    brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_DRAWPREDICTION"), true, false);
-    GDataSet* set = world->CreateDataSet(GTextUtils::GetStringByKey(L"ZUZI_PREDICTION_DATASET"));
-    if (!set)
-        return 0;
-    auto* base = dynamic_cast<GColumn*>(GetObjectPtrFromID(GetBaseColumnID()));
-    GColumn* x = set->CreateColumn(base ? base->GetName() : GTextUtils::GetStringByKey(L"ZUZI_X"));
-    GColumn* y = set->CreateColumn(GTextUtils::GetStringByKey(L"ZUZI_PREDICTION_LONG_NAME"));
-    if (!x || !y)
-        return 0;
-    if (base)
-        x->SetUnits(base->GetUnits());
-    y->SetShortName(GTextUtils::GetStringByKey(L"ZUZI_PREDICTION_SHORT_NAME"));
-    const std::vector<int> plotted = GetPlottedColumnIDsOfType68(false);
-    if (auto* first = plotted.empty() ? nullptr : dynamic_cast<GColumn*>(GetObjectPtrFromID(plotted.front())))
-        y->SetUnits(first->GetUnits());
-    AddTrace(y->GetID(), x->GetID());
-    ListenToColumn(y->GetID(), true);
-    ListenToColumn(x->GetID(), true);
-    return y->GetID();
 }
 
 namespace
@@ -1363,64 +1295,6 @@ bool GUIGraph2D::ProcessTag(GFileIO& reader, int tag)
     default:
         return GUIGraph::ProcessTag(reader, tag);
     }
-}
-
-int GUIGraph2D::Message(int message, void* data)
-{
-    if (message == 471)
-    {
-        CollectDependencies(data);
-        return 0;
-    }
-    if (message == 258)
-    {
-        ApplyCollectionXRange();
-        return 0;
-    }
-    if (message == 254 || message == 255 || message == 256)
-    {
-        if (message == 254)
-            HandleRangeChange(static_cast<const SGraphRangeChange*>(data));
-        else if (message == 255)
-            HandleLogChange(static_cast<const SGraphLogChange*>(data));
-        else
-            HandleAutoscaleChange(static_cast<const SGraphAutoscaleChange*>(data));
-        return 0;
-    }
-    if (message == 329)
-    {
-        mConvertRangeOnUnitChange = true;
-        return 0;
-    }
-    if (message == 328)
-    {
-        const auto* change = static_cast<const SUnitChange*>(data);
-        if (!GUtils::Assert(change != nullptr && change->conversion.expression != nullptr, __FILE__,
-                            "GUIGraph2D::Message", __LINE__))
-            return 0;
-        if (!mConvertRangeOnUnitChange)
-            return 0;
-        if (mRightYAxisShown && IsOnRightYAxis(change->columnID))
-            ConvertAxisRangeForUnitChange(mRightYAxis.minimum, mRightYAxis.maximum, *change, true);
-        else if (IsColumnPlotted(change->columnID) || IsColumnInYLinks(change->columnID))
-            ConvertAxisRangeForUnitChange(mYAxis.minimum, mYAxis.maximum, *change, false);
-        else
-            return 0;
-        // The helpers hanging on the graph convert what they show.
-        const std::vector<int> helpers = GetDeepSubordinateObjectIDs();
-        GMessenger::SendMessageToObjects(&helpers, 330, const_cast<SUnitChange*>(change), true);
-        InvalidateAndRedraw();
-        return 0;
-    }
-    if (message == 557)
-    {
-        // After the base class has mended its own references.
-        const int answer = GUIGraph::Message(message, data);
-        if (const auto* pair = static_cast<const IDPair*>(data))
-            ReplaceColumnID(SColumnIDChange{pair->first, pair->second});
-        return answer;
-    }
-    return GUIGraph::Message(message, data);
 }
 
 void GUIGraph2D::ReplaceColumnID(const SColumnIDChange& change)

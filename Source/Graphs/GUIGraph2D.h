@@ -25,13 +25,16 @@
 #include <vector>
 
 class GColumn;
+class GDocument;
 class GFontSpec;
+class GFunctionModel;
 class GStdObject;
 class GXDrawingContext;
 class GXMouseEvent;
 class GXStPen;
 class GXStTextPen;
 struct SDisplayString;
+struct SSelectionBroadcast;
 struct SUnitChange;
 
 class GUIGraph2D : public GUIGraph
@@ -49,9 +52,44 @@ public:
     // The common elements, then the base column and the trace pairs.
     void WriteToXDUDStream(std::wostream& stream) override;
     bool ProcessTag(GFileIO& reader, int tag) override;
-    // 471: the dependencies (CollectDependencies); 258: a new graph's
-    // strip-chart window (ApplyCollectionXRange).
+    // Commands, broadcasts and notices the graph acts on itself (the
+    // analysis switches, zoom, replays, new and stored runs, unit changes,
+    // linked graphs); 471 gives the dependencies (CollectDependencies) and
+    // 258 a new graph's strip-chart window (ApplyCollectionXRange); the rest
+    // goes to the base graph.
     int Message(int message, void* data) override;
+    // Examine (212/213), tangent (215/216) and the analysis boxes (218
+    // integral, 220 interpolation, 221 statistics, 225 linear fit); each
+    // ends with a redraw.
+    virtual void HandleAnalysisCommand(int message);
+    // The examine/tangent box follows the two switches: let go when both are
+    // off, else made (hung on the graph, placed, selected) when there is
+    // none; the brain hears of it (186).
+    virtual void CreateOrDestroyPointsTangent();
+    // New data (85): the new deletable or latest-run data sets and their
+    // objects are plotted while the graph adds new data, except a column
+    // labelled as the base column.
+    virtual void OnNewDataObjectAdded(const std::vector<int>* ids);
+    // The peak boxes look their objects up again and recalculate, the peak
+    // summaries rebuild, and the graph redraws.
+    virtual void RefreshGCPeakHelpers();
+    // An X-linked graph's new selection becomes this one's x range.
+    virtual void FollowLinkedSelection(GUIGraph2D* graph);
+    // An X-linked graph's examine position (247) over a base column of the
+    // same name becomes this one's.
+    virtual void FollowLinkedExamine(const SExamineInfo* info);
+    // After creation and after the options dialogs: the examine box, the
+    // legend and stale boxes follow the settings, and the page redraws.
+    virtual void OptionsChanged();
+    void DependentDataChanged() override { OptionsChanged(); }
+    // The strip chart's name while X scrolls with the collection.
+    std::wstring GetTypeName() const override;
+    // The base dump, then the pairs and the examine, tangent and legend flags.
+    void DebugTrace() override;
+    // The base description, the axis ends and each trace's columns.
+    std::wstring GetJAWSText() const override;
+    // The base column's name, empty when there is none.
+    std::wstring GetBaseColumnName() const;
 
     // No collection runs and a graph chosen for analysis on the current page
     // has a trace that can be played as sound. Playing graphs comes with
@@ -130,9 +168,9 @@ public:
     void BroadcastAxisSettings();
     // Another graph's axis change, followed when it is linked along that
     // axis; right-axis changes are not followed.
-    void HandleRangeChange(const SGraphRangeChange* change);
-    void HandleLogChange(const SGraphLogChange* change);
-    void HandleAutoscaleChange(const SGraphAutoscaleChange* change);
+    virtual void HandleRangeChange(const SGraphRangeChange* change);
+    virtual void HandleLogChange(const SGraphLogChange* change);
+    virtual void HandleAutoscaleChange(const SGraphAutoscaleChange* change);
     // The value axis is the left Y axis; setting an end sets its default
     // too, without telling linked graphs.
     double GetValueAxisMin() const override { return mYAxis.minimum; }
@@ -168,7 +206,7 @@ public:
     void* CollectDependencies(void* record) override;
     // The column's error settings changed: base and trace error bars turn on
     // where the column is a base or a plotted column.
-    void ShowErrorBarsForColumn(int columnID);
+    virtual void ShowErrorBarsForColumn(int columnID);
     // A document read starts from a graph without traces.
     void PrepareToReadFromFile() override;
     // Linked graphs and boxes hear of the new bounds (253).
@@ -293,7 +331,7 @@ public:
     bool UsesAsBaseColumn(int id) const;
     // The base column and every pair's IDs equal to the old one take the
     // new one; nothing is announced.
-    void ReplaceColumnID(const SColumnIDChange& change);
+    virtual void ReplaceColumnID(const SColumnIDChange& change);
     // The X range the analysis of the trace covers: the selection's, else
     // the visible range narrowed to the trace's data. (lower, upper).
     std::pair<double, double> GetAnalysisXRange(int traceID) const;
@@ -327,7 +365,7 @@ public:
     // Forgets the live point counts per plotted column: the next drawing
     // redraws every trace whole (showing the waiting text until data comes)
     // and records the counts again.
-    void ArmWaitingText();
+    virtual void ArmWaitingText();
     bool IsWaitingTextShown() const { return mShowWaitingText; }
     std::vector<bool>& GetHighlightedRows() { return mHighlightedRows; }
     std::vector<SHelperBracket>& GetHelperBrackets() { return mHelperBrackets; }
@@ -378,11 +416,11 @@ public:
     // One box of the type on the current page for each shown plotted column
     // chosen (the user chooses when there are several), hung on the graph;
     // the IDs of the boxes made.
-    std::vector<int> CreateNewHelperData(int type);
+    virtual std::vector<int> CreateNewHelperData(int type);
     // An interpolation calculator following the graph's first curve-fit box,
     // starting at the fitted column's latest value; cancelling its options
     // removes it and the undo step its command recorded.
-    void CreateNewInterpCalc();
+    virtual void CreateNewInterpCalc();
     // The description of a plotted model: the model's short name and the
     // fitted column's qualified name (the model's own while the fit's column
     // is gone) in the ZUZI_FUNCTION_MODEL_DESCRIPTION template.
@@ -391,7 +429,7 @@ public:
     // graph (with the summaries that list only them) and handed to the peak
     // dialog; OK hangs the resulting peaks on the graph with a new summary,
     // Cancel undoes the step. Always 0.
-    int DoGCPeakIntegration();
+    virtual int DoGCPeakIntegration();
 
     // --- Coordinates: data values to element-local points and back ---
     // Y through the right axis when onRight, else the left one.
@@ -519,15 +557,27 @@ public:
     void AddDataObjects(const std::vector<int>& ids, bool stopAfterFirst);
     // A strip chart shows a tenth of the collection's length from 0 (1 on a
     // log axis), its defaults too.
-    void ApplyCollectionXRange();
+    virtual void ApplyCollectionXRange();
     // The left Y ends; the magnitude is limited, with broadcast the range
     // change goes to the linked objects, with alsoDefault the default end
     // follows.
     void SetYMin(double value, bool broadcast, bool alsoDefault);
     void SetYMax(double value, bool broadcast, bool alsoDefault);
     // The selection in data units, normalised; it is active while it has a
-    // width.
+    // width. With notify the page hears of the graph (244) and its tables of
+    // the rows selected in every trace of this graph and of the graphs
+    // linked to it in x (123), an empty selection too.
     void SetSelectionRect(const GRealRect& rect, bool notify) override;
+    // A table's selection (122) of the base column, made elsewhere, becomes
+    // the selected x range without being announced again.
+    virtual void SetSelectionFromTable(const SSelectionBroadcast* record);
+    // Strikes out (restores) the rows of every trace whose x the selection
+    // covers, in the x and the y column; each pair ends with every column
+    // changed so far broadcasting 94.
+    virtual void StrikeSelectedRows(bool strike);
+    // While a range is selected, the selected text of the page's first
+    // table; else empty.
+    std::wstring GetSelectedTabText() const override;
     // While examine or tangent shows: the readouts at the point, announced
     // to the current page (247, then 248, each with an SExamineInfo).
     void UpdateExamineAtPoint(const GRealPoint& point);
@@ -539,17 +589,24 @@ public:
     // x moved by the smallest distance to a further distinct base value of
     // an examined trace in the direction; x when there is none.
     double GetNextExamineX(double x, bool forward) const;
-    // Makes the prediction data set with its X and Y columns and plots them;
-    // the Y column's ID.
+    // Makes the prediction data set with its empty X and prediction columns
+    // and plots the prediction; the prediction column's ID, 0 when the data
+    // set could not be made (the undo step is recorded all the same).
     int AddNewPredictionColumn();
+    // The curve-fit (true) or model (false) command: the column to fit
+    // (chosen by the user among several shown ones), the curve-fit dialog,
+    // and after a completed fit the box and model on the graph and, when
+    // asked, a calculated column of the fitted function. 0 when no column
+    // was chosen, else 1 whatever the dialog's outcome.
+    virtual int DoCurveFit(bool curveFitMode);
     // Whether zooming in is possible: onto the selection, else onto the
     // middle half of each axis (the middle decades of a log axis). With apply
     // the graph zooms the axes asked for and keeps what it showed; a new end
     // that would not be a finite number refuses.
-    bool ZoomIn(bool apply, bool zoomY, bool zoomX);
+    virtual bool ZoomIn(bool apply, bool zoomY, bool zoomX);
     // Back to what the last zoom in replaced, else every axis widened to
     // twice its range.
-    void ZoomOut();
+    virtual void ZoomOut();
     const std::vector<SGraphZoomRecord>& GetZoomStack() const { return mZoomStack; }
     // The start time of a time-of-day base column, else 0: the origin that
     // lines up runs started at different clock times.
@@ -607,6 +664,10 @@ public:
     virtual void SetXScaleMode(int mode);
 
 protected:
+    // The calculated column of a completed fit in the base column's data
+    // set, evaluating the model at the base column's values; plotted here
+    // when asked. The data browser shows it.
+    void AddFitColumn(GFunctionModel& model, GColumn& base, GDocument& document, bool plot);
     // Stores the flag of axis 0 X, 1 left Y, 2 right Y; a change is
     // broadcast (255) and redrawn.
     void SetAxisLog(int axisIndex, bool log);
@@ -662,8 +723,10 @@ protected:
     std::wstring mRightYLabel;
     int mXScaleMode = 0;
     int mYScaleMode = 0;
+    // The scale modes a replay (192) replaced, while they are saved.
     int mSavedXScaleMode = 0;
     int mSavedYScaleMode = 0;
+    bool mScaleModesSaved = false;
     int mRightYScaleMode = 0;
     bool mXAutoscaleOnFirstData = false;
     bool mYAutoscaleOnFirstData = false;

@@ -278,7 +278,8 @@ TEST_F(PageQueries, ScreenReaderTextsComeWithTheSelection)
     std::vector<bool> selected;
     mPage->GetJAWSStrings(&texts, &selected);
     ASSERT_EQ(2u, texts.size());
-    EXPECT_EQ(graph->GetTypeName() + L":72,36,288,234|", texts[0]);
+    // A graph goes on with its axis ends and traces.
+    EXPECT_EQ(graph->GetTypeName() + L":72,36,288,234|0|100|0|100|", texts[0]);
     EXPECT_EQ(oval->GetTypeName() + L":0,0,5,72|", texts[1]) << "half a point rounds up";
     EXPECT_EQ((std::vector<bool>{false, true}), selected);
 }
