@@ -248,3 +248,12 @@ void OSSetScrollBarPosition(CWinSmartDialog* dialog, int controlID, int position
 // Repaints the control (a hosted graph shows its new state).
 void OSInvalidateControl(CWinSmartDialog* dialog, int controlID);
 } // namespace GDialogs
+
+class ZIVATyndrelSource;
+
+namespace GDialogs
+{
+// The motion detector's remote set-up dialog, which arms the detector as it
+// opens; true when it ended with OK.
+bool DoTyndrelRemoteSetupDlg(ZIVATyndrelSource* source);
+} // namespace GDialogs
