@@ -50,6 +50,8 @@ class Paced : public Source
 public:
     using Source::Source;
     std::atomic<unsigned> mPausedMs{0};
+    // The flag a check for logged data leaves.
+    bool RemoteAvailableFlag() const { return this->mRemoteDataAvailable; }
 
 protected:
     void SleepMs(unsigned milliseconds) override
@@ -115,6 +117,8 @@ inline const char* Catalogue()
            "<Sensor ID_Name=\"USB_MD\" BaseID=\"70\" NumAutoIDs=\"1\" Type=\"MD\" CHType=\"digital-in\""
            " LongName=\"Motion\" ColumnName=\"Position\" ShortColumnName=\"x\" Units=\"m\">"
            "<TyndrelSourceSupported>1</TyndrelSourceSupported>"
+           "<CollectDefaults><ColumnName>Position</ColumnName>"
+           "<DefaultColumnShortName>x</DefaultColumnShortName></CollectDefaults>"
            "<CalibrationList DefaultIndex=\"0\" DefaultCalIDName=\"md\">"
            "<Calibration IDName=\"md\" Units=\"m\" PrettyUnits=\"m\"><Equation Type=\"1\" K0=\"0\" K1=\"1\"/>"
            "<CalcColumn0 Name=\"Velocity\" ShortName=\"v\" Units=\"m/%TIMEUNITS%\""
