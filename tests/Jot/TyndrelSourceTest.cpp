@@ -9,6 +9,8 @@
 
 #include "DialogDoubles.h"
 #include "GDialogs.h"
+#include "GFileIO.h"
+#include "GFileNumberFacet.h"
 #include "GTimeUtils.h"
 #include "GWrenBaseDevice.h"
 #include "ZIVACollectHandlerTyndrel.h"
@@ -18,6 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <sstream>
 
 using namespace jot_test;
 
@@ -107,6 +110,37 @@ TEST_F(TyndrelSource, OpeningPutsTheDetectorInNormalModeAndFailingLeavesNoDevice
             EXPECT_EQ(128, mLibrary.Named(Name(base)).led);
         }
     }
+}
+
+TEST_F(TyndrelSource, TheDocumentKeepsItsElementAndReadsItBackOffline)
+{
+    Detector* detector = DetectorWithSensor("md-doc");
+    const int id = detector->GetID();
+    std::wostringstream saved;
+    saved.imbue(GFileNumberFacet::GetFileLocale());
+    GFileIO::sNestingDepth = 0;
+    detector->WriteToXDUDStream(saved);
+    const std::wstring text = saved.str();
+    EXPECT_EQ(0u, text.find(GFileIO::FormatStartTag(GFileIO::kTagDUDTyndrelSource)));
+    EXPECT_NE(std::wstring::npos, text.find(GFileIO::FormatEndTag(GFileIO::kTagDUDTyndrelSource)));
+
+    C().DestroyDUDSource(id, true);
+    GMessenger::ClearPendingMessages();
+    std::wistringstream stream(GFileIO::FormatStartTag(GFileIO::kTagDataSourceServer) + text +
+                               GFileIO::FormatEndTag(GFileIO::kTagDataSourceServer));
+    GFileIO reader(stream, 0, L"test");
+    ASSERT_EQ(GFileIO::kTagDataSourceServer, reader.GetNextTag());
+    GStdObject::BeginIDRemapping();
+    Server().ReadFromFile(reader);
+    GStdObject::EndIDRemapping();
+    EXPECT_FALSE(reader.HasReadError());
+    const std::vector<int> ids = Server().GetDUDSourceIDs(36);
+    ASSERT_EQ(1u, ids.size());
+    ZIVASource* read = C().GetSourceByID(ids[0], false);
+    ASSERT_NE(nullptr, dynamic_cast<ZIVATyndrelSource*>(read));
+    EXPECT_EQ(GPortRef::kNoPort, read->GetPortRef().GetPortType());
+    EXPECT_EQ(GTextUtils::ConvertNarrowToWide(Name("md-doc")), read->GetPortRef().GetDisplayName());
+    EXPECT_EQ(nullptr, read->GetDeviceIO());
 }
 
 // --- Live reading ---
