@@ -288,6 +288,18 @@ TEST_F(TyndrelSource, FixedAnswersWithAndWithoutDevice)
     EXPECT_EQ(std::vector<unsigned>{6}, kinds);
     ZIVATyndrelSource::GetUnusedPorts(true, &texts, nullptr);
     EXPECT_EQ(std::vector<std::wstring>{GTextUtils::GetStringByKey(L"ZUZI_CONNECT_TYNDREL")}, texts);
+    // The device menu offers it on the detector's connection row.
+    int rows = 0;
+    for (const auto& [type, lister] : C().PortListers())
+        if (type == 36)
+        {
+            ++rows;
+            ZIVABrain::SPortOffers offers;
+            lister(offers);
+            EXPECT_EQ(std::vector<std::wstring>{GTextUtils::ConvertNarrowToWide(Name("md-free"))}, offers.names);
+            EXPECT_EQ(std::vector<unsigned>{6}, offers.familyIndices);
+        }
+    EXPECT_EQ(1, rows);
     std::unique_ptr<GDataSource> made(Server().GSourceServer::NewSource(36, &Server()));
     EXPECT_NE(nullptr, dynamic_cast<ZIVATyndrelSource*>(made.get()));
 }
