@@ -182,6 +182,10 @@ int ZIVATyndrelSource::GetMeasurementStatus(GWrenBaseDevice& device, unsigned ch
 
 GTyndrelDevice* ZIVATyndrelSource::AssertedTyndrelDevice(const char* function) const
 {
+    // A detector whose opening failed has no device: the remote operations
+    // then find nothing rather than end the program.
+    if (!GetDeviceIO())
+        return nullptr;
     auto* device = dynamic_cast<GTyndrelDevice*>(GetDeviceIO());
     GUtils::Assert(device != nullptr, __FILE__, function, __LINE__);
     return device;
@@ -456,7 +460,10 @@ void ZIVATyndrelSource::DoRetrieveRemoteData(std::vector<ZIVARemoteDataInfo*>& r
 {
     GTyndrelDevice* device = AssertedTyndrelDevice("ZIVATyndrelSource::DoRetrieveRemoteData");
     if (!device)
+    {
+        message = Text(L"ZUZI_NO_ACTIVE_DATA");
         return;
+    }
     const double period = device->GetMeasurementPeriod(0, kReplyMs);
     unsigned char status[kMeasurementStatusLength];
     int result = GetMeasurementStatus(*device, status);

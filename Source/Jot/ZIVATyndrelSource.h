@@ -100,5 +100,6 @@ private:
     // Command 48 into the six bytes (cleared first); a reply too short to
     // hold the count and the signature is a failure (-1).
     static int GetMeasurementStatus(GWrenBaseDevice& device, unsigned char (&status)[6]);
+    // The device, asserted to be a detector; null when there is none.
     GTyndrelDevice* AssertedTyndrelDevice(const char* function) const;
 };

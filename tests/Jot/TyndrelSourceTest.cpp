@@ -732,3 +732,30 @@ TEST_F(TyndrelSource, AWholeRemoteRunOverTheDetector)
     detector->CheckRemoteDataAvailable();
     EXPECT_FALSE(detector->RemoteAvailableFlag());
 }
+
+TEST_F(TyndrelSource, WithoutADeviceTheRemoteOperationsFindNothing)
+{
+    Attach(kDetectorProduct, "md-dead");
+    mLibrary.FailCommand(26, -1);
+    auto* detector = new Detector(&Server());
+    Server().AddSource(detector);
+    const GPortRef port = Port(kDetectorProduct, "md-dead");
+    ASSERT_NE(0, detector->InitDevice(&port));
+    ASSERT_EQ(nullptr, detector->GetDeviceIO());
+    mLibrary.ClearLog();
+    TimeBased(0.05, 100);
+    ScopedMessageBoxLog boxes;
+    EXPECT_FALSE(detector->IsRemoteSetupOK());
+    EXPECT_FALSE(detector->DoRemoteSetup());
+    detector->CheckRemoteDataAvailable();
+    EXPECT_FALSE(detector->RemoteAvailableFlag());
+    EXPECT_FALSE(detector->IsRemoteDataChecked());
+    Runs runs;
+    std::wstring message;
+    detector->DoRetrieveRemoteData(runs.list, message);
+    EXPECT_TRUE(runs.list.empty());
+    EXPECT_EQ(Key(L"ZUZI_NO_ACTIVE_DATA"), message);
+    detector->ClearRemoteData();
+    EXPECT_TRUE(mLibrary.Calls().empty());
+    EXPECT_TRUE(boxes.Texts().empty());
+}
