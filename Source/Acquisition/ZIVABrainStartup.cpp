@@ -23,6 +23,7 @@
 #include "ZIVASource.h"
 #include "ZIVASpectrometerSource.h"
 #include "ZIVATarvikSource.h"
+#include "ZIVATyndrelSource.h"
 #include "ZIVAWrenSource.h"
 #include "GDUDUSBDirectTempSource.h"
 
@@ -159,7 +160,7 @@ void ZIVABrain::MakeDeviceTables()
         {35,
          [](SPortOffers& offers)
          { GDUDUSBDirectTempSource::GetUnusedPorts(false, &offers.names, &offers.familyIndices); }},
-        {36, nothing},
+        {36, [](SPortOffers& offers) { ZIVATyndrelSource::GetUnusedPorts(false, &offers.names, &offers.familyIndices); }},
         {kOhausType, nothing},
         {kSpectrometerType, ports(&ZIVASpectrometerSource::GetUnusedPorts)},
         {39, retrievals(&GDUDGPSSource::GetRemoteRetrievalNames, true)},

@@ -28,6 +28,7 @@
 #include "ZIVATarvikSource.h"
 #include "ZIVAWrenSource.h"
 #include "GDUDUSBDirectTempSource.h"
+#include "ZIVATyndrelSource.h"
 
 #include <memory>
 
@@ -132,6 +133,8 @@ GDataSource* GSourceServer::NewSource(int type, GStdObject* parent)
         return new ZIVAWrenSource(parent);
     case GDUDUSBDirectTempSource::kSourceType:
         return new GDUDUSBDirectTempSource(parent);
+    case ZIVATyndrelSource::kSourceType:
+        return new ZIVATyndrelSource(parent);
     default:
         return nullptr;
     }

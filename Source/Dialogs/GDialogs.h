@@ -271,3 +271,12 @@ void OSSetDialogTitle(CWinSmartDialog* dialog, const std::wstring& title);
 // False for a missing window or control.
 bool OSIsControlEnabled(CWinSmartDialog* dialog, int controlID);
 } // namespace GDialogs
+
+class ZIVATyndrelSource;
+
+namespace GDialogs
+{
+// The motion detector's remote set-up dialog, which arms the detector as it
+// opens; true when it ended with OK.
+bool DoTyndrelRemoteSetupDlg(ZIVATyndrelSource* source);
+} // namespace GDialogs

@@ -30,4 +30,7 @@ public:
     std::vector<std::int32_t> ReadRawMeasurements(int maximum) override;
     // Seconds: raw microseconds plus the process's adjustment.
     double ConvertRawToValue(std::int32_t raw, int probeType, bool applyCalibration) override;
+    // Measurements fetched by command rather than read from the queue
+    // still mark when measurements were last read.
+    void SetLastMeasurementTime(std::uint32_t tick) { mLastMeasurementTime.store(tick, std::memory_order_release); }
 };

@@ -24,6 +24,7 @@
 #include "SPendingMessage.h"
 #include "ZIVABrain.h"
 #include "ZIVASensorMap.h"
+#include "ZIVATyndrelSource.h"
 #include "ZIVAWrenSource.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,8 @@ class Paced : public Source
 public:
     using Source::Source;
     std::atomic<unsigned> mPausedMs{0};
+    // The flag a check for logged data leaves.
+    bool RemoteAvailableFlag() const { return this->mRemoteDataAvailable; }
 
 protected:
     void SleepMs(unsigned milliseconds) override
@@ -60,6 +63,7 @@ protected:
 };
 using Wren = Paced<ZIVAWrenSource>;
 using Probe = Paced<GDUDUSBDirectTempSource>;
+using Detector = Paced<ZIVATyndrelSource>;
 
 class JotController : public ZIVABrain
 {
@@ -80,6 +84,8 @@ public:
             return new Wren(parent);
         if (type == GDUDUSBDirectTempSource::kSourceType)
             return new Probe(parent);
+        if (type == ZIVATyndrelSource::kSourceType)
+            return new Detector(parent);
         return GSourceServer::NewSource(type, parent);
     }
 };
@@ -87,6 +93,7 @@ public:
 const int kMaker = GDeviceIDs::kMakerUSBVendorID;
 const int kWrenProduct = 3;
 const int kProbeProduct = 2;
+const int kDetectorProduct = 4;
 
 inline const char* Catalogue()
 {
@@ -106,6 +113,21 @@ inline const char* Catalogue()
            "<USBDirectTempSourceSupported>1</USBDirectTempSourceSupported>"
            "<CalibrationList DefaultIndex=\"0\" DefaultCalIDName=\"\">"
            "<Calibration IDName=\"tmp\" Units=\"C\"><Equation Type=\"1\" K0=\"10\" K1=\"3\"/></Calibration>"
+           "</CalibrationList></Sensor>\n"
+           "<Sensor ID_Name=\"USB_MD\" BaseID=\"70\" NumAutoIDs=\"1\" Type=\"MD\" CHType=\"digital-in\""
+           " LongName=\"Motion\" ColumnName=\"Position\" ShortColumnName=\"x\" Units=\"m\">"
+           "<TyndrelSourceSupported>1</TyndrelSourceSupported>"
+           "<CollectDefaults><ColumnName>Position</ColumnName>"
+           "<DefaultColumnShortName>x</DefaultColumnShortName></CollectDefaults>"
+           "<CalibrationList DefaultIndex=\"0\" DefaultCalIDName=\"md\">"
+           "<Calibration IDName=\"md\" Units=\"m\" PrettyUnits=\"m\"><Equation Type=\"1\" K0=\"0\" K1=\"1\"/>"
+           "<CalcColumn0 Name=\"Velocity\" ShortName=\"v\" Units=\"m/%TIMEUNITS%\""
+           " Equation=\"derivative(%TIME%,%COLUMN%)\"/>"
+           "<CalcColumn1 Name=\"Acceleration\" ShortName=\"a\" Units=\"m/%TIMEUNITS%^2\""
+           " Equation=\"derivative(%TIME%,%CALC%0)\"/>"
+           "</Calibration>"
+           "<Calibration IDName=\"mdft\" Units=\"ft\" PrettyUnits=\"ft\"><Equation Type=\"1\" K0=\"0\" K1=\"3.28\"/>"
+           "</Calibration>"
            "</CalibrationList></Sensor>\n"
            "</SensorMap>\n";
 }
@@ -174,6 +196,7 @@ protected:
     }
     Wren* MakeWren(const std::string& base = "wren") { return Make<Wren>(33, kWrenProduct, base); }
     Probe* MakeProbe(const std::string& base = "probe") { return Make<Probe>(35, kProbeProduct, base); }
+    Detector* MakeDetector(const std::string& base = "md") { return Make<Detector>(36, kDetectorProduct, base); }
     // A source without a device, as the user adds one.
     template <class Source>
     Source* MakeOffline()

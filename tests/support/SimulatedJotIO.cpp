@@ -19,6 +19,7 @@ const int kSensorID = 40;
 const int kAnalogInput = 41;
 const int kStatus = 48;
 const int kLoggedValues = 49;
+const int kMotionDetector = 4;
 
 void PutLittle32(std::vector<unsigned char>& bytes, std::int32_t value)
 {
@@ -155,8 +156,11 @@ int SimulatedJotIO::Due(Device& device)
 {
     const std::uint32_t now = GTimeUtils::GetMilliseconds();
     const auto periodMs = static_cast<std::uint32_t>(std::max(1.0, std::round(device.period * 1000.0)));
-    while (device.running && device.generator && static_cast<std::int32_t>(now - device.nextDue) >= 0)
+    while (device.running && device.generator && device.burstLeft != 0 &&
+           static_cast<std::int32_t>(now - device.nextDue) >= 0)
     {
+        if (device.burstLeft > 0)
+            --device.burstLeft;
         device.queue.emplace_back(device.nextDue, device.generator(device.generated++));
         device.nextDue += periodMs;
     }
@@ -164,9 +168,48 @@ int SimulatedJotIO::Due(Device& device)
                                           { return static_cast<std::int32_t>(now - reading.first) >= 0; }));
 }
 
+bool SimulatedJotIO::LogArmedRun(const std::string& name, const std::vector<std::int32_t>& values,
+                                 unsigned char signature)
+{
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    Device& device = Named(name);
+    if (device.armed <= 0)
+        return false;
+    const std::size_t taken = std::min(values.size(), static_cast<std::size_t>(device.armed));
+    device.logged.assign(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(taken));
+    device.signature = signature;
+    device.armed = 0;
+    return true;
+}
+
 std::vector<unsigned char> SimulatedJotIO::Answer(Device& device, int command, const unsigned char* parameters,
                                                   int count)
 {
+    if (device.product == kMotionDetector)
+    {
+        if (command == kReset && parameters && count >= 2)
+        {
+            device.mode = parameters[0];
+            if (parameters[1] == 1)
+            {
+                device.logged.clear();
+                device.storedCount = 0;
+                device.armed = 0;
+            }
+        }
+        if (command == kStart)
+            device.burstLeft = -1;
+        if (command == kStart && parameters && count >= 3)
+        {
+            const int wanted = parameters[1] | (parameters[2] << 8);
+            if (parameters[0] == 1)
+            {
+                device.armed = wanted;
+                return {};
+            }
+            device.burstLeft = wanted;
+        }
+    }
     switch (command)
     {
     case kStart:
@@ -215,6 +258,25 @@ std::vector<unsigned char> SimulatedJotIO::Answer(Device& device, int command, c
     case kLoggedValues:
     {
         const int wanted = parameters && count >= 4 ? parameters[2] | (parameters[3] << 8) : 0;
+        if (device.product == kMotionDetector)
+        {
+            Due(device);
+            std::vector<unsigned char> reply{device.signature};
+            for (int k = 0; k < wanted; ++k)
+            {
+                if (!device.logged.empty())
+                {
+                    PutLittle32(reply, device.logged.front());
+                    device.logged.pop_front();
+                }
+                else if (!device.queue.empty())
+                {
+                    PutLittle32(reply, device.queue.front().second);
+                    device.queue.pop_front();
+                }
+            }
+            return reply;
+        }
         std::vector<unsigned char> reply{0};
         for (int k = 0; k < wanted && !device.logged.empty(); ++k)
         {
@@ -229,8 +291,10 @@ std::vector<unsigned char> SimulatedJotIO::Answer(Device& device, int command, c
     if (command == kStatus)
     {
         const int stored = device.storedCount + static_cast<int>(device.logged.size()) + Due(device);
-        return {static_cast<unsigned char>(device.running ? 1 : 0), 0, static_cast<unsigned char>(stored & 0xFF),
-                static_cast<unsigned char>((stored >> 8) & 0xFF), 0, 0};
+        const unsigned char flags =
+            static_cast<unsigned char>((device.running ? 1 : 0) | (device.product == kMotionDetector ? device.flags : 0));
+        return {flags, 0, static_cast<unsigned char>(stored & 0xFF), static_cast<unsigned char>((stored >> 8) & 0xFF),
+                device.product == kMotionDetector ? device.signature : static_cast<unsigned char>(0), 0};
     }
     return {};
 }

@@ -73,6 +73,18 @@ public:
         std::array<std::array<unsigned char, 128>, 2> pages{};
         std::array<unsigned char, 128> held{};
         int heldPage = 0;
+        // The motion detector's model (product 4): 26 {mode, clear} sets the
+        // mode (2 normal, 1 remote) and with clear 1 empties the memory; 24
+        // {mode, n low, n high, ...} in mode 0 starts a live burst of n
+        // measurements (at most n are generated), in mode 1 arms a remote
+        // run of n, which LogArmedRun fills; 48 answers the flags, the stored
+        // count and the signature; 49 answers the signature and the values,
+        // logged ones first.
+        int mode = 2;
+        int armed = 0;
+        int burstLeft = -1;
+        unsigned char flags = 0;
+        unsigned char signature = 0;
         // The reply of the command last sent with JotSendCmd.
         std::vector<unsigned char> pending;
         bool hasPending = false;
@@ -89,6 +101,9 @@ public:
     Device& Named(const std::string& name);
     // A measurement that arrives at the tick.
     void Arrive(const std::string& name, std::uint32_t tick, std::int32_t value);
+    // The detector was away and logged its armed run: the values (at most
+    // the armed count) with the signature. False when no run was armed.
+    bool LogArmedRun(const std::string& name, const std::vector<std::int32_t>& values, unsigned char signature);
     // The next call of the library function answers the status (a count for
     // the count and read calls, a handle for the open call).
     void Fail(const std::string& function, int status);

@@ -18,3 +18,12 @@ bool GDialogs::DoWaitForDisconnectDlg(ZIVASource* source, const std::wstring& te
         return (*standIn)(source, text);
     return true;
 }
+
+// The motion detector's set-up window comes with the Jot! windows. Until
+// then nothing is armed and the dialog answers as Cancel would.
+bool GDialogs::DoTyndrelRemoteSetupDlg(ZIVATyndrelSource* source)
+{
+    if (const auto standIn = GetStandIn(&DoTyndrelRemoteSetupDlg))
+        return (*standIn)(source);
+    return false;
+}

@@ -1,0 +1,28 @@
+// One run retrieved from a device that logged it by itself: its values per
+// column with the columns' descriptions, a description text, its start time
+// and, for devices that deliver a whole native document, that document.
+#pragma once
+
+#include "GFileRef.h"
+#include "ZIVARemoteColumnInfo.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class ZIVARemoteDataInfo
+{
+public:
+    ZIVARemoteDataInfo() = default;
+
+    // One vector of logged values per column, in column order.
+    std::vector<std::vector<double>> values;
+    // One description per column, in the same order; never fewer than
+    // value vectors.
+    std::vector<ZIVARemoteColumnInfo> columns;
+    std::wstring description;
+    // Seconds since 1970; 0 when unknown.
+    std::uint32_t startTime = 0;
+    // A native document the device delivered in place of values.
+    GFileRef documentFile;
+};
