@@ -14,6 +14,7 @@
 #include "GTopLevelObjectFactory.h"
 #include "GUSBTarvikDevice.h"
 #include "ModalDialogs.h"
+#include "PlatformMutex.h"
 #include "SSensorRecord.h"
 #include "TarvikPeer.h"
 #include "TraceCapture.h"
@@ -22,11 +23,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -409,6 +413,40 @@ TEST_F(TarvikSource, ShowsTheLastErrorValueOnMessage19)
     ASSERT_EQ(1u, boxes.Texts().size());
     EXPECT_EQ(source->GetSourceDescription(false) + L" Error value from status (appendix B in Tarvik tech Ref): 42",
               boxes.Texts()[0]);
+    // The application hands the id on to the controller.
+    Brain().Message(19, nullptr);
+    EXPECT_EQ(2u, boxes.Texts().size());
+}
+
+TEST_F(TarvikSource, ItsStatusMutexIsItsOwn)
+{
+    SetSetting("ZUZI_TARVIK_SERIAL_MS_TIMEOUT", "0");
+    TarvikPeer peer({"good"});
+    ZIVATarvikSource* source = Connect(peer);
+    // Another instance's source with the same ID holds a mutex of the name.
+    const std::wstring name = source->GetStatusMutexName();
+    std::atomic<bool> held{false};
+    std::atomic<bool> release{false};
+    std::thread other(
+        [&]
+        {
+            void* mutex = PlatformMutex::Create(name);
+            held = PlatformMutex::TryLock(mutex, 1000);
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (held)
+                PlatformMutex::Release(mutex);
+            PlatformMutex::Destroy(mutex);
+        });
+    while (!held)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(source->GetStatus());
+    EXPECT_EQ(31415.0, source->GetLastStatusValue(16));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    release = true;
+    other.join();
+    PlatformMutex::RemoveSharedName(name);
 }
 
 TEST_F(TarvikSource, FindsTheNewestFirmwareOnceForTheRun)
