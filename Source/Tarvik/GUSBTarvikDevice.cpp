@@ -78,7 +78,8 @@ void GUSBTarvikDevice::XClearIO()
 
 void GUSBTarvikDevice::XRead(unsigned char* buffer, int* length, int maximum)
 {
-    if (!GUtils::Assert(buffer != nullptr && length != nullptr, __FILE__, "GUSBTarvikDevice::XRead", __LINE__))
+    if (!GUtils::Assert(buffer != nullptr && length != nullptr, __FILE__, "GUSBTarvikDevice::XRead",
+                        __LINE__))
         return;
     const auto start = std::chrono::steady_clock::now();
     const auto deadline = start + std::chrono::milliseconds(std::max(mReadTimeout, 0));
@@ -159,7 +160,8 @@ void GUSBTarvikDevice::StorePacket(const unsigned char* data, int count)
         int useful = kPacketSize;
         for (int offset = kGroupSize; offset < kPacketSize; offset += kGroupSize)
         {
-            if (std::all_of(data + offset, data + offset + kGroupSize, [](unsigned char b) { return b == 0; }))
+            if (std::all_of(data + offset, data + offset + kGroupSize,
+                            [](unsigned char b) { return b == 0; }))
             {
                 useful = offset;
                 break;

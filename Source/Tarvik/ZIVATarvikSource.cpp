@@ -291,8 +291,8 @@ bool ZIVATarvikSource::GetStatus()
     }
     if (answer != 0 || count != kStatusReplyBytes)
     {
-        GUtils::Trace(L"nError bad or nBytes != kNum... in GetStatus", __FILE__, "ZIVATarvikSource::GetStatus",
-                      __LINE__);
+        GUtils::Trace(L"nError bad or nBytes != kNum... in GetStatus", __FILE__,
+                      "ZIVATarvikSource::GetStatus", __LINE__);
         return false;
     }
 
@@ -326,8 +326,8 @@ double ZIVATarvikSource::GetLastStatusValue(int index)
     double value = NaN();
     if (mStatusValues.size() == static_cast<size_t>(kStatusValueCount))
     {
-        if (GUtils::Assert(index >= 0 && index < kStatusValueCount, __FILE__, "ZIVATarvikSource::GetLastStatusValue",
-                           __LINE__))
+        if (GUtils::Assert(index >= 0 && index < kStatusValueCount, __FILE__,
+                           "ZIVATarvikSource::GetLastStatusValue", __LINE__))
             value = mStatusValues[static_cast<size_t>(index)];
     }
     GQZTThread::OSReleaseMutex(mStatusMutex);
@@ -338,7 +338,8 @@ void ZIVATarvikSource::ShowStatusError()
 {
     const StStopDUDActivity paused;
     GetStatus();
-    GUtils::MessageBoxW(GetSourceDescription(false) + L" Error value from status (appendix B in Tarvik tech Ref): " +
+    GUtils::MessageBoxW(GetSourceDescription(false) +
+                        L" Error value from status (appendix B in Tarvik tech Ref): " +
                         GTextUtils::ConvertNumberToString(GetLastStatusValue(1), 3, 0, false));
 }
 
@@ -482,7 +483,8 @@ void ZIVATarvikSource::ReadChannelInputValue(int channel, double* value, int cou
             continue;
         char reply[kReadingReplyBytes + 1] = {};
         int got = kReadingReplyBytes;
-        if (DUDRawBytesFromInterface(reinterpret_cast<unsigned char*>(reply), &got, kReadingReplyBytes, 500) != 0 ||
+        if (DUDRawBytesFromInterface(reinterpret_cast<unsigned char*>(reply), &got, kReadingReplyBytes,
+                                     500) != 0 ||
             got <= 0)
             continue;
         reply[got] = 0;

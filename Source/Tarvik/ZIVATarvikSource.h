@@ -115,6 +115,8 @@ public:
     void DUDPowerAlwaysOn() override { PowerAlwaysOn(); }
     bool IsPoweredOn() const { return mPoweredOn; }
     bool IsAnalogOutputActive() const { return mAnalogOutputActive; }
+    // The analog output's start and stop mark it running or not.
+    void SetAnalogOutputActive(bool on) { mAnalogOutputActive = on; }
 
     // --- Channels ---
     int DUDGetChannelType(int channel) override;

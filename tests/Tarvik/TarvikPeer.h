@@ -42,7 +42,8 @@ public:
         if (!kit.PlugIn(0, &handle, &peerEnd) || peerEnd < 0)
             return;
         mHandle = handle;
-        const std::wstring name = std::to_wstring(handle) + GTextUtils::GetStringByKey(L"ZUZI_USB_PORT_SUFFIX");
+        const std::wstring name =
+            std::to_wstring(handle) + GTextUtils::GetStringByKey(L"ZUZI_USB_PORT_SUFFIX");
         mPort = GPortRef(GPortRef::kUSB, name, name);
         Start(peerEnd, "usb", scenario);
     }

@@ -80,7 +80,10 @@ class TarvikSource : public BrainFixture
 protected:
     struct Factory : GTopLevelObjectFactory
     {
-        ZIVABrain* CreateDUDBrain(GApplicationBrain&) const override { return controller = new TarvikController; }
+        ZIVABrain* CreateDUDBrain(GApplicationBrain&) const override
+        {
+            return controller = new TarvikController;
+        }
         mutable TarvikController* controller = nullptr;
     };
 
@@ -118,9 +121,9 @@ protected:
 
 std::vector<std::string> Tail(const std::vector<std::string>& commands, size_t from)
 {
-    return from <= commands.size() ? std::vector<std::string>(commands.begin() + static_cast<long>(from),
-                                                              commands.end())
-                                   : std::vector<std::string>();
+    return from <= commands.size()
+               ? std::vector<std::string>(commands.begin() + static_cast<long>(from), commands.end())
+               : std::vector<std::string>();
 }
 } // namespace
 
@@ -152,7 +155,8 @@ TEST_F(TarvikSource, SetsTheSerialLineUpInOrder)
     const GPortRef port(GPortRef::kSerial, L"/dev/ttyS9", L"/dev/ttyS9");
     RecordingSerial serial(&port);
     MakeSource()->ConfigureSerialDevice(&serial);
-    EXPECT_EQ((std::vector<std::string>{"timeout 0", "line 0 3 0", "queues 65536", "baud 38400"}), serial.mCalls);
+    EXPECT_EQ((std::vector<std::string>{"timeout 0", "line 0 3 0", "queues 65536", "baud 38400"}),
+              serial.mCalls);
 }
 
 TEST_F(TarvikSource, ConnectsTestsAndPreparesTheInterface)
@@ -179,9 +183,10 @@ TEST_F(TarvikSource, KeepsOnlyAValidStatus)
         int requests;
         const wchar_t* trace;
     };
-    for (const Case& c : {Case{"good", true, 1, nullptr},
-                          Case{"short", true, 2, L"Num bytes returned in GetStatus() was 0! Sending another"},
-                          Case{"badcheck", false, 1, L"Bad Status"}, Case{"sixteen", false, 1, L"Bad Status"}})
+    for (const Case& c :
+         {Case{"good", true, 1, nullptr},
+          Case{"short", true, 2, L"Num bytes returned in GetStatus() was 0! Sending another"},
+          Case{"badcheck", false, 1, L"Bad Status"}, Case{"sixteen", false, 1, L"Bad Status"}})
     {
         SCOPED_TRACE(c.scenario);
         TarvikPeer peer({c.scenario});
@@ -217,7 +222,8 @@ TEST_F(TarvikSource, ASilentInterfaceHasNoStatusAndPassesItsBattery)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(source->GetStatus());
     const auto elapsed =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
     EXPECT_GE(elapsed, 6000) << "two reads of 3000 ms";
     EXPECT_NE(std::wstring::npos, traces.Text().find(L"nBytes != kNum"));
     EXPECT_TRUE(source->IsBatteryStatusOK());
@@ -355,6 +361,9 @@ TEST_F(TarvikSource, ChoosesThePowerMode)
     record.channelType = 0;
     warm->SetSensorMapRecord(record);
     EXPECT_EQ(std::vector<std::string>{"s{102,0}"}, apply());
+    source->SetAnalogOutputActive(true);
+    EXPECT_EQ(std::vector<std::string>{"s{102,-1}"}, apply()) << "the analog output runs";
+    source->SetAnalogOutputActive(false);
 
     Controller().mDropCounter = true;
     source->SetEnhancedTiming(true);
@@ -384,6 +393,20 @@ TEST_F(TarvikSource, PowersDownWhenTheTransportGoes)
     EXPECT_NE(std::wstring::npos, traces.Text().find(L"Failure Powering down Tarvik")) << traces.Text();
 }
 
+TEST_F(TarvikSource, ResetsStopsAndReinitializesTheInterface)
+{
+    SetSetting("ZUZI_TARVIK_SERIAL_MS_TIMEOUT", "0");
+    TarvikPeer peer({"good"});
+    ZIVATarvikSource* source = Connect(peer);
+    source->ResetInterface();
+    source->Stop();
+    source->ReinitializeInterface();
+    ASSERT_TRUE(peer.WaitForCommands(7));
+    EXPECT_EQ((std::vector<std::string>{"s{0}", "s{6,0}", "s{0}", "s", "s{102,-1}", "s", "s{7}"}),
+              peer.Commands());
+    EXPECT_EQ(31415.0, source->GetLastStatusValue(16)) << "the status read last";
+}
+
 TEST_F(TarvikSource, IdentifiesItselfAndSetsItsSleep)
 {
     SetSetting("ZUZI_TARVIK_SERIAL_MS_TIMEOUT", "0");
@@ -411,7 +434,8 @@ TEST_F(TarvikSource, ShowsTheLastErrorValueOnMessage19)
     const ScopedMessageBoxLog boxes;
     EXPECT_EQ(0, Controller().Message(19, nullptr));
     ASSERT_EQ(1u, boxes.Texts().size());
-    EXPECT_EQ(source->GetSourceDescription(false) + L" Error value from status (appendix B in Tarvik tech Ref): 42",
+    EXPECT_EQ(source->GetSourceDescription(false) +
+                  L" Error value from status (appendix B in Tarvik tech Ref): 42",
               boxes.Texts()[0]);
     // The application hands the id on to the controller.
     Brain().Message(19, nullptr);
@@ -452,7 +476,8 @@ TEST_F(TarvikSource, ItsStatusMutexIsItsOwn)
 TEST_F(TarvikSource, FindsTheNewestFirmwareOnceForTheRun)
 {
     for (const char* name : {"base-nm605000.hex", "base-nm606270.hex"})
-        std::ofstream(std::filesystem::path(GTextUtils::ConvertWideToNarrow(SupportFolder())) / name) << ":00\n";
+        std::ofstream(std::filesystem::path(GTextUtils::ConvertWideToNarrow(SupportFolder())) / name)
+            << ":00\n";
     TarvikPeer old({"good", "firmware=6.05"});
     TarvikPeer current({"good", "firmware=6.0627"});
     // The path and version are kept for the rest of the process.
@@ -463,7 +488,8 @@ TEST_F(TarvikSource, FindsTheNewestFirmwareOnceForTheRun)
             ZIVATarvikSource* second = Connect(current);
             if (first->DUDTestConnection() != 0 || second->DUDTestConnection() != 0)
                 return 1;
-            if (first->GetFirmwareFilePath() != L"base-nm606270.hex" || first->GetFirmwareFileVersion() != 6.0627)
+            if (first->GetFirmwareFilePath() != L"base-nm606270.hex" ||
+                first->GetFirmwareFileVersion() != 6.0627)
                 return 2;
             if (!first->IsFirmwareUpdateAvailable() || first->IsFirmwareVersionOK())
                 return 3;
@@ -473,7 +499,8 @@ TEST_F(TarvikSource, FindsTheNewestFirmwareOnceForTheRun)
             std::ofstream(std::filesystem::path(GTextUtils::ConvertWideToNarrow(SupportFolder())) /
                           "base-nm607000.hex")
                 << ":00\n";
-            if (second->GetFirmwareFileVersion() != 6.0627 || second->GetFirmwareFilePath() != L"base-nm606270.hex")
+            if (second->GetFirmwareFileVersion() != 6.0627 ||
+                second->GetFirmwareFilePath() != L"base-nm606270.hex")
                 return 5;
             std::unique_ptr<GFirmwareUpdater> updater(first->CreateFirmwareUpdater());
             if (!dynamic_cast<GFirmwareUpdaterTarvik*>(updater.get()))

@@ -189,7 +189,8 @@ TEST_F(USBTarvikDevice, AReadWaitsItsTimeOutForWhatDoesNotCome)
     int length = 100;
     EXPECT_EQ(0, device.Read(buffer.data(), &length, 100));
     const auto elapsed =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
     EXPECT_EQ(40, length);
     EXPECT_GE(elapsed, 300);
     EXPECT_LT(elapsed, 3000);
@@ -233,7 +234,8 @@ TEST_F(USBTarvikDevice, ListsTheAttachedDevices)
     ASSERT_TRUE(mKit.Attach(3, 0));
     ASSERT_TRUE(mKit.Attach(7, 0));
     const std::wstring suffix = GTextUtils::GetStringByKey(L"ZUZI_USB_PORT_SUFFIX");
-    EXPECT_EQ((std::vector<std::wstring>{L"3" + suffix, L"7" + suffix}), GUSBTarvikDevice::OSGetAvailableDevices());
+    EXPECT_EQ((std::vector<std::wstring>{L"3" + suffix, L"7" + suffix}),
+              GUSBTarvikDevice::OSGetAvailableDevices());
 }
 
 TEST_F(USBTarvikDevice, CarriesTheStatusExchangeAndBinaryPackets)

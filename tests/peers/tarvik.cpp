@@ -48,7 +48,8 @@ const auto gStart = std::chrono::steady_clock::now();
 void Log(const std::string& line)
 {
     const long long ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - gStart).count();
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - gStart)
+            .count();
     std::fprintf(gLog, "%lld %s\n", ms, line.c_str());
     std::fflush(gLog);
 }

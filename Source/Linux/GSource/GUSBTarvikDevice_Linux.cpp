@@ -84,7 +84,8 @@ int GUSBTarvikDevice::OSWrite(const unsigned char* bytes, int* length)
 std::vector<std::wstring> GUSBTarvikDevice::OSGetAvailableDevices()
 {
     std::vector<std::wstring> names;
-    if (!GUtils::Assert(GetAppBrain() != nullptr, __FILE__, "GUSBTarvikDevice::OSGetAvailableDevices", __LINE__))
+    if (!GUtils::Assert(GetAppBrain() != nullptr, __FILE__, "GUSBTarvikDevice::OSGetAvailableDevices",
+                        __LINE__))
         return names;
     for (PlatformUSBKit::DeviceHandle handle : Jungo::GetAttachedHandles())
         names.push_back(std::to_wstring(handle) + GTextUtils::GetStringByKey(L"ZUZI_USB_PORT_SUFFIX"));
