@@ -113,7 +113,6 @@ void ZIVATarvikSource::DeleteDevice()
     if (mDeviceIO && Send("s{102,0}\r", GetCommandDelay()) < 0)
         GUtils::Trace(L"Failure Powering down Tarvik", __FILE__, "ZIVATarvikSource::DeleteDevice", __LINE__);
     GDeviceIOSource::DeleteDevice();
-    mDeviceNumber = -1;
 }
 
 int ZIVATarvikSource::DUDTestConnection()
