@@ -203,6 +203,16 @@ int ZIVABrain::Message(int message, void* data)
     GApplicationBrain* brain = GetAppBrain();
     switch (message)
     {
+    case 19:
+    {
+        // Show the last error value of every connected Tarvik.
+        std::vector<int> ids;
+        GetDUDSourceIDs(ids, kTarvikSourceType);
+        for (int id : ids)
+            if (ZIVASource* source = GetSourceByID(id, false); source && source->IsDeviceOpen())
+                source->Message(19, data);
+        return 0;
+    }
     case 93:
         // Clear the latest run: nothing to clear is not handled.
         if (!LatestDataSetHasData(false))

@@ -739,6 +739,8 @@ public:
     virtual void UserCalibrateSensor(int sourceID, int channel, bool infoOnly, int page);
     virtual void DoDropCounterCalibration(int sourceID, int channel) { (void)sourceID; (void)channel; }
     virtual void StopDropCounterCalibration() {}
+    // Between the start and the stop of a drop-counter calibration.
+    virtual bool IsDropCounterCalibrationRunning() const { return mDropCounterRunning; }
     virtual void DoSpectrometerCalibration(int sourceID) { (void)sourceID; }
     virtual void UserZeroSensors() {}
     virtual void OnToolbarSpectrometer() {}

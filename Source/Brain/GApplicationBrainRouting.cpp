@@ -123,7 +123,10 @@ const std::unordered_map<int, ERoute>& RouteTable()
              {316, 317},
              {326, 327},
              {331, 332},
-             {361, 363}});
+             {361, 363},
+             // The interfaces' last error values: the controller asks its
+             // sources once (every top-level object would reach them twice).
+             One(19)});
         return t;
     }();
     return table;

@@ -1,10 +1,74 @@
 #include "ZIVATarvikSource.h"
 
+#include "GApplicationBrain.h"
+#include "GDeviceIO.h"
+#include "GFirmwareUpdaterTarvik.h"
+#include "GPortRef.h"
+#include "GPreferences.h"
+#include "GSerialDevice.h"
 #include "GStdObject.h"
+#include "GTextUtils.h"
+#include "GUSBTarvikDevice.h"
+#include "GUtils.h"
+#include "SSensorRecord.h"
+#include "StStopDUDActivity.h"
+#include "Tarvik.h"
+#include "ZIVABrain.h"
+#include "ZIVASensor.h"
 
-ZIVATarvikSource::ZIVATarvikSource(GStdObject* parent) : ZIVASource(32, parent) {}
+#include <cmath>
+#include <limits>
+#include <mutex>
 
-ZIVATarvikSource::~ZIVATarvikSource() = default;
+namespace
+{
+const int kSerialDeviceType = 47;
+const int kUSBDeviceType = 50;
+const int kFastLinkDelayMs = 5;
+const int kSlowSerialDelayMs = 500;
+const int kStatusReadTimeoutMs = 3000;
+const int kStatusLockMs = 10000;
+const int kStatusCheckValue = 8888;
+
+// Found once for every Tarvik source of the run.
+std::mutex sFirmwareLock;
+std::wstring sFirmwarePath;
+double sFirmwareVersion = 0.0;
+
+double NaN()
+{
+    return std::numeric_limits<double>::quiet_NaN();
+}
+} // namespace
+
+ZIVATarvikSource::ZIVATarvikSource(GStdObject* parent) : ZIVASource(32, parent)
+{
+    // The name is the one such mutexes carry where they are shared by name;
+    // here the mutex is the process's own, so that another running instance
+    // with a source of the same ID cannot hold this one's status.
+    mStatusMutexName = L"LastStatusMutex" + std::to_wstring(GetID());
+    mStatusMutex = GQZTThread::OSCreateMutex(std::wstring());
+    const double delay =
+        GTextUtils::ConvertStringToNumber(GTextUtils::GetStringByKey(L"ZUZI_TARVIK_SERIAL_MS_TIMEOUT"));
+    mSerialCommandDelay = !std::isfinite(delay) || delay > 1000 || delay < 0 ? 1000 : static_cast<int>(delay);
+}
+
+ZIVATarvikSource::~ZIVATarvikSource()
+{
+    DeleteDevice();
+    if (mStatusMutex)
+        GQZTThread::OSDestroyMutex(mStatusMutex);
+}
+
+int ZIVATarvikSource::Message(int message, void* data)
+{
+    if (message == 19)
+    {
+        ShowStatusError();
+        return 0;
+    }
+    return ZIVASource::Message(message, data);
+}
 
 double ZIVATarvikSource::GetMinimumSamplePeriod(double, const GCollectionRecord*, bool)
 {
@@ -27,6 +91,487 @@ void ZIVATarvikSource::CopySettingsFromSource(int sourceID)
         return;
     if (const auto* other = dynamic_cast<const ZIVATarvikSource*>(GStdObject::GetObjectPtrFromID(sourceID)))
         mEnhancedTiming = other->mEnhancedTiming;
+}
+
+// --- Connection ---
+
+int ZIVATarvikSource::InitDevice(const GPortRef* portRef)
+{
+    if (!portRef)
+        return 0;
+    mPortRef = *portRef;
+    GDeviceIOSource::DeleteDevice();
+    if (portRef->GetPortType() != GPortRef::kNoPort && !portRef->GetDisplayName().empty())
+        mDeviceIO = CreateDeviceForPort(portRef, this);
+    // The device number says whether the source has a device at all.
+    mDeviceNumber = mDeviceIO ? 0 : -1;
+    return 0;
+}
+
+void ZIVATarvikSource::DeleteDevice()
+{
+    if (mDeviceIO && Send("s{102,0}\r", GetCommandDelay()) < 0)
+        GUtils::Trace(L"Failure Powering down Tarvik", __FILE__, "ZIVATarvikSource::DeleteDevice", __LINE__);
+    GDeviceIOSource::DeleteDevice();
+}
+
+int ZIVATarvikSource::DUDTestConnection()
+{
+    if (!GetStatus())
+        return -1;
+    SetFirmwareVersion(GetLastStatusValue(0));
+    return 0;
+}
+
+void ZIVATarvikSource::PrepareInterface()
+{
+    WakeInterface();
+    PowerAlwaysOn();
+}
+
+void ZIVATarvikSource::WaitAfterLiveReadoutsStop()
+{
+    GUtils::Sleep(150);
+}
+
+void ZIVATarvikSource::ConfigureSerialDevice(GDeviceIO* device)
+{
+    auto* serial = dynamic_cast<GSerialDevice*>(device);
+    if (!serial)
+        return;
+    serial->SetReadTimeoutMs(0);
+    serial->SetLineParams(0, 3, 0);
+    serial->SetQueueSizes(65536);
+    serial->SetBaudRate(38400);
+}
+
+GDeviceIO* ZIVATarvikSource::CreateDeviceForPort(const GPortRef* portRef, ZIVATarvikSource* source)
+{
+    if (!portRef)
+        return nullptr;
+    switch (portRef->GetPortType())
+    {
+    case GPortRef::kSerial:
+        return new GSerialDevice(kSerialDeviceType, source, portRef);
+    case GPortRef::kUSB:
+        return new GUSBTarvikDevice(kUSBDeviceType, source, portRef);
+    default:
+        return nullptr;
+    }
+}
+
+// --- Commands ---
+
+bool ZIVATarvikSource::IsTransportFastLink() const
+{
+    return !mDeviceIO || mDeviceIO->IsFastLink();
+}
+
+int ZIVATarvikSource::GetCommandDelay()
+{
+    return IsTransportFastLink() ? kFastLinkDelayMs : mSerialCommandDelay;
+}
+
+int ZIVATarvikSource::GetSlowCommandDelay()
+{
+    return IsTransportFastLink() ? kFastLinkDelayMs : kSlowSerialDelayMs;
+}
+
+int ZIVATarvikSource::Send(const std::string& command, int delayMs)
+{
+    return DUDCommandToInterface(command, delayMs);
+}
+
+int ZIVATarvikSource::SendNumbers(const std::vector<double>& numbers, int delayMs)
+{
+    return DUDCommandToInterface(Tarvik::MakeCommandFromNumbers(numbers), delayMs);
+}
+
+void ZIVATarvikSource::WakeInterface()
+{
+    Send("s\r", GetCommandDelay());
+}
+
+void ZIVATarvikSource::ResetInterface()
+{
+    Send("s{0}\r", 100);
+}
+
+void ZIVATarvikSource::ReinitializeInterface()
+{
+    ResetInterface();
+    if (ZIVABrain* controller = GetDUDBrain(false))
+    {
+        std::vector<ZIVASensor*> sensors;
+        controller->GetSensorPtrVector(sensors, std::wstring(), GetID());
+        for (ZIVASensor* sensor : sensors)
+            SetupSensor(sensor);
+    }
+    PowerAlwaysOn();
+    SendAnalogOutput();
+    if (!IsTransportFastLink())
+        GUtils::Sleep(50);
+    GetStatus();
+}
+
+void ZIVATarvikSource::Stop()
+{
+    Send("s{6,0}\r", 100);
+}
+
+int ZIVATarvikSource::TurnOffChannel(int channel, bool force)
+{
+    if (force || channel != 4)
+        Send(Tarvik::MakeChannelSetupCommand(channel, 0), GetCommandDelay());
+    return channel;
+}
+
+void ZIVATarvikSource::SetupSensor(ZIVASensor* sensor)
+{
+    if (!sensor)
+        return;
+    const std::string command = Tarvik::MakeSetupCommandForSensor(sensor);
+    if (!command.empty())
+        Send(command, GetCommandDelay());
+}
+
+void ZIVATarvikSource::Identify()
+{
+    if (IsCollecting())
+        return;
+    const StStopDUDActivity paused;
+    const int delay = GetCommandDelay();
+    for (int q = 0; q < 10; ++q)
+    {
+        SendNumbers({1999, 100.0 + 10 * q, 255, 150.0 + 15 * q, 255, 200.0 + 5 * q, 255}, delay);
+        for (int light = 1; light <= 3; ++light)
+        {
+            SendNumbers({1998, static_cast<double>(light), 1}, delay);
+            GUtils::Sleep(100);
+            SendNumbers({1998, static_cast<double>(light), 0}, delay);
+        }
+    }
+}
+
+void ZIVATarvikSource::PrepareForSleep(const std::wstring& number)
+{
+    Send(Tarvik::MakeSleepSettingCommand(GTextUtils::ConvertStringToNumber(number)), GetCommandDelay());
+}
+
+// --- Status ---
+
+bool ZIVATarvikSource::GetStatus()
+{
+    mStatusValues.clear();
+    if (!mDeviceIO)
+        return false;
+    if (!mDeviceIO->IsOpen())
+        mDeviceIO->Open(nullptr);
+    if (!mDeviceIO->IsOpen())
+        return false;
+
+    mDeviceIO->ClearIO();
+    WakeInterface();
+    unsigned char textMode = 1;
+    mDeviceIO->Message(339, &textMode);
+    Send("s{7}\r", GetCommandDelay());
+
+    mDeviceIO->SetReadTimeoutMs(kStatusReadTimeoutMs);
+    char reply[kStatusReplyBytes + 1] = {};
+    int count = kStatusReplyBytes;
+    int answer = mDeviceIO->Read(reinterpret_cast<unsigned char*>(reply), &count, kStatusReplyBytes);
+    if (count != kStatusReplyBytes)
+    {
+        GUtils::Trace(L"Num bytes returned in GetStatus() was 0! Sending another GetStatus.", __FILE__,
+                      "ZIVATarvikSource::GetStatus", __LINE__);
+        Send("s{7}\r", GetCommandDelay());
+        count = kStatusReplyBytes;
+        answer = mDeviceIO->Read(reinterpret_cast<unsigned char*>(reply), &count, kStatusReplyBytes);
+    }
+    if (answer != 0 || count != kStatusReplyBytes)
+    {
+        GUtils::Trace(L"nError bad or nBytes != kNum... in GetStatus", __FILE__,
+                      "ZIVATarvikSource::GetStatus", __LINE__);
+        return false;
+    }
+
+    if (!GQZTThread::OSTryLockMutex(mStatusMutex, kStatusLockMs))
+    {
+        GUtils::Trace(L"Error trying to lock status", __FILE__, "ZIVATarvikSource::GetStatus", __LINE__);
+        return false;
+    }
+    reply[kStatusReplyBytes] = 0;
+    std::vector<double> values;
+    Tarvik::ParseReply(reply, values);
+    if (values.size() != static_cast<size_t>(kStatusValueCount) || values[3] != kStatusCheckValue)
+    {
+        GUtils::Trace(L"Bad Status", __FILE__, "ZIVATarvikSource::GetStatus", __LINE__);
+        values.clear();
+    }
+    mStatusValues = values;
+    const bool held = mStatusValues.size() == static_cast<size_t>(kStatusValueCount);
+    GQZTThread::OSReleaseMutex(mStatusMutex);
+    return held;
+}
+
+double ZIVATarvikSource::GetLastStatusValue(int index)
+{
+    if (!GQZTThread::OSTryLockMutex(mStatusMutex, kStatusLockMs))
+    {
+        GUtils::Trace(L"ERROR!!! Timeout while waiting to lock status", __FILE__,
+                      "ZIVATarvikSource::GetLastStatusValue", __LINE__);
+        return NaN();
+    }
+    double value = NaN();
+    if (mStatusValues.size() == static_cast<size_t>(kStatusValueCount))
+    {
+        if (GUtils::Assert(index >= 0 && index < kStatusValueCount, __FILE__,
+                           "ZIVATarvikSource::GetLastStatusValue", __LINE__))
+            value = mStatusValues[static_cast<size_t>(index)];
+    }
+    GQZTThread::OSReleaseMutex(mStatusMutex);
+    return value;
+}
+
+void ZIVATarvikSource::ShowStatusError()
+{
+    const StStopDUDActivity paused;
+    GetStatus();
+    GUtils::MessageBoxW(GetSourceDescription(false) +
+                        L" Error value from status (appendix B in Tarvik tech Ref): " +
+                        GTextUtils::ConvertNumberToString(GetLastStatusValue(1), 3, 0, false));
+}
+
+bool ZIVATarvikSource::IsBatteryStatusOK()
+{
+    if (!GetStatus())
+        return true;
+    return GetLastStatusValue(2) == 0;
+}
+
+std::wstring ZIVATarvikSource::GetDeviceID()
+{
+    bool held = false;
+    if (GQZTThread::OSTryLockMutex(mStatusMutex, kStatusLockMs))
+    {
+        held = !mStatusValues.empty();
+        GQZTThread::OSReleaseMutex(mStatusMutex);
+    }
+    if (!held)
+        GetStatus();
+    return GTextUtils::ConvertNumberToString(GetLastStatusValue(16), 3, 0, false);
+}
+
+// --- Power ---
+
+void ZIVATarvikSource::ApplyPowerMode()
+{
+    ZIVABrain* controller = GetDUDBrain(false);
+    if (controller && controller->IsDropCounterCalibrationRunning())
+        return;
+    const StStopDUDActivity paused;
+    bool alwaysOn = mEnhancedTiming || mAnalogOutputActive;
+    if (!alwaysOn && controller)
+    {
+        std::vector<ZIVASensor*> sensors;
+        controller->GetSensorPtrVector(sensors, std::wstring(), GetID());
+        for (const ZIVASensor* sensor : sensors)
+        {
+            const SSensorRecord& record = sensor->GetSensorMapRecord();
+            if (record.warmUpTime > 0 || record.channelType == 2)
+                alwaysOn = true;
+        }
+    }
+    const std::string command = alwaysOn ? "s{102,-1}\r" : "s{102,0}\r";
+    mPoweredOn = alwaysOn;
+    Send(command, GetCommandDelay());
+}
+
+int ZIVATarvikSource::PowerAlwaysOn()
+{
+    if (!mDeviceIO || !mDeviceIO->IsOpen())
+        return 0;
+    WakeInterface();
+    const int answer = Send("s{102,-1}\r", GetCommandDelay());
+    mPoweredOn = true;
+    return answer;
+}
+
+// --- Channels ---
+
+int ZIVATarvikSource::DUDGetChannelType(int channel)
+{
+    GUtils::Assert(channel >= 1 && channel <= 6, __FILE__, "ZIVATarvikSource::DUDGetChannelType", __LINE__);
+    return channel >= 5 ? 1 : 0;
+}
+
+bool ZIVATarvikSource::IsFastPeriod(double period)
+{
+    return period < 0.004;
+}
+
+int ZIVATarvikSource::GetMaxStoredPoints()
+{
+    return 0x2FFF;
+}
+
+int ZIVATarvikSource::GetNumAnalogChannels()
+{
+    return 4;
+}
+
+bool ZIVATarvikSource::IsTenVoltChannel(int channel)
+{
+    return channel == 4;
+}
+
+bool ZIVATarvikSource::IsAnalogChannel(int channel)
+{
+    return channel >= 1 && channel <= 4;
+}
+
+bool ZIVATarvikSource::IsSonicChannel(int channel)
+{
+    return channel == 5 || channel == 6;
+}
+
+int ZIVATarvikSource::GetFirstChannelIndex()
+{
+    return 1;
+}
+
+int ZIVATarvikSource::GetLastChannelIndex()
+{
+    return 6;
+}
+
+std::wstring ZIVATarvikSource::GetChannelLongName(int channel)
+{
+    return Tarvik::GetChannelLongName(channel);
+}
+
+std::wstring ZIVATarvikSource::GetChannelShortName(int channel)
+{
+    return Tarvik::GetChannelShortName(channel);
+}
+
+void ZIVATarvikSource::ReadChannelInputValue(int channel, double* value, int count)
+{
+    if (!GUtils::Assert(value != nullptr && count >= 1, __FILE__, "ZIVATarvikSource::ReadChannelInputValue",
+                        __LINE__))
+        return;
+    *value = 0;
+    if (!mDeviceIO || !mDeviceIO->IsOpen())
+        return;
+    const ZIVABrain* controller = GetDUDBrain(false);
+    const ZIVASensor* sensor = controller ? controller->GetSensorForChannelIndex(GetID(), channel) : nullptr;
+    const std::string command = Tarvik::MakeReadChannelCommand(channel);
+
+    // A reading that brought no number is left out of the mean: counted as
+    // 0 it would pull the value down, and a silent interface would pass 0
+    // off as a live value.
+    double sum = 0;
+    int answered = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        mDeviceIO->ClearIO();
+        Send(command, GetCommandDelay());
+        for (int wait = 0; wait < 5 && DUDBytesAvailableFromInterface() < kReadingReplyBytes; ++wait)
+            GUtils::Sleep(50);
+        if (DUDBytesAvailableFromInterface() < kReadingReplyBytes)
+            continue;
+        char reply[kReadingReplyBytes + 1] = {};
+        int got = kReadingReplyBytes;
+        if (DUDRawBytesFromInterface(reinterpret_cast<unsigned char*>(reply), &got, kReadingReplyBytes,
+                                     500) != 0 ||
+            got <= 0)
+            continue;
+        reply[got] = 0;
+        std::vector<double> numbers;
+        Tarvik::ParseReply(reply, numbers);
+        if (numbers.size() == 1)
+        {
+            sum += numbers[0];
+            ++answered;
+        }
+    }
+    if (answered == 0)
+    {
+        *value = NaN();
+        return;
+    }
+    double reading = sum / answered;
+    if (sensor && sensor->GetIDName() == L"MD")
+    {
+        const GPreferences* prefs = GetAppPrefs();
+        const double celsius = prefs ? prefs->GetTemperatureCelsius() : 20.0;
+        const double k = reading * -0.001732063 - 0.000083022;
+        const double m = (celsius - 26.37) * k - 0.0489;
+        reading -= m;
+    }
+    *value = reading;
+}
+
+// --- Firmware ---
+
+bool ZIVATarvikSource::IsFirmwareUpdateAvailable()
+{
+    return GetFirmwareFileVersion() > GetFirmwareVersion();
+}
+
+double ZIVATarvikSource::GetRequiredFirmwareVersion()
+{
+    const double version =
+        GTextUtils::ConvertStringToNumber(GTextUtils::GetStringByKey(L"ZUZI_TARVIK_REQUIRED_FW_VERSION"));
+    return std::isfinite(version) ? version : 6.0626;
+}
+
+GFirmwareUpdater* ZIVATarvikSource::CreateFirmwareUpdater()
+{
+    return new GFirmwareUpdaterTarvik(this);
+}
+
+std::wstring ZIVATarvikSource::GetFirmwareFilePattern()
+{
+    return L"base-nm*.hex";
+}
+
+std::wstring ZIVATarvikSource::GetFirmwareFilePath()
+{
+    {
+        const std::lock_guard<std::mutex> lock(sFirmwareLock);
+        if (!sFirmwarePath.empty())
+            return sFirmwarePath;
+    }
+    const std::wstring found = FindFirmwareFile(GetFirmwareFilePattern());
+    const std::lock_guard<std::mutex> lock(sFirmwareLock);
+    if (sFirmwarePath.empty())
+        sFirmwarePath = found;
+    return sFirmwarePath;
+}
+
+std::wstring ZIVATarvikSource::LocateFirmwareFile(const std::wstring& pattern)
+{
+    return pattern == GetFirmwareFilePattern() ? GetFirmwareFilePath() : FindFirmwareFile(pattern);
+}
+
+double ZIVATarvikSource::GetFirmwareFileVersion()
+{
+    {
+        const std::lock_guard<std::mutex> lock(sFirmwareLock);
+        if (sFirmwareVersion != 0)
+            return sFirmwareVersion;
+    }
+    const double found = GetAvailableFirmwareVersion(GetFirmwareFilePattern());
+    const std::lock_guard<std::mutex> lock(sFirmwareLock);
+    if (sFirmwareVersion == 0)
+        sFirmwareVersion = found;
+    return sFirmwareVersion;
+}
+
+bool ZIVATarvikSource::IsFirmwareVersionOK()
+{
+    return GetRequiredFirmwareVersion() <= GetFirmwareVersion();
 }
 
 void ZIVATarvikSource::GetUnusedPorts(std::vector<std::wstring>* names, std::vector<unsigned>* familyIndices)

@@ -1,20 +1,41 @@
-// The device source of the Tarvik lab interface (type code 32). Only its
-// enhanced-timing setting exists so far.
+// The device source of the Tarvik lab interface (type code 32): four analog
+// channels (1 to 4) and two digital/sonic channels (5 and 6), reached over a
+// serial port or USB and driven with the Tarvik text commands. Here: the
+// transport, the interface's status, its power, the channel model, single
+// readings, the identification signal and the firmware queries.
+//
+// Where the source base names an operation otherwise, its override hands on
+// to the operation of this class (DUDResetInterface to PrepareInterface,
+// DUDSavePowerMode to ApplyPowerMode and so on).
 #pragma once
 
+#include "GQZTThread.h"
 #include "ZIVASource.h"
 
 #include <limits>
 #include <string>
 #include <vector>
 
+class GDeviceIO;
+class GPortRef;
+
 class ZIVATarvikSource : public ZIVASource
 {
 public:
+    // The status reply: 17 numbers in braces, padded to this many bytes.
+    static constexpr int kStatusReplyBytes = 243;
+    static constexpr int kStatusValueCount = 17;
+    // A single channel reading's reply.
+    static constexpr int kReadingReplyBytes = 19;
+
     explicit ZIVATarvikSource(GStdObject* parent);
+    // Powers the interface down and deletes the transport first.
     ~ZIVATarvikSource() override;
 
     const char* GetClassName() const override { return "ZIVATarvikSource"; }
+
+    // 19 shows the interface's last error value; the rest go to the base.
+    int Message(int message, void* data) override;
 
     // The sample-period rules of the family come with it: no minimum, the
     // record's interval, synchronization class 0.
@@ -31,8 +52,133 @@ public:
     // or another kind of source.
     void CopySettingsFromSource(int sourceID) override;
 
+    // --- Connection ---
+    // Keeps the port and makes its transport (serial or USB); none for a
+    // port without a type or a name. Always 0.
+    int InitDevice(const GPortRef* portRef) override;
+    // "s{102,0}" (power saving), then the transport goes, also when the
+    // command failed.
+    void DeleteDevice() override;
+    // 0 when the status came, keeping its firmware version; else -1.
+    int DUDTestConnection() override;
+    // Wakes the interface and keeps it powered (after connecting).
+    virtual void PrepareInterface();
+    void DUDResetInterface() override { PrepareInterface(); }
+    virtual void WaitAfterLiveReadoutsStop();
+    // The line of a serial transport: 38400 baud, 8N1, reads without a
+    // time-out of their own; other transports are left alone.
+    virtual void ConfigureSerialDevice(GDeviceIO* device);
+    void ConfigureSerialDevice() override { ConfigureSerialDevice(mDeviceIO); }
+    // The transport of the port's type: serial (47), USB (50), else null.
+    static GDeviceIO* CreateDeviceForPort(const GPortRef* portRef, ZIVATarvikSource* source);
+
+    // --- Commands ---
+    // The pause after every command: 5 ms on a fast link or without a
+    // transport, else the serial command delay.
+    virtual int GetCommandDelay();
+    // The pause of slow commands (smart-sensor writes, data lists): 5 ms on
+    // a fast link or without a transport, else 500 ms.
+    int GetSlowCommandDelay();
+    int GetSerialCommandDelay() const { return mSerialCommandDelay; }
+    virtual void WakeInterface();
+    virtual void ResetInterface();
+    // Reset, every sensor set up again, power, analog output, status.
+    virtual void ReinitializeInterface();
+    void Stop() override;
+    // {1, channel ID, 0}; channel 4 only when forced. The channel.
+    virtual int TurnOffChannel(int channel, bool force);
+    void SetupSensor(ZIVASensor* sensor) override;
+    // Makes the interface show itself (not while collecting).
+    void Identify() override;
+    // {6, 5, number}: the interface's sleep setting before the computer
+    // sleeps.
+    virtual void PrepareForSleep(const std::wstring& number);
+
+    // --- Status ---
+    // Asks the interface for its status; true when 17 valid values came.
+    bool GetStatus();
+    // One value of the last valid status; NaN when none is held.
+    double GetLastStatusValue(int index);
+    // Shows the last error value of the interface to the user.
+    void ShowStatusError();
+    bool IsBatteryStatusOK() override;
+    // Status value 16 (the serial number) as text.
+    std::wstring GetDeviceID() override;
+
+    // --- Power ---
+    // Power always on, or power saving when nothing needs the interface
+    // powered (not during a drop-counter calibration).
+    virtual void ApplyPowerMode();
+    void DUDSavePowerMode() override { ApplyPowerMode(); }
+    // Wakes the interface and keeps it powered; the command's result, or 0
+    // when the transport is not open.
+    virtual int PowerAlwaysOn();
+    void DUDPowerAlwaysOn() override { PowerAlwaysOn(); }
+    bool IsPoweredOn() const { return mPoweredOn; }
+    bool IsAnalogOutputActive() const { return mAnalogOutputActive; }
+    // The analog output's start and stop mark it running or not.
+    void SetAnalogOutputActive(bool on) { mAnalogOutputActive = on; }
+
+    // --- Channels ---
+    int DUDGetChannelType(int channel) override;
+    bool IsFastPeriod(double period);
+    bool IsFastPeriod(double period, const GCollectionRecord*) override { return IsFastPeriod(period); }
+    virtual int GetMaxStoredPoints();
+    virtual int GetNumAnalogChannels();
+    virtual bool IsTenVoltChannel(int channel);
+    bool IsAnalogChannel(int channel) override;
+    virtual bool IsSonicChannel(int channel);
+    int GetFirstChannelIndex() override;
+    int GetLastChannelIndex() override;
+    std::wstring GetChannelLongName(int channel) override;
+    std::wstring GetChannelShortName(int channel) override;
+    // The mean of count readings of the channel (those answered); NaN when
+    // none answered, 0 with the transport closed. Motion detectors are
+    // corrected for the air temperature.
+    void ReadChannelInputValue(int channel, double* value, int count);
+
+    // --- Firmware ---
+    bool IsFirmwareUpdateAvailable() override;
+    double GetRequiredFirmwareVersion() override;
+    GFirmwareUpdater* CreateFirmwareUpdater() override;
+    virtual std::wstring GetFirmwareFilePattern();
+    std::wstring GetFirmwareFileNamePattern() override { return GetFirmwareFilePattern(); }
+    // The newest firmware file; found once for every Tarvik source of the run.
+    virtual std::wstring GetFirmwareFilePath();
+    std::wstring LocateFirmwareFile(const std::wstring& pattern) override;
+    double GetFirmwareFileVersion() override;
+    virtual bool IsFirmwareVersionOK();
+    bool IsFirmwareVersionSufficient() override { return IsFirmwareVersionOK(); }
+
+    // --- Fixed answers ---
+    bool HasAnalogOutput() override { return true; }
+    bool CanUpdateFirmware() override { return true; }
+    virtual bool CanDoRemoteSetup() { return true; }
+    bool SupportsRemoteSetup() override { return CanDoRemoteSetup(); }
+    virtual bool NoProtectAfterRetrieval() { return false; }
+    bool KeepsRemoteDataAfterRetrieval() override { return NoProtectAfterRetrieval(); }
+    virtual int GetRemoteRetrievalMode() { return 0; }
+    int GetRemoteRetrievalKind() override { return GetRemoteRetrievalMode(); }
+    virtual bool CanDisableSensorsForRemoteData() { return true; }
+    virtual bool NeedsSleepCommand() { return true; }
+
+    // The name the status mutex has where such mutexes are named; kept for
+    // traces.
+    std::wstring GetStatusMutexName() const { return mStatusMutexName; }
+
 private:
+    // Sends a command with the delay; the write's result.
+    int Send(const std::string& command, int delayMs);
+    int SendNumbers(const std::vector<double>& numbers, int delayMs);
+    bool IsTransportFastLink() const;
+
     bool mEnhancedTiming = true;
+    std::vector<double> mStatusValues;
+    GQZTThread::OSMutex mStatusMutex = nullptr;
+    std::wstring mStatusMutexName;
+    bool mPoweredOn = false;
+    bool mAnalogOutputActive = false;
+    int mSerialCommandDelay = 1000;
 
 public:
     // The Tarvik interfaces on serial ports (family index 0) and on USB

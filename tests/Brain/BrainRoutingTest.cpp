@@ -156,6 +156,15 @@ public:
     }
     static inline int sMade = 0;
 
+protected:
+    // The Tarvik's commands on connecting are taken; nothing answers.
+    int OSWrite(const unsigned char*, int*) override { return 0; }
+    int OSRead(unsigned char*, int* length, int) override
+    {
+        *length = 0;
+        return 0;
+    }
+
 private:
     Strings& mLog;
     int mNumber;

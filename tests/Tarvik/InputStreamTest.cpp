@@ -196,10 +196,11 @@ TEST_F(StreamTest, CommandsGoToTheSourceAsTheyStand)
     ZIVATarvikTextInputStream stream(&source);
     stream.SendCommandToSource("g\r");
     EXPECT_EQ("g\r", mDevice.written);
-    // Without a transport nothing is sent and nothing fails.
+    // The transport goes after the interface is told to save power; then
+    // nothing is sent and nothing fails.
     source.DeleteDevice();
     stream.SendCommandToSource("g\r");
-    EXPECT_EQ("g\r", mDevice.written);
+    EXPECT_EQ("g\rs{102,0}\r", mDevice.written);
     EXPECT_EQ(0, stream.AppendAvailableBytes());
 }
 

@@ -1,0 +1,6 @@
+#include "GFirmwareUpdaterTarvik.h"
+
+int GFirmwareUpdaterTarvik::DoFirmwareUpdate()
+{
+    return 1;
+}
