@@ -271,3 +271,15 @@ void OSSetDialogTitle(CWinSmartDialog* dialog, const std::wstring& title);
 // False for a missing window or control.
 bool OSIsControlEnabled(CWinSmartDialog* dialog, int controlID);
 } // namespace GDialogs
+
+struct SAnalogOutSettings;
+struct SDCUSettings;
+
+namespace GDialogs
+{
+// --- Output dialogs of the channel menus ---
+// Each edits the record in its modal dialog; true on OK. The dialogs
+// refuse values out of range themselves.
+bool DoAnalogOutDlg(SAnalogOutSettings* settings);
+bool DoDigitalOutDlg(SDCUSettings* settings);
+} // namespace GDialogs
