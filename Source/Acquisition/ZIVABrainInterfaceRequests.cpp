@@ -3,8 +3,26 @@
 // the output commands.
 #include "ZIVABrain.h"
 
+#include "GApplicationBrain.h"
+#include "GColumn.h"
+#include "GDUDDCUSource.h"
+#include "GDialogs.h"
+#include "GDocument.h"
+#include "GMessenger.h"
+#include "GPage.h"
+#include "GSourceServer.h"
 #include "GTextUtils.h"
+#include "GUIConstant.h"
+#include "GUtils.h"
+#include "SAnalogOutSettings.h"
+#include "SConstantOptions.h"
+#include "SDCUSettings.h"
+#include "SMathConstant.h"
 #include "SSourceChannel.h"
+#include "StStopDUDActivity.h"
+#include "ZIVAInterface.h"
+#include "ZIVASensor.h"
+#include "ZIVASource.h"
 
 #include <cmath>
 
@@ -32,14 +50,120 @@ void ZIVABrain::ZeroSensorAtChannel(const SSourceChannel* address)
     (void)address;
 }
 
-// The output commands come with analog and digital output.
+// --- Output commands ---
+
+namespace
+{
+// The main-window model: its interface windows show the new output.
+const int kMainWindowID = 7;
+const int kReadoutsChangedMessage = 280;
+const int kDigitalControlUnitType = 40;
+const int kNewConstantObjectCommand = 228;
+const int kAnalog10VTypeCode = 3;
+
+// Makes the document constant with a box showing it on the current page,
+// or sets the value of the one that exists.
+void KeepOutputConstant(GDocument& document, const wchar_t* nameKey, const wchar_t* unitsKey, double value,
+                        double increment)
+{
+    const std::wstring name = GTextUtils::GetStringByKey(nameKey);
+    SMathConstant existing;
+    if (document.GetMathConstant(name, &existing))
+    {
+        document.SetMathConstantValue(name, value, existing.increment, std::wstring());
+        return;
+    }
+    document.AddMathConstant(name, value, increment, GTextUtils::GetStringByKey(unitsKey));
+    GPage* page = document.GetCurrentPage();
+    const int objectID = page ? page->CreateNewUIObject(kNewConstantObjectCommand, nullptr) : 0;
+    auto* box = dynamic_cast<GUIConstant*>(GStdObject::GetObjectPtrFromID(objectID));
+    if (!GUtils::Assert(box != nullptr, __FILE__, "ZIVABrain::UserAnalogOut", __LINE__))
+        return;
+    SConstantOptions options;
+    options.constantName = name;
+    options.applyFontName = options.applyBold = options.applyItalic = false;
+    options.applyTextColor = options.applyBackground = false;
+    box->SetOptions(options);
+}
+} // namespace
+
 void ZIVABrain::UserAnalogOut(int sourceID)
 {
-    (void)sourceID;
+    ZIVASource* source = GetSourceByID(sourceID, false);
+    if (!GUtils::Assert(source && source->HasAnalogOutput(), __FILE__, "ZIVABrain::UserAnalogOut", __LINE__))
+        return;
+    const StStopDUDActivity stopped;
+    SAnalogOutSettings settings = source->GetAnalogOutSettings();
+    if (!GDialogs::DoAnalogOutDlg(&settings))
+        return;
+
+    const int channel = source->GetAnalogOutputChannel();
+    if (const ZIVASensor* sensor = GetSensorForChannelIndex(sourceID, channel);
+        settings.waveform != 0 && sensor && sensor->GetSensorTypeCode() != kAnalog10VTypeCode &&
+        GUtils::YesNo(GTextUtils::GetStringByKey(L"ZUZI_ANALOG_OUT_ENABLE_WITH_NON_10V_SENSOR_WARNING")))
+        ZIVAInterface::DragSensorToChannel(sourceID, channel, L"Voltage10V");
+
+    // Looked up again: changing the channel's sensor may have changed the
+    // source list.
+    source = GetSourceByID(sourceID, false);
+    if (!source)
+        return;
+    source->SetAnalogOutSettings(settings);
+    GMessenger::SendMessageToObject(kMainWindowID, kReadoutsChangedMessage, nullptr);
+    source->SendAnalogOutput();
+
+    GApplicationBrain* brain = GetAppBrain();
+    GDocument* document = brain ? brain->GetDocument() : nullptr;
+    if (!settings.createConstant || !document)
+        return;
+    KeepOutputConstant(*document, L"ZUZI_AMPLITUDE_CONSTANT", L"ZUZI_AMPLITUDE_CONSTANT_UNITS", settings.amplitude,
+                       1.0);
+    // Neither a steady level nor an output that is off has a frequency.
+    if (settings.waveform != 0 && settings.waveform != 1)
+        KeepOutputConstant(*document, L"ZUZI_FREQUENCY_CONSTANT", L"ZUZI_FREQUENCY_CONSTANT_UNITS",
+                           settings.frequency, 0.5);
 }
 
+// A unit drives one line of one interface: it is found by both, so that
+// editing a line never takes over another interface's unit.
 void ZIVABrain::UserDigitalOut(int sourceID, int channel)
 {
-    (void)sourceID;
-    (void)channel;
+    const StStopDUDActivity stopped;
+    GApplicationBrain* brain = GetAppBrain();
+    GSourceServer* server = brain ? brain->GetSourceServer() : nullptr;
+    if (!GUtils::Assert(server != nullptr, __FILE__, "ZIVABrain::UserDigitalOut", __LINE__))
+        return;
+    GDUDDCUSource* unit = nullptr;
+    for (GStdObject* child : server->GetChildPtrVectorOfType(kDigitalControlUnitType))
+        if (auto* candidate = dynamic_cast<GDUDDCUSource*>(child);
+            candidate && candidate->GetDUDSourceID() == sourceID && candidate->GetSettings().channelIndex == channel)
+        {
+            unit = candidate;
+            break;
+        }
+    SDCUSettings settings = unit ? unit->GetSettings() : SDCUSettings();
+    if (!GDialogs::DoDigitalOutDlg(&settings))
+        return;
+    settings.channelIndex = channel;
+    if (unit)
+        if (auto* column = dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(unit->GetSettings().columnID)))
+            column->RemoveBroadcastTarget(unit->GetID());
+    if (!settings.enabled)
+    {
+        if (unit)
+            GStdObject::DeleteChildByID(server, unit->GetID());
+        return;
+    }
+    if (!unit)
+    {
+        const int unitID = server->NewDUDSource(kDigitalControlUnitType, nullptr);
+        unit = dynamic_cast<GDUDDCUSource*>(GStdObject::GetObjectPtrFromID(unitID));
+        if (!GUtils::Assert(unit != nullptr, __FILE__, "ZIVABrain::UserDigitalOut", __LINE__))
+            return;
+    }
+    unit->SetDUDSourceID(sourceID);
+    unit->SetSettings(settings);
+    unit->SetActive(true);
+    if (auto* column = dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(settings.columnID)))
+        column->AddBroadcastTarget(unit->GetID());
 }

@@ -12,13 +12,17 @@
 #include "GQZTTimer.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
+#include "SColumnRowRange.h"
 #include "SMathConstant.h"
+#include "StStopDUDActivity.h"
 #include "ZIVABrain.h"
 #include "ZIVACollectHandler.h"
 #include "ZIVASensor.h"
 #include "ZIVASensorMap.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace
@@ -27,6 +31,9 @@ const int kIdentifyMessage = 608;
 const int kIdentifyIntervalMs = 2000;
 // The pause a family keeps after a command queued through the handler.
 const int kQueuedCommandPause = 10;
+// A heat-pulse timer's tick (data: the channel).
+const int kHeatPulseMessage = 355;
+const int kDefaultHeatPulseMs = 1000;
 // Latest value of a column changed (data: the SLiveReadoutValue).
 const int kLatestValueMessage = 104;
 // The live values of a tick, to the main-window model.
@@ -93,7 +100,7 @@ int ZIVASource::Message(int message, void* data)
     case 312:
         FinishFirmwareUpdate();
         return 0;
-    case 355:
+    case kHeatPulseMessage:
         if (data)
             HeatPulseTimerFired(*static_cast<const int*>(data));
         return 0;
@@ -603,9 +610,15 @@ void ZIVASource::HandleTroubleCommunicating()
 
 // --- Outputs: their own step sends them to the device ---
 
+// Its caller keeps the live readouts stopped, and a collection that ends
+// must not wait for the worker: the off goes out at once.
 void ZIVASource::DUDDigitalOutputOff(int channel)
 {
-    DUDSetDigitalOutput(channel, 0);
+    SDeferredCommand command;
+    command.code = 2;
+    command.channel = channel;
+    command.parameter = 0;
+    ProcessDeferredCommand(&command);
 }
 
 void ZIVASource::DUDSetDigitalOutput(int channel, int value)
@@ -614,14 +627,7 @@ void ZIVASource::DUDSetDigitalOutput(int channel, int value)
     command.code = 0;
     command.channel = channel;
     command.value = value;
-    if (ZIVACollectHandler* handler = GetCollectHandler(0); handler && IsCollecting())
-    {
-        command.parameter = kQueuedCommandPause;
-        handler->PostDeferredCommand(command);
-        return;
-    }
-    command.parameter = GetDirectCommandParameter();
-    ProcessDeferredCommand(&command);
+    IssueOutputCommand(command);
 }
 
 int ZIVASource::GetSensorOrder(ZIVASensor* sensor)
@@ -747,20 +753,148 @@ void ZIVASource::FinishFirmwareUpdate()
     mUpdatingFirmware = false;
 }
 
-// The pulses and their timers come with the outputs step.
-void ZIVASource::StartHeatPulses() {}
+// --- Heat pulses ---
+
+int ZIVASource::GetHeatPulseLength(const ZIVASensor& sensor)
+{
+    const std::vector<double> coefficients = sensor.GetCalibrationCoefficients();
+    if (coefficients.empty() || !(coefficients.front() > 0.0))
+        return kDefaultHeatPulseMs;
+    // The coefficient comes from a document or a sensor's memory: a huge one
+    // must not overflow the interval, and a tiny one must not make a timer
+    // that fires without pause.
+    const double length = std::trunc(coefficients.front() * 1000.0);
+    if (!(length < static_cast<double>(std::numeric_limits<int>::max())))
+        return std::numeric_limits<int>::max();
+    return std::max(1, static_cast<int>(length));
+}
+
+GColumn* ZIVASource::GetHeatColumn(int channel) const
+{
+    const ZIVABrain* controller = GetDUDBrain(false);
+    const int columnID = controller ? controller->GetColumnIDForChannel(GetID(), channel) : 0;
+    return columnID != 0 ? dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(columnID)) : nullptr;
+}
+
+void ZIVASource::IssueOutputCommand(SDeferredCommand command)
+{
+    if (ZIVACollectHandler* handler = GetCollectHandler(0); handler && IsCollecting())
+    {
+        command.parameter = kQueuedCommandPause;
+        handler->PostDeferredCommand(command);
+        return;
+    }
+    const StStopDUDActivity stopped;
+    command.parameter = GetDirectCommandParameter();
+    ProcessDeferredCommand(&command);
+}
+
+void ZIVASource::StartHeatPulses()
+{
+    ZIVABrain* controller = GetDUDBrain(false);
+    if (!controller)
+        return;
+    std::vector<ZIVASensor*> sensors;
+    controller->GetSensorPtrVector(sensors, std::wstring(L"HP"), GetID());
+    for (const ZIVASensor* sensor : sensors)
+    {
+        const int channel = sensor->GetChannelIndex();
+        const auto live = std::find_if(mHeatPulses.begin(), mHeatPulses.end(),
+                                       [channel](const SHeatPulseEntry& entry) { return entry.channel == channel; });
+        if (live != mHeatPulses.end())
+        {
+            ++live->pendingPulses;
+            continue;
+        }
+        const int length = GetHeatPulseLength(*sensor);
+        DoHeatPulse(channel);
+        SHeatPulseEntry& entry = mHeatPulses.emplace_back();
+        entry.channel = channel;
+        entry.timer = new GQZTTimer;
+        // The list's elements stay where they are; the timer goes before its
+        // entry is finished or erased.
+        entry.timer->Initialize(length, this, kHeatPulseMessage, &entry.channel);
+        entry.timer->Start();
+    }
+}
+
+void ZIVASource::DoHeatPulse(int channel)
+{
+    SDeferredCommand command;
+    command.code = 1;
+    command.channel = channel;
+    GColumn* heat = GetHeatColumn(channel);
+    // Once no input sensor remains the user may delete the pulser's column:
+    // the pulse still goes out, only the column's part is skipped.
+    if (heat)
+        heat->SetLatestValue(1.0);
+    else
+        GUtils::Trace(L"No heat column on channel " + GTextUtils::ConvertIntToString(channel), __FILE__,
+                      "ZIVASource::DoHeatPulse", __LINE__);
+    IssueOutputCommand(command);
+    ZIVABrain* controller = GetDUDBrain(false);
+    if (!controller || !controller->IsCollecting())
+        return;
+    GDataSet* latest = controller->GetLatestDataSetPtr();
+    if (!GUtils::Assert(latest != nullptr, __FILE__, "ZIVASource::DoHeatPulse", __LINE__))
+        return;
+    const GColumn* time = latest->GetColumn(latest->GetTimeOrEWEColumnID());
+    if (!heat || !time)
+        return;
+    const std::uint32_t rows = time->GetNumCells();
+    const std::uint32_t row = rows > 0 ? rows - 1 : 0;
+    double value = 0.0;
+    if (!heat->GetValue(row, value, true))
+        value = 0.0;
+    heat->SetValue(row, value + 1.0);
+    SColumnRowRange range;
+    range.columnID = heat->GetID();
+    range.firstRow = static_cast<std::int32_t>(row);
+    range.lastRow = static_cast<std::int32_t>(row);
+    range.fromCollection = true;
+    heat->Broadcast(95, &range);
+}
+
+void ZIVASource::DoHeatOff(int channel)
+{
+    SDeferredCommand command;
+    command.code = 2;
+    command.channel = channel;
+    IssueOutputCommand(command);
+    if (GColumn* heat = GetHeatColumn(channel))
+        heat->SetLatestValue(0.0);
+    else
+        GUtils::Trace(L"No heat column on channel " + GTextUtils::ConvertIntToString(channel), __FILE__,
+                      "ZIVASource::DoHeatOff", __LINE__);
+}
 
 void ZIVASource::StopAllHeatPulses()
 {
+    while (!mHeatPulses.empty())
+    {
+        mHeatPulses.front().pendingPulses = 0;
+        HeatPulseTimerFired(mHeatPulses.front().channel);
+        mHeatPulses.pop_front();
+    }
+}
+
+void ZIVASource::HeatPulseTimerFired(int channel)
+{
+    if (channel != -1)
+        DoHeatOff(channel);
     for (SHeatPulseEntry& entry : mHeatPulses)
     {
-        if (entry.timer)
-            entry.timer->Stop();
+        if (entry.channel != channel)
+            continue;
+        if (entry.pendingPulses > 0)
+        {
+            DoHeatPulse(channel);
+            --entry.pendingPulses;
+            continue;
+        }
         delete entry.timer;
         entry.timer = nullptr;
         entry.channel = -1;
+        return;
     }
-    mHeatPulses.clear();
 }
-
-void ZIVASource::HeatPulseTimerFired(int) {}

@@ -23,6 +23,7 @@
 #include <vector>
 
 class GCollectionRecord;
+class GColumn;
 class GFirmwareUpdater;
 class GProgressMonitor;
 class GQZTTimer;
@@ -163,12 +164,20 @@ public:
     // source updates its firmware.
     void HandleTroubleCommunicating();
     // Message 361 to the controller: a pulse on every heat-pulser channel
-    // (the outputs step).
+    // of this source; a channel already pulsing gets one more interval.
     void StartHeatPulses();
-    // Stops every heat pulse and deletes its timer.
+    // Switches the channel's pulser on; during a collection its column
+    // counts the pulse in the current time row.
+    void DoHeatPulse(int channel);
+    void DoHeatOff(int channel);
+    // Switches every live pulser off, deletes the timers, empties the list.
     void StopAllHeatPulses();
-    // A heat-pulse timer of the channel fired (the outputs step).
+    // A heat-pulse timer of the channel fired: off, then the next pending
+    // pulse or the end of the entry.
     void HeatPulseTimerFired(int channel);
+    // The sensor's pulse in milliseconds: its first calibration coefficient
+    // in seconds when above 0, else 1 s; kept within a timer's range.
+    static int GetHeatPulseLength(const ZIVASensor& sensor);
 
     // --- The virtual operations of every family, with their defaults ---
     virtual void DUDAfterCreate() {}
@@ -287,8 +296,10 @@ public:
     virtual bool IsBatteryStatusOK() { return true; }
     virtual bool IsFirmwareUpdateAvailable() { return false; }
     virtual bool IsPositionSource() { return false; }
-    // The outputs step completes these two.
+    // The line off at once, whether or not the source collects (the caller
+    // keeps the live readouts stopped).
     virtual void DUDDigitalOutputOff(int channel);
+    // Queued on the worker while collecting, else sent at once.
     virtual void DUDSetDigitalOutput(int channel, int value);
     virtual void DUDSendCommandZero() {}
     virtual void DUDSensorSetupChanged() {}
@@ -447,6 +458,11 @@ private:
     // A timed run that ends knows its rows: its time column and this
     // source's input columns get room for them before the first tick.
     void ReserveRoomForRun();
+    // The column of the channel's sensor; null when there is none.
+    GColumn* GetHeatColumn(int channel) const;
+    // An output command: queued on the worker while collecting, else sent
+    // at once with the live readouts stopped.
+    void IssueOutputCommand(SDeferredCommand command);
 
     std::wstring mAutoIDMutexName;
     // The records taken out of the shared data on a tick; their lists keep

@@ -280,3 +280,15 @@ namespace GDialogs
 // opens; true when it ended with OK.
 bool DoTyndrelRemoteSetupDlg(ZIVATyndrelSource* source);
 } // namespace GDialogs
+
+struct SAnalogOutSettings;
+struct SDCUSettings;
+
+namespace GDialogs
+{
+// --- Output dialogs of the channel menus ---
+// Each edits the record in its modal dialog; true on OK. The dialogs
+// refuse values out of range themselves.
+bool DoAnalogOutDlg(SAnalogOutSettings* settings);
+bool DoDigitalOutDlg(SDCUSettings* settings);
+} // namespace GDialogs

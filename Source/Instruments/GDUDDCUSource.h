@@ -34,8 +34,13 @@ public:
     bool GetSendAlways() const { return mSendAlways; }
     void SetSendAlways(bool always) { mSendAlways = always; }
 
+    // Set by the controller when it gives the unit its rule.
+    bool GetActive() const { return mActive; }
+    void SetActive(bool active) { mActive = active; }
+
 private:
     SDCUSettings mSettings;
     int mDUDSourceID = 0;
     bool mSendAlways = true;
+    bool mActive = false;
 };

@@ -143,6 +143,12 @@ public:
                 (sourceID == 0 || sensor->GetSourceID() == sourceID))
                 sensors.push_back(sensor);
     }
+    // The primary column of the channel's sensor, as the real one answers.
+    int GetColumnIDForChannel(int sourceID, int channelIndex) const override
+    {
+        const ZIVASensor* sensor = GetSensorForChannelIndex(sourceID, channelIndex);
+        return sensor ? sensor->GetPrimaryColumnID() : 0;
+    }
     int GetNumSensors(int sourceID) const override
     {
         std::vector<ZIVASensor*> sensors;
