@@ -21,7 +21,7 @@ public:
     std::vector<int> GetPeakIntegralIDs() const { return mPeakIntegralIDs; }
     void SetPeakIntegralIDs(const std::vector<int>& ids) { mPeakIntegralIDs = ids; }
     // The summary places itself afresh at its next layout.
-    void SetInitialBounds() { mInitialBoundsPending = true; }
+    void SetInitialBounds() override { mInitialBoundsPending = true; }
     bool IsInitialBoundsPending() const { return mInitialBoundsPending; }
 
 private:

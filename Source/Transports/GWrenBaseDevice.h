@@ -102,7 +102,7 @@ public:
     bool AreMeasurementsStarted() const { return mMeasurementsStarted.load(std::memory_order_acquire); }
 
 protected:
-    bool OSInitialize() { return true; }
+    bool OSInitialize() override { return true; }
     void OSTerminate() override;
     int OSOpen(const GPortRef* portRef) override;
     int OSClose() override;
