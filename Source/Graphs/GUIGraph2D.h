@@ -517,6 +517,10 @@ public:
     virtual std::vector<int> GetPlottedColumnIDs(bool onlyShown) const;
     // The plotted data columns, only those shown when asked.
     virtual std::vector<int> GetPlottedColumnIDsOfType68(bool onlyShown) const;
+    // The shown column an analysis works on: the only one, or the one the user
+    // picks in the single-choice list titled by the two keys; 0 when there is
+    // none or the user cancels.
+    int ChooseOneShownColumn(const wchar_t* titleKey, const wchar_t* promptKey);
     // The plotted objects, or data columns, not on the right-axis list.
     std::vector<int> GetLeftYAxisColumnIDs() const;
     std::vector<int> GetLeftAxisColumnIDsOfType68(bool onlyShown) const;

@@ -40,12 +40,6 @@ std::wstring Text(const wchar_t* key)
     return GTextUtils::GetStringByKey(key);
 }
 
-std::wstring QualifiedNameOf(int id)
-{
-    const auto* data = dynamic_cast<const GQZTData*>(GStdObject::GetObjectPtrFromID(id));
-    return data ? data->GetQualifiedName() : std::wstring();
-}
-
 std::string NarrowNumber(std::size_t n)
 {
     return std::to_string(n);
@@ -137,26 +131,10 @@ std::wstring BuildFitEquation(GFunctionModel& model, const GColumn& base, GDocum
 int GUIGraph2D::DoCurveFit(bool curveFitMode)
 {
     const char* const kFunction = "GUIGraph2D::DoCurveFit";
-    const std::vector<int> candidates = GetPlottedColumnIDsOfType68(true);
-    if (candidates.empty())
+    const int columnID =
+        ChooseOneShownColumn(L"ZUZI_SELECT_CUREVFIT_COLUMN_TITLE", L"ZUZI_SELECT_CURVEFIT_COLUMN_INSTRUCTIONS");
+    if (columnID == 0)
         return 0;
-    int columnID = candidates.front();
-    if (candidates.size() > 1)
-    {
-        SSelectNamesDlgData choice;
-        for (int id : candidates)
-            choice.names.push_back(QualifiedNameOf(id));
-        choice.preselected = {0};
-        choice.allowSeveral = false;
-        choice.title = Text(L"ZUZI_SELECT_CUREVFIT_COLUMN_TITLE");
-        choice.prompt = Text(L"ZUZI_SELECT_CURVEFIT_COLUMN_INSTRUCTIONS");
-        if (!GDialogs::DoSelectNamesDlg(&choice))
-            return 0;
-        const int index = choice.preselected.empty() ? -1 : choice.preselected.front();
-        if (index < 0 || index >= static_cast<int>(candidates.size()))
-            return 0;
-        columnID = candidates[static_cast<std::size_t>(index)];
-    }
 
     GApplicationBrain* brain = GetAppBrain();
     GDocument* document = brain ? brain->GetDocument() : nullptr;

@@ -81,6 +81,26 @@ void DeleteLoosePeak(int id)
 }
 } // namespace
 
+int GUIGraph2D::ChooseOneShownColumn(const wchar_t* titleKey, const wchar_t* promptKey)
+{
+    const std::vector<int> candidates = GetPlottedColumnIDsOfType68(true);
+    if (candidates.size() <= 1)
+        return candidates.empty() ? 0 : candidates.front();
+    SSelectNamesDlgData choice;
+    for (int id : candidates)
+        choice.names.push_back(QualifiedNameOf(id));
+    choice.preselected = {0};
+    choice.allowSeveral = false;
+    choice.title = Text(titleKey);
+    choice.prompt = Text(promptKey);
+    if (!GDialogs::DoSelectNamesDlg(&choice))
+        return 0;
+    const int index = choice.preselected.empty() ? -1 : choice.preselected.front();
+    if (index < 0 || index >= static_cast<int>(candidates.size()))
+        return 0;
+    return candidates[static_cast<std::size_t>(index)];
+}
+
 std::vector<int> GUIGraph2D::CreateNewHelperData(int type)
 {
     std::vector<int> made;
@@ -187,26 +207,10 @@ int GUIGraph2D::DoGCPeakIntegration()
     const char* const kFunction = "GUIGraph2D::DoGCPeakIntegration";
     SGCPeakIntegralSummaryOptions options;
     options.graphID = GetID();
-    const std::vector<int> candidates = GetPlottedColumnIDsOfType68(true);
-    if (candidates.empty())
+    const int columnID = ChooseOneShownColumn(L"ZUZI_SELECT_PEAKINTEGRATION_COLUMN_TITLE",
+                                              L"ZUZI_SELECT_PEAKINTEGRATION_COLUMN_INSTRUCTIONS");
+    if (columnID == 0)
         return 0;
-    int columnID = candidates.front();
-    if (candidates.size() > 1)
-    {
-        SSelectNamesDlgData choice;
-        for (int id : candidates)
-            choice.names.push_back(QualifiedNameOf(id));
-        choice.preselected = {0};
-        choice.allowSeveral = false;
-        choice.title = Text(L"ZUZI_SELECT_PEAKINTEGRATION_COLUMN_TITLE");
-        choice.prompt = Text(L"ZUZI_SELECT_PEAKINTEGRATION_COLUMN_INSTRUCTIONS");
-        if (!GDialogs::DoSelectNamesDlg(&choice))
-            return 0;
-        const int index = choice.preselected.empty() ? -1 : choice.preselected.front();
-        if (index < 0 || index >= static_cast<int>(candidates.size()))
-            return 0;
-        columnID = candidates[static_cast<std::size_t>(index)];
-    }
     options.columnID = columnID;
 
     GApplicationBrain* brain = GetAppBrain();
