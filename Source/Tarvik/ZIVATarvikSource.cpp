@@ -314,7 +314,20 @@ bool ZIVATarvikSource::GetStatus()
     return held;
 }
 
-double ZIVATarvikSource::GetLastStatusValue(int index)
+int ZIVATarvikSource::GetLastStatusCount() const
+{
+    if (!GQZTThread::OSTryLockMutex(mStatusMutex, kStatusLockMs))
+    {
+        GUtils::Trace(L"ERROR!!! Timeout while waiting to lock status", __FILE__,
+                      "ZIVATarvikSource::GetLastStatusCount", __LINE__);
+        return 0;
+    }
+    const int count = static_cast<int>(mStatusValues.size());
+    GQZTThread::OSReleaseMutex(mStatusMutex);
+    return count;
+}
+
+double ZIVATarvikSource::GetLastStatusValue(int index) const
 {
     if (!GQZTThread::OSTryLockMutex(mStatusMutex, kStatusLockMs))
     {

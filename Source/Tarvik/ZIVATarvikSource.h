@@ -97,8 +97,11 @@ public:
     // --- Status ---
     // Asks the interface for its status; true when 17 valid values came.
     bool GetStatus();
-    // One value of the last valid status; NaN when none is held.
-    double GetLastStatusValue(int index);
+    // The last valid status: its count of values (17, or 0 when none is
+    // held) and one value (2 is the battery status, 0 good, higher worse);
+    // NaN when none is held.
+    virtual int GetLastStatusCount() const;
+    virtual double GetLastStatusValue(int index) const;
     // Shows the last error value of the interface to the user.
     void ShowStatusError();
     bool IsBatteryStatusOK() override;
@@ -185,15 +188,4 @@ public:
     // (family index 2) that no source uses. Their listing comes with the
     // Tarvik's transports: none so far.
     static void GetUnusedPorts(std::vector<std::wstring>* names, std::vector<unsigned>* familyIndices);
-
-    // The last status reply of the interface: its count of fields and one
-    // field (2 is the battery status, 0 good, higher worse); NaN for a
-    // field it does not hold. The status replies come with the Tarvik's
-    // streams: none so far.
-    virtual int GetLastStatusCount() const { return 0; }
-    virtual double GetLastStatusValue(int field) const
-    {
-        (void)field;
-        return std::numeric_limits<double>::quiet_NaN();
-    }
 };
