@@ -12,6 +12,7 @@
 #include "GDialogs.h"
 #include "GEventsWithEntryDlg.h"
 #include "GTextUtils.h"
+#include "GTimeUtils.h"
 #include "SColumnHeader.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,30 @@ TEST_F(KeepValue, EntriesGoToOneNewRowBesideTheReadings)
     EXPECT_EQ(L"cloudy", Cell(volume, 1)) << "a word in a numeric column stays as text";
     EXPECT_TRUE(reading->GetValue(1, value, true));
     EXPECT_DOUBLE_EQ(3.0, value);
+}
+
+TEST_F(KeepValue, ATimeOfDayEntryIsStoredInTheColumnsUnit)
+{
+    const std::wstring format = GTextUtils::GetStringByKey(L"ZUZI_TIME_OF_DAY_FORMAT_DATE_AND_TIME");
+    const std::int64_t start = 1719820800;
+    GColumn* clock = EntryRun(L"Clock");
+    clock->SetTimeOfDayFormat(format);
+    clock->SetStartTime(start);
+    clock->SetUnits(GTextUtils::GetStringByKey(L"ZUZI_MINUTES_ABBREVIATION"));
+    clock->SetDataType(1);
+    bool numeric = true;
+    ScopedDialogDouble dialog(&GDialogs::DoEventsWithEntryDlg, [&](GEventsWithEntryDlg* prompt)
+    {
+        numeric = prompt->numeric[0];
+        prompt->values[0] = GTimeUtils::ConvertToTimeOfDayFormat(7200, format, start, true);
+        return true;
+    });
+    C().KeepValue();
+    EXPECT_FALSE(numeric);
+    ASSERT_EQ(1u, clock->GetNumCells());
+    double value = 0.0;
+    EXPECT_TRUE(clock->GetValue(0, value, true));
+    EXPECT_DOUBLE_EQ(120.0, value);
 }
 
 TEST_F(KeepValue, ACancelledPromptKeepsNothing)
