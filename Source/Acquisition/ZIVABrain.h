@@ -109,6 +109,8 @@ public:
     const GQZTTimer& GetCollectionTimer() const { return mCollectionTimer; }
     const GQZTTimer& GetBatteryTimer() const { return mBatteryTimer; }
     const GQZTTimer& GetKeepValueTimer() const { return mKeepValueTimer; }
+    int GetKeepValueCountdown() const { return mKeepValueCountdown; }
+    const GProgressMonitor* GetKeepValueProgress() const { return mKeepValueProgress.get(); }
     // Null while the timer does not exist.
     const GQZTTimer* GetSettleTimer() const { return mSettleTimer.get(); }
     const GQZTTimer* GetAutoIDFileTimer() const { return mAutoIDFileTimer.get(); }
@@ -724,9 +726,14 @@ public:
     // Sets the source up for remote logging, then disconnects it once the
     // user has unplugged it (or at once when it need not be).
     virtual void DoRemoteSetupOfSource(int sourceID);
-    // The Keep command and the averaging countdown's tick.
-    virtual void KeepValueCommand() {}
-    virtual void KeepValueTick() {}
+    // The Keep command of the event modes: keeps a row at once, or starts a
+    // countdown of whole seconds when the record asks for averaging.
+    virtual void KeepValueCommand();
+    // The countdown's 1000 ms tick: the row is kept when it runs out.
+    virtual void KeepValueTick();
+    // Stores one row of the event modes: the entries or the event number,
+    // and every input sensor's latest value.
+    virtual void KeepValue();
     // Remotely logged data.
     virtual void UseTemporaryRemoteData() {}
     virtual void UseTemporaryRemoteDataInSavedFile() {}

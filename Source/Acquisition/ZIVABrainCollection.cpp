@@ -776,6 +776,8 @@ void ZIVABrain::StopKeepValueAveraging()
 {
     mKeepValueTimer.Stop();
     mKeepValueProgress.reset();
+    // An ended countdown keeps nothing, and no later entry is averaged.
+    mKeepValueAveraging = false;
 }
 
 bool ZIVABrain::AcceptKeyboardTrigger()

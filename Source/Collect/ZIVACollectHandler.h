@@ -114,6 +114,9 @@ public:
     // The device keeps the samples and hands them over later: its times are
     // not bounded by the run's end while it collects continuously.
     virtual bool IsNonRealTimeHandler() const { return false; }
+    // Whether every Keep takes a value of this handler's own, so that points
+    // arriving while the row is stored are dropped rather than held.
+    virtual bool KeepsValueOnEveryKeep() const { return false; }
     virtual void FillSensorLists();
 
     // --- Shared data ---

@@ -133,6 +133,8 @@ public:
     void SetSEAverageData(bool average) { mSEAverageData = average; }
     // An entered event is the average of the last seconds of data.
     bool IsAverageData() const;
+    // What a Keep asks: the same test under the controller's name for it.
+    bool IsAveragingOn() const { return IsAverageData(); }
     double GetAverageDataSeconds() const;
 
     // --- Digital events, trigger, radiation, storing ---

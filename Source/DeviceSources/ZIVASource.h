@@ -121,6 +121,9 @@ public:
     void SetProcessEntryData(bool on) { mProcessEntryData = on; }
     bool GetLiveReadoutsToColumns() const { return mLiveReadoutsToColumns; }
     void SetLiveReadoutsToColumns(bool on) { mLiveReadoutsToColumns = on; }
+    // Cleared when a Keep starts averaging: the next point opens the average.
+    bool GetFirstAverage() const { return mFirstAverage; }
+    void SetFirstAverage(bool on) { mFirstAverage = on; }
     bool GetDiscardCollectedData() const { return mDiscardCollectedData; }
     void SetDiscardCollectedData(bool on) { mDiscardCollectedData = on; }
     bool GetHadNoSensors() const { return mHadNoSensors; }
@@ -426,6 +429,7 @@ protected:
     SAnalogOutSettings mAnalogOutput;
     std::wstring mSerialNumber;
     bool mDiscardCollectedData = false;
+    bool mFirstAverage = false;
     std::wstring mName;
     bool mHadNoSensors = false;
     bool mAsleep = false;

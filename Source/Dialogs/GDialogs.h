@@ -281,6 +281,7 @@ namespace GDialogs
 bool DoTyndrelRemoteSetupDlg(ZIVATyndrelSource* source);
 } // namespace GDialogs
 
+struct GEventsWithEntryDlg;
 struct SAnalogOutSettings;
 struct SDCUSettings;
 
@@ -291,4 +292,7 @@ namespace GDialogs
 // refuse values out of range themselves.
 bool DoAnalogOutDlg(SAnalogOutSettings* settings);
 bool DoDigitalOutDlg(SDCUSettings* settings);
+// The Keep prompt of an events-with-entry run: the user types the value of
+// each entry column; true on OK.
+bool DoEventsWithEntryDlg(GEventsWithEntryDlg* record);
 } // namespace GDialogs

@@ -1,8 +1,9 @@
-// The output dialogs of the channel menus. Their windows come with the
-// interface dialogs; until then each answers Cancel, so nothing changes,
-// unless a stand-in answers it.
+// The output dialogs of the channel menus and the Keep prompt of the
+// events-with-entry runs. Their windows come later; until then each answers
+// Cancel, so nothing changes, unless a stand-in answers it.
 #include "GDialogs.h"
 
+#include "GEventsWithEntryDlg.h"
 #include "SAnalogOutSettings.h"
 #include "SDCUSettings.h"
 
@@ -17,5 +18,12 @@ bool GDialogs::DoDigitalOutDlg(SDCUSettings* settings)
 {
     if (const auto standIn = GetStandIn(&DoDigitalOutDlg))
         return (*standIn)(settings);
+    return false;
+}
+
+bool GDialogs::DoEventsWithEntryDlg(GEventsWithEntryDlg* record)
+{
+    if (const auto standIn = GetStandIn(&DoEventsWithEntryDlg))
+        return (*standIn)(record);
     return false;
 }
