@@ -5,6 +5,7 @@
 #include "DialogDoubles.h"
 #include "ModalDialogs.h"
 #include "OverriddenStringTables.h"
+#include "ScopedTimeZone.h"
 
 #include "GCollectionRecord.h"
 #include "GColumn.h"
@@ -169,7 +170,15 @@ TEST_F(KeepValue, EntriesGoToOneNewRowBesideTheReadings)
     EXPECT_DOUBLE_EQ(3.0, value);
 }
 
-TEST_F(KeepValue, ATimeOfDayEntryIsStoredInTheColumnsUnit)
+// The entry is shown and read back as a local wall clock: in every zone it
+// comes back as the same number of minutes.
+class KeepValueInZone : public KeepValue, public ::testing::WithParamInterface<std::string>
+{
+protected:
+    ScopedTimeZone mZone{GetParam().c_str()};
+};
+
+TEST_P(KeepValueInZone, ATimeOfDayEntryIsStoredInTheColumnsUnit)
 {
     const std::wstring format = GTextUtils::GetStringByKey(L"ZUZI_TIME_OF_DAY_FORMAT_DATE_AND_TIME");
     const std::int64_t start = 1719820800;
@@ -192,6 +201,9 @@ TEST_F(KeepValue, ATimeOfDayEntryIsStoredInTheColumnsUnit)
     EXPECT_TRUE(clock->GetValue(0, value, true));
     EXPECT_DOUBLE_EQ(120.0, value);
 }
+
+INSTANTIATE_TEST_SUITE_P(Zones, KeepValueInZone, ::testing::ValuesIn(ScopedTimeZone::CalendarZones()),
+                         ScopedTimeZone::TestName);
 
 TEST_F(KeepValue, ACancelledPromptKeepsNothing)
 {
