@@ -28,19 +28,26 @@ using namespace jot_test;
 
 namespace
 {
-// A model whose window the test can take away.
-class DropsWindow
+// A model whose window the test can take away and which counts the
+// requests to hide it.
+class Observed
 {
 public:
-    virtual ~DropsWindow() = default;
+    virtual ~Observed() = default;
     virtual void DropWindow() = 0;
+    int hides = 0;
 };
 
-template <class Model> class Windowless : public Model, public DropsWindow
+template <class Model> class Windowless : public Model, public Observed
 {
 public:
     using Model::Model;
     void DropWindow() override { this->OSDeleteInterfaceDialog(); }
+    void Hide() override
+    {
+        ++hides;
+        Model::Hide();
+    }
 };
 
 struct Family
@@ -53,7 +60,7 @@ struct Family
     std::function<ZIVASource*(JotSources&)> source;
     // The model over a source ID, made as the main window makes it.
     std::function<ZIVAInterface*(int sourceID)> model;
-    // The same without its window.
+    // The same, observed.
     std::function<ZIVAInterface*(int sourceID)> windowless;
 };
 
@@ -261,17 +268,20 @@ TEST_F(JotInterfaceWindows, ClosingTheWindowHidesItThroughItsModelAndKeepsIt)
     for (const Family& family : Families())
     {
         SCOPED_TRACE(family.name);
-        std::unique_ptr<ZIVAInterface> model(family.model(family.source(*this)->GetID()));
+        std::unique_ptr<ZIVAInterface> model(family.windowless(family.source(*this)->GetID()));
+        Observed& observed = dynamic_cast<Observed&>(*model);
         CWinFloatingDlg* window = model->GetPlatformWindow();
         const QPointer<CWinFloatingDlg> guard(window);
         for (const bool byEscape : {false, true})
         {
             model->OSShow();
             ASSERT_TRUE(model->OSIsVisible());
+            observed.hides = 0;
             if (byEscape)
                 PressKey(window, Qt::Key_Escape);
             else
                 window->close();
+            EXPECT_EQ(1, observed.hides) << byEscape;
             EXPECT_FALSE(model->OSIsVisible()) << byEscape;
             EXPECT_FALSE(guard.isNull());
         }
@@ -284,7 +294,7 @@ TEST_F(JotInterfaceWindows, ShowingWithoutAWindowOrOverASourceOfAnotherFamilyIsA
     for (const Family& family : Families())
     {
         models.emplace_back(family.windowless(family.source(*this)->GetID()));
-        dynamic_cast<DropsWindow&>(*models.back()).DropWindow();
+        dynamic_cast<Observed&>(*models.back()).DropWindow();
         EXPECT_EQ(nullptr, models.back()->GetPlatformWindow());
     }
     EXPECT_ASSERTION(models[0]->OSShow(), "ZIVAWrenInterface::OSShow");
