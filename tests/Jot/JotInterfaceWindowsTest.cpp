@@ -185,6 +185,28 @@ TEST_F(JotInterfaceWindows, RefreshesReachOnlyAShownWindowAndNeverDisableIt)
     }
 }
 
+TEST_F(JotInterfaceWindows, WhileACollectionRunsTheSiteAndIdentifyAreOffButTheWindowStaysEnabled)
+{
+    for (const Family& family : Families())
+    {
+        SCOPED_TRACE(family.name);
+        std::unique_ptr<ZIVAInterface> model(family.model(family.source(*this)->GetID()));
+        CWinFloatingDlg* window = model->GetPlatformWindow();
+        model->OSShow();
+        for (const bool collecting : {true, false})
+        {
+            SCOPED_TRACE(collecting);
+            C().SetCollecting(collecting);
+            model->Message(collecting ? 308 : 309, nullptr);
+            EXPECT_TRUE(window->isEnabled());
+            EXPECT_EQ(!collecting, GDialogs::OSIsControlEnabled(window, 1425));
+            EXPECT_EQ(!collecting, GDialogs::OSIsControlEnabled(window, 2156));
+            if (family.hasCatalogue)
+                EXPECT_EQ(!collecting, GDialogs::OSIsControlEnabled(window, 2195));
+        }
+    }
+}
+
 TEST_F(JotInterfaceWindows, AnOfflineSourceNeverOffersIdentifyAndHasNoVersionLine)
 {
     const std::vector<std::function<ZIVAInterface*()>> offline = {

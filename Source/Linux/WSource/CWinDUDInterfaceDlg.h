@@ -42,8 +42,9 @@ protected:
     // What the one-site windows share: the site button is offered while
     // nothing collects, Identify also needs the source's port, and the
     // version line is filled in. Without a controller nothing changes.
-    // True when nothing collects.
+    // Answers whether the controls are offered (nothing collects).
     bool UpdateOneSiteControls();
+    // The close box and Escape.
     void reject() override;
 
     ZIVAInterface* mInterface = nullptr;
