@@ -164,7 +164,8 @@ int GFTDISerialDevice::IdentifyPort(const std::wstring& portName, int* kind)
         else
         {
             device->ConfigureForBalance();
-            if (device->Query(kScoutProQuery, Narrow(GTextUtils::GetStringByKey(L"ZUZI_OHAUS_SCOUT_PRO_VERSION"))) ||
+            if (device->Query(kScoutProQuery,
+                              Narrow(GTextUtils::GetStringByKey(L"ZUZI_OHAUS_SCOUT_PRO_VERSION"))) ||
                 device->Query(kAdventurerProQuery,
                               Narrow(GTextUtils::GetStringByKey(L"ZUZI_OHAUS_ADVENTURER_PRO_VERSION"))))
                 found = kBalance;
@@ -251,9 +252,10 @@ void GFTDISerialDevice::PollForNewDevices()
             }
         }
         if (replugged)
-            GUtils::Trace(L"*** FTDI Device was replugged BEFORE DUD client reliquished the port. Unplug device and "
-                          L"try again.\n",
-                          __FILE__, "GFTDISerialDevice::_PollForNewDevices", __LINE__);
+            GUtils::Trace(
+                L"*** FTDI Device was replugged BEFORE DUD client reliquished the port. Unplug device and "
+                L"try again.\n",
+                __FILE__, "GFTDISerialDevice::_PollForNewDevices", __LINE__);
         else if (!known)
         {
             int kind = kNotIdentified;

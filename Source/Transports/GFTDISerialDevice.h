@@ -59,7 +59,8 @@ public:
     // Polls the registry, then writes to the list (emptied first) the port
     // names of the records of that kind, in the order found: selection 0
     // only ports in use, 1 only ports not in use, 2 all. Returns the list.
-    static std::vector<std::wstring>& GetAvailableDevices(std::vector<std::wstring>& list, int kind, int selection);
+    static std::vector<std::wstring>& GetAvailableDevices(std::vector<std::wstring>& list, int kind,
+                                                          int selection);
     // Identifies the instrument behind the port: a port the registry knows
     // gives its recorded kind at once; any other is opened and asked, and
     // recorded with the kind found (0 when it did not answer or could not be

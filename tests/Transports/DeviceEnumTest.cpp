@@ -37,7 +37,8 @@ PlatformDevice Device(const std::string& node, const std::string& hardwareID)
 
 TEST(DeviceEnum, DevicesAreMatchedByTheirHardwareIDPrefix)
 {
-    EXPECT_EQ("HID\\VID_2457&PID_1002&REV_0100", PlatformDeviceEnum::MakeHardwareID("HID", 0x2457, 0x1002, 0x100));
+    EXPECT_EQ("HID\\VID_2457&PID_1002&REV_0100",
+              PlatformDeviceEnum::MakeHardwareID("HID", 0x2457, 0x1002, 0x100));
     EXPECT_EQ("USB\\VID_091E&PID_0003&REV_0001", PlatformDeviceEnum::MakeHardwareID("USB", 0x91E, 3, 1));
 
     ScopedDeviceListing listing;
@@ -112,6 +113,25 @@ TEST(DeviceEnum, LinkCablesAndPendingInstallations)
     EXPECT_FALSE(GDeviceIO::InstallEventsPending());
     listing.pending = true;
     EXPECT_TRUE(GDeviceIO::InstallEventsPending());
+}
+
+TEST(DeviceEnum, EveryDeviceUdevListsHasItsHardwareID)
+{
+    for (const char* subsystem : {"hidraw", "usb"})
+    {
+        const std::optional<std::vector<PlatformDevice>> devices =
+            PlatformDeviceEnum::Get().Devices(subsystem);
+        if (!devices)
+            GTEST_SKIP() << "no udev database here";
+        for (const PlatformDevice& device : *devices)
+        {
+            SCOPED_TRACE(device.systemPath);
+            EXPECT_TRUE(device.deviceNode.empty() || std::filesystem::exists(device.deviceNode));
+            EXPECT_EQ(PlatformDeviceEnum::MakeHardwareID(std::string(subsystem) == "usb" ? "USB" : "HID",
+                                                         device.vendor, device.product, device.revision),
+                      device.hardwareID);
+        }
+    }
 }
 
 TEST(Bluetooth, TheNameLessThePrefix)
@@ -251,7 +271,9 @@ TEST(Bluetooth, WirelessLibrarySearch)
     TestWlnk library;
     // A name that fills the record to its end has no terminator.
     const std::string unending(PlatformWlnk::kDeviceRecordSize - 11, 'N');
-    library.records = {TestWlnk::Record("TMR-1234ABCD", 0x13), {}, TestWlnk::Record("Other", 0x15),
+    library.records = {TestWlnk::Record("TMR-1234ABCD", 0x13),
+                       {},
+                       TestWlnk::Record("Other", 0x15),
                        TestWlnk::Record(unending, 0x16)};
     ports = {GPortRef(GPortRef::kSerial, L"old", L"old")};
     ASSERT_EQ(1, EnumBluetoothDevicesWlnk(L"TMR", ports));
@@ -263,7 +285,8 @@ TEST(Bluetooth, WirelessLibrarySearch)
     EXPECT_EQ(L"1234ABCD", ports[0].GetOSDeviceName());
     EXPECT_EQ(L"", ports[0].GetDisplayName());
     ASSERT_EQ(static_cast<uint32_t>(PlatformWlnk::kDeviceRecordSize), ports[0].GetByteCount());
-    EXPECT_EQ(0, std::memcmp(library.records[0].data(), ports[0].GetBytes(), PlatformWlnk::kDeviceRecordSize));
+    EXPECT_EQ(0,
+              std::memcmp(library.records[0].data(), ports[0].GetBytes(), PlatformWlnk::kDeviceRecordSize));
 
     ASSERT_EQ(3, EnumBluetoothDevicesWlnk(nullptr, ports));
     EXPECT_EQ(L"Other", ports[1].GetOSDeviceName());
@@ -395,7 +418,8 @@ SearchOutcome SearchInChild(const wchar_t* prefix)
                         std::string(bytes.c_str()) + (bytes.empty() || bytes.back() != '\0' ? "" : "\\0") +
                         "\n";
             }
-            const bool sent = ::write(channel[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+            const bool sent =
+                ::write(channel[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
             ::close(channel[1]);
             return sent ? 0 : 1;
         });
@@ -436,10 +460,11 @@ TEST(Bluetooth, SearchThroughTheSystemStack)
     ASSERT_TRUE(bus.StartStack({"noadapter"}));
     EXPECT_EQ(-1, SearchInChild(L"TMR").result) << "without an adapter";
 
-    ASSERT_TRUE(bus.StartStack({"adapter", "/org/bluez/hci0/dev_00_1A_7D_DA_71_13|00:1A:7D:DA:71:13|TMR-1234ABCD",
-                                "/org/bluez/hci0/dev_00_1A_7D_DA_71_14|00:1A:7D:DA:71:14|tmr-1",
-                                "/org/bluez/hci0/dev_00_1A_7D_DA_71_15|00:1A:7D:DA:71:15|",
-                                "/org/bluez/hci1/dev_00_1A_7D_DA_71_16|00:1A:7D:DA:71:16|TMR-OTHER"}));
+    ASSERT_TRUE(
+        bus.StartStack({"adapter", "/org/bluez/hci0/dev_00_1A_7D_DA_71_13|00:1A:7D:DA:71:13|TMR-1234ABCD",
+                        "/org/bluez/hci0/dev_00_1A_7D_DA_71_14|00:1A:7D:DA:71:14|tmr-1",
+                        "/org/bluez/hci0/dev_00_1A_7D_DA_71_15|00:1A:7D:DA:71:15|",
+                        "/org/bluez/hci1/dev_00_1A_7D_DA_71_16|00:1A:7D:DA:71:16|TMR-OTHER"}));
     const SearchOutcome outcome = SearchInChild(L"TMR");
     EXPECT_EQ(1, outcome.result);
     EXPECT_EQ(std::vector<std::string>{"001a7dda7113|1234ABCD||/org/bluez/hci0/dev_00_1A_7D_DA_71_13\\0"},

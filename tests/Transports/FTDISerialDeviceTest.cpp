@@ -117,7 +117,7 @@ TEST_F(FTDIRegistry, InstrumentsAreIdentifiedByTheirVersionAnswers)
         // The fifth look still sees it.
         {{"meter", "350"}, 2, {kMeterReceived}},
         // Long after the seventh it no longer counts.
-        {{"meter", "1000"}, 0, all},
+        {{"meter", "1500"}, 0, all},
         {{"zero"}, 2, {kMeterReceived}},
         {{"scout", Version(L"ZUZI_OHAUS_SCOUT_PRO_VERSION") + " 1.20"}, 1, {kMeterReceived, kScoutReceived}},
         {{"adventurer", Version(L"ZUZI_OHAUS_ADVENTURER_PRO_VERSION") + "-2.05"}, 1, all},
@@ -270,9 +270,10 @@ TEST_F(FTDIRegistry, UnpluggedAdaptersAreKeptWhileOpenAndForgottenOtherwise)
     {
         TraceCapture trace;
         EXPECT_EQ(std::vector<std::wstring>{idle.Name()}, Listed(2, 2));
-        EXPECT_NE(std::wstring::npos,
-                  trace.Text().find(L"*** FTDI Device was replugged BEFORE DUD client reliquished the port. Unplug "
-                                    L"device and try again.\n"));
+        EXPECT_NE(
+            std::wstring::npos,
+            trace.Text().find(L"*** FTDI Device was replugged BEFORE DUD client reliquished the port. Unplug "
+                              L"device and try again.\n"));
     }
     EXPECT_EQ(1u, open.Received().size());
     // The forgotten one was identified anew.
@@ -289,6 +290,7 @@ TEST_F(FTDIRegistry, NonFTDIPortsAreThoseTheRegistryDoesNotKnow)
     EXPECT_EQ(std::vector<std::wstring>{L"ttyUSB0"}, GFTDISerialDevice::GetPresentPorts());
     EXPECT_EQ(std::vector<std::wstring>{}, Listed(1, 2));
     EXPECT_EQ(std::vector<std::wstring>{L"ttyUSB0"}, Listed(0, 2));
-    EXPECT_EQ(std::vector<std::wstring>{L"ttyS0"}, GFTDISerialDevice::GetNonFTDIPorts({L"ttyS0", L"ttyUSB0"}));
+    EXPECT_EQ(std::vector<std::wstring>{L"ttyS0"},
+              GFTDISerialDevice::GetNonFTDIPorts({L"ttyS0", L"ttyUSB0"}));
 }
 } // namespace

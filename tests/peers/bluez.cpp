@@ -89,8 +89,10 @@ int main(int argc, char** argv)
             device[QStringLiteral("Paired")] = false;
         }
     }
-    QDBusConnection bus = QDBusConnection::connectToBus(QString::fromLocal8Bit(argv[3]), QStringLiteral("stack"));
-    if (!bus.isConnected() || !bus.registerVirtualObject(QStringLiteral("/"), &stack, QDBusConnection::SubPath) ||
+    QDBusConnection bus =
+        QDBusConnection::connectToBus(QString::fromLocal8Bit(argv[3]), QStringLiteral("stack"));
+    if (!bus.isConnected() ||
+        !bus.registerVirtualObject(QStringLiteral("/"), &stack, QDBusConnection::SubPath) ||
         !bus.registerService(QStringLiteral("org.bluez")))
         return 3;
     Log(QStringLiteral("ready"));

@@ -33,8 +33,8 @@ typedef QMap<QString, Interfaces> ManagedObjects;
 bool Call(QDBusConnection& bus, const QString& path, const char* interface, const char* method,
           QDBusMessage* reply = nullptr)
 {
-    const QDBusMessage call =
-        QDBusMessage::createMethodCall(kService, path, QString::fromLatin1(interface), QString::fromLatin1(method));
+    const QDBusMessage call = QDBusMessage::createMethodCall(kService, path, QString::fromLatin1(interface),
+                                                             QString::fromLatin1(method));
     const QDBusMessage answer = bus.call(call, QDBus::Block, kCallTimeoutMs);
     if (reply)
         *reply = answer;

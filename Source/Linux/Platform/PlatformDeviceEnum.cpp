@@ -17,7 +17,8 @@ void TraceFailure(const char* call, long error, const char* method = "PlatformDe
 {
     char text[120];
     std::snprintf(text, sizeof text, "%s failed. (err=%lx)", call, static_cast<unsigned long>(error));
-    GUtils::Trace(std::wstring(text, text + std::char_traits<char>::length(text)), __FILE__, method, __LINE__);
+    GUtils::Trace(std::wstring(text, text + std::char_traits<char>::length(text)), __FILE__, method,
+                  __LINE__);
 }
 
 // A hexadecimal system attribute ("idVendor", "bcdDevice"); 0 when absent.
@@ -155,7 +156,8 @@ std::optional<std::vector<PlatformDevice>> PlatformDeviceEnum::Devices(const std
             found.revision = HexAttribute(usb, "bcdDevice");
             if (known)
             {
-                found.hardwareID = MakeHardwareID(hid ? "HID" : "USB", found.vendor, found.product, found.revision);
+                found.hardwareID =
+                    MakeHardwareID(hid ? "HID" : "USB", found.vendor, found.product, found.revision);
                 devices->push_back(found);
             }
             udev_device_unref(device);

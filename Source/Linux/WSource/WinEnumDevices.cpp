@@ -30,7 +30,8 @@ bool BeginsWithIgnoringCase(const std::string& text, const std::string& prefix)
     if (text.size() < prefix.size())
         return false;
     for (size_t i = 0; i < prefix.size(); ++i)
-        if (std::towlower(static_cast<unsigned char>(text[i])) != std::towlower(static_cast<unsigned char>(prefix[i])))
+        if (std::towlower(static_cast<unsigned char>(text[i])) !=
+            std::towlower(static_cast<unsigned char>(prefix[i])))
             return false;
     return true;
 }
@@ -49,16 +50,17 @@ bool PathFits(const std::string& path)
 {
     if (path.size() + 1 < kPathRoom)
         return true;
-    GUtils::Trace(L"Device path too long, device passed over: " + GTextUtils::ConvertNarrowToWide(path), __FILE__,
-                  "WinEnumDevices", __LINE__);
+    GUtils::Trace(L"Device path too long, device passed over: " + GTextUtils::ConvertNarrowToWide(path),
+                  __FILE__, "WinEnumDevices", __LINE__);
     return false;
 }
 
 std::wstring HexAddress(const unsigned char* mostSignificantFirst)
 {
     char text[13];
-    std::snprintf(text, sizeof text, "%02x%02x%02x%02x%02x%02x", mostSignificantFirst[0], mostSignificantFirst[1],
-                  mostSignificantFirst[2], mostSignificantFirst[3], mostSignificantFirst[4], mostSignificantFirst[5]);
+    std::snprintf(text, sizeof text, "%02x%02x%02x%02x%02x%02x", mostSignificantFirst[0],
+                  mostSignificantFirst[1], mostSignificantFirst[2], mostSignificantFirst[3],
+                  mostSignificantFirst[4], mostSignificantFirst[5]);
     return GTextUtils::ConvertNarrowToWide(text);
 }
 } // namespace
@@ -114,8 +116,8 @@ int EnumLinkCableDevices(std::vector<std::wstring>& devicePaths,
     int added = 0;
     for (const PlatformDevice& device : *devices)
     {
-        const bool cable = std::find(cables.begin(), cables.end(), std::make_pair(device.vendor, device.product)) !=
-                           cables.end();
+        const bool cable = std::find(cables.begin(), cables.end(),
+                                     std::make_pair(device.vendor, device.product)) != cables.end();
         if (cable && !device.deviceNode.empty())
         {
             devicePaths.push_back(GTextUtils::ConvertNarrowToWide(device.deviceNode));
@@ -184,12 +186,14 @@ int EnumBluetoothDevicesWlnk(const wchar_t* prefix, std::vector<GPortRef>& ports
         // The name ends at its first zero byte, or with the record.
         const char* nameStart = reinterpret_cast<const char*>(record + 11);
         const char* recordEnd = reinterpret_cast<const char*>(record + sizeof record);
-        const std::wstring name = GTextUtils::ConvertNarrowToWide(std::string(nameStart, std::find(nameStart, recordEnd, '\0')));
+        const std::wstring name =
+            GTextUtils::ConvertNarrowToWide(std::string(nameStart, std::find(nameStart, recordEnd, '\0')));
         if (!BeginsWith(name, prefix))
             continue;
         const unsigned char address[6] = {record[9], record[8], record[7], record[6], record[5], record[4]};
-        ports.emplace_back(GPortRef::kStackAddress, HexAddress(address), BluetoothNameLessPrefix(name, prefix), L"",
-                           record, static_cast<uint32_t>(sizeof record));
+        ports.emplace_back(GPortRef::kStackAddress, HexAddress(address),
+                           BluetoothNameLessPrefix(name, prefix), L"", record,
+                           static_cast<uint32_t>(sizeof record));
         ++added;
     }
     library.CloseDeviceContext(context);

@@ -24,7 +24,8 @@ extern const wchar_t kLinkCableInterfaceClass[];
 int WinEnumDevices(const std::wstring& interfaceClass, unsigned vendorID, unsigned productID,
                    std::vector<std::wstring>& devicePaths, bool append);
 // WinEnumDevices with the HID class.
-int EnumHIDDevices(unsigned vendorID, unsigned productID, std::vector<std::wstring>& devicePaths, bool append);
+int EnumHIDDevices(unsigned vendorID, unsigned productID, std::vector<std::wstring>& devicePaths,
+                   bool append);
 
 // The (vendor, product) pairs of the calculator maker's USB link cables.
 const std::vector<std::pair<unsigned, unsigned>>& LinkCableUSBIDs();
