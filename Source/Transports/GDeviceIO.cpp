@@ -257,8 +257,3 @@ int GDeviceIO::Message(int message, void* data)
         return GStdObject::Message(message, data);
     }
 }
-
-bool GDeviceIO::InstallEventsPending()
-{
-    return false;
-}

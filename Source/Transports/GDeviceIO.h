@@ -141,7 +141,8 @@ private:
     template <class Hook> int RunLocked(const char* operation, int line, Hook hook);
 
 public:
-    // The system still installs drivers for newly attached devices; no
-    // installation is ever reported pending here yet.
+    // The system still sets up newly attached devices (drivers, device
+    // nodes), so that enumerating them now could miss some; false when the
+    // system cannot tell.
     static bool InstallEventsPending();
 };

@@ -9,6 +9,7 @@
 #include "GPreferences.h"
 #include "GTextUtils.h"
 #include "WUtils.h"
+#include "WinEnumDevices.h"
 
 #include <gtest/gtest.h>
 
@@ -398,7 +399,7 @@ TEST(SystemHelpers, VersionUTF8AndHIDDevices)
     EXPECT_EQ(WUtils::GetVersionInfoString(L"/bin/sh", L"ProductVersion"), L"");
     EXPECT_EQ(WUtils::UTF8ToWide("Temp \xC2\xB0" "C"), L"Temp \x00B0" L"C");
     std::vector<std::wstring> paths = {L"kept"};
-    EXPECT_EQ(WinEnumHIDDevices(0x2457, 0x1022, paths, true), 0);
+    EXPECT_EQ(EnumHIDDevices(0x2457, 0x1022, paths, true), 0);
     EXPECT_EQ(paths.size(), 1u);
 }
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <libudev.h>
 #include <unistd.h>
 #include <utility>
@@ -12,12 +13,35 @@ namespace
 {
 PlatformDeviceEnum* sInstalled = nullptr;
 
-void TraceFailure(const char* call, long error)
+void TraceFailure(const char* call, long error, const char* method = "PlatformDeviceEnum::SerialPorts")
 {
     char text[120];
     std::snprintf(text, sizeof text, "%s failed. (err=%lx)", call, static_cast<unsigned long>(error));
-    GUtils::Trace(std::wstring(text, text + std::char_traits<char>::length(text)), __FILE__,
-                  "PlatformDeviceEnum::SerialPorts", __LINE__);
+    GUtils::Trace(std::wstring(text, text + std::char_traits<char>::length(text)), __FILE__, method,
+                  __LINE__);
+}
+
+// A hexadecimal system attribute ("idVendor", "bcdDevice"); 0 when absent.
+unsigned HexAttribute(udev_device* device, const char* name)
+{
+    const char* value = device ? udev_device_get_sysattr_value(device, name) : nullptr;
+    return value ? static_cast<unsigned>(std::strtoul(value, nullptr, 16)) : 0;
+}
+
+// The USB device a device sits on, or null.
+udev_device* USBParent(udev_device* device)
+{
+    return udev_device_get_parent_with_subsystem_devtype(device, "usb", "usb_device");
+}
+
+// Vendor and product of a human-interface device from its HID_ID
+// ("0003:00002457:00001002": bus, vendor, product); false when it has none.
+bool HIDIdentity(udev_device* device, unsigned& vendor, unsigned& product)
+{
+    udev_device* hid = udev_device_get_parent_with_subsystem_devtype(device, "hid", nullptr);
+    const char* id = hid ? udev_device_get_property_value(hid, "HID_ID") : nullptr;
+    unsigned bus = 0;
+    return id && std::sscanf(id, "%x:%x:%x", &bus, &vendor, &product) == 3;
 }
 
 std::string Property(udev_device* device, const char* key)
@@ -68,6 +92,11 @@ std::optional<std::vector<PlatformSerialPort>> PlatformDeviceEnum::SerialPorts()
                     if (port.model.empty())
                         port.model = Property(device, "ID_MODEL");
                     port.usb = Property(device, "ID_BUS") == "usb";
+                    if (udev_device* usb = USBParent(device))
+                    {
+                        port.usbVendor = HexAttribute(usb, "idVendor");
+                        port.usbProduct = HexAttribute(usb, "idProduct");
+                    }
                     ports.push_back(port);
                 }
                 udev_device_unref(device);
@@ -77,6 +106,92 @@ std::optional<std::vector<PlatformSerialPort>> PlatformDeviceEnum::SerialPorts()
     }
     udev_unref(context);
     return ports;
+}
+
+std::optional<std::vector<PlatformDevice>> PlatformDeviceEnum::Devices(const std::string& subsystem)
+{
+    if (::access("/run/udev/data", F_OK) != 0)
+        return std::nullopt;
+    udev* context = udev_new();
+    if (!context)
+    {
+        TraceFailure("udev_new", errno, "PlatformDeviceEnum::Devices");
+        return std::nullopt;
+    }
+    std::optional<std::vector<PlatformDevice>> devices;
+    const bool hid = subsystem == "hidraw";
+    udev_enumerate* enumeration = udev_enumerate_new(context);
+    int error = 0;
+    if (!enumeration)
+        TraceFailure("udev_enumerate_new", errno, "PlatformDeviceEnum::Devices");
+    else if ((error = udev_enumerate_add_match_subsystem(enumeration, subsystem.c_str())) < 0)
+        TraceFailure("udev_enumerate_add_match_subsystem", -error, "PlatformDeviceEnum::Devices");
+    else if (!hid && subsystem == "usb" &&
+             (error = udev_enumerate_add_match_property(enumeration, "DEVTYPE", "usb_device")) < 0)
+        TraceFailure("udev_enumerate_add_match_property", -error, "PlatformDeviceEnum::Devices");
+    else if ((error = udev_enumerate_scan_devices(enumeration)) < 0)
+        TraceFailure("udev_enumerate_scan_devices", -error, "PlatformDeviceEnum::Devices");
+    else
+    {
+        devices.emplace();
+        udev_list_entry* entry = nullptr;
+        udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumeration))
+        {
+            udev_device* device = udev_device_new_from_syspath(context, udev_list_entry_get_name(entry));
+            if (!device)
+                continue;
+            PlatformDevice found;
+            const char* node = udev_device_get_devnode(device);
+            found.deviceNode = node ? node : "";
+            found.systemPath = udev_device_get_syspath(device);
+            udev_device* usb = hid ? USBParent(device) : device;
+            bool known = true;
+            if (hid)
+                known = HIDIdentity(device, found.vendor, found.product);
+            else
+            {
+                found.vendor = HexAttribute(device, "idVendor");
+                found.product = HexAttribute(device, "idProduct");
+            }
+            found.revision = HexAttribute(usb, "bcdDevice");
+            if (known)
+            {
+                found.hardwareID =
+                    MakeHardwareID(hid ? "HID" : "USB", found.vendor, found.product, found.revision);
+                devices->push_back(found);
+            }
+            udev_device_unref(device);
+        }
+    }
+    if (enumeration)
+        udev_enumerate_unref(enumeration);
+    udev_unref(context);
+    return devices;
+}
+
+bool PlatformDeviceEnum::InstallEventsPending()
+{
+    udev* context = udev_new();
+    if (!context)
+        return false;
+    bool pending = false;
+    if (udev_queue* queue = udev_queue_new(context))
+    {
+        // Without a running udev there is no queue to wait for.
+        pending = udev_queue_get_udev_is_active(queue) && !udev_queue_get_queue_is_empty(queue);
+        udev_queue_unref(queue);
+    }
+    udev_unref(context);
+    return pending;
+}
+
+std::string PlatformDeviceEnum::MakeHardwareID(const char* bus, unsigned vendor, unsigned product,
+                                               unsigned revision)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%s\\VID_%04X&PID_%04X&REV_%04X", bus, vendor & 0xFFFF, product & 0xFFFF,
+                  revision & 0xFFFF);
+    return text;
 }
 
 PlatformDeviceEnum& PlatformDeviceEnum::Get()

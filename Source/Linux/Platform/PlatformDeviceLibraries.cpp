@@ -1,5 +1,7 @@
 #include "PlatformDeviceLibraries.h"
 
+#include "GUtils.h"
+
 namespace
 {
 PlatformRKIO sAbsentRKIO;
@@ -200,4 +202,48 @@ PlatformJotIO& PlatformJotIO::Get()
 void PlatformJotIO::Install(PlatformJotIO* library)
 {
     sJotIO = library;
+}
+
+namespace
+{
+PlatformWlnk sAbsentWlnk;
+PlatformWlnk* sWlnk = nullptr;
+} // namespace
+
+PlatformWlnk::~PlatformWlnk() = default;
+
+PlatformWlnk::Context PlatformWlnk::OpenDeviceContext()
+{
+    return 0;
+}
+
+void PlatformWlnk::CloseDeviceContext(Context) {}
+
+void PlatformWlnk::BeginDiscovery(Context) {}
+
+void PlatformWlnk::EndDiscovery(Context) {}
+
+void PlatformWlnk::DiscoveryPause(unsigned milliseconds)
+{
+    GUtils::Sleep(milliseconds);
+}
+
+int PlatformWlnk::DeviceCount(Context)
+{
+    return 0;
+}
+
+bool PlatformWlnk::DeviceRecord(Context, int, unsigned char*)
+{
+    return false;
+}
+
+PlatformWlnk& PlatformWlnk::Get()
+{
+    return sWlnk ? *sWlnk : sAbsentWlnk;
+}
+
+void PlatformWlnk::Install(PlatformWlnk* library)
+{
+    sWlnk = library;
 }

@@ -131,3 +131,32 @@ public:
     static PlatformJotIO& Get();
     static void Install(PlatformJotIO* library);
 };
+
+// The maker's closed wireless library, through which the wireless sensor is
+// found. It exists only for Windows, so the stand-in reports it absent: no
+// device context, no devices.
+class PlatformWlnk
+{
+public:
+    typedef std::uintptr_t Context;
+    // The size of one device record: the device address in bytes 4 to 9
+    // (byte 9 most significant), the 8-bit device name from byte 11.
+    static constexpr int kDeviceRecordSize = 260;
+
+    virtual ~PlatformWlnk();
+    // The device context, 0 when there is none.
+    virtual Context OpenDeviceContext();
+    virtual void CloseDeviceContext(Context context);
+    virtual void BeginDiscovery(Context context);
+    virtual void EndDiscovery(Context context);
+    // The wait while discovery runs; a test library need not sleep through
+    // it.
+    virtual void DiscoveryPause(unsigned milliseconds);
+    virtual int DeviceCount(Context context);
+    // The record of the index-th device into kDeviceRecordSize bytes; false
+    // when it has none.
+    virtual bool DeviceRecord(Context context, int index, unsigned char* record);
+
+    static PlatformWlnk& Get();
+    static void Install(PlatformWlnk* library);
+};

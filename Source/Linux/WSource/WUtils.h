@@ -343,7 +343,3 @@ private:
 // device context's selected font; 0 for none.
 int MeasureTextsWidth(CDC* dc, int gap, const std::vector<std::wstring>& texts);
 
-// The human-interface devices of the vendor and product: their device paths
-// added to the list (emptied first unless keepList), and their count.
-int WinEnumHIDDevices(unsigned vendorID, unsigned productID, std::vector<std::wstring>& devicePaths,
-                      bool keepList);

@@ -121,11 +121,3 @@ std::wstring WUtils::UTF8ToWide(const std::string& text)
 {
     return GCodecvtUTF8::UTF8ToWide(text);
 }
-
-int WinEnumHIDDevices(unsigned, unsigned, std::vector<std::wstring>& devicePaths, bool keepList)
-{
-    // Human-interface devices are listed with the spectrometers' access.
-    if (!keepList)
-        devicePaths.clear();
-    return 0;
-}
