@@ -71,6 +71,12 @@ public:
     // Applies what the record's flags say, with broadcasts held back; ends
     // with 560 and the axis state (254, 255, 256) for linked graphs.
     void SetSGUIGraphCartesianMultiDlgOptions(const SGUIGraphCartesianMultiDlgOptions& options);
+    // The dialogs' accept checks: 0 when valid, else the code of the first
+    // failed check after its message (or question) was shown.
+    static int ValidateXAxisOptions(const SGraphXAxisOptions& options);
+    static int ValidateYAxisOptions(const SGraphYAxisOptions& options);
+    static int ValidateRightYAxisOptions(const SGraphYAxisOptions& right, const SGraphYAxisOptions& left);
+    static int ValidateSGUIGraphCartesianMultiDlgOptions(const SGUIGraphCartesianMultiDlgOptions& options);
 
 private:
     void ApplySensorRangeChange(const SSensorRangeChange* change);

@@ -1,5 +1,6 @@
 // The cartesian graph's options record: the defaults of a new graph, the
-// record a graph fills for the options dialogs, and applying an edited record.
+// record a graph fills for the options dialogs, applying an edited record,
+// and the checks the dialogs run before they accept one.
 #include "GUIGraphCartesian.h"
 
 #include "GApplicationBrain.h"
@@ -18,6 +19,7 @@ namespace
 constexpr int kManualScaleMode = 2;
 constexpr int kLargerOnlyScaleMode = 3;
 constexpr int kStripChartMode = 4;
+constexpr int kAutoscaleWithZeroMode = 1;
 constexpr int kUnchangedRequest = 2;
 constexpr int kByScaleModeRequest = 5;
 constexpr int kAllAxesRequest = 6;
@@ -60,6 +62,15 @@ void FillSingleColumnFormat(SGraphYAxisOptions& axis)
     }
 }
 
+void Show(const wchar_t* key)
+{
+    GUtils::MessageBoxW(GTextUtils::GetStringByKey(key));
+}
+
+bool IsValidNumber(double value)
+{
+    return std::isfinite(value);
+}
 } // namespace
 
 SGUIGraphCartesianMultiDlgOptions GUIGraphCartesian::GetDefaultSGUIGraphCartesianMultiDlgOptions()
@@ -423,4 +434,147 @@ void GUIGraphCartesian::SetSGUIGraphCartesianMultiDlgOptions(const SGUIGraphCart
 
     ResumeBroadcastsAndNotify();
     BroadcastAxisSettings();
+}
+
+// --- Checks before a dialog accepts ---
+
+int GUIGraphCartesian::ValidateXAxisOptions(const SGraphXAxisOptions& x)
+{
+    const bool rangeGiven = x.applyMinimum && x.applyMaximum && x.applyScaleMode;
+    if (rangeGiven && x.scaleMode == kManualScaleMode && x.minimum == x.maximum)
+    {
+        Show(L"ZUZI_BAD_AXISMINMAX");
+        return 1;
+    }
+    const bool fixedEnds =
+        x.applyScaleMode && (x.scaleMode == kManualScaleMode || x.scaleMode == kLargerOnlyScaleMode);
+    if (fixedEnds && x.applyMinimum && !IsValidNumber(x.minimum))
+    {
+        Show(L"ZUZI_BAD_AXISMIN");
+        return 3;
+    }
+    if (fixedEnds && x.applyMaximum && !IsValidNumber(x.maximum))
+    {
+        Show(L"ZUZI_BAD_AXISMAX");
+        return 4;
+    }
+    if (x.applyColumn && x.label.empty())
+        return GUtils::YesNo(GTextUtils::GetStringByKey(L"ZUZI_NO_XAXIS_TO_DISPLAY")) ? 0 : 7;
+    if (x.logarithmic && !x.columnAllowsLog)
+    {
+        Show(L"ZUZI_BAD_LOGAXISCOLUMN");
+        return 11;
+    }
+    if (x.logarithmic && x.applyScaleMode && x.scaleMode == kAutoscaleWithZeroMode)
+    {
+        Show(L"ZUZI_BAD_LOG_AUTOSCALE");
+        return 11;
+    }
+    if (rangeGiven && x.logarithmic && (x.maximum <= 0.0 || x.minimum <= 0.0))
+    {
+        Show(L"ZUZI_BAD_LOGAXISMINMAX");
+        return 1;
+    }
+    if (x.scaleMode == kStripChartMode && !IsValidNumber(x.stripChartWidth))
+    {
+        Show(L"ZUZI_BAD_STRIPCHART_WIDTH");
+        return 12;
+    }
+    return 0;
+}
+
+int GUIGraphCartesian::ValidateYAxisOptions(const SGraphYAxisOptions& y)
+{
+    const bool rangeGiven = y.applyMinimum && y.applyMaximum && y.applyScaleMode;
+    if (rangeGiven && y.scaleMode == kManualScaleMode && y.minimum == y.maximum)
+    {
+        Show(L"ZUZI_BAD_AXISMINMAX");
+        return 2;
+    }
+    if (y.applyMinimum && !IsValidNumber(y.minimum))
+    {
+        Show(L"ZUZI_BAD_AXISMIN");
+        return 5;
+    }
+    if (y.applyMaximum && !IsValidNumber(y.maximum))
+    {
+        Show(L"ZUZI_BAD_AXISMAX");
+        return 6;
+    }
+    if (y.applyColumns && y.columnIDs.empty())
+        return GUtils::YesNo(GTextUtils::GetStringByKey(L"ZUZI_NO_YAXIS_TO_DISPLAY")) ? 0 : 8;
+    if (y.logarithmic && !y.columnsAllowLog)
+    {
+        Show(L"ZUZI_BAD_LOGAXISCOLUMN");
+        return 11;
+    }
+    if (y.logarithmic && y.applyScaleMode && y.scaleMode == kAutoscaleWithZeroMode)
+    {
+        Show(L"ZUZI_BAD_LOG_AUTOSCALE");
+        return 11;
+    }
+    if (rangeGiven && y.logarithmic && (y.maximum <= 0.0 || y.minimum <= 0.0))
+    {
+        Show(L"ZUZI_BAD_LOGAXISMINMAX");
+        return 2;
+    }
+    return 0;
+}
+
+int GUIGraphCartesian::ValidateRightYAxisOptions(const SGraphYAxisOptions& right, const SGraphYAxisOptions& left)
+{
+    if (!right.shown)
+        return 0;
+    const bool rangeGiven = right.applyMinimum && right.applyMaximum && right.applyScaleMode;
+    if (rangeGiven && right.scaleMode == kManualScaleMode && right.minimum == right.maximum)
+    {
+        Show(L"ZUZI_BAD_AXISMINMAX");
+        return 2;
+    }
+    if (right.applyMinimum && !IsValidNumber(right.minimum))
+    {
+        Show(L"ZUZI_BAD_AXISMIN");
+        return 5;
+    }
+    if (right.applyMaximum && !IsValidNumber(right.maximum))
+    {
+        Show(L"ZUZI_BAD_AXISMAX");
+        return 6;
+    }
+    if (right.applyColumns && right.columnIDs.empty())
+        return GUtils::YesNo(GTextUtils::GetStringByKey(L"ZUZI_ATLEAST_ONE_TRACE_TO_DISPLAY")) ? 9 : 8;
+    if (rangeGiven && right.logarithmic && (right.maximum <= 0.0 || right.minimum <= 0.0))
+    {
+        Show(L"ZUZI_BAD_LOGAXISMINMAX");
+        return 2;
+    }
+    if (right.logarithmic && !right.columnsAllowLog)
+    {
+        Show(L"ZUZI_BAD_LOGAXISCOLUMN");
+        return 11;
+    }
+    if (right.logarithmic && right.applyScaleMode && right.scaleMode == kAutoscaleWithZeroMode)
+    {
+        Show(L"ZUZI_BAD_LOG_AUTOSCALE");
+        return 11;
+    }
+    int code = 0;
+    if (right.applyColumns && left.applyColumns)
+        for (int id : right.columnIDs)
+            if (Contains(left.columnIDs, id))
+            {
+                Show(L"ZUZI_SAME_TRACES");
+                code = 10;
+            }
+    return code;
+}
+
+int GUIGraphCartesian::ValidateSGUIGraphCartesianMultiDlgOptions(const SGUIGraphCartesianMultiDlgOptions& options)
+{
+    int code = ValidateXAxisOptions(options.xAxis);
+    if (code == 0)
+        code = ValidateYAxisOptions(options.leftAxis);
+    if (code == 0)
+        code = ValidateRightYAxisOptions(options.rightAxis, options.leftAxis);
+    return code;
 }
