@@ -2,7 +2,109 @@
 // built yet do nothing and answer as their callers need (noted at each).
 #include "GPage.h"
 
+#include "GApplicationBrain.h"
+#include "GDialogs.h"
+#include "GTextUtils.h"
+#include "GUIGraphCartesian.h"
 #include "GUIObject.h"
+
+#include <vector>
+
+namespace
+{
+// A value that differs between graphs edited together is left as each graph
+// has it: its apply flag goes off.
+template <class Value> void Unify(bool& apply, const Value& kept, const Value& other)
+{
+    if (!(kept == other))
+        apply = false;
+}
+
+bool SameColor(const GXColor& a, const GXColor& b)
+{
+    return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha &&
+           a.standardIndex == b.standardIndex;
+}
+
+void UnifyColumns(bool& apply, std::vector<int>& kept, const std::vector<int>& other)
+{
+    if (kept == other)
+        return;
+    apply = false;
+    kept.clear();
+}
+
+void UnifyAxis(SGraphYAxisOptions& kept, const SGraphYAxisOptions& other)
+{
+    UnifyColumns(kept.applyColumns, kept.columnIDs, other.columnIDs);
+    Unify(kept.applyScaleMode, kept.scaleMode, other.scaleMode);
+    Unify(kept.applyMinimum, kept.minimum, other.minimum);
+    Unify(kept.applyMaximum, kept.maximum, other.maximum);
+    Unify(kept.applyLabel, kept.label, other.label);
+    Unify(kept.applyShown, kept.shown, other.shown);
+    Unify(kept.logarithmicKnown, kept.logarithmic, other.logarithmic);
+}
+
+// The first record keeps the values all graphs share.
+void UnifyRecords(SGUIGraphCartesianMultiDlgOptions& kept, const SGUIGraphCartesianMultiDlgOptions& other)
+{
+    Unify(kept.applyTraceErrorBars, kept.showTraceErrorBars, other.showTraceErrorBars);
+    Unify(kept.applyBaseErrorBars, kept.showBaseErrorBars, other.showBaseErrorBars);
+    Unify(kept.applyPointProtectors, kept.showPointProtectors, other.showPointProtectors);
+    Unify(kept.applyConnectLines, kept.connectLines, other.connectLines);
+    Unify(kept.applyBarGraph, kept.barGraph, other.barGraph);
+    Unify(kept.applyShowPoints, kept.showPoints, other.showPoints);
+    Unify(kept.applyShowTangent, kept.showTangent, other.showTangent);
+    Unify(kept.applyInterpolate, kept.interpolate, other.interpolate);
+    Unify(kept.applyCursorStatus, kept.showCursorStatus, other.showCursorStatus);
+    Unify(kept.applyShowLegend, kept.showLegend, other.showLegend);
+    Unify(kept.applyTitle, kept.title, other.title);
+    if (!SameColor(kept.titleColor, other.titleColor))
+        kept.applyTitleColor = false;
+    Unify(kept.applyMajorTickStyle, kept.majorTickStyle, other.majorTickStyle);
+    if (!SameColor(kept.majorTickColor, other.majorTickColor))
+        kept.applyMajorTickColor = false;
+    Unify(kept.applyMinorTickStyle, kept.minorTickStyle, other.minorTickStyle);
+    if (!SameColor(kept.minorTickColor, other.minorTickColor))
+        kept.applyMinorTickColor = false;
+    Unify(kept.applyAddNewData, kept.addNewData, other.addNewData);
+    Unify(kept.applyDrawRainbow, kept.drawRainbow, other.drawRainbow);
+
+    SGraphXAxisOptions& x = kept.xAxis;
+    Unify(x.applyColumn, x.label, other.xAxis.label);
+    Unify(x.applyScaleMode, x.scaleMode, other.xAxis.scaleMode);
+    Unify(x.applyMinimum, x.minimum, other.xAxis.minimum);
+    Unify(x.applyMaximum, x.maximum, other.xAxis.maximum);
+    // The strip chart's width stands in for the minimum.
+    Unify(x.applyMinimum, x.stripChartWidth, other.xAxis.stripChartWidth);
+    Unify(x.applyTickAngle, x.tickAngle, other.xAxis.tickAngle);
+    Unify(x.applyShowAllValues, x.showAllValuesAsMajorTicks, other.xAxis.showAllValuesAsMajorTicks);
+    Unify(x.logarithmicKnown, x.logarithmic, other.xAxis.logarithmic);
+    UnifyAxis(kept.leftAxis, other.leftAxis);
+    UnifyAxis(kept.rightAxis, other.rightAxis);
+}
+
+// One undo step, then the record on every graph, which redraws; the
+// application hears that objects changed.
+void ApplyCartesianOptions(const std::vector<GUIGraphCartesian*>& graphs,
+                           const SGUIGraphCartesianMultiDlgOptions& options)
+{
+    GApplicationBrain* brain = GetAppBrain();
+    if (brain)
+        brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_ONGRAPHCARTESIANOPTIONS"), true, false);
+    for (GUIGraphCartesian* graph : graphs)
+    {
+        graph->SetSGUIGraphCartesianMultiDlgOptions(options);
+        graph->DependentDataChanged();
+        graph->InvalidateAndRedraw();
+    }
+    if (brain)
+    {
+        brain->Message(52, nullptr);
+        brain->Message(573, nullptr);
+    }
+}
+} // namespace
 
 // --- Options ---
 
@@ -27,9 +129,21 @@ bool GPage::EditPageOptions()
     return false;
 }
 
-bool GPage::EditGraphCartesianOptions(const std::list<GUIObject*>&)
+bool GPage::EditGraphCartesianOptions(const std::list<GUIObject*>& objects)
 {
-    return false;
+    std::vector<GUIGraphCartesian*> graphs;
+    for (GUIObject* object : objects)
+        if (auto* graph = dynamic_cast<GUIGraphCartesian*>(object))
+            graphs.push_back(graph);
+    if (graphs.empty())
+        return true;
+    SGUIGraphCartesianMultiDlgOptions options = graphs.front()->GetSGUIGraphCartesianMultiDlgOptions();
+    for (std::size_t i = 1; i < graphs.size(); ++i)
+        UnifyRecords(options, graphs[i]->GetSGUIGraphCartesianMultiDlgOptions());
+    if (!GDialogs::DoGraphCartesianOptionsDlg(&options))
+        return false;
+    ApplyCartesianOptions(graphs, options);
+    return true;
 }
 
 bool GPage::EditGraphHistogramOptions(const std::list<GUIObject*>&)
@@ -42,14 +156,28 @@ bool GPage::EditGraphFFTOptions(const std::list<GUIObject*>&)
     return false;
 }
 
-bool GPage::EditGraphCartesianXAxisOptions(GUIGraphCartesian*)
+bool GPage::EditGraphCartesianXAxisOptions(GUIGraphCartesian* graph)
 {
-    return false;
+    if (!graph)
+        return false;
+    SGUIGraphCartesianMultiDlgOptions options = graph->GetSGUIGraphCartesianMultiDlgOptions();
+    if (!GDialogs::DoXOptionsDlg(&options.xAxis))
+        return false;
+    ApplyCartesianOptions({graph}, options);
+    return true;
 }
 
-bool GPage::EditGraphCartesianYAxisOptions(GUIGraphCartesian*, bool)
+bool GPage::EditGraphCartesianYAxisOptions(GUIGraphCartesian* graph, bool rightAxis)
 {
-    return false;
+    if (!graph)
+        return false;
+    SGUIGraphCartesianMultiDlgOptions options = graph->GetSGUIGraphCartesianMultiDlgOptions();
+    const bool accepted = rightAxis ? GDialogs::DoDoubleYOptionsDlg(&options.rightAxis, &options.leftAxis)
+                                    : GDialogs::DoYOptionsDlg(&options.leftAxis);
+    if (!accepted)
+        return false;
+    ApplyCartesianOptions({graph}, options);
+    return true;
 }
 
 bool GPage::EditTableOptions(const std::list<GUIObject*>&)

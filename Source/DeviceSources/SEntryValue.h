@@ -1,8 +1,8 @@
 // One column's value of an entry: the data of message 105 is a list of them.
+// The graphs keep their live point in the same record, so the list they
+// receive is the list the source sent.
 #pragma once
 
-struct SEntryValue
-{
-    double value = 0.0;
-    int columnID = 0;
-};
+#include "SLiveEWEValue.h"
+
+using SEntryValue = SLiveEWEValue;

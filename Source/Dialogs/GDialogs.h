@@ -296,3 +296,19 @@ bool DoDigitalOutDlg(SDCUSettings* settings);
 // each entry column; true on OK.
 bool DoEventsWithEntryDlg(GEventsWithEntryDlg* record);
 } // namespace GDialogs
+
+struct SGUIGraphCartesianMultiDlgOptions;
+struct SGraphXAxisOptions;
+struct SGraphYAxisOptions;
+
+namespace GDialogs
+{
+// --- Graph options dialogs ---
+// Each edits the record (or its axis sections) of a cartesian graph; the
+// dialog checks the record before it accepts. True on OK.
+bool DoGraphCartesianOptionsDlg(SGUIGraphCartesianMultiDlgOptions* options);
+bool DoXOptionsDlg(SGraphXAxisOptions* options);
+bool DoYOptionsDlg(SGraphYAxisOptions* options);
+// The right and the left Y axis together.
+bool DoDoubleYOptionsDlg(SGraphYAxisOptions* right, SGraphYAxisOptions* left);
+} // namespace GDialogs

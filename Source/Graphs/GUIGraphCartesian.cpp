@@ -1,12 +1,53 @@
 #include "GUIGraphCartesian.h"
 
+#include "GApplicationBrain.h"
+#include "GColumn.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
 #include "GFileIO.h"
+#include "GTextUtils.h"
+#include "GUtils.h"
+#include "SColumnRowRange.h"
 
-// Column popups, live event values and the cartesian graph's commands come
-// with the graphs.
-GUIGraphCartesian::GUIGraphCartesian(GStdObject* parent) : GUIGraph2D(70, parent) {}
+#include <cmath>
 
-GUIGraphCartesian::~GUIGraphCartesian() = default;
+namespace
+{
+constexpr int kManualScaleMode = 2;
+constexpr int kLargerOnlyScaleMode = 3;
+constexpr int kStripChartMode = 4;
+
+GDataWorld* World()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    return brain ? brain->GetDataWorld() : nullptr;
+}
+
+// The middle of an axis, where a live value without a number is drawn.
+double Midpoint(const GAxis& axis)
+{
+    return (axis.minimum + axis.maximum) / 2.0;
+}
+} // namespace
+
+GUIGraphCartesian::GUIGraphCartesian(GStdObject* parent) : GUIGraph2D(70, parent)
+{
+    SetSGUIGraphCartesianMultiDlgOptions(GetDefaultSGUIGraphCartesianMultiDlgOptions());
+    // The graph has no size yet: an autoscale asked for now would only wait.
+    mAutoscalePending = false;
+    RemoveAllTraces();
+    SetBaseColumnID(0, false);
+    mShowPoints = false;
+    mShowTangent = false;
+    mInterpolate = false;
+    mShowLegend = false;
+    SetBroadcastCount(GetBroadcastCount() + 1);
+}
+
+GUIGraphCartesian::~GUIGraphCartesian()
+{
+    DeactivateLocalEditIfActive(true);
+}
 
 void GUIGraphCartesian::WriteToXDUDStream(std::wostream& stream)
 {
@@ -15,4 +56,243 @@ void GUIGraphCartesian::WriteToXDUDStream(std::wostream& stream)
     GFileIO::WriteStartTag(stream, GFileIO::kTagPageGraphCartesian, true);
     GUIGraph2D::WriteToXDUDStream(stream);
     GFileIO::WriteEndTag(stream, GFileIO::kTagPageGraphCartesian, true);
+}
+
+bool GUIGraphCartesian::ProcessTag(GFileIO& reader, int tag)
+{
+    StSuspendedBroadcasts quiet(*this);
+    return GUIGraph2D::ProcessTag(reader, tag);
+}
+
+int GUIGraphCartesian::Message(int message, void* data)
+{
+    switch (message)
+    {
+    case 57:
+        DebugTrace();
+        return 0;
+    case 105:
+        SetLivePoint(static_cast<const std::vector<SLiveEWEValue>*>(data));
+        return 0;
+    case 106:
+        mShowLiveEWEValues = false;
+        OS_XInvalidate();
+        return 0;
+    case 258:
+        ApplyCollectionXRange();
+        return 0;
+    case 283:
+        ApplySensorRangeChange(static_cast<const SSensorRangeChange*>(data));
+        return 0;
+    case 360:
+        ApplyCollectionLengthChange(static_cast<const SCollectionLengthChange*>(data));
+        return 0;
+    default:
+        return GUIGraph2D::Message(message, data);
+    }
+}
+
+void GUIGraphCartesian::DebugTrace()
+{
+    GUIGraph2D::DebugTrace();
+}
+
+void GUIGraphCartesian::CopyFromMostRecentlyCreated(GUIObject* newest)
+{
+    auto* source = dynamic_cast<GUIGraphCartesian*>(newest);
+    if (!GUtils::Assert(source != nullptr, __FILE__, "GUIGraphCartesian::CopyFromMostRecentlyCreated", __LINE__))
+        return;
+    SetSGUIGraphCartesianMultiDlgOptions(source->GetSGUIGraphCartesianMultiDlgOptions());
+    mDrawRainbow = false;
+    mTitle.clear();
+    RemoveAllTraces();
+    SetBaseColumnID(0, false);
+    mShowPoints = false;
+    mShowTangent = false;
+    mInterpolate = false;
+    mShowLegend = false;
+    // A new graph does not scroll with the collection.
+    if (mXScaleMode == kStripChartMode)
+        SetXScaleMode(kLargerOnlyScaleMode);
+}
+
+void GUIGraphCartesian::UserCreated()
+{
+    GDataWorld* world = World();
+    if (!GUtils::Assert(world != nullptr, __FILE__, "GUIGraphCartesian::UserCreated", __LINE__))
+        return;
+    const std::vector<int> shown = world->GetShownDataSetIDs();
+    const auto* set = shown.empty() ? nullptr : dynamic_cast<const GDataSet*>(GetObjectPtrFromID(shown.front()));
+    if (!set)
+        return;
+    const std::vector<int> columns = set->GetColumnIDs(true);
+    if (columns.empty())
+        return;
+    AddTrace(columns.back(), 0);
+    DoAutoscale(0, nullptr);
+}
+
+// --- Live point ---
+
+void GUIGraphCartesian::SetLivePoint(const std::vector<SLiveEWEValue>* entries)
+{
+    if (!entries)
+        return;
+    bool haveBase = false;
+    for (const SLiveEWEValue& entry : *entries)
+        if (entry.columnID == mBaseColumnID)
+        {
+            mLiveEWEValues.clear();
+            mLiveEWEValues.push_back(
+                {std::isfinite(entry.value) ? entry.value : Midpoint(mXAxis), entry.columnID});
+            haveBase = true;
+        }
+    if (!haveBase)
+        return;
+    bool appended = false;
+    for (const SLiveEWEValue& entry : *entries)
+        if (IsColumnPlotted(entry.columnID))
+        {
+            mLiveEWEValues.push_back(
+                {std::isfinite(entry.value) ? entry.value : Midpoint(mYAxis), entry.columnID});
+            appended = true;
+        }
+    if (appended)
+    {
+        mShowLiveEWEValues = true;
+        OS_XInvalidate();
+    }
+}
+
+// --- Range changes from sensors and collections ---
+
+void GUIGraphCartesian::ApplySensorRangeChange(const SSensorRangeChange* change)
+{
+    if (!change || GetNumTraces() == 0 || !IsColumnPlotted(change->columnID) || mYScaleMode == kManualScaleMode)
+        return;
+    // Only a graph still showing the old sensor's range follows the new one.
+    const double span = std::fabs(mYAxis.maximum - mYAxis.minimum);
+    if (!(std::fabs(change->oldMaximum - mYAxis.maximum) < 0.1 * span))
+        return;
+    std::wstring label;
+    bool first = true;
+    for (int id : GetPlottedColumnIDsOfType68(false))
+    {
+        auto* column = dynamic_cast<GColumn*>(GetObjectPtrFromID(id));
+        const std::wstring own = column ? column->GetNameWithUnits() : std::wstring();
+        if (first)
+            label = own;
+        else if (own != label)
+            return;
+        first = false;
+    }
+    mYAxis.defaultMinimum = GUtils::LimitMagnitude(change->newMinimum);
+    mYAxis.defaultMaximum = GUtils::LimitMagnitude(change->newMaximum);
+    SetYMax(change->newMaximum, true, false);
+    SetYMin(change->newMinimum, true, false);
+    InvalidateAndRedraw();
+}
+
+void GUIGraphCartesian::ApplyCollectionLengthChange(const SCollectionLengthChange* change)
+{
+    // In manual sensor set-up the user arranges the displays.
+    if (GTextUtils::GetNumberByKey(L"ZUZI_MANUAL_SENSOR_CONFIG", 0.0) == 1.0 || !change)
+        return;
+    if (!dynamic_cast<GColumn*>(GetObjectPtrFromID(mBaseColumnID)) || mBaseColumnID != change->timeColumnID)
+        return;
+    if (change->newLength == change->oldLength ||
+        !(std::fabs(change->oldLength - mXAxis.maximum) < 0.1 * mXAxis.maximum))
+        return;
+    mXAxis.defaultMaximum = GUtils::LimitMagnitude(change->newLength);
+    SetXMax(change->newLength, false);
+    SetXMin(mXAxis.logarithmic ? 1.0 : 0.0, true);
+    InvalidateAndRedraw();
+}
+
+// --- New values ---
+
+void GUIGraphCartesian::ColumnChanged(int* columnID)
+{
+    // Broadcast 95 carries the changed rows; its first field is the column.
+    if (columnID)
+        ColumnValuesChanged(*static_cast<SColumnRowRange*>(static_cast<void*>(columnID)));
+}
+
+void GUIGraphCartesian::ColumnValuesChanged(const SColumnRowRange& change)
+{
+    // The caches of the column's traces, and of the traces drawn over an
+    // edited base column, are brought up to date at the next drawing.
+    mTraceCaches.MarkColumnChanged(change);
+    std::vector<STracePair> pairs;
+    GetTracePairs(pairs);
+    for (const STracePair& pair : pairs)
+    {
+        if (change.columnID == pair.traceID)
+        {
+            CheckYRangeForNewValues(change);
+            SColumnRowRange base = change;
+            base.columnID = pair.baseColumnID;
+            CheckXRangeForNewValues(base);
+        }
+        else if (change.columnID == pair.baseColumnID)
+            CheckXRangeForNewValues(change);
+    }
+}
+
+bool GUIGraphCartesian::RowsCallForAutoscale(int columnID, int firstRow, int lastRow, double minimum,
+                                             double maximum, bool anyValue)
+{
+    const auto* column = dynamic_cast<const GColumn*>(GetObjectPtrFromID(columnID));
+    if (!column)
+        return false;
+    for (int row = firstRow; row <= lastRow; ++row)
+    {
+        double value = 0.0;
+        if (!column->GetValue(static_cast<std::uint32_t>(row), value, true))
+            continue;
+        if (anyValue || value > maximum || value < minimum)
+            return true;
+    }
+    return false;
+}
+
+void GUIGraphCartesian::CheckXRangeForNewValues(const SColumnRowRange& change)
+{
+    if (mXScaleMode != kManualScaleMode && change.firstRow >= 0 && change.lastRow >= 0 &&
+        RowsCallForAutoscale(change.columnID, change.firstRow, change.lastRow, mXAxis.minimum, mXAxis.maximum,
+                             mXAutoscaleOnFirstData && mXAtDefaultRange))
+        DoAutoscale(5, nullptr);
+    InvalidateAndRedraw();
+}
+
+void GUIGraphCartesian::CheckYRangeForNewValues(const SColumnRowRange& change)
+{
+    const bool rightOff = !mRightYAxisShown || mRightYScaleMode == kManualScaleMode;
+    if (mYScaleMode == kManualScaleMode && rightOff)
+    {
+        InvalidateAndRedraw();
+        return;
+    }
+    if (change.firstRow < 0 || change.lastRow < 0)
+        DoAutoscale(5, nullptr);
+    else
+    {
+        const bool right = mRightYAxisShown && IsOnRightYAxis(change.columnID);
+        const GAxis& axis = right ? mRightYAxis : mYAxis;
+        const bool waiting = right ? mRightYAutoscaleOnFirstData && mRightYAtDefaultRange
+                                   : mYAutoscaleOnFirstData && mYAtDefaultRange;
+        if (RowsCallForAutoscale(change.columnID, change.firstRow, change.lastRow, axis.minimum, axis.maximum,
+                                 waiting))
+            DoAutoscale(5, nullptr);
+    }
+    InvalidateAndRedraw();
+}
+
+// --- Popups ---
+
+void GUIGraphCartesian::OnAxisTitleClick(const GXMouseEvent&, int) {}
+
+std::wstring GUIGraphCartesian::GetContextualMenuKey() const
+{
+    return std::wstring();
 }

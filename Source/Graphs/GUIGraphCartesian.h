@@ -1,12 +1,27 @@
-// The cartesian graph (page-object type 70).
+// The cartesian graph (page-object type 70): columns against a base column,
+// and the strip chart while its X axis scrolls (scale mode 4). It adds its
+// construction defaults, the settings it takes over from the newest graph,
+// the first curve of a graph the user inserts, the live point of entry
+// collections, range changes from sensors and collections, autoscaling on
+// new values, and the options record the graph options dialogs edit.
 #pragma once
 
 #include "GUIGraph2D.h"
+#include "SCollectionLengthChange.h"
+#include "SGUIGraphCartesianMultiDlgOptions.h"
+#include "SSensorRangeChange.h"
+
+#include <vector>
+
+struct SColumnRowRange;
 
 class GUIGraphCartesian : public GUIGraph2D
 {
 public:
+    // Starts from the default options record, empty and silent: no traces,
+    // no base column, no analysis switches; broadcasts from the end on.
     explicit GUIGraphCartesian(GStdObject* parent);
+    // An in-place edit is committed first.
     ~GUIGraphCartesian() override;
 
     const char* GetClassName() const override { return "GUIGraphCartesian"; }
@@ -15,4 +30,59 @@ public:
     // Its PageGraphCartesian element around the common elements; nothing while
     // writing is off.
     void WriteToXDUDStream(std::wostream& stream) override;
+    // Reading a graph never broadcasts (its linked graphs stay where they are).
+    bool ProcessTag(GFileIO& reader, int tag) override;
+    // 57 the dump, 105/106 the live point, 258 the strip chart's first
+    // window, 283 a swapped sensor's range, 360 a changed collection length;
+    // the rest goes to the two-dimensional graph.
+    int Message(int message, void* data) override;
+    void DebugTrace() override;
+    // The newest cartesian graph's look, ranges and modes, without its
+    // curves, title or rainbow; a strip chart's X axis becomes mode 3.
+    void CopyFromMostRecentlyCreated(GUIObject* newest) override;
+    // A graph the user inserted plots the last column of the first shown
+    // data set against its time column and autoscales.
+    void UserCreated() override;
+    // Cells of a column changed (95): the change is checked against the
+    // ranges of the traces that use the column.
+    void ColumnChanged(int* columnID) override;
+    virtual void ColumnValuesChanged(const SColumnRowRange& change);
+    // The changed rows of a base column: the first value outside the X range
+    // (or any value while the axis waits for first data) autoscales (5).
+    virtual void CheckXRangeForNewValues(const SColumnRowRange& change);
+    // The same for a plotted column against its Y axis; unknown rows
+    // autoscale at once.
+    virtual void CheckYRangeForNewValues(const SColumnRowRange& change);
+    // The entry values of an events-with-entry collection (105): shown only
+    // when one is for the base column; a value that is not finite sits at the
+    // middle of its axis.
+    void SetLivePoint(const std::vector<SLiveEWEValue>* entries);
+    // A press on an axis title: the column popups come with the graph's
+    // popup menus; nothing yet.
+    void OnAxisTitleClick(const GXMouseEvent& event, int axisIndex) override;
+    // The right-button menu comes with the graph's popup menus; none yet.
+    std::wstring GetContextualMenuKey() const override;
+
+    // --- The options record ---
+    // A new graph's settings.
+    static SGUIGraphCartesianMultiDlgOptions GetDefaultSGUIGraphCartesianMultiDlgOptions();
+    // What the graph shows, every apply flag on.
+    SGUIGraphCartesianMultiDlgOptions GetSGUIGraphCartesianMultiDlgOptions();
+    // Applies what the record's flags say, with broadcasts held back; ends
+    // with 560 and the axis state (254, 255, 256) for linked graphs.
+    void SetSGUIGraphCartesianMultiDlgOptions(const SGUIGraphCartesianMultiDlgOptions& options);
+    // The dialogs' accept checks: 0 when valid, else the code of the first
+    // failed check after its message (or question) was shown.
+    static int ValidateXAxisOptions(const SGraphXAxisOptions& options);
+    static int ValidateYAxisOptions(const SGraphYAxisOptions& options);
+    static int ValidateRightYAxisOptions(const SGraphYAxisOptions& right, const SGraphYAxisOptions& left);
+    static int ValidateSGUIGraphCartesianMultiDlgOptions(const SGUIGraphCartesianMultiDlgOptions& options);
+
+private:
+    void ApplySensorRangeChange(const SSensorRangeChange* change);
+    void ApplyCollectionLengthChange(const SCollectionLengthChange* change);
+    // Whether a valid value of the rows lies outside [minimum, maximum], or
+    // any valid value when waiting counts.
+    static bool RowsCallForAutoscale(int columnID, int firstRow, int lastRow, double minimum, double maximum,
+                                     bool anyValue);
 };

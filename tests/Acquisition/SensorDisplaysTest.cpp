@@ -373,7 +373,9 @@ TEST_F(SensorDisplays, TheSensorsColumnsGoOnATableAndANewGraphWithTheirRange)
         EXPECT_EQ(Time()->GetID(), graph->GetBaseColumnID());
         EXPECT_TRUE(graph->IsAutoCreated());
         EXPECT_EQ(graph->GetID(), C().CreatedGraphs().back());
-        EXPECT_EQ(c.protectors, graph->GetShowPointProtectors()) << c.mode << " " << c.length;
+        // Short runs keep what a new graph starts with.
+        const bool kept = GUIGraphCartesian::GetDefaultSGUIGraphCartesianMultiDlgOptions().showPointProtectors;
+        EXPECT_EQ(c.protectors && kept, graph->GetShowPointProtectors()) << c.mode << " " << c.length;
         EXPECT_DOUBLE_EQ(120.0, graph->GetYMax());
         EXPECT_DOUBLE_EQ(-20.0, graph->GetYMin());
         EXPECT_EQ(1u, Document().GetObjectIDsOfType(73).size());

@@ -202,7 +202,7 @@ TEST_F(Graph2D, ANewGraphPlotsNothingOnThreeAxesFromZeroToAHundred)
     GUIGraphCartesian* graph = AddGraph();
     EXPECT_TRUE(graph->HasNoTraces());
     EXPECT_FALSE(graph->IsRightYAxisShown());
-    EXPECT_TRUE(graph->GetShowPointProtectors());
+    EXPECT_FALSE(graph->GetShowPointProtectors()) << "a new graph joins its points without symbols";
     EXPECT_TRUE(graph->GetConnectLines());
     EXPECT_FALSE(graph->GetBarGraph());
     for (GAxis* axis : {&graph->GetXAxis(), &graph->GetYAxis(), &graph->GetRightYAxis()})
@@ -548,6 +548,9 @@ TEST_F(Graph2D, AnAppendFetchesOnlyTheNewRowsAndARangeChangeRebuilds)
     GColumn* y = Column(L"Y", values);
     GUIGraphCartesian* graph = AddGraph();
     graph->AddTrace(y->GetID(), x->GetID());
+    // Fixed ranges: new values outside them would autoscale and rebuild.
+    graph->SetXScaleMode(2);
+    graph->SetYScaleMode(2);
     RecordingDC device;
     Record(graph, device);
     std::vector<STracePair> pairs;
@@ -622,6 +625,7 @@ TEST_F(Graph2D, ASinglePointShowsACrossUnlessAFilledSymbolCoversIt)
     GColumn* y = Column(L"Y", {50});
     GUIGraphCartesian* graph = AddGraph();
     graph->AddTrace(y->GetID(), x->GetID());
+    graph->SetShowPointProtectors(true);
     const struct
     {
         int style;
@@ -656,6 +660,7 @@ TEST_F(Graph2D, PointSymbolsFallOnEveryIntervalthPointOrOnePerSlot)
     GUIGraphCartesian* graph = AddGraph();
     graph->AddTrace(y->GetID(), x->GetID());
     graph->SetConnectLines(false);
+    graph->SetShowPointProtectors(true);
     QImage image = Render(graph);
     RecordingDC recording;
     GXDrawingContext context = GraphContext(&recording);
@@ -678,6 +683,7 @@ TEST_F(Graph2D, PointSymbolsFallOnEveryIntervalthPointOrOnePerSlot)
     GUIGraphCartesian* other = AddGraph();
     other->AddTrace(cy->GetID(), cx->GetID());
     other->SetConnectLines(false);
+    other->SetShowPointProtectors(true);
     RecordingDC device;
     Record(other, device);
     const std::string color = "rgb(" + std::to_string(cy->GetColor().ToPlatformRGB().red) + ",";

@@ -431,8 +431,8 @@ TEST_F(GraphMouse, APredictionStrokeRecordsThePointsInThePlotOnlyOnGraphsThatTak
     Move(graph, graph->DataToLocal(GRealPoint(7, 9), false));
     Release(graph, graph->DataToLocal(GRealPoint(7, 9), false));
     EXPECT_FALSE(mPage->GetPredictionMode()) << "one stroke per arming";
-    EXPECT_EQ(0, graph->GetXScaleMode());
-    EXPECT_EQ(0, graph->GetYScaleMode());
+    EXPECT_EQ(3, graph->GetXScaleMode()) << "the new graph's modes come back";
+    EXPECT_EQ(3, graph->GetYScaleMode());
     std::vector<int> plotted = graph->GetPlottedColumnIDsOfType68(false);
     ASSERT_EQ(2u, plotted.size());
     auto* y = dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(plotted.back()));

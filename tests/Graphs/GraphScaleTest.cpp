@@ -212,12 +212,12 @@ TEST_F(GraphScale, LinkedGraphsFollowOnlyTheAxesTheyAreLinkedAlong)
     sender->SetRightYMin(-9, true);
     sender->SetRightYMax(90, true);
     sender->SetRightYLog(true);
-    sender->SetXScaleMode(3);
+    sender->SetXScaleMode(1);
 
     EXPECT_EQ(-7, xLinked->GetXMin());
     EXPECT_EQ(70, xLinked->GetXMax());
     EXPECT_TRUE(xLinked->GetXLog());
-    EXPECT_EQ(3, xLinked->GetXScaleMode());
+    EXPECT_EQ(1, xLinked->GetXScaleMode());
     EXPECT_EQ(0, xLinked->GetYMin()) << "X links do not carry Y";
     EXPECT_FALSE(xLinked->GetYLog());
 
@@ -225,7 +225,7 @@ TEST_F(GraphScale, LinkedGraphsFollowOnlyTheAxesTheyAreLinkedAlong)
     EXPECT_EQ(30, yLinked->GetYMax());
     EXPECT_TRUE(yLinked->GetYLog());
     EXPECT_EQ(0, yLinked->GetXMin()) << "Y links do not carry X";
-    EXPECT_EQ(0, yLinked->GetXScaleMode());
+    EXPECT_EQ(3, yLinked->GetXScaleMode());
     for (GUIGraph2D* graph : {static_cast<GUIGraph2D*>(xLinked), static_cast<GUIGraph2D*>(yLinked)})
     {
         EXPECT_EQ(0, graph->GetRightYMin()) << "nobody follows the right axis";

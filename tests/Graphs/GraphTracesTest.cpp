@@ -235,7 +235,7 @@ TEST_F(GraphTraces, TheStripChartWindowIsATenthOfTheCollection)
     ReadoutGraph* graph = AddGraph();
     ModeListener listener;
     graph->AddBroadcastTarget(listener.GetID());
-    graph->SetXScaleMode(0);
+    graph->SetXScaleMode(3);
     EXPECT_TRUE(listener.mModes.empty()) << "the current mode broadcasts nothing";
 
     ZIVABrain* controller = mBrain.GetDUDBrainPtr();
@@ -374,6 +374,8 @@ TEST_F(GraphTraces, DependenciesHelpersAndErrorBarsFollowThePlottedColumns)
     EXPECT_FALSE(kept->IsTagged());
     EXPECT_TRUE(orphan->IsTagged());
 
+    graph->SetShowBaseErrorBars(false);
+    graph->SetShowTraceErrorBars(false);
     graph->ShowErrorBarsForColumn(b->GetID());
     EXPECT_FALSE(graph->GetShowBaseErrorBars());
     EXPECT_FALSE(graph->GetShowTraceErrorBars());
