@@ -124,9 +124,9 @@ int ZIVATarvikSource::GetCollectHandlerKind()
         return kHandlerDigital;
     if (mode == 0)
     {
-        const double period =
-            std::max(record->GetDeltaT(), GetMinimumMeasurementPeriod(record->GetDuration(), record->GetSampleAtZero(),
-                                                                      record->GetTriggerEnabled()));
+        const double period = std::max(
+            record->GetDeltaT(), GetMinimumMeasurementPeriod(record->GetDuration(), record->GetSampleAtZero(),
+                                                             record->GetTriggerEnabled()));
         if (period < kFastestStreamedPeriod)
             return kHandlerNonRealTime;
     }
@@ -190,8 +190,8 @@ double ZIVATarvikSource::GetCollectionPeriod(const GCollectionRecord* record)
     if (mode == 1 || mode == 2)
         return GTextUtils::GetNumberByKey(L"ZUZI_EVENTS_SAMPLE_PERIOD", 0.1);
     double p = Tarvik::NearestLegalPeriod(record->GetDeltaT());
-    const double g =
-        GetMinimumMeasurementPeriod(record->GetDuration(), record->GetSampleAtZero(), record->GetTriggerEnabled());
+    const double g = GetMinimumMeasurementPeriod(record->GetDuration(), record->GetSampleAtZero(),
+                                                 record->GetTriggerEnabled());
     if (g >= p)
         p = g;
     p = Tarvik::NearestLegalPeriod(p);
@@ -205,7 +205,8 @@ double ZIVATarvikSource::GetCollectionPeriod(const GCollectionRecord* record)
             const ZIVASensor* sensor = controller->GetSensorForChannelIndex(GetID(), channel);
             rms = rms || (sensor && sensor->GetIDName() == L"RMS");
         }
-        if (rms && GetFirmwareVersion() < GTextUtils::GetNumberByKey(L"ZUZI_MIN_TARVIK_OS_VERSION_FOR_FAST_RMS", 0.0))
+        if (rms && GetFirmwareVersion() <
+                       GTextUtils::GetNumberByKey(L"ZUZI_MIN_TARVIK_OS_VERSION_FOR_FAST_RMS", 0.0))
             p = std::max(p, kSlowRMSPeriod);
     }
     return p;
@@ -217,8 +218,8 @@ void ZIVATarvikSource::ValidateSettings()
     GCollectionRecord* record = controller ? controller->GetCollectionRecord(false) : nullptr;
     if (record)
     {
-        const double minimum =
-            GetMinimumMeasurementPeriod(record->GetDuration(), record->GetSampleAtZero(), record->GetTriggerEnabled());
+        const double minimum = GetMinimumMeasurementPeriod(record->GetDuration(), record->GetSampleAtZero(),
+                                                           record->GetTriggerEnabled());
         if (record->GetDeltaT() < minimum)
             record->SetDeltaT(minimum);
         GUtils::Assert(record->GetDeltaT() > 0, __FILE__, "ZIVATarvikSource::ValidateSettings", __LINE__);
@@ -227,7 +228,8 @@ void ZIVATarvikSource::ValidateSettings()
         controller->GetSensorPtrVector(stored, 3, GetID());
         const auto m = static_cast<std::uint32_t>(stored.size());
         // A stored run must fit the interface's memory: the run is shortened.
-        if (record->GetDeltaT() < kFastestStreamedPeriod && m > 0 && record->GetNumSamples() > kStoredPoints / m)
+        if (record->GetDeltaT() < kFastestStreamedPeriod && m > 0 &&
+            record->GetNumSamples() > kStoredPoints / m)
             record->SetDuration(static_cast<double>(kStoredPoints / m - 1) * record->GetDuration() /
                                 record->GetNumSamples());
         record->UpdateNumSamples();
@@ -268,8 +270,8 @@ void ZIVATarvikSource::ProcessDeferredCommand(SDeferredCommand* command)
     case 1:
     case 2:
     {
-        if (!GUtils::Assert(channel == 5 || channel == 6, __FILE__, "ZIVATarvikSource::ProcessDeferredCommand",
-                            __LINE__))
+        if (!GUtils::Assert(channel == 5 || channel == 6, __FILE__,
+                            "ZIVATarvikSource::ProcessDeferredCommand", __LINE__))
             return;
         const bool on = command->code == 1;
         text = channel == 5 ? Tarvik::MakeCommandFromNumbers({2011, on ? 2.0 : 0.0})
@@ -318,7 +320,8 @@ void ZIVATarvikSource::SetMotionDetectorUndersample(int channel, int factor)
         return;
     if (factor > 1)
         sensor->SetUndersampled(true);
-    Send(Tarvik::MakeMotionDetectorUndersampleCommand(channel, static_cast<unsigned>(factor)), GetCommandDelay());
+    Send(Tarvik::MakeMotionDetectorUndersampleCommand(channel, static_cast<unsigned>(factor)),
+         GetCommandDelay());
 }
 
 void ZIVATarvikSource::SendAnalogOutput()

@@ -124,8 +124,8 @@ void ZIVATarvikSource::AutoIDAllChannels(std::vector<SAutoIDValue>& values, bool
     {
         entry.sensorIDName.clear();
         SSensorRecord record;
-        if (ZIVASensorMap::FindSensorRecordByAutoID(entry.autoIDValue, Tarvik::IsDigitalChannelIndex(entry.channel),
-                                                    &record))
+        if (ZIVASensorMap::FindSensorRecordByAutoID(entry.autoIDValue,
+                                                    Tarvik::IsDigitalChannelIndex(entry.channel), &record))
         {
             entry.sensorIDName = record.idName;
             if (record.idName.empty())
@@ -159,14 +159,15 @@ int ZIVATarvikSource::GetSensorOrder(ZIVASensor* sensor)
 
 int ZIVATarvikSource::GetDigitalIndexFromChannelIndex(int channel)
 {
-    GUtils::Assert(channel == 5 || channel == 6, __FILE__, "ZIVATarvikSource::GetDigitalIndexFromChannelIndex",
-                   __LINE__);
+    GUtils::Assert(channel == 5 || channel == 6, __FILE__,
+                   "ZIVATarvikSource::GetDigitalIndexFromChannelIndex", __LINE__);
     return channel == 6 ? 1 : 0;
 }
 
 int ZIVATarvikSource::DUDReadSensorDDSMemoryBlock(int channel, unsigned char* buffer, int)
 {
-    if (!GUtils::Assert(buffer != nullptr, __FILE__, "ZIVATarvikSource::DUDReadSensorDDSMemoryBlock", __LINE__))
+    if (!GUtils::Assert(buffer != nullptr, __FILE__, "ZIVATarvikSource::DUDReadSensorDDSMemoryBlock",
+                        __LINE__))
         return -1;
     int autoID = 0;
     if (!QueryChannelForID(channel, &autoID))
@@ -214,7 +215,8 @@ int ZIVATarvikSource::DUDReadSensorDDSMemoryBlock(int channel, unsigned char* bu
 int ZIVATarvikSource::DUDWriteSensorDDSMemoryBlock(int channel, const unsigned char* image,
                                                    GProgressMonitor* progress, int)
 {
-    if (!GUtils::Assert(image != nullptr, __FILE__, "ZIVATarvikSource::DUDWriteSensorDDSMemoryBlock", __LINE__))
+    if (!GUtils::Assert(image != nullptr, __FILE__, "ZIVATarvikSource::DUDWriteSensorDDSMemoryBlock",
+                        __LINE__))
         return -1;
     const double channelID = Tarvik::ConvertChannelIndexToID(channel);
     std::vector<std::string> blocks;
@@ -290,19 +292,21 @@ void ZIVATarvikSource::DUDZeroSensors(const std::vector<int>& channels)
     ZIVABrain* controller = GetDUDBrain(false);
     for (size_t c = 0; c < channels.size(); ++c)
     {
-        ZIVASensor* sensor = controller ? controller->GetSensorForChannelIndex(GetID(), channels[c]) : nullptr;
+        ZIVASensor* sensor =
+            controller ? controller->GetSensorForChannelIndex(GetID(), channels[c]) : nullptr;
         if (!GUtils::Assert(sensor != nullptr, __FILE__, "ZIVATarvikSource::DUDZeroSensors", __LINE__))
             continue;
         // Zeroing at a reading that never came would shift every later value.
         if (answered[c] == 0)
         {
-            GUtils::Trace(L"No reading to zero channel " + GTextUtils::ConvertIntToString(channels[c]) + L" at",
+            GUtils::Trace(L"No reading to zero channel " + GTextUtils::ConvertIntToString(channels[c]) +
+                              L" at",
                           __FILE__, "ZIVATarvikSource::DUDZeroSensors", __LINE__);
             continue;
         }
         const double average = sums[c] / answered[c];
-        const double zero = sensor->IsMotionDetector() ? sensor->ApplyConversion(average)
-                                                       : sensor->CalibrateValue(average);
+        const double zero =
+            sensor->IsMotionDetector() ? sensor->ApplyConversion(average) : sensor->CalibrateValue(average);
         sensor->ZeroSensor(zero);
     }
 }

@@ -86,7 +86,12 @@ TEST_F(TarvikCollectionSetup, FindsTheShortestLegalPeriod)
         // 10 / 12287 is 0.0008, and 12287 points of it fall short of 10 s.
         {"one analog, 10 s", {{1, L"VP5"}}, 10, false, false, 0.0009},
         {"one analog, 180 s", {{1, L"VP5"}}, 180, false, false, 0.004},
-        {"two analog with their own 0.05 s", {{1, L"VP5", 0.05}, {2, L"VP5", 0.05}}, 180, false, false, 0.004},
+        {"two analog with their own 0.05 s",
+         {{1, L"VP5", 0.05}, {2, L"VP5", 0.05}},
+         180,
+         false,
+         false,
+         0.004},
         {"a photogate's own 0.05 s", {{1, L"VP5"}, {5, L"QPG", 0.05}}, 1, false, false, 0.05},
         {"a photogate's own 0.005 s", {{1, L"VP5"}, {5, L"QPG", 0.005}}, 1, false, false, 0.0002},
         {"only motion detectors", {{5, L"MD"}, {6, L"MD"}}, 1, false, false, 0.02},
@@ -102,7 +107,8 @@ TEST_F(TarvikCollectionSetup, FindsTheShortestLegalPeriod)
         TestTarvikSource* source = MakeSource();
         for (const Plug& plug : c.sensors)
             AddSensorWithOwnMinimum(source, plug.channel, plug.idName, plug.ownMinimum);
-        EXPECT_NEAR(c.minimum, source->GetMinimumMeasurementPeriod(c.length, c.sampleAtZero, c.trigger), 1e-12);
+        EXPECT_NEAR(c.minimum, source->GetMinimumMeasurementPeriod(c.length, c.sampleAtZero, c.trigger),
+                    1e-12);
     }
 }
 
@@ -166,7 +172,14 @@ TEST_F(TarvikCollectionSetup, ChoosesTheHandlerThatFitsTheSettings)
         {"a photogate", 0, 0.5, 100, {{5, L"QPG"}}, false, 3, typeid(ZIVACollectHandlerDigitalRT)},
         {"a drop counter", 1, 0.5, 100, {{6, L"QDC"}}, false, 3, typeid(ZIVACollectHandlerDigitalRT)},
         {"fast", 0, 0.001, 1, {{1, L"VP5"}}, false, 2, typeid(ZIVACollectHandlerNRT)},
-        {"fast but raised by the length", 0, 0.001, 180, {{1, L"VP5"}}, false, 1, typeid(ZIVACollectHandlerRT)},
+        {"fast but raised by the length",
+         0,
+         0.001,
+         180,
+         {{1, L"VP5"}},
+         false,
+         1,
+         typeid(ZIVACollectHandlerRT)},
         {"fast events", 1, 0.001, 1, {{1, L"VP5"}}, false, 1, typeid(ZIVACollectHandlerRT)},
     };
     for (const Case& c : cases)
@@ -273,9 +286,15 @@ TEST_F(TarvikCollectionSetup, SendsTheDeferredCommandsWithTheirOwnDelays)
         std::string command;
     };
     const std::vector<Case> cases = {
-        {0, 5, 3, 0, "s{2011,3}"},        {0, 6, 3, 0, "s{2012,48}"},   {1, 5, 0, 0, "s{2011,2}"},
-        {1, 6, 0, 0, "s{2012,32}"},       {2, 5, 0, 0, "s{2011,0}"},    {2, 6, 0, 0, "s{2012,0}"},
-        {3, 0, 0, 0.05, "s{3,0.05,-1,0}"}, {5, 0, 0, 0.05, "s{3,0.05,-1,0}"}, {4, 0, 0, 0, "s{6,0}"},
+        {0, 5, 3, 0, "s{2011,3}"},
+        {0, 6, 3, 0, "s{2012,48}"},
+        {1, 5, 0, 0, "s{2011,2}"},
+        {1, 6, 0, 0, "s{2012,32}"},
+        {2, 5, 0, 0, "s{2011,0}"},
+        {2, 6, 0, 0, "s{2012,0}"},
+        {3, 0, 0, 0.05, "s{3,0.05,-1,0}"},
+        {5, 0, 0, 0.05, "s{3,0.05,-1,0}"},
+        {4, 0, 0, 0, "s{6,0}"},
         {6, 0, 0, 0, Logged(Tarvik::MakeAnalogOutCommand(sine))},
     };
     for (const Case& c : cases)

@@ -84,10 +84,10 @@ TEST_F(TarvikSensors, AutoIDNamesTheChannelsFromTheCatalogueAndSetsTheSensorsUpA
     // Channel 6's 14 is a light sensor only among the analog sensors.
     const std::vector<SAutoIDValue> named =
         Entries({{L"TMP", 10}, {L"LGT", 14}, {L"", 0}, {L"PRS", 13}, {L"MD", 2}, {L"", 14}});
-    for (const Case& c : {Case{"ids=10:14:0:13:2:14", named}, Case{"ids=10:14:0:13:2", {}},
-                          Case{"ids=10:14:0:13:2:14:4", {}},
-                          // A number no integer holds is no answer.
-                          Case{"ids=10:14:0:1e12:2:14", {}}, Case{"ids=10:14:0:-1e12:2:14", {}}})
+    for (const Case& c :
+         {Case{"ids=10:14:0:13:2:14", named}, Case{"ids=10:14:0:13:2", {}}, Case{"ids=10:14:0:13:2:14:4", {}},
+          // A number no integer holds is no answer.
+          Case{"ids=10:14:0:1e12:2:14", {}}, Case{"ids=10:14:0:-1e12:2:14", {}}})
     {
         SCOPED_TRACE(c.ids);
         TarvikPeer peer({"good", c.ids});
@@ -165,7 +165,8 @@ TEST_F(TarvikSensors, OrdersSensorsByTheirChannelIDs)
     }
     EXPECT_EQ(0, source->GetDigitalIndexFromChannelIndex(5));
     EXPECT_EQ(1, source->GetDigitalIndexFromChannelIndex(6));
-    EXPECT_ASSERTION(source->GetDigitalIndexFromChannelIndex(4), "ZIVATarvikSource::GetDigitalIndexFromChannelIndex");
+    EXPECT_ASSERTION(source->GetDigitalIndexFromChannelIndex(4),
+                     "ZIVATarvikSource::GetDigitalIndexFromChannelIndex");
     EXPECT_ASSERTION(source->GetSensorOrder(nullptr), "ZIVATarvikSource::GetSensorOrder");
 }
 
@@ -177,8 +178,8 @@ TEST_F(TarvikSensors, ReadsTheSmartSensorMemoryOfTheChannelIndex)
     ASSERT_EQ(0, source->DUDReadSensorDDSMemoryBlock(5, image, 0));
     for (int i = 0; i < 128; ++i)
         EXPECT_EQ(i == 3 ? 44 : i, image[i]) << i;
-    std::vector<std::string> expected = {"s", "s{8,11,0}", "s", "s", "s{102,-1}", "s{1,5,0}", "s{1,5,1,0}",
-                                         "s{110,5,-1}", "s{0}"};
+    std::vector<std::string> expected = {"s",        "s{8,11,0}",  "s",           "s",   "s{102,-1}",
+                                         "s{1,5,0}", "s{1,5,1,0}", "s{110,5,-1}", "s{0}"};
     expected.insert(expected.end(), kAfterSetUps.begin(), kAfterSetUps.end());
     ASSERT_TRUE(peer.WaitForCommands(expected.size()));
     EXPECT_EQ(expected, peer.Commands());
@@ -337,9 +338,9 @@ TEST_F(TarvikSensors, OlderFirmwareIsNotPolledWithAListedSensor)
         const wchar_t* sensor;
         bool polled;
     };
-    for (const Case& c : {Case{"1", 6.05, L"QPG", false}, Case{"1", 6.05, L"QDC", false},
-                          Case{"1", 6.05, L"MD", true}, Case{"1", 6.07, L"QPG", true}, Case{"1", 7.0, L"QDC", true},
-                          Case{"0", 7.0, L"MD", false}})
+    for (const Case& c :
+         {Case{"1", 6.05, L"QPG", false}, Case{"1", 6.05, L"QDC", false}, Case{"1", 6.05, L"MD", true},
+          Case{"1", 6.07, L"QPG", true}, Case{"1", 7.0, L"QDC", true}, Case{"0", 7.0, L"MD", false}})
     {
         SCOPED_TRACE(std::to_string(c.firmware) + " " + GTextUtils::ConvertWideToNarrow(c.sensor));
         SetSetting("ZUZI_SENSOR_POLLING_ALLOWED", c.allowed);

@@ -100,7 +100,8 @@ protected:
     {
         ZIVASensor* sensor = Controller().AddSensor(source->GetID(), channel, idName);
         SSensorRecord record;
-        EXPECT_TRUE(ZIVASensorMap::FindSensorRecordByName(idName, &record)) << GTextUtils::ConvertWideToNarrow(idName);
+        EXPECT_TRUE(ZIVASensorMap::FindSensorRecordByName(idName, &record))
+            << GTextUtils::ConvertWideToNarrow(idName);
         sensor->SetSensorMapRecord(record);
         if (!record.calibrations.empty())
             sensor->SetCurrentCalibration(record.calibrations.front());

@@ -133,7 +133,8 @@ std::vector<double> CommandNumbers(const std::string& command)
     while (start <= inside.size())
     {
         const size_t comma = inside.find(',', start);
-        const std::string piece = inside.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string piece =
+            inside.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         numbers.push_back(std::atof(piece.c_str()));
         if (comma == std::string::npos)
             break;
