@@ -125,6 +125,9 @@ public:
     // A rotary sensor starts every collection at zero.
     bool GetResetOnCollect() const { return mResetOnCollect; }
     void SetResetOnCollect(bool resetOnCollect) { mResetOnCollect = resetOnCollect; }
+    // A motion detector whose interface keeps only every n-th reading.
+    bool GetUndersampled() const { return mUndersampled; }
+    void SetUndersampled(bool undersampled) { mUndersampled = undersampled; }
     // A source switched the motion detector's channel into another mode
     // for the collection.
     bool GetMDModeChanged() const { return mMDModeChanged; }
@@ -471,6 +474,7 @@ private:
     bool mResetOnCollect = true;
     bool mReverse = false;
     bool mX4Mode = false;
+    bool mUndersampled = false;
     bool mUsePageUnits = false;
     bool mSelectSmartCalibrationWhenRead = false;
     std::vector<SColumnMatch> mColumnMatches;

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <locale>
 #include <sstream>
 
@@ -652,4 +653,18 @@ std::string Tarvik::MakeDataList944Command(long list)
 std::string Tarvik::MakeDataList945Command(long list)
 {
     return Command({201, 945, static_cast<double>(list), 1, 0});
+}
+
+bool Tarvik::ConvertReplyNumberToInt(double number, int* value)
+{
+    if (!GUtils::Assert(value != nullptr, __FILE__, "Tarvik::ConvertReplyNumberToInt", __LINE__))
+        return false;
+    // Truncation toward zero keeps every number above INT_MIN - 1 and below
+    // INT_MAX + 1; those bounds are exact doubles.
+    constexpr double kBelowLowest = static_cast<double>(std::numeric_limits<int>::min()) - 1.0;
+    constexpr double kAboveHighest = static_cast<double>(std::numeric_limits<int>::max()) + 1.0;
+    if (!std::isfinite(number) || number <= kBelowLowest || number >= kAboveHighest)
+        return false;
+    *value = static_cast<int>(number);
+    return true;
 }

@@ -153,4 +153,10 @@ std::string MakeDataList942Command(long list, std::size_t start, const std::vect
 std::string MakeDataList943Command(double value);
 std::string MakeDataList944Command(long list);
 std::string MakeDataList945Command(long list);
+
+// --- Numbers the interface sends back ---
+// A reply's number as an integer: false, and *value untouched, for a number
+// that is not finite or lies outside the int range (a garbled reply must not
+// reach an integer conversion). The fraction is dropped. *value must exist.
+bool ConvertReplyNumberToInt(double number, int* value);
 } // namespace Tarvik

@@ -2,7 +2,11 @@
 // channels (1 to 4) and two digital/sonic channels (5 and 6), reached over a
 // serial port or USB and driven with the Tarvik text commands. Here: the
 // transport, the interface's status, its power, the channel model, single
-// readings, the identification signal and the firmware queries.
+// readings, the identification signal and the firmware queries; in
+// ZIVATarvikSourceSensors.cpp sensor identification, smart-sensor memory,
+// zeroing and polling; in ZIVATarvikSourceCollection.cpp the choice of
+// collect handler, the sample-period rules, the output commands and the
+// live readings.
 //
 // Where the source base names an operation otherwise, its override hands on
 // to the operation of this class (DUDResetInterface to PrepareInterface,
@@ -18,6 +22,7 @@
 
 class GDeviceIO;
 class GPortRef;
+class GProgressMonitor;
 
 class ZIVATarvikSource : public ZIVASource
 {
@@ -165,6 +170,59 @@ public:
     virtual bool CanDisableSensorsForRemoteData() { return true; }
     virtual bool NeedsSleepCommand() { return true; }
 
+    // --- Sensor identification, smart-sensor memory, zeroing ---
+    // The auto-ID number of the sensor on the channel; false, *autoID
+    // untouched, when the interface did not answer with one (or the
+    // transport is closed, or a collection runs).
+    bool QueryChannelForID(int channel, int* autoID) override;
+    // Six entries, channels 1 to 6, named from the sensor catalogue; empty
+    // when the interface's answer is not six numbers. prepare first wakes,
+    // resets (unless logged data waits on the interface) and powers it.
+    // Every sensor is set up again afterwards.
+    void AutoIDAllChannels(std::vector<SAutoIDValue>& values, bool prepare) override;
+    // The channel ID (1 to 4, 11, 12); a digital-channel sensor other than
+    // a motion detector orders by its digital ID (41, 42).
+    int GetSensorOrder(ZIVASensor* sensor) override;
+    // 0 for channel 5, 1 for channel 6.
+    int GetDigitalIndexFromChannelIndex(int channel) override;
+    // The 128 bytes of the smart sensor on the channel: 0, or -1 when they
+    // did not all come. The interface is set up again afterwards.
+    int DUDReadSensorDDSMemoryBlock(int channel, unsigned char* buffer, int flag) override;
+    // Writes the 128 bytes in 16 blocks; 0, or the failing send's result.
+    // The progress runs 30 to 90 over the blocks, then 99.
+    int DUDWriteSensorDDSMemoryBlock(int channel, const unsigned char* image, GProgressMonitor* progress,
+                                     int flag) override;
+    // Zeroes the sensor of each channel at the mean of its present readings.
+    void DUDZeroSensors(const std::vector<int>& channels) override;
+    // Older firmware cannot be polled while some sensors are connected.
+    bool IsSensorPollingAllowed() override;
+
+    // --- Collection set-up ---
+    // Replaces the handlers with one of the kind that fits the settings.
+    void DUDCreateCollectHandler() override;
+    // 0 slow real time, 1 real time, 2 non-real-time, 3 digital real time.
+    int GetCollectHandlerKind();
+    // The shortest legal sample period in seconds for a run of that length.
+    double GetMinimumMeasurementPeriod(double length, bool sampleAtZero, bool triggerEnabled);
+    double GetCollectionPeriod(const GCollectionRecord* record) override;
+    // Corrects the controller's collection record (interval, length,
+    // samples), then makes the handler.
+    void ValidateSettings() override;
+    // Readings averaged into one sample when oversampling: one per 10 ms.
+    int GetAveragingCount(double period);
+    int GetSynchronizationValue();
+    void ProcessDeferredCommand(SDeferredCommand* command) override;
+    // The interface's halt ("s\r"); Stop ends a collection.
+    void DUDHaltInterface() override;
+
+    // --- Live readings and outputs ---
+    bool QueryForLiveData(int channel, double* value) override;
+    void SetMotionDetectorUndersample(int channel, int factor) override;
+    void SendAnalogOutput() override;
+    virtual void StopAnalogOutput();
+    // Clears the outputs of every digital control unit.
+    virtual void ResetDigitalOutputs();
+
     // The name the status mutex has where such mutexes are named; kept for
     // traces.
     std::wstring GetStatusMutexName() const { return mStatusMutexName; }
@@ -174,6 +232,11 @@ private:
     int Send(const std::string& command, int delayMs);
     int SendNumbers(const std::vector<double>& numbers, int delayMs);
     bool IsTransportFastLink() const;
+    // Reads a reply of up to maximum bytes into numbers; false when no
+    // bytes came.
+    bool ReadReplyNumbers(int maximum, int timeoutMs, std::vector<double>& numbers);
+    // Whether the source has an input sensor of a digital family.
+    bool HasDigitalInputSensor();
 
     bool mEnhancedTiming = true;
     std::vector<double> mStatusValues;

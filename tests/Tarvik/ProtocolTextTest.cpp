@@ -232,3 +232,30 @@ TEST(TarvikTextChecks, BlockFunctionsNeedAText)
     EXPECT_ASSERTION(Tarvik::FindFullBlockEnd(none), "Tarvik::FindFullBlockEnd");
     EXPECT_ASSERTION(Tarvik::CountFullBlocksAvailable(none), "Tarvik::CountFullBlocksAvailable");
 }
+
+TEST_F(TarvikText, TakesOnlyReplyNumbersThatFitAnInteger)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double highest = std::numeric_limits<int>::max();
+    const double lowest = std::numeric_limits<int>::min();
+    struct Case
+    {
+        double number;
+        bool taken;
+        int value;
+    };
+    for (const Case& c : {Case{14, true, 14}, Case{-1, true, -1}, Case{300.9, true, 300}, Case{-0.5, true, 0},
+                          Case{highest, true, std::numeric_limits<int>::max()},
+                          Case{highest + 0.5, true, std::numeric_limits<int>::max()},
+                          Case{lowest, true, std::numeric_limits<int>::min()},
+                          Case{lowest - 0.5, true, std::numeric_limits<int>::min()}, Case{highest + 1, false, 7},
+                          Case{lowest - 1, false, 7}, Case{1e300, false, 7}, Case{nan, false, 7},
+                          Case{inf, false, 7}, Case{-inf, false, 7}})
+    {
+        SCOPED_TRACE(c.number);
+        int value = 7;
+        EXPECT_EQ(c.taken, Tarvik::ConvertReplyNumberToInt(c.number, &value));
+        EXPECT_EQ(c.value, value);
+    }
+}

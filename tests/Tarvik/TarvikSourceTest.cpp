@@ -401,8 +401,9 @@ TEST_F(TarvikSource, ResetsStopsAndReinitializesTheInterface)
     source->ResetInterface();
     source->Stop();
     source->ReinitializeInterface();
-    ASSERT_TRUE(peer.WaitForCommands(7));
-    EXPECT_EQ((std::vector<std::string>{"s{0}", "s{6,0}", "s{0}", "s", "s{102,-1}", "s", "s{7}"}),
+    ASSERT_TRUE(peer.WaitForCommands(9));
+    EXPECT_EQ((std::vector<std::string>{"s{0}", "s{6,0}", "s{0}", "s", "s{102,-1}", "s", "s{401,0,0,0,5}", "s",
+                                        "s{7}"}),
               peer.Commands());
     EXPECT_EQ(31415.0, source->GetLastStatusValue(16)) << "the status read last";
 }

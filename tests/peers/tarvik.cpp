@@ -16,11 +16,27 @@
 //               zero (USB only)
 //   Options: battery=<n> (status field 2, 0 by default),
 //            firmware=<v> (status field 0, 6.05 by default),
-//            reading=<v> (the answer of every channel reading, 1.5).
+//            reading=<v> (the answer of every channel reading, 1.5),
+//            ids=<a>:<b>:... (the auto-ID numbers of channels 1, 2, ...;
+//                six zeros by default; as many as given are sent),
+//            memcount=<n> (how many numbers a smart-sensor read sends, 128),
+//            closeafter=<b> (the peer ends once it has received the
+//                smart-sensor write block b, closing its end).
+//
+// Sensor identification and smart-sensor memory:
+//   {80, 0}        the auto-ID numbers, padded to 89 bytes;
+//   {8, ID, 0}     the auto-ID number of the channel ID (1 to 4, 11, 12),
+//                  padded to 47 bytes;
+//   {110, ch, -1}  the image of the channel index ch (128 numbers: number i
+//                  is i, but number 3 is 300);
+//   {111, ID, b, eight numbers}  stores the numbers in block b of the image
+//                  of the channel ID.
+// Every other command is only logged.
 //
 // The status reply is 243 bytes: 17 numbers in braces padded with blanks:
 // firmware, error value 42, battery, 8888, then 4..15 as 0.5, 1, 0, ...,
 // the collection state 3 at index 13, and the device ID 31415.
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -41,6 +57,11 @@ std::string gScenario;
 double gBattery = 0;
 double gFirmware = 6.05;
 double gReading = 1.5;
+std::vector<double> gIDs(6, 0.0);
+int gMemoryCount = 128;
+int gCloseAfterBlock = -1;
+// The smart-sensor images of channel indexes 1 to 6 (index 0 unused).
+std::vector<std::vector<double>> gImages;
 int gStatusRequests = 0;
 int gReadings = 0;
 const auto gStart = std::chrono::steady_clock::now();
@@ -101,6 +122,95 @@ std::string StatusReply()
     return reply;
 }
 
+// The numbers of a command "s{a,b,...}"; empty for any other text.
+std::vector<double> CommandNumbers(const std::string& command)
+{
+    std::vector<double> numbers;
+    if (command.size() < 3 || command.compare(0, 2, "s{") != 0 || command.back() != '}')
+        return numbers;
+    const std::string inside = command.substr(2, command.size() - 3);
+    size_t start = 0;
+    while (start <= inside.size())
+    {
+        const size_t comma = inside.find(',', start);
+        const std::string piece =
+            inside.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        numbers.push_back(std::atof(piece.c_str()));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return numbers;
+}
+
+// "{ a, b, ... }" padded with blanks to the size (none for 0).
+std::string Reply(const std::vector<double>& values, size_t size)
+{
+    std::string reply = "{";
+    for (size_t i = 0; i < values.size(); ++i)
+        reply += (i ? ", " : " ") + Number(values[i]);
+    reply += " }";
+    if (reply.size() < size)
+        reply.resize(size, ' ');
+    return reply;
+}
+
+// The channel index of a channel ID; 0 for none.
+int IndexOfChannelID(double id)
+{
+    const int n = static_cast<int>(id);
+    if (n >= 1 && n <= 4)
+        return n;
+    if (n == 11 || n == 12)
+        return n - 6;
+    return 0;
+}
+
+// Answers the identification and smart-sensor commands; false for others.
+bool AnswerSensorCommand(const std::string& command)
+{
+    const std::vector<double> numbers = CommandNumbers(command);
+    if (numbers.empty())
+        return false;
+    const int code = static_cast<int>(numbers[0]);
+    if (code == 80 && numbers.size() == 2)
+    {
+        Send(Reply(gIDs, 89));
+        return true;
+    }
+    if (code == 8 && numbers.size() == 3)
+    {
+        const int index = IndexOfChannelID(numbers[1]);
+        Send(Reply({index >= 1 && static_cast<size_t>(index) <= gIDs.size() ? gIDs[index - 1] : 0.0}, 47));
+        return true;
+    }
+    if (code == 110 && numbers.size() == 3)
+    {
+        const int index = static_cast<int>(numbers[1]);
+        if (index < 1 || index > 6)
+            return true;
+        std::vector<double> image = gImages[static_cast<size_t>(index)];
+        image.resize(static_cast<size_t>(gMemoryCount), 0.0);
+        Send(Reply(image, 0));
+        return true;
+    }
+    if (code == 111 && numbers.size() == 11)
+    {
+        const int index = IndexOfChannelID(numbers[1]);
+        const int block = static_cast<int>(numbers[2]);
+        if (index >= 1 && block >= 0 && block < 16)
+            for (size_t i = 0; i < 8; ++i)
+                gImages[static_cast<size_t>(index)][static_cast<size_t>(block) * 8 + i] = numbers[3 + i];
+        if (block == gCloseAfterBlock)
+        {
+            ::close(gFd);
+            std::exit(0);
+        }
+        return true;
+    }
+    return false;
+}
+
 void Answer(const std::string& command)
 {
     Log(command);
@@ -114,6 +224,8 @@ void Answer(const std::string& command)
         Send(packet);
         return;
     }
+    if (AnswerSensorCommand(command))
+        return;
     if (command == "s{7}")
     {
         ++gStatusRequests;
@@ -203,12 +315,34 @@ int main(int argc, char** argv)
         return 2;
     gUSB = std::string(argv[3]) == "usb";
     gScenario = argv[4];
+    gImages.assign(7, std::vector<double>(128, 0.0));
+    for (std::vector<double>& image : gImages)
+    {
+        for (size_t i = 0; i < image.size(); ++i)
+            image[i] = static_cast<double>(i);
+        image[3] = 300;
+    }
     for (int i = 5; i < argc; ++i)
     {
         const std::string option = argv[i];
         const size_t equals = option.find('=');
         if (equals == std::string::npos)
             continue;
+        if (option.compare(0, equals, "ids") == 0)
+        {
+            gIDs.clear();
+            std::string list = option.substr(equals + 1);
+            size_t start = 0;
+            for (;;)
+            {
+                const size_t colon = list.find(':', start);
+                gIDs.push_back(std::atof(list.substr(start, colon - start).c_str()));
+                if (colon == std::string::npos)
+                    break;
+                start = colon + 1;
+            }
+            continue;
+        }
         const double value = std::atof(option.c_str() + equals + 1);
         const std::string name = option.substr(0, equals);
         if (name == "battery")
@@ -217,6 +351,10 @@ int main(int argc, char** argv)
             gFirmware = value;
         else if (name == "reading")
             gReading = value;
+        else if (name == "memcount")
+            gMemoryCount = static_cast<int>(value);
+        else if (name == "closeafter")
+            gCloseAfterBlock = static_cast<int>(value);
     }
     if (gUSB)
         RunUSB();

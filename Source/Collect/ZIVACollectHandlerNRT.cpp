@@ -1,0 +1,3 @@
+#include "ZIVACollectHandlerNRT.h"
+
+ZIVACollectHandlerNRT::ZIVACollectHandlerNRT(ZIVASource* source) : ZIVACollectHandler(source) {}

@@ -1,0 +1,3 @@
+#include "ZIVACollectHandlerRT.h"
+
+ZIVACollectHandlerRT::ZIVACollectHandlerRT(ZIVASource* source) : ZIVACollectHandler(source) {}

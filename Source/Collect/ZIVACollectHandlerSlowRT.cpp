@@ -1,0 +1,3 @@
+#include "ZIVACollectHandlerSlowRT.h"
+
+ZIVACollectHandlerSlowRT::ZIVACollectHandlerSlowRT(ZIVASource* source) : ZIVACollectHandler(source) {}
