@@ -296,3 +296,16 @@ bool DoDigitalOutDlg(SDCUSettings* settings);
 // each entry column; true on OK.
 bool DoEventsWithEntryDlg(GEventsWithEntryDlg* record);
 } // namespace GDialogs
+
+struct SRemoteDataDetectedDlgData;
+struct SRemoteRetrieveDlgData;
+
+namespace GDialogs
+{
+// --- Remotely logged data ---
+// The question that logged data was found: Yes (choice 0), No (1) and,
+// when the record offers it, Cancel (2); the record's text below it.
+void DoRemoteDataDetectedDlg(SRemoteDataDetectedDlgData* data);
+// Where the retrieved data goes and whether the device keeps it; true on OK.
+bool DoRemoteRetrieveDlg(SRemoteRetrieveDlgData* data);
+} // namespace GDialogs
