@@ -1,4 +1,6 @@
 #include "ZIVABrain.h"
+#include "GFirmwareUpdateStatusList.h"
+#include "ZIVARemoteDataInfo.h"
 
 #include "GApplicationBrain.h"
 #include "GCollectionRecord.h"
@@ -159,7 +161,9 @@ void OrderSourceServerChildren(GStdObject& server)
 }
 } // namespace
 
-ZIVABrain::ZIVABrain() : GStdObject(4, GStdObject::GetObjectPtrFromID(kAppBrainID))
+ZIVABrain::ZIVABrain()
+    : GStdObject(4, GStdObject::GetObjectPtrFromID(kAppBrainID)),
+      mFirmwareStatusList(std::make_unique<GFirmwareUpdateStatusList>())
 {
     mLiveReadoutTimer.Initialize(500, this, 294);
     mCollectionTimer.Initialize(30, this, 295);
@@ -180,6 +184,8 @@ ZIVABrain::~ZIVABrain()
     ZIVASensorMap::DisposeMap();
     mCollectionRecord.reset();
     mFirmwareStatusTimer.reset();
+    CloseFirmwareUpdateWindow();
+    DiscardRemoteData();
     mSettleTimer.reset();
     mAutoIDFileTimer.reset();
     mKeepValueProgress.reset();
@@ -1156,11 +1162,6 @@ void ZIVABrain::DestroyAllDUDSources()
     SensorSetupHasChanged(true);
 }
 
-bool ZIVABrain::UpdateFirmware(int, bool)
-{
-    return true;
-}
-
 void ZIVABrain::UserCalibrateSensor(int, int, bool, int) {}
 
 // --- Collection settings ---
@@ -1652,12 +1653,6 @@ void ZIVABrain::StopDUDActivity(int sourceID)
         StopDropCounterCalibration();
 }
 
-// --- Application life: the settings and the devices' handling of sleep
-// come with the controller's own issues ---
-
-void ZIVABrain::HandleSleepDemand() {}
-
-void ZIVABrain::HandleWakeup() {}
 
 int ZIVABrain::GetTemperatureMenuState() const
 {

@@ -31,6 +31,9 @@
 class GColumn;
 class GDataSet;
 class GFileRef;
+class GFirmwareUpdateStatusList;
+class ZIVARemoteDataInfo;
+struct SFirmwareUpdateStatus;
 class GProgressMonitor;
 class GTriggerRecord;
 class GUIGraphCartesian;
@@ -734,14 +737,25 @@ public:
     // Stores one row of the event modes: the entries or the event number,
     // and every input sensor's latest value.
     virtual void KeepValue();
-    // Remotely logged data.
-    virtual void UseTemporaryRemoteData() {}
-    virtual void UseTemporaryRemoteDataInSavedFile() {}
-    virtual void OpenRemoteDocAndDiscardTemporaryRemoteData(GFileRef* file) { (void)file; }
-    // Firmware updates: false when updates were started.
+    // Remotely logged data (286): the retrieved runs become data sets of
+    // the open document, or are imported from the documents the devices
+    // delivered; the list is emptied.
+    virtual void UseTemporaryRemoteData();
+    // 287: the user opens a saved document, then the runs go into it.
+    virtual void UseTemporaryRemoteDataInSavedFile();
+    // 288: the document a device delivered (a file of the program's own
+    // temporary folder) replaces the open one as a new document, and is
+    // deleted; the list is emptied.
+    virtual void OpenRemoteDocAndDiscardTemporaryRemoteData(GFileRef* file);
+    // Firmware updates of the source (0: every device source); with
+    // requiredOnly only below the version the program needs. False when
+    // updates were started, or nothing was listed while some source still
+    // updates.
     virtual bool UpdateFirmware(int sourceID, bool requiredOnly);
-    // The firmware status timer's tick.
-    virtual void CheckFirmwareUpdates() {}
+    // The firmware status timer's tick (313): the window gets the changed
+    // entries; once no source updates any more the timer, the entries and
+    // the held-back queue end.
+    virtual void CheckFirmwareUpdates();
     // Sensor calibration, drop counter, spectrometer and zeroing.
     virtual void UserCalibrateSensor(int sourceID, int channel, bool infoOnly, int page);
     virtual void DoDropCounterCalibration(int sourceID, int channel) { (void)sourceID; (void)channel; }
@@ -1039,4 +1053,54 @@ public:
     // The analog-output and digital-output commands of a channel menu.
     virtual void UserAnalogOut(int sourceID);
     virtual void UserDigitalOut(int sourceID, int channel);
+
+public:
+    // --- Remotely logged data ---
+    // The runs retrieved by the last check, until a follow-up message uses
+    // them; the controller owns them.
+    const std::vector<ZIVARemoteDataInfo*>& GetRemoteDataList() const { return mRemoteDataList; }
+    // Only version 1.1 of a logged-run header can be read; any other is
+    // traced and refused.
+    static bool IsRemoteVersionValid(double version);
+    // The file lies in the program's private temporary folder, where the
+    // families put the documents their devices deliver.
+    static bool IsPrivateTemporaryFile(const GFileRef& file);
+
+    // --- Firmware updates ---
+    // The entries the updater threads write and the status tick reads.
+    GFirmwareUpdateStatusList& GetFirmwareUpdateStatusList() { return *mFirmwareStatusList; }
+    const GQZTTimer* GetFirmwareStatusTimer() const { return mFirmwareStatusTimer.get(); }
+    // The floating firmware-update window (null while closed).
+    void* GetFirmwareUpdateWindow() const { return mFirmwareUpdateWindow; }
+    // Creates the window, or disables OK again in the open one.
+    virtual void OSCreateFirmwareUpdateWindow();
+    // Shows the window with a row copied from the source's entry.
+    virtual void OSAddDeviceForUpdating(int sourceID);
+    // The row of the entry's source takes the entry.
+    virtual void OSDeviceUpdateStatus(const SFirmwareUpdateStatus& status);
+    // Enables the window's OK button.
+    virtual void OSWaitForUserToCloseUpdateWindow();
+    // Destroys the window; nothing without one.
+    virtual void CloseFirmwareUpdateWindow();
+
+protected:
+    // Deletes the retrieved runs and empties the list.
+    void DiscardRemoteData();
+    // The steps of a check once the sources are known.
+    bool RetrieveRemoteDataOfSources(const std::vector<int>& ids, bool ask, bool* dataRetrieved);
+    // Turns one run of value vectors into a data set; false (nothing made)
+    // when its vectors do not fit its column descriptions.
+    bool BuildRemoteDataSet(const ZIVARemoteDataInfo& run, std::int64_t collectionStart,
+                            std::vector<int>& newColumnIDs, std::vector<std::pair<int, int>>& graphPairs);
+    // The run's vectors fit its descriptions: no more vectors than
+    // descriptions, and one for every time or non-calculated column.
+    static bool IsRemoteRunUsable(const ZIVARemoteDataInfo& run);
+    // Ends the source's firmware updater, waiting for its thread.
+    void EndFirmwareUpdater(ZIVASource& source);
+
+    std::vector<ZIVARemoteDataInfo*> mRemoteDataList;
+    std::unique_ptr<GFirmwareUpdateStatusList> mFirmwareStatusList;
+    // ZUZI_FORCE_DEBUG_UPGRADE, read at the first update check.
+    bool mForceFirmwareUpgradeRead = false;
+    bool mForceFirmwareUpgrade = false;
 };

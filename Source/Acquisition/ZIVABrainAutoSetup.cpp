@@ -506,12 +506,3 @@ void ZIVABrain::DropTimeOnlyLatestDataSet()
     if (GStdObject* world = GStdObject::GetObjectPtrFromID(kDataWorldID))
         GStdObject::DeleteChildByID(world, latest->GetID());
 }
-
-bool ZIVABrain::CheckAndRetrieveRemoteData(int sourceID, bool* dataRetrieved)
-{
-    // Logged data comes with the remote-data step: nothing was retrieved.
-    (void)sourceID;
-    if (dataRetrieved)
-        *dataRetrieved = false;
-    return true;
-}

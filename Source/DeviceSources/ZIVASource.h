@@ -30,6 +30,7 @@ class GQZTTimer;
 class ZIVACollectHandler;
 class GUIGraph2D;
 class ZIVARemoteDataInfo;
+class ZIVARemoteColumnInfo;
 class ZIVASensor;
 struct SSensorRecord;
 
@@ -158,7 +159,7 @@ public:
     double GetAvailableFirmwareVersion(const std::wstring& pattern);
     // Starts the updater's thread, which takes the device lock for the
     // update; the thread's start answer.
-    bool StartFirmwareUpdate();
+    virtual bool StartFirmwareUpdate();
     // Message 312: the firmware updater is done; ends its thread and takes
     // the device lock back.
     void FinishFirmwareUpdate();
@@ -472,4 +473,28 @@ private:
     // The records taken out of the shared data on a tick; their lists keep
     // their room from tick to tick.
     std::vector<SCollectSharedData> mTransfer;
+
+public:
+    // --- Remotely logged data ---
+    // The descriptions of the columns a logging run of the current
+    // experiment records, for the family to store on its device: the latest
+    // run's time column, the primary column of each sensor of this source
+    // that can log remotely (channel order), then each calculated column
+    // that depends only on those (or on other calculated columns), in the
+    // data set's order. A candidate without a column is left out.
+    std::vector<ZIVARemoteColumnInfo> GetRemoteColumnInformation();
+
+    // --- Firmware updater ---
+    // The updater's thread exists (until FinishFirmwareUpdate ends it).
+    bool HasFirmwareUpdaterThread() const { return mFirmwareThread != nullptr; }
+    // Asked on the updater's own thread: the update is to end early (the
+    // computer is going to sleep or the source goes away).
+    bool IsFirmwareUpdateStopRequested() const { return mFirmwareThread && mFirmwareThread->IsQuitting(); }
+    // Ends the updater as FinishFirmwareUpdate does and clears the updating
+    // flag, also when no updater thread exists.
+    void EndFirmwareUpdate()
+    {
+        FinishFirmwareUpdate();
+        mUpdatingFirmware = false;
+    }
 };

@@ -312,3 +312,16 @@ bool DoYOptionsDlg(SGraphYAxisOptions* options);
 // The right and the left Y axis together.
 bool DoDoubleYOptionsDlg(SGraphYAxisOptions* right, SGraphYAxisOptions* left);
 } // namespace GDialogs
+
+struct SRemoteDataDetectedDlgData;
+struct SRemoteRetrieveDlgData;
+
+namespace GDialogs
+{
+// --- Remotely logged data ---
+// The question that logged data was found: Yes (choice 0), No (1) and,
+// when the record offers it, Cancel (2); the record's text below it.
+void DoRemoteDataDetectedDlg(SRemoteDataDetectedDlgData* data);
+// Where the retrieved data goes and whether the device keeps it; true on OK.
+bool DoRemoteRetrieveDlg(SRemoteRetrieveDlgData* data);
+} // namespace GDialogs

@@ -256,4 +256,9 @@ protected:
     bool mQuickTimeAvailable = false;
     int mPlatformCode = 1;
     GFileRef mDocumentsFolder;
+
+public:
+    // What the firmware-update window does once the last update has ended:
+    // 0 or 1 close it, any other value leave it open until the user's OK.
+    int mFirmwareUpdateWindowMode = 2;
 };

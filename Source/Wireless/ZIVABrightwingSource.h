@@ -63,6 +63,8 @@ public:
     double CalculateLegalSamplePeriod(const GCollectionRecord* record) override;
     int GetFirstChannelIndex() override { return 0; }
     int GetLastChannelIndex() override { return kChannelCount - 1; }
+    // The sensors' calibrations travel with the column descriptions of a logging run.
+    bool IncludesRemoteCalibrations() override { return true; }
 
 public:
     // --- The known wireless devices (paired or found by a scan) ---

@@ -1111,10 +1111,12 @@ TEST_F(ControllerMessages, APlugInBeforeNotificationsOrWhileAsleepIsDropped)
 
     Send(315);
     Brain().HandleSleepDemand();
+    C().mCalls.clear();
     Send(316, &port);
-    Brain().HandleWakeup();
     EXPECT_TRUE(C().mCalls.empty());
+    Brain().HandleWakeup();
     EXPECT_TRUE(Pending(516).empty());
+    C().mCalls.clear();
 
     // Awake: the device gets its source and the default text follows.
     Send(316, &port);

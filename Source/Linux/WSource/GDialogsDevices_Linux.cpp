@@ -1,5 +1,7 @@
 // Factories of the device dialogs.
 #include "GDialogs.h"
+#include "SRemoteDataDetectedDlgData.h"
+#include "SRemoteRetrieveDlgData.h"
 
 #include "CWinTyndrelRemoteSetupDlg.h"
 
@@ -30,4 +32,24 @@ bool GDialogs::DoTyndrelRemoteSetupDlg(ZIVATyndrelSource* source)
         return false;
     CWinTyndrelRemoteSetupDlg dialog(source);
     return dialog.DoModal() == CWinSmartDialog::kIDOK;
+}
+
+// The two questions about logged data come with their windows. Until then
+// they close as they do without user interface: with OK, the retrieval
+// going into the open document.
+void GDialogs::DoRemoteDataDetectedDlg(SRemoteDataDetectedDlgData* data)
+{
+    if (const auto standIn = GetStandIn(&DoRemoteDataDetectedDlg))
+        return (*standIn)(data);
+    if (data)
+        data->choice = 0;
+}
+
+bool GDialogs::DoRemoteRetrieveDlg(SRemoteRetrieveDlgData* data)
+{
+    if (const auto standIn = GetStandIn(&DoRemoteRetrieveDlg))
+        return (*standIn)(data);
+    if (data)
+        data->disableSensors = true;
+    return true;
 }

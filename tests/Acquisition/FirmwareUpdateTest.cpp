@@ -1,0 +1,265 @@
+// Firmware updates of the interfaces: which are offered, the updaters and
+// their status entries, the firmware-update window and the held-back queue.
+#include "DeviceRoadFixture.h"
+
+#include "CWinFirmwareUpdateDlg.h"
+#include "DialogDoubles.h"
+#include "ModalDialogs.h"
+#include "TraceCapture.h"
+
+#include "GDialogs.h"
+#include "GFirmwareUpdateStatusList.h"
+#include "GPreferences.h"
+#include "GTextUtils.h"
+#include "SSelectNamesDlgData.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+using namespace road;
+
+class Firmware : public DeviceRoad
+{
+protected:
+    RoadSource* Updatable(double version, double fileVersion, double required = 6.0626)
+    {
+        RoadSource* source = AddSource(kTarvik);
+        source->mVersion = version;
+        source->mFileVersion = fileVersion;
+        source->mRequiredFirmwareVersion = required;
+        source->mCanUpdate = true;
+        source->GoOnline(GPortRef::kUSB, GDeviceIDs::kMakerUSBVendorID, L"port-" + std::to_wstring(source->GetID()));
+        return source;
+    }
+    CWinFirmwareUpdateDlg* Window() { return static_cast<CWinFirmwareUpdateDlg*>(C().GetFirmwareUpdateWindow()); }
+
+    // The select-names question: its lines are kept; it chooses the
+    // positions given, or is cancelled.
+    std::vector<std::wstring> mLines;
+    std::vector<int> mChosen;
+    bool mChoose = true;
+    ScopedDialogDouble<bool, SSelectNamesDlgData*> mSelect{&GDialogs::DoSelectNamesDlg,
+                                                           [this](SSelectNamesDlgData* data)
+                                                           {
+                                                               mLines = data->names;
+                                                               EXPECT_TRUE(data->allowSeveral);
+                                                               EXPECT_TRUE(data->preselected.empty());
+                                                               data->preselected = mChosen;
+                                                               return mChoose;
+                                                           }};
+};
+
+// The automatic set-up's check lists a Tarvik below the required version
+// with its three versions; cancelled, it keeps running and the set-up goes on.
+TEST_F(Firmware, ATarvikBelowTheRequiredVersionIsOfferedAndMayBeDeclined)
+{
+    RoadSource* tarvik = Updatable(6.05, 6.07);
+    mChoose = false;
+    EXPECT_TRUE(C().UpdateFirmware(0, true));
+    ASSERT_EQ(1u, mLines.size());
+    for (const wchar_t* version : {L"6.05", L"6.06", L"6.07"})
+        EXPECT_NE(std::wstring::npos, mLines[0].find(version)) << mLines[0];
+    EXPECT_NE(std::wstring::npos, mLines[0].find(tarvik->GetSourceDescription(false)));
+    EXPECT_FALSE(tarvik->IsUpdatingFirmware());
+    EXPECT_EQ(nullptr, C().GetFirmwareUpdateWindow());
+    EXPECT_TRUE(GMessenger::sDeliveryEnabled);
+}
+
+// The user's command at the latest version lists nothing and shows
+// nothing.
+TEST_F(Firmware, TheLatestVersionIsNotOffered)
+{
+    RoadSource* tarvik = Updatable(6.07, 6.07);
+    EXPECT_TRUE(C().UpdateFirmware(tarvik->GetID(), false));
+    EXPECT_EQ(0, mSelect.Calls());
+}
+
+// The debug setting offers it anyway.
+TEST_F(Firmware, TheDebugSettingForcesTheOffer)
+{
+    SetSetting("ZUZI_FORCE_DEBUG_UPGRADE", "yes");
+    RoadSource* tarvik = Updatable(6.07, 6.07);
+    mChoose = false;
+    EXPECT_TRUE(C().UpdateFirmware(tarvik->GetID(), false));
+    EXPECT_EQ(1u, mLines.size());
+}
+
+// Two interfaces offered, none ticked at first; the ticked one gets an
+// entry, a row and an updater, the other keeps its firmware. The updater's
+// reports reach the window; once it has ended the window stays with OK
+// enabled (the default), the entries are gone and the queue flows again.
+TEST_F(Firmware, EachTickedInterfaceGetsAnEntryARowAndAnUpdater)
+{
+    RoadSource* first = Updatable(6.05, 6.07);
+    RoadSource* second = Updatable(6.05, 6.07);
+    second->mUpdaterHangs = true;
+    mChosen = {1};
+    EXPECT_FALSE(C().UpdateFirmware(0, false));
+    EXPECT_EQ(2u, mLines.size());
+    EXPECT_FALSE(first->IsUpdatingFirmware());
+    EXPECT_TRUE(second->IsUpdatingFirmware());
+    EXPECT_FALSE(GMessenger::sDeliveryEnabled);
+    ASSERT_NE(nullptr, Window());
+    ASSERT_EQ(1u, Window()->GetRows().size());
+    EXPECT_EQ(second->GetID(), Window()->GetRows()[0].sourceID);
+    EXPECT_FALSE(Window()->IsOKEnabled());
+    EXPECT_EQ(0, C().GetFirmwareUpdateStatusList().FindSource(second->GetID()));
+    EXPECT_EQ(-1, C().GetFirmwareUpdateStatusList().FindSource(first->GetID()));
+    ASSERT_NE(nullptr, C().GetFirmwareStatusTimer());
+
+    // While it runs: 274 says so, and the live readouts do not start.
+    bool updating = false;
+    C().Message(274, &updating);
+    EXPECT_TRUE(updating);
+    EXPECT_FALSE(C().AllSourcesHaveRequiredFirmware());
+    ASSERT_TRUE(WaitForMessage(second->GetID(), L"Updating"));
+    C().CheckFirmwareUpdates();
+    EXPECT_NE(nullptr, C().GetFirmwareStatusTimer());
+    EXPECT_EQ(QString("Updating"), Window()->GetStatusLine(0));
+
+    second->mRelease = true;
+    ASSERT_TRUE(WaitForUpdateEnd(*second));
+    C().CheckFirmwareUpdates();
+    EXPECT_EQ(nullptr, C().GetFirmwareStatusTimer());
+    ASSERT_NE(nullptr, Window());
+    EXPECT_TRUE(Window()->IsOKEnabled());
+    EXPECT_EQ(10, Window()->GetProgressValue(0));
+    EXPECT_EQ(QString("written"), Window()->GetInfoLine(0));
+    EXPECT_EQ(0u, C().GetFirmwareUpdateStatusList().GetCount());
+    EXPECT_TRUE(GMessenger::sDeliveryEnabled);
+    EXPECT_EQ(0, Brain().GetPreventSleepCount());
+    C().CloseFirmwareUpdateWindow();
+    EXPECT_EQ(nullptr, Window());
+}
+
+// With the window preference at 0 the window closes by itself.
+TEST_F(Firmware, TheWindowClosesByItselfWhenThePreferenceSaysSo)
+{
+    GetAppPrefs()->mFirmwareUpdateWindowMode = 0;
+    RoadSource* tarvik = Updatable(6.05, 6.07);
+    mChosen = {0};
+    EXPECT_FALSE(C().UpdateFirmware(0, false));
+    ASSERT_TRUE(WaitForUpdateEnd(*tarvik));
+    C().CheckFirmwareUpdates();
+    EXPECT_EQ(nullptr, Window());
+    GetAppPrefs()->mFirmwareUpdateWindowMode = 2;
+}
+
+// Without a firmware file the box names the pattern, also when another
+// interface is updated; a device that never told its version is passed over
+// with a trace.
+TEST_F(Firmware, MissingFilesAndVersionsArePassedOver)
+{
+    ScopedMessageBoxLog boxes;
+    TraceCapture traces;
+    Updatable(6.05, 0.0);
+    RoadSource* silent = Updatable(-1.0, 6.07);
+    RoadSource* updated = Updatable(6.05, 6.07);
+    mChosen = {0};
+    EXPECT_FALSE(C().UpdateFirmware(0, false));
+    ASSERT_EQ(1u, boxes.Texts().size());
+    EXPECT_NE(std::wstring::npos, boxes.Texts()[0].find(L"hvuri-do*.hex"));
+    EXPECT_EQ(1u, mLines.size());
+    EXPECT_FALSE(silent->IsUpdatingFirmware());
+    EXPECT_NE(std::wstring::npos, traces.Text().find(L"Invalid firmware version"));
+    ASSERT_TRUE(WaitForUpdateEnd(*updated));
+    C().CheckFirmwareUpdates();
+}
+
+// An updater that cannot start leaves no flag set and no queue held: its row
+// says it failed, and the status tick ends the update.
+TEST_F(Firmware, AnUpdaterThatDoesNotStartHoldsNothingBack)
+{
+    RoadSource* tarvik = Updatable(6.05, 6.07);
+    mChosen = {0};
+    tarvik->mStartFails = true;
+    EXPECT_FALSE(C().UpdateFirmware(0, false));
+    EXPECT_FALSE(tarvik->IsUpdatingFirmware());
+    EXPECT_TRUE(GMessenger::sDeliveryEnabled);
+    ASSERT_NE(nullptr, Window());
+    ASSERT_EQ(1u, Window()->GetRows().size());
+    C().CheckFirmwareUpdates();
+    EXPECT_TRUE(Window()->IsOKEnabled());
+    EXPECT_EQ(QString::fromStdWString(GTextUtils::GetStringByKey(L"ZUZI_FIRMWAREUPDATER_UPDATE_NOT_STARTED")),
+              Window()->GetStatusLine(0));
+}
+
+// The status entries: found by source, each setter storing its value and
+// marking the entry changed, a copy for an unknown source fresh; the mutex
+// is the process's own.
+TEST(FirmwareStatusList, SettersStoreByBySourceAndCopiesAreFresh)
+{
+    GFirmwareUpdateStatusList list;
+    ASSERT_TRUE(list.AddSource(7));
+    ASSERT_TRUE(list.AddSource(9));
+    EXPECT_EQ(1, list.FindSource(9));
+    EXPECT_EQ(-1, list.FindSource(8));
+    list.SetProgressRange(9, 40);
+    list.SetStatus(9, 12);
+    list.SetStatusText(9, L"block 3");
+    list.SetResult(9, 2);
+    SFirmwareUpdateStatus entry = list.GetStatus(9);
+    EXPECT_EQ(40, entry.progressRange);
+    EXPECT_EQ(12, entry.progressValue);
+    EXPECT_EQ(L"block 3", entry.statusText);
+    EXPECT_EQ(2, entry.resultCode);
+    EXPECT_EQ(L"HalvornFirmwareUpdateStatus9", entry.mutexName);
+    list.SetMessage(9, L"Done");
+    entry = list.GetStatus(9);
+    EXPECT_EQ(L"Done", entry.messageText);
+    EXPECT_TRUE(entry.statusText.empty());
+    list.SetStatus(8, 5);
+    EXPECT_EQ(0, list.GetStatus(8).sourceID);
+    EXPECT_EQ(100, list.GetStatus(8).progressRange);
+
+    std::vector<int> seen;
+    list.TakeChangedEntries(200, [&seen](const SFirmwareUpdateStatus& e) { seen.push_back(e.sourceID); });
+    EXPECT_EQ((std::vector<int>{7, 9}), seen);
+    seen.clear();
+    list.SetStatus(7, 1);
+    list.TakeChangedEntries(200, [&seen](const SFirmwareUpdateStatus& e) { seen.push_back(e.sourceID); });
+    EXPECT_EQ((std::vector<int>{7}), seen);
+}
+
+// Another running instance that updates a source of the same ID holds
+// the mutex of that name: this instance's entry is not held up by it.
+TEST(FirmwareStatusList, AnotherInstancesEntryOfTheSameIDDoesNotHoldThisOneUp)
+{
+    GQZTThread::OSMutex foreign = GQZTThread::OSCreateMutex(L"HalvornFirmwareUpdateStatus5");
+    ASSERT_NE(nullptr, foreign);
+    std::atomic<bool> held{false};
+    std::atomic<bool> tried{false};
+    std::atomic<bool> release{false};
+    std::thread other(
+        [&]
+        {
+            held = GQZTThread::OSTryLockMutex(foreign, 1000);
+            tried = true;
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (held)
+                GQZTThread::OSReleaseMutex(foreign);
+        });
+    while (!tried)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(held);
+    GFirmwareUpdateStatusList mine;
+    ASSERT_TRUE(mine.AddSource(5));
+    mine.SetStatus(5, 3);
+    const int stored = mine.GetStatus(5).progressValue;
+    release = true;
+    other.join();
+    GQZTThread::OSDestroyMutex(foreign);
+    EXPECT_EQ(3, stored);
+}
+
+TEST(FirmwareVersionText, NaNAndInfinityGiveNoText)
+{
+    EXPECT_EQ(L"", ZIVABrain::FormatFirmwareVersion(std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_EQ(L"", ZIVABrain::FormatFirmwareVersion(std::numeric_limits<double>::infinity()));
+}
+} // namespace
