@@ -36,7 +36,7 @@ const int kAppBrainID = 2;
 const int kStorageChangedMessage = 335;
 const int kSensorsChangedMessage = 337;
 const int kZeroedMessage = 611;
-const int kDigitalOutputChannelKind = 2;
+const int kDigitalOutputChannelType = 2;
 const int kDigitalEventsMode = 3;
 const int kZeroableCategory = 11;
 const int kZeroSensorsHelpTopic = 117;
@@ -138,7 +138,7 @@ void ZIVABrain::UserCalibrateSensor(int sourceID, int channel, bool infoOnly, in
 
     std::memcpy(data.memoryImage, sensor->GetDDSHostImage(), sizeof data.memoryImage);
     data.storageKind = sensor->GetRequestedStorageKind();
-    if (GDialogs::DoCalibrateDlg(&data) && sensor->GetSensorMapRecord().channelKind != kDigitalOutputChannelKind)
+    if (GDialogs::DoCalibrateDlg(&data) && sensor->GetSensorMapRecord().channelType != kDigitalOutputChannelType)
         ApplyCalibrationDialog(*sensor, data);
 
     for (int id : sourceIDs)
