@@ -27,6 +27,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -333,8 +334,9 @@ void ZIVABrain::ZeroSensors(const std::vector<ZIVASensor*>& sensors)
     }
 }
 
-// The current page's meters of the zeroed channels show 0.
-static void AnnounceZeroedSensors(std::vector<SSourceChannel>& addresses)
+// The current page's meters of the zeroed channels show 0; each address is
+// {source ID, channel}, as the meters read them.
+static void AnnounceZeroedSensors(std::vector<std::pair<int, int>>& addresses)
 {
     GApplicationBrain* brain = GetAppBrain();
     if (GPage* page = brain ? brain->GetCurrentPage() : nullptr)
@@ -376,7 +378,7 @@ void ZIVABrain::UserZeroSensors()
         if (!GDialogs::DoSelectNamesDlg(&data))
             return;
     }
-    std::vector<SSourceChannel> addresses;
+    std::vector<std::pair<int, int>> addresses;
     std::vector<ZIVASensor*> chosen;
     for (int position : data.preselected)
     {

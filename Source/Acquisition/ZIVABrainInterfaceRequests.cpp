@@ -26,6 +26,8 @@
 #include "ZIVASource.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 static const int kDataWorldID = 6;
 
@@ -72,11 +74,12 @@ void ZIVABrain::ZeroSensorAtChannel(const SSourceChannel* address)
         return;
     const bool liveReadouts = AreLiveReadoutsRunning();
     StStopDUDActivity stopped;
-    std::vector<SSourceChannel> addresses;
+    // {source ID, channel} pairs, as the meters read them.
+    std::vector<std::pair<int, int>> addresses;
     std::vector<ZIVASensor*> sensors;
     if (address)
     {
-        addresses.push_back(*address);
+        addresses.emplace_back(address->sourceID, address->channel);
         if (ZIVASensor* sensor = GetSensorForChannelIndex(address->sourceID, address->channel))
             sensors.push_back(sensor);
     }

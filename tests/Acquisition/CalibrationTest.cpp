@@ -8,6 +8,7 @@
 #include "ModalDialogs.h"
 
 #include "GDataWorld.h"
+#include "GPage.h"
 #include "GDialogs.h"
 #include "GPortRef.h"
 #include "SCalibrateDlgData.h"
@@ -26,6 +27,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -500,13 +502,42 @@ TEST_F(Calibration, ZeroSensorsWithOneCandidateOrNoneAsksNothing)
     }
 }
 
+// Notes the zeroed addresses the page hands its objects.
+class ZeroedAddresses : public GStdObject
+{
+public:
+    ZeroedAddresses() : GStdObject(69, nullptr) {}
+    int Message(int message, void* data) override
+    {
+        if (message == 611 && data)
+            mNotices.push_back(*static_cast<const std::vector<std::pair<int, int>>*>(data));
+        return 0;
+    }
+    std::vector<std::vector<std::pair<int, int>>> mNotices;
+};
+
 TEST_F(Calibration, ZeroingFromTheChannelMenuZeroesThatChannel)
 {
     CalibrationSource* source = AddCalibrationSource(true);
     ASSERT_NE(nullptr, Connect(source, 2, L"FRC"));
+    auto* page = Brain().GetCurrentPage();
+    ASSERT_NE(nullptr, page);
+    auto* notices = new ZeroedAddresses;
+    ASSERT_TRUE(page->InsertObject(notices, 0, false));
     const SSourceChannel address{source->GetID(), 2};
+    const std::vector<std::pair<int, int>> zeroed = {{source->GetID(), 2}};
+
+    C().mLiveReadoutsRunning = false;
     C().ZeroSensorAtChannel(&address);
     EXPECT_EQ((std::vector<int>{2}), source->mZeroed);
+    ASSERT_EQ(1u, notices->mNotices.size());
+    EXPECT_EQ(zeroed, notices->mNotices.front());
+    // Running live readouts show the zero themselves.
+    C().mLiveReadoutsRunning = true;
+    C().ZeroSensorAtChannel(&address);
+    EXPECT_EQ((std::vector<int>{2, 2}), source->mZeroed);
+    EXPECT_EQ(1u, notices->mNotices.size());
+    source->mZeroed = {2};
     C().ZeroSensorAtChannel(nullptr);
     EXPECT_EQ((std::vector<int>{2}), source->mZeroed);
     C().SetCollecting(true);

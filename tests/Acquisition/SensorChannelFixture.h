@@ -140,6 +140,10 @@ public:
         ZIVABrain::RemoveSensorFromChannel(sourceID, channel, force, keepEmptyColumns);
     }
     void SensorSetupHasChanged(bool) override { ++mSetupChanges; }
+    bool AreLiveReadoutsRunning() const override
+    {
+        return mLiveReadoutsRunning ? *mLiveReadoutsRunning : ZIVABrain::AreLiveReadoutsRunning();
+    }
     // The sources a run collects from, when the test names them.
     void GetCollectionSourcePtrs(std::vector<ZIVASource*>& sources, std::wstring* errorText) override
     {
@@ -166,6 +170,8 @@ public:
     std::vector<std::pair<int, bool>> mAdaptedColumns;
     std::vector<SLayout> mLayouts;
     std::optional<std::vector<ZIVASource*>> mCollectionSources;
+    // Whether live readouts run, when the test says so.
+    std::optional<bool> mLiveReadoutsRunning;
 };
 
 class SensorChannelFixture : public BrainFixture
