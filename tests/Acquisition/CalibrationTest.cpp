@@ -191,11 +191,14 @@ TEST_F(Calibration, WhatTheDialogDecidedIsApplied)
         const char* name;
         const wchar_t* idName;
         bool changed;
+        int position;
         bool applied;
     } cases[] = {
-        {"a changed calibration", L"TMP", true, true},
-        {"nothing changed", L"TMP", false, false},
-        {"a digital output", L"DCU", true, false},
+        {"a changed calibration", L"TMP", true, 0, true},
+        {"nothing changed", L"TMP", false, 0, false},
+        {"a digital output", L"DCU", true, 0, false},
+        // The rest is applied; the current calibration stays.
+        {"a position outside the list", L"TMP", true, 5, false},
     };
     for (const auto& c : cases)
     {
@@ -214,7 +217,7 @@ TEST_F(Calibration, WhatTheDialogDecidedIsApplied)
         {
             data->calibrationChanged = c.changed;
             data->calibrations = {NewCalibration(*sensor, 3.0)};
-            data->chosenPosition = 0;
+            data->chosenPosition = c.position;
             data->otherSensors = {other};
             data->otherCalibrations = {NewCalibration(*other, 7.0)};
             data->storageChanged = true;
@@ -225,10 +228,9 @@ TEST_F(Calibration, WhatTheDialogDecidedIsApplied)
         const bool output = std::wstring(c.idName) == L"DCU";
         EXPECT_EQ(c.applied ? L"USER" : before, sensor->GetCalibrationIDName());
         if (c.applied)
-        {
-            EXPECT_EQ(-1, sensor->GetUnitConversionIndex());
             EXPECT_EQ(3.0, sensor->GetCalibrationCoefficients().at(1));
-        }
+        if (c.changed && !output)
+            EXPECT_EQ(-1, sensor->GetUnitConversionIndex());
         else
             EXPECT_EQ(units, sensor->GetCurrentUnits());
         // The other sensors and the storage change are applied unless the
