@@ -1162,8 +1162,6 @@ void ZIVABrain::DestroyAllDUDSources()
     SensorSetupHasChanged(true);
 }
 
-void ZIVABrain::UserCalibrateSensor(int, int, bool, int) {}
-
 // --- Collection settings ---
 
 GCollectionRecord* ZIVABrain::GetCollectionRecord(bool mustExist) const
@@ -1654,9 +1652,19 @@ void ZIVABrain::StopDUDActivity(int sourceID)
 }
 
 
-int ZIVABrain::GetTemperatureMenuState() const
+int ZIVABrain::GetNextTemperatureSetting() const
 {
-    return 0;
+    switch (GetCurrentTemperatureSetting())
+    {
+    case 1:
+    case 3:
+    case 4:
+        return 2;
+    case 2:
+        return 3;
+    default:
+        return 0;
+    }
 }
 
 // --- Menu queries ---
@@ -1667,7 +1675,7 @@ bool ZIVABrain::LatestDataSetHasData(bool ignoreCollecting) const
     return latest && !latest->IsEmpty() && (ignoreCollecting || !IsCollecting());
 }
 
-bool ZIVABrain::OKToQuitWhileCollecting()
+bool ZIVABrain::ConfirmQuitWhileCollecting()
 {
     return !IsCollecting() || GUtils::YesNo(GTextUtils::GetStringByKey(L"ZUZI_QUIT_WHILE_COLLECTING"));
 }

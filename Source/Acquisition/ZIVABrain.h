@@ -94,7 +94,7 @@ public:
     virtual void ResetForNewExperiment();
     // True when no collection runs, else the user's answer to whether to
     // stop it and close.
-    virtual bool OKToQuitWhileCollecting();
+    virtual bool ConfirmQuitWhileCollecting();
 
     // --- Timers ---
     // Stop and delete the one-shot timer when it exists.
@@ -473,10 +473,10 @@ public:
     // The sensors of the temperature families (temperature, thermocouple,
     // internal temperature) on the source (any for 0).
     virtual void GetTemperatureSensors(std::vector<ZIVASensor*>& sensors, int sourceID) const;
-    // What the switch-temperature command offers: 2 Celsius, 3 Fahrenheit, 0
-    // nothing (no temperature column). The temperature units come with the
-    // sensors: 0 so far.
-    virtual int GetTemperatureMenuState() const;
+    // What the thermometer-units toggle switches to: 2 Celsius (from mixed,
+    // Fahrenheit or Kelvin columns), 3 Fahrenheit (from Celsius), 0 nothing
+    // (no temperature column).
+    virtual int GetNextTemperatureSetting() const;
     // The units of the data world's temperature columns (a column whose
     // units are the Celsius, Fahrenheit or Kelvin text): 0 none, 1 they
     // differ, 2 Celsius, 3 Fahrenheit, 4 Kelvin.
@@ -758,15 +758,31 @@ public:
     virtual void CheckFirmwareUpdates();
     // Sensor calibration, drop counter, spectrometer and zeroing.
     virtual void UserCalibrateSensor(int sourceID, int channel, bool infoOnly, int page);
-    virtual void DoDropCounterCalibration(int sourceID, int channel) { (void)sourceID; (void)channel; }
-    virtual void StopDropCounterCalibration() {}
+    virtual void DoDropCounterCalibration(int sourceID, int channel);
+    // The drop-counter dialog's short counting collection: Start switches
+    // the record to digital events and starts the source; each count reports
+    // the drops since the previous one; Stop puts the mode back (nothing
+    // when no count runs).
+    virtual void StartDropCounterCalibration(int sourceID, int channel);
+    virtual int GetDropCounterNumDrops();
+    virtual void StopDropCounterCalibration();
     // Between the start and the stop of a drop-counter calibration.
     virtual bool IsDropCounterCalibrationRunning() const { return mDropCounterRunning; }
-    virtual void DoSpectrometerCalibration(int sourceID) { (void)sourceID; }
-    virtual void UserZeroSensors() {}
-    virtual void OnToolbarSpectrometer() {}
-    virtual void ChangeThermometerUnits() {}
-    virtual void MathConstantsChanged() {}
+    virtual void DoSpectrometerCalibration(int sourceID);
+    // Zeroes the sensors, each source once with its channels in the order given.
+    virtual void ZeroSensors(const std::vector<ZIVASensor*>& sensors);
+    // The Zero Sensors command: the connected sensors that can be zeroed,
+    // chosen in a dialog when there are several.
+    virtual void UserZeroSensors();
+    // The wavelength selection of every spectrometer.
+    virtual void OnToolbarSpectrometer();
+    // Switches every temperature sensor and temperature column between
+    // Celsius and Fahrenheit.
+    virtual void ChangeThermometerUnits();
+    // The document's math constants changed: a trigger that follows a
+    // constant takes its value once every source's shared data is locked,
+    // else tries again later.
+    virtual void MathConstantsChanged();
     // The renumbered sources of an opened document reach its sensors: the
     // change list is applied as one mapping, then emptied.
     virtual void HandleSensorSourceIDChanges();

@@ -5,6 +5,7 @@
 
 #include "GApplicationBrain.h"
 #include "GColumn.h"
+#include "GDataWorld.h"
 #include "GDUDDCUSource.h"
 #include "GDialogs.h"
 #include "GDocument.h"
@@ -25,6 +26,10 @@
 #include "ZIVASource.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
+
+static const int kDataWorldID = 6;
 
 std::wstring ZIVABrain::FormatFirmwareVersion(double version)
 {
@@ -34,20 +39,57 @@ std::wstring ZIVABrain::FormatFirmwareVersion(double version)
     return text.size() > 2 ? text.substr(2) : std::wstring();
 }
 
-// Until the removal by the user comes with calibration and removal, the
-// sensor simply leaves its channel.
 bool ZIVABrain::UserRemoveSensor(int sourceID, int channel)
 {
-    if (!GetSensorForChannelIndex(sourceID, channel))
+    auto* world = dynamic_cast<GDataWorld*>(GStdObject::GetObjectPtrFromID(kDataWorldID));
+    if (!GUtils::Assert(world != nullptr, __FILE__, "ZIVABrain::UserRemoveSensor", __LINE__))
         return false;
-    RemoveSensorFromChannel(sourceID, channel, false, false);
-    return true;
+    StStopDUDActivity stopped;
+    ZIVASensor* sensor = GetSensorForChannelIndex(sourceID, channel);
+    const bool found = sensor != nullptr;
+    if (sensor)
+    {
+        // The automatic set-up must not put the sensor back while the
+        // channel keeps reporting it.
+        if (sensor->GetIDValue() != 0)
+            RememberChannelSensor({sourceID, channel, sensor->GetIDValue()});
+        // Its collected data is kept as a stored run before its columns go.
+        if (!world->GetColumnIDsWithData(sensor->GetColumnIDs()).empty())
+            StoreLatestRun(false);
+        RemoveSensorFromChannel(sourceID, channel, false, false);
+    }
+    ZIVASource* source = GetSourceByID(sourceID, true);
+    if (!GUtils::Assert(source != nullptr, __FILE__, "ZIVABrain::UserRemoveSensor", __LINE__))
+        return found;
+    std::vector<ZIVASensor*> remaining;
+    GetSensorPtrVector(remaining, std::wstring(), 0);
+    if (!remaining.empty())
+        source->DUDCreateCollectHandler();
+    return found;
 }
 
-// Zeroing comes with sensor calibration.
 void ZIVABrain::ZeroSensorAtChannel(const SSourceChannel* address)
 {
-    (void)address;
+    if (IsCollecting())
+        return;
+    const bool liveReadouts = AreLiveReadoutsRunning();
+    StStopDUDActivity stopped;
+    // {source ID, channel} pairs, as the meters read them.
+    std::vector<std::pair<int, int>> addresses;
+    std::vector<ZIVASensor*> sensors;
+    if (address)
+    {
+        addresses.emplace_back(address->sourceID, address->channel);
+        if (ZIVASensor* sensor = GetSensorForChannelIndex(address->sourceID, address->channel))
+            sensors.push_back(sensor);
+    }
+    ZeroSensors(sensors);
+    // Running live readouts show the new value themselves; otherwise the
+    // current page's meters of the channel show 0.
+    if (!liveReadouts)
+        if (GApplicationBrain* brain = GetAppBrain())
+            if (GPage* page = brain->GetCurrentPage())
+                page->Message(611, &addresses);
 }
 
 // --- Output commands ---

@@ -243,7 +243,7 @@ bool GDocument::SaveModified()
         return false;
 
     ZIVABrain* controller = GetDUDBrain(false);
-    bool mayClose = !controller || controller->OKToQuitWhileCollecting();
+    bool mayClose = !controller || controller->ConfirmQuitWhileCollecting();
     StoreReplayWindowRect(*this);
 
     if (mayClose && mModified)

@@ -240,7 +240,7 @@ const std::vector<SRule>& Rules()
         {{L"Read"}, [](const SMenuState&, std::size_t) { return SMenuState::ControllerAnswers(322); }},
         {{L"ESwi"},
          [](const SMenuState& s, std::size_t)
-         { return s.controller->GetTemperatureMenuState() != 0 && s.Idle(); }},
+         { return s.controller->GetNextTemperatureSetting() != 0 && s.Idle(); }},
         {{L"DBrw", L"EMaC", L"DSet"}, [](const SMenuState& s, std::size_t) { return s.ready; }},
         {{L"CCol"},
          [](const SMenuState& s, std::size_t)

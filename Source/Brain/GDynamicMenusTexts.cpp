@@ -171,7 +171,7 @@ std::wstring GDynamicMenus::GetTextForMenuItem(const std::wstring& code) const
     if (code == L"ESwi")
     {
         const ZIVABrain* controller = brain->GetDUDBrainPtr();
-        switch (controller ? controller->GetTemperatureMenuState() : 0)
+        switch (controller ? controller->GetNextTemperatureSetting() : 0)
         {
         case 2:
             return Text(L"ZUZI_MENU_EXPERIMENT_SWITCH_TO_CELSIUS");

@@ -325,3 +325,19 @@ void DoRemoteDataDetectedDlg(SRemoteDataDetectedDlgData* data);
 // Where the retrieved data goes and whether the device keeps it; true on OK.
 bool DoRemoteRetrieveDlg(SRemoteRetrieveDlgData* data);
 } // namespace GDialogs
+
+struct SCalibrateDlgData;
+struct SCalibrateDropCounterDlgData;
+
+namespace GDialogs
+{
+// --- Calibration dialogs of the channel menus ---
+// The calibration dialog on the record's copies: it opens on the record's
+// start page (the calibration pages only for a sensor whose catalogue entry
+// allows user calibration); true on OK, the record then holding what the
+// pages decided.
+bool DoCalibrateDlg(SCalibrateDlgData* data);
+// The drop-counter dialog: counts drops with the controller's short
+// collection and, on OK, leaves the drops per millilitre in the record.
+bool DoCalibrateDropCounterDlg(SCalibrateDropCounterDlgData* data);
+} // namespace GDialogs

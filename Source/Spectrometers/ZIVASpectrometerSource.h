@@ -86,5 +86,8 @@ public:
     // the attached model (empty when none). They come with the
     // spectrometers: nothing so far.
     virtual void SelectWavelengths() {}
+    // The spectrometer's own calibration dialog; comes with the
+    // spectrometers: nothing so far.
+    virtual void DoCalibration() {}
     virtual std::wstring GetSupportURL() { return std::wstring(); }
 };

@@ -12,13 +12,19 @@
 #include "GDataSet.h"
 #include "GDialogs.h"
 #include "GEventsWithEntryDlg.h"
+#include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "SColumnHeader.h"
+#include "SColumnRowRange.h"
+
+#include <QPushButton>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -26,7 +32,9 @@ namespace
 class KeepValue : public SensorChannelFixture
 {
 protected:
-    KeepValue()
+    KeepValue() : KeepValue(std::type_identity<GApplicationBrain>()) {}
+    template <typename Brain>
+    explicit KeepValue(std::type_identity<Brain> brain) : SensorChannelFixture(brain)
     {
         mSource = AddSource();
         C().SetCollecting(true);
@@ -264,6 +272,194 @@ TEST_F(KeepValue, AKeepWithoutARowAppendsTheReadings)
         double value = 0.0;
         EXPECT_TRUE(reading->GetValue(kept - 1, value, true));
         EXPECT_DOUBLE_EQ(7.0 + mode, value);
+    }
+}
+
+// A source that notes the collection steps asked of it.
+class RestartingSource : public ScriptedSource
+{
+public:
+    using ScriptedSource::ScriptedSource;
+    int DUDPrepareCollection() override
+    {
+        mSteps.push_back(L"prepare");
+        return 0;
+    }
+    void DUDStartCollection() override { mSteps.push_back(L"start"); }
+    void DUDStopCollection() override { mSteps.push_back(L"stop"); }
+    std::vector<std::wstring> mSteps;
+};
+
+TEST_F(KeepValue, ThePauseQuestionAfterADigitalCountStopsOrRestartsEverySource)
+{
+    const struct
+    {
+        const wchar_t* button;
+        bool collecting;
+        std::vector<std::wstring> steps;
+    } cases[] = {
+        {L"ZUZI_CONTINUE", true, {L"stop", L"prepare", L"start"}},
+        {L"ZUZI_STOP_COLLECTION", false, {}},
+    };
+    std::vector<RestartingSource*> sources;
+    for (int i = 0; i < 2; ++i)
+    {
+        sources.push_back(new RestartingSource(41, Brain().GetSourceServer()));
+        Brain().GetSourceServer()->AddSource(sources.back());
+    }
+    C().SetCollecting(false);
+    ASSERT_TRUE(C().ConnectSensorToChannel(sources[1]->GetID(), 1, L"QDC", 0, false));
+    C().mCollectionSources = std::vector<ZIVASource*>(sources.begin(), sources.end());
+    Record().SetCollectMode(GCollectionRecord::kEventsWithEntry);
+    Record().SetNumEWEColumns(0);
+    ASSERT_TRUE(sources[1]->HasDigitalCountSensorInEventMode());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.collecting);
+        C().SetCollecting(true);
+        for (RestartingSource* source : sources)
+            source->mSteps.clear();
+        const std::wstring wanted = GTextUtils::GetStringByKey(c.button);
+        std::wstring clicked;
+        ScopedUserInterface ui(true);
+        WhenModalShows(
+            [&](QWidget* box)
+            {
+                for (QPushButton* button : box->findChildren<QPushButton*>())
+                    if (button->isVisibleTo(box) && button->text().toStdWString() == wanted)
+                    {
+                        clicked = wanted;
+                        button->click();
+                        return;
+                    }
+                box->findChildren<QPushButton*>().front()->click();
+            });
+        C().KeepValue();
+        EXPECT_EQ(wanted, clicked);
+        EXPECT_EQ(c.collecting, C().IsCollecting());
+        for (RestartingSource* source : sources)
+        {
+            EXPECT_EQ(c.steps, source->mSteps);
+            EXPECT_FALSE(source->GetDiscardCollectedData()) << "the keep's discarding ends either way";
+        }
+    }
+}
+
+// An application brain that keeps the data of each message 582.
+class ScrollBrain : public GApplicationBrain
+{
+public:
+    using GApplicationBrain::GApplicationBrain;
+    int Message(int message, void* data) override
+    {
+        if (message == 582 && data)
+            mScrolls.push_back({static_cast<const int*>(data)[0], static_cast<const int*>(data)[1]});
+        return GApplicationBrain::Message(message, data);
+    }
+    std::vector<std::pair<int, int>> mScrolls;
+};
+
+class RangeRecorder : public GStdObject
+{
+public:
+    RangeRecorder() : GStdObject(69, nullptr) {}
+    int Message(int message, void* data) override
+    {
+        if (message == 95 && data)
+            mRanges.push_back(*static_cast<const SColumnRowRange*>(data));
+        return 0;
+    }
+    std::vector<SColumnRowRange> mRanges;
+};
+
+class KeepValueMessages : public KeepValue
+{
+protected:
+    KeepValueMessages() : KeepValue(std::type_identity<ScrollBrain>()) {}
+    ScrollBrain& B() { return static_cast<ScrollBrain&>(Brain()); }
+};
+
+TEST_F(KeepValueMessages, EachChangedColumnTellsItsRowsAndTheTablesScrollToTheLongest)
+{
+    GColumn* volume = EntryRun(L"Volume");
+    GColumn* reading = Sensor();
+    ASSERT_NE(nullptr, reading);
+    // The reading column runs ahead of the entries: the keep writes beside
+    // the entry's new row, and the longest column sets the scroll.
+    for (int i = 0; i < 4; ++i)
+        reading->AppendValue(i);
+    RangeRecorder recorder;
+    volume->AddBroadcastTarget(recorder.GetID());
+    reading->AddBroadcastTarget(recorder.GetID());
+    B().mScrolls.clear();
+    ScopedDialogDouble dialog(&GDialogs::DoEventsWithEntryDlg, [](GEventsWithEntryDlg* prompt)
+    {
+        prompt->values[0] = L"2";
+        return true;
+    });
+    reading->SetLatestValue(9.0);
+    C().KeepValue();
+
+    ASSERT_EQ(1u, volume->GetNumCells());
+    ASSERT_EQ(5u, reading->GetNumCells());
+    double value = 0.0;
+    EXPECT_TRUE(reading->GetValue(0, value, true));
+    EXPECT_DOUBLE_EQ(9.0, value) << "the reading shares the entry's row";
+    ASSERT_EQ(2u, recorder.mRanges.size());
+    const struct
+    {
+        int column;
+        int first;
+        int last;
+    } expected[] = {{volume->GetID(), 0, 0}, {reading->GetID(), 3, 4}};
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(expected[i].column, recorder.mRanges[i].columnID);
+        EXPECT_EQ(expected[i].first, recorder.mRanges[i].firstRow);
+        EXPECT_EQ(expected[i].last, recorder.mRanges[i].lastRow);
+        EXPECT_TRUE(recorder.mRanges[i].fromCollection);
+    }
+    ASSERT_EQ(1u, B().mScrolls.size());
+    EXPECT_EQ(std::make_pair(Latest()->GetID(), 5), B().mScrolls.front());
+
+    // A cancelled prompt changes no column and tells nothing.
+    recorder.mRanges.clear();
+    B().mScrolls.clear();
+    ScopedDialogDouble cancel(&GDialogs::DoEventsWithEntryDlg, [](GEventsWithEntryDlg*) { return false; });
+    C().KeepValue();
+    EXPECT_TRUE(recorder.mRanges.empty());
+    EXPECT_TRUE(B().mScrolls.empty());
+}
+
+TEST_F(KeepValue, SelectedEventsWithTimeKeepTheTimeOfEachEvent)
+{
+    Record().SetCollectMode(GCollectionRecord::kSelectedEvents);
+    Record().SetSelectedEventTime(true);
+    GColumn* reading = Sensor();
+    ASSERT_NE(nullptr, reading);
+    GColumn* time = nullptr;
+    for (int id : ColumnIDs())
+        if (Column(id)->GetMatchTag() == L"Time")
+            time = Column(id);
+    ASSERT_NE(nullptr, time);
+    time->ClearData(false);
+    // Times of day, in seconds after midnight: 09:15:00 and 09:17:30.5.
+    const double clocks[] = {33300.0, 33450.5};
+    for (double clock : clocks)
+    {
+        time->SetLatestValue(clock);
+        reading->SetLatestValue(clock / 100.0);
+        C().KeepValue();
+    }
+    ASSERT_EQ(2u, time->GetNumCells());
+    ASSERT_EQ(2u, reading->GetNumCells());
+    for (std::uint32_t row = 0; row < 2; ++row)
+    {
+        double value = 0.0;
+        EXPECT_TRUE(time->GetValue(row, value, true));
+        EXPECT_DOUBLE_EQ(clocks[row], value);
+        EXPECT_TRUE(reading->GetValue(row, value, true));
+        EXPECT_DOUBLE_EQ(clocks[row] / 100.0, value);
     }
 }
 } // namespace

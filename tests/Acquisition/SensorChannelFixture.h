@@ -24,8 +24,10 @@
 #include "ZIVASensor.h"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // A source whose channels report what the test scripts: each read of a
@@ -138,6 +140,18 @@ public:
         ZIVABrain::RemoveSensorFromChannel(sourceID, channel, force, keepEmptyColumns);
     }
     void SensorSetupHasChanged(bool) override { ++mSetupChanges; }
+    bool AreLiveReadoutsRunning() const override
+    {
+        return mLiveReadoutsRunning ? *mLiveReadoutsRunning : ZIVABrain::AreLiveReadoutsRunning();
+    }
+    // The sources a run collects from, when the test names them.
+    void GetCollectionSourcePtrs(std::vector<ZIVASource*>& sources, std::wstring* errorText) override
+    {
+        if (mCollectionSources)
+            sources = *mCollectionSources;
+        else
+            ZIVABrain::GetCollectionSourcePtrs(sources, errorText);
+    }
     void SetTimeAxisForGraphs() override { ++mTimeAxisCalls; }
     void AdaptGraphRangesForColumn(int columnID, double, double, bool sameKind, const std::wstring*) override
     {
@@ -155,6 +169,9 @@ public:
     int mTimeAxisCalls = 0;
     std::vector<std::pair<int, bool>> mAdaptedColumns;
     std::vector<SLayout> mLayouts;
+    std::optional<std::vector<ZIVASource*>> mCollectionSources;
+    // Whether live readouts run, when the test says so.
+    std::optional<bool> mLiveReadoutsRunning;
 };
 
 class SensorChannelFixture : public BrainFixture
@@ -166,9 +183,12 @@ protected:
         mutable ChannelController* made = nullptr;
     };
 
-    SensorChannelFixture()
+    SensorChannelFixture() : SensorChannelFixture(std::type_identity<GApplicationBrain>()) {}
+    // The same with an application brain of the derived class.
+    template <typename Brain>
+    explicit SensorChannelFixture(std::type_identity<Brain>)
     {
-        MakeBrain(mFactory);
+        MakeBrainOf<Brain>(mFactory);
         if (!C().GetCollectionRecord(false))
             C().CreateDefaultCollectionRecord();
         SetAutomaticSetup(true);

@@ -59,7 +59,7 @@ class MenuController : public TestDUDBrain
 public:
     bool IsDoCollectOK() const override { return mDoCollectOK; }
     bool IsAnySourceUpdatingFirmware() const override { return mUpdatingFirmware; }
-    int GetTemperatureMenuState() const override { return mTemperatureState; }
+    int GetNextTemperatureSetting() const override { return mTemperatureState; }
     int Message(int message, void* data) override
     {
         if (message == 327 && data)

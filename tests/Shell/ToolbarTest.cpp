@@ -230,7 +230,7 @@ public:
             sensors.push_back(mSensor.get());
     }
     int GetCurrentTemperatureSetting() const override { return mSetting; }
-    int GetTemperatureMenuState() const override { return mMenuState; }
+    int GetNextTemperatureSetting() const override { return mMenuState; }
 
     bool mHasTemperatureSensor = true;
     int mSetting = 0;
