@@ -1,12 +1,29 @@
 #include "GDUDUSBDirectTempInterface.h"
 
+#include "GHelp.h"
+
 GDUDUSBDirectTempInterface::GDUDUSBDirectTempInterface(GStdObject* parent, int sourceID)
     : ZIVAInterface(parent, sourceID)
 {
     OSInitialize();
 }
 
-bool GDUDUSBDirectTempInterface::OSInitialize()
+GDUDUSBDirectTempInterface::~GDUDUSBDirectTempInterface()
 {
-    return OSCreateInterfaceDialog();
+    OSDeleteInterfaceDialog();
+}
+
+void GDUDUSBDirectTempInterface::Enable()
+{
+    OSUpdateControls();
+}
+
+void GDUDUSBDirectTempInterface::Disable()
+{
+    OSUpdateControls();
+}
+
+void GDUDUSBDirectTempInterface::ShowHelp()
+{
+    GHelp::OSDisplayHTMLHelpPage(kHelpTopic);
 }

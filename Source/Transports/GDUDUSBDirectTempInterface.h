@@ -1,6 +1,8 @@
-// The interface window of the USB temperature probe (source type 35). So far it is
-// the common interface window with an empty dialog; its controls come with
-// the Jot-family devices.
+// The interface window of the USB temperature probe (source type 35): its
+// one sensor site with the sensor's name and reading, the version line,
+// Identify and Help.
+// The window is made hidden with the model and goes with it; every refresh
+// reaches it only while it shows.
 #pragma once
 
 #include "ZIVAInterface.h"
@@ -8,9 +10,22 @@
 class GDUDUSBDirectTempInterface : public ZIVAInterface
 {
 public:
+    static constexpr int kHelpTopic = 92;
+
     GDUDUSBDirectTempInterface(GStdObject* parent, int sourceID);
+    ~GDUDUSBDirectTempInterface() override;
 
     const char* GetClassName() const override { return "GDUDUSBDirectTempInterface"; }
 
+    // Makes the family's window, hidden, and gives it its title.
     bool OSInitialize() override;
+    // Shows the window, sets it up and refreshes its site. The window must exist.
+    void OSShow() override;
+    // The window is never disabled as a whole: both refresh its controls.
+    void Enable() override;
+    void Disable() override;
+    void OSUpdateControls() override;
+    void RefreshSensorSites() override;
+    void UpdateReadouts() override;
+    void ShowHelp() override;
 };

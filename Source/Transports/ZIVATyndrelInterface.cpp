@@ -1,11 +1,28 @@
 #include "ZIVATyndrelInterface.h"
 
+#include "GHelp.h"
+
 ZIVATyndrelInterface::ZIVATyndrelInterface(GStdObject* parent, int sourceID) : ZIVAInterface(parent, sourceID)
 {
     OSInitialize();
 }
 
-bool ZIVATyndrelInterface::OSInitialize()
+ZIVATyndrelInterface::~ZIVATyndrelInterface()
 {
-    return OSCreateInterfaceDialog();
+    OSDeleteInterfaceDialog();
+}
+
+void ZIVATyndrelInterface::Enable()
+{
+    OSUpdateControls();
+}
+
+void ZIVATyndrelInterface::Disable()
+{
+    OSUpdateControls();
+}
+
+void ZIVATyndrelInterface::ShowHelp()
+{
+    GHelp::OSDisplayHTMLHelpPage(kHelpTopic);
 }

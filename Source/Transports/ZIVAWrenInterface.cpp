@@ -1,11 +1,28 @@
 #include "ZIVAWrenInterface.h"
 
+#include "GHelp.h"
+
 ZIVAWrenInterface::ZIVAWrenInterface(GStdObject* parent, int sourceID) : ZIVAInterface(parent, sourceID)
 {
     OSInitialize();
 }
 
-bool ZIVAWrenInterface::OSInitialize()
+ZIVAWrenInterface::~ZIVAWrenInterface()
 {
-    return OSCreateInterfaceDialog();
+    OSDeleteInterfaceDialog();
+}
+
+void ZIVAWrenInterface::Enable()
+{
+    OSUpdateControls();
+}
+
+void ZIVAWrenInterface::Disable()
+{
+    OSUpdateControls();
+}
+
+void ZIVAWrenInterface::ShowHelp()
+{
+    GHelp::OSDisplayHTMLHelpPage(kHelpTopic);
 }

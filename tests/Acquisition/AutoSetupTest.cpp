@@ -27,6 +27,7 @@
 #include "ZIVABrightwingSource.h"
 #include "ZIVASensor.h"
 #include "ZIVASensorMap.h"
+#include "ZIVATyndrelSource.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,17 @@ public:
 std::function<void(SetupSource&)> sConfigure;
 std::vector<int> sMadeTypes;
 
+// The motion detector's window checks that it shows a detector: a test that
+// shows one gets a real, offline detector whose built-in sensor is the
+// catalogue's "MOTION".
+class OfflineDetector : public ZIVATyndrelSource
+{
+public:
+    using ZIVATyndrelSource::ZIVATyndrelSource;
+    std::wstring GetBuiltInSensorIDName() const override { return L"MOTION"; }
+};
+bool sRealDetector = false;
+
 class SetupServer : public GSourceServer
 {
 public:
@@ -108,6 +120,11 @@ public:
     {
         if (type < 32 || type > 46 || type == 40)
             return GSourceServer::NewSource(type, parent);
+        if (type == ZIVATyndrelSource::kSourceType && sRealDetector)
+        {
+            sMadeTypes.push_back(type);
+            return new OfflineDetector(parent);
+        }
         auto* source = new SetupSource(type, parent);
         sMadeTypes.push_back(type);
         if (sConfigure)
@@ -210,6 +227,7 @@ protected:
     AutoSetup()
     {
         sConfigure = nullptr;
+        sRealDetector = false;
         sMadeTypes.clear();
         ZIVABrightwingSource::SetKnownDevices({});
         CWinChildView::SetDevicePollPending(false);
@@ -235,6 +253,7 @@ protected:
         GMessenger::ClearPendingMessages();
         DeleteBrain();
         sConfigure = nullptr;
+        sRealDetector = false;
         ZIVABrightwingSource::SetKnownDevices({});
         CWinChildView::SetDevicePollPending(false);
     }
@@ -707,11 +726,7 @@ TEST_F(AutoSetup, ALoneSpectrometerSwitchesToFullSpectrum)
 // Tarvik with none; the document counts as modified.
 TEST_F(AutoSetup, AnOfflineInterfaceComesWithItsBuiltInSensor)
 {
-    sConfigure = [](SetupSource& source)
-    {
-        if (source.GetType() == 36)
-            source.mBuiltIn = L"MOTION";
-    };
+    sRealDetector = true;
     Document().SetModified(false);
     const int tyndrel = C().UserAddOfflineInterface(36);
     ASSERT_NE(0, tyndrel);

@@ -18,6 +18,7 @@
 #include "TestBrains.h"
 #include "ZIVAInterface.h"
 #include "ZIVASource.h"
+#include "ZIVAWrenSource.h"
 
 #include <gtest/gtest.h>
 
@@ -118,10 +119,14 @@ protected:
     }
     ~MainWindowModel() override { DeleteBrain(); }
 
-    // A device source of the type that the controller knows.
+    // A device source of the type that the controller knows. The Wren's
+    // window checks that it shows a Wren: that one is a real, offline Wren.
     ZIVASource& AddSource(int type)
     {
-        mSources.push_back(std::make_unique<TestDeviceSource>(type, nullptr));
+        if (type == ZIVAWrenSource::kSourceType)
+            mSources.push_back(std::make_unique<ZIVAWrenSource>(nullptr));
+        else
+            mSources.push_back(std::make_unique<TestDeviceSource>(type, nullptr));
         mController.AddSource(mSources.back().get());
         return *mSources.back();
     }
@@ -411,12 +416,23 @@ TEST_F(MainWindowModel, NewInterfaceWindowsStepRightAndDownAndStartAgain)
     // The offset passes the client area's bottom edge minus 300 after 200.
     mModel.client = GIntRect(0, 0, 900, 500);
     const int expected[] = {0, 50, 100, 150, 200, 50, 100};
+    // Each window keeps the size its family made it with.
+    int width = -1;
+    int height = -1;
     for (int offset : expected)
     {
         SCOPED_TRACE(offset);
         ZIVAInterface* window = Announce(AddSource(33));
         ASSERT_NE(nullptr, window);
-        EXPECT_RECT(GIntRect(offset, offset, offset + 320, offset + 240), Bounds(window));
+        const GIntRect bounds = Bounds(window);
+        if (width < 0)
+        {
+            width = bounds.right - bounds.left;
+            height = bounds.bottom - bounds.top;
+            EXPECT_GT(width, 0);
+            EXPECT_GT(height, 0);
+        }
+        EXPECT_RECT(GIntRect(offset, offset, offset + width, offset + height), bounds);
     }
     // The right edge minus 200 counts as well.
     mModel.client = GIntRect(0, 0, 350, 2000);

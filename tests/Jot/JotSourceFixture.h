@@ -69,6 +69,8 @@ class JotController : public ZIVABrain
 {
 public:
     void AutoSetupAllLiveInterfaces(bool) override {}
+    // As if a collection ran (or ended).
+    void SetCollecting(bool on) { mCollecting = on; }
 
 protected:
     void WaitMilliseconds(unsigned) override {}

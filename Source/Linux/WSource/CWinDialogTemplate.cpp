@@ -202,6 +202,63 @@ std::vector<CWinDialogTemplate> MakeTemplates()
         fit.controls.push_back({2, Kind::PushButton, L"Cancel", fit.width - 57, buttonsTop, 50, 14});
         templates.push_back(fit);
     }
+
+    // The Wren's interface window: the catalogue on the left at full
+    // height, the sensor site in the right half with the version under it.
+    CWinDialogTemplate wren;
+    wren.id = 3035;
+    wren.width = 216;
+    wren.height = 130;
+    wren.hasCaption = false;
+    wren.controls = {
+        {2195, Kind::ListBox, L"", 7, 7, 100, 116},
+        {2633, Kind::GroupBox, L"&Jot!", 114, 7, 95, 58},
+        {1425, Kind::PushButton, L"&", 121, 20, 28, 28},
+        {2337, Kind::Static, L"", 153, 20, 52, 18},
+        {2454, Kind::Static, L"", 153, 40, 52, 18},
+        {2163, Kind::Static, L"runtime firmware version", 114, 70, 95, 30},
+        {2156, Kind::PushButton, L"&Identify", 114, 109, 45, 14},
+        {2153, Kind::PushButton, L"&Help", 164, 109, 45, 14},
+    };
+    templates.push_back(wren);
+
+    // The motion detector's and the temperature probe's windows: the site
+    // at the top, the version under it, Identify and Help at the bottom.
+    for (const int id : {3024, 3039})
+    {
+        CWinDialogTemplate oneSite;
+        oneSite.id = id;
+        oneSite.width = 131;
+        oneSite.height = id == 3024 ? 86 : 89;
+        oneSite.caption = id == 3024 ? L"Jot! Motion" : L"";
+        oneSite.hasCaption = id == 3024;
+        const int buttonsTop = oneSite.height - 21;
+        oneSite.controls = {
+            {2633, Kind::GroupBox, L"", 7, 4, 117, 40},
+            {1425, Kind::PushButton, L"&", 13, 12, 26, 26},
+            {2337, Kind::Static, L"", 43, 12, 77, 16},
+            {2454, Kind::Static, L"", 43, 29, 77, 10},
+            {2163, Kind::Static, L"runtime firmware version", 7, 48, 117, buttonsTop - 50},
+            {2156, Kind::PushButton, L"&Identify", 7, buttonsTop, 55, 14},
+            {2153, Kind::PushButton, L"&Help", 69, buttonsTop, 55, 14},
+        };
+        templates.push_back(oneSite);
+    }
+
+    CWinDialogTemplate remoteSetup;
+    remoteSetup.id = 2931;
+    remoteSetup.caption = L"Jot! Motion Remote Setup";
+    remoteSetup.width = 346;
+    remoteSetup.height = 98;
+    remoteSetup.controls = {
+        {1769, Kind::Static, L"Instruct 1 (runTime)", 9, 7, 328, 22},
+        {kNone, Kind::Static, L"Collection Settings:", 9, 36, 64, 10},
+        {1770, Kind::Static, L"Settings (run time)", 75, 36, 262, 27},
+        {2153, Kind::PushButton, L"&Help", 9, 77, 50, 14},
+        {1, Kind::DefaultPushButton, L"OK", 232, 77, 50, 14},
+        {2, Kind::PushButton, L"Cancel", 287, 77, 50, 14},
+    };
+    templates.push_back(remoteSetup);
     return templates;
 }
 

@@ -1,6 +1,8 @@
 // Factories of the device dialogs.
 #include "GDialogs.h"
 
+#include "CWinTyndrelRemoteSetupDlg.h"
+
 // The wireless sensor's dialogs come with the wireless sensor. Until then
 // the lost-signal dialog closes as it does without user interface: with OK.
 bool GDialogs::DoBrightwingLostSignalDlg(ZIVASource* source)
@@ -19,11 +21,13 @@ bool GDialogs::DoWaitForDisconnectDlg(ZIVASource* source, const std::wstring& te
     return true;
 }
 
-// The motion detector's set-up window comes with the Jot! windows. Until
-// then nothing is armed and the dialog answers as Cancel would.
+// The dialog arms the detector as it opens; true when it ended with OK.
 bool GDialogs::DoTyndrelRemoteSetupDlg(ZIVATyndrelSource* source)
 {
     if (const auto standIn = GetStandIn(&DoTyndrelRemoteSetupDlg))
         return (*standIn)(source);
-    return false;
+    if (!source)
+        return false;
+    CWinTyndrelRemoteSetupDlg dialog(source);
+    return dialog.DoModal() == CWinSmartDialog::kIDOK;
 }
