@@ -19,6 +19,12 @@ void SimulatedDAQmx::AddDevice(const std::string& name, std::uint32_t product)
     mDevices.emplace_back(name, product);
 }
 
+void SimulatedDAQmx::AddAvailable(std::uint32_t samplesPerChannel)
+{
+    std::lock_guard<std::recursive_mutex> hold(mLock);
+    mAvailable += samplesPerChannel;
+}
+
 void SimulatedDAQmx::SetSource(const std::string& physical, std::function<double(std::uint64_t)> source)
 {
     std::lock_guard<std::recursive_mutex> hold(mLock);

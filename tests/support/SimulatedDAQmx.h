@@ -93,8 +93,10 @@ public:
     // The tasks made so far, in order.
     std::vector<TaskHandle> TaskHandles() const;
 
-    // Samples per channel that every task reports available.
+    // Samples per channel that every task reports available; the test sets
+    // it while no other thread reads, or adds to it while one may.
     std::uint32_t mAvailable = 0;
+    void AddAvailable(std::uint32_t samplesPerChannel);
     std::int32_t mIdentificationSamplesRead = 131;
     std::uint32_t mMajor = 20;
     std::uint32_t mMinor = 1;
