@@ -6,10 +6,14 @@
 #include "TraceCapture.h"
 
 #include "GColumn.h"
+#include "GFileIO.h"
+#include "GFileNumberFacet.h"
 #include "SAutoIDValue.h"
 #include "ZIVACollectHandlerProbetrix.h"
 
 #include <chrono>
+#include <memory>
+#include <sstream>
 #include <thread>
 
 using namespace probetrix_test;
@@ -79,4 +83,37 @@ TEST_F(ProbetrixCollection, ATimedRunFillsEachSensorsColumnFromItsOwnChannel)
         ASSERT_DOUBLE_EQ(one->CalibrateValue(raw), first->GetValueAt(k)) << "row " << k;
         ASSERT_DOUBLE_EQ(three->CalibrateValue(raw + 999.0), third->GetValueAt(k)) << "row " << k;
     }
+
+    // The document keeps the Probetrix's element; read back, it starts
+    // offline on the same port name.
+    std::wostringstream saved;
+    saved.imbue(GFileNumberFacet::GetFileLocale());
+    GFileIO::sNestingDepth = 0;
+    source->WriteToXDUDStream(saved);
+    const std::wstring text = saved.str();
+    EXPECT_EQ(0u, text.find(GFileIO::FormatStartTag(GFileIO::kTagDUDProbetrixSource)));
+    EXPECT_NE(std::wstring::npos, text.find(GFileIO::FormatEndTag(GFileIO::kTagDUDProbetrixSource)));
+    C().DestroyDUDSource(id, true);
+    GMessenger::ClearPendingMessages();
+    std::wistringstream stream(GFileIO::FormatStartTag(GFileIO::kTagDataSourceServer) + text +
+                               GFileIO::FormatEndTag(GFileIO::kTagDataSourceServer));
+    GFileIO reader(stream, 0, L"test");
+    ASSERT_EQ(GFileIO::kTagDataSourceServer, reader.GetNextTag());
+    GStdObject::BeginIDRemapping();
+    Srv().ReadFromFile(reader);
+    GStdObject::EndIDRemapping();
+    EXPECT_FALSE(reader.HasReadError());
+    const std::vector<int> ids = Srv().GetDUDSourceIDs(ZIVAProbetrixSource::kSourceType);
+    ASSERT_EQ(1u, ids.size());
+    ZIVASource* read = C().GetSourceByID(ids[0], false);
+    ASSERT_NE(nullptr, dynamic_cast<ZIVAProbetrixSource*>(read));
+    EXPECT_EQ(nullptr, read->GetDeviceIO());
+    EXPECT_EQ(GTextUtils::ConvertNarrowToWide(Name("run")), read->GetPortRef().GetDisplayName());
+}
+
+// The server's own row for the family makes the real source.
+TEST_F(ProbetrixCollection, TheSourceServerMakesProbetrixSources)
+{
+    std::unique_ptr<GDataSource> made(Srv().GSourceServer::NewSource(ZIVAProbetrixSource::kSourceType, nullptr));
+    EXPECT_NE(nullptr, dynamic_cast<ZIVAProbetrixSource*>(made.get()));
 }
