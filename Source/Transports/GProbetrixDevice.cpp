@@ -51,7 +51,11 @@ class ScopedTask
 {
 public:
     ScopedTask() { mMade = GuardedDAQmx::DAQmxCreateTask("", &mTask) == 0; }
-    ~ScopedTask() { GuardedDAQmx::DAQmxClearTask(mTask); }
+    ~ScopedTask()
+    {
+        if (mMade)
+            GuardedDAQmx::DAQmxClearTask(mTask);
+    }
     ScopedTask(const ScopedTask&) = delete;
     ScopedTask& operator=(const ScopedTask&) = delete;
     bool Made() const { return mMade; }
