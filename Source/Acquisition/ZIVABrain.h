@@ -1012,9 +1012,9 @@ public:
     // and Solvanta Mini share one list): the families' port offers use them.
     std::vector<std::wstring> GetFoundUSBDevices(int typeCode) const;
     bool HasInitAndConnectRun() const { return mInitAndConnectRan; }
-    // The device texts of the attached devices of one family (the
-    // Probetrix listing may throw when its driver is missing); written to
-    // the list and returned.
+    // The device texts of the attached devices of one family (none for the
+    // Probetrix when its library is missing); written to the list and
+    // returned.
     static std::vector<std::wstring>& GetAvailableTarvikUSBDevices(std::vector<std::wstring>& list);
     static std::vector<std::wstring>& GetAvailableWrenDevices(std::vector<std::wstring>& list);
     static std::vector<std::wstring>& GetAvailableMiniGCDevices(std::vector<std::wstring>& list);

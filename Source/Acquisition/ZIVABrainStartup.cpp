@@ -13,12 +13,14 @@
 #include "GFTDISerialDevice.h"
 #include "GMessenger.h"
 #include "GPreferences.h"
+#include "GProbetrixDevice.h"
 #include "GSourceServer.h"
 #include "GTextUtils.h"
 #include "GUSBGarminDevice.h"
 #include "GUtils.h"
 #include "GWrenBaseDevice.h"
 #include "ZIVABrightwingSource.h"
+#include "ZIVAProbetrixSource.h"
 #include "ZIVASolvantaBaseSource.h"
 #include "ZIVASource.h"
 #include "ZIVASpectrometerSource.h"
@@ -93,7 +95,7 @@ std::vector<std::wstring>& ZIVABrain::GetAvailableTyndrelDevices(std::vector<std
 
 std::vector<std::wstring>& ZIVABrain::GetAvailableProbetrixDevices(std::vector<std::wstring>& list)
 {
-    list.clear();
+    list = GProbetrixDevice::GetAvailableDeviceNames();
     return list;
 }
 
@@ -166,7 +168,9 @@ void ZIVABrain::MakeDeviceTables()
         {39, retrievals(&GDUDGPSSource::GetRemoteRetrievalNames, true)},
         {45, retrievals(&GDUDGPSSource::GetRemoteRetrievalNames, true)},
         {kBrightwingType, retrievals(&ZIVABrightwingSource::GetRemoteRetrievalNames, true)},
-        {42, nothing},
+        {42,
+         [](SPortOffers& offers)
+         { ZIVAProbetrixSource::GetUnusedPorts(false, &offers.names, &offers.familyIndices); }},
         {kSolvantaType, retrievals(&ZIVASolvantaBaseSource::GetRemoteRetrievalNames, false)},
         {kSolvantaMiniType,
          [](SPortOffers& offers)

@@ -7,6 +7,7 @@
 #include "ZIVAProbetrixSource.h"
 #include "ZIVASensor.h"
 
+#include <algorithm>
 #include <limits>
 
 ZIVACollectHandlerProbetrix::ZIVACollectHandlerProbetrix(ZIVASource* source) : ZIVACollectHandler(source) {}
@@ -33,7 +34,7 @@ int ZIVACollectHandlerProbetrix::PrepareForStart()
         return -1;
     ZIVABrain* controller = GetDUDBrain(false);
     const double period = source->GetCollectionPeriod(controller ? controller->GetCollectionRecord(false) : nullptr);
-    device->ConfigureSampleClock(period, kSamplesPerChannel);
+    device->SetSampleClock(period, kSamplesPerChannel);
     if (const int prepared = ZIVACollectHandler::PrepareForStart(); prepared != 0)
         return prepared;
     ClearSharedData();
@@ -49,7 +50,7 @@ void ZIVACollectHandlerProbetrix::StartCollection()
     if (!GUtils::Assert(mSource != nullptr, __FILE__, "ZIVACollectHandlerProbetrix::StartCollection", __LINE__))
         return;
     if (GProbetrixDevice* device = Device())
-        device->StartTask();
+        device->StartAnalogTask();
     ZIVACollectHandler::StartCollection();
 }
 
@@ -58,7 +59,7 @@ void ZIVACollectHandlerProbetrix::StopCollection()
     if (!GUtils::Assert(mSource != nullptr, __FILE__, "ZIVACollectHandlerProbetrix::StopCollection", __LINE__))
         return;
     if (GProbetrixDevice* device = Device())
-        device->StopTask();
+        device->StopAnalogTask();
     ZIVACollectHandler::StopCollection();
 }
 
@@ -71,11 +72,11 @@ int ZIVACollectHandlerProbetrix::DoRetrieveData()
     std::vector<ZIVASensor*> sensors;
     if (ZIVABrain* controller = GetDUDBrain(false))
         controller->GetSensorPtrVector(sensors, 0, mSource->GetID());
-    const int channels = device->GetTaskChannelCount();
-    // A row is one scan: without a sensor for every channel of the task the
-    // values could not be told apart.
-    if (channels <= 0 || sensors.size() < static_cast<size_t>(channels) ||
-        GetNumSensors() != static_cast<std::uint32_t>(channels))
+    const int channels = device->GetAnalogChannelCount();
+    const size_t columns = GetNumSensors();
+    // Each sensor's column takes its own channel's place in the scan, which
+    // follows the order the channels were created in, not the sensors'.
+    if (channels <= 0 || columns == 0 || sensors.size() != columns)
     {
         if (!mMismatchTraced)
             GUtils::Trace(L"The Probetrix task's channels do not match the sensors; nothing is read", __FILE__,
@@ -84,15 +85,25 @@ int ZIVACollectHandlerProbetrix::DoRetrieveData()
         SleepMs(10);
         return 0;
     }
-    // Whole scans only, as many as the pending ring holds: a value read
-    // without the rest of its scan would shift every later row.
-    const size_t room = std::min<size_t>(GetPendingCapacity(), static_cast<size_t>(std::numeric_limits<int>::max()));
-    std::vector<double> values;
-    device->OSReadAnalogSamples(values, static_cast<int>(room / static_cast<size_t>(channels)) * channels);
-    if (!values.empty())
+    std::vector<int> positions;
+    for (ZIVASensor* sensor : sensors)
+        positions.push_back(device->GetScanPosition(sensor->GetChannelIndex() - 1));
+    // As many scans as the pending ring has rows for.
+    const size_t rows = std::min<size_t>(GetPendingCapacity() / columns,
+                                         static_cast<size_t>(std::numeric_limits<int>::max()) /
+                                             static_cast<size_t>(channels));
+    std::vector<double> scans;
+    device->OSReadAnalogSamples(&scans, static_cast<int>(rows * static_cast<size_t>(channels)));
+    const size_t stride = static_cast<size_t>(channels);
+    if (scans.size() >= stride)
     {
-        for (size_t i = 0; i < values.size(); ++i)
-            values[i] = sensors[i % static_cast<size_t>(channels)]->CalibrateValue(values[i]);
+        std::vector<double> values;
+        values.reserve(scans.size() / stride * columns);
+        for (size_t scan = 0; scan + stride <= scans.size(); scan += stride)
+            for (size_t s = 0; s < columns; ++s)
+                values.push_back(positions[s] < 0 ? std::numeric_limits<double>::quiet_NaN()
+                                                  : sensors[s]->CalibrateValue(
+                                                        scans[scan + static_cast<size_t>(positions[s])]));
         DoProcessMultiplePoints(values, false, true);
     }
     SleepMs(10);

@@ -1,7 +1,7 @@
 // The collection of the Probetrix interface, whose analog channels a DAQmx
 // task samples continuously at the run's period: each pass moves the whole
-// scans the task holds, one row per scan, each value calibrated by the
-// sensor of its channel. Not polled: its rows are aligned with the other
+// scans the task holds, one row per scan, each sensor's value taken from its
+// channel's place in the scan and calibrated by it. Not polled: its rows are aligned with the other
 // sources' by the start-synchronisation discard.
 #pragma once
 

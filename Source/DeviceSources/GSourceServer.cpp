@@ -29,6 +29,7 @@
 #include "ZIVAWrenSource.h"
 #include "GDUDUSBDirectTempSource.h"
 #include "ZIVATyndrelSource.h"
+#include "ZIVAProbetrixSource.h"
 
 #include <memory>
 
@@ -135,6 +136,8 @@ GDataSource* GSourceServer::NewSource(int type, GStdObject* parent)
         return new GDUDUSBDirectTempSource(parent);
     case ZIVATyndrelSource::kSourceType:
         return new ZIVATyndrelSource(parent);
+    case ZIVAProbetrixSource::kSourceType:
+        return new ZIVAProbetrixSource(parent);
     default:
         return nullptr;
     }

@@ -229,7 +229,7 @@ std::wstring ZIVAInterface::GetVersionInfo(bool composed)
         if (!GUtils::Assert(probetrix != nullptr, __FILE__, "ZIVAInterface::GetVersionInfo", __LINE__))
             return std::wstring();
         return Replace(Replace(Text(L"ZUZI_ABOUT_PROBETRIX"), L"ZUZI_ABOUT_PROBETRIX_VERSION", firmware),
-                       L"ZUZI_ABOUT_PROBETRIX_NIDAQ_VERSION", probetrix->GetNIDAQmxVersionText());
+                       L"ZUZI_ABOUT_PROBETRIX_NIDAQ_VERSION", probetrix->GetNIDAQVersionText());
     }
     case 43:
     case 44:

@@ -13,4 +13,7 @@ struct GDeviceIDs
     static constexpr int kMakerUSBVendorID = 0xFFFE;
     // The maker's product ids under that vendor id.
     static constexpr int kTarvikProductID = 1;
+    // The product number by which NI-DAQmx names the Probetrix among its
+    // devices.
+    static constexpr int kProbetrixNIProductNumber = 0x72CC;
 };

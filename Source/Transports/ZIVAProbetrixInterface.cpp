@@ -1,12 +1,32 @@
 #include "ZIVAProbetrixInterface.h"
 
-ZIVAProbetrixInterface::ZIVAProbetrixInterface(GStdObject* parent, int sourceID)
-    : ZIVAInterface(parent, sourceID)
+#include "GHelp.h"
+
+ZIVAProbetrixInterface::ZIVAProbetrixInterface(GStdObject* parent, int sourceID) : ZIVAInterface(parent, sourceID)
 {
     OSInitialize();
 }
 
-bool ZIVAProbetrixInterface::OSInitialize()
+ZIVAProbetrixInterface::~ZIVAProbetrixInterface()
 {
-    return OSCreateInterfaceDialog();
+    OSDeleteInterfaceDialog();
+}
+
+int ZIVAProbetrixInterface::Message(int message, void* data)
+{
+    switch (message)
+    {
+    case 308:
+    case 309:
+        RefreshSensorSites();
+        OSUpdateControls();
+        return 0;
+    default:
+        return ZIVAInterface::Message(message, data);
+    }
+}
+
+void ZIVAProbetrixInterface::ShowHelp()
+{
+    GHelp::OSDisplayHTMLHelpPage(kHelpTopic);
 }

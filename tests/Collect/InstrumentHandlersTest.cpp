@@ -1,13 +1,15 @@
 // The balance, power-meter and Probetrix collect handlers: the balance's
 // points due on the host's tick with their catch-up after a late worker,
 // the meter's rows stamped at the interval it really logs at, and the
-// Probetrix task's whole scans calibrated by the sensor of each channel.
+// Probetrix task's whole scans, each sensor's value taken from its own
+// channel's place in the scan.
 // Passes run on the test thread.
 #include "LocalMutexTransport.h"
 #include "HandlerFamilyFixture.h"
 
 #include "GProbetrixDevice.h"
 #include "PlatformDeviceLibraries.h"
+#include "SimulatedDAQmx.h"
 #include "ZIVACollectHandlerOhausScoutPro.h"
 #include "ZIVACollectHandlerProbetrix.h"
 #include "ZIVACollectHandlerWattsUp.h"
@@ -71,68 +73,17 @@ public:
     bool mAccept = true;
 };
 
-// The DAQmx driver with one task whose values the test hands it.
-class FakeDAQmx : public PlatformDAQmx
-{
-public:
-    FakeDAQmx() { Install(this); }
-    ~FakeDAQmx() override { Install(nullptr); }
-    int ConfigureSampleClock(std::uint64_t task, double rate, std::uint64_t samplesPerChannel) override
-    {
-        mTasks.push_back(task);
-        mRate = rate;
-        mBuffer = samplesPerChannel;
-        return 0;
-    }
-    int StartTask(std::uint64_t) override
-    {
-        ++mStarts;
-        return 0;
-    }
-    int StopTask(std::uint64_t) override
-    {
-        ++mStops;
-        return 0;
-    }
-    int GetAvailableValues(std::uint64_t, std::uint32_t* count) override
-    {
-        *count = static_cast<std::uint32_t>(mValues.size());
-        return 0;
-    }
-    int ReadAnalog(std::uint64_t, double* values, std::uint32_t count, std::uint32_t* read) override
-    {
-        *read = 0;
-        while (*read < count && !mValues.empty())
-        {
-            values[(*read)++] = mValues.front();
-            mValues.pop_front();
-        }
-        return 0;
-    }
-    std::deque<double> mValues;
-    std::vector<std::uint64_t> mTasks;
-    double mRate = 0.0;
-    std::uint64_t mBuffer = 0;
-    int mStarts = 0;
-    int mStops = 0;
-};
-
-// A Probetrix device whose task (7) has three analog channels.
-class TaskDevice : public WithLocalMutex<GProbetrixDevice>
-{
-public:
-    TaskDevice(GStdObject* owner, const GPortRef* portRef) : WithLocalMutex<GProbetrixDevice>(owner, portRef)
-    {
-        mTask = 7;
-        mTaskChannels = 3;
-    }
-};
+// A Probetrix device on the simulated library (the source opens it at
+// location "1-1").
+using TaskDevice = WithLocalMutex<GProbetrixDevice>;
 
 using TestProbetrix = OpenedSource<ZIVAProbetrixSource, TaskDevice>;
 
 class InstrumentHandlers : public HandlerFamilies
 {
 protected:
+    InstrumentHandlers() { mDAQmx.AddDevice("1-1"); }
+    SimulatedDAQmx mDAQmx;
     template <class Handler, class Source>
     std::pair<Source*, PacedHandler<Handler>*> Make(double period)
     {
@@ -278,46 +229,53 @@ TEST_F(InstrumentHandlers, MeterThatRefusesItsIntervalIsNotPrepared)
 
 TEST_F(InstrumentHandlers, ProbetrixTaskRunsFromStartToStopAtTheRunsRate)
 {
-    FakeDAQmx driver;
     auto [source, handler] = Make<ZIVACollectHandlerProbetrix, TestProbetrix>(0.01);
+    ASSERT_TRUE(source->mDevice->IsOpen());
     for (int channel = 1; channel <= 3; ++channel)
+    {
         AddSensor(source, channel);
+        ASSERT_EQ(0, source->mDevice->OSCreateChannel(channel - 1, 2));
+    }
     ASSERT_EQ(0, handler->PrepareForStart());
-    EXPECT_EQ(std::vector<std::uint64_t>{7}, driver.mTasks);
-    EXPECT_DOUBLE_EQ(100.0, driver.mRate);
-    EXPECT_EQ(65536u, driver.mBuffer);
+    const auto clocks = mDAQmx.Calls("DAQmxCfgSampClkTiming");
+    ASSERT_EQ(1u, clocks.size());
+    EXPECT_EQ(mDAQmx.TaskHandles().front(), clocks[0].task);
+    EXPECT_DOUBLE_EQ(100.0, clocks[0].arguments[0]);
+    EXPECT_EQ(65536.0, clocks[0].arguments[3]);
     handler->EndWorker();
     handler->StartCollection();
-    EXPECT_EQ(1, driver.mStarts);
+    EXPECT_EQ(1u, mDAQmx.Calls("DAQmxStartTask").size());
     handler->StopCollection();
     handler->StopCollection();
-    EXPECT_EQ(1, driver.mStops);
+    EXPECT_EQ(1u, mDAQmx.Calls("DAQmxStopTask").size());
 
     source->CloseDeviceIO();
     EXPECT_EQ(-1, handler->PrepareForStart());
 }
 
-TEST_F(InstrumentHandlers, ProbetrixRowsAreWholeScansCalibratedChannelByChannel)
+// Each sensor's column comes from its own channel's place in the scan: the
+// channels were created in the order 3, 1, channel 2's was refused, and the
+// digital channel has no place at all.
+TEST_F(InstrumentHandlers, ProbetrixColumnsFollowEachSensorsChannelInTheScan)
 {
-    FakeDAQmx driver;
     auto [source, handler] = Make<ZIVACollectHandlerProbetrix, TestProbetrix>(0.01);
+    GProbetrixDevice& device = *source->mDevice;
+    mDAQmx.RefuseChannel("1-1/_sensor1_5V");
+    mDAQmx.SetSource("1-1/_sensor0_5V", [](std::uint64_t k) { return 10.0 + double(k); });
+    mDAQmx.SetSource("1-1/_sensor2_5V", [](std::uint64_t k) { return 30.0 + double(k); });
     // Sensor k adds 100 x k.
     for (int channel = 1; channel <= 3; ++channel)
-        AddSensor(source, channel, 100.0 * (channel - 1), 1.0);
+        AddSensor(source, channel, 100.0 * channel, 1.0);
+    ASSERT_EQ(0, device.OSCreateChannel(2, 2));
+    ASSERT_EQ(0, device.OSCreateChannel(0, 2));
+    EXPECT_EQ(-1, device.OSCreateChannel(1, 2));
     ASSERT_EQ(0, PrepareAndStart(*handler));
-    // Seven values: two whole scans and the first value of a third, which
-    // waits in the task for the rest of its scan.
-    for (int v = 0; v < 7; ++v)
-        driver.mValues.push_back(v);
+    mDAQmx.mAvailable = 2;
     EXPECT_EQ(0, handler->DoRetrieveData());
-    EXPECT_EQ(1u, driver.mValues.size());
-    for (int v = 7; v < 9; ++v)
-        driver.mValues.push_back(v);
-    EXPECT_EQ(0, handler->DoRetrieveData());
-    EXPECT_TRUE(SameValues({0.0, 3.0, 6.0}, Values(*handler, 1)));
-    EXPECT_TRUE(SameValues({101.0, 104.0, 107.0}, Values(*handler, 2)));
-    EXPECT_TRUE(SameValues({202.0, 205.0, 208.0}, Values(*handler, 3)));
+    EXPECT_TRUE(SameValues({110.0, 111.0}, Values(*handler, 1)));
+    EXPECT_TRUE(SameValues({NAN, NAN}, Values(*handler, 2)));
+    EXPECT_TRUE(SameValues({330.0, 331.0}, Values(*handler, 3)));
     // No values: nothing is stored.
     EXPECT_EQ(0, handler->DoRetrieveData());
-    EXPECT_EQ(3u, Values(*handler, 1).size());
+    EXPECT_EQ(2u, Values(*handler, 1).size());
 }

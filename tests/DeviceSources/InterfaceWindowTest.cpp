@@ -267,7 +267,7 @@ class ProbetrixWithDriver : public ZIVAProbetrixSource
 {
 public:
     using ZIVAProbetrixSource::ZIVAProbetrixSource;
-    std::wstring GetNIDAQmxVersionText() const override { return L"9.8"; }
+    std::wstring GetNIDAQVersionText() const override { return L"9.8"; }
 };
 
 class SolvantaWithBattery : public ZIVASolvantaSource

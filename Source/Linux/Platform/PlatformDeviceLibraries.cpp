@@ -2,6 +2,8 @@
 
 #include "GUtils.h"
 
+#include <atomic>
+
 namespace
 {
 PlatformRKIO sAbsentRKIO;
@@ -10,8 +12,9 @@ PlatformHGPS sAbsentHGPS;
 PlatformHGPS* sHGPS = nullptr;
 PlatformDAQmx sAbsentDAQmx;
 PlatformDAQmx* sDAQmx = nullptr;
-// The driver's "library not loadable" answer.
-const int kDAQmxAbsent = -200;
+// The guards' flags: some call has been made; the library can be called.
+std::atomic<bool> sDAQmxCalled{false};
+std::atomic<bool> sDAQmxUsable{true};
 } // namespace
 
 PlatformRKIO::~PlatformRKIO() = default;
@@ -58,33 +61,79 @@ void PlatformHGPS::Install(PlatformHGPS* library)
 
 PlatformDAQmx::~PlatformDAQmx() = default;
 
-int PlatformDAQmx::ConfigureSampleClock(std::uint64_t, double, std::uint64_t)
+int PlatformDAQmx::DAQmxGetSysDevNames(char*, std::uint32_t)
 {
-    return kDAQmxAbsent;
+    throw LibraryFault("NI-DAQmx is not available on this platform");
 }
 
-int PlatformDAQmx::StartTask(std::uint64_t)
+int PlatformDAQmx::DAQmxGetDevProductNum(const char*, std::uint32_t*)
 {
-    return kDAQmxAbsent;
+    throw LibraryFault("NI-DAQmx is not available on this platform");
 }
 
-int PlatformDAQmx::StopTask(std::uint64_t)
+int PlatformDAQmx::DAQmxCreateTask(const char*, TaskHandle*)
 {
-    return kDAQmxAbsent;
+    throw LibraryFault("NI-DAQmx is not available on this platform");
 }
 
-int PlatformDAQmx::GetAvailableValues(std::uint64_t, std::uint32_t* count)
+int PlatformDAQmx::DAQmxClearTask(TaskHandle)
 {
-    if (count)
-        *count = 0;
-    return kDAQmxAbsent;
+    throw LibraryFault("NI-DAQmx is not available on this platform");
 }
 
-int PlatformDAQmx::ReadAnalog(std::uint64_t, double*, std::uint32_t, std::uint32_t* read)
+int PlatformDAQmx::DAQmxStartTask(TaskHandle)
 {
-    if (read)
-        *read = 0;
-    return kDAQmxAbsent;
+    throw LibraryFault("NI-DAQmx is not available on this platform");
+}
+
+int PlatformDAQmx::DAQmxStopTask(TaskHandle)
+{
+    throw LibraryFault("NI-DAQmx is not available on this platform");
+}
+
+int PlatformDAQmx::DAQmxGetReadAvailSampPerChan(TaskHandle, std::uint32_t*)
+{
+    throw LibraryFault("NI-DAQmx is not available on this platform");
+}
+
+int PlatformDAQmx::DAQmxReadAnalogF64(TaskHandle, std::int32_t, double, std::uint32_t, double*, std::uint32_t, std::int32_t*, std::uint32_t*)
+{
+    throw LibraryFault("NI-DAQmx is not available on this platform");
+}
+
+int PlatformDAQmx::DAQmxReadBinaryU16(TaskHandle, std::int32_t, double, std::uint32_t, std::uint16_t*, std::uint32_t, std::int32_t*, std::uint32_t*)
+{
+    throw LibraryFault("NI-DAQmx is not available on this platform");
+}
+
+int PlatformDAQmx::DAQmxWriteDigitalU8(TaskHandle, std::int32_t, std::uint32_t, double, std::uint32_t, const std::uint8_t*, std::int32_t*, std::uint32_t*)
+{
+    throw LibraryFault("NI-DAQmx is not available on this platform");
+}
+
+int PlatformDAQmx::DAQmxCfgSampClkTiming(TaskHandle, const char*, double, std::int32_t, std::int32_t, std::uint64_t)
+{
+    throw LibraryFault("NI-DAQmx is not available on this platform");
+}
+
+int PlatformDAQmx::DAQmxCreateAIVoltageChan(TaskHandle, const char*, const char*, std::int32_t, double, double, std::int32_t, const char*)
+{
+    throw LibraryFault("NI-DAQmx is not available on this platform");
+}
+
+int PlatformDAQmx::DAQmxCreateDOChan(TaskHandle, const char*, const char*, std::int32_t)
+{
+    throw LibraryFault("NI-DAQmx is not available on this platform");
+}
+
+int PlatformDAQmx::DAQmxGetSysNIDAQMajorVersion(std::uint32_t*)
+{
+    throw LibraryFault("NI-DAQmx is not available on this platform");
+}
+
+int PlatformDAQmx::DAQmxGetSysNIDAQMinorVersion(std::uint32_t*)
+{
+    throw LibraryFault("NI-DAQmx is not available on this platform");
 }
 
 PlatformDAQmx& PlatformDAQmx::Get()
@@ -95,7 +144,108 @@ PlatformDAQmx& PlatformDAQmx::Get()
 void PlatformDAQmx::Install(PlatformDAQmx* library)
 {
     sDAQmx = library;
+    sDAQmxCalled = false;
+    sDAQmxUsable = true;
 }
+
+namespace
+{
+// Any exception out of the library counts as its fault: the library is
+// foreign code, and nothing it raises may end the program.
+template <class Call> int GuardDAQmx(Call call)
+{
+    if (sDAQmxCalled.load() && !sDAQmxUsable.load())
+        return -1;
+    int status = -1;
+    try
+    {
+        status = call(PlatformDAQmx::Get());
+    }
+    catch (...)
+    {
+        sDAQmxUsable = false;
+        status = -1;
+    }
+    sDAQmxCalled = true;
+    return status < 0 ? -1 : 0;
+}
+} // namespace
+
+int GuardedDAQmx::DAQmxGetSysDevNames(char* names, std::uint32_t size)
+{
+    return GuardDAQmx([&](PlatformDAQmx& library) { return library.DAQmxGetSysDevNames(names, size); });
+}
+
+int GuardedDAQmx::DAQmxGetDevProductNum(const char* device, std::uint32_t* product)
+{
+    return GuardDAQmx([&](PlatformDAQmx& library) { return library.DAQmxGetDevProductNum(device, product); });
+}
+
+int GuardedDAQmx::DAQmxCreateTask(const char* name, PlatformDAQmx::TaskHandle* task)
+{
+    return GuardDAQmx([&](PlatformDAQmx& library) { return library.DAQmxCreateTask(name, task); });
+}
+
+int GuardedDAQmx::DAQmxClearTask(PlatformDAQmx::TaskHandle task)
+{
+    return GuardDAQmx([&](PlatformDAQmx& library) { return library.DAQmxClearTask(task); });
+}
+
+int GuardedDAQmx::DAQmxStartTask(PlatformDAQmx::TaskHandle task)
+{
+    return GuardDAQmx([&](PlatformDAQmx& library) { return library.DAQmxStartTask(task); });
+}
+
+int GuardedDAQmx::DAQmxStopTask(PlatformDAQmx::TaskHandle task)
+{
+    return GuardDAQmx([&](PlatformDAQmx& library) { return library.DAQmxStopTask(task); });
+}
+
+int GuardedDAQmx::DAQmxGetReadAvailSampPerChan(PlatformDAQmx::TaskHandle task, std::uint32_t* samplesPerChannel)
+{
+    return GuardDAQmx([&](PlatformDAQmx& library) { return library.DAQmxGetReadAvailSampPerChan(task, samplesPerChannel); });
+}
+
+int GuardedDAQmx::DAQmxReadAnalogF64(PlatformDAQmx::TaskHandle task, std::int32_t samplesPerChannel, double timeout, std::uint32_t fillMode, double* values, std::uint32_t size, std::int32_t* samplesRead, std::uint32_t* reserved)
+{
+    return GuardDAQmx([&](PlatformDAQmx& library) { return library.DAQmxReadAnalogF64(task, samplesPerChannel, timeout, fillMode, values, size, samplesRead, reserved); });
+}
+
+int GuardedDAQmx::DAQmxReadBinaryU16(PlatformDAQmx::TaskHandle task, std::int32_t samplesPerChannel, double timeout, std::uint32_t fillMode, std::uint16_t* values, std::uint32_t size, std::int32_t* samplesRead, std::uint32_t* reserved)
+{
+    return GuardDAQmx([&](PlatformDAQmx& library) { return library.DAQmxReadBinaryU16(task, samplesPerChannel, timeout, fillMode, values, size, samplesRead, reserved); });
+}
+
+int GuardedDAQmx::DAQmxWriteDigitalU8(PlatformDAQmx::TaskHandle task, std::int32_t samplesPerChannel, std::uint32_t autoStart, double timeout, std::uint32_t layout, const std::uint8_t* values, std::int32_t* written, std::uint32_t* reserved)
+{
+    return GuardDAQmx([&](PlatformDAQmx& library) { return library.DAQmxWriteDigitalU8(task, samplesPerChannel, autoStart, timeout, layout, values, written, reserved); });
+}
+
+int GuardedDAQmx::DAQmxCfgSampClkTiming(PlatformDAQmx::TaskHandle task, const char* source, double rate, std::int32_t activeEdge, std::int32_t sampleMode, std::uint64_t samplesPerChannel)
+{
+    return GuardDAQmx([&](PlatformDAQmx& library) { return library.DAQmxCfgSampClkTiming(task, source, rate, activeEdge, sampleMode, samplesPerChannel); });
+}
+
+int GuardedDAQmx::DAQmxCreateAIVoltageChan(PlatformDAQmx::TaskHandle task, const char* physicalChannel, const char* name, std::int32_t terminalConfig, double minimum, double maximum, std::int32_t units, const char* customScale)
+{
+    return GuardDAQmx([&](PlatformDAQmx& library) { return library.DAQmxCreateAIVoltageChan(task, physicalChannel, name, terminalConfig, minimum, maximum, units, customScale); });
+}
+
+int GuardedDAQmx::DAQmxCreateDOChan(PlatformDAQmx::TaskHandle task, const char* lines, const char* name, std::int32_t grouping)
+{
+    return GuardDAQmx([&](PlatformDAQmx& library) { return library.DAQmxCreateDOChan(task, lines, name, grouping); });
+}
+
+int GuardedDAQmx::DAQmxGetSysNIDAQMajorVersion(std::uint32_t* version)
+{
+    return GuardDAQmx([&](PlatformDAQmx& library) { return library.DAQmxGetSysNIDAQMajorVersion(version); });
+}
+
+int GuardedDAQmx::DAQmxGetSysNIDAQMinorVersion(std::uint32_t* version)
+{
+    return GuardDAQmx([&](PlatformDAQmx& library) { return library.DAQmxGetSysNIDAQMinorVersion(version); });
+}
+
 
 namespace
 {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 
 class PlatformRKIO
 {
@@ -56,27 +57,89 @@ public:
     static void Install(PlatformHGPS* library);
 };
 
-// The DAQmx driver's task calls. A task handle of 0 is no task; every call
-// answers 0 for success, a negative code for an error.
+// The NI-DAQmx driver library of the Probetrix, by the functions the
+// program calls. Statuses: negative an error, 0 success, positive a
+// warning. The library is loaded on first call and may be absent or fault:
+// such a call raises LibraryFault. It exists only for Windows, so the
+// stand-in raises it from every call. The program calls the library only
+// through the guards of namespace GuardedDAQmx below.
 class PlatformDAQmx
 {
 public:
-    virtual ~PlatformDAQmx();
-    // Sample-clock timing: rate in samples per second, on the rising edge,
-    // continuous samples, a buffer of that many samples per channel.
-    virtual int ConfigureSampleClock(std::uint64_t task, double rate, std::uint64_t samplesPerChannel);
-    virtual int StartTask(std::uint64_t task);
-    virtual int StopTask(std::uint64_t task);
-    // The values the task has acquired and not yet handed over, grouped by
-    // scan (one per channel of the task, the last scan possibly not whole).
-    virtual int GetAvailableValues(std::uint64_t task, std::uint32_t* count);
-    // Hands over up to count of those values, oldest first; *read becomes
-    // the values read.
-    virtual int ReadAnalog(std::uint64_t task, double* values, std::uint32_t count, std::uint32_t* read);
+    typedef std::uintptr_t TaskHandle;
+    // The library or one of its functions cannot be loaded, or it faulted.
+    struct LibraryFault : std::runtime_error
+    {
+        using std::runtime_error::runtime_error;
+    };
 
+    virtual ~PlatformDAQmx();
+    // The device names joined by ", " into size bytes.
+    virtual int DAQmxGetSysDevNames(char* names, std::uint32_t size);
+    virtual int DAQmxGetDevProductNum(const char* device, std::uint32_t* product);
+    virtual int DAQmxCreateTask(const char* name, TaskHandle* task);
+    virtual int DAQmxClearTask(TaskHandle task);
+    virtual int DAQmxStartTask(TaskHandle task);
+    virtual int DAQmxStopTask(TaskHandle task);
+    virtual int DAQmxGetReadAvailSampPerChan(TaskHandle task, std::uint32_t* samplesPerChannel);
+    // Fill mode 1 interleaves the channels scan by scan; size is the
+    // buffer's in values.
+    virtual int DAQmxReadAnalogF64(TaskHandle task, std::int32_t samplesPerChannel, double timeout,
+                                   std::uint32_t fillMode, double* values, std::uint32_t size,
+                                   std::int32_t* samplesRead, std::uint32_t* reserved);
+    virtual int DAQmxReadBinaryU16(TaskHandle task, std::int32_t samplesPerChannel, double timeout,
+                                   std::uint32_t fillMode, std::uint16_t* values, std::uint32_t size,
+                                   std::int32_t* samplesRead, std::uint32_t* reserved);
+    virtual int DAQmxWriteDigitalU8(TaskHandle task, std::int32_t samplesPerChannel, std::uint32_t autoStart,
+                                    double timeout, std::uint32_t layout, const std::uint8_t* values,
+                                    std::int32_t* written, std::uint32_t* reserved);
+    virtual int DAQmxCfgSampClkTiming(TaskHandle task, const char* source, double rate, std::int32_t activeEdge,
+                                      std::int32_t sampleMode, std::uint64_t samplesPerChannel);
+    virtual int DAQmxCreateAIVoltageChan(TaskHandle task, const char* physicalChannel, const char* name,
+                                         std::int32_t terminalConfig, double minimum, double maximum,
+                                         std::int32_t units, const char* customScale);
+    virtual int DAQmxCreateDOChan(TaskHandle task, const char* lines, const char* name, std::int32_t grouping);
+    virtual int DAQmxGetSysNIDAQMajorVersion(std::uint32_t* version);
+    virtual int DAQmxGetSysNIDAQMinorVersion(std::uint32_t* version);
+
+    // The library in use; Install(nullptr) brings the stand-in back. The
+    // installed library stays the caller's. Installing starts a fresh load:
+    // the guards' flags are reset.
     static PlatformDAQmx& Get();
     static void Install(PlatformDAQmx* library);
 };
+
+// One guard per library function, over two process-wide flags: the first
+// call that faults marks the library unusable, and from then on every call
+// answers -1 without reaching it. Each answers -1 for a fault or a negative
+// status, else 0 (warnings are success).
+namespace GuardedDAQmx
+{
+int DAQmxGetSysDevNames(char* names, std::uint32_t size);
+int DAQmxGetDevProductNum(const char* device, std::uint32_t* product);
+int DAQmxCreateTask(const char* name, PlatformDAQmx::TaskHandle* task);
+int DAQmxClearTask(PlatformDAQmx::TaskHandle task);
+int DAQmxStartTask(PlatformDAQmx::TaskHandle task);
+int DAQmxStopTask(PlatformDAQmx::TaskHandle task);
+int DAQmxGetReadAvailSampPerChan(PlatformDAQmx::TaskHandle task, std::uint32_t* samplesPerChannel);
+int DAQmxReadAnalogF64(PlatformDAQmx::TaskHandle task, std::int32_t samplesPerChannel, double timeout,
+                       std::uint32_t fillMode, double* values, std::uint32_t size, std::int32_t* samplesRead,
+                       std::uint32_t* reserved);
+int DAQmxReadBinaryU16(PlatformDAQmx::TaskHandle task, std::int32_t samplesPerChannel, double timeout,
+                       std::uint32_t fillMode, std::uint16_t* values, std::uint32_t size, std::int32_t* samplesRead,
+                       std::uint32_t* reserved);
+int DAQmxWriteDigitalU8(PlatformDAQmx::TaskHandle task, std::int32_t samplesPerChannel, std::uint32_t autoStart,
+                        double timeout, std::uint32_t layout, const std::uint8_t* values, std::int32_t* written,
+                        std::uint32_t* reserved);
+int DAQmxCfgSampClkTiming(PlatformDAQmx::TaskHandle task, const char* source, double rate, std::int32_t activeEdge,
+                          std::int32_t sampleMode, std::uint64_t samplesPerChannel);
+int DAQmxCreateAIVoltageChan(PlatformDAQmx::TaskHandle task, const char* physicalChannel, const char* name,
+                             std::int32_t terminalConfig, double minimum, double maximum, std::int32_t units,
+                             const char* customScale);
+int DAQmxCreateDOChan(PlatformDAQmx::TaskHandle task, const char* lines, const char* name, std::int32_t grouping);
+int DAQmxGetSysNIDAQMajorVersion(std::uint32_t* version);
+int DAQmxGetSysNIDAQMinorVersion(std::uint32_t* version);
+} // namespace GuardedDAQmx
 
 // The JotIO library of the Jot! family of small USB devices (Wren, Tyndrel,
 // USB temperature probe, mini gas chromatograph). Statuses: 0 is success;

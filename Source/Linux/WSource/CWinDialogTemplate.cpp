@@ -259,6 +259,34 @@ std::vector<CWinDialogTemplate> MakeTemplates()
         {2, Kind::PushButton, L"Cancel", 287, 77, 50, 14},
     };
     templates.push_back(remoteSetup);
+
+    // The Probetrix's interface window: the three analog sites and the
+    // digital one across the top, the waveform pictures under them, the
+    // analog and digital catalogues side by side, the version and Help at
+    // the bottom.
+    CWinDialogTemplate probetrix;
+    probetrix.id = 3034;
+    probetrix.width = 445;
+    probetrix.height = 183;
+    probetrix.hasCaption = false;
+    const wchar_t* siteNames[] = {L"CH&1", L"CH&2", L"CH&3", L"&DIG/SONIC1"};
+    for (int site = 0; site < 4; ++site)
+    {
+        const int left = 7 + site * 108;
+        probetrix.controls.push_back({2633 + site, Kind::GroupBox, siteNames[site], left, 7, 100, 58});
+        probetrix.controls.push_back({1425 + site, Kind::PushButton, L"&", left + 7, 20, 28, 28});
+        probetrix.controls.push_back({2337 + site, Kind::Static, L"", left + 39, 20, 57, 18});
+        probetrix.controls.push_back({2454 + site, Kind::Static, L"", left + 39, 40, 57, 18});
+    }
+    for (int picture = 0; picture < 6; ++picture)
+        probetrix.controls.push_back({1325 + picture, Kind::Static, L"", 7 + picture * 30, 70, 24, 12});
+    probetrix.controls.push_back({kNone, Kind::Static, L"Analog Sensors:", 7, 88, 210, 10});
+    probetrix.controls.push_back({kNone, Kind::Static, L"Digital Sensors:", 228, 88, 210, 10});
+    probetrix.controls.push_back({2195, Kind::ListBox, L"", 7, 99, 210, 56});
+    probetrix.controls.push_back({2196, Kind::ListBox, L"", 228, 99, 210, 56});
+    probetrix.controls.push_back({2163, Kind::Static, L"runtime firmware version", 7, 162, 320, 14});
+    probetrix.controls.push_back({2153, Kind::PushButton, L"&Help", 383, 162, 55, 14});
+    templates.push_back(probetrix);
     return templates;
 }
 

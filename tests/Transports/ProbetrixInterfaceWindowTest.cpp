@@ -1,0 +1,121 @@
+// The Probetrix's interface window over the simulated NI-DAQmx library: the
+// model makes it from its template, refreshes sites and controls when a
+// collection starts or stops, fills both catalogues and opens its help page.
+#include "DialogDoubles.h"
+#include "ProbetrixSourceFixture.h"
+
+#include "CWinDUDProbetrixInterfaceDlg.h"
+#include "GDialogs.h"
+#include "ZIVAProbetrixInterface.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QUrl>
+
+using namespace probetrix_test;
+
+namespace
+{
+std::wstring Text(CWinSmartDialog* window, int controlID)
+{
+    std::wstring text;
+    GDialogs::OSGetControlText(window, controlID, &text);
+    return text;
+}
+
+std::vector<std::wstring> Names(const std::vector<SSensorRecord>& records)
+{
+    std::vector<std::wstring> names;
+    for (const SSensorRecord& record : records)
+        names.push_back(record.idName);
+    return names;
+}
+
+using ProbetrixInterfaceWindow = ProbetrixSources;
+} // namespace
+
+TEST_F(ProbetrixInterfaceWindow, TheModelMakesItsWindowFromItsTemplateWithTheNIDAQmxVersion)
+{
+    auto* source = Make();
+    ZIVAProbetrixInterface model(nullptr, source->GetID());
+    CWinFloatingDlg* window = model.GetPlatformWindow();
+    ASSERT_NE(nullptr, dynamic_cast<CWinDUDProbetrixInterfaceDlg*>(window));
+    EXPECT_EQ(3034, window->GetTemplateID());
+    EXPECT_FALSE(window->isVisible());
+    for (int site = 0; site < 4; ++site)
+        for (const int id : {1425, 2633, 2337, 2454})
+            EXPECT_NE(nullptr, window->GetDlgItem(id + site)) << id + site;
+    for (const int id : {1325, 1326, 1327, 1328, 1329, 1330, 2195, 2196, 2163, 2153})
+        EXPECT_NE(nullptr, window->GetDlgItem(id)) << id;
+    EXPECT_EQ(nullptr, window->GetDlgItem(ZIVAInterface::kIdentifyButtonID));
+    EXPECT_EQ(nullptr, window->GetDlgItem(ZIVAInterface::kFirmwareUpdateButtonID));
+    const wchar_t* sites[] = {L"CH&1", L"CH&2", L"CH&3", L"&DIG/SONIC1"};
+    for (int site = 0; site < 4; ++site)
+    {
+        auto* group = qobject_cast<QGroupBox*>(window->GetDlgItem(2633 + site));
+        ASSERT_NE(nullptr, group);
+        EXPECT_EQ(sites[site], group->title().toStdWString());
+    }
+
+    mDAQmx.mMajor = 20;
+    mDAQmx.mMinor = 1;
+    EXPECT_NE(std::wstring::npos, model.GetVersionInfo(true).find(L"20.1"));
+
+    // Hidden, a collection's start and stop change nothing; shown, they
+    // refresh the controls.
+    GDialogs::OSSetControlText(window, 2163, L"marker");
+    EXPECT_EQ(0, model.Message(308, nullptr));
+    EXPECT_EQ(L"marker", Text(window, 2163));
+    model.OSShow();
+    for (const int message : {308, 309})
+    {
+        GDialogs::OSSetControlText(window, 2163, L"marker");
+        EXPECT_EQ(0, model.Message(message, nullptr));
+        EXPECT_EQ(model.GetVersionInfo(true), Text(window, 2163)) << message;
+        EXPECT_TRUE(window->isEnabled()) << message;
+    }
+}
+
+TEST_F(ProbetrixInterfaceWindow, BothCataloguesHoldTheProbetrixSensorsUnderTheirTitles)
+{
+    ZIVAProbetrixInterface model(nullptr, Make()->GetID());
+    model.BuildSensorCatalog();
+    auto* window = dynamic_cast<CWinDUDProbetrixInterfaceDlg*>(model.GetPlatformWindow());
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ(L"Analog Sensors:", window->GetAnalogCatalogTitle());
+    EXPECT_EQ(L"Digital Sensors:", window->GetDigitalCatalogTitle());
+    const auto analog = Names(ZIVASensorMap::GetCatalogSensorsForInterface(42));
+    const auto digital = Names(ZIVASensorMap::GetCatalogSensorsByKind(42, true));
+    EXPECT_FALSE(analog.empty());
+    EXPECT_FALSE(digital.empty());
+    EXPECT_NE(analog, digital);
+    EXPECT_EQ(analog, Names(window->GetAnalogCatalog()));
+    EXPECT_EQ(digital, Names(window->GetDigitalCatalog()));
+    // The digital outputs are among the digital sensors.
+    EXPECT_NE(digital.end(), std::find(digital.begin(), digital.end(), L"LINE"));
+    for (const auto& [id, expected] : {std::pair{2195, analog.size()}, std::pair{2196, digital.size()}})
+    {
+        auto* list = qobject_cast<QListWidget*>(window->GetDlgItem(id));
+        ASSERT_NE(nullptr, list);
+        EXPECT_EQ(static_cast<int>(expected), list->count()) << id;
+    }
+}
+
+TEST_F(ProbetrixInterfaceWindow, HelpFromTheModelOrTheWindowOpensTheProbetrixPage)
+{
+    std::vector<std::wstring> opened;
+    ScopedDialogDouble<void, const std::wstring&> opener(
+        &GDialogs::OSOpenURL, [&](const std::wstring& address) { opened.push_back(address); });
+    ZIVAProbetrixInterface model(nullptr, Make()->GetID());
+    model.ShowHelp();
+    auto* button = qobject_cast<QAbstractButton*>(model.GetPlatformWindow()->GetDlgItem(2153));
+    ASSERT_NE(nullptr, button);
+    button->click();
+    ASSERT_EQ(2u, opened.size());
+    for (const std::wstring& address : opened)
+    {
+        const std::wstring file = QUrl(QString::fromStdWString(address)).toLocalFile().toStdWString();
+        EXPECT_EQ(L"/Probetrix.html", file.substr(file.rfind(L'/')));
+    }
+}
