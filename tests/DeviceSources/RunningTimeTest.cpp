@@ -163,7 +163,7 @@ public:
     }
     ~ScriptedQuery() override { Note("delete"); }
 
-    bool IsDone(int* channel) override
+    bool IsDataReady(int* channel) override
     {
         if (channel)
             *channel = mChannel;
@@ -177,7 +177,7 @@ public:
             *times = mTimes;
         return !mStates.empty();
     }
-    int GetRequestedCount() override { return mChannel * 10; }
+    int GetExpectedReplySize() override { return mChannel * 10; }
     bool SendCommand(ZIVASource*) override
     {
         Note("send");
