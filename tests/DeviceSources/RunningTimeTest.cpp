@@ -284,6 +284,32 @@ TEST(MultiChannelQuery, TheCompositeStaysOnAMemberUntilItDeliversOrHasNothingUnd
               log);
 }
 
+// The composite's count and pending-data answers follow its member's steps.
+TEST(MultiChannelQuery, WaitingForTheCountAndPendingDataFollowTheMembersState)
+{
+    struct Source : TestDeviceSource
+    {
+        Source() : TestDeviceSource(0, nullptr) {}
+        int DUDCommandToInterface(const std::string&, int) override { return 0; }
+    } source;
+    ZIVAMultiChannelQuery query;
+    query.AddQuery(new ZIVATarvikDigitalQuery(5, true));
+    auto step = [&] { return std::pair{query.IsWaitingForCount(), query.IsDataPending()}; };
+    EXPECT_EQ(std::pair(false, false), step());
+    EXPECT_TRUE(query.SendCommand(&source));
+    EXPECT_EQ(std::pair(true, false), step());
+    const std::vector<double> count = {2};
+    EXPECT_TRUE(query.ResponseReceived(&count));
+    EXPECT_EQ(std::pair(false, true), step()) << "values to ask for";
+    EXPECT_TRUE(query.SendCommand(&source));
+    const std::vector<double> states = {1, 0};
+    EXPECT_TRUE(query.ResponseReceived(&states));
+    EXPECT_TRUE(query.SendCommand(&source));
+    EXPECT_EQ(std::pair(false, true), step()) << "times awaited";
+    EXPECT_TRUE(query.ResponseReceived(&states));
+    EXPECT_EQ(std::pair(false, false), step()) << "data ready";
+}
+
 TEST(MultiChannelQuery, DataWithoutAChannelPointerIsAnInternalError)
 {
     std::vector<std::string> log;
