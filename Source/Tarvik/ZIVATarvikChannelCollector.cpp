@@ -134,6 +134,8 @@ int ZIVATarvikChannelCollector::SavePoints(bool live, std::vector<double>& value
         return 0;
     if (live && IsPhotogate() && !IsEventCounting())
     {
+        if (!GUtils::Assert(mSensor != nullptr, __FILE__, "ZIVATarvikChannelCollector::SavePoints", __LINE__))
+            return 0;
         // Live readouts show the gate as it stands, not its transitions.
         const double state = mLastState ? 1.0 : 0.0;
         mValueRecord->values.push_back(state);

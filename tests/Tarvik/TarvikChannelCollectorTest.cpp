@@ -147,6 +147,7 @@ TEST_F(ChannelCollectorTest, EventCountingGivesCalibratedCounts)
         {true, 0, {1, 2}},
         {false, 0, {2, 3}},
         {true, 5, {6, 7}},
+        {false, 5, {7, 8}},
     };
     for (const Case& c : cases)
     {
@@ -154,8 +155,8 @@ TEST_F(ChannelCollectorTest, EventCountingGivesCalibratedCounts)
         Photogate(Linear(0, 10, 1008), c.digitalEvents, true);
         EXPECT_TRUE(collector.IsEventCounting());
         EXPECT_EQ(0.0, collector.GetLastValue());
-        if (c.startCount)
-            collector.SetEventCount(c.startCount);
+        collector.SetEventCount(c.startCount);
+        EXPECT_EQ(c.digitalEvents ? c.startCount : c.startCount + 1, collector.GetEventCount());
         std::vector<double> words = {0, 1, 0};
         std::vector<double> times = {0.1, 0.2, 0.3};
         EXPECT_EQ(2, collector.SavePoints(false, words, &times));
