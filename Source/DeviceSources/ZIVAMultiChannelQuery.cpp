@@ -30,7 +30,7 @@ bool ZIVAMultiChannelQuery::IsDone(int* channel)
         *channel = -1;
     if (mEmpty)
         return false;
-    return GetCurrentQuery()->IsDone(channel);
+    return GetCurrentQuery()->IsDataReady(channel);
 }
 
 bool ZIVAMultiChannelQuery::GetData(int* channel, std::vector<double>& first, std::vector<double>* second)
@@ -54,7 +54,7 @@ bool ZIVAMultiChannelQuery::GetData(int* channel, std::vector<double>& first, st
 
 int ZIVAMultiChannelQuery::GetRequestedCount()
 {
-    return mEmpty ? 0 : GetCurrentQuery()->GetRequestedCount();
+    return mEmpty ? 0 : GetCurrentQuery()->GetExpectedReplySize();
 }
 
 void ZIVAMultiChannelQuery::SetMaxPoints(std::uint32_t maxPoints)
@@ -65,7 +65,7 @@ void ZIVAMultiChannelQuery::SetMaxPoints(std::uint32_t maxPoints)
 
 bool ZIVAMultiChannelQuery::CanSendCommand()
 {
-    return !mEmpty && GetCurrentQuery()->CanSendCommand();
+    return !mEmpty && GetCurrentQuery()->IsReadyToSend();
 }
 
 bool ZIVAMultiChannelQuery::SendCommand(ZIVASource* source)
@@ -79,17 +79,21 @@ bool ZIVAMultiChannelQuery::SendCommand(ZIVASource* source)
 
 bool ZIVAMultiChannelQuery::IsWaitingForCount()
 {
-    return !mEmpty && GetCurrentQuery()->IsWaitingForCount();
+    return !mEmpty && GetCurrentQuery()->GetState() == ZIVATarvikDigitalQuery::kWaitingForCount;
 }
 
 bool ZIVAMultiChannelQuery::IsDataPending()
 {
-    return !mEmpty && GetCurrentQuery()->IsDataPending();
+    if (mEmpty)
+        return false;
+    // A range is under way: values or times to ask for or awaited.
+    const int state = GetCurrentQuery()->GetState();
+    return state >= ZIVATarvikDigitalQuery::kReadyForValues && state <= ZIVATarvikDigitalQuery::kWaitingForTimes;
 }
 
 bool ZIVAMultiChannelQuery::IsAwaitingResponse()
 {
-    return !mEmpty && GetCurrentQuery()->IsAwaitingResponse();
+    return !mEmpty && GetCurrentQuery()->IsWaitingForResponse();
 }
 
 bool ZIVAMultiChannelQuery::ResponseReceived(const std::vector<double>* record)
@@ -123,7 +127,7 @@ void ZIVAMultiChannelQuery::Clear()
 void ZIVAMultiChannelQuery::SetAvoidedRequestSize(int size)
 {
     for (ZIVATarvikDigitalQuery* query : mQueries)
-        query->SetAvoidedRequestSize(size);
+        query->SetExcludedReplySize(size);
 }
 
 void ZIVAMultiChannelQuery::MarkStop()

@@ -163,7 +163,7 @@ public:
     }
     ~ScriptedQuery() override { Note("delete"); }
 
-    bool IsDone(int* channel) override
+    bool IsDataReady(int* channel) override
     {
         if (channel)
             *channel = mChannel;
@@ -177,7 +177,7 @@ public:
             *times = mTimes;
         return !mStates.empty();
     }
-    int GetRequestedCount() override { return mChannel * 10; }
+    int GetExpectedReplySize() override { return mChannel * 10; }
     bool SendCommand(ZIVASource*) override
     {
         Note("send");
@@ -282,6 +282,32 @@ TEST(MultiChannelQuery, TheCompositeStaysOnAMemberUntilItDeliversOrHasNothingUnd
     EXPECT_EQ((std::vector<std::string>{"1 max 120", "2 max 120", "1 data", "1 data", "2 send", "2 reply",
                                         "1 send", "2 delete", "1 delete"}),
               log);
+}
+
+// The composite's count and pending-data answers follow its member's steps.
+TEST(MultiChannelQuery, WaitingForTheCountAndPendingDataFollowTheMembersState)
+{
+    struct Source : TestDeviceSource
+    {
+        Source() : TestDeviceSource(0, nullptr) {}
+        int DUDCommandToInterface(const std::string&, int) override { return 0; }
+    } source;
+    ZIVAMultiChannelQuery query;
+    query.AddQuery(new ZIVATarvikDigitalQuery(5, true));
+    auto step = [&] { return std::pair{query.IsWaitingForCount(), query.IsDataPending()}; };
+    EXPECT_EQ(std::pair(false, false), step());
+    EXPECT_TRUE(query.SendCommand(&source));
+    EXPECT_EQ(std::pair(true, false), step());
+    const std::vector<double> count = {2};
+    EXPECT_TRUE(query.ResponseReceived(&count));
+    EXPECT_EQ(std::pair(false, true), step()) << "values to ask for";
+    EXPECT_TRUE(query.SendCommand(&source));
+    const std::vector<double> states = {1, 0};
+    EXPECT_TRUE(query.ResponseReceived(&states));
+    EXPECT_TRUE(query.SendCommand(&source));
+    EXPECT_EQ(std::pair(false, true), step()) << "times awaited";
+    EXPECT_TRUE(query.ResponseReceived(&states));
+    EXPECT_EQ(std::pair(false, false), step()) << "data ready";
 }
 
 TEST(MultiChannelQuery, DataWithoutAChannelPointerIsAnInternalError)

@@ -21,7 +21,23 @@
 //                six zeros by default; as many as given are sent),
 //            memcount=<n> (how many numbers a smart-sensor read sends, 128),
 //            closeafter=<b> (the peer ends once it has received the
-//                smart-sensor write block b, closing its end).
+//                smart-sensor write block b, closing its end),
+//            events41=<n>, events42=<n> (events recorded on the digital
+//                channel ID: event k, from 1, has the state word
+//                (k + ID) % 2 and the time k / 100, plus 0.005 on 42),
+//            columns=<c>, points=<p> (a finished non-real-time run of c
+//                columns of p points; the last is the time column),
+//            shortbefore=<j> (column j is preceded by a text block one
+//                point short).
+//
+// Digital events:
+//   {12, ID, 0}                  the number of events, "{ n }";
+//   {12, ID, -1 or -3, first, last}  the state words of those events;
+//   {12, ID, -2, first, last}    their times.
+// Non-real-time columns: each "g" sends the next column, point i of column
+// j being j * 1000 + i; as text "{ ... }", or after "s{4,0,-1}" as a binary
+// block (2-byte big-endian codes value << 4, the time column 4-byte
+// big-endian integers) and, on serial, a trailing byte.
 //
 // Sensor identification and smart-sensor memory:
 //   {80, 0}        the auto-ID numbers, padded to 89 bytes;
@@ -62,6 +78,13 @@ int gMemoryCount = 128;
 int gCloseAfterBlock = -1;
 // The smart-sensor images of channel indexes 1 to 6 (index 0 unused).
 std::vector<std::vector<double>> gImages;
+// The events of digital channel IDs 41 and 42.
+int gEvents[2] = {0, 0};
+int gColumns = 0;
+int gPoints = 0;
+int gShortBefore = -1;
+int gNextColumn = 0;
+bool gBinary = false;
 int gStatusRequests = 0;
 int gReadings = 0;
 const auto gStart = std::chrono::steady_clock::now();
@@ -211,6 +234,73 @@ bool AnswerSensorCommand(const std::string& command)
     return false;
 }
 
+double EventWord(int id, int k)
+{
+    return (k + id) % 2;
+}
+
+double EventTime(int id, int k)
+{
+    return k / 100.0 + (id == 42 ? 0.005 : 0.0);
+}
+
+// Answers the digital event commands; false for others.
+bool AnswerEventCommand(const std::vector<double>& numbers)
+{
+    if (numbers.size() < 3 || static_cast<int>(numbers[0]) != 12)
+        return false;
+    const int id = static_cast<int>(numbers[1]);
+    if (id != 41 && id != 42)
+        return false;
+    const int available = gEvents[id - 41];
+    const int mode = static_cast<int>(numbers[2]);
+    if (mode == 0 && numbers.size() == 3)
+    {
+        Send(Reply({static_cast<double>(available)}, 0));
+        return true;
+    }
+    if (numbers.size() != 5 || (mode != -1 && mode != -2 && mode != -3))
+        return false;
+    std::vector<double> values;
+    for (int k = std::max(1, static_cast<int>(numbers[3])); k <= std::min(available, static_cast<int>(numbers[4]));
+         ++k)
+        values.push_back(mode == -2 ? EventTime(id, k) : EventWord(id, k));
+    Send(Reply(values, 0));
+    return true;
+}
+
+void AppendBigEndian(std::string& bytes, unsigned long value, int width)
+{
+    for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
+        bytes += static_cast<char>((value >> shift) & 0xff);
+}
+
+// The next column of the finished run.
+void SendColumn()
+{
+    if (gNextColumn >= gColumns)
+        return;
+    const int j = gNextColumn++;
+    std::vector<double> values;
+    for (int i = 0; i < gPoints; ++i)
+        values.push_back(j * 1000 + i);
+    if (!gBinary)
+    {
+        if (j == gShortBefore)
+            Send(Reply(std::vector<double>(values.begin(), values.end() - 1), 0));
+        Send(Reply(values, 0));
+        return;
+    }
+    std::string block;
+    const bool time = j == gColumns - 1;
+    for (double value : values)
+        AppendBigEndian(block, time ? static_cast<unsigned long>(value) : static_cast<unsigned long>(value) << 4,
+                        time ? 4 : 2);
+    if (!gUSB)
+        block += '\x5a';
+    Send(block);
+}
+
 void Answer(const std::string& command)
 {
     Log(command);
@@ -224,8 +314,12 @@ void Answer(const std::string& command)
         Send(packet);
         return;
     }
-    if (AnswerSensorCommand(command))
+    if (AnswerSensorCommand(command) || AnswerEventCommand(CommandNumbers(command)))
         return;
+    if (command == "s{4,0,-1}")
+        gBinary = true;
+    else if (command == "g")
+        SendColumn();
     if (command == "s{7}")
     {
         ++gStatusRequests;
@@ -355,6 +449,16 @@ int main(int argc, char** argv)
             gMemoryCount = static_cast<int>(value);
         else if (name == "closeafter")
             gCloseAfterBlock = static_cast<int>(value);
+        else if (name == "events41")
+            gEvents[0] = static_cast<int>(value);
+        else if (name == "events42")
+            gEvents[1] = static_cast<int>(value);
+        else if (name == "columns")
+            gColumns = static_cast<int>(value);
+        else if (name == "points")
+            gPoints = static_cast<int>(value);
+        else if (name == "shortbefore")
+            gShortBefore = static_cast<int>(value);
     }
     if (gUSB)
         RunUSB();
