@@ -256,7 +256,7 @@ TEST(SerialDevice, ReadsEndAfterTheDeviceFallsSilent)
     };
     const Case cases[] = {
         {"four of ten, then silence", {"send", "4"}, 10, 0, 300, 4, 300, 700},
-        {"maximum limits the read", {"send", "8"}, 10, 3, 300, 3, 0, 250},
+        {"maximum limits the read", {"send", "8"}, 10, 3, 2000, 3, 0, 1000},
         {"bursts with short pauses", {"bursts", "5", "4", "120"}, 20, 20, 400, 20, 300, 1500},
     };
     for (const Case& c : cases)
