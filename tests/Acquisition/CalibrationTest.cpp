@@ -228,7 +228,9 @@ TEST_F(Calibration, WhatTheDialogDecidedIsApplied)
         const bool output = std::wstring(c.idName) == L"DCU";
         EXPECT_EQ(c.applied ? L"USER" : before, sensor->GetCalibrationIDName());
         if (c.applied)
+        {
             EXPECT_EQ(3.0, sensor->GetCalibrationCoefficients().at(1));
+        }
         if (c.changed && !output)
             EXPECT_EQ(-1, sensor->GetUnitConversionIndex());
         else

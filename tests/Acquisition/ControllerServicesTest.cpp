@@ -160,7 +160,9 @@ TEST_F(TriggerConstant, ClosingDuringACollectionAsksFirst)
         EXPECT_EQ(c.close, C().ConfirmQuitWhileCollecting());
         EXPECT_EQ(c.questions, boxes.Questions());
         if (c.questions > 0)
+        {
             EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_QUIT_WHILE_COLLECTING"), boxes.Texts().front());
+        }
         C().SetCollecting(false);
     }
 }

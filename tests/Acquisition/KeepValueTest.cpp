@@ -166,7 +166,9 @@ TEST_F(KeepValue, EntriesGoToOneNewRowBesideTheReadings)
         reading->SetLatestValue(3.0);
         C().KeepValue();
         if (text == typed.front())
+        {
             EXPECT_DOUBLE_EQ(12.5, volume->GetLatestValue());
+        }
     }
     ASSERT_EQ(2u, volume->GetNumCells());
     ASSERT_EQ(2u, reading->GetNumCells());

@@ -222,8 +222,10 @@ TEST_F(OutputCommands, AnotherSensorOnTheOutputIsReplacedWhenTheUserAgrees)
 
         EXPECT_EQ(c.questions, boxes.Questions());
         if (c.questions > 0)
+        {
             EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_ANALOG_OUT_ENABLE_WITH_NON_10V_SENSOR_WARNING"),
                       boxes.Texts().front());
+        }
         ASSERT_NE(nullptr, SensorOn(mSource, 4));
         EXPECT_EQ(c.after, SensorOn(mSource, 4)->GetIDName());
         EXPECT_EQ(c.waveform, mSource->GetAnalogOutSettings().waveform) << "the output is set either way";

@@ -499,7 +499,9 @@ TEST_F(Import, TimeColumnsTakeTheirUnitsAndStartTime)
         ASSERT_NE(nullptr, time);
         EXPECT_EQ(start == 0 ? 0 : 2, time->GetDataType()) << start;
         if (start != 0)
+        {
             EXPECT_EQ(static_cast<std::int64_t>(start), time->GetStartTime());
+        }
     }
 }
 

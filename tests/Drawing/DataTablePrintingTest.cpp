@@ -190,8 +190,10 @@ TEST_F(TablePrinting, OneOrTwoSheetsPrintWithoutAskingAndMoreAskFirst)
         EXPECT_EQ(c.answer || !c.asked, mTable->OSConfirmPrintPageCount(c.sheets));
         ASSERT_EQ(c.asked ? 1u : 0u, boxes.Texts().size());
         if (c.asked)
+        {
             EXPECT_EQ(L"The table will print on " + std::to_wstring(c.sheets) + L" pages. Do you want to print it?",
                       boxes.Texts().front());
+        }
     }
 }
 

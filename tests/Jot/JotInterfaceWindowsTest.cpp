@@ -202,7 +202,9 @@ TEST_F(JotInterfaceWindows, WhileACollectionRunsTheSiteAndIdentifyAreOffButTheWi
             EXPECT_EQ(!collecting, GDialogs::OSIsControlEnabled(window, 1425));
             EXPECT_EQ(!collecting, GDialogs::OSIsControlEnabled(window, 2156));
             if (family.hasCatalogue)
+            {
                 EXPECT_EQ(!collecting, GDialogs::OSIsControlEnabled(window, 2195));
+            }
         }
     }
 }

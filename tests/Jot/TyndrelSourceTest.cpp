@@ -217,7 +217,9 @@ TEST_F(TyndrelSource, ALiveBurstThatDoesNotComeOrComesWrongIsNaN)
         EXPECT_EQ(c.statusAsks == 100 ? 0 : 1, Count(49));
         EXPECT_EQ(static_cast<unsigned>(c.statusAsks * 10), detector->mPausedMs.load());
         if (c.trace)
+        {
             EXPECT_NE(std::wstring::npos, trace.Text().find(c.trace));
+        }
         EXPECT_TRUE(GMessenger::sPendingMessages.empty());
     }
 }
@@ -636,7 +638,9 @@ TEST_F(TyndrelSource, AFailedRetrievalLeavesTheRunsAsTheyWere)
         EXPECT_EQ(std::vector<ZIVARemoteDataInfo*>{before}, runs.list);
         EXPECT_EQ(c.message ? Key(L"ZUZI_NO_ACTIVE_DATA") : std::wstring(), message);
         if (c.trace)
+        {
             EXPECT_NE(std::wstring::npos, trace.Text().find(c.trace));
+        }
     }
 
     // A signature that differs from the status's is traced; the run is kept.
