@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace
@@ -120,6 +121,11 @@ TEST_F(Firmware, EachTickedInterfaceGetsAnEntryARowAndAnUpdater)
     C().CheckFirmwareUpdates();
     EXPECT_NE(nullptr, C().GetFirmwareStatusTimer());
     EXPECT_EQ(QString("Updating"), Window()->GetStatusLine(0));
+    if (const char* folder = std::getenv("DUNMAR_RENDER_FOLDER"))
+    {
+        Window()->show();
+        Window()->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/firmware-update-window.png"));
+    }
 
     second->mRelease = true;
     ASSERT_TRUE(WaitForUpdateEnd(*second));

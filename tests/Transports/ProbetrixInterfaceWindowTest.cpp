@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QUrl>
 
+#include <cstdlib>
+
 using namespace probetrix_test;
 
 namespace
@@ -75,6 +77,8 @@ TEST_F(ProbetrixInterfaceWindow, TheModelMakesItsWindowFromItsTemplateWithTheNID
         EXPECT_EQ(model.GetVersionInfo(true), Text(window, 2163)) << message;
         EXPECT_TRUE(window->isEnabled()) << message;
     }
+    if (const char* folder = std::getenv("DUNMAR_RENDER_FOLDER"))
+        window->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/probetrix-window.png"));
 }
 
 TEST_F(ProbetrixInterfaceWindow, BothCataloguesHoldTheProbetrixSensorsUnderTheirTitles)
