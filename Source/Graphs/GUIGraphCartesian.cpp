@@ -5,7 +5,6 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GFileIO.h"
-#include "GTextUtils.h"
 #include "GUtils.h"
 #include "SColumnRowRange.h"
 
@@ -196,7 +195,8 @@ void GUIGraphCartesian::ApplySensorRangeChange(const SSensorRangeChange* change)
 void GUIGraphCartesian::ApplyCollectionLengthChange(const SCollectionLengthChange* change)
 {
     // In manual sensor set-up the user arranges the displays.
-    if (GTextUtils::GetNumberByKey(L"ZUZI_MANUAL_SENSOR_CONFIG", 0.0) == 1.0 || !change)
+    const GApplicationBrain* brain = GetAppBrain();
+    if ((brain && brain->GetSensorSetupMode() == 1) || !change)
         return;
     if (!dynamic_cast<GColumn*>(GetObjectPtrFromID(mBaseColumnID)) || mBaseColumnID != change->timeColumnID)
         return;

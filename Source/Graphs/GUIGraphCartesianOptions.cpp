@@ -41,7 +41,8 @@ GColumn* ColumnOf(int id)
 
 bool IsManualSensorConfiguration()
 {
-    return GTextUtils::GetNumberByKey(L"ZUZI_MANUAL_SENSOR_CONFIG", 0.0) == 1.0;
+    const GApplicationBrain* brain = GetAppBrain();
+    return brain && brain->GetSensorSetupMode() == 1;
 }
 
 bool Contains(const std::vector<int>& ids, int id)

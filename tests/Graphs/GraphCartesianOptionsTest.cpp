@@ -125,7 +125,7 @@ TEST_F(GraphCartesianOptions, ARecordAppliesNoGeneralValueAndEveryAxisValueUntil
     EXPECT_FALSE(defaults.addNewData || defaults.applyDrawRainbow);
     EXPECT_EQ(3, defaults.xAxis.scaleMode);
     EXPECT_EQ(100.0, defaults.rightAxis.maximum);
-    SetSetting("ZUZI_MANUAL_SENSOR_CONFIG", "1");
+    Brain().SetSensorSetupMode(1);
     EXPECT_FALSE(GUIGraphCartesian::GetDefaultSGUIGraphCartesianMultiDlgOptions().applyAddNewData);
 }
 

@@ -375,7 +375,7 @@ TEST_F(GraphCartesian, ANewCollectionLengthMovesAnXAxisThatShowedTheOldOne)
     };
     for (const Case& c : cases)
     {
-        SetSetting("ZUZI_MANUAL_SENSOR_CONFIG", c.manualConfiguration ? "1" : "0");
+        Brain().SetSensorSetupMode(c.manualConfiguration ? 1 : 0);
         GDataSet* run = Run();
         GColumn* time = Column(run, L"Time", {0, 1});
         GColumn* y = Column(run, L"Force", {0, 1});
