@@ -49,34 +49,34 @@ std::vector<int> GFirmwareUpdateStatusList::GetSourceIDs() const
     return ids;
 }
 
-void GFirmwareUpdateStatusList::SetProgressRange(int sourceID, int range)
+void GFirmwareUpdateStatusList::SetTotal(int sourceID, int total)
 {
-    Store(sourceID, 200, [range](SFirmwareUpdateStatus& entry) { entry.progressRange = range; });
+    Store(sourceID, 200, [total](SFirmwareUpdateStatus& entry) { entry.total = total; });
 }
 
 void GFirmwareUpdateStatusList::SetStatus(int sourceID, int value)
 {
-    Store(sourceID, 50, [value](SFirmwareUpdateStatus& entry) { entry.progressValue = value; });
+    Store(sourceID, 50, [value](SFirmwareUpdateStatus& entry) { entry.progress = value; });
+}
+
+void GFirmwareUpdateStatusList::SetInfoText(int sourceID, const std::wstring& text)
+{
+    Store(sourceID, 50, [&text](SFirmwareUpdateStatus& entry) { entry.infoText = text; });
 }
 
 void GFirmwareUpdateStatusList::SetStatusText(int sourceID, const std::wstring& text)
 {
-    Store(sourceID, 50, [&text](SFirmwareUpdateStatus& entry) { entry.statusText = text; });
-}
-
-void GFirmwareUpdateStatusList::SetMessage(int sourceID, const std::wstring& text)
-{
     Store(sourceID, 500,
           [&text](SFirmwareUpdateStatus& entry)
           {
-              entry.messageText = text;
-              entry.statusText.clear();
+              entry.statusText = text;
+              entry.infoText.clear();
           });
 }
 
-void GFirmwareUpdateStatusList::SetResult(int sourceID, int result)
+void GFirmwareUpdateStatusList::SetState(int sourceID, int state)
 {
-    Store(sourceID, 500, [result](SFirmwareUpdateStatus& entry) { entry.resultCode = result; });
+    Store(sourceID, 500, [state](SFirmwareUpdateStatus& entry) { entry.state = state; });
 }
 
 SFirmwareUpdateStatus GFirmwareUpdateStatusList::GetStatus(int sourceID) const

@@ -30,12 +30,12 @@ public:
     std::vector<int> GetSourceIDs() const;
 
     // Lock time-outs: 200, 50, 50, 500 and 500 ms.
-    void SetProgressRange(int sourceID, int range);
+    void SetTotal(int sourceID, int total);
     void SetStatus(int sourceID, int value);
+    void SetInfoText(int sourceID, const std::wstring& text);
+    // Also empties the info text.
     void SetStatusText(int sourceID, const std::wstring& text);
-    // Also empties the status text.
-    void SetMessage(int sourceID, const std::wstring& text);
-    void SetResult(int sourceID, int result);
+    void SetState(int sourceID, int state);
 
     // A copy taken under the entry's mutex (500 ms); a fresh entry (for no
     // source) when the source is not listed or the lock fails.

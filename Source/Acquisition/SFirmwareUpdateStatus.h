@@ -10,14 +10,14 @@
 struct SFirmwareUpdateStatus
 {
     GQZTThread::OSMutex mutex = nullptr;
-    int resultCode = 0;
+    int state = 0;
     // Set by every store, cleared once the window has the entry.
     bool changed = true;
     int sourceID = 0;
-    int progressRange = 100;
-    int progressValue = 0;
+    int total = 100;
+    int progress = 0;
+    std::wstring infoText;
     std::wstring statusText;
-    std::wstring messageText;
     // The mutex is local to this process; its name only tells the traces
     // which device it guards.
     std::wstring mutexName;

@@ -134,8 +134,8 @@ bool ZIVABrain::UpdateFirmware(int sourceID, bool requiredOnly)
         // No updater runs for it: its device goes back to the source and the
         // row says so, or nothing would ever clear its updating flag.
         source->EndFirmwareUpdate();
-        mFirmwareStatusList->SetResult(id, kUpdaterNotStarted);
-        mFirmwareStatusList->SetMessage(id, GTextUtils::GetStringByKey(L"ZUZI_FIRMWAREUPDATER_UPDATE_NOT_STARTED"));
+        mFirmwareStatusList->SetState(id, kUpdaterNotStarted);
+        mFirmwareStatusList->SetStatusText(id, GTextUtils::GetStringByKey(L"ZUZI_FIRMWAREUPDATER_UPDATE_NOT_STARTED"));
         GUtils::Trace(L"*** The firmware updater of source " + std::to_wstring(id) + L" did not start.", __FILE__,
                       "ZIVABrain::UpdateFirmware", __LINE__);
     }

@@ -167,11 +167,11 @@ public:
         if (ZIVABrain* controller = GetDUDBrain(false))
         {
             GFirmwareUpdateStatusList& list = controller->GetFirmwareUpdateStatusList();
-            list.SetMessage(id, L"Updating");
-            list.SetProgressRange(id, 10);
+            list.SetStatusText(id, L"Updating");
+            list.SetTotal(id, 10);
             list.SetStatus(id, 10);
-            list.SetStatusText(id, L"written");
-            list.SetResult(id, 0);
+            list.SetInfoText(id, L"written");
+            list.SetState(id, 0);
         }
         while (mRoad->mUpdaterHangs && !mRoad->IsFirmwareUpdateStopRequested() && !mRoad->mRelease)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -318,7 +318,7 @@ protected:
     {
         for (int round = 0; round < 1000; ++round)
         {
-            if (C().GetFirmwareUpdateStatusList().GetStatus(sourceID).messageText == text)
+            if (C().GetFirmwareUpdateStatusList().GetStatus(sourceID).statusText == text)
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }

@@ -129,9 +129,9 @@ void CWinFirmwareUpdateDlg::Refresh()
         if (!used)
             continue;
         const SFirmwareUpdateStatus& row = mRows[static_cast<std::size_t>(index)];
-        mStatusLines[place]->setText(ToQString(row.messageText));
-        mProgressBars[place]->setRange(0, std::max(0, row.progressRange));
-        mProgressBars[place]->setValue(std::clamp(row.progressValue, 0, std::max(0, row.progressRange)));
-        mInfoLines[place]->setText(ToQString(row.statusText));
+        mStatusLines[place]->setText(ToQString(row.statusText));
+        mProgressBars[place]->setRange(0, std::max(0, row.total));
+        mProgressBars[place]->setValue(std::clamp(row.progress, 0, std::max(0, row.total)));
+        mInfoLines[place]->setText(ToQString(row.infoText));
     }
 }
