@@ -145,6 +145,8 @@ public:
     // The updater runs until the source's thread is told to stop (or the
     // test releases it).
     bool mUpdaterHangs = false;
+    // What the updater's family work answers.
+    int mUpdaterCode = 0;
     bool mStartFails = false;
     std::atomic<bool> mRelease{false};
     // What the updater saw when it ended: whether the device was still there.
@@ -177,7 +179,7 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         mRoad->mDeviceAtUpdaterEnd = mRoad->GetDeviceIO() != nullptr;
         mRoad->mUpdaterEnded = true;
-        return 0;
+        return mRoad->mUpdaterCode;
     }
 
 private:

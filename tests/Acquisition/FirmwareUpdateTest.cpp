@@ -9,15 +9,22 @@
 
 #include "GDialogs.h"
 #include "GFirmwareUpdateStatusList.h"
+#include "GFirmwareUpdater.h"
+#include "GMessenger.h"
 #include "GPreferences.h"
 #include "GTextUtils.h"
 #include "SSelectNamesDlgData.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <vector>
+#include <thread>
+#include <memory>
+#include <chrono>
 
 namespace
 {
@@ -134,7 +141,13 @@ TEST_F(Firmware, EachTickedInterfaceGetsAnEntryARowAndAnUpdater)
     ASSERT_NE(nullptr, Window());
     EXPECT_TRUE(Window()->IsOKEnabled());
     EXPECT_EQ(10, Window()->GetProgressValue(0));
-    EXPECT_EQ(QString("written"), Window()->GetInfoLine(0));
+    // The updater's end replaces its phase with the result, which empties
+    // the info line.
+    EXPECT_EQ(QString::fromStdWString(GTextUtils::ReplaceAll(
+                  GTextUtils::GetStringByKey(L"ZUZI_FIRMWAREUPDATER_SUCCESS"),
+                  GTextUtils::GetStringByKey(L"ZUZI_FIRMWAREUPDATER_SUCCESS_SUB"), second->GetSourceDescription(false))),
+              Window()->GetStatusLine(0));
+    EXPECT_EQ(QString(), Window()->GetInfoLine(0));
     EXPECT_EQ(0u, C().GetFirmwareUpdateStatusList().GetCount());
     EXPECT_TRUE(GMessenger::sDeliveryEnabled);
     EXPECT_EQ(0, Brain().GetPreventSleepCount());
@@ -192,6 +205,102 @@ TEST_F(Firmware, AnUpdaterThatDoesNotStartHoldsNothingBack)
     EXPECT_TRUE(Window()->IsOKEnabled());
     EXPECT_EQ(QString::fromStdWString(GTextUtils::GetStringByKey(L"ZUZI_FIRMWAREUPDATER_UPDATE_NOT_STARTED")),
               Window()->GetStatusLine(0));
+}
+
+// The end of an update: the entry's state and final text follow the
+// family's code, which also goes out through the pointer; a source without
+// a device writes nothing and fails.
+TEST_F(Firmware, TheEntryEndsWithTheStateAndTextOfTheCode)
+{
+    struct Case
+    {
+        const char* name;
+        int deviceNumber;
+        int familyCode;
+        int code;
+        int state;
+        const wchar_t* textKey;
+        const wchar_t* placeholderKey;
+    };
+    const Case cases[] = {
+        {"updated", 1, 0, 0, 1, L"ZUZI_FIRMWAREUPDATER_SUCCESS", L"ZUZI_FIRMWAREUPDATER_SUCCESS_SUB"},
+        {"firmware failed", 1, 1, 1, 2, L"ZUZI_FIRMWAREUPDATER_FAILED", L"ZUZI_FIRMWAREUPDATER_FAILED_SUB"},
+        {"Numerine failed", 1, 2, 2, 2, L"ZUZI_FIRMWAREUPDATER_NUMERINE_FAILED", nullptr},
+        {"no device", -1, 0, 1, 2, L"ZUZI_FIRMWAREUPDATER_FAILED", L"ZUZI_FIRMWAREUPDATER_FAILED_SUB"},
+    };
+    GFirmwareUpdateStatusList& list = C().GetFirmwareUpdateStatusList();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RoadSource* source = AddOnline(kTarvik);
+        const int id = source->GetID();
+        source->SetDeviceNumber(c.deviceNumber);
+        source->mUpdaterCode = c.familyCode;
+        ASSERT_TRUE(list.AddSource(id));
+        std::unique_ptr<GFirmwareUpdater> updater(source->CreateFirmwareUpdater());
+        std::int32_t code = -7;
+        EXPECT_EQ(c.code == 0, updater->UpdateFirmware(&code));
+        EXPECT_EQ(c.code, code);
+        EXPECT_EQ(c.deviceNumber != -1, source->mUpdaterEnded.load());
+        const SFirmwareUpdateStatus entry = list.GetStatus(id);
+        EXPECT_EQ(c.state, entry.state);
+        std::wstring text = GTextUtils::GetStringByKey(c.textKey);
+        if (c.placeholderKey)
+            text = GTextUtils::ReplaceAll(text, GTextUtils::GetStringByKey(c.placeholderKey),
+                                          source->GetSourceDescription(false));
+        EXPECT_FALSE(text.empty());
+        EXPECT_EQ(text, entry.statusText);
+        EXPECT_TRUE(entry.infoText.empty());
+        // No pointer for the code is fine.
+        EXPECT_EQ(c.code == 0, updater->UpdateFirmware(nullptr));
+    }
+}
+
+// A worker that cannot take the device within its second ends the update
+// itself: the entry fails, the source is told the update ended (312) and is
+// removed (267), and the queue flows again, so that 312 can arrive.
+TEST_F(Firmware, AWorkerThatCannotTakeTheDeviceEndsTheUpdateAsFailed)
+{
+    RoadSource* tarvik = Updatable(6.05, 6.07);
+    const int id = tarvik->GetID();
+    // The main thread keeps the device after the start has given one hold up.
+    ASSERT_TRUE(tarvik->GetDeviceIO()->Lock(1));
+    mChosen = {0};
+    EXPECT_FALSE(C().UpdateFirmware(0, false));
+    bool ended = false;
+    for (int round = 0; round < 1000 && !ended; ++round)
+    {
+        ended = GMessenger::sDeliveryEnabled && GMessenger::IsMessagePending(267);
+        if (!ended)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(ended);
+    // 312 goes in front of what the controller had queued (275).
+    const std::vector<int> pending = Pending();
+    EXPECT_EQ(312, pending.front());
+    EXPECT_EQ(267, pending.back());
+    EXPECT_EQ(1, std::count(pending.begin(), pending.end(), 312));
+    const SPendingMessage& removal = GMessenger::sPendingMessages.back();
+    EXPECT_EQ(4, removal.target);
+    ASSERT_NE(nullptr, removal.data);
+    EXPECT_EQ(id, *static_cast<const int*>(removal.data));
+    EXPECT_TRUE(removal.ownsData);
+    EXPECT_EQ(id, GMessenger::sPendingMessages.front().target);
+    const SFirmwareUpdateStatus entry = C().GetFirmwareUpdateStatusList().GetStatus(id);
+    EXPECT_EQ(2, entry.state);
+    EXPECT_EQ(GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_FIRMWAREUPDATER_FAILED"),
+                                     GTextUtils::GetStringByKey(L"ZUZI_FIRMWAREUPDATER_FAILED_SUB"),
+                                     tarvik->GetSourceDescription(false)),
+              entry.statusText);
+    EXPECT_FALSE(tarvik->mUpdaterEnded);
+
+    tarvik->GetDeviceIO()->Unlock();
+    GMessenger::DeliverAllPendingMessages();
+    EXPECT_EQ(nullptr, C().GetSourceByID(id, false));
+    EXPECT_FALSE(C().IsAnySourceUpdatingFirmware());
+    C().CheckFirmwareUpdates();
+    ASSERT_NE(nullptr, Window());
+    EXPECT_TRUE(Window()->IsOKEnabled());
 }
 
 // The status entries: found by source, each setter storing its value and
