@@ -37,6 +37,23 @@ inline constexpr std::string_view kProtectRemoteDataCommand = "s{5, -2}\r";
 inline constexpr std::string_view kClearRemoteDataCommand = "s{5, 0, 0, 0, 0, 0}\r";
 inline constexpr std::string_view kNumberOfDataListsCommand = "s{201,1,0,0}\r";
 
+// --- Firmware updates ---
+// The date of the Numerine program the interface stores ("DATE:mm.dd.yy").
+inline constexpr std::string_view kNumerineDateCommand = "s{201,955,3,2}\r";
+// The space left for a Numerine image: the reply's last number.
+inline constexpr std::string_view kNumerineSpaceCommand = "s{201,1,0,0,83.1}\r";
+// Resets the interface into its loader; the keep-alive is written while the
+// loader's answer is awaited.
+inline constexpr std::string_view kLoaderResetLine = "\n; ResetALL ResetAll ResetAll ResetAll \n";
+inline constexpr std::string_view kLoaderKeepAlive = ";\n";
+// The loader's acknowledgement of the reset and of the banners.
+inline constexpr std::string_view kLoaderAcknowledgement = "; OK\r\n";
+// Opens a firmware image.
+inline constexpr std::string_view kLoaderBaseCodeBanner = "; TARVIK BASE CODE\n";
+// Opens a Numerine image: followed by a blank, the image's byte count in
+// decimal and "\n".
+inline constexpr std::string_view kLoaderUserImageBanner = "; TARVIK USER IMAGE";
+
 // The two numbers the firmware asks for before a data list is made or
 // deleted (MakeDataListKeyCommand).
 inline constexpr double kDataListKeyA = 7351;

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -51,7 +52,11 @@ public:
     {
         End();
         if (!mLogPath.empty())
+        {
             std::remove(mLogPath.c_str());
+            std::remove((mLogPath + ".user").c_str());
+            std::remove((mLogPath + ".base").c_str());
+        }
     }
     TarvikPeer(const TarvikPeer&) = delete;
     TarvikPeer& operator=(const TarvikPeer&) = delete;
@@ -79,6 +84,13 @@ public:
             commands.push_back(space == std::string::npos ? std::string() : line.substr(space + 1));
         }
         return commands;
+    }
+    // The image the peer's loader received last: "user" (Numerine) or "base"
+    // (firmware); empty when none came.
+    std::string Image(const std::string& name) const
+    {
+        std::ifstream in(mLogPath + "." + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     // Waits until the peer has logged at least count commands.
     bool WaitForCommands(size_t count) const

@@ -49,6 +49,23 @@
 //                  of the channel ID.
 // Every other command is only logged.
 //
+// Firmware updates:
+//   {201, 955, 3, 2}   "DATE:" and the stored Numerine date (option date=);
+//   {201, 1, 0, 0, 83.1}  "{ 83.1, <space> }" padded to 117 bytes (option
+//                  space=, 0 by default).
+// Lines that end in "\n" are the loader's: the reset line makes the peer
+// answer "; OK\r\n" to the first keep-alive ";\n" after it; a banner
+// ("; " and a text) is answered "; OK\r\n" and opens an image (a user
+// image when the banner names one, else the base code), whose every line is
+// answered with one line, up to the end-of-file record ":00000001FF". The
+// image goes to the file "<log file>.user" or "<log file>.base", and the
+// log gets "image user|base <bytes>". The log holds "RESET", ";" for each
+// keep-alive and each banner without its "\n".
+// Loader scenarios: hanguplast (the peer ends after receiving the last line
+// of an image, unanswered), hangupreset (it ends on the reset line),
+// badbanner (banners are answered "; ERROR 7\r\n"), thirdstatus (after
+// the base code the first two status requests get a bad check value).
+//
 // The status reply is 243 bytes: 17 numbers in braces padded with blanks:
 // firmware, error value 42, battery, 8888, then 4..15 as 0.5, 1, 0, ...,
 // the collection state 3 at index 13, and the device ID 31415.
@@ -87,6 +104,16 @@ int gNextColumn = 0;
 bool gBinary = false;
 int gStatusRequests = 0;
 int gReadings = 0;
+std::string gLogPath;
+std::string gNumerineDate = "01.01.00";
+double gSpace = 0;
+// The loader: waiting for the keep-alive after a reset, receiving an image.
+bool gAwaitingKeepAlive = false;
+bool gInImage = false;
+bool gUserImage = false;
+std::string gImage;
+bool gBaseCodeReceived = false;
+int gStatusAfterBaseCode = 0;
 const auto gStart = std::chrono::steady_clock::now();
 
 void Log(const std::string& line)
@@ -132,6 +159,8 @@ std::string StatusReply()
 {
     std::vector<double> values = {gFirmware, 42, gBattery, 8888, 0.5, 1, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 31415};
     if (gScenario == "badcheck")
+        values[3] = 8888.0001;
+    if (gScenario == "thirdstatus" && gBaseCodeReceived && ++gStatusAfterBaseCode < 3)
         values[3] = 8888.0001;
     if (gScenario == "sixteen")
         values.pop_back();
@@ -316,6 +345,16 @@ void Answer(const std::string& command)
     }
     if (AnswerSensorCommand(command) || AnswerEventCommand(CommandNumbers(command)))
         return;
+    if (command == "s{201,955,3,2}")
+    {
+        Send("DATE:" + gNumerineDate);
+        return;
+    }
+    if (command == "s{201,1,0,0,83.1}")
+    {
+        Send(Reply({83.1, gSpace}, 117));
+        return;
+    }
     if (command == "s{4,0,-1}")
         gBinary = true;
     else if (command == "g")
@@ -333,6 +372,98 @@ void Answer(const std::string& command)
         std::string reply = "{ " + Number(gReading) + " }";
         reply.resize(19, ' ');
         Send(reply);
+    }
+}
+
+void HangUp()
+{
+    ::close(gFd);
+    std::exit(0);
+}
+
+// One line of an image, its "\n" included.
+void ImageLine(const std::string& line)
+{
+    gImage += line;
+    if (line.compare(0, 11, ":00000001FF") != 0)
+    {
+        Send("+\r\n");
+        return;
+    }
+    const std::string name = gUserImage ? "user" : "base";
+    if (FILE* file = std::fopen((gLogPath + "." + name).c_str(), "wb"))
+    {
+        std::fwrite(gImage.data(), 1, gImage.size(), file);
+        std::fclose(file);
+    }
+    Log("image " + name + " " + std::to_string(gImage.size()));
+    gInImage = false;
+    gImage.clear();
+    if (!gUserImage)
+        gBaseCodeReceived = true;
+    if (gScenario == "hanguplast")
+        HangUp();
+    Send("+\r\n");
+}
+
+// A line of the loader's, ended by "\n" (included).
+void LoaderLine(const std::string& line)
+{
+    if (line == "; ResetALL ResetAll ResetAll ResetAll \n")
+    {
+        Log("RESET");
+        if (gScenario == "hangupreset")
+            HangUp();
+        gAwaitingKeepAlive = true;
+        return;
+    }
+    if (line == ";\n")
+    {
+        Log(";");
+        if (gAwaitingKeepAlive)
+            Send("; OK\r\n");
+        gAwaitingKeepAlive = false;
+        return;
+    }
+    if (line.compare(0, 2, "; ") != 0)
+        return;
+    Log(line.substr(0, line.size() - 1));
+    if (gScenario == "badbanner")
+    {
+        Send("; ERROR 7\r\n");
+        return;
+    }
+    Send("; OK\r\n");
+    gInImage = true;
+    gUserImage = line.find("USER IMAGE") != std::string::npos;
+    gImage.clear();
+}
+
+// Commands end in "\r", loader lines and image lines in "\n".
+void Feed(char byte, std::string& pending)
+{
+    pending += byte;
+    if (gInImage)
+    {
+        if (byte == '\n')
+        {
+            ImageLine(pending);
+            pending.clear();
+        }
+        return;
+    }
+    if (byte == '\r')
+    {
+        pending.pop_back();
+        Answer(pending);
+        pending.clear();
+    }
+    else if (byte == '\n')
+    {
+        // The reset line begins with an empty line.
+        if (pending != "\n")
+            LoaderLine(pending);
+        pending.clear();
     }
 }
 
@@ -356,14 +487,7 @@ void RunSerial()
     std::string command;
     for (;;)
     {
-        const int byte = ReadSerialByte();
-        if (byte == '\r')
-        {
-            Answer(command);
-            command.clear();
-        }
-        else
-            command += static_cast<char>(byte);
+        Feed(static_cast<char>(ReadSerialByte()), command);
     }
 }
 
@@ -383,15 +507,7 @@ void RunUSB()
             return;
         }
         for (ssize_t i = 0; i < n; ++i)
-        {
-            if (packet[i] == '\r')
-            {
-                Answer(command);
-                command.clear();
-            }
-            else
-                command += packet[i];
-        }
+            Feed(packet[i], command);
     }
 }
 } // namespace
@@ -404,6 +520,7 @@ int main(int argc, char** argv)
         return 2;
     }
     gFd = std::atoi(argv[1]);
+    gLogPath = argv[2];
     gLog = std::fopen(argv[2], "a");
     if (!gLog)
         return 2;
@@ -437,6 +554,11 @@ int main(int argc, char** argv)
             }
             continue;
         }
+        if (option.compare(0, equals, "date") == 0)
+        {
+            gNumerineDate = option.substr(equals + 1);
+            continue;
+        }
         const double value = std::atof(option.c_str() + equals + 1);
         const std::string name = option.substr(0, equals);
         if (name == "battery")
@@ -459,6 +581,8 @@ int main(int argc, char** argv)
             gPoints = static_cast<int>(value);
         else if (name == "shortbefore")
             gShortBefore = static_cast<int>(value);
+        else if (name == "space")
+            gSpace = value;
     }
     if (gUSB)
         RunUSB();
