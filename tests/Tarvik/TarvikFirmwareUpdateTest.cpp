@@ -382,7 +382,7 @@ TEST_F(TarvikFirmware, SendsTheNumerineProgramThenTheFirmware)
 // Numerine date or a file without a Numerine section sends only the
 // firmware (a file without one does not even ask for the date); too little
 // room fails the Numerine part alone; failing headers of both fail the
-// update as a firmware failure.
+// update as a firmware failure, and so does a banner the loader refuses.
 TEST_F(TarvikFirmware, SendsWhatTheInterfaceNeeds)
 {
     struct Case
@@ -411,6 +411,7 @@ TEST_F(TarvikFirmware, SendsWhatTheInterfaceNeeds)
              f.firmwareHeader = FlashHeader(2000, 0x29, "**TIFX**");
          },
          1, true, false, false, 0},
+        {"banner refused", {"badbanner"}, [](FirmwareFile& f) { f.FirmwareOnly(); }, 1, false, false, false, 188},
     };
     for (const Case& c : cases)
     {

@@ -63,7 +63,8 @@
 // keep-alive and each banner without its "\n".
 // Loader scenarios: hanguplast (the peer ends after receiving the last line
 // of an image, unanswered), hangupreset (it ends on the reset line),
-// badbanner (banners are answered "; ERROR 7\r\n"), thirdstatus (after
+// badbanner (banners are answered "; ERROR 7\r\n", the lines after them
+// as ever), thirdstatus (after
 // the base code the first two status requests get a bad check value).
 //
 // The status reply is 243 bytes: 17 numbers in braces padded with blanks:
@@ -428,12 +429,9 @@ void LoaderLine(const std::string& line)
     if (line.compare(0, 2, "; ") != 0)
         return;
     Log(line.substr(0, line.size() - 1));
-    if (gScenario == "badbanner")
-    {
-        Send("; ERROR 7\r\n");
-        return;
-    }
-    Send("; OK\r\n");
+    // Refused, but the lines that follow are answered all the same, as an
+    // interface that is not in its loader answers anything.
+    Send(gScenario == "badbanner" ? "; ERROR 7\r\n" : "; OK\r\n");
     gInImage = true;
     gUserImage = line.find("USER IMAGE") != std::string::npos;
     gImage.clear();
