@@ -444,10 +444,13 @@ TEST_F(TarvikFirmware, AShortDateSendsTheProgramAndTheLastLineNeedsNoAnswer)
 {
     FirmwareFile file;
     file.firmwareLine = "FirmwareVersion: 0\n";
+    file.numerineLine = "NumerineVersion: 01.01.05\n";
     file.firmwareHeader.clear();
     file.firmwareText.clear();
     WriteFile(file.Bytes());
-    TarvikPeer peer({"hanguplast", "date=1.2.09", "space=5000"});
+    // Seven characters: read as eight, "12.31.9" would be a date newer than
+    // the file's.
+    TarvikPeer peer({"hanguplast", "date=12.31.9", "space=5000"});
     UpdateSource* source = Connect(peer);
     EXPECT_EQ(0, Update(source));
     EXPECT_EQ(file.numerineText, peer.Image("user"));
