@@ -155,10 +155,12 @@ int GFirmwareUpdater::gLockThreadFunction(void* data)
     if (GFirmwareUpdateStatusList* list = StatusList())
     {
         list->SetState(sourceID, kStateFailed);
-        list->SetStatusText(sourceID, Replaced(L"ZUZI_FIRMWAREUPDATER_FAILED", L"ZUZI_FIRMWAREUPDATER_FAILED_SUB",
-                                               source->GetSourceDescription(false)));
+        list->SetStatusText(sourceID,
+                            Replaced(L"ZUZI_FIRMWAREUPDATER_FAILED", L"ZUZI_FIRMWAREUPDATER_FAILED_SUB",
+                                     source->GetSourceDescription(false)));
     }
-    GUtils::Trace(L"*** The firmware updater could not take the device of source " + std::to_wstring(sourceID),
+    GUtils::Trace(L"*** The firmware updater could not take the device of source " +
+                      std::to_wstring(sourceID),
                   __FILE__, "GFirmwareUpdater::gLockThreadFunction", __LINE__);
     EndUpdate(sourceID, false, "GFirmwareUpdater::gLockThreadFunction");
     GMessenger::sDeliveryEnabled = true;

@@ -39,8 +39,8 @@ const int kProgressLineStep = 100;
 
 int ClampToInt(long long value)
 {
-    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
-                                                  std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 std::string WithoutLeadingBlanks(const std::string& text)
@@ -133,14 +133,17 @@ bool GFirmwareUpdaterTarvik::ParseFileHeader(std::istream& stream)
     ReadHeaderLine(stream);
     ReadHeaderLine(stream);
     mFirmwareVersion = ReadDecimal(WithoutKey(ReadHeaderLine(stream), "FirmwareVersion:"));
-    mNumerineVersion = ParseNumerineDate(WithoutLeadingBlanks(WithoutKey(ReadHeaderLine(stream), "NumerineVersion:")));
+    mNumerineVersion =
+        ParseNumerineDate(WithoutLeadingBlanks(WithoutKey(ReadHeaderLine(stream), "NumerineVersion:")));
     mFirmwareSize = ReadInteger(WithoutKey(ReadHeaderLine(stream), "FirmwareOSSizeBytes:"));
     mNumerineSize = ReadInteger(WithoutKey(ReadHeaderLine(stream), "NumerineSizeBytes:"));
     return true;
 }
 
-bool GFirmwareUpdaterTarvik::ReadHexFile(unsigned char* numerineHeader, std::vector<unsigned char>* numerineImage,
-                                         unsigned char* firmwareHeader, std::vector<unsigned char>* firmwareImage)
+bool GFirmwareUpdaterTarvik::ReadHexFile(unsigned char* numerineHeader,
+                                         std::vector<unsigned char>* numerineImage,
+                                         unsigned char* firmwareHeader,
+                                         std::vector<unsigned char>* firmwareImage)
 {
     if (!GUtils::Assert(numerineHeader && numerineImage && firmwareHeader && firmwareImage, __FILE__,
                         "GFirmwareUpdaterTarvik::ReadHexFile", __LINE__))
@@ -153,9 +156,9 @@ bool GFirmwareUpdaterTarvik::ReadHexFile(unsigned char* numerineHeader, std::vec
         file.open(GTextUtils::ConvertWideToNarrow(path), std::ios::in | std::ios::binary);
     if (!file.is_open())
     {
-        GUtils::MessageBoxW(GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_NO_FIRMWARE_FILE_FOUND"),
-                                                   GTextUtils::GetStringByKey(L"ZUZI_NO_FIRMWARE_FILE_FOUND_SUB"),
-                                                   path));
+        GUtils::MessageBoxW(
+            GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_NO_FIRMWARE_FILE_FOUND"),
+                                   GTextUtils::GetStringByKey(L"ZUZI_NO_FIRMWARE_FILE_FOUND_SUB"), path));
         return false;
     }
     std::string contents((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -203,7 +206,8 @@ bool GFirmwareUpdaterTarvik::ReadHexFile(unsigned char* numerineHeader, std::vec
             ++lineCount;
             if (lineCount % kProgressLineStep != 0)
             {
-                SetInfoText(MakeProgressText(static_cast<unsigned>(std::max(0LL, fileSize - charactersRead))));
+                SetInfoText(
+                    MakeProgressText(static_cast<unsigned>(std::max(0LL, fileSize - charactersRead))));
                 SetProgress(ClampToInt(charactersRead));
             }
         }
@@ -257,8 +261,8 @@ int GFirmwareUpdaterTarvik::GetNumerineSpace()
 {
     std::string answer;
     int count = kNumerineSpaceBytes;
-    SendCommandAndWait(std::string(Tarvik::kNumerineSpaceCommand), nullptr, &answer, &count, kQueryTimeoutSeconds,
-                       false);
+    SendCommandAndWait(std::string(Tarvik::kNumerineSpaceCommand), nullptr, &answer, &count,
+                       kQueryTimeoutSeconds, false);
     std::vector<double> numbers;
     Tarvik::ParseReply(answer.c_str(), numbers);
     int space = 0;
@@ -267,7 +271,8 @@ int GFirmwareUpdaterTarvik::GetNumerineSpace()
     return 0;
 }
 
-bool GFirmwareUpdaterTarvik::UpdateNumerine(const unsigned char* header, const std::vector<unsigned char>& image)
+bool GFirmwareUpdaterTarvik::UpdateNumerine(const unsigned char* header,
+                                            const std::vector<unsigned char>& image)
 {
     if (!IsValidFlashHeader(header))
         return false;
@@ -288,10 +293,10 @@ bool GFirmwareUpdaterTarvik::UpdateOperatingSystem(const unsigned char* header,
 {
     if (!IsValidFlashHeader(header))
         return false;
-    SetStatusText(GTextUtils::ReplaceAll(
-        GTextUtils::GetStringByKey(L"ZUZI_FIRMWAREUPDATER_UPDATE_TYPE_FIRMWARE"),
-        GTextUtils::GetStringByKey(L"ZUZI_FIRMWAREUPDATER_UPDATE_TYPE_FIRMWARE_SUB"),
-        mSource->GetSourceDescription(false)));
+    SetStatusText(
+        GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_FIRMWAREUPDATER_UPDATE_TYPE_FIRMWARE"),
+                               GTextUtils::GetStringByKey(L"ZUZI_FIRMWAREUPDATER_UPDATE_TYPE_FIRMWARE_SUB"),
+                               mSource->GetSourceDescription(false)));
     const bool usb = mSource->GetPortRef().GetPortType() == GPortRef::kUSB;
     if (!ResetToLoader() || !SendImage(true, image))
         return false;
@@ -345,7 +350,8 @@ bool GFirmwareUpdaterTarvik::SendImage(bool isFirmware, const std::vector<unsign
 
     std::string answer;
     int count = 0;
-    if (!SendCommandAndWait(banner, Tarvik::kLoaderAcknowledgement.data(), &answer, &count, answerSeconds, false))
+    if (!SendCommandAndWait(banner, Tarvik::kLoaderAcknowledgement.data(), &answer, &count, answerSeconds,
+                            false))
         return false;
 
     std::size_t position = 0;
@@ -358,7 +364,8 @@ bool GFirmwareUpdaterTarvik::SendImage(bool isFirmware, const std::vector<unsign
         if (!mSource->IsUpdatingFirmware() || mSource->IsFirmwareUpdateStopRequested())
             return false;
         const auto newline = std::find(image.begin() + static_cast<long>(position), image.end(), '\n');
-        const std::size_t end = newline == image.end() ? position : static_cast<std::size_t>(newline - image.begin());
+        const std::size_t end =
+            newline == image.end() ? position : static_cast<std::size_t>(newline - image.begin());
         int length = static_cast<int>(end - position + 1);
         if (device->Write(image.data() + position, &length) != 0)
             return false;
@@ -386,8 +393,8 @@ bool GFirmwareUpdaterTarvik::SendImage(bool isFirmware, const std::vector<unsign
 bool GFirmwareUpdaterTarvik::SendCommandAndWait(const std::string& command, const char* expected,
                                                 std::string* answer, int* count, int seconds, bool keepAlive)
 {
-    if (!GUtils::Assert(answer != nullptr && count != nullptr, __FILE__, "GFirmwareUpdaterTarvik::SendCommandAndWait",
-                        __LINE__))
+    if (!GUtils::Assert(answer != nullptr && count != nullptr, __FILE__,
+                        "GFirmwareUpdaterTarvik::SendCommandAndWait", __LINE__))
         return false;
     answer->clear();
     GDeviceIO* device = mSource->GetDeviceIO();

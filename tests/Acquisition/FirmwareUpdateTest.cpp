@@ -143,10 +143,11 @@ TEST_F(Firmware, EachTickedInterfaceGetsAnEntryARowAndAnUpdater)
     EXPECT_EQ(10, Window()->GetProgressValue(0));
     // The updater's end replaces its phase with the result, which empties
     // the info line.
-    EXPECT_EQ(QString::fromStdWString(GTextUtils::ReplaceAll(
-                  GTextUtils::GetStringByKey(L"ZUZI_FIRMWAREUPDATER_SUCCESS"),
-                  GTextUtils::GetStringByKey(L"ZUZI_FIRMWAREUPDATER_SUCCESS_SUB"), second->GetSourceDescription(false))),
-              Window()->GetStatusLine(0));
+    const std::wstring success =
+        GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_FIRMWAREUPDATER_SUCCESS"),
+                               GTextUtils::GetStringByKey(L"ZUZI_FIRMWAREUPDATER_SUCCESS_SUB"),
+                               second->GetSourceDescription(false));
+    EXPECT_EQ(QString::fromStdWString(success), Window()->GetStatusLine(0));
     EXPECT_EQ(QString(), Window()->GetInfoLine(0));
     EXPECT_EQ(0u, C().GetFirmwareUpdateStatusList().GetCount());
     EXPECT_TRUE(GMessenger::sDeliveryEnabled);

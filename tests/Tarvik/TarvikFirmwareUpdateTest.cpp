@@ -249,8 +249,8 @@ TEST_F(TarvikFirmware, ReadsTheHeaderLinesAsTheyCome)
              f.numerineSizeLine = "NumerineSizeBytes: 0x40000000\n";
          },
          6.0627, 9.112, INT_MAX, 0x40000000, INT_MAX},
-        {"a decimal size", [](FirmwareFile& f) { f.firmwareSizeLine = "FirmwareOSSizeBytes:  1000\r\n"; }, 6.0627,
-         9.112, 1000, 64, 4 * 64 + 1000},
+        {"a decimal size", [](FirmwareFile& f) { f.firmwareSizeLine = "FirmwareOSSizeBytes:  1000\r\n"; },
+         6.0627, 9.112, 1000, 64, 4 * 64 + 1000},
     };
     for (const Case& c : cases)
     {
@@ -304,7 +304,8 @@ TEST_F(TarvikFirmware, RefusesTruncatedAndMissingFiles)
                   updater.ReadHexFile(headers[0], &images[0], headers[1], &images[1]));
     }
 
-    std::filesystem::remove(std::filesystem::path(GTextUtils::ConvertWideToNarrow(SupportFolder())) / kFileName);
+    std::filesystem::remove(std::filesystem::path(GTextUtils::ConvertWideToNarrow(SupportFolder())) /
+                            kFileName);
     ScopedMessageBoxLog boxes;
     ZIVATarvikSource* tarvik = MakeSource();
     tarvik->SetDeviceNumber(1);
@@ -320,8 +321,8 @@ TEST_F(TarvikFirmware, RefusesTruncatedAndMissingFiles)
 TEST(TarvikFirmwareRules, NumerineDatesAndFlashHeaders)
 {
     const std::pair<const char*, double> dates[] = {
-        {"11.20.09", 9.112}, {"12.31.99", 99.1231}, {"01.02.03", 3.0102}, {"1.2.03", 0.0},
-        {"11.20.0", 0.0},    {"", 0.0},             {"ab.cd.ef", 0.0},
+        {"11.20.09", 9.112}, {"12.31.99", 99.1231}, {"01.02.03", 3.0102}, {"1.2.03", 0.0}, {"11.20.0", 0.0},
+        {"", 0.0},           {"ab.cd.ef", 0.0},
     };
     for (const auto& [text, value] : dates)
         EXPECT_DOUBLE_EQ(value, GFirmwareUpdaterTarvik::ParseNumerineDate(text)) << text;
@@ -337,13 +338,13 @@ TEST(TarvikFirmwareRules, NumerineDatesAndFlashHeaders)
     std::string wrongFamily = FlashHeader(10);
     wrongFamily[48] = 0x43;
     const Header headers[] = {
-        {"0x29", FlashHeader(10, 0x29), true},        {"0x23", FlashHeader(10, 0x23), true},
-        {"0x24", FlashHeader(10, 0x24), false},       {"**TIFX**", FlashHeader(10, 0x29, "**TIFX**"), false},
-        {"byte 10", noVersion, false},                {"byte 48", wrongFamily, false},
+        {"0x29", FlashHeader(10, 0x29), true},  {"0x23", FlashHeader(10, 0x23), true},
+        {"0x24", FlashHeader(10, 0x24), false}, {"**TIFX**", FlashHeader(10, 0x29, "**TIFX**"), false},
+        {"byte 10", noVersion, false},          {"byte 48", wrongFamily, false},
     };
     for (const Header& header : headers)
-        EXPECT_EQ(header.valid,
-                  GFirmwareUpdaterTarvik::IsValidFlashHeader(reinterpret_cast<const unsigned char*>(header.bytes.data())))
+        EXPECT_EQ(header.valid, GFirmwareUpdaterTarvik::IsValidFlashHeader(
+                                    reinterpret_cast<const unsigned char*>(header.bytes.data())))
             << header.name;
 }
 
@@ -400,18 +401,50 @@ TEST_F(TarvikFirmware, SendsWhatTheInterfaceNeeds)
         int total;
     };
     const Case cases[] = {
-        {"equal date", {"good", "date=11.20.09", "space=5000"}, [](FirmwareFile&) {}, 0, true, false, true, 188},
-        {"no Numerine section", {"good", "date=10.01.09", "space=5000"}, [](FirmwareFile& f) { f.FirmwareOnly(); },
-         0, false, false, true, 188},
-        {"too little room", {"good", "date=10.01.09", "space=500"}, [](FirmwareFile&) {}, 2, true, false, true, 4 * 64 + 188},
-        {"both headers fail", {"good", "date=10.01.09", "space=5000"},
+        {"equal date",
+         {"good", "date=11.20.09", "space=5000"},
+         [](FirmwareFile&) {},
+         0,
+         true,
+         false,
+         true,
+         188},
+        {"no Numerine section",
+         {"good", "date=10.01.09", "space=5000"},
+         [](FirmwareFile& f) { f.FirmwareOnly(); },
+         0,
+         false,
+         false,
+         true,
+         188},
+        {"too little room",
+         {"good", "date=10.01.09", "space=500"},
+         [](FirmwareFile&) {},
+         2,
+         true,
+         false,
+         true,
+         4 * 64 + 188},
+        {"both headers fail",
+         {"good", "date=10.01.09", "space=5000"},
          [](FirmwareFile& f)
          {
              f.numerineHeader = FlashHeader(1000, 0x24);
              f.firmwareHeader = FlashHeader(2000, 0x29, "**TIFX**");
          },
-         1, true, false, false, 0},
-        {"banner refused", {"badbanner"}, [](FirmwareFile& f) { f.FirmwareOnly(); }, 1, false, false, false, 188},
+         1,
+         true,
+         false,
+         false,
+         0},
+        {"banner refused",
+         {"badbanner"},
+         [](FirmwareFile& f) { f.FirmwareOnly(); },
+         1,
+         false,
+         false,
+         false,
+         188},
     };
     for (const Case& c : cases)
     {
@@ -696,9 +729,11 @@ TEST_F(TarvikLoader, WaitsForTheAnswerThatCounts)
     const std::string many(2000, '7');
     const Case cases[] = {
         {"acknowledged", "; TARVIK BASE CODE\n", "; OK\r\n", 0, "; OK\r\n", true, 6},
-        {"echo, then acknowledged", "; TARVIK BASE CODE\n", "; OK\r\n", 0, "; TARVIK BASE CODE\r\n; OK\r\n", true, 26},
+        {"echo, then acknowledged", "; TARVIK BASE CODE\n", "; OK\r\n", 0, "; TARVIK BASE CODE\r\n; OK\r\n",
+         true, 26},
         {"an error", "; TARVIK BASE CODE\n", "; OK\r\n", 0, "; ERROR 7\r\n", false, 11},
-        {"a normal reply", "\n; ResetALL ResetAll ResetAll ResetAll \n", "; OK\r\n", 0, "{ 6.05, 42 }", false, 12},
+        {"a normal reply", "\n; ResetALL ResetAll ResetAll ResetAll \n", "; OK\r\n", 0, "{ 6.05, 42 }", false,
+         12},
         {"the date's first bytes", "s{201,955,3,2}\r", "DATE:mm.dd.yy", 0, "DA", true, 2},
         {"more than a poll reads", "s{201,1,0,0,83.1}\r", nullptr, 117, many, true, 512},
         {"too few bytes", "s{201,1,0,0,83.1}\r", nullptr, 117, "{ 83.1, 9 }", false, 11},
