@@ -30,6 +30,8 @@ public:
     {
         if (!mDeviceIO)
             mDeviceIO = mTransport = new SocketTransport(this, portRef, mSocket);
+        // Connected as the controller leaves a source: with its device.
+        SetDeviceNumber(1);
         return 0;
     }
     std::wstring LocateFirmwareFile(const std::wstring& pattern) override { return FindFirmwareFile(pattern); }
