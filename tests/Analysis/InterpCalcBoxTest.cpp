@@ -175,7 +175,9 @@ TEST_F(InterpCalcBox, TheBoxShowsTheGivenAndTheComputedValueWithUnits)
         ASSERT_EQ(lines.size(), 4u);
         EXPECT_EQ(lines[2] == Text(L"ZUZI_INTERPCALC_BAD_VALUE"), !c.computed) << lines[2];
         if (c.computed)
+        {
             EXPECT_NE(lines[2].find(L"20"), std::wstring::npos) << lines[2];
+        }
         EXPECT_DOUBLE_EQ(box->GetXValue(), c.x);
     }
     EXPECT_EQ(box->GetContextualMenuKey(), Text(L"ZUZI_RMB_HELPER_INTERPCALC"));
