@@ -131,10 +131,9 @@ TEST_F(GraphFFT, DroppedColumnsArePairedWithTheBaseColumnOfTheirRun)
 TEST_F(GraphFFT, DroppedRunsTakeTheirBaseFromThemselves)
 {
     auto* graph = AddGraph<FFT>();
-    Ids run{mRun->GetID()};
-    graph->AcceptDragData(2, &run, GRealPoint());
+    EXPECT_EQ((Ids{mTime->GetID(), mPosition->GetID(), mTime->GetID(), mVelocity->GetID()}),
+              graph->PreProcessDropppedColumns({mRun->GetID()}));
     EXPECT_EQ(L"Time (s)", graph->GetFFTBaseColumnName());
-    EXPECT_EQ((Ids{mTime->GetID(), mPosition->GetID(), mTime->GetID(), mVelocity->GetID()}), Inputs(graph));
 
     // A run whose first object is no column gives no base: nothing is added
     // and the user is told.
@@ -143,11 +142,12 @@ TEST_F(GraphFFT, DroppedRunsTakeTheirBaseFromThemselves)
     GColumn* signal = Column(fits, L"Signal", {1, 2, 3});
     auto* other = AddGraph<FFT>();
     ScopedMessageBoxLog boxes;
+    EXPECT_TRUE(other->PreProcessDropppedColumns({fits->GetID()}).empty());
     Ids dropped{fits->GetID()};
     other->AcceptDragData(2, &dropped, GRealPoint());
     EXPECT_TRUE(Inputs(other).empty());
     EXPECT_EQ(L"", other->GetFFTBaseColumnName());
-    ASSERT_EQ(1u, boxes.Texts().size());
+    ASSERT_EQ(2u, boxes.Texts().size());
     EXPECT_NE(std::wstring::npos, boxes.Texts()[0].find(signal->GetQualifiedName()));
 }
 
