@@ -188,6 +188,9 @@ int GBulkSource::Message(int message, void* data)
         if (data)
             *static_cast<int*>(data) = mOutputDataSetID;
         return 0;
+    case 500:
+        AddDataObjectInputs(static_cast<const std::vector<int>*>(data));
+        return 0;
     case 557:
         GDataFilterSource::Message(message, data);
         RemapID(static_cast<const IDPair*>(data));

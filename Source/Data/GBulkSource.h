@@ -56,8 +56,9 @@ public:
 
     // 54, 141 recompute everything; 92, 94 recompute for the column given;
     // 95 for the column the row range names; 57 the trace; 102 relays a
-    // data set's visibility to the outputs of its columns; 513 answers the
-    // output data set; 557 remaps IDs. Others go to the filter source.
+    // data set's visibility to the outputs of its columns; 500 adds the
+    // columns of the ID vector as inputs; 513 answers the output data set;
+    // 557 remaps IDs. Others go to the filter source.
     int Message(int message, void* data) override;
     void DebugTrace() override;
 

@@ -107,7 +107,7 @@ bool IsShownByBinGraph(const GDataSet& dataSet, const std::vector<int>& document
             continue;
         const bool matchingKind = (dataSet.GetHistogram() && dynamic_cast<GUIGraphHistogram*>(graph)) ||
                                   (dataSet.GetFFT() && dynamic_cast<GUIGraphFFT*>(graph));
-        if (matchingKind && graph->GetDataSetID() == dataSet.GetID())
+        if (matchingKind && graph->GetBinDataSetID() == dataSet.GetID())
             return true;
     }
     return false;

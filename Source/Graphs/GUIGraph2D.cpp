@@ -194,8 +194,9 @@ void GUIGraph2D::SetXScaleMode(int mode)
 
 bool GUIGraph2D::IsOnLeftYAxis(int id) const
 {
-    const bool plotted = std::any_of(mTracePairs.begin(), mTracePairs.end(),
-                                     [id](const STracePair& pair) { return pair.traceID == id; });
+    const std::vector<STracePair> pairs = TracePairs();
+    const bool plotted =
+        std::any_of(pairs.begin(), pairs.end(), [id](const STracePair& pair) { return pair.traceID == id; });
     return plotted && !IsOnRightYAxis(id);
 }
 
@@ -212,7 +213,7 @@ std::int64_t GUIGraph2D::GetBaseColumnTimeOrigin() const
 
 bool GUIGraph2D::HasNoTraces() const
 {
-    return mTracePairs.empty();
+    return TracePairs().empty();
 }
 
 void GUIGraph2D::SetBaseColumnID(int columnID, bool listen)
@@ -544,7 +545,7 @@ void GUIGraph2D::DoAutoscale(int kind, const std::vector<GRealPoint>* extraPoint
         return;
 
     std::vector<STracePair> candidates;
-    for (const STracePair& pair : mRightYAxisShown ? GetLeftAxisTraces() : mTracePairs)
+    for (const STracePair& pair : mRightYAxisShown ? GetLeftAxisTraces() : TracePairs())
     {
         const GStdObject* base = GetObjectPtrFromID(pair.baseColumnID);
         const GStdObject* y = GetObjectPtrFromID(pair.traceID);
@@ -821,7 +822,7 @@ void GUIGraph2D::SetTraces(const std::vector<STracePair>& pairs, bool registerTa
 std::vector<STracePair> GUIGraph2D::GetLeftAxisTraces() const
 {
     std::vector<STracePair> pairs;
-    for (const STracePair& pair : mTracePairs)
+    for (const STracePair& pair : TracePairs())
         if (!IsOnRightYAxis(pair.traceID))
             pairs.push_back(pair);
     return pairs;
@@ -830,7 +831,7 @@ std::vector<STracePair> GUIGraph2D::GetLeftAxisTraces() const
 std::vector<STracePair> GUIGraph2D::GetRightAxisTraces() const
 {
     std::vector<STracePair> pairs;
-    for (const STracePair& pair : mTracePairs)
+    for (const STracePair& pair : TracePairs())
         if (IsOnRightYAxis(pair.traceID))
             pairs.push_back(pair);
     return pairs;
@@ -839,7 +840,7 @@ std::vector<STracePair> GUIGraph2D::GetRightAxisTraces() const
 std::vector<int> GUIGraph2D::GetTracedColumnIDs() const
 {
     std::vector<int> ids;
-    for (const STracePair& pair : mTracePairs)
+    for (const STracePair& pair : TracePairs())
         for (int id : {pair.baseColumnID, pair.traceID})
             if (id != 0 && std::find(ids.begin(), ids.end(), id) == ids.end())
                 ids.push_back(id);
@@ -848,8 +849,8 @@ std::vector<int> GUIGraph2D::GetTracedColumnIDs() const
 
 bool GUIGraph2D::UsesAsBaseColumn(int id) const
 {
-    return std::any_of(mTracePairs.begin(), mTracePairs.end(),
-                       [id](const STracePair& pair) { return pair.baseColumnID == id; });
+    const std::vector<STracePair> pairs = TracePairs();
+    return std::any_of(pairs.begin(), pairs.end(), [id](const STracePair& pair) { return pair.baseColumnID == id; });
 }
 
 std::pair<double, double> GUIGraph2D::GetAnalysisXRange(int traceID) const
@@ -874,7 +875,7 @@ std::pair<double, double> GUIGraph2D::GetAnalysisXRange(int traceID) const
 
 void GUIGraph2D::SetExaminePosition(const GRealPoint& position)
 {
-    if (mBaseColumnID == 0 || mTracePairs.empty())
+    if (GetBaseColumnID() == 0 || HasNoTraces())
         return;
     CalculateExamineData(position.x);
     GRealPoint announced = position;
@@ -885,7 +886,7 @@ void GUIGraph2D::SetExaminePosition(const GRealPoint& position)
 // The axes draw from their own ranges; the lists name what they show.
 void GUIGraph2D::UpdateAxisColumns()
 {
-    mXAxis.columnIDs = {mBaseColumnID};
+    mXAxis.columnIDs = {GetBaseColumnID()};
     mYAxis.columnIDs.clear();
     for (const STracePair& pair : GetLeftAxisTraces())
         mYAxis.columnIDs.push_back(pair.traceID);

@@ -117,6 +117,14 @@ public:
     // plotted model, and zoom.
     bool IsEnabledForMessage(int message) override;
     virtual void GetTracePairs(std::vector<STracePair>& pairs) const { pairs = mTracePairs; }
+    // The traces as GetTracePairs gives them: a graph may show traces it
+    // does not store (the outputs of a bin graph's source).
+    std::vector<STracePair> TracePairs() const
+    {
+        std::vector<STracePair> pairs;
+        GetTracePairs(pairs);
+        return pairs;
+    }
     // Added to X before a fitted model is evaluated.
     virtual double GetModelXOffset() const { return 0.0; }
     // The trace's valid point and row whose x (aligned by the graph's time

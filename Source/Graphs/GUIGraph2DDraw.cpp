@@ -81,7 +81,7 @@ double GUIGraph2D::GetBaseLineWidth()
 std::vector<STracePair> GUIGraph2D::GetTraces(bool visibleOnly) const
 {
     std::vector<STracePair> traces;
-    for (const STracePair& pair : mTracePairs)
+    for (const STracePair& pair : TracePairs())
     {
         const GColumn* column = ColumnOf(pair.traceID);
         if (column && (!visibleOnly || column->IsVisible()))
@@ -111,7 +111,7 @@ double GUIGraph2D::ComputeBarWidth()
 {
     std::set<double> xs;
     if (GDataWorld* world = World())
-        for (const STracePair& pair : mTracePairs)
+        for (const STracePair& pair : TracePairs())
             for (const GRealPoint& point : world->GetValidXYPoints(pair.baseColumnID, pair.traceID, nullptr, GetID()))
                 xs.insert(point.x);
     double largest = 0.0;

@@ -268,7 +268,7 @@ void GUIGraph2D::BuildExamineInfo(const GRealPoint& point, SExamineInfo& info) c
         info.baseColumnName = base->GetName();
         info.baseColumnUnits = base->GetUnits();
     }
-    for (const STracePair& pair : mTracePairs)
+    for (const STracePair& pair : TracePairs())
     {
         const GColumn* base = ColumnOf(pair.baseColumnID);
         const auto* set = base ? dynamic_cast<const GDataSet*>(base->GetParent()) : nullptr;

@@ -71,7 +71,7 @@ int GUIGraph2D::Message(int message, void* data)
         if (!data)
             return 0;
         const int columnID = static_cast<GStdObject*>(data)->GetID();
-        const std::vector<STracePair> pairs = mTracePairs;
+        const std::vector<STracePair> pairs = TracePairs();
         for (const STracePair& pair : pairs)
             if (pair.baseColumnID == columnID || pair.traceID == columnID)
             {
@@ -505,10 +505,10 @@ void GUIGraph2D::DebugTrace()
 {
     GUIGraph::DebugTrace();
     std::wstring text;
-    if (!mTracePairs.empty())
+    if (const std::vector<STracePair> pairs = TracePairs(); !pairs.empty())
     {
         text += L"    Trace/BaseID pairs:\n    ";
-        for (const STracePair& pair : mTracePairs)
+        for (const STracePair& pair : pairs)
             text += L" (" + std::to_wstring(pair.traceID) + L", " + std::to_wstring(pair.baseColumnID) + L")   ";
         text += L"\n";
     }
@@ -523,7 +523,7 @@ std::wstring GUIGraph2D::GetJAWSText() const
     std::wstring text = GUIGraph::GetJAWSText();
     for (double value : {mXAxis.minimum, mXAxis.maximum, mYAxis.minimum, mYAxis.maximum})
         text += GTextUtils::ConvertNumberToString(value, 3, 0, true) + L"|";
-    for (const STracePair& pair : mTracePairs)
+    for (const STracePair& pair : TracePairs())
     {
         if (auto* base = dynamic_cast<GColumn*>(GetObjectPtrFromID(pair.baseColumnID)))
             text += base->GetQualifiedNameWithUnits() + L"|";

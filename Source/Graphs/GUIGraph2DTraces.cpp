@@ -43,7 +43,7 @@ GDataWorld* World()
 std::vector<int> GUIGraph2D::GetPlottedColumnIDs(bool onlyShown) const
 {
     std::vector<int> ids;
-    for (const STracePair& pair : mTracePairs)
+    for (const STracePair& pair : TracePairs())
     {
         const GStdObject* object = GetObjectPtrFromID(pair.traceID);
         if (object && (!onlyShown || object->IsVisible()))
@@ -93,7 +93,8 @@ std::vector<int> GUIGraph2D::GetDistinctFunctionModelIDs() const
 
 int GUIGraph2D::GetFunctionModelTraceCount() const
 {
-    return static_cast<int>(std::count_if(mTracePairs.begin(), mTracePairs.end(),
+    const std::vector<STracePair> pairs = TracePairs();
+    return static_cast<int>(std::count_if(pairs.begin(), pairs.end(),
                                           [](const STracePair& pair)
                                           {
                                               const GStdObject* y = GetObjectPtrFromID(pair.traceID);
@@ -112,13 +113,13 @@ std::vector<int> GUIGraph2D::GetFunctionModelTraceIDs() const
 
 bool GUIGraph2D::IsColumnPlotted(int id) const
 {
-    return std::any_of(mTracePairs.begin(), mTracePairs.end(),
-                       [id](const STracePair& pair) { return pair.traceID == id; });
+    const std::vector<STracePair> pairs = TracePairs();
+    return std::any_of(pairs.begin(), pairs.end(), [id](const STracePair& pair) { return pair.traceID == id; });
 }
 
 int GUIGraph2D::GetBaseColumnOfTrace(int id) const
 {
-    for (const STracePair& pair : mTracePairs)
+    for (const STracePair& pair : TracePairs())
         if (pair.traceID == id)
             return pair.baseColumnID;
     return 0;
@@ -126,7 +127,7 @@ int GUIGraph2D::GetBaseColumnOfTrace(int id) const
 
 int GUIGraph2D::GetOtherBaseColumn(int id) const
 {
-    for (const STracePair& pair : mTracePairs)
+    for (const STracePair& pair : TracePairs())
         if (pair.baseColumnID != id)
             return pair.baseColumnID;
     return 0;
@@ -141,7 +142,7 @@ std::wstring GUIGraph2D::GetBaseColumnNameWithUnits() const
 std::vector<int> GUIGraph2D::GetBaseColumnIDs() const
 {
     std::vector<int> ids;
-    for (const STracePair& pair : mTracePairs)
+    for (const STracePair& pair : TracePairs())
         if (pair.baseColumnID != 0)
             AppendOnce(ids, pair.baseColumnID);
     return ids;

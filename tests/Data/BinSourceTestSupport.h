@@ -7,6 +7,7 @@
 #include "PageObjectDoubles.h"
 
 #include "GBulkSource.h"
+#include "GFunctionModel.h"
 #include "GMessenger.h"
 #include "GSourceServer.h"
 #include "GUIGraphFFT.h"
@@ -106,6 +107,9 @@ protected:
         mPage.InsertObject(graph, 0, false);
         return graph;
     }
+    // A fitted model of "Run 1": what a bin graph draws besides its
+    // source's outputs.
+    int Model() { return mDataSet->AddNewFunctionModel(new GFunctionModel(mDataSet), true)->GetID(); }
     static void Add(GBulkSource* source, std::vector<int> ids) { source->AddDataObjectInputs(&ids); }
 
     static std::vector<int> Inputs(GBulkSource* source)

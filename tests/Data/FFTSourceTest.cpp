@@ -363,7 +363,7 @@ TEST_F(FFTSources, DeletingAnInputDeletesItsPairsOutputsAndWhatHoldsNothingElse)
     {
         const char* name;
         bool secondPair; // (time, velocity) is analysed too
-        bool plotsOther; // the graph also plots a column of its own
+        bool plotsOther; // the graph also draws a fitted model
         bool dataSetGoes;
         bool graphGoes;
         bool sourceGoes;
@@ -392,7 +392,7 @@ TEST_F(FFTSources, DeletingAnInputDeletesItsPairsOutputsAndWhatHoldsNothingElse)
         for (int id : outputs)
             graph->Plot(id);
         if (c.plotsOther)
-            graph->Plot(velocity->GetID());
+            graph->Plot(Model());
         const int graphID = graph->GetID();
         GMessenger::ClearPendingMessages();
 

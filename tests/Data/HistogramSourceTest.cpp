@@ -196,13 +196,13 @@ TEST_F(HistogramSources, DeletingAnInputDeletesItsOutputsAndTheOtherInputsStay)
 
     // The last input takes everything along but a graph that plots more.
     const int graphID = mGraph->GetID();
-    mGraph->Plot(Column(L"Volume", L"L", {1, 2})->GetID());
+    mGraph->Plot(Model());
     GStdObject::DeleteChildByID(mDataSet, pressure->GetID());
     GMessenger::DeliverAllPendingMessages();
     EXPECT_FALSE(Lives(outputs[2]));
     EXPECT_FALSE(Lives(dataSetID));
     EXPECT_FALSE(Lives(sourceID));
-    EXPECT_TRUE(Lives(graphID)) << "it still plots a column of its own";
+    EXPECT_TRUE(Lives(graphID)) << "it still draws a fitted model";
 }
 
 std::wstring Tagged(int tag, const std::wstring& content)
