@@ -106,7 +106,7 @@ GUIGraph2D* GUIHelperLegend::GetOwnerGraph(const char* function) const
 bool GUIHelperLegend::ShowsPeakFrequency() const
 {
     const auto* fft = dynamic_cast<const GUIGraphFFT*>(GetObjectPtrFromID(GetSubordinateToID()));
-    return fft && fft->GetType() == kFFTGraphType && false;
+    return fft && fft->GetType() == kFFTGraphType && fft->GetShowPeakFrequency();
 }
 
 std::vector<GQZTData*> GUIHelperLegend::GetLegendDataObjects() const

@@ -12,7 +12,9 @@
 #include "GFileIO.h"
 #include "GFileNumberFacet.h"
 #include "GFontSpec.h"
+#include "GFFTSource.h"
 #include "GFunctionModel.h"
+#include "GHistogramSource.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GTextUtils.h"
@@ -228,18 +230,29 @@ TEST_F(ExamineBox, TheTangentGivesEachTraceItsSlopeInTraceUnitsPerBaseUnits)
 
 TEST_F(ExamineBox, HistogramAndFFTGraphsLabelTheirXLine)
 {
+    // A bins graph shows the outputs of its source.
     mX->SetName(L"Length", false);
     mY->SetName(L"Count", false);
-    auto* histogram = NewGraph<GUIGraphHistogram>({mY});
+    GColumn* raw = Column(mRun, L"Raw", L"s", {1, 2, 3});
+    GHistogramSource bins(nullptr);
+    bins.SetInputAndOutputIDs({raw->GetID()}, {mX->GetID(), mY->GetID()});
+    auto* histogram = NewGraph<GUIGraphHistogram>({});
+    histogram->SetDataSourceID(bins.GetID());
     GUIHelperPointsTangent* box = Open(histogram, true, false);
     // The bin (1.0 wide) around the examined x, one more digit; no units on
     // the trace line.
     EXPECT_EQ((std::vector<std::wstring>{Text(L"ZUZI_BIN") + L": 1.50 s - 2.50 s", L"Count: 4.0"}),
               LinesAt(histogram, box, 2));
 
-    auto* fft = NewGraph<GUIGraphFFT>({mY});
+    // The FFT's inputs come as (x, y) pairs.
+    GColumn* rawTime = Column(mRun, L"Clock", L"s", {0, 1, 2});
+    GFFTSource spectrum(nullptr);
+    spectrum.SetInputAndOutputIDs({rawTime->GetID(), raw->GetID()}, {mX->GetID(), mY->GetID()});
+    auto* fft = NewGraph<GUIGraphFFT>({});
+    fft->SetDataSourceID(spectrum.GetID());
     box = Open(fft, true, false);
-    EXPECT_EQ(Text(L"ZUZI_FREQUENCY") + L": 2.0 s", LinesAt(fft, box, 2).at(0));
+    EXPECT_EQ((std::vector<std::wstring>{Text(L"ZUZI_FREQUENCY") + L": 2.0 s", L"Count: 4.0 m "}),
+              LinesAt(fft, box, 2));
 }
 
 TEST_F(ExamineBox, ATextBaseColumnListsTheTextOfTheExaminedRow)

@@ -7,6 +7,7 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDrawing.h"
+#include "GFFTSource.h"
 #include "GFunctionModel.h"
 #include "GGraphMatch.h"
 #include "GMessenger.h"
@@ -157,18 +158,39 @@ TEST_F(Legend, AGraphMatchColumnCarriesItsErrorText)
 
 // --- The FFT's peak ---
 
-TEST_F(Legend, ThePeakFrequencyIsTheBinOfTheFirstLargestAmplitude)
+TEST_F(Legend, OnAnFFTGraphEachColumnIsFollowedByItsPeakFrequencyWhenAsked)
 {
+    // The graph shows the outputs of its source, whose inputs come as
+    // (x, y) pairs.
+    GColumn* position = Column(mRun, L"Height", {1, 2, 3, 4, 5});
     GDataSet* spectrum = mBrain.GetDataWorld()->CreateDataSet(L"FFT");
     GColumn* frequency = Column(spectrum, L"Frequency", {0, 10, 20, 30, 40});
     GColumn* amplitude = Column(spectrum, L"Amplitude", {1, 5, 2, 5, 0});
-    auto* fft = NewGraph<GUIGraphFFT>({amplitude}, frequency);
+    GFFTSource source(nullptr);
+    source.SetInputAndOutputIDs({mX->GetID(), position->GetID()}, {frequency->GetID(), amplitude->GetID()});
+    auto* fft = NewGraph<GUIGraphFFT>({}, mX);
+    fft->SetDataSourceID(source.GetID());
     GUIHelperLegend* legend = Open(fft);
-    EXPECT_EQ((std::pair<double, double>{10, 20}), legend->GetFFTPeakFrequency(*amplitude));
-    const std::wstring text = legend->GetPeakFrequencyText(*amplitude);
-    EXPECT_NE(std::wstring::npos, text.find(L"10.0")) << text;
-    EXPECT_NE(std::wstring::npos, text.find(L"20.0")) << text;
-    EXPECT_EQ(std::wstring::npos, text.find(Text(L"ZUZI_PEAK_FREQUENCY_MIN_SUB"))) << text;
+    EXPECT_EQ((std::vector<std::wstring>{Listed(amplitude)}), Lines(legend)) << "the display is off";
+
+    fft->SetShowPeakFrequency(true);
+    const std::vector<std::wstring> lines = Lines(legend);
+    // The largest amplitude first occurs at row 1: the bin from 10 to 20.
+    const std::wstring peak = GTextUtils::ReplaceAll(
+        GTextUtils::ReplaceAll(Text(L"ZUZI_PEAK_FREQUENCY"), Text(L"ZUZI_PEAK_FREQUENCY_MIN_SUB"), L"10.0"),
+        Text(L"ZUZI_PEAK_FREQUENCY_MAX_SUB"), L"20.0");
+    EXPECT_EQ((std::vector<std::wstring>{Listed(amplitude), peak}), lines);
+    ASSERT_EQ(2u, legend->GetEntries().size());
+    EXPECT_TRUE(legend->GetEntries()[0].drawSample);
+    EXPECT_FALSE(legend->GetEntries()[1].drawSample);
+    EXPECT_EQ(ColorText(amplitude->GetColor()), ColorText(legend->GetEntries()[1].color));
+
+    // The peak line is drawn without a sample.
+    RecordedDrawing drawing;
+    legend->ResizeElementAreas(&drawing.context);
+    drawing.device.mCalls.clear();
+    legend->XDrawContent(&drawing.context);
+    EXPECT_EQ(1u, drawing.device.Polylines(true).size());
 
     // At the last row the high end does not exist and stays 0; without
     // values there is no peak.
