@@ -231,9 +231,10 @@ std::wstring GUIHelperPointsTangent::BuildXLine(GUIGraph2D& graph, GColumn& base
                                                     : base.GetLimitedName();
     if (!base.HasValidNumber())
     {
-        // Rows of a text column are examined by their position; a position
-        // the column does not hold shows nothing.
-        const std::int32_t textRow = RowInColumn(base, mExaminedX);
+        // Examined x is the row; while interpolating it is the x given,
+        // where a text column's rows lie at their positions from 1. A
+        // position the column does not hold shows nothing.
+        const std::int32_t textRow = RowInColumn(base, interpolating ? mExaminedX - 1.0 : mExaminedX);
         line += textRow >= 0 ? L": " + base.GetCellString(static_cast<std::uint32_t>(textRow), false) : L": --";
     }
     else if (type == kHistogramGraphType && hasPoint)

@@ -5,6 +5,8 @@
 // options and the drawing.
 #include "../Brain/PageFixture.h"
 
+#include "CPainterDC.h"
+
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
@@ -26,9 +28,12 @@
 #include "GUIRect.h"
 #include "SDataSelection.h"
 
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -270,13 +275,16 @@ TEST_F(ExamineBox, ATextBaseColumnListsTheTextOfTheExaminedRow)
     EXPECT_EQ((std::vector<std::wstring>{L"Metal: iron", L"Mass: 1.0 g "}), LinesAt(graph, box, 2));
     EXPECT_EQ(L"Metal: zinc", LinesAt(graph, box, 3).at(0));
 
-    // While interpolating the x given is the position itself: one beyond the
+    // While interpolating the x given is the position itself; one beyond the
     // rows, or before them, names no row.
     graph->SetInterpolationShown(true);
-    for (double x : {50.0, -3.0})
+    const std::pair<double, const wchar_t*> cases[] = {
+        {2.4, L"Metal: iron"}, {1.0, L"Metal: copper"}, {3.9, L"Metal: zinc"},
+        {4.0, L"Metal: --"},   {50.0, L"Metal: --"},    {0.5, L"Metal: --"}, {-3.0, L"Metal: --"}};
+    for (const auto& [x, line] : cases)
     {
         box->RebuildPointTangentStrings(x);
-        EXPECT_EQ(L"Metal: --", box->GetContentLines().at(0)) << x;
+        EXPECT_EQ(line, box->GetContentLines().at(0)) << x;
     }
 }
 
@@ -530,4 +538,61 @@ TEST_F(ExamineBox, TheElementHoldsOnlyTheCommonElements)
     const std::wstring written = stream.str();
     EXPECT_NE(std::wstring::npos, written.find(L"<PageHelperPointsTangent>")) << written;
     EXPECT_EQ(std::wstring::npos, written.find(L"Position")) << "lines are rebuilt, not stored";
+}
+
+TEST_F(ExamineBox, TheBoxAndTheLegendDrawOverTheirGraph)
+{
+    // Set DUNMAR_RENDER_DIR to keep the picture for a look.
+    GColumn* velocity = Column(mRun, L"Velocity", L"m/s", {1, 3, 2, 5, 4});
+    mY->SetColor(GXColor(0xFFFF, 0, 0, 0xFFFF, 0));
+    velocity->SetColor(GXColor(0, 0, 0xFFFF, 0xFFFF, 0));
+    mY->SetPointStyle(2);
+    velocity->SetPointStyle(1);
+    GUIGraphCartesian* graph = NewGraph({mY, velocity});
+    graph->SetShowPointProtectors(true);
+    graph->SetGraphTitle(L"Motion");
+    graph->SetXMin(0);
+    graph->SetXMax(4);
+    graph->SetValueAxisMin(0);
+    graph->SetValueAxisMax(10);
+    GUIHelperPointsTangent* box = Open(graph, true, true);
+    graph->Message(222, nullptr);
+    auto* legend = dynamic_cast<GUIObject*>(graph->GetBroadcastTargetOfType(90));
+    ASSERT_NE(nullptr, legend);
+
+    QImage image(800, 600, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        CPainterDC device(&painter);
+        GXDrawingContext context(true);
+        context.SetTransformation(GRealRect(0, 0, 8, 6), GRealRect(0, 0, 800, 600));
+        context.mResolution = 100;
+        context.mDeviceContext = &device;
+        graph->ResizeElementAreas(&context);
+        LinesAt(graph, box, 3);
+        for (GUIObject* object : {static_cast<GUIObject*>(graph), static_cast<GUIObject*>(box), legend})
+        {
+            object->ResizeElementAreas(&context);
+            context.mOriginOffset = GRealPoint(object->GetXBounds().left, object->GetXBounds().top);
+            object->XDrawSelf(&context);
+        }
+    }
+    if (const char* folder = std::getenv("DUNMAR_RENDER_DIR"))
+        image.save(QString::fromUtf8(folder) + "/examine_box_and_legend.png");
+
+    // Each box shows its trace colours inside its own rectangle.
+    auto colourIn = [&](const GRealRect& r, QRgb colour)
+    {
+        for (int y = static_cast<int>(r.top * 100); y < static_cast<int>(r.bottom * 100); ++y)
+            for (int x = static_cast<int>(r.left * 100); x < static_cast<int>(r.right * 100); ++x)
+                if (image.valid(x, y) && image.pixel(x, y) == colour)
+                    return true;
+        return false;
+    };
+    for (GUIObject* object : {static_cast<GUIObject*>(box), legend})
+    {
+        EXPECT_TRUE(colourIn(object->GetXBounds(), qRgb(255, 0, 0))) << object->GetClassName();
+        EXPECT_TRUE(colourIn(object->GetXBounds(), qRgb(0, 0, 255))) << object->GetClassName();
+    }
 }
