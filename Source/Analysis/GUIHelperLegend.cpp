@@ -94,6 +94,11 @@ void GUIHelperLegend::CopyFromMostRecentlyCreated(GUIObject* newest)
 
 // --- The items ---
 
+bool GUIHelperLegend::IsAcceptableOwner(const GStdObject* owner) const
+{
+    return dynamic_cast<const GUIGraph2D*>(owner) != nullptr;
+}
+
 GUIGraph2D* GUIHelperLegend::GetOwnerGraph(const char* function) const
 {
     auto* graph = dynamic_cast<GUIGraph2D*>(GetObjectPtrFromID(GetSubordinateToID()));

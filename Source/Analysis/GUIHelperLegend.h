@@ -70,6 +70,10 @@ public:
     const std::vector<SLegendEntry>& GetEntries() const { return mEntries; }
     bool IsPlacementPending() const { return mPlacementPending; }
 
+protected:
+    // Only a two-dimensional graph can own it.
+    bool IsAcceptableOwner(const GStdObject* owner) const override;
+
 private:
     // The owner graph; null (after a failed check, unless the legend still
     // waits for its owner check) when there is none.

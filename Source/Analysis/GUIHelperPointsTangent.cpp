@@ -109,6 +109,11 @@ void GUIHelperPointsTangent::CopyFromMostRecentlyCreated(GUIObject* newest)
 
 // --- The lines ---
 
+bool GUIHelperPointsTangent::IsAcceptableOwner(const GStdObject* owner) const
+{
+    return dynamic_cast<const GUIGraph2D*>(owner) != nullptr;
+}
+
 GUIGraph2D* GUIHelperPointsTangent::GetOwnerGraph(const char* function) const
 {
     auto* graph = dynamic_cast<GUIGraph2D*>(GetObjectPtrFromID(GetSubordinateToID()));

@@ -75,6 +75,10 @@ public:
     const std::vector<double>& GetExaminedValues() const { return mExaminedValues; }
     double GetExaminedX() const { return mExaminedX; }
 
+protected:
+    // Only a two-dimensional graph can own it.
+    bool IsAcceptableOwner(const GStdObject* owner) const override;
+
 private:
     // The owner graph; null (after a failed check, unless the box still
     // waits for its owner check) when there is none.

@@ -17,6 +17,9 @@
 #include "GUIGraphFFT.h"
 #include "GUIHelperDataCurveFit.h"
 #include "GUIHelperLegend.h"
+#include "GUIHelperPointsTangent.h"
+#include "GUIRect.h"
+#include "MessageRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -289,4 +292,26 @@ TEST_F(Legend, TextOptionsStartAtTheBoxSizeAndCopyFromTheNewestLegend)
     first->ApplyTextOptions(options);
     second->CopyFromMostRecentlyCreated(first);
     EXPECT_EQ(16, second->GetFontSpec().size);
+}
+
+TEST_F(Legend, ABoxReadWithAnOwnerThatIsNoGraphRemovesItself)
+{
+    GUIGraphCartesian* graph = NewGraph({mY}, mX);
+    auto* rect = new GUIRect(mPage);
+    ASSERT_TRUE(mPage->InsertObject(rect, 0, false));
+    const auto check = [&](GUIHelper* box, GUIObject* owner, bool removed)
+    {
+        SCOPED_TRACE(std::string(box->GetClassName()) + (removed ? " on a rectangle" : " on a graph"));
+        ASSERT_TRUE(mPage->InsertObject(box, 0, false));
+        owner->AddSubordinateObject(box);
+        box->FinishedReadingFromFile();
+        GMessenger::ClearPendingMessages();
+        box->Message(209, nullptr);
+        EXPECT_EQ(removed ? 1 : 0, CountQueuedMessages(mPage->GetID(), 38));
+        GMessenger::ClearPendingMessages();
+    };
+    check(new GUIHelperLegend(mPage), rect, true);
+    check(new GUIHelperPointsTangent(mPage), rect, true);
+    check(new GUIHelperLegend(mPage), graph, false);
+    check(new GUIHelperPointsTangent(mPage), graph, false);
 }
