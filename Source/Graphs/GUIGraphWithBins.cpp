@@ -15,6 +15,8 @@
 #include "GXColor.h"
 #include "GXDrawingContext.h"
 #include "GXStPen.h"
+#include "GXStTextPen.h"
+#include "SDisplayString.h"
 #include "SDependencyIDList.h"
 #include "SNameIDRecord.h"
 
@@ -116,6 +118,10 @@ void GUIGraphWithBins::AddDataObjects(const std::vector<int>& ids)
     std::vector<int> columns = GUtils::GetColumnIDsFromObjectIDs(&ids);
     if (columns.empty())
         return;
+    // Heard before the source: a deleted input is still an input then, and
+    // a changed colour reaches the outputs.
+    for (int id : columns)
+        ListenToColumn(id, true);
     GMessenger::SendMessageToObject(mDataSourceID, 500, &columns);
     for (int id : columns)
         SyncOutputColumnColours(id);
@@ -295,6 +301,23 @@ void GUIGraphWithBins::InitGraphDataSource()
 GBulkSource* GUIGraphWithBins::GetBulkSource() const
 {
     return dynamic_cast<GBulkSource*>(GetObjectPtrFromID(mDataSourceID));
+}
+
+std::vector<SDisplayString> GUIGraphWithBins::OneDisplayString(GXDrawingContext* context, const GFontSpec& font,
+                                                              const std::wstring& text, const GXColor& color)
+{
+    SDisplayString entry;
+    entry.text = text;
+    entry.color = color;
+    // Nothing is measured without a device (a layout before the graph is
+    // ever shown).
+    if (context && context->mDeviceContext)
+    {
+        const GRealPoint extent = GXStTextPen(context, font).OSGetDrawAtPointExtent(text);
+        entry.width = extent.x;
+        entry.height = extent.y;
+    }
+    return {entry};
 }
 
 std::wstring GUIGraphWithBins::FirstFreeName(const std::wstring& base)

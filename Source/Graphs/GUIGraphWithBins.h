@@ -109,6 +109,9 @@ protected:
     static std::wstring FirstFreeName(const std::wstring& base);
     // The graph's source, when it is a bulk source.
     GBulkSource* GetBulkSource() const;
+    // An axis title of one text in one colour, measured in the font.
+    static std::vector<SDisplayString> OneDisplayString(GXDrawingContext* context, const GFontSpec& font,
+                                                        const std::wstring& text, const GXColor& color);
 
     int mDataSourceID = 0;
     double mBinSize = 1.0;
