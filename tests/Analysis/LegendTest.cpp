@@ -7,6 +7,8 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDrawing.h"
+#include "GFileIO.h"
+#include "GFileNumberFacet.h"
 #include "GFFTSource.h"
 #include "GFunctionModel.h"
 #include "GGraphMatch.h"
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -277,6 +280,14 @@ TEST_F(Legend, ClosingTurnsTheGraphsLegendOff)
     EXPECT_EQ(0, legend->Message(555, nullptr));
     EXPECT_FALSE(graph->IsLegendShown());
     EXPECT_EQ(Text(L"ZUZI_RMB_HELPER_LEGEND"), legend->GetContextualMenuKey());
+
+    // Its element holds only the common elements: lines are rebuilt.
+    std::wostringstream stream;
+    stream.imbue(GFileNumberFacet::GetFileLocale());
+    GFileIO::sNestingDepth = 0;
+    legend->Message(551, &stream);
+    EXPECT_NE(std::wstring::npos, stream.str().find(L"<PageHelperLegend>")) << stream.str();
+    EXPECT_EQ(std::wstring::npos, stream.str().find(L"Position")) << stream.str();
 }
 
 TEST_F(Legend, TextOptionsStartAtTheBoxSizeAndCopyFromTheNewestLegend)
