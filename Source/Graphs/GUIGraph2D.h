@@ -538,6 +538,8 @@ public:
     std::vector<int> GetDistinctFunctionModelIDs() const;
     // The pairs whose Y object is a function model, repeats counted.
     int GetFunctionModelTraceCount() const;
+    // The function models drawn as traces, in trace order, repeats kept.
+    std::vector<int> GetFunctionModelTraceIDs() const;
     bool IsColumnPlotted(int id) const;
     int GetNumTraces() const { return static_cast<int>(mTracePairs.size()); }
     // The base column of the first pair plotting the object, 0 when none.

@@ -102,6 +102,15 @@ int GUIGraph2D::GetFunctionModelTraceCount() const
                                           }));
 }
 
+std::vector<int> GUIGraph2D::GetFunctionModelTraceIDs() const
+{
+    std::vector<int> ids;
+    for (const STracePair& pair : TracePairs())
+        if (const GStdObject* y = GetObjectPtrFromID(pair.traceID); y && y->GetType() == kFunctionModelType)
+            ids.push_back(pair.traceID);
+    return ids;
+}
+
 bool GUIGraph2D::IsColumnPlotted(int id) const
 {
     const std::vector<STracePair> pairs = TracePairs();
