@@ -41,6 +41,10 @@ inline constexpr std::string_view kNumberOfDataListsCommand = "s{201,1,0,0}\r";
 // deleted (MakeDataListKeyCommand).
 inline constexpr double kDataListKeyA = 7351;
 inline constexpr double kDataListKeyB = 2406;
+// The two numbers that mark the data list in which the program archives the
+// column information of a remote run (MakeDataList941Command).
+inline constexpr double kSpecialDataListMarkerA = 5173;
+inline constexpr double kSpecialDataListMarkerB = 2981;
 
 // --- Command and reply texts ---
 // "s{a,b,...}\r" with each number in general notation, six significant
