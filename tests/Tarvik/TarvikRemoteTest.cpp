@@ -676,8 +676,9 @@ TEST_F(TarvikRemote, AnUnreadableArchiveGivesDefaultNames)
           std::pair{"a fraction", std::vector<std::string>{"archive=1.1:65.5:0"}},
           std::pair{"beyond 16 bits", std::vector<std::string>{"archive=1.1:70000:0"}},
           std::pair{"a lone surrogate", std::vector<std::string>{"archive=1.1:55349:0"}},
-          std::pair{"no end", std::vector<std::string>{"archive=1.1:65"}},
+          std::pair{"no end", std::vector<std::string>{"archive=1.1:65:0:66"}},
           std::pair{"a huge size", std::vector<std::string>{"archive=1.1:65:0", "listsize=4294967295"}},
+          std::pair{"a size past the memory", std::vector<std::string>{"archive=1.1:65:0", "listsize=12288"}},
           std::pair{"a negative size", std::vector<std::string>{"archive=1.1:65:0", "listsize=-4"}}})
     {
         SCOPED_TRACE(what);
