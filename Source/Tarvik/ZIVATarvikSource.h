@@ -6,7 +6,8 @@
 // ZIVATarvikSourceSensors.cpp sensor identification, smart-sensor memory,
 // zeroing and polling; in ZIVATarvikSourceCollection.cpp the choice of
 // collect handler, the sample-period rules, the output commands and the
-// live readings.
+// live readings; in ZIVATarvikSourceRemote.cpp remote logging and the
+// interface's data lists.
 //
 // Where the source base names an operation otherwise, its override hands on
 // to the operation of this class (DUDResetInterface to PrepareInterface,

@@ -114,8 +114,8 @@ bool DecodeUTF16(const std::vector<unsigned>& units, std::wstring& text)
         {
             if (i + 1 >= units.size() || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF)
                 return false;
-            const unsigned long code = 0x10000 + ((static_cast<unsigned long>(unit) - 0xD800) << 10) +
-                                       (units[i + 1] - 0xDC00);
+            const unsigned long code =
+                0x10000 + ((static_cast<unsigned long>(unit) - 0xD800) << 10) + (units[i + 1] - 0xDC00);
             text.push_back(static_cast<wchar_t>(code));
             ++i;
         }
@@ -155,9 +155,10 @@ double ZIVATarvikSource::GetLongestWarmupTime(std::wstring* sensorName)
             if (sensorName)
             {
                 SCalibrationRecord calibration;
-                *sensorName = sensor->GetCurrentCalibrationRecord(&calibration) && !calibration.columnName.empty()
-                                  ? calibration.columnName
-                                  : sensor->GetSensorMapRecord().columnName;
+                *sensorName =
+                    sensor->GetCurrentCalibrationRecord(&calibration) && !calibration.columnName.empty()
+                        ? calibration.columnName
+                        : sensor->GetSensorMapRecord().columnName;
             }
         }
     }
@@ -166,8 +167,9 @@ double ZIVATarvikSource::GetLongestWarmupTime(std::wstring* sensorName)
 
 double ZIVATarvikSource::GetRemotePeriod(const GCollectionRecord& record)
 {
-    return std::max(record.GetDeltaT(), GetMinimumMeasurementPeriod(record.GetDuration(), record.GetSampleAtZero(),
-                                                                    record.GetTriggerEnabled()));
+    return std::max(record.GetDeltaT(),
+                    GetMinimumMeasurementPeriod(record.GetDuration(), record.GetSampleAtZero(),
+                                                record.GetTriggerEnabled()));
 }
 
 bool ZIVATarvikSource::IsRemoteSetupOK()
@@ -199,8 +201,8 @@ bool ZIVATarvikSource::IsRemoteSetupOK()
     // A period of nothing or no number asks for more points than any memory.
     if (!(total <= GetMaxStoredPoints()))
     {
-        std::wstring message = Fill(Text(L"ZUZI_TOO_MANY_REMOTE_POINTS"), L"ZUZI_TOO_MANY_REMOTE_POINTS_TOTAL",
-                                    CountText(total));
+        std::wstring message = Fill(Text(L"ZUZI_TOO_MANY_REMOTE_POINTS"),
+                                    L"ZUZI_TOO_MANY_REMOTE_POINTS_TOTAL", CountText(total));
         message = Fill(message, L"ZUZI_TOO_MANY_REMOTE_POINTS_MAX", CountText(GetMaxStoredPoints()));
         GUtils::MessageBoxW(message);
         return false;
@@ -220,7 +222,8 @@ bool ZIVATarvikSource::IsRemoteSetupOK()
         {
             std::wstring message =
                 Text(IsOldRemoteFirmware() ? L"ZUZI_LONG_WARMUP_WARNING" : L"ZUZI_LONG_WARMUP_WARNING_NEWER");
-            message = Fill(message, L"ZUZI_WARMUPTIME_SUB", GTextUtils::ConvertNumberToString(warmUp, 3, 0, true));
+            message =
+                Fill(message, L"ZUZI_WARMUPTIME_SUB", GTextUtils::ConvertNumberToString(warmUp, 3, 0, true));
             GUtils::MessageBoxW(Fill(message, L"ZUZI_WARMUP_SENSOR_SUB", name));
         }
         if (mode == GCollectionRecord::kTimeBased && record->GetTriggerEnabled())
@@ -272,9 +275,9 @@ bool ZIVATarvikSource::DoRemoteSetup()
         std::vector<double> command = {3};
         if (record->GetCollectMode() == GCollectionRecord::kTimeBased)
         {
-            const double points = std::min(static_cast<double>(record->GetNumSamples()),
-                                           static_cast<double>(GetMaxStoredPoints()) /
-                                               static_cast<double>(sensors.size()));
+            const double points =
+                std::min(static_cast<double>(record->GetNumSamples()),
+                         static_cast<double>(GetMaxStoredPoints()) / static_cast<double>(sensors.size()));
             command = {3, GetRemotePeriod(*record), points, 1};
         }
         else if (record->IsEntryMode())
@@ -294,18 +297,21 @@ std::wstring ZIVATarvikSource::GetRemoteSetupInstructions()
            Text(IsOldRemoteFirmware() ? L"ZUZI_TARVIK_REMOTE_SETUP_INSTRUCTIONS2"
                                       : L"ZUZI_TARVIK_REMOTE_SETUP_INSTRUCTIONS2_NEWER") +
            L"\n\n" +
-           Text(timeBased ? L"ZUZI_TARVIK_REMOTE_SETUP_INSTRUCTIONS3" : L"ZUZI_TARVIK_REMOTE_SETUP_INSTRUCTIONS4");
+           Text(timeBased ? L"ZUZI_TARVIK_REMOTE_SETUP_INSTRUCTIONS3"
+                          : L"ZUZI_TARVIK_REMOTE_SETUP_INSTRUCTIONS4");
 }
 
 std::wstring ZIVATarvikSource::GetDescriptionForRemoteSettings()
 {
     const GCollectionRecord* record = RecordOf(GetDUDBrain(false));
-    if (!GUtils::Assert(record != nullptr, __FILE__, "ZIVATarvikSource::GetDescriptionForRemoteSettings", __LINE__))
+    if (!GUtils::Assert(record != nullptr, __FILE__, "ZIVATarvikSource::GetDescriptionForRemoteSettings",
+                        __LINE__))
         return std::wstring();
     if (record->IsEntryMode())
         return Text(L"ZUZI_NO_REMOTE_DESCRIPTION");
     const auto sensors = static_cast<unsigned>(GetRemoteSensors().size());
-    if (!GUtils::Assert(sensors >= 1, __FILE__, "ZIVATarvikSource::GetDescriptionForRemoteSettings", __LINE__))
+    if (!GUtils::Assert(sensors >= 1, __FILE__, "ZIVATarvikSource::GetDescriptionForRemoteSettings",
+                        __LINE__))
         return std::wstring();
     const int unit = record->GetTimeUnit();
     const double period = GTimeUtils::ConvertSecondsToUnits(GetRemotePeriod(*record), unit);
@@ -317,16 +323,16 @@ std::wstring ZIVATarvikSource::GetDescriptionForRemoteSettings()
     rate = Fill(rate, L"ZUZI_REMOTE_RATE_SUB2", GTimeUtils::GetTimeUnitString(unit, false, false));
     std::wstring duration =
         Fill(Text(L"ZUZI_REMOTE_DURATION"), L"ZUZI_REMOTE_DURATION_SUB1",
-             GTextUtils::ConvertNumberToString(GTimeUtils::ConvertSecondsToUnits(record->GetDuration(), unit), 3, 0,
-                                               true));
+             GTextUtils::ConvertNumberToString(GTimeUtils::ConvertSecondsToUnits(record->GetDuration(), unit),
+                                               3, 0, true));
     duration = Fill(duration, L"ZUZI_REMOTE_DURATION_SUB2", GTimeUtils::GetTimeUnitString(unit, false, true));
     const std::wstring perSensor =
         Fill(Text(L"ZUZI_REMOTE_SAMPLESTOCOLLECT"), L"ZUZI_REMOTE_SAMPLESTOCOLLECT_SUB",
              GTextUtils::ConvertUnsignedToString(std::min(samples, maximum / sensors)));
     const unsigned long long all = static_cast<unsigned long long>(samples) * sensors;
-    const std::wstring total =
-        Fill(Text(L"ZUZI_REMOTE_TOTALDATAPOINTS"), L"ZUZI_REMOTE_TOTALDATAPOINTS_SUB",
-             GTextUtils::ConvertUnsignedToString(static_cast<unsigned>(std::min<unsigned long long>(all, maximum))));
+    const std::wstring total = Fill(Text(L"ZUZI_REMOTE_TOTALDATAPOINTS"), L"ZUZI_REMOTE_TOTALDATAPOINTS_SUB",
+                                    GTextUtils::ConvertUnsignedToString(
+                                        static_cast<unsigned>(std::min<unsigned long long>(all, maximum))));
     return rate + L"\n" + duration + L"\n" + perSensor + L"\n" + total;
 }
 
@@ -341,11 +347,13 @@ std::wstring ZIVATarvikSource::GetRemoteSupportText()
     for (const ZIVASensor* sensor : sensors)
     {
         SCalibrationRecord calibration;
-        const std::wstring name = sensor->GetCurrentCalibrationRecord(&calibration) && !calibration.columnName.empty()
-                                      ? calibration.columnName
-                                      : sensor->GetSensorMapRecord().columnName;
+        const std::wstring name =
+            sensor->GetCurrentCalibrationRecord(&calibration) && !calibration.columnName.empty()
+                ? calibration.columnName
+                : sensor->GetSensorMapRecord().columnName;
         const std::wstring units = sensor->GetCurrentUnitsText();
-        text += GetChannelLongName(sensor->GetChannelIndex()) + Text(L"ZUZI_COLON") + Text(L"ZUZI_SPACE") + name;
+        text +=
+            GetChannelLongName(sensor->GetChannelIndex()) + Text(L"ZUZI_COLON") + Text(L"ZUZI_SPACE") + name;
         if (!units.empty())
             text += Text(L"ZUZI_SPACE") + units;
         if (!sensor->GetSensorMapRecord().userRemoteSupported)
@@ -358,7 +366,9 @@ std::wstring ZIVATarvikSource::GetRemoteSupportText()
 std::wstring ZIVATarvikSource::GetBatteryStatusText()
 {
     const double status = GetLastStatusValue(2);
-    const wchar_t* key = status == 0 ? L"ZUZI_BATTERY_OK" : status == 1 ? L"ZUZI_BATTERY_LOW" : L"ZUZI_BATTERY_REALLY_LOW";
+    const wchar_t* key = status == 0   ? L"ZUZI_BATTERY_OK"
+                         : status == 1 ? L"ZUZI_BATTERY_LOW"
+                                       : L"ZUZI_BATTERY_REALLY_LOW";
     return Fill(Text(L"ZUZI_TARVIKBATTERYSTATUS"), L"ZUZI_TARVIKBATTERYSTATUS_SUB", Text(key));
 }
 
@@ -379,7 +389,8 @@ std::wstring ZIVATarvikSource::GetWarmupTimeText()
     const double warmUp = GetLongestWarmupTime(nullptr);
     if (!(warmUp > 0))
         return std::wstring();
-    return Fill(Text(L"ZUZI_WARMUPTIME"), L"ZUZI_WARMUPTIME_SUB", GTextUtils::ConvertNumberToString(warmUp, 3, 0, true));
+    return Fill(Text(L"ZUZI_WARMUPTIME"), L"ZUZI_WARMUPTIME_SUB",
+                GTextUtils::ConvertNumberToString(warmUp, 3, 0, true));
 }
 
 bool ZIVATarvikSource::IsOldRemoteFirmware()
@@ -393,7 +404,8 @@ bool ZIVATarvikSource::IsOldRemoteFirmware()
 
 void ZIVATarvikSource::CheckRemoteDataAvailable()
 {
-    if (IsCollecting() || IsDoingLiveReadouts() || IsUpdatingFirmware() || GetLastStatusCount() != kStatusValueCount)
+    if (IsCollecting() || IsDoingLiveReadouts() || IsUpdatingFirmware() ||
+        GetLastStatusCount() != kStatusValueCount)
     {
         mRemoteDataAvailable = false;
         return;
@@ -411,10 +423,10 @@ void ZIVATarvikSource::CheckRemoteDataAvailable()
         }
     }
     GUtils::Trace(L"IsRemoteDataAvailable nState = " + std::to_wstring(state) + L" nTrigger " +
-                          GTextUtils::ConvertNumberToString(GetLastStatusValue(5), 3, 0, false) + L" nFirst " +
-                          GTextUtils::ConvertNumberToString(GetLastStatusValue(14), 3, 0, false) + L" nLast " +
-                          GTextUtils::ConvertNumberToString(GetLastStatusValue(15), 3, 0, false),
-                      __FILE__, "ZIVATarvikSource::CheckRemoteDataAvailable", __LINE__);
+                      GTextUtils::ConvertNumberToString(GetLastStatusValue(5), 3, 0, false) + L" nFirst " +
+                      GTextUtils::ConvertNumberToString(GetLastStatusValue(14), 3, 0, false) + L" nLast " +
+                      GTextUtils::ConvertNumberToString(GetLastStatusValue(15), 3, 0, false),
+                  __FILE__, "ZIVATarvikSource::CheckRemoteDataAvailable", __LINE__);
     mRemoteDataAvailable = (state & kStoredRunBits) == kStoredRunBits;
     mRemoteDataChecked = true;
 }
@@ -467,7 +479,8 @@ void ZIVATarvikSource::DoRetrieveRemoteData(std::vector<ZIVARemoteDataInfo*>& ru
     // memory holds (or no number) is not believed.
     if (!(stored > 0 && stored <= GetMaxStoredPoints()))
     {
-        GUtils::Trace(L"Stored point count out of range: " + GTextUtils::ConvertNumberToString(stored, 3, 0, false),
+        GUtils::Trace(L"Stored point count out of range: " +
+                          GTextUtils::ConvertNumberToString(stored, 3, 0, false),
                       __FILE__, "ZIVATarvikSource::DoRetrieveRemoteData", __LINE__);
         message = RemoteErrorText(L"ZUZI_NO_REMOTE_POINTS");
         return;
@@ -527,7 +540,7 @@ void ZIVATarvikSource::DoRetrieveRemoteData(std::vector<ZIVARemoteDataInfo*>& ru
         for (int j = 1; j <= channelCount && !timedOut; ++j)
         {
             if (Send(Tarvik::MakeRemoteDataRequestCommand(channels[static_cast<std::size_t>(j - 1)], position,
-                                                         position + k - 1),
+                                                          position + k - 1),
                      GetCommandDelay()) < 0 ||
                 Send(std::string(Tarvik::kFetchRemoteDataCommand), GetCommandDelay()) < 0)
             {
@@ -641,7 +654,8 @@ void ZIVATarvikSource::ProtectRemoteData()
     Send(std::string(Tarvik::kClearRemoteDataCommand), GetCommandDelay());
     Send(std::string(Tarvik::kProtectRemoteDataCommand), GetCommandDelay());
     if (!IsRemoteDataAvailable())
-        GUtils::Trace(L"Error writing command s{5,-2}!", __FILE__, "ZIVATarvikSource::ProtectRemoteData", __LINE__);
+        GUtils::Trace(L"Error writing command s{5,-2}!", __FILE__, "ZIVATarvikSource::ProtectRemoteData",
+                      __LINE__);
 }
 
 void ZIVATarvikSource::ClearRemoteData()
@@ -685,7 +699,8 @@ int ZIVATarvikSource::QueryDataList(const std::string& command, int delayMs, int
     while (got < replyBytes)
     {
         int count = replyBytes - got;
-        result = mDeviceIO->Read(reinterpret_cast<unsigned char*>(reply.data()) + got, &count, replyBytes - got);
+        result =
+            mDeviceIO->Read(reinterpret_cast<unsigned char*>(reply.data()) + got, &count, replyBytes - got);
         if (result != 0 || count <= 0)
             break;
         got += std::min(count, replyBytes - got);
@@ -720,7 +735,8 @@ int ZIVATarvikSource::GetNumberOfDataLists(int* count)
 
 int ZIVATarvikSource::CheckForSpecialDataList(int list, bool* isSpecial)
 {
-    if (!GUtils::Assert(isSpecial != nullptr, __FILE__, "ZIVATarvikSource::CheckForSpecialDataList", __LINE__))
+    if (!GUtils::Assert(isSpecial != nullptr, __FILE__, "ZIVATarvikSource::CheckForSpecialDataList",
+                        __LINE__))
         return -1;
     *isSpecial = false;
     std::vector<double> numbers;
@@ -761,8 +777,8 @@ int ZIVATarvikSource::WaitForInterfaceReady()
             return -1;
         std::vector<double> numbers;
         bool complete = false;
-        const int result =
-            QueryDataList(std::string(Tarvik::kFetchCommand), GetCommandDelay(), kReadyReplyBytes, numbers, &complete);
+        const int result = QueryDataList(std::string(Tarvik::kFetchCommand), GetCommandDelay(),
+                                         kReadyReplyBytes, numbers, &complete);
         if (result != 0)
             return result;
         // A short reply is asked again until the time is up: the caller
@@ -795,8 +811,8 @@ int ZIVATarvikSource::GetDataListSize(int list, int* size)
         return -1;
     std::vector<double> numbers;
     bool complete = false;
-    const int result =
-        QueryDataList(Tarvik::MakeDataList944Command(list), GetCommandDelay(), kSizeReplyBytes, numbers, &complete);
+    const int result = QueryDataList(Tarvik::MakeDataList944Command(list), GetCommandDelay(), kSizeReplyBytes,
+                                     numbers, &complete);
     if (result != 0)
         return result;
     int value = 0;
@@ -826,7 +842,8 @@ int ZIVATarvikSource::GetDataListValues(int list, int size, std::vector<double>&
     return 0;
 }
 
-std::vector<double> ZIVATarvikSource::MakeRemoteColumnArchive(const std::vector<ZIVARemoteColumnInfo>& columns)
+std::vector<double>
+ZIVATarvikSource::MakeRemoteColumnArchive(const std::vector<ZIVARemoteColumnInfo>& columns)
 {
     std::vector<double> values = {kArchiveVersion};
     for (const ZIVARemoteColumnInfo& column : columns)

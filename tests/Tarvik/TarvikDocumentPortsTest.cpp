@@ -92,8 +92,9 @@ TEST_F(TarvikDocumentPorts, TheElementKeepsTheEnhancedTimingFlagAndTheCommonFiel
     };
     std::wstring without = on;
     without.erase(without.find(Flag(L"1")), Flag(L"1").size());
-    for (const Case& c : {Case{L"1", on, true}, Case{L"2", GTextUtils::ReplaceAll(on, Flag(L"1"), Flag(L"2")), false},
-                          Case{L"none", without, true}})
+    for (const Case& c :
+         {Case{L"1", on, true}, Case{L"2", GTextUtils::ReplaceAll(on, Flag(L"1"), Flag(L"2")), false},
+          Case{L"none", without, true}})
     {
         SCOPED_TRACE(GTextUtils::ConvertWideToNarrow(c.what));
         ZIVATarvikSource* back = ReadBack(c.element);

@@ -119,7 +119,8 @@ protected:
     }
     template <class T> static std::vector<T> Head(const std::vector<T>& values, size_t count)
     {
-        return std::vector<T>(values.begin(), values.begin() + static_cast<long>(std::min(count, values.size())));
+        return std::vector<T>(values.begin(),
+                              values.begin() + static_cast<long>(std::min(count, values.size())));
     }
     // The column information of a time column and a data column.
     static std::vector<ZIVARemoteColumnInfo> TwoColumns(bool sampleAtZero)
@@ -163,12 +164,13 @@ TEST_F(TarvikRemote, TheSetUpCheckRefusesWhatTheInterfaceCannotLog)
         double length;
         std::wstring message;
     };
-    for (const Case& c : {Case{"events with entry", GCollectionRecord::kEventsWithEntry, false, 0.5, 10, notTimed},
-                          Case{"selected events with time", GCollectionRecord::kSelectedEvents, true, 0.5, 10, notTimed},
-                          Case{"digital events", GCollectionRecord::kDigitalEvents, false, 0.5, 10, notTimed},
-                          Case{"too fast", GCollectionRecord::kTimeBased, false, 0.00005, 0.01,
-                               Text(L"ZUZI_TARVIK_REMOTE_TOO_FAST")},
-                          Case{"selected events", GCollectionRecord::kSelectedEvents, false, 0.5, 10, L""}})
+    for (const Case& c :
+         {Case{"events with entry", GCollectionRecord::kEventsWithEntry, false, 0.5, 10, notTimed},
+          Case{"selected events with time", GCollectionRecord::kSelectedEvents, true, 0.5, 10, notTimed},
+          Case{"digital events", GCollectionRecord::kDigitalEvents, false, 0.5, 10, notTimed},
+          Case{"too fast", GCollectionRecord::kTimeBased, false, 0.00005, 0.01,
+               Text(L"ZUZI_TARVIK_REMOTE_TOO_FAST")},
+          Case{"selected events", GCollectionRecord::kSelectedEvents, false, 0.5, 10, L""}})
     {
         SCOPED_TRACE(c.what);
         TimeBased(c.interval, c.length);
@@ -185,9 +187,9 @@ TEST_F(TarvikRemote, TheSetUpCheckRefusesWhatTheInterfaceCannotLog)
     TimeBased(0.5, 2048);
     ScopedMessageBoxLog log;
     EXPECT_FALSE(source->IsRemoteSetupOK());
-    const std::wstring tooMany = Fill(Fill(Text(L"ZUZI_TOO_MANY_REMOTE_POINTS"), L"ZUZI_TOO_MANY_REMOTE_POINTS_TOTAL",
-                                           L"12288"),
-                                      L"ZUZI_TOO_MANY_REMOTE_POINTS_MAX", L"12287");
+    const std::wstring tooMany =
+        Fill(Fill(Text(L"ZUZI_TOO_MANY_REMOTE_POINTS"), L"ZUZI_TOO_MANY_REMOTE_POINTS_TOTAL", L"12288"),
+             L"ZUZI_TOO_MANY_REMOTE_POINTS_MAX", L"12287");
     EXPECT_EQ(std::vector<std::wstring>{tooMany}, log.Texts());
     log.Clear();
     TimeBased(0.5, 2047.5);
@@ -227,8 +229,8 @@ TEST_F(TarvikRemote, TheSetUpCheckAsksAboutTheBatteryAndWarnsOfWarmUpAndTrigger)
         ASSERT_FALSE(calibration.columnName.empty());
         ScopedMessageBoxLog log;
         EXPECT_TRUE(source->IsRemoteSetupOK());
-        const std::wstring warning =
-            Fill(Fill(Text(key), L"ZUZI_WARMUPTIME_SUB", L"30"), L"ZUZI_WARMUP_SENSOR_SUB", calibration.columnName);
+        const std::wstring warning = Fill(Fill(Text(key), L"ZUZI_WARMUPTIME_SUB", L"30"),
+                                          L"ZUZI_WARMUP_SENSOR_SUB", calibration.columnName);
         EXPECT_EQ((std::vector<std::wstring>{warning, Text(L"ZUZI_CANT_DO_REMOTE_TRIGGER")}), log.Texts());
         EXPECT_EQ(0u, log.Questions());
         EXPECT_EQ(Fill(Text(L"ZUZI_WARMUPTIME"), L"ZUZI_WARMUPTIME_SUB", L"30"), source->GetWarmupTimeText());
@@ -253,9 +255,9 @@ TEST_F(TarvikRemote, TheDialogTextsFollowFirmwareSettingsSensorsAndBattery)
                       L"\n\n" + Text(L"ZUZI_TARVIK_REMOTE_SETUP_INSTRUCTIONS3"),
                   source->GetRemoteSetupInstructions());
     }
-    for (const auto& [battery, key] : {std::pair{"battery=0", L"ZUZI_BATTERY_OK"},
-                                       std::pair{"battery=1", L"ZUZI_BATTERY_LOW"},
-                                       std::pair{"battery=2", L"ZUZI_BATTERY_REALLY_LOW"}})
+    for (const auto& [battery, key] :
+         {std::pair{"battery=0", L"ZUZI_BATTERY_OK"}, std::pair{"battery=1", L"ZUZI_BATTERY_LOW"},
+          std::pair{"battery=2", L"ZUZI_BATTERY_REALLY_LOW"}})
     {
         TarvikPeer peer({"good", battery});
         TestTarvikSource* source = ConnectWithStatus(peer);
@@ -279,7 +281,8 @@ TEST_F(TarvikRemote, TheDialogTextsFollowFirmwareSettingsSensorsAndBattery)
     EXPECT_EQ(0u, thirdLine.find(source->GetChannelLongName(3) + Text(L"ZUZI_COLON")));
     EXPECT_NE(std::wstring::npos, thirdLine.find(local->GetCurrentUnitsText()));
     EXPECT_NE(std::wstring::npos, thirdLine.find(Text(L"ZUZI_REMOTE_UNSUPPORTED")));
-    EXPECT_EQ(std::wstring::npos, support.substr(0, support.size() - thirdLine.size()).find(Text(L"ZUZI_REMOTE_UNSUPPORTED")));
+    EXPECT_EQ(std::wstring::npos,
+              support.substr(0, support.size() - thirdLine.size()).find(Text(L"ZUZI_REMOTE_UNSUPPORTED")));
 
     // Two sensors at 0.5 s over 100 s; then a rate that would overfill the memory.
     struct Case
@@ -299,7 +302,8 @@ TEST_F(TarvikRemote, TheDialogTextsFollowFirmwareSettingsSensorsAndBattery)
             L"\n" +
             Fill(Fill(Text(L"ZUZI_REMOTE_DURATION"), L"ZUZI_REMOTE_DURATION_SUB1", L"100"),
                  L"ZUZI_REMOTE_DURATION_SUB2", GTimeUtils::GetTimeUnitString(1, false, true)) +
-            L"\n" + Fill(Text(L"ZUZI_REMOTE_SAMPLESTOCOLLECT"), L"ZUZI_REMOTE_SAMPLESTOCOLLECT_SUB", c.samples) +
+            L"\n" +
+            Fill(Text(L"ZUZI_REMOTE_SAMPLESTOCOLLECT"), L"ZUZI_REMOTE_SAMPLESTOCOLLECT_SUB", c.samples) +
             L"\n" + Fill(Text(L"ZUZI_REMOTE_TOTALDATAPOINTS"), L"ZUZI_REMOTE_TOTALDATAPOINTS_SUB", c.total);
         EXPECT_EQ(expected, source->GetDescriptionForRemoteSettings()) << c.interval;
     }
@@ -335,16 +339,25 @@ TEST_F(TarvikRemote, TheSetUpArchivesTheNamesThenSetsUpEachSensorAndStartsTheRun
 
         const std::vector<double> archive =
             ZIVATarvikSource::MakeRemoteColumnArchive(source->GetRemoteColumnInformation());
-        std::vector<std::string> expected = {"s", "s{7}", "s", "s{0}", "s", "s{102,-1}", "s{201,1,0,0}",
-                                             "s{201,2,911,0}", "s{201,7351,2406}",
-                                             "s{201,941," + std::to_string(archive.size()) + ",0,5173,2981}", "g"};
+        std::vector<std::string> expected = {"s",
+                                             "s{7}",
+                                             "s",
+                                             "s{0}",
+                                             "s",
+                                             "s{102,-1}",
+                                             "s{201,1,0,0}",
+                                             "s{201,2,911,0}",
+                                             "s{201,7351,2406}",
+                                             "s{201,941," + std::to_string(archive.size()) + ",0,5173,2981}",
+                                             "g"};
         for (size_t position = 0; position < archive.size(); position += 40)
             expected.push_back(Logged(Tarvik::MakeDataList942Command(1, position, archive)));
         expected.push_back("s{201,943,1}");
         for (const ZIVASensor* sensor : {first, second})
         {
             expected.push_back(Logged(Tarvik::MakeRemoteSetupCommandForSensor(sensor)));
-            if (const std::string equation = Tarvik::MakeRemoteEquationCommandForSensor(sensor); !equation.empty())
+            if (const std::string equation = Tarvik::MakeRemoteEquationCommandForSensor(sensor);
+                !equation.empty())
                 expected.push_back(Logged(equation));
         }
         expected.push_back("s{102,7}");
@@ -395,11 +408,11 @@ TEST_F(TarvikRemote, AStoredRunIsFoundFromTheStateStoppingARunningInterfaceFirst
         bool available;
         std::vector<std::string> sent;
     };
-    for (const Case& c : {Case{{"good", "state=36"}, false, true, {}},
-                          Case{{"good", "state=4"}, false, false, {}},
-                          Case{{"good", "state=3", "stopstate=36"}, false, true, {"s{6,0}", "s", "s{7}"}},
-                          Case{{"good", "state=3"}, false, false, {"s{6,0}", "s", "s{7}"}},
-                          Case{{"good", "state=36"}, true, false, {}}})
+    for (const Case& c :
+         {Case{{"good", "state=36"}, false, true, {}}, Case{{"good", "state=4"}, false, false, {}},
+          Case{{"good", "state=3", "stopstate=36"}, false, true, {"s{6,0}", "s", "s{7}"}},
+          Case{{"good", "state=3"}, false, false, {"s{6,0}", "s", "s{7}"}},
+          Case{{"good", "state=36"}, true, false, {}}})
     {
         SCOPED_TRACE(c.scenario.back() + (c.collecting ? " collecting" : ""));
         TarvikPeer peer(c.scenario);
@@ -445,7 +458,8 @@ TEST_F(TarvikRemote, AStoredRunIsReadInBlocksOfAHundredPointsPerChannel)
         const int channel = c == 1 ? 1 : 3;
         ASSERT_EQ(250u, run.values[static_cast<size_t>(c)].size());
         for (int i = 0; i < 250; ++i)
-            ASSERT_EQ(PeerPoint(channel, i + 1), run.values[static_cast<size_t>(c)][static_cast<size_t>(i)]) << i;
+            ASSERT_EQ(PeerPoint(channel, i + 1), run.values[static_cast<size_t>(c)][static_cast<size_t>(i)])
+                << i;
     }
     ASSERT_EQ(3u, run.columns.size());
     EXPECT_EQ(Text(L"ZUZI_TIME"), run.columns[0].name);
@@ -459,9 +473,9 @@ TEST_F(TarvikRemote, AStoredRunIsReadInBlocksOfAHundredPointsPerChannel)
     for (const std::string& command : peer.Commands())
         if (command.rfind("s{5,", 0) == 0 || command == "g{x}")
             requests.push_back(command);
-    EXPECT_EQ((std::vector<std::string>{"s{5,1,0,1,100}", "g{x}", "s{5,3,0,1,100}", "g{x}", "s{5,1,0,101,200}",
-                                        "g{x}", "s{5,3,0,101,200}", "g{x}", "s{5,1,0,201,250}", "g{x}",
-                                        "s{5,3,0,201,250}", "g{x}"}),
+    EXPECT_EQ((std::vector<std::string>{"s{5,1,0,1,100}", "g{x}", "s{5,3,0,1,100}", "g{x}",
+                                        "s{5,1,0,101,200}", "g{x}", "s{5,3,0,101,200}", "g{x}",
+                                        "s{5,1,0,201,250}", "g{x}", "s{5,3,0,201,250}", "g{x}"}),
               requests);
 }
 
@@ -473,7 +487,7 @@ TEST_F(TarvikRemote, TheTimeColumnFollowsTheTriggerAndTheArchivedSampleAtZero)
     {
         const char* what;
         const char* trigger;
-        int archive;  // -1 none, else the sample-at-zero flag
+        int archive; // -1 none, else the sample-at-zero flag
         std::vector<double> times;
     };
     for (const Case& c : {Case{"numbered events", "trigger=6", -1, {1, 2, 3}},
@@ -506,7 +520,8 @@ TEST_F(TarvikRemote, TheTimeColumnFollowsTheTriggerAndTheArchivedSampleAtZero)
             EXPECT_EQ(Text(L"ZUZI_REMOTE_DATA_COLUMN_NAME"), runs.list.front()->columns[1].name);
         }
         const std::vector<std::string> sent = From(peer, before);
-        EXPECT_EQ(std::string(c.trigger) == "trigger=6" ? 1 : 0, std::count(sent.begin(), sent.end(), "s{6,0}"));
+        EXPECT_EQ(std::string(c.trigger) == "trigger=6" ? 1 : 0,
+                  std::count(sent.begin(), sent.end(), "s{6,0}"));
     }
 }
 
@@ -524,11 +539,12 @@ TEST_F(TarvikRemote, AShortOrGarbledTransferEndsWithAMessageAndThePointsRead)
         const wchar_t* key;
         size_t points;
     };
-    for (const Case& c : {Case{"one block for two channels", {"fetches=3"}, L"ZUZI_BAD_NUM_REMOTE_BLOCKS", 100},
-                          Case{"silence", {"fetches=0"}, L"ZUZI_REMOTE_TIMEOUT", 0},
-                          Case{"empty blocks", {"listdelta=-100"}, L"ZUZI_REMOTE_TIMEOUT", 0},
-                          Case{"short blocks", {"listdelta=-1"}, L"ZUZI_REMOTE_TIMEOUT", 99},
-                          Case{"long blocks", {"listdelta=5"}, nullptr, 250}})
+    for (const Case& c :
+         {Case{"one block for two channels", {"fetches=3"}, L"ZUZI_BAD_NUM_REMOTE_BLOCKS", 100},
+          Case{"silence", {"fetches=0"}, L"ZUZI_REMOTE_TIMEOUT", 0},
+          Case{"empty blocks", {"listdelta=-100"}, L"ZUZI_REMOTE_TIMEOUT", 0},
+          Case{"short blocks", {"listdelta=-1"}, L"ZUZI_REMOTE_TIMEOUT", 99},
+          Case{"long blocks", {"listdelta=5"}, nullptr, 250}})
     {
         SCOPED_TRACE(c.what);
         std::vector<std::string> scenario = {"good", "state=36", "stored=250", "first=1", "logged=12"};
@@ -551,7 +567,8 @@ TEST_F(TarvikRemote, AShortOrGarbledTransferEndsWithAMessageAndThePointsRead)
         {
             ASSERT_EQ(c.points, run.values[column].size()) << column;
             for (size_t i = 0; i < c.points; ++i)
-                ASSERT_EQ(PeerPoint(static_cast<int>(column), static_cast<int>(i + 1)), run.values[column][i]) << i;
+                ASSERT_EQ(PeerPoint(static_cast<int>(column), static_cast<int>(i + 1)), run.values[column][i])
+                    << i;
         }
         EXPECT_EQ(3u, run.values.size());
         EXPECT_TRUE(RunCheck::IsRemoteRunUsable(run));
@@ -603,7 +620,8 @@ TEST_F(TarvikRemote, ProtectingKeepsTheRunAndClearingDeletesTheArchiveWhenItIsLa
         source->HoldLoggedData(true);
         source->ClearRemoteData();
         const std::string last = archived ? "1" : "0";
-        std::vector<std::string> expected = {"s{5, 0, 0, 0, 0, 0}", "s{201,1,0,0}", "s{201,2,911," + last + "}"};
+        std::vector<std::string> expected = {"s{5, 0, 0, 0, 0, 0}", "s{201,1,0,0}",
+                                             "s{201,2,911," + last + "}"};
         if (archived)
         {
             expected.push_back("s{201,7351,2406}");
@@ -639,7 +657,8 @@ TEST_F(TarvikRemote, TheArchiveOfColumnNamesRoundTripsThroughTheInterface)
     ASSERT_GE(writes.size(), 2u);
     for (size_t i = 0; i < writes.size(); ++i)
     {
-        EXPECT_EQ(i + 1 < writes.size() ? 40u : std::min<size_t>(writes[i].size(), 40), writes[i].size()) << i;
+        EXPECT_EQ(i + 1 < writes.size() ? 40u : std::min<size_t>(writes[i].size(), 40), writes[i].size())
+            << i;
         written.insert(written.end(), writes[i].begin(), writes[i].end());
     }
     std::vector<double> expected = {1.1};
