@@ -528,8 +528,11 @@ void ZIVATarvikSource::DoRetrieveRemoteData(std::vector<ZIVARemoteDataInfo*>& ru
     // A column for every channel from the start: a transfer that brings
     // nothing still hands over one per channel.
     prepared.values.resize(1 + channels.size());
-    int position = 0;
-    Tarvik::ConvertReplyNumberToInt(GetLastStatusValue(14), &position);
+    // Wide enough that no first position the interface reports overflows
+    // the range asked for.
+    int first = 0;
+    Tarvik::ConvertReplyNumberToInt(GetLastStatusValue(14), &first);
+    long position = first;
     int received = 0;
     std::wstring error;
     const auto channelCount = static_cast<int>(channels.size());
@@ -611,7 +614,7 @@ void ZIVATarvikSource::DoRetrieveRemoteData(std::vector<ZIVARemoteDataInfo*>& ru
             prepared.values[c + 1].insert(prepared.values[c + 1].end(), lists[c].begin(), lists[c].end());
         }
         received += static_cast<int>(taken);
-        position += static_cast<int>(taken);
+        position += static_cast<long>(taken);
         progress.SetValue(static_cast<std::uint32_t>(received));
         progress.Update();
         if (shortList)

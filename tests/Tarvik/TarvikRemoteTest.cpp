@@ -477,6 +477,15 @@ TEST_F(TarvikRemote, AStoredRunIsReadInBlocksOfAHundredPointsPerChannel)
                                         "s{5,1,0,101,200}", "g{x}", "s{5,3,0,101,200}", "g{x}",
                                         "s{5,1,0,201,250}", "g{x}", "s{5,3,0,201,250}", "g{x}"}),
               requests);
+
+    // The first position is the interface's: the largest it can give still
+    // makes a range to ask for (whatever comes back).
+    TarvikPeer last({"good", "state=36", "stored=2", "first=2147483647", "logged=1"});
+    TestTarvikSource* other = ConnectWithStatus(last);
+    Runs more;
+    other->DoRetrieveRemoteData(more.list, message);
+    ASSERT_EQ(1u, more.list.size());
+    EXPECT_TRUE(RunCheck::IsRemoteRunUsable(*more.list.front()));
 }
 
 // The times: numbered events from 1; otherwise the stored interval, from
