@@ -17,6 +17,7 @@
 #include "GSourceServer.h"
 #include "GTextUtils.h"
 #include "GUSBGarminDevice.h"
+#include "GUSBTarvikDevice.h"
 #include "GUtils.h"
 #include "GWrenBaseDevice.h"
 #include "ZIVABrightwingSource.h"
@@ -65,7 +66,7 @@ std::vector<std::wstring> SolvantaUnits(int kind)
 
 std::vector<std::wstring>& ZIVABrain::GetAvailableTarvikUSBDevices(std::vector<std::wstring>& list)
 {
-    list.clear();
+    list = GUSBTarvikDevice::OSGetAvailableDevices();
     return list;
 }
 
@@ -156,7 +157,7 @@ void ZIVABrain::MakeDeviceTables()
     };
     const auto nothing = [](SPortOffers&) {};
     mPortListers = {
-        {32, ports(&ZIVATarvikSource::GetUnusedPorts)},
+        {32, [](SPortOffers& offers) { ZIVATarvikSource::GetUnusedPorts(false, &offers.names, &offers.familyIndices); }},
         {33, [](SPortOffers& offers) { ZIVAWrenSource::GetUnusedPorts(false, &offers.names, &offers.familyIndices); }},
         {34, nothing},
         {35,

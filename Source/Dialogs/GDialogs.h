@@ -281,6 +281,15 @@ namespace GDialogs
 bool DoTyndrelRemoteSetupDlg(ZIVATyndrelSource* source);
 } // namespace GDialogs
 
+class ZIVATarvikSource;
+
+namespace GDialogs
+{
+// The Tarvik's remote set-up dialog: the instructions and the settings the
+// interface will log with; true when it ended with OK.
+bool DoTarvikRemoteSetupDlg(ZIVATarvikSource* source);
+} // namespace GDialogs
+
 struct GEventsWithEntryDlg;
 struct SAnalogOutSettings;
 struct SDCUSettings;

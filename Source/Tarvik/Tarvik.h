@@ -58,6 +58,10 @@ inline constexpr std::string_view kLoaderUserImageBanner = "; TARVIK USER IMAGE"
 // deleted (MakeDataListKeyCommand).
 inline constexpr double kDataListKeyA = 7351;
 inline constexpr double kDataListKeyB = 2406;
+// The two numbers that mark the data list in which the program archives the
+// column information of a remote run (MakeDataList941Command).
+inline constexpr double kSpecialDataListMarkerA = 5173;
+inline constexpr double kSpecialDataListMarkerB = 2981;
 
 // --- Command and reply texts ---
 // "s{a,b,...}\r" with each number in general notation, six significant

@@ -2,6 +2,7 @@
 
 #include "GApplicationBrain.h"
 #include "GDeviceIO.h"
+#include "GFileIO.h"
 #include "GFirmwareUpdaterTarvik.h"
 #include "GPortRef.h"
 #include "GPreferences.h"
@@ -29,6 +30,9 @@ const int kSlowSerialDelayMs = 500;
 const int kStatusReadTimeoutMs = 3000;
 const int kStatusLockMs = 10000;
 const int kStatusCheckValue = 8888;
+// The port types of the connectable-port list.
+const unsigned kSerialPortType = 0;
+const unsigned kUSBPortType = 2;
 
 // Found once for every Tarvik source of the run.
 std::mutex sFirmwareLock;
@@ -587,10 +591,57 @@ bool ZIVATarvikSource::IsFirmwareVersionOK()
     return GetRequiredFirmwareVersion() <= GetFirmwareVersion();
 }
 
-void ZIVATarvikSource::GetUnusedPorts(std::vector<std::wstring>* names, std::vector<unsigned>* familyIndices)
+// --- Document ---
+
+void ZIVATarvikSource::WriteToXDUDStream(std::wostream& stream)
 {
-    if (names)
-        names->clear();
-    if (familyIndices)
-        familyIndices->clear();
+    if (!IsWriteOn())
+        return;
+    GFileIO::WriteStartTag(stream, GFileIO::kTagDUDTarvikSource, true);
+    ZIVASource::WriteToXDUDStream(stream);
+    GFileIO::WriteTag(stream, GFileIO::kTagDUDTarvik_EnhancedTiming, mEnhancedTiming ? L"1" : L"0");
+    GFileIO::WriteEndTag(stream, GFileIO::kTagDUDTarvikSource, true);
+}
+
+bool ZIVATarvikSource::ProcessTag(GFileIO& reader, int tag)
+{
+    if (tag == GFileIO::kTagDUDTarvik_EnhancedTiming)
+    {
+        mEnhancedTiming = GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag)) == 1;
+        return true;
+    }
+    return ZIVASource::ProcessTag(reader, tag);
+}
+
+// --- Ports ---
+
+void ZIVATarvikSource::GetUnusedPorts(bool useMenuText, std::vector<std::wstring>* names,
+                                      std::vector<unsigned>* types)
+{
+    if (!GUtils::Assert(names != nullptr, __FILE__, "ZIVATarvikSource::GetUnusedPorts", __LINE__))
+        return;
+    names->clear();
+    if (types)
+        types->clear();
+    const ZIVABrain* controller = GetDUDBrain(false);
+    const std::wstring balance = GTextUtils::GetStringByKey(L"ZUZI_TYPE_NAME_SOURCE_DUD_OHAUSSCOUTPRO");
+    for (const std::wstring& port : GSerialDevice::GetAvailableDevices())
+    {
+        if ((controller && controller->IsPortInUse(port)) ||
+            (!balance.empty() && port.find(balance) != std::wstring::npos))
+            continue;
+        names->push_back(port);
+        if (types)
+            types->push_back(kSerialPortType);
+    }
+    std::vector<std::wstring> attached;
+    ZIVABrain::GetAvailableTarvikUSBDevices(attached);
+    for (const std::wstring& device : attached)
+    {
+        if (controller && controller->IsPortInUse(device))
+            continue;
+        names->push_back(useMenuText ? GTextUtils::GetStringByKey(L"ZUZI_CONNECT_TARVIK") : device);
+        if (types)
+            types->push_back(kUSBPortType);
+    }
 }

@@ -6,7 +6,8 @@
 // ZIVATarvikSourceSensors.cpp sensor identification, smart-sensor memory,
 // zeroing and polling; in ZIVATarvikSourceCollection.cpp the choice of
 // collect handler, the sample-period rules, the output commands and the
-// live readings.
+// live readings; in ZIVATarvikSourceRemote.cpp remote logging and the
+// interface's data lists.
 //
 // Where the source base names an operation otherwise, its override hands on
 // to the operation of this class (DUDResetInterface to PrepareInterface,
@@ -20,9 +21,13 @@
 #include <string>
 #include <vector>
 
+class GCollectionRecord;
 class GDeviceIO;
+class GFileIO;
 class GPortRef;
 class GProgressMonitor;
+class ZIVARemoteColumnInfo;
+class ZIVARemoteDataInfo;
 
 class ZIVATarvikSource : public ZIVASource
 {
@@ -247,8 +252,108 @@ private:
     int mSerialCommandDelay = 1000;
 
 public:
-    // The Tarvik interfaces on serial ports (family index 0) and on USB
-    // (family index 2) that no source uses. Their listing comes with the
-    // Tarvik's transports: none so far.
-    static void GetUnusedPorts(std::vector<std::wstring>* names, std::vector<unsigned>* familyIndices);
+    // The ports a Tarvik could still be connected on: the machine's serial
+    // ports that no source holds and that are not the balance's (type 0),
+    // then the attached USB Tarviks no source holds (type 2), by name or,
+    // for a menu, each as the text of ZUZI_CONNECT_TARVIK. names must exist.
+    static void GetUnusedPorts(bool useMenuText, std::vector<std::wstring>* names, std::vector<unsigned>* types);
+
+    // --- Document ---
+    // The element DUDTarvikSource: the base's tags and the enhanced-timing
+    // flag ("1" or "0").
+    void WriteToXDUDStream(std::wostream& stream) override;
+    // Enhanced timing is on only for "1"; other tags go to the base.
+    bool ProcessTag(GFileIO& reader, int tag) override;
+
+    // --- Remote logging: the interface collects alone, keeping up to
+    // GetMaxStoredPoints points, and gives them back later ---
+    // Whether the settings can be logged remotely; every refusal, warning
+    // and question is shown.
+    bool IsRemoteSetupOK() override;
+    // The remote set-up dialog; true when it closed with OK.
+    virtual bool RunRemoteSetupDialog();
+    bool ShowRemoteSetupDialog() override { return RunRemoteSetupDialog(); }
+    // Archives the column names on the interface, sets up every remote
+    // sensor and starts the remote run; true when every send succeeded.
+    // Nothing while live readouts or a collection run.
+    bool DoRemoteSetup() override;
+    // The texts of the remote set-up dialog.
+    std::wstring GetRemoteSetupInstructions();
+    // Rate, length, samples per sensor and total points; in the entry modes
+    // ZUZI_NO_REMOTE_DESCRIPTION.
+    std::wstring GetDescriptionForRemoteSettings();
+    // One line per input sensor: channel, column name, units, and whether it
+    // can log remotely.
+    std::wstring GetRemoteSupportText();
+    std::wstring GetBatteryStatusText();
+    // The mean current of the remote sensors; empty without any.
+    std::wstring GetSensorCurrentText();
+    // The longest warm-up time of the remote sensors; empty when none has one.
+    std::wstring GetWarmupTimeText();
+    // The held firmware version is below 6.0627, both compared as written
+    // with six digits.
+    bool IsOldRemoteFirmware();
+    // From the held status: whether a logged run waits (state bits 0x20 and
+    // 0x04), stopping a running interface first. Never sends anything during
+    // a collection, live readouts or a firmware update.
+    void CheckRemoteDataAvailable() override;
+    // The logged run as one more run: time, then a column per channel that
+    // holds data, named from the archive or by default. An error before the
+    // block transfer leaves the runs as they were; one during it still hands
+    // over the points read, with the message.
+    void DoRetrieveRemoteData(std::vector<ZIVARemoteDataInfo*>& runs, std::wstring& message) override;
+    // The channel indices (1 to 6) that hold logged data; empty on any failure.
+    std::vector<int> GetChannelsWithRemoteData();
+    void ProtectRemoteData() override;
+    // Erases the logged run and the archive of its column names.
+    void ClearRemoteData() override;
+
+    // --- Data lists on the interface; 0 on success, else negative or the
+    // failing send's result ---
+    int GetNumberOfDataLists(int* count);
+    // Whether the list carries the markers of the program's archive.
+    int CheckForSpecialDataList(int list, bool* isSpecial);
+    int DeleteSpecialDataList(int list);
+    int CreateSpecialDataList(int count);
+    // Asks until the interface reports it is ready (0), for at most three
+    // minutes.
+    int WaitForInterfaceReady();
+    // In commands of 40 values; -1 for no values.
+    int WriteDataListValues(int list, const std::vector<double>& values);
+    // The size, 0 to GetMaxStoredPoints; any other gives -1.
+    int GetDataListSize(int list, int* size);
+    // Empty values with 0 when the reply was short.
+    int GetDataListValues(int list, int size, std::vector<double>& values);
+    // Replaces the archive of column information on the interface.
+    int ArchiveRemoteColumnInformation(const std::vector<ZIVARemoteColumnInfo>& columns);
+    // The archived column information; empty, with 0, when there is no
+    // archive or it cannot be read (bad version, size or characters).
+    int GetArchivedRemoteColumnInformation(std::vector<ZIVARemoteColumnInfo>& columns);
+
+    // The archive's values for the column information: its version, then
+    // each one's text form as UTF-16 code units ended by 0.
+    static std::vector<double> MakeRemoteColumnArchive(const std::vector<ZIVARemoteColumnInfo>& columns);
+    // The column information of archive values; -1 (columns empty) for a
+    // version the controller refuses, a value that is no UTF-16 code unit
+    // or a text not ended by 0.
+    static int ReadRemoteColumnArchive(const std::vector<double>& values, std::vector<ZIVARemoteColumnInfo>& columns);
+
+    // The tries, 10 ms apart, that a block of logged data may take without
+    // bytes arriving (1000).
+    void SetRemoteReplyTries(int tries) { mRemoteReplyTries = tries; }
+
+private:
+    int mRemoteReplyTries = 1000;
+    // Sends the command and reads a reply of that many bytes; the numbers
+    // only when all of them came (*complete). 0, or the failing send's or
+    // read's result (-1 without an open transport).
+    int QueryDataList(const std::string& command, int delayMs, int replyBytes, std::vector<double>& numbers,
+                      bool* complete);
+    // The sensors that can log remotely, and the longest warm-up time among
+    // them with the column name of the first sensor that has it.
+    std::vector<ZIVASensor*> GetRemoteSensors();
+    double GetLongestWarmupTime(std::wstring* sensorName);
+    // The larger of the record's interval and the shortest legal period.
+    double GetRemotePeriod(const GCollectionRecord& record);
+    std::wstring RemoteErrorText(const wchar_t* key);
 };

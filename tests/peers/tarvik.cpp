@@ -66,6 +66,29 @@
 // badbanner (banners are answered "; ERROR 7\r\n", the lines after them
 // as ever), thirdstatus (after
 // the base code the first two status requests get a bad check value).
+// Remote logging (a stored run and the interface's data lists):
+//   Options: state=<n> (status field 13, 3 by default), stopstate=<n> (the
+//            state after "s{6,0}"; unchanged by default), interval=<v>,
+//            trigger=<v>, first=<n>, stored=<n> (status fields 4, 5, 14,
+//            15: 0.5, 1, 0, 0 by default), logged=<digits> (the channel
+//            indexes holding data, "12" for 1 and 2), fetches=<n> (only the
+//            first n "g{x}" are answered), listdelta=<n> (each answered
+//            range has n values more, or fewer when negative), countbytes=<n>
+//            (the list count reply is cut to n bytes), listsize=<v> (the
+//            answer of every list size request), archive=<a>:<b>:... (a
+//            marked list holding those values exists).
+//   {8, ID, 1}              "{ 1, 0, 0 }" when the channel holds data, else
+//                           "{ 0, 0, 0 }", padded to 47 bytes;
+//   {5, ID, 0, first, last} the range the next "g{x}" sends: point p of
+//                           channel index c is c * 10000 + p;
+//   "s{201,1,0,0}"          "{ 0, 0, 0, 0, n }" with n lists, 117 bytes;
+//   {201, 2, 911, n}        the markers of list n, or "{ 0, 0 }", 33 bytes;
+//   {201, 11, 911, n}       deletes list n;
+//   {201, 941, size, 0, a, b}  a new list of size zeros marked a, b;
+//   {201, 942, n, p, ...}   stores the values in list n from position p (1 on);
+//   {201, 944, n}           "{ size }", 19 bytes;
+//   {201, 945, n, 1, 0}     the values of list n, 14 x size + 5 bytes;
+//   "g" (without a run of columns)  "{ 0 }" (ready), 19 bytes.
 //
 // The status reply is 243 bytes: 17 numbers in braces padded with blanks:
 // firmware, error value 42, battery, 8888, then 4..15 as 0.5, 1, 0, ...,
@@ -115,6 +138,29 @@ bool gUserImage = false;
 std::string gImage;
 bool gBaseCodeReceived = false;
 int gStatusAfterBaseCode = 0;
+double gState = 3;
+double gStopState = -1;
+double gInterval = 0.5;
+double gTrigger = 1;
+double gFirst = 0;
+double gStored = 0;
+std::string gLogged;
+int gFetchAnswers = -1;
+int gFetches = 0;
+int gListDelta = 0;
+size_t gCountBytes = 117;
+bool gListSizeSet = false;
+double gListSize = 0;
+struct DataList
+{
+    double markerA = 0;
+    double markerB = 0;
+    std::vector<double> values;
+};
+std::vector<DataList> gLists;
+int gRequestedChannel = 0;
+long gRequestedFirst = 0;
+long gRequestedLast = -1;
 const auto gStart = std::chrono::steady_clock::now();
 
 void Log(const std::string& line)
@@ -158,7 +204,8 @@ std::string Number(double value)
 
 std::string StatusReply()
 {
-    std::vector<double> values = {gFirmware, 42, gBattery, 8888, 0.5, 1, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 31415};
+    std::vector<double> values = {gFirmware, 42, gBattery, 8888, gInterval, gTrigger, 0, 0, 0,
+                                  0,         0,  0,        0,    gState,    gFirst,   gStored, 31415};
     if (gScenario == "badcheck")
         values[3] = 8888.0001;
     if (gScenario == "thirdstatus" && gBaseCodeReceived && ++gStatusAfterBaseCode < 3)
@@ -331,6 +378,94 @@ void SendColumn()
     Send(block);
 }
 
+// Answers the remote-logging and data-list commands; false for others.
+bool AnswerRemoteCommand(const std::string& command)
+{
+    const std::vector<double> numbers = CommandNumbers(command);
+    const int code = numbers.empty() ? -1 : static_cast<int>(numbers[0]);
+    if (command == "s{6,0}" && gStopState >= 0)
+        gState = gStopState;
+    if (command == "g" && gColumns == 0)
+    {
+        Send(Reply({0}, 19));
+        return true;
+    }
+    if (command == "g{x}")
+    {
+        ++gFetches;
+        if (gFetchAnswers >= 0 && gFetches > gFetchAnswers)
+            return true;
+        std::vector<double> values;
+        const long last = gRequestedLast + gListDelta;
+        for (long p = gRequestedFirst; p <= last; ++p)
+            values.push_back(gRequestedChannel * 10000.0 + static_cast<double>(p));
+        Send(Reply(values, 0));
+        return true;
+    }
+    if (code == 8 && numbers.size() == 3 && numbers[2] == 1)
+    {
+        const int index = IndexOfChannelID(numbers[1]);
+        const bool held = index > 0 && gLogged.find(static_cast<char>('0' + index)) != std::string::npos;
+        Send(Reply({held ? 1.0 : 0.0, 0, 0}, 47));
+        return true;
+    }
+    if (code == 5 && numbers.size() == 5)
+    {
+        gRequestedChannel = IndexOfChannelID(numbers[1]);
+        gRequestedFirst = static_cast<long>(numbers[3]);
+        gRequestedLast = static_cast<long>(numbers[4]);
+        return true;
+    }
+    if (code != 201 || numbers.size() < 3)
+        return false;
+    const int what = static_cast<int>(numbers[1]);
+    const auto list = [&](double n) -> DataList*
+    {
+        const long i = static_cast<long>(n);
+        return i >= 1 && static_cast<size_t>(i) <= gLists.size() ? &gLists[static_cast<size_t>(i - 1)] : nullptr;
+    };
+    if (what == 1 && numbers.size() == 4)
+    {
+        std::string reply = Reply({0, 0, 0, 0, static_cast<double>(gLists.size())}, 117);
+        reply.resize(std::min(reply.size(), gCountBytes));
+        Send(reply);
+    }
+    else if (what == 2 && numbers.size() == 4 && static_cast<int>(numbers[2]) == 911)
+    {
+        const DataList* found = list(numbers[3]);
+        Send(Reply({found ? found->markerA : 0.0, found ? found->markerB : 0.0}, 33));
+    }
+    else if (what == 11 && numbers.size() == 4 && static_cast<int>(numbers[2]) == 911)
+    {
+        if (list(numbers[3]))
+            gLists.erase(gLists.begin() + static_cast<long>(numbers[3]) - 1);
+    }
+    else if (what == 941 && numbers.size() == 6)
+        gLists.push_back({numbers[4], numbers[5], std::vector<double>(static_cast<size_t>(numbers[2]), 0.0)});
+    else if (what == 942 && numbers.size() >= 4)
+    {
+        if (DataList* found = list(numbers[2]))
+            for (size_t i = 4; i < numbers.size(); ++i)
+            {
+                const size_t at = static_cast<size_t>(numbers[3]) - 1 + (i - 4);
+                if (at < found->values.size())
+                    found->values[at] = numbers[i];
+            }
+    }
+    else if (what == 944 && numbers.size() == 3)
+    {
+        const DataList* found = list(numbers[2]);
+        Send(Reply({gListSizeSet ? gListSize : found ? static_cast<double>(found->values.size()) : 0.0}, 19));
+    }
+    else if (what == 945 && numbers.size() == 5)
+    {
+        const DataList* found = list(numbers[2]);
+        const std::vector<double> values = found ? found->values : std::vector<double>();
+        Send(Reply(values, 14 * values.size() + 5));
+    }
+    return true;
+}
+
 void Answer(const std::string& command)
 {
     Log(command);
@@ -344,8 +479,7 @@ void Answer(const std::string& command)
         Send(packet);
         return;
     }
-    if (AnswerSensorCommand(command) || AnswerEventCommand(CommandNumbers(command)))
-        return;
+    // The firmware queries first: the data-list commands share their code 201.
     if (command == "s{201,955,3,2}")
     {
         Send("DATE:" + gNumerineDate);
@@ -356,6 +490,8 @@ void Answer(const std::string& command)
         Send(Reply({83.1, gSpace}, 117));
         return;
     }
+    if (AnswerRemoteCommand(command) || AnswerSensorCommand(command) || AnswerEventCommand(CommandNumbers(command)))
+        return;
     if (command == "s{4,0,-1}")
         gBinary = true;
     else if (command == "g")
@@ -537,6 +673,27 @@ int main(int argc, char** argv)
         const size_t equals = option.find('=');
         if (equals == std::string::npos)
             continue;
+        if (option.compare(0, equals, "logged") == 0)
+        {
+            gLogged = option.substr(equals + 1);
+            continue;
+        }
+        if (option.compare(0, equals, "archive") == 0)
+        {
+            DataList archive{5173, 2981, {}};
+            const std::string list = option.substr(equals + 1);
+            size_t start = 0;
+            for (;;)
+            {
+                const size_t colon = list.find(':', start);
+                archive.values.push_back(std::atof(list.substr(start, colon - start).c_str()));
+                if (colon == std::string::npos)
+                    break;
+                start = colon + 1;
+            }
+            gLists.push_back(archive);
+            continue;
+        }
         if (option.compare(0, equals, "ids") == 0)
         {
             gIDs.clear();
@@ -581,6 +738,29 @@ int main(int argc, char** argv)
             gShortBefore = static_cast<int>(value);
         else if (name == "space")
             gSpace = value;
+        else if (name == "state")
+            gState = value;
+        else if (name == "stopstate")
+            gStopState = value;
+        else if (name == "interval")
+            gInterval = value;
+        else if (name == "trigger")
+            gTrigger = value;
+        else if (name == "first")
+            gFirst = value;
+        else if (name == "stored")
+            gStored = value;
+        else if (name == "fetches")
+            gFetchAnswers = static_cast<int>(value);
+        else if (name == "listdelta")
+            gListDelta = static_cast<int>(value);
+        else if (name == "countbytes")
+            gCountBytes = static_cast<size_t>(value);
+        else if (name == "listsize")
+        {
+            gListSizeSet = true;
+            gListSize = value;
+        }
     }
     if (gUSB)
         RunUSB();

@@ -53,3 +53,13 @@ bool GDialogs::DoRemoteRetrieveDlg(SRemoteRetrieveDlgData* data)
         data->disableSensors = true;
     return true;
 }
+
+// The Tarvik's remote set-up window comes with the interface window. Until
+// then it closes as Cancel: nothing is sent to an interface whose user has
+// not seen the instructions.
+bool GDialogs::DoTarvikRemoteSetupDlg(ZIVATarvikSource* source)
+{
+    if (const auto standIn = GetStandIn(&DoTarvikRemoteSetupDlg))
+        return (*standIn)(source);
+    return false;
+}
