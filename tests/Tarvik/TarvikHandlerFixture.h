@@ -88,7 +88,7 @@ private:
 };
 
 // A handler of the family whose pauses are recorded; they take their time
-// only while mSleep is set.
+// unless mSleep is cleared.
 template <class Handler>
 class RecordedHandler : public Handler
 {
@@ -104,7 +104,7 @@ public:
         return pauses;
     }
 
-    std::atomic<bool> mSleep{false};
+    std::atomic<bool> mSleep{true};
 
 protected:
     void SleepMs(unsigned milliseconds) override
