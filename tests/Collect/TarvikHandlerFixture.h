@@ -13,7 +13,7 @@
 #include "GUSBTarvikDevice.h"
 #include "SCalibrationRecord.h"
 #include "SSensorRecord.h"
-#include "TarvikSourceFixture.h"
+#include "../Tarvik/TarvikSourceFixture.h"
 #include "ZIVATarvikBinaryInputStream.h"
 #include "ZIVACollectHandler.h"
 
@@ -218,7 +218,7 @@ protected:
 };
 
 // Element-wise equality where NaN equals NaN.
-inline ::testing::AssertionResult SameValues(const std::vector<double>& expected, const std::vector<double>& actual)
+inline ::testing::AssertionResult SameNumbers(const std::vector<double>& expected, const std::vector<double>& actual)
 {
     bool same = expected.size() == actual.size();
     for (size_t i = 0; same && i < expected.size(); ++i)
