@@ -117,34 +117,34 @@ void ZIVACollectHandlerRT::SynchronizedStartCleanup()
 int ZIVACollectHandlerRT::DoProcessCollectBuffer()
 {
     ZIVAInputStream* stream = GetInputStream();
-    if (!stream || stream->ProcessAllRecords(mRows) <= 0)
+    if (!stream)
         return 0;
     const std::vector<ZIVASensor*>& sensors = GetInputSensors();
+    const std::size_t width = sensors.size() + 1;
+    const double missing = std::numeric_limits<double>::quiet_NaN();
     mBatch.clear();
-    for (std::vector<double>& row : mRows)
+    // Record by record into one row: a long run allocates nothing per record.
+    while (stream->GetNumBlocks() > 0 && stream->ProcessNextRecord(mRow) > 0)
     {
         // A row lays out the time, then one value per input sensor; a
         // record of another layout has no place in the batch.
-        row.resize(sensors.size() + 1, std::numeric_limits<double>::quiet_NaN());
+        mRow.resize(width, missing);
         const bool first = mFirstRecordPending.load(std::memory_order_acquire);
-        for (std::size_t j = 0; j < row.size(); ++j)
+        // The interface stamps a sample it could not time with 0: after
+        // the run's first record it stands for a missing point.
+        if (mRow[0] == 0.0)
         {
-            if (j == 0)
-            {
-                // The interface stamps a sample it could not time with 0:
-                // after the first it stands for a missing point.
-                if (row[0] == 0.0)
-                {
-                    row[0] = mSamplePeriod;
-                    if (!first)
-                        std::fill(row.begin() + 1, row.end(), std::numeric_limits<double>::quiet_NaN());
-                }
-            }
-            else
-                row[j] = sensors[j - 1]->CalibrateValue(row[j]);
+            mRow[0] = mSamplePeriod;
+            if (!first)
+                std::fill(mRow.begin() + 1, mRow.end(), missing);
         }
-        mFirstRecordPending.store(false, std::memory_order_release);
-        mBatch.insert(mBatch.end(), row.begin(), row.end());
+        for (std::size_t j = 1; j < width; ++j)
+            mRow[j] = sensors[j - 1]->CalibrateValue(mRow[j]);
+        if (first)
+            mFirstRecordPending.store(false, std::memory_order_release);
+        mBatch.insert(mBatch.end(), mRow.begin(), mRow.end());
     }
+    if (mBatch.empty())
+        return 0;
     return DoProcessMultiplePoints(mBatch, true, true);
 }

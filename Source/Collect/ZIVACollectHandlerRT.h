@@ -35,7 +35,8 @@ protected:
     // Set on the main thread before the worker is let start, read and
     // cleared by the worker.
     std::atomic<bool> mFirstRecordPending{false};
-    // The rows of the last step, kept so that each step allocates little.
-    std::vector<std::vector<double>> mRows;
+    // The record being read and the rows of the last step, kept so that a
+    // step allocates nothing once the run is going.
+    std::vector<double> mRow;
     std::vector<double> mBatch;
 };
