@@ -215,6 +215,7 @@ public:
     void ValidateSettings() override;
     // Readings averaged into one sample when oversampling: one per 10 ms.
     int GetAveragingCount(double period);
+    int GetOversampleCount(double period) override { return GetAveragingCount(period); }
     int GetSynchronizationValue();
     void ProcessDeferredCommand(SDeferredCommand* command) override;
     // The interface's halt ("s\r"); Stop ends a collection.
