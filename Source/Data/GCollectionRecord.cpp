@@ -18,7 +18,8 @@
 
 namespace
 {
-// Column labels are typed by users: whatever they hold stays inside its tag.
+// Column labels and constant names are typed by users: whatever they hold
+// stays inside its tag.
 std::wstring TagText(const std::wstring& text)
 {
     return GTextUtils::EscapeForTag(text, false);
@@ -106,7 +107,7 @@ void GTriggerRecord::WriteToXDUDStream(std::wostream& stream) const
     GFileIO::WriteInt(stream, T::kTagDUDTriggerType, mTriggerType);
     GFileIO::WriteDouble(stream, T::kTagDUDTriggerValue, mTriggerValue);
     GFileIO::WriteFlag(stream, T::kTagDUDTriggerUseConstant, mUseConstant);
-    GFileIO::WriteTag(stream, T::kTagDUDTriggerConstant, mConstantName);
+    GFileIO::WriteTag(stream, T::kTagDUDTriggerConstant, TagText(mConstantName));
     GFileIO::WriteUnsigned(stream, T::kTagDUDTriggerPreTriggerData, mPreTriggerPoints);
 }
 
@@ -125,7 +126,7 @@ bool GTriggerRecord::ProcessTag(GFileIO& reader, int tag)
         mUseConstant = integer() == 1;
         return true;
     case T::kTagDUDTriggerConstant:
-        mConstantName = reader.GetTagContent(tag);
+        mConstantName = GTextUtils::UnescapeCharacters(reader.GetTagContent(tag));
         return true;
     case T::kTagDUDTriggerPreTriggerData:
         mPreTriggerPoints = static_cast<std::uint32_t>(integer());

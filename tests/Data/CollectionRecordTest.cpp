@@ -620,8 +620,9 @@ TEST_F(CollectionRecordDocument, TheRecordIsWrittenInTagOrderAndReadsBack)
     EXPECT_TRUE(mController.mEnhancedTimingCalls.empty());
 }
 
-// Labels are typed by users: markup, line breaks and escapes in them must not
-// end their tag early or change on the way back.
+// Labels and the trigger's constant name are typed by users: markup, line
+// breaks and escapes in them must not end their tag early or change on the
+// way back.
 TEST_F(CollectionRecordDocument, LabelsHoldingMarkupAndLineBreaksReadBackAsTyped)
 {
     GCollectionRecord record;
@@ -629,6 +630,7 @@ TEST_F(CollectionRecordDocument, LabelsHoldingMarkupAndLineBreaksReadBackAsTyped
     record.SetEWEColumnHeader(1, Header(L"</DUDColumnHeader>", L"\r\n", L"R&D"));
     record.SetSelectedEventColumnHeader(
         Header(L"</DUDCollectionSelectedEventName><DUDCollectionRepeat>1", L"s\nt", L"</DUDBrain>"));
+    record.GetTrigger().SetConstantName(L"k</DUDTriggerConstant><DUDCollectionRepeat>1\n&#60;");
     const std::wstring text = WriteToText([&](std::wostream& stream) { record.WriteToXDUDStream(stream); });
 
     GCollectionRecord read;
@@ -636,6 +638,7 @@ TEST_F(CollectionRecordDocument, LabelsHoldingMarkupAndLineBreaksReadBackAsTyped
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(read.GetEWEColumnHeader(i) == record.GetEWEColumnHeader(i)) << i;
     EXPECT_TRUE(read.GetSelectedEventColumnHeader() == record.GetSelectedEventColumnHeader());
+    EXPECT_EQ(read.GetTrigger().GetConstantName(), record.GetTrigger().GetConstantName());
     EXPECT_FALSE(read.GetRepeat());
 }
 
