@@ -649,6 +649,8 @@ int ZIVACollectHandlerDigitalRT::DoProcessCollectBuffer()
             break;
         }
         result = ProcessStreamOnce();
+        // A step without bytes does not pause by itself.
+        SleepMs(1);
     }
     mFastBinary.store(false, std::memory_order_release);
     SetFinished(true);

@@ -28,12 +28,30 @@
 //            columns=<c>, points=<p> (a finished non-real-time run of c
 //                columns of p points; the last is the time column),
 //            shortbefore=<j> (column j is preceded by a text block one
-//                point short).
+//                point short),
+//            live=<a>:<b>:... (the values of every live record; see below),
+//            every=<ms> (the pause between two live records, 20),
+//            livecount=<n> (no more than n live records; all by default),
+//            extra=<k>:<n> (after live record k, a text block of the
+//                numbers 1 to n; may be given more than once),
+//            mute=<n> (after n event data requests, no event command is
+//                answered any more),
+//            eventsafter=<n> (the digital channels report no events until
+//                "s{6,0}" has arrived n times).
+//
+// Live records: once "s{3, period, -1, 0}" arrives, a record of the live
+// values followed by the period is sent every few milliseconds until "s" or
+// "s{6,0}" arrives: a text block, or after "s{4,0,-1}" a binary block (each
+// value a 2-byte big-endian integer, the period a 4-byte one in units of
+// 0.1 ms, on serial a trailing byte).
 //
 // Digital events:
 //   {12, ID, 0}                  the number of events, "{ n }";
 //   {12, ID, -1 or -3, first, last}  the state words of those events;
 //   {12, ID, -2, first, last}    their times.
+// After "s{4,0,-1}" the state words and times go as binary blocks instead
+// (each a 4-byte big-endian number, a time in units of 0.4 microseconds)
+// with, on serial, a trailing byte; "s{4,0,0}" returns to text.
 // Non-real-time columns: each "g" sends the next column, point i of column
 // j being j * 1000 + i; as text "{ ... }", or after "s{4,0,-1}" as a binary
 // block (2-byte big-endian codes value << 4, the time column 4-byte
@@ -53,7 +71,10 @@
 // firmware, error value 42, battery, 8888, then 4..15 as 0.5, 1, 0, ...,
 // the collection state 3 at index 13, and the device ID 31415.
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cmath>
+#include <mutex>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -87,6 +108,19 @@ int gNextColumn = 0;
 bool gBinary = false;
 int gStatusRequests = 0;
 int gReadings = 0;
+// The live records.
+std::vector<double> gLiveValues;
+int gLiveEveryMs = 20;
+int gLiveCount = 0;
+std::vector<std::pair<int, int>> gExtras;
+std::atomic<bool> gStreaming{false};
+std::atomic<double> gLivePeriod{0.0};
+int gMuteAfter = -1;
+int gEventsAfterStops = 0;
+int gStops = 0;
+int gEventDataRequests = 0;
+// Replies and live records are sent whole, one at a time.
+std::mutex gSendMutex;
 const auto gStart = std::chrono::steady_clock::now();
 
 void Log(const std::string& line)
@@ -106,6 +140,7 @@ void Pause(int ms)
 // Sends the bytes; on USB in packets of at most 64 bytes.
 void Send(const std::string& bytes)
 {
+    const std::lock_guard<std::mutex> lock(gSendMutex);
     size_t sent = 0;
     while (sent < bytes.size())
     {
@@ -234,6 +269,12 @@ bool AnswerSensorCommand(const std::string& command)
     return false;
 }
 
+void AppendBigEndian(std::string& bytes, unsigned long value, int width)
+{
+    for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
+        bytes += static_cast<char>((value >> shift) & 0xff);
+}
+
 double EventWord(int id, int k)
 {
     return (k + id) % 2;
@@ -252,7 +293,9 @@ bool AnswerEventCommand(const std::vector<double>& numbers)
     const int id = static_cast<int>(numbers[1]);
     if (id != 41 && id != 42)
         return false;
-    const int available = gEvents[id - 41];
+    if (gMuteAfter >= 0 && gEventDataRequests >= gMuteAfter)
+        return true;
+    const int available = gStops >= gEventsAfterStops ? gEvents[id - 41] : 0;
     const int mode = static_cast<int>(numbers[2]);
     if (mode == 0 && numbers.size() == 3)
     {
@@ -261,18 +304,26 @@ bool AnswerEventCommand(const std::vector<double>& numbers)
     }
     if (numbers.size() != 5 || (mode != -1 && mode != -2 && mode != -3))
         return false;
+    ++gEventDataRequests;
     std::vector<double> values;
     for (int k = std::max(1, static_cast<int>(numbers[3])); k <= std::min(available, static_cast<int>(numbers[4]));
          ++k)
         values.push_back(mode == -2 ? EventTime(id, k) : EventWord(id, k));
-    Send(Reply(values, 0));
+    if (!gBinary)
+    {
+        Send(Reply(values, 0));
+        return true;
+    }
+    std::string block;
+    for (double value : values)
+        AppendBigEndian(block,
+                        mode == -2 ? static_cast<unsigned long>(std::llround(value / 4e-7))
+                                   : static_cast<unsigned long>(value),
+                        4);
+    if (!gUSB)
+        block += '\x5a';
+    Send(block);
     return true;
-}
-
-void AppendBigEndian(std::string& bytes, unsigned long value, int width)
-{
-    for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
-        bytes += static_cast<char>((value >> shift) & 0xff);
 }
 
 // The next column of the finished run.
@@ -301,6 +352,43 @@ void SendColumn()
     Send(block);
 }
 
+// Sends the live records while a real-time collection runs.
+void StreamLiveRecords()
+{
+    int sent = 0;
+    for (;;)
+    {
+        Pause(gLiveEveryMs);
+        if (!gStreaming || gLiveValues.empty() || (gLiveCount > 0 && sent >= gLiveCount))
+            continue;
+        if (gBinary)
+        {
+            std::string block;
+            for (double value : gLiveValues)
+                AppendBigEndian(block, static_cast<unsigned long>(value), 2);
+            AppendBigEndian(block, static_cast<unsigned long>(std::llround(gLivePeriod * 10000)), 4);
+            if (!gUSB)
+                block += '\x5a';
+            Send(block);
+        }
+        else
+        {
+            std::vector<double> record = gLiveValues;
+            record.push_back(gLivePeriod);
+            Send(Reply(record, 0));
+        }
+        ++sent;
+        for (const auto& [after, count] : gExtras)
+            if (after == sent)
+            {
+                std::vector<double> extra;
+                for (int i = 1; i <= count; ++i)
+                    extra.push_back(i);
+                Send(Reply(extra, 0));
+            }
+    }
+}
+
 void Answer(const std::string& command)
 {
     Log(command);
@@ -316,8 +404,20 @@ void Answer(const std::string& command)
     }
     if (AnswerSensorCommand(command) || AnswerEventCommand(CommandNumbers(command)))
         return;
+    const std::vector<double> numbers = CommandNumbers(command);
+    if (numbers.size() == 4 && numbers[0] == 3 && numbers[2] == -1 && numbers[1] > 0)
+    {
+        gLivePeriod = numbers[1];
+        gStreaming = true;
+    }
+    else if (command == "s" || command == "s{6,0}")
+        gStreaming = false;
+    if (command == "s{6,0}")
+        ++gStops;
     if (command == "s{4,0,-1}")
         gBinary = true;
+    else if (command == "s{4,0,0}")
+        gBinary = false;
     else if (command == "g")
         SendColumn();
     if (command == "s{7}")
@@ -422,6 +522,25 @@ int main(int argc, char** argv)
         const size_t equals = option.find('=');
         if (equals == std::string::npos)
             continue;
+        if (option.compare(0, equals, "live") == 0 || option.compare(0, equals, "extra") == 0)
+        {
+            std::vector<double> list;
+            std::string text = option.substr(equals + 1);
+            size_t start = 0;
+            for (;;)
+            {
+                const size_t colon = text.find(':', start);
+                list.push_back(std::atof(text.substr(start, colon - start).c_str()));
+                if (colon == std::string::npos)
+                    break;
+                start = colon + 1;
+            }
+            if (option[0] == 'l')
+                gLiveValues = list;
+            else if (list.size() == 2)
+                gExtras.emplace_back(static_cast<int>(list[0]), static_cast<int>(list[1]));
+            continue;
+        }
         if (option.compare(0, equals, "ids") == 0)
         {
             gIDs.clear();
@@ -459,7 +578,16 @@ int main(int argc, char** argv)
             gPoints = static_cast<int>(value);
         else if (name == "shortbefore")
             gShortBefore = static_cast<int>(value);
+        else if (name == "every")
+            gLiveEveryMs = std::max(1, static_cast<int>(value));
+        else if (name == "livecount")
+            gLiveCount = static_cast<int>(value);
+        else if (name == "mute")
+            gMuteAfter = static_cast<int>(value);
+        else if (name == "eventsafter")
+            gEventsAfterStops = static_cast<int>(value);
     }
+    std::thread(StreamLiveRecords).detach();
     if (gUSB)
         RunUSB();
     else
