@@ -937,7 +937,9 @@ void ZIVACollectHandlerDigitalRT::CompleteBeforeStop()
     // the collected data goes into the columns.
     if (mRunCollectMode == 3 && !mEventStates.empty())
         DoDigitalEventKeep();
-    if (mSource)
+    // Without a latest run (the controller going away) there are no columns to fill.
+    ZIVABrain* controller = Controller();
+    if (mSource && controller && controller->GetLatestDataSetPtr())
         mSource->DUDProcessCollectedData();
 }
 

@@ -15,6 +15,7 @@
 #include "ZIVAMultiChannelQuery.h"
 #include "ZIVARunningTime.h"
 #include "ZIVATarvikChannelCollector.h"
+#include "ZIVATarvikDigitalQuery.h"
 
 #include <gtest/gtest.h>
 
@@ -614,10 +615,10 @@ TEST_F(DigitalRTTest, AFinishStopsTheInterfaceBeforeTheRunReportsFinished)
         EXPECT_FALSE(handler->IsFinished());
         ASSERT_TRUE(WaitFor([&] { return handler->IsFinished(); }, 4000));
         const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - requested);
+        // The interface is halted and stopped (queries may go before).
         const std::vector<std::string> after = From(peer, before);
-        ASSERT_GE(after.size(), 2u);
-        EXPECT_EQ("s", after[0]);
-        EXPECT_EQ("s{6,0}", after[1]);
+        const std::vector<std::string> stop = {"s", "s{6,0}"};
+        EXPECT_NE(after.end(), std::search(after.begin(), after.end(), stop.begin(), stop.end()));
         handler->mNoPauses = true;
         handler->StopCollection();
         const bool gaveUp = trace.Text().find(L"No reply to the pending digital query") != std::wstring::npos;
@@ -627,6 +628,48 @@ TEST_F(DigitalRTTest, AFinishStopsTheInterfaceBeforeTheRunReportsFinished)
             EXPECT_GE(waited.count(), 1000);
         }
     }
+}
+
+// While the run finishes a record of the live record's size is no live
+// record: when the query under way awaits that many values, it is the reply.
+TEST_F(DigitalRTTest, WhileFinishingALiveSizedRecordIsTakenAsTheAwaitedReply)
+{
+    TarvikPeer peer({"good", "live=1.5", "every=10", "events41=2", "mute=0"});
+    TestTarvikSource* source = Connect(peer);
+    Add(source, 1, L"VP5");
+    Add(source, 5, L"QPG");
+    TestDigitalRT* handler = Handler(source);
+    ASSERT_EQ(0, handler->PrepareForStart());
+    ASSERT_EQ(2, handler->GetSizeOfLiveDataRecord());
+    // The test plays the worker; the query may ask for a reply of the live size.
+    handler->EndWorker();
+    handler->GetDigitalQueries()->SetAvoidedRequestSize(-1);
+    handler->StartCollection();
+    handler->ProcessDeferredCommands();
+    ASSERT_TRUE(WaitFor([&] { return CountOf(peer.Commands(), "s{3,0.1,-1,0}") == 1; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    handler->DoProcessCollectBuffer();
+    ASSERT_TRUE(handler->IsFirstRecordSeen());
+    const size_t before = peer.Commands().size();
+    handler->DoRequestCollectPoints();
+    ASSERT_TRUE(WaitFor([&] { return CountOf(From(peer, before), "s{12,41,0}") == 1; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    handler->DoProcessCollectBuffer();
+    handler->DoRequestCollectPoints();
+    ASSERT_TRUE(WaitFor([&] { return CountOf(peer.Commands(), "s{12,41,-3,1,2}") == 1; }));
+    ZIVATarvikDigitalQuery* query = handler->GetDigitalQueries()->GetCurrentQuery();
+    ASSERT_EQ(2, query->GetExpectedReplySize());
+    ASSERT_TRUE(query->IsWaitingForResponse()) << "the interface does not answer it";
+    const size_t rows = Count(*handler, 0);
+
+    handler->SetFinished(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    handler->DoProcessCollectBuffer();
+    EXPECT_TRUE(query->IsReadyToRequestTimes()) << "a live-sized record answered the values";
+    EXPECT_TRUE(handler->IsFinished());
+    EXPECT_EQ(rows, Count(*handler, 0)) << "no live row while finishing";
+    handler->mNoPauses = true;
+    handler->StopCollection();
 }
 
 // A requested record that finds the shared data locked is kept, not lost,

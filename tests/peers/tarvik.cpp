@@ -34,8 +34,8 @@
 //            livecount=<n> (no more than n live records; all by default),
 //            extra=<k>:<n> (after live record k, a text block of the
 //                numbers 1 to n; may be given more than once),
-//            mute=<n> (after n event data requests, no event command is
-//                answered any more),
+//            mute=<n> (after n event data requests, no data request is
+//                answered any more; the counts still are),
 //            eventsafter=<n> (the digital channels report no events until
 //                "s{6,0}" has arrived n times).
 //
@@ -293,8 +293,6 @@ bool AnswerEventCommand(const std::vector<double>& numbers)
     const int id = static_cast<int>(numbers[1]);
     if (id != 41 && id != 42)
         return false;
-    if (gMuteAfter >= 0 && gEventDataRequests >= gMuteAfter)
-        return true;
     const int available = gStops >= gEventsAfterStops ? gEvents[id - 41] : 0;
     const int mode = static_cast<int>(numbers[2]);
     if (mode == 0 && numbers.size() == 3)
@@ -304,6 +302,8 @@ bool AnswerEventCommand(const std::vector<double>& numbers)
     }
     if (numbers.size() != 5 || (mode != -1 && mode != -2 && mode != -3))
         return false;
+    if (gMuteAfter >= 0 && gEventDataRequests >= gMuteAfter)
+        return true;
     ++gEventDataRequests;
     std::vector<double> values;
     for (int k = std::max(1, static_cast<int>(numbers[3])); k <= std::min(available, static_cast<int>(numbers[4]));
