@@ -300,8 +300,7 @@ int ZIVACollectHandlerDigitalRT::PrepareForStart()
         return -1;
     ZIVABrain* controller = Controller();
     GCollectionRecord* record = CollectionRecord();
-    ZIVATarvikSource* source = TarvikSource(where);
-    if (!controller || !record || !source)
+    if (!controller || !record)
         return -1;
 
     // 1. The base's preparation (shared data, period, pending buffer) and a clean run state.
@@ -496,7 +495,8 @@ void ZIVACollectHandlerDigitalRT::ChannelPrepareToCollect(int channel)
     const int type = collector->GetProbeType();
     if (type != 0)
         collector->ResetForCollect(IsTimeBasedCollect(), mRunCollectMode == 3, false);
-    ZIVATarvikSource* source = TarvikSource(where);
+    // The channel commands are the Tarvik's; another source has none.
+    auto* source = dynamic_cast<ZIVATarvikSource*>(mSource);
     if (source && channel >= 1 && channel <= 6)
         source->TurnOffChannel(channel, false);
     if (type != 0)
@@ -520,8 +520,8 @@ void ZIVACollectHandlerDigitalRT::ChannelPrepareToCollect(int channel)
                 collector->mValueRecord = nullptr;
             }
         }
-        else if (source && collector->GetSensor())
-            source->SetupSensor(collector->GetSensor());
+        else if (collector->GetSensor())
+            mSource->SetupSensor(collector->GetSensor());
     }
     ZIVASensor* sensor = collector->GetSensor();
     if (sensor && sensor->GetIDName() == L"QDC")
