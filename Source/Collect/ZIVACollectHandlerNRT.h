@@ -69,4 +69,7 @@ protected:
     std::uint32_t mPointCount = 0;
     std::uint32_t mPreTriggerPoints = 0;
     std::string mPendingCommand;
+    // Whether the run's time axis starts before its trigger, taken at
+    // preparation for the worker.
+    bool mRunTriggered = false;
 };

@@ -422,7 +422,7 @@ TEST_F(DigitalRTTest, TheStartGoesOutFromTheWorkerAndASecondPreparationIsRefused
 // that is sampled); status and odd-sized records give no rows.
 TEST_F(DigitalRTTest, LiveRowsPutEachValueInItsOwnSensorsColumn)
 {
-    TarvikPeer peer({"good", "live=7:42", "every=10", "livecount=6", "extra=2:17", "extra=3:5"});
+    TarvikPeer peer({"good", "live=7:42", "every=10", "livecount=6", "insert=2:17", "insert=3:5"});
     TestTarvikSource* source = Connect(peer);
     Add(source, 5, L"QPG");
     Add(source, 6, L"RMS");

@@ -29,10 +29,15 @@
 //                columns of p points; the last is the time column),
 //            shortbefore=<j> (column j is preceded by a text block one
 //                point short),
+//            extra=<e> (a stored run's upload sends e points more than
+//                the run holds),
+//            rtrecords=<n>, rtvalues=<v>, rtzero=<a>:<b>:..., rtpace=<ms>
+//                (a real-time run: n records of v values, one every ms
+//                milliseconds (5), records a, b, ... stamped with time 0),
 //            live=<a>:<b>:... (the values of every live record; see below),
 //            every=<ms> (the pause between two live records, 20),
 //            livecount=<n> (no more than n live records; all by default),
-//            extra=<k>:<n> (after live record k, a text block of the
+//            insert=<k>:<n> (after live record k, a text block of the
 //                numbers 1 to n; may be given more than once),
 //            mute=<n> (after n event data requests, no data request is
 //                answered any more; the counts still are),
@@ -52,6 +57,13 @@
 // After "s{4,0,-1}" the state words and times go as binary blocks instead
 // (each a 4-byte big-endian number, a time in units of 0.4 microseconds)
 // with, on serial, a trailing byte; "s{4,0,0}" returns to text.
+// Collections: "s{3,P,-1,0}" streams the rtrecords= records in binary, the
+// values then the time: value c (from 0) of record k (from 0) is the code
+// 100 * (c + 1) + k (2 bytes big-endian, code << 4), its time P in 0.1 ms
+// units (4 bytes); on serial each record has a trailing byte, on USB each
+// record is the first group of a 64-byte packet. "s{3,P,N,...}" stores a
+// run of N points per column for upload ("g" below); "s{3,-1}" stores it
+// again. Without columns=, no column is ever sent: the upload never ends.
 // Non-real-time columns: each "g" sends the next column, point i of column
 // j being j * 1000 + i; as text "{ ... }", or after "s{4,0,-1}" as a binary
 // block (2-byte big-endian codes value << 4, the time column 4-byte
@@ -105,6 +117,11 @@ int gColumns = 0;
 int gPoints = 0;
 int gShortBefore = -1;
 int gNextColumn = 0;
+int gExtra = 0;
+int gRTRecords = 0;
+int gRTValues = 0;
+int gRTPace = 5;
+std::vector<int> gRTZero;
 bool gBinary = false;
 int gStatusRequests = 0;
 int gReadings = 0;
@@ -333,7 +350,7 @@ void SendColumn()
         return;
     const int j = gNextColumn++;
     std::vector<double> values;
-    for (int i = 0; i < gPoints; ++i)
+    for (int i = 0; i < gPoints + gExtra; ++i)
         values.push_back(j * 1000 + i);
     if (!gBinary)
     {
@@ -389,6 +406,47 @@ void StreamLiveRecords()
     }
 }
 
+// The real-time run at the period P: every record, then the run ends.
+void StreamRealTime(double period)
+{
+    const auto stamp = static_cast<unsigned long>(period * 10000 + 0.5);
+    for (int k = 0; k < gRTRecords; ++k)
+    {
+        std::string record;
+        for (int c = 0; c < gRTValues; ++c)
+            AppendBigEndian(record, static_cast<unsigned long>(100 * (c + 1) + k) << 4, 2);
+        const bool zero = std::find(gRTZero.begin(), gRTZero.end(), k) != gRTZero.end();
+        AppendBigEndian(record, zero ? 0 : stamp, 4);
+        if (gUSB)
+            record.resize(64, '\0'); // groups 2 to 4 empty: one record a packet
+        else
+            record += '\x5a';
+        Send(record);
+        Pause(gRTPace);
+    }
+}
+
+// Collect commands: a real-time run streams, a stored run waits for "g".
+void AnswerCollectCommand(const std::vector<double>& numbers)
+{
+    if (numbers.size() < 2 || static_cast<int>(numbers[0]) != 3)
+        return;
+    if (numbers.size() == 2 && numbers[1] == -1)
+    {
+        gNextColumn = 0;
+        return;
+    }
+    if (numbers.size() < 4)
+        return;
+    if (numbers[2] == -1)
+        StreamRealTime(numbers[1]);
+    else
+    {
+        gPoints = static_cast<int>(numbers[2]);
+        gNextColumn = 0;
+    }
+}
+
 void Answer(const std::string& command)
 {
     Log(command);
@@ -418,6 +476,8 @@ void Answer(const std::string& command)
         gBinary = true;
     else if (command == "s{4,0,0}")
         gBinary = false;
+    else if (command.rfind("s{3,", 0) == 0)
+        AnswerCollectCommand(CommandNumbers(command));
     else if (command == "g")
         SendColumn();
     if (command == "s{7}")
@@ -522,7 +582,7 @@ int main(int argc, char** argv)
         const size_t equals = option.find('=');
         if (equals == std::string::npos)
             continue;
-        if (option.compare(0, equals, "live") == 0 || option.compare(0, equals, "extra") == 0)
+        if (option.compare(0, equals, "live") == 0 || option.compare(0, equals, "insert") == 0)
         {
             std::vector<double> list;
             std::string text = option.substr(equals + 1);
@@ -539,6 +599,20 @@ int main(int argc, char** argv)
                 gLiveValues = list;
             else if (list.size() == 2)
                 gExtras.emplace_back(static_cast<int>(list[0]), static_cast<int>(list[1]));
+            continue;
+        }
+        if (option.compare(0, equals, "rtzero") == 0)
+        {
+            std::string list = option.substr(equals + 1);
+            size_t start = 0;
+            for (;;)
+            {
+                const size_t colon = list.find(':', start);
+                gRTZero.push_back(std::atoi(list.substr(start, colon - start).c_str()));
+                if (colon == std::string::npos)
+                    break;
+                start = colon + 1;
+            }
             continue;
         }
         if (option.compare(0, equals, "ids") == 0)
@@ -586,6 +660,14 @@ int main(int argc, char** argv)
             gMuteAfter = static_cast<int>(value);
         else if (name == "eventsafter")
             gEventsAfterStops = static_cast<int>(value);
+        else if (name == "extra")
+            gExtra = static_cast<int>(value);
+        else if (name == "rtrecords")
+            gRTRecords = static_cast<int>(value);
+        else if (name == "rtvalues")
+            gRTValues = static_cast<int>(value);
+        else if (name == "rtpace")
+            gRTPace = static_cast<int>(value);
     }
     std::thread(StreamLiveRecords).detach();
     if (gUSB)
