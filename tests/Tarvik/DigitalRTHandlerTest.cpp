@@ -7,6 +7,7 @@
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
+#include "GMessenger.h"
 #include "GTimeUtils.h"
 #include "SCalibrationRecord.h"
 #include "TarvikSourceFixture.h"
@@ -125,6 +126,9 @@ protected:
         Record().SetTimeUnit(1);
         Run(0, 0.1, 10.0);
     }
+    // What a run posted (the collection-state message of the stop's drain)
+    // must not reach a later test's brain.
+    ~DigitalRTTest() override { GMessenger::ClearPendingMessages(); }
 
     GCollectionRecord& Record() { return *Controller().GetCollectionRecord(true); }
     void Run(int mode, double interval, double length)
