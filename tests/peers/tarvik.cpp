@@ -33,13 +33,31 @@
 //                the run holds),
 //            rtrecords=<n>, rtvalues=<v>, rtzero=<a>:<b>:..., rtpace=<ms>
 //                (a real-time run: n records of v values, one every ms
-//                milliseconds (5), records a, b, ... stamped with time 0).
+//                milliseconds (5), records a, b, ... stamped with time 0),
+//            live=<a>:<b>:... (the values of every live record; see below),
+//            every=<ms> (the pause between two live records, 20),
+//            livecount=<n> (no more than n live records; all by default),
+//            insert=<k>:<n> (after live record k, a text block of the
+//                numbers 1 to n; may be given more than once),
+//            mute=<n> (after n event data requests, no data request is
+//                answered any more; the counts still are),
+//            eventsafter=<n> (the digital channels report no events until
+//                "s{6,0}" has arrived n times).
+//
+// Live records: once "s{3, period, -1, 0}" arrives, a record of the live
+// values followed by the period is sent every few milliseconds until "s" or
+// "s{6,0}" arrives: a text block, or after "s{4,0,-1}" a binary block (each
+// value a 2-byte big-endian integer, the period a 4-byte one in units of
+// 0.1 ms, on serial a trailing byte).
 //
 // Digital events:
 //   {12, ID, 0}                  the number of events, "{ n }";
 //   {12, ID, -1 or -3, first, last}  the state words of those events;
 //   {12, ID, -2, first, last}    their times.
-// Collections: "s{3,P,-1,0}" streams the real-time records in binary, the
+// After "s{4,0,-1}" the state words and times go as binary blocks instead
+// (each a 4-byte big-endian number, a time in units of 0.4 microseconds)
+// with, on serial, a trailing byte; "s{4,0,0}" returns to text.
+// Collections: "s{3,P,-1,0}" streams the rtrecords= records in binary, the
 // values then the time: value c (from 0) of record k (from 0) is the code
 // 100 * (c + 1) + k (2 bytes big-endian, code << 4), its time P in 0.1 ms
 // units (4 bytes); on serial each record has a trailing byte, on USB each
@@ -106,7 +124,10 @@
 // firmware, error value 42, battery, 8888, then 4..15 as 0.5, 1, 0, ...,
 // the collection state 3 at index 13, and the device ID 31415.
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cmath>
+#include <mutex>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -178,6 +199,19 @@ std::vector<DataList> gLists;
 int gRequestedChannel = 0;
 long gRequestedFirst = 0;
 long gRequestedLast = -1;
+// The live records.
+std::vector<double> gLiveValues;
+int gLiveEveryMs = 20;
+int gLiveCount = 0;
+std::vector<std::pair<int, int>> gExtras;
+std::atomic<bool> gStreaming{false};
+std::atomic<double> gLivePeriod{0.0};
+int gMuteAfter = -1;
+int gEventsAfterStops = 0;
+int gStops = 0;
+int gEventDataRequests = 0;
+// Replies and live records are sent whole, one at a time.
+std::mutex gSendMutex;
 const auto gStart = std::chrono::steady_clock::now();
 
 void Log(const std::string& line)
@@ -197,6 +231,7 @@ void Pause(int ms)
 // Sends the bytes; on USB in packets of at most 64 bytes.
 void Send(const std::string& bytes)
 {
+    const std::lock_guard<std::mutex> lock(gSendMutex);
     size_t sent = 0;
     while (sent < bytes.size())
     {
@@ -328,6 +363,12 @@ bool AnswerSensorCommand(const std::string& command)
     return false;
 }
 
+void AppendBigEndian(std::string& bytes, unsigned long value, int width)
+{
+    for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
+        bytes += static_cast<char>((value >> shift) & 0xff);
+}
+
 double EventWord(int id, int k)
 {
     return (k + id) % 2;
@@ -346,7 +387,7 @@ bool AnswerEventCommand(const std::vector<double>& numbers)
     const int id = static_cast<int>(numbers[1]);
     if (id != 41 && id != 42)
         return false;
-    const int available = gEvents[id - 41];
+    const int available = gStops >= gEventsAfterStops ? gEvents[id - 41] : 0;
     const int mode = static_cast<int>(numbers[2]);
     if (mode == 0 && numbers.size() == 3)
     {
@@ -355,18 +396,28 @@ bool AnswerEventCommand(const std::vector<double>& numbers)
     }
     if (numbers.size() != 5 || (mode != -1 && mode != -2 && mode != -3))
         return false;
+    if (gMuteAfter >= 0 && gEventDataRequests >= gMuteAfter)
+        return true;
+    ++gEventDataRequests;
     std::vector<double> values;
     for (int k = std::max(1, static_cast<int>(numbers[3])); k <= std::min(available, static_cast<int>(numbers[4]));
          ++k)
         values.push_back(mode == -2 ? EventTime(id, k) : EventWord(id, k));
-    Send(Reply(values, 0));
+    if (!gBinary)
+    {
+        Send(Reply(values, 0));
+        return true;
+    }
+    std::string block;
+    for (double value : values)
+        AppendBigEndian(block,
+                        mode == -2 ? static_cast<unsigned long>(std::llround(value / 4e-7))
+                                   : static_cast<unsigned long>(value),
+                        4);
+    if (!gUSB)
+        block += '\x5a';
+    Send(block);
     return true;
-}
-
-void AppendBigEndian(std::string& bytes, unsigned long value, int width)
-{
-    for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
-        bytes += static_cast<char>((value >> shift) & 0xff);
 }
 
 // The next column of the finished run.
@@ -483,6 +534,43 @@ bool AnswerRemoteCommand(const std::string& command)
     return true;
 }
 
+// Sends the live records while a real-time collection runs.
+void StreamLiveRecords()
+{
+    int sent = 0;
+    for (;;)
+    {
+        Pause(gLiveEveryMs);
+        if (!gStreaming || gLiveValues.empty() || (gLiveCount > 0 && sent >= gLiveCount))
+            continue;
+        if (gBinary)
+        {
+            std::string block;
+            for (double value : gLiveValues)
+                AppendBigEndian(block, static_cast<unsigned long>(value), 2);
+            AppendBigEndian(block, static_cast<unsigned long>(std::llround(gLivePeriod * 10000)), 4);
+            if (!gUSB)
+                block += '\x5a';
+            Send(block);
+        }
+        else
+        {
+            std::vector<double> record = gLiveValues;
+            record.push_back(gLivePeriod);
+            Send(Reply(record, 0));
+        }
+        ++sent;
+        for (const auto& [after, count] : gExtras)
+            if (after == sent)
+            {
+                std::vector<double> extra;
+                for (int i = 1; i <= count; ++i)
+                    extra.push_back(i);
+                Send(Reply(extra, 0));
+            }
+    }
+}
+
 // The real-time run at the period P: every record, then the run ends.
 void StreamRealTime(double period)
 {
@@ -550,6 +638,16 @@ void Answer(const std::string& command)
     }
     if (AnswerRemoteCommand(command) || AnswerSensorCommand(command) || AnswerEventCommand(CommandNumbers(command)))
         return;
+    const std::vector<double> numbers = CommandNumbers(command);
+    if (numbers.size() == 4 && numbers[0] == 3 && numbers[2] == -1 && numbers[1] > 0)
+    {
+        gLivePeriod = numbers[1];
+        gStreaming = true;
+    }
+    else if (command == "s" || command == "s{6,0}")
+        gStreaming = false;
+    if (command == "s{6,0}")
+        ++gStops;
     if (command == "s{4,0,-1}")
         gBinary = true;
     else if (command == "s{4,0,0}")
@@ -756,6 +854,25 @@ int main(int argc, char** argv)
             gLists.push_back(archive);
             continue;
         }
+        if (option.compare(0, equals, "live") == 0 || option.compare(0, equals, "insert") == 0)
+        {
+            std::vector<double> list;
+            std::string text = option.substr(equals + 1);
+            size_t start = 0;
+            for (;;)
+            {
+                const size_t colon = text.find(':', start);
+                list.push_back(std::atof(text.substr(start, colon - start).c_str()));
+                if (colon == std::string::npos)
+                    break;
+                start = colon + 1;
+            }
+            if (option[0] == 'l')
+                gLiveValues = list;
+            else if (list.size() == 2)
+                gExtras.emplace_back(static_cast<int>(list[0]), static_cast<int>(list[1]));
+            continue;
+        }
         if (option.compare(0, equals, "rtzero") == 0)
         {
             std::string list = option.substr(equals + 1);
@@ -837,6 +954,14 @@ int main(int argc, char** argv)
             gListSizeSet = true;
             gListSize = value;
         }
+        else if (name == "every")
+            gLiveEveryMs = std::max(1, static_cast<int>(value));
+        else if (name == "livecount")
+            gLiveCount = static_cast<int>(value);
+        else if (name == "mute")
+            gMuteAfter = static_cast<int>(value);
+        else if (name == "eventsafter")
+            gEventsAfterStops = static_cast<int>(value);
         else if (name == "extra")
             gExtra = static_cast<int>(value);
         else if (name == "rtrecords")
@@ -846,6 +971,7 @@ int main(int argc, char** argv)
         else if (name == "rtpace")
             gRTPace = static_cast<int>(value);
     }
+    std::thread(StreamLiveRecords).detach();
     if (gUSB)
         RunUSB();
     else

@@ -149,10 +149,12 @@ public:
         const ZIVASensor* sensor = GetSensorForChannelIndex(sourceID, channelIndex);
         return sensor ? sensor->GetPrimaryColumnID() : 0;
     }
+    // The input sensors, as the real controller counts them (an output
+    // sensor has no column in a collection's rows).
     int GetNumSensors(int sourceID) const override
     {
         std::vector<ZIVASensor*> sensors;
-        GetSensorPtrVector(sensors, std::wstring(), sourceID);
+        ZIVABrain::GetSensorPtrVector(sensors, 1, sourceID);
         return static_cast<int>(sensors.size());
     }
 
