@@ -535,13 +535,20 @@ TEST_F(TarvikFirmware, EachInterfaceHasItsWorkerAndOnlyTheFailedOneIsRemoved)
                 return true;
         return false;
     };
-    for (int round = 0; round < 3000 && !(ended(serial->GetID()) && ended(usb->GetID())); ++round)
+    const auto removedIDs = [&]
+    {
+        std::vector<int> ids;
+        for (const SPendingMessage& record : GMessenger::sPendingMessages)
+            if (record.message == 267 && record.data)
+                ids.push_back(*static_cast<const int*>(record.data));
+        return ids;
+    };
+    // The failed worker posts its removal just after its end.
+    for (int round = 0;
+         round < 3000 && !(ended(serial->GetID()) && ended(usb->GetID()) && !removedIDs().empty()); ++round)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(ended(serial->GetID()) && ended(usb->GetID()));
-    std::vector<int> removed;
-    for (const SPendingMessage& record : GMessenger::sPendingMessages)
-        if (record.message == 267 && record.data)
-            removed.push_back(*static_cast<const int*>(record.data));
+    const std::vector<int> removed = removedIDs();
     EXPECT_EQ(std::vector<int>{serial->GetID()}, removed);
     EXPECT_EQ(2, List().GetStatus(serial->GetID()).state);
     EXPECT_EQ(1, List().GetStatus(usb->GetID()).state);
