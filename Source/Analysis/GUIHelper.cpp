@@ -1,6 +1,7 @@
 #include "GUIHelper.h"
 
 #include "GApplicationBrain.h"
+#include "GFontSpec.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GTextUtils.h"
@@ -172,6 +173,36 @@ int GUIHelper::GetHelperTextSize(int defaultSize)
     if (defaultSize <= 9)
         return defaultSize;
     return static_cast<int>(defaultSize * 0.8);
+}
+
+SHelperTextOptions GUIHelper::GetDefaultHelperTextOptions()
+{
+    GFontSpec font;
+    GFontSpec::InitDefaults(font, false);
+    SHelperTextOptions options;
+    options.face = font.GetFontName();
+    options.size = GetHelperTextSize(font.size);
+    return options;
+}
+
+SHelperTextOptions GUIHelper::GetHelperTextOptions() const
+{
+    SHelperTextOptions options;
+    options.face = GetFontSpec().GetFontName();
+    options.size = GetFontSpec().size;
+    return options;
+}
+
+void GUIHelper::ApplyHelperTextOptions(const SHelperTextOptions& options)
+{
+    SuspendBroadcasts();
+    GFontSpec font = GetFontSpec();
+    if (options.applyFace)
+        font.SetFontName(options.face);
+    if (options.applySize)
+        font.size = options.size;
+    SetFontSpec(font);
+    ResumeBroadcastsAndNotify();
 }
 
 void GUIHelper::GetMinimumSize(double& width, double& height) const

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "GUIObject.h"
+#include "SHelperTextOptions.h"
 
 #include <string>
 #include <vector>
@@ -82,6 +83,11 @@ public:
     // The text size of boxes for a default font size: up to 9 as it is,
     // larger sizes at 80 percent, truncated.
     static int GetHelperTextSize(int defaultSize);
+    // The font settings of the text-only boxes (the examine box, the legend):
+    // the defaults, this box's own, and applying them as one change.
+    static SHelperTextOptions GetDefaultHelperTextOptions();
+    SHelperTextOptions GetHelperTextOptions() const;
+    void ApplyHelperTextOptions(const SHelperTextOptions& options);
 
     // --- Page element ---
     // 0.5 by 0.1 inch.

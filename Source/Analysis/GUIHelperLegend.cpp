@@ -56,32 +56,17 @@ GUIHelperLegend::~GUIHelperLegend()
 
 SHelperTextOptions GUIHelperLegend::GetDefaultTextOptions()
 {
-    GFontSpec font;
-    GFontSpec::InitDefaults(font, false);
-    SHelperTextOptions options;
-    options.face = font.GetFontName();
-    options.size = GetHelperTextSize(font.size);
-    return options;
+    return GetDefaultHelperTextOptions();
 }
 
 SHelperTextOptions GUIHelperLegend::GetTextOptionsFrom(const GUIHelperLegend& legend)
 {
-    SHelperTextOptions options;
-    options.face = legend.GetFontSpec().GetFontName();
-    options.size = legend.GetFontSpec().size;
-    return options;
+    return legend.GetHelperTextOptions();
 }
 
 void GUIHelperLegend::ApplyTextOptions(const SHelperTextOptions& options)
 {
-    SuspendBroadcasts();
-    GFontSpec font = GetFontSpec();
-    if (options.applyFace)
-        font.SetFontName(options.face);
-    if (options.applySize)
-        font.size = options.size;
-    SetFontSpec(font);
-    ResumeBroadcastsAndNotify();
+    ApplyHelperTextOptions(options);
 }
 
 void GUIHelperLegend::CopyFromMostRecentlyCreated(GUIObject* newest)

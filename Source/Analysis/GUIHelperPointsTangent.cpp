@@ -71,32 +71,17 @@ GUIHelperPointsTangent::~GUIHelperPointsTangent()
 
 SHelperTextOptions GUIHelperPointsTangent::GetDefaultTextOptions()
 {
-    GFontSpec font;
-    GFontSpec::InitDefaults(font, false);
-    SHelperTextOptions options;
-    options.face = font.GetFontName();
-    options.size = GetHelperTextSize(font.size);
-    return options;
+    return GetDefaultHelperTextOptions();
 }
 
 SHelperTextOptions GUIHelperPointsTangent::GetTextOptionsFrom(const GUIHelperPointsTangent& box)
 {
-    SHelperTextOptions options;
-    options.face = box.GetFontSpec().GetFontName();
-    options.size = box.GetFontSpec().size;
-    return options;
+    return box.GetHelperTextOptions();
 }
 
 void GUIHelperPointsTangent::ApplyTextOptions(const SHelperTextOptions& options)
 {
-    SuspendBroadcasts();
-    GFontSpec font = GetFontSpec();
-    if (options.applyFace)
-        font.SetFontName(options.face);
-    if (options.applySize)
-        font.size = options.size;
-    SetFontSpec(font);
-    ResumeBroadcastsAndNotify();
+    ApplyHelperTextOptions(options);
 }
 
 void GUIHelperPointsTangent::CopyFromMostRecentlyCreated(GUIObject* newest)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "BrainFixture.h"
+#include "SameValues.h"
 
 #include "GCollectionRecord.h"
 #include "GColumn.h"
@@ -225,21 +226,3 @@ protected:
     Factory mFactory;
     GDataSet* mLatest = nullptr;
 };
-
-// Element-wise equality where NaN equals NaN.
-inline ::testing::AssertionResult SameValues(const std::vector<double>& expected, const std::vector<double>& actual)
-{
-    bool same = expected.size() == actual.size();
-    for (size_t i = 0; same && i < expected.size(); ++i)
-        same = (std::isnan(expected[i]) && std::isnan(actual[i])) || std::fabs(expected[i] - actual[i]) < 1e-9;
-    if (same)
-        return ::testing::AssertionSuccess();
-    auto text = [](const std::vector<double>& values)
-    {
-        std::string out = "[";
-        for (double v : values)
-            out += std::to_string(v) + " ";
-        return out + "]";
-    };
-    return ::testing::AssertionFailure() << "expected " << text(expected) << " got " << text(actual);
-}

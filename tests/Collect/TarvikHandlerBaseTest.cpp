@@ -296,7 +296,7 @@ TEST_F(TarvikHandlerBase, ALivePassStoresEachLiveSensorsCalibratedValue)
                 EXPECT_TRUE(Values(handler, channel).empty()) << channel;
             else
             {
-                EXPECT_TRUE(SameNumbers({c.raw[i] * c.sensors[i].k1}, Values(handler, channel))) << channel;
+                EXPECT_TRUE(SameValues({c.raw[i] * c.sensors[i].k1}, Values(handler, channel))) << channel;
                 EXPECT_DOUBLE_EQ(c.raw[i], RawLiveValue(handler, channel)) << channel;
             }
         }
@@ -319,7 +319,7 @@ TEST_F(TarvikHandlerBase, AMotionDetectorsLiveDistanceIsItsRawReadingCalibratedA
     double distance = 0.0;
     source->ReadChannelInputValue(5, &distance, 1);
     ASSERT_TRUE(std::isfinite(distance));
-    EXPECT_TRUE(SameNumbers({distance}, Values(handler, 5)));
+    EXPECT_TRUE(SameValues({distance}, Values(handler, 5)));
     EXPECT_DOUBLE_EQ(distance / 2.0, RawLiveValue(handler, 5));
 }
 

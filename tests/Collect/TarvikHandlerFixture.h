@@ -12,6 +12,7 @@
 #include "GDataWorld.h"
 #include "GUSBTarvikDevice.h"
 #include "SCalibrationRecord.h"
+#include "SameValues.h"
 #include "SSensorRecord.h"
 #include "../Tarvik/TarvikSourceFixture.h"
 #include "ZIVATarvikBinaryInputStream.h"
@@ -216,21 +217,3 @@ protected:
 
     GDataSet* mLatest = nullptr;
 };
-
-// Element-wise equality where NaN equals NaN.
-inline ::testing::AssertionResult SameNumbers(const std::vector<double>& expected, const std::vector<double>& actual)
-{
-    bool same = expected.size() == actual.size();
-    for (size_t i = 0; same && i < expected.size(); ++i)
-        same = (std::isnan(expected[i]) && std::isnan(actual[i])) || std::fabs(expected[i] - actual[i]) < 1e-9;
-    if (same)
-        return ::testing::AssertionSuccess();
-    auto text = [](const std::vector<double>& values)
-    {
-        std::string out = "[";
-        for (double v : values)
-            out += std::to_string(v) + " ";
-        return out + "]";
-    };
-    return ::testing::AssertionFailure() << "expected " << text(expected) << " got " << text(actual);
-}

@@ -153,9 +153,9 @@ TEST_F(TarvikRealTimeHandler, StreamedRecordsBecomeCalibratedPointsOnBothTranspo
             first.push_back(missing ? kNaN : 1.0 + 2.0 * (100 + k) * 5.0 / 4095.0);
             second.push_back(missing ? kNaN : (200 + k) * 5.0 / 4095.0);
         }
-        EXPECT_TRUE(SameNumbers(times, Values(handler, 0)));
-        EXPECT_TRUE(SameNumbers(first, Values(handler, 1)));
-        EXPECT_TRUE(SameNumbers(second, Values(handler, 2)));
+        EXPECT_TRUE(SameValues(times, Values(handler, 0)));
+        EXPECT_TRUE(SameValues(first, Values(handler, 1)));
+        EXPECT_TRUE(SameValues(second, Values(handler, 2)));
         handler.StopCollection();
     }
 }

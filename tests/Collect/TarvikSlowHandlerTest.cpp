@@ -111,8 +111,8 @@ TEST_F(TarvikSlowHandler, EachPointIsDueWithItsBurstCentredOnItsTime)
             EXPECT_EQ(1u, CountStarting(point, c.command));
             EXPECT_EQ("s", point.front()) << "the interface is halted first";
         }
-        EXPECT_TRUE(SameNumbers(std::vector<double>(3, BurstMean(0, c.burst, 1.0, 2.0)), Values(handler, 1)));
-        EXPECT_TRUE(SameNumbers({0.0, 10.0, 20.0}, Values(handler, 0)));
+        EXPECT_TRUE(SameValues(std::vector<double>(3, BurstMean(0, c.burst, 1.0, 2.0)), Values(handler, 1)));
+        EXPECT_TRUE(SameValues({0.0, 10.0, 20.0}, Values(handler, 0)));
     }
 }
 
@@ -154,7 +154,7 @@ TEST_F(TarvikSlowHandler, APointIsABurstOrDirectReadings)
         EXPECT_EQ(c.burst ? c.sensors.size() : 0u, CountStarting(sent, "g"));
         EXPECT_EQ(c.burst ? 0u : c.sensors.size(), CountStarting(sent, "s{9,"));
         const double expected = c.burst ? BurstMean(0, 100, 1.0, 2.0) : 1.0 + 2.0 * 1.5;
-        EXPECT_TRUE(SameNumbers({expected}, Values(handler, 1)));
+        EXPECT_TRUE(SameValues({expected}, Values(handler, 1)));
     }
 }
 
@@ -174,8 +174,8 @@ TEST_F(TarvikSlowHandler, ADroppedPointLeavesTheLaterPointsAtTheirTimes)
         handler.DoRetrieveData();
         EXPECT_EQ(k + 1, handler.GetPointsTaken());
     }
-    EXPECT_TRUE(SameNumbers({0.0, 1.0, 2.0}, Values(handler, 0)));
-    EXPECT_TRUE(SameNumbers({4.0, kNaN, 4.0}, Values(handler, 1)));
+    EXPECT_TRUE(SameValues({0.0, 1.0, 2.0}, Values(handler, 0)));
+    EXPECT_TRUE(SameValues({4.0, kNaN, 4.0}, Values(handler, 1)));
 }
 
 // A burst that does not come within 4000 ms is given up: logged, the
@@ -212,8 +212,8 @@ TEST_F(TarvikSlowHandler, ABurstThatNeverCompletesIsGivenUpAfterFourSeconds)
     EXPECT_NE(std::wstring::npos, trace.Text().find(L"HandleTroubleCommunicating is posting message to delete"));
     EXPECT_NE(std::wstring::npos, trace.Text().find(L"Bad matrix in ZIVACollectHandlerSlowRT -- unplug?"));
     EXPECT_EQ(1u, handler.GetPointsTaken());
-    EXPECT_TRUE(SameNumbers({0.0}, Values(handler, 0)));
-    EXPECT_TRUE(SameNumbers({kNaN}, Values(handler, 1)));
+    EXPECT_TRUE(SameValues({0.0}, Values(handler, 0)));
+    EXPECT_TRUE(SameValues({kNaN}, Values(handler, 1)));
     GMessenger::ClearPendingMessages();
 }
 } // namespace

@@ -123,13 +123,13 @@ TEST_F(TarvikStoredRunHandler, TheUploadedRunGetsItsTimeAxisAndCalibratedColumns
         values[0].push_back(kNaN);
         values[1].push_back(kNaN);
         const std::vector<double> got = Values(handler, 0);
-        EXPECT_TRUE(SameNumbers(times, got));
+        EXPECT_TRUE(SameValues(times, got));
         if (c.triggered && got.size() > 10)
         {
             EXPECT_EQ(0.0, got[10]) << "the trigger point is at 0 exactly";
         }
-        EXPECT_TRUE(SameNumbers(values[0], Values(handler, 1)));
-        EXPECT_TRUE(SameNumbers(values[1], Values(handler, 2)));
+        EXPECT_TRUE(SameValues(values[0], Values(handler, 1)));
+        EXPECT_TRUE(SameValues(values[1], Values(handler, 2)));
 
         const std::vector<std::string> sent = From(peer, before);
         const std::string command =
