@@ -5,6 +5,7 @@
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GTextUtils.h"
+#include "GUIGraph2D.h"
 #include "GUtils.h"
 #include "GXColor.h"
 #include "GXDrawing.h"
@@ -100,6 +101,15 @@ void GUIHelper::FinishedReadingFromFile()
 bool GUIHelper::IsAcceptableOwner(const GStdObject* owner) const
 {
     return dynamic_cast<const GUIObject*>(owner) != nullptr;
+}
+
+GUIGraph2D* GUIHelper::GetOwnerGraph(const char* function) const
+{
+    auto* graph = dynamic_cast<GUIGraph2D*>(GetObjectPtrFromID(GetSubordinateToID()));
+    if (graph || IsOwnerUnverified())
+        return graph;
+    GUtils::Assert(false, __FILE__, function, __LINE__, L"the box's owner is not a graph");
+    return nullptr;
 }
 
 bool GUIHelper::CheckOwnerAfterReading()

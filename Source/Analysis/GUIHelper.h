@@ -13,6 +13,8 @@
 
 class GXColor;
 
+class GUIGraph2D;
+
 class GUIHelper : public GUIObject
 {
 public:
@@ -107,6 +109,10 @@ public:
 protected:
     // Whether the object can own a box of this kind: any page object here.
     virtual bool IsAcceptableOwner(const GStdObject* owner) const;
+    // The owning graph, for the boxes that only a graph owns; null (a failed
+    // check, or quietly while the owner of a box just read is unverified)
+    // when the owner is not one.
+    GUIGraph2D* GetOwnerGraph(const char* function) const;
     // While a box read from a document waits for its owner check, or after
     // the check found its owner missing or of the wrong kind (the box is on
     // its way out), the operations that need the owner answer quietly

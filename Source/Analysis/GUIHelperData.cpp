@@ -329,15 +329,6 @@ bool GUIHelperData::GetEndPointForHelperLine(GRealPoint& point)
 
 // --- Queries ---
 
-GUIGraph2D* GUIHelperData::GetOwnerGraph(const char* function) const
-{
-    auto* graph = dynamic_cast<GUIGraph2D*>(GetObjectPtrFromID(GetSubordinateToID()));
-    if (graph || IsOwnerUnverified())
-        return graph;
-    GUtils::Assert(false, __FILE__, function, __LINE__, L"the box's owner is not a graph");
-    return nullptr;
-}
-
 SGUIHelperDataDlgOptions GUIHelperData::GetDataDlgOptions() const
 {
     SGUIHelperDataDlgOptions options;

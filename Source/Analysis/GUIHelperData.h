@@ -130,9 +130,6 @@ protected:
     bool IsAcceptableOwner(const GStdObject* owner) const override;
     // The trace and the underlying column follow a renumbering.
     void RemapReferencedID(int oldID, int newID) override;
-    // The owning graph; null (a failed check, or quietly while the owner
-    // of a box just read is unverified) when the owner is not one.
-    GUIGraph2D* GetOwnerGraph(const char* function) const;
 
     double mRangeMin = 0.0;
     double mRangeMax = 0.0;

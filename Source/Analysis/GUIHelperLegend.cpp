@@ -84,15 +84,6 @@ bool GUIHelperLegend::IsAcceptableOwner(const GStdObject* owner) const
     return dynamic_cast<const GUIGraph2D*>(owner) != nullptr;
 }
 
-GUIGraph2D* GUIHelperLegend::GetOwnerGraph(const char* function) const
-{
-    auto* graph = dynamic_cast<GUIGraph2D*>(GetObjectPtrFromID(GetSubordinateToID()));
-    if (graph || IsOwnerUnverified())
-        return graph;
-    GUtils::Assert(false, __FILE__, function, __LINE__, L"the legend's owner is not a graph");
-    return nullptr;
-}
-
 bool GUIHelperLegend::ShowsPeakFrequency() const
 {
     const auto* fft = dynamic_cast<const GUIGraphFFT*>(GetObjectPtrFromID(GetSubordinateToID()));

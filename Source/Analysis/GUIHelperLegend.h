@@ -75,9 +75,6 @@ protected:
     bool IsAcceptableOwner(const GStdObject* owner) const override;
 
 private:
-    // The owner graph; null (after a failed check, unless the legend still
-    // waits for its owner check) when there is none.
-    GUIGraph2D* GetOwnerGraph(const char* function) const;
     // Whether the owner is an FFT graph that shows its peak frequencies.
     bool ShowsPeakFrequency() const;
 

@@ -99,15 +99,6 @@ bool GUIHelperPointsTangent::IsAcceptableOwner(const GStdObject* owner) const
     return dynamic_cast<const GUIGraph2D*>(owner) != nullptr;
 }
 
-GUIGraph2D* GUIHelperPointsTangent::GetOwnerGraph(const char* function) const
-{
-    auto* graph = dynamic_cast<GUIGraph2D*>(GetObjectPtrFromID(GetSubordinateToID()));
-    if (graph || IsOwnerUnverified())
-        return graph;
-    GUtils::Assert(false, __FILE__, function, __LINE__, L"the examine box's owner is not a graph");
-    return nullptr;
-}
-
 void GUIHelperPointsTangent::AddLine(const std::wstring& line, const GXColor& color)
 {
     mContentLines.push_back(line);

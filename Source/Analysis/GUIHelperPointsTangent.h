@@ -80,9 +80,6 @@ protected:
     bool IsAcceptableOwner(const GStdObject* owner) const override;
 
 private:
-    // The owner graph; null (after a failed check, unless the box still
-    // waits for its owner check) when there is none.
-    GUIGraph2D* GetOwnerGraph(const char* function) const;
     void AddLine(const std::wstring& line, const GXColor& color);
     // The lines of the fitted models while the graph interpolates.
     void BuildModelLines(GUIGraph2D& graph, const std::vector<STracePair>& pairs, const std::vector<int>& models,
