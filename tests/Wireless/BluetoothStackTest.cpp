@@ -6,6 +6,7 @@
 #include "GBrightwingDevice.h"
 #include "GTextUtils.h"
 #include "IBTDevice.h"
+#include "MessageRecords.h"
 #include "ModalDialogs.h"
 #include "PlatformBluetooth.h"
 #include "PlatformDeviceLibraries.h"
@@ -163,6 +164,13 @@ TEST_F(StackChoice, ADeviceMadeBeforeAnyChoiceFailsEveryHook)
     GBrightwingDevice device(60, nullptr, &port);
     EXPECT_NE(nullptr, device.GetBinding());
     EXPECT_EQ(8, device.GetChannelCount());
+}
+
+TEST_F(StackChoice, NoDropNoticeWithoutAnApplication)
+{
+    const GPortRef port(GPortRef::kStackAddress, L"001122334455", L"", L"0042", nullptr, 0);
+    GBluetoothDevice::PostDisconnectMessage(&port);
+    EXPECT_EQ(0, CountQueuedMessages(2, 319));
 }
 
 TEST_F(StackChoice, NoChooserOnThisPlatform)
