@@ -243,6 +243,9 @@ public:
 
     // --- Math constants (pi first) ---
     std::vector<SMathConstant> GetMathConstants() const { return mMathConstants; }
+    // Replaces the list as a whole (the caller records the undo step and
+    // announces the change).
+    void SetMathConstants(const std::vector<SMathConstant>& constants) { mMathConstants = constants; }
     // Copies the constant of the name to out when given; with several of the
     // same name the last one. False when none has the name.
     bool GetMathConstant(const std::wstring& name, SMathConstant* out) const;

@@ -227,7 +227,7 @@ void GDocument::OnFileSettings()
 void GDocument::EditMathConstants()
 {
     std::vector<SMathConstant> edited = mMathConstants;
-    if (!GDialogs::EditMathConstants(&edited))
+    if (!GDialogs::DoEditMathConstantsDlg(&edited))
         return;
     if (GApplicationBrain* brain = GetAppBrain())
         brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_MATH_CONSTANTS_CHANGED"), false, false);

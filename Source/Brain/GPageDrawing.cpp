@@ -10,6 +10,7 @@
 #include "GUIObject.h"
 #include "GUtils.h"
 #include "GXDrawingContext.h"
+#include "GXPlatformDlg.h"
 #include "GXStPen.h"
 
 #include <cmath>
@@ -189,8 +190,10 @@ void GPage::XHandleMouseEvent(GXMouseEvent& event)
             return;
         }
 
-        const GXPageElement::HostingHook hook = target->GetHostingHook();
-        if (!hook || !hook(event, false))
+        // A dialog that shows the target in its preview sees the event first
+        // (and may keep it) and again after the page handled it.
+        GXPlatformDlg* host = target->GetPreviewHost();
+        if (!host || !host->HandleHostedPageElementMouseEvent(event, target))
         {
             const GRealRect bounds = target->GetXBounds();
             const GRealPoint point(event.position.x + bounds.left, event.position.y + bounds.top);
@@ -202,8 +205,8 @@ void GPage::XHandleMouseEvent(GXMouseEvent& event)
                 XMouseUp(event, point);
             if (event.buttonDown && event.clickCount >= 2)
                 target->HandleDoubleClick(event);
-            if (hook)
-                hook(event, true);
+            if (host)
+                host->HandleHostedPageElementMouseEventAfter(event, target);
         }
     }
 

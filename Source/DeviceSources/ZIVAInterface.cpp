@@ -111,7 +111,7 @@ void ZIVAInterface::UpdateFirmwareControls()
     ZIVASource* source = controller ? controller->GetSourceByID(mSourceID, false) : nullptr;
     if (!source)
         return;
-    CWinSmartDialog* dialog = OSGetPlatformDialog();
+    GXPlatformWindow* dialog = OSGetPlatformDialog();
     const bool shown = source->CanUpdateFirmware();
     GDialogs::OSShowControl(dialog, kFirmwareUpdateButtonID, shown);
     if (!shown)
@@ -133,8 +133,8 @@ void ZIVAInterface::OnIdentify()
         return;
     if (source->GetPortRef().GetPortType() == -1 || source->IsIdentifying())
         return;
-    CWinSmartDialog* dialog = OSGetPlatformDialog();
-    const bool wasEnabled = GDialogs::OSIsControlEnabled(dialog, kIdentifyButtonID);
+    GXPlatformWindow* dialog = OSGetPlatformDialog();
+    const bool wasEnabled = GDialogs::OSIsControlEnabled(dialog, kIdentifyButtonID, nullptr);
     source->Identify();
     int sourceID = mSourceID;
     GMessenger::SendMessageToObject(kControllerID, kIdentifyMessage, &sourceID);

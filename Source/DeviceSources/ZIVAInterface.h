@@ -7,11 +7,11 @@
 #pragma once
 
 #include "GUtilityWindow.h"
+#include "GXPlatformWindow.h"
 
 #include <string>
 #include <vector>
 
-class CWinSmartDialog;
 class ZIVASensor;
 class ZIVASource;
 
@@ -93,7 +93,7 @@ protected:
     bool OSCreateInterfaceDialog();
     void OSDeleteInterfaceDialog();
     // The platform window as the dialog bridge names it; null while there is none.
-    CWinSmartDialog* OSGetPlatformDialog() const;
+    GXPlatformWindow* OSGetPlatformDialog() const;
 
 private:
     int mSourceID;

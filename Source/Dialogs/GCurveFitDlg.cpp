@@ -96,8 +96,8 @@ void GCurveFitDlg::MatchUserLists()
     descriptions.resize(equations.size());
 }
 
-void GCurveFitDlg::Initialize(CWinSmartDialog* window, SCurveFitDlgOptions* options, GUIGraph2D* previewGraph,
-                              bool fitMode)
+void GCurveFitDlg::Initialize(GXPlatformWindow* window, SCurveFitDlgOptions* options,
+                              GUIGraph2D* previewGraph, bool fitMode)
 {
     StWaitCursor wait;
     mPlatformDialog = window;
@@ -108,7 +108,7 @@ void GCurveFitDlg::Initialize(CWinSmartDialog* window, SCurveFitDlgOptions* opti
         return;
     MatchUserLists();
 
-    GDialogs::OSSetWindowTitle(mPlatformDialog,
+    GDialogs::OSSetDialogTitle(mPlatformDialog,
                                Text(mFitMode ? L"ZUZI_CURVE_FIT_DIALOG_TITLE" : L"ZUZI_MODEL_DIALOG_TITLE"));
     mFitTypeIDs = {kAutomaticID, kManualID};
     GDialogs::OSSetButtonChecked(mPlatformDialog, kCreateColumnID, mOptions->createCalculatedColumn);
@@ -217,7 +217,7 @@ int GCurveFitDlg::GetListCount() const
 
 void GCurveFitDlg::SetScrollRange()
 {
-    GDialogs::OSSetScrollBarRange(mPlatformDialog, kScrollBarID, 0, GetListCount() - 1, kVisibleEquations);
+    GDialogs::OSSetScrollRange(mPlatformDialog, kScrollBarID, 0, GetListCount() - 1, kVisibleEquations);
 }
 
 void GCurveFitDlg::EnableOK(bool enable)
@@ -369,7 +369,7 @@ void GCurveFitDlg::ScrollToSelectedEquation()
     if (first < 0)
         first = 0;
     mFirstVisibleRow = first;
-    GDialogs::OSSetScrollBarPosition(mPlatformDialog, kScrollBarID, mFirstVisibleRow);
+    GDialogs::OSSetScrollPosition(mPlatformDialog, kScrollBarID, mFirstVisibleRow);
     Refresh();
 }
 
@@ -400,7 +400,7 @@ void GCurveFitDlg::OnGeneralEquations()
             GDialogs::OSShowControl(mPlatformDialog, kPowerID, true);
             GDialogs::OSShowControl(mPlatformDialog, kPowerLabelID, true);
             GDialogs::OSSetEditSelection(mPlatformDialog, kPowerID, 0, -1);
-            GDialogs::OSSetControlFocus(mPlatformDialog, kPowerID);
+            GDialogs::OSSetFocus(mPlatformDialog, kPowerID);
         }
         GDialogs::OSSetControlText(
             mPlatformDialog, kErrorCaptionID,
@@ -690,7 +690,7 @@ void GCurveFitDlg::OnDelta(int row)
 
 void GCurveFitDlg::OnPowerEdit()
 {
-    if (!GDialogs::OSIsControlFocused(mPlatformDialog, kPowerID))
+    if (!GDialogs::OSIsFocused(mPlatformDialog, kPowerID, nullptr))
         return;
     const int type = GetSelectedFunctionType();
     const double power = GetPowerFromControl();
@@ -720,7 +720,7 @@ void GCurveFitDlg::OnPowerEdit()
 void GCurveFitDlg::OnCoefficientEdit(int row)
 {
     if (row < 0 || row >= kRows ||
-        !GDialogs::OSIsControlFocused(mPlatformDialog, mCoefficientIDs[static_cast<std::size_t>(row)]))
+        !GDialogs::OSIsFocused(mPlatformDialog, mCoefficientIDs[static_cast<std::size_t>(row)], nullptr))
         return;
     GDialogs::OSSetButtonChecked(mPlatformDialog, kManualID, true);
     GDialogs::OSSetButtonChecked(mPlatformDialog, kAutomaticID, false);
@@ -865,8 +865,8 @@ void GCurveFitDlg::OnCancel()
         mOptions->helper->SetFunctionModelID(0);
 }
 
-void GCurveFitDlg::HandleHostedPageElementMouseEventAfter(int eventKind, const GXMouseEvent& event)
+void GCurveFitDlg::HandleHostedPageElementMouseEventAfter(const GXMouseEvent& event, GXMouseResponder*)
 {
-    if (eventKind == 1 && !event.buttonDown)
+    if (event.button != 0 && !event.buttonDown)
         OnTimeOffset();
 }

@@ -69,7 +69,7 @@ public:
 
     void InitControlIDs();
     // The record is borrowed; fitMode false opens the model mode.
-    void Initialize(CWinSmartDialog* window, SCurveFitDlgOptions* options, GUIGraph2D* previewGraph,
+    void Initialize(GXPlatformWindow* window, SCurveFitDlgOptions* options, GUIGraph2D* previewGraph,
                     bool fitMode);
     // A new model of the type in the curve-fit data set; its ID.
     int CreateFunctionModel(int type, double power);
@@ -108,9 +108,10 @@ public:
     bool OnOK() override;
     void OnHelp() override;
     void OnCancel() override;
-    // After a mouse event in the preview graph: a release (kind 1, button
-    // up) follows the selected region with the time offset.
-    virtual void HandleHostedPageElementMouseEventAfter(int eventKind, const GXMouseEvent& event);
+    // After a mouse event in the preview graph: a button's release (after
+    // selecting a region, say) takes the time offset from the selection.
+    void HandleHostedPageElementMouseEventAfter(const GXMouseEvent& event,
+                                                GXMouseResponder* element) override;
 
     int GetBuiltInCount() const { return mBuiltInCount; }
     int GetFirstVisibleRow() const { return mFirstVisibleRow; }

@@ -7,7 +7,7 @@
 #include "GUtils.h"
 #include "SCustomCurveFitDlgOptions.h"
 
-void GCustomCurveFitDlg::Initialize(CWinSmartDialog* window, SCustomCurveFitDlgOptions* options)
+void GCustomCurveFitDlg::Initialize(GXPlatformWindow* window, SCustomCurveFitDlgOptions* options)
 {
     mPlatformDialog = window;
     mOptions = options;
@@ -62,7 +62,7 @@ bool GCustomCurveFitDlg::OnOK()
         }
     }
     if (!result)
-        GDialogs::OSSetControlFocus(mPlatformDialog, kEquationID);
+        GDialogs::OSSetFocus(mPlatformDialog, kEquationID);
     return result;
 }
 

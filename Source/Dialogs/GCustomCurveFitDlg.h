@@ -26,7 +26,7 @@ public:
     ~GCustomCurveFitDlg() override = default;
 
     // The record is borrowed.
-    void Initialize(CWinSmartDialog* window, SCustomCurveFitDlgOptions* options);
+    void Initialize(GXPlatformWindow* window, SCustomCurveFitDlgOptions* options);
     bool OnOK() override;
     void OnHelp() override;
 

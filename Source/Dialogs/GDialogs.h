@@ -2,6 +2,8 @@
 // dialog logic reaches the platform. Called on the main thread.
 #pragma once
 
+#include "GXPlatformWindow.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,14 +23,12 @@ struct SPrintOptions;
 struct SGAppErrorDlgOptions;
 struct SSelectNamesDlgData;
 struct SSortDataSetOptions;
-class CWinSmartDialog;
 class GCollectionRecord;
 class ZIVAMiniGCSource;
 class ZIVASource;
 struct SCollectWarning;
 struct SSensorConflictDlgData;
 class ZIVABrain;
-class GXColor;
 
 namespace GDialogs
 {
@@ -48,9 +48,9 @@ bool DoPrefsDlg();
 int AskSaveChanges(const std::wstring& displayName);
 // The File Settings dialog on the document's record; true on OK.
 bool DoFileSettingsDialog(SFileSettingsDlgOptions* options);
-// The math-constants dialog on a copy of the document's list; true on OK,
-// the list then holding the edited constants.
-bool EditMathConstants(std::vector<SMathConstant>* constants);
+// The math-constants editor on the list (a copy of the document's); true
+// on OK, the list then holding the edited constants.
+bool DoEditMathConstantsDlg(std::vector<SMathConstant>* constants);
 // The Printing Options dialog on a copy of the preferences' printing record;
 // true on OK, the record then holding the choices.
 bool DoPrintOptionsDlg(SPrintOptions* options);
@@ -113,42 +113,6 @@ bool DoMiniGCWaitForCollectDlg(ZIVAMiniGCSource* source);
 // rebuilt); without user interface it accepts the list as it is.
 bool DoSensorConflictDlg(ZIVABrain* controller, SSensorConflictDlgData* data);
 
-// --- Platform bridge ---
-// Opens a web address or a file with the desktop's opener.
-void OSOpenURL(const std::wstring& address);
-// The system colour dialog preset to the colour; on OK (true) the chosen
-// colour replaces it. Without user interface it closes with OK at once.
-bool OSChooseColor(GXColor* color);
-
-// --- Control bridge ---
-// Controls are named by the dialog and their id; a missing dialog or
-// control is harmless (nothing happens, nothing is chosen).
-// Shows the texts as a popup menu at the control and calls back with the
-// position of the text chosen; no call when nothing is chosen.
-void OSShowControlPopupList(CWinSmartDialog* dialog, int controlID, const std::vector<std::wstring>& texts,
-                            std::function<void(int choice)> chosen);
-// Gives the control the keyboard focus.
-void OSSetControlFocus(CWinSmartDialog* dialog, int controlID);
-// The control's selection as character positions; false without a text control.
-bool OSGetControlSelection(CWinSmartDialog* dialog, int controlID, int* start, int* end);
-// Replaces the selection of a text control with the text, the caret after it.
-void OSReplaceControlSelection(CWinSmartDialog* dialog, int controlID, const std::wstring& text);
-// What a rich-edit control needs after its text was changed by the program.
-void OSRichEditFollowUp(CWinSmartDialog* dialog, int controlID);
-// A control's text: set (no change notification follows) and read (empty
-// for a missing control).
-void OSSetControlText(CWinSmartDialog* dialog, int controlID, const std::wstring& text);
-void OSGetControlText(CWinSmartDialog* dialog, int controlID, std::wstring* text);
-void OSEnableControl(CWinSmartDialog* dialog, int controlID, bool enable);
-// A slider's position, and its new one when it moved; a vertical slider is
-// mirrored, so that its top is the maximum.
-void OSSetSliderValue(CWinSmartDialog* dialog, int controlID, int position);
-void OSGetNewSliderValue(CWinSmartDialog* dialog, int controlID, int* position);
-// A stepper's range and position (0 from a missing one).
-void OSSetStepperRange(CWinSmartDialog* dialog, int controlID, int lower, int upper);
-void OSSetStepperPosition(CWinSmartDialog* dialog, int controlID, int position);
-void OSGetStepperPosition(CWinSmartDialog* dialog, int controlID, int* position);
-
 // --- Stand-ins ---
 // A stand-in takes the place of one factory's dialog: the factory hands it
 // its arguments and returns its answer, and no window opens. Tests answer
@@ -183,6 +147,249 @@ std::shared_ptr<StandIn<Result, Args...>> GetStandIn(Result (*factory)(Args...))
 }
 } // namespace GDialogs
 
+class GXColor;
+struct SFontStyle;
+
+namespace GDialogs
+{
+// --- Control bridge ---
+// The only code that touches a dialog's controls. A control is named by the
+// platform window that holds it (a dialog, a property page or sheet, a
+// floating window) and its template id. A null window, or one without a
+// control of the id, makes the control missing: the operation does nothing,
+// answers false (or nothing) and leaves every output as it was. The
+// operations said to assert check the window or the outputs named (a failed
+// check is fatal), never the control. Changes made here send no change
+// notification. Main thread only.
+
+// Titles, texts and buttons.
+// Asserts the window.
+void OSSetDialogTitle(GXPlatformWindow* window, const std::wstring& title);
+// Asserts the window and the output.
+void OSGetDialogTitle(GXPlatformWindow* window, std::wstring* title);
+// A rich edit gets the text with each character that needs the Unicode font
+// in that face (the selection left on the last of them) and is shown, also
+// when it was hidden; any other control gets its window text.
+bool OSSetControlText(GXPlatformWindow* window, int controlID, const std::wstring& text);
+// A rich edit's plain text, an owner-drawn combo box's selected entry (empty
+// without one), any other control's window text.
+bool OSGetControlText(GXPlatformWindow* window, int controlID, std::wstring* text);
+// Asserts the window.
+void OSSetButtonChecked(GXPlatformWindow* window, int controlID, bool checked);
+// Asserts the window. True only for the checked state (an indeterminate box
+// reads false); a null output reads nothing.
+bool OSIsButtonChecked(GXPlatformWindow* window, int controlID, bool* checked);
+// A three-state box: checked or unchecked by the value when determinate,
+// indeterminate otherwise.
+bool OSSetTriStateCheck(GXPlatformWindow* window, int controlID, bool determinate, bool checked);
+// Determinate becomes true, then the state is read: indeterminate sets it
+// false and leaves checked as it was.
+bool OSGetTriStateCheck(GXPlatformWindow* window, int controlID, bool* determinate, bool* checked);
+// The box was clicked: an indeterminate one becomes unchecked and stops
+// offering the indeterminate state; determinate becomes true.
+void OSResolveTriStateCheck(GXPlatformWindow* window, int controlID, bool* determinate);
+// The push button becomes the dialog's default button.
+bool OSSetDefaultButton(GXPlatformWindow* window, int controlID);
+
+// Enabling, showing, focus and painting.
+bool OSEnableControl(GXPlatformWindow* window, int controlID, bool enable);
+// The control's own state (a control of a disabled window keeps its own).
+bool OSIsControlEnabled(GXPlatformWindow* window, int controlID, bool* enabled);
+bool OSShowControl(GXPlatformWindow* window, int controlID, bool show);
+bool OSSetFocus(GXPlatformWindow* window, int controlID);
+// The control is the window's focus child (also while another window is active).
+bool OSIsFocused(GXPlatformWindow* window, int controlID, bool* focused);
+bool OSInvalidateControl(GXPlatformWindow* window, int controlID);
+
+// Edit controls; positions are characters.
+bool OSGetEditSelection(GXPlatformWindow* window, int controlID, int* start, int* end);
+// Selects start to end (end -1: to the end of the text), the caret in view.
+bool OSSetEditSelection(GXPlatformWindow* window, int controlID, int start, int end);
+// Replaces the selection with the text; false also for a control that is no
+// edit.
+bool OSReplaceEditSelection(GXPlatformWindow* window, int controlID, const std::wstring& text);
+// A rich edit: the character before the selection takes the Unicode font
+// face; the selection stays.
+void OSApplyUnicodeFontBeforeCaret(GXPlatformWindow* window, int controlID);
+
+// List boxes and combo boxes (isCombo: true for a combo box, false for a
+// list box). Filling selects as WUtils::AddStrings: a combo box the entry at
+// a selection index of 0 or more, else the entry equal to a non-empty
+// selection text; a list box the entry equal to the text, else the index.
+void OSSetListContents(GXPlatformWindow* window, int controlID, const std::vector<std::wstring>& texts,
+                       const std::wstring& selectionText, int selectionIndex, bool isCombo);
+void OSAddListStrings(GXPlatformWindow* window, int controlID, const std::vector<std::wstring>& texts,
+                      const std::wstring& selectionText, int selectionIndex, bool isCombo);
+// The same for an owner-drawn combo box that draws its entries from the texts.
+void OSSetUnicodeComboContents(GXPlatformWindow* window, int controlID,
+                               const std::vector<std::wstring>& texts, const std::wstring& selectionText,
+                               int selectionIndex, bool isCombo);
+// Asserts the window; -1 clears the selection.
+void OSSetCurSel(GXPlatformWindow* window, int controlID, int index, bool isCombo);
+// Asserts the window; -1 when nothing is selected.
+void OSGetCurSel(GXPlatformWindow* window, int controlID, int* index, bool isCombo);
+// A multiple-selection list box: the selected entries in ascending order
+// (the output emptied first). Asserts the window.
+void OSGetMultiListSelection(GXPlatformWindow* window, int controlID, std::vector<int>* indices);
+// The same, asserting the output too; a missing control gives an empty list.
+void OSGetMultiSelection(GXPlatformWindow* window, int controlID, std::vector<int>* indices);
+// The number of selected entries (also written out); 0 when missing.
+int OSGetListSelectionCount(GXPlatformWindow* window, int controlID, int* count);
+// Asserts the window and the output.
+void OSIsListItemSelected(GXPlatformWindow* window, int controlID, int entry, bool* selected);
+// Asserts the window.
+void OSSetListItemSelected(GXPlatformWindow* window, int controlID, int entry, bool select);
+// Appends the sorted names of the installed font families.
+void OSGetFontNames(std::vector<std::wstring>* names);
+
+// Scroll bars, sliders and up-down controls.
+// A scroll bar's range and page: the last position reachable is
+// maximum - page + 1 (not below the minimum).
+bool OSSetScrollRange(GXPlatformWindow* window, int controlID, int minimum, int maximum, int page);
+// Asserts the minimum and maximum outputs; the page is optional.
+bool OSGetScrollRange(GXPlatformWindow* window, int controlID, int* minimum, int* maximum, int* page);
+bool OSSetScrollPosition(GXPlatformWindow* window, int controlID, int position);
+// Asserts the output.
+void OSGetScrollPosition(GXPlatformWindow* window, int controlID, int* position);
+bool OSSetScrollBarValue(GXPlatformWindow* window, int controlID, int position);
+void OSGetScrollBarValue(GXPlatformWindow* window, int controlID, int* position);
+// A slider; a vertical one is mirrored in its range, so that larger values
+// stand higher.
+bool OSSetSliderValue(GXPlatformWindow* window, int controlID, int value);
+// Asserts the window.
+void OSGetNewSliderValue(GXPlatformWindow* window, int controlID, int* value);
+// An up-down control; these never assert.
+void OSSetSpinRange(GXPlatformWindow* window, int controlID, int lower, int upper);
+void OSSetSpinPosition(GXPlatformWindow* window, int controlID, int position);
+void OSGetSpinPosition(GXPlatformWindow* window, int controlID, int* position);
+
+// Colour controls: a combo box of colour names beside a colour button.
+// Fills the combo box with the names of the standard-colour indices (-2
+// Transparent, -1 Custom, 0 to 46 the colours), no selection.
+void OSSetColorComboContents(GXPlatformWindow* window, int controlID, const std::vector<int>& indices);
+// The button keeps the colour's high byte of each channel and repaints.
+bool OSSetColorButtonColor(GXPlatformWindow* window, int controlID, const GXColor& color);
+// Each kept byte times 257, standard index -1.
+bool OSGetColorButtonColor(GXPlatformWindow* window, int controlID, GXColor* color);
+// The system colour dialog preset to the colour; on OK (true) the chosen
+// colour replaces it. Without user interface it closes with OK at once.
+bool OSChooseColor(GXColor* color);
+
+// The data-object list (data sets and their columns), by object IDs; IDs
+// that name nothing the list may show are dropped, and the list is rebuilt.
+bool OSSetDataObjectList(GXPlatformWindow* window, int controlID, const std::vector<int>& listedIDs,
+                         const std::vector<int>& expandedIDs, const std::vector<int>& chosenIDs);
+bool OSSetDataObjectListIDs(GXPlatformWindow* window, int controlID, const std::vector<int>& listedIDs);
+bool OSSetDataObjectListSelection(GXPlatformWindow* window, int controlID, const std::vector<int>& chosenIDs);
+bool OSGetDataObjectListSelection(GXPlatformWindow* window, int controlID, std::vector<int>* chosenIDs);
+// Off draws the names in dark grey (standard colour 44).
+bool OSSetDataObjectListColored(GXPlatformWindow* window, int controlID, bool colored);
+// The items drawn normally, or greyed.
+bool OSSetDataObjectListActive(GXPlatformWindow* window, int controlID, bool active);
+
+// Menus, pages, dialogs and the shell.
+// A popup menu of the texts at the screen point, the entries with
+// consecutive commands from the first (entries among the checked texts
+// checked; a text with the submenu marker opens a submenu); the chosen
+// command reaches the window's command handler. The ints are not used.
+void OSShowPopupMenu(GXPlatformWindow* window, const std::vector<std::wstring>& texts, int firstCommandID,
+                     int x, int y, int unused, const std::vector<std::wstring>& checkedTexts, int unused2);
+void OSShowSimplePopupMenu(GXPlatformWindow* window, int firstCommandID,
+                           const std::vector<std::wstring>& texts, int x, int y, int unused);
+// A property sheet's active page; asserts the sheet (-1 for a window that is
+// no sheet).
+int OSGetActivePageIndex(GXPlatformWindow* sheet);
+// Activates the page; asserts the sheet; false when there is no such page.
+bool OSSetActivePageIndex(GXPlatformWindow* sheet, int index);
+// Ends the modal dialog (or sheet) with OK, else Cancel; asserts the dialog.
+// False for a window that runs no modal loop.
+bool OSEndDialog(GXPlatformWindow* dialog, bool ok);
+// The same with a result code: 1 (OK) ends with OK, any other with Cancel.
+bool OSEndDialog(GXPlatformWindow* dialog, int result);
+// Opens a web address or a file with the desktop's opener. A failure is
+// only written to the diagnostic log.
+void OSOpenURL(const std::wstring& address);
+
+// Without effect on this platform: the dialogs here have no such controls
+// or settings.
+void OSSetTextFieldEditable(GXPlatformWindow* window, int controlID, bool editable);
+void OSSetListBoxOption(GXPlatformWindow* window, int controlID, bool flag);
+void OSSetComboOption(GXPlatformWindow* window, int controlID, int value);
+void OSSetStatusTextState(GXPlatformWindow* window, int controlID, int state);
+void OSSetFontControl(GXPlatformWindow* window, int controlID, const std::wstring& fontName, int size,
+                      const SFontStyle& styles);
+void OSGetFontControl(GXPlatformWindow* window, int controlID, std::wstring* fontName, int* size,
+                      SFontStyle* styles);
+
+// --- Shared dialog helpers ---
+// They act on controls through the bridge and hold no state; a missing
+// control leaves their outputs as they were.
+
+// The colour combo in one of three layouts: long (Custom, then the standard
+// colours 0 to 46), long with Transparent first, or short (Custom, then the
+// colours 46, 44, 42, 43, 41; never with Transparent).
+void FillColorCombo(GXPlatformWindow* window, int comboID, bool withTransparent, bool shortList);
+// Selects the entry of the standard colour equal to the colour, else Custom
+// (never Transparent).
+void SetColorComboSelection(GXPlatformWindow* window, int comboID, const GXColor& color, bool withTransparent,
+                            bool shortList);
+// The user picked an entry: a colour goes to the button (Transparent shows
+// dark grey), Custom asks for a colour.
+void HandleColorComboChange(GXPlatformWindow* window, int comboID, int buttonID, bool withTransparent,
+                            bool shortList);
+// The system colour dialog from black; on OK the button shows the colour and
+// the combo its entry; Cancel changes nothing.
+void ChooseCustomColor(GXPlatformWindow* window, int comboID, int buttonID, bool withTransparent,
+                       bool shortList);
+// The button's colour (the colour output asserted) and, when asked, whether
+// the combo's entry 0 is selected; true when the button exists.
+bool GetColor(GXPlatformWindow* window, int comboID, int buttonID, GXColor* color,
+              bool* transparent = nullptr);
+
+// Appends a display text per math constant of the document (asserts the
+// list): its name, value at its decimal places and units. The list position
+// of the constant of that name, -1 without one.
+int GetMathConstantStrings(std::vector<std::wstring>* texts, const std::wstring& name);
+// The same with the record shown in place of the document's constant of its
+// name; that constant's position among the constants, -1 without one.
+int GetMathConstantStrings(std::vector<std::wstring>* texts, const SMathConstant& constant);
+// The constants combo's edit entry was chosen: the user edits the document's
+// constants (one undo step, message 613), then the combo lists them again
+// with the edit entry last, the named one (else the first) selected, and the
+// value edit shows its value. Asserts the application brain and document.
+void BrowseConstants(GXPlatformWindow* window, int comboID, int valueEditID, const std::wstring& name);
+
+// The displayed-precision combo: the string-table texts from ZUZI_AUTOMATIC
+// (ZUZI_0 without Automatic, ZUZI_1 without 0) to ZUZI_MAX_PRECISION, the
+// current text selected (without 0, Automatic and 0 become 1); without keep
+// selection nothing stays selected.
+void FillPrecisionCombo(GXPlatformWindow* window, int comboID, const std::wstring& currentText,
+                        bool allowAutomatic, bool keepSelection, bool allowZero);
+// Fills a list or combo box with the string-table texts from index first up
+// to, not including, end.
+void SetListContentsFromStringTable(GXPlatformWindow* window, int controlID, unsigned first, unsigned end,
+                                    const std::wstring& selectionText, int selectionIndex, bool isCombo);
+
+// The first character that keeps the text from being (the beginning of) a
+// non-negative number with the preferences' decimal point and, when allowed,
+// an exponent; -1 when there is none.
+int FindInvalidNumericCharacter(const std::wstring& text, bool allowExponent);
+// Removes that character, writes the text back with the caret in its place
+// and answers true; otherwise the output is the text and the answer false.
+bool FilterNumericEditText(GXPlatformWindow* window, int editID, const std::wstring& text,
+                           std::wstring* filtered, bool allowExponent);
+
+// The symbol menu (ZUZI_INSERT_SYMBOL_DISPLAY01 up to, not including,
+// ZUZI_INSERT_SYMBOL_DISPLAY_LAST) at the point, its commands from the first.
+void ShowInsertSymbolMenu(GXPlatformWindow* window, int firstCommandID, int x, int y, int unused);
+// The symbol of the menu entry (from ZUZI_INSERT_SYMBOL01 on) replaces the
+// edit's selection, the caret after it, in the Unicode font in a rich edit.
+void InsertSymbol(GXPlatformWindow* window, int editID, int symbolIndex);
+void InsertTextAtSelection(GXPlatformWindow* window, int editID, const std::wstring& text);
+// Checks the chosen id of the group and unchecks the others, in list order.
+void SetRadioGroup(GXPlatformWindow* window, const std::vector<int>& group, int chosenID);
+} // namespace GDialogs
+
 struct SCurveFitDlgOptions;
 struct SCustomCurveFitDlgOptions;
 struct SGUIHelperDataCurveFitDlgOptions;
@@ -203,32 +410,6 @@ bool DoSetDeltaDlg(SSetDeltaDlgOptions* options);
 // The appearance dialog of the kind on the record (kind 2: analysis boxes);
 // true on OK.
 bool DoAppearanceDlg(int kind, SGUIHelperDlgOptions* options);
-
-// --- Control bridge: buttons, lists and edits ---
-void OSShowControl(CWinSmartDialog* dialog, int controlID, bool show);
-bool OSIsControlFocused(CWinSmartDialog* dialog, int controlID);
-void OSSetButtonChecked(CWinSmartDialog* dialog, int controlID, bool checked);
-// Writes whether the check box or radio button is checked (left as it is
-// for a missing control).
-void OSIsButtonChecked(CWinSmartDialog* dialog, int controlID, bool* checked);
-// Checks the chosen radio button of the group and unchecks the others.
-void SetRadioGroup(CWinSmartDialog* dialog, const std::vector<int>& group, int chosenID);
-// A check box that may be left undecided: checked or unchecked by the value
-// when defined, indeterminate otherwise.
-void OSSetTriStateCheck(CWinSmartDialog* dialog, int controlID, bool defined, bool value);
-// Reads it back: indeterminate gives defined = false (value left as it is).
-void OSGetTriStateCheck(CWinSmartDialog* dialog, int controlID, bool* defined, bool* value);
-// The user clicked the box: an indeterminate one becomes unchecked, the box
-// stops offering the indeterminate state and *defined becomes true.
-void OSResolveTriStateCheck(CWinSmartDialog* dialog, int controlID, bool* defined);
-// Selects characters start to end of an edit (0 to -1: all of it).
-void OSSetEditSelection(CWinSmartDialog* dialog, int controlID, int start, int end);
-// Fills a displayed-precision combo box with the automatic entry
-// (ZUZI_AUTOMATIC) and the digit counts of the mode (decimal places 0 to 10,
-// significant figures 1 to 10) and selects the precision when it is defined
-// and offered, else the automatic entry.
-void SetPrecisionCombo(CWinSmartDialog* dialog, int controlID, const std::wstring& precision,
-                       bool precisionDefined, bool decimalPlaces);
 } // namespace GDialogs
 
 namespace GDialogs
@@ -236,18 +417,6 @@ namespace GDialogs
 // The curve-fit dialog (fit mode) or the model dialog on the record; true
 // only when it ended with OK and the record's box holds a valid fit.
 bool DoCurveFitDlg(SCurveFitDlgOptions* options, bool fitMode);
-} // namespace GDialogs
-
-namespace GDialogs
-{
-// The dialog's title.
-void OSSetWindowTitle(CWinSmartDialog* dialog, const std::wstring& title);
-// A scroll bar's range (lower to upper, both reachable as the first shown
-// row) and the rows one page shows.
-void OSSetScrollBarRange(CWinSmartDialog* dialog, int controlID, int lower, int upper, int page);
-void OSSetScrollBarPosition(CWinSmartDialog* dialog, int controlID, int position);
-// Repaints the control (a hosted graph shows its new state).
-void OSInvalidateControl(CWinSmartDialog* dialog, int controlID);
 } // namespace GDialogs
 
 struct SSetDistanceLengthDlgData;
@@ -264,12 +433,6 @@ bool DoSetDistanceLengthDlg(SSetDistanceLengthDlgData* data);
 bool DoSetRadiationIntervalDlg(SSetRadiationIntervalDlgData* data);
 bool DoSetTemperatureDlg(SSetTemperatureDlgData* data);
 bool DoSetOffsetDlg(SSetOffsetDlgData* data);
-
-// --- Control bridge: windows named by their platform window ---
-// The window's title.
-void OSSetDialogTitle(CWinSmartDialog* dialog, const std::wstring& title);
-// False for a missing window or control.
-bool OSIsControlEnabled(CWinSmartDialog* dialog, int controlID);
 } // namespace GDialogs
 
 class ZIVATyndrelSource;

@@ -22,7 +22,7 @@ template <class T> bool Has(const std::vector<T>& list, int row)
 }
 } // namespace
 
-void GManualCurveFitOptsDlg::Initialize(CWinSmartDialog* window, SGUIHelperDataCurveFitDlgOptions* options)
+void GManualCurveFitOptsDlg::Initialize(GXPlatformWindow* window, SGUIHelperDataCurveFitDlgOptions* options)
 {
     mPlatformDialog = window;
     mOptions = options;
@@ -42,8 +42,11 @@ void GManualCurveFitOptsDlg::Initialize(CWinSmartDialog* window, SGUIHelperDataC
     if (mOptions->applyDecimal)
         GDialogs::SetRadioGroup(mPlatformDialog, mPrecisionModeIDs,
                                 mOptions->decimal ? kDecimalPlacesID : kSignificantFiguresID);
-    GDialogs::SetPrecisionCombo(mPlatformDialog, kPrecisionComboID, GTextUtils::ConvertIntToString(mOptions->precision),
-                                mOptions->applyDecimal, mOptions->decimal);
+    // The precision stays selected only while its mode is known; significant
+    // figures start at 1.
+    GDialogs::FillPrecisionCombo(mPlatformDialog, kPrecisionComboID,
+                                 GTextUtils::ConvertIntToString(mOptions->precision), true, mOptions->applyDecimal,
+                                 mOptions->decimal);
 
     const int count = static_cast<int>(mOptions->applyCoefficient.size());
     for (int row = 0; row < kRows; ++row)
@@ -76,8 +79,8 @@ void GManualCurveFitOptsDlg::OnPrecisionMode(bool decimalPlaces)
     mOptions->decimal = decimalPlaces;
     std::wstring current;
     GDialogs::OSGetControlText(mPlatformDialog, kPrecisionComboID, &current);
-    GDialogs::SetPrecisionCombo(mPlatformDialog, kPrecisionComboID, current, mOptions->applyDecimal,
-                                mOptions->decimal);
+    GDialogs::FillPrecisionCombo(mPlatformDialog, kPrecisionComboID, current, true, mOptions->applyDecimal,
+                                 mOptions->decimal);
 }
 
 void GManualCurveFitOptsDlg::OnDecimalPlaces()
@@ -127,7 +130,7 @@ bool GManualCurveFitOptsDlg::OnOK()
             if (Has(mOptions->applyCoefficient, row) && mOptions->applyCoefficient[r] && !std::isfinite(value))
             {
                 GUtils::MessageBoxW(GTextUtils::GetStringByKey(L"ZUZI_BAD_USER_PARARMETER"));
-                GDialogs::OSSetControlFocus(mPlatformDialog, mValueIDs[r]);
+                GDialogs::OSSetFocus(mPlatformDialog, mValueIDs[r]);
                 result = false;
             }
         }
@@ -139,7 +142,7 @@ bool GManualCurveFitOptsDlg::OnOK()
             if (!std::isfinite(increment) || increment <= 0.0)
             {
                 GUtils::MessageBoxW(GTextUtils::GetStringByKey(L"ZUZI_BAD_USER_INCREMENT"));
-                GDialogs::OSSetControlFocus(mPlatformDialog, mIncrementIDs[r]);
+                GDialogs::OSSetFocus(mPlatformDialog, mIncrementIDs[r]);
                 result = false;
             }
             else

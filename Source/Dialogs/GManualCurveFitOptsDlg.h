@@ -37,7 +37,7 @@ public:
     ~GManualCurveFitOptsDlg() override = default;
 
     // The record is borrowed.
-    void Initialize(CWinSmartDialog* window, SGUIHelperDataCurveFitDlgOptions* options);
+    void Initialize(GXPlatformWindow* window, SGUIHelperDataCurveFitDlgOptions* options);
     void OnDecimalPlaces();
     void OnSignificantFigures();
     void OnAppearance();

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-void GSetDeltaDlg::Initialize(CWinSmartDialog* window, SSetDeltaDlgOptions* options)
+void GSetDeltaDlg::Initialize(GXPlatformWindow* window, SSetDeltaDlgOptions* options)
 {
     mPlatformDialog = window;
     mOptions = options;

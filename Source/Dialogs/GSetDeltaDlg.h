@@ -22,7 +22,7 @@ public:
     ~GSetDeltaDlg() override = default;
 
     // The record is borrowed.
-    void Initialize(CWinSmartDialog* window, SSetDeltaDlgOptions* options);
+    void Initialize(GXPlatformWindow* window, SSetDeltaDlgOptions* options);
     // The user changed the step: OK is enabled only for a usable one.
     void OnStepChanged();
     bool OnOK() override;

@@ -1,34 +1,24 @@
 #include "GXPlatformDlg.h"
 
 #include "GDialogs.h"
-#include "GTextUtils.h"
 
-#include <string>
-#include <vector>
-
-void GXPlatformDlg::ShowInsertSymbolMenu(int controlID, SymbolChosen chosen, std::intptr_t first,
-                                         std::intptr_t second)
+void GXPlatformDlg::ShowInsertSymbolMenu(int firstCommandID, int x, int y, int unused)
 {
-    const unsigned from = GTextUtils::GetStringIndexByKey(L"ZUZI_INSERT_SYMBOL_DISPLAY01");
-    const unsigned to = GTextUtils::GetStringIndexByKey(L"ZUZI_INSERT_SYMBOL_DISPLAY_LAST");
-    std::vector<std::wstring> texts;
-    for (unsigned i = from; i < to; ++i)
-        texts.push_back(GTextUtils::GetStringByIndex(i));
-    GDialogs::OSShowControlPopupList(mPlatformDialog, controlID, texts,
-                                     [controlID, chosen, first, second](int choice)
-                                     {
-                                         if (chosen)
-                                             chosen(controlID, choice, first, second);
-                                     });
+    GDialogs::ShowInsertSymbolMenu(mPlatformDialog, firstCommandID, x, y, unused);
 }
 
-void GXPlatformDlg::InsertSymbol(int controlID, int choice)
+void GXPlatformDlg::InsertSymbol(int editID, int symbolIndex)
 {
-    if (choice < 0)
-        return;
-    const unsigned first = GTextUtils::GetStringIndexByKey(L"ZUZI_INSERT_SYMBOL01");
-    const std::wstring symbol = GTextUtils::GetStringByIndex(first + static_cast<unsigned>(choice));
-    GDialogs::OSSetControlFocus(mPlatformDialog, controlID);
-    GDialogs::OSReplaceControlSelection(mPlatformDialog, controlID, symbol);
-    GDialogs::OSRichEditFollowUp(mPlatformDialog, controlID);
+    GDialogs::InsertSymbol(mPlatformDialog, editID, symbolIndex);
 }
+
+void GXPlatformDlg::OnControlFocusGained(int) {}
+
+void GXPlatformDlg::OnControlFocusLost(int) {}
+
+bool GXPlatformDlg::HandleHostedPageElementMouseEvent(const GXMouseEvent&, GXMouseResponder*)
+{
+    return false;
+}
+
+void GXPlatformDlg::HandleHostedPageElementMouseEventAfter(const GXMouseEvent&, GXMouseResponder*) {}

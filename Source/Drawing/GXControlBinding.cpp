@@ -52,7 +52,7 @@ private:
 };
 } // namespace
 
-GXControlBinding::GXControlBinding(CWinSmartDialog* dialog, std::int32_t bindingKey, std::int32_t textEditID,
+GXControlBinding::GXControlBinding(GXPlatformWindow* dialog, std::int32_t bindingKey, std::int32_t textEditID,
                                    std::int32_t stepperID, std::int32_t sliderID)
     : mTextEditID(textEditID), mStepperID(stepperID), mSliderID(sliderID), mBindingKey(bindingKey), mDialog(dialog)
 {
@@ -84,7 +84,7 @@ void GXControlBinding::SetRange(double minimum, double maximum, double step)
     mMaximum = maximum;
     mStep = step;
     if (mStepperID != 0)
-        GDialogs::OSSetStepperRange(mDialog, mStepperID, 0,
+        GDialogs::OSSetSpinRange(mDialog, mStepperID, 0,
                                     HasSteps() ? ControlInt((maximum - minimum) / step) : 0);
     double value = mValue;
     if (value < minimum)
@@ -145,7 +145,7 @@ void GXControlBinding::SetStepper()
     if (mStepperID == 0)
         return;
     SUpdating updating(mUpdating);
-    GDialogs::OSSetStepperPosition(mDialog, mStepperID, HasSteps() ? Position((mValue - mMinimum) / mStep) : 0);
+    GDialogs::OSSetSpinPosition(mDialog, mStepperID, HasSteps() ? Position((mValue - mMinimum) / mStep) : 0);
 }
 
 void GXControlBinding::SetSlider()
@@ -198,7 +198,7 @@ void GXControlBinding::OnStepperChanged()
     if (mUpdating)
         return;
     int position = 0;
-    GDialogs::OSGetStepperPosition(mDialog, mStepperID, &position);
+    GDialogs::OSGetSpinPosition(mDialog, mStepperID, &position);
     SetValue(position * mStep + mMinimum);
     Notify(GXControlBindingTarget::kFromStepper);
 }

@@ -7,16 +7,17 @@
 // handlers, which know only control IDs, find them (FindBinding).
 #pragma once
 
+#include "GXPlatformWindow.h"
+
 #include <cstdint>
 
-class CWinSmartDialog;
 class GXControlBindingTarget;
 
 class GXControlBinding
 {
 public:
     // Range 0 to 100, step 1, value 0; a control ID of 0 means none.
-    GXControlBinding(CWinSmartDialog* dialog, std::int32_t bindingKey, std::int32_t textEditID,
+    GXControlBinding(GXPlatformWindow* dialog, std::int32_t bindingKey, std::int32_t textEditID,
                      std::int32_t stepperID, std::int32_t sliderID);
     ~GXControlBinding();
     GXControlBinding(const GXControlBinding&) = delete;
@@ -68,7 +69,7 @@ private:
     std::int32_t mStepperID;
     std::int32_t mSliderID;
     std::int32_t mBindingKey;
-    CWinSmartDialog* mDialog;
+    GXPlatformWindow* mDialog;
     GXControlBindingTarget* mTarget = nullptr;
     std::int32_t mNumberFormat = 0;
     std::int32_t mPrecision = 0;

@@ -26,6 +26,7 @@ class GDragInfo;
 class GPage;
 class GStdObject;
 class GUIObject;
+class GXPlatformDlg;
 class GXMouseEvent;
 class QMenu;
 class QWidget;
@@ -233,12 +234,10 @@ public:
     // setting it runs MousePositionChanged.
     GRealPoint GetMousePosition() const { return mMousePosition; }
     void SetMousePosition(const GRealPoint& position);
-    // An outside owner of the element (a graph shown in a preview) is
-    // offered each event before the page handles it (after false; true
-    // consumes it) and told of it again afterwards (after true).
-    using HostingHook = std::function<bool(GXMouseEvent& event, bool after)>;
-    void SetHostingHook(HostingHook hook) { mHostingHook = std::move(hook); }
-    const HostingHook& GetHostingHook() const { return mHostingHook; }
+    // The dialog that shows the element in a preview of its own (a preview
+    // graph), null for elements on pages: the page offers it each mouse
+    // event on the element before and after handling it.
+    virtual GXPlatformDlg* GetPreviewHost() const { return nullptr; }
 
     // --- Cached drawing ---
     void SetContentDirty(bool dirty) { mContentDirty = dirty; }
@@ -315,5 +314,4 @@ private:
     void OS_XReleaseContent();
     void OS_XSyncTransparency();
     GRealPoint mMousePosition{-1.0, -1.0};
-    HostingHook mHostingHook;
 };

@@ -46,7 +46,7 @@ GUIGraph2D* NewSilentGraph(int type, GTemporaryObjects* holder)
 } // namespace
 
 void GPreviewGraphs::CommonPreviewGraphInit(GUIGraph2D* graph, const GRealRect& bounds, QWidget* hostControl,
-                                            GStdObject* host)
+                                            GXPlatformDlg* host)
 {
     GTemporaryObjects* holder = Holder();
     if (!GUtils::Assert(holder != nullptr, __FILE__, "GPreviewGraphs::CommonPreviewGraphInit", __LINE__))
@@ -69,7 +69,7 @@ void GPreviewGraphs::CommonPreviewGraphInit(GUIGraph2D* graph, const GRealRect& 
 
 GUIGraph2D* GPreviewGraphs::CreatePreviewGraph(const std::vector<std::vector<double>>& valueLists,
                                                const std::vector<SColumnOptions>& columnOptions,
-                                               const GRealRect& bounds, QWidget* hostControl, GStdObject* host,
+                                               const GRealRect& bounds, QWidget* hostControl, GXPlatformDlg* host,
                                                int autoscaleMode)
 {
     EndPredictionDrawing();
@@ -109,7 +109,7 @@ GUIGraph2D* GPreviewGraphs::CreatePreviewGraph(const std::vector<std::vector<dou
 }
 
 GUIGraph2D* GPreviewGraphs::CreatePreviewGraph(int graphID, int columnID, bool onRightAxis, const GRealRect& bounds,
-                                               QWidget* hostControl, GStdObject* host)
+                                               QWidget* hostControl, GXPlatformDlg* host)
 {
     EndPredictionDrawing();
     GTemporaryObjects* holder = Holder();

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-class GStdObject;
+class GXPlatformDlg;
 class GUIGraph2D;
 class QWidget;
 struct SColumnOptions;
@@ -22,13 +22,13 @@ public:
     // default column options. The axes are then autoscaled by the mode.
     static GUIGraph2D* CreatePreviewGraph(const std::vector<std::vector<double>>& valueLists,
                                           const std::vector<SColumnOptions>& columnOptions,
-                                          const GRealRect& bounds, QWidget* hostControl, GStdObject* host,
+                                          const GRealRect& bounds, QWidget* hostControl, GXPlatformDlg* host,
                                           int autoscaleMode);
     // A preview copy of an existing two-dimensional graph; with a column ID
     // it shows that column alone (on the right Y axis with onRightAxis).
     // Null when the ID names no two-dimensional graph.
     static GUIGraph2D* CreatePreviewGraph(int graphID, int columnID, bool onRightAxis, const GRealRect& bounds,
-                                          QWidget* hostControl, GStdObject* host);
+                                          QWidget* hostControl, GXPlatformDlg* host);
     // Deletes every temporary object, the preview graphs and their data
     // among them, and tells the application (47).
     static void DestroyPreviewGraph();
@@ -42,5 +42,5 @@ public:
     // control, with no readouts, legend or title, and joins the temporary
     // objects with its broadcasting enabled again.
     static void CommonPreviewGraphInit(GUIGraph2D* graph, const GRealRect& bounds, QWidget* hostControl,
-                                       GStdObject* host);
+                                       GXPlatformDlg* host);
 };

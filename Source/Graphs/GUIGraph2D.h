@@ -31,6 +31,7 @@ class GFunctionModel;
 class GStdObject;
 class GXDrawingContext;
 class GXMouseEvent;
+class GXPlatformDlg;
 class GXStPen;
 class GXStTextPen;
 struct SDisplayString;
@@ -365,9 +366,11 @@ public:
     static GXColor WavelengthToColor(double nanometres);
     double GetRainbowStripHeight() const;
     bool IsRainbowShown() const;
-    // A preview graph has a host dialog.
+    // A preview graph has a host dialog (its logic), which the page tells of
+    // the graph's mouse events.
     bool IsPreview() const { return mPreviewHost != nullptr; }
-    void SetPreviewHost(GStdObject* host) { mPreviewHost = host; }
+    void SetPreviewHost(GXPlatformDlg* host) { mPreviewHost = host; }
+    GXPlatformDlg* GetPreviewHost() const override { return mPreviewHost; }
     // A preview keeps the size of the control that hosts it.
     bool IsResizable() const override { return !IsPreview(); }
     // Forgets the live point counts per plotted column: the next drawing
@@ -787,5 +790,5 @@ protected:
     std::map<std::int32_t, double> mTangentSlopes;
     double mMousePositionWidth = 0.0;
     // The dialog a preview graph sits in; not owned.
-    GStdObject* mPreviewHost = nullptr;
+    GXPlatformDlg* mPreviewHost = nullptr;
 };

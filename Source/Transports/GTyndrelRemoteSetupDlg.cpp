@@ -6,7 +6,7 @@
 #include "GUtils.h"
 #include "ZIVATyndrelSource.h"
 
-void GTyndrelRemoteSetupDlg::Initialize(CWinSmartDialog* window, ZIVATyndrelSource* source)
+void GTyndrelRemoteSetupDlg::Initialize(GXPlatformWindow* window, ZIVATyndrelSource* source)
 {
     mPlatformDialog = window;
     mSource = source;

@@ -24,7 +24,7 @@ public:
     ~GTyndrelRemoteSetupDlg() override = default;
 
     // Fills the texts and arms the detector (the source is borrowed).
-    void Initialize(CWinSmartDialog* window, ZIVATyndrelSource* source);
+    void Initialize(GXPlatformWindow* window, ZIVATyndrelSource* source);
     // OK and Cancel only close the dialog.
     bool OnOK() override { return true; }
     void OnHelp() override;

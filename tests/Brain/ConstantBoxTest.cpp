@@ -49,7 +49,7 @@ protected:
     // leaves them.
     void SetConstants(const std::vector<SMathConstant>& list)
     {
-        ScopedDialogDouble edit(&GDialogs::EditMathConstants,
+        ScopedDialogDouble edit(&GDialogs::DoEditMathConstantsDlg,
                                 [&](std::vector<SMathConstant>* constants)
                                 {
                                     *constants = list;

@@ -217,7 +217,7 @@ TEST_F(DocumentMessages, EditedMathConstantsReplaceTheListAsOneUndoStep)
 {
     Document().AddMathConstant(L"g", 9.8, 0.1, L"m/s²");
     {
-        ScopedDialogDouble cancel(&GDialogs::EditMathConstants,
+        ScopedDialogDouble cancel(&GDialogs::DoEditMathConstantsDlg,
                                   [](std::vector<SMathConstant>* constants)
                                   {
                                       constants->clear();
@@ -228,7 +228,7 @@ TEST_F(DocumentMessages, EditedMathConstantsReplaceTheListAsOneUndoStep)
         EXPECT_TRUE(mBrain.mUndoLabels.empty());
     }
     Document().SetModified(false);
-    ScopedDialogDouble edit(&GDialogs::EditMathConstants,
+    ScopedDialogDouble edit(&GDialogs::DoEditMathConstantsDlg,
                             [](std::vector<SMathConstant>* constants)
                             {
                                 constants->back().value = 9.81;

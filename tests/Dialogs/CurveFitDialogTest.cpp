@@ -450,10 +450,11 @@ TEST_F(CurveFitDialog, TheTimeOffsetFollowsTheSelectedRegionWhenTheMouseIsReleas
     L().GetPreviewGraph()->SetSelectionRect(GRealRect(2.5, 0, 5, 20), false);
     GXMouseEvent event;
     event.buttonDown = true;
-    L().HandleHostedPageElementMouseEventAfter(1, event);
+    L().HandleHostedPageElementMouseEventAfter(event, L().GetPreviewGraph());
     EXPECT_EQ(0.0, model->GetTimeOffset()) << "not while the button is down";
-    event.buttonDown = false;
-    L().HandleHostedPageElementMouseEventAfter(1, event);
+    // The release over the graph button reaches the dialog through the page.
+    L().GetPreviewGraph()->SetSelectionRect(GRealRect(2.5, 0, 5, 20), false);
+    mDialog->GetGraphButton().SendMouseEvent(0, 2, 2, CWinSmartGraphButton::kLeftButton, false, 0);
     EXPECT_EQ(2.5, model->GetTimeOffset());
     EXPECT_NE(std::wstring::npos, TextOf(Logic::kTimeOffsetID).find(L"2.5"));
 

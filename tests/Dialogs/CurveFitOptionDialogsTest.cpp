@@ -122,7 +122,7 @@ TEST_F(CustomFunctionDialog, OKTakesOnlyAModelEquationAndKeepsTheDialogOpenWithT
         mDialog.setResult(0);
         GDialogs::OSSetControlText(&mDialog, GCustomCurveFitDlg::kDescriptionID, L"Typed");
         Type(mDialog, GCustomCurveFitDlg::kEquationID, QString::fromStdWString(c.typed));
-        GDialogs::OSSetControlFocus(&mDialog, GCustomCurveFitDlg::kDescriptionID);
+        GDialogs::OSSetFocus(&mDialog, GCustomCurveFitDlg::kDescriptionID);
 
         Get<QAbstractButton>(mDialog, CWinSmartDialog::kIDOK)->click();
 
@@ -140,7 +140,7 @@ TEST_F(CustomFunctionDialog, OKTakesOnlyAModelEquationAndKeepsTheDialogOpenWithT
         {
             EXPECT_EQ(c.message, mBoxes.Texts()[0]);
         }
-        EXPECT_TRUE(GDialogs::OSIsControlFocused(&mDialog, GCustomCurveFitDlg::kEquationID));
+        EXPECT_TRUE(GDialogs::OSIsFocused(&mDialog, GCustomCurveFitDlg::kEquationID, nullptr));
     }
 }
 
@@ -241,7 +241,7 @@ TEST_F(ManualOptionsDialog, AChangedIncrementMustBeANumberAboveZero)
         EXPECT_FALSE(mDialog.GetLogic().OnOK()) << typed.toStdString();
         EXPECT_EQ((std::vector<std::wstring>{Key(L"ZUZI_BAD_USER_INCREMENT")}), mBoxes.Texts());
         EXPECT_EQ(0.1, mOptions.increments[1]);
-        EXPECT_TRUE(GDialogs::OSIsControlFocused(&mDialog, GManualCurveFitOptsDlg::kFirstIncrementID + 1));
+        EXPECT_TRUE(GDialogs::OSIsFocused(&mDialog, GManualCurveFitOptsDlg::kFirstIncrementID + 1, nullptr));
     }
     Type(mDialog, GManualCurveFitOptsDlg::kFirstIncrementID + 1, QStringLiteral("0.5"));
     EXPECT_TRUE(mDialog.GetLogic().OnOK());
@@ -275,7 +275,7 @@ TEST_F(ManualOptionsDialog, EveryRowIsCheckedAfterAFailureAndTheFocusEndsOnTheLa
     EXPECT_EQ(0, mDialog.result());
     EXPECT_EQ((std::vector<std::wstring>{Key(L"ZUZI_BAD_USER_PARARMETER"), Key(L"ZUZI_BAD_USER_INCREMENT")}),
               mBoxes.Texts());
-    EXPECT_TRUE(GDialogs::OSIsControlFocused(&mDialog, GManualCurveFitOptsDlg::kFirstIncrementID + 2));
+    EXPECT_TRUE(GDialogs::OSIsFocused(&mDialog, GManualCurveFitOptsDlg::kFirstIncrementID + 2, nullptr));
     EXPECT_TRUE(std::isnan(mOptions.coefficients[0]));
     EXPECT_EQ(4.0, mOptions.coefficients[1]);
     EXPECT_EQ(0.01, mOptions.increments[2]);
@@ -290,10 +290,11 @@ TEST_F(ManualOptionsDialog, PrecisionModeAndSwitchesFollowTheUser)
     EXPECT_FALSE(Get<QAbstractButton>(mDialog, GManualCurveFitOptsDlg::kDecimalPlacesID)->isChecked());
     auto* combo = Get<QComboBox>(mDialog, GManualCurveFitOptsDlg::kPrecisionComboID);
     EXPECT_EQ(L"3", combo->currentText().toStdWString());
-    EXPECT_EQ(Key(L"ZUZI_AUTOMATIC"), combo->itemText(0).toStdWString());
-    EXPECT_EQ(L"1", combo->itemText(1).toStdWString()); // significant figures start at 1
-    combo->setCurrentIndex(5);
-    Q_EMIT combo->activated(5);
+    // Significant figures start at 1, without Automatic.
+    EXPECT_EQ(Key(L"ZUZI_1"), combo->itemText(0).toStdWString());
+    EXPECT_EQ(Key(L"ZUZI_MAX_PRECISION"), combo->itemText(combo->count() - 1).toStdWString());
+    combo->setCurrentIndex(4);
+    Q_EMIT combo->activated(4);
     EXPECT_TRUE(mOptions.applyPrecision);
 
     // A click decides the undecided switch; the unhandled box stays as left.

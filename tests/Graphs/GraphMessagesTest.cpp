@@ -15,6 +15,7 @@
 #include "GUIGraphCartesian.h"
 #include "GUIHelperDataCurveFit.h"
 #include "GUIHelperPointsTangent.h"
+#include "GXPlatformDlg.h"
 #include "SUnitChange.h"
 #include "ScopedCommaUser.h"
 #include "TraceCapture.h"
@@ -262,7 +263,7 @@ TEST_F(GraphMessages, EachIdReachesItsOperationOnce)
 TEST_F(GraphMessages, APreviewGraphIgnoresTheCollectionStart)
 {
     auto* graph = PlottedGraph<RoutedGraph>();
-    GStdObject host(20, nullptr);
+    GXPlatformDlg host;
     graph->SetPreviewHost(&host);
     Send(graph, 53);
     EXPECT_TRUE(graph->mCalls.empty());

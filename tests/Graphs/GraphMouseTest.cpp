@@ -23,6 +23,7 @@
 #include "GUIHelperDataStatistics.h"
 #include "GXDrawingContext.h"
 #include "GXMouseEvent.h"
+#include "GXPlatformDlg.h"
 #include "GXStTextPen.h"
 #include "ModalDialogs.h"
 #include "SUnitChange.h"
@@ -237,7 +238,7 @@ TEST_F(GraphMouse, AnAxisDragOnAPageIsOneUndoStepAndOnAPreviewNone)
               graph->GetYAxis().GetVisibleTickLabels());
 
     // The same gesture on a graph shown by a dialog records nothing.
-    GStdObject host(20, nullptr);
+    GXPlatformDlg host;
     graph->SetPreviewHost(&host);
     GXMouseEvent event;
     event.areaName = L"GXE_AxisScrollMiddleY";

@@ -16,6 +16,7 @@
 #include "GUIGraph2D.h"
 #include "GUIGraphCartesian.h"
 #include "GXDrawingContext.h"
+#include "GXPlatformDlg.h"
 #include "RecordingDC.h"
 #include "SColumnOptions.h"
 
@@ -86,7 +87,7 @@ protected:
 
     GPage* mPage = nullptr;
     GDataSet* mRun = nullptr;
-    GStdObject mHost{20, nullptr};
+    GXPlatformDlg mHost;
 };
 } // namespace
 

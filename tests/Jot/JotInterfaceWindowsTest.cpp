@@ -134,7 +134,7 @@ TEST_F(JotInterfaceWindows, EachModelMakesItsWindowHiddenFromItsTemplateAndShows
         // The set-up ends with the refresh of the site and the controls.
         EXPECT_FALSE(model->GetVersionInfo(true).empty());
         EXPECT_EQ(model->GetVersionInfo(true), Text(window, 2163));
-        EXPECT_TRUE(GDialogs::OSIsControlEnabled(window, 2156)) << "an online source can identify";
+        EXPECT_TRUE(GDialogs::OSIsControlEnabled(window, 2156, nullptr)) << "an online source can identify";
 
         // The window goes with its model.
         const QPointer<CWinFloatingDlg> guard(window);
@@ -199,11 +199,11 @@ TEST_F(JotInterfaceWindows, WhileACollectionRunsTheSiteAndIdentifyAreOffButTheWi
             C().SetCollecting(collecting);
             model->Message(collecting ? 308 : 309, nullptr);
             EXPECT_TRUE(window->isEnabled());
-            EXPECT_EQ(!collecting, GDialogs::OSIsControlEnabled(window, 1425));
-            EXPECT_EQ(!collecting, GDialogs::OSIsControlEnabled(window, 2156));
+            EXPECT_EQ(!collecting, GDialogs::OSIsControlEnabled(window, 1425, nullptr));
+            EXPECT_EQ(!collecting, GDialogs::OSIsControlEnabled(window, 2156, nullptr));
             if (family.hasCatalogue)
             {
-                EXPECT_EQ(!collecting, GDialogs::OSIsControlEnabled(window, 2195));
+                EXPECT_EQ(!collecting, GDialogs::OSIsControlEnabled(window, 2195, nullptr));
             }
         }
     }
@@ -222,8 +222,8 @@ TEST_F(JotInterfaceWindows, AnOfflineSourceNeverOffersIdentifyAndHasNoVersionLin
         SCOPED_TRACE(model->GetClassName());
         model->OSShow();
         CWinFloatingDlg* window = model->GetPlatformWindow();
-        EXPECT_FALSE(GDialogs::OSIsControlEnabled(window, 2156));
-        EXPECT_TRUE(GDialogs::OSIsControlEnabled(window, 1425)) << "nothing collects";
+        EXPECT_FALSE(GDialogs::OSIsControlEnabled(window, 2156, nullptr));
+        EXPECT_TRUE(GDialogs::OSIsControlEnabled(window, 1425, nullptr)) << "nothing collects";
         EXPECT_EQ(L"", Text(window, 2163));
     }
 }

@@ -103,7 +103,7 @@ TEST_F(TyndrelRemoteSetupDialog, AnArmedDetectorShowsTheTextsAndOKAnswersTrue)
                 EXPECT_EQ(mDetector->GetDescriptionForRemoteSettings(nullptr), settings);
                 EXPECT_EQ(3, std::count(settings.begin(), settings.end(), L'\n')) << "three lines";
                 EXPECT_EQ(200, Sim().armed) << "armed before the user answers";
-                EXPECT_TRUE(GDialogs::OSIsControlEnabled(dialog, 1));
+                EXPECT_TRUE(GDialogs::OSIsControlEnabled(dialog, 1, nullptr));
                 Click(dialog, CWinSmartDialog::kHelpButtonID);
                 Click(dialog, ok ? 1 : 2);
             });
@@ -126,7 +126,7 @@ TEST_F(TyndrelRemoteSetupDialog, ADetectorThatDoesNotAnswerIsReportedAndOnlyCanc
         [&](CWinSmartDialog* dialog)
         {
             seen = true;
-            EXPECT_FALSE(GDialogs::OSIsControlEnabled(dialog, 1));
+            EXPECT_FALSE(GDialogs::OSIsControlEnabled(dialog, 1, nullptr));
             Click(dialog, 1);
             EXPECT_TRUE(dialog->isVisible()) << "a disabled OK does not close";
             Click(dialog, 2);

@@ -16,7 +16,7 @@
 
 inline void SetDocumentConstants(GDocument& document, const std::vector<std::pair<std::wstring, double>>& list)
 {
-    ScopedDialogDouble edit(&GDialogs::EditMathConstants,
+    ScopedDialogDouble edit(&GDialogs::DoEditMathConstantsDlg,
                             [&](std::vector<SMathConstant>* constants)
                             {
                                 constants->clear();

@@ -35,7 +35,7 @@ void ZIVAInterface::OSDeleteInterfaceDialog()
     mPlatformWindow = nullptr;
 }
 
-CWinSmartDialog* ZIVAInterface::OSGetPlatformDialog() const
+GXPlatformWindow* ZIVAInterface::OSGetPlatformDialog() const
 {
     return mPlatformWindow;
 }

@@ -60,7 +60,7 @@ bool CWinCurveFitDlg::OnInitDialog()
     WUtils::SubclassDialogItem(this, Logic::kGraphButtonID, &mGraphButton);
     GUIGraph2D* graph = nullptr;
     if (mOptions)
-        graph = mGraphButton.CreatePreviewGraph(nullptr, mOptions->graphID, mOptions->columnID, mOptions->onRightAxis);
+        graph = mGraphButton.CreatePreviewGraph(&mLogic, mOptions->graphID, mOptions->columnID, mOptions->onRightAxis);
     AttachImageButton(mZoomInButton, Logic::kZoomInID, kZoomInBitmaps, [this] { mLogic.OnZoomIn(); });
     AttachImageButton(mZoomOutButton, Logic::kZoomOutID, kZoomOutBitmaps, [this] { mLogic.OnZoomOut(); });
     AttachImageButton(mAutoscaleButton, Logic::kAutoscaleID, kAutoscaleBitmaps, [this] { mLogic.OnAutoscale(); });

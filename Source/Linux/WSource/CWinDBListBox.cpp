@@ -13,14 +13,21 @@ void CWinDBListBox::SetDataSetIDs(const std::vector<int>& ids)
     mDataSetIDs = ids;
 }
 
-void CWinDBListBox::SetOpenIDs(const std::vector<int>& ids)
+void CWinDBListBox::SetExpandedIDs(const std::vector<int>& ids)
 {
-    mOpenIDs = RemoveUnshowableIDs(ids);
+    mExpandedIDs = RemoveUnshowableIDs(ids);
 }
 
 void CWinDBListBox::SetSelectedIDs(const std::vector<int>& ids)
 {
     mSelectedIDs = RemoveUnshowableIDs(ids);
+}
+
+// The ticks are drawn and toggled by the list's window, which comes with the
+// window layer; until then they are only kept.
+void CWinDBListBox::SetTickedIDs(const std::vector<int>& ids)
+{
+    mTickedIDs = RemoveUnshowableIDs(ids);
 }
 
 // The rows are drawn by the list's window, which comes with the window layer.

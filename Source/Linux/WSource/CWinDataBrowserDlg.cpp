@@ -32,7 +32,7 @@ void CWinDataBrowserDlg::UpdateDataBrowser(const SDataBrowserSelection* selectio
     GetDataList().SetDataSetIDs(world ? world->GetChildIDVector() : std::vector<int>());
     if (selection)
     {
-        GetDataList().SetOpenIDs(std::vector<int>(selection->expanded.begin(), selection->expanded.end()));
+        GetDataList().SetExpandedIDs(std::vector<int>(selection->expanded.begin(), selection->expanded.end()));
         GetDataList().SetSelectedIDs(
             std::vector<int>(selection->selected.begin(), selection->selected.end()));
     }
@@ -44,7 +44,7 @@ SDataBrowserSelection CWinDataBrowserDlg::GetSelectionState()
 {
     SDataBrowserSelection selection;
     selection.selected = Registered(GetDataList().GetSelectedIDs());
-    selection.expanded = Registered(GetDataList().GetOpenIDs());
+    selection.expanded = Registered(GetDataList().GetExpandedIDs());
     return selection;
 }
 

@@ -109,6 +109,8 @@ bool CWinSmartDialog::event(QEvent* event)
 
 void CWinSmartDialog::OnVScroll(int, int, QScrollBar*) {}
 
+void CWinSmartDialog::OnCommand(int) {}
+
 bool CWinSmartDialog::ScrollOnMouseWheel(int areaID, int scrollBarID, int visibleRows, unsigned keyFlags,
                                          int delta, int x, int y)
 {

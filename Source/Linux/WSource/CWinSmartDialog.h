@@ -60,6 +60,9 @@ public:
     virtual void OnVScroll(int code, int position, QScrollBar* scrollBar);
     // The Help button; every concrete dialog answers it.
     virtual void OnHelp() = 0;
+    // A command chosen in a popup menu of the dialog (the insert-symbol
+    // menus, for one); a dialog routes the command ranges it gave out.
+    virtual void OnCommand(int commandID);
 
     // What every modal window does as it opens: ends in-place edits and,
     // with pause, stops running live readouts, setting *paused when they were

@@ -31,7 +31,7 @@ GRealRect CWinSmartGraphButton::GetPreviewBounds() const
     return GRealRect(0.0, 0.0, width() / kPixelsPerUnit, height() / kPixelsPerUnit);
 }
 
-GUIGraph2D* CWinSmartGraphButton::CreatePreviewGraph(GStdObject* host,
+GUIGraph2D* CWinSmartGraphButton::CreatePreviewGraph(GXPlatformDlg* host,
                                                      const std::vector<std::vector<double>>& valueLists,
                                                      const std::vector<SColumnOptions>& columnOptions,
                                                      int autoscaleMode)
@@ -41,7 +41,7 @@ GUIGraph2D* CWinSmartGraphButton::CreatePreviewGraph(GStdObject* host,
     return mPreviewGraph;
 }
 
-GUIGraph2D* CWinSmartGraphButton::CreatePreviewGraph(GStdObject* host, int graphID, int columnID, bool flag)
+GUIGraph2D* CWinSmartGraphButton::CreatePreviewGraph(GXPlatformDlg* host, int graphID, int columnID, bool flag)
 {
     SetPreviewGraph(GPreviewGraphs::CreatePreviewGraph(graphID, columnID, flag, GetPreviewBounds(), this, host));
     return mPreviewGraph;

@@ -16,7 +16,7 @@
 
 #include <vector>
 
-class GStdObject;
+class GXPlatformDlg;
 class GUIGraph2D;
 struct SColumnOptions;
 
@@ -35,12 +35,12 @@ public:
     // A preview graph of the value lists (passed on unchanged), sized to the
     // button and hosted for the host object, autoscaled by the mode; kept
     // and returned.
-    GUIGraph2D* CreatePreviewGraph(GStdObject* host, const std::vector<std::vector<double>>& valueLists,
+    GUIGraph2D* CreatePreviewGraph(GXPlatformDlg* host, const std::vector<std::vector<double>>& valueLists,
                                    const std::vector<SColumnOptions>& columnOptions, int autoscaleMode);
     // A preview copy of the graph with the ID (with the column alone when
     // one is given, on the right axis with the flag); null, keeping none,
     // when the ID names no graph.
-    GUIGraph2D* CreatePreviewGraph(GStdObject* host, int graphID, int columnID, bool flag);
+    GUIGraph2D* CreatePreviewGraph(GXPlatformDlg* host, int graphID, int columnID, bool flag);
     // The graph shown; null when there is none or it was deleted meanwhile.
     GUIGraph2D* GetPreviewGraph() const;
     // The bounds of a graph of this button: (0, 0) to the client size in

@@ -31,6 +31,9 @@ public:
     virtual bool OnKillActive() { return true; }
     // The sheet ended with OK: the page stores its values.
     virtual void OnOK() {}
+    // A command chosen in a popup menu of the page; a page routes the
+    // command ranges it gave out.
+    virtual void OnCommand(int) {}
 
 private:
     int mTemplateID;

@@ -1,69 +1,206 @@
-// The bridge between the portable dialog logic and the window layer.
+// The bridge between the portable dialog logic and the window layer: titles,
+// texts, enabling, focus, edit selections, ending dialogs, property-sheet
+// pages and the desktop's opener.
 #include "GDialogs.h"
 
-#include "CWinSmartDialog.h"
+#include "CComboBox.h"
+#include "CWinSmartPropertyPage.h"
+#include "CWinSmartPropertySheet.h"
+#include "CWinSmartRichEdit.h"
+#include "GTextUtils.h"
 #include "GUtils.h"
+#include "WUtils.h"
 
-#include <QAbstractButton>
-#include <QAction>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QLabel>
+#include <QDialog>
+#include <QFileInfo>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
-#include <QSlider>
-#include <QSpinBox>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QFileInfo>
 #include <QUrl>
 
-void GDialogs::OSOpenURL(const std::wstring& address)
-{
-    if (const auto standIn = GetStandIn(&OSOpenURL))
-        return (*standIn)(address);
-    const QString text = QString::fromStdWString(address);
-    // A path names a local file; anything else must be a complete address.
-    const QUrl url = QFileInfo(text).isAbsolute() ? QUrl::fromLocalFile(text) : QUrl(text, QUrl::StrictMode);
-    if (!url.isValid() || !QDesktopServices::openUrl(url))
-        GUtils::Trace(L"Could not open " + address, __FILE__, "GDialogs::OSOpenURL", __LINE__);
-}
+#include <algorithm>
 
 namespace
 {
-QWidget* ControlOf(CWinSmartDialog* dialog, int controlID)
+// The code units of the character starting at the position (2 for a
+// surrogate pair), and the character itself.
+int CharacterAt(const QString& text, int position, char32_t* character)
 {
-    return dialog ? dialog->GetControl(controlID) : nullptr;
+    const QChar first = text.at(position);
+    if (first.isHighSurrogate() && position + 1 < text.size() && text.at(position + 1).isLowSurrogate())
+    {
+        *character = QChar::surrogateToUcs4(first, text.at(position + 1));
+        return 2;
+    }
+    *character = first.unicode();
+    return 1;
+}
+
+// The face that characters beyond the dialog font take: only the face is
+// changed, its name at most 32 characters long. Nothing without one.
+void GiveUnicodeFace(QTextCursor& cursor)
+{
+    const QString face = QString::fromStdWString(WUtils::GetUnicodeFontFace()).left(32);
+    if (face.isEmpty())
+        return;
+    QTextCharFormat format;
+    format.setFontFamilies(QStringList{face});
+    cursor.mergeCharFormat(format);
+}
+
+void SetRichEditText(QTextEdit* rich, const std::wstring& text)
+{
+    const QSignalBlocker quiet(rich);
+    // The new text starts plain: the face given to the previous text's
+    // last special character would otherwise carry over to all of it.
+    rich->setCurrentCharFormat(QTextCharFormat());
+    if (auto* smart = dynamic_cast<CWinSmartRichEdit*>(rich))
+        smart->SetText(text);
+    else
+        rich->setPlainText(QString::fromStdWString(text));
+    const QString shown = rich->toPlainText();
+    QTextCursor last;
+    for (int position = 0; position < shown.size();)
+    {
+        char32_t character = 0;
+        const int units = CharacterAt(shown, position, &character);
+        if (GUtils::NeedsUnicodeFont(static_cast<wchar_t>(character)))
+        {
+            QTextCursor cursor(rich->document());
+            cursor.setPosition(position);
+            cursor.setPosition(position + units, QTextCursor::KeepAnchor);
+            GiveUnicodeFace(cursor);
+            last = cursor;
+        }
+        position += units;
+    }
+    if (!last.isNull())
+        rich->setTextCursor(last);
+    rich->setVisible(true);
+}
+
+// The sheet the window is or is a page of; null for others.
+CWinSmartPropertySheet* SheetOf(GXPlatformWindow* window)
+{
+    if (auto* sheet = dynamic_cast<CWinSmartPropertySheet*>(window))
+        return sheet;
+    auto* page = dynamic_cast<CWinSmartPropertyPage*>(window);
+    return page ? page->GetSheet() : nullptr;
 }
 } // namespace
 
-void GDialogs::OSShowControlPopupList(CWinSmartDialog* dialog, int controlID, const std::vector<std::wstring>& texts,
-                                      std::function<void(int choice)> chosen)
+// --- Titles and texts ---
+
+void GDialogs::OSSetDialogTitle(GXPlatformWindow* window, const std::wstring& title)
 {
-    if (const auto standIn = GetStandIn(&OSShowControlPopupList))
-        return (*standIn)(dialog, controlID, texts, std::move(chosen));
-    QWidget* control = ControlOf(dialog, controlID);
-    if (!control || texts.empty())
-        return;
-    QMenu menu(control);
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        menu.addAction(QString::fromStdWString(texts[i]))->setData(static_cast<int>(i));
-    QAction* picked = menu.exec(control->mapToGlobal(QPoint(0, control->height())));
-    if (picked && chosen)
-        chosen(picked->data().toInt());
+    if (GUtils::Assert(window != nullptr, __FILE__, "GDialogs::OSSetDialogTitle", __LINE__))
+        window->setWindowTitle(QString::fromStdWString(title));
 }
 
-void GDialogs::OSSetControlFocus(CWinSmartDialog* dialog, int controlID)
+void GDialogs::OSGetDialogTitle(GXPlatformWindow* window, std::wstring* title)
 {
-    if (QWidget* control = ControlOf(dialog, controlID))
-        control->setFocus(Qt::OtherFocusReason);
+    if (GUtils::Assert(window != nullptr && title != nullptr, __FILE__, "GDialogs::OSGetDialogTitle",
+                       __LINE__))
+        *title = window->windowTitle().toStdWString();
 }
 
-bool GDialogs::OSGetControlSelection(CWinSmartDialog* dialog, int controlID, int* start, int* end)
+bool GDialogs::OSSetControlText(GXPlatformWindow* window, int controlID, const std::wstring& text)
 {
-    QWidget* control = ControlOf(dialog, controlID);
+    QWidget* control = WUtils::GetDlgItem(window, controlID);
+    if (!control)
+        return false;
+    if (auto* rich = qobject_cast<QTextEdit*>(control))
+        SetRichEditText(rich, text);
+    else
+        WUtils::SetWindowTextW(window, controlID, text);
+    return true;
+}
+
+bool GDialogs::OSGetControlText(GXPlatformWindow* window, int controlID, std::wstring* text)
+{
+    QWidget* control = WUtils::GetDlgItem(window, controlID);
+    if (!control || !text)
+        return false;
+    if (auto* smart = dynamic_cast<CWinSmartRichEdit*>(control))
+        *text = smart->GetText();
+    else if (auto* rich = qobject_cast<QTextEdit*>(control))
+        *text = rich->toPlainText().toStdWString();
+    else if (auto* owned = dynamic_cast<CComboBox*>(control))
+        *text = owned->currentIndex() >= 0 ? owned->itemText(owned->currentIndex()).toStdWString()
+                                           : std::wstring();
+    else
+        WUtils::GetWindowTextW(window, controlID, text);
+    return true;
+}
+
+// --- Enabling, showing, focus and painting ---
+
+bool GDialogs::OSEnableControl(GXPlatformWindow* window, int controlID, bool enable)
+{
+    if (!WUtils::HasDlgItem(window, controlID))
+        return false;
+    WUtils::EnableWindow(window, controlID, enable);
+    return true;
+}
+
+bool GDialogs::OSIsControlEnabled(GXPlatformWindow* window, int controlID, bool* enabled)
+{
+    const QWidget* control = WUtils::GetDlgItem(window, controlID);
+    if (!control)
+        return false;
+    // The control's own state: a control of a disabled window keeps it.
+    const bool state = !control->testAttribute(Qt::WA_ForceDisabled);
+    if (enabled)
+        *enabled = state;
+    return state;
+}
+
+bool GDialogs::OSShowControl(GXPlatformWindow* window, int controlID, bool show)
+{
+    if (!WUtils::HasDlgItem(window, controlID))
+        return false;
+    WUtils::ShowWindow(window, controlID, show);
+    return true;
+}
+
+bool GDialogs::OSSetFocus(GXPlatformWindow* window, int controlID)
+{
+    if (!WUtils::HasDlgItem(window, controlID))
+        return false;
+    WUtils::SetFocus(window, controlID);
+    return true;
+}
+
+bool GDialogs::OSIsFocused(GXPlatformWindow* window, int controlID, bool* focused)
+{
+    QWidget* control = WUtils::GetDlgItem(window, controlID);
+    if (!control)
+        return false;
+    // The window's focus child: the control the user typed into, also while
+    // the window is not the active one.
+    const bool state = control->window()->focusWidget() == control;
+    if (focused)
+        *focused = state;
+    return state;
+}
+
+bool GDialogs::OSInvalidateControl(GXPlatformWindow* window, int controlID)
+{
+    if (!WUtils::HasDlgItem(window, controlID))
+        return false;
+    WUtils::Invalidate(window, controlID);
+    return true;
+}
+
+// --- Edit controls ---
+
+bool GDialogs::OSGetEditSelection(GXPlatformWindow* window, int controlID, int* start, int* end)
+{
+    QWidget* control = WUtils::GetDlgItem(window, controlID);
     int from = 0;
     int to = 0;
     if (auto* line = qobject_cast<QLineEdit*>(control))
@@ -71,6 +208,8 @@ bool GDialogs::OSGetControlSelection(CWinSmartDialog* dialog, int controlID, int
         from = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
         to = line->hasSelectedText() ? line->selectionEnd() : from;
     }
+    else if (auto* smart = dynamic_cast<CWinSmartRichEdit*>(control))
+        smart->GetSel(&from, &to);
     else if (auto* rich = qobject_cast<QTextEdit*>(control))
     {
         from = rich->textCursor().selectionStart();
@@ -90,13 +229,74 @@ bool GDialogs::OSGetControlSelection(CWinSmartDialog* dialog, int controlID, int
     return true;
 }
 
-void GDialogs::OSReplaceControlSelection(CWinSmartDialog* dialog, int controlID, const std::wstring& text)
+namespace
 {
-    QWidget* control = ControlOf(dialog, controlID);
+void SelectInDocument(QTextCursor cursor, int length, int start, int end, QWidget* edit)
+{
+    const int from = start < 0 ? length : std::min(start, length);
+    const int to = end < 0 ? length : std::clamp(end, 0, length);
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    if (auto* rich = qobject_cast<QTextEdit*>(edit))
+    {
+        rich->setTextCursor(cursor);
+        rich->ensureCursorVisible();
+    }
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(edit))
+    {
+        plain->setTextCursor(cursor);
+        plain->ensureCursorVisible();
+    }
+}
+} // namespace
+
+bool GDialogs::OSSetEditSelection(GXPlatformWindow* window, int controlID, int start, int end)
+{
+    QWidget* control = WUtils::GetDlgItem(window, controlID);
+    if (!control)
+        return false;
+    const QSignalBlocker quiet(control);
+    if (auto* line = qobject_cast<QLineEdit*>(control))
+    {
+        const int length = static_cast<int>(line->text().size());
+        // A negative start only drops the selection.
+        if (start < 0)
+        {
+            line->deselect();
+            return true;
+        }
+        const int from = std::min(start, length);
+        const int to = end < 0 ? length : std::clamp(end, 0, length);
+        if (from == to)
+        {
+            line->deselect();
+            line->setCursorPosition(from);
+        }
+        else
+            // The caret goes to the end of the range.
+            line->setSelection(from, to - from);
+    }
+    else if (auto* smart = dynamic_cast<CWinSmartRichEdit*>(control))
+    {
+        smart->SetSel(start, end);
+        smart->ensureCursorVisible();
+    }
+    else if (auto* rich = qobject_cast<QTextEdit*>(control))
+        SelectInDocument(rich->textCursor(), rich->document()->characterCount() - 1, start, end, rich);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
+        SelectInDocument(plain->textCursor(), plain->document()->characterCount() - 1, start, end, plain);
+    return true;
+}
+
+bool GDialogs::OSReplaceEditSelection(GXPlatformWindow* window, int controlID, const std::wstring& text)
+{
+    QWidget* control = WUtils::GetDlgItem(window, controlID);
     const QString inserted = QString::fromStdWString(text);
     // Each replaces the selection and leaves the caret after the text.
     if (auto* line = qobject_cast<QLineEdit*>(control))
         line->insert(inserted);
+    else if (auto* smart = dynamic_cast<CWinSmartRichEdit*>(control))
+        smart->ReplaceSel(text);
     else if (auto* rich = qobject_cast<QTextEdit*>(control))
     {
         QTextCursor cursor = rich->textCursor();
@@ -109,120 +309,107 @@ void GDialogs::OSReplaceControlSelection(CWinSmartDialog* dialog, int controlID,
         cursor.insertText(inserted);
         plain->setTextCursor(cursor);
     }
+    else
+        return false;
+    return true;
 }
 
-void GDialogs::OSRichEditFollowUp(CWinSmartDialog* dialog, int controlID)
+void GDialogs::OSApplyUnicodeFontBeforeCaret(GXPlatformWindow* window, int controlID)
 {
-    if (auto* rich = qobject_cast<QTextEdit*>(ControlOf(dialog, controlID)))
-        rich->ensureCursorVisible();
-}
-
-// Program changes send no change notification: the signals are blocked.
-void GDialogs::OSSetControlText(CWinSmartDialog* dialog, int controlID, const std::wstring& text)
-{
-    QWidget* control = ControlOf(dialog, controlID);
-    if (!control)
+    auto* rich = qobject_cast<QTextEdit*>(WUtils::GetDlgItem(window, controlID));
+    if (!rich)
         return;
-    const QSignalBlocker blocker(control);
-    const QString value = QString::fromStdWString(text);
-    if (auto* line = qobject_cast<QLineEdit*>(control))
-        line->setText(value);
-    else if (auto* rich = qobject_cast<QTextEdit*>(control))
-        rich->setPlainText(value);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
-        plain->setPlainText(value);
-    else if (auto* label = qobject_cast<QLabel*>(control))
-        label->setText(value);
-    else if (auto* button = qobject_cast<QAbstractButton*>(control))
-        button->setText(value);
-}
-
-void GDialogs::OSGetControlText(CWinSmartDialog* dialog, int controlID, std::wstring* text)
-{
-    if (!text)
+    const QTextCursor previous = rich->textCursor();
+    const int start = previous.selectionStart();
+    if (start <= 0)
         return;
-    QWidget* control = ControlOf(dialog, controlID);
-    QString value;
-    if (auto* line = qobject_cast<QLineEdit*>(control))
-        value = line->text();
-    else if (auto* rich = qobject_cast<QTextEdit*>(control))
-        value = rich->toPlainText();
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
-        value = plain->toPlainText();
-    else if (auto* label = qobject_cast<QLabel*>(control))
-        value = label->text();
-    else if (auto* button = qobject_cast<QAbstractButton*>(control))
-        value = button->text();
-    else if (auto* combo = qobject_cast<QComboBox*>(control))
-        value = combo->currentText();
-    *text = value.toStdWString();
+    const QString text = rich->toPlainText();
+    // The whole character before the selection, a surrogate pair included.
+    const int from = start >= 2 && text.at(start - 1).isLowSurrogate() && text.at(start - 2).isHighSurrogate()
+                         ? start - 2
+                         : start - 1;
+    QTextCursor before(rich->document());
+    before.setPosition(from);
+    before.setPosition(start, QTextCursor::KeepAnchor);
+    GiveUnicodeFace(before);
+    rich->setTextCursor(previous);
 }
 
-void GDialogs::OSEnableControl(CWinSmartDialog* dialog, int controlID, bool enable)
+// --- Dialogs and pages ---
+
+int GDialogs::OSGetActivePageIndex(GXPlatformWindow* sheet)
 {
-    if (QWidget* control = ControlOf(dialog, controlID))
-        control->setEnabled(enable);
+    if (!GUtils::Assert(sheet != nullptr, __FILE__, "GDialogs::OSGetActivePageIndex", __LINE__))
+        return -1;
+    const CWinSmartPropertySheet* found = SheetOf(sheet);
+    if (!found)
+        return -1;
+    for (int index = 0; index < found->GetPageCount(); ++index)
+        if (found->GetPage(index) == found->GetActivePage())
+            return index;
+    return -1;
 }
 
-namespace
+bool GDialogs::OSSetActivePageIndex(GXPlatformWindow* sheet, int index)
 {
-int Mirrored(const QAbstractSlider* slider, int position)
-{
-    return slider->orientation() == Qt::Vertical ? slider->maximum() + slider->minimum() - position : position;
+    if (!GUtils::Assert(sheet != nullptr, __FILE__, "GDialogs::OSSetActivePageIndex", __LINE__))
+        return false;
+    CWinSmartPropertySheet* found = SheetOf(sheet);
+    return found && index >= 0 && index < found->GetPageCount() && found->SetActivePage(index);
 }
-} // namespace
 
-void GDialogs::OSSetSliderValue(CWinSmartDialog* dialog, int controlID, int position)
+bool GDialogs::OSEndDialog(GXPlatformWindow* dialog, bool ok)
 {
-    if (auto* slider = qobject_cast<QAbstractSlider*>(ControlOf(dialog, controlID)))
+    if (!GUtils::Assert(dialog != nullptr, __FILE__, "GDialogs::OSEndDialog", __LINE__))
+        return false;
+    const int code = ok ? CWinSmartPropertySheet::kIDOK : CWinSmartPropertySheet::kIDCancel;
+    if (auto* sheet = SheetOf(dialog))
     {
-        const QSignalBlocker blocker(slider);
-        slider->setValue(Mirrored(slider, position));
+        sheet->EndDialog(code);
+        return true;
     }
+    auto* modal = qobject_cast<QDialog*>(dialog);
+    if (!modal)
+        return false;
+    modal->done(code);
+    return true;
 }
 
-void GDialogs::OSGetNewSliderValue(CWinSmartDialog* dialog, int controlID, int* position)
+bool GDialogs::OSEndDialog(GXPlatformWindow* dialog, int result)
 {
-    if (!position)
+    return OSEndDialog(dialog, result == CWinSmartPropertySheet::kIDOK);
+}
+
+// --- The shell ---
+
+void GDialogs::OSOpenURL(const std::wstring& address)
+{
+    if (const auto standIn = GetStandIn(&OSOpenURL))
+        return (*standIn)(address);
+    const QString text = QString::fromStdWString(address);
+    // A path names a local file; anything else must be a complete address.
+    const QUrl url = QFileInfo(text).isAbsolute() ? QUrl::fromLocalFile(text) : QUrl(text, QUrl::StrictMode);
+    if (url.isValid() && QDesktopServices::openUrl(url))
         return;
-    auto* slider = qobject_cast<QAbstractSlider*>(ControlOf(dialog, controlID));
-    *position = slider ? Mirrored(slider, slider->value()) : 0;
+    // The opener gives no code of its own: a failure counts as 0.
+    std::wstring message = GTextUtils::GetStringByKey(L"ZUZI_URL_NOT_FOUND");
+    message =
+        GTextUtils::ReplaceAll(message, GTextUtils::GetStringByKey(L"ZUZI_URL_NOT_FOUND_URL_SUB"), address);
+    message =
+        GTextUtils::ReplaceAll(message, GTextUtils::GetStringByKey(L"ZUZI_URL_NOT_FOUND_ERROR_SUB"), L"0");
+    GUtils::WriteToLog(message, __FILE__, "GDialogs::OSOpenURL", __LINE__);
 }
 
-void GDialogs::OSSetStepperRange(CWinSmartDialog* dialog, int controlID, int lower, int upper)
-{
-    if (auto* stepper = qobject_cast<QSpinBox*>(ControlOf(dialog, controlID)))
-    {
-        const QSignalBlocker blocker(stepper);
-        stepper->setRange(lower, upper);
-    }
-}
+// --- Without effect on this platform ---
 
-void GDialogs::OSSetStepperPosition(CWinSmartDialog* dialog, int controlID, int position)
-{
-    if (auto* stepper = qobject_cast<QSpinBox*>(ControlOf(dialog, controlID)))
-    {
-        const QSignalBlocker blocker(stepper);
-        stepper->setValue(position);
-    }
-}
+void GDialogs::OSSetTextFieldEditable(GXPlatformWindow*, int, bool) {}
 
-void GDialogs::OSGetStepperPosition(CWinSmartDialog* dialog, int controlID, int* position)
-{
-    if (!position)
-        return;
-    auto* stepper = qobject_cast<QSpinBox*>(ControlOf(dialog, controlID));
-    *position = stepper ? stepper->value() : 0;
-}
+void GDialogs::OSSetListBoxOption(GXPlatformWindow*, int, bool) {}
 
-void GDialogs::OSSetDialogTitle(CWinSmartDialog* dialog, const std::wstring& title)
-{
-    OSSetWindowTitle(dialog, title);
-}
+void GDialogs::OSSetComboOption(GXPlatformWindow*, int, int) {}
 
-bool GDialogs::OSIsControlEnabled(CWinSmartDialog* dialog, int controlID)
-{
-    // The control's own state: a control of a disabled window keeps it.
-    const QWidget* control = ControlOf(dialog, controlID);
-    return control && !control->testAttribute(Qt::WA_ForceDisabled);
-}
+void GDialogs::OSSetStatusTextState(GXPlatformWindow*, int, int) {}
+
+void GDialogs::OSSetFontControl(GXPlatformWindow*, int, const std::wstring&, int, const SFontStyle&) {}
+
+void GDialogs::OSGetFontControl(GXPlatformWindow*, int, std::wstring*, int*, SFontStyle*) {}

@@ -1,131 +1,119 @@
-// The bridge for check boxes, radio groups, visibility, focus, edit
-// selections and precision lists of the portable dialogs.
+// The bridge for check boxes, radio buttons, three-state boxes and the
+// default push button of the portable dialogs.
 #include "GDialogs.h"
 
-#include "CWinSmartDialog.h"
-#include "GTextUtils.h"
+#include "GUtils.h"
+#include "WUtils.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
-
-#include <algorithm>
 
 namespace
 {
-QWidget* ControlOf(CWinSmartDialog* dialog, int controlID)
+QAbstractButton* ButtonOf(GXPlatformWindow* window, int controlID)
 {
-    return dialog ? dialog->GetControl(controlID) : nullptr;
+    return qobject_cast<QAbstractButton*>(WUtils::GetDlgItem(window, controlID));
 }
 
-QAbstractButton* ButtonOf(CWinSmartDialog* dialog, int controlID)
+// A check box shows its state by its check state: an indeterminate one
+// counts as checked for the plain button.
+Qt::CheckState StateOf(const QAbstractButton* button)
 {
-    return qobject_cast<QAbstractButton*>(ControlOf(dialog, controlID));
+    if (const auto* box = qobject_cast<const QCheckBox*>(button))
+        return box->checkState();
+    return button->isChecked() ? Qt::Checked : Qt::Unchecked;
 }
 } // namespace
 
-void GDialogs::OSShowControl(CWinSmartDialog* dialog, int controlID, bool show)
+void GDialogs::OSSetButtonChecked(GXPlatformWindow* window, int controlID, bool checked)
 {
-    if (QWidget* control = ControlOf(dialog, controlID))
-        control->setVisible(show);
-}
-
-bool GDialogs::OSIsControlFocused(CWinSmartDialog* dialog, int controlID)
-{
-    // The dialog's focus child: the control the user typed into, also while
-    // the dialog's window is not the active one.
-    QWidget* control = ControlOf(dialog, controlID);
-    return control && dialog->focusWidget() == control;
-}
-
-void GDialogs::OSSetButtonChecked(CWinSmartDialog* dialog, int controlID, bool checked)
-{
-    QAbstractButton* button = ButtonOf(dialog, controlID);
+    if (!GUtils::Assert(window != nullptr, __FILE__, "GDialogs::OSSetButtonChecked", __LINE__))
+        return;
+    QAbstractButton* button = ButtonOf(window, controlID);
     if (!button)
         return;
-    const QSignalBlocker blocker(button);
-    // Radio buttons of one parent are exclusive; the program sets each alone.
+    const QSignalBlocker quiet(button);
+    // Radio buttons of one parent are exclusive, which would keep the
+    // checked one from being unchecked; the program sets each alone.
     const bool exclusive = button->autoExclusive();
     button->setAutoExclusive(false);
-    button->setChecked(checked);
+    if (auto* box = qobject_cast<QCheckBox*>(button))
+        box->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    else
+        button->setChecked(checked);
     button->setAutoExclusive(exclusive);
 }
 
-void GDialogs::OSIsButtonChecked(CWinSmartDialog* dialog, int controlID, bool* checked)
+bool GDialogs::OSIsButtonChecked(GXPlatformWindow* window, int controlID, bool* checked)
 {
-    if (QAbstractButton* button = ButtonOf(dialog, controlID); button && checked)
-        *checked = button->isChecked();
+    if (!GUtils::Assert(window != nullptr, __FILE__, "GDialogs::OSIsButtonChecked", __LINE__))
+        return false;
+    QAbstractButton* button = ButtonOf(window, controlID);
+    if (!button || !checked)
+        return false;
+    *checked = StateOf(button) == Qt::Checked;
+    return *checked;
 }
 
-void GDialogs::SetRadioGroup(CWinSmartDialog* dialog, const std::vector<int>& group, int chosenID)
+bool GDialogs::OSSetTriStateCheck(GXPlatformWindow* window, int controlID, bool determinate, bool checked)
 {
-    for (const int id : group)
-        OSSetButtonChecked(dialog, id, id == chosenID);
+    auto* box = qobject_cast<QCheckBox*>(WUtils::GetDlgItem(window, controlID));
+    if (!box)
+        return false;
+    const QSignalBlocker quiet(box);
+    box->setTristate(!determinate);
+    box->setCheckState(!determinate ? Qt::PartiallyChecked : checked ? Qt::Checked : Qt::Unchecked);
+    return true;
 }
 
-void GDialogs::OSSetTriStateCheck(CWinSmartDialog* dialog, int controlID, bool defined, bool value)
+bool GDialogs::OSGetTriStateCheck(GXPlatformWindow* window, int controlID, bool* determinate, bool* checked)
 {
-    auto* box = qobject_cast<QCheckBox*>(ControlOf(dialog, controlID));
+    QAbstractButton* button = ButtonOf(window, controlID);
+    if (!button)
+        return false;
+    if (determinate)
+        *determinate = true;
+    switch (StateOf(button))
+    {
+    case Qt::Checked:
+        if (checked)
+            *checked = true;
+        break;
+    case Qt::Unchecked:
+        if (checked)
+            *checked = false;
+        break;
+    case Qt::PartiallyChecked:
+        if (determinate)
+            *determinate = false;
+        break;
+    }
+    return true;
+}
+
+void GDialogs::OSResolveTriStateCheck(GXPlatformWindow* window, int controlID, bool* determinate)
+{
+    auto* box = qobject_cast<QCheckBox*>(WUtils::GetDlgItem(window, controlID));
     if (!box)
         return;
-    const QSignalBlocker blocker(box);
-    box->setTristate(!defined);
-    box->setCheckState(!defined ? Qt::PartiallyChecked : value ? Qt::Checked : Qt::Unchecked);
-}
-
-void GDialogs::OSGetTriStateCheck(CWinSmartDialog* dialog, int controlID, bool* defined, bool* value)
-{
-    auto* box = qobject_cast<QCheckBox*>(ControlOf(dialog, controlID));
-    if (!box || !defined || !value)
-        return;
-    *defined = box->checkState() != Qt::PartiallyChecked;
-    if (*defined)
-        *value = box->checkState() == Qt::Checked;
-}
-
-void GDialogs::OSResolveTriStateCheck(CWinSmartDialog* dialog, int controlID, bool* defined)
-{
-    auto* box = qobject_cast<QCheckBox*>(ControlOf(dialog, controlID));
-    if (!box)
-        return;
-    const QSignalBlocker blocker(box);
+    const QSignalBlocker quiet(box);
     if (box->checkState() == Qt::PartiallyChecked)
         box->setCheckState(Qt::Unchecked);
+    // Once touched, the box only alternates between checked and unchecked.
     box->setTristate(false);
-    if (defined)
-        *defined = true;
+    if (determinate)
+        *determinate = true;
 }
 
-void GDialogs::OSSetEditSelection(CWinSmartDialog* dialog, int controlID, int start, int end)
+bool GDialogs::OSSetDefaultButton(GXPlatformWindow* window, int controlID)
 {
-    auto* edit = qobject_cast<QLineEdit*>(ControlOf(dialog, controlID));
-    if (!edit)
-        return;
-    const int length = static_cast<int>(edit->text().size());
-    const int from = std::clamp(start, 0, length);
-    const int to = end < 0 ? length : std::clamp(end, from, length);
-    edit->setSelection(from, to - from);
-}
-
-void GDialogs::SetPrecisionCombo(CWinSmartDialog* dialog, int controlID, const std::wstring& precision,
-                                 bool precisionDefined, bool decimalPlaces)
-{
-    auto* combo = qobject_cast<QComboBox*>(ControlOf(dialog, controlID));
-    if (!combo)
-        return;
-    const QSignalBlocker blocker(combo);
-    combo->clear();
-    combo->addItem(QString::fromStdWString(GTextUtils::GetStringByKey(L"ZUZI_AUTOMATIC")));
-    int chosen = 0;
-    int digits = 0;
-    const bool isNumber = GTextUtils::IsInteger(precision, &digits);
-    for (int n = decimalPlaces ? 0 : 1; n <= 10; ++n)
-    {
-        combo->addItem(QString::number(n));
-        if (precisionDefined && isNumber && n == digits)
-            chosen = combo->count() - 1;
-    }
-    combo->setCurrentIndex(chosen);
+    QWidget* control = WUtils::GetDlgItem(window, controlID);
+    if (!control)
+        return false;
+    // A dialog keeps one default button: setting it clears the others.
+    if (auto* button = qobject_cast<QPushButton*>(control))
+        button->setDefault(true);
+    return true;
 }

@@ -1,7 +1,10 @@
-// The system colour dialog.
+// The bridge for colour combos and colour buttons, and the system colour
+// dialog.
 #include "GDialogs.h"
 
+#include "CColorButton.h"
 #include "CWinTarn.h"
+#include "GTextUtils.h"
 #include "GXColor.h"
 #include "PlatformRGB.h"
 #include "WUtils.h"
@@ -9,6 +12,37 @@
 #include <QApplication>
 #include <QColor>
 #include <QColorDialog>
+
+void GDialogs::OSSetColorComboContents(GXPlatformWindow* window, int controlID,
+                                       const std::vector<int>& indices)
+{
+    if (!WUtils::HasDlgItem(window, controlID))
+        return;
+    std::vector<std::wstring> names;
+    names.reserve(indices.size());
+    for (const int index : indices)
+        names.push_back(GTextUtils::GetStringByIndex(GXColor::GetStandardColorStringID(index)));
+    OSSetListContents(window, controlID, names, std::wstring(), -1, true);
+}
+
+bool GDialogs::OSSetColorButtonColor(GXPlatformWindow* window, int controlID, const GXColor& color)
+{
+    auto* button = dynamic_cast<CColorButton*>(WUtils::GetDlgItem(window, controlID));
+    if (!button)
+        return false;
+    button->SetColor(color);
+    return true;
+}
+
+bool GDialogs::OSGetColorButtonColor(GXPlatformWindow* window, int controlID, GXColor* color)
+{
+    const auto* button = dynamic_cast<CColorButton*>(WUtils::GetDlgItem(window, controlID));
+    if (!button || !color)
+        return false;
+    *color = button->GetColor();
+    color->standardIndex = GXColor::kCustomColor;
+    return true;
+}
 
 bool GDialogs::OSChooseColor(GXColor* color)
 {

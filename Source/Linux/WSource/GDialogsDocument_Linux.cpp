@@ -25,9 +25,9 @@ bool GDialogs::DoFileSettingsDialog(SFileSettingsDlgOptions* options)
     return options != nullptr;
 }
 
-bool GDialogs::EditMathConstants(std::vector<SMathConstant>* constants)
+bool GDialogs::DoEditMathConstantsDlg(std::vector<SMathConstant>* constants)
 {
-    if (const auto standIn = GetStandIn(&EditMathConstants))
+    if (const auto standIn = GetStandIn(&DoEditMathConstantsDlg))
         return (*standIn)(constants);
     return constants != nullptr;
 }
