@@ -110,6 +110,8 @@ bool ReadGroup(const GXMLElement& element, SUnitGroup* group)
             conversion.toUnits = Translated(to);
             conversion.useForAxisConversion = group->useForAxisConversion;
             conversion.expression = GTreeNode::ShareTree(GParser::ParseEquation(conversion.equation));
+            // The tree is the conversion's: the parser's list must not keep its nodes.
+            GTreeNode::ClearCreatedNodes();
             if (!conversion.expression)
             {
                 GUtils::Trace(L"Problem with parsing Unit Conversion " + conversion.fromUnits + L" to " +

@@ -85,6 +85,7 @@ TEST_F(UnitConversions, GroupsComeInFileOrderWithTheirNamesConversionsAndAxisFla
 {
     ASSERT_TRUE(Read(kLengthsAndSpeeds));
     ASSERT_EQ((std::vector<std::wstring>{L"Length", L"Speed"}), GroupNames());
+    EXPECT_TRUE(GTreeNode::GetCreatedNodes().empty()) << "the parser's list keeps none of the conversions' nodes";
 
     const SUnitGroup& length = Groups()[0];
     EXPECT_FALSE(length.useForAxisConversion) << "\"0\"";
