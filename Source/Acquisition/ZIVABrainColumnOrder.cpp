@@ -100,8 +100,7 @@ void ZIVABrain::ReconcileOldSensors()
     {
         const std::wstring specID = sensor->GetChannelSpecID();
         // An empty spec ID is part of every tag: it names no column.
-        if (!sensor->GetColumnIDs().empty() || specID.empty() ||
-            !(IsSensorInCategory(*sensor, 1) || sensor->IsHeatPulser()))
+        if (!sensor->GetColumnIDs().empty() || specID.empty() || !sensor->IsInputOrHeatPulser())
             continue;
         for (const std::wstring& tag : tags)
         {

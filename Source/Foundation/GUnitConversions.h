@@ -1,7 +1,7 @@
-// The program-wide unit groups: for each group the units a sensor may be
-// shown in, with the names the user sees. Reading the groups from the unit
-// conversion file comes with the unit conversions; until then no group is
-// read and every unit is shown under its own name.
+// The program-wide unit groups, read from the support folder's
+// UnitConversions.xml: for each group the units a sensor may be shown in,
+// the names the user sees for them, and the equations that convert between
+// them. A unit that no group names is shown under its own name.
 #pragma once
 
 #include "SUnitGroup.h"
@@ -13,9 +13,9 @@ class GUnitConversions
 {
 public:
     // Appends the groups of the support folder's unit-conversion file to the
-    // list; true when the file was read and every group was valid. The file
-    // is not read yet: nothing is appended and
-    // the answer is false.
+    // list; true when the file was read and every group was valid. A bad
+    // group is traced and ends the reading: the groups before it stay. A
+    // missing file appends nothing and answers false.
     static bool Initialize();
     // The groups in file order.
     static const std::vector<SUnitGroup>& GetUnitGroups();
@@ -29,7 +29,8 @@ public:
     // when no group of that name has it.
     static std::wstring GetDisplayedNameFromRealName(const std::wstring& groupName,
                                                      const std::wstring& realName);
-    // The reverse: the unit's name for the displayed name within the group.
+    // The reverse: the unit's name for the displayed name within the group,
+    // leading blanks left out. The displayed name must not be blank.
     static std::wstring GetRealNameFromDisplayedName(const std::wstring& groupName,
                                                      const std::wstring& displayedName);
 };

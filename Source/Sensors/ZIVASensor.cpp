@@ -125,6 +125,11 @@ bool ZIVASensor::IsTimeBasedCapable() const
     return mSensorMapRecord.channelKind == 0 || IsMotionDetector() || type == 10 || type == 11;
 }
 
+bool ZIVASensor::IsInputOrHeatPulser() const
+{
+    return mSensorMapRecord.channelType != 2 || IsHeatPulser();
+}
+
 int ZIVASensor::GetAutoID() const
 {
     if (mSensorMapRecord.numAutoIDs <= 0)

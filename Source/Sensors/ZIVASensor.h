@@ -88,6 +88,9 @@ public:
     bool IsHeatPulser() const { return GetIDName() == L"HP"; }
     bool IsDropCounter() const { return GetIDName() == L"QDC"; }
     bool IsPhotogate() const { return GetIDName() == L"QPG"; }
+    // Not on a digital-output channel, or a heat pulser (which is on one
+    // and still has columns of its own).
+    bool IsInputOrHeatPulser() const;
     // On an analog channel, a motion detector, a digital counter or a rotary
     // motion sensor: it can take part in a time-based collection.
     bool IsTimeBasedCapable() const;

@@ -3,15 +3,25 @@
 #include "SensorDisplayFixture.h"
 
 #include "GDataWorld.h"
+#include "GFileRef.h"
+#include "GTextUtils.h"
+#include "ScopedCommaUser.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace
 {
+std::wstring DataPath(const std::string& name)
+{
+    const char* root = std::getenv("DUNMAR_SOURCE_DIR");
+    return GTextUtils::ConvertNarrowToWide(std::string(root ? root : ".") + "/tests/Acquisition/data/" + name);
+}
+
 class ColumnOrder : public SensorDisplayFixture
 {
 protected:
@@ -29,6 +39,13 @@ protected:
         sensor->SetChannelSpecID(specID);
         C().InsertSensor(sensor);
         return sensor;
+    }
+    GColumn* Named(const std::wstring& name)
+    {
+        for (int id : Order())
+            if (Column(id)->GetName() == name)
+                return Column(id);
+        return nullptr;
     }
     std::vector<std::wstring> Tags(const ZIVASensor* sensor)
     {
@@ -165,6 +182,47 @@ TEST_F(ColumnOrder, ALaterSensorPassesOverColumnsAnEarlierOneTookFromTheSameTag)
         GStdObject::DeleteChildByID(Latest(), column->GetID());
         GStdObject::DeleteChildByID(Latest(), unrelated->GetID());
     }
+}
+
+// A document of an older version: its sensors have neither a source nor
+// columns of their own, only the channel spec IDs that their columns' tags
+// hold. The heat pulser, although on a digital-output channel, takes back
+// its column; the digital output takes none. Its numbers read the same for
+// a user with a decimal comma.
+TEST_F(ColumnOrder, AnOlderDocumentsHeatPulserTakesBackItsColumnAndTheDigitalOutputNone)
+{
+    const ScopedCommaUser comma(*Brain().GetPreferences());
+    const GFileRef file(DataPath("OldHeatPulserDocument.tvrk"), 0);
+    ASSERT_TRUE(Document().OpenFile(&file, false, L"", true));
+
+    std::vector<ZIVASensor*> sensors;
+    C().GetSensorPtrVector(sensors, std::wstring(), 0);
+    ASSERT_EQ(2u, sensors.size());
+    ZIVASensor* pulser = sensors[0]->IsHeatPulser() ? sensors[0] : sensors[1];
+    ZIVASensor* output = sensors[0]->IsHeatPulser() ? sensors[1] : sensors[0];
+    ASSERT_TRUE(pulser->IsHeatPulser());
+    ASSERT_EQ(L"DCU", output->GetIDName());
+    std::vector<int> sources;
+    C().GetDUDSourceIDs(sources, 0);
+    ASSERT_EQ(1u, sources.size()) << "one offline interface for both";
+    EXPECT_EQ(sources[0], pulser->GetSourceID());
+    EXPECT_EQ(sources[0], output->GetSourceID());
+
+    GColumn* heat = Named(L"Heat Energy");
+    GColumn* state = Named(L"Output State");
+    ASSERT_TRUE(heat && state);
+    EXPECT_EQ(std::vector<int>{heat->GetID()}, pulser->GetColumnIDs());
+    EXPECT_EQ(std::vector<std::wstring>{L"Heat Energy"}, Tags(pulser));
+    EXPECT_EQ(L"Heat Energy", heat->GetMatchTag());
+    EXPECT_TRUE(heat->IsBroadcastTarget(4));
+    EXPECT_TRUE(output->GetColumnIDs().empty());
+    EXPECT_EQ(L"DIG2 Output", state->GetMatchTag());
+    EXPECT_FALSE(state->IsBroadcastTarget(4));
+
+    ASSERT_EQ(3u, heat->GetNumCells());
+    EXPECT_EQ(0.25, heat->GetValueAt(0));
+    EXPECT_EQ(1.5, heat->GetValueAt(1));
+    EXPECT_EQ(2.75, heat->GetValueAt(2));
 }
 
 TEST_F(ColumnOrder, TheInputColumnsAreTimeThenEachInputSensorsPrimaryColumn)

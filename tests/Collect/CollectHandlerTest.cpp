@@ -17,6 +17,7 @@
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
+#include "GDynamicMenus.h"
 #include "GSourceServer.h"
 #include "GTopLevelObjectFactory.h"
 #include "GUtils.h"
@@ -984,6 +985,60 @@ TEST_F(CollectHandlers, WithoutLiveReadoutsToColumnsTheRecordsAreKeptButNoColumn
     ASSERT_EQ(1u, source->GetLiveReadoutRecords().size());
     EXPECT_TRUE(std::isnan(temperature->GetLatestValue()));
     source->DUDStopLiveReadouts();
+}
+
+// The temperature probe of the shipped catalogue, switched to °F from the
+// Change Units menu: its live values come in °F from then on.
+TEST_F(CollectHandlers, ATemperatureProbeSwitchedToFahrenheitFromTheMenuShowsFahrenheitLiveValues)
+{
+    SSensorRecord probe;
+    ASSERT_TRUE(ZIVASensorMap::FindSensorRecordByName(L"TMP", &probe));
+    SCalibrationRecord celsius;
+    for (const SCalibrationRecord& calibration : probe.calibrations)
+        if (calibration.prettyUnits == L"\u00B0C" && celsius.idName.empty())
+            celsius = calibration;
+    ASSERT_FALSE(celsius.idName.empty());
+    CollectSource* source = AddSource();
+    CollectHandler& handler = H(source);
+    // The sensor's input column, which shows the sensor's units.
+    GColumn* temperature = AddColumn(L"Temperature");
+    temperature->SetSensorInputColumn(true);
+    temperature->SetDataSourceID(source->GetID());
+    auto* sensor = new ZIVASensor(probe, source->GetID(), 1, celsius);
+    sensor->SetColumnMatches({{temperature->GetID(), std::wstring()}});
+    C().InsertSensor(sensor);
+    ASSERT_EQ(L"\u00B0C", temperature->GetUnits());
+    source->SetLiveValue(1, 1.5);
+
+    // One round of live readouts: the value the handler calibrated reaches
+    // the column on the tick.
+    const auto liveValue = [&]
+    {
+        EXPECT_EQ(1, source->DUDStartLiveReadouts());
+        const int passes = handler.mPasses.Get();
+        EXPECT_TRUE(handler.mPasses.WaitFor(passes + 1));
+        mClock.Advance(500);
+        source->DUDProcessLiveReadoutData(nullptr);
+        source->DUDStopLiveReadouts();
+        return temperature->GetLatestValue();
+    };
+    const double inCelsius = liveValue();
+    ASSERT_TRUE(std::isfinite(inCelsius));
+
+    // The submenu as the user sees it, and the choice of °F.
+    const std::vector<std::wstring> entries = GDynamicMenus::GetChangeUnitsSubMenuItems();
+    ASSERT_EQ(1u, entries.size());
+    int current = -1;
+    EXPECT_EQ((std::vector<std::wstring>{L"\u00B0C", L"\u00B0F", L"K"}),
+              GDynamicMenus::GetUnitsForSubMenuItem(entries[0], &current));
+    EXPECT_EQ(0, current);
+    GDynamicMenus::HandleChangeUnitsMenu(entries[0], 1);
+    EXPECT_EQ(L"\u00B0F", sensor->GetCurrentUnits());
+    EXPECT_EQ(L"\u00B0F", temperature->GetUnits());
+
+    EXPECT_NEAR(inCelsius * 1.8 + 32.0, liveValue(), 1e-9);
+    GDynamicMenus::GetUnitsForSubMenuItem(entries[0], &current);
+    EXPECT_EQ(1, current) << "\u00B0F ticked";
 }
 
 TEST_F(CollectHandlers, LiveReadoutStringsListTheSourcesColumnsAndThoseDependingOnThemInColumnOrder)

@@ -74,12 +74,13 @@ private:
 const wchar_t* const kMissing = L"REQUIRED ATTRIBUTE MISSING OR EMPTY: ";
 } // namespace
 
-// A brain without top-level objects (no controller loads the shipped
+// A brain with only the data world, which the equations of the unit
+// conversions are parsed against (no controller loads the shipped
 // catalogue); each test loads catalogue files of its own folder.
 class SensorMap : public BrainFixture
 {
 protected:
-    SensorMap() { MakeBrain(TopLevelObjects(TopLevelObjects::kNone)); }
+    SensorMap() { MakeBrain(TopLevelObjects(TopLevelObjects::kDataWorld)); }
     ~SensorMap() override
     {
         ZIVASensorMap::DiscardMap();
@@ -938,6 +939,43 @@ TEST_F(ShippedSensorMap, UnitFamiliesAreGroupsOfTheConversionFile)
                 << GTextUtils::ConvertWideToNarrow(record.unitConversionFamily);
         }
     EXPECT_GT(families, 0);
+}
+
+// Loading the catalogue reads the shipped conversions: each sensor with a
+// family gets its group's conversions, parsed, and its calibrations' units
+// are units of the group, which it can switch between.
+TEST_F(ShippedSensorMap, SensorsOfAFamilyGetTheirGroupsConversions)
+{
+    Traces traces;
+    ASSERT_TRUE(LoadShipped());
+    EXPECT_FALSE(traces.Has(L"Unit Conversion")) << GTextUtils::ConvertWideToNarrow(traces.Text());
+    int families = 0;
+    for (const SSensorRecord& record : Records())
+    {
+        if (record.unitConversionFamily.empty())
+            continue;
+        ++families;
+        const std::string id = GTextUtils::ConvertWideToNarrow(record.idName);
+        const SUnitGroup* group = nullptr;
+        for (const SUnitGroup& candidate : GUnitConversions::GetUnitGroups())
+            if (!group && candidate.name == record.unitConversionFamily)
+                group = &candidate;
+        ASSERT_NE(nullptr, group) << id;
+        ASSERT_EQ(group->conversions.size(), record.unitConversions.size()) << id;
+        for (const SUnitRecord& conversion : record.unitConversions)
+            EXPECT_NE(nullptr, conversion.expression) << id;
+        for (const SCalibrationRecord& calibration : record.calibrations)
+        {
+            const std::vector<std::wstring>& names = group->realNames;
+            EXPECT_NE(names.end(), std::find(names.begin(), names.end(), calibration.prettyUnits))
+                << id << " " << GTextUtils::ConvertWideToNarrow(calibration.prettyUnits);
+            bool reachable = false;
+            for (const SUnitRecord& conversion : record.unitConversions)
+                reachable = reachable || conversion.fromUnits == calibration.prettyUnits;
+            EXPECT_TRUE(reachable) << id << " converts from its calibration's units";
+        }
+    }
+    EXPECT_EQ(4, families) << "TMP, ZJQTMP, USB_TMP and PRS";
 }
 
 TEST_F(ShippedSensorMap, ReadsTheSameUnderADecimalComma)

@@ -95,6 +95,34 @@ TEST(Sensor, CurrentUnitsComeFromTheConversionInUseElseFromTheCalibration)
     EXPECT_EQ((std::vector<std::wstring>{L"\u00B0F", L"K"}), sensor.GetUnitChoices());
 }
 
+// Sensors that take columns of their own: every input, and the heat
+// pulser, although it sits on a digital-output channel.
+TEST(Sensor, InputsAndTheHeatPulserButNoOtherOutputTakeColumns)
+{
+    const struct
+    {
+        const wchar_t* idName;
+        int channelKind;
+        int channelType;
+        bool expected;
+    } cases[] = {
+        {L"TMP", 0, 0, true},  // analog input
+        {L"QPG", 1, 1, true},  // digital input
+        {L"DCU", 1, 2, false}, // digital output
+        {L"HP", 1, 2, true},   // heat pulser on a digital-output channel
+    };
+    for (const auto& c : cases)
+    {
+        SSensorRecord record;
+        record.idName = c.idName;
+        record.channelKind = c.channelKind;
+        record.channelType = c.channelType;
+        ZIVASensor sensor;
+        sensor.SetSensorMapRecord(record);
+        EXPECT_EQ(c.expected, sensor.IsInputOrHeatPulser()) << GTextUtils::ConvertWideToNarrow(c.idName);
+    }
+}
+
 // A units text in a 7-byte field of smart-sensor memory: in parentheses
 // while they fit, printable ASCII only, cut at the field's end.
 TEST(Sensor, UnitsIntoASmartSensorField)

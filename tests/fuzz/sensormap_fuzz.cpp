@@ -6,6 +6,7 @@
 #include "FuzzSupport.h"
 #include "GApplicationBrain.h"
 #include "GTextUtils.h"
+#include "GUnitConversions.h"
 #include "TestBrains.h"
 #include "ZIVASensorMap.h"
 
@@ -75,7 +76,8 @@ void AskAbout(const std::vector<SSensorRecord>& records)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     Fuzz::Start(argc, argv);
-    new GApplicationBrain(TopLevelObjects(TopLevelObjects::kNone));
+    // The data world: loading parses the support folder's unit conversions.
+    new GApplicationBrain(TopLevelObjects(TopLevelObjects::kDataWorld));
     return 0;
 }
 
@@ -94,5 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ZIVASensorMap::LoadMapFromFolder(GTextUtils::ConvertNarrowToWide(folder));
     AskAbout(ZIVASensorMap::GetSensorRecords());
     ZIVASensorMap::DiscardMap();
+    // Each load appends the unit groups again: a run reads them once.
+    GUnitConversions::SetUnitGroups({});
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "CWinTarn.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
+#include "GUnitConversions.h"
 #include "GUtils.h"
 #include "Registry.h"
 
@@ -17,6 +18,9 @@ BrainFixture::BrainFixture()
     std::error_code ignored;
     mDirectory = std::filesystem::current_path(ignored);
     GMessenger::ClearPendingMessages();
+    // Each controller appends the unit groups and lets go of their trees at
+    // its end, once per run; a test starts with none, as a run does.
+    GUnitConversions::SetUnitGroups({});
 
     // A copy of the support folder, from which the string tables load anew.
     mSupport = mFolders.Path() / "Support";
@@ -63,6 +67,7 @@ BrainFixture::~BrainFixture()
     CWinTarn::GetApp()->SetMainFrame(nullptr);
     mFrame.reset();
     GMessenger::ClearPendingMessages();
+    GUnitConversions::SetUnitGroups({});
     GUtils::OSSetSupportFolder(std::wstring());
     GTextUtils::DiscardStringTables();
     std::error_code ignored;

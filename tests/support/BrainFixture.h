@@ -9,7 +9,9 @@
 //   it), and the system's temporary folder is a fresh folder, so the
 //   application's temporary folder (TemporaryFolder) is the test's own;
 // - the current directory, which the brain's start-up changes, is put back
-//   at the end, and no message stays queued.
+//   at the end, and no message stays queued;
+// - the unit-conversion groups, which a controller reads once per run, are
+//   none at the start and at the end.
 // The brain is made on demand: MakeBrain (the real top-level objects unless
 // a factory says otherwise) once the test has set what the start-up reads;
 // Brain() makes it with the real objects when it does not exist yet. It is
