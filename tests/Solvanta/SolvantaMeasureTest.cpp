@@ -510,7 +510,8 @@ TEST_F(SolvantaUnits, ZeroingAMotionDetectorTakesItsOffsetAndDirection)
             events.insert(events.end(), {0, 1});
             stamps.insert(stamps.end(), {1000 * i, 1000 * i + 500});
         }
-        // The same sensor zeroed by hand at the value the Part gives.
+        // The same sensor zeroed by hand: the calibrated mean less the
+        // offset, or its negation with the offset when reversed.
         SSensorRecord record = motion->GetSensorMapRecord();
         ZIVASensor twin(record, source->GetID(), 5, SCalibrationRecord());
         SCalibrationRecord calibration;
