@@ -10,11 +10,11 @@
 #include "GFTDISerialDevice.h"
 #include "GMainWindow.h"
 #include "GMessenger.h"
+#include "GSolvantaDevice.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "ZIVABrightwingSource.h"
 #include "ZIVAInterface.h"
-#include "ZIVASolvantaBaseSource.h"
 #include "ZIVASource.h"
 
 namespace
@@ -254,7 +254,7 @@ int ZIVABrain::ProbeFTDIKind(const std::wstring& displayName, int* kind)
 
 bool ZIVABrain::IsSolvantaMiniLocation(const std::wstring& location)
 {
-    return ZIVASolvantaBaseSource::IsRegisteredMini(location);
+    return GSolvantaDevice::IsMiniDeviceName(location);
 }
 
 bool ZIVABrain::InitializeBluetooth()

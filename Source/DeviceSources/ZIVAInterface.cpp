@@ -239,9 +239,9 @@ std::wstring ZIVAInterface::GetVersionInfo(bool composed)
             return std::wstring();
         std::wstring text = Text(source->GetType() == 43 ? L"ZUZI_ABOUT_SOLVANTA" : L"ZUZI_ABOUT_SOLVANTA_MINI");
         text = Replace(text, L"ZUZI_ABOUT_SOLVANTA_VERSION_SUB", solvanta->GetVersionText());
-        text = Replace(text, L"ZUZI_ABOUT_SOLVANTA_BATTERY_SUB", solvanta->GetBatteryText());
+        text = Replace(text, L"ZUZI_ABOUT_SOLVANTA_BATTERY_SUB", solvanta->GetBatteryStatusText());
         text = Replace(text, L"ZUZI_ABOUT_SOLVANTA_SW_VERSION_SUB", firmware);
-        return Replace(text, L"ZUZI_ABOUT_SOLVANTA_SN_SUB", solvanta->GetSerialNumberText());
+        return Replace(text, L"ZUZI_ABOUT_SOLVANTA_SN_SUB", solvanta->GetSerialNumber());
     }
     default:
         return std::wstring();

@@ -128,8 +128,6 @@ public:
 
     static std::wstring GetNativeFileExtension();
     static std::wstring GetApplicationISBN();
-    // Empty when the maker's library cannot tell.
-    static std::wstring GetRKIOLibraryVersion();
     static std::wstring GetJotIOLibraryVersion();
 
     // Bytes in memory order; false, writing nothing, when an output is missing.

@@ -5,10 +5,12 @@
 #include "GUtils.h"
 
 #include "CAssertException.h"
+#include "GApplicationBrain.h"
 #include "GFileRef.h"
 #include "GQZTStream.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
+#include "PlatformDeviceLibraries.h"
 
 #include <atomic>
 #include <cerrno>
@@ -36,6 +38,30 @@ std::atomic<bool> sDumping{false};   // sDebugDump != nullptr, readable without 
 std::wstring Wide(const char* text)
 {
     return text ? GTextUtils::ConvertNarrowToWide(text) : std::wstring();
+}
+
+// The Solvanta library keeps a trace of its own: detailed while our log is
+// open, only its worst troubles otherwise.
+const int kRKIOTraceWhileLogging = 10;
+const int kRKIOTraceOtherwise = 100;
+
+void SetRKIOTraceLevel(int level)
+{
+    if (const std::uint32_t library = GApplicationBrain::GetRKIOHandle())
+        PlatformRKIO::Get().SetTraceLevel(library, level);
+}
+
+void CloseLogStream()
+{
+    std::lock_guard<std::recursive_mutex> lock(LogLock());
+    GQZTStream* stream = sLogStream;
+    sLogStream = nullptr;
+    sLogging.store(false);
+    if (stream == nullptr)
+        return;
+    stream->flush();
+    stream->GetStreambuf()->Close();
+    delete stream;
 }
 } // namespace
 
@@ -104,7 +130,8 @@ void GUtils::LogAllocation(const void* address, const char* sourceFile, const ch
 
 std::wstring GUtils::OpenLogFile()
 {
-    CloseLogFile();
+    CloseLogStream();
+    SetRKIOTraceLevel(kRKIOTraceWhileLogging);
     try
     {
         const std::wstring path = OSGetLogFilePath();
@@ -139,15 +166,8 @@ std::wstring GUtils::OpenLogFile()
 
 void GUtils::CloseLogFile()
 {
-    std::lock_guard<std::recursive_mutex> lock(LogLock());
-    GQZTStream* stream = sLogStream;
-    sLogStream = nullptr;
-    sLogging.store(false);
-    if (stream == nullptr)
-        return;
-    stream->flush();
-    stream->GetStreambuf()->Close();
-    delete stream;
+    CloseLogStream();
+    SetRKIOTraceLevel(kRKIOTraceOtherwise);
 }
 
 long GUtils::TraceClock()

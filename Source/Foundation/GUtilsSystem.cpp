@@ -15,13 +15,6 @@ std::wstring GUtils::GetApplicationISBN()
     return GTextUtils::GetStringByKey(L"ZUZI_JQ_APPLICATION_ISBN");
 }
 
-// The maker's RKIO library exists only for Windows; its version call fails
-// here, so the version is unknown.
-std::wstring GUtils::GetRKIOLibraryVersion()
-{
-    return std::wstring();
-}
-
 // Empty when the library cannot tell (it is absent on this platform).
 std::wstring GUtils::GetJotIOLibraryVersion()
 {

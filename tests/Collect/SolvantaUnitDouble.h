@@ -22,7 +22,8 @@
 #include <utility>
 #include <vector>
 
-// A Solvanta unit's device I/O whose locks write to a log.
+// A Solvanta unit's device I/O whose locks write to a log. Its unit lock is
+// the transports' own mutex, local to the test, in place of the library's.
 class FakeSolvantaDevice : public WithLocalMutex<GSolvantaDevice>
 {
 public:
@@ -49,17 +50,22 @@ public:
     {
         if (mLogging)
             mLog.push_back("lock");
-        return WithLocalMutex<GSolvantaDevice>::Lock(milliseconds);
+        return GDeviceIO::Lock(milliseconds);
     }
     bool Unlock() override
     {
         if (mLogging)
             mLog.push_back("unlock");
-        return WithLocalMutex<GSolvantaDevice>::Unlock();
+        return GDeviceIO::Unlock();
     }
 
     std::vector<std::string> mLog;
     bool mAudioLockOK = true;
+
+protected:
+    void UnlockAndDestroyMutex() override { GDeviceIO::UnlockAndDestroyMutex(); }
+
+public:
     // Off while the source opens the device.
     bool mLogging = false;
 };

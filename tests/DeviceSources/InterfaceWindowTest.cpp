@@ -273,9 +273,8 @@ public:
 class SolvantaWithBattery : public ZIVASolvantaSource
 {
 public:
-    using ZIVASolvantaSource::ZIVASolvantaSource;
-    std::wstring GetBatteryText() override { return L"Full"; }
-    std::wstring GetSerialNumberText() override { return L"SN-7"; }
+    explicit SolvantaWithBattery(GStdObject* parent) : ZIVASolvantaSource(parent) { mSerialNumberText = L"SN-7"; }
+    std::wstring GetBatteryStatusText() override { return L"Full"; }
 };
 
 class VersionLine : public InterfaceWindowFixture

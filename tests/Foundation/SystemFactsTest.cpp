@@ -184,7 +184,6 @@ TEST(SystemFacts, AnswerForThisPlatform)
                 kit.find(L'.', secondDot + 1) == std::wstring::npos)
         << GTextUtils::ConvertWideToNarrow(kit);
     EXPECT_FALSE(GUtils::OSIsQuickTimeAvailable());
-    EXPECT_EQ(GUtils::GetRKIOLibraryVersion(), L"");
     EXPECT_EQ(GUtils::GetJotIOLibraryVersion(), L"");
     EXPECT_FALSE(GUtils::OSGetRegisteredOwner().empty());
     EXPECT_EQ(GUtils::GetNativeFileExtension(), L"tvrk");

@@ -3,6 +3,7 @@
 #include "GUtils.h"
 
 #include <atomic>
+#include <cmath>
 
 namespace
 {
@@ -19,14 +20,140 @@ std::atomic<bool> sDAQmxUsable{true};
 
 PlatformRKIO::~PlatformRKIO() = default;
 
-std::uint32_t PlatformRKIO::Open()
+PlatformRKIO::Handle PlatformRKIO::Open()
 {
     return 0;
 }
 
-void PlatformRKIO::Close(std::uint32_t) {}
+void PlatformRKIO::Close(Handle) {}
 
-void PlatformRKIO::SetTraceLevel(std::uint32_t, int) {}
+void PlatformRKIO::SetTraceLevel(Handle, int) {}
+
+int PlatformRKIO::GetVersion(Handle, std::uint16_t*, std::uint16_t*)
+{
+    return -1;
+}
+
+int PlatformRKIO::GetListSignature(Handle, int, int, void*, std::uint32_t*)
+{
+    return -1;
+}
+
+PlatformRKIO::Handle PlatformRKIO::OpenDeviceList(Handle, int, int* count, std::uint32_t)
+{
+    if (count)
+        *count = 0;
+    return 0;
+}
+
+int PlatformRKIO::GetDeviceListEntry(Handle, int, char*, int, std::uint32_t*)
+{
+    return -1;
+}
+
+void PlatformRKIO::CloseDeviceList(Handle) {}
+
+int PlatformRKIO::GetParentDevice(const char*, Handle*)
+{
+    return -1;
+}
+
+PlatformRKIO::Handle PlatformRKIO::OpenDevice(Handle, const char*, int)
+{
+    return 0;
+}
+
+int PlatformRKIO::CloseDevice(Handle)
+{
+    return -1;
+}
+
+int PlatformRKIO::GetCollectingState(Handle, unsigned char*, int)
+{
+    return -1;
+}
+
+int PlatformRKIO::TakeControl(Handle, int)
+{
+    return -1;
+}
+
+int PlatformRKIO::LockDevice(Handle, int)
+{
+    return -1;
+}
+
+int PlatformRKIO::UnlockDevice(Handle)
+{
+    return -1;
+}
+
+int PlatformRKIO::SendCmdAndGetResponse(Handle, unsigned char, const unsigned char*, int, unsigned char*, int*, int)
+{
+    return -1;
+}
+
+int PlatformRKIO::SendCmd(Handle, unsigned char, const unsigned char*, int, int)
+{
+    return -1;
+}
+
+int PlatformRKIO::GetNextResponse(Handle, unsigned char*, int*, unsigned char*, bool*, int, const bool*)
+{
+    return -1;
+}
+
+int PlatformRKIO::ClearMeasurements(Handle, int)
+{
+    return -1;
+}
+
+double PlatformRKIO::GetTick(Handle, int)
+{
+    return std::nan("");
+}
+
+double PlatformRKIO::GetMinimumPeriod(Handle, int)
+{
+    return std::nan("");
+}
+
+double PlatformRKIO::GetMaximumPeriod(Handle, int)
+{
+    return std::nan("");
+}
+
+int PlatformRKIO::SetPeriod(Handle, int, double, int)
+{
+    return -1;
+}
+
+int PlatformRKIO::GetPeriod(Handle, int, double* period, int)
+{
+    if (period)
+        *period = std::nan("");
+    return -1;
+}
+
+int PlatformRKIO::GetMeasurementCount(Handle, int)
+{
+    return 0;
+}
+
+int PlatformRKIO::ReadMeasurements(Handle, int, std::int32_t*, std::int64_t*, int)
+{
+    return 0;
+}
+
+std::int32_t PlatformRKIO::GetLatestValue(Handle, int)
+{
+    return 0;
+}
+
+double PlatformRKIO::ConvertToVolts(Handle, int, std::int32_t, int)
+{
+    return std::nan("");
+}
 
 PlatformRKIO& PlatformRKIO::Get()
 {

@@ -1,23 +1,97 @@
 // The closed device libraries as the program calls them: RKIO (the Solvanta
 // family), the HGPS sensor's SDK and the DAQmx driver of the Probetrix. None
 // exists for this platform, so the stand-ins report the libraries absent:
-// opening gives the handle 0, reads give nothing and every other call does
-// nothing. Tests install a library of
-// their own to see what the program asks of it.
+// opening gives the handle 0, reads give nothing and every other call
+// fails or does nothing. Tests install a library of their own to see what
+// the program asks of it.
 #pragma once
 
 #include <cstdint>
 #include <stdexcept>
 
+// The RKIO library of the Solvanta family, one operation per entry point the
+// program calls (its ordinal in the comment). Handles are opaque 32-bit
+// values, 0 none; statuses are 0 for success. The library exists only for
+// Windows, so the stand-in reports it absent: the handle 0, list handles 0
+// and counts 0, a failure status from every call that answers one, and NaN
+// for ticks, periods and volts.
 class PlatformRKIO
 {
 public:
+    typedef std::uint32_t Handle;
+    // The size of the name buffer of a list entry.
+    static constexpr int kNameBufferSize = 220;
+
     virtual ~PlatformRKIO();
-    // The library handle, 0 when the library is absent.
-    virtual std::uint32_t Open();
-    virtual void Close(std::uint32_t handle);
-    // Trace threshold: 1 lowest, 10 low, 50 medium, 100 high.
-    virtual void SetTraceLevel(std::uint32_t handle, int level);
+    // 1: the library handle, 0 when the library is absent.
+    virtual Handle Open();
+    // 2: at exit.
+    virtual void Close(Handle library);
+    // 110: trace threshold: 1 lowest, 10 low, 50 medium, 100 high.
+    virtual void SetTraceLevel(Handle library, int level);
+    // 3: the library's version.
+    virtual int GetVersion(Handle library, std::uint16_t* major, std::uint16_t* minor);
+
+    // --- Listing the units of a device type ---
+    // 8: the signature a listing of the type is opened with; the answer is
+    // not used.
+    virtual int GetListSignature(Handle library, int deviceType, int flag, void* reserved,
+                                 std::uint32_t* signature);
+    // 9: the list handle and the number of entries.
+    virtual Handle OpenDeviceList(Handle library, int deviceType, int* count, std::uint32_t signature);
+    // 11: the index-th entry's name into the buffer of size bytes.
+    virtual int GetDeviceListEntry(Handle list, int index, char* name, int size, std::uint32_t* status);
+    // 10
+    virtual void CloseDeviceList(Handle list);
+
+    // --- Units and their child services ---
+    // 102: the open unit whose child service the named entry is.
+    virtual int GetParentDevice(const char* name, Handle* parent);
+    // 15: child 0 opens a unit, 1 one of its child services.
+    virtual Handle OpenDevice(Handle library, const char* name, int child);
+    // 16
+    virtual int CloseDevice(Handle device);
+    // 103: *collecting non-zero while the unit runs a collection of its own.
+    virtual int GetCollectingState(Handle device, unsigned char* collecting, int timeoutMs);
+    // 104: takes control of the unit from its own user interface.
+    virtual int TakeControl(Handle device, int timeoutMs);
+    // 18 / 19: the handle's lock, re-entrant for the thread that holds it.
+    virtual int LockDevice(Handle device, int timeoutMs);
+    virtual int UnlockDevice(Handle device);
+
+    // --- Commands: a command byte with its parameter block ---
+    // 21: sends and waits for the reply; *responseLength in: the buffer's
+    // size, out: the reply's length. Response and length may be null.
+    virtual int SendCmdAndGetResponse(Handle device, unsigned char command, const unsigned char* parameters,
+                                      int length, unsigned char* response, int* responseLength, int timeoutMs);
+    // 106: sends without waiting.
+    virtual int SendCmd(Handle device, unsigned char command, const unsigned char* parameters, int length,
+                        int timeoutMs);
+    // 107: the reply of the command last sent with SendCmd.
+    virtual int GetNextResponse(Handle device, unsigned char* response, int* responseLength,
+                                unsigned char* command, bool* error, int timeoutMs, const bool* abort);
+
+    // --- Measurements; channel -1 stands for every channel ---
+    // 20: empties the measurement buffers.
+    virtual int ClearMeasurements(Handle device, int channel);
+    // 22: the resolution of the period, seconds.
+    virtual double GetTick(Handle device, int channel);
+    // 23 / 24, seconds.
+    virtual double GetMinimumPeriod(Handle device, int channel);
+    virtual double GetMaximumPeriod(Handle device, int channel);
+    // 25 / 26, seconds.
+    virtual int SetPeriod(Handle device, int channel, double period, int timeoutMs);
+    virtual int GetPeriod(Handle device, int channel, double* period, int timeoutMs);
+    // 29: measurements waiting, negative after an error.
+    virtual int GetMeasurementCount(Handle device, int channel);
+    // 30: up to maximum waiting measurements, oldest first, with their time
+    // stamps when given; the number read.
+    virtual int ReadMeasurements(Handle device, int channel, std::int32_t* values, std::int64_t* timeStamps,
+                                 int maximum);
+    // 31
+    virtual std::int32_t GetLatestValue(Handle device, int channel);
+    // 32: a raw measurement of the channel in volts for the probe type.
+    virtual double ConvertToVolts(Handle device, int channel, std::int32_t raw, int probeType);
 
     // The library in use; Install(nullptr) brings the stand-in back. The
     // installed library stays the caller's.
