@@ -187,6 +187,7 @@ TEST_F(Factories, TheTemplateIsOnTheStackWhileOpenAndGoesOnEveryPath)
     {
         SSelectNamesDlgData data;
         data.names = {L"a", L"b"};
+        data.preselected = {0};
         data.allowSeveral = several;
         int top = 0;
         WhenModalShows(
@@ -235,6 +236,7 @@ TEST_F(NestedFactories, AnInnerDialogLeavesTheReadoutsPausedUntilTheOuterCloses)
     const int depth = App().GetDialogIDCount();
     SSelectNamesDlgData outer;
     outer.names = {L"a", L"b"};
+    outer.preselected = {0};
     SSimpleEditDlgData inner{L"New Folder", L""};
     int restartsAfterInner = -1;
     std::vector<int> stackInside;
