@@ -58,7 +58,7 @@ void GApplicationBrain::OnFileNew()
 
     if (document->IsModified())
     {
-        int answer = GDialogs::AskSaveChanges(document->GetUserFileName());
+        int answer = GDialogs::DoSaveChangesDlg(document->GetUserFileName());
         if (answer == 0)
         {
             // A save that failed or was cancelled keeps the experiment, and

@@ -205,7 +205,7 @@ void GDocument::OnFileSettings()
     options.graphMatchUseQuadratic = mGraphMatchUseQuadratic;
     options.graphMatchNumSections = mGraphMatchNumSections;
     const SFileSettingsDlgOptions before = options;
-    if (!GDialogs::DoFileSettingsDialog(&options))
+    if (!GDialogs::DoFileSettingsDlg(&options))
         return;
 
     if (!(options == before))

@@ -115,7 +115,7 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
     bool dropUnsaved = false;
     if (mModified)
     {
-        int answer = GDialogs::AskSaveChanges(GetUserFileName());
+        int answer = GDialogs::DoSaveChangesDlg(GetUserFileName());
         if (answer == 0)
         {
             // A save that failed or was cancelled keeps the experiment.

@@ -248,7 +248,7 @@ bool GDocument::SaveModified()
 
     if (mayClose && mModified)
     {
-        const int answer = GDialogs::AskSaveChanges(GetUserFileName());
+        const int answer = GDialogs::DoSaveChangesDlg(GetUserFileName());
         if (answer == 0)
         {
             if (controller)

@@ -33,6 +33,10 @@ void GDataWorld::SortDataSet(const int* dataSetID)
             options.columnNames.push_back(column->GetName());
     }
     options.dataSetName = dataSet->GetName();
+    // The dialog opens on the first column; without user interface it closes
+    // at once and that is the choice.
+    if (!options.columnNames.empty())
+        options.sortColumnName = options.columnNames.front();
     if (!GDialogs::DoSortDataSetDlg(&options))
         return;
 

@@ -22,6 +22,7 @@ struct SMathConstant;
 struct SPrintOptions;
 struct SGAppErrorDlgOptions;
 struct SSelectNamesDlgData;
+struct SSimpleEditDlgData;
 struct SSortDataSetOptions;
 class GCollectionRecord;
 class ZIVAMiniGCSource;
@@ -44,10 +45,11 @@ bool DoPrefsDlg();
 // --- Document dialogs ---
 // The Yes/No/Cancel question before the document named displayName is closed
 // or replaced: the text of ZUZI_SAVE_CHANGES_TO, the name in double quotes
-// and a question mark. 0 Yes, 1 No, 2 Cancel; Yes without user interface.
-int AskSaveChanges(const std::wstring& displayName);
+// and a question mark. 0 Yes, 1 No, 2 Cancel (also for the box closed any
+// other way); Yes without user interface.
+int DoSaveChangesDlg(const std::wstring& displayName);
 // The File Settings dialog on the document's record; true on OK.
-bool DoFileSettingsDialog(SFileSettingsDlgOptions* options);
+bool DoFileSettingsDlg(SFileSettingsDlgOptions* options);
 // The math-constants editor on the list (a copy of the document's); true
 // on OK, the list then holding the edited constants.
 bool DoEditMathConstantsDlg(std::vector<SMathConstant>* constants);
@@ -74,8 +76,12 @@ bool DoSortDataSetDlg(SSortDataSetOptions* options);
 
 // The select-names dialog: one name, or several when the record allows it,
 // from the record's names; on OK the record's list holds only the names chosen
-// and its preselection their positions.
+// and its preselection their positions. The record's extra button closes it
+// with OK too, the names as given and the button's flag set.
 bool DoSelectNamesDlg(SSelectNamesDlgData* data);
+// The one-line entry under the record's title; on OK the record holds the
+// line typed.
+bool DoSimpleEditDlg(SSimpleEditDlgData* data);
 
 // --- Analysis dialogs ---
 // The peak integration dialog on the record's peaks of its column: it adds,
@@ -87,7 +93,8 @@ bool DoGCPeakIntegrationDlg(SGCPeakIntegralSummaryOptions* options);
 // The Add Page dialog on the document's record: what the new page starts
 // with, where it goes and its attributes. True on OK.
 bool DoAddNewPageDlg(SAddNewPageDlgOptions* options);
-// Shows a page's information text (read only); true on OK.
+// Shows a page's information text (read only); true on OK, false when it
+// was closed otherwise.
 bool DoPageShowInfoDlg(std::wstring* text);
 
 // --- Device dialogs ---

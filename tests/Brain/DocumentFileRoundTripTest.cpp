@@ -51,7 +51,7 @@ protected:
     }
     bool Open(const GFileRef& ref, bool startupFile = false)
     {
-        ScopedDialogDouble no(&GDialogs::AskSaveChanges, [](const std::wstring&) { return 1; });
+        ScopedDialogDouble no(&GDialogs::DoSaveChangesDlg, [](const std::wstring&) { return 1; });
         return Document().OpenFile(&ref, startupFile, L"", true);
     }
     // The experiment SaveExperiment wrote, read back.

@@ -165,7 +165,7 @@ TEST_F(DocumentMessages, AFileNameIsTakenAndAnEmptyOneNamesTheDocumentUntitled)
 TEST_F(DocumentMessages, FileSettingsChangeTheDocumentOnlyOnOK)
 {
     {
-        ScopedDialogDouble cancel(&GDialogs::DoFileSettingsDialog,
+        ScopedDialogDouble cancel(&GDialogs::DoFileSettingsDlg,
                                   [](SFileSettingsDlgOptions* options)
                                   {
                                       options->smoothingPoints = 21;
@@ -179,7 +179,7 @@ TEST_F(DocumentMessages, FileSettingsChangeTheDocumentOnlyOnOK)
         EXPECT_TRUE(mBrain.Received({141, 186}).empty());
     }
     {
-        ScopedDialogDouble unchanged(&GDialogs::DoFileSettingsDialog,
+        ScopedDialogDouble unchanged(&GDialogs::DoFileSettingsDlg,
                                      [](SFileSettingsDlgOptions*) { return true; });
         mBrain.mMessages.clear();
         Send(140);
@@ -187,7 +187,7 @@ TEST_F(DocumentMessages, FileSettingsChangeTheDocumentOnlyOnOK)
         EXPECT_EQ((Ids{186, 141}), mBrain.Received({141, 186}));
     }
     SFileSettingsDlgOptions seen;
-    ScopedDialogDouble edit(&GDialogs::DoFileSettingsDialog,
+    ScopedDialogDouble edit(&GDialogs::DoFileSettingsDlg,
                             [](SFileSettingsDlgOptions* options)
                             {
                                 options->useRadians = false;

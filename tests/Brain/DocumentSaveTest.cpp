@@ -362,7 +362,7 @@ TEST_F(DocumentSave, ClosingAsksOnlyWhatItMustAndASaveThatFailsKeepsTheExperimen
         Controller().mQueryAnswers[274] = c.updatingFirmware;
         Controller().mCollecting = c.collecting;
         ScopedMessageBoxLog boxes({false});
-        ScopedDialogDouble ask(&GDialogs::AskSaveChanges,
+        ScopedDialogDouble ask(&GDialogs::DoSaveChangesDlg,
                                [&](const std::wstring& name)
                                {
                                    EXPECT_EQ(L"Run.tvrk", name);
@@ -382,7 +382,7 @@ TEST_F(DocumentSave, ClosingAsksOnlyWhatItMustAndASaveThatFailsKeepsTheExperimen
     Document().SetModified(true);
     PadWrites(300000);
     ScopedMessageBoxLog boxes;
-    ScopedDialogDouble yes(&GDialogs::AskSaveChanges, [](const std::wstring&) { return 0; });
+    ScopedDialogDouble yes(&GDialogs::DoSaveChangesDlg, [](const std::wstring&) { return 0; });
     EXPECT_FALSE(WithFileSizeLimit(100000, [&] { return Document().SaveModified(); }));
     EXPECT_TRUE(Document().IsModified());
 

@@ -77,7 +77,7 @@ TEST_F(Experiment, ANewExperimentFromAnUnchangedDocumentAsksNothing)
     Document().SetModified(false);
     mBrain.RecordComboUndo(L"step", false, false);
     Document().SetModified(false);
-    ScopedDialogDouble ask(&GDialogs::AskSaveChanges, [](const std::wstring&) { return 2; });
+    ScopedDialogDouble ask(&GDialogs::DoSaveChangesDlg, [](const std::wstring&) { return 2; });
     mBrain.mAutoSaveDeletions = 0;
 
     mBrain.Message(126, nullptr);
@@ -116,7 +116,7 @@ TEST_F(Experiment, UnsavedChangesAreSavedOrDroppedOrTheNewExperimentIsCancelled)
         std::filesystem::remove(std::filesystem::path(GTextUtils::ConvertWideToNarrow(PathOf("Old.tvrk"))));
         Document().SetModified(true);
         ScopedMessageBoxLog boxes({false});
-        ScopedDialogDouble ask(&GDialogs::AskSaveChanges, [&](const std::wstring&) { return c.answer; });
+        ScopedDialogDouble ask(&GDialogs::DoSaveChangesDlg, [&](const std::wstring&) { return c.answer; });
         AnswerDialog(L"");
 
         mBrain.Message(126, nullptr);

@@ -227,7 +227,7 @@ TEST_F(MainFrameCommands, QuitWithARefusingDocumentLeavesTheKeysWorking)
     brain.mKept = {126};
     brain.GetDocument()->SetModified(true);
     const std::size_t keys = mFrame->GetAcceleratorKeys().size();
-    ScopedDialogDouble cancel(&GDialogs::AskSaveChanges, [](const std::wstring&) { return 2; });
+    ScopedDialogDouble cancel(&GDialogs::DoSaveChangesDlg, [](const std::wstring&) { return 2; });
     mFrame->OnCommand(4294);
     EXPECT_EQ(1, cancel.Calls());
     EXPECT_EQ(&brain, GetAppBrain());
@@ -462,7 +462,7 @@ TEST_F(MainFrameCommands, NewSaveAsNewAndOpenRecentBringTheTextBoxBack)
             *chosen = path;
             return true;
         });
-    ScopedDialogDouble dontSave(&GDialogs::AskSaveChanges, [](const std::wstring&) { return 1; });
+    ScopedDialogDouble dontSave(&GDialogs::DoSaveChangesDlg, [](const std::wstring&) { return 1; });
 
     mFrame->OnCommand(4316);
     GPage* page = brain.GetCurrentPage();

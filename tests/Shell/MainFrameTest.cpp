@@ -308,7 +308,7 @@ TEST_F(MainFrame, AFrameWhoseWindowCannotBeMadeFailsItsCreation)
 
 TEST_F(MainFrame, ClosingWithoutADocumentQuitsWithoutAQuestion)
 {
-    ScopedDialogDouble ask(&GDialogs::AskSaveChanges, [](const std::wstring&) { return 2; });
+    ScopedDialogDouble ask(&GDialogs::DoSaveChangesDlg, [](const std::wstring&) { return 2; });
     mFrame->show();
     mFrame->close();
     EXPECT_FALSE(mFrame->isVisible());
@@ -322,7 +322,7 @@ TEST_F(MainFrame, ClosingAModifiedDocumentAsksAndCancelKeepsEverythingWorking)
     const int menus = mFrame->GetMenuBar()->GetMenuItemCount();
     mFrame->show();
     brain.GetDocument()->SetModified(true);
-    ScopedDialogDouble cancel(&GDialogs::AskSaveChanges, [](const std::wstring&) { return 2; });
+    ScopedDialogDouble cancel(&GDialogs::DoSaveChangesDlg, [](const std::wstring&) { return 2; });
     EXPECT_FALSE(mFrame->close());
     QCoreApplication::processEvents();
     EXPECT_EQ(1, cancel.Calls());
@@ -354,7 +354,7 @@ TEST_F(MainFrame, ClosingAModifiedDocumentWithYesSavesItAndQuits)
             *chosen = saved;
             return true;
         });
-    ScopedDialogDouble yes(&GDialogs::AskSaveChanges, [](const std::wstring&) { return 0; });
+    ScopedDialogDouble yes(&GDialogs::DoSaveChangesDlg, [](const std::wstring&) { return 0; });
     EXPECT_FALSE(mFrame->close()) << "the window goes with the brain's quit message";
     EXPECT_EQ(1, asked);
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(saved)));

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -287,6 +288,76 @@ std::vector<CWinDialogTemplate> MakeTemplates()
     probetrix.controls.push_back({2163, Kind::Static, L"runtime firmware version", 7, 162, 320, 14});
     probetrix.controls.push_back({2153, Kind::PushButton, L"&Help", 383, 162, 55, 14});
     templates.push_back(probetrix);
+
+    // The select-names dialogs: eight rows of names over a disabled frame
+    // beside a scroll bar; check boxes and an extra button for several
+    // names, radio buttons for one.
+    for (const bool several : {true, false})
+    {
+        CWinDialogTemplate names;
+        names.id = several ? 3015 : 3016;
+        names.caption = several ? L"Select Items" : L"Select One Item";
+        names.width = 240;
+        names.height = 158;
+        names.controls = {
+            {2492, Kind::Static, L"Runtime instructions", 7, 7, 226, 16},
+            {kNone, Kind::FrameEdit, L"", 7, 26, 214, 102},
+        };
+        const int firstRow = several ? 2483 : 2494;
+        for (int row = 0; row < 8; ++row)
+            names.controls.push_back({firstRow + row, several ? Kind::CheckBox : Kind::RadioButton,
+                                      L"rutime - checkbox", 12, 29 + 12 * row, 204, 10});
+        names.controls.push_back({2493, Kind::ScrollBar, L"", 221, 26, 12, 102});
+        names.controls.push_back({2153, Kind::PushButton, L"&Help", 7, 137, 50, 14});
+        if (several)
+            names.controls.push_back({2491, Kind::PushButton, L"", 71, 137, 54, 14});
+        names.controls.push_back({1, Kind::DefaultPushButton, L"OK", 129, 137, 50, 14});
+        names.controls.push_back({2, Kind::PushButton, L"Cancel", 183, 137, 50, 14});
+        templates.push_back(names);
+    }
+
+    CWinDialogTemplate sort;
+    sort.id = 3048;
+    sort.caption = L"Sort Data Set";
+    sort.width = 186;
+    sort.height = 154;
+    sort.controls = {
+        {2610, Kind::RadioButton, L"&Ascending", 7, 7, 80, 10},
+        {2611, Kind::RadioButton, L"&Descending", 92, 7, 80, 10},
+        {kNone, Kind::FrameEdit, L"", 7, 22, 160, 102},
+    };
+    for (int row = 0; row < 8; ++row)
+        sort.controls.push_back(
+            {1861 + row, Kind::RadioButton, L"Button" + std::to_wstring(row + 1), 12, 25 + 12 * row, 150, 10});
+    sort.controls.push_back({1869, Kind::ScrollBar, L"", 167, 22, 12, 102});
+    sort.controls.push_back({2153, Kind::PushButton, L"&Help", 7, 133, 50, 14});
+    sort.controls.push_back({1, Kind::DefaultPushButton, L"OK", 75, 133, 50, 14});
+    sort.controls.push_back({2, Kind::PushButton, L"Cancel", 129, 133, 50, 14});
+    templates.push_back(sort);
+
+    CWinDialogTemplate oneLine;
+    oneLine.id = 3047;
+    oneLine.caption = L"runtime";
+    oneLine.width = 168;
+    oneLine.height = 52;
+    oneLine.controls = {
+        {2608, Kind::Edit, L"", 7, 7, 154, 14},
+        {1, Kind::DefaultPushButton, L"OK", 57, 31, 50, 14},
+        {2, Kind::PushButton, L"Cancel", 111, 31, 50, 14},
+    };
+    templates.push_back(oneLine);
+
+    CWinDialogTemplate pageInfo;
+    pageInfo.id = 2997;
+    pageInfo.caption = L"Page Information";
+    pageInfo.width = 260;
+    pageInfo.height = 150;
+    pageInfo.controls = {
+        {2369, Kind::ReadOnlyMultiLineEdit, L"", 7, 7, 246, 114},
+        {2153, Kind::PushButton, L"&Help", 7, 129, 50, 14},
+        {1, Kind::DefaultPushButton, L"OK", 203, 129, 50, 14},
+    };
+    templates.push_back(pageInfo);
     return templates;
 }
 
@@ -321,6 +392,20 @@ QWidget* MakeControl(const CWinDialogTemplate::Control& control, QWidget* parent
         return new QGroupBox(caption, parent);
     case Kind::Edit:
         return new QLineEdit(caption, parent);
+    case Kind::FrameEdit:
+    {
+        auto* frame = new QLineEdit(parent);
+        frame->setReadOnly(true);
+        frame->setEnabled(false);
+        frame->setFocusPolicy(Qt::NoFocus);
+        return frame;
+    }
+    case Kind::ReadOnlyMultiLineEdit:
+    {
+        auto* edit = new QPlainTextEdit(caption, parent);
+        edit->setReadOnly(true);
+        return edit;
+    }
     case Kind::ComboBox:
         return new QComboBox(parent);
     case Kind::ListBox:

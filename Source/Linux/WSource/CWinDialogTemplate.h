@@ -28,6 +28,10 @@ public:
         RadioButton,
         GroupBox,
         Edit,
+        // A disabled edit without text that frames a group of rows.
+        FrameEdit,
+        // A read-only edit of several lines.
+        ReadOnlyMultiLineEdit,
         ComboBox,
         ListBox,
         MultipleSelectionListBox,

@@ -4,6 +4,7 @@
 #include "CWinTarn.h"
 #include "GMessenger.h"
 #include "GUtils.h"
+#include "WUtils.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -108,6 +109,44 @@ bool CWinSmartDialog::event(QEvent* event)
 }
 
 void CWinSmartDialog::OnVScroll(int, int, QScrollBar*) {}
+
+void CWinSmartDialog::RouteVScroll(int scrollBarID)
+{
+    auto* bar = qobject_cast<QScrollBar*>(GetDlgItem(scrollBarID));
+    if (!bar)
+        return;
+    // Reported before the bar takes the position it moved to; the bar then
+    // takes it, which is the position OnVScroll set.
+    connect(bar, &QAbstractSlider::actionTriggered, this,
+            [this, bar](int action)
+            {
+                int code = WUtils::kThumbTrack;
+                switch (action)
+                {
+                case QAbstractSlider::SliderSingleStepSub:
+                    code = WUtils::kLineUp;
+                    break;
+                case QAbstractSlider::SliderSingleStepAdd:
+                    code = WUtils::kLineDown;
+                    break;
+                case QAbstractSlider::SliderPageStepSub:
+                    code = WUtils::kPageUp;
+                    break;
+                case QAbstractSlider::SliderPageStepAdd:
+                    code = WUtils::kPageDown;
+                    break;
+                case QAbstractSlider::SliderToMinimum:
+                    code = WUtils::kTop;
+                    break;
+                case QAbstractSlider::SliderToMaximum:
+                    code = WUtils::kBottom;
+                    break;
+                default:
+                    break;
+                }
+                OnVScroll(code, bar->sliderPosition(), bar);
+            });
+}
 
 void CWinSmartDialog::OnCommand(int) {}
 

@@ -76,6 +76,9 @@ protected:
     // Called when the dialog is about to be shown; without user interface the
     // base queues the close.
     virtual bool OnInitDialog();
+    // The user's moves of the scroll bar with the id reach OnVScroll with
+    // their scroll code and the position they asked for.
+    void RouteVScroll(int scrollBarID);
     // Ends the dialog with OK without validating or storing anything.
     virtual int OnCloseWithoutUI();
     // Escape and the window's close end the dialog with Cancel.

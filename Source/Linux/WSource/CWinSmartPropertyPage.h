@@ -25,9 +25,12 @@ public:
     // The sheet the page is shown in; null before it is added to one.
     CWinSmartPropertySheet* GetSheet() const;
 
-    // The first time the page shows.
+    // The first time the page shows. A page that fills its controls on
+    // activation calls its own OnSetActive from here.
     virtual bool OnInitDialog();
-    // The page is about to be left; false keeps it.
+    // The page is shown again after another one was.
+    virtual bool OnSetActive() { return true; }
+    // The page is about to be left, or the sheet is accepted; false keeps it.
     virtual bool OnKillActive() { return true; }
     // The sheet ended with OK: the page stores its values.
     virtual void OnOK() {}

@@ -54,7 +54,7 @@ CWinSmartPropertySheet::CWinSmartPropertySheet(const std::wstring& caption, QWid
         else
             connect(push, &QPushButton::clicked, this, [this] { reject(); });
     }
-    connect(mPages, &QTabWidget::currentChanged, this, [this](int index) { OpenPage(index); });
+    connect(mPages, &QTabWidget::currentChanged, this, [this](int index) { PageChanged(index); });
 }
 
 CWinSmartPropertySheet::~CWinSmartPropertySheet()
@@ -91,12 +91,33 @@ bool CWinSmartPropertySheet::SetActivePage(int index)
 {
     if (index < 0 || index >= mPages->count())
         return false;
-    if (CWinSmartPropertyPage* active = GetActivePage(); active && index != mPages->currentIndex())
-        if (!active->OnKillActive())
-            return false;
+    if (index == mPages->currentIndex())
+    {
+        PageChanged(index);
+        return true;
+    }
     mPages->setCurrentIndex(index);
-    OpenPage(index);
-    return true;
+    return mPages->currentIndex() == index;
+}
+
+void CWinSmartPropertySheet::PageChanged(int index)
+{
+    if (index == mCurrent)
+        return;
+    if (CWinSmartPropertyPage* left = GetPage(mCurrent); left && !left->OnKillActive())
+    {
+        const QSignalBlocker quiet(mPages);
+        mPages->setCurrentIndex(mCurrent);
+        return;
+    }
+    mCurrent = index;
+    CWinSmartPropertyPage* shown = GetPage(index);
+    if (!shown)
+        return;
+    if (std::find(mOpenedPages.begin(), mOpenedPages.end(), shown) == mOpenedPages.end())
+        OpenPage(index);
+    else
+        shown->OnSetActive();
 }
 
 QPushButton* CWinSmartPropertySheet::GetButton(int controlID) const
@@ -225,7 +246,7 @@ int CWinSmartPropertySheet::DoModal()
 void CWinSmartPropertySheet::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    OpenPage(mPages->currentIndex());
+    PageChanged(mPages->currentIndex());
 }
 
 void CWinSmartPropertySheet::EndDialog(int code)

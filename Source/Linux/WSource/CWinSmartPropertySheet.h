@@ -71,11 +71,16 @@ private:
     void LayOut();
     // Initialises the page the first time it shows.
     void OpenPage(int index);
+    // The tab changed: the page left may refuse (the tab goes back), the
+    // page shown is initialised once and activated every other time.
+    void PageChanged(int index);
 
     QTabWidget* mPages;
     QPushButton* mHelpButton = nullptr;
     QFont mButtonFont;
     bool mLiveReadoutsPaused = false;
     int mFirstPage;
+    // The page shown last; -1 before the first shows.
+    int mCurrent = -1;
     std::vector<CWinSmartPropertyPage*> mOpenedPages;
 };

@@ -5,6 +5,7 @@
 #include "CWinCustomCurveFitDlg.h"
 #include "CWinManualCurveFitOptsDlg.h"
 #include "CWinSetDeltaDlg.h"
+#include "GDialogsRun_Linux.h"
 #include "GUIHelperDataCurveFit.h"
 #include "SCurveFitDlgOptions.h"
 #include "SGUIHelperDlgOptions.h"
@@ -16,8 +17,7 @@ bool GDialogs::DoCustomCurveFitDlg(SCustomCurveFitDlgOptions* options)
         return (*standIn)(options);
     if (!options)
         return false;
-    CWinCustomCurveFitDlg dialog(options);
-    return dialog.DoModal() == CWinSmartDialog::kIDOK;
+    return Detail::RunModalDialog<CWinCustomCurveFitDlg>(options);
 }
 
 bool GDialogs::DoManualCurveFitOptsDlg(SGUIHelperDataCurveFitDlgOptions* options)
@@ -37,8 +37,7 @@ bool GDialogs::DoSetDeltaDlg(SSetDeltaDlgOptions* options)
         return (*standIn)(options);
     if (!options)
         return false;
-    CWinSetDeltaDlg dialog(options);
-    return dialog.DoModal() == CWinSmartDialog::kIDOK;
+    return Detail::RunModalDialog<CWinSetDeltaDlg>(options);
 }
 
 // The appearance dialogs come with the analysis boxes' option dialogs. Until

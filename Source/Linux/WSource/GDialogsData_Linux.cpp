@@ -1,13 +1,20 @@
-// Factories of the data dialogs: columns and data sets.
+// Factories of the data dialogs: columns, data sets, sorting, choosing names
+// and the one-line entry.
 #include "GDialogs.h"
 
+#include "CWinSelectNamesDlg.h"
+#include "CWinSimpleEditDlg.h"
+#include "CWinSortDataSetDlg.h"
+#include "GDialogsRun_Linux.h"
 #include "SSelectNamesDlgData.h"
+#include "SSimpleEditDlgData.h"
 #include "SSortDataSetOptions.h"
 
 namespace
 {
-// The data dialogs come with the column and data set dialogs. Until then each
-// closes as it does without user interface: with OK and the record as given.
+// The column and data set dialogs come with their own windows. Until then
+// each closes as it does without user interface: with OK and the record as
+// given.
 template <class Record> bool CloseWithOK(Record* record)
 {
     return record != nullptr;
@@ -46,39 +53,27 @@ bool GDialogs::DoSortDataSetDlg(SSortDataSetOptions* options)
 {
     if (const auto standIn = GetStandIn(&DoSortDataSetDlg))
         return (*standIn)(options);
-    // Closed with OK, the first column offered is the one chosen; with no
-    // column to offer there is nothing to choose.
-    if (!options || options->columnNames.empty())
+    if (!options)
         return false;
-    if (options->sortColumnName.empty())
-        options->sortColumnName = options->columnNames.front();
-    return true;
+    return Detail::RunModalDialog<CWinSortDataSetDlg>(options);
 }
 
+// Radio buttons for one name, check boxes for several.
 bool GDialogs::DoSelectNamesDlg(SSelectNamesDlgData* data)
 {
     if (const auto standIn = GetStandIn(&DoSelectNamesDlg))
         return (*standIn)(data);
-    // Closed with OK, the preselected names are the ones chosen (the first
-    // name when none is); with no name to offer there is nothing to choose.
-    if (!data || data->names.empty())
+    if (!data)
         return false;
-    // The positions chosen stay in the preselection: names may repeat.
-    std::vector<std::wstring> chosen;
-    std::vector<int> positions;
-    for (int index : data->preselected)
-        if (index >= 0 && static_cast<std::size_t>(index) < data->names.size() &&
-            (data->allowSeveral || chosen.empty()))
-        {
-            chosen.push_back(data->names[static_cast<std::size_t>(index)]);
-            positions.push_back(index);
-        }
-    if (chosen.empty())
-    {
-        chosen.push_back(data->names.front());
-        positions.push_back(0);
-    }
-    data->names = std::move(chosen);
-    data->preselected = std::move(positions);
-    return true;
+    const int templateID = data->allowSeveral ? GSelectNamesDlg::kSeveralTemplateID : GSelectNamesDlg::kOneTemplateID;
+    return Detail::RunModalDialog<CWinSelectNamesDlg>(templateID, data, nullptr);
+}
+
+bool GDialogs::DoSimpleEditDlg(SSimpleEditDlgData* data)
+{
+    if (const auto standIn = GetStandIn(&DoSimpleEditDlg))
+        return (*standIn)(data);
+    if (!data)
+        return false;
+    return Detail::RunModalDialog<CWinSimpleEditDlg>(data);
 }

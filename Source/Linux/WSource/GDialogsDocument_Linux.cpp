@@ -7,9 +7,9 @@
 #include "SMathConstant.h"
 #include "SPrintOptions.h"
 
-int GDialogs::AskSaveChanges(const std::wstring& displayName)
+int GDialogs::DoSaveChangesDlg(const std::wstring& displayName)
 {
-    if (const auto standIn = GetStandIn(&AskSaveChanges))
+    if (const auto standIn = GetStandIn(&DoSaveChangesDlg))
         return (*standIn)(displayName);
     return GUtils::YesNoCancel(GTextUtils::GetStringByKey(L"ZUZI_SAVE_CHANGES_TO") + L"\"" + displayName +
                                L"\"?");
@@ -18,9 +18,9 @@ int GDialogs::AskSaveChanges(const std::wstring& displayName)
 // The File Settings and math-constants dialogs come with the document's
 // dialogs. Until then each closes as it does without user interface: with OK
 // and the record as given.
-bool GDialogs::DoFileSettingsDialog(SFileSettingsDlgOptions* options)
+bool GDialogs::DoFileSettingsDlg(SFileSettingsDlgOptions* options)
 {
-    if (const auto standIn = GetStandIn(&DoFileSettingsDialog))
+    if (const auto standIn = GetStandIn(&DoFileSettingsDlg))
         return (*standIn)(options);
     return options != nullptr;
 }

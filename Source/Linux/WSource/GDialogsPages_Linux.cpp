@@ -1,9 +1,11 @@
 // Factories of the page dialogs.
 #include "GDialogs.h"
 
+#include "CWinPageShowInfoDlg.h"
+#include "GDialogsRun_Linux.h"
 #include "SAddNewPageDlgOptions.h"
 
-// The page dialogs come with the dialogs of pages. Until then each closes as
+// The Add Page dialog comes with the dialogs of pages. Until then it closes as
 // it does without user interface: with OK and the record as given.
 bool GDialogs::DoAddNewPageDlg(SAddNewPageDlgOptions* options)
 {
@@ -16,5 +18,7 @@ bool GDialogs::DoPageShowInfoDlg(std::wstring* text)
 {
     if (const auto standIn = GetStandIn(&DoPageShowInfoDlg))
         return (*standIn)(text);
-    return text != nullptr;
+    if (!text)
+        return false;
+    return Detail::RunModalDialog<CWinPageShowInfoDlg>(text);
 }

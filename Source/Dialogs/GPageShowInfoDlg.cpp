@@ -1,0 +1,8 @@
+#include "GPageShowInfoDlg.h"
+
+#include "GHelp.h"
+
+void GPageShowInfoDlg::OnHelp()
+{
+    GHelp::OSDisplayHTMLHelpPage(kHelpTopic);
+}

@@ -1,0 +1,25 @@
+// The window of the select-names dialog: template 3015 (check boxes, several
+// names) or 3016 (radio buttons, one name), chosen by the factory.
+#pragma once
+
+#include "CWinSmartDialog.h"
+#include "GSelectNamesDlg.h"
+
+struct SSelectNamesDlgData;
+
+class CWinSelectNamesDlg : public CWinSmartDialog
+{
+public:
+    // The record is borrowed; parent: not used, as for every factory dialog.
+    CWinSelectNamesDlg(int templateID, SSelectNamesDlgData* data, QWidget* parent);
+    ~CWinSelectNamesDlg() override = default;
+
+    bool OnInitDialog() override;
+    void OnOK();
+    void OnHelp() override;
+    void OnVScroll(int code, int position, QScrollBar* scrollBar) override;
+
+private:
+    GSelectNamesDlg mLogic;
+    SSelectNamesDlgData* mData;
+};
