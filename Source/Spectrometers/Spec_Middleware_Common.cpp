@@ -393,11 +393,12 @@ void Accumulate(const SpecDevice& entry, double* raw, int r, double dark,
     const bool sp2 = !SpecIsOceanOptics(entry) && SpecIsSP2(entry);
     if (SpecIsOceanOptics(entry) && !IsBinned(entry))
     {
-        // Every pixel reported: corrected and added in one pass.
+        // Every pixel reported: corrected and added in one pass, without a
+        // branch per pixel (the compiler keeps it in vector registers).
         const int pixels = std::min(n, r);
         if (dark > 0)
             for (int i = 0; i < pixels; ++i)
-                sums[i] += raw[i] > dark ? raw[i] - dark : 0;
+                sums[i] += std::max(raw[i] - dark, 0.0);
         else
             for (int i = 0; i < pixels; ++i)
                 sums[i] += raw[i];
