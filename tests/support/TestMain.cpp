@@ -11,11 +11,14 @@
 // current directory, which a brain's start-up changes, comes back after
 // every test. No test reaches the system's logind (sleep prevention and the
 // sleep watch): a silent power layer stands in unless a test installs one.
-// Nor does any reach the machine's USB devices: the USB driver kit is a
-// simulated one with nothing plugged in, unless a test installs another.
+// Nor does any reach the machine's USB devices: the USB driver kit, the HID
+// devices and the directly driven USB devices are simulated ones with
+// nothing plugged in, unless a test installs others.
 #include <gtest/gtest.h>
 
 #include "CWinTarn.h"
+#include "FakeHID.h"
+#include "FakeUSBDirect.h"
 #include "PlatformPower.h"
 #include "Registry.h"
 #include "SimulatedUSBKit.h"
@@ -125,6 +128,10 @@ int main(int argc, char** argv)
     PlatformPower::Install(&power);
     SimulatedUSBKit usbKit;
     PlatformUSBKit::Install(&usbKit);
+    FakeHID hid;
+    PlatformHID::Install(&hid);
+    FakeUSBDirect usbDirect;
+    PlatformUSBDirect::Install(&usbDirect);
     CWinTarn app(argc, argv);
     app.SetUIEnabled(false);
     return RUN_ALL_TESTS();
