@@ -377,6 +377,9 @@ public:
     // The port is of the kind the controller opens by name (serial).
     virtual bool HasNamedPort() { return mPortRef.GetPortType() == GPortRef::kSerial; }
     virtual void Identify() {}
+    // The interface answers the identify command (its window offers
+    // Identify).
+    virtual bool CanIdentify() { return true; }
     virtual void SetName(const std::wstring& name) { mName = name; }
     // Neither offline nor on USB.
     bool UsesPortNameAsSourceName() const;
