@@ -402,16 +402,6 @@ bool ZIVAOhausScoutProSource::ParseDecimalsAndUnit(const std::string& line, int*
         return false;
     const std::size_t point = line.find('.');
     std::size_t at = point == std::string::npos ? 0 : point + 1;
-    // Without a point the digits counted are those of the number the line
-    // begins with: the blanks and sign the balance puts before a whole
-    // number are passed over, or the unit after it would not be found.
-    if (point == std::string::npos)
-    {
-        while (at < line.size() && line[at] == ' ')
-            ++at;
-        if (at < line.size() && (line[at] == '-' || line[at] == '+'))
-            ++at;
-    }
     int count = 0;
     while (at < line.size() && line[at] >= '0' && line[at] <= '9')
     {
@@ -425,6 +415,18 @@ bool ZIVAOhausScoutProSource::ParseDecimalsAndUnit(const std::string& line, int*
     std::size_t start = at + 1;
     while (start < line.size() && line[start] == ' ')
         ++start;
+    // A whole number printed right-aligned puts that character on the
+    // number itself: the unit is the run after the number, or it would never
+    // be found and the unit steps would run to their end.
+    if (point == std::string::npos && start < line.size() &&
+        (line[start] == '-' || line[start] == '+' || (line[start] >= '0' && line[start] <= '9')))
+    {
+        ++start;
+        while (start < line.size() && line[start] >= '0' && line[start] <= '9')
+            ++start;
+        while (start < line.size() && line[start] == ' ')
+            ++start;
+    }
     if (start < line.size() && start != 0)
     {
         std::size_t end = start;

@@ -138,10 +138,12 @@ TEST_F(BalanceSource, DecimalPlacesAndUnitsComeFromTheReadingLine)
         {{"scout", "line=120 g"}, true, 3, L"g"},
         // Unit letters right before the line end.
         {{"scout", "line=  12.5 kg"}, true, 1, L"kg"},
-        // A whole number right-aligned as the balance prints it: its unit is
-        // found all the same.
-        {{"scout", "weight=120"}, true, 3, L"g"},
-        {{"scout", "weight=-40", "units=ozt"}, true, 2, L"ozt"},
+        // A whole number right-aligned as the balance prints it: no digit
+        // at the line's start, so no places, and its unit is found all the
+        // same.
+        {{"scout", "weight=120"}, true, 0, L"g"},
+        {{"scout", "weight=-40", "units=ozt"}, true, 0, L"ozt"},
+        {{"scout", "line=   +7"}, true, 0, L"kept"},
         // A line without any digit tells nothing.
         {{"scout", "line=  -----  g"}, false, 0, L"kept"},
         {{"scout", "error"}, false, 0, L"kept"},
@@ -376,9 +378,9 @@ protected:
 TEST_F(BalancePorts, PlainPortsAndIdentifiedBalancesAreOffered)
 {
     BalancePeer plain({"scout"});
-    PtyPeer adapter("peer_ftdi", {"scout", GTextUtils::ConvertWideToNarrow(
-                                               GTextUtils::GetStringByKey(L"ZUZI_OHAUS_SCOUT_PRO_VERSION")) +
-                                               ": 1.20"});
+    // Listening before it is plugged: the registry asks only once, and
+    // only for a short while.
+    BalancePeer adapter({"scout"});
     PtyPeer meter("peer_ftdi", {"meter", "0"});
     mListing.AddSerialPort(plain.Node());
     mListing.AddSerialPort(adapter.Node(), GFTDISerialDevice::kVendorID, GFTDISerialDevice::kProductID);

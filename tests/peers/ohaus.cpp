@@ -82,6 +82,12 @@ std::string ReadCommand()
         if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
         {
             text.resize(text.size() - 2);
+            // What came before another line end is not a command of the
+            // balance (an FTDI registry asks for a power meter's version
+            // first, with "\n\r" at its end): it is dropped.
+            const std::size_t junk = text.find_last_of("\r\n");
+            if (junk != std::string::npos)
+                text.erase(0, junk + 1);
             std::fprintf(gLog, "received %s\n", text.c_str());
             std::fflush(gLog);
             return text;
