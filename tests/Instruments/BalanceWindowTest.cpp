@@ -11,10 +11,17 @@
 #include "GDialogs.h"
 #include "GMainWindow.h"
 #include "GUSBOhausDevice.h"
+#include "ScopedDeviceListing.h"
 #include "TraceCapture.h"
 #include "ZIVAOhausScoutProInterface.h"
 #include "ZIVASensor.h"
 
+#include <QColor>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QUrl>
 
 #include <cmath>
@@ -169,6 +176,92 @@ TEST_F(BalanceWindow, TheMainWindowsModelIsTitledAfterItsSourceAndOpensTheBalanc
     ASSERT_EQ(1u, opened.size());
     const std::wstring file = QUrl(QString::fromStdWString(opened[0])).toLocalFile().toStdWString();
     EXPECT_EQ(L"/OHausHowTo.html", file.substr(file.rfind(L'/')));
+}
+
+// A balance on an FTDI adapter plugged in while the program runs: the
+// controller's plug-in message (what the device notifications post) has it
+// recognised, its source connected, its window made, and its mass read.
+// Under an X server with DUNMAR_RENDER_FOLDER set, the main window and the
+// balance's window are saved as a picture for a person to look at.
+class PluggedBalance : public BalanceSources
+{
+protected:
+    // The sources go first, then the adapter is unplugged: the next poll
+    // forgets the registry's record.
+    ~PluggedBalance() override
+    {
+        if (mFrame)
+            mFrame->hide();
+        DeleteBrain();
+        mListing.serialPorts.clear();
+        std::vector<std::wstring> list;
+        GFTDISerialDevice::GetAvailableDevices(list, 0, GFTDISerialDevice::kAll);
+    }
+    static void Settle()
+    {
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    ScopedDeviceListing mListing;
+};
+
+TEST_F(PluggedBalance, ABalanceOnAnAdapterIsConnectedWithItsWindowWhenPluggedIn)
+{
+    // A new document: from now on the controller takes plug-in messages.
+    C().Message(148, nullptr);
+    BalancePeer peer({"scout", "weight=152.75"});
+    mListing.AddSerialPort(peer.Node(), GFTDISerialDevice::kVendorID, GFTDISerialDevice::kProductID);
+    GPortRef plugged(GPortRef::kUSB, peer.Name(), peer.Name(), GFTDISerialDevice::kVendorID,
+                     GFTDISerialDevice::kProductID);
+    C().Message(316, &plugged);
+    std::vector<int> ids;
+    C().GetDUDSourceIDs(ids, ZIVAOhausScoutProSource::kSourceType);
+    ASSERT_EQ(1u, ids.size());
+    auto* source = dynamic_cast<ZIVAOhausScoutProSource*>(C().GetSourceByID(ids[0], true));
+    ASSERT_NE(nullptr, source);
+    EXPECT_EQ(GPortRef::kUSB, source->GetPortRef().GetPortType());
+    EXPECT_EQ(peer.Name(), source->GetPortRef().GetDisplayName());
+    EXPECT_NE(nullptr, dynamic_cast<GFTDISerialDevice*>(source->GetDeviceIO()));
+    EXPECT_TRUE(source->IsDeviceOpen());
+    EXPECT_DOUBLE_EQ(1.2, source->GetFirmwareVersion());
+    EXPECT_EQ(L"SCOUT PRO VER: 1.20", source->GetFirmwareVersionText());
+    double mass = 0.0;
+    EXPECT_TRUE(source->QueryForLiveData(1, &mass));
+    EXPECT_EQ(152.75, mass);
+
+    GMessenger::DeliverAllPendingMessages();
+    ZIVAInterface* model = Brain().GetMainWindow()->GetDUDInterface(ids[0]);
+    ASSERT_NE(nullptr, model);
+    EXPECT_EQ(std::string("ZIVAOhausScoutProInterface"), model->GetClassName());
+    CWinFloatingDlg* window = model->GetPlatformWindow();
+    ASSERT_NE(nullptr, window);
+    EXPECT_NE(std::wstring::npos,
+              window->windowTitle().toStdWString().find(source->GetSourceDescription(false)));
+
+    const char* folder = std::getenv("DUNMAR_RENDER_FOLDER");
+    if (!folder || QGuiApplication::platformName() != QStringLiteral("xcb"))
+        return;
+    mFrame->resize(1100, 700);
+    mFrame->show();
+    model->Show();
+    window->resize(std::max(window->width(), 360), std::max(window->height(), 160));
+    window->move(mFrame->geometry().topLeft() + QPoint(500, 200));
+    Settle();
+    const QImage frame = mFrame->grab().toImage();
+    const QImage balance = window->grab().toImage();
+    QImage shot(frame.width(), frame.height(), QImage::Format_RGB32);
+    {
+        QPainter painter(&shot);
+        painter.drawImage(0, 0, frame);
+        // The window manager's title bar, which a grab leaves out.
+        const QRect title(500, 176, balance.width(), 24);
+        painter.fillRect(title, QColor(70, 90, 120));
+        painter.setPen(Qt::white);
+        painter.drawText(title.adjusted(8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, window->windowTitle());
+        painter.drawImage(500, 200, balance);
+    }
+    shot.save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("218-balance-connected.png")));
 }
 
 // Nothing makes it; it is a device that is never there.
