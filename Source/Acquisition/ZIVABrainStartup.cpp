@@ -21,6 +21,7 @@
 #include "GUtils.h"
 #include "GWrenBaseDevice.h"
 #include "ZIVABrightwingSource.h"
+#include "ZIVAOhausScoutProSource.h"
 #include "ZIVAProbetrixSource.h"
 #include "ZIVASolvantaBaseSource.h"
 #include "ZIVASource.h"
@@ -164,7 +165,9 @@ void ZIVABrain::MakeDeviceTables()
          [](SPortOffers& offers)
          { GDUDUSBDirectTempSource::GetUnusedPorts(false, &offers.names, &offers.familyIndices); }},
         {36, [](SPortOffers& offers) { ZIVATyndrelSource::GetUnusedPorts(false, &offers.names, &offers.familyIndices); }},
-        {kOhausType, nothing},
+        {kOhausType,
+         [](SPortOffers& offers)
+         { ZIVAOhausScoutProSource::GetUnusedPorts(false, &offers.names, &offers.familyIndices); }},
         {kSpectrometerType, ports(&ZIVASpectrometerSource::GetUnusedPorts)},
         {39, retrievals(&GDUDGPSSource::GetRemoteRetrievalNames, true)},
         {45, retrievals(&GDUDGPSSource::GetRemoteRetrievalNames, true)},

@@ -55,5 +55,5 @@ bool ZIVACollectHandlerOhausScoutPro::GetScaleData(double* mass, double* time)
     if (!GUtils::Assert(source != nullptr, __FILE__, "ZIVACollectHandlerOhausScoutPro::GetScaleData", __LINE__))
         return false;
     std::string reply;
-    return source->ReadScaleReply(reply) && source->ParseScaleReply(reply, mass, time);
+    return source->ReadReplyLine(reply) && source->ParseScaleData(reply, mass, time);
 }

@@ -30,6 +30,7 @@
 #include "GDUDUSBDirectTempSource.h"
 #include "ZIVATyndrelSource.h"
 #include "ZIVAProbetrixSource.h"
+#include "ZIVAOhausScoutProSource.h"
 
 #include <memory>
 
@@ -118,6 +119,8 @@ GDataSource* GSourceServer::NewSource(int type, GStdObject* parent)
         return new GTITarvikImportSource(parent);
     case 32:
         return new ZIVATarvikSource(parent);
+    case ZIVAOhausScoutProSource::kSourceType:
+        return new ZIVAOhausScoutProSource(parent);
     case 38:
         return new ZIVASpectrometerSource(parent);
     case 25:

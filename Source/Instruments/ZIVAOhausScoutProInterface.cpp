@@ -1,12 +1,29 @@
 #include "ZIVAOhausScoutProInterface.h"
 
+#include "GHelp.h"
+
 ZIVAOhausScoutProInterface::ZIVAOhausScoutProInterface(GStdObject* parent, int sourceID)
     : ZIVAInterface(parent, sourceID)
 {
     OSInitialize();
 }
 
-bool ZIVAOhausScoutProInterface::OSInitialize()
+ZIVAOhausScoutProInterface::~ZIVAOhausScoutProInterface()
 {
-    return OSCreateInterfaceDialog();
+    OSDeleteInterfaceDialog();
+}
+
+void ZIVAOhausScoutProInterface::Enable()
+{
+    OSUpdateControls();
+}
+
+void ZIVAOhausScoutProInterface::Disable()
+{
+    OSUpdateControls();
+}
+
+void ZIVAOhausScoutProInterface::ShowHelp()
+{
+    GHelp::OSDisplayHTMLHelpPage(kHelpTopic);
 }

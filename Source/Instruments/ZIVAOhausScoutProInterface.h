@@ -1,6 +1,9 @@
-// The interface window of the Ohaus Scout Pro balance (source type 37). So far it is
-// the common interface window with an empty dialog; its controls come with
-// the instruments.
+// The interface window of an Ohaus balance (source type 37): the balance's
+// sensor button, its reading and units, its version line and Help. The
+// window draws and refreshes its controls itself; this model makes it with
+// itself, hands it the requests of the interface-window protocol while it
+// shows, and opens the balance's help page. Requests that come while it is
+// hidden are dropped: the next show refreshes everything.
 #pragma once
 
 #include "ZIVAInterface.h"
@@ -8,9 +11,24 @@
 class ZIVAOhausScoutProInterface : public ZIVAInterface
 {
 public:
+    static constexpr int kHelpTopic = 94;
+
     ZIVAOhausScoutProInterface(GStdObject* parent, int sourceID);
+    ~ZIVAOhausScoutProInterface() override;
 
     const char* GetClassName() const override { return "ZIVAOhausScoutProInterface"; }
 
+    // Makes the window, hidden, and gives it its title.
     bool OSInitialize() override;
+    // Shows the window, binds its controls to the source and refreshes it.
+    void OSShow() override;
+    // The window stays enabled during a collection: both refresh its controls.
+    void Enable() override;
+    void Disable() override;
+    void OSUpdateControls() override;
+    // Message 337: the sensor button and the controls.
+    void RefreshSensorSites() override;
+    // Message 280: the readings.
+    void UpdateReadouts() override;
+    void ShowHelp() override;
 };

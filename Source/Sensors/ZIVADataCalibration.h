@@ -72,6 +72,9 @@ public:
         mRecord.storageKind = storageKind;
         mRecord.idName = idName;
     }
+    // The decimal places the calibration's values are shown with (a balance
+    // reports its own).
+    void SetNumPlaces(std::int32_t places) { mRecord.numPlaces = places; }
     // Replaces the coefficient list; every answer from now on is for the new
     // coefficients.
     void SetCalibrationCoefficients(const std::vector<double>& coefficients);

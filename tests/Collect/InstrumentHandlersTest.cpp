@@ -39,12 +39,12 @@ public:
         *value = 10.0 + static_cast<double>(mChannels.size() - 1);
         return !mFail;
     }
-    bool ReadScaleReply(std::string& reply) override
+    bool ReadReplyLine(std::string& reply) override
     {
         reply = mReply.value_or("");
         return mReply.has_value();
     }
-    bool ParseScaleReply(const std::string& reply, double* mass, double* time) override
+    bool ParseScaleData(const std::string& reply, double* mass, double* time) override
     {
         if (reply != "12.5 g")
             return false;
