@@ -621,7 +621,6 @@ void ZIVABrightwingSource::DUDZeroSensors(const std::vector<int>& channels)
         const std::vector<int> values = ReadAvailableMeasurements(channel, -1);
         // A sensor unplugged, or a first packet that came late: the channel
         // keeps its calibration as it is.
-        GUtils::Assert(!values.empty(), __FILE__, "ZIVABrightwingSource::DUDZeroSensors", __LINE__);
         if (values.empty())
         {
             Trace(L"No readings to zero channel " + GTextUtils::ConvertIntToString(channel) + L" on " +
