@@ -4,7 +4,7 @@
 // (its own encoder), or the peer program does.
 #include "BrightwingPeer.h"
 #include "DeviceSourceFixture.h"
-#include "LoopbackBlobSource.h"
+#include "LoopbackBrightwing.h"
 #include "TraceCapture.h"
 
 #include "GCircularBuffer.h"

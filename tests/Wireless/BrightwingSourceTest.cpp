@@ -913,6 +913,17 @@ TEST_F(Brightwing, SmartMemoriesAreReadWholeAndWrittenOnlyWhenChanged)
     EXPECT_EQ((Bytes{0xFF, 0xFF, 0xFF, 0xFF}), Received(47).back().data);
 }
 
+TEST_F(Brightwing, TheDeviceMemoryLimits)
+{
+    ZIVABrightwingSource* source = Offline();
+    const struct
+    {
+        int memory, last;
+    } cases[] = {{-1, 0x5FFF}, {1, 127}, {7, 127}, {0, 0}, {8, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.last, source->GetMaxNonVolatileMemAddr(c.memory)) << c.memory;
+}
+
 TEST_F(Brightwing, TheBatteryStateComesFromBitsTwoAndThree)
 {
     const struct
