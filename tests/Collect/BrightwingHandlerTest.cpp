@@ -301,8 +301,9 @@ TEST_F(BrightwingRun, ReadingsOfAllSensorsBecomeWholeRows)
     ASSERT_EQ(4u, shared.size()) << "time and three sensors";
     for (size_t column = 0; column < 4; ++column)
         EXPECT_EQ(12u, shared[column].size()) << column;
-    ZIVASensor* middle = C().GetSensorForChannelIndex(source->GetID(), 4);
-    EXPECT_DOUBLE_EQ(Calibrated(source, middle, BrightwingPeerSample(4, 11), 4), shared[2][11]);
+    // The sensors' order puts x acceleration (5) before y acceleration (4).
+    ZIVASensor* middle = C().GetSensorForChannelIndex(source->GetID(), 5);
+    EXPECT_DOUBLE_EQ(Calibrated(source, middle, BrightwingPeerSample(5, 11), 5), shared[2][11]);
     EXPECT_EQ(1u, Received(24).size());
 }
 
