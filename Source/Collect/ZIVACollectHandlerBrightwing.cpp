@@ -74,7 +74,7 @@ int ZIVACollectHandlerBrightwing::PrepareForStart()
         return -1;
     if (prepared != 0)
         return prepared;
-    if (!source->PrepareMeasurements())
+    if (!source->StopAndClear())
         return -1;
     ZIVABrain* controller = GetDUDBrain(false);
     const GCollectionRecord* record = controller ? controller->GetCollectionRecord(false) : nullptr;
@@ -200,7 +200,7 @@ bool ZIVACollectHandlerBrightwing::CheckLostSamples()
 void ZIVACollectHandlerBrightwing::CheckDeviceStatus()
 {
     ZIVABrightwingSource* source = Brightwing();
-    if (!source->PrepareMeasurements())
+    if (!source->StopAndClear())
     {
         // The device answers nothing and sends nothing: the run cannot go on.
         TraceAndLog(L"The device stopped sending readings and does not answer",

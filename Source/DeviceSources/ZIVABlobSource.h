@@ -89,7 +89,7 @@ public:
     int GetDiscardedBlobCount() const { return mDiscardedBlobs.load(); }
     int GetDroppedResponseCount() const { return mDroppedResponses.load(); }
     int GetDroppedByteCount() const { return mDroppedBytes.load(); }
-    std::uint32_t GetOverwrittenSamples(int channel);
+    virtual std::uint32_t GetOverwrittenSamples(int channel);
     int GetChannelBufferCount() const { return static_cast<int>(mChannelBuffers.size()); }
 
 protected:

@@ -338,7 +338,9 @@ public:
     // The ID name of the sensor built into a single-sensor device; empty
     // when its sensors can be changed.
     virtual std::wstring GetBuiltInSensorIDName() const { return std::wstring(); }
-    bool HasNoBuiltInSensor() const { return GetBuiltInSensorIDName().empty(); }
+    // A family whose sensors are built in on several channels answers false
+    // itself.
+    virtual bool HasNoBuiltInSensor() const { return GetBuiltInSensorIDName().empty(); }
     virtual bool HasBuiltInSensor(int channel) { (void)channel; return !HasNoBuiltInSensor(); }
     virtual bool IsConflictingSensors(int channel, const std::wstring& sensorIDName)
     {

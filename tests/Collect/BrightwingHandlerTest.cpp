@@ -130,13 +130,13 @@ protected:
         EXPECT_EQ(0, source->SendCmdAndGetResponse(26, nullptr, 0, nullptr, nullptr, 2000, nullptr));
         return source;
     }
+    // The test plays the device; the opening aligns the stream.
     LoopbackBrightwing* WithDeviceEnd()
     {
+        std::thread device([this] { mDevice.AnswerOpening(); });
         LoopbackBrightwing* source = MakeSource(mDevice.TakeHostEnd());
-        unsigned char counter = 0;
-        source->SendCmd(26, nullptr, 0, &counter);
-        mDevice.AnswerSync();
-        EXPECT_EQ(0, source->GetNextResponse(nullptr, nullptr, nullptr, nullptr, &counter, 2000, nullptr));
+        device.join();
+        EXPECT_TRUE(source && source->IsSynchronized());
         return source;
     }
     void Connect(ZIVASource* source, std::initializer_list<int> channels)
@@ -192,19 +192,26 @@ protected:
         }
         return !C().IsCollecting();
     }
+    // The calibrated value of a sample (a 12-bit count) on the channel.
+    static double Calibrated(ZIVABrightwingSource* source, ZIVASensor* sensor, int sample, int channel)
+    {
+        return sensor->CalibrateValue(source->ConvertToVoltage(sample * 16, channel, sensor->GetSensorTypeCode(), 0));
+    }
     // The run's column of the channel, and what it should hold: the peer's
-    // samples of the channel through the sensor's conversion and calibration.
+    // samples of the channel through the sensor's conversion and calibration
+    // (the force, without its calibration, is the first gauge's).
     void ExpectPeerSamples(ZIVABrightwingSource* source, int channel, size_t rows)
     {
         const GColumn* column = mLatest->GetColumn(C().GetColumnIDForChannel(source->GetID(), channel));
         ASSERT_NE(nullptr, column);
         ASSERT_EQ(rows, column->GetNumCells()) << "channel " << channel;
         ZIVASensor* sensor = C().GetSensorForChannelIndex(source->GetID(), channel);
+        const int measured = channel == 7 ? 1 : channel;
         for (size_t k = 0; k < rows; ++k)
         {
-            const double raw = source->ConvertToVoltage(BrightwingPeerSample(channel, static_cast<long>(k)), channel,
-                                                        sensor->GetSensorTypeCode(), 0);
-            ASSERT_DOUBLE_EQ(sensor->CalibrateValue(raw), column->GetValueAt(static_cast<std::uint32_t>(k)))
+            const int sample = BrightwingPeerSample(measured, static_cast<long>(k));
+            ASSERT_DOUBLE_EQ(Calibrated(source, sensor, sample, channel),
+                             column->GetValueAt(static_cast<std::uint32_t>(k)))
                 << "channel " << channel << " row " << k;
         }
     }
@@ -281,21 +288,22 @@ TEST_F(BrightwingRun, ADeviceThatIsNotReadyRefusesTheRun)
 TEST_F(BrightwingRun, ReadingsOfAllSensorsBecomeWholeRows)
 {
     ZIVABrightwingSource* source = WithPeer({"samples=12"});
-    Connect(source, {0, 3, 5});
+    Connect(source, {3, 4, 5});
     Record().SetDeltaT(0.01);
     Record().SetSampleAtZero(true);
     ASSERT_EQ(0, H(source).PrepareForStart());
     H(source).StartCollection();
     H(source).SynchronizedStart();
-    for (int channel : {0, 3, 5})
+    for (int channel : {3, 4, 5})
         ASSERT_TRUE(WaitForSamples(source, channel, 12));
     EXPECT_EQ(0, H(source).DoRetrieveData());
     const std::vector<std::vector<double>> shared = Shared(H(source));
     ASSERT_EQ(4u, shared.size()) << "time and three sensors";
     for (size_t column = 0; column < 4; ++column)
         EXPECT_EQ(12u, shared[column].size()) << column;
-    ZIVASensor* middle = C().GetSensorForChannelIndex(source->GetID(), 3);
-    EXPECT_DOUBLE_EQ(middle->CalibrateValue(BrightwingPeerSample(3, 11)), shared[2][11]);
+    // The sensors' order puts x acceleration (5) before y acceleration (4).
+    ZIVASensor* middle = C().GetSensorForChannelIndex(source->GetID(), 5);
+    EXPECT_DOUBLE_EQ(Calibrated(source, middle, BrightwingPeerSample(5, 11), 5), shared[2][11]);
     EXPECT_EQ(1u, Received(24).size());
 }
 
@@ -324,7 +332,7 @@ TEST_F(BrightwingRun, RowsTakeWhatEveryChannelHoldsAndLeaveTheRest)
     ASSERT_EQ(5u, shared[2].size());
     EXPECT_EQ(3, source->GetNumMeasurementsAvailable(1));
     ZIVASensor* second = C().GetSensorForChannelIndex(source->GetID(), 2);
-    EXPECT_DOUBLE_EQ(second->CalibrateValue(104), shared[2][4]);
+    EXPECT_DOUBLE_EQ(Calibrated(source, second, 104, 2), shared[2][4]);
 
     // The rest pairs with the next readings of the other channel.
     mDevice.Send(MeasurementBlob(0x04, 3, [](int, int k) { return 200 + k; }));
@@ -333,8 +341,8 @@ TEST_F(BrightwingRun, RowsTakeWhatEveryChannelHoldsAndLeaveTheRest)
     shared = Shared(H(source));
     ASSERT_EQ(8u, shared[1].size());
     ZIVASensor* first = C().GetSensorForChannelIndex(source->GetID(), 1);
-    EXPECT_DOUBLE_EQ(first->CalibrateValue(7), shared[1][7]);
-    EXPECT_DOUBLE_EQ(second->CalibrateValue(202), shared[2][7]);
+    EXPECT_DOUBLE_EQ(Calibrated(source, first, 7, 1), shared[1][7]);
+    EXPECT_DOUBLE_EQ(Calibrated(source, second, 202, 2), shared[2][7]);
 }
 
 TEST_F(BrightwingRun, SamplesOverwrittenInTheRingEndTheRun)
@@ -436,18 +444,22 @@ TEST_F(BrightwingRun, ATimedRunCollectsEverySampleThePeerSent)
     EXPECT_LT(at(46), at(24));
 }
 
-TEST_F(BrightwingRun, AtTheTopRateEverySampleOfEightChannelsArrives)
+// Five sensors measure every 2 ms at the fastest; the force, without its
+// calibration, reads the first gauge.
+TEST_F(BrightwingRun, AtTheTopRateEverySampleOfAllFiveSensorsArrives)
 {
-    ZIVABrightwingSource* source = WithPeer({"samples=2001"});
-    Connect(source, {0, 1, 2, 3, 4, 5, 6, 7});
+    ZIVABrightwingSource* source = WithPeer({"samples=1001"});
+    Connect(source, {3, 4, 5, 6, 7});
     Record().SetCollectMode(0);
     Record().SetDeltaT(0.001);
     Record().SetDuration(2.0);
     Record().SetSampleAtZero(true);
     ASSERT_EQ(0, C().StartCollection(true));
     ASSERT_TRUE(RunToTheEnd());
-    for (int channel = 0; channel < 8; ++channel)
-        ExpectPeerSamples(source, channel, 2001);
+    ASSERT_EQ(1u, Received(27).size());
+    EXPECT_EQ((Bytes{2, 0, 0, 0}), Received(27)[0].data);
+    for (int channel = 3; channel <= 7; ++channel)
+        ExpectPeerSamples(source, channel, 1001);
     EXPECT_EQ(0, StopsPosted());
 }
 } // namespace

@@ -1,7 +1,7 @@
-// The buffered measurement source and the blob protocol, through the
-// wireless sensor's source on a socket-pair transport whose reader thread
-// hands the received bytes to the source: the test plays the device on the
-// other end (its own encoder), or the peer program does.
+// The buffered measurement source and the blob protocol, through a plain
+// blob source on a socket-pair transport whose reader thread hands the
+// received bytes to the source: the test plays the device on the other end
+// (its own encoder), or the peer program does.
 #include "BrightwingPeer.h"
 #include "DeviceSourceFixture.h"
 #include "LoopbackBrightwing.h"
@@ -24,7 +24,7 @@ class BlobSource : public DeviceSourceFixture
 protected:
     BlobSource()
     {
-        mSource = new LoopbackBrightwing(&Server(), mDevice.TakeHostEnd());
+        mSource = new LoopbackBlobSource(&Server(), mDevice.TakeHostEnd());
         Server().AddSource(mSource);
         mSource->Connect();
     }
@@ -61,7 +61,7 @@ protected:
     }
 
     DeviceEnd mDevice;
-    LoopbackBrightwing* mSource = nullptr;
+    LoopbackBlobSource* mSource = nullptr;
 };
 
 TEST_F(BlobSource, LegalPeriodsAreWholeTicksWithinTheLimits)
@@ -390,7 +390,7 @@ protected:
     void Start(const std::vector<std::string>& options = {})
     {
         mPeer = std::make_unique<BrightwingPeer>(options);
-        mSource = new LoopbackBrightwing(&Server(), mPeer->TakeHostEnd());
+        mSource = new LoopbackBlobSource(&Server(), mPeer->TakeHostEnd());
         Server().AddSource(mSource);
         mSource->Connect();
         ASSERT_EQ(0, mSource->SendCmdAndGetResponse(26, nullptr, 0, nullptr, nullptr, 2000, nullptr));
@@ -411,7 +411,7 @@ protected:
     }
 
     std::unique_ptr<BrightwingPeer> mPeer;
-    LoopbackBrightwing* mSource = nullptr;
+    LoopbackBlobSource* mSource = nullptr;
 };
 
 TEST_F(BlobPeer, ThePeriodGoesAsTicksAndComesBack)
@@ -475,34 +475,10 @@ TEST_F(BlobPeer, TwoPartAndErrorAnswersOfTheMemoryCommands)
 {
     Start({"twopart=39", "error=33"});
     unsigned char read[100] = {};
-    ASSERT_EQ(0, mSource->ReadNonVolatileMemory(3, read, 0, 100, 2000, nullptr));
+    ASSERT_EQ(0, mSource->ReadNonVolatileMemory(-1, read, 0, 100, 2000, nullptr));
     for (int i = 0; i < 100; ++i)
         ASSERT_EQ(static_cast<unsigned char>(i * 7 + 3), read[i]);
-    EXPECT_EQ(-1, mSource->WriteNonVolatileMemory(3, read, 0, 10, 2000, nullptr));
+    EXPECT_EQ(-1, mSource->WriteNonVolatileMemory(-1, read, 0, 10, 2000, nullptr));
     EXPECT_EQ(1u, Received(33).size()) << "the first error ends the write";
-}
-
-TEST_F(BlobPeer, TheSensorMaskAndTheReadyCheck)
-{
-    Start();
-    Controller().AddSensor(mSource->GetID(), 1);
-    Controller().AddSensor(mSource->GetID(), 6);
-    EXPECT_EQ(0x42, mSource->ComputeChannelMaskFromActiveSensors());
-    EXPECT_EQ(0, mSource->SetSensorMask());
-    ASSERT_EQ(1u, Received(44).size());
-    EXPECT_EQ(Bytes{0x42}, Received(44)[0].data);
-    EXPECT_TRUE(mSource->PrepareMeasurements());
-    EXPECT_EQ(1u, Received(25).size());
-}
-
-TEST_F(BlobPeer, TheDeviceMemoryLimits)
-{
-    Start();
-    const struct
-    {
-        int memory, last;
-    } cases[] = {{-1, 0x5FFF}, {1, 127}, {7, 127}, {0, 0}, {8, 0}};
-    for (const auto& c : cases)
-        EXPECT_EQ(c.last, mSource->GetMaxNonVolatileMemAddr(c.memory)) << c.memory;
 }
 } // namespace

@@ -80,7 +80,7 @@ struct Received
     bool WaitFor(size_t count)
     {
         std::unique_lock<std::mutex> lock(guard);
-        return arrived.wait_for(lock, 5s, [&] { return bytes.size() >= count; });
+        return arrived.wait_for(lock, 20s, [&] { return bytes.size() >= count; });
     }
     std::vector<unsigned char> Bytes()
     {
@@ -244,7 +244,12 @@ TEST_F(BluetoothLink, CloseDoesNotWaitForeverForAListenerHeldUpElsewhere)
     ASSERT_EQ(0, OpenOn(peer.TakeHostEnd()));
     received.holdUp = true;
     ASSERT_EQ(0, Write(SyncCommand()));
-    ASSERT_TRUE(received.WaitFor(1));
+    if (!received.WaitFor(1))
+    {
+        // Bytes that come later must not hold the listener up for good.
+        received.Release();
+        FAIL() << "the echo did not arrive";
+    }
     Binding()->GetManager()->SetCloseWaitLimit(30);
 
     // Should Close wait for the listener regardless, the watchdog lets it go

@@ -1,9 +1,10 @@
 // Bytes from a wireless sensor, as its transport's reader hands them to the
 // blob source in batches: the stream is cut into blobs, samples are filed
 // per channel and responses into the response ring, whatever arrives.
-// Nothing is read or written outside a blob or a ring; every sample read
-// back is a signed 16-bit value; no ring holds more than it can; and the
-// responses filed read back without a crash.
+// Nothing is read or written outside a blob or a ring (a packet that claims
+// more samples than it holds among them); every sample read back is a
+// 16-bit count times 16; no ring holds more than it can; and the responses
+// filed read back without a crash.
 #include "FuzzSupport.h"
 #include "GCircularBuffer.h"
 #include "GDeviceIO.h"
@@ -39,11 +40,13 @@ public:
     FuzzBrightwing() : ZIVABrightwingSource(nullptr)
     {
         const GPortRef port(GPortRef::kStackAddress, L"fuzz", L"fuzz");
-        mDeviceIO = new MemoryDevice(&port);
         InitDevice(&port);
         mDeviceIO->Open(&port);
     }
     int ResponseBytes() const { return mResponseBuffer->GetNumBytesAvailable(); }
+
+protected:
+    GDeviceIO* NewLinkDevice(const GPortRef* port) override { return new MemoryDevice(port); }
 };
 
 unsigned char Checksum(const unsigned char* blob, int length)
@@ -97,8 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    "channel " + std::to_string(channel) + " holds " + std::to_string(waiting) +
                        "\ninput: " + Fuzz::Show(input));
         for (int sample : source.ReadAvailableMeasurements(channel, -1))
-            FUZZ_CHECK(sample >= -32768 && sample <= 32767,
-                       "sample " + std::to_string(sample) + " is no 16-bit value\ninput: " + Fuzz::Show(input));
+            FUZZ_CHECK(sample >= 0 && sample <= 65535 * 16 && sample % 16 == 0,
+                       "sample " + std::to_string(sample) + " is no 16-bit count times 16\ninput: " +
+                           Fuzz::Show(input));
     }
     // Each read takes at least a header, or gives up on an unfinished
     // response after its short wait.

@@ -12,6 +12,17 @@
 //     twopart=<type>      answers that command in a first and a last part
 //     payload=<type>:<n>  that command's answer carries n bytes
 //     status=<b0>:<b5>    bytes 0 and 5 of the 39-byte status reply
+//     firmware=<b1>:<b2>  bytes 1 and 2 of the status reply (the version in BCD)
+//     busy=<from>:<step>  a busy operation (status byte 6 bit 1) whose progress
+//                         (byte 7) starts there and rises by the step after
+//                         every status reply, up to 100
+//     cleanup=<from>:<step>  the same for the clean-up (bit 2, byte 8)
+//     quiet=<type>:<n>    answers that command n times, then never again
+//     indicator=<s>:<l>   the indicator's state and level (commands 29, 30)
+//     smart=<file>        the smart-sensor memories 1, 2 and 7: 384 bytes,
+//                         128 each (the others read as erased)
+//     option=<b>          byte 7 of the current set-up's run descriptor (47)
+//     flat=<sample>       every measured sample is that value
 //     badsum=1            a copy with a bad checksum precedes every answer
 //     shortblob=<type>    a blob of length 3 precedes that command's answer
 //     overcount=1         the first measurement blob claims more samples than it holds
@@ -42,7 +53,13 @@ int gFd = -1;
 FILE* gLog = nullptr;
 std::set<int> gErrors, gSilent, gTwoPart, gShortBlob, gHangUp;
 std::map<int, int> gLate, gPayload;
-int gStatus0 = 0, gStatus5 = 0;
+int gStatus0 = 0, gStatus5 = 0, gFirmware1 = 0, gFirmware2 = 0;
+int gBusy = 100, gBusyStep = 0, gCleanup = 100, gCleanupStep = 0;
+std::map<int, int> gQuiet;
+int gIndicatorState = 0, gIndicatorLevel = 0, gOption = 0;
+long gFlat = -1;
+// The smart-sensor memories of channels 1 to 7.
+std::vector<std::vector<unsigned char>> gSmart(8, std::vector<unsigned char>(128, 0));
 bool gBadSum = false, gOverCount = false, gDeaf = false;
 long gSampleLimit = -1;
 int gPerBlob = 102;
@@ -92,6 +109,12 @@ void Respond(int type, int signature, std::vector<unsigned char> payload)
 {
     if (gSilent.count(type))
         return;
+    if (auto quiet = gQuiet.find(type); quiet != gQuiet.end())
+    {
+        if (quiet->second <= 0)
+            return;
+        --quiet->second;
+    }
     if (auto late = gLate.find(type); late != gLate.end())
         std::this_thread::sleep_for(std::chrono::milliseconds(late->second));
     if (auto size = gPayload.find(type); size != gPayload.end())
@@ -133,6 +156,19 @@ void Respond(int type, int signature, std::vector<unsigned char> payload)
         }
         Send(blob);
     }
+}
+
+// Memory 0xFF is the sensor's own, 1 to 7 the channels' smart-sensor
+// memories; any other number reads as nothing.
+std::vector<unsigned char>& Memory(int number)
+{
+    static std::vector<unsigned char> none;
+    none.clear();
+    if (number == 0xFF)
+        return gMemory;
+    if (number >= 1 && number <= 7)
+        return gSmart[static_cast<size_t>(number)];
+    return none;
 }
 
 long Little(const unsigned char* bytes, int size)
@@ -195,21 +231,45 @@ void Handle(const unsigned char* blob, int length)
     }
     case 33:
     {
+        std::vector<unsigned char>& memory = Memory(data[0]);
         const long address = Little(data + 1, 4);
         const int count = data[5];
-        for (int i = 0; i < count && address + i < static_cast<long>(gMemory.size()); ++i)
-            gMemory[static_cast<size_t>(address + i)] = data[6 + i];
+        for (int i = 0; i < count && address + i < static_cast<long>(memory.size()); ++i)
+            memory[static_cast<size_t>(address + i)] = data[6 + i];
         Respond(type, signature, {});
         return;
     }
     case 39:
     {
+        const std::vector<unsigned char>& memory = Memory(data[0]);
         const long address = Little(data + 1, 4);
         const long count = Little(data + 5, 2);
         std::vector<unsigned char> bytes;
-        for (long i = 0; i < count && address + i < static_cast<long>(gMemory.size()); ++i)
-            bytes.push_back(gMemory[static_cast<size_t>(address + i)]);
+        for (long i = 0; i < count && address + i < static_cast<long>(memory.size()); ++i)
+            bytes.push_back(memory[static_cast<size_t>(address + i)]);
         Respond(type, signature, bytes);
+        return;
+    }
+    case 29:
+        if (size >= 3)
+        {
+            gIndicatorState = data[1];
+            gIndicatorLevel = data[2];
+        }
+        Respond(type, signature, {});
+        return;
+    case 30:
+        Respond(type, signature,
+                {2, static_cast<unsigned char>(gIndicatorState), static_cast<unsigned char>(gIndicatorLevel)});
+        return;
+    case 32:
+        Respond(type, signature, {0x00, 0x1A, 0x7D, 0xDA, 0x71, 0x13});
+        return;
+    case 47:
+    {
+        std::vector<unsigned char> descriptor(30);
+        descriptor[7] = static_cast<unsigned char>(gOption);
+        Respond(type, signature, descriptor);
         return;
     }
     case 44:
@@ -225,8 +285,15 @@ void Handle(const unsigned char* blob, int length)
     {
         std::vector<unsigned char> status(39);
         status[0] = static_cast<unsigned char>(gStatus0);
+        status[1] = static_cast<unsigned char>(gFirmware1);
+        status[2] = static_cast<unsigned char>(gFirmware2);
         status[5] = static_cast<unsigned char>(gStatus5);
+        status[6] = static_cast<unsigned char>((gBusy < 100 ? 0x02 : 0) | (gCleanup < 100 ? 0x04 : 0));
+        status[7] = static_cast<unsigned char>(gBusy);
+        status[8] = static_cast<unsigned char>(gCleanup);
         Respond(type, signature, status);
+        gBusy = std::min(100, gBusy + gBusyStep);
+        gCleanup = std::min(100, gCleanup + gCleanupStep);
         return;
     }
     default:
@@ -262,7 +329,8 @@ void Measure()
         for (int k = 0; k < m; ++k)
             for (int p = 0; p < n; ++p)
             {
-                const int value = BrightwingPeerSample(channels[static_cast<size_t>(p)], gSent + k);
+                const int value =
+                    gFlat >= 0 ? static_cast<int>(gFlat) : BrightwingPeerSample(channels[static_cast<size_t>(p)], gSent + k);
                 const size_t offset = static_cast<size_t>(8 + 2 * (k * n + p));
                 blob[offset] = static_cast<unsigned char>(value & 0xFF);
                 blob[offset + 1] = static_cast<unsigned char>((value >> 8) & 0xFF);
@@ -304,6 +372,43 @@ void ParseOption(const std::string& option)
     {
         gStatus0 = first;
         gStatus5 = second;
+    }
+    else if (key == "firmware")
+    {
+        gFirmware1 = first;
+        gFirmware2 = second;
+    }
+    else if (key == "busy")
+    {
+        gBusy = first;
+        gBusyStep = second;
+    }
+    else if (key == "cleanup")
+    {
+        gCleanup = first;
+        gCleanupStep = second;
+    }
+    else if (key == "quiet")
+        gQuiet[first] = second;
+    else if (key == "indicator")
+    {
+        gIndicatorState = first;
+        gIndicatorLevel = second;
+    }
+    else if (key == "option")
+        gOption = first;
+    else if (key == "flat")
+        gFlat = first;
+    else if (key == "smart")
+    {
+        FILE* file = std::fopen(value.c_str(), "rb");
+        if (file)
+        {
+            for (int memory : {1, 2, 7})
+                if (std::fread(gSmart[static_cast<size_t>(memory)].data(), 1, 128, file) != 128)
+                    break;
+            std::fclose(file);
+        }
     }
     else if (key == "badsum")
         gBadSum = first != 0;

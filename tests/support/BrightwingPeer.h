@@ -7,11 +7,17 @@
 #include <sys/types.h>
 #include <vector>
 
-// Sample k of channel c as the simulated sensor measures it: a signed 16-bit
-// value, negative ones among them.
+// Sample k of channel c as the simulated sensor measures it: a 12-bit count
+// (the sensor's converters), all of 0 to 4095 in turn.
 inline int BrightwingPeerSample(int channel, long k)
 {
-    return static_cast<int>((k * 37 + channel * 1000) % 30000) - 15000;
+    return static_cast<int>((k * 37 + channel * 500) % 4096);
+}
+
+// The raw value the source keeps for that sample: the count times 16.
+inline int BrightwingPeerRaw(int channel, long k)
+{
+    return BrightwingPeerSample(channel, k) * 16;
 }
 
 // One command the peer received: its type and data bytes.

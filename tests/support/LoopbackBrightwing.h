@@ -1,8 +1,9 @@
-// The wireless sensor's source on a socket-pair transport, and the device's
-// end of the pair for tests that play the device themselves: they read the
-// command blobs the source wrote and answer with blobs they build here, by
-// the protocol's own rules, so the source's parsing is checked against an
-// independent encoder. With a BrightwingPeer, the peer program plays it.
+// The wireless sensor's source, and a plain blob source, on a socket-pair
+// transport, and the device's end of the pair for tests that play the device
+// themselves: they read the command blobs the source wrote and answer with
+// blobs they build here, by the protocol's own rules, so the source's parsing
+// is checked against an independent encoder. With a BrightwingPeer, the peer
+// program plays it.
 #pragma once
 
 #include "SPriorityMutex.h"
@@ -19,28 +20,89 @@
 
 using Bytes = std::vector<unsigned char>;
 
+// A transport over the socket, taken over; its reader thread is the link's.
+inline SocketTransport* NewSocketLink(GStdObject* owner, const GPortRef* portRef, int& socket)
+{
+    auto* transport = new SocketTransport(owner, portRef, socket, ZIVABrightwingSource::kChannelCount);
+    socket = -1;
+    return transport;
+}
+
+// The wireless sensor's source with the socket in place of its Bluetooth
+// link: everything above the link is the source's own.
 class LoopbackBrightwing : public ZIVABrightwingSource
 {
 public:
-    // Takes ownership of the socket, which the transport will use.
+    // Takes ownership of the socket, which the link will use.
     LoopbackBrightwing(GStdObject* parent, int socket) : ZIVABrightwingSource(parent), mSocket(socket) {}
-
-    int InitDevice(const GPortRef* portRef) override
+    ~LoopbackBrightwing() override
     {
-        if (!mDeviceIO)
-        {
-            mTransport = new SocketTransport(this, portRef, mSocket, kChannelCount);
-            mDeviceIO = mTransport;
-        }
-        return ZIVABrightwingSource::InitDevice(portRef);
+        if (mSocket >= 0)
+            ::close(mSocket);
     }
+
     void Connect()
     {
         const GPortRef port(GPortRef::kStackAddress, L"00:11:22:33:44:55", L"Brightwing");
         SetPortRef(port);
         OpenDevice(&port);
     }
+    void DeleteDevice() override
+    {
+        mTransport = nullptr;
+        ZIVABrightwingSource::DeleteDevice();
+    }
     SPriorityMutex* BlobLock() const { return mLock; }
+
+    SocketTransport* mTransport = nullptr;
+
+protected:
+    GDeviceIO* NewLinkDevice(const GPortRef* portRef) override
+    {
+        mTransport = NewSocketLink(this, portRef, mSocket);
+        return mTransport;
+    }
+
+private:
+    int mSocket;
+};
+
+// A plain blob source of eight channels on the socket, for the tests of the
+// protocol itself: samples are filed as they come, signed.
+class LoopbackBlobSource : public ZIVABlobSource
+{
+public:
+    LoopbackBlobSource(GStdObject* parent, int socket) : ZIVABlobSource(41, parent), mSocket(socket) {}
+    ~LoopbackBlobSource() override
+    {
+        if (mSocket >= 0)
+            ::close(mSocket);
+    }
+
+    int InitDevice(const GPortRef* portRef) override
+    {
+        if (!mDeviceIO)
+        {
+            mTransport = NewSocketLink(this, portRef, mSocket);
+            mDeviceIO = mTransport;
+        }
+        return ZIVABlobSource::InitDevice(portRef);
+    }
+    void Connect()
+    {
+        const GPortRef port(GPortRef::kStackAddress, L"00:11:22:33:44:55", L"Blob device");
+        SetPortRef(port);
+        OpenDevice(&port);
+    }
+    SPriorityMutex* BlobLock() const { return mLock; }
+
+    double GetMeasurementPeriodTick() override { return 0.001; }
+    double GetMinimumMeasurementPeriod(int) override { return 0.001; }
+    double GetMaximumMeasurementPeriod(int) override { return 65.535; }
+    int GetMaxNonVolatileMemAddr(int memoryID) override { return memoryID == -1 ? 0x5FFF : 127; }
+    double ConvertToVoltage(int raw, int, int, int) override { return raw; }
+    int GetSynchronizationClass() override { return 0; }
+    double CalculateLegalSamplePeriod(const GCollectionRecord*) override { return 0.0; }
 
     SocketTransport* mTransport = nullptr;
 
@@ -141,6 +203,16 @@ public:
             blob.insert(blob.end(), rest.begin(), rest.end());
         }
         return blob;
+    }
+    // What the wireless sensor's source asks when it opens: the
+    // synchronisation, answered, and the read of the first gauge's memory,
+    // refused (no force calibration).
+    void AnswerOpening() const
+    {
+        AnswerSync();
+        const Bytes read = ReadCommand();
+        if (read.size() >= 5)
+            Send(ResponseBlob(0x04, read[4], read[2]));
     }
     // Answers the host's synchronisation command: stray bytes of an older
     // blob, then the echo.
