@@ -5,6 +5,11 @@ GSolvantaDevice::GSolvantaDevice(GStdObject* owner, const GPortRef* portRef)
 {
 }
 
+std::vector<std::wstring> GSolvantaDevice::GetDeviceNames(int)
+{
+    return {};
+}
+
 bool GSolvantaDevice::LockAudioDevice(int)
 {
     return false;

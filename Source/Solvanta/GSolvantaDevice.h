@@ -6,6 +6,9 @@
 
 #include "GDeviceIO.h"
 
+#include <string>
+#include <vector>
+
 class GSolvantaDevice : public GDeviceIO
 {
 public:
@@ -14,6 +17,11 @@ public:
     GSolvantaDevice(GStdObject* owner, const GPortRef* portRef);
 
     const char* GetClassName() const override { return "GSolvantaDevice"; }
+
+    // The library names of the attached units: kind 0 the Solvanta units,
+    // any other kind the Solvanta Mini units. Listing the units comes with
+    // the handhelds' library: none so far.
+    static std::vector<std::wstring> GetDeviceNames(int kind);
 
     // The lock of the audio child; true when it was had within the time-out.
     virtual bool LockAudioDevice(int timeoutMs);
