@@ -259,5 +259,5 @@ bool ZIVABrain::IsSolvantaMiniLocation(const std::wstring& location)
 
 bool ZIVABrain::InitializeBluetooth()
 {
-    return GBrightwingDevice::OSInitialize(0);
+    return GBrightwingDevice::OSInitialize(true);
 }

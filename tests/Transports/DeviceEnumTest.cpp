@@ -5,6 +5,7 @@
 #include "GTextUtils.h"
 #include "PlatformBluetooth.h"
 #include "PlatformDeviceLibraries.h"
+#include "PrivateBus.h"
 #include "ScopedDeviceListing.h"
 #include "ScopedEnvironment.h"
 #include "ScopedFakeClock.h"
@@ -293,94 +294,6 @@ TEST(Bluetooth, WirelessLibrarySearch)
     EXPECT_EQ(L"001a7dda7116", ports[2].GetLocation());
     EXPECT_EQ(std::wstring(unending.size(), L'N'), ports[2].GetOSDeviceName());
 }
-} // namespace
-
-namespace
-{
-// A private message bus standing in for the system bus, and a simulated
-// stack on it.
-class PrivateBus
-{
-public:
-    PrivateBus()
-    {
-        char folder[] = "/tmp/bluez-bus-XXXXXX";
-        if (!::mkdtemp(folder))
-            return;
-        mFolder = folder;
-        const std::string listen = "--address=unix:path=" + mFolder + "/bus";
-        mDaemon = StartChild(
-            [&]
-            {
-                const int quiet = ::open("/dev/null", O_WRONLY);
-                ::dup2(quiet, 1);
-                ::dup2(quiet, 2);
-                ::execl("/usr/bin/dbus-daemon", "dbus-daemon", "--session", "--nofork", listen.c_str(),
-                        static_cast<char*>(nullptr));
-                return 127;
-            });
-        for (int i = 0; i < 400 && !std::filesystem::exists(mFolder + "/bus"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        mLogPath = mFolder + "/stack.log";
-    }
-    ~PrivateBus()
-    {
-        StopStack();
-        if (mDaemon > 0)
-        {
-            ::kill(mDaemon, SIGTERM);
-            WaitForChild(mDaemon);
-        }
-        std::error_code ignored;
-        if (!mFolder.empty())
-            std::filesystem::remove_all(mFolder, ignored);
-    }
-    PrivateBus(const PrivateBus&) = delete;
-    PrivateBus& operator=(const PrivateBus&) = delete;
-
-    bool Ready() const { return std::filesystem::exists(mFolder + "/bus"); }
-    std::string Address() const { return "unix:path=" + mFolder + "/bus"; }
-    bool StartStack(const std::vector<std::string>& scenario)
-    {
-        StopStack();
-        // A new log, so that "ready" is the new stack's.
-        std::ofstream(mLogPath, std::ios::trunc);
-        std::vector<std::string> arguments = {Address()};
-        arguments.insert(arguments.end(), scenario.begin(), scenario.end());
-        const int unused = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        mStack = StartPeerProgram(PeerProgramPath("peer_bluez"), unused, mLogPath, arguments);
-        ::close(unused);
-        for (int i = 0; i < 1000; ++i)
-        {
-            if (Log().find("ready") != std::string::npos)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
-    }
-    void StopStack()
-    {
-        if (mStack > 0)
-        {
-            ::kill(mStack, SIGTERM);
-            WaitForChild(mStack);
-        }
-        mStack = -1;
-    }
-    std::string Log() const
-    {
-        std::ifstream in(mLogPath);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-private:
-    std::string mFolder;
-    std::string mLogPath;
-    pid_t mDaemon = -1;
-    pid_t mStack = -1;
-};
 
 // The system search in a child of its own, whose first use of the system
 // bus connects to the address now in the environment. Its answer, the ports
@@ -395,41 +308,27 @@ struct SearchOutcome
 
 SearchOutcome SearchInChild(const wchar_t* prefix)
 {
-    int channel[2];
-    if (::pipe(channel) != 0)
-        return {};
-    const pid_t child = StartChild(
+    const std::string text = TextFromChild(
         [&]
         {
-            ::close(channel[0]);
             std::vector<GPortRef> ports;
             const auto start = std::chrono::steady_clock::now();
             const int result = EnumBluetoothDevicesMS(prefix, ports);
             const long took = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                                     std::chrono::steady_clock::now() - start)
                                                     .count());
-            std::string text = std::to_string(result) + "\n" + std::to_string(took) + "\n";
+            std::string report = std::to_string(result) + "\n" + std::to_string(took) + "\n";
             for (const GPortRef& port : ports)
             {
                 const std::string bytes(reinterpret_cast<const char*>(port.GetBytes()), port.GetByteCount());
-                text += GTextUtils::ConvertWideToNarrow(port.GetLocation()) + "|" +
-                        GTextUtils::ConvertWideToNarrow(port.GetOSDeviceName()) + "|" +
-                        GTextUtils::ConvertWideToNarrow(port.GetDisplayName()) + "|" +
-                        std::string(bytes.c_str()) + (bytes.empty() || bytes.back() != '\0' ? "" : "\\0") +
-                        "\n";
+                report += GTextUtils::ConvertWideToNarrow(port.GetLocation()) + "|" +
+                          GTextUtils::ConvertWideToNarrow(port.GetOSDeviceName()) + "|" +
+                          GTextUtils::ConvertWideToNarrow(port.GetDisplayName()) + "|" +
+                          std::string(bytes.c_str()) + (bytes.empty() || bytes.back() != '\0' ? "" : "\\0") +
+                          "\n";
             }
-            const bool sent =
-                ::write(channel[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
-            ::close(channel[1]);
-            return sent ? 0 : 1;
+            return report;
         });
-    ::close(channel[1]);
-    std::string text;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<size_t>(n));
-    ::close(channel[0]);
-    WaitForChild(child);
     SearchOutcome outcome;
     std::istringstream lines(text);
     std::string line;

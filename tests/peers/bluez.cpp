@@ -4,10 +4,13 @@
 // "ready" is logged once the name is owned.
 //
 //   peer_bluez <fd, unused> <log file> <bus address> <scenario> [device ...]
-//     adapter <path>|<address>|<name> ...   one adapter, hci0, that knows
+//     adapter <path>|<address>|<name>[|<uuid>,...[|paired]] ...
+//                                           one adapter, hci0, that knows
 //                                           the devices (a device of another
 //                                           adapter, hci1, is given with a
-//                                           path under /org/bluez/hci1)
+//                                           path under /org/bluez/hci1), with
+//                                           the service classes they offer
+//                                           and whether they are paired
 //     noadapter                             the stack without an adapter
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -77,7 +80,7 @@ int main(int argc, char** argv)
         for (int i = 5; i < argc; ++i)
         {
             const QStringList fields = QString::fromUtf8(argv[i]).split(QLatin1Char('|'));
-            if (fields.size() != 3)
+            if (fields.size() < 3 || fields.size() > 5)
                 return 2;
             const QString path = fields[0];
             QVariantMap& device = stack.objects[QDBusObjectPath(path)][QStringLiteral("org.bluez.Device1")];
@@ -86,7 +89,9 @@ int main(int argc, char** argv)
                 device[QStringLiteral("Name")] = fields[2];
             device[QStringLiteral("Adapter")] =
                 QVariant::fromValue(QDBusObjectPath(path.left(path.indexOf(QLatin1String("/dev_")))));
-            device[QStringLiteral("Paired")] = false;
+            device[QStringLiteral("Paired")] = fields.size() > 4 && fields[4] == QLatin1String("paired");
+            if (fields.size() > 3 && !fields[3].isEmpty())
+                device[QStringLiteral("UUIDs")] = fields[3].split(QLatin1Char(','));
         }
     }
     QDBusConnection bus =

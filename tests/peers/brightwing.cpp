@@ -18,6 +18,7 @@
 //     samples=<n>         sends n samples per channel, then no more
 //     perblob=<m>         at most m samples per channel in one blob
 //     deaf=1              reads nothing until the host goes
+//     hangup=<type>       goes (closing its end) once it has answered that command
 #include "../support/BrightwingPeer.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ using Clock = std::chrono::steady_clock;
 
 int gFd = -1;
 FILE* gLog = nullptr;
-std::set<int> gErrors, gSilent, gTwoPart, gShortBlob;
+std::set<int> gErrors, gSilent, gTwoPart, gShortBlob, gHangUp;
 std::map<int, int> gLate, gPayload;
 int gStatus0 = 0, gStatus5 = 0;
 bool gBadSum = false, gOverCount = false, gDeaf = false;
@@ -316,6 +317,8 @@ void ParseOption(const std::string& option)
         gPerBlob = std::max(1, first);
     else if (key == "deaf")
         gDeaf = first != 0;
+    else if (key == "hangup")
+        gHangUp.insert(first);
 }
 } // namespace
 
@@ -367,6 +370,11 @@ int main(int argc, char** argv)
             if (length >= 5 && pending[3] == Checksum(pending.data(), length))
             {
                 Handle(pending.data(), length);
+                if (gHangUp.count(pending[4]))
+                {
+                    std::fclose(gLog);
+                    return 0;
+                }
                 pending.erase(pending.begin(), pending.begin() + length);
             }
             else

@@ -27,6 +27,37 @@ int RunInChild(const std::function<int()>& body)
     return WaitForChild(StartChild(body));
 }
 
+std::string TextFromChild(const std::function<std::string()>& body)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return std::string();
+    const pid_t child = StartChild(
+        [&]
+        {
+            ::close(channel[0]);
+            const std::string text = body();
+            size_t done = 0;
+            while (done < text.size())
+            {
+                const ssize_t n = ::write(channel[1], text.data() + done, text.size() - done);
+                if (n <= 0)
+                    return 1;
+                done += static_cast<size_t>(n);
+            }
+            ::close(channel[1]);
+            return 0;
+        });
+    ::close(channel[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    ::close(channel[0]);
+    WaitForChild(child);
+    return text;
+}
+
 bool IsAdministrator()
 {
     return ::geteuid() == 0;

@@ -13,6 +13,9 @@ pid_t StartChild(const std::function<int()>& body);
 int WaitForChild(pid_t child);
 // Runs the body in a child and returns its exit code (-1 when killed).
 int RunInChild(const std::function<int()>& body);
+// Runs the body in a child and returns the text it gave back (empty when
+// the child could not give it).
+std::string TextFromChild(const std::function<std::string()>& body);
 
 // True when the tests run as the administrator, whom permissions do not stop.
 bool IsAdministrator();

@@ -1,5 +1,6 @@
 #include "PlatformBluetooth.h"
 
+#include "GTextUtils.h"
 #include "GUtils.h"
 
 #include <QDBusArgument>
@@ -8,9 +9,17 @@
 #include <QDBusObjectPath>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
+#include <bluetooth/bluetooth.h>
+#include <bluetooth/rfcomm.h>
+#include <bluetooth/sdp.h>
+#include <bluetooth/sdp_lib.h>
+#include <cerrno>
 #include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <utility>
 
 namespace
@@ -78,6 +87,79 @@ bool ParseAddress(const QString& text, std::array<std::uint8_t, 6>& address)
         address[static_cast<size_t>(i)] = static_cast<std::uint8_t>(bytes[i]);
     return true;
 }
+
+// The service classes of a device: the stack gives them as a list of texts.
+std::vector<std::string> UUIDsOf(const QVariant& value)
+{
+    QStringList texts;
+    if (value.userType() == qMetaTypeId<QDBusArgument>())
+        qvariant_cast<QDBusArgument>(value) >> texts;
+    else
+        texts = value.toStringList();
+    std::vector<std::string> uuids;
+    for (const QString& text : texts)
+        uuids.push_back(text.toLower().toStdString());
+    return uuids;
+}
+
+// The device's properties; false without a readable address.
+bool ReadDevice(const QString& path, const QVariantMap& properties, PlatformBluetoothDevice& device)
+{
+    if (!ParseAddress(properties.value(QStringLiteral("Address")).toString(), device.address))
+        return false;
+    device.objectPath = path.toStdString();
+    device.name = properties.value(QStringLiteral("Name")).toString().toStdString();
+    device.paired = properties.value(QStringLiteral("Paired")).toBool();
+    device.uuids = UUIDsOf(properties.value(QStringLiteral("UUIDs")));
+    return true;
+}
+
+// The RFCOMM channel that the device's serial-port service record names, or
+// -1 when the device cannot be asked or offers no such service.
+int FindSerialPortChannel(const bdaddr_t& target)
+{
+    bdaddr_t any{};
+    sdp_session_t* session = sdp_connect(&any, &target, SDP_RETRY_IF_BUSY);
+    if (!session)
+    {
+        GUtils::Trace(L"\nservice search failed with error " + std::to_wstring(errno) + L".", __FILE__,
+                      "PlatformBluetooth::ConnectSerialPort", __LINE__);
+        return -1;
+    }
+    uuid_t serialPort;
+    sdp_uuid16_create(&serialPort, SERIAL_PORT_SVCLASS_ID);
+    sdp_list_t* search = sdp_list_append(nullptr, &serialPort);
+    std::uint32_t range = 0x0000FFFF;
+    sdp_list_t* attributes = sdp_list_append(nullptr, &range);
+    sdp_list_t* records = nullptr;
+    int channel = -1;
+    if (sdp_service_search_attr_req(session, search, SDP_ATTR_REQ_RANGE, attributes, &records) == 0)
+    {
+        for (sdp_list_t* item = records; item; item = item->next)
+        {
+            auto* record = static_cast<sdp_record_t*>(item->data);
+            sdp_list_t* protocols = nullptr;
+            if (channel < 0 && sdp_get_access_protos(record, &protocols) == 0)
+            {
+                const int port = sdp_get_proto_port(protocols, RFCOMM_UUID);
+                if (port > 0)
+                    channel = port;
+                for (sdp_list_t* sequence = protocols; sequence; sequence = sequence->next)
+                    sdp_list_free(static_cast<sdp_list_t*>(sequence->data), nullptr);
+                sdp_list_free(protocols, nullptr);
+            }
+            sdp_record_free(record);
+        }
+        sdp_list_free(records, nullptr);
+    }
+    sdp_list_free(attributes, nullptr);
+    sdp_list_free(search, nullptr);
+    sdp_close(session);
+    if (channel < 0)
+        GUtils::Trace(L"\nno serial port service found", __FILE__, "PlatformBluetooth::ConnectSerialPort",
+                      __LINE__);
+    return channel;
+}
 } // namespace
 
 bool PlatformBluetooth::Search(std::vector<PlatformBluetoothDevice>& devices)
@@ -97,7 +179,7 @@ bool PlatformBluetooth::Search(std::vector<PlatformBluetoothDevice>& devices)
     if (adapter.isEmpty() || !Call(bus, adapter, kAdapter, "StartDiscovery"))
         return false;
     for (int period = 0; period < kInquiryPeriods; ++period)
-        GUtils::Sleep(kInquiryPeriodMs);
+        InquiryPause(kInquiryPeriodMs);
     Call(bus, adapter, kAdapter, "StopDiscovery");
 
     objects.clear();
@@ -112,13 +194,70 @@ bool PlatformBluetooth::Search(std::vector<PlatformBluetoothDevice>& devices)
             !object.key().startsWith(adapter + QLatin1Char('/')))
             continue;
         PlatformBluetoothDevice found;
-        if (!ParseAddress(properties.value(QStringLiteral("Address")).toString(), found.address))
-            continue;
-        found.objectPath = object.key().toStdString();
-        found.name = properties.value(QStringLiteral("Name")).toString().toStdString();
-        devices.push_back(found);
+        if (ReadDevice(object.key(), properties, found))
+            devices.push_back(found);
     }
     return true;
+}
+
+void PlatformBluetooth::InquiryPause(unsigned milliseconds)
+{
+    GUtils::Sleep(milliseconds);
+}
+
+bool PlatformBluetooth::Probe()
+{
+    QDBusConnection bus = QDBusConnection::systemBus();
+    ManagedObjects objects;
+    return bus.isConnected() && GetObjects(bus, objects);
+}
+
+bool PlatformBluetooth::GetDevice(const std::string& objectPath, PlatformBluetoothDevice& device)
+{
+    QDBusConnection bus = QDBusConnection::systemBus();
+    ManagedObjects objects;
+    if (!bus.isConnected() || !GetObjects(bus, objects))
+        return false;
+    const auto object = objects.constFind(QString::fromStdString(objectPath));
+    if (object == objects.cend())
+        return false;
+    const auto properties = object.value().constFind(QLatin1String(kDevice));
+    return properties != object.value().cend() && ReadDevice(object.key(), properties.value(), device);
+}
+
+int PlatformBluetooth::ConnectSerialPort(const PlatformBluetoothDevice& device)
+{
+    // The stack's byte order: least significant byte first.
+    bdaddr_t target{};
+    for (size_t i = 0; i < 6; ++i)
+        target.b[i] = device.address[5 - i];
+    const int channel = FindSerialPortChannel(target);
+    if (channel < 0)
+        return -1;
+    const int socket = ::socket(AF_BLUETOOTH, SOCK_STREAM | SOCK_CLOEXEC, BTPROTO_RFCOMM);
+    if (socket < 0)
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, "socket function call failed with error %d.", errno);
+        GUtils::Trace(L"\n" + GTextUtils::ConvertNarrowToWide(text), __FILE__,
+                      "PlatformBluetooth::ConnectSerialPort", __LINE__);
+        return -1;
+    }
+    sockaddr_rc address{};
+    address.rc_family = AF_BLUETOOTH;
+    address.rc_bdaddr = target;
+    address.rc_channel = static_cast<std::uint8_t>(channel);
+    if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    {
+        GUtils::Trace(L"\nconnect call failed " + std::to_wstring(errno) + L"\n SOCKET ID:" +
+                          std::to_wstring(socket),
+                      __FILE__, "PlatformBluetooth::ConnectSerialPort", __LINE__);
+        const int closed = ::close(socket);
+        GUtils::Trace(L"\n CLOSING SOCKET:" + std::to_wstring(closed), __FILE__,
+                      "PlatformBluetooth::ConnectSerialPort", __LINE__);
+        return -1;
+    }
+    return socket;
 }
 
 PlatformBluetooth& PlatformBluetooth::Get()

@@ -1,5 +1,6 @@
-// Searching for Bluetooth devices through the system's stack (BlueZ on the
-// system bus). Tests install a stack of their own.
+// The system's Bluetooth stack (BlueZ): searching for devices and reading
+// them on the system bus, and connecting to a device's serial-port service
+// over RFCOMM. Tests install a stack of their own.
 #pragma once
 
 #include <array>
@@ -8,12 +9,15 @@
 #include <vector>
 
 // One device the stack knows: its object path, its address (most
-// significant byte first) and its name.
+// significant byte first), its name, whether it is paired and the service
+// classes it offers (lower-case UUID texts).
 struct PlatformBluetoothDevice
 {
     std::string objectPath;
     std::array<std::uint8_t, 6> address{};
     std::string name;
+    bool paired = false;
+    std::vector<std::string> uuids;
 };
 
 class PlatformBluetooth
@@ -29,6 +33,17 @@ public:
     // when there is no bus, no stack or no adapter (found out within a
     // second).
     virtual bool Search(std::vector<PlatformBluetoothDevice>& devices);
+    // The waits while the inquiry runs; a test stack need not sleep through
+    // them.
+    virtual void InquiryPause(unsigned milliseconds);
+    // True when the stack answers on the bus, with or without an adapter.
+    virtual bool Probe();
+    // The device at the object path; false when the stack does not know it.
+    virtual bool GetDevice(const std::string& objectPath, PlatformBluetoothDevice& device);
+    // Finds the RFCOMM channel of the device's serial-port service through
+    // its service records and connects a stream socket to it: the connected
+    // descriptor (the caller's to close), or -1.
+    virtual int ConnectSerialPort(const PlatformBluetoothDevice& device);
 
     // The stack in use; Install(nullptr) brings BlueZ back. The installed
     // stack stays the caller's; the one it replaces is returned.
