@@ -5,7 +5,7 @@ GSolvantaDevice::GSolvantaDevice(GStdObject* owner, const GPortRef* portRef)
 {
 }
 
-std::vector<std::wstring> GSolvantaDevice::GetDeviceNames(int)
+std::vector<std::wstring> GSolvantaDevice::GetAvailableDevices(int)
 {
     return {};
 }

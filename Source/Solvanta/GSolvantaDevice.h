@@ -18,10 +18,12 @@ public:
 
     const char* GetClassName() const override { return "GSolvantaDevice"; }
 
-    // The library names of the attached units: kind 0 the Solvanta units,
-    // any other kind the Solvanta Mini units. Listing the units comes with
-    // the handhelds' library: none so far.
-    static std::vector<std::wstring> GetDeviceNames(int kind);
+    // The names of the units of the device type (5 Solvanta, 12 Solvanta
+    // Mini) attached to USB. Listing the units comes with the handhelds'
+    // library: none so far.
+    static constexpr int kSolvantaDeviceType = 5;
+    static constexpr int kSolvantaMiniDeviceType = 12;
+    static std::vector<std::wstring> GetAvailableDevices(int deviceType);
 
     // The lock of the audio child; true when it was had within the time-out.
     virtual bool LockAudioDevice(int timeoutMs);

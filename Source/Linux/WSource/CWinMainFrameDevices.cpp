@@ -81,8 +81,8 @@ void CWinMainFrame::MakePolledFamilies()
         {43, kMaker, 5,
          []
          {
-             std::vector<std::wstring> units = GSolvantaDevice::GetDeviceNames(0);
-             const std::vector<std::wstring> minis = GSolvantaDevice::GetDeviceNames(1);
+             std::vector<std::wstring> units = GSolvantaDevice::GetAvailableDevices(GSolvantaDevice::kSolvantaDeviceType);
+             const std::vector<std::wstring> minis = GSolvantaDevice::GetAvailableDevices(GSolvantaDevice::kSolvantaMiniDeviceType);
              units.insert(units.end(), minis.begin(), minis.end());
              return units;
          }},
