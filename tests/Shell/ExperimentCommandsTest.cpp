@@ -92,6 +92,14 @@ public:
     std::vector<SUnitsChangeRequest> mUnitChanges;
 };
 
+// An interface whose sensors cannot be calibrated.
+class NoCalibrationSource : public TestDeviceSource
+{
+public:
+    using TestDeviceSource::TestDeviceSource;
+    bool AllowsSensorCalibration() override { return false; }
+};
+
 // An interface window without a platform window, shown as the model says.
 class FlagInterface : public ZIVAInterface
 {
@@ -485,6 +493,29 @@ TEST_F(ExperimentCommands, ChangeUnitsIDsStayInsideTheirEntrysBlockAndTheRange)
     ASSERT_EQ(2u, C().mUnitChanges.size());
     EXPECT_EQ(wanted, C().mUnitChanges[1].sensor);
     EXPECT_EQ(L"u8", C().mUnitChanges[1].newUnits);
+
+    // A sensor of an interface that calibrates none is offered too, and the
+    // one chosen is the one changed: calibration's shorter list plays no part.
+    auto* uncalibrated = new NoCalibrationSource(33, mBrain.GetSourceServer());
+    mBrain.GetSourceServer()->AddSource(uncalibrated);
+    C().AddSource(uncalibrated);
+    ZIVASensor* last = AddUnitsSensor(uncalibrated->GetID(), 1, L"Omega", {L"o1", L"o2"}, 0);
+    asked = 0;
+    {
+        ScopedDialogDouble choose(&GDialogs::DoSelectNamesDlg,
+                                  [&](SSelectNamesDlgData* data)
+                                  {
+                                      const auto at = std::find(data->names.begin(), data->names.end(),
+                                                                last->GetPrependedName(true, false));
+                                      data->preselected = {++asked == 1 ? static_cast<int>(at - data->names.begin())
+                                                                        : 1};
+                                      return true;
+                                  });
+        mFrame->OnMenuCommand(3795, -1);
+    }
+    ASSERT_EQ(3u, C().mUnitChanges.size());
+    EXPECT_EQ(last, C().mUnitChanges[2].sensor);
+    EXPECT_EQ(L"o2", C().mUnitChanges[2].newUnits);
 }
 
 TEST_F(ExperimentCommands, AnEntryPastItsShrunkListOrACancelledChooserChangesNothing)
