@@ -617,6 +617,8 @@ public:
     // destroyed, then the preferences are written. Nothing while collecting.
     virtual void RemoveInterfaces(const std::vector<int>& sourceIDs);
     virtual void RemoveInterface(int sourceID);
+    // Every interface, as RemoveInterfaces.
+    virtual void RemoveAllInterfaces();
     // The interface's port is not to be set up again by itself: its
     // Location is kept once, and the sensors remembered on it are
     // forgotten. An offline source has no port to keep.
@@ -1011,6 +1013,10 @@ public:
     // The devices of the family found by the last enumeration (the Solvanta
     // and Solvanta Mini share one list): the families' port offers use them.
     std::vector<std::wstring> GetFoundUSBDevices(int typeCode) const;
+    // The device poll of the window layer compares each polled family's
+    // present devices with this list and then replaces it (the Garmin's
+    // too, which the start-up does not keep).
+    void SetFoundUSBDevices(int typeCode, const std::vector<std::wstring>& devices);
     bool HasInitAndConnectRun() const { return mInitAndConnectRan; }
     // The device texts of the attached devices of one family (none for the
     // Probetrix when its library is missing); written to the list and

@@ -308,3 +308,10 @@ void ZIVABrain::RemoveInterface(int sourceID)
 {
     RemoveInterfaces(std::vector<int>{sourceID});
 }
+
+void ZIVABrain::RemoveAllInterfaces()
+{
+    std::vector<int> ids;
+    GetDUDSourceIDs(ids, 0);
+    RemoveInterfaces(ids);
+}

@@ -369,6 +369,13 @@ void ZIVABrain::StoreFoundUSBDevices(int typeCode, const std::vector<std::wstrin
     // The Tarvik and Garmin offers find their devices themselves.
     if (typeCode == 32 || typeCode == 39)
         return;
+    SetFoundUSBDevices(typeCode, devices);
+}
+
+void ZIVABrain::SetFoundUSBDevices(int typeCode, const std::vector<std::wstring>& devices)
+{
+    if (typeCode == kSolvantaMiniType)
+        typeCode = kSolvantaType;
     for (auto& [type, list] : mFoundUSBDevices)
         if (type == typeCode)
         {

@@ -193,6 +193,9 @@ public:
     // The texts of second that occur nowhere in first, in order, repeats kept.
     static std::vector<std::wstring> GetStringsNotInFirst(const std::vector<std::wstring>& first,
                                                           const std::vector<std::wstring>& second);
+    // The texts of first that also occur in second, in first's order.
+    static std::vector<std::wstring> GetStringsInBoth(const std::vector<std::wstring>& first,
+                                                      const std::vector<std::wstring>& second);
     // The texts of first that occur nowhere in second.
     static std::vector<std::wstring> SubtractStringVectors(const std::vector<std::wstring>& first,
                                                            const std::vector<std::wstring>& second);

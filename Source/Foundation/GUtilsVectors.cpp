@@ -389,6 +389,16 @@ std::vector<std::wstring> GUtils::GetStringsNotInFirst(const std::vector<std::ws
     return missing;
 }
 
+std::vector<std::wstring> GUtils::GetStringsInBoth(const std::vector<std::wstring>& first,
+                                                   const std::vector<std::wstring>& second)
+{
+    std::vector<std::wstring> both;
+    for (const std::wstring& text : first)
+        if (IsIn(second, text))
+            both.push_back(text);
+    return both;
+}
+
 std::vector<std::wstring> GUtils::SubtractStringVectors(const std::vector<std::wstring>& first,
                                                         const std::vector<std::wstring>& second)
 {

@@ -72,3 +72,5 @@ std::vector<std::wstring>& GDUDHGPSSource::GetAvailableDevices(std::vector<std::
     list.clear();
     return list;
 }
+
+void GDUDHGPSSource::PollForNewDevices() {}

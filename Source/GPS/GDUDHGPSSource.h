@@ -37,4 +37,8 @@ public:
     // The HGPS sensors attached, through the closed HGPS library: none
     // while the library is absent. Written to the list and returned.
     static std::vector<std::wstring>& GetAvailableDevices(std::vector<std::wstring>& list);
+    // Compares the sensors attached with those it knew and posts the
+    // plugged-in and unplugged messages itself; called at the end of every
+    // device poll. With the library absent there is nothing to compare yet.
+    static void PollForNewDevices();
 };

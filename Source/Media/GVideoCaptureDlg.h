@@ -23,6 +23,11 @@ public:
     bool IsCaptureWithCollection() const { return mCaptureWithCollection; }
     void SetCaptureWithCollection(bool on) { mCaptureWithCollection = on; }
 
+    // What the window is opened for: 0 a video capture, 1 a photograph for
+    // gel analysis. The dialog's controls follow it with the capture dialog.
+    void SetWindowMode(int mode) { mWindowMode = mode; }
+    int GetWindowMode() const { return mWindowMode; }
+
     // The capture defaults: 10 s captures, a 5 s time-lapse interval, 320 by
     // 240 pixels, no sound, the movie base name of the string table, picture
     // only for photos, both gel-photo actions on. The two pointers stay.
@@ -31,4 +36,5 @@ public:
 private:
     int mCaptureState = kReady;
     bool mCaptureWithCollection = false;
+    int mWindowMode = 0;
 };

@@ -18,6 +18,7 @@
 #include "GUIText.h"
 #include "PlatformClipboard.h"
 #include "PlatformPrinter.h"
+#include "ScopedDeviceListing.h"
 #include "WUtils.h"
 #include "WinNetworkInstallation.h"
 #include "WinXPage.h"
@@ -76,6 +77,7 @@ protected:
     }
     ~MainView() override
     {
+        mFrame->WatchDeviceChanges(false);
         gRepollForDevices = false;
         CWinChildView::ResetFirstPoll();
         CWinChildView::ResetFirstDraw(true);
@@ -107,6 +109,8 @@ protected:
         return delivered;
     }
 
+    // The polls see no device of the machine.
+    ScopedDeviceListing mListing;
     ListeningBrain& mBrain;
 };
 
@@ -137,10 +141,12 @@ TEST_F(MainView, TheHeartbeatWorksOnlyWhileNoDialogBoxOrMenuIsOpen)
             app.PushInAMessageBox();
         WUtils::SetTrackingPopupMenu(c.menu);
         gRepollForDevices = true;
-        mFrame->GetPollRequests();
-        const size_t polls = mFrame->GetPollRequests().size();
+        // Past the unforced polls' interval, so that a re-poll runs.
+        mClock.Advance(CWinMainFrame::kPollIntervalMs);
+        const std::uint32_t before = mFrame->GetLastPollTime();
         EXPECT_EQ(c.works, Tick());
-        EXPECT_EQ(c.works ? polls + 1 : polls, mFrame->GetPollRequests().size());
+        EXPECT_EQ(c.works ? mClock.Now() : before, mFrame->GetLastPollTime());
+        // A poll that found no installation pending asks for no other.
         EXPECT_EQ(!c.works, gRepollForDevices);
         WUtils::SetTrackingPopupMenu(false);
         if (c.box)
@@ -156,18 +162,23 @@ TEST_F(MainView, TheFirstForcedPollComesOnceJustAfterThreeSecondsAndAReRequestPo
     Tick();
     mClock.Advance(3000);
     Tick();
-    EXPECT_TRUE(mFrame->GetPollRequests().empty());
+    EXPECT_EQ(0u, mFrame->GetLastPollTime());
     // A pending re-poll goes first, unforced, also past the three seconds.
     mClock.Advance(1);
     gRepollForDevices = true;
     Tick();
-    EXPECT_EQ(std::vector<bool>{false}, mFrame->GetPollRequests());
+    const std::uint32_t unforced = mClock.Now();
+    EXPECT_EQ(unforced, mFrame->GetLastPollTime());
+    EXPECT_FALSE(gRepollForDevices);
+    // The next tick's poll is forced: the unforced polls' interval does not
+    // hold it back.
+    mClock.Advance(1);
     Tick();
-    EXPECT_EQ((std::vector<bool>{false, true}), mFrame->GetPollRequests());
+    EXPECT_EQ(unforced + 1, mFrame->GetLastPollTime());
     mClock.Advance(10000);
     Tick();
     Tick();
-    EXPECT_EQ((std::vector<bool>{false, true}), mFrame->GetPollRequests());
+    EXPECT_EQ(unforced + 1, mFrame->GetLastPollTime()) << "the first forced poll comes once";
 }
 
 TEST_F(MainView, NoTimerIsDispatchedWithoutABrain)
@@ -175,7 +186,7 @@ TEST_F(MainView, NoTimerIsDispatchedWithoutABrain)
     DeleteBrain();
     gRepollForDevices = true;
     CWinChildView::OnTimer(CWinChildView::kHeartbeatTimerID);
-    EXPECT_TRUE(mFrame->GetPollRequests().empty());
+    EXPECT_EQ(0u, mFrame->GetLastPollTime());
 }
 
 TEST_F(MainView, TheDeferredTooltipShowsItsTextOnceTheTimerFires)

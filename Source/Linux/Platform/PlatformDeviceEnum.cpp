@@ -185,6 +185,78 @@ bool PlatformDeviceEnum::InstallEventsPending()
     return pending;
 }
 
+PlatformDeviceEnum::~PlatformDeviceEnum()
+{
+    MonitorChanges({});
+}
+
+int PlatformDeviceEnum::MonitorChanges(std::function<void()> handler)
+{
+    mChangeHandler = std::move(handler);
+    if (!mChangeHandler)
+    {
+        if (mMonitor)
+            udev_monitor_unref(mMonitor);
+        if (mMonitorContext)
+            udev_unref(mMonitorContext);
+        mMonitor = nullptr;
+        mMonitorContext = nullptr;
+        return -1;
+    }
+    if (mMonitor)
+        return udev_monitor_get_fd(mMonitor);
+    mMonitorContext = udev_new();
+    if (!mMonitorContext)
+    {
+        TraceFailure("udev_new", errno, "PlatformDeviceEnum::MonitorChanges");
+        return -1;
+    }
+    mMonitor = udev_monitor_new_from_netlink(mMonitorContext, "udev");
+    int error = 0;
+    if (!mMonitor)
+        TraceFailure("udev_monitor_new_from_netlink", errno, "PlatformDeviceEnum::MonitorChanges");
+    else
+    {
+        for (const char* subsystem : {"usb", "tty", "hidraw"})
+            if ((error = udev_monitor_filter_add_match_subsystem_devtype(mMonitor, subsystem, nullptr)) < 0)
+                break;
+        if (error < 0)
+            TraceFailure("udev_monitor_filter_add_match_subsystem_devtype", -error,
+                         "PlatformDeviceEnum::MonitorChanges");
+        else if ((error = udev_monitor_enable_receiving(mMonitor)) < 0)
+            TraceFailure("udev_monitor_enable_receiving", -error, "PlatformDeviceEnum::MonitorChanges");
+    }
+    if (!mMonitor || error < 0)
+    {
+        // Without a monitor the devices are still found by the polls the
+        // heartbeat makes.
+        MonitorChanges({});
+        return -1;
+    }
+    return udev_monitor_get_fd(mMonitor);
+}
+
+void PlatformDeviceEnum::ReadChanges()
+{
+    if (!mMonitor)
+        return;
+    // The monitor's socket does not block: it answers null once drained.
+    while (udev_device* device = udev_monitor_receive_device(mMonitor))
+    {
+        const char* action = udev_device_get_action(device);
+        const std::string what = action ? action : "";
+        udev_device_unref(device);
+        if ((what == "add" || what == "remove" || what == "bind" || what == "unbind") && mChangeHandler)
+        {
+            // The handler may stop the watching.
+            const std::function<void()> handler = mChangeHandler;
+            handler();
+            if (!mMonitor)
+                return;
+        }
+    }
+}
+
 std::string PlatformDeviceEnum::MakeHardwareID(const char* bus, unsigned vendor, unsigned product,
                                                unsigned revision)
 {

@@ -1,10 +1,14 @@
-// Listing the machine's devices through udev. Tests install a listing of
-// their own in place of the machine's.
+// Listing the machine's devices through udev, and hearing them come and go.
+// Tests install a listing of their own in place of the machine's.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+struct udev;
+struct udev_monitor;
 
 // A serial port udev knows: its device node, its system name ("ttyUSB0"),
 // its model text (empty when udev has none), whether it sits on USB and, when
@@ -37,7 +41,7 @@ class PlatformDeviceEnum
 {
 public:
     PlatformDeviceEnum() = default;
-    virtual ~PlatformDeviceEnum() = default;
+    virtual ~PlatformDeviceEnum();
     PlatformDeviceEnum(const PlatformDeviceEnum&) = delete;
     PlatformDeviceEnum& operator=(const PlatformDeviceEnum&) = delete;
 
@@ -53,6 +57,16 @@ public:
     // being made); false without udev.
     virtual bool InstallEventsPending();
 
+    // Watches USB devices, serial lines and human-interface devices coming
+    // and going: the handler hears each device added, removed, bound to or
+    // unbound from its driver, once ReadChanges takes the event. The
+    // descriptor to watch for readability, -1 when changes cannot be
+    // watched (no udev). Watching again replaces the handler; an empty
+    // handler stops the watching.
+    virtual int MonitorChanges(std::function<void()> handler);
+    // Takes the events waiting, without waiting for more.
+    virtual void ReadChanges();
+
     // "USB\VID_2457&PID_1002&REV_0100" of the bus name and the numbers.
     static std::string MakeHardwareID(const char* bus, unsigned vendor, unsigned product, unsigned revision);
 
@@ -60,4 +74,9 @@ public:
     // listing stays the caller's; the one it replaces is returned.
     static PlatformDeviceEnum& Get();
     static PlatformDeviceEnum* Install(PlatformDeviceEnum* listing);
+
+private:
+    udev* mMonitorContext = nullptr;
+    udev_monitor* mMonitor = nullptr;
+    std::function<void()> mChangeHandler;
 };

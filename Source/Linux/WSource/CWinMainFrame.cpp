@@ -57,6 +57,7 @@ CWinMainFrame::CWinMainFrame(QWidget* parent) : QMainWindow(parent), mToolTip(ne
 {
     // The tip's points are the frame's client coordinates; the frame owns it.
     mToolTip->Create(this);
+    MakePolledFamilies();
     // The focus coming to the frame's window from elsewhere.
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget* old, QWidget* now)
@@ -68,6 +69,7 @@ CWinMainFrame::CWinMainFrame(QWidget* parent) : QMainWindow(parent), mToolTip(ne
 
 CWinMainFrame::~CWinMainFrame()
 {
+    WatchDeviceChanges(false);
     // The submenus go before the menus that show them; their items leave
     // those menus with them.
     mInsertCharacterSubMenus.clear();
@@ -234,14 +236,6 @@ void CWinMainFrame::SetWindowPlacement(const GIntRect& normal, int showCommand)
 void CWinMainFrame::AddLiveReadoutBar(int) {}
 
 void CWinMainFrame::RemoveLiveReadoutBar(int) {}
-
-bool gRepollForDevices = false;
-
-void CWinMainFrame::PollForDevices(bool force)
-{
-    mPollRequests.push_back(force);
-    gRepollForDevices = false;
-}
 
 void CWinMainFrame::PostMessage(int message)
 {

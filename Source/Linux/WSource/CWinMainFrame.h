@@ -15,6 +15,7 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ class GDynamicMenus;
 class QKeyEvent;
 class QMenu;
 class QShortcut;
+class QSocketNotifier;
 class QToolBar;
 struct SMenuItem;
 
@@ -288,8 +290,18 @@ public:
     // Fills a popup of the frame: the n-th name gets firstID + n; past 20
     // names one ZUZI_MORE entry with chooseID; no name, one grey
     // ZUZI_MENU_NO_ITEM entry with firstID. The old items go last.
+    // Fixed entries go first (codes may be empty; an entry without text and
+    // ID is a separator), then a separator; emptyText replaces
+    // ZUZI_MENU_NO_ITEM.
+    struct SFixedEntries
+    {
+        std::vector<std::wstring> texts;
+        std::vector<std::int32_t> ids;
+        std::vector<std::wstring> codes;
+    };
     static void FillDynamicList(COwnerDrawMenu* popup, const std::vector<std::wstring>& names, int firstID,
-                                int chooseID, const std::vector<bool>& checks = {});
+                                int chooseID, const std::vector<bool>& checks = {},
+                                const SFixedEntries* fixed = nullptr, const std::wstring* emptyText = nullptr);
     static constexpr int kDynamicMenuLimit = 20;
     // --- Update rules ---
     // What an update rule acts on: an item of an owner-drawn menu (menu and
@@ -374,12 +386,99 @@ public:
     // The application's tooltip window, made with the frame.
     CWinToolTipWnd* GetToolTipWnd() const { return mToolTip; }
 
-    // Looks for interfaces plugged in or removed since the last poll; without
-    // force nothing happens within 500 ms of the last one. Clears the
-    // re-poll request. Until the device families can be polled, each
-    // request is only kept (its force flag), in order.
-    void PollForDevices(bool force);
-    const std::vector<bool>& GetPollRequests() const { return mPollRequests; }
+    // --- Device polling ---
+    // One polled device family: the source type of its sources, the USB
+    // identity its messages carry and the listing of its present devices.
+    struct SPolledFamily
+    {
+        int typeCode = 0;
+        int vendorID = 0;
+        int productID = 0;
+        std::function<std::vector<std::wstring>()> list;
+    };
+    // The families in the order they are polled. Their lists of devices seen
+    // last are the acquisition controller's found-device lists.
+    std::vector<SPolledFamily>& PolledFamilies() { return mPolledFamilies; }
+    // Unforced polls come at most once in this time.
+    static constexpr std::uint32_t kPollIntervalMs = 500;
+    // Compares each family's present devices with those it had last and
+    // posts one plugged-in (316) or unplugged (317) message per difference to
+    // the application brain, delivered later, never during the poll. Live
+    // readouts pause for the call, also when nothing is polled: without force
+    // nothing is polled within 500 ms of the last poll, nor while the system
+    // still installs devices. The re-poll request becomes whether
+    // installations are still pending.
+    virtual void PollForDevices(bool force);
+    // The millisecond tick of the last poll that ran (0 before the first).
+    std::uint32_t GetLastPollTime() const { return mLastPollTime; }
+    // The system's device-change events: only "device nodes changed" starts
+    // a (forced) poll, and only once the acquisition controller takes device
+    // changes. Always 1 (handled).
+    static constexpr unsigned kDeviceNodesChanged = 7;
+    static constexpr unsigned kDeviceArrival = 0x8000;
+    static constexpr unsigned kDeviceRemoveComplete = 0x8004;
+    int OnDeviceChange(unsigned eventType, std::uintptr_t data);
+    // Watching the machine's device listing for devices coming and going;
+    // each change is a nodes-changed event. Started when the window is made.
+    void WatchDeviceChanges(bool on);
+    bool IsWatchingDeviceChanges() const { return mDeviceNotifier != nullptr; }
+    // The power events: a suspend query is denied while the application
+    // brain prevents sleep (a collection runs); suspend and resume go to the
+    // brain. 1 or kBroadcastQueryDeny.
+    static constexpr unsigned kPowerQuerySuspend = 0;
+    static constexpr unsigned kPowerSuspend = 4;
+    static constexpr unsigned kPowerResumeSuspend = 7;
+    static constexpr long kBroadcastQueryDeny = 0x424D5144;
+    long OnPowerBroadcast(unsigned event, std::uintptr_t data);
+
+    // --- Experiment and collection commands ---
+    // Start or stop the collection (brain message 271).
+    void OnCollect();
+    // The stop text while collecting, else the start text, with the hot key.
+    void OnUpdateCollect(SCommandUpdate& update);
+    void OnUpdateExtendCollection(SCommandUpdate& update);
+    // Checked while the live readouts are switched on.
+    void OnUpdateLiveReadouts(SCommandUpdate& update);
+    // The toolbars refreshed first, then the temperature switch's text.
+    void OnUpdateExperimentSwitch(SCommandUpdate& update);
+    // Before the Experiment menu opens: the change-units submenus, the
+    // remote set-up list and the retrieve-remote lists rebuilt.
+    void OnUpdateExperimentMenu(SCommandUpdate& update);
+    // The lists of the Experiment menu. Each update rebuilds its popup of
+    // the menu bar (not while the popup itself is opening) and gives the
+    // state to the item that asked. An entry past its list, asked again
+    // when chosen (a device may have gone meanwhile), does nothing; so does
+    // a chooser closed with Cancel.
+    void OnUpdateExperimentSetupSensors(SCommandUpdate& update);
+    void OnExperimentSetupSensors(int commandID);
+    void OnExperimentSetupSensorsMore();
+    void OnExperimentRemoteSetup(int commandID);
+    void OnExperimentRemoteSetupMore();
+    void OnUpdateExperimentCalibrate(SCommandUpdate& update);
+    void OnExperimentCalibrate(int commandID);
+    void OnExperimentCalibrateMore();
+    void OnExperimentChangeUnits(int commandID);
+    // Chooses a sensor, then one of its units.
+    void OnExperimentChangeUnitsMore();
+    void OnUpdateExperimentRemoveInterface01(SCommandUpdate& update);
+    void OnExperimentRemoveInterface(int commandID);
+    void OnExperimentRemoveInterfaceMore();
+    void OnExperimentDisconnectAll();
+    void OnVideoCapture();
+    void OnInsertGelAnalysisTakePhoto();
+    // The list of interfaces holding remotely logged data of the family
+    // (GPS 39, Tarvik 32, Solvanta 43, Brightwing 41).
+    void UpdateRemoteRetrievalMenu(int sourceType);
+    // The change-units item of unit k of entry j, each entry owning a block
+    // of seven; -1 when the entry or unit has no item of its own (those are
+    // reached through the more command).
+    static constexpr int kFirstChangeUnitsCommand = 3696;
+    static constexpr int kLastChangeUnitsCommand = 3794;
+    static constexpr int kChangeUnitsMoreCommand = 3795;
+    static constexpr int kUnitsPerEntry = 7;
+    static constexpr int kChangeUnitsEntries =
+        (kLastChangeUnitsCommand - kFirstChangeUnitsCommand + 1) / kUnitsPerEntry;
+    static int ChangeUnitsCommandID(int entry, int unit);
 
     // Queues the message for the frame's event loop.
     void PostMessage(int message);
@@ -424,7 +523,12 @@ private:
     CWinToolTipWnd* mToolTip = nullptr;
     std::unique_ptr<GDynamicMenus> mMenuModel;
     bool mMenuModelRead = false;
-    std::vector<bool> mPollRequests;
+    std::uint32_t mLastPollTime = 0;
+    std::vector<SPolledFamily> mPolledFamilies;
+    QSocketNotifier* mDeviceNotifier = nullptr;
+    // The listing whose changes are watched (compared, never used).
+    const void* mWatchedListing = nullptr;
+    void MakePolledFamilies();
     // The names each dynamic popup of the menu bar showed, by its first ID.
     std::vector<std::pair<int, std::vector<std::wstring>>> mListedNames;
     void RememberListed(int firstID, const std::vector<std::wstring>& names);
@@ -435,6 +539,25 @@ private:
     // Runs the select-names chooser; false on Cancel.
     static bool Choose(std::vector<std::wstring>* names, bool oneOnly, int helpTopic, const wchar_t* titleKey,
                        const wchar_t* promptKey);
+    // The chooser over the names; the positions chosen in the list's order (one
+    // for oneOnly), empty on Cancel. With preselectMore, the first name the
+    // menu had no room for starts selected.
+    static std::vector<int> ChooseIndices(const std::vector<std::wstring>& names, bool oneOnly, int helpTopic,
+                                          const wchar_t* titleKey, bool preselectMore);
+    // The commands and update rules of the Experiment menu's lists; false
+    // for other IDs.
+    bool OnExperimentCommand(int commandID);
+    bool OnUpdateExperimentCommand(SCommandUpdate& update);
+    // The update command standing for a popup of the Experiment menu whose
+    // item rebuilds it (0 for other popups).
+    int ExperimentPopupCommand(const COwnerDrawMenu* popup);
+    // The popup's items from the menu description, the last one (the list's
+    // own place-holder) left out.
+    void FixedEntriesOf(const wchar_t* key, std::vector<std::wstring>* texts, std::vector<std::int32_t>* ids,
+                        std::vector<std::wstring>* codes);
+    void RebuildChangeUnitsMenu(bool busy);
+    // A chosen item of the submenu runs its command.
+    void ListenToMenu(COwnerDrawMenu* menu);
 };
 
 // Device enumeration must run again: installations of a device's driver

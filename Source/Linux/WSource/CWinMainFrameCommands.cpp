@@ -321,6 +321,8 @@ bool CWinMainFrame::OnCommand(int commandID)
         }
         return true;
     }
+    if (OnExperimentCommand(commandID))
+        return true;
     switch (commandID)
     {
     case 3621:
@@ -617,11 +619,30 @@ void CWinMainFrame::OnFileOpenRecent(int commandID)
 // --- Dynamic lists ---
 
 void CWinMainFrame::FillDynamicList(COwnerDrawMenu* popup, const std::vector<std::wstring>& names, int firstID,
-                                    int chooseID, const std::vector<bool>& checks)
+                                    int chooseID, const std::vector<bool>& checks, const SFixedEntries* fixed,
+                                    const std::wstring* emptyText)
 {
     if (!popup)
         return;
     const int previous = popup->GetMenuItemCount();
+    if (fixed && !fixed->texts.empty())
+    {
+        const std::size_t count = fixed->texts.size();
+        if (!GUtils::Assert(fixed->ids.size() == count && fixed->codes.size() == count, __FILE__,
+                            "CWinMainFrame::FillDynamicList", __LINE__))
+            return;
+        for (std::size_t n = 0; n < count; ++n)
+        {
+            if (fixed->texts[n].empty() && fixed->ids[n] == 0)
+                popup->AppendMenu(COwnerDrawMenu::MF_OWNERDRAW | COwnerDrawMenu::MF_SEPARATOR, 0, nullptr,
+                                  std::wstring());
+            else
+                popup->AppendMenu(COwnerDrawMenu::MF_OWNERDRAW,
+                                  static_cast<std::uintptr_t>(static_cast<std::uint32_t>(fixed->ids[n])),
+                                  fixed->texts[n].c_str(), fixed->codes[n]);
+        }
+        popup->AppendMenu(COwnerDrawMenu::MF_OWNERDRAW | COwnerDrawMenu::MF_SEPARATOR, 0, nullptr, std::wstring());
+    }
     for (std::size_t n = 0; n < names.size(); ++n)
     {
         if (static_cast<int>(n) >= kDynamicMenuLimit)
@@ -638,7 +659,7 @@ void CWinMainFrame::FillDynamicList(COwnerDrawMenu* popup, const std::vector<std
     }
     if (names.empty())
     {
-        const std::wstring none = GTextUtils::GetStringByKey(L"ZUZI_MENU_NO_ITEM");
+        const std::wstring none = emptyText ? *emptyText : GTextUtils::GetStringByKey(L"ZUZI_MENU_NO_ITEM");
         popup->AppendMenu(COwnerDrawMenu::MF_OWNERDRAW | COwnerDrawMenu::MF_GRAYED,
                           static_cast<std::uintptr_t>(firstID), none.c_str(), std::wstring());
     }
@@ -1023,6 +1044,8 @@ void CWinMainFrame::OnUpdateCommandRange(SCommandUpdate& update)
     default:
         break;
     }
+    if (OnUpdateExperimentCommand(update))
+        return;
     for (const Range& range : kKeepState)
         if (id >= range.first && id <= range.last)
         {

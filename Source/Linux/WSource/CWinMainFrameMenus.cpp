@@ -73,6 +73,8 @@ int CWinMainFrame::OnCreate()
     // The toolbar area (the frame's top toolbar area) with the standard
     // toolbar; the collection toolbar comes with the first rebuild.
     CreateStandardToolbar();
+    // Devices plugged in or pulled out are heard from now on.
+    WatchDeviceChanges(true);
     // The smallest size the window can be dragged to.
     SMinMaxInfo limits;
     OnGetMinMaxInfo(&limits);
@@ -392,6 +394,18 @@ void DispatchAction(CWinMainFrame* frame, QAction* action)
 }
 } // namespace
 
+void CWinMainFrame::ListenToMenu(COwnerDrawMenu* menu)
+{
+    if (!menu)
+        return;
+    connect(menu, &QMenu::triggered, this,
+            [this, menu](QAction* action)
+            {
+                if (menu->actions().contains(action))
+                    DispatchAction(this, action);
+            });
+}
+
 void CWinMainFrame::FillMenuFromDefinition(COwnerDrawMenu* menu, const std::vector<std::unique_ptr<SMenuItem>>& entries,
                                            bool topLevel)
 {
@@ -513,6 +527,14 @@ void CWinMainFrame::OnInitMenuPopup(COwnerDrawMenu* popup)
             OnUpdateInsertCharacterMenu(popup, position);
         else if (COwnerDrawMenu* sub = popup->GetSubMenu(position))
         {
+            SCommandUpdate update;
+            update.commandID = ExperimentPopupCommand(sub);
+            update.menu = popup;
+            update.position = position;
+            // The Experiment menu's lists give their item its state as they
+            // are rebuilt.
+            if (update.commandID != 0 && OnUpdateCommand(update))
+                continue;
             // A list popup is rebuilt first, so that its item shows whether
             // the list has an entry to choose.
             UpdateDynamicPopup(sub);

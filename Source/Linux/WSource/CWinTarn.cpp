@@ -375,17 +375,27 @@ void CWinTarn::DeleteTheApplicationBrain()
 
 void CWinTarn::OnPowerBroadcast(bool suspending)
 {
+    // The main frame answers the power events; without one the brain hears
+    // them directly.
+    CWinMainFrame* frame = GetMainFrame();
+    const auto tell = [&](unsigned event)
+    {
+        if (frame)
+            frame->OnPowerBroadcast(event, 0);
+        else if (mBrain && suspending)
+            mBrain->HandleSleepDemand();
+        else if (mBrain)
+            mBrain->HandleWakeup();
+    };
     if (suspending)
     {
-        if (mBrain)
-            mBrain->HandleSleepDemand();
+        tell(CWinMainFrame::kPowerSuspend);
         PlatformPower::Get().ReleaseSleepDelay();
     }
     else
     {
         PlatformPower::Get().TakeSleepDelay();
-        if (mBrain)
-            mBrain->HandleWakeup();
+        tell(CWinMainFrame::kPowerResumeSuspend);
     }
 }
 
