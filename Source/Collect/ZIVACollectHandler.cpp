@@ -505,6 +505,10 @@ int ZIVACollectHandler::gUnlockThreadFunction(void* user)
 
 bool ZIVACollectHandler::StartRetrievalThread(bool live)
 {
+    // A worker left inside an exchange still has the device: no second one
+    // may start beside it.
+    if (!ReapEndedWorker())
+        return false;
     if (!mThread)
     {
         mThread = new GQZTThread(live ? &gLiveReadoutThreadFunction : &gCollectThreadFunction, &gStopThreadFunction,
@@ -533,7 +537,33 @@ bool ZIVACollectHandler::WaitForWorkerEnd(int steps) const
 
 void ZIVACollectHandler::StopRetrievalThread()
 {
-    EndWorker();
+    if (mThread)
+    {
+        mThread->RequestQuit();
+        // A worker inside a device exchange ends once the exchange has: wait
+        // the transport's read time-out plus a second for it. One still at it
+        // gets its transport closed under it, where the transport allows
+        // that (its device mutex is the worker's, so a device transport
+        // refuses), and the same time again. One that still runs (a device
+        // that holds the line busy) keeps the device until it ends: it is
+        // left to end on its own rather than waited for without limit, and
+        // the device is taken back when it has.
+        const int steps = (GetTransportReadTimeoutMs() + 1000) / 10;
+        bool ended = WaitForWorkerEnd(steps);
+        if (!ended)
+        {
+            GUtils::Trace(L"The worker did not end in time; its transport is closed", __FILE__,
+                          "ZIVACollectHandler::StopRetrievalThread", __LINE__);
+            if (GDeviceIO* transport = TransportOf(mSource))
+                transport->Close();
+            ended = WaitForWorkerEnd(steps);
+        }
+        if (ended)
+            FinishWorker();
+        else
+            GUtils::Trace(L"The worker still runs: it keeps the device until its exchange ends", __FILE__,
+                          "ZIVACollectHandler::StopRetrievalThread", __LINE__);
+    }
     if (ZIVABrain* controller = Controller())
         controller->SetTriggerArmed(false);
     mLiveReading.store(false, std::memory_order_release);
@@ -545,27 +575,32 @@ void ZIVACollectHandler::EndWorker()
     if (mThread)
     {
         mThread->RequestQuit();
-        // A step that hangs in a device read ends once its reads fail: close
-        // the transport under it rather than wait for ever.
-        const int steps = (GetTransportReadTimeoutMs() + 1000) / 10;
-        if (!WaitForWorkerEnd(steps))
-        {
-            GUtils::Trace(L"The worker did not end in time; its transport is closed", __FILE__,
-                          "ZIVACollectHandler::StopRetrievalThread", __LINE__);
-            if (GDeviceIO* transport = TransportOf(mSource))
-                transport->Close();
-        }
-        // Nothing the worker uses may go before it has ended.
-        mThread->Stop();
-        delete mThread;
-        mThread = nullptr;
-        // A transport closed under a hung worker has no device to take back.
-        const GDeviceIO* transport = TransportOf(mSource);
-        if (!transport || transport->IsOpen())
-            GUtils::Assert(LockDevice(1), __FILE__, "ZIVACollectHandler::StopRetrievalThread", __LINE__);
+        FinishWorker();
     }
     mLiveReading.store(false, std::memory_order_release);
     mCollecting.store(false, std::memory_order_release);
+}
+
+void ZIVACollectHandler::FinishWorker()
+{
+    // Nothing the worker uses may go before it has ended.
+    mThread->Stop();
+    delete mThread;
+    mThread = nullptr;
+    // A transport closed meanwhile has no device to take back.
+    const GDeviceIO* transport = TransportOf(mSource);
+    if (!transport || transport->IsOpen())
+        GUtils::Assert(LockDevice(1), __FILE__, "ZIVACollectHandler::StopRetrievalThread", __LINE__);
+}
+
+bool ZIVACollectHandler::ReapEndedWorker()
+{
+    if (!mThread || !mThread->IsQuitting())
+        return true;
+    if (mThread->IsRunning())
+        return false;
+    FinishWorker();
+    return true;
 }
 
 void ZIVACollectHandler::SetThreadStop()
@@ -614,7 +649,8 @@ void ZIVACollectHandler::TakeAutoIDChange(bool* changed)
 void ZIVACollectHandler::StartLiveReadouts()
 {
     GDeviceIO* transport = TransportOf(mSource);
-    if (!mSource || !transport || !mSource->IsDeviceOpen() || IsCollecting() || IsLiveReading())
+    if (!mSource || !transport || !mSource->IsDeviceOpen() || IsCollecting() || IsLiveReading() ||
+        !ReapEndedWorker())
         return;
     transport->ClearIO();
     TakeLiveReadoutSettings();
@@ -647,12 +683,16 @@ void ZIVACollectHandler::StopLiveReadouts()
         return;
     mStopLiveReadouts.store(true, std::memory_order_release);
     StopRetrievalThread();
-    if (mPollingChangeMutex)
+    // A worker left to end still reads the sensors and the mutex: they go
+    // when the next start has seen it end.
+    const bool workerLeft = mThread != nullptr;
+    if (mPollingChangeMutex && !workerLeft)
         GQZTThread::OSDestroyMutex(mPollingChangeMutex);
     ResetSharedData();
-    if (GDeviceIO* transport = TransportOf(mSource))
+    if (GDeviceIO* transport = TransportOf(mSource); transport && !workerLeft)
         transport->ClearIO();
-    mLiveSensors.clear();
+    if (!workerLeft)
+        mLiveSensors.clear();
     mStopLiveReadouts.store(false, std::memory_order_release);
     mLiveReadoutsOn = false;
 }

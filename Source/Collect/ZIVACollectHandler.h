@@ -151,15 +151,23 @@ public:
 
     // --- The worker ---
     bool StartRetrievalThread(bool live);
-    // Ends and deletes the worker and takes the device lock back; touches
-    // nothing of the controller. The worker calls the family's overrides, so
-    // whoever deletes a handler ends its worker first, while the whole object
-    // still exists; the base destructor does it only as a last resort.
+    // Ends and deletes the worker, waiting for it however long its device
+    // exchange lasts, and takes the device lock back; touches nothing of the
+    // controller. The worker calls the family's overrides, so whoever
+    // deletes a handler ends its worker first, while the whole object still
+    // exists; the base destructor does it only as a last resort.
     void EndWorker();
     // Stops and deletes the worker and takes the device lock back. A worker
     // that does not end within the transport's read time-out plus a second
-    // gets its transport closed, then is waited for.
+    // gets its transport closed (where the transport allows it) and as long
+    // again; one that still runs is left to end on its own (it has been
+    // asked to): it keeps the device meanwhile, so the main thread's device
+    // operations fail instead of waiting, and no worker starts until it has
+    // ended.
     void StopRetrievalThread();
+    // Deletes a worker that was left to end once it has ended, and takes
+    // the device lock back. False while such a worker still runs.
+    bool ReapEndedWorker();
     // A pause (stop) or resume (start) request, served once between two
     // passes; the queries answer whether it is still pending.
     void SetThreadStop();
@@ -316,6 +324,9 @@ private:
     void RunDeferredCommands(std::deque<SDeferredCommand>& commands);
     // Waits for the worker, a bounded number of 10 ms steps; true when it ended.
     bool WaitForWorkerEnd(int steps) const;
+    // Joins and deletes the worker, which has been asked to quit, and takes
+    // the device lock back.
+    void FinishWorker();
 
     // Local to the process: another instance's handler of a source with the
     // same ID must not share them.

@@ -108,7 +108,8 @@ int ZIVACollectHandlerTarvik::DoRetrieveData()
 
 void ZIVACollectHandlerTarvik::StartLiveReadouts()
 {
-    if (!mSource || !TransportOf(mSource) || !mSource->IsDeviceOpen() || IsCollecting() || IsLiveReading())
+    if (!mSource || !TransportOf(mSource) || !mSource->IsDeviceOpen() || IsCollecting() || IsLiveReading() ||
+        !ReapEndedWorker())
         return;
     mSource->DUDHaltInterface();
     SendTransportMessage(kSubPacketModeMessage, nullptr);

@@ -82,7 +82,7 @@ void GUSBTarvikDevice::XRead(unsigned char* buffer, int* length, int maximum)
                         __LINE__))
         return;
     const auto start = std::chrono::steady_clock::now();
-    const auto deadline = start + std::chrono::milliseconds(std::max(mReadTimeout, 0));
+    const auto deadline = start + std::chrono::milliseconds(std::max(mReadTimeout.load(), 0));
     const int wanted = maximum > 0 ? std::min(*length, maximum) : *length;
     int got = 0;
     while (got < wanted && mRingMutex)

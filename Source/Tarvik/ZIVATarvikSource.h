@@ -88,7 +88,7 @@ public:
     virtual int GetCommandDelay();
     // The pause of slow commands (smart-sensor writes, data lists): 5 ms on
     // a fast link or without a transport, else 500 ms.
-    int GetSlowCommandDelay();
+    virtual int GetSlowCommandDelay();
     int GetSerialCommandDelay() const { return mSerialCommandDelay; }
     virtual void WakeInterface();
     virtual void ResetInterface();

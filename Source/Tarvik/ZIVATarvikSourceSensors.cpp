@@ -218,6 +218,22 @@ int ZIVATarvikSource::DUDWriteSensorDDSMemoryBlock(int channel, const unsigned c
     if (!GUtils::Assert(image != nullptr, __FILE__, "ZIVATarvikSource::DUDWriteSensorDDSMemoryBlock",
                         __LINE__))
         return -1;
+    // The blocks are one exchange: no live reading may come in between, and
+    // the readouts' worker owns the device while it runs.
+    const StStopDUDActivity paused;
+    // A worker that did not let go in time (the interface held the line
+    // busy) still owns the device: nothing is sent, and the user is told.
+    if (mDeviceIO && mDeviceIO->IsOpen())
+    {
+        if (!mDeviceIO->Lock(1))
+        {
+            GUtils::Trace(L"The smart-sensor write found the device busy", __FILE__,
+                          "ZIVATarvikSource::DUDWriteSensorDDSMemoryBlock", __LINE__);
+            GUtils::MessageBoxW(GTextUtils::GetStringByKey(L"ZUZI_SENSOR_MEMORY_DEVICE_BUSY"));
+            return -1;
+        }
+        mDeviceIO->Unlock();
+    }
     const double channelID = Tarvik::ConvertChannelIndexToID(channel);
     std::vector<std::string> blocks;
     for (int b = 0; b < kMemoryBlocks; ++b)

@@ -1,5 +1,6 @@
 #include "GDeviceIO.h"
 
+#include "GTextUtils.h"
 #include "GUtils.h"
 
 #include <algorithm>
@@ -122,12 +123,24 @@ int GDeviceIO::Close()
     return result;
 }
 
-template <class Hook> int GDeviceIO::RunLocked(const char* operation, int line, Hook hook)
+template <class Hook> int GDeviceIO::RunLocked(const char* operation, int line, Hook hook, bool* refused)
 {
-    if (!Lock(kOwnerLockMs))
+    // Without a mutex (never opened) the call is a programming error. A mutex
+    // that another thread holds is a device still busy with a worker that
+    // has not let it go: the call fails, it does not end the program.
+    if (!mMutex)
     {
         GUtils::Assert(false, __FILE__, operation, line);
         return 0;
+    }
+    if (!Lock(kOwnerLockMs))
+    {
+        GUtils::Trace(L"The device is held by another thread: " + GTextUtils::ConvertNarrowToWide(operation) +
+                          L" refused",
+                      __FILE__, operation, line);
+        if (refused)
+            *refused = true;
+        return -1;
     }
     int result = 0;
     if (GUtils::Assert(mHaveMutex, __FILE__, operation, line))
@@ -143,7 +156,14 @@ int GDeviceIO::BytesAvailable()
 
 int GDeviceIO::Read(unsigned char* buffer, int* length, int maximum)
 {
-    return RunLocked("GDeviceIO::Read", __LINE__, [&] { return OSRead(buffer, length, maximum); });
+    bool refused = false;
+    const int result =
+        RunLocked("GDeviceIO::Read", __LINE__, [&] { return OSRead(buffer, length, maximum); }, &refused);
+    // A refused read brought nothing: the count asked for must not pass for
+    // bytes read.
+    if (refused && length)
+        *length = 0;
+    return result;
 }
 
 int GDeviceIO::Write(const char* text)

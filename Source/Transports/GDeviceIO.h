@@ -6,7 +6,9 @@
 // instance of the program: Open leaves the opening thread holding it; that
 // thread hands it to a worker with Unlock (the worker then calls Lock) and
 // takes it back the same way; Close gives it up. The public byte operations
-// may only be called by the thread that holds it.
+// belong to the thread that holds it: from any other thread (a worker that
+// has not let the device go) they fail with -1, read nothing and touch no
+// device.
 #pragma once
 
 #include "GPortRef.h"
@@ -117,7 +119,9 @@ protected:
     // The transport's system or library handle; each transport gives it its
     // own meaning.
     intptr_t mDevice = 0;
-    int mReadTimeout = 2000;
+    // Set by the thread that talks to the device, read by the one that waits
+    // for it to let go.
+    std::atomic<int> mReadTimeout{2000};
     GPortRef mPortRef;
     int mAuxValue = 1;
     ReadCallback mReadCallback = nullptr;
@@ -136,9 +140,10 @@ protected:
     int mChannelCount = 1;
 
 private:
-    // Runs a hook on the thread that holds the device; any other caller is
-    // a programming error.
-    template <class Hook> int RunLocked(const char* operation, int line, Hook hook);
+    // Runs a hook on the thread that holds the device. A transport without
+    // a mutex is a programming error; a device that another thread holds
+    // answers -1 (with *refused set when given) and runs no hook.
+    template <class Hook> int RunLocked(const char* operation, int line, Hook hook, bool* refused = nullptr);
 
 public:
     // The system still sets up newly attached devices (drivers, device

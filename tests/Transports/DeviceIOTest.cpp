@@ -222,29 +222,42 @@ TEST_F(DeviceIO, ProgrammingErrorsAreFatal)
             closed.ClearIO();
         },
         "GDeviceIO::ClearIO");
-    // Each operation from a thread that does not hold the device: a worker
-    // takes it and keeps it.
-    const auto heldElsewhere = [this](auto operation) {
-        RecordingTransport transport(mPort);
-        transport.Open(&mPort);
+}
+
+// A device that a worker still holds is busy, not a programming error: each
+// operation from another thread is refused with -1, reads nothing, runs no
+// hook and says so in the trace; once the worker lets go it works again.
+TEST_F(DeviceIO, AnOperationOnADeviceHeldByAnotherThreadIsRefused)
+{
+    RecordingTransport transport(mPort);
+    ASSERT_EQ(0, transport.Open(&mPort));
+    ASSERT_TRUE(transport.Unlock());
+    std::promise<void> taken;
+    std::promise<void> release;
+    std::thread worker([&] {
+        transport.Lock(1);
+        taken.set_value();
+        release.get_future().wait();
         transport.Unlock();
-        std::promise<void> taken;
-        std::thread([&] {
-            transport.Lock(1);
-            taken.set_value();
-            std::promise<void>().get_future().wait();
-        }).detach();
-        taken.get_future().wait();
-        operation(transport);
-    };
-    EXPECT_ASSERTION(heldElsewhere([](RecordingTransport& t) { t.BytesAvailable(); }), "GDeviceIO::BytesAvailable");
-    EXPECT_ASSERTION(heldElsewhere([](RecordingTransport& t) {
-                         unsigned char buffer[2];
-                         int length = 2;
-                         t.Read(buffer, &length, 2);
-                     }),
-                     "GDeviceIO::Read");
-    EXPECT_ASSERTION(heldElsewhere([](RecordingTransport& t) { t.Write("x"); }), "GDeviceIO::Write");
-    EXPECT_ASSERTION(heldElsewhere([](RecordingTransport& t) { t.ClearIO(); }), "GDeviceIO::ClearIO");
+    });
+    taken.get_future().wait();
+
+    TraceCapture traces;
+    const size_t callsBefore = transport.Calls().size();
+    EXPECT_EQ(-1, transport.BytesAvailable());
+    unsigned char buffer[4] = {};
+    int length = 4;
+    EXPECT_EQ(-1, transport.Read(buffer, &length, 4));
+    EXPECT_EQ(0, length) << "nothing was read";
+    EXPECT_EQ(-1, transport.Write("x"));
+    EXPECT_EQ(-1, transport.ClearIO());
+    EXPECT_EQ(callsBefore, transport.Calls().size()) << "no hook ran";
+    EXPECT_NE(std::wstring::npos, traces.Text().find(L"The device is held by another thread"));
+
+    release.set_value();
+    worker.join();
+    EXPECT_TRUE(transport.Lock(1));
+    EXPECT_EQ(0, transport.Write("x"));
+    EXPECT_EQ(0, transport.Close());
 }
 } // namespace

@@ -22,6 +22,9 @@
 //            memcount=<n> (how many numbers a smart-sensor read sends, 128),
 //            closeafter=<b> (the peer ends once it has received the
 //                smart-sensor write block b, closing its end),
+//            busy=<ms> (the line is held busy: the answer to "{80,0}"
+//                goes out one byte every ms milliseconds, while the
+//                commands that come meanwhile are still taken and logged),
 //            events41=<n>, events42=<n> (events recorded on the digital
 //                channel ID: event k, from 1, has the state word
 //                (k + ID) % 2 and the time k / 100, plus 0.005 on 42),
@@ -150,6 +153,7 @@ double gReading = 1.5;
 std::vector<double> gIDs(6, 0.0);
 int gMemoryCount = 128;
 int gCloseAfterBlock = -1;
+int gBusyByteMs = 0;
 // The smart-sensor images of channel indexes 1 to 6 (index 0 unused).
 std::vector<std::vector<double>> gImages;
 // The events of digital channel IDs 41 and 42.
@@ -327,7 +331,16 @@ bool AnswerSensorCommand(const std::string& command)
     const int code = static_cast<int>(numbers[0]);
     if (code == 80 && numbers.size() == 2)
     {
-        Send(Reply(gIDs, 89));
+        if (gBusyByteMs <= 0)
+            Send(Reply(gIDs, 89));
+        else
+            std::thread([reply = Reply(gIDs, 89)] {
+                for (char byte : reply)
+                {
+                    Pause(gBusyByteMs);
+                    Send(std::string(1, byte));
+                }
+            }).detach();
         return true;
     }
     if (code == 8 && numbers.size() == 3)
@@ -919,6 +932,8 @@ int main(int argc, char** argv)
             gMemoryCount = static_cast<int>(value);
         else if (name == "closeafter")
             gCloseAfterBlock = static_cast<int>(value);
+        else if (name == "busy")
+            gBusyByteMs = static_cast<int>(value);
         else if (name == "events41")
             gEvents[0] = static_cast<int>(value);
         else if (name == "events42")

@@ -137,7 +137,7 @@ int GSerialDevice::OSRead(unsigned char* buffer, int* length, int maximum)
     if (!buffer || !length || *length <= 0 || mDevice == -1)
         return 0;
     const int wanted = maximum > 0 ? std::min(*length, maximum) : *length;
-    const uint32_t timeout = static_cast<uint32_t>(std::max(mReadTimeout, 0));
+    const uint32_t timeout = static_cast<uint32_t>(std::max(mReadTimeout.load(), 0));
     int got = 0;
     int result = 0;
     uint32_t lastByte = GTimeUtils::GetMilliseconds();
