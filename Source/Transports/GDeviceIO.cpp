@@ -125,10 +125,11 @@ int GDeviceIO::Close()
 
 template <class Hook> int GDeviceIO::RunLocked(const char* operation, int line, Hook hook, bool* refused)
 {
-    // Without a mutex (never opened) the call is a programming error. A mutex
+    // Without its lock (never opened) the call is a programming error. A lock
     // that another thread holds is a device still busy with a worker that
-    // has not let it go: the call fails, it does not end the program.
-    if (!mMutex)
+    // has not let it go: the call fails, it does not end the program. A
+    // device whose lock is its library's own has no mutex of ours.
+    if (!mHaveMutex)
     {
         GUtils::Assert(false, __FILE__, operation, line);
         return 0;
