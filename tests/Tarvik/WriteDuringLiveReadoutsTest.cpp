@@ -22,6 +22,10 @@ namespace
 // A command the peer never logged.
 const size_t kNever = static_cast<size_t>(-1);
 
+// This file is named to link after the sensor tests: they read the auto-ID
+// switch once per process in a forked child, and these tests connect with
+// auto-ID on in the test process itself, which would fix the switch for them.
+
 // The serial line's half-second pause after each memory block is cut short:
 // the exchange is the same, the test quick.
 class QuickWriteTarvikSource : public TestTarvikSource
