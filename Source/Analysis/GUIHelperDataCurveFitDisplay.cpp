@@ -401,7 +401,7 @@ void GUIHelperDataCurveFit::SetSGUIHelperDataCurveFitDlgOptions(const SGUIHelper
 void GUIHelperDataCurveFit::SetPrecision(int precision)
 {
     GUtils::Assert(GetAppBrain() != nullptr, __FILE__, "GUIHelperDataCurveFit::SetPrecision", __LINE__);
-    if (auto* model = dynamic_cast<GFunctionModel*>(GetObjectPtrFromID(mModelID)); model && mModelID != 0)
+    if (auto* model = GetFunctionModel())
         model->SetPrecision(precision);
 }
 
@@ -409,7 +409,7 @@ int GUIHelperDataCurveFit::GetPrecision() const
 {
     GApplicationBrain* brain = GetAppBrain();
     GUtils::Assert(brain != nullptr, __FILE__, "GUIHelperDataCurveFit::GetPrecision", __LINE__);
-    if (auto* model = dynamic_cast<GFunctionModel*>(GetObjectPtrFromID(mModelID)); model && mModelID != 0)
+    if (auto* model = GetFunctionModel())
         return model->GetPrecision();
     return brain && brain->GetPreferences() ? brain->GetPreferences()->mDefaultFitPrecision : 4;
 }
@@ -417,7 +417,7 @@ int GUIHelperDataCurveFit::GetPrecision() const
 void GUIHelperDataCurveFit::SetPrecisionDecimal(bool decimal)
 {
     GUtils::Assert(GetAppBrain() != nullptr, __FILE__, "GUIHelperDataCurveFit::SetPrecisionDecimal", __LINE__);
-    if (auto* model = dynamic_cast<GFunctionModel*>(GetObjectPtrFromID(mModelID)); model && mModelID != 0)
+    if (auto* model = GetFunctionModel())
         model->SetUseDecimalPlaces(decimal);
 }
 
@@ -425,7 +425,7 @@ bool GUIHelperDataCurveFit::IsPrecisionDecimal() const
 {
     GApplicationBrain* brain = GetAppBrain();
     GUtils::Assert(brain != nullptr, __FILE__, "GUIHelperDataCurveFit::IsPrecisionDecimal", __LINE__);
-    if (auto* model = dynamic_cast<GFunctionModel*>(GetObjectPtrFromID(mModelID)); model && mModelID != 0)
+    if (auto* model = GetFunctionModel())
         return model->GetUseDecimalPlaces();
     return brain && brain->GetPreferences() ? brain->GetPreferences()->mDefaultFitPrecisionDecimal : false;
 }

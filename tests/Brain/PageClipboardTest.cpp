@@ -517,6 +517,41 @@ TEST_F(PageClipboard, ACurveFitModelTravelsWithItsBoxAndNoEmptyFitSetStays)
     EXPECT_EQ(std::wstring::npos, plotted.find(L"<DataSet>")) << GTextUtils::ConvertWideToNarrow(plotted);
 }
 
+// A damaged text can give a box the ID of a model that is no curve fit (here
+// one inside the user's data set): the box shows and copies the default
+// precision, as it does without a model, so a copy pasted again copies the
+// same.
+TEST_F(PageClipboard, ABoxWhoseModelIsNoCurveFitCopiesTheSamePrecisionTwice)
+{
+    Document().SetFileIDString(L"first");
+    GDataSet* run = Run(L"Run", 2, 3);
+    auto* graph = GraphOf(run, {1, 1, 4, 4});
+    auto* fit = Add<GUIHelperDataCurveFit>(GRealRect(2, 2, 3, 3));
+    fit->SetSubordinateToID(graph->GetID());
+    GFunctionModel* stray = run->AddNewFunctionModel(L"Fit 1");
+    stray->SetPrecision(0);
+    stray->SetUseDecimalPlaces(true);
+    fit->SetFunctionModelID(stray->GetID());
+    EXPECT_EQ(nullptr, fit->GetFunctionModel());
+    EXPECT_EQ(mBrain.GetPreferences()->mDefaultFitPrecision, fit->GetPrecision());
+    EXPECT_EQ(mBrain.GetPreferences()->mDefaultFitPrecisionDecimal, fit->IsPrecisionDecimal());
+
+    const std::wstring first = ObjectText({graph, fit});
+    Document().SetFileIDString(L"second");
+    mPage.DeleteAllChildren();
+    mBrain.GetDataWorld()->DeleteAllDataSets();
+    ASSERT_TRUE(Paste(first));
+    ASSERT_EQ(2u, Objects().size());
+    const std::wstring again = ObjectText({Objects()[0], Objects()[1]});
+    const auto precision = [](const std::wstring& text)
+    {
+        const std::size_t at = text.find(L"<GUIHelperPrecision>");
+        return at == std::wstring::npos ? std::wstring() : text.substr(at, text.find(L"<GUIHelperMinimized>", at) - at);
+    };
+    EXPECT_FALSE(precision(first).empty());
+    EXPECT_EQ(precision(first), precision(again));
+}
+
 TEST_F(PageClipboard, APasteTakesOnlyPageObjectsAndDataFromTheText)
 {
     mPage.SetPageSettings(
