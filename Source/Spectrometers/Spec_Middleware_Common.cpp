@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 
 namespace
@@ -438,6 +441,57 @@ void Accumulate(const SpecDevice& entry, double* raw, int r, double dark,
     }
 }
 
+// The common case of a USB4000-family scan without bad pixels: unpacked,
+// dark-corrected and added to sums straight from the bytes in one pass, with
+// the same arithmetic as Unpack, DarkLevel and Accumulate. Answers the dark
+// level.
+double AddUSB4000Scan(const unsigned char* __restrict bytes, int r, double* __restrict sums, int n)
+{
+    const auto at = [bytes](int i) { return static_cast<double>(bytes[2 * i] | (bytes[2 * i + 1] << 8)); };
+    // The mean of pixels 6 to 18 as read (the first pixels are replaced by
+    // pixel 6 only after it).
+    const int from = std::min(6, r), to = std::min(19, r);
+    double dark = 0;
+    if (to > from)
+    {
+        for (int i = from; i < to; ++i)
+            dark += at(i);
+        dark /= to - from;
+    }
+    const int pixels = std::min(n, r);
+    const int head = std::min(6, pixels);
+    for (int i = 0; i < head; ++i)
+    {
+        const double value = i + 6 < r ? at(6) : at(i);
+        sums[i] += dark > 0 ? std::max(value - dark, 0.0) : value;
+    }
+    if constexpr (std::endian::native == std::endian::little)
+    {
+        // Whole little-endian words load straight into vector registers,
+        // far cheaper than putting each pixel together from its two bytes.
+        const auto word = [bytes](int i)
+        {
+            std::uint16_t value;
+            std::memcpy(&value, bytes + 2 * i, sizeof value);
+            return static_cast<double>(value);
+        };
+        if (dark > 0)
+            for (int i = head; i < pixels; ++i)
+                sums[i] += std::max(word(i) - dark, 0.0);
+        else
+            for (int i = head; i < pixels; ++i)
+                sums[i] += word(i);
+        return dark;
+    }
+    if (dark > 0)
+        for (int i = head; i < pixels; ++i)
+            sums[i] += std::max(at(i) - dark, 0.0);
+    else
+        for (int i = head; i < pixels; ++i)
+            sums[i] += at(i);
+    return dark;
+}
+
 // A centred moving mean over j - halfWidth .. j + halfWidth, cut at the ends:
 // one running sum over the unsmoothed values.
 void Smooth(double* values, int n, int halfWidth)
@@ -492,6 +546,8 @@ int Scan(SpecDevice& entry, bool dark, double* spectrum)
     }
     std::vector<unsigned char> bytes(2 * static_cast<std::size_t>(r) + 1);
     std::vector<double> raw(static_cast<std::size_t>(r));
+    const bool onePass = SpecIsOceanOptics(entry) && SpecIsUSB4000Family(entry.productID) && !IsBinned(entry) &&
+                         (entry.badPixelCount <= 0 || entry.badPixels.empty());
     double darkSum = 0;
     for (int s = 0; s < scans; ++s)
     {
@@ -500,6 +556,11 @@ int Scan(SpecDevice& entry, bool dark, double* spectrum)
         const int result = ReadRawScan(entry, dark, bytes.data());
         if (result != kSpecSuccess)
             return result;
+        if (onePass)
+        {
+            darkSum += AddUSB4000Scan(bytes.data(), r, spectrum, n);
+            continue;
+        }
         Unpack(entry, bytes.data(), raw.data(), r);
         RepairBadPixels(entry, raw.data(), r);
         const double level = DarkLevel(entry, raw.data(), r);
