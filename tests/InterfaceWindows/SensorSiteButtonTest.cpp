@@ -307,3 +307,23 @@ TEST_F(SensorSiteButton, IdentifyAsksTheModelAndTheFirmwareButtonAsksTheControll
     firmware->click();
     EXPECT_EQ(std::vector<int>{SourceID()}, C().mFirmwareRequests);
 }
+
+TEST_F(SensorSiteButton, TheConfigureMenuOfAChannelOpensAtItsButtonAndRunsTheChosenItem)
+{
+    ScopedMessageBoxLog boxes;
+    Connect(4, L"TENV");
+    QPoint shown;
+    bool separatorShown = false;
+    AnswerMenu({GTextUtils::GetStringByKey(L"ZUZI_SENSOR_MENU_REMOVE_SENSOR")},
+               [&](QMenu* menu)
+               {
+                   shown = menu->pos();
+                   for (QAction* action : menu->actions())
+                       separatorShown = separatorShown || action->isSeparator();
+               });
+    W().DoConfigure(4, ZIVAInterface::kIdentifyButtonID);
+    const GIntRect button = WUtils::GetWindowRect(&W(), ZIVAInterface::kIdentifyButtonID);
+    EXPECT_EQ(QPoint(button.left, button.top), shown);
+    EXPECT_TRUE(separatorShown);
+    EXPECT_EQ(L"", SensorOn(4));
+}
