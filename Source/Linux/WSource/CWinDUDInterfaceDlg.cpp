@@ -141,10 +141,10 @@ void CWinDUDInterfaceDlg::DoConfigure(int channel, int buttonID)
     const int command =
         WUtils::TrackPopupMenu(&menu, rect.left, rect.top, kTrackRightButton | WUtils::TPM_RETURNCMD, this);
     if (command >= kFirstConfigureCommand && command <= kLastConfigureCommand)
-        OnConfigureCommand(command);
+        OnSensorChooser(command);
 }
 
-void CWinDUDInterfaceDlg::OnConfigureCommand(int command)
+void CWinDUDInterfaceDlg::OnSensorChooser(int command)
 {
     const int index = command - kFirstConfigureCommand;
     if (!GUtils::Assert(mInterface != nullptr && index >= 0 &&

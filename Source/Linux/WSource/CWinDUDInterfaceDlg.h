@@ -79,10 +79,10 @@ public:
 
     // The configure menu of a channel without a site button, shown at the
     // top-left corner of the button that asked for it; the chosen item runs
-    // through OnConfigureCommand.
+    // through OnSensorChooser.
     void DoConfigure(int channel, int buttonID);
     // Item (command - 5713) of the last configure menu, asserted in range.
-    void OnConfigureCommand(int command);
+    void OnSensorChooser(int command);
 
     int GetSiteCount() const { return mSiteCount; }
     // The button of site 1 to 6; null when the window has none there.
