@@ -2,7 +2,9 @@
 // argument (Support/en-US/Bitmaps): for each button a normal face (raised),
 // a pressed one (sunken, the glyph a pixel lower right) and a disabled one
 // (raised, the glyph in grey). The pictures carry the whole face; the
-// buttons stretch them over their size. Built and run by
+// buttons stretch them over their size. Also the device pictures the
+// interface windows draw on their background: 256-colour bitmaps whose black
+// pixels let the window show through. Built and run by
 // scripts/button-pictures/make-pictures.
 #include <QColor>
 #include <QDir>
@@ -13,6 +15,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -156,6 +159,50 @@ QImage Face(int width, int height, const Glyph& glyph, State state)
     return image;
 }
 
+// The device pictures: an interface seen from above, its body with the
+// sockets of its sites along the top edge, on black.
+const QColor kBody(70, 96, 128);
+const QColor kBodyEdge(40, 56, 80);
+const QColor kSocket(230, 230, 220);
+const QColor kLabel(250, 250, 250);
+
+QImage DevicePicture(int width, int height, int sockets, bool handheld, const QString& label)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QRectF body(4, 4, width - 8, height - 8);
+    p.setPen(QPen(kBodyEdge, 2));
+    p.setBrush(kBody);
+    p.drawRoundedRect(body, handheld ? 14 : 8, handheld ? 14 : 8);
+    if (handheld)
+    {
+        // The screen of a hand-held interface.
+        const QRectF screen(body.left() + body.width() * 0.18, body.top() + body.height() * 0.34,
+                            body.width() * 0.64, body.height() * 0.36);
+        p.setPen(QPen(kBodyEdge, 1));
+        p.setBrush(kGlass);
+        p.drawRect(screen);
+    }
+    const double gap = body.width() / (sockets + 1);
+    p.setPen(QPen(kBodyEdge, 1));
+    for (int i = 1; i <= sockets; ++i)
+    {
+        p.setBrush(kSocket);
+        p.drawRect(QRectF(body.left() + gap * i - 6, body.top() + 6, 12, 9));
+    }
+    QFont font;
+    font.setPixelSize(std::max(9, height / 6));
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(kLabel);
+    p.drawText(QRectF(body.left(), body.bottom() - height / 3.0, body.width(), height / 3.5), Qt::AlignCenter,
+               label);
+    p.end();
+    return image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+}
+
 struct Button
 {
     int normal;
@@ -199,5 +246,26 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "cannot write picture %d\n", id);
                 return 1;
             }
+    const struct
+    {
+        int id;
+        int width;
+        int height;
+        int sockets;
+        bool handheld;
+        const char* label;
+    } devices[] = {
+        // The six-site interface, the hand-held one and its small sibling.
+        {1080, 300, 70, 6, false, "TARVIK"},
+        {1083, 200, 110, 6, true, "SOLVANTA"},
+        {6130, 160, 96, 4, true, "SOLVANTA MINI"},
+    };
+    for (const auto& d : devices)
+        if (!DevicePicture(d.width, d.height, d.sockets, d.handheld, QString::fromLatin1(d.label))
+                 .save(folder.filePath(QString::number(d.id) + ".bmp"), "BMP"))
+        {
+            std::fprintf(stderr, "cannot write picture %d\n", d.id);
+            return 1;
+        }
     return 0;
 }

@@ -5,8 +5,19 @@
 // the model.
 #pragma once
 
+#include "CWinBitmap.h"
 #include "CWinFloatingDlg.h"
 
+#include "SSensorRecord.h"
+
+#include <QPoint>
+
+#include <string>
+#include <vector>
+
+class CWinSensorCatalog;
+class QPaintEvent;
+class CWinSensorSiteButton;
 class ZIVAInterface;
 class ZIVASource;
 
@@ -20,6 +31,17 @@ public:
     static constexpr int kSiteValueID = 2454;
     static constexpr int kVersionTextID = 2163;
     static constexpr int kCatalogueID = 2195;
+    // And of the multi-site templates.
+    static constexpr int kMaxSites = 6;
+    static constexpr int kDigitalCatalogueID = 2196;
+    static constexpr int kAnalogTitleID = 2630;
+    static constexpr int kDigitalTitleID = 2643;
+    static constexpr int kUpdateFirmwareButtonID = 2782;
+    // The application icon every interface window shows.
+    static constexpr int kIconID = 6056;
+    // Item i of a channel's configure menu is command 5713 + i.
+    static constexpr int kFirstConfigureCommand = 5713;
+    static constexpr int kLastConfigureCommand = 5737;
 
     explicit CWinDUDInterfaceDlg(int templateID);
     ~CWinDUDInterfaceDlg() override;
@@ -30,11 +52,44 @@ public:
 
     // The set-up each show runs. Nothing in the base.
     virtual void InitDUDControls();
+    // The site (1 to the window's site count) whose group box holds the
+    // screen point, the first in site order; -1 for none (always in a
+    // window without sites).
+    virtual int HitTestSite(const QPoint& screenPoint);
+    // A catalogue sensor released over the site connects through its site
+    // button; anything else is ignored.
+    virtual void AcceptDrop(int site, const std::wstring& idName);
     // Refreshes the controls from the device source. Nothing in the base.
     virtual void UpdateControls();
     // The site buttons take their sensors again, then the controls refresh.
     virtual void UpdateSiteButtons();
     void UpdateControlsIfVisible();
+
+    // Enter never closes an interface window.
+    void accept() override;
+    // Identify: the model has the device identify itself.
+    void OnIdentify();
+    // Update firmware: the controller updates the source's firmware.
+    void OnUpdateFirmware();
+
+    // The catalogues the model fills: the title into its static, the
+    // sensors into the list.
+    void SetAnalogSensorCatalog(const std::wstring& title, const std::vector<SSensorRecord>& sensors);
+    void SetDigitalSensorCatalog(const std::wstring& title, const std::vector<SSensorRecord>& sensors);
+
+    // The configure menu of a channel without a site button, shown at the
+    // top-left corner of the button that asked for it; the chosen item runs
+    // through OnSensorChooser.
+    void DoConfigure(int channel, int buttonID);
+    // Item (command - 5713) of the last configure menu, asserted in range.
+    void OnSensorChooser(int command);
+
+    int GetSiteCount() const { return mSiteCount; }
+    // The button of site 1 to 6; null when the window has none there.
+    CWinSensorSiteButton* GetSiteButton(int site) const;
+    CWinSensorCatalog* GetCatalog(bool analog) const;
+    // The device picture drawn on the background of the catalogue windows.
+    CWinBitmap& GetDeviceBitmap() { return mDeviceBitmap; }
 
 protected:
     // The model's source, asserted to exist; null only after a failed check.
@@ -47,5 +102,29 @@ protected:
     // The close box and Escape.
     void reject() override;
 
+    // The set-up the windows with sites share as their template is built:
+    // the site buttons 1425 + i take the template's places, reset, with
+    // channel i + 1, the value lines 2454 + i draw themselves; the window
+    // shows the application icon; Identify and Update firmware are routed.
+    // With catalogues, the lists 2195 and 2196 become catalogues on white,
+    // the background the button face with the device picture, the name
+    // lines use a small Arial and the focus goes to the analog title.
+    void InitSiteControls(int siteCount, bool withCatalogues);
+    // The refresh of the multi-site windows: sites, catalogues and Identify
+    // are offered while nothing collects and no firmware update runs
+    // (Identify also needs a port); each site shows its sensor's name and,
+    // while live readouts run, its value with units; then the firmware
+    // button and the version line.
+    void UpdateSiteControls();
+    // Sets the site button's source ID on every site.
+    void SetSiteSourceIDs();
+    // The button face with the device picture over it (catalogue windows).
+    void paintEvent(QPaintEvent* event) override;
+
     ZIVAInterface* mInterface = nullptr;
+    int mSiteCount = 0;
+    bool mHasCatalogues = false;
+    CWinBitmap mDeviceBitmap;
+    int mConfigureChannel = 0;
+    std::vector<std::wstring> mConfigureItems;
 };

@@ -1,5 +1,6 @@
 #include "CWinFileDialogs.h"
 
+#include "CWinImageFileDlg.h"
 #include "CWinTarn.h"
 #include "GUtils.h"
 
@@ -44,8 +45,26 @@ bool AnswerWithoutUI(const CWinFileDialogs::Request& request, std::wstring* chos
     return true;
 }
 
+bool ShowImageDialog(const CWinFileDialogs::Request& request, std::wstring* chosen)
+{
+    CWinImageFileDlg dialog(true, request.defaultExtension, request.filter, 0);
+    if (!request.title.empty())
+        dialog.setWindowTitle(Q(request.title));
+    if (!request.initialFolder.empty())
+        dialog.setDirectory(Q(request.initialFolder));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty() || files.front().isEmpty())
+        return false;
+    *chosen = QDir::cleanPath(files.front()).toStdWString();
+    return true;
+}
+
 bool ShowDialog(const CWinFileDialogs::Request& request, std::wstring* chosen)
 {
+    if (request.imageDialog && request.kind == CWinFileDialogs::Kind::Open)
+        return ShowImageDialog(request, chosen);
     QFileDialog dialog(nullptr, Q(request.title));
     switch (request.kind)
     {

@@ -33,6 +33,9 @@ public:
         // Added to a typed name without extension; without its dot.
         std::wstring defaultExtension;
         std::wstring filter;
+        // An open dialog for a picture or movie: it keeps itself open on a
+        // file that cannot be read.
+        bool imageDialog = false;
     };
 
     // Answers in place of the dialogs: true with the chosen path, or false for
