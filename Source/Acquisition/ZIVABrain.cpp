@@ -52,7 +52,6 @@ const int kWrenSourceType = 33;
 const int kBrightwingSourceType = 41;
 const int kSolvantaSourceType = 43;
 const int kSolvantaMiniSourceType = 44;
-const int kReplayWindowID = 9;
 const int kOneShotTimerMs = 5000;
 const double kDefaultBatteryMinutes = 15.0;
 // The retries of a plugged-in device that has not told its firmware version.

@@ -119,7 +119,6 @@ const wchar_t* const kSubkeyNames[] = {L"Application"};
 
 constexpr unsigned kApplicationSubkey = 0;
 
-const wchar_t* const kVersionKey = L"VERSION";
 const wchar_t* const kDefaultFolderMigrationKey = L"DefaultFolderMigrationDone";
 const wchar_t* const kStartupFileMigrationKey = L"StartupFileMigrationDone";
 

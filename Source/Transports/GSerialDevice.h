@@ -68,7 +68,7 @@ public:
     static std::vector<std::wstring> PortNames(const std::vector<SSerInfo>& ports);
 
 protected:
-    bool OSInitialize();
+    bool OSInitialize() override;
     void OSTerminate() override;
     int OSOpen(const GPortRef* portRef) override;
     int OSClose() override;

@@ -41,7 +41,7 @@ public:
     static void PostDisconnectMessage(const GPortRef* portRef);
 
 protected:
-    bool OSInitialize();
+    bool OSInitialize() override;
     void OSTerminate() override;
     int OSOpen(const GPortRef* portRef) override;
     int OSClose() override;
