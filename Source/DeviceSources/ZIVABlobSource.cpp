@@ -60,12 +60,7 @@ ZIVABlobSource::~ZIVABlobSource()
 {
     // The handlers read the rings: they stop while everything still exists.
     ShutDownActivity();
-    if (mDeviceIO)
-    {
-        if (mDeviceIO->IsOpen())
-            mDeviceIO->Close();
-        mDeviceIO->SetCallback(nullptr, nullptr);
-    }
+    StopDeviceReading();
     delete mSyncRing;
     for (GCircularBuffer* buffer : mChannelBuffers)
         delete buffer;
@@ -297,6 +292,15 @@ void ZIVABlobSource::LoseAlignment(const wchar_t* why)
     mCollected = 0;
     mSyncRing->Clear();
     mSynchronized = false;
+}
+
+void ZIVABlobSource::StopDeviceReading()
+{
+    if (!mDeviceIO)
+        return;
+    if (mDeviceIO->IsOpen())
+        mDeviceIO->Close();
+    mDeviceIO->SetCallback(nullptr, nullptr);
 }
 
 void ZIVABlobSource::FileBlob()

@@ -93,6 +93,10 @@ public:
     int GetChannelBufferCount() const { return static_cast<int>(mChannelBuffers.size()); }
 
 protected:
+    // Closes the device and drops its callback, so that its reader calls
+    // nothing more: a derived source's destructor calls it first, while the
+    // source is still whole for the virtual calls a blob makes.
+    void StopDeviceReading();
     // Takes the lock (2000 ms) at its priority; false when not had.
     bool LockBlobs(int& savedLevel);
     void UnlockBlobs(int savedLevel);

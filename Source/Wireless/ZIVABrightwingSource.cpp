@@ -120,9 +120,10 @@ ZIVABrightwingSource::ZIVABrightwingSource(GStdObject* parent) : ZIVABlobSource(
 
 ZIVABrightwingSource::~ZIVABrightwingSource()
 {
-    // The handler's worker takes this source for what it is: it ends while
-    // the whole source still exists.
+    // The handler's worker and the device's reader take this source for
+    // what it is: both end while the whole source still exists.
     ShutDownActivity();
+    StopDeviceReading();
 }
 
 // --- Document ---
