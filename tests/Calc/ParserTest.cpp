@@ -593,6 +593,17 @@ TEST_F(Parser, EnglishTextParsesBackToTheSameText)
         EXPECT_EQ(Shape(tree), Shape(again)) << text;
         EXPECT_EQ(printed, Text(again)) << text;
     }
+    // A literal too large for a double is an infinity, whose text reads back
+    // to print the same.
+    for (const char* text : {"1-1E+3010", "-1e400", "x^1e400"})
+    {
+        const Node* tree = Parse(text);
+        ASSERT_NE(nullptr, tree) << text;
+        const std::wstring printed = Text(tree);
+        const Node* again = Parse(GTextUtils::ConvertWideToNarrow(printed));
+        ASSERT_NE(nullptr, again) << text;
+        EXPECT_EQ(printed, Text(again)) << text;
+    }
     const Node* nan = Parse(GTextUtils::ConvertWideToNarrow(Text(Parse("x + #NAN"))));
     ASSERT_NE(nullptr, nan);
     EXPECT_TRUE(std::isnan(nan->GetChild(1)->GetValue()));
