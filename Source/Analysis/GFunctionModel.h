@@ -30,6 +30,8 @@ public:
     // set when the sine's phase runs away.
     static constexpr double kFailedValue = 1e30;
     static constexpr int kFitErrorPhaseOverflow = 6;
+    // The fit error of a refinement that ended while still improving.
+    static constexpr int kFitErrorNotConverged = 7;
 
     explicit GFunctionModel(GStdObject* parent);
     ~GFunctionModel() override;

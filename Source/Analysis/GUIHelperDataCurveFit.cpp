@@ -49,6 +49,8 @@ constexpr double kSineStartChiSquare = 1e6;
 constexpr double kSineFrequencyFloor = 1e-6;
 constexpr double kSineFrequencyFallback = 1e-4;
 constexpr int kNotEnoughPoints = 2;
+// The most steps of a final refinement that keeps falling past its limit.
+constexpr unsigned kMostRefinementSteps = 3000;
 constexpr int kChangedMessage = 552;
 
 // A whole-number tunable, truncated toward zero and held to [least, 2^32 - 1].
@@ -386,26 +388,60 @@ bool GUIHelperDataCurveFit::DoCurveFit(double xMin, double xMax, const std::vect
     const unsigned limit = model->GetFitIterationLimit() > 0
                                ? static_cast<unsigned>(model->GetFitIterationLimit())
                                : mFinalIterationLimit;
+    // A run stopped by its step limit while chi-square still falls has not
+    // converged: hard models (a long curved valley) need hundreds of steps
+    // more. It goes on in blocks of the same limit while it keeps falling.
+    unsigned blockEnd = limit;
+    const unsigned budget = std::max(limit, kMostRefinementSteps);
+    std::vector<double> chiAfterStep;
     bool ok = true;
-    while (chi > kChiSquareFloor && k < limit)
+    bool converged = false;
+    while (ok && !converged)
     {
-        if (!LevenbergMarquardtStep(x.data(), y.data(), static_cast<int>(n), a.data(), flags.data(),
-                                    static_cast<int>(m), &chi, model, &lambda))
+        while (chi > kChiSquareFloor && k < blockEnd)
         {
-            ok = false;
+            if (!LevenbergMarquardtStep(x.data(), y.data(), static_cast<int>(n), a.data(), flags.data(),
+                                        static_cast<int>(m), &chi, model, &lambda))
+            {
+                ok = false;
+                break;
+            }
+            chiAfterStep.push_back(chi);
+            if (best > chi)
+            {
+                noChange = 0;
+                best = chi;
+            }
+            ++noChange;
+            if (k > 30 && noChange > mFinalMaxNoChangeIterations)
+            {
+                converged = true;
+                break;
+            }
+            ++k;
+        }
+        if (!ok || converged)
+            break;
+        // A chi-square at the floor is an exact fit; a run that has gone its
+        // stop count of steps without improving (possible only under a
+        // model's own short limit) has stopped moving too.
+        if (!(chi > kChiSquareFloor) || noChange > mFinalMaxNoChangeIterations)
+        {
+            converged = true;
             break;
         }
-        if (best > chi)
-        {
-            noChange = 0;
-            best = chi;
-        }
-        ++noChange;
-        if (k > 30 && noChange > mFinalMaxNoChangeIterations)
+        if (blockEnd + limit > budget || !StillFalling(chiAfterStep, limit))
             break;
-        ++k;
+        blockEnd += limit;
     }
     model->SetCoefficients(a);
+    if (ok && !converged)
+    {
+        // Reported as the failure it is: the coefficients are kept, so that
+        // fitting again goes on from them.
+        model->SetFitErrorCode(GFunctionModel::kFitErrorNotConverged);
+        ok = false;
+    }
     // A run that diverged or overflowed in the model is no fit, whatever its
     // steps said.
     if (!std::isfinite(chi) || !AllFinite(a))
@@ -429,6 +465,18 @@ bool GUIHelperDataCurveFit::DoCurveFit(double xMin, double xMax, const std::vect
     }
     FreeFitArrays();
     return ok;
+}
+
+bool GUIHelperDataCurveFit::StillFalling(const std::vector<double>& chiAfterStep, std::size_t span) const
+{
+    // Over the last span steps chi-square fell by more than the change that
+    // counts as progress, relative to where it stood.
+    if (chiAfterStep.size() < 2 || span == 0)
+        return false;
+    span = std::min(span, chiAfterStep.size() - 1);
+    const double before = chiAfterStep[chiAfterStep.size() - 1 - span];
+    const double now = chiAfterStep.back();
+    return std::isfinite(before) && before > 0 && (before - now) / before > mMinChangeForImprovement;
 }
 
 bool GUIHelperDataCurveFit::GetBestStartingCoefficientsForCurveFit(double xMin, double xMax,

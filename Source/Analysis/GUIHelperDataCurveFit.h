@@ -281,6 +281,10 @@ protected:
     // The next number of the process-wide generator, 0 to 32767; a seam for
     // tests.
     virtual int DrawRandom();
+    // True when the chi-squares after the steps of a refinement fell over
+    // the last span steps by more than the smallest change that counts as
+    // progress.
+    bool StillFalling(const std::vector<double>& chiAfterStep, std::size_t span) const;
     // The covariance matrix the last kernel call left.
     double Covariance(unsigned i, unsigned j) const { return mCovarianceRows[i][j]; }
 

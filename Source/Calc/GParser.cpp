@@ -12,6 +12,7 @@
 #include "GUtils.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -191,7 +192,11 @@ double GParser::ConvertTokenToNumber(const std::string& text)
 {
     if (text == "#NAN")
         return std::numeric_limits<double>::quiet_NaN();
-    return GTextUtils::ConvertNarrowStringToNumber(text);
+    const double value = GTextUtils::ConvertNarrowStringToNumber(text);
+    // The scanner hands on only the forms of a number, unsigned, so the one
+    // that reads as no number is beyond the largest double: infinity, as a
+    // calculation that overflows gives.
+    return std::isnan(value) ? std::numeric_limits<double>::infinity() : value;
 }
 
 int GParser::LookUpFunction(const std::string& name, int* nodeType)
@@ -309,9 +314,21 @@ int GParser::ReportError()
     return 1;
 }
 
+void GParser::ReportDepthError()
+{
+    ParserState& state = State();
+    state.failed = true;
+    state.errorText = GTextUtils::GetStringByKey(L"ZUZI_PARSE_TOO_DEEP");
+}
+
 int yyerror(const char* message)
 {
-    // The grammar's own text ("syntax error", "memory exhausted") is not shown.
-    (void)message;
+    // The grammar's own text is not shown. Its stack runs out only on a text
+    // nested past the stack's limit, which is no typo either.
+    if (message && std::strcmp(message, "memory exhausted") == 0)
+    {
+        GParser::ReportDepthError();
+        return 1;
+    }
     return GParser::ReportError();
 }

@@ -61,6 +61,10 @@ public:
     static std::string PopFunctionName();
     // The root of the accepted text.
     static void SetResult(GTreeNode* root);
+    // Ends the parse as refused for its depth: the tree, or the parser's
+    // stack, would grow past its limit. The message says so, wherever in the
+    // text the parse stopped.
+    static void ReportDepthError();
     // The text of the token last scanned (empty at the end of the text), for
     // the error report.
     static void SetTokenText(const char* text, std::size_t length);

@@ -23,12 +23,13 @@ struct SParsedExp
 
 int yylex();
 
-// A reduction that would build a tree past the depth limit is reported at
-// the token last scanned, as a syntax error there would be.
+// A reduction that would build a tree past the depth limit ends the parse
+// with its own message: nothing is missing from such a text, it is only
+// nested or chained too deeply.
 #define CHECK_DEPTH(depth)                    \
     if ((depth) > GParser::kMaxTreeDepth)     \
     {                                         \
-        yyerror("tree too deep");             \
+        GParser::ReportDepthError();          \
         YYABORT;                              \
     }
 

@@ -81,14 +81,15 @@ std::vector<SMathConstant> DocumentConstants()
 
 // A number as equation text that reads back as the same value. "#NAN" is the
 // missing value's literal in both forms (the user form is converted to the
-// internal form before it is parsed); no number literal reads as an
-// infinity, so an infinity is written as a product that overflows to it.
+// internal form before it is parsed). An infinity is written as a product
+// that overflows to it, its numbers as they print, so that the text read back
+// prints the same.
 std::wstring NumberText(double value, bool english)
 {
     if (std::isnan(value))
         return L"#NAN";
     if (std::isinf(value))
-        return value > 0 ? L"(1e308*10)" : L"(-1e308*10)";
+        return value > 0 ? L"(1E+308*10)" : L"(-1E+308*10)";
     return GTextUtils::ConvertNumberToString(value, 3, 0, english);
 }
 

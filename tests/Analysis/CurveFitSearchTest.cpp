@@ -14,10 +14,12 @@
 #include "GFunctionModel.h"
 #include "GMessenger.h"
 #include "GPage.h"
+#include "GTextUtils.h"
 #include "GUIGraphCartesian.h"
 #include "GUIHelperDataCurveFit.h"
 #include "MessageRecords.h"
 #include "OverriddenStringTables.h"
+#include "ReferenceDataSet.h"
 #include "TraceCapture.h"
 
 #include <gtest/gtest.h>
@@ -134,12 +136,6 @@ protected:
         return draw;
     }
 };
-
-// The log relative error: the number of correct significant digits.
-double LRE(double value, double certified)
-{
-    return value == certified ? 15.0 : -std::log10(std::fabs(value - certified) / std::fabs(certified));
-}
 
 class CurveFitSearch : public PageFixture
 {
@@ -860,49 +856,109 @@ TEST_F(CurveFitSearch, ManualFitsGetAnIncrementPerCoefficient)
 
 // --- Accuracy on reference data ---
 
-TEST_F(CurveFitSearch, ReferenceDataSetsAreFittedToTheirCertifiedValues)
+TEST_F(CurveFitSearch, ARefinementStillImprovingAtItsLimitGoesOnOrIsReportedNotConverged)
 {
+    std::vector<double> x, y;
+    for (int i = 0; i < 10; ++i)
+    {
+        x.push_back(i);
+        y.push_back(5 - i);
+    }
+    SearchBox* box = Box(x, y);
+    mModel->SetFunctionType(11, 1, L"x");
+    // The chi-square after each step of the refinement (the run after the
+    // search's runs on 10 points).
     struct Case
     {
-        const char* name;
-        int type;
-        std::vector<double> x, y;
-        std::vector<double> certified, deviations;
+        const char* what;
+        std::function<double(int step)> chi;
+        int steps;
+        bool valid;
     } cases[] = {
-        {"DanWood",
-         6,
-         {1.309, 1.471, 1.490, 1.565, 1.611, 1.680},
-         {2.138, 3.421, 3.597, 4.340, 4.882, 5.660},
-         {7.6886226176E-01, 3.8604055871E+00},
-         {1.8281973860E-02, 5.1726610913E-02}},
-        {"Misra1a",
-         GFunctionModel::kUserExpression,
-         {77.6, 114.9, 141.1, 190.8, 239.9, 289.0, 332.8, 378.4, 434.8, 477.3, 536.8, 593.1, 689.1, 760.0},
-         {10.07, 14.73, 17.94, 23.93, 29.61, 35.18, 40.02, 44.82, 50.76, 55.05, 61.01, 66.40, 75.47, 81.78},
-         {2.3894212918E+02, 5.5015643181E-04},
-         {2.7070075241E+00, 7.2668688436E-06}},
+        {"settles past the limit", [](int step) { return step < 250 ? 1000.0 - step : 750.0; }, 250 + 16, true},
+        {"settles within the limit", [](int step) { return step < 40 ? 1000.0 - step : 960.0; }, 40 + 16, true},
+        {"keeps falling to the bound", [](int step) { return 1e6 - step; }, 3000, false},
+        {"creeps below the tolerance", [](int step) { return 1000.0 - 1e-6 * step; }, 100, false},
     };
     for (const Case& c : cases)
     {
+        KernelDouble kernel;
+        const std::size_t refinement = 1300 + 15 + 2;
+        kernel.chi = [&](std::size_t run, int step) { return run == refinement ? c.chi(step) : 1.0; };
+        box->mKernel = &kernel;
+        mModel->ResetCoefficients();
+        box->UpdateCalculation();
+        ASSERT_EQ(refinement + 1, kernel.runs.size()) << c.what;
+        EXPECT_EQ(c.steps, kernel.runs.back().steps) << c.what;
+        EXPECT_EQ(c.valid, box->IsFitValid()) << c.what;
+        EXPECT_EQ(c.valid ? 0 : GFunctionModel::kFitErrorNotConverged, mModel->GetFitErrorCode()) << c.what;
+        EXPECT_EQ(c.valid ? 0 : 1, box->GetFitStatus()) << c.what;
+        EXPECT_EQ(c.valid ? 1 : 0, kernel.covarianceCalls) << c.what;
+        EXPECT_EQ(c.valid ? std::vector<std::wstring>{}
+                          : std::vector<std::wstring>{GTextUtils::GetStringByKey(L"ZUZI_CURVEFIT_ERROR7")},
+                  box->GetErrorLines())
+            << c.what;
+    }
+}
+
+TEST_F(CurveFitSearch, ReferenceDataSetsAreFittedToTheirCertifiedValues)
+{
+    // Each model typed as a user equation, from the second published start.
+    // The hard ones (MGH10, Bennett5) need hundreds of steps past the
+    // refinement's limit: they must reach the certified values or say that
+    // they did not converge, never report a wrong fit as valid.
+    struct Case
+    {
+        const char* name;
+        const wchar_t* equation;
+        std::vector<double> start;
+        bool hard;
+    } cases[] = {
+        {"Misra1a", L"b1*(1-exp(-b2*x))", {250, 5e-4}, false},
+        {"DanWood", L"b1*x^b2", {0.7, 4}, false},
+        {"BoxBOD", L"b1*(1-exp(-b2*x))", {100, 0.75}, false},
+        {"Rat43", L"b1/((1+exp(b2-b3*x))^(1/b4))", {700, 5, 0.75, 1.3}, false},
+        {"MGH10", L"b1*exp(b2/(x+b3))", {0.02, 4000, 250}, true},
+        {"Bennett5", L"b1*(b2+x)^(-1/b3)", {-1500, 45, 0.85}, true},
+    };
+    const char* root = std::getenv("DUNMAR_SOURCE_DIR");
+    ASSERT_NE(nullptr, root);
+    // A smaller start search keeps the test quick: the published start is
+    // among the vectors it tries, and the refinement is what is checked.
+    OverriddenStringTables tables("ZUZI_CURVEFIT_NUM_TRIAL_VECTORS \"4\"\n");
+    for (const Case& c : cases)
+    {
+        const ReferenceDataSet set =
+            ReferenceDataSet::Read(std::string(root) + "/tests/Analysis/data/" + c.name + ".txt");
+        ASSERT_FALSE(set.x.empty()) << c.name;
+        ASSERT_EQ(c.start.size(), set.certified.size()) << c.name;
         mX->ClearData(false);
         mY->ClearData(false);
-        SearchBox* box = Box(c.x, c.y);
-        if (c.type == GFunctionModel::kUserExpression)
-            mModel->SetUserEquation(L"A*(1-exp(-B*x))", L"x", false);
-        else
-            mModel->SetFunctionType(c.type, 1, L"x");
-        ASSERT_EQ(std::vector<double>(2, 1.0), mModel->GetCoefficients()) << c.name;
+        SearchBox* box = Box(set.x, set.y);
+        mModel->SetUserEquation(c.equation, L"x", false);
+        mModel->SetCoefficients(c.start);
         std::srand(17);
         box->UpdateCalculation();
-        EXPECT_TRUE(box->IsFitValid()) << c.name;
+        if (c.hard && !box->IsFitValid())
+        {
+            EXPECT_EQ(GFunctionModel::kFitErrorNotConverged, mModel->GetFitErrorCode()) << c.name;
+            EXPECT_EQ(1, box->GetFitStatus()) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(box->IsFitValid()) << c.name;
         const std::vector<double> coefficients = mModel->GetCoefficients();
         const std::vector<double> uncertainties = mModel->GetUncertainties();
-        for (std::size_t i = 0; i < 2; ++i)
+        for (std::size_t i = 0; i < c.start.size(); ++i)
         {
-            EXPECT_GE(LRE(coefficients[i], c.certified[i]), 6)
+            EXPECT_GE(ReferenceDataSet::CorrectDigits(coefficients[i], set.certified[i]), c.hard ? 6 : 7)
                 << c.name << " b" << i + 1 << " " << coefficients[i];
-            EXPECT_GE(LRE(uncertainties[i], c.deviations[i]), 4)
+            EXPECT_GE(ReferenceDataSet::CorrectDigits(uncertainties[i], set.deviations[i]), 6)
                 << c.name << " deviation " << i + 1 << " " << uncertainties[i];
         }
+        EXPECT_GE(ReferenceDataSet::CorrectDigits(box->GetFitError() * box->GetFitError() *
+                                                      static_cast<double>(set.x.size() - c.start.size()),
+                                                  set.residualSumOfSquares),
+                  6)
+            << c.name << " residual sum of squares";
     }
 }

@@ -346,8 +346,10 @@ TEST_F(ColumnFunctions, IntegralAccumulatesTrapezoidsFromTheFirstValidRow)
 {
     const std::vector<SColumnValues> columns{{1, {1, 1, 1}},      {2, {0, 1, 2}},    {3, {1, kNaN, 1}},
                                              {4, {kNaN, 2, 2}},   {5, {0, 2, 1}},    {6, {0, 1, 2, 3, 4}},
-                                             {7, {}}};
+                                             {7, {}},             {8, {0, 1, 3}}};
     ExpectCases({
+                    // y = x over uneven steps: trapezoids, which no rectangle rule gives.
+                    {L"integral(!8., !8.)", Col({0, 0.5, 4.5})},
                     {L"integral(!1., !2.)", Col({0, 1, 2})},
                     {L"integral(!3., !2.)", Col({0, kNaN, 2})},
                     {L"integral(!4., !2.)", Col({kNaN, 0, 2})},

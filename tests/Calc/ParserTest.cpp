@@ -293,6 +293,12 @@ TEST_F(Parser, ScannerCutsTextsIntoTokens)
         {"1e5", {"NUMBER 100000", "END"}},
         {"1.5E-3", {"NUMBER 0.0015", "END"}},
         {".5e2", {"NUMBER 50", "END"}},
+        // Beyond the largest double a number is infinite, as an overflowing
+        // calculation is; below the smallest it is zero.
+        {"1e400", {"NUMBER inf", "END"}},
+        {"#COMMA 1,5e400", {"NUMBER inf", "END"}},
+        {"1e-400", {"NUMBER 0", "END"}},
+        {"1.7976931348623157e308", {"NUMBER 1.79769e+308", "END"}},
         {"1.", {"NUMBER 1", "'.'", "END"}},
         {"2e", {"NUMBER 2", "IDENTIFIER e", "END"}},
         {"2x", {"NUMBER 2", "IDENTIFIER x", "END"}},
@@ -587,6 +593,17 @@ TEST_F(Parser, EnglishTextParsesBackToTheSameText)
         EXPECT_EQ(Shape(tree), Shape(again)) << text;
         EXPECT_EQ(printed, Text(again)) << text;
     }
+    // A literal too large for a double is an infinity, whose text reads back
+    // to print the same.
+    for (const char* text : {"1-1E+3010", "-1e400", "x^1e400"})
+    {
+        const Node* tree = Parse(text);
+        ASSERT_NE(nullptr, tree) << text;
+        const std::wstring printed = Text(tree);
+        const Node* again = Parse(GTextUtils::ConvertWideToNarrow(printed));
+        ASSERT_NE(nullptr, again) << text;
+        EXPECT_EQ(printed, Text(again)) << text;
+    }
     const Node* nan = Parse(GTextUtils::ConvertWideToNarrow(Text(Parse("x + #NAN"))));
     ASSERT_NE(nullptr, nan);
     EXPECT_TRUE(std::isnan(nan->GetChild(1)->GetValue()));
@@ -598,11 +615,11 @@ TEST_F(Parser, TreesDeeperThanTheLimitAreRefused)
     {
         std::string deepest;
         std::string tooDeep;
-        bool atEnd;
     } cases[] = {
-        {Repeat("-", 999) + "x", Repeat("-", 1000) + "x", true},
-        {Repeat("(", 999) + "x" + Repeat(")", 999), Repeat("(", 1000) + "x" + Repeat(")", 1000), false},
-        {"x" + Repeat("+1", 999), "x" + Repeat("+1", 1000), true},
+        {Repeat("-", 999) + "x", Repeat("-", 1000) + "x"},
+        {Repeat("(", 999) + "x" + Repeat(")", 999), Repeat("(", 1000) + "x" + Repeat(")", 1000)},
+        // A sum of 1,000 terms, and one of 1,001.
+        {"x" + Repeat("+1", 999), "x" + Repeat("+1", 1000)},
     };
     for (const auto& c : cases)
     {
@@ -615,14 +632,25 @@ TEST_F(Parser, TreesDeeperThanTheLimitAreRefused)
         EXPECT_EQ(c.deepest[0] == 'x' ? 2 + 999 : (c.deepest[0] == '-' ? -2.0 : 2.0), ValueAt(copy, 2.0));
         GTreeNode::DeleteTree(copy);
 
+        // Nothing is missing from such a text: the message says what is wrong,
+        // at the end of the text or before it.
         ExpectFailure(c.tooDeep);
-        EXPECT_EQ(c.atEnd ? L"" : Key(L"ZUZI_PARSE_TOKEN_ERROR_MISSING_ARG"), GParser::GetErrorText());
+        EXPECT_EQ(Key(L"ZUZI_PARSE_TOO_DEEP"), GParser::GetErrorText()) << c.tooDeep.substr(0, 20);
+        ExpectFailure(c.tooDeep + "+1");
+        EXPECT_EQ(Key(L"ZUZI_PARSE_TOO_DEEP"), GParser::GetErrorText()) << c.tooDeep.substr(0, 20);
     }
 
-    // Inside a call the message describes the call.
+    // Inside a call too; and past the parser's stack of 10,000 entries,
+    // before any tree is built.
     ExpectFailure("sin(" + Repeat("-", 1000) + "x)");
-    EXPECT_NE(std::wstring::npos, GParser::GetErrorText().find(L"sin(x)\n"));
+    EXPECT_EQ(Key(L"ZUZI_PARSE_TOO_DEEP"), GParser::GetErrorText());
     EXPECT_NE(nullptr, Parse("sin(" + Repeat("-", 998) + "x)"));
+    ExpectFailure(Repeat("(", 10001) + "x" + Repeat(")", 10001));
+    EXPECT_EQ(Key(L"ZUZI_PARSE_TOO_DEEP"), GParser::GetErrorText());
+
+    // A plain syntax error keeps its own message.
+    ExpectFailure("x+*1");
+    EXPECT_EQ(Key(L"ZUZI_PARSE_TOKEN_ERROR_MISSING_ARG"), GParser::GetErrorText());
 }
 
 TEST_F(Parser, NamesLongerThanATokenHoldsAreRefused)

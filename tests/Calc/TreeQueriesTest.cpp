@@ -337,9 +337,9 @@ TEST_F(TreeQueries, NumbersInEitherForm)
         {1234567.25, L"1234567.25", L"1234567,25"},
         // The missing value reads back as itself, never as a name.
         {kNaN, L"#NAN", L"#NAN"},
-        // No literal reads as an infinity: a product that overflows to it.
-        {kInf, L"(1e308*10)", L"(1e308*10)"},
-        {-kInf, L"(-1e308*10)", L"(-1e308*10)"},
+        // An infinity: a product that overflows to it.
+        {kInf, L"(1E+308*10)", L"(1E+308*10)"},
+        {-kInf, L"(-1E+308*10)", L"(-1E+308*10)"},
     };
     for (const auto& c : cases)
     {

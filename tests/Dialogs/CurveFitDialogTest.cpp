@@ -27,6 +27,8 @@
 #include "SCurveFitDlgOptions.h"
 #include "SCustomCurveFitDlgOptions.h"
 #include "SSetDeltaDlgOptions.h"
+#include "OverriddenStringTables.h"
+#include "ReferenceDataSet.h"
 #include "TraceCapture.h"
 #include "WUtils.h"
 
@@ -697,4 +699,39 @@ TEST_F(CurveFitDialog, ThePreviewGraphIsTheGraphButtonsFaceAndTakesItsMouse)
         Click(Logic::kTryFitID);
         mDialog->grab().save(QString::fromStdString(std::string(folder) + "/curve-fit-dialog.png"));
     }
+}
+
+TEST_F(CurveFitDialog, AFitThatDidNotConvergeSaysSoInTheStatus)
+{
+    // Bennett5 of the nonlinear regression reference data sets, from its
+    // second published start: its refinement is still creeping down a long
+    // valley when its chi-square stops falling by a relative 1e-5 a block.
+    // The dialog recalculates more than once on Try Fit, which makes this
+    // some seconds under the sanitizers: it runs for the picture only (the
+    // box's own tests check the failure and its text).
+    const char* folder = std::getenv("DUNMAR_SHOT_DIR");
+    if (!folder)
+        GTEST_SKIP() << "a picture for a person to look at: set DUNMAR_SHOT_DIR";
+    const char* root = std::getenv("DUNMAR_SOURCE_DIR");
+    ASSERT_NE(nullptr, root);
+    const ReferenceDataSet set = ReferenceDataSet::Read(std::string(root) + "/tests/Analysis/data/Bennett5.txt");
+    ASSERT_FALSE(set.x.empty());
+    OverriddenStringTables tables("ZUZI_CURVEFIT_NUM_TRIAL_VECTORS \"4\"\n");
+    Data(set.x, set.y);
+    mOptions.userEquations = {L"b1*(b2+x)^(-1/b3)"};
+    mOptions.userDescriptions = {L"Bennett"};
+    GCurveFitDlg::sSelectedEquation = 19;
+    Open();
+    GFunctionModel* model = L().GetFunctionModelPtr();
+    ASSERT_NE(nullptr, model);
+    model->SetCoefficients({-1500, 45, 0.85});
+    std::srand(17);
+    Click(Logic::kTryFitID);
+    EXPECT_FALSE(Box()->IsFitValid());
+    EXPECT_EQ(GFunctionModel::kFitErrorNotConverged, model->GetFitErrorCode());
+    EXPECT_EQ(GTextUtils::ReplaceAll(Key(L"ZUZI_CURVEFIT_ERROR"), Key(L"ZUZI_CURVEFIT_ERROR_SUB"),
+                                     Key(L"ZUZI_CURVEFIT_ERROR7")),
+              TextOf(Logic::kStatusID));
+    mDialog->show();
+    mDialog->grab().save(QString::fromStdString(std::string(folder) + "/176-curve-fit-not-converged.png"));
 }
