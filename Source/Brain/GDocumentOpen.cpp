@@ -347,7 +347,10 @@ bool GDocument::RecoverFromBadRead(GFileRef& file, bool startupFile, bool damage
         STextImportRequest request;
         request.filePath = file.GetPath();
         file.SetPath(std::wstring());
-        if (GMessenger::SendMessage(495, &request) == 0)
+        // A CSV file goes the way File > Import From > CSV File takes it, its
+        // header line naming the columns.
+        const bool csv = GTextUtils::ConvertToUppercase(GTextUtils::GetFileExtension(request.filePath)) == L".CSV";
+        if (GMessenger::SendMessage(csv ? 496 : 495, &request) == 0)
             return false;
         if (startupFile)
         {
