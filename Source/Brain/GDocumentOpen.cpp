@@ -29,6 +29,18 @@
 
 namespace
 {
+// The name the window's title shows (the file name alone, "Untitled"
+// without one): the save-changes question names the document so too.
+std::wstring TitleName(const std::wstring& fileName)
+{
+    return fileName.empty() ? GTextUtils::GetStringByKey(L"ZUZI_FILE_DEFAULT_NAME")
+                            : GTextUtils::GetFileNameFromPath(fileName);
+}
+} // namespace
+
+
+namespace
+{
 // The extension of the path's file name from its last dot; empty without one.
 std::wstring ExtensionOf(const GFileRef& file)
 {
@@ -115,7 +127,7 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
     bool dropUnsaved = false;
     if (mModified)
     {
-        int answer = GDialogs::DoSaveChangesDlg(GetUserFileName());
+        int answer = GDialogs::DoSaveChangesDlg(TitleName(GetFileName()));
         if (answer == 0)
         {
             // A save that failed or was cancelled keeps the experiment.
