@@ -43,6 +43,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -529,6 +530,22 @@ TEST_F(NoPrinter, PrintingSavesEveryPageAsThePdfFileTheUserNames)
     ASSERT_EQ(1u, boxes.Texts().size());
     EXPECT_NE(std::wstring::npos, boxes.Texts()[0].find(mChosen));
     EXPECT_FALSE(QFile::exists(QString::fromStdWString(mChosen)));
+
+    // For a person to look at: the save dialog a user meets on Print.
+    if (const char* folder = std::getenv("DUNMAR_SHOT_DIR"))
+    {
+        CWinFileDialogs::SetAnswerer({});
+        QString title;
+        WhenModalShows(
+            [folder, &title](QWidget* dialog)
+            {
+                title = dialog->windowTitle();
+                dialog->grab().save(QString::fromStdString(std::string(folder) + "/170b-print-without-printer.png"));
+                dialog->close();
+            });
+        mView->Print(true);
+        EXPECT_EQ(QString::fromStdWString(GTextUtils::GetStringByKey(L"ZUZI_PRINT_TO_PDF_TITLE")), title);
+    }
 }
 
 TEST_F(NoPrinter, WithoutAUserInterfaceNothingIsWritten)
