@@ -25,6 +25,18 @@
 
 namespace
 {
+// The name the window's title shows (the file name alone, "Untitled"
+// without one): the save-changes question names the document so too.
+std::wstring TitleName(const std::wstring& fileName)
+{
+    return fileName.empty() ? GTextUtils::GetStringByKey(L"ZUZI_FILE_DEFAULT_NAME")
+                            : GTextUtils::GetFileNameFromPath(fileName);
+}
+} // namespace
+
+
+namespace
+{
 std::wstring Text(const wchar_t* key)
 {
     return GTextUtils::GetStringByKey(key);
@@ -58,7 +70,7 @@ void GApplicationBrain::OnFileNew()
 
     if (document->IsModified())
     {
-        int answer = GDialogs::DoSaveChangesDlg(document->GetUserFileName());
+        int answer = GDialogs::DoSaveChangesDlg(TitleName(document->GetFileName()));
         if (answer == 0)
         {
             // A save that failed or was cancelled keeps the experiment, and

@@ -29,6 +29,18 @@
 
 namespace
 {
+// The name the window's title shows (the file name alone, "Untitled"
+// without one): the save-changes question names the document so too.
+std::wstring TitleName(const std::wstring& fileName)
+{
+    return fileName.empty() ? GTextUtils::GetStringByKey(L"ZUZI_FILE_DEFAULT_NAME")
+                            : GTextUtils::GetFileNameFromPath(fileName);
+}
+} // namespace
+
+
+namespace
+{
 // The extension of the path's file name from its last dot; empty without one.
 std::wstring ExtensionOf(const GFileRef& file)
 {
@@ -115,7 +127,7 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
     bool dropUnsaved = false;
     if (mModified)
     {
-        int answer = GDialogs::DoSaveChangesDlg(GetUserFileName());
+        int answer = GDialogs::DoSaveChangesDlg(TitleName(GetFileName()));
         if (answer == 0)
         {
             // A save that failed or was cancelled keeps the experiment.
@@ -347,7 +359,10 @@ bool GDocument::RecoverFromBadRead(GFileRef& file, bool startupFile, bool damage
         STextImportRequest request;
         request.filePath = file.GetPath();
         file.SetPath(std::wstring());
-        if (GMessenger::SendMessage(495, &request) == 0)
+        // A CSV file goes the way File > Import From > CSV File takes it, its
+        // header line naming the columns.
+        const bool csv = GTextUtils::ConvertToUppercase(GTextUtils::GetFileExtension(request.filePath)) == L".CSV";
+        if (GMessenger::SendMessage(csv ? 496 : 495, &request) == 0)
             return false;
         if (startupFile)
         {

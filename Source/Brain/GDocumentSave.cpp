@@ -25,6 +25,18 @@
 
 namespace
 {
+// The name the window's title shows (the file name alone, "Untitled"
+// without one): the save-changes question names the document so too.
+std::wstring TitleName(const std::wstring& fileName)
+{
+    return fileName.empty() ? GTextUtils::GetStringByKey(L"ZUZI_FILE_DEFAULT_NAME")
+                            : GTextUtils::GetFileNameFromPath(fileName);
+}
+} // namespace
+
+
+namespace
+{
 GPreferences* Prefs()
 {
     GApplicationBrain* brain = GetAppBrain();
@@ -248,7 +260,7 @@ bool GDocument::SaveModified()
 
     if (mayClose && mModified)
     {
-        const int answer = GDialogs::DoSaveChangesDlg(GetUserFileName());
+        const int answer = GDialogs::DoSaveChangesDlg(TitleName(GetFileName()));
         if (answer == 0)
         {
             if (controller)

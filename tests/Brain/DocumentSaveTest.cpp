@@ -4,6 +4,9 @@
 // question before the experiment is closed.
 #include "DocumentFileFixture.h"
 
+#include "CWinMainFrame.h"
+#include "CWinTarnDoc.h"
+
 #include "DialogDoubles.h"
 #include "GDialogs.h"
 #include "GPreferences.h"
@@ -387,10 +390,21 @@ TEST_F(DocumentSave, ClosingAsksOnlyWhatItMustAndASaveThatFailsKeepsTheExperimen
     EXPECT_TRUE(Document().IsModified());
 
     // An unnamed document: Yes asks for a name, and cancelling it keeps it.
+    // The question names it as the window's title does.
     std::wstring none;
     Document().Message(143, &none);
     AnswerDialog(L"");
+    std::wstring asked;
+    ScopedDialogDouble yesNamed(&GDialogs::DoSaveChangesDlg,
+                                [&asked](const std::wstring& name)
+                                {
+                                    asked = name;
+                                    return 0;
+                                });
     EXPECT_FALSE(Document().SaveModified());
     EXPECT_TRUE(Document().IsModified());
+    EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_FILE_DEFAULT_NAME"), asked);
+    ASSERT_NE(nullptr, mFrame->GetActiveDocument());
+    EXPECT_EQ(mFrame->GetActiveDocument()->GetTitle(), asked);
 }
 } // namespace

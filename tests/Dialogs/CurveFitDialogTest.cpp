@@ -40,6 +40,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QLabel>
+
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -257,6 +260,63 @@ TEST_F(CurveFitDialog, TryFitEnablesOKAndAutomaticAgainTakesTheCurveAway)
     EXPECT_EQ(L"", TextOf(Logic::kErrorValueID));
     EXPECT_FALSE(Enabled(CWinSmartDialog::kIDOK));
     EXPECT_TRUE(Enabled(Logic::kTryFitID));
+}
+
+TEST_F(CurveFitDialog, AClickedEquationKeepsTheFitTypeAndTryFitShowsTheFittedValuesUnderWholeNames)
+{
+    // y = 2x: the edits start at 1, the fit gives b = 0.
+    Data({1, 2, 3, 4, 5, 6}, {2, 4, 6, 8, 10, 12});
+    GCurveFitDlg::sSelectedEquation = 1;
+    Open();
+    mDialog->show();
+    // The user picks another equation and the line again with the mouse, as
+    // Qt's radio buttons take it.
+    for (const int row : {1, 0})
+    {
+        Click(Logic::kFirstEquationRadioID + row);
+        EXPECT_TRUE(Checked(Logic::kFirstEquationRadioID + row));
+        EXPECT_FALSE(Checked(Logic::kFirstEquationRadioID + 1 - row));
+        EXPECT_TRUE(Checked(Logic::kAutomaticID)) << "an equation's click leaves the fit type";
+    }
+    ASSERT_EQ(1u, GCurveFitDlg::sSelectedEquation);
+    Click(Logic::kTryFitID);
+    ASSERT_TRUE(Box()->IsFitValid());
+    EXPECT_TRUE(Checked(Logic::kAutomaticID));
+    EXPECT_FALSE(Checked(Logic::kManualID));
+    EXPECT_TRUE(Checked(Logic::kFirstEquationRadioID));
+    EXPECT_NEAR(2.0, GTextUtils::ConvertStringToNumber(TextOf(Logic::kFirstCoefficientID)), 1e-6);
+    EXPECT_NEAR(0.0, GTextUtils::ConvertStringToNumber(TextOf(Logic::kFirstCoefficientID + 1)), 1e-6);
+    // A second click on the chosen type keeps it chosen.
+    Click(Logic::kAutomaticID);
+    EXPECT_TRUE(Checked(Logic::kAutomaticID));
+    EXPECT_FALSE(Checked(Logic::kManualID));
+
+    // Every coefficient name shows whole on its line, in both templates.
+    for (const int templateID : {static_cast<int>(Logic::kTemplateID), Logic::kTemplateID + 1})
+    {
+        SCOPED_TRACE(templateID);
+        Open(true, templateID);
+        mDialog->show();
+        Click(Logic::kTryFitID);
+        for (int row = 0; row < 2; ++row)
+        {
+            auto* label = qobject_cast<QLabel*>(Item(Logic::kFirstCoefficientNameID + row));
+            ASSERT_NE(nullptr, label);
+            EXPECT_NE(std::wstring::npos, TextOf(Logic::kFirstCoefficientNameID + 1).find(L"intercept"));
+            const QFontMetrics metrics(label->font());
+            EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width()) << label->text().toStdString();
+            EXPECT_FALSE(label->wordWrap());
+        }
+    }
+    if (const char* folder = std::getenv("DUNMAR_SHOT_DIR"))
+    {
+        Open();
+        mDialog->show();
+        Click(Logic::kFirstEquationRadioID + 1);
+        Click(Logic::kFirstEquationRadioID);
+        Click(Logic::kTryFitID);
+        mDialog->grab().save(QString::fromStdString(std::string(folder) + "/170b-curve-fit-after-try-fit.png"));
+    }
 }
 
 TEST_F(CurveFitDialog, ChoosingAnEquationResetsTheRowsAndTheirSteps)

@@ -564,6 +564,27 @@ TEST_F(MainFrameCommands, UndoShowsTheMenuModelsTextAndKeepsItsKey)
     EXPECT_TRUE(item.hasText);
 }
 
+TEST_F(MainFrameCommands, ReplayAndTheDataBrowserAreCheckedOnlyWhileTheirWindowsShow)
+{
+    RecordingBrain& brain = Recording();
+    ASSERT_NE(nullptr, brain.GetReplayWindow());
+    ASSERT_NE(nullptr, brain.GetDataBrowser());
+    for (const int command : {3111, 3112, 3523})
+    {
+        SCOPED_TRACE(command);
+        COwnerDrawMenu menu;
+        menu.AppendMenu(COwnerDrawMenu::MF_OWNERDRAW, static_cast<std::uintptr_t>(command), L"Item", std::wstring());
+        menu.SetCheck(0, 1);
+        CWinMainFrame::SCommandUpdate item;
+        item.commandID = command;
+        item.menu = &menu;
+        item.position = 0;
+        // Nothing shown and no replay running: no mark.
+        ASSERT_TRUE(mFrame->OnUpdateCommand(item));
+        EXPECT_FALSE(menu.IsItemChecked(0));
+    }
+}
+
 TEST_F(MainFrameCommands, BoldIsCheckedByTheEditedTextAndTheMarkStaysWithoutOne)
 {
     RecordingBrain& brain = Recording();

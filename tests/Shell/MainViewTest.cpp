@@ -4,6 +4,7 @@
 #include "BrainFixture.h"
 
 #include "CWinChildView.h"
+#include "CWinFileDialogs.h"
 #include "CWinCollectionToolbar.h"
 #include "CWinStandardToolbar.h"
 #include "CWinMainFrame.h"
@@ -15,7 +16,9 @@
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GPreferences.h"
+#include "GTextUtils.h"
 #include "GUIText.h"
+#include "ModalDialogs.h"
 #include "PlatformClipboard.h"
 #include "PlatformPrinter.h"
 #include "ScopedDeviceListing.h"
@@ -28,6 +31,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QGuiApplication>
 #include <QSet>
 #include <QImage>
@@ -37,6 +43,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -446,6 +453,158 @@ TEST_F(MainView, PrintingPagesTwoToThreeOfFivePrintsExactlyThoseWithTheirFooters
     EXPECT_FALSE(printer.mDialog);
     EXPECT_EQ(5, printer.mSheets);
     CWinChildView::sPrintWithDialog = true;
+}
+
+// Printing on a computer without a printer: the real printer layer offers a
+// PDF file, which the file dialog's answerer names in the user's place.
+class NoPrinter : public MainView
+{
+protected:
+    void SetUp() override
+    {
+        if (PlatformPrinter::HasSystemPrinter())
+            GTEST_SKIP() << "a printer is installed here";
+        CWinFileDialogs::SetAnswerer(
+            [this](const CWinFileDialogs::Request& request, std::wstring* chosen)
+            {
+                mRequests.push_back(request);
+                *chosen = mChosen;
+                return !mChosen.empty();
+            });
+    }
+    ~NoPrinter() override
+    {
+        CWinFileDialogs::SetAnswerer({});
+        GDrawing::SetDefaultPageGeometry();
+        GDrawing::sPrinterScale = 72.0;
+        GDrawing::sPrinterPixelsPerInch = 300.0;
+    }
+    // The sheets of a PDF file, -1 when it is none.
+    static int PdfSheets(const std::wstring& path)
+    {
+        QFile file(QString::fromStdWString(path));
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        const QByteArray bytes = file.readAll();
+        if (!bytes.startsWith("%PDF-"))
+            return -1;
+        return static_cast<int>(bytes.count("/Type /Page\n"));
+    }
+
+    std::vector<CWinFileDialogs::Request> mRequests;
+    std::wstring mChosen;
+};
+
+TEST_F(NoPrinter, PrintingSavesEveryPageAsThePdfFileTheUserNames)
+{
+    AddPage();
+    AddPage();
+    const int pages = mBrain.GetDocument()->GetPageCount();
+    ASSERT_GE(pages, 2);
+
+    // Cancel in the file dialog prints nothing and tells nothing.
+    {
+        ScopedMessageBoxLog boxes;
+        mView->Print(true);
+        ASSERT_EQ(1u, mRequests.size());
+        EXPECT_EQ(CWinFileDialogs::Kind::Save, mRequests[0].kind);
+        EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_PRINT_TO_PDF_TITLE"), mRequests[0].title);
+        EXPECT_EQ(L"pdf", mRequests[0].defaultExtension);
+        EXPECT_TRUE(boxes.Texts().empty());
+    }
+
+    // With and without the print dialog, every page goes to the file.
+    for (const bool withDialog : {true, false})
+    {
+        SCOPED_TRACE(withDialog);
+        mChosen = TemporaryFolder() + (withDialog ? L"dialog.pdf" : L"direct.pdf");
+        mView->Print(withDialog);
+        EXPECT_EQ(pages, PdfSheets(mChosen));
+    }
+    EXPECT_EQ(3u, mRequests.size());
+
+    // A file that cannot be written: the user is told which, and why.
+    ScopedMessageBoxLog boxes;
+    mChosen = TemporaryFolder() + L"no such folder/lab.pdf";
+    mView->Print(true);
+    ASSERT_EQ(1u, boxes.Texts().size());
+    EXPECT_NE(std::wstring::npos, boxes.Texts()[0].find(mChosen));
+    EXPECT_FALSE(QFile::exists(QString::fromStdWString(mChosen)));
+
+    // For a person to look at: the save dialog a user meets on Print.
+    if (const char* folder = std::getenv("DUNMAR_SHOT_DIR"))
+    {
+        CWinFileDialogs::SetAnswerer({});
+        QString title;
+        WhenModalShows(
+            [folder, &title](QWidget* dialog)
+            {
+                title = dialog->windowTitle();
+                dialog->grab().save(QString::fromStdString(std::string(folder) + "/170b-print-without-printer.png"));
+                dialog->close();
+            });
+        mView->Print(true);
+        EXPECT_EQ(QString::fromStdWString(GTextUtils::GetStringByKey(L"ZUZI_PRINT_TO_PDF_TITLE")), title);
+    }
+}
+
+TEST_F(NoPrinter, WithoutAUserInterfaceNothingIsWritten)
+{
+    // Nobody chooses a file: no proposed name is taken as chosen.
+    CWinFileDialogs::SetAnswerer({});
+    const QDir here = QDir::current();
+    const QStringList before = here.entryList({QStringLiteral("*.pdf")});
+    mView->Print(false);
+    EXPECT_EQ(before, here.entryList({QStringLiteral("*.pdf")}));
+}
+
+// Collects Qt's warnings while it exists.
+class ScopedQtWarnings
+{
+public:
+    ScopedQtWarnings() : mPrevious(qInstallMessageHandler(&Handle)) { Texts().clear(); }
+    ~ScopedQtWarnings() { qInstallMessageHandler(mPrevious); }
+    static QStringList& Texts()
+    {
+        static QStringList texts;
+        return texts;
+    }
+
+private:
+    static void Handle(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            Texts() << text;
+    }
+    QtMessageHandler mPrevious;
+};
+
+TEST_F(NoPrinter, PageSetupChoosesTheSheetsOrientationWithoutWarnings)
+{
+    ScopedUserInterface userInterface(true);
+    CWinTarn& app = *CWinTarn::GetApp();
+    app.SetLandscapeChosen(false);
+    ScopedQtWarnings warnings;
+    for (const int button : {1, 0, 2})
+    {
+        SCOPED_TRACE(button);
+        std::wstring message;
+        WhenModalShows(
+            [button, &message](QWidget* dialog)
+            {
+                if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("1764")))
+                    message = label->text().toStdWString();
+                if (auto* push = dialog->findChild<QPushButton*>(QString::number(1765 + button)))
+                    push->click();
+                else
+                    dialog->close();
+            });
+        // Landscape, then portrait; Cancel leaves portrait.
+        EXPECT_EQ(button != 2, app.DoPageSetup());
+        EXPECT_EQ(button == 1, app.IsLandscapeChosen());
+        EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_PAGE_SETUP_NO_PRINTER"), message);
+    }
+    EXPECT_TRUE(warnings.Texts().isEmpty()) << warnings.Texts().join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

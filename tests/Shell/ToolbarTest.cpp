@@ -8,15 +8,20 @@
 #include "COwnerDrawMenu.h"
 #include "CWinCollectionToolbar.h"
 #include "CWinFloatingDlg.h"
+#include "CWinChildView.h"
 #include "CWinMainFrame.h"
 #include "CWinSmartToolbar.h"
 #include "CWinStandardToolbar.h"
 #include "CWinTarn.h"
+#include "GColumn.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
 #include "GDocument.h"
 #include "GDynamicMenus.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GTextUtils.h"
+#include "GUIGraphCartesian.h"
 #include "PlatformMeasureItem.h"
 #include "SToolBarItem.h"
 #include "WUtils.h"
@@ -34,6 +39,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -653,6 +659,44 @@ TEST_F(FrameToolbars, ThePageButtonGoesToTheNextPageAndFromTheLastToTheFirst)
     EXPECT_EQ(0, Document().GetCurrentPageIndex());
     mFrame->OnMenuCommand(CWinStandardToolbar::kPageButton, -1);
     EXPECT_EQ(1, Document().GetCurrentPageIndex());
+}
+
+TEST_F(FrameToolbars, TheAnalysisButtonsFollowAGraphSelectedWithoutARefresh)
+{
+    GApplicationBrain& brain = *GetAppBrain();
+    CWinStandardToolbar* toolbar = mFrame->GetStandardToolbar();
+    ASSERT_NE(nullptr, toolbar);
+    GPage* page = brain.GetCurrentPage();
+    ASSERT_NE(nullptr, page);
+    GDataSet* run = brain.GetDataWorld()->CreateDataSet(L"Run");
+    GColumn* time = run->CreateColumn(L"Time");
+    GColumn* position = run->CreateColumn(L"Position");
+    for (double v : {1.0, 2.0, 3.0})
+    {
+        time->AppendValue(v);
+        position->AppendValue(2 * v);
+    }
+    auto* graph = new GUIGraphCartesian(page);
+    ASSERT_TRUE(page->InsertObject(graph, 0, false));
+    graph->SetXBounds(GRealRect(1, 1, 7, 5));
+    graph->AddTrace(position->GetID(), time->GetID());
+    const int statistics = GDynamicMenus::OSGetCommandIDFromMenuCode(L"Stat");
+    ASSERT_TRUE(std::any_of(toolbar->GetItems().begin(), toolbar->GetItems().end(),
+                            [statistics](const CWinSmartToolbar::Item& item) { return item.id == statistics; }));
+    toolbar->EnableButton(statistics, false);
+    graph->SetSelected(true);
+    ASSERT_TRUE(GDynamicMenus::IsMenuItemEnabled(L"Stat"));
+    // Selected as a click on its margin does, with no message of its own:
+    // the next idle beat brings the button to the menu's state.
+    CWinChildView::OnTimer(CWinChildView::kHeartbeatTimerID);
+    EXPECT_TRUE(toolbar->IsButtonEnabled(statistics));
+    // For a person to look at: DUNMAR_SHOT_DIR names a folder to keep it in.
+    if (const char* folder = std::getenv("DUNMAR_SHOT_DIR"))
+    {
+        mFrame->show();
+        QCoreApplication::processEvents();
+        mFrame->grab().save(QString::fromStdString(std::string(folder) + "/170b-toolbar-graph-selected.png"));
+    }
 }
 
 TEST_F(FrameToolbars, WithOnePageThePageButtonAndItsMenuItemAreDisabled)

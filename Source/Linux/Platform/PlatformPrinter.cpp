@@ -1,7 +1,10 @@
 #include "PlatformPrinter.h"
 
 #include "CPainterDC.h"
+#include "CWinFileDialogs.h"
 #include "CWinTarn.h"
+#include "GTextUtils.h"
+#include "GUtils.h"
 
 #include <QPainter>
 #include <QPrintDialog>
@@ -21,6 +24,11 @@ bool HasUserInterface()
 }
 } // namespace
 
+bool PlatformPrinter::HasSystemPrinter()
+{
+    return !QPrinterInfo::defaultPrinter().isNull() || !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
 PlatformPrinter::PlatformPrinter() = default;
 
 PlatformPrinter::~PlatformPrinter()
@@ -31,56 +39,84 @@ PlatformPrinter::~PlatformPrinter()
 QPrinter* PlatformPrinter::Printer()
 {
     if (!mPrinter)
-    {
-        if (QPrinterInfo::defaultPrinter().isNull() && QPrinterInfo::availablePrinterNames().isEmpty())
-            return nullptr;
         mPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    }
+    // Without a printer the job goes to a PDF file, which still measures as
+    // a sheet of the locale's paper. A printer installed meanwhile is taken.
+    const bool toFile = !HasSystemPrinter();
+    if (toFile != (mPrinter->outputFormat() == QPrinter::PdfFormat))
+        mPrinter->setOutputFormat(toFile ? QPrinter::PdfFormat : QPrinter::NativeFormat);
     return mPrinter.get();
+}
+
+bool PlatformPrinter::IsPrintingToFile()
+{
+    return Printer()->outputFormat() == QPrinter::PdfFormat;
+}
+
+bool PlatformPrinter::ChoosePdfFile(QPrinter* printer)
+{
+    CWinFileDialogs::Request request;
+    request.kind = CWinFileDialogs::Kind::Save;
+    request.title = GTextUtils::GetStringByKey(L"ZUZI_PRINT_TO_PDF_TITLE");
+    // Without a user interface no one chooses a file: nothing is written
+    // then (a proposed name would be taken at once).
+    if (HasUserInterface())
+        request.proposedName = GTextUtils::GetStringByKey(L"ZUZI_PRINT_TO_PDF_NAME");
+    request.defaultExtension = L"pdf";
+    request.filter = GTextUtils::GetStringByKey(L"ZUZI_PRINT_TO_PDF_FILTER");
+    std::wstring path;
+    if (!CWinFileDialogs::Run(request, &path) || path.empty())
+    {
+        if (!HasUserInterface())
+            GUtils::Trace(L"No printer is installed and no PDF file was chosen", __FILE__,
+                          "PlatformPrinter::ChoosePdfFile", __LINE__);
+        return false;
+    }
+    printer->setOutputFileName(QString::fromStdWString(path));
+    return true;
+}
+
+bool PlatformPrinter::Choose(bool showDialog, int firstPage, int lastPage)
+{
+    QPrinter* printer = Printer();
+    printer->setPrintRange(QPrinter::AllPages);
+    mOffered = lastPage >= firstPage && firstPage > 0 ? std::make_pair(firstPage, lastPage) : std::make_pair(0, 0);
+    // No printer: every page goes to the PDF file the user names.
+    if (printer->outputFormat() == QPrinter::PdfFormat)
+        return ChoosePdfFile(printer);
+    if (showDialog && HasUserInterface())
+    {
+        QPrintDialog dialog(printer);
+        if (mOffered.first > 0)
+        {
+            dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+            dialog.setMinMax(mOffered.first, mOffered.second);
+            printer->setFromTo(mOffered.first, mOffered.second);
+        }
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+    }
+    return printer->isValid();
 }
 
 bool PlatformPrinter::ChoosePrinter()
 {
-    QPrinter* printer = Printer();
-    if (!printer)
-        return false;
-    printer->setPrintRange(QPrinter::AllPages);
-    if (HasUserInterface())
-    {
-        QPrintDialog dialog(printer);
-        if (mLastPage > 0)
-        {
-            dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-            dialog.setMinMax(1, mLastPage);
-            printer->setFromTo(1, mLastPage);
-        }
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-    }
-    return printer->isValid();
+    return Choose(true, mLastPage > 0 ? 1 : 0, mLastPage);
 }
 
 bool PlatformPrinter::ChoosePages(bool showDialog, int minPage, int maxPage, int* fromPage, int* toPage)
 {
-    QPrinter* printer = Printer();
-    if (!printer)
-        return false;
     *fromPage = minPage;
     *toPage = maxPage;
-    if (showDialog && HasUserInterface())
+    if (!Choose(showDialog, minPage, maxPage))
+        return false;
+    // The pages are read as the table's printing reads them.
+    if (int from = 0, to = 0; GetChosenPageRange(from, to))
     {
-        QPrintDialog dialog(printer);
-        dialog.setMinMax(minPage, maxPage);
-        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        if (printer->printRange() == QPrinter::PageRange)
-        {
-            *fromPage = std::clamp(printer->fromPage(), minPage, maxPage);
-            *toPage = std::clamp(printer->toPage(), *fromPage, maxPage);
-        }
+        *fromPage = from;
+        *toPage = to;
     }
-    return printer->isValid();
+    return true;
 }
 
 void PlatformPrinter::SetPageRange(int lastPage)
@@ -91,10 +127,11 @@ void PlatformPrinter::SetPageRange(int lastPage)
 bool PlatformPrinter::GetChosenPageRange(int& fromPage, int& toPage)
 {
     QPrinter* printer = Printer();
-    if (!printer || printer->printRange() != QPrinter::PageRange || printer->fromPage() <= 0)
+    if (printer->printRange() != QPrinter::PageRange || printer->fromPage() <= 0 || mOffered.first <= 0)
         return false;
-    fromPage = printer->fromPage();
-    toPage = printer->toPage();
+    // Kept within the pages the dialog offered.
+    fromPage = std::clamp(printer->fromPage(), mOffered.first, mOffered.second);
+    toPage = std::clamp(printer->toPage(), fromPage, mOffered.second);
     return true;
 }
 
@@ -155,7 +192,15 @@ bool PlatformPrinter::StartDoc(const std::wstring& name)
     printer->setDocName(QString::fromStdWString(name));
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(printer))
+    {
+        // The user is told why nothing comes out.
+        if (printer->outputFormat() == QPrinter::PdfFormat)
+            GUtils::MessageBoxW(GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_PRINT_TO_PDF_FAILED"), L"%s",
+                                                       printer->outputFileName().toStdWString()));
+        else
+            GUtils::MessageBoxW(GTextUtils::GetStringByKey(L"ZUZI_PRINT_FAILED"));
         return false;
+    }
     mPainter = std::move(painter);
     mFirstPage = true;
     return true;

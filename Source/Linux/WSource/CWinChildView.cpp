@@ -330,6 +330,9 @@ void CWinChildView::Heartbeat()
         return;
     if (CWinMainFrame* frame = app->GetMainFrame())
     {
+        // The toolbar's buttons follow the selection as the menus do when
+        // they open: a click on a graph's margin sends no refresh of its own.
+        frame->UpdateToolbarCommandStates();
         if (gRepollForDevices)
             frame->PollForDevices(false);
         else if (!sFirstPollDone &&

@@ -5,9 +5,12 @@
 #include "WUtils.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QWheelEvent>
+
+#include <vector>
 
 CWinCurveFitDlg::CWinCurveFitDlg(int templateID, SCurveFitDlgOptions* options, bool fitMode)
     : CWinSmartDialog(templateID, nullptr, false), mOptions(options), mFitMode(fitMode)
@@ -27,6 +30,19 @@ CWinCurveFitDlg::CWinCurveFitDlg(int templateID, SCurveFitDlgOptions* options, b
     onClick(Logic::kManualID, [this] { mLogic.OnManual(); });
     onClick(Logic::kAutomaticID, [this] { mLogic.OnAutomatic(); });
     onClick(Logic::kTimeOffsetID, [this] { mLogic.OnTimeOffset(); });
+    // The fit types and the equations are two groups on one window: the
+    // logic checks each radio button itself, so that a click in one group
+    // leaves the other's choice alone.
+    std::vector<int> radios{Logic::kAutomaticID, Logic::kManualID};
+    for (int row = 0; row < Logic::kRows; ++row)
+        radios.push_back(Logic::kFirstEquationRadioID + row);
+    for (const int id : radios)
+        if (auto* radio = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
+            radio->setAutoExclusive(false);
+    // A coefficient's name keeps its first letters on one line.
+    for (int row = 0; row < Logic::kRows; ++row)
+        if (auto* label = qobject_cast<QLabel*>(GetDlgItem(Logic::kFirstCoefficientNameID + row)))
+            label->setWordWrap(false);
     for (int row = 0; row < Logic::kRows; ++row)
     {
         onClick(Logic::kFirstEquationRadioID + row, [this, row] { mLogic.OnEquationRadio(row); });

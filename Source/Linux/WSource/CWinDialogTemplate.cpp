@@ -186,11 +186,13 @@ std::vector<CWinDialogTemplate> MakeTemplates()
         {
             const int top = coefficientsTop + 16 * row;
             const wchar_t* names[] = {L"&A", L"&B", L"&C", L"&D", L"&E", L"&F"};
-            fit.controls.push_back({1735 + row, Kind::Static, names[row], right, top + 2, 40, 10});
-            fit.controls.push_back({1723 + row, Kind::Edit, L"", right + 42, top, 70, 13});
-            fit.controls.push_back({1747 + row, Kind::PushButton, L"Up", right + 115, top, 16, 13});
-            fit.controls.push_back({1741 + row, Kind::PushButton, L"Down", right + 133, top, 16, 13});
-            fit.controls.push_back({1729 + row, Kind::PushButton, L"Delta", right + 151, top, 16, 13});
+            // Wide enough for the longest name, "b (y-intercept)".
+            const int name = compact ? 56 : 70;
+            fit.controls.push_back({1735 + row, Kind::Static, names[row], right, top + 2, name, 10});
+            fit.controls.push_back({1723 + row, Kind::Edit, L"", right + name + 2, top, 70, 13});
+            fit.controls.push_back({1747 + row, Kind::PushButton, L"Up", right + name + 75, top, 16, 13});
+            fit.controls.push_back({1741 + row, Kind::PushButton, L"Down", right + name + 93, top, 16, 13});
+            fit.controls.push_back({1729 + row, Kind::PushButton, L"Delta", right + name + 111, top, 16, 13});
         }
         if (!compact)
         {

@@ -1087,13 +1087,15 @@ void CWinMainFrame::OnUpdateCheckAndEnable(SCommandUpdate& update)
     bool checked = false;
     if (brain && update.commandID == 3523)
     {
+        // Whether the window shows on the screen: an object's own visible
+        // flag is set for windows never shown.
         GDataBrowser* browser = brain->GetDataBrowser();
-        checked = browser && browser->IsVisible();
+        checked = browser && browser->OSIsVisible();
     }
     else if (brain)
     {
         GReplayWindow* replay = brain->GetReplayWindow();
-        checked = replay && (update.commandID == 3111 ? replay->IsVisible() : replay->GetReplaySource() != nullptr);
+        checked = replay && (update.commandID == 3111 ? replay->OSIsVisible() : replay->GetReplaySource() != nullptr);
     }
     SetChecked(update, checked);
     SetEnabled(update, BaseEnabledState(update));

@@ -176,21 +176,29 @@ void CWinMainFrame::UpdateToolbarBands()
 
 void CWinMainFrame::UpdateToolbarCommandStates()
 {
-    if (!mStandardToolbar)
-        return;
-    for (const CWinSmartToolbar::Item& item : mStandardToolbar->GetItems())
+    // The second band's analysis and page buttons follow the same rules;
+    // its Collect and Keep buttons are its own to decide.
+    const auto update = [this](CWinSmartToolbar* toolbar, const auto& decidedByToolbar)
     {
-        if ((item.style & CWinSmartToolbar::TBSTYLE_SEP) || item.id == 0 || IsEnabledByStandardToolbar(item.id))
-            continue;
-        SCommandUpdate update;
-        update.commandID = item.id;
-        update.enabled = item.enabled;
-        if (item.id == CWinStandardToolbar::kPageButton)
-            OnUpdateNextPage(update);
-        else if (!OnUpdateCommand(update))
-            continue;
-        mStandardToolbar->EnableButton(item.id, update.enabled);
-    }
+        if (!toolbar)
+            return;
+        for (const CWinSmartToolbar::Item& item : toolbar->GetItems())
+        {
+            if ((item.style & CWinSmartToolbar::TBSTYLE_SEP) || item.id == 0 || decidedByToolbar(item.id))
+                continue;
+            SCommandUpdate state;
+            state.commandID = item.id;
+            state.enabled = item.enabled;
+            if (item.id == CWinStandardToolbar::kPageButton)
+                OnUpdateNextPage(state);
+            else if (!OnUpdateCommand(state))
+                continue;
+            toolbar->EnableButton(item.id, state.enabled);
+        }
+    };
+    update(mStandardToolbar.get(), [](int id) { return IsEnabledByStandardToolbar(id); });
+    update(mCollectionToolbar.get(), [](int id)
+           { return id == CWinCollectionToolbar::kCollectButton || id == CWinCollectionToolbar::kKeepButton; });
 }
 
 // --- Window behaviour ---

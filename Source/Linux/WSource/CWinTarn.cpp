@@ -19,6 +19,7 @@
 #include "Jungo.h"
 #include "PlatformDeviceLibraries.h"
 #include "PlatformInstanceLock.h"
+#include "PlatformPrinter.h"
 #include "PlatformPower.h"
 #include "WUtils.h"
 #include "ZIVABrain.h"
@@ -261,6 +262,21 @@ bool CWinTarn::DoPageSetup()
     if (!IsUIEnabled())
     {
         mLandscapeChosen = printer.pageLayout().orientation() == QPageLayout::Landscape;
+        return true;
+    }
+    // Without a printer only the orientation of the PDF sheet is to choose
+    // (the page set-up dialog needs a printer of the system).
+    if (!PlatformPrinter::HasSystemPrinter())
+    {
+        const int answer = GUtils::CustomButtonsMessageBox(
+            GTextUtils::GetStringByKey(L"ZUZI_PAGE_SETUP_NO_PRINTER_TITLE"),
+            GTextUtils::GetStringByKey(L"ZUZI_PAGE_SETUP_NO_PRINTER"),
+            {GTextUtils::GetStringByKey(L"ZUZI_PAGE_SETUP_PORTRAIT"), GTextUtils::GetStringByKey(L"ZUZI_PAGE_SETUP_LANDSCAPE"),
+             GTextUtils::GetStringByKey(L"ZUZI_CANCEL")},
+            2);
+        if (answer != 0 && answer != 1)
+            return false;
+        mLandscapeChosen = answer == 1;
         return true;
     }
     QPageSetupDialog dialog(&printer, GetMainFrame());
