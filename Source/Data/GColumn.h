@@ -265,8 +265,12 @@ public:
     // gives the default with the whole text marked as the error.
     static double TextToValue(const std::wstring& text, const SNumberFormat& format, double defaultValue,
                               std::int32_t* errorPosition = nullptr, std::int32_t* errorLength = nullptr);
-    // The text a data table shows for the row.
+    // The text a data table shows for the row; empty for a cell left empty.
     std::wstring GetValueString(std::uint32_t row);
+    // A number cell without a number in a column that is not computed: a
+    // cell the user (or an import) left empty, as opposed to a calculation
+    // whose result is not a number.
+    bool IsLeftEmpty(std::uint32_t row) const;
     // The row's text for exports and analysis labels; raw: any number cell in
     // the general style, else only valid numbers in the column's style.
     std::wstring GetCellString(std::uint32_t row, bool raw);

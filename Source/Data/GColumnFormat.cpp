@@ -210,7 +210,7 @@ std::wstring GColumn::GetCellString(std::uint32_t row, bool raw)
     if (row >= GetNumCells())
         return std::wstring();
     if (mDataType != 4 && mCells.GetKind(row) == GCell::kNumber)
-        return FormatRowValue(row, raw);
+        return IsLeftEmpty(row) ? std::wstring() : FormatRowValue(row, raw);
     return mCells.GetText(row);
 }
 
@@ -219,7 +219,7 @@ std::wstring GColumn::GetCellString(std::uint32_t row, bool raw, const SNumberFo
     if (row >= GetNumCells())
         return std::wstring();
     if (mDataType != 4 && mCells.GetKind(row) == GCell::kNumber)
-        return FormatRowValue(row, raw, format);
+        return IsLeftEmpty(row) ? std::wstring() : FormatRowValue(row, raw, format);
     return mCells.GetText(row);
 }
 
@@ -229,9 +229,17 @@ std::wstring GColumn::GetValueString(std::uint32_t row)
         return std::wstring();
     if (mCells.GetKind(row) == GCell::kText || mDataType == 4)
         return GetCellText(row);
+    if (IsLeftEmpty(row))
+        return std::wstring();
     std::wstring text;
     FormatValue(mCells.GetValue(row), &text);
     return text;
+}
+
+bool GColumn::IsLeftEmpty(std::uint32_t row) const
+{
+    return row < mCells.Size() && mCells.GetKind(row) == GCell::kNumber && std::isnan(mCells.GetValue(row)) &&
+           !IsComputedColumn();
 }
 
 bool GColumn::GetRowText(std::uint32_t row, std::wstring& text, bool raw)

@@ -120,6 +120,8 @@ int GXPageElement::XGetCursorForEvent(const GXMouseEvent&)
     return 0;
 }
 
+void GXPageElement::XMouseWheel(int, bool) {}
+
 std::wstring GXPageElement::GetToolTipText(const GXMouseEvent& event)
 {
     return GetElementArea(event.areaName).toolTip;

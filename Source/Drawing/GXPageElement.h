@@ -80,6 +80,9 @@ public:
     virtual void XMouseUp(const GXMouseEvent& event, const GRealPoint& point, const GRealPoint& last);
     // The cursor for an event whose area shows the element's own; the arrow.
     virtual int XGetCursorForEvent(const GXMouseEvent& event);
+    // The mouse wheel turned over the element by signed lines (positive
+    // towards the end), sideways when horizontal; nothing here.
+    virtual void XMouseWheel(int lines, bool horizontal);
     // A query movie objects answer true; false here.
     virtual bool XElementQuery();
     // The string key of the right-button menu; empty here.

@@ -48,6 +48,11 @@ public:
     // justifications.
     void OSDrawInRect(const std::wstring& text, const GRealRect& rect, const GRealRect& clip);
 
+    // The text when it is at most width wide, else its longest beginning
+    // that fits with an ellipsis after it (the ellipsis alone when nothing
+    // more fits): what a narrow cell or header shows of a longer text.
+    std::wstring ElideRight(const std::wstring& text, double width);
+
     // Styled text laid out in the rectangle from its top; characters outside
     // every run take the pen's own font.
     void OSDrawStyledRunsInRect(const GStyledText& text, const GRealRect& rect, const GRealRect& clip);

@@ -410,7 +410,14 @@ bool GUIGraph2D::ZoomIn(bool apply, bool zoomY, bool zoomX)
         const GRealRect& sel = mSelectionRect;
         x = OrderedLike(sel.left, sel.right, mXAxis.minimum, mXAxis.maximum);
         y = OrderedLike(sel.top, sel.bottom, mYAxis.minimum, mYAxis.maximum);
-        if (mRightYAxisShown)
+        // A selection without height (a sideways drag picking a span of x)
+        // zooms onto that span and keeps every Y range.
+        if (!(std::fabs(y.second - y.first) > kSmallest * std::fabs(mYAxis.maximum - mYAxis.minimum)))
+        {
+            y = {mYAxis.minimum, mYAxis.maximum};
+            right = {mRightYAxis.minimum, mRightYAxis.maximum};
+        }
+        else if (mRightYAxisShown)
         {
             const GRealRect onRight = LocalRectToData(DataRectToLocal(sel, false), true);
             right = OrderedLike(onRight.top, onRight.bottom, mRightYAxis.minimum, mRightYAxis.maximum);

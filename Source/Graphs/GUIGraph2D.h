@@ -210,6 +210,10 @@ public:
     // Analysis boxes whose trace is no longer plotted against their base
     // column are tagged for deletion.
     void TagOrphanedHelpers() override;
+    // A new analysis box covers what the graph's own analysis would: the
+    // selection's x range, else the visible range narrowed to the column's
+    // data.
+    std::pair<double, double> GetHelperRange(int columnID) override { return GetAnalysisXRange(columnID); }
     // An SDependencyIDList without its flag: the columns the traces use (the
     // base column alone when none), after what each of them depends on.
     void* CollectDependencies(void* record) override;

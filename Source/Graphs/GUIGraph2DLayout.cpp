@@ -245,7 +245,19 @@ void GUIGraph2D::ResizeElementAreas(GXDrawingContext* context)
 
     RebuildHelperBrackets();
     if (mAutoscalePending)
+    {
+        // An autoscale asked for before the graph had a size (a new graph
+        // over data) runs now; the ticks and areas above were laid out on
+        // the old ranges, so a change lays the graph out again, once: the
+        // flag is down by then.
+        const std::array<double, 6> before = GetAxisRanges();
         DoAutoscale(mPendingAutoscaleMode, &mPendingAutoscaleValues);
+        if (!mAutoscalePending && GetAxisRanges() != before)
+        {
+            ResizeElementAreas(context);
+            return;
+        }
+    }
     int id = GetID();
     Broadcast(264, &id);
 }

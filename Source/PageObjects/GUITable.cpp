@@ -1269,6 +1269,43 @@ GFontSpec CentredFont(const GFontSpec& base)
 }
 } // namespace
 
+std::wstring GUITable::FitCellText(GXStTextPen& pen, GColumn* column, std::uint32_t row, double width,
+                                   bool* cut)
+{
+    *cut = false;
+    std::wstring text = column->GetValueString(row);
+    if (pen.OSGetDrawAtPointExtent(text).x <= width)
+        return text;
+    // A number too wide for its cell is rounded to fewer significant
+    // figures, then shown in the scientific form: the same number, never
+    // its tail alone (which could read as another number).
+    double value = 0.0;
+    if (column->GetDataType() == 0 && column->GetGeoRole() == 0 && column->GetValue(row, value, false) &&
+        std::isfinite(value))
+    {
+        SNumberFormat format = column->GetNumberFormat();
+        format.style = 2;
+        for (int figures = 11; figures >= 1; --figures)
+        {
+            format.precision = figures;
+            const std::wstring rounded = column->FormatValueString(value, &format);
+            if (pen.OSGetDrawAtPointExtent(rounded).x <= width)
+                return rounded;
+        }
+        format.style = 4;
+        for (int decimals = 5; decimals >= 0; --decimals)
+        {
+            format.precision = decimals;
+            const std::wstring rounded = column->FormatValueString(value, &format);
+            if (pen.OSGetDrawAtPointExtent(rounded).x <= width)
+                return rounded;
+        }
+    }
+    // Texts (and numbers no form fits) keep their beginning.
+    *cut = true;
+    return pen.ElideRight(text, width);
+}
+
 void GUITable::XDrawDataSetNames(GXDrawingContext* context)
 {
     const GRealRect D = GetElementAreaRect(kTableDataSetNamesArea);
@@ -1293,7 +1330,10 @@ void GUITable::XDrawDataSetNames(GXDrawingContext* context)
                     const GRealRect label(groupStart, D.top, x1, D.bottom);
                     {
                         GXStTextPen pen(context, font);
-                        pen.OSDrawInRect(data ? data->GetName() : std::wstring(), label, label.Intersect(D));
+                        const double px = context->DeviceToLogicalDistance(1.0);
+                        const std::wstring name =
+                            pen.ElideRight(data ? data->GetName() : std::wstring(), label.Width() - 4 * px);
+                        pen.OSDrawInRect(name, label, label.Intersect(D));
                     }
                     if (x1 <= D.right)
                     {
@@ -1441,7 +1481,18 @@ void GUITable::XDrawCellValues(GXDrawingContext* context)
                         }
                         {
                             GXStTextPen pen(context, font);
-                            pen.OSDrawInRect(column->GetValueString(row), Q, clipRect);
+                            bool cut = false;
+                            const std::wstring text = FitCellText(pen, column, row, Q.Width() - 2 * px, &cut);
+                            if (cut)
+                            {
+                                // A cut text reads from its start.
+                                GFontSpec left(font);
+                                left.justification = 0;
+                                GXStTextPen leftPen(context, left);
+                                leftPen.OSDrawInRect(text, Q, clipRect);
+                            }
+                            else
+                                pen.OSDrawInRect(text, Q, clipRect);
                         }
                         if (column->GetCellState(row) == 3)
                         {

@@ -22,6 +22,7 @@
 
 class GColumn;
 class GXDataTablePrinter;
+class GXStTextPen;
 
 // The names of the table's hit areas.
 extern const std::wstring kTableUpperLeftDeselectArea;
@@ -337,6 +338,10 @@ public:
     void XDrawColumnNamesAndUnits(GXDrawingContext* context);
     void XDrawRowNumbers(GXDrawingContext* context);
     void XDrawCellValues(GXDrawingContext* context);
+    // The row's text as a cell of that width shows it: whole when it fits,
+    // a number rounded to fewer figures, else the text's beginning with an
+    // ellipsis (cut set).
+    static std::wstring FitCellText(GXStTextPen& pen, GColumn* column, std::uint32_t row, double width, bool* cut);
     void XDrawGridLines(GXDrawingContext* context);
     std::wstring GetToolTipText(const GXMouseEvent& event) override;
     std::wstring XGetToolTipText(const GXMouseEvent& event);
@@ -369,7 +374,9 @@ public:
     void ScrollToSelection();
     // A scroll bar moved: 100 the vertical, 101 the horizontal.
     virtual void XScrollBarChanged(int scrollBarID);
-    virtual void XMouseWheel(int lines, bool horizontal);
+    // Ignored unless the table is selected; scrolls the rows (columns when
+    // horizontal) by the lines.
+    void XMouseWheel(int lines, bool horizontal) override;
     GXScrollBar& GetVerticalScrollBar() { return mVerticalScrollBar; }
     GXScrollBar& GetHorizontalScrollBar() { return mHorizontalScrollBar; }
 

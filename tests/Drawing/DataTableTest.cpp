@@ -5,6 +5,8 @@
 #include "CPainterDC.h"
 #include "CWinSmartRichEdit.h"
 #include "CWinTarn.h"
+#include "GCalcColumnSource.h"
+#include "GSourceServer.h"
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
@@ -617,6 +619,92 @@ TEST_F(DataTable, ATooWideNameGivesWayToANonEmptyShortNameOnly)
     EXPECT_EQ(1u, CountOf(texts, "T"));
     EXPECT_EQ(0u, CountOf(texts, "Temperature of the water bath"));
     EXPECT_EQ(1u, CountOf(texts, "Pressure of the gas in the flask")) << "no short name to fall back on";
+}
+
+// A value wider than its cell shows its beginning: a number rounded to
+// fewer figures (never its tail, which could read as another number), a
+// text cut on the right with an ellipsis; a data-set name wider than its
+// header likewise.
+TEST_F(DataTable, WhatIsTooWideForItsCellOrHeaderKeepsItsBeginning)
+{
+    GDataSet* set = AddRun(L"A data set with a long name", {L"V"}, 0);
+    GColumn* values = Column(0);
+    const double numbers[] = {0.00399999123, -123456.789012, 98765432.1};
+    for (std::uint32_t row = 0; row < 3; ++row)
+        values->SetValue(row, numbers[row]);
+    values->SetCellFromText(3, L"Temperature");
+    mTable->SetColumnWidth(values->GetID(), 0.8);
+    SetBackgroundSize(4, 3);
+    Draw();
+    const std::vector<std::string> texts = DrawnTexts(mDC);
+
+    auto drawnNumber = [&](double number)
+    {
+        for (const std::string& t : texts)
+        {
+            double read = 0.0;
+            if (GTextUtils::TryConvertStringToNumber(GTextUtils::ConvertNarrowToWide(t), &read) &&
+                std::fabs(read - number) <= std::fabs(number) * 0.05)
+                return t;
+        }
+        return std::string();
+    };
+    for (std::uint32_t row = 0; row < 3; ++row)
+    {
+        const std::string whole = GTextUtils::ConvertWideToNarrow(values->GetValueString(row));
+        EXPECT_EQ(0u, CountOf(texts, whole)) << whole << " is too wide for the cell";
+        const std::string shown = drawnNumber(numbers[row]);
+        EXPECT_FALSE(shown.empty()) << "row " << row;
+        EXPECT_LT(shown.size(), whole.size());
+    }
+    const auto cut = std::find_if(texts.begin(), texts.end(),
+                                  [](const std::string& t) { return t.rfind("Te", 0) == 0; });
+    ASSERT_NE(texts.end(), cut);
+    EXPECT_NE("Temperature", *cut);
+    EXPECT_EQ("\xE2\x80\xA6", cut->substr(cut->size() - 3)) << *cut;
+
+    const std::string name = GTextUtils::ConvertWideToNarrow(set->GetName());
+    EXPECT_EQ(0u, CountOf(texts, name));
+    const auto label = std::find_if(texts.begin(), texts.end(),
+                                    [](const std::string& t) { return t.rfind("A da", 0) == 0; });
+    ASSERT_NE(texts.end(), label);
+    EXPECT_EQ("\xE2\x80\xA6", label->substr(label->size() - 3)) << *label;
+}
+
+// A cell the user left empty shows and copies as nothing; a calculation
+// that gives no number still says so.
+TEST_F(DataTable, ABlankCellShowsEmptyWhileANonNumberResultShowsItsText)
+{
+    GDataSet* run = AddRun(L"Run 1", {L"A"}, 0);
+    GColumn* typed = Column(0);
+    typed->SetCellFromText(0, L"1");
+    typed->SetCellFromText(2, L"3");
+    ASSERT_EQ(3u, typed->GetNumCells());
+    GColumn* result = run->CreateColumn(L"Result");
+    auto* source = new GCalcColumnSource(Brain().GetSourceServer());
+    Brain().GetSourceServer()->AddSource(source);
+    source->SetEquation(L"\"A\"*2");
+    source->SetOutputColumnID(result->GetID());
+    result->SetDataSourceID(source->GetID());
+    ASSERT_TRUE(result->IsComputedColumn());
+    result->SetValue(0, std::numeric_limits<double>::quiet_NaN());
+    mTable->InsertColumn(result->GetID(), 1, true);
+    SetBackgroundSize(4, 3);
+    Draw();
+    const std::vector<std::string> texts = DrawnTexts(mDC);
+    const std::string notANumber = GTextUtils::ConvertWideToNarrow(GTextUtils::GetStringByKey(L"ZUZI_NOT_A_NUMBER"));
+
+    EXPECT_EQ(L"", typed->GetValueString(1));
+    EXPECT_EQ(L"", typed->GetCellString(1, true));
+    EXPECT_EQ(L"", typed->GetCellString(1, true, typed->GetRowValueFormat(true, false)));
+    EXPECT_EQ(1u, CountOf(texts, notANumber)) << "only the calculation's cell";
+    EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_NOT_A_NUMBER"), result->GetValueString(0));
+
+    // Stored as before.
+    std::wostringstream out;
+    out.imbue(std::locale::classic());
+    typed->WriteToXDUDStream(out);
+    EXPECT_NE(std::wstring::npos, out.str().find(L"\nZ1 1:\n")) << GTextUtils::ConvertWideToNarrow(out.str());
 }
 
 TEST_F(DataTable, CellsStopAtEachColumnsEndWhileRowNumbersContinue)

@@ -14,6 +14,7 @@
 #include "GUIGraphCartesian.h"
 #include "GUIHelperDataCurveFit.h"
 #include "GUIHelperDataGCPeakIntegral.h"
+#include "GUIHelperDataIntegral.h"
 #include "GUIHelperDataInterpCalc.h"
 #include "GUIHelperGCPeakIntegralSummary.h"
 #include "MessageRecords.h"
@@ -205,6 +206,71 @@ TEST_F(GraphHelpers, EachChosenNameThatStillResolvesGetsABoxInTheOrderChosen)
             dynamic_cast<GUIHelperData*>(GStdObject::GetObjectPtrFromID(id))->GetTraceColumnID());
     EXPECT_EQ((Ids{c->GetID(), a->GetID()}), traces);
     EXPECT_EQ(made, graph->GetSubordinateObjectIDs(85));
+}
+
+// A box made from the Analyze menu covers the graph's selection, else all
+// the data the graph shows: with 200 points y = x over x 0..199, the whole
+// trace, or x 50..150 of a selection.
+TEST_F(GraphHelpers, NewBoxesAnalyseTheSelectionElseTheShownData)
+{
+    GDataSet* run = World().CreateDataSet(L"Run 2");
+    std::vector<double> values;
+    for (int i = 0; i < 200; ++i)
+        values.push_back(i);
+    GColumn* x = Column(run, L"X", values);
+    GColumn* y = Column(run, L"Y", values);
+    auto* graph = new GUIGraphCartesian(mAnalysisPage);
+    ASSERT_TRUE(mAnalysisPage->InsertObject(graph, 0, false));
+    graph->SetXBounds(GRealRect(1, 1, 7, 5));
+    graph->AddTrace(y->GetID(), x->GetID());
+    RecordedDrawing drawing;
+    graph->ResizeElementAreas(&drawing.context);
+    graph->DoAutoscale(0, nullptr);
+    ASSERT_LE(graph->GetXMin(), 0.0);
+    ASSERT_GE(graph->GetXMax(), 199.0);
+
+    struct Case
+    {
+        bool select;
+        double from, to;
+        const wchar_t* count;
+        double integral;
+    };
+    const Case cases[] = {{false, 0, 199, L"count: 200", 199.0 * 199.0 / 2.0},
+                          {true, 50, 150, L"count: 101", (150.0 * 150.0 - 50.0 * 50.0) / 2.0}};
+    for (const Case& c : cases)
+    {
+        if (c.select)
+            graph->SetSelectionRect(GRealRect(c.from, 120, c.to, 30), false);
+        ASSERT_EQ(c.select, graph->IsSelectionActive());
+        // The Analyze menu's Integral, Statistics and Linear Fit.
+        for (auto [command, type] : {std::pair{218, 85}, std::pair{221, 88}, std::pair{225, 89}})
+        {
+            const Ids before = graph->GetSubordinateObjectIDs(type);
+            graph->HandleAnalysisCommand(command);
+            const Ids made = graph->GetSubordinateObjectIDs(type);
+            ASSERT_EQ(before.size() + 1, made.size()) << type;
+            auto* box = dynamic_cast<GUIHelperData*>(GStdObject::GetObjectPtrFromID(made.back()));
+            ASSERT_NE(nullptr, box);
+            EXPECT_DOUBLE_EQ(c.from, std::min(box->GetRangeMin(), box->GetRangeMax())) << type;
+            EXPECT_DOUBLE_EQ(c.to, std::max(box->GetRangeMin(), box->GetRangeMax())) << type;
+            if (auto* integral = dynamic_cast<GUIHelperDataIntegral*>(box))
+            {
+                EXPECT_DOUBLE_EQ(c.integral, integral->CalculateIntegral());
+            }
+            if (auto* fit = dynamic_cast<GUIHelperDataCurveFit*>(box))
+            {
+                EXPECT_TRUE(fit->IsFitValid());
+                EXPECT_NEAR(1.0, fit->GetCorrelation(), 1e-9);
+            }
+            if (type == 88)
+            {
+                const std::vector<std::wstring> lines = box->GetContentLines();
+                ASSERT_FALSE(lines.empty());
+                EXPECT_NE(std::wstring::npos, lines.back().find(c.count)) << lines.back();
+            }
+        }
+    }
 }
 
 // --- The interpolation calculator ---

@@ -584,6 +584,58 @@ TEST_F(GraphScale, ZoomOutRestoresExactlyOrWidensWithoutHistory)
     EXPECT_EQ(std::make_pair(-5.0, 15.0), std::make_pair(graph->GetXMin(), graph->GetXMax()));
 }
 
+TEST_F(GraphScale, ASelectionWithoutHeightZoomsOntoItsXSpanAndKeepsTheYRanges)
+{
+    GUIGraphCartesian* graph = AddGraph();
+    graph->SetRightYAxis(true);
+    Layout(graph);
+    graph->SetXMin(0);
+    graph->SetXMax(10);
+    graph->SetYMin(-3, true, false);
+    graph->SetYMax(7, true, false);
+    graph->SetRightYMin(100, true);
+    graph->SetRightYMax(200, true);
+    graph->SetSelectionRect(GRealRect(2, 4, 6, 4), false);
+    ASSERT_TRUE(graph->IsSelectionActive());
+    ASSERT_TRUE(graph->IsEnabledForMessage(238));
+    ASSERT_TRUE(graph->ZoomIn(true, true, true));
+    EXPECT_EQ((std::array<double, 6>{2, 6, -3, 7, 100, 200}), graph->GetAxisRanges());
+    graph->ZoomOut();
+    EXPECT_EQ((std::array<double, 6>{0, 10, -3, 7, 100, 200}), graph->GetAxisRanges());
+}
+
+TEST_F(GraphScale, AGraphInsertedOverDataDrawsTheTicksOfItsAutoscaledRangesAtOnce)
+{
+    std::vector<double> xs, ys;
+    for (int i = 0; i < 200; ++i)
+    {
+        xs.push_back(i);
+        ys.push_back(0.5 * i);
+    }
+    Column(L"X", xs);
+    Column(L"Y", ys);
+    mPage->OnInsertObject(197, nullptr);
+    auto* graph = dynamic_cast<GUIGraph2D*>(mPage->GetChildPtrFromID(mPage->GetChildIDVector().back()));
+    ASSERT_NE(nullptr, graph);
+    ASSERT_EQ(1u, graph->TracePairs().size());
+
+    RecordingDC device;
+    GXDrawingContext context(true);
+    context.SetTransformation(GRealRect(0.0, 0.0, 10.0, 7.5), GRealRect(0.0, 0.0, 1000.0, 750.0));
+    context.mDeviceContext = &device;
+    graph->XDraw(&context);
+    ASSERT_LE(graph->GetXMin(), 0.0);
+    ASSERT_GE(graph->GetXMax(), 199.0);
+    for (GAxis* axis : {&graph->GetXAxis(), &graph->GetYAxis()})
+    {
+        const std::vector<double> drawn = axis->majorTicks;
+        ASSERT_GE(drawn.size(), 2u);
+        axis->UpdateTicks();
+        EXPECT_EQ(axis->majorTicks, drawn) << "the ticks are those of the axis' own range";
+    }
+    EXPECT_GE(graph->GetXAxis().majorTicks.back(), 150.0);
+}
+
 TEST_F(GraphScale, BarsAreFourFifthsOfTheClosestSpacingSharedBySideBySideTraces)
 {
     GColumn* x = Column(L"X", {0, 1, 2, 4});

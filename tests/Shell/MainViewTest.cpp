@@ -248,7 +248,7 @@ TEST_F(MainView, WithoutACurrentPageTheOffsetIsZero)
     EXPECT_EQ(std::make_pair(0, 0), mView->GetPageWindowOffset());
 }
 
-TEST_F(MainView, TheViewPaintsTheMarginsAroundThePageBlack)
+TEST_F(MainView, TheViewPaintsTheMarginsAroundThePageInThePalettesMidColour)
 {
     GPage* page = AddPage();
     page->OSGetWindow()->Show();
@@ -260,10 +260,14 @@ TEST_F(MainView, TheViewPaintsTheMarginsAroundThePageBlack)
         QPainter painter(&image);
         mView->OnDraw(&painter);
     }
-    EXPECT_EQ(qRgb(0, 0, 0), image.pixel(0, 0));
-    EXPECT_EQ(qRgb(0, 0, 0), image.pixel(165, 499));
-    EXPECT_EQ(qRgb(0, 0, 0), image.pixel(832, 250));
-    EXPECT_EQ(qRgb(0, 0, 0), image.pixel(999, 0));
+    const QRgb desk = mView->palette().color(QPalette::Mid).rgb();
+    EXPECT_EQ(desk, mView->GetMarginColor().rgb());
+    EXPECT_NE(qRgb(0, 0, 0), desk) << "a desk, not a black hole";
+    EXPECT_NE(qRgb(255, 255, 255), desk) << "told apart from the page";
+    EXPECT_EQ(desk, image.pixel(0, 0));
+    EXPECT_EQ(desk, image.pixel(165, 499));
+    EXPECT_EQ(desk, image.pixel(832, 250));
+    EXPECT_EQ(desk, image.pixel(999, 0));
     EXPECT_EQ(qRgb(255, 255, 255), image.pixel(166, 250));
     EXPECT_EQ(qRgb(255, 255, 255), image.pixel(831, 250));
 
@@ -627,7 +631,7 @@ protected:
     }
 };
 
-TEST_F(FirstWindow, ThePageIsDrawnBetweenBlackMargins)
+TEST_F(FirstWindow, ThePageIsDrawnBetweenMarginsInTheDeskColour)
 {
     // A screenshot as a person sees it needs an X server: the ShellScreenshot
     // test runs this one under xvfb-run.
@@ -678,13 +682,14 @@ TEST_F(FirstWindow, ThePageIsDrawnBetweenBlackMargins)
     const QPoint view = mView->mapTo(mFrame.get(), QPoint(0, 0));
     const QRect window = page->OSGetWindow()->GetWindow()->geometry().translated(view);
     ASSERT_TRUE(window.width() > 0 && window.height() > 0);
-    // Black margins beside or above and below the page, which keeps its
-    // proportions in a view of others.
+    // Margins in the desk colour beside or above and below the page, which
+    // keeps its proportions in a view of others.
     EXPECT_NE(QRect(view, mView->size()), window);
     EXPECT_TRUE(window.left() > view.x() || window.top() > view.y());
-    EXPECT_EQ(qRgb(0, 0, 0), shot.pixel(view.x() + 1, view.y() + 1) | 0xFF000000u);
-    EXPECT_EQ(qRgb(0, 0, 0),
-              shot.pixel(view.x() + mView->width() - 2, view.y() + mView->height() - 2) | 0xFF000000u);
+    const QRgb desk = mView->GetMarginColor().rgb();
+    EXPECT_NE(qRgb(0, 0, 0), desk);
+    EXPECT_EQ(desk, shot.pixel(view.x() + 1, view.y() + 1) | 0xFF000000u);
+    EXPECT_EQ(desk, shot.pixel(view.x() + mView->width() - 2, view.y() + mView->height() - 2) | 0xFF000000u);
     // The page shows more than one colour.
     QSet<QRgb> colours;
     for (int y = window.top(); y < window.bottom(); y += 3)

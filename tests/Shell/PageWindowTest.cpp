@@ -7,6 +7,11 @@
 #include "CWinTarn.h"
 #include "CWinXOffscreenBitmap.h"
 #include "CWinXPage.h"
+#include "GColumn.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
+#include "GUITable.h"
+#include "GXDrawingContext.h"
 #include "GDocument.h"
 #include "GDrawing.h"
 #include "GPage.h"
@@ -17,9 +22,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QWheelEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -192,6 +200,59 @@ TEST_F(PageWindow, MouseInputIsDroppedBeforeStartUpUnderADialogAndInAWindowWitho
     EXPECT_TRUE(mWindow->HandleMouseEvent(0, 10, 10, 1, true, 1, nullptr));
     EXPECT_EQ(1u, mPage->mEvents.size());
     DeleteBrain();
+}
+
+// The wheel over a selected table scrolls its rows by the system's lines
+// per notch, parts of a notch adding up; elsewhere it is left to the window.
+TEST_F(PageWindow, TheWheelScrollsTheSelectedTableUnderThePointer)
+{
+    ASSERT_NE(nullptr, mWindow);
+    GDocument& document = *mBrain.GetDocument();
+    document.SetCurrentPageIndex(document.GetChildIndexFromID(mPage->GetID()), false);
+    GDataSet* run = mBrain.GetDataWorld()->CreateDataSet(L"Run 1");
+    GColumn* column = run->CreateColumn(L"Time");
+    for (int row = 0; row < 200; ++row)
+        column->AppendValue(row);
+    auto* table = dynamic_cast<GUITable*>(document.CreateGUIObjectOfType(73, mPage));
+    ASSERT_NE(nullptr, table);
+    table->SetXBounds(GRealRect(4, 1, 8, 6));
+    ASSERT_TRUE(mPage->InsertObject(table, 0, false));
+    table->InsertColumn(column->GetID(), 0, true);
+    RecordingDC device(50, 50, 500, 375);
+    GXDrawingContext context(true);
+    context.SetTransformation(GRealRect(0, 0, 10, 7.5), GRealRect(0, 0, 500, 375));
+    context.mDeviceContext = &device;
+    table->ResizeElementAreas(&context);
+    ASSERT_TRUE(table->GetVerticalScrollBar().HasPlatformBar());
+    const int lines = std::max(1, QApplication::wheelScrollLines());
+
+    // Over the table (page point 6, 4), not yet selected: nothing moves.
+    EXPECT_TRUE(mWindow->OnMouseWheel(0, 300, 200, 0, -120));
+    EXPECT_EQ(0, table->GetStartIndex());
+    table->SetSelected(true);
+    EXPECT_TRUE(mWindow->OnMouseWheel(0, 300, 200, 0, -120));
+    EXPECT_EQ(lines, table->GetStartIndex());
+    EXPECT_TRUE(mWindow->OnMouseWheel(0, 300, 200, 0, -60));
+    EXPECT_EQ(lines, table->GetStartIndex()) << "half a notch";
+    EXPECT_TRUE(mWindow->OnMouseWheel(0, 300, 200, 0, -60));
+    EXPECT_EQ(2 * lines, table->GetStartIndex());
+    EXPECT_TRUE(mWindow->OnMouseWheel(0, 300, 200, 0, 240));
+    EXPECT_EQ(0, table->GetStartIndex()) << "back up, never above the first row";
+    EXPECT_TRUE(mWindow->OnMouseWheel(0, 300, 200, 0, 120));
+    EXPECT_EQ(0, table->GetStartIndex());
+
+    // Over the bare page, or under a dialog, the wheel is not taken.
+    EXPECT_FALSE(mWindow->OnMouseWheel(0, 20, 20, 0, -120));
+    CWinTarn::GetApp()->PushInDialogID(2930);
+    EXPECT_FALSE(mWindow->OnMouseWheel(0, 300, 200, 0, -120));
+    CWinTarn::GetApp()->PopInDialogID();
+    EXPECT_EQ(0, table->GetStartIndex());
+
+    // A real wheel event reaches the page window's widget.
+    QWheelEvent wheel(QPointF(300, 200), QPointF(300, 200), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(mWindow->GetWindow(), &wheel);
+    EXPECT_EQ(lines, table->GetStartIndex());
 }
 
 TEST(PageWindowMouse, NothingReachesAPageWithoutABrain)

@@ -144,10 +144,18 @@ void CWinChildView::OnDraw(QPainter* painter)
     const QRect inside = window->geometry();
     const int pageRight = inside.x() + inside.width();
     const int pageBottom = inside.y() + inside.height();
-    painter->fillRect(QRect(0, 0, inside.x(), view.height()), Qt::black);
-    painter->fillRect(QRect(0, 0, view.width(), inside.y()), Qt::black);
-    painter->fillRect(QRect(pageRight - 1, 0, view.width() - pageRight + 1, view.height()), Qt::black);
-    painter->fillRect(QRect(0, pageBottom - 1, view.width(), view.height() - pageBottom + 1), Qt::black);
+    // The desk the page lies on, in the desktop's colours as other
+    // programs show the area around a document.
+    const QColor desk = GetMarginColor();
+    painter->fillRect(QRect(0, 0, inside.x(), view.height()), desk);
+    painter->fillRect(QRect(0, 0, view.width(), inside.y()), desk);
+    painter->fillRect(QRect(pageRight - 1, 0, view.width() - pageRight + 1, view.height()), desk);
+    painter->fillRect(QRect(0, pageBottom - 1, view.width(), view.height() - pageBottom + 1), desk);
+}
+
+QColor CWinChildView::GetMarginColor() const
+{
+    return palette().color(QPalette::Mid);
 }
 
 void CWinChildView::FirstDraw()

@@ -36,8 +36,11 @@ public:
     void OnInitialUpdate();
     // The first call (the first paint, through the event queue) creates the
     // application brain; later ones paint the margins around the current
-    // page's window black.
+    // page's window in the margin colour.
     void OnDraw(QPainter* painter);
+    // The palette's mid colour: a grey desk, neither the page's white nor
+    // black.
+    QColor GetMarginColor() const;
     // The next draw is the program's first (it makes the brain). Tests
     // start the view's life anew: the network warning is read again too.
     static bool IsFirstDrawPending() { return sFirstDraw; }

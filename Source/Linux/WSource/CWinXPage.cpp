@@ -12,10 +12,14 @@
 #include "GXDrawingContext.h"
 #include "WUtils.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 namespace
 {
@@ -74,6 +78,20 @@ protected:
             CWinXPage::OnPreviousKey())
             return true;
         return QWidget::event(event);
+    }
+    void wheelEvent(QWheelEvent* event) override
+    {
+        unsigned flags = 0;
+        if (event->modifiers() & Qt::ShiftModifier)
+            flags |= CWinXPage::kShiftFlag;
+        if (event->modifiers() & Qt::ControlModifier)
+            flags |= CWinXPage::kControlFlag;
+        const QPoint at = event->position().toPoint();
+        const QPoint delta = event->angleDelta();
+        if (mOwner && mOwner->OnMouseWheel(flags, at.x(), at.y(), delta.x(), delta.y()))
+            event->accept();
+        else
+            event->ignore();
     }
     void keyPressEvent(QKeyEvent* event) override
     {
@@ -258,6 +276,35 @@ bool CWinXPage::HandleMouseEvent(unsigned keyFlags, int x, int y, int button, bo
     const GRealRect elementBounds = element->GetXBounds();
     event.position = GRealPoint(event.position.x - elementBounds.left, event.position.y - elementBounds.top);
     element->XHandleMouseEvent(event);
+    return true;
+}
+
+bool CWinXPage::OnMouseWheel(unsigned keyFlags, int x, int y, int deltaX, int deltaY)
+{
+    CWinTarn* app = CWinTarn::GetApp();
+    if (!app || !app->IsInitialised() || !GetAppBrain() || app->GetDialogIDCount() > 0)
+        return false;
+    const int width = mWindow ? mWindow->width() : 0;
+    const int height = mWindow ? mWindow->height() : 0;
+    if (!mPage || width <= 0 || height <= 0)
+        return false;
+    const GRealRect bounds = mPage->GetXBounds();
+    const GRealPoint point(x * bounds.Width() / width, y * bounds.Height() / height);
+    GUIObject* object = mPage->GetObjectCapturingMouse();
+    if (!object)
+        object = mPage->GetTopObjectAtPoint(point);
+    if (!object)
+        return false;
+    // Shift turns a vertical wheel sideways, as in other programs.
+    const bool horizontal = deltaY == 0 || (keyFlags & kShiftFlag) != 0;
+    int& rest = horizontal ? mWheelRestX : mWheelRestY;
+    rest += horizontal ? (deltaX != 0 ? deltaX : deltaY) : deltaY;
+    const int notches = rest / 120;
+    rest -= notches * 120;
+    if (notches == 0)
+        return true;
+    const int lines = std::max(1, QApplication::wheelScrollLines());
+    object->XMouseWheel(-notches * lines, horizontal);
     return true;
 }
 

@@ -67,6 +67,13 @@ public:
     // topmost object under the point, or the page.
     bool HandleMouseEvent(unsigned keyFlags, int x, int y, int button, bool buttonDown, int clickCount,
                           GXPageElement* target);
+    // The mouse wheel at a client point, in eighths of a degree (120 a
+    // notch; positive away from the user): each whole notch scrolls the
+    // system's wheel lines in the page object under the point (the one
+    // holding the mouse capture first), sideways for a horizontal turn.
+    // Parts of a notch add up. False when the wheel is dropped (as mouse
+    // events are) or nothing is under the point.
+    bool OnMouseWheel(unsigned keyFlags, int x, int y, int deltaX, int deltaY);
     // A typed character: its portable key code goes to the brain as message
     // 595. False without a brain (the window's default handling then).
     static bool OnChar(char32_t character);
@@ -86,4 +93,7 @@ public:
 private:
     GPage* mPage;
     QPointer<QWidget> mWindow;
+    // The part of a notch turned so far, vertical and horizontal.
+    int mWheelRestY = 0;
+    int mWheelRestX = 0;
 };
