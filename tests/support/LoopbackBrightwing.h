@@ -37,6 +37,10 @@ public:
     LoopbackBrightwing(GStdObject* parent, int socket) : ZIVABrightwingSource(parent), mSocket(socket) {}
     ~LoopbackBrightwing() override
     {
+        // As the source's own destructor does: the reader ends while this
+        // whole object still exists.
+        ShutDownActivity();
+        StopDeviceReading();
         if (mSocket >= 0)
             ::close(mSocket);
     }
@@ -75,6 +79,8 @@ public:
     LoopbackBlobSource(GStdObject* parent, int socket) : ZIVABlobSource(41, parent), mSocket(socket) {}
     ~LoopbackBlobSource() override
     {
+        ShutDownActivity();
+        StopDeviceReading();
         if (mSocket >= 0)
             ::close(mSocket);
     }
