@@ -268,7 +268,9 @@ TEST_F(ColumnFormat, RowTextsForTablesExportsAndLabels)
         {1, L"2.5", L"", L"2.50", L"2.5", L"", true, L"2.5", false, L""},
         {2, L"abc", L"abc", L"abc", L"", L"", true, L"abc", true, L"abc"},
         {3, L"", L"", L"", L"", L"", false, L"", false, L""},
-        {4, nan, L"", nan, nan, L"", true, nan, false, L""},
+        // A number cell without a number, in a column no calculation fills:
+        // a cell left empty, shown empty; its row value keeps the text.
+        {4, L"", L"", L"", nan, L"", true, nan, false, L""},
         {5, L"gone", L"gone", L"gone", L"", L"", false, L"", false, L""},
         {6, L"", L"", L"", L"", L"", false, L"", false, L""}, // past the end
     };

@@ -209,10 +209,10 @@ TEST_F(TextExport, ShortColumnsGiveABlankAnEmptyFieldOrMinus999)
     shortColumn->SetPrecision(1);
     AddColumn(run, L"Blank", {Num(7), Num(kNaN, GCell::kBlank)});
 
-    // Every number cell of the column's length has its text in the tabbed
-    // layout, a blank one too.
+    // A blank cell within the column's length exports as empty as the cells
+    // past its end do.
     const std::vector<std::wstring> tabbed = Lines(Tabbed());
-    EXPECT_EQ((std::vector<std::wstring>{L"1\t1.5\t7", L"2\t \tNaN", L"3\t \t "}),
+    EXPECT_EQ((std::vector<std::wstring>{L"1\t1.5\t7", L"2\t \t ", L"3\t \t "}),
               std::vector<std::wstring>(tabbed.end() - 3, tabbed.end()));
     EXPECT_EQ(L"\"Long\",\"Short\",\"Blank\"\r\n1,1.5,7\r\n2,,\r\n3,,\r\n", CSV());
     EXPECT_EQ(L"Long\tShort\tBlank\r\n1\t1.5\t7\r\n2\t-999\t-999\r\n3\t-999\t-999\r\n", GIS());
