@@ -80,7 +80,7 @@ public:
     std::vector<int> GetObjectIDsOfType(int type) const;
     // The label of a page in page lists and menus: its number and, when it
     // has one, its title. Empty without pages.
-    std::wstring GetPageMenuText(unsigned index) const;
+    std::wstring GetPageMenuName(unsigned index) const;
     // The Add Page command: the dialog, then a blank page, a page with a new
     // data set and its graph, or a copy of the current page, before or after
     // the current page.

@@ -155,7 +155,7 @@ std::vector<int> GDocument::GetObjectIDsOfType(int type) const
     return ids;
 }
 
-std::wstring GDocument::GetPageMenuText(unsigned index) const
+std::wstring GDocument::GetPageMenuName(unsigned index) const
 {
     GPage* page = GetPagePtr(index);
     if (!page)

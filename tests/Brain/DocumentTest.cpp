@@ -114,7 +114,7 @@ TEST_F(DocumentModel, ADocumentWithoutPagesAnswersNoPage)
     EXPECT_EQ(nullptr, document.GetPagePtr(0));
     EXPECT_EQ(nullptr, document.GetCurrentPage());
     EXPECT_EQ(0, document.GetCurrentPageID());
-    EXPECT_EQ(L"", document.GetPageMenuText(0));
+    EXPECT_EQ(L"", document.GetPageMenuName(0));
     document.DoDeleteCurrentPage();
     EXPECT_TRUE(mBrain.mUndoLabels.empty());
 }
@@ -216,12 +216,12 @@ TEST_F(DocumentModel, PageLabelsNumberThePagesAndShowTheirTitles)
 {
     const std::vector<GPage*> pages = PagesUpTo(2);
     pages[1]->SetPageSettings(Titled(L"Results"));
-    EXPECT_EQ(L"Page 1", Document().GetPageMenuText(0));
-    EXPECT_EQ(L"2: Results", Document().GetPageMenuText(1));
+    EXPECT_EQ(L"Page 1", Document().GetPageMenuName(0));
+    EXPECT_EQ(L"2: Results", Document().GetPageMenuName(1));
     // Beyond the last page: the first page's label with that number.
-    EXPECT_EQ(L"Page 6", Document().GetPageMenuText(5));
+    EXPECT_EQ(L"Page 6", Document().GetPageMenuName(5));
     pages[0]->SetPageSettings(Titled(L"Intro"));
-    EXPECT_EQ(L"6: Intro", Document().GetPageMenuText(5));
+    EXPECT_EQ(L"6: Intro", Document().GetPageMenuName(5));
 }
 
 TEST_F(DocumentModel, PagesAnswerWhereThingsAre)

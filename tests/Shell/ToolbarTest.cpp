@@ -379,7 +379,7 @@ TEST_F(Toolbars, ThePageListFollowsThePagesAndChecksTheCurrentOne)
     ASSERT_EQ(3, menu->GetMenuItemCount());
     EXPECT_EQ(std::vector<int>{1}, CheckedItems(*menu));
     EXPECT_EQ(5659u, menu->GetRecords()[1].command);
-    EXPECT_EQ(Document().GetPageMenuText(1), menu->GetRecords()[1].label);
+    EXPECT_EQ(Document().GetPageMenuName(1), menu->GetRecords()[1].label);
     const int builds = toolbar->GetPageMenuBuildCount();
 
     Document().SetCurrentPageIndex(2, false);
@@ -392,7 +392,7 @@ TEST_F(Toolbars, ThePageListFollowsThePagesAndChecksTheCurrentOne)
     Document().GetPagePtr(0)->SetPageSettings(settings);
     toolbar->UpdateButtons();
     EXPECT_EQ(builds + 1, toolbar->GetPageMenuBuildCount());
-    EXPECT_EQ(Document().GetPageMenuText(0), menu->GetRecords()[0].label);
+    EXPECT_EQ(Document().GetPageMenuName(0), menu->GetRecords()[0].label);
     EXPECT_EQ(std::vector<int>{2}, CheckedItems(*menu));
 }
 

@@ -197,7 +197,7 @@ void CWinStandardToolbar::UpdatePageMenu()
     const int pages = document->GetPageCount();
     bool changed = static_cast<int>(mPageLabels.size()) != pages;
     for (int k = 0; !changed && k < pages; ++k)
-        changed = mPageLabels[static_cast<std::size_t>(k)] != document->GetPageMenuText(static_cast<unsigned>(k));
+        changed = mPageLabels[static_cast<std::size_t>(k)] != document->GetPageMenuName(static_cast<unsigned>(k));
     if (pages < 1)
         return;
     const int current = document->GetCurrentPageIndex();
@@ -209,7 +209,7 @@ void CWinStandardToolbar::UpdatePageMenu()
             mPageMenu->DeleteMenu(position);
         for (int k = 0; k < pages && k < kPageMenuLimit; ++k)
         {
-            const std::wstring label = document->GetPageMenuText(static_cast<unsigned>(k));
+            const std::wstring label = document->GetPageMenuName(static_cast<unsigned>(k));
             mPageLabels.push_back(label);
             mPageMenu->AppendMenu(COwnerDrawMenu::MF_OWNERDRAW, static_cast<std::uintptr_t>(kFirstPageItem + k),
                                   label.c_str(), std::wstring());
