@@ -45,13 +45,9 @@ bool AnswerWithoutUI(const CWinFileDialogs::Request& request, std::wstring* chos
     return true;
 }
 
-bool ShowImageDialog(const CWinFileDialogs::Request& request, std::wstring* chosen)
+// Shows the dialog; on OK, chosen := its first selected path, cleaned.
+bool RunAndTakeChosen(QFileDialog& dialog, std::wstring* chosen)
 {
-    CWinImageFileDlg dialog(true, request.defaultExtension, request.filter, 0);
-    if (!request.title.empty())
-        dialog.setWindowTitle(Q(request.title));
-    if (!request.initialFolder.empty())
-        dialog.setDirectory(Q(request.initialFolder));
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const QStringList files = dialog.selectedFiles();
@@ -59,6 +55,16 @@ bool ShowImageDialog(const CWinFileDialogs::Request& request, std::wstring* chos
         return false;
     *chosen = QDir::cleanPath(files.front()).toStdWString();
     return true;
+}
+
+bool ShowImageDialog(const CWinFileDialogs::Request& request, std::wstring* chosen)
+{
+    CWinImageFileDlg dialog(true, request.defaultExtension, request.filter, 0);
+    if (!request.title.empty())
+        dialog.setWindowTitle(Q(request.title));
+    if (!request.initialFolder.empty())
+        dialog.setDirectory(Q(request.initialFolder));
+    return RunAndTakeChosen(dialog, chosen);
 }
 
 bool ShowDialog(const CWinFileDialogs::Request& request, std::wstring* chosen)
@@ -99,13 +105,7 @@ bool ShowDialog(const CWinFileDialogs::Request& request, std::wstring* chosen)
     if (!request.proposedName.empty())
         dialog.selectFile(Q(request.proposedName));
 
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty() || files.front().isEmpty())
-        return false;
-    *chosen = QDir::cleanPath(files.front()).toStdWString();
-    return true;
+    return RunAndTakeChosen(dialog, chosen);
 }
 } // namespace
 

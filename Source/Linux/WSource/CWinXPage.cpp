@@ -234,13 +234,11 @@ void CWinXPage::OnMouseMessage(MouseMessage message, unsigned keyFlags, int x, i
     HandleMouseEvent(keyFlags, x, y, kind.button, kind.buttonDown, kind.clickCount, nullptr);
 }
 
-bool CWinXPage::HandleMouseEvent(unsigned keyFlags, int x, int y, int button, bool buttonDown, int clickCount,
-                                 GXPageElement* target)
+bool CWinXPage::PagePointForInput(int x, int y, GRealPoint& point) const
 {
+    // Input waits while the program is starting or a dialog is up.
     CWinTarn* app = CWinTarn::GetApp();
-    if (!app || !app->IsInitialised() || !GetAppBrain())
-        return false;
-    if (app->GetDialogIDCount() > 0)
+    if (!app || !app->IsInitialised() || !GetAppBrain() || app->GetDialogIDCount() > 0)
         return false;
     // A window without width or height has no page point to give.
     const int width = mWindow ? mWindow->width() : 0;
@@ -248,9 +246,16 @@ bool CWinXPage::HandleMouseEvent(unsigned keyFlags, int x, int y, int button, bo
     if (!mPage || width <= 0 || height <= 0)
         return false;
     const GRealRect bounds = mPage->GetXBounds();
+    point = GRealPoint(x * bounds.Width() / width, y * bounds.Height() / height);
+    return true;
+}
 
+bool CWinXPage::HandleMouseEvent(unsigned keyFlags, int x, int y, int button, bool buttonDown, int clickCount,
+                                 GXPageElement* target)
+{
     GXMouseEvent event;
-    event.position = GRealPoint(x * bounds.Width() / width, y * bounds.Height() / height);
+    if (!PagePointForInput(x, y, event.position))
+        return false;
     event.shift = (keyFlags & kShiftFlag) != 0;
     event.control = (keyFlags & kControlFlag) != 0;
     const QPoint screen = mWindow->mapToGlobal(QPoint(x, y));
@@ -281,15 +286,9 @@ bool CWinXPage::HandleMouseEvent(unsigned keyFlags, int x, int y, int button, bo
 
 bool CWinXPage::OnMouseWheel(unsigned keyFlags, int x, int y, int deltaX, int deltaY)
 {
-    CWinTarn* app = CWinTarn::GetApp();
-    if (!app || !app->IsInitialised() || !GetAppBrain() || app->GetDialogIDCount() > 0)
+    GRealPoint point;
+    if (!PagePointForInput(x, y, point))
         return false;
-    const int width = mWindow ? mWindow->width() : 0;
-    const int height = mWindow ? mWindow->height() : 0;
-    if (!mPage || width <= 0 || height <= 0)
-        return false;
-    const GRealRect bounds = mPage->GetXBounds();
-    const GRealPoint point(x * bounds.Width() / width, y * bounds.Height() / height);
     GUIObject* object = mPage->GetObjectCapturingMouse();
     if (!object)
         object = mPage->GetTopObjectAtPoint(point);

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class GPage;
+class GRealPoint;
 class GXPageElement;
 class QPainter;
 
@@ -91,6 +92,10 @@ public:
     static SMouseKind KindOf(MouseMessage message, unsigned keyFlags);
 
 private:
+    // The page point under a window point; false while input waits (the
+    // program starting, a dialog up) or the window has no size.
+    bool PagePointForInput(int x, int y, GRealPoint& point) const;
+
     GPage* mPage;
     QPointer<QWidget> mWindow;
     // The part of a notch turned so far, vertical and horizontal.
