@@ -546,7 +546,10 @@ void ZIVACollectHandlerDigitalRT::StartCollection()
 
 void ZIVACollectHandlerDigitalRT::StopCollection()
 {
-    mDigitalQueries->MarkStop();
+    // The worker owns the queries while it runs: the stop is marked once it
+    // has ended (CompleteBeforeStop), or here when there is none.
+    if (!mThread)
+        mDigitalQueries->MarkStop();
     ZIVACollectHandler::StopCollection();
     if (!mEraseGatedTimes)
         return;
@@ -930,6 +933,8 @@ int ZIVACollectHandlerDigitalRT::CollectDelayedData()
 
 void ZIVACollectHandlerDigitalRT::CompleteBeforeStop()
 {
+    // The worker has ended: the queries are the main thread's now.
+    mDigitalQueries->MarkStop();
     if (!IsFastBinary() && !HasUnfinishedQueries())
         return;
     FinishRequestedData();

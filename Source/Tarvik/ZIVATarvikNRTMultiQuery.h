@@ -6,6 +6,7 @@
 
 #include "CObject.h"
 
+#include <atomic>
 #include <vector>
 
 class ZIVAInputStream;
@@ -38,7 +39,8 @@ private:
     bool mWrap = false;
     int mColumns = 0;
     int mPointsPerColumn = 0;
-    int mColumnsAnswered = 0;
+    // Counted by the collection worker, read as progress by other threads.
+    std::atomic<int> mColumnsAnswered{0};
     std::vector<std::vector<double>>* mOutput = nullptr;
     bool mBinary;
     ZIVAInputStream* mStream = nullptr;

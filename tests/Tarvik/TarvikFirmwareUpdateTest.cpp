@@ -6,6 +6,7 @@
 #include "GFirmwareUpdateStatusList.h"
 #include "GFirmwareUpdaterTarvik.h"
 #include "GMessenger.h"
+#include "GQZTThread.h"
 #include "GTextUtils.h"
 #include "ModalDialogs.h"
 #include "TarvikSourceFixture.h"
@@ -528,9 +529,19 @@ TEST_F(TarvikFirmware, EachInterfaceHasItsWorkerAndOnlyTheFailedOneIsRemoved)
     EXPECT_TRUE(serial->IsUpdatingFirmware());
     EXPECT_TRUE(usb->IsUpdatingFirmware());
 
+    // The workers post while the test looks: the queue is read under its mutex.
+    const auto queued = [&]
+    {
+        std::vector<SPendingMessage> copy;
+        if (!GQZTThread::OSTryLockMutex(GMessenger::sMessagingMutex, 1000))
+            return copy;
+        copy.assign(GMessenger::sPendingMessages.begin(), GMessenger::sPendingMessages.end());
+        GQZTThread::OSReleaseMutex(GMessenger::sMessagingMutex);
+        return copy;
+    };
     const auto ended = [&](int id)
     {
-        for (const SPendingMessage& record : GMessenger::sPendingMessages)
+        for (const SPendingMessage& record : queued())
             if (record.message == 312 && record.target == id)
                 return true;
         return false;
@@ -538,7 +549,7 @@ TEST_F(TarvikFirmware, EachInterfaceHasItsWorkerAndOnlyTheFailedOneIsRemoved)
     const auto removedIDs = [&]
     {
         std::vector<int> ids;
-        for (const SPendingMessage& record : GMessenger::sPendingMessages)
+        for (const SPendingMessage& record : queued())
             if (record.message == 267 && record.data)
                 ids.push_back(*static_cast<const int*>(record.data));
         return ids;
