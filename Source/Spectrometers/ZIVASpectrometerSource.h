@@ -118,7 +118,10 @@ public:
     int InitDevice(const GPortRef* portRef) override;
     void DeleteDevice() override;
     void Disconnect() override;
+    // "OO_FULL" on channel 1, then chosen wavelengths unless the collection
+    // is a full spectrum; for a source added without a port.
     void SetupDefaultSensors();
+    void SetUpCollectionForBuiltInSensor() override { SetupDefaultSensors(); }
     void SetPrefs() override;
     // Releases the bound device and its registry entry.
     void CloseDevice();
