@@ -66,6 +66,18 @@ public:
 
 using Handler = PacedHandler<ZIVACollectHandlerSpectrometer>;
 
+// A spectrometer sensor is of the type whose catalogue calibration shows the
+// units it shows.
+void MakeOfType(ZIVASensor* sensor, const std::wstring& type)
+{
+    SSensorRecord record = sensor->GetSensorMapRecord();
+    SCalibrationRecord calibration;
+    calibration.idName = type;
+    calibration.prettyUnits = sensor->GetCurrentUnits();
+    record.calibrations.push_back(calibration);
+    sensor->SetSensorMapRecord(record);
+}
+
 class SpectrometerHandler : public HandlerFamilies
 {
 protected:
@@ -179,7 +191,7 @@ TEST_F(SpectrometerHandler, FullSpectrumKeepsThePixelsWithinTheWavelengthRange)
         // The sensor that tells intensities stands on channel 1 and records
         // nothing itself.
         if (!c.channelOne.empty())
-            AddSensor(source, 1, 0.0, 1.0, c.channelOne, 2, L"", false);
+            MakeOfType(AddSensor(source, 1, 0.0, 1.0, c.channelOne, 2, L"", false), c.channelOne);
         AddSensor(source, c.channelOne.empty() ? 1 : 2, 1.0, 2.0, L"OO_FULL");
         ASSERT_EQ(0, PrepareAndStart(*handler));
         EXPECT_EQ(0, handler->DoRetrieveData());
@@ -204,7 +216,7 @@ TEST_F(SpectrometerHandler, IntensitiesAreCalibratedUnlessRawModeIsOn)
         mLatest->AddNewColumn(L"Wavelength", L"Wavelength", L"nm", false, true)->SetMatchTag(L"Wavelength");
         auto [source, handler] = Make(1.0);
         source->SetPixels({500.0, 600.0}, kNaN, kNaN);
-        AddSensor(source, 1, 0.0, 1.0, L"FLUORESCENCE1", 2, L"", false);
+        MakeOfType(AddSensor(source, 1, 0.0, 1.0, L"FLUORESCENCE1", 2, L"", false), L"FLUORESCENCE1");
         AddSensor(source, 2, 1.0, 2.0, L"OO_FULL");
         ASSERT_EQ(0, PrepareAndStart(*handler));
         handler->DoRetrieveData();
