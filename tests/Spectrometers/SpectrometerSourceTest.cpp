@@ -19,6 +19,7 @@
 #include "ScopedDeviceListing.h"
 #include "Spec_Middleware_Common.h"
 #include "TestFolder.h"
+#include "TraceCapture.h"
 #include "ZIVASensor.h"
 #include "ZIVASpectrometerSource.h"
 
@@ -442,20 +443,26 @@ TEST_F(SpectrometerSourceTest, IntensityFactorsInterpolateTheSupportFileOrStayOn
         const char* setting;
         const char* file;
         std::vector<double> factors;  // at 399, 450 and 500 nm; empty: none
+        const wchar_t* trace;          // begins the trace written, if any
     };
     const Case cases[] = {
-        {"two rows", "yes", "2\n400 1.0\n500 2.0\n", {1.0, 1.5, 1.0}},
-        {"switch not exactly yes", "Yes", "2\n400 1.0\n500 2.0\n", {}},
-        {"count below two", "yes", "1\n400 1.0\n", {1.0, 1.0, 1.0}},
-        {"a number that is not finite", "yes", "2\n400 1.0\n500 nan\n", {1.0, 1.0, 1.0}},
-        {"rows missing", "yes", "3\n400 1.0\n500 2.0\n", {1.0, 1.0, 1.0}},
+        {"two rows", "yes", "2\n400 1.0\n500 2.0\n", {1.0, 1.5, 1.0}, nullptr},
+        {"switch not exactly yes", "Yes", "2\n400 1.0\n500 2.0\n", {}, nullptr},
+        {"count below two", "yes", "1\n400 1.0\n", {1.0, 1.0, 1.0}, L"Could not read "},
+        {"a number that is not finite", "yes", "2\n400 1.0\n500 nan\n", {1.0, 1.0, 1.0}, L"Could not read "},
+        {"rows missing", "yes", "3\n400 1.0\n500 2.0\n", {1.0, 1.0, 1.0}, L"Could not read "},
+        {"no file", "yes", nullptr, {1.0, 1.0, 1.0}, L"Could not open "},
     };
     int n = 0;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         SetSetting("ZUZI_SPECTROMETER_USE_INTENSITY_ADJUSTMENTS", c.setting);
-        WriteFactors(c.file);
+        const std::filesystem::path file = std::filesystem::path(SupportFolder()) / "SpectrometerIntensityAdjustments.txt";
+        std::filesystem::remove(file);
+        if (c.file)
+            WriteFactors(c.file);
+        TraceCapture traces;
         const std::string serial = "USB2F00" + std::to_string(++n);
         // Pixels at 399, 400, ... nm.
         const std::string path = PlugUSB(serial, 399, 399 + 2047).path;
@@ -470,6 +477,11 @@ TEST_F(SpectrometerSourceTest, IntensityFactorsInterpolateTheSupportFileOrStayOn
             EXPECT_NEAR(c.factors[1], factors[51], 1e-9);
             EXPECT_NEAR(c.factors[2], factors[101], 1e-9);
         }
+        const std::wstring traced = traces.Text();
+        if (c.trace)
+            EXPECT_NE(std::wstring::npos, traced.find(std::wstring(c.trace) + SupportFolder())) << c.what;
+        else
+            EXPECT_EQ(std::wstring::npos, traced.find(L"Could not")) << c.what;
         source.CloseDevice();
         usb.Unplug(path);
     }
