@@ -559,6 +559,8 @@ public:
     // 2 while a started run stores itself within the record's store-latest
     // maximum, else 0.
     int GetStoreLatestState() const { return mStoreLatestState; }
+    // The spectrometer's full-spectrum transfer counts it down and resets it.
+    void SetStoreLatestState(int state) { mStoreLatestState = state; }
     // Value keeping: entries average every reading since averaging began;
     // the keep-value state is 1 while a kept value is being averaged.
     bool IsKeepValueAveraging() const { return mKeepValueAveraging; }

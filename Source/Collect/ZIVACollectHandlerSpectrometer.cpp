@@ -57,7 +57,7 @@ std::wstring ZIVACollectHandlerSpectrometer::CheckConfigForCollect(const GCollec
     if (!source)
         return std::wstring();
     std::wstring text;
-    if (!source->IsCalibrated())
+    if (!source->IsCalibrationDone())
         if (const ZIVABrain* controller = GetDUDBrain(false))
         {
             const std::wstring absorbance = GTextUtils::GetStringByKey(L"ZUZI_ABSORBANCE_PRETTY_UNITS");
@@ -117,7 +117,8 @@ int ZIVACollectHandlerSpectrometer::DoRetrieveData()
 
     int result = 0;
     std::vector<double> raw;
-    if (!source->GetValuesFromDevice(raw))
+    if (!source->GetValuesFromDevice(raw, source->GetSampleTime(), source->GetBoxcarWidth(), source->GetNumScans(),
+                                     false, true))
         result = -1;
     else
     {
@@ -151,7 +152,7 @@ int ZIVACollectHandlerSpectrometer::DoRetrieveData()
             std::vector<double> row;
             row.reserve(chosen.size());
             for (ZIVASensor* sensor : chosen)
-                row.push_back(source->ComputeValueForSensor(sensor, raw, adjusted, 1, intensity));
+                row.push_back(source->ComputeValueForSensor(sensor, raw, adjusted, true, intensity));
             result = DoProcessMultiplePoints(row, false, true);
         }
     }

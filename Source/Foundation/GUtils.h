@@ -174,6 +174,10 @@ public:
     // other token the number it begins with (NaN when none). Blanks and
     // semicolons between and after the values are passed over.
     static std::vector<double> ConvertStringToDoubleVector(const std::wstring& text);
+    // A count-prefixed number list cut at blanks and semicolons: the first
+    // piece (the count) is dropped, every other piece converted (NaN where it
+    // is not a number). A text without a blank or semicolon gives none.
+    static std::vector<double> SplitString(const std::wstring& text);
 
     static std::vector<int> ConvertIntListToVector(const std::list<int>& ids);
     static std::list<int> ConvertIntVectorToList(const std::vector<int>& ids);

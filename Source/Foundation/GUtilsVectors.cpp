@@ -293,6 +293,29 @@ std::vector<double> GUtils::ConvertStringToDoubleVector(const std::wstring& text
     return values;
 }
 
+std::vector<double> GUtils::SplitString(const std::wstring& text)
+{
+    static const wchar_t* const kSeparators = L" ;";
+    std::vector<double> values;
+    if (text.find_first_of(kSeparators) == std::wstring::npos)
+        return values;
+    bool countPiece = true;
+    size_t position = text.find_first_not_of(kSeparators);
+    while (position != std::wstring::npos)
+    {
+        const size_t end = text.find_first_of(kSeparators, position);
+        const std::wstring piece = text.substr(position, end == std::wstring::npos ? end : end - position);
+        position = end == std::wstring::npos ? end : text.find_first_not_of(kSeparators, end);
+        if (countPiece)
+        {
+            countPiece = false;
+            continue;
+        }
+        values.push_back(GTextUtils::ConvertStringToNumber(piece));
+    }
+    return values;
+}
+
 std::vector<int> GUtils::ConvertIntListToVector(const std::list<int>& ids)
 {
     return std::vector<int>(ids.begin(), ids.end());

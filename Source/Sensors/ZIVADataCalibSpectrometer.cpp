@@ -19,12 +19,12 @@ void ZIVADataCalibSpectrometer::SetSource(ZIVASource* source)
 {
     mSource = dynamic_cast<ZIVASpectrometerSource*>(source);
     if (mSource)
-        mReferenceIntensity = mSource->GetMaxIntensity();
+        mReferenceIntensity = mSource->GetMaximumIntensity();
 }
 
 double ZIVADataCalibSpectrometer::ReferenceIntensity() const
 {
-    return mSource ? mSource->GetMaxIntensity() : mReferenceIntensity;
+    return mSource ? mSource->GetMaximumIntensity() : mReferenceIntensity;
 }
 
 // Reverse is not applied: an absorbance has no direction.

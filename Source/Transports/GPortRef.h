@@ -34,6 +34,11 @@ public:
     std::wstring GetDisplayName() const { return mDisplayName; }
     int GetVendorID() const { return mVendorID; }
     int GetProductID() const { return mProductID; }
+    void SetUSBIdentity(int vendorID, int productID)
+    {
+        mVendorID = vendorID;
+        mProductID = productID;
+    }
     // A further value carried with the reference: copied, never compared or
     // saved.
     int GetExtra() const { return mExtra; }

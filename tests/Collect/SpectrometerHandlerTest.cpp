@@ -24,9 +24,10 @@ const double kNaN = std::nan("");
 class TestSpectrometer : public OpenedSource<ZIVASpectrometerSource, PlainDevice>
 {
 public:
-    using OpenedSource::OpenedSource;
+    // No reading time of its own: the shortest period, 0.25 s.
+    explicit TestSpectrometer(GStdObject* parent) : OpenedSource(parent) { SetReadingTimeConstants(0, 0, 0); }
 
-    bool GetValuesFromDevice(std::vector<double>& spectrum) override
+    bool GetValuesFromDevice(std::vector<double>& spectrum, int, int, int, bool, bool) override
     {
         mReadTicks.push_back(GTimeUtils::GetMilliseconds());
         if (mFailReads)
@@ -42,7 +43,7 @@ public:
         return adjusted;
     }
     double ComputeValueForSensor(ZIVASensor* sensor, const std::vector<double>& raw,
-                                 const std::vector<double>& adjusted, int, bool intensity) override
+                                 const std::vector<double>& adjusted, bool, bool intensity) override
     {
         return (intensity ? raw : adjusted).at(static_cast<size_t>(sensor->GetChannelIndex()));
     }
@@ -57,7 +58,6 @@ public:
         for (size_t i = 0; i < wavelengths.size(); ++i)
             mSpectrum.push_back(static_cast<double>(i + 1));
     }
-    void SetCalibrated(bool on) { mCalibrated = on; }
 
     std::vector<double> mSpectrum{1.0, 2.0, 3.0, 4.0};
     std::vector<std::uint32_t> mReadTicks;
@@ -65,6 +65,18 @@ public:
 };
 
 using Handler = PacedHandler<ZIVACollectHandlerSpectrometer>;
+
+// A spectrometer sensor is of the type whose catalogue calibration shows the
+// units it shows.
+void MakeOfType(ZIVASensor* sensor, const std::wstring& type)
+{
+    SSensorRecord record = sensor->GetSensorMapRecord();
+    SCalibrationRecord calibration;
+    calibration.idName = type;
+    calibration.prettyUnits = sensor->GetCurrentUnits();
+    record.calibrations.push_back(calibration);
+    sensor->SetSensorMapRecord(record);
+}
 
 class SpectrometerHandler : public HandlerFamilies
 {
@@ -179,7 +191,7 @@ TEST_F(SpectrometerHandler, FullSpectrumKeepsThePixelsWithinTheWavelengthRange)
         // The sensor that tells intensities stands on channel 1 and records
         // nothing itself.
         if (!c.channelOne.empty())
-            AddSensor(source, 1, 0.0, 1.0, c.channelOne, 2, L"", false);
+            MakeOfType(AddSensor(source, 1, 0.0, 1.0, c.channelOne, 2, L"", false), c.channelOne);
         AddSensor(source, c.channelOne.empty() ? 1 : 2, 1.0, 2.0, L"OO_FULL");
         ASSERT_EQ(0, PrepareAndStart(*handler));
         EXPECT_EQ(0, handler->DoRetrieveData());
@@ -204,7 +216,7 @@ TEST_F(SpectrometerHandler, IntensitiesAreCalibratedUnlessRawModeIsOn)
         mLatest->AddNewColumn(L"Wavelength", L"Wavelength", L"nm", false, true)->SetMatchTag(L"Wavelength");
         auto [source, handler] = Make(1.0);
         source->SetPixels({500.0, 600.0}, kNaN, kNaN);
-        AddSensor(source, 1, 0.0, 1.0, L"FLUORESCENCE1", 2, L"", false);
+        MakeOfType(AddSensor(source, 1, 0.0, 1.0, L"FLUORESCENCE1", 2, L"", false), L"FLUORESCENCE1");
         AddSensor(source, 2, 1.0, 2.0, L"OO_FULL");
         ASSERT_EQ(0, PrepareAndStart(*handler));
         handler->DoRetrieveData();
@@ -245,7 +257,7 @@ TEST_F(SpectrometerHandler, ConfigurationCheckAppliesItsRulesInOrder)
     {
         SCOPED_TRACE(c.what);
         auto [source, handler] = Make(1.0);
-        source->SetCalibrated(c.calibrated);
+        source->SetCalibrationDone(c.calibrated);
         AddSensor(source, 1, 0.0, 1.0, c.sensor, 2, c.units);
         Record().SetCollectMode(c.mode);
         const std::wstring expected = c.expected ? Named(c.expected, source) : std::wstring();

@@ -68,7 +68,7 @@ public:
         : ZIVASpectrometerSource(nullptr), mMax(maxIntensity)
     {
     }
-    double GetMaxIntensity() override { return mMax; }
+    double GetMaximumIntensity() override { return mMax; }
     double mMax;
 };
 
