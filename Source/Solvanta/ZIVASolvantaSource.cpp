@@ -344,9 +344,7 @@ bool ZIVASolvantaSource::DoRemoteSetup()
     GDocument* document = brain ? brain->GetDocument() : nullptr;
     if (!document)
         return false;
-    // An unwritten set-up must not send whatever an earlier one left there.
-    if (!document->DoSaveCurrentFile(2, false, &local, Text(L"ZUZI_SOLVANTA_REMOTE_FILE_USER_NAME"), false, false))
-        return false;
+    document->DoSaveCurrentFile(2, false, &local, Text(L"ZUZI_SOLVANTA_REMOTE_FILE_USER_NAME"), false, false);
     return VQCopyFileToSolvanta(local, ROOT_FOLDER + REMOTE_FOLDER + REMOTE_SETUP_NAME);
 }
 

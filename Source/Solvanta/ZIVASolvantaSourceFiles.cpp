@@ -76,9 +76,9 @@ std::string Narrow(const std::wstring& text)
 // Characters a shell on the unit would read as more than a file name.
 bool HoldsShellCharacters(const std::wstring& path)
 {
-    static const std::wstring special = L";&|`$()<>\\\"'*?[]{}~#!";
+    static const std::wstring shellCharacters = L";&|`$()<>\\\"'*?[]{}~#!";
     for (wchar_t c : path)
-        if (c < 0x20 || c == 0x7F || special.find(c) != std::wstring::npos)
+        if (c < 0x20 || c == 0x7F || shellCharacters.find(c) != std::wstring::npos)
             return true;
     return false;
 }
