@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -43,11 +44,14 @@ struct Box
     bool shown = false;
 };
 
-void AnswerNextBox(Box* box, int button)
+// With DUNMAR_RENDER_FOLDER set, the box is kept there as a picture.
+void AnswerNextBox(Box* box, int button, const char* picture = nullptr)
 {
     WhenModalShows(
-        [box, button](QWidget* dialog)
+        [box, button, picture](QWidget* dialog)
         {
+            if (const char* folder = std::getenv("DUNMAR_RENDER_FOLDER"); folder && picture)
+                dialog->grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(picture));
             box->shown = true;
             box->title = dialog->windowTitle().toStdWString();
             box->message = dialog->findChild<QLabel*>(QStringLiteral("1764"))->text().toStdWString();
@@ -199,7 +203,7 @@ TEST_F(Handhelds, AProbeWhileTheMicrophoneIsAttachedAsksWhichToDisconnect)
         AddSensor(source, 8, L"ZJQMIC", 13);
         Box box;
         ScopedUserInterface ui(true);
-        AnswerNextBox(&box, button);
+        AnswerNextBox(&box, button, "handheld-sensor-conflict.png");
         const bool refused = source->IsConflictingSensors(1, L"TMP");
         ASSERT_TRUE(box.shown);
         EXPECT_EQ(L"Cannot Connect Sensor", box.title);
@@ -228,7 +232,7 @@ TEST_F(Handhelds, TheMicrophoneConflictsOnlyWithSensorsOnOtherChannels)
         AddSensor(source, 2, L"TMP", 2);
         Box box;
         ScopedUserInterface ui(true);
-        AnswerNextBox(&box, button);
+        AnswerNextBox(&box, button, "handheld-microphone-conflict.png");
         const bool refused = source->IsConflictingSensors(8, L"ZJQMIC");
         ASSERT_TRUE(box.shown);
         EXPECT_EQ(L"Cannot Connect Microphone", box.title);
