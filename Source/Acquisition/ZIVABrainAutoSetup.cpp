@@ -16,6 +16,7 @@
 #include "StStopDUDActivity.h"
 #include "ZIVACommon.h"
 #include "ZIVASensor.h"
+#include "ZIVASolvantaSource.h"
 #include "ZIVASource.h"
 
 #include <algorithm>
@@ -169,6 +170,10 @@ void ZIVABrain::AutoSetupOnlineInterfaces()
         else
             DeclineSensorMatches();
         SetupGPSGraph();
+        GetOnlineDUDSourceIDs(online, 0);
+        for (int id : online)
+            if (auto* handheld = dynamic_cast<ZIVASolvantaSource*>(GetSourceByID(id, false)))
+                handheld->UpdateBuiltInSensorsFromSetup();
     }
 
     DropTimeOnlyLatestDataSet();

@@ -31,6 +31,8 @@
 #include "ZIVATyndrelSource.h"
 #include "ZIVAProbetrixSource.h"
 #include "ZIVAOhausScoutProSource.h"
+#include "ZIVASolvantaMiniSource.h"
+#include "ZIVASolvantaSource.h"
 
 #include <memory>
 
@@ -141,6 +143,10 @@ GDataSource* GSourceServer::NewSource(int type, GStdObject* parent)
         return new ZIVATyndrelSource(parent);
     case ZIVAProbetrixSource::kSourceType:
         return new ZIVAProbetrixSource(parent);
+    case ZIVASolvantaSource::kTypeCode:
+        return new ZIVASolvantaSource(parent);
+    case ZIVASolvantaMiniSource::kTypeCode:
+        return new ZIVASolvantaMiniSource(parent);
     default:
         return nullptr;
     }

@@ -391,6 +391,8 @@ int FakeRKIO::SendCmdAndGetResponse(Handle device, unsigned char command, const 
     int status = 0;
     if (Scripted("SendCmdAndGetResponse", status))
         return status;
+    if (unit->hasSystem && command >= 164 && command <= 178 && !unit->replies.count(command))
+        return AnswerSystem(unit->system, command, parameters, length, response, responseLength);
     const Reply reply = Answer(*unit, command);
     if (reply.status != 0)
         return reply.status;
@@ -565,4 +567,261 @@ double FakeRKIO::ConvertToVolts(Handle device, int channel, std::int32_t raw, in
                                    static_cast<double>(probeType)});
     Unit* unit = Find(device);
     return unit ? raw * unit->voltsPerCount : kNaN;
+}
+
+// --- The handheld's system ---
+
+namespace
+{
+const std::size_t kPage = 4096;
+const std::size_t kField = 256;
+
+std::string Field(const unsigned char* bytes, std::size_t size)
+{
+    std::size_t n = 0;
+    while (n < size && bytes[n] != 0)
+        ++n;
+    return std::string(reinterpret_cast<const char*>(bytes), n);
+}
+
+std::uint32_t Little(const unsigned char* bytes)
+{
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+void PutLittle(unsigned char* bytes, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+std::string ParentOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+} // namespace
+
+std::string FakeRKIO::Normal(const std::string& path)
+{
+    std::string normal = path;
+    while (normal.size() > 1 && normal.back() == '/')
+        normal.pop_back();
+    return normal;
+}
+
+void FakeRKIO::Handheld::AddFolder(const std::string& path)
+{
+    AddEntry(path, 4);
+}
+
+void FakeRKIO::Handheld::AddFile(const std::string& path, const std::string& content)
+{
+    AddEntry(path, 2);
+    entries.back().content = content;
+}
+
+void FakeRKIO::Handheld::AddEntry(const std::string& path, unsigned char attributes)
+{
+    entries.push_back({Normal(path), attributes, std::string()});
+}
+
+const FakeRKIO::Handheld::Entry* FakeRKIO::Handheld::Find(const std::string& path) const
+{
+    const std::string normal = Normal(path);
+    for (const Entry& entry : entries)
+        if (entry.path == normal)
+            return &entry;
+    return nullptr;
+}
+
+bool FakeRKIO::Handheld::Exists(const std::string& path) const
+{
+    return Normal(path) == "/" || Find(path) != nullptr;
+}
+
+std::vector<std::string> FakeRKIO::Handheld::Children(const std::string& folder) const
+{
+    std::vector<std::string> names;
+    const std::string normal = Normal(folder);
+    for (const Entry& entry : entries)
+        if (entry.path != "/" && ParentOf(entry.path) == normal)
+            names.push_back(NameOf(entry.path));
+    return names;
+}
+
+void FakeRKIO::Handheld::SetProgram(const std::string& program, const std::string& arguments, Program answer)
+{
+    programs[{program, arguments}] = std::move(answer);
+}
+
+int FakeRKIO::AnswerSystem(Handheld& system, unsigned char command, const unsigned char* parameters, int length,
+                           unsigned char* response, int* responseLength)
+{
+    const auto reply = [&](const std::vector<unsigned char>& bytes)
+    {
+        if (!response || !responseLength)
+            return -1;
+        const std::size_t copied = std::min(bytes.size(), static_cast<std::size_t>(std::max(0, *responseLength)));
+        std::memcpy(response, bytes.data(), copied);
+        *responseLength = static_cast<int>(copied);
+        return 0;
+    };
+    const auto needs = [&](int size) { return parameters && length >= size; };
+    switch (command)
+    {
+    case 164: // a page of a folder's listing
+    {
+        if (!needs(260))
+            return -1;
+        const std::string folder = Normal(Field(parameters, kField));
+        if (folder != "/" && (!system.Find(folder) || !(system.Find(folder)->attributes & 4)))
+            return -1;
+        std::string listing;
+        for (const Handheld::Entry& entry : system.entries)
+            if (entry.path != "/" && ParentOf(entry.path) == folder)
+                listing += static_cast<char>(entry.attributes) + NameOf(entry.path) + std::string(1, '\0');
+        const std::size_t offset = Little(parameters + kField);
+        const std::size_t begin = std::min(offset, listing.size());
+        const std::size_t end = std::min(offset + kPage, listing.size());
+        std::vector<unsigned char> bytes(4);
+        PutLittle(bytes.data(), static_cast<std::uint32_t>(listing.size() - end));
+        bytes.insert(bytes.end(), listing.begin() + static_cast<std::ptrdiff_t>(begin),
+                     listing.begin() + static_cast<std::ptrdiff_t>(end));
+        return reply(bytes);
+    }
+    case 165: // open
+    {
+        if (!needs(258))
+            return -1;
+        const std::string path = Normal(Field(parameters, kField));
+        const int mode = parameters[kField];
+        if (mode == 1)
+        {
+            const Handheld::Entry* file = system.Find(path);
+            if (!file || !(file->attributes & 2))
+                return -1;
+        }
+        else if (mode == 2)
+        {
+            if (!system.Exists(ParentOf(path)))
+                return -1;
+            if (const Handheld::Entry* file = system.Find(path))
+                const_cast<Handheld::Entry*>(file)->content.clear();
+            else
+                system.AddFile(path);
+        }
+        else
+            return -1;
+        system.openPath = path;
+        system.openMode = mode;
+        system.readAt = 0;
+        return 0;
+    }
+    case 166: // read a chunk
+    {
+        const Handheld::Entry* file = system.Find(system.openPath);
+        if (system.openMode != 1 || !file)
+            return -1;
+        const std::size_t count = std::min(kPage, file->content.size() - system.readAt);
+        std::vector<unsigned char> bytes(4);
+        PutLittle(bytes.data(), static_cast<std::uint32_t>(count));
+        bytes.insert(bytes.end(), file->content.begin() + static_cast<std::ptrdiff_t>(system.readAt),
+                     file->content.begin() + static_cast<std::ptrdiff_t>(system.readAt + count));
+        system.readAt += count;
+        return reply(bytes);
+    }
+    case 167: // write a chunk
+    {
+        const Handheld::Entry* file = system.Find(system.openPath);
+        if (system.openMode != 2 || !file || !needs(4 + static_cast<int>(kPage)))
+            return -1;
+        const std::uint32_t count = Little(parameters);
+        if (count > kPage)
+            return -1;
+        const_cast<Handheld::Entry*>(file)->content.append(reinterpret_cast<const char*>(parameters + 4), count);
+        return 0;
+    }
+    case 168: // close
+        if (system.openMode == 0)
+            return -1;
+        system.openMode = 0;
+        system.openPath.clear();
+        return 0;
+    case 169: // delete
+    {
+        if (!needs(257))
+            return -1;
+        const std::string path = Normal(Field(parameters + 1, kField));
+        if (!system.Find(path))
+            return -1;
+        const std::string below = path + "/";
+        std::erase_if(system.entries, [&](const Handheld::Entry& entry)
+                      { return entry.path == path || entry.path.compare(0, below.size(), below) == 0; });
+        return 0;
+    }
+    case 170: // create a folder
+    {
+        if (!needs(513))
+            return -1;
+        std::string parent = Field(parameters + 1, kField);
+        const std::string name = Field(parameters + 1 + kField, kField);
+        if (!system.Exists(parent) || name.empty())
+            return -1;
+        if (parent.empty() || parent.back() != '/')
+            parent += '/';
+        const std::string path = Normal(parent + name);
+        if (system.Find(path))
+            return -1;
+        system.AddFolder(path);
+        return 0;
+    }
+    case 176: // the clock
+        system.clocks.emplace_back(parameters, parameters + std::max(0, length));
+        return 0;
+    case 177: // start a program
+    {
+        if (!needs(512))
+            return -1;
+        const std::pair<std::string, std::string> key{Field(parameters, kField), Field(parameters + kField, kField)};
+        system.starts.push_back(key);
+        const auto found = system.programs.find(key);
+        if (found == system.programs.end())
+            return -1;
+        const int run = system.nextRun++;
+        system.runs[run] = {&found->second, 0};
+        return reply({static_cast<unsigned char>(run)});
+    }
+    case 178: // poll a program
+    {
+        if (!needs(1))
+            return -1;
+        const auto found = system.runs.find(parameters[0]);
+        if (found == system.runs.end())
+            return -1;
+        Handheld::Run& run = found->second;
+        const Handheld::Program& program = *run.program;
+        const int total = static_cast<int>(std::max<std::size_t>(program.output.size(), 1)) + program.runningRounds;
+        const int poll = run.polls++;
+        const std::string chunk =
+            poll < static_cast<int>(program.output.size()) ? program.output[static_cast<std::size_t>(poll)] : "";
+        std::vector<unsigned char> bytes(6);
+        bytes[0] = static_cast<unsigned char>(program.exitCode);
+        bytes[1] = poll < total - 1 ? 1 : 0;
+        PutLittle(bytes.data() + 2, static_cast<std::uint32_t>(chunk.size()));
+        bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+        return reply(bytes);
+    }
+    default:
+        return -1;
+    }
 }

@@ -55,6 +55,56 @@ public:
         std::int64_t stamp = 0;
     };
 
+    // A handheld's system behind its FTL child: a file tree in the unit's
+    // order (listings in 4,096-byte pages), a program runner answering by
+    // program and argument text, and the clock blocks it received.
+    struct Handheld
+    {
+        struct Entry
+        {
+            // Without a trailing slash; "/" is the root.
+            std::string path;
+            unsigned char attributes = 0;
+            std::string content;
+        };
+        struct Program
+        {
+            int exitCode = 0;
+            // One chunk a poll, in order.
+            std::vector<std::string> output;
+            // Polls that still answer "running" after the output is out.
+            int runningRounds = 0;
+        };
+        struct Run
+        {
+            const Program* program = nullptr;
+            int polls = 0;
+        };
+
+        void AddFolder(const std::string& path);
+        void AddFile(const std::string& path, const std::string& content = std::string());
+        // Any attributes (also "." and "..").
+        void AddEntry(const std::string& path, unsigned char attributes);
+        bool Exists(const std::string& path) const;
+        const Entry* Find(const std::string& path) const;
+        // Names of the entries directly in the folder, in order.
+        std::vector<std::string> Children(const std::string& folder) const;
+        void SetProgram(const std::string& program, const std::string& arguments, Program answer);
+
+        std::vector<Entry> entries;
+        std::map<std::pair<std::string, std::string>, Program> programs;
+        // (program, argument text) of every start asked for, found or not.
+        std::vector<std::pair<std::string, std::string>> starts;
+        std::vector<std::vector<unsigned char>> clocks;
+        std::string openPath;
+        int openMode = 0;
+        std::size_t readAt = 0;
+        std::map<int, Run> runs;
+        int nextRun = 1;
+    };
+
+    static std::string Normal(const std::string& path);
+
     struct Unit
     {
         int type = 0;
@@ -88,6 +138,10 @@ public:
         int periodStatus = 0;
         int clearStatus = 0;
         double voltsPerCount = 0.001;
+        // An FTL child with a system behind it answers commands 164 to 178
+        // that have no replies set.
+        bool hasSystem = false;
+        Handheld system;
     };
 
     FakeRKIO();
@@ -179,6 +233,9 @@ private:
     // The reply the unit gives to the command (success without bytes when
     // none is set).
     Reply Answer(Unit& unit, int command);
+    // The handheld's answer to a file or program command.
+    int AnswerSystem(Handheld& system, unsigned char command, const unsigned char* parameters, int length,
+                     unsigned char* response, int* responseLength);
     void TopUp(Unit& unit, int channel);
 
     mutable std::recursive_mutex mMutex;

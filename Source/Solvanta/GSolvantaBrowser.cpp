@@ -1,0 +1,3 @@
+#include "GSolvantaBrowser.h"
+
+void GSolvantaBrowser::RunTerminal(ZIVASolvantaSource*) {}
