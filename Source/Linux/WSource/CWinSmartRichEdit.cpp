@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -419,8 +420,9 @@ void CWinSmartRichEdit::SetStyledText(const GStyledText& styled)
     }
     cursor.insertText(text, base);
     const QString shown = PlainText(document());
+    const std::vector<GStyleRun> runs = styled.GetStyleRuns();
     const GFontSpec* last = nullptr;
-    for (const GStyleRun& run : styled.GetStyleRuns())
+    for (const GStyleRun& run : runs)
     {
         const std::uint32_t start = std::min(run.start, length);
         const std::uint32_t end = std::min(std::max(run.end, start), length);
@@ -769,7 +771,9 @@ void CWinSmartRichEdit::OnRequestResize(const QSizeF& size)
 {
     if (!IsSelfSizingText())
         return;
-    int width = static_cast<int>(std::ceil(size.width()));
+    // The text's own width: a centred or right-aligned text fills the
+    // page it is laid out on, which would grow with the control.
+    int width = static_cast<int>(std::ceil(document()->idealWidth()));
     int height = static_cast<int>(std::ceil(size.height()));
     if (mHasBorder)
     {
@@ -777,7 +781,9 @@ void CWinSmartRichEdit::OnRequestResize(const QSizeF& size)
         height += 4;
     }
     // The top-left corner stays where it is on the page window, its parent.
-    const QPoint corner = pos();
-    setGeometry(corner.x(), corner.y(), width + 20, height + 5);
+    const QRect wanted(pos(), QSize(width + 20, height + 5));
+    if (wanted == geometry())
+        return;
+    setGeometry(wanted);
     update();
 }
