@@ -716,15 +716,7 @@ void CWinSmartRichEdit::SendMouseToPage(const QMouseEvent* event, int button, bo
     CWinXPage* page = CurrentPageWindow();
     if (!GUtils::Assert(page != nullptr, __FILE__, "WinSmartRichEdit::SendMouseToPage", __LINE__))
         return;
-    unsigned flags = 0;
-    if (event->buttons() & Qt::LeftButton)
-        flags |= CWinXPage::kLeftButtonFlag;
-    if (event->buttons() & Qt::RightButton)
-        flags |= CWinXPage::kRightButtonFlag;
-    if (event->modifiers() & Qt::ShiftModifier)
-        flags |= CWinXPage::kShiftFlag;
-    if (event->modifiers() & Qt::ControlModifier)
-        flags |= CWinXPage::kControlFlag;
+    const unsigned flags = CWinXPage::KeyFlagsOf(event->buttons(), event->modifiers());
     const QPoint global = viewport()->mapToGlobal(event->position().toPoint());
     const QPoint at = page->GetWindow()->mapFromGlobal(global);
     page->HandleMouseEvent(flags, at.x(), at.y(), button, buttonDown, clickCount, mOwner);
