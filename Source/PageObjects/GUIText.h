@@ -65,6 +65,9 @@ public:
     void SetStyledText(const GStyledText& text);
     GRealRect GetTextDisplayRect() const { return GetElementAreaRect(L"GXE_TextDisplay"); }
     bool GetMakeAllTextVisible() const { return mMakeAllTextVisible; }
+    // Whether the object's size follows its text: its editor then grows
+    // with what is typed instead of wrapping.
+    virtual bool SizesItselfToText() const { return false; }
 
     static SGUITextDlgOptions GetDefaultSGUITextDlgOptions();
     SGUITextDlgOptions GetSGUITextDlgOptions() const;

@@ -35,6 +35,7 @@ public:
     void GetDefaultSize(double& width, double& height) const override;
     // Sized by its text.
     bool IsResizable() const override { return false; }
+    bool SizesItselfToText() const override { return true; }
     // Copied alone an annotation is its text; with other objects, part of
     // their picture.
     bool CopiesAsText(int count) const override { return count == 1; }

@@ -12,8 +12,12 @@
 #include "GDocument.h"
 #include "GFileIO.h"
 #include "GFileNumberFacet.h"
+#include "GDrawing.h"
 #include "GTextUtils.h"
+#include "GUITextAnnotation.h"
 #include "GUITextEdit.h"
+#include "OverriddenStringTables.h"
+#include "WUtils.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -23,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -255,6 +260,140 @@ TEST_F(TextBoxes, TypingIsOneUndoStepAndEachOtherActionStartsANewOne)
         {
             EXPECT_TRUE(text->ActivateLocalEditInArea(std::wstring()));
         }
+}
+
+TEST_F(TextBoxes, OnlyKeysThatChangeTheTextMakeUndoSteps)
+{
+    GUITextEdit* box = AddBox();
+    box->SetText(L"ab");
+    ASSERT_TRUE(box->ActivateLocalEditInArea(std::wstring()));
+    GXEdit& edit = box->GetLocalEdit();
+    const auto press = [](int key)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(Editor(), &event);
+    };
+    const std::size_t before = Labels().size();
+    // Nothing before the caret, nothing after it: nothing deleted, no step.
+    edit.OSSetSelection(0, 0);
+    press(Qt::Key_Backspace);
+    edit.OSSetSelection(2, 2);
+    press(Qt::Key_Delete);
+    EXPECT_EQ(L"ab", edit.OSGetText());
+    EXPECT_EQ(before, Labels().size());
+
+    // Two characters are one typing step; a deletion is a step of its own
+    // and the typing after it another.
+    Type(L"xy");
+    press(Qt::Key_Backspace);
+    Type(L"z");
+    const std::vector<std::wstring> all = Labels();
+    EXPECT_EQ((std::vector<std::wstring>{Key(L"ZUZI_TEXT_ACTION_TYPING"), Key(L"ZUZI_TEXT_ACTION_DELETE"),
+                                         Key(L"ZUZI_TEXT_ACTION_TYPING")}),
+              std::vector<std::wstring>(all.begin() + static_cast<long>(before), all.end()));
+    EXPECT_EQ(L"abxz", edit.OSGetText());
+}
+
+TEST_F(TextBoxes, AnEmptyEditorReadsAsOneEmptyRunInTheBoxsFont)
+{
+    GUITextEdit* box = AddBox();
+    box->SetFontSpec(Font(17));
+    box->SetText(L"");
+    ASSERT_TRUE(box->ActivateLocalEditInArea(std::wstring()));
+    GStyledText styled;
+    box->GetLocalEdit().OSGetStyledText(&styled);
+    ASSERT_EQ(1u, styled.GetStyleRuns().size());
+    EXPECT_EQ(0u, styled.GetStyleRuns()[0].end);
+    EXPECT_EQ(17, styled.GetStyleRuns()[0].fontSpec.size);
+}
+
+bool SymbolsTakeTheUnicodeFace(GUITextEdit* box)
+{
+    OverriddenStringTables tables("ZUZI_FORCE_DOULOUS_SIL \"yes\"\n"
+                                  "ZUZI_WINDOWS_UNICODE_FONTFACE \"Symbol Face\"\n");
+    const std::vector<std::wstring> installed{L"Symbol Face", L"DejaVu Sans", GDrawing::OSDefaultFontName()};
+    WUtils::SetInstalledFontNamesForTesting(&installed);
+    GFontSpec plain;
+    plain.name = L"DejaVu Sans";
+    box->SetFontSpec(plain);
+    box->SetText(L"");
+    if (!box->ActivateLocalEditInArea(std::wstring()))
+        return false;
+    GXEdit& edit = box->GetLocalEdit();
+    // "a", a-macron, superscript two, all in the box's face.
+    edit.OSSetStyledText(GStyledText(L"a\u0101\u00B2", {GStyleRun(0, 3, plain)}));
+    GStyledText styled;
+    edit.OSGetStyledText(&styled);
+    std::vector<GStyleRun> runs = styled.GetStyleRuns();
+    bool ok = runs.size() == 2 && runs[0].end == 1 && runs[0].fontSpec.name == L"DejaVu Sans" &&
+              runs[1].start == 1 && runs[1].end == 3 && runs[1].fontSpec.name == L"Symbol Face";
+
+    // Typing after a closing symbol goes on in the box's face.
+    GFontSpec symbol = plain;
+    symbol.name = L"Symbol Face";
+    edit.OSSetStyledText(GStyledText(L"a\u0101", {GStyleRun(0, 1, plain), GStyleRun(1, 2, symbol)}));
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("b"));
+    QCoreApplication::sendEvent(CWinTarn::GetApp()->GetCurrentInPlaceEdit(), &press);
+    edit.OSGetStyledText(&styled);
+    runs = styled.GetStyleRuns();
+    ok = ok && styled.GetText() == L"a\u0101b" && runs.size() == 3 && runs[2].start == 2 &&
+         runs[2].fontSpec.name == L"DejaVu Sans";
+    WUtils::SetInstalledFontNamesForTesting(nullptr);
+    return ok;
+}
+
+TEST_F(TextBoxes, WithTheUnicodeFontForcedSymbolsComeBackInItsFace)
+{
+    // The setting is read once a process.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(SymbolsTakeTheUnicodeFace(AddBox()) ? 0 : 1), ::testing::ExitedWithCode(0), "");
+
+    // Without it they keep the editor's face.
+    GUITextEdit* box = AddBox();
+    GFontSpec plain = Font(12);
+    box->SetFontSpec(plain);
+    box->SetText(L"");
+    ASSERT_TRUE(box->ActivateLocalEditInArea(std::wstring()));
+    box->GetLocalEdit().OSSetStyledText(GStyledText(L"a\u0101\u00B2", {GStyleRun(0, 3, plain)}));
+    GStyledText styled;
+    box->GetLocalEdit().OSGetStyledText(&styled);
+    ASSERT_EQ(1u, styled.GetStyleRuns().size());
+    EXPECT_EQ(3u, styled.GetStyleRuns()[0].end);
+    EXPECT_EQ(L"DejaVu Sans", styled.GetStyleRuns()[0].fontSpec.name);
+}
+
+TEST_F(TextBoxes, AnAnnotationsEditorGrowsWithItsTextFromItsCornerAndABoxsKeepsItsSize)
+{
+    auto* note = dynamic_cast<GUITextAnnotation*>(GDocument::CreateGUIObjectOfType(81, mPage));
+    ASSERT_NE(nullptr, note);
+    ASSERT_TRUE(mPage->InsertObject(note, 0, false));
+    note->SetXBounds(GRealRect(1, 1, 2, 1.4));
+    note->SetText(L"a");
+    GUITextEdit* box = AddBox(GRealRect(4, 1, 6, 3));
+    box->SetText(L"a");
+    for (GUIText* text : std::initializer_list<GUIText*>{note, box})
+    {
+        SCOPED_TRACE(text->GetClassName());
+        ASSERT_TRUE(text->ActivateLocalEditInArea(std::wstring()));
+        Editor()->SetSel(-1, -1);
+        const QRect before = Editor()->geometry();
+        Type(L" and a good deal more text to show");
+        const QRect after = Editor()->geometry();
+        EXPECT_EQ(before.topLeft(), after.topLeft());
+        if (text == note)
+        {
+            EXPECT_GT(after.width(), before.width() + 100);
+            // As wide as the text needs with its margin, however it is aligned.
+            EXPECT_LE(after.width(), std::ceil(Editor()->document()->idealWidth()) + 24);
+            EXPECT_EQ(QTextEdit::NoWrap, Editor()->lineWrapMode());
+            // What the user sees (in the working folder): the whole line in
+            // the grown editor.
+            Editor()->grab().save(QStringLiteral("annotation-editor.png"));
+        }
+        else
+            EXPECT_EQ(before.size(), after.size());
+        text->DeactivateLocalEditIfActive(true);
+    }
 }
 
 TEST_F(TextBoxes, ASaveWhileEditingHoldsTheTextAsShown)

@@ -579,6 +579,31 @@ TEST(BridgeRichEdit, OnlyTheCharactersBeyondTheDialogFontTakeTheUnicodeFace)
     EXPECT_EXIT(std::_Exit(RichEditFaces() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
+TEST_F(Bridge, TabInARichFieldTheBridgeWroteMovesToTheNextControlAndEscapeDoesNothing)
+{
+    auto* rich = mWindow.Get<CWinSmartRichEdit>(kRichID);
+    ASSERT_TRUE(GDialogs::OSSetControlText(&mWindow, kRichID, L"abc"));
+    EXPECT_EQ(&mWindow, rich->GetOwnerDialog());
+    rich->SetNavigationKeysLeave(true);
+    mWindow.activateWindow();
+    rich->setFocus();
+    rich->SetSel(1, 1);
+
+    // Escape is taken and changes nothing.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(rich, &escape);
+    EXPECT_TRUE(escape.isAccepted());
+    EXPECT_EQ(L"abc", rich->GetText());
+    EXPECT_EQ(rich, mWindow.focusWidget());
+
+    // Tab types nothing: the focus goes on to the colour button, the next
+    // control.
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    QCoreApplication::sendEvent(rich, &tab);
+    EXPECT_EQ(L"abc", rich->GetText());
+    EXPECT_EQ(mWindow.Get<CColorButton>(kColorButtonID), mWindow.focusWidget());
+}
+
 // ---------------------------------------------------------------- check boxes
 
 TEST_F(Bridge, ThreeStateBoxesKeepAnUndecidedValueUntilTheUserTouchesThem)

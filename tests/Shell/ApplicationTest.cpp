@@ -468,10 +468,12 @@ TEST_F(StartUp, OnlyTheExactLogAndNoUserInterfaceFlagsCount)
     EXPECT_FALSE(App().IsUIEnabled());
 }
 
+// Lists the keys it is given, typed or as keys that leave the text.
 class KeyEdit : public CWinSmartRichEdit
 {
 public:
     std::vector<int> mKeys;
+    void HandleNavigationKey(int key) override { mKeys.push_back(key); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override { mKeys.push_back(event->key()); }

@@ -188,32 +188,8 @@ bool GXEdit::OSHandleEditMenuMessage(std::int32_t command)
 
 void GXEdit::OSApplyStyle(std::int32_t command, const void* value)
 {
-    CWinSmartRichEdit* control = ControlOf(platformEdit);
-    if (!control)
-        return;
-    switch (command)
-    {
-    case kBold:
-        control->ToggleBold();
-        break;
-    case kItalic:
-        control->ToggleItalic();
-        break;
-    case kUnderline:
-        control->ToggleUnderline();
-        break;
-    case kColor:
-        if (value)
-            control->SetSelectionColor(*static_cast<const GXColor*>(value));
-        break;
-    case kSize:
-        if (value)
-            control->SetSelectionSize(*static_cast<const std::int32_t*>(value));
-        break;
-    default:
-        break;
-    }
-    control->setFocus(Qt::OtherFocusReason);
+    if (CWinSmartRichEdit* control = ControlOf(platformEdit))
+        control->ApplyStyleCommand(command, value);
 }
 
 bool GXEdit::OSIsSelectionBold()
@@ -237,15 +213,13 @@ bool GXEdit::OSIsSelectionUnderlined()
 std::int32_t GXEdit::OSGetSelectionFontSize()
 {
     CWinSmartRichEdit* control = ControlOf(platformEdit);
-    return control ? control->GetSelectionFontSize() : 12;
+    return control ? control->GetSelectionPointSize() : 12;
 }
 
 GXColor GXEdit::OSGetSelectionColor()
 {
-    GXColor color(0, 0, 0, 0xFFFF);
-    if (CWinSmartRichEdit* control = ControlOf(platformEdit))
-        control->GetSelectionColor(&color);
-    return color;
+    CWinSmartRichEdit* control = ControlOf(platformEdit);
+    return control ? control->GetSelectionColor() : GXColor(0, 0, 0, 0xFFFF);
 }
 
 bool GXEdit::OSKeepsTypingUndo()

@@ -1,12 +1,21 @@
 #include "CWinSmartRichEdit.h"
 
 #include "CWinSmartDialog.h"
+#include "CWinXPage.h"
+#include "GApplicationBrain.h"
+#include "GDrawing.h"
+#include "GPage.h"
 #include "GStyledText.h"
 #include "GTextUtils.h"
 #include "GUIText.h"
+#include "GUtils.h"
 #include "GXPageElement.h"
+#include "WUtils.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -14,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -44,66 +54,94 @@ std::int32_t ToCharacters(const QString& text, int units)
 }
 
 // The document's plain text with one character per position (paragraph
-// separators as line feeds).
+// separators, line separators and carriage returns as line feeds).
 QString PlainText(const QTextDocument* document)
 {
     QString text = document->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
-}
-
-GXColor FromQColor(const QColor& color)
-{
-    return GXColor(static_cast<std::uint16_t>(color.red() * 257), static_cast<std::uint16_t>(color.green() * 257),
-                   static_cast<std::uint16_t>(color.blue() * 257));
 }
 
 QColor ToQColor(const GXColor& color)
 {
-    const PlatformRGB rgb = color.ToPlatformRGB();
+    const PlatformRGB rgb = WUtils::GXColorToCOLORREF(color);
     return QColor(rgb.red, rgb.green, rgb.blue);
 }
 
-double PointSizeOf(const QTextCharFormat& format, const QFont& fallback)
+GXColor FromQColor(const QColor& color)
 {
-    const double size = format.fontPointSize();
-    if (size > 0)
-        return size;
-    return fallback.pointSizeF() > 0 ? fallback.pointSizeF() : 12.0;
+    PlatformRGB rgb;
+    rgb.red = static_cast<std::uint8_t>(color.red());
+    rgb.green = static_cast<std::uint8_t>(color.green());
+    rgb.blue = static_cast<std::uint8_t>(color.blue());
+    return WUtils::COLORREFToGXColor(rgb);
 }
 
-GFontSpec SpecOf(const QTextCharFormat& format, const QFont& fallback)
+// The format keeps heights in twips (twentieths of a point); the fonts
+// whole points, the twips truncated.
+constexpr long kTwipsPerInch = 1440;
+constexpr long kPointsPerInch = 72;
+
+double PointSizeOfTwips(long twips)
 {
-    GFontSpec spec;
+    return static_cast<double>(twips) * kPointsPerInch / kTwipsPerInch;
+}
+
+long TwipsOf(const QTextCharFormat& format)
+{
+    return std::lround(format.fontPointSize() * kTwipsPerInch / kPointsPerInch);
+}
+
+QString FaceOf(const QTextCharFormat& format)
+{
     const QStringList families = format.fontFamilies().toStringList();
-    spec.SetFontName((families.isEmpty() ? fallback.family() : families.first()).toStdWString());
-    spec.size = static_cast<int>(std::lround(PointSizeOf(format, fallback)));
-    const int weight = format.hasProperty(QTextFormat::FontWeight) ? format.fontWeight() : fallback.weight();
-    spec.styles.bold = weight >= QFont::Bold;
-    spec.styles.italic = format.hasProperty(QTextFormat::FontItalic) ? format.fontItalic() : fallback.italic();
-    const bool underlineSet =
-        format.hasProperty(QTextFormat::TextUnderlineStyle) || format.hasProperty(QTextFormat::FontUnderline);
-    spec.styles.underline = underlineSet ? format.fontUnderline() : fallback.underline();
-    spec.styles.strikeout =
-        format.hasProperty(QTextFormat::FontStrikeOut) ? format.fontStrikeOut() : fallback.strikeOut();
-    spec.color = format.foreground().style() != Qt::NoBrush ? FromQColor(format.foreground().color())
-                                                            : GXColor(0, 0, 0);
-    return spec;
+    return families.isEmpty() ? QString() : families.first();
 }
 
-QTextCharFormat FormatOf(const GFontSpec& spec)
+QString UnicodeFace()
 {
-    QTextCharFormat format;
-    if (!spec.GetFontName().empty())
-        format.setFontFamilies(QStringList{QString::fromStdWString(spec.GetFontName())});
-    if (spec.size > 0)
-        format.setFontPointSize(spec.size);
-    format.setFontWeight(spec.styles.bold ? QFont::Bold : QFont::Normal);
-    format.setFontItalic(spec.styles.italic);
-    format.setFontUnderline(spec.styles.underline);
-    format.setFontStrikeOut(spec.styles.strikeout);
-    format.setForeground(ToQColor(spec.color));
-    return format;
+    return QString::fromStdWString(WUtils::GetUnicodeFontFace());
+}
+
+// A font's face for the format: the default font's when it names none.
+QString FaceForFormat(const GFontSpec& spec)
+{
+    const std::wstring name = spec.GetFontName().empty() ? GDrawing::OSDefaultFontName() : spec.GetFontName();
+    return QString::fromStdWString(name).left(32);
+}
+
+// The characters a key types: none for control keys and shortcuts; a tab
+// counts.
+QString TypedText(const QKeyEvent* event)
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        return QString();
+    const QString text = event->text();
+    for (const QChar c : text)
+        if (!c.isPrint() && c != QLatin1Char('\t') && !c.isSurrogate())
+            return QString();
+    return text;
+}
+
+bool IsReturn(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool IsTab(int key)
+{
+    return key == Qt::Key_Tab || key == Qt::Key_Backtab;
+}
+
+// The window of the application's current page.
+CWinXPage* CurrentPageWindow()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    GPage* page = brain ? brain->GetCurrentPage() : nullptr;
+    CWinXPage* window = page ? page->OSGetWindow() : nullptr;
+    return window && window->GetWindow() ? window : nullptr;
 }
 } // namespace
 
@@ -112,17 +150,26 @@ CWinSmartRichEdit::CWinSmartRichEdit()
     setAcceptRichText(false);
 }
 
-void CWinSmartRichEdit::Create(QWidget* parent, int id)
+void CWinSmartRichEdit::Create(QWidget* parent, int id, bool border)
 {
     setParent(parent);
     mControlID = id;
     CWinSmartDialog::SetControlID(this, id);
-    setFrameShape(QFrame::Box);
+    mHasBorder = border;
+    setFrameShape(border ? QFrame::Box : QFrame::NoFrame);
     setFrameShadow(QFrame::Plain);
     setLineWidth(1);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setLineWrapMode(QTextEdit::WidgetWidth);
+    if (IsSelfSizingText())
+    {
+        setLineWrapMode(QTextEdit::NoWrap);
+        connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+                [this](const QSizeF& size) { OnRequestResize(size); });
+    }
+    else
+        setLineWrapMode(QTextEdit::WidgetWidth);
+    mEventMask |= kEventRequestResize;
     setGeometry(0, 0, 0, 0);
     show();
 }
@@ -224,60 +271,183 @@ void CWinSmartRichEdit::SelectAllText()
     selectAll();
 }
 
+bool CWinSmartRichEdit::IsSelfSizingText() const
+{
+    const auto* text = dynamic_cast<const GUIText*>(mOwner);
+    return text && text->SizesItselfToText();
+}
+
+void CWinSmartRichEdit::GetCharFormatFromFontSpec(const GFontSpec& spec, QTextCharFormat* charFormat,
+                                                  QTextBlockFormat* paragraphFormat) const
+{
+    if (!GUtils::Assert(charFormat != nullptr && paragraphFormat != nullptr, __FILE__,
+                        "WinSmartRichEdit::GetCharFormatFromFontSpec", __LINE__))
+        return;
+    const QTextCursor selection = textCursor();
+    *charFormat = selection.charFormat();
+    *paragraphFormat = selection.blockFormat();
+    // Every effect off first: only the three styles are set again.
+    charFormat->setFontStrikeOut(false);
+    charFormat->setFontOverline(false);
+    charFormat->setVerticalAlignment(QTextCharFormat::AlignNormal);
+    charFormat->setForeground(ToQColor(spec.color));
+    charFormat->setFontWeight(spec.styles.bold ? QFont::Bold : QFont::Normal);
+    charFormat->setFontItalic(spec.styles.italic);
+    charFormat->setFontUnderline(spec.styles.underline);
+    const long twips = static_cast<long>(spec.size) * kTwipsPerInch / kPointsPerInch;
+    if (twips > 0)
+        charFormat->setFontPointSize(PointSizeOfTwips(twips));
+    charFormat->setFontFamilies(QStringList{FaceForFormat(spec)});
+    switch (spec.justification)
+    {
+    case 0:
+        paragraphFormat->setAlignment(Qt::AlignLeft);
+        break;
+    case 1:
+        paragraphFormat->setAlignment(Qt::AlignHCenter);
+        break;
+    case 2:
+        paragraphFormat->setAlignment(Qt::AlignRight);
+        break;
+    default:
+        break;
+    }
+}
+
+GFontSpec CWinSmartRichEdit::GetFontSpecFromCharFormat(const QTextCharFormat& charFormat,
+                                                       const QTextBlockFormat& paragraphFormat) const
+{
+    // What the format leaves out, the control's font gives.
+    QTextCharFormat format;
+    format.setFont(font());
+    if (format.fontPointSize() <= 0)
+        format.setFontPointSize(12);
+    format.merge(charFormat);
+
+    GFontSpec spec;
+    spec.size = static_cast<int>(TwipsOf(format) * kPointsPerInch / kTwipsPerInch);
+    if (paragraphFormat.hasProperty(QTextFormat::BlockAlignment))
+    {
+        const Qt::Alignment alignment = paragraphFormat.alignment() & Qt::AlignHorizontal_Mask;
+        if (alignment == Qt::AlignLeft)
+            spec.justification = 0;
+        else if (alignment == Qt::AlignHCenter)
+            spec.justification = 1;
+        else if (alignment == Qt::AlignRight)
+            spec.justification = 2;
+    }
+    spec.styles.bold = format.fontWeight() >= QFont::Bold;
+    spec.styles.italic = format.fontItalic();
+    spec.styles.underline = format.fontUnderline();
+    const GXColor color = format.foreground().style() != Qt::NoBrush ? FromQColor(format.foreground().color())
+                                                                      : GXColor();
+    spec.color.red = color.red;
+    spec.color.green = color.green;
+    spec.color.blue = color.blue;
+    const QString face = FaceOf(format);
+    spec.SetFontName((face.isEmpty() ? font().family() : face).toStdWString());
+    return spec;
+}
+
 void CWinSmartRichEdit::GetStyledText(GStyledText* styled) const
 {
-    if (!styled)
+    if (!GUtils::Assert(styled != nullptr, __FILE__, "WinSmartRichEdit::GetStyledText", __LINE__))
         return;
-    const QString text = PlainText(document());
+    // Read from the document's fragments: neither the visible selection
+    // nor the picture changes.
+    const auto* text = dynamic_cast<const GUIText*>(mOwner);
+    GFontSpec current = text ? text->GetFontSpec() : GFontSpec();
+    const std::wstring unicodeFace = WUtils::GetUnicodeFontFace();
     std::vector<GStyleRun> runs;
-    const QFont fallback = font();
+    std::uint32_t runStart = 0;
+    std::uint32_t position = 0;
+    const auto next = [&](const GFontSpec& spec)
+    {
+        if (!(spec == current))
+        {
+            if (position != 0)
+                runs.emplace_back(runStart, position, current);
+            current = spec;
+            runStart = position;
+        }
+        ++position;
+    };
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
     {
+        const QTextBlockFormat paragraph = block.blockFormat();
         for (auto it = block.begin(); !it.atEnd(); ++it)
         {
             const QTextFragment fragment = it.fragment();
-            if (!fragment.isValid() || fragment.length() == 0)
+            if (!fragment.isValid())
                 continue;
-            const auto start = static_cast<std::uint32_t>(ToCharacters(text, fragment.position()));
-            const auto end =
-                static_cast<std::uint32_t>(ToCharacters(text, fragment.position() + fragment.length()));
-            const GFontSpec spec = SpecOf(fragment.charFormat(), fallback);
-            // A style that goes on over a line break stays one run.
-            if (!runs.empty() && runs.back().fontSpec == spec && runs.back().end + 1 >= start)
-                runs.back().end = end;
-            else
-                runs.emplace_back(start, end, spec);
+            const GFontSpec spec = GetFontSpecFromCharFormat(fragment.charFormat(), paragraph);
+            for (const char32_t character : fragment.text().toUcs4())
+            {
+                if (!unicodeFace.empty() && GUtils::NeedsUnicodeFont(static_cast<wchar_t>(character)))
+                {
+                    GFontSpec symbol = spec;
+                    symbol.name = unicodeFace;
+                    next(symbol);
+                }
+                else
+                    next(spec);
+            }
         }
+        // The line break goes with the text before it.
+        if (block.next().isValid())
+            next(current);
     }
-    const std::uint32_t length = static_cast<std::uint32_t>(ToCharacters(text, static_cast<int>(text.size())));
-    for (GStyleRun& run : runs)
-        run.end = std::min(run.end, length);
-    *styled = GStyledText(text.toStdWString(), runs);
+    runs.emplace_back(runStart, position, current);
+    *styled = GStyledText(PlainText(document()).toStdWString(), runs);
 }
 
 void CWinSmartRichEdit::SetStyledText(const GStyledText& styled)
 {
-    const std::wstring text = styled.GetText();
+    auto* object = dynamic_cast<GUIText*>(mOwner);
+    QTextCharFormat base;
+    QTextBlockFormat paragraph;
+    if (object)
+        GetCharFormatFromFontSpec(object->GetFontSpec(), &base, &paragraph);
+    const QString text = QString::fromStdWString(styled.GetText());
+    const auto length = static_cast<std::uint32_t>(styled.GetText().size());
     clear();
     QTextCursor cursor(document());
     cursor.beginEditBlock();
-    QTextCharFormat own;
-    own.setFont(font());
-    std::uint32_t done = 0;
-    const auto insert = [&](std::uint32_t from, std::uint32_t to, const QTextCharFormat& format) {
-        if (to > from)
-            cursor.insertText(QString::fromStdWString(text.substr(from, to - from)), format);
-    };
-    for (const GStyleRun& run : styled.GetStyleRuns())
+    if (object)
     {
-        const std::uint32_t start = std::min<std::uint32_t>(std::max(run.start, done), text.size());
-        const std::uint32_t end = std::min<std::uint32_t>(std::max(run.end, start), text.size());
-        insert(done, start, own);
-        insert(start, end, FormatOf(run.fontSpec));
-        done = end;
+        cursor.setBlockFormat(paragraph);
+        cursor.setBlockCharFormat(base);
     }
-    insert(done, static_cast<std::uint32_t>(text.size()), own);
+    cursor.insertText(text, base);
+    const QString shown = PlainText(document());
+    const std::vector<GStyleRun> runs = styled.GetStyleRuns();
+    const GFontSpec* last = nullptr;
+    for (const GStyleRun& run : runs)
+    {
+        const std::uint32_t start = std::min(run.start, length);
+        const std::uint32_t end = std::min(std::max(run.end, start), length);
+        QTextCursor selection(document());
+        selection.setPosition(ToUnits(shown, static_cast<std::int32_t>(start)));
+        selection.setPosition(ToUnits(shown, static_cast<std::int32_t>(end)), QTextCursor::KeepAnchor);
+        QTextCharFormat format;
+        QTextBlockFormat block;
+        GetCharFormatFromFontSpec(run.fontSpec, &format, &block);
+        selection.mergeCharFormat(format);
+        selection.mergeBlockFormat(block);
+        last = &run.fontSpec;
+    }
     cursor.endEditBlock();
+    QTextCursor caret(document());
+    caret.movePosition(QTextCursor::End);
+    setTextCursor(caret);
+    // Typing after a closing symbol goes on in the object's own face.
+    const std::wstring unicodeFace = WUtils::GetUnicodeFontFace();
+    if (last && object && !unicodeFace.empty() && last->GetFontName() == unicodeFace)
+    {
+        QTextCharFormat face;
+        face.setFontFamilies(QStringList{FaceForFormat(object->GetFontSpec())});
+        mergeCurrentCharFormat(face);
+    }
 }
 
 QTextCharFormat CWinSmartRichEdit::SelectionFormat() const
@@ -296,6 +466,33 @@ QTextCharFormat CWinSmartRichEdit::SelectionFormat() const
 void CWinSmartRichEdit::MergeFormat(const QTextCharFormat& format)
 {
     mergeCurrentCharFormat(format);
+}
+
+void CWinSmartRichEdit::ApplyStyleCommand(std::int32_t code, const void* value)
+{
+    switch (code)
+    {
+    case 28:
+        ToggleBold();
+        break;
+    case 29:
+        ToggleItalic();
+        break;
+    case 30:
+        ToggleUnderline();
+        break;
+    case 31:
+        if (value)
+            SetSelectionColor(*static_cast<const GXColor*>(value));
+        break;
+    case 32:
+        if (value)
+            SetSelectionSize(*static_cast<const std::int32_t*>(value));
+        break;
+    default:
+        break;
+    }
+    setFocus(Qt::OtherFocusReason);
 }
 
 void CWinSmartRichEdit::ToggleBold()
@@ -331,97 +528,254 @@ void CWinSmartRichEdit::SetSelectionSize(std::int32_t points)
     if (points <= 0)
         return;
     QTextCharFormat format;
-    format.setFontPointSize(points);
+    format.setFontPointSize(PointSizeOfTwips(static_cast<long>(points) * kTwipsPerInch / kPointsPerInch));
     MergeFormat(format);
 }
 
 bool CWinSmartRichEdit::IsSelectionBold() const
 {
-    return SpecOf(SelectionFormat(), font()).styles.bold;
+    return GetFontSpecFromCharFormat(SelectionFormat(), QTextBlockFormat()).styles.bold;
 }
 
 bool CWinSmartRichEdit::IsSelectionItalic() const
 {
-    return SpecOf(SelectionFormat(), font()).styles.italic;
+    return GetFontSpecFromCharFormat(SelectionFormat(), QTextBlockFormat()).styles.italic;
 }
 
 bool CWinSmartRichEdit::IsSelectionUnderlined() const
 {
-    return SpecOf(SelectionFormat(), font()).styles.underline;
+    return GetFontSpecFromCharFormat(SelectionFormat(), QTextBlockFormat()).styles.underline;
 }
 
-std::int32_t CWinSmartRichEdit::GetSelectionFontSize() const
+std::int32_t CWinSmartRichEdit::GetSelectionPointSize() const
 {
-    // Whole twentieths of a point, as the size is kept, then whole points.
-    const long twips = std::lround(PointSizeOf(SelectionFormat(), font()) * 20.0);
-    return static_cast<std::int32_t>(twips * 72 / 1440);
+    return GetFontSpecFromCharFormat(SelectionFormat(), QTextBlockFormat()).size;
 }
 
-bool CWinSmartRichEdit::GetSelectionColor(GXColor* color) const
+GXColor CWinSmartRichEdit::GetSelectionColor() const
 {
-    const QTextCharFormat format = SelectionFormat();
-    if (format.foreground().style() == Qt::NoBrush)
+    const QTextCursor selection = textCursor();
+    const GXColor first = GetFontSpecFromCharFormat(SelectionFormat(), QTextBlockFormat()).color;
+    if (!selection.hasSelection())
+        return GXColor(first.red, first.green, first.blue);
+    const auto same = [&](const GXColor& color)
+    { return color.red == first.red && color.green == first.green && color.blue == first.blue; };
+    // Every stretch of the selection in one colour, or black.
+    for (QTextBlock block = document()->findBlock(selection.selectionStart());
+         block.isValid() && block.position() < selection.selectionEnd(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+        {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid() || fragment.position() >= selection.selectionEnd() ||
+                fragment.position() + fragment.length() <= selection.selectionStart())
+                continue;
+            if (!same(GetFontSpecFromCharFormat(fragment.charFormat(), QTextBlockFormat()).color))
+                return GXColor(0, 0, 0, 0xFFFF, GXColor::kCustomColor);
+        }
+    return GXColor(first.red, first.green, first.blue);
+}
+
+void CWinSmartRichEdit::HandleNavigationKey(int key)
+{
+    if (mOwner)
+    {
+        std::int32_t command = 0;
+        switch (key)
+        {
+        case Qt::Key_Left:
+            command = kKeyLeft;
+            break;
+        case Qt::Key_Right:
+            command = kKeyRight;
+            break;
+        case Qt::Key_Up:
+            command = kKeyUp;
+            break;
+        case Qt::Key_Down:
+            command = kKeyDown;
+            break;
+        case Qt::Key_Escape:
+            command = kKeyEscape;
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            command = kKeyEnter;
+            break;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            command = kKeyTab;
+            break;
+        default:
+            break;
+        }
+        mOwner->XHandleKeyCommand(command);
+        return;
+    }
+    if (!IsTab(key) || !mOwnerDialog)
+        return;
+    // The dialog's next control that takes the focus by Tab.
+    for (QWidget* next = nextInFocusChain(); next && next != this; next = next->nextInFocusChain())
+    {
+        if (isAncestorOf(next) || !mOwnerDialog->isAncestorOf(next) || !next->isEnabled() ||
+            !next->isVisibleTo(mOwnerDialog) || !(next->focusPolicy() & Qt::TabFocus) || next->focusProxy())
+            continue;
+        next->setFocus(Qt::TabFocusReason);
+        return;
+    }
+}
+
+bool CWinSmartRichEdit::PreTranslateMessage(QKeyEvent* event)
+{
+    if (!event || event->type() != QEvent::KeyPress)
         return false;
-    if (color)
-        *color = FromQColor(format.foreground().color());
+    const int key = event->key();
+    bool leaves = key == Qt::Key_Escape;
+    if (!leaves && mNavigationKeysLeave)
+    {
+        const QTextCursor cursor = textCursor();
+        if (IsTab(key) || key == Qt::Key_Up || key == Qt::Key_Down)
+            leaves = true;
+        else if (key == Qt::Key_Left)
+            leaves = cursor.selectionStart() <= 0;
+        else if (key == Qt::Key_Right)
+            leaves = cursor.selectionEnd() >= PlainText(document()).size();
+    }
+    if (!leaves)
+        return false;
+    event->accept();
+    HandleNavigationKey(key);
     return true;
+}
+
+void CWinSmartRichEdit::RecordUndoForKey(const QKeyEvent* event)
+{
+    auto* text = dynamic_cast<GUIText*>(mOwner);
+    if (!text)
+        return;
+    const QTextCursor cursor = textCursor();
+    const int key = event->key();
+    bool deletes = false;
+    bool types = false;
+    if (key == Qt::Key_Backspace)
+        deletes = cursor.selectionEnd() > 0;
+    else if (key == Qt::Key_Delete)
+        deletes = cursor.selectionStart() < PlainText(document()).size();
+    else if (IsReturn(key) || !TypedText(event).isEmpty())
+    {
+        deletes = cursor.hasSelection();
+        types = !deletes;
+    }
+    if (deletes)
+        text->RecordUndoForAction(GTextUtils::GetStringByKey(L"ZUZI_TEXT_ACTION_DELETE"));
+    else if (types)
+        text->RecordTypingUndoIfDue();
+}
+
+void CWinSmartRichEdit::FormatTypedCharacters(const QString& typed, const QTextCharFormat& before)
+{
+    QTextCharFormat format = before;
+    if (!mOwner)
+    {
+        // In a dialog a plain character after a symbol leaves the Unicode
+        // face for the default font's.
+        const char32_t last = typed.toUcs4().isEmpty() ? 0 : typed.toUcs4().back();
+        if (last >= 0x21 && last <= 0xFF)
+        {
+            const QString unicodeFace = UnicodeFace();
+            if (!unicodeFace.isEmpty() && FaceOf(before) == unicodeFace)
+                return;
+            format.setFontFamilies(QStringList{FaceForFormat(GFontSpec())});
+        }
+    }
+    QTextCursor cursor = textCursor();
+    const int end = cursor.position();
+    cursor.setPosition(std::max(0, end - static_cast<int>(typed.size())));
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.mergeCharFormat(format);
 }
 
 void CWinSmartRichEdit::keyPressEvent(QKeyEvent* event)
 {
-    std::int32_t command = 0;
-    const QTextCursor cursor = textCursor();
-    const int length = static_cast<int>(PlainText(document()).size());
-    switch (event->key())
-    {
-    case Qt::Key_Escape:
-        command = kKeyEscape;
-        break;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        command = mNavigationKeysLeave ? kKeyTab : 0;
-        break;
-    case Qt::Key_Up:
-        command = mNavigationKeysLeave ? kKeyUp : 0;
-        break;
-    case Qt::Key_Down:
-        command = mNavigationKeysLeave ? kKeyDown : 0;
-        break;
-    case Qt::Key_Left:
-        command = mNavigationKeysLeave && cursor.selectionStart() == 0 ? kKeyLeft : 0;
-        break;
-    case Qt::Key_Right:
-        command = mNavigationKeysLeave && cursor.selectionEnd() >= length ? kKeyRight : 0;
-        break;
-    default:
-        break;
-    }
-    if (command != 0)
-    {
-        event->accept();
-        if (mOwner)
-            mOwner->XHandleKeyCommand(command);
+    if (PreTranslateMessage(event))
         return;
-    }
-    // A text box makes its undo steps: keystrokes into an empty selection
-    // join one typing step, deleting or replacing a selection starts a new one.
-    if (auto* box = dynamic_cast<GUIText*>(mOwner))
-    {
-        const int key = event->key();
-        const bool deleting = key == Qt::Key_Backspace || key == Qt::Key_Delete;
-        const bool newLine = key == Qt::Key_Return || key == Qt::Key_Enter;
-        const QString typed = event->text();
-        const bool typing = !newLine && !typed.isEmpty() && typed.at(0).isPrint() &&
-                            !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
-        if (deleting || ((typing || newLine) && cursor.hasSelection()))
-            box->RecordUndoForAction(GTextUtils::GetStringByKey(L"ZUZI_TEXT_ACTION_DELETE"));
-        else if (typing || newLine)
-            box->RecordTypingUndoIfDue();
-    }
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    RecordUndoForKey(event);
+    const int key = event->key();
+    const QString typed = TypedText(event);
+    const QTextCharFormat before = SelectionFormat();
     QTextEdit::keyPressEvent(event);
+    if (!typed.isEmpty() && event->isAccepted() && !(IsTab(key) && !mOwner))
+        FormatTypedCharacters(typed, before);
     // Enter edits the text first (a data table's cell drops the line break
     // it leaves) and then moves on, as the other leaving keys do.
-    if (enter && mNavigationKeysLeave && mOwner)
-        mOwner->XHandleKeyCommand(kKeyEnter);
+    if (IsReturn(key) && mNavigationKeysLeave && mOwner)
+        HandleNavigationKey(key);
+}
+
+void CWinSmartRichEdit::SendMouseToPage(const QMouseEvent* event, int button, bool buttonDown, int clickCount)
+{
+    CWinXPage* page = CurrentPageWindow();
+    if (!GUtils::Assert(page != nullptr, __FILE__, "WinSmartRichEdit::SendMouseToPage", __LINE__))
+        return;
+    const unsigned flags = CWinXPage::KeyFlagsOf(event->buttons(), event->modifiers());
+    const QPoint global = viewport()->mapToGlobal(event->position().toPoint());
+    const QPoint at = page->GetWindow()->mapFromGlobal(global);
+    page->HandleMouseEvent(flags, at.x(), at.y(), button, buttonDown, clickCount, mOwner);
+}
+
+void CWinSmartRichEdit::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+    {
+        QTextEdit::mouseDoubleClickEvent(event);
+        return;
+    }
+    event->accept();
+    SendMouseToPage(event, 1, true, 2);
+}
+
+void CWinSmartRichEdit::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::RightButton)
+    {
+        QTextEdit::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    SendMouseToPage(event, 3, true, 1);
+}
+
+void CWinSmartRichEdit::mouseMoveEvent(QMouseEvent* event)
+{
+    // Without a button held the control only sees moves when it tracks the
+    // mouse; those go to the page as well.
+    QPointer<CWinSmartRichEdit> alive(this);
+    SendMouseToPage(event, 0, (event->buttons() & Qt::LeftButton) != 0, 0);
+    if (alive)
+        QTextEdit::mouseMoveEvent(event);
+}
+
+void CWinSmartRichEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+}
+
+void CWinSmartRichEdit::OnRequestResize(const QSizeF& size)
+{
+    if (!IsSelfSizingText())
+        return;
+    // The text's own width: a centred or right-aligned text fills the
+    // page it is laid out on, which would grow with the control.
+    int width = static_cast<int>(std::ceil(document()->idealWidth()));
+    int height = static_cast<int>(std::ceil(size.height()));
+    if (mHasBorder)
+    {
+        width += 4;
+        height += 4;
+    }
+    // The top-left corner stays where it is on the page window, its parent.
+    const QRect wanted(pos(), QSize(width + 20, height + 5));
+    if (wanted == geometry())
+        return;
+    setGeometry(wanted);
+    update();
 }

@@ -1,21 +1,27 @@
-// The rich-text edit control of in-place edits on the page: a bordered,
-// multi-line child of the page window over a QTextEdit. Positions are
-// characters of the wide text (a character outside the basic plane counts
-// once, as in std::wstring). Escape, and with the navigation flag the keys
-// that leave the text, go to the owning page element as key commands.
+// The rich-text edit control of in-place edits on the page and of the text
+// fields of dialogs, over a QTextEdit. Positions are characters of the wide
+// text (a character outside the basic plane counts once, as in
+// std::wstring). Escape, and with the navigation flag the keys that leave
+// the text, go to the edited page element as key commands. Double clicks,
+// right presses and moves go to the page so that the element keeps its own
+// mouse behaviour while it is edited.
 #pragma once
 
 #include "GXColor.h"
 
+#include <QPointer>
 #include <QTextEdit>
 
 #include <cstdint>
 #include <utility>
 #include <string>
 
+class GFontSpec;
 class GStyledText;
 class GXPageElement;
 class QFont;
+class QTextBlockFormat;
+class QTextCharFormat;
 
 class CWinSmartRichEdit : public QTextEdit
 {
@@ -24,16 +30,22 @@ public:
     CWinSmartRichEdit(const CWinSmartRichEdit&) = delete;
     CWinSmartRichEdit& operator=(const CWinSmartRichEdit&) = delete;
 
-    // Makes it a visible bordered child of the parent with the control id,
-    // scrolling vertically with the caret, without scroll bars.
-    void Create(QWidget* parent, int id);
+    // Makes it a visible child of the parent with the control id (framed
+    // when bordered), scrolling vertically with the caret, without scroll
+    // bars. The editor of a text object that sizes itself to its text does
+    // not wrap and grows with the text; the owner is set before.
+    void Create(QWidget* parent, int id, bool border = true);
     int GetControlID() const { return mControlID; }
+    bool HasBorder() const { return mHasBorder; }
     void SetBackgroundColor(const GXColor& color);
     // A transparent control shows what lies under it instead of its background.
     void SetTransparent(bool transparent);
     bool IsTransparent() const { return mTransparent; }
     void SetOwner(GXPageElement* owner) { mOwner = owner; }
     GXPageElement* GetOwner() const { return mOwner; }
+    // The dialog whose next control Tab moves to; none on a page.
+    void SetOwnerDialog(QWidget* dialog) { mOwnerDialog = dialog; }
+    QWidget* GetOwnerDialog() const { return mOwnerDialog; }
     // Tab, Up, Down, Left at the start and Right at the end leave the text
     // (to the owner) instead of moving in it.
     void SetNavigationKeysLeave(bool leave) { mNavigationKeysLeave = leave; }
@@ -42,6 +54,7 @@ public:
     // The notifications the control sends its dialog, as event-mask bits.
     static constexpr long kEventChange = 0x1;
     static constexpr long kEventSelectionChange = 0x80000;
+    static constexpr long kEventRequestResize = 0x40000;
     long GetEventMask() const { return mEventMask; }
     // The mask before.
     long SetEventMask(long mask) { return std::exchange(mEventMask, mask); }
@@ -61,12 +74,28 @@ public:
     void Clear();
     void SelectAllText();
 
-    // The contents, one run for each stretch of one style.
+    // The contents, one run for each stretch of one style, the first in the
+    // edited text object's font (the default font in a dialog). A character
+    // that needs the Unicode face is given it. Line breaks are line feeds.
     void GetStyledText(GStyledText* styled) const;
-    // Replaces the contents; characters outside every run take the control's font.
+    // Replaces the contents, the caret at the end. Characters outside every
+    // run take the edited text object's font (the control's in a dialog).
     void SetStyledText(const GStyledText& styled);
 
-    // Style commands on the selection (or on what is typed next).
+    // The two sides of a font: the format keeps the height in twentieths of
+    // a point and the colour in bytes; only bold, italic and underline
+    // travel. Both formats start from the selection's.
+    void GetCharFormatFromFontSpec(const GFontSpec& spec, QTextCharFormat* charFormat,
+                                   QTextBlockFormat* paragraphFormat) const;
+    // Attributes the format lacks are the control's font's.
+    GFontSpec GetFontSpecFromCharFormat(const QTextCharFormat& charFormat,
+                                        const QTextBlockFormat& paragraphFormat) const;
+
+    // The in-place edit's style commands on the selection: 28 bold, 29
+    // italic, 30 underline (each flipped as the selection reports it), 31 the
+    // colour (a GXColor), 32 the size (whole points, an int). Any other code
+    // only gives the control the focus, as every code does.
+    void ApplyStyleCommand(std::int32_t code, const void* value);
     void ToggleBold();
     void ToggleItalic();
     void ToggleUnderline();
@@ -77,20 +106,47 @@ public:
     bool IsSelectionBold() const;
     bool IsSelectionItalic() const;
     bool IsSelectionUnderlined() const;
-    std::int32_t GetSelectionFontSize() const;
-    // False when the selection has no colour of its own.
-    bool GetSelectionColor(GXColor* color) const;
+    std::int32_t GetSelectionPointSize() const;
+    // Black (with no standard-colour index) when the selection's colour is
+    // not the same throughout.
+    GXColor GetSelectionColor() const;
+
+    // A key that leaves the text: the edited element receives its key
+    // command (Left 1, Right 2, Up 3, Down 4, Escape 6, Return 7, Tab 8,
+    // others 0); in a dialog Tab moves to the owner dialog's next control.
+    virtual void HandleNavigationKey(int key);
+    // Escape always, and with the navigation flag Tab, Up, Down, Left at the
+    // start and Right at the end, go to HandleNavigationKey: true then, the
+    // key taken.
+    bool PreTranslateMessage(QKeyEvent* event);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    // The right button belongs to the page: no menu of the control's own.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     QTextCharFormat SelectionFormat() const;
     void MergeFormat(const QTextCharFormat& format);
+    bool IsSelfSizingText() const;
+    // The undo step a key is about to make in the edited text object.
+    void RecordUndoForKey(const QKeyEvent* event);
+    // The format the typed characters before the caret take.
+    void FormatTypedCharacters(const QString& typed, const QTextCharFormat& before);
+    // A mouse event for the current page's window at the point; the
+    // element is the event's target.
+    void SendMouseToPage(const QMouseEvent* event, int button, bool buttonDown, int clickCount);
+    // The document's needed size: the control grows or shrinks to it.
+    void OnRequestResize(const QSizeF& size);
 
     int mControlID = 0;
     GXPageElement* mOwner = nullptr;
+    QPointer<QWidget> mOwnerDialog;
     bool mNavigationKeysLeave = false;
+    bool mHasBorder = false;
     bool mTransparent = false;
     long mEventMask = 0;
 };

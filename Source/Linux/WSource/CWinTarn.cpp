@@ -316,7 +316,15 @@ bool CWinTarn::PreTranslateMessage(QKeyEvent* event)
     if (mCurrentInPlaceEdit)
     {
         const bool isReturn = key == Qt::Key_Return || key == Qt::Key_Enter;
-        if ((isReturn && !mKeepsReturn) || key == Qt::Key_Escape || key == Qt::Key_Delete)
+        // Escape ends the edit as the control's own key handling would.
+        if (key == Qt::Key_Escape)
+        {
+            mCurrentInPlaceEdit->HandleNavigationKey(key);
+            return true;
+        }
+        // Return is typed first (a line break in a text box); the control
+        // then hands it on when it leaves the text.
+        if ((isReturn && !mKeepsReturn) || key == Qt::Key_Delete)
         {
             QKeyEvent copy(event->type(), key, event->modifiers(), event->text());
             mRoutingKey = true;

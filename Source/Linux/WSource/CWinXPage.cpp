@@ -81,11 +81,7 @@ protected:
     }
     void wheelEvent(QWheelEvent* event) override
     {
-        unsigned flags = 0;
-        if (event->modifiers() & Qt::ShiftModifier)
-            flags |= CWinXPage::kShiftFlag;
-        if (event->modifiers() & Qt::ControlModifier)
-            flags |= CWinXPage::kControlFlag;
+        const unsigned flags = CWinXPage::KeyFlagsOf(Qt::NoButton, event->modifiers());
         const QPoint at = event->position().toPoint();
         const QPoint delta = event->angleDelta();
         if (mOwner && mOwner->OnMouseWheel(flags, at.x(), at.y(), delta.x(), delta.y()))
@@ -110,22 +106,28 @@ private:
     {
         if (!mOwner)
             return;
-        unsigned flags = 0;
-        if (event->buttons() & Qt::LeftButton)
-            flags |= CWinXPage::kLeftButtonFlag;
-        if (event->buttons() & Qt::RightButton)
-            flags |= CWinXPage::kRightButtonFlag;
-        if (event->modifiers() & Qt::ShiftModifier)
-            flags |= CWinXPage::kShiftFlag;
-        if (event->modifiers() & Qt::ControlModifier)
-            flags |= CWinXPage::kControlFlag;
         const QPoint at = event->position().toPoint();
+        const unsigned flags = CWinXPage::KeyFlagsOf(event->buttons(), event->modifiers());
         mOwner->OnMouseMessage(message, flags, at.x(), at.y());
     }
 
     CWinXPage* mOwner;
 };
 } // namespace
+
+unsigned CWinXPage::KeyFlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    unsigned flags = 0;
+    if (buttons & Qt::LeftButton)
+        flags |= kLeftButtonFlag;
+    if (buttons & Qt::RightButton)
+        flags |= kRightButtonFlag;
+    if (modifiers & Qt::ShiftModifier)
+        flags |= kShiftFlag;
+    if (modifiers & Qt::ControlModifier)
+        flags |= kControlFlag;
+    return flags;
+}
 
 CWinXPage::CWinXPage(GPage* page, QWidget* view) : mPage(page), mWindow(new PageWidget(this, view))
 {

@@ -38,6 +38,9 @@ public:
         RightDoubleClick
     };
 
+    // The key flags of a mouse event's buttons held and keys down.
+    static unsigned KeyFlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+
     // The window inside the view, hidden, with a back-pointer to the page.
     CWinXPage(GPage* page, QWidget* view);
     // Closes and deletes the window when it still exists.

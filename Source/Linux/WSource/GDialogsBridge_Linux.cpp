@@ -52,14 +52,17 @@ void GiveUnicodeFace(QTextCursor& cursor)
     cursor.mergeCharFormat(format);
 }
 
-void SetRichEditText(QTextEdit* rich, const std::wstring& text)
+void SetRichEditText(GXPlatformWindow* dialog, QTextEdit* rich, const std::wstring& text)
 {
     const QSignalBlocker quiet(rich);
     // The new text starts plain: the face given to the previous text's
     // last special character would otherwise carry over to all of it.
     rich->setCurrentCharFormat(QTextCharFormat());
     if (auto* smart = dynamic_cast<CWinSmartRichEdit*>(rich))
+    {
+        smart->SetOwnerDialog(dialog);
         smart->SetText(text);
+    }
     else
         rich->setPlainText(QString::fromStdWString(text));
     const QString shown = rich->toPlainText();
@@ -114,7 +117,7 @@ bool GDialogs::OSSetControlText(GXPlatformWindow* window, int controlID, const s
     if (!control)
         return false;
     if (auto* rich = qobject_cast<QTextEdit*>(control))
-        SetRichEditText(rich, text);
+        SetRichEditText(window, rich, text);
     else
         WUtils::SetWindowTextW(window, controlID, text);
     return true;
