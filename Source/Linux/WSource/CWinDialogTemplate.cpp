@@ -337,6 +337,27 @@ std::vector<CWinDialogTemplate> MakeTemplates()
     sort.controls.push_back({2, Kind::PushButton, L"Cancel", 129, 133, 50, 14});
     templates.push_back(sort);
 
+    // The options page shared by both column sheets (its short layout).
+    CWinDialogTemplate columnOptions;
+    columnOptions.id = 2919;
+    columnOptions.caption = L"Options";
+    columnOptions.width = 243;
+    columnOptions.height = 128;
+    columnOptions.controls = {
+        {kNone, Kind::GroupBox, L"Point Protectors:", 7, 7, 229, 46},
+        {kNone, Kind::Static, L"Style:", 14, 21, 54, 8},
+        {1521, Kind::ComboBox, L"", 70, 19, 120, 12},
+        {kNone, Kind::Static, L"Display every", 14, 36, 54, 8},
+        {1518, Kind::ComboBox, L"", 70, 34, 50, 12},
+        {1519, Kind::Static, L"points.", 124, 36, 40, 8},
+        {kNone, Kind::GroupBox, L"D&ecimal Places", 7, 58, 110, 32},
+        {1506, Kind::ComboBox, L"", 14, 71, 60, 12},
+        {kNone, Kind::GroupBox, L"C&olor:", 124, 58, 112, 32},
+        {1504, Kind::PushButton, L"", 131, 71, 14, 12},
+        {1503, Kind::ComboBox, L"", 150, 71, 80, 12},
+    };
+    templates.push_back(columnOptions);
+
     CWinDialogTemplate oneLine;
     oneLine.id = 3047;
     oneLine.caption = L"runtime";
