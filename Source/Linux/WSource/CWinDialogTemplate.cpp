@@ -337,7 +337,29 @@ std::vector<CWinDialogTemplate> MakeTemplates()
     sort.controls.push_back({2, Kind::PushButton, L"Cancel", 129, 133, 50, 14});
     templates.push_back(sort);
 
-    // The options page shared by both column sheets (its short layout).
+    // The column sheets' pages: the definition of a calculated column and
+    // the options shared by both column sheets (their short layouts).
+    CWinDialogTemplate calcDefinition;
+    calcDefinition.id = 2901;
+    calcDefinition.caption = L"Column Definition";
+    calcDefinition.width = 241;
+    calcDefinition.height = 129;
+    calcDefinition.controls = {
+        {kNone, Kind::GroupBox, L"&Labels and Units:", 7, 7, 227, 62},
+        {kNone, Kind::Static, L"Name:", 14, 20, 50, 8},
+        {1441, Kind::Edit, L"", 66, 18, 142, 12},
+        {2037, Kind::PushButton, L"IS", 212, 18, 16, 12},
+        {kNone, Kind::Static, L"Short Name:", 14, 34, 50, 8},
+        {1442, Kind::Edit, L"", 66, 32, 142, 12},
+        {2041, Kind::PushButton, L"IS", 212, 32, 16, 12},
+        {kNone, Kind::Static, L"Units:", 14, 48, 50, 8},
+        {1443, Kind::Edit, L"", 66, 46, 142, 12},
+        {2042, Kind::PushButton, L"IS", 212, 46, 16, 12},
+        {kNone, Kind::GroupBox, L"&Equation:", 7, 74, 227, 48},
+        {1439, Kind::Edit, L"", 14, 86, 213, 30},
+    };
+    templates.push_back(calcDefinition);
+
     CWinDialogTemplate columnOptions;
     columnOptions.id = 2919;
     columnOptions.caption = L"Options";
