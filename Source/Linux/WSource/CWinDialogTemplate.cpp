@@ -380,6 +380,26 @@ std::vector<CWinDialogTemplate> MakeTemplates()
     };
     templates.push_back(columnOptions);
 
+    CWinDialogTemplate fftHistogramColumn;
+    fftHistogramColumn.id = 2948;
+    fftHistogramColumn.caption = L"FFT/Histogram Column Options";
+    fftHistogramColumn.width = 133;
+    fftHistogramColumn.height = 143;
+    fftHistogramColumn.controls = {
+        {kNone, Kind::GroupBox, L"C&olor:", 7, 7, 119, 30},
+        {1958, Kind::PushButton, L"&", 14, 19, 14, 12},
+        {1957, Kind::ComboBox, L"", 32, 19, 88, 12},
+        {kNone, Kind::GroupBox, L"D&isplayed Precision:", 7, 42, 119, 72},
+        {1961, Kind::ComboBox, L"", 14, 54, 50, 12},
+        {1959, Kind::RadioButton, L"De&cimal Places", 14, 70, 105, 10},
+        {1962, Kind::RadioButton, L"&Significant Figures", 14, 82, 105, 10},
+        {1960, Kind::CheckBox, L"Use Scientific &Notation", 14, 97, 105, 10},
+        {2153, Kind::PushButton, L"&Help", 7, 122, 36, 14},
+        {1, Kind::DefaultPushButton, L"OK", 48, 122, 36, 14},
+        {2, Kind::PushButton, L"Cancel", 90, 122, 36, 14},
+    };
+    templates.push_back(fftHistogramColumn);
+
     CWinDialogTemplate oneLine;
     oneLine.id = 3047;
     oneLine.caption = L"runtime";

@@ -3,6 +3,7 @@
 #include "GDialogs.h"
 
 #include "CWinCalcColumnMultiDlg.h"
+#include "CWinFFTHistColumnOptsDlg.h"
 #include "CWinSelectNamesDlg.h"
 #include "CWinSimpleEditDlg.h"
 #include "CWinSortDataSetDlg.h"
@@ -47,7 +48,11 @@ bool GDialogs::DoCalcColumnDlg(SCalcColumnMultiDlgOptions* options)
 
 bool GDialogs::DoFFTHistColumnOptsDlg(SColumnDisplayOptions* options)
 {
-    return Run(&DoFFTHistColumnOptsDlg, options);
+    if (const auto standIn = GetStandIn(&DoFFTHistColumnOptsDlg))
+        return (*standIn)(options);
+    if (!options)
+        return false;
+    return Detail::RunModalDialog<CWinFFTHistColumnOptsDlg>(options);
 }
 
 bool GDialogs::DoDataSetOptionsDlg(SDataSetOptions* options)
