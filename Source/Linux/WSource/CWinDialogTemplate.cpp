@@ -337,6 +337,69 @@ std::vector<CWinDialogTemplate> MakeTemplates()
     sort.controls.push_back({2, Kind::PushButton, L"Cancel", 129, 133, 50, 14});
     templates.push_back(sort);
 
+    // The column sheets' pages: the definition of a calculated column and
+    // the options shared by both column sheets (their short layouts).
+    CWinDialogTemplate calcDefinition;
+    calcDefinition.id = 2901;
+    calcDefinition.caption = L"Column Definition";
+    calcDefinition.width = 241;
+    calcDefinition.height = 129;
+    calcDefinition.controls = {
+        {kNone, Kind::GroupBox, L"&Labels and Units:", 7, 7, 227, 62},
+        {kNone, Kind::Static, L"Name:", 14, 20, 50, 8},
+        {1441, Kind::Edit, L"", 66, 18, 142, 12},
+        {2037, Kind::PushButton, L"IS", 212, 18, 16, 12},
+        {kNone, Kind::Static, L"Short Name:", 14, 34, 50, 8},
+        {1442, Kind::Edit, L"", 66, 32, 142, 12},
+        {2041, Kind::PushButton, L"IS", 212, 32, 16, 12},
+        {kNone, Kind::Static, L"Units:", 14, 48, 50, 8},
+        {1443, Kind::Edit, L"", 66, 46, 142, 12},
+        {2042, Kind::PushButton, L"IS", 212, 46, 16, 12},
+        {kNone, Kind::GroupBox, L"&Equation:", 7, 74, 227, 48},
+        {1439, Kind::Edit, L"", 14, 86, 213, 30},
+    };
+    templates.push_back(calcDefinition);
+
+    CWinDialogTemplate columnOptions;
+    columnOptions.id = 2919;
+    columnOptions.caption = L"Options";
+    columnOptions.width = 243;
+    columnOptions.height = 128;
+    columnOptions.controls = {
+        {kNone, Kind::GroupBox, L"Point Protectors:", 7, 7, 229, 46},
+        {kNone, Kind::Static, L"Style:", 14, 21, 54, 8},
+        {1521, Kind::ComboBox, L"", 70, 19, 120, 12},
+        {kNone, Kind::Static, L"Display every", 14, 36, 54, 8},
+        {1518, Kind::ComboBox, L"", 70, 34, 50, 12},
+        {1519, Kind::Static, L"points.", 124, 36, 40, 8},
+        {kNone, Kind::GroupBox, L"D&ecimal Places", 7, 58, 110, 32},
+        {1506, Kind::ComboBox, L"", 14, 71, 60, 12},
+        {kNone, Kind::GroupBox, L"C&olor:", 124, 58, 112, 32},
+        {1504, Kind::PushButton, L"", 131, 71, 14, 12},
+        {1503, Kind::ComboBox, L"", 150, 71, 80, 12},
+    };
+    templates.push_back(columnOptions);
+
+    CWinDialogTemplate fftHistogramColumn;
+    fftHistogramColumn.id = 2948;
+    fftHistogramColumn.caption = L"FFT/Histogram Column Options";
+    fftHistogramColumn.width = 133;
+    fftHistogramColumn.height = 143;
+    fftHistogramColumn.controls = {
+        {kNone, Kind::GroupBox, L"C&olor:", 7, 7, 119, 30},
+        {1958, Kind::PushButton, L"&", 14, 19, 14, 12},
+        {1957, Kind::ComboBox, L"", 32, 19, 88, 12},
+        {kNone, Kind::GroupBox, L"D&isplayed Precision:", 7, 42, 119, 72},
+        {1961, Kind::ComboBox, L"", 14, 54, 50, 12},
+        {1959, Kind::RadioButton, L"De&cimal Places", 14, 70, 105, 10},
+        {1962, Kind::RadioButton, L"&Significant Figures", 14, 82, 105, 10},
+        {1960, Kind::CheckBox, L"Use Scientific &Notation", 14, 97, 105, 10},
+        {2153, Kind::PushButton, L"&Help", 7, 122, 36, 14},
+        {1, Kind::DefaultPushButton, L"OK", 48, 122, 36, 14},
+        {2, Kind::PushButton, L"Cancel", 90, 122, 36, 14},
+    };
+    templates.push_back(fftHistogramColumn);
+
     CWinDialogTemplate oneLine;
     oneLine.id = 3047;
     oneLine.caption = L"runtime";

@@ -2,6 +2,8 @@
 // and the one-line entry.
 #include "GDialogs.h"
 
+#include "CWinCalcColumnMultiDlg.h"
+#include "CWinFFTHistColumnOptsDlg.h"
 #include "CWinSelectNamesDlg.h"
 #include "CWinSimpleEditDlg.h"
 #include "CWinSortDataSetDlg.h"
@@ -34,14 +36,23 @@ bool GDialogs::DoManualColumnDlg(SColumnOptions* options)
     return Run(&DoManualColumnDlg, options);
 }
 
+// Captioned for a new column or for editing; the caller applies the record.
 bool GDialogs::DoCalcColumnDlg(SCalcColumnMultiDlgOptions* options)
 {
-    return Run(&DoCalcColumnDlg, options);
+    if (const auto standIn = GetStandIn(&DoCalcColumnDlg))
+        return (*standIn)(options);
+    if (!options)
+        return false;
+    return Detail::RunModalDialog<CWinCalcColumnMultiDlg>(options);
 }
 
 bool GDialogs::DoFFTHistColumnOptsDlg(SColumnDisplayOptions* options)
 {
-    return Run(&DoFFTHistColumnOptsDlg, options);
+    if (const auto standIn = GetStandIn(&DoFFTHistColumnOptsDlg))
+        return (*standIn)(options);
+    if (!options)
+        return false;
+    return Detail::RunModalDialog<CWinFFTHistColumnOptsDlg>(options);
 }
 
 bool GDialogs::DoDataSetOptionsDlg(SDataSetOptions* options)
