@@ -819,7 +819,7 @@ TEST(OwnerDrawMenuMeasure, AMenuIsAtLeastAsWideAsItsWidestMeasuredItem)
     EXPECT_EQ(0, menu.minimumWidth());
     // Showing measures every item first, as the system asks the owner.
     menu.popup(QPoint(0, 0));
-    EXPECT_GT(menu.minimumWidth(), static_cast<int>(widest.itemWidth));
+    EXPECT_GE(menu.minimumWidth(), static_cast<int>(widest.itemWidth));
     EXPECT_GE(menu.actionGeometry(menu.GetItemAction(0)).width(), static_cast<int>(widest.itemWidth));
     menu.hide();
 }
