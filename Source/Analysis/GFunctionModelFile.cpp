@@ -155,7 +155,14 @@ bool GFunctionModel::ProcessTag(GFileIO& reader, int tag)
             if (document->IsReadingFileOlderThan(L"1.4", L"3.4", L"3.4") && type >= 4 && type <= 16)
                 type += 2;
         }
+        // Setting the type names the model after its equation; a name the
+        // document holds is the one the user knew it by (the equation is
+        // read in the default variable, and a second model of the same
+        // equation would come back with a counter), so it stays.
+        const std::wstring storedName = GetName();
         SetModelType(type);
+        if (!storedName.empty() && GetName() != storedName)
+            SetName(storedName, true);
         mInitialized = true;
         ReparseExpression();
         return true;

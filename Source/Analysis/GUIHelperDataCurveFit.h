@@ -191,10 +191,6 @@ public:
     // Null when the bitmap file is missing; a seam for tests.
     void SetSelectionArrow(GXBitmap* arrow);
 
-    // The state of the fit its options dialog opens in (1: the fit is
-    // being defined); comes with the page's handling of the dialog.
-    virtual int GetFitState() const { return 0; }
-
     // --- The fit ---
     // kAutomaticFit or kManualFit.
     void SetCurveFitMethod(int method);

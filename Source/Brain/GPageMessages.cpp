@@ -269,8 +269,11 @@ int GPage::Message(int message, void* data)
     {
         const std::list<GUIObject*> fits = GetListOfSelected(89);
         const auto* firstFit = fits.empty() ? nullptr : dynamic_cast<GUIHelperDataCurveFit*>(fits.front());
-        const bool defining = fits.empty() || (firstFit && firstFit->GetFitState() == 1);
-        EditHelperCurveFitOptions(fits, message == 387, defining);
+        // The second switch is the one a curve-fit box's double click
+        // passes: whether the first box fits automatically.
+        const bool automatic =
+            fits.empty() || (firstFit && firstFit->GetCurveFitMethod() == GUIHelperDataCurveFit::kAutomaticFit);
+        EditHelperCurveFitOptions(fits, message == 387, automatic);
         return 0;
     }
     case 389:

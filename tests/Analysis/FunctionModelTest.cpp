@@ -534,14 +534,38 @@ TEST_F(FunctionModelTest, AModelIsWrittenAndReadBack)
         EXPECT_EQ(user->GetUncertainties(), readUser->GetUncertainties());
         EXPECT_EQ(user->CalculateValue(0.5), readUser->CalculateValue(0.5));
     }
-    // Reading the type names the model after its equation.
-    EXPECT_EQ(read->GetExpression(), read->GetName());
+    // The name the document holds is the model's name.
+    EXPECT_EQ(L"Power", read->GetName());
     // 551 writes the model.
     std::wostringstream stream;
     stream.imbue(GFileNumberFacet::GetFileLocale());
     stream.precision(12);
     EXPECT_EQ(0, read->Message(551, &stream));
     EXPECT_NE(std::wstring::npos, stream.str().find(L"<FunctionModelType>7</FunctionModelType>"));
+}
+
+TEST_F(FunctionModelTest, NamesSurviveSaveAndReopen)
+{
+    // Two fits of one equation: a linear fit named after its equation, and
+    // a second shown in its column's variable. Reading the type used to
+    // rename both after the equation in x, the second with a counter.
+    auto first = std::make_unique<GFunctionModel>(nullptr);
+    first->SetFunctionType(1, 1, L"x");
+    first->SetName(L"m*x+b", false);
+    auto second = std::make_unique<GFunctionModel>(nullptr);
+    second->SetFunctionType(1, 1, L"C");
+    second->SetName(L"mC+b", false);
+    GFunctionModel* firstRead = Read(Write(*first));
+    GFunctionModel* secondRead = Read(Write(*second));
+    EXPECT_EQ(L"m*x+b", firstRead->GetName());
+    EXPECT_EQ(L"mC+b", secondRead->GetName());
+    EXPECT_EQ(GDataSet::GetOrCreateCurveFitDataSet(), secondRead->GetParent());
+
+    // A block without a name (as older files may be) is still named after
+    // its equation.
+    GFunctionModel* unnamed = Read(Block(L"<FunctionModelString>A*x</FunctionModelString>\n"
+                                         L"<FunctionModelType>0</FunctionModelType>\n"));
+    EXPECT_EQ(unnamed->GetExpression(), unnamed->GetName());
 }
 
 TEST_F(FunctionModelTest, StoredCoefficientListsAreTrustedNoFurtherThanTheyGo)

@@ -1,8 +1,10 @@
-// Help topics: the topic table, the page opened from the help folder of the
-// interface language as a file address, and the box that names a page that
-// cannot be found.
+// Help topics: the topic table, the page shown in the program's own help
+// viewer, the page opened from the help folder of the interface language as
+// a file address when the viewer cannot show it, and the box that names a
+// page that cannot be found.
 #include "AssertionTesting.h"
 #include "BrainFixture.h"
+#include "CWinHelpViewer.h"
 #include "DialogDoubles.h"
 #include "GDialogs.h"
 #include "GHelp.h"
@@ -10,7 +12,10 @@
 #include "GUtils.h"
 #include "ModalDialogs.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
+#include <QTextBrowser>
 #include <QString>
 #include <QUrl>
 
@@ -31,6 +36,20 @@ class HelpTopics : public BrainFixture
 protected:
     // The installed help folder of the language in use.
     static std::wstring HelpFolder() { return GUtils::OSGetExecutableFolder() + L"en-US/Support/Help/"; }
+
+    ~HelpTopics() override
+    {
+        if (CWinHelpViewer* viewer = CWinHelpViewer::GetViewer())
+            viewer->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The page the help viewer shows, empty without a viewer.
+    static std::wstring ViewedPage()
+    {
+        CWinHelpViewer* viewer = CWinHelpViewer::GetViewer();
+        return viewer && viewer->isVisible() ? viewer->GetPagePath() : std::wstring();
+    }
 
     // The addresses handed to the desktop's opener.
     std::vector<std::wstring> mOpened;
@@ -69,7 +88,7 @@ TEST_F(HelpTopics, TopicsNameTheirPagesAndOpenThemAsFileAddresses)
     EXPECT_EQ(L"", GHelp::GetTopicPageName(GHelp::kTopicCount));
 }
 
-TEST_F(HelpTopics, EveryTopicButTheHiddenButtonFindsItsInstalledPage)
+TEST_F(HelpTopics, EveryTopicButTheHiddenButtonShowsItsInstalledPageInTheViewer)
 {
     ScopedMessageBoxLog boxes;
     for (int topic = 0; topic < GHelp::kTopicCount; ++topic)
@@ -77,12 +96,12 @@ TEST_F(HelpTopics, EveryTopicButTheHiddenButtonFindsItsInstalledPage)
         if (topic == 28)
             continue;
         SCOPED_TRACE(topic);
-        mOpened.clear();
         GHelp::OSDisplayHTMLHelpPage(topic);
-        ASSERT_EQ(1u, mOpened.size());
-        const QString path = QUrl(QString::fromStdWString(mOpened[0])).toLocalFile();
-        EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
+        EXPECT_EQ(HelpFolder() + GHelp::GetTopicPageName(topic), ViewedPage());
+        EXPECT_FALSE(CWinHelpViewer::GetViewer()->GetBrowser()->toPlainText().isEmpty());
     }
+    // One viewer for every topic, and no desktop program was asked.
+    EXPECT_TRUE(mOpened.empty());
     EXPECT_TRUE(boxes.Texts().empty());
 
     // The hidden button's marker names no page: the box says so.
@@ -93,8 +112,33 @@ TEST_F(HelpTopics, EveryTopicButTheHiddenButtonFindsItsInstalledPage)
     EXPECT_EQ(L"HIDE-HELP-BUTTON" + GTextUtils::GetStringByKey(L"ZUZI_NOT_FOUND"), boxes.Texts()[0]);
 }
 
+TEST_F(HelpTopics, TheViewerFollowsLinksBetweenHelpPages)
+{
+    ScopedUserInterface shown(true);
+    GHelp::OSDisplayHTMLHelpPage(0);
+    ASSERT_EQ(HelpFolder() + L"HelpIntro.html", ViewedPage());
+    QTextBrowser* browser = CWinHelpViewer::GetViewer()->GetBrowser();
+    // A link of the contents page, as a click on it gives it.
+    browser->setSource(browser->source().resolved(QUrl(QStringLiteral("AddPage.html"))));
+    EXPECT_EQ(HelpFolder() + L"AddPage.html", ViewedPage());
+    EXPECT_FALSE(CWinHelpViewer::GetViewer()->windowTitle().isEmpty());
+    EXPECT_TRUE(mOpened.empty());
+}
+
+TEST_F(HelpTopics, WithoutTheViewersPageTheHelpFolderPageGoesToTheDesktop)
+{
+    ScopedMessageBoxLog boxes;
+    SetSetting("ZUZI_HELP_FILE_NAME_JQ", "Support/NoSuchHelpFile");
+    GHelp::OSDisplayHTMLHelpPage(0);
+    EXPECT_EQ(L"", ViewedPage());
+    ASSERT_EQ(1u, mOpened.size());
+    EXPECT_EQ(HelpFolder() + L"HelpIntro.html", QUrl(QString::fromStdWString(mOpened[0])).toLocalFile().toStdWString());
+    EXPECT_TRUE(boxes.Texts().empty());
+}
+
 TEST_F(HelpTopics, APageMissingFromTheHelpFolderIsNamedInABox)
 {
+    SetSetting("ZUZI_HELP_FILE_NAME_JQ", "Support/NoSuchHelpFile");
     SetSetting("ZUZI_HELP_FOLDER_NAME", "Support/NoSuchHelp");
     SetSetting("ZUZI_NOT_FOUND", " is missing.");
     ScopedMessageBoxLog boxes;

@@ -525,6 +525,38 @@ TEST_F(CurveFitDialog, TheTimeOffsetFollowsTheSelectedRegionWhenTheMouseIsReleas
     EXPECT_EQ(Key(L"ZUZI_CURVE_FIT_TIME_OFFSET_NO_VALUE"), TextOf(Logic::kTimeOffsetID));
 }
 
+TEST_F(CurveFitDialog, ADragOverThePreviewGraphSelectsARegion)
+{
+    Open();
+    mDialog->show();
+    CWinSmartGraphButton& button = mDialog->GetGraphButton();
+    GUIGraph2D* preview = L().GetPreviewGraph();
+    ASSERT_NE(nullptr, preview);
+    // Drawn once, so that the graph has its areas.
+    button.grab();
+    const GRealRect data = preview->GetDataAreaRect();
+    ASSERT_GT(data.Width(), 0.0);
+    const auto pixel = [&](double fx)
+    {
+        const double unit = CWinSmartGraphButton::kPixelsPerUnit;
+        return QPointF((data.left + fx * data.Width()) * unit, (data.top + data.bottom) / 2 * unit);
+    };
+    const auto send = [&](QEvent::Type type, const QPointF& at, Qt::MouseButton changed, Qt::MouseButtons held)
+    {
+        QMouseEvent event(type, at, button.mapToGlobal(at), changed, held, Qt::NoModifier);
+        QApplication::sendEvent(&button, &event);
+    };
+    send(QEvent::MouseButtonPress, pixel(0.25), Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, pixel(0.5), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, pixel(0.75), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, pixel(0.75), Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(preview->IsSelectionActive());
+    const GRealRect selected = preview->GetSelectionRect();
+    EXPECT_GT(std::fabs(selected.right - selected.left), 0.0);
+    // The graph on the page is not the one selected.
+    EXPECT_FALSE(mGraph->IsSelectionActive());
+}
+
 TEST_F(CurveFitDialog, OKHandsTheBoxOverAndWritesTheChoices)
 {
     GCurveFitDlg::sSelectedEquation = 7;

@@ -5,6 +5,7 @@
 // that its own points and the page's differ.
 #include "CPainterDC.h"
 #include "CWinMainFrame.h"
+#include "CWinTarn.h"
 #include "GApplicationBrain.h"
 #include "GDragInfo.h"
 #include "GTextUtils.h"
@@ -327,24 +328,33 @@ TEST_F(TableMouse, TheRightButtonMenuListsTheShownColumnsAndTheDataSets)
     EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_RMB_TABLE"), key);
     const std::unique_ptr<QMenu> menu(mTable->OS_XGetContextualMenuPtr());
     ASSERT_NE(nullptr, menu);
-    const auto listed = [&](const wchar_t* submenuKey, int firstCommand)
+    // A data-set list's entries carry the list's first command and their
+    // place; the column list's entries each carry a command of their own.
+    const auto listed = [&](const wchar_t* submenuKey, int firstCommand, bool ownCommands = false)
     {
         QMenu* submenu = CWinMainFrame::GetSubMenuByKey(menu.get(), key, GTextUtils::GetStringByKey(submenuKey));
         std::vector<std::wstring> texts;
         if (!submenu)
             return texts;
         EXPECT_TRUE(submenu->menuAction()->isEnabled()) << GTextUtils::ConvertWideToNarrow(submenuKey);
+        int command = firstCommand;
         for (QAction* action : submenu->actions())
         {
-            EXPECT_EQ(firstCommand, action->data().toInt());
+            EXPECT_EQ(command, action->data().toInt());
+            if (ownCommands)
+                ++command;
             texts.push_back(action->text().toStdWString());
         }
         return texts;
     };
     std::vector<std::wstring> columns;
     for (int id : mTable->GetColumnIDs())
-        columns.push_back(dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(id))->GetQualifiedName());
-    EXPECT_EQ(columns, listed(L"ZUZI_MENU_DATA_COLUMN_OPTIONS", 3448));
+        columns.push_back(dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(id))->GetQualifiedDisplayName());
+    EXPECT_EQ(columns, listed(L"ZUZI_MENU_DATA_COLUMN_OPTIONS", 3448, true));
+    // The frame keeps the listed columns for the command of the entry chosen.
+    CWinMainFrame* frame = CWinTarn::GetApp()->GetMainFrame();
+    const std::vector<int> shown = mTable->GetVisibleColumnIDs();
+    EXPECT_EQ(std::vector<std::int32_t>(shown.begin(), shown.end()), frame->GetRememberedColumnIDs());
     const std::vector<std::wstring> sets = Brain().GetDataWorld()->GetExposedDataSetNames();
     EXPECT_EQ(sets, listed(L"ZUZI_MENU_DATA_DATASET_OPTIONS", 3502));
     EXPECT_EQ(Brain().GetDataWorld()->GetSortableDataSetNames(), listed(L"ZUZI_MENU_DATA_SORT_DATASET", 3624));

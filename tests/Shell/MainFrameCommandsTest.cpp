@@ -4,12 +4,15 @@
 #include "BrainFixture.h"
 
 #include "COwnerDrawMenu.h"
+#include "PlatformMeasureItem.h"
 #include "CWinChildView.h"
+#include "CWinDataBrowserDlg.h"
 #include "CWinFileDialogs.h"
 #include "CWinMainFrame.h"
 #include "CWinTarn.h"
 #include "DialogDoubles.h"
 #include "GColumn.h"
+#include "GDataBrowser.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDialogs.h"
@@ -19,6 +22,7 @@
 #include "GPage.h"
 #include "GPreferences.h"
 #include "GTextUtils.h"
+#include "GUIGraph.h"
 #include "GUIObject.h"
 #include "GUIText.h"
 #include "GXEdit.h"
@@ -28,10 +32,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPoint>
 #include <QKeyEvent>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -161,7 +167,8 @@ TEST_F(MainFrameCommands, EachCommandPreparesAsItsEntrySaysAndSendsItsMessage)
             expected.push_back(kQueued);
         expected.insert(expected.end(), c.messages.begin(), c.messages.end());
         EXPECT_EQ(expected, brain.mMessages);
-        EXPECT_EQ(nullptr, brain.mData.empty() || c.id == 5658 ? nullptr : brain.mData.back());
+        // Going to a page names the page; a new data set asks for its set.
+        EXPECT_EQ(nullptr, brain.mData.empty() || c.id == 5658 || c.id == 3599 ? nullptr : brain.mData.back());
     }
     GMessenger::DeliverAllPendingMessages();
     EXPECT_FALSE(mFrame->OnCommand(57000)) << "no handler claims an unknown ID";
@@ -659,5 +666,161 @@ TEST_F(MainFrameCommands, AnObjectsMoreEntryOffersItsColumnsByQualifiedName)
     // An entry of the list gives its own column.
     mFrame->OnCommand(3448 + 5);
     EXPECT_EQ(ids[5], brain.mValues.back());
+}
+
+TEST_F(MainFrameCommands, TheAnalyzeItemsAreCheckedWhileAGraphShowsWhatTheySwitch)
+{
+    RecordingBrain& brain = Recording();
+    GPage* page = brain.GetCurrentPage();
+    ASSERT_NE(nullptr, page);
+    const auto addGraph = [&](double top)
+    {
+        auto* graph = dynamic_cast<GUIGraph*>(brain.GetDocument()->CreateGUIObjectOfType(70, page));
+        EXPECT_NE(nullptr, graph);
+        graph->SetXBounds(GRealRect(1, top, 4, top + 2));
+        EXPECT_TRUE(page->InsertObject(graph, 0, false));
+        return graph;
+    };
+    GUIGraph* first = addGraph(1);
+    GUIGraph* second = addGraph(4);
+    const auto checked = [&](int command)
+    {
+        COwnerDrawMenu menu;
+        menu.AppendMenu(COwnerDrawMenu::MF_OWNERDRAW, static_cast<std::uintptr_t>(command), L"Item", std::wstring());
+        menu.SetCheck(0, 1);
+        CWinMainFrame::SCommandUpdate item;
+        item.commandID = command;
+        item.menu = &menu;
+        item.position = 0;
+        EXPECT_TRUE(mFrame->OnUpdateCommand(item));
+        // Unchecked shows no mark at all, not a grey one.
+        EXPECT_EQ(menu.IsItemChecked(0) ? 1 : 0, menu.GetRecords()[0].checkState);
+        return menu.IsItemChecked(0);
+    };
+    const struct
+    {
+        int command;
+        void (GUIGraph::*show)(bool);
+    } items[] = {{3101, &GUIGraph::SetExamineShown},
+                 {3107, &GUIGraph::SetInterpolationShown},
+                 {3108, &GUIGraph::SetLegendShown},
+                 {3115, &GUIGraph::SetTangentShown}};
+    for (const auto& c : items)
+    {
+        SCOPED_TRACE(c.command);
+        EXPECT_FALSE(checked(c.command));
+        // Nothing selected: every graph of the page counts.
+        (second->*c.show)(true);
+        EXPECT_TRUE(checked(c.command));
+        // Selected graphs only, when there are any.
+        first->SetSelected(true);
+        EXPECT_FALSE(checked(c.command));
+        second->SetSelected(true);
+        EXPECT_TRUE(checked(c.command));
+        first->SetSelected(false);
+        second->SetSelected(false);
+        (second->*c.show)(false);
+    }
+    // Match Graphs has no state to show.
+    first->SetExamineShown(true);
+    EXPECT_FALSE(checked(3098));
+}
+
+TEST_F(MainFrameCommands, NewDataSetSelectsTheNewSetInTheDataBrowserWhenItShows)
+{
+    const bool ownBrowser = CWinChildView::sDataBrowser == nullptr;
+    if (ownBrowser)
+        CWinChildView::sDataBrowser = new CWinDataBrowserDlg;
+    CWinDataBrowserDlg* browser = CWinChildView::sDataBrowser;
+    RecordingBrain& brain = Recording();
+    ASSERT_EQ(browser, brain.GetDataBrowser()->GetPlatformWindow());
+    const auto newest = [&]
+    {
+        const std::vector<int> sets = brain.GetDataWorld()->GetChildIDVector();
+        return sets.empty() ? 0 : sets.back();
+    };
+
+    const int before = newest();
+    mFrame->OnCommand(3599);
+    const int hidden = newest();
+    EXPECT_NE(before, hidden) << "a data set was made";
+    EXPECT_TRUE(browser->GetDataList().GetSelectedIDs().empty());
+
+    browser->show();
+    mFrame->OnCommand(3599);
+    const int shown = newest();
+    EXPECT_NE(hidden, shown);
+    EXPECT_EQ(std::vector<int>{shown}, browser->GetDataList().GetSelectedIDs());
+    browser->hide();
+    DeleteBrain();
+    if (ownBrowser)
+    {
+        delete CWinChildView::sDataBrowser;
+        CWinChildView::sDataBrowser = nullptr;
+    }
+}
+
+TEST_F(MainFrameCommands, AMenuBarTitleIsGreyedWhileNothingInItsMenuCanBeChosen)
+{
+    Recording();
+    COwnerDrawMenu* bar = mFrame->GetMenuBar();
+    ASSERT_GT(bar->GetMenuItemCount(), 0);
+    mFrame->UpdateMenuBarTitles();
+    int titles = 0;
+    for (int position = 0; position < bar->GetMenuItemCount(); ++position)
+    {
+        COwnerDrawMenu* menu = bar->GetSubMenu(position);
+        if (!menu)
+            continue;
+        ++titles;
+        EXPECT_EQ(menu->HasEnabledItem(), !bar->IsItemGrayed(position)) << position;
+    }
+    EXPECT_GT(titles, 1);
+
+    // A menu whose items are all greyed greys its title, and an item
+    // enabled again brings the title back at the next beat. The items lose
+    // their codes, so that their stored state is what counts.
+    COwnerDrawMenu* first = bar->GetSubMenu(0);
+    ASSERT_NE(nullptr, first);
+    const std::function<void(COwnerDrawMenu*)> greyAll = [&](COwnerDrawMenu* menu)
+    {
+        for (int position = 0; position < menu->GetMenuItemCount(); ++position)
+        {
+            auto& record = const_cast<COwnerDrawMenuItem&>(menu->GetRecords()[static_cast<std::size_t>(position)]);
+            record.commandCode.clear();
+            menu->SetEnable(position, false);
+            if (COwnerDrawMenu* sub = menu->GetSubMenu(position))
+                greyAll(sub);
+        }
+    };
+    greyAll(first);
+    mFrame->UpdateMenuBarTitles();
+    EXPECT_TRUE(bar->IsItemGrayed(0));
+    int plain = 0;
+    while (plain < first->GetMenuItemCount() &&
+           (first->GetRecords()[static_cast<std::size_t>(plain)].separator || first->GetSubMenu(plain)))
+        ++plain;
+    ASSERT_LT(plain, first->GetMenuItemCount());
+    first->SetEnable(plain, true);
+    mFrame->UpdateMenuBarTitles();
+    EXPECT_FALSE(bar->IsItemGrayed(0));
+}
+
+TEST(OwnerDrawMenuMeasure, AMenuIsAtLeastAsWideAsItsWidestMeasuredItem)
+{
+    COwnerDrawMenu menu;
+    menu.AppendMenu(COwnerDrawMenu::MF_OWNERDRAW, 1, L"Short", std::wstring());
+    menu.AppendMenu(COwnerDrawMenu::MF_OWNERDRAW, 2, L"An item label long enough to set the width\tCtrl+Shift+F12",
+                    std::wstring());
+    PlatformMeasureItem widest;
+    widest.itemData = menu.GetRecords()[1].itemID;
+    menu.MeasureItem(&widest);
+    ASSERT_GT(widest.itemWidth, 0u);
+    EXPECT_EQ(0, menu.minimumWidth());
+    // Showing measures every item first, as the system asks the owner.
+    menu.popup(QPoint(0, 0));
+    EXPECT_GE(menu.minimumWidth(), static_cast<int>(widest.itemWidth));
+    EXPECT_GE(menu.actionGeometry(menu.GetItemAction(0)).width(), static_cast<int>(widest.itemWidth));
+    menu.hide();
 }
 } // namespace

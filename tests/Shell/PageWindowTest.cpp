@@ -26,6 +26,7 @@
 #include <QImage>
 #include <QWheelEvent>
 #include <QPainter>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <vector>
@@ -253,6 +254,20 @@ TEST_F(PageWindow, TheWheelScrollsTheSelectedTableUnderThePointer)
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(mWindow->GetWindow(), &wheel);
     EXPECT_EQ(lines, table->GetStartIndex());
+
+    // Over an in-place editor (a text edit on the page window, whose
+    // viewport takes the event) the wheel still scrolls the table.
+    auto* editor = new QTextEdit(mWindow->GetWindow());
+    editor->setGeometry(250, 180, 100, 40);
+    editor->show();
+    editor->ensurePolished();
+    QWidget* inside = editor->viewport();
+    const QPointF at = inside->mapFrom(mWindow->GetWindow(), QPoint(300, 200));
+    QWheelEvent overEditor(at, inside->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                           Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(inside, &overEditor);
+    EXPECT_EQ(2 * lines, table->GetStartIndex());
+    delete editor;
 }
 
 TEST(PageWindowMouse, NothingReachesAPageWithoutABrain)

@@ -1,5 +1,6 @@
 #include "GHelp.h"
 
+#include "CWinHelpViewer.h"
 #include "CWinTarn.h"
 #include "GDialogs.h"
 #include "GTextUtils.h"
@@ -16,11 +17,11 @@ namespace
 // The error the desktop's opener would give for a page that is not there.
 constexpr int kFileNotFound = 2;
 
-// There is no compiled help viewer on this platform: it never shows the
-// topic, and the page is taken from the help folder instead.
-bool ShowInHelpViewer(const std::wstring& /*topicAddress*/)
+// The program's own help viewer shows the topic's page; false when it
+// cannot (no such page, or no user interface).
+bool ShowInHelpViewer(const std::wstring& topicAddress)
 {
-    return false;
+    return CWinHelpViewer::ShowPage(topicAddress);
 }
 
 // Opens the page with the desktop's default program, always as a file

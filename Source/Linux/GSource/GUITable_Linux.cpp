@@ -205,14 +205,14 @@ QMenu* GUITable::OS_XGetContextualMenuPtr()
     QMenu* menu = frame->BuildPopupMenu(menuKey);
     if (!menu)
         return nullptr;
-    if (QMenu* columns = CWinMainFrame::GetSubMenuByKey(
-            menu, menuKey, GTextUtils::GetStringByKey(L"ZUZI_MENU_DATA_COLUMN_OPTIONS")))
+    const std::wstring columnsKey = GTextUtils::GetStringByKey(L"ZUZI_MENU_DATA_COLUMN_OPTIONS");
+    if (COwnerDrawMenu* columns = CWinMainFrame::GetSubMenuByKey(menu, menuKey, columnsKey))
     {
-        std::vector<std::wstring> names;
-        for (int id : GetVisibleColumnIDs())
-            if (GColumn* column = ColumnOf(id))
-                names.push_back(column->GetQualifiedName());
-        CWinMainFrame::SetDynamicMenuPopup(columns, names, 3448, 3469, std::vector<bool>(names.size(), false));
+        // The entries name the columns by their IDs, which the frame keeps
+        // for the command that opens a column's options.
+        const std::vector<int> visible = GetVisibleColumnIDs();
+        frame->FillColumnsMenu(columns, 3448, std::vector<std::int32_t>(visible.begin(), visible.end()), true, true,
+                               3469);
         columns->menuAction()->setEnabled(true);
     }
     GApplicationBrain* brain = GetAppBrain();

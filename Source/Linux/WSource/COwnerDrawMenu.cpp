@@ -13,6 +13,8 @@
 #include <QFontInfo>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <algorithm>
 #include <cmath>
@@ -115,6 +117,8 @@ CDC::Font MenuFont()
 COwnerDrawMenu::COwnerDrawMenu(QWidget* parent) : QMenu(parent)
 {
     LiveMenus().insert(this);
+    // Before the menu lays its items out.
+    connect(this, &QMenu::aboutToShow, this, &COwnerDrawMenu::MeasureItems);
 }
 
 COwnerDrawMenu::~COwnerDrawMenu()
@@ -359,6 +363,33 @@ void COwnerDrawMenu::MeasureItem(PlatformMeasureItem* measure) const
     if (!record.shortcut.empty())
         width += std::ceil(TextWidth(font, L" " + record.shortcut));
     measure->itemWidth = static_cast<unsigned>(width) + 2 * kItemMargin;
+}
+
+void COwnerDrawMenu::MeasureItems()
+{
+    unsigned widest = 0;
+    for (const COwnerDrawMenuItem& record : mRecords)
+    {
+        if (record.separator)
+            continue;
+        PlatformMeasureItem measure;
+        measure.itemID = record.command;
+        measure.itemData = record.itemID;
+        if (!(record.flags & MF_POPUP) || !WUtils::MeasurePopupMenuItem(&measure))
+            MeasureItem(&measure);
+        widest = std::max(widest, measure.itemWidth);
+    }
+    // The menu's column is no narrower than its minimum width less what
+    // the menu puts around the column.
+    QStyleOption option;
+    option.initFrom(this);
+    const int frame = style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, this);
+    const int margin = style()->pixelMetric(QStyle::PM_MenuHMargin, nullptr, this);
+    const int around = style()->sizeFromContents(QStyle::CT_Menu, &option, QSize(0, 0), this).width() +
+                       contentsMargins().left() + contentsMargins().right() + 2 * (frame + margin);
+    const int width = widest > 0 ? static_cast<int>(widest) + around : 0;
+    if (width != minimumWidth())
+        setMinimumWidth(width);
 }
 
 void COwnerDrawMenu::DrawItem(const PlatformDrawItem& draw) const

@@ -96,6 +96,11 @@ public:
     // a space and its shortcut when it has one) in the menu font, plus both
     // margins. The height stays.
     void MeasureItem(PlatformMeasureItem* measure) const;
+    // Every item measured as the system would ask before the menu shows
+    // (a submenu entry by its label first, WUtils::MeasurePopupMenuItem):
+    // the menu is at least as wide as its widest item. Runs when the menu
+    // is about to show.
+    void MeasureItems();
     // Draws the item of the record that the item data names.
     void DrawItem(const PlatformDrawItem& draw) const;
 

@@ -341,6 +341,7 @@ void CWinChildView::Heartbeat()
         // The toolbar's buttons follow the selection as the menus do when
         // they open: a click on a graph's margin sends no refresh of its own.
         frame->UpdateToolbarCommandStates();
+        frame->UpdateMenuBarTitles();
         if (gRepollForDevices)
             frame->PollForDevices(false);
         else if (!sFirstPollDone &&

@@ -167,13 +167,6 @@ void CWinMainFrame::OnMenuCommand(int commandID, int dynamicIndex)
             GMessenger::SendMessage(416, &dynamicIndex);
         return;
     }
-    if (commandID == 3448 && dynamicIndex >= 0)
-    {
-        // A column list that names its columns by place only: the
-        // remembered columns are another menu's, and no other column may
-        // be opened in its stead.
-        return;
-    }
     if (dynamicIndex >= 0 && dynamicIndex < kDynamicMenuLimit)
     {
         // A right-mouse list: its names are queried again, not those the

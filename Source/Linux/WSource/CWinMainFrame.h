@@ -188,6 +188,9 @@ public:
     // (a popup item's from its submenu), the font-size and insert-character
     // popups rebuilt. The tracking flag is set while a menu-bar menu is open.
     void OnInitMenuPopup(COwnerDrawMenu* popup);
+    // Greys each menu-bar title whose menu has no item to choose (and
+    // enables it again when one has); the view's idle beat runs it.
+    void UpdateMenuBarTitles();
 
     // --- Font sizes and characters to insert ---
     static constexpr int kFirstFontSizeCommand = 5897;

@@ -3,6 +3,8 @@
 // their choosers, and the rebuilding of those lists before they open.
 #include "CWinMainFrame.h"
 
+#include "CWinChildView.h"
+#include "CWinDataBrowserDlg.h"
 #include "GApplicationBrain.h"
 #include "GColumn.h"
 #include "GDataSet.h"
@@ -12,6 +14,7 @@
 #include "GFileRef.h"
 #include "GHelp.h"
 #include "GDrawing.h"
+#include "GUIGraph.h"
 #include "GUIMeter.h"
 #include "CWinTarn.h"
 #include "GMessenger.h"
@@ -568,10 +571,20 @@ void CWinMainFrame::OnDataBrowser()
 void CWinMainFrame::OnNewDataSet()
 {
     PrepareForCommand(true);
-    if (!GetAppBrain())
+    GApplicationBrain* brain = GetAppBrain();
+    if (!brain)
         return;
-    // The browser's own button selects the new data set once it shows it.
-    Send(62);
+    GDataSet* created = nullptr;
+    Send(62, &created);
+    // With the data browser on the screen the command does what its New
+    // Data Set button does: the new data set is the browser's selection.
+    GDataBrowser* browser = brain->GetDataBrowser();
+    CWinDataBrowserDlg* dialog = CWinChildView::sDataBrowser;
+    if (!created || !browser || !browser->OSIsVisible() || !dialog)
+        return;
+    SDataBrowserSelection selection = dialog->GetSelectionState();
+    selection.selected.assign(1, created->GetID());
+    dialog->UpdateDataBrowser(&selection);
 }
 
 // --- Recent files ---
@@ -938,8 +951,9 @@ void SetEnabled(CWinMainFrame::SCommandUpdate& update, bool enabled)
 void SetChecked(CWinMainFrame::SCommandUpdate& update, bool checked)
 {
     update.check = checked ? 1 : 2;
+    // A menu item's state 2 would draw a grey mark: an unchecked item has none.
     if (update.menu)
-        update.menu->SetCheck(update.position, update.check);
+        update.menu->SetCheck(update.position, checked ? 1 : 0);
 }
 
 // The enabled state a rule starts from: the menu's own test for its item,
@@ -1103,10 +1117,29 @@ void CWinMainFrame::OnUpdateCheckAndEnable(SCommandUpdate& update)
 
 void CWinMainFrame::OnUpdateAnalyzeAll(SCommandUpdate& update, const std::wstring& code)
 {
-    // The graphs' analysis options come with the analysis commands: until
-    // then no graph has one switched on and only "GMat" is asked for none.
-    (void)code;
-    SetChecked(update, false);
+    // Checked while a graph the command would act on (the selected graphs,
+    // else every graph of the page) shows what the command switches.
+    bool checked = false;
+    GApplicationBrain* brain = GetAppBrain();
+    GPage* page = brain ? brain->GetCurrentPage() : nullptr;
+    if (page && code != L"GMat" && IsCommandAllowed(true))
+        for (int id : page->GetSelectedGraphIDs(true))
+        {
+            auto* graph = dynamic_cast<GUIGraph*>(GStdObject::GetObjectPtrFromID(id));
+            if (!GUtils::Assert(graph != nullptr, __FILE__, "CWinMainFrame::OnUpdateAnalyzeAll", __LINE__))
+                break;
+            if (code == L"ExTg")
+                checked = graph->IsExamineShown();
+            else if (code == L"InTg")
+                checked = graph->IsInterpolationShown();
+            else if (code == L"Lgnd")
+                checked = graph->IsLegendShown();
+            else if (code == L"TgTg")
+                checked = graph->CountsAsCartesian() && graph->IsTangentShown();
+            if (checked)
+                break;
+        }
+    SetChecked(update, checked);
     SetEnabled(update, BaseEnabledState(update));
 }
 

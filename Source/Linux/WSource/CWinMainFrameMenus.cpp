@@ -550,6 +550,16 @@ void CWinMainFrame::OnInitMenuPopup(COwnerDrawMenu* popup)
                 popup->TestAndSetEnabledState(position);
         }
     }
+    // The rules may have changed texts: the items are measured again.
+    popup->MeasureItems();
+}
+
+void CWinMainFrame::UpdateMenuBarTitles()
+{
+    // A title is greyed while nothing in its menu can be chosen.
+    for (int position = 0; position < mMenuBar.GetMenuItemCount(); ++position)
+        if (mMenuBar.GetSubMenu(position))
+            mMenuBar.TestAndSetEnabledState(position);
 }
 
 // --- Font sizes and characters to insert ---

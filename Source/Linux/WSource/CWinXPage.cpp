@@ -13,6 +13,7 @@
 #include "WUtils.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -72,6 +73,16 @@ protected:
     }
     bool event(QEvent* event) override
     {
+        // An in-place editor on the page (and its viewport) hands the wheel
+        // to the page: it has nothing of its own to scroll, and would keep
+        // the wheel from the table it edits.
+        if (event->type() == QEvent::ChildPolished)
+            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+            {
+                child->installEventFilter(this);
+                for (QWidget* inner : child->findChildren<QWidget*>())
+                    inner->installEventFilter(this);
+            }
         // Shift+Tab would move the focus away; on the page it selects the
         // previous coefficient of a curve fit (code 14).
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backtab &&
@@ -81,13 +92,21 @@ protected:
     }
     void wheelEvent(QWheelEvent* event) override
     {
-        const unsigned flags = CWinXPage::KeyFlagsOf(Qt::NoButton, event->modifiers());
-        const QPoint at = event->position().toPoint();
-        const QPoint delta = event->angleDelta();
-        if (mOwner && mOwner->OnMouseWheel(flags, at.x(), at.y(), delta.x(), delta.y()))
+        if (Wheel(event, event->position().toPoint()))
             event->accept();
         else
             event->ignore();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* child = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Wheel && child && isAncestorOf(child))
+        {
+            auto* wheel = static_cast<QWheelEvent*>(event);
+            if (Wheel(wheel, child->mapTo(this, wheel->position().toPoint())))
+                return true;
+        }
+        return QWidget::eventFilter(watched, event);
     }
     void keyPressEvent(QKeyEvent* event) override
     {
@@ -102,6 +121,14 @@ protected:
     }
 
 private:
+    // The wheel at the point of this widget to the page window.
+    bool Wheel(QWheelEvent* event, const QPoint& at)
+    {
+        const unsigned flags = CWinXPage::KeyFlagsOf(Qt::NoButton, event->modifiers());
+        const QPoint delta = event->angleDelta();
+        return mOwner && mOwner->OnMouseWheel(flags, at.x(), at.y(), delta.x(), delta.y());
+    }
+
     void Send(CWinXPage::MouseMessage message, QMouseEvent* event)
     {
         if (!mOwner)

@@ -1,0 +1,34 @@
+// The program's own viewer of its HTML help: one window, kept while the
+// program runs and reused for every topic, that shows a page of the help
+// folder and follows its links. It stands where another platform has its
+// help viewer, so help needs no web browser or desktop handler.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <string>
+
+class QTextBrowser;
+
+class CWinHelpViewer : public QWidget
+{
+public:
+    // Shows the page (a local HTML file) in the viewer, making the viewer
+    // when there is none, and brings it to the front. False, showing
+    // nothing, when the file is not there or the program runs without
+    // user interface.
+    static bool ShowPage(const std::wstring& path);
+    // The viewer's window; null before a page was shown or once closed.
+    static CWinHelpViewer* GetViewer();
+
+    // The file of the page shown, empty before one is.
+    std::wstring GetPagePath() const;
+    QTextBrowser* GetBrowser() const { return mBrowser; }
+
+private:
+    explicit CWinHelpViewer(QWidget* parent);
+
+    QTextBrowser* mBrowser = nullptr;
+    inline static QPointer<CWinHelpViewer> sViewer;
+};
