@@ -10,6 +10,7 @@
 #include "ModalDialogs.h"
 
 #include "CWinDialogTemplate.h"
+#include "CWinHelpViewer.h"
 #include "CWinOptionsPropertySheet.h"
 #include "CWinSmartPropertyPage.h"
 #include "CWinTarn.h"
@@ -106,6 +107,25 @@ protected:
     std::vector<std::wstring> mOpened;
     ScopedDialogDouble<void, const std::wstring&> mOpener{
         &GDialogs::OSOpenURL, [this](const std::wstring& address) { mOpened.push_back(address); }};
+
+    ~Factories() override
+    {
+        if (CWinHelpViewer* viewer = CWinHelpViewer::GetViewer())
+            viewer->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The help pages shown: the program's viewer first, the desktop's opener
+    // for a page the viewer could not show.
+    std::vector<std::wstring> HelpShown() const
+    {
+        std::vector<std::wstring> shown;
+        CWinHelpViewer* viewer = CWinHelpViewer::GetViewer();
+        if (viewer && viewer->isVisible())
+            shown.push_back(viewer->GetPagePath());
+        shown.insert(shown.end(), mOpened.begin(), mOpened.end());
+        return shown;
+    }
 };
 
 // --- The shared run ---
@@ -557,9 +577,10 @@ TEST_F(Factories, TheRecordsHelpTopicHidesOrOpensHelp)
                        Click(dialog, 2153);
                        Click(dialog, 2);
                    });
-    ASSERT_EQ(mOpened.size(), 1u);
+    const std::vector<std::wstring> shown = HelpShown();
+    ASSERT_EQ(shown.size(), 1u);
     const std::wstring page = GHelp::GetTopicPageName(118);
-    EXPECT_NE(mOpened.front().find(page), std::wstring::npos) << GTextUtils::ConvertWideToNarrow(mOpened.front());
+    EXPECT_NE(shown.front().find(page), std::wstring::npos) << GTextUtils::ConvertWideToNarrow(shown.front());
 }
 
 // --- Sort ---
@@ -653,8 +674,9 @@ TEST_F(Factories, PageInformationShowsTheTextReadOnlyAndOKAccepts)
             Click(dialog, 1);
         });
     EXPECT_TRUE(GDialogs::DoPageShowInfoDlg(&text));
-    ASSERT_EQ(mOpened.size(), 1u);
-    EXPECT_NE(mOpened.front().find(GHelp::GetTopicPageName(15)), std::wstring::npos);
+    const std::vector<std::wstring> shown = HelpShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown.front().find(GHelp::GetTopicPageName(15)), std::wstring::npos);
 }
 
 // --- Stand-ins ---
