@@ -6,6 +6,7 @@
 #include "JotSourceFixture.h"
 #include "ModalDialogs.h"
 
+#include "CWinHelpViewer.h"
 #include "CWinSmartDialog.h"
 #include "GDialogs.h"
 #include "GHelp.h"
@@ -110,10 +111,15 @@ TEST_F(TyndrelRemoteSetupDialog, AnArmedDetectorShowsTheTextsAndOKAnswersTrue)
         EXPECT_EQ(ok, GDialogs::DoTyndrelRemoteSetupDlg(mDetector));
         EXPECT_TRUE(seen);
         EXPECT_EQ(1, Sim().mode) << "remote mode";
+        // Help shows the page in the program's own help viewer.
+        CWinHelpViewer* viewer = CWinHelpViewer::GetViewer();
+        ASSERT_TRUE(viewer != nullptr && viewer->isVisible());
+        const std::wstring file = viewer->GetPagePath();
+        EXPECT_EQ(L"/RemoteSetup.html", file.substr(file.rfind(L'/')));
+        viewer->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    ASSERT_EQ(2u, opened.size());
-    const std::wstring file = QUrl(QString::fromStdWString(opened.front())).toLocalFile().toStdWString();
-    EXPECT_EQ(L"/RemoteSetup.html", file.substr(file.rfind(L'/')));
+    EXPECT_TRUE(opened.empty()) << "the desktop's opener is not needed";
     EXPECT_EQ(L"RemoteSetup.html", GHelp::GetTopicPageName(GTyndrelRemoteSetupDlg::kHelpTopic));
 }
 

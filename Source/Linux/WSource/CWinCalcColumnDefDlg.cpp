@@ -28,8 +28,11 @@ CWinCalcColumnDefDlg::CWinCalcColumnDefDlg() : CWinSmartPropertyPage(kTemplateID
         {Panel::kUnitsID, &Panel::OnUnitsChange},
         {Panel::kEquationID, &Panel::OnEquationChange},
     };
-    for (const auto& [id, handler] : edits)
+    // Copies, not structured bindings: the lambdas capture them.
+    for (const auto& edit : edits)
     {
+        const int id = edit.first;
+        const auto handler = edit.second;
         if (!GetDlgItem(id))
             continue;
         auto* rich = new CWinSmartRichEdit;
@@ -61,7 +64,10 @@ CWinCalcColumnDefDlg::CWinCalcColumnDefDlg() : CWinSmartPropertyPage(kTemplateID
         {Panel::kVariablesButtonID, &Panel::OnVariablesButton},
         {Panel::kParametersButtonID, &Panel::OnParametersButton},
     };
-    for (const auto& [id, handler] : menus)
+    for (const auto& menu : menus)
+    {
+        const int id = menu.first;
+        const auto handler = menu.second;
         if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
             connect(button, &QAbstractButton::clicked, this,
                     [this, id, handler]
@@ -69,6 +75,7 @@ CWinCalcColumnDefDlg::CWinCalcColumnDefDlg() : CWinSmartPropertyPage(kTemplateID
                         const QPoint at = MenuPoint(id);
                         (mPanel.*handler)(at.x(), at.y());
                     });
+    }
 }
 
 QPoint CWinCalcColumnDefDlg::MenuPoint(int controlID) const

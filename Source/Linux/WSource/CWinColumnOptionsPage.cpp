@@ -37,11 +37,12 @@ CWinColumnOptionsPage::CWinColumnOptionsPage() : CWinSmartPropertyPage(kTemplate
         {Panel::kErrorConstantID, &Panel::OnErrorConstant},
         {Panel::kErrorFromColumnID, &Panel::OnErrorFromColumn},
     };
-    for (const auto& [id, handler] : clicks)
-        if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
+    for (const auto& click : clicks)
+        if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(click.first)))
         {
             if (auto* radio = qobject_cast<QRadioButton*>(button))
                 radio->setAutoExclusive(false);
+            const auto handler = click.second;
             connect(button, &QAbstractButton::clicked, this, [this, handler] { (mPanel.*handler)(); });
         }
 }

@@ -28,12 +28,13 @@ CWinFFTHistColumnOptsDlg::CWinFFTHistColumnOptsDlg(SColumnDisplayOptions* option
         {Logic::kSignificantFiguresID, &Logic::OnSignificantFigures},
         {Logic::kScientificID, &Logic::OnScientificNotation},
     };
-    for (const auto& [id, handler] : clicks)
-        if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
+    for (const auto& click : clicks)
+        if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(click.first)))
         {
             // The kind pair is kept exclusive by the logic.
             if (auto* radio = qobject_cast<QRadioButton*>(button))
                 radio->setAutoExclusive(false);
+            const auto handler = click.second;
             connect(button, &QAbstractButton::clicked, this, [this, handler] { (mLogic.*handler)(); });
         }
 }
