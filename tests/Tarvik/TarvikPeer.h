@@ -56,6 +56,7 @@ public:
             std::remove(mLogPath.c_str());
             std::remove((mLogPath + ".user").c_str());
             std::remove((mLogPath + ".base").c_str());
+            std::remove((mLogPath + ".ready").c_str());
         }
     }
     TarvikPeer(const TarvikPeer&) = delete;
@@ -113,6 +114,10 @@ private:
         mChild = StartPeerProgram(PeerProgramPath("peer_tarvik"), descriptor, mLogPath, arguments);
         // The peer alone holds its end.
         ::close(descriptor);
+        // Replies are read against the interface's own short time-outs: the
+        // peer must be up before the test's first command.
+        for (int i = 0; i < 4000 && mChild > 0 && ::access((mLogPath + ".ready").c_str(), F_OK) != 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 
     GPortRef mPort;

@@ -143,6 +143,9 @@ TEST_F(TarvikSensors, AChannelReportsTheAutoIDOfItsSensor)
     EXPECT_FALSE(unanswered->QueryChannelForID(1, &id));
     EXPECT_EQ(-5, id);
     unanswered->DeleteDevice();
+    // The power-down on the way out is the last the peer hears.
+    ASSERT_TRUE(silent.WaitForCommands(3));
+    EXPECT_EQ((std::vector<std::string>{"s", "s{8,1,0}", "s{102,0}"}), silent.Commands());
     const size_t before = silent.Commands().size();
     EXPECT_FALSE(unanswered->QueryChannelForID(1, &id)) << "no transport";
     EXPECT_EQ(before, silent.Commands().size());

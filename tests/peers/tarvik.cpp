@@ -987,6 +987,10 @@ int main(int argc, char** argv)
             gRTPace = static_cast<int>(value);
     }
     std::thread(StreamLiveRecords).detach();
+    // The tests wait for this before talking: a peer still starting on a
+    // loaded machine would otherwise miss a reply's time-out.
+    if (FILE* ready = std::fopen((gLogPath + ".ready").c_str(), "w"))
+        std::fclose(ready);
     if (gUSB)
         RunUSB();
     else
