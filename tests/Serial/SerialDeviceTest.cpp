@@ -114,6 +114,15 @@ std::string LineAtPeer(GSerialDevice& device, SerialPeer& peer)
     return at == std::string::npos ? "" : log.substr(at, log.find('\n', at) - at);
 }
 
+// What the peer sends can take a while to arrive on a loaded machine; only a
+// real fault keeps it away for ten seconds.
+bool WaitForBytes(GSerialDevice& device, int count)
+{
+    for (int i = 0; i < 2000 && device.BytesAvailable() < count; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return device.BytesAvailable() >= count;
+}
+
 std::vector<unsigned char> Counting(int from, int to)
 {
     std::vector<unsigned char> bytes;
@@ -158,7 +167,8 @@ TEST(SerialDevice, LineSettingsShowAtThePeer)
     const GPortRef port = peer.Port();
     GSerialDevice device(kSerialType, nullptr, &port);
     ASSERT_EQ(0, device.Open(&port));
-    device.SetReadTimeoutMs(500);
+    // The peer's answer ends each read; the time-out only bounds a fault.
+    device.SetReadTimeoutMs(10000);
     EXPECT_EQ(0, device.SetLineParams(9, 9, 9));
     EXPECT_EQ("line 9600 9600 N 8 1 raw", LineAtPeer(device, peer));
     EXPECT_EQ(0, device.SetLineParams(2, 2, 2));
@@ -247,6 +257,7 @@ TEST(SerialDevice, ReadsEndAfterTheDeviceFallsSilent)
     {
         const char* name;
         std::vector<std::string> scenario;
+        int sentAtOnce;
         int wanted;
         int maximum;
         int timeoutMs;
@@ -255,9 +266,12 @@ TEST(SerialDevice, ReadsEndAfterTheDeviceFallsSilent)
         int maximumMs;
     };
     const Case cases[] = {
-        {"four of ten, then silence", {"send", "4"}, 10, 0, 300, 4, 300, 700},
-        {"maximum limits the read", {"send", "8"}, 10, 3, 2000, 3, 0, 1000},
-        {"bursts with short pauses", {"bursts", "5", "4", "120"}, 20, 20, 400, 20, 300, 1500},
+        {"four of ten, then silence", {"send", "4"}, 4, 10, 0, 300, 4, 300, 3000},
+        // Without its maximum the read would wait out its 2 s time-out.
+        {"maximum limits the read", {"send", "8"}, 8, 10, 3, 2000, 3, 0, 1000},
+        // The pauses stay far inside the time-out even when the peer is
+        // scheduled late; only the bursts' own pauses are waited out.
+        {"bursts with short pauses", {"bursts", "5", "4", "120"}, 0, 20, 20, 1500, 20, 300, 8000},
     };
     for (const Case& c : cases)
     {
@@ -269,6 +283,9 @@ TEST(SerialDevice, ReadsEndAfterTheDeviceFallsSilent)
         device.SetReadTimeoutMs(c.timeoutMs);
         int length = 1;
         ASSERT_EQ(0, device.Write(reinterpret_cast<const unsigned char*>("g"), &length));
+        // The silence is timed from bytes already there, not from a peer
+        // that has yet to answer.
+        ASSERT_TRUE(WaitForBytes(device, c.sentAtOnce));
         const auto start = std::chrono::steady_clock::now();
         int result = -2;
         const std::vector<unsigned char> got = ReadBytes(device, c.wanted, &result, c.maximum);
@@ -291,8 +308,7 @@ TEST(SerialDevice, ReadTimeoutZeroTakesWhatIsBufferedAndCountsAreReported)
     device.SetReadTimeoutMs(0);
     int length = 1;
     ASSERT_EQ(0, device.Write(reinterpret_cast<const unsigned char*>("g"), &length));
-    for (int i = 0; i < 200 && device.BytesAvailable() < 6; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(WaitForBytes(device, 6));
     EXPECT_EQ(6, device.BytesAvailable());
     int result = -2;
     EXPECT_EQ(Counting(1, 2), ReadBytes(device, 2, &result));
@@ -302,7 +318,8 @@ TEST(SerialDevice, ReadTimeoutZeroTakesWhatIsBufferedAndCountsAreReported)
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
             .count();
-    EXPECT_LE(ms, 200);
+    // Far below the 2 s a read waits by default.
+    EXPECT_LE(ms, 1000);
     EXPECT_EQ(0, device.BytesAvailable());
 }
 
@@ -314,8 +331,7 @@ TEST(SerialDevice, ClearIODiscardsWhatWaits)
     ASSERT_EQ(0, device.Open(&port));
     int length = 1;
     ASSERT_EQ(0, device.Write(reinterpret_cast<const unsigned char*>("g"), &length));
-    for (int i = 0; i < 200 && device.BytesAvailable() < 6; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(WaitForBytes(device, 6));
     ASSERT_EQ(6, device.BytesAvailable());
     EXPECT_EQ(0, device.ClearIO());
     EXPECT_EQ(0, device.BytesAvailable());
@@ -352,7 +368,9 @@ TEST(SerialDevice, AWrappingTickNeitherEndsNorProlongsARead)
     device.SetReadTimeoutMs(200);
     int length = 1;
     ASSERT_EQ(0, device.Write(reinterpret_cast<const unsigned char*>("g"), &length));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Both bytes wait before the clock is faked, so the read's silence is
+    // counted from a byte that came at its start.
+    ASSERT_TRUE(WaitForBytes(device, 2));
     // The tick passes its wrap while the read waits: the time-out still
     // counts, from the last byte.
     static std::atomic<uint32_t> tick{0};

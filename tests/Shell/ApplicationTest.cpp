@@ -649,6 +649,11 @@ class SingleInstance : public ::testing::Test
 protected:
     SingleInstance()
     {
+        // The lock is taken afresh on the temporary folder as it is now: an
+        // earlier test may have emptied and remade it, which leaves a lock
+        // held on the folder that was.
+        PlatformInstanceLock::Release();
+        EXPECT_FALSE(PlatformInstanceLock::Acquire());
         EXPECT_TRUE(App().InitInstance());
         App().SetInitialised(false);
     }

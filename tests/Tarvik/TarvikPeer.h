@@ -56,7 +56,6 @@ public:
             std::remove(mLogPath.c_str());
             std::remove((mLogPath + ".user").c_str());
             std::remove((mLogPath + ".base").c_str());
-            std::remove((mLogPath + ".ready").c_str());
         }
     }
     TarvikPeer(const TarvikPeer&) = delete;
@@ -96,7 +95,7 @@ public:
     // Waits until the peer has logged at least count commands.
     bool WaitForCommands(size_t count) const
     {
-        for (int i = 0; i < 1000; ++i)
+        for (int i = 0; i < 2000; ++i)
         {
             if (Commands().size() >= count)
                 return true;
@@ -114,10 +113,6 @@ private:
         mChild = StartPeerProgram(PeerProgramPath("peer_tarvik"), descriptor, mLogPath, arguments);
         // The peer alone holds its end.
         ::close(descriptor);
-        // Replies are read against the interface's own short time-outs: the
-        // peer must be up before the test's first command.
-        for (int i = 0; i < 4000 && mChild > 0 && ::access((mLogPath + ".ready").c_str(), F_OK) != 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 
     GPortRef mPort;

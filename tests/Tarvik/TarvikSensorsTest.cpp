@@ -258,6 +258,8 @@ TEST_F(TarvikSensors, AFailedSmartSensorWriteStopsAndReturnsTheFailure)
     GProgressMonitor progress(false);
     EXPECT_EQ(-1, source->DUDWriteSensorDDSMemoryBlock(1, image, &progress, 0));
     EXPECT_EQ(99u, progress.GetValue());
+    // The peer may still be writing its log as it goes.
+    ASSERT_TRUE(peer.WaitForCommands(5));
     const std::vector<std::string> commands = peer.Commands();
     ASSERT_EQ(5u, commands.size());
     EXPECT_EQ("s{111,1,2,0,0,0,0,0,0,0,0}", commands.back());

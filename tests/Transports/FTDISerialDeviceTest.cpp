@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -17,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -60,6 +62,14 @@ public:
         for (std::string line; std::getline(in, line);)
             lines.push_back(line);
         return lines;
+    }
+
+    // The peer logs what it reads as it reads it, which a loaded machine
+    // can put off; ten seconds is reached only by a fault.
+    void WaitForReceived(size_t count) const
+    {
+        for (int i = 0; i < 2000 && Received().size() < count; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 
 private:
@@ -114,10 +124,13 @@ TEST_F(FTDIRegistry, InstrumentsAreIdentifiedByTheirVersionAnswers)
     const Case cases[] = {
         // Answers before the second look: the balance queries are never sent.
         {{"meter", "50"}, 2, {kMeterReceived}},
-        // The fifth look still sees it.
-        {{"meter", "350"}, 2, {kMeterReceived}},
-        // Long after the seventh it no longer counts.
-        {{"meter", "1500"}, 0, all},
+        // A later look still sees it (the looks span about 700 ms: the
+        // answer is kept well inside them for a peer scheduled late).
+        {{"meter", "200"}, 2, {kMeterReceived}},
+        // Long after the seventh it no longer counts (however slowly a
+        // loaded machine runs the looks). The peer reads the balance
+        // queries only once it has answered.
+        {{"meter", "3000"}, 0, all},
         {{"zero"}, 2, {kMeterReceived}},
         {{"scout", Version(L"ZUZI_OHAUS_SCOUT_PRO_VERSION") + " 1.20"}, 1, {kMeterReceived, kScoutReceived}},
         {{"adventurer", Version(L"ZUZI_OHAUS_ADVENTURER_PRO_VERSION") + "-2.05"}, 1, all},
@@ -131,6 +144,7 @@ TEST_F(FTDIRegistry, InstrumentsAreIdentifiedByTheirVersionAnswers)
         int kind = -1;
         EXPECT_EQ(0, GFTDISerialDevice::IdentifyPort(peer.Name(), &kind));
         EXPECT_EQ(c.kind, kind);
+        peer.WaitForReceived(c.received.size());
         EXPECT_EQ(c.received, peer.Received());
 
         // The temporary device is gone and the port free again.

@@ -12,6 +12,7 @@
 //                                           the service classes they offer
 //                                           and whether they are paired
 //     noadapter                             the stack without an adapter
+#include "PeerReady.h"
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -101,5 +102,6 @@ int main(int argc, char** argv)
         !bus.registerService(QStringLiteral("org.bluez")))
         return 3;
     Log(QStringLiteral("ready"));
+    SignalReady(argv[2]);
     return application.exec();
 }

@@ -30,6 +30,7 @@
 //     perblob=<m>         at most m samples per channel in one blob
 //     deaf=1              reads nothing until the host goes
 //     hangup=<type>       goes (closing its end) once it has answered that command
+#include "PeerReady.h"
 #include "../support/BrightwingPeer.h"
 
 #include <algorithm>
@@ -435,6 +436,7 @@ int main(int argc, char** argv)
     gLog = std::fopen(argv[2], "w");
     if (!gLog)
         return 3;
+    SignalReady(argv[2]);
     for (int i = 3; i < argc; ++i)
         ParseOption(argv[i]);
     for (size_t i = 0; i < gMemory.size(); ++i)

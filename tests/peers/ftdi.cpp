@@ -14,6 +14,7 @@
 //     adventurer <text>   an Adventurer Pro balance: answers only "PV\r\n",
 //                         with the text
 //     silent              answers nothing
+#include "PeerReady.h"
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -121,6 +122,7 @@ int main(int argc, char** argv)
     gLog = std::fopen(argv[2], "a");
     if (!gLog)
         return 2;
+    SignalReady(argv[2]);
     const std::string scenario = argv[3];
     const std::string argument = argc > 4 ? argv[4] : "";
     const std::string meterAnswer = "#v,-,8,12,1,2,0,0,0;\n";

@@ -22,6 +22,7 @@
 // A reading is the weight right-aligned in 10 characters, a blank and the
 // unit; a stamp stands at characters 21 to 28. "<n>M" shows the Scout Pro's
 // unit n, "M" (Scout Pro) and "U" (Adventurer Pro) the next one.
+#include "PeerReady.h"
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -150,6 +151,7 @@ int main(int argc, char** argv)
     gLog = std::fopen(argv[2], "a");
     if (!gLog)
         return 2;
+    SignalReady(argv[2]);
     Balance balance;
     balance.model = argv[3];
     balance.version = balance.model == "adventurer" ? "ADVENTURER PRO-2.05" : "SCOUT PRO VER: 1.20";

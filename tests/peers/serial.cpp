@@ -17,6 +17,7 @@
 //     lock <slave> <ms>  opens the slave and holds an exclusive flock on it
 //                        ("locked" is logged) for ms, then lets go
 //                        ("released")
+#include "PeerReady.h"
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -125,6 +126,7 @@ int main(int argc, char** argv)
     gLog = std::fopen(argv[2], "a");
     if (!gLog)
         return 2;
+    SignalReady(argv[2]);
     const std::string scenario = argv[3];
     auto argument = [&](int i) { return argc > 3 + i ? std::atoi(argv[3 + i]) : 0; };
     if (scenario == "echo")

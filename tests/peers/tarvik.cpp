@@ -126,6 +126,7 @@
 // The status reply is 243 bytes: 17 numbers in braces padded with blanks:
 // firmware, error value 42, battery, 8888, then 4..15 as 0.5, 1, 0, ...,
 // the collection state 3 at index 13, and the device ID 31415.
+#include "PeerReady.h"
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -987,10 +988,7 @@ int main(int argc, char** argv)
             gRTPace = static_cast<int>(value);
     }
     std::thread(StreamLiveRecords).detach();
-    // The tests wait for this before talking: a peer still starting on a
-    // loaded machine would otherwise miss a reply's time-out.
-    if (FILE* ready = std::fopen((gLogPath + ".ready").c_str(), "w"))
-        std::fclose(ready);
+    SignalReady(argv[2]);
     if (gUSB)
         RunUSB();
     else

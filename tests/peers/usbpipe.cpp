@@ -12,6 +12,7 @@
 //     silent      sends nothing; waits until the host closes its end
 //     close <n>   sends n numbered packets, then closes its end (the
 //                 device is unplugged) and logs "closed"
+#include "PeerReady.h"
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -96,6 +97,7 @@ int main(int argc, char** argv)
     gLog = std::fopen(argv[2], "a");
     if (!gLog)
         return 2;
+    SignalReady(argv[2]);
     const std::string scenario = argv[3];
     const long count = argc > 4 ? std::atol(argv[4]) : 0;
 

@@ -1,5 +1,6 @@
 #include "ChildProcess.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <grp.h>
 #include <pwd.h>
@@ -112,7 +113,7 @@ std::string MakeTemporaryFile(const std::string& pattern)
 pid_t StartPeerProgram(const std::string& program, int descriptor, const std::string& logPath,
                        const std::vector<std::string>& arguments)
 {
-    return StartChild(
+    const pid_t child = StartChild(
         [&]
         {
             // A copy without close-on-exec is the one the peer keeps.
@@ -126,4 +127,22 @@ pid_t StartPeerProgram(const std::string& program, int descriptor, const std::st
             ::execv(program.c_str(), argv.data());
             return 127;
         });
+    // The peer leaves a file beside its log once it is up. Until then a
+    // command would wait in the line while the code under test's own reply
+    // time-out ran, which a loaded machine can exceed.
+    const std::string ready = logPath + ".ready";
+    for (int i = 0; child > 0 && i < 6000; ++i)
+    {
+        if (::access(ready.c_str(), F_OK) == 0)
+        {
+            std::remove(ready.c_str());
+            break;
+        }
+        // A peer that ended early (bad arguments) is left for the caller to reap.
+        siginfo_t info{};
+        if (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child)
+            break;
+        ::usleep(5000);
+    }
+    return child;
 }
