@@ -344,7 +344,17 @@ bool ZIVASolvantaSource::DoRemoteSetup()
     GDocument* document = brain ? brain->GetDocument() : nullptr;
     if (!document)
         return false;
-    document->DoSaveCurrentFile(2, false, &local, Text(L"ZUZI_SOLVANTA_REMOTE_FILE_USER_NAME"), false, false);
+    // A set-up left here by an earlier run must never reach the unit in
+    // place of this one: it goes first, and an unwritten set-up fails (the
+    // save has told the user why, the controller tells that it failed).
+    if (local.OSExists())
+        local.OSDelete();
+    if (!document->DoSaveCurrentFile(2, false, &local, Text(L"ZUZI_SOLVANTA_REMOTE_FILE_USER_NAME"), false, false))
+    {
+        GUtils::Trace(L"Could not write the remote set-up " + local.GetPath(), __FILE__,
+                      "ZIVASolvantaSource::DoRemoteSetup", __LINE__);
+        return false;
+    }
     return VQCopyFileToSolvanta(local, ROOT_FOLDER + REMOTE_FOLDER + REMOTE_SETUP_NAME);
 }
 

@@ -336,17 +336,16 @@ void ZIVASpectrometerSource::TransferFullSpectrum(const std::vector<double>& wav
             y->SetValue(rows[i], values[i]);
     }
 
-    // The value at the middle of the range is written last; when no incoming
-    // wavelength reaches the middle, the last one is.
+    // The value at the middle of the range is written last, which makes it
+    // the column's latest value; a spectrum that does not reach the middle
+    // has nothing to write again.
     const double middle = mWavelengthRangeMin + (mWavelengthRangeMax - mWavelengthRangeMin) / 2;
-    size_t again = n - 1;
     for (size_t k = 0; k < n; ++k)
         if (wavelengths[k] >= middle)
         {
-            again = k;
+            y->SetValue(rows[k], values[k]);
             break;
         }
-    y->SetValue(rows[again], values[again]);
 
     if (xChanged)
     {

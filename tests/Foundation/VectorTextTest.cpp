@@ -200,6 +200,36 @@ TEST(VectorTexts, DoubleReaderSkipsTheCountTokenAndSeparatorRuns)
         EXPECT_TRUE(SameDoubles(GUtils::ConvertStringToDoubleVector(c.text), c.values)) << c.text;
 }
 
+TEST(VectorTexts, SplitStringDropsTheCountTokenAndReadsTheRest)
+{
+    struct Case
+    {
+        std::wstring text;
+        std::vector<double> values;
+    } cases[] = {
+        {L"", {}},
+        {L"5", {}},                                      // no separator: nothing, not even the one number
+        {L"1.5", {}},                                    //
+        {L"1 ", {}},                                     // only the count
+        {L"5 15 0 3 400 800", {15, 0, 3, 400, 800}},     // stored spectrometer parameters
+        {L"3;1;2;3", {1, 2, 3}},                         // semicolons separate as well
+        {L"3 1;2 3", {1, 2, 3}},                         //
+        {L"x 1 2", {1, 2}},                              // the count is dropped even when it is no number
+        {L"  2 7 8", {7, 8}},                            // a leading run is no token
+        {L"3 1   2 ; 3", {1, 2, 3}},                     // nor a run between values
+        {L"2 1.5 -2.5e3 ", {1.5, -2500}},                // nor a trailing separator
+        {L"5 20 0 5 NAN 800", {20, 0, 5, kNaN, 800}},    // a NaN the writer left
+        {L"1 1e300", {1e99}},                            // numbers are limited as every read one
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(SameDoubles(GUtils::SplitString(c.text), c.values)) << c.text;
+
+    // The user's decimal comma is read; the comma separates nothing.
+    CommaBrain brain;
+    EXPECT_TRUE(SameDoubles(GUtils::SplitString(L"2 1,5;2,25"), {1.5, 2.25}));
+    EXPECT_TRUE(SameDoubles(GUtils::SplitString(L"2 1.5 2"), {1.5, 2}));
+}
+
 // --- ID lists ---
 
 TEST(IDLists, DeadIDsDuplicatesAndIntersections)

@@ -17,9 +17,12 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include <sys/resource.h>
 
 using namespace solvanta_test;
 
@@ -34,6 +37,39 @@ std::string ReadLocal(const std::wstring& path)
     text << stream.rdbuf();
     return text.str();
 }
+
+void WriteLocal(const std::wstring& path, const std::string& content)
+{
+    std::ofstream stream(GTextUtils::ConvertWideToNarrow(path), std::ios::binary | std::ios::trunc);
+    stream << content;
+}
+
+// While it lives, no file of this process can grow: every write fails as on
+// a full disk, for the administrator as well (whom folder permissions do
+// not stop).
+class ScopedNoFileGrowth
+{
+public:
+    ScopedNoFileGrowth()
+    {
+        mSignal = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &mLimit);
+        rlimit none = mLimit;
+        none.rlim_cur = 0;
+        ::setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~ScopedNoFileGrowth()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &mLimit);
+        std::signal(SIGXFSZ, mSignal);
+    }
+    ScopedNoFileGrowth(const ScopedNoFileGrowth&) = delete;
+    ScopedNoFileGrowth& operator=(const ScopedNoFileGrowth&) = delete;
+
+private:
+    rlimit mLimit{};
+    void (*mSignal)(int) = SIG_DFL;
+};
 
 // The texts of the next custom box and the button clicked in it.
 struct Box
@@ -269,6 +305,38 @@ TEST_F(Handhelds, RemoteSetUpSendsTheDocumentAndCancellingRemovesIt)
 
     source->DUDAfterRemoteSetup();
     EXPECT_EQ((std::pair<std::string, std::string>{"/bin/rm", setup}), SystemOf().starts.back());
+}
+
+TEST_F(Handhelds, AnUnwrittenSetUpFailsTheRemoteSetUpAndNoEarlierFileIsSent)
+{
+    HandheldSource* source = MakeHandheld();
+    const std::string setup = Remote() + N(ZIVASolvantaSource::REMOTE_SETUP_NAME);
+    SystemOf().SetProgram("/bin/chmod", " 777 " + setup, {});
+    const std::wstring local = GUtils::OSGetApplicationTemporaryFolder() + source->GetSourceDescription(true) +
+                               ZIVASolvantaSource::REMOTE_SETUP_NAME;
+    WriteLocal(local, "the set-up of an earlier run");
+    mLibrary.ClearLog();
+    std::vector<std::wstring> boxes;
+    {
+        const ScopedNoFileGrowth diskFull;
+        const ScopedMessageBoxLog log;
+        C().DoRemoteSetupOfSource(source->GetID());
+        boxes = log.Texts();
+    }
+    EXPECT_FALSE(SystemOf().Exists(setup));
+    EXPECT_EQ(std::vector<int>{}, FTLCommands(source)) << "nothing was sent to the unit";
+    EXPECT_FALSE(GFileRef(local, 0).OSExists()) << "the earlier set-up is gone";
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_REMOTE_SETUP_ERROR"), boxes.back());
+    EXPECT_EQ(2u, boxes.size()) << "the save's own box, then the set-up's";
+    EXPECT_EQ(0, TroublePosted(source->GetID())) << "a local failure is no trouble with the unit";
+
+    // With room again the same command sends this run's set-up.
+    ASSERT_TRUE(source->DoRemoteSetup());
+    const FakeRKIO::Handheld::Entry* sent = SystemOf().Find(setup);
+    ASSERT_NE(nullptr, sent);
+    EXPECT_EQ(ReadLocal(local), sent->content);
+    EXPECT_NE("the set-up of an earlier run", sent->content);
 }
 
 TEST_F(Handhelds, RemoteDataIsAvailableWhileItsFileIsOnTheUnitAndComesBackAsADocument)

@@ -13,10 +13,12 @@
 #include "GDataWorld.h"
 #include "GDeviceIDs.h"
 #include "GPreferences.h"
+#include "GQZTThread.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "SSensorRecord.h"
 #include "ScopedDeviceListing.h"
+#include "ScopedFakeClock.h"
 #include "Spec_Middleware_Common.h"
 #include "TestFolder.h"
 #include "TraceCapture.h"
@@ -26,10 +28,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -52,11 +57,17 @@ public:
                              bool restrictToRange, bool applyFactors) override
     {
         ++mReads;
-        return ZIVASpectrometerSource::GetValuesFromDevice(values, integrationTime, boxcar, samples,
-                                                           restrictToRange, applyFactors);
+        const bool read = ZIVASpectrometerSource::GetValuesFromDevice(values, integrationTime, boxcar, samples,
+                                                                      restrictToRange, applyFactors);
+        if (mClock)
+            mClock->Advance(mMsPerRead);
+        return read;
     }
     using ZIVASpectrometerSource::TransferFullSpectrum;
     int mReads = 0;
+    // Each device read takes this long on the clock, when there is one.
+    ScopedFakeClock* mClock = nullptr;
+    std::uint32_t mMsPerRead = 0;
 };
 
 std::string Number(double value)
@@ -310,6 +321,41 @@ TEST_F(SpectrometerSourceTest, ANullHandleGetsEachWrappersAnswerWithoutReachingT
     ZIVASpectrometerSource::GHSpecSetScansToAverage(nullptr, 3);
     EXPECT_EQ(std::vector<double>{7.0}, values);
     EXPECT_EQ(requests, device.log.size());
+}
+
+TEST_F(SpectrometerSourceTest, WhileAnotherHoldsTheWrapperMutexPastItsTimeOutNothingNewIsListed)
+{
+    PlugUSB("USB2A001");
+    EXPECT_EQ(std::vector<std::wstring>{L"USB2A001"}, Attached());
+    PlugUSB("USB2B002");
+
+    // Another program holds the named mutex: a handle of its own, taken on
+    // a thread of its own, until the test lets it go.
+    std::promise<bool> taken;
+    std::promise<void> letGo;
+    std::thread other(
+        [&taken, done = letGo.get_future()]
+        {
+            GQZTThread::OSMutex mutex = GQZTThread::OSCreateMutex(L"DunmarProSpectrometerWrapper");
+            const bool locked = mutex && GQZTThread::OSTryLockMutex(mutex, -1);
+            taken.set_value(locked);
+            done.wait();
+            if (locked)
+                GQZTThread::OSReleaseMutex(mutex);
+            GQZTThread::OSDestroyMutex(mutex);
+        });
+    ASSERT_TRUE(taken.get_future().get());
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<std::wstring> listed = Attached();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    letGo.set_value();
+    other.join();
+
+    EXPECT_EQ(std::vector<std::wstring>{L"USB2A001"}, listed) << "the entered one stays, the new one waits";
+    EXPECT_GE(waited, std::chrono::milliseconds(ZIVASpectrometerSource::kWrapperMutexTimeoutMs));
+    EXPECT_EQ(1, ZIVASpectrometerSource::GetOpenDeviceCount()) << "nothing was entered";
+    // The next poll after the hold enters it.
+    EXPECT_EQ((std::vector<std::wstring>{L"USB2A001", L"USB2B002"}), Attached());
 }
 
 // ----- Binding -----
@@ -758,6 +804,25 @@ TEST_F(FullSpectrumTest, StoringTheLatestOfOneKeepsEachPreviousSpectrum)
     C().mWatched = nullptr;
 }
 
+TEST_F(FullSpectrumTest, TheMiddleValueIsWrittenLastAndASpectrumThatMissesTheMiddleIsWrittenOnce)
+{
+    // The range 400 to 600 nm has its middle at 500 nm.
+    one->TransferFullSpectrum({400, 500, 600}, {1, 2, 3});
+    EXPECT_EQ(2, y1->GetLatestValue()) << "the middle's value is the column's latest";
+    one->TransferFullSpectrum({400, 450}, {4, 5});
+    EXPECT_TRUE(SameCells({400, 450, kNaN}, Cells(*x)));
+    EXPECT_TRUE(SameCells({4, 5, kNaN}, Cells(*y1)));
+    EXPECT_EQ(5, y1->GetLatestValue());
+    // A spectrum without values has none to write again.
+    one->TransferFullSpectrum({}, {});
+    EXPECT_TRUE(SameCells({kNaN, kNaN, kNaN}, Cells(*x)));
+    EXPECT_TRUE(SameCells({kNaN, kNaN, kNaN}, Cells(*y1)));
+
+    C().AddSensor(two->GetID(), 1, L"OO_FULL", {y2->GetID()});
+    two->TransferFullSpectrum({}, {});
+    EXPECT_TRUE(SameCells({kNaN, kNaN, kNaN}, Cells(*x)));
+}
+
 // ----- Values -----
 
 TEST_F(SpectrometerSourceTest, NormalisationRunsFromTheDarkLevelToTheReference)
@@ -919,6 +984,36 @@ TEST_F(SpectrometerSourceTest, AFailingTimingTestKeepsTheFractionAndSetsTheOverh
     EXPECT_EQ(40.0, source.GetFixedOverhead());
     // And the connection test of a source without a device fails.
     EXPECT_EQ(-1, source.DUDTestConnection());
+}
+
+TEST_F(SpectrometerSourceTest, TheTimingTestStoresTheMeasuredFractionUpToTwo)
+{
+    PlugUSB("USB2A001");
+    TestedSpectrometer& source = Bind(L"USB2A001");
+    const int q = source.GetDefaultSampleTime();
+    ASSERT_GT(q, 0);
+    source.mClock = &mClock;
+    struct Case
+    {
+        double measured;  // the fraction the readings' time gives
+        double stored;
+    };
+    for (const Case& c : {Case{3.1, 2.0}, Case{2.0, 2.0}, Case{1.5, 1.5}, Case{0.0, 0.0}})
+    {
+        SCOPED_TRACE(c.measured);
+        // Ten samples of q ms a reading: each scan takes fraction x q ms more.
+        source.mMsPerRead = static_cast<std::uint32_t>(std::lround(10.0 * q * (c.measured + 1)));
+        source.SetReadingTimeConstants(0.5, 0, 0);
+        source.CalibrateReadingTime();
+        EXPECT_DOUBLE_EQ(c.stored, source.GetOverheadFraction());
+        EXPECT_DOUBLE_EQ(0.4 * q, source.GetPerScanOverhead());
+        EXPECT_EQ(40.0, source.GetFixedOverhead());
+    }
+    // Readings quicker than their integration time: no overhead at all.
+    source.mMsPerRead = 0;
+    source.CalibrateReadingTime();
+    EXPECT_EQ(0.0, source.GetOverheadFraction());
+    source.mClock = nullptr;
 }
 
 TEST_F(SpectrometerSourceTest, TheConnectionTestReadsTheVersionAndOneSpectrum)
