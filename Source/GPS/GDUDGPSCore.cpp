@@ -142,7 +142,8 @@ void GDUDGPSCore::ClearCurrentPosition()
 void GDUDGPSCore::SetGetDataStatusMessage(std::wstring& status, const std::wstring& kind, int number)
 {
     status = GTextUtils::GetStringByKey(L"ZUZI_GPS_GET_DATA_STATUS");
-    GTextUtils::ReplaceAllInPlace(status, GTextUtils::GetStringByKey(L"ZUZI_GPS_GET_DATA_STATUS_TYPE_SUB"), kind);
+    GTextUtils::ReplaceAllInPlace(status, GTextUtils::GetStringByKey(L"ZUZI_GPS_GET_DATA_STATUS_TYPE_SUB"),
+                                  kind);
     GTextUtils::ReplaceAllInPlace(status, GTextUtils::GetStringByKey(L"ZUZI_GPS_GET_DATA_STATUS_NUMBER_SUB"),
                                   std::to_wstring(static_cast<std::uint32_t>(number)));
     GUtils::Trace(status, __FILE__, "GDUDGPSCore::SetGetDataStatusMessage", __LINE__);
@@ -151,6 +152,7 @@ void GDUDGPSCore::SetGetDataStatusMessage(std::wstring& status, const std::wstri
 void GDUDGPSCore::SetStatusDoneMessage(std::wstring& status, const std::wstring& kind)
 {
     status = GTextUtils::GetStringByKey(L"ZUZI_GPS_GET_DATA_DONE");
-    GTextUtils::ReplaceAllInPlace(status, GTextUtils::GetStringByKey(L"ZUZI_GPS_GET_DATA_STATUS_TYPE_SUB"), kind);
+    GTextUtils::ReplaceAllInPlace(status, GTextUtils::GetStringByKey(L"ZUZI_GPS_GET_DATA_STATUS_TYPE_SUB"),
+                                  kind);
     GUtils::Trace(status, __FILE__, "GDUDGPSCore::SetStatusDoneMessage", __LINE__);
 }

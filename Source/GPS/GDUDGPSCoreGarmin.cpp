@@ -635,8 +635,8 @@ bool GDUDGPSCoreGarmin::CheckGPSAttached()
         {
             if (WaitForNextGarminData(1000, packet) != 0)
             {
-                GUtils::Trace(L"*** Garmin connectivity check failed: error on waiting for response.", __FILE__,
-                              "GDUDGPSCoreGarmin::CheckGPSAttached", __LINE__);
+                GUtils::Trace(L"*** Garmin connectivity check failed: error on waiting for response.",
+                              __FILE__, "GDUDGPSCoreGarmin::CheckGPSAttached", __LINE__);
                 break;
             }
             if (packet.id == kPVT)

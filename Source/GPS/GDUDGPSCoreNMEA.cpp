@@ -25,7 +25,8 @@ double Number(const std::string& text)
 
 bool IsInteger(const std::string& text)
 {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 int Integer(const std::string& text)
@@ -267,7 +268,8 @@ bool GDUDGPSCoreNMEA::ProcessNMEAWaypoint(const std::string& sentence)
 void GDUDGPSCoreNMEA::SetNMEAPreHeaderStatusMessage(std::wstring& status, int number)
 {
     status = GTextUtils::GetStringByKey(L"ZUZI_GPSNMEA_GET_WAYPOINTS_STATUS");
-    GTextUtils::ReplaceAllInPlace(status, GTextUtils::GetStringByKey(L"ZUZI_GPSNMEA_GET_WAYPOINTS_STATUS_NUMBER_SUB"),
+    GTextUtils::ReplaceAllInPlace(status,
+                                  GTextUtils::GetStringByKey(L"ZUZI_GPSNMEA_GET_WAYPOINTS_STATUS_NUMBER_SUB"),
                                   std::to_wstring(static_cast<std::uint32_t>(number)));
     GUtils::Trace(status, __FILE__, "GDUDGPSCoreNMEA::SetNMEAPreHeaderStatusMessage", __LINE__);
 }

@@ -49,7 +49,8 @@ public:
     static std::vector<std::string> SplitFields(const std::string& sentence);
     // Degrees and minutes ("4807.038", two degree digits for a latitude,
     // three for a longitude), negative for "S" or "W"; NaN when not numbers.
-    static double ConvertCoordinate(const std::string& field, const std::string& hemisphere, int degreeDigits);
+    static double ConvertCoordinate(const std::string& field, const std::string& hemisphere,
+                                    int degreeDigits);
 
     int GetPositionSentences() const { return mPositionSentences; }
     int GetWaypointsReceived() const { return mWaypointsReceived; }

@@ -1,6 +1,5 @@
 #include "GUSBGarminDevice.h"
 
-
 #include <cwctype>
 
 int GUSBGarminDevice::PortIndexOfName(const std::wstring& name)

@@ -78,7 +78,8 @@ TEST(GPSCore, ThePlainCoreMustNotBeAskedForDataOrDetails)
 {
     std::wstring status;
     int received = 0, total = 0;
-    EXPECT_ASSERTION(GDUDGPSCore(nullptr).GetWaypointData(status, received, total), "GDUDGPSCore::GetWaypointData");
+    EXPECT_ASSERTION(GDUDGPSCore(nullptr).GetWaypointData(status, received, total),
+                     "GDUDGPSCore::GetWaypointData");
     EXPECT_ASSERTION(GDUDGPSCore(nullptr).GetRouteData(status, received, total), "GDUDGPSCore::GetRouteData");
     EXPECT_ASSERTION(GDUDGPSCore(nullptr).GetTrackData(status, received, total), "GDUDGPSCore::GetTrackData");
     EXPECT_ASSERTION(GDUDGPSCore(nullptr).DisplayDetailsDlg(), "GDUDGPSCore::DisplayDetailsDlg");
@@ -116,7 +117,8 @@ TEST(GPSCore, AKindStillComingIsAskedAgainAndAFailureStartsOverWithWaypoints)
     EXPECT_EQ(0, core.GetRetrievalPhase());
     EXPECT_TRUE(core.IsFixValid());
     EXPECT_EQ(1, Step(core));
-    EXPECT_EQ((std::vector<std::string>{"waypoints", "waypoints", "routes", "routes", "waypoints"}), core.mCalls);
+    EXPECT_EQ((std::vector<std::string>{"waypoints", "waypoints", "routes", "routes", "waypoints"}),
+              core.mCalls);
 }
 
 TEST(GPSCore, StatusTextsNameTheKindAndTheNumberUnsigned)
@@ -135,8 +137,8 @@ TEST(GPSCore, StatusTextsNameTheKindAndTheNumberUnsigned)
     {
         core.SetGetDataStatusMessage(status, kind, c.number);
         const std::wstring expected = GTextUtils::ReplaceAll(
-            GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_GPS_GET_DATA_STATUS"), typeKey, kind), numberKey,
-            c.written);
+            GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_GPS_GET_DATA_STATUS"), typeKey, kind),
+            numberKey, c.written);
         EXPECT_EQ(expected, status);
         EXPECT_NE(std::wstring::npos, status.find(L" " + c.written + L" ")) << status;
     }

@@ -213,12 +213,9 @@ TEST(GarminDecoding, PositionReportsGiveHeadingSpeedAndAltitude)
     };
     const double nan = std::nan("");
     const Case cases[] = {
-        {"pvt=0,5,250,-20", 0.0, 0.0, 0.0, 230.0},
-        {"pvt=-3,4,250,-20", nan, 270.0, 360.0, 230.0},
-        {"pvt=3,-4,250,-20", nan, 90.0, 270.0, 230.0},
-        {"pvt=-3,-4,250,-20", nan, 90.0, 270.0, 230.0},
-        {"pvt=5,0,250,1e25", 90.0, 0.0, 0.0, 250.0},
-        {"pvt=3,4,1e25,-20", nan, 0.0, 90.0, nan},
+        {"pvt=0,5,250,-20", 0.0, 0.0, 0.0, 230.0},     {"pvt=-3,4,250,-20", nan, 270.0, 360.0, 230.0},
+        {"pvt=3,-4,250,-20", nan, 90.0, 270.0, 230.0}, {"pvt=-3,-4,250,-20", nan, 90.0, 270.0, 230.0},
+        {"pvt=5,0,250,1e25", 90.0, 0.0, 0.0, 250.0},   {"pvt=3,4,1e25,-20", nan, 0.0, 90.0, nan},
     };
     for (const Case& c : cases)
     {
@@ -383,8 +380,10 @@ TEST_F(GarminSerial, ASilentReceiverIsCheckedAfterTwoSecondsAndReportedOnce)
     EXPECT_EQ(-1, result);
     EXPECT_GE(GTimeUtils::GetMilliseconds() - start, 2000u);
     const std::wstring text = traces.Text();
-    EXPECT_NE(std::wstring::npos, text.find(L"*** Garmin valid input timeout, 2 seconds. Running connectivity check."));
-    EXPECT_NE(std::wstring::npos, text.find(L"*** Garmin connectivity check failed: error on waiting for response."));
+    EXPECT_NE(std::wstring::npos,
+              text.find(L"*** Garmin valid input timeout, 2 seconds. Running connectivity check."));
+    EXPECT_NE(std::wstring::npos,
+              text.find(L"*** Garmin connectivity check failed: error on waiting for response."));
     EXPECT_EQ(-1, core.GetCurrentPosition(out, false));
     EXPECT_EQ(1, TestGPSSource::TroubleMessages()) << "the source is told once";
 }

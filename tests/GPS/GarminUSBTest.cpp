@@ -51,8 +51,18 @@ protected:
     }
     static std::vector<unsigned char> Header(unsigned char type, int id, std::uint32_t size)
     {
-        return {type, 0, 0, 0, static_cast<unsigned char>(id), 0, 0, 0, static_cast<unsigned char>(size),
-                static_cast<unsigned char>(size >> 8), 0, 0};
+        return {type,
+                0,
+                0,
+                0,
+                static_cast<unsigned char>(id),
+                0,
+                0,
+                0,
+                static_cast<unsigned char>(size),
+                static_cast<unsigned char>(size >> 8),
+                0,
+                0};
     }
     static std::unique_ptr<GUSBGarminDevice::SQueuedPacket> WaitForPacket(GUSBGarminDevice& device)
     {
@@ -79,13 +89,15 @@ TEST_F(GarminUSB, ReceiversAreListedByNumberInBusOrder)
     mUSB.PlugReceiver(kSecond);
     mUSB.PlugOtherGarminDevice("/dev/bus/usb/001/009");
     mUSB.PlugReceiver(kFirst);
-    EXPECT_EQ((std::vector<std::wstring>{L"1" + Suffix(), L"2" + Suffix()}), GUSBGarminDevice::OSGetAvailableDevices(list));
+    EXPECT_EQ((std::vector<std::wstring>{L"1" + Suffix(), L"2" + Suffix()}),
+              GUSBGarminDevice::OSGetAvailableDevices(list));
     struct Case
     {
         const wchar_t* name;
         int index;
     };
-    for (const Case& c : {Case{L"2 USB", 1}, Case{L"USB", 0}, Case{L"", 0}, Case{L"0 USB", 0}, Case{L"12", 11}})
+    for (const Case& c :
+         {Case{L"2 USB", 1}, Case{L"USB", 0}, Case{L"", 0}, Case{L"0 USB", 0}, Case{L"12", 11}})
         EXPECT_EQ(c.index, GUSBGarminDevice::PortIndexOfName(c.name)) << c.name;
 }
 
@@ -126,7 +138,8 @@ TEST_F(GarminUSB, AReceiverThatStartsNoSessionFailsTheOpenAfterASecond)
     TraceCapture traces;
     Open(L"3" + Suffix(), &result);
     EXPECT_EQ(-1, result);
-    EXPECT_NE(std::wstring::npos, traces.Text().find(L"In GUSBGarminDevice::OSOpen -- m_pTarvikHandle was NULL"));
+    EXPECT_NE(std::wstring::npos,
+              traces.Text().find(L"In GUSBGarminDevice::OSOpen -- m_pTarvikHandle was NULL"));
 }
 
 TEST_F(GarminUSB, APacketInSeveralInterruptPiecesIsQueuedOnce)
@@ -232,7 +245,8 @@ TEST(GarminRing, AFullRingDropsItsOldestPacket)
     packet.id = 10000;
     ring.AddPacket(packet);
     EXPECT_EQ(9999, ring.GetCount());
-    EXPECT_NE(std::wstring::npos, traces.Text().find(L"CWinGarminacketCircularBuffer measurement buffer overflowed."));
+    EXPECT_NE(std::wstring::npos,
+              traces.Text().find(L"CWinGarminacketCircularBuffer measurement buffer overflowed."));
     ASSERT_TRUE(ring.TakePacket(packet));
     EXPECT_EQ(2u, packet.id);
     ring.SetMutex(nullptr);

@@ -60,7 +60,8 @@ TEST(NMEASentences, FramingFieldsAndCoordinates)
     EXPECT_FALSE(GDUDGPSCoreNMEA::IsFramedCorrectly("$GPGGA,1*47\r"));
     EXPECT_EQ((std::vector<std::string>{"$GPWPL", "4807.038", "N", "", "WP1"}),
               GDUDGPSCoreNMEA::SplitFields("$GPWPL,4807.038,N,,WP1*5C\r\n"));
-    EXPECT_EQ((std::vector<std::string>{"$GPRTE", "2", "WP9"}), GDUDGPSCoreNMEA::SplitFields("$GPRTE,2,WP9\r\n"));
+    EXPECT_EQ((std::vector<std::string>{"$GPRTE", "2", "WP9"}),
+              GDUDGPSCoreNMEA::SplitFields("$GPRTE,2,WP9\r\n"));
     struct Case
     {
         const char* field;
@@ -68,9 +69,11 @@ TEST(NMEASentences, FramingFieldsAndCoordinates)
         int digits;
         double degrees;
     };
-    for (const Case& c : {Case{"4807.038", "N", 2, 48.1173}, Case{"4807.038", "S", 2, -48.1173},
-                          Case{"01131.000", "E", 3, 11.516666666666667}, Case{"01131.000", "W", 3, -11.516666666666667}})
-        EXPECT_NEAR(c.degrees, GDUDGPSCoreNMEA::ConvertCoordinate(c.field, c.hemisphere, c.digits), 1e-9) << c.field;
+    for (const Case& c :
+         {Case{"4807.038", "N", 2, 48.1173}, Case{"4807.038", "S", 2, -48.1173},
+          Case{"01131.000", "E", 3, 11.516666666666667}, Case{"01131.000", "W", 3, -11.516666666666667}})
+        EXPECT_NEAR(c.degrees, GDUDGPSCoreNMEA::ConvertCoordinate(c.field, c.hemisphere, c.digits), 1e-9)
+            << c.field;
     EXPECT_TRUE(std::isnan(GDUDGPSCoreNMEA::ConvertCoordinate("48x7.038", "N", 2)));
     EXPECT_TRUE(std::isnan(GDUDGPSCoreNMEA::ConvertCoordinate("48", "N", 3)));
 }

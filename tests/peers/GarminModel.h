@@ -52,8 +52,9 @@ public:
             {
                 trackTimes.clear();
                 for (const std::string& part : parts)
-                    trackTimes.push_back(part == "x" ? 0xFFFFFFFFu
-                                                     : static_cast<std::uint32_t>(std::strtoul(part.c_str(), nullptr, 10)));
+                    trackTimes.push_back(
+                        part == "x" ? 0xFFFFFFFFu
+                                    : static_cast<std::uint32_t>(std::strtoul(part.c_str(), nullptr, 10)));
             }
             else if (key == "pvt" && parts.size() == 4)
             {
@@ -85,8 +86,8 @@ public:
             if (!noArray)
             {
                 GarminPacket array{253, {}};
-                const char* entries[] = {"P000", "L001", "A010", "A100", "D108", "A201", "D202", "D108",
-                                         "D210", "A301", "D310", "D301", "A800", "D800"};
+                const char* entries[] = {"P000", "L001", "A010", "A100", "D108", "A201", "D202",
+                                         "D108", "D210", "A301", "D310", "D301", "A800", "D800"};
                 for (const char* entry : entries)
                 {
                     array.data.push_back(static_cast<std::uint8_t>(entry[0]));
@@ -208,7 +209,10 @@ private:
         }
         return parts;
     }
-    static std::int32_t Semicircles(double degrees) { return static_cast<std::int32_t>(degrees * 2147483648.0 / 180.0); }
+    static std::int32_t Semicircles(double degrees)
+    {
+        return static_cast<std::int32_t>(degrees * 2147483648.0 / 180.0);
+    }
     static void U16(GarminPacket& p, unsigned v)
     {
         p.data.push_back(static_cast<std::uint8_t>(v));

@@ -188,7 +188,8 @@ std::vector<std::uint8_t> ParseBytes(const std::string& text)
             dot = text.size();
         const std::string token = text.substr(at, dot - at);
         const std::size_t star = token.find('*');
-        const auto value = static_cast<std::uint8_t>(std::strtoul(token.substr(0, star).c_str(), nullptr, 16));
+        const auto value =
+            static_cast<std::uint8_t>(std::strtoul(token.substr(0, star).c_str(), nullptr, 16));
         const long count = star == std::string::npos ? 1 : std::atol(token.c_str() + star + 1);
         bytes.insert(bytes.end(), static_cast<std::size_t>(count), value);
         at = dot + 1;

@@ -8,9 +8,18 @@ namespace
 {
 std::vector<unsigned char> Header(unsigned char type, int id, std::uint32_t size)
 {
-    return {type, 0, 0, 0, static_cast<unsigned char>(id), static_cast<unsigned char>(id >> 8), 0, 0,
-            static_cast<unsigned char>(size), static_cast<unsigned char>(size >> 8),
-            static_cast<unsigned char>(size >> 16), static_cast<unsigned char>(size >> 24)};
+    return {type,
+            0,
+            0,
+            0,
+            static_cast<unsigned char>(id),
+            static_cast<unsigned char>(id >> 8),
+            0,
+            0,
+            static_cast<unsigned char>(size),
+            static_cast<unsigned char>(size >> 8),
+            static_cast<unsigned char>(size >> 16),
+            static_cast<unsigned char>(size >> 24)};
 }
 
 std::vector<PlatformUSBDirect::Endpoint> ReceiverEndpoints()
@@ -22,7 +31,8 @@ std::vector<PlatformUSBDirect::Endpoint> ReceiverEndpoints()
 }
 } // namespace
 
-FakeGarminUSB::Receiver& FakeGarminUSB::PlugReceiver(const std::string& path, const std::vector<std::string>& options)
+FakeGarminUSB::Receiver& FakeGarminUSB::PlugReceiver(const std::string& path,
+                                                     const std::vector<std::string>& options)
 {
     std::lock_guard<std::mutex> lock(mLock);
     auto receiver = std::make_unique<Receiver>();
@@ -59,7 +69,8 @@ std::vector<std::vector<unsigned char>> FakeGarminUSB::Written(const std::string
     return mReceivers.at(path)->written;
 }
 
-std::vector<std::string> FakeGarminUSB::List(std::uint16_t vendorID, std::uint16_t productID, std::size_t capacity)
+std::vector<std::string> FakeGarminUSB::List(std::uint16_t vendorID, std::uint16_t productID,
+                                             std::size_t capacity)
 {
     if (vendorID != 0x091E)
         return FakeUSBDirect::List(vendorID, productID, capacity);
@@ -160,7 +171,8 @@ void FakeGarminUSB::Deliver(Receiver& receiver, const GarminPacket& packet)
     }
     for (std::size_t at = 0; at < whole.size(); at += 64)
         receiver.interrupt.emplace_back(whole.begin() + static_cast<std::ptrdiff_t>(at),
-                                        whole.begin() + static_cast<std::ptrdiff_t>(std::min(at + 64, whole.size())));
+                                        whole.begin() +
+                                            static_cast<std::ptrdiff_t>(std::min(at + 64, whole.size())));
 }
 
 int FakeGarminUSB::BulkTransfer(Handle device, std::uint8_t endpoint, unsigned char* buffer, std::size_t size,
@@ -217,8 +229,8 @@ int FakeGarminUSB::BulkTransfer(Handle device, std::uint8_t endpoint, unsigned c
     return kSuccess;
 }
 
-int FakeGarminUSB::InterruptTransfer(Handle device, std::uint8_t endpoint, unsigned char* buffer, std::size_t size,
-                                     int* transferred, unsigned timeoutMs)
+int FakeGarminUSB::InterruptTransfer(Handle device, std::uint8_t endpoint, unsigned char* buffer,
+                                     std::size_t size, int* transferred, unsigned timeoutMs)
 {
     (void)endpoint;
     if (transferred)

@@ -59,7 +59,8 @@ public:
     // The OUT transfers of the receiver so far.
     std::vector<std::vector<unsigned char>> Written(const std::string& path);
 
-    std::vector<std::string> List(std::uint16_t vendorID, std::uint16_t productID, std::size_t capacity) override;
+    std::vector<std::string> List(std::uint16_t vendorID, std::uint16_t productID,
+                                  std::size_t capacity) override;
     Handle Open(const std::string& path, int* result = nullptr) override;
     void Close(Handle device) override;
     int GetEndpoints(Handle device, std::vector<Endpoint>& endpoints) override;

@@ -61,7 +61,8 @@ std::vector<std::string> ReceiverNodes()
     for (const std::string& node : usb.List(GUSBGarminDevice::kVendorID, 0, kMostReceivers))
     {
         std::vector<PlatformUSBDirect::Endpoint> endpoints;
-        if (usb.GetEndpointsOf(node, endpoints) == PlatformUSBDirect::kSuccess && EndpointsOf(endpoints).Complete())
+        if (usb.GetEndpointsOf(node, endpoints) == PlatformUSBDirect::kSuccess &&
+            EndpointsOf(endpoints).Complete())
             receivers.push_back(node);
     }
     return receivers;
@@ -161,8 +162,8 @@ int GUSBGarminDevice::OSOpen(const GPortRef* portRef)
         return -1;
     }
     std::vector<unsigned char> start =
-        GUSBGarminPacketUtility(GUSBGarminPacketUtility::kProtocolLayer, GUSBGarminPacketUtility::kStartSession,
-                                nullptr, 0)
+        GUSBGarminPacketUtility(GUSBGarminPacketUtility::kProtocolLayer,
+                                GUSBGarminPacketUtility::kStartSession, nullptr, 0)
             .Serialize();
     int length = static_cast<int>(start.size());
     OSWrite(start.data(), &length);
@@ -202,15 +203,17 @@ int GUSBGarminDevice::OSRead(unsigned char* buffer, int* length, int maximum)
     }
     const int wanted = maximum > 0 ? std::min(*length, maximum) : *length;
     int got = 0;
-    PlatformUSBDirect::Get().BulkTransfer(HandleOf(mDevice), mBulkIn, buffer, static_cast<std::size_t>(wanted),
-                                          &got, static_cast<unsigned>(std::max(mReadTimeout.load(), 1)));
+    PlatformUSBDirect::Get().BulkTransfer(HandleOf(mDevice), mBulkIn, buffer,
+                                          static_cast<std::size_t>(wanted), &got,
+                                          static_cast<unsigned>(std::max(mReadTimeout.load(), 1)));
     *length = got;
     return 0;
 }
 
 int GUSBGarminDevice::OSWrite(const unsigned char* bytes, int* length)
 {
-    if (!GUtils::Assert(bytes != nullptr && length != nullptr, __FILE__, "GUSBGarminDevice::OSWrite", __LINE__))
+    if (!GUtils::Assert(bytes != nullptr && length != nullptr, __FILE__, "GUSBGarminDevice::OSWrite",
+                        __LINE__))
         return -1;
     if (!mDevice)
     {
@@ -262,6 +265,7 @@ void GUSBGarminDevice::OSSetSessionStarted(bool started)
 
 bool GUSBGarminDevice::OSReceivedSessionStarted()
 {
-    return GUtils::Assert(mManager != nullptr, __FILE__, "GUSBGarminDevice::OSReceivedSessionStarted", __LINE__) &&
+    return GUtils::Assert(mManager != nullptr, __FILE__, "GUSBGarminDevice::OSReceivedSessionStarted",
+                          __LINE__) &&
            mManager->IsSessionStarted();
 }

@@ -31,8 +31,8 @@ bool CWinGarminMgr::StartReader(void* device, std::uint8_t interruptIn, std::uin
         return false;
     mRing.SetMutex(mQueueMutex);
     mStopFlag = false;
-    mReader = std::make_unique<GQZTThread>(&CWinGarminMgr::ReaderBody, nullptr, nullptr, nullptr, nullptr, this,
-                                           0, true);
+    mReader = std::make_unique<GQZTThread>(&CWinGarminMgr::ReaderBody, nullptr, nullptr, nullptr, nullptr,
+                                           this, 0, true);
     if (!mReader->OSStart(GQZTThread::kPriorityTimeCritical))
     {
         StopReader();
@@ -68,9 +68,8 @@ int CWinGarminMgr::InterruptRead(unsigned char* buffer, int size, int* transferr
     {
         if (mStopFlag)
             return PlatformUSBDirect::kErrorInterrupted;
-        const int result = PlatformUSBDirect::Get().InterruptTransfer(mDevice, mInterruptIn, buffer,
-                                                                      static_cast<std::size_t>(size), transferred,
-                                                                      kInterruptWaitMs);
+        const int result = PlatformUSBDirect::Get().InterruptTransfer(
+            mDevice, mInterruptIn, buffer, static_cast<std::size_t>(size), transferred, kInterruptWaitMs);
         if (result != PlatformUSBDirect::kErrorTimeout || *transferred > 0)
             return result == PlatformUSBDirect::kErrorTimeout ? PlatformUSBDirect::kSuccess : result;
     }
@@ -88,7 +87,8 @@ void CWinGarminMgr::Read()
         if (result != PlatformUSBDirect::kSuccess)
         {
             if (result != PlatformUSBDirect::kErrorInterrupted)
-                GUtils::Trace(L"Garmin USB reader ends: interrupt read failed (" + std::to_wstring(result) + L")",
+                GUtils::Trace(L"Garmin USB reader ends: interrupt read failed (" + std::to_wstring(result) +
+                                  L")",
                               __FILE__, "CWinGarminMgr::Read", __LINE__);
             break;
         }
@@ -98,9 +98,11 @@ void CWinGarminMgr::Read()
         const int id = GUSBGarminPacketUtility::IDOf(buffer.data());
         if (type == GUSBGarminPacketUtility::kApplicationLayer)
             ReadApplicationLayerPacket(buffer.data(), n);
-        else if (type == GUSBGarminPacketUtility::kProtocolLayer && id == GUSBGarminPacketUtility::kDataAvailable)
+        else if (type == GUSBGarminPacketUtility::kProtocolLayer &&
+                 id == GUSBGarminPacketUtility::kDataAvailable)
             ReadBulkPackets();
-        else if (type == GUSBGarminPacketUtility::kProtocolLayer && id == GUSBGarminPacketUtility::kSessionStarted)
+        else if (type == GUSBGarminPacketUtility::kProtocolLayer &&
+                 id == GUSBGarminPacketUtility::kSessionStarted)
             mSessionStarted = true;
     }
     mStopFlag = true;
@@ -114,7 +116,8 @@ void CWinGarminMgr::ReadApplicationLayerPacket(const unsigned char* transfer, in
     const std::uint32_t came = static_cast<std::uint32_t>(n) - GUSBGarminPacketUtility::kHeaderSize;
     const bool fits = packet.size <= GUSBGarminDevice::kPacketDataSize;
     if (fits)
-        std::memcpy(packet.data, transfer + GUSBGarminPacketUtility::kHeaderSize, std::min(came, packet.size));
+        std::memcpy(packet.data, transfer + GUSBGarminPacketUtility::kHeaderSize,
+                    std::min(came, packet.size));
     if (packet.size > came)
     {
         // A piece shorter than the most a piece holds ends the packet: what
@@ -156,7 +159,8 @@ bool CWinGarminMgr::ReadRemainderOfApplicationLayerPacketPayload(GUSBGarminDevic
         // taken for packets, but nothing is kept past the slot.
         if (at < GUSBGarminDevice::kPacketDataSize)
             std::memcpy(packet.data + at, piece,
-                        std::min<std::uint32_t>(static_cast<std::uint32_t>(n), GUSBGarminDevice::kPacketDataSize - at));
+                        std::min<std::uint32_t>(static_cast<std::uint32_t>(n),
+                                                GUSBGarminDevice::kPacketDataSize - at));
         at += static_cast<std::uint32_t>(n);
         remaining -= static_cast<std::uint32_t>(n);
     }
@@ -169,8 +173,8 @@ void CWinGarminMgr::ReadBulkPackets()
     while (!mStopFlag)
     {
         int n = 0;
-        const int result = PlatformUSBDirect::Get().BulkTransfer(mDevice, mBulkIn, buffer.data(), buffer.size(),
-                                                                 &n, 1000);
+        const int result =
+            PlatformUSBDirect::Get().BulkTransfer(mDevice, mBulkIn, buffer.data(), buffer.size(), &n, 1000);
         if (result != PlatformUSBDirect::kSuccess || n <= 0)
             break;
         if (n < static_cast<int>(GUSBGarminPacketUtility::kHeaderSize))
@@ -181,8 +185,9 @@ void CWinGarminMgr::ReadBulkPackets()
         const std::uint32_t came = static_cast<std::uint32_t>(n) - GUSBGarminPacketUtility::kHeaderSize;
         if (packet.size > GUSBGarminDevice::kPacketDataSize || packet.size > came)
         {
-            GUtils::Trace(L"Garmin USB bulk packet dropped: more than 256 data bytes, or fewer than announced",
-                          __FILE__, "CWinGarminMgr::ReadBulkPackets", __LINE__);
+            GUtils::Trace(
+                L"Garmin USB bulk packet dropped: more than 256 data bytes, or fewer than announced",
+                __FILE__, "CWinGarminMgr::ReadBulkPackets", __LINE__);
             continue;
         }
         std::memcpy(packet.data, buffer.data() + GUSBGarminPacketUtility::kHeaderSize, packet.size);

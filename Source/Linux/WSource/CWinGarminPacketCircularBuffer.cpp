@@ -8,7 +8,8 @@ namespace
 class RingHold
 {
 public:
-    explicit RingHold(GQZTThread::OSMutex mutex) : mMutex(mutex), mPriority(GQZTThread::OSGetCurrentThreadPriority())
+    explicit RingHold(GQZTThread::OSMutex mutex)
+        : mMutex(mutex), mPriority(GQZTThread::OSGetCurrentThreadPriority())
     {
         GQZTThread::OSSetCurrentThreadPriority(GQZTThread::kPriorityTimeCritical);
         mHeld = GQZTThread::OSLockMutex(mMutex);
