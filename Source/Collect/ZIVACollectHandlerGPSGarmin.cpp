@@ -22,7 +22,7 @@ int ZIVACollectHandlerGPSGarmin::PrepareForStart()
 void ZIVACollectHandlerGPSGarmin::StartCollection()
 {
     if (auto* source = dynamic_cast<GDUDGPSGarminSource*>(mSource))
-        source->GPSCore()->RestartDataTimer();
+        source->GPSCore()->ResetAttachTimer();
     ZIVACollectHandler::StartCollection();
 }
 

@@ -10,7 +10,7 @@ const int kGarminSourceType = 39;
 }
 
 GDUDGPSGarminSource::GDUDGPSGarminSource(GStdObject* parent)
-    : GDUDGPSSource(kGarminSourceType, parent), mCore(std::make_unique<GDUDGPSCore>())
+    : GDUDGPSSource(kGarminSourceType, parent), mCore(std::make_unique<GDUDGPSCore>(this))
 {
 }
 

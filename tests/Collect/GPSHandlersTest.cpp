@@ -7,6 +7,7 @@
 #include "GDUDGPSCore.h"
 #include "GDUDGPSGarminSource.h"
 #include "GDUDHGPSSource.h"
+#include "GTimeUtils.h"
 #include "PlatformDeviceLibraries.h"
 #include "ZIVACollectHandlerGPSGarmin.h"
 #include "ZIVACollectHandlerHGPS.h"
@@ -15,17 +16,32 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace
 {
 const double kNaN = std::nan("");
+
+// A core that notes when the receiver's attach timer was restarted.
+class AttachTimingCore : public GDUDGPSCore
+{
+public:
+    using GDUDGPSCore::GDUDGPSCore;
+    void ResetAttachTimer() override { mResetAt = GTimeUtils::GetMilliseconds(); }
+    std::optional<std::uint32_t> mResetAt;
+};
 
 // A Garmin receiver whose location the test sets and whose report requests
 // it counts.
 class TestGarmin : public OpenedSource<GDUDGPSGarminSource, PlainDevice>
 {
 public:
-    using OpenedSource::OpenedSource;
+    template <class... Arguments>
+    explicit TestGarmin(Arguments&&... arguments) : OpenedSource(std::forward<Arguments>(arguments)...)
+    {
+        mCore = std::make_unique<AttachTimingCore>(this);
+    }
+    AttachTimingCore& Core() { return static_cast<AttachTimingCore&>(*mCore); }
     void SetLocation(double latitude, double longitude, double altitude, double speed, double direction)
     {
         mLatitude = latitude;
@@ -123,7 +139,7 @@ TEST_F(GPSHandlers, GarminStartsItsReportsWithTheRunAndAroundLiveReadouts)
     handler->EndWorker();
     mClock.Advance(1234);
     handler->StartCollection();
-    EXPECT_EQ(mClock.Now(), source->GPSCore()->GetLastDataTick());
+    EXPECT_EQ(mClock.Now(), source->Core().mResetAt);
     handler->StopCollection();
 
     handler->StartLiveReadouts();

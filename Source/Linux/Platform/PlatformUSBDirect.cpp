@@ -301,6 +301,78 @@ int PlatformUSBDirect::BulkTransfer(Handle device, std::uint8_t endpoint, unsign
     return open->Result(answer);
 }
 
+int PlatformUSBDirect::InterruptTransfer(Handle device, std::uint8_t endpoint, unsigned char* buffer,
+                                         std::size_t size, int* transferred, unsigned timeoutMs)
+{
+    int moved = 0;
+    if (transferred)
+        *transferred = 0;
+    const std::shared_ptr<DirectDevice> open = Find(device);
+    if (!open)
+        return kErrorNotFound;
+    if (!buffer && size > 0)
+        return open->Result(kErrorInvalidParameter);
+    const int answer = libusb_interrupt_transfer(open->handle, endpoint, buffer, Length(size), &moved, timeoutMs);
+    if (transferred)
+        *transferred = moved;
+    return open->Result(answer);
+}
+
+namespace
+{
+// The endpoints of interface 0 in the configuration.
+int InterfaceEndpoints(const libusb_config_descriptor& config, std::vector<PlatformUSBDirect::Endpoint>& endpoints)
+{
+    for (int i = 0; i < config.bNumInterfaces; ++i)
+    {
+        const libusb_interface& interface = config.interface[i];
+        if (interface.num_altsetting <= 0 || interface.altsetting[0].bInterfaceNumber != kInterface)
+            continue;
+        const libusb_interface_descriptor& setting = interface.altsetting[0];
+        for (int e = 0; e < setting.bNumEndpoints; ++e)
+        {
+            PlatformUSBDirect::Endpoint endpoint;
+            endpoint.address = setting.endpoint[e].bEndpointAddress;
+            endpoint.attributes = setting.endpoint[e].bmAttributes;
+            endpoint.maxPacketSize = setting.endpoint[e].wMaxPacketSize;
+            endpoints.push_back(endpoint);
+        }
+        return PlatformUSBDirect::kSuccess;
+    }
+    return PlatformUSBDirect::kErrorNotFound;
+}
+} // namespace
+
+int PlatformUSBDirect::GetEndpointsOf(const std::string& path, std::vector<Endpoint>& endpoints)
+{
+    endpoints.clear();
+    unsigned bus = 0, address = 0;
+    libusb_context* context = Context();
+    if (!context || !ParseNode(path, bus, address))
+        return kErrorNotFound;
+    libusb_device** devices = nullptr;
+    const ssize_t count = libusb_get_device_list(context, &devices);
+    if (count < 0)
+        return static_cast<int>(count);
+    int answer = kErrorNotFound;
+    for (ssize_t i = 0; i < count; ++i)
+        if (libusb_get_bus_number(devices[i]) == bus && libusb_get_device_address(devices[i]) == address)
+        {
+            libusb_config_descriptor* config = nullptr;
+            answer = libusb_get_active_config_descriptor(devices[i], &config);
+            if (answer == 0 && config)
+            {
+                answer = InterfaceEndpoints(*config, endpoints);
+                libusb_free_config_descriptor(config);
+            }
+            else if (answer == 0)
+                answer = kErrorNotFound;
+            break;
+        }
+    libusb_free_device_list(devices, 1);
+    return answer;
+}
+
 bool PlatformUSBDirect::LastResult(Handle device, int& result)
 {
     const std::shared_ptr<DirectDevice> open = Find(device);

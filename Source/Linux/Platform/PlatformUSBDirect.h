@@ -83,6 +83,13 @@ public:
     // out part of the way.
     virtual int BulkTransfer(Handle device, std::uint8_t endpoint, unsigned char* buffer, std::size_t size,
                              int* transferred, unsigned timeoutMs);
+    // An interrupt transfer on the endpoint, as BulkTransfer; a read gives
+    // at most one packet of the endpoint.
+    virtual int InterruptTransfer(Handle device, std::uint8_t endpoint, unsigned char* buffer, std::size_t size,
+                                  int* transferred, unsigned timeoutMs);
+    // The endpoints of interface 0 of the device at the node, from what the
+    // system knows of it: the device is neither opened nor asked.
+    virtual int GetEndpointsOf(const std::string& path, std::vector<Endpoint>& endpoints);
     // The result of the device's last request or transfer; false for a
     // handle that is not open.
     virtual bool LastResult(Handle device, int& result);
