@@ -38,7 +38,6 @@ public:
         mLogPath = MakeTemporaryFile("/tmp/gps-peer-XXXXXX");
         mChild = StartPeerProgram(PeerProgramPath("peer_gps"), master, mLogPath, scenario);
         ::close(master);
-        WaitForLog("up");
     }
     ~GPSPeer()
     {

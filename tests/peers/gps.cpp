@@ -17,6 +17,7 @@
 //     such) or pauses ("pause=<ms>"), from the start, over and over with
 //     "loop". Carriage returns from the host are logged as "cr".
 #include "GarminModel.h"
+#include "PeerReady.h"
 
 #include <atomic>
 #include <cerrno>
@@ -323,6 +324,7 @@ int main(int argc, char** argv)
     const std::string scenario = argv[3];
     const std::vector<std::string> rest(argv + 4, argv + argc);
     Log("up");
+    SignalReady(argv[2]);
     if (scenario == "garmin")
         return Garmin(rest);
     if (scenario == "raw")
