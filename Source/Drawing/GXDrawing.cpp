@@ -421,9 +421,11 @@ double GXDrawing::FontSizeToLineHeight(int size)
     return size / 72.0 * 1.2;
 }
 
-int GXDrawing::XDrawTwoTextsFitted(GXDrawingContext* context, const GFontSpec& font,
-                                   const std::wstring& first, const std::wstring& second,
-                                   const GRealRect& rect, int layout)
+int GXDrawing::XDrawTwoTextsFitted(
+    GXDrawingContext* context, const GFontSpec& font, const std::wstring& first, const std::wstring& second,
+    const GRealRect& rect, int layout,
+    const std::function<std::wstring(const std::wstring&, double, const std::function<double(const std::wstring&)>&)>&
+        fitSecond)
 {
     const double width = std::fabs(rect.Width());
     const double height = std::fabs(rect.Height());
@@ -469,13 +471,24 @@ int GXDrawing::XDrawTwoTextsFitted(GXDrawingContext* context, const GFontSpec& f
     fitted.justification = 1;
     fitted.verticalJustification = 1;
     GXStTextPen pen(context, fitted);
+    // The smallest size, or a font wider at its size than measured, can
+    // leave the second text wider than its room: centred, it would lose
+    // both its ends.
+    std::wstring shown = second;
+    if (fitSecond)
+    {
+        const auto widthOf = [&pen](const std::wstring& text) { return pen.OSGetDrawAtPointExtent(text).x; };
+        const double room = layout == 0 ? width : width - widthOf(first + L" ");
+        if (widthOf(second) > room)
+            shown = fitSecond(second, std::max(room, 0.0), widthOf);
+    }
     if (layout == 0)
     {
         const double middle = rect.top + height / 2.0;
         pen.OSDrawInRect(first, GRealRect(rect.left, rect.top, rect.right, middle), rect);
-        pen.OSDrawInRect(second, GRealRect(rect.left, middle, rect.right, rect.bottom), rect);
+        pen.OSDrawInRect(shown, GRealRect(rect.left, middle, rect.right, rect.bottom), rect);
     }
     else
-        pen.OSDrawInRect(joined, rect, rect);
+        pen.OSDrawInRect(first + L" " + shown, rect, rect);
     return layout;
 }

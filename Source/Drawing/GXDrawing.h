@@ -10,6 +10,7 @@
 #include "GXColor.h"
 #include "SDisplayString.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,9 +72,14 @@ public:
     // them (each in half the height), 1 puts them on one line with a blank
     // between, 2 takes whichever of the two has proportions nearer the
     // rectangle's. The font size is the largest at which the texts fit,
-    // whole points, at least 1. Returns the layout used.
-    static int XDrawTwoTextsFitted(GXDrawingContext* context, const GFontSpec& font, const std::wstring& first,
-                                   const std::wstring& second, const GRealRect& rect, int layout);
+    // whole points, at least 1. Returns the layout used. A second text still
+    // wider than its room at that size is drawn as fitSecond (given the text,
+    // the room and the measure of the drawn font) returns it, when given.
+    static int XDrawTwoTextsFitted(
+        GXDrawingContext* context, const GFontSpec& font, const std::wstring& first, const std::wstring& second,
+        const GRealRect& rect, int layout,
+        const std::function<std::wstring(const std::wstring&, double, const std::function<double(const std::wstring&)>&)>&
+            fitSecond = {});
 
     // The height in inches of a line of text in a font of that many points.
     static double FontSizeToLineHeight(int size);

@@ -1,5 +1,6 @@
 #include "GXStTextPen.h"
 
+#include "GFittedValueText.h"
 #include "GUtils.h"
 #include "GXDrawingContext.h"
 
@@ -18,20 +19,6 @@ GXStTextPen::~GXStTextPen()
 
 std::wstring GXStTextPen::ElideRight(const std::wstring& text, double width)
 {
-    if (OSGetDrawAtPointExtent(text).x <= width)
-        return text;
-    const std::wstring ellipsis = L"\u2026";
-    // The widths grow with the length: the longest fitting beginning is
-    // found by halving.
-    std::size_t fits = 0;
-    std::size_t tooLong = text.size();
-    while (tooLong - fits > 1)
-    {
-        const std::size_t middle = fits + (tooLong - fits) / 2;
-        if (OSGetDrawAtPointExtent(text.substr(0, middle) + ellipsis).x <= width)
-            fits = middle;
-        else
-            tooLong = middle;
-    }
-    return text.substr(0, fits) + ellipsis;
+    return GFittedValueText::ElideRight(text, width,
+                                        [this](const std::wstring& part) { return OSGetDrawAtPointExtent(part).x; });
 }

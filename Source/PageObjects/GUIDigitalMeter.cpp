@@ -4,6 +4,7 @@
 #include "GColumn.h"
 #include "GDataWorld.h"
 #include "GFileIO.h"
+#include "GFittedValueText.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "GXDrawing.h"
@@ -12,6 +13,7 @@
 #include "SUnitChange.h"
 
 #include <cmath>
+#include <functional>
 #include <sstream>
 
 namespace
@@ -251,7 +253,18 @@ void GUIDigitalMeter::XDrawSelf(GXDrawingContext* context)
         return;
     GFontSpec font = GetFontSpecForContext(context);
     font.color = GetTextColor();
-    const int used = GXDrawing::XDrawTwoTextsFitted(context, font, lines[0], lines[1], rect, mLayout);
+    // A value wider than the meter keeps its beginning, rounded as a table's
+    // cell rounds it; the units stay whole after it.
+    const auto fitValue = [this](const std::wstring& line, double room,
+                                 const std::function<double(const std::wstring&)>& widthOf)
+    {
+        GColumn* column = GetColumnPtr();
+        if (!column || line.compare(0, mShownText.size(), mShownText) != 0)
+            return line;
+        const std::wstring units = line.substr(mShownText.size());
+        return GFittedValueText::Fit(column, mShownText, mShownValue, room - widthOf(units), widthOf) + units;
+    };
+    const int used = GXDrawing::XDrawTwoTextsFitted(context, font, lines[0], lines[1], rect, mLayout, fitValue);
     // An empty value says nothing about the proportions the value will need.
     if (!mShownText.empty())
         mLayout = used;

@@ -7,6 +7,7 @@
 #include "GDocument.h"
 #include "GDrawing.h"
 #include "GFileIO.h"
+#include "GFittedValueText.h"
 #include "GPage.h"
 #include "GPreferences.h"
 #include "GTextUtils.h"
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 const std::wstring kTableUpperLeftDeselectArea = L"GXE_TableUpperLeftDeselectRectangle";
@@ -1272,38 +1274,12 @@ GFontSpec CentredFont(const GFontSpec& base)
 std::wstring GUITable::FitCellText(GXStTextPen& pen, GColumn* column, std::uint32_t row, double width,
                                    bool* cut)
 {
-    *cut = false;
-    std::wstring text = column->GetValueString(row);
-    if (pen.OSGetDrawAtPointExtent(text).x <= width)
-        return text;
-    // A number too wide for its cell is rounded to fewer significant
-    // figures, then shown in the scientific form: the same number, never
-    // its tail alone (which could read as another number).
-    double value = 0.0;
-    if (column->GetDataType() == 0 && column->GetGeoRole() == 0 && column->GetValue(row, value, false) &&
-        std::isfinite(value))
-    {
-        SNumberFormat format = column->GetNumberFormat();
-        format.style = 2;
-        for (int figures = 11; figures >= 1; --figures)
-        {
-            format.precision = figures;
-            const std::wstring rounded = column->FormatValueString(value, &format);
-            if (pen.OSGetDrawAtPointExtent(rounded).x <= width)
-                return rounded;
-        }
-        format.style = 4;
-        for (int decimals = 5; decimals >= 0; --decimals)
-        {
-            format.precision = decimals;
-            const std::wstring rounded = column->FormatValueString(value, &format);
-            if (pen.OSGetDrawAtPointExtent(rounded).x <= width)
-                return rounded;
-        }
-    }
-    // Texts (and numbers no form fits) keep their beginning.
-    *cut = true;
-    return pen.ElideRight(text, width);
+    // A number that reads as NaN here is a text: only cut.
+    double value = std::numeric_limits<double>::quiet_NaN();
+    if (!column->GetValue(row, value, false))
+        value = std::numeric_limits<double>::quiet_NaN();
+    return GFittedValueText::Fit(column, column->GetValueString(row), value, width,
+                                 [&pen](const std::wstring& text) { return pen.OSGetDrawAtPointExtent(text).x; }, cut);
 }
 
 void GUITable::XDrawDataSetNames(GXDrawingContext* context)

@@ -23,6 +23,8 @@
 #include "ScopedCommaUser.h"
 #include "ScopedFakeClock.h"
 #include "GTextUtils.h"
+#include "GUIDigitalMeter.h"
+#include "GDocument.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -669,6 +671,62 @@ TEST_F(DataTable, WhatIsTooWideForItsCellOrHeaderKeepsItsBeginning)
                                     [](const std::string& t) { return t.rfind("A da", 0) == 0; });
     ASSERT_NE(texts.end(), label);
     EXPECT_EQ("\xE2\x80\xA6", label->substr(label->size() - 3)) << *label;
+}
+
+// The same rule in a digital meter: its text is sized to the meter from
+// its width at 24 points, but at the few pixels of a small window hinting
+// makes some sizes wider than that, and a centred value would lose both its
+// ends. There the meter shows the value's beginning, rounded, with its units.
+TEST_F(DataTable, AMeterWhoseValueCannotFitShowsItsBeginningAsACellDoes)
+{
+    AddRun(L"Run 1", {L"V"}, 0);
+    GColumn* volts = Column(0);
+    volts->SetUnits(L"V");
+    volts->SetDecimalPlaces(9);
+    auto* meter = dynamic_cast<GUIDigitalMeter*>(GDocument::CreateGUIObjectOfType(76, mPage));
+    ASSERT_NE(nullptr, meter);
+    ASSERT_TRUE(mPage->InsertObject(meter, 0, false));
+    meter->SetXBounds(GRealRect(1, 1, 3.5, 2));
+    meter->SetColumn(volts->GetID());
+    const double value = -123456.789012345;
+    meter->ShowValue(value);
+    const std::string whole = GTextUtils::ConvertWideToNarrow(meter->GetShownText());
+    ASSERT_EQ(17u, whole.size());
+    int rounded = 0;
+    // The page from 30 to 450 pixels high.
+    for (int height = 30; height <= 450; height += 15)
+    {
+        SCOPED_TRACE(height);
+        GXDrawingContext small(true);
+        small.mDeviceContext = &mDC;
+        small.SetTransformation(GRealRect(0, 0, 10, 7.5), GRealRect(0, 0, height * 4 / 3.0, height));
+        meter->Message(84, nullptr);
+        meter->ResizeElementAreas(&small);
+        mDC.mCalls.clear();
+        meter->XDrawSelf(&small);
+        const std::vector<std::string> texts = DrawnTexts(mDC);
+        ASSERT_FALSE(texts.empty());
+        // The value's line (or the name, a blank and the value on one line).
+        const std::string& line = texts.back();
+        ASSERT_GE(line.size(), 2u);
+        EXPECT_EQ(" V", line.substr(line.size() - 2)) << line;
+        const std::size_t blank = line.rfind(' ', line.size() - 3);
+        const std::size_t from = blank == std::string::npos ? 0 : blank + 1;
+        const std::string number = line.substr(from, line.size() - 2 - from);
+        if (number == whole)
+            continue;
+        // A number close to the value, or its first characters and an
+        // ellipsis: never its tail.
+        ++rounded;
+        double read = 0.0;
+        const bool close = GTextUtils::TryConvertStringToNumber(GTextUtils::ConvertNarrowToWide(number), &read) &&
+                           std::fabs(read - value) <= std::fabs(value) * 0.05;
+        const bool cut = number.size() >= 3 && number.substr(number.size() - 3) == "\xE2\x80\xA6" &&
+                         whole.rfind(number.substr(0, number.size() - 3), 0) == 0;
+        EXPECT_TRUE(close || cut) << line;
+        EXPECT_LT(number.size(), whole.size()) << line;
+    }
+    EXPECT_GT(rounded, 0) << "no size left the value too wide: the rule went untried";
 }
 
 // A cell the user left empty shows and copies as nothing; a calculation

@@ -16,7 +16,10 @@
 #include "WUtils.h"
 #include "ZIVASensor.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
+
+#include <cmath>
 
 using namespace interface_test;
 
@@ -227,6 +230,45 @@ TEST_F(SensorSiteButton, NamesStayAndValuesShowOnlyWhileLiveReadoutsRun)
     EXPECT_EQ(column->GetLiveReadoutText() + L" " + sensor->GetCurrentUnits(),
               Text(W(), CWinDUDInterfaceDlg::kSiteValueID));
     EXPECT_EQ(name, Text(W(), CWinDUDInterfaceDlg::kSiteNameID));
+}
+
+// A readout wider than its line keeps its beginning, as a table's cell
+// does: the number rounded to fewer figures, never its tail (which would
+// read as another number); the units stay after it.
+TEST_F(SensorSiteButton, AReadoutWiderThanItsLineShowsTheSameNumberRoundedWithItsUnits)
+{
+    Connect(1, L"ANA");
+    C().mReadouts = true;
+    ZIVASensor* sensor = C().GetSensorForChannelIndex(SourceID(), 1);
+    auto* column = dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(sensor->GetPrimaryColumnID()));
+    ASSERT_NE(nullptr, column);
+    const std::wstring units = L" " + sensor->GetCurrentUnits();
+    const QWidget* line = W().GetDlgItem(CWinDUDInterfaceDlg::kSiteValueID);
+    ASSERT_NE(nullptr, line);
+    const QFontMetricsF metrics(line->font());
+    const auto widthOf = [&](const std::wstring& text) { return metrics.horizontalAdvance(QString::fromStdWString(text)); };
+    column->SetDecimalPlaces(7);
+    for (const double value : {-123456.78901234, 0.00399999123, 98765432.123, 1.5})
+    {
+        SCOPED_TRACE(value);
+        column->SetLatestValue(value);
+        W().UpdateControls();
+        const std::wstring whole = column->GetLiveReadoutText() + units;
+        const std::wstring shown = Text(W(), CWinDUDInterfaceDlg::kSiteValueID);
+        ASSERT_GE(shown.size(), units.size());
+        EXPECT_EQ(units, shown.substr(shown.size() - units.size()));
+        EXPECT_LE(widthOf(shown), line->width());
+        if (widthOf(whole) <= line->width())
+        {
+            EXPECT_EQ(whole, shown) << "what fits shows whole";
+            continue;
+        }
+        // The same number, to a few per cent.
+        double read = 0.0;
+        ASSERT_TRUE(GTextUtils::TryConvertStringToNumber(shown.substr(0, shown.size() - units.size()), &read))
+            << GTextUtils::ConvertWideToNarrow(shown);
+        EXPECT_NEAR(value, read, std::fabs(value) * 0.05) << GTextUtils::ConvertWideToNarrow(shown);
+    }
 }
 
 TEST_F(SensorSiteButton, CollectingOrUpdatingFirmwareDisablesSitesCataloguesAndIdentify)

@@ -1,6 +1,7 @@
 // The main view: the heartbeat and its gate, the first device poll, the
-// deferred tooltip, the placing of the page windows, the black margins, the
-// layout and network-warning settings, and printing pages with footers.
+// deferred tooltip, the placing of the page windows, the margins in the desk
+// colour, the layout and network-warning settings, printing pages with
+// footers, and Print Preview while it has no window.
 #include "BrainFixture.h"
 
 #include "CWinChildView.h"
@@ -18,6 +19,12 @@
 #include "GPreferences.h"
 #include "GTextUtils.h"
 #include "GUIText.h"
+#include "GDataWorld.h"
+#include "GDataSet.h"
+#include "GColumn.h"
+#include "GUITable.h"
+#include "GUIGraph2D.h"
+#include "GUIHelperData.h"
 #include "ModalDialogs.h"
 #include "PlatformClipboard.h"
 #include "PlatformPrinter.h"
@@ -43,6 +50,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -611,6 +620,32 @@ TEST_F(NoPrinter, PageSetupChoosesTheSheetsOrientationWithoutWarnings)
     EXPECT_TRUE(warnings.Texts().isEmpty()) << warnings.Texts().join(QLatin1Char('\n')).toStdString();
 }
 
+// File > Print Preview does not end silently while it has no window: the
+// user is told so, and how to see the pages as a PDF file instead.
+TEST_F(MainView, PrintPreviewSaysItIsNotAvailableYetAndHowToSeeThePagesAsAPdfFile)
+{
+    AddPage();
+    ASSERT_EQ(0, mFrame->OnCreate());
+    // The item as the File menu holds it.
+    COwnerDrawMenu* file = mFrame->GetMenuBar()->GetSubMenu(0);
+    ASSERT_NE(nullptr, file);
+    QAction* preview = nullptr;
+    for (int i = 0; i < static_cast<int>(file->GetRecords().size()); ++i)
+        if (file->GetRecords()[i].command == 4337u)
+            preview = file->GetItemAction(i);
+    ASSERT_NE(nullptr, preview);
+    ScopedMessageBoxLog boxes;
+    preview->trigger();
+    ASSERT_EQ(1u, boxes.Texts().size());
+    const std::wstring& told = boxes.Texts()[0];
+    EXPECT_EQ(GTextUtils::GetStringByKey(PlatformPrinter::HasSystemPrinter() ? L"ZUZI_PRINT_PREVIEW_NOT_YET"
+                                                                             : L"ZUZI_PRINT_PREVIEW_NOT_YET_NO_PRINTER"),
+              told);
+    EXPECT_NE(std::wstring::npos, told.find(L"not available yet"));
+    EXPECT_NE(std::wstring::npos, told.find(L"File > Print"));
+    EXPECT_NE(std::wstring::npos, told.find(L"PDF"));
+}
+
 } // namespace
 
 namespace
@@ -628,6 +663,54 @@ protected:
         CWinTarn::GetApp()->DeleteTheApplicationBrain();
         CWinChildView::ResetFirstDraw(true);
         GMessenger::ClearPendingMessages();
+    }
+
+    // The window as at start-up, shown at that size, once its brain came
+    // with the first shown frame's events (seconds on a busy machine).
+    GApplicationBrain* Start(int width, int height)
+    {
+        if (mFrame->OnCreate() != 0)
+            return nullptr;
+        mFrame->resize(width, height);
+        mFrame->show();
+        QElapsedTimer waited;
+        waited.start();
+        while (!GetAppBrain() && waited.elapsed() < 10000)
+        {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(5);
+        }
+        return GetAppBrain();
+    }
+    // Lets the window draw what changed: the heartbeat delivers the posted
+    // messages, the page repaints.
+    void Settle()
+    {
+        for (int i = 0; i < 10; ++i)
+        {
+            CWinChildView::OnTimer(CWinChildView::kHeartbeatTimerID);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+    }
+    // The screenshot beside main-window.png, for a person to look at.
+    QImage Shoot(const QString& name)
+    {
+        Settle();
+        const QImage shot = mFrame->grab().toImage();
+        const QString bin = QString::fromLocal8Bit(qgetenv("DUNMAR_BIN_DIR"));
+        shot.save(bin.isEmpty() ? QDir(QDir::tempPath()).filePath(name) : QDir(bin).filePath(QStringLiteral("../") + name));
+        return shot;
+    }
+    static constexpr int kTable = 73;
+    static constexpr int kGraph = 70;
+    // The page's objects of the type, in page order.
+    static std::vector<GUIObject*> ObjectsOf(GPage& page, int type)
+    {
+        std::vector<GUIObject*> objects;
+        for (int id : page.GetObjectIDsByTypeVector({type}))
+            if (auto* object = dynamic_cast<GUIObject*>(GStdObject::GetObjectPtrFromID(id)))
+                objects.push_back(object);
+        return objects;
     }
 };
 
@@ -667,7 +750,7 @@ TEST_F(FirstWindow, ThePageIsDrawnBetweenMarginsInTheDeskColour)
         GRealRect(bounds.left + 1.0, bounds.top + 2.5, bounds.left + 5.0, bounds.top + 5.0));
     ASSERT_TRUE(page->InsertObject(rect, 0, false));
     // The page took the view's proportions when it was made; a window of
-    // other proportions shows it between black margins.
+    // other proportions shows it between margins in the desk colour.
     mFrame->resize(1000, 800);
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -779,5 +862,136 @@ TEST_F(FirstWindow, ThePageIsDrawnBetweenMarginsInTheDeskColour)
     list.save(bin.isEmpty() ? QDir(QDir::tempPath()).filePath(QStringLiteral("main-window-pages.png"))
                             : QDir(bin).filePath(QStringLiteral("../main-window-pages.png")));
     EXPECT_GT(list.height(), 2 * 10);
+}
+
+// A lesson's first minutes as a person sees them (statistics-over-selection.png
+// beside main-window.png): a table filled with 200 points, Insert > Graph,
+// a drag over x 50..150 and Analyze > Statistics, whose box counts the 101
+// points of the selection.
+TEST_F(FirstWindow, ATableAGraphAndTheStatisticsOfASelection)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "no X server";
+    GApplicationBrain* brain = Start(1300, 850);
+    ASSERT_NE(nullptr, brain);
+    GPage* page = brain->GetCurrentPage();
+    ASSERT_NE(nullptr, page);
+    GDataWorld& world = *brain->GetDataWorld();
+
+    // A data set of two columns shown by Insert > Table, whose cells are
+    // then filled as typing fills them.
+    // A new experiment's own data set when it has one.
+    auto* set = dynamic_cast<GDataSet*>(GStdObject::GetObjectPtrFromID(world.GetLatestDataSetID()));
+    if (!set)
+        set = world.CreateDataSet(L"Data Set");
+    ASSERT_NE(nullptr, set);
+    GColumn* x = set->GetChildCount() > 0 ? dynamic_cast<GColumn*>(set->GetChildPtrFromIndex(0)) : set->CreateColumn(L"X");
+    GColumn* y = set->GetChildCount() > 1 ? dynamic_cast<GColumn*>(set->GetChildPtrFromIndex(1)) : set->CreateColumn(L"Y");
+    ASSERT_TRUE(x && y);
+    ASSERT_TRUE(mFrame->OnCommand(5623));
+    Settle();
+    ASSERT_EQ(1u, ObjectsOf(*page, kTable).size());
+    for (std::uint32_t row = 0; row < 200; ++row)
+    {
+        x->SetCellFromText(row, std::to_wstring(row));
+        y->SetCellFromText(row, GTextUtils::ConvertNumberToRoundedString(20.0 + 0.5 * row + 8.0 * std::sin(row / 9.0), 4));
+    }
+    ASSERT_EQ(200u, y->GetNumCells());
+
+    // Insert > Graph over the data, a selection of x 50..150 as a drag
+    // leaves it, and Analyze > Statistics.
+    ASSERT_TRUE(mFrame->OnCommand(5595));
+    Settle();
+    const std::vector<GUIObject*> graphs = ObjectsOf(*page, kGraph);
+    ASSERT_EQ(1u, graphs.size());
+    auto* graph = dynamic_cast<GUIGraph2D*>(graphs.front());
+    ASSERT_NE(nullptr, graph);
+    // The inserted graph plots the first data set's columns; these are in
+    // a set of their own here, so Y against X is chosen as the graph's
+    // column menus choose it, and Autoscale pressed.
+    if (graph->TracePairs().empty())
+    {
+        graph->AddTrace(y->GetID(), x->GetID());
+        graph->DoAutoscale(0, nullptr);
+    }
+    // Beside the table.
+    const GRealRect bounds = page->GetXBounds();
+    graph->SetXBounds(GRealRect(bounds.left + 3.6, bounds.top + 0.8, bounds.right - 0.3, bounds.bottom - 0.3));
+    // Its autoscale waits for the graph's first layout, which the first
+    // paint brings.
+    graph->InvalidateAndRedraw();
+    Settle();
+    EXPECT_LE(graph->GetXMin(), 0.0);
+    EXPECT_GE(graph->GetXMax(), 199.0);
+    graph->SetSelectionRect(GRealRect(50, graph->GetYMax(), 150, graph->GetYMin()), true);
+    ASSERT_TRUE(graph->IsSelectionActive());
+    ASSERT_TRUE(mFrame->OnCommand(3114));
+    const QImage shot = Shoot(QStringLiteral("statistics-over-selection.png"));
+    EXPECT_FALSE(shot.isNull());
+    const std::vector<int> boxes = graph->GetSubordinateObjectIDs(88);
+    ASSERT_EQ(1u, boxes.size());
+    auto* box = dynamic_cast<GUIHelperData*>(GStdObject::GetObjectPtrFromID(boxes.front()));
+    ASSERT_NE(nullptr, box);
+    EXPECT_DOUBLE_EQ(50.0, std::min(box->GetRangeMin(), box->GetRangeMax()));
+    EXPECT_DOUBLE_EQ(150.0, std::max(box->GetRangeMin(), box->GetRangeMax()));
+    const std::vector<std::wstring> lines = box->GetContentLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(std::wstring::npos, lines.back().find(L"count: 101")) << GTextUtils::ConvertWideToNarrow(lines.back());
+}
+
+// A table of a million rows (table-million-rows.png beside
+// main-window.png): four columns made as an import makes them, shown from
+// their last rows; the table draws only what is in view, so this is quick.
+TEST_F(FirstWindow, ATableOfAMillionRowsShowsItsLastRows)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "no X server";
+    GApplicationBrain* brain = Start(1300, 850);
+    ASSERT_NE(nullptr, brain);
+    GPage* page = brain->GetCurrentPage();
+    ASSERT_NE(nullptr, page);
+    GDataWorld& world = *brain->GetDataWorld();
+
+    constexpr std::uint32_t kRows = 1000000;
+    GDataSet* run = world.CreateDataSet(L"Million");
+    ASSERT_NE(nullptr, run);
+    const wchar_t* names[] = {L"Time", L"Position", L"Velocity", L"Acceleration"};
+    std::vector<GColumn*> columns;
+    for (int c = 0; c < 4; ++c)
+    {
+        GColumn* column = run->CreateColumn(names[c]);
+        ASSERT_NE(nullptr, column);
+        std::vector<double> values(kRows);
+        for (std::uint32_t row = 0; row < kRows; ++row)
+            values[row] = c == 0 ? row * 0.001 : c == 1 ? 0.5 * row : c == 2 ? row % 1000 : -1.0 * (row % 7);
+        column->SetValues(0, values);
+        columns.push_back(column);
+    }
+    ASSERT_EQ(kRows, columns.back()->GetNumCells());
+
+    ASSERT_TRUE(mFrame->OnCommand(5623));
+    Settle();
+    const std::vector<GUIObject*> tables = ObjectsOf(*page, kTable);
+    ASSERT_EQ(1u, tables.size());
+    auto* table = dynamic_cast<GUITable*>(tables.front());
+    ASSERT_NE(nullptr, table);
+    // The table shows the four columns of the new run.
+    const std::vector<int> shown = table->GetColumnIDs();
+    for (GColumn* column : columns)
+        EXPECT_NE(shown.end(), std::find(shown.begin(), shown.end(), column->GetID())) << column->GetName().size();
+    EXPECT_EQ(static_cast<int>(kRows), table->GetRowCount());
+    // Wide enough for the four columns, below the page's hint.
+    const GRealRect bounds = page->GetXBounds();
+    table->SetXBounds(GRealRect(bounds.left + 0.3, bounds.top + 0.8, bounds.left + 5.3, bounds.bottom - 0.3));
+    // Scrolled to its end: the last row in view is row 1,000,000.
+    Settle();
+    const int inView = table->GetVisibleRowCount();
+    ASSERT_GT(inView, 3);
+    table->SetStartIndex(static_cast<int>(kRows) - inView);
+    table->InvalidateAndRedraw();
+    EXPECT_EQ(static_cast<int>(kRows) - inView, table->GetStartIndex());
+
+    const QImage shot = Shoot(QStringLiteral("table-million-rows.png"));
+    EXPECT_FALSE(shot.isNull());
 }
 } // namespace

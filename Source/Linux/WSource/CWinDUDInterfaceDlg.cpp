@@ -8,6 +8,7 @@
 #include "GApplicationBrain.h"
 #include "GColumn.h"
 #include "GDialogs.h"
+#include "GFittedValueText.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -19,11 +20,13 @@
 
 #include <QAbstractButton>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
 
 #include <algorithm>
+#include <limits>
 
 namespace
 {
@@ -213,6 +216,27 @@ void CWinDUDInterfaceDlg::SetSiteSourceIDs()
             button->SetSourceID(sourceID);
 }
 
+namespace
+{
+// A site's value line: the live readout fitted to the line's width as a
+// table's cell fits its value (rounded, else cut on the right), and the
+// units whole after it. A readout that is not the value's text (a
+// photogate's state) is only cut.
+std::wstring FitReadout(const QWidget* line, GColumn& column, const std::wstring& units)
+{
+    const std::wstring readout = column.GetLiveReadoutText();
+    if (!line || line->width() <= 0)
+        return readout + units;
+    const QFontMetricsF metrics(line->font());
+    const auto widthOf = [&metrics](const std::wstring& text)
+    { return metrics.horizontalAdvance(QString::fromStdWString(text)); };
+    const double latest = column.GetLatestValue();
+    const double value =
+        column.FormatValueString(latest) == readout ? latest : std::numeric_limits<double>::quiet_NaN();
+    return GFittedValueText::Fit(&column, readout, value, line->width() - widthOf(units), widthOf) + units;
+}
+} // namespace
+
 void CWinDUDInterfaceDlg::UpdateSiteControls()
 {
     ZIVABrain* controller = GetAppBrain() ? GetDUDBrain(false) : nullptr;
@@ -235,7 +259,7 @@ void CWinDUDInterfaceDlg::UpdateSiteControls()
             name = sensor->GetColumnNameWithRange();
             if (auto* column =
                     dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(sensor->GetPrimaryColumnID())))
-                value = column->GetLiveReadoutText() + space + sensor->GetCurrentUnits();
+                value = FitReadout(GetDlgItem(kSiteValueID + i), *column, space + sensor->GetCurrentUnits());
         }
         GDialogs::OSSetControlText(this, kSiteNameID + i, name);
         GDialogs::OSSetControlText(this, kSiteValueID + i, readouts ? value : std::wstring());

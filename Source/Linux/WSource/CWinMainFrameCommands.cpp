@@ -27,6 +27,7 @@
 #include "GTextUtils.h"
 #include "GUITable.h"
 #include "GUtils.h"
+#include "PlatformPrinter.h"
 #include "SPrintOptions.h"
 #include "SSelectNamesDlgData.h"
 
@@ -549,7 +550,16 @@ void CWinMainFrame::OnFilePageSetup()
     Send(573);
 }
 
-void CWinMainFrame::OnFilePrintPreview() {}
+void CWinMainFrame::OnFilePrintPreview()
+{
+    // Until the preview window comes, the command says so rather than doing
+    // nothing, and points to the PDF file, which shows the pages as they
+    // will print.
+    PrepareForCommand(true);
+    GUtils::MessageBoxW(GTextUtils::GetStringByKey(PlatformPrinter::HasSystemPrinter()
+                                                       ? L"ZUZI_PRINT_PREVIEW_NOT_YET"
+                                                       : L"ZUZI_PRINT_PREVIEW_NOT_YET_NO_PRINTER"));
+}
 
 void CWinMainFrame::OnPrediction()
 {
