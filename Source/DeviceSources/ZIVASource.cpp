@@ -211,7 +211,9 @@ void ZIVASource::MathConstantsChanged()
 
 bool ZIVASource::IsDeviceOpen() const
 {
-    return mDeviceNumber != -1 && mDeviceIO && mDeviceIO->IsOpen();
+    // A source is online when it has a port and its transport is open,
+    // whatever its family makes of the device number.
+    return mPortRef.GetPortType() != GPortRef::kNoPort && mDeviceIO && mDeviceIO->IsOpen();
 }
 
 ZIVACollectHandler* ZIVASource::GetCollectHandler(size_t index) const
