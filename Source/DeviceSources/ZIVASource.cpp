@@ -211,9 +211,7 @@ void ZIVASource::MathConstantsChanged()
 
 bool ZIVASource::IsDeviceOpen() const
 {
-    // A source is online when it has a port and its transport is open,
-    // whatever its family makes of the device number.
-    return mPortRef.GetPortType() != GPortRef::kNoPort && mDeviceIO && mDeviceIO->IsOpen();
+    return mDeviceNumber != -1 && mDeviceIO && mDeviceIO->IsOpen();
 }
 
 ZIVACollectHandler* ZIVASource::GetCollectHandler(size_t index) const
