@@ -158,6 +158,24 @@ void OrderSourceServerChildren(GStdObject& server)
         ids.push_back(child->GetID());
     server.ReorderChildList(ids);
 }
+
+// Message 267: a source that has trouble communicating. Every activity
+// stops and the source goes, its collected rows staying in the latest run.
+// An interface that vanished says nothing of itself: the user is told once,
+// when its source goes.
+void HandleSourceTrouble(ZIVABrain& controller, int sourceID)
+{
+    ZIVASource* source = controller.GetSourceByID(sourceID, false);
+    const bool wasCollecting = controller.IsCollecting();
+    const std::wstring name = source ? source->GetSourceDescription(false) : std::wstring();
+    controller.StopDUDActivity(0);
+    controller.DestroyDUDSource(sourceID, true);
+    if (!source)
+        return;
+    const wchar_t* const key =
+        wasCollecting ? L"ZUZI_INTERFACE_STOPPED_ANSWERING_COLLECTING" : L"ZUZI_INTERFACE_STOPPED_ANSWERING";
+    GUtils::MessageBoxW(GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(key), L"%SOURCE%", name));
+}
 } // namespace
 
 ZIVABrain::ZIVABrain()
@@ -174,8 +192,13 @@ ZIVABrain::ZIVABrain()
     MakeDeviceTables();
 }
 
+// Defined with the live readouts: the old-firmware notices given by a
+// controller.
+void ForgetOldFirmwareNotices(const ZIVABrain* controller);
+
 ZIVABrain::~ZIVABrain()
 {
+    ForgetOldFirmwareNotices(this);
     mBatteryTimer.Stop();
     mKeepValueTimer.Stop();
     StopAllActivity();
@@ -271,8 +294,7 @@ int ZIVABrain::Message(int message, void* data)
         // A source that has trouble communicating.
         if (!Check(data != nullptr, __LINE__))
             return 0;
-        StopDUDActivity(0);
-        DestroyDUDSource(*static_cast<int*>(data), true);
+        HandleSourceTrouble(*this, *static_cast<int*>(data));
         return 0;
     case 269:
         return StartCollection(true);

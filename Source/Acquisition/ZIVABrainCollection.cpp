@@ -73,7 +73,45 @@ bool IsCaptureCoupledToCollection()
     const GVideoCaptureDlg* dialog = window ? window->GetVideoCaptureDlg() : nullptr;
     return dialog && dialog->IsCaptureWithCollection();
 }
+
+// The sources told that their firmware keeps the live readouts off, by
+// controller: one notice per connection, as a controller never gives a
+// source's ID to another.
+std::vector<std::pair<const ZIVABrain*, int>>& OldFirmwareNotices()
+{
+    static std::vector<std::pair<const ZIVABrain*, int>> notices;
+    return notices;
+}
+
+// Tells the user which interfaces keep the live readouts off because their
+// firmware is below the required version, once per connection.
+void TellOldFirmwareOnce(const ZIVABrain& controller)
+{
+    std::vector<int> ids;
+    controller.GetOnlineDUDSourceIDs(ids, 0);
+    for (int id : ids)
+    {
+        ZIVASource* source = controller.GetSourceByID(id, false);
+        if (!source || !source->NeedsFirmwareUpdate() ||
+            std::find(OldFirmwareNotices().begin(), OldFirmwareNotices().end(), std::pair{&controller, id}) !=
+                OldFirmwareNotices().end())
+            continue;
+        OldFirmwareNotices().emplace_back(&controller, id);
+        std::wstring text = GTextUtils::GetStringByKey(L"ZUZI_OLD_FIRMWARE_NO_LIVE_READOUTS");
+        text = GTextUtils::ReplaceAll(text, L"%SOURCE%", source->GetSourceDescription(false));
+        text = GTextUtils::ReplaceAll(text, L"%VERSION%",
+                                      GTextUtils::ConvertNumberToString(source->GetFirmwareVersion(), 3, 0, true));
+        text = GTextUtils::ReplaceAll(
+            text, L"%REQUIRED%", GTextUtils::ConvertNumberToString(source->GetRequiredFirmwareVersion(), 3, 0, true));
+        GUtils::MessageBoxW(text);
+    }
+}
 } // namespace
+
+void ForgetOldFirmwareNotices(const ZIVABrain* controller)
+{
+    std::erase_if(OldFirmwareNotices(), [controller](const auto& notice) { return notice.first == controller; });
+}
 
 // --- Settings ---
 
@@ -857,8 +895,13 @@ void ZIVABrain::StartLiveReadouts()
     }
     if (IsCollecting() || mRemoteDataProtected || !mLiveReadoutsWanted || !mLiveReadoutsSettingOn)
         return;
-    if (!AllSourcesHaveRequiredFirmware() || IsAnySourceUpdatingFirmware() || mReconciling)
+    if (IsAnySourceUpdatingFirmware() || mReconciling)
         return;
+    if (!AllSourcesHaveRequiredFirmware())
+    {
+        TellOldFirmwareOnce(*this);
+        return;
+    }
     std::vector<int> ids;
     GetOnlineDUDSourceIDs(ids, 0);
     bool started = false;

@@ -52,6 +52,11 @@ bool ZIVABrain::UpdateFirmware(int sourceID, bool requiredOnly)
         const double latest = source->GetFirmwareFileVersion();
         if (!(latest > 0.0))
         {
+            // No firmware files ship: the automatic check of every connection
+            // passes over a missing one quietly, and only the user's own
+            // update command says that it is missing.
+            if (requiredOnly)
+                continue;
             GUtils::MessageBoxW(Replace(GTextUtils::GetStringByKey(L"ZUZI_NO_FIRMWARE_FILE_FOUND"),
                                         L"ZUZI_NO_FIRMWARE_FILE_FOUND_SUB", source->GetFirmwareFileNamePattern()));
             continue;

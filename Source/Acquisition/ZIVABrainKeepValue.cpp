@@ -154,8 +154,10 @@ void ZIVABrain::KeepValue()
     GetCollectionSourcePtrs(sources, nullptr);
     bool discarding = mode == GCollectionRecord::kEventsWithEntry;
     for (ZIVASource* source : sources)
-        if (const ZIVACollectHandler* handler = source->GetCollectHandler(0);
-            handler && handler->KeepsValueOnEveryKeep())
+        // A handler that counts digital events (a drop counter, a radiation
+        // monitor) keeps a value on every keep.
+        if (ZIVACollectHandler* handler = source->GetCollectHandler(0);
+            handler && (handler->KeepsValueOnEveryKeep() || handler->HasDigitalCountProbe()))
             discarding = true;
     for (ZIVASource* source : sources)
     {

@@ -61,6 +61,9 @@ public:
     // time for their value 1.
     void StopCollection() override;
     void StartLiveReadouts() override;
+    // Photogates and counters may rightly stay silent for as long as nothing
+    // passes them: silence is no sign of a lost interface here.
+    std::uint32_t GetSilenceLimitMs() const override { return 0; }
     // Main thread, after the worker: reads the events still stored in the
     // interface, turns the event channel's into rows, and moves what was
     // collected into the columns.

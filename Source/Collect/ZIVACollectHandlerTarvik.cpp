@@ -3,6 +3,7 @@
 #include "GApplicationBrain.h"
 #include "GDeviceIO.h"
 #include "GQZTThread.h"
+#include "GTimeUtils.h"
 #include "GUtils.h"
 #include "SSensorRecord.h"
 #include "Tarvik.h"
@@ -14,6 +15,7 @@
 #include "ZIVATarvikSource.h"
 #include "ZIVATarvikTextInputStream.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -88,11 +90,38 @@ double ZIVACollectHandlerTarvik::GetRealDeltaT()
     return mRealDeltaT;
 }
 
+std::uint32_t ZIVACollectHandlerTarvik::GetSilenceLimitMs() const
+{
+    if (!IsTriggerHandled())
+        return 0;
+    const double periods = 5000.0 * std::max(GetSamplePeriod(), mRealDeltaT);
+    return static_cast<std::uint32_t>(std::clamp(periods, 5000.0, 3600000.0));
+}
+
 int ZIVACollectHandlerTarvik::DoRetrieveData()
 {
     if (!mSource || !mInputStream || !mSource->IsDeviceOpen())
         return 0;
-    mInputStream->AppendAvailableBytes();
+    const std::uint32_t now = GTimeUtils::GetMilliseconds();
+    // The silence is counted from the start of the run on.
+    if (!IsRetrievalStarted() || !IsCollecting())
+        mLastDataTick = now;
+    SetRetrievalStarted(true);
+    const int before = mInputStream->GetByteCount();
+    // A line that hung up has been reported; the worker ends.
+    if (mInputStream->AppendAvailableBytes() < 0)
+        return -1;
+    if (mInputStream->GetByteCount() != before)
+        mLastDataTick = now;
+    else if (const std::uint32_t limit = GetSilenceLimitMs(); limit > 0 && now - mLastDataTick > limit)
+    {
+        // An interface that stopped sending in the middle of a run would
+        // leave it collecting for ever: it is treated as lost.
+        GUtils::Trace(L"No data from the interface for " + std::to_wstring(now - mLastDataTick) + L" ms", __FILE__,
+                      "ZIVACollectHandlerTarvik::DoRetrieveData", __LINE__);
+        mSource->HandleTroubleCommunicating();
+        return -1;
+    }
     int result = 0;
     if (mInputStream->GetByteCount() > 0)
         result = DoProcessCollectBuffer();

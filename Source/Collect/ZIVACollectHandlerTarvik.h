@@ -109,4 +109,13 @@ protected:
     std::uint32_t mMotionDetectorUndersample = 0;
     std::uint32_t mAveragingCount = 0;
     double mRealDeltaT = 0.0;
+    // The tick of the last bytes of a streamed run: an interface silent for
+    // longer than GetSilenceLimitMs is taken as lost.
+    std::uint32_t mLastDataTick = 0;
+
+public:
+    // How long a streamed run may bring no bytes: the longer of 5 s and
+    // five sample periods. 0 while a trigger is awaited (the interface says
+    // nothing until it fires).
+    virtual std::uint32_t GetSilenceLimitMs() const;
 };

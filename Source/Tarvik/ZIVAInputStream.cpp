@@ -20,7 +20,14 @@ int ZIVAInputStream::AppendAvailableBytes()
     if (!mSource)
         return 0;
     const int waiting = mSource->DUDBytesAvailableFromInterface();
-    if (waiting <= 0)
+    if (waiting < 0)
+    {
+        // The transport failed (a line that hung up): the read that would
+        // have failed is not made, so the trouble is reported here.
+        mSource->HandleTroubleCommunicating();
+        return -1;
+    }
+    if (waiting == 0)
         return 0;
     if (GetFreeSpace() < waiting)
         CompactBuffer();

@@ -74,9 +74,18 @@ int ZIVATarvikSource::Message(int message, void* data)
     return ZIVASource::Message(message, data);
 }
 
-double ZIVATarvikSource::GetMinimumSamplePeriod(double, const GCollectionRecord*, bool)
+double ZIVATarvikSource::GetMinimumSamplePeriod(double, const GCollectionRecord* settings, bool)
 {
-    return 0.0;
+    // The interface's minimum depends on the run the user set (its length,
+    // sample at zero, trigger) and the sensors on it; the settings stand in
+    // only when there is no current run.
+    const ZIVABrain* controller = GetDUDBrain(false);
+    const GCollectionRecord* record = controller ? controller->GetCollectionRecord(false) : nullptr;
+    if (!record)
+        record = settings;
+    if (!record)
+        return GetMinimumMeasurementPeriod(0.0, false, false);
+    return GetMinimumMeasurementPeriod(record->GetDuration(), record->GetSampleAtZero(), record->GetTriggerEnabled());
 }
 
 int ZIVATarvikSource::GetSynchronizationClass()

@@ -136,6 +136,9 @@ public:
     int DUDGetChannelType(int channel) override;
     bool IsFastPeriod(double period);
     bool IsFastPeriod(double period, const GCollectionRecord*) override { return IsFastPeriod(period); }
+    // A fast run is kept in the interface's memory: it holds this many
+    // samples.
+    int GetMaxFastSampleCount() override { return GetMaxStoredPoints(); }
     virtual int GetMaxStoredPoints();
     virtual int GetNumAnalogChannels();
     virtual bool IsTenVoltChannel(int channel);

@@ -190,6 +190,21 @@ TEST_F(Firmware, MissingFilesAndVersionsArePassedOver)
     C().CheckFirmwareUpdates();
 }
 
+// The automatic set-up's check of a connection says nothing of a missing
+// firmware file: only the user's update command does.
+TEST_F(Firmware, OnlyTheUsersCommandReportsAMissingFirmwareFile)
+{
+    ScopedMessageBoxLog boxes;
+    RoadSource* tarvik = Updatable(6.05, 0.0);
+    EXPECT_TRUE(C().UpdateFirmware(0, true));
+    EXPECT_TRUE(boxes.Texts().empty());
+    EXPECT_EQ(0, mSelect.Calls());
+    int id = tarvik->GetID();
+    C().Message(314, &id);
+    ASSERT_EQ(1u, boxes.Texts().size());
+    EXPECT_NE(std::wstring::npos, boxes.Texts()[0].find(L"hvuri-do*.hex"));
+}
+
 // An updater that cannot start leaves no flag set and no queue held: its row
 // says it failed, and the status tick ends the update.
 TEST_F(Firmware, AnUpdaterThatDoesNotStartHoldsNothingBack)

@@ -17,6 +17,7 @@
 #include "GTimeUtils.h"
 #include "SColumnHeader.h"
 #include "SColumnRowRange.h"
+#include "ZIVACollectHandler.h"
 
 #include <QPushButton>
 #include <QWidget>
@@ -462,6 +463,42 @@ TEST_F(KeepValue, SelectedEventsWithTimeKeepTheTimeOfEachEvent)
         EXPECT_DOUBLE_EQ(clocks[row], value);
         EXPECT_TRUE(reading->GetValue(row, value, true));
         EXPECT_DOUBLE_EQ(clocks[row] / 100.0, value);
+    }
+}
+} // namespace
+
+namespace
+{
+// A handler that counts digital events (a drop counter's, a radiation
+// monitor's) keeps a value on every keep.
+class CountingHandler : public ZIVACollectHandler
+{
+public:
+    using ZIVACollectHandler::ZIVACollectHandler;
+    bool HasDigitalCountProbe() override { return mCounting; }
+    bool mCounting = true;
+};
+
+// While the row of a keep is stored, the sources discard what arrives when a
+// handler counts digital events; otherwise they only hold their entry data
+// and take it again afterwards.
+TEST_F(KeepValue, ACountingHandlerMakesTheSourcesDiscardDuringAKeep)
+{
+    Record().SetCollectMode(GCollectionRecord::kSelectedEvents);
+    Record().SetSelectedEventTime(false);
+    ASSERT_NE(nullptr, C().FindOrCreateLatestDataSet());
+    auto* handler = new CountingHandler(mSource);
+    mSource->DUDAddCollectHandler(handler);
+    C().mCollectionSources = std::vector<ZIVASource*>{mSource};
+    for (const bool counting : {true, false})
+    {
+        SCOPED_TRACE(counting);
+        handler->mCounting = counting;
+        mSource->SetProcessEntryData(false);
+        C().KeepValue();
+        EXPECT_FALSE(mSource->GetDiscardCollectedData()) << "the discarding ends with the keep";
+        EXPECT_EQ(!counting, mSource->GetProcessEntryData())
+            << "only a keep that did not discard holds and takes back the entry data";
     }
 }
 } // namespace

@@ -23,6 +23,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <utility>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -975,7 +977,7 @@ TEST_F(ShippedSensorMap, SensorsOfAFamilyGetTheirGroupsConversions)
             EXPECT_TRUE(reachable) << id << " converts from its calibration's units";
         }
     }
-    EXPECT_EQ(4, families) << "TMP, ZJQTMP, USB_TMP and PRS";
+    EXPECT_EQ(7, families) << "TMP, ZJQTMP, USB_TMP, PRS and the thermocouple, stainless and surface probes";
 }
 
 TEST_F(ShippedSensorMap, ReadsTheSameUnderADecimalComma)
@@ -988,4 +990,69 @@ TEST_F(ShippedSensorMap, ReadsTheSameUnderADecimalComma)
         EXPECT_EQ(numbers, Numbers(Records()));
     }
     EXPECT_NE(std::string::npos, numbers.find("0.001021")) << "a real with its decimals";
+}
+
+// The shipped catalogue read whole: every sensor with a unit group shows its
+// calibrations in units of that group, every calibration's equation is one
+// the program knows and gives a finite value mid-range, and every auto-ID
+// names exactly one sensor of its channel kind.
+TEST_F(ShippedSensorMap, EveryEntryUsesKnownUnitsAndEquationsAndClaimsItsOwnAutoIDs)
+{
+    ASSERT_TRUE(LoadShipped());
+    GUnitConversions::SetUnitGroups({});
+    ASSERT_TRUE(GUnitConversions::Initialize());
+    const std::vector<SUnitGroup> groups = GUnitConversions::GetUnitGroups();
+    GUnitConversions::SetUnitGroups({});
+    std::vector<std::pair<int, int>> claimed;
+    for (const SSensorRecord& record : Records())
+    {
+        const std::string id = GTextUtils::ConvertWideToNarrow(record.idName);
+        if (!record.unitConversionFamily.empty())
+        {
+            const auto group = std::find_if(groups.begin(), groups.end(), [&](const SUnitGroup& g)
+                                            { return g.name == record.unitConversionFamily; });
+            ASSERT_NE(groups.end(), group) << id << ": its unit group exists";
+            for (const SCalibrationRecord& calibration : record.calibrations)
+                EXPECT_NE(group->realNames.end(),
+                          std::find(group->realNames.begin(), group->realNames.end(), calibration.prettyUnits))
+                    << id << " " << GTextUtils::ConvertWideToNarrow(calibration.prettyUnits);
+        }
+        for (const SCalibrationRecord& calibration : record.calibrations)
+        {
+            std::unique_ptr<ZIVADataCalibration> equation = ZIVADataCalibration::MakeCalibration(calibration, nullptr);
+            ASSERT_NE(nullptr, equation) << id;
+            if (record.typeCode == 2 || record.typeCode == 3)
+            {
+                EXPECT_TRUE(std::isfinite(equation->CalibrateData(2.5, false, 0.0)))
+                    << id << " " << GTextUtils::ConvertWideToNarrow(calibration.idName);
+            }
+        }
+        for (int autoID = record.baseAutoID; record.numAutoIDs > 0 && autoID < record.baseAutoID + record.numAutoIDs;
+             ++autoID)
+        {
+            const std::pair<int, int> key{autoID, record.channelKind};
+            EXPECT_EQ(claimed.end(), std::find(claimed.begin(), claimed.end(), key))
+                << id << ": auto-ID " << autoID << " is claimed twice";
+            claimed.push_back(key);
+        }
+    }
+    // The sensors the catalogue knows by the auto-IDs interfaces report.
+    const struct
+    {
+        int autoID;
+        bool digital;
+        const wchar_t* id;
+    } known[] = {{1, false, L"TCPL"}, {2, false, L"STS"},  {3, false, L"SFT"},  {4, false, L"CUR"},
+                 {5, false, L"MAG"},  {6, false, L"SND"},  {7, false, L"PH"},   {8, false, L"CO2"},
+                 {9, false, L"O2"},   {10, false, L"TMP"}, {11, false, L"CON"}, {12, false, L"VP5"},
+                 {13, false, L"PRS"}, {14, false, L"LGT"}, {17, false, L"HRM"}, {18, false, L"EHR"},
+                 {20, false, L"FRC"}, {23, false, L"DO"},  {24, false, L"ACC"}, {26, false, L"ACC25"},
+                 {27, false, L"CUR10"}, {80, false, L"GC"}, {2, true, L"MD"},  {3, true, L"RAD"},
+                 {4, true, L"QPG"},   {5, true, L"RMS"},   {6, true, L"QDC"},   {7, true, L"RM"},
+                 {8, true, L"SRM"}};
+    for (const auto& k : known)
+        EXPECT_EQ(k.id, ZIVASensorMap::GetIDNameFromAutoID(k.autoID, k.digital)) << k.autoID << " " << k.digital;
+    // The chromatograph's detector belongs to the chromatograph alone.
+    EXPECT_FALSE(ZIVASensorMap::IsSensorSupportedOnInterface(L"GC", 32));
+    EXPECT_TRUE(ZIVASensorMap::IsSensorSupportedOnInterface(L"PH", 32));
 }

@@ -354,6 +354,9 @@ TEST(SerialDevice, AHungUpLineFailsReadsAndWritesAfterWhatCame)
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
             .count();
     EXPECT_LT(ms, 1500);
+    // Asked what waits, the hung-up line says it failed: a reader that reads
+    // only what waits would otherwise wait for ever.
+    EXPECT_EQ(-1, device.BytesAvailable());
     const std::vector<unsigned char> bytes = Counting(1, 5);
     length = 5;
     EXPECT_EQ(-1, device.Write(bytes.data(), &length));

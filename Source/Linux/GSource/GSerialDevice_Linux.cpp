@@ -126,9 +126,14 @@ int GSerialDevice::OSBytesAvailable()
 {
     if (mDevice == -1)
         return 0;
+    // A line that has hung up (the cable pulled, an adapter's node gone)
+    // holds nothing for ever: answering 0 would leave its reader waiting for
+    // bytes that never come, so it is answered as a failure.
     int count = 0;
     if (::ioctl(Descriptor(mDevice), FIONREAD, &count) != 0)
-        return 0;
+        return -1;
+    if (count == 0 && HungUp(Descriptor(mDevice)))
+        return -1;
     return count;
 }
 

@@ -1,0 +1,386 @@
+// A serial Tarvik taken through the real acquisition controller as a user's
+// commands take it: connected from the interface menu's entry, its sensors
+// placed by the automatic set-up from their auto-IDs, a timed run started
+// with Collect and ended by the controller's own 30 ms timer in the event
+// loop, live readouts, Save and Open; and the same run with the interface
+// unplugged or falling silent in the middle. Also the Tarvik's own limits
+// of the sample period and of a fast run.
+#include "BrainFixture.h"
+#include "DialogDoubles.h"
+#include "ModalDialogs.h"
+#include "TarvikPeer.h"
+
+#include "GApplicationBrain.h"
+#include "GCollectionRecord.h"
+#include "GColumn.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
+#include "GDialogs.h"
+#include "GDocument.h"
+#include "GFileRef.h"
+#include "GMessenger.h"
+#include "GTextUtils.h"
+#include "GTimeUtils.h"
+#include "ZIVABrain.h"
+#include "ZIVASensor.h"
+#include "ZIVASensorMap.h"
+#include "ZIVATarvikSource.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+const int kTarvikType = 32;
+// The serial Tarvik's row of the interface menu's connection table.
+const unsigned kSerialTarvikRow = 0;
+// The auto-IDs of the voltage probe and the gas pressure sensor on channels
+// 1 and 2 (the interface answers six).
+const char* const kTwoSensors = "ids=12:13:0:0:0:0";
+
+class TarvikControllerRoad : public BrainFixture
+{
+protected:
+    TarvikControllerRoad()
+    {
+        // No pause after a command on the serial line: the tests stay quick.
+        SetSetting("ZUZI_TARVIK_SERIAL_MS_TIMEOUT", "0");
+        MakeBrain();
+        // The transports and the run time themselves by the real clock.
+        GTimeUtils::SetMillisecondClock(nullptr);
+        EXPECT_TRUE(ZIVASensorMap::LoadMapFromFolder(SupportFolder()));
+        // The program's start: a new experiment.
+        Brain().Message(142, nullptr);
+        GMessenger::DeliverAllPendingMessages();
+    }
+    ~TarvikControllerRoad() override
+    {
+        DeleteBrain();
+        GMessenger::ClearPendingMessages();
+    }
+
+    ZIVABrain& C() { return *Brain().GetDUDBrainPtr(); }
+    GCollectionRecord& Record() { return *C().GetCollectionRecord(true); }
+
+    // Runs the event loop (the controller's timers, the boxes' timer) and
+    // delivers the queued messages as the heartbeat does, until done or the
+    // time is up.
+    static bool Spin(const std::function<bool()>& done, int seconds = 30)
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!done())
+        {
+            if (std::chrono::steady_clock::now() > limit)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            GMessenger::DeliverAllPendingMessages();
+        }
+        return true;
+    }
+
+    // The interface menu's entry for the port, then the automatic set-up it
+    // leads to.
+    ZIVATarvikSource* Connect(const TarvikPeer& peer)
+    {
+        const int id = C().AddOnlineSource(peer.Port().GetDisplayName(), kSerialTarvikRow);
+        EXPECT_NE(0, id);
+        Spin([] { return !GMessenger::IsMessagePending(302); }, 10);
+        GMessenger::DeliverAllPendingMessages();
+        return dynamic_cast<ZIVATarvikSource*>(C().GetSourceByID(id, false));
+    }
+    // A timed run as the collection settings dialog sets it: the length and
+    // interval, sample at zero.
+    void TimedRun(double length, double interval)
+    {
+        GCollectionRecord& record = Record();
+        record.SetCollectMode(0);
+        record.SetTriggerEnabled(false);
+        record.SetSampleAtZero(true);
+        record.SetOversampling(false);
+        record.SetDuration(length);
+        record.SetDeltaT(interval);
+        record.UpdateNumSamples();
+    }
+    GDataSet* Latest() { return C().GetLatestDataSetPtr(); }
+    GColumn* ColumnOf(int sourceID, int channel)
+    {
+        GDataSet* latest = Latest();
+        return latest ? latest->GetColumn(C().GetColumnIDForChannel(sourceID, channel)) : nullptr;
+    }
+    GColumn* TimeColumn()
+    {
+        GDataSet* latest = Latest();
+        return latest ? latest->GetColumn(latest->GetTimeColumnID()) : nullptr;
+    }
+    static std::vector<double> Values(const GColumn* column)
+    {
+        std::vector<double> values;
+        if (column)
+            for (std::uint32_t row = 0; row < column->GetNumCells(); ++row)
+                values.push_back(column->GetValueAt(row));
+        return values;
+    }
+    // The peer's record k, value c, in volts: its code is 100 (c + 1) + k
+    // of the interface's 4095 steps over 5 V.
+    static double Volts(int c, int k) { return (100.0 * (c + 1) + k) * 5.0 / 4095.0; }
+    bool SourceGone(int id) { return C().GetSourceByID(id, false) == nullptr; }
+};
+
+// The whole road of a well-behaved interface: the sensors the interface
+// reports are placed; Collect runs until the controller's timer ends the
+// run; "Latest" holds every row with its time and both calibrated values;
+// a long run stops on Stop; live readouts run between runs; the saved
+// experiment opens with the same numbers. No box asks about firmware.
+TEST_F(TarvikControllerRoad, ATimedRunFromConnectionToTheSavedFile)
+{
+    ScopedMessageBoxLog boxes;
+    TarvikPeer peer({"good", kTwoSensors, "firmware=6.07", "rtrecords=101", "rtvalues=2", "rtpace=2"});
+    ZIVATarvikSource* source = Connect(peer);
+    ASSERT_NE(nullptr, source);
+    const int id = source->GetID();
+    EXPECT_TRUE(source->IsDeviceOpen());
+    EXPECT_TRUE(boxes.Texts().empty()) << "a missing firmware file is not the user's business here";
+    std::vector<ZIVASensor*> sensors;
+    C().GetSensorPtrVector(sensors, 1, id);
+    ASSERT_EQ(2u, sensors.size());
+    std::vector<std::wstring> names;
+    for (const ZIVASensor* sensor : sensors)
+        names.push_back(sensor->GetIDName());
+    EXPECT_EQ((std::vector<std::wstring>{L"VP5", L"PRS"}), names);
+
+    TimedRun(10.0, 0.1);
+    C().Message(271, nullptr);
+    ASSERT_TRUE(C().IsCollecting());
+    ASSERT_TRUE(Spin([this] { return !C().IsCollecting(); })) << "the controller's timer ends the run";
+    const std::vector<double> times = Values(TimeColumn());
+    const std::vector<double> volts = Values(ColumnOf(id, 1));
+    const std::vector<double> pressures = Values(ColumnOf(id, 2));
+    ASSERT_EQ(101u, times.size());
+    ASSERT_EQ(101u, volts.size());
+    ASSERT_EQ(101u, pressures.size());
+    for (int k = 0; k < 101; ++k)
+    {
+        EXPECT_NEAR(0.1 * k, times[k], 1e-9) << k;
+        EXPECT_NEAR(Volts(0, k), volts[k], 1e-9) << k;
+        EXPECT_NEAR(51.7 * Volts(1, k), pressures[k], 1e-7) << k;
+    }
+
+    // Live readouts between runs.
+    C().Message(275, nullptr);
+    EXPECT_TRUE(Spin([this] { return C().AreLiveReadoutsRunning(); }, 10));
+    C().Message(276, nullptr);
+    EXPECT_FALSE(C().AreLiveReadoutsRunning());
+
+    // Saved and opened again: the same numbers.
+    const std::wstring file = TemporaryFolder() + L"Road.tvrk";
+    GDocument& document = *Brain().GetDocument();
+    document.SetFileRef(GFileRef(file, 0));
+    document.SetFileName(L"Road.tvrk");
+    ASSERT_TRUE(document.DoSaveCurrentFile(0, false, nullptr, L"", true, true));
+    {
+        ScopedDialogDouble no(&GDialogs::DoSaveChangesDlg, [](const std::wstring&) { return 1; });
+        const GFileRef ref(file, 0);
+        ASSERT_TRUE(document.OpenFile(&ref, false, L"", true));
+    }
+    GMessenger::DeliverAllPendingMessages();
+    bool found = false;
+    GDataWorld* world = Brain().GetDataWorld();
+    for (int columnID : world->GetColumnIDs())
+    {
+        GColumn* column = world->GetColumn(columnID);
+        if (column && Values(column) == pressures)
+            found = true;
+    }
+    EXPECT_TRUE(found) << "the pressures come back as they were";
+}
+
+// A long run ends on the user's Stop with the rows that came.
+TEST_F(TarvikControllerRoad, StopEndsALongRunKeepingItsRows)
+{
+    ScopedMessageBoxLog boxes;
+    TarvikPeer peer({"good", kTwoSensors, "firmware=6.07", "rtrecords=2000", "rtvalues=2", "rtpace=10"});
+    ZIVATarvikSource* source = Connect(peer);
+    ASSERT_NE(nullptr, source);
+    TimedRun(1000.0, 0.5 * 0.1);
+    C().Message(271, nullptr);
+    ASSERT_TRUE(C().IsCollecting());
+    ASSERT_TRUE(Spin([this] { return TimeColumn() && TimeColumn()->GetNumCells() >= 20; }));
+    C().Message(271, nullptr);
+    EXPECT_FALSE(C().IsCollecting());
+    const size_t rows = Values(TimeColumn()).size();
+    EXPECT_GE(rows, 20u);
+    EXPECT_EQ(rows, Values(ColumnOf(source->GetID(), 1)).size());
+    EXPECT_NE(nullptr, C().GetSourceByID(source->GetID(), false));
+    EXPECT_TRUE(boxes.Texts().empty());
+}
+
+// Unplugged (the peer closes its end) or silent in the middle of a run: the
+// run stops, the interface goes with one message to the user, and the rows
+// that came stay in "Latest".
+TEST_F(TarvikControllerRoad, AnUnpluggedOrSilentInterfaceStopsTheRunAndIsTold)
+{
+    for (const bool unplugged : {true, false})
+    {
+        SCOPED_TRACE(unplugged ? "unplugged" : "silent");
+        ScopedMessageBoxLog boxes;
+        // Unplugged: records keep coming until the peer goes. Silent: 30 of
+        // the 101 records come, then nothing, on a line that stays up.
+        TarvikPeer peer({"good", kTwoSensors, "firmware=6.07", unplugged ? "rtrecords=2000" : "rtrecords=30",
+                         "rtvalues=2", unplugged ? "rtpace=20" : "rtpace=2"});
+        ZIVATarvikSource* source = Connect(peer);
+        ASSERT_NE(nullptr, source);
+        const int id = source->GetID();
+        TimedRun(10.0, 0.1);
+        C().Message(271, nullptr);
+        ASSERT_TRUE(C().IsCollecting());
+        ASSERT_TRUE(Spin([this] { return TimeColumn() && TimeColumn()->GetNumCells() >= 10; }));
+        if (unplugged)
+            peer.End();
+        const auto before = std::chrono::steady_clock::now();
+        ASSERT_TRUE(Spin([&] { return SourceGone(id) && !C().IsCollecting(); }, 60));
+        const auto waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before).count();
+        if (!unplugged)
+        {
+            EXPECT_GE(waited, 4000) << "silence is not taken for a loss at once";
+        }
+        Spin([&] { return !boxes.Texts().empty(); }, 10);
+        ASSERT_EQ(1u, boxes.Texts().size());
+        EXPECT_NE(std::wstring::npos, boxes.Texts()[0].find(L"stopped answering")) << boxes.Texts()[0];
+        const std::vector<double> times = Values(TimeColumn());
+        EXPECT_GE(times.size(), 10u) << "the rows that came stay";
+        if (!unplugged)
+        {
+            EXPECT_EQ(30u, times.size());
+        }
+        bool kept = false;
+        for (int columnID : Latest()->GetColumnIDs(true))
+            if (GColumn* column = Latest()->GetColumn(columnID); column && !column->IsTimeColumn())
+                kept = kept || (column->GetNumCells() == times.size() && column->GetNumCells() > 0 &&
+                                std::abs(column->GetValueAt(0) - Volts(0, 0)) < 1e-9);
+        EXPECT_TRUE(kept) << "the voltages stay with their times";
+        // Spin once more: nothing further is said.
+        Spin([] { return false; }, 1);
+        EXPECT_EQ(1u, boxes.Texts().size());
+    }
+}
+
+// An interface below the required firmware: collection works, the live
+// readouts stay off, and the user is told why once per connection.
+TEST_F(TarvikControllerRoad, OldFirmwareKeepsLiveReadoutsOffAndSaysWhyOnce)
+{
+    ScopedMessageBoxLog boxes;
+    TarvikPeer peer({"good", kTwoSensors, "firmware=6.05", "rtrecords=11", "rtvalues=2", "rtpace=2"});
+    ZIVATarvikSource* source = Connect(peer);
+    ASSERT_NE(nullptr, source);
+    EXPECT_TRUE(source->NeedsFirmwareUpdate());
+    C().Message(275, nullptr);
+    C().Message(275, nullptr);
+    Spin([] { return false; }, 1);
+    EXPECT_FALSE(C().AreLiveReadoutsRunning());
+    ASSERT_EQ(1u, boxes.Texts().size());
+    EXPECT_NE(std::wstring::npos, boxes.Texts()[0].find(L"6.05")) << boxes.Texts()[0];
+    EXPECT_NE(std::wstring::npos, boxes.Texts()[0].find(L"live readouts")) << boxes.Texts()[0];
+
+    TimedRun(1.0, 0.1);
+    C().Message(271, nullptr);
+    ASSERT_TRUE(Spin([this] { return !C().IsCollecting(); }));
+    EXPECT_EQ(11u, Values(TimeColumn()).size());
+    EXPECT_EQ(1u, boxes.Texts().size());
+}
+
+// The Tarvik's minimum period raises a period below it, and a fast run is
+// limited to the points its memory holds.
+TEST_F(TarvikControllerRoad, ThePeriodIsRaisedToTheTarviksMinimumAndAFastRunIsLimited)
+{
+    TarvikPeer peer({"good", "ids=12:0:0:0:0:0", "firmware=6.07"});
+    ZIVATarvikSource* source = Connect(peer);
+    ASSERT_NE(nullptr, source);
+    // One analog sensor over 10 s: 10 / 12287 s becomes 0.0009 s.
+    TimedRun(10.0, 0.00001);
+    const GCollectionRecord defaults;
+    EXPECT_NEAR(0.0009, source->ClampPeriodToMinimum(&Record(), &defaults), 1e-12);
+    EXPECT_EQ(11112, source->GetNumSamplesToCollect());
+    EXPECT_TRUE(source->IsFastPeriod(0.0009, &Record()));
+    EXPECT_FALSE(source->IsFastPeriod(0.004, &Record()));
+    EXPECT_EQ(12287, source->GetMaxFastSampleCount());
+    // A period above the minimum stays.
+    TimedRun(10.0, 0.1);
+    EXPECT_EQ(0.1, source->ClampPeriodToMinimum(&Record(), &defaults));
+    EXPECT_EQ(101, source->GetNumSamplesToCollect());
+}
+} // namespace
+
+namespace
+{
+// Every sensor the catalogue names for the auto-IDs an interface reports is
+// placed on its channel by the automatic set-up: analog channels 1 to 4,
+// digital channels 5 and 6.
+TEST_F(TarvikControllerRoad, TheAutomaticSetUpPlacesEveryCatalogueSensorByItsAutoID)
+{
+    struct Case
+    {
+        const char* ids;
+        std::vector<std::wstring> expected;
+    };
+    const Case cases[] = {
+        {"ids=1:2:3:4:3:4", {L"TCPL", L"STS", L"SFT", L"CUR", L"RAD", L"QPG"}},
+        {"ids=5:6:7:8:5:6", {L"MAG", L"SND", L"PH", L"CO2", L"RMS", L"QDC"}},
+        {"ids=9:11:23:24:7:8", {L"O2", L"CON", L"DO", L"ACC", L"RM", L"SRM"}},
+        {"ids=26:17:18:20:2:0", {L"ACC25", L"HRM", L"EHR", L"FRC", L"MD", L""}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.ids);
+        ScopedMessageBoxLog boxes;
+        TarvikPeer peer({"good", c.ids, "firmware=6.07"});
+        ZIVATarvikSource* source = Connect(peer);
+        ASSERT_NE(nullptr, source);
+        std::vector<ZIVASensor*> sensors;
+        C().GetSensorPtrVector(sensors, 0, source->GetID());
+        std::vector<std::wstring> placed(6);
+        for (const ZIVASensor* sensor : sensors)
+            if (sensor->GetChannelIndex() >= 1 && sensor->GetChannelIndex() <= 6)
+                placed[static_cast<size_t>(sensor->GetChannelIndex() - 1)] = sensor->GetIDName();
+        EXPECT_EQ(c.expected, placed);
+        C().RemoveInterface(source->GetID());
+        GMessenger::DeliverAllPendingMessages();
+    }
+}
+} // namespace
+
+namespace
+{
+// A serial Tarvik stays connected through the computer's sleep; one that was
+// unplugged meanwhile is found out when the live readouts start again after
+// waking: it goes, and the user is told once.
+TEST_F(TarvikControllerRoad, ATarvikUnpluggedDuringSleepIsToldAfterWaking)
+{
+    ScopedMessageBoxLog boxes;
+    TarvikPeer peer({"good", kTwoSensors, "firmware=6.07"});
+    ZIVATarvikSource* source = Connect(peer);
+    ASSERT_NE(nullptr, source);
+    const int id = source->GetID();
+    C().Message(275, nullptr);
+    ASSERT_TRUE(Spin([this] { return C().AreLiveReadoutsRunning(); }, 10));
+
+    C().HandleSleepDemand();
+    EXPECT_FALSE(C().AreLiveReadoutsRunning());
+    EXPECT_FALSE(SourceGone(id)) << "a serial interface is kept through sleep";
+    peer.End();
+    C().HandleWakeup();
+    ASSERT_TRUE(Spin([&] { return SourceGone(id); }, 30));
+    Spin([&] { return !boxes.Texts().empty(); }, 10);
+    ASSERT_EQ(1u, boxes.Texts().size());
+    EXPECT_NE(std::wstring::npos, boxes.Texts()[0].find(L"stopped answering")) << boxes.Texts()[0];
+    EXPECT_FALSE(C().AreLiveReadoutsRunning());
+}
+} // namespace
