@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QSpinBox>
 #include <QVariant>
 
 #include <algorithm>
@@ -423,8 +424,21 @@ std::vector<CWinDialogTemplate> MakeTemplates()
         {1, Kind::DefaultPushButton, L"OK", 203, 129, 50, 14},
     };
     templates.push_back(pageInfo);
+    CWinDialogTemplate::AddCollectionTemplates(&templates);
     return templates;
 }
+
+// The arrows alone: the value is shown by the edit beside them.
+class UpDownControl : public QSpinBox
+{
+public:
+    explicit UpDownControl(QWidget* parent) : QSpinBox(parent)
+    {
+        lineEdit()->setVisible(false);
+        setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+        setFrame(false);
+    }
+};
 
 QWidget* MakeControl(const CWinDialogTemplate::Control& control, QWidget* parent)
 {
@@ -491,6 +505,8 @@ QWidget* MakeControl(const CWinDialogTemplate::Control& control, QWidget* parent
         bar->setTextVisible(false);
         return bar;
     }
+    case Kind::UpDown:
+        return new UpDownControl(parent);
     }
     return new QWidget(parent);
 }
