@@ -572,9 +572,15 @@ void CWinDialogTemplate::Build(QWidget* window, std::map<int, QPointer<QWidget>>
     if (!caption.empty())
         window->setWindowTitle(QString::fromStdWString(caption));
     window->resize(HorizontalPixels(font, width), VerticalPixels(font, height));
+    // As on the platform, a label's mnemonic moves the focus to the control
+    // that follows it, and the ampersand shows as an underline.
+    QLabel* label = nullptr;
     for (const Control& control : controls)
     {
         QWidget* widget = MakeControl(control, window);
+        if (label)
+            label->setBuddy(widget);
+        label = control.kind == Kind::Static ? qobject_cast<QLabel*>(widget) : nullptr;
         widget->setFont(font);
         const int left = HorizontalPixels(font, control.x);
         const int top = VerticalPixels(font, control.y);

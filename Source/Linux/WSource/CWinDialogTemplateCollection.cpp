@@ -30,7 +30,7 @@ void CWinDialogTemplate::AddCollectionTemplates(std::vector<CWinDialogTemplate>*
 {
     CWinDialogTemplate time = Page(2909, L"Collection", 150, 2349, true);
     Add(&time, {
-                   {1817, Kind::Static, L"&Length:", 7, 27, 27, 8},
+                   {1817, Kind::Static, L"&Length:", 7, 27, 28, 8},
                    {1816, Kind::Edit, L"", 36, 25, 50, 12},
                    {1818, Kind::ComboBox, L"", 90, 25, 70, 12},
                    {1825, Kind::CheckBox, L"Sample at Time &Zero", 7, 43, 100, 10},
