@@ -72,6 +72,12 @@ public:
     // events and full spectra; fullCheck (the controller's choice of the
     // sources, not the settings panels) is for families that check more.
     virtual std::wstring CheckConfigForCollect(const GCollectionRecord* record, bool fullCheck);
+    // What the collection settings pages show for the record: the check
+    // above without the controller's fuller one.
+    virtual std::wstring GetConfigWarning(const GCollectionRecord* record)
+    {
+        return CheckConfigForCollect(record, false);
+    }
     // The digital sensors' check (photogates, radiation counters, heat
     // pulsers, digital outputs); the handler must have a source.
     virtual std::wstring CheckDigitalConfigForCollect(const GCollectionRecord* record);

@@ -279,14 +279,18 @@ int GCollectionRecord::Validate() const
 }
 
 // Every failing check shows its message; the last one's code is returned.
+// A bad length and a bad interval together give two boxes and the
+// interval's code, whose fix the dialog offers: the two are not compared.
 int GCollectionRecord::ValidateTime() const
 {
     int code = 0;
-    if (!(std::isfinite(mDuration) && mDuration > 0.0))
+    const bool badLength = !(std::isfinite(mDuration) && mDuration > 0.0);
+    const bool badInterval = !(std::isfinite(mDeltaT) && mDeltaT > 0.0);
+    if (badLength)
         code = Fail(12, L"ZUZI_NON_POSITIVE_EXP_LENGTH");
-    if (!(std::isfinite(mDeltaT) && mDeltaT > 0.0))
+    if (badInterval)
         code = Fail(11, L"ZUZI_NON_POSITIVE_SAMPLE_RATE");
-    if (mDeltaT > mDuration)
+    if (!(badLength && badInterval) && mDeltaT > mDuration)
         code = Fail(12, L"ZUZI_DELTAT_EXCEEDS_LENGTH", L"ZUZI_DELTAT_EXCEEDS_LENGTH_TIME_UNIT_SUB",
                     GTimeUtils::GetTimeUnitString(mTimeUnit, false, true));
     return code;

@@ -404,6 +404,8 @@ public:
     // The sample period the device really uses for the record: the record's
     // interval in the base.
     virtual double GetCollectionPeriod(const GCollectionRecord* record);
+    // The interval the settings pages compare with the one asked for.
+    virtual double GetActualPeriod(const GCollectionRecord* record) { return GetCollectionPeriod(record); }
     virtual double GetMinimumPeriod() { return 0.0; }
     // Milliseconds between the start command and the first sample.
     virtual unsigned GetStartSynchronizationDelay() { return 0; }

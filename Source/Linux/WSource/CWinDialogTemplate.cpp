@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QSpinBox>
 #include <QVariant>
 
 #include <algorithm>
@@ -423,8 +424,21 @@ std::vector<CWinDialogTemplate> MakeTemplates()
         {1, Kind::DefaultPushButton, L"OK", 203, 129, 50, 14},
     };
     templates.push_back(pageInfo);
+    CWinDialogTemplate::AddCollectionTemplates(&templates);
     return templates;
 }
+
+// The arrows alone: the value is shown by the edit beside them.
+class UpDownControl : public QSpinBox
+{
+public:
+    explicit UpDownControl(QWidget* parent) : QSpinBox(parent)
+    {
+        lineEdit()->setVisible(false);
+        setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+        setFrame(false);
+    }
+};
 
 QWidget* MakeControl(const CWinDialogTemplate::Control& control, QWidget* parent)
 {
@@ -491,6 +505,8 @@ QWidget* MakeControl(const CWinDialogTemplate::Control& control, QWidget* parent
         bar->setTextVisible(false);
         return bar;
     }
+    case Kind::UpDown:
+        return new UpDownControl(parent);
     }
     return new QWidget(parent);
 }
@@ -556,9 +572,15 @@ void CWinDialogTemplate::Build(QWidget* window, std::map<int, QPointer<QWidget>>
     if (!caption.empty())
         window->setWindowTitle(QString::fromStdWString(caption));
     window->resize(HorizontalPixels(font, width), VerticalPixels(font, height));
+    // As on the platform, a label's mnemonic moves the focus to the control
+    // that follows it, and the ampersand shows as an underline.
+    QLabel* label = nullptr;
     for (const Control& control : controls)
     {
         QWidget* widget = MakeControl(control, window);
+        if (label)
+            label->setBuddy(widget);
+        label = control.kind == Kind::Static ? qobject_cast<QLabel*>(widget) : nullptr;
         widget->setFont(font);
         const int left = HorizontalPixels(font, control.x);
         const int top = VerticalPixels(font, control.y);

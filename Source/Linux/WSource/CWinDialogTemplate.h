@@ -37,7 +37,10 @@ public:
         MultipleSelectionListBox,
         ScrollBar,
         Trackbar,
-        ProgressBar
+        ProgressBar,
+        // The two arrows of an up-down control beside an edit (a spin box
+        // without a field of its own).
+        UpDown
     };
 
     struct Control
@@ -65,6 +68,8 @@ public:
 
     // The template of that number kept in the program; null when there is none.
     static const CWinDialogTemplate* Find(int templateID);
+    // The pages of the data-collection settings sheet.
+    static void AddCollectionTemplates(std::vector<CWinDialogTemplate>* templates);
 
     // The font of the template: the named face where it is installed,
     // otherwise the application's own sans face, at the template's size.

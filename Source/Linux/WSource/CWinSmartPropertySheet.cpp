@@ -72,6 +72,22 @@ void CWinSmartPropertySheet::AddPage(CWinSmartPropertyPage* page)
     mPages->addTab(page, page->windowTitle());
 }
 
+CWinSmartPropertyPage* CWinSmartPropertySheet::RemovePage(int index)
+{
+    CWinSmartPropertyPage* page = GetPage(index);
+    if (!page)
+        return nullptr;
+    mOpenedPages.erase(std::remove(mOpenedPages.begin(), mOpenedPages.end(), page), mOpenedPages.end());
+    const QSignalBlocker quiet(mPages);
+    mPages->removeTab(index);
+    // The page shown next is opened or activated as if newly chosen.
+    if (index == mCurrent)
+        mCurrent = -1;
+    else if (index < mCurrent)
+        --mCurrent;
+    return page;
+}
+
 int CWinSmartPropertySheet::GetPageCount() const
 {
     return mPages->count();

@@ -33,6 +33,11 @@ public:
 
     // Pages are shown in the order added; the sheet owns them.
     void AddPage(CWinSmartPropertyPage* page);
+    // Takes the page out of the sheet without deleting it (the caller
+    // does); it is forgotten as opened. Null for no such page.
+    CWinSmartPropertyPage* RemovePage(int index);
+    // The tab control that holds the pages.
+    QTabWidget* GetTabControl() const { return mPages; }
     int GetPageCount() const;
     CWinSmartPropertyPage* GetPage(int index) const;
     CWinSmartPropertyPage* GetActivePage() const;

@@ -1,8 +1,9 @@
-// Factories of the collection dialogs. Their windows come with the
-// collection dialogs; until then each closes as it does without user
-// interface.
+// Factories of the collection dialogs. The windows that have not come yet
+// close as they do without user interface.
 #include "GDialogs.h"
 
+#include "CWinDataCollectMultiDlg.h"
+#include "GTextUtils.h"
 #include "SCollectWarning.h"
 #include "SSensorConflictDlgData.h"
 #include "ZIVABrain.h"
@@ -16,12 +17,14 @@ void GDialogs::DoCollectWarningDlg(SCollectWarning* warning)
         warning->answer = 0;
 }
 
-// OK with the working copy as it came.
 bool GDialogs::DoDataCollectMultiDlg(GCollectionRecord* record)
 {
     if (const auto standIn = GetStandIn(&DoDataCollectMultiDlg))
         return (*standIn)(record);
-    return true;
+    if (!record)
+        return false;
+    CWinDataCollectMultiDlg sheet(record, GTextUtils::GetStringByKey(L"ZUZI_DATA_COLLECT_CAPTION"));
+    return sheet.DoModal() == CWinSmartPropertySheet::kIDOK;
 }
 
 bool GDialogs::DoMiniGCWaitForCollectDlg(ZIVAMiniGCSource* source)
