@@ -468,6 +468,41 @@ TEST_F(DataBrowserWindow, ReturnCommitsEscapeClosesTheEditorWithoutRenamingAndCl
     EXPECT_FALSE(Brain().GetDataBrowser()->OSIsVisible());
 }
 
+TEST_F(DataBrowserWindow, KeysAndTheMouseInTheRenameEditorEditItsText)
+{
+    ShowBrowser();
+    CWinDBListBox& list = mBrowser->GetDataList();
+    const int time = ID(1, 0);
+    list.BeginRename(time);
+    CWinSmartRichEdit* editor = list.GetRenameEditor();
+    ASSERT_NE(nullptr, editor);
+    editor->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return editor->hasFocus(); }));
+    // Delete takes the selected text, not the column.
+    Key(editor, Qt::Key_Delete);
+    EXPECT_NE(nullptr, GStdObject::GetObjectPtrFromID(time));
+    EXPECT_EQ(L"", editor->GetText());
+    // The mouse stays the editor's own.
+    Mouse(editor->viewport(), QEvent::MouseMove, QPoint(3, 3));
+    Mouse(editor->viewport(), QEvent::MouseButtonPress, QPoint(3, 3));
+    Mouse(editor->viewport(), QEvent::MouseButtonRelease, QPoint(3, 3));
+    EXPECT_EQ(editor, list.GetRenameEditor());
+    EXPECT_TRUE(list.EndRename(false));
+}
+
+TEST_F(DataBrowserWindow, AButtonTipShowsAtOnceAndAMoveOverTheWindowToANewPointHidesIt)
+{
+    ShowBrowser();
+    mBrowser->ShowButtonTip(L"New Data Set", 12, 20);
+    EXPECT_EQ(L"New Data Set", mBrowser->GetToolTip().GetText());
+    EXPECT_TRUE(mBrowser->GetToolTip().isVisible());
+    Mouse(mBrowser, QEvent::MouseMove, QPoint(100, 20));
+    EXPECT_FALSE(mBrowser->GetToolTip().isVisible());
+    mBrowser->ShowButtonTip(L"Delete", 12, 20);
+    Mouse(mBrowser, QEvent::MouseMove, QPoint(100, 20));
+    EXPECT_TRUE(mBrowser->GetToolTip().isVisible()) << "the same point again";
+}
+
 TEST_F(DataBrowserWindow, NewDataSetOpensTheNewSetEvenWhenTheOthersAreCollapsed)
 {
     ShowBrowser();
