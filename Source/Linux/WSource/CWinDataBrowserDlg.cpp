@@ -16,6 +16,7 @@
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QResizeEvent>
 
 namespace
 {
@@ -304,12 +305,17 @@ void CWinDataBrowserDlg::reject()
     OnCancel();
 }
 
+void CWinDataBrowserDlg::PlaceList(int width, int height)
+{
+    GetDataList().setGeometry(kListLeft, kListTop, width - kListWidthMargin, height - kListHeightMargin);
+    GetDataList().viewport()->update();
+}
+
 void CWinDataBrowserDlg::OnSize(int width, int height)
 {
     if (!mInitialized)
         return;
-    GetDataList().setGeometry(kListLeft, kListTop, width - kListWidthMargin, height - kListHeightMargin);
-    GetDataList().viewport()->update();
+    PlaceList(width, height);
     const SDataBrowserSelection selection = GetSelectionState();
     UpdateDataBrowser(&selection);
 }
@@ -326,7 +332,12 @@ void CWinDataBrowserDlg::resizeEvent(QResizeEvent* event)
 {
     CWinFloatingDlg::resizeEvent(event);
     const QRect outer = frameGeometry();
-    OnSize(outer.width(), outer.height());
+    // The first show delivers the size the window was made with; only the
+    // list's place follows from it (the window was sized before it was set up).
+    if (!event->oldSize().isValid())
+        PlaceList(outer.width(), outer.height());
+    else
+        OnSize(outer.width(), outer.height());
 }
 
 void CWinDataBrowserDlg::mouseMoveEvent(QMouseEvent* event)

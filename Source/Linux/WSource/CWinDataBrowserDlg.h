@@ -85,6 +85,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    // The list at (8, 36), the window's width - 24 by its height - 76.
+    void PlaceList(int width, int height);
     // The commands' common end: the list takes the focus.
     void FocusList();
 
