@@ -266,17 +266,19 @@ TEST_F(DataBrowser, SelectingOneObjectShowsTheHiddenWindow)
     EXPECT_EQ(0, mDialog.mRestored[0].firstNumber);
 }
 
-TEST_F(DataBrowser, RenamingEndsAnOpenRenameFirst)
+TEST_F(DataBrowser, EndingEditsEndsAnOpenRenameWithItsTextAndOpensNone)
 {
+    // 581 comes before every command and whenever the list takes the focus:
+    // an editor opened by it would stand over the selection every time.
     mDialog.mList.mSelection = {mColumn->GetID(), mDataSet->GetID()};
     EXPECT_EQ(0, Send(581));
     EXPECT_EQ(std::vector<bool>{true}, mDialog.mList.mEnded);
-    EXPECT_EQ(std::vector<int>{mColumn->GetID()}, mDialog.mList.mRenamed);
+    EXPECT_TRUE(mDialog.mList.mRenamed.empty());
 
-    // A refused name keeps its editor open: no new rename starts.
     mDialog.mList.mEndAccepted = false;
     Send(581);
-    EXPECT_EQ(1u, mDialog.mList.mRenamed.size());
+    EXPECT_EQ((std::vector<bool>{true, true}), mDialog.mList.mEnded);
+    EXPECT_TRUE(mDialog.mList.mRenamed.empty());
 }
 
 TEST_F(DataBrowser, EditCommandsGoToTheDataWorld)
@@ -389,7 +391,7 @@ TEST_F(DataBrowser, TheMainWindowHandsOnTheApplicationsMessages)
     EXPECT_FALSE(mDialog.isVisible());
     mDialog.mList.mSelection = {mColumn->GetID()};
     model->Message(581, nullptr);
-    EXPECT_EQ(std::vector<int>{mColumn->GetID()}, mDialog.mList.mRenamed);
+    EXPECT_EQ(std::vector<bool>{true}, mDialog.mList.mEnded);
 }
 
 TEST_F(DataBrowser, SelectionMessagesNeedARecord)

@@ -823,8 +823,8 @@ TEST_F(BridgeColors, AColourButtonKeepsTheHighByteOfEachChannel)
 // ---------------------------------------------------------------- data-object list
 
 // The data-object list under a control id of a dialog, as the window layer
-// will put it in place of a list-box item.
-class DataObjectList : public QWidget, public CWinDBListBox
+// puts it in place of a list-box item; counts its rebuilds.
+class DataObjectList : public CWinDBListBox
 {
 public:
     void RebuildItems() override { ++rebuilds; }

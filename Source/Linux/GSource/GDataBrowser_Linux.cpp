@@ -50,15 +50,12 @@ void GDataBrowser::OSForgetDataSets()
 
 void GDataBrowser::OSBeginRename()
 {
-    CWinDataBrowserDlg* dialog = Dialog(mPlatformWindow);
-    if (!dialog)
-        return;
-    CWinDBListBox& list = dialog->GetDataList();
-    // A rename still open ends first, its text applied; a refused name keeps
-    // its editor open.
-    if (!list.EndRename(true))
-        return;
-    const std::vector<int> selected = list.GetSelectedIDs();
-    if (!selected.empty())
-        list.BeginRename(selected.front());
+    // Message 581 ends every in-place edit before a command, a dialog or a
+    // press on the page, and the list sends it itself when it takes the
+    // focus: an open rename ends with its text applied (a refused name keeps
+    // its editor open). Opening a rename here would put an editor over the
+    // selection at every command; the user opens one by pressing a selected
+    // name.
+    if (CWinDataBrowserDlg* dialog = Dialog(mPlatformWindow))
+        dialog->GetDataList().EndRename(true);
 }

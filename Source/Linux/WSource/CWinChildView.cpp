@@ -91,7 +91,10 @@ void CWinChildView::OnCreate()
 void CWinChildView::OnInitialUpdate()
 {
     if (GUtils::Assert(sDataBrowser == nullptr, __FILE__, "CWinChildView::OnInitialUpdate", __LINE__))
+    {
         sDataBrowser = new CWinDataBrowserDlg();
+        sDataBrowser->GetDataList().mShortcutKeys = true;
+    }
     if (GUtils::Assert(sReplayWindow == nullptr, __FILE__, "CWinChildView::OnInitialUpdate", __LINE__))
         sReplayWindow = new CWinReplayWindowDlg();
     if (GUtils::Assert(sVideoSyncWindow == nullptr, __FILE__, "CWinChildView::OnInitialUpdate", __LINE__))

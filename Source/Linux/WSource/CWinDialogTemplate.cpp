@@ -425,6 +425,24 @@ std::vector<CWinDialogTemplate> MakeTemplates()
     };
     templates.push_back(pageInfo);
     CWinDialogTemplate::AddCollectionTemplates(&templates);
+
+    // The floating data browser: six icon buttons over the data list; the
+    // buttons' texts are only their mnemonics.
+    CWinDialogTemplate dataBrowser;
+    dataBrowser.id = 2932;
+    dataBrowser.caption = L"Data Browser";
+    dataBrowser.width = 152;
+    dataBrowser.height = 158;
+    dataBrowser.controls = {
+        {1777, Kind::ListBox, L"", 7, 23, 138, 128},
+        {1773, Kind::PushButton, L"&DataBrowserNewDataSet", 7, 3, 16, 16},
+        {1775, Kind::PushButton, L"Data&BrowserNewManualColumn", 23, 3, 16, 16},
+        {1774, Kind::PushButton, L"DataBrowser&NewCalculatedColumn", 39, 3, 16, 16},
+        {1772, Kind::PushButton, L"DataBrowserE&xpandCollapse", 55, 3, 16, 16},
+        {1776, Kind::PushButton, L"DataBrowser&SelectSameName", 71, 3, 16, 16},
+        {1771, Kind::PushButton, L"DataBrowserDele&te", 89, 3, 16, 16},
+    };
+    templates.push_back(dataBrowser);
     return templates;
 }
 
