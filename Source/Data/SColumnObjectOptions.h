@@ -38,6 +38,4 @@ struct SColumnObjectOptions
     bool timeOfDayFormatSet = false;
     std::wstring timeOfDayFormat;
     bool nameFixed = false; // the dialog does not let the name be edited
-    bool timeOfDayAllowed = true; // the data types offered include time of day
-    bool formatShown = false;     // the dialog shows the time-of-day formats
 };

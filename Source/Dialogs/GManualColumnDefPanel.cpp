@@ -143,14 +143,12 @@ void GManualColumnDefPanel::SetControls()
     // The data types, each entry's column type kept beside it.
     mDataTypes = {0};
     std::vector<std::wstring> types{Text(L"ZUZI_MANUAL_COLUMN_TYPE_NUMERIC")};
-    if (object.timeOfDayAllowed)
-    {
-        mDataTypes.insert(mDataTypes.end(), {1, 2, 3});
-        for (const wchar_t* key : {L"ZUZI_MANUAL_COLUMN_TYPE_TIME_OF_DAY_DATE",
-                                   L"ZUZI_MANUAL_COLUMN_TYPE_TIME_OF_DAY_DATE_AND_TIME",
-                                   L"ZUZI_MANUAL_COLUMN_TYPE_TIME_OF_DAY_TIME"})
-            types.push_back(Text(key));
-    }
+    // Every manual column may hold times of day.
+    mDataTypes.insert(mDataTypes.end(), {1, 2, 3});
+    for (const wchar_t* key : {L"ZUZI_MANUAL_COLUMN_TYPE_TIME_OF_DAY_DATE",
+                               L"ZUZI_MANUAL_COLUMN_TYPE_TIME_OF_DAY_DATE_AND_TIME",
+                               L"ZUZI_MANUAL_COLUMN_TYPE_TIME_OF_DAY_TIME"})
+        types.push_back(Text(key));
     if (!object.locked || object.userEditable)
     {
         mDataTypes.push_back(4);
@@ -196,7 +194,7 @@ void GManualColumnDefPanel::FillFormatList(bool useDefault)
     GDialogs::OSSetListContents(mPlatformDialog, kFormatID, TextsBetween(first, last), current, -1, true);
     GDialogs::OSShowControl(mPlatformDialog, kFormatID, shown);
     GDialogs::OSShowControl(mPlatformDialog, kFormatLabelID, shown);
-    object.formatShown = shown;
+    mFormatShown = shown;
     // Time-of-day cells are typed, never generated; a column whose cells the
     // user may not change offers no generation either.
     GDialogs::OSEnableControl(mPlatformDialog, kGenerateID, !shown && object.userEditable);
@@ -309,7 +307,7 @@ void GManualColumnDefPanel::GetControls()
     if (type >= 0 && static_cast<std::size_t>(type) < mDataTypes.size())
         object.dataType = mDataTypes[static_cast<std::size_t>(type)];
     // A column that shows no format keeps its own.
-    if (object.formatShown)
+    if (mFormatShown)
         GDialogs::OSGetControlText(page, kFormatID, &object.timeOfDayFormat);
     GDialogs::OSIsButtonChecked(page, kLiveReadoutID, &object.showLiveReadout);
     GDialogs::OSGetTriStateCheck(page, kGenerateID, &object.generateSet, &object.generateValues);
@@ -422,7 +420,7 @@ void GManualColumnDefPanel::OnDataType()
     object.dataTypeSet = true;
     object.dataType = mDataTypes[static_cast<std::size_t>(type)];
     FillFormatList(true);
-    if (object.formatShown)
+    if (mFormatShown)
     {
         object.timeOfDayFormatSet = true;
         GDialogs::OSGetControlText(mPlatformDialog, kFormatID, &object.timeOfDayFormat);

@@ -88,4 +88,6 @@ private:
     SColumnOptions* mRecord = nullptr;
     // The column data type of each entry of the data-type list.
     std::vector<std::int32_t> mDataTypes;
+    // The time-of-day formats are shown (a time-of-day type is chosen).
+    bool mFormatShown = false;
 };

@@ -143,6 +143,7 @@ protected:
 TEST_F(DefinitionPage, ASensorsUnitChoicesAreADropDownListThatACollectionDisables)
 {
     TestDUDBrain controller;
+    controller.mLatestDataSet = mRun1;
     ScopedDUDBrain scope(&controller);
     IdentifyingSource source(32, nullptr);
     source.SetDeviceNumber(1);
@@ -185,6 +186,7 @@ TEST_F(DefinitionPage, ASensorsUnitChoicesAreADropDownListThatACollectionDisable
     // While a collection runs Identify does nothing.
     mPage.GetPanel().OnIdentify();
     EXPECT_EQ(source.mIdentifies, 1);
+    controller.mCollecting = false;
 }
 
 TEST_F(DefinitionPage, TheDateTypeListsTheDateFormatsAndTurnsGenerationOff)
@@ -227,14 +229,11 @@ TEST_F(DefinitionPage, TheDateTypeListsTheDateFormatsAndTurnsGenerationOff)
     EXPECT_EQ(object.timeOfDayFormat, formats[3]);
     EXPECT_FALSE(object.generateValues);
 
-    // Text is the type's own, also when time of day is not offered.
+    // Text is the column's own type, whatever its place in the list.
     SColumnOptions plain = NewColumn({mRun1->GetID()});
-    plain.objectOptions.timeOfDayAllowed = false;
     plain.objectOptions.dataType = 4;
     Show(&plain);
-    EXPECT_EQ(Texts(Panel::kDataTypeID), (std::vector<std::wstring>{Str(L"ZUZI_MANUAL_COLUMN_TYPE_NUMERIC"),
-                                                                    Str(L"ZUZI_MANUAL_COLUMN_TYPE_TREAT_AS_TEXT")}));
-    EXPECT_EQ(Combo(Panel::kDataTypeID)->currentIndex(), 1);
+    EXPECT_EQ(Combo(Panel::kDataTypeID)->currentIndex(), 4);
     EXPECT_TRUE(Item(Panel::kFormatID)->isHidden());
     mPage.OnKillActive();
     EXPECT_EQ(plain.objectOptions.dataType, 4);

@@ -221,17 +221,16 @@ TEST_F(UserParameters, TypedValuesThatAreNoNumbersKeepTheValueButRefuseTheIncrem
     const bool ok = RunEditor(&list,
                               [&](CWinEditMathConstantsDlg* dialog)
                               {
-                                  Type(dialog, 0, Editor::kValue, QStringLiteral("x"));
-                                  Type(dialog, 0, Editor::kName, QStringLiteral("gravity"));
-                                  Click(dialog, 1);
-                                  EXPECT_TRUE(dialog->isVisible());
-                                  EXPECT_TRUE(boxes.Texts().empty());
                                   Type(dialog, 0, Editor::kIncrement, QStringLiteral("x"));
                                   Click(dialog, 1);
+                                  EXPECT_TRUE(dialog->isVisible());
                                   EXPECT_EQ(boxes.Texts(),
                                             std::vector<std::wstring>{Str(L"ZUZI_CONSTANT_INCREMENT_BAD")});
                                   Type(dialog, 0, Editor::kIncrement, QStringLiteral("0.5"));
+                                  Type(dialog, 0, Editor::kValue, QStringLiteral("x"));
+                                  Type(dialog, 0, Editor::kName, QStringLiteral("gravity"));
                                   Click(dialog, 1);
+                                  EXPECT_EQ(boxes.Texts().size(), 1U) << "a value that is no number is not refused";
                               });
     ASSERT_TRUE(ok);
     ASSERT_EQ(list.size(), 1U);
