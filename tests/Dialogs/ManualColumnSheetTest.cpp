@@ -108,11 +108,11 @@ protected:
 
 // --- The definition page ---
 
-class DefinitionPage : public ManualColumn
+class ManualDefinitionPage : public ManualColumn
 {
 protected:
-    DefinitionPage() { mPage.show(); }
-    ~DefinitionPage() override { mPage.hide(); }
+    ManualDefinitionPage() { mPage.show(); }
+    ~ManualDefinitionPage() override { mPage.hide(); }
 
     void Show(SColumnOptions* record)
     {
@@ -140,7 +140,7 @@ protected:
     CWinManualColumnDefDlg mPage;
 };
 
-TEST_F(DefinitionPage, ASensorsUnitChoicesAreADropDownListThatACollectionDisables)
+TEST_F(ManualDefinitionPage, ASensorsUnitChoicesAreADropDownListThatACollectionDisables)
 {
     TestDUDBrain controller;
     controller.mLatestDataSet = mRun1;
@@ -189,7 +189,7 @@ TEST_F(DefinitionPage, ASensorsUnitChoicesAreADropDownListThatACollectionDisable
     controller.mCollecting = false;
 }
 
-TEST_F(DefinitionPage, TheDateTypeListsTheDateFormatsAndTurnsGenerationOff)
+TEST_F(ManualDefinitionPage, TheDateTypeListsTheDateFormatsAndTurnsGenerationOff)
 {
     SColumnOptions record = NewColumn({mRun1->GetID()});
     SColumnObjectOptions& object = record.objectOptions;
@@ -239,7 +239,7 @@ TEST_F(DefinitionPage, TheDateTypeListsTheDateFormatsAndTurnsGenerationOff)
     EXPECT_EQ(plain.objectOptions.dataType, 4);
 }
 
-TEST_F(DefinitionPage, GenerationShowsTheControlsOfItsTypeAndCountsTheCells)
+TEST_F(ManualDefinitionPage, GenerationShowsTheControlsOfItsTypeAndCountsTheCells)
 {
     SColumnOptions record = NewColumn({mRun1->GetID()});
     SColumnObjectOptions& object = record.objectOptions;
@@ -285,7 +285,7 @@ TEST_F(DefinitionPage, GenerationShowsTheControlsOfItsTypeAndCountsTheCells)
     EXPECT_EQ(object.increment, 1.0);
 }
 
-TEST_F(DefinitionPage, TheLabelFieldsInsertSymbolButtonFollowsTheFocus)
+TEST_F(ManualDefinitionPage, TheLabelFieldsInsertSymbolButtonFollowsTheFocus)
 {
     SColumnOptions record = NewColumn({mRun1->GetID()});
     record.objectOptions.unitsSet = true;
