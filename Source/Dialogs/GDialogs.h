@@ -17,6 +17,7 @@ struct SColumnDisplayOptions;
 struct SColumnOptions;
 struct SDataSetOptions;
 struct SFileSettingsDlgOptions;
+struct SGUIConstantDlgOptions;
 struct SGCPeakIntegralSummaryOptions;
 struct SMathConstant;
 struct SPrintOptions;
@@ -96,6 +97,10 @@ bool DoAddNewPageDlg(SAddNewPageDlgOptions* options);
 // Shows a page's information text (read only); true on OK, false when it
 // was closed otherwise.
 bool DoPageShowInfoDlg(std::wstring* text);
+// The parameter control options on the record of the selected parameter
+// controls; a changed parameter is stored in the document (one undo step).
+// True on OK.
+bool DoConstantOptsDlg(SGUIConstantDlgOptions* options);
 
 // --- Device dialogs ---
 // The wireless sensor's lost-signal dialog for its source; true on OK.

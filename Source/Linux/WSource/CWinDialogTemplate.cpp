@@ -443,6 +443,154 @@ std::vector<CWinDialogTemplate> MakeTemplates()
         {1771, Kind::PushButton, L"DataBrowserDele&te", 89, 3, 16, 16},
     };
     templates.push_back(dataBrowser);
+
+    // The manual-column sheet's definition page, with the lock, live-readout
+    // and generation controls of the fuller layout: generating values is
+    // what users make most manual columns for.
+    CWinDialogTemplate manualDefinition;
+    manualDefinition.id = 2989;
+    manualDefinition.caption = L"Column Definition";
+    manualDefinition.width = 242;
+    manualDefinition.height = 196;
+    manualDefinition.controls = {
+        {2274, Kind::GroupBox, L"Labels and Units:", 7, 4, 228, 58},
+        {kNone, Kind::Static, L"Name:", 12, 16, 50, 8},
+        {2275, Kind::Edit, L"", 64, 14, 140, 12},
+        {2037, Kind::PushButton, L"IS", 208, 14, 16, 12},
+        {kNone, Kind::Static, L"Short Name:", 12, 30, 50, 8},
+        {2280, Kind::Edit, L"", 64, 28, 140, 12},
+        {2041, Kind::PushButton, L"IS", 208, 28, 16, 12},
+        {2286, Kind::Static, L"Units:", 12, 44, 50, 8},
+        {2284, Kind::Edit, L"", 64, 42, 140, 12},
+        {2285, Kind::ComboBox, L"", 64, 42, 140, 12},
+        {2042, Kind::PushButton, L"IS", 208, 42, 16, 12},
+        {kNone, Kind::Static, L"Data Type:", 12, 68, 50, 8},
+        {2270, Kind::ComboBox, L"", 64, 66, 90, 12},
+        {2283, Kind::Static, L"Format:", 12, 84, 50, 8},
+        {2282, Kind::ComboBox, L"", 64, 82, 90, 12},
+        {2273, Kind::PushButton, L"Identify", 160, 65, 50, 14},
+        {2279, Kind::Static, L"", 160, 82, 75, 18},
+        {2278, Kind::CheckBox, L"&Lock Column (Prevent Cell Editing)", 12, 100, 200, 10},
+        {2281, Kind::CheckBox, L"&Display during Live Readouts", 12, 112, 200, 10},
+        {kNone, Kind::GroupBox, L"", 7, 126, 228, 64},
+        {2271, Kind::CheckBox, L"&Generate Values", 12, 126, 80, 10},
+        {2272, Kind::ComboBox, L"", 100, 124, 128, 12},
+        {2265, Kind::Static, L"Start:", 12, 142, 50, 8},
+        {2264, Kind::Edit, L"", 64, 140, 60, 12},
+        {2263, Kind::ComboBox, L"", 64, 140, 100, 12},
+        {2267, Kind::Static, L"End:", 12, 156, 50, 8},
+        {2266, Kind::Edit, L"", 64, 154, 60, 12},
+        {2269, Kind::Static, L"Increment:", 12, 170, 50, 8},
+        {2268, Kind::Edit, L"", 64, 168, 60, 12},
+        {2277, Kind::Static, L"Number of cells:", 132, 156, 60, 8},
+        {2276, Kind::Static, L"", 194, 156, 36, 8},
+    };
+    templates.push_back(manualDefinition);
+
+    CWinDialogTemplate dataSetsPage;
+    dataSetsPage.id = 2935;
+    dataSetsPage.caption = L"Data Sets";
+    dataSetsPage.width = 358;
+    dataSetsPage.height = 135;
+    dataSetsPage.controls = {
+        {kNone, Kind::Static, L"Add to Existing Data Set:", 7, 7, 170, 8},
+        {1870, Kind::ListBox, L"", 7, 18, 170, 110},
+        {1871, Kind::Static, L"", 185, 18, 166, 42},
+        {1851, Kind::GroupBox, L"", 185, 66, 166, 42},
+        {1850, Kind::CheckBox, L"&Add to New Data Set", 190, 66, 100, 10},
+        {1853, Kind::Static, L"Name:", 190, 86, 40, 8},
+        {1852, Kind::Edit, L"", 232, 84, 112, 12},
+    };
+    templates.push_back(dataSetsPage);
+
+    CWinDialogTemplate dataSetOptions;
+    dataSetOptions.id = 2933;
+    dataSetOptions.caption = L"Data Set Options";
+    dataSetOptions.width = 228;
+    dataSetOptions.height = 132;
+    dataSetOptions.controls = {
+        {kNone, Kind::Static, L"Name:", 7, 9, 50, 8},
+        {1858, Kind::Edit, L"", 60, 7, 161, 12},
+        {kNone, Kind::Static, L"Comments:", 7, 25, 50, 8},
+        {1856, Kind::Edit, L"", 60, 23, 161, 52},
+        {1857, Kind::CheckBox, L"&Hide Data Set", 60, 93, 100, 10},
+        {1855, Kind::Static, L"Collection Time:", 7, 81, 50, 8},
+        {1854, Kind::Static, L"", 60, 81, 161, 8},
+        {1860, Kind::Static, L"Source:", 7, 93, 50, 8},
+        {1859, Kind::Static, L"", 60, 93, 161, 8},
+        {2153, Kind::PushButton, L"&Help", 7, 111, 50, 14},
+        {1, Kind::DefaultPushButton, L"OK", 117, 111, 50, 14},
+        {2, Kind::PushButton, L"Cancel", 171, 111, 50, 14},
+    };
+    templates.push_back(dataSetOptions);
+
+    // The user parameters: five rows of name, value, units with its
+    // insert-symbol button, places, increment, editable and Delete.
+    CWinDialogTemplate userParameters;
+    userParameters.id = 2945;
+    userParameters.caption = L"User Parameters";
+    userParameters.width = 396;
+    userParameters.height = 161;
+    userParameters.controls = {
+        {kNone, Kind::GroupBox, L"Parameters:", 7, 4, 360, 132},
+        {kNone, Kind::Static, L"Name:", 14, 15, 60, 8},
+        {kNone, Kind::Static, L"Value:", 78, 15, 60, 8},
+        {kNone, Kind::Static, L"Units:", 142, 15, 50, 8},
+        {kNone, Kind::Static, L"Places:", 214, 15, 32, 8},
+        {kNone, Kind::Static, L"Increment:", 250, 15, 50, 8},
+        {kNone, Kind::Static, L"Editable:", 300, 15, 34, 8},
+    };
+    for (int row = 0; row < 5; ++row)
+    {
+        const int y = 27 + 21 * row;
+        static constexpr int kSymbolButtons[] = {2037, 2041, 2042, 2043, 2044};
+        userParameters.controls.push_back({1911 + row, Kind::Edit, L"", 14, y, 60, 12});
+        userParameters.controls.push_back({1927 + row, Kind::Edit, L"", 78, y, 60, 12});
+        userParameters.controls.push_back({1922 + row, Kind::Edit, L"", 142, y, 50, 12});
+        userParameters.controls.push_back({kSymbolButtons[row], Kind::PushButton, L"IS", 194, y, 16, 12});
+        userParameters.controls.push_back({1916 + row, Kind::ComboBox, L"", 214, y, 32, 12});
+        userParameters.controls.push_back({1906 + row, Kind::Edit, L"", 250, y, 46, 12});
+        userParameters.controls.push_back({1901 + row, Kind::CheckBox, L"", 308, y + 1, 10, 10});
+        userParameters.controls.push_back({1896 + row, Kind::PushButton, L"Delete", 324, y - 1, 38, 14});
+    }
+    userParameters.controls.push_back({1921, Kind::ScrollBar, L"", 370, 10, 10, 124});
+    userParameters.controls.push_back({1895, Kind::PushButton, L"&Add", 7, 141, 50, 14});
+    userParameters.controls.push_back({2153, Kind::PushButton, L"&Help", 230, 141, 50, 14});
+    userParameters.controls.push_back({1, Kind::DefaultPushButton, L"OK", 284, 141, 50, 14});
+    userParameters.controls.push_back({2, Kind::PushButton, L"Cancel", 338, 141, 50, 14});
+    templates.push_back(userParameters);
+
+    CWinDialogTemplate parameterControl;
+    parameterControl.id = 2920;
+    parameterControl.caption = L"Parameter Control Options";
+    parameterControl.width = 219;
+    parameterControl.height = 186;
+    parameterControl.controls = {
+        {kNone, Kind::GroupBox, L"User P&arameter:", 7, 4, 205, 66},
+        {2387, Kind::ComboBox, L"", 14, 16, 124, 12},
+        {2388, Kind::PushButton, L"&User Parameters...", 142, 15, 64, 14},
+        {kNone, Kind::Static, L"Value:", 14, 36, 64, 8},
+        {kNone, Kind::Static, L"Places:", 84, 36, 44, 8},
+        {kNone, Kind::Static, L"Increment:", 134, 36, 64, 8},
+        {2394, Kind::Edit, L"", 14, 47, 64, 12},
+        {2393, Kind::ComboBox, L"", 84, 47, 44, 12},
+        {2391, Kind::Edit, L"", 134, 47, 64, 12},
+        {kNone, Kind::GroupBox, L"&Font:", 7, 74, 205, 40},
+        {2389, Kind::ComboBox, L"", 14, 88, 110, 12},
+        {2384, Kind::CheckBox, L"&Bold", 134, 85, 60, 10},
+        {2392, Kind::CheckBox, L"&Italic", 134, 98, 60, 10},
+        {kNone, Kind::GroupBox, L"Colors:", 7, 118, 205, 44},
+        {2759, Kind::Static, L"Text:", 14, 132, 44, 8},
+        {2386, Kind::PushButton, L"", 60, 130, 14, 12},
+        {2385, Kind::ComboBox, L"", 78, 130, 120, 12},
+        {2760, Kind::Static, L"Background:", 14, 147, 44, 8},
+        {2383, Kind::PushButton, L"", 60, 145, 14, 12},
+        {2382, Kind::ComboBox, L"", 78, 145, 120, 12},
+        {2153, Kind::PushButton, L"&Help", 7, 167, 50, 14},
+        {1, Kind::DefaultPushButton, L"OK", 108, 167, 50, 14},
+        {2, Kind::PushButton, L"Cancel", 162, 167, 50, 14},
+    };
+    templates.push_back(parameterControl);
     return templates;
 }
 

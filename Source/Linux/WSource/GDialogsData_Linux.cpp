@@ -3,7 +3,9 @@
 #include "GDialogs.h"
 
 #include "CWinCalcColumnMultiDlg.h"
+#include "CWinDataSetOptionsDlg.h"
 #include "CWinFFTHistColumnOptsDlg.h"
+#include "CWinManualColumnMultiDlg.h"
 #include "CWinSelectNamesDlg.h"
 #include "CWinSimpleEditDlg.h"
 #include "CWinSortDataSetDlg.h"
@@ -12,28 +14,16 @@
 #include "SSimpleEditDlgData.h"
 #include "SSortDataSetOptions.h"
 
-namespace
-{
-// The column and data set dialogs come with their own windows. Until then
-// each closes as it does without user interface: with OK and the record as
-// given.
-template <class Record> bool CloseWithOK(Record* record)
-{
-    return record != nullptr;
-}
 
-// The stand-in's answer when the factory has one, else the dialog's.
-template <class Record> bool Run(bool (*factory)(Record*), Record* record)
-{
-    if (const auto standIn = GDialogs::GetStandIn(factory))
-        return (*standIn)(record);
-    return CloseWithOK(record);
-}
-} // namespace
-
+// Captioned for a new column or for editing; a new column's sheet also asks
+// for the data sets that receive it. The caller applies the record.
 bool GDialogs::DoManualColumnDlg(SColumnOptions* options)
 {
-    return Run(&DoManualColumnDlg, options);
+    if (const auto standIn = GetStandIn(&DoManualColumnDlg))
+        return (*standIn)(options);
+    if (!options)
+        return false;
+    return Detail::RunModalDialog<CWinManualColumnMultiDlg>(options);
 }
 
 // Captioned for a new column or for editing; the caller applies the record.
@@ -57,7 +47,11 @@ bool GDialogs::DoFFTHistColumnOptsDlg(SColumnDisplayOptions* options)
 
 bool GDialogs::DoDataSetOptionsDlg(SDataSetOptions* options)
 {
-    return Run(&DoDataSetOptionsDlg, options);
+    if (const auto standIn = GetStandIn(&DoDataSetOptionsDlg))
+        return (*standIn)(options);
+    if (!options)
+        return false;
+    return Detail::RunModalDialog<CWinDataSetOptionsDlg>(options);
 }
 
 bool GDialogs::DoSortDataSetDlg(SSortDataSetOptions* options)

@@ -1,6 +1,8 @@
 // Factories of the document's dialogs.
 #include "GDialogs.h"
 
+#include "CWinEditMathConstantsDlg.h"
+#include "GDialogsRun_Linux.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "SFileSettingsDlgOptions.h"
@@ -15,9 +17,8 @@ int GDialogs::DoSaveChangesDlg(const std::wstring& displayName)
                                L"\"?");
 }
 
-// The File Settings and math-constants dialogs come with the document's
-// dialogs. Until then each closes as it does without user interface: with OK
-// and the record as given.
+// The File Settings dialog comes with the document's dialogs. Until then it
+// closes as it does without user interface: with OK and the record as given.
 bool GDialogs::DoFileSettingsDlg(SFileSettingsDlgOptions* options)
 {
     if (const auto standIn = GetStandIn(&DoFileSettingsDlg))
@@ -25,11 +26,18 @@ bool GDialogs::DoFileSettingsDlg(SFileSettingsDlgOptions* options)
     return options != nullptr;
 }
 
+// The dialog edits a copy: the caller's list changes only on OK.
 bool GDialogs::DoEditMathConstantsDlg(std::vector<SMathConstant>* constants)
 {
     if (const auto standIn = GetStandIn(&DoEditMathConstantsDlg))
         return (*standIn)(constants);
-    return constants != nullptr;
+    if (!constants)
+        return false;
+    std::vector<SMathConstant> copy = *constants;
+    if (!Detail::RunModalDialog<CWinEditMathConstantsDlg>(&copy))
+        return false;
+    *constants = std::move(copy);
+    return true;
 }
 
 // The Printing Options dialog comes with the application dialogs. Until then

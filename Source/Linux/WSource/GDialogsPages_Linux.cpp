@@ -1,6 +1,7 @@
 // Factories of the page dialogs.
 #include "GDialogs.h"
 
+#include "CWinConstantOptsDlg.h"
 #include "CWinPageShowInfoDlg.h"
 #include "GDialogsRun_Linux.h"
 #include "SAddNewPageDlgOptions.h"
@@ -21,4 +22,13 @@ bool GDialogs::DoPageShowInfoDlg(std::wstring* text)
     if (!text)
         return false;
     return Detail::RunModalDialog<CWinPageShowInfoDlg>(text);
+}
+
+bool GDialogs::DoConstantOptsDlg(SGUIConstantDlgOptions* options)
+{
+    if (const auto standIn = GetStandIn(&DoConstantOptsDlg))
+        return (*standIn)(options);
+    if (!options)
+        return false;
+    return Detail::RunModalDialog<CWinConstantOptsDlg>(options);
 }
