@@ -3,6 +3,8 @@
 #include "GDataSet.h"
 #include "GStdObject.h"
 
+#include <QStyledItemDelegate>
+
 #include <algorithm>
 
 namespace
@@ -10,9 +12,12 @@ namespace
 constexpr int kIDRole = Qt::UserRole;
 } // namespace
 
-CWinDataSetCheckList::CWinDataSetCheckList(QWidget* parent) : QListWidget(parent)
+CWinDataSetCheckList::CWinDataSetCheckList(QWidget* parent) : CWinDBListBox(parent)
 {
+    setItemDelegate(new QStyledItemDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setFocusPolicy(Qt::StrongFocus);
+    setUniformItemSizes(false);
 }
 
 std::vector<int> CWinDataSetCheckList::GetSelectedIDs() const
