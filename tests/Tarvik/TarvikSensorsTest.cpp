@@ -50,28 +50,30 @@ const std::vector<std::string> kAfterSetUps = {"s", "s{102,-1}", "s", "s{401,0,0
 
 TEST_F(TarvikSensors, AutoIDSwitchedOffGivesSixEmptyEntriesAndAsksNothing)
 {
-    TarvikPeer peer({"good", "ids=10:14:0:13:2:4"});
-    // The switch is read once for the run.
-    const int result = RunInChild(
-        [&]
-        {
-            SetSetting("ZUZI_TURN_OFF_TARVIK_AUTOID", "1");
-            TestTarvikSource* source = Connect(peer);
-            AddSensor(source, 1, L"VP5");
-            std::vector<SAutoIDValue> values = Entries({{L"old", 3}});
-            source->AutoIDAllChannels(values, true);
-            if (values.size() != 6)
-                return 1;
-            for (size_t i = 0; i < values.size(); ++i)
-                if (values[i].channel != static_cast<int>(i) + 1 || !values[i].sensorIDName.empty() ||
-                    values[i].autoIDValue != 0)
-                    return 2;
-            // Switched on again, the switch still reads as it did.
-            SetSetting("ZUZI_TURN_OFF_TARVIK_AUTOID", "0");
-            source->AutoIDAllChannels(values, true);
-            return peer.Commands().empty() ? 0 : 3;
-        });
-    EXPECT_EQ(0, result);
+    // The switch is read once for the run, so the test runs alone in a
+    // fresh run of the test program (a forked child would inherit what an
+    // earlier test read).
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto body = [this]
+    {
+        TarvikPeer peer({"good", "ids=10:14:0:13:2:4"});
+        SetSetting("ZUZI_TURN_OFF_TARVIK_AUTOID", "1");
+        TestTarvikSource* source = Connect(peer);
+        AddSensor(source, 1, L"VP5");
+        std::vector<SAutoIDValue> values = Entries({{L"old", 3}});
+        source->AutoIDAllChannels(values, true);
+        if (values.size() != 6)
+            return 1;
+        for (size_t i = 0; i < values.size(); ++i)
+            if (values[i].channel != static_cast<int>(i) + 1 || !values[i].sensorIDName.empty() ||
+                values[i].autoIDValue != 0)
+                return 2;
+        // Switched on again, the switch still reads as it did.
+        SetSetting("ZUZI_TURN_OFF_TARVIK_AUTOID", "0");
+        source->AutoIDAllChannels(values, true);
+        return peer.Commands().empty() ? 0 : 3;
+    };
+    EXPECT_EXIT(std::_Exit(body()), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(TarvikSensors, AutoIDNamesTheChannelsFromTheCatalogueAndSetsTheSensorsUpAgain)
