@@ -34,9 +34,11 @@ CWinConstantOptsDlg::CWinConstantOptsDlg(SGUIConstantDlgOptions* options)
         {Logic::kTextColorComboID, &Logic::OnTextColorCombo},
         {Logic::kBackgroundComboID, &Logic::OnBackgroundColorCombo},
     };
-    for (const auto& [id, handler] : selections)
-        if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(id)))
-            connect(combo, &QComboBox::activated, this, [this, handler] { (mLogic.*handler)(); });
+    // Copies, not structured bindings: clang 14 cannot capture those.
+    for (const auto& selection : selections)
+        if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(selection.first)))
+            connect(combo, &QComboBox::activated, this,
+                    [this, handler = selection.second] { (mLogic.*handler)(); });
     const std::pair<int, void (Logic::*)()> clicks[] = {
         {Logic::kEditConstantsID, &Logic::OnEditConstants},
         {Logic::kBoldID, &Logic::OnBold},
@@ -44,16 +46,16 @@ CWinConstantOptsDlg::CWinConstantOptsDlg(SGUIConstantDlgOptions* options)
         {Logic::kTextColorButtonID, &Logic::OnTextColorButton},
         {Logic::kBackgroundButtonID, &Logic::OnBackgroundColorButton},
     };
-    for (const auto& [id, handler] : clicks)
-        if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
-            connect(button, &QAbstractButton::clicked, this, [this, handler] { (mLogic.*handler)(); });
+    for (const auto& click : clicks)
+        if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(click.first)))
+            connect(button, &QAbstractButton::clicked, this, [this, handler = click.second] { (mLogic.*handler)(); });
     const std::pair<int, void (Logic::*)()> edits[] = {
         {Logic::kValueID, &Logic::OnValueChange},
         {Logic::kIncrementID, &Logic::OnIncrementChange},
     };
-    for (const auto& [id, handler] : edits)
-        if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id)))
-            connect(edit, &QLineEdit::textChanged, this, [this, handler] { (mLogic.*handler)(); });
+    for (const auto& entry : edits)
+        if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(entry.first)))
+            connect(edit, &QLineEdit::textChanged, this, [this, handler = entry.second] { (mLogic.*handler)(); });
 }
 
 bool CWinConstantOptsDlg::OnInitDialog()

@@ -59,7 +59,7 @@ CWinEditMathConstantsDlg::CWinEditMathConstantsDlg(std::vector<SMathConstant>* c
         };
         for (const auto& [column, handler] : edits)
             if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(row[column])))
-                connect(edit, &QLineEdit::textChanged, this, [this, r, handler] { (mLogic.*handler)(r); });
+                connect(edit, &QLineEdit::textChanged, this, [this, r, handler = handler] { (mLogic.*handler)(r); });
         if (auto* places = qobject_cast<QComboBox*>(GetDlgItem(row[Logic::kPlaces])))
             connect(places, &QComboBox::activated, this, [this, r] { mLogic.OnPlaces(r); });
         if (auto* editable = qobject_cast<QAbstractButton*>(GetDlgItem(row[Logic::kEditable])))

@@ -63,7 +63,7 @@ CWinManualColumnDefDlg::CWinManualColumnDefDlg() : CWinSmartPropertyPage(kTempla
     };
     for (const auto& [id, handler] : selections)
         if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(id)))
-            connect(combo, &QComboBox::activated, this, [this, handler] { (mPanel.*handler)(); });
+            connect(combo, &QComboBox::activated, this, [this, handler = handler] { (mPanel.*handler)(); });
     const std::pair<int, void (Panel::*)()> clicks[] = {
         {Panel::kLockID, &Panel::OnLock},
         {Panel::kGenerateID, &Panel::OnGenerate},
@@ -71,7 +71,7 @@ CWinManualColumnDefDlg::CWinManualColumnDefDlg() : CWinSmartPropertyPage(kTempla
     };
     for (const auto& [id, handler] : clicks)
         if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
-            connect(button, &QAbstractButton::clicked, this, [this, handler] { (mPanel.*handler)(); });
+            connect(button, &QAbstractButton::clicked, this, [this, handler = handler] { (mPanel.*handler)(); });
     const std::pair<int, void (Panel::*)()> edits[] = {
         {Panel::kStartID, &Panel::OnStartChange},
         {Panel::kEndID, &Panel::OnEndChange},
@@ -79,7 +79,7 @@ CWinManualColumnDefDlg::CWinManualColumnDefDlg() : CWinSmartPropertyPage(kTempla
     };
     for (const auto& [id, handler] : edits)
         if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id)))
-            connect(edit, &QLineEdit::textChanged, this, [this, handler] { (mPanel.*handler)(); });
+            connect(edit, &QLineEdit::textChanged, this, [this, handler = handler] { (mPanel.*handler)(); });
 }
 
 bool CWinManualColumnDefDlg::eventFilter(QObject* watched, QEvent* event)
