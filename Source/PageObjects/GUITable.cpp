@@ -519,8 +519,11 @@ void GUITable::ValidateLinks()
     GApplicationBrain* brain = GetAppBrain();
     if (!brain || !brain->GetDataWorld())
         return;
+    // Only columns are shown: another data object under an ID a text names
+    // (a data set, a fit's model, the world itself) would be listed, then
+    // dropped by the next copy and paste.
     mColumnIDs.erase(std::remove_if(mColumnIDs.begin(), mColumnIDs.end(),
-                                    [](int id) { return !dynamic_cast<GQZTData*>(GetObjectPtrFromID(id)); }),
+                                    [](int id) { return !dynamic_cast<GColumn*>(GetObjectPtrFromID(id)); }),
                      mColumnIDs.end());
     for (int id : mColumnIDs)
         if (GStdObject* column = GetObjectPtrFromID(id); column && column->GetParent())
