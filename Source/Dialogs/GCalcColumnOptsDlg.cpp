@@ -23,12 +23,7 @@ void GCalcColumnOptsDlg::Attach(GXPlatformWindow* sheet, SCalcColumnMultiDlgOpti
 
 void GCalcColumnOptsDlg::ShowProblem(int pageIndex, GXPlatformDlg* panel, int controlID, bool selectText)
 {
-    if (mPlatformDialog)
-        GDialogs::OSSetActivePageIndex(mPlatformDialog, pageIndex);
-    // A page opened only now has just been filled: the text is selected again.
-    if (selectText)
-        GDialogs::OSSetEditSelection(panel->GetPlatformWindow(), controlID, 0, -1);
-    GDialogs::OSSetFocus(panel->GetPlatformWindow(), controlID);
+    GDialogs::ShowProblemOnPage(mPlatformDialog, pageIndex, panel->GetPlatformWindow(), controlID, selectText);
 }
 
 bool GCalcColumnOptsDlg::OnOK()

@@ -397,6 +397,11 @@ void ShowInsertSymbolMenu(GXPlatformWindow* window, int firstCommandID, int x, i
 // The symbol of the menu entry (from ZUZI_INSERT_SYMBOL01 on) replaces the
 // edit's selection, the caret after it, in the Unicode font in a rich edit.
 void InsertSymbol(GXPlatformWindow* window, int editID, int symbolIndex);
+// A sheet's refused entry: its page comes to the front and its control takes
+// the focus; selectText selects the text again (a page opened only now has
+// just been filled).
+void ShowProblemOnPage(GXPlatformWindow* sheet, int pageIndex, GXPlatformWindow* page, int controlID,
+                       bool selectText);
 void InsertTextAtSelection(GXPlatformWindow* window, int editID, const std::wstring& text);
 // Checks the chosen id of the group and unchecks the others, in list order.
 void SetRadioGroup(GXPlatformWindow* window, const std::vector<int>& group, int chosenID);

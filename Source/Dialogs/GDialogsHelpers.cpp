@@ -381,3 +381,13 @@ void GDialogs::SetRadioGroup(GXPlatformWindow* window, const std::vector<int>& g
     for (const int id : group)
         OSSetButtonChecked(window, id, id == chosenID);
 }
+
+void GDialogs::ShowProblemOnPage(GXPlatformWindow* sheet, int pageIndex, GXPlatformWindow* page, int controlID,
+                                 bool selectText)
+{
+    if (sheet)
+        OSSetActivePageIndex(sheet, pageIndex);
+    if (selectText)
+        OSSetEditSelection(page, controlID, 0, -1);
+    OSSetFocus(page, controlID);
+}
