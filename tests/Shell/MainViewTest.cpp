@@ -692,6 +692,21 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
     }
+    // Settles until the condition holds: a loaded machine may take more
+    // than one settling to paint.
+    template <typename Condition>
+    bool SettleUntil(Condition condition, int seconds = 20)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition())
+        {
+            if (clock.elapsed() > seconds * 1000)
+                return false;
+            Settle();
+        }
+        return true;
+    }
     // The screenshot beside main-window.png, for a person to look at.
     QImage Shoot(const QString& name)
     {
@@ -920,7 +935,7 @@ TEST_F(FirstWindow, ATableAGraphAndTheStatisticsOfASelection)
     // Its autoscale waits for the graph's first layout, which the first
     // paint brings.
     graph->InvalidateAndRedraw();
-    Settle();
+    EXPECT_TRUE(SettleUntil([&] { return graph->GetXMax() >= 199.0; }));
     EXPECT_LE(graph->GetXMin(), 0.0);
     EXPECT_GE(graph->GetXMax(), 199.0);
     graph->SetSelectionRect(GRealRect(50, graph->GetYMax(), 150, graph->GetYMin()), true);
