@@ -205,6 +205,11 @@ void GApplicationBrain::QuitForLackOfMemory(const std::exception& exception, boo
 
 GApplicationBrain::~GApplicationBrain()
 {
+    // Live readouts, collections and the sources' workers end while the
+    // brain they ask for is still whole: a worker still reading would
+    // otherwise meet it half taken apart.
+    if (mDUDBrain)
+        mDUDBrain->StopAllActivity();
     // The main-window model still finds the brain; nothing after it does.
     delete mMainWindow;
     mMainWindow = nullptr;

@@ -211,7 +211,9 @@ void ZIVASource::MathConstantsChanged()
 
 bool ZIVASource::IsDeviceOpen() const
 {
-    return mDeviceNumber != -1 && mDeviceIO && mDeviceIO->IsOpen();
+    // Online is a real port and an open transport; the device number is a
+    // family's own business and not set on every connection road.
+    return mPortRef.GetPortType() != GPortRef::kNoPort && mDeviceIO && mDeviceIO->IsOpen();
 }
 
 ZIVACollectHandler* ZIVASource::GetCollectHandler(size_t index) const

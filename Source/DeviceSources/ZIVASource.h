@@ -447,7 +447,8 @@ protected:
     bool mRemoteDataChecked = false;
     bool mRemoteDataOffered = false;
     bool mLowBatteryReported = false;
-    bool mLiveReadoutsOn = false;
+    // Read by the live-readout worker while the main thread switches it.
+    std::atomic<bool> mLiveReadoutsOn = false;
     // Set by whichever thread first fails to talk to the device.
     std::atomic<bool> mTroubleReported{false};
     double mFirmwareVersion = -1.0;

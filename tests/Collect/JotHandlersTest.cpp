@@ -47,6 +47,8 @@ public:
         *value = 100.0 + static_cast<double>(mQueriedChannels.size() - 1);
         return true;
     }
+    // The fake device holds no logged run to offer.
+    void CheckRemoteDataAvailable() override {}
     std::vector<int> mQueriedChannels;
 };
 

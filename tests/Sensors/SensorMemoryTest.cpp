@@ -128,6 +128,7 @@ public:
     void Open()
     {
         const GPortRef port(2, L"1-1", L"Device");
+        SetPortRef(port);
         OpenDevice(&port);
         SetDeviceNumber(1);
     }

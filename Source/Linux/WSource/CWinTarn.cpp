@@ -381,11 +381,9 @@ void CWinTarn::DeleteTheApplicationBrain()
     {
         PlatformPower::Get().WatchSleep(nullptr);
         PlatformPower::Get().ReleaseSleepDelay();
-        // A running replay stops while the objects it feeds still exist, and
-        // so do the live readouts, whose devices are still open.
+        // A running replay stops while the objects it feeds still exist; the
+        // brain stops its live readouts and collections itself.
         GMessenger::SendMessageToObject(kReplayWindowID, 178, nullptr);
-        if (ZIVABrain* controller = mBrain->GetDUDBrainPtr())
-            controller->StopAllLiveReadouts();
         delete mBrain;
         mBrain = nullptr;
     }
