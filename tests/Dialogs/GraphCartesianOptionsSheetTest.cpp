@@ -18,6 +18,7 @@
 #include "GDataWorld.h"
 #include "GDialogs.h"
 #include "GDoubleYOptionsDlg.h"
+#include "GDynamicMenus.h"
 #include "GGraphCartesianAxesPanel.h"
 #include "GGraphCartesianOptsPanel.h"
 #include "GPage.h"
@@ -792,22 +793,69 @@ TEST_F(GraphOptions, TheAxisDialogsOpenWithoutFocusOnTheirFirstControl)
     }
 }
 
-// For a person to look at: the axes page as the program shows it
-// (graph-options-axes.png beside the build's programs).
-TEST_F(GraphOptions, ScreenshotOfTheAxesPage)
+// The menu's Graph Options on the selected graph opens the sheet. For a
+// person to look at, its pages as the program shows them
+// (graph-options-*.png beside the build's programs).
+TEST_F(GraphOptions, ScreenshotOfThePagesFromTheMenu)
 {
-    EditSelected({mFirst},
-                 [&](CWinGraphCartesianOptionsMultiDlg* sheet)
-                 {
-                     sheet->SetActivePage(1);
-                     QApplication::processEvents();
-                     const QString bin = QString::fromLocal8Bit(qgetenv("DUNMAR_BIN_DIR"));
-                     const QString file = QStringLiteral("graph-options-axes.png");
-                     EXPECT_TRUE(sheet->grab().save(bin.isEmpty() ? QDir(QDir::tempPath()).filePath(file)
-                                                                  : QDir(bin).filePath("../" + file)));
-                     sheet->SetActivePage(0);
-                     const QString graph = QStringLiteral("graph-options-graph.png");
-                     sheet->grab().save(bin.isEmpty() ? QDir(QDir::tempPath()).filePath(graph)
-                                                      : QDir(bin).filePath("../" + graph));
-                 });
+    mSecond->SetSelected(false);
+    mFirst->SetSelected(true);
+    ASSERT_TRUE(GDynamicMenus::IsMenuItemEnabled(L"GrOp"));
+    bool shown = false;
+    WhenModalShows(
+        [&](QWidget* modal)
+        {
+            auto* sheet = dynamic_cast<CWinGraphCartesianOptionsMultiDlg*>(modal);
+            ASSERT_NE(sheet, nullptr);
+            shown = true;
+            EXPECT_EQ(sheet->windowTitle().toStdWString(), Str(L"ZUZI_GRAPH_CARTESIAN_OPTIONS"));
+            const QString bin = QString::fromLocal8Bit(qgetenv("DUNMAR_BIN_DIR"));
+            for (int page : {1, 0})
+            {
+                sheet->SetActivePage(page);
+                QApplication::processEvents();
+                const QString file = page == 1 ? QStringLiteral("graph-options-axes.png")
+                                               : QStringLiteral("graph-options-graph.png");
+                EXPECT_TRUE(sheet->grab().save(bin.isEmpty() ? QDir(QDir::tempPath()).filePath(file)
+                                                             : QDir(bin).filePath("../" + file)));
+            }
+            sheet->GetButton(2)->click();
+        });
+    mFrame->OnMenuCommand(GDynamicMenus::OSGetCommandIDFromMenuCode(L"GrOp"), -1);
+    EXPECT_TRUE(shown);
+}
+
+// The page's axis commands open the axis dialogs of the graph they name
+// (axis-options-*.png beside the build's programs).
+TEST_F(GraphOptions, ScreenshotOfTheAxisDialogsFromThePageCommands)
+{
+    struct Case
+    {
+        const char* file;
+        std::function<void()> open;
+    };
+    GPage* page = Brain().GetCurrentPage();
+    const Case cases[] = {
+        {"axis-options-x.png", [&] { page->Message(202, mFirst); }},
+        {"axis-options-y.png", [&] { page->Message(203, mFirst); }},
+        {"axis-options-right-y.png", [&] { page->EditGraphCartesianYAxisOptions(mFirst, true); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        bool shown = false;
+        WhenModalShows(
+            [&](QWidget* modal)
+            {
+                shown = dynamic_cast<CWinSmartDialog*>(modal) != nullptr;
+                QApplication::processEvents();
+                const QString bin = QString::fromLocal8Bit(qgetenv("DUNMAR_BIN_DIR"));
+                const QString file = QString::fromLatin1(c.file);
+                EXPECT_TRUE(modal->grab().save(bin.isEmpty() ? QDir(QDir::tempPath()).filePath(file)
+                                                             : QDir(bin).filePath("../" + file)));
+                Click(modal, CWinSmartDialog::kIDCancel);
+            });
+        c.open();
+        EXPECT_TRUE(shown);
+    }
 }
