@@ -272,7 +272,9 @@ void GGraphCartesianAxesPanel::ReadYAxis(SGraphYAxisOptions* axis, int listID, i
 {
     if (listID != 0)
         StoreListSelection(mPlatformDialog, listID, axis);
-    const int mode = CurrentSelection(mPlatformDialog, scalingID);
+    // A layout without the combo leaves the mode as it was.
+    int mode = axis->applyScaleMode ? axis->scaleMode : -1;
+    GDialogs::OSGetCurSel(mPlatformDialog, scalingID, &mode, true);
     axis->applyScaleMode = mode >= 0;
     axis->scaleMode = mode;
     ReadLimit(bottomID, axis->numberFormat, &axis->minimum, &axis->applyMinimum);

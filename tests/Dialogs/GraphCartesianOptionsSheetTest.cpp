@@ -395,6 +395,33 @@ TEST_F(GraphOptions, DifferingYColumnsShowNoChoiceAndAChoiceAppliesToBoth)
     }
 }
 
+TEST_F(GraphOptions, ALabelTypedOnTheAxesPageAppliesToBothEvenAsTheFirstGraphsOwn)
+{
+    mFirst->SetGraphTitle(L"First");
+    mSecond->SetGraphTitle(L"Second");
+    for (bool type : {false, true})
+    {
+        SCOPED_TRACE(type ? "typed" : "untouched");
+        Change(mFirst, [](Record& r) { r.leftAxis.label = L"Distance"; });
+        Change(mSecond, [](Record& r) { r.leftAxis.label = L"Speed"; });
+        EditSelected({mFirst, mSecond},
+                     [&](CWinGraphCartesianOptionsMultiDlg* sheet)
+                     {
+                         sheet->SetActivePage(1);
+                         QWidget* page = sheet->GetAxesPage();
+                         EXPECT_EQ(Text(page, Axes::kYLabelID), QString());
+                         if (type)
+                             Type(page, Axes::kYLabelID, QStringLiteral("Distance"));
+                         sheet->GetButton(1)->click();
+                     });
+        EXPECT_EQ(mFirst->GetSGUIGraphCartesianMultiDlgOptions().leftAxis.label, L"Distance");
+        EXPECT_EQ(mSecond->GetSGUIGraphCartesianMultiDlgOptions().leftAxis.label, type ? L"Distance" : L"Speed");
+        // The graph page was shown and left untouched.
+        EXPECT_EQ(mFirst->GetGraphTitle(), L"First");
+        EXPECT_EQ(mSecond->GetGraphTitle(), L"Second");
+    }
+}
+
 TEST_F(GraphOptions, AnUndecidedSwitchStaysUntouchedUntilClickedAndBarGraphTurnsLinesAndSymbolsOff)
 {
     struct Case
