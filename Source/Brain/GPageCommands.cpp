@@ -161,7 +161,7 @@ bool GPage::EditGraphCartesianXAxisOptions(GUIGraphCartesian* graph)
     if (!graph)
         return false;
     SGUIGraphCartesianMultiDlgOptions options = graph->GetSGUIGraphCartesianMultiDlgOptions();
-    if (!GDialogs::DoXOptionsDlg(&options.xAxis))
+    if (!GDialogs::DoXOptionsDlg(&options))
         return false;
     ApplyCartesianOptions({graph}, options);
     return true;
@@ -172,8 +172,7 @@ bool GPage::EditGraphCartesianYAxisOptions(GUIGraphCartesian* graph, bool rightA
     if (!graph)
         return false;
     SGUIGraphCartesianMultiDlgOptions options = graph->GetSGUIGraphCartesianMultiDlgOptions();
-    const bool accepted = rightAxis ? GDialogs::DoDoubleYOptionsDlg(&options.rightAxis, &options.leftAxis)
-                                    : GDialogs::DoYOptionsDlg(&options.leftAxis);
+    const bool accepted = rightAxis ? GDialogs::DoDoubleYOptionsDlg(&options) : GDialogs::DoYOptionsDlg(&options);
     if (!accepted)
         return false;
     ApplyCartesianOptions({graph}, options);

@@ -487,19 +487,20 @@ bool DoEventsWithEntryDlg(GEventsWithEntryDlg* record);
 } // namespace GDialogs
 
 struct SGUIGraphCartesianMultiDlgOptions;
-struct SGraphXAxisOptions;
-struct SGraphYAxisOptions;
 
 namespace GDialogs
 {
 // --- Graph options dialogs ---
-// Each edits the record (or its axis sections) of a cartesian graph; the
-// dialog checks the record before it accepts. True on OK.
+// Each edits the record of cartesian graphs; the dialog checks what it
+// edits before it accepts. True on OK.
+// The options sheet of the graphs edited together: the graph page and the
+// axes page.
 bool DoGraphCartesianOptionsDlg(SGUIGraphCartesianMultiDlgOptions* options);
-bool DoXOptionsDlg(SGraphXAxisOptions* options);
-bool DoYOptionsDlg(SGraphYAxisOptions* options);
-// The right and the left Y axis together.
-bool DoDoubleYOptionsDlg(SGraphYAxisOptions* right, SGraphYAxisOptions* left);
+// The single-axis dialogs of one graph: the X axis, the left Y axis, and
+// the right Y axis (checked against the left one).
+bool DoXOptionsDlg(SGUIGraphCartesianMultiDlgOptions* options);
+bool DoYOptionsDlg(SGUIGraphCartesianMultiDlgOptions* options);
+bool DoDoubleYOptionsDlg(SGUIGraphCartesianMultiDlgOptions* options);
 } // namespace GDialogs
 
 struct SRemoteDataDetectedDlgData;

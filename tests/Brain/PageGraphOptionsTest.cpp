@@ -94,19 +94,19 @@ TEST_F(PageGraphOptions, TheAxisDialogsEditTheirSectionOfOneGraph)
 {
     GUIGraphCartesian* graph = Graph(L"Graph", mA);
     ScopedDialogDouble x(&GDialogs::DoXOptionsDlg,
-                         [](SGraphXAxisOptions* options)
+                         [](Record* options)
                          {
-                             options->scaleMode = 2;
-                             options->minimum = -3;
+                             options->xAxis.scaleMode = 2;
+                             options->xAxis.minimum = -3;
                              return true;
                          });
     EXPECT_TRUE(Page().EditGraphCartesianXAxisOptions(graph));
     EXPECT_EQ(-3, graph->GetXMin());
 
     ScopedDialogDouble left(&GDialogs::DoYOptionsDlg,
-                            [](SGraphYAxisOptions* options)
+                            [](Record* options)
                             {
-                                options->label = L"Left";
+                                options->leftAxis.label = L"Left";
                                 return true;
                             });
     EXPECT_TRUE(Page().EditGraphCartesianYAxisOptions(graph, false));
@@ -114,10 +114,10 @@ TEST_F(PageGraphOptions, TheAxisDialogsEditTheirSectionOfOneGraph)
 
     const int b = mB->GetID();
     ScopedDialogDouble both(&GDialogs::DoDoubleYOptionsDlg,
-                            [b](SGraphYAxisOptions* right, SGraphYAxisOptions*)
+                            [b](Record* options)
                             {
-                                right->shown = true;
-                                right->columnIDs = {b};
+                                options->rightAxis.shown = true;
+                                options->rightAxis.columnIDs = {b};
                                 return true;
                             });
     EXPECT_TRUE(Page().EditGraphCartesianYAxisOptions(graph, true));

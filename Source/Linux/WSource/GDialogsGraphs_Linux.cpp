@@ -1,32 +1,36 @@
 // Factories of the graph options dialogs.
 #include "GDialogs.h"
 
-// The graph options dialogs come with the dialogs of graphs. Until then each
-// closes as it does without user interface: with OK and the record as given.
+#include "CWinDoubleYOptionsDlg.h"
+#include "CWinGraphCartesianOptionsMultiDlg.h"
+#include "CWinXOptionsDlg.h"
+#include "CWinYOptionsDlg.h"
+#include "GDialogsRun_Linux.h"
+
 bool GDialogs::DoGraphCartesianOptionsDlg(SGUIGraphCartesianMultiDlgOptions* options)
 {
     if (const auto standIn = GetStandIn(&DoGraphCartesianOptionsDlg))
         return (*standIn)(options);
-    return options != nullptr;
+    return options && Detail::RunModalDialog<CWinGraphCartesianOptionsMultiDlg>(options);
 }
 
-bool GDialogs::DoXOptionsDlg(SGraphXAxisOptions* options)
+bool GDialogs::DoXOptionsDlg(SGUIGraphCartesianMultiDlgOptions* options)
 {
     if (const auto standIn = GetStandIn(&DoXOptionsDlg))
         return (*standIn)(options);
-    return options != nullptr;
+    return options && Detail::RunModalDialog<CWinXOptionsDlg>(options);
 }
 
-bool GDialogs::DoYOptionsDlg(SGraphYAxisOptions* options)
+bool GDialogs::DoYOptionsDlg(SGUIGraphCartesianMultiDlgOptions* options)
 {
     if (const auto standIn = GetStandIn(&DoYOptionsDlg))
         return (*standIn)(options);
-    return options != nullptr;
+    return options && Detail::RunModalDialog<CWinYOptionsDlg>(options);
 }
 
-bool GDialogs::DoDoubleYOptionsDlg(SGraphYAxisOptions* right, SGraphYAxisOptions* left)
+bool GDialogs::DoDoubleYOptionsDlg(SGUIGraphCartesianMultiDlgOptions* options)
 {
     if (const auto standIn = GetStandIn(&DoDoubleYOptionsDlg))
-        return (*standIn)(right, left);
-    return right != nullptr && left != nullptr;
+        return (*standIn)(options);
+    return options && Detail::RunModalDialog<CWinDoubleYOptionsDlg>(options);
 }

@@ -25,6 +25,20 @@ CWinDBListBox* DataObjectListOf(GXPlatformWindow* window, int controlID)
 {
     return dynamic_cast<CWinDBListBox*>(WUtils::GetDlgItem(window, controlID));
 }
+
+// A list with check boxes on its columns is chosen from by its ticks.
+bool ChoosesByTicks(const CWinDBListBox* list)
+{
+    return list->mCheckBoxMode == 2 || list->mCheckBoxMode == 3;
+}
+
+void SetChosenIDs(CWinDBListBox* list, const std::vector<int>& chosenIDs)
+{
+    if (ChoosesByTicks(list))
+        list->SetTickedIDs(chosenIDs);
+    else
+        list->SetSelectedIDs(chosenIDs);
+}
 } // namespace
 
 void GDialogs::OSSetListContents(GXPlatformWindow* window, int controlID,
@@ -127,7 +141,7 @@ bool GDialogs::OSSetDataObjectList(GXPlatformWindow* window, int controlID, cons
         return false;
     list->SetDataSetIDs(CWinDBListBox::RemoveUnshowableIDs(listedIDs));
     list->SetExpandedIDs(expandedIDs);
-    list->SetSelectedIDs(chosenIDs);
+    SetChosenIDs(list, chosenIDs);
     list->RebuildItems();
     return true;
 }
@@ -149,7 +163,7 @@ bool GDialogs::OSSetDataObjectListSelection(GXPlatformWindow* window, int contro
     CWinDBListBox* list = DataObjectListOf(window, controlID);
     if (!list)
         return false;
-    list->SetSelectedIDs(chosenIDs);
+    SetChosenIDs(list, chosenIDs);
     list->RebuildItems();
     return true;
 }
@@ -160,7 +174,7 @@ bool GDialogs::OSGetDataObjectListSelection(GXPlatformWindow* window, int contro
     CWinDBListBox* list = DataObjectListOf(window, controlID);
     if (!list || !chosenIDs)
         return false;
-    *chosenIDs = list->GetSelectedIDs();
+    *chosenIDs = ChoosesByTicks(list) ? list->GetTickedIDs() : list->GetSelectedIDs();
     return true;
 }
 

@@ -1,0 +1,251 @@
+#include "GGraphCartesianOptsPanel.h"
+
+#include "GApplicationBrain.h"
+#include "GDialogs.h"
+#include "GGraphCartesianAxesPanel.h"
+#include "GHelp.h"
+#include "SGUIGraphCartesianMultiDlgOptions.h"
+
+namespace
+{
+// The boxes in the order the page fills them.
+constexpr int kSwitchBoxes[] = {
+    GGraphCartesianOptsPanel::kInterpolateID,   GGraphCartesianOptsPanel::kMousePositionID,
+    GGraphCartesianOptsPanel::kLegendID,        GGraphCartesianOptsPanel::kYErrorBarsID,
+    GGraphCartesianOptsPanel::kXErrorBarsID,    GGraphCartesianOptsPanel::kPointProtectorsID,
+    GGraphCartesianOptsPanel::kConnectPointsID, GGraphCartesianOptsPanel::kBarGraphID,
+    GGraphCartesianOptsPanel::kAddNewDataID,    GGraphCartesianOptsPanel::kVisibleSpectrumID,
+};
+
+void FillColor(GXPlatformWindow* page, int comboID, int buttonID, bool known, const GXColor& color,
+               bool shortList)
+{
+    GDialogs::FillColorCombo(page, comboID, false, shortList);
+    if (!known)
+        return;
+    GDialogs::OSSetColorButtonColor(page, buttonID, color);
+    GDialogs::SetColorComboSelection(page, comboID, color, false, shortList);
+}
+
+void FillTickStyle(GXPlatformWindow* page, int comboID, bool known, int style)
+{
+    GGraphCartesianAxesPanel::FillRangeCombo(page, comboID, L"ZUZI_GRAPH_TICK_NONE", L"ZUZI_GRAPH_TICK_LAST",
+                                             known ? style : -1);
+}
+
+void ReadTickStyle(GXPlatformWindow* page, int comboID, bool* known, int* style)
+{
+    int selection = -1;
+    GDialogs::OSGetCurSel(page, comboID, &selection, true);
+    *known = selection >= 0;
+    if (selection >= 0)
+        *style = selection;
+}
+} // namespace
+
+void GGraphCartesianOptsPanel::Attach(GXPlatformWindow* page, SGUIGraphCartesianMultiDlgOptions* record)
+{
+    mPlatformDialog = page;
+    mRecord = record;
+}
+
+void GGraphCartesianOptsPanel::OnHelp()
+{
+    GHelp::OSDisplayHTMLHelpPage(kHelpTopic);
+}
+
+bool* GGraphCartesianOptsPanel::DecidedFlagOf(int boxID)
+{
+    if (!mRecord)
+        return nullptr;
+    SGUIGraphCartesianMultiDlgOptions& r = *mRecord;
+    switch (boxID)
+    {
+    case kYErrorBarsID:
+        return &r.applyTraceErrorBars;
+    case kXErrorBarsID:
+        return &r.applyBaseErrorBars;
+    case kPointProtectorsID:
+        return &r.applyPointProtectors;
+    case kConnectPointsID:
+        return &r.applyConnectLines;
+    case kBarGraphID:
+        return &r.applyBarGraph;
+    case kInterpolateID:
+        return &r.applyInterpolate;
+    case kMousePositionID:
+        return &r.applyCursorStatus;
+    case kLegendID:
+        return &r.applyShowLegend;
+    case kAddNewDataID:
+        return &r.applyAddNewData;
+    case kVisibleSpectrumID:
+        return &r.applyDrawRainbow;
+    default:
+        return nullptr;
+    }
+}
+
+bool* GGraphCartesianOptsPanel::ValueOf(int boxID)
+{
+    if (!mRecord)
+        return nullptr;
+    SGUIGraphCartesianMultiDlgOptions& r = *mRecord;
+    switch (boxID)
+    {
+    case kYErrorBarsID:
+        return &r.showTraceErrorBars;
+    case kXErrorBarsID:
+        return &r.showBaseErrorBars;
+    case kPointProtectorsID:
+        return &r.showPointProtectors;
+    case kConnectPointsID:
+        return &r.connectLines;
+    case kBarGraphID:
+        return &r.barGraph;
+    case kInterpolateID:
+        return &r.interpolate;
+    case kMousePositionID:
+        return &r.showCursorStatus;
+    case kLegendID:
+        return &r.showLegend;
+    case kAddNewDataID:
+        return &r.addNewData;
+    case kVisibleSpectrumID:
+        return &r.drawRainbow;
+    default:
+        return nullptr;
+    }
+}
+
+void GGraphCartesianOptsPanel::SetControls()
+{
+    GXPlatformWindow* page = mPlatformDialog;
+    if (!page || !mRecord)
+        return;
+    SGUIGraphCartesianMultiDlgOptions& r = *mRecord;
+    for (int box : kSwitchBoxes)
+        GDialogs::OSSetTriStateCheck(page, box, *DecidedFlagOf(box), *ValueOf(box));
+    // Under manual sensor configuration the user, not the graph, decides
+    // where new columns go.
+    if (GApplicationBrain* brain = GetAppBrain(); brain && brain->GetSensorSetupMode() == 1)
+        GDialogs::OSEnableControl(page, kAddNewDataID, false);
+    if (r.applyTitle)
+        GDialogs::OSSetControlText(page, kTitleID, r.title);
+    FillColor(page, kTitleColorComboID, kTitleColorButtonID, r.applyTitleColor, r.titleColor, false);
+    FillTickStyle(page, kMajorStyleID, r.applyMajorTickStyle, r.majorTickStyle);
+    FillColor(page, kMajorColorComboID, kMajorColorButtonID, r.applyMajorTickColor, r.majorTickColor, true);
+    FillTickStyle(page, kMinorStyleID, r.applyMinorTickStyle, r.minorTickStyle);
+    FillColor(page, kMinorColorComboID, kMinorColorButtonID, r.applyMinorTickColor, r.minorTickColor, true);
+}
+
+void GGraphCartesianOptsPanel::GetControls()
+{
+    GXPlatformWindow* page = mPlatformDialog;
+    if (!page || !mRecord)
+        return;
+    SGUIGraphCartesianMultiDlgOptions& r = *mRecord;
+    for (int box : kSwitchBoxes)
+    {
+        bool* known = DecidedFlagOf(box);
+        bool* value = ValueOf(box);
+        bool determinate = *known;
+        bool checked = *value;
+        if (!GDialogs::OSGetTriStateCheck(page, box, &determinate, &checked))
+            continue;
+        *known = determinate;
+        if (determinate)
+            *value = checked;
+    }
+    // The colour and title flags are set by their handlers, as the user
+    // touches them.
+    GDialogs::OSGetControlText(page, kTitleID, &r.title);
+    GDialogs::GetColor(page, kTitleColorComboID, kTitleColorButtonID, &r.titleColor);
+    ReadTickStyle(page, kMajorStyleID, &r.applyMajorTickStyle, &r.majorTickStyle);
+    GDialogs::GetColor(page, kMajorColorComboID, kMajorColorButtonID, &r.majorTickColor);
+    ReadTickStyle(page, kMinorStyleID, &r.applyMinorTickStyle, &r.minorTickStyle);
+    GDialogs::GetColor(page, kMinorColorComboID, kMinorColorButtonID, &r.minorTickColor);
+}
+
+void GGraphCartesianOptsPanel::OnTitleColorButton()
+{
+    GDialogs::ChooseCustomColor(mPlatformDialog, kTitleColorComboID, kTitleColorButtonID, false, false);
+    if (mRecord)
+        mRecord->applyTitleColor = true;
+}
+
+void GGraphCartesianOptsPanel::OnTitleColorCombo()
+{
+    GDialogs::HandleColorComboChange(mPlatformDialog, kTitleColorComboID, kTitleColorButtonID, false, false);
+    if (mRecord)
+        mRecord->applyTitleColor = true;
+}
+
+void GGraphCartesianOptsPanel::OnMajorColorButton()
+{
+    GDialogs::ChooseCustomColor(mPlatformDialog, kMajorColorComboID, kMajorColorButtonID, false, true);
+    if (mRecord)
+        mRecord->applyMajorTickColor = true;
+}
+
+void GGraphCartesianOptsPanel::OnMajorColorCombo()
+{
+    GDialogs::HandleColorComboChange(mPlatformDialog, kMajorColorComboID, kMajorColorButtonID, false, true);
+    if (mRecord)
+        mRecord->applyMajorTickColor = true;
+}
+
+void GGraphCartesianOptsPanel::OnMinorColorButton()
+{
+    GDialogs::ChooseCustomColor(mPlatformDialog, kMinorColorComboID, kMinorColorButtonID, false, true);
+    if (mRecord)
+        mRecord->applyMinorTickColor = true;
+}
+
+void GGraphCartesianOptsPanel::OnMinorColorCombo()
+{
+    GDialogs::HandleColorComboChange(mPlatformDialog, kMinorColorComboID, kMinorColorButtonID, false, true);
+    if (mRecord)
+        mRecord->applyMinorTickColor = true;
+}
+
+void GGraphCartesianOptsPanel::OnBarGraph()
+{
+    if (!mRecord)
+        return;
+    GDialogs::OSResolveTriStateCheck(mPlatformDialog, kBarGraphID, &mRecord->applyBarGraph);
+    bool checked = false;
+    GDialogs::OSIsButtonChecked(mPlatformDialog, kBarGraphID, &checked);
+    if (!checked)
+        return;
+    // The boxes' values are read when the page is left.
+    GDialogs::OSSetTriStateCheck(mPlatformDialog, kConnectPointsID, true, false);
+    GDialogs::OSSetTriStateCheck(mPlatformDialog, kPointProtectorsID, true, false);
+    mRecord->applyConnectLines = true;
+    mRecord->applyPointProtectors = true;
+}
+
+void GGraphCartesianOptsPanel::OnTitleEdited()
+{
+    if (mRecord)
+        mRecord->applyTitle = true;
+}
+
+void GGraphCartesianOptsPanel::OnSwitchClicked(int boxID)
+{
+    if (bool* known = DecidedFlagOf(boxID))
+        GDialogs::OSResolveTriStateCheck(mPlatformDialog, boxID, known);
+}
+
+void GGraphCartesianOptsPanel::OnInsertSymbolButton(int x, int y)
+{
+    ShowInsertSymbolMenu(kFirstSymbolCommand, x, y, 0);
+}
+
+void GGraphCartesianOptsPanel::OnSymbolCommand(int commandID)
+{
+    if (commandID < kFirstSymbolCommand || commandID > kLastSymbolCommand)
+        return;
+    InsertSymbol(kTitleID, commandID - kFirstSymbolCommand);
+    OnTitleEdited();
+}
