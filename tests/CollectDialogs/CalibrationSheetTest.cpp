@@ -29,12 +29,14 @@
 #include "SBurnSmartSensorDlgData.h"
 #include "SCalibrateDlgData.h"
 #include "SCalibrateDropCounterDlgData.h"
+#include "SSourceChannel.h"
 #include "ZIVACollectHandler.h"
 #include "ZIVASensor.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -1009,5 +1011,86 @@ TEST_F(DropCounter, CancelWhileCountingStopsTheCountAndNoDeviceLeavesOnlyManual)
     EXPECT_FALSE(Enabled(&dialog, 1453));
     EXPECT_FALSE(Enabled(&dialog, 1461));
     EXPECT_TRUE(Enabled(&dialog, 1454));
+}
+// --- As the user meets them: the channel's Calibrate command ---
+
+class CalibrationScreen : public LiveCalibration
+{
+protected:
+    static void Save(QWidget* window, const char* name)
+    {
+        QCoreApplication::processEvents();
+        const QString bin = QString::fromLocal8Bit(qgetenv("DUNMAR_BIN_DIR"));
+        const QString file = QString::fromLatin1(name);
+        EXPECT_TRUE(window->grab().save(bin.isEmpty() ? QDir(QDir::tempPath()).filePath(file)
+                                                       : QDir(bin).filePath("../" + file)));
+    }
+};
+
+TEST_F(CalibrationScreen, TheCalibrateCommandOpensTheSheetAndItsPages)
+{
+    const char* const files[] = {"calibration-info.png", "calibration-live.png", "calibration-equation.png",
+                                 "calibration-storage.png"};
+    int pages = 0;
+    WhenModalShows(
+        [&](QWidget* modal)
+        {
+            auto* sheet = dynamic_cast<CWinCalibrateMultiDlg*>(modal);
+            ASSERT_NE(sheet, nullptr);
+            pages = sheet->GetPageCount();
+            // The test's source has no port: the sheet opens on the equation page.
+            EXPECT_EQ(GDialogs::OSGetActivePageIndex(sheet), 2);
+            for (int page = 0; page < pages && page < 4; ++page)
+            {
+                sheet->SetActivePage(page);
+                if (page == 1)
+                {
+                    Click(sheet->GetPage(1), 2551);
+                    mSource->Read(1, 1.25);
+                    sheet->GetLivePage()->GetPanel().OnTimer();
+                }
+                Save(sheet, files[page]);
+            }
+            sheet->GetButton(2)->click();
+        });
+    SSourceChannel channel;
+    channel.sourceID = mSource->GetID();
+    channel.channel = 1;
+    mController->Message(331, &channel);
+    EXPECT_EQ(pages, 4);
+}
+
+TEST_F(CalibrationScreen, TheDropCounterAndThePageWriteDialogs)
+{
+    ZIVASensor* drops = mController->AddSensor(mSource->GetID(), 2, L"QDC");
+    SCalibrationRecord counter = Calibration(L"drops", L"mL", 16, {0.0, 20.0});
+    drops->SetCurrentCalibration(counter);
+    bool shown = false;
+    WhenModalShows(
+        [&](QWidget* modal)
+        {
+            shown = dynamic_cast<CWinCalibrateDropCounterDlg*>(modal) != nullptr;
+            Save(modal, "calibration-drop-counter.png");
+            Click(modal, 2);
+        });
+    SSourceChannel channel;
+    channel.sourceID = mSource->GetID();
+    channel.channel = 2;
+    mController->Message(331, &channel);
+    EXPECT_TRUE(shown);
+
+    SBurnSmartSensorDlgData burn;
+    burn.units = L"lb";
+    burn.pageCount = 2;
+    burn.pageToWrite = 2;
+    burn.pageUnits = {L"N", L"kgf"};
+    WhenModalShows(
+        [&](QWidget* modal)
+        {
+            Save(modal, "calibration-page-write.png");
+            Click(modal, 1);
+        });
+    EXPECT_TRUE(GDialogs::DoBurnSmartSensorDlg(&burn));
+    EXPECT_EQ(burn.pageCount, 3);
 }
 } // namespace
