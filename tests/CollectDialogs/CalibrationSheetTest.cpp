@@ -29,6 +29,7 @@
 #include "SBurnSmartSensorDlgData.h"
 #include "SCalibrateDlgData.h"
 #include "SCalibrateDropCounterDlgData.h"
+#include "SSelectNamesDlgData.h"
 #include "SSourceChannel.h"
 #include "ZIVACollectHandler.h"
 #include "ZIVASensor.h"
@@ -911,6 +912,61 @@ TEST_F(SmartStorage, TheRetrievalPreferenceChangesOnlyWhenAnotherIsChosen)
     EXPECT_EQ(mData.storageKind, 3);
     EXPECT_TRUE(Enabled(&page, 2541));
     EXPECT_TRUE(Enabled(&page, 2550));
+}
+
+TEST_F(SmartStorage, FactoryDefaultsRewriteTheCopyOnlyForASettingChosenAndAnImageFound)
+{
+    SSensorRecord record = mSensor->GetSensorMapRecord();
+    record.idName = L"LGT";
+    record.baseAutoID = 14;
+    record.numAutoIDs = 2;
+    record.switchLabels = {L"0-600 lux", L"0-6000 lux"};
+    mSensor->SetSensorMapRecord(record);
+    mSensor->SetIDValue(14);
+    mData.autoIDValue = 14;
+    struct Case
+    {
+        bool chosen;
+        std::wstring idName;
+    };
+    for (const Case& c : {Case{false, L"LGT"}, Case{true, L"LGT"}, Case{true, L"NONE"}})
+    {
+        SCOPED_TRACE(std::string(c.idName.begin(), c.idName.end()) + (c.chosen ? " chosen" : " cancelled"));
+        mSensor->SetIDName(c.idName);
+        SCalibrateDlgData data = mData;
+        std::vector<std::wstring> offered;
+        ScopedDialogDouble choose(&GDialogs::DoSelectNamesDlg,
+                                  [&](SSelectNamesDlgData* names)
+                                  {
+                                      offered = names->names;
+                                      names->preselected = {1};
+                                      return c.chosen;
+                                  });
+        ScopedMessageBoxLog boxes;
+        CWinCalibrateStorageDlg page(&data);
+        page.OnInitDialog();
+        Click(&page, 2552);
+        EXPECT_EQ(offered, record.switchLabels);
+        const bool rewritten = c.chosen && c.idName == L"LGT";
+        EXPECT_EQ(data.factoryDefaults, rewritten);
+        EXPECT_EQ(data.autoIDValue, rewritten ? 15 : 14);
+        if (rewritten)
+        {
+            EXPECT_EQ(data.memoryImage[1], 15);
+            for (const SCalibrationRecord& calibration : data.calibrations)
+                if (calibration.storageKind == 2)
+                    EXPECT_EQ(calibration.idValue, 15);
+            EXPECT_TRUE(Shown(&page, 2542));
+        }
+        else
+            EXPECT_EQ(std::memcmp(data.memoryImage, mImageBefore, sizeof mImageBefore), 0);
+        if (c.chosen && !rewritten)
+        {
+            ASSERT_EQ(boxes.Texts().size(), 1U);
+            EXPECT_NE(boxes.Texts()[0].find(L"NONE"), std::wstring::npos);
+        }
+        EXPECT_EQ(std::memcmp(mSensor->GetDDSHostImage(), mSensorImageBefore, 128), 0);
+    }
 }
 
 // --- The drop counter ---
