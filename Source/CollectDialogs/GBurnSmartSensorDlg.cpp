@@ -36,7 +36,8 @@ void GBurnSmartSensorDlg::Initialize(GXPlatformWindow* window, SBurnSmartSensorD
     if (!mData)
         return;
     const int pages = mData->pageCount;
-    GDialogs::OSSetControlText(mPlatformDialog, kWarningID, GTextUtils::GetStringByKey(L"ZUZI_SENSOR_BURN_WARNING"));
+    GDialogs::OSSetControlText(mPlatformDialog, kWarningID,
+                               GTextUtils::GetStringByKey(L"ZUZI_SENSOR_BURN_WARNING"));
     GDialogs::OSEnableControl(mPlatformDialog, kAddPageID, pages < kMaxPages);
     GDialogs::OSEnableControl(mPlatformDialog, kReplaceID, pages > 1);
     const bool add = mData->pageToWrite >= pages;
@@ -58,10 +59,10 @@ void GBurnSmartSensorDlg::Initialize(GXPlatformWindow* window, SBurnSmartSensorD
     FillDefaultPageList(mData->defaultPage);
     std::wstring previous = GTextUtils::GetStringByKey(L"ZUZI_PREVIOUS_DEFAULT");
     if (mData->previousDefaultPage < pages)
-        previous += GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_PREVIOUS_DEFAULT_MORE"),
-                                           GTextUtils::GetStringByKey(L"ZUZI_PREVIOUS_DEFAULT_MORE_SUB"),
-                                           PageText(mData->previousDefaultPage,
-                                                    StoredUnits(mData->previousDefaultPage)));
+        previous += GTextUtils::ReplaceAll(
+            GTextUtils::GetStringByKey(L"ZUZI_PREVIOUS_DEFAULT_MORE"),
+            GTextUtils::GetStringByKey(L"ZUZI_PREVIOUS_DEFAULT_MORE_SUB"),
+            PageText(mData->previousDefaultPage, StoredUnits(mData->previousDefaultPage)));
     GDialogs::OSSetControlText(mPlatformDialog, kPreviousDefaultID, previous);
 }
 
@@ -86,8 +87,10 @@ void GBurnSmartSensorDlg::FillDefaultPageList(int selection)
     }
     std::vector<std::wstring> texts;
     for (int page = 0; page < entries; ++page)
-        texts.push_back(PageText(page, page == target ? GTextUtils::Parenthesize(mData->units) : StoredUnits(page)));
-    GDialogs::OSSetUnicodeComboContents(mPlatformDialog, kDefaultPageID, texts, std::wstring(), selection, true);
+        texts.push_back(
+            PageText(page, page == target ? GTextUtils::Parenthesize(mData->units) : StoredUnits(page)));
+    GDialogs::OSSetUnicodeComboContents(mPlatformDialog, kDefaultPageID, texts, std::wstring(), selection,
+                                        true);
 }
 
 void GBurnSmartSensorDlg::OnAddPage()

@@ -57,7 +57,8 @@ bool GCalibrateDlg::ChooseCalibration(GXPlatformWindow* page, int comboID, SCali
 
 SCalibrationRecord* GCalibrateDlg::CurrentCalibration(SCalibrateDlgData* data)
 {
-    if (!data || data->chosenPosition < 0 || data->chosenPosition >= static_cast<int>(data->calibrations.size()))
+    if (!data || data->chosenPosition < 0 ||
+        data->chosenPosition >= static_cast<int>(data->calibrations.size()))
         return nullptr;
     return &data->calibrations[static_cast<std::size_t>(data->chosenPosition)];
 }

@@ -50,14 +50,17 @@ void GCalibrateDropCounterDlg::Initialize(GXPlatformWindow* window, SCalibrateDr
     mRadioGroup = {kManualID, kAutomaticID};
     mDropCount = 0;
     GDialogs::SetRadioGroup(mPlatformDialog, mRadioGroup, kManualID);
-    GDialogs::OSSetControlText(mPlatformDialog, kVolumeID, GTextUtils::ConvertNumberToPrecisionString(0.0, 2, true));
-    GDialogs::OSSetControlText(mPlatformDialog, kDropsPerMLID,
-                               GTextUtils::ConvertNumberToPrecisionString(mData ? mData->dropsPerMillilitre : 0.0, 2,
-                                                                          true));
-    const wchar_t* const lines[kInstructionCount] = {L"ZUZI_CALIBDROP_0", L"ZUZI_CALIBDROP_1", L"ZUZI_CALIBDROP_2",
-                                                     L"ZUZI_CALIBDROP_3", L"ZUZI_CALIBDROP_4"};
+    GDialogs::OSSetControlText(mPlatformDialog, kVolumeID,
+                               GTextUtils::ConvertNumberToPrecisionString(0.0, 2, true));
+    GDialogs::OSSetControlText(
+        mPlatformDialog, kDropsPerMLID,
+        GTextUtils::ConvertNumberToPrecisionString(mData ? mData->dropsPerMillilitre : 0.0, 2, true));
+    const wchar_t* const lines[kInstructionCount] = {L"ZUZI_CALIBDROP_0", L"ZUZI_CALIBDROP_1",
+                                                     L"ZUZI_CALIBDROP_2", L"ZUZI_CALIBDROP_3",
+                                                     L"ZUZI_CALIBDROP_4"};
     for (int line = 0; line < kInstructionCount; ++line)
-        GDialogs::OSSetControlText(mPlatformDialog, kFirstInstructionID + line, GTextUtils::GetStringByKey(lines[line]));
+        GDialogs::OSSetControlText(mPlatformDialog, kFirstInstructionID + line,
+                                   GTextUtils::GetStringByKey(lines[line]));
     GDialogs::OSSetControlText(mPlatformDialog, kDropsID, std::wstring());
     GDialogs::OSSetControlText(mPlatformDialog, kRateID, std::wstring());
     EnableControls();

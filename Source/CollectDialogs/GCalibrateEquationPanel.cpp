@@ -61,7 +61,8 @@ void GCalibrateEquationPanel::SetEquationControls()
     for (int i = 0; i < kCoefficientRows; ++i)
     {
         const auto row = static_cast<std::size_t>(i);
-        const bool shown = i < n && ZIVADataCalibration::IsStaticCalibrationCoefficientDisplayable(*record, i);
+        const bool shown =
+            i < n && ZIVADataCalibration::IsStaticCalibrationCoefficientDisplayable(*record, i);
         if (shown)
         {
             GDialogs::OSSetControlText(mPlatformDialog, mCoefficientLabelIDs[row],
@@ -128,7 +129,8 @@ bool GCalibrateEquationPanel::ValidateFields()
         double value = 0.0;
         if (!GTextUtils::TryConvertStringToNumber(text, &value) || !std::isfinite(value))
             return false;
-        if (!ZIVADataCalibration::IsStaticZeroCoefficientValueOK(*record, i) && std::fabs(value) < kSmallestNonZero)
+        if (!ZIVADataCalibration::IsStaticZeroCoefficientValueOK(*record, i) &&
+            std::fabs(value) < kSmallestNonZero)
             return false;
     }
     return true;

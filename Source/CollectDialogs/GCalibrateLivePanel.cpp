@@ -74,7 +74,8 @@ int GCalibrateLivePanel::GetNumPointsNeeded() const
         return 1;
     if (!mData || !mData->sensor)
         return 0;
-    return static_cast<int>(ZIVADataCalibration::GetNumCoefficients(mData->sensor->GetCalibrationEquationType()));
+    return static_cast<int>(
+        ZIVADataCalibration::GetNumCoefficients(mData->sensor->GetCalibrationEquationType()));
 }
 
 void GCalibrateLivePanel::EnableShowControls(int row, bool enable, bool show)
@@ -166,20 +167,21 @@ void GCalibrateLivePanel::UpdateSensorRows()
         const int readingID = mReadingLabelIDs[static_cast<std::size_t>(k)];
         if (exists)
         {
-            GDialogs::OSSetControlText(mPlatformDialog, checkID, mSensors[index]->GetPrependedName(true, false));
+            GDialogs::OSSetControlText(mPlatformDialog, checkID,
+                                       mSensors[index]->GetPrependedName(true, false));
             GDialogs::OSSetButtonChecked(mPlatformDialog, checkID, mSelected[index]);
             GDialogs::OSSetControlText(mPlatformDialog, readingID,
-                                       GTextUtils::ConvertNumberToPrecisionString(mReadings[index], 2, true) + L" " +
-                                           GTextUtils::GetStringByKey(L"ZUZI_SENSORMAP_UNITS_VOLTS"));
+                                       GTextUtils::ConvertNumberToPrecisionString(mReadings[index], 2, true) +
+                                           L" " + GTextUtils::GetStringByKey(L"ZUZI_SENSORMAP_UNITS_VOLTS"));
             anyTicked = anyTicked || mSelected[index];
         }
         GDialogs::OSShowControl(mPlatformDialog, readingID, mCalibrating && exists && mSelected[index]);
         GDialogs::OSShowControl(mPlatformDialog, checkID, exists);
         GDialogs::OSEnableControl(mPlatformDialog, checkID, exists && !mCalibrating);
     }
-    GDialogs::OSSetControlText(mPlatformDialog, kCalibrateNowID,
-                               GTextUtils::GetStringByKey(mCalibrating ? L"ZUZI_CANCEL_CALIBRATION"
-                                                                       : L"ZUZI_CALIBRATE_NOW"));
+    GDialogs::OSSetControlText(
+        mPlatformDialog, kCalibrateNowID,
+        GTextUtils::GetStringByKey(mCalibrating ? L"ZUZI_CANCEL_CALIBRATION" : L"ZUZI_CALIBRATE_NOW"));
     GDialogs::OSEnableControl(mPlatformDialog, kCalibrateNowID, anyTicked);
 }
 
@@ -367,8 +369,8 @@ bool GCalibrateLivePanel::CalibrateSensor(std::size_t i)
         {
             const wchar_t* key;
             const wchar_t* code;
-        } temperatures[] = {{L"ZUZI_CELSIUS_SHORT", L"C"}, {L"ZUZI_FAHRENHEIT_SHORT", L"F"},
-                            {L"ZUZI_KELVIN_SHORT", L"K"}};
+        } temperatures[] = {
+            {L"ZUZI_CELSIUS_SHORT", L"C"}, {L"ZUZI_FAHRENHEIT_SHORT", L"F"}, {L"ZUZI_KELVIN_SHORT", L"K"}};
         for (const auto& temperature : temperatures)
             if (units == GTextUtils::GetStringByKey(temperature.key))
             {
@@ -394,7 +396,8 @@ bool GCalibrateLivePanel::CalibrateSensor(std::size_t i)
         GDialogs::OSIsButtonChecked(mPlatformDialog, kOnePointID, &onePoint);
         if (onePoint)
             catalogue.coefficients = current.coefficients;
-        const std::unique_ptr<ZIVADataCalibration> fit = ZIVADataCalibration::MakeCalibration(catalogue, sensor);
+        const std::unique_ptr<ZIVADataCalibration> fit =
+            ZIVADataCalibration::MakeCalibration(catalogue, sensor);
         result = fit->CalibrateToPoints(mPoints[i], unitCode);
         made = fit->GetCalibrationRecord();
     }

@@ -52,7 +52,8 @@ int GCalibrateStoragePanel::GetPageCount(const unsigned char* image)
 
 std::wstring GCalibrateStoragePanel::GetPageUnits(const unsigned char* image, int page)
 {
-    return ZIVASensor::CopyUnitsFromDDSField(image + kFirstPage + kPageSize * page + kUnitsInPage, kPageUnitsSize);
+    return ZIVASensor::CopyUnitsFromDDSField(image + kFirstPage + kPageSize * page + kUnitsInPage,
+                                             kPageUnitsSize);
 }
 
 void GCalibrateStoragePanel::Initialize(GXPlatformWindow* page, SCalibrateDlgData* data)
@@ -86,8 +87,10 @@ void GCalibrateStoragePanel::ChangeStorage(int preference)
         return;
     GDialogs::OSSetControlText(mPlatformDialog, kOnSensorID,
                                GTextUtils::GetStringByKey(L"ZUZI_CALIBRATION_STORE_ONSENSOR"));
-    GDialogs::OSSetControlText(mPlatformDialog, kLocalID, GTextUtils::GetStringByKey(L"ZUZI_CALIBRATION_STORE_LOCAL"));
-    GDialogs::OSSetControlText(mPlatformDialog, kFileID, GTextUtils::GetStringByKey(L"ZUZI_CALIBRATION_STORE_FILE"));
+    GDialogs::OSSetControlText(mPlatformDialog, kLocalID,
+                               GTextUtils::GetStringByKey(L"ZUZI_CALIBRATION_STORE_LOCAL"));
+    GDialogs::OSSetControlText(mPlatformDialog, kFileID,
+                               GTextUtils::GetStringByKey(L"ZUZI_CALIBRATION_STORE_FILE"));
     const SSensorRecord& record = mData->sensor->GetSensorMapRecord();
     EnableStorageChoices(record.dds || record.unknown);
     // A sensor made before any preference was kept has none: no radio is
@@ -104,8 +107,9 @@ void GCalibrateStoragePanel::EnableStorageChoices(bool allowed)
 {
     GDialogs::OSEnableControl(mPlatformDialog, kOnSensorID, allowed);
     ZIVABrain* controller = GetDUDBrain(false);
-    const ZIVASource* source =
-        controller && mData && mData->sensor ? controller->GetSourceByID(mData->sensor->GetSourceID(), false) : nullptr;
+    const ZIVASource* source = controller && mData && mData->sensor
+                                   ? controller->GetSourceByID(mData->sensor->GetSourceID(), false)
+                                   : nullptr;
     const bool writable = allowed && source && source->IsDeviceOpen();
     GDialogs::OSEnableControl(mPlatformDialog, kWriteCalibrationID, writable);
     GDialogs::OSEnableControl(mPlatformDialog, kFactoryDefaultsID, writable);
@@ -136,9 +140,9 @@ void GCalibrateStoragePanel::UpdatePageControls()
 {
     if (!mData || !mData->sensor)
         return;
-    GDialogs::OSShowControl(mPlatformDialog, kInfoID,
-                            std::memcmp(mData->memoryImage, mData->sensor->GetDDSHostImage(),
-                                        sizeof mData->memoryImage) != 0);
+    GDialogs::OSShowControl(
+        mPlatformDialog, kInfoID,
+        std::memcmp(mData->memoryImage, mData->sensor->GetDDSHostImage(), sizeof mData->memoryImage) != 0);
     std::vector<std::wstring> texts;
     const int pages = GetPageCount(mData->memoryImage);
     for (int page = 0; page < pages; ++page)
@@ -168,8 +172,8 @@ void GCalibrateStoragePanel::RebuildCalibrations(int page, bool fromSmartMemory,
     std::vector<SCalibrationRecord> smart;
     std::vector<SCalibrationRecord> catalogue;
     if (fromSmartMemory)
-        smart = ZIVASensor::MakeCalibrationsFromDDS(idName, mData->memoryImage, mData->memoryImage + kFirstPage,
-                                                    GetPageCount(mData->memoryImage));
+        smart = ZIVASensor::MakeCalibrationsFromDDS(
+            idName, mData->memoryImage, mData->memoryImage + kFirstPage, GetPageCount(mData->memoryImage));
     if (fromCatalogue)
         catalogue = ZIVASensor::GetCatalogCalibrations(idName, mData->autoIDValue);
 
@@ -313,7 +317,8 @@ void GCalibrateStoragePanel::OnWriteFactoryDefaults()
         choose.title = GTextUtils::GetStringByKey(L"ZUZI_PROMPT_FOR_SWITCH_BEFORE_BURN");
         choose.prompt = GTextUtils::GetStringByKey(L"ZUZI_PROMPT_FOR_SWITCH_BEFORE_BURN_INSTRUCT");
         choose.helpTopic = kSwitchHelpTopic;
-        if (!GDialogs::DoSelectNamesDlg(&choose) || choose.preselected.empty() || choose.preselected.front() < 0)
+        if (!GDialogs::DoSelectNamesDlg(&choose) || choose.preselected.empty() ||
+            choose.preselected.front() < 0)
         {
             UpdatePageControls();
             return;

@@ -250,7 +250,8 @@ protected:
     }
 
     // A linear sensor (volts to the units) with two catalogue calibrations.
-    ZIVASensor* AddSensor(int sourceID, int channel, const std::wstring& units = L"N", bool calibratable = true)
+    ZIVASensor* AddSensor(int sourceID, int channel, const std::wstring& units = L"N",
+                          bool calibratable = true)
     {
         ZIVASensor* sensor = mController->AddSensor(sourceID, channel, L"FRC");
         SSensorRecord record = sensor->GetSensorMapRecord();
@@ -259,7 +260,8 @@ protected:
         record.url = L"https://example.org/force";
         record.userCalibrationSupported = calibratable;
         record.singlePointCalibrationSupported = true;
-        record.calibrations = {Calibration(L"N", L"N", 1, {0.0, 10.0}), Calibration(L"lb", L"lb", 1, {0.0, 2.25})};
+        record.calibrations = {Calibration(L"N", L"N", 1, {0.0, 10.0}),
+                               Calibration(L"lb", L"lb", 1, {0.0, 2.25})};
         sensor->SetSensorMapRecord(record);
         sensor->SetCurrentCalibration(units == L"lb" ? record.calibrations[1] : record.calibrations[0]);
         return sensor;
@@ -311,11 +313,12 @@ TEST_F(CalibrationSheet, TheCalibrationPagesComeOnlyForACalibratableSensorAndHel
         int pages;
         int topic;
     };
-    for (const Case c : {Case{false, 0, 1, 80}, Case{true, 2, 4, 83}, Case{true, 1, 4, 81}, Case{true, 3, 4, 84}})
+    for (const Case c :
+         {Case{false, 0, 1, 80}, Case{true, 2, 4, 83}, Case{true, 1, 4, 81}, Case{true, 3, 4, 84}})
     {
         SCOPED_TRACE(c.startPage);
-        ZIVASensor* sensor = AddSensor(source->GetID(), static_cast<int>(mController->mSensors.size()) + 1, L"N",
-                                       c.calibratable);
+        ZIVASensor* sensor = AddSensor(source->GetID(), static_cast<int>(mController->mSensors.size()) + 1,
+                                       L"N", c.calibratable);
         SCalibrateDlgData data = DataFor(sensor, c.startPage);
         std::wstring shown;
         int pages = 0;
@@ -343,7 +346,8 @@ TEST_F(CalibrationSheet, SensorInfoShowsTheSensorAndHidesAListWithoutACurrentCal
 {
     ZIVASensor* sensor = AddSensor(1, 1);
     std::vector<std::wstring> opened;
-    ScopedDialogDouble url(&GDialogs::OSOpenURL, [&](const std::wstring& address) { opened.push_back(address); });
+    ScopedDialogDouble url(&GDialogs::OSOpenURL,
+                           [&](const std::wstring& address) { opened.push_back(address); });
     struct Case
     {
         int position;
@@ -372,7 +376,8 @@ TEST_F(CalibrationSheet, SensorInfoShowsTheSensorAndHidesAListWithoutACurrentCal
         EXPECT_FALSE(Enabled(&page, 2572)) << "no smart memory";
         opened.clear();
         Click(&page, 1487);
-        EXPECT_EQ(opened, c.address.empty() ? std::vector<std::wstring>{} : std::vector<std::wstring>{c.address});
+        EXPECT_EQ(opened,
+                  c.address.empty() ? std::vector<std::wstring>{} : std::vector<std::wstring>{c.address});
     }
 }
 
@@ -427,8 +432,8 @@ TEST_F(CalibrationSheet, ApplyIsOfferedOnlyForCoefficientsTheEquationAccepts)
         bool apply;
     };
     // The slope of a line may not be 0; its intercept may.
-    const Case cases[] = {{2544, L"0", false},        {2544, L"1e-98", true}, {2544, L"1.1e-99", true},
-                          {2544, L"-1.1e-99", true}, {2544, L"abc", false}, {2544, L"", false},
+    const Case cases[] = {{2544, L"0", false},       {2544, L"1e-98", true}, {2544, L"1.1e-99", true},
+                          {2544, L"-1.1e-99", true}, {2544, L"abc", false},  {2544, L"", false},
                           {2543, L"0", true},        {2543, L"x1", false}};
     for (const Case& c : cases)
     {
@@ -496,7 +501,8 @@ TEST_F(CalibrationSheet, AHiddenCoefficientIsNeitherCheckedNorReadAndTemperature
     SCalibrateDlgData data = DataFor(sensor);
     SCalibrationRecord rotary = Calibration(L"deg", L"°", 14, {1.0, 0.25});
     rotary.userName = L"Angle (degrees)";
-    SCalibrationRecord thermistor = Calibration(L"C", Str(L"ZUZI_SENSORMAP_UNITS_CELSIUS"), 12, {1e-3, 2e-4, 1e-7});
+    SCalibrationRecord thermistor =
+        Calibration(L"C", Str(L"ZUZI_SENSORMAP_UNITS_CELSIUS"), 12, {1e-3, 2e-4, 1e-7});
     data.calibrations = {rotary, thermistor};
     CWinCalibrateEquationDlg page(&data);
     page.OnInitDialog();
@@ -564,8 +570,8 @@ TEST_F(LiveCalibration, TwoKeptReadingsMakeTheSessionCalibrationAndASecondPassRe
         EXPECT_EQ(mPage->GetPanel().GetTimer().GetInterval(), 500);
         EXPECT_FALSE(Enabled(mPage.get(), 1467));
         Tick({{1, 1.0}});
-        EXPECT_EQ(TextOf(mPage.get(), 1471),
-                  GTextUtils::ConvertNumberToPrecisionString(1.0, 2, true) + L" " + Str(L"ZUZI_SENSORMAP_UNITS_VOLTS"));
+        EXPECT_EQ(TextOf(mPage.get(), 1471), GTextUtils::ConvertNumberToPrecisionString(1.0, 2, true) + L" " +
+                                                 Str(L"ZUZI_SENSORMAP_UNITS_VOLTS"));
         Keep(0, L"0");
         EXPECT_TRUE(Enabled(mPage.get(), 1485));
         Tick({{1, 2.0}});
@@ -693,7 +699,8 @@ TEST_F(LiveCalibration, LeavingThePageOrCancellingStopsReadoutsTimerAndTheHoldOn
 
 TEST_F(LiveCalibration, SteinhartHartUnitsOtherThanTheTemperatureNamesStopTheFit)
 {
-    SCalibrationRecord thermistor = Calibration(L"C", Str(L"ZUZI_CELSIUS_SHORT"), 12, {1.1e-3, 2.4e-4, 6.8e-8});
+    SCalibrationRecord thermistor =
+        Calibration(L"C", Str(L"ZUZI_CELSIUS_SHORT"), 12, {1.1e-3, 2.4e-4, 6.8e-8});
     SSensorRecord record = mSensor->GetSensorMapRecord();
     record.calibrations = {thermistor};
     mSensor->SetSensorMapRecord(record);
@@ -763,7 +770,8 @@ protected:
 
     static float FloatAt(const unsigned char* at)
     {
-        const std::uint32_t bits = at[0] | (at[1] << 8) | (at[2] << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
+        const std::uint32_t bits =
+            at[0] | (at[1] << 8) | (at[2] << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
         float value = 0.0F;
         std::memcpy(&value, &bits, sizeof value);
         return value;
@@ -778,7 +786,8 @@ protected:
 
 TEST_F(SmartStorage, TheWrittenPageLandsInTheWorkingCopyCutToItsUnitsField)
 {
-    mData.calibrations.push_back(Calibration(GCalibrateDlg::kSessionIDName, L"newtons-metre", 1, {1.5, -2.25}, 0));
+    mData.calibrations.push_back(
+        Calibration(GCalibrateDlg::kSessionIDName, L"newtons-metre", 1, {1.5, -2.25}, 0));
     mData.chosenPosition = 2;
     SBurnSmartSensorDlgData asked;
     ScopedDialogDouble burn(&GDialogs::DoBurnSmartSensorDlg,
@@ -954,8 +963,10 @@ TEST_F(SmartStorage, FactoryDefaultsRewriteTheCopyOnlyForASettingChosenAndAnImag
         {
             EXPECT_EQ(data.memoryImage[1], 15);
             for (const SCalibrationRecord& calibration : data.calibrations)
+            {
                 if (calibration.storageKind == 2)
                     EXPECT_EQ(calibration.idValue, 15);
+            }
             EXPECT_TRUE(Shown(&page, 2542));
         }
         else
@@ -1018,7 +1029,8 @@ TEST_F(DropCounter, AutomaticCountsTheDropsAndNeedsAPositiveVolume)
     EXPECT_FALSE(Enabled(&dialog, 1));
     EXPECT_TRUE(Enabled(&dialog, 1461));
     Click(&dialog, 1461);
-    EXPECT_EQ(mController->mCalls, (std::vector<std::string>{"start " + std::to_string(mSource->GetID()) + " 3"}));
+    EXPECT_EQ(mController->mCalls,
+              (std::vector<std::string>{"start " + std::to_string(mSource->GetID()) + " 3"}));
     EXPECT_EQ(dialog.GetLogic().GetTimer().GetInterval(), 100);
     mController->mPending = 25;
     dialog.GetLogic().OnTimer();
@@ -1079,7 +1091,7 @@ protected:
         const QString bin = QString::fromLocal8Bit(qgetenv("DUNMAR_BIN_DIR"));
         const QString file = QString::fromLatin1(name);
         EXPECT_TRUE(window->grab().save(bin.isEmpty() ? QDir(QDir::tempPath()).filePath(file)
-                                                       : QDir(bin).filePath("../" + file)));
+                                                      : QDir(bin).filePath("../" + file)));
     }
 };
 

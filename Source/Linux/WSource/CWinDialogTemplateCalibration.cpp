@@ -87,13 +87,14 @@ void CWinDialogTemplate::AddCalibrationTemplates(std::vector<CWinDialogTemplate>
                            {2543 + row, Kind::Edit, L"", 68, top, 80, 12},
                        });
     }
-    Add(&equation, {
-                       {2566, Kind::Static, L"&Units:", 158, 64, 26, 8},
-                       {1490, Kind::Edit, L"", 184, 62, 82, 12},
-                       {2037, Kind::PushButton, L"IS", 268, 62, 14, 12},
-                       {1492, Kind::Static, L"Press the \"Apply\" button to make changes take effect:", 7, 138, 200, 16},
-                       {1491, Kind::PushButton, L"&Apply", 223, 136, 60, 14},
-                   });
+    Add(&equation,
+        {
+            {2566, Kind::Static, L"&Units:", 158, 64, 26, 8},
+            {1490, Kind::Edit, L"", 184, 62, 82, 12},
+            {2037, Kind::PushButton, L"IS", 268, 62, 14, 12},
+            {1492, Kind::Static, L"Press the \"Apply\" button to make changes take effect:", 7, 138, 200, 16},
+            {1491, Kind::PushButton, L"&Apply", 223, 136, 60, 14},
+        });
     templates->push_back(equation);
 
     CWinDialogTemplate storage = Page(2907, L"Calibration Storage", 1489, 1488, kNone);
@@ -104,15 +105,16 @@ void CWinDialogTemplate::AddCalibrationTemplates(std::vector<CWinDialogTemplate>
             {2594, Kind::Static, L"Sensor Default &Page:", 7, 55, 72, 8},
             {2593, Kind::ComboBox, L"", 80, 53, 120, 12},
             {2553, Kind::GroupBox, L"Calibration Retrieval Preference:", 7, 70, 276, 60},
-            {kNone, Kind::Static, L"When this experiment file is opened, get this sensor's calibration from:", 13, 80,
-             264, 8},
+            {kNone, Kind::Static, L"When this experiment file is opened, get this sensor's calibration from:",
+             13, 80, 264, 8},
             {2550, Kind::RadioButton, L"S&mart Sensor (retrieve calibration from sensor)", 13, 91, 264, 10},
-            {2548, Kind::RadioButton, L"&This Computer (retrieve calibration from database)", 13, 103, 264, 10},
-            {2549, Kind::RadioButton, L"This &File (use current calibration saved with this document)", 13, 115,
-             264, 10},
+            {2548, Kind::RadioButton, L"&This Computer (retrieve calibration from database)", 13, 103, 264,
+             10},
+            {2549, Kind::RadioButton, L"This &File (use current calibration saved with this document)", 13,
+             115, 264, 10},
             {2542, Kind::Static,
-             L"Press \"Done\" to write changes to sensor, or press \"Cancel\" to discard all changes.", 7, 136, 276,
-             18},
+             L"Press \"Done\" to write changes to sensor, or press \"Cancel\" to discard all changes.", 7,
+             136, 276, 18},
         });
     templates->push_back(storage);
 
@@ -127,7 +129,8 @@ void CWinDialogTemplate::AddCalibrationTemplates(std::vector<CWinDialogTemplate>
         {2453, Kind::RadioButton, L"&Replace", 7, 66, 50, 10},
         {1524, Kind::ComboBox, L"", 58, 64, 98, 12},
         {2668, Kind::Static,
-         L"The Default Page setting controls which calibration the sensor returns by default. \nThe previous Default "
+         L"The Default Page setting controls which calibration the sensor returns by default. \nThe previous "
+         L"Default "
          L"was Page n.",
          7, 84, 149, 36},
         {2667, Kind::Static, L"&Default Page:", 7, 126, 50, 8},
