@@ -965,7 +965,9 @@ TEST_F(SmartStorage, FactoryDefaultsRewriteTheCopyOnlyForASettingChosenAndAnImag
             for (const SCalibrationRecord& calibration : data.calibrations)
             {
                 if (calibration.storageKind == 2)
+                {
                     EXPECT_EQ(calibration.idValue, 15);
+                }
             }
             EXPECT_TRUE(Shown(&page, 2542));
         }
