@@ -139,7 +139,7 @@ void ZIVABrain::UserCalibrateSensor(int sourceID, int channel, bool infoOnly, in
 
     std::memcpy(data.memoryImage, sensor->GetDDSHostImage(), sizeof data.memoryImage);
     data.storageKind = sensor->GetRequestedStorageKind();
-    if (GDialogs::DoCalibrateDlg(&data) && sensor->GetSensorMapRecord().channelType != kDigitalOutputChannelType)
+    if (GDialogs::DoCalibrateMultiDlg(&data) && sensor->GetSensorMapRecord().channelType != kDigitalOutputChannelType)
         ApplyCalibrationDialog(*sensor, data);
 
     for (int id : sourceIDs)

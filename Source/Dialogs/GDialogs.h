@@ -518,6 +518,7 @@ bool DoRemoteRetrieveDlg(SRemoteRetrieveDlgData* data);
 
 struct SCalibrateDlgData;
 struct SCalibrateDropCounterDlgData;
+struct SBurnSmartSensorDlgData;
 
 namespace GDialogs
 {
@@ -526,7 +527,11 @@ namespace GDialogs
 // start page (the calibration pages only for a sensor whose catalogue entry
 // allows user calibration); true on OK, the record then holding what the
 // pages decided.
-bool DoCalibrateDlg(SCalibrateDlgData* data);
+bool DoCalibrateMultiDlg(SCalibrateDlgData* data);
+// The smart-sensor page-write dialog of the calibration sheet's storage
+// page; true on OK (labelled Set), the record then naming the page to
+// write, the page count and the default page.
+bool DoBurnSmartSensorDlg(SBurnSmartSensorDlgData* data);
 // The drop-counter dialog: counts drops with the controller's short
 // collection and, on OK, leaves the drops per millilitre in the record.
 bool DoCalibrateDropCounterDlg(SCalibrateDropCounterDlgData* data);

@@ -5,7 +5,6 @@
 
 #include "SCalibrationRecord.h"
 
-#include <utility>
 #include <vector>
 
 class ZIVASensor;
@@ -17,7 +16,8 @@ struct SCalibrateDlgData
     ZIVASensor* sensor = nullptr;
     int autoIDValue = 0;
     // The calibrations the sensor offers for its auto-ID value, and the
-    // position of the one to make current.
+    // position of the one to make current (kept inside the list by every
+    // page while one shows it).
     std::vector<SCalibrationRecord> calibrations;
     int chosenPosition = -1;
     // Set by the pages whenever they change the sensor's calibration.
@@ -26,9 +26,6 @@ struct SCalibrateDlgData
     // calibration (the two lists are equal in length).
     std::vector<ZIVASensor*> otherSensors;
     std::vector<SCalibrationRecord> otherCalibrations;
-    // The live-calibration page's own note of what it calibrated in one pass.
-    std::vector<std::pair<ZIVASensor*, SCalibrationRecord>> liveCalibrated;
-    bool liveCalibrationPass = false;
     // A copy of the smart-sensor memory, which the storage page may rewrite.
     unsigned char memoryImage[kMemorySize] = {};
     // The factory-default calibration is written: the memory may be

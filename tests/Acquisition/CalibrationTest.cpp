@@ -137,7 +137,7 @@ TEST_F(Calibration, TheDialogOpensOnThePageTheCommandAndThePortAllow)
         ZIVASensor* sensor = Connect(source, 1, c.idName);
         ASSERT_NE(nullptr, sensor);
         SCalibrateDlgData shown;
-        ScopedDialogDouble dialog(&GDialogs::DoCalibrateDlg, [&](SCalibrateDlgData* data)
+        ScopedDialogDouble dialog(&GDialogs::DoCalibrateMultiDlg, [&](SCalibrateDlgData* data)
         {
             shown.sensor = data->sensor;
             shown.startPage = data->startPage;
@@ -167,7 +167,7 @@ TEST_F(Calibration, CancelChangesNothingButGivesTheReadoutsBackAndTellsTheWindow
     Document().SetModified(false);
     GMessenger::ClearPendingMessages();
     std::vector<bool> duringDialog;
-    ScopedDialogDouble dialog(&GDialogs::DoCalibrateDlg, [&](SCalibrateDlgData* data)
+    ScopedDialogDouble dialog(&GDialogs::DoCalibrateMultiDlg, [&](SCalibrateDlgData* data)
     {
         duringDialog = {source->GetLiveReadoutsToColumns(), other->GetLiveReadoutsToColumns()};
         data->calibrationChanged = true;
@@ -213,7 +213,7 @@ TEST_F(Calibration, WhatTheDialogDecidedIsApplied)
         const std::wstring before = sensor->GetCalibrationIDName();
         const int storage = sensor->GetRequestedStorageKind();
         Document().SetModified(false);
-        ScopedDialogDouble dialog(&GDialogs::DoCalibrateDlg, [&](SCalibrateDlgData* data)
+        ScopedDialogDouble dialog(&GDialogs::DoCalibrateMultiDlg, [&](SCalibrateDlgData* data)
         {
             data->calibrationChanged = c.changed;
             data->calibrations = {NewCalibration(*sensor, 3.0)};
@@ -272,7 +272,7 @@ TEST_F(Calibration, ARewrittenMemoryIsAppliedOnlyWhenTheSensorHoldsIt)
         source->mWriteSticks = c.sticks;
         source->mChannelAnswer = 10;
         ScopedUserInterface ui(true);
-        ScopedDialogDouble dialog(&GDialogs::DoCalibrateDlg, [&](SCalibrateDlgData* data)
+        ScopedDialogDouble dialog(&GDialogs::DoCalibrateMultiDlg, [&](SCalibrateDlgData* data)
         {
             data->memoryImage[1] = 10;
             data->memoryImage[40] = 0x5A;

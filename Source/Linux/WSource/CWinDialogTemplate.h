@@ -72,6 +72,8 @@ public:
     static void AddCollectionTemplates(std::vector<CWinDialogTemplate>* templates);
     // The cartesian graph options pages and the single-axis dialogs.
     static void AddGraphTemplates(std::vector<CWinDialogTemplate>* templates);
+    // The calibration sheet's pages and the calibration dialogs.
+    static void AddCalibrationTemplates(std::vector<CWinDialogTemplate>* templates);
 
     // The font of the template: the named face where it is installed,
     // otherwise the application's own sans face, at the template's size.

@@ -1,0 +1,79 @@
+#include "GCalibrateDlg.h"
+
+#include "GDialogs.h"
+#include "GHelp.h"
+#include "SCalibrateDlgData.h"
+#include "ZIVASensor.h"
+
+#include <utility>
+#include <vector>
+
+const wchar_t* const GCalibrateDlg::kSessionIDName = L"___Session___";
+
+int GCalibrateDlg::GetHelpTopic(int pageIndex)
+{
+    switch (pageIndex)
+    {
+    case kSensorInfoPage:
+        return 80;
+    case kLivePage:
+        return 81;
+    case kEquationPage:
+        return 83;
+    case kStoragePage:
+        return 84;
+    default:
+        return 0;
+    }
+}
+
+void GCalibrateDlg::OnHelp()
+{
+    const int page = mPlatformDialog ? GDialogs::OSGetActivePageIndex(mPlatformDialog) : -1;
+    GHelp::OSDisplayHTMLHelpPage(GetHelpTopic(page));
+}
+
+void GCalibrateDlg::FillCalibrationList(GXPlatformWindow* page, int comboID, const SCalibrateDlgData* data)
+{
+    if (!data || !data->sensor)
+        return;
+    const std::vector<std::wstring> texts =
+        data->sensor->GetCalibrationChoices(nullptr, data->autoIDValue, true, &data->calibrations, nullptr);
+    GDialogs::OSSetUnicodeComboContents(page, comboID, texts, std::wstring(), data->chosenPosition, true);
+}
+
+bool GCalibrateDlg::ChooseCalibration(GXPlatformWindow* page, int comboID, SCalibrateDlgData* data)
+{
+    if (!data)
+        return false;
+    int selection = -1;
+    GDialogs::OSGetCurSel(page, comboID, &selection, true);
+    if (selection < 0 || selection >= static_cast<int>(data->calibrations.size()))
+        return false;
+    data->chosenPosition = selection;
+    data->calibrationChanged = true;
+    return true;
+}
+
+SCalibrationRecord* GCalibrateDlg::CurrentCalibration(SCalibrateDlgData* data)
+{
+    if (!data || data->chosenPosition < 0 ||
+        data->chosenPosition >= static_cast<int>(data->calibrations.size()))
+        return nullptr;
+    return &data->calibrations[static_cast<std::size_t>(data->chosenPosition)];
+}
+
+void GCalibrateDlg::StoreSessionCalibration(SCalibrateDlgData* data, SCalibrationRecord record)
+{
+    record.storageKind = 0;
+    record.idName = kSessionIDName;
+    for (std::size_t i = 0; i < data->calibrations.size(); ++i)
+        if (data->calibrations[i].idName == kSessionIDName)
+        {
+            data->calibrations[i] = std::move(record);
+            data->chosenPosition = static_cast<int>(i);
+            return;
+        }
+    data->calibrations.push_back(std::move(record));
+    data->chosenPosition = static_cast<int>(data->calibrations.size()) - 1;
+}
