@@ -425,6 +425,7 @@ std::vector<CWinDialogTemplate> MakeTemplates()
     };
     templates.push_back(pageInfo);
     CWinDialogTemplate::AddCollectionTemplates(&templates);
+    CWinDialogTemplate::AddPromptTemplates(&templates);
 
     // The floating data browser: six icon buttons over the data list; the
     // buttons' texts are only their mnemonics.

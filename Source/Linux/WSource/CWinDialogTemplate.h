@@ -70,6 +70,8 @@ public:
     static const CWinDialogTemplate* Find(int templateID);
     // The pages of the data-collection settings sheet.
     static void AddCollectionTemplates(std::vector<CWinDialogTemplate>* templates);
+    // The prompts around a collection and around sensors.
+    static void AddPromptTemplates(std::vector<CWinDialogTemplate>* templates);
 
     // The font of the template: the named face where it is installed,
     // otherwise the application's own sans face, at the template's size.

@@ -2,19 +2,21 @@
 // close as they do without user interface.
 #include "GDialogs.h"
 
+#include "CWinCollectWarningDlg.h"
 #include "CWinDataCollectMultiDlg.h"
+#include "GDialogsRun_Linux.h"
 #include "GTextUtils.h"
 #include "SCollectWarning.h"
 #include "SSensorConflictDlgData.h"
 #include "ZIVABrain.h"
 
-// Storing the latest run loses nothing.
-void GDialogs::DoCollectWarningDlg(SCollectWarning* warning)
+bool GDialogs::DoCollectWarningDlg(SCollectWarning* warning)
 {
     if (const auto standIn = GetStandIn(&DoCollectWarningDlg))
         return (*standIn)(warning);
-    if (warning)
-        warning->answer = 0;
+    if (!warning)
+        return false;
+    return Detail::RunModalDialog<CWinCollectWarningDlg>(warning);
 }
 
 bool GDialogs::DoDataCollectMultiDlg(GCollectionRecord* record)
