@@ -120,10 +120,12 @@ bool DoCollectWarningDlg(SCollectWarning* warning);
 bool DoDataCollectMultiDlg(GCollectionRecord* record);
 // Waits until the chromatograph reports ready; true when the user went on.
 bool DoMiniGCWaitForCollectDlg(ZIVAMiniGCSource* source);
-// The sensor-conflict dialog over the controller's set-up and the record;
-// the controller's conflict-dialog-running flag is set while it shows. True
-// when the user accepted the set-up it shows (the match list may then be
-// rebuilt); without user interface it accepts the list as it is.
+// The sensor confirmation over the controller's set-up and the record's
+// match list, which it empties and refills with the rows it resolved; the
+// controller's conflict-dialog-running flag is set while it shows. True
+// when every undetected sensor was resolved; Continue Without Data
+// Collection (and the close without user interface) leaves the list empty
+// and answers false.
 bool DoSensorConflictDlg(ZIVABrain* controller, SSensorConflictDlgData* data);
 
 // --- Stand-ins ---
