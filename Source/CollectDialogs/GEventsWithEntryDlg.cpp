@@ -22,8 +22,9 @@ void GEventsWithEntryDlg::Initialize(GXPlatformWindow* window, SEventsWithEntryD
     mPlatformDialog = window;
     mData = data;
     GDialogs::OSSetControlText(window, kInfoID,
-                               GTextUtils::GetStringByKey(data->gelAnalysis ? L"ZUZI_EWE_GELANALYSIS_INFO_TEXT"
-                                                                            : L"ZUZI_EWE_DEFAULT_INFO_TEXT"));
+                               GTextUtils::GetStringByKey(data->gelAnalysis
+                                                              ? L"ZUZI_EWE_GELANALYSIS_INFO_TEXT"
+                                                              : L"ZUZI_EWE_DEFAULT_INFO_TEXT"));
     const int rows = GetRowCount();
     for (int r = 0; r < static_cast<int>(kValueIDs.size()); ++r)
     {

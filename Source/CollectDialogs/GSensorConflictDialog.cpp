@@ -67,7 +67,8 @@ GSensorConflictDialog::GSensorConflictDialog(ZIVABrain* controller, std::vector<
     else
     {
         OSRunDialog();
-        if (std::any_of(mRows.begin(), mRows.end(), [](const SConflictRow& row) { return row.conflict.status == 1; }))
+        if (std::any_of(mRows.begin(), mRows.end(),
+                        [](const SConflictRow& row) { return row.conflict.status == 1; }))
             mAllResolved = false;
     }
 
@@ -99,7 +100,8 @@ void GSensorConflictDialog::GetSensorPopup(SConflictRow& row) const
     row.sensorNames.clear();
     row.sensorIDNames.clear();
     row.selectedSensorName = Text(L"ZUZI_NONE");
-    for (const std::wstring& idName : ZIVASensorMap::GetFamilySensorNames(GetRowSensorIDName(row.conflict), false))
+    for (const std::wstring& idName :
+         ZIVASensorMap::GetFamilySensorNames(GetRowSensorIDName(row.conflict), false))
     {
         const std::wstring longName = ZIVASensorMap::GetSensorLongName(idName);
         if (idName == row.conflict.representativeIDName)
@@ -127,9 +129,11 @@ int GSensorConflictDialog::GetChannelPopup(SConflictRow& row, const std::wstring
     const SSensorMatch& conflict = row.conflict;
     const auto entryText = [](ZIVASource* source, int channel)
     {
-        std::wstring text = GTextUtils::ReplaceAll(Text(L"ZUZI_CHANNEL_SOURCE"), Text(L"ZUZI_CHANNEL_SOURCE_CHANNEL"),
-                                                   source->GetChannelShortName(channel));
-        return GTextUtils::ReplaceAll(text, Text(L"ZUZI_CHANNEL_SOURCE_SOURCE"), source->GetSourceDescription(false));
+        std::wstring text =
+            GTextUtils::ReplaceAll(Text(L"ZUZI_CHANNEL_SOURCE"), Text(L"ZUZI_CHANNEL_SOURCE_CHANNEL"),
+                                   source->GetChannelShortName(channel));
+        return GTextUtils::ReplaceAll(text, Text(L"ZUZI_CHANNEL_SOURCE_SOURCE"),
+                                      source->GetSourceDescription(false));
     };
 
     if (conflict.documentSourceID != 0)
@@ -144,7 +148,8 @@ int GSensorConflictDialog::GetChannelPopup(SConflictRow& row, const std::wstring
                 continue;
             std::vector<SAutoIDValue> autoIDs;
             source->AutoIDAllChannels(autoIDs, false);
-            for (int channel = source->GetFirstChannelIndex(); channel <= source->GetLastChannelIndex(); ++channel)
+            for (int channel = source->GetFirstChannelIndex(); channel <= source->GetLastChannelIndex();
+                 ++channel)
             {
                 const int kind = source->DUDGetChannelType(channel);
                 int autoID = 0;
@@ -152,9 +157,9 @@ int GSensorConflictDialog::GetChannelPopup(SConflictRow& row, const std::wstring
                     if (value.channel == channel)
                         autoID = value.autoIDValue;
                 const bool taken = std::any_of(mRows.begin(), mRows.end(),
-                                               [&](const SConflictRow& other)
-                                               {
-                                                   return other.connected && other.connectedSourceID == sourceID &&
+                                               [&](const SConflictRow& other) {
+                                                   return other.connected &&
+                                                          other.connectedSourceID == sourceID &&
                                                           other.connectedChannel == channel;
                                                });
                 if (kind != record.channelKind || kind == 2 || autoID > 0 ||
@@ -183,7 +188,8 @@ int GSensorConflictDialog::GetChannelPopup(SConflictRow& row, const std::wstring
     }
     else if (conflict.onlineSourceID != 0)
     {
-        if (ZIVASource* source = mController ? mController->GetSourceByID(conflict.onlineSourceID, false) : nullptr)
+        if (ZIVASource* source =
+                mController ? mController->GetSourceByID(conflict.onlineSourceID, false) : nullptr)
         {
             row.channelTexts.push_back(entryText(source, conflict.onlineChannel));
             row.channelValues.emplace_back(0, -1);
@@ -266,7 +272,8 @@ void GSensorConflictDialog::OnUndetectedSensors()
         return;
     SConflictRow& row = mRows[static_cast<std::size_t>(r)];
     GetSensorPopup(row);
-    GDialogs::OSSetListContents(mPlatformDialog, kSensorPopupID, row.sensorNames, row.selectedSensorName, -1, true);
+    GDialogs::OSSetListContents(mPlatformDialog, kSensorPopupID, row.sensorNames, row.selectedSensorName, -1,
+                                true);
     int sensor = -1;
     GDialogs::OSGetCurSel(mPlatformDialog, kSensorPopupID, &sensor, true);
     if (sensor >= 0 && sensor < static_cast<int>(row.sensorIDNames.size()))
@@ -277,7 +284,8 @@ void GSensorConflictDialog::OnUndetectedSensors()
                                     row.selectedChannel, true);
     else
         GDialogs::OSSetListContents(mPlatformDialog, kChannelPopupID,
-                                    {Text(L"ZUZI_LOCATE_SENSORS_NO_SOURCE_AVAILABLE")}, std::wstring(), 0, true);
+                                    {Text(L"ZUZI_LOCATE_SENSORS_NO_SOURCE_AVAILABLE")}, std::wstring(), 0,
+                                    true);
     for (const int id : {kChannelPopupID, kSensorPopupID, kConnectID})
         GDialogs::OSEnableControl(mPlatformDialog, id, usable);
 }
@@ -287,7 +295,8 @@ void GSensorConflictDialog::OnInterfaceAndChannel()
     const int r = SelectedRow();
     int channel = -1;
     GDialogs::OSGetCurSel(mPlatformDialog, kChannelPopupID, &channel, true);
-    if (!GUtils::Assert(r >= 0 && channel >= 0, __FILE__, "GSensorConflictDialog::OnInterfaceAndChannel", __LINE__))
+    if (!GUtils::Assert(r >= 0 && channel >= 0, __FILE__, "GSensorConflictDialog::OnInterfaceAndChannel",
+                        __LINE__))
         return;
     SConflictRow& row = mRows[static_cast<std::size_t>(r)];
     if (channel >= static_cast<int>(row.channelValues.size()))
@@ -310,8 +319,9 @@ void GSensorConflictDialog::OnSensorType()
         return;
     int oldIndex = -1;
     GDialogs::OSGetCurSel(mPlatformDialog, kChannelPopupID, &oldIndex, true);
-    const std::wstring oldText =
-        oldIndex >= 0 && oldIndex < static_cast<int>(row.channelTexts.size()) ? row.channelTexts[oldIndex] : L"";
+    const std::wstring oldText = oldIndex >= 0 && oldIndex < static_cast<int>(row.channelTexts.size())
+                                     ? row.channelTexts[oldIndex]
+                                     : L"";
     const int preselection = GetChannelPopup(row, row.sensorIDNames[static_cast<std::size_t>(sensor)]);
     const bool keep = oldIndex >= 0 && oldIndex < static_cast<int>(row.channelTexts.size()) &&
                       row.channelTexts[static_cast<std::size_t>(oldIndex)] == oldText;
@@ -330,13 +340,13 @@ void GSensorConflictDialog::OnConnect()
     SConflictRow& row = mRows[static_cast<std::size_t>(r)];
     int channel = -1;
     GDialogs::OSGetCurSel(mPlatformDialog, kChannelPopupID, &channel, true);
-    if (!GUtils::Assert(channel >= 0 && channel < static_cast<int>(row.channelValues.size()), __FILE__, function,
-                        __LINE__))
+    if (!GUtils::Assert(channel >= 0 && channel < static_cast<int>(row.channelValues.size()), __FILE__,
+                        function, __LINE__))
         return;
     int sensor = -1;
     GDialogs::OSGetCurSel(mPlatformDialog, kSensorPopupID, &sensor, true);
-    if (!GUtils::Assert(sensor >= 0 && sensor < static_cast<int>(row.sensorIDNames.size()), __FILE__, function,
-                        __LINE__))
+    if (!GUtils::Assert(sensor >= 0 && sensor < static_cast<int>(row.sensorIDNames.size()), __FILE__,
+                        function, __LINE__))
         return;
     row.connected = true;
     row.connectedSourceID = row.channelValues[static_cast<std::size_t>(channel)].first;
@@ -415,11 +425,13 @@ void GSensorConflictDialog::AcceptUserChanges()
         if (row.assignable && row.selectedChannel >= 0 &&
             row.selectedChannel < static_cast<int>(row.channelValues.size()))
         {
-            row.conflict.onlineSourceID = row.channelValues[static_cast<std::size_t>(row.selectedChannel)].first;
-            row.conflict.onlineChannel = row.channelValues[static_cast<std::size_t>(row.selectedChannel)].second;
+            row.conflict.onlineSourceID =
+                row.channelValues[static_cast<std::size_t>(row.selectedChannel)].first;
+            row.conflict.onlineChannel =
+                row.channelValues[static_cast<std::size_t>(row.selectedChannel)].second;
             row.conflict.sensorIDName = GetSensorIDNameFromMenu(row);
-            GUtils::Assert(!row.conflict.sensorIDName.empty(), __FILE__, "GSensorConflictDialog::AcceptUserChanges",
-                           __LINE__);
+            GUtils::Assert(!row.conflict.sensorIDName.empty(), __FILE__,
+                           "GSensorConflictDialog::AcceptUserChanges", __LINE__);
         }
         else
         {
@@ -457,8 +469,7 @@ void GSensorConflictDialog::OnTimer()
             row.connectedSourceID == 0 ||
             std::find(online.begin(), online.end(), row.connectedSourceID) != online.end();
         auto found = std::find_if(fresh.begin(), fresh.end(),
-                                  [&](const SSensorMatch& record)
-                                  {
+                                  [&](const SSensorMatch& record) {
                                       return !record.matched && record.status == row.conflict.status &&
                                              record == row.conflict;
                                   });
@@ -479,6 +490,7 @@ void GSensorConflictDialog::OnTimer()
         }
     if (dropped || added || onlineChanged)
         UpdateLists();
-    if (std::none_of(fresh.begin(), fresh.end(), [](const SSensorMatch& record) { return record.status == 1; }))
+    if (std::none_of(fresh.begin(), fresh.end(),
+                     [](const SSensorMatch& record) { return record.status == 1; }))
         ApplyConnectionsAndClose();
 }

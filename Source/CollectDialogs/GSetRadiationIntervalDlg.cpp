@@ -11,8 +11,8 @@ void GSetRadiationIntervalDlg::Initialize(GXPlatformWindow* window, SSetValueDlg
     InitializeValue(window, data);
     if (!data)
         return;
-    GDialogs::OSSetListContents(window, kUnitsID, GTimeUtils::GetTimeUnitStrings(false, true, 0), std::wstring(),
-                                data->units, true);
+    GDialogs::OSSetListContents(window, kUnitsID, GTimeUtils::GetTimeUnitStrings(false, true, 0),
+                                std::wstring(), data->units, true);
 }
 
 bool GSetRadiationIntervalDlg::IsAcceptable(double value) const

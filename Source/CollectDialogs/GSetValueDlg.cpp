@@ -13,7 +13,8 @@ void GSetValueDlg::InitializeValue(GXPlatformWindow* window, SSetValueDlgData* d
     mData = data;
     if (!mData)
         return;
-    GDialogs::OSSetControlText(window, mValueID, GTextUtils::ConvertNumberToString(mData->value, 3, 0, false));
+    GDialogs::OSSetControlText(window, mValueID,
+                               GTextUtils::ConvertNumberToString(mData->value, 3, 0, false));
     GDialogs::OSEnableControl(window, kOKID, IsAcceptable(ReadValue()));
 }
 

@@ -21,8 +21,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -69,7 +69,8 @@ std::string Sensor(const std::string& name, int baseID, const std::string& famil
            "<CalibrationList DefaultIndex=\"0\" DefaultCalIDName=\"" +
            name + "_U\"><Calibration IDName=\"" + name +
            "_U\" UserName=\"Units\" Units=\"u\" PrettyUnits=\"u\" DecimalPlaces=\"2\"><Equation Type=\"1\" "
-           "K0=\"0\" K1=\"1\"/><DisplayRange YMin=\"0\" YMax=\"10\"/></Calibration></CalibrationList></Sensor>\n";
+           "K0=\"0\" K1=\"1\"/><DisplayRange YMin=\"0\" "
+           "YMax=\"10\"/></Calibration></CalibrationList></Sensor>\n";
 }
 
 QWidget* Control(QWidget* dialog, int id)
@@ -139,8 +140,8 @@ protected:
         const std::string family = "<SensorFamily>Flow</SensorFamily>";
         TestFolder::WriteBytes(mCatalogue.Path() / "sensormap.xml",
                                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SensorMap Version=\"1.0\">\n" +
-                                   Sensor("A1", 30, family) + Sensor("A2", 31, family) + Sensor("B1", 40, "") +
-                                   "</SensorMap>\n");
+                                   Sensor("A1", 30, family) + Sensor("A2", 31, family) +
+                                   Sensor("B1", 40, "") + "</SensorMap>\n");
         EXPECT_TRUE(ZIVASensorMap::LoadMapFromFolder(mCatalogue.Wide("")));
         mOnline = new PortSource(41, Brain().GetSourceServer());
         Brain().GetSourceServer()->AddSource(mOnline);
@@ -177,11 +178,14 @@ protected:
     }
     std::wstring Channel(int channel) const
     {
-        std::wstring text = GTextUtils::ReplaceAll(Str(L"ZUZI_CHANNEL_SOURCE"), Str(L"ZUZI_CHANNEL_SOURCE_CHANNEL"),
-                                                   L"CH" + std::to_wstring(channel));
-        return GTextUtils::ReplaceAll(text, Str(L"ZUZI_CHANNEL_SOURCE_SOURCE"), mOnline->GetSourceDescription(false));
+        std::wstring text =
+            GTextUtils::ReplaceAll(Str(L"ZUZI_CHANNEL_SOURCE"), Str(L"ZUZI_CHANNEL_SOURCE_CHANNEL"),
+                                   L"CH" + std::to_wstring(channel));
+        return GTextUtils::ReplaceAll(text, Str(L"ZUZI_CHANNEL_SOURCE_SOURCE"),
+                                      mOnline->GetSourceDescription(false));
     }
-    static const SSensorMatch* Find(const std::vector<SSensorMatch>& matches, const std::wstring& documentName)
+    static const SSensorMatch* Find(const std::vector<SSensorMatch>& matches,
+                                    const std::wstring& documentName)
     {
         for (const SSensorMatch& match : matches)
             if (match.documentSensorIDName == documentName)
@@ -217,11 +221,13 @@ TEST_F(SensorConfirmation, ASensorPluggedInDropsItsRowAndTheDialogClosesItself)
             ASSERT_NE(nullptr, logic);
             EXPECT_TRUE(C().IsConflictDialogRunning());
             EXPECT_EQ(L"Sensor Confirmation", dialog->windowTitle().toStdWString());
-            EXPECT_EQ(Str(L"ZUZI_LOCATE_SENSORS_INFO"), Control(dialog, GSensorConflictDialog::kInfoID)
-                                                            ->property("text").toString().toStdWString());
+            EXPECT_EQ(
+                Str(L"ZUZI_LOCATE_SENSORS_INFO"),
+                Control(dialog, GSensorConflictDialog::kInfoID)->property("text").toString().toStdWString());
             EXPECT_FALSE(Shown(dialog, GSensorConflictDialog::kScanID));
             EXPECT_FALSE(Shown(dialog, GSensorConflictDialog::kScanInfoID));
-            EXPECT_EQ(std::vector<std::wstring>{L"Long A1"}, Entries(dialog, GSensorConflictDialog::kUndetectedListID));
+            EXPECT_EQ(std::vector<std::wstring>{L"Long A1"},
+                      Entries(dialog, GSensorConflictDialog::kUndetectedListID));
             EXPECT_EQ((std::vector<std::wstring>{L"Long A1", L"Long A2"}),
                       Entries(dialog, GSensorConflictDialog::kSensorPopupID));
             EXPECT_EQ(L"Long A1", Selected(dialog, GSensorConflictDialog::kSensorPopupID));
@@ -282,7 +288,8 @@ TEST_F(SensorConfirmation, ConnectAssignsTheChosenStandInAndChannel)
             Choose(dialog, GSensorConflictDialog::kChannelPopupID, Channel(4));
             Click(dialog, GSensorConflictDialog::kConnectID);
             ASSERT_TRUE(dialog->isVisible());
-            EXPECT_EQ(std::vector<std::wstring>{L"Long A2"}, Entries(dialog, GSensorConflictDialog::kUndetectedListID));
+            EXPECT_EQ(std::vector<std::wstring>{L"Long A2"},
+                      Entries(dialog, GSensorConflictDialog::kUndetectedListID));
             EXPECT_EQ((std::vector<std::wstring>{Channel(1), Channel(2)}),
                       Entries(dialog, GSensorConflictDialog::kChannelPopupID));
             std::wstring active;

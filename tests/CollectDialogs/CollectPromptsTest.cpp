@@ -149,8 +149,10 @@ TEST_F(CollectPrompts, EventEntryShowsAndStoresOnlyTheRowsInUse)
                 GDialogs::OSIsFocused(dialog, GEventsWithEntryDlg::kValueIDs[0], &focused);
                 EXPECT_TRUE(focused);
                 // Labels right, units left, both drawn by the smart static.
-                auto* label = dynamic_cast<CWinSmartStatic*>(Control(dialog, GEventsWithEntryDlg::kNameIDs[0]));
-                auto* units = dynamic_cast<CWinSmartStatic*>(Control(dialog, GEventsWithEntryDlg::kUnitIDs[0]));
+                auto* label =
+                    dynamic_cast<CWinSmartStatic*>(Control(dialog, GEventsWithEntryDlg::kNameIDs[0]));
+                auto* units =
+                    dynamic_cast<CWinSmartStatic*>(Control(dialog, GEventsWithEntryDlg::kUnitIDs[0]));
                 ASSERT_NE(label, nullptr);
                 ASSERT_NE(units, nullptr);
                 EXPECT_EQ(2, label->GetAlignment());

@@ -133,7 +133,8 @@ TEST_F(RemoteDataDialogs, DetectedWithoutCancelIgnoresEscape)
     GDialogs::DoRemoteDataDetectedDlg(&data);
     EXPECT_TRUE(stayed);
     EXPECT_EQ(1, data.answer);
-    EXPECT_NE(std::wstring::npos, HelpShown().find(GHelp::GetTopicPageName(GRemoteDataDetectedDlg::kHelpTopic)));
+    EXPECT_NE(std::wstring::npos,
+              HelpShown().find(GHelp::GetTopicPageName(GRemoteDataDetectedDlg::kHelpTopic)));
 
     ScopedUserInterface noUserInterface(false);
     GDialogs::DoRemoteDataDetectedDlg(&data);

@@ -173,7 +173,8 @@ TEST_F(SensorValuePrompts, CountIntervalTakesOnlyAFiniteIntervalAboveZero)
             Click(dialog, CWinSmartDialog::kIDCancel);
         });
     EXPECT_FALSE(GDialogs::DoSetRadiationIntervalDlg(&data));
-    EXPECT_NE(std::wstring::npos, HelpShown().find(GHelp::GetTopicPageName(GSetRadiationIntervalDlg::kHelpTopic)));
+    EXPECT_NE(std::wstring::npos,
+              HelpShown().find(GHelp::GetTopicPageName(GSetRadiationIntervalDlg::kHelpTopic)));
 
     RunCases(&GDialogs::DoSetRadiationIntervalDlg, GSetRadiationIntervalDlg::kValueID,
              GSetRadiationIntervalDlg::kUnitsID, 10.0, 1,
@@ -222,7 +223,8 @@ TEST_F(SensorValuePrompts, TemperatureRefusesValuesAtOrBelowTheLimitOfItsUnit)
         });
     EXPECT_FALSE(GDialogs::DoSetTemperatureDlg(&data));
 
-    RunCases(&GDialogs::DoSetTemperatureDlg, GSetTemperatureDlg::kValueID, GSetTemperatureDlg::kUnitsID, 20.0, 0,
+    RunCases(&GDialogs::DoSetTemperatureDlg, GSetTemperatureDlg::kValueID, GSetTemperatureDlg::kUnitsID, 20.0,
+             0,
              {
                  {0, Typed(-273), true, false},
                  {0, Typed(-272.9), true, true},

@@ -12,11 +12,13 @@ CWinCollectWarningDlg::CWinCollectWarningDlg(SCollectWarning* warning)
     {
         int id;
         int choice;
-    } answers[] = {{GCollectWarningDlg::kStoreID, 0}, {GCollectWarningDlg::kEraseID, 1},
+    } answers[] = {{GCollectWarningDlg::kStoreID, 0},
+                   {GCollectWarningDlg::kEraseID, 1},
                    {GCollectWarningDlg::kAppendID, 2}};
     for (const auto& answer : answers)
         if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(answer.id)))
-            connect(button, &QAbstractButton::clicked, this, [this, choice = answer.choice] { OnChoice(choice); });
+            connect(button, &QAbstractButton::clicked, this,
+                    [this, choice = answer.choice] { OnChoice(choice); });
     if (auto* cancel = qobject_cast<QAbstractButton*>(GetDlgItem(kIDCancel)))
         connect(cancel, &QAbstractButton::clicked, this, [this] { reject(); });
 }
