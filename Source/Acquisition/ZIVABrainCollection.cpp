@@ -392,7 +392,10 @@ bool ZIVABrain::PrepareToStartCollection()
         SCollectWarning warning;
         warning.appendAllowed =
             !(IsCaptureCoupledToCollection() || record->GetCollectMode() == 4 || record->GetRepeat());
-        GDialogs::DoCollectWarningDlg(&warning);
+        // Only an answer button ends the question with OK: any other way out
+        // starts nothing.
+        if (!GDialogs::DoCollectWarningDlg(&warning))
+            warning.answer = 3;
         switch (warning.answer)
         {
         case 0:

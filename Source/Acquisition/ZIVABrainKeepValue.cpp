@@ -9,7 +9,7 @@
 #include "GDataSet.h"
 #include "GDialogs.h"
 #include "GDocument.h"
-#include "GEventsWithEntryDlg.h"
+#include "SEventsWithEntryDlgData.h"
 #include "GMessenger.h"
 #include "GProgressMonitor.h"
 #include "GTextUtils.h"
@@ -171,10 +171,10 @@ void ZIVABrain::KeepValue()
     ChangedColumns changed;
     bool cancelled = false;
     const int numEntries =
-        static_cast<int>(std::min<std::uint32_t>(record->GetNumEWEColumns(), GEventsWithEntryDlg::kMaxEntries));
+        static_cast<int>(std::min<std::uint32_t>(record->GetNumEWEColumns(), SEventsWithEntryDlgData::kMaxEntries));
     if (mode == GCollectionRecord::kEventsWithEntry && numEntries > 0)
     {
-        GEventsWithEntryDlg prompt;
+        SEventsWithEntryDlgData prompt;
         prompt.numEntries = numEntries;
         std::vector<GColumn*> columns(static_cast<std::size_t>(numEntries), nullptr);
         for (int i = 0; i < numEntries; ++i)

@@ -136,16 +136,16 @@ bool ZIVABrain::RetrieveRemoteDataOfSources(const std::vector<int>& ids, bool as
             AddOnce(noDelayNames, GStdObject::GetStdTypeName(source->GetType()));
     if (!noDelayNames.empty())
     {
-        detected.message =
+        detected.description =
             FillIn(L"ZUZI_REMOTE_DATA_DETECTED_NODELAY", L"ZUZI_REMOTE_DATA_DETECTED_SUB", Join(noDelayNames));
-        detected.offerCancel = true;
+        detected.allowCancel = true;
     }
     if (ask)
         GDialogs::DoRemoteDataDetectedDlg(&detected);
     else
-        detected.choice = 0;
+        detected.answer = 0;
     if (dataRetrieved)
-        *dataRetrieved = detected.choice == 0;
+        *dataRetrieved = detected.answer == 0;
 
     mRemoteDataProtected = false;
     StStopDUDActivity stopActivity;
@@ -155,9 +155,9 @@ bool ZIVABrain::RetrieveRemoteDataOfSources(const std::vector<int>& ids, bool as
     // message: only their logged data may be erased after a retrieval.
     std::vector<int> delivered;
 
-    if (detected.choice == 2)
+    if (detected.answer == 2)
         mRemoteDataProtected = true;
-    else if (detected.choice == 0)
+    else if (detected.answer == 0)
     {
         SRemoteRetrieveDlgData choices;
         std::vector<std::wstring> availableNames;
@@ -174,10 +174,10 @@ bool ZIVABrain::RetrieveRemoteDataOfSources(const std::vector<int>& ids, bool as
                 AddOnce(sensorNames, name);
         }
         if (!availableNames.empty())
-            choices.makeAvailableText = FillIn(L"ZUZI_RETREIVE_REMOTE_DATA_MAKE_AVAILABLE",
+            choices.makeAvailableLabel = FillIn(L"ZUZI_RETREIVE_REMOTE_DATA_MAKE_AVAILABLE",
                                                L"ZUZI_RETREIVE_REMOTE_DATA_SUB", Join(availableNames));
         if (!sensorNames.empty())
-            choices.disableSensorsText = FillIn(L"ZUZI_RETREIVE_REMOTE_DATA_DISABLE_SENSORS",
+            choices.disableSensorsLabel = FillIn(L"ZUZI_RETREIVE_REMOTE_DATA_DISABLE_SENSORS",
                                                 L"ZUZI_RETREIVE_REMOTE_DATA_SUB", Join(sensorNames));
         if (!GDialogs::DoRemoteRetrieveDlg(&choices))
             mRemoteDataProtected = true;
@@ -221,7 +221,7 @@ bool ZIVABrain::RetrieveRemoteDataOfSources(const std::vector<int>& ids, bool as
                     GUtils::MessageBoxW(GTextUtils::GetStringByKey(L"ZUZI_NO_ACTIVE_DATA"));
             }
             retrieved = !mRemoteDataList.empty();
-            importChoice = choices.importChoice;
+            importChoice = choices.destination;
             if (choices.makeAvailable)
                 mRemoteDataProtected = true;
             else
@@ -241,7 +241,7 @@ bool ZIVABrain::RetrieveRemoteDataOfSources(const std::vector<int>& ids, bool as
         // Answering No erases the data; after a retrieval only what arrived
         // whole is erased, and the rest stays protected on the device.
         const bool erase = !mRemoteDataProtected &&
-                           (detected.choice == 1 ||
+                           (detected.answer == 1 ||
                             std::find(delivered.begin(), delivered.end(), id) != delivered.end());
         if (erase)
             source->ClearRemoteData();

@@ -25,7 +25,9 @@ struct SSensorMatch
     std::wstring representativeIDName;
     // The set-up sensor's own position is the online target of another record.
     bool targetHoldsSetupSensor = false;
-    bool spare = false;
+    // Scratch mark of the sensor confirmation while it compares its rows
+    // with a fresh identification.
+    bool matched = false;
     // This record's online target holds a set-up sensor matched nowhere.
     bool targetDisplacesSetupSensor = false;
 

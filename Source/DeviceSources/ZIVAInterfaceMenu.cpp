@@ -15,9 +15,7 @@
 #include "GUtils.h"
 #include "SCalibrationRecord.h"
 #include "SSelectNamesDlgData.h"
-#include "SSetOffsetDlgData.h"
-#include "SSetRadiationIntervalDlgData.h"
-#include "SSetTemperatureDlgData.h"
+#include "SSetValueDlgData.h"
 #include "SSourceChannel.h"
 #include "SSensorRecord.h"
 #include "StStopDUDActivity.h"
@@ -220,25 +218,27 @@ void EditRadiationInterval(ZIVABrain* controller)
     GCollectionRecord* record = controller->GetCollectionRecord(true);
     if (!record)
         return;
-    SSetRadiationIntervalDlgData data;
-    data.timeUnit = record->GetRadiationIntervalTimeUnit();
-    data.value = GTimeUtils::ConvertSecondsToUnits(record->GetRadiationInterval(), data.timeUnit);
+    SSetValueDlgData data;
+    data.units = record->GetRadiationIntervalTimeUnit();
+    data.value = GTimeUtils::ConvertSecondsToUnits(record->GetRadiationInterval(), data.units);
     if (!GDialogs::DoSetRadiationIntervalDlg(&data))
         return;
-    const double seconds = GTimeUtils::ConvertUnitsToSeconds(data.value, data.timeUnit);
-    if (seconds == record->GetRadiationInterval() && data.timeUnit == record->GetRadiationIntervalTimeUnit())
+    const double seconds = GTimeUtils::ConvertUnitsToSeconds(data.value, data.units);
+    if (seconds == record->GetRadiationInterval() && data.units == record->GetRadiationIntervalTimeUnit())
         return;
     record->SetRadiationInterval(seconds);
-    record->SetRadiationIntervalTimeUnit(data.timeUnit);
+    record->SetRadiationIntervalTimeUnit(data.units);
 }
 
 void EditMotionOffset(ZIVASensor* sensor)
 {
-    SSetOffsetDlgData data;
-    data.meters = sensor->GetCurrentUnits() != Text(L"ZUZI_SENSORMAP_UNITS_FEET");
-    data.value = data.meters ? sensor->GetOffset() : sensor->GetOffset() / kMetersPerFoot;
+    // Unit code 0 feet, 1 meters; stored in meters.
+    SSetValueDlgData data;
+    const bool meters = sensor->GetCurrentUnits() != Text(L"ZUZI_SENSORMAP_UNITS_FEET");
+    data.units = meters ? 1 : 0;
+    data.value = meters ? sensor->GetOffset() : sensor->GetOffset() / kMetersPerFoot;
     if (GDialogs::DoSetOffsetDlg(&data))
-        sensor->SetOffset(data.meters ? data.value : data.value * kMetersPerFoot);
+        sensor->SetOffset(meters ? data.value : data.value * kMetersPerFoot);
 }
 
 void EditMotionTemperature()
@@ -246,13 +246,13 @@ void EditMotionTemperature()
     GPreferences* preferences = GetAppPrefs();
     if (!preferences)
         return;
-    SSetTemperatureDlgData data;
+    SSetValueDlgData data;
     data.value = preferences->mTemperature;
-    data.unit = preferences->mTemperatureUnits;
+    data.units = preferences->mTemperatureUnits;
     if (!GDialogs::DoSetTemperatureDlg(&data))
         return;
     preferences->mTemperature = data.value;
-    preferences->mTemperatureUnits = data.unit;
+    preferences->mTemperatureUnits = data.units;
     preferences->WritePreferences();
 }
 

@@ -110,19 +110,22 @@ bool DoBrightwingLostSignalDlg(ZIVASource* source);
 bool DoWaitForDisconnectDlg(ZIVASource* source, const std::wstring& text);
 
 // --- Collection dialogs ---
-// The erase-data question before a collection: stores the answer in the
-// record (store the latest run without user interface) and offers the
-// append only when the record allows it.
-void DoCollectWarningDlg(SCollectWarning* warning);
+// The erase-data question before a collection: an answer button stores its
+// choice in the record and ends with OK (true); Cancel leaves the preset
+// choice (false). The append is offered only when the record allows it;
+// without user interface the latest run is stored first.
+bool DoCollectWarningDlg(SCollectWarning* warning);
 // The collection-settings dialog on a working copy of the settings; true
 // on OK, the copy then holding the user's choices.
 bool DoDataCollectMultiDlg(GCollectionRecord* record);
 // Waits until the chromatograph reports ready; true when the user went on.
 bool DoMiniGCWaitForCollectDlg(ZIVAMiniGCSource* source);
-// The sensor-conflict dialog over the controller's set-up and the record;
-// the controller's conflict-dialog-running flag is set while it shows. True
-// when the user accepted the set-up it shows (the match list may then be
-// rebuilt); without user interface it accepts the list as it is.
+// The sensor confirmation over the controller's set-up and the record's
+// match list, which it empties and refills with the rows it resolved; the
+// controller's conflict-dialog-running flag is set while it shows. True
+// when every undetected sensor was resolved; Continue Without Data
+// Collection (and the close without user interface) leaves the list empty
+// and answers false.
 bool DoSensorConflictDlg(ZIVABrain* controller, SSensorConflictDlgData* data);
 
 // --- Stand-ins ---
@@ -437,9 +440,7 @@ bool DoCurveFitDlg(SCurveFitDlgOptions* options, bool fitMode);
 } // namespace GDialogs
 
 struct SSetDistanceLengthDlgData;
-struct SSetOffsetDlgData;
-struct SSetRadiationIntervalDlgData;
-struct SSetTemperatureDlgData;
+struct SSetValueDlgData;
 
 namespace GDialogs
 {
@@ -447,9 +448,12 @@ namespace GDialogs
 // Each runs its modal dialog on the record; true on OK, the record then
 // holding the values the user entered.
 bool DoSetDistanceLengthDlg(SSetDistanceLengthDlgData* data);
-bool DoSetRadiationIntervalDlg(SSetRadiationIntervalDlgData* data);
-bool DoSetTemperatureDlg(SSetTemperatureDlgData* data);
-bool DoSetOffsetDlg(SSetOffsetDlgData* data);
+// The count interval (units: time unit), the air temperature (0 Celsius,
+// 1 Fahrenheit, 2 Kelvin) and the motion detector's offset (0 feet,
+// 1 meters); after Cancel the record may hold what was typed.
+bool DoSetRadiationIntervalDlg(SSetValueDlgData* data);
+bool DoSetTemperatureDlg(SSetValueDlgData* data);
+bool DoSetOffsetDlg(SSetValueDlgData* data);
 } // namespace GDialogs
 
 class ZIVATyndrelSource;
@@ -470,7 +474,7 @@ namespace GDialogs
 bool DoTarvikRemoteSetupDlg(ZIVATarvikSource* source);
 } // namespace GDialogs
 
-struct GEventsWithEntryDlg;
+struct SEventsWithEntryDlgData;
 struct SAnalogOutSettings;
 struct SDCUSettings;
 
@@ -483,7 +487,7 @@ bool DoAnalogOutDlg(SAnalogOutSettings* settings);
 bool DoDigitalOutDlg(SDCUSettings* settings);
 // The Keep prompt of an events-with-entry run: the user types the value of
 // each entry column; true on OK.
-bool DoEventsWithEntryDlg(GEventsWithEntryDlg* record);
+bool DoEventsWithEntryDlg(SEventsWithEntryDlgData* record);
 } // namespace GDialogs
 
 struct SGUIGraphCartesianMultiDlgOptions;
@@ -509,8 +513,9 @@ struct SRemoteRetrieveDlgData;
 namespace GDialogs
 {
 // --- Remotely logged data ---
-// The question that logged data was found: Yes (choice 0), No (1) and,
-// when the record offers it, Cancel (2); the record's text below it.
+// The question that logged data was found: Yes (answer 0), No (1) and,
+// when the record offers it, Cancel (2); the record's description below
+// it. Without user interface the answer is Yes.
 void DoRemoteDataDetectedDlg(SRemoteDataDetectedDlgData* data);
 // Where the retrieved data goes and whether the device keeps it; true on OK.
 bool DoRemoteRetrieveDlg(SRemoteRetrieveDlgData* data);

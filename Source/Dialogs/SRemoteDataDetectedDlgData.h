@@ -6,9 +6,9 @@
 struct SRemoteDataDetectedDlgData
 {
     // Cancel (keep the data on the device) is offered.
-    bool offerCancel = false;
-    // The line below the fixed question; may be empty.
-    std::wstring message;
+    bool allowCancel = false;
+    // What was found, below the fixed question; may be empty.
+    std::wstring description;
     // 0 Yes (retrieve), 1 No (erase), 2 Cancel (keep it on the device).
-    int choice = 2;
+    int answer = 2;
 };

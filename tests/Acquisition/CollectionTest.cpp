@@ -494,7 +494,7 @@ TEST_F(Collecting, TheQuestionComesFromAMinuteOfDataOrAChangedSensor)
         C().ClearLatestDataSet(false);
         FillLatest(c.lastTime);
         C().SetSensorChanged(c.sensorChanged);
-        ScopedDialogDouble warning(&GDialogs::DoCollectWarningDlg, [](SCollectWarning* w) { w->answer = 1; });
+        ScopedDialogDouble warning(&GDialogs::DoCollectWarningDlg, [](SCollectWarning* w) { w->answer = 1; return true; });
         ASSERT_EQ(0, C().StartCollection(true));
         EXPECT_EQ(c.asks ? 1 : 0, warning.Calls());
         EXPECT_FALSE(C().HasSensorChanged());
@@ -508,7 +508,7 @@ TEST_F(Collecting, RunsStoredAutomaticallyAskNothingAndRecordNoUndoStep)
     FillLatest(100.0);
     GetAppPrefs()->mAutomaticallyStoreRuns = true;
     const int dataSets = Brain().GetDataWorld()->GetChildCount();
-    ScopedDialogDouble warning(&GDialogs::DoCollectWarningDlg, [](SCollectWarning* w) { w->answer = 3; });
+    ScopedDialogDouble warning(&GDialogs::DoCollectWarningDlg, [](SCollectWarning* w) { w->answer = 3; return false; });
     ASSERT_EQ(0, C().StartCollection(true));
     EXPECT_EQ(0, warning.Calls());
     EXPECT_EQ(dataSets + 1, Brain().GetDataWorld()->GetChildCount());
@@ -538,6 +538,7 @@ TEST_F(Collecting, AppendIsNotOfferedForSpectraRepeatsOrACoupledCapture)
                                    {
                                        seen = *w;
                                        w->answer = 3;
+                                       return false;
                                    });
         EXPECT_TRUE(C().ShouldAskToStoreLatestRun());
         EXPECT_FALSE(C().PrepareToStartCollection());
@@ -555,7 +556,7 @@ TEST_F(Collecting, AnAppendedRunContinuesFromTheStartOfTheLatestRun)
     RunSource* second = AddSource();
     FillLatest(100.0);
     mTime->SetStartCollectTime(mClock.Seconds() - 100);
-    ScopedDialogDouble warning(&GDialogs::DoCollectWarningDlg, [](SCollectWarning* w) { w->answer = 2; });
+    ScopedDialogDouble warning(&GDialogs::DoCollectWarningDlg, [](SCollectWarning* w) { w->answer = 2; return true; });
     ASSERT_EQ(0, C().StartCollection(true));
     EXPECT_EQ(1, warning.Calls());
     EXPECT_DOUBLE_EQ(110.0, C().GetEndTime());

@@ -11,7 +11,7 @@
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDialogs.h"
-#include "GEventsWithEntryDlg.h"
+#include "SEventsWithEntryDlgData.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
@@ -139,7 +139,7 @@ TEST_F(KeepValue, ALongEntryNameShowsItsShortName)
     {
         EntryRun(c.name, c.shortName);
         std::wstring shown;
-        ScopedDialogDouble dialog(&GDialogs::DoEventsWithEntryDlg, [&](GEventsWithEntryDlg* prompt)
+        ScopedDialogDouble dialog(&GDialogs::DoEventsWithEntryDlg, [&](SEventsWithEntryDlgData* prompt)
         {
             shown = prompt->labels[0];
             EXPECT_EQ(1, prompt->numEntries);
@@ -159,7 +159,7 @@ TEST_F(KeepValue, EntriesGoToOneNewRowBesideTheReadings)
     const std::vector<std::wstring> typed = {L"12.5", L"cloudy"};
     for (const std::wstring& text : typed)
     {
-        ScopedDialogDouble dialog(&GDialogs::DoEventsWithEntryDlg, [&](GEventsWithEntryDlg* prompt)
+        ScopedDialogDouble dialog(&GDialogs::DoEventsWithEntryDlg, [&](SEventsWithEntryDlgData* prompt)
         {
             prompt->values[0] = text;
             return true;
@@ -199,7 +199,7 @@ TEST_P(KeepValueInZone, ATimeOfDayEntryIsStoredInTheColumnsUnit)
     clock->SetUnits(GTextUtils::GetStringByKey(L"ZUZI_MINUTES_ABBREVIATION"));
     clock->SetDataType(1);
     bool numeric = true;
-    ScopedDialogDouble dialog(&GDialogs::DoEventsWithEntryDlg, [&](GEventsWithEntryDlg* prompt)
+    ScopedDialogDouble dialog(&GDialogs::DoEventsWithEntryDlg, [&](SEventsWithEntryDlgData* prompt)
     {
         numeric = prompt->numeric[0];
         prompt->values[0] = GTimeUtils::ConvertToTimeOfDayFormat(7200, format, start, true);
@@ -221,7 +221,7 @@ TEST_F(KeepValue, ACancelledPromptKeepsNothing)
     GColumn* volume = EntryRun(L"Volume");
     GColumn* reading = Sensor();
     ASSERT_NE(nullptr, reading);
-    ScopedDialogDouble dialog(&GDialogs::DoEventsWithEntryDlg, [](GEventsWithEntryDlg*) { return false; });
+    ScopedDialogDouble dialog(&GDialogs::DoEventsWithEntryDlg, [](SEventsWithEntryDlgData*) { return false; });
     C().KeepValue();
     EXPECT_EQ(0u, volume->GetNumCells());
     EXPECT_EQ(0u, reading->GetNumCells());
@@ -395,7 +395,7 @@ TEST_F(KeepValueMessages, EachChangedColumnTellsItsRowsAndTheTablesScrollToTheLo
     volume->AddBroadcastTarget(recorder.GetID());
     reading->AddBroadcastTarget(recorder.GetID());
     B().mScrolls.clear();
-    ScopedDialogDouble dialog(&GDialogs::DoEventsWithEntryDlg, [](GEventsWithEntryDlg* prompt)
+    ScopedDialogDouble dialog(&GDialogs::DoEventsWithEntryDlg, [](SEventsWithEntryDlgData* prompt)
     {
         prompt->values[0] = L"2";
         return true;
@@ -428,7 +428,7 @@ TEST_F(KeepValueMessages, EachChangedColumnTellsItsRowsAndTheTablesScrollToTheLo
     // A cancelled prompt changes no column and tells nothing.
     recorder.mRanges.clear();
     B().mScrolls.clear();
-    ScopedDialogDouble cancel(&GDialogs::DoEventsWithEntryDlg, [](GEventsWithEntryDlg*) { return false; });
+    ScopedDialogDouble cancel(&GDialogs::DoEventsWithEntryDlg, [](SEventsWithEntryDlgData*) { return false; });
     C().KeepValue();
     EXPECT_TRUE(recorder.mRanges.empty());
     EXPECT_TRUE(B().mScrolls.empty());

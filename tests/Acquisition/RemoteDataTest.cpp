@@ -228,14 +228,14 @@ protected:
                                                                     [this](SRemoteDataDetectedDlgData* data)
                                                                     {
                                                                         mAsked = *data;
-                                                                        data->choice = mDetectedChoice;
+                                                                        data->answer = mDetectedChoice;
                                                                     }};
     ScopedDialogDouble<bool, SRemoteRetrieveDlgData*> mRetrieve{&GDialogs::DoRemoteRetrieveDlg,
                                                                 [this](SRemoteRetrieveDlgData* data)
                                                                 {
                                                                     mChoices = *data;
                                                                     data->makeAvailable = mMakeAvailable;
-                                                                    data->importChoice = mImportChoice;
+                                                                    data->destination = mImportChoice;
                                                                     data->disableSensors = true;
                                                                     return mRetrieveOK;
                                                                 }};
@@ -257,8 +257,8 @@ TEST_F(Retrieval, CancelProtectsTheDataOfANamedTarvik)
     EXPECT_FALSE(C().CheckAndRetrieveRemoteData(0, &retrieved));
     EXPECT_FALSE(retrieved);
     EXPECT_EQ(1, mDetected.Calls());
-    EXPECT_TRUE(mAsked.offerCancel);
-    EXPECT_NE(std::wstring::npos, mAsked.message.find(GStdObject::GetStdTypeName(kTarvik)));
+    EXPECT_TRUE(mAsked.allowCancel);
+    EXPECT_NE(std::wstring::npos, mAsked.description.find(GStdObject::GetStdTypeName(kTarvik)));
     EXPECT_EQ(0, mRetrieve.Calls());
     EXPECT_EQ((std::vector<std::string>{"protect"}), Events(tarvik));
     EXPECT_EQ((std::vector<std::wstring>{Text(L"ZUZI_DEVICE_IS_STILL_ONLINE_PROTECT_REMOTE_DATA")}),
@@ -320,9 +320,9 @@ TEST_F(Retrieval, AHandheldIsClearedAfterRetrievalUnlessItsDataStaysAvailable)
         mMakeAvailable = available;
         // Data left on a device while nothing went into a saved file: false.
         EXPECT_EQ(!available, C().CheckAndRetrieveRemoteData(0, nullptr));
-        EXPECT_TRUE(mAsked.message.empty());
-        EXPECT_FALSE(mAsked.offerCancel);
-        EXPECT_FALSE(mChoices.makeAvailableText.empty());
+        EXPECT_TRUE(mAsked.description.empty());
+        EXPECT_FALSE(mAsked.allowCancel);
+        EXPECT_FALSE(mChoices.makeAvailableLabel.empty());
         const std::vector<std::string> expected =
             available ? std::vector<std::string>{"retrieve"} : std::vector<std::string>{"retrieve", "clear"};
         EXPECT_EQ(expected, Events(solvanta))

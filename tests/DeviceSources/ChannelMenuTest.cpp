@@ -13,9 +13,7 @@
 #include "GPreferences.h"
 #include "GTextUtils.h"
 #include "SSelectNamesDlgData.h"
-#include "SSetOffsetDlgData.h"
-#include "SSetRadiationIntervalDlgData.h"
-#include "SSetTemperatureDlgData.h"
+#include "SSetValueDlgData.h"
 
 #include <gtest/gtest.h>
 
@@ -493,10 +491,10 @@ TEST_F(ChannelMenu, TheRadiationIntervalIsStoredInSecondsWithItsUnitOnlyWhenItCh
     {
         // Shown as 2 minutes; the same value and unit again.
         ScopedDialogDouble same(&GDialogs::DoSetRadiationIntervalDlg,
-                                [](SSetRadiationIntervalDlgData* data)
+                                [](SSetValueDlgData* data)
                                 {
                                     EXPECT_DOUBLE_EQ(2.0, data->value);
-                                    EXPECT_EQ(2, data->timeUnit);
+                                    EXPECT_EQ(2, data->units);
                                     return true;
                                 });
         Choose(source, 1, Text(L"ZUZI_SENSOR_MENU_RADIATION_INTERVAL"));
@@ -507,9 +505,9 @@ TEST_F(ChannelMenu, TheRadiationIntervalIsStoredInSecondsWithItsUnitOnlyWhenItCh
     {
         // The same number in seconds.
         ScopedDialogDouble seconds(&GDialogs::DoSetRadiationIntervalDlg,
-                                   [](SSetRadiationIntervalDlgData* data)
+                                   [](SSetValueDlgData* data)
                                    {
-                                       data->timeUnit = 1;
+                                       data->units = 1;
                                        return true;
                                    });
         Choose(source, 1, Text(L"ZUZI_SENSOR_MENU_RADIATION_INTERVAL"));
@@ -518,10 +516,10 @@ TEST_F(ChannelMenu, TheRadiationIntervalIsStoredInSecondsWithItsUnitOnlyWhenItCh
     EXPECT_EQ(1, settings.GetRadiationIntervalTimeUnit());
     {
         ScopedDialogDouble cancel(&GDialogs::DoSetRadiationIntervalDlg,
-                                  [](SSetRadiationIntervalDlgData* data)
+                                  [](SSetValueDlgData* data)
                                   {
                                       data->value = 9.0;
-                                      data->timeUnit = 3;
+                                      data->units = 3;
                                       return false;
                                   });
         Choose(source, 1, Text(L"ZUZI_SENSOR_MENU_RADIATION_INTERVAL"));
@@ -541,9 +539,9 @@ TEST_F(ChannelMenu, TheMotionDetectorOffsetIsEditedInTheSensorsUnitsAndStoredInM
     sensor->SetOffset(0.6096);
     {
         ScopedDialogDouble feet(&GDialogs::DoSetOffsetDlg,
-                                [](SSetOffsetDlgData* data)
+                                [](SSetValueDlgData* data)
                                 {
-                                    EXPECT_FALSE(data->meters);
+                                    EXPECT_EQ(0, data->units);
                                     EXPECT_NEAR(2.0, data->value, 1e-12);
                                     data->value = 1.0;
                                     return true;
@@ -556,9 +554,9 @@ TEST_F(ChannelMenu, TheMotionDetectorOffsetIsEditedInTheSensorsUnitsAndStoredInM
     ZIVASensor* inMeters = PutSensor(source, 2, record, 1);
     inMeters->SetOffset(0.5);
     ScopedDialogDouble meters(&GDialogs::DoSetOffsetDlg,
-                              [](SSetOffsetDlgData* data)
+                              [](SSetValueDlgData* data)
                               {
-                                  EXPECT_TRUE(data->meters);
+                                  EXPECT_EQ(1, data->units);
                                   EXPECT_DOUBLE_EQ(0.5, data->value);
                                   data->value = 1.0;
                                   return true;
@@ -575,7 +573,7 @@ TEST_F(ChannelMenu, TheAirTemperatureGoesToThePreferencesOnOK)
     GetAppPrefs()->mTemperatureUnits = 0;
     {
         ScopedDialogDouble cancel(&GDialogs::DoSetTemperatureDlg,
-                                  [](SSetTemperatureDlgData* data)
+                                  [](SSetValueDlgData* data)
                                   {
                                       data->value = 99.0;
                                       return false;
@@ -584,11 +582,11 @@ TEST_F(ChannelMenu, TheAirTemperatureGoesToThePreferencesOnOK)
     }
     EXPECT_DOUBLE_EQ(20.0, GetAppPrefs()->mTemperature);
     ScopedDialogDouble ok(&GDialogs::DoSetTemperatureDlg,
-                          [](SSetTemperatureDlgData* data)
+                          [](SSetValueDlgData* data)
                           {
                               EXPECT_DOUBLE_EQ(20.0, data->value);
                               data->value = 68.0;
-                              data->unit = 1;
+                              data->units = 1;
                               return true;
                           });
     Choose(source, 1, Text(L"ZUZI_SENSOR_MENU_MD_SET_TEMP"));

@@ -427,6 +427,7 @@ std::vector<CWinDialogTemplate> MakeTemplates()
     CWinDialogTemplate::AddCollectionTemplates(&templates);
     CWinDialogTemplate::AddGraphTemplates(&templates);
     CWinDialogTemplate::AddCalibrationTemplates(&templates);
+    CWinDialogTemplate::AddPromptTemplates(&templates);
 
     // The floating data browser: six icon buttons over the data list; the
     // buttons' texts are only their mnemonics.

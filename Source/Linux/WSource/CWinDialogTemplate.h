@@ -74,6 +74,8 @@ public:
     static void AddGraphTemplates(std::vector<CWinDialogTemplate>* templates);
     // The calibration sheet's pages and the calibration dialogs.
     static void AddCalibrationTemplates(std::vector<CWinDialogTemplate>* templates);
+    // The prompts around a collection and around sensors.
+    static void AddPromptTemplates(std::vector<CWinDialogTemplate>* templates);
 
     // The font of the template: the named face where it is installed,
     // otherwise the application's own sans face, at the template's size.

@@ -2,19 +2,22 @@
 // close as they do without user interface.
 #include "GDialogs.h"
 
+#include "CWinCollectWarningDlg.h"
 #include "CWinDataCollectMultiDlg.h"
+#include "GDialogsRun_Linux.h"
+#include "GSensorConflictDialog.h"
 #include "GTextUtils.h"
 #include "SCollectWarning.h"
 #include "SSensorConflictDlgData.h"
 #include "ZIVABrain.h"
 
-// Storing the latest run loses nothing.
-void GDialogs::DoCollectWarningDlg(SCollectWarning* warning)
+bool GDialogs::DoCollectWarningDlg(SCollectWarning* warning)
 {
     if (const auto standIn = GetStandIn(&DoCollectWarningDlg))
         return (*standIn)(warning);
-    if (warning)
-        warning->answer = 0;
+    if (!warning)
+        return false;
+    return Detail::RunModalDialog<CWinCollectWarningDlg>(warning);
 }
 
 bool GDialogs::DoDataCollectMultiDlg(GCollectionRecord* record)
@@ -34,15 +37,20 @@ bool GDialogs::DoMiniGCWaitForCollectDlg(ZIVAMiniGCSource* source)
     return true;
 }
 
-// Its window comes with the collection dialogs: until then the set-up it
-// would show is accepted as it stands.
+// The dialog does its whole job as it is made and leaves the resolved list
+// in the record's.
 bool GDialogs::DoSensorConflictDlg(ZIVABrain* controller, SSensorConflictDlgData* data)
 {
     if (controller)
         controller->SetConflictDialogRunning(true);
-    bool accepted = true;
+    bool accepted = false;
     if (const auto standIn = GetStandIn(&DoSensorConflictDlg))
         accepted = (*standIn)(controller, data);
+    else if (controller && data && data->matches)
+    {
+        GSensorConflictDialog dialog(controller, *data->matches);
+        accepted = dialog.AllResolved();
+    }
     if (controller)
         controller->SetConflictDialogRunning(false);
     return accepted;

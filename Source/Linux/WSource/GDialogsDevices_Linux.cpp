@@ -3,7 +3,10 @@
 #include "SRemoteDataDetectedDlgData.h"
 #include "SRemoteRetrieveDlgData.h"
 
+#include "CWinRemoteDataDetectedDlg.h"
+#include "CWinRemoteRetrieveDlg.h"
 #include "CWinTyndrelRemoteSetupDlg.h"
+#include "GDialogsRun_Linux.h"
 
 // The wireless sensor's dialogs come with the wireless sensor. Until then
 // the lost-signal dialog closes as it does without user interface: with OK.
@@ -34,24 +37,29 @@ bool GDialogs::DoTyndrelRemoteSetupDlg(ZIVATyndrelSource* source)
     return dialog.DoModal() == CWinSmartDialog::kIDOK;
 }
 
-// The two questions about logged data come with their windows. Until then
-// they close as they do without user interface: with OK, the retrieval
-// going into the open document.
+// The answer is in the record; without user interface it is Yes.
 void GDialogs::DoRemoteDataDetectedDlg(SRemoteDataDetectedDlgData* data)
 {
     if (const auto standIn = GetStandIn(&DoRemoteDataDetectedDlg))
         return (*standIn)(data);
-    if (data)
-        data->choice = 0;
+    if (!data)
+        return;
+    CWinRemoteDataDetectedDlg dialog(data);
+    dialog.DoModal();
 }
 
+// Without user interface OK takes the choices as the record gives them,
+// the sensors of the logging devices left out.
 bool GDialogs::DoRemoteRetrieveDlg(SRemoteRetrieveDlgData* data)
 {
     if (const auto standIn = GetStandIn(&DoRemoteRetrieveDlg))
         return (*standIn)(data);
-    if (data)
+    if (!data)
+        return false;
+    const bool ok = Detail::RunModalDialog<CWinRemoteRetrieveDlg>(data);
+    if (ok)
         data->disableSensors = true;
-    return true;
+    return ok;
 }
 
 // The Tarvik's remote set-up window comes with the interface window. Until

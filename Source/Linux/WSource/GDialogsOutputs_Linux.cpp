@@ -1,9 +1,11 @@
 // The output dialogs of the channel menus and the Keep prompt of the
-// events-with-entry runs. Their windows come later; until then each answers
-// Cancel, so nothing changes, unless a stand-in answers it.
+// events-with-entry runs. The output windows come later; until then each
+// answers Cancel, so nothing changes, unless a stand-in answers it.
 #include "GDialogs.h"
 
-#include "GEventsWithEntryDlg.h"
+#include "CWinEventsWithEntryDlg.h"
+#include "GDialogsRun_Linux.h"
+#include "SEventsWithEntryDlgData.h"
 #include "SAnalogOutSettings.h"
 #include "SDCUSettings.h"
 
@@ -21,9 +23,11 @@ bool GDialogs::DoDigitalOutDlg(SDCUSettings* settings)
     return false;
 }
 
-bool GDialogs::DoEventsWithEntryDlg(GEventsWithEntryDlg* record)
+bool GDialogs::DoEventsWithEntryDlg(SEventsWithEntryDlgData* record)
 {
     if (const auto standIn = GetStandIn(&DoEventsWithEntryDlg))
         return (*standIn)(record);
-    return false;
+    if (!record)
+        return false;
+    return Detail::RunModalDialog<CWinEventsWithEntryDlg>(record);
 }

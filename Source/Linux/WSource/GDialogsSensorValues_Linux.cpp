@@ -1,12 +1,14 @@
-// The sensor value dialogs of the channel menus. Their windows come with
-// the collection and calibration dialogs; until then each answers Cancel,
-// so nothing changes, unless a stand-in answers it.
+// The sensor value dialogs of the channel menus. The distance dialog of the
+// photogates comes later; until then it answers Cancel, so nothing changes,
+// unless a stand-in answers it.
 #include "GDialogs.h"
 
+#include "CWinSetOffsetDlg.h"
+#include "CWinSetRadiationIntervalDlg.h"
+#include "CWinSetTemperatureDlg.h"
+#include "GDialogsRun_Linux.h"
 #include "SSetDistanceLengthDlgData.h"
-#include "SSetOffsetDlgData.h"
-#include "SSetRadiationIntervalDlgData.h"
-#include "SSetTemperatureDlgData.h"
+#include "SSetValueDlgData.h"
 
 bool GDialogs::DoSetDistanceLengthDlg(SSetDistanceLengthDlgData* data)
 {
@@ -15,23 +17,29 @@ bool GDialogs::DoSetDistanceLengthDlg(SSetDistanceLengthDlgData* data)
     return false;
 }
 
-bool GDialogs::DoSetRadiationIntervalDlg(SSetRadiationIntervalDlgData* data)
+bool GDialogs::DoSetRadiationIntervalDlg(SSetValueDlgData* data)
 {
     if (const auto standIn = GetStandIn(&DoSetRadiationIntervalDlg))
         return (*standIn)(data);
-    return false;
+    if (!data)
+        return false;
+    return Detail::RunModalDialog<CWinSetRadiationIntervalDlg>(data);
 }
 
-bool GDialogs::DoSetTemperatureDlg(SSetTemperatureDlgData* data)
+bool GDialogs::DoSetTemperatureDlg(SSetValueDlgData* data)
 {
     if (const auto standIn = GetStandIn(&DoSetTemperatureDlg))
         return (*standIn)(data);
-    return false;
+    if (!data)
+        return false;
+    return Detail::RunModalDialog<CWinSetTemperatureDlg>(data);
 }
 
-bool GDialogs::DoSetOffsetDlg(SSetOffsetDlgData* data)
+bool GDialogs::DoSetOffsetDlg(SSetValueDlgData* data)
 {
     if (const auto standIn = GetStandIn(&DoSetOffsetDlg))
         return (*standIn)(data);
-    return false;
+    if (!data)
+        return false;
+    return Detail::RunModalDialog<CWinSetOffsetDlg>(data);
 }

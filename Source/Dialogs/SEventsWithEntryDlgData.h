@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-struct GEventsWithEntryDlg
+struct SEventsWithEntryDlgData
 {
     static constexpr int kMaxEntries = 3;
 

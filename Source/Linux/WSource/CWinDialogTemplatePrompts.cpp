@@ -1,0 +1,137 @@
+// The small prompts around a collection and around sensors: the
+// events-with-entry prompt, the erase-data question, the sensor
+// confirmation, the remote-data questions and the sensor-setting prompts.
+#include "CWinDialogTemplate.h"
+
+namespace
+{
+using Kind = CWinDialogTemplate::Kind;
+constexpr int kNone = CWinDialogTemplate::kStaticID;
+
+CWinDialogTemplate Make(int id, const wchar_t* caption, int width, int height,
+                        std::vector<CWinDialogTemplate::Control> controls)
+{
+    CWinDialogTemplate made;
+    made.id = id;
+    made.caption = caption;
+    made.width = width;
+    made.height = height;
+    made.controls = std::move(controls);
+    return made;
+}
+} // namespace
+
+void CWinDialogTemplate::AddPromptTemplates(std::vector<CWinDialogTemplate>* templates)
+{
+    CWinDialogTemplate entry = Make(2946, L"Events With Entry", 208, 101, {{1944, Kind::Static, L"", 7, 7, 194, 24}});
+    for (int row = 0; row < 3; ++row)
+    {
+        const int top = 34 + 15 * row;
+        entry.controls.push_back({1935 + row, Kind::Static, L"", 7, top + 2, 70, 10});
+        entry.controls.push_back({1941 + row, Kind::Edit, L"", 80, top, 70, 13});
+        entry.controls.push_back({1938 + row, Kind::Static, L"", 154, top + 2, 47, 10});
+    }
+    entry.controls.push_back({2153, Kind::PushButton, L"&Help", 7, 82, 50, 14});
+    entry.controls.push_back({1, Kind::DefaultPushButton, L"OK", 96, 82, 50, 14});
+    entry.controls.push_back({2, Kind::PushButton, L"Cancel", 151, 82, 50, 14});
+    templates->push_back(entry);
+
+    templates->push_back(Make(
+        2915, L"Erase Data?", 289, 41,
+        {
+            {kNone, Kind::Static,
+             L"Starting collection now will erase the latest data. What would you like to do?", 7, 7, 275, 10},
+            {1502, Kind::PushButton, L"&Store Latest Run", 7, 22, 70, 14},
+            {1501, Kind::PushButton, L"&Erase and Continue", 81, 22, 74, 14},
+            {1500, Kind::PushButton, L"&Append To Latest", 159, 22, 70, 14},
+            {2, Kind::PushButton, L"Cancel", 233, 22, 50, 14},
+        }));
+
+    templates->push_back(Make(3005, L"Count Interval", 202, 68,
+                              {
+                                  {kNone, Kind::Static, L"&Count Interval:", 7, 9, 58, 8},
+                                  {2450, Kind::Edit, L"", 68, 7, 50, 13},
+                                  {2451, Kind::ComboBox, L"", 122, 7, 73, 12},
+                                  {kNone, Kind::Static,
+                                   L"Count Interval is used only in Events with Entry and Selected Events modes.",
+                                   7, 25, 188, 18},
+                                  {2153, Kind::PushButton, L"&Help", 7, 48, 50, 14},
+                                  {1, Kind::DefaultPushButton, L"OK", 90, 48, 50, 14},
+                                  {2, Kind::PushButton, L"Cancel", 145, 48, 50, 14},
+                              }));
+
+    templates->push_back(Make(3046, L"Set Temperature", 181, 47,
+                              {
+                                  {kNone, Kind::Static, L"&Temperature:", 7, 9, 50, 8},
+                                  {2606, Kind::Edit, L"", 60, 7, 50, 13},
+                                  {2607, Kind::ComboBox, L"", 114, 7, 60, 12},
+                                  {2153, Kind::PushButton, L"&Help", 7, 27, 50, 14},
+                                  {1, Kind::DefaultPushButton, L"OK", 69, 27, 50, 14},
+                                  {2, Kind::PushButton, L"Cancel", 124, 27, 50, 14},
+                              }));
+
+    templates->push_back(Make(3045, L"Set Motion Detector Offset", 200, 47,
+                              {
+                                  {kNone, Kind::Static, L"&Offset:", 7, 9, 40, 8},
+                                  {2604, Kind::Edit, L"", 50, 7, 60, 13},
+                                  {2605, Kind::Static, L"", 114, 9, 79, 8},
+                                  {2153, Kind::PushButton, L"&Help", 7, 27, 50, 14},
+                                  {1, Kind::DefaultPushButton, L"OK", 88, 27, 50, 14},
+                                  {2, Kind::PushButton, L"Cancel", 143, 27, 50, 14},
+                              }));
+
+    templates->push_back(Make(
+        3007, L"Remote Data Available", 324, 70,
+        {
+            {kNone, Kind::Static, L"Remote data have been detected.  Would you like to retrieve the data now?", 7, 7,
+             310, 10},
+            {2462, Kind::Static, L"", 7, 20, 310, 26},
+            {2153, Kind::PushButton, L"&Help", 7, 50, 50, 14},
+            {2464, Kind::DefaultPushButton, L"&Yes", 157, 50, 50, 14},
+            {2463, Kind::PushButton, L"&No", 212, 50, 50, 14},
+            {2, Kind::PushButton, L"Cancel", 267, 50, 50, 14},
+        }));
+
+    templates->push_back(Make(
+        3008, L"Retrieve Remote Data", 250, 111,
+        {
+            {kNone, Kind::GroupBox, L"", 7, 3, 236, 62},
+            {2473, Kind::RadioButton,
+             L"Import remote data into the &current session. This will add the remote data  to any data now "
+             L"present in Dunmar Pro.",
+             14, 11, 224, 22},
+            {2479, Kind::RadioButton,
+             L"Import remote data into a &previously saved Dunmar Pro file. You will be prompted to choose the "
+             L"file.",
+             14, 34, 224, 22},
+            {2477, Kind::RadioButton, L"&Open the remote data as a new file.", 14, 54, 224, 10},
+            {2476, Kind::CheckBox, L"", 7, 70, 236, 10},
+            {2474, Kind::CheckBox, L"", 7, 70, 236, 10},
+            {2153, Kind::PushButton, L"&Help", 7, 91, 50, 14},
+            {1, Kind::DefaultPushButton, L"OK", 138, 91, 50, 14},
+            {2, Kind::PushButton, L"Cancel", 193, 91, 50, 14},
+        }));
+
+    templates->push_back(Make(
+        3019, L"Sensor Confirmation", 397, 246,
+        {
+            {2200, Kind::Static, L"", 7, 7, 383, 30},
+            {kNone, Kind::Static, L"Undetected Sensors:", 7, 42, 180, 8},
+            {2202, Kind::ListBox, L"", 7, 52, 180, 84},
+            {kNone, Kind::GroupBox, L"Connect Non-AutoID Sensors:", 195, 42, 195, 94},
+            {kNone, Kind::Static, L"Interface and Channel:", 202, 55, 180, 8},
+            {2201, Kind::ComboBox, L"", 202, 65, 180, 12},
+            {kNone, Kind::Static, L"Sensor:", 202, 83, 180, 8},
+            {2204, Kind::ComboBox, L"", 202, 93, 180, 12},
+            {2198, Kind::DefaultPushButton, L"Connect", 202, 114, 60, 14},
+            {2722, Kind::Static,
+             L"If you wish to use a Kestrune for any of the Undetected Sensors, click this button to initiate "
+             L"connection to the wireless device.",
+             7, 141, 300, 18},
+            {2203, Kind::PushButton, L"Scan for TMRS", 312, 142, 78, 14},
+            {kNone, Kind::GroupBox, L"Active Sensors:", 7, 162, 383, 58},
+            {2199, Kind::Static, L"", 14, 173, 369, 44},
+            {2153, Kind::PushButton, L"&Help", 7, 226, 50, 14},
+            {2569, Kind::PushButton, L"Continue Without Data Collection", 250, 226, 140, 14},
+        }));
+}
