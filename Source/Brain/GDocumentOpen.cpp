@@ -154,6 +154,9 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
 
     GMainWindow* mainWindow = brain->GetMainWindow();
     bool damaged = false;
+    // The reader itself found the file cut short or damaged (rather than
+    // the read throwing): what it read before is sound.
+    bool readerDamaged = false;
     // Malformed text alone in a plain file: a text file in another encoding,
     // which may still be imported, rather than a damaged document.
     bool otherEncoding = false;
@@ -196,7 +199,7 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
             brain->ReadFromFile(reader);
             // Damaged bytes (a gzip check that fails, malformed text) and a
             // stream cut short can still leave well-formed tags behind.
-            damaged = reader.HasReadError();
+            damaged = readerDamaged = reader.HasReadError();
             if (damaged && reader.GetReadError() == GFileIO::kReadDamaged && !file.GetStream()->bad())
                 if (auto* stream = dynamic_cast<const GQZTStream*>(file.GetStream()))
                     otherEncoding = stream->HasOnlyMalformedText();
@@ -213,7 +216,10 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
 
     bool untitled = false;
     bool partlyRead = false;
-    if (mCoherent && GetPageCount() > 0)
+    // A file cut short never reaches its closing coherence tag: its pages
+    // and the data read before the cut are kept all the same, as those of
+    // a file damaged further on are.
+    if ((mCoherent || (readerDamaged && !otherEncoding)) && GetPageCount() > 0)
     {
         // --- After a good read ---
         GStdObject::EndIDRemapping();

@@ -10,6 +10,7 @@
 #include "GMessenger.h"
 #include "GPreferences.h"
 #include "GUtils.h"
+#include "GzipBytes.h"
 #include "ModalDialogs.h"
 #include "SCalcColumnMultiDlgOptions.h"
 #include "SGAppErrorDlgOptions.h"
@@ -365,6 +366,51 @@ TEST_F(DocumentFileRoundTrip, ADamagedFileIsNeverTakenForASoundOne)
             EXPECT_FALSE(Document().IsModified());
             EXPECT_EQ(L"", Document().GetFileRef().GetPath());
         }
+    }
+}
+
+// A document cut short after its first column's cells keeps that column
+// whole with its data set, plain as gzip: it opens untitled and modified,
+// and its file is never saved over.
+TEST_F(DocumentFileRoundTrip, ADocumentCutAfterItsFirstColumnKeepsThatColumnPlainOrGzip)
+{
+    SetSetting("ZUZI_FILE_USE_COMPRESSION", "0");
+    SaveExperiment("Run.tvrk");
+    const std::string whole = ReadBytes(PathOf("Run.tvrk"));
+    const size_t cells = whole.find("</ColumnCells>");
+    ASSERT_NE(std::string::npos, cells);
+    const std::string cut = whole.substr(0, whole.find('\n', cells) + 1);
+    for (const bool gzip : {false, true})
+    {
+        SCOPED_TRACE(gzip ? "gzip" : "plain");
+        const std::string bytes = gzip ? GzipBytes(cut) : cut;
+        TestFolder::WriteBytes(mFiles.Path() / "Cut.tvrk", bytes);
+        ScopedDialogDouble report(&GDialogs::DoAppErrorDlg, [](SGAppErrorDlgOptions*) { return true; });
+        ScopedMessageBoxLog boxes({true});
+        EXPECT_TRUE(Open(GFileRef(PathOf("Cut.tvrk"), 0)));
+        EXPECT_EQ(0u, boxes.Questions()) << "never offered as text to import";
+        EXPECT_EQ(0, report.Calls());
+        EXPECT_EQ(std::vector<std::wstring>{L"The file \"" + PathOf("Cut.tvrk") +
+                                            L"\" is damaged: the data read before the damage are shown. "
+                                            L"Save them under a new name to keep them; the damaged file "
+                                            L"stays as it is."},
+                  boxes.Texts());
+        GDataWorld* world = mBrain.GetDataWorld();
+        const std::vector<int> columns = world->GetColumnIDs();
+        ASSERT_FALSE(columns.empty());
+        GColumn* first = world->GetColumn(columns.front());
+        ASSERT_EQ(50u, first->GetNumCells());
+        EXPECT_EQ(49 * 0.25, first->GetValueAt(49));
+        EXPECT_NE(nullptr, world->GetParentDataSet(first->GetID())) << "with its data set";
+        EXPECT_GE(Document().GetPageCount(), 1);
+        EXPECT_TRUE(Document().IsModified());
+        EXPECT_EQ(L"", Document().GetFileName()) << "untitled";
+        EXPECT_EQ(L"", Document().GetFileRef().GetPath());
+        AnswerDialog(L"");
+        Document().Message(130, nullptr);
+        EXPECT_EQ(1u, mDialogs.size()) << "a save asks for a name";
+        EXPECT_EQ(bytes, ReadBytes(PathOf("Cut.tvrk")));
+        mDialogs.clear();
     }
 }
 
