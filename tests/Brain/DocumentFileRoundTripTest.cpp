@@ -9,6 +9,7 @@
 #include "GDialogs.h"
 #include "GMessenger.h"
 #include "GPreferences.h"
+#include "GUIRect.h"
 #include "GUtils.h"
 #include "GzipBytes.h"
 #include "ModalDialogs.h"
@@ -412,6 +413,36 @@ TEST_F(DocumentFileRoundTrip, ADocumentCutAfterItsFirstColumnKeepsThatColumnPlai
         EXPECT_EQ(bytes, ReadBytes(PathOf("Cut.tvrk")));
         mDialogs.clear();
     }
+}
+
+// Objects read come with their own bounds: reading leaves the page's next
+// placement point where a new page has it, so that the next inserted object
+// lands where it would have without the open.
+TEST_F(DocumentFileRoundTrip, ReadingLeavesTheNextPlacementPointAlone)
+{
+    SetSetting("ZUZI_FILE_USE_COMPRESSION", "0");
+    Document().ClearCurrentFile();
+    Document().CreateInitialPage();
+    GPage* second = Document().CreatePage();
+    Document().InsertObject(second, 0, false);
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* shape = new GUIRect(second);
+        shape->SetXBounds(GRealRect(2.0 + i, 2.0, 3.0 + i, 3.0));
+        ASSERT_TRUE(second->InsertObject(shape, 0, false));
+    }
+    Document().SetFileRef(GFileRef(PathOf("Shapes.tvrk"), 0));
+    Document().SetFileName(L"Shapes.tvrk");
+    ASSERT_TRUE(Document().DoSaveCurrentFile(0, false, nullptr, L"", true, true));
+
+    ASSERT_TRUE(Open(GFileRef(PathOf("Shapes.tvrk"), 0)));
+    ASSERT_EQ(2, Document().GetPageCount());
+    ASSERT_EQ(3, Document().GetPagePtr(1)->GetChildCount());
+    const GPage fresh(nullptr);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(fresh.GetNextObjectPosition() ==
+                    Document().GetPagePtr(static_cast<unsigned>(i))->GetNextObjectPosition())
+            << "page " << i << " at " << Document().GetPagePtr(static_cast<unsigned>(i))->GetNextObjectPosition().x;
 }
 
 // A plain text file in another encoding (Latin-1 from a logger or an older
