@@ -277,11 +277,15 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
         // a later Save must not put it over the damaged original.
         if (damaged)
         {
-            GUtils::MessageBoxW(GTextUtils::ReplaceAll(
-                GTextUtils::GetStringByKey(L"ZUZI_FILE_PARTLY_READ"),
-                GTextUtils::GetStringByKey(L"ZUZI_FILE_PARTLY_READ_SUB"), file.GetPath()));
+            ReportDamagedRead(GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_FILE_PARTLY_READ"),
+                                                     GTextUtils::GetStringByKey(L"ZUZI_FILE_PARTLY_READ_SUB"),
+                                                     file.GetPath()));
             untitled = partlyRead = true;
         }
+        else
+            // Sound as a file, but part of it was not taken (an equation
+            // that cannot be read): the user hears why.
+            ReportDamagedRead(std::wstring());
     }
     else
         untitled = RecoverFromBadRead(file, startupFile, damaged && !otherEncoding);
@@ -316,6 +320,15 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
     }
     OSUpdateUserFileNameDisplay();
     return true;
+}
+
+void GDocument::ReportDamagedRead(const std::wstring& message) const
+{
+    std::wstring text = message;
+    if (!mReadErrorText.empty())
+        text += (text.empty() ? L"" : L"\n\n") + mReadErrorText;
+    if (!text.empty())
+        GUtils::MessageBoxW(text);
 }
 
 void GDocument::ReportReadFailure(GApplicationBrain* brain)
@@ -386,6 +399,8 @@ bool GDocument::RecoverFromBadRead(GFileRef& file, bool startupFile, bool damage
     options.message =
         GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_BAD_FILE_PARSING"),
                                GTextUtils::GetStringByKey(L"ZUZI_BAD_FILE_PARSING_FILE_SUB"), file.GetPath());
+    if (!mReadErrorText.empty())
+        options.message += L"\n\n" + mReadErrorText;
     options.report = BuildBadFileReport(file, options.message);
     GDialogs::DoAppErrorDlg(&options);
     GMessenger::SendMessage(newExperiment, nullptr);

@@ -7,6 +7,7 @@
 
 #include "DialogDoubles.h"
 #include "GDialogs.h"
+#include "GFunctionModel.h"
 #include "GMessenger.h"
 #include "GPreferences.h"
 #include "GUIRect.h"
@@ -443,6 +444,53 @@ TEST_F(DocumentFileRoundTrip, ReadingLeavesTheNextPlacementPointAlone)
         EXPECT_TRUE(fresh.GetNextObjectPosition() ==
                     Document().GetPagePtr(static_cast<unsigned>(i))->GetNextObjectPosition())
             << "page " << i << " at " << Document().GetPagePtr(static_cast<unsigned>(i))->GetNextObjectPosition().x;
+}
+
+// A part of a document that was not taken (an equation that cannot be read)
+// is told: in the damaged-document warning of a damaged file, alone for a
+// file otherwise sound.
+TEST_F(DocumentFileRoundTrip, WhatAReadCouldNotTakeIsTold)
+{
+    SetSetting("ZUZI_FILE_USE_COMPRESSION", "0");
+    Document().ClearCurrentFile();
+    Document().CreateInitialPage();
+    DataSetWithCells(10, 0.25);
+    GFunctionModel* model = GDataSet::GetOrCreateCurveFitDataSet()->AddNewFunctionModel(L"Fit 1");
+    ASSERT_NE(nullptr, model);
+    model->SetUserEquation(L"A*x+B", L"x", true);
+    Document().SetFileRef(GFileRef(PathOf("Fit.tvrk"), 0));
+    Document().SetFileName(L"Fit.tvrk");
+    ASSERT_TRUE(Document().DoSaveCurrentFile(0, false, nullptr, L"", true, true));
+    std::string bytes = ReadBytes(PathOf("Fit.tvrk"));
+    const std::string tag = "<FunctionModelString>";
+    const size_t at = bytes.find(tag);
+    ASSERT_NE(std::string::npos, at);
+    bytes.replace(at + tag.size(), bytes.find('<', at + tag.size()) - at - tag.size(), "A*(x+");
+    const std::string cut = bytes.substr(0, bytes.find('\n', bytes.find("</FunctionModel>")) + 1);
+    const std::wstring unreadable = L"The equation in FunctionModelString cannot be read: A*(x+";
+
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        std::vector<std::wstring> told;
+    } cases[] = {
+        {"sound but for the equation", bytes, {unreadable}},
+        {"cut short after the equation", cut,
+         {L"The file \"" + PathOf("Damaged.tvrk") +
+          L"\" is damaged: the data read before the damage are shown. Save them under a new name to keep "
+          L"them; the damaged file stays as it is.\n\n" +
+          unreadable}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TestFolder::WriteBytes(mFiles.Path() / "Damaged.tvrk", c.bytes);
+        ScopedMessageBoxLog boxes;
+        ASSERT_TRUE(Open(GFileRef(PathOf("Damaged.tvrk"), 0)));
+        EXPECT_EQ(c.told, boxes.Texts());
+        EXPECT_EQ(10u, mBrain.GetDataWorld()->GetTotalColumnPoints());
+    }
 }
 
 // A plain text file in another encoding (Latin-1 from a logger or an older
