@@ -160,7 +160,11 @@ bool GFunctionModel::ProcessTag(GFileIO& reader, int tag)
         // read in the default variable, and a second model of the same
         // equation would come back with a counter), so it stays.
         const std::wstring storedName = GetName();
+        // The linear flag is written before the type, whose set-up clears
+        // it: the flag read stays.
+        const bool linear = mLinear;
         SetModelType(type);
+        mLinear = linear;
         if (!storedName.empty() && GetName() != storedName)
             SetName(storedName, true);
         mInitialized = true;

@@ -233,6 +233,10 @@ public:
     // opening a file empties it, objects that meet bad content set it.
     std::wstring GetReadErrorText() const { return mReadErrorText; }
     void SetReadErrorText(const std::wstring& text) { mReadErrorText = text; }
+    // Tells the user of a read that met damage: the message (none for a
+    // read that was otherwise whole), then the read-error text when there
+    // is one. Nothing is shown when both are empty.
+    void ReportDamagedRead(const std::wstring& message) const;
     // Flipped by every FileCoherence tag read.
     bool IsCoherent() const { return mCoherent; }
     void SetCoherent(bool coherent) { mCoherent = coherent; }

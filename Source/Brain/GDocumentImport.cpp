@@ -175,6 +175,9 @@ GDocument::SImportResult GDocument::OnFileImportDunmarPro(unsigned fileKind, con
     std::vector<int> columnIDs;
     int baseColumnID = 0;
     const std::wstring displayName = source.GetFileName();
+    // A block that met damage keeps what it read; the user is told at the end.
+    bool damaged = false;
+    mReadErrorText.clear();
     if (world && server)
     {
         const std::wstring dataSetTag = L"<" + GFileIO::GetTagName(GFileIO::kTagDataSet) + L">";
@@ -198,6 +201,7 @@ GDocument::SImportResult GDocument::OnFileImportDunmarPro(unsigned fileKind, con
                     {
                         GFileIO reader(text, expectedCharacters, displayName);
                         dataSet->ReadFromFile(reader);
+                        damaged = damaged || reader.HasReadError();
                     }
                     text.clear();
                     if (fileKind == GFileRef::kHandheldFileKind)
@@ -237,6 +241,7 @@ GDocument::SImportResult GDocument::OnFileImportDunmarPro(unsigned fileKind, con
                         // Its IDs follow the renumbering of this import when it ends.
                         GFileIO reader(text, expectedCharacters, displayName);
                         calc->ReadFromFile(reader);
+                        damaged = damaged || reader.HasReadError();
                     }
                     text.clear();
                     server->AddSource(calc);
@@ -269,5 +274,11 @@ GDocument::SImportResult GDocument::OnFileImportDunmarPro(unsigned fileKind, con
     GStdObject::EndIDRemapping();
     GApplicationBrain::OSSetCursorType(0);
     CleanupSolvantaDifferences(displayName);
+    if (damaged)
+        ReportDamagedRead(GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_FILE_PARTLY_READ"),
+                                                 GTextUtils::GetStringByKey(L"ZUZI_FILE_PARTLY_READ_SUB"),
+                                                 source.GetPath()));
+    else
+        ReportDamagedRead(std::wstring());
     return result;
 }

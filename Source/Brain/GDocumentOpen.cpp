@@ -154,6 +154,9 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
 
     GMainWindow* mainWindow = brain->GetMainWindow();
     bool damaged = false;
+    // The reader itself found the file cut short or damaged (rather than
+    // the read throwing): what it read before is sound.
+    bool readerDamaged = false;
     // Malformed text alone in a plain file: a text file in another encoding,
     // which may still be imported, rather than a damaged document.
     bool otherEncoding = false;
@@ -196,7 +199,7 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
             brain->ReadFromFile(reader);
             // Damaged bytes (a gzip check that fails, malformed text) and a
             // stream cut short can still leave well-formed tags behind.
-            damaged = reader.HasReadError();
+            damaged = readerDamaged = reader.HasReadError();
             if (damaged && reader.GetReadError() == GFileIO::kReadDamaged && !file.GetStream()->bad())
                 if (auto* stream = dynamic_cast<const GQZTStream*>(file.GetStream()))
                     otherEncoding = stream->HasOnlyMalformedText();
@@ -213,7 +216,10 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
 
     bool untitled = false;
     bool partlyRead = false;
-    if (mCoherent && GetPageCount() > 0)
+    // A file cut short never reaches its closing coherence tag: its pages
+    // and the data read before the cut are kept all the same, as those of
+    // a file damaged further on are.
+    if ((mCoherent || (readerDamaged && !otherEncoding)) && GetPageCount() > 0)
     {
         // --- After a good read ---
         GStdObject::EndIDRemapping();
@@ -271,11 +277,15 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
         // a later Save must not put it over the damaged original.
         if (damaged)
         {
-            GUtils::MessageBoxW(GTextUtils::ReplaceAll(
-                GTextUtils::GetStringByKey(L"ZUZI_FILE_PARTLY_READ"),
-                GTextUtils::GetStringByKey(L"ZUZI_FILE_PARTLY_READ_SUB"), file.GetPath()));
+            ReportDamagedRead(GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_FILE_PARTLY_READ"),
+                                                     GTextUtils::GetStringByKey(L"ZUZI_FILE_PARTLY_READ_SUB"),
+                                                     file.GetPath()));
             untitled = partlyRead = true;
         }
+        else
+            // Sound as a file, but part of it was not taken (an equation
+            // that cannot be read): the user hears why.
+            ReportDamagedRead(std::wstring());
     }
     else
         untitled = RecoverFromBadRead(file, startupFile, damaged && !otherEncoding);
@@ -310,6 +320,15 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
     }
     OSUpdateUserFileNameDisplay();
     return true;
+}
+
+void GDocument::ReportDamagedRead(const std::wstring& message) const
+{
+    std::wstring text = message;
+    if (!mReadErrorText.empty())
+        text += (text.empty() ? L"" : L"\n\n") + mReadErrorText;
+    if (!text.empty())
+        GUtils::MessageBoxW(text);
 }
 
 void GDocument::ReportReadFailure(GApplicationBrain* brain)
@@ -380,6 +399,8 @@ bool GDocument::RecoverFromBadRead(GFileRef& file, bool startupFile, bool damage
     options.message =
         GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_BAD_FILE_PARSING"),
                                GTextUtils::GetStringByKey(L"ZUZI_BAD_FILE_PARSING_FILE_SUB"), file.GetPath());
+    if (!mReadErrorText.empty())
+        options.message += L"\n\n" + mReadErrorText;
     options.report = BuildBadFileReport(file, options.message);
     GDialogs::DoAppErrorDlg(&options);
     GMessenger::SendMessage(newExperiment, nullptr);

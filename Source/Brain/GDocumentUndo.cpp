@@ -241,16 +241,25 @@ void GDocument::RestoreUndo(std::wistream* stream, std::vector<GCellVector> cell
     SetTableSelectionToRestore(0, -1, 0);
     GStdObject::BeginIDRemapping();
     mMathConstants.clear();
+    mReadErrorText.clear();
 
+    bool damaged = false;
     try
     {
         GFileIO reader(*stream, 0, std::wstring());
         ReadFromFile(reader);
+        damaged = reader.HasReadError();
     }
     catch (...)
     {
         ReportReadFailure(brain);
     }
+    // What was read before the damage stays, and the user is told, as an
+    // open of a damaged file tells.
+    if (damaged)
+        ReportDamagedRead(GTextUtils::GetStringByKey(L"ZUZI_UNDO_PARTLY_READ"));
+    else
+        ReportDamagedRead(std::wstring());
 
     GStdObject::EndIDRemapping();
     if (GUtils::Assert(GetPageCount() > 0, __FILE__, "GDocument::RestoreUndo", __LINE__))

@@ -379,6 +379,24 @@ void GPage::ReadPageGroup(GFileIO& reader)
 
 void GPage::CreateGUIObjectFromFile(int type, GFileIO& reader)
 {
+    // A new object takes the current page's next placement point and moves
+    // it on; one read (with the objects it holds) has bounds of its own, and
+    // the next object the user inserts lands where it would have anyway.
+    GApplicationBrain* brain = GetAppBrain();
+    const GPage* current = brain ? brain->GetCurrentPage() : nullptr;
+    const int currentID = current ? current->GetID() : 0;
+    const GRealPoint next = current ? current->GetNextObjectPosition() : GRealPoint();
+    struct RestoredPlacement
+    {
+        int pageID;
+        GRealPoint point;
+        ~RestoredPlacement()
+        {
+            if (auto* page = pageID != 0 ? dynamic_cast<GPage*>(GetObjectPtrFromID(pageID)) : nullptr)
+                page->SetNextObjectPosition(point);
+        }
+    } restored{currentID, next};
+
     GStdObject* made = GDocument::CreateGUIObjectOfType(type, this);
     auto* object = dynamic_cast<GUIObject*>(made);
     if (!GUtils::Assert(object != nullptr, __FILE__, "GPage::CreateGUIObjectFromFile", __LINE__))

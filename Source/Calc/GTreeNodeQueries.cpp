@@ -105,6 +105,83 @@ std::wstring OffsetText(double offset)
     stream << offset;
     return stream.str();
 }
+// How tightly a node's text holds together when it is parsed again: sums
+// and differences, products and quotients, a leading minus (a negation, or a
+// number printed with its sign), powers, and what is whole by itself.
+enum EBinding
+{
+    kSumBinding = 1,
+    kProductBinding,
+    kMinusBinding,
+    kPowerBinding,
+    kWholeBinding
+};
+
+bool IsNegativeNumber(const GTreeNode* node)
+{
+    // An infinity prints inside parentheses already.
+    return node->GetNodeType() == GTreeNode::kTypeNumber && node->GetName().empty() &&
+           std::signbit(node->GetValue()) && !std::isnan(node->GetValue()) && !std::isinf(node->GetValue());
+}
+
+int Binding(const GTreeNode* node)
+{
+    if (!node)
+        return kWholeBinding;
+    switch (node->GetNodeType())
+    {
+    case GTreeNode::kTypeAdd:
+    case GTreeNode::kTypeSubtract:
+        return kSumBinding;
+    case GTreeNode::kTypeMultiply:
+    case GTreeNode::kTypeDivide:
+        return kProductBinding;
+    case GTreeNode::kTypePower:
+        return kPowerBinding;
+    case GTreeNode::kTypeNegation:
+        return kMinusBinding;
+    default:
+        return IsNegativeNumber(node) ? kMinusBinding : kWholeBinding;
+    }
+}
+
+// Whether the text ends in an operand that starts with a minus: a "^" after
+// it would be taken into that operand.
+bool EndsInLeadingMinus(const GTreeNode* node)
+{
+    for (; node; node = node->GetChild(1))
+    {
+        if (Binding(node) == kMinusBinding)
+            return true;
+        if (!GTreeNode::IsOperator(node))
+            return false;
+    }
+    return false;
+}
+
+// Whether the operand of the operator (or negation) must be put in
+// parentheses for its text to parse back as the same tree's value. "^" binds
+// tighter than a leading minus and groups from the left; a leading minus on
+// the right of an operator is read as the operand's own.
+bool NeedsParentheses(const GTreeNode* parent, std::size_t index, const GTreeNode* child)
+{
+    if (!child)
+        return false;
+    const int type = parent->GetNodeType();
+    const int binding = Binding(child);
+    if (type == GTreeNode::kTypeNegation)
+        return binding == kSumBinding;
+    const int own = Binding(parent);
+    if (index == 0)
+        return binding < own || (type == GTreeNode::kTypePower && EndsInLeadingMinus(child));
+    if (binding == kMinusBinding || binding == kWholeBinding)
+        return false;
+    if (binding < own)
+        return true;
+    // Equal binding on the right: only where regrouping changes the value.
+    return binding == own && (type == GTreeNode::kTypeSubtract || type == GTreeNode::kTypeDivide ||
+                              type == GTreeNode::kTypePower);
+}
 } // namespace
 
 // --- Text ---
@@ -176,12 +253,25 @@ void GTreeNode::TreeToString(const GTreeNode* node, std::wstring& text, bool eng
     if (!node)
         return;
     const int type = node->mNodeType;
+    // An operand in parentheses where its text would otherwise be read back
+    // as another equation (a negative base of a power, a tree made by the
+    // program rather than the parser); elsewhere only where the tree holds a
+    // parentheses node.
+    const auto operand = [&](std::size_t index)
+    {
+        const GTreeNode* child = node->GetChild(index);
+        const bool enclose = NeedsParentheses(node, index, child);
+        if (enclose)
+            text += L"(";
+        TreeToString(child, text, english, showTimeOffset, symbolicOffset, offset);
+        if (enclose)
+            text += L")";
+    };
     if (IsOperator(node))
     {
-        // Parentheses only where the tree holds a parentheses node.
-        TreeToString(node->GetChild(0), text, english, showTimeOffset, symbolicOffset, offset);
+        operand(0);
         text += node->GetNodeTypeAsString(english, showTimeOffset, symbolicOffset, offset);
-        TreeToString(node->GetChild(1), text, english, showTimeOffset, symbolicOffset, offset);
+        operand(1);
     }
     else if (IsFunction(node))
     {
@@ -206,7 +296,7 @@ void GTreeNode::TreeToString(const GTreeNode* node, std::wstring& text, bool eng
     else if (type == kTypeNegation)
     {
         text += L"-";
-        TreeToString(node->GetChild(0), text, english, showTimeOffset, symbolicOffset, offset);
+        operand(0);
     }
     else
         text += node->GetNodeTypeAsString(english, showTimeOffset, symbolicOffset, offset);

@@ -117,7 +117,8 @@ void GFontSpec::WriteToXDUDStream(std::wostream& stream) const
                           flag(styles.fourth) + flag(styles.fifth) + flag(styles.strikeout));
     GFileIO::WriteTag(stream, T::kTagFamily, integer(family));
     GFileIO::WriteTag(stream, T::kTagColor, GFileIO::RGBColorToString(color));
-    GFileIO::WriteTag(stream, T::kTagName, name);
+    // A family name may hold "<" or "&#": escaped, it stays inside its tag.
+    GFileIO::WriteTag(stream, T::kTagName, GTextUtils::EscapeForTag(name, false));
     GFileIO::WriteDouble(stream, T::kTagRotation, rotation);
     GFileIO::WriteEndTag(stream, T::kTagFont, true);
 }
@@ -167,7 +168,7 @@ bool GFontSpec::ProcessTag(GFileIO& reader, int tag)
         CopyChannels(GFileIO::StringToRGBColor(reader.GetTagContent(tag)), color);
         return true;
     case T::kTagName:
-        SetFontName(reader.GetTagContent(tag));
+        SetFontName(GTextUtils::UnescapeCharacters(reader.GetTagContent(tag)));
         return true;
     case T::kTagRotation:
     {

@@ -8,6 +8,7 @@
 #include "GRealRect.h"
 #include "GXColor.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -60,6 +61,9 @@ public:
     // Replaces the selection with the text as one undoable step, in the
     // surrounding style; the caret follows the text.
     void OSInsertText(const std::wstring& text);
+    // The most characters the text may hold as a document writes it; 0 for
+    // no limit. What would pass it is refused with a message.
+    void OSSetContentLimit(std::size_t limit);
     // Selects the range (-1 reaches the end) and focuses the edit.
     void OSSetSelection(std::int32_t start, std::int32_t end);
     void OSGetSelection(std::int32_t* start, std::int32_t* end);

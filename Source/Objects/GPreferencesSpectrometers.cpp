@@ -20,15 +20,18 @@ constexpr unsigned kApplicationSubkey = 0;
 
 // Serial numbers stand in a ";"-separated list and inside key names: ";",
 // "%" and control characters are written as "%" and two hexadecimal digits.
-// Ordinary serial numbers stay as they are.
-std::wstring EscapeSerialNumber(const std::wstring& serialNumber)
+// Setting names are compared without regard to case, so that in the form of
+// this version lower-case letters are escaped too: two serial numbers that
+// differ in case alone keep keys of their own. Upper-case serial numbers
+// stay as they are, and earlier versions read both forms alike.
+std::wstring EscapeSerialNumber(const std::wstring& serialNumber, bool lowerCase = true)
 {
     static const wchar_t kDigits[] = L"0123456789ABCDEF";
     std::wstring escaped;
     for (wchar_t c : serialNumber)
     {
         const auto code = static_cast<std::uint32_t>(c);
-        if (c == L';' || c == L'%' || code < 0x20 || code == 0x7F)
+        if (c == L';' || c == L'%' || code < 0x20 || code == 0x7F || (lowerCase && c >= L'a' && c <= L'z'))
         {
             escaped += L'%';
             escaped += kDigits[(code >> 4) & 0xF];
@@ -92,6 +95,15 @@ std::wstring Folded(std::wstring text)
     return text;
 }
 
+// Whether another listed serial number differs from this one in case alone:
+// keys of the earlier form were shared by the two.
+bool HasCaseTwin(const std::wstring& serialNumber, const std::vector<std::wstring>& serialNumbers)
+{
+    const std::wstring folded = Folded(serialNumber);
+    return std::any_of(serialNumbers.begin(), serialNumbers.end(), [&](const std::wstring& other)
+                       { return other != serialNumber && Folded(other) == folded; });
+}
+
 // Whether the earlier key of the serial number's chunk could as well be the
 // key of a chunk of another listed serial number.
 bool IsEarlierKeyShared(const std::wstring& escapedSerial, long long start,
@@ -144,10 +156,27 @@ void GPreferences::ReadSpectrometerPreferences()
         listed.push_back(rest.substr(0, end));
         rest = end == std::wstring::npos ? std::wstring() : rest.substr(end + 1);
     }
-    for (const std::wstring& escaped : listed)
+    std::vector<std::wstring> serialNumbers;
+    std::vector<std::wstring> earlierListed;
+    for (const std::wstring& entry : listed)
+    {
+        serialNumbers.push_back(UnescapeSerialNumber(entry));
+        earlierListed.push_back(EscapeSerialNumber(serialNumbers.back(), false));
+    }
+    for (const std::wstring& serialNumber : serialNumbers)
     {
         SSpectrometerSettings settings;
-        settings.mSerialNumber = UnescapeSerialNumber(escaped);
+        settings.mSerialNumber = serialNumber;
+        // Settings stored before lower-case letters were escaped are found
+        // under the earlier key, unless a case twin shared it.
+        std::wstring escaped = EscapeSerialNumber(serialNumber);
+        const std::wstring earlierKey = EscapeSerialNumber(serialNumber, false);
+        std::wstring probe;
+        if (escaped != earlierKey &&
+            !OSReadPreference(probe, kApplicationSubkey, kCalibrationSizeKey + escaped, nullptr) &&
+            !OSReadPreference(probe, kApplicationSubkey, kParametersKey + escaped, nullptr) &&
+            !HasCaseTwin(serialNumber, serialNumbers))
+            escaped = earlierKey;
         ReadPreference(kParametersKey + escaped, &settings.mParameters, kStringType, nullptr);
         int size = 0;
         ReadPreference(kCalibrationSizeKey + escaped, &size, kIntType, nullptr);
@@ -159,7 +188,7 @@ void GPreferences::ReadSpectrometerPreferences()
         // The chunks end at the first one missing, whatever the stored size says.
         for (long long start = 0; start < size; start += kCalibrationChunkSize)
         {
-            if (earlier && IsEarlierKeyShared(escaped, start, listed))
+            if (earlier && IsEarlierKeyShared(escaped, start, earlierListed))
                 break;
             const auto key = earlier ? EarlierChunkKey : ChunkKey;
             std::wstring minimums, maximums;
@@ -235,7 +264,8 @@ void GPreferences::WriteSpectrometerPreferences()
             WritePreference(minKey, &empty, kStringType);
             WritePreference(maxKey, &empty, kStringType);
         }
-        list += escaped + L";";
+        // A value keeps its case: the list holds the earlier form.
+        list += EscapeSerialNumber(settings.mSerialNumber, false) + L";";
     }
     WritePreference(kSerialNumbersKey, &list, kStringType);
     OSEndWritingPreferences();

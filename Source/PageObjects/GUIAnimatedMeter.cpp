@@ -166,6 +166,8 @@ void GUIAnimatedMeter::SetSGUIAnimatedMeterDlgOptions(const SGUIAnimatedMeterDlg
     UpdateColumnLinks(false);
     // A new meter has no arrow yet: its first arrow starts as a default one.
     const GArrow oldFirst = mArrows.empty() ? GArrow() : mArrows.front();
+    // The dialogs show three arrows; a document may hold more, which stay.
+    const std::vector<GArrow> unshown(mArrows.size() > 3 ? mArrows.begin() + 3 : mArrows.end(), mArrows.end());
     mArrows.clear();
 
     mPoint = options.point;
@@ -202,6 +204,7 @@ void GUIAnimatedMeter::SetSGUIAnimatedMeterDlgOptions(const SGUIAnimatedMeterDlg
         mArrows.push_back(options.vector2);
     if (options.vector3.vectorDefined)
         mArrows.push_back(options.vector3);
+    mArrows.insert(mArrows.end(), unshown.begin(), unshown.end());
 
     SetRanges(options.hMinSet ? options.hMin : mHMin, options.hMaxSet ? options.hMax : mHMax,
               options.vMinSet ? options.vMin : mVMin, options.vMaxSet ? options.vMax : mVMax);

@@ -60,6 +60,14 @@ void GUIMeter::SetColumn(int columnID)
     InvalidateAndRedraw();
 }
 
+void GUIMeter::RemapReferencedID(int oldID, int newID)
+{
+    GUIObject::RemapReferencedID(oldID, newID);
+    // The column's broadcast list, read with it, names the meter already.
+    if (oldID != 0 && mColumnID == oldID)
+        mColumnID = newID;
+}
+
 bool GUIMeter::ValueDiffers(double value) const
 {
     const bool finite = std::isfinite(value);

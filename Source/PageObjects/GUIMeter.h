@@ -36,6 +36,9 @@ public:
     bool AcceptDragData(int kind, void* data, const GRealPoint& position) override;
     // A meter without a column shows nothing yet.
     bool IsEmpty() const override { return mColumnID == 0; }
+    // A renumbered column (a paste, a document's IDs remapped on open) is
+    // followed as graphs and tables follow it.
+    void RemapReferencedID(int oldID, int newID) override;
 
     // --- The kinds' operations ---
     // A new value: the base reads it aloud when audio is on.

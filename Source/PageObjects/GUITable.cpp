@@ -433,8 +433,23 @@ void GUITable::WriteToXDUDStream(std::wostream& stream)
     GUIObject::WriteToXDUDStream(stream);
     for (int id : mColumnIDs)
     {
+        double width = GetColumnWidth(id);
+        // A width written as the default's is read as "no width of its own",
+        // which for a time-of-day column is its wider default: one that
+        // only rounds to it is written a hair wider, so that it comes back.
+        if (const GColumn* column = ColumnOf(id); column && column->GetDataType() == 2)
+        {
+            std::wostringstream written;
+            written.imbue(stream.getloc());
+            written.precision(stream.precision());
+            written << width;
+            if (GTextUtils::ConvertStringToNumber(written.str()) == kDefaultColumnWidth)
+                width = std::max(
+                    kDefaultColumnWidth * (1.0 + std::pow(10.0, 1.0 - static_cast<double>(stream.precision()))),
+                    std::nextafter(kDefaultColumnWidth, 1.0));
+        }
         GFileIO::WriteStartTag(stream, GFileIO::kTagTableColumn, false);
-        stream << L' ' << id << L' ' << GetColumnWidth(id) << L' ';
+        stream << L' ' << id << L' ' << width << L' ';
         GFileIO::WriteEndTag(stream, GFileIO::kTagTableColumn, false);
     }
     if (IsLocalEditActive() && !mSelection.empty() && !mSelection.front().starts.empty())

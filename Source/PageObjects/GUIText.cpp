@@ -219,6 +219,8 @@ bool GUIText::ActivateLocalEdit(const std::wstring& initialText)
                         mBackgroundTransparent);
     if (!mLocalEdit.HasEditWindow())
         return false;
+    // Past the content a document holds, the note would read back damaged.
+    mLocalEdit.OSSetContentLimit(GFileIO::kMaxContentLength);
     GPage* page = GetPage();
     GXDrawingContext* context = page ? &page->GetDrawingContext() : nullptr;
     if (context)

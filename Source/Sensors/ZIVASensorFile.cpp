@@ -12,6 +12,7 @@
 #include "ZIVADataCalibration.h"
 #include "ZIVASensorMap.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cwchar>
 #include <cwctype>
@@ -254,7 +255,14 @@ bool ZIVASensor::ProcessChannelTag(GFileIO& reader, int tag, SCalibrationRecord&
     }
     case T::kTagDUDChannelOffset:
     {
-        const double offset = GTextUtils::ConvertStringToNumber(content());
+        double offset = GTextUtils::ConvertStringToNumber(content());
+        // An offset that is no number would make every reading of the
+        // channel one: it is damage, and the channel keeps none.
+        if (!std::isfinite(offset))
+        {
+            reader.SetReadError(GFileIO::kReadDamaged);
+            offset = 0.0;
+        }
         if (mSensorMapRecord.userOffsetSupported)
             mOffset = offset;
         return true;

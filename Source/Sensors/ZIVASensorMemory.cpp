@@ -252,7 +252,7 @@ int ZIVASensor::WriteDDSMemory(const unsigned char* image)
     unsigned char device[kImageSize];
     std::memcpy(device, image, kImageSize);
     device[kDDSChecksum] = CalculateDDSDataChecksum(device);
-    const int result = source->DUDWriteSensorDDSMemoryBlock(1, device, nullptr, -1);
+    const int result = source->DUDWriteSensorDDSMemoryBlock(mChannelIndex, device, nullptr, -1);
     if (result != 0)
     {
         GUtils::Trace(L"Writing the sensor's memory failed: " + GTextUtils::ConvertIntToString(result), __FILE__,

@@ -1,12 +1,22 @@
 #include "ZIVATarvikNRTMultiQuery.h"
 
 #include "GApplicationBrain.h"
+#include "GTimeUtils.h"
 #include "GUtils.h"
 #include "ZIVABrain.h"
 #include "ZIVASource.h"
 #include "ZIVATarvikNRTBinaryInputStream.h"
 #include "ZIVATarvikNRTQuery.h"
 #include "ZIVATarvikTextInputStream.h"
+
+#include <string>
+
+namespace
+{
+// How long the line must stay quiet after a binary column before the next
+// is asked for: a reply longer than the column asked is still coming.
+constexpr std::uint32_t kQuietMs = 250;
+} // namespace
 
 ZIVATarvikNRTMultiQuery::ZIVATarvikNRTMultiQuery(ZIVASource* source, bool binary) : mBinary(binary)
 {
@@ -43,6 +53,8 @@ void ZIVATarvikNRTMultiQuery::Start(bool wrap, int columns, int pointsPerColumn,
     mOutput = output;
     mOutput->assign(static_cast<size_t>(mColumns), std::vector<double>());
     mColumnsAnswered = 0;
+    mDraining = false;
+    mDroppedBytes = 0;
     mStream->ResetForNewRun();
     if (mColumns > 0)
         RequestNextColumn();
@@ -57,8 +69,37 @@ void ZIVATarvikNRTMultiQuery::RequestNextColumn()
     mQuery->RequestColumn(mColumnsAnswered, mPointsPerColumn);
 }
 
+bool ZIVATarvikNRTMultiQuery::DrainAfterColumn()
+{
+    mStream->AppendAvailableBytes();
+    if (const int held = mStream->GetByteCount(); held > 0)
+    {
+        mDroppedBytes += held;
+        mStream->ClearBuffer();
+        mLastBytesAt = GTimeUtils::GetMilliseconds();
+    }
+    if (GTimeUtils::GetMilliseconds() - mLastBytesAt < kQuietMs)
+        return false;
+    mDraining = false;
+    if (mDroppedBytes > 0)
+        GUtils::Trace(L"Dropped " + std::to_wstring(mDroppedBytes) + L" bytes past the " +
+                          std::to_wstring(mPointsPerColumn) + L" points of column " +
+                          std::to_wstring(mColumnsAnswered - 1),
+                      __FILE__, "ZIVATarvikNRTMultiQuery::DrainAfterColumn", __LINE__);
+    mDroppedBytes = 0;
+    return true;
+}
+
 bool ZIVATarvikNRTMultiQuery::DataReady()
 {
+    // A binary reply has no end mark: points past the column's count would
+    // open the next column's block. They are dropped before it is asked for.
+    if (mDraining)
+    {
+        if (!DrainAfterColumn())
+            return false;
+        RequestNextColumn();
+    }
     if (mOutput && mColumnsAnswered < mColumns && mQuery->DataAvailable())
     {
         std::vector<double> column;
@@ -70,7 +111,16 @@ bool ZIVATarvikNRTMultiQuery::DataReady()
             (*mOutput)[static_cast<size_t>(entry)] = std::move(column);
             ++mColumnsAnswered;
             if (mColumnsAnswered < mColumns)
-                RequestNextColumn();
+            {
+                if (mBinary)
+                {
+                    mDraining = true;
+                    mDroppedBytes = 0;
+                    mLastBytesAt = GTimeUtils::GetMilliseconds();
+                }
+                else
+                    RequestNextColumn();
+            }
         }
     }
     return mColumnsAnswered >= mColumns;

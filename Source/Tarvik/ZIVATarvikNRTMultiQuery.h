@@ -7,6 +7,7 @@
 #include "CObject.h"
 
 #include <atomic>
+#include <cstdint>
 #include <vector>
 
 class ZIVAInputStream;
@@ -35,6 +36,9 @@ public:
 
 private:
     void RequestNextColumn();
+    // Drops what comes on the line after an accepted binary column until it
+    // has been quiet a while: true once it has, the dropped points traced.
+    bool DrainAfterColumn();
 
     bool mWrap = false;
     int mColumns = 0;
@@ -45,4 +49,9 @@ private:
     bool mBinary;
     ZIVAInputStream* mStream = nullptr;
     ZIVATarvikNRTQuery* mQuery = nullptr;
+    // Between two binary columns: the bytes dropped since the last one was
+    // accepted, and when bytes last came.
+    bool mDraining = false;
+    long long mDroppedBytes = 0;
+    std::uint32_t mLastBytesAt = 0;
 };

@@ -568,6 +568,28 @@ TEST_F(FunctionModelTest, NamesSurviveSaveAndReopen)
     EXPECT_EQ(unnamed->GetExpression(), unnamed->GetName());
 }
 
+TEST_F(FunctionModelTest, TheLinearFlagSurvivesSaveAndReopenInEitherTagOrder)
+{
+    for (const bool linear : {true, false})
+    {
+        SCOPED_TRACE(linear);
+        auto model = Model(1, {2.0, 0.5});
+        model->SetLinear(linear);
+        EXPECT_EQ(linear, Read(Write(*model))->GetLinear());
+        auto user = std::make_unique<GFunctionModel>(nullptr);
+        user->SetUserEquation(L"A*x^2+B", L"x", true);
+        user->SetLinear(linear);
+        EXPECT_EQ(linear, Read(Write(*user))->GetLinear());
+        // The flag written after the type reads alike.
+        const std::wstring flag = std::wstring(L"<FunctionModelLinear>") + (linear ? L"1" : L"0") +
+                                  L"</FunctionModelLinear>\n";
+        EXPECT_EQ(linear, Read(Block(L"<FunctionModelString>m*x+b</FunctionModelString>\n"
+                                     L"<FunctionModelType>1</FunctionModelType>\n" +
+                                     flag))
+                              ->GetLinear());
+    }
+}
+
 TEST_F(FunctionModelTest, StoredCoefficientListsAreTrustedNoFurtherThanTheyGo)
 {
     const auto lists = [](const wchar_t* type, const wchar_t* coefficients, const wchar_t* uncertainties)

@@ -392,6 +392,39 @@ TEST_F(AnimatedMeters, TheFirstArrowTakesOnlyTheSetFieldsAndOnlyDefinedArrowsAre
     EXPECT_FALSE(vx->IsBroadcastTarget(meter->GetID()));
 }
 
+// The dialogs show three arrows: a document's further arrows stay as they
+// were through an options change, and are written again.
+TEST_F(AnimatedMeters, ArrowsBeyondTheThreeTheDialogsShowSurviveAnOptionsChange)
+{
+    std::wostringstream arrows;
+    arrows.imbue(GFileNumberFacet::GetFileLocale());
+    arrows.precision(12);
+    const wchar_t* names[] = {L"A", L"B", L"C", L"D", L"E"};
+    for (int i = 0; i < 5; ++i)
+        FixedArrow(i, -i, names[i]).WriteToXDUDStream(&arrows);
+    GUIAnimatedMeter* meter = Read(L"<PageAnimatedMeter>\n" + arrows.str() + L"</PageAnimatedMeter>\n");
+    ASSERT_EQ(5u, meter->GetArrows().size());
+
+    SGUIAnimatedMeterDlgOptions options = NothingSet(meter);
+    options.vector2.name = L"Renamed";
+    meter->SetSGUIAnimatedMeterDlgOptions(options);
+    ASSERT_EQ(5u, meter->GetArrows().size());
+    EXPECT_EQ(L"Renamed", meter->GetArrows()[1].name);
+    for (std::size_t i : {std::size_t{3}, std::size_t{4}})
+        EXPECT_TRUE(meter->GetArrows()[i] == FixedArrow(static_cast<double>(i), -static_cast<double>(i), names[i]))
+            << i;
+    const std::wstring written = Written(meter);
+    EXPECT_NE(std::wstring::npos, written.find(L"<AnimatedMeterName>E</AnimatedMeterName>"))
+        << GTextUtils::ConvertWideToNarrow(written);
+
+    // Dropping the shown arrows keeps the others.
+    options = NothingSet(meter);
+    options.vector1.vectorDefined = options.vector2.vectorDefined = options.vector3.vectorDefined = false;
+    meter->SetSGUIAnimatedMeterDlgOptions(options);
+    ASSERT_EQ(2u, meter->GetArrows().size());
+    EXPECT_EQ(L"D", meter->GetArrows()[0].name);
+}
+
 TEST_F(AnimatedMeters, ARangeWithoutWidthIsRefusedFromOptionsShiftsAndDocuments)
 {
     GUIAnimatedMeter* meter = AddMeter();

@@ -7,9 +7,12 @@
 
 #include "DialogDoubles.h"
 #include "GDialogs.h"
+#include "GFunctionModel.h"
 #include "GMessenger.h"
 #include "GPreferences.h"
+#include "GUIRect.h"
 #include "GUtils.h"
+#include "GzipBytes.h"
 #include "ModalDialogs.h"
 #include "SCalcColumnMultiDlgOptions.h"
 #include "SGAppErrorDlgOptions.h"
@@ -365,6 +368,128 @@ TEST_F(DocumentFileRoundTrip, ADamagedFileIsNeverTakenForASoundOne)
             EXPECT_FALSE(Document().IsModified());
             EXPECT_EQ(L"", Document().GetFileRef().GetPath());
         }
+    }
+}
+
+// A document cut short after its first column's cells keeps that column
+// whole with its data set, plain as gzip: it opens untitled and modified,
+// and its file is never saved over.
+TEST_F(DocumentFileRoundTrip, ADocumentCutAfterItsFirstColumnKeepsThatColumnPlainOrGzip)
+{
+    SetSetting("ZUZI_FILE_USE_COMPRESSION", "0");
+    SaveExperiment("Run.tvrk");
+    const std::string whole = ReadBytes(PathOf("Run.tvrk"));
+    const size_t cells = whole.find("</ColumnCells>");
+    ASSERT_NE(std::string::npos, cells);
+    const std::string cut = whole.substr(0, whole.find('\n', cells) + 1);
+    for (const bool gzip : {false, true})
+    {
+        SCOPED_TRACE(gzip ? "gzip" : "plain");
+        const std::string bytes = gzip ? GzipBytes(cut) : cut;
+        TestFolder::WriteBytes(mFiles.Path() / "Cut.tvrk", bytes);
+        ScopedDialogDouble report(&GDialogs::DoAppErrorDlg, [](SGAppErrorDlgOptions*) { return true; });
+        ScopedMessageBoxLog boxes({true});
+        EXPECT_TRUE(Open(GFileRef(PathOf("Cut.tvrk"), 0)));
+        EXPECT_EQ(0u, boxes.Questions()) << "never offered as text to import";
+        EXPECT_EQ(0, report.Calls());
+        EXPECT_EQ(std::vector<std::wstring>{L"The file \"" + PathOf("Cut.tvrk") +
+                                            L"\" is damaged: the data read before the damage are shown. "
+                                            L"Save them under a new name to keep them; the damaged file "
+                                            L"stays as it is."},
+                  boxes.Texts());
+        GDataWorld* world = mBrain.GetDataWorld();
+        const std::vector<int> columns = world->GetColumnIDs();
+        ASSERT_FALSE(columns.empty());
+        GColumn* first = world->GetColumn(columns.front());
+        ASSERT_EQ(50u, first->GetNumCells());
+        EXPECT_EQ(49 * 0.25, first->GetValueAt(49));
+        EXPECT_NE(nullptr, world->GetParentDataSet(first->GetID())) << "with its data set";
+        EXPECT_GE(Document().GetPageCount(), 1);
+        EXPECT_TRUE(Document().IsModified());
+        EXPECT_EQ(L"", Document().GetFileName()) << "untitled";
+        EXPECT_EQ(L"", Document().GetFileRef().GetPath());
+        AnswerDialog(L"");
+        Document().Message(130, nullptr);
+        EXPECT_EQ(1u, mDialogs.size()) << "a save asks for a name";
+        EXPECT_EQ(bytes, ReadBytes(PathOf("Cut.tvrk")));
+        mDialogs.clear();
+    }
+}
+
+// Objects read come with their own bounds: reading leaves the page's next
+// placement point where a new page has it, so that the next inserted object
+// lands where it would have without the open.
+TEST_F(DocumentFileRoundTrip, ReadingLeavesTheNextPlacementPointAlone)
+{
+    SetSetting("ZUZI_FILE_USE_COMPRESSION", "0");
+    Document().ClearCurrentFile();
+    Document().CreateInitialPage();
+    GPage* second = Document().CreatePage();
+    Document().InsertObject(second, 0, false);
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* shape = new GUIRect(second);
+        shape->SetXBounds(GRealRect(2.0 + i, 2.0, 3.0 + i, 3.0));
+        ASSERT_TRUE(second->InsertObject(shape, 0, false));
+    }
+    Document().SetFileRef(GFileRef(PathOf("Shapes.tvrk"), 0));
+    Document().SetFileName(L"Shapes.tvrk");
+    ASSERT_TRUE(Document().DoSaveCurrentFile(0, false, nullptr, L"", true, true));
+
+    ASSERT_TRUE(Open(GFileRef(PathOf("Shapes.tvrk"), 0)));
+    ASSERT_EQ(2, Document().GetPageCount());
+    ASSERT_EQ(3, Document().GetPagePtr(1)->GetChildCount());
+    const GPage fresh(nullptr);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(fresh.GetNextObjectPosition() ==
+                    Document().GetPagePtr(static_cast<unsigned>(i))->GetNextObjectPosition())
+            << "page " << i << " at " << Document().GetPagePtr(static_cast<unsigned>(i))->GetNextObjectPosition().x;
+}
+
+// A part of a document that was not taken (an equation that cannot be read)
+// is told: in the damaged-document warning of a damaged file, alone for a
+// file otherwise sound.
+TEST_F(DocumentFileRoundTrip, WhatAReadCouldNotTakeIsTold)
+{
+    SetSetting("ZUZI_FILE_USE_COMPRESSION", "0");
+    Document().ClearCurrentFile();
+    Document().CreateInitialPage();
+    DataSetWithCells(10, 0.25);
+    GFunctionModel* model = GDataSet::GetOrCreateCurveFitDataSet()->AddNewFunctionModel(L"Fit 1");
+    ASSERT_NE(nullptr, model);
+    model->SetUserEquation(L"A*x+B", L"x", true);
+    Document().SetFileRef(GFileRef(PathOf("Fit.tvrk"), 0));
+    Document().SetFileName(L"Fit.tvrk");
+    ASSERT_TRUE(Document().DoSaveCurrentFile(0, false, nullptr, L"", true, true));
+    std::string bytes = ReadBytes(PathOf("Fit.tvrk"));
+    const std::string tag = "<FunctionModelString>";
+    const size_t at = bytes.find(tag);
+    ASSERT_NE(std::string::npos, at);
+    bytes.replace(at + tag.size(), bytes.find('<', at + tag.size()) - at - tag.size(), "A*(x+");
+    const std::string cut = bytes.substr(0, bytes.find('\n', bytes.find("</FunctionModel>")) + 1);
+    const std::wstring unreadable = L"The equation in FunctionModelString cannot be read: A*(x+";
+
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        std::vector<std::wstring> told;
+    } cases[] = {
+        {"sound but for the equation", bytes, {unreadable}},
+        {"cut short after the equation", cut,
+         {L"The file \"" + PathOf("Damaged.tvrk") +
+          L"\" is damaged: the data read before the damage are shown. Save them under a new name to keep "
+          L"them; the damaged file stays as it is.\n\n" +
+          unreadable}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TestFolder::WriteBytes(mFiles.Path() / "Damaged.tvrk", c.bytes);
+        ScopedMessageBoxLog boxes;
+        ASSERT_TRUE(Open(GFileRef(PathOf("Damaged.tvrk"), 0)));
+        EXPECT_EQ(c.told, boxes.Texts());
+        EXPECT_EQ(10u, mBrain.GetDataWorld()->GetTotalColumnPoints());
     }
 }
 

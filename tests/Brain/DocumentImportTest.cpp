@@ -51,6 +51,39 @@ protected:
     Ids CalcSources() { return mBrain.GetSourceServer()->GetDeepChildIDVectorOfType(26); }
 };
 
+// A data set block that meets damaged text keeps what it read, and the user
+// is told as an open of a damaged file tells; a sound file tells nothing.
+TEST_F(DocumentImport, ADamagedBlockIsToldAndWhatWasReadComesIn)
+{
+    DataSetWithCells(6);
+    const GFileRef sound = SaveWith("Sound.tvrk", "");
+    std::string bytes = ReadBytes(sound.GetPath());
+    const size_t end = bytes.find("</ColumnCells>");
+    ASSERT_NE(std::string::npos, end);
+    bytes.replace(end, 14, "</ColumnCellz>");
+    const GFileRef damaged(PathOf("Damaged.tvrk"), 0);
+    TestFolder::WriteBytes(GTextUtils::ConvertWideToNarrow(damaged.GetPath()), bytes);
+    const struct
+    {
+        const GFileRef* file;
+        std::vector<std::wstring> told;
+    } cases[] = {
+        {&sound, {}},
+        {&damaged,
+         {L"The file \"" + damaged.GetPath() +
+          L"\" is damaged: the data read before the damage are shown. Save them under a new name to keep "
+          L"them; the damaged file stays as it is."}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(GTextUtils::ConvertWideToNarrow(c.file->GetPath()));
+        ScopedMessageBoxLog boxes;
+        const GDocument::SImportResult result = Document().OnFileImportDunmarPro(0, c.file, nullptr, true, false);
+        EXPECT_EQ(1u, result.dataSetIDs.size());
+        EXPECT_EQ(c.told, boxes.Texts());
+    }
+}
+
 TEST_F(DocumentImport, DataSetsAndCalculatedColumnsComeInUnderNewIDsAndNames)
 {
     GDataSet* first = DataSetWithCells(6);

@@ -12,12 +12,15 @@
 #include "GMessenger.h"
 #include "GSourceServer.h"
 #include "GTextUtils.h"
+#include "GUIDigitalMeter.h"
+#include "GUIGauge.h"
 #include "GUIGraphCartesian.h"
 #include "GUIHelperDataCurveFit.h"
 #include "GUIHelperDataStatistics.h"
 #include "GUIRect.h"
 #include "GUITable.h"
 #include "GUITextEdit.h"
+#include "GUIThermometer.h"
 #include "GUtils.h"
 #include "PlatformClipboard.h"
 #include "SDependencyIDList.h"
@@ -347,6 +350,46 @@ TEST_F(PageClipboard, PastingIntoAnotherDocumentBringsItsDataRenumbered)
     EXPECT_EQ(3u, dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(newColumns[1]))->GetNumCells());
     // The brain hears of the new data.
     EXPECT_EQ(Ids{85}, mBrain.Received({85}));
+}
+
+// Meters pasted with the data set of their column show the pasted column,
+// as the graph pasted with them does.
+TEST_F(PageClipboard, PastedMetersShowThePastedColumn)
+{
+    Document().SetFileIDString(L"first");
+    GDataSet* run = Run(L"Run", 2, 3);
+    auto* graph = GraphOf(run, {1, 1, 4, 4});
+    const Ids oldColumns = ColumnsOf(run);
+    std::list<GUIObject*> copied{graph};
+    for (GUIMeter* meter : std::initializer_list<GUIMeter*>{Add<GUIDigitalMeter>({5, 1, 6, 2}),
+                                                            Add<GUIGauge>({5, 3, 7, 5}),
+                                                            Add<GUIThermometer>({8, 1, 9, 5})})
+    {
+        meter->SetColumn(oldColumns.at(1));
+        ASSERT_EQ(oldColumns.at(1), meter->GetColumnID());
+        copied.push_back(meter);
+    }
+    const std::wstring text = ObjectText(copied);
+
+    Document().SetFileIDString(L"second");
+    mPage.DeleteAllChildren();
+    ASSERT_TRUE(Paste(text));
+    GMessenger::DeliverAllPendingMessages();
+    ASSERT_EQ(2, DataSetCount());
+    auto* pasted = dynamic_cast<GDataSet*>(mBrain.GetDataWorld()->GetChildPtrFromIndex(1));
+    ASSERT_NE(nullptr, pasted);
+    const Ids newColumns = ColumnsOf(pasted);
+    ASSERT_EQ(2u, newColumns.size());
+    ASSERT_NE(oldColumns.at(1), newColumns.at(1));
+    int meters = 0;
+    for (GUIObject* object : Objects())
+        if (auto* meter = dynamic_cast<GUIMeter*>(object))
+        {
+            SCOPED_TRACE(meter->GetClassName());
+            ++meters;
+            EXPECT_EQ(newColumns.at(1), meter->GetColumnID());
+        }
+    EXPECT_EQ(3, meters);
 }
 
 // A graph that asks each column it shows for what the column depends on

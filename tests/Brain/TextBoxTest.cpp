@@ -193,6 +193,18 @@ TEST_F(TextBoxes, PasteIntoAClosedBoxOpensTheEditorWithTheText)
     EXPECT_EQ(L"Hello world", box->GetText()) << "committed";
 }
 
+// A note's editor refuses what would pass the content a document keeps of a
+// text, so that the saved document reads back.
+TEST_F(TextBoxes, TheEditorKeepsTheTextWithinWhatADocumentKeeps)
+{
+    GUITextEdit* box = AddBox();
+    box->SetText(L"Note");
+    ASSERT_TRUE(box->ActivateLocalEditInArea(std::wstring()));
+    ASSERT_NE(nullptr, Editor());
+    EXPECT_EQ(GFileIO::kMaxContentLength, Editor()->GetContentLimit());
+    box->DeactivateLocalEditIfActive(true);
+}
+
 TEST_F(TextBoxes, ClearIsDisabledOnlyWithTheCaretAtTheEndOfANonEmptyText)
 {
     GUITextEdit* box = AddBox();

@@ -362,6 +362,37 @@ TEST_F(Undo, SelectedIDsThatNameNoPageObjectAreIgnored)
     EXPECT_EQ(1, Document().GetPageCount());
 }
 
+// A snapshot cut short is restored as far as it goes, and the user is told,
+// as an open of a damaged file tells; a whole one tells nothing.
+TEST_F(Undo, ASnapshotCutShortIsToldAndWhatWasReadStays)
+{
+    const int objectID = AddObject(GRealRect(1, 1, 2, 2))->GetID();
+    std::wostringstream text;
+    std::vector<GCellVector> cells;
+    Document().CreateUndo(text, cells, false, false);
+    const std::wstring whole = text.str();
+    const struct
+    {
+        const char* what;
+        std::wstring snapshot;
+        std::vector<std::wstring> told;
+    } cases[] = {
+        {"whole", whole, {}},
+        {"cut short", whole.substr(0, whole.rfind(L"</")),
+         {L"The experiment could not be restored whole: what was read before the damage is shown."}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::wistringstream snapshot(c.snapshot);
+        ScopedMessageBoxLog boxes;
+        Document().RestoreUndo(&snapshot, {}, false, true);
+        EXPECT_EQ(c.told, boxes.Texts());
+        EXPECT_NE(nullptr, Object(objectID));
+        EXPECT_EQ(1, Document().GetPageCount());
+    }
+}
+
 TEST_F(Undo, AFailureOfTheStreamIsReportedAndWhatWasReadStays)
 {
     // The snapshot's text, then a failure of the storage under it instead of

@@ -609,6 +609,57 @@ TEST_F(Parser, EnglishTextParsesBackToTheSameText)
     EXPECT_TRUE(std::isnan(nan->GetChild(1)->GetValue()));
 }
 
+// Trees the program builds (not the parser: a negative number, a negation
+// or a sum as the base of a power, powers grouped to the right) print so
+// that the text parses back to the same equation.
+TEST_F(Parser, TreesBuiltByTheProgramPrintAsTheSameEquation)
+{
+    const auto num = [](double value) { return GTreeNode::NewNumberNode(value, ""); };
+    const auto x = [] { return GTreeNode::NewNamedNode(GTreeNode::kTypeVariable, "x"); };
+    const auto neg = [](Node* child) { return GTreeNode::NewNegationNode(child); };
+    const auto pow = [](Node* a, Node* b) { return GTreeNode::NewPowerNode(a, b); };
+    const struct
+    {
+        Node* tree;
+        const wchar_t* text;
+        double value; // at x = 3
+    } cases[] = {
+        {pow(num(-2), num(2)), L"(-2)^2", 4},
+        {pow(neg(num(2)), num(2)), L"(-2)^2", 4},
+        {neg(pow(num(2), num(2))), L"-2^2", -4},
+        {pow(num(-2.5), x()), L"(-2.5)^x", -15.625},
+        {pow(num(2), num(-2)), L"2^-2", 0.25},
+        {pow(pow(num(2), neg(num(1))), num(2)), L"(2^-1)^2", 0.25},
+        {pow(pow(num(2), num(3)), num(2)), L"2^3^2", 64},
+        {pow(num(2), pow(num(3), num(2))), L"2^(3^2)", 512},
+        {pow(neg(x()), num(2)), L"(-x)^2", 9},
+        {neg(neg(pow(x(), num(2)))), L"--x^2", 9},
+        {pow(GTreeNode::NewProductNode(x(), num(2)), num(2)), L"(x*2)^2", 36},
+        {neg(GTreeNode::NewSumNode(x(), num(1))), L"-(x+1)", -4},
+        {GTreeNode::NewProductNode(GTreeNode::NewSumNode(x(), num(1)), num(2)), L"(x+1)*2", 8},
+        {GTreeNode::NewDifferenceNode(x(), GTreeNode::NewDifferenceNode(num(1), num(2))), L"x-(1-2)", 4},
+        {GTreeNode::NewQuotientNode(num(8), GTreeNode::NewProductNode(num(2), num(2))), L"8/(2*2)", 2},
+        {GTreeNode::NewProductNode(num(-2), x()), L"-2*x", -6},
+        {GTreeNode::NewDifferenceNode(x(), num(-2)), L"x--2", 5},
+    };
+    for (const auto& c : cases)
+    {
+        mRoots.push_back(c.tree);
+        const std::wstring printed = Text(c.tree);
+        SCOPED_TRACE(GTextUtils::ConvertWideToNarrow(printed));
+        EXPECT_EQ(c.text, printed);
+        double built = 3;
+        GTreeNode::EvaluateAtXInPlace(c.tree, built);
+        EXPECT_DOUBLE_EQ(c.value, built);
+        const Node* again = ParseModel(GTextUtils::ConvertWideToNarrow(printed), "x");
+        ASSERT_NE(nullptr, again);
+        double read = 3;
+        GTreeNode::EvaluateAtXInPlace(again, read);
+        EXPECT_DOUBLE_EQ(c.value, read) << "the text reads back as the same equation";
+        EXPECT_EQ(printed, Text(again));
+    }
+}
+
 TEST_F(Parser, TreesDeeperThanTheLimitAreRefused)
 {
     const struct

@@ -251,13 +251,39 @@ TEST_F(DataTable, ARoundTripKeepsTheColumnsInOrderWithTheirWidthsAndSettings)
     EXPECT_EQ(3u, read->GetVisibleColumnIDs().size());
     EXPECT_FALSE(read->HasColumnWidthEntry(ID(0))) << "a width of 0.8 is the default's";
     EXPECT_DOUBLE_EQ(0.8, read->GetColumnWidth(ID(0)));
-    EXPECT_FALSE(read->HasColumnWidthEntry(ID(1)));
-    EXPECT_DOUBLE_EQ(1.4, read->GetColumnWidth(ID(1)))
-        << "a time of day written at 0.8 takes its own default";
+    EXPECT_NEAR(0.8, read->GetColumnWidth(ID(1)), 1e-5) << "a time of day set to 0.8 keeps it";
+    // As documents written before held it: a time of day at 0.8 takes its
+    // own default.
+    const GUITable* older = Read(L"<PageTable>\n<TableColumn> " + std::to_wstring(ID(1)) +
+                                 L" 0.8 </TableColumn>\n</PageTable>\n");
+    EXPECT_FALSE(older->HasColumnWidthEntry(ID(1)));
+    EXPECT_DOUBLE_EQ(1.4, older->GetColumnWidth(ID(1)));
     EXPECT_DOUBLE_EQ(2.25, read->GetColumnWidth(ID(3)));
     EXPECT_TRUE(read->GetDisplayBlackAndWhite());
     EXPECT_EQ(2, read->GetStartIndex());
     EXPECT_EQ(2, read->GetFontSpec().justification) << "cell values are right-justified";
+}
+
+// A time-of-day column's width that only rounds to the default's reads
+// back as it was, at any precision a writer uses.
+TEST_F(DataTable, ATimeOfDayWidthThatRoundsToTheDefaultsReadsBackAsWritten)
+{
+    AddRun(L"Run 1", {L"Clock", L"Plain"}, 3);
+    ASSERT_TRUE(Column(0)->SetDataType(2));
+    for (const double width : {0.8, 0.8 + 1e-13, 0.8 - 1e-13, 0.80000001})
+        for (const std::streamsize precision : {std::streamsize{6}, std::streamsize{12}, std::streamsize{17}})
+        {
+            SCOPED_TRACE(std::to_string(width) + " at " + std::to_string(precision));
+            mTable->SetColumnWidth(ID(0), width);
+            mTable->SetColumnWidth(ID(1), width);
+            std::wostringstream out;
+            out.imbue(std::locale::classic());
+            out.precision(precision);
+            mTable->WriteToXDUDStream(out);
+            const GUITable* read = Read(out.str());
+            EXPECT_NEAR(width, read->GetColumnWidth(ID(0)), 1e-5);
+            EXPECT_NEAR(width, read->GetColumnWidth(ID(1)), 1e-5);
+        }
 }
 
 TEST_F(DataTable, AStoredWidthIsKeptUsableAndAFontKeepsAtLeastOnePoint)

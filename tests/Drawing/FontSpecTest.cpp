@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -196,6 +197,26 @@ TEST_F(FontSpec, ANameThatIsNotInstalledBecomesTheDefaultFont)
         run.SetFontName(c.name);
         EXPECT_EQ(c.kept, run.GetFontSpec().name);
     }
+}
+
+// A family name holding markup characters is written so that it reads
+// back; names written before (plain, or with a lone "&") read as they did.
+TEST_F(FontSpec, AFamilyNameHoldingMarkupReadsBack)
+{
+    const std::vector<std::wstring> installed{L"<Lab> & Co", L"A&#38;B", L"R&D Sans", L"Two\nLines"};
+    std::vector<std::wstring> sorted = installed;
+    std::sort(sorted.begin(), sorted.end());
+    WUtils::SetInstalledFontNamesForTesting(&sorted);
+    for (const std::wstring& name : installed)
+    {
+        SCOPED_TRACE(GTextUtils::ConvertWideToNarrow(name));
+        GFontSpec spec = Unusual();
+        spec.name = name;
+        const std::wstring text = Written(spec);
+        EXPECT_EQ(name, Read(text, GFontSpec()).name) << GTextUtils::ConvertWideToNarrow(text);
+    }
+    // As an earlier version wrote them.
+    EXPECT_EQ(L"R&D Sans", Read(Element(L"Name", L"R&D Sans"), GFontSpec()).name);
 }
 
 TEST_F(FontSpec, CopiesAndComparisonsTakeOnlyTheChannelsOfTheColour)

@@ -7,8 +7,12 @@
 #include "CWinXPage.h"
 #include "GStyledText.h"
 #include "GXEdit.h"
+#include "ModalDialogs.h"
 #include "PageElementFixture.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -19,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -119,6 +124,60 @@ TEST_F(InPlaceEdit, EditCommands)
     EXPECT_EQ(L"ca", mEdit.OSGetText());
     EXPECT_TRUE(mEdit.OSHandleEditMenuMessage(21)); // nothing after the caret: nothing to clear
     EXPECT_EQ(L"ca", mEdit.OSGetText());
+}
+
+// Past its content limit, counted as a document writes the text (with its
+// character escapes), typing, pasting and inserting are refused with a
+// message, and the text stays as it was; within it they go in.
+TEST_F(InPlaceEdit, WhatWouldPassTheContentLimitIsRefusedAndTheTextStays)
+{
+    Open(L"abcdefghij");
+    mEdit.OSSetContentLimit(12);
+    const auto type = [](const QString& text)
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QApplication::sendEvent(Control(), &press);
+    };
+    const std::wstring refused =
+        L"This would make the text longer than the 12 characters a document can keep of it, so it was not "
+        L"added. Nothing typed before is lost.";
+    const struct
+    {
+        const char* what;
+        std::function<void()> act;
+        std::wstring text; // afterwards
+        bool told;
+    } cases[] = {
+        {"an insertion past the limit", [&] { mEdit.OSInsertText(L"xyz"); }, L"abcdefghij", true},
+        {"a character written as an escape", [&] { mEdit.OSInsertText(L"<"); }, L"abcdefghij", true},
+        {"an insertion within it", [&] { mEdit.OSInsertText(L"k"); }, L"abcdefghijk", false},
+        {"a paste past it",
+         [&]
+         {
+             QGuiApplication::clipboard()->setText(QStringLiteral("xy"));
+             mEdit.OSHandleEditMenuMessage(15);
+         },
+         L"abcdefghijk", true},
+        {"typing up to it", [&] { type(QStringLiteral("l")); }, L"abcdefghijkl", false},
+        {"typing past it", [&] { type(QStringLiteral("m")); }, L"abcdefghijkl", true},
+        {"a selection replaced within it",
+         [&]
+         {
+             mEdit.OSSetSelection(0, 3);
+             mEdit.OSInsertText(L"xyz");
+         },
+         L"xyzdefghijkl", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mEdit.OSSetSelection(-1, -1);
+        ScopedMessageBoxLog boxes;
+        c.act();
+        EXPECT_EQ(c.text, mEdit.OSGetText());
+        EXPECT_EQ(c.told ? std::vector<std::wstring>{refused} : std::vector<std::wstring>{}, boxes.Texts());
+    }
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST_F(InPlaceEdit, InsertedTextTakesTheSurroundingStyleAndTheCaretFollowsIt)

@@ -1009,6 +1009,56 @@ TEST_F(PreferencesTest, NoTwoSpectrometersShareAChunk)
     }
 }
 
+TEST_F(PreferencesTest, SpectrometersWhoseSerialNumbersDifferInCaseKeepTheirOwnSettings)
+{
+    const struct
+    {
+        const wchar_t* serial;
+        const wchar_t* parameters;
+        std::vector<double> minimums;
+        std::vector<double> maximums;
+    } spectrometers[] = {
+        {L"usb4c0123a", L"lower", {1, 2}, {3, 4}},
+        {L"USB4C0123A", L"upper", {5, 6, 7}, {8, 9, 10}},
+        {L"Usb4c0123A", L"mixed", {11}, {12}},
+    };
+    GPreferences prefs;
+    for (const auto& s : spectrometers)
+        prefs.SetSpectrometerSettings(s.serial, s.parameters, true, s.minimums, s.maximums);
+    prefs.WriteSpectrometerPreferences();
+    EXPECT_EQ(Stored(L"OceanOpticsCalibrationSizeUSB4C0123A"), L"3") << "upper-case keys are as before";
+    GPreferences read;
+    read.ReadSpectrometerPreferences();
+    for (const auto& s : spectrometers)
+    {
+        SCOPED_TRACE(GTextUtils::ConvertWideToNarrow(s.serial));
+        EXPECT_EQ(read.GetSpectrometerParameters(s.serial), s.parameters);
+        EXPECT_EQ(read.GetSpectrometerCalibrationMinimums(s.serial), s.minimums);
+        EXPECT_EQ(read.GetSpectrometerCalibrationMaximums(s.serial), s.maximums);
+    }
+}
+
+TEST_F(PreferencesTest, ALowerCaseSerialNumbersEarlierKeysAreFoundWithoutACaseTwin)
+{
+    StoreUser(L"OceanOpticsSerialNumbers", L"flame01;");
+    StoreUser(L"OceanOpticsParametersflame01", L"kept");
+    StoreUser(L"OceanOpticsCalibrationSizeflame01", L"2");
+    StoreUser(L"OceanOpticsCalibrationMinflame01;0", L"2 1 2 ");
+    StoreUser(L"OceanOpticsCalibrationMaxflame01;0", L"2 3 4 ");
+    GPreferences prefs;
+    prefs.ReadSpectrometerPreferences();
+    EXPECT_EQ(prefs.GetSpectrometerParameters(L"flame01"), L"kept");
+    EXPECT_EQ(prefs.GetSpectrometerCalibrationMinimums(L"flame01"), (std::vector<double>{1, 2}));
+    EXPECT_EQ(prefs.GetSpectrometerCalibrationMaximums(L"flame01"), (std::vector<double>{3, 4}));
+
+    // Written again under the keys of this version, they read back alike.
+    prefs.WriteSpectrometerPreferences();
+    GPreferences read;
+    read.ReadSpectrometerPreferences();
+    EXPECT_EQ(read.GetSpectrometerParameters(L"flame01"), L"kept");
+    EXPECT_EQ(read.GetSpectrometerCalibrationMinimums(L"flame01"), (std::vector<double>{1, 2}));
+}
+
 TEST_F(PreferencesTest, CalibrationsOfEarlierVersionsAreReadWhereTheirNamesAreTheirOwn)
 {
     // Earlier versions named a chunk by serial number and start alone.

@@ -1310,6 +1310,29 @@ TEST_F(SensorDocument, ReadingRepairsAndChecksWhatItReads)
     }
 }
 
+// An offset that is no number is damage: the reader says so, the channel
+// keeps no offset and what follows is still read.
+TEST_F(SensorDocument, AnOffsetThatIsNoNumberIsReadAsNoneAndFlagsTheDamage)
+{
+    using T = GFileIO;
+    for (const wchar_t* offset : {L"nan", L"inf", L"-inf", L"1e999"})
+    {
+        SCOPED_TRACE(GTextUtils::ConvertWideToNarrow(offset));
+        ZIVASensor sensor;
+        sensor.SetSensorMapRecord(Distance());
+        sensor.SetOffset(0.5);
+        EXPECT_FALSE(ReadInto(sensor, Block(Tag(T::kTagDUDChannelOffset, offset) +
+                                            Tag(T::kTagDUDChannelTrigger, L"1"))))
+            << "the damage is reported";
+        EXPECT_EQ(0.0, sensor.GetOffset());
+        EXPECT_TRUE(sensor.GetTrigger());
+    }
+    ZIVASensor sound;
+    sound.SetSensorMapRecord(Distance());
+    EXPECT_TRUE(ReadInto(sound, Block(Tag(T::kTagDUDChannelOffset, L"-0.125"))));
+    EXPECT_EQ(-0.125, sound.GetOffset());
+}
+
 // A document sensor of source -1 goes to the first Solvanta source, and
 // stays unattached when there is none instead of ending the program.
 TEST_F(SensorDocument, SourceMinusOneMeansTheSolvantaSource)

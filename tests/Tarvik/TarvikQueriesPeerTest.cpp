@@ -35,9 +35,9 @@ class TarvikQueriesPeerTest : public TarvikSourceFixture
 {
 protected:
     // Polls until every column has been answered or five seconds pass.
-    static bool Fetch(ZIVATarvikNRTMultiQuery& query)
+    static bool Fetch(ZIVATarvikNRTMultiQuery& query, int seconds = 5)
     {
-        const auto deadline = Clock::now() + std::chrono::seconds(5);
+        const auto deadline = Clock::now() + std::chrono::seconds(seconds);
         while (Clock::now() < deadline)
             if (query.DataReady())
                 return true;
@@ -162,5 +162,33 @@ TEST_F(TarvikQueriesPeerTest, ABinaryFetchGivesThePeersValuesToTheLastBit)
             EXPECT_EQ(expected, output[static_cast<size_t>(j)][static_cast<size_t>(i)]) << j << " " << i;
         }
     }
+}
+
+// A long upload that sends more points than the run holds: each column takes
+// exactly its count, and the points past it are dropped with a trace rather
+// than opening the next column.
+TEST_F(TarvikQueriesPeerTest, PointsPastAColumnsCountAreDroppedNotTakenIntoTheNext)
+{
+    const int points = 4000;
+    TarvikPeer peer({"good", "columns=2", "points=4000", "extra=3000"});
+    TestTarvikSource* source = Connect(peer);
+    Controller().AddSensor(source->GetID(), 1, L"A")->SetSensorTypeCode(2);
+    ZIVATarvikNRTMultiQuery query(source, true);
+    source->DUDCommandToInterface("s{4,0,-1}\r", 0);
+    std::vector<std::vector<double>> output;
+    TraceCapture trace;
+    query.Start(false, 2, points, &output);
+    ASSERT_TRUE(Fetch(query, 60));
+    ASSERT_EQ(2u, output.size());
+    for (int j = 0; j < 2; ++j)
+    {
+        ASSERT_EQ(static_cast<size_t>(points), output[static_cast<size_t>(j)].size()) << j;
+        for (int i = 0; i < points; ++i)
+        {
+            const double expected = j == 0 ? PeerPoint(j, i) * (5.0 / 4095.0) : PeerPoint(j, i) / 10000.0;
+            ASSERT_EQ(expected, output[static_cast<size_t>(j)][static_cast<size_t>(i)]) << j << " " << i;
+        }
+    }
+    EXPECT_NE(std::wstring::npos, trace.Text().find(L"past the 4000 points of column 0"));
 }
 } // namespace

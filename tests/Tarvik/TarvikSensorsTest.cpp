@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -265,6 +266,41 @@ TEST_F(TarvikSensors, AFailedSmartSensorWriteStopsAndReturnsTheFailure)
     const std::vector<std::string> commands = peer.Commands();
     ASSERT_EQ(5u, commands.size());
     EXPECT_EQ("s{111,1,2,0,0,0,0,0,0,0,0}", commands.back());
+}
+
+// With sensors on two channels, a sensor's memory write goes to its own
+// channel and leaves the other sensor's memory as it was.
+TEST_F(TarvikSensors, ASensorsMemoryWriteGoesToItsOwnChannel)
+{
+    TarvikPeer peer(Kit(), {"good"});
+    TestTarvikSource* source = Connect(peer);
+    ZIVASensor* first = AddSensor(source, 1, L"TMP");
+    ZIVASensor* third = AddSensor(source, 3, L"TMP");
+    unsigned char before[128] = {};
+    ASSERT_EQ(0, source->DUDReadSensorDDSMemoryBlock(1, before, 0));
+
+    unsigned char image[128];
+    for (int i = 0; i < 128; ++i)
+        image[i] = static_cast<unsigned char>(2 * i + 5);
+    const size_t from = peer.Commands().size();
+    ASSERT_EQ(0, third->WriteDDSMemory(image));
+    const std::vector<std::string> sent = From(peer, from);
+    const auto blocks = std::count_if(sent.begin(), sent.end(),
+                                      [](const std::string& c) { return c.rfind("s{111,", 0) == 0; });
+    EXPECT_EQ(16, blocks);
+    EXPECT_EQ(blocks, std::count_if(sent.begin(), sent.end(),
+                                    [](const std::string& c) { return c.rfind("s{111,3,", 0) == 0; }))
+        << "every block goes to channel 3";
+
+    unsigned char back[128] = {};
+    ASSERT_EQ(0, source->DUDReadSensorDDSMemoryBlock(3, back, 0));
+    for (int i = 0; i < 128; ++i)
+        if (i != 127)
+            EXPECT_EQ(image[i], back[i]) << i;
+    unsigned char untouched[128] = {};
+    ASSERT_EQ(0, source->DUDReadSensorDDSMemoryBlock(1, untouched, 0));
+    EXPECT_TRUE(std::equal(before, before + 128, untouched)) << "channel 1 keeps its memory";
+    EXPECT_NE(nullptr, first);
 }
 
 TEST_F(TarvikSensors, ZeroesEachChannelAtTheMeanOfItsReadings)

@@ -122,10 +122,16 @@ void GXEdit::OSSetStyledText(const GStyledText& text)
         control->SetStyledText(text);
 }
 
+void GXEdit::OSSetContentLimit(std::size_t limit)
+{
+    if (CWinSmartRichEdit* control = ControlOf(platformEdit))
+        control->SetContentLimit(limit);
+}
+
 void GXEdit::OSInsertText(const std::wstring& text)
 {
     CWinSmartRichEdit* control = ControlOf(platformEdit);
-    if (!control)
+    if (!control || control->RefusesInsertion(QString::fromStdWString(text)))
         return;
     std::int32_t start = 0;
     std::int32_t end = 0;

@@ -15,6 +15,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -694,13 +695,47 @@ void CWinSmartRichEdit::FormatTypedCharacters(const QString& typed, const QTextC
     cursor.mergeCharFormat(format);
 }
 
+bool CWinSmartRichEdit::RefusesInsertion(const QString& text)
+{
+    if (mContentLimit == 0)
+        return false;
+    // No character escape is longer than eight: a text well inside the
+    // limit needs no counting.
+    const auto upperBound = [](std::size_t characters) { return characters * 8; };
+    const std::size_t held = static_cast<std::size_t>(std::max(0, document()->characterCount()));
+    if (upperBound(held + static_cast<std::size_t>(text.size())) <= mContentLimit)
+        return false;
+    const auto written = [](const QString& part)
+    { return GTextUtils::EscapeCharacters(part.toStdWString(), true).size(); };
+    const QTextCursor cursor = textCursor();
+    const std::size_t after =
+        written(toPlainText()) - written(cursor.selectedText()) + written(text);
+    if (after <= mContentLimit)
+        return false;
+    GUtils::MessageBoxW(GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_TEXT_TOO_LONG"), L"%LIMIT%",
+                                               std::to_wstring(mContentLimit)));
+    return true;
+}
+
+void CWinSmartRichEdit::insertFromMimeData(const QMimeData* source)
+{
+    if (source && source->hasText() && RefusesInsertion(source->text()))
+        return;
+    QTextEdit::insertFromMimeData(source);
+}
+
 void CWinSmartRichEdit::keyPressEvent(QKeyEvent* event)
 {
     if (PreTranslateMessage(event))
         return;
+    const QString typed = TypedText(event);
+    if (!typed.isEmpty() && RefusesInsertion(typed))
+    {
+        event->accept();
+        return;
+    }
     RecordUndoForKey(event);
     const int key = event->key();
-    const QString typed = TypedText(event);
     const QTextCharFormat before = SelectionFormat();
     QTextEdit::keyPressEvent(event);
     if (!typed.isEmpty() && event->isAccepted() && !(IsTab(key) && !mOwner))

@@ -7,6 +7,8 @@
 // mouse behaviour while it is edited.
 #pragma once
 
+#include <cstddef>
+
 #include "GXColor.h"
 
 #include <QPointer>
@@ -120,8 +122,18 @@ public:
     // key taken.
     bool PreTranslateMessage(QKeyEvent* event);
 
+    // The most characters the text may hold as a document writes it (with
+    // its character escapes); 0 for no limit. Typing, pasting or inserting
+    // that would pass it is refused with a message, and the text stays.
+    void SetContentLimit(std::size_t limit) { mContentLimit = limit; }
+    std::size_t GetContentLimit() const { return mContentLimit; }
+    // True (and the user told) when putting the text in place of the
+    // selection would pass the limit.
+    bool RefusesInsertion(const QString& text);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -149,4 +161,5 @@ private:
     bool mHasBorder = false;
     bool mTransparent = false;
     long mEventMask = 0;
+    std::size_t mContentLimit = 0;
 };
