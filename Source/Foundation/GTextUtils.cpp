@@ -276,8 +276,9 @@ std::wstring GTextUtils::GetStringByIndex(unsigned index)
     const StringTable& table = Table();
     if (index < table.texts.size())
         return table.texts[index];
-    // The index of a missing key, reported when it was looked up.
-    if (index == table.texts.size())
+    // The index of a missing key, reported when it was looked up (tables
+    // without a text are a broken installation: every index is bad).
+    if (index == table.texts.size() && index > 0)
         return std::wstring();
     GUtils::Trace(L"Bad Index: " + ConvertUnsignedToString(index), __FILE__, "GTextUtils::GetStringByIndex",
                   __LINE__);
