@@ -13,6 +13,7 @@
 #include "GPage.h"
 #include "GPreferences.h"
 #include "GSourceServer.h"
+#include "GTextUtils.h"
 #include "GUtils.h"
 #include "SColumnInfo.h"
 #include "StStopDUDActivity.h"
@@ -83,9 +84,16 @@ void ZIVABrain::RemoveSensorFromChannel(int sourceID, int channelIndex, bool for
         for (std::size_t i = 0; i < ids.size(); ++i)
         {
             GColumn* column = ColumnOf(ids[i]);
-            if (!GUtils::Assert(column != nullptr && column->GetParent() == latest, __FILE__, function,
-                                __LINE__))
-                return;
+            // A document whose sources were reconciled away can leave a
+            // sensor naming a column elsewhere, or gone: it is not this
+            // run's to keep or delete, and the sensor still goes.
+            if (!column || column->GetParent() != latest)
+            {
+                GUtils::Trace(L"A column of the sensor is not in the latest run: " +
+                                  GTextUtils::ConvertIntToString(ids[i]),
+                              __FILE__, function, __LINE__);
+                continue;
+            }
             column->SetAllowUserDelete(true);
             if (column->GetNumCells() == 0 && !keepEmptyColumns && automaticSetup)
             {
@@ -236,12 +244,17 @@ void ZIVABrain::DeleteSensorInChannel(int sourceID, int channelIndex)
     ZIVASensor* sensor = GetSensorForChannelIndex(sourceID, channelIndex);
     if (!sensor)
         return;
+    // A sensor whose source is gone (a document's, reconciled away) still
+    // goes; there is no source to tell.
     ZIVASource* source = GetSourceByID(sourceID, false);
-    if (!GUtils::Assert(source != nullptr, __FILE__, "ZIVABrain::DeleteSensorInChannel", __LINE__))
-        return;
-    StopLiveReadoutsOfSource(sourceID);
+    if (!source)
+        GUtils::Trace(L"The sensor's source is gone: " + GTextUtils::ConvertIntToString(sourceID), __FILE__,
+                      "ZIVABrain::DeleteSensorInChannel", __LINE__);
+    else
+        StopLiveReadoutsOfSource(sourceID);
     GStdObject::DeleteChildByID(this, sensor->GetID());
-    source->DUDSensorRemovedFromChannel(channelIndex);
+    if (source)
+        source->DUDSensorRemovedFromChannel(channelIndex);
 }
 
 void ZIVABrain::SensorSetupHasChanged(bool clearAutoIDCopies)

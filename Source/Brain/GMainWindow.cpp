@@ -184,8 +184,9 @@ int GMainWindow::Message(int message, void* data)
         {
             std::vector<int> ids;
             controller->GetDUDSourceIDs(ids, 0);
+            // An offline source made from a document has no window (yet).
             for (int id : ids)
-                if (ZIVAInterface* window = RequiredInterface(&id, __LINE__))
+                if (ZIVAInterface* window = GetDUDInterface(id))
                     window->Hide();
         }
         return 0;

@@ -14,9 +14,10 @@ namespace
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The largest number the random generator gives.
 constexpr double kRandomMaximum = 32767;
-// Counts are cut here, as for constant: a larger column fails as memory
-// running out.
-constexpr double kMaximumCount = 1e9;
+// The most rows a count argument (constant, randInt, randReal) or the window
+// of analysis may ask for: an equation, a document's among them, chooses it,
+// and a larger one would ask for memory it cannot have.
+constexpr double kMaxCountedRows = 10000000;
 
 GTreeValue Number(double value)
 {
@@ -35,15 +36,17 @@ double Power(double a, double b)
 
 // How many values the count argument of randInt and randReal asks for: a
 // column's rows, or a number rounded down; none for a NaN, an infinity or a
-// number below 0.
-std::size_t CountOf(const GTreeValue& count)
+// number below 0. Beyond kMaxCountedRows, -1.
+double CountOf(const GTreeValue& count)
 {
     double n = 0;
     if (!count.IsScalar)
         n = static_cast<double>(count.Values.size());
     else if (std::isfinite(count.Scalar))
         n = std::floor(count.Scalar);
-    return static_cast<std::size_t>(std::clamp(n, 0.0, kMaximumCount));
+    if (n > kMaxCountedRows)
+        return -1;
+    return std::max(n, 0.0);
 }
 
 // randInt and randReal: the checks, then count values drawn between the
@@ -56,7 +59,13 @@ GTreeValue RandomColumn(const GTreeValue& a, const GTreeValue& b, const GTreeVal
 {
     if (!GMathEngine::CheckNumber(a, 1, function) || !GMathEngine::CheckNumber(b, 2, function))
         return Number(kNaN);
-    const std::size_t count = CountOf(c);
+    const double wanted = CountOf(c);
+    if (wanted < 0)
+    {
+        GMathEngine::ReportArgumentError(L"ZUZI_ARGUMENT_TOO_MANY_ROWS", 3, function);
+        return Number(kNaN);
+    }
+    const auto count = static_cast<std::size_t>(wanted);
     const double x = whole ? std::floor(a.Scalar) : a.Scalar;
     const double y = whole ? std::floor(b.Scalar) : b.Scalar;
     if (!std::isfinite(x) || !std::isfinite(y))

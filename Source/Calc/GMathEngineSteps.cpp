@@ -17,9 +17,10 @@ namespace
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The least count of reference rows that counts as more than a whole one.
 constexpr double kNearZero = 1.1e-99;
-// Counts are cut here, as for the stepped sequence: a larger column fails
-// as memory running out.
-constexpr double kMaximumCount = 1e9;
+// The most rows a count argument (constant, randInt, randReal) or the window
+// of analysis may ask for: an equation, a document's among them, chooses it,
+// and a larger one would ask for memory it cannot have.
+constexpr double kMaxCountedRows = 10000000;
 
 GTreeValue Number(double value)
 {
@@ -146,7 +147,12 @@ GTreeValue GMathEngine::tv_constant(const GTreeValue& a, const GTreeValue& b)
         count = static_cast<double>(b.Values.size());
     else if (std::isfinite(b.Scalar))
         count = std::floor(b.Scalar);
+    if (count > kMaxCountedRows)
+    {
+        ReportArgumentError(L"ZUZI_ARGUMENT_TOO_MANY_ROWS", 2, L"constant");
+        return Number(kNaN);
+    }
     // A negative count makes no rows.
-    count = std::clamp(count, 0.0, kMaximumCount);
+    count = std::max(count, 0.0);
     return Column(std::vector<double>(static_cast<std::size_t>(count), a.Scalar));
 }

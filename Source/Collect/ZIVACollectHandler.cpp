@@ -113,17 +113,7 @@ int ZIVACollectHandler::PrepareForStart()
         return -1;
     }
     ResetSharedData();
-    // The worker reads these copies, never the controller's settings.
-    mRunController = controller;
-    mRunMode = record->GetCollectMode();
-    mRunSampleAtZero = record->GetSampleAtZero();
-    mRunFastStart = record->GetFastStart();
-    std::pair<int, int> trigger(0, -1);
-    controller->GetTriggerSourceAndChannel(trigger);
-    mRunTriggerSourceID = trigger.first;
-    mRunTriggerType = record->GetTrigger().GetTriggerType();
-    mRunTriggerLevel = record->GetTrigger().GetTriggerValue();
-    mRunPreTriggerDuration = controller->GetPreTriggerDuration();
+    // The run's settings are taken by the ring's preparation.
     PreparePendingBuffer();
     GDeviceIO* transport = TransportOf(mSource);
     if (!GUtils::Assert(transport != nullptr, __FILE__, "ZIVACollectHandler::PrepareForStart", __LINE__))
@@ -152,6 +142,25 @@ int ZIVACollectHandler::PrepareForStart()
     return 0;
 }
 
+void ZIVACollectHandler::TakeRunSettings()
+{
+    ZIVABrain* controller = Controller();
+    const GCollectionRecord* record = CollectionRecord();
+    if (!controller || !record)
+        return;
+    // The worker reads these copies, never the controller's settings.
+    mRunController = controller;
+    mRunMode = record->GetCollectMode();
+    mRunSampleAtZero = record->GetSampleAtZero();
+    mRunFastStart = record->GetFastStart();
+    std::pair<int, int> trigger(0, -1);
+    controller->GetTriggerSourceAndChannel(trigger);
+    mRunTriggerSourceID = trigger.first;
+    mRunTriggerType = record->GetTrigger().GetTriggerType();
+    mRunTriggerLevel = record->GetTrigger().GetTriggerValue();
+    mRunPreTriggerDuration = controller->GetPreTriggerDuration();
+}
+
 void ZIVACollectHandler::StartCollection()
 {
     ClearSharedData();
@@ -159,7 +168,15 @@ void ZIVACollectHandler::StartCollection()
     mCurrentTime = mStartTime;
     mDeviceTimeOffset = 0.0;
     const GCollectionRecord* record = CollectionRecord();
-    const bool triggering = record && record->GetTriggerEnabled();
+    bool triggering = record && record->GetTriggerEnabled();
+    // A run without a sample period (digital events) has no rows before a
+    // trigger to keep: triggering, set in a document, is not armed for it.
+    if (triggering && !(mSamplePeriod > 0.0))
+    {
+        GUtils::Trace(L"Triggering is not armed for a run without a sample period", __FILE__,
+                      "ZIVACollectHandler::StartCollection", __LINE__);
+        triggering = false;
+    }
     mTriggerHandled = !triggering;
     if (triggering)
         if (ZIVABrain* controller = Controller())
@@ -583,8 +600,9 @@ void ZIVACollectHandler::EndWorker()
 
 void ZIVACollectHandler::FinishWorker()
 {
-    // Nothing the worker uses may go before it has ended.
-    mThread->Stop();
+    // Nothing the worker uses may go before it has ended: it is waited for,
+    // a bound at a time (each one past is traced).
+    mThread->StopAndWait();
     delete mThread;
     mThread = nullptr;
     // A transport closed meanwhile has no device to take back.

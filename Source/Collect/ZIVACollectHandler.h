@@ -199,7 +199,12 @@ public:
     int DoProcessColumnMatrix(const std::vector<std::vector<double>>& columns, bool timeIncluded,
                               bool timeIsDelta);
     // Sizes the ring for the run and finds the trigger sensor (main thread).
+    // It takes the run's settings first (TakeRunSettings), so a family that
+    // calls it outside PrepareForStart never sizes it by the last run's.
     virtual void PreparePendingBuffer();
+    // Copies what the worker needs of the controller and the collection
+    // settings (the mRun... members); nothing without either.
+    void TakeRunSettings();
     // Takes the batch from the first row past the start discard into the
     // ring; false when the discard swallowed the whole batch. The ring grows
     // rather than overwrite a waiting row.

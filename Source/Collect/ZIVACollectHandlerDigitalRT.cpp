@@ -588,6 +588,7 @@ void ZIVACollectHandlerDigitalRT::SetFinished(bool finished)
     if (!finished)
     {
         mFinishing.store(false, std::memory_order_release);
+        mInterfaceSilent.store(false, std::memory_order_release);
         ZIVACollectHandler::SetFinished(false);
         return;
     }
@@ -649,6 +650,7 @@ int ZIVACollectHandlerDigitalRT::DoProcessCollectBuffer()
             GUtils::Trace(L"No reply to the pending digital query; the run finishes without it: " +
                               mSource->GetSourceDescription(false),
                           __FILE__, "ZIVACollectHandlerDigitalRT::DoProcessCollectBuffer", __LINE__);
+            mInterfaceSilent.store(true, std::memory_order_release);
             break;
         }
         result = ProcessStreamOnce();
@@ -962,10 +964,36 @@ void ZIVACollectHandlerDigitalRT::FinishRequestedData()
 
 void ZIVACollectHandlerDigitalRT::DrainDigitalQueries()
 {
+    // This runs on the main thread: an interface that has fallen silent holds
+    // it no longer than the worker's own finish would (none at all when the
+    // worker already found it silent).
+    if (mInterfaceSilent.load(std::memory_order_acquire))
+        return;
+    const int silenceMs = std::max(kReplySilenceMs, GetTransportReadTimeoutMs());
+    std::uint32_t lastActivity = GTimeUtils::GetMilliseconds();
+    int lastBytes = -1;
+    int lastState = -1;
     for (int pass = kMaxDrainPasses; pass > 0 && mFirstRecordSeen; --pass)
     {
         if (!HasUnfinishedQueries())
             break;
+        const ZIVATarvikDigitalQuery* current = mDigitalQueries->GetCurrentQuery();
+        const int state = current ? current->GetState() + 10 * mDigitalQueries->GetCurrentIndex() : -1;
+        const int bytes = mInputStream->GetByteCount();
+        if (state != lastState || bytes != lastBytes)
+        {
+            lastState = state;
+            lastBytes = bytes;
+            lastActivity = GTimeUtils::GetMilliseconds();
+        }
+        else if (static_cast<int>(GTimeUtils::GetMilliseconds() - lastActivity) > silenceMs)
+        {
+            GUtils::Trace(L"No reply to the pending digital query at the stop: " +
+                              mSource->GetSourceDescription(false),
+                          __FILE__, "ZIVACollectHandlerDigitalRT::DrainDigitalQueries", __LINE__);
+            mInterfaceSilent.store(true, std::memory_order_release);
+            break;
+        }
         DoRequestCollectPoints();
         if (pass % 4 == 0)
         {

@@ -185,6 +185,9 @@ protected:
     bool mDummyChannel = false;
     std::array<int, kNumChannels> mChannelOrder{};
     std::atomic<bool> mFinishing{false};
+    // The worker's finish gave up on a reply: the drain at the stop asks the
+    // interface nothing more (it would wait on the main thread for nothing).
+    std::atomic<bool> mInterfaceSilent{false};
     bool mCheckEndTime = false;
     double mEndClockTime = -1.0;
 

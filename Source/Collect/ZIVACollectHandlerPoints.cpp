@@ -32,6 +32,7 @@ const int kHalvingLockMs = 1000;
 
 void ZIVACollectHandler::PreparePendingBuffer()
 {
+    TakeRunSettings();
     mTriggerSensorIndex = -1;
     ZIVABrain* controller = GetDUDBrain(false);
     const GCollectionRecord* record = controller ? controller->GetCollectionRecord(false) : nullptr;
@@ -349,7 +350,7 @@ int ZIVACollectHandler::DoProcessMultiplePoints(const std::vector<double>& batch
     {
         const double triggerTime = controller ? controller->GetTriggerWaitTime() : 0.0;
         const double d = triggerTime - mRunPreTriggerDuration;
-        const double rows = std::max(0.0, std::trunc(d / mSamplePeriod + 0.5));
+        const double rows = mSamplePeriod > 0.0 ? std::max(0.0, std::trunc(d / mSamplePeriod + 0.5)) : 0.0;
         first = static_cast<std::uint32_t>(rows) * w;
         mCurrentTime = mStartTime + d - triggerTime - mSamplePeriod;
         mTriggerHandled = true;

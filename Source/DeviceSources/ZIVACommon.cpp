@@ -201,7 +201,14 @@ std::wstring ZIVACommon::GetCalibrationStorageLocDesc(int storageKind, int pageI
     switch (storageKind)
     {
     case 1:
-        GUtils::Assert(pageIndex != -1, __FILE__, "ZIVACommon::GetCalibrationStorageLocDesc", __LINE__);
+        // A smart-memory calibration without its page (a document's) is
+        // described as stored nowhere known.
+        if (pageIndex < 0)
+        {
+            GUtils::Trace(L"A smart-memory calibration without a page", __FILE__,
+                          "ZIVACommon::GetCalibrationStorageLocDesc", __LINE__);
+            return GTextUtils::GetStringByKey(L"ZUZI_CALIBRATION_STORAGE_DESC_UNSAVED");
+        }
         return GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_CALIBRATION_STORAGE_DESC_SMART1"),
                                       GTextUtils::GetStringByKey(L"ZUZI_CALIBRATION_STORAGE_DESC_SMARTSUB"),
                                       GTextUtils::ConvertIntToString(pageIndex));

@@ -77,7 +77,8 @@ void ZIVASource::ShutDownActivity()
     DUDStopCollection();
     if (mFirmwareThread)
     {
-        mFirmwareThread->Stop();
+        // The update uses the source: it ends before the source goes.
+        mFirmwareThread->StopAndWait();
         delete mFirmwareThread;
         mFirmwareThread = nullptr;
         mUpdatingFirmware = false;
@@ -747,7 +748,7 @@ void ZIVASource::FinishFirmwareUpdate()
 {
     if (!mFirmwareThread)
         return;
-    mFirmwareThread->Stop();
+    mFirmwareThread->StopAndWait();
     delete mFirmwareThread;
     mFirmwareThread = nullptr;
     if (GUtils::Assert(mDeviceIO != nullptr, __FILE__, "ZIVASource::FinishFirmwareUpdate", __LINE__))

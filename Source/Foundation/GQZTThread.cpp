@@ -2,10 +2,11 @@
 
 #include "GUtils.h"
 
+#include <algorithm>
+
 GQZTThread::GQZTThread(LoopCallback loop, RequestCallback stop, RequestCallback start, BeginEndCallback begin,
                        BeginEndCallback end, void* userData, int, bool runOnce)
-    : mLoop(loop), mStop(stop), mStart(start), mBegin(begin), mEnd(end), mUserData(userData),
-      mRunOnce(runOnce), mQuit(runOnce)
+    : mState(std::make_shared<SState>(loop, stop, start, begin, end, userData, runOnce))
 {
 }
 
@@ -29,8 +30,8 @@ private:
 
 GQZTThread::~GQZTThread()
 {
-    // Deleted from its own callbacks: the worker cannot wait for itself, and
-    // goes on with an object deleted under it.
+    // Deleted from its own callbacks: the worker cannot wait for itself; it
+    // goes on over the state it shares, and ends on its own.
     if (IsCallingFromBody())
     {
         GUtils::Trace(L"A thread was deleted from its own callbacks", __FILE__, "GQZTThread::~GQZTThread",
@@ -40,8 +41,14 @@ GQZTThread::~GQZTThread()
             mThread.detach();
         return;
     }
-    // Never leave a worker running on a deleted object.
-    Stop();
+    // Never leave a worker running on a deleted object: one that does not
+    // end in time keeps the shared state and ends on its own.
+    if (!Stop())
+    {
+        std::lock_guard<std::mutex> guard(mThreadLock);
+        if (mThread.joinable())
+            mThread.detach();
+    }
 }
 
 bool GQZTThread::IsCallingFromBody() const
@@ -51,59 +58,84 @@ bool GQZTThread::IsCallingFromBody() const
 
 int GQZTThread::Main()
 {
-    const BodyMarker body(this);
+    return RunBody(*mState, this);
+}
+
+int GQZTThread::RunBody(SState& state, const GQZTThread* body)
+{
+    const BodyMarker marker(body);
     int result = 0;
-    if (mBegin && mBegin(mUserData) == 0)
+    if (state.begin && state.begin(state.userData) == 0)
     {
         GUtils::Assert(false, __FILE__, "GQZTThread::Main", __LINE__);
-        mRunning = false;
+        state.running = false;
         return result;
     }
-    if (mLoop)
+    if (state.loop)
     {
         for (;;)
         {
-            if (!mRunOnce && mQuit)
+            if (!state.runOnce && state.quit)
                 break;
-            if (mStopRequest)
+            if (state.stopRequest)
             {
-                if (mStop)
-                    mStop(mUserData);
-                mStopRequest = false;
+                if (state.stop)
+                    state.stop(state.userData);
+                state.stopRequest = false;
             }
-            if (mStartRequest)
+            if (state.startRequest)
             {
-                if (mStart)
-                    mStart(mUserData);
-                mStartRequest = false;
+                if (state.start)
+                    state.start(state.userData);
+                state.startRequest = false;
             }
-            result = mLoop(mUserData);
-            if (result == -1 || mRunOnce)
+            result = state.loop(state.userData);
+            if (result == -1 || state.runOnce)
                 break;
-            if (mQuit)
+            if (state.quit)
                 continue;
             GUtils::Sleep(10);
             GUtils::Sleep(30);
         }
     }
-    if (mEnd && mEnd(mUserData) == 0)
+    if (state.end && state.end(state.userData) == 0)
         GUtils::Assert(false, __FILE__, "GQZTThread::Main", __LINE__);
-    mRunning = false;
+    state.running = false;
     return result;
 }
 
-void GQZTThread::Stop()
+bool GQZTThread::Stop()
 {
-    mQuit = true;
+    mState->quit = true;
     // Asked from its own callbacks: the loop ends at its next check, and
     // whoever stops or deletes the thread afterwards waits for it.
     if (IsCallingFromBody())
-        return;
+        return false;
     // Never started, failed to start, or waited for before: nothing to wait for.
     std::lock_guard<std::mutex> guard(mThreadLock);
-    if (mThread.joinable())
-        mThread.join();
+    if (!mThread.joinable())
+        return true;
+    // The worker clears its running flag as the last thing it does; the join
+    // after it is immediate.
+    const int steps = std::max(0, mStopWaitMs.load()) / 10;
+    for (int i = 0; i < steps && mState->running; ++i)
+        GUtils::Sleep(10);
+    if (mState->running)
+    {
+        GUtils::Trace(L"A worker did not end in time: it is left to end on its own", __FILE__,
+                      "GQZTThread::Stop", __LINE__);
+        return false;
+    }
+    mThread.join();
     mHasWorker = false;
+    return true;
+}
+
+void GQZTThread::StopAndWait()
+{
+    while (!Stop() && !IsCallingFromBody())
+    {
+    }
 }
 
 bool GQZTThread::OSLockMutex(OSMutex mutex)

@@ -5,6 +5,7 @@
 #include "CObject.h"
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -48,8 +49,14 @@ public:
     // The integer argument is not used by the thread.
     GQZTThread(LoopCallback loop, RequestCallback stop, RequestCallback start, BeginEndCallback begin,
                BeginEndCallback end, void* userData, int unused, bool runOnce);
-    // A thread still running is stopped first, and waited for. It must not be
-    // deleted from its own callbacks.
+    // How long Stop waits for the worker unless told otherwise: a worker
+    // inside a device exchange ends with the exchange's time-out.
+    static constexpr int kDefaultStopWaitMs = 10000;
+
+    // A thread still running is stopped first, and waited for as Stop does.
+    // A worker that does not end in that time is left to end on its own: it
+    // keeps what it runs on (this object's state), and its user data must
+    // stay until it has ended. It must not be deleted from its own callbacks.
     ~GQZTThread() override;
     GQZTThread(const GQZTThread&) = delete;
     GQZTThread& operator=(const GQZTThread&) = delete;
@@ -60,20 +67,32 @@ public:
     // The thread body; returns the loop callback's last result.
     int Main();
     // Asks the loop to end and waits for the worker to end, also when it was
-    // asked to stop before (from its own callbacks, say). Returns at once for
-    // a thread that was never started or has been waited for. Called from the
-    // thread's own callbacks it only asks: the loop ends at its next check.
-    void Stop();
+    // asked to stop before (from its own callbacks, say), for up to the stop
+    // wait. True when the worker has ended (or there was none: never started,
+    // or waited for before). False, with a trace, for a worker still running
+    // when the wait is over (blocked in a device read, say): it goes on until
+    // it returns, and a later Stop waits for it again. Called from the
+    // thread's own callbacks it only asks (false): the loop ends at its next
+    // check.
+    bool Stop();
+    // Stop, waiting as long as the worker takes (each stop wait past is
+    // traced): for an owner that frees what the worker uses next. Called
+    // from the thread's own callbacks it only asks, as Stop does.
+    void StopAndWait();
+    // The longest Stop waits, in milliseconds.
+    void SetStopWaitMs(int milliseconds) { mStopWaitMs = milliseconds; }
+    // Whether the calling thread runs this thread's body (its callbacks).
+    bool IsCallingFromBody() const;
 
     // The owner's requests, served on the worker between two passes.
-    void SetStopRequest() { mStopRequest = true; }
-    bool IsStopRequest() const { return mStopRequest; }
-    void SetStartRequest() { mStartRequest = true; }
-    bool IsStartRequest() const { return mStartRequest; }
-    bool IsRunning() const { return mRunning; }
-    bool IsQuitting() const { return mQuit; }
+    void SetStopRequest() { mState->stopRequest = true; }
+    bool IsStopRequest() const { return mState->stopRequest; }
+    void SetStartRequest() { mState->startRequest = true; }
+    bool IsStartRequest() const { return mState->startRequest; }
+    bool IsRunning() const { return mState->running; }
+    bool IsQuitting() const { return mState->quit; }
     // Asks the loop to end without waiting for it (Stop waits).
-    void RequestQuit() { mQuit = true; }
+    void RequestQuit() { mState->quit = true; }
 
     void OSSetPriority(int level);
     int OSGetPriority() const;
@@ -98,18 +117,40 @@ public:
     static bool OSDestroyMutex(OSMutex& mutex);
 
 private:
-    static void OSThreadEntry(GQZTThread* thread);
+    // Everything the worker uses, shared with it so that a worker left to end
+    // on its own never runs on a deleted thread object.
+    struct SState
+    {
+        SState(LoopCallback loopCallback, RequestCallback stopCallback, RequestCallback startCallback,
+               BeginEndCallback beginCallback, BeginEndCallback endCallback, void* data, bool once)
+            : loop(loopCallback), stop(stopCallback), start(startCallback), begin(beginCallback),
+              end(endCallback), userData(data), runOnce(once), quit(once)
+        {
+        }
+        const LoopCallback loop;
+        const RequestCallback stop;
+        const RequestCallback start;
+        const BeginEndCallback begin;
+        const BeginEndCallback end;
+        void* const userData;
+        const bool runOnce;
+        std::atomic<bool> quit;
+        std::atomic<bool> running{true};
+        std::atomic<bool> startRequest{false};
+        std::atomic<bool> stopRequest{false};
+        // The OS priority this thread runs at (kOSPriority... values).
+        std::atomic<int> osPriority{kOSPriorityNormal};
+        // The worker's kernel thread id, once it runs; 0 before.
+        std::atomic<int> osThreadID{0};
+    };
 
-    LoopCallback mLoop;
-    RequestCallback mStop;
-    RequestCallback mStart;
-    BeginEndCallback mBegin;
-    BeginEndCallback mEnd;
-    void* mUserData;
-    const bool mRunOnce;
+    // The body over the state; body identifies the thread object for
+    // IsCallingFromBody (compared, never used).
+    static int RunBody(SState& state, const GQZTThread* body);
+    static void OSThreadEntry(std::shared_ptr<SState> state, const GQZTThread* body);
 
-    // Whether the calling thread runs this thread's body.
-    bool IsCallingFromBody() const;
+    const std::shared_ptr<SState> mState;
+    std::atomic<int> mStopWaitMs{kDefaultStopWaitMs};
 
     // Guards mThread: creating it, and joining it from one of the owner's
     // threads; the worker itself never takes it.
@@ -118,12 +159,4 @@ private:
     // A worker exists that has not been joined.
     std::atomic<bool> mHasWorker{false};
     std::atomic<bool> mStarted{false};
-    std::atomic<bool> mQuit;
-    std::atomic<bool> mRunning{true};
-    std::atomic<bool> mStartRequest{false};
-    std::atomic<bool> mStopRequest{false};
-    // The OS priority this thread runs at (kOSPriority... values).
-    std::atomic<int> mOSPriority{kOSPriorityNormal};
-    // The worker's kernel thread id, once it runs; 0 before.
-    std::atomic<int> mOSThreadID{0};
 };

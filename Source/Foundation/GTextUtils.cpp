@@ -262,10 +262,12 @@ unsigned GTextUtils::GetStringIndexByKey(const wchar_t* key)
 {
     if (const unsigned* index = FindIndex(key))
         return *index;
+    // A document or a newer version can name a key these tables do not hold:
+    // not fatal. Its index is the one just past the last text, so a run of
+    // texts that starts there is empty, one that ends there stops at the
+    // tables' end, and its text (GetStringByIndex) is empty.
     ReportBadKey(key, "GTextUtils::GetStringIndexByKey");
-    GUtils::Assert(false, __FILE__, "GTextUtils::GetStringIndexByKey", __LINE__,
-                   std::wstring(L"Bad Key: ") + (key ? key : L""));
-    return 0;
+    return static_cast<unsigned>(Table().texts.size());
 }
 
 std::wstring GTextUtils::GetStringByIndex(unsigned index)
@@ -274,6 +276,10 @@ std::wstring GTextUtils::GetStringByIndex(unsigned index)
     const StringTable& table = Table();
     if (index < table.texts.size())
         return table.texts[index];
+    // The index of a missing key, reported when it was looked up (tables
+    // without a text are a broken installation: every index is bad).
+    if (index == table.texts.size() && index > 0)
+        return std::wstring();
     GUtils::Trace(L"Bad Index: " + ConvertUnsignedToString(index), __FILE__, "GTextUtils::GetStringByIndex",
                   __LINE__);
     GUtils::Assert(false, __FILE__, "GTextUtils::GetStringByIndex", __LINE__,

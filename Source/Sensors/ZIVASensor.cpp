@@ -556,9 +556,15 @@ bool ZIVASensor::FindBestMatchingCalibration(const SCalibrationRecord& wanted,
 
     if (w.storageKind == 0)
     {
+        // Only this session's own calibration is unsaved; one that says so
+        // under another name (from a document, say) is matched by nothing.
+        if (w.idName != kUnsavedIDName)
+        {
+            GUtils::Trace(L"An unsaved calibration with another name is not matched: " + w.idName, __FILE__,
+                          "ZIVASensor::FindBestMatchingCalibration", __LINE__);
+            return false;
+        }
         result = w;
-        GUtils::Assert(w.idName == kUnsavedIDName, __FILE__, "ZIVASensor::FindBestMatchingCalibration",
-                       __LINE__);
         return true;
     }
     if (w.storageKind == 2)
@@ -687,9 +693,9 @@ void ZIVASensor::ZeroSensor(double reading)
         record.columnName = column->GetName();
         record.shortColumnName = column->GetShortName();
     }
-    const int conversionIndex = mSensorMapRecord.unitConversionIndex;
+    const int conversionIndex = GetUnitConversionIndex();
     ChangeCalibration(record, true, true);
-    mSensorMapRecord.unitConversionIndex = conversionIndex;
+    SetUnitConversionIndex(conversionIndex);
 }
 
 void ZIVASensor::KeepCalibrationInDocument()
@@ -822,7 +828,7 @@ bool ZIVASensor::GetCurrentConversion(SUnitRecord* conversion) const
 // conversion, as -1 does.
 const SUnitRecord* ZIVASensor::CurrentConversion() const
 {
-    const int index = mSensorMapRecord.unitConversionIndex;
+    const int index = GetUnitConversionIndex();
     const std::vector<SUnitRecord>& list = mSensorMapRecord.unitConversions;
     if (index < 0 || static_cast<std::size_t>(index) >= list.size())
         return nullptr;
@@ -942,14 +948,17 @@ void ZIVASensor::SwitchDisplayedUnits(const std::wstring& units)
     const std::wstring baseUnits = GetCalibrationPrettyUnits();
     const int idValue = GetCalibrationIDValue();
 
+    // Set once: a worker converting meanwhile sees the old conversion or
+    // the new one, never none in between.
     const std::vector<SUnitRecord>& list = mSensorMapRecord.unitConversions;
-    mSensorMapRecord.unitConversionIndex = -1;
+    int newIndex = -1;
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i].fromUnits == baseUnits && list[i].toUnits == units)
         {
-            mSensorMapRecord.unitConversionIndex = static_cast<int>(i);
+            newIndex = static_cast<int>(i);
             break;
         }
+    SetUnitConversionIndex(newIndex);
 
     SUnitRecord conversion;
     if (GetConversion(oldUnits, units, &conversion))

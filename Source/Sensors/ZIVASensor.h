@@ -415,9 +415,18 @@ public:
     {
         mSensorMapRecord.unitConversions = entries;
     }
-    // Index of the unit conversion in use; -1 for none.
-    int GetUnitConversionIndex() const { return mSensorMapRecord.unitConversionIndex; }
-    void SetUnitConversionIndex(int index) { mSensorMapRecord.unitConversionIndex = index; }
+    // Index of the unit conversion in use; -1 for none. A collection's
+    // workers read it while the user switches units on the main thread: it
+    // is read and written whole (atomically).
+    int GetUnitConversionIndex() const
+    {
+        auto& index = const_cast<std::int32_t&>(mSensorMapRecord.unitConversionIndex);
+        return std::atomic_ref<std::int32_t>(index).load();
+    }
+    void SetUnitConversionIndex(int index)
+    {
+        std::atomic_ref<std::int32_t>(mSensorMapRecord.unitConversionIndex).store(index);
+    }
     // The coefficient values handed to every conversion equation.
     std::vector<double> GetConversionParameters() const { return mConversionParameters; }
     void SetConversionParameters(const std::vector<double>& parameters)

@@ -148,7 +148,7 @@ void ZIVASensor::WriteToXDUDStream(std::wostream& stream)
     }
 
     GFileIO::WriteUnsigned(stream, T::kTagDUDSensorSourceID, static_cast<unsigned>(mSourceID));
-    const int index = mSensorMapRecord.unitConversionIndex;
+    const int index = GetUnitConversionIndex();
     if (index >= 0 && static_cast<std::size_t>(index) < mSensorMapRecord.unitConversions.size())
     {
         const SUnitRecord& entry = mSensorMapRecord.unitConversions[static_cast<std::size_t>(index)];
@@ -377,7 +377,7 @@ void ZIVASensor::ReadConversionIndex(const std::wstring& text)
     // written back and read as some other entry once the list grows.
     if (index < 0 || static_cast<std::size_t>(index) >= list.size())
         index = -1;
-    mSensorMapRecord.unitConversionIndex = index;
+    SetUnitConversionIndex(index);
 }
 
 SCalibrationRecord ZIVASensor::ReadCalibrationFromFile(GFileIO& reader)

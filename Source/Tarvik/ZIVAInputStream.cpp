@@ -33,7 +33,7 @@ int ZIVAInputStream::AppendAvailableBytes()
         CompactBuffer();
     const int wanted = std::min(waiting, GetFreeSpace());
     if (wanted <= 0)
-        return 0;
+        return IsFullWithoutRecord() ? ReportFullWithoutRecord() : 0;
     int count = wanted;
     unsigned char* end = GetEndOfData();
     const int result = mSource->DUDRawBytesFromInterface(end, &count, wanted, mReadTimeout);
@@ -51,7 +51,27 @@ int ZIVAInputStream::AppendAvailableBytes()
     mCount += kept;
     mBuffer[mStart + mCount] = 0;
     mBlocks = CountBlocks();
+    if (IsFullWithoutRecord())
+        return ReportFullWithoutRecord();
     return result;
+}
+
+bool ZIVAInputStream::IsFullWithoutRecord() const
+{
+    return mBlocks == 0 && mCount >= mCapacity - 1;
+}
+
+int ZIVAInputStream::ReportFullWithoutRecord()
+{
+    // No record is that long: the bytes are no record the interface sent, and
+    // waiting for the rest of one would wait for ever. The rows taken so far
+    // stay; the run ends as one whose interface stopped communicating.
+    GUtils::Trace(L"The input buffer filled without a whole record", __FILE__,
+                  "ZIVAInputStream::AppendAvailableBytes", __LINE__);
+    EmptyBuffer();
+    if (mSource)
+        mSource->HandleTroubleCommunicating();
+    return -1;
 }
 
 int ZIVAInputStream::GetNumBlocks()

@@ -36,7 +36,9 @@ public:
     // Reads what waits at the source's transport into the buffer, passes it
     // through FilterInput and recounts the records: the read's result, 0
     // when nothing waits or nothing fits, -1 (buffer unchanged) when the
-    // read failed.
+    // read failed. A buffer full without a whole record is a communication
+    // fault: its bytes are dropped, the source reports trouble
+    // communicating, and -1.
     virtual int AppendAvailableBytes();
     // The records waiting, as last counted.
     virtual int GetNumBlocks();
@@ -82,6 +84,9 @@ public:
 protected:
     // Start, count and records 0, and the first byte 0. Every layout stays.
     void EmptyBuffer();
+    bool IsFullWithoutRecord() const;
+    // The communication fault of a full buffer without a record; -1.
+    int ReportFullWithoutRecord();
 
     ZIVASource* mSource;
     unsigned char mBuffer[kCapacity];

@@ -59,6 +59,9 @@ ZIVATarvikSource::ZIVATarvikSource(GStdObject* parent) : ZIVASource(32, parent)
 
 ZIVATarvikSource::~ZIVATarvikSource()
 {
+    // A source being destroyed reports no trouble: a failed power-down would
+    // post the controller a message for a source that no longer exists.
+    mTroubleReported = true;
     DeleteDevice();
     if (mStatusMutex)
         GQZTThread::OSDestroyMutex(mStatusMutex);

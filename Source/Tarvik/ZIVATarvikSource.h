@@ -74,7 +74,12 @@ public:
     // Wakes the interface and keeps it powered (after connecting).
     virtual void PrepareInterface();
     void DUDResetInterface() override { PrepareInterface(); }
+    // The interface sends the live records already under way after the
+    // stop: they are waited for, so that the clearing of the input after
+    // the stop takes them and a collection started next does not read one
+    // as data.
     virtual void WaitAfterLiveReadoutsStop();
+    void DUDPauseAfterStop() override { WaitAfterLiveReadoutsStop(); }
     // The line of a serial transport: 38400 baud, 8N1, reads without a
     // time-out of their own; other transports are left alone.
     virtual void ConfigureSerialDevice(GDeviceIO* device);

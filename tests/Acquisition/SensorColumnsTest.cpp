@@ -80,6 +80,59 @@ protected:
 
 // --- Finding the columns ---
 
+// After a document's sources were reconciled away a sensor can name a
+// column of another run, a column that is gone, or a source that is gone.
+// Removing it then still removes it (and nothing else), with a trace.
+TEST_F(SensorColumns, ASensorLeftByAReconciledDocumentIsStillRemoved)
+{
+    enum Kind
+    {
+        kColumnElsewhere,
+        kColumnGone,
+        kSourceGone
+    };
+    for (const Kind kind : {kColumnElsewhere, kColumnGone, kSourceGone})
+    {
+        SCOPED_TRACE(kind);
+        ScriptedSource* source = AddSource();
+        const int sourceID = source->GetID();
+        ZIVASensor* sensor = Connect(source, 1, L"TMP", 0);
+        ASSERT_NE(nullptr, sensor);
+        std::vector<SColumnMatch> matches = sensor->GetColumnMatches();
+        ASSERT_FALSE(matches.empty());
+        GColumn* elsewhere = nullptr;
+        if (kind == kColumnElsewhere)
+        {
+            GDataWorld* world = Brain().GetDataWorld();
+            auto* other = dynamic_cast<GDataSet*>(GStdObject::GetObjectPtrFromID(world->NewDefaultDataSet()));
+            ASSERT_NE(nullptr, other);
+            elsewhere = other->AddNewColumn(L"Other", L"Other", L"", false, true);
+            matches.push_back({elsewhere->GetID(), std::wstring()});
+        }
+        else if (kind == kColumnGone)
+            matches.push_back({987654, std::wstring()});
+        // As a document's sensor block names them.
+        sensor->SetColumnMatches(matches);
+        if (kind == kSourceGone)
+        {
+            Brain().GetSourceServer()->RemoveChildByID(sourceID);
+            delete source;
+        }
+
+        C().RemoveSensorFromChannel(sourceID, 1, true, false);
+        EXPECT_EQ(nullptr, C().GetSensorForChannelIndex(sourceID, 1));
+        if (elsewhere)
+        {
+            EXPECT_EQ(elsewhere, Column(elsewhere->GetID())) << "another run's column stays";
+        }
+        if (kind != kSourceGone)
+        {
+            Brain().GetSourceServer()->RemoveChildByID(sourceID);
+            delete source;
+        }
+    }
+}
+
 TEST_F(SensorColumns, ASensorWithoutCatalogueCalibrationsGetsNothing)
 {
     ScriptedSource* source = AddSource();

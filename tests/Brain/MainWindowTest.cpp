@@ -545,6 +545,10 @@ TEST_F(MainWindowModel, InterfaceWindowsAreShownAndHiddenBySource)
     int unknown = 99999;
     EXPECT_ASSERTION(mModel.Message(547, &unknown), "GMainWindow::Message");
     EXPECT_ASSERTION(mModel.Message(546, nullptr), "GMainWindow::Message");
-    AddSource(33); // a source without a window
-    EXPECT_ASSERTION(mModel.Message(550, nullptr), "GMainWindow::Message");
+    // A source without a window (an offline one from a document) is passed
+    // over when every window is hidden.
+    AddSource(33);
+    mBrain.Message(547, &id);
+    EXPECT_EQ(0, mModel.Message(550, nullptr));
+    EXPECT_FALSE(first->OSIsVisible());
 }

@@ -114,6 +114,9 @@ TEST_F(DocumentFunctions, AnalysisGathersRowsNToKOfEverySameNamedColumn)
             {L"analysis(5, 1, 5)", Num(0), L"badname 1 analysis"},
             {L"analysis(" + t + L", " + t + L", 5)", Num(0), L"posint 2 analysis"},
             {L"analysis(" + t + L", 1, " + t + L")", Num(0), L"neg 3 analysis"},
+            // A window past the most rows a column may get, either way round.
+            {L"analysis(" + t + L", 1, 2e9)", Num(0), L"rows 3 analysis"},
+            {L"analysis(" + t + L", 2e9, 1)", Num(0), L"rows 3 analysis"},
         },
         {});
 

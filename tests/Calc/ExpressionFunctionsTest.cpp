@@ -90,6 +90,10 @@ TEST_F(ExpressionFunctions, RandomColumnsDrawFifteenBitNumbersBetweenTheBounds)
             {L"randInt(10^400, 1, 2)", Col({kNaN, kNaN})},
             {L"randReal(0, 10^400, 2)", Col({kNaN, kNaN})},
             {L"randInt(5, 5, 2.9)", Col({5, 5})},
+            // A count an equation (a document's) chooses is no claim on all
+            // memory: past the most rows a column may get, it is refused.
+            {L"randInt(1, 6, 1e9)", Num(kNaN), L"rows 3 randInt"},
+            {L"randReal(0, 1, 10000001)", Num(kNaN), L"rows 3 randReal"},
         },
         columns);
 }

@@ -39,6 +39,7 @@ protected:
             {"ZUZI_ARGUMENT_CANNOT_BE_ZERO", "zero"},
             {"ZUZI_ARGUMENT_CANNOT_BE_NEGATIVE", "neg"},
             {"ZUZI_BAD_COLUMN_NAME", "badname"},
+            {"ZUZI_ARGUMENT_TOO_MANY_ROWS", "rows"},
         };
         for (const auto& [key, word] : kinds)
             SetSetting(key, std::string(word) + " #N @F");

@@ -376,6 +376,28 @@ TEST_F(Parser, ScannerBufferGrowsForLongTokens)
     }
 }
 
+TEST_F(Parser, TokensTooLongForTheScannerFailAsAnyTypo)
+{
+    // A token the scanner's buffer may not grow to hold ends that parse with
+    // the ordinary message; the program goes on and the next parse is whole.
+    const std::string cases[] = {
+        std::string(5000, '7'),
+        "x+" + std::string(20000, '1') + "*2",
+        "sin(" + std::string(100000, 'k') + ")",
+        "#COMMA 1," + std::string(9000, '5'),
+    };
+    const std::wstring missing = Key(L"ZUZI_PARSE_TOKEN_ERROR_MISSING_ARG");
+    for (const std::string& text : cases)
+    {
+        ExpectFailure(text);
+        // Inside a call the function's description follows.
+        EXPECT_EQ(0u, GParser::GetErrorText().rfind(missing, 0)) << text.substr(0, 20);
+        const Node* tree = Parse("2*x+1");
+        ASSERT_NE(nullptr, tree) << text.substr(0, 20);
+        EXPECT_EQ(L"2*x+1", Text(tree));
+    }
+}
+
 // --- Grammar ---
 
 TEST_F(Parser, GrammarBuildsShapesByPrecedence)

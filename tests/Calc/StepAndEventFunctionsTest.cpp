@@ -155,6 +155,7 @@ TEST_F(StepAndEventFunctions, InterpolateIntegerAndConstantFillColumns)
             {L"constant(9.81, 0/0)", Col({})},
             {L"constant(9.81, -1)", Col({})},
             {L"constant(9.81, -0.5)", Col({})},
+            {L"constant(9.81, 1e9)", Num(kNaN), L"rows 2 constant"},
             {L"constant(!4., 3)", Num(kNaN), L"real 1 constant"},
         },
         columns);

@@ -588,6 +588,9 @@ TEST_F(CollectHandlers, StartingACollectionUnfinishesAndArmsTheTrigger)
     EXPECT_TRUE(handler.IsFinished());
     handler.SetStartTime(12.5);
     Record().SetTriggerEnabled(true);
+    // A run is prepared (it has a sample period) before it starts.
+    Record().SetDeltaT(0.1);
+    ASSERT_EQ(0, handler.PrepareForStart());
     handler.StartCollection();
     EXPECT_FALSE(handler.IsFinished());
     EXPECT_TRUE(handler.IsStartRequested());

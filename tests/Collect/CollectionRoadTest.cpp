@@ -419,6 +419,29 @@ TEST_F(CollectionRoad, AColumnMatrixIsInterleavedIntoRows)
                      "ZIVACollectHandler::DoProcessMultiplePoints");
 }
 
+// A family that sizes the ring again outside the base's preparation sizes
+// it by this run's settings, never by copies left from the run before.
+TEST_F(CollectionRoad, TheRingIsSizedByTheRunsOwnSettingsWhoeverPreparesIt)
+{
+    CollectionSource* source = AddSource(1);
+    CollectionHandler& handler = H(source);
+    Record().SetSampleAtZero(true);
+    Record().SetTriggerEnabled(false);
+    Start(source);
+    ASSERT_EQ(5000u, handler.GetPendingCapacity());
+    source->DUDStopCollection();
+
+    // Triggering now keeps 10,000 rows (time and value) before the trigger.
+    Record().SetTriggerEnabled(true);
+    Record().GetTrigger().SetPreTriggerPoints(10000);
+    handler.PreparePendingBuffer();
+    // 20,000 values, give or take the rounding of the period.
+    EXPECT_GE(handler.GetPendingCapacity(), 19998u);
+    EXPECT_LE(handler.GetPendingCapacity(), 20000u);
+    Record().SetTriggerEnabled(false);
+    Record().GetTrigger().SetPreTriggerPoints(0);
+}
+
 // The ring once overwrote its oldest rows when a batch outgrew it, or when
 // rows waited while the source held the shared data: it grows now.
 TEST_F(CollectionRoad, TheRingKeepsEveryRowOfABatchLargerThanItself)

@@ -695,6 +695,27 @@ TEST_F(SolvantaHandlers, PhotogateEventsBecomeRowsTimedFromTheRunsStart)
     }
 }
 
+// A document can hold triggering for a digital-events run, which has no
+// sample period to place rows before a trigger by: it is not armed, and the
+// events become rows as in any such run.
+TEST_F(SolvantaHandlers, TriggeringIsNotArmedForEventsWithoutASamplePeriod)
+{
+    auto [source, handler] = Make<ZIVACollectHandlerSolvantaDigitalEvents>(0.1, 3);
+    AddSensor(source, 1, 1.0, 2.0);
+    ZIVASensor* gate = AddDigital(source, 5, L"QPG");
+    gate->SetTrigger(true);
+    Record().SetTriggerEnabled(true);
+    ASSERT_EQ(0, PrepareAndStart(*handler));
+    EXPECT_EQ(0.0, handler->GetSamplePeriod());
+    EXPECT_FALSE(C().IsTriggerArmed());
+    source->Queue(1, {3, 9});
+    source->Queue(5, {1, 0, 1, 1}, {5000, 5120, 0, 5300});
+    EXPECT_EQ(0, handler->DoRetrieveData());
+    EXPECT_TRUE(SameValues({0.0, 0.12, 0.3}, Values(*handler, 0)));
+    EXPECT_TRUE(SameValues({1, 0, 1}, Values(*handler, 5)));
+    Record().SetTriggerEnabled(false);
+}
+
 TEST_F(SolvantaHandlers, DropCounterRowsCountEveryDropFromTheColumnsCount)
 {
     WithoutTimeColumn();

@@ -144,14 +144,28 @@ TEST_F(StringTableFixture, NumbersUseTheDefaultAndAreCachedOnFirstUse)
     EXPECT_EQ(GTextUtils::GetNumberByKey(L"ZUZI_NOT_A_NUMBER_TEXT", 9), 7);
 }
 
+TEST_F(StringTableFixture, TheIndexOfAKeyNotHeldIsAnEmptyRunsEdge)
+{
+    // A key that a document or a newer version names and these tables do
+    // not hold: no text, and a run of texts from it or up to it stays inside
+    // the tables.
+    const unsigned missing = GTextUtils::GetStringIndexByKey(L"ZUZI_FROM_A_NEWER_VERSION");
+    const unsigned marker = GTextUtils::GetStringIndexByKey(L"ZUZI_AFTER_OVERRIDDEN");
+    EXPECT_GT(missing, marker);
+    EXPECT_EQ(L"", GTextUtils::GetStringByIndex(missing));
+    unsigned count = 0;
+    for (unsigned index = marker; index < missing; ++index, ++count)
+        GTextUtils::GetStringByIndex(index);
+    EXPECT_GT(count, 0u);
+    EXPECT_EQ(missing, GTextUtils::GetStringIndexByKey(L"OTHER_MISSING"));
+}
+
 TEST_F(StringTableFixture, MissingKeysAndIndexesAreFatal)
 {
     EXPECT_DEATH(GTextUtils::GetStringByKey(L"ZUZI_NO_TEXT"),
                  "internal error in GTextUtils::GetStringByKey .*Bad Key: ZUZI_NO_TEXT");
     EXPECT_DEATH(GTextUtils::GetStringByKey(L"OTHER_KEY"),
                  "internal error in GTextUtils::GetStringByKey .*Bad Key: OTHER_KEY");
-    EXPECT_DEATH(GTextUtils::GetStringIndexByKey(L"ZUZI_MISSING"),
-                 "internal error in GTextUtils::GetStringIndexByKey .*Bad Key: ZUZI_MISSING");
     EXPECT_DEATH(GTextUtils::GetNarrowStringByKey(L"ZUZI_MISSING"),
                  "internal error in GTextUtils::GetNarrowStringByKey .*Bad Key: ZUZI_MISSING");
     EXPECT_DEATH(GTextUtils::GetNumberByKey(L"ZUZI_MISSING", 1),

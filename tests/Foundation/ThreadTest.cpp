@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -334,4 +335,84 @@ TEST(ThreadTest, TheLevelSetReadsBack)
             EXPECT_EQ(GQZTThread::OSGetCurrentThreadPriority(), 0);
         })
         .join();
+}
+
+namespace
+{
+// A worker blocked in a read that does not return until the test lets it
+// (or, in a build that waits for it without limit, until far past any wait).
+struct BlockedReader
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    bool released = false;
+    bool inRead = false;
+    std::atomic<int> ends{0};
+};
+
+int BlockInRead(void* data)
+{
+    auto* reader = static_cast<BlockedReader*>(data);
+    std::unique_lock<std::mutex> guard(reader->lock);
+    reader->inRead = true;
+    reader->changed.notify_all();
+    reader->changed.wait_for(guard, std::chrono::seconds(60), [reader] { return reader->released; });
+    return -1;
+}
+
+int CountEnd(void* data)
+{
+    ++static_cast<BlockedReader*>(data)->ends;
+    return 1;
+}
+} // namespace
+
+TEST(ThreadTest, StopWaitsForABlockedWorkerOnlyForItsBound)
+{
+    // The owner stops, the thread object is deleted, or both: neither waits
+    // for the read, and the worker ends on its own once the read returns,
+    // without touching the deleted object.
+    for (const bool deleteFirst : {false, true})
+    {
+        BlockedReader reader;
+        auto* thread = new GQZTThread(BlockInRead, nullptr, nullptr, nullptr, CountEnd, &reader, 0, false);
+        thread->SetStopWaitMs(50);
+        ASSERT_TRUE(thread->OSStart(GQZTThread::kPriorityNormal));
+        {
+            std::unique_lock<std::mutex> guard(reader.lock);
+            ASSERT_TRUE(reader.changed.wait_for(guard, std::chrono::seconds(10), [&] { return reader.inRead; }));
+        }
+        if (!deleteFirst)
+        {
+            EXPECT_FALSE(thread->Stop()) << "the worker is still in its read";
+            EXPECT_TRUE(thread->IsRunning());
+        }
+        delete thread;
+        EXPECT_EQ(0, reader.ends) << deleteFirst;
+        {
+            std::lock_guard<std::mutex> guard(reader.lock);
+            reader.released = true;
+        }
+        reader.changed.notify_all();
+        EXPECT_TRUE(WaitFor([&] { return reader.ends == 1; })) << deleteFirst;
+    }
+
+    // One that ends within the bound is waited for and joined.
+    BlockedReader reader;
+    GQZTThread thread(BlockInRead, nullptr, nullptr, nullptr, CountEnd, &reader, 0, false);
+    thread.SetStopWaitMs(50);
+    ASSERT_TRUE(thread.OSStart(GQZTThread::kPriorityNormal));
+    {
+        std::unique_lock<std::mutex> guard(reader.lock);
+        ASSERT_TRUE(reader.changed.wait_for(guard, std::chrono::seconds(10), [&] { return reader.inRead; }));
+    }
+    EXPECT_FALSE(thread.Stop());
+    {
+        std::lock_guard<std::mutex> guard(reader.lock);
+        reader.released = true;
+    }
+    reader.changed.notify_all();
+    ASSERT_TRUE(WaitFor([&] { return !thread.IsRunning(); }));
+    EXPECT_TRUE(thread.Stop());
+    EXPECT_EQ(1, reader.ends);
 }

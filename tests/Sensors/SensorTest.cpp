@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -737,6 +738,43 @@ TEST_F(SensorCalibration, BestMatchingCalibration)
     ZIVASensor& sensor = Made(record, smart);
     EXPECT_EQ(L"C", sensor.GetCalibrationIDName());
     EXPECT_EQ(2, sensor.GetRequestedStorageKind());
+}
+
+// What a document or another version can hand over: an unsaved calibration
+// under another name, a smart-memory calibration without its page. Neither
+// ends the program: the match fails and the choice is described, with a trace.
+TEST_F(SensorCalibration, CalibrationsFromOutsideThatNoSessionMakesAreAnsweredNotFatal)
+{
+    SSensorRecord record = Catalogue();
+    ZIVASensor sensor;
+    sensor.SetSensorMapRecord(record);
+    const struct
+    {
+        const wchar_t* idName;
+        bool matched;
+    } unsaved[] = {{L"___Session___", true}, {L"C", false}, {L"", false}};
+    for (const auto& c : unsaved)
+    {
+        TraceCapture trace;
+        SCalibrationRecord found;
+        EXPECT_EQ(c.matched, sensor.FindBestMatchingCalibration(Linear(c.idName, 0, 1, L"V", 0), &found))
+            << c.idName;
+        EXPECT_EQ(!c.matched, trace.Text().find(L"not matched") != std::wstring::npos) << c.idName;
+    }
+
+    SCalibrationRecord pageless = Linear(L"S", 0, 1, L"V", 1);
+    pageless.ddsIndex = -1;
+    SCalibrationRecord paged = pageless;
+    paged.ddsIndex = 2;
+    paged.idName = L"T";
+    TraceCapture trace;
+    int current = -1;
+    const std::vector<SCalibrationRecord> list = {pageless, paged};
+    const std::vector<std::wstring> choices = sensor.GetCalibrationChoices(&current, 0, true, &list, nullptr);
+    ASSERT_EQ(2u, choices.size());
+    EXPECT_NE(choices[0], choices[1]);
+    EXPECT_EQ(std::wstring::npos, choices[0].find(L"-1")) << "no page is shown as one";
+    EXPECT_NE(std::wstring::npos, trace.Text().find(L"without a page"));
 }
 
 TEST_F(SensorCalibration, ChoicesFilteredByIDValue)
@@ -1558,6 +1596,38 @@ TEST_F(SensorUnits, TheZeroOffsetIsConvertedAsADifference)
     EXPECT_NEAR(-3.6, sensor.GetZeroOffset(), 1e-9);
     // A reading of 20 °C zeroed by -2 °C reads 18 °C, 64.4 °F.
     EXPECT_NEAR(64.4, sensor.CalibrateValue(20.0), 1e-9);
+}
+
+// A collection's worker calibrates readings while the user switches units
+// on the main thread: every reading comes out in the old units or the new
+// ones, never unconverted in between (and, under ThreadSanitizer, without a
+// race on the conversion in use).
+TEST_F(SensorUnits, AUnitSwitchDuringACollectionConvertsEveryReadingWhole)
+{
+    GColumn* primary = NewColumn(mA, L"Temperature", L"\u00B0C", {});
+    ZIVASensor& sensor = Sensor(primary, Temperature());
+    sensor.SetUnitConversionIndex(-1);
+    sensor.SwitchDisplayedUnits(L"\u00B0F");
+    std::atomic<bool> done{false};
+    std::atomic<int> readings{0};
+    std::atomic<int> strays{0};
+    std::thread worker(
+        [&]
+        {
+            // 20 °C is 68 °F, and 293.15 K.
+            while (!done)
+            {
+                const double value = sensor.CalibrateValue(20.0);
+                if (std::fabs(value - 68.0) > 1e-9 && std::fabs(value - 293.15) > 1e-9)
+                    ++strays;
+                ++readings;
+            }
+        });
+    for (int i = 0; i < 200 || readings < 100; ++i)
+        sensor.SwitchDisplayedUnits(i % 2 == 0 ? L"K" : L"\u00B0F");
+    done = true;
+    worker.join();
+    EXPECT_EQ(0, strays.load());
 }
 
 // A sensor without a primary column or a calibration has nothing to

@@ -77,6 +77,22 @@ public:
     }
 };
 
+// A Tarvik source that notes its wait after live readouts stop.
+class WaitNotingSource : public TestTarvikSource
+{
+public:
+    using TestTarvikSource::TestTarvikSource;
+    void WaitAfterLiveReadoutsStop() override
+    {
+        ++mWaits;
+        const ZIVACollectHandler* handler = GetCollectHandler(0);
+        mWorkerStoppedFirst = handler && !handler->IsLiveReading();
+        TestTarvikSource::WaitAfterLiveReadoutsStop();
+    }
+    int mWaits = 0;
+    bool mWorkerStoppedFirst = false;
+};
+
 // The peer's events: the state word and time of event k of the channel ID,
 // and the gate state the collector makes of the word.
 double EventTime(int id, int k)
@@ -632,6 +648,61 @@ TEST_F(DigitalRTTest, AFinishStopsTheInterfaceBeforeTheRunReportsFinished)
             EXPECT_GE(waited.count(), 1000);
         }
     }
+}
+
+// The drain at the stop runs on the main thread: an interface that has
+// fallen silent with a query under way must not hold the window there. When
+// the worker's finish already found it silent the stop asks nothing more;
+// when the stop comes first it gives up after the same silence. Either way
+// the run's rows reach the columns.
+TEST_F(DigitalRTTest, AStopAfterTheInterfaceFellSilentReturnsSoonAndKeepsTheRun)
+{
+    for (const bool finishedFirst : {true, false})
+    {
+        SCOPED_TRACE(finishedFirst ? "finished first" : "stopped while finishing");
+        TarvikPeer peer({"good", "live=1.5", "every=10", "events41=3", "mute=1"});
+        TestTarvikSource* source = Connect(peer);
+        ZIVASensor* voltage = Add(source, 1, L"VP5");
+        Add(source, 5, L"QPG");
+        Run(0, 0.1, 10.0);
+        TestDigitalRT* handler = Handler(source);
+        ASSERT_EQ(0, handler->PrepareForStart());
+        handler->StartCollection();
+        ASSERT_TRUE(WaitFor([&] { return CountOf(peer.Commands(), "s{12,41,-2,1,3}") == 1; }));
+        ASSERT_TRUE(WaitFor([&] { return Count(*handler, 0) >= 3; }));
+        handler->SetFinished(true);
+        if (finishedFirst)
+        {
+            ASSERT_TRUE(WaitFor([&] { return handler->IsFinished(); }, 10000));
+        }
+        const auto stopping = Clock::now();
+        handler->StopCollection();
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - stopping);
+        // Generous for a loaded machine; the drain took 5.5 s before.
+        EXPECT_LT(took.count(), finishedFirst ? 2000 : 3500);
+        const std::vector<double> values = ColumnValues(voltage);
+        EXPECT_GE(values.size(), 3u);
+        for (const double value : values)
+            EXPECT_TRUE(std::isnan(value) || value == 1.5) << value;
+    }
+}
+
+// Records the interface sent before it took the stop are still on their way
+// when live readouts stop: the stop waits for them before clearing the
+// input, so a collection started next reads none of them as data.
+TEST_F(DigitalRTTest, StoppingLiveReadoutsWaitsForTheRecordsUnderWayBeforeClearing)
+{
+    TarvikPeer peer({"good", "live=1.5", "every=10"});
+    WaitNotingSource* source = ConnectAs<WaitNotingSource>(peer);
+    Add(source, 1, L"VP5");
+    TestDigitalRT* handler = Handler(source);
+    ASSERT_EQ(1, source->MarkAndStartLiveReadouts());
+    ASSERT_TRUE(handler->IsLiveReading());
+    source->DUDStopLiveReadouts();
+    EXPECT_EQ(1, source->mWaits);
+    EXPECT_TRUE(source->mWorkerStoppedFirst);
+    EXPECT_FALSE(handler->IsLiveReading());
+    EXPECT_EQ(0, source->DUDBytesAvailableFromInterface()) << "the records under way were cleared";
 }
 
 // While the run finishes a record of the live record's size is no live

@@ -1,6 +1,7 @@
 // The receive buffer of the device input streams, filled through the
 // source's raw I/O, and the Tarvik's text records cut from it.
 #include "AssertionTesting.h"
+#include "GMessenger.h"
 #include "StreamFixture.h"
 #include "TraceCapture.h"
 
@@ -77,6 +78,28 @@ TEST_F(StreamTest, AFailedReadLeavesTheBufferAsItWas)
     EXPECT_EQ(2, stream.ProcessNextRecord(values));
     EXPECT_EQ((std::vector<double>{1, 2}), values);
     EXPECT_EQ("{3", Unread(stream));
+}
+
+TEST_F(StreamTest, ABufferFullWithoutARecordIsACommunicationFault)
+{
+    // Two records, then the start of one that never ends: the records are
+    // taken, and the bytes after them fill the buffer without completing
+    // one. Waiting for its end would wait for ever.
+    ZIVATarvikTextInputStream stream(&Source());
+    Send("{1}{2}{" + std::string(60000, '7'));
+    TraceCapture trace;
+    EXPECT_EQ(0, stream.AppendAvailableBytes());
+    std::vector<double> values;
+    ASSERT_EQ(1, stream.ProcessNextRecord(values));
+    EXPECT_EQ(std::vector<double>{1}, values);
+    ASSERT_EQ(1, stream.ProcessNextRecord(values));
+    EXPECT_EQ(std::vector<double>{2}, values);
+    EXPECT_EQ(-1, stream.AppendAvailableBytes());
+    EXPECT_NE(std::wstring::npos, trace.Text().find(L"HandleTroubleCommunicating is posting"));
+    EXPECT_EQ(0, stream.GetByteCount()) << "the bytes were no record";
+    EXPECT_EQ(0, stream.GetNumBlocks());
+    ExpectSound(stream);
+    GMessenger::ClearPendingMessages();
 }
 
 TEST_F(StreamTest, NothingWaitingOrNoOpenTransportReadsNothing)

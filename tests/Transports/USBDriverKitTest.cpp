@@ -224,6 +224,8 @@ public:
         return mPackets.size();
     }
     SPipeListener mListener;
+    // The packet whose callback stops the listener; 0 for none.
+    size_t mStopInCallbackAt = 0;
 
 private:
     static int Record(const unsigned char* data, int count, void* context)
@@ -234,10 +236,15 @@ private:
             ++sStrayContexts;
             return 0;
         }
+        bool stopNow = false;
         {
             std::lock_guard<std::mutex> lock(self->mLock);
             self->mPackets.emplace_back(data, data + count);
+            stopNow = self->mPackets.size() == self->mStopInCallbackAt;
         }
+        // The transport's handler may stop the listener from its callback.
+        if (stopNow)
+            Jungo::StopPipeListener(&self->mListener);
         self->mArrived.notify_all();
         return 0;
     }
@@ -574,6 +581,27 @@ TEST_F(USBDriverKit, AListenerWhoseDeviceClosedEndsByItselfAndStopsAtOnce)
     transport.Stop();
     EXPECT_LT(MillisecondsSince(start), 500) << "no read is left to end";
     EXPECT_EQ(3u, transport.PacketCount());
+    RecordingBulkPipe::sCurrent = nullptr;
+}
+
+TEST_F(USBDriverKit, AStopFromTheListenersCallbackEndsItAndTheOwnersStopCompletesIt)
+{
+    ASSERT_TRUE(mSetUp);
+    PipePeer peer(mKit, {"send", "1000"});
+    ASSERT_TRUE(peer.Accepted());
+    RecordingBulkPipe transport(peer.GetHandle());
+    RecordingBulkPipe::sCurrent = &transport;
+    transport.mStopInCallbackAt = 5;
+    ASSERT_TRUE(transport.Start());
+    ASSERT_TRUE(transport.WaitForPackets(5));
+    for (int i = 0; i < 2000 && transport.ListenerRunning(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(transport.ListenerRunning()) << "the listener ended after the stop it asked for";
+    // Its thread object stays the owner's to wait for and delete.
+    ASSERT_NE(nullptr, transport.mListener.thread);
+    transport.Stop();
+    EXPECT_EQ(nullptr, transport.mListener.thread);
+    EXPECT_EQ(5u, transport.PacketCount()) << "nothing delivered after the stop";
     RecordingBulkPipe::sCurrent = nullptr;
 }
 

@@ -31,8 +31,9 @@ struct FakeDevice
     // that failed part way does, and answers -1.
     std::string incoming;
     bool failReads = false;
-    // Every byte written to the device.
+    // Every byte written to the device; with failWrites set a write fails.
     std::string written;
+    bool failWrites = false;
 };
 
 class FakeTransport : public LocalMutexTransport
@@ -138,6 +139,8 @@ protected:
     }
     int OSWrite(const unsigned char* bytes, int* length) override
     {
+        if (mDevice.failWrites)
+            return -1;
         mDevice.written.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(*length));
         return 0;
     }

@@ -44,48 +44,48 @@ bool GQZTThread::OSStart(int priorityLevel)
 {
     if (mStarted.exchange(true))
         return false;
-    mOSPriority = OSConvertPriorityLevel(priorityLevel);
-    mRunning = true;
+    mState->osPriority = OSConvertPriorityLevel(priorityLevel);
+    mState->running = true;
     // A Stop from another thread waits until the worker is known; one from the
     // worker's own callbacks does not need it.
     std::lock_guard<std::mutex> guard(mThreadLock);
     try
     {
-        mThread = std::thread(&GQZTThread::OSThreadEntry, this);
+        mThread = std::thread(&GQZTThread::OSThreadEntry, mState, this);
         mHasWorker = true;
     }
     catch (const std::system_error&)
     {
         // No thread will ever clear the running flag: clear it here so that
         // nobody waits for a thread that does not exist.
-        mRunning = false;
+        mState->running = false;
         return false;
     }
     return true;
 }
 
-void GQZTThread::OSThreadEntry(GQZTThread* thread)
+void GQZTThread::OSThreadEntry(std::shared_ptr<SState> state, const GQZTThread* body)
 {
-    tWorkerPriority = &thread->mOSPriority;
+    tWorkerPriority = &state->osPriority;
     const int threadID = static_cast<int>(::gettid());
-    thread->mOSThreadID = threadID;
-    ApplyOSPriority(threadID, thread->mOSPriority);
-    thread->Main();
+    state->osThreadID = threadID;
+    ApplyOSPriority(threadID, state->osPriority);
+    RunBody(*state, body);
     tWorkerPriority = nullptr;
 }
 
 void GQZTThread::OSSetPriority(int level)
 {
-    mOSPriority = OSConvertPriorityLevel(level);
-    if (mRunning && mOSThreadID != 0)
-        ApplyOSPriority(mOSThreadID, mOSPriority);
+    mState->osPriority = OSConvertPriorityLevel(level);
+    if (mState->running && mState->osThreadID != 0)
+        ApplyOSPriority(mState->osThreadID, mState->osPriority);
 }
 
 int GQZTThread::OSGetPriority() const
 {
     if (!mHasWorker)
         return OSConvertOSPriority(kOSPriorityError);
-    return OSConvertOSPriority(mOSPriority);
+    return OSConvertOSPriority(mState->osPriority);
 }
 
 void GQZTThread::OSSetCurrentThreadPriority(int level)

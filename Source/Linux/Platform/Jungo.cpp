@@ -189,7 +189,14 @@ void Jungo::StopPipeListener(SPipeListener* listener)
     listener->stop = true;
     if (listener->halt)
         listener->halt(listener->device, listener->readPipe);
-    listener->thread->Stop();
+    // From the listener's own callback: it cannot wait for itself, and its
+    // thread object is still in use. It ends after this read; the owner's
+    // later stop waits for it and deletes it.
+    if (listener->thread->IsCallingFromBody())
+        return;
+    // The listener reads through the record, which its owner may free next:
+    // it is waited for, a bound at a time (each one past is traced).
+    listener->thread->StopAndWait();
     delete listener->thread;
     listener->thread = nullptr;
 }

@@ -92,7 +92,8 @@ public:
     // is stopped first.
     static bool StartPipeListener(SPipeListener* listener);
     // Ends the listener and waits for it; at once when it has none or it
-    // ended by itself.
+    // ended by itself. Called from the listener's own callback it only asks
+    // it to end: a later call from the owner waits for it and deletes it.
     static void StopPipeListener(SPipeListener* listener);
 
     // Waits until data comes: the bytes read, or -1 on a kit error (also a

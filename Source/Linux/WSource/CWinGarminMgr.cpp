@@ -46,7 +46,8 @@ void CWinGarminMgr::StopReader()
     mStopFlag = true;
     if (mReader)
     {
-        mReader->Stop();
+        // The reader uses this manager's ring and device: it ends first.
+        mReader->StopAndWait();
         mReader.reset();
     }
     mRing.SetMutex(nullptr);
