@@ -157,6 +157,8 @@ public:
     explicit LiveSource(GStdObject* parent) : TestDeviceSource(32, parent)
     {
         SetDeviceNumber(1);
+        mPort = GPortRef(GPortRef::kUSB, L"1-1", L"Live");
+        SetPortRef(mPort);
         mDeviceIO = new FakeTransport(this, &mPort, mDevice);
         mDeviceIO->Open(&mPort);
         mHandler = new LiveHandler(this);
@@ -1108,8 +1110,8 @@ TEST_F(CalibrationScreen, TheCalibrateCommandOpensTheSheetAndItsPages)
             auto* sheet = dynamic_cast<CWinCalibrateMultiDlg*>(modal);
             ASSERT_NE(sheet, nullptr);
             pages = sheet->GetPageCount();
-            // The test's source has no port: the sheet opens on the equation page.
-            EXPECT_EQ(GDialogs::OSGetActivePageIndex(sheet), 2);
+            // The test's source is on a port: the sheet opens on the live page.
+            EXPECT_EQ(GDialogs::OSGetActivePageIndex(sheet), 1);
             for (int page = 0; page < pages && page < 4; ++page)
             {
                 sheet->SetActivePage(page);

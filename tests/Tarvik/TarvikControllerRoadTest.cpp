@@ -10,7 +10,9 @@
 #include "ModalDialogs.h"
 #include "TarvikPeer.h"
 
+#include "CWinDialogTemplate.h"
 #include "GApplicationBrain.h"
+#include "GCollectWarningDlg.h"
 #include "GCollectionRecord.h"
 #include "GColumn.h"
 #include "GDataSet.h"
@@ -26,6 +28,7 @@
 #include "ZIVASensorMap.h"
 #include "ZIVATarvikSource.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEventLoop>
 
@@ -239,6 +242,16 @@ TEST_F(TarvikControllerRoad, AnUnpluggedOrSilentInterfaceStopsTheRunAndIsTold)
         ASSERT_NE(nullptr, source);
         const int id = source->GetID();
         TimedRun(10.0, 0.1);
+        // The second run asks what becomes of the first run's rows: erased.
+        if (!unplugged)
+            WhenModalShows(
+                [](QWidget* question)
+                {
+                    auto* erase = qobject_cast<QAbstractButton*>(
+                        CWinDialogTemplate::FindControl(question, GCollectWarningDlg::kEraseID));
+                    ASSERT_NE(nullptr, erase);
+                    erase->click();
+                });
         C().Message(271, nullptr);
         ASSERT_TRUE(C().IsCollecting());
         ASSERT_TRUE(Spin([this] { return TimeColumn() && TimeColumn()->GetNumCells() >= 10; }));
