@@ -816,8 +816,7 @@ int ZIVACollectHandlerDigitalRT::ProcessLiveData(std::vector<double>& record, st
     if (!GUtils::Assert(static_cast<int>(record.size()) == mSizeOfLiveDataRecord && !record.empty(), __FILE__,
                         "ZIVACollectHandlerDigitalRT::ProcessLiveData", __LINE__))
         return 0;
-    const bool first = !mFirstRecordSeen;
-    mFirstRecordSeen = true;
+    const bool first = !mFirstRecordSeen.exchange(true, std::memory_order_acq_rel);
     if ((mDropFirstSample && first) || mFinishing.load(std::memory_order_acquire))
         return 0;
     const double time = mRunningTime->AddTimeStep(record.back());

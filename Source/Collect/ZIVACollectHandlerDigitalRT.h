@@ -116,7 +116,7 @@ public:
     bool IsFastBinary() const { return mFastBinary.load(std::memory_order_acquire); }
     bool IsTimingOnly() const { return mTimingOnly; }
     bool IsUsingNRTStream() const { return mUseNRTStream; }
-    bool IsFirstRecordSeen() const { return mFirstRecordSeen; }
+    bool IsFirstRecordSeen() const { return mFirstRecordSeen.load(std::memory_order_acquire); }
     bool IsDummyChannel() const { return mDummyChannel; }
     bool IsFinishing() const { return mFinishing.load(std::memory_order_acquire); }
     bool IsCheckingEndTime() const { return mCheckEndTime; }
@@ -178,7 +178,8 @@ protected:
     bool mEraseGatedTimes = false;
     bool mTimingOnly = false;
     bool mUseNRTStream = false;
-    bool mFirstRecordSeen = false;
+    // Set by the worker at the first record, read by the main thread and tests.
+    std::atomic<bool> mFirstRecordSeen{false};
     std::vector<double> mEventTimes;
     std::vector<double> mEventStates;
     int mEventChannel = 5;

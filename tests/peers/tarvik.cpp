@@ -168,7 +168,7 @@ int gRTRecords = 0;
 int gRTValues = 0;
 int gRTPace = 5;
 std::vector<int> gRTZero;
-bool gBinary = false;
+std::atomic<bool> gBinary{false}; // read by the streaming thread
 int gStatusRequests = 0;
 int gReadings = 0;
 std::string gLogPath;
