@@ -6,6 +6,7 @@
 #include "GApplicationBrain.h"
 #include "GCollectionRecord.h"
 #include "GDeviceIDs.h"
+#include "GDeviceIO.h"
 #include "GMessenger.h"
 #include "GPortRef.h"
 #include "GTextUtils.h"
@@ -87,7 +88,14 @@ void ZIVABrain::HandleSleepDemand()
         if (IsDisconnectedForSleep(*source))
         {
             source->SetAsleep(true);
+            // No search finds a balance on a serial port again: it keeps its
+            // port through sleep, so that waking opens it there, or drops it
+            // when it is gone.
+            const GPortRef port = source->GetPortRef();
+            const bool serialBalance = source->GetType() == kOhausType && port.GetPortType() == GPortRef::kSerial;
             DisconnectDUDSource(id);
+            if (ZIVASource* kept = serialBalance ? GetSourceByID(id, false) : nullptr)
+                kept->SetPortRef(port);
         }
     }
 }
@@ -109,6 +117,15 @@ void ZIVABrain::HandleWakeup()
         source->SetPortRef(port);
         source->InitDevice(&port);
         source->OpenDevice(&port);
+        if (!source->IsDeviceOpen())
+        {
+            source->SetPortRef(GPortRef());
+            continue;
+        }
+        // Set up for the balance's line and started clean, as a connection does.
+        source->ConfigureSerialDevice();
+        if (GDeviceIO* device = source->GetDeviceIO())
+            device->ClearIO();
     }
 
     GetDUDSourceIDs(ids, 0);

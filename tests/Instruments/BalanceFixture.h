@@ -57,16 +57,23 @@ public:
     }
     ~PtyPeer()
     {
-        if (mChild > 0)
-        {
-            ::kill(mChild, SIGTERM);
-            WaitForChild(mChild);
-        }
+        End();
         if (!mLogPath.empty())
             std::remove(mLogPath.c_str());
     }
     PtyPeer(const PtyPeer&) = delete;
     PtyPeer& operator=(const PtyPeer&) = delete;
+
+    // Unplugs the device: the peer ends, and its port goes with it.
+    void End()
+    {
+        if (mChild > 0)
+        {
+            ::kill(mChild, SIGTERM);
+            WaitForChild(mChild);
+            mChild = -1;
+        }
+    }
 
     const std::string& Node() const { return mNode; }
     // The port's name as the machine's port list gives it: without "/dev/".

@@ -431,6 +431,43 @@ TEST_F(BalancePorts, TheDeviceMenuConnectsTheChosenPort)
     EXPECT_DOUBLE_EQ(1.2, source->GetFirmwareVersion());
 }
 
+// A balance on a serial port is disconnected for the computer's sleep and
+// opened again on the same port when it wakes, reading as before; one
+// that is gone when the computer wakes is dropped.
+TEST_F(BalancePorts, ABalanceOnASerialPortIsOpenedAgainAfterWaking)
+{
+    BalancePeer plain({"scout", "weight=2.5"});
+    mListing.AddSerialPort(plain.Node());
+    C().AddOnlineSourceOrCheckForRemoteData(0, ZIVAOhausScoutProSource::kSourceType);
+    std::vector<int> ids;
+    C().GetDUDSourceIDs(ids, ZIVAOhausScoutProSource::kSourceType);
+    ASSERT_EQ(1u, ids.size());
+    ASSERT_TRUE(C().GetSourceByID(ids[0], true)->IsDeviceOpen());
+
+    C().HandleSleepDemand();
+    EXPECT_FALSE(C().GetSourceByID(ids[0], true)->IsDeviceOpen());
+    C().HandleWakeup();
+    GMessenger::DeliverAllPendingMessages();
+    ZIVASource* source = C().GetSourceByID(ids[0], false);
+    ASSERT_NE(nullptr, source) << "the balance came back";
+    EXPECT_TRUE(source->IsDeviceOpen());
+    EXPECT_EQ(plain.Name(), source->GetPortRef().GetDisplayName());
+    // Its live readouts run again, their worker holding the line: a
+    // reading of our own waits until they stop.
+    EXPECT_TRUE(source->IsDoingLiveReadouts());
+    C().StopLiveReadoutsOfSource(ids[0]);
+    double value = 0.0;
+    EXPECT_TRUE(source->QueryForLiveData(1, &value));
+    EXPECT_EQ(2.5, value);
+
+    // One unplugged during the next sleep is gone after waking.
+    C().HandleSleepDemand();
+    plain.End();
+    C().HandleWakeup();
+    GMessenger::DeliverAllPendingMessages();
+    EXPECT_EQ(nullptr, C().GetSourceByID(ids[0], false));
+}
+
 // --- Document, transports and sampling ---
 
 TEST_F(BalanceSource, TheSourceIsSavedInItsOwnBlockAndReadBack)
