@@ -542,6 +542,8 @@ namespace
 void EvaluateCopy(const GTreeNode* tree, const std::vector<SColumnValues>& columns, GTreeValue* result)
 {
     const std::shared_ptr<GTreeNode> copy = GTreeNode::ShareTree(GTreeNode::CopyTree(nullptr, tree));
+    // A column computed inside another evaluation keeps its messages to itself.
+    const GMathEngine::StErrorScope errors;
     GTreeNode::EvaluateTree(copy.get(), columns, result);
 }
 } // namespace
@@ -978,7 +980,7 @@ std::wstring TrialEvaluation(const std::wstring& equation, int dataSetID, bool* 
     std::vector<SColumnValues> columns;
     for (int id : ids)
         columns.push_back(SColumnValues{id, {1.0}});
-    GMathEngine::SetLastErrorText(L"");
+    const GMathEngine::StErrorScope errors;
     try
     {
         GTreeValue result = GTreeValue::MakeScalar(0.0);
@@ -993,7 +995,7 @@ std::wstring TrialEvaluation(const std::wstring& equation, int dataSetID, bool* 
         GUtils::OSResetFloatingPoint();
         GMathEngine::SetLastErrorText(Text(L"ZUZI_EVALUATION_ERROR"));
     }
-    return GMathEngine::GetLastErrorText();
+    return errors.Text();
 }
 } // namespace
 

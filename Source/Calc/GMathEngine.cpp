@@ -59,7 +59,7 @@ std::vector<double> GMathEngine::step(double start, double increment, double cou
 
 // --- The library's conventions ---
 
-std::wstring GMathEngine::sLastErrorText;
+thread_local std::wstring GMathEngine::sLastErrorText;
 
 std::wstring GMathEngine::GetLastErrorText()
 {

@@ -40,10 +40,28 @@ public:
     static GTreeValue ApplyPairwise(const GTreeValue& a, const GTreeValue& b, double (*f)(double, double));
 
     // --- The library's conventions ---
-    // The message of the last argument check that failed; every report
-    // replaces it, nothing in the library clears it.
+    // The message of the last argument check that failed in this thread's
+    // current evaluation; every report replaces it, nothing in the library
+    // clears it.
     static std::wstring GetLastErrorText();
     static void SetLastErrorText(const std::wstring& text) { sLastErrorText = text; }
+    // One evaluation's own error text: empty at the start of the scope, the
+    // evaluation's reports in Text(), and the text of the evaluation around
+    // it back at the end. An evaluation started inside another (a column
+    // computed while messages are delivered) then cannot replace the outer
+    // one's message.
+    class StErrorScope
+    {
+    public:
+        StErrorScope() : mOuter(std::move(sLastErrorText)) { sLastErrorText.clear(); }
+        ~StErrorScope() { sLastErrorText = std::move(mOuter); }
+        StErrorScope(const StErrorScope&) = delete;
+        StErrorScope& operator=(const StErrorScope&) = delete;
+        const std::wstring& Text() const { return sLastErrorText; }
+
+    private:
+        std::wstring mOuter;
+    };
     // Composes the message of the kind (a string-table key) for argument 1
     // to 7 of the named function (its name key without "ZUZI_") and makes it
     // the last error text.
@@ -358,5 +376,5 @@ public:
     }
 
 private:
-    static std::wstring sLastErrorText;
+    static thread_local std::wstring sLastErrorText;
 };

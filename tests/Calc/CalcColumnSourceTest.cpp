@@ -1158,9 +1158,25 @@ TEST_F(CalcColumnSource, DialogChecksShowTheFirstProblemAndNameItsField)
         GMathEngine::SetLastErrorText(L"left from before");
         EXPECT_EQ(3, GCalcColumnSource::ValidateCalcColumnMultiDlgOptions(NewColumnOptions(run, L"New", L"stddev(3)")));
         ASSERT_EQ(1u, boxes.Texts().size());
-        EXPECT_EQ(GMathEngine::GetLastErrorText(), boxes.Texts()[0]);
         EXPECT_NE(L"left from before", boxes.Texts()[0]);
         EXPECT_NE(std::wstring::npos, boxes.Texts()[0].find(Key(L"ZUZI_stddev")));
+        EXPECT_EQ(L"left from before", GMathEngine::GetLastErrorText()) << "the text around the check is back";
+    }
+    // A column computed while the check's evaluation delivers the queued
+    // messages reports its own argument error: the check still shows the
+    // error of the equation being checked.
+    {
+        Fill(*mGate, {1, 2});
+        GCalcColumnSource* inner = NewSource(L"max2(5, 1)");
+        inner->EnsureParsed();
+        GMessenger::PostMessageToObject(inner->GetID(), 96, "test", __FILE__, __LINE__);
+        ScopedMessageBoxLog boxes;
+        EXPECT_EQ(3, GCalcColumnSource::ValidateCalcColumnMultiDlgOptions(NewColumnOptions(
+                         run, L"New",
+                         L"stddev(3)+ElectrophoresisInterpolate(\"Time\", \"Position\", \"Gate\")")));
+        ASSERT_EQ(1u, boxes.Texts().size());
+        EXPECT_NE(std::wstring::npos, boxes.Texts()[0].find(Key(L"ZUZI_stddev"))) << boxes.Texts()[0];
+        EXPECT_EQ(std::wstring::npos, boxes.Texts()[0].find(Key(L"ZUZI_max2"))) << boxes.Texts()[0];
     }
 }
 
