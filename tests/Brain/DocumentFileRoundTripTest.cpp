@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <new>
 #include <optional>
@@ -679,5 +680,58 @@ TEST_F(DocumentFileRoundTrip, CalculatedColumnsComeBackComputedAndAreWrittenAgai
             world->DeleteAllDataSets();
             GMessenger::DeliverAllPendingMessages();
         }
+}
+// An equation that asks for more rows than any column holds (a count a
+// document chose) opens: its column shows nothing computed, the document's
+// other data is whole, and no memory for a billion rows is asked for.
+TEST_F(DocumentFileRoundTrip, EquationsAskingForTooManyRowsOpenAndTheirColumnsShowNothing)
+{
+    Document().ClearCurrentFile();
+    Document().CreateInitialPage();
+    GDataWorld* world = mBrain.GetDataWorld();
+    GDataSet* run = DataSetWithCells(6, 1.0);
+    const std::wstring input = world->GetColumn(world->GetColumnIDsOfDataSet(run->GetID()).front())->GetName();
+    const std::vector<std::wstring> equations = {L"constant(9.81, 1e9)", L"randInt(1, 6, 1e9)",
+                                                 L"randReal(0, 1, 1e9)",
+                                                 L"analysis(\"" + input + L"\", 1, 1e9)"};
+    std::vector<int> ids;
+    for (std::size_t i = 0; i < equations.size(); ++i)
+    {
+        SCalcColumnMultiDlgOptions options = GColumn::GetDefaultCalcColumnOptions();
+        options.objectOptions.nameSet = true;
+        options.objectOptions.name = L"C" + std::to_wstring(i);
+        options.objectOptions.equationSet = true;
+        options.objectOptions.equation = equations[i];
+        GColumn* column = run->AddNewCalculatedColumn(options);
+        ASSERT_NE(nullptr, column) << GTextUtils::ConvertWideToNarrow(equations[i]);
+        ids.push_back(column->GetID());
+    }
+    Document().SetFileRef(GFileRef(PathOf("Rows.tvrk"), 0));
+    Document().SetFileName(L"Rows.tvrk");
+    ASSERT_TRUE(Document().DoSaveCurrentFile(0, false, nullptr, L"", true, true));
+    Document().DeleteAllChildren();
+    Document().CreateInitialPage();
+    world->DeleteAllDataSets();
+    Document().SetModified(true);
+
+    ASSERT_TRUE(Open(GFileRef(PathOf("Rows.tvrk"), 0)));
+    GMessenger::DeliverAllPendingMessages();
+    for (std::size_t i = 0; i < ids.size(); ++i)
+    {
+        SCOPED_TRACE(GTextUtils::ConvertWideToNarrow(equations[i]));
+        GColumn* column = world->GetColumn(ids[i]);
+        ASSERT_NE(nullptr, column) << "the column is kept";
+        EXPECT_LE(column->GetNumCells(), 1u);
+        double value = 0.0;
+        // analysis answers a refused window with 0, as for its other argument errors.
+        if (equations[i].rfind(L"analysis", 0) != 0)
+            EXPECT_FALSE(column->GetNumCells() == 1 && column->GetValue(0, value, true) && std::isfinite(value))
+                << "nothing computed is shown";
+    }
+    EXPECT_EQ(3u, world->GetColumn(world->GetColumnIDsByName(input).front())->GetNumCells());
+    GMessenger::ClearPendingMessages();
+    Document().DeleteAllChildren();
+    world->DeleteAllDataSets();
+    GMessenger::DeliverAllPendingMessages();
 }
 } // namespace
