@@ -25,6 +25,7 @@
 #include "GTimeUtils.h"
 #include "ZIVABrain.h"
 #include "ZIVASensor.h"
+#include "SUnitsChangeRequest.h"
 #include "ZIVASensorMap.h"
 #include "ZIVATarvikSource.h"
 
@@ -222,6 +223,41 @@ TEST_F(TarvikControllerRoad, StopEndsALongRunKeepingItsRows)
     EXPECT_GE(rows, 20u);
     EXPECT_EQ(rows, Values(ColumnOf(source->GetID(), 1)).size());
     EXPECT_NE(nullptr, C().GetSourceByID(source->GetID(), false));
+    EXPECT_TRUE(boxes.Texts().empty());
+}
+
+// The user switches the pressure sensor's units while a run collects: the
+// worker converting its readings sees the old conversion or the new one,
+// and the run goes on to its end with every row (a race that
+// ThreadSanitizer reports when the conversion is not handed over whole).
+TEST_F(TarvikControllerRoad, UnitsSwitchedDuringARunKeepItGoing)
+{
+    ScopedMessageBoxLog boxes;
+    TarvikPeer peer({"good", kTwoSensors, "firmware=6.07", "rtrecords=2000", "rtvalues=2", "rtpace=10"});
+    ZIVATarvikSource* source = Connect(peer);
+    ASSERT_NE(nullptr, source);
+    ZIVASensor* pressure = C().GetSensorForChannelIndex(source->GetID(), 2);
+    ASSERT_NE(nullptr, pressure);
+    ASSERT_EQ(L"PRS", pressure->GetIDName());
+    TimedRun(1000.0, 0.5 * 0.1);
+    C().Message(271, nullptr);
+    ASSERT_TRUE(C().IsCollecting());
+    std::size_t rows = 0;
+    for (const wchar_t* units : {L"atm", L"mm Hg", L"kPa", L"psi"})
+    {
+        ASSERT_TRUE(Spin([&] { return TimeColumn() && TimeColumn()->GetNumCells() >= rows + 5; }));
+        SUnitsChangeRequest request;
+        request.sensor = pressure;
+        request.currentUnits = pressure->GetCurrentUnits();
+        request.newUnits = units;
+        C().Message(327, &request);
+        EXPECT_EQ(units, pressure->GetCurrentUnits());
+        rows = TimeColumn()->GetNumCells();
+    }
+    ASSERT_TRUE(Spin([&] { return TimeColumn()->GetNumCells() >= rows + 5; }));
+    C().Message(271, nullptr);
+    EXPECT_FALSE(C().IsCollecting());
+    EXPECT_EQ(Values(TimeColumn()).size(), Values(ColumnOf(source->GetID(), 2)).size());
     EXPECT_TRUE(boxes.Texts().empty());
 }
 
