@@ -75,6 +75,83 @@ std::vector<CWinDialogTemplate> MakeTemplates()
     };
     templates.push_back(network);
 
+    // The application preferences: every control (3065), and the reduced
+    // layout the program shows (3066).
+    CWinDialogTemplate preferences;
+    preferences.id = 3065;
+    preferences.caption = L"Application Preferences";
+    preferences.width = 420;
+    preferences.height = 281;
+    preferences.controls = {
+        {kNone, Kind::GroupBox, L"Startup File", 7, 7, 200, 72},
+        {2423, Kind::CheckBox, L"&Startup File:", 14, 19, 120, 10},
+        {2404, Kind::PushButton, L"&Browse...", 150, 17, 50, 14},
+        {2425, Kind::Static, L"", 14, 33, 178, 10},
+        {2426, Kind::Static, L"", 194, 33, 10, 10},
+        {2427, Kind::CheckBox, L"Open Startup File as T&emplate", 14, 48, 186, 10},
+        {2424, Kind::CheckBox, L"Open Startup File on File:&New", 14, 62, 186, 10},
+        {kNone, Kind::GroupBox, L"Default Folder", 7, 84, 200, 34},
+        {2409, Kind::Static, L"", 14, 99, 124, 10},
+        {2410, Kind::Static, L"", 140, 99, 8, 10},
+        {2405, Kind::PushButton, L"Bro&wse...", 150, 97, 50, 14},
+        {kNone, Kind::GroupBox, L"Curve Fit", 7, 123, 200, 62},
+        {2399, Kind::CheckBox, L"&Allow Automatic Curve Fit:", 14, 135, 186, 10},
+        {2431, Kind::Static, L"Default Pre&cision:", 14, 152, 70, 10},
+        {2411, Kind::ComboBox, L"", 86, 150, 34, 14},
+        {2408, Kind::RadioButton, L"Deci&mal Places", 126, 147, 78, 10},
+        {2422, Kind::RadioButton, L"Si&gnificant Figures", 126, 161, 78, 10},
+        {kNone, Kind::GroupBox, L"Update Screen Objects When Sensors Change", 7, 190, 200, 34},
+        {2401, Kind::CheckBox, L"For New &Files", 14, 204, 90, 10},
+        {2402, Kind::CheckBox, L"For &Opened Files", 108, 204, 92, 10},
+        {kNone, Kind::GroupBox, L"After Enter, Table Selection Moves", 7, 229, 200, 26},
+        {2413, Kind::RadioButton, L"&Down", 14, 241, 60, 10},
+        {2414, Kind::RadioButton, L"R&ight", 80, 241, 60, 10},
+        {kNone, Kind::GroupBox, L"Display", 214, 7, 199, 72},
+        {2416, Kind::CheckBox, L"Display &Larger Text on Screen", 221, 19, 186, 10},
+        {2428, Kind::CheckBox, L"Thic&k Graph Trace Lines", 221, 32, 186, 10},
+        {2420, Kind::CheckBox, L"Graph Spectrum as Narrow Strip", 221, 45, 186, 10},
+        {2417, Kind::CheckBox, L"Large &Toolbar Buttons", 221, 58, 120, 10},
+        {2429, Kind::CheckBox, L"Text", 345, 58, 50, 10},
+        {kNone, Kind::GroupBox, L"Colors", 214, 84, 199, 38},
+        {2406, Kind::RadioButton, L" Use Color Famil&y For Same Sensor", 221, 96, 186, 10},
+        {2418, Kind::RadioButton, L" Use One Color &Per Data Set", 221, 108, 186, 10},
+        {kNone, Kind::GroupBox, L"Data", 214, 127, 199, 97},
+        {2412, Kind::CheckBox, L"Enable Motion Detector Li&ve Readouts", 221, 139, 186, 10},
+        {2421, Kind::CheckBox, L"Show Most &Recent Files", 221, 152, 186, 10},
+        {2407, Kind::CheckBox, L"New Data Sets Have (&X, Y)", 221, 165, 186, 10},
+        {2403, Kind::CheckBox, L"Auto&-backup", 221, 178, 186, 10},
+        {2400, Kind::CheckBox, L"Automatically Store Runs", 221, 191, 186, 10},
+        {2781, Kind::Static, L"&Undo Levels:", 221, 207, 60, 10},
+        {2430, Kind::ComboBox, L"", 284, 205, 50, 14},
+        {2419, Kind::Static, L"* Overridden by global setting", 7, 262, 200, 10},
+        {2153, Kind::PushButton, L"&Help", 253, 260, 50, 14},
+        {1, Kind::DefaultPushButton, L"OK", 308, 260, 50, 14},
+        {2, Kind::PushButton, L"Cancel", 363, 260, 50, 14},
+    };
+    templates.push_back(preferences);
+
+    CWinDialogTemplate reducedPreferences;
+    reducedPreferences.id = 3066;
+    reducedPreferences.caption = L"Application Preferences";
+    reducedPreferences.width = 260;
+    reducedPreferences.height = 166;
+    reducedPreferences.controls = {
+        {kNone, Kind::GroupBox, L"Default Folder", 7, 7, 246, 34},
+        {2409, Kind::Static, L"", 14, 22, 176, 10},
+        {2405, Kind::PushButton, L"Bro&wse...", 196, 20, 50, 14},
+        {kNone, Kind::GroupBox, L"Display", 7, 46, 246, 36},
+        {2416, Kind::CheckBox, L"Display &Larger Text on Screen", 14, 58, 230, 10},
+        {2428, Kind::CheckBox, L"Thic&k Graph Trace Lines", 14, 70, 230, 10},
+        {kNone, Kind::GroupBox, L"Data Collection", 7, 87, 246, 36},
+        {2412, Kind::CheckBox, L"Enable Motion Detector Li&ve Readouts", 14, 99, 230, 10},
+        {2403, Kind::CheckBox, L"Auto&-backup", 14, 111, 230, 10},
+        {2419, Kind::Static, L"* Overridden by global setting", 7, 130, 246, 10},
+        {2153, Kind::PushButton, L"&Help", 7, 145, 50, 14},
+        {1, Kind::DefaultPushButton, L"OK", 148, 145, 50, 14},
+        {2, Kind::PushButton, L"Cancel", 203, 145, 50, 14},
+    };
+    templates.push_back(reducedPreferences);
+
     CWinDialogTemplate customFunction;
     customFunction.id = 2929;
     customFunction.caption = L"User Defined Function";

@@ -2,7 +2,10 @@
 #include "GDialogs.h"
 
 #include "CWinAppErrorDlg.h"
+#include "CWinPrefsDlg.h"
 #include "CWinTarn.h"
+#include "GApplicationBrain.h"
+#include "GDialogsRun_Linux.h"
 #include "SGAppErrorDlgOptions.h"
 
 bool GDialogs::DoAppErrorDlg(SGAppErrorDlgOptions* options)
@@ -24,11 +27,15 @@ bool GDialogs::DoAppErrorDlg(SGAppErrorDlgOptions* options)
     return ok;
 }
 
-// The preferences dialog comes with the application dialogs. Until then it
-// closes as it does without user interface: with OK, nothing changed.
 bool GDialogs::DoPrefsDlg()
 {
     if (const auto standIn = GetStandIn(&DoPrefsDlg))
         return (*standIn)();
-    return true;
+    // The dialog edits the application's own preferences; without them there
+    // is nothing to edit.
+    GApplicationBrain* brain = GetAppBrain();
+    GPreferences* prefs = brain ? brain->GetPreferences() : nullptr;
+    if (prefs == nullptr)
+        return false;
+    return Detail::RunModalDialog<CWinPrefsDlg>(prefs);
 }
