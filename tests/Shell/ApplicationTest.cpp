@@ -12,6 +12,7 @@
 #include "ChildProcess.h"
 #include "GDeviceIDs.h"
 #include "GDialogs.h"
+#include "GDocument.h"
 #include "GDrawing.h"
 #include "GFileRef.h"
 #include "GMessenger.h"
@@ -754,5 +755,47 @@ TEST_F(SingleInstance, AnotherUserCannotReachTheServer)
             return socket.waitForConnected(1000) ? 1 : 0;
         });
     EXPECT_EQ(0, result);
+}
+} // namespace
+
+namespace
+{
+// An older document holding sensors but no interface, opened from the
+// command line as the program starts: the controller gives its sensors an
+// offline interface while the document opens, and the running program's
+// timers settle the set-up, yet the user changed nothing, so the document
+// is not modified (closing it asks nothing).
+TEST_F(StartUp, AnOlderDocumentWithSensorsButNoInterfaceOpensUnmodified)
+{
+    App().DeleteTheApplicationBrain();
+    App().SetBrainMaker([] { return new GApplicationBrain(GTopLevelObjectFactory()); });
+    const std::string path = GTextUtils::ConvertWideToNarrow(TemporaryFolder()) + "Heat.tvrk";
+    std::filesystem::copy_file(std::string(std::getenv("DUNMAR_SOURCE_DIR")) +
+                                   "/tests/Acquisition/data/OldHeatPulserDocument.tvrk",
+                               path, std::filesystem::copy_options::overwrite_existing);
+    App().ApplyCommandLine({GTextUtils::ConvertNarrowToWide(path)});
+    CWinChildView::ResetFirstDraw(true);
+    mFrame->resize(1000, 600);
+    QImage image(10, 10, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        mView->OnDraw(&painter);
+    }
+    QCoreApplication::processEvents();
+    GApplicationBrain* brain = GetAppBrain();
+    ASSERT_NE(nullptr, brain);
+    EXPECT_EQ(L"Heat.tvrk", brain->GetDocument()->GetFileName());
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        GMessenger::DeliverAllPendingMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::vector<int> sources;
+    brain->GetDUDBrainPtr()->GetDUDSourceIDs(sources, 0);
+    EXPECT_EQ(1u, sources.size()) << "the sensors' offline interface";
+    EXPECT_FALSE(brain->GetDocument()->IsModified());
+    CWinChildView::ResetFirstDraw(true);
 }
 } // namespace
