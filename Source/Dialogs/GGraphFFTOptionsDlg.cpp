@@ -75,6 +75,19 @@ void ReadLimit(GXPlatformWindow* window, int editID, bool* known, double* value)
     *known = std::isfinite(*value);
 }
 
+// A restricted range takes its limits as typed (the check refuses what is
+// no number). Unrestricted, the edits are off and may be empty: the graph's
+// limits stay rather than becoming NaN, which a saved document would keep.
+void ReadRestrictLimit(GXPlatformWindow* window, int editID, bool restricted, double* limit)
+{
+    std::wstring text;
+    if (!GDialogs::OSGetControlText(window, editID, &text))
+        return;
+    const double value = GTextUtils::ConvertStringToNumber(text);
+    if (restricted || std::isfinite(value))
+        *limit = value;
+}
+
 // A label typed is known; an empty one keeps what the graphs agreed on.
 void ReadLabel(GXPlatformWindow* window, int editID, bool* known, std::wstring* label)
 {
@@ -213,11 +226,8 @@ bool GGraphFFTOptionsDlg::OnOK()
     ReadSwitch(window, kRemoveTrendID, &r.highPassFilter);
     ReadSwitch(window, kWindowID, &r.window);
     ReadSwitch(window, kRestrictID, &r.selectedRegion);
-    std::wstring text;
-    if (GDialogs::OSGetControlText(window, kRestrictMinID, &text))
-        r.selectedRegionFrom = GTextUtils::ConvertStringToNumber(text);
-    if (GDialogs::OSGetControlText(window, kRestrictMaxID, &text))
-        r.selectedRegionTo = GTextUtils::ConvertStringToNumber(text);
+    ReadRestrictLimit(window, kRestrictMinID, r.selectedRegion, &r.selectedRegionFrom);
+    ReadRestrictLimit(window, kRestrictMaxID, r.selectedRegion, &r.selectedRegionTo);
 
     // 2. The amplitude log box, the title and its colour.
     ReadTriState(window, kAmplitudeLogID, &r.applyYLog, &r.yLog);

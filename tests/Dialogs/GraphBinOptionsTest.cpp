@@ -408,6 +408,25 @@ TEST_F(BinGraphOptions, TheRestrictedRangeMustHoldRowsOfTheBaseColumn)
     }
 }
 
+// The limit edits of an unrestricted range are off and empty: they leave
+// the graph's limits as they were.
+TEST_F(BinGraphOptions, AnUnrestrictedRangeKeepsItsLimits)
+{
+    FFTRecord record = mFFT->GetSGUIGraphFFTOptions();
+    ASSERT_FALSE(record.selectedRegion);
+    record.selectedRegionFrom = 1;
+    record.selectedRegionTo = 6;
+    EXPECT_TRUE(RunFFT(&record,
+                       [&](CWinGraphFFTOptionsDlg* dialog)
+                       {
+                           EXPECT_EQ(Text(dialog, FFTLogic::kRestrictMinID), QString());
+                           Click(dialog, CWinSmartDialog::kIDOK);
+                       }));
+    EXPECT_FALSE(record.selectedRegion);
+    EXPECT_EQ(record.selectedRegionFrom, 1);
+    EXPECT_EQ(record.selectedRegionTo, 6);
+}
+
 // A data set without the base column has no rows to restrict: its column is
 // passed over there, and the last check asks about it.
 TEST_F(BinGraphOptions, ARestrictedDataColumnWithoutABaseColumnIsAskedAbout)
