@@ -37,18 +37,6 @@ bool HoldsNumbers(const GColumn* column)
     return column && column->GetDataType() == 0;
 }
 
-// A three-state box into its (known, value) pair; nothing for a missing box.
-void ReadTriState(GXPlatformWindow* window, int boxID, bool* known, bool* value)
-{
-    bool determinate = *known;
-    bool checked = *value;
-    if (!GDialogs::OSGetTriStateCheck(window, boxID, &determinate, &checked))
-        return;
-    *known = determinate;
-    if (determinate)
-        *value = checked;
-}
-
 int CurrentSelection(GXPlatformWindow* window, int comboID)
 {
     int selection = -1;
@@ -58,6 +46,17 @@ int CurrentSelection(GXPlatformWindow* window, int comboID)
 } // namespace
 
 // --- Shared helpers ---
+
+void GGraphCartesianAxesPanel::ReadTriState(GXPlatformWindow* window, int boxID, bool* known, bool* value)
+{
+    bool determinate = *known;
+    bool checked = *value;
+    if (!GDialogs::OSGetTriStateCheck(window, boxID, &determinate, &checked))
+        return;
+    *known = determinate;
+    if (determinate)
+        *value = checked;
+}
 
 std::wstring GGraphCartesianAxesPanel::FormatLimit(double value, const SNumberFormat& format)
 {

@@ -134,6 +134,9 @@ public:
     // the scan with false; a missing one is passed over, or with strict
     // ends it too; the answer stays start when no column decides.
     static bool ColumnsAllowLog(const std::vector<int>& columnIDs, bool strict, bool start);
+    // A three-state box into its (known, value) pair: an undecided box
+    // leaves the value; a missing box changes nothing.
+    static void ReadTriState(GXPlatformWindow* window, int boxID, bool* known, bool* value);
     // Scaling positions that take typed limits.
     static bool UsesTypedLimits(int scaleMode) { return scaleMode == 2 || scaleMode == 3; }
 

@@ -29,6 +29,22 @@ void GGraphCartesianOptsPanel::FillColorPair(GXPlatformWindow* window, int combo
     GDialogs::SetColorComboSelection(window, comboID, color, false, shortList);
 }
 
+void GGraphCartesianOptsPanel::OnColorCombo(GXPlatformWindow* window, int comboID, int buttonID,
+                                            bool shortList, bool* known)
+{
+    GDialogs::HandleColorComboChange(window, comboID, buttonID, false, shortList);
+    if (known)
+        *known = true;
+}
+
+void GGraphCartesianOptsPanel::OnColorButton(GXPlatformWindow* window, int comboID, int buttonID,
+                                             bool shortList, bool* known)
+{
+    GDialogs::ChooseCustomColor(window, comboID, buttonID, false, shortList);
+    if (known)
+        *known = true;
+}
+
 void GGraphCartesianOptsPanel::FillTickStyle(GXPlatformWindow* window, int comboID, bool known, int style)
 {
     GGraphCartesianAxesPanel::FillRangeCombo(window, comboID, L"ZUZI_GRAPH_TICK_NONE",
@@ -177,44 +193,38 @@ void GGraphCartesianOptsPanel::GetControls()
 
 void GGraphCartesianOptsPanel::OnTitleColorButton()
 {
-    GDialogs::ChooseCustomColor(mPlatformDialog, kTitleColorComboID, kTitleColorButtonID, false, false);
-    if (mRecord)
-        mRecord->applyTitleColor = true;
+    OnColorButton(mPlatformDialog, kTitleColorComboID, kTitleColorButtonID, false,
+                  mRecord ? &mRecord->applyTitleColor : nullptr);
 }
 
 void GGraphCartesianOptsPanel::OnTitleColorCombo()
 {
-    GDialogs::HandleColorComboChange(mPlatformDialog, kTitleColorComboID, kTitleColorButtonID, false, false);
-    if (mRecord)
-        mRecord->applyTitleColor = true;
+    OnColorCombo(mPlatformDialog, kTitleColorComboID, kTitleColorButtonID, false,
+                 mRecord ? &mRecord->applyTitleColor : nullptr);
 }
 
 void GGraphCartesianOptsPanel::OnMajorColorButton()
 {
-    GDialogs::ChooseCustomColor(mPlatformDialog, kMajorColorComboID, kMajorColorButtonID, false, true);
-    if (mRecord)
-        mRecord->applyMajorTickColor = true;
+    OnColorButton(mPlatformDialog, kMajorColorComboID, kMajorColorButtonID, true,
+                  mRecord ? &mRecord->applyMajorTickColor : nullptr);
 }
 
 void GGraphCartesianOptsPanel::OnMajorColorCombo()
 {
-    GDialogs::HandleColorComboChange(mPlatformDialog, kMajorColorComboID, kMajorColorButtonID, false, true);
-    if (mRecord)
-        mRecord->applyMajorTickColor = true;
+    OnColorCombo(mPlatformDialog, kMajorColorComboID, kMajorColorButtonID, true,
+                 mRecord ? &mRecord->applyMajorTickColor : nullptr);
 }
 
 void GGraphCartesianOptsPanel::OnMinorColorButton()
 {
-    GDialogs::ChooseCustomColor(mPlatformDialog, kMinorColorComboID, kMinorColorButtonID, false, true);
-    if (mRecord)
-        mRecord->applyMinorTickColor = true;
+    OnColorButton(mPlatformDialog, kMinorColorComboID, kMinorColorButtonID, true,
+                  mRecord ? &mRecord->applyMinorTickColor : nullptr);
 }
 
 void GGraphCartesianOptsPanel::OnMinorColorCombo()
 {
-    GDialogs::HandleColorComboChange(mPlatformDialog, kMinorColorComboID, kMinorColorButtonID, false, true);
-    if (mRecord)
-        mRecord->applyMinorTickColor = true;
+    OnColorCombo(mPlatformDialog, kMinorColorComboID, kMinorColorButtonID, true,
+                 mRecord ? &mRecord->applyMinorTickColor : nullptr);
 }
 
 void GGraphCartesianOptsPanel::OnBarGraph()

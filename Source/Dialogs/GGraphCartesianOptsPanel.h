@@ -75,6 +75,12 @@ public:
     // the list, else no choice.
     static void FillColorPair(GXPlatformWindow* window, int comboID, int buttonID, bool known,
                               const GXColor& color, bool shortList);
+    // The user picked a colour from the list, or asked for a custom one with
+    // the button: the colour is now known.
+    static void OnColorCombo(GXPlatformWindow* window, int comboID, int buttonID, bool shortList,
+                             bool* known);
+    static void OnColorButton(GXPlatformWindow* window, int comboID, int buttonID, bool shortList,
+                              bool* known);
     // A grid tick style list, the style chosen when known.
     static void FillTickStyle(GXPlatformWindow* window, int comboID, bool known, int style);
     // A choice in the list makes the style known and stores it; none leaves

@@ -37,18 +37,6 @@ int CurrentSelection(GXPlatformWindow* window, int comboID)
     return selection;
 }
 
-// A three-state box into its (known, value) pair; nothing for a missing box.
-void ReadTriState(GXPlatformWindow* window, int boxID, bool* known, bool* value)
-{
-    bool determinate = *known;
-    bool checked = *value;
-    if (!GDialogs::OSGetTriStateCheck(window, boxID, &determinate, &checked))
-        return;
-    *known = determinate;
-    if (determinate)
-        *value = checked;
-}
-
 // A two-state box shows a known value; an unknown one shows unchecked.
 void ShowSwitch(GXPlatformWindow* window, int boxID, bool known, bool value)
 {
@@ -230,7 +218,7 @@ bool GGraphFFTOptionsDlg::OnOK()
     ReadRestrictLimit(window, kRestrictMaxID, r.selectedRegion, &r.selectedRegionTo);
 
     // 2. The amplitude log box, the title and its colour.
-    ReadTriState(window, kAmplitudeLogID, &r.applyYLog, &r.yLog);
+    Axes::ReadTriState(window, kAmplitudeLogID, &r.applyYLog, &r.yLog);
     GDialogs::OSGetControlText(window, kTitleID, &r.title);
     GDialogs::GetColor(window, kTitleColorComboID, kTitleColorButtonID, &r.titleColor);
 
@@ -242,7 +230,7 @@ bool GGraphFFTOptionsDlg::OnOK()
 
     // 4. The frequency axis.
     ReadLabel(window, kFrequencyLabelID, &r.applyXLabel, &r.xLabel);
-    ReadTriState(window, kFrequencyLogID, &r.applyXLog, &r.xLog);
+    Axes::ReadTriState(window, kFrequencyLogID, &r.applyXLog, &r.xLog);
     ReadScaling(window, kFrequencyScalingID, &r.applyXScaleMode, &r.xScaleMode);
     ReadLimit(window, kFrequencyLeftID, &r.applyXMin, &r.xMin);
     ReadLimit(window, kFrequencyRightID, &r.applyXMax, &r.xMax);
@@ -394,44 +382,38 @@ void GGraphFFTOptionsDlg::OnHelp()
 
 void GGraphFFTOptionsDlg::OnTitleColorButton()
 {
-    GDialogs::ChooseCustomColor(mPlatformDialog, kTitleColorComboID, kTitleColorButtonID, false, false);
-    if (mRecord)
-        mRecord->applyTitleColor = true;
+    GraphPanel::OnColorButton(mPlatformDialog, kTitleColorComboID, kTitleColorButtonID, false,
+                              mRecord ? &mRecord->applyTitleColor : nullptr);
 }
 
 void GGraphFFTOptionsDlg::OnTitleColorCombo()
 {
-    GDialogs::HandleColorComboChange(mPlatformDialog, kTitleColorComboID, kTitleColorButtonID, false, false);
-    if (mRecord)
-        mRecord->applyTitleColor = true;
+    GraphPanel::OnColorCombo(mPlatformDialog, kTitleColorComboID, kTitleColorButtonID, false,
+                             mRecord ? &mRecord->applyTitleColor : nullptr);
 }
 
 void GGraphFFTOptionsDlg::OnMajorColorButton()
 {
-    GDialogs::ChooseCustomColor(mPlatformDialog, kMajorColorComboID, kMajorColorButtonID, false, true);
-    if (mRecord)
-        mRecord->applyMajorTickColor = true;
+    GraphPanel::OnColorButton(mPlatformDialog, kMajorColorComboID, kMajorColorButtonID, true,
+                              mRecord ? &mRecord->applyMajorTickColor : nullptr);
 }
 
 void GGraphFFTOptionsDlg::OnMajorColorCombo()
 {
-    GDialogs::HandleColorComboChange(mPlatformDialog, kMajorColorComboID, kMajorColorButtonID, false, true);
-    if (mRecord)
-        mRecord->applyMajorTickColor = true;
+    GraphPanel::OnColorCombo(mPlatformDialog, kMajorColorComboID, kMajorColorButtonID, true,
+                             mRecord ? &mRecord->applyMajorTickColor : nullptr);
 }
 
 void GGraphFFTOptionsDlg::OnMinorColorButton()
 {
-    GDialogs::ChooseCustomColor(mPlatformDialog, kMinorColorComboID, kMinorColorButtonID, false, true);
-    if (mRecord)
-        mRecord->applyMinorTickColor = true;
+    GraphPanel::OnColorButton(mPlatformDialog, kMinorColorComboID, kMinorColorButtonID, true,
+                              mRecord ? &mRecord->applyMinorTickColor : nullptr);
 }
 
 void GGraphFFTOptionsDlg::OnMinorColorCombo()
 {
-    GDialogs::HandleColorComboChange(mPlatformDialog, kMinorColorComboID, kMinorColorButtonID, false, true);
-    if (mRecord)
-        mRecord->applyMinorTickColor = true;
+    GraphPanel::OnColorCombo(mPlatformDialog, kMinorColorComboID, kMinorColorButtonID, true,
+                             mRecord ? &mRecord->applyMinorTickColor : nullptr);
 }
 
 void GGraphFFTOptionsDlg::OnTitleEdited()
@@ -514,7 +496,7 @@ void GGraphFFTOptionsDlg::OnFrequencyLog()
     if (!mRecord)
         return;
     GDialogs::OSResolveTriStateCheck(mPlatformDialog, kFrequencyLogID, &mRecord->applyXLog);
-    ReadTriState(mPlatformDialog, kFrequencyLogID, &mRecord->applyXLog, &mRecord->xLog);
+    Axes::ReadTriState(mPlatformDialog, kFrequencyLogID, &mRecord->applyXLog, &mRecord->xLog);
     ShowPair(&mFrequencyPairs, mRecord->xLog, kFrequencyLeftID, kFrequencyRightID);
 }
 
@@ -523,7 +505,7 @@ void GGraphFFTOptionsDlg::OnAmplitudeLog()
     if (!mRecord)
         return;
     GDialogs::OSResolveTriStateCheck(mPlatformDialog, kAmplitudeLogID, &mRecord->applyYLog);
-    ReadTriState(mPlatformDialog, kAmplitudeLogID, &mRecord->applyYLog, &mRecord->yLog);
+    Axes::ReadTriState(mPlatformDialog, kAmplitudeLogID, &mRecord->applyYLog, &mRecord->yLog);
     ShowPair(&mAmplitudePairs, mRecord->yLog, kAmplitudeBottomID, kAmplitudeTopID);
 }
 

@@ -170,14 +170,7 @@ void GGraphHistogramAxesPanel::GetControls()
 
     // 5. The frequency axis's label and stacking.
     ReadLabel(page, kFrequencyLabelID, &r.applyYLabel, &r.yLabel);
-    bool determinate = r.applyStackColumns;
-    bool checked = r.stackColumns;
-    if (GDialogs::OSGetTriStateCheck(page, kStackID, &determinate, &checked))
-    {
-        r.applyStackColumns = determinate;
-        if (determinate)
-            r.stackColumns = checked;
-    }
+    Axes::ReadTriState(page, kStackID, &r.applyStackColumns, &r.stackColumns);
 }
 
 void GGraphHistogramAxesPanel::EnableLimits(int scalingID, int minimumID, int maximumID)

@@ -1,24 +1,14 @@
 #include "GGraphHistogramOptsPanel.h"
 
 #include "GDialogs.h"
+#include "GGraphCartesianAxesPanel.h"
 #include "GGraphCartesianOptsPanel.h"
 #include "SGUIGraphHistogramMultiDlgOptions.h"
 
 namespace
 {
+using Axes = GGraphCartesianAxesPanel;
 using GraphPanel = GGraphCartesianOptsPanel;
-
-// A three-state box into its (known, value) pair; nothing for a missing box.
-void ReadTriState(GXPlatformWindow* window, int boxID, bool* known, bool* value)
-{
-    bool determinate = *known;
-    bool checked = *value;
-    if (!GDialogs::OSGetTriStateCheck(window, boxID, &determinate, &checked))
-        return;
-    *known = determinate;
-    if (determinate)
-        *value = checked;
-}
 } // namespace
 
 void GGraphHistogramOptsPanel::Attach(GXPlatformWindow* page, SGUIGraphHistogramMultiDlgOptions* record)
@@ -53,8 +43,8 @@ void GGraphHistogramOptsPanel::GetControls()
     if (!page || !mRecord)
         return;
     SGUIGraphHistogramMultiDlgOptions& r = *mRecord;
-    ReadTriState(page, kLegendID, &r.applyShowLegend, &r.showLegend);
-    ReadTriState(page, kAddNewDataID, &r.applyAddNewData, &r.addNewData);
+    Axes::ReadTriState(page, kLegendID, &r.applyShowLegend, &r.showLegend);
+    Axes::ReadTriState(page, kAddNewDataID, &r.applyAddNewData, &r.addNewData);
     // The title and colour flags are set by their handlers, as the user
     // touches them.
     GDialogs::OSGetControlText(page, kTitleID, &r.title);
@@ -67,44 +57,38 @@ void GGraphHistogramOptsPanel::GetControls()
 
 void GGraphHistogramOptsPanel::OnTitleColorButton()
 {
-    GDialogs::ChooseCustomColor(mPlatformDialog, kTitleColorComboID, kTitleColorButtonID, false, false);
-    if (mRecord)
-        mRecord->applyTitleColor = true;
+    GraphPanel::OnColorButton(mPlatformDialog, kTitleColorComboID, kTitleColorButtonID, false,
+                              mRecord ? &mRecord->applyTitleColor : nullptr);
 }
 
 void GGraphHistogramOptsPanel::OnTitleColorCombo()
 {
-    GDialogs::HandleColorComboChange(mPlatformDialog, kTitleColorComboID, kTitleColorButtonID, false, false);
-    if (mRecord)
-        mRecord->applyTitleColor = true;
+    GraphPanel::OnColorCombo(mPlatformDialog, kTitleColorComboID, kTitleColorButtonID, false,
+                             mRecord ? &mRecord->applyTitleColor : nullptr);
 }
 
 void GGraphHistogramOptsPanel::OnMajorColorButton()
 {
-    GDialogs::ChooseCustomColor(mPlatformDialog, kMajorColorComboID, kMajorColorButtonID, false, true);
-    if (mRecord)
-        mRecord->applyMajorTickColor = true;
+    GraphPanel::OnColorButton(mPlatformDialog, kMajorColorComboID, kMajorColorButtonID, true,
+                              mRecord ? &mRecord->applyMajorTickColor : nullptr);
 }
 
 void GGraphHistogramOptsPanel::OnMajorColorCombo()
 {
-    GDialogs::HandleColorComboChange(mPlatformDialog, kMajorColorComboID, kMajorColorButtonID, false, true);
-    if (mRecord)
-        mRecord->applyMajorTickColor = true;
+    GraphPanel::OnColorCombo(mPlatformDialog, kMajorColorComboID, kMajorColorButtonID, true,
+                             mRecord ? &mRecord->applyMajorTickColor : nullptr);
 }
 
 void GGraphHistogramOptsPanel::OnMinorColorButton()
 {
-    GDialogs::ChooseCustomColor(mPlatformDialog, kMinorColorComboID, kMinorColorButtonID, false, true);
-    if (mRecord)
-        mRecord->applyMinorTickColor = true;
+    GraphPanel::OnColorButton(mPlatformDialog, kMinorColorComboID, kMinorColorButtonID, true,
+                              mRecord ? &mRecord->applyMinorTickColor : nullptr);
 }
 
 void GGraphHistogramOptsPanel::OnMinorColorCombo()
 {
-    GDialogs::HandleColorComboChange(mPlatformDialog, kMinorColorComboID, kMinorColorButtonID, false, true);
-    if (mRecord)
-        mRecord->applyMinorTickColor = true;
+    GraphPanel::OnColorCombo(mPlatformDialog, kMinorColorComboID, kMinorColorButtonID, true,
+                             mRecord ? &mRecord->applyMinorTickColor : nullptr);
 }
 
 void GGraphHistogramOptsPanel::OnTitleEdited()
