@@ -4,6 +4,7 @@
 // show, what they refuse and ask, and what the graphs take from an
 // accepted dialog.
 #include "BrainFixture.h"
+#include "DialogDoubles.h"
 #include "ModalDialogs.h"
 
 #include "CWinDBListBox.h"
@@ -11,6 +12,7 @@
 #include "CWinGraphFFTOptionsDlg.h"
 #include "CWinGraphHistogramOptionsDlg.h"
 #include "CWinGraphHistogramOptionsMultiDlg.h"
+#include "CWinHelpViewer.h"
 #include "CWinHistogramAxisOptionsDlg.h"
 #include "GColumn.h"
 #include "GDataSet.h"
@@ -20,6 +22,7 @@
 #include "GGraphFFTOptionsDlg.h"
 #include "GGraphHistogramAxesPanel.h"
 #include "GGraphHistogramOptsPanel.h"
+#include "GHelp.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GRememberedSheetPage.h"
@@ -851,6 +854,50 @@ TEST_F(BinGraphOptions, TheTickStylesAreReadWhenTheGraphPageIsLeft)
                      sheet->SetActivePage(1);
                      EXPECT_TRUE(record.applyMajorTickStyle);
                      EXPECT_EQ(record.majorTickStyle, 2);
+                 });
+}
+
+// Help opens the FFT dialog's page, and the page of the sheet's page shown.
+TEST_F(BinGraphOptions, HelpOpensThePageOfTheDialogOrOfThePageShown)
+{
+    std::vector<std::wstring> opened;
+    ScopedDialogDouble<void, const std::wstring&> opener{
+        &GDialogs::OSOpenURL, [&](const std::wstring& address) { opened.push_back(address); }};
+    // The program's viewer shows a page it can; the desktop's opener the
+    // others.
+    auto lastShown = [&]
+    {
+        CWinHelpViewer* viewer = CWinHelpViewer::GetViewer();
+        const std::wstring shown = viewer && viewer->isVisible() ? viewer->GetPagePath() : std::wstring();
+        return opened.empty() ? shown : opened.back();
+    };
+    auto expectTopic = [&](int topic)
+    {
+        const std::wstring shown = lastShown();
+        EXPECT_NE(shown.find(GHelp::GetTopicPageName(topic)), std::wstring::npos)
+            << GTextUtils::ConvertWideToNarrow(shown);
+        opened.clear();
+        if (CWinHelpViewer* viewer = CWinHelpViewer::GetViewer())
+            viewer->hide();
+    };
+    FFTRecord fft = mFFT->GetSGUIGraphFFTOptions();
+    RunFFT(&fft,
+           [&](CWinGraphFFTOptionsDlg* dialog)
+           {
+               Click(dialog, FFTLogic::kHelpID);
+               expectTopic(FFTLogic::kHelpTopic);
+           });
+    HistogramRecord histogram = mHistogram->GetSGUIGraphHistogramMultiDlgOptions();
+    RunHistogram(&histogram,
+                 [&](CWinGraphHistogramOptionsMultiDlg* sheet)
+                 {
+                     for (auto [page, topic] : {std::pair{0, 6}, std::pair{1, 7}})
+                     {
+                         sheet->SetActivePage(page);
+                         ASSERT_NE(sheet->GetButton(CWinSmartDialog::kHelpButtonID), nullptr);
+                         sheet->GetButton(CWinSmartDialog::kHelpButtonID)->click();
+                         expectTopic(topic);
+                     }
                  });
 }
 
