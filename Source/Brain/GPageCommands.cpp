@@ -6,8 +6,11 @@
 #include "GDialogs.h"
 #include "GTextUtils.h"
 #include "GUIGraphCartesian.h"
+#include "GUIGraphFFT.h"
+#include "GUIGraphHistogram.h"
 #include "GUIObject.h"
 
+#include <functional>
 #include <vector>
 
 namespace
@@ -104,6 +107,97 @@ void ApplyCartesianOptions(const std::vector<GUIGraphCartesian*>& graphs,
         brain->Message(573, nullptr);
     }
 }
+
+// The FFT graphs' shared values; the region has no flag and is the first
+// graph's, and the first graph's columns stay in the record unapplied.
+void UnifyRecords(SGUIGraphFFTOptions& kept, const SGUIGraphFFTOptions& other)
+{
+    Unify(kept.applyTitle, kept.title, other.title);
+    if (!SameColor(kept.titleColor, other.titleColor))
+        kept.applyTitleColor = false;
+    Unify(kept.applyShowLegend, kept.showLegend, other.showLegend);
+    Unify(kept.applyShowPeakFrequency, kept.showPeakFrequency, other.showPeakFrequency);
+    Unify(kept.applyHighPassFilter, kept.highPassFilter, other.highPassFilter);
+    Unify(kept.applyWindow, kept.window, other.window);
+    Unify(kept.applyConnectLines, kept.connectLines, other.connectLines);
+    Unify(kept.applyMajorTickStyle, kept.majorTickStyle, other.majorTickStyle);
+    if (!SameColor(kept.majorTickColor, other.majorTickColor))
+        kept.applyMajorTickColor = false;
+    Unify(kept.applyMinorTickStyle, kept.minorTickStyle, other.minorTickStyle);
+    if (!SameColor(kept.minorTickColor, other.minorTickColor))
+        kept.applyMinorTickColor = false;
+    Unify(kept.applyBaseColumnName, kept.baseColumnName, other.baseColumnName);
+    Unify(kept.applyColumns, kept.columnIDs, other.columnIDs);
+    Unify(kept.applyXLabel, kept.xLabel, other.xLabel);
+    Unify(kept.applyXScaleMode, kept.xScaleMode, other.xScaleMode);
+    Unify(kept.applyXMin, kept.xMin, other.xMin);
+    Unify(kept.applyXMax, kept.xMax, other.xMax);
+    Unify(kept.applyXLog, kept.xLog, other.xLog);
+    Unify(kept.applyYLabel, kept.yLabel, other.yLabel);
+    Unify(kept.applyYScaleMode, kept.yScaleMode, other.yScaleMode);
+    Unify(kept.applyYMin, kept.yMin, other.yMin);
+    Unify(kept.applyYMax, kept.yMax, other.yMax);
+    Unify(kept.applyYLog, kept.yLog, other.yLog);
+}
+
+void UnifyRecords(SGUIGraphHistogramMultiDlgOptions& kept, const SGUIGraphHistogramMultiDlgOptions& other)
+{
+    Unify(kept.applyTitle, kept.title, other.title);
+    if (!SameColor(kept.titleColor, other.titleColor))
+        kept.applyTitleColor = false;
+    Unify(kept.applyShowLegend, kept.showLegend, other.showLegend);
+    Unify(kept.applyMajorTickStyle, kept.majorTickStyle, other.majorTickStyle);
+    if (!SameColor(kept.majorTickColor, other.majorTickColor))
+        kept.applyMajorTickColor = false;
+    Unify(kept.applyMinorTickStyle, kept.minorTickStyle, other.minorTickStyle);
+    if (!SameColor(kept.minorTickColor, other.minorTickColor))
+        kept.applyMinorTickColor = false;
+    Unify(kept.applyAddNewData, kept.addNewData, other.addNewData);
+    Unify(kept.applyBinSize, kept.binSize, other.binSize);
+    Unify(kept.applyBinDivide, kept.binDivide, other.binDivide);
+    Unify(kept.applyXScaleMode, kept.xScaleMode, other.xScaleMode);
+    Unify(kept.applyXMin, kept.xMin, other.xMin);
+    Unify(kept.applyXMax, kept.xMax, other.xMax);
+    Unify(kept.applyXLabel, kept.xLabel, other.xLabel);
+    Unify(kept.applyStackColumns, kept.stackColumns, other.stackColumns);
+    UnifyColumns(kept.applyColumns, kept.columnIDs, other.columnIDs);
+    Unify(kept.applyYScaleMode, kept.yScaleMode, other.yScaleMode);
+    Unify(kept.applyYMin, kept.yMin, other.yMin);
+    Unify(kept.applyYMax, kept.yMax, other.yMax);
+    Unify(kept.applyYLabel, kept.yLabel, other.yLabel);
+}
+
+template <class Graph> std::vector<Graph*> GraphsOf(const std::list<GUIObject*>& objects)
+{
+    std::vector<Graph*> graphs;
+    for (GUIObject* object : objects)
+        if (auto* graph = dynamic_cast<Graph*>(object))
+            graphs.push_back(graph);
+    return graphs;
+}
+
+// One undo step, then the record on every graph, which recomputes and
+// redraws; the data browser and the application hear of the change.
+template <class Graph>
+void ApplyBinGraphOptions(const std::vector<Graph*>& graphs, const wchar_t* undoKey,
+                          const std::function<void(Graph*)>& apply)
+{
+    GApplicationBrain* brain = GetAppBrain();
+    if (brain)
+        brain->RecordComboUndo(GTextUtils::GetStringByKey(undoKey), true, false);
+    for (Graph* graph : graphs)
+    {
+        apply(graph);
+        graph->DependentDataChanged();
+        graph->InvalidateAndRedraw();
+    }
+    if (brain)
+    {
+        brain->Message(174, nullptr);
+        brain->Message(52, nullptr);
+        brain->Message(573, nullptr);
+    }
+}
 } // namespace
 
 // --- Options ---
@@ -146,14 +240,36 @@ bool GPage::EditGraphCartesianOptions(const std::list<GUIObject*>& objects)
     return true;
 }
 
-bool GPage::EditGraphHistogramOptions(const std::list<GUIObject*>&)
+bool GPage::EditGraphHistogramOptions(const std::list<GUIObject*>& objects)
 {
-    return false;
+    const std::vector<GUIGraphHistogram*> graphs = GraphsOf<GUIGraphHistogram>(objects);
+    if (graphs.empty())
+        return true;
+    SGUIGraphHistogramMultiDlgOptions options = graphs.front()->GetSGUIGraphHistogramMultiDlgOptions();
+    for (std::size_t i = 1; i < graphs.size(); ++i)
+        UnifyRecords(options, graphs[i]->GetSGUIGraphHistogramMultiDlgOptions());
+    if (!GDialogs::DoGraphHistogramOptionsDlg(&options))
+        return false;
+    ApplyBinGraphOptions<GUIGraphHistogram>(graphs, L"ZUZI_ONGRAPHHISTOGRAMOPTIONS",
+                                            [&options](GUIGraphHistogram* graph)
+                                            { graph->SetSGUIGraphHistogramMultiDlgOptions(options, false); });
+    return true;
 }
 
-bool GPage::EditGraphFFTOptions(const std::list<GUIObject*>&)
+bool GPage::EditGraphFFTOptions(const std::list<GUIObject*>& objects)
 {
-    return false;
+    const std::vector<GUIGraphFFT*> graphs = GraphsOf<GUIGraphFFT>(objects);
+    if (graphs.empty())
+        return true;
+    SGUIGraphFFTOptions options = graphs.front()->GetSGUIGraphFFTOptions();
+    for (std::size_t i = 1; i < graphs.size(); ++i)
+        UnifyRecords(options, graphs[i]->GetSGUIGraphFFTOptions());
+    if (!GDialogs::DoGraphFFTOptionsDlg(&options))
+        return false;
+    ApplyBinGraphOptions<GUIGraphFFT>(graphs, L"ZUZI_ONGRAPHFFTOPTIONS",
+                                      [&options](GUIGraphFFT* graph)
+                                      { graph->SetSGUIGraphFFTOptions(options); });
+    return true;
 }
 
 bool GPage::EditGraphCartesianXAxisOptions(GUIGraphCartesian* graph)
@@ -172,7 +288,8 @@ bool GPage::EditGraphCartesianYAxisOptions(GUIGraphCartesian* graph, bool rightA
     if (!graph)
         return false;
     SGUIGraphCartesianMultiDlgOptions options = graph->GetSGUIGraphCartesianMultiDlgOptions();
-    const bool accepted = rightAxis ? GDialogs::DoDoubleYOptionsDlg(&options) : GDialogs::DoYOptionsDlg(&options);
+    const bool accepted =
+        rightAxis ? GDialogs::DoDoubleYOptionsDlg(&options) : GDialogs::DoYOptionsDlg(&options);
     if (!accepted)
         return false;
     ApplyCartesianOptions({graph}, options);

@@ -507,6 +507,20 @@ bool DoYOptionsDlg(SGUIGraphCartesianMultiDlgOptions* options);
 bool DoDoubleYOptionsDlg(SGUIGraphCartesianMultiDlgOptions* options);
 } // namespace GDialogs
 
+struct SGUIGraphFFTOptions;
+struct SGUIGraphHistogramMultiDlgOptions;
+
+namespace GDialogs
+{
+// The FFT graph options dialog on the record of the FFT graphs edited
+// together; it checks the record before it accepts. True on OK.
+bool DoGraphFFTOptionsDlg(SGUIGraphFFTOptions* options);
+// The histogram options sheet (the graph page and the bin and frequency
+// page) on the record of the histograms edited together; it checks the
+// record before it accepts. True on OK.
+bool DoGraphHistogramOptionsDlg(SGUIGraphHistogramMultiDlgOptions* options);
+} // namespace GDialogs
+
 struct SRemoteDataDetectedDlgData;
 struct SRemoteRetrieveDlgData;
 

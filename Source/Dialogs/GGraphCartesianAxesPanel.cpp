@@ -37,18 +37,6 @@ bool HoldsNumbers(const GColumn* column)
     return column && column->GetDataType() == 0;
 }
 
-// A three-state box into its (known, value) pair; nothing for a missing box.
-void ReadTriState(GXPlatformWindow* window, int boxID, bool* known, bool* value)
-{
-    bool determinate = *known;
-    bool checked = *value;
-    if (!GDialogs::OSGetTriStateCheck(window, boxID, &determinate, &checked))
-        return;
-    *known = determinate;
-    if (determinate)
-        *value = checked;
-}
-
 int CurrentSelection(GXPlatformWindow* window, int comboID)
 {
     int selection = -1;
@@ -58,6 +46,17 @@ int CurrentSelection(GXPlatformWindow* window, int comboID)
 } // namespace
 
 // --- Shared helpers ---
+
+void GGraphCartesianAxesPanel::ReadTriState(GXPlatformWindow* window, int boxID, bool* known, bool* value)
+{
+    bool determinate = *known;
+    bool checked = *value;
+    if (!GDialogs::OSGetTriStateCheck(window, boxID, &determinate, &checked))
+        return;
+    *known = determinate;
+    if (determinate)
+        *value = checked;
+}
 
 std::wstring GGraphCartesianAxesPanel::FormatLimit(double value, const SNumberFormat& format)
 {
@@ -93,24 +92,28 @@ void GGraphCartesianAxesPanel::FillRotationCombo(GXPlatformWindow* window, int c
         known ? FormatPlain(angle) : std::wstring(), -1, true);
 }
 
-void GGraphCartesianAxesPanel::FillColumnList(GXPlatformWindow* window, int listID,
-                                              const SGraphYAxisOptions& axis,
-                                              const std::wstring& xColumnLabel)
+std::vector<int> GGraphCartesianAxesPanel::DataSetsForBaseLabel(const std::wstring& label)
 {
     GDataWorld* world = DataWorld();
     if (!world)
-        return;
+        return {};
+    if (!label.empty() && world->IsNameInMultipleDataSets(label))
+        return world->GetDataSetsWithNamedChild(label);
     std::vector<int> offered;
-    if (!xColumnLabel.empty() && world->IsNameInMultipleDataSets(xColumnLabel))
-        offered = world->GetDataSetsWithNamedChild(xColumnLabel);
-    else
-        for (int id : world->GetChildIDVector())
-            if (dynamic_cast<GDataSet*>(GStdObject::GetObjectPtrFromID(id)))
-                offered.push_back(id);
+    for (int id : world->GetChildIDVector())
+        if (dynamic_cast<GDataSet*>(GStdObject::GetObjectPtrFromID(id)))
+            offered.push_back(id);
+    return offered;
+}
+
+void GGraphCartesianAxesPanel::FillDataObjectList(GXPlatformWindow* window, int listID,
+                                                  const std::vector<int>& offered, bool known,
+                                                  const std::vector<int>& columnIDs)
+{
     std::vector<int> chosen;
     std::vector<int> expanded;
-    if (axis.applyColumns)
-        for (int id : axis.columnIDs)
+    if (known)
+        for (int id : columnIDs)
             if (GStdObject* object = GStdObject::GetObjectPtrFromID(id))
             {
                 chosen.push_back(id);
@@ -123,17 +126,33 @@ void GGraphCartesianAxesPanel::FillColumnList(GXPlatformWindow* window, int list
     GDialogs::OSSetDataObjectList(window, listID, offered, expanded, chosen);
 }
 
+void GGraphCartesianAxesPanel::FillColumnList(GXPlatformWindow* window, int listID,
+                                              const SGraphYAxisOptions& axis,
+                                              const std::wstring& xColumnLabel)
+{
+    if (!DataWorld())
+        return;
+    FillDataObjectList(window, listID, DataSetsForBaseLabel(xColumnLabel), axis.applyColumns, axis.columnIDs);
+}
+
+void GGraphCartesianAxesPanel::StoreListSelection(GXPlatformWindow* window, int listID, bool* known,
+                                                  std::vector<int>* columnIDs)
+{
+    std::vector<int> chosen;
+    if (!known || !columnIDs || !GDialogs::OSGetDataObjectListSelection(window, listID, &chosen))
+        return;
+    if (*known || chosen != *columnIDs)
+    {
+        *columnIDs = chosen;
+        *known = true;
+    }
+}
+
 void GGraphCartesianAxesPanel::StoreListSelection(GXPlatformWindow* window, int listID,
                                                   SGraphYAxisOptions* axis)
 {
-    std::vector<int> chosen;
-    if (!axis || !GDialogs::OSGetDataObjectListSelection(window, listID, &chosen))
-        return;
-    if (axis->applyColumns || chosen != axis->columnIDs)
-    {
-        axis->columnIDs = chosen;
-        axis->applyColumns = true;
-    }
+    if (axis)
+        StoreListSelection(window, listID, &axis->applyColumns, &axis->columnIDs);
 }
 
 bool GGraphCartesianAxesPanel::ColumnAllowsLog(const std::wstring& label)

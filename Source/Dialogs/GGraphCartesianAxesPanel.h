@@ -118,12 +118,25 @@ public:
     // when the choice differs from them, so an untouched undecided list
     // stays undecided.
     static void StoreListSelection(GXPlatformWindow* window, int listID, SGraphYAxisOptions* axis);
+    // The same rules on any (known, column IDs) pair; the FFT and histogram
+    // dialogs offer their own data sets.
+    static void FillDataObjectList(GXPlatformWindow* window, int listID, const std::vector<int>& offered,
+                                   bool known, const std::vector<int>& columnIDs);
+    static void StoreListSelection(GXPlatformWindow* window, int listID, bool* known,
+                                   std::vector<int>* columnIDs);
+    // The data sets a column list offers for the base column label: those
+    // holding a column of the label when more than one does, else every
+    // data set of the world, in child order.
+    static std::vector<int> DataSetsForBaseLabel(const std::wstring& label);
     // Whether the column of the label exists and holds plain numbers.
     static bool ColumnAllowsLog(const std::wstring& label);
     // Whether the columns hold plain numbers: a column that does not ends
     // the scan with false; a missing one is passed over, or with strict
     // ends it too; the answer stays start when no column decides.
     static bool ColumnsAllowLog(const std::vector<int>& columnIDs, bool strict, bool start);
+    // A three-state box into its (known, value) pair: an undecided box
+    // leaves the value; a missing box changes nothing.
+    static void ReadTriState(GXPlatformWindow* window, int boxID, bool* known, bool* value);
     // Scaling positions that take typed limits.
     static bool UsesTypedLimits(int scaleMode) { return scaleMode == 2 || scaleMode == 3; }
 

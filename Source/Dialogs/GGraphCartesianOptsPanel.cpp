@@ -17,31 +17,53 @@ constexpr int kSwitchBoxes[] = {
     GGraphCartesianOptsPanel::kAddNewDataID,    GGraphCartesianOptsPanel::kVisibleSpectrumID,
 };
 
-void FillColor(GXPlatformWindow* page, int comboID, int buttonID, bool known, const GXColor& color,
-               bool shortList)
+} // namespace
+
+void GGraphCartesianOptsPanel::FillColorPair(GXPlatformWindow* window, int comboID, int buttonID, bool known,
+                                             const GXColor& color, bool shortList)
 {
-    GDialogs::FillColorCombo(page, comboID, false, shortList);
+    GDialogs::FillColorCombo(window, comboID, false, shortList);
     if (!known)
         return;
-    GDialogs::OSSetColorButtonColor(page, buttonID, color);
-    GDialogs::SetColorComboSelection(page, comboID, color, false, shortList);
+    GDialogs::OSSetColorButtonColor(window, buttonID, color);
+    GDialogs::SetColorComboSelection(window, comboID, color, false, shortList);
 }
 
-void FillTickStyle(GXPlatformWindow* page, int comboID, bool known, int style)
+void GGraphCartesianOptsPanel::OnColorCombo(GXPlatformWindow* window, int comboID, int buttonID,
+                                            bool shortList, bool* known)
 {
-    GGraphCartesianAxesPanel::FillRangeCombo(page, comboID, L"ZUZI_GRAPH_TICK_NONE", L"ZUZI_GRAPH_TICK_LAST",
-                                             known ? style : -1);
+    GDialogs::HandleColorComboChange(window, comboID, buttonID, false, shortList);
+    if (known)
+        *known = true;
 }
 
-void ReadTickStyle(GXPlatformWindow* page, int comboID, bool* known, int* style)
+void GGraphCartesianOptsPanel::OnColorButton(GXPlatformWindow* window, int comboID, int buttonID,
+                                             bool shortList, bool* known)
+{
+    GDialogs::ChooseCustomColor(window, comboID, buttonID, false, shortList);
+    if (known)
+        *known = true;
+}
+
+void GGraphCartesianOptsPanel::FillTickStyle(GXPlatformWindow* window, int comboID, bool known, int style)
+{
+    GGraphCartesianAxesPanel::FillRangeCombo(window, comboID, L"ZUZI_GRAPH_TICK_NONE",
+                                             L"ZUZI_GRAPH_TICK_LAST", known ? style : -1);
+}
+
+void GGraphCartesianOptsPanel::ReadTickStyle(GXPlatformWindow* window, int comboID, bool* known, int* style)
 {
     int selection = -1;
-    GDialogs::OSGetCurSel(page, comboID, &selection, true);
+    GDialogs::OSGetCurSel(window, comboID, &selection, true);
+    // OSGetCurSel leaves -1 for a missing list too: only a list that is
+    // there decides.
+    bool present = false;
+    if (!GDialogs::OSIsControlEnabled(window, comboID, &present))
+        return;
     *known = selection >= 0;
     if (selection >= 0)
         *style = selection;
 }
-} // namespace
 
 void GGraphCartesianOptsPanel::Attach(GXPlatformWindow* page, SGUIGraphCartesianMultiDlgOptions* record)
 {
@@ -132,11 +154,13 @@ void GGraphCartesianOptsPanel::SetControls()
         GDialogs::OSEnableControl(page, kAddNewDataID, false);
     if (r.applyTitle)
         GDialogs::OSSetControlText(page, kTitleID, r.title);
-    FillColor(page, kTitleColorComboID, kTitleColorButtonID, r.applyTitleColor, r.titleColor, false);
+    FillColorPair(page, kTitleColorComboID, kTitleColorButtonID, r.applyTitleColor, r.titleColor, false);
     FillTickStyle(page, kMajorStyleID, r.applyMajorTickStyle, r.majorTickStyle);
-    FillColor(page, kMajorColorComboID, kMajorColorButtonID, r.applyMajorTickColor, r.majorTickColor, true);
+    FillColorPair(page, kMajorColorComboID, kMajorColorButtonID, r.applyMajorTickColor, r.majorTickColor,
+                  true);
     FillTickStyle(page, kMinorStyleID, r.applyMinorTickStyle, r.minorTickStyle);
-    FillColor(page, kMinorColorComboID, kMinorColorButtonID, r.applyMinorTickColor, r.minorTickColor, true);
+    FillColorPair(page, kMinorColorComboID, kMinorColorButtonID, r.applyMinorTickColor, r.minorTickColor,
+                  true);
 }
 
 void GGraphCartesianOptsPanel::GetControls()
@@ -169,44 +193,38 @@ void GGraphCartesianOptsPanel::GetControls()
 
 void GGraphCartesianOptsPanel::OnTitleColorButton()
 {
-    GDialogs::ChooseCustomColor(mPlatformDialog, kTitleColorComboID, kTitleColorButtonID, false, false);
-    if (mRecord)
-        mRecord->applyTitleColor = true;
+    OnColorButton(mPlatformDialog, kTitleColorComboID, kTitleColorButtonID, false,
+                  mRecord ? &mRecord->applyTitleColor : nullptr);
 }
 
 void GGraphCartesianOptsPanel::OnTitleColorCombo()
 {
-    GDialogs::HandleColorComboChange(mPlatformDialog, kTitleColorComboID, kTitleColorButtonID, false, false);
-    if (mRecord)
-        mRecord->applyTitleColor = true;
+    OnColorCombo(mPlatformDialog, kTitleColorComboID, kTitleColorButtonID, false,
+                 mRecord ? &mRecord->applyTitleColor : nullptr);
 }
 
 void GGraphCartesianOptsPanel::OnMajorColorButton()
 {
-    GDialogs::ChooseCustomColor(mPlatformDialog, kMajorColorComboID, kMajorColorButtonID, false, true);
-    if (mRecord)
-        mRecord->applyMajorTickColor = true;
+    OnColorButton(mPlatformDialog, kMajorColorComboID, kMajorColorButtonID, true,
+                  mRecord ? &mRecord->applyMajorTickColor : nullptr);
 }
 
 void GGraphCartesianOptsPanel::OnMajorColorCombo()
 {
-    GDialogs::HandleColorComboChange(mPlatformDialog, kMajorColorComboID, kMajorColorButtonID, false, true);
-    if (mRecord)
-        mRecord->applyMajorTickColor = true;
+    OnColorCombo(mPlatformDialog, kMajorColorComboID, kMajorColorButtonID, true,
+                 mRecord ? &mRecord->applyMajorTickColor : nullptr);
 }
 
 void GGraphCartesianOptsPanel::OnMinorColorButton()
 {
-    GDialogs::ChooseCustomColor(mPlatformDialog, kMinorColorComboID, kMinorColorButtonID, false, true);
-    if (mRecord)
-        mRecord->applyMinorTickColor = true;
+    OnColorButton(mPlatformDialog, kMinorColorComboID, kMinorColorButtonID, true,
+                  mRecord ? &mRecord->applyMinorTickColor : nullptr);
 }
 
 void GGraphCartesianOptsPanel::OnMinorColorCombo()
 {
-    GDialogs::HandleColorComboChange(mPlatformDialog, kMinorColorComboID, kMinorColorButtonID, false, true);
-    if (mRecord)
-        mRecord->applyMinorTickColor = true;
+    OnColorCombo(mPlatformDialog, kMinorColorComboID, kMinorColorButtonID, true,
+                 mRecord ? &mRecord->applyMinorTickColor : nullptr);
 }
 
 void GGraphCartesianOptsPanel::OnBarGraph()

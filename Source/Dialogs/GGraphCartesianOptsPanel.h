@@ -8,6 +8,7 @@
 
 #include "GXPlatformDlg.h"
 
+class GXColor;
 struct SGUIGraphCartesianMultiDlgOptions;
 
 class GGraphCartesianOptsPanel : public GXPlatformDlg
@@ -67,6 +68,24 @@ public:
     // The insert-symbol button's menu, and a symbol chosen from it.
     void OnInsertSymbolButton(int x, int y);
     void OnSymbolCommand(int commandID);
+
+    // --- Shared with the FFT and histogram options dialogs ---
+    // A colour list with its button: the list filled (the short list of
+    // greys or the full one); a known colour on the button and chosen in
+    // the list, else no choice.
+    static void FillColorPair(GXPlatformWindow* window, int comboID, int buttonID, bool known,
+                              const GXColor& color, bool shortList);
+    // The user picked a colour from the list, or asked for a custom one with
+    // the button: the colour is now known.
+    static void OnColorCombo(GXPlatformWindow* window, int comboID, int buttonID, bool shortList,
+                             bool* known);
+    static void OnColorButton(GXPlatformWindow* window, int comboID, int buttonID, bool shortList,
+                              bool* known);
+    // A grid tick style list, the style chosen when known.
+    static void FillTickStyle(GXPlatformWindow* window, int comboID, bool known, int style);
+    // A choice in the list makes the style known and stores it; none leaves
+    // it unknown. A missing list changes nothing.
+    static void ReadTickStyle(GXPlatformWindow* window, int comboID, bool* known, int* style);
 
 private:
     // The (decided, value) pair a box shows; null for no such box.

@@ -70,7 +70,8 @@ public:
     static const CWinDialogTemplate* Find(int templateID);
     // The pages of the data-collection settings sheet.
     static void AddCollectionTemplates(std::vector<CWinDialogTemplate>* templates);
-    // The cartesian graph options pages and the single-axis dialogs.
+    // The graph options dialogs: the cartesian sheet's pages, the
+    // single-axis dialogs, the FFT dialog and the histogram sheet's pages.
     static void AddGraphTemplates(std::vector<CWinDialogTemplate>* templates);
     // The calibration sheet's pages and the calibration dialogs.
     static void AddCalibrationTemplates(std::vector<CWinDialogTemplate>* templates);

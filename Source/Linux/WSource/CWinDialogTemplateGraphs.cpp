@@ -1,6 +1,7 @@
 // The cartesian graph options sheet's two pages and the three single-axis
 // dialogs, each with its fuller layout (the log boxes, the right axis and
-// the further graph settings) that the logic serves as well.
+// the further graph settings) that the logic serves as well; the FFT graph
+// options dialog and the histogram options sheet's two pages.
 #include "CWinDialogTemplate.h"
 
 namespace
@@ -26,10 +27,10 @@ void Add(CWinDialogTemplate* made, const std::vector<CWinDialogTemplate::Control
 }
 
 // The OK, Cancel and Help row of a dialog, at the height given.
-std::vector<CWinDialogTemplate::Control> Buttons(int width, int y)
+std::vector<CWinDialogTemplate::Control> Buttons(int width, int y, const wchar_t* help = L"&Help")
 {
     return {
-        {2153, Kind::PushButton, L"&Help", 7, y, 45, 14},
+        {2153, Kind::PushButton, help, 7, y, 45, 14},
         {1, Kind::DefaultPushButton, L"OK", width - 104, y, 45, 14},
         {2, Kind::PushButton, L"Cancel", width - 52, y, 45, 14},
     };
@@ -201,4 +202,111 @@ void CWinDialogTemplate::AddGraphTemplates(std::vector<CWinDialogTemplate>* temp
                                     });
     Add(&right, Buttons(219, 170));
     templates->push_back(right);
+
+    // The FFT graph options dialog.
+    CWinDialogTemplate fft = Make(2966, L"FFT Graph Options", 296, 297,
+                                  {
+                                      {kNone, Kind::GroupBox, L"T&itle:", 7, 3, 282, 34},
+                                      {1966, Kind::Edit, L"", 13, 13, 160, 18},
+                                      {2037, Kind::PushButton, L"IS", 177, 14, 16, 14},
+                                      {1983, Kind::PushButton, L"", 197, 14, 16, 14},
+                                      {1982, Kind::ComboBox, L"", 217, 15, 66, 12},
+                                      {kNone, Kind::GroupBox, L"", 7, 40, 138, 32},
+                                      {1981, Kind::CheckBox, L"&Legend:", 13, 39, 50, 10},
+                                      {1977, Kind::CheckBox, L"&Peak Frequency", 13, 55, 126, 10},
+                                      {kNone, Kind::GroupBox, L"FFT Settings:", 151, 40, 138, 32},
+                                      {1968, Kind::CheckBox, L"&Remove Linear Trend", 157, 50, 126, 10},
+                                      {1984, Kind::CheckBox, L"Use &Window", 157, 60, 126, 10},
+                                      {kNone, Kind::GroupBox, L"Grid:", 7, 76, 282, 40},
+                                      {kNone, Kind::Static, L"Ma&jor Tick Style:", 13, 89, 62, 8},
+                                      {1972, Kind::ComboBox, L"", 77, 87, 80, 12},
+                                      {1971, Kind::PushButton, L"", 161, 86, 16, 14},
+                                      {1970, Kind::ComboBox, L"", 181, 87, 80, 12},
+                                      {kNone, Kind::Static, L"Minor Tic&k Style:", 13, 103, 62, 8},
+                                      {1975, Kind::ComboBox, L"", 77, 101, 80, 12},
+                                      {1974, Kind::PushButton, L"", 161, 100, 16, 14},
+                                      {1973, Kind::ComboBox, L"", 181, 101, 80, 12},
+                                      {kNone, Kind::GroupBox, L"FFT Definition:", 7, 120, 282, 76},
+                                      {kNone, Kind::Static, L"Base &Column:", 13, 133, 48, 8},
+                                      {1964, Kind::ComboBox, L"", 63, 131, 82, 12},
+                                      {kNone, Kind::Static, L"&Data Column(s):", 13, 147, 80, 8},
+                                      {1965, Kind::ListBox, L"", 13, 157, 132, 35},
+                                      {kNone, Kind::GroupBox, L"", 153, 131, 130, 58},
+                                      {1978, Kind::CheckBox, L"&Restrict Range", 159, 130, 70, 10},
+                                      {kNone, Kind::Static, L"Mi&n: ", 159, 148, 25, 8},
+                                      {1980, Kind::Edit, L"", 187, 146, 90, 12},
+                                      {kNone, Kind::Static, L"&Max:", 159, 166, 25, 8},
+                                      {1979, Kind::Edit, L"", 187, 164, 90, 12},
+                                      {kNone, Kind::GroupBox, L"Frequency-Axis Options:", 7, 200, 138, 74},
+                                      {1969, Kind::CheckBox, L"&Log Axis", 13, 211, 80, 10},
+                                      {kNone, Kind::Static, L"La&bel:", 13, 226, 30, 8},
+                                      {1953, Kind::Edit, L"", 45, 224, 94, 12},
+                                      {kNone, Kind::Static, L"&Scaling:", 13, 241, 30, 8},
+                                      {1956, Kind::ComboBox, L"", 45, 239, 94, 12},
+                                      {kNone, Kind::Static, L"Le&ft:", 13, 256, 22, 8},
+                                      {1955, Kind::Edit, L"", 37, 254, 40, 12},
+                                      {kNone, Kind::Static, L"Rig&ht:", 80, 256, 22, 8},
+                                      {1954, Kind::Edit, L"", 101, 254, 38, 12},
+                                      {kNone, Kind::GroupBox, L"Amplitude-Axis Options:", 151, 200, 138, 74},
+                                      {1963, Kind::CheckBox, L"Log A&xis", 157, 211, 80, 10},
+                                      {kNone, Kind::Static, L"L&abel:", 157, 226, 30, 8},
+                                      {1949, Kind::Edit, L"", 189, 224, 94, 12},
+                                      {kNone, Kind::Static, L"Scaling&:", 157, 241, 30, 8},
+                                      {1952, Kind::ComboBox, L"", 189, 239, 94, 12},
+                                      {1948, Kind::Static, L"Bo&ttom:", 157, 256, 28, 8},
+                                      {1951, Kind::Edit, L"", 185, 254, 36, 12},
+                                      {1985, Kind::Static, L"T&op:", 225, 256, 18, 8},
+                                      {1950, Kind::Edit, L"", 245, 254, 38, 12},
+                                  });
+    Add(&fft, Buttons(296, 278, L"Hel&p"));
+    templates->push_back(fft);
+
+    // The histogram options sheet's pages.
+    templates->push_back(Make(2968, L"Graph Options", 344, 147,
+                              {
+                                  {kNone, Kind::GroupBox, L"Graph &Title:", 7, 4, 330, 40},
+                                  {2142, Kind::Edit, L"", 13, 16, 200, 22},
+                                  {2037, Kind::PushButton, L"IS", 217, 16, 16, 14},
+                                  {2151, Kind::PushButton, L"", 237, 16, 16, 14},
+                                  {2150, Kind::ComboBox, L"", 257, 17, 74, 12},
+                                  {2149, Kind::CheckBox, L"Show &Legend", 13, 52, 150, 10},
+                                  {2141, Kind::CheckBox, L"Add New &Data Sets and Columns", 13, 66, 150, 10},
+                                  {kNone, Kind::GroupBox, L"Grid:", 7, 82, 330, 48},
+                                  {kNone, Kind::Static, L"Ma&jor Tick Style:", 13, 96, 62, 8},
+                                  {2145, Kind::ComboBox, L"", 77, 94, 90, 12},
+                                  {2144, Kind::PushButton, L"", 171, 93, 16, 14},
+                                  {2143, Kind::ComboBox, L"", 191, 94, 90, 12},
+                                  {kNone, Kind::Static, L"Mi&nor Tick Style:", 13, 114, 62, 8},
+                                  {2148, Kind::ComboBox, L"", 77, 112, 90, 12},
+                                  {2147, Kind::PushButton, L"", 171, 111, 16, 14},
+                                  {2146, Kind::ComboBox, L"", 191, 112, 90, 12},
+                              }));
+    templates->push_back(Make(2967, L"Bin and Frequency Options", 338, 170,
+                              {
+                                  {kNone, Kind::GroupBox, L"Frequency-Axis:", 7, 4, 160, 160},
+                                  {kNone, Kind::Static, L"Lab&el:", 13, 17, 30, 8},
+                                  {1527, Kind::Edit, L"", 45, 15, 116, 12},
+                                  {1531, Kind::CheckBox, L"Stac&k Columns", 13, 31, 100, 10},
+                                  {kNone, Kind::Static, L"C&olumns:", 13, 44, 60, 8},
+                                  {1528, Kind::ListBox, L"", 13, 54, 148, 56},
+                                  {kNone, Kind::GroupBox, L"&Scaling", 13, 114, 148, 46},
+                                  {1526, Kind::ComboBox, L"", 19, 125, 136, 12},
+                                  {kNone, Kind::Static, L"&Top:", 19, 142, 22, 8},
+                                  {1529, Kind::Edit, L"", 43, 140, 40, 12},
+                                  {kNone, Kind::Static, L"&Bottom:", 87, 142, 28, 8},
+                                  {1530, Kind::Edit, L"", 117, 140, 38, 12},
+                                  {kNone, Kind::GroupBox, L"Bin-Axis:", 171, 4, 160, 160},
+                                  {kNone, Kind::Static, L"L&abel:", 177, 17, 30, 8},
+                                  {1417, Kind::Edit, L"", 209, 15, 116, 12},
+                                  {kNone, Kind::Static, L"Bin Si&ze:", 177, 33, 40, 8},
+                                  {1418, Kind::Edit, L"", 219, 31, 106, 12},
+                                  {kNone, Kind::Static, L"B&in Start:", 177, 49, 40, 8},
+                                  {1419, Kind::Edit, L"", 219, 47, 106, 12},
+                                  {kNone, Kind::GroupBox, L"S&caling", 177, 66, 148, 52},
+                                  {1416, Kind::ComboBox, L"", 183, 78, 136, 12},
+                                  {kNone, Kind::Static, L"&Left:", 183, 98, 22, 8},
+                                  {1421, Kind::Edit, L"", 205, 96, 40, 12},
+                                  {kNone, Kind::Static, L"&Right:", 249, 98, 24, 8},
+                                  {1420, Kind::Edit, L"", 275, 96, 44, 12},
+                              }));
 }

@@ -3,6 +3,8 @@
 
 #include "CWinDoubleYOptionsDlg.h"
 #include "CWinGraphCartesianOptionsMultiDlg.h"
+#include "CWinGraphFFTOptionsDlg.h"
+#include "CWinGraphHistogramOptionsMultiDlg.h"
 #include "CWinXOptionsDlg.h"
 #include "CWinYOptionsDlg.h"
 #include "GDialogsRun_Linux.h"
@@ -33,4 +35,18 @@ bool GDialogs::DoDoubleYOptionsDlg(SGUIGraphCartesianMultiDlgOptions* options)
     if (const auto standIn = GetStandIn(&DoDoubleYOptionsDlg))
         return (*standIn)(options);
     return options && Detail::RunModalDialog<CWinDoubleYOptionsDlg>(options);
+}
+
+bool GDialogs::DoGraphFFTOptionsDlg(SGUIGraphFFTOptions* options)
+{
+    if (const auto standIn = GetStandIn(&DoGraphFFTOptionsDlg))
+        return (*standIn)(options);
+    return options && Detail::RunModalDialog<CWinGraphFFTOptionsDlg>(options);
+}
+
+bool GDialogs::DoGraphHistogramOptionsDlg(SGUIGraphHistogramMultiDlgOptions* options)
+{
+    if (const auto standIn = GetStandIn(&DoGraphHistogramOptionsDlg))
+        return (*standIn)(options);
+    return options && Detail::RunModalDialog<CWinGraphHistogramOptionsMultiDlg>(options);
 }
