@@ -286,6 +286,8 @@ TEST_F(PhotoDistance, BoxesReadOntoOwnersTheyCannotHaveGoQuietly)
     photo->SetRatio(1, 0.9, 0.9);
     photo->SetSubordinateToID(graph->GetID());
     const std::wstring page = DocumentFixture::Written(Page());
+    // The document's objects come back under the IDs they were saved with.
+    mPage->DeleteGUIObjects({graph->GetID(), table->GetID(), summary->GetID(), photo->GetID()});
     GMessenger::ClearPendingMessages();
 
     TraceCapture traces;
@@ -302,6 +304,7 @@ TEST_F(PhotoDistance, BoxesReadOntoOwnersTheyCannotHaveGoQuietly)
         object->ResizeElementAreas(&drawing.context);
         object->XDrawSelf(&drawing.context);
         object->XDrawAfterCachedBitmap(&drawing.context);
+        object->XDrawSubordinateData(&drawing.context);
     }
     ASSERT_EQ(2u, boxes.size());
 
