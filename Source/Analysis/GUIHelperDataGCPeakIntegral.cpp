@@ -1,13 +1,13 @@
 #include "GUIHelperDataGCPeakIntegral.h"
 
 #include "GColumn.h"
-#include "GQZTData.h"
-#include "GXDrawing.h"
 #include "GFileIO.h"
 #include "GFontSpec.h"
+#include "GQZTData.h"
 #include "GTextUtils.h"
 #include "GUIGraph2D.h"
 #include "GUtils.h"
+#include "GXDrawing.h"
 #include "GXDrawingContext.h"
 #include "GXStClip.h"
 #include "GXStTextPen.h"
@@ -23,12 +23,14 @@ constexpr double kGapAbovePlot = 0.16;
 
 int PrecisionOf(int columnID)
 {
-    const auto* column = columnID != 0 ? dynamic_cast<const GQZTData*>(GStdObject::GetObjectPtrFromID(columnID)) : nullptr;
+    const auto* column =
+        columnID != 0 ? dynamic_cast<const GQZTData*>(GStdObject::GetObjectPtrFromID(columnID)) : nullptr;
     return column ? column->GetPrecision() : -1;
 }
 } // namespace
 
-GUIHelperDataGCPeakIntegral::GUIHelperDataGCPeakIntegral(GStdObject* parent) : GUIHelperDataIntegral(86, parent)
+GUIHelperDataGCPeakIntegral::GUIHelperDataGCPeakIntegral(GStdObject* parent)
+    : GUIHelperDataIntegral(86, parent)
 {
     SetLocked(true);
 }
@@ -190,7 +192,8 @@ void GUIHelperDataGCPeakIntegral::CenterAndConstrainBounds()
     const GRealRect old = GetXBounds();
     const double width = old.Width();
     const double height = old.Height();
-    const double top = owner.top + graph->GetDataAreaRect().top + GXDrawing::ScreenPixelsToPoints(kGapAbovePlot);
+    const double top =
+        owner.top + graph->GetDataAreaRect().top + GXDrawing::ScreenPixelsToPoints(kGapAbovePlot);
     const GRealRect bounds(centreX - width / 2.0, top, centreX + width / 2.0, top + height);
     // A peak without a number to stand on (a baseline of NaN) keeps its place.
     if (!std::isfinite(bounds.left) || !std::isfinite(bounds.top))
@@ -214,7 +217,8 @@ bool GUIHelperDataGCPeakIntegral::GetEndPointForHelperLine(GRealPoint& point)
     return true;
 }
 
-void GUIHelperDataGCPeakIntegral::XBoundsChangedByMouse(const GRealRect& oldBounds, const GRealRect& newBounds)
+void GUIHelperDataGCPeakIntegral::XBoundsChangedByMouse(const GRealRect& oldBounds,
+                                                        const GRealRect& newBounds)
 {
     GUIHelperDataIntegral::XBoundsChangedByMouse(oldBounds, newBounds);
     mUserPositioned = true;
@@ -268,7 +272,8 @@ void GUIHelperDataGCPeakIntegral::WriteToXDUDStream(std::wostream& stream)
     GFileIO::WriteStartTag(stream, T::kTagPageHelperDataGCPeakIntegral, true);
     // Not the integral's block: the data-bound box's elements alone.
     GUIHelperData::WriteToXDUDStream(stream);
-    GFileIO::WriteTag(stream, T::kTagGCPeakIntegralCompoundName, GTextUtils::EscapeCharacters(mCompoundName, true));
+    GFileIO::WriteTag(stream, T::kTagGCPeakIntegralCompoundName,
+                      GTextUtils::EscapeCharacters(mCompoundName, true));
     GFileIO::WriteInt(stream, T::kTagGCPeakIntegralPeakNumber, mPeakNumber);
     GFileIO::WriteInt(stream, T::kTagGCPeakIntegralGroupLeftmostID, GetLeftmostPeak()->GetID());
     GFileIO::WriteInt(stream, T::kTagGCPeakIntegralGroupRightmostID, GetRightmostPeak()->GetID());

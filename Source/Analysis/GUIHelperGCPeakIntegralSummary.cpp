@@ -100,7 +100,8 @@ void GUIHelperGCPeakIntegralSummary::RebuildContent()
     if (!column)
         return;
     mContentLines.push_back(GTextUtils::ReplaceAll(Text(L"ZUZI_HELPER_GCPEAKSUMMARY_FOR"),
-                                                   Text(L"ZUZI_HELPER_COLUMN_NAME_SUB"), column->GetQualifiedName()));
+                                                   Text(L"ZUZI_HELPER_COLUMN_NAME_SUB"),
+                                                   column->GetQualifiedName()));
     mContentLines.push_back(Text(L"ZUZI_GCPEAKINTEGRATION_SUMMARY_COLUMNNAME_PEAKNUM") + L"\t" +
                             Text(L"ZUZI_GCPEAKINTEGRATION_SUMMARY_COLUMNNAME_COMPOUNDNAME") + L"\t" +
                             Text(L"ZUZI_GCPEAKINTEGRATION_SUMMARY_COLUMNNAME_RETENTIONTIME") + L"\t" +
@@ -123,11 +124,11 @@ void GUIHelperGCPeakIntegralSummary::RebuildContent()
     {
         const double percentage = total != 0.0 ? areas[i] / total * 100.0 : 0.0;
         const double retention = peaks[i]->GetPeakMaximum().x;
-        mContentLines.push_back(GTextUtils::ConvertIntToString(peaks[i]->GetPeakNumber()) + L"\t" +
-                                peaks[i]->GetCompoundName() + L"\t" +
-                                GTextUtils::ConvertNumberToString(retention, 3, style, false) + L"\t" +
-                                GTextUtils::ConvertNumberToString(areas[i], mPrecision, style, false) + L"\t" +
-                                GTextUtils::ConvertNumberToString(percentage, mPrecision, style, false));
+        mContentLines.push_back(
+            GTextUtils::ConvertIntToString(peaks[i]->GetPeakNumber()) + L"\t" + peaks[i]->GetCompoundName() +
+            L"\t" + GTextUtils::ConvertNumberToString(retention, 3, style, false) + L"\t" +
+            GTextUtils::ConvertNumberToString(areas[i], mPrecision, style, false) + L"\t" +
+            GTextUtils::ConvertNumberToString(percentage, mPrecision, style, false));
     }
 }
 
@@ -173,7 +174,8 @@ void GUIHelperGCPeakIntegralSummary::SetDlgOptions(const SGCPeakIntegralSummaryO
 
 // --- Layout ---
 
-void GUIHelperGCPeakIntegralSummary::XComputeNewExtents(GXDrawingContext* context, double& width, double& height)
+void GUIHelperGCPeakIntegralSummary::XComputeNewExtents(GXDrawingContext* context, double& width,
+                                                        double& height)
 {
     const GUIGraph2D* graph = GetOwnerGraph("GUIHelperGCPeakIntegralSummary::XComputeNewExtents");
     if (!graph)
@@ -300,7 +302,8 @@ void GUIHelperGCPeakIntegralSummary::XDrawContent(GXDrawingContext* context)
             font.justification = j < 2 ? 0 : 2;
             GXStTextPen pen(context, font);
             const GRealRect column = GetElementAreaRect(kColumnAreas[j]);
-            pen.OSDrawInRect(fields[j], GRealRect(column.left, d.top, column.right, d.top + height), background);
+            pen.OSDrawInRect(fields[j], GRealRect(column.left, d.top, column.right, d.top + height),
+                             background);
         }
         d.top += height;
     }

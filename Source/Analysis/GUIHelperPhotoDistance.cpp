@@ -31,7 +31,8 @@ std::wstring Text(const wchar_t* key)
 
 bool IsValidIndex(int index, const char* function)
 {
-    return GUtils::Assert(index >= 0 && index < 2, __FILE__, function, __LINE__, L"a photo distance has two points");
+    return GUtils::Assert(index >= 0 && index < 2, __FILE__, function, __LINE__,
+                          L"a photo distance has two points");
 }
 } // namespace
 
@@ -107,10 +108,12 @@ std::wstring GUIHelperPhotoDistance::BuildLine() const
     const double distance = GetDistance();
     if (!std::isfinite(distance))
         return std::wstring();
-    const std::wstring number = GTextUtils::ConvertNumberToPrecisionString(distance, mPrecision, mPrecisionDecimal);
+    const std::wstring number =
+        GTextUtils::ConvertNumberToPrecisionString(distance, mPrecision, mPrecisionDecimal);
     std::wstring line = GTextUtils::ReplaceAll(Text(L"ZUZI_PHOTODISTANCE_DISPLAY"),
                                                Text(L"ZUZI_PHOTODISTANCE_DISPLAY_NUM_SUB"), number);
-    return GTextUtils::ReplaceAll(line, Text(L"ZUZI_PHOTODISTANCE_DISPLAY_UNITS_SUB"), media->GetVAScaleUnits());
+    return GTextUtils::ReplaceAll(line, Text(L"ZUZI_PHOTODISTANCE_DISPLAY_UNITS_SUB"),
+                                  media->GetVAScaleUnits());
 }
 
 // --- Options ---
@@ -151,7 +154,8 @@ void GUIHelperPhotoDistance::SetDlgOptions(const SGUIHelperPhotoDistanceDlgOptio
 void GUIHelperPhotoDistance::CopyFromMostRecentlyCreated(GUIObject* newest)
 {
     auto* box = dynamic_cast<GUIHelperPhotoDistance*>(newest);
-    if (!GUtils::Assert(box != nullptr, __FILE__, "GUIHelperPhotoDistance::CopyFromMostRecentlyCreated", __LINE__))
+    if (!GUtils::Assert(box != nullptr, __FILE__, "GUIHelperPhotoDistance::CopyFromMostRecentlyCreated",
+                        __LINE__))
         return;
     SetDlgOptions(box->GetDlgOptions());
 }

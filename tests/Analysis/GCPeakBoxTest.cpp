@@ -416,8 +416,9 @@ TEST_F(GCPeaks, RowsGiveEachPeaksShareOfTheTotal)
     GUIHelperGCPeakIntegralSummary* summary = Summary({peak->GetID()});
     std::vector<std::wstring> lines = summary->GetContentLines();
     ASSERT_EQ(3u, lines.size());
-    EXPECT_EQ(GTextUtils::ReplaceAll(Text(L"ZUZI_HELPER_GCPEAKSUMMARY_FOR"), L"%COLUMN%", mY->GetQualifiedName()),
-              lines[0]);
+    EXPECT_EQ(
+        GTextUtils::ReplaceAll(Text(L"ZUZI_HELPER_GCPEAKSUMMARY_FOR"), L"%COLUMN%", mY->GetQualifiedName()),
+        lines[0]);
     EXPECT_EQ(5u, Fields(lines[1]).size());
     EXPECT_EQ(Text(L"ZUZI_GCPEAKINTEGRATION_SUMMARY_COLUMNNAME_PERCENTAREA"), Fields(lines[1])[4]);
     EXPECT_EQ((std::vector<std::wstring>{L"5", L"Methanol", L"1.000", L"2.00", L"100.00"}), Fields(lines[2]));
@@ -459,9 +460,9 @@ TEST_F(GCPeaks, ThePeakListIsWrittenInOrderAndARenumberedPeakMovesToTheEnd)
     Chromatogram({0, 1, 2}, {1, 3, 1});
     GUIHelperGCPeakIntegralSummary* summary = Summary({12, 15, 18});
     const std::wstring text = Written(summary);
-    EXPECT_NE(std::wstring::npos, text.find(GFileIO::FormatStartTag(GFileIO::kTagGCPeakIntegralSummaryPeakIDs) +
-                                            L"3 12 15 18 " +
-                                            GFileIO::FormatEndTag(GFileIO::kTagGCPeakIntegralSummaryPeakIDs)));
+    EXPECT_NE(std::wstring::npos,
+              text.find(GFileIO::FormatStartTag(GFileIO::kTagGCPeakIntegralSummaryPeakIDs) + L"3 12 15 18 " +
+                        GFileIO::FormatEndTag(GFileIO::kTagGCPeakIntegralSummaryPeakIDs)));
     auto* read = Read<GUIHelperGCPeakIntegralSummary>(text, GFileIO::kTagPageHelperGCPeakIntegralSummary);
     EXPECT_EQ((std::vector<int>{12, 15, 18}), read->GetPeakIntegralIDs());
 
@@ -509,9 +510,10 @@ TEST_F(GCPeaks, TheFirstPlacementShortensTheGraphAndTheColumnsFollowTheFontSize)
     EXPECT_NEAR(1.0, w[3], 1e-9);
     // The name column takes what the others leave, a gap from each.
     const GRealRect name = summary->GetElementAreaRect(L"GXE_HelperGCPeakTableCompoundNameColumn");
-    EXPECT_NEAR(summary->GetElementAreaRect(L"GXE_HelperGCPeakTableNumColumn").right + S(0.16), name.left, 1e-9);
-    EXPECT_NEAR(summary->GetElementAreaRect(L"GXE_HelperGCPeakTableRetentionTimeColumn").left - S(0.16), name.right,
+    EXPECT_NEAR(summary->GetElementAreaRect(L"GXE_HelperGCPeakTableNumColumn").right + S(0.16), name.left,
                 1e-9);
+    EXPECT_NEAR(summary->GetElementAreaRect(L"GXE_HelperGCPeakTableRetentionTimeColumn").left - S(0.16),
+                name.right, 1e-9);
 
     SGCPeakIntegralSummaryOptions options = summary->GetDlgOptions();
     options.textSize = 7;

@@ -92,10 +92,7 @@ protected:
         return box;
     }
 
-    std::wstring Line(const std::wstring& number) const
-    {
-        return L"Distance: " + number + L" cm";
-    }
+    std::wstring Line(const std::wstring& number) const { return L"Distance: " + number + L" cm"; }
 
     double mSavedPixelsPerInch;
     ScaledPicture* mPicture = nullptr;
@@ -112,7 +109,8 @@ TEST_F(PhotoDistance, PointsAreFractionsOfTheContentAndTheDistanceIsInTheScale)
     EXPECT_DOUBLE_EQ(0.25, box->GetRatio(0).x);
     EXPECT_DOUBLE_EQ(0.5, box->GetRatio(0).y);
     EXPECT_DOUBLE_EQ(0.75, box->GetRatio(1).x);
-    EXPECT_NEAR(2.0, std::hypot(box->GetPoint(1).x - box->GetPoint(0).x, box->GetPoint(1).y - box->GetPoint(0).y),
+    EXPECT_NEAR(2.0,
+                std::hypot(box->GetPoint(1).x - box->GetPoint(0).x, box->GetPoint(1).y - box->GetPoint(0).y),
                 1e-12);
     EXPECT_NEAR(10.0, box->GetDistance(), 1e-12);
     EXPECT_EQ((std::vector<std::wstring>{Line(L"10.00")}), box->GetContentLines());
@@ -237,8 +235,8 @@ TEST_F(PhotoDistance, WrittenAndReadBackUnderACommaUser)
     GFileIO::sNestingDepth = 0;
     EXPECT_EQ(0, box->Message(551, &out));
     const std::wstring text = out.str();
-    EXPECT_NE(std::wstring::npos, text.find(GFileIO::FormatStartTag(GFileIO::kTagPageHelperPhotoDistanceRatio1) +
-                                            L"0.75 0.75"))
+    EXPECT_NE(std::wstring::npos,
+              text.find(GFileIO::FormatStartTag(GFileIO::kTagPageHelperPhotoDistanceRatio1) + L"0.75 0.75"))
         << "numbers with a point, whatever the user's decimal mark";
 
     auto* read = new GUIHelperPhotoDistance(mPage);
