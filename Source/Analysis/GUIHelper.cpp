@@ -309,3 +309,23 @@ void GUIHelper::GetSubordinateExtraSize(double& width, double& height) const
     width = Scaled(kRightMargin);
     height = Scaled(kSquareSide) + Scaled(kGapBelowSquares) + Scaled(kGapBelowText);
 }
+
+void GUIHelper::GetAppearanceOptions(SGUIHelperDlgOptions& options) const
+{
+    const GFontSpec& font = GetFontSpec();
+    options.fontName = font.GetFontName();
+    options.textSize = font.size;
+    options.textColor = font.color;
+}
+
+void GUIHelper::ApplyAppearanceOptions(const SGUIHelperDlgOptions& options)
+{
+    GFontSpec font = GetFontSpec();
+    if (options.applyFont)
+        font.SetFontName(options.fontName);
+    if (options.applyTextSize)
+        font.size = options.textSize;
+    SetFontSpec(font);
+    if (options.applyTextColor)
+        SetTextColor(options.textColor);
+}

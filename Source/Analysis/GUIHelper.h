@@ -6,6 +6,7 @@
 #pragma once
 
 #include "GUIObject.h"
+#include "SGUIHelperDlgOptions.h"
 #include "SHelperTextOptions.h"
 
 #include <string>
@@ -107,6 +108,10 @@ public:
     void GetSubordinateExtraSize(double& width, double& height) const override;
 
 protected:
+    // The appearance part every box's options start with: the font's face,
+    // size and colour, read from the box or applied where their flags say.
+    void GetAppearanceOptions(SGUIHelperDlgOptions& options) const;
+    void ApplyAppearanceOptions(const SGUIHelperDlgOptions& options);
     // Whether the object can own a box of this kind: any page object here.
     virtual bool IsAcceptableOwner(const GStdObject* owner) const;
     // The owning graph, for the boxes that only a graph owns; null (a failed

@@ -540,23 +540,3 @@ void GUIHelperData::SetRange(double rangeMinimum, double rangeMaximum, int trace
     UpdateCalculation();
     InvalidateAndRedraw();
 }
-
-void GUIHelperData::GetAppearanceOptions(SGUIHelperDlgOptions& options) const
-{
-    const GFontSpec& font = GetFontSpec();
-    options.fontName = font.GetFontName();
-    options.textSize = font.size;
-    options.textColor = font.color;
-}
-
-void GUIHelperData::ApplyAppearanceOptions(const SGUIHelperDlgOptions& options)
-{
-    GFontSpec font = GetFontSpec();
-    if (options.applyFont)
-        font.SetFontName(options.fontName);
-    if (options.applyTextSize)
-        font.size = options.textSize;
-    SetFontSpec(font);
-    if (options.applyTextColor)
-        SetTextColor(options.textColor);
-}

@@ -118,10 +118,6 @@ public:
     virtual void SetRange(double rangeMinimum, double rangeMaximum, int traceColumnID);
 
 protected:
-    // The appearance part every box's options start with: the font's face,
-    // size and colour, read from the box or applied where their flags say.
-    void GetAppearanceOptions(SGUIHelperDlgOptions& options) const;
-    void ApplyAppearanceOptions(const SGUIHelperDlgOptions& options);
     // The record the integral and statistics boxes share: the appearance,
     // precision, visibility and range mode; a changed range recalculates.
     SGUIHelperDataDlgOptions GetDataDlgOptions() const;

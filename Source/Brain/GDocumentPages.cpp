@@ -373,7 +373,7 @@ void GDocument::CleanupSolvantaDifferences(const std::wstring& fileName)
             std::vector<int> integrals;
             for (GUIObject* helper : helpers)
                 if (auto* peak = dynamic_cast<GUIHelperDataGCPeakIntegral*>(helper);
-                    peak && peak->GetIntegratedColumnID() == columnID)
+                    peak && peak->GetTraceColumnID() == columnID)
                     integrals.push_back(peak->GetID());
             if (integrals.empty())
                 continue;

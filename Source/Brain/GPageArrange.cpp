@@ -399,7 +399,7 @@ void GPage::PlaceGCSummaryHelpers()
             std::vector<int> ids;
             for (GUIObject* object : integrals)
                 if (auto* integral = dynamic_cast<GUIHelperDataGCPeakIntegral*>(object))
-                    if (integral->GetIntegratedColumnID() == column)
+                    if (integral->GetTraceColumnID() == column)
                         ids.push_back(integral->GetID());
             if (ids.empty())
                 continue;

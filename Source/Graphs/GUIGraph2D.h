@@ -71,8 +71,9 @@ public:
     // objects are plotted while the graph adds new data, except a column
     // labelled as the base column.
     virtual void OnNewDataObjectAdded(const std::vector<int>* ids);
-    // The peak boxes look their objects up again and recalculate, the peak
-    // summaries rebuild, and the graph redraws.
+    // The peak boxes take the groups a document named, look their objects
+    // up again and recalculate, the peak summaries rebuild, and the graph
+    // redraws.
     virtual void RefreshGCPeakHelpers();
     // An X-linked graph's new selection becomes this one's x range.
     virtual void FollowLinkedSelection(GUIGraph2D* graph);

@@ -13,6 +13,7 @@
 #include "GPage.h"
 #include "GTextUtils.h"
 #include "GUIHelperDataCurveFit.h"
+#include "GUIHelperDataGCPeakIntegral.h"
 #include "GUIHelperGCPeakIntegralSummary.h"
 #include "GUtils.h"
 #include "SUnitChange.h"
@@ -435,6 +436,22 @@ void GUIGraph2D::RefreshGCPeakHelpers()
 {
     std::vector<GUIObject*> peaks;
     GetSubordinateObjects(peaks, kGCPeakType);
+    // A document names a peak's group by object IDs: they become references
+    // before the areas are computed over the group's baseline.
+    for (GUIObject* object : peaks)
+        if (auto* peak = dynamic_cast<GUIHelperDataGCPeakIntegral*>(object))
+        {
+            auto named = [&](int id) -> GUIHelperDataGCPeakIntegral*
+            {
+                if (id == -1 || id == peak->GetID())
+                    return nullptr;
+                return dynamic_cast<GUIHelperDataGCPeakIntegral*>(GetObjectPtrFromID(id));
+            };
+            if (auto* leftmost = named(peak->GetStoredLeftmostID()))
+                peak->SetLeftmostPeak(leftmost);
+            if (auto* rightmost = named(peak->GetStoredRightmostID()))
+                peak->SetRightmostPeak(rightmost);
+        }
     for (GUIObject* peak : peaks)
     {
         if (auto* data = dynamic_cast<GUIHelperData*>(peak))

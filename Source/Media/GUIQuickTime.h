@@ -1,6 +1,7 @@
 // The base of the movie and picture page objects.
 #pragma once
 
+#include "GRealRect.h"
 #include "GUIObject.h"
 #include "SVAPointSeries.h"
 
@@ -38,6 +39,20 @@ public:
     // The point series of the object's video analysis, in creation order;
     // none until video analysis comes with the movies.
     virtual std::vector<SVAPointSeries> GetVAPointSeries() const { return {}; }
+
+    // The rectangle the picture or movie itself fills (the GXE_PictureContent
+    // area), element-local.
+    GRealRect GetContentAreaRect() const;
+    // The video analysis's scale: the length of the scale line on the page
+    // (inches), its real length and the units of that length. Until video
+    // analysis comes with the movies, the scale of a new analysis: one
+    // screen pixel is 1, without units.
+    virtual double GetVAPixelDistance() const;
+    virtual double GetVAActualDistance() const { return 1.0; }
+    virtual std::wstring GetVAScaleUnits() const { return std::wstring(); }
+    // A photo-distance box between two element-local points of the content,
+    // as one undo step.
+    void AddPhotoDistance(double x1, double y1, double x2, double y2);
 
     // The animated meters that follow the video analysis: each ID once.
     void AddLinkedMeter(int meterID);

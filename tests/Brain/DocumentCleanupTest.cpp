@@ -136,7 +136,7 @@ TEST_F(DocumentCleanup, EachPlottedColumnWithPeakIntegralsGetsOneSummaryOfItsOwn
     auto peak = [&](int column, GUIObject* on)
     {
         auto* integral = Add<GUIHelperDataGCPeakIntegral>(86, Page());
-        integral->SetIntegratedColumnID(column);
+        integral->SetRange(0, 0, column);
         integral->SetSubordinateToID(on->GetID());
         return integral->GetID();
     };

@@ -585,7 +585,7 @@ TEST_F(PageArrange, PeakIntegralSummariesOfAGraphsColumnsPlaceThemselvesAfresh)
     auto integral = [&](int column)
     {
         auto* box = Put<GUIHelperDataGCPeakIntegral>();
-        box->SetIntegratedColumnID(column);
+        box->SetRange(0, 0, column);
         box->SetSubordinateToID(graph->GetID());
         return box->GetID();
     };

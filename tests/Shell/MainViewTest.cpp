@@ -25,6 +25,10 @@
 #include "GUITable.h"
 #include "GUIGraph2D.h"
 #include "GUIHelperData.h"
+#include "GUIHelperDataGCPeakIntegral.h"
+#include "GUIHelperGCPeakIntegralSummary.h"
+#include "DialogDoubles.h"
+#include "SGCPeakIntegralSummaryOptions.h"
 #include "ModalDialogs.h"
 #include "PlatformClipboard.h"
 #include "PlatformPrinter.h"
@@ -952,6 +956,82 @@ TEST_F(FirstWindow, ATableAGraphAndTheStatisticsOfASelection)
     const std::vector<std::wstring> lines = box->GetContentLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(std::wstring::npos, lines.back().find(L"count: 101")) << GTextUtils::ConvertWideToNarrow(lines.back());
+}
+
+// Analyze > Peak Integration over a chromatogram (gc-peaks.png beside
+// main-window.png). The integration dialog comes with the chromatograph: a
+// stand-in marks two peaks as the user would; the graph hangs them, numbered,
+// and their summary table, which makes room for itself below the plot.
+TEST_F(FirstWindow, PeakIntegrationHangsNumberedPeaksAndTheirSummaryOnTheGraph)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "no X server";
+    GApplicationBrain* brain = Start(1300, 850);
+    ASSERT_NE(nullptr, brain);
+    GPage* page = brain->GetCurrentPage();
+    ASSERT_NE(nullptr, page);
+    GDataSet* set = brain->GetDataWorld()->CreateDataSet(L"Chromatogram");
+    GColumn* time = set->CreateColumn(L"Time");
+    GColumn* signal = set->CreateColumn(L"Signal");
+    for (std::uint32_t row = 0; row <= 200; ++row)
+    {
+        const double t = row * 0.05;
+        time->SetCellFromText(row, GTextUtils::ConvertNumberToRoundedString(t, 2));
+        const double y = 0.2 + 5.0 * std::exp(-std::pow((t - 3.0) / 0.3, 2)) +
+                         3.0 * std::exp(-std::pow((t - 6.5) / 0.4, 2));
+        signal->SetCellFromText(row, GTextUtils::ConvertNumberToRoundedString(y, 4));
+    }
+    ASSERT_TRUE(mFrame->OnCommand(5595));
+    Settle();
+    const std::vector<GUIObject*> graphs = ObjectsOf(*page, kGraph);
+    ASSERT_EQ(1u, graphs.size());
+    auto* graph = dynamic_cast<GUIGraph2D*>(graphs.front());
+    ASSERT_NE(nullptr, graph);
+    graph->RemoveAllTraces();
+    graph->AddTrace(signal->GetID(), time->GetID());
+    graph->DoAutoscale(0, nullptr);
+    const GRealRect bounds = page->GetXBounds();
+    graph->SetXBounds(GRealRect(bounds.left + 0.3, bounds.top + 0.5, bounds.right - 0.3, bounds.bottom - 0.3));
+    graph->InvalidateAndRedraw();
+    EXPECT_TRUE(SettleUntil([&] { return graph->GetXMax() >= 10.0; }));
+    const double bottomBefore = graph->GetXBounds().bottom;
+
+    ScopedDialogDouble integration(
+        &GDialogs::DoGCPeakIntegrationDlg,
+        [&](SGCPeakIntegralSummaryOptions* options)
+        {
+            const struct
+            {
+                double from, to;
+                const wchar_t* compound;
+            } marked[] = {{2.0, 4.0, L"Methanol"}, {5.3, 7.7, L"Ethanol"}};
+            std::uint16_t number = 0;
+            for (const auto& m : marked)
+            {
+                auto* peak =
+                    dynamic_cast<GUIHelperDataGCPeakIntegral*>(GDocument::CreateGUIObjectOfType(86, nullptr));
+                peak->SetRange(m.from, m.to, options->columnID);
+                peak->SetInitialized(true);
+                peak->SetPeakNumber(++number);
+                peak->SetCompoundName(m.compound);
+                options->peaks.push_back(peak);
+            }
+            return true;
+        });
+    ASSERT_TRUE(mFrame->OnCommand(3095));
+    EXPECT_EQ(1, integration.Calls());
+    const std::vector<int> summaries = graph->GetSubordinateObjectIDs(92);
+    ASSERT_EQ(1u, summaries.size());
+    auto* summary = dynamic_cast<GUIHelperGCPeakIntegralSummary*>(GStdObject::GetObjectPtrFromID(summaries.front()));
+    ASSERT_NE(nullptr, summary);
+    EXPECT_TRUE(SettleUntil([&] { return !summary->IsInitialBoundsPending(); }));
+    const QImage shot = Shoot(QStringLiteral("gc-peaks.png"));
+    EXPECT_FALSE(shot.isNull());
+    EXPECT_LT(graph->GetXBounds().bottom, bottomBefore) << "the graph made room for the table";
+    const std::vector<std::wstring> lines = summary->GetContentLines();
+    ASSERT_EQ(4u, lines.size());
+    EXPECT_EQ(0u, lines[2].find(L"1\tMethanol\t3.000\t")) << GTextUtils::ConvertWideToNarrow(lines[2]);
+    EXPECT_EQ(0u, lines[3].find(L"2\tEthanol\t6.500\t")) << GTextUtils::ConvertWideToNarrow(lines[3]);
 }
 
 // A table of a million rows (table-million-rows.png beside
