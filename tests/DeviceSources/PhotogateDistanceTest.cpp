@@ -106,8 +106,8 @@ TEST_F(PhotogateDistance, TheSecondUserParameterInUseIsEditedAndNoConstantIsAdde
                               {
                                   EXPECT_DOUBLE_EQ(0.2, data->distance);
                                   EXPECT_EQ(L"m", data->units);
-                                  EXPECT_EQ(L"Gate", data->calibrationName);
-                                  EXPECT_EQ(std::vector<std::wstring>{Text(L"ZUZI_QPG_MENU_LENGTH")}, data->presets);
+                                  EXPECT_EQ(L"Gate", data->sensorName);
+                                  EXPECT_EQ(std::vector<std::wstring>{Text(L"ZUZI_QPG_MENU_LENGTH")}, data->choices);
                                   data->distance = 0.3;
                                   return true;
                               });
@@ -223,10 +223,10 @@ TEST_F(PhotogateDistance, TheMotionTimingOffersThePickets)
     ScopedDialogDouble dialog(&GDialogs::DoSetDistanceLengthDlg,
                               [](SSetDistanceLengthDlgData* data)
                               {
-                                  EXPECT_EQ(L"Motion", data->calibrationName);
-                                  EXPECT_EQ(Text(L"ZUZI_QPG_MENU_HALVORN_PICKET_FENCE"), data->presets.front());
-                                  EXPECT_EQ(Text(L"ZUZI_QPG_MENU_USER_DEFINED"), data->presets.back());
-                                  EXPECT_GT(data->presets.size(), 2u);
+                                  EXPECT_EQ(L"Motion", data->sensorName);
+                                  EXPECT_EQ(Text(L"ZUZI_QPG_MENU_HALVORN_PICKET_FENCE"), data->choices.front());
+                                  EXPECT_EQ(Text(L"ZUZI_QPG_MENU_USER_DEFINED"), data->choices.back());
+                                  EXPECT_GT(data->choices.size(), 2u);
                                   return false;
                               });
     Run();
