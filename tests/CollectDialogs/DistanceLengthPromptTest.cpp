@@ -332,6 +332,26 @@ TEST_F(DistanceLengthPrompt, EmptyTypedUnitsAreRefusedWithAMessage)
     EXPECT_NE(std::wstring::npos, help.find(GHelp::GetTopicPageName(Dlg::kHelpTopic)));
 }
 
+// The symbol menu's entry goes into the typed units at the caret, as if
+// typed.
+TEST_F(DistanceLengthPrompt, ASymbolFromTheMenuGoesIntoTheTypedUnits)
+{
+    SSetDistanceLengthDlgData data = Single(L"ZUZI_PHOTOGATE_CALIB_PULSE_ID",
+                                            L"ZUZI_QPG_MENU_DISTANCE_BETWEEN_GATES", 0.2, L"c");
+    WhenModalShows(
+        [&](QWidget* dialog)
+        {
+            auto* window = dynamic_cast<CWinSmartDialog*>(dialog);
+            ASSERT_NE(window, nullptr);
+            GDialogs::OSSetEditSelection(dialog, Dlg::kUnitsTextID, 0, 0);
+            window->OnCommand(4345);
+            EXPECT_EQ(Str(L"ZUZI_INSERT_SYMBOL01") + L"c", data.units);
+            Click(dialog, CWinSmartDialog::kIDOK);
+        });
+    EXPECT_TRUE(GDialogs::DoSetDistanceLengthDlg(&data));
+    EXPECT_EQ(Str(L"ZUZI_INSERT_SYMBOL01") + L"c", data.units);
+}
+
 // A value typed by the user that is a preset's is taken after a word that
 // the preset could have been chosen.
 TEST_F(DistanceLengthPrompt, AUserDefinedValueEqualToAPresetIsTakenAfterANote)
