@@ -118,7 +118,8 @@ void GSetDistanceLengthDlg::Initialize(GXPlatformWindow* window, SSetDistanceLen
 
 void GSetDistanceLengthDlg::SetValueText(double value)
 {
-    GDialogs::OSSetControlText(mPlatformDialog, kValueID, GTextUtils::ConvertNumberToPrecisionString(value, 4, true));
+    GDialogs::OSSetControlText(mPlatformDialog, kValueID,
+                               GTextUtils::ConvertNumberToPrecisionString(value, 4, true));
     OnValueChanged();
 }
 
@@ -231,7 +232,8 @@ void GSetDistanceLengthDlg::OnUnitsText()
             mValuesInFeet = false;
         }
         const int selection = GetSelection();
-        if (selection >= 0 && selection < static_cast<int>(mChoiceValues.size()) && !IsLastSelected(selection))
+        if (selection >= 0 && selection < static_cast<int>(mChoiceValues.size()) &&
+            !IsLastSelected(selection))
             SetValueText(mChoiceValues[selection]);
     }
     mData->units = typed;
@@ -269,7 +271,8 @@ bool GSetDistanceLengthDlg::OnOK()
     const double value = ReadValue();
     if (!std::isfinite(value) || value <= 0.0)
         return false;
-    if (!mUnitsFromPopup && IsMotionCase() && !mUnitNames.empty() && !mChoiceValues.empty() && !mData->units.empty())
+    if (!mUnitsFromPopup && IsMotionCase() && !mUnitNames.empty() && !mChoiceValues.empty() &&
+        !mData->units.empty())
     {
         bool known = false;
         for (const std::wstring& name : mUnitNames)

@@ -302,8 +302,8 @@ TEST_F(DistanceLengthPrompt, ValuesKeepTheirUnitsBetweenPresetsAndTheUsersOwn)
 // stays open; Help opens the dialog's topic.
 TEST_F(DistanceLengthPrompt, EmptyTypedUnitsAreRefusedWithAMessage)
 {
-    SSetDistanceLengthDlgData data =
-        Single(L"ZUZI_PHOTOGATE_CALIB_GATE_ID", L"ZUZI_QPG_MENU_LENGTH", 0.1, Str(L"ZUZI_SENSORMAP_UNITS_METERS"));
+    SSetDistanceLengthDlgData data = Single(L"ZUZI_PHOTOGATE_CALIB_GATE_ID", L"ZUZI_QPG_MENU_LENGTH", 0.1,
+                                            Str(L"ZUZI_SENSORMAP_UNITS_METERS"));
     ScopedMessageBoxLog boxes;
     bool stayedOpen = false;
     WhenModalShows(
@@ -336,8 +336,8 @@ TEST_F(DistanceLengthPrompt, EmptyTypedUnitsAreRefusedWithAMessage)
 // typed.
 TEST_F(DistanceLengthPrompt, ASymbolFromTheMenuGoesIntoTheTypedUnits)
 {
-    SSetDistanceLengthDlgData data = Single(L"ZUZI_PHOTOGATE_CALIB_PULSE_ID",
-                                            L"ZUZI_QPG_MENU_DISTANCE_BETWEEN_GATES", 0.2, L"c");
+    SSetDistanceLengthDlgData data =
+        Single(L"ZUZI_PHOTOGATE_CALIB_PULSE_ID", L"ZUZI_QPG_MENU_DISTANCE_BETWEEN_GATES", 0.2, L"c");
     WhenModalShows(
         [&](QWidget* dialog)
         {
@@ -359,7 +359,8 @@ TEST_F(DistanceLengthPrompt, AUserDefinedValueEqualToAPresetIsTakenAfterANote)
     const double meters = FirstPreset().second;
     for (const wchar_t* unitsKey : {L"ZUZI_SENSORMAP_UNITS_METERS", L"ZUZI_SENSORMAP_UNITS_FEET"})
     {
-        const double preset = unitsKey == std::wstring(L"ZUZI_SENSORMAP_UNITS_FEET") ? meters / kFoot : meters;
+        const double preset =
+            unitsKey == std::wstring(L"ZUZI_SENSORMAP_UNITS_FEET") ? meters / kFoot : meters;
         SCOPED_TRACE(GTextUtils::ConvertWideToNarrow(unitsKey));
         SSetDistanceLengthDlgData data = Motion(0.3, Str(unitsKey));
         ScopedMessageBoxLog boxes;
@@ -391,8 +392,8 @@ TEST_F(DistanceLengthPrompt, OnlyAFiniteValueAboveZeroIsTaken)
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(GTextUtils::ConvertWideToNarrow(c.typed));
-        SSetDistanceLengthDlgData data = Single(L"ZUZI_PHOTOGATE_CALIB_PULSE_ID",
-                                                L"ZUZI_QPG_MENU_DISTANCE_BETWEEN_GATES", 0.2, L"m");
+        SSetDistanceLengthDlgData data =
+            Single(L"ZUZI_PHOTOGATE_CALIB_PULSE_ID", L"ZUZI_QPG_MENU_DISTANCE_BETWEEN_GATES", 0.2, L"m");
         bool okEnabled = false;
         WhenModalShows(
             [&](QWidget* dialog)
