@@ -165,10 +165,10 @@ void ZIVAInterface::SetPhotogateDistance(ZIVASensor* sensor, ZIVASource* source)
     SCalibrationRecord calibration;
     if (sensor->GetCurrentCalibrationRecord(&calibration))
     {
-        data.calibrationName = calibration.userName;
-        data.calibrationID = calibration.idName;
+        data.sensorName = calibration.userName;
+        data.calibrationIDName = calibration.idName;
     }
-    data.presets = PresetsFor(data.calibrationID);
+    data.choices = PresetsFor(data.calibrationIDName);
 
     std::vector<GColumn*> using_;
     for (int id : world->GetColumnIDs())
@@ -193,8 +193,8 @@ void ZIVAInterface::SetPhotogateDistance(ZIVASensor* sensor, ZIVASource* source)
     document->SetMathConstantValue(name, data.distance, constant.increment, data.units);
     if (data.units == oldUnits)
         return;
-    const bool timingGates = data.calibrationID == Text(L"ZUZI_PHOTOGATE_CALIB_PULSE_ID") ||
-                             data.calibrationID == Text(L"ZUZI_PHOTOGATE_CALIB_GATE_ID");
+    const bool timingGates = data.calibrationIDName == Text(L"ZUZI_PHOTOGATE_CALIB_PULSE_ID") ||
+                             data.calibrationIDName == Text(L"ZUZI_PHOTOGATE_CALIB_GATE_ID");
     const std::wstring meters = Text(L"ZUZI_SENSORMAP_UNITS_METERS");
     const std::wstring feet = Text(L"ZUZI_SENSORMAP_UNITS_FEET");
     for (GColumn* user : using_)

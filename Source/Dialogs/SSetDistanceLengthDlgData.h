@@ -8,10 +8,17 @@
 
 struct SSetDistanceLengthDlgData
 {
-    // The user name and the ID name of the sensor's current calibration.
-    std::wstring calibrationName;
-    std::wstring calibrationID;
-    std::vector<std::wstring> presets;
+    // The user name of the sensor's current calibration, shown as the dialog's
+    // calibration.
+    std::wstring sensorName;
+    // The ID name of that calibration: the photogate's motion-timing, pulse
+    // or gate calibration, which says what the value is.
+    std::wstring calibrationIDName;
+    // Motion timing: the presets, each its name, the ZUZI_SPECIAL_QPG_CHAR
+    // text and its value in meters, the last (user defined) a bare name.
+    // Otherwise one entry naming the quantity.
+    std::vector<std::wstring> choices;
+    // The value, in units; both edited.
     double distance = 0.0;
     std::wstring units;
 };

@@ -18,6 +18,7 @@
 #include "SEventsWithEntryDlgData.h"
 #include "SRemoteDataDetectedDlgData.h"
 #include "SRemoteRetrieveDlgData.h"
+#include "SSetDistanceLengthDlgData.h"
 #include "SSetValueDlgData.h"
 
 #include <QAbstractButton>
@@ -355,5 +356,35 @@ TEST_F(PromptScreens, CollectionPrompts)
             Click(dialog, CWinSmartDialog::kIDCancel);
         });
     GDialogs::DoRemoteRetrieveDlg(&retrieve);
+}
+// The photogate's distance on a preset (meters or feet from the list) and as
+// the user's own value (typed units with the insert-symbol button).
+TEST_F(PromptScreens, DistanceOrLength)
+{
+    SSetDistanceLengthDlgData data;
+    data.sensorName = L"Motion Timing";
+    data.calibrationIDName = Str(L"ZUZI_PHOTOGATE_CALIB_MOTION_ID");
+    const unsigned first = GTextUtils::GetStringIndexByKey(L"ZUZI_QPG_MENU_HALVORN_PICKET_FENCE");
+    const unsigned last = GTextUtils::GetStringIndexByKey(L"ZUZI_QPG_MENU_USER_DEFINED");
+    for (unsigned index = first; index <= last; ++index)
+        data.choices.push_back(GTextUtils::GetStringByIndex(index));
+    data.distance = 0.05;
+    data.units = Str(L"ZUZI_SENSORMAP_UNITS_METERS");
+    WhenModalShows(
+        [](QWidget* dialog)
+        {
+            Save(dialog, "distance-preset");
+            Click(dialog, CWinSmartDialog::kIDCancel);
+        });
+    GDialogs::DoSetDistanceLengthDlg(&data);
+
+    data.distance = 0.123;
+    WhenModalShows(
+        [](QWidget* dialog)
+        {
+            Save(dialog, "distance-user-defined");
+            Click(dialog, CWinSmartDialog::kIDCancel);
+        });
+    GDialogs::DoSetDistanceLengthDlg(&data);
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include "DialogDoubles.h"
 #include "ModalDialogs.h"
 
+#include "CWinDialogTemplate.h"
 #include "GCalcColumnSource.h"
 #include "GColumn.h"
 #include "GDataSet.h"
@@ -15,8 +16,13 @@
 #include "SMathConstant.h"
 #include "SSetDistanceLengthDlgData.h"
 
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTextEdit>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -106,8 +112,8 @@ TEST_F(PhotogateDistance, TheSecondUserParameterInUseIsEditedAndNoConstantIsAdde
                               {
                                   EXPECT_DOUBLE_EQ(0.2, data->distance);
                                   EXPECT_EQ(L"m", data->units);
-                                  EXPECT_EQ(L"Gate", data->calibrationName);
-                                  EXPECT_EQ(std::vector<std::wstring>{Text(L"ZUZI_QPG_MENU_LENGTH")}, data->presets);
+                                  EXPECT_EQ(L"Gate", data->sensorName);
+                                  EXPECT_EQ(std::vector<std::wstring>{Text(L"ZUZI_QPG_MENU_LENGTH")}, data->choices);
                                   data->distance = 0.3;
                                   return true;
                               });
@@ -223,13 +229,64 @@ TEST_F(PhotogateDistance, TheMotionTimingOffersThePickets)
     ScopedDialogDouble dialog(&GDialogs::DoSetDistanceLengthDlg,
                               [](SSetDistanceLengthDlgData* data)
                               {
-                                  EXPECT_EQ(L"Motion", data->calibrationName);
-                                  EXPECT_EQ(Text(L"ZUZI_QPG_MENU_HALVORN_PICKET_FENCE"), data->presets.front());
-                                  EXPECT_EQ(Text(L"ZUZI_QPG_MENU_USER_DEFINED"), data->presets.back());
-                                  EXPECT_GT(data->presets.size(), 2u);
+                                  EXPECT_EQ(L"Motion", data->sensorName);
+                                  EXPECT_EQ(Text(L"ZUZI_QPG_MENU_HALVORN_PICKET_FENCE"), data->choices.front());
+                                  EXPECT_EQ(Text(L"ZUZI_QPG_MENU_USER_DEFINED"), data->choices.back());
+                                  EXPECT_GT(data->choices.size(), 2u);
+                                  // Each preset but the last carries its length in meters.
+                                  const std::wstring separator = Text(L"ZUZI_SPECIAL_QPG_CHAR");
+                                  EXPECT_FALSE(separator.empty());
+                                  for (std::size_t i = 0; i + 1 < data->choices.size(); ++i)
+                                  {
+                                      const std::size_t at = data->choices[i].find(separator);
+                                      double meters = 0.0;
+                                      EXPECT_TRUE(at != std::wstring::npos &&
+                                                  GTextUtils::ParseNumberText(
+                                                      data->choices[i].substr(at + separator.size()), &meters))
+                                          << i;
+                                      EXPECT_GT(meters, 0.0) << i;
+                                  }
+                                  EXPECT_EQ(std::wstring::npos, data->choices.back().find(separator));
                                   return false;
                               });
     Run();
     EXPECT_EQ(1, dialog.Calls());
+}
+// The channel's menu command opens the dialog itself; what the user enters
+// there becomes the constant's value and units.
+TEST_F(PhotogateDistance, TheChannelMenuCommandOpensTheDialogAndItsAnswerIsStored)
+{
+    Document().AddMathConstant(kName1, 0.1, 0.01, L"m");
+    GColumn* velocity = AddCalculated(L"Velocity", L"m/s", kName1 + L"/%c", mGate);
+    std::vector<std::wstring> items;
+    std::vector<bool> enabled;
+    std::vector<bool> ticked;
+    int defaultIndex = -1;
+    ZIVAInterface::GetCalibrationMenuForChannel(mSource->GetID(), 1, &items, &enabled, &ticked, &defaultIndex);
+    const std::wstring command = Text(L"ZUZI_SENSOR_MENU_SET_DISTANCE");
+    ASSERT_NE(items.end(), std::find(items.begin(), items.end(), command));
+
+    const ScopedUserInterface userInterface(true);
+    std::wstring title;
+    WhenModalShows(
+        [&](QWidget* dialog)
+        {
+            title = dialog->windowTitle().toStdWString();
+            auto* value = qobject_cast<QLineEdit*>(CWinDialogTemplate::FindControl(dialog, 2601));
+            ASSERT_NE(value, nullptr);
+            value->setText(QString::fromStdWString(GTextUtils::ConvertNumberToString(0.25, 3, 0, false)));
+            Q_EMIT value->textEdited(value->text());
+            auto* units = qobject_cast<QTextEdit*>(CWinDialogTemplate::FindControl(dialog, 2602));
+            ASSERT_NE(units, nullptr);
+            units->setPlainText(QStringLiteral("ft"));
+            auto* ok = qobject_cast<QAbstractButton*>(CWinDialogTemplate::FindControl(dialog, 1));
+            ASSERT_NE(ok, nullptr);
+            ok->click();
+        });
+    ZIVAInterface::DoActionFromCalibrationMenu(mSource->GetID(), 1, items, command);
+    EXPECT_EQ(L"Set Distance or Length", title);
+    EXPECT_DOUBLE_EQ(0.25, Constant(kName1).value);
+    EXPECT_EQ(L"ft", Constant(kName1).units);
+    EXPECT_EQ(L"ft/s", velocity->GetUnits());
 }
 } // namespace

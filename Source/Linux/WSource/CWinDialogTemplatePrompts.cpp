@@ -1,6 +1,7 @@
 // The small prompts around a collection and around sensors: the
 // events-with-entry prompt, the erase-data question, the sensor
-// confirmation, the remote-data questions and the sensor-setting prompts.
+// confirmation, the remote-data questions and the sensor-setting prompts
+// (the photogate's distance or length among them).
 #include "CWinDialogTemplate.h"
 
 namespace
@@ -134,4 +135,22 @@ void CWinDialogTemplate::AddPromptTemplates(std::vector<CWinDialogTemplate>* tem
             {2153, Kind::PushButton, L"&Help", 7, 226, 50, 14},
             {2569, Kind::PushButton, L"Continue Without Data Collection", 250, 226, 140, 14},
         }));
+
+    // The preset list and the label of a single quantity share a place, as do
+    // the typed units (a rich edit, made from the edit) and the units list.
+    templates->push_back(Make(3043, L"Set Distance or Length", 281, 62,
+                              {
+                                  {kNone, Kind::Static, L"&Calibration:", 7, 9, 44, 8},
+                                  {2598, Kind::Static, L"runtime", 52, 9, 222, 8},
+                                  {2599, Kind::ComboBox, L"", 7, 23, 140, 12},
+                                  {2600, Kind::Static, L"runtime", 7, 25, 140, 8},
+                                  {2601, Kind::Edit, L"", 150, 23, 50, 13},
+                                  {kNone, Kind::Static, L"&Units:", 203, 25, 24, 8},
+                                  {2602, Kind::Edit, L"", 228, 23, 30, 13},
+                                  {2603, Kind::ComboBox, L"", 228, 23, 46, 12},
+                                  {2037, Kind::PushButton, L"IS", 260, 23, 14, 13},
+                                  {2153, Kind::PushButton, L"&Help", 7, 42, 50, 14},
+                                  {1, Kind::DefaultPushButton, L"OK", 169, 42, 50, 14},
+                                  {2, Kind::PushButton, L"Cancel", 224, 42, 50, 14},
+                              }));
 }

@@ -1,8 +1,7 @@
-// The sensor value dialogs of the channel menus. The distance dialog of the
-// photogates comes later; until then it answers Cancel, so nothing changes,
-// unless a stand-in answers it.
+// The sensor value dialogs of the channel menus.
 #include "GDialogs.h"
 
+#include "CWinSetDistanceLengthDlg.h"
 #include "CWinSetOffsetDlg.h"
 #include "CWinSetRadiationIntervalDlg.h"
 #include "CWinSetTemperatureDlg.h"
@@ -14,7 +13,9 @@ bool GDialogs::DoSetDistanceLengthDlg(SSetDistanceLengthDlgData* data)
 {
     if (const auto standIn = GetStandIn(&DoSetDistanceLengthDlg))
         return (*standIn)(data);
-    return false;
+    if (!data)
+        return false;
+    return Detail::RunModalDialog<CWinSetDistanceLengthDlg>(data);
 }
 
 bool GDialogs::DoSetRadiationIntervalDlg(SSetValueDlgData* data)
