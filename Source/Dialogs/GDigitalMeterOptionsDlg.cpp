@@ -37,19 +37,9 @@ void GDigitalMeterOptionsDlg::Initialize(GXPlatformWindow* window, SGUIDigitalMe
     GDialogs::OSSetTriStateCheck(mPlatformDialog, kBoldID, mOptions->styleFlag0Given, mOptions->styleFlag0);
     GDialogs::OSSetTriStateCheck(mPlatformDialog, kItalicID, mOptions->styleFlag1Given, mOptions->styleFlag1);
 
-    GDialogs::FillColorCombo(mPlatformDialog, kBackgroundComboID, true, false);
-    if (mOptions->backgroundGiven && mOptions->backgroundTransparent)
-    {
-        GDialogs::OSSetCurSel(mPlatformDialog, kBackgroundComboID, 0, true);
-        GDialogs::OSSetColorButtonColor(mPlatformDialog, kBackgroundButtonID,
-                                        GXColor::GetStandardColor(kTransparentShownColor));
-    }
-    else if (mOptions->backgroundGiven)
-    {
-        GDialogs::OSSetColorButtonColor(mPlatformDialog, kBackgroundButtonID, mOptions->backgroundColor);
-        GDialogs::SetColorComboSelection(mPlatformDialog, kBackgroundComboID, mOptions->backgroundColor, true,
-                                         false);
-    }
+    GDialogs::ShowColorChoice(mPlatformDialog, kBackgroundComboID, kBackgroundButtonID, true,
+                              mOptions->backgroundGiven, mOptions->backgroundColor,
+                              mOptions->backgroundTransparent);
 
     GDialogs::OSSetTriStateCheck(mPlatformDialog, kBlackTextID, mOptions->blackTextGiven,
                                  mOptions->blackText);
@@ -150,15 +140,8 @@ bool GDigitalMeterOptionsDlg::OnOK()
 {
     if (!mOptions)
         return false;
-    int column = -1;
-    GDialogs::OSGetCurSel(mPlatformDialog, kColumnComboID, &column, true);
-    if (column < 0)
-        mOptions->columnGiven = false;
-    else if (static_cast<std::size_t>(column) < mOptions->columnNames.size())
-    {
-        mOptions->columnGiven = true;
-        mOptions->chosenName = mOptions->columnNames[static_cast<std::size_t>(column)];
-    }
+    GDialogs::GetNameChoice(mPlatformDialog, kColumnComboID, mOptions->columnNames, &mOptions->columnGiven,
+                            &mOptions->chosenName);
     GDialogs::OSGetTriStateCheck(mPlatformDialog, kShortNameID, &mOptions->useShortNameGiven,
                                  &mOptions->useShortName);
 

@@ -34,9 +34,7 @@ public:
         kItalicID = 2326,
         kShortNameID = 2327,
         kHelpTopic = 75,
-        // Standard colours: what a transparent background shows on its
-        // button, and black.
-        kTransparentShownColor = 44,
+        // The standard colour black.
         kBlackColor = 46
     };
 

@@ -122,15 +122,8 @@ void GGaugeOptionsDlg::OnColumnCombo()
 {
     if (!mOptions)
         return;
-    int index = -1;
-    GDialogs::OSGetCurSel(mPlatformDialog, kColumnComboID, &index, true);
-    if (index < 0)
-        mOptions->columnGiven = false;
-    else if (static_cast<std::size_t>(index) < mOptions->columnNames.size())
-    {
-        mOptions->columnGiven = true;
-        mOptions->chosenName = mOptions->columnNames[static_cast<std::size_t>(index)];
-    }
+    GDialogs::GetNameChoice(mPlatformDialog, kColumnComboID, mOptions->columnNames, &mOptions->columnGiven,
+                            &mOptions->chosenName);
     ShowScaleValues(false);
 }
 

@@ -4,7 +4,6 @@
 #include "GHelp.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
-#include "GXColor.h"
 #include "SGUIOvalAndRectDlgOptions.h"
 
 #include <string>
@@ -19,25 +18,11 @@ void GOvalAndRectOptionsDlg::Initialize(GXPlatformWindow* window, SGUIOvalAndRec
     GDialogs::OSSetDialogTitle(
         mPlatformDialog,
         GTextUtils::GetStringByKey(mOptions->isRectangle ? L"ZUZI_RECTANGLE_OPTIONS" : L"ZUZI_OVAL_OPTIONS"));
-    GDialogs::FillColorCombo(mPlatformDialog, kInteriorComboID, true, false);
-    if (mOptions->applyInterior && mOptions->interiorTransparent)
-    {
-        GDialogs::OSSetCurSel(mPlatformDialog, kInteriorComboID, 0, true);
-        GDialogs::OSSetColorButtonColor(mPlatformDialog, kInteriorButtonID,
-                                        GXColor::GetStandardColor(kTransparentShownColor));
-    }
-    else if (mOptions->applyInterior)
-    {
-        GDialogs::OSSetColorButtonColor(mPlatformDialog, kInteriorButtonID, mOptions->interiorColor);
-        GDialogs::SetColorComboSelection(mPlatformDialog, kInteriorComboID, mOptions->interiorColor, true,
-                                         false);
-    }
-    GDialogs::FillColorCombo(mPlatformDialog, kEdgeComboID, false, false);
-    if (mOptions->applyEdgeColor)
-    {
-        GDialogs::OSSetColorButtonColor(mPlatformDialog, kEdgeButtonID, mOptions->edgeColor);
-        GDialogs::SetColorComboSelection(mPlatformDialog, kEdgeComboID, mOptions->edgeColor, false, false);
-    }
+    GDialogs::ShowColorChoice(mPlatformDialog, kInteriorComboID, kInteriorButtonID, true,
+                              mOptions->applyInterior, mOptions->interiorColor,
+                              mOptions->interiorTransparent);
+    GDialogs::ShowColorChoice(mPlatformDialog, kEdgeComboID, kEdgeButtonID, false, mOptions->applyEdgeColor,
+                              mOptions->edgeColor, false);
     const unsigned first = GTextUtils::GetStringIndexByKey(L"ZUZI_HAIRLINE_THICKNESS");
     GDialogs::SetListContentsFromStringTable(mPlatformDialog, kThicknessID, first, first + kThicknessCount,
                                              std::wstring(),

@@ -19,7 +19,6 @@ public:
         kEdgeButtonID = 2348,
         kOvalHelpTopic = 13,
         kRectangleHelpTopic = 14,
-        kTransparentShownColor = 44,
         kThicknessCount = 7
     };
 

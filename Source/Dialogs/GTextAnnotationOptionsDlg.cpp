@@ -4,7 +4,6 @@
 #include "GHelp.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
-#include "GXColor.h"
 #include "SGUITextAnnotationDlgOptions.h"
 
 #include <string>
@@ -28,27 +27,11 @@ void GTextAnnotationOptionsDlg::Initialize(GXPlatformWindow* window, SGUITextAnn
     if (!text.applyFontName)
         GDialogs::OSSetCurSel(mPlatformDialog, kFontID, -1, true);
 
-    GDialogs::FillColorCombo(mPlatformDialog, kBackgroundComboID, true, false);
-    if (text.applyBackground && text.backgroundTransparent)
-    {
-        GDialogs::OSSetCurSel(mPlatformDialog, kBackgroundComboID, 0, true);
-        GDialogs::OSSetColorButtonColor(mPlatformDialog, kBackgroundButtonID,
-                                        GXColor::GetStandardColor(kTransparentShownColor));
-    }
-    else if (text.applyBackground)
-    {
-        GDialogs::OSSetColorButtonColor(mPlatformDialog, kBackgroundButtonID, text.backgroundColor);
-        GDialogs::SetColorComboSelection(mPlatformDialog, kBackgroundComboID, text.backgroundColor, true,
-                                         false);
-    }
-
+    GDialogs::ShowColorChoice(mPlatformDialog, kBackgroundComboID, kBackgroundButtonID, true,
+                              text.applyBackground, text.backgroundColor, text.backgroundTransparent);
     // A border cannot be transparent: its list starts with Custom.
-    GDialogs::FillColorCombo(mPlatformDialog, kBorderComboID, false, false);
-    if (mOptions->applyEdgeColor)
-    {
-        GDialogs::OSSetColorButtonColor(mPlatformDialog, kBorderButtonID, mOptions->edgeColor);
-        GDialogs::SetColorComboSelection(mPlatformDialog, kBorderComboID, mOptions->edgeColor, false, false);
-    }
+    GDialogs::ShowColorChoice(mPlatformDialog, kBorderComboID, kBorderButtonID, false,
+                              mOptions->applyEdgeColor, mOptions->edgeColor, false);
     GDialogs::OSSetCurSel(mPlatformDialog, kThicknessID,
                           mOptions->applyEdgeThickness ? mOptions->edgeThickness : -1, true);
     GDialogs::OSSetTriStateCheck(mPlatformDialog, kBorderID, mOptions->applyShowEdge, mOptions->showEdge);

@@ -32,7 +32,6 @@ public:
         kRightYAxisID = 2749,
         kBorderID = 2750,
         kHelpTopic = 65,
-        kTransparentShownColor = 44,
         kMaxPointers = 9
     };
 

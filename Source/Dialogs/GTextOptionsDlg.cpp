@@ -3,7 +3,6 @@
 #include "GDialogs.h"
 #include "GHelp.h"
 #include "GUtils.h"
-#include "GXColor.h"
 #include "SGUITextDlgOptions.h"
 
 #include <string>
@@ -26,19 +25,9 @@ void GTextOptionsDlg::Initialize(GXPlatformWindow* window, SGUITextDlgOptions* o
     if (!mOptions->applyFontName)
         GDialogs::OSSetCurSel(mPlatformDialog, kFontID, -1, true);
 
-    GDialogs::FillColorCombo(mPlatformDialog, kBackgroundComboID, true, false);
-    if (mOptions->applyBackground && mOptions->backgroundTransparent)
-    {
-        GDialogs::OSSetCurSel(mPlatformDialog, kBackgroundComboID, 0, true);
-        GDialogs::OSSetColorButtonColor(mPlatformDialog, kBackgroundButtonID,
-                                        GXColor::GetStandardColor(kTransparentShownColor));
-    }
-    else if (mOptions->applyBackground)
-    {
-        GDialogs::OSSetColorButtonColor(mPlatformDialog, kBackgroundButtonID, mOptions->backgroundColor);
-        GDialogs::SetColorComboSelection(mPlatformDialog, kBackgroundComboID, mOptions->backgroundColor, true,
-                                         false);
-    }
+    GDialogs::ShowColorChoice(mPlatformDialog, kBackgroundComboID, kBackgroundButtonID, true,
+                              mOptions->applyBackground, mOptions->backgroundColor,
+                              mOptions->backgroundTransparent);
     GDialogs::OSSetTriStateCheck(mPlatformDialog, kAllTextVisibleID, mOptions->applyMakeAllTextVisible,
                                  mOptions->makeAllTextVisible);
 }

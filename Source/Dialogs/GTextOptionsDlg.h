@@ -23,8 +23,7 @@ public:
         kLeftID = 2756,
         kAllTextVisibleID = 2757,
         kRightID = 2758,
-        kHelpTopic = 12,
-        kTransparentShownColor = 44
+        kHelpTopic = 12
     };
 
     GTextOptionsDlg() = default;

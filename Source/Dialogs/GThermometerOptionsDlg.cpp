@@ -137,15 +137,8 @@ bool GThermometerOptionsDlg::OnOK()
 {
     if (!mOptions)
         return false;
-    int index = -1;
-    GDialogs::OSGetCurSel(mPlatformDialog, kColumnComboID, &index, true);
-    if (index < 0)
-        mOptions->columnGiven = false;
-    else if (static_cast<std::size_t>(index) < mOptions->columnNames.size())
-    {
-        mOptions->columnGiven = true;
-        mOptions->chosenName = mOptions->columnNames[static_cast<std::size_t>(index)];
-    }
+    GDialogs::GetNameChoice(mPlatformDialog, kColumnComboID, mOptions->columnNames, &mOptions->columnGiven,
+                            &mOptions->chosenName);
     GDialogs::OSGetTriStateCheck(mPlatformDialog, kHideNameID, &mOptions->hideColumnNameGiven,
                                  &mOptions->hideColumnName);
     GDialogs::OSGetTriStateCheck(mPlatformDialog, kLogAxisID, &mOptions->logGiven, &mOptions->log);

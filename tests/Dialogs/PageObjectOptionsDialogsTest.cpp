@@ -40,6 +40,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -615,6 +616,37 @@ TEST_F(PageObjectOptions, ATypedTableSizeIsStoredWithoutItsFlag)
         EXPECT_EQ(record.fontSize, c.size);
         EXPECT_TRUE(boxes.Texts().empty());
     }
+}
+
+// Tables that differ in a style open with its box undecided; a click makes it
+// unchecked and applies it, an untouched undecided box stays unapplied.
+TEST_F(PageObjectOptions, AClickOnAnUndecidedBoxUnchecksItAndDecidesIt)
+{
+    SGUITableDlgOptions record;
+    record.applyColumns = false;
+    record.applyBold = false;
+    record.bold = true;
+    record.applyItalic = false;
+    record.italic = true;
+    const bool ok = Run<CWinTableOptionsDlg>(&GDialogs::DoTableOptionsDlg, &record,
+                                             [](CWinTableOptionsDlg* dialog)
+                                             {
+                                                 auto* bold = qobject_cast<QCheckBox*>(
+                                                     ButtonOf(dialog, GTableOptionsDlg::kBoldID));
+                                                 ASSERT_NE(bold, nullptr);
+                                                 EXPECT_EQ(bold->checkState(), Qt::PartiallyChecked);
+                                                 bold->click();
+                                                 EXPECT_EQ(bold->checkState(), Qt::Unchecked);
+                                                 bold->click();
+                                                 bold->click();
+                                                 EXPECT_EQ(bold->checkState(), Qt::Unchecked);
+                                                 Click(dialog, 1);
+                                             });
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(record.applyBold);
+    EXPECT_FALSE(record.bold);
+    EXPECT_FALSE(record.applyItalic);
+    EXPECT_TRUE(record.italic);
 }
 
 TEST_F(PageObjectOptions, ATableWithNoColumnsAsksAndNoKeepsTheDialogOpen)

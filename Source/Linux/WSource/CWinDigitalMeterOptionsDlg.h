@@ -1,25 +1,15 @@
 // The window of the "Digital Meter Options" dialog (template 2941).
 #pragma once
 
-#include "CWinSmartDialog.h"
+#include "CWinObjectOptionsDlg.h"
 #include "GDigitalMeterOptionsDlg.h"
 
 struct SGUIDigitalMeterDlgOptions;
 
-class CWinDigitalMeterOptionsDlg : public CWinSmartDialog
+class CWinDigitalMeterOptionsDlg
+    : public CWinObjectOptionsDlg<GDigitalMeterOptionsDlg, SGUIDigitalMeterDlgOptions>
 {
 public:
     // The record is borrowed.
     explicit CWinDigitalMeterOptionsDlg(SGUIDigitalMeterDlgOptions* options);
-    ~CWinDigitalMeterOptionsDlg() override = default;
-
-    bool OnInitDialog() override;
-    void OnOK();
-    void OnHelp() override;
-
-    GDigitalMeterOptionsDlg& GetLogic() { return mLogic; }
-
-private:
-    GDigitalMeterOptionsDlg mLogic;
-    SGUIDigitalMeterDlgOptions* mOptions;
 };

@@ -5,12 +5,8 @@
 #include "CThicknessComboBox.h"
 #include "WUtils.h"
 
-#include <QAbstractButton>
-#include <QComboBox>
-#include <QLineEdit>
-
 CWinTextAnnotOptionsDlg::CWinTextAnnotOptionsDlg(SGUITextAnnotationDlgOptions* options)
-    : CWinSmartDialog(GTextAnnotationOptionsDlg::kTemplateID, nullptr, false), mOptions(options)
+    : CWinObjectOptionsDlg(options)
 {
     using Logic = GTextAnnotationOptionsDlg;
     WUtils::SubclassDialogItem(this, Logic::kBackgroundButtonID, new CColorButton(this));
@@ -24,43 +20,13 @@ CWinTextAnnotOptionsDlg::CWinTextAnnotOptionsDlg(SGUITextAnnotationDlgOptions* o
     thickness->FillList();
     background->mTransparentEntry = true;
 
-    const auto onClick = [this](int id, auto handler)
-    {
-        if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
-            connect(button, &QAbstractButton::clicked, this, handler);
-    };
-    const auto onChoice = [this](int id, auto handler)
-    {
-        if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(id)))
-            connect(combo, &QComboBox::activated, this, handler);
-    };
-    onClick(kIDOK, [this] { OnOK(); });
-    onClick(kIDCancel, [this] { reject(); });
-    onClick(Logic::kBackgroundButtonID, [this] { mLogic.OnBackgroundButton(); });
-    onChoice(Logic::kBackgroundComboID, [this] { mLogic.OnBackgroundCombo(); });
+    OnClick(Logic::kBackgroundButtonID, [this] { mLogic.OnBackgroundButton(); });
+    OnChoice(Logic::kBackgroundComboID, [this] { mLogic.OnBackgroundCombo(); });
     for (const int id : {Logic::kLeftID, Logic::kCenterID, Logic::kRightID})
-        onClick(id, [this, id] { mLogic.OnAlignment(id); });
-    onClick(Logic::kBorderID, [this] { mLogic.OnBorder(); });
-    onClick(Logic::kBorderButtonID, [this] { mLogic.OnBorderButton(); });
-    onChoice(Logic::kBorderComboID, [this] { mLogic.OnBorderCombo(); });
+        OnClick(id, [this, id] { mLogic.OnAlignment(id); });
+    OnThreeStateClick(Logic::kBorderID, [this] { mLogic.OnBorder(); });
+    OnClick(Logic::kBorderButtonID, [this] { mLogic.OnBorderButton(); });
+    OnChoice(Logic::kBorderComboID, [this] { mLogic.OnBorderCombo(); });
     // The pointer group of the fuller template.
-    onClick(Logic::kRightYAxisID, [this] { mLogic.OnRightYAxis(); });
-}
-
-bool CWinTextAnnotOptionsDlg::OnInitDialog()
-{
-    CWinSmartDialog::OnInitDialog();
-    mLogic.Initialize(this, mOptions);
-    return true;
-}
-
-void CWinTextAnnotOptionsDlg::OnOK()
-{
-    if (mLogic.OnOK())
-        done(kIDOK);
-}
-
-void CWinTextAnnotOptionsDlg::OnHelp()
-{
-    mLogic.OnHelp();
+    OnThreeStateClick(Logic::kRightYAxisID, [this] { mLogic.OnRightYAxis(); });
 }

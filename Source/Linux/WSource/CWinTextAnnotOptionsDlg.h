@@ -1,25 +1,15 @@
 // The window of the "Text Annotation Options" dialog (template 3056).
 #pragma once
 
-#include "CWinSmartDialog.h"
+#include "CWinObjectOptionsDlg.h"
 #include "GTextAnnotationOptionsDlg.h"
 
 struct SGUITextAnnotationDlgOptions;
 
-class CWinTextAnnotOptionsDlg : public CWinSmartDialog
+class CWinTextAnnotOptionsDlg
+    : public CWinObjectOptionsDlg<GTextAnnotationOptionsDlg, SGUITextAnnotationDlgOptions>
 {
 public:
     // The record is borrowed.
     explicit CWinTextAnnotOptionsDlg(SGUITextAnnotationDlgOptions* options);
-    ~CWinTextAnnotOptionsDlg() override = default;
-
-    bool OnInitDialog() override;
-    void OnOK();
-    void OnHelp() override;
-
-    GTextAnnotationOptionsDlg& GetLogic() { return mLogic; }
-
-private:
-    GTextAnnotationOptionsDlg mLogic;
-    SGUITextAnnotationDlgOptions* mOptions;
 };
