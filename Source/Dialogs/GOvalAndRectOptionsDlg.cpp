@@ -73,6 +73,10 @@ bool GOvalAndRectOptionsDlg::OnOK()
     int thickness = -1;
     GDialogs::OSGetCurSel(mPlatformDialog, kThicknessID, &thickness, true);
     mOptions->thickness = thickness;
+    // A thickness the list does not offer (a wider edge from a document)
+    // shows no entry: without a choice the shapes keep theirs.
+    if (thickness < 0)
+        mOptions->applyThickness = false;
     return true;
 }
 

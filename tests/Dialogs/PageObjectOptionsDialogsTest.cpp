@@ -699,14 +699,28 @@ TEST_F(PageObjectOptions, TheShapeDialogIsTitledAndHelpedForItsKind)
     }
 }
 
+// Shapes that differ in thickness, or agree on one wider than the list
+// offers, open without a thickness and keep theirs unless one is chosen.
 TEST_F(PageObjectOptions, ShapesWithDifferentThicknessesStoreNoneUnlessOneIsChosen)
 {
-    for (const bool choose : {false, true})
+    struct Case
     {
-        SCOPED_TRACE(choose ? "chosen" : "untouched");
+        const char* name;
+        bool agreed;
+        int thickness;
+        bool choose;
+    };
+    const Case cases[] = {
+        {"different, untouched", false, 2, false},
+        {"different, chosen", false, 2, true},
+        {"wider than the list", true, 10, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
         SGUIOvalAndRectDlgOptions record;
-        record.applyThickness = false;
-        record.thickness = 2;
+        record.applyThickness = c.agreed;
+        record.thickness = c.thickness;
         record.applyInterior = true;
         record.interiorTransparent = true;
         bool interiorTransparentFirst = false;
@@ -721,7 +735,7 @@ TEST_F(PageObjectOptions, ShapesWithDifferentThicknessesStoreNoneUnlessOneIsChos
                         Str(L"ZUZI_TRANSPARENT") &&
                     ComboOf(dialog, GOvalAndRectOptionsDlg::kEdgeComboID)->itemText(0).toStdWString() ==
                         Str(L"ZUZI_CUSTOM");
-                if (choose)
+                if (c.choose)
                 {
                     Choose(dialog, GOvalAndRectOptionsDlg::kThicknessID, 4);
                     // Marked at once, before OK.
@@ -731,8 +745,8 @@ TEST_F(PageObjectOptions, ShapesWithDifferentThicknessesStoreNoneUnlessOneIsChos
             });
         EXPECT_TRUE(ok);
         EXPECT_TRUE(interiorTransparentFirst);
-        EXPECT_EQ(record.applyThickness, choose);
-        EXPECT_EQ(record.thickness, choose ? 4 : -1);
+        EXPECT_EQ(record.applyThickness, c.choose);
+        EXPECT_EQ(record.thickness, c.choose ? 4 : -1);
         EXPECT_TRUE(record.interiorTransparent);
     }
 }
