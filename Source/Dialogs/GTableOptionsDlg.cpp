@@ -109,7 +109,12 @@ void GTableOptionsDlg::GetControls()
                                  &mOptions->blackAndWhite);
     GDialogs::OSGetTriStateCheck(mPlatformDialog, kAddNewDataID, &mOptions->applyAddNewData,
                                  &mOptions->addNewData);
-    GDialogs::OSGetControlText(mPlatformDialog, kFontID, &mOptions->fontName);
+    // A font this computer lacks shows no entry; without a choice the name
+    // stays, so the tables keep it.
+    int font = -1;
+    GDialogs::OSGetCurSel(mPlatformDialog, kFontID, &font, true);
+    if (font >= 0)
+        GDialogs::OSGetControlText(mPlatformDialog, kFontID, &mOptions->fontName);
     // Only a size chosen from the list sets the size flag: a typed one is
     // taken where the tables already agree on their size.
     std::wstring size;

@@ -77,10 +77,10 @@ bool GTextOptionsDlg::OnOK()
     GDialogs::OSGetTriStateCheck(mPlatformDialog, kAllTextVisibleID, &mOptions->applyMakeAllTextVisible,
                                  &mOptions->makeAllTextVisible);
     // The flag stays as the caller and the font list left it: a font the
-    // boxes differ in keeps each box's own.
+    // boxes differ in keeps each box's own. A font this computer lacks shows
+    // no entry; without a choice the name stays, so the boxes keep it.
     int font = -1;
     GDialogs::OSGetCurSel(mPlatformDialog, kFontID, &font, true);
-    mOptions->fontName.clear();
     if (font >= 0)
         GDialogs::OSGetControlText(mPlatformDialog, kFontID, &mOptions->fontName);
     GDialogs::GetColor(mPlatformDialog, kBackgroundComboID, kBackgroundButtonID, &mOptions->backgroundColor,

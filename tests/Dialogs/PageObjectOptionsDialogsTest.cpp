@@ -539,6 +539,32 @@ TEST_F(PageObjectOptions, TextBoxesWithDifferentFontsKeepTheirOwnAndATransparent
     delete second;
 }
 
+// A document from another computer may name a font this one lacks: the list
+// shows no font, and OK keeps the name rather than storing an empty one.
+TEST_F(PageObjectOptions, AFontThisComputerLacksIsKept)
+{
+    const std::wstring missing = L"No Such Font Family";
+    SGUITextDlgOptions text;
+    text.applyFontName = true;
+    text.fontName = missing;
+    EXPECT_TRUE(
+        Run<CWinTextOptionsDlg>(&GDialogs::DoTextOptionsDlg, &text,
+                                [](CWinTextOptionsDlg* dialog)
+                                {
+                                    EXPECT_EQ(ComboOf(dialog, GTextOptionsDlg::kFontID)->currentIndex(), -1);
+                                    Click(dialog, 1);
+                                }));
+    EXPECT_EQ(text.fontName, missing);
+
+    SGUITableDlgOptions table;
+    table.applyColumns = false;
+    table.applyFontName = true;
+    table.fontName = missing;
+    EXPECT_TRUE(Run<CWinTableOptionsDlg>(&GDialogs::DoTableOptionsDlg, &table,
+                                         [](CWinTableOptionsDlg* dialog) { Click(dialog, 1); }));
+    EXPECT_EQ(table.fontName, missing);
+}
+
 TEST_F(PageObjectOptions, TheAnnotationBorderListStartsWithCustomAndAnEmptyFontKeepsEachFont)
 {
     SGUITextAnnotationDlgOptions record;
