@@ -555,3 +555,45 @@ bool DoBurnSmartSensorDlg(SBurnSmartSensorDlgData* data);
 // collection and, on OK, leaves the drops per millilitre in the record.
 bool DoCalibrateDropCounterDlg(SCalibrateDropCounterDlgData* data);
 } // namespace GDialogs
+
+struct SGUIDigitalMeterDlgOptions;
+struct SGUIGaugeDlgOptions;
+struct SGUIThermometerDlgOptions;
+struct SGUITextDlgOptions;
+struct SGUITextAnnotationDlgOptions;
+struct SGUITableDlgOptions;
+struct SGUIOvalAndRectDlgOptions;
+struct SPictureOptions;
+struct SMovieOptions;
+
+namespace GDialogs
+{
+// --- Page-object options dialogs ---
+// Each edits the record of the selected objects of one kind in place; a
+// setting the objects differ in opens undecided and stays unapplied unless
+// the user touches it. True on OK; the caller drops the record on false.
+bool DoDigitalMeterOptionsDlg(SGUIDigitalMeterDlgOptions* options);
+bool DoGaugeOptionsDlg(SGUIGaugeDlgOptions* options);
+bool DoThermometerOptionsDlg(SGUIThermometerDlgOptions* options);
+bool DoTextOptionsDlg(SGUITextDlgOptions* options);
+bool DoTextAnnotationOptionsDlg(SGUITextAnnotationDlgOptions* options);
+bool DoTableOptionsDlg(SGUITableDlgOptions* options);
+// Titled and helped for ovals or rectangles by the record.
+bool DoOvalAndRectOptionsDlg(SGUIOvalAndRectDlgOptions* options);
+// The picture and movie dialogs change the record only on OK.
+bool DoPictureOptionsDlg(SPictureOptions* options);
+bool DoMovieOptionsDlg(SMovieOptions* options);
+// Fills the colour combo (the long list, with Transparent first when asked)
+// and, when the objects agree on the colour, shows it: Transparent (a dark
+// grey button) when it is transparent, else the colour on the button and
+// its entry. Otherwise nothing is selected.
+void ShowColorChoice(GXPlatformWindow* window, int comboID, int buttonID, bool withTransparent, bool known,
+                     const GXColor& color, bool transparent);
+// The name chosen in a combo of the names: no choice makes the name not
+// known and leaves it; a choice makes it known and takes its name.
+void GetNameChoice(GXPlatformWindow* window, int comboID, const std::vector<std::wstring>& names, bool* known,
+                   std::wstring* name);
+// The open dialog for a picture (ZUZI_IMAGE_FILE_FILTER) or a movie
+// (ZUZI_MOVIE_FILE_FILTER) to show; true with the path of a readable file.
+bool OSChooseMediaFile(bool movie, std::wstring* path);
+} // namespace GDialogs

@@ -1,0 +1,220 @@
+// The options dialogs of page objects other than graphs: the digital meter,
+// gauge and thermometer, the text box and text annotation, the data table,
+// the oval or rectangle, the picture and the movie.
+#include "CWinDialogTemplate.h"
+
+namespace
+{
+using Kind = CWinDialogTemplate::Kind;
+constexpr int kNone = CWinDialogTemplate::kStaticID;
+
+CWinDialogTemplate Make(int id, const wchar_t* caption, int width, int height,
+                        std::vector<CWinDialogTemplate::Control> controls)
+{
+    CWinDialogTemplate made;
+    made.id = id;
+    made.caption = caption;
+    made.width = width;
+    made.height = height;
+    made.controls = std::move(controls);
+    return made;
+}
+
+// Help at the left, OK and Cancel at the right, at the height given.
+void AddButtons(CWinDialogTemplate* made, int y, int buttonWidth = 50)
+{
+    const int right = made->width - 7;
+    made->controls.push_back({2153, Kind::PushButton, L"&Help", 7, y, buttonWidth, 14});
+    made->controls.push_back(
+        {1, Kind::DefaultPushButton, L"OK", right - 2 * buttonWidth - 4, y, buttonWidth, 14});
+    made->controls.push_back({2, Kind::PushButton, L"Cancel", right - buttonWidth, y, buttonWidth, 14});
+}
+
+// The font, background and alignment rows shared by the text box and the
+// text annotation, and the note under them.
+std::vector<CWinDialogTemplate::Control> TextRows(int fontID, int buttonID, int comboID, int leftID,
+                                                  int centerID, int rightID, int width)
+{
+    return {
+        {kNone, Kind::Static, L"&Font:", 7, 9, 64, 8},
+        {fontID, Kind::ComboBox, L"", 74, 7, 120, 12},
+        {2761, Kind::Static, L"Back&ground Color:", 7, 27, 64, 8},
+        {buttonID, Kind::PushButton, L"", 74, 25, 14, 12},
+        {comboID, Kind::ComboBox, L"", 92, 25, 102, 12},
+        {kNone, Kind::Static, L"Alignment:", 7, 45, 64, 8},
+        {leftID, Kind::RadioButton, L"&Left", 74, 44, 40, 10},
+        {centerID, Kind::RadioButton, L"&Center", 116, 44, 44, 10},
+        {rightID, Kind::RadioButton, L"&Right", 162, 44, 40, 10},
+        {kNone, Kind::Static,
+         L"Note: These settings apply to the contents of the entire text box. To set other text properties, "
+         L"close "
+         L"this dialog, select the text, and use the Edit menu.",
+         7, 76, width - 14, 26},
+    };
+}
+} // namespace
+
+void CWinDialogTemplate::AddPageObjectTemplates(std::vector<CWinDialogTemplate>* templates)
+{
+    CWinDialogTemplate digitalMeter =
+        Make(2941, L"Digital Meter Options", 183, 162,
+             {
+                 {kNone, Kind::Static, L"&Column:", 7, 9, 40, 8},
+                 {2323, Kind::ComboBox, L"", 50, 7, 126, 12},
+                 {2327, Kind::CheckBox, L"&Use Short Name", 50, 24, 120, 10},
+                 {kNone, Kind::GroupBox, L"&Font:", 7, 38, 169, 44},
+                 {2324, Kind::ComboBox, L"", 14, 54, 100, 12},
+                 {2320, Kind::CheckBox, L"&Bold", 122, 50, 50, 10},
+                 {2326, Kind::CheckBox, L"&Italic", 122, 64, 50, 10},
+                 {kNone, Kind::GroupBox, L"Colors:", 7, 86, 169, 50},
+                 {2760, Kind::Static, L"Bac&kground:", 14, 102, 44, 8},
+                 {2322, Kind::PushButton, L"", 60, 100, 14, 12},
+                 {2321, Kind::ComboBox, L"", 78, 100, 92, 12},
+                 {2319, Kind::CheckBox, L"&Display Text in Black", 14, 119, 150, 10},
+             });
+    CWinDialogTemplate alarmMeter = digitalMeter;
+    AddButtons(&digitalMeter, 143);
+    templates->push_back(digitalMeter);
+
+    // The fuller layout with the alarm, which the logic serves too.
+    alarmMeter.id = 2940;
+    alarmMeter.height = 222;
+    alarmMeter.controls.insert(alarmMeter.controls.end(),
+                               {
+                                   {kNone, Kind::GroupBox, L"Alarm:", 7, 140, 169, 62},
+                                   {2318, Kind::CheckBox, L"&Enable Alarm:", 14, 152, 80, 10},
+                                   {kNone, Kind::Static, L"Turn alarm ON when:", 14, 165, 80, 8},
+                                   {2312, Kind::RadioButton, L"&Greater Than", 96, 152, 70, 10},
+                                   {2313, Kind::RadioButton, L"&Less Than", 96, 164, 70, 10},
+                                   {2317, Kind::Edit, L"", 14, 180, 60, 12},
+                                   {2316, Kind::Static, L"run-time units", 78, 182, 50, 8},
+                                   {2314, Kind::CheckBox, L"Ale&rt Sound", 130, 181, 44, 10},
+                               });
+    AddButtons(&alarmMeter, 203);
+    templates->push_back(alarmMeter);
+
+    CWinDialogTemplate gauge = Make(2956, L"Gauge Options", 170, 116,
+                                    {
+                                        {kNone, Kind::Static, L"&Column:", 7, 9, 34, 8},
+                                        {2018, Kind::ComboBox, L"", 44, 7, 119, 12},
+                                        {2019, Kind::CheckBox, L"Hide Column &Name", 44, 24, 110, 10},
+                                        {kNone, Kind::GroupBox, L"Scaling:", 7, 38, 156, 52},
+                                        {2017, Kind::CheckBox, L"&Autoscale", 14, 50, 70, 10},
+                                        {2020, Kind::CheckBox, L"&Log Axis", 90, 50, 60, 10},
+                                        {kNone, Kind::Static, L"&Left:", 14, 68, 24, 8},
+                                        {2022, Kind::Edit, L"", 40, 66, 44, 12},
+                                        {kNone, Kind::Static, L"&Right:", 90, 68, 24, 8},
+                                        {2021, Kind::Edit, L"", 114, 66, 42, 12},
+                                    });
+    gauge.fontName = L"MS Sans Serif";
+    AddButtons(&gauge, 97, 48);
+    templates->push_back(gauge);
+
+    CWinDialogTemplate thermometer = Make(3059, L"Thermometer Options", 160, 171,
+                                          {
+                                              {kNone, Kind::Static, L"Colu&mn:", 7, 9, 34, 8},
+                                              {2762, Kind::ComboBox, L"", 44, 7, 109, 12},
+                                              {2763, Kind::CheckBox, L"Hide C&olumn Name", 44, 24, 106, 10},
+                                              {kNone, Kind::GroupBox, L"Scaling:", 7, 38, 146, 50},
+                                              {kNone, Kind::Static, L"&Top:", 14, 53, 30, 8},
+                                              {2765, Kind::Edit, L"", 48, 51, 50, 12},
+                                              {2770, Kind::Static, L"", 102, 53, 46, 8},
+                                              {kNone, Kind::Static, L"&Bottom:", 14, 70, 30, 8},
+                                              {2766, Kind::Edit, L"", 48, 68, 50, 12},
+                                              {2771, Kind::Static, L"", 102, 70, 46, 8},
+                                              {kNone, Kind::Static, L"&Second Axis:", 7, 96, 60, 8},
+                                              {2769, Kind::RadioButton, L"&None", 14, 108, 60, 10},
+                                              {2768, Kind::RadioButton, L"&Fahrenheit", 14, 120, 60, 10},
+                                              {2767, Kind::RadioButton, L"&Celsius", 14, 132, 60, 10},
+                                              {2764, Kind::CheckBox, L"&Log Axis", 90, 108, 60, 10},
+                                          });
+    AddButtons(&thermometer, 150, 44);
+    templates->push_back(thermometer);
+
+    CWinDialogTemplate table = Make(3054, L"Table Options", 200, 71,
+                                    {
+                                        {kNone, Kind::GroupBox, L"&Font:", 7, 4, 186, 40},
+                                        {2735, Kind::ComboBox, L"", 14, 19, 96, 12},
+                                        {2733, Kind::ComboBox, L"", 114, 19, 36, 12},
+                                        {2730, Kind::CheckBox, L"&Bold", 154, 15, 36, 10},
+                                        {2736, Kind::CheckBox, L"&Italic", 154, 28, 36, 10},
+                                    });
+    AddButtons(&table, 51);
+    templates->push_back(table);
+
+    CWinDialogTemplate text =
+        Make(3058, L"Text Options", 242, 135, TextRows(2754, 2753, 2752, 2756, 2751, 2758, 242));
+    text.controls.push_back({2757, Kind::CheckBox, L"&Make All Text Visible ", 7, 60, 140, 10});
+    // This one has its buttons in the order OK, Cancel, Help.
+    text.controls.push_back({1, Kind::DefaultPushButton, L"OK", 77, 114, 50, 14});
+    text.controls.push_back({2, Kind::PushButton, L"Cancel", 131, 114, 50, 14});
+    text.controls.push_back({2153, Kind::PushButton, L"&Help", 185, 114, 50, 14});
+    templates->push_back(text);
+
+    CWinDialogTemplate annotation =
+        Make(3056, L"Text Annotation Options", 241, 180, TextRows(2745, 2741, 2740, 2739, 2738, 2748, 241));
+    annotation.controls.insert(annotation.controls.end(),
+                               {
+                                   {2750, Kind::CheckBox, L"&Border:", 7, 108, 60, 10},
+                                   {kNone, Kind::Static, L"C&olor:", 20, 124, 48, 8},
+                                   {2743, Kind::PushButton, L"", 74, 122, 14, 12},
+                                   {2742, Kind::ComboBox, L"", 92, 122, 102, 12},
+                                   {kNone, Kind::Static, L"Thic&kness:", 20, 141, 48, 8},
+                                   {2744, Kind::ComboBox, L"", 74, 139, 120, 12},
+                               });
+    AddButtons(&annotation, 159);
+    templates->push_back(annotation);
+
+    CWinDialogTemplate shape = Make(2994, L"Oval Options", 194, 114,
+                                    {
+                                        {kNone, Kind::GroupBox, L"Edge Options:", 7, 4, 180, 46},
+                                        {kNone, Kind::Static, L"&Color:", 14, 18, 34, 8},
+                                        {2348, Kind::PushButton, L"", 50, 16, 14, 12},
+                                        {2347, Kind::ComboBox, L"", 68, 16, 112, 12},
+                                        {kNone, Kind::Static, L"&Thickness:", 14, 34, 34, 8},
+                                        {2344, Kind::ComboBox, L"", 68, 32, 112, 12},
+                                        {kNone, Kind::GroupBox, L"Interior Options:", 7, 54, 180, 32},
+                                        {kNone, Kind::Static, L"C&olor:", 14, 68, 34, 8},
+                                        {2346, Kind::PushButton, L"", 50, 66, 14, 12},
+                                        {2345, Kind::ComboBox, L"", 68, 66, 112, 12},
+                                    });
+    AddButtons(&shape, 94);
+    templates->push_back(shape);
+
+    CWinDialogTemplate picture = Make(3004, L"Picture Options", 283, 118,
+                                      {
+                                          {kNone, Kind::GroupBox, L"File Name:", 7, 4, 269, 34},
+                                          {2445, Kind::Static, L"", 14, 16, 200, 18},
+                                          {1422, Kind::PushButton, L"&Browse...", 220, 16, 50, 14},
+                                          {2444, Kind::CheckBox, L"Restore &Vertical Y-axis", 7, 43, 120, 10},
+                                          {kNone, Kind::GroupBox, L"Picture Analysis", 7, 57, 269, 34},
+                                          {2447, Kind::RadioButton, L"&No Analysis", 14, 72, 70, 10},
+                                          {2448, Kind::RadioButton, L"&Standard Analysis", 90, 72, 84, 10},
+                                          {2446, Kind::RadioButton, L"&Gel Analysis", 180, 72, 70, 10},
+                                      });
+    AddButtons(&picture, 98);
+    templates->push_back(picture);
+
+    CWinDialogTemplate movie =
+        Make(3003, L"Movie Options", 282, 190,
+             {
+                 {kNone, Kind::GroupBox, L"File Name:", 7, 4, 268, 34},
+                 {2443, Kind::Static, L"", 14, 16, 200, 18},
+                 {1422, Kind::PushButton, L"&Browse...", 219, 16, 50, 14},
+                 {kNone, Kind::Static, L"S&peed:", 7, 46, 30, 8},
+                 {1932, Kind::Edit, L"", 40, 44, 40, 12},
+                 {kNone, Kind::Static, L"x Original", 84, 46, 50, 8},
+                 {2442, Kind::CheckBox, L"&Restore Movie To Default Size", 7, 62, 200, 10},
+                 {1495, Kind::CheckBox, L"&Show Movie Time Control", 7, 75, 200, 10},
+                 {1496, Kind::CheckBox, L"Video &Analysis: Allow Multiple Points Per Frame", 7, 88, 220, 10},
+                 {2441, Kind::CheckBox, L"Restore &Vertical Y-axis", 7, 101, 200, 10},
+                 {1493, Kind::CheckBox, L"&Correct Aspect Ratio for DV Movies", 7, 114, 200, 10},
+                 {1494, Kind::CheckBox, L"Deinterlace &Movie", 7, 127, 200, 10},
+                 {6127, Kind::CheckBox, L"Override frame rate to:", 7, 141, 100, 10},
+                 {6128, Kind::Edit, L"", 110, 140, 40, 12},
+                 {kNone, Kind::Static, L"fps.", 154, 142, 20, 8},
+                 {6129, Kind::CheckBox, L"First VA point defines movie time zero", 7, 155, 200, 10},
+             });
+    AddButtons(&movie, 170);
+    templates->push_back(movie);
+}
