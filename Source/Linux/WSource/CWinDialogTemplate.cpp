@@ -428,6 +428,7 @@ std::vector<CWinDialogTemplate> MakeTemplates()
     CWinDialogTemplate::AddGraphTemplates(&templates);
     CWinDialogTemplate::AddCalibrationTemplates(&templates);
     CWinDialogTemplate::AddPromptTemplates(&templates);
+    CWinDialogTemplate::AddApplicationTemplates(&templates);
 
     // The floating data browser: six icon buttons over the data list; the
     // buttons' texts are only their mnemonics.

@@ -76,6 +76,9 @@ public:
     static void AddCalibrationTemplates(std::vector<CWinDialogTemplate>* templates);
     // The prompts around a collection and around sensors.
     static void AddPromptTemplates(std::vector<CWinDialogTemplate>* templates);
+    // The About boxes, the error box, Add Page, Page Options, Printing
+    // Options and Settings for This File.
+    static void AddApplicationTemplates(std::vector<CWinDialogTemplate>* templates);
 
     // The font of the template: the named face where it is installed,
     // otherwise the application's own sans face, at the template's size.
