@@ -630,7 +630,8 @@ TEST_F(AboutBoxes, TheErrorBoxShowsMessageAndDetailsAndOpensTheReport)
 {
     SGAppErrorDlgOptions options;
     options.message = L"Something failed";
-    options.info = std::wstring(40, L'x') + L"\n" + std::wstring(600, L'y');
+    for (int line = 0; line < 12; ++line)
+        options.info += L"In GColumn::GetCell at line " + std::to_wstring(line) + L" of the column's source file.\n";
     options.report = L"/tmp/report.txt";
     std::wstring shown;
     bool fits = false;
