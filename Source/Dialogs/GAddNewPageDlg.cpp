@@ -45,10 +45,9 @@ void GAddNewPageDlg::Initialize(GXPlatformWindow* window, SAddNewPageDlgOptions*
         return;
     mPlatformDialog = window;
     mOptions = options;
-    GDialogs::SetListContentsFromStringTable(window, kLineSpacingID,
-                                             GTextUtils::GetStringIndexByKey(L"ZUZI_GRAPH_PAPER_WIDTH_SMALL"),
-                                             GTextUtils::GetStringIndexByKey(L"ZUZI_GRAPH_PAPER_WIDTH_LAST"),
-                                             std::wstring(), -1, true);
+    GDialogs::SetListContentsFromStringTable(
+        window, kLineSpacingID, GTextUtils::GetStringIndexByKey(L"ZUZI_GRAPH_PAPER_WIDTH_SMALL"),
+        GTextUtils::GetStringIndexByKey(L"ZUZI_GRAPH_PAPER_WIDTH_LAST"), std::wstring(), -1, true);
     ShowPageInfo(options->newPage);
 }
 
@@ -91,7 +90,8 @@ void GAddNewPageDlg::UpdatePageNumber()
     mOptions->insertAfter = !IsChecked(mPlatformDialog, kBeforeID);
     const int number = mOptions->currentPage.pageNumber + (mOptions->insertAfter ? 1 : 0);
     GDialogs::OSSetControlText(mPlatformDialog, kPageNumberID,
-                               GTextUtils::ReplaceAll(Text(L"ZUZI_PAGE_NUMBER"), Text(L"ZUZI_PAGE_NUMBER_SUB"),
+                               GTextUtils::ReplaceAll(Text(L"ZUZI_PAGE_NUMBER"),
+                                                      Text(L"ZUZI_PAGE_NUMBER_SUB"),
                                                       std::to_wstring(number)));
 }
 
@@ -99,7 +99,8 @@ void GAddNewPageDlg::EnablePageAttributes(bool enable)
 {
     GXPlatformWindow* window = mPlatformDialog;
     // The symbol button goes with the title it writes into.
-    for (int id : {kBackgroundComboID, kBackgroundButtonID, kTitleID, kInsertSymbolID, kGraphPaperID, kShowInfoID})
+    for (int id :
+         {kBackgroundComboID, kBackgroundButtonID, kTitleID, kInsertSymbolID, kGraphPaperID, kShowInfoID})
         GDialogs::OSEnableControl(window, id, enable);
     if (enable)
     {
@@ -107,8 +108,8 @@ void GAddNewPageDlg::EnablePageAttributes(bool enable)
         GDialogs::OSEnableControl(window, kInfoTextID, IsChecked(window, kShowInfoID));
         return;
     }
-    for (int id : {kLineColorButtonID, kLineColorComboID, kLineSpacingID, kLineSpacingLabelID, kLineColorLabelID,
-                   kInfoTextID})
+    for (int id : {kLineColorButtonID, kLineColorComboID, kLineSpacingID, kLineSpacingLabelID,
+                   kLineColorLabelID, kInfoTextID})
         GDialogs::OSEnableControl(window, id, false);
 }
 
@@ -180,7 +181,8 @@ void GAddNewPageDlg::OnTitleChange()
 void GAddNewPageDlg::UpdateGraphPaperControls()
 {
     const bool on = IsChecked(mPlatformDialog, kGraphPaperID);
-    for (int id : {kLineColorButtonID, kLineColorComboID, kLineSpacingID, kLineSpacingLabelID, kLineColorLabelID})
+    for (int id :
+         {kLineColorButtonID, kLineColorComboID, kLineSpacingID, kLineSpacingLabelID, kLineColorLabelID})
         GDialogs::OSEnableControl(mPlatformDialog, id, on);
 }
 

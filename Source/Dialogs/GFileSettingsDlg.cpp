@@ -120,9 +120,9 @@ void GFileSettingsDlg::Initialize(GXPlatformWindow* window, SFileSettingsDlgOpti
     }
     GDialogs::SetListContentsFromStringTable(window, kSectionsID, first, end, std::wstring(), selected, true);
 
-    GDialogs::OSSetControlText(window, kNewFileWarningID,
-                               MakeNewFileWarning(document ? document->GetApplicationBuildDateTime()
-                                                           : std::wstring()));
+    GDialogs::OSSetControlText(
+        window, kNewFileWarningID,
+        MakeNewFileWarning(document ? document->GetApplicationBuildDateTime() : std::wstring()));
 }
 
 bool GFileSettingsDlg::OnOK()
@@ -147,8 +147,8 @@ bool GFileSettingsDlg::OnOK()
         mOptions->graphMatchNumSections =
             SectionsOfText(GTextUtils::GetStringByIndex(first + static_cast<unsigned>(entry)));
 
-    if (mOptions->showGraphMatchOnToolbar && !mOptions->graphMatchUseConstant && !mOptions->graphMatchUseLinear &&
-        !mOptions->graphMatchUseQuadratic)
+    if (mOptions->showGraphMatchOnToolbar && !mOptions->graphMatchUseConstant &&
+        !mOptions->graphMatchUseLinear && !mOptions->graphMatchUseQuadratic)
     {
         GUtils::MessageBoxW(Text(L"ZUZI_MUST_CHECK_A_GRAPH_MATCH_GRAPH_TYPE"));
         return false;

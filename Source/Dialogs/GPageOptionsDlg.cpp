@@ -41,7 +41,8 @@ void GPageOptionsDlg::Initialize(GXPlatformWindow* window, SPageDlgOptions* opti
 
     GDialogs::OSSetControlText(window, kTitleID, options->title);
     GDialogs::OSSetControlText(window, kPageNumberID,
-                               GTextUtils::ReplaceAll(Text(L"ZUZI_PAGE_NUMBER"), Text(L"ZUZI_PAGE_NUMBER_SUB"),
+                               GTextUtils::ReplaceAll(Text(L"ZUZI_PAGE_NUMBER"),
+                                                      Text(L"ZUZI_PAGE_NUMBER_SUB"),
                                                       std::to_wstring(options->pageNumber)));
 
     GDialogs::FillColorCombo(window, kBackgroundComboID, false, false);
@@ -52,10 +53,9 @@ void GPageOptionsDlg::Initialize(GXPlatformWindow* window, SPageDlgOptions* opti
     GDialogs::OSSetControlText(window, kPageInfoID, options->pageInfo);
     GDialogs::OSEnableControl(window, kPageInfoID, options->showPageInfo);
 
-    GDialogs::SetListContentsFromStringTable(window, kLineSpacingID,
-                                             GTextUtils::GetStringIndexByKey(L"ZUZI_GRAPH_PAPER_WIDTH_SMALL"),
-                                             GTextUtils::GetStringIndexByKey(L"ZUZI_GRAPH_PAPER_WIDTH_LAST"),
-                                             std::wstring(), -1, true);
+    GDialogs::SetListContentsFromStringTable(
+        window, kLineSpacingID, GTextUtils::GetStringIndexByKey(L"ZUZI_GRAPH_PAPER_WIDTH_SMALL"),
+        GTextUtils::GetStringIndexByKey(L"ZUZI_GRAPH_PAPER_WIDTH_LAST"), std::wstring(), -1, true);
     GDialogs::OSSetButtonChecked(window, kGraphPaperID, options->graphPaper);
     GDialogs::OSSetCurSel(window, kLineSpacingID, EntryOfSpacing(options->lineSpacing), true);
 
@@ -147,7 +147,8 @@ void GPageOptionsDlg::EnableGraphPaperControls()
 {
     bool on = false;
     GDialogs::OSIsButtonChecked(mPlatformDialog, kGraphPaperID, &on);
-    for (int id : {kLineColorButtonID, kLineColorComboID, kLineSpacingID, kLineSpacingLabelID, kLineColorLabelID})
+    for (int id :
+         {kLineColorButtonID, kLineColorComboID, kLineSpacingID, kLineSpacingLabelID, kLineColorLabelID})
         GDialogs::OSEnableControl(mPlatformDialog, id, on);
 }
 

@@ -45,7 +45,8 @@ bool GPrintOptionsDlg::DocumentHasSpectrumGraph()
     for (GStdObject* object : document->GetDeepChildListOfType(kCartesianGraphType))
     {
         auto* graph = dynamic_cast<GUIGraphCartesian*>(object);
-        if (!GUtils::Assert(graph != nullptr, __FILE__, "GPrintOptionsDlg::DocumentHasSpectrumGraph", __LINE__))
+        if (!GUtils::Assert(graph != nullptr, __FILE__, "GPrintOptionsDlg::DocumentHasSpectrumGraph",
+                            __LINE__))
             continue;
         if (graph->GetSGUIGraphCartesianMultiDlgOptions().drawRainbow)
             return true;

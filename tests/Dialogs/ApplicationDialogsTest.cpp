@@ -101,7 +101,8 @@ bool Focused(QWidget* dialog, int id)
 
 std::wstring PageLabel(int number)
 {
-    return GTextUtils::ReplaceAll(Str(L"ZUZI_PAGE_NUMBER"), Str(L"ZUZI_PAGE_NUMBER_SUB"), std::to_wstring(number));
+    return GTextUtils::ReplaceAll(Str(L"ZUZI_PAGE_NUMBER"), Str(L"ZUZI_PAGE_NUMBER_SUB"),
+                                  std::to_wstring(number));
 }
 
 // Opens the window modally and runs the action on it once it shows.
@@ -223,7 +224,8 @@ TEST_F(ApplicationDialogs, PrintingWithoutSpectrumGraphHidesTheBoxAndKeepsItsVal
     WhenModalShows(
         [&](QWidget* dialog)
         {
-            spectrumShown = CWinDialogTemplate::FindControl(dialog, GPrintOptionsDlg::kVisibleSpectrumID)->isVisible();
+            spectrumShown =
+                CWinDialogTemplate::FindControl(dialog, GPrintOptionsDlg::kVisibleSpectrumID)->isVisible();
             Button(dialog, GPrintOptionsDlg::kPrintFooterID)->click();
             for (int id : {GPrintOptionsDlg::kFooterNameID, GPrintOptionsDlg::kFooterCommentID,
                            GPrintOptionsDlg::kFooterDateID, GPrintOptionsDlg::kFooterPageTitleID,
@@ -255,7 +257,8 @@ TEST_F(ApplicationDialogs, PrintingShowsTheSpectrumBoxForAWavelengthGraphAndTheC
     WhenModalShows(
         [&](QWidget* dialog)
         {
-            spectrumShown = CWinDialogTemplate::FindControl(dialog, GPrintOptionsDlg::kVisibleSpectrumID)->isVisible();
+            spectrumShown =
+                CWinDialogTemplate::FindControl(dialog, GPrintOptionsDlg::kVisibleSpectrumID)->isVisible();
             Button(dialog, GPrintOptionsDlg::kVisibleSpectrumID)->click();
             Button(dialog, 1)->click();
         });
@@ -289,8 +292,9 @@ TEST_F(ApplicationDialogs, FileSettingsRefuseGraphMatchWithoutAGraphTypeOnlyWhil
             });
         EXPECT_EQ(GDialogs::DoFileSettingsDlg(&record), !buttonShown);
         EXPECT_EQ(stayedOpen, buttonShown);
-        EXPECT_EQ(boxes.Texts(), buttonShown ? std::vector<std::wstring>{Str(L"ZUZI_MUST_CHECK_A_GRAPH_MATCH_GRAPH_TYPE")}
-                                             : std::vector<std::wstring>{});
+        EXPECT_EQ(boxes.Texts(),
+                  buttonShown ? std::vector<std::wstring>{Str(L"ZUZI_MUST_CHECK_A_GRAPH_MATCH_GRAPH_TYPE")}
+                              : std::vector<std::wstring>{});
     }
 }
 
@@ -361,7 +365,8 @@ TEST_F(ApplicationDialogs, FileSettingsWarnOfFilesFromANewerOrUnknownBuild)
             });
         SFileSettingsDlgOptions record;
         EXPECT_FALSE(GDialogs::DoFileSettingsDlg(&record));
-        EXPECT_EQ(shown.find(warning) != std::wstring::npos, c.warns) << GTextUtils::ConvertWideToNarrow(shown);
+        EXPECT_EQ(shown.find(warning) != std::wstring::npos, c.warns)
+            << GTextUtils::ConvertWideToNarrow(shown);
         EXPECT_EQ(shown.find(Str(L"ZUZI_NEW_FILE_WARNING_WARNING_SUB")), std::wstring::npos);
         EXPECT_NE(shown.find(program), std::wstring::npos) << "the program's build";
         if (!c.warns)
@@ -491,17 +496,18 @@ TEST_F(ApplicationDialogs, AddPageRefusesLongTitlesAndStoresNoSpacingAsMinusOne)
     ScopedMessageBoxLog boxes;
     int spacingShown = -2;
     bool refused = false;
-    const int end = RunWith(window,
-                            [&](QWidget* dialog)
-                            {
-                                spacingShown = Selection(dialog, GAddNewPageDlg::kLineSpacingID);
-                                RichEdit(dialog, GAddNewPageDlg::kTitleID)->setPlainText(QString(129, QLatin1Char('x')));
-                                Button(dialog, 1)->click();
-                                refused = dialog->isVisible();
-                                EXPECT_TRUE(Focused(dialog, GAddNewPageDlg::kTitleID));
-                                RichEdit(dialog, GAddNewPageDlg::kTitleID)->setPlainText(QStringLiteral("Short"));
-                                Button(dialog, 1)->click();
-                            });
+    const int end =
+        RunWith(window,
+                [&](QWidget* dialog)
+                {
+                    spacingShown = Selection(dialog, GAddNewPageDlg::kLineSpacingID);
+                    RichEdit(dialog, GAddNewPageDlg::kTitleID)->setPlainText(QString(129, QLatin1Char('x')));
+                    Button(dialog, 1)->click();
+                    refused = dialog->isVisible();
+                    EXPECT_TRUE(Focused(dialog, GAddNewPageDlg::kTitleID));
+                    RichEdit(dialog, GAddNewPageDlg::kTitleID)->setPlainText(QStringLiteral("Short"));
+                    Button(dialog, 1)->click();
+                });
     EXPECT_EQ(end, CWinSmartDialog::kIDOK);
     EXPECT_EQ(spacingShown, -1);
     EXPECT_TRUE(refused);
@@ -587,7 +593,8 @@ TEST_F(AboutBoxes, AboutTheApplicationFromItsCommand)
                                            Str(L"ZUZI_ABOUT_RKIO_LIB_VERSION_SUB"), L""));
     EXPECT_TRUE(shortened);
     EXPECT_EQ(folder, GUtils::OSGetSupportFolder());
-    EXPECT_EQ(mOpened, (std::vector<std::wstring>{Str(L"ZUZI_WWW_HALVORN_COM"), Str(L"ZUZI_WWW_HALVORN_INTL_COM")}));
+    EXPECT_EQ(mOpened,
+              (std::vector<std::wstring>{Str(L"ZUZI_WWW_HALVORN_COM"), Str(L"ZUZI_WWW_HALVORN_INTL_COM")}));
 }
 
 TEST_F(AboutBoxes, AChineseInterfaceOpensTheAsianAddress)
@@ -613,7 +620,8 @@ TEST_F(AboutBoxes, AboutTheMakerShowsItsLogoAndTexts)
         [&](QWidget* dialog)
         {
             top = CWinTarn::GetApp()->GetTopDialogID();
-            auto* picture = qobject_cast<QLabel*>(CWinDialogTemplate::FindControl(dialog, GAboutHalvornDlg::kLogoID));
+            auto* picture =
+                qobject_cast<QLabel*>(CWinDialogTemplate::FindControl(dialog, GAboutHalvornDlg::kLogoID));
             logo = picture != nullptr && !picture->pixmap().isNull();
             description = TextOf(dialog, GAboutHalvornDlg::kDescriptionID);
             Button(dialog, GAboutHalvornDlg::kWebButtonID)->click();
@@ -631,19 +639,21 @@ TEST_F(AboutBoxes, TheErrorBoxShowsMessageAndDetailsAndOpensTheReport)
     SGAppErrorDlgOptions options;
     options.message = L"Something failed";
     for (int line = 0; line < 12; ++line)
-        options.info += L"In GColumn::GetCell at line " + std::to_wstring(line) + L" of the column's source file.\n";
+        options.info +=
+            L"In GColumn::GetCell at line " + std::to_wstring(line) + L" of the column's source file.\n";
     options.report = L"/tmp/report.txt";
     std::wstring shown;
     bool fits = false;
     WhenModalShows(
         [&](QWidget* dialog)
         {
-            auto* text = qobject_cast<QLabel*>(CWinDialogTemplate::FindControl(dialog, GAppErrorDlg::kTextID));
+            auto* text =
+                qobject_cast<QLabel*>(CWinDialogTemplate::FindControl(dialog, GAppErrorDlg::kTextID));
             ASSERT_NE(text, nullptr);
             shown = text->text().toStdWString();
             QWidget* report = CWinDialogTemplate::FindControl(dialog, GAppErrorDlg::kReportButtonID);
-            fits = text->heightForWidth(text->width()) <= text->height() && report->y() >= text->geometry().bottom() &&
-                   report->geometry().bottom() < dialog->height();
+            fits = text->heightForWidth(text->width()) <= text->height() &&
+                   report->y() >= text->geometry().bottom() && report->geometry().bottom() < dialog->height();
             Button(dialog, GAppErrorDlg::kReportButtonID)->click();
             Button(dialog, 1)->click();
         });
@@ -665,8 +675,9 @@ TEST_F(AboutBoxes, ScreenshotOfBothBoxes)
             [&](QWidget* dialog)
             {
                 QApplication::processEvents();
-                saved = dialog->grab().save(bin.isEmpty() ? QDir(QDir::tempPath()).filePath(QString::fromLatin1(file))
-                                                          : QDir(bin).filePath(QStringLiteral("../") + file));
+                saved = dialog->grab().save(bin.isEmpty()
+                                                ? QDir(QDir::tempPath()).filePath(QString::fromLatin1(file))
+                                                : QDir(bin).filePath(QStringLiteral("../") + file));
                 Button(dialog, 1)->click();
             });
         if (std::string(file) == "about-box.png")

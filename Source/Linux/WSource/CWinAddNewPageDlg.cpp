@@ -62,7 +62,8 @@ CWinAddNewPageDlg::CWinAddNewPageDlg(SAddNewPageDlgOptions* options, int templat
     };
     for (const auto& click : clicks)
         if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(click.first)))
-            connect(button, &QAbstractButton::clicked, this, [this, handler = click.second] { (mLogic.*handler)(); });
+            connect(button, &QAbstractButton::clicked, this,
+                    [this, handler = click.second] { (mLogic.*handler)(); });
     const std::pair<int, void (Logic::*)()> selections[] = {
         {Logic::kBackgroundComboID, &Logic::OnBackgroundColorCombo},
         {Logic::kLineColorComboID, &Logic::OnLineColorCombo},

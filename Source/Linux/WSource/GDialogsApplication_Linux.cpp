@@ -55,4 +55,3 @@ bool GDialogs::DoPrefsDlg()
         return (*standIn)();
     return true;
 }
-
