@@ -42,6 +42,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -105,6 +106,14 @@ std::wstring PageLabel(int number)
                                   std::to_wstring(number));
 }
 
+// With DUNMAR_RENDER_FOLDER set, the dialog as it shows goes there as a
+// picture for a person to look at.
+void RenderIfAsked(QWidget* dialog, const char* name)
+{
+    if (const char* folder = std::getenv("DUNMAR_RENDER_FOLDER"))
+        dialog->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name)));
+}
+
 // Opens the window modally and runs the action on it once it shows.
 template <class Window> int RunWith(Window& window, std::function<void(QWidget*)> action)
 {
@@ -141,6 +150,7 @@ TEST_F(ApplicationDialogs, PageTitleOf128CharactersPassesAnd129WarnWhileTypingAn
         [&](QWidget* dialog)
         {
             label = TextOf(dialog, GPageOptionsDlg::kPageNumberID);
+            RenderIfAsked(dialog, "page-options.png");
             CWinSmartRichEdit* title = RichEdit(dialog, GPageOptionsDlg::kTitleID);
             ASSERT_NE(title, nullptr);
             title->setPlainText(QString(128, QLatin1Char('a')));
@@ -181,6 +191,7 @@ TEST_F(ApplicationDialogs, PageOptionsFullLayoutRoundTripsGraphPaperAndPageInfor
                             [&](QWidget* dialog)
                             {
                                 spacingShown = Selection(dialog, GPageOptionsDlg::kLineSpacingID);
+                                RenderIfAsked(dialog, "page-options-full.png");
                                 Button(dialog, GPageOptionsDlg::kGraphPaperID)->click();
                                 spacingEnabledWithoutPaper = Enabled(dialog, GPageOptionsDlg::kLineSpacingID);
                                 Button(dialog, GPageOptionsDlg::kGraphPaperID)->click();
@@ -226,6 +237,7 @@ TEST_F(ApplicationDialogs, PrintingWithoutSpectrumGraphHidesTheBoxAndKeepsItsVal
         {
             spectrumShown =
                 CWinDialogTemplate::FindControl(dialog, GPrintOptionsDlg::kVisibleSpectrumID)->isVisible();
+            RenderIfAsked(dialog, "printing-options.png");
             Button(dialog, GPrintOptionsDlg::kPrintFooterID)->click();
             for (int id : {GPrintOptionsDlg::kFooterNameID, GPrintOptionsDlg::kFooterCommentID,
                            GPrintOptionsDlg::kFooterDateID, GPrintOptionsDlg::kFooterPageTitleID,
@@ -386,6 +398,7 @@ TEST_F(ApplicationDialogs, FileSettingsWindowKeepsItsAngleRadiosAndOpensWithoutF
         [&](QWidget* dialog)
         {
             QWidget* focus = dialog->focusWidget();
+            RenderIfAsked(dialog, "file-settings.png");
             controlFocused = focus != nullptr && focus != dialog;
             Button(dialog, GFileSettingsDlg::kRadiansID)->click();
             degreesAfterRadians = Checked(dialog, GFileSettingsDlg::kDegreesID);
@@ -470,6 +483,7 @@ TEST_F(ApplicationDialogs, AddPageNumbersTheNewPageBeforeOrAfterTheCurrentOne)
         [&](QWidget* dialog)
         {
             opened = TextOf(dialog, 2380);
+            RenderIfAsked(dialog, "add-page.png");
             Button(dialog, GAddNewPageDlg::kBeforeID)->click();
             before = TextOf(dialog, 2380);
             EXPECT_FALSE(Checked(dialog, GAddNewPageDlg::kAfterID));
@@ -501,6 +515,7 @@ TEST_F(ApplicationDialogs, AddPageRefusesLongTitlesAndStoresNoSpacingAsMinusOne)
                 [&](QWidget* dialog)
                 {
                     spacingShown = Selection(dialog, GAddNewPageDlg::kLineSpacingID);
+                    RenderIfAsked(dialog, "add-page-full.png");
                     RichEdit(dialog, GAddNewPageDlg::kTitleID)->setPlainText(QString(129, QLatin1Char('x')));
                     Button(dialog, 1)->click();
                     refused = dialog->isVisible();
