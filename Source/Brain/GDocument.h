@@ -165,8 +165,10 @@ public:
     // buttons off, sensor conflicts checked, graph match with constant and
     // linear shapes in 3 sections.
     void ResetFileSettings();
-    // The File Settings command (message 140).
-    void OnFileSettings();
+    // The File Settings command (message 140): on OK the settings are stored,
+    // the document is modified only when one of them changed, and messages
+    // 186 and 141 go out.
+    void EditFileSettings();
     // Set by message 240 (the autoscale commands).
     bool GetAutoscale() const { return mAutoscale; }
     void SetAutoscale(bool autoscale) { mAutoscale = autoscale; }
@@ -205,6 +207,9 @@ public:
     std::wstring GetFileVersion() const { return mFileVersion; }
     void SetFileVersion(const std::wstring& version) { mFileVersion = version; }
     std::wstring GetFileBuildDate() const { return mFileBuildDate; }
+    // The build date-time of the program that wrote the document (its
+    // ApplicationBuildDateTime tag).
+    std::wstring GetApplicationBuildDateTime() const { return mFileBuildDate; }
     void SetFileBuildDate(const std::wstring& date) { mFileBuildDate = date; }
     std::wstring GetAbsoluteVersion() const { return mAbsoluteVersion; }
     void SetAbsoluteVersion(const std::wstring& version) { mAbsoluteVersion = version; }

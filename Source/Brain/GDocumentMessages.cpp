@@ -58,7 +58,7 @@ int GDocument::Message(int message, void* data)
         OnFilePrint(false);
         return 0;
     case 140:
-        OnFileSettings();
+        EditFileSettings();
         return 0;
     case 143:
         SetFileNameText(static_cast<const std::wstring*>(data));
@@ -191,7 +191,7 @@ void GDocument::SetFileNameText(const std::wstring* name)
     OSSetDocumentTitle(mFileName);
 }
 
-void GDocument::OnFileSettings()
+void GDocument::EditFileSettings()
 {
     SFileSettingsDlgOptions options;
     options.useRadians = UseRadians();

@@ -20,6 +20,7 @@ struct SFileSettingsDlgOptions;
 struct SGUIConstantDlgOptions;
 struct SGCPeakIntegralSummaryOptions;
 struct SMathConstant;
+struct SPageDlgOptions;
 struct SPrintOptions;
 struct SGAppErrorDlgOptions;
 struct SSelectNamesDlgData;
@@ -35,6 +36,10 @@ class ZIVABrain;
 namespace GDialogs
 {
 // --- Application dialogs ---
+// The About box of the application and the box about its maker; OK always
+// closes them.
+void DoAboutDlg();
+void DoAboutHalvornDlg();
 // Runs the modal application-error dialog; true when it was closed with OK.
 // Called from another thread, the dialog is handed to the main thread; it is
 // skipped (false) when no user-interface thread can take it.
@@ -97,6 +102,9 @@ bool DoAddNewPageDlg(SAddNewPageDlgOptions* options);
 // Shows a page's information text (read only); true on OK, false when it
 // was closed otherwise.
 bool DoPageShowInfoDlg(std::wstring* text);
+// The Page Options dialog on the page's record: title, background and, in
+// the fuller layout, graph paper and page information. True on OK.
+bool DoPageOptionsDlg(SPageDlgOptions* options);
 // The parameter control options on the record of the selected parameter
 // controls; a changed parameter is stored in the document (one undo step).
 // True on OK.

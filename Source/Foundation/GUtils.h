@@ -62,6 +62,9 @@ public:
     static void LogAllocation(const void* address, const char* sourceFile, const char* function, int line);
     // Full path for a new log file, empty when no folder is available for it.
     static std::wstring OSGetLogFilePath();
+    // The closed RKIO library's version: major, "." and minor; empty when
+    // the library is not open or its version call fails.
+    static std::wstring GetRKIOLibraryVersion();
     // Writes " clock: " and the process clock count; returns the count.
     static long TraceClock();
     static void TraceRect(int top, int left, int bottom, int right);

@@ -199,3 +199,13 @@ void GUtils::TraceRect(double top, double left, double bottom, double right)
 {
     TraceRectOf(top, left, bottom, right);
 }
+
+std::wstring GUtils::GetRKIOLibraryVersion()
+{
+    std::uint16_t major = 0;
+    std::uint16_t minor = 0;
+    const std::uint32_t library = GApplicationBrain::GetRKIOHandle();
+    if (library == 0 || PlatformRKIO::Get().GetVersion(library, &major, &minor) != 0)
+        return std::wstring();
+    return std::to_wstring(major) + L"." + std::to_wstring(minor);
+}

@@ -2,8 +2,8 @@
 // (Support/en-US/Bitmaps): 16-pixel icons of the data browser's buttons
 // (new data set, new manual column, new calculated column, expand or
 // collapse all, select same-named columns, delete) and the 32-pixel
-// application icon the floating windows show. Transparent around the
-// glyph. Built and run by scripts/icon-pictures/make-icons.
+// application icon the floating windows show, and the maker's 120-pixel logo
+// of the About Halvorn box. Transparent around the glyph. Built and run by scripts/icon-pictures/make-icons.
 #include <QColor>
 #include <QDir>
 #include <QFont>
@@ -147,5 +147,22 @@ int main(int argc, char** argv)
                    p.drawPolyline(QPolygonF({QPointF(7, 22), QPointF(12, 17), QPointF(17, 19), QPointF(25, 8)}));
                }),
                folder, 6056);
+    // The maker's logo: a flask with a rising trace over it.
+    ok &= Save(Icon(120, [](QPainter& p) {
+                   p.setRenderHint(QPainter::Antialiasing, true);
+                   p.setPen(QPen(kInk, 4));
+                   p.setBrush(kHeader);
+                   p.drawEllipse(QRectF(6, 6, 108, 108));
+                   p.setBrush(kSheet);
+                   p.drawPolygon(QPolygonF({QPointF(50, 26), QPointF(70, 26), QPointF(70, 50), QPointF(90, 92),
+                                            QPointF(30, 92), QPointF(50, 50)}));
+                   p.setPen(Qt::NoPen);
+                   p.setBrush(kGreen);
+                   p.drawPolygon(QPolygonF({QPointF(39, 74), QPointF(81, 74), QPointF(88, 89), QPointF(32, 89)}));
+                   p.setPen(QPen(kBlue, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                   p.setBrush(Qt::NoBrush);
+                   p.drawPolyline(QPolygonF({QPointF(20, 60), QPointF(40, 44), QPointF(60, 52), QPointF(98, 18)}));
+               }),
+               folder, 2629);
     return ok ? 0 : 1;
 }

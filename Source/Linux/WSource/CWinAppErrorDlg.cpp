@@ -1,43 +1,45 @@
 #include "CWinAppErrorDlg.h"
 
-#include "GDialogs.h"
-
-#include <QDialogButtonBox>
+#include <QAbstractButton>
 #include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 CWinAppErrorDlg::CWinAppErrorDlg(const SGAppErrorDlgOptions& options, QWidget* parent)
-    : CWinSmartDialog(kTemplateID, parent, false), mOptions(options)
+    : CWinSmartDialog(GAppErrorDlg::kTemplateID, parent, false), mOptions(options)
 {
-    setWindowTitle(QStringLiteral("Error"));
-    auto* layout = new QVBoxLayout(this);
-    mText = new QLabel(this);
-    mText->setObjectName(QString::number(kTextID));
-    mText->setWordWrap(true);
-    mText->setTextFormat(Qt::PlainText);
-    mText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(mText);
-
-    auto* buttons = new QDialogButtonBox(this);
-    mReportButton =
-        buttons->addButton(QStringLiteral("Send Error Report to Halvorn"), QDialogButtonBox::ActionRole);
-    mReportButton->setObjectName(QString::number(kReportButtonID));
-    QPushButton* ok = buttons->addButton(QDialogButtonBox::Ok);
-    ok->setDefault(true);
-    layout->addWidget(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] { done(kIDOK); });
-    connect(mReportButton, &QPushButton::clicked, this, [this] { OnSendReport(); });
+    if (auto* text = qobject_cast<QLabel*>(GetDlgItem(GAppErrorDlg::kTextID)))
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (auto* ok = qobject_cast<QAbstractButton*>(GetDlgItem(kIDOK)))
+        connect(ok, &QAbstractButton::clicked, this, [this] { OnOK(); });
+    if (auto* report = qobject_cast<QAbstractButton*>(GetDlgItem(GAppErrorDlg::kReportButtonID)))
+        connect(report, &QAbstractButton::clicked, this, [this] { mLogic.OnSendReport(); });
 }
 
 bool CWinAppErrorDlg::OnInitDialog()
 {
     CWinSmartDialog::OnInitDialog();
-    mText->setText(QString::fromStdWString(mOptions.message + L"\n" + mOptions.info));
+    mLogic.Initialize(this, &mOptions);
+    FitText();
     return true;
 }
 
-void CWinAppErrorDlg::OnSendReport()
+void CWinAppErrorDlg::FitText()
 {
-    GDialogs::OSOpenURL(mOptions.report);
+    auto* text = qobject_cast<QLabel*>(GetDlgItem(GAppErrorDlg::kTextID));
+    if (!text)
+        return;
+    const int needed = text->heightForWidth(text->width());
+    const int extra = needed - text->height();
+    if (extra <= 0)
+        return;
+    text->resize(text->width(), needed);
+    for (int id : {static_cast<int>(kIDOK), static_cast<int>(GAppErrorDlg::kReportButtonID)})
+        if (QWidget* button = GetDlgItem(id))
+            button->move(button->x(), button->y() + extra);
+    resize(width(), height() + extra);
+}
+
+void CWinAppErrorDlg::OnOK()
+{
+    if (mLogic.OnOK())
+        done(kIDOK);
 }

@@ -1,34 +1,28 @@
-// The application-error dialog: the headline and details of a fatal error,
-// OK, and a button that opens the error report.
+// The window of the application-error dialog (template 2899): the message
+// and details of an error, OK, and a button that opens the error report. It
+// has no help.
 #pragma once
 
 #include "CWinSmartDialog.h"
+#include "GAppErrorDlg.h"
 #include "SGAppErrorDlgOptions.h"
-
-class QLabel;
-class QPushButton;
 
 class CWinAppErrorDlg : public CWinSmartDialog
 {
 public:
-    enum : int
-    {
-        kTemplateID = 2899,
-        kTextID = 1388,
-        kReportButtonID = 1423
-    };
-
     explicit CWinAppErrorDlg(const SGAppErrorDlgOptions& options, QWidget* parent = nullptr);
-    // The dialog has no Help button.
+    ~CWinAppErrorDlg() override = default;
+
+    bool OnInitDialog() override;
+    void OnOK();
     void OnHelp() override {}
 
-protected:
-    bool OnInitDialog() override;
-
 private:
-    void OnSendReport();
+    // A text longer than the template's field makes the window taller, so
+    // that no part of the report is cut off.
+    void FitText();
 
+    GAppErrorDlg mLogic;
+    // The record may come from another thread: the dialog keeps its own copy.
     SGAppErrorDlgOptions mOptions;
-    QLabel* mText;
-    QPushButton* mReportButton;
 };

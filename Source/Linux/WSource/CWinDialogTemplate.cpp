@@ -506,6 +506,7 @@ std::vector<CWinDialogTemplate> MakeTemplates()
     CWinDialogTemplate::AddCalibrationTemplates(&templates);
     CWinDialogTemplate::AddPromptTemplates(&templates);
     CWinDialogTemplate::AddPageObjectTemplates(&templates);
+    CWinDialogTemplate::AddApplicationTemplates(&templates);
 
     // The floating data browser: six icon buttons over the data list; the
     // buttons' texts are only their mnemonics.

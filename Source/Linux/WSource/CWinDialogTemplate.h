@@ -79,6 +79,9 @@ public:
     static void AddPromptTemplates(std::vector<CWinDialogTemplate>* templates);
     // The options dialogs of meters, texts, tables, shapes, pictures and movies.
     static void AddPageObjectTemplates(std::vector<CWinDialogTemplate>* templates);
+    // The About boxes, the error box, Add Page, Page Options, Printing
+    // Options and Settings for This File.
+    static void AddApplicationTemplates(std::vector<CWinDialogTemplate>* templates);
 
     // The font of the template: the named face where it is installed,
     // otherwise the application's own sans face, at the template's size.

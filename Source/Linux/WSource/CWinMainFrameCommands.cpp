@@ -414,9 +414,12 @@ bool CWinMainFrame::OnCommand(int commandID)
         PrepareForCommand(false);
         return true;
     case 3121:
-    case 5547:
-        // The about dialogs come with their dialogs.
         PrepareForCommand(true);
+        GDialogs::DoAboutDlg();
+        return true;
+    case 5547:
+        PrepareForCommand(true);
+        GDialogs::DoAboutHalvornDlg();
         return true;
     case 4329:
         OnFilePageSetup();

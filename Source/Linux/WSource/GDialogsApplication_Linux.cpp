@@ -1,12 +1,34 @@
 // Factories of the application dialogs.
 #include "GDialogs.h"
 
+#include "CWinAboutDlg.h"
+#include "CWinAboutHalvornDlg.h"
 #include "CWinAppErrorDlg.h"
 #include "CWinPrefsDlg.h"
 #include "CWinTarn.h"
 #include "GApplicationBrain.h"
 #include "GDialogsRun_Linux.h"
 #include "SGAppErrorDlgOptions.h"
+
+void GDialogs::DoAboutDlg()
+{
+    if (const auto standIn = GetStandIn(&DoAboutDlg))
+    {
+        (*standIn)();
+        return;
+    }
+    Detail::RunModalDialog<CWinAboutDlg>();
+}
+
+void GDialogs::DoAboutHalvornDlg()
+{
+    if (const auto standIn = GetStandIn(&DoAboutHalvornDlg))
+    {
+        (*standIn)();
+        return;
+    }
+    Detail::RunModalDialog<CWinAboutHalvornDlg>();
+}
 
 bool GDialogs::DoAppErrorDlg(SGAppErrorDlgOptions* options)
 {

@@ -2,6 +2,8 @@
 #include "GDialogs.h"
 
 #include "CWinEditMathConstantsDlg.h"
+#include "CWinFileSettingsDlg.h"
+#include "CWinPrintOptionsDlg.h"
 #include "GDialogsRun_Linux.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -17,13 +19,13 @@ int GDialogs::DoSaveChangesDlg(const std::wstring& displayName)
                                L"\"?");
 }
 
-// The File Settings dialog comes with the document's dialogs. Until then it
-// closes as it does without user interface: with OK and the record as given.
 bool GDialogs::DoFileSettingsDlg(SFileSettingsDlgOptions* options)
 {
     if (const auto standIn = GetStandIn(&DoFileSettingsDlg))
         return (*standIn)(options);
-    return options != nullptr;
+    if (!options)
+        return false;
+    return Detail::RunModalDialog<CWinFileSettingsDlg>(options);
 }
 
 // The dialog edits a copy: the caller's list changes only on OK.
@@ -40,12 +42,11 @@ bool GDialogs::DoEditMathConstantsDlg(std::vector<SMathConstant>* constants)
     return true;
 }
 
-// The Printing Options dialog comes with the application dialogs. Until then
-// it closes as it does without user interface: with OK and the record as
-// given.
 bool GDialogs::DoPrintOptionsDlg(SPrintOptions* options)
 {
     if (const auto standIn = GetStandIn(&DoPrintOptionsDlg))
         return (*standIn)(options);
-    return options != nullptr;
+    if (!options)
+        return false;
+    return Detail::RunModalDialog<CWinPrintOptionsDlg>(options);
 }

@@ -1,18 +1,29 @@
 // Factories of the page dialogs.
 #include "GDialogs.h"
 
+#include "CWinAddNewPageDlg.h"
 #include "CWinConstantOptsDlg.h"
+#include "CWinPageOptionsDlg.h"
 #include "CWinPageShowInfoDlg.h"
 #include "GDialogsRun_Linux.h"
 #include "SAddNewPageDlgOptions.h"
 
-// The Add Page dialog comes with the dialogs of pages. Until then it closes as
-// it does without user interface: with OK and the record as given.
 bool GDialogs::DoAddNewPageDlg(SAddNewPageDlgOptions* options)
 {
     if (const auto standIn = GetStandIn(&DoAddNewPageDlg))
         return (*standIn)(options);
-    return options != nullptr;
+    if (!options)
+        return false;
+    return Detail::RunModalDialog<CWinAddNewPageDlg>(options);
+}
+
+bool GDialogs::DoPageOptionsDlg(SPageDlgOptions* options)
+{
+    if (const auto standIn = GetStandIn(&DoPageOptionsDlg))
+        return (*standIn)(options);
+    if (!options)
+        return false;
+    return Detail::RunModalDialog<CWinPageOptionsDlg>(options);
 }
 
 bool GDialogs::DoPageShowInfoDlg(std::wstring* text)
