@@ -69,8 +69,10 @@ void GAnalogOutDlg::OnWaveform()
         GDialogs::OSEnableControl(mPlatformDialog, id, true);
     int waveform = -1;
     GDialogs::OSGetCurSel(mPlatformDialog, kWaveformID, &waveform, true);
-    GDialogs::OSSetControlText(mPlatformDialog, kFrequencyID, waveform == 1 ? L"0" : Shown(mSettings->frequency));
-    GDialogs::OSSetControlText(mPlatformDialog, kAmplitudeID, waveform == 0 ? L"0" : Shown(mSettings->amplitude));
+    GDialogs::OSSetControlText(mPlatformDialog, kFrequencyID,
+                               waveform == 1 ? L"0" : Shown(mSettings->frequency));
+    GDialogs::OSSetControlText(mPlatformDialog, kAmplitudeID,
+                               waveform == 0 ? L"0" : Shown(mSettings->amplitude));
     if (waveform == 0)
     {
         for (const int id : {kFrequencyID, kAmplitudeID, kCreateParametersID})
@@ -120,8 +122,8 @@ bool GAnalogOutDlg::OnOK()
         if (!std::isfinite(amplitude))
             passed = Refuse(L"ZUZI_ANALOG_OUT_BAD_AMPLITUDE", nullptr, 0.0, kAmplitudeID);
         else if (amplitude < kMinimumAmplitude)
-            passed = Refuse(L"ZUZI_ANALOG_OUT_AMPLITUDE_TOO_SMALL", L"ZUZI_ANALOG_OUT_AMPLITUDE_TOO_SMALL_SUB",
-                            kMinimumAmplitude, kAmplitudeID);
+            passed = Refuse(L"ZUZI_ANALOG_OUT_AMPLITUDE_TOO_SMALL",
+                            L"ZUZI_ANALOG_OUT_AMPLITUDE_TOO_SMALL_SUB", kMinimumAmplitude, kAmplitudeID);
         else if (amplitude > kMaximumAmplitude)
             passed = Refuse(L"ZUZI_ANALOG_OUT_AMPLITUDE_TOO_BIG", L"ZUZI_ANALOG_OUT_AMPLITUDE_TOO_BIG_SUB",
                             kMaximumAmplitude, kAmplitudeID);

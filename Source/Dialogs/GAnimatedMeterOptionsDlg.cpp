@@ -53,14 +53,16 @@ void GAnimatedMeterOptionsDlg::Initialize(GXPlatformWindow* window, SGUIAnimated
     if (mOptions->symmetricSet)
         GDialogs::SetRadioGroup(mPlatformDialog, {kSymmetricID, kAsymmetricID},
                                 mOptions->symmetric ? kSymmetricID : kAsymmetricID);
-    GDialogs::ShowColorChoice(mPlatformDialog, kBackgroundComboID, kBackgroundButtonID, true, mOptions->backgroundSet,
-                              mOptions->backgroundColor, mOptions->transparent);
-    GDialogs::OSSetTriStateCheck(mPlatformDialog, kFootprintsID, mOptions->footprintsSet, mOptions->footprints);
+    GDialogs::ShowColorChoice(mPlatformDialog, kBackgroundComboID, kBackgroundButtonID, true,
+                              mOptions->backgroundSet, mOptions->backgroundColor, mOptions->transparent);
+    GDialogs::OSSetTriStateCheck(mPlatformDialog, kFootprintsID, mOptions->footprintsSet,
+                                 mOptions->footprints);
     GDialogs::OSSetTriStateCheck(mPlatformDialog, kTraceID, mOptions->traceSet, mOptions->trace);
     GDialogs::OSSetTriStateCheck(mPlatformDialog, kShowNamesID, mOptions->showNamesSet, mOptions->showNames);
     GDialogs::OSSetTriStateCheck(mPlatformDialog, kShowComponentsID, mOptions->showComponentsSet,
                                  mOptions->showComponents);
-    GDialogs::OSSetTriStateCheck(mPlatformDialog, kShowValuesID, mOptions->showValuesSet, mOptions->showValues);
+    GDialogs::OSSetTriStateCheck(mPlatformDialog, kShowValuesID, mOptions->showValuesSet,
+                                 mOptions->showValues);
     GDialogs::OSSetTriStateCheck(mPlatformDialog, kShowAxesID, mOptions->showAxesSet, mOptions->showAxes);
     for (const int id : {kHorizontalMinID, kHorizontalMaxID, kVerticalMinID, kVerticalMaxID})
     {
@@ -164,7 +166,8 @@ void GAnimatedMeterOptionsDlg::OnLeaveFootprints()
     if (!mOptions)
         return;
     GDialogs::OSResolveTriStateCheck(mPlatformDialog, kFootprintsID, &mOptions->footprintsSet);
-    GDialogs::OSGetTriStateCheck(mPlatformDialog, kFootprintsID, &mOptions->footprintsSet, &mOptions->footprints);
+    GDialogs::OSGetTriStateCheck(mPlatformDialog, kFootprintsID, &mOptions->footprintsSet,
+                                 &mOptions->footprints);
     UpdateControls();
 }
 
@@ -260,14 +263,17 @@ bool GAnimatedMeterOptionsDlg::OnOK()
     if (!mOptions)
         return false;
     if (mOptions->backgroundSet)
-        GDialogs::GetColor(mPlatformDialog, kBackgroundComboID, kBackgroundButtonID, &mOptions->backgroundColor,
-                           &mOptions->transparent);
-    GDialogs::OSGetTriStateCheck(mPlatformDialog, kFootprintsID, &mOptions->footprintsSet, &mOptions->footprints);
+        GDialogs::GetColor(mPlatformDialog, kBackgroundComboID, kBackgroundButtonID,
+                           &mOptions->backgroundColor, &mOptions->transparent);
+    GDialogs::OSGetTriStateCheck(mPlatformDialog, kFootprintsID, &mOptions->footprintsSet,
+                                 &mOptions->footprints);
     GDialogs::OSGetTriStateCheck(mPlatformDialog, kTraceID, &mOptions->traceSet, &mOptions->trace);
-    GDialogs::OSGetTriStateCheck(mPlatformDialog, kShowNamesID, &mOptions->showNamesSet, &mOptions->showNames);
+    GDialogs::OSGetTriStateCheck(mPlatformDialog, kShowNamesID, &mOptions->showNamesSet,
+                                 &mOptions->showNames);
     GDialogs::OSGetTriStateCheck(mPlatformDialog, kShowComponentsID, &mOptions->showComponentsSet,
                                  &mOptions->showComponents);
-    GDialogs::OSGetTriStateCheck(mPlatformDialog, kShowValuesID, &mOptions->showValuesSet, &mOptions->showValues);
+    GDialogs::OSGetTriStateCheck(mPlatformDialog, kShowValuesID, &mOptions->showValuesSet,
+                                 &mOptions->showValues);
     GDialogs::OSGetTriStateCheck(mPlatformDialog, kShowAxesID, &mOptions->showAxesSet, &mOptions->showAxes);
 
     if (mOptions->footprintIntervalSet)

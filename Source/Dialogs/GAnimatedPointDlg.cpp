@@ -35,10 +35,10 @@ bool IsVideoAnalysisColumn(int columnID)
 {
     GApplicationBrain* brain = GetAppBrain();
     GDataWorld* world = brain ? brain->GetDataWorld() : nullptr;
-    const auto* column = world && columnID != 0 ? dynamic_cast<GColumn*>(world->GetDataObjectInWorld(columnID))
-                                                : nullptr;
-    return column &&
-           column->GetQualifiedName().find(GTextUtils::GetStringByKey(L"ZUZI_VA_DATASET_NAME")) != std::wstring::npos;
+    const auto* column =
+        world && columnID != 0 ? dynamic_cast<GColumn*>(world->GetDataObjectInWorld(columnID)) : nullptr;
+    return column && column->GetQualifiedName().find(GTextUtils::GetStringByKey(L"ZUZI_VA_DATASET_NAME")) !=
+                         std::wstring::npos;
 }
 } // namespace
 
@@ -68,7 +68,8 @@ void GAnimatedPointDlg::SetDirection(bool horizontal)
     else if (set)
         chosen = GUIAnimatedMeter::GetComponentName(horizontal ? mOptions->point.xColumnID
                                                                : mOptions->point.yColumnID);
-    GDialogs::OSSetUnicodeComboContents(mPlatformDialog, d.driveID, mOptions->componentNames, chosen, -1, true);
+    GDialogs::OSSetUnicodeComboContents(mPlatformDialog, d.driveID, mOptions->componentNames, chosen, -1,
+                                        true);
     if (chosen.empty())
         GDialogs::OSSetCurSel(mPlatformDialog, d.driveID, -1, true);
     GDialogs::OSEnableControl(mPlatformDialog, d.valueID, set && fixed);
@@ -109,9 +110,9 @@ void GAnimatedPointDlg::OnDrive(bool horizontal)
     if (name == GTextUtils::GetStringByKey(L"ZUZI_FIXED_COMPONENT"))
     {
         fixed = true;
-        GDialogs::OSSetControlText(
-            mPlatformDialog, d.valueID,
-            GTextUtils::ConvertNumberToString(horizontal ? mOptions->point.x : mOptions->point.y, 3, 0, false));
+        GDialogs::OSSetControlText(mPlatformDialog, d.valueID,
+                                   GTextUtils::ConvertNumberToString(
+                                       horizontal ? mOptions->point.x : mOptions->point.y, 3, 0, false));
     }
     else
     {

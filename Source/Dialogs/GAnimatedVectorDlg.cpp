@@ -30,7 +30,8 @@ bool NumberIn(GXPlatformWindow* window, int editID, double* value)
 }
 } // namespace
 
-void GAnimatedVectorDlg::Initialize(GXPlatformWindow* window, SGUIAnimatedMeterDlgOptions* options, int vector)
+void GAnimatedVectorDlg::Initialize(GXPlatformWindow* window, SGUIAnimatedMeterDlgOptions* options,
+                                    int vector)
 {
     if (!GUtils::Assert(window != nullptr && options != nullptr, __FILE__, "GAnimatedVectorDlg::Initialize",
                         __LINE__))
@@ -68,14 +69,15 @@ void GAnimatedVectorDlg::SetControls()
         std::wstring chosen = GTextUtils::GetStringByKey(L"ZUZI_BLANK");
         if (known && fixed)
         {
-            GDialogs::OSSetControlText(mPlatformDialog, valueID,
-                                       GTextUtils::ConvertNumberToString(horizontal ? mArrow.x : mArrow.y, 3, 0,
-                                                                         false));
+            GDialogs::OSSetControlText(
+                mPlatformDialog, valueID,
+                GTextUtils::ConvertNumberToString(horizontal ? mArrow.x : mArrow.y, 3, 0, false));
             chosen = FixedText();
         }
         else if (known)
             chosen = GUIAnimatedMeter::GetComponentName(horizontal ? mArrow.xColumnID : mArrow.yColumnID);
-        GDialogs::OSSetUnicodeComboContents(mPlatformDialog, comboID, mOptions->componentNames, chosen, -1, true);
+        GDialogs::OSSetUnicodeComboContents(mPlatformDialog, comboID, mOptions->componentNames, chosen, -1,
+                                            true);
         if (chosen.empty())
             GDialogs::OSSetCurSel(mPlatformDialog, comboID, -1, true);
         GDialogs::OSEnableControl(mPlatformDialog, valueID, known && fixed);
@@ -87,7 +89,8 @@ void GAnimatedVectorDlg::SetControls()
     if (set.name)
         GDialogs::OSSetControlText(mPlatformDialog, kNameID, mArrow.name);
     GDialogs::OSSetTriStateCheck(mPlatformDialog, kHideID, set.hidden, mArrow.hidden);
-    GDialogs::ShowColorChoice(mPlatformDialog, kColorComboID, kColorButtonID, false, set.color, mArrow.color, false);
+    GDialogs::ShowColorChoice(mPlatformDialog, kColorComboID, kColorButtonID, false, set.color, mArrow.color,
+                              false);
 }
 
 void GAnimatedVectorDlg::OnComponent(bool horizontal)
@@ -104,15 +107,16 @@ void GAnimatedVectorDlg::OnComponent(bool horizontal)
         GDialogs::OSSetFocus(mPlatformDialog, kNameID);
     const int valueID = horizontal ? kHorizontalValueID : kVerticalValueID;
     GDialogs::OSEnableControl(mPlatformDialog, valueID, fixed);
-    GDialogs::OSEnableControl(mPlatformDialog, horizontal ? kHorizontalValueLabelID : kVerticalValueLabelID, fixed);
+    GDialogs::OSEnableControl(mPlatformDialog, horizontal ? kHorizontalValueLabelID : kVerticalValueLabelID,
+                              fixed);
     if (fixed)
     {
         std::wstring shown;
         GDialogs::OSGetControlText(mPlatformDialog, valueID, &shown);
         if (shown.empty())
-            GDialogs::OSSetControlText(mPlatformDialog, valueID,
-                                       GTextUtils::ConvertNumberToString(horizontal ? mArrow.x : mArrow.y, 3, 0,
-                                                                         false));
+            GDialogs::OSSetControlText(
+                mPlatformDialog, valueID,
+                GTextUtils::ConvertNumberToString(horizontal ? mArrow.x : mArrow.y, 3, 0, false));
     }
     ReadComponent(horizontal);
 }

@@ -84,7 +84,10 @@ protected:
             meter->SetSGUIAnimatedMeterDlgOptions(GUIAnimatedMeter::GetDefaultSGUIAnimatedMeterDlgOptions());
         }
     }
-    ~AnimatedDisplayDialogs() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    ~AnimatedDisplayDialogs() override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     // The record of both displays, as the page makes it: the first one's,
     // with the vector scales unset where the displays differ.
@@ -120,18 +123,19 @@ protected:
     bool RunOptions(SGUIAnimatedMeterDlgOptions* record,
                     const std::function<void(CWinAnimatedMeterOptionsDlg*)>& action, bool* open = nullptr)
     {
-        return Run<CWinAnimatedMeterOptionsDlg>([record] { return GDialogs::DoAnimatedMeterOptionsDlg(record); },
-                                                action, open);
+        return Run<CWinAnimatedMeterOptionsDlg>(
+            [record] { return GDialogs::DoAnimatedMeterOptionsDlg(record); }, action, open);
     }
-    bool RunPoint(SGUIAnimatedMeterDlgOptions* record, const std::function<void(CWinAnimatedPointDlg*)>& action)
+    bool RunPoint(SGUIAnimatedMeterDlgOptions* record,
+                  const std::function<void(CWinAnimatedPointDlg*)>& action)
     {
         return Run<CWinAnimatedPointDlg>([record] { return GDialogs::DoAnimatedPointDlg(record); }, action);
     }
     bool RunVector(SGUIAnimatedMeterDlgOptions* record, int vector,
                    const std::function<void(CWinAnimatedVectorDlg*)>& action)
     {
-        return Run<CWinAnimatedVectorDlg>([record, vector] { return GDialogs::DoAnimatedVectorDlg(record, vector); },
-                                          action);
+        return Run<CWinAnimatedVectorDlg>(
+            [record, vector] { return GDialogs::DoAnimatedVectorDlg(record, vector); }, action);
     }
 
     std::wstring NameOf(const GColumn* column) const
@@ -295,7 +299,8 @@ TEST_F(AnimatedDisplayDialogs, AnEmptiedRangeFieldStoresNoNumberAndKeepsItsSetFl
                                [&](CWinAnimatedMeterOptionsDlg* dialog)
                                {
                                    EXPECT_EQ(set ? L"50" : L"", TextOf(dialog, Options::kHorizontalMaxID));
-                                   QLineEdit* edit = qobject_cast<QLineEdit*>(Item(dialog, Options::kHorizontalMaxID));
+                                   QLineEdit* edit =
+                                       qobject_cast<QLineEdit*>(Item(dialog, Options::kHorizontalMaxID));
                                    edit->clear();
                                    Click(dialog, kOK);
                                }));
@@ -307,7 +312,8 @@ TEST_F(AnimatedDisplayDialogs, AnEmptiedRangeFieldStoresNoNumberAndKeepsItsSetFl
 TEST_F(AnimatedDisplayDialogs, EachVectorButtonOpensOnceTheVectorBeforeItIsDefined)
 {
     SGUIAnimatedMeterDlgOptions record = Record();
-    ASSERT_FALSE(record.vector1.vectorDefined || record.vector2.vectorDefined || record.vector3.vectorDefined);
+    ASSERT_FALSE(record.vector1.vectorDefined || record.vector2.vectorDefined ||
+                 record.vector3.vectorDefined);
     std::vector<std::vector<bool>> enabled;
     const auto buttons = [&](QWidget* dialog)
     {
@@ -387,7 +393,8 @@ TEST_F(AnimatedDisplayDialogs, AFixedPointValueIsTypedAndADriveTheDisplaysDiffer
     EXPECT_TRUE(RunPoint(&record,
                          [&](CWinAnimatedPointDlg* dialog)
                          {
-                             EXPECT_EQ(Str(L"ZUZI_FIXED_COMPONENT"), TextOf(dialog, Point::kHorizontalDriveID));
+                             EXPECT_EQ(Str(L"ZUZI_FIXED_COMPONENT"),
+                                       TextOf(dialog, Point::kHorizontalDriveID));
                              EXPECT_TRUE(IsEnabled(dialog, Point::kHorizontalValueID));
                              EXPECT_EQ(L"", TextOf(dialog, Point::kVerticalDriveID));
                              EXPECT_FALSE(IsEnabled(dialog, Point::kVerticalValueID));

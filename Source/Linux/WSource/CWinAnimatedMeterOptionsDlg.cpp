@@ -57,7 +57,8 @@ protected:
         // Up is up in the space, down on the screen.
         const GRealPoint tail(w / 2.0 - dx * reach, h / 2.0 + dy * reach);
         const GRealPoint tip(w / 2.0 + dx * reach, h / 2.0 - dy * reach);
-        GUIAnimatedMeter::DrawVectorArrow(&context, tip, tail, std::max(3.0, reach / 6.0), arrow.color, false);
+        GUIAnimatedMeter::DrawVectorArrow(&context, tip, tail, std::max(3.0, reach / 6.0), arrow.color,
+                                          false);
     }
 
 private:
@@ -78,8 +79,8 @@ CWinAnimatedMeterOptionsDlg::CWinAnimatedMeterOptionsDlg(SGUIAnimatedMeterDlgOpt
     OnChoice(Logic::kBackgroundComboID, [this] { mLogic.OnBackgroundColorCombo(); });
     OnClick(Logic::kSymmetricID, [this] { mLogic.OnSymmetric(); });
     OnClick(Logic::kAsymmetricID, [this] { mLogic.OnAsymmetric(); });
-    for (const int id : {Logic::kHorizontalMinID, Logic::kHorizontalMaxID, Logic::kVerticalMinID,
-                         Logic::kVerticalMaxID})
+    for (const int id :
+         {Logic::kHorizontalMinID, Logic::kHorizontalMaxID, Logic::kVerticalMinID, Logic::kVerticalMaxID})
         OnEdited(id, [this, id] { mLogic.OnRangeChange(id); });
     OnClick(Logic::kAnimatePointID, [this] { mLogic.OnAnimatePoint(); });
     for (const int id : {Logic::kVector1ID, Logic::kVector2ID, Logic::kVector3ID})
@@ -93,7 +94,8 @@ CWinAnimatedMeterOptionsDlg::CWinAnimatedMeterOptionsDlg(SGUIAnimatedMeterDlgOpt
     OnThreeStateClick(Logic::kShowValuesID, [this] { mLogic.OnShowValues(); });
 }
 
-CWinAnimatedPointDlg::CWinAnimatedPointDlg(SGUIAnimatedMeterDlgOptions* options) : CWinObjectOptionsDlg(options)
+CWinAnimatedPointDlg::CWinAnimatedPointDlg(SGUIAnimatedMeterDlgOptions* options)
+    : CWinObjectOptionsDlg(options)
 {
     using Logic = GAnimatedPointDlg;
     WUtils::SubclassDialogItem(this, Logic::kHorizontalDriveID, new CUnicodeStringsComboBox(this));
@@ -120,10 +122,9 @@ CWinAnimatedVectorDlg::CWinAnimatedVectorDlg(SGUIAnimatedMeterDlgOptions* option
     {
         const QFont font = made->MakeFont();
         mPreview = new CWinArrowPreview(this, &mLogic);
-        mPreview->setGeometry(CWinDialogTemplate::HorizontalPixels(font, 250),
-                              CWinDialogTemplate::VerticalPixels(font, 7),
-                              CWinDialogTemplate::HorizontalPixels(font, 75),
-                              CWinDialogTemplate::VerticalPixels(font, 96));
+        mPreview->setGeometry(
+            CWinDialogTemplate::HorizontalPixels(font, 250), CWinDialogTemplate::VerticalPixels(font, 7),
+            CWinDialogTemplate::HorizontalPixels(font, 75), CWinDialogTemplate::VerticalPixels(font, 96));
     }
 
     OnChoice(Logic::kHorizontalComponentID, [this] { Route(&Logic::OnHorizontalComponent); });
