@@ -605,3 +605,19 @@ void GetNameChoice(GXPlatformWindow* window, int comboID, const std::vector<std:
 // (ZUZI_MOVIE_FILE_FILTER) to show; true with the path of a readable file.
 bool OSChooseMediaFile(bool movie, std::wstring* path);
 } // namespace GDialogs
+
+struct SGUIAnimatedMeterDlgOptions;
+
+namespace GDialogs
+{
+// --- Animated display dialogs ---
+// All three edit one record of the selected animated displays. The options
+// dialog opens the other two from its buttons; the point dialog and the
+// set flags of the vector dialog write into the record as the user acts,
+// the vector itself only on OK (vector 1, 2 or 3; any other number is 1).
+// True on OK; the caller drops the record when the options dialog is
+// cancelled.
+bool DoAnimatedMeterOptionsDlg(SGUIAnimatedMeterDlgOptions* options);
+bool DoAnimatedPointDlg(SGUIAnimatedMeterDlgOptions* options);
+bool DoAnimatedVectorDlg(SGUIAnimatedMeterDlgOptions* options, int vector);
+} // namespace GDialogs

@@ -76,6 +76,9 @@ public:
     static std::wstring GetColumnChoiceName(int columnID);
     // The column of that full name, 0 for none.
     static int GetColumnIDFromName(const std::wstring& name);
+    // The same under the names the animated display's dialogs use.
+    static std::wstring GetComponentName(int columnID) { return GetColumnChoiceName(columnID); }
+    static int GetComponentColumnID(const std::wstring& name) { return GetColumnIDFromName(name); }
     // The point keeps its other coordinate; an arrow on the column loses both
     // columns and stands fixed at (0, 0).
     void ColumnDeleted(int columnID);

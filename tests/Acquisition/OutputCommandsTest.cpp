@@ -3,9 +3,11 @@
 // digital control units that switch the lines of one interface.
 #include "SensorChannelFixture.h"
 
+#include "DialogControls.h"
 #include "DialogDoubles.h"
 #include "ModalDialogs.h"
 
+#include "CWinAnalogOutDlg.h"
 #include "GColumn.h"
 #include "GDUDDCUSource.h"
 #include "GDialogs.h"
@@ -18,6 +20,8 @@
 #include "SAnalogOutSettings.h"
 #include "SDCUSettings.h"
 #include "SMathConstant.h"
+
+#include <QDialog>
 
 #include <gtest/gtest.h>
 
@@ -230,6 +234,60 @@ TEST_F(OutputCommands, AnotherSensorOnTheOutputIsReplacedWhenTheUserAgrees)
         EXPECT_EQ(c.after, SensorOn(mSource, 4)->GetIDName());
         EXPECT_EQ(c.waveform, mSource->GetAnalogOutSettings().waveform) << "the output is set either way";
     }
+}
+
+// The real dialog: a refused frequency keeps it open, the corrected one
+// drives the output and makes the constants asked for.
+TEST_F(OutputCommands, TheAnalogOutDialogsAnswerDrivesTheOutput)
+{
+    using namespace DialogControls;
+    ScopedMessageBoxLog boxes;
+    bool refusedStayedOpen = false;
+    WhenModalShows(
+        [&](QWidget* dialog)
+        {
+            ASSERT_NE(nullptr, dynamic_cast<CWinAnalogOutDlg*>(dialog));
+            Choose(dialog, GAnalogOutDlg::kWaveformID, 6);
+            Type(dialog, GAnalogOutDlg::kFrequencyID, L"200");
+            Type(dialog, GAnalogOutDlg::kAmplitudeID, L"1.5");
+            Click(dialog, GAnalogOutDlg::kCreateParametersID);
+            Click(dialog, 1);
+            refusedStayedOpen = dialog->isVisible();
+            Type(dialog, GAnalogOutDlg::kFrequencyID, L"25");
+            Click(dialog, 1);
+        });
+
+    C().UserAnalogOut(mSource->GetID());
+
+    EXPECT_TRUE(refusedStayedOpen);
+    ASSERT_EQ(1u, boxes.Texts().size());
+    EXPECT_NE(std::wstring::npos, boxes.Texts().front().find(L"166")) << "the limit is named";
+    const SAnalogOutSettings settings = mSource->GetAnalogOutSettings();
+    EXPECT_EQ(6, settings.waveform);
+    EXPECT_EQ(25.0, settings.frequency);
+    EXPECT_EQ(1.5, settings.amplitude);
+    EXPECT_TRUE(settings.createConstant);
+    EXPECT_EQ(std::vector<std::string>({"send"}), mLog);
+    SMathConstant frequency;
+    ASSERT_TRUE(Constant(L"ZUZI_FREQUENCY_CONSTANT", &frequency));
+    EXPECT_EQ(25.0, frequency.value);
+}
+
+TEST_F(OutputCommands, CancellingTheAnalogOutDialogLeavesTheOutputAlone)
+{
+    using namespace DialogControls;
+    ScopedMessageBoxLog boxes;
+    WhenModalShows(
+        [&](QWidget* dialog)
+        {
+            Choose(dialog, GAnalogOutDlg::kWaveformID, 5);
+            static_cast<QDialog*>(dialog)->reject();
+        });
+
+    C().UserAnalogOut(mSource->GetID());
+
+    EXPECT_EQ(0, mSource->GetAnalogOutSettings().waveform);
+    EXPECT_TRUE(mLog.empty());
 }
 
 auto AnswerDigital(bool enabled, int columnID)

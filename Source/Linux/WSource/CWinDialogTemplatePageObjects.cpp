@@ -1,6 +1,7 @@
 // The options dialogs of page objects other than graphs: the digital meter,
 // gauge and thermometer, the text box and text annotation, the data table,
-// the oval or rectangle, the picture and the movie.
+// the oval or rectangle, the picture and the movie, and the animated
+// display's three dialogs.
 #include "CWinDialogTemplate.h"
 
 namespace
@@ -217,4 +218,89 @@ void CWinDialogTemplate::AddPageObjectTemplates(std::vector<CWinDialogTemplate>*
              });
     AddButtons(&movie, 170);
     templates->push_back(movie);
+
+    // The animated display's options and the point and vector dialogs its
+    // buttons open; the vector dialog's preview fills its right-hand area.
+    CWinDialogTemplate animated =
+        Make(2890, L"Animated Display Options", 362, 179,
+             {
+                 {kNone, Kind::GroupBox, L"Point Display Properties:", 7, 4, 204, 150},
+                 {kNone, Kind::GroupBox, L"Coordinate System:", 13, 15, 192, 36},
+                 {1372, Kind::RadioButton, L"&Symmetric Space (same units in both dimensions)", 19, 25, 182, 10},
+                 {1346, Kind::RadioButton, L"Asymme&tric Space", 19, 37, 182, 10},
+                 {kNone, Kind::Static, L"Horizontal Range:", 13, 58, 62, 8},
+                 {1364, Kind::Static, L"Mi&n:", 78, 58, 18, 8},
+                 {1363, Kind::Edit, L"", 97, 56, 40, 12},
+                 {1362, Kind::Static, L"&Max:", 142, 58, 18, 8},
+                 {1361, Kind::Edit, L"", 161, 56, 40, 12},
+                 {kNone, Kind::Static, L"Vertical Range:", 13, 74, 62, 8},
+                 {1377, Kind::Static, L"M&in:", 78, 74, 18, 8},
+                 {1376, Kind::Edit, L"", 97, 72, 40, 12},
+                 {1375, Kind::Static, L"M&ax:", 142, 74, 18, 8},
+                 {1374, Kind::Edit, L"", 161, 72, 40, 12},
+                 {1367, Kind::PushButton, L"Animate &Point", 13, 90, 70, 14},
+                 {1359, Kind::CheckBox, L"Leave &Footprints", 13, 110, 72, 10},
+                 {kNone, Kind::Static, L"(ever&y ", 88, 111, 24, 8},
+                 {1358, Kind::Edit, L"", 113, 109, 30, 12},
+                 {kNone, Kind::Static, L"points)", 147, 111, 30, 8},
+                 {1373, Kind::CheckBox, L"T&race", 13, 124, 72, 10},
+                 {1368, Kind::CheckBox, L"Show A&xes", 13, 138, 72, 10},
+                 {kNone, Kind::GroupBox, L"Vectors:", 217, 4, 138, 106},
+                 {1337, Kind::PushButton, L"Vector &1", 224, 16, 60, 14},
+                 {1338, Kind::PushButton, L"Vector &2", 224, 34, 60, 14},
+                 {1339, Kind::PushButton, L"Vector &3", 224, 52, 60, 14},
+                 {1370, Kind::CheckBox, L"Sho&w Names", 224, 72, 120, 10},
+                 {1369, Kind::CheckBox, L"Show &Components", 224, 84, 120, 10},
+                 {1371, Kind::CheckBox, L"Show &Values", 224, 96, 120, 10},
+                 {kNone, Kind::Static, L"&Background Color:", 217, 120, 70, 8},
+                 {1348, Kind::PushButton, L"&", 217, 132, 16, 12},
+                 {1347, Kind::ComboBox, L"", 237, 132, 118, 12},
+             });
+    animated.fontName = L"MS Sans Serif";
+    AddButtons(&animated, 160);
+    templates->push_back(animated);
+
+    CWinDialogTemplate point =
+        Make(2892, L"Animate the Point", 307, 127,
+             {
+                 {kNone, Kind::GroupBox, L"Drive &Horizontal Position:", 7, 4, 293, 32},
+                 {1365, Kind::ComboBox, L"", 14, 16, 150, 12},
+                 {1355, Kind::Static, L"&Fixed  Value:", 170, 18, 56, 8},
+                 {1354, Kind::Edit, L"", 230, 16, 62, 12},
+                 {kNone, Kind::GroupBox, L"Drive &Vertical Position:", 7, 42, 293, 32},
+                 {1366, Kind::ComboBox, L"", 14, 54, 150, 12},
+                 {1357, Kind::Static, L"Fixed  V&alue:", 170, 56, 56, 8},
+                 {1356, Kind::Edit, L"", 230, 54, 62, 12},
+                 {1349, Kind::CheckBox, L"&Draw in Video Analysis Movie or Picture", 7, 84, 220, 10},
+                 {1, Kind::DefaultPushButton, L"OK", 196, 106, 50, 14},
+                 {2, Kind::PushButton, L"Cancel", 250, 106, 50, 14},
+             });
+    point.fontName = L"MS Sans Serif";
+    templates->push_back(point);
+
+    CWinDialogTemplate vector =
+        Make(2891, L"Define a Vector", 332, 132,
+             {
+                 {kNone, Kind::GroupBox, L"Components", 7, 4, 238, 54},
+                 {kNone, Kind::Static, L"&Horizontal:", 14, 18, 40, 8},
+                 {1342, Kind::ComboBox, L"", 56, 16, 92, 12},
+                 {1351, Kind::Static, L"&Fixed  Value:", 152, 18, 48, 8},
+                 {1350, Kind::Edit, L"", 202, 16, 36, 12},
+                 {kNone, Kind::Static, L"&Vertical:", 14, 38, 40, 8},
+                 {1343, Kind::ComboBox, L"", 56, 36, 92, 12},
+                 {1353, Kind::Static, L"Fixed  V&alue:", 152, 38, 48, 8},
+                 {1352, Kind::Edit, L"", 202, 36, 36, 12},
+                 {kNone, Kind::Static, L"&Name:", 7, 66, 46, 8},
+                 {1340, Kind::Edit, L"", 56, 64, 80, 12},
+                 {kNone, Kind::Static, L"&Scale Factor:", 142, 66, 50, 8},
+                 {1341, Kind::Edit, L"", 196, 64, 49, 12},
+                 {2760, Kind::Static, L"&Color:", 7, 84, 46, 8},
+                 {1345, Kind::PushButton, L"", 56, 82, 16, 12},
+                 {1344, Kind::ComboBox, L"", 76, 82, 100, 12},
+                 {1360, Kind::CheckBox, L"Hi&de ", 7, 100, 60, 10},
+                 {1, Kind::DefaultPushButton, L"OK", 221, 112, 50, 14},
+                 {2, Kind::PushButton, L"Cancel", 275, 112, 50, 14},
+             });
+    vector.fontName = L"MS Sans Serif";
+    templates->push_back(vector);
 }

@@ -1,7 +1,7 @@
 // The small prompts around a collection and around sensors: the
 // events-with-entry prompt, the erase-data question, the sensor
 // confirmation, the remote-data questions and the sensor-setting prompts
-// (the photogate's distance or length among them).
+// (the photogate's distance or length among them), and the analog output.
 #include "CWinDialogTemplate.h"
 
 namespace
@@ -152,5 +152,23 @@ void CWinDialogTemplate::AddPromptTemplates(std::vector<CWinDialogTemplate>* tem
                                   {2153, Kind::PushButton, L"&Help", 7, 42, 50, 14},
                                   {1, Kind::DefaultPushButton, L"OK", 169, 42, 50, 14},
                                   {2, Kind::PushButton, L"Cancel", 224, 42, 50, 14},
+                              }));
+
+    // The analog output's function generator; the range labels are filled in
+    // at run time.
+    templates->push_back(Make(2888, L"Analog Out", 183, 106,
+                              {
+                                  {kNone, Kind::Static, L"Waveform:", 7, 9, 44, 8},
+                                  {1336, Kind::ComboBox, L"", 54, 7, 122, 12},
+                                  {kNone, Kind::Static, L"&Frequency:", 7, 28, 44, 8},
+                                  {1334, Kind::Edit, L"", 54, 26, 50, 13},
+                                  {1335, Kind::Static, L"", 108, 28, 68, 8},
+                                  {kNone, Kind::Static, L"&Amplitude:", 7, 47, 44, 8},
+                                  {1331, Kind::Edit, L"", 54, 45, 50, 13},
+                                  {1332, Kind::Static, L"", 108, 47, 68, 8},
+                                  {1333, Kind::CheckBox, L"&Create User Parameters", 54, 65, 122, 10},
+                                  {2153, Kind::PushButton, L"&Help", 7, 85, 50, 14},
+                                  {1, Kind::DefaultPushButton, L"OK", 71, 85, 50, 14},
+                                  {2, Kind::PushButton, L"Cancel", 126, 85, 50, 14},
                               }));
 }

@@ -1,8 +1,9 @@
 // The output dialogs of the channel menus and the Keep prompt of the
-// events-with-entry runs. The output windows come later; until then each
-// answers Cancel, so nothing changes, unless a stand-in answers it.
+// events-with-entry runs. The digital-output window comes later; until then
+// it answers Cancel, so nothing changes, unless a stand-in answers it.
 #include "GDialogs.h"
 
+#include "CWinAnalogOutDlg.h"
 #include "CWinEventsWithEntryDlg.h"
 #include "GDialogsRun_Linux.h"
 #include "SEventsWithEntryDlgData.h"
@@ -13,7 +14,9 @@ bool GDialogs::DoAnalogOutDlg(SAnalogOutSettings* settings)
 {
     if (const auto standIn = GetStandIn(&DoAnalogOutDlg))
         return (*standIn)(settings);
-    return false;
+    if (!settings)
+        return false;
+    return Detail::RunModalDialog<CWinAnalogOutDlg>(settings);
 }
 
 bool GDialogs::DoDigitalOutDlg(SDCUSettings* settings)

@@ -2,6 +2,7 @@
 // pictures and movies, and the file choice of the picture and movie dialogs.
 #include "GDialogs.h"
 
+#include "CWinAnimatedMeterOptionsDlg.h"
 #include "CWinDigitalMeterOptionsDlg.h"
 #include "CWinFileDialogs.h"
 #include "CWinGaugeOptionsDlg.h"
@@ -105,4 +106,23 @@ bool GDialogs::OSChooseMediaFile(bool movie, std::wstring* path)
         return false;
     *path = chosen;
     return true;
+}
+
+bool GDialogs::DoAnimatedMeterOptionsDlg(SGUIAnimatedMeterDlgOptions* options)
+{
+    return Run<CWinAnimatedMeterOptionsDlg>(&DoAnimatedMeterOptionsDlg, options);
+}
+
+bool GDialogs::DoAnimatedPointDlg(SGUIAnimatedMeterDlgOptions* options)
+{
+    return Run<CWinAnimatedPointDlg>(&DoAnimatedPointDlg, options);
+}
+
+bool GDialogs::DoAnimatedVectorDlg(SGUIAnimatedMeterDlgOptions* options, int vector)
+{
+    if (const auto standIn = GetStandIn(&DoAnimatedVectorDlg))
+        return (*standIn)(options, vector);
+    if (!options)
+        return false;
+    return Detail::RunModalDialog<CWinAnimatedVectorDlg>(options, vector);
 }
