@@ -505,6 +505,7 @@ std::vector<CWinDialogTemplate> MakeTemplates()
     CWinDialogTemplate::AddGraphTemplates(&templates);
     CWinDialogTemplate::AddCalibrationTemplates(&templates);
     CWinDialogTemplate::AddPromptTemplates(&templates);
+    CWinDialogTemplate::AddAnalysisTemplates(&templates);
 
     // The floating data browser: six icon buttons over the data list; the
     // buttons' texts are only their mnemonics.

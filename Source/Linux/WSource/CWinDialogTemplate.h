@@ -77,6 +77,8 @@ public:
     static void AddCalibrationTemplates(std::vector<CWinDialogTemplate>* templates);
     // The prompts around a collection and around sensors.
     static void AddPromptTemplates(std::vector<CWinDialogTemplate>* templates);
+    // The analysis boxes' options dialogs and the font-and-colour dialog.
+    static void AddAnalysisTemplates(std::vector<CWinDialogTemplate>* templates);
 
     // The font of the template: the named face where it is installed,
     // otherwise the application's own sans face, at the template's size.
