@@ -7,7 +7,7 @@ namespace
 using Kind = CWinDialogTemplate::Kind;
 constexpr int kNone = CWinDialogTemplate::kStaticID;
 
-// The precision group with its combo and kind buttons at the top left, the
+// The precision group with its combo and kind buttons along the top, the
 // Appearance button below it and Help, OK and Cancel along the bottom.
 struct PrecisionIDs
 {
@@ -20,17 +20,17 @@ struct PrecisionIDs
 std::vector<CWinDialogTemplate::Control> PrecisionGroup(const PrecisionIDs& ids, const wchar_t* appearance)
 {
     return {
-        {kNone, Kind::GroupBox, L"D&isplayed Precision:", 7, 7, 90, 46},
-        {ids.combo, Kind::ComboBox, L"", 14, 25, 26, 14},
-        {ids.decimalPlaces, Kind::RadioButton, L"Deci&mal Places", 44, 19, 50, 10},
-        {ids.significantFigures, Kind::RadioButton, L"Si&gnificant Figures", 44, 35, 50, 14},
-        {ids.appearance, Kind::PushButton, appearance, 104, 7, 64, 14},
+        {kNone, Kind::GroupBox, L"D&isplayed Precision:", 7, 4, 161, 35},
+        {ids.combo, Kind::ComboBox, L"", 14, 18, 30, 14},
+        {ids.decimalPlaces, Kind::RadioButton, L"Deci&mal Places", 52, 14, 110, 10},
+        {ids.significantFigures, Kind::RadioButton, L"Si&gnificant Figures", 52, 26, 110, 10},
+        {ids.appearance, Kind::PushButton, appearance, 7, 44, 64, 14},
     };
 }
 
 void AddButtons(CWinDialogTemplate* dialog, bool withHelp)
 {
-    const int top = dialog->height - 21;
+    const int top = dialog->height - 17;
     if (withHelp)
         dialog->controls.push_back({2153, Kind::PushButton, L"&Help", 7, top, 35, 14});
     dialog->controls.push_back({1, Kind::DefaultPushButton, L"OK", dialog->width - 82, top, 35, 14});
@@ -53,9 +53,9 @@ CWinDialogTemplate FitOptions(int id, const wchar_t* caption, int height, const 
 {
     CWinDialogTemplate dialog = Dialog(id, caption, 175, height);
     dialog.controls = PrecisionGroup(ids, L"&Appearance...");
-    dialog.controls.push_back({uncertainty, Kind::CheckBox, L"Show &Uncertainty", 7, 58, 160, 10});
-    dialog.controls.push_back({showOnGraph, Kind::CheckBox, L"&Show On Graph", 7, 70, 160, 10});
-    dialog.controls.push_back({entireRange, Kind::CheckBox, L"Use Entire &Range", 7, 82, 160, 10});
+    dialog.controls.push_back({uncertainty, Kind::CheckBox, L"Show &Uncertainty", 80, 43, 88, 10});
+    dialog.controls.push_back({showOnGraph, Kind::CheckBox, L"&Show On Graph", 80, 54, 88, 10});
+    dialog.controls.push_back({entireRange, Kind::CheckBox, L"Use Entire &Range", 80, 65, 88, 10});
     AddButtons(&dialog, true);
     return dialog;
 }
@@ -66,8 +66,8 @@ CWinDialogTemplate DataOptions(int id, const wchar_t* caption, int height, const
 {
     CWinDialogTemplate dialog = Dialog(id, caption, 175, height);
     dialog.controls = PrecisionGroup(ids, appearance);
-    dialog.controls.push_back({showOnGraph, Kind::CheckBox, L"&Show On Graph", 104, 27, 66, 10});
-    dialog.controls.push_back({entireRange, Kind::CheckBox, L"&Use Entire Range", 104, 40, 66, 10});
+    dialog.controls.push_back({showOnGraph, Kind::CheckBox, L"&Show On Graph", 80, 43, 88, 10});
+    dialog.controls.push_back({entireRange, Kind::CheckBox, L"&Use Entire Range", 80, 53, 88, 10});
     AddButtons(&dialog, true);
     return dialog;
 }
