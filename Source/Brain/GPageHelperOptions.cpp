@@ -85,9 +85,10 @@ void UnifyCurveFit(SGUIHelperDataCurveFitDlgOptions& kept, const SGUIHelperDataC
 // Runs the dialog on the record of the first box, unified with the others';
 // on OK applies it to every box as one undo step. False on Cancel.
 template <class Box, class Record>
-bool EditBoxes(const std::vector<Box*>& boxes, const wchar_t* undoKey, const std::function<Record(Box*)>& read,
-               const std::function<void(Record&, const Record&)>& unify, const std::function<bool(Record*)>& run,
-               const std::function<void(Box*, const Record&)>& apply)
+bool EditBoxes(const std::vector<Box*>& boxes, const wchar_t* undoKey,
+               const std::function<Record(Box*)>& read,
+               const std::function<void(Record&, const Record&)>& unify,
+               const std::function<bool(Record*)>& run, const std::function<void(Box*, const Record&)>& apply)
 {
     if (boxes.empty())
         return true;
@@ -115,8 +116,9 @@ bool GPage::EditHelperPhotoDistanceOptions(const std::list<GUIObject*>& objects)
     using Box = GUIHelperPhotoDistance;
     using Record = SGUIHelperPhotoDistanceDlgOptions;
     return EditBoxes<Box, Record>(
-        BoxesOf<Box>(objects), L"ZUZI_ONHELPERPHOTODISTANCEOPTIONS", [](Box* box) { return box->GetDlgOptions(); },
-        UnifyPrecision<Record>, GDialogs::DoHelperPhotoDistanceOptionsDlg,
+        BoxesOf<Box>(objects), L"ZUZI_ONHELPERPHOTODISTANCEOPTIONS",
+        [](Box* box) { return box->GetDlgOptions(); }, UnifyPrecision<Record>,
+        GDialogs::DoHelperPhotoDistanceOptionsDlg,
         [](Box* box, const Record& options) { box->SetDlgOptions(options); });
 }
 
@@ -126,7 +128,8 @@ bool GPage::EditHelperGCPeakIntegralSummaryOptions(const std::list<GUIObject*>& 
     using Record = SGCPeakIntegralSummaryOptions;
     return EditBoxes<Box, Record>(
         BoxesOf<Box>(objects), L"ZUZI_ONHELPERGCPEAKINTEGRALSUMMARYOPTIONS",
-        [](Box* box) { return box->GetDlgOptions(); }, UnifyPrecision<Record>, GDialogs::DoGCPeakSummaryOptionsDlg,
+        [](Box* box) { return box->GetDlgOptions(); }, UnifyPrecision<Record>,
+        GDialogs::DoGCPeakSummaryOptionsDlg,
         [](Box* box, const Record& options) { box->SetDlgOptions(options); });
 }
 
@@ -159,8 +162,10 @@ bool GPage::EditHelperExamineOptions(const std::list<GUIObject*>& objects)
     using Box = GUIHelperPointsTangent;
     using Record = SGUIHelperFontDlgOptions;
     return EditBoxes<Box, Record>(
-        BoxesOf<Box>(objects), L"ZUZI_ONHELPEREXAMINEOPTIONS", [](Box* box) { return Box::GetTextOptionsFrom(*box); }, UnifyFont,
-        GDialogs::DoHelperExamineOptionsDlg, [](Box* box, const Record& options) { box->ApplyTextOptions(options); });
+        BoxesOf<Box>(objects), L"ZUZI_ONHELPEREXAMINEOPTIONS",
+        [](Box* box) { return Box::GetTextOptionsFrom(*box); }, UnifyFont,
+        GDialogs::DoHelperExamineOptionsDlg,
+        [](Box* box, const Record& options) { box->ApplyTextOptions(options); });
 }
 
 bool GPage::EditHelperIntegralOptions(const std::list<GUIObject*>& objects)
@@ -168,8 +173,10 @@ bool GPage::EditHelperIntegralOptions(const std::list<GUIObject*>& objects)
     using Box = GUIHelperDataIntegral;
     using Record = SGUIHelperDataDlgOptions;
     return EditBoxes<Box, Record>(
-        BoxesOf<Box>(objects), L"ZUZI_ONHELPERINTEGRALOPTIONS", [](Box* box) { return box->GetDlgOptions(); }, UnifyData,
-        GDialogs::DoHelperIntegralOptionsDlg, [](Box* box, const Record& options) {
+        BoxesOf<Box>(objects), L"ZUZI_ONHELPERINTEGRALOPTIONS", [](Box* box) { return box->GetDlgOptions(); },
+        UnifyData, GDialogs::DoHelperIntegralOptionsDlg,
+        [](Box* box, const Record& options)
+        {
             box->SetDlgOptions(options);
             box->UpdateCalculation();
         });
@@ -180,8 +187,10 @@ bool GPage::EditHelperStatisticsOptions(const std::list<GUIObject*>& objects)
     using Box = GUIHelperDataStatistics;
     using Record = SGUIHelperDataDlgOptions;
     return EditBoxes<Box, Record>(
-        BoxesOf<Box>(objects), L"ZUZI_ONHELPERSTATISTICSOPTIONS", [](Box* box) { return box->GetDlgOptions(); }, UnifyData,
-        GDialogs::DoHelperStatisticsOptionsDlg, [](Box* box, const Record& options) {
+        BoxesOf<Box>(objects), L"ZUZI_ONHELPERSTATISTICSOPTIONS",
+        [](Box* box) { return box->GetDlgOptions(); }, UnifyData, GDialogs::DoHelperStatisticsOptionsDlg,
+        [](Box* box, const Record& options)
+        {
             box->SetDlgOptions(options);
             box->UpdateCalculation();
         });
@@ -192,8 +201,9 @@ bool GPage::EditHelperLegendOptions(const std::list<GUIObject*>& objects)
     using Box = GUIHelperLegend;
     using Record = SGUIHelperFontDlgOptions;
     return EditBoxes<Box, Record>(
-        BoxesOf<Box>(objects), L"ZUZI_ONHELPERLEGENDOPTIONS", [](Box* box) { return Box::GetTextOptionsFrom(*box); }, UnifyFont,
-        GDialogs::DoHelperLegendOptionsDlg, [](Box* box, const Record& options) { box->ApplyTextOptions(options); });
+        BoxesOf<Box>(objects), L"ZUZI_ONHELPERLEGENDOPTIONS",
+        [](Box* box) { return Box::GetTextOptionsFrom(*box); }, UnifyFont, GDialogs::DoHelperLegendOptionsDlg,
+        [](Box* box, const Record& options) { box->ApplyTextOptions(options); });
 }
 
 // Automatic fits: the curve-fit (or, for a linear model, the linear-fit)
@@ -208,7 +218,8 @@ bool GPage::EditHelperCurveFitOptions(const std::list<GUIObject*>& objects, bool
     const GFunctionModel* model = boxes.front()->GetFunctionModel();
     const bool linear = model && model->GetLinear();
     return EditBoxes<Box, Record>(
-        boxes, L"ZUZI_ONHELPERCURVEFITOPTIONS", [](Box* box) { return box->GetSGUIHelperDataCurveFitDlgOptions(); }, UnifyCurveFit,
+        boxes, L"ZUZI_ONHELPERCURVEFITOPTIONS",
+        [](Box* box) { return box->GetSGUIHelperDataCurveFitDlgOptions(); }, UnifyCurveFit,
         [linear](Record* options) { return GDialogs::DoHelperCurveFitOptionsDlg(options, linear); },
         [](Box* box, const Record& options) { box->SetSGUIHelperDataCurveFitDlgOptions(options); });
 }

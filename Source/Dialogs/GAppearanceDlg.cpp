@@ -52,7 +52,8 @@ void GAppearanceDlg::Initialize(GXPlatformWindow* window, SAppearanceDlgOptions*
     if (HasStyles())
     {
         GDialogs::OSSetTriStateCheck(mPlatformDialog, kBoldID, mOptions->applyBold, mOptions->bold);
-        GDialogs::OSSetTriStateCheck(mPlatformDialog, kUnderlineID, mOptions->applyUnderline, mOptions->underline);
+        GDialogs::OSSetTriStateCheck(mPlatformDialog, kUnderlineID, mOptions->applyUnderline,
+                                     mOptions->underline);
         GDialogs::OSSetTriStateCheck(mPlatformDialog, kItalicID, mOptions->applyItalic, mOptions->italic);
     }
 
@@ -78,8 +79,8 @@ void GAppearanceDlg::Initialize(GXPlatformWindow* window, SAppearanceDlgOptions*
     else
     {
         GDialogs::OSSetColorButtonColor(mPlatformDialog, kBackgroundColorButtonID, mOptions->backgroundColor);
-        GDialogs::SetColorComboSelection(mPlatformDialog, kBackgroundColorComboID, mOptions->backgroundColor, true,
-                                         kShortList);
+        GDialogs::SetColorComboSelection(mPlatformDialog, kBackgroundColorComboID, mOptions->backgroundColor,
+                                         true, kShortList);
     }
 }
 
@@ -94,7 +95,8 @@ bool GAppearanceDlg::OnOK()
     if (HasStyles())
     {
         GDialogs::OSGetTriStateCheck(mPlatformDialog, kBoldID, &mOptions->applyBold, &mOptions->bold);
-        GDialogs::OSGetTriStateCheck(mPlatformDialog, kUnderlineID, &mOptions->applyUnderline, &mOptions->underline);
+        GDialogs::OSGetTriStateCheck(mPlatformDialog, kUnderlineID, &mOptions->applyUnderline,
+                                     &mOptions->underline);
         GDialogs::OSGetTriStateCheck(mPlatformDialog, kItalicID, &mOptions->applyItalic, &mOptions->italic);
     }
     GXColor text = mOptions->textColor;
@@ -166,7 +168,8 @@ void GAppearanceDlg::OnTextColorButton()
 
 void GAppearanceDlg::OnTextColorCombo()
 {
-    GDialogs::HandleColorComboChange(mPlatformDialog, kTextColorComboID, kTextColorButtonID, false, kShortList);
+    GDialogs::HandleColorComboChange(mPlatformDialog, kTextColorComboID, kTextColorButtonID, false,
+                                     kShortList);
     if (mOptions)
         mOptions->applyTextColor = true;
 }

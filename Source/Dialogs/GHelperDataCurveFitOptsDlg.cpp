@@ -6,7 +6,8 @@
 #include "GTextUtils.h"
 #include "GUIHelperDataCurveFit.h"
 
-void GHelperDataCurveFitOptsDlg::Initialize(GXPlatformWindow* window, SGUIHelperDataCurveFitDlgOptions* options)
+void GHelperDataCurveFitOptsDlg::Initialize(GXPlatformWindow* window,
+                                            SGUIHelperDataCurveFitDlgOptions* options)
 {
     mPlatformDialog = window;
     mOptions = options;
@@ -17,7 +18,8 @@ void GHelperDataCurveFitOptsDlg::Initialize(GXPlatformWindow* window, SGUIHelper
                                           mOptions->applyDecimal, mOptions->applyDecimal, mOptions->decimal);
     GDialogs::OSSetTriStateCheck(mPlatformDialog, mIDs.uncertainty, mOptions->applyUncertainty,
                                  mOptions->uncertainty);
-    GDialogs::OSSetTriStateCheck(mPlatformDialog, mIDs.showOnGraph, mOptions->applyVisible, mOptions->visible);
+    GDialogs::OSSetTriStateCheck(mPlatformDialog, mIDs.showOnGraph, mOptions->applyVisible,
+                                 mOptions->visible);
     GDialogs::OSSetTriStateCheck(mPlatformDialog, mIDs.entireRange, mOptions->applyEntireRange,
                                  mOptions->entireRange);
     if (mIDs.disablesUncertainty && mOptions->uncertaintyUnavailable)
@@ -29,7 +31,8 @@ void GHelperDataCurveFitOptsDlg::OnKind(int clickedID)
     if (!mOptions)
         return;
     GHelperOptionsDlgSteps::OnKindClicked(mPlatformDialog, mIDs.precisionCombo, mKindIDs, clickedID,
-                                          &mOptions->applyDecimal, &mOptions->applyDecimal, &mOptions->decimal);
+                                          &mOptions->applyDecimal, &mOptions->applyDecimal,
+                                          &mOptions->decimal);
 }
 
 void GHelperDataCurveFitOptsDlg::OnDecimalPlaces()
@@ -81,7 +84,8 @@ bool GHelperDataCurveFitOptsDlg::OnOK()
     std::wstring text;
     GDialogs::OSGetControlText(mPlatformDialog, mIDs.precisionCombo, &text);
     mOptions->precision = GTextUtils::ConvertStringToInteger(text);
-    GDialogs::OSGetTriStateCheck(mPlatformDialog, mIDs.showOnGraph, &mOptions->applyVisible, &mOptions->visible);
+    GDialogs::OSGetTriStateCheck(mPlatformDialog, mIDs.showOnGraph, &mOptions->applyVisible,
+                                 &mOptions->visible);
     GDialogs::OSGetTriStateCheck(mPlatformDialog, mIDs.uncertainty, &mOptions->applyUncertainty,
                                  &mOptions->uncertainty);
     GDialogs::OSGetTriStateCheck(mPlatformDialog, mIDs.entireRange, &mOptions->applyEntireRange,

@@ -16,9 +16,10 @@ void GHelperExamineOptionsDlg::Initialize(GXPlatformWindow* window, SGUIHelperFo
     GDialogs::OSGetFontNames(&fonts);
     GDialogs::OSSetListContents(mPlatformDialog, kFontComboID, fonts,
                                 mOptions->applyFace ? mOptions->face : std::wstring(), -1, true);
-    const std::wstring size = mOptions->applySize ? GTextUtils::ConvertIntToString(mOptions->size) : std::wstring();
-    GDialogs::OSSetListContents(mPlatformDialog, kSizeComboID, GHelperOptionsDlgSteps::FontSizeTexts(), size, -1,
-                                true);
+    const std::wstring size =
+        mOptions->applySize ? GTextUtils::ConvertIntToString(mOptions->size) : std::wstring();
+    GDialogs::OSSetListContents(mPlatformDialog, kSizeComboID, GHelperOptionsDlgSteps::FontSizeTexts(), size,
+                                -1, true);
     // A size the list does not offer still shows as typed.
     GDialogs::OSSetControlText(mPlatformDialog, kSizeComboID, size);
 }

@@ -5,7 +5,8 @@
 #include "GHelperOptionsDlgSteps.h"
 #include "SGCPeakIntegralSummaryOptions.h"
 
-void GHelperGCPeakSummaryOptionsDlg::Initialize(GXPlatformWindow* window, SGCPeakIntegralSummaryOptions* options)
+void GHelperGCPeakSummaryOptionsDlg::Initialize(GXPlatformWindow* window,
+                                                SGCPeakIntegralSummaryOptions* options)
 {
     mPlatformDialog = window;
     mOptions = options;

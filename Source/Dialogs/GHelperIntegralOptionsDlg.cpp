@@ -31,9 +31,9 @@ void GHelperIntegralOptionsDlg::OnDecimalPlaces()
 void GHelperIntegralOptionsDlg::OnSignificantFigures()
 {
     if (mOptions)
-        GHelperOptionsDlgSteps::OnKindClicked(mPlatformDialog, kPrecisionComboID, mKindIDs, kSignificantFiguresID,
-                                              &mOptions->applyPrecision, &mOptions->applyPrecisionDecimal,
-                                              &mOptions->precisionDecimal);
+        GHelperOptionsDlgSteps::OnKindClicked(mPlatformDialog, kPrecisionComboID, mKindIDs,
+                                              kSignificantFiguresID, &mOptions->applyPrecision,
+                                              &mOptions->applyPrecisionDecimal, &mOptions->precisionDecimal);
 }
 
 void GHelperIntegralOptionsDlg::OnAppearance()
@@ -62,7 +62,8 @@ bool GHelperIntegralOptionsDlg::OnOK()
     mOptions->precisionDecimal = checked;
     GHelperOptionsDlgSteps::ReadPrecision(mPlatformDialog, kPrecisionComboID, &mOptions->precision,
                                           &mOptions->applyPrecision);
-    GDialogs::OSGetTriStateCheck(mPlatformDialog, kShowOnGraphID, &mOptions->applyVisible, &mOptions->visible);
+    GDialogs::OSGetTriStateCheck(mPlatformDialog, kShowOnGraphID, &mOptions->applyVisible,
+                                 &mOptions->visible);
     GDialogs::OSGetTriStateCheck(mPlatformDialog, kEntireRangeID, &mOptions->applyUseEntireRange,
                                  &mOptions->useEntireRange);
     return true;

@@ -55,7 +55,8 @@ int GHelperInterpCalcOptionsDlg::GetSelectedFitID() const
                : 0;
 }
 
-void GHelperInterpCalcOptionsDlg::Initialize(GXPlatformWindow* window, SGUIHelperDataInterpCalcDlgOptions* options)
+void GHelperInterpCalcOptionsDlg::Initialize(GXPlatformWindow* window,
+                                             SGUIHelperDataInterpCalcDlgOptions* options)
 {
     mPlatformDialog = window;
     mOptions = options;
@@ -112,9 +113,9 @@ void GHelperInterpCalcOptionsDlg::OnCurveFitChanged()
         const bool wasReady = mReady;
         mReady = false;
         GDialogs::OSSetControlText(mPlatformDialog, kYValueID,
-                                   GTextUtils::ConvertNumberToPrecisionString(
-                                       trace->GetLatestValue(), trace->GetPrecision() + 1,
-                                       trace->GetUseDecimalPlaces()));
+                                   GTextUtils::ConvertNumberToPrecisionString(trace->GetLatestValue(),
+                                                                              trace->GetPrecision() + 1,
+                                                                              trace->GetUseDecimalPlaces()));
         mReady = wasReady;
     }
     ShowBaseColumn();
@@ -131,8 +132,8 @@ void GHelperInterpCalcOptionsDlg::OnValueY()
         const int trace = GetTraceID();
         const double y = GetRealValueFromYControl();
         std::wstring result = ValueTemplate();
-        GUIHelperDataInterpCalc::CalculateXFromYFunctionModel(&result, trace, fit, GetGraph(), y, mOptions->rangeMin,
-                                                              mOptions->rangeMax);
+        GUIHelperDataInterpCalc::CalculateXFromYFunctionModel(&result, trace, fit, GetGraph(), y,
+                                                              mOptions->rangeMin, mOptions->rangeMax);
         GDialogs::OSSetControlText(mPlatformDialog, kXValueID, result);
         valid = std::isfinite(y);
         mYEntered = true;
@@ -151,8 +152,8 @@ void GHelperInterpCalcOptionsDlg::OnValueX()
         const int trace = GetTraceID();
         const double x = GetRealValueFromXControl();
         std::wstring result = ValueTemplate();
-        GUIHelperDataInterpCalc::CalculateYFromXFunctionModel(&result, trace, fit, GetGraph(), x, mOptions->rangeMin,
-                                                              mOptions->rangeMax);
+        GUIHelperDataInterpCalc::CalculateYFromXFunctionModel(&result, trace, fit, GetGraph(), x,
+                                                              mOptions->rangeMin, mOptions->rangeMax);
         GDialogs::OSSetControlText(mPlatformDialog, kYValueID, result);
         valid = std::isfinite(x);
         mYEntered = false;

@@ -17,9 +17,9 @@ const std::vector<std::wstring>& GHelperOptionsDlgSteps::FontSizeTexts()
     return sizes;
 }
 
-void GHelperOptionsDlgSteps::FillPrecision(GXPlatformWindow* window, int comboID, const std::vector<int>& kindIDs,
-                                           int precision, bool precisionKnown, bool kindKnown,
-                                           bool decimalPlaces)
+void GHelperOptionsDlgSteps::FillPrecision(GXPlatformWindow* window, int comboID,
+                                           const std::vector<int>& kindIDs, int precision,
+                                           bool precisionKnown, bool kindKnown, bool decimalPlaces)
 {
     if (kindKnown && kindIDs.size() == 2)
         GDialogs::SetRadioGroup(window, kindIDs, decimalPlaces ? kindIDs[0] : kindIDs[1]);
@@ -27,9 +27,9 @@ void GHelperOptionsDlgSteps::FillPrecision(GXPlatformWindow* window, int comboID
                                  precisionKnown, decimalPlaces);
 }
 
-void GHelperOptionsDlgSteps::OnKindClicked(GXPlatformWindow* window, int comboID, const std::vector<int>& kindIDs,
-                                           int clickedID, const bool* precisionKnown, bool* kindKnown,
-                                           bool* decimalPlaces)
+void GHelperOptionsDlgSteps::OnKindClicked(GXPlatformWindow* window, int comboID,
+                                           const std::vector<int>& kindIDs, int clickedID,
+                                           const bool* precisionKnown, bool* kindKnown, bool* decimalPlaces)
 {
     if (!precisionKnown || !kindKnown || !decimalPlaces || kindIDs.size() != 2)
         return;

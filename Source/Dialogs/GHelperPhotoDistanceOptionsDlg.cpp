@@ -5,7 +5,8 @@
 #include "GHelperOptionsDlgSteps.h"
 #include "SGUIHelperPhotoDistanceDlgOptions.h"
 
-void GHelperPhotoDistanceOptionsDlg::Initialize(GXPlatformWindow* window, SGUIHelperPhotoDistanceDlgOptions* options)
+void GHelperPhotoDistanceOptionsDlg::Initialize(GXPlatformWindow* window,
+                                                SGUIHelperPhotoDistanceDlgOptions* options)
 {
     mPlatformDialog = window;
     mOptions = options;

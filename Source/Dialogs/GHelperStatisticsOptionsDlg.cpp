@@ -32,9 +32,9 @@ void GHelperStatisticsOptionsDlg::OnDecimalPlaces()
 void GHelperStatisticsOptionsDlg::OnSignificantFigures()
 {
     if (mOptions && !GUtils::GetStatisticsPrecisionOverride())
-        GHelperOptionsDlgSteps::OnKindClicked(mPlatformDialog, kPrecisionComboID, mKindIDs, kSignificantFiguresID,
-                                              &mOptions->applyPrecision, &mOptions->applyPrecisionDecimal,
-                                              &mOptions->precisionDecimal);
+        GHelperOptionsDlgSteps::OnKindClicked(mPlatformDialog, kPrecisionComboID, mKindIDs,
+                                              kSignificantFiguresID, &mOptions->applyPrecision,
+                                              &mOptions->applyPrecisionDecimal, &mOptions->precisionDecimal);
 }
 
 void GHelperStatisticsOptionsDlg::OnAppearance()
@@ -66,7 +66,8 @@ bool GHelperStatisticsOptionsDlg::OnOK()
         GHelperOptionsDlgSteps::ReadPrecision(mPlatformDialog, kPrecisionComboID, &mOptions->precision,
                                               &mOptions->applyPrecision);
     }
-    GDialogs::OSGetTriStateCheck(mPlatformDialog, kShowOnGraphID, &mOptions->applyVisible, &mOptions->visible);
+    GDialogs::OSGetTriStateCheck(mPlatformDialog, kShowOnGraphID, &mOptions->applyVisible,
+                                 &mOptions->visible);
     GDialogs::OSGetTriStateCheck(mPlatformDialog, kEntireRangeID, &mOptions->applyUseEntireRange,
                                  &mOptions->useEntireRange);
     return true;

@@ -23,9 +23,9 @@
 #include "WUtils.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 
@@ -324,8 +324,10 @@ TEST_F(AnalysisBoxOptions, ExamineKeepsATypedSizeBetweenEightAndSeventyTwo)
         QString typed;
         bool known;
         int size;
-    } cases[] = {{QStringLiteral("100"), true, 72}, {QStringLiteral("5"), true, 8},
-                 {QStringLiteral("14"), true, 14},  {QStringLiteral("large"), true, 8},
+    } cases[] = {{QStringLiteral("100"), true, 72},
+                 {QStringLiteral("5"), true, 8},
+                 {QStringLiteral("14"), true, 14},
+                 {QStringLiteral("large"), true, 8},
                  {QString(), false, 30}};
     for (const auto& c : cases)
     {
@@ -443,7 +445,8 @@ TEST_F(AnalysisBoxOptions, TheFactoriesOpenTheirTemplates)
     WhenModalShows(ok);
     EXPECT_TRUE(GDialogs::DoHelperPhotoDistanceOptionsDlg(&photo));
     EXPECT_EQ((std::vector<int>{2969, 2974, 2970, 2971, 2973, 2978, 2957, 2977}), shown);
-    WhenModalShows([](QWidget* window) { Click(*dynamic_cast<CWinSmartDialog*>(window), CWinSmartDialog::kIDCancel); });
+    WhenModalShows([](QWidget* window)
+                   { Click(*dynamic_cast<CWinSmartDialog*>(window), CWinSmartDialog::kIDCancel); });
     EXPECT_FALSE(GDialogs::DoHelperIntegralOptionsDlg(&data));
     EXPECT_FALSE(GDialogs::DoHelperIntegralOptionsDlg(nullptr));
 }
@@ -573,7 +576,8 @@ TEST_F(AnalysisBoxOptions, TheAnalysisBoxLayoutNeitherShowsNorChecksTheBackgroun
     CWinAppearanceDlg dialog(GAppearanceDlg::kTextOnlyTemplateID, &options, nullptr);
     dialog.OnInitDialog();
     EXPECT_EQ(nullptr, dialog.GetDlgItem(GAppearanceDlg::kBackgroundColorComboID));
-    Choose(dialog, GAppearanceDlg::kTextColorComboID, QString::fromStdWString(GXColor::GetStandardColorName(3)));
+    Choose(dialog, GAppearanceDlg::kTextColorComboID,
+           QString::fromStdWString(GXColor::GetStandardColorName(3)));
     Click(dialog, CWinSmartDialog::kIDOK);
     EXPECT_EQ(CWinSmartDialog::kIDOK, dialog.result());
     EXPECT_TRUE(boxes.Texts().empty());

@@ -2,9 +2,8 @@
 // the other value is computed as the user types, OK only for a finite
 // value, another fit brings its column's latest value.
 #include "BrainFixture.h"
-#include "DialogDoubles.h"
-#include "ModalDialogs.h"
 #include "CWinHelperInterpCalcOptionsDlg.h"
+#include "DialogDoubles.h"
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
@@ -18,11 +17,12 @@
 #include "GUIGraphCartesian.h"
 #include "GUIHelperDataCurveFit.h"
 #include "GUIHelperDataInterpCalc.h"
+#include "ModalDialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -183,9 +183,10 @@ TEST_F(InterpCalcOptions, OKIsOfferedOnlyForAFiniteTypedValue)
         int id;
         QString typed;
         bool enabled;
-    } cases[] = {{Logic::kYValueID, QString(), false},        {Logic::kYValueID, QStringLiteral("4"), true},
-                 {Logic::kYValueID, QStringLiteral("x"), false}, {Logic::kXValueID, QStringLiteral("1"), true},
-                 {Logic::kXValueID, QString(), false},        {Logic::kXValueID, QStringLiteral("1e3"), true}};
+    } cases[] = {
+        {Logic::kYValueID, QString(), false},           {Logic::kYValueID, QStringLiteral("4"), true},
+        {Logic::kYValueID, QStringLiteral("x"), false}, {Logic::kXValueID, QStringLiteral("1"), true},
+        {Logic::kXValueID, QString(), false},           {Logic::kXValueID, QStringLiteral("1e3"), true}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.typed.toStdString());
@@ -223,7 +224,8 @@ TEST_F(InterpCalcOptions, ATimeOfDayYColumnTakesATypedTime)
     mPosition->SetStartTime(start);
     ASSERT_TRUE(mPosition->SetDataType(1));
     Open();
-    Type(Logic::kYValueID, QString::fromStdWString(GTimeUtils::ConvertToTimeOfDayFormat(6, format, start, true)));
+    Type(Logic::kYValueID,
+         QString::fromStdWString(GTimeUtils::ConvertToTimeOfDayFormat(6, format, start, true)));
     EXPECT_TRUE(OKEnabled());
     EXPECT_NEAR(3.0, Logic::ColumnValueFromString(TextOf(Logic::kXValueID), mTime->GetID()), 0.01);
     PressOK();

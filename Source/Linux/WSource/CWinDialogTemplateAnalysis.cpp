@@ -48,8 +48,8 @@ CWinDialogTemplate Dialog(int id, const wchar_t* caption, int width, int height)
 }
 
 // The curve-fit and linear-fit boxes: precision, three switches, appearance.
-CWinDialogTemplate FitOptions(int id, const wchar_t* caption, int height, const PrecisionIDs& ids, int uncertainty,
-                              int showOnGraph, int entireRange)
+CWinDialogTemplate FitOptions(int id, const wchar_t* caption, int height, const PrecisionIDs& ids,
+                              int uncertainty, int showOnGraph, int entireRange)
 {
     CWinDialogTemplate dialog = Dialog(id, caption, 175, height);
     dialog.controls = PrecisionGroup(ids, L"&Appearance...");
@@ -86,7 +86,8 @@ CWinDialogTemplate FontOptions(int id, const wchar_t* caption, int height, int f
 }
 
 // The font-and-colour dialog in its three layouts.
-CWinDialogTemplate Appearance(int id, const wchar_t* caption, int width, int height, bool styles, bool background)
+CWinDialogTemplate Appearance(int id, const wchar_t* caption, int width, int height, bool styles,
+                              bool background)
 {
     CWinDialogTemplate dialog = Dialog(id, caption, width, height);
     const int right = width - 7;
@@ -121,8 +122,10 @@ void CWinDialogTemplate::AddAnalysisTemplates(std::vector<CWinDialogTemplate>* t
 {
     if (!templates)
         return;
-    templates->push_back(FitOptions(2969, L"Curve Fit Options", 108, {1697, 1694, 1699, 1690}, 1700, 1698, 1701));
-    templates->push_back(FitOptions(2974, L"Linear Fit Options", 101, {2190, 2189, 2193, 2188}, 2192, 2191, 2194));
+    templates->push_back(
+        FitOptions(2969, L"Curve Fit Options", 108, {1697, 1694, 1699, 1690}, 1700, 1698, 1701));
+    templates->push_back(
+        FitOptions(2974, L"Linear Fit Options", 101, {2190, 2189, 2193, 2188}, 2192, 2191, 2194));
     templates->push_back(FontOptions(2970, L"Examine Options", 54, 1946, 1947));
     templates->push_back(FontOptions(2973, L"Legend Options", 58, 2185, 2187));
     templates->push_back(

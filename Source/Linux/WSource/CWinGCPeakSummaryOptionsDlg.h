@@ -7,7 +7,8 @@
 
 struct SGCPeakIntegralSummaryOptions;
 
-class CWinGCPeakSummaryOptionsDlg : public CWinHelperOptionsDlgBase<GHelperGCPeakSummaryOptionsDlg, SGCPeakIntegralSummaryOptions>
+class CWinGCPeakSummaryOptionsDlg
+    : public CWinHelperOptionsDlgBase<GHelperGCPeakSummaryOptionsDlg, SGCPeakIntegralSummaryOptions>
 {
 public:
     // The record is borrowed.

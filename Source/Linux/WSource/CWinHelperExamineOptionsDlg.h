@@ -7,7 +7,8 @@
 
 struct SHelperTextOptions;
 
-class CWinHelperExamineOptionsDlg : public CWinHelperOptionsDlgBase<GHelperExamineOptionsDlg, SHelperTextOptions>
+class CWinHelperExamineOptionsDlg
+    : public CWinHelperOptionsDlgBase<GHelperExamineOptionsDlg, SHelperTextOptions>
 {
 public:
     // The record is borrowed.

@@ -7,7 +7,8 @@
 
 struct SGUIHelperDataDlgOptions;
 
-class CWinHelperIntegralOptionsDlg : public CWinHelperOptionsDlgBase<GHelperIntegralOptionsDlg, SGUIHelperDataDlgOptions>
+class CWinHelperIntegralOptionsDlg
+    : public CWinHelperOptionsDlgBase<GHelperIntegralOptionsDlg, SGUIHelperDataDlgOptions>
 {
 public:
     // The record is borrowed.

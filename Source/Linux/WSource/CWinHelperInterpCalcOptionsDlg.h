@@ -7,7 +7,8 @@
 
 struct SGUIHelperDataInterpCalcDlgOptions;
 
-class CWinHelperInterpCalcOptionsDlg : public CWinHelperOptionsDlgBase<GHelperInterpCalcOptionsDlg, SGUIHelperDataInterpCalcDlgOptions>
+class CWinHelperInterpCalcOptionsDlg
+    : public CWinHelperOptionsDlgBase<GHelperInterpCalcOptionsDlg, SGUIHelperDataInterpCalcDlgOptions>
 {
 public:
     // The record is borrowed.

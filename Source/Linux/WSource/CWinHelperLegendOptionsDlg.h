@@ -7,7 +7,8 @@
 
 struct SHelperTextOptions;
 
-class CWinHelperLegendOptionsDlg : public CWinHelperOptionsDlgBase<GHelperLegendOptionsDlg, SHelperTextOptions>
+class CWinHelperLegendOptionsDlg
+    : public CWinHelperOptionsDlgBase<GHelperLegendOptionsDlg, SHelperTextOptions>
 {
 public:
     // The record is borrowed.

@@ -2,7 +2,8 @@
 
 #include "SGUIHelperPhotoDistanceDlgOptions.h"
 
-CWinHelperPhotoDistanceOptionsDlg::CWinHelperPhotoDistanceOptionsDlg(SGUIHelperPhotoDistanceDlgOptions* options)
+CWinHelperPhotoDistanceOptionsDlg::CWinHelperPhotoDistanceOptionsDlg(
+    SGUIHelperPhotoDistanceDlgOptions* options)
     : CWinHelperOptionsDlgBase(Logic::kTemplateID, options)
 {
     OnClicked(Logic::kDecimalPlacesID, [this] { mLogic.OnDecimalPlaces(); });

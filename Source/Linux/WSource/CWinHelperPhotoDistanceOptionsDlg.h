@@ -7,7 +7,8 @@
 
 struct SGUIHelperPhotoDistanceDlgOptions;
 
-class CWinHelperPhotoDistanceOptionsDlg : public CWinHelperOptionsDlgBase<GHelperPhotoDistanceOptionsDlg, SGUIHelperPhotoDistanceDlgOptions>
+class CWinHelperPhotoDistanceOptionsDlg
+    : public CWinHelperOptionsDlgBase<GHelperPhotoDistanceOptionsDlg, SGUIHelperPhotoDistanceDlgOptions>
 {
 public:
     // The record is borrowed.

@@ -7,7 +7,8 @@
 
 struct SGUIHelperDataDlgOptions;
 
-class CWinHelperStatisticsOptionsDlg : public CWinHelperOptionsDlgBase<GHelperStatisticsOptionsDlg, SGUIHelperDataDlgOptions>
+class CWinHelperStatisticsOptionsDlg
+    : public CWinHelperOptionsDlgBase<GHelperStatisticsOptionsDlg, SGUIHelperDataDlgOptions>
 {
 public:
     // The record is borrowed.
