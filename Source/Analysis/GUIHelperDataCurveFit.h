@@ -31,6 +31,8 @@ struct SGUIHelperDataCurveFitDlgOptions : SGUIHelperDlgOptions
     bool decimal = false;
     // Not read by the box.
     bool spareFlag = true;
+    // The fit offers no uncertainty: its dialog disables the switch.
+    bool uncertaintyUnavailable = false;
     bool applyUncertainty = true;
     bool uncertainty = true;
     bool applyVisible = true;

@@ -507,6 +507,7 @@ std::vector<CWinDialogTemplate> MakeTemplates()
     CWinDialogTemplate::AddPromptTemplates(&templates);
     CWinDialogTemplate::AddPageObjectTemplates(&templates);
     CWinDialogTemplate::AddApplicationTemplates(&templates);
+    CWinDialogTemplate::AddAnalysisTemplates(&templates);
 
     // The floating data browser: six icon buttons over the data list; the
     // buttons' texts are only their mnemonics.

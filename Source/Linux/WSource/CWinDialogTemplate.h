@@ -82,6 +82,8 @@ public:
     // The About boxes, the error box, Add Page, Page Options, Printing
     // Options and Settings for This File.
     static void AddApplicationTemplates(std::vector<CWinDialogTemplate>* templates);
+    // The analysis boxes' options dialogs and the font-and-colour dialog.
+    static void AddAnalysisTemplates(std::vector<CWinDialogTemplate>* templates);
 
     // The font of the template: the named face where it is installed,
     // otherwise the application's own sans face, at the template's size.

@@ -1,6 +1,7 @@
 // Factories of the curve-fit dialogs.
 #include "GDialogs.h"
 
+#include "CWinAppearanceDlg.h"
 #include "CWinCurveFitDlg.h"
 #include "CWinCustomCurveFitDlg.h"
 #include "CWinManualCurveFitOptsDlg.h"
@@ -40,13 +41,15 @@ bool GDialogs::DoSetDeltaDlg(SSetDeltaDlgOptions* options)
     return Detail::RunModalDialog<CWinSetDeltaDlg>(options);
 }
 
-// The appearance dialogs come with the analysis boxes' option dialogs. Until
-// then it closes as cancelled: the appearance stays as it was.
+// The kind picks the template; the record's own kind picks what the logic
+// fills and reads.
 bool GDialogs::DoAppearanceDlg(int kind, SGUIHelperDlgOptions* options)
 {
     if (const auto standIn = GetStandIn(&DoAppearanceDlg))
         return (*standIn)(kind, options);
-    return false;
+    if (!options)
+        return false;
+    return Detail::RunModalDialog<CWinAppearanceDlg>(GAppearanceDlg::GetTemplateID(kind), options, nullptr);
 }
 
 // The compact template on small screens. True only when the dialog ended

@@ -1,0 +1,45 @@
+// The options of a statistics box: displayed precision and its kind, the
+// show-on-graph and entire-range switches (each may be left undecided) and,
+// through the appearance dialog, its font and colours. While the machine's
+// settings impose the statistics precision, the dialog shows the box's but
+// changes none.
+#pragma once
+
+#include "GXPlatformDlg.h"
+
+#include <vector>
+
+struct SGUIHelperDataDlgOptions;
+
+class GHelperStatisticsOptionsDlg : public GXPlatformDlg
+{
+public:
+    enum : int
+    {
+        kTemplateID = 2978,
+        kAppearanceID = 2723,
+        kDecimalPlacesID = 2724,
+        kPrecisionComboID = 2725,
+        kShowOnGraphID = 2726,
+        kSignificantFiguresID = 2727,
+        kEntireRangeID = 2728,
+        kHelpTopic = 23
+    };
+
+    GHelperStatisticsOptionsDlg() = default;
+    ~GHelperStatisticsOptionsDlg() override = default;
+
+    // The record is borrowed.
+    void Initialize(GXPlatformWindow* window, SGUIHelperDataDlgOptions* options);
+    void OnDecimalPlaces();
+    void OnSignificantFigures();
+    void OnAppearance();
+    void OnShowOnGraph();
+    void OnEntireRange();
+    bool OnOK() override;
+    void OnHelp() override;
+
+private:
+    SGUIHelperDataDlgOptions* mOptions = nullptr;
+    std::vector<int> mKindIDs;
+};

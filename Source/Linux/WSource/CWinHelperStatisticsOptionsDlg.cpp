@@ -1,0 +1,13 @@
+#include "CWinHelperStatisticsOptionsDlg.h"
+
+#include "SGUIHelperDataDlgOptions.h"
+
+CWinHelperStatisticsOptionsDlg::CWinHelperStatisticsOptionsDlg(SGUIHelperDataDlgOptions* options)
+    : CWinHelperOptionsDlgBase(Logic::kTemplateID, options)
+{
+    OnClicked(Logic::kDecimalPlacesID, [this] { mLogic.OnDecimalPlaces(); });
+    OnClicked(Logic::kSignificantFiguresID, [this] { mLogic.OnSignificantFigures(); });
+    OnClicked(Logic::kAppearanceID, [this] { mLogic.OnAppearance(); });
+    OnTriStateClicked(Logic::kShowOnGraphID, [this] { mLogic.OnShowOnGraph(); });
+    OnTriStateClicked(Logic::kEntireRangeID, [this] { mLogic.OnEntireRange(); });
+}
