@@ -14,6 +14,7 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GTextUtils.h"
+#include "GUIConstant.h"
 #include "GUIDigitalMeter.h"
 #include "GUIGraphCartesian.h"
 #include "GUIGraphFFT.h"
@@ -24,6 +25,8 @@
 #include "GUITextEdit.h"
 #include "GUIThermometer.h"
 #include "ModalDialogs.h"
+#include "SConstantOptions.h"
+#include "SGUIConstantDlgOptions.h"
 #include "SGUIDigitalMeterDlgOptions.h"
 #include "SGUIGraphCartesianMultiDlgOptions.h"
 #include "SGUIGraphFFTOptions.h"
@@ -358,4 +361,34 @@ TEST_F(PageOptionsEditors, ScreenshotOfADigitalMeterEditedByDoubleClick)
     EXPECT_TRUE(shown);
     EXPECT_TRUE(meter->GetOptions().blackText);
     EXPECT_EQ(1, Steps(L"ZUZI_ONMETEROPTIONS"));
+}
+
+TEST_F(PageOptionsEditors, ParameterControlsOfOtherConstantsShowNoNameAndKeepTheirOwn)
+{
+    GUIConstant* first = Place<GUIConstant>();
+    GUIConstant* second = Place<GUIConstant>();
+    for (GUIConstant* control : {first, second})
+    {
+        SConstantOptions options = control->GetOptions();
+        options.constantName = control == first ? L"k" : L"g";
+        options.backgroundTransparent = control == first;
+        control->SetOptions(options);
+    }
+    SGUIConstantDlgOptions shown;
+    ScopedDialogDouble dialog(&GDialogs::DoConstantOptsDlg,
+                              [&](SGUIConstantDlgOptions* options)
+                              {
+                                  shown = *options;
+                                  options->bold = true;
+                                  return true;
+                              });
+    DoubleClickEdit(94);
+    ASSERT_EQ(1, dialog.Calls());
+    EXPECT_FALSE(shown.constantChosen) << "the names differ";
+    EXPECT_TRUE(shown.backgroundSet) << "the transparency is not compared";
+    EXPECT_TRUE(shown.fontSet && shown.boldSet && shown.italicSet && shown.textColorSet);
+    EXPECT_EQ(L"k", first->GetOptions().constantName);
+    EXPECT_EQ(L"g", second->GetOptions().constantName);
+    EXPECT_EQ(1, second->GetOptions().bold);
+    EXPECT_EQ(1, Steps(L"ZUZI_ONMATHCONSTANTSOPTIONS"));
 }
