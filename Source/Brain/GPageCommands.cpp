@@ -476,8 +476,9 @@ void GPage::EditObjectsOfType(const ObjectEditor& edit, int type, GStdObject* ob
 }
 
 // The selected objects of the type, in display order, go to the kind's
-// editor; the kinds without options open nothing.
-void GPage::EditSelectedObjectsOfType(int type, bool first, bool second)
+// editor. A double-click on an examine, integral, statistics, curve-fit or
+// legend box opens nothing: their options come from their own commands.
+void GPage::EditSelectedObjectsOfType(int type, bool, bool)
 {
     std::list<GUIObject*> objects;
     for (int i = 0; i < GetChildCount(); ++i)
@@ -504,12 +505,7 @@ void GPage::EditSelectedObjectsOfType(int type, bool first, bool second)
     case 81: EditTextAnnotationOptions(objects); break;
     case 82:
     case 83: EditOvalAndRectOptions(objects, type); break;
-    case 84: EditHelperExamineOptions(objects); break;
-    case 85: EditHelperIntegralOptions(objects); break;
     case 87: EditHelperDataInterpCalcOptions(objects, true); break;
-    case 88: EditHelperStatisticsOptions(objects); break;
-    case 89: EditHelperCurveFitOptions(objects, first, second); break;
-    case 90: EditHelperLegendOptions(objects); break;
     case 91: EditHelperPhotoDistanceOptions(objects); break;
     case 92: EditHelperGCPeakIntegralSummaryOptions(objects); break;
     case 94: EditConstantOptions(objects); break;
