@@ -8,7 +8,25 @@
 #include "GUIGraphCartesian.h"
 #include "GUIGraphFFT.h"
 #include "GUIGraphHistogram.h"
+#include "GUIConstant.h"
+#include "GUIDigitalMeter.h"
+#include "GUIGauge.h"
 #include "GUIObject.h"
+#include "GUIOvalOrRect.h"
+#include "GUITable.h"
+#include "GUIText.h"
+#include "GUITextAnnotation.h"
+#include "GUIThermometer.h"
+#include "GUtils.h"
+#include "SConstantOptions.h"
+#include "SGUIConstantDlgOptions.h"
+#include "SGUIDigitalMeterDlgOptions.h"
+#include "SGUIGaugeDlgOptions.h"
+#include "SGUIOvalAndRectDlgOptions.h"
+#include "SGUITableDlgOptions.h"
+#include "SGUITextAnnotationDlgOptions.h"
+#include "SGUIThermometerDlgOptions.h"
+#include "SOvalAndRectOptions.h"
 
 #include <functional>
 #include <vector>
@@ -37,10 +55,12 @@ void UnifyColumns(bool& apply, std::vector<int>& kept, const std::vector<int>& o
     kept.clear();
 }
 
-void UnifyAxis(SGraphYAxisOptions& kept, const SGraphYAxisOptions& other)
+// The right axis's autoscale mode is not compared: the first graph's goes to all.
+void UnifyAxis(SGraphYAxisOptions& kept, const SGraphYAxisOptions& other, bool compareScaleMode)
 {
     UnifyColumns(kept.applyColumns, kept.columnIDs, other.columnIDs);
-    Unify(kept.applyScaleMode, kept.scaleMode, other.scaleMode);
+    if (compareScaleMode)
+        Unify(kept.applyScaleMode, kept.scaleMode, other.scaleMode);
     Unify(kept.applyMinimum, kept.minimum, other.minimum);
     Unify(kept.applyMaximum, kept.maximum, other.maximum);
     Unify(kept.applyLabel, kept.label, other.label);
@@ -83,8 +103,8 @@ void UnifyRecords(SGUIGraphCartesianMultiDlgOptions& kept, const SGUIGraphCartes
     Unify(x.applyTickAngle, x.tickAngle, other.xAxis.tickAngle);
     Unify(x.applyShowAllValues, x.showAllValuesAsMajorTicks, other.xAxis.showAllValuesAsMajorTicks);
     Unify(x.logarithmicKnown, x.logarithmic, other.xAxis.logarithmic);
-    UnifyAxis(kept.leftAxis, other.leftAxis);
-    UnifyAxis(kept.rightAxis, other.rightAxis);
+    UnifyAxis(kept.leftAxis, other.leftAxis, true);
+    UnifyAxis(kept.rightAxis, other.rightAxis, false);
 }
 
 // One undo step, then the record on every graph, which redraws; the
@@ -119,7 +139,7 @@ void UnifyRecords(SGUIGraphFFTOptions& kept, const SGUIGraphFFTOptions& other)
     Unify(kept.applyShowPeakFrequency, kept.showPeakFrequency, other.showPeakFrequency);
     Unify(kept.applyHighPassFilter, kept.highPassFilter, other.highPassFilter);
     Unify(kept.applyWindow, kept.window, other.window);
-    Unify(kept.applyConnectLines, kept.connectLines, other.connectLines);
+    // Connecting points is not compared: confirming gives every graph the first's.
     Unify(kept.applyMajorTickStyle, kept.majorTickStyle, other.majorTickStyle);
     if (!SameColor(kept.majorTickColor, other.majorTickColor))
         kept.applyMajorTickColor = false;
@@ -198,6 +218,246 @@ void ApplyBinGraphOptions(const std::vector<Graph*>& graphs, const wchar_t* undo
         brain->Message(573, nullptr);
     }
 }
+
+// --- The common pattern of the object options editors ---
+
+constexpr int kRectangleType = 82;
+
+// What sets one kind apart: how its record is read, compared, shown and
+// written, and the steps around them.
+template <class Kind, class Record> struct SObjectEditor
+{
+    const wchar_t* undoKey = L"";
+    // Before or after an object's record is read; the bool is true for the first.
+    std::function<void(Kind*, bool)> beforeRead;
+    std::function<void(Kind*, bool)> afterRead;
+    std::function<Record(Kind*)> read;
+    // Clears the marks of the first record's options that the second differs in.
+    std::function<void(Record&, const Record&)> compare;
+    std::function<bool(Record*)> dialog;
+    std::function<void(Kind*, const Record&)> write;
+    // Whether every object hears that its content changed once written.
+    bool contentChanged = true;
+    std::function<void(Kind*)> after;
+    int extraMessage = 0;
+};
+
+// The record of the first object, less what the others differ in, goes to
+// the dialog; its answer goes to every object as one undo step. Nothing
+// changes when the dialog is cancelled.
+template <class Kind, class Record>
+bool EditWithCommonPattern(const std::list<GUIObject*>& objects, const SObjectEditor<Kind, Record>& kind)
+{
+    std::vector<Kind*> list;
+    for (GUIObject* object : objects)
+    {
+        auto* typed = dynamic_cast<Kind*>(object);
+        if (GUtils::Assert(typed != nullptr, __FILE__, "GPage::EditWithCommonPattern", __LINE__))
+            list.push_back(typed);
+    }
+    if (list.empty())
+        return false;
+    Record shared;
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        const bool first = i == 0;
+        if (kind.beforeRead)
+            kind.beforeRead(list[i], first);
+        if (first)
+            shared = kind.read(list[i]);
+        else
+            kind.compare(shared, kind.read(list[i]));
+        if (kind.afterRead)
+            kind.afterRead(list[i], first);
+    }
+    if (!kind.dialog(&shared))
+        return false;
+    GApplicationBrain* brain = GetAppBrain();
+    if (brain)
+        brain->RecordComboUndo(GTextUtils::GetStringByKey(kind.undoKey), true, false);
+    for (Kind* object : list)
+    {
+        kind.write(object, shared);
+        if (kind.contentChanged)
+            object->DependentDataChanged();
+        if (kind.after)
+            kind.after(object);
+    }
+    if (brain)
+    {
+        if (kind.extraMessage)
+            brain->Message(kind.extraMessage, nullptr);
+        brain->Message(52, nullptr);
+        brain->Message(573, nullptr);
+    }
+    return true;
+}
+
+// --- Each kind's comparison rules: the option, how it compares, its mark ---
+
+void UnifyColor(bool& apply, const GXColor& kept, const GXColor& other)
+{
+    if (!SameColor(kept, other))
+        apply = false;
+}
+
+void CompareTableOptions(SGUITableDlgOptions& kept, const SGUITableDlgOptions& other)
+{
+    Unify(kept.applyColumns, kept.columns, other.columns);
+    Unify(kept.applyFontName, kept.fontName, other.fontName);
+    Unify(kept.applyFontSize, kept.fontSize, other.fontSize);
+    Unify(kept.applyBold, kept.bold, other.bold);
+    Unify(kept.applyItalic, kept.italic, other.italic);
+    Unify(kept.applyBlackAndWhite, kept.blackAndWhite, other.blackAndWhite);
+    Unify(kept.applyAddNewData, kept.addNewData, other.addNewData);
+}
+
+// An annotation shows all its text whatever the switch says: it is not compared there.
+void CompareTextOptions(SGUITextDlgOptions& kept, const SGUITextDlgOptions& other, bool withAllTextVisible)
+{
+    Unify(kept.applyJustification, kept.justification, other.justification);
+    if (withAllTextVisible)
+        Unify(kept.applyMakeAllTextVisible, kept.makeAllTextVisible, other.makeAllTextVisible);
+    Unify(kept.applyFontName, kept.fontName, other.fontName);
+    UnifyColor(kept.applyBackground, kept.backgroundColor, other.backgroundColor);
+    Unify(kept.applyBackground, kept.backgroundTransparent, other.backgroundTransparent);
+}
+
+void CompareTextAnnotationOptions(SGUITextAnnotationDlgOptions& kept, const SGUITextAnnotationDlgOptions& other)
+{
+    CompareTextOptions(kept.textOptions, other.textOptions, false);
+    Unify(kept.applyEdgeThickness, kept.edgeThickness, other.edgeThickness);
+    UnifyColor(kept.applyEdgeColor, kept.edgeColor, other.edgeColor);
+    Unify(kept.applyShowEdge, kept.showEdge, other.showEdge);
+    Unify(kept.applyArrowheadCount, kept.arrowheadCount, other.arrowheadCount);
+    SGUIArrowheadOptions& arrow = kept.arrowheadOptions;
+    Unify(arrow.applyRightAxis, arrow.rightAxis, other.arrowheadOptions.rightAxis);
+    Unify(arrow.applyPointerType, arrow.pointerType, other.arrowheadOptions.pointerType);
+}
+
+// The shape marker is not an option: each shape keeps its own.
+void CompareOvalAndRectOptions(SOvalAndRectOptions& kept, const SOvalAndRectOptions& other)
+{
+    Unify(kept.applyThickness, kept.thickness, other.thickness);
+    UnifyColor(kept.applyEdgeColor, kept.edgeColor, other.edgeColor);
+    UnifyColor(kept.applyContent, kept.contentColor, other.contentColor);
+    Unify(kept.applyContent, kept.contentTransparent, other.contentTransparent);
+}
+
+// The background's transparency goes with its colour but is not compared.
+void CompareConstantOptions(SConstantOptions& kept, const SConstantOptions& other)
+{
+    Unify(kept.applyName, kept.constantName, other.constantName);
+    Unify(kept.applyFontName, kept.fontName, other.fontName);
+    Unify(kept.applyBold, kept.bold, other.bold);
+    Unify(kept.applyItalic, kept.italic, other.italic);
+    UnifyColor(kept.applyTextColor, kept.textColor, other.textColor);
+    UnifyColor(kept.applyBackground, kept.backgroundColor, other.backgroundColor);
+}
+
+// A NaN alarm value never equals another, so two NaN values are mixed.
+void CompareDigitalMeterOptions(SGUIDigitalMeterDlgOptions& kept, const SGUIDigitalMeterDlgOptions& other)
+{
+    Unify(kept.columnGiven, kept.chosenName, other.chosenName);
+    Unify(kept.fontNameGiven, kept.fontName, other.fontName);
+    Unify(kept.styleFlag0Given, kept.styleFlag0, other.styleFlag0);
+    Unify(kept.styleFlag1Given, kept.styleFlag1, other.styleFlag1);
+    Unify(kept.blackTextGiven, kept.blackText, other.blackText);
+    Unify(kept.alarmEnabledGiven, kept.alarmEnabled, other.alarmEnabled);
+    Unify(kept.alarmAboveGiven, kept.alarmAbove, other.alarmAbove);
+    Unify(kept.alertSoundGiven, kept.alertSound, other.alertSound);
+    Unify(kept.useShortNameGiven, kept.useShortName, other.useShortName);
+    UnifyColor(kept.backgroundGiven, kept.backgroundColor, other.backgroundColor);
+    Unify(kept.backgroundGiven, kept.backgroundTransparent, other.backgroundTransparent);
+    Unify(kept.alarmValueGiven, kept.alarmValue, other.alarmValue);
+}
+
+void CompareThermometerOptions(SGUIThermometerDlgOptions& kept, const SGUIThermometerDlgOptions& other)
+{
+    Unify(kept.columnGiven, kept.chosenName, other.chosenName);
+    Unify(kept.hideColumnNameGiven, kept.hideColumnName, other.hideColumnName);
+    Unify(kept.logGiven, kept.log, other.log);
+    Unify(kept.minimumGiven, kept.minimum, other.minimum);
+    Unify(kept.maximumGiven, kept.maximum, other.maximum);
+    Unify(kept.secondAxisUnitsGiven, kept.secondAxisUnits, other.secondAxisUnits);
+    Unify(kept.columnUnitsGiven, kept.columnUnits, other.columnUnits);
+}
+
+// A range means nothing to gauges that disagree on autoscaling.
+void CompareGaugeOptions(SGUIGaugeDlgOptions& kept, const SGUIGaugeDlgOptions& other)
+{
+    Unify(kept.columnGiven, kept.chosenName, other.chosenName);
+    Unify(kept.hideColumnNameGiven, kept.hideColumnName, other.hideColumnName);
+    Unify(kept.autoscaleGiven, kept.autoscale, other.autoscale);
+    Unify(kept.logGiven, kept.log, other.log);
+    Unify(kept.minimumGiven, kept.minimum, other.minimum);
+    Unify(kept.maximumGiven, kept.maximum, other.maximum);
+    if (!kept.autoscaleGiven)
+        kept.minimumGiven = kept.maximumGiven = false;
+}
+
+// The dialog lists the hairline and 1 to 6 points by position; a wider
+// edge has no entry and is shown as no choice.
+constexpr int kThickestListed = 6;
+
+bool RunOvalAndRectDialog(SOvalAndRectOptions* options)
+{
+    SGUIOvalAndRectDlgOptions shown;
+    shown.isRectangle = options->shapeKind == 1;
+    const bool listed = options->thickness >= 0 && options->thickness <= kThickestListed;
+    shown.applyThickness = options->applyThickness && listed;
+    shown.thickness = listed ? options->thickness : -1;
+    shown.applyEdgeColor = options->applyEdgeColor;
+    shown.edgeColor = options->edgeColor;
+    shown.applyInterior = options->applyContent;
+    shown.interiorColor = options->contentColor;
+    shown.interiorTransparent = options->contentTransparent;
+    if (!GDialogs::DoOvalAndRectOptionsDlg(&shown))
+        return false;
+    options->applyThickness = shown.applyThickness && shown.thickness >= 0;
+    if (options->applyThickness)
+        options->thickness = shown.thickness;
+    options->applyEdgeColor = shown.applyEdgeColor;
+    options->edgeColor = shown.edgeColor;
+    options->applyContent = shown.applyInterior;
+    options->contentColor = shown.interiorColor;
+    options->contentTransparent = shown.interiorTransparent;
+    return true;
+}
+
+bool RunConstantDialog(SConstantOptions* options)
+{
+    SGUIConstantDlgOptions shown;
+    shown.constantChosen = options->applyName;
+    shown.constantName = options->constantName;
+    shown.fontSet = options->applyFontName;
+    shown.fontName = options->fontName;
+    shown.boldSet = options->applyBold;
+    shown.bold = options->bold != 0;
+    shown.italicSet = options->applyItalic;
+    shown.italic = options->italic != 0;
+    shown.textColorSet = options->applyTextColor;
+    shown.textColor = options->textColor;
+    shown.backgroundSet = options->applyBackground;
+    shown.backgroundColor = options->backgroundColor;
+    shown.transparentBackground = options->backgroundTransparent;
+    if (!GDialogs::DoConstantOptsDlg(&shown))
+        return false;
+    options->applyName = shown.constantChosen;
+    options->constantName = shown.constantName;
+    options->applyFontName = shown.fontSet;
+    options->fontName = shown.fontName;
+    options->applyBold = shown.boldSet;
+    options->bold = shown.bold ? 1 : 0;
+    options->applyItalic = shown.italicSet;
+    options->italic = shown.italic ? 1 : 0;
+    options->applyTextColor = shown.textColorSet;
+    options->textColor = shown.textColor;
+    options->applyBackground = shown.backgroundSet;
+    options->backgroundColor = shown.backgroundColor;
+    options->backgroundTransparent = shown.transparentBackground;
+    return true;
+}
 } // namespace
 
 // --- Options ---
@@ -215,8 +475,43 @@ void GPage::EditObjectsOfType(const ObjectEditor& edit, int type, GStdObject* ob
     edit(GetListOfSelected(type));
 }
 
-// The options dialogs come with the page's options editors; none is shown.
-void GPage::EditSelectedObjectsOfType(int, bool, bool) {}
+// The selected objects of the type, in display order, go to the kind's
+// editor. A double-click on an examine, integral, statistics, curve-fit or
+// legend box opens nothing: their options come from their own commands.
+void GPage::EditSelectedObjectsOfType(int type, bool, bool)
+{
+    std::list<GUIObject*> objects;
+    for (int i = 0; i < GetChildCount(); ++i)
+    {
+        auto* object = dynamic_cast<GUIObject*>(GetChildPtrFromIndex(i));
+        if (!GUtils::Assert(object != nullptr, __FILE__, "GPage::EditSelectedObjectsOfType", __LINE__))
+            continue;
+        if (object->IsSelected() && object->GetType() == type)
+            objects.push_back(object);
+    }
+    switch (type)
+    {
+    case 70: EditGraphCartesianOptions(objects); break;
+    case 71: EditGraphHistogramOptions(objects); break;
+    case 72: EditGraphFFTOptions(objects); break;
+    case 73: EditTableOptions(objects); break;
+    case 74: EditQTMovieOptions(objects); break;
+    case 75: EditQTPictureOptions(objects); break;
+    case 76: EditDigitalMeterOptions(objects); break;
+    case 77: EditThermometerOptions(objects); break;
+    case 78: EditGaugeOptions(objects); break;
+    case 79: EditAnimatedMeterOptions(objects); break;
+    case 80: EditTextOptions(objects); break;
+    case 81: EditTextAnnotationOptions(objects); break;
+    case 82:
+    case 83: EditOvalAndRectOptions(objects, type); break;
+    case 87: EditHelperDataInterpCalcOptions(objects, true); break;
+    case 91: EditHelperPhotoDistanceOptions(objects); break;
+    case 92: EditHelperGCPeakIntegralSummaryOptions(objects); break;
+    case 94: EditConstantOptions(objects); break;
+    default: break;
+    }
+}
 
 bool GPage::EditPageOptions()
 {
@@ -296,11 +591,20 @@ bool GPage::EditGraphCartesianYAxisOptions(GUIGraphCartesian* graph, bool rightA
     return true;
 }
 
-bool GPage::EditTableOptions(const std::list<GUIObject*>&)
+bool GPage::EditTableOptions(const std::list<GUIObject*>& objects)
 {
-    return false;
+    SObjectEditor<GUITable, SGUITableDlgOptions> kind;
+    kind.undoKey = L"ZUZI_ONTABLEOPTIONS";
+    // A running cell edit is dropped so the columns read are the table's own.
+    kind.beforeRead = [](GUITable* table, bool) { table->DeactivateLocalEditIfActive(false); };
+    kind.read = [](GUITable* table) { return table->GetSGUITableDlgOptions(); };
+    kind.compare = CompareTableOptions;
+    kind.dialog = &GDialogs::DoTableOptionsDlg;
+    kind.write = [](GUITable* table, const SGUITableDlgOptions& options) { table->SetSGUITableDlgOptions(options); };
+    return EditWithCommonPattern(objects, kind);
 }
 
+// The movies and pictures have no options operations yet: nothing opens.
 bool GPage::EditQTMovieOptions(const std::list<GUIObject*>&)
 {
     return false;
@@ -311,42 +615,98 @@ bool GPage::EditQTPictureOptions(const std::list<GUIObject*>&)
     return false;
 }
 
-bool GPage::EditDigitalMeterOptions(const std::list<GUIObject*>&)
+bool GPage::EditDigitalMeterOptions(const std::list<GUIObject*>& objects)
 {
-    return false;
+    SObjectEditor<GUIDigitalMeter, SGUIDigitalMeterDlgOptions> kind;
+    kind.undoKey = L"ZUZI_ONMETEROPTIONS";
+    kind.read = [](GUIDigitalMeter* meter) { return meter->GetOptions(); };
+    kind.compare = CompareDigitalMeterOptions;
+    kind.dialog = &GDialogs::DoDigitalMeterOptionsDlg;
+    kind.write = [](GUIDigitalMeter* meter, const SGUIDigitalMeterDlgOptions& options) { meter->SetOptions(options); };
+    return EditWithCommonPattern(objects, kind);
 }
 
-bool GPage::EditThermometerOptions(const std::list<GUIObject*>&)
+bool GPage::EditThermometerOptions(const std::list<GUIObject*>& objects)
 {
-    return false;
+    SObjectEditor<GUIThermometer, SGUIThermometerDlgOptions> kind;
+    kind.undoKey = L"ZUZI_ONTHERMOMETEROPTIONS";
+    kind.read = [](GUIThermometer* meter) { return meter->GetOptions(); };
+    kind.compare = CompareThermometerOptions;
+    kind.dialog = &GDialogs::DoThermometerOptionsDlg;
+    kind.write = [](GUIThermometer* meter, const SGUIThermometerDlgOptions& options) { meter->SetOptions(options); };
+    kind.contentChanged = false;
+    return EditWithCommonPattern(objects, kind);
 }
 
-bool GPage::EditGaugeOptions(const std::list<GUIObject*>&)
+bool GPage::EditGaugeOptions(const std::list<GUIObject*>& objects)
 {
-    return false;
+    SObjectEditor<GUIGauge, SGUIGaugeDlgOptions> kind;
+    kind.undoKey = L"ZUZI_ONGAUGEOPTIONS";
+    kind.read = [](GUIGauge* meter) { return meter->GetOptions(); };
+    kind.compare = CompareGaugeOptions;
+    kind.dialog = &GDialogs::DoGaugeOptionsDlg;
+    kind.write = [](GUIGauge* meter, const SGUIGaugeDlgOptions& options) { meter->SetOptions(options); };
+    return EditWithCommonPattern(objects, kind);
 }
 
+// The animated meter's options dialog is not built yet: nothing opens.
 bool GPage::EditAnimatedMeterOptions(const std::list<GUIObject*>&)
 {
     return false;
 }
 
-bool GPage::EditTextOptions(const std::list<GUIObject*>&)
+bool GPage::EditTextOptions(const std::list<GUIObject*>& objects)
 {
-    return false;
+    SObjectEditor<GUIText, SGUITextDlgOptions> kind;
+    kind.undoKey = L"ZUZI_ONTEXTOPTIONS";
+    kind.read = [](GUIText* text) { return text->GetSGUITextDlgOptions(); };
+    // What was typed is kept, after the options were read.
+    kind.afterRead = [](GUIText* text, bool) { text->DeactivateLocalEditIfActive(true); };
+    kind.compare = [](SGUITextDlgOptions& kept, const SGUITextDlgOptions& other)
+    { CompareTextOptions(kept, other, true); };
+    kind.dialog = &GDialogs::DoTextOptionsDlg;
+    kind.write = [](GUIText* text, const SGUITextDlgOptions& options) { text->SetSGUITextDlgOptions(options); };
+    return EditWithCommonPattern(objects, kind);
 }
 
-bool GPage::EditTextAnnotationOptions(const std::list<GUIObject*>&)
+bool GPage::EditTextAnnotationOptions(const std::list<GUIObject*>& objects)
 {
-    return false;
+    SObjectEditor<GUITextAnnotation, SGUITextAnnotationDlgOptions> kind;
+    kind.undoKey = L"ZUZI_ONTEXTANNOTATIONOPTIONS";
+    kind.read = [](GUITextAnnotation* note) { return note->GetSGUITextAnnotationDlgOptions(); };
+    kind.afterRead = [](GUITextAnnotation* note, bool) { note->DeactivateLocalEditIfActive(true); };
+    kind.compare = CompareTextAnnotationOptions;
+    kind.dialog = &GDialogs::DoTextAnnotationOptionsDlg;
+    kind.write = [](GUITextAnnotation* note, const SGUITextAnnotationDlgOptions& options)
+    { note->SetSGUITextAnnotationDlgOptions(options); };
+    return EditWithCommonPattern(objects, kind);
 }
 
-bool GPage::EditOvalAndRectOptions(const std::list<GUIObject*>&, int)
+bool GPage::EditOvalAndRectOptions(const std::list<GUIObject*>& objects, int type)
 {
-    return false;
+    SObjectEditor<GUIOvalOrRect, SOvalAndRectOptions> kind;
+    kind.undoKey = type == kRectangleType ? L"ZUZI_ONRECTANGLEOPTIONS" : L"ZUZI_ONOVALOPTIONS";
+    kind.read = [](GUIOvalOrRect* shape) { return shape->GetOptions(); };
+    kind.compare = CompareOvalAndRectOptions;
+    kind.dialog = [](SOvalAndRectOptions* options) { return RunOvalAndRectDialog(options); };
+    kind.write = [](GUIOvalOrRect* shape, const SOvalAndRectOptions& options) { shape->SetOptions(options); };
+    return EditWithCommonPattern(objects, kind);
 }
 
-bool GPage::EditConstantOptions(const std::list<GUIObject*>&)
+bool GPage::EditConstantOptions(const std::list<GUIObject*>& objects)
 {
-    return false;
+    SObjectEditor<GUIConstant, SConstantOptions> kind;
+    kind.undoKey = L"ZUZI_ONMATHCONSTANTSOPTIONS";
+    // A value typed into a further control is kept before its options are read.
+    kind.beforeRead = [](GUIConstant* constant, bool first)
+    {
+        if (!first)
+            constant->DeactivateLocalEditIfActive(true);
+    };
+    kind.read = [](GUIConstant* constant) { return constant->GetOptions(); };
+    kind.compare = CompareConstantOptions;
+    kind.dialog = [](SConstantOptions* options) { return RunConstantDialog(options); };
+    kind.write = [](GUIConstant* constant, const SConstantOptions& options) { constant->SetOptions(options); };
+    kind.after = [](GUIConstant* constant) { constant->InvalidateAndRedraw(); };
+    return EditWithCommonPattern(objects, kind);
 }

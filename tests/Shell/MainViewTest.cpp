@@ -11,6 +11,7 @@
 #include "CWinMainFrame.h"
 #include "CWinTarn.h"
 #include "CWinToolTipWnd.h"
+#include "CWinSmartDialog.h"
 #include "CWinXPage.h"
 #include "GDocument.h"
 #include "GDrawing.h"
@@ -22,6 +23,7 @@
 #include "GDataWorld.h"
 #include "GDataSet.h"
 #include "GColumn.h"
+#include "GTableOptionsDlg.h"
 #include "GUITable.h"
 #include "GUIGraph2D.h"
 #include "GUIHelperData.h"
@@ -48,7 +50,9 @@
 #include <QGuiApplication>
 #include <QSet>
 #include <QImage>
+#include <QAbstractButton>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QThread>
@@ -956,6 +960,74 @@ TEST_F(FirstWindow, ATableAGraphAndTheStatisticsOfASelection)
     const std::vector<std::wstring> lines = box->GetContentLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(std::wstring::npos, lines.back().find(L"count: 101")) << GTextUtils::ConvertWideToNarrow(lines.back());
+}
+
+// A double-click on a table opens its options (table-options.png beside
+// main-window.png); Bold ticked there makes the table bold as one undo step.
+TEST_F(FirstWindow, ADoubleClickOnATableOpensItsOptionsAndTheAnswerTakesEffect)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "no X server";
+    GApplicationBrain* brain = Start(1100, 750);
+    ASSERT_NE(nullptr, brain);
+    GPage* page = brain->GetCurrentPage();
+    ASSERT_NE(nullptr, page);
+    GDataWorld& world = *brain->GetDataWorld();
+    auto* set = dynamic_cast<GDataSet*>(GStdObject::GetObjectPtrFromID(world.GetLatestDataSetID()));
+    if (!set)
+        set = world.CreateDataSet(L"Data Set");
+    ASSERT_NE(nullptr, set);
+    GColumn* x = set->GetChildCount() > 0 ? dynamic_cast<GColumn*>(set->GetChildPtrFromIndex(0)) : set->CreateColumn(L"X");
+    ASSERT_NE(nullptr, x);
+    for (std::uint32_t row = 0; row < 5; ++row)
+        x->SetCellFromText(row, std::to_wstring(row));
+    ASSERT_TRUE(mFrame->OnCommand(5623));
+    Settle();
+    const std::vector<GUIObject*> tables = ObjectsOf(*page, kTable);
+    ASSERT_EQ(1u, tables.size());
+    auto* table = dynamic_cast<GUITable*>(tables.front());
+    ASSERT_NE(nullptr, table);
+    ASSERT_FALSE(table->GetSGUITableDlgOptions().bold);
+    table->SetSelected(true);
+    Settle();
+
+    ASSERT_NE(nullptr, page->OSGetWindow());
+    QWidget* widget = page->OSGetWindow()->GetWindow();
+    ASSERT_NE(nullptr, widget);
+    const GRealRect pageBounds = page->GetXBounds();
+    const GRealRect bounds = table->GetXBounds();
+    const QPoint pixel(static_cast<int>((bounds.left + bounds.right) / 2 * widget->width() / pageBounds.Width()),
+                       static_cast<int>((bounds.top + bounds.bottom) / 2 * widget->height() / pageBounds.Height()));
+    bool shown = false;
+    WhenModalShows(
+        [&](QWidget* modal)
+        {
+            auto* dialog = dynamic_cast<CWinSmartDialog*>(modal);
+            ASSERT_NE(nullptr, dialog);
+            shown = true;
+            auto* bold = dynamic_cast<QAbstractButton*>(dialog->GetDlgItem(GTableOptionsDlg::kBoldID));
+            ASSERT_NE(nullptr, bold);
+            bold->click();
+            QCoreApplication::processEvents();
+            const QString bin = QString::fromLocal8Bit(qgetenv("DUNMAR_BIN_DIR"));
+            dialog->grab().save(bin.isEmpty() ? QDir(QDir::tempPath()).filePath(QStringLiteral("table-options.png"))
+                                              : QDir(bin).filePath(QStringLiteral("../table-options.png")));
+            dynamic_cast<QAbstractButton*>(dialog->GetDlgItem(CWinSmartDialog::kIDOK))->click();
+        });
+    ScopedMessageBoxLog boxes;
+    // Input waits until the program has started, as the running program marks it.
+    CWinTarn::GetApp()->SetInitialised(true);
+    const QPointF local(pixel);
+    const QPointF global(widget->mapToGlobal(pixel));
+    QMouseEvent press(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    CWinTarn::GetApp()->SetInitialised(false);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(table->GetSGUITableDlgOptions().bold);
+    ASSERT_FALSE(brain->GetUndoStack().empty());
+    EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_ONTABLEOPTIONS"), brain->GetUndoStack().back().label);
+    EXPECT_TRUE(boxes.Texts().empty()) << GTextUtils::ConvertWideToNarrow(boxes.Texts().front());
+    EXPECT_FALSE(Shoot(QStringLiteral("table-bold.png")).isNull());
 }
 
 // Analyze > Peak Integration over a chromatogram (gc-peaks.png beside
