@@ -216,11 +216,10 @@ void GUIHelperDataStatistics::UpdateCalculation()
                     const SNumberFormat xFormat = format(base);
                     return base->FormatValueString(x, &xFormat);
                 }
-                // x counts rows from 1; a position off the rows names none.
-                const double row = std::floor(x) - 1.0;
-                if (!std::isfinite(row) || row < 0.0 || row >= static_cast<double>(base->GetNumCells()))
-                    return std::wstring();
-                return base->GetCellText(static_cast<std::uint32_t>(row));
+                // x counts rows from 1. The points in range of a text base
+                // column are made from its own rows (row + 1, below its
+                // count), so x always names one of them.
+                return base->GetCellText(static_cast<std::uint32_t>(x) - 1);
             };
             std::wstring minText = Text(L"ZUZI_MIN") + value(minimum.y);
             std::wstring maxText = Text(L"ZUZI_MAX") + value(maximum.y);

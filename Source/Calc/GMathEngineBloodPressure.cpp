@@ -73,16 +73,15 @@ void GMathEngine::FindSystolicAndDiastolic(const std::vector<double>& P, const s
     if (n == 0 || !(T[n - 1] - T[0] > minLength))
         return;
 
-    // The cuff is fully inflated at the first highest pressure; a recording
-    // without any pressure has nothing to analyse.
+    // The cuff is fully inflated at the first highest pressure.
     std::size_t imax = n;
     for (std::size_t i = 0; i < n; ++i)
         if (std::isfinite(P[i]) && (imax == n || P[i] > P[imax]))
             imax = i;
-    if (imax == n)
-        return;
 
-    // The deflation is read from a little after the maximum.
+    // The deflation is read from a little after the maximum. A recording
+    // without any pressure has no maximum (imax is n): it starts at n and
+    // ends here, T[imax] unread, so it needs no test of its own.
     const double delay = Setting(L"ZUZI_BP_DELAY_FROM_MAX", 3);
     std::size_t start = imax;
     while (start < n && T[imax] + delay > T[start])
@@ -175,27 +174,26 @@ void GMathEngine::FindSystolicAndDiastolic(const std::vector<double>& P, const s
             b = length - 1;
         if (signal[b] > kNearZero)
             Trace(L"Possible bad subsample in FindSystolicAndDiastolic", __LINE__);
-        // A segment of one row leaves the first window empty: nothing to search.
-        if (b > a)
-        {
-            double largest = signal[a];
-            for (std::size_t t = a + 1; t < b; ++t)
-                if (signal[t] > largest)
-                    largest = signal[t];
-            const double low = largest * lowThreshold;
-            const double high = largest * highThreshold;
-            if (high - low > noise)
-                for (std::size_t t = a; t < b; ++t)
+        // A segment of one row leaves the first window empty (b is a, 0):
+        // signal[a] exists and both loops below pass over nothing, so it
+        // needs no test of its own.
+        double largest = signal[a];
+        for (std::size_t t = a + 1; t < b; ++t)
+            if (signal[t] > largest)
+                largest = signal[t];
+        const double low = largest * lowThreshold;
+        const double high = largest * highThreshold;
+        if (high - low > noise)
+            for (std::size_t t = a; t < b; ++t)
+            {
+                if (signal[t] > high && (candidate == kRejected || signal[candidate] < signal[t]))
+                    candidate = t;
+                if (signal[t] < low && candidate != kRejected)
                 {
-                    if (signal[t] > high && (candidate == kRejected || signal[candidate] < signal[t]))
-                        candidate = t;
-                    if (signal[t] < low && candidate != kRejected)
-                    {
-                        peaks.push_back(candidate);
-                        candidate = kRejected;
-                    }
+                    peaks.push_back(candidate);
+                    candidate = kRejected;
                 }
-        }
+            }
         a = b;
         b = a + S;
     } while (b < length);

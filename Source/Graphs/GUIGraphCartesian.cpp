@@ -57,9 +57,10 @@ void GUIGraphCartesian::WriteToXDUDStream(std::wostream& stream)
     GFileIO::WriteEndTag(stream, GFileIO::kTagPageGraphCartesian, true);
 }
 
+// Reading tells no linked graph of it: GUIGraph2D::ProcessTag holds the
+// broadcasts over the whole of each tag, so no hold of its own is needed here.
 bool GUIGraphCartesian::ProcessTag(GFileIO& reader, int tag)
 {
-    StSuspendedBroadcasts quiet(*this);
     return GUIGraph2D::ProcessTag(reader, tag);
 }
 

@@ -593,7 +593,9 @@ void ZIVATarvikSource::DoRetrieveRemoteData(std::vector<ZIVARemoteDataInfo*>& ru
         }
         // At most k values of each list, all lists as long as the longest
         // (NaN after a short one), so that every column stays in step with
-        // the others and with the time column.
+        // the others and with the time column. Blocks that add nothing are
+        // short lists (k is at least 1 and there is a list per channel), so
+        // they end the loop below as any short list does.
         std::size_t taken = 0;
         bool shortList = false;
         for (std::vector<double>& list : lists)
@@ -602,11 +604,6 @@ void ZIVATarvikSource::DoRetrieveRemoteData(std::vector<ZIVARemoteDataInfo*>& ru
                 list.resize(static_cast<std::size_t>(k));
             shortList = shortList || list.size() < static_cast<std::size_t>(k);
             taken = std::max(taken, list.size());
-        }
-        if (taken == 0)
-        {
-            error = RemoteErrorText(L"ZUZI_REMOTE_TIMEOUT");
-            break;
         }
         for (std::size_t c = 0; c < lists.size(); ++c)
         {

@@ -749,6 +749,23 @@ TEST_F(Collecting, ARefusingSourceIsStillDrainedAndStoppedSoTheNextStartWorks)
     EXPECT_TRUE(refusing->IsCollecting());
 }
 
+TEST_F(Collecting, AStopEndsASourceCollectingOutsideTheRunsList)
+{
+    RunSource* inRun = AddSource();
+    ASSERT_EQ(0, C().StartCollection(true));
+    // Connected and started after the run began: it holds its device and
+    // collects, but the run's list does not name it.
+    RunSource* outside = AddSource();
+    ASSERT_EQ(0, outside->DUDPrepareCollection());
+    outside->DUDStartCollection();
+    ASSERT_TRUE(outside->IsCollecting());
+    ASSERT_EQ(std::vector<int>({inRun->GetID()}), C().GetRunSourceIDs());
+    C().StopCollection();
+    EXPECT_FALSE(inRun->IsCollecting());
+    EXPECT_FALSE(outside->IsCollecting()) << "it would go on collecting into an ended run";
+    EXPECT_FALSE(H(outside).HasThread());
+}
+
 TEST_F(Collecting, AMiniGCRunIsStoppedOnlyWhenTheUserConfirms)
 {
     AddSource();

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -215,6 +217,32 @@ TEST(TreeValues, AngleFunctionsOverColumnsAndUnusableArguments)
         EXPECT_EQ(Describe(C({half, kNaN, kNaN, kNaN, minusRight})), Describe(tv_asin(GTreeValue(column))));
         EXPECT_EQ(5u, tv_cosh(column).Values.size());
     }
+}
+
+// The document's angle unit is switched on the window's thread while a
+// calculation thread evaluates: each value is in one unit or the other
+// (and, run under ThreadSanitizer, the flag is no data race).
+TEST(TreeValues, TheAngleUnitSwitchesWhileAnotherThreadEvaluates)
+{
+    const AngleUnit unit(true);
+    std::atomic<bool> started{false};
+    std::atomic<bool> done{false};
+    std::thread evaluator(
+        [&]
+        {
+            for (int i = 0; i < 20000; ++i)
+            {
+                const double value = tv_sin(S(90)).Scalar;
+                EXPECT_TRUE(value == 1.0 || value == std::sin(90.0)) << value;
+                started.store(true);
+            }
+            done.store(true);
+        });
+    while (!started.load())
+        std::this_thread::yield();
+    for (bool radians = false; !done.load(); radians = !radians)
+        GDocument::SetUseRadians(radians);
+    evaluator.join();
 }
 
 } // namespace

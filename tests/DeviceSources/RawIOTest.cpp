@@ -16,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 namespace
@@ -136,19 +137,51 @@ TEST_F(RawIO, ReadsThatGetNothingStartTheTroubleReactionOnce)
     EXPECT_EQ(0, mSource->DUDRawBytesFromInterface(buffer, &count, 0, 20));
     EXPECT_TRUE(TroubleMessages().empty()) << "nothing asked, nothing missed";
 
-    TraceCapture traces;
-    count = 0;
-    mSource->DUDRawBytesToDelimeterFromInterface(buffer, '\n', &count, 256, 20);
-    EXPECT_EQ(0, count);
-    EXPECT_EQ(std::vector<int>{mSource->GetID()}, TroubleMessages());
-    EXPECT_TRUE(mSource->GetTroubleReported());
-    EXPECT_NE(std::wstring::npos, traces.Text().find(L"HandleTroubleCommunicating is posting message to delete "));
+    // Each read that asks for bytes and gets none starts it, on a source of
+    // its own: a source reports once.
+    DeviceEnd otherDevice;
+    auto* other = new RawSource(32, &Server(), otherDevice.TakeHostEnd());
+    Server().AddSource(other);
+    Controller().AddSource(other);
+    const GPortRef port(GPortRef::kSerial, L"/dev/ttyS8", L"ttyS8");
+    other->SetPortRef(port);
+    other->OpenDevice(&port);
+    const struct
+    {
+        const char* what;
+        RawSource* source;
+        std::function<void()> read;
+    } reads[] = {
+        {"raw bytes", mSource,
+         [&]
+         {
+             count = 4;
+             mSource->DUDRawBytesFromInterface(buffer, &count, 0, 20);
+         }},
+        {"to a delimiter", other,
+         [&]
+         {
+             count = 0;
+             other->DUDRawBytesToDelimeterFromInterface(buffer, '\n', &count, 16, 20);
+         }},
+    };
+    for (const auto& r : reads)
+    {
+        SCOPED_TRACE(r.what);
+        GMessenger::ClearPendingMessages();
+        TraceCapture traces;
+        r.read();
+        EXPECT_EQ(0, count);
+        EXPECT_EQ(std::vector<int>{r.source->GetID()}, TroubleMessages());
+        EXPECT_TRUE(r.source->GetTroubleReported());
+        EXPECT_NE(std::wstring::npos,
+                  traces.Text().find(L"HandleTroubleCommunicating is posting message to delete "));
 
-    // A failing worker fails on every pass: the controller hears it once.
-    count = 4;
-    mSource->DUDRawBytesFromInterface(buffer, &count, 0, 20);
-    EXPECT_EQ(0, count);
-    EXPECT_EQ(1u, TroubleMessages().size());
+        // A failing worker fails on every pass: the controller hears it once.
+        r.read();
+        EXPECT_EQ(0, count);
+        EXPECT_EQ(1u, TroubleMessages().size());
+    }
 }
 
 TEST_F(RawIO, AWriteTimeOutPostsTheSourceIDAndAnswersMinusOne)

@@ -20,6 +20,7 @@
 #include "GUIGraphCartesian.h"
 #include "GXDrawingContext.h"
 #include "ModalDialogs.h"
+#include "OverriddenStringTables.h"
 #include "ScopedCommaUser.h"
 #include "ZIVASensor.h"
 
@@ -28,9 +29,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -384,6 +388,33 @@ TEST_F(GraphMatch, TargetsShorterThanTheirSectionsStayFiniteAndFull)
                 EXPECT_TRUE(v >= 0.0 && v <= 2.0) << v;
             }
         }
+}
+
+TEST_F(GraphMatch, ABandTooNarrowForTheLeastDifferenceStillEnds)
+{
+    // Margins of half the range leave a band of one level, which no new end
+    // can differ from by the least difference: the draws give up, and each
+    // section stays at that level. Were they drawn until one differed, the
+    // generation would never end; it runs beside the test so that this
+    // shows as a failure rather than a hung program.
+    OverriddenStringTables tables("ZUZI_GRAPH_MATCH_TOP_AND_BOTTOM_BOUNDS \"0.5\"\n");
+    for (const bool quadratic : {false, true})
+    {
+        SCOPED_TRACE(quadratic ? "quadratic" : "linear");
+        SetShapes(false, !quadratic, quadratic, 3);
+        auto generated =
+            std::async(std::launch::async, [this] { return Generate(2.0, 0.0, 0.1, 30); });
+        if (generated.wait_for(std::chrono::minutes(3)) != std::future_status::ready)
+        {
+            ADD_FAILURE() << "the draws for a new end never gave up";
+            std::fflush(stdout);
+            std::_Exit(1);
+        }
+        const std::vector<double> values = generated.get();
+        ASSERT_EQ(30u, values.size());
+        for (double v : values)
+            EXPECT_DOUBLE_EQ(1.0, v);
+    }
 }
 
 TEST_F(GraphMatch, APhotogateTargetHoldsOneThenZeroThenNoValuesInEachSection)

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -562,22 +564,59 @@ TEST(ContentLines, ARunOfLineBreaksBeforeTheEndOfTheFileIsPassedOverOnce)
 {
     // A cut cells block that ends in 200,000 line breaks, and one whose
     // breaks come before a line longer than the bytes read at a time: the
-    // breaks are taken once, not passed over again at each of them.
+    // breaks are taken once, not passed over again at each of them. Passed
+    // over again, each break costs a pass over the bytes at hand, and the
+    // run takes tens of times as long as as many bytes of short lines;
+    // taken once, less. The ratio holds on a machine of any speed or load.
     GFileIO::InitTagTypes();
     TestFolder folder;
-    const std::string breaks(200000, '\n');
-    for (const std::string& tail : {std::string(), std::string(100000, 'x') + "\n</ColumnCells>\n"})
+    struct Read
     {
-        TestFolder::WriteBytes(folder.Path() / "breaks.tvrk", "<ColumnCells>\n1\n" + breaks + tail);
+        double seconds;
+        std::size_t lines;
+        std::wstring first;
+        int error;
+    };
+    auto read = [&](const std::string& body, const std::string& tail)
+    {
+        TestFolder::WriteBytes(folder.Path() / "breaks.tvrk", "<ColumnCells>\n1\n" + body + tail);
         GFileRef ref(folder.Wide("breaks.tvrk"), 0);
-        ASSERT_TRUE(ref.OSOpenFStream(GFileRef::kIn, false));
+        EXPECT_TRUE(ref.OSOpenFStream(GFileRef::kIn, false));
+        const auto started = std::chrono::steady_clock::now();
         GFileIO reader(*ref.GetStream(), 0, std::wstring());
-        ASSERT_EQ(GFileIO::kTagColumnCells, reader.GetNextTag());
+        EXPECT_EQ(GFileIO::kTagColumnCells, reader.GetNextTag());
         Lines lines;
         reader.ReadTagContentLines(GFileIO::kTagColumnCells, lines);
-        ASSERT_EQ(tail.empty() ? 1u : 2u, lines.mLines.size());
-        EXPECT_EQ(L"1", lines.mLines[0]);
-        EXPECT_EQ(tail.empty() ? GFileIO::kReadTruncated : GFileIO::kReadOK, reader.GetReadError());
+        const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - started;
+        const Read result{taken.count(), lines.mLines.size(), lines.mLines.empty() ? L"" : lines.mLines[0],
+                          reader.GetReadError()};
         ref.CloseFStream();
+        return result;
+    };
+    const std::string breaks(200000, '\n');
+    std::string shortLines;
+    for (int i = 0; i < 100000; ++i)
+        shortLines += "2\n";
+    for (const std::string& tail : {std::string(), std::string(100000, 'x') + "\n</ColumnCells>\n"})
+    {
+        SCOPED_TRACE(tail.empty() ? "at the end" : "before a long line");
+        const Read first = read(breaks, tail);
+        EXPECT_EQ(tail.empty() ? 1u : 2u, first.lines);
+        EXPECT_EQ(L"1", first.first);
+        EXPECT_EQ(tail.empty() ? GFileIO::kReadTruncated : GFileIO::kReadOK, first.error);
+        // The least of three reads of each: a pause of the machine lengthens
+        // a read, never shortens it.
+        double runOfBreaks = first.seconds;
+        double linesAlike = 1e9;
+        for (int i = 0; i < 3; ++i)
+        {
+            if (i > 0)
+                runOfBreaks = std::min(runOfBreaks, read(breaks, tail).seconds);
+            const Read lines = read(shortLines, tail);
+            ASSERT_EQ(100001u + (tail.empty() ? 0u : 1u), lines.lines);
+            linesAlike = std::min(linesAlike, lines.seconds);
+        }
+        EXPECT_LT(runOfBreaks, 5 * linesAlike)
+            << "200,000 line breaks read in " << runOfBreaks << " s, 100,000 short lines in " << linesAlike << " s";
     }
 }

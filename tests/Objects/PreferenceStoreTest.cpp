@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <fcntl.h>
 #include <random>
 #include <set>
@@ -462,6 +463,65 @@ TEST(PreferenceStore, AWriteWaitsForAWriterThatHoldsOnlyTheFileLock)
     EXPECT_EQ(WaitForChild(other), 0);
     ReloadHives(hives);
     EXPECT_EQ(Read(Registry::kCurrentUser, kKey, L"Other"), L"written under the lock");
+    EXPECT_EQ(Read(Registry::kCurrentUser, kKey, L"After"), L"2");
+}
+
+TEST(PreferenceStore, AWriteWaitsForTheWriterQueuedBeforeIt)
+{
+    // Another instance drew the ticket before this write's and waits its
+    // turn (the file lock itself is free): the write waits until that
+    // writer lets its place in the queue go, here 300 ms after this write
+    // has started. Taking the free file lock at once would pass it over.
+    ScopedHives hives;
+    Registry::WriteString(Registry::kCurrentUser, kKey, L"Before", L"1");
+    const std::string queuePath = hives.User().string() + ".queue";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t other = StartChild(
+        [&]
+        {
+            ::close(ready[0]);
+            const int fd = ::open(queuePath.c_str(), O_RDWR);
+            auto lockByte = [fd](off_t at, short type)
+            {
+                struct flock range = {};
+                range.l_type = type;
+                range.l_whence = SEEK_SET;
+                range.l_start = at;
+                range.l_len = 1;
+                return ::fcntl(fd, F_OFD_SETLKW, &range) == 0;
+            };
+            // The queue's own steps: under the lock of byte 0, the 8-byte
+            // counter at 8 gives the ticket, whose byte at 4096 + ticket
+            // (modulo 4096) is held while the writer waits and writes.
+            unsigned char bytes[8] = {};
+            if (fd < 0 || !lockByte(0, F_WRLCK) || ::pread(fd, bytes, 8, 8) != 8)
+                return 1;
+            std::uint64_t ticket = 0;
+            for (int i = 7; i >= 0; --i)
+                ticket = (ticket << 8) | bytes[i];
+            for (int i = 0; i < 8; ++i)
+                bytes[i] = static_cast<unsigned char>((ticket + 1) >> (8 * i));
+            if (::pwrite(fd, bytes, 8, 8) != 8 || !lockByte(4096 + static_cast<off_t>(ticket % 4096), F_WRLCK) ||
+                !lockByte(0, F_UNLCK))
+                return 2;
+            const char byte = 1;
+            if (::write(ready[1], &byte, 1) != 1)
+                return 3;
+            ::usleep(300000);
+            ::close(fd);
+            return 0;
+        });
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the other writer is queued";
+    ::close(ready[0]);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(Registry::WriteString(Registry::kCurrentUser, kKey, L"After", L"2"));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250))
+        << "the write went ahead of the writer queued before it";
+    EXPECT_EQ(WaitForChild(other), 0);
+    ReloadHives(hives);
     EXPECT_EQ(Read(Registry::kCurrentUser, kKey, L"After"), L"2");
 }
 

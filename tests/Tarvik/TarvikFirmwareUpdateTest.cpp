@@ -214,7 +214,8 @@ TEST_F(TarvikFirmware, ReadsTheFileLayout)
 }
 
 // Header lines: a line without its key is read as its own number, a long
-// line of the passed-over ones keeps its tail out of the header lines, and
+// line of the passed-over ones keeps its tail out of the header lines, a
+// line is read to its 511th character, and
 // sizes too large for the progress total give the largest total.
 TEST_F(TarvikFirmware, ReadsTheHeaderLinesAsTheyCome)
 {
@@ -252,6 +253,11 @@ TEST_F(TarvikFirmware, ReadsTheHeaderLinesAsTheyCome)
          6.0627, 9.112, INT_MAX, 0x40000000, INT_MAX},
         {"a decimal size", [](FirmwareFile& f) { f.firmwareSizeLine = "FirmwareOSSizeBytes:  1000\r\n"; },
          6.0627, 9.112, 1000, 64, 4 * 64 + 1000},
+        // 511 characters end in "500"; the "99" after them is dropped.
+        {"a line past 511 characters",
+         [](FirmwareFile& f)
+         { f.firmwareSizeLine = "FirmwareOSSizeBytes: " + std::string(487, ' ') + "500" + "99\n"; },
+         6.0627, 9.112, 500, 64, 4 * 64 + 500},
     };
     for (const Case& c : cases)
     {

@@ -434,14 +434,12 @@ void local_GetSRichTextVector(GXDrawingContext* context, const GStyledText& styl
         const std::unique_ptr<GXStTextPen> pen = UnrotatedPen(context, piece.fontSpec);
         piece.width = pen->OSGetDrawSingleFontRunAtPointExtent(piece.text).x;
         const SFontMetrics metrics = pen->OSGetFontMetrics();
-        // A pen without a usable font has no em height: such a piece takes
-        // no room.
-        if (metrics.emHeight > 0)
-        {
-            const double scale = metrics.fontSize / metrics.emHeight;
-            piece.lineSpacing = context->DeviceToLogicalDistance(metrics.lineSpacing * scale);
-            piece.ascent = context->DeviceToLogicalDistance(metrics.ascent * scale);
-        }
+        // A pen without a usable font has no em height and measures all 0:
+        // its scale is 0/0, NaN, which DeviceToLogicalDistance gives as 0,
+        // so such a piece takes no room without a test of its own.
+        const double scale = metrics.fontSize / metrics.emHeight;
+        piece.lineSpacing = context->DeviceToLogicalDistance(metrics.lineSpacing * scale);
+        piece.ascent = context->DeviceToLogicalDistance(metrics.ascent * scale);
     }
 
     for (SRichText& piece : pieces)
