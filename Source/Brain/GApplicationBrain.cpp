@@ -30,6 +30,7 @@
 #include "ZIVASpectrometerSource.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -40,7 +41,9 @@ std::uint32_t GApplicationBrain::sStartTime = 0;
 
 namespace
 {
-GApplicationBrain* sAppBrain = nullptr;
+// Device listener threads ask whether a brain is there before they post to
+// it, while the main thread may be taking it down.
+std::atomic<GApplicationBrain*> sAppBrain{nullptr};
 
 // The top-level objects are single-instance objects: their ID is their type code.
 const int kDocumentID = 5;
@@ -69,14 +72,16 @@ GApplicationBrain* GetAppBrain()
 GPreferences* GetAppPrefs()
 {
     GUtils::Assert(sAppBrain != nullptr, __FILE__, "GetAppPrefs", __LINE__);
-    GPreferences* prefs = sAppBrain ? sAppBrain->GetPreferences() : nullptr;
+    GApplicationBrain* brain = sAppBrain;
+    GPreferences* prefs = brain ? brain->GetPreferences() : nullptr;
     GUtils::Assert(prefs != nullptr, __FILE__, "GetAppPrefs", __LINE__);
     return prefs;
 }
 
 ZIVABrain* GetDUDBrain(bool required)
 {
-    ZIVABrain* controller = sAppBrain ? sAppBrain->GetDUDBrainPtr() : nullptr;
+    GApplicationBrain* brain = sAppBrain;
+    ZIVABrain* controller = brain ? brain->GetDUDBrainPtr() : nullptr;
     if (required)
         GUtils::Assert(controller != nullptr, __FILE__, "GetDUDBrain", __LINE__);
     return controller;
@@ -86,7 +91,8 @@ GPage* GetCurrentPage(bool required)
 {
     if (required)
         GUtils::Assert(sAppBrain != nullptr, __FILE__, "GetCurrentPage", __LINE__);
-    GPage* page = sAppBrain ? sAppBrain->GetCurrentPage() : nullptr;
+    GApplicationBrain* brain = sAppBrain;
+    GPage* page = brain ? brain->GetCurrentPage() : nullptr;
     if (required)
         GUtils::Assert(page != nullptr, __FILE__, "GetCurrentPage", __LINE__);
     return page;
@@ -213,8 +219,8 @@ GApplicationBrain::~GApplicationBrain()
     // The main-window model still finds the brain; nothing after it does.
     delete mMainWindow;
     mMainWindow = nullptr;
-    if (sAppBrain == this)
-        sAppBrain = nullptr;
+    GApplicationBrain* self = this;
+    sAppBrain.compare_exchange_strong(self, nullptr);
 
     mDUDBrain = nullptr;
     delete mCreatedDUDBrain;

@@ -89,7 +89,8 @@ TEST_F(JotSources, TheProbeResetsClearsAndStartsAndIsReadyWhateverTheStartAnswer
 TEST_F(JotSources, ASecondOpeningReplacesTheDevice)
 {
     Wren* wren = MakeWren("first");
-    const GDeviceIO* first = wren->GetDeviceIO();
+    ASSERT_NE(nullptr, wren->GetDeviceIO());
+    const std::wstring first = wren->GetDeviceIO()->GetPortRef().GetDisplayName();
     Attach(kWrenProduct, "second");
     mLibrary.ClearLog();
     const GPortRef port = Port(kWrenProduct, "second");
@@ -98,7 +99,9 @@ TEST_F(JotSources, ASecondOpeningReplacesTheDevice)
     ASSERT_EQ(1, mLibrary.Count("JotOpenDevice"));
     EXPECT_EQ(Name("second"), mLibrary.Calls("JotOpenDevice")[0].text);
     ASSERT_NE(nullptr, wren->GetDeviceIO());
-    EXPECT_NE(first, wren->GetDeviceIO());
+    // A new device on the new port (its address may be the freed one's).
+    EXPECT_NE(first, wren->GetDeviceIO()->GetPortRef().GetDisplayName());
+    EXPECT_EQ(GTextUtils::ConvertNarrowToWide(Name("second")), wren->GetDeviceIO()->GetPortRef().GetDisplayName());
     EXPECT_EQ(GTextUtils::ConvertNarrowToWide(Name("second")), wren->GetPortRef().GetDisplayName());
 }
 

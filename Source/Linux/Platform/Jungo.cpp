@@ -173,12 +173,15 @@ bool Jungo::StartPipeListener(SPipeListener* listener)
     // The halt that ended the previous listener must not end this one.
     PlatformUSBKit::Get().ClearHalt(listener->device, static_cast<std::uint32_t>(listener->readPipe));
     auto* thread = new GQZTThread(PipeListenHandler, nullptr, nullptr, nullptr, nullptr, listener, 0, true);
+    // Set before the thread starts: its callback may stop the listener,
+    // which reads the record's thread.
+    listener->thread = thread;
     if (!thread->OSStart(GQZTThread::kPriorityTimeCritical))
     {
+        listener->thread = nullptr;
         delete thread;
         return false;
     }
-    listener->thread = thread;
     return true;
 }
 

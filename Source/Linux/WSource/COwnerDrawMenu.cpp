@@ -124,6 +124,13 @@ COwnerDrawMenu::COwnerDrawMenu(QWidget* parent) : QMenu(parent)
 COwnerDrawMenu::~COwnerDrawMenu()
 {
     LiveMenus().erase(this);
+    // Its labels as a submenu go with it: a later menu at the same address
+    // is not the same submenu.
+    auto& labels = PopupLabels();
+    const std::uintptr_t handle = Handle(this);
+    labels.erase(std::remove_if(labels.begin(), labels.end(),
+                                [handle](const auto& entry) { return entry.first == handle; }),
+                 labels.end());
     // The records go first; Qt then destroys the menu and its own items.
     mRecords.clear();
     mActions.clear();
