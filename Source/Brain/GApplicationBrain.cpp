@@ -279,7 +279,8 @@ GDataWorld* GApplicationBrain::GetRequiredAccessToDataWorld()
 {
     GUtils::Assert(sAppBrain != nullptr, __FILE__, "GApplicationBrain::GetRequiredAccessToDataWorld",
                    __LINE__);
-    GDataWorld* world = sAppBrain ? sAppBrain->GetDataWorld() : nullptr;
+    GApplicationBrain* brain = sAppBrain;
+    GDataWorld* world = brain ? brain->GetDataWorld() : nullptr;
     GUtils::Assert(world != nullptr, __FILE__, "GApplicationBrain::GetRequiredAccessToDataWorld", __LINE__);
     return world;
 }
