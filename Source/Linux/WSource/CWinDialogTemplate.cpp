@@ -19,6 +19,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -760,6 +761,18 @@ QWidget* MakeControl(const CWinDialogTemplate::Control& control, QWidget* parent
     return new QWidget(parent);
 }
 } // namespace
+
+CWinDialogTemplate CWinDialogTemplate::Make(int id, const wchar_t* caption, int width, int height,
+                                            std::vector<Control> controls)
+{
+    CWinDialogTemplate made;
+    made.id = id;
+    made.caption = caption;
+    made.width = width;
+    made.height = height;
+    made.controls = std::move(controls);
+    return made;
+}
 
 const CWinDialogTemplate* CWinDialogTemplate::Find(int templateID)
 {

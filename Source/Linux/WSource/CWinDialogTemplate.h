@@ -68,6 +68,10 @@ public:
 
     // The template of that number kept in the program; null when there is none.
     static const CWinDialogTemplate* Find(int templateID);
+    // A template of the number, caption, client size and controls, in the
+    // default font.
+    static CWinDialogTemplate Make(int id, const wchar_t* caption, int width, int height,
+                                   std::vector<Control> controls);
     // The pages of the data-collection settings sheet.
     static void AddCollectionTemplates(std::vector<CWinDialogTemplate>* templates);
     // The graph options dialogs: the cartesian sheet's pages, the

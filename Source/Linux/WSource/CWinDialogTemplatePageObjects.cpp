@@ -9,17 +9,7 @@ namespace
 using Kind = CWinDialogTemplate::Kind;
 constexpr int kNone = CWinDialogTemplate::kStaticID;
 
-CWinDialogTemplate Make(int id, const wchar_t* caption, int width, int height,
-                        std::vector<CWinDialogTemplate::Control> controls)
-{
-    CWinDialogTemplate made;
-    made.id = id;
-    made.caption = caption;
-    made.width = width;
-    made.height = height;
-    made.controls = std::move(controls);
-    return made;
-}
+constexpr auto Make = &CWinDialogTemplate::Make;
 
 // Help at the left, OK and Cancel at the right, at the height given.
 void AddButtons(CWinDialogTemplate* made, int y, int buttonWidth = 50)
