@@ -4,10 +4,13 @@
 
 #include "GApplicationBrain.h"
 #include "GDialogs.h"
+#include "GDocument.h"
+#include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUIGraphCartesian.h"
 #include "GUIGraphFFT.h"
 #include "GUIGraphHistogram.h"
+#include "GUIAnimatedMeter.h"
 #include "GUIConstant.h"
 #include "GUIDigitalMeter.h"
 #include "GUIGauge.h"
@@ -20,6 +23,7 @@
 #include "GUtils.h"
 #include "SConstantOptions.h"
 #include "SGUIConstantDlgOptions.h"
+#include "SGUIAnimatedMeterDlgOptions.h"
 #include "SGUIDigitalMeterDlgOptions.h"
 #include "SGUIGaugeDlgOptions.h"
 #include "SGUIOvalAndRectDlgOptions.h"
@@ -27,7 +31,10 @@
 #include "SGUITextAnnotationDlgOptions.h"
 #include "SGUIThermometerDlgOptions.h"
 #include "SOvalAndRectOptions.h"
+#include "SPageDlgOptions.h"
+#include "SPageSettings.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -396,6 +403,61 @@ void CompareGaugeOptions(SGUIGaugeDlgOptions& kept, const SGUIGaugeDlgOptions& o
         kept.minimumGiven = kept.maximumGiven = false;
 }
 
+// A component drawn from a fixed value or a column: mixed when the kinds
+// differ or, with equal kinds, the fixed values or the column IDs differ
+// (both, whatever the kind: a column keeps its leftover fixed value).
+void UnifyComponent(bool& apply, bool keptFixed, double keptValue, int keptColumn, bool otherFixed,
+                    double otherValue, int otherColumn)
+{
+    if (keptFixed != otherFixed || !(keptValue == otherValue) || keptColumn != otherColumn)
+        apply = false;
+}
+
+void CompareAnimatedMeterOptions(SGUIAnimatedMeterDlgOptions& kept, const SGUIAnimatedMeterDlgOptions& other)
+{
+    // Only the colour: the transparent switch is not compared.
+    UnifyColor(kept.backgroundSet, kept.backgroundColor, other.backgroundColor);
+    Unify(kept.showComponentsSet, kept.showComponents, other.showComponents);
+    Unify(kept.showNamesSet, kept.showNames, other.showNames);
+    Unify(kept.showValuesSet, kept.showValues, other.showValues);
+    Unify(kept.showAxesSet, kept.showAxes, other.showAxes);
+    Unify(kept.linkToMovieSet, kept.linkToMovie, other.linkToMovie);
+    Unify(kept.vMaxSet, kept.vMax, other.vMax);
+    Unify(kept.vMinSet, kept.vMin, other.vMin);
+    Unify(kept.hMaxSet, kept.hMax, other.hMax);
+    Unify(kept.hMinSet, kept.hMin, other.hMin);
+    Unify(kept.traceSet, kept.trace, other.trace);
+    Unify(kept.symmetricSet, kept.symmetric, other.symmetric);
+    Unify(kept.footprintsSet, kept.footprints, other.footprints);
+    Unify(kept.footprintIntervalSet, kept.footprintInterval, other.footprintInterval);
+
+    UnifyComponent(kept.horizontalDriveSet, kept.point.fixedX, kept.point.x, kept.point.xColumnID,
+                   other.point.fixedX, other.point.x, other.point.xColumnID);
+    UnifyComponent(kept.verticalDriveSet, kept.point.fixedY, kept.point.y, kept.point.yColumnID,
+                   other.point.fixedY, other.point.y, other.point.yColumnID);
+    GArrow* keptArrows[3] = {&kept.vector1, &kept.vector2, &kept.vector3};
+    const GArrow* otherArrows[3] = {&other.vector1, &other.vector2, &other.vector3};
+    for (int i = 0; i < 3; ++i)
+    {
+        const GArrow& a = *keptArrows[i];
+        const GArrow& b = *otherArrows[i];
+        SGUIAnimatedMeterDlgOptions::SVectorFieldsSet& set = kept.vectorSet[i];
+        if (i == 0)
+        {
+            // The first arrow's x compares only what its kind uses.
+            if (a.fixedX != b.fixedX || (a.fixedX && !(a.x == b.x)) || (!a.fixedX && a.xColumnID != b.xColumnID))
+                set.horizontal = false;
+        }
+        else
+            UnifyComponent(set.horizontal, a.fixedX, a.x, a.xColumnID, b.fixedX, b.x, b.xColumnID);
+        UnifyComponent(set.vertical, a.fixedY, a.y, a.yColumnID, b.fixedY, b.y, b.yColumnID);
+        Unify(set.name, a.name, b.name);
+        Unify(set.hidden, a.hidden, b.hidden);
+        Unify(set.scale, a.scale, b.scale);
+        UnifyColor(set.color, a.color, b.color);
+    }
+}
+
 // The dialog lists the hairline and 1 to 6 points by position; a wider
 // edge has no entry and is shown as no choice.
 constexpr int kThickestListed = 6;
@@ -515,7 +577,39 @@ void GPage::EditSelectedObjectsOfType(int type, bool, bool)
 
 bool GPage::EditPageOptions()
 {
-    return false;
+    SPageSettings settings = GetPageSettings();
+    SetPageInfoPending(false);
+    GApplicationBrain* brain = GetAppBrain();
+    GDocument* document = brain ? brain->GetDocument() : nullptr;
+    settings.pageNumber = document ? document->GetCurrentPageIndex() + 1 : 1;
+
+    SPageDlgOptions options;
+    options.title = settings.title;
+    options.backgroundColor = settings.pageColor;
+    options.showPageInfo = settings.displayPageInfo;
+    options.pageInfo = settings.pageInfo;
+    options.graphPaper = settings.graphPaper;
+    options.lineSpacing = settings.graphPaperSpacing;
+    options.lineColor = settings.graphPaperLineColor;
+    options.pageNumber = static_cast<unsigned>(std::max(settings.pageNumber, 0));
+    if (!GDialogs::DoPageOptionsDlg(&options))
+        return false;
+
+    if (brain)
+        brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_PAGEOPTIONS"), true, false);
+    settings.title = options.title;
+    settings.pageColor = options.backgroundColor;
+    settings.displayPageInfo = options.showPageInfo;
+    settings.pageInfo = options.pageInfo;
+    settings.graphPaper = options.graphPaper;
+    // No spacing chosen (a page read with another one) keeps the page's own.
+    if (options.lineSpacing > 0)
+        settings.graphPaperSpacing = options.lineSpacing;
+    settings.graphPaperLineColor = options.lineColor;
+    SetPageSettings(settings);
+    MarkAllObjectsStale();
+    GMessenger::SendMessageToObject(7, 186, nullptr);
+    return true;
 }
 
 bool GPage::EditGraphCartesianOptions(const std::list<GUIObject*>& objects)
@@ -650,9 +744,16 @@ bool GPage::EditGaugeOptions(const std::list<GUIObject*>& objects)
 }
 
 // The animated meter's options dialog is not built yet: nothing opens.
-bool GPage::EditAnimatedMeterOptions(const std::list<GUIObject*>&)
+bool GPage::EditAnimatedMeterOptions(const std::list<GUIObject*>& objects)
 {
-    return false;
+    SObjectEditor<GUIAnimatedMeter, SGUIAnimatedMeterDlgOptions> kind;
+    kind.undoKey = L"ZUZI_ONANIMATEDMETEROPTIONS";
+    kind.read = [](GUIAnimatedMeter* meter) { return meter->GetSGUIAnimatedMeterDlgOptions(); };
+    kind.compare = CompareAnimatedMeterOptions;
+    kind.dialog = &GDialogs::DoAnimatedMeterOptionsDlg;
+    kind.write = [](GUIAnimatedMeter* meter, const SGUIAnimatedMeterDlgOptions& options)
+    { meter->SetSGUIAnimatedMeterDlgOptions(options); };
+    return EditWithCommonPattern(objects, kind);
 }
 
 bool GPage::EditTextOptions(const std::list<GUIObject*>& objects)

@@ -14,6 +14,7 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GTextUtils.h"
+#include "GUIAnimatedMeter.h"
 #include "GUIConstant.h"
 #include "GUIDigitalMeter.h"
 #include "GUIGraphCartesian.h"
@@ -26,6 +27,7 @@
 #include "GUIThermometer.h"
 #include "ModalDialogs.h"
 #include "SConstantOptions.h"
+#include "SGUIAnimatedMeterDlgOptions.h"
 #include "SGUIConstantDlgOptions.h"
 #include "SGUIDigitalMeterDlgOptions.h"
 #include "SGUIGraphCartesianMultiDlgOptions.h"
@@ -36,6 +38,8 @@
 #include "SGUITextDlgOptions.h"
 #include "SGUIThermometerDlgOptions.h"
 #include "SOvalAndRectOptions.h"
+#include "SPageDlgOptions.h"
+#include "SPageSettings.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -391,4 +395,90 @@ TEST_F(PageOptionsEditors, ParameterControlsOfOtherConstantsShowNoNameAndKeepThe
     EXPECT_EQ(L"g", second->GetOptions().constantName);
     EXPECT_EQ(1, second->GetOptions().bold);
     EXPECT_EQ(1, Steps(L"ZUZI_ONMATHCONSTANTSOPTIONS"));
+}
+
+// The page's own options: the dialog shows the current page's number and the
+// page's settings; OK applies them as one step, Cancel changes nothing, and
+// no spacing chosen keeps the page's own.
+TEST_F(PageOptionsEditors, ThePageOptionsOfTheThirdPageShowThreeAndApplyAsOneStep)
+{
+    while (Document().GetPageCount() < 3)
+        Document().InsertObject(Document().CreatePage(), 0, false);
+    Document().SetCurrentPageIndex(2, false);
+    GPage* third = Document().GetPagePtr(2);
+    SPageSettings settings = third->GetPageSettings();
+    settings.title = L"Motion";
+    settings.graphPaperSpacing = 0.3;
+    third->SetPageSettings(settings);
+    for (bool accept : {false, true})
+    {
+        ScopedDialogDouble dialog(&GDialogs::DoPageOptionsDlg,
+                                  [&](SPageDlgOptions* options)
+                                  {
+                                      EXPECT_EQ(3u, options->pageNumber);
+                                      EXPECT_EQ(L"Motion", options->title);
+                                      options->title = L"Falling";
+                                      options->graphPaper = true;
+                                      options->lineSpacing = -1;
+                                      return accept;
+                                  });
+        EXPECT_EQ(accept, third->EditPageOptions());
+        EXPECT_EQ(1, dialog.Calls());
+        EXPECT_EQ(accept ? L"Falling" : L"Motion", third->GetPageTitle());
+    }
+    EXPECT_EQ(1, Steps(L"ZUZI_PAGEOPTIONS"));
+    EXPECT_TRUE(third->GetPageSettings().graphPaper);
+    EXPECT_EQ(0.3, third->GetPageSettings().graphPaperSpacing);
+    EXPECT_FALSE(third->IsPageInfoPending());
+}
+
+// Animated displays: a first arrow's x drawn from the same column shares the
+// component whatever the leftover fixed values; the same in y (and in the
+// point) marks it mixed. A one-arrow display with a three-arrow one compares
+// the empty slots' default arrows. Cancel changes nothing.
+TEST_F(PageOptionsEditors, AnimatedDisplaysCompareTheirComponentsByTheirKinds)
+{
+    GDataSet* run = mBrain.GetDataWorld()->CreateDataSet(L"Run");
+    const int column = run->CreateColumn(L"Velocity")->GetID();
+    GUIAnimatedMeter* first = Place<GUIAnimatedMeter>();
+    GUIAnimatedMeter* second = Place<GUIAnimatedMeter>();
+    int leftover = 0;
+    for (GUIAnimatedMeter* meter : {first, second})
+    {
+        SGUIAnimatedMeterDlgOptions options = meter->GetSGUIAnimatedMeterDlgOptions();
+        ++leftover;
+        for (GArrow* arrow : {&options.vector1, &options.vector2, &options.vector3})
+        {
+            arrow->fixedX = arrow->fixedY = false;
+            arrow->xColumnID = arrow->yColumnID = column;
+            arrow->x = arrow->y = leftover;
+            arrow->vectorDefined = meter == second || arrow == &options.vector1;
+        }
+        options.point.fixedX = false;
+        options.point.xColumnID = column;
+        options.point.x = leftover;
+        meter->SetSGUIAnimatedMeterDlgOptions(options);
+    }
+    ASSERT_NE(first->GetSGUIAnimatedMeterDlgOptions().vector1.x, second->GetSGUIAnimatedMeterDlgOptions().vector1.x);
+    for (bool accept : {false, true})
+    {
+        SGUIAnimatedMeterDlgOptions shown;
+        ScopedDialogDouble dialog(&GDialogs::DoAnimatedMeterOptionsDlg,
+                                  [&](SGUIAnimatedMeterDlgOptions* options)
+                                  {
+                                      shown = *options;
+                                      options->showAxes = !options->showAxes;
+                                      return accept;
+                                  });
+        DoubleClickEdit(79);
+        ASSERT_EQ(1, dialog.Calls());
+        EXPECT_TRUE(shown.vectorSet[0].horizontal) << "the same column, whatever the leftover value";
+        EXPECT_FALSE(shown.vectorSet[0].vertical) << "y compares the leftover values too";
+        EXPECT_FALSE(shown.horizontalDriveSet) << "so does the point";
+        EXPECT_FALSE(shown.vectorSet[1].horizontal) << "an empty slot's default arrow against a real one";
+        EXPECT_TRUE(shown.showAxesSet && shown.backgroundSet && shown.footprintIntervalSet);
+    }
+    EXPECT_EQ(1, Steps(L"ZUZI_ONANIMATEDMETEROPTIONS"));
+    EXPECT_EQ(1, UndoSteps()) << "the cancelled dialog recorded nothing";
+    EXPECT_EQ(first->GetSGUIAnimatedMeterDlgOptions().showAxes, second->GetSGUIAnimatedMeterDlgOptions().showAxes);
 }
