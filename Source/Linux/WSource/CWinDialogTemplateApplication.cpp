@@ -39,7 +39,7 @@ void CWinDialogTemplate::AddApplicationTemplates(std::vector<CWinDialogTemplate>
                                   {2629, Kind::Static, L"", 7, 7, 80, 80},
                                   {1304, Kind::Static, L"ZUZI_ABOUT_HALVORN", 94, 7, 208, 30},
                                   {1305, Kind::Static, L"ZUZI_ABOUT_MARKETING", 94, 41, 208, 40},
-                                  {1306, Kind::Static, L"ZUZI_ABOUT_MORE_INFOIO", 94, 86, 208, 10},
+                                  {1306, Kind::Static, L"", 94, 86, 208, 10},
                                   {1307, Kind::PushButton, L"", 94, 100, 150, 14},
                                   {1, Kind::DefaultPushButton, L"OK", 252, 130, 50, 14},
                               }));
