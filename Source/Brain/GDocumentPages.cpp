@@ -27,33 +27,6 @@
 
 namespace
 {
-SPageInfo PageInfoOf(const SPageSettings& settings, int pageNumber)
-{
-    SPageInfo info;
-    info.title = settings.title;
-    info.backgroundColor = settings.pageColor;
-    info.showInfo = settings.displayPageInfo;
-    info.infoText = settings.pageInfo;
-    info.graphPaper = settings.graphPaper;
-    info.lineSpacing = settings.graphPaperSpacing;
-    info.lineColor = settings.graphPaperLineColor;
-    info.pageNumber = pageNumber;
-    return info;
-}
-
-SPageSettings SettingsOf(const SPageInfo& info)
-{
-    SPageSettings settings;
-    settings.title = info.title;
-    settings.pageColor = info.backgroundColor;
-    settings.displayPageInfo = info.showInfo;
-    settings.pageInfo = info.infoText;
-    settings.graphPaper = info.graphPaper;
-    settings.graphPaperSpacing = info.lineSpacing;
-    settings.graphPaperLineColor = info.lineColor;
-    return settings;
-}
-
 // Nothing is broadcast while the document clears its contents.
 class StClearing
 {
@@ -178,8 +151,8 @@ void GDocument::AddNewPage()
     const int currentIndex = std::max(mCurrentPageIndex, 0);
     SAddNewPageDlgOptions options;
     options.startingContents = 0;
-    options.newPage = PageInfoOf(GPage::MakeDefaultPageSettings(), currentIndex + 2);
-    options.currentPage = PageInfoOf(current->GetPageSettings(), currentIndex + 1);
+    options.newPage = GPage::MakePageInfo(GPage::MakeDefaultPageSettings(), currentIndex + 2);
+    options.currentPage = GPage::MakePageInfo(current->GetPageSettings(), currentIndex + 1);
     options.insertAfter = true;
     if (!GDialogs::DoAddNewPageDlg(&options))
         return;
@@ -194,7 +167,7 @@ void GDocument::AddNewPage()
 
     current->HidePage();
     GPage* page = CreatePage();
-    page->SetPageSettings(SettingsOf(options.newPage));
+    page->SetPageSettings(GPage::MakePageSettings(options.newPage));
     InsertObject(page, current->GetID(), options.insertAfter);
     SetCurrentPageIndex(options.insertAfter ? currentIndex + 1 : currentIndex, true);
 

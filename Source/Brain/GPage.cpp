@@ -8,6 +8,7 @@
 #include "GFileNumberFacet.h"
 #include "GMessenger.h"
 #include "GReplayWindow.h"
+#include "SPageInfo.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "GUIGraph.h"
@@ -118,6 +119,33 @@ GPage::~GPage()
 }
 
 // --- Settings ---
+
+SPageInfo GPage::MakePageInfo(const SPageSettings& settings, int pageNumber)
+{
+    SPageInfo info;
+    info.title = settings.title;
+    info.backgroundColor = settings.pageColor;
+    info.showInfo = settings.displayPageInfo;
+    info.infoText = settings.pageInfo;
+    info.graphPaper = settings.graphPaper;
+    info.lineSpacing = settings.graphPaperSpacing;
+    info.lineColor = settings.graphPaperLineColor;
+    info.pageNumber = pageNumber;
+    return info;
+}
+
+SPageSettings GPage::MakePageSettings(const SPageInfo& info)
+{
+    SPageSettings settings;
+    settings.title = info.title;
+    settings.pageColor = info.backgroundColor;
+    settings.displayPageInfo = info.showInfo;
+    settings.pageInfo = info.infoText;
+    settings.graphPaper = info.graphPaper;
+    settings.graphPaperSpacing = info.lineSpacing;
+    settings.graphPaperLineColor = info.lineColor;
+    return settings;
+}
 
 SPageSettings GPage::MakeDefaultPageSettings()
 {

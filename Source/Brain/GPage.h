@@ -30,6 +30,7 @@
 class CWinXOffscreenBitmap;
 class CWinXPage;
 class QMenu;
+struct SPageInfo;
 class GUIGraphCartesian;
 class GUIObject;
 class GUITable;
@@ -58,6 +59,10 @@ public:
     // Title and information empty (the ZUZI_BLANK text), standard colours 29
     // (page) and 30 (lines), graph paper off, spacing 0.25, page number 0.
     static SPageSettings MakeDefaultPageSettings();
+    // The settings as the page dialogs' record, showing the page's number;
+    // and the record's settings back.
+    static SPageInfo MakePageInfo(const SPageSettings& settings, int pageNumber);
+    static SPageSettings MakePageSettings(const SPageInfo& info);
     // The page's settings, page number 0.
     SPageSettings GetPageSettings() const;
     // Takes every setting but the page number; neither redraws nor records undo.

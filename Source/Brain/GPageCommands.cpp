@@ -31,7 +31,7 @@
 #include "SGUITextAnnotationDlgOptions.h"
 #include "SGUIThermometerDlgOptions.h"
 #include "SOvalAndRectOptions.h"
-#include "SPageDlgOptions.h"
+#include "SPageInfo.h"
 #include "SPageSettings.h"
 
 #include <algorithm>
@@ -577,36 +577,21 @@ void GPage::EditSelectedObjectsOfType(int type, bool, bool)
 
 bool GPage::EditPageOptions()
 {
-    SPageSettings settings = GetPageSettings();
+    const SPageSettings settings = GetPageSettings();
     SetPageInfoPending(false);
     GApplicationBrain* brain = GetAppBrain();
     GDocument* document = brain ? brain->GetDocument() : nullptr;
-    settings.pageNumber = document ? document->GetCurrentPageIndex() + 1 : 1;
-
-    SPageDlgOptions options;
-    options.title = settings.title;
-    options.backgroundColor = settings.pageColor;
-    options.showPageInfo = settings.displayPageInfo;
-    options.pageInfo = settings.pageInfo;
-    options.graphPaper = settings.graphPaper;
-    options.lineSpacing = settings.graphPaperSpacing;
-    options.lineColor = settings.graphPaperLineColor;
-    options.pageNumber = static_cast<unsigned>(std::max(settings.pageNumber, 0));
+    SPageInfo options = MakePageInfo(settings, document ? document->GetCurrentPageIndex() + 1 : 1);
     if (!GDialogs::DoPageOptionsDlg(&options))
         return false;
 
     if (brain)
         brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_PAGEOPTIONS"), true, false);
-    settings.title = options.title;
-    settings.pageColor = options.backgroundColor;
-    settings.displayPageInfo = options.showPageInfo;
-    settings.pageInfo = options.pageInfo;
-    settings.graphPaper = options.graphPaper;
+    SPageSettings changed = MakePageSettings(options);
     // No spacing chosen (a page read with another one) keeps the page's own.
-    if (options.lineSpacing > 0)
-        settings.graphPaperSpacing = options.lineSpacing;
-    settings.graphPaperLineColor = options.lineColor;
-    SetPageSettings(settings);
+    if (!(options.lineSpacing > 0))
+        changed.graphPaperSpacing = settings.graphPaperSpacing;
+    SetPageSettings(changed);
     MarkAllObjectsStale();
     GMessenger::SendMessageToObject(7, 186, nullptr);
     return true;
@@ -743,7 +728,6 @@ bool GPage::EditGaugeOptions(const std::list<GUIObject*>& objects)
     return EditWithCommonPattern(objects, kind);
 }
 
-// The animated meter's options dialog is not built yet: nothing opens.
 bool GPage::EditAnimatedMeterOptions(const std::list<GUIObject*>& objects)
 {
     SObjectEditor<GUIAnimatedMeter, SGUIAnimatedMeterDlgOptions> kind;

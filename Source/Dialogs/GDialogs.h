@@ -20,7 +20,7 @@ struct SFileSettingsDlgOptions;
 struct SGUIConstantDlgOptions;
 struct SGCPeakIntegralSummaryOptions;
 struct SMathConstant;
-struct SPageDlgOptions;
+struct SPageInfo;
 struct SPrintOptions;
 struct SGAppErrorDlgOptions;
 struct SSelectNamesDlgData;
@@ -104,7 +104,7 @@ bool DoAddNewPageDlg(SAddNewPageDlgOptions* options);
 bool DoPageShowInfoDlg(std::wstring* text);
 // The Page Options dialog on the page's record: title, background and, in
 // the fuller layout, graph paper and page information. True on OK.
-bool DoPageOptionsDlg(SPageDlgOptions* options);
+bool DoPageOptionsDlg(SPageInfo* options);
 // The parameter control options on the record of the selected parameter
 // controls; a changed parameter is stored in the document (one undo step).
 // True on OK.

@@ -4,7 +4,7 @@
 #include "GHelp.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
-#include "SPageDlgOptions.h"
+#include "SPageInfo.h"
 
 namespace
 {
@@ -31,7 +31,7 @@ int GPageOptionsDlg::EntryOfSpacing(double spacing)
     return -1;
 }
 
-void GPageOptionsDlg::Initialize(GXPlatformWindow* window, SPageDlgOptions* options)
+void GPageOptionsDlg::Initialize(GXPlatformWindow* window, SPageInfo* options)
 {
     if (!GUtils::Assert(window != nullptr && options != nullptr, __FILE__, "GPageOptionsDlg::Initialize",
                         __LINE__))
@@ -49,9 +49,9 @@ void GPageOptionsDlg::Initialize(GXPlatformWindow* window, SPageDlgOptions* opti
     GDialogs::OSSetColorButtonColor(window, kBackgroundButtonID, options->backgroundColor);
     GDialogs::SetColorComboSelection(window, kBackgroundComboID, options->backgroundColor, false, false);
 
-    GDialogs::OSSetButtonChecked(window, kShowPageInfoID, options->showPageInfo);
-    GDialogs::OSSetControlText(window, kPageInfoID, options->pageInfo);
-    GDialogs::OSEnableControl(window, kPageInfoID, options->showPageInfo);
+    GDialogs::OSSetButtonChecked(window, kShowPageInfoID, options->showInfo);
+    GDialogs::OSSetControlText(window, kPageInfoID, options->infoText);
+    GDialogs::OSEnableControl(window, kPageInfoID, options->showInfo);
 
     GDialogs::SetListContentsFromStringTable(
         window, kLineSpacingID, GTextUtils::GetStringIndexByKey(L"ZUZI_GRAPH_PAPER_WIDTH_SMALL"),
@@ -92,8 +92,8 @@ bool GPageOptionsDlg::OnOK()
     const bool titleFits = CheckTitleLength();
 
     GDialogs::GetColor(window, kBackgroundComboID, kBackgroundButtonID, &mOptions->backgroundColor);
-    GDialogs::OSIsButtonChecked(window, kShowPageInfoID, &mOptions->showPageInfo);
-    GDialogs::OSGetControlText(window, kPageInfoID, &mOptions->pageInfo);
+    GDialogs::OSIsButtonChecked(window, kShowPageInfoID, &mOptions->showInfo);
+    GDialogs::OSGetControlText(window, kPageInfoID, &mOptions->infoText);
     GDialogs::OSIsButtonChecked(window, kGraphPaperID, &mOptions->graphPaper);
     if (mOptions->graphPaper)
     {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-struct SPageDlgOptions;
+struct SPageInfo;
 
 class GPageOptionsDlg : public GXPlatformDlg
 {
@@ -40,7 +40,7 @@ public:
     ~GPageOptionsDlg() override;
 
     // The record is borrowed and edited in place.
-    void Initialize(GXPlatformWindow* window, SPageDlgOptions* options);
+    void Initialize(GXPlatformWindow* window, SPageInfo* options);
     // A title over 128 characters is refused after every other field is read.
     bool OnOK() override;
     void OnHelp() override;
@@ -68,5 +68,5 @@ private:
     // Warns when the title is too long, the focus back on it; true when it fits.
     bool CheckTitleLength();
 
-    SPageDlgOptions* mOptions = nullptr;
+    SPageInfo* mOptions = nullptr;
 };

@@ -38,7 +38,7 @@
 #include "SGUITextDlgOptions.h"
 #include "SGUIThermometerDlgOptions.h"
 #include "SOvalAndRectOptions.h"
-#include "SPageDlgOptions.h"
+#include "SPageInfo.h"
 #include "SPageSettings.h"
 
 #include <QAbstractButton>
@@ -413,9 +413,9 @@ TEST_F(PageOptionsEditors, ThePageOptionsOfTheThirdPageShowThreeAndApplyAsOneSte
     for (bool accept : {false, true})
     {
         ScopedDialogDouble dialog(&GDialogs::DoPageOptionsDlg,
-                                  [&](SPageDlgOptions* options)
+                                  [&](SPageInfo* options)
                                   {
-                                      EXPECT_EQ(3u, options->pageNumber);
+                                      EXPECT_EQ(3, options->pageNumber);
                                       EXPECT_EQ(L"Motion", options->title);
                                       options->title = L"Falling";
                                       options->graphPaper = true;

@@ -31,7 +31,7 @@
 #include "SAddNewPageDlgOptions.h"
 #include "SFileSettingsDlgOptions.h"
 #include "SGAppErrorDlgOptions.h"
-#include "SPageDlgOptions.h"
+#include "SPageInfo.h"
 #include "SPrintOptions.h"
 
 #include <QAbstractButton>
@@ -136,7 +136,7 @@ protected:
 
 TEST_F(ApplicationDialogs, PageTitleOf128CharactersPassesAnd129WarnWhileTypingAndRefuseOK)
 {
-    SPageDlgOptions record;
+    SPageInfo record;
     record.title = L"Old";
     record.pageNumber = 3;
     record.backgroundColor = GXColor::GetStandardColor(5);
@@ -177,11 +177,11 @@ TEST_F(ApplicationDialogs, PageTitleOf128CharactersPassesAnd129WarnWhileTypingAn
 
 TEST_F(ApplicationDialogs, PageOptionsFullLayoutRoundTripsGraphPaperAndPageInformation)
 {
-    SPageDlgOptions record;
+    SPageInfo record;
     record.graphPaper = true;
     record.lineSpacing = 0.3;
     record.lineColor = GXColor::GetStandardColor(9);
-    record.showPageInfo = false;
+    record.showInfo = false;
     CWinPageOptionsDlg window(&record, GPageOptionsDlg::kFullTemplateID);
     int spacingShown = -2;
     bool spacingEnabledWithoutPaper = true;
@@ -209,8 +209,8 @@ TEST_F(ApplicationDialogs, PageOptionsFullLayoutRoundTripsGraphPaperAndPageInfor
     EXPECT_TRUE(infoEnabledAfter);
     EXPECT_TRUE(record.graphPaper);
     EXPECT_EQ(record.lineSpacing, 0.5);
-    EXPECT_TRUE(record.showPageInfo);
-    EXPECT_EQ(record.pageInfo, L"Read me");
+    EXPECT_TRUE(record.showInfo);
+    EXPECT_EQ(record.infoText, L"Read me");
     EXPECT_EQ(record.lineColor.green >> 8, GXColor::GetStandardColor(9).green >> 8);
 
     // Opened again with nothing chosen, the spacing is none of the three.

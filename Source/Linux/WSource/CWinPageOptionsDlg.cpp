@@ -11,7 +11,7 @@
 
 #include <utility>
 
-CWinPageOptionsDlg::CWinPageOptionsDlg(SPageDlgOptions* options, int templateID)
+CWinPageOptionsDlg::CWinPageOptionsDlg(SPageInfo* options, int templateID)
     : CWinSmartDialog(templateID, nullptr, false), mOptions(options)
 {
     using Logic = GPageOptionsDlg;

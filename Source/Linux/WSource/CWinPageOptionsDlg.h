@@ -4,14 +4,14 @@
 #include "CWinSmartDialog.h"
 #include "GPageOptionsDlg.h"
 
-struct SPageDlgOptions;
+struct SPageInfo;
 
 class CWinPageOptionsDlg : public CWinSmartDialog
 {
 public:
     // The record is borrowed. The fuller layout is there for its logic's sake:
     // no factory asks for it.
-    explicit CWinPageOptionsDlg(SPageDlgOptions* options, int templateID = GPageOptionsDlg::kTemplateID);
+    explicit CWinPageOptionsDlg(SPageInfo* options, int templateID = GPageOptionsDlg::kTemplateID);
     ~CWinPageOptionsDlg() override = default;
 
     bool OnInitDialog() override;
@@ -22,5 +22,5 @@ public:
 
 private:
     GPageOptionsDlg mLogic;
-    SPageDlgOptions* mOptions;
+    SPageInfo* mOptions;
 };

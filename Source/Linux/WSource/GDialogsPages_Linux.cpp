@@ -17,7 +17,7 @@ bool GDialogs::DoAddNewPageDlg(SAddNewPageDlgOptions* options)
     return Detail::RunModalDialog<CWinAddNewPageDlg>(options);
 }
 
-bool GDialogs::DoPageOptionsDlg(SPageDlgOptions* options)
+bool GDialogs::DoPageOptionsDlg(SPageInfo* options)
 {
     if (const auto standIn = GetStandIn(&DoPageOptionsDlg))
         return (*standIn)(options);
