@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -279,6 +280,28 @@ TEST(SupportFiles, CarryNoByteOrderMark)
         EXPECT_NE(TestFolder::ReadBytes(entry.path()).rfind("\xEF\xBB\xBF", 0), 0u) << entry.path();
     }
     EXPECT_GE(files, 3);
+}
+
+// A key written twice in one table gives one of its texts, whichever the
+// table reads last: both must be the same text.
+TEST(SupportFiles, AKeyWrittenTwiceHasOneText)
+{
+    for (const char* name : {"UserSettings.txt", "LocalizableStrings.txt", "EnglishStrings.txt"})
+    {
+        std::ifstream table(SourceDir() / "Support/en-US" / name);
+        std::map<std::string, std::string> texts;
+        std::string line;
+        while (std::getline(table, line))
+        {
+            if (line.rfind("ZUZI_", 0) != 0)
+                continue;
+            const std::size_t space = line.find(' ');
+            const std::string key = line.substr(0, space);
+            const std::string text = space == std::string::npos ? std::string() : line.substr(space + 1);
+            const auto [entry, added] = texts.emplace(key, text);
+            EXPECT_TRUE(added || entry->second == text) << key << " in " << name;
+        }
+    }
 }
 
 TEST(SupportFiles, LoadAndHoldEveryKeyTheSourcesUse)
