@@ -3,7 +3,11 @@
 #include "SolvantaFixture.h"
 
 #include "ModalDialogs.h"
+#include "ScopedEnvironment.h"
+#include "TestFolder.h"
 
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 using namespace solvanta_test;
@@ -327,7 +331,17 @@ TEST_F(SolvantaUnits, AUnitThatDoesNotOpenLeavesTheSourceUnconnected)
 
 TEST_F(SolvantaUnits, TheLibraryTracesInDetailWhileTheDiagnosticLogIsOpen)
 {
-    ASSERT_FALSE(GUtils::OpenLogFile().empty());
+    // The log goes to a scratch desktop, never the home folder of whoever runs the tests.
+    TestFolder dir;
+    std::filesystem::create_directories(dir.Path() / "Desktop");
+    std::filesystem::create_directories(dir.Path() / "config");
+    std::ofstream(dir.Path() / "config" / "user-dirs.dirs")
+        << "XDG_DESKTOP_DIR=\"" << (dir.Path() / "Desktop").string() << "\"\n";
+    ScopedEnvironment environment;
+    environment.Set("XDG_CONFIG_HOME", (dir.Path() / "config").string());
+    const std::filesystem::path log = GTextUtils::ConvertWideToNarrow(GUtils::OpenLogFile());
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(dir.Path() / "Desktop", log.parent_path());
     GUtils::CloseLogFile();
     const auto levels = mLibrary.Calls("SetTraceLevel");
     ASSERT_EQ(2u, levels.size());
