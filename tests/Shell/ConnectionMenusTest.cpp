@@ -364,6 +364,14 @@ TEST_F(ConnectionMenus, APopupKeyTheMenusDoNotHaveLeavesTheMenuUnchanged)
     mFrame->OnUpdateExperimentDevice01(&update, L"No such popup", 3866, 3886, {L"other"});
     EXPECT_EQ(before, Labels(*tarvik));
     EXPECT_TRUE(update.enabled) << "the asking item is left alone too";
+
+    // Before the first paint makes the brain the lists are left as they are.
+    DeleteBrain();
+    CWinMainFrame::SCommandUpdate early;
+    early.commandID = 3866;
+    EXPECT_TRUE(mFrame->OnUpdateCommand(early));
+    mFrame->UpdateRemoteRetrievalMenu(32);
+    EXPECT_EQ(before, Labels(*tarvik));
 }
 
 namespace

@@ -320,6 +320,9 @@ void CWinMainFrame::OnUpdateExperimentDevice01(SCommandUpdate* update, const std
 
 void CWinMainFrame::OnUpdateExperimentConnectInterface(SCommandUpdate& update, const SConnectList& list)
 {
+    // The menus are live before the first paint makes the brain.
+    if (!GetAppBrain())
+        return;
     const std::vector<std::wstring> names =
         IsBusy(Controller()) ? std::vector<std::wstring>() : UnusedPortsOf(list.sourceType);
     OnUpdateExperimentDevice01(&update, GTextUtils::GetStringByKey(list.key), list.firstID, list.moreID,
@@ -328,6 +331,8 @@ void CWinMainFrame::OnUpdateExperimentConnectInterface(SCommandUpdate& update, c
 
 void CWinMainFrame::UpdateRemoteRetrievalMenu(int sourceType)
 {
+    if (!GetAppBrain())
+        return;
     for (const SRetrieveList& list : kRetrieveLists)
     {
         if (list.sourceType != sourceType)
