@@ -48,3 +48,19 @@ void GDUDGPSSource::GetRemoteRetrievalNames(std::vector<std::wstring>* names, st
     (void)includePorts;
     ZIVABrain::ClearPortOffers(names, familyIndices, remoteNames, remoteSourceIDs);
 }
+
+void GDUDGPSSource::GetConsolidatedUnusedPorts(bool genericNames, std::vector<std::wstring>* names,
+                                               std::vector<unsigned>* kinds)
+{
+    (void)genericNames;
+    ZIVABrain::ClearPortOffers(names, kinds, nullptr, nullptr);
+}
+
+void GDUDGPSSource::GetIndexSelectionForConsolidatedPorts(int index, int* portIndex, int* sourceType)
+{
+    (void)index;
+    if (portIndex)
+        *portIndex = -1;
+    if (sourceType)
+        *sourceType = 39;
+}

@@ -50,4 +50,13 @@ public:
     static void GetRemoteRetrievalNames(std::vector<std::wstring>* names, std::vector<unsigned>* familyIndices,
                                         std::vector<std::wstring>* remoteNames, std::vector<int>* remoteSourceIDs,
                                         bool includePorts);
+    // The GPS ports offered for connection (each output may be null): the
+    // unused Garmin ports, then the unused HGPS ports. Empty until the
+    // receivers' listings come with the GPS family.
+    static void GetConsolidatedUnusedPorts(bool genericNames, std::vector<std::wstring>* names,
+                                           std::vector<unsigned>* kinds);
+    // The entry at the index of that list: the port index the controller
+    // takes and the source type (39 Garmin, 45 HGPS); port index -1 when
+    // the list has no such entry.
+    static void GetIndexSelectionForConsolidatedPorts(int index, int* portIndex, int* sourceType);
 };

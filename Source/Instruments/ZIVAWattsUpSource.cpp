@@ -49,6 +49,14 @@ bool ZIVAWattsUpSource::HasChannelSensor(int channel) const
     return controller && controller->GetSensorForChannelIndex(GetID(), channel) != nullptr;
 }
 
+// The meters' listing comes with the instruments.
+void ZIVAWattsUpSource::GetUnusedPorts(bool typeNames, std::vector<std::wstring>* names,
+                                       std::vector<unsigned>* kinds)
+{
+    (void)typeNames;
+    ZIVABrain::ClearPortOffers(names, kinds, nullptr, nullptr);
+}
+
 void ZIVAWattsUpSource::DUDCreateCollectHandler()
 {
     DUDDeleteCollectHandlers();

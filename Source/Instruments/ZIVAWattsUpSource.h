@@ -27,6 +27,9 @@ public:
     virtual bool SetLoggingInterval(unsigned seconds);
     // A sensor stands on the channel (1 to 4).
     bool HasChannelSensor(int channel) const;
+    // The meters no source uses (family index 16), by name or type name
+    // (kinds may be null). None until the meters are listed.
+    static void GetUnusedPorts(bool typeNames, std::vector<std::wstring>* names, std::vector<unsigned>* kinds);
     void DUDCreateCollectHandler() override;
 
     int GetFirstChannelIndex() override { return 1; }

@@ -987,6 +987,13 @@ bool ZIVABrightwingSource::ChooseDevicesToConnect(std::vector<GPortRef>* picked)
     return false;
 }
 
+void ZIVABrightwingSource::GetUnusedPorts(bool flag, std::vector<std::wstring>* names,
+                                          std::vector<unsigned>* kinds)
+{
+    (void)flag;
+    ZIVABrain::ClearPortOffers(names, kinds, nullptr, nullptr);
+}
+
 void ZIVABrightwingSource::GetRemoteRetrievalNames(std::vector<std::wstring>* names,
                                                    std::vector<unsigned>* familyIndices,
                                                    std::vector<std::wstring>* remoteNames,

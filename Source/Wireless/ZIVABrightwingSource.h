@@ -222,6 +222,10 @@ public:
     // The scan dialog of the manual-connect entry: true with the devices
     // the user picked. Cancelled until the dialog exists.
     static bool ChooseDevicesToConnect(std::vector<GPortRef>* picked);
+    // The paired wireless sensors no source uses (family index 11) and the
+    // manual-connect entry (kinds may be null). Nothing is paired until the
+    // Bluetooth layer lists them.
+    static void GetUnusedPorts(bool flag, std::vector<std::wstring>* names, std::vector<unsigned>* kinds);
     // The paired wireless sensors no source uses (family index 11) with the
     // manual-connect entry, and the runs stored in the sensors. Nothing is
     // paired until the Bluetooth layer lists them.

@@ -470,8 +470,60 @@ public:
     void OnVideoCapture();
     void OnInsertGelAnalysisTakePhoto();
     // The list of interfaces holding remotely logged data of the family
-    // (GPS 39, Tarvik 32, Solvanta 43, Brightwing 41).
+    // (GPS 39, Tarvik 32, Solvanta 43, Brightwing 41): its popup in the
+    // Remote menu filled and the popup's item there enabled while it has an
+    // entry and the controller is neither collecting nor updating firmware.
     void UpdateRemoteRetrievalMenu(int sourceType);
+
+    // --- Connecting interfaces ---
+    // One family's connect list: the popup's key, its twenty item IDs from
+    // firstID, the more ID and the source type a chosen port is connected
+    // as (0 for GPS, whose type comes with the port).
+    struct SConnectList
+    {
+        const wchar_t* key;
+        int firstID;
+        int moreID;
+        int sourceType;
+    };
+    static const std::vector<SConnectList>& ConnectLists();
+    // The family's unused ports as the menu names them (empty for a type
+    // without a list).
+    static std::vector<std::wstring> UnusedPortsOf(int sourceType);
+    // Fills the popup found by its key text with at most twenty names and
+    // the more item, or the grey empty entry; the first min(21, count)
+    // items and the asking item (when given and it has a menu) are enabled
+    // when there is a name and the controller is neither collecting nor
+    // updating firmware. A key the menus do not have changes nothing.
+    void OnUpdateExperimentDevice01(SCommandUpdate* update, const std::wstring& key, int firstID, int moreID,
+                                    const std::vector<std::wstring>& names);
+    // The update of the family's first ID: its unused ports, or no entry
+    // while the controller is busy.
+    void OnUpdateExperimentConnectInterface(SCommandUpdate& update, const SConnectList& list);
+    // An item of the family's list (or of its retrieve-remote list, with
+    // that list's first ID as base): the port at that place connected, or
+    // its logged data offered, by the acquisition controller. An index past
+    // the list asked again now (a device gone meanwhile) does nothing.
+    void OnExperimentConnectInterface(int commandID);
+    // The chooser over all the family's unused ports; the port chosen is
+    // connected as its entry would be.
+    void OnExperimentConnectInterfaceMore(const SConnectList& list);
+    // An offline interface of the command's type (4070-4084).
+    void OnExperimentAddOfflineInterface(int commandID);
+    // The automatic set-up of all live interfaces (3149), the sensors
+    // remembered on their channels forgotten first.
+    void OnExperimentAutoSetup();
+
+    // --- Debug commands ---
+    // A fatal assertion, to see the error report.
+    void OnDebugAssert();
+    // The graphs of the current page forced to their fixed size; nothing
+    // before the first page is made.
+    void OnForceGraphSize();
+    // The screen-reader lists of the view (1001 page objects, 1002 sensors)
+    // filled anew under headings with the millisecond tick, and traced;
+    // nothing while the view has not made them.
+    void OnDebugJAWS();
     // The change-units item of unit k of entry j, each entry owning a block
     // of seven; -1 when the entry or unit has no item of its own (those are
     // reached through the more command).
@@ -551,6 +603,11 @@ private:
     // for other IDs.
     bool OnExperimentCommand(int commandID);
     bool OnUpdateExperimentCommand(SCommandUpdate& update);
+    // The same for the connect, retrieve-remote and offline commands, and
+    // the debug menu's commands.
+    bool OnConnectCommand(int commandID);
+    bool OnUpdateConnectCommand(SCommandUpdate& update);
+    bool OnDebugCommand(int commandID);
     // The update command standing for a popup of the Experiment menu whose
     // item rebuilds it (0 for other popups).
     int ExperimentPopupCommand(const COwnerDrawMenu* popup);

@@ -325,7 +325,7 @@ bool CWinMainFrame::OnCommand(int commandID)
         }
         return true;
     }
-    if (OnExperimentCommand(commandID))
+    if (OnExperimentCommand(commandID) || OnDebugCommand(commandID))
         return true;
     switch (commandID)
     {

@@ -171,6 +171,8 @@ void CalibrateSensor(const ZIVASensor& sensor)
 
 bool CWinMainFrame::OnExperimentCommand(int commandID)
 {
+    if (OnConnectCommand(commandID))
+        return true;
     if (commandID == kCollect)
         OnCollect();
     else if (IndexInList(commandID, kFirstSetupSensors) >= 0)
@@ -234,7 +236,7 @@ bool CWinMainFrame::OnUpdateExperimentCommand(SCommandUpdate& update)
         OnUpdateExperimentRemoveInterface01(update);
         return true;
     default:
-        return false;
+        return OnUpdateConnectCommand(update);
     }
 }
 
@@ -248,12 +250,17 @@ int CWinMainFrame::ExperimentPopupCommand(const COwnerDrawMenu* popup)
         {L"ZUZI_MENU_EXPERIMENT_SETUP_SENSORS", kFirstSetupSensors},
         {L"ZUZI_MENU_EXPERIMENT_REMOVE_INTERFACE", kDisconnectAll},
         {L"ZUZI_MENU_EXPERIMENT_CALIBRATE", kFirstCalibrate},
+        {L"ZUZI_MENU_EXPERIMENT_CONNECT", 3798},
     };
     if (!popup)
         return 0;
     for (const auto& entry : popups)
         if (GetSubMenuByKey(&mMenuBar, std::wstring(), Text(entry.key)) == popup)
             return entry.command;
+    // Each family's popup of the Connect menu stands for its first ID.
+    for (const SConnectList& list : ConnectLists())
+        if (GetSubMenuByKey(&mMenuBar, std::wstring(), Text(list.key)) == popup)
+            return list.firstID;
     return 0;
 }
 
@@ -418,8 +425,6 @@ void CWinMainFrame::RebuildChangeUnitsMenu(bool busy)
     // The submenus of the items just removed go now.
     mUnitsSubMenus = std::move(made);
 }
-
-void CWinMainFrame::UpdateRemoteRetrievalMenu(int) {}
 
 // --- Setting up sensors ---
 

@@ -1,0 +1,453 @@
+// The Experiment menu's interface lists in the main frame: each family's
+// unused ports in the Connect popup with its chooser past twenty, the
+// retrieve-remote lists of the Remote popup, the offline interfaces and the
+// automatic set-up; what the acquisition controller is asked for each.
+#include "BrainFixture.h"
+
+#include "COwnerDrawMenu.h"
+#include "CWinMainFrame.h"
+#include "ControllerDouble.h"
+#include "DialogDoubles.h"
+#include "GDialogs.h"
+#include "GMessenger.h"
+#include "GSolvantaDevice.h"
+#include "GTextUtils.h"
+#include "PlatformDeviceLibraries.h"
+#include "SSelectNamesDlgData.h"
+#include "ScopedDeviceListing.h"
+#include "TestBrains.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+std::wstring Key(const wchar_t* key)
+{
+    return GTextUtils::GetStringByKey(key);
+}
+
+// The controller double: the collection and firmware state as the test
+// says, and every connection, offline interface and set-up asked of it.
+class ConnectController : public TestDUDBrain
+{
+public:
+    bool IsAnySourceUpdatingFirmware() const override { return mUpdatingFirmware; }
+    void AddOnlineSourceOrCheckForRemoteData(unsigned menuIndex, int typeCode) override
+    {
+        mConnected.emplace_back(static_cast<int>(menuIndex), typeCode);
+    }
+    int UserAddOfflineInterface(int typeCode) override
+    {
+        mOffline.push_back(typeCode);
+        return 0;
+    }
+    void AutoSetupAllLiveInterfaces(bool clearRemembered) override { mAutoSetups.push_back(clearRemembered); }
+
+    bool mUpdatingFirmware = false;
+    std::vector<std::pair<int, int>> mConnected;
+    std::vector<int> mOffline;
+    std::vector<bool> mAutoSetups;
+};
+
+// The device library of the Solvanta family listing the units it is given
+// by device type; nothing else of it is used here.
+class ListingRKIO : public PlatformRKIO
+{
+public:
+    ListingRKIO() { PlatformRKIO::Install(this); }
+    ~ListingRKIO() override { PlatformRKIO::Install(nullptr); }
+    Handle Open() override { return 7; }
+    Handle OpenDeviceList(Handle, int deviceType, int* count, std::uint32_t) override
+    {
+        *count = static_cast<int>(mUnits[deviceType].size());
+        return static_cast<Handle>(100 + deviceType);
+    }
+    int GetDeviceListEntry(Handle list, int index, char* name, int size, std::uint32_t*) override
+    {
+        const std::vector<std::string>& units = mUnits[static_cast<int>(list) - 100];
+        if (index < 0 || static_cast<std::size_t>(index) >= units.size())
+            return -1;
+        std::strncpy(name, units[static_cast<std::size_t>(index)].c_str(),
+                     static_cast<std::size_t>(size) - 1);
+        return 0;
+    }
+    void CloseDeviceList(Handle) override {}
+
+    std::map<int, std::vector<std::string>> mUnits;
+};
+
+struct ConnectObjects : TopLevelObjects
+{
+    ConnectObjects() : TopLevelObjects(kAll & ~kController) {}
+    ZIVABrain* CreateDUDBrain(GApplicationBrain&) const override { return made = new ConnectController; }
+    mutable ConnectController* made = nullptr;
+};
+
+class ConnectionMenus : public BrainFixture
+{
+protected:
+    ConnectionMenus() : mBrain(MakeBrain(mObjects))
+    {
+        EXPECT_EQ(0, mFrame->OnCreate());
+        GMessenger::ClearPendingMessages();
+    }
+    ~ConnectionMenus() override
+    {
+        DeleteBrain();
+        GMessenger::ClearPendingMessages();
+    }
+
+    ConnectController& C() { return *mObjects.made; }
+    COwnerDrawMenu* Popup(const wchar_t* key)
+    {
+        return CWinMainFrame::GetSubMenuByKey(mFrame->GetMenuBar(), L"", Key(key));
+    }
+    // The Experiment menu and then its Connect popup, as they open.
+    void OpenConnectMenu()
+    {
+        COwnerDrawMenu* experiment = Popup(L"ZUZI_MENU_EXPERIMENT");
+        COwnerDrawMenu* connect = Popup(L"ZUZI_MENU_EXPERIMENT_CONNECT");
+        ASSERT_TRUE(experiment && connect);
+        mFrame->OnInitMenuPopup(experiment);
+        mFrame->OnInitMenuPopup(connect);
+    }
+    // The Remote popup's item of a popup: whether it can be chosen.
+    static bool ItemEnabled(const COwnerDrawMenu& menu, const COwnerDrawMenu* popup)
+    {
+        for (int i = 0; i < menu.GetMenuItemCount(); ++i)
+            if (menu.GetSubMenu(i) == popup)
+                return !menu.IsItemGrayed(i);
+        ADD_FAILURE() << "no such popup";
+        return false;
+    }
+    static std::vector<int> Commands(const COwnerDrawMenu& menu)
+    {
+        std::vector<int> ids;
+        for (const COwnerDrawMenuItem& record : menu.GetRecords())
+            ids.push_back(record.separator ? 0 : static_cast<int>(record.command));
+        return ids;
+    }
+    static std::vector<std::wstring> Labels(const COwnerDrawMenu& menu)
+    {
+        std::vector<std::wstring> labels;
+        for (const COwnerDrawMenuItem& record : menu.GetRecords())
+            labels.push_back(record.label);
+        return labels;
+    }
+    // Serial ports ttyS0 ... for the Tarvik's list.
+    void AddSerialPorts(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            mListing.AddSerialPort("/dev/ttyS" + std::to_string(i));
+    }
+
+    ScopedDeviceListing mListing;
+    ConnectObjects mObjects;
+    GApplicationBrain& mBrain;
+};
+} // namespace
+
+TEST_F(ConnectionMenus, TwentyTarvikPortsGetEntriesTheRestAreChosenAndAGonePortConnectsNothing)
+{
+    AddSerialPorts(22);
+    // Connect Interface can be opened the first time the menu opens, before
+    // any of its lists was asked for its ports.
+    mFrame->OnInitMenuPopup(Popup(L"ZUZI_MENU_EXPERIMENT"));
+    EXPECT_TRUE(ItemEnabled(*Popup(L"ZUZI_MENU_EXPERIMENT"), Popup(L"ZUZI_MENU_EXPERIMENT_CONNECT")));
+    OpenConnectMenu();
+    COwnerDrawMenu* tarvik = Popup(L"ZUZI_MENU_EXPERIMENT_CONNECT_TARVIK");
+    ASSERT_NE(nullptr, tarvik);
+    std::vector<int> expected;
+    for (int i = 0; i < 20; ++i)
+        expected.push_back(3866 + i);
+    expected.push_back(3886);
+    EXPECT_EQ(expected, Commands(*tarvik));
+    EXPECT_EQ(L"ttyS19", tarvik->GetRecords()[19].label);
+    EXPECT_EQ(Key(L"ZUZI_MORE"), tarvik->GetRecords()[20].label);
+    for (int i = 0; i < tarvik->GetMenuItemCount(); ++i)
+        EXPECT_FALSE(tarvik->IsItemGrayed(i)) << i;
+    EXPECT_TRUE(ItemEnabled(*Popup(L"ZUZI_MENU_EXPERIMENT_CONNECT"), tarvik));
+
+    // An entry chosen in the menu, as the menu runs it.
+    tarvik->GetItemAction(4)->trigger();
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{4, 32}}), C().mConnected);
+
+    // More: every port offered, the first selected, one to choose, no help.
+    SSelectNamesDlgData seen;
+    {
+        ScopedDialogDouble choose(&GDialogs::DoSelectNamesDlg,
+                                  [&](SSelectNamesDlgData* data)
+                                  {
+                                      seen = *data;
+                                      data->preselected = {21};
+                                      data->names = {data->names[21]};
+                                      return true;
+                                  });
+        tarvik->GetItemAction(20)->trigger();
+        EXPECT_EQ(1, choose.Calls());
+    }
+    EXPECT_EQ(22u, seen.names.size());
+    EXPECT_EQ(std::vector<int>{0}, seen.preselected);
+    EXPECT_FALSE(seen.allowSeveral);
+    EXPECT_EQ(SSelectNamesDlgData::kNoHelpTopic, seen.helpTopic);
+    EXPECT_EQ(Key(L"ZUZI_CHOOSE_PORTS_TO_CONNECT"), seen.title);
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{4, 32}, {21, 32}}), C().mConnected);
+
+    // Cancelled, the chooser connects nothing.
+    {
+        ScopedDialogDouble cancel(&GDialogs::DoSelectNamesDlg, [](SSelectNamesDlgData*) { return false; });
+        EXPECT_TRUE(mFrame->OnCommand(3886));
+        EXPECT_EQ(1, cancel.Calls());
+    }
+    EXPECT_EQ(2u, C().mConnected.size());
+
+    // Ports unplugged since the menu was shown: an entry past the list as it
+    // is now asks the controller for nothing, from either list.
+    for (int i = 2; i < 22; ++i)
+        mListing.RemoveSerialPort("/dev/ttyS" + std::to_string(i));
+    EXPECT_TRUE(mFrame->OnCommand(3866 + 5));
+    EXPECT_TRUE(mFrame->OnCommand(4198 + 5));
+    EXPECT_EQ(2u, C().mConnected.size());
+    EXPECT_TRUE(mFrame->OnCommand(3866 + 1));
+    EXPECT_EQ((std::pair<int, int>{1, 32}), C().mConnected.back());
+}
+
+TEST_F(ConnectionMenus, WhileBusyEveryConnectPopupShowsOnlyTheGreyEmptyEntryAndItsItemIsDisabled)
+{
+    AddSerialPorts(3);
+    COwnerDrawMenu* connect = Popup(L"ZUZI_MENU_EXPERIMENT_CONNECT");
+    ASSERT_NE(nullptr, connect);
+    for (const bool collecting : {true, false})
+    {
+        SCOPED_TRACE(collecting);
+        C().mCollecting = collecting;
+        C().mUpdatingFirmware = !collecting;
+        OpenConnectMenu();
+        for (const CWinMainFrame::SConnectList& list : CWinMainFrame::ConnectLists())
+        {
+            SCOPED_TRACE(GTextUtils::ConvertWideToNarrow(list.key));
+            COwnerDrawMenu* popup = Popup(list.key);
+            ASSERT_NE(nullptr, popup);
+            ASSERT_EQ(1, popup->GetMenuItemCount());
+            EXPECT_EQ(Key(L"ZUZI_MENU_NO_ITEM"), popup->GetRecords()[0].label);
+            EXPECT_TRUE(popup->IsItemGrayed(0));
+            EXPECT_FALSE(ItemEnabled(*connect, popup));
+        }
+        EXPECT_FALSE(ItemEnabled(*Popup(L"ZUZI_MENU_EXPERIMENT"), connect));
+    }
+    // Idle again, the Tarvik's ports come back.
+    C().mUpdatingFirmware = false;
+    OpenConnectMenu();
+    EXPECT_EQ(3, Popup(L"ZUZI_MENU_EXPERIMENT_CONNECT_TARVIK")->GetMenuItemCount()) << "three ports, no more";
+}
+
+TEST_F(ConnectionMenus, SolvantaAndMiniPortsConnectWithTheirOwnTypesAndTheMiniPopupsCommandUpdatesTheMiniList)
+{
+    ListingRKIO library;
+    library.mUnits[GSolvantaDevice::kSolvantaType] = {"VQ-1"};
+    library.mUnits[GSolvantaDevice::kMiniType] = {"VM-1", "VM-2"};
+    OpenConnectMenu();
+    COwnerDrawMenu* solvanta = Popup(L"ZUZI_MENU_EXPERIMENT_CONNECT_SOLVANTA");
+    COwnerDrawMenu* mini = Popup(L"ZUZI_MENU_EXPERIMENT_CONNECT_SOLVANTA_MINI");
+    ASSERT_TRUE(solvanta && mini);
+    EXPECT_EQ(std::vector<int>{3888}, Commands(*solvanta));
+    EXPECT_EQ((std::vector<int>{3909, 3910}), Commands(*mini));
+    EXPECT_EQ(std::vector<std::wstring>(2, Key(L"ZUZI_CONNECT_SOLVANTA_MINI")), Labels(*mini));
+
+    mini->GetItemAction(1)->trigger();
+    solvanta->GetItemAction(0)->trigger();
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{1, 44}, {0, 43}}), C().mConnected);
+
+    // The Mini popup's own command (3908) and its first entry's both rebuild
+    // the Mini's list.
+    for (const int command : {3908, 3909})
+    {
+        SCOPED_TRACE(command);
+        library.mUnits[GSolvantaDevice::kMiniType].push_back("VM-" + std::to_string(command));
+        CWinMainFrame::SCommandUpdate update;
+        update.commandID = command;
+        ASSERT_TRUE(mFrame->OnUpdateCommand(update));
+        EXPECT_TRUE(update.enabled);
+        EXPECT_EQ(static_cast<int>(library.mUnits[GSolvantaDevice::kMiniType].size()),
+                  mini->GetMenuItemCount());
+    }
+}
+
+TEST_F(ConnectionMenus, TheRemoteListsFollowTheirFamiliesAndAGPSEntryWithoutAPortDoesNothing)
+{
+    AddSerialPorts(2);
+    COwnerDrawMenu* experiment = Popup(L"ZUZI_MENU_EXPERIMENT");
+    COwnerDrawMenu* remote = Popup(L"ZUZI_MENU_EXPERIMENT_REMOTE");
+    ASSERT_TRUE(experiment && remote);
+    mFrame->OnInitMenuPopup(experiment);
+
+    // The Tarvik's retrieve list shows the connect list's ports.
+    COwnerDrawMenu* retrieve = Popup(L"ZUZI_MENU_EXPERIMENT_RETRIEVE_REMOTE_TARVIK");
+    ASSERT_NE(nullptr, retrieve);
+    OpenConnectMenu();
+    EXPECT_EQ(Labels(*Popup(L"ZUZI_MENU_EXPERIMENT_CONNECT_TARVIK")), Labels(*retrieve));
+    EXPECT_EQ((std::vector<int>{4198, 4199}), Commands(*retrieve));
+    EXPECT_FALSE(remote->IsItemGrayed(3));
+    retrieve->GetItemAction(1)->trigger();
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{1, 32}}), C().mConnected);
+
+    // No logged wireless-sensor runs, no GPS receiver: their items (5 and 2)
+    // are disabled, and their lists show the grey empty entry.
+    for (const auto& [position, key] :
+         {std::pair<int, const wchar_t*>{2, L"ZUZI_MENU_EXPERIMENT_RETRIEVE_REMOTE_GPS"},
+          {5, L"ZUZI_MENU_EXPERIMENT_RETRIEVE_REMOTE_TMRS"}})
+    {
+        EXPECT_EQ(Popup(key), remote->GetSubMenu(position));
+        EXPECT_TRUE(remote->IsItemGrayed(position)) << position;
+        EXPECT_TRUE(remote->GetSubMenu(position)->IsItemGrayed(0));
+    }
+    // A GPS entry maps to no port: the controller is not asked.
+    C().mConnected.clear();
+    for (const int command : {3844, 3844 + 3, 4176})
+        EXPECT_TRUE(mFrame->OnCommand(command));
+    EXPECT_TRUE(C().mConnected.empty());
+
+    // Collecting, the Tarvik's retrieve item is disabled too.
+    C().mCollecting = true;
+    mFrame->OnInitMenuPopup(experiment);
+    EXPECT_TRUE(remote->IsItemGrayed(3));
+}
+
+TEST_F(ConnectionMenus, EachOfflineCommandAddsItsTypeOnceAndAutoSetUpRunsTheSetUp)
+{
+    const std::pair<int, int> offline[] = {
+        {4070, 36}, {4071, 39}, {4072, 32}, {4073, 43}, {4074, 44}, {4077, 37},
+        {4078, 42}, {4079, 33}, {4080, 38}, {4081, 35}, {4083, 41}, {4084, 46},
+    };
+    COwnerDrawMenu* menu = Popup(L"ZUZI_MENU_EXPERIMENT_ADD_OFFLINE");
+    ASSERT_NE(nullptr, menu);
+    for (const auto& [command, type] : offline)
+    {
+        SCOPED_TRACE(command);
+        // Chosen in the menu, where each one has its item.
+        const std::vector<int> items = Commands(*menu);
+        const auto at = std::find(items.begin(), items.end(), command);
+        ASSERT_NE(items.end(), at);
+        C().mOffline.clear();
+        menu->GetItemAction(static_cast<int>(at - items.begin()))->trigger();
+        EXPECT_EQ(std::vector<int>{type}, C().mOffline);
+    }
+    EXPECT_TRUE(mFrame->OnCommand(3149));
+    EXPECT_EQ(std::vector<bool>{true}, C().mAutoSetups);
+    EXPECT_FALSE(mFrame->OnCommand(4075)) << "no offline interface has this command";
+}
+
+TEST_F(ConnectionMenus, APopupKeyTheMenusDoNotHaveLeavesTheMenuUnchanged)
+{
+    AddSerialPorts(2);
+    OpenConnectMenu();
+    COwnerDrawMenu* tarvik = Popup(L"ZUZI_MENU_EXPERIMENT_CONNECT_TARVIK");
+    ASSERT_NE(nullptr, tarvik);
+    const std::vector<std::wstring> before = Labels(*tarvik);
+    CWinMainFrame::SCommandUpdate update;
+    update.commandID = 3866;
+    update.enabled = true;
+    mFrame->OnUpdateExperimentDevice01(&update, L"No such popup", 3866, 3886, {L"other"});
+    EXPECT_EQ(before, Labels(*tarvik));
+    EXPECT_TRUE(update.enabled) << "the asking item is left alone too";
+
+    // Before the first paint makes the brain the lists are left as they are.
+    DeleteBrain();
+    CWinMainFrame::SCommandUpdate early;
+    early.commandID = 3866;
+    EXPECT_TRUE(mFrame->OnUpdateCommand(early));
+    mFrame->UpdateRemoteRetrievalMenu(32);
+    EXPECT_EQ(before, Labels(*tarvik));
+}
+
+namespace
+{
+void Settle()
+{
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+} // namespace
+
+TEST_F(ConnectionMenus, ScreenshotOfTheConnectMenu)
+{
+    // Needs an X server: the ConnectionMenusScreenshot test runs it under xvfb-run.
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "no X server";
+    AddSerialPorts(22);
+    mFrame->resize(1200, 800);
+    mFrame->show();
+    Settle();
+    COwnerDrawMenu* experiment = Popup(L"ZUZI_MENU_EXPERIMENT");
+    COwnerDrawMenu* connect = Popup(L"ZUZI_MENU_EXPERIMENT_CONNECT");
+    COwnerDrawMenu* tarvik = Popup(L"ZUZI_MENU_EXPERIMENT_CONNECT_TARVIK");
+    ASSERT_TRUE(experiment && connect && tarvik);
+    // Each popup opens as a person would open it, its rules run by its own
+    // opening.
+    const auto open = [](COwnerDrawMenu* parent, COwnerDrawMenu* sub) -> QRect
+    {
+        for (int i = 0; i < parent->GetMenuItemCount(); ++i)
+            if (parent->GetSubMenu(i) == sub)
+            {
+                QAction* action = parent->GetItemAction(i);
+                parent->setActiveAction(action);
+                const QRect item = parent->actionGeometry(action);
+                sub->popup(parent->mapToGlobal(item.topRight()));
+                return item;
+            }
+        return {};
+    };
+    experiment->popup(mFrame->mapToGlobal(QPoint(200, 30)));
+    Settle();
+    const QRect connectItem = open(experiment, connect);
+    Settle();
+    const QRect tarvikItem = open(connect, tarvik);
+    Settle();
+    ASSERT_EQ(21, tarvik->GetMenuItemCount());
+    EXPECT_FALSE(tarvik->IsItemGrayed(0));
+
+    QImage shot(experiment->width() + connect->width() + tarvik->width(),
+                std::max({experiment->height(), connectItem.top() + connect->height(),
+                          connectItem.top() + tarvikItem.top() + tarvik->height()}),
+                QImage::Format_RGB32);
+    shot.fill(Qt::white);
+    {
+        QPainter painter(&shot);
+        painter.drawImage(0, 0, experiment->grab().toImage());
+        painter.drawImage(experiment->width(), connectItem.top(), connect->grab().toImage());
+        painter.drawImage(experiment->width() + connect->width(), connectItem.top() + tarvikItem.top(),
+                          tarvik->grab().toImage());
+    }
+    const QString bin = QString::fromLocal8Bit(qgetenv("DUNMAR_BIN_DIR"));
+    const QString file = QStringLiteral("connect-menu.png");
+    EXPECT_TRUE(
+        shot.save(bin.isEmpty() ? QDir(QDir::tempPath()).filePath(file) : QDir(bin).filePath("../" + file)));
+
+    // The More entry opens the port chooser; the port chosen there connects.
+    ScopedDialogDouble choose(&GDialogs::DoSelectNamesDlg,
+                              [](SSelectNamesDlgData* data)
+                              {
+                                  data->preselected = {21};
+                                  return true;
+                              });
+    tarvik->GetItemAction(20)->trigger();
+    tarvik->hide();
+    connect->hide();
+    experiment->hide();
+    Settle();
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{21, 32}}), C().mConnected);
+}
