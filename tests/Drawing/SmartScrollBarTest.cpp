@@ -129,8 +129,11 @@ TEST_F(SmartScrollBar, TheRangeKeepsItsPageInsideAndThePositionWidensTheMaximum)
     {
         std::int32_t minimum, maximum, page;
         std::uint32_t wantMinimum, wantMaximum, wantPage;
-    } cases[] = {{0, 99, 10, 0, 99, 10}, {0, 99, 500, 0, 99, 99}, {5, 2, 1, 5, 5, 0},
-                 {0, -1, -1, 0, 0, 0},   {-3, 10, 4, 0, 10, 4}};
+    } cases[] = {{0, 99, 10, 0, 99, 10},
+                 {0, 99, 500, 0, 99, 99},
+                 {5, 2, 1, 5, 5, 0},
+                 {0, -1, -1, 0, 0, 0},
+                 {-3, 10, 4, 0, 10, 4}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.maximum);
@@ -167,8 +170,10 @@ TEST_F(SmartScrollBar, TheArrowsAreSquaresAtTheEndsOfTheInnerRectangle)
         EXPECT_EQ(c.second, mBar->GetSecondArrowRect());
         // The thumb, 8.2 long, lies in the 82-long track between them.
         const GRealRect thumb = mBar->GetThumbRect();
-        const double across[2] = {c.horizontal ? thumb.top : thumb.left, c.horizontal ? thumb.bottom : thumb.right};
-        const double along[2] = {c.horizontal ? thumb.left : thumb.top, c.horizontal ? thumb.right : thumb.bottom};
+        const double across[2] = {c.horizontal ? thumb.top : thumb.left,
+                                  c.horizontal ? thumb.bottom : thumb.right};
+        const double along[2] = {c.horizontal ? thumb.left : thumb.top,
+                                 c.horizontal ? thumb.right : thumb.bottom};
         EXPECT_DOUBLE_EQ(82.0, c.horizontal ? c.second.left - c.first.right : c.second.top - c.first.bottom);
         EXPECT_DOUBLE_EQ(1.0, across[0]);
         EXPECT_DOUBLE_EQ(9.0, across[1]);
@@ -313,7 +318,8 @@ TEST_F(SmartScrollBar, EachArrowAndEachSideOfTheTrackStepsItsWay)
     {
         SCOPED_TRACE(c.name);
         mOwner->mHeard.clear();
-        Place(c.horizontal ? GRealRect(0, 0, 118, 10) : GRealRect(0, 0, 10, 118), c.horizontal, 99, 10, c.from);
+        Place(c.horizontal ? GRealRect(0, 0, 118, 10) : GRealRect(0, 0, 10, 118), c.horizontal, 99, 10,
+              c.from);
         mBar->MouseDown(At(c.press.x, c.press.y));
         EXPECT_EQ(c.part, mBar->GetActivePart());
         EXPECT_EQ(c.once, mBar->GetPosition());
@@ -349,12 +355,12 @@ TEST_F(SmartScrollBar, DraggingTheThumbFollowsTheMouseWithinTheRange)
         {
             double at;
             std::uint32_t position;
-        } moves[] = {{500, 90},          // past the end
-                     {-50, 0},           // before the start
-                     {59, 50},           // the middle of the travel
-                     {16.25, 3},         // 2.5 rounds up
-                     {16.2, 2},          // 2.44 rounds down
-                     {14 + 89.1, 90}};   // 99.5 is past the last position
+        } moves[] = {{500, 90},        // past the end
+                     {-50, 0},         // before the start
+                     {59, 50},         // the middle of the travel
+                     {16.25, 3},       // 2.5 rounds up
+                     {16.2, 2},        // 2.44 rounds down
+                     {14 + 89.1, 90}}; // 99.5 is past the last position
         for (const auto& m : moves)
         {
             mBar->MouseDrag(along(m.at));

@@ -37,17 +37,15 @@ protected:
         AddRun(L"Run 1", {L"A", L"B", L"C", L"D", L"E", L"F", L"G", L"H"}, 200);
         Paint();
     }
-    ~TableScrollBarScreen() override
-    {
-        CWinTarn::GetApp()->SetInitialised(false);
-    }
+    ~TableScrollBarScreen() override { CWinTarn::GetApp()->SetInitialised(false); }
 
     // The page window painted as the screen shows it.
     QImage Paint() { return mWindow->GetWindow()->grab().toImage(); }
 
     CWinSmartScrollBar* Bar(bool vertical) const
     {
-        return (vertical ? mTable->GetVerticalScrollBar() : mTable->GetHorizontalScrollBar()).GetPlatformBar();
+        return (vertical ? mTable->GetVerticalScrollBar() : mTable->GetHorizontalScrollBar())
+            .GetPlatformBar();
     }
     // The window pixel of a point local to the table (72 pixels an inch).
     QPoint Pixel(const GRealPoint& local) const
@@ -159,9 +157,9 @@ TEST_F(TableScrollBarScreen, TheArrowsAndTheThumbScrollTheRowsAndColumns)
         for (const GRealRect& piece : {bar->GetFirstArrowRect(), bar->GetSecondArrowRect()})
         {
             // Inside the bevel, whose outer shadow is black too.
-            const QRect pixels = QRect(Pixel(GRealPoint(piece.left, piece.top)),
-                                       Pixel(GRealPoint(piece.right, piece.bottom)))
-                                     .adjusted(2, 2, -2, -2);
+            const QRect pixels =
+                QRect(Pixel(GRealPoint(piece.left, piece.top)), Pixel(GRealPoint(piece.right, piece.bottom)))
+                    .adjusted(2, 2, -2, -2);
             int black = 0, gray = 0;
             for (int y = pixels.top(); y < pixels.bottom(); ++y)
                 for (int x = pixels.left(); x < pixels.right(); ++x)

@@ -63,8 +63,8 @@ std::uint32_t CWinSmartScrollBar::GetLastPosition() const
 void CWinSmartScrollBar::Draw(GXDrawingContext* context)
 {
     {
-        GXStPen pen(context, GXColor::GetStandardColor(kDarkGray), 0.0, 1, GXColor::GetStandardColor(kLightGray),
-                    0);
+        GXStPen pen(context, GXColor::GetStandardColor(kDarkGray), 0.0, 1,
+                    GXColor::GetStandardColor(kLightGray), 0);
         pen.OSRectangle(mBounds);
     }
     const double p = context->DeviceToLogicalDistance(1.0);
