@@ -80,6 +80,8 @@ public:
     virtual void XMouseUp(const GXMouseEvent& event, const GRealPoint& point, const GRealPoint& last);
     // The cursor for an event whose area shows the element's own; the arrow.
     virtual int XGetCursorForEvent(const GXMouseEvent& event);
+    // A scroll bar the element owns moved, the bar's id given; nothing here.
+    virtual void XScrollBarChanged(int /*scrollBarID*/) {}
     // The mouse wheel turned over the element by signed lines (positive
     // towards the end), sideways when horizontal; nothing here.
     virtual void XMouseWheel(int lines, bool horizontal);

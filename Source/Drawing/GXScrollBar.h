@@ -27,6 +27,8 @@ public:
     // Keeps the position and deletes the platform's bar.
     void OSDestroy();
     bool HasPlatformBar() const { return mPlatformBar != nullptr; }
+    // Null while there is none.
+    CWinSmartScrollBar* GetPlatformBar() const { return mPlatformBar; }
 
     // The platform's bar must exist.
     void OSSetBounds(GXDrawingContext* context, const GRealRect& rect);

@@ -373,7 +373,7 @@ public:
     void EnsureRowIsVisible(int rowNumber);
     void ScrollToSelection();
     // A scroll bar moved: 100 the vertical, 101 the horizontal.
-    virtual void XScrollBarChanged(int scrollBarID);
+    void XScrollBarChanged(int scrollBarID) override;
     // Ignored unless the table is selected; scrolls the rows (columns when
     // horizontal) by the lines.
     void XMouseWheel(int lines, bool horizontal) override;

@@ -7,6 +7,7 @@
 #include "CWinSmartScrollBar.h"
 #include "GFileRef.h"
 #include "GTextUtils.h"
+#include "GUIRect.h"
 #include "GXBitmap.h"
 #include "GXDrawingContext.h"
 #include "GXScrollBar.h"
@@ -156,10 +157,10 @@ TEST(ScrollBar, APositionAboveTheMaximumRaisesIt)
     CWinSmartScrollBar platform;
     platform.SetRange(0, 10, 4);
     platform.SetPosition(25);
-    EXPECT_EQ(25, platform.GetMaximum());
+    EXPECT_EQ(25u, platform.GetMaximum());
     EXPECT_EQ(25u, platform.GetPosition());
     platform.SetPosition(5);
-    EXPECT_EQ(25, platform.GetMaximum());
+    EXPECT_EQ(25u, platform.GetMaximum());
 }
 
 TEST(ScrollBar, DrawsUnlessHiddenAndNeedsItsBarAndContext)
@@ -168,8 +169,10 @@ TEST(ScrollBar, DrawsUnlessHiddenAndNeedsItsBarAndContext)
     GXDrawingContext context(true);
     context.SetTransformation(GRealRect(0, 0, 10, 7.5), GRealRect(0, 0, 720, 540));
     context.mDeviceContext = &recorder;
+    // The bar draws for a page object.
+    GUIRect owner(nullptr);
     GXScrollBar bar;
-    bar.OSCreate(nullptr, 100, true);
+    bar.OSCreate(&owner, 100, true);
     bar.OSSetBounds(&context, GRealRect(1, 1, 4, 1.2));
     bar.OSSetRange(0, 100, 20);
     bar.OSDraw(&context);

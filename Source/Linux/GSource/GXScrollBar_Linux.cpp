@@ -19,8 +19,8 @@ void GXScrollBar::OSCreate(GXPageElement* owner, std::int32_t notificationID, bo
     mOwner = owner;
     mPlatformBar = new CWinSmartScrollBar;
     mPlatformBar->SetOwner(dynamic_cast<GUIObject*>(owner));
-    mPlatformBar->SetVertical(!horizontal);
-    mPlatformBar->SetNotificationID(notificationID);
+    mPlatformBar->SetHorizontal(horizontal);
+    mPlatformBar->SetID(notificationID);
     mPlatformBar->SetPosition(mSavedPosition);
 }
 
@@ -97,7 +97,9 @@ void GXScrollBar::OSMouseDrag(const GXMouseEvent& event)
 void GXScrollBar::OSMouseUp(const GXMouseEvent& event)
 {
     OSMouseDrag(event);
-    if (mPlatformBar && mPlatformBar->IsEnabled())
+    // Even a bar disabled while held must hear the release, or its repeat
+    // would run on.
+    if (mPlatformBar)
         mPlatformBar->MouseUp(event);
 }
 
