@@ -62,15 +62,17 @@ QMenu* GUIGraphCartesian::OS_XGetContextualMenuPtr()
                 if (id != 0 && std::find(ids.begin(), ids.end(), id) == ids.end())
                     ids.push_back(id);
         frame->FillColumnsMenu(columns, 3448, ids, true, true, 3469);
-        // The item's place in this graph's own menu: the table's menu has
-        // other items before it.
-        const int position = CWinMainFrame::GetSubMenuPositionByKey(menu, menuKey, columnsKey);
-        if (position >= 0)
-            menu->SetEnable(position, true);
     }
+    // The column item's place and the sorting list are looked up in the
+    // table's menu description, the one that defines a sorting list; the
+    // states the items show are set again by their commands as the menu
+    // opens.
+    const std::wstring tableKey = GTextUtils::GetStringByKey(L"ZUZI_RMB_TABLE");
+    if (const int position = CWinMainFrame::GetSubMenuPositionByKey(menu, tableKey, columnsKey); position >= 0)
+        menu->SetEnable(position, true);
     GApplicationBrain* brain = GetAppBrain();
     const GDataWorld* world = brain ? brain->GetDataWorld() : nullptr;
-    if (QMenu* sort = CWinMainFrame::GetSubMenuByKey(menu, menuKey,
+    if (QMenu* sort = CWinMainFrame::GetSubMenuByKey(menu, tableKey,
                                                      GTextUtils::GetStringByKey(L"ZUZI_MENU_DATA_SORT_DATASET")))
     {
         const std::vector<std::wstring> names = world ? world->GetSortableDataSetNames() : std::vector<std::wstring>();
