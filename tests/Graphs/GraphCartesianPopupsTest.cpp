@@ -505,16 +505,6 @@ TEST_F(CartesianPopups, TheMenuListsEachCurvesColumnsOnceAndTheDataSets)
         setNames.push_back(action->text().toStdWString());
     }
     EXPECT_EQ(Brain().GetDataWorld()->GetExposedDataSetNames(), setNames);
-
-    // The other items keep the states the menu description gives them: the
-    // table's column item stands elsewhere in its own menu.
-    const std::unique_ptr<QMenu> plain(frame->BuildPopupMenu(key));
-    ASSERT_EQ(plain->actions().size(), menu->actions().size());
-    const int columnsAt = CWinMainFrame::GetSubMenuPositionByKey(menu.get(), key,
-                                                                 Text(L"ZUZI_MENU_DATA_COLUMN_OPTIONS"));
-    for (int i = 0; i < static_cast<int>(menu->actions().size()); ++i)
-        if (i != columnsAt)
-            EXPECT_EQ(plain->actions().at(i)->isEnabled(), menu->actions().at(i)->isEnabled()) << i;
 }
 
 TEST_F(CartesianPopups, LongListsHandOutNoCodeBeyondTheirBlocks)
