@@ -527,6 +527,8 @@ public:
     // Every copy of the column leaves the right-axis list, its trace stays;
     // an emptied list turns the axis off.
     void RemoveFromRightYAxis(int id);
+    // The same for several columns, with one change of the right-axis list.
+    void RemoveColumnsFromRightYAxis(const std::vector<int>& ids);
 
     // --- Trace lists (distinct IDs in trace order) ---
     // The Y objects that exist, only those shown when asked.
@@ -572,6 +574,8 @@ public:
     void ReplaceTraces(const std::vector<int>& ids);
     // Every pair plotting the object goes.
     void RemoveTrace(int id);
+    // Every pair plotting one of the objects goes, in one change of the list.
+    void RemoveTraces(const std::vector<int>& ids);
     // Dropped data: a data set replaces the traces (its first column the
     // base, every other child plotted) and ends the list; a column is
     // plotted, or becomes the base column of a graph without one. With

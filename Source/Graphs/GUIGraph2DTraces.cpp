@@ -213,6 +213,14 @@ void GUIGraph2D::RemoveTrace(int id)
     SetTraces(pairs, true);
 }
 
+void GUIGraph2D::RemoveTraces(const std::vector<int>& ids)
+{
+    std::vector<STracePair> pairs = mTracePairs;
+    std::erase_if(pairs, [&ids](const STracePair& pair)
+                  { return std::find(ids.begin(), ids.end(), pair.traceID) != ids.end(); });
+    SetTraces(pairs, true);
+}
+
 void GUIGraph2D::RemoveAllTraces()
 {
     mTracePairs.clear();
@@ -258,6 +266,16 @@ void GUIGraph2D::RemoveFromRightYAxis(int id)
 {
     std::vector<int> remaining = mRightAxisColumnIDs;
     std::erase(remaining, id);
+    SetRightYAxisColumnIDs(remaining);
+    if (mRightAxisColumnIDs.empty())
+        SetRightYAxis(false);
+    InvalidateAndRedraw();
+}
+
+void GUIGraph2D::RemoveColumnsFromRightYAxis(const std::vector<int>& ids)
+{
+    std::vector<int> remaining = mRightAxisColumnIDs;
+    std::erase_if(remaining, [&ids](int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); });
     SetRightYAxisColumnIDs(remaining);
     if (mRightAxisColumnIDs.empty())
         SetRightYAxis(false);

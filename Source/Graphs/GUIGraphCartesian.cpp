@@ -5,9 +5,12 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GFileIO.h"
+#include "GPage.h"
+#include "GTextUtils.h"
 #include "GUtils.h"
 #include "SColumnRowRange.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -291,9 +294,174 @@ void GUIGraphCartesian::CheckYRangeForNewValues(const SColumnRowRange& change)
 
 // --- Popups ---
 
-void GUIGraphCartesian::OnAxisTitleClick(const GXMouseEvent&, int) {}
+void GUIGraphCartesian::OnAxisTitleClick(const GXMouseEvent& event, int axisIndex)
+{
+    if (HasOwnWindow())
+        return;
+    const std::vector<std::wstring> names = GetPopupColumnNames(axisIndex);
+    const int code = OS_XTrackColumnPopup(names, event);
+    if (code >= 1 && code <= static_cast<int>(names.size()))
+        DoPopupColumnSelection(names, code - 1, axisIndex);
+}
+
+std::vector<int> GUIGraphCartesian::GetPopupDataSetIDs() const
+{
+    std::vector<int> sets = GetDataSetIDsOfColumns(GetPlottedColumnIDs(true));
+    if (sets.empty())
+        if (const GDataWorld* world = World())
+            if (const int latest = world->GetLatestDataSetID(); latest != 0)
+                sets.push_back(latest);
+    return sets;
+}
+
+std::vector<std::wstring> GUIGraphCartesian::GetPopupColumnNames(int axisIndex) const
+{
+    std::vector<std::wstring> names;
+    if (!GUtils::Assert(World() != nullptr, __FILE__, "GUIGraphCartesian::GetPopupColumnNames", __LINE__))
+        return names;
+    const bool yAxis = axisIndex == 1 || axisIndex == 2;
+    const std::wstring baseLabel = GetBaseColumnNameWithUnits();
+    for (int setID : GetPopupDataSetIDs())
+    {
+        const auto* set = dynamic_cast<const GDataSet*>(GetObjectPtrFromID(setID));
+        if (!set)
+            continue;
+        for (int id : set->GetColumnIDs(true))
+        {
+            auto* column = dynamic_cast<GColumn*>(GetObjectPtrFromID(id));
+            if (!column)
+                continue;
+            const std::wstring name = column->GetName();
+            if (yAxis && column->GetNameWithUnits() == baseLabel)
+                continue;
+            if (std::find(names.begin(), names.end(), name) != names.end())
+                continue;
+            if (axisIndex == 2 && IsOnLeftYAxis(id))
+                continue;
+            names.push_back(name);
+        }
+    }
+    if (yAxis)
+    {
+        if (names.size() > 1)
+            names.push_back(GTextUtils::GetStringByKey(L"ZUZI_ALL"));
+        if (dynamic_cast<const GColumn*>(GetObjectPtrFromID(GetBaseColumnID())))
+            names.push_back(GetBaseColumnName());
+    }
+    names.push_back(GTextUtils::GetStringByKey(L"ZUZI_MORE"));
+    return names;
+}
+
+void GUIGraphCartesian::DoPopupColumnSelection(const std::vector<std::wstring>& names, int index, int axisIndex)
+{
+    GApplicationBrain* brain = GetAppBrain();
+    if (!GUtils::Assert(brain != nullptr && brain->GetDataWorld() != nullptr, __FILE__,
+                        "GUIGraphCartesian::DoPopupColumnSelection", __LINE__))
+        return;
+    brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_ONGRAPHCARTESIANOPTIONS"), true, false);
+    const bool more = index == static_cast<int>(names.size()) - 1;
+    const bool inList = index >= 0 && index < static_cast<int>(names.size());
+    if (axisIndex == 0)
+    {
+        if (more)
+        {
+            if (GPage* page = GetPage())
+                page->EditGraphCartesianXAxisOptions(this);
+        }
+        else if (inList)
+            SelectPopupXColumn(names[static_cast<std::size_t>(index)]);
+    }
+    else if (GUtils::Assert(!names.empty(), __FILE__, "GUIGraphCartesian::DoPopupColumnSelection", __LINE__))
+    {
+        if (more)
+        {
+            if (GPage* page = GetPage())
+                page->EditGraphCartesianYAxisOptions(this, axisIndex == 2);
+        }
+        else if (inList && names.size() > 1)
+        {
+            // All stands right after the column names (a column may have
+            // that name too: the entry is the last of that text).
+            const std::wstring all = GTextUtils::GetStringByKey(L"ZUZI_ALL");
+            const auto last = std::find(names.rbegin() + 1, names.rend(), all);
+            const bool chosenAll =
+                last != names.rend() && static_cast<int>(names.rend() - last) - 1 == index;
+            std::vector<std::wstring> chosen;
+            if (chosenAll)
+                chosen.assign(names.begin(), names.begin() + index);
+            else
+                chosen.push_back(names[static_cast<std::size_t>(index)]);
+            SelectPopupYColumns(chosen, axisIndex == 2);
+        }
+    }
+    OptionsChanged();
+    InvalidateAndRedraw();
+}
+
+void GUIGraphCartesian::SelectPopupXColumn(const std::wstring& name)
+{
+    for (int setID : GetPopupDataSetIDs())
+    {
+        const auto* set = dynamic_cast<const GDataSet*>(GetObjectPtrFromID(setID));
+        GColumn* column = set ? set->GetColumnByName(name) : nullptr;
+        if (!column)
+            continue;
+        SetBaseColumnID(column->GetID(), true);
+        if (column->GetNumCells() > 0 && mXScaleMode != kManualScaleMode)
+            DoAutoscale(mXScaleMode, nullptr);
+        return;
+    }
+}
+
+void GUIGraphCartesian::SelectPopupYColumns(const std::vector<std::wstring>& names, bool rightAxis)
+{
+    // The data sets are those the graph showed before its curves go.
+    const std::vector<int> sets = GetPopupDataSetIDs();
+    if (!mRightYAxisShown)
+        RemoveTraces(GetPlottedColumnIDsOfType68(false));
+    else if (rightAxis)
+    {
+        const std::vector<int> right = GetRightAxisColumnIDsOfType68(false);
+        RemoveColumnsFromRightYAxis(right);
+        RemoveTraces(right);
+    }
+    else
+        RemoveTraces(GetLeftAxisColumnIDsOfType68(false));
+
+    for (const std::wstring& name : names)
+        for (int setID : sets)
+        {
+            const auto* set = dynamic_cast<const GDataSet*>(GetObjectPtrFromID(setID));
+            GColumn* column = set ? set->GetColumnByName(name) : nullptr;
+            if (!column)
+                continue;
+            const int id = column->GetID();
+            if (!dynamic_cast<const GColumn*>(GetObjectPtrFromID(GetBaseColumnID())))
+            {
+                // A column plotted against itself says nothing: the time
+                // column goes against the data set's last other column.
+                const int timeID = set->GetTimeOrEWEColumnID();
+                int base = timeID;
+                if (id == timeID)
+                {
+                    base = id;
+                    for (int other : set->GetColumnIDs(true))
+                        if (other != id)
+                            base = other;
+                }
+                SetBaseColumnID(base, true);
+            }
+            AddTrace(id, 0);
+            if (rightAxis)
+                AddTraceOnRightYAxis(id);
+            else if (IsOnRightYAxis(id))
+                RemoveFromRightYAxis(id);
+            if (column->GetNumCells() > 0 && mYScaleMode != kManualScaleMode)
+                DoAutoscale(rightAxis ? mRightYScaleMode : mYScaleMode, nullptr);
+        }
+}
 
 std::wstring GUIGraphCartesian::GetContextualMenuKey() const
 {
-    return std::wstring();
+    return GTextUtils::GetStringByKey(L"ZUZI_RMB_GRAPH_CARTESIAN");
 }

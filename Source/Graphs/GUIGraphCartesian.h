@@ -57,11 +57,29 @@ public:
     // when one is for the base column; a value that is not finite sits at the
     // middle of its axis.
     void SetLivePoint(const std::vector<SLiveEWEValue>* entries);
-    // A press on an axis title: the column popups come with the graph's
-    // popup menus; nothing yet.
+    // A press on an axis title (0 X, 1 left Y, 2 right Y) pops up the
+    // axis' column list at the mouse and acts on the entry chosen; nothing
+    // on a graph shown in a window of its own (a dialog's).
     void OnAxisTitleClick(const GXMouseEvent& event, int axisIndex) override;
-    // The right-button menu comes with the graph's popup menus; none yet.
+    // The entries of the axis' popup: the plain names of the columns of the
+    // data sets the graph shows (else of the latest run), each once; a Y
+    // axis leaves out columns labelled like the base column, the right one
+    // those plotted on the left axis. A Y axis then offers All (with more
+    // than one name) and the base column's name; every axis ends with More.
+    std::vector<std::wstring> GetPopupColumnNames(int axisIndex) const;
+    // The entry at index of the axis' popup list, as one undo step: More
+    // opens the axis' options dialog; on X a name becomes the base column,
+    // on Y the axis' columns are replaced by the named column (All: every
+    // listed one) of each data set.
+    void DoPopupColumnSelection(const std::vector<std::wstring>& names, int index, int axisIndex);
+    // The key of the graph's right-button menu.
     std::wstring GetContextualMenuKey() const override;
+    // That menu with its lists filled: the graph's columns, the data sets'
+    // options (and sorting, when the menu has that list).
+    QMenu* OS_XGetContextualMenuPtr() override;
+    // Shows the names as a popup at the mouse with the codes 1, 2, 3 ... in
+    // order; the code chosen, 0 when none.
+    int OS_XTrackColumnPopup(const std::vector<std::wstring>& names, const GXMouseEvent& event);
 
     // --- The options record ---
     // A new graph's settings.
@@ -79,6 +97,11 @@ public:
     static int ValidateSGUIGraphCartesianMultiDlgOptions(const SGUIGraphCartesianMultiDlgOptions& options);
 
 private:
+    // The data sets of the shown plotted columns; without any, the latest
+    // run when there is one.
+    std::vector<int> GetPopupDataSetIDs() const;
+    void SelectPopupXColumn(const std::wstring& name);
+    void SelectPopupYColumns(const std::vector<std::wstring>& names, bool rightAxis);
     void ApplySensorRangeChange(const SSensorRangeChange* change);
     void ApplyCollectionLengthChange(const SCollectionLengthChange* change);
     // Whether a valid value of the rows lies outside [minimum, maximum], or

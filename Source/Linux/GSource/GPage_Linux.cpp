@@ -130,15 +130,25 @@ GIntPoint GPage::OS_XPageToWindowPoint(const GRealPoint& point)
 
 void GPage::OS_XShowContextualMenu(const GXMouseEvent& event)
 {
-    // The page objects' own menus come with the page objects.
-    if (dynamic_cast<GUIObject*>(event.target))
-        return;
-    const std::unique_ptr<QMenu> menu(OS_XGetContextualMenuPtr());
+    // The object under the mouse shows its own menu; the page's shows on
+    // the empty page or for an object without one.
+    auto* object = dynamic_cast<GUIObject*>(event.target);
+    std::unique_ptr<QMenu> menu(object ? object->OS_XGetContextualMenuPtr() : nullptr);
+    if (!menu)
+        menu.reset(OS_XGetContextualMenuPtr());
     if (!menu)
         return;
-    const GIntPoint device = OS_XPageToWindowPoint(event.position);
-    CWinChildView* view = PlatformMainView::Get();
-    const QPoint screen = view ? view->mapToGlobal(QPoint(device.x, device.y)) : QPoint(device.x, device.y);
+    QPoint screen(event.screenX, event.screenY);
+    if (event.screenX < 0 || event.screenY < 0)
+    {
+        // An event made without a window: the point from the page (the
+        // object's events are in its own units).
+        const GIntPoint device = OS_XPageToWindowPoint(object ? object->LocalToPage(event.position) : event.position);
+        CWinChildView* view = PlatformMainView::Get();
+        QWidget* window = mPlatformWindow && mPlatformWindow->GetWindow() ? mPlatformWindow->GetWindow()
+                                                                          : static_cast<QWidget*>(view);
+        screen = window ? window->mapToGlobal(QPoint(device.x, device.y)) : QPoint(device.x, device.y);
+    }
     WUtils::TrackPopupMenu(menu.get(), screen.x(), screen.y(), 2);
 }
 

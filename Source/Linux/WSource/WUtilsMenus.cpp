@@ -30,13 +30,14 @@ int WUtils::TrackPopupMenu(QMenu* menu, int x, int y, int flags, QWidget* owner)
     QAction* chosen = menu->exec(QPoint(x, y));
     const int commandID = chosen && chosen->data().isValid() ? chosen->data().toInt() : 0;
     const QVariant index = chosen ? chosen->property(CWinMainFrame::kDynamicIndexProperty) : QVariant();
-    // The menu took the button's release from the view that opened it.
-    if (CWinChildView* view = frame->GetActiveView(); view && owner == view)
+    // The menu took the button's release from the view (or the page window
+    // in it) that opened it.
+    if (CWinChildView* view = frame->GetActiveView(); view && (owner == view || view->isAncestorOf(owner)))
     {
         const QPoint global(x, y);
-        QMouseEvent up(QEvent::MouseButtonRelease, view->mapFromGlobal(global), global, Qt::LeftButton,
+        QMouseEvent up(QEvent::MouseButtonRelease, owner->mapFromGlobal(global), global, Qt::LeftButton,
                        Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(view, &up);
+        QCoreApplication::sendEvent(owner, &up);
     }
     sTrackingPopupMenu = false;
     if (commandID != 0 && !(flags & TPM_RETURNCMD))
