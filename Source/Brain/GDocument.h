@@ -325,6 +325,9 @@ public:
     // The current page, with or without the print dialog.
     void OnFilePrint(bool withPrintDialog);
     void OnFilePrintOptions();
+    // The printing-options dialog on a copy of the preferences' print
+    // settings; on OK they are stored and written. False on Cancel.
+    bool DoPrintingOptions();
     void OnFilePrintTableData();
     void OnFilePrintGraph();
     // The platform view prints the current page, with or without the print

@@ -35,15 +35,21 @@ void GDocument::OnFilePrint(bool withPrintDialog)
 
 void GDocument::OnFilePrintOptions()
 {
+    DoPrintingOptions();
+}
+
+bool GDocument::DoPrintingOptions()
+{
     GApplicationBrain* brain = GetAppBrain();
     GPreferences* preferences = brain ? brain->GetPreferences() : nullptr;
-    if (!GUtils::Assert(preferences != nullptr, __FILE__, "GDocument::OnFilePrintOptions", __LINE__))
-        return;
+    if (!GUtils::Assert(preferences != nullptr, __FILE__, "GDocument::DoPrintingOptions", __LINE__))
+        return false;
     SPrintOptions options = preferences->mPrintOptions;
     if (!GDialogs::DoPrintOptionsDlg(&options))
-        return;
+        return false;
     preferences->mPrintOptions = options;
     preferences->WritePreferences();
+    return true;
 }
 
 void GDocument::OnFilePrintTableData()

@@ -1,7 +1,7 @@
 // The main view: the heartbeat and its gate, the first device poll, the
 // deferred tooltip, the placing of the page windows, the margins in the desk
 // colour, the layout and network-warning settings, printing pages with
-// footers, and Print Preview while it has no window.
+// footers.
 #include "BrainFixture.h"
 
 #include "CWinChildView.h"
@@ -626,32 +626,6 @@ TEST_F(NoPrinter, PageSetupChoosesTheSheetsOrientationWithoutWarnings)
         EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_PAGE_SETUP_NO_PRINTER"), message);
     }
     EXPECT_TRUE(warnings.Texts().isEmpty()) << warnings.Texts().join(QLatin1Char('\n')).toStdString();
-}
-
-// File > Print Preview does not end silently while it has no window: the
-// user is told so, and how to see the pages as a PDF file instead.
-TEST_F(MainView, PrintPreviewSaysItIsNotAvailableYetAndHowToSeeThePagesAsAPdfFile)
-{
-    AddPage();
-    ASSERT_EQ(0, mFrame->OnCreate());
-    // The item as the File menu holds it.
-    COwnerDrawMenu* file = mFrame->GetMenuBar()->GetSubMenu(0);
-    ASSERT_NE(nullptr, file);
-    QAction* preview = nullptr;
-    for (int i = 0; i < static_cast<int>(file->GetRecords().size()); ++i)
-        if (file->GetRecords()[i].command == 4337u)
-            preview = file->GetItemAction(i);
-    ASSERT_NE(nullptr, preview);
-    ScopedMessageBoxLog boxes;
-    preview->trigger();
-    ASSERT_EQ(1u, boxes.Texts().size());
-    const std::wstring& told = boxes.Texts()[0];
-    EXPECT_EQ(GTextUtils::GetStringByKey(PlatformPrinter::HasSystemPrinter() ? L"ZUZI_PRINT_PREVIEW_NOT_YET"
-                                                                             : L"ZUZI_PRINT_PREVIEW_NOT_YET_NO_PRINTER"),
-              told);
-    EXPECT_NE(std::wstring::npos, told.find(L"not available yet"));
-    EXPECT_NE(std::wstring::npos, told.find(L"File > Print"));
-    EXPECT_NE(std::wstring::npos, told.find(L"PDF"));
 }
 
 } // namespace

@@ -17,5 +17,7 @@ public:
     void DrawItem(const PlatformDrawItem& item) override;
 
     // The document page shown; the print preview sets it.
+    void SetPageIndex(std::int32_t index) { mPageIndex = index; }
+    std::int32_t GetPageIndex() const { return mPageIndex; }
     std::int32_t mPageIndex = 0;
 };

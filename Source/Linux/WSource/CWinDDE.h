@@ -1,20 +1,76 @@
-// The service other programs of the same user reach for live readouts and
-// data (topic "Excel"). It runs over the single-instance local server; its
-// items come with the inter-process commands. Made by the application object
-// at start-up and deleted at exit.
+// The data service other programs of the same user reach: they read and
+// write columns, start a collection, change three file settings, quit the
+// program (topic "NonExcel") and watch the live readouts (topic "Excel",
+// item "LiveReadouts"). It listens on a local socket named "DunmarPro" in
+// the user's runtime folder, which only that user may connect to. Made by
+// the application object at start-up and deleted at exit.
+//
+// A connection is a conversation. Its first line names the topic (case is
+// ignored; another topic closes the connection). Then each transaction is
+// one frame: a kind byte, a 16-bit item-name length and the item name
+// (UTF-8), a 32-bit data length and the data. Every answer and every
+// advise is a frame too: a kind byte, a 16-bit status, the item name as
+// above, and the data as above. Integers are little-endian. README.md
+// gives the records.
 #pragma once
 
+#include <QByteArray>
+#include <QObject>
+
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-class CWinDDE
+class QLocalServer;
+class QLocalSocket;
+
+class CWinDDE : public QObject
 {
 public:
+    // What a conversation asks; the first four come as frame kinds.
+    enum Transaction : std::uint8_t
+    {
+        kRequest = 1,
+        kPoke = 2,
+        kAdviseStart = 3,
+        kAdviseStop = 4,
+        kConnect = 16,
+        kAdviseRequest = 17
+    };
+    // The kinds of the frames the service writes.
+    static constexpr std::uint8_t kAnswerFrame = 0x80;
+    static constexpr std::uint8_t kAdviseFrame = 0x81;
+    // Statuses: an acknowledged poke or accepted link, a busy refusal,
+    // nothing processed, data that follows, and no data.
+    static constexpr std::uint16_t kAck = 0x8000;
+    static constexpr std::uint16_t kBusy = 0x4000;
+    static constexpr std::uint16_t kNotProcessed = 0;
+    static constexpr std::uint16_t kData = 1;
+    static constexpr std::uint16_t kNoData = 2;
+
+    // The records' sizes.
+    static constexpr std::size_t kColumnRecordSize = 341;
+    static constexpr std::size_t kAddColumnRecordSize = 433;
+    static constexpr std::size_t kAddPointsRecordSize = 812;
+    static constexpr std::size_t kPointRangeRecordSize = 12;
+    static constexpr std::size_t kCollectionRecordSize = 17;
+    static constexpr std::size_t kFileSettingsRecordSize = 9;
+    // The most a frame may carry: far more than any record, far less than
+    // what could exhaust memory.
+    static constexpr std::uint32_t kLongestData = 1u << 16;
+    static constexpr std::uint16_t kLongestItem = 255;
+    static constexpr int kLongestTopicLine = 64;
+
     CWinDDE();
-    ~CWinDDE();
+    ~CWinDDE() override;
     CWinDDE(const CWinDDE&) = delete;
     CWinDDE& operator=(const CWinDDE&) = delete;
+
+    // The socket's path: the user's runtime folder and the service's name.
+    static QString GetServerPath();
+    bool IsListening() const;
 
     // Set by the service's start at the first step that fails; empty while
     // it runs. The application object traces it.
@@ -37,10 +93,62 @@ public:
     static std::vector<SPointCountRequest> sPointCountRequests;
     static std::vector<SPointsRequest> sPointsRequests;
 
-    // Tells the conversations that watch the item that it changed.
+    // What a transaction gives back: the status and, with kData, the bytes.
+    struct SAnswer
+    {
+        std::uint16_t status = kNotProcessed;
+        std::string data;
+    };
+    // One transaction of a conversation on the topic, on the main thread.
+    SAnswer DdeCallback(Transaction type, std::uintptr_t conversation, const std::wstring& topic,
+                        const std::wstring& item, const std::string& data);
+
+    // Sends the item's data to every conversation that watches it.
     void PostAdvise(const std::wstring& topic, const std::wstring& item);
     int GetAdviseCount() const { return mAdvises; }
+    // A conversation that ended: its pending queries go with it.
+    static void EndConversation(std::uintptr_t conversation);
+
+    // The live-readout table of the names (8-bit) and latest values; empty
+    // without any.
+    static std::string MakeLiveReadoutTable(const std::vector<std::string>& names,
+                                            const std::vector<double>& values);
 
 private:
+    struct SConversation
+    {
+        std::uintptr_t id = 0;
+        // Empty until the first line named it.
+        std::wstring topic;
+        bool watchesLiveReadouts = false;
+        // Its frames are being read and answered.
+        bool reading = false;
+        QByteArray buffer;
+    };
+
+    void OnNewConnection();
+    void OnReadyRead(QLocalSocket* socket);
+    void OnDisconnected(QLocalSocket* socket);
+    // False when the frames broke the protocol and the connection must go.
+    bool ReadFrames(QLocalSocket* socket, SConversation& conversation);
+    static void WriteFrame(QLocalSocket* socket, std::uint8_t kind, std::uint16_t status,
+                           const std::wstring& item, const std::string& data);
+
+    SAnswer Request(std::uintptr_t conversation, const std::wstring& item);
+    SAnswer Poke(std::uintptr_t conversation, const std::wstring& item, const std::string& data);
+    SAnswer LiveReadouts();
+    SAnswer EnumerateColumns();
+    SAnswer RequestNumPoints(std::uintptr_t conversation);
+    SAnswer RequestPoints(std::uintptr_t conversation);
+    SAnswer StartCollection(const std::string& data);
+    SAnswer AddColumn(const std::string& data);
+    SAnswer AddPoints(const std::string& data);
+    SAnswer DeleteColumn(const std::string& data);
+    SAnswer Quit();
+    SAnswer SetFileSettings(const std::string& data);
+
+    std::unique_ptr<QLocalServer> mServer;
+    std::map<QLocalSocket*, SConversation> mConversations;
+    std::uintptr_t mNextConversation = 1;
     int mAdvises = 0;
 };

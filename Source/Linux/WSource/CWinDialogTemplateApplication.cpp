@@ -182,4 +182,22 @@ void CWinDialogTemplate::AddApplicationTemplates(std::vector<CWinDialogTemplate>
                  {1, Kind::DefaultPushButton, L"OK", 107, 165, 50, 14},
                  {2, Kind::PushButton, L"Cancel", 161, 165, 50, 14},
              }));
+    // The print preview: a wide thumbnail for landscape pages, a tall one
+    // for portrait pages; the page scroll bar beside it.
+    templates->push_back(Make(3000, L"Print Preview", 388, 314,
+                              {
+                                  {2436, Kind::PushButton, L"Preview", 9, 9, 364, 281},
+                                  {2439, Kind::ScrollBar, L"", 374, 10, 10, 281},
+                                  {2437, Kind::PushButton, L"Printing &Options...", 191, 295, 65, 14},
+                                  {2438, Kind::PushButton, L"&Print", 265, 295, 50, 14},
+                                  {2, Kind::PushButton, L"Cancel", 321, 295, 50, 14},
+                              }));
+    templates->push_back(Make(3001, L"Print Preview", 308, 394,
+                              {
+                                  {2436, Kind::PushButton, L"Preview", 9, 9, 281, 364},
+                                  {2439, Kind::ScrollBar, L"", 294, 9, 10, 363},
+                                  {2437, Kind::PushButton, L"Printing &Options...", 108, 376, 65, 14},
+                                  {2438, Kind::PushButton, L"&Print", 182, 376, 50, 14},
+                                  {2, Kind::PushButton, L"Cancel", 240, 376, 50, 14},
+                              }));
 }

@@ -5,6 +5,7 @@
 
 #include "CWinChildView.h"
 #include "CWinDataBrowserDlg.h"
+#include "CWinPrintPreviewDlg.h"
 #include "GApplicationBrain.h"
 #include "GColumn.h"
 #include "GDataSet.h"
@@ -500,15 +501,8 @@ bool PrintOptionsConfirmed()
     if (!AlwaysShowPrintDialog())
         return true;
     GApplicationBrain* brain = GetAppBrain();
-    GPreferences* preferences = brain ? brain->GetPreferences() : nullptr;
-    if (!preferences)
-        return false;
-    SPrintOptions options = preferences->mPrintOptions;
-    if (!GDialogs::DoPrintOptionsDlg(&options))
-        return false;
-    preferences->mPrintOptions = options;
-    preferences->WritePreferences();
-    return true;
+    GDocument* document = brain ? brain->GetDocument() : nullptr;
+    return document && document->DoPrintingOptions();
 }
 } // namespace
 
@@ -555,13 +549,17 @@ void CWinMainFrame::OnFilePageSetup()
 
 void CWinMainFrame::OnFilePrintPreview()
 {
-    // Until the preview window comes, the command says so rather than doing
-    // nothing, and points to the PDF file, which shows the pages as they
-    // will print.
-    PrepareForCommand(true);
-    GUtils::MessageBoxW(GTextUtils::GetStringByKey(PlatformPrinter::HasSystemPrinter()
-                                                       ? L"ZUZI_PRINT_PREVIEW_NOT_YET"
-                                                       : L"ZUZI_PRINT_PREVIEW_NOT_YET_NO_PRINTER"));
+    // The preview shows the pages as they are; nothing is prepared first.
+    CWinTarn* app = CWinTarn::GetApp();
+    const bool landscape = app && app->IsLandscapeChosen();
+    int result = 0;
+    {
+        CWinPrintPreviewDlg preview(landscape ? CWinPrintPreviewDlg::kLandscapeTemplateID
+                                              : CWinPrintPreviewDlg::kPortraitTemplateID);
+        result = preview.DoModal();
+    }
+    if (result == CWinPrintPreviewDlg::kPrintButtonID)
+        OnFilePrint();
 }
 
 void CWinMainFrame::OnPrediction()

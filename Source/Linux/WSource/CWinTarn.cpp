@@ -433,6 +433,11 @@ void CWinTarn::FocusActiveRichEdit()
         mCurrentInPlaceEdit->setFocus();
 }
 
+std::unique_ptr<CWinDDE> CWinTarn::TakeDDE()
+{
+    return std::move(mDDE);
+}
+
 void CWinTarn::PostDDEAdvise()
 {
     if (mDDE)

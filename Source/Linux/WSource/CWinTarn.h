@@ -105,6 +105,10 @@ public:
 
     // Tells the clients of the live-readouts item that it changed.
     void PostDDEAdvise();
+    // The data service for other programs, made at start-up; tests take it
+    // away to run one of their own under its name.
+    CWinDDE* GetDDE() const { return mDDE.get(); }
+    std::unique_ptr<CWinDDE> TakeDDE();
 
     // --- Modal dialogs and message boxes (the heartbeat waits while any is open) ---
     void PushInDialogID(int dialogID);
