@@ -268,6 +268,9 @@ protected:
     bool IsStopLiveReadoutsRequested() const { return mStopLiveReadouts.load(std::memory_order_acquire); }
     // The longest a device read of the source's transport waits.
     int GetTransportReadTimeoutMs() const;
+    // A larger ring for the waiting rows, of that many values; throws
+    // std::bad_alloc when the memory is not there (tests make it fail).
+    virtual std::vector<double> MakePendingRing(std::size_t size);
 
     ZIVASource* mSource;
     std::atomic<bool> mCollecting{false};

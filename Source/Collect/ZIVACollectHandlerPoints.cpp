@@ -105,6 +105,11 @@ void ZIVACollectHandler::ClearPendingData()
     mPendingUnsearched = 0;
 }
 
+std::vector<double> ZIVACollectHandler::MakePendingRing(std::size_t size)
+{
+    return std::vector<double>(size);
+}
+
 void ZIVACollectHandler::EnsurePendingRoom(std::size_t incoming)
 {
     // One place stays free: a write index meeting the read index would read
@@ -115,7 +120,7 @@ void ZIVACollectHandler::EnsurePendingRoom(std::size_t incoming)
         return;
     try
     {
-        std::vector<double> grown(std::max(needed, mPendingBuffer.size() * 2));
+        std::vector<double> grown = MakePendingRing(std::max(needed, mPendingBuffer.size() * 2));
         for (std::size_t k = 0; k < waiting; ++k)
             grown[k] = GetPendingValue(static_cast<std::uint32_t>(k));
         mPendingBuffer.swap(grown);

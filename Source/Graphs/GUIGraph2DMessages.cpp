@@ -88,10 +88,11 @@ int GUIGraph2D::Message(int message, void* data)
         SetBaseColumnID(0, true);
         return 0;
     case 107:
+        // A sensor's own column as well as one computed from a sensor's.
         for (int id : GetPlottedColumnIDsOfType68(true))
         {
             const auto* column = dynamic_cast<const GColumn*>(GetObjectPtrFromID(id));
-            if (column && column->GetDependentSensorColumn())
+            if (column && (column->GetSensorColumn() || column->GetDependentSensorColumn()))
             {
                 ArmWaitingText();
                 break;

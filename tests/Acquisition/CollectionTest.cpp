@@ -15,12 +15,20 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDialogs.h"
+#include "GMainWindow.h"
 #include "GMessenger.h"
+#include "GPage.h"
 #include "GPreferences.h"
+#include "GReplaySource.h"
+#include "GReplayWindow.h"
 #include "GSourceServer.h"
 #include "GTextUtils.h"
 #include "GTopLevelObjectFactory.h"
+#include "GUIGraphCartesian.h"
+#include "GVideoCaptureDlg.h"
+#include "GVideoCaptureWindow.h"
 #include "SAutoIDValue.h"
+#include "SCalcColumnMultiDlgOptions.h"
 #include "SCalibrationRecord.h"
 #include "SCollectWarning.h"
 #include "SCollectionLengthChange.h"
@@ -39,6 +47,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,6 +101,53 @@ public:
 
 protected:
     void WaitMilliseconds(unsigned) override {}
+};
+
+// Stands in for a window of the model while it takes over the window's
+// object ID (the controller finds it by that ID), and gives the ID back to
+// the model's own window at its end.
+template <typename Window> class ScopedWindowDouble
+{
+public:
+    ScopedWindowDouble(int id, GStdObject* parent)
+        : mOwn(GStdObject::GetObjectPtrFromID(id)), mWindow(std::make_unique<Window>(parent)), mID(id)
+    {
+    }
+    ~ScopedWindowDouble()
+    {
+        mWindow.reset();
+        if (mOwn)
+            mOwn->SetID(mID);
+    }
+    Window& operator*() { return *mWindow; }
+    Window* operator->() { return mWindow.get(); }
+
+private:
+    GStdObject* mOwn;
+    std::unique_ptr<Window> mWindow;
+    int mID;
+};
+
+// A replay window holding a running replay: starting one comes with the
+// window's own controls, so the test hands it the replay source.
+class ReplayingWindow : public GReplayWindow
+{
+public:
+    using GReplayWindow::GReplayWindow;
+    void SetReplaying(GReplaySource* source) { mReplaySource = source; }
+};
+
+// A capture window whose capture dialog, which comes with the video capture,
+// is there and set to capture for the length of the collection.
+class CouplingCaptureWindow : public GVideoCaptureWindow
+{
+public:
+    explicit CouplingCaptureWindow(GStdObject* parent) : GVideoCaptureWindow(parent)
+    {
+        mDialog.SetCaptureWithCollection(true);
+    }
+    GVideoCaptureDlg* GetVideoCaptureDlg() const override { return &mDialog; }
+    mutable GVideoCaptureDlg mDialog;
 };
 
 // A source of the family whose battery, fast-period answer and channel
@@ -384,8 +440,89 @@ TEST_F(Collecting, CollectIsOfferedForASourceWithAPortAndAnInputSensor)
     EXPECT_FALSE(C().IsDoCollectOK());
     RunSource* online = AddSource();
     EXPECT_TRUE(C().IsDoCollectOK());
+
+    // Not while a replay runs, and again once it has stopped.
+    {
+        ScopedWindowDouble<ReplayingWindow> replay(9, Brain().GetMainWindow());
+        GReplaySource replaying(&Server());
+        replay->SetReplaying(&replaying);
+        EXPECT_FALSE(C().IsDoCollectOK()) << "offered during a replay";
+        replay->SetReplaying(nullptr);
+        EXPECT_TRUE(C().IsDoCollectOK());
+    }
+    EXPECT_TRUE(C().IsDoCollectOK());
+
     C().RemoveSensorFromChannel(online->GetID(), 1, true, false);
     EXPECT_FALSE(C().IsDoCollectOK());
+}
+
+// Through the messenger to the graphs of the current page: a collection of
+// more than a second (or a triggered one) arms the waiting text of each graph
+// that plots a sensor column or a column computed from one.
+TEST_F(Collecting, AStartingCollectionArmsTheWaitingTextOfGraphsFedBySensors)
+{
+    RunSource* source = AddSource();
+    GColumn* sensor = SensorColumn(source);
+    ASSERT_NE(nullptr, sensor);
+    SCalcColumnMultiDlgOptions options = GColumn::GetDefaultCalcColumnOptions();
+    options.objectOptions.nameSet = true;
+    options.objectOptions.name = L"Twice";
+    options.objectOptions.equationSet = true;
+    options.objectOptions.equation = L"\"" + sensor->GetName() + L"\"*2";
+    GColumn* computed = mLatest->AddNewCalculatedColumn(options);
+    ASSERT_NE(nullptr, computed);
+    ASSERT_EQ(sensor, computed->GetDependentSensorColumn());
+    GColumn* plain = mLatest->AddNewColumn(L"Plain", L"P", L"", false, true);
+    GPage* page = Brain().GetCurrentPage();
+    ASSERT_NE(nullptr, page);
+
+    const struct
+    {
+        const char* what;
+        GColumn* plotted;
+        double duration;
+        bool armed;
+    } cases[] = {{"a sensor column", sensor, 10.0, true},
+                 {"a column computed from one", computed, 10.0, true},
+                 {"a column of no sensor", plain, 10.0, false},
+                 {"a collection of one second", sensor, 1.0, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto* graph = new GUIGraphCartesian(page);
+        ASSERT_TRUE(page->InsertObject(graph, 0, false));
+        graph->AddTrace(c.plotted->GetID(), mTime->GetID());
+        ASSERT_FALSE(graph->IsWaitingTextShown());
+        Record().SetDuration(c.duration);
+        ASSERT_EQ(0, C().StartCollection(true));
+        EXPECT_EQ(c.armed, graph->IsWaitingTextShown());
+        C().StopCollection();
+    }
+}
+
+// A new length from the collection settings reaches a graph of the current
+// page through the messenger: its time axis, which showed the old length,
+// shows the new one.
+TEST_F(Collecting, ANewCollectionLengthMovesTheTimeAxisOfAGraphOnThePage)
+{
+    RunSource* source = AddSource();
+    GPage* page = Brain().GetCurrentPage();
+    ASSERT_NE(nullptr, page);
+    auto* graph = new GUIGraphCartesian(page);
+    ASSERT_TRUE(page->InsertObject(graph, 0, false));
+    graph->AddTrace(SensorColumn(source)->GetID(), mTime->GetID());
+    graph->SetXMin(0, false);
+    graph->SetXMax(10, false);
+    ScopedDialogDouble settings(&GDialogs::DoDataCollectMultiDlg,
+                                [](GCollectionRecord* work)
+                                {
+                                    work->SetDuration(30.0);
+                                    return true;
+                                });
+    EXPECT_EQ(0, C().Message(326, nullptr));
+    EXPECT_EQ(1, B().Count(360));
+    EXPECT_EQ(30, graph->GetXMax());
+    EXPECT_EQ(0, graph->GetXMin());
 }
 
 TEST_F(Collecting, ANewExperimentStopsTheRunTheReadoutsAndTheStartUpTimers)
@@ -522,11 +659,16 @@ TEST_F(Collecting, AppendIsNotOfferedForSpectraRepeatsOrACoupledCapture)
     {
         int mode;
         bool repeat;
+        bool coupledCapture;
         bool offered;
-    } cases[] = {{0, false, true}, {4, false, false}, {0, true, false}};
+    } cases[] = {{0, false, false, true}, {4, false, false, false}, {0, true, false, false}, {0, false, true, false}};
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.repeat ? " repeat" : ""));
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.repeat ? " repeat" : "")
+                                        << (c.coupledCapture ? " coupled capture" : ""));
+        std::unique_ptr<ScopedWindowDouble<CouplingCaptureWindow>> capture;
+        if (c.coupledCapture)
+            capture = std::make_unique<ScopedWindowDouble<CouplingCaptureWindow>>(15, Brain().GetMainWindow());
         FillLatest(100.0);
         Record().SetCollectMode(c.mode);
         Record().SetRepeat(c.repeat);

@@ -467,3 +467,33 @@ TEST_F(Gauges, ANewGaugeTakesTheRangeOfTheGraphOfItsColumnAndTheOtherSettingsOfT
     EXPECT_EQ(1000.0, third->GetValueAxisMax());
 }
 } // namespace
+
+// A graph and a gauge linked along Y follow each other through their own
+// broadcasts: the graph's value-axis ends (254) and logarithmic flag (255)
+// reach the gauge, the gauge's ends reach the graph; its X axis does not.
+TEST_F(Gauges, AYLinkedGraphAndGaugeFollowEachOthersValueScale)
+{
+    GDataSet* set = Run({L"Force"});
+    GUIGraphCartesian* graph = AddGraph(set, Column(set, 1), GRealRect(1.0, 4.0, 7.0, 7.0), 0.0, 100.0);
+    GUIGauge* gauge = AddGauge();
+    gauge->SetAxisMin(0.0, false);
+    gauge->SetAxisMax(100.0, false);
+    LinkY(graph, gauge);
+
+    graph->SetYMax(70.0, true, false);
+    EXPECT_EQ(70.0, gauge->GetValueAxisMax());
+    graph->SetYMin(10.0, true, false);
+    EXPECT_EQ(10.0, gauge->GetValueAxisMin());
+    graph->SetXMax(40.0);
+    EXPECT_EQ(10.0, gauge->GetValueAxisMin());
+    EXPECT_EQ(70.0, gauge->GetValueAxisMax());
+    graph->SetYLog(true);
+    EXPECT_TRUE(gauge->IsValueAxisLog());
+    graph->SetYLog(false);
+    EXPECT_FALSE(gauge->IsValueAxisLog());
+
+    gauge->SetAxisMax(50.0, true);
+    EXPECT_EQ(50.0, graph->GetYMax());
+    gauge->SetAxisMin(20.0, true);
+    EXPECT_EQ(20.0, graph->GetYMin());
+}

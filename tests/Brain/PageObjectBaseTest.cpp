@@ -34,6 +34,19 @@ public:
     std::vector<bool> mEditEnds;
 };
 
+// A rectangle that counts its redraws.
+class CountingRect : public GUIRect
+{
+public:
+    using GUIRect::GUIRect;
+    void InvalidateAndRedraw() override
+    {
+        ++mRedraws;
+        GUIRect::InvalidateAndRedraw();
+    }
+    int mRedraws = 0;
+};
+
 class PageObjectBase : public PageFixture
 {
 protected:
@@ -437,3 +450,108 @@ TEST_F(PageObjectBase, ValidationKeepsAPrincipalOnlyWhileItIsAPageObject)
     }
 }
 } // namespace
+
+// --- The common state, visibility, tagging and the current page ---
+
+TEST_F(PageObjectBase, ACopyTakesTheCommonStateButNotTheFontOrTheLinks)
+{
+    GUIRect* source = Shape(GRealRect(2.0, 1.5, 5.0, 4.0));
+    GUIRect* principal = Shape();
+    GUIRect* linked = Shape();
+    source->SetSelected(true);
+    source->SetSubordinateToID(principal->GetID());
+    source->SetBackgroundColor(GXColor(0x1000, 0x2000, 0x3000));
+    source->SetBackgroundTransparent(true);
+    source->SetAddNewData(true);
+    source->SetLocked(true);
+    source->SetAutoCreated(true);
+    source->SetSubordinateOffset(GRealPoint(0.25, 0.5));
+    GFontSpec font = source->GetFontSpec();
+    font.size = 31;
+    source->SetFontSpec(font);
+    source->AddXLinkID(linked->GetID());
+
+    GUIRect* copy = Shape(GRealRect(6.0, 5.0, 7.0, 6.0));
+    const GFontSpec ownFont = copy->GetFontSpec();
+    copy->Copy(source);
+    EXPECT_TRUE(copy->IsSelected());
+    EXPECT_EQ(principal->GetID(), copy->GetSubordinateToID());
+    EXPECT_EQ(source->GetBackgroundColor(), copy->GetBackgroundColor());
+    EXPECT_TRUE(copy->IsBackgroundTransparent());
+    EXPECT_TRUE(copy->GetAddNewData());
+    EXPECT_TRUE(copy->IsLocked());
+    EXPECT_TRUE(copy->IsAutoCreated());
+    EXPECT_EQ(GRealPoint(0.25, 0.5), copy->GetSubordinateOffset());
+    EXPECT_EQ(source->GetXBounds(), copy->GetXBounds());
+    EXPECT_EQ(ownFont, copy->GetFontSpec());
+    EXPECT_TRUE(copy->GetXLinkIDs().empty());
+}
+
+TEST_F(PageObjectBase, AVisibilityChangeRedrawsOnceAndNoChangeNotAtAll)
+{
+    auto* rect = new CountingRect(&Page());
+    ASSERT_TRUE(Page().InsertObject(rect, 0, false));
+    ASSERT_TRUE(rect->IsVisible());
+    rect->mRedraws = 0;
+    rect->SetVisible(true);
+    EXPECT_EQ(0, rect->mRedraws);
+    rect->SetVisible(false);
+    EXPECT_FALSE(rect->IsVisible());
+    EXPECT_EQ(1, rect->mRedraws);
+    rect->SetVisible(false);
+    EXPECT_EQ(1, rect->mRedraws);
+    rect->SetVisible(true);
+    EXPECT_TRUE(rect->IsVisible());
+    EXPECT_EQ(2, rect->mRedraws);
+}
+
+// A tagged subordinate hears no more of its principal, is no longer among
+// its subordinates but among the tagged ones, and goes with the next
+// deletion of tagged objects; tagging them all keeps them listening.
+TEST_F(PageObjectBase, ATaggedSubordinateIsLetGoAndDeletedWithTheTaggedObjects)
+{
+    GUIRect* principal = Shape();
+    auto* kept = new GUIRect(&Page());
+    auto* dropped = new GUIRect(&Page());
+    auto* deep = new GUIRect(&Page());
+    principal->AddSubordinateObject(kept);
+    principal->AddSubordinateObject(dropped);
+    kept->AddSubordinateObject(deep);
+    const int droppedID = dropped->GetID();
+
+    EXPECT_TRUE(principal->TagSubordinate(droppedID));
+    EXPECT_TRUE(dropped->IsTagged());
+    EXPECT_FALSE(principal->IsBroadcastTarget(droppedID));
+    EXPECT_EQ(IDs({kept}), principal->GetSubordinateObjectIDs(0));
+    std::vector<GUIObject*> tagged = principal->GetTaggedSubordinateObjects();
+    ASSERT_EQ(1u, tagged.size());
+    EXPECT_EQ(dropped, tagged[0]);
+    Page().DeleteTaggedChildren();
+    EXPECT_EQ(nullptr, GStdObject::GetObjectPtrFromID(droppedID));
+    EXPECT_TRUE(principal->GetTaggedSubordinateObjects().empty());
+
+    principal->TagAllSubordinates();
+    EXPECT_TRUE(kept->IsTagged());
+    EXPECT_FALSE(deep->IsTagged()) << "only the direct subordinates";
+    EXPECT_TRUE(principal->IsBroadcastTarget(kept->GetID()));
+    tagged = principal->GetTaggedSubordinateObjects();
+    ASSERT_EQ(1u, tagged.size());
+    EXPECT_EQ(kept, tagged[0]);
+}
+
+TEST_F(PageObjectBase, AnObjectIsOnTheCurrentPageOnlyWhileItsPageIsTheCurrentOne)
+{
+    GUIRect* here = Shape();
+    auto* otherPage = new CommandPage(&Document());
+    ASSERT_TRUE(Document().InsertObject(otherPage, 0, false));
+    auto* there = new GUIRect(otherPage);
+    ASSERT_TRUE(otherPage->InsertObject(there, 0, false));
+    GUIRect loose(nullptr);
+
+    EXPECT_TRUE(here->IsOnCurrentPage());
+    EXPECT_FALSE(there->IsOnCurrentPage());
+    EXPECT_FALSE(loose.IsOnCurrentPage());
+    Document().SetCurrentPageIndex(Document().GetChildIndexFromID(otherPage->GetID()), false);
+    EXPECT_FALSE(here->IsOnCurrentPage());
+    EXPECT_TRUE(there->IsOnCurrentPage());
+}

@@ -18,8 +18,11 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDynamicMenus.h"
+#include "GMainWindow.h"
+#include "GPage.h"
 #include "GSourceServer.h"
 #include "GTopLevelObjectFactory.h"
+#include "GUIDigitalMeter.h"
 #include "GUtils.h"
 #include "SCalibrationRecord.h"
 #include "SSensorRecord.h"
@@ -447,6 +450,60 @@ TEST_F(CollectHandlers, ClearingTheSharedDataKeepsTheLastValues)
     EXPECT_EQ(std::vector<double>{3.0}, record.heldValues);
     EXPECT_EQ(2.0, record.lastValue);
     EXPECT_EQ(0.7, record.secondaryValue);
+}
+
+// A worker's batch in progress holds the shared data for a moment: building
+// the records waits for it (up to a second) rather than failing the start,
+// and gives up, traced, when the lock is kept beyond that.
+TEST_F(CollectHandlers, BuildingTheSharedDataWaitsForABatchInProgressButNotForEver)
+{
+    CollectSource* source = AddSource();
+    CollectHandler& handler = H(source);
+    const int time = AddColumn(L"Time", L"Time")->GetID();
+    const int temperature = AddColumn(L"Temperature")->GetID();
+    AddSensor(source, 1, temperature);
+
+    // Held for a fifth of the wait from just before the records are built.
+    {
+        Counter locked;
+        Counter building;
+        std::thread holder(
+            [&]
+            {
+                const StLockSharedData lock(&handler, 1000);
+                ASSERT_TRUE(lock.IsLocked());
+                locked.Add();
+                building.WaitFor(1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            });
+        ASSERT_TRUE(locked.WaitFor(1));
+        building.Add();
+        EXPECT_TRUE(handler.MakeSharedData()) << "gave up on a batch in progress";
+        holder.join();
+        EXPECT_EQ((std::vector<std::pair<int, int>>{{time, 0}, {temperature, 1}}), Records(handler));
+    }
+
+    // Held until the building has given up: traced, the records as they were.
+    {
+        Counter locked;
+        Counter release;
+        std::thread holder(
+            [&]
+            {
+                const StLockSharedData lock(&handler, 1000);
+                ASSERT_TRUE(lock.IsLocked());
+                locked.Add();
+                release.WaitFor(1);
+            });
+        ASSERT_TRUE(locked.WaitFor(1));
+        AddSensor(source, 2, AddColumn(L"Pressure")->GetID());
+        TraceCapture trace;
+        EXPECT_FALSE(handler.MakeSharedData());
+        release.Add();
+        holder.join();
+        EXPECT_NE(std::wstring::npos, trace.Text().find(L"could not lock data list in MakeSharedData"));
+        EXPECT_EQ((std::vector<std::pair<int, int>>{{time, 0}, {temperature, 1}}), Records(handler));
+    }
 }
 
 // A lock asked for without a bound once waited for ever; it is traced and
@@ -972,6 +1029,54 @@ TEST_F(CollectHandlers, TheLiveTickSkipsThePrimaryChannelAndChangesNothingWhenIt
     source->DUDProcessLiveReadoutData(nullptr);
     EXPECT_EQ(7.0, temperature->GetLatestValue());
     source->DUDStopLiveReadouts();
+}
+
+// Stands in for an interface window of the main-window model: it counts
+// the new-readouts notices (280) that reach it.
+class ReadoutsListener : public GStdObject
+{
+public:
+    ReadoutsListener() : GStdObject(69, nullptr) {}
+    int Message(int message, void* data) override
+    {
+        if (message == 280 && data)
+            mNotices.push_back(*static_cast<const std::vector<SLiveReadoutValue>*>(data));
+        return GStdObject::Message(message, data);
+    }
+    std::vector<std::vector<SLiveReadoutValue>> mNotices;
+};
+
+// A live tick shows the value on a meter of its column (104, the column's
+// broadcast) and tells the main-window model's windows of it (280).
+TEST_F(CollectHandlers, ALiveTickReachesTheMetersOfItsColumnAndTheInterfaceWindows)
+{
+    CollectSource* source = AddSource();
+    CollectHandler& handler = H(source);
+    GColumn* temperature = AddColumn(L"Temperature");
+    AddSensor(source, 1, temperature->GetID());
+    GPage* page = Brain().GetCurrentPage();
+    ASSERT_NE(nullptr, page);
+    auto* meter = new GUIDigitalMeter(page);
+    ASSERT_TRUE(page->InsertObject(meter, 0, false));
+    meter->SetColumnID(temperature->GetID());
+    auto* listener = new ReadoutsListener;
+    ASSERT_TRUE(Brain().GetMainWindow()->InsertObject(listener, 0, false));
+
+    ASSERT_EQ(1, source->DUDStartLiveReadouts());
+    {
+        const StLockSharedData lock(&handler, 1000);
+        ASSERT_TRUE(lock.IsLocked());
+        for (SCollectSharedData& record : handler.GetSharedData())
+            record.values = {3.5};
+    }
+    source->DUDProcessLiveReadoutData(nullptr);
+    source->DUDStopLiveReadouts();
+
+    EXPECT_EQ(3.5, meter->GetShownValue());
+    ASSERT_EQ(1u, listener->mNotices.size());
+    ASSERT_EQ(1u, listener->mNotices[0].size());
+    EXPECT_EQ(3.5, listener->mNotices[0][0].value);
+    EXPECT_EQ(temperature->GetID(), listener->mNotices[0][0].columnID);
 }
 
 TEST_F(CollectHandlers, WithoutLiveReadoutsToColumnsTheRecordsAreKeptButNoColumnChanges)

@@ -8,6 +8,7 @@
 #include "AssertionTesting.h"
 #include "BrainFixture.h"
 #include "CollectFamily.h"
+#include "ModalDialogs.h"
 #include "TraceCapture.h"
 
 #include "GApplicationBrain.h"
@@ -16,10 +17,12 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GMessenger.h"
+#include "GPage.h"
 #include "GSourceServer.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "GTopLevelObjectFactory.h"
+#include "GUIGraphCartesian.h"
 #include "SCalibrationRecord.h"
 #include "SEntryValue.h"
 #include "SSensorRecord.h"
@@ -36,6 +39,7 @@
 #include <cstdint>
 #include <limits>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -497,6 +501,46 @@ TEST_F(CollectionRoad, TheRingKeepsEveryRowOfABatchLargerThanItself)
     EXPECT_EQ(0u, handler.GetLostRowCount());
 }
 
+// Rows lost when the ring could not be given more room are told to the user
+// once the run has stopped, with their number, and only once.
+TEST_F(CollectionRoad, RowsTheRingCouldNotKeepAreToldAfterTheRun)
+{
+    // A handler whose ring finds no memory to grow into.
+    class TightHandler : public CollectionHandler
+    {
+    public:
+        using CollectionHandler::CollectionHandler;
+
+    protected:
+        std::vector<double> MakePendingRing(std::size_t) override { throw std::bad_alloc(); }
+    };
+    CollectionSource* source = AddSource(1);
+    source->DUDDeleteCollectHandlers();
+    source->DUDAddCollectHandler(new TightHandler(source));
+    CollectionHandler& handler = H(source);
+    Record().SetSampleAtZero(true);
+    Start(source);
+    ASSERT_EQ(5000u, handler.GetPendingCapacity());
+    {
+        TraceCapture trace;
+        Feed(handler, 0, 6000);
+        EXPECT_NE(std::wstring::npos, trace.Text().find(L"could not be given more room"));
+    }
+    const std::uint64_t lost = handler.GetLostRowCount();
+    ASSERT_GT(lost, 0u);
+    EXPECT_LT(Shared(handler).at(1).size(), 6000u);
+
+    ScopedMessageBoxLog boxes;
+    handler.StopCollection();
+    ASSERT_EQ(1u, boxes.Texts().size());
+    EXPECT_EQ(GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_COLLECTED_ROWS_LOST"), L"%COUNT%",
+                                     std::to_wstring(lost)),
+              boxes.Texts()[0]);
+    EXPECT_EQ(0u, handler.GetLostRowCount());
+    handler.StopCollection();
+    EXPECT_EQ(1u, boxes.Texts().size()) << "told once";
+}
+
 // Two handlers once could both take the trigger report and send 170 twice
 // from their workers; the first takes it now, and the message is posted.
 TEST_F(CollectionRoad, TwoHandlersReportingTheirFirstDataAtOncePost170Once)
@@ -852,6 +896,31 @@ TEST_F(CollectionRoad, EntriesReportTheMeanOfTheirReadings)
     }
     EXPECT_EQ(column->GetLatestValue(), B().mEntries.at(1).value);
     EXPECT_GE(B().Count(280), 4);
+}
+
+// The entry values reach a graph of the current page through the messenger
+// (105): it shows the point that the next entry would add until the run
+// ends (106).
+TEST_F(CollectionRoad, TheNextEntryShowsOnAGraphOfThePageUntilTheRunEnds)
+{
+    CollectionSource* source = AddSource(1);
+    GColumn* column = SensorColumn(source, 1);
+    GPage* page = Brain().GetCurrentPage();
+    ASSERT_NE(nullptr, page);
+    auto* graph = new GUIGraphCartesian(page);
+    ASSERT_TRUE(page->InsertObject(graph, 0, false));
+    graph->AddTrace(column->GetID(), mTime->GetID());
+    Record().SetCollectMode(1);
+    Start(source);
+    Put(H(source), {{}, {4.0}});
+    source->DUDProcessCollectedData();
+    ASSERT_TRUE(graph->GetShowLiveEWEValues());
+    // The base's point first, then the entry's reading.
+    ASSERT_EQ(2u, graph->GetLiveEWEValues().size());
+    EXPECT_EQ(4.0, graph->GetLiveEWEValues()[1].value);
+
+    source->DUDStopCollection();
+    EXPECT_FALSE(graph->GetShowLiveEWEValues());
 }
 
 TEST_F(CollectionRoad, SelectedEventsOnAnEmptyRunOfferRowOne)

@@ -14,6 +14,7 @@
 #include "GUIGraph.h"
 #include "GUIGraphCartesian.h"
 #include "GUIHelperData.h"
+#include "GUIHelperDataCurveFit.h"
 #include "GUIHelperLegend.h"
 #include "GUIHelperPointsTangent.h"
 #include "SColumnRowRange.h"
@@ -318,4 +319,49 @@ TEST_F(GraphBase, ArrowKeysMoveTheExamineLineOnlyWhileItShows)
     EXPECT_EQ(0, graph->Message(595, &up));
     EXPECT_EQ((std::vector<bool>{false, true, true}), graph->mNudges);
     EXPECT_TRUE(GUIGraph::GraphsTakeNudgeKeys());
+}
+
+// What a graph answers about its columns: which column a fitted model's box
+// fits, a column's colour (black for no column), and the columns it is
+// told to listen to.
+TEST_F(GraphBase, AFitsModelNamesItsColumnColoursComeFromTheColumnsAndOnlyColumnsAreListenedTo)
+{
+    GDataSet* run = Brain().GetDataWorld()->CreateDataSet(L"Run");
+    GColumn* x = run->CreateColumn(L"Time");
+    GColumn* y = run->CreateColumn(L"Position");
+    for (int i = 0; i < 5; ++i)
+    {
+        x->AppendValue(i);
+        y->AppendValue(2 * i + 1);
+    }
+    auto* graph = new GUIGraphCartesian(mPage);
+    ASSERT_TRUE(mPage->InsertObject(graph, 0, false));
+    graph->SetXBounds(GRealRect(1, 1, 7, 5));
+    graph->AddTrace(y->GetID(), x->GetID());
+
+    EXPECT_EQ(0, graph->GetFitColumnOfModel(1));
+    graph->HandleAnalysisCommand(225);
+    const std::vector<int> fits = graph->GetSubordinateObjectIDs(89);
+    ASSERT_EQ(1u, fits.size());
+    const auto* fit = dynamic_cast<const GUIHelperDataCurveFit*>(GStdObject::GetObjectPtrFromID(fits[0]));
+    ASSERT_NE(nullptr, fit);
+    const int model = fit->GetFunctionModelID();
+    ASSERT_NE(0, model);
+    EXPECT_EQ(y->GetID(), graph->GetFitColumnOfModel(model));
+    EXPECT_EQ(0, graph->GetFitColumnOfModel(model + 1000));
+
+    y->SetColor(GXColor(0x1111, 0x2222, 0x3333));
+    EXPECT_EQ(GXColor(0x1111, 0x2222, 0x3333), graph->GetColumnColor(y->GetID()));
+    EXPECT_EQ(GXColor(0, 0, 0, 0xFFFF, 0), graph->GetColumnColor(graph->GetID()));
+    EXPECT_EQ(GXColor(0, 0, 0, 0xFFFF, 0), graph->GetColumnColor(0));
+
+    GColumn* other = run->CreateColumn(L"Other");
+    graph->ListenToColumn(other->GetID(), false);
+    EXPECT_FALSE(other->IsBroadcastTarget(graph->GetID()));
+    graph->ListenToColumn(other->GetID(), true);
+    EXPECT_TRUE(other->IsBroadcastTarget(graph->GetID()));
+    auto* box = new GUIHelperLegend(mPage);
+    ASSERT_TRUE(mPage->InsertObject(box, 0, false));
+    graph->ListenToColumn(box->GetID(), true);
+    EXPECT_FALSE(box->IsBroadcastTarget(graph->GetID())) << "not a column";
 }

@@ -298,6 +298,17 @@ TEST_F(GraphMessages, ACollectionPreparedRedrawsTracesOfSensorColumnsOnly)
     auto* graph = PlottedGraph<RoutedGraph>();
     Send(graph, 107);
     EXPECT_TRUE(graph->mCalls.empty()) << "no sensor column plotted";
+
+    // A sensor's own column, and a column computed from one.
+    mY->SetSensorColumn(true);
+    Send(graph, 107);
+    EXPECT_EQ(Calls{"ArmWaitingText"}, graph->mCalls) << "a sensor column plotted";
+    mY->SetSensorColumn(false);
+    graph->mCalls.clear();
+    mX->SetSensorColumn(true);
+    Send(graph, 107);
+    EXPECT_TRUE(graph->mCalls.empty()) << "only the plotted columns count, not the base";
+    mX->SetSensorColumn(false);
 }
 
 // --- Enabling ---
