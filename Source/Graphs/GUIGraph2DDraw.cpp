@@ -139,10 +139,10 @@ double GUIGraph2D::ComputeBarWidth()
 GXColor GUIGraph2D::WavelengthToColor(double nanometres)
 {
     // The visible spectrum, violet to red, dimmed towards both ends where the
-    // eye sees less; outside it black.
+    // eye sees less; outside it black. None is a standard colour.
     const double w = nanometres;
     if (!(w >= 380.0 && w <= 780.0))
-        return kBlack;
+        return GXColor(0, 0, 0, 0xFFFF, GXColor::kCustomColor);
     double r = 0.0;
     double g = 0.0;
     double b = 0.0;
