@@ -540,3 +540,11 @@ void GUIHelperData::SetRange(double rangeMinimum, double rangeMaximum, int trace
     UpdateCalculation();
     InvalidateAndRedraw();
 }
+
+std::vector<std::wstring> GUIHelperData::GetDisplayNames() const
+{
+    std::vector<std::wstring> names;
+    if (auto* column = dynamic_cast<GColumn*>(GetObjectPtrFromID(mTraceColumnID)))
+        names.push_back(column->GetQualifiedName());
+    return names;
+}

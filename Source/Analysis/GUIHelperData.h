@@ -13,6 +13,9 @@
 #include "SGUIHelperDataDlgOptions.h"
 #include "SGUIHelperDlgOptions.h"
 
+#include <string>
+#include <vector>
+
 class GUIGraph2D;
 
 class GUIHelperData : public GUIHelper
@@ -108,6 +111,9 @@ public:
     bool IsInitialized() const { return mInitialized; }
     void SetInitialized(bool initialized) { mInitialized = initialized; }
     int GetTraceColumnID() const { return mTraceColumnID; }
+    // The names the box goes by for its trace: the trace column's qualified
+    // name; none without the column.
+    virtual std::vector<std::wstring> GetDisplayNames() const;
     double GetRangeMin() const { return mRangeMin; }
     double GetRangeMax() const { return mRangeMax; }
     // The box analyses the whole trace, whatever its range.

@@ -1320,8 +1320,3 @@ void GUIGraph2D::ReplaceColumnID(const SColumnIDChange& change)
     }
     std::replace(mRightAxisColumnIDs.begin(), mRightAxisColumnIDs.end(), change.oldID, change.newID);
 }
-
-bool GUIGraph2D::IsEnableAudioGraphsMenu()
-{
-    return false;
-}

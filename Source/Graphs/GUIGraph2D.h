@@ -94,9 +94,15 @@ public:
     std::wstring GetBaseColumnName() const;
 
     // No collection runs and a graph chosen for analysis on the current page
-    // has a trace that can be played as sound. Playing graphs comes with
-    // the graphs' sound: never so far.
+    // (the selected graphs, else all) has a trace that can be played as sound.
     static bool IsEnableAudioGraphsMenu();
+    // Plays the traces of those graphs as sound, one after another: the user
+    // picks among several. Each is framed by the tones of the bottom and the
+    // top of the Y range, then its visible X range is cut into strips whose
+    // mean Y values sound as rising pitches. Returns when the sound has ended.
+    static void OnAudioGraphs();
+    // The tones of one trace of the graph (a column or a plotted model).
+    static void PlayAudioGraph(int yID, GUIGraph2D* graph);
 
     virtual int GetBaseColumnID() const { return mBaseColumnID; }
     // The column becomes the base (X) column of every trace: the traces are
@@ -246,7 +252,22 @@ public:
     // The in-place editor of the axis end pressed and released on; ending
     // it applies a typed end.
     bool ActivateLocalEdit(const std::wstring& areaName) override;
+    // A typed end that changes the axis is one undo step; the axis then
+    // keeps its range (manual scaling, a strip chart excepted) and the zoom
+    // history is forgotten.
     bool DeactivateLocalEdit(bool commit) override;
+    // The editor's keys: 6 cancels, 7 applies, 8 (Tab) and 14 (back) apply
+    // and move on to the next end in the order X min, X max, right Y min,
+    // right Y max (while that axis shows), left Y max, left Y min.
+    void XKeyCommand(std::int32_t command);
+    void XHandleKeyCommand(std::int32_t command) override;
+    // The axis whose end is edited: 0 none, 1 X, 2 left Y, 3 right Y.
+    int GetEditedAxis() const { return mEditedAxis; }
+    // A double-click on a plotted point opens its column's options; a graph
+    // shown by a dialog takes the click without acting.
+    void HandleDoubleClick(const GXMouseEvent& event) override;
+    // Over a helper's range bracket, which end of whose range it marks.
+    std::wstring GetToolTipText(const GXMouseEvent& event) override;
     // Which areas take a dragged column or data set, by where it comes from.
     void XDragEnter(GDragInfo* info) override;
     bool XDragOperationAllowedInArea(GDragInfo* info, const std::wstring& areaName,
@@ -281,9 +302,10 @@ public:
     // The plot area for the bounds: margins for the title, the axis titles
     // and the tick labels.
     GRealRect ComputeDataAreaRect(GXDrawingContext* context, const GRealRect& bounds);
-    // The widest left Y tick label and, when asked, the widest right one (0
-    // while the right axis is hidden).
-    double GetMaxYTickLabelSize(GXStTextPen& pen, double* rightWidth);
+    // The sizes of the widest left and right Y tick labels inside the axis
+    // ends over the graphs linked in x and this one (zero where no graph
+    // shows that axis). Both outputs are required.
+    void GetMaxYTickLabelSize(GXStTextPen& pen, GRealPoint* leftSize, GRealPoint* rightSize);
     // The axis titles fitted to the length: the base column's name and units
     // on X, a custom title or the names of the columns on each Y axis.
     virtual std::vector<SDisplayString> GetXAxisDisplayStrings(GXDrawingContext* context, double width,
@@ -367,10 +389,17 @@ public:
     static double GetBaseLineWidth();
     // Automatic point symbols per trace across the plot (1 to 500, else 8).
     static int GetProtectorSlotCount();
-    // The colour of light of the wavelength (nm); black outside the visible.
+    // The colour of light of the wavelength (nm), dimmed towards the ends of
+    // the visible range; black outside 380 to 780 nm.
     static GXColor WavelengthToColor(double nanometres);
-    double GetRainbowStripHeight() const;
-    bool IsRainbowShown() const;
+    // The height of the rainbow strip along the bottom of the plot rectangle:
+    // a share of the rectangle, at least a share of the usable screen.
+    double GetRainbowStripHeight(const GRealRect& rect) const;
+    // The rainbow option is on, and when printing so is printing rainbows.
+    bool ShouldDrawRainbow() const;
+    // The collection's waiting text, centred in the lower third of the
+    // rectangle.
+    void DrawWaitingText(GXDrawingContext* context, const GRealRect& rect);
     // A preview graph has a host dialog (its logic), which the page tells of
     // the graph's mouse events.
     bool IsPreview() const { return mPreviewHost != nullptr; }
@@ -709,6 +738,7 @@ protected:
     // The ends an axis gesture or edit gave (mode 1 X, 2 left Y, 3 right Y)
     // are applied; the zoom stack is emptied.
     void ApplyAxisEnds(int axisMode, double low, double high);
+    GAxis* GetEditedAxisPtr();
     // Brings the trace's drawn points up to date: rebuilt, extended by the
     // rows after the last drawn one, or kept; the hidden trailing points
     // are held back.
@@ -779,6 +809,8 @@ protected:
     std::vector<SHelperBracket> mHelperBrackets;
     // Mouse state.
     int mMouseMode = 0;
+    // 0 none, 1 X, 2 left Y, 3 right Y.
+    int mEditedAxis = 0;
     int mBracketIndex = -1;
     int mPredictionColumnID = 0;
     int mMouseSavedXScaleMode = 0;

@@ -6,6 +6,7 @@
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
+#include "GDrawing.h"
 #include "GFunctionModel.h"
 #include "GPreferences.h"
 #include "GTextUtils.h"
@@ -137,13 +138,14 @@ double GUIGraph2D::ComputeBarWidth()
 
 GXColor GUIGraph2D::WavelengthToColor(double nanometres)
 {
-    // A plain spectrum from violet to red; outside the visible range black.
-    if (!(nanometres >= 380.0 && nanometres <= 750.0))
-        return kBlack;
+    // The visible spectrum, violet to red, dimmed towards both ends where the
+    // eye sees less; outside it black. None is a standard colour.
+    const double w = nanometres;
+    if (!(w >= 380.0 && w <= 780.0))
+        return GXColor(0, 0, 0, 0xFFFF, GXColor::kCustomColor);
     double r = 0.0;
     double g = 0.0;
     double b = 0.0;
-    const double w = nanometres;
     if (w < 440)
     {
         r = (440 - w) / 60;
@@ -171,16 +173,36 @@ GXColor GUIGraph2D::WavelengthToColor(double nanometres)
     }
     else
         r = 1;
-    auto level = [](double v) { return static_cast<std::uint16_t>(std::clamp(v, 0.0, 1.0) * 0xFFFF); };
-    return GXColor(level(r), level(g), level(b));
+    double intensity = 1.0;
+    if (w < 420)
+        intensity = 0.3 + 0.7 * (w - 380) / 40;
+    else if (w >= 701)
+        intensity = 0.3 + 0.7 * (780 - w) / 80;
+    auto level = [intensity](double c) -> std::uint16_t
+    {
+        if (c == 0.0)
+            return 0;
+        const int eight = std::clamp(static_cast<int>(std::floor(255.0 * std::pow(c * intensity, 0.8) + 0.5)), 0, 255);
+        return static_cast<std::uint16_t>(eight * 257);
+    };
+    return GXColor(level(r), level(g), level(b), 0xFFFF, GXColor::kCustomColor);
 }
 
-double GUIGraph2D::GetRainbowStripHeight() const
+double GUIGraph2D::GetRainbowStripHeight(const GRealRect& rect) const
 {
-    return std::min(0.25, GetDataAreaRect().Height());
+    // A share of the plot, but never so thin on a small graph that the
+    // colours cannot be told apart on the screen.
+    double ofGraph = GTextUtils::GetNumberByKey(L"ZUZI_STRIP_RAINBOW_PCT_OF_GRAPH", 2);
+    if (ofGraph > 100)
+        ofGraph = 2;
+    double ofScreen = GTextUtils::GetNumberByKey(L"ZUZI_STRIP_RAINBOW_MIN_PCT_OF_SCREEN", 1);
+    if (ofScreen > 100)
+        ofScreen = 1;
+    const double screen = std::fabs(GDrawing::GetUsableScreenRect().Height());
+    return std::max(std::fabs(rect.Height()) * ofGraph / 100, screen * ofScreen / 100);
 }
 
-bool GUIGraph2D::IsRainbowShown() const
+bool GUIGraph2D::ShouldDrawRainbow() const
 {
     GPreferences* prefs = Preferences();
     return mDrawRainbow && (!IsPrinting() || (prefs && prefs->mPrintOptions.mPrintRainbow));
@@ -209,12 +231,12 @@ void GUIGraph2D::XDrawSelf(GXDrawingContext* context)
 
 void GUIGraph2D::XDrawRainbow(GXDrawingContext* context)
 {
-    if (!IsRainbowShown())
+    if (!ShouldDrawRainbow())
         return;
     GRealRect band = GetDataAreaRect();
     GPreferences* prefs = Preferences();
     if (prefs && prefs->mGraphRainbowAsStrip)
-        band.top = band.bottom - GetRainbowStripHeight();
+        band.top = band.bottom - GetRainbowStripHeight(band);
     const double px = context->DeviceToLogicalDistance(1);
     if (!(px > 0.0))
         return;
@@ -410,6 +432,20 @@ std::wstring GUIGraph2D::GetWaitingText()
     return GTextUtils::GetStringByKey(L"ZUZI_WAITING_FOR_DATA");
 }
 
+void GUIGraph2D::DrawWaitingText(GXDrawingContext* context, const GRealRect& rect)
+{
+    // Below the middle, where the first points of a run seldom land.
+    GRealRect area = rect;
+    area.top += rect.Height() * 2 / 3;
+    GFontSpec font = GetDefaultGraphFont();
+    if (GPreferences* prefs = Preferences())
+        prefs->ScaleFontSize(font);
+    font.justification = 1;
+    font.verticalJustification = 1;
+    GXStTextPen pen(context, font);
+    pen.OSDrawInRect(GetWaitingText(), area, rect);
+}
+
 void GUIGraph2D::UpdateTraceCache(GXTraceCache& cache, bool onRight, int hidden)
 {
     GDataWorld* world = World();
@@ -490,7 +526,7 @@ void GUIGraph2D::XDrawTraces(GXDrawingContext* context, const std::vector<STrace
     double single = 0.0;
     ComputeTotalAndSingleBarWidths(total, single, px);
     GPreferences* prefs = Preferences();
-    const bool rainbowLines = IsRainbowShown() && !(prefs && prefs->mGraphRainbowAsStrip);
+    const bool rainbowLines = ShouldDrawRainbow() && !(prefs && prefs->mGraphRainbowAsStrip);
     const GRealPoint baseline = DataToLocal(
         GRealPoint(mXAxis.logarithmic ? mXAxis.minimum : 0.0, mYAxis.logarithmic ? mYAxis.minimum : 0.0), false);
     std::map<double, double> stacking;
@@ -665,20 +701,7 @@ void GUIGraph2D::XDrawTraces(GXDrawingContext* context, const std::vector<STrace
         }
     }
     if (mShowWaitingText)
-    {
-        GFontSpec font = GetDefaultGraphFont();
-        font.justification = 1;
-        GXStTextPen text(context, font);
-        const std::wstring waiting = GetWaitingText();
-        const GRealRect upper(plot.left, plot.top, plot.right, plot.top + plot.Height() * 2 / 3);
-        const GRealPoint extent = text.OSGetDrawAtPointExtent(waiting);
-        font.justification = 0;
-        GXStTextPen left(context, font);
-        left.OSDrawAtPoint(waiting,
-                           GRealPoint(upper.left + (upper.Width() - extent.x) / 2,
-                                      upper.top + (upper.Height() - extent.y) / 2),
-                           upper);
-    }
+        DrawWaitingText(context, plot);
     mRecordDrawnCounts = false;
 }
 

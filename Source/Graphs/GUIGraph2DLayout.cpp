@@ -8,6 +8,7 @@
 #include "GPreferences.h"
 #include "GQZTData.h"
 #include "GTextUtils.h"
+#include "GUtils.h"
 #include "GXDrawing.h"
 #include "GXDrawingContext.h"
 #include "GXStTextPen.h"
@@ -128,18 +129,45 @@ GRealRect GUIGraph2D::GetDataAreaRect() const
     return GetElementAreaRect(kDataArea);
 }
 
-double GUIGraph2D::GetMaxYTickLabelSize(GXStTextPen& pen, double* rightWidth)
+void GUIGraph2D::GetMaxYTickLabelSize(GXStTextPen& pen, GRealPoint* leftSize, GRealPoint* rightSize)
 {
-    auto widest = [&pen](const GAxis& axis)
+    if (!GUtils::Assert(leftSize != nullptr && rightSize != nullptr, __FILE__, "GUIGraph2D::GetMaxYTickLabelSize",
+                        __LINE__))
+        return;
+    *leftSize = GRealPoint();
+    *rightSize = GRealPoint();
+    // Graphs linked in x stand side by side: each takes the widest labels of
+    // them all, so their plot areas line up.
+    std::vector<int> ids = GetXLinkIDs();
+    ids.push_back(GetID());
+    auto widen = [&pen](const GAxis& axis, const std::vector<int>& columns, bool logarithmic, GRealPoint* size)
     {
-        double width = 0.0;
-        for (const std::wstring& label : axis.GetVisibleTickLabels())
-            width = std::max(width, pen.OSGetDrawAtPointExtent(label).x);
-        return width;
+        // Labels stored with the axis are what it draws, when there is one per tick.
+        const std::vector<std::wstring> labels = axis.storedLabels.size() == axis.majorTicks.size()
+                                                     ? axis.storedLabels
+                                                     : GAxis::BuildTickLabels(axis.majorTicks, columns, logarithmic);
+        if (!GUtils::Assert(labels.size() == axis.majorTicks.size(), __FILE__, "GUIGraph2D::GetMaxYTickLabelSize",
+                            __LINE__))
+            return;
+        for (std::size_t i = 0; i < labels.size(); ++i)
+        {
+            if (!GUtils::IsBetween(axis.minimum, axis.majorTicks[i], axis.maximum))
+                continue;
+            const GRealPoint extent = pen.OSGetDrawAtPointExtent(labels[i]);
+            if (extent.x > size->x)
+                *size = extent;
+        }
     };
-    if (rightWidth)
-        *rightWidth = mRightYAxisShown ? widest(mRightYAxis) : 0.0;
-    return widest(mYAxis);
+    for (int id : ids)
+    {
+        auto* graph = id == GetID() ? this : dynamic_cast<GUIGraph2D*>(GetObjectPtrFromID(id));
+        if (!graph)
+            continue;
+        graph->UpdateAxisColumns();
+        widen(graph->mYAxis, graph->mYAxis.columnIDs, graph->mYAxis.logarithmic, leftSize);
+        if (graph->mRightYAxisShown)
+            widen(graph->mRightYAxis, graph->mRightYAxis.columnIDs, graph->mRightYAxis.logarithmic, rightSize);
+    }
 }
 
 GRealRect GUIGraph2D::ComputeDataAreaRect(GXDrawingContext* context, const GRealRect& bounds)
@@ -164,8 +192,11 @@ GRealRect GUIGraph2D::ComputeDataAreaRect(GXDrawingContext* context, const GReal
     const double titleHeight = GetElementAreaRect(kTitle).Height();
     if (titleHeight >= 0.15)
         top = titleHeight;
-    double rightLabels = 0.0;
-    const double leftLabels = GetMaxYTickLabelSize(pen, &rightLabels);
+    GRealPoint leftSize;
+    GRealPoint rightSize;
+    GetMaxYTickLabelSize(pen, &leftSize, &rightSize);
+    const double leftLabels = leftSize.x;
+    const double rightLabels = rightSize.x;
     const double bandWidth = GetElementAreaRect(kYTitle).Width();
     left = bandWidth + 0.1 + leftLabels + 0.1;
     const std::vector<std::wstring> labels = mXAxis.GetVisibleTickLabels();

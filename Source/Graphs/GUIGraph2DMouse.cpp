@@ -6,6 +6,7 @@
 
 #include "GApplicationBrain.h"
 #include "GColumn.h"
+#include "GDataWorld.h"
 #include "GDocument.h"
 #include "GDragInfo.h"
 #include "GPage.h"
@@ -208,7 +209,10 @@ void GUIGraph2D::XMouseUp(const GXMouseEvent& event, const GRealPoint& point, co
     {
         GAxis& axis = mMouseMode == 1 ? mXAxis : mMouseMode == 2 ? mYAxis : mRightYAxis;
         if (axis.XMouseUp(PageToLocal(point)))
+        {
+            mEditedAxis = mMouseMode;
             ActivateLocalEditInArea(std::wstring());
+        }
     }
     else if (mMouseMode == 6)
     {
@@ -269,29 +273,121 @@ void GUIGraph2D::MousePositionChanged()
     OS_XInvalidate();
 }
 
+GAxis* GUIGraph2D::GetEditedAxisPtr()
+{
+    switch (mEditedAxis)
+    {
+    case 1:
+        return &mXAxis;
+    case 2:
+        return &mYAxis;
+    case 3:
+        return &mRightYAxis;
+    default:
+        return nullptr;
+    }
+}
+
 bool GUIGraph2D::ActivateLocalEdit(const std::wstring&)
 {
-    if (mMouseMode < 1 || mMouseMode > 3)
-        return false;
-    GAxis& axis = mMouseMode == 1 ? mXAxis : mMouseMode == 2 ? mYAxis : mRightYAxis;
-    return axis.ActivateLocalEdit(std::wstring());
+    GAxis* axis = GetEditedAxisPtr();
+    return axis ? axis->ActivateLocalEdit(std::wstring()) : false;
 }
 
 bool GUIGraph2D::DeactivateLocalEdit(bool commit)
 {
-    for (int which = 1; which <= 3; ++which)
-    {
-        GAxis& axis = which == 1 ? mXAxis : which == 2 ? mYAxis : mRightYAxis;
-        if (!axis.edit.HasEditWindow())
-            continue;
-        double low = kNaN;
-        double high = kNaN;
-        if (axis.DeactivateLocalEdit(commit, &low, &high))
-            ApplyAxisEnds(which, low, high);
-    }
     mEditActive = false;
+    GAxis* axis = GetEditedAxisPtr();
+    if (!axis)
+        return commit;
+    double low = kNaN;
+    double high = kNaN;
+    if (axis->DeactivateLocalEdit(commit, &low, &high))
+    {
+        // A graph shown by a dialog is no part of the document's undo.
+        if (GetPage() && !HasOwnWindow() && !IsPreview())
+            if (GApplicationBrain* brain = GetAppBrain())
+                brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_GRAPHCHANGE"), false, false);
+        // A typed end is the user's range: the axis stops scaling itself,
+        // except that a strip chart keeps following the collection.
+        if (mEditedAxis == 1)
+        {
+            if (std::isfinite(low))
+                SetXMin(low, true);
+            if (std::isfinite(high))
+                SetXMax(high, true);
+            if (mXScaleMode != 4)
+                SetXScaleMode(2);
+        }
+        else if (mEditedAxis == 2)
+        {
+            if (std::isfinite(low))
+                SetYMin(low, true, true);
+            if (std::isfinite(high))
+                SetYMax(high, true, true);
+            mYScaleMode = 2;
+        }
+        else
+        {
+            if (std::isfinite(low))
+                SetRightYMin(low);
+            if (std::isfinite(high))
+                SetRightYMax(high);
+            mRightYScaleMode = 2;
+        }
+        mZoomStack.clear();
+    }
     InvalidateAndRedraw();
     return commit;
+}
+
+void GUIGraph2D::XHandleKeyCommand(std::int32_t command)
+{
+    XKeyCommand(command);
+}
+
+void GUIGraph2D::XKeyCommand(std::int32_t command)
+{
+    switch (command)
+    {
+    case 6:
+        DeactivateLocalEditIfActive(false);
+        InvalidateAndRedraw();
+        return;
+    case 7:
+        DeactivateLocalEditIfActive(true);
+        return;
+    case 8:
+    case 14:
+        break;
+    default:
+        return;
+    }
+    GAxis* axis = GetEditedAxisPtr();
+    if (!axis)
+        return;
+    // The ends in the order Tab visits them: X min, X max, the right axis's
+    // ends while it shows, then the left axis from its top down.
+    std::vector<std::pair<int, int>> fields = {{1, 4}, {1, 5}};
+    if (mRightYAxisShown)
+    {
+        fields.emplace_back(3, 4);
+        fields.emplace_back(3, 5);
+    }
+    fields.emplace_back(2, 5);
+    fields.emplace_back(2, 4);
+    const auto at = std::find(fields.begin(), fields.end(), std::make_pair(mEditedAxis, axis->editEnd));
+    const std::size_t count = fields.size();
+    std::size_t index = at == fields.end() ? 0 : static_cast<std::size_t>(at - fields.begin());
+    index = command == 8 ? (index + 1) % count : (index + count - 1) % count;
+    DeactivateLocalEditIfActive(true);
+    axis->dragMode = 0;
+    axis->editEnd = 0;
+    mEditedAxis = fields[index].first;
+    GAxis* next = GetEditedAxisPtr();
+    next->dragMode = fields[index].second;
+    next->editEnd = fields[index].second;
+    ActivateLocalEditInArea(std::wstring());
 }
 
 // --- Helper brackets ---
@@ -481,4 +577,66 @@ bool GUIGraph2D::XDragPerformDropInArea(GDragInfo* info, const std::wstring& are
         DoAutoscale(mRightYScaleMode, nullptr);
     }
     return false;
+}
+
+// --- Double-click and tool tips ---
+
+void GUIGraph2D::HandleDoubleClick(const GXMouseEvent& event)
+{
+    // A graph shown by a dialog opens nothing of the document's.
+    if (HasOwnWindow())
+        return;
+    if (event.areaName == kDataArea)
+    {
+        GApplicationBrain* brain = GetAppBrain();
+        GDataWorld* world = brain ? brain->GetDataWorld() : nullptr;
+        for (int id : GetPlottedColumnIDsOfType68(true))
+        {
+            GColumn* column = world ? world->GetColumn(id) : nullptr;
+            if (!column)
+                continue;
+            const GXTraceCache* cache = mTraceCaches.FindCache(STracePair{GetBaseColumnOfTrace(id), id});
+            if (!cache)
+                continue;
+            const double r = GColumn::GetPointProtectorSize(column->GetPointSize()) / 2;
+            for (const GRealPoint& p : cache->localPoints)
+                if (std::fabs(event.position.x - p.x) < r && std::fabs(event.position.y - p.y) < r)
+                {
+                    world->EditColumn(&id);
+                    return;
+                }
+        }
+        return;
+    }
+    GUIGraph::HandleDoubleClick(event);
+}
+
+std::wstring GUIGraph2D::GetToolTipText(const GXMouseEvent& event)
+{
+    std::wstring text = GUIGraph::GetToolTipText(event);
+    if (event.areaName == kDataArea)
+        return text;
+    const GRealRect area = GetElementAreaRect(event.areaName);
+    std::vector<GUIObject*> subordinates;
+    GetSubordinateObjects(subordinates, 0);
+    for (GUIObject* object : subordinates)
+        for (const SHelperBracket& bracket : mHelperBrackets)
+        {
+            if (bracket.helperID != object->GetID() || !(bracket.rect == area))
+                continue;
+            if (auto* helper = dynamic_cast<GUIHelperData*>(object))
+            {
+                const std::vector<std::wstring> names = helper->GetDisplayNames();
+                if (names.empty())
+                    return text;
+                const std::wstring tip = GTextUtils::GetStringByKey(
+                    bracket.isStart ? L"ZUZI_GRAPH_TOOLTIP_MINBRACKET_WITH_HELPER"
+                                    : L"ZUZI_GRAPH_TOOLTIP_MAXBRACKET_WITH_HELPER");
+                return GTextUtils::ReplaceAll(
+                    tip, GTextUtils::GetStringByKey(L"ZUZI_GRAPH_TOOLTIP_BRACKET_WITH_HELPER_SUB"), names.front());
+            }
+            return GTextUtils::GetStringByKey(bracket.isStart ? L"ZUZI_GRAPH_TOOLTIP_MINBRACKET"
+                                                              : L"ZUZI_GRAPH_TOOLTIP_MAXBRACKET");
+        }
+    return text;
 }

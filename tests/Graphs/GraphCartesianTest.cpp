@@ -184,7 +184,7 @@ TEST_F(GraphCartesian, ANewGraphTakesTheNewestGraphsLookButNotItsCurvesTitleOrRa
     EXPECT_TRUE(copy->HasNoTraces());
     EXPECT_EQ(0, copy->GetBaseColumnID());
     EXPECT_EQ(L"", copy->GetGraphTitle());
-    EXPECT_FALSE(copy->IsRainbowShown());
+    EXPECT_FALSE(copy->ShouldDrawRainbow());
     EXPECT_FALSE(copy->IsExamineShown() || copy->IsLegendShown());
 
     source->SetXScaleMode(4);

@@ -26,10 +26,15 @@
 #include "GXPlatformDlg.h"
 #include "GXStTextPen.h"
 #include "ModalDialogs.h"
+#include "DialogDoubles.h"
+#include "GUIArrowhead.h"
+#include "SColumnOptions.h"
+#include "SHelperBracket.h"
 #include "SUnitChange.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -692,6 +697,248 @@ TEST_F(GraphMouse, ThePlotAreaLeavesMarginsForTitlesAndTickLabels)
     const GRealRect withRight = graph->ComputeDataAreaRect(&context, bounds);
     EXPECT_NEAR(6 - std::max(last.x / 2 + 0.1, band + widest + 0.1) - 0.1, withRight.right, 1e-9);
     EXPECT_LE(withRight.right, 6 - (band + widest + 0.2) + 1e-9);
+}
+
+TEST_F(GraphMouse, TabWalksTheAxisEndsInOrderAndTheRightAxisOnlyWhileItShows)
+{
+    GUIGraphCartesian* graph = PlottedGraph();
+    auto openXMax = [&]
+    {
+        const GRealRect editMax = graph->GetElementAreaRect(L"GXE_AxisEditMaxX");
+        Press(graph, Centre(editMax));
+        Release(graph, Centre(editMax));
+        ASSERT_EQ(1, graph->GetEditedAxis());
+        ASSERT_TRUE(graph->GetXAxis().edit.HasEditWindow());
+    };
+    auto at = [&]
+    {
+        GAxis* axes[] = {nullptr, &graph->GetXAxis(), &graph->GetYAxis(), &graph->GetRightYAxis()};
+        const int which = graph->GetEditedAxis();
+        EXPECT_TRUE(which >= 1 && which <= 3);
+        if (which < 1 || which > 3)
+            return std::make_pair(0, 0);
+        EXPECT_TRUE(axes[which]->edit.HasEditWindow()) << "the editor moved along";
+        return std::make_pair(which, axes[which]->editEnd);
+    };
+    using Field = std::pair<int, int>;
+    openXMax();
+    graph->XKeyCommand(8);
+    EXPECT_EQ(Field(2, 5), at()) << "the left maximum after the X maximum";
+    graph->XKeyCommand(8);
+    EXPECT_EQ(Field(2, 4), at());
+    graph->XKeyCommand(8);
+    EXPECT_EQ(Field(1, 4), at()) << "round to the X minimum";
+    graph->XKeyCommand(14);
+    EXPECT_EQ(Field(2, 4), at()) << "back";
+    graph->XKeyCommand(6);
+    EXPECT_FALSE(graph->GetYAxis().edit.HasEditWindow());
+
+    graph->AddTraceOnRightYAxis(mY->GetID());
+    graph->SetRightYMin(0);
+    graph->SetRightYMax(20);
+    Layout(graph);
+    openXMax();
+    graph->XKeyCommand(8);
+    EXPECT_EQ(Field(3, 4), at()) << "the right minimum while that axis shows";
+    graph->XKeyCommand(8);
+    EXPECT_EQ(Field(3, 5), at());
+    graph->XKeyCommand(8);
+    EXPECT_EQ(Field(2, 5), at());
+    graph->XKeyCommand(14);
+    graph->XKeyCommand(14);
+    graph->XKeyCommand(14);
+    EXPECT_EQ(Field(1, 5), at());
+    graph->XKeyCommand(7);
+    EXPECT_FALSE(graph->GetXAxis().edit.HasEditWindow());
+    EXPECT_DOUBLE_EQ(10, graph->GetXMax()) << "nothing typed, nothing changed";
+}
+
+TEST_F(GraphMouse, ATypedEndIsOneUndoStepAndFixesTheAxisScaling)
+{
+    GUIGraphCartesian* graph = PlottedGraph();
+    ASSERT_TRUE(graph->ZoomIn(true, true, true));
+    Layout(graph);
+    ASSERT_EQ(1u, graph->GetZoomStack().size());
+    auto edit = [&](const wchar_t* area, const wchar_t* typed)
+    {
+        const GRealRect rect = graph->GetElementAreaRect(area);
+        Press(graph, Centre(rect));
+        Release(graph, Centre(rect));
+        GAxis& axis = graph->GetEditedAxis() == 1 ? graph->GetXAxis() : graph->GetYAxis();
+        ASSERT_TRUE(axis.edit.HasEditWindow()) << area;
+        if (typed)
+        {
+            axis.edit.OSSetSelection(0, -1);
+            axis.edit.OSInsertText(typed);
+        }
+        graph->XKeyCommand(7);
+        Layout(graph);
+    };
+    const std::size_t before = UndoSteps();
+    edit(L"GXE_AxisEditMaxX", nullptr);
+    EXPECT_EQ(before, UndoSteps()) << "an edit that changes nothing";
+    EXPECT_EQ(1u, graph->GetZoomStack().size());
+
+    graph->SetXScaleMode(4);
+    edit(L"GXE_AxisEditMaxX", L"9");
+    EXPECT_EQ(before + 1, UndoSteps());
+    EXPECT_DOUBLE_EQ(9, graph->GetXMax());
+    EXPECT_DOUBLE_EQ(9, graph->GetXAxis().defaultMaximum);
+    EXPECT_EQ(4, graph->GetXScaleMode()) << "a strip chart keeps scrolling";
+    EXPECT_TRUE(graph->GetZoomStack().empty());
+
+    graph->SetXScaleMode(0);
+    edit(L"GXE_AxisEditMinX", L"1");
+    EXPECT_DOUBLE_EQ(1, graph->GetXMin());
+    EXPECT_EQ(2, graph->GetXScaleMode());
+
+    graph->SetYScaleMode(0);
+    edit(L"GXE_AxisEditMaxY", L"30");
+    EXPECT_EQ(before + 3, UndoSteps());
+    EXPECT_DOUBLE_EQ(30, graph->GetYMax());
+    EXPECT_DOUBLE_EQ(30, graph->GetYAxis().defaultMaximum);
+    EXPECT_EQ(2, graph->GetYScaleMode());
+}
+
+TEST_F(GraphMouse, GraphsLinkedInXShareTheWidestYTickLabels)
+{
+    GUIGraphCartesian* narrow = PlottedGraph();
+    GUIGraphCartesian* wide = AddGraph();
+    GColumn* big = Column(mRun, L"Big", {0, 100000, 200000, 300000, 400000, 500000, 600000, 700000, 800000,
+                                         900000, 1000000});
+    wide->AddTrace(big->GetID(), mX->GetID());
+    wide->SetValueAxisMin(0);
+    wide->SetValueAxisMax(1000000);
+    Layout(wide);
+    QImage image(600, 400, QImage::Format_RGB32);
+    QPainter painter(&image);
+    CPainterDC device(&painter);
+    GXDrawingContext context = GraphContext(&device);
+    GXStTextPen pen(&context, GUIGraph2D::GetDefaultGraphFont());
+    auto widest = [&pen](GAxis& axis)
+    {
+        double width = 0;
+        for (const std::wstring& label : axis.GetVisibleTickLabels())
+            width = std::max(width, pen.OSGetDrawAtPointExtent(label).x);
+        return width;
+    };
+    GRealPoint left;
+    GRealPoint right(9, 9);
+    narrow->GetMaxYTickLabelSize(pen, &left, &right);
+    EXPECT_NEAR(widest(narrow->GetYAxis()), left.x, 1e-9);
+    EXPECT_GT(left.y, 0.0);
+    EXPECT_EQ(GRealPoint(), right) << "no right axis";
+    const double own = left.x;
+
+    narrow->AddXLinkID(wide->GetID());
+    narrow->GetMaxYTickLabelSize(pen, &left, &right);
+    EXPECT_NEAR(widest(wide->GetYAxis()), left.x, 1e-9);
+    EXPECT_GT(left.x, own) << "the linked graph's labels are wider";
+}
+
+TEST_F(GraphMouse, AnArrowheadAnchorsAtTheDataPointUnderIt)
+{
+    GUIGraphCartesian* graph = PlottedGraph();
+    GUIArrowhead arrow(mPage);
+    arrow.SetXBounds(GRealRect(0, 0, 0.2, 0.1));
+    const GRealPoint page = graph->LocalToPage(graph->DataToLocal(GRealPoint(4, 8), false));
+    ASSERT_TRUE(graph->XSetArrowheadAnchorFromLogicalPoint(&arrow, page));
+    EXPECT_NEAR(4, arrow.GetAnchor().x, 1e-9);
+    EXPECT_NEAR(8, arrow.GetAnchor().y, 1e-9);
+    graph->XSetArrowheadPositionFromAnchor(&arrow);
+    const GRealRect bounds = arrow.GetXBounds();
+    EXPECT_NEAR(page.x, (bounds.left + bounds.right) / 2, 1e-9);
+    EXPECT_NEAR(page.y, (bounds.top + bounds.bottom) / 2, 1e-9);
+    EXPECT_NEAR(0.2, bounds.Width(), 1e-9);
+
+    // A logarithmic axis from 0 gives no value anywhere.
+    graph->GetYAxis().logarithmic = true;
+    EXPECT_FALSE(graph->XSetArrowheadAnchorFromLogicalPoint(&arrow, page));
+    EXPECT_NEAR(8, arrow.GetAnchor().y, 1e-9) << "the anchor stays";
+}
+
+namespace
+{
+// A statistics box that names itself as an analysis of a run's column.
+class NamedStatistics : public GUIHelperDataStatistics
+{
+public:
+    using GUIHelperDataStatistics::GUIHelperDataStatistics;
+    std::vector<std::wstring> GetDisplayNames() const override { return mNames; }
+    std::vector<std::wstring> mNames;
+};
+} // namespace
+
+TEST_F(GraphMouse, ABracketsTipNamesTheHelperWhoseRangeItMarks)
+{
+    GUIGraphCartesian* graph = PlottedGraph();
+    auto* helper = new NamedStatistics(mPage);
+    ASSERT_TRUE(mPage->InsertObject(helper, 0, false));
+    helper->InitializeRangeAndTrace(2, 6, mY->GetID());
+    graph->AddHelperDataObjectWithOffset(helper, mY->GetID());
+    helper->mNames = {L"Run 1: Speed", L"Other"};
+    Layout(graph);
+    // The brackets' tips are looked up by the area's rectangle.
+    const GRealRect area = graph->GetElementAreaRect(L"GXE_Graph2DXAxisTitle");
+    std::vector<SHelperBracket>& brackets = graph->GetHelperBrackets();
+    brackets = {SHelperBracket{true, area, helper->GetID()}};
+    GXMouseEvent event;
+    event.areaName = L"GXE_Graph2DXAxisTitle";
+    const std::wstring sub = GTextUtils::GetStringByKey(L"ZUZI_GRAPH_TOOLTIP_BRACKET_WITH_HELPER_SUB");
+    EXPECT_EQ(GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_GRAPH_TOOLTIP_MINBRACKET_WITH_HELPER"), sub,
+                                     L"Run 1: Speed"),
+              graph->GetToolTipText(event));
+    EXPECT_NE(std::wstring::npos, graph->GetToolTipText(event).find(L"Run 1: Speed"));
+    brackets[0].isStart = false;
+    EXPECT_EQ(GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_GRAPH_TOOLTIP_MAXBRACKET_WITH_HELPER"), sub,
+                                     L"Run 1: Speed"),
+              graph->GetToolTipText(event));
+    const std::wstring own = GTextUtils::GetStringByKey(L"ZUZI_GRAPH_TOOLTIP_X_LABEL");
+    helper->mNames.clear();
+    EXPECT_EQ(own, graph->GetToolTipText(event)) << "a helper without a name keeps the area's tip";
+
+    // A bracket of another subordinate reads the plain texts.
+    auto* arrow = new GUIArrowhead(mPage);
+    ASSERT_TRUE(mPage->InsertObject(arrow, 0, false));
+    graph->AddSubordinateObject(arrow);
+    brackets = {SHelperBracket{true, area, arrow->GetID()}};
+    EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_GRAPH_TOOLTIP_MINBRACKET"), graph->GetToolTipText(event));
+    event.areaName = L"GXE_Graph2DDataArea";
+    brackets = {SHelperBracket{true, graph->GetDataAreaRect(), arrow->GetID()}};
+    EXPECT_EQ(graph->GetElementArea(L"GXE_Graph2DDataArea").toolTip, graph->GetToolTipText(event))
+        << "the plot area keeps its own tip";
+}
+
+TEST_F(GraphMouse, ADoubleClickOnAPointOpensItsColumnsOptions)
+{
+    GUIGraphCartesian* graph = PlottedGraph();
+    std::vector<std::wstring> opened;
+    ScopedDialogDouble options(&GDialogs::DoManualColumnDlg,
+                               [&](SColumnOptions* record)
+                               {
+                                   opened.push_back(record->objectOptions.name);
+                                   return false;
+                               });
+    GXMouseEvent event;
+    event.areaName = L"GXE_Graph2DDataArea";
+    event.clickCount = 2;
+    const double r = GColumn::GetPointProtectorSize(mY->GetPointSize()) / 2;
+    const GRealPoint point = graph->DataToLocal(GRealPoint(4, 8), false);
+    event.position = GRealPoint(point.x + r * 0.9, point.y - r * 0.9);
+    graph->HandleDoubleClick(event);
+    EXPECT_EQ((std::vector<std::wstring>{L"Position"}), opened);
+
+    event.position = GRealPoint(point.x + r * 1.1, point.y);
+    graph->HandleDoubleClick(event);
+    EXPECT_EQ(1, options.Calls()) << "beyond half the symbol";
+
+    // Shown by a dialog, the graph takes the click and opens nothing.
+    QWidget window;
+    graph->SetOwnWindow(&window);
+    event.position = point;
+    graph->HandleDoubleClick(event);
+    EXPECT_EQ(1, options.Calls());
+    graph->SetOwnWindow(nullptr);
 }
 
 // --- Base column, ticks at every value ---

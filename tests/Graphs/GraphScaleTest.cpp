@@ -857,7 +857,7 @@ TEST_F(GraphScale, AWrittenGraphReadsBackWhole)
         EXPECT_EQ(std::vector<int>{b->GetID()}, read->GetRightYAxisColumnIDs());
         EXPECT_TRUE(read->GetXLog() && read->GetYLog() && read->GetRightYLog());
         EXPECT_TRUE(read->GetShowTraceErrorBars() && read->GetShowBaseErrorBars() && read->GetBarGraph() &&
-                    read->GetStackColumns() && read->IsRainbowShown() == written->IsRainbowShown());
+                    read->GetStackColumns() && read->ShouldDrawRainbow() == written->ShouldDrawRainbow());
         EXPECT_FALSE(read->GetConnectLines() || read->GetShowPointProtectors());
         EXPECT_EQ(2, read->GetMajorTickStyle());
         EXPECT_EQ(1, read->GetMinorTickStyle());

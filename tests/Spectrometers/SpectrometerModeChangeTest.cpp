@@ -153,7 +153,7 @@ struct GraphLook
     explicit GraphLook(GUIGraph2D& graph)
         : xScale(graph.GetXScaleMode()), yScale(graph.GetYScaleMode()), rightYScale(graph.GetRightYScaleMode()),
           pointProtectors(graph.GetShowPointProtectors()), connectLines(graph.GetConnectLines()),
-          rainbow(graph.IsRainbowShown()), xMin(graph.GetXMin()), xMax(graph.GetXMax()),
+          rainbow(graph.ShouldDrawRainbow()), xMin(graph.GetXMin()), xMax(graph.GetXMax()),
           defaultXMin(graph.GetXAxis().defaultMinimum), defaultXMax(graph.GetXAxis().defaultMaximum)
     {
     }

@@ -5,6 +5,7 @@
 #include "GApplicationBrain.h"
 #include "GFileRef.h"
 #include "GTextUtils.h"
+#include "PlatformTonePlayer.h"
 #include "PlatformUSBKit.h"
 #include "Registry.h"
 
@@ -291,12 +292,7 @@ bool GUtils::OSIsQuickTimeAvailable()
 
 void GUtils::OSPlayTone(int frequency, int milliseconds)
 {
-    // No speaker tone of a chosen pitch here: the desktop's bell stands for it,
-    // and the caller is held for the tone's length all the same.
-    if (frequency != -1)
-        OSBeep();
-    if (milliseconds > 0)
-        Sleep(static_cast<unsigned>(milliseconds));
+    PlatformTonePlayer::Get().PlayTone(frequency, milliseconds);
 }
 
 void GUtils::OSBeep()

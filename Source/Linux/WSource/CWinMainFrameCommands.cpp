@@ -16,6 +16,7 @@
 #include "GHelp.h"
 #include "GDrawing.h"
 #include "GUIGraph.h"
+#include "GUIGraph2D.h"
 #include "GUIMeter.h"
 #include "CWinTarn.h"
 #include "GMessenger.h"
@@ -392,8 +393,8 @@ bool CWinMainFrame::OnCommand(int commandID)
         OnNewDataSet();
         return true;
     case 4292:
-        // The graphs' sonification comes with the graph audio.
         PrepareForCommand(true);
+        GUIGraph2D::OnAudioGraphs();
         return true;
     case 4293:
         PrepareForCommand(true);
