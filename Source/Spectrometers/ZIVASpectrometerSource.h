@@ -175,7 +175,7 @@ public:
     // The usable full scale of the bound device; 4095 without one.
     virtual double GetMaximumIntensity();
     // Switches the lamp (0 off, 1 absorbance, 2 and 3 fluorescence).
-    void EnableStrobe(int lampType);
+    virtual void EnableStrobe(int lampType);
     // The lamp for the channel-1 sensor, then message 186 to the main-window
     // model.
     void CalibrationChanged(ZIVASensor* sensor) override;
@@ -274,9 +274,11 @@ public:
     std::wstring GetFirmwareFileNamePattern() override;
     std::wstring LocateFirmwareFile(const std::wstring& pattern) override;
     double GetFirmwareFileVersion() override;
-    int EnterFirmwareUpdate(int byteCount);
-    int WriteFirmwareRecords(const unsigned char* bytes, int length);
-    int EndFirmwareUpdate();
+    // The SP1's download, step by step: 0 when the device took it.
+    virtual int EnterFirmwareUpdate(int byteCount);
+    virtual int WriteFirmwareRecords(const unsigned char* bytes, int length);
+    // Gives the device the file's version and refreshes the source's.
+    virtual int EndFirmwareUpdate();
 
     // The wavelength selection and the calibration dialog come with the
     // spectrometer dialogs.

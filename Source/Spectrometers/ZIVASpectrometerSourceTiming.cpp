@@ -5,6 +5,7 @@
 
 #include "GApplicationBrain.h"
 #include "GCollectionRecord.h"
+#include "GFirmwareUpdaterRqSpec.h"
 #include "GPreferences.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
@@ -144,11 +145,9 @@ double ZIVASpectrometerSource::GetFirmwareFileVersion()
     return sFirmwareFileVersion;
 }
 
-// The SP1's updater comes with the firmware-update window; until then no
-// update can be started from here.
 GFirmwareUpdater* ZIVASpectrometerSource::CreateFirmwareUpdater()
 {
-    return nullptr;
+    return new GFirmwareUpdaterRqSpec(this);
 }
 
 int ZIVASpectrometerSource::EnterFirmwareUpdate(int byteCount)

@@ -44,11 +44,12 @@ public:
 
 protected:
     // The source's entry in the controller's status list; values that meet
-    // a held entry are dropped.
-    void SetStatusText(const std::wstring& text) const;
-    void SetInfoText(const std::wstring& text) const;
-    void SetTotal(int total) const;
-    void SetProgress(int progress) const;
+    // a held entry are dropped. Virtual so that a run's reports can be
+    // followed one by one.
+    virtual void SetStatusText(const std::wstring& text) const;
+    virtual void SetInfoText(const std::wstring& text) const;
+    virtual void SetTotal(int total) const;
+    virtual void SetProgress(int progress) const;
     void SetState(int state) const;
 
     ZIVASource* mSource;

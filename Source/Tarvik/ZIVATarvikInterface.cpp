@@ -1,11 +1,39 @@
 #include "ZIVATarvikInterface.h"
 
+#include "GHelp.h"
+
 ZIVATarvikInterface::ZIVATarvikInterface(GStdObject* parent, int sourceID) : ZIVAInterface(parent, sourceID)
 {
     OSInitialize();
 }
 
-bool ZIVATarvikInterface::OSInitialize()
+ZIVATarvikInterface::~ZIVATarvikInterface()
 {
-    return OSCreateInterfaceDialog();
+    OSDeleteInterfaceDialog();
+}
+
+int ZIVATarvikInterface::Message(int message, void* data)
+{
+    if (message == 337)
+    {
+        RefreshSensorSites();
+        OSUpdateControls();
+        return 0;
+    }
+    return ZIVAInterface::Message(message, data);
+}
+
+void ZIVATarvikInterface::Enable()
+{
+    OSUpdateControls();
+}
+
+void ZIVATarvikInterface::Disable()
+{
+    OSUpdateControls();
+}
+
+void ZIVATarvikInterface::ShowHelp()
+{
+    GHelp::OSDisplayHTMLHelpPage(kHelpTopic);
 }

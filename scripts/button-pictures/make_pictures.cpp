@@ -16,6 +16,7 @@
 #include <QPolygonF>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -203,6 +204,65 @@ QImage DevicePicture(int width, int height, int sockets, bool handheld, const QS
     return image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
 }
 
+// The analog-output waveform pictures: one period of the wave in blue on
+// the button face, over a grey zero line.
+QImage WavePicture(int kind)
+{
+    const int width = 36;
+    const int height = 18;
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(kFace);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const double left = 3;
+    const double right = width - 3;
+    const double top = 3;
+    const double bottom = height - 3;
+    const double middle = (top + bottom) / 2;
+    p.setPen(Pen(kGrey, 1));
+    p.drawLine(QPointF(left, middle), QPointF(right, middle));
+    QPainterPath wave;
+    switch (kind)
+    {
+    case 1:
+        wave.moveTo(left, top + 3);
+        wave.lineTo(right, top + 3);
+        break;
+    case 2:
+        wave.moveTo(left, bottom);
+        wave.lineTo(right, top);
+        break;
+    case 3:
+        wave.moveTo(left, top);
+        wave.lineTo(right, bottom);
+        break;
+    case 4:
+        wave.moveTo(left, bottom);
+        wave.lineTo((left + right) / 2, top);
+        wave.lineTo(right, bottom);
+        break;
+    case 5:
+        wave.moveTo(left, bottom);
+        wave.lineTo(left, top);
+        wave.lineTo((left + right) / 2, top);
+        wave.lineTo((left + right) / 2, bottom);
+        wave.lineTo(right, bottom);
+        wave.lineTo(right, top);
+        break;
+    default:
+        wave.moveTo(left, middle);
+        for (int x = 1; x <= 60; ++x)
+            wave.lineTo(left + (right - left) * x / 60.0,
+                        middle - (bottom - top) / 2 * std::sin(x / 60.0 * 2 * 3.14159265358979));
+        break;
+    }
+    p.setPen(Pen(kBlue, 1.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(wave);
+    p.end();
+    return image;
+}
+
 struct Button
 {
     int normal;
@@ -265,6 +325,14 @@ int main(int argc, char** argv)
                  .save(folder.filePath(QString::number(d.id) + ".bmp"), "BMP"))
         {
             std::fprintf(stderr, "cannot write picture %d\n", d.id);
+            return 1;
+        }
+    const char* waves[] = {"ANALOG_OUT1_DC",     "ANALOG_OUT2_RAMP_UP", "ANALOG_OUT3_RAMP_DOWN",
+                           "ANALOG_OUT4_TRIANGLE", "ANALOG_OUT5_SQUARE",  "ANALOG_OUT6_SINE"};
+    for (int kind = 1; kind <= 6; ++kind)
+        if (!WavePicture(kind).save(folder.filePath(QString::fromLatin1(waves[kind - 1]) + ".png")))
+        {
+            std::fprintf(stderr, "cannot write picture %s\n", waves[kind - 1]);
             return 1;
         }
     return 0;

@@ -140,7 +140,9 @@ TEST_F(Firmware, EachTickedInterfaceGetsAnEntryARowAndAnUpdater)
     EXPECT_EQ(nullptr, C().GetFirmwareStatusTimer());
     ASSERT_NE(nullptr, Window());
     EXPECT_TRUE(Window()->IsOKEnabled());
-    EXPECT_EQ(10, Window()->GetProgressValue(0));
+    // 10 of 10: the bar is full and its text is the progress.
+    EXPECT_EQ(100, Window()->GetProgressValue(0));
+    EXPECT_EQ(QStringLiteral("10"), Window()->GetProgressText(0));
     // The updater's end replaces its phase with the result, which empties
     // the info line.
     const std::wstring success =

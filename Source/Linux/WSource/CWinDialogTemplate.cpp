@@ -509,6 +509,7 @@ std::vector<CWinDialogTemplate> MakeTemplates()
     CWinDialogTemplate::AddPageObjectTemplates(&templates);
     CWinDialogTemplate::AddApplicationTemplates(&templates);
     CWinDialogTemplate::AddAnalysisTemplates(&templates);
+    CWinDialogTemplate::AddDeviceTemplates(&templates);
 
     // The floating data browser: six icon buttons over the data list; the
     // buttons' texts are only their mnemonics.

@@ -88,6 +88,9 @@ public:
     static void AddApplicationTemplates(std::vector<CWinDialogTemplate>* templates);
     // The analysis boxes' options dialogs and the font-and-colour dialog.
     static void AddAnalysisTemplates(std::vector<CWinDialogTemplate>* templates);
+    // The Tarvik's interface window, its remote set-up dialog and the
+    // firmware-update window.
+    static void AddDeviceTemplates(std::vector<CWinDialogTemplate>* templates);
 
     // The font of the template: the named face where it is installed,
     // otherwise the application's own sans face, at the template's size.

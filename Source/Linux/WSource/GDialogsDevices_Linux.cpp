@@ -5,6 +5,7 @@
 
 #include "CWinRemoteDataDetectedDlg.h"
 #include "CWinRemoteRetrieveDlg.h"
+#include "CWinTarvikRemoteSetupDlg.h"
 #include "CWinTyndrelRemoteSetupDlg.h"
 #include "GDialogsRun_Linux.h"
 
@@ -62,12 +63,14 @@ bool GDialogs::DoRemoteRetrieveDlg(SRemoteRetrieveDlgData* data)
     return ok;
 }
 
-// The Tarvik's remote set-up window comes with the interface window. Until
-// then it closes as Cancel: nothing is sent to an interface whose user has
-// not seen the instructions.
+// True when the user confirmed with OK; without user interface it closes
+// as OK.
 bool GDialogs::DoTarvikRemoteSetupDlg(ZIVATarvikSource* source)
 {
     if (const auto standIn = GetStandIn(&DoTarvikRemoteSetupDlg))
         return (*standIn)(source);
-    return false;
+    if (!source)
+        return false;
+    CWinTarvikRemoteSetupDlg dialog(source);
+    return dialog.DoModal() == CWinSmartDialog::kIDOK;
 }

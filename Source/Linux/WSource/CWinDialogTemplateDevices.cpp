@@ -1,0 +1,145 @@
+// The device windows of the Tarvik family: the interface window in its wide
+// and compact layouts, the remote set-up dialog and the firmware-update
+// window.
+#include "CWinDialogTemplate.h"
+
+namespace
+{
+using Kind = CWinDialogTemplate::Kind;
+constexpr int kNone = CWinDialogTemplate::kStaticID;
+
+const wchar_t* const kSiteNames[] = {L"CH&1", L"CH&2", L"CH&3", L"CH&4", L"&DIG/SONIC1", L"DIG/&SONIC2"};
+
+// Site i's group with its button, sensor name and live value.
+void AddSite(CWinDialogTemplate* dialog, int site, int x, int y, int width, int height)
+{
+    const int button = height - 8;
+    dialog->controls.push_back({2633 + site, Kind::GroupBox, kSiteNames[site], x, y, width, height});
+    dialog->controls.push_back({1425 + site, Kind::PushButton, site < 4 ? L"&" : L"", x + 5, y + 6, button, button});
+    dialog->controls.push_back({2337 + site, Kind::Static, L"Static", x + button + 8, y + 7, width - button - 11, 9});
+    dialog->controls.push_back(
+        {2454 + site, Kind::Static, L"Static", x + button + 8, y + 17, width - button - 11, height - 19});
+}
+
+// The waveform label and its six pictures, all at one place under it.
+void AddWaveform(CWinDialogTemplate* dialog, int x, int y)
+{
+    dialog->controls.push_back({2175, Kind::Static, L"Analog Out Waveform:", x, y, 80, 9});
+    const wchar_t* const pictures[] = {L"ANALOG_OUT1_DC",       L"ANALOG_OUT2_RAMP_UP", L"ANALOG_OUT3_RAMP_DOWN",
+                                       L"ANALOG_OUT4_TRIANGLE", L"ANALOG_OUT5_SQUARE",  L"ANALOG_OUT6_SINE"};
+    for (int i = 0; i < 6; ++i)
+        dialog->controls.push_back({1325 + i, Kind::Static, pictures[i], x + 82, y - 2, 24, 12});
+}
+
+// The wide layout: the analog catalogue on the left, the analog sites in a
+// column in the middle below the device picture, the digital sites right of
+// them, the digital catalogue on the right.
+CWinDialogTemplate TarvikWide()
+{
+    CWinDialogTemplate dialog;
+    dialog.id = 3026;
+    dialog.caption = L"Tarvik";
+    dialog.width = 445;
+    dialog.height = 194;
+    dialog.controls = {
+        {2630, Kind::Static, L"Analog Sensors:", 7, 7, 100, 9},
+        {2195, Kind::ListBox, L"", 7, 18, 100, 150},
+        {2643, Kind::Static, L"Digital Sensors:", 338, 7, 100, 9},
+        {2196, Kind::ListBox, L"", 338, 18, 100, 150},
+    };
+    for (int site = 0; site < 4; ++site)
+        AddSite(&dialog, site, 113, 54 + 29 * site, 108, 27);
+    for (int site = 4; site < 6; ++site)
+        AddSite(&dialog, site, 226, 54 + 29 * (site - 4), 106, 27);
+    AddWaveform(&dialog, 226, 118);
+    dialog.controls.push_back({2163, Kind::Static, L"runtime firmware version and battery info", 226, 134, 106, 34});
+    dialog.controls.push_back(
+        {2174, Kind::CheckBox, L"&Enhanced Timing Accuracy (Use With AC Power Only)", 7, 176, 210, 10});
+    dialog.controls.push_back({2156, Kind::PushButton, L"&Identify", 226, 174, 50, 14});
+    dialog.controls.push_back({2782, Kind::PushButton, L"&Update Tarvik OS", 280, 174, 72, 14});
+    dialog.controls.push_back({2153, Kind::PushButton, L"&Help", 388, 174, 50, 14});
+    return dialog;
+}
+
+// The compact layout for small screens: the digital sites under the analog
+// ones, the digital catalogue shorter with the waveform and version under it.
+CWinDialogTemplate TarvikCompact()
+{
+    CWinDialogTemplate dialog;
+    dialog.id = 3028;
+    dialog.caption = L"Tarvik";
+    dialog.width = 298;
+    dialog.height = 198;
+    dialog.controls = {
+        {2630, Kind::Static, L"Analog Sensors:", 7, 7, 88, 9},
+        {2195, Kind::ListBox, L"", 7, 18, 88, 154},
+        {2643, Kind::Static, L"Digital Sensors:", 203, 7, 88, 9},
+        {2196, Kind::ListBox, L"", 203, 18, 88, 76},
+    };
+    for (int site = 0; site < 6; ++site)
+        AddSite(&dialog, site, 100, 7 + 28 * site, 98, 26);
+    dialog.controls.push_back({2175, Kind::Static, L"Analog Out Waveform:", 203, 100, 88, 9});
+    const wchar_t* const pictures[] = {L"ANALOG_OUT1_DC",       L"ANALOG_OUT2_RAMP_UP", L"ANALOG_OUT3_RAMP_DOWN",
+                                       L"ANALOG_OUT4_TRIANGLE", L"ANALOG_OUT5_SQUARE",  L"ANALOG_OUT6_SINE"};
+    for (int i = 0; i < 6; ++i)
+        dialog.controls.push_back({1325 + i, Kind::Static, pictures[i], 203, 111, 24, 12});
+    dialog.controls.push_back({2163, Kind::Static, L"runtime firmware version and battery info", 203, 126, 88, 46});
+    dialog.controls.push_back({2174, Kind::CheckBox, L"&Enhanced Timing Accuracy", 7, 178, 110, 10});
+    dialog.controls.push_back({2156, Kind::PushButton, L"&Identify", 120, 176, 45, 14});
+    dialog.controls.push_back({2782, Kind::PushButton, L"&Update Tarvik OS", 169, 176, 72, 14});
+    dialog.controls.push_back({2153, Kind::PushButton, L"&Help", 245, 176, 46, 14});
+    return dialog;
+}
+
+CWinDialogTemplate TarvikRemoteSetup()
+{
+    return CWinDialogTemplate::Make(2979, L"Tarvik Remote Setup", 346, 202,
+                                    {
+                                        {2179, Kind::Static, L"Instructions (run time)", 9, 7, 328, 40},
+                                        {kNone, Kind::GroupBox, L"Collection Settings:", 7, 50, 332, 122},
+                                        {kNone, Kind::Static, L"Collection Mode:", 14, 63, 70, 9},
+                                        {2180, Kind::Static, L"Mode (run time)", 88, 63, 244, 9},
+                                        {kNone, Kind::Static, L"Settings:", 14, 76, 70, 9},
+                                        {2182, Kind::Static, L"Settings (run time)", 88, 76, 244, 24},
+                                        {kNone, Kind::Static, L"Sensors:", 14, 102, 70, 9},
+                                        {2181, Kind::Static, L"Sensors (run time)", 88, 102, 244, 24},
+                                        {2177, Kind::Static, L"Battery (run time)", 14, 130, 318, 9},
+                                        {2178, Kind::Static, L"Current (run time)", 14, 143, 318, 9},
+                                        {2183, Kind::Static, L"Warm-up (run time)", 14, 156, 318, 9},
+                                        {2153, Kind::PushButton, L"&Help", 9, 181, 50, 14},
+                                        {1, Kind::DefaultPushButton, L"OK", 232, 181, 50, 14},
+                                        {2, Kind::PushButton, L"Cancel", 287, 181, 50, 14},
+                                    });
+}
+
+CWinDialogTemplate FirmwareUpdate()
+{
+    CWinDialogTemplate dialog;
+    dialog.id = 2953;
+    dialog.caption = L"Updating Device Operating Systems";
+    dialog.width = 305;
+    dialog.height = 122;
+    dialog.fontName = L"MS Sans Serif";
+    dialog.fontPoints = 8;
+    const int statusTops[] = {7, 30, 53, 76};
+    const int barTops[] = {17, 39, 63, 87};
+    const int infoTops[] = {18, 40, 64, 88};
+    for (int row = 0; row < 4; ++row)
+    {
+        dialog.controls.push_back({2012 + row, Kind::Static, L"Status", 7, statusTops[row], 277, 8});
+        dialog.controls.push_back({2007 + row, Kind::ProgressBar, L"", 8, barTops[row], 117, 11});
+        dialog.controls.push_back({2002 + row, Kind::Static, L"Info", 127, infoTops[row], 160, 8});
+    }
+    dialog.controls.push_back({2011, Kind::ScrollBar, L"", 288, 17, 10, 81});
+    dialog.controls.push_back({1, Kind::DefaultPushButton, L"OK", 247, 101, 35, 14});
+    return dialog;
+}
+} // namespace
+
+void CWinDialogTemplate::AddDeviceTemplates(std::vector<CWinDialogTemplate>* templates)
+{
+    templates->push_back(TarvikWide());
+    templates->push_back(TarvikCompact());
+    templates->push_back(TarvikRemoteSetup());
+    templates->push_back(FirmwareUpdate());
+}
