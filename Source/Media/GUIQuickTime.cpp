@@ -325,8 +325,11 @@ void GUIQuickTime::CopyMediaBesideDocument(const GFileRef* document)
     if (copied != sCopiedSources.end())
         // Another object showing the same file took it along already.
         destination = copiedMediaFiles[static_cast<std::size_t>(copied - sCopiedSources.begin())];
-    else if (std::find(copiedMediaFiles.begin(), copiedMediaFiles.end(), destination) == copiedMediaFiles.end())
+    else
     {
+        // A destination another object's file was copied to in this save is
+        // compared like any file standing there: two movies of one name from
+        // two folders must not end up as one.
         // A device or FIFO named as the media would never end copying.
         if (GFileRef(absolutePath, 0).OSExists() && !OSIsRegularFile(absolutePath))
             return;
@@ -356,8 +359,11 @@ void GUIQuickTime::CopyMediaBesideDocument(const GFileRef* document)
     }
     if (kind == 2)
         return;
-    copiedMediaFiles.push_back(destination);
-    sCopiedSources.push_back(absolutePath);
+    if (copied == sCopiedSources.end())
+    {
+        copiedMediaFiles.push_back(destination);
+        sCopiedSources.push_back(absolutePath);
+    }
     absolutePath = destination;
     relativePath.clear();
 }
@@ -668,7 +674,7 @@ bool GUIQuickTime::OpenMediaFileDialog(GFileRef* file, const std::wstring& title
     if (!OSAskForMediaFile(title.substr(0, 255), defaultExtension, filter, &chosen))
         return false;
     file->InitFromPath(chosen, 0);
-    file->OSIsReadOnly();
+    file->SetReadOnly(file->OSIsReadOnly());
     if (chosen.empty() || !file->OSOpenFStream(1, false))
         return false;
     file->CloseFStream();
