@@ -9,7 +9,9 @@
 #include "GFileRef.h"
 #include "GTextUtils.h"
 #include "GUIArrowhead.h"
+#include "GXColor.h"
 #include "GXMovieController.h"
+#include "GXStPen.h"
 #include "GXTopController.h"
 #include "GXVAController.h"
 #include "MessageRecords.h"
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -409,6 +412,28 @@ TEST_F(MediaObject, DVResolutionIsTheWidthAlone)
     EXPECT_TRUE(media->IsDVResolution(720, 480));
     EXPECT_TRUE(media->IsDVResolution(720, 1));
     EXPECT_FALSE(media->IsDVResolution(640, 480));
+}
+
+TEST_F(MediaObject, TheMissingFileNoticeFillsFramesAndNamesTheFile)
+{
+    auto* media = AddMedia(GRealRect(1, 1, 3, 2));
+    GXElementArea background;
+    background.rect = GRealRect(0, 0, 2, 1);
+    media->SetElementArea(L"GXE_Background", background);
+    media->absolutePath = L"/films/clip.mov";
+    RecordedDrawing notice;
+    media->DrawMissingFileNotice(&notice.context, media->GetMissingFileText());
+    // The same fill and frame drawn by hand.
+    RecordedDrawing expected;
+    {
+        GXStPen pen(&expected.context, GXColor::GetStandardColor(46), 0.0, 1, GXColor::GetStandardColor(41), 0);
+        pen.OSRectangle(GRealRect(0, 0, 2, 1));
+    }
+    const auto& calls = notice.device.mCalls;
+    ASSERT_GE(calls.size(), expected.device.mCalls.size());
+    EXPECT_TRUE(std::equal(expected.device.mCalls.begin(), expected.device.mCalls.end(), calls.begin()));
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                            [](const std::string& call) { return call.find("missing clip.mov") != std::string::npos; }));
 }
 
 TEST_F(MediaObject, TheMediaFileDialogAnswersOnlyForAFileThatOpens)
