@@ -423,9 +423,9 @@ void GPage::OnBecomeCurrentPage(GPage* page)
     if (!replay)
         return;
     for (GStdObject* child : GetChildPtrVectorOfType(74))
-        if (auto* movie = dynamic_cast<GUIQuickTimeMovie*>(child); movie && movie->GetDataSetID() != 0)
+        if (auto* movie = dynamic_cast<GUIQuickTimeMovie*>(child); movie && movie->GetMovieDataSetID() != 0)
         {
-            replay->SetDataSetID(movie->GetDataSetID());
+            replay->SetDataSetID(movie->GetMovieDataSetID());
             replay->RebuildDataSetMenu();
             break;
         }

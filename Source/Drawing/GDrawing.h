@@ -54,6 +54,8 @@ public:
     static GIntRect OSGetScreenRect();
     // Inches per pixel of the screen and of the printer.
     static double GetMonitorPixelSize();
+    // A length of n screen pixels in page units (inches).
+    static double PixelsToPageUnits(double n) { return n * GetMonitorPixelSize(); }
     static double GetPrinterPixelSize();
 
     // --- Conversions ---

@@ -97,10 +97,10 @@ void GXTopController::XDraw(GXDrawingContext* context)
     }
     if (mOwner)
     {
-        fill(kTimeID, GTimeUtils::ConvertSecondsToElapsedTimeString(mOwner->GetCurrentMovieTime(), false,
+        fill(kTimeID, GTimeUtils::ConvertSecondsToElapsedTimeString(mOwner->GetCurrentTime(), false,
                                                                     true, true, true));
-        fill(kExaminedPointID, mOwner->GetExaminedPointText());
-        fill(kFrameID, GTextUtils::ConvertIntToString(mOwner->GetCurrentFrameNumber()) + L"/" +
+        fill(kExaminedPointID, mOwner->GetExamineText());
+        fill(kFrameID, GTextUtils::ConvertIntToString(mOwner->GetCurrentFrameIndex()) + L"/" +
                            GTextUtils::ConvertIntToString(mOwner->GetFrameCount()));
     }
     for (GXControl* control : mControls)

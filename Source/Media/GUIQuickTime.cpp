@@ -1,45 +1,586 @@
 #include "GUIQuickTime.h"
 
 #include "GApplicationBrain.h"
+#include "GColumn.h"
 #include "GDocument.h"
 #include "GDrawing.h"
+#include "GFileIO.h"
+#include "GFileRef.h"
 #include "GPage.h"
 #include "GTextUtils.h"
+#include "GUIArrowhead.h"
+#include "GUIGraphCartesian.h"
 #include "GUIHelperPhotoDistance.h"
 #include "GUtils.h"
+#include "GXColor.h"
+#include "GXDrawing.h"
+#include "GXDrawingContext.h"
+#include "GXMovieController.h"
+#include "GXStPen.h"
+#include "GXStTextPen.h"
+#include "GXTopController.h"
+#include "GXVAController.h"
+#include "SMathConstant.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <sstream>
 
-// Files, frames and video analysis come with the movies and pictures.
-GUIQuickTime::GUIQuickTime(int type, GStdObject* parent) : GUIObject(type, parent) {}
+std::vector<std::wstring> GUIQuickTime::copiedMediaFiles;
+std::vector<std::wstring> GUIQuickTime::sCopiedSources;
 
-GUIQuickTime::~GUIQuickTime() = default;
-
-void GUIQuickTime::AddLinkedMeter(int meterID)
+namespace
 {
-    if (std::find(mLinkedMeterIDs.begin(), mLinkedMeterIDs.end(), meterID) == mLinkedMeterIDs.end())
-        mLinkedMeterIDs.push_back(meterID);
+using T = GFileIO::ETag;
+
+// The values of a pair, rectangle or list, split at white space.
+std::vector<std::wstring> Tokens(const std::wstring& text)
+{
+    std::vector<std::wstring> tokens;
+    std::wistringstream stream(text);
+    std::wstring token;
+    while (stream >> token)
+        tokens.push_back(token);
+    return tokens;
 }
 
-void GUIQuickTime::RemoveLinkedMeter(int meterID)
+// The i-th value as a number; 0 when the text ends before it.
+double NumberAt(const std::vector<std::wstring>& tokens, std::size_t i)
 {
-    mLinkedMeterIDs.erase(std::remove(mLinkedMeterIDs.begin(), mLinkedMeterIDs.end(), meterID),
-                          mLinkedMeterIDs.end());
+    return i < tokens.size() ? GTextUtils::ConvertStringToNumber(tokens[i]) : 0.0;
 }
+
+int IntegerAt(const std::vector<std::wstring>& tokens, std::size_t i)
+{
+    return i < tokens.size() ? GTextUtils::ConvertStringToInteger(tokens[i]) : 0;
+}
+
+// 0, 1 and 2 stand; anything else is unknown.
+int ControlBarState(int value)
+{
+    return value >= kControlBarUnknown && value <= kControlBarHidden ? value : kControlBarUnknown;
+}
+
+void WritePoint(std::wostream& stream, int tag, const GRealPoint& point, const std::wstring& separator)
+{
+    GFileIO::WriteStartTag(stream, tag, false);
+    stream << point.x << separator << point.y << separator;
+    GFileIO::WriteEndTag(stream, tag, false);
+}
+
+GRealPoint ReadPoint(const std::wstring& text)
+{
+    const std::vector<std::wstring> tokens = Tokens(text);
+    return GRealPoint(NumberAt(tokens, 0), NumberAt(tokens, 1));
+}
+} // namespace
+
+GUIQuickTime::GUIQuickTime(int type, GStdObject* parent) : GUIObject(type, parent)
+{
+    videoAnalysis.owner = this;
+}
+
+GUIQuickTime::~GUIQuickTime()
+{
+    delete vaController;
+    vaController = nullptr;
+    delete topController;
+    topController = nullptr;
+    delete movieController;
+    movieController = nullptr;
+}
+
+// --- Slots with a base behaviour ---
+
+void GUIQuickTime::ResetForNewMedia()
+{
+    videoAnalysis.ClearVA();
+    videoAnalysis.owner = this;
+    vaControlsState = kControlBarHidden;
+    movieDataSetID = 0;
+}
+
+void GUIQuickTime::WriteTopControllerTags(std::wostream& stream)
+{
+    GFileIO::WriteInt(stream, T::kTagQTTopMovieControllerVisible, topControlsState);
+    GFileIO::WriteInt(stream, T::kTagQTTopMovieControllerVisible_3_5, topControlsState);
+}
+
+double GUIQuickTime::GetFrameMargin() const
+{
+    return GXDrawing::ScreenPixelsToPoints(0.12);
+}
+
+// --- Page-object overrides ---
+
+void GUIQuickTime::DebugTrace()
+{
+    GUIObject::DebugTrace();
+    GUtils::Trace(L"", __FILE__, "GUIQuickTime::DebugTrace", __LINE__);
+}
+
+bool GUIQuickTime::XSetArrowheadAnchorFromLogicalPoint(GUIArrowhead* arrowhead, const GRealPoint& point)
+{
+    if (!GUtils::Assert(arrowhead != nullptr, __FILE__, "GUIQuickTime::XSetArrowheadAnchorFromLogicalPoint",
+                        __LINE__))
+        return false;
+    const GRealRect bounds = GetXBounds();
+    if (!(bounds.Width() > 0.0 && bounds.Height() > 0.0))
+        return false;
+    const GRealPoint local = PageToLocal(point);
+    arrowhead->SetAnchor(GRealPoint(local.x / bounds.Width(), local.y / bounds.Height()));
+    return true;
+}
+
+void GUIQuickTime::XSetArrowheadPositionFromAnchor(GUIArrowhead* arrowhead)
+{
+    if (!GUtils::Assert(arrowhead != nullptr, __FILE__, "GUIQuickTime::XSetArrowheadPositionFromAnchor", __LINE__))
+        return;
+    const GRealRect bounds = GetXBounds();
+    const GRealPoint anchor = arrowhead->GetAnchor();
+    arrowhead->CentreOn(
+        GRealPoint(bounds.left + bounds.Width() * anchor.x, bounds.top + bounds.Height() * anchor.y));
+}
+
+void GUIQuickTime::GetMinimumSize(double& width, double& height) const
+{
+    width = GetMaxContentWidth() + controlMargins.right;
+    height = controlMargins.top + controlMargins.bottom + GetMaxContentHeight();
+}
+
+GRealRect GUIQuickTime::GetElementBounds() const
+{
+    const GRealRect background = GetBackgroundAreaRect();
+    if (background.Width() == 0.0 && background.Height() == 0.0)
+        return GUIObject::GetElementBounds();
+    const GRealRect bounds = GetXBounds();
+    return GRealRect(bounds.left, bounds.top, bounds.left + background.Width(), bounds.top + background.Height());
+}
+
+bool GUIQuickTime::XNudge(std::int32_t direction)
+{
+    return Nudge(direction) != 0;
+}
+
+// The video-analysis side of the mouse, the hover read-out, the nudge and
+// the dependency test come with the analysis's mouse handling; until then
+// the page object's own behaviour.
+void GUIQuickTime::HandleDoubleClick(const GXMouseEvent& event)
+{
+    GUIObject::HandleDoubleClick(event);
+}
+
+void GUIQuickTime::XMouseDown(const GXMouseEvent& event)
+{
+    GUIObject::XMouseDown(event);
+}
+
+int GUIQuickTime::XMouseMoveWhileDown(const GXMouseEvent& event, const GRealPoint& point, const GRealPoint& last,
+                                      bool firstMove)
+{
+    return GUIObject::XMouseMoveWhileDown(event, point, last, firstMove);
+}
+
+void GUIQuickTime::XMouseUp(const GXMouseEvent& event, const GRealPoint& point, const GRealPoint& last)
+{
+    GUIObject::XMouseUp(event, point, last);
+}
+
+int GUIQuickTime::XGetCursorForEvent(const GXMouseEvent& event)
+{
+    return GUIObject::XGetCursorForEvent(event);
+}
+
+std::wstring GUIQuickTime::GetToolTipText(const GXMouseEvent& event)
+{
+    return GUIObject::GetToolTipText(event);
+}
+
+std::wstring GUIQuickTime::GetExamineText() const
+{
+    return std::wstring();
+}
+
+bool GUIQuickTime::IsVADependent(const GColumn*) const
+{
+    return false;
+}
+
+void GUIQuickTime::CreateRotationAngleConstant(double) {}
+
+int GUIQuickTime::Nudge(int)
+{
+    return 0;
+}
+
+void GUIQuickTime::HoverAt() {}
+
+// --- Messages ---
+
+int GUIQuickTime::Message(int message, void* data)
+{
+    switch (message)
+    {
+    case 21:
+    {
+        if (!videoAnalysis.data.pointSelected)
+            return 0;
+        if (GApplicationBrain* brain = GetAppBrain())
+            brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_VAMOVIEDELETEPOINT"), true, false);
+        videoAnalysis.DeleteSelectedVAPoint();
+        return 1;
+    }
+    case 132:
+        CopyMediaBesideDocument(static_cast<const GFileRef*>(data));
+        return 0;
+    case 134:
+        if (GUtils::Assert(data != nullptr, __FILE__, "GUIQuickTime::Message", __LINE__))
+            *static_cast<std::wstring*>(data) = absolutePath;
+        return 0;
+    case 141:
+        return 0;
+    case 359:
+        if (const auto* pair = static_cast<const IDPair*>(data); pair && pair->first == movieDataSetID)
+            movieDataSetID = pair->second;
+        return 0;
+    case 487:
+        videoAnalysis.seriesMenuOpen = false;
+        return 0;
+    case 557:
+    {
+        const auto* pair = static_cast<const IDPair*>(data);
+        if (!pair)
+            return 0;
+        GUIObject::Message(message, data);
+        RemapSeriesIDs(pair->first, pair->second);
+        return 0;
+    }
+    case 595:
+        return data ? Nudge(*static_cast<const int*>(data)) : 0;
+    case 613:
+        UpdateRotationFromConstant();
+        return 0;
+    default:
+        return GUIObject::Message(message, data);
+    }
+}
+
+void GUIQuickTime::RemapSeriesIDs(int oldID, int newID)
+{
+    if (oldID == 0)
+        return;
+    for (SVAPointSeries& series : videoAnalysis.data.pointSeries)
+        for (std::int32_t* field : {&series.xColumnID, &series.yColumnID, &series.baseColumnID,
+                                    &series.extraColumnID, &series.dataSetID})
+            if (*field == oldID)
+            {
+                *field = newID;
+                break;
+            }
+}
+
+void GUIQuickTime::UpdateRotationFromConstant()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    GDocument* document = brain ? brain->GetDocument() : nullptr;
+    SMathConstant constant;
+    if (!document || !document->GetMathConstant(videoAnalysis.data.rotationAngleParameterName, &constant))
+        return;
+    // The constant holds degrees with the opposite sign.
+    const double angle = -(constant.value * std::numbers::pi / 180.0);
+    if (videoAnalysis.data.rotationAngle == angle)
+        return;
+    videoAnalysis.RotateVAPoints(angle);
+    videoAnalysis.data.rotationAngle = angle;
+    InvalidateAndRedraw();
+}
+
+// --- Copy on save ---
+
+void GUIQuickTime::ClearCopiedMediaFiles()
+{
+    copiedMediaFiles.clear();
+    sCopiedSources.clear();
+}
+
+void GUIQuickTime::CopyMediaBesideDocument(const GFileRef* document)
+{
+    if (!GUtils::Assert(document != nullptr, __FILE__, "GUIQuickTime::Message", __LINE__))
+        return;
+    if (absolutePath.empty())
+        return;
+    const GFileRef source(absolutePath, 0);
+    GFileRef target(document->GetFolderPath() + source.GetFileName(), 0);
+    GApplicationBrain* brain = GetAppBrain();
+    const GDocument* doc = brain ? brain->GetDocument() : nullptr;
+    const int kind = doc ? doc->GetSavePurpose() : 0;
+    if (kind == 1)
+        return;
+    if (target.GetFolderPath() == source.GetFolderPath())
+        return;
+
+    std::wstring destination = target.GetPath();
+    const auto copied = std::find(sCopiedSources.begin(), sCopiedSources.end(), absolutePath);
+    if (copied != sCopiedSources.end())
+        // Another object showing the same file took it along already.
+        destination = copiedMediaFiles[static_cast<std::size_t>(copied - sCopiedSources.begin())];
+    else
+    {
+        // A destination another object's file was copied to in this save is
+        // compared like any file standing there: two movies of one name from
+        // two folders must not end up as one.
+        // A device or FIFO named as the media would never end copying.
+        if (GFileRef(absolutePath, 0).OSExists() && !OSIsRegularFile(absolutePath))
+            return;
+        bool copy = true;
+        if (target.OSExists())
+        {
+            const int same = OSCompareFiles(absolutePath, destination);
+            if (same == 0 || same == 1)
+                copy = false;
+            else
+                // Another file of that name stays as it is.
+                destination = GFileRef::GetUniqueFileRef(destination).GetPath();
+        }
+        if (copy)
+        {
+            GFileRef to(destination, 0);
+            if (!OSCopyFile(source, to))
+            {
+                std::wstring text = GTextUtils::GetStringByKey(L"ZUZI_CANT_COPY_QT_FILE");
+                text = GTextUtils::ReplaceAll(text, GTextUtils::GetStringByKey(L"ZUZI_CANT_COPY_QT_FILE_SUB"),
+                                              destination);
+                GUtils::MessageBoxW(text);
+                // The document keeps naming the file that exists.
+                return;
+            }
+        }
+    }
+    if (kind == 2)
+        return;
+    if (copied == sCopiedSources.end())
+    {
+        copiedMediaFiles.push_back(destination);
+        sCopiedSources.push_back(absolutePath);
+    }
+    absolutePath = destination;
+    relativePath.clear();
+}
+
+// --- Layout ---
 
 GRealRect GUIQuickTime::GetContentAreaRect() const
 {
-    // Until the media lay out their content and controls, the content is
-    // the whole element.
     const auto& areas = GetElementAreas();
     if (const auto found = areas.find(L"GXE_PictureContent"); found != areas.end())
         return found->second.rect;
     return GRealRect(0.0, 0.0, GetXBounds().Width(), GetXBounds().Height());
 }
 
-double GUIQuickTime::GetVAPixelDistance() const
+GRealPoint GUIQuickTime::GetContentOrigin() const
 {
-    return 1.0 / GDrawing::sScreenPixelsPerInch;
+    const GRealRect content = GetContentAreaRect();
+    return GRealPoint(content.left, content.top);
+}
+
+GRealRect GUIQuickTime::GetContentBounds() const
+{
+    return LocalToPage(GetContentAreaRect());
+}
+
+GRealRect GUIQuickTime::GetControlMargins() const
+{
+    const double half = GetFrameMargin() / 2.0;
+    return GRealRect(controlMargins.left + half, controlMargins.top + half, controlMargins.right + half,
+                     controlMargins.bottom + half);
+}
+
+double GUIQuickTime::PagePixels(double n)
+{
+    GPage* page = GetCurrentPage(false);
+    if (!page)
+        return GDrawing::PixelsToPageUnits(n);
+    return page->GetDrawingContext().DeviceToLogicalDistance(n);
+}
+
+void GUIQuickTime::CreateVAControls()
+{
+    const double width = 2.0 * PagePixels(4) + PagePixels(22);
+    const double height = GetBackgroundAreaRect().Height();
+    delete vaController;
+    vaController = new GXVAController(this, height, width, 4, videoAnalysis.vaType != kVATypeMotion);
+    controlMargins.right = vaController->GetWidth();
+    GRealRect bounds = GetXBounds();
+    bounds.right += controlMargins.right;
+    SetXBounds(bounds);
+}
+
+void GUIQuickTime::RemoveVAControls()
+{
+    const GRealRect old = GetXBounds();
+    GRealRect bounds = old;
+    bounds.right -= controlMargins.right;
+    controlMargins.right = 0.0;
+    delete vaController;
+    vaController = nullptr;
+    SetXBounds(bounds);
+    if (GPage* page = GetCurrentPage(false))
+        page->OS_XInvalidateRect(old);
+}
+
+void GUIQuickTime::CreateTopControls()
+{
+    const double height = 2.0 * PagePixels(1) + PagePixels(15);
+    const double width = GetXBounds().Width() - controlMargins.right;
+    delete topController;
+    topController = new GXTopController(this, height, width, 1);
+    controlMargins.top = topController->GetHeight();
+    GRealRect bounds = GetXBounds();
+    bounds.bottom += controlMargins.top;
+    SetXBounds(bounds);
+    if (videoAnalysis.vaType == kVATypeGel)
+        topController->SetStatusMode(true);
+}
+
+void GUIQuickTime::RemoveTopControls()
+{
+    if (!topController)
+        return;
+    GRealRect bounds = GetXBounds();
+    bounds.bottom -= controlMargins.top;
+    controlMargins.top = 0.0;
+    SetXBounds(bounds);
+    delete topController;
+    topController = nullptr;
+}
+
+void GUIQuickTime::CreateMovieControls()
+{
+    const double height = 2.0 * PagePixels(6) + PagePixels(22);
+    controlMargins.bottom = height;
+    const double width = GetXBounds().Width() - controlMargins.right;
+    delete movieController;
+    movieController = new GXMovieController(this, height, width, 6);
+    GRealRect bounds = GetXBounds();
+    bounds.bottom += height;
+    SetXBounds(bounds);
+}
+
+void GUIQuickTime::ShowVAControls()
+{
+    if (!vaInitialised)
+    {
+        videoAnalysis.SetVAType(kVATypeMotion);
+        CreateVAControls();
+        videoAnalysis.InitVAOriginAndOldRectSize();
+        videoAnalysis.AddPointSeries();
+        CreateRotationAngleConstant(0.0);
+        vaInitialised = true;
+    }
+    else
+        CreateVAControls();
+    InvalidateAndRedraw();
+}
+
+void GUIQuickTime::HideVAControls()
+{
+    RemoveVAControls();
+}
+
+void GUIQuickTime::RemoveControlMarginsFromBounds()
+{
+    GRealRect bounds = GetXBounds();
+    bounds.left += controlMargins.left;
+    bounds.bottom -= controlMargins.top + controlMargins.bottom;
+    bounds.right -= controlMargins.right;
+    SetXBounds(bounds);
+}
+
+void GUIQuickTime::SetContentSize(double width, double height)
+{
+    const double frame = GetFrameMargin();
+    GRealRect bounds = GetXBounds();
+    bounds.right = bounds.left + width + controlMargins.right + 2.0 * frame;
+    bounds.bottom = bounds.top + controlMargins.top + controlMargins.bottom + height + 2.0 * frame;
+    SetXBounds(bounds);
+}
+
+void GUIQuickTime::SetContentSizeNatural()
+{
+    SetContentSize(naturalWidth, naturalHeight);
+}
+
+void GUIQuickTime::SetContentSizeFourThirds()
+{
+    SetContentSize(naturalHeight * 4.0 / 3.0, naturalHeight);
+}
+
+void GUIQuickTime::FitContentToSize(double width, double height)
+{
+    const double frame = GetFrameMargin();
+    const double longSide = std::max(width, height);
+    const double shortSide = std::min(width, height);
+    if (GetMaxContentWidth() <= longSide && GetMaxContentHeight() <= shortSide)
+    {
+        GRealRect bounds = GetXBounds();
+        bounds.right = bounds.left + naturalWidth + 2.0 * frame;
+        bounds.bottom = bounds.top + naturalHeight + 2.0 * frame;
+        SetXBounds(bounds);
+        return;
+    }
+    double sx = width / GetMaxContentWidth();
+    double sy = height / GetMaxContentHeight();
+    if (sx == 0.0)
+        sx = 1.0;
+    if (sy == 0.0)
+        sy = 1.0;
+    const double s = sy <= sx ? 1.0 / sy : 1.0 / sx;
+    SetSize(width * s + 2.0 * frame, height * s + 2.0 * frame);
+}
+
+bool GUIQuickTime::IsDVResolution(int width, int) const
+{
+    return width == GTextUtils::ConvertStringToInteger(
+                        GTextUtils::GetStringByKey(L"ZUZI_VIDEOCAPTURE_RESOLUTION_FOR_DV"));
+}
+
+// --- Links ---
+
+void GUIQuickTime::AddLinkedID(int id)
+{
+    if (std::find(linkedIDs.begin(), linkedIDs.end(), id) == linkedIDs.end())
+        linkedIDs.push_back(id);
+}
+
+void GUIQuickTime::RemoveLinkedID(int id)
+{
+    std::erase(linkedIDs, id);
+}
+
+// --- Video analysis helpers ---
+
+void GUIQuickTime::UpdateVAGraph()
+{
+    GPage* page = GetCurrentPage(false);
+    if (!page || videoAnalysis.data.graphID == 0)
+        return;
+    if (auto* graph = dynamic_cast<GUIGraphCartesian*>(page->GetDeepChildPtrFromID(videoAnalysis.data.graphID)))
+        graph->DoAutoscale(5, nullptr);
+}
+
+int GUIQuickTime::FindRowOfValue(int columnID, double value)
+{
+    const auto* column = dynamic_cast<const GColumn*>(GetObjectPtrFromID(columnID));
+    if (!column)
+        return -1;
+    for (std::uint32_t row = 0; row < column->GetNumCells(); ++row)
+    {
+        double cell = 0.0;
+        if (column->GetValue(row, cell, false) && cell == value)
+            return static_cast<int>(row);
+    }
+    return -1;
 }
 
 void GUIQuickTime::AddPhotoDistance(double x1, double y1, double x2, double y2)
@@ -65,5 +606,356 @@ void GUIQuickTime::AddPhotoDistance(double x1, double y1, double x2, double y2)
     box->SetInitialBounds();
     box->SetSubordinateOffset(box->GetXBounds().GetOffsetFrom(GetXBounds()));
     box->InvalidateAndRedraw();
+    videoAnalysis.data.photoDistancePoints.clear();
+    videoAnalysis.SetVAMode(kVAModeNone);
     InvalidateAndRedraw();
+}
+
+// --- Media helpers ---
+
+void GUIQuickTime::ShowMediaError(int code)
+{
+    GUtils::MessageBoxW(GTextUtils::GetStringByKey(code == -2042 ? L"ZUZI_QT_FILENOTFOUND"
+                                                                 : L"ZUZI_QT_INVALIDIMAGEFILE"));
+}
+
+void GUIQuickTime::DrawMissingFileNotice(GXDrawingContext* context, const std::wstring& text)
+{
+    const std::wstring name = GFileRef(absolutePath, 0).GetFileName();
+    DrawNoticeText(context, GTextUtils::ReplaceAll(text, GTextUtils::GetStringByKey(L"ZUZI_QT_CANTFINDPATH_SUB"),
+                                                   name));
+}
+
+void GUIQuickTime::DrawNotice(GXDrawingContext* context, const std::wstring& text)
+{
+    DrawNoticeText(context, text);
+}
+
+void GUIQuickTime::DrawNoticeText(GXDrawingContext* context, const std::wstring& text)
+{
+    const GRealRect background = GetBackgroundAreaRect();
+    const GRealRect area(0.0, 0.0, background.Width(), background.Height());
+    {
+        GXStPen pen(context, GXColor::GetStandardColor(46), 0.0, 1, GXColor::GetStandardColor(41), 0);
+        pen.OSRectangle(area);
+    }
+    GFontSpec font = GetFontSpecForContext(context);
+    font.justification = 1;
+    font.verticalJustification = 1;
+    GXStTextPen pen(context, font);
+    pen.OSDrawInRect(text, background, background);
+}
+
+std::int32_t GUIQuickTime::DoubleToFixed(double value)
+{
+    std::uint32_t bits = 0;
+    if (value > 0.0)
+    {
+        const double whole = std::floor(value);
+        const double fraction = value - whole;
+        bits = (static_cast<std::uint32_t>(whole) << 16) | static_cast<std::uint32_t>(std::trunc(65535.0 * fraction));
+    }
+    else
+    {
+        const double whole = std::ceil(value);
+        const double fraction = std::fabs(value - whole);
+        bits = 0x80000000u | ((static_cast<std::uint32_t>(-whole) & 0x7FFFu) << 16) |
+               static_cast<std::uint32_t>(std::trunc(65535.0 * fraction));
+    }
+    return static_cast<std::int32_t>(bits);
+}
+
+bool GUIQuickTime::OpenMediaFileDialog(GFileRef* file, const std::wstring& title,
+                                       const std::wstring& defaultExtension, const std::wstring& filter)
+{
+    if (!GUtils::Assert(file != nullptr, __FILE__, "GUIQuickTime::OpenMediaFileDialog", __LINE__))
+        return false;
+    std::wstring chosen;
+    if (!OSAskForMediaFile(title.substr(0, 255), defaultExtension, filter, &chosen))
+        return false;
+    file->InitFromPath(chosen, 0);
+    file->SetReadOnly(file->OSIsReadOnly());
+    if (chosen.empty() || !file->OSOpenFStream(1, false))
+        return false;
+    file->CloseFStream();
+    return true;
+}
+
+// --- Document tags ---
+
+void GUIQuickTime::WriteToXDUDStream(std::wostream& stream)
+{
+    if (!IsWriteOn())
+        return;
+    ClearCopiedMediaFiles();
+    GUIObject::WriteToXDUDStream(stream);
+
+    GApplicationBrain* brain = GetAppBrain();
+    const GDocument* document = brain ? brain->GetDocument() : nullptr;
+    const std::wstring documentPath = document ? document->GetFileRef().GetPath() : std::wstring();
+    GFileIO::WriteTag(stream, T::kTagQTAbsolutePath, GTextUtils::TranslatePathToFile(absolutePath));
+    GFileIO::WriteTag(stream, T::kTagQTRelativePath,
+                      GTextUtils::TranslatePathToFile(GFileRef::GetRelativePath(documentPath, absolutePath)));
+    GFileIO::WriteFlag(stream, T::kTagQTDeinterlaceMovie, deinterlace);
+    GFileIO::WriteFlag(stream, T::kTagQTCorrectForAspectRatio, correctAspectRatio);
+    GFileIO::WriteInt(stream, T::kTagQTMovieDataSet, movieDataSetID);
+    GFileIO::WriteDouble(stream, T::kTagQTMovieTimeOffset, GetTimeOffset());
+    GFileIO::WriteDouble(stream, T::kTagQTMovieReplaySpeed, GetReplaySpeed());
+    GFileIO::WriteInt(stream, T::kTagQTMovieControllerVisible, movieControlsState);
+    WriteTopControllerTags(stream);
+
+    const std::wstring separator = GTextUtils::GetStringByKey(L"ZUZI_SPACE");
+    GFileIO::WriteStartTag(stream, T::kTagQTMovieControlOffsets, false);
+    stream << controlMargins.left << separator << (HasTopControls() ? controlMargins.top : 0.0) << separator
+           << (HasVAControls() ? controlMargins.right : 0.0) << separator
+           << (HasMovieControls() ? controlMargins.bottom : 0.0) << separator;
+    GFileIO::WriteEndTag(stream, T::kTagQTMovieControlOffsets, false);
+    GFileIO::WriteFlag(stream, T::kTagQTMovieVAEnabled, HasVAControls());
+    GFileIO::WriteDouble(stream, T::kTagQTMovieCurrentMovieTime, std::max(0.0, GetCurrentTimeValue()));
+    if (vaInitialised || vaControlsState == kControlBarShown)
+        VAWriteToXDUDStream(stream);
+    GFileIO::WriteTag(stream, T::kTagAnimateMeterLinkIDs, GUtils::ConvertIntVectorToString(linkedIDs, true, false));
+}
+
+void GUIQuickTime::VAWriteToXDUDStream(std::wostream& stream)
+{
+    const SVideoAnalysisData& va = videoAnalysis.data;
+    const std::wstring separator = GTextUtils::GetStringByKey(L"ZUZI_SPACE");
+    GFileIO::WriteFlag(stream, T::kTagVAMovieData, vaInitialised || vaControlsState == kControlBarShown);
+    GFileIO::WriteInt(stream, T::kTagVAType, videoAnalysis.vaType);
+    WritePoint(stream, T::kTagVAMovieStartScalePoint, va.scaleStartPoint, separator);
+    WritePoint(stream, T::kTagVAMovieEndScalePoint, va.scaleEndPoint, separator);
+    GFileIO::WriteDouble(stream, T::kTagVAMovieActualDistance, va.actualDistance);
+    GFileIO::WriteDouble(stream, T::kTagVAMoviePixelDistance, va.pixelDistance);
+    WritePoint(stream, T::kTagVAMovieOrigin, va.origin, separator);
+
+    std::wostringstream info;
+    info.imbue(std::locale::classic());
+    info << va.pointSeries.size();
+    for (const SVAPointSeries& s : va.pointSeries)
+        info << separator << s.dataSetID << separator << s.baseColumnID << separator << s.xColumnID << separator
+             << s.yColumnID << separator << s.extraColumnID << separator << (s.isStandard ? 1 : 0);
+    GFileIO::WriteTag(stream, T::kTagVAMovieDataSetInfo, info.str());
+    GFileIO::WriteInt(stream, T::kTagVAMovieDataSetID, videoAnalysis.GetVADataSetID());
+    GFileIO::WriteInt(stream, T::kTagVAMovieBaseColumnID, videoAnalysis.GetVABaseColumnID());
+    std::wostringstream pairs;
+    pairs.imbue(std::locale::classic());
+    pairs << va.pointSeries.size();
+    for (const SVAPointSeries& s : va.pointSeries)
+        pairs << separator << s.xColumnID << separator << s.yColumnID;
+    GFileIO::WriteTag(stream, T::kTagVAMovieIDXYPairs, pairs.str());
+
+    GFileIO::WriteInt(stream, T::kTagVAMovieGraphID, va.graphID);
+    GFileIO::WriteInt(stream, T::kTagVAMovieMode, va.mode);
+    GFileIO::WriteInt(stream, T::kTagVAMovieState, static_cast<int>(videoAnalysis.state.mCurrentState));
+    GFileIO::WriteFlag(stream, T::kTagVAMovieToggleTrails, va.showTrails);
+    GFileIO::WriteFlag(stream, T::kTagVAMovieShowAxis, va.showAxis);
+    GFileIO::WriteFlag(stream, T::kTagVAMovieShowScale, va.showScale);
+    GFileIO::WriteTag(stream, T::kTagVAMovieScaleUnits, va.scaleUnits);
+    GFileIO::WriteFlag(stream, T::kTagVAMovieSynchWithMovieOffset, va.synchWithMovieOffset);
+    GFileIO::WriteDouble(stream, T::kTagVAMovieOffsetTime, va.offsetTime);
+    GFileIO::WriteFlag(stream, T::kTagVAMovieMultiplePointsPerFrame, va.multiplePointsPerFrame);
+    GFileIO::WriteDouble(stream, T::kTagVAMovieRotationAngle, va.rotationAngle);
+    GFileIO::WriteTag(stream, T::kTagVAMovieRotationAngleParamterName, va.rotationAngleParameterName);
+}
+
+bool GUIQuickTime::ProcessTag(GFileIO& reader, int tag)
+{
+    StSuspendedBroadcasts quiet(*this);
+    SVideoAnalysisData& va = videoAnalysis.data;
+    auto text = [&] { return reader.GetTagContent(tag); };
+    auto flag = [&] { return GTextUtils::ConvertStringToInteger(text()) == 1; };
+    auto integer = [&] { return GTextUtils::ConvertStringToInteger(text()); };
+    auto number = [&] { return GTextUtils::ConvertStringToNumber(text()); };
+    switch (tag)
+    {
+    case T::kTagQTAbsolutePath:
+        absolutePath = GTextUtils::TranslatePathFromFile(text());
+        return true;
+    case T::kTagQTRelativePath:
+        relativePath = GTextUtils::TranslatePathFromFile(text());
+        return true;
+    case T::kTagQTDeinterlaceMovie:
+        if (flag())
+            deinterlace = true;
+        return true;
+    case T::kTagQTCorrectForAspectRatio:
+        if (flag())
+            correctAspectRatio = true;
+        return true;
+    case T::kTagQTMovieDataSet:
+        movieDataSetID = integer();
+        return true;
+    case T::kTagQTMovieTimeOffset:
+        SetTimeOffset(number());
+        return true;
+    case T::kTagQTMovieReplaySpeed:
+        SetReplaySpeed(number());
+        return true;
+    case T::kTagQTMovieControlOffsets:
+    {
+        const std::vector<std::wstring> values = Tokens(text());
+        controlMargins = GRealRect(NumberAt(values, 0), NumberAt(values, 1), NumberAt(values, 2),
+                                   NumberAt(values, 3));
+        if (movieControlsState == kControlBarUnknown)
+        {
+            if (controlMargins.bottom != 0.0)
+                movieControlsState = kControlBarShown;
+            if (controlMargins.top != 0.0)
+                topControlsState = kControlBarShown;
+        }
+        RemoveControlMarginsFromBounds();
+        controlMargins = GRealRect();
+        return true;
+    }
+    case T::kTagQTMovieVAEnabled:
+        vaControlsState = flag() ? kControlBarShown : kControlBarHidden;
+        return true;
+    case T::kTagQTMovieCurrentMovieTime:
+    {
+        const double time = number();
+        SetCurrentTimeValue(time < 0.0 ? 0.0 : time);
+        return true;
+    }
+    case T::kTagQTMovieControllerVisible:
+        movieControlsState = ControlBarState(integer());
+        return true;
+    case T::kTagQTTopMovieControllerVisible:
+    case T::kTagQTTopMovieControllerVisible_3_5:
+        topControlsState = ControlBarState(integer());
+        return true;
+    case T::kTagVAMovieData:
+        needsVAOriginInit = !flag();
+        videoAnalysis.SetVAType(kVATypeMotion);
+        return true;
+    case T::kTagVAType:
+        videoAnalysis.SetVAType(integer());
+        return true;
+    case T::kTagVAMovieStartScalePoint:
+        va.scaleStartPoint = va.lastScaleStartPoint = ReadPoint(text());
+        return true;
+    case T::kTagVAMovieEndScalePoint:
+        va.scaleEndPoint = va.lastScaleEndPoint = ReadPoint(text());
+        return true;
+    case T::kTagVAMovieActualDistance:
+        va.actualDistance = number();
+        return true;
+    case T::kTagVAMoviePixelDistance:
+        va.pixelDistance = number();
+        return true;
+    case T::kTagVAMovieOrigin:
+        va.origin = ReadPoint(text());
+        return true;
+    case T::kTagVAMovieDataSetID:
+    {
+        const int id = integer();
+        if (!dataSetInfoRead && va.pointSeries.empty())
+        {
+            SVAPointSeries series;
+            series.dataSetID = id;
+            va.pointSeries.push_back(series);
+        }
+        return true;
+    }
+    case T::kTagVAMovieBaseColumnID:
+    {
+        const int id = integer();
+        if (!dataSetInfoRead && va.pointSeries.size() == 1)
+            va.pointSeries.front().baseColumnID = id;
+        return true;
+    }
+    case T::kTagVAMovieIDXYPairs:
+    {
+        const std::vector<std::wstring> values = Tokens(text());
+        if (dataSetInfoRead || va.pointSeries.empty())
+            return true;
+        // Pairs are read while the text holds them, whatever the count says.
+        const long long count = values.empty() ? 0 : GTextUtils::ConvertStringToInteger(values[0]);
+        for (long long i = 0; i < count; ++i)
+        {
+            const std::size_t at = 1 + 2 * static_cast<std::size_t>(i);
+            if (at + 1 >= values.size())
+                break;
+            const int x = IntegerAt(values, at);
+            const int y = IntegerAt(values, at + 1);
+            if (i == 0)
+            {
+                va.pointSeries.front().xColumnID = x;
+                va.pointSeries.front().yColumnID = y;
+            }
+            else
+            {
+                SVAPointSeries series;
+                series.dataSetID = va.pointSeries.front().dataSetID;
+                series.baseColumnID = va.pointSeries.front().baseColumnID;
+                series.xColumnID = x;
+                series.yColumnID = y;
+                va.pointSeries.push_back(series);
+            }
+        }
+        return true;
+    }
+    case T::kTagVAMovieDataSetInfo:
+    {
+        dataSetInfoRead = true;
+        const std::vector<std::wstring> values = Tokens(text());
+        const long long count = values.empty() ? 0 : GTextUtils::ConvertStringToInteger(values[0]);
+        for (long long i = 0; i < count; ++i)
+        {
+            const std::size_t at = 1 + 6 * static_cast<std::size_t>(i);
+            if (at + 5 >= values.size())
+                break;
+            SVAPointSeries series;
+            series.dataSetID = IntegerAt(values, at);
+            series.baseColumnID = IntegerAt(values, at + 1);
+            series.xColumnID = IntegerAt(values, at + 2);
+            series.yColumnID = IntegerAt(values, at + 3);
+            series.extraColumnID = IntegerAt(values, at + 4);
+            series.isStandard = IntegerAt(values, at + 5) == 1;
+            va.pointSeries.push_back(series);
+        }
+        return true;
+    }
+    case T::kTagVAMovieGraphID:
+        va.graphID = integer();
+        return true;
+    case T::kTagVAMovieMode:
+        videoAnalysis.SetVAMode(integer());
+        return true;
+    case T::kTagVAMovieState:
+        videoAnalysis.state.mCurrentState = static_cast<EVideoAnalysisState>(integer());
+        return true;
+    case T::kTagVAMovieToggleTrails:
+        va.showTrails = flag();
+        return true;
+    case T::kTagVAMovieShowScale:
+        va.showScale = flag();
+        return true;
+    case T::kTagVAMovieShowAxis:
+        va.showAxis = flag();
+        return true;
+    case T::kTagVAMovieScaleUnits:
+        va.scaleUnits = text();
+        return true;
+    case T::kTagVAMovieSynchWithMovieOffset:
+        va.synchWithMovieOffset = flag();
+        return true;
+    case T::kTagVAMovieOffsetTime:
+        va.offsetTime = number();
+        return true;
+    case T::kTagVAMovieMultiplePointsPerFrame:
+        va.multiplePointsPerFrame = flag();
+        return true;
+    case T::kTagVAMovieRotationAngle:
+        va.rotationAngle = number();
+        return true;
+    case T::kTagVAMovieRotationAngleParamterName:
+        va.rotationAngleParameterName = text();
+        return true;
+    case T::kTagAnimateMeterLinkIDs:
+        linkedIDs = GUtils::ConvertStringToIntVector(text());
+        return true;
+    default:
+        return GUIObject::ProcessTag(reader, tag);
+    }
 }

@@ -1,65 +1,239 @@
-// The base of the movie and picture page objects.
+// The base of the movie and picture page objects: the media file and its
+// copy beside a saved document, the content rectangle with the three
+// optional control sets around it, the embedded video analysis, the document
+// tags, links to animated meters, photo distances and arrowhead anchoring.
+// Never made by itself: the movie and the picture supply the abstract parts.
 #pragma once
 
 #include "GRealRect.h"
 #include "GUIObject.h"
+#include "GVideoAnalysis.h"
 #include "SVAPointSeries.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+class GColumn;
+class GFileRef;
+class GXMovieController;
+class GXTopController;
+class GXVAController;
+
+// How a control set stands in the document: 0 unknown (older documents),
+// 1 shown, 2 hidden.
+enum EControlBarState : int
+{
+    kControlBarUnknown = 0,
+    kControlBarShown = 1,
+    kControlBarHidden = 2
+};
 
 class GUIQuickTime : public GUIObject
 {
 public:
     GUIQuickTime(int type, GStdObject* parent);
     ~GUIQuickTime() override;
+    GUIQuickTime(const GUIQuickTime&) = delete;
+    GUIQuickTime& operator=(const GUIQuickTime&) = delete;
 
     const char* GetClassName() const override { return "GUIQuickTime"; }
 
+    // --- Overrides of the page object ---
+    void WriteToXDUDStream(std::wostream& stream) override;
+    bool ProcessTag(GFileIO& reader, int tag) override;
+    int Message(int message, void* data) override;
+    void DebugTrace() override;
+    // Anchors measure from the whole object, not from its content.
+    bool XSetArrowheadAnchorFromLogicalPoint(GUIArrowhead* arrowhead, const GRealPoint& point) override;
+    void XSetArrowheadPositionFromAnchor(GUIArrowhead* arrowhead) override;
+    // The control space and frame, which do not scale with the media.
+    GRealRect GetFixedMargins() const override { return GetControlMargins(); }
     // Movies and pictures are not distorted by a resize.
     bool KeepsAspectRatio() const override { return true; }
+    // The media-object query of the page's automatic arrangement.
+    bool XElementQuery() override { return true; }
+    void GetMinimumSize(double& width, double& height) const override;
+    GRealRect GetElementBounds() const override;
+    // The arrow keys go to the video analysis (Nudge).
+    bool CanNudge() const override { return true; }
+    bool XNudge(std::int32_t direction) override;
+    void HandleDoubleClick(const GXMouseEvent& event) override;
+    void XMouseDown(const GXMouseEvent& event) override;
+    int XMouseMoveWhileDown(const GXMouseEvent& event, const GRealPoint& point, const GRealPoint& last,
+                            bool firstMove) override;
+    void XMouseUp(const GXMouseEvent& event, const GRealPoint& point, const GRealPoint& last) override;
+    int XGetCursorForEvent(const GXMouseEvent& event) override;
+    std::wstring GetToolTipText(const GXMouseEvent& event) override;
 
-    // The data set the movie is synchronised with, 0 for none.
-    int GetMovieDataSetID() const { return mMovieDataSetID; }
-    void SetMovieDataSetID(int id) { mMovieDataSetID = id; }
-
-    // What the strip above the movie or picture shows. Frames, movie time
-    // and video analysis come with the movies: until then no time, no
-    // frames, no examined point and no gel-analysis step.
-    // The time of the frame shown, seconds.
-    virtual double GetCurrentMovieTime() const { return 0.0; }
-    virtual int GetCurrentFrameNumber() const { return 0; }
+    // --- The kinds' slots, in order ---
+    // The box a new content is fitted to (also the smallest content), inches.
+    virtual double GetMaxContentWidth() const = 0;
+    virtual double GetMaxContentHeight() const = 0;
+    virtual void ResetForNewMedia();
+    virtual std::wstring GetMissingFileText() const = 0;
+    virtual double GetCurrentFrameStartTime() const { return 0.0; }
+    // Movie time of the frame shown, seconds.
+    virtual double GetCurrentTime() const { return 0.0; }
+    virtual double GetDuration() const { return 0.0; }
+    virtual int GetCurrentFrameIndex() const { return 0; }
     virtual int GetFrameCount() const { return 0; }
-    // The position under the pointer, as text.
-    virtual std::wstring GetExaminedPointText() const { return std::wstring(); }
-    // The next step the object's gel analysis allows, as text; empty when
-    // it allows none.
-    virtual std::wstring GetGelAnalysisStatusText() const { return std::wstring(); }
+    virtual double GetTimeOffset() const { return 0.0; }
+    virtual double GetReplaySpeed() const { return 1.0; }
+    virtual double GetCurrentTimeValue() const { return 0.0; }
+    virtual void SetTimeOffset(double) {}
+    virtual void SetReplaySpeed(double) {}
+    virtual void SetCurrentTimeValue(double) {}
+    virtual void WriteTopControllerTags(std::wostream& stream);
+    virtual bool IsStillPicture() const = 0;
+    virtual void SetOverrideFrameRate(double) {}
+    virtual double GetFrameRate() const { return 1.0; }
+    virtual double GetTimeFactor() const { return 1.0; }
+    virtual double GetNaturalFrameRate() const { return 1.0; }
 
-    // The point series of the object's video analysis, in creation order;
-    // none until video analysis comes with the movies.
-    virtual std::vector<SVAPointSeries> GetVAPointSeries() const { return {}; }
+    // The element's frame around the content, inches (the movie answers 0
+    // while it has no picture).
+    virtual double GetFrameMargin() const;
 
-    // The rectangle the picture or movie itself fills (the GXE_PictureContent
-    // area), element-local.
+    // --- Paths and layout ---
+    std::wstring GetAbsolutePath() const { return absolutePath; }
+    // The GXE_PictureContent area, element-local (the whole element until the
+    // kinds lay their areas out).
     GRealRect GetContentAreaRect() const;
-    // The video analysis's scale: the length of the scale line on the page
-    // (inches), its real length and the units of that length. Until video
-    // analysis comes with the movies, the scale of a new analysis: one
-    // screen pixel is 1, without units.
-    virtual double GetVAPixelDistance() const;
-    virtual double GetVAActualDistance() const { return 1.0; }
-    virtual std::wstring GetVAScaleUnits() const { return std::wstring(); }
+    GRealPoint GetContentOrigin() const;
+    // The same rectangle on the page.
+    GRealRect GetContentBounds() const;
+    // controlMargins with F/2 added to each side.
+    GRealRect GetControlMargins() const;
+    bool HasVAControls() const { return vaController != nullptr; }
+    bool HasTopControls() const { return topController != nullptr; }
+    bool HasMovieControls() const { return movieController != nullptr; }
+    void CreateVAControls();
+    void RemoveVAControls();
+    void CreateTopControls();
+    void RemoveTopControls();
+    void CreateMovieControls();
+    // Starts video analysis on the first call.
+    void ShowVAControls();
+    void HideVAControls();
+    void RemoveControlMarginsFromBounds();
+    void SetContentSize(double width, double height);
+    void SetContentSizeNatural();
+    void SetContentSizeFourThirds();
+    // A new content of that size (inches) fitted to the kind's box.
+    void FitContentToSize(double width, double height);
+    bool IsDVResolution(int pixelWidth, int pixelHeight) const;
+
+    // --- Animated meters following the analysis ---
+    void AddLinkedID(int id);
+    void RemoveLinkedID(int id);
+    std::vector<int> GetLinkedIDs() const { return linkedIDs; }
+
+    // --- Video analysis ---
+    std::vector<SVAPointSeries> GetVAPointSeries() const { return videoAnalysis.data.pointSeries; }
+    // The scale of the analysis: the scale line's length on the page, its
+    // real length and the units of that length.
+    virtual double GetVAPixelDistance() const { return videoAnalysis.data.pixelDistance; }
+    virtual double GetVAActualDistance() const { return videoAnalysis.data.actualDistance; }
+    virtual std::wstring GetVAScaleUnits() const { return videoAnalysis.data.scaleUnits; }
+    // The analysis's graph autoscales.
+    void UpdateVAGraph();
+    // First row of the column holding exactly the value; -1 for none.
+    static int FindRowOfValue(int columnID, double value);
     // A photo-distance box between two element-local points of the content,
     // as one undo step.
     void AddPhotoDistance(double x1, double y1, double x2, double y2);
+    // The position under the pointer, as text, for the top strip.
+    virtual std::wstring GetExamineText() const;
+    // The next step the gel analysis allows, as text; empty when none.
+    virtual std::wstring GetGelAnalysisStatusText() const { return std::wstring(); }
+    // Whether the column is one of the analysis's or computed from them.
+    bool IsVADependent(const GColumn* column) const;
+    // The user math constant that holds the rotation in degrees.
+    void CreateRotationAngleConstant(double value);
+    // The arrow key (1 to 4) for a selected point; 1 when it was taken.
+    int Nudge(int keyCode);
+    // The pointer moved over the object.
+    void HoverAt();
 
-    // The animated meters that follow the video analysis: each ID once.
-    void AddLinkedMeter(int meterID);
-    void RemoveLinkedMeter(int meterID);
-    std::vector<int> GetLinkedMeterIDs() const { return mLinkedMeterIDs; }
+    // --- Media helpers ---
+    // A message box for a media layer error (-2042: file not found).
+    static void ShowMediaError(int code);
+    // The frame with the kind's notice and the file name of absolutePath.
+    void DrawMissingFileNotice(GXDrawingContext* context, const std::wstring& text);
+    void DrawNotice(GXDrawingContext* context, const std::wstring& text);
+    // A 16.16 fixed-point value with a sign bit, as the media layer takes it.
+    static std::int32_t DoubleToFixed(double value);
+    static int GetControlButtonSize() { return 22; }
+    // Asks for a media file: false for Cancel or a file that cannot be read.
+    static bool OpenMediaFileDialog(GFileRef* file, const std::wstring& title, const std::wstring& defaultExtension,
+                                    const std::wstring& filter);
+
+    // The destinations copied during the current save.
+    static std::vector<std::wstring> copiedMediaFiles;
+    // Emptied when a media object starts writing itself.
+    static void ClearCopiedMediaFiles();
+
+    // --- The object's state, in order ---
+    std::wstring absolutePath;
+    std::wstring relativePath;
+    std::int32_t pixelWidth = 0;
+    std::int32_t pixelHeight = 0;
+    double naturalWidth = 0.0;
+    double naturalHeight = 0.0;
+    bool correctAspectRatio = false;
+    bool deinterlace = false;
+    bool fileFound = false;
+    std::int16_t movieResRefNum = 0;
+    bool hasPicture = true;
+    bool needsVAOriginInit = false;
+    std::int32_t movieDataSetID = 0;
+    bool vaInitialised = false;
+    std::vector<std::int32_t> linkedIDs;
+    GVideoAnalysis videoAnalysis;
+    bool dataSetInfoRead = false;
+    GRealPoint lastMouseDown;
+    // top: the top strip, bottom: the movie bar, right: the analysis column.
+    GRealRect controlMargins;
+    GXVAController* vaController = nullptr;
+    GXTopController* topController = nullptr;
+    GXMovieController* movieController = nullptr;
+    int vaControlsState = kControlBarHidden;
+    int topControlsState = kControlBarHidden;
+    int movieControlsState = kControlBarHidden;
+
+    // The data set the movie is synchronised with, 0 for none.
+    int GetMovieDataSetID() const { return movieDataSetID; }
+    void SetMovieDataSetID(int id) { movieDataSetID = id; }
+
+    // Writes the video-analysis group.
+    void VAWriteToXDUDStream(std::wostream& stream);
 
 private:
-    int mMovieDataSetID = 0;
-    std::vector<int> mLinkedMeterIDs;
+    // Message 132: the media file goes beside the document being written.
+    void CopyMediaBesideDocument(const GFileRef* document);
+    // Message 557: the point series follow renumbered objects.
+    void RemapSeriesIDs(int oldID, int newID);
+    // Message 613: the rotation follows its math constant.
+    void UpdateRotationFromConstant();
+    // Page units of n screen pixels in the current page's drawing context.
+    static double PagePixels(double n);
+    void DrawNoticeText(GXDrawingContext* context, const std::wstring& text);
+
+    // The sources copied during the current save, beside copiedMediaFiles.
+    static std::vector<std::wstring> sCopiedSources;
+
+    // --- Their twins under Linux ---
+    // Whether the path names a regular file (not a device, FIFO or folder).
+    static bool OSIsRegularFile(const std::wstring& path);
+    // 0: the same file, 1: two files of identical bytes, 2: they differ or
+    // one cannot be read.
+    static int OSCompareFiles(const std::wstring& first, const std::wstring& second);
+    // Copies a regular file in 16,384-byte blocks, creating the destination's
+    // folder when missing; the copy is written under a temporary name beside
+    // the destination and renamed over it only when complete, so a failure
+    // leaves no partial file. A failure shows the file-error message.
+    static bool OSCopyFile(const GFileRef& source, const GFileRef& destination);
+    static bool OSAskForMediaFile(const std::wstring& title, const std::wstring& defaultExtension,
+                                  const std::wstring& filter, std::wstring* chosen);
 };

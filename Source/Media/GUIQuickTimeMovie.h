@@ -11,14 +11,13 @@ public:
 
     const char* GetClassName() const override { return "GUIQuickTimeMovie"; }
 
-    // The data set the movie is shown in step with; 0 for none.
-    int GetDataSetID() const { return mDataSetID; }
-    void SetDataSetID(int dataSetID) { mDataSetID = dataSetID; }
-
     // Its PageMovie element around the common elements; nothing while
     // writing is off.
     void WriteToXDUDStream(std::wostream& stream) override;
 
-private:
-    int mDataSetID = 0;
+    // A new movie is fitted into 280 by 210 screen pixels.
+    double GetMaxContentWidth() const override;
+    double GetMaxContentHeight() const override;
+    std::wstring GetMissingFileText() const override;
+    bool IsStillPicture() const override { return false; }
 };

@@ -1,8 +1,10 @@
 #include "GUIQuickTimePicture.h"
 
+#include "GDrawing.h"
 #include "GFileIO.h"
+#include "GTextUtils.h"
 
-// Its file, drawing and video analysis come with the pictures.
+// Its file and drawing come with the pictures.
 GUIQuickTimePicture::GUIQuickTimePicture(GStdObject* parent) : GUIQuickTime(75, parent) {}
 
 GUIQuickTimePicture::~GUIQuickTimePicture() = default;
@@ -14,4 +16,19 @@ void GUIQuickTimePicture::WriteToXDUDStream(std::wostream& stream)
     GFileIO::WriteStartTag(stream, GFileIO::kTagPagePicture, true);
     GUIQuickTime::WriteToXDUDStream(stream);
     GFileIO::WriteEndTag(stream, GFileIO::kTagPagePicture, true);
+}
+
+double GUIQuickTimePicture::GetMaxContentWidth() const
+{
+    return GDrawing::PixelsToPageUnits(50);
+}
+
+double GUIQuickTimePicture::GetMaxContentHeight() const
+{
+    return GDrawing::PixelsToPageUnits(50);
+}
+
+std::wstring GUIQuickTimePicture::GetMissingFileText() const
+{
+    return GTextUtils::GetStringByKey(L"ZUZI_QT_CANTFINDIMAGE");
 }

@@ -15,10 +15,12 @@ public:
     // writing is off.
     void WriteToXDUDStream(std::wostream& stream) override;
 
-    // The kind of video analysis the picture is for (1: gel analysis).
-    int GetVAType() const { return mVAType; }
-    void SetVAType(int type) { mVAType = type; }
+    // A new picture is fitted into 50 by 50 screen pixels.
+    double GetMaxContentWidth() const override;
+    double GetMaxContentHeight() const override;
+    std::wstring GetMissingFileText() const override;
+    bool IsStillPicture() const override { return true; }
 
-private:
-    int mVAType = 0;
+    // The kind of video analysis the picture is for (1: gel analysis).
+    int GetVAType() const { return videoAnalysis.vaType; }
 };

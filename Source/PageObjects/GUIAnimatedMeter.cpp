@@ -409,7 +409,7 @@ bool GUIAnimatedMeter::LinkToMovie()
             if (series.xColumnID == mPoint.xColumnID && series.yColumnID == mPoint.yColumnID)
             {
                 mLinkedMovieID = movie->GetID();
-                movie->AddLinkedMeter(GetID());
+                movie->AddLinkedID(GetID());
                 linked = true;
             }
     }
@@ -421,7 +421,7 @@ void GUIAnimatedMeter::UnlinkMovie()
     if (mLinkedMovieID == 0)
         return;
     if (auto* movie = dynamic_cast<GUIQuickTime*>(GetObjectPtrFromID(mLinkedMovieID)))
-        movie->RemoveLinkedMeter(GetID());
+        movie->RemoveLinkedID(GetID());
     mLinkedMovieID = 0;
 }
 

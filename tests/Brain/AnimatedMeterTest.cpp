@@ -44,8 +44,6 @@ class AnalysedMovie : public GUIQuickTimeMovie
 {
 public:
     using GUIQuickTimeMovie::GUIQuickTimeMovie;
-    std::vector<SVAPointSeries> GetVAPointSeries() const override { return mSeries; }
-    std::vector<SVAPointSeries> mSeries;
 };
 
 // An ellipse or polygon the recording device was asked for, in pixels.
@@ -841,8 +839,8 @@ TEST_F(AnimatedMeters, TheMeterLinksToTheMoviesWhoseSeriesDriveItsPoint)
     ASSERT_TRUE(mPage->InsertObject(movie, 0, false));
     auto* other = new AnalysedMovie(mPage);
     ASSERT_TRUE(mPage->InsertObject(other, 0, false));
-    movie->mSeries = {SVAPointSeries{0, 0, x->GetID(), 0, 0, false}, SVAPointSeries{0, 0, x->GetID(), y->GetID(), 0, false}};
-    other->mSeries = {SVAPointSeries{0, 0, y->GetID(), x->GetID(), 0, false}};
+    movie->videoAnalysis.data.pointSeries = {SVAPointSeries{0, 0, x->GetID(), 0, 0, false}, SVAPointSeries{0, 0, x->GetID(), y->GetID(), 0, false}};
+    other->videoAnalysis.data.pointSeries = {SVAPointSeries{0, 0, y->GetID(), x->GetID(), 0, false}};
     GUIAnimatedMeter* meter = AddMeter();
 
     // A fixed coordinate: no link.
@@ -855,16 +853,16 @@ TEST_F(AnimatedMeters, TheMeterLinksToTheMoviesWhoseSeriesDriveItsPoint)
     options.point = PointOn(x, y);
     meter->SetSGUIAnimatedMeterDlgOptions(options);
     EXPECT_EQ(movie->GetID(), meter->GetLinkedMovieID());
-    EXPECT_EQ(std::vector<int>{meter->GetID()}, movie->GetLinkedMeterIDs());
-    EXPECT_TRUE(other->GetLinkedMeterIDs().empty());
+    EXPECT_EQ(std::vector<int>{meter->GetID()}, movie->GetLinkedIDs());
+    EXPECT_TRUE(other->GetLinkedIDs().empty());
     EXPECT_TRUE(meter->GetSGUIAnimatedMeterDlgOptions().linkToMovie);
     EXPECT_TRUE(meter->LinkToMovie());
-    EXPECT_EQ(1u, movie->GetLinkedMeterIDs().size()) << "once";
+    EXPECT_EQ(1u, movie->GetLinkedIDs().size()) << "once";
 
     options.linkToMovie = false;
     meter->SetSGUIAnimatedMeterDlgOptions(options);
     EXPECT_EQ(0, meter->GetLinkedMovieID());
-    EXPECT_TRUE(movie->GetLinkedMeterIDs().empty());
+    EXPECT_TRUE(movie->GetLinkedIDs().empty());
 }
 
 TEST_F(AnimatedMeters, ColumnChoiceNamesAreQualifiedOnlyWithSeveralDataSetsAndFollowRenumbering)

@@ -534,7 +534,7 @@ TEST_F(PageArrange, ATallGelPhotoIsScaledToTheHeightLimitWithTheTableBelow)
     auto* graph = Graph();
     auto* table = Table();
     auto* photo = Put<Sized<GUIQuickTimePicture>>(GRealRect(3, 1, 9, 7)); // 6 by 6
-    photo->SetVAType(1);
+    photo->videoAnalysis.SetVAType(1);
     Arrange();
     const double limit = 0.67 * 7.5;
     ExpectRect(GRealRect(0, 0, limit, limit), photo->GetXBounds());

@@ -489,8 +489,8 @@ TEST_F(PageCommands, TheFirstMovieWithADataSetChoosesTheReplayWindowsDataSet)
     mReplayWindow->mBounds = GIntRect(10, 20, 310, 220);
     Lay("");
     AddKind<GUIQuickTimeMovie>(GRealRect(1, 1, 2, 2), "no data");
-    AddKind<GUIQuickTimeMovie>(GRealRect(3, 1, 4, 2), "first")->SetDataSetID(321);
-    AddKind<GUIQuickTimeMovie>(GRealRect(5, 1, 6, 2), "second")->SetDataSetID(654);
+    AddKind<GUIQuickTimeMovie>(GRealRect(3, 1, 4, 2), "first")->SetMovieDataSetID(321);
+    AddKind<GUIQuickTimeMovie>(GRealRect(5, 1, 6, 2), "second")->SetMovieDataSetID(654);
     Page().SetReplayWindowPosition(false, GIntRect());
     Page().OnBecomeCurrentPage(&Page());
     EXPECT_EQ(321, mReplayWindow->GetDataSetID());

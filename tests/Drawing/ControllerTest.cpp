@@ -32,11 +32,15 @@ class MovieDouble : public GUIQuickTime
 {
 public:
     explicit MovieDouble(GStdObject* parent) : GUIQuickTime(74, parent) {}
-    double GetCurrentMovieTime() const override { return mTime; }
-    int GetCurrentFrameNumber() const override { return mFrame; }
+    double GetCurrentTime() const override { return mTime; }
+    int GetCurrentFrameIndex() const override { return mFrame; }
     int GetFrameCount() const override { return mFrameCount; }
-    std::wstring GetExaminedPointText() const override { return mExamined; }
+    std::wstring GetExamineText() const override { return mExamined; }
     std::wstring GetGelAnalysisStatusText() const override { return mStatus; }
+    double GetMaxContentWidth() const override { return 1.0; }
+    double GetMaxContentHeight() const override { return 1.0; }
+    std::wstring GetMissingFileText() const override { return std::wstring(); }
+    bool IsStillPicture() const override { return false; }
 
     // The strip's area, element-local.
     void SetStrip(const GRealRect& rect)
