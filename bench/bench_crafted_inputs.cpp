@@ -210,7 +210,7 @@ void BM_LongEquation(benchmark::State& state)
 {
     GetApplication();
     const std::wstring equation =
-        Repeated(L"sin(cos(2*pi+sqrt(abs(x))))+mean(\"Nothing\")*derivative(\"Time\")-", 200000) + L"1";
+        Repeated(L"sin(cos(2*pi+sqrt(abs(x))))+mean(\"Nothing\")*derivative(\"Time\")-", 160000) + L"1"; // 10 MB
     RunBesideLimit(
         state,
         [&]
