@@ -14,13 +14,37 @@
 //   beside one whose value is plain letters of the same length; and one of
 //   20,000 sections of one value, beside one section of as many lines.
 //
+// - Parsing an equation of 10 MB (long runs of function names, constants
+//   and a column that does not exist, so the parse refuses it), beside a
+//   plain scan of the same text that counts its parentheses.
+// - Loading a sensor catalogue of one sensor with 100,000 calibrations,
+//   beside one of 1,000 sensors with 100 calibrations each.
+// - Laying out and drawing a gauge of 100,000 pixels whose name must be
+//   fitted anew each time (its bounds alternate by a pixel), beside the same
+//   at its normal size.
+//
 // `ratio` is the median of the path's times over the median of the limit's;
 // `ratio_allowed` is what the path must stay within.
+#include "CPainterDC.h"
+#include "GApplicationBrain.h"
+#include "GColumn.h"
+#include "GDocument.h"
+#include "GPage.h"
+#include "GParser.h"
 #include "GTextUtils.h"
+#include "GTopLevelObjectFactory.h"
+#include "GTreeNode.h"
+#include "GUIGauge.h"
+#include "GXDrawingContext.h"
 #include "Registry.h"
 #include "WildcardMatch.h"
+#include "ZIVASensorMap.h"
 
 #include "BenchBesideLimit.h"
+#include "BenchFixture.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -159,6 +183,115 @@ void BM_SettingsManySections(benchmark::State& state)
         [&] { read(plainFile, L"Software\\Halvorn Software\\Lab", L"Value 119999"); });
 }
 BENCHMARK(BM_SettingsManySections)->Unit(benchmark::kMillisecond)->Iterations(11)->UseManualTime();
+// The application with its brain, made by the first benchmark that needs
+// one (the settings benchmarks above name hive files of their own).
+struct Application
+{
+    Application()
+    {
+        const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / ("bench_crafted_inputs_app_" + std::to_string(::getpid()));
+        app = BenchFixture::StartApplication("bench_crafted_inputs", folder / "hives");
+        BenchFixture::StartMainFrame(app);
+        brain = new GApplicationBrain(GTopLevelObjectFactory());
+        BenchFixture::UseClassicNumbers(brain);
+    }
+    CWinTarn* app = nullptr;
+    GApplicationBrain* brain = nullptr;
+};
+
+Application& GetApplication()
+{
+    static Application* application = new Application;
+    return *application;
+}
+
+void BM_LongEquation(benchmark::State& state)
+{
+    GetApplication();
+    const std::wstring equation =
+        Repeated(L"sin(cos(2*pi+sqrt(abs(x))))+mean(\"Nothing\")*derivative(\"Time\")-", 160000) + L"1"; // 10 MB
+    RunBesideLimit(
+        state,
+        [&]
+        {
+            GTreeNode* tree = GParser::ParseEquation(equation);
+            GTreeNode::DeleteTree(tree);
+            GTreeNode::ClearCreatedNodes();
+        },
+        [&]
+        {
+            std::size_t open = 0;
+            for (wchar_t c : equation)
+                open += c == L'(' ? 1 : 0;
+            benchmark::DoNotOptimize(open);
+        },
+        20.0);
+}
+BENCHMARK(BM_LongEquation)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+std::string CatalogueOf(int sensors, int calibrations)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SensorMap Version=\"1.0\">\n";
+    for (int s = 0; s < sensors; ++s)
+    {
+        text += "<Sensor ID_Name=\"S" + std::to_string(s) + "\" Type=\"Analog5V\" CHType=\"analog-in\">"
+                "<CalibrationList DefaultIndex=\"0\" DefaultCalIDName=\"c0\">";
+        for (int c = 0; c < calibrations; ++c)
+            text += "<Calibration IDName=\"c" + std::to_string(c) + "\" Units=\"m\"/>";
+        text += "</CalibrationList></Sensor>\n";
+    }
+    return text + "</SensorMap>\n";
+}
+
+void BM_LongCalibrationList(benchmark::State& state)
+{
+    GetApplication();
+    HiveFolder crafted;
+    HiveFolder plain;
+    std::filesystem::create_directories(plain.path / "plain");
+    std::ofstream(crafted.path / "sensormap.xml", std::ios::binary) << CatalogueOf(1, 100000);
+    std::ofstream(plain.path / "plain" / "sensormap.xml", std::ios::binary) << CatalogueOf(1000, 100);
+    auto load = [](const std::filesystem::path& folder)
+    {
+        benchmark::DoNotOptimize(ZIVASensorMap::LoadMapFromFolder(folder.wstring() + L"/"));
+        ZIVASensorMap::DiscardMap();
+    };
+    RunBesideLimit(
+        state, [&] { load(crafted.path); }, [&] { load(plain.path / "plain"); }, 1.5);
+}
+BENCHMARK(BM_LongCalibrationList)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+void BM_LargeGauge(benchmark::State& state)
+{
+    Application& application = GetApplication();
+    GPage* page = application.brain->GetDocument()->GetCurrentPage();
+    GDataSet* set = BenchFixture::AddDataSet(application.brain->GetDataWorld(), L"Gauge run");
+    GColumn* column = BenchFixture::AddColumn(set, L"Temperature of the bath", L"C");
+    column->AppendValue(21.5);
+    auto* gauge = new GUIGauge(page);
+    page->InsertObject(gauge, 0, false);
+    gauge->SetColumn(column->GetID());
+    QImage image(1000, 750, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    CPainterDC device(&painter);
+    GXDrawingContext context(true);
+    context.SetTransformation(GRealRect(0.0, 0.0, 10.0, 7.5), GRealRect(0.0, 0.0, 1000.0, 750.0));
+    context.mDeviceContext = &device;
+    // Page units of 100 pixels: 1,000 is 100,000 pixels.
+    auto draw = [&](double width, double height, int& turn)
+    {
+        const double step = (turn++ % 2) * 0.01;
+        gauge->SetXBounds(GRealRect(0.0, 0.0, width + step, height + step));
+        gauge->ResizeElementAreas(&context);
+        gauge->XDrawSelf(&context);
+    };
+    int largeTurn = 0;
+    int normalTurn = 0;
+    RunBesideLimit(
+        state, [&] { draw(1000.0, 590.0, largeTurn); }, [&] { draw(3.7, 2.183, normalTurn); }, 2.0);
+}
+BENCHMARK(BM_LargeGauge)->Unit(benchmark::kMillisecond)->Iterations(21)->UseManualTime();
 } // namespace
 
 BENCHMARK_MAIN();

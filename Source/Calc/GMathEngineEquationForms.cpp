@@ -13,6 +13,7 @@
 #include "GColumn.h"
 #include "GDataWorld.h"
 #include "GDocument.h"
+#include "GNameReplacer.h"
 #include "GParser.h"
 #include "GPreferences.h"
 #include "GQZTData.h"
@@ -21,6 +22,7 @@
 #include "GUtils.h"
 
 #include <cstddef>
+#include <mutex>
 #include <utility>
 
 namespace
@@ -126,20 +128,45 @@ std::vector<std::wstring> GMathEngine::GetFunctionNameList()
     return list;
 }
 
+namespace
+{
+// Function names to their placeholders and back, each in one pass over the
+// text (a pass per name made long equations slow); made again when the list
+// changes (another string table).
+struct FunctionNameReplacers
+{
+    std::vector<std::wstring> list;
+    GNameReplacer hide;
+    GNameReplacer restore;
+};
+std::mutex sFunctionNameMutex;
+
+std::wstring ReplaceFunctionNames(const std::wstring& text, bool hide)
+{
+    static FunctionNameReplacers replacers;
+    std::vector<std::wstring> list = GMathEngine::GetFunctionNameList();
+    std::lock_guard<std::mutex> lock(sFunctionNameMutex);
+    if (list != replacers.list || replacers.list.empty())
+    {
+        std::vector<std::wstring> placeholders;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            placeholders.push_back(GMathEngine::MakeFunctionPlaceholder(static_cast<unsigned>(i)));
+        replacers.hide = GNameReplacer(list, placeholders, false);
+        replacers.restore = GNameReplacer(placeholders, list, false);
+        replacers.list = std::move(list);
+    }
+    return (hide ? replacers.hide : replacers.restore).Replace(text);
+}
+} // namespace
+
 std::wstring GMathEngine::HideFunctionNames(std::wstring text)
 {
-    const std::vector<std::wstring> list = GetFunctionNameList();
-    for (std::size_t i = 0; i < list.size(); ++i)
-        GTextUtils::ReplaceAllInPlace(text, list[i], MakeFunctionPlaceholder(static_cast<unsigned>(i)));
-    return text;
+    return ReplaceFunctionNames(text, true);
 }
 
 std::wstring GMathEngine::RestoreFunctionNames(std::wstring text)
 {
-    const std::vector<std::wstring> list = GetFunctionNameList();
-    for (std::size_t i = 0; i < list.size(); ++i)
-        GTextUtils::ReplaceAllInPlace(text, MakeFunctionPlaceholder(static_cast<unsigned>(i)), list[i]);
-    return text;
+    return ReplaceFunctionNames(text, false);
 }
 
 // --- The two forms ---

@@ -1,5 +1,7 @@
 #include "GTextUtils.h"
 
+#include "GNameReplacer.h"
+
 #include <map>
 #include <mutex>
 #include <string>
@@ -19,6 +21,7 @@ struct NamePair
 struct NameList
 {
     std::vector<NamePair> pairs;
+    GNameReplacer replacer;
     bool built = false;
     unsigned generation = 0;
 };
@@ -59,35 +62,34 @@ std::vector<NamePair> BuildList(const wchar_t* firstKey, const wchar_t* endKey, 
     return pairs;
 }
 
-// Opened and closed by different marks: with one mark on both sides, the
-// closing mark of one placeholder, digits of the equation and the opening
-// mark of the next would read as a third placeholder ("sin8sin").
-std::wstring Placeholder(size_t position)
-{
-    static const std::wstring opening = L"!@#$%^&:|";
-    static const std::wstring closing = L"|:&^%$#@!";
-    return opening + GTextUtils::ConvertUnsignedToString(static_cast<unsigned>(position)) + closing;
-}
-
 // The lists are built on first use and kept; a reload of the string table
 // (tests and tools) makes them stale.
 std::mutex sListMutex;
 
-const std::vector<NamePair>& GetList(NameList& list, const wchar_t* firstKey, const wchar_t* endKey,
-                                     const wchar_t* twinKey, Direction direction)
+const NameList& GetList(NameList& list, const wchar_t* firstKey, const wchar_t* endKey,
+                        const wchar_t* twinKey, Direction direction, bool shortNamesBeforeParenthesis)
 {
     if (!list.built || list.generation != GTextUtils::GetStringTableGeneration())
     {
         list.pairs = BuildList(firstKey, endKey, twinKey, direction);
+        std::vector<std::wstring> searched;
+        std::vector<std::wstring> targets;
+        for (const NamePair& pair : list.pairs)
+        {
+            searched.push_back(Searched(pair, direction));
+            targets.push_back(Target(pair, direction));
+        }
+        list.replacer = GNameReplacer(searched, targets, shortNamesBeforeParenthesis);
         // Read after the build, which loads the table when it is not loaded yet.
         list.generation = GTextUtils::GetStringTableGeneration();
         list.built = true;
     }
-    return list.pairs;
+    return list;
 }
 
-// Every searched name becomes its placeholder before any target name is
-// written, so a target that contains a searched name is never converted again.
+// Each name is replaced as if name after name, longest first, went through
+// a placeholder before any target name was written: a target that contains
+// a searched name is never converted again.
 // shortNamesBeforeParenthesis: a searched name shorter than two characters is
 // replaced only before "(" or at the end of the equation.
 std::wstring Convert(const std::wstring& equation, NameList& list, const wchar_t* firstKey,
@@ -95,18 +97,8 @@ std::wstring Convert(const std::wstring& equation, NameList& list, const wchar_t
                      bool shortNamesBeforeParenthesis)
 {
     std::lock_guard<std::mutex> lock(sListMutex);
-    const std::vector<NamePair>& pairs = GetList(list, firstKey, endKey, twinKey, direction);
-    std::wstring text = equation;
-    for (size_t n = 0; n < pairs.size(); ++n)
-    {
-        const std::wstring& searched = Searched(pairs[n], direction);
-        const bool shortName = shortNamesBeforeParenthesis && searched.size() < 2;
-        GTextUtils::ReplaceAllInPlace(text, searched, Placeholder(n), std::wstring(),
-                                      shortName ? L"(" : std::wstring());
-    }
-    for (size_t n = 0; n < pairs.size(); ++n)
-        GTextUtils::ReplaceAllInPlace(text, Placeholder(n), Target(pairs[n], direction));
-    return text;
+    return GetList(list, firstKey, endKey, twinKey, direction, shortNamesBeforeParenthesis)
+        .replacer.Replace(equation);
 }
 
 NameList sFunctionsToLocalized;

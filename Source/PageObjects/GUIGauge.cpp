@@ -547,22 +547,46 @@ void GUIGauge::ResizeElementAreas(GXDrawingContext* context)
             std::wstring text = column ? column->GetName() : std::wstring();
             if (text.empty())
                 text = L"test";
-            const double limit = nameArea.Height() * 72.0;
-            GFontSpec font;
-            int size = 4;
-            for (; size <= limit; ++size)
-            {
-                font.size = size;
-                GXStTextPen pen(measure, font);
-                const GRealPoint extent = pen.OSGetDrawAtPointExtent(text);
-                if (extent.x > nameArea.Width() || extent.y > nameArea.Height())
-                    break;
-            }
-            mColumnNameFontSize = size - 1;
+            mColumnNameFontSize = FitColumnNameFontSize(measure, text, nameArea);
         }
     }
     mAreas[kColumnNameArea].rect = nameArea;
-    mAxis.ResizeAxisElementAreas(GRealRect(bounds.left, nameArea.bottom, bounds.right, bounds.bottom), measure);
+    mAxis.ResizeAxisElementAreas(GRealRect(bounds.left, nameArea.bottom, bounds.right, bounds.bottom),
+                                 measure);
+}
+
+int GUIGauge::FitColumnNameFontSize(GXDrawingContext* measure, const std::wstring& text,
+                                    const GRealRect& area)
+{
+    if (text == mFittedNameText && area.Width() == mFittedNameWidth && area.Height() == mFittedNameHeight)
+        return mFittedNameSize;
+    // The area's height in points bounds the size whatever the text measures.
+    const double limit =
+        std::min(std::floor(area.Height() * 72.0), static_cast<double>(std::numeric_limits<int>::max() - 1));
+    auto fits = [&](int size)
+    {
+        GFontSpec font;
+        font.size = size;
+        GXStTextPen pen(measure, font);
+        const GRealPoint extent = pen.OSGetDrawAtPointExtent(text);
+        return extent.x <= area.Width() && extent.y <= area.Height();
+    };
+    // Text grows with its size: fits at `fitting`, not at `failing`.
+    long long fitting = 3;
+    long long failing = limit >= 4.0 ? static_cast<long long>(limit) + 1 : 4;
+    while (failing - fitting > 1)
+    {
+        const long long middle = fitting + (failing - fitting) / 2;
+        if (fits(static_cast<int>(middle)))
+            fitting = middle;
+        else
+            failing = middle;
+    }
+    mFittedNameText = text;
+    mFittedNameWidth = area.Width();
+    mFittedNameHeight = area.Height();
+    mFittedNameSize = static_cast<int>(fitting);
+    return mFittedNameSize;
 }
 
 void GUIGauge::XDrawSelf(GXDrawingContext* context)

@@ -121,10 +121,18 @@ private:
     // The ends the dial computed for a drag or an edit; those that are
     // numbers are set with broadcast.
     void ApplyAxisEnds(double minimum, double maximum);
+    // The largest size from 4 points (3 when not even 4 fits) at which the
+    // text fits the area, by bisection; the last answer is kept for the
+    // same text and area, since the gauge lays out on every content change.
+    int FitColumnNameFontSize(GXDrawingContext* measure, const std::wstring& text, const GRealRect& area);
 
     GAxis mAxis;
     bool mAxisInteraction = false;
     bool mHideColumnName = false;
     bool mAutoscale = false;
     int mColumnNameFontSize = 9;
+    std::wstring mFittedNameText;
+    double mFittedNameWidth = -1.0;
+    double mFittedNameHeight = -1.0;
+    int mFittedNameSize = 0;
 };

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <unordered_map>
 
 namespace
 {
@@ -378,25 +379,27 @@ void ReadCalibrationList(const GXMLElement& list, SSensorRecord& record, bool mo
     else if (!modify)
         ReportMissing(L"DefaultCalIDName", std::wstring(), kReaderSensor);
 
+    // By IDName, the first of a name: a list of many calibrations is read
+    // in time linear in its length.
+    std::unordered_map<std::wstring, std::size_t> byIDName;
+    for (std::size_t i = 0; i < record.calibrations.size(); ++i)
+        byIDName.emplace(record.calibrations[i].idName, i);
     for (const GXMLElement* child : list.mChildren)
     {
         std::wstring idName;
         child->GetAttributeValue(L"IDName", &idName);
-        SCalibrationRecord* existing = nullptr;
-        for (SCalibrationRecord& calibration : record.calibrations)
-            if (calibration.idName == idName)
-            {
-                existing = &calibration;
-                break;
-            }
-        if (existing)
+        if (const auto existing = byIDName.find(idName); existing != byIDName.end())
         {
-            local_XMLElementToCalibrationRecord(child, existing, record.baseAutoID, record.quiet, true);
+            local_XMLElementToCalibrationRecord(child, &record.calibrations[existing->second],
+                                                record.baseAutoID, record.quiet, true);
             continue;
         }
         SCalibrationRecord calibration;
         if (local_XMLElementToCalibrationRecord(child, &calibration, record.baseAutoID, record.quiet, false))
+        {
+            byIDName.emplace(calibration.idName, record.calibrations.size());
             record.calibrations.push_back(std::move(calibration));
+        }
     }
 }
 

@@ -94,6 +94,18 @@ bool BeginsWith(const std::string& text, const char* start)
     return text.compare(0, std::strlen(start), start) == 0;
 }
 
+// Reads the file's bytes where they lie: the file is large and is held
+// once, not again as a stream's copy.
+class BytesBuffer : public std::streambuf
+{
+public:
+    explicit BytesBuffer(std::string& bytes)
+    {
+        setg(bytes.data(), bytes.data(), bytes.data() + bytes.size());
+    }
+    long long Consumed() const { return static_cast<long long>(gptr() - eback()); }
+};
+
 // The loader's acknowledgement has come: "; OK" and its line's end.
 bool HoldsAcknowledgement(const std::string& answer)
 {
@@ -137,7 +149,9 @@ bool GFirmwareUpdaterTarvik::ParseFileHeader(std::istream& stream)
         ParseNumerineDate(WithoutLeadingBlanks(WithoutKey(ReadHeaderLine(stream), "NumerineVersion:")));
     mFirmwareSize = ReadInteger(WithoutKey(ReadHeaderLine(stream), "FirmwareOSSizeBytes:"));
     mNumerineSize = ReadInteger(WithoutKey(ReadHeaderLine(stream), "NumerineSizeBytes:"));
-    return true;
+    // A header that names no section would update nothing and end as a
+    // success: the lines are elsewhere or their versions are no numbers.
+    return mFirmwareVersion != 0.0 || mNumerineVersion != 0.0;
 }
 
 bool GFirmwareUpdaterTarvik::ReadHexFile(unsigned char* numerineHeader,
@@ -164,13 +178,14 @@ bool GFirmwareUpdaterTarvik::ReadHexFile(unsigned char* numerineHeader,
     std::string contents((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     file.close();
     const long long fileSize = static_cast<long long>(contents.size());
-    std::istringstream stream(std::move(contents));
+    BytesBuffer buffer(contents);
+    std::istream stream(&buffer);
 
-    ParseFileHeader(stream);
+    if (!ParseFileHeader(stream))
+        return false;
     SetStatusText(GTextUtils::GetStringByKey(L"ZUZI_FIRMWAREUPDATER_UPDATE_READING_FILE"));
     SetTotal(ClampToInt(fileSize));
     SetProgress(0);
-    long long charactersRead = 0;
 
     struct Section
     {
@@ -196,7 +211,6 @@ bool GFirmwareUpdaterTarvik::ReadHexFile(unsigned char* numerineHeader,
             const bool ended = stream.eof();
             if (!ended)
                 line += '\n';
-            charactersRead += static_cast<long long>(line.size());
             section.image->insert(section.image->end(), line.begin(), line.end());
             if (BeginsWith(line, kEndOfFileRecord))
                 break;
@@ -206,12 +220,15 @@ bool GFirmwareUpdaterTarvik::ReadHexFile(unsigned char* numerineHeader,
             ++lineCount;
             if (lineCount % kProgressLineStep != 0)
             {
-                SetInfoText(
-                    MakeProgressText(static_cast<unsigned>(std::max(0LL, fileSize - charactersRead))));
-                SetProgress(ClampToInt(charactersRead));
+                // What the file has given so far, headers included: the
+                // bar rises to the whole file.
+                const long long consumed = buffer.Consumed();
+                SetInfoText(MakeProgressText(static_cast<unsigned>(std::max(0LL, fileSize - consumed))));
+                SetProgress(ClampToInt(consumed));
             }
         }
     }
+    SetProgress(ClampToInt(fileSize));
     return true;
 }
 

@@ -27,8 +27,9 @@ public:
     // Reads the source's firmware file: the header lines into the members,
     // each present section's 78-byte flash header into its buffer and its
     // hex text (line ends included, up to the end-of-file record) into its
-    // image. False when the file cannot be opened (after a message box) or
-    // ends inside a section. All four must exist.
+    // image. False when the file cannot be opened (after a message box),
+    // its header names no section or it ends inside a section. All four
+    // must exist.
     bool ReadHexFile(unsigned char* numerineHeader, std::vector<unsigned char>* numerineImage,
                      unsigned char* firmwareHeader, std::vector<unsigned char>* firmwareImage);
     // mm.dd.yy as the number yy.mmdd; 0 for 7 characters or fewer.
@@ -44,7 +45,8 @@ public:
 
 protected:
     // Passes over the comment lines and the three lines after them, then
-    // reads the four header lines. True.
+    // reads the four header lines. False when neither version reads as a
+    // number other than 0: the file would update nothing.
     bool ParseFileHeader(std::istream& stream);
     double GetInstalledNumerineDate();
     int GetNumerineSpace();

@@ -8,6 +8,8 @@
 #include "GParser.h"
 #include "GTreeNode.h"
 #include "GUIGauge.h"
+#include "GXStTextPen.h"
+#include "GFontSpec.h"
 #include "GUtils.h"
 #include "SAxisLogChange.h"
 #include "SAxisRangeChange.h"
@@ -324,6 +326,42 @@ TEST_F(Gauges, SizeRulesAndTheColumnNamesFontFollowTheGaugesBounds)
     // An empty name is measured as the sample text: the search ends.
     EXPECT_EQ(sample, fontSize(Column(set, 2), GRealRect(0, 0, 3.7, 2.183)));
     EXPECT_LE(fontSize(Column(set, 2), GRealRect(0, 0, 9.0, 7.0)), 0.165 * 7.0 * 72.0);
+}
+
+// The name's size is the largest at which it fits (up to the area's height
+// in points), found without trying every size: a gauge of 100,000 pixels
+// would otherwise measure thousands of sizes on every layout. The size
+// follows a new name on the same bounds.
+TEST_F(Gauges, TheColumnNamesSizeIsTheLargestThatFitsAtAnySize)
+{
+    GUIGauge* gauge = AddGauge();
+    GDataSet* set = Run({L"Temperature", L"Pressure of the gas in the flask"});
+    RecordedDrawing drawing;
+    auto fits = [&](const std::wstring& name, int size, const GRealRect& area)
+    {
+        GFontSpec font;
+        font.size = size;
+        GXStTextPen pen(&drawing.context, font);
+        const GRealPoint extent = pen.OSGetDrawAtPointExtent(name);
+        return extent.x <= area.Width() && extent.y <= area.Height();
+    };
+    const GRealRect boundsList[] = {GRealRect(0, 0, 3.7, 2.183), GRealRect(0, 0, 40.0, 12.0),
+                                    GRealRect(0, 0, 1000.0, 1000.0), GRealRect(0, 0, 1000.0, 3000.0)};
+    for (const GRealRect& bounds : boundsList)
+        for (std::size_t index : {1u, 2u})
+        {
+            GColumn* column = Column(set, index);
+            gauge->SetColumn(column->GetID());
+            gauge->SetXBounds(bounds);
+            gauge->ResizeElementAreas(&drawing.context);
+            const int size = gauge->GetColumnNameFontSize();
+            const GRealRect area = gauge->GetElementAreaRect(L"GXE_GaugeColumnName");
+            SCOPED_TRACE(testing::Message() << bounds.Width() << " wide, column " << index << ", size " << size);
+            ASSERT_GE(size, 4);
+            EXPECT_TRUE(fits(column->GetName(), size, area));
+            // The area's height in points bounds the size too.
+            EXPECT_TRUE(size + 1 > area.Height() * 72.0 || !fits(column->GetName(), size + 1, area));
+        }
 }
 
 TEST_F(Gauges, TheGaugeReadsBackUnderACommaUserAndNoDocumentPutsALogarithmicEndAtOrBelowZero)

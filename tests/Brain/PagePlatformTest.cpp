@@ -31,6 +31,7 @@
 #include <QMimeData>
 #include <QPainter>
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -227,6 +228,38 @@ TEST_F(PagePlatform, TenInvalidationsBetweenTicksGiveOneRepaint)
     EXPECT_EQ(1, counter.mPaints);
     window->removeEventFilter(&counter);
     EXPECT_EQ(GQZTTimer::kRunning, mPage->GetRepaintTimer().GetState());
+}
+
+// A bitmap's size is checked without multiplying past 64 bits: a device
+// rectangle that spans the int range is refused, and an object that large
+// draws on its page without one.
+TEST_F(PagePlatform, AnObjectSpanningTheIntRangeDrawsWithoutABitmap)
+{
+    const struct
+    {
+        PlatformRect rect;
+        bool made;
+    } cases[] = {
+        {PlatformRect{-2000000000, -2000000000, 2000000000, 2000000000}, false},
+        {PlatformRect{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, false},
+        {PlatformRect{0, 0, 1 << 15, 1 << 15}, false},
+        {PlatformRect{0, 0, INT_MAX, 1}, false},
+        {PlatformRect{-10, -10, 10, 10}, true},
+    };
+    for (const auto& c : cases)
+    {
+        CWinXOffscreenBitmap bitmap;
+        EXPECT_EQ(c.made, bitmap.Initialize(c.rect, nullptr, false)) << c.rect.left << " " << c.rect.right;
+    }
+
+    auto* huge = Add<GUIRect>(GRealRect(-2.0e7, -2.0e7, 2.0e7, 2.0e7));
+    huge->OS_XInitializeOSUIObject(mPage);
+    mFrame->show();
+    mPage->ShowPage();
+    ASSERT_TRUE(mPage->OSHasWindow());
+    const QImage shot = mPage->OSGetWindow()->GetWindow()->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    EXPECT_FALSE(huge->OSHoldsBitmapImages());
 }
 
 TEST_F(PagePlatform, AHiddenPageHoldsNoBitmaps)

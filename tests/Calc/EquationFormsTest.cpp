@@ -122,6 +122,10 @@ TEST_F(EquationForms, FunctionNamesHideLongestFirst)
     EXPECT_EQ(std::wstring::npos, hidden.find(L"sin(")) << hidden;
     EXPECT_EQ(std::wstring::npos, hidden.find(L"(1")) << hidden;
     EXPECT_EQ(L"asin(1)+sin(2)+sin8sin(3)", GMathEngine::RestoreFunctionNames(hidden));
+    // Placeholders that share a quote come back in the list's order, not the
+    // text's: the second keeps its quote and so stays.
+    EXPECT_EQ(list[1] + L"?2\"", GMathEngine::RestoreFunctionNames(L"\"?1\"?2\""));
+    EXPECT_EQ(L"\"?2" + list[1], GMathEngine::RestoreFunctionNames(L"\"?2\"?1\""));
 
     // A name left empty in a translation is no function: the parentheses
     // stay visible to the fix-up.

@@ -19,7 +19,8 @@ const char* const kUserSettings = "ZUZI_AMPERSAND_SUB \"%AMP%\"\n"
                                   "ZUZI_APPNAME_SUB \"%APP%\"\n";
 
 // A translated interface. Among the function names: a one-character name
-// ("e"), a name that is a prefix of a longer one ("mini", "minimum"), and
+// ("e"), a name that is a prefix of a longer one ("mini", "minimum"), one
+// that overlaps itself ("aa"), and
 // names whose English forms are other localized names ("log" is ln, "lg" is
 // log), so a second conversion would show.
 const char* const kLocalizable = "ZUZI_OK_REPLACEMENT \"OK\"\n"
@@ -30,6 +31,7 @@ const char* const kLocalizable = "ZUZI_OK_REPLACEMENT \"OK\"\n"
                                  "ZUZI_log \"lg\"\n"
                                  "ZUZI_min \"mini\"\n"
                                  "ZUZI_min2 \"minimum\"\n"
+                                 "ZUZI_abs \"aa\"\n"
                                  "ZUZI_last_function \"\"\n"
                                  "ZUZI_PI \"pi\"\n"
                                  "ZUZI_D_USER_PARAMETER_NAME1 \"Abstand1\"\n"
@@ -48,6 +50,7 @@ const char* const kEnglish = "ZUZI_sin_ENGLISH \"sin\"\n"
                              "ZUZI_log_ENGLISH \"log\"\n"
                              "ZUZI_min_ENGLISH \"min\"\n"
                              "ZUZI_min2_ENGLISH \"min2\"\n"
+                             "ZUZI_abs_ENGLISH \"abs\"\n"
                              "ZUZI_PI_ENGLISH \"pi\"\n"
                              "ZUZI_D_USER_PARAMETER_NAME1_ENGLISH \"Distance1\"\n"
                              "ZUZI_D_USER_PARAMETER_NAME2_ENGLISH \"D2\"\n"
@@ -129,6 +132,57 @@ TEST_F(EquationNamesTest, ConstantNamesBothWays)
     EXPECT_EQ(GTextUtils::ConvertConstantNamesToLocalized(L"Distance1*pi+D2"), L"Abstand1*pi+d");
     // Function names are not constants.
     EXPECT_EQ(GTextUtils::ConvertConstantNamesToEnglish(L"sinus(x)"), L"sinus(x)");
+}
+
+// The conversion finds all names in one pass; it takes what replacing name
+// after name (longest first, each through a placeholder so that no target
+// is searched again) takes, on equations built from pieces of the names.
+TEST_F(EquationNamesTest, OnePassTakesWhatNameAfterNameReplacementTakes)
+{
+    struct Pair
+    {
+        std::wstring english, localized;
+    };
+    const std::vector<Pair> functions = {{L"sin", L"sinus"}, {L"exp", L"e"},     {L"ln", L"log"},
+                                         {L"log", L"lg"},    {L"min", L"mini"}, {L"min2", L"minimum"},
+                                         {L"abs", L"aa"}};
+    const std::vector<Pair> constants = {{L"pi", L"pi"}, {L"Distance1", L"Abstand1"}, {L"D2", L"d"}};
+    auto reference = [](const std::wstring& equation, std::vector<Pair> pairs, bool toEnglish, bool shortRule)
+    {
+        auto searched = [&](const Pair& p) -> const std::wstring& { return toEnglish ? p.localized : p.english; };
+        for (size_t i = 0; i + 1 < pairs.size(); ++i)
+            for (size_t j = i + 1; j < pairs.size(); ++j)
+                if (searched(pairs[j]).size() > searched(pairs[i]).size())
+                    std::swap(pairs[i], pairs[j]);
+        auto placeholder = [](size_t n) { return L"!@#$%^&:|" + std::to_wstring(n) + L"|:&^%$#@!"; };
+        std::wstring text = equation;
+        for (size_t n = 0; n < pairs.size(); ++n)
+            text = GTextUtils::ReplaceAll(text, searched(pairs[n]), placeholder(n), std::wstring(),
+                                          shortRule && searched(pairs[n]).size() < 2 ? L"(" : std::wstring());
+        for (size_t n = 0; n < pairs.size(); ++n)
+            text = GTextUtils::ReplaceAll(text, placeholder(n), toEnglish ? pairs[n].english : pairs[n].localized);
+        return text;
+    };
+    const std::vector<std::wstring> pieces = {L"sinus", L"sin", L"e",  L"exp", L"log", L"lg", L"ln", L"mini",
+                                              L"min",   L"2",   L"mum", L"(",  L"x",   L"+",  L" ", L"pi",
+                                              L"Abstand1", L"d", L"D2", L"Distance", L"1", L"a", L"s", L"g",
+                                              L"aa", L"abs", L"aaa"};
+    unsigned state = 12345;
+    auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 8; };
+    for (int round = 0; round < 3000; ++round)
+    {
+        std::wstring equation;
+        const unsigned count = next() % 12;
+        for (unsigned i = 0; i < count; ++i)
+            equation += pieces[next() % pieces.size()];
+        SCOPED_TRACE(GTextUtils::ConvertWideToNarrow(equation));
+        EXPECT_EQ(reference(equation, functions, true, true), GTextUtils::ConvertFunctionNamesToEnglish(equation));
+        EXPECT_EQ(reference(equation, functions, false, false),
+                  GTextUtils::ConvertFunctionNamesToLocalized(equation));
+        EXPECT_EQ(reference(equation, constants, true, false), GTextUtils::ConvertConstantNamesToEnglish(equation));
+        EXPECT_EQ(reference(equation, constants, false, false),
+                  GTextUtils::ConvertConstantNamesToLocalized(equation));
+    }
 }
 
 TEST_F(EquationNamesTest, NameListsFollowAReloadedTable)

@@ -308,6 +308,33 @@ TEST_F(SensorMap, ExtensionsModifyTheFirstOfEqualNamesAndInsertNewSensors)
     EXPECT_FALSE(traces.Has(L"DefaultIndex")) << "not reported in modify mode";
 }
 
+// A long list: a name that comes again, in the same list or in an
+// extension, modifies its first calibration, a new one is appended; the
+// list is read in time linear in its length (one look-up per calibration).
+TEST_F(SensorMap, ALongCalibrationListFindsEachNameByItsFirstCalibration)
+{
+    constexpr int kCount = 20000;
+    std::string list;
+    for (int i = 0; i < kCount; ++i)
+        list += "<Calibration IDName=\"c" + std::to_string(i) + "\" Units=\"u" + std::to_string(i) + "\"/>";
+    list += "<Calibration IDName=\"c5\" Units=\"again\"/>";
+    const std::string extensions =
+        Doc("<Sensor ID_Name=\"L\"><CalibrationList>"
+            "<Calibration IDName=\"c" + std::to_string(kCount - 1) + "\" Units=\"last\"/>"
+            "<Calibration IDName=\"new\" Units=\"n\"/><Calibration IDName=\"new\" Units=\"n2\"/>"
+            "</CalibrationList></Sensor>");
+    ASSERT_TRUE(Load(Doc(Sensor("L", "", Calibrations(list))), extensions));
+    const SSensorRecord record = Record(L"L");
+    ASSERT_EQ(static_cast<std::size_t>(kCount + 1), record.calibrations.size());
+    EXPECT_EQ(L"c0", record.calibrations[0].idName);
+    EXPECT_EQ(L"u0", record.calibrations[0].units);
+    EXPECT_EQ(L"again", record.calibrations[5].units);
+    EXPECT_EQ(L"u1234", record.calibrations[1234].units);
+    EXPECT_EQ(L"last", record.calibrations[kCount - 1].units);
+    EXPECT_EQ(L"new", record.calibrations[kCount].idName);
+    EXPECT_EQ(L"n2", record.calibrations[kCount].units);
+}
+
 TEST_F(SensorMap, BurnImagesOfExtensions)
 {
     const std::string burn = "<BurnParams><SensorBurnRec SensorNumber=\"9\"><MemMapVersion>3</MemMapVersion>"

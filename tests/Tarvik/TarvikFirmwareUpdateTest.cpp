@@ -325,6 +325,92 @@ TEST_F(TarvikFirmware, RefusesTruncatedAndMissingFiles)
     EXPECT_EQ(2, List().GetStatus(tarvik->GetID()).state);
 }
 
+// A file whose header names no section would send nothing and end as a
+// success while the interface keeps its old firmware: header lines one line
+// lower, versions that read as no number, an empty file and one of header
+// lines alone are failed reads, reported as a failed update before anything
+// is sent.
+TEST_F(TarvikFirmware, AFileThatNamesNoSectionFailsBeforeAnythingIsSent)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<std::string()> bytes;
+    };
+    const Case cases[] = {
+        {"header lines one line lower",
+         []
+         {
+             FirmwareFile f;
+             f.passedOver += "\n";
+             return f.Bytes();
+         }},
+        {"versions that are no numbers",
+         []
+         {
+             FirmwareFile f;
+             f.firmwareLine = "FirmwareVersion: v6.0627\n";
+             f.numerineLine = "NumerineVersion: 0\n";
+             return f.Bytes();
+         }},
+        {"a version beyond the double range",
+         []
+         {
+             FirmwareFile f;
+             f.FirmwareOnly().firmwareLine = "FirmwareVersion: 1e400\n";
+             return f.Bytes();
+         }},
+        {"an empty file", [] { return std::string(); }},
+        {"header lines only",
+         []
+         {
+             FirmwareFile f;
+             return f.comments + f.passedOver + f.firmwareLine + f.numerineLine + f.firmwareSizeLine +
+                    f.numerineSizeLine;
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteFile(c.bytes());
+        TarvikPeer peer({"good", "date=10.01.09", "space=501"});
+        UpdateSource* source = Connect(peer);
+        const std::size_t before = peer.Commands().size();
+        EXPECT_EQ(1, Update(source));
+        EXPECT_EQ(std::vector<std::string>(), From(peer, before));
+        EXPECT_EQ(FinalText(1, *source), List().GetStatus(source->GetID()).statusText);
+        EXPECT_TRUE(peer.Image("base").empty());
+    }
+
+    // A file with one section still reads.
+    FirmwareFile firmwareOnly;
+    firmwareOnly.FirmwareOnly();
+    WriteFile(firmwareOnly.Bytes());
+    Updater updater(MakeSource());
+    unsigned char headers[2][78];
+    std::vector<unsigned char> images[2];
+    EXPECT_TRUE(updater.ReadHexFile(headers[0], &images[0], headers[1], &images[1]));
+    EXPECT_EQ(firmwareOnly.firmwareText, std::string(images[1].begin(), images[1].end()));
+}
+
+// The read's progress counts the whole file, headers included, and ends at
+// its size, the read's total.
+TEST_F(TarvikFirmware, TheReadsProgressEndsAtTheFilesSize)
+{
+    FirmwareFile file;
+    file.firmwareText = HexText(250, 0x33);
+    WriteFile(file.Bytes());
+    TestTarvikSource* source = MakeSource();
+    ASSERT_TRUE(List().AddSource(source->GetID()));
+    Updater updater(source);
+    unsigned char headers[2][78];
+    std::vector<unsigned char> images[2];
+    ASSERT_TRUE(updater.ReadHexFile(headers[0], &images[0], headers[1], &images[1]));
+    const SFirmwareUpdateStatus entry = List().GetStatus(source->GetID());
+    EXPECT_EQ(static_cast<int>(file.Bytes().size()), entry.total);
+    EXPECT_EQ(entry.total, entry.progress);
+}
+
 TEST(TarvikFirmwareRules, NumerineDatesAndFlashHeaders)
 {
     const std::pair<const char*, double> dates[] = {

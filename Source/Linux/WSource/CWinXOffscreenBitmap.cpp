@@ -37,7 +37,8 @@ bool CWinXOffscreenBitmap::Initialize(const PlatformRect& deviceRect, CDC* devic
     // whole int32 range.
     const std::int64_t width = std::int64_t{deviceRect.right} - deviceRect.left;
     const std::int64_t height = std::int64_t{deviceRect.bottom} - deviceRect.top;
-    if (width <= 0 || height <= 0 || width * height * 4 > kLargestImageBytes)
+    // Divided, not multiplied: 2^32 x 2^32 x 4 overflows even 64 bits.
+    if (width <= 0 || height <= 0 || width > kLargestImageBytes / 4 / height)
         return false;
     mImage = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32_Premultiplied);
     if (mImage.isNull())

@@ -1,0 +1,42 @@
+// Replaces a list of names in a text in one pass, as replacing them one
+// after the other would: names are taken in the list's order, each at its
+// occurrences from left to right that no name taken before covers, and a
+// target written is never searched again. The names are found together
+// (Aho-Corasick), so a text is replaced in time linear in its length however
+// many names the list holds: equations of megabytes are converted in
+// passes of their own length, not one pass per name.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+class GNameReplacer
+{
+public:
+    GNameReplacer();
+    // searched[i] becomes targets[i]; an empty name is never found. With
+    // shortNamesBeforeParenthesis a name shorter than two characters is taken
+    // only before "(" or at the end of the text.
+    GNameReplacer(const std::vector<std::wstring>& searched, const std::vector<std::wstring>& targets,
+                  bool shortNamesBeforeParenthesis);
+
+    std::wstring Replace(const std::wstring& text) const;
+
+private:
+    struct Node
+    {
+        std::map<wchar_t, std::size_t> children;
+        std::size_t failure = 0;
+        // The names that end here, this node's own and its suffixes'.
+        std::vector<std::size_t> names;
+    };
+    void Add(const std::wstring& name, std::size_t index);
+    void LinkFailures();
+
+    std::vector<Node> mNodes;
+    std::vector<std::wstring> mSearched;
+    std::vector<std::wstring> mTargets;
+    bool mShortNamesBeforeParenthesis = false;
+};
