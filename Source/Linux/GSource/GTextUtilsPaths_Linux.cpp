@@ -1,6 +1,5 @@
 #include "GTextUtils.h"
 
-#include <algorithm>
 #include <istream>
 #include <string>
 
@@ -10,26 +9,22 @@ std::wstring GTextUtils::OSConvertLineEndings(std::wstring text)
 {
     // Every ending becomes CR LF: a lone LF, and a run of CRs (with the LF
     // that may close it) as one ending per pair of CRs, a pair counting as
-    // one ending, an odd one left over as another. One pass, as table cells
-    // with line breaks come through here a cell at a time.
+    // one ending, an odd one left over as another. One pass, a character at
+    // a time, as table cells with line breaks come through here.
     const std::size_t size = text.size();
-    std::size_t at = text.find_first_of(L"\r\n");
-    if (at == std::wstring::npos)
-        return text;
     std::wstring result;
     result.reserve(size + size / 8 + 2);
-    result.append(text, 0, at);
-    while (at < size)
+    for (std::size_t at = 0; at < size;)
     {
-        const wchar_t c = text[at];
+        const wchar_t c = text[at++];
         if (c == L'\n')
         {
-            result += L"\r\n";
-            ++at;
+            result.push_back(L'\r');
+            result.push_back(L'\n');
         }
         else if (c == L'\r')
         {
-            std::size_t run = 0;
+            std::size_t run = 1;
             while (at < size && text[at] == L'\r')
             {
                 ++run;
@@ -38,13 +33,14 @@ std::wstring GTextUtils::OSConvertLineEndings(std::wstring text)
             if (at < size && text[at] == L'\n')
                 ++at;
             for (std::size_t ending = 0; ending < (run + 1) / 2; ++ending)
-                result += L"\r\n";
+            {
+                result.push_back(L'\r');
+                result.push_back(L'\n');
+            }
         }
         else
         {
-            const std::size_t next = std::min(text.find_first_of(L"\r\n", at), size);
-            result.append(text, at, next - at);
-            at = next;
+            result.push_back(c);
         }
     }
     return result;
