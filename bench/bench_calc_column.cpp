@@ -3,7 +3,10 @@
 // evaluated, column rewritten, one broadcast) beside a hand-written loop that
 // reads the same cells, computes, writes them and broadcasts once (goal:
 // within 3 times). And the partial recomputation after 10 new rows of the
-// inputs, what one tick of a running collection costs.
+// inputs, what one tick of a running collection costs. And a tick of 30
+// new rows at 1,000,000 rows beside the same tick at 1,000 rows (goal:
+// within 2 times, a tick's cost not growing with the run), for a plain
+// equation and for one with a derivative and a smoothing.
 #include "BenchBesideLimit.h"
 #include "BenchFixture.h"
 #include "GCalcColumnSource.h"
@@ -13,9 +16,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace
@@ -115,4 +120,76 @@ void BM_UpdateAfterTenRows(benchmark::State& state)
         state.SkipWithError("the output did not grow with its inputs");
 }
 BENCHMARK(BM_UpdateAfterTenRows)->Unit(benchmark::kMillisecond);
+
+// A run of its own rows with a calculated column of the equation.
+struct Run
+{
+    Run(GDataWorld* world, const wchar_t* name, std::uint32_t rows, const wchar_t* equation)
+    {
+        GDataSet* dataSet = BenchFixture::AddDataSet(world, name);
+        const std::vector<GColumn*> columns = BenchFixture::AddRunColumns(dataSet, rows);
+        time = columns[0];
+        position = columns[1];
+        output = BenchFixture::AddColumn(dataSet, L"Result");
+        source = new GCalcColumnSource(nullptr);
+        source->SetEquation(equation);
+        source->SetOutputColumnID(output->GetID());
+        output->SetDataSourceID(source->GetID());
+        source->FilterData(nullptr);
+    }
+    // The rows of one tick, then the updates of the inputs the tick sends.
+    double Tick(std::uint32_t added)
+    {
+        const std::uint32_t first = position->GetNumCells();
+        for (std::uint32_t row = first; row < first + added; ++row)
+        {
+            time->AppendValue(BenchFixture::SensorValue(0, row));
+            position->AppendValue(BenchFixture::SensorValue(1, row));
+        }
+        const auto start = std::chrono::steady_clock::now();
+        for (GColumn* input : {time, position})
+        {
+            SColumnRowRange changed{input->GetID(), static_cast<std::int32_t>(first),
+                                    static_cast<std::int32_t>(first + added - 1), true};
+            source->Update(&changed);
+        }
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    GColumn* time;
+    GColumn* position;
+    GColumn* output;
+    GCalcColumnSource* source;
+};
+
+void BM_TickOfThirtyRowsBesideASmallRun(benchmark::State& state)
+{
+    Fixture& f = GetFixture();
+    const wchar_t* equation = state.range(0) == 0 ? L"(\"Position\"+1)*\"Time\""
+                                                  : L"derivative(\"Position\",\"Time\")+smoothAve(\"Position\")";
+    static int runs = 0;
+    ++runs;
+    const std::wstring large = L"Large " + std::to_wstring(runs);
+    const std::wstring small = L"Small " + std::to_wstring(runs);
+    Run big(f.world, large.c_str(), kRows, equation);
+    Run little(f.world, small.c_str(), 1000, equation);
+    std::vector<double> bigSeconds, littleSeconds;
+    for (auto _ : state)
+    {
+        bigSeconds.push_back(big.Tick(30));
+        state.SetIterationTime(bigSeconds.back());
+        littleSeconds.push_back(little.Tick(30));
+    }
+    state.counters["median_ms"] = BenchBesideLimit::Median(bigSeconds) * 1000;
+    state.counters["limit_ms"] = BenchBesideLimit::Median(littleSeconds) * 1000;
+    state.counters["ratio"] = BenchBesideLimit::Median(bigSeconds) / BenchBesideLimit::Median(littleSeconds);
+    state.counters["ratio_allowed"] = 2;
+    // The ticks left the column as one whole evaluation gives it.
+    const std::uint32_t rows = big.output->GetNumCells();
+    const double nearEnd = big.output->GetValueAt(rows - 20);
+    big.source->FilterData(nullptr);
+    if (rows != big.position->GetNumCells() || big.output->GetNumCells() != rows ||
+        big.output->GetValueAt(rows - 20) != nearEnd)
+        state.SkipWithError("the ticks and a whole evaluation differ");
+}
+BENCHMARK(BM_TickOfThirtyRowsBesideASmallRun)->Arg(0)->Arg(1)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -70,6 +70,7 @@ GCalcColumnSource::~GCalcColumnSource()
 
 void GCalcColumnSource::FreeTree()
 {
+    mKnown.valid = false;
     GTreeNode::DeleteTree(mTree);
     mTree = nullptr;
 }
@@ -548,7 +549,7 @@ void EvaluateCopy(const GTreeNode* tree, const std::vector<SColumnValues>& colum
 }
 } // namespace
 
-bool GCalcColumnSource::GatherAndEvaluate(GTreeValue& result)
+bool GCalcColumnSource::GatherAndEvaluate(GTreeValue& result, std::uint32_t firstRow)
 {
     std::vector<int> inputs;
     GetInputIDs(inputs);
@@ -566,17 +567,21 @@ bool GCalcColumnSource::GatherAndEvaluate(GTreeValue& result)
             // Sized first, so that a column too large fails here and not
             // while its pages are touched.
             const std::uint32_t count = column->GetNumCells();
-            entry.values.resize(count);
-            for (std::uint32_t row = 0; row < count; ++row)
+            const std::uint32_t first = std::min(firstRow, count);
+            entry.values.resize(count - first);
+            for (std::uint32_t row = first; row < count; ++row)
             {
                 double value = 0.0;
-                entry.values[row] = column->GetValue(row, value, true) && std::isfinite(value)
-                                        ? value
-                                        : std::numeric_limits<double>::quiet_NaN();
+                entry.values[row - first] = column->GetValue(row, value, true) && std::isfinite(value)
+                                                ? value
+                                                : std::numeric_limits<double>::quiet_NaN();
             }
         }
         else
         {
+            // Only valid values, so rows do not line up: never a part.
+            if (firstRow != 0)
+                return false;
             entry.values = column->GetValidValues();
         }
         list.push_back(std::move(entry));
@@ -606,6 +611,173 @@ void StoreNumbers(GColumn& column, const std::vector<double>& values)
 }
 } // namespace
 
+namespace
+{
+// How many rows either side of a row of the result its value can depend on,
+// summed over the tree's windowed functions (nested windows add up); -1 for
+// a tree with a function of whole columns (statistics, integrals, events,
+// data sets, ...), which only a whole evaluation gives.
+constexpr int kWholeColumns = -1;
+
+int RowReach(const GTreeNode* node)
+{
+    if (!node)
+        return 0;
+    using N = GTreeNode;
+    // The windowed functions hold their windows inside the column: within
+    // reach of either end a row's window differs, and nothing further.
+    const int least = 8;
+    int own = 0;
+    switch (node->GetNodeType())
+    {
+    case N::kTypeNumber:
+    case N::kTypeColumn:
+    case N::kTypeAdd:
+    case N::kTypeSubtract:
+    case N::kTypeMultiply:
+    case N::kTypeDivide:
+    case N::kTypePower:
+    case N::kTypeNegation:
+    case N::kTypeParentheses:
+    case N::kTypeSin:
+    case N::kTypeCos:
+    case N::kTypeTan:
+    case N::kTypeAsin:
+    case N::kTypeAcos:
+    case N::kTypeAtan:
+    case N::kTypeAtan2:
+    case N::kTypeSinh:
+    case N::kTypeCosh:
+    case N::kTypeTanh:
+    case N::kTypeExp:
+    case N::kTypeLn:
+    case N::kTypeLog:
+    case N::kTypeSqrt:
+    case N::kTypeAbs:
+    case N::kTypeCeil:
+    case N::kTypeFloor:
+    case N::kTypeRound:
+    case N::kTypeModulo:
+        break;
+    case N::kTypeSmoothAve:
+    case N::kTypeSmoothSG:
+        own = std::max(GMathEngine::GetNumSmoothingPoints(), least);
+        break;
+    case N::kTypeDerivative:
+        own = std::max(GMathEngine::GetNumDerivativePoints(), least);
+        break;
+    case N::kTypeSecondDerivative:
+        own = 2 * std::max(GMathEngine::GetNumDerivativePoints(), least);
+        break;
+    case N::kTypeDerivativeTimeShift:
+    case N::kTypeSecondDerivativeTimeShift:
+    case N::kTypeDelta:
+        own = least;
+        break;
+    default:
+        // The Savitzky-Golay derivatives among them: they scale by the
+        // spacing of the column's first two rows.
+        return kWholeColumns;
+    }
+    const int arity = GTreeNode::GetArity(node->GetNodeType());
+    for (int i = 0; i < arity; ++i)
+    {
+        const int below = RowReach(node->GetChild(static_cast<std::size_t>(i)));
+        if (below == kWholeColumns)
+            return kWholeColumns;
+        own += below;
+    }
+    return own;
+}
+
+// The value a column keeps of a result.
+bool SameAsStored(double stored, double computed)
+{
+    if (!std::isfinite(computed))
+        return std::isnan(stored);
+    return GUtils::LimitMagnitude(computed) == stored;
+}
+
+// Rows of the output that must come out of the evaluation of the rows
+// just before them as they are, so that rows further on are known to be
+// clear of the start of what is evaluated.
+constexpr std::uint32_t kRowsCompared = 32;
+} // namespace
+
+void GCalcColumnSource::RememberWholeResult(const GTreeValue& result)
+{
+    mKnown.valid = !result.IsScalar && !result.IsText && mWantNaNs && !result.Values.empty() &&
+                   result.Values.size() < std::numeric_limits<std::int32_t>::max();
+    if (!mKnown.valid)
+        return;
+    mKnown.rows = static_cast<std::uint32_t>(result.Values.size());
+    mKnown.equation = mEquation;
+    GetInputIDs(mKnown.inputs);
+    mKnown.outputID = mOutputColumnID;
+    mKnown.smoothingPoints = GMathEngine::GetNumSmoothingPoints();
+    mKnown.derivativePoints = GMathEngine::GetNumDerivativePoints();
+}
+
+bool GCalcColumnSource::UpdateFromRow(std::uint32_t firstChanged, std::int32_t& rows)
+{
+    if (!mKnown.valid || !mWantNaNs || mKnown.equation != mEquation || mKnown.outputID != mOutputColumnID ||
+        mKnown.smoothingPoints != GMathEngine::GetNumSmoothingPoints() ||
+        mKnown.derivativePoints != GMathEngine::GetNumDerivativePoints())
+        return false;
+    mKnown.valid = false;
+    std::vector<int> inputs;
+    GetInputIDs(inputs);
+    auto* output = dynamic_cast<GColumn*>(GetObjectPtrFromID(mOutputColumnID));
+    if (inputs != mKnown.inputs || !output || output->GetNumCells() != mKnown.rows)
+        return false;
+    const int reach = RowReach(mTree);
+    if (reach == kWholeColumns)
+        return false;
+    // The first row that can change, and the rows before it that are
+    // evaluated with it: its windows' reach, and the rows compared.
+    const std::uint32_t changedFrom = std::min(firstChanged, mKnown.rows);
+    const std::uint32_t from = changedFrom - std::min<std::uint32_t>(changedFrom, static_cast<std::uint32_t>(reach));
+    const std::uint32_t lead = static_cast<std::uint32_t>(reach) + kRowsCompared;
+    if (from < lead)
+        return false;
+    const std::uint32_t start = from - lead;
+
+    const int id = GetID();
+    GTreeValue result;
+    if (!GatherAndEvaluate(result, start))
+        return false;
+    if (!GetObjectPtrFromID(id) || output != dynamic_cast<GColumn*>(GetObjectPtrFromID(mOutputColumnID)))
+        return false;
+    if (result.IsScalar || result.IsText || result.Values.size() < lead)
+        return false;
+    // Evaluated from a later row, the rows just before the change must come
+    // out as they stand; where they do not, a row's value depends on rows
+    // further back than its windows (blank rows the derivatives skip).
+    for (std::uint32_t row = from - kRowsCompared; row < from; ++row)
+        if (!SameAsStored(output->GetValueAt(row), result.Values[row - start]))
+            return false;
+    const std::size_t total = start + result.Values.size();
+    if (total >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        return false;
+
+    if (total > mKnown.rows)
+        output->ReserveMoreCells(total - mKnown.rows);
+    for (std::size_t row = from; row < total; ++row)
+        output->SetValue(static_cast<std::uint32_t>(row), result.Values[row - start]);
+    if (total < mKnown.rows)
+    {
+        // Fewer rows than before: no broadcast of its own, the caller's follows.
+        const int count = output->GetBroadcastCount();
+        output->SetBroadcastCount(0);
+        output->DeleteRows(static_cast<std::uint32_t>(total), kAllRowsToEnd);
+        output->SetBroadcastCount(count);
+    }
+    mKnown.valid = true;
+    mKnown.rows = static_cast<std::uint32_t>(total);
+    rows = static_cast<std::int32_t>(total);
+    return true;
+}
+
 void GCalcColumnSource::FilterData(GColumn*)
 {
     EnsureParsed();
@@ -614,6 +786,7 @@ void GCalcColumnSource::FilterData(GColumn*)
     if (!dynamic_cast<GColumn*>(GetObjectPtrFromID(mOutputColumnID)))
         return;
 
+    mKnown.valid = false;
     const int id = GetID();
     GTreeValue result;
     try
@@ -657,14 +830,17 @@ void GCalcColumnSource::FilterData(GColumn*)
             StoreNumbers(*output, result.Values);
             output->DeleteRows(static_cast<std::uint32_t>(result.Values.size()), kAllRowsToEnd);
         }
+        RememberWholeResult(result);
     }
     catch (const CAssertException&)
     {
+        mKnown.valid = false;
         output->SetBroadcastCount(1);
         throw;
     }
     catch (...)
     {
+        mKnown.valid = false;
         FailedResult();
         output->ClearData(true);
         output->SetValue(0, std::numeric_limits<double>::quiet_NaN());
@@ -684,58 +860,12 @@ void GCalcColumnSource::Update(void* data)
     if (data)
         changed = *static_cast<const SColumnRowRange*>(data);
 
-    const int id = GetID();
-    GTreeValue result;
-    try
-    {
-        if (!GatherAndEvaluate(result))
-            return;
-    }
-    catch (const CAssertException&)
-    {
-        throw;
-    }
-    catch (...)
-    {
-        result = FailedResult();
-    }
-    // As in FilterData: the column, or this source, may be gone by now.
-    if (!GetObjectPtrFromID(id))
-        return;
-    auto* output = dynamic_cast<GColumn*>(GetObjectPtrFromID(mOutputColumnID));
-    if (!output)
-        return;
-
     SColumnRowRange record;
-    record.columnID = output->GetID();
     record.fromCollection = true;
-    auto write = [&]
+    // The rows that can have changed, of a result of n rows.
+    auto describe = [&](GColumn& column, std::int32_t n)
     {
-        if (result.IsScalar)
-        {
-            output->ClearData(true);
-            output->SetValue(0, result.Scalar);
-            return;
-        }
-        if (result.IsText)
-        {
-            output->ClearData(true);
-            const std::size_t n = result.Texts.size();
-            if (n == 0)
-                return;
-            output->ReserveMoreCells(n);
-            for (std::size_t row = 0; row < n; ++row)
-                output->SetText(static_cast<std::uint32_t>(row), result.Texts[row]);
-            record.lastRow = static_cast<std::int32_t>(n - 1);
-            return;
-        }
-        output->ClearData(false);
-        const auto n = static_cast<std::int32_t>(result.Values.size());
-        if (n == 0)
-            return;
-        output->ReserveMoreCells(static_cast<std::size_t>(n));
-        StoreNumbers(*output, result.Values);
-        const int half = (output->GetLiveValueWindow() + 1) / 2;
+        const int half = (column.GetLiveValueWindow() + 1) / 2;
         if (half == 0)
         {
             record.firstRow = -1;
@@ -771,9 +901,47 @@ void GCalcColumnSource::Update(void* data)
             }
         }
     };
+
+    const int id = GetID();
+    if (data && changed.firstRow >= 0)
+    {
+        std::int32_t rows = 0;
+        bool done = false;
+        try
+        {
+            done = UpdateFromRow(static_cast<std::uint32_t>(changed.firstRow), rows);
+        }
+        catch (const CAssertException&)
+        {
+            mKnown.valid = false;
+            throw;
+        }
+        catch (...)
+        {
+            // Evaluated whole below, which reports the fault.
+            FailedResult();
+            mKnown.valid = false;
+        }
+        if (!GetObjectPtrFromID(id))
+            return;
+        auto* output = dynamic_cast<GColumn*>(GetObjectPtrFromID(mOutputColumnID));
+        if (!output)
+            return;
+        if (done)
+        {
+            record.columnID = output->GetID();
+            describe(*output, rows);
+            output->Broadcast(95, &record);
+            return;
+        }
+    }
+    mKnown.valid = false;
+
+    GTreeValue result;
     try
     {
-        write();
+        if (!GatherAndEvaluate(result))
+            return;
     }
     catch (const CAssertException&)
     {
@@ -781,6 +949,56 @@ void GCalcColumnSource::Update(void* data)
     }
     catch (...)
     {
+        result = FailedResult();
+    }
+    // As in FilterData: the column, or this source, may be gone by now.
+    if (!GetObjectPtrFromID(id))
+        return;
+    auto* output = dynamic_cast<GColumn*>(GetObjectPtrFromID(mOutputColumnID));
+    if (!output)
+        return;
+
+    record.columnID = output->GetID();
+    auto write = [&]
+    {
+        if (result.IsScalar)
+        {
+            output->ClearData(true);
+            output->SetValue(0, result.Scalar);
+            return;
+        }
+        if (result.IsText)
+        {
+            output->ClearData(true);
+            const std::size_t n = result.Texts.size();
+            if (n == 0)
+                return;
+            output->ReserveMoreCells(n);
+            for (std::size_t row = 0; row < n; ++row)
+                output->SetText(static_cast<std::uint32_t>(row), result.Texts[row]);
+            record.lastRow = static_cast<std::int32_t>(n - 1);
+            return;
+        }
+        output->ClearData(false);
+        const auto n = static_cast<std::int32_t>(result.Values.size());
+        if (n == 0)
+            return;
+        output->ReserveMoreCells(static_cast<std::size_t>(n));
+        StoreNumbers(*output, result.Values);
+        describe(*output, n);
+    };
+    try
+    {
+        write();
+        RememberWholeResult(result);
+    }
+    catch (const CAssertException&)
+    {
+        throw;
+    }
+    catch (...)
+    {
+        mKnown.valid = false;
         result = FailedResult();
         record = SColumnRowRange{output->GetID(), 0, 0, true};
         write();

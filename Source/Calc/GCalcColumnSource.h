@@ -5,6 +5,7 @@
 #include "GCalcColumnVQFunctionDefinitions.h"
 #include "GDataFilterSource.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -168,8 +169,31 @@ public:
 private:
     // Evaluates the tree over the inputs into result; false, with nothing
     // evaluated, when an input is no column.
-    bool GatherAndEvaluate(GTreeValue& result);
+    // From firstRow on only: each input's rows from there, so that row 0
+    // of the result is row firstRow of the output.
+    bool GatherAndEvaluate(GTreeValue& result, std::uint32_t firstRow = 0);
     void FreeTree();
+    // During a collection only the rows a change can reach are evaluated
+    // again: those at or after its first row, widened by the windows of the
+    // smoothings and derivatives. False, with nothing written, when the
+    // whole output is to be evaluated instead; `rows` gets the output's
+    // number of rows.
+    bool UpdateFromRow(std::uint32_t firstChanged, std::int32_t& rows);
+    void RememberWholeResult(const GTreeValue& result);
+
+    // What the output holds when it holds the tree's whole result over the
+    // inputs as they were, bar the rows reported to Update since.
+    struct SKnownResult
+    {
+        bool valid = false;
+        std::uint32_t rows = 0;
+        std::wstring equation;
+        std::vector<int> inputs;
+        int outputID = 0;
+        int smoothingPoints = 0;
+        int derivativePoints = 0;
+    };
+    SKnownResult mKnown;
     bool HasDataSetFunction() const;
 
     std::wstring mEquation;

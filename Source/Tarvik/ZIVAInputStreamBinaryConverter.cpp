@@ -32,26 +32,17 @@ double ZIVAInputStreamBinaryConverter::GetValueFromPtr(const unsigned char*)
     return std::numeric_limits<double>::quiet_NaN();
 }
 
+double ZIVAInputStreamBinaryConverter::SumValuesFromPtr(const unsigned char* bytes, std::size_t stride, int count)
+{
+    double sum = 0.0;
+    for (int block = 0; block < count; ++block, bytes += stride)
+        sum += GetValueFromPtr(bytes);
+    return sum;
+}
+
 void ZIVAInputStreamBinaryConverter::SetFlag(bool flag)
 {
     mFlag = flag;
-}
-
-unsigned PtrToUnsignedShort(const unsigned char* bytes)
-{
-    return static_cast<unsigned>(bytes[0]) << 8 | bytes[1];
-}
-
-std::uint32_t PtrToUnsignedInt(const unsigned char* bytes)
-{
-    return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
-           static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3];
-}
-
-std::int32_t PtrToInteger(const unsigned char* bytes)
-{
-    // Two's complement by definition since C++20.
-    return static_cast<std::int32_t>(PtrToUnsignedInt(bytes));
 }
 
 bool HasInputStreamBinaryConverter(int probeType)

@@ -11,3 +11,12 @@ double ZIVAInputStreamBinaryConverterFourBytesToTime::GetValueFromPtr(const unsi
 {
     return PtrToInteger(bytes) / 10000.0;
 }
+
+double ZIVAInputStreamBinaryConverterFourBytesToTime::SumValuesFromPtr(const unsigned char* bytes, std::size_t stride,
+                                                          int count)
+{
+    double sum = 0.0;
+    for (const unsigned char* at = bytes; count > 0; --count, at += stride)
+        sum += PtrToInteger(at) / 10000.0;
+    return sum;
+}

@@ -11,4 +11,5 @@ public:
 
     int GetNumBytes() const override { return 4; }
     double GetValueFromPtr(const unsigned char* bytes) override;
+    double SumValuesFromPtr(const unsigned char* bytes, std::size_t stride, int count) override;
 };

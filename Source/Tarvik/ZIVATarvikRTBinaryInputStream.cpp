@@ -21,18 +21,17 @@ int ZIVATarvikRTBinaryInputStream::ProcessNextRecord(std::vector<double>& values
     const size_t count = mConverters.size();
     if (GetNumBlocks() <= 0 || bytes <= 0 || bytes > mCount || mWidths.size() != count)
         return 0;
-    values.assign(count, 0.0);
-    double* sums = values.data();
+    values.resize(count);
+    // Value by value, each over the record's blocks, as the blocks are laid
+    // out one after the other.
+    std::size_t blockBytes = mTrailingByte ? 1 : 0;
+    for (int width : mWidths)
+        blockBytes += static_cast<std::size_t>(width);
     const unsigned char* at = GetStartOfData();
-    for (int block = 0; block < blocks; ++block)
+    for (size_t i = 0; i < count; ++i)
     {
-        for (size_t i = 0; i < count; ++i)
-        {
-            sums[i] += mConverters[i]->GetValueFromPtr(at);
-            at += mWidths[i];
-        }
-        if (mTrailingByte)
-            ++at;
+        values[i] = mConverters[i]->SumValuesFromPtr(at, blockBytes, blocks);
+        at += mWidths[i];
     }
     for (size_t i = 0; i + 1 < values.size(); ++i)
         values[i] /= blocks;

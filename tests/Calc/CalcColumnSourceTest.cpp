@@ -573,6 +573,75 @@ TEST_F(CalcColumnSource, ANewCalculatedColumnFollowsItsInput)
     ExpectValues({2, 20, 6, 8}, *twice, "a row added");
     EXPECT_EQ(std::vector<int>{95}, listener.mMessages);
 }
+
+// A collection into calculated columns, a few rows a tick with the ticks'
+// updates, leaves each column as one evaluation of the whole run gives it:
+// windowed functions have the rows at the end of their windows evaluated
+// again, and blank rows, which the derivatives skip, stretch the windows.
+TEST_F(CalcColumnSource, ACollectionTickByTickEndsAsOneWholeEvaluation)
+{
+    Brain().GetDocument()->SetNumSmoothingPoints(7);
+    Brain().GetDocument()->SetNumDerivativePoints(9);
+    const std::wstring equations[] = {
+        L"(\"Position\"+1)*\"Time\"",
+        L"derivative(\"Position\",\"Time\")",
+        L"smoothAve(\"Position\")",
+        L"smoothSG(\"Position\",\"Time\")",
+        L"secondDerivative(smoothAve(\"Position\"),\"Time\")+delta(\"Time\")",
+        L"derivativeTimeShift(\"Position\",\"Time\")",
+        L"\"Position\"-mean(\"Position\")",
+    };
+    // A data set of its own for each run, so that the sources of the runs
+    // before do not follow it.
+    const auto addSource = [this](GDataSet& run, const std::wstring& equation)
+    {
+        GColumn* column = run.CreateColumn(L"Result");
+        auto* source = new GCalcColumnSource(Brain().GetSourceServer());
+        Brain().GetSourceServer()->AddSource(source);
+        source->SetEquation(equation);
+        source->SetOutputColumnID(column->GetID());
+        column->SetDataSourceID(source->GetID());
+        source->FilterData(nullptr);
+        return column;
+    };
+    for (bool blanks : {false, true})
+        for (const std::wstring& equation : equations)
+        {
+            SCOPED_TRACE(Narrow(equation) + (blanks ? " with blank rows" : ""));
+            GDataSet* run = Brain().GetDataWorld()->CreateDataSet(L"Collection");
+            GColumn* time = run->CreateColumn(L"Time");
+            GColumn* position = run->CreateColumn(L"Position");
+            GColumn* collected = addSource(*run, equation);
+            std::uint32_t rows = 0;
+            for (int tick = 0; tick < 60; ++tick)
+            {
+                const std::uint32_t first = rows;
+                for (int i = 0; i < 7; ++i, ++rows)
+                {
+                    time->AppendValue(rows * 0.05);
+                    // A stretch of blank rows, longer than any window.
+                    if (blanks && ((rows >= 200 && rows < 230) || rows % 53 == 7))
+                        position->AppendEmptyCell();
+                    else
+                        position->AppendValue(std::sin(rows * 0.07) + 0.001 * (rows % 11));
+                }
+                for (GColumn* input : {time, position})
+                {
+                    SColumnRowRange added{input->GetID(), static_cast<std::int32_t>(first),
+                                          static_cast<std::int32_t>(rows - 1), true};
+                    input->Broadcast(95, &added);
+                }
+            }
+            // A value changed well inside the run, as an edit would.
+            position->SetValue(150, 3.5);
+            SColumnRowRange edited{position->GetID(), 150, 150, false};
+            position->Broadcast(95, &edited);
+
+            GColumn* whole = addSource(*run, equation);
+            ExpectValues(Values(*whole), *collected, "collected");
+            EXPECT_GT(collected->GetNumCells(), 350u);
+        }
+}
 } // namespace
 
 // --- The document block ---

@@ -159,6 +159,56 @@ TEST(Paths, LineEndings)
     EXPECT_EQ(GTextUtils::OSConvertLineEndingsToNewlines(L"a\r\nb\rc\nd\r\n"), L"a\nb\rc\nd\n");
 }
 
+// Runs of CRs, with and without a closing LF: a pair of CRs is one ending,
+// and the result holds only CR LF pairs, so converting again changes nothing.
+TEST(Paths, LineEndingsOfRuns)
+{
+    const struct
+    {
+        const wchar_t* text;
+        const wchar_t* converted;
+    } cases[] = {
+        {L"\r\r\r", L"\r\n\r\n"},     {L"\r\r\n", L"\r\n"},
+        {L"\r\r\r\n", L"\r\n\r\n"},   {L"\r\r\r\r", L"\r\n\r\n"},
+        {L"\r\n\n", L"\r\n\r\n"},     {L"\n\r", L"\r\n\r\n"},
+        {L"x\r\ny\r\n", L"x\r\ny\r\n"}, {L"", L""},
+        {L"\r", L"\r\n"},               {L"a\r\r\r\r\rb", L"a\r\n\r\n\r\nb"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(GTextUtils::OSConvertLineEndings(c.text), c.converted) << testing::PrintToString(std::wstring(c.text));
+        EXPECT_EQ(GTextUtils::OSConvertLineEndings(c.converted), c.converted);
+    }
+}
+
+// Every short text of letters, CRs and LFs converts as the replacements one
+// after another always did: files and clipboards written before rely on it.
+TEST(Paths, LineEndingsAsTheReplacementsInTurn)
+{
+    const auto inTurn = [](std::wstring text)
+    {
+        text = GTextUtils::ReplaceAll(text, L"\r\r", L"\r");
+        text = GTextUtils::ReplaceAll(text, L"\r\n", L"\n");
+        text = GTextUtils::ReplaceAll(text, L"\r", L"\r\n");
+        text = GTextUtils::ReplaceAll(text, L"\n", L"\r\n");
+        return GTextUtils::ReplaceAll(text, L"\r\r", L"\r");
+    };
+    const wchar_t letters[] = {L'a', L'\r', L'\n'};
+    for (int length = 0; length <= 7; ++length)
+    {
+        int count = 1;
+        for (int i = 0; i < length; ++i)
+            count *= 3;
+        for (int n = 0; n < count; ++n)
+        {
+            std::wstring text;
+            for (int i = 0, rest = n; i < length; ++i, rest /= 3)
+                text += letters[rest % 3];
+            ASSERT_EQ(GTextUtils::OSConvertLineEndings(text), inTurn(text)) << testing::PrintToString(text);
+        }
+    }
+}
+
 TEST(Paths, GetLine)
 {
     std::wistringstream stream(L"one\r\n\ntw\ro\nlast");

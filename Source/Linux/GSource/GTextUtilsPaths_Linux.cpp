@@ -7,12 +7,43 @@
 
 std::wstring GTextUtils::OSConvertLineEndings(std::wstring text)
 {
-    // A pair of CRs counts as one ending, before and after the conversion.
-    text = ReplaceAll(text, L"\r\r", L"\r");
-    text = ReplaceAll(text, L"\r\n", L"\n");
-    text = ReplaceAll(text, L"\r", L"\r\n");
-    text = ReplaceAll(text, L"\n", L"\r\n");
-    return ReplaceAll(text, L"\r\r", L"\r");
+    // Every ending becomes CR LF: a lone LF, and a run of CRs (with the LF
+    // that may close it) as one ending per pair of CRs, a pair counting as
+    // one ending, an odd one left over as another. One pass, a character at
+    // a time, as table cells with line breaks come through here.
+    const std::size_t size = text.size();
+    std::wstring result;
+    result.reserve(size + size / 8 + 2);
+    for (std::size_t at = 0; at < size;)
+    {
+        const wchar_t c = text[at++];
+        if (c == L'\n')
+        {
+            result.push_back(L'\r');
+            result.push_back(L'\n');
+        }
+        else if (c == L'\r')
+        {
+            std::size_t run = 1;
+            while (at < size && text[at] == L'\r')
+            {
+                ++run;
+                ++at;
+            }
+            if (at < size && text[at] == L'\n')
+                ++at;
+            for (std::size_t ending = 0; ending < (run + 1) / 2; ++ending)
+            {
+                result.push_back(L'\r');
+                result.push_back(L'\n');
+            }
+        }
+        else
+        {
+            result.push_back(c);
+        }
+    }
+    return result;
 }
 
 std::wstring GTextUtils::OSConvertLineEndingsToNewlines(const std::wstring& text)

@@ -32,15 +32,22 @@ void CWinXOffscreenBitmap::Free()
 
 bool CWinXOffscreenBitmap::Initialize(const PlatformRect& deviceRect, CDC* deviceContext, bool copy)
 {
-    Free();
+    FreeDC();
     // In 64 bits: the device rectangle of an enormous element spans the
     // whole int32 range.
     const std::int64_t width = std::int64_t{deviceRect.right} - deviceRect.left;
     const std::int64_t height = std::int64_t{deviceRect.bottom} - deviceRect.top;
     // Divided, not multiplied: 2^32 x 2^32 x 4 overflows even 64 bits.
     if (width <= 0 || height <= 0 || width > kLargestImageBytes / 4 / height)
+    {
+        Free();
         return false;
-    mImage = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32_Premultiplied);
+    }
+    // A page repainted at every tick of a collection keeps its image: a new
+    // one of megabytes each time cost more in fresh pages than the drawing.
+    if (mImage.width() != width || mImage.height() != height ||
+        mImage.format() != QImage::Format_ARGB32_Premultiplied)
+        mImage = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32_Premultiplied);
     if (mImage.isNull())
         return false;
     mImage.fill(Qt::transparent);
