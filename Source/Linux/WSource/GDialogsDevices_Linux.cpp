@@ -1,5 +1,6 @@
 // Factories of the device dialogs.
 #include "GDialogs.h"
+#include "GDialogsGPS.h"
 #include "SRemoteDataDetectedDlgData.h"
 #include "SRemoteRetrieveDlgData.h"
 
@@ -60,6 +61,15 @@ bool GDialogs::DoRemoteRetrieveDlg(SRemoteRetrieveDlgData* data)
     if (ok)
         data->disableSensors = true;
     return ok;
+}
+
+// The retrieve window comes with the GPS interface windows; until then a
+// retrieval ends as cancelled.
+bool GDialogs::DoGPSGarminRetrieveRemoteDataDlg(SGPSRetrieveSelection* selection)
+{
+    if (const auto standIn = GetStandIn(&DoGPSGarminRetrieveRemoteDataDlg))
+        return (*standIn)(selection);
+    return false;
 }
 
 // The Tarvik's remote set-up window comes with the interface window. Until
