@@ -132,10 +132,7 @@ void ZIVABrain::MakeDeviceTables()
          }},
         {45, 0x1546, 0x01A4, false,
          []
-         {
-             std::vector<std::wstring> list;
-             return GDUDHGPSSource::GetAvailableDevices(list);
-         }},
+         { return GDUDHGPSSource::GetConnectedDeviceNames(); }},
         {kWattsUpType, 0x0403, 0x6001, false,
          []
          {

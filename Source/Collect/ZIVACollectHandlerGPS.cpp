@@ -24,7 +24,7 @@ int ZIVACollectHandlerGPS::DoRetrieveData()
     if (!GUtils::Assert(source != nullptr && sensors.size() == 5, __FILE__,
                         "ZIVACollectHandlerGPS::DoRetrieveData", __LINE__))
         return -1;
-    const int result = source->RefreshLocation() ? 0 : -1;
+    const int result = source->UpdatePosition() ? 0 : -1;
     std::vector<double> values;
     values.reserve(sensors.size());
     for (const ZIVASensor* sensor : sensors)

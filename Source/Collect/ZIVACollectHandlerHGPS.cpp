@@ -14,6 +14,6 @@ int ZIVACollectHandlerHGPS::PrepareForStart()
     if (const int prepared = PrepareAndStartWorker("ZIVACollectHandlerHGPS::PrepareForStart"); prepared != 0)
         return prepared;
     if (auto* source = dynamic_cast<GDUDHGPSSource*>(mSource))
-        source->ResetLocation();
+        source->ResetPosition();
     return 0;
 }

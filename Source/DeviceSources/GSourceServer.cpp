@@ -3,6 +3,8 @@
 #include "G3_0CalcColumnSource.h"
 #include "GCalcColumnSource.h"
 #include "GDUDDCUSource.h"
+#include "GDUDGPSGarminSource.h"
+#include "GDUDHGPSSource.h"
 #include "GDataSource.h"
 #include "GFFTSource.h"
 #include "GFileIO.h"
@@ -127,6 +129,10 @@ GDataSource* GSourceServer::NewSource(int type, GStdObject* parent)
         return new ZIVASpectrometerSource(parent);
     case 25:
         return new GTextImportSource(parent);
+    case GDUDGPSSource::kGarminSourceType:
+        return new GDUDGPSGarminSource(parent);
+    case GDUDGPSSource::kHGPSSourceType:
+        return new GDUDHGPSSource(parent);
     case 40:
         return new GDUDDCUSource(parent);
     case 41:

@@ -1,44 +1,90 @@
-// The source of the maker's GPS sensor (type 45), read through its SDK
-// (PlatformHGPS). The SDK's reading gives degrees and minutes with
-// hemisphere flags, altitude, speed in km/h, direction and whether the
-// sensor has a position fix.
+// The source of the maker's GPS sensor (type 45), reached only through its
+// SDK (PlatformHGPS) by a GHGPSDeviceIO. The SDK fills a 136-byte reading
+// record: degrees and minutes with hemisphere flags, altitude, a fix flag,
+// the position error, speed in km/h, heading and the satellites in use.
+// Plugged and removed sensors are found by comparing the SDK's device list
+// from poll to poll.
 #pragma once
 
 #include "GDUDGPSSource.h"
 #include "PlatformDeviceLibraries.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
 class GDUDHGPSSource : public GDUDGPSSource
 {
 public:
+    static constexpr int kVendorID = 0x1546;
+    static constexpr int kProductID = 0x01A4;
+    // Offsets in the reading record.
+    static constexpr int kLatitudeDegrees = 8;
+    static constexpr int kLatitudeMinutes = 16;
+    static constexpr int kLatitudeHemisphere = 24;
+    static constexpr int kLongitudeDegrees = 40;
+    static constexpr int kLongitudeMinutes = 48;
+    static constexpr int kLongitudeHemisphere = 56;
+    static constexpr int kAltitude = 72;
+    static constexpr int kFix = 80;
+    static constexpr int kPositionError = 88;
+    static constexpr int kSecondError = 96;
+    static constexpr int kSpeed = 104;
+    static constexpr int kHeading = 112;
+    static constexpr int kSatellites = 128;
+
     explicit GDUDHGPSSource(GStdObject* parent);
     ~GDUDHGPSSource() override;
 
     const char* GetClassName() const override { return "GDUDHGPSSource"; }
 
-    // False, after reporting trouble communicating, when the sensor gives
-    // no reading. Without a fix altitude, speed and direction are missing
-    // and the signal values 99999.
-    bool RefreshLocation() override;
-    // Clears the reading and sets the signal values to 99999.
-    void ResetLocation() override;
+    // --- Overrides of the device source ---
+    // The Garmin source's element: the two share it.
+    void WriteToXDUDStream(std::wostream& stream) override;
+    bool ProcessTag(GFileIO& reader, int tag) override;
+    // 318: the sensor is gone; the application brain is told (317) with
+    // this source's port.
+    int Message(int message, void* data) override;
+    // The port's display name is the SDK's device name.
+    int InitDevice(const GPortRef* portRef) override;
+    // Never fails: fills the device description from the SDK's version and
+    // the sensor's information text when it has one.
+    int DUDTestConnection() override;
     void DUDCreateCollectHandler() override;
+    void SetUpCollectionForBuiltInSensor() override;
 
-    double GetSignalValue(int index) const { return index == 0 ? mSignal0 : mSignal1; }
+    // Clears the reading; the errors become "no estimate".
+    void ResetPosition() override;
+    // False, after reporting trouble, when the sensor gives no reading.
+    // Without a fix altitude, speed, heading and the error are missing and
+    // no satellite counts; latitude and longitude keep what the record
+    // holds.
+    bool UpdatePosition() override;
+    double GetLatitude() override;
+    double GetLongitude() override;
+    double GetAltitude() override { return Double(kAltitude); }
+    double GetSpeed() override { return Double(kSpeed) / 3600.0 * 1000.0; }
+    double GetDirection() override { return Double(kHeading); }
+    double GetPositionError() override { return Double(kPositionError); }
+    int GetSatelliteCount() override { return Int(kSatellites); }
+
+    // The HGPS devices for the merged GPS list (names must be given): each
+    // device the SDK does not hide from the ports (kind 15); the serial
+    // ports the devices also appear as go into the exclusion set.
+    static void GetUnusedPorts(bool genericNames, std::vector<std::wstring>* names, std::vector<unsigned>* kinds,
+                               std::set<std::wstring>* exclusion);
+    // The devices the SDK does not hide from polling.
+    static std::vector<std::wstring> GetConnectedDeviceNames();
+    // Posts 317 for each device gone since the last poll, then 316 for each
+    // new one, to the application brain. At the first poll every device is
+    // new.
+    static void PollForNewDevices();
 
 private:
-    PlatformHGPS::Reading mReading;
-    double mSignal0 = 99999.0;
-    double mSignal1 = 99999.0;
+    double Double(int offset) const;
+    int Int(int offset) const;
+    void SetDouble(int offset, double value);
+    void SetInt(int offset, int value);
 
-public:
-    // The HGPS sensors attached, through the closed HGPS library: none
-    // while the library is absent. Written to the list and returned.
-    static std::vector<std::wstring>& GetAvailableDevices(std::vector<std::wstring>& list);
-    // Compares the sensors attached with those it knew and posts the
-    // plugged-in and unplugged messages itself; called at the end of every
-    // device poll. With the library absent there is nothing to compare yet.
-    static void PollForNewDevices();
+    unsigned char mReading[PlatformHGPS::kReadingSize] = {};
 };

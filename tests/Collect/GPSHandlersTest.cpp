@@ -8,13 +8,16 @@
 #include "GDUDGPSGarminSource.h"
 #include "GDUDHGPSSource.h"
 #include "GTimeUtils.h"
-#include "PlatformDeviceLibraries.h"
+#include "FakeHGPS.h"
+#include "GHGPSDeviceIO.h"
+#include "LocalMutexTransport.h"
 #include "ZIVACollectHandlerGPSGarmin.h"
 #include "ZIVACollectHandlerHGPS.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -44,11 +47,11 @@ public:
     AttachTimingCore& Core() { return static_cast<AttachTimingCore&>(*mCore); }
     void SetLocation(double latitude, double longitude, double altitude, double speed, double direction)
     {
-        mLatitude = latitude;
-        mLongitude = longitude;
-        mAltitude = altitude;
-        mSpeed = speed;
-        mDirection = direction;
+        mCurrentPosition.latitude = latitude;
+        mCurrentPosition.longitude = longitude;
+        mCurrentPosition.altitude = altitude;
+        mCurrentPosition.speed = speed;
+        mCurrentPosition.heading = direction;
     }
     void GPSStartCollect() override { ++mStartCollects; }
     void StartGPSLiveReadouts() override { ++mLiveStarts; }
@@ -59,23 +62,18 @@ public:
     int mLiveStops = 0;
 };
 
-using TestHGPS = OpenedSource<GDUDHGPSSource, PlainDevice>;
-
-// The HGPS SDK with the reading the test gives, or none.
-class FakeHGPS : public PlatformHGPS
+// The sensor's transport as the source makes it, for the fixture's sources,
+// with a device mutex of this process only.
+class HGPSDevice : public WithLocalMutex<GHGPSDeviceIO>
 {
 public:
-    FakeHGPS() { Install(this); }
-    ~FakeHGPS() override { Install(nullptr); }
-    bool ReadLocation(Reading& reading) override
+    HGPSDevice(GStdObject* owner, const GPortRef* portRef)
+        : WithLocalMutex<GHGPSDeviceIO>(GHGPSDeviceIO::kDeviceType, owner, portRef)
     {
-        if (!mReading)
-            return false;
-        reading = *mReading;
-        return true;
     }
-    std::optional<Reading> mReading;
 };
+
+using TestHGPS = OpenedSource<GDUDHGPSSource, HGPSDevice>;
 
 class GPSHandlers : public HandlerFamilies
 {
@@ -164,44 +162,44 @@ TEST_F(GPSHandlers, ClosedReceiversAreNotPrepared)
 TEST_F(GPSHandlers, HGPSReadingBecomesThePointAndNoReadingEndsTheRun)
 {
     FakeHGPS sdk;
-    PlatformHGPS::Reading fix;
-    fix.latitudeDegrees = 45.0;
-    fix.latitudeMinutes = 30.0;
-    fix.longitudeDegrees = 122.0;
-    fix.longitudeMinutes = 15.0;
-    fix.west = true;
-    fix.altitude = 30.0;
-    fix.speedKmh = 36.0;
-    fix.direction = 90.0;
-    fix.fix = true;
-    fix.signal0 = 12.0;
-    PlatformHGPS::Reading noFix = fix;
-    noFix.fix = false;
-    noFix.south = true;
+    // The fixture's sources are on the port named "test".
+    FakeHGPS::Device& device = sdk.Add("test");
     struct Case
     {
         const char* what;
-        std::optional<PlatformHGPS::Reading> reading;
+        int fix;
         int result;
         std::vector<double> point;
-        double signal;
+        double error;
         bool trouble;
     };
     const Case cases[] = {
-        {"fix", fix, 0, {45.5, -122.25, 30.0, 10.0, 90.0}, 12.0, false},
-        {"no fix", noFix, 0, {-45.5, -122.25, kNaN, kNaN, kNaN}, 99999.0, false},
-        {"no reading", std::nullopt, -1, {kNaN, kNaN, kNaN, kNaN, kNaN}, 99999.0, true},
+        {"fix", 1, 0, {45.5, -122.25, 30.0, 10.0, 90.0}, 12.0, false},
+        {"no fix", 0, 0, {45.5, -122.25, kNaN, kNaN, kNaN}, kNaN, false},
+        {"no reading", 1, -1, {kNaN, kNaN, kNaN, kNaN, kNaN}, kNaN, true},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
+        std::memset(device.record, 0, sizeof device.record);
+        FakeHGPS::PutDouble(device.record, GDUDHGPSSource::kLatitudeDegrees, 45.0);
+        FakeHGPS::PutDouble(device.record, GDUDHGPSSource::kLatitudeMinutes, 30.0);
+        FakeHGPS::PutDouble(device.record, GDUDHGPSSource::kLongitudeDegrees, 122.0);
+        FakeHGPS::PutDouble(device.record, GDUDHGPSSource::kLongitudeMinutes, 15.0);
+        FakeHGPS::PutInt(device.record, GDUDHGPSSource::kLongitudeHemisphere, 1);
+        FakeHGPS::PutDouble(device.record, GDUDHGPSSource::kAltitude, 30.0);
+        FakeHGPS::PutDouble(device.record, GDUDHGPSSource::kSpeed, 36.0);
+        FakeHGPS::PutDouble(device.record, GDUDHGPSSource::kHeading, 90.0);
+        FakeHGPS::PutDouble(device.record, GDUDHGPSSource::kPositionError, 12.0);
+        FakeHGPS::PutInt(device.record, GDUDHGPSSource::kFix, c.fix);
+        device.positionResult = c.result == 0 ? 0 : 5;
         auto [source, handler] = Make<ZIVACollectHandlerHGPS, TestHGPS>(1.0);
+        ASSERT_TRUE(source->IsDeviceOpen());
         ASSERT_EQ(0, PrepareAndStart(*handler));
-        EXPECT_EQ(99999.0, source->GetSignalValue(0));
-        sdk.mReading = c.reading;
+        EXPECT_EQ(99999.0, source->GetPositionError());
         EXPECT_EQ(c.result, handler->DoRetrieveData());
         EXPECT_TRUE(SameValues(c.point, Point(*handler, 0)));
-        EXPECT_EQ(c.signal, source->GetSignalValue(0));
+        EXPECT_TRUE(SameValues({c.error}, {source->GetPositionError()}));
         EXPECT_EQ(c.trouble, source->GetTroubleReported());
         EXPECT_EQ(1u, handler->GetPointsTaken());
     }

@@ -8,6 +8,8 @@
 #include "CWinMainFrame.h"
 #include "ControllerDouble.h"
 #include "DialogDoubles.h"
+#include "FakeGarminUSB.h"
+#include "FakeHGPS.h"
 #include "GDialogs.h"
 #include "GMessenger.h"
 #include "GSolvantaDevice.h"
@@ -306,7 +308,10 @@ TEST_F(ConnectionMenus, TheRemoteListsFollowTheirFamiliesAndAGPSEntryWithoutAPor
     EXPECT_EQ((std::vector<std::pair<int, int>>{{1, 32}}), C().mConnected);
 
     // No logged wireless-sensor runs, no GPS receiver: their items (5 and 2)
-    // are disabled, and their lists show the grey empty entry.
+    // are disabled, and their lists show the grey empty entry. (A serial
+    // port would be offered for a GPS receiver.)
+    mListing.serialPorts.clear();
+    mFrame->OnInitMenuPopup(experiment);
     for (const auto& [position, key] :
          {std::pair<int, const wchar_t*>{2, L"ZUZI_MENU_EXPERIMENT_RETRIEVE_REMOTE_GPS"},
           {5, L"ZUZI_MENU_EXPERIMENT_RETRIEVE_REMOTE_TMRS"}})
@@ -322,9 +327,33 @@ TEST_F(ConnectionMenus, TheRemoteListsFollowTheirFamiliesAndAGPSEntryWithoutAPor
     EXPECT_TRUE(C().mConnected.empty());
 
     // Collecting, the Tarvik's retrieve item is disabled too.
+    AddSerialPorts(2);
+    mFrame->OnInitMenuPopup(experiment);
+    EXPECT_FALSE(remote->IsItemGrayed(3));
     C().mCollecting = true;
     mFrame->OnInitMenuPopup(experiment);
     EXPECT_TRUE(remote->IsItemGrayed(3));
+}
+
+// A plugged Garmin receiver and HGPS sensor are offered in the GPS popup
+// after the serial ports; each entry connects with its own source type.
+TEST_F(ConnectionMenus, PluggedGPSReceiversAreOfferedAndConnectWithTheirTypes)
+{
+    AddSerialPorts(1);
+    FakeGarminUSB usb;
+    PlatformUSBDirect* previous = PlatformUSBDirect::Install(&usb);
+    usb.PlugReceiver("/dev/bus/usb/001/004");
+    FakeHGPS sdk;
+    sdk.Add("HGPS-1");
+    OpenConnectMenu();
+    COwnerDrawMenu* gps = Popup(L"ZUZI_MENU_EXPERIMENT_CONNECT_GPS");
+    ASSERT_NE(nullptr, gps);
+    EXPECT_EQ((std::vector<std::wstring>{L"ttyS0", Key(L"ZUZI_CONNECT_GPSGARMIN"), L"HGPS-1"}), Labels(*gps));
+    EXPECT_EQ((std::vector<int>{3844, 3845, 3846}), Commands(*gps));
+    gps->GetItemAction(2)->trigger();
+    gps->GetItemAction(1)->trigger();
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{2, 45}, {1, 39}}), C().mConnected);
+    PlatformUSBDirect::Install(previous);
 }
 
 TEST_F(ConnectionMenus, EachOfflineCommandAddsItsTypeOnceAndAutoSetUpRunsTheSetUp)
@@ -382,6 +411,67 @@ void Settle()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 } // namespace
+
+TEST_F(ConnectionMenus, ScreenshotOfTheGPSConnectList)
+{
+    // Needs an X server: the ConnectionMenusScreenshot test runs it under xvfb-run.
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "no X server";
+    AddSerialPorts(1);
+    FakeGarminUSB usb;
+    PlatformUSBDirect* previous = PlatformUSBDirect::Install(&usb);
+    usb.PlugReceiver("/dev/bus/usb/001/004");
+    FakeHGPS sdk;
+    sdk.Add("HGPS-1");
+    mFrame->resize(1200, 800);
+    mFrame->show();
+    Settle();
+    COwnerDrawMenu* experiment = Popup(L"ZUZI_MENU_EXPERIMENT");
+    COwnerDrawMenu* connect = Popup(L"ZUZI_MENU_EXPERIMENT_CONNECT");
+    COwnerDrawMenu* gps = Popup(L"ZUZI_MENU_EXPERIMENT_CONNECT_GPS");
+    ASSERT_TRUE(experiment && connect && gps);
+    const auto open = [](COwnerDrawMenu* parent, COwnerDrawMenu* sub) -> QRect
+    {
+        for (int i = 0; i < parent->GetMenuItemCount(); ++i)
+            if (parent->GetSubMenu(i) == sub)
+            {
+                QAction* action = parent->GetItemAction(i);
+                parent->setActiveAction(action);
+                const QRect item = parent->actionGeometry(action);
+                sub->popup(parent->mapToGlobal(item.topRight()));
+                return item;
+            }
+        return {};
+    };
+    experiment->popup(mFrame->mapToGlobal(QPoint(200, 30)));
+    Settle();
+    const QRect connectItem = open(experiment, connect);
+    Settle();
+    const QRect gpsItem = open(connect, gps);
+    Settle();
+    ASSERT_EQ(3, gps->GetMenuItemCount());
+    QImage shot(experiment->width() + connect->width() + gps->width(),
+                std::max({experiment->height(), connectItem.top() + connect->height(),
+                          connectItem.top() + gpsItem.top() + gps->height()}),
+                QImage::Format_RGB32);
+    shot.fill(Qt::white);
+    {
+        QPainter painter(&shot);
+        painter.drawImage(0, 0, experiment->grab().toImage());
+        painter.drawImage(experiment->width(), connectItem.top(), connect->grab().toImage());
+        painter.drawImage(experiment->width() + connect->width(), connectItem.top() + gpsItem.top(),
+                          gps->grab().toImage());
+    }
+    const QString bin = QString::fromLocal8Bit(qgetenv("DUNMAR_BIN_DIR"));
+    const QString file = QStringLiteral("connect-gps-menu.png");
+    EXPECT_TRUE(
+        shot.save(bin.isEmpty() ? QDir(QDir::tempPath()).filePath(file) : QDir(bin).filePath("../" + file)));
+    gps->hide();
+    connect->hide();
+    experiment->hide();
+    Settle();
+    PlatformUSBDirect::Install(previous);
+}
 
 TEST_F(ConnectionMenus, ScreenshotOfTheConnectMenu)
 {

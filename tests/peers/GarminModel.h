@@ -13,6 +13,9 @@
 //   pvt=E,N,ALT,MSL    velocity east and north, altitude, sea-level height
 //   nofix              reports positions out of range (no fix)
 //   sat=N              N satellite packets (114) before each report
+//   names=N1,N2,...    the waypoints' identifiers (default WP1, WP2, ...)
+//   routes=none|empty  no route, or one route "E" without points
+//   tracks=none        no track
 #pragma once
 
 #include <cmath>
@@ -67,6 +70,12 @@ public:
                 fix = false;
             else if (key == "sat")
                 satellites = std::atoi(value.c_str());
+            else if (key == "names")
+                waypointNames = parts;
+            else if (key == "routes")
+                routes = value;
+            else if (key == "tracks")
+                noTracks = value == "none";
         }
     }
 
@@ -117,10 +126,22 @@ public:
             case 7:
                 out.push_back(Records(waypointsAnnounced));
                 for (int i = 0; i < waypointsSent; ++i)
-                    out.push_back(Waypoint(35, "WP" + std::to_string(i + 1), i));
+                    out.push_back(Waypoint(35,
+                                           static_cast<std::size_t>(i) < waypointNames.size()
+                                               ? waypointNames[static_cast<std::size_t>(i)]
+                                               : "WP" + std::to_string(i + 1),
+                                           i));
                 out.push_back({12, {7, 0}});
                 break;
             case 4:
+                if (routes == "none" || routes == "empty")
+                {
+                    out.push_back(Records(routes == "none" ? 0 : 1));
+                    if (routes == "empty")
+                        out.push_back(Header(29, 0, "E"));
+                    out.push_back({12, {4, 0}});
+                    break;
+                }
                 // Route A: two points with a link between; route B: one.
                 out.push_back(Records(6));
                 out.push_back(Header(29, 0, "A"));
@@ -132,6 +153,12 @@ public:
                 out.push_back({12, {4, 0}});
                 break;
             case 6:
+                if (noTracks)
+                {
+                    out.push_back(Records(0));
+                    out.push_back({12, {6, 0}});
+                    break;
+                }
                 out.push_back(Records(static_cast<int>(trackTimes.size()) + 1));
                 out.push_back(Header(99, 2, "TRK"));
                 for (std::size_t i = 0; i < trackTimes.size(); ++i)
@@ -190,6 +217,9 @@ public:
     float seaLevel = -20.0f;
     bool fix = true;
     int satellites = 0;
+    std::vector<std::string> waypointNames;
+    std::string routes;
+    bool noTracks = false;
     double latitude = 45.5;
     double longitude = -122.25;
     bool pvtOn = false;

@@ -171,9 +171,80 @@ void PlatformHGPS::Open() {}
 
 void PlatformHGPS::Close() {}
 
-bool PlatformHGPS::ReadLocation(Reading&)
+void PlatformHGPS::GetVersion(int* a, int* b, int* c, int* d)
 {
+    for (int* part : {a, b, c, d})
+        if (part)
+            *part = 0;
+}
+
+bool PlatformHGPS::CreateDeviceList(Handle* list)
+{
+    if (list)
+        *list = 0;
     return false;
+}
+
+int PlatformHGPS::GetDeviceCount(Handle)
+{
+    return 0;
+}
+
+PlatformHGPS::Handle PlatformHGPS::GetDevice(Handle, int)
+{
+    return 0;
+}
+
+void PlatformHGPS::FreeDeviceList(Handle) {}
+
+int PlatformHGPS::OpenDevice(Handle)
+{
+    return -1;
+}
+
+bool PlatformHGPS::IsHiddenFromPorts(Handle)
+{
+    return true;
+}
+
+bool PlatformHGPS::IsHiddenFromPoll(Handle)
+{
+    return true;
+}
+
+int PlatformHGPS::CloseDevice(Handle)
+{
+    return -1;
+}
+
+int PlatformHGPS::GetPosition(Handle, unsigned char*, int)
+{
+    return -1;
+}
+
+int PlatformHGPS::GetInfoText(Handle, char*, int)
+{
+    return -1;
+}
+
+int PlatformHGPS::ClearDevice(Handle)
+{
+    return -1;
+}
+
+PlatformHGPS::Handle PlatformHGPS::FindDevice(const char*)
+{
+    return 0;
+}
+
+int PlatformHGPS::GetDeviceName(Handle, char*, int)
+{
+    return -1;
+}
+
+int PlatformHGPS::GetSerialPortName(Handle, char*, int)
+{
+    return -1;
 }
 
 PlatformHGPS& PlatformHGPS::Get()

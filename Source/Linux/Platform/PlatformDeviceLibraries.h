@@ -99,34 +99,52 @@ public:
     static void Install(PlatformRKIO* library);
 };
 
+// The maker's GPS sensor SDK, one operation per ordinal of its DLL. Handles
+// are pointer-sized values that the program only stores and passes back;
+// texts are narrow and NUL-terminated. The SDK exists only for Windows: the
+// stand-in makes no device list, answers null handles and non-zero
+// statuses, so no sensor appears.
 class PlatformHGPS
 {
 public:
-    // One reading of the sensor.
-    struct Reading
-    {
-        double latitudeDegrees = 0.0;
-        double latitudeMinutes = 0.0;
-        bool south = false;
-        double longitudeDegrees = 0.0;
-        double longitudeMinutes = 0.0;
-        bool west = false;
-        double altitude = 0.0;
-        double speedKmh = 0.0;
-        double direction = 0.0;
-        // The sensor has a position fix; without one only the position is
-        // meaningful.
-        bool fix = false;
-        double signal0 = 0.0;
-        double signal1 = 0.0;
-    };
+    typedef std::uintptr_t Handle;
+    // The reading record that ordinal 13 fills.
+    static constexpr int kReadingSize = 136;
 
     virtual ~PlatformHGPS();
+    // 1, 2: SDK start and end.
     virtual void Open();
     virtual void Close();
-    // The sensor's current reading; false when it gives none.
-    virtual bool ReadLocation(Reading& reading);
+    // 3: the SDK version, most significant first.
+    virtual void GetVersion(int* a, int* b, int* c, int* d);
+    // 5: true when a device list was made.
+    virtual bool CreateDeviceList(Handle* list);
+    // 6, 7, 8
+    virtual int GetDeviceCount(Handle list);
+    virtual Handle GetDevice(Handle list, int index);
+    virtual void FreeDeviceList(Handle list);
+    // 9: 0 when opened.
+    virtual int OpenDevice(Handle device);
+    // 10: to be left out of the unused-port list; 11: of the polled names.
+    virtual bool IsHiddenFromPorts(Handle device);
+    virtual bool IsHiddenFromPoll(Handle device);
+    // 12: 0 when closed.
+    virtual int CloseDevice(Handle device);
+    // 13: 0 when the record (kReadingSize bytes) was filled, else an error
+    // code.
+    virtual int GetPosition(Handle device, unsigned char* record, int timeoutMs);
+    // 14: 0 when the buffer holds the device's information text.
+    virtual int GetInfoText(Handle device, char* buffer, int size);
+    // 15: clears pending input and output; 0 when done.
+    virtual int ClearDevice(Handle device);
+    // 16: the device of that name, or 0.
+    virtual Handle FindDevice(const char* name);
+    // 17, 18: 0 when the buffer holds the device's name, the serial port it
+    // also appears as.
+    virtual int GetDeviceName(Handle device, char* buffer, int size);
+    virtual int GetSerialPortName(Handle device, char* buffer, int size);
 
+    // The library in use; Install(nullptr) brings the stand-in back.
     static PlatformHGPS& Get();
     static void Install(PlatformHGPS* library);
 };

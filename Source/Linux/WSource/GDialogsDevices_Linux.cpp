@@ -1,5 +1,6 @@
 // Factories of the device dialogs.
 #include "GDialogs.h"
+#include "GDialogsGPS.h"
 #include "SRemoteDataDetectedDlgData.h"
 #include "SRemoteRetrieveDlgData.h"
 
@@ -61,6 +62,15 @@ bool GDialogs::DoRemoteRetrieveDlg(SRemoteRetrieveDlgData* data)
     if (ok)
         data->disableSensors = true;
     return ok;
+}
+
+// The retrieve window comes with the GPS interface windows; until then a
+// retrieval ends as cancelled.
+bool GDialogs::DoGPSGarminRetrieveRemoteDataDlg(SGPSRetrieveSelection* selection)
+{
+    if (const auto standIn = GetStandIn(&DoGPSGarminRetrieveRemoteDataDlg))
+        return (*standIn)(selection);
+    return false;
 }
 
 // True when the user confirmed with OK; without user interface it closes
