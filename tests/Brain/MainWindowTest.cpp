@@ -18,6 +18,7 @@
 #include "TestBrains.h"
 #include "ZIVAInterface.h"
 #include "ZIVASource.h"
+#include "ZIVATarvikSource.h"
 #include "ZIVAWrenSource.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,9 @@
 namespace
 {
 using Strings = std::vector<std::string>;
+
+// The Tarvik's window serves only a Tarvik source.
+constexpr int kTarvikSourceType = 32;
 
 std::string Describe(const GIntRect& rect)
 {
@@ -125,6 +129,8 @@ protected:
     {
         if (type == ZIVAWrenSource::kSourceType)
             mSources.push_back(std::make_unique<ZIVAWrenSource>(nullptr));
+        else if (type == kTarvikSourceType)
+            mSources.push_back(std::make_unique<ZIVATarvikSource>(nullptr));
         else
             mSources.push_back(std::make_unique<TestDeviceSource>(type, nullptr));
         mController.AddSource(mSources.back().get());
@@ -511,8 +517,10 @@ TEST_F(MainWindowModel, ArrangingPutsTheWindowsInRowsBySourceType)
 
 TEST_F(MainWindowModel, InterfaceWindowsAreShownAndHiddenBySource)
 {
-    ZIVAInterface* first = Announce(AddSource(32));
-    ZIVAInterface* second = Announce(AddSource(41));
+    // The first window is one of the common kind: the Tarvik's own window
+    // disables only its controls during a collection.
+    ZIVAInterface* first = Announce(AddSource(41));
+    ZIVAInterface* second = Announce(AddSource(kTarvikSourceType));
     ASSERT_NE(nullptr, first);
     ASSERT_NE(nullptr, second);
     int id = first->GetSourceID();
