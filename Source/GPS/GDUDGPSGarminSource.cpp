@@ -247,25 +247,6 @@ void GDUDGPSGarminSource::DUDCreateCollectHandler()
         DUDAddCollectHandler(handler);
 }
 
-void GDUDGPSGarminSource::SetUpCollectionForBuiltInSensor()
-{
-    ZIVABrain* controller = GetDUDBrain(false);
-    if (!controller)
-        return;
-    for (int channel = 1; channel <= 5; ++channel)
-    {
-        const std::wstring name = GetSensorIDNameFromChannelIndex(channel);
-        if (!name.empty())
-            controller->ConnectSensorToChannel(GetID(), channel, name, 0, false);
-    }
-    GApplicationBrain* brain = GetAppBrain();
-    GDocument* document = brain ? brain->GetDocument() : nullptr;
-    GCollectionRecord* record = controller->GetCollectionRecord(false);
-    if (document && document->IsAutomaticSetupEnabled() && record &&
-        record->GetCollectMode() == GCollectionRecord::kFullSpectrum)
-        controller->SetUpCollectionUsingSensorDefaults();
-}
-
 // --- Ports ---
 
 void GDUDGPSGarminSource::GetUnusedPorts(bool genericNames, std::vector<std::wstring>* names,

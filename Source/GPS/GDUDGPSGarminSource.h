@@ -68,8 +68,6 @@ public:
     // plain core again on any failure.
     int DUDTestConnection() override;
     void DUDCreateCollectHandler() override;
-    // Connects the five GPS sensors (the offline set-up).
-    void SetUpCollectionForBuiltInSensor() override;
     double GetMinimumPeriod() override;
     void DoRetrieveRemoteData(std::vector<ZIVARemoteDataInfo*>& runs, std::wstring& message) override;
     void ConfigureSerialDevice() override { ConfigureSerialDevice(mDeviceIO); }

@@ -2,6 +2,7 @@
 
 #include "GApplicationBrain.h"
 #include "GCollectionRecord.h"
+#include "GDocument.h"
 #include "GDUDGPSGarminSource.h"
 #include "GDUDHGPSSource.h"
 #include "GTextUtils.h"
@@ -236,4 +237,23 @@ void GDUDGPSSource::GetRemoteRetrievalNames(std::vector<std::wstring>* names, st
         if (remoteSourceIDs)
             remoteSourceIDs->push_back(id);
     }
+}
+
+void GDUDGPSSource::SetUpCollectionForBuiltInSensor()
+{
+    ZIVABrain* controller = GetDUDBrain(false);
+    if (!controller)
+        return;
+    for (int channel = 1; channel <= 5; ++channel)
+    {
+        const std::wstring name = GetSensorIDNameFromChannelIndex(channel);
+        if (!name.empty())
+            controller->ConnectSensorToChannel(GetID(), channel, name, 0, false);
+    }
+    GApplicationBrain* brain = GetAppBrain();
+    GDocument* document = brain ? brain->GetDocument() : nullptr;
+    GCollectionRecord* record = controller->GetCollectionRecord(false);
+    if (document && document->IsAutomaticSetupEnabled() && record &&
+        record->GetCollectMode() == GCollectionRecord::kFullSpectrum)
+        controller->SetUpCollectionUsingSensorDefaults();
 }

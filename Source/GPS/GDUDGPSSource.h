@@ -81,6 +81,9 @@ public:
     // The record's interval, at least the minimum sample period.
     double GetCollectionPeriod(const GCollectionRecord* record) override;
     double CalculateLegalSamplePeriod(const GCollectionRecord* record) override;
+    // Puts the fixed sensors on channels 1 to 5 and, with automatic set-up
+    // during a full-spectrum collection, the sensors' default settings.
+    void SetUpCollectionForBuiltInSensor() override;
 
 protected:
     std::wstring mGPSSerialNumber;

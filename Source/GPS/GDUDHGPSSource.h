@@ -51,7 +51,6 @@ public:
     // the sensor's information text when it has one.
     int DUDTestConnection() override;
     void DUDCreateCollectHandler() override;
-    void SetUpCollectionForBuiltInSensor() override;
 
     // Clears the reading; the errors become "no estimate".
     void ResetPosition() override;
