@@ -84,8 +84,10 @@ std::wstring GTextUtils::TranslatePathToFile(const std::wstring& path)
 
 std::wstring GTextUtils::TranslatePathFromFile(const std::wstring& storedPath)
 {
+    // The writer's platform letter alone is an empty path: kept as it
+    // stood, the letter itself became the path and grew by one at every save.
     if (storedPath.size() <= 1)
-        return storedPath;
+        return std::wstring();
     int code = 0;
     if (!GetPlatformCode("GTextUtils::TranslatePathFromFile", &code))
         return storedPath;

@@ -79,7 +79,10 @@ TEST(Paths, StoredPathsOnThisPlatform)
     // An "M" path keeps its characters; a path without a letter still loses its first.
     EXPECT_EQ(GTextUtils::TranslatePathFromFile(L"Mdata\\x:y"), L"data\\x:y");
     EXPECT_EQ(GTextUtils::TranslatePathFromFile(L"/home/ann"), L"home/ann");
-    EXPECT_EQ(GTextUtils::TranslatePathFromFile(L"M"), L"M");
+    // An empty path is stored as the platform letter alone and reads back empty.
+    EXPECT_EQ(GTextUtils::TranslatePathFromFile(GTextUtils::TranslatePathToFile(L"")), L"");
+    EXPECT_EQ(GTextUtils::TranslatePathFromFile(L"W"), L"");
+    EXPECT_EQ(GTextUtils::TranslatePathFromFile(L"M"), L"");
     EXPECT_EQ(GTextUtils::TranslatePathFromFile(L""), L"");
     EXPECT_EQ(GTextUtils::TranslatePathToFile(L""), L"M");
 }
@@ -95,8 +98,8 @@ TEST(Paths, StoredPathsReadOnWindows)
 TEST(Paths, StoredPathsNeedThePreferences)
 {
     ASSERT_EQ(GetAppBrain(), nullptr);
-    // A path too short to carry a letter needs nothing.
-    EXPECT_EQ(GTextUtils::TranslatePathFromFile(L"M"), L"M");
+    // The platform letter alone is an empty path and needs nothing.
+    EXPECT_EQ(GTextUtils::TranslatePathFromFile(L"M"), L"");
     // The failed assertion throws in a child process, which tells by its exit code.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (bool toFile : {true, false})
