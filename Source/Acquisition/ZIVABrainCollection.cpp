@@ -618,7 +618,7 @@ bool ZIVABrain::SetUpAndStartMiniGC()
                                            settings.GetMiniGCFinalHoldTime(), settings.GetMiniGCPressure());
             if (GDialogs::DoMiniGCWaitForCollectDlg(chromatograph))
             {
-                chromatograph->WriteGCCommand(L"Run");
+                chromatograph->WriteGCCommand("RUN");
                 return true;
             }
         }
@@ -629,7 +629,7 @@ bool ZIVABrain::SetUpAndStartMiniGC()
     GetDUDSourceIDs(ids, kMiniGCSourceType);
     for (int id : ids)
         if (auto* chromatograph = dynamic_cast<ZIVAMiniGCSource*>(GetSourceByID(id, false)))
-            chromatograph->WriteGCCommand(L"STOP");
+            chromatograph->WriteGCCommand("STOP");
     return false;
 }
 

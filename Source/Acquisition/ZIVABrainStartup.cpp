@@ -21,6 +21,7 @@
 #include "GUtils.h"
 #include "GWrenBaseDevice.h"
 #include "ZIVABrightwingSource.h"
+#include "ZIVAMiniGCSource.h"
 #include "ZIVAOhausScoutProSource.h"
 #include "ZIVAProbetrixSource.h"
 #include "ZIVASolvantaBaseSource.h"
@@ -79,7 +80,7 @@ std::vector<std::wstring>& ZIVABrain::GetAvailableWrenDevices(std::vector<std::w
 
 std::vector<std::wstring>& ZIVABrain::GetAvailableMiniGCDevices(std::vector<std::wstring>& list)
 {
-    list.clear();
+    list = GWrenBaseDevice::GetAvailableDevices(kMaker, 7);
     return list;
 }
 
@@ -157,7 +158,7 @@ void ZIVABrain::MakeDeviceTables()
     mPortListers = {
         {32, [](SPortOffers& offers) { ZIVATarvikSource::GetUnusedPorts(false, &offers.names, &offers.familyIndices); }},
         {33, [](SPortOffers& offers) { ZIVAWrenSource::GetUnusedPorts(false, &offers.names, &offers.familyIndices); }},
-        {34, nothing},
+        {34, [](SPortOffers& offers) { ZIVAMiniGCSource::GetUnusedPorts(false, &offers.names, &offers.familyIndices); }},
         {35,
          [](SPortOffers& offers)
          { GDUDUSBDirectTempSource::GetUnusedPorts(false, &offers.names, &offers.familyIndices); }},

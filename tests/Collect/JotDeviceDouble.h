@@ -20,7 +20,7 @@
 class FakeJotDevice : public WithLocalMutex<GMiniGCDevice>
 {
 public:
-    FakeJotDevice(GStdObject* owner, const GPortRef* portRef) : WithLocalMutex<GMiniGCDevice>(owner, portRef)
+    FakeJotDevice(GStdObject* owner, const GPortRef* portRef) : WithLocalMutex<GMiniGCDevice>(GMiniGCDevice::kDeviceType, owner, portRef)
     {
         Library().AddDevice(0, 0, "1-1");
     }

@@ -161,4 +161,17 @@ void CWinDialogTemplate::AddPromptTemplates(std::vector<CWinDialogTemplate>* tem
                                   {1, Kind::DefaultPushButton, L"OK", 71, 85, 50, 14},
                                   {2, Kind::PushButton, L"Cancel", 126, 85, 50, 14},
                               }));
+
+    templates->push_back(Make(2991, L"GC Status", 256, 122,
+                              {
+                                  {2336, Kind::Static, L"Temperature", 20, 12, 90, 14},
+                                  {2329, Kind::Static, L"", 112, 12, 70, 14},
+                                  {2641, Kind::Static, L"\u00B0C", 188, 12, 40, 14},
+                                  {2335, Kind::Static, L"Pressure", 20, 34, 90, 14},
+                                  {2328, Kind::Static, L"", 112, 34, 70, 14},
+                                  {2659, Kind::Static, L"kPa", 188, 34, 40, 14},
+                                  {2330, Kind::Static, L"", 7, 56, 242, 36},
+                                  {1, Kind::DefaultPushButton, L"Collect", 144, 101, 50, 14},
+                                  {2, Kind::PushButton, L"Cancel", 199, 101, 50, 14},
+                              }));
 }

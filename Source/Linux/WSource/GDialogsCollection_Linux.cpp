@@ -4,6 +4,7 @@
 
 #include "CWinCollectWarningDlg.h"
 #include "CWinDataCollectMultiDlg.h"
+#include "CWinMiniGCWaitForCollectDlg.h"
 #include "GDialogsRun_Linux.h"
 #include "GSensorConflictDialog.h"
 #include "GTextUtils.h"
@@ -34,7 +35,9 @@ bool GDialogs::DoMiniGCWaitForCollectDlg(ZIVAMiniGCSource* source)
 {
     if (const auto standIn = GetStandIn(&DoMiniGCWaitForCollectDlg))
         return (*standIn)(source);
-    return true;
+    if (!source)
+        return false;
+    return Detail::RunModalDialog<CWinMiniGCWaitForCollectDlg>(source);
 }
 
 // The dialog does its whole job as it is made and leaves the resolved list
