@@ -82,6 +82,30 @@ void SimulatedJotIO::Fail(const std::string& function, int status)
     mScripted[function].push_back(status);
 }
 
+void SimulatedJotIO::ReportChromatograph(Device& device, const std::string& state, float temperature,
+                                         const std::string& pressure)
+{
+    std::array<unsigned char, 128>& record = device.pages[1];
+    std::fill(record.begin() + 101, record.begin() + 108, 0);
+    std::copy_n(state.begin(), std::min<std::size_t>(state.size(), 7), record.begin() + 101);
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &temperature, sizeof bits);
+    for (int i = 0; i < 4; ++i)
+        record[static_cast<std::size_t>(78 + i)] = static_cast<unsigned char>(bits >> (8 * i));
+    std::fill(record.begin() + 120, record.begin() + 124, 0);
+    std::copy_n(pressure.begin(), std::min<std::size_t>(pressure.size(), 4), record.begin() + 120);
+}
+
+float SimulatedJotIO::RecordFloat(const std::array<unsigned char, 128>& record, int offset)
+{
+    std::uint32_t bits = 0;
+    for (int i = 3; i >= 0; --i)
+        bits = (bits << 8) | record[static_cast<std::size_t>(offset + i)];
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
 void SimulatedJotIO::FailCommand(int command, int status)
 {
     std::lock_guard<std::recursive_mutex> lock(mMutex);

@@ -110,6 +110,15 @@ public:
     // The next send of the command (either send call) answers the status.
     void FailCommand(int command, int status);
 
+    // The mini gas chromatograph (product 7) reports through the record it
+    // keeps in sensor page 1: its state text (bytes 101-107, zero-filled, at
+    // most 7 characters), its temperature (the little-endian float at 78) and
+    // its pressure as up to 4 characters at 120 (zero-filled).
+    static void ReportChromatograph(Device& device, const std::string& state, float temperature,
+                                    const std::string& pressure);
+    // A float of a record, little-endian.
+    static float RecordFloat(const std::array<unsigned char, 128>& record, int offset);
+
     std::vector<Call> Calls() const;
     std::vector<Call> Calls(const std::string& name) const;
     std::vector<int> Commands() const;
