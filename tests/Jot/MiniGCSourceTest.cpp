@@ -10,6 +10,7 @@
 #include "DialogDoubles.h"
 #include "GDialogs.h"
 #include "GFileIO.h"
+#include "GFileNumberFacet.h"
 #include "GMiniGCDevice.h"
 #include "ZIVAMiniGCSource.h"
 
@@ -357,14 +358,35 @@ TEST_F(MiniGC, TheSensorMemoryIsTheLibrarysRecordOf128Bytes)
     EXPECT_EQ(0x17, device.held[0]);
 }
 
-TEST_F(MiniGC, TheSourceIsSavedAsItsOwnElement)
+TEST_F(MiniGC, TheSourceIsSavedAsItsOwnElementAndReadBackOffline)
 {
-    ZIVAMiniGCSource* gc = MakeGC();
-    std::wostringstream stream;
-    gc->WriteToXDUDStream(stream);
-    const std::wstring text = stream.str();
-    EXPECT_NE(std::wstring::npos, text.find(L"<DUDMiniGCSource"));
-    EXPECT_NE(std::wstring::npos, text.find(L"</DUDMiniGCSource>"));
+    ZIVAMiniGCSource* gc = MakeGC("saved");
+    const int id = gc->GetID();
+    std::wostringstream saved;
+    saved.imbue(GFileNumberFacet::GetFileLocale());
+    GFileIO::sNestingDepth = 0;
+    gc->WriteToXDUDStream(saved);
+    const std::wstring text = saved.str();
+    EXPECT_EQ(0u, text.find(GFileIO::FormatStartTag(GFileIO::kTagDUDMiniGCSource)))
+        << GTextUtils::ConvertWideToNarrow(text);
+    EXPECT_NE(std::wstring::npos, text.find(GFileIO::FormatEndTag(GFileIO::kTagDUDMiniGCSource)));
+
+    C().DestroyDUDSource(id, true);
+    GMessenger::ClearPendingMessages();
+    std::wistringstream stream(GFileIO::FormatStartTag(GFileIO::kTagDataSourceServer) + text +
+                               GFileIO::FormatEndTag(GFileIO::kTagDataSourceServer));
+    GFileIO reader(stream, 0, L"test");
+    ASSERT_EQ(GFileIO::kTagDataSourceServer, reader.GetNextTag());
+    GStdObject::BeginIDRemapping();
+    Server().ReadFromFile(reader);
+    GStdObject::EndIDRemapping();
+    EXPECT_FALSE(reader.HasReadError());
+    const std::vector<int> ids = Server().GetDUDSourceIDs(ZIVAMiniGCSource::kSourceType);
+    ASSERT_EQ(1u, ids.size());
+    ZIVASource* read = C().GetSourceByID(ids[0], false);
+    ASSERT_NE(nullptr, dynamic_cast<ZIVAMiniGCSource*>(read));
+    EXPECT_EQ(GTextUtils::ConvertNarrowToWide(Name("saved")), read->GetPortRef().GetDisplayName());
+    EXPECT_EQ(nullptr, read->GetDeviceIO());
 }
 
 // --- The start sequence ---

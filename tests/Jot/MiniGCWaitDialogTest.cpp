@@ -232,6 +232,9 @@ TEST_F(MiniGCWait, TheInterfaceWindowRefreshesItsTextsAtEachShowAndIsNeverDisabl
     window.Enable();
     EXPECT_TRUE(platform->isEnabled());
 
-    ZIVAMiniGCInterface orphan(nullptr, 999999);
+    auto* gone = Make<ZIVAMiniGCSource>(ZIVAMiniGCSource::kSourceType, 7, "gone");
+    ZIVAMiniGCInterface orphan(nullptr, gone->GetID());
+    C().DestroyDUDSource(gone->GetID(), true);
+    GMessenger::ClearPendingMessages();
     EXPECT_ASSERTION(orphan.UpdateControls(), "ZIVAMiniGCInterface::UpdateControls");
 }
