@@ -23,6 +23,7 @@
 #include "STextImportRequest.h"
 #include "ZIVABrain.h"
 #include "ZIVAInterface.h"
+#include "ZIVAMiniGCSource.h"
 #include "ZIVASensor.h"
 #include "ZIVASource.h"
 #include "ZIVASpectrometerSource.h"
@@ -143,6 +144,8 @@ GDataSource* GSourceServer::NewSource(int type, GStdObject* parent)
         return new GFFTSource(parent);
     case ZIVAWrenSource::kSourceType:
         return new ZIVAWrenSource(parent);
+    case ZIVAMiniGCSource::kSourceType:
+        return new ZIVAMiniGCSource(parent);
     case GDUDUSBDirectTempSource::kSourceType:
         return new GDUDUSBDirectTempSource(parent);
     case ZIVATyndrelSource::kSourceType:

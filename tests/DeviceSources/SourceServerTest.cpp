@@ -121,6 +121,7 @@ TEST_F(SourceServer, TheFactoryMakesTheClassOfEachTypeCodeAndNothingForOthers)
                  {30, nullptr},
                  {31, nullptr},
                  {32, "ZIVATarvikSource"},
+                 {34, "ZIVAMiniGCSource"},
                  {38, "ZIVASpectrometerSource"},
                  {40, "GDUDDCUSource"},
                  {47, nullptr},
@@ -154,7 +155,7 @@ TEST_F(SourceServer, NewDUDSourceRegistersTheFamiliesItHasAndNothingElse)
 
     // A family this program does not have yet: nothing, and no end of the program.
     const int children = Server().GetChildCount();
-    EXPECT_EQ(0, Server().NewDUDSource(34, nullptr));
+    EXPECT_EQ(0, Server().NewDUDSource(46, nullptr));
     EXPECT_EQ(children, Server().GetChildCount());
 
     EXPECT_ASSERTION(Server().NewDUDSource(25, nullptr), "GSourceServer::NewDUDSource");
