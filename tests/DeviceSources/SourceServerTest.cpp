@@ -292,7 +292,8 @@ TEST_F(SourceServer, ASourceRenumberedWhileReadingIsRecordedForItsSensors)
 TEST_F(SourceServer, BlocksWhoseSourceCannotBeMadeArePassedOverAndTheRestIsRead)
 {
     const std::wstring traces =
-        Read(Tag(GFileIO::kTagDUDMiniGCSource, Tag(GFileIO::kTagID, L"600") + Tag(GFileIO::kTagDUDSerialNumber, L"W")) +
+        Read(Tag(GFileIO::kTagDUDWattsUpSource,
+                 Tag(GFileIO::kTagID, L"600") + Tag(GFileIO::kTagDUDSerialNumber, L"W")) +
              Tag(GFileIO::kTagCalcColumnSource, Tag(GFileIO::kTagID, L"601")) +
              Tag(GFileIO::kTagDUDDCUSource, Tag(GFileIO::kTagID, L"602")) +
              Tag(GFileIO::kTagDUDTarvikSource, Tag(GFileIO::kTagID, L"603")));
