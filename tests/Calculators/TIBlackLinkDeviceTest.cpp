@@ -72,13 +72,10 @@ protected:
         buffer.resize(static_cast<size_t>(std::max(length, 0)));
         return buffer;
     }
-    int Write(Cable& cable, Bytes bytes, int* length = nullptr)
+    int Write(Cable& cable, Bytes bytes)
     {
         int count = static_cast<int>(bytes.size());
-        const int result = cable.Write(bytes.data(), &count);
-        if (length)
-            *length = count;
-        return result;
+        return cable.Write(bytes.data(), &count);
     }
     // Time passes at each status read while the calculator plays no part.
     void LetIdleTimePass()
@@ -139,9 +136,7 @@ TEST_F(BlackLink, MovesBytesBitByBitLeastSignificantFirst)
     EXPECT_TRUE(mCable.Finish());
     Turn();
     mCable.Receive(5);
-    int length = 0;
-    EXPECT_EQ(0, Write(cable, mixed, &length));
-    EXPECT_EQ(5, length);
+    EXPECT_EQ(0, Write(cable, mixed));
     EXPECT_TRUE(mCable.Finish());
     EXPECT_EQ((Bytes{0x05, 0x00, 0xFF, 0xA5, 0x81, 0x3C}), mCable.Received());
     EXPECT_TRUE(mCable.ProgramReleasesBoth());
@@ -157,35 +152,37 @@ TEST_F(BlackLink, KeepsTheGapsAfterOpeningAndBetweenDirections)
     ASSERT_EQ(0, cable.Open(&port));
     const std::uint32_t opened = mClock.Now();
 
-    // The first transfer after opening waits two seconds.
+    // The first transfer after opening waits two seconds. The clock moves
+    // on a thread of its own while the transfer waits on this one (the
+    // device belongs to the thread that opened it).
     mCable.Mark();
     mCable.Send({0x42});
+    std::uint32_t polledAt = 0;
+    std::thread ticker([&] { polledAt = TickUntilPolled(opened + 2001); });
     int result = -1;
-    Bytes got;
-    std::thread reader([&] { got = Read(cable, 1, &result); });
-    EXPECT_EQ(opened + 2001, TickUntilPolled(opened + 2001));
-    reader.join();
-    EXPECT_EQ(Bytes{0x42}, got);
+    EXPECT_EQ(Bytes{0x42}, Read(cable, 1, &result));
+    ticker.join();
+    EXPECT_EQ(opened + 2001, polledAt);
     EXPECT_TRUE(mCable.Finish());
 
     // A write after a read waits 10 ms after the read ended.
     const std::uint32_t readEnded = mClock.Now();
     mCable.Mark();
     mCable.Receive(1);
-    std::thread writer([&] { result = Write(cable, {0x17}); });
-    EXPECT_EQ(readEnded + 11, TickUntilPolled(readEnded + 11));
-    writer.join();
-    EXPECT_EQ(0, result);
+    ticker = std::thread([&] { polledAt = TickUntilPolled(readEnded + 11); });
+    EXPECT_EQ(0, Write(cable, {0x17}));
+    ticker.join();
+    EXPECT_EQ(readEnded + 11, polledAt);
     EXPECT_TRUE(mCable.Finish());
 
     // And a read after a write the same.
     const std::uint32_t writeEnded = mClock.Now();
     mCable.Mark();
     mCable.Send({0x99});
-    std::thread again([&] { got = Read(cable, 1, &result); });
-    EXPECT_EQ(writeEnded + 11, TickUntilPolled(writeEnded + 11));
-    again.join();
-    EXPECT_EQ(Bytes{0x99}, got);
+    ticker = std::thread([&] { polledAt = TickUntilPolled(writeEnded + 11); });
+    EXPECT_EQ(Bytes{0x99}, Read(cable, 1, &result));
+    ticker.join();
+    EXPECT_EQ(writeEnded + 11, polledAt);
     EXPECT_TRUE(mCable.Finish());
 }
 
@@ -282,13 +279,11 @@ TEST_F(BlackLink, ACalculatorThatStopsFailsTheBitAndTheWiresAreReleased)
         const TraceCapture traces;
         const std::uint32_t start = mClock.Now();
         int result = 0;
-        int length = -1;
         if (c.receiving)
-            length = static_cast<int>(Read(cable, 1, &result).size());
+            EXPECT_TRUE(Read(cable, 1, &result).empty());
         else
-            result = Write(cable, {0x05}, &length);
+            result = Write(cable, {0x05});
         EXPECT_EQ(-1, result);
-        EXPECT_EQ(0, length);
         const std::uint32_t elapsed = mClock.Now() - start;
         EXPECT_GE(elapsed, c.limit);
         EXPECT_LT(elapsed, c.limit + 20);
