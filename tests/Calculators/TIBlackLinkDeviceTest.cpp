@@ -41,6 +41,10 @@ protected:
         if (mMaster >= 0 && ::grantpt(mMaster) == 0 && ::unlockpt(mMaster) == 0)
             mSlave = ::ptsname(mMaster);
         mReplaced = PlatformModemLines::Install(&mCable);
+        // Time passes at each status read while the calculator plays no
+        // part, so that a calculator that gave up fails the transfer
+        // instead of holding it.
+        mCable.SetIdleTime([this] { mClock.Advance(1); });
     }
     ~BlackLink() override
     {
@@ -76,11 +80,6 @@ protected:
     {
         int count = static_cast<int>(bytes.size());
         return cable.Write(bytes.data(), &count);
-    }
-    // Time passes at each status read while the calculator plays no part.
-    void LetIdleTimePass()
-    {
-        mCable.SetIdleTime([this] { mClock.Advance(1); });
     }
     // Moves the clock on, a millisecond at a time, to the target, then waits
     // for the program's first status read since Mark; the time it came at.
@@ -208,7 +207,6 @@ TEST_F(BlackLink, ASilentCalculatorEndsTheReadAtItsTimeOut)
     ASSERT_FALSE(mSlave.empty());
     Cable cable(Port());
     Open(cable);
-    LetIdleTimePass();
     cable.SetReadTimeoutMs(500);
     const std::uint32_t start = mClock.Now();
     int result = -1;
@@ -223,7 +221,6 @@ TEST_F(BlackLink, ACalculatorThatStopsFailsTheBitAndTheWiresAreReleased)
     ASSERT_FALSE(mSlave.empty());
     Cable cable(Port());
     Open(cable);
-    LetIdleTimePass();
 
     struct Case
     {
