@@ -71,13 +71,20 @@ public:
     }
     ~CalculatorPeer()
     {
+        Unplug();
+        if (!mLogPath.empty())
+            std::remove(mLogPath.c_str());
+    }
+    // Ends the peer: its end of the pipes closes, as when the calculator is
+    // unplugged.
+    void Unplug()
+    {
         if (mChild > 0)
         {
             ::kill(mChild, SIGKILL);
             WaitForChild(mChild);
+            mChild = -1;
         }
-        if (!mLogPath.empty())
-            std::remove(mLogPath.c_str());
     }
     CalculatorPeer(const CalculatorPeer&) = delete;
     CalculatorPeer& operator=(const CalculatorPeer&) = delete;
@@ -299,4 +306,22 @@ TEST_F(USBLink, ALinkThatIsNotOpenFailsWithoutTouchingADevice)
         EXPECT_EQ(ErrorOf(L"ZUZI_SILVERLINK_ERROR_SEQUENCE"), link.GetError());
     }
     EXPECT_EQ(1, mUSB.At(kCalculatorNode).closes);
+}
+
+TEST_F(USBLink, AnUnpluggedCalculatorFailsTheTransfersAtOnce)
+{
+    CalculatorPeer calculator(mUSB, kCalculatorNode, kTI84Plus, {"silent"});
+    const GPortRef port = DirectPort();
+    Link link(port);
+    ASSERT_EQ(0, link.Open(&port));
+    calculator.Unplug();
+    const std::uint32_t start = mClock.Now();
+    int result = 0;
+    EXPECT_TRUE(Read(link, 4, &result).empty());
+    EXPECT_EQ(-1, result);
+    EXPECT_EQ(ErrorOf(L"ZUZI_SILVERLINK_ERROR_READ"), link.GetLink()->GetError());
+    EXPECT_EQ(-1, Write(link, {1, 2}));
+    EXPECT_EQ(ErrorOf(L"ZUZI_SILVERLINK_ERROR_WRITE"), link.GetLink()->GetError());
+    EXPECT_LT(mClock.Now() - start, 10u) << "no time-out was waited out";
+    EXPECT_EQ(0, link.Close());
 }
