@@ -105,7 +105,7 @@ TEST(DeviceEnum, LinkCablesAndPendingInstallations)
     listing.devices["usb"].push_back(listing.devices["usb"][0]);
     listing.devices["usb"][1].deviceNode.clear();
     std::vector<std::wstring> paths = {L"earlier"};
-    // The cable table is empty until the calculator cables are known.
+    // A device of another maker is no link cable.
     EXPECT_EQ(0, EnumLinkCableDevices(paths));
     EXPECT_EQ(1, EnumLinkCableDevices(paths, {{0x2457, 0x1002}}));
     EXPECT_EQ((std::vector<std::wstring>{L"earlier", L"/dev/bus/usb/002/003"}), paths);

@@ -101,7 +101,10 @@ int EnumHIDDevices(unsigned vendorID, unsigned productID, std::vector<std::wstri
 
 const std::vector<std::pair<unsigned, unsigned>>& LinkCableUSBIDs()
 {
-    static const std::vector<std::pair<unsigned, unsigned>> cables;
+    // The USB link cable, then the calculators with a USB port of their own
+    // (TI-84 Plus, TI-89 Titanium, TI-84 Plus Silver Edition).
+    static const std::vector<std::pair<unsigned, unsigned>> cables = {
+        {0x0451, 0xE001}, {0x0451, 0xE003}, {0x0451, 0xE004}, {0x0451, 0xE008}};
     return cables;
 }
 

@@ -27,7 +27,8 @@ int WinEnumDevices(const std::wstring& interfaceClass, unsigned vendorID, unsign
 int EnumHIDDevices(unsigned vendorID, unsigned productID, std::vector<std::wstring>& devicePaths,
                    bool append);
 
-// The (vendor, product) pairs of the calculator maker's USB link cables.
+// The (vendor, product) pairs of the calculator maker's USB link cable and
+// of the calculators that have a USB port of their own.
 const std::vector<std::pair<unsigned, unsigned>>& LinkCableUSBIDs();
 // Appends the device paths of the present link cables (of the table given);
 // the number appended.
