@@ -473,15 +473,6 @@ namespace GDialogs
 bool DoTyndrelRemoteSetupDlg(ZIVATyndrelSource* source);
 } // namespace GDialogs
 
-struct SWURemoteSetupRecord;
-
-namespace GDialogs
-{
-// The power meter's remote logging set-up dialog on the record, which it
-// edits in place; true when it ended with OK.
-bool DoWURemoteSetupDlg(SWURemoteSetupRecord* record);
-} // namespace GDialogs
-
 class ZIVATarvikSource;
 
 namespace GDialogs

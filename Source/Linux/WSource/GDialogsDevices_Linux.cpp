@@ -1,6 +1,7 @@
 // Factories of the device dialogs.
 #include "GDialogs.h"
 #include "GDialogsGPS.h"
+#include "GDialogsWattsUp.h"
 #include "SRemoteDataDetectedDlgData.h"
 #include "SRemoteRetrieveDlgData.h"
 
