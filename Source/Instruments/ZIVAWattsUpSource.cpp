@@ -502,8 +502,15 @@ void ZIVAWattsUpSource::ReadIncomingRecords()
     if (!dynamic_cast<GFTDISerialDevice*>(mDeviceIO))
         return;
     const int waiting = DUDBytesAvailableFromInterface();
-    if (waiting <= 0)
+    if (waiting == 0)
         return;
+    // A line that hung up (the meter unplugged) cannot be read at all.
+    if (waiting < 0)
+    {
+        if (!GetTroubleReported())
+            HandleTroubleCommunicating();
+        return;
+    }
     std::vector<unsigned char> bytes(static_cast<std::size_t>(waiting));
     int count = waiting;
     if (DUDRawBytesFromInterface(bytes.data(), &count, waiting, kReplyTimeoutMs) == -1)
