@@ -426,6 +426,7 @@ TEST_F(WattsUpSource, ACollectionStartsTheReportsAtTheRoundedPeriod)
     MeterPeer peer({"tick=10"});
     TestMeter* source = Connect(peer);
     ASSERT_NE(nullptr, source);
+    source->SetUpCollectionForBuiltInSensor();
     GCollectionRecord* record = C().GetCollectionRecord(false);
     ASSERT_NE(nullptr, record);
     record->SetCollectMode(0);
