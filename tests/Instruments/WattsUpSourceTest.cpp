@@ -143,17 +143,27 @@ TEST_F(WattsUpSource, AMeterThatAnswersItsVersionIsConnectedAndDescribed)
     EXPECT_DOUBLE_EQ(2.1, source->GetFirmwareVersion());
     EXPECT_EQ(Key(L"ZUZI_WU_MODEL_PRO"), source->GetModelName());
     EXPECT_EQ(L"32", source->GetMemorySizeText());
-    EXPECT_EQ(Key(L"ZUZI_WU_MODEL_PRO") + L", memory 32\nHardware 2.1, firmware 3.4 of 2008-12-31-14:15",
-              source->GetDescription());
+    std::wstring expected = Key(L"ZUZI_WU_DESC");
+    for (const auto& [key, text] : {std::pair{L"ZUZI_WU_SUB_MODEL", Key(L"ZUZI_WU_MODEL_PRO")},
+                                    std::pair{L"ZUZI_WU_SUB_MEM", std::wstring(L"32")},
+                                    std::pair{L"ZUZI_WU_SUB_HW_VERS", std::wstring(L"2.1")},
+                                    std::pair{L"ZUZI_WU_SUB_FW_VERS", std::wstring(L"3.4")},
+                                    std::pair{L"ZUZI_WU_SUB_TIMESTAMP", std::wstring(L"2008-12-31-14:15")}})
+        expected = GTextUtils::ReplaceAll(expected, Key(key), text);
+    EXPECT_EQ(expected, source->GetDescription());
+    EXPECT_NE(std::wstring::npos, expected.find(L"2008-12-31-14:15"));
 }
 
 TEST_F(WattsUpSource, AVersionReplyOfAnotherLengthFailsAndAnUnknownModelKeepsTheName)
 {
-    for (const char* fields : {"version-fields=10", "version-fields=12"})
+    // Both meters stay plugged in: a port name freed would come back for
+    // the next meter while the first source still holds it.
+    MeterPeer shorter({"version-fields=10"});
+    MeterPeer longer({"version-fields=12"});
+    for (MeterPeer* peer : {&shorter, &longer})
     {
-        SCOPED_TRACE(fields);
-        MeterPeer peer({fields});
-        TestMeter* source = Connect(peer);
+        SCOPED_TRACE(peer == &shorter ? "10 fields" : "12 fields");
+        TestMeter* source = Connect(*peer);
         ASSERT_NE(nullptr, source);
         EXPECT_EQ(-1.0, source->GetFirmwareVersion());
         EXPECT_EQ(Key(L"ZUZI_WU_NO_DEVICE_CONNECTED_INFO_TXT"), source->GetDescription());
