@@ -120,14 +120,14 @@ CWinDialogTemplate WattsUpRemoteSetup()
     CWinDialogTemplate dialog = CWinDialogTemplate::Make(
         3073, L"Watts Up Remote Setup", 300, 226,
         {
-            {2856, Kind::Static, L"Info (run time)", 7, 7, 286, 28},
+            {2856, Kind::Static, L"Info (run time)", 7, 7, 286, 30},
             {2857, Kind::GroupBox, L"Settings", 7, 38, 286, 86},
             {2864, Kind::Static, L"Summary (run time)", 14, 50, 272, 18},
             {2863, Kind::Static, L"Every", 14, 73, 44, 9},
             {2861, Kind::Edit, L"", 60, 71, 40, 12},
             {2862, Kind::Static, L"seconds", 104, 73, 60, 9},
             {2859, Kind::Static, L"When full:", 14, 89, 90, 9},
-            {2860, Kind::ComboBox, L"", 106, 87, 150, 60},
+            {2860, Kind::ComboBox, L"", 106, 87, 150, 13},
             {2858, Kind::Static, L"Duration (run time)", 14, 103, 272, 18},
             {2849, Kind::GroupBox, L"Channels", 7, 128, 286, 74},
             {2855, Kind::ScrollBar, L"", 276, 138, 10, 60},
