@@ -29,6 +29,7 @@
 #include "ZIVASpectrometerSource.h"
 #include "ZIVATarvikSource.h"
 #include "ZIVATyndrelSource.h"
+#include "ZIVAWattsUpSource.h"
 #include "ZIVAWrenSource.h"
 #include "GDUDUSBDirectTempSource.h"
 
@@ -181,7 +182,8 @@ void ZIVABrain::MakeDeviceTables()
              ZIVASolvantaBaseSource::GetUnusedPortsOfType(1, true, &offers.names, &portTypes);
              offers.familyIndices.assign(offers.names.size(), 14);
          }},
-        {kWattsUpType, nothing},
+        {kWattsUpType,
+         [](SPortOffers& offers) { ZIVAWattsUpSource::GetUnusedPorts(false, &offers.names, &offers.familyIndices); }},
     };
 }
 

@@ -1,7 +1,9 @@
 #include "ZIVACollectHandlerWattsUp.h"
 
+#include "GApplicationBrain.h"
 #include "GTimeUtils.h"
 #include "GUtils.h"
+#include "ZIVABrain.h"
 #include "ZIVAWattsUpSource.h"
 
 #include <algorithm>
@@ -29,13 +31,18 @@ int ZIVACollectHandlerWattsUp::PrepareForStart()
     if (!GUtils::Assert(source != nullptr, __FILE__, "ZIVACollectHandlerWattsUp::PrepareForStart", __LINE__))
         return -1;
     // Readings logged before the run are not the run's.
-    while (source->ReadMeterData() > 0)
+    source->ReadIncomingRecords();
+    while (source->GetDataRecordCount() > 0)
     {
-        double stale[4];
-        source->PopReading(stale);
+        while (source->GetDataRecordCount() > 0)
+            source->PopDataRecord();
+        source->ReadIncomingRecords();
     }
-    const unsigned interval = GetLoggingIntervalForPeriod(mSamplePeriod);
-    if (!source->SetLoggingInterval(interval))
+    // The meter logs at whole seconds: the run's period rounded up.
+    const ZIVABrain* controller = GetDUDBrain(false);
+    const unsigned interval = GetLoggingIntervalForPeriod(
+        source->CalculateLegalSamplePeriod(controller ? controller->GetCollectionRecord(false) : nullptr));
+    if (!source->StartExternalLogging(static_cast<int>(interval)))
         return -1;
     mLoggingInterval = interval;
     // The rows follow the meter's clock.
@@ -55,19 +62,18 @@ int ZIVACollectHandlerWattsUp::DoRetrieveData()
     auto* source = dynamic_cast<ZIVAWattsUpSource*>(mSource);
     if (!GUtils::Assert(source != nullptr, __FILE__, "ZIVACollectHandlerWattsUp::DoRetrieveData", __LINE__))
         return -1;
-    const int queued = source->ReadMeterData();
+    source->ReadIncomingRecords();
     std::vector<double> batch;
-    for (int k = 0; k < queued; ++k)
+    while (source->GetDataRecordCount() > 0)
     {
         double step = static_cast<double>(mLoggingInterval);
         if (mLastReadingTime == 0.0 && mRunSampleAtZero)
             step *= 2.0;
         batch.push_back(step);
-        double values[4];
-        source->PopReading(values);
+        const ZIVAWattsUpSource::DataRecord values = source->PopDataRecord();
         for (int channel = source->GetFirstChannelIndex(); channel <= source->GetLastChannelIndex(); ++channel)
-            if (channel >= 1 && channel <= 4 && source->HasChannelSensor(channel))
-                batch.push_back(values[channel - 1]);
+            if (channel >= 1 && channel <= 4 && source->IsChannelEnabled(channel))
+                batch.push_back(values[static_cast<std::size_t>(channel - 1)]);
         mLastReadingTime = static_cast<double>(GTimeUtils::GetSecondsSince1970());
     }
     DoProcessMultiplePoints(batch, true, true);

@@ -1,8 +1,8 @@
 // The collection of a Watts up? power meter: the meter logs a reading at
 // its own interval and sends it; each pass moves the readings the source
 // has queued, one row per reading, stamped one logging interval apart. The
-// meter logs only at whole seconds, at least one: the rows are stamped with
-// the interval it was really given, not the run's sample period.
+// meter logs only at whole seconds, at least one (the run's period rounded
+// up): the rows are stamped with the interval it was really given.
 #pragma once
 
 #include "ZIVACollectHandler.h"

@@ -57,16 +57,23 @@ public:
     std::optional<std::string> mReply;
 };
 
-// A meter whose queued readings and logging interval the test sees.
+// A meter whose queued readings and logging interval the test sees; it
+// reports channels 1 and 3.
 class TestMeter : public OpenedSource<ZIVAWattsUpSource, PlainDevice>
 {
 public:
-    using OpenedSource::OpenedSource;
-    void Queue(double a, double b, double c, double d) { mReadings.push_back({a, b, c, d}); }
-    size_t Queued() const { return mReadings.size(); }
-    bool SetLoggingInterval(unsigned seconds) override
+    explicit TestMeter(GStdObject* parent) : OpenedSource(parent)
     {
-        mIntervals.push_back(seconds);
+        EnableChannel(1, false);
+        DisableChannel(2, false);
+        EnableChannel(3, false);
+        DisableChannel(4, false);
+    }
+    void Queue(double a, double b, double c, double d) { mDataQueue.push_back({a, b, c, d}); }
+    size_t Queued() const { return mDataQueue.size(); }
+    bool StartExternalLogging(int seconds) override
+    {
+        mIntervals.push_back(static_cast<unsigned>(seconds));
         return mAccept;
     }
     std::vector<unsigned> mIntervals;
@@ -182,10 +189,11 @@ TEST_F(InstrumentHandlers, MeterLogsAtWholeSecondsAndItsRowsFollowThatInterval)
         std::vector<double> times;
     };
     // The first reading steps twice the interval with sample at zero; the
-    // time origin is one interval before the run's start.
+    // time origin is one interval before the run's start. The meter logs
+    // at the period rounded up to whole seconds.
     const Case cases[] = {
         {2.0, true, 2, {2.0, 4.0, 6.0}},
-        {2.7, true, 2, {2.0, 4.0, 6.0}},
+        {2.7, true, 3, {3.0, 6.0, 9.0}},
         {0.5, true, 1, {1.0, 2.0, 3.0}},
         {2.0, false, 2, {2.0, 4.0}},
     };

@@ -89,7 +89,7 @@ public:
     // The analysis boxes' options dialogs and the font-and-colour dialog.
     static void AddAnalysisTemplates(std::vector<CWinDialogTemplate>* templates);
     // The Tarvik's interface window, its remote set-up dialog and the
-    // firmware-update window.
+    // firmware-update window; the power meter's remote set-up dialog.
     static void AddDeviceTemplates(std::vector<CWinDialogTemplate>* templates);
 
     // The font of the template: the named face where it is installed,

@@ -1,6 +1,6 @@
 // The device windows of the Tarvik family: the interface window in its wide
 // and compact layouts, the remote set-up dialog and the firmware-update
-// window.
+// window; and the power meter's remote set-up dialog.
 #include "CWinDialogTemplate.h"
 
 namespace
@@ -112,6 +112,34 @@ CWinDialogTemplate TarvikRemoteSetup()
                                     });
 }
 
+// The power meter's remote logging set-up: the settings group with its
+// summary, interval and memory-full choice, then the channel boxes beside
+// their scroll bar; every text but the controls' own comes at run time.
+CWinDialogTemplate WattsUpRemoteSetup()
+{
+    CWinDialogTemplate dialog = CWinDialogTemplate::Make(
+        3073, L"Watts Up Remote Setup", 300, 226,
+        {
+            {2856, Kind::Static, L"Info (run time)", 7, 7, 286, 30},
+            {2857, Kind::GroupBox, L"Settings", 7, 38, 286, 86},
+            {2864, Kind::Static, L"Summary (run time)", 14, 50, 272, 18},
+            {2863, Kind::Static, L"Every", 14, 73, 44, 9},
+            {2861, Kind::Edit, L"", 60, 71, 40, 12},
+            {2862, Kind::Static, L"seconds", 104, 73, 60, 9},
+            {2859, Kind::Static, L"When full:", 14, 89, 90, 9},
+            {2860, Kind::ComboBox, L"", 106, 87, 150, 13},
+            {2858, Kind::Static, L"Duration (run time)", 14, 103, 272, 18},
+            {2849, Kind::GroupBox, L"Channels", 7, 128, 286, 74},
+            {2855, Kind::ScrollBar, L"", 276, 138, 10, 60},
+            {2153, Kind::PushButton, L"&Help", 7, 206, 50, 14},
+            {1, Kind::DefaultPushButton, L"OK", 188, 206, 50, 14},
+            {2, Kind::PushButton, L"Cancel", 243, 206, 50, 14},
+        });
+    for (int box = 0; box < 5; ++box)
+        dialog.controls.push_back({2850 + box, Kind::CheckBox, L"Channel", 14, 139 + 12 * box, 256, 10});
+    return dialog;
+}
+
 CWinDialogTemplate FirmwareUpdate()
 {
     CWinDialogTemplate dialog;
@@ -141,5 +169,6 @@ void CWinDialogTemplate::AddDeviceTemplates(std::vector<CWinDialogTemplate>* tem
     templates->push_back(TarvikWide());
     templates->push_back(TarvikCompact());
     templates->push_back(TarvikRemoteSetup());
+    templates->push_back(WattsUpRemoteSetup());
     templates->push_back(FirmwareUpdate());
 }

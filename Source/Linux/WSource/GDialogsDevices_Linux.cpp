@@ -1,6 +1,7 @@
 // Factories of the device dialogs.
 #include "GDialogs.h"
 #include "GDialogsGPS.h"
+#include "GDialogsWattsUp.h"
 #include "SRemoteDataDetectedDlgData.h"
 #include "SRemoteRetrieveDlgData.h"
 
@@ -8,6 +9,7 @@
 #include "CWinRemoteRetrieveDlg.h"
 #include "CWinTarvikRemoteSetupDlg.h"
 #include "CWinTyndrelRemoteSetupDlg.h"
+#include "CWinWURemoteSetupDlg.h"
 #include "GDialogsRun_Linux.h"
 
 // The wireless sensor's dialogs come with the wireless sensor. Until then
@@ -36,6 +38,18 @@ bool GDialogs::DoTyndrelRemoteSetupDlg(ZIVATyndrelSource* source)
     if (!source)
         return false;
     CWinTyndrelRemoteSetupDlg dialog(source);
+    return dialog.DoModal() == CWinSmartDialog::kIDOK;
+}
+
+// The record is edited in place; true when the dialog ended with OK.
+// Without user interface it ends as OK would, with the meter still asked.
+bool GDialogs::DoWURemoteSetupDlg(SWURemoteSetupRecord* record)
+{
+    if (const auto standIn = GetStandIn(&DoWURemoteSetupDlg))
+        return (*standIn)(record);
+    if (!record)
+        return false;
+    CWinWURemoteSetupDlg dialog(record);
     return dialog.DoModal() == CWinSmartDialog::kIDOK;
 }
 
