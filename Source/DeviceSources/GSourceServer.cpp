@@ -29,6 +29,7 @@
 #include "ZIVASpectrometerSource.h"
 #include "ZIVABrightwingSource.h"
 #include "ZIVATarvikSource.h"
+#include "ZIVAWattsUpSource.h"
 #include "ZIVAWrenSource.h"
 #include "GDUDUSBDirectTempSource.h"
 #include "ZIVATyndrelSource.h"
@@ -146,6 +147,8 @@ GDataSource* GSourceServer::NewSource(int type, GStdObject* parent)
         return new ZIVAWrenSource(parent);
     case ZIVAMiniGCSource::kSourceType:
         return new ZIVAMiniGCSource(parent);
+    case ZIVAWattsUpSource::kSourceType:
+        return new ZIVAWattsUpSource(parent);
     case GDUDUSBDirectTempSource::kSourceType:
         return new GDUDUSBDirectTempSource(parent);
     case ZIVATyndrelSource::kSourceType:

@@ -17,6 +17,7 @@
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "ZIVAInterface.h"
+#include "ZIVAWattsUpSource.h"
 
 #include <gtest/gtest.h>
 
@@ -153,10 +154,10 @@ TEST_F(SourceServer, NewDUDSourceRegistersTheFamiliesItHasAndNothingElse)
     EXPECT_EQ(1u, ChildrenOf<GDUDDCUSource>().size());
     EXPECT_EQ(unit, ChildrenOf<GDUDDCUSource>()[0]->GetID());
 
-    // A family this program does not have yet: nothing, and no end of the program.
-    const int children = Server().GetChildCount();
-    EXPECT_EQ(0, Server().NewDUDSource(46, nullptr));
-    EXPECT_EQ(children, Server().GetChildCount());
+    // The last family of the range: a power meter connected from Connect Interface.
+    const int meter = Server().NewDUDSource(46, nullptr);
+    ASSERT_NE(0, meter);
+    EXPECT_NE(nullptr, dynamic_cast<ZIVAWattsUpSource*>(GStdObject::GetObjectPtrFromID(meter)));
 
     EXPECT_ASSERTION(Server().NewDUDSource(25, nullptr), "GSourceServer::NewDUDSource");
     EXPECT_ASSERTION(Server().NewDUDSource(47, nullptr), "GSourceServer::NewDUDSource");
@@ -289,21 +290,21 @@ TEST_F(SourceServer, ASourceRenumberedWhileReadingIsRecordedForItsSensors)
     EXPECT_NE(nullptr, Brain().GetMainWindow()->GetDUDInterface(id));
 }
 
-TEST_F(SourceServer, BlocksWhoseSourceCannotBeMadeArePassedOverAndTheRestIsRead)
+TEST_F(SourceServer, DeviceBlocksAreReadBesideTheOtherSourcesBlocks)
 {
-    const std::wstring traces =
-        Read(Tag(GFileIO::kTagDUDWattsUpSource,
+    // Every device family of the range now has its source, the power meter's last.
+    Read(Tag(GFileIO::kTagDUDWattsUpSource,
                  Tag(GFileIO::kTagID, L"600") + Tag(GFileIO::kTagDUDSerialNumber, L"W")) +
              Tag(GFileIO::kTagCalcColumnSource, Tag(GFileIO::kTagID, L"601")) +
              Tag(GFileIO::kTagDUDDCUSource, Tag(GFileIO::kTagID, L"602")) +
              Tag(GFileIO::kTagDUDTarvikSource, Tag(GFileIO::kTagID, L"603")));
-    EXPECT_NE(std::wstring::npos, traces.find(L"passed over")) << GTextUtils::ConvertWideToNarrow(traces);
-    EXPECT_EQ(nullptr, GStdObject::GetObjectPtrFromID(600));
     EXPECT_EQ(nullptr, GStdObject::GetObjectPtrFromID(601));
     ASSERT_EQ(1u, ChildrenOf<GDUDDCUSource>().size());
     EXPECT_EQ(602, ChildrenOf<GDUDDCUSource>()[0]->GetID());
-    ASSERT_EQ(1u, ChildrenOf<ZIVASource>().size());
-    EXPECT_EQ(603, ChildrenOf<ZIVASource>()[0]->GetID());
+    // The meter's and the Tarvik's blocks on either side are read whole.
+    ASSERT_EQ(2u, ChildrenOf<ZIVASource>().size());
+    EXPECT_NE(nullptr, dynamic_cast<ZIVAWattsUpSource*>(GStdObject::GetObjectPtrFromID(600)));
+    EXPECT_NE(nullptr, dynamic_cast<ZIVASource*>(GStdObject::GetObjectPtrFromID(603)));
 }
 
 TEST_F(WindowlessSourceServer, ADeviceSourceWithoutAWindowIsReadAllTheSame)
