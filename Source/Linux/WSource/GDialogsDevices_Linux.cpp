@@ -4,6 +4,7 @@
 #include "SRemoteDataDetectedDlgData.h"
 #include "SRemoteRetrieveDlgData.h"
 
+#include "CWinGPSGarminRetrieveRemoteDataDlg.h"
 #include "CWinRemoteDataDetectedDlg.h"
 #include "CWinRemoteRetrieveDlg.h"
 #include "CWinTarvikRemoteSetupDlg.h"
@@ -64,13 +65,14 @@ bool GDialogs::DoRemoteRetrieveDlg(SRemoteRetrieveDlgData* data)
     return ok;
 }
 
-// The retrieve window comes with the GPS interface windows; until then a
-// retrieval ends as cancelled.
+// Without user interface OK keeps what is chosen (nothing, as it opens).
 bool GDialogs::DoGPSGarminRetrieveRemoteDataDlg(SGPSRetrieveSelection* selection)
 {
     if (const auto standIn = GetStandIn(&DoGPSGarminRetrieveRemoteDataDlg))
         return (*standIn)(selection);
-    return false;
+    if (!selection)
+        return false;
+    return Detail::RunModalDialog<CWinGPSGarminRetrieveRemoteDataDlg>(selection);
 }
 
 // True when the user confirmed with OK; without user interface it closes
