@@ -374,6 +374,11 @@ TEST_F(GPSRetrieveDialog, SelectAllThenOKThroughTheFactoryStoresEveryWaypoint)
                    { qobject_cast<QAbstractButton*>(WUtils::GetDlgItem(window, Logic::kCancelID))->click(); });
     EXPECT_FALSE(GDialogs::DoGPSGarminRetrieveRemoteDataDlg(&other));
     EXPECT_TRUE(other.selected.empty());
+
+    // Without user interface nothing is chosen, and OK cannot be pressed.
+    ScopedUserInterface quiet(false);
+    EXPECT_FALSE(GDialogs::DoGPSGarminRetrieveRemoteDataDlg(&other));
+    EXPECT_TRUE(other.selected.empty());
 }
 
 TEST_F(GPSRetrieveDialog, Screenshot)

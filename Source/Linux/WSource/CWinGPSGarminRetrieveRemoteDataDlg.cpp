@@ -1,5 +1,6 @@
 #include "CWinGPSGarminRetrieveRemoteDataDlg.h"
 
+#include "SGPSRetrieveSelection.h"
 #include "WUtils.h"
 
 #include <QAbstractButton>
@@ -61,7 +62,9 @@ void CWinGPSGarminRetrieveRemoteDataDlg::OnVScroll(int code, int position, QScro
 
 int CWinGPSGarminRetrieveRemoteDataDlg::OnCloseWithoutUI()
 {
+    // OK is disabled while nothing is chosen, as the dialog opens: closing
+    // with it would hand the source a route or track choice of none.
     mLogic.StoreSelection();
-    done(kIDOK);
+    done(mSelection && !mSelection->selected.empty() ? kIDOK : kIDCancel);
     return 0;
 }

@@ -22,7 +22,8 @@ public:
     GGPSGarminRetrieveRemoteDataDlg& GetLogic() { return mLogic; }
 
 protected:
-    // Without user interface the dialog closes with OK, storing what is chosen.
+    // Without user interface the dialog closes as its buttons allow: with
+    // OK storing what is chosen, with Cancel while nothing is.
     int OnCloseWithoutUI() override;
 
 private:

@@ -65,7 +65,8 @@ bool GDialogs::DoRemoteRetrieveDlg(SRemoteRetrieveDlgData* data)
     return ok;
 }
 
-// Without user interface OK keeps what is chosen (nothing, as it opens).
+// Without user interface it ends as cancelled: nothing is chosen as it
+// opens, and OK needs a choice.
 bool GDialogs::DoGPSGarminRetrieveRemoteDataDlg(SGPSRetrieveSelection* selection)
 {
     if (const auto standIn = GetStandIn(&DoGPSGarminRetrieveRemoteDataDlg))
