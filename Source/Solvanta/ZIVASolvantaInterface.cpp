@@ -6,11 +6,14 @@
 #include "GHelp.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
+#include "SSensorRecord.h"
 #include "ZIVABrain.h"
 #include "ZIVASensor.h"
+#include "ZIVASensorMap.h"
 #include "ZIVASolvantaSource.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace
@@ -27,6 +30,18 @@ bool IsFirmwareUpgradeAllowed()
     if (!allowed)
         allowed = GTextUtils::GetStringByKey(L"ZUZI_SOLVANTA_ALLOW_FIRMWARE_UPGRADE") == L"yes";
     return *allowed;
+}
+
+// The catalogue's ID name of the built-in sensor the channel identifies:
+// the connection knows sensors by it, not by their shown names.
+std::wstring BuiltInSensorName(ZIVASolvantaBaseSource* source, int channel)
+{
+    int autoID = 0;
+    SSensorRecord record;
+    if (!source->QueryChannelForID(channel, &autoID) ||
+        !ZIVASensorMap::FindSensorRecordByAutoID(autoID, source->IsDigitalChannel(channel), &record))
+        return std::wstring();
+    return record.idName;
 }
 
 const int kFunctionGeneratorMode = 1;
@@ -149,7 +164,7 @@ void ZIVASolvantaInterface::ToggleBuiltInSensor(int channel, int checkID, int co
     source->SetBuiltInSensorPresent(channel, checked);
     if (!checked)
         controller->UserRemoveSensor(GetSourceID(), channel);
-    else if (!DragSensorToChannel(GetSourceID(), channel, source->GetSensorNameForChannel(channel)))
+    else if (!DragSensorToChannel(GetSourceID(), channel, BuiltInSensorName(source, channel)))
         source->SetBuiltInSensorPresent(channel, false);
     if (GApplicationBrain* brain = GetAppBrain())
         brain->ClearUndoAndRedo();
