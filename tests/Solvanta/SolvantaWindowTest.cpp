@@ -15,6 +15,7 @@
 #include "ZIVASolvantaInterface.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QPushButton>
 
@@ -165,8 +166,10 @@ TEST_F(SolvantaWindow, AConnectionThatFailsUnticksTheBoxAgain)
     AddSensor(source, 8, L"ZJQMIC", 13);
     Open(source);
     EXPECT_TRUE(Checked(Window::kMicrophoneCheckID));
-    // The microphone excludes the temperature sensor; the user keeps it.
-    ScopedMessageBoxLog boxes;
+    // The microphone excludes the temperature sensor; the user keeps it
+    // (the box's first button).
+    ScopedUserInterface shown(true);
+    WhenModalShows([](QWidget* box) { static_cast<QDialog*>(box)->done(0); });
     Click(Window::kTemperatureCheckID);
     EXPECT_EQ(nullptr, C().GetSensorForChannelIndex(source->GetID(), 7));
     EXPECT_FALSE(source->IsBuiltInSensorPresent(7));
