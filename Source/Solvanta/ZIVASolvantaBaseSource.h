@@ -298,6 +298,8 @@ protected:
     // came short.
     bool ReadAll(int channel, int count, std::vector<int>& values);
     void TraceDescribed(const std::wstring& text, const char* function, int line) const;
+    // The channel's last raw value read, kept for both threads.
+    void StoreLatestRawValue(int channel, double value);
 
     // Per channel, the last raw value read.
     std::map<int, double> mLatestRawValues;

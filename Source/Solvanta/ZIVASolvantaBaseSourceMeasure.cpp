@@ -428,6 +428,12 @@ int ZIVASolvantaBaseSource::ReadMeasurements(int channel, int* destination, std:
     return result;
 }
 
+void ZIVASolvantaBaseSource::StoreLatestRawValue(int channel, double value)
+{
+    std::lock_guard<std::mutex> lock(mValuesMutex);
+    mLatestRawValues[channel] = value;
+}
+
 int ZIVASolvantaBaseSource::GetLatestMeasurement(int channel)
 {
     return PlatformRKIO::Get().GetLatestValue(MainHandle(), channel);

@@ -22,6 +22,7 @@
 #include "GStateMachine.h"
 #include "ZIVASolvantaBaseSource.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -207,6 +208,15 @@ public:
     bool CheckVersionInNeedOfUpdate() override;
 
     // --- The audio child ---
+    // Program channels below 8 keep their number on the audio child; from 8
+    // up they count from 1 (the microphone is the child's channel 1).
+    static int ToAudioChannel(int channel);
+    // The audio child's handle as it is open now; 0 without one.
+    std::uint32_t GetAudioDeviceHandle() const;
+    // Sends the command and waits for its reply; 0 on success, else the
+    // trouble report and -1.
+    int SendAudioCmd(unsigned char command, const unsigned char* parameters, int length, unsigned char* reply,
+                     int* replyLength, int timeoutMs);
     // Sends the command without waiting for its reply; 0 on success.
     virtual int SendAudioCmdNoWait(unsigned char command, const unsigned char* parameters, int length,
                                    int timeoutMs);
@@ -228,6 +238,43 @@ public:
     // The audio child's stop command, then its buffers cleared; false at
     // once once communication was lost.
     virtual bool StopAudioMeasurements();
+    // Empties every channel of the audio child; 0, or the trouble report
+    // and -1.
+    int ClearAudioMeasurements();
+    // The microphones' mask, then the start command; false at once once
+    // communication was lost.
+    bool StartAudioMeasurements(bool forCollection);
+
+    // --- Live readouts and the collection period ---
+    // Every start of the live readouts sets the audio child up again at the
+    // first microphone query.
+    int DUDStartLiveReadouts() override;
+    int DUDStopLiveReadouts() override;
+    // From channel 8 up the audio child's latest value, else the family's.
+    bool QueryForLiveData(int channel, double* value) override;
+    // A microphone run takes the nearest standard audio rate at or above
+    // the requested one (entry modes excepted); otherwise the family's.
+    double GetCollectionPeriod(const GCollectionRecord* record) override;
+    // The period of the standard audio rate for the period: 8000, 11025,
+    // 22050, 44100 or 48000 Hz.
+    static double SnapAudioPeriod(double period);
+
+    // --- The function generator ---
+    // The system version is at least ZUZI_VQ_FGEN_MIN_VERSION.
+    bool HasFunctionGenerator() override;
+    // Each moves the play state first (also when the command then fails),
+    // then sends its command to the generator child under its lock.
+    bool VQFGenStart() override;
+    bool VQFGenPause() override;
+    bool VQFGenResume() override;
+    bool VQFGenStop() override;
+    // The record packed with the output channel in byte 0; without
+    // sendSyncValue the 32-bit parameter goes out as 0xFFFFFFFF. The unit's
+    // one-byte error reply is traced and counts as success.
+    bool VQFGenSetParams(const VQFGenParams& params, int channel, bool sendSyncValue) override;
+    // The output's parameters, repaired where a fresh unit answers zeros:
+    // waveform 0 above 5, amplitude 5 % for 0, 440 Hz for 0 Hz.
+    bool VQFGenGetParams(VQFGenParams& params, int channel) override;
 
     // This computer's time zone as the unit's clock block wants it, re-read
     // from the system: the standard time's offset west of UTC in seconds,
@@ -244,12 +291,20 @@ public:
 
 private:
     static void ReadFolderNames();
+    static void ForgetAudioLivePeriod();
     // The marker folder of the channel's built-in sensor.
     std::wstring MarkerFolderOf(int channel);
     // The catalogue ID name of the sensor the built-in channel identifies.
     std::wstring BuiltInSensorIDName(int channel);
     // The first handler is the microphone's.
     bool CollectsAudio() const;
+    // The microphone's live value: the audio child set up once per run of
+    // the live readouts, then its latest value in volts.
+    bool QueryForLiveDataAudio(int channel, double* value);
+    // One command to the generator child under its lock; the failure traced
+    // with the tag and reported as trouble.
+    bool FGenCommand(unsigned char command, const unsigned char* parameters, int length, unsigned char* reply,
+                     int* replyLength, const char* tag, bool* commandFailed);
     // One exchange with the FTL child; true when the library succeeded.
     bool FTLCommand(unsigned char command, const unsigned char* parameters, int length, unsigned char* reply,
                     int* replyLength, int timeoutMs);
@@ -269,6 +324,8 @@ private:
     std::map<int, bool> mBuiltInSensors;
     GFunctionGeneratorWindow* mFunctionGeneratorWindow = nullptr;
     GStateMachine<EFGenPlayState> mPlayState;
-    bool mAudioLiveReadoutRestart = true;
+    // Set by every start of the live readouts (the main thread), cleared by
+    // the first microphone query (the live-readout worker).
+    std::atomic<bool> mAudioLiveReadoutRestart{true};
     std::wstring mBrowserFolder;
 };

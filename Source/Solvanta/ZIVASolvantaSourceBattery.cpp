@@ -65,6 +65,7 @@ void ZIVASolvantaSource::ForgetCachedSettings()
         BatteryRead() = false;
     }
     sUpdateOffered = false;
+    ForgetAudioLivePeriod();
 }
 
 bool ZIVASolvantaSource::GetBatteryChargePercent(double* percent)

@@ -788,12 +788,14 @@ TEST_F(SolvantaHandlers, DigitalEventsFailuresAndOtherEventSensors)
 
 TEST_F(SolvantaHandlers, AudioReadsTheCommonCountOfEveryMicrophone)
 {
-    auto [source, handler] = Make<ZIVACollectHandlerSolvantaAudio, FakeHandheld>(0.001);
+    // A standard audio rate: the handheld snaps any other to one.
+    const double period = 1.0 / 8000.0;
+    auto [source, handler] = Make<ZIVACollectHandlerSolvantaAudio, FakeHandheld>(period);
     AddSensor(source, 8, 0.0, 1.0, L"ZJQMIC", 13);
     AddSensor(source, 9, 0.0, 1.0, L"ZJQMIC", 13);
     ASSERT_EQ(0, PrepareAndStart(*handler));
     EXPECT_EQ(2u, handler->GetMicrophones().size());
-    EXPECT_EQ(std::vector<double>{0.001}, source->mAudioPeriods);
+    EXPECT_EQ(std::vector<double>{period}, source->mAudioPeriods);
     EXPECT_EQ(1, source->mAudioMasks);
 
     // Nothing on the first: nothing read.
@@ -813,8 +815,8 @@ TEST_F(SolvantaHandlers, AudioReadsTheCommonCountOfEveryMicrophone)
     const std::vector<double> times = Values(*handler, 0);
     ASSERT_EQ(800u, times.size());
     EXPECT_NEAR(0.0, times[0], 1e-12);
-    EXPECT_NEAR(0.001, times[1], 1e-12);
-    EXPECT_NEAR(0.799, times[799], 1e-9);
+    EXPECT_NEAR(period, times[1], 1e-12);
+    EXPECT_NEAR(799 * period, times[799], 1e-9);
 }
 
 TEST_F(SolvantaHandlers, AudioSendsQueuedOutputCommandsAndLeavesOtherSensorsEmpty)

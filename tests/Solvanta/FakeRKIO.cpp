@@ -394,7 +394,9 @@ int FakeRKIO::SendCmdAndGetResponse(Handle device, unsigned char command, const 
     if (unit->hasSystem && command >= 164 && command <= 178 && !unit->replies.count(command))
         return AnswerSystem(unit->system, command, parameters, length, response, responseLength);
     const Reply reply = Answer(*unit, command);
-    if (reply.status != 0)
+    // A failing reply without bytes or length leaves the caller's buffer
+    // alone; one with them is an error reply the unit sent.
+    if (reply.status != 0 && reply.bytes.empty() && reply.length < 0)
         return reply.status;
     if (response && responseLength)
     {
@@ -403,7 +405,7 @@ int FakeRKIO::SendCmdAndGetResponse(Handle device, unsigned char command, const 
             std::memcpy(response, reply.bytes.data(), copied);
         *responseLength = reply.length >= 0 ? reply.length : static_cast<int>(copied);
     }
-    return 0;
+    return reply.status;
 }
 
 int FakeRKIO::SendCmd(Handle device, unsigned char command, const unsigned char* parameters, int length,

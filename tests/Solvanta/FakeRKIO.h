@@ -43,6 +43,8 @@ public:
 
     struct Reply
     {
+        // With a failing status: the unit's error reply (none when empty
+        // and no length is set).
         std::vector<unsigned char> bytes;
         int status = 0;
         // The reply length reported; -1: the bytes' count.

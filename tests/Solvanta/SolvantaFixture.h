@@ -75,6 +75,8 @@ class Controller : public ZIVABrain
 {
 public:
     void AutoSetupAllLiveInterfaces(bool) override {}
+    // A drop counter's calibration runs, as far as the windows ask.
+    void SetDropCounterRunning(bool running) { mDropCounterRunning = running; }
 
 protected:
     void WaitMilliseconds(unsigned) override {}

@@ -1,6 +1,7 @@
 // The device windows of the Tarvik family: the interface window in its wide
 // and compact layouts, the remote set-up dialog and the firmware-update
-// window; and the power meter's remote set-up dialog.
+// window; the power meter's remote set-up dialog and the Garmin receiver's
+// retrieve dialog.
 #include "CWinDialogTemplate.h"
 
 namespace
@@ -162,6 +163,33 @@ CWinDialogTemplate FirmwareUpdate()
     dialog.controls.push_back({1, Kind::DefaultPushButton, L"OK", 247, 101, 35, 14});
     return dialog;
 }
+// The kinds and the selection buttons above; below them ten rows of check
+// boxes and, at the same places, ten rows of radio buttons beside the
+// scroll bar.
+CWinDialogTemplate GPSGarminRetrieve()
+{
+    CWinDialogTemplate dialog = CWinDialogTemplate::Make(
+        2959, L"Retrieve Remote GPS Data...", 163, 218,
+        {
+            {kNone, Kind::GroupBox, L"Select Data Type To Retrieve:", 7, 7, 149, 52},
+            {2121, Kind::RadioButton, L"&Waypoints", 14, 20, 66, 10},
+            {2120, Kind::RadioButton, L"&Tracks", 14, 32, 66, 10},
+            {2116, Kind::RadioButton, L"&Routes", 14, 44, 66, 10},
+            {2118, Kind::PushButton, L"&Select All", 86, 19, 63, 14},
+            {2095, Kind::PushButton, L"&Clear Selection", 86, 37, 63, 14},
+            {kNone, Kind::GroupBox, L"&Choose Data to Retrieve:", 7, 63, 149, 130},
+            {2119, Kind::Static, L"(You can select more than one)", 14, 75, 135, 9},
+        });
+    for (int row = 0; row < 10; ++row)
+        dialog.controls.push_back({2096 + row, Kind::CheckBox, L"", 14, 87 + row * 10, 122, 10});
+    for (int row = 0; row < 10; ++row)
+        dialog.controls.push_back({2106 + row, Kind::RadioButton, L"", 14, 87 + row * 10, 122, 10});
+    dialog.controls.push_back({2117, Kind::ScrollBar, L"", 139, 87, 10, 100});
+    dialog.controls.push_back({2153, Kind::PushButton, L"&Help", 7, 198, 45, 14});
+    dialog.controls.push_back({1, Kind::DefaultPushButton, L"OK", 59, 198, 45, 14});
+    dialog.controls.push_back({2, Kind::PushButton, L"Cancel", 111, 198, 45, 14});
+    return dialog;
+}
 } // namespace
 
 void CWinDialogTemplate::AddDeviceTemplates(std::vector<CWinDialogTemplate>* templates)
@@ -171,4 +199,5 @@ void CWinDialogTemplate::AddDeviceTemplates(std::vector<CWinDialogTemplate>* tem
     templates->push_back(TarvikRemoteSetup());
     templates->push_back(WattsUpRemoteSetup());
     templates->push_back(FirmwareUpdate());
+    templates->push_back(GPSGarminRetrieve());
 }

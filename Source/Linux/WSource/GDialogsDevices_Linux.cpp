@@ -5,6 +5,7 @@
 #include "SRemoteDataDetectedDlgData.h"
 #include "SRemoteRetrieveDlgData.h"
 
+#include "CWinGPSGarminRetrieveRemoteDataDlg.h"
 #include "CWinRemoteDataDetectedDlg.h"
 #include "CWinRemoteRetrieveDlg.h"
 #include "CWinTarvikRemoteSetupDlg.h"
@@ -78,13 +79,15 @@ bool GDialogs::DoRemoteRetrieveDlg(SRemoteRetrieveDlgData* data)
     return ok;
 }
 
-// The retrieve window comes with the GPS interface windows; until then a
-// retrieval ends as cancelled.
+// Without user interface it ends as cancelled: nothing is chosen as it
+// opens, and OK needs a choice.
 bool GDialogs::DoGPSGarminRetrieveRemoteDataDlg(SGPSRetrieveSelection* selection)
 {
     if (const auto standIn = GetStandIn(&DoGPSGarminRetrieveRemoteDataDlg))
         return (*standIn)(selection);
-    return false;
+    if (!selection)
+        return false;
+    return Detail::RunModalDialog<CWinGPSGarminRetrieveRemoteDataDlg>(selection);
 }
 
 // True when the user confirmed with OK; without user interface it closes
