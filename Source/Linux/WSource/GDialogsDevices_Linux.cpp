@@ -4,6 +4,7 @@
 #include "SRemoteDataDetectedDlgData.h"
 #include "SRemoteRetrieveDlgData.h"
 
+#include "CWinLaunchGoogleMapsDlg.h"
 #include "CWinRemoteDataDetectedDlg.h"
 #include "CWinRemoteRetrieveDlg.h"
 #include "CWinTarvikRemoteSetupDlg.h"
@@ -71,6 +72,18 @@ bool GDialogs::DoGPSGarminRetrieveRemoteDataDlg(SGPSRetrieveSelection* selection
     if (const auto standIn = GetStandIn(&DoGPSGarminRetrieveRemoteDataDlg))
         return (*standIn)(selection);
     return false;
+}
+
+// True when the user confirmed with OK; without user interface it closes
+// as OK.
+bool GDialogs::DoLaunchGoogleMapsDlg(SGoogleMapsSettings* settings)
+{
+    if (const auto standIn = GetStandIn(&DoLaunchGoogleMapsDlg))
+        return (*standIn)(settings);
+    if (!settings)
+        return false;
+    CWinLaunchGoogleMapsDlg dialog(settings);
+    return dialog.DoModal() == CWinSmartDialog::kIDOK;
 }
 
 // True when the user confirmed with OK; without user interface it closes
