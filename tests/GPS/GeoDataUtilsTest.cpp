@@ -376,7 +376,9 @@ TEST_F(GeoAxis, ALongitudeSpanAcrossTwoZonesUsesTheSynthesizedEasting)
         zone31 = zone31 || labels[i].find(L"[31]") != std::wstring::npos;
         zone32 = zone32 || labels[i].find(L"[32]") != std::wstring::npos;
         if (i > 0)
+        {
             EXPECT_GT(ticks[i], ticks[i - 1]);
+        }
     }
     EXPECT_TRUE(zone31);
     EXPECT_TRUE(zone32);
