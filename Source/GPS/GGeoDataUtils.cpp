@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwctype>
 #include <limits>
 
 int GGeoDataUtils::sGlobalGeoDisplayType = 0;
@@ -68,6 +69,14 @@ std::wstring OutOfRangeText(double value)
 std::wstring MetresText(double metres)
 {
     return GGeoDataUtils::PadWithLeadingZeros(GTextUtils::ConvertNumberToString(metres, 0, 1, false), 7);
+}
+
+// The number the whole text is (blanks around it allowed), else NaN: "44d"
+// is no number.
+double WholeNumber(const std::wstring& text)
+{
+    double value = kNaN;
+    return GTextUtils::TryConvertStringToNumber(text, &value) ? value : kNaN;
 }
 
 // What the walk of the synthesized easting steps by, finest last.
@@ -348,12 +357,12 @@ double GGeoDataUtils::ParseGeoText(const std::wstring& text, int geoRole, int ge
             if (m != std::wstring::npos)
             {
                 withMinutes = true;
-                const double minutes = GTextUtils::ConvertStringToNumber(work.substr(0, m));
+                const double minutes = WholeNumber(work.substr(0, m));
                 value = degrees < 0 ? degrees - minutes / 60.0 : degrees + minutes / 60.0;
             }
         }
         if (!withMinutes)
-            value = GTextUtils::ConvertStringToNumber(text);
+            value = WholeNumber(text);
         const wchar_t negative = latitudeRole ? L'S' : L'W';
         const wchar_t positive = latitudeRole ? L'N' : L'E';
         if (work.find(negative) != std::wstring::npos)
@@ -370,9 +379,9 @@ double GGeoDataUtils::ParseGeoText(const std::wstring& text, int geoRole, int ge
     if (geoDisplay != 2)
         return defaultValue;
     std::wstring work;
-    for (wchar_t c : GTextUtils::ConvertToUppercase(text))
+    for (wchar_t c : text)
         if (c != L' ')
-            work += c;
+            work += static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
     int zone = 10;
     wchar_t band = L'I';
     const size_t open = work.find(L'[');
@@ -387,7 +396,7 @@ double GGeoDataUtils::ParseGeoText(const std::wstring& text, int geoRole, int ge
         // writes them.
         work.erase(std::min(open, close), std::max(open, close) - std::min(open, close) + 1);
     }
-    const double metres = GTextUtils::ConvertStringToNumber(work);
+    const double metres = WholeNumber(work);
     if (!std::isfinite(metres))
         return defaultValue;
     double latitude = 0, longitude = 0;

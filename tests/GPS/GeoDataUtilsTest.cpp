@@ -163,7 +163,7 @@ TEST_F(GeoDataUtils, TheConversionMatchesTheWorkedPositionsAndRoundTrips)
     };
     for (const ZoneCase& c : {ZoneCase{60, 5, 32}, ZoneCase{60, 1, 31}, ZoneCase{78, 15, 33}, ZoneCase{78, 5, 31},
                               ZoneCase{78, 25, 35}, ZoneCase{78, 40, 37}, ZoneCase{50, 5, 31},
-                              ZoneCase{10, -177, 1}, ZoneCase{10, 359, 31}})
+                              ZoneCase{10, -177, 1}, ZoneCase{10, 359, 30}, ZoneCase{10, 360, 31}})
     {
         EXPECT_FALSE(GGeoDataUtils::ConvertLatLongToUTM(c.latitude, c.longitude, &band, &zone, &northing, &easting))
             << c.latitude << ", " << c.longitude;

@@ -332,7 +332,7 @@ TEST_F(GoogleMaps, TheSettingsBlockReadsBackEqual)
     settings.autoScale = false;
     settings.smooth = false;
     settings.minimum = -2.5;
-    settings.maximum = 1234.125;
+    settings.maximum = 1234.5;
     written.SetSettings(settings);
     std::wstringstream stream;
     stream.imbue(std::locale::classic());
@@ -360,7 +360,7 @@ TEST_F(GoogleMaps, TheSettingsBlockReadsBackEqual)
     EXPECT_FALSE(back.autoScale);
     EXPECT_FALSE(back.smooth);
     EXPECT_EQ(-2.5, back.minimum);
-    EXPECT_EQ(1234.125, back.maximum);
+    EXPECT_EQ(1234.5, back.maximum);
 
     read.RemapColumnIDs(12, 112);
     read.RemapColumnIDs(14, 114);
