@@ -180,8 +180,11 @@ void GLaunchGoogleMapsDlg::ResetControls()
         mRowLabels.push_back(label);
         mSettings->annotations.push_back(annotation);
     }
+    // A page of the seven rows shown: a longer page would leave the last
+    // rows out of the scroll bar's reach.
     if (!mRowLabels.empty())
-        GDialogs::OSSetScrollRange(mPlatformDialog, kScrollBarID, 0, static_cast<int>(mRowLabels.size()) - 1, 10);
+        GDialogs::OSSetScrollRange(mPlatformDialog, kScrollBarID, 0, static_cast<int>(mRowLabels.size()) - 1,
+                                   kVisibleRows);
     GDialogs::OSSetScrollPosition(mPlatformDialog, kScrollBarID, 0);
     UpdateAnnotationRows();
 }

@@ -136,16 +136,20 @@ TEST_F(GoogleMaps, ADocumentWithoutColumnsTakesTheGeographicOnes)
     // Cancelled: nothing kept, nothing written.
     EXPECT_EQ(0, Maps().GetLatitudeColumnID());
     EXPECT_TRUE(mOpened.empty());
+}
 
-    // Ten positions: markers, no line.
+// Ten positions: markers, no line.
+TEST_F(GoogleMaps, TenPositionsShowMarkersWithoutALine)
+{
+    Column(L"Time", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    GColumn* latitude = Column(L"Lat", {45, 45.1, 45.2, 45.3, 45.4, 45.5, 45.6, 45.7, 45.8, 45.9}, 1);
+    Column(L"Lon", {7, 7, 7, 7, 7, 7, 7, 7, 7, 7}, 2);
     SGoogleMapsSettings fewer;
-    mRun->DeleteDataObject(L"Lat");
-    GColumn* shortLatitude = Column(L"Lat2", {45, 45.1, 45.2, 45.3, 45.4, 45.5, 45.6, 45.7, 45.8, 45.9}, 1);
     Launch([&](SGoogleMapsSettings* settings) {
         fewer = *settings;
         return false;
     });
-    EXPECT_EQ(shortLatitude->GetID(), fewer.latitudeColumnID);
+    EXPECT_EQ(latitude->GetID(), fewer.latitudeColumnID);
     EXPECT_FALSE(fewer.drawLine);
     EXPECT_TRUE(fewer.showMarkers);
 }
@@ -167,7 +171,7 @@ TEST_F(GoogleMaps, TheTrackIsColouredByTheLineColumn)
         settings->smooth = false;
         settings->minimum = 0;
         settings->maximum = 100;
-        settings->color = GXColor(0x1200, 0x3400, 0x5600);
+        settings->color = GXColor(0x1212, 0x3434, 0x5656);
         settings->annotations.assign(5, L"");
         return true;
     });
@@ -185,7 +189,9 @@ TEST_F(GoogleMaps, TheTrackIsColouredByTheLineColumn)
         EXPECT_NE(std::string::npos, record.find("|3=1|4=0|5=" + colours[n - 1] + "|")) << n << " " << record;
     }
     EXPECT_NE(violet, red);
-    EXPECT_EQ("#123456", Narrow(GGoogleMaps::ColorToHexText(GXColor(0x12ff, 0x3400, 0x56aa))));
+    // Each channel times 255 / 65535, truncated.
+    EXPECT_EQ("#123456", Narrow(GGoogleMaps::ColorToHexText(GXColor(0x1212, 0x3434, 0x5656))));
+    EXPECT_EQ("#ff0011", Narrow(GGoogleMaps::ColorToHexText(GXColor(0xffff, 0x00ff, 0x1200))));
     // The settings confirmed are kept, the document modified.
     EXPECT_EQ(latitude->GetID(), Maps().GetLatitudeColumnID());
     EXPECT_TRUE(Brain().GetDocument()->IsModified());

@@ -130,6 +130,9 @@ TEST_F(LaunchGoogleMapsDialog, ManyPositionsScrollAndFewShowTheirRowsOnly)
             EXPECT_EQ(3, dialog->GetLogic().GetFirstVisibleRow());
             EXPECT_NE(std::wstring::npos, TextOf(dialog, Dlg::kFirstRowButtonID).find(L"4:"))
                 << GTextUtils::ConvertWideToNarrow(TextOf(dialog, Dlg::kFirstRowButtonID));
+            // The scroll bar reaches the last position.
+            EXPECT_EQ(3, scroll->maximum());
+            EXPECT_EQ(0u, TextOf(dialog, Dlg::kFirstRowButtonID + 6).find(L"10:"));
             Click(dialog, 1);
         });
     EXPECT_TRUE(ok);
