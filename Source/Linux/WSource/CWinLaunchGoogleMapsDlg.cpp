@@ -47,9 +47,15 @@ CWinLaunchGoogleMapsDlg::CWinLaunchGoogleMapsDlg(SGoogleMapsSettings* settings)
     WUtils::SubclassDialogItem(this, Logic::kColorComboID, new CColorComboBox(this));
     auto* annotation = new QPlainTextEdit(this);
     WUtils::SubclassDialogItem(this, Logic::kAnnotationEditID, annotation);
+    // The picture goes in after the swap, which would give it the
+    // placeholder's text.
     if (QWidget* scale = GetDlgItem(Logic::kColorScaleID))
-        WUtils::SubclassDialogItem(this, Logic::kColorScaleID,
-                                   MakeColorScale(this, scale->width(), scale->height()));
+    {
+        QLabel* picture = MakeColorScale(this, scale->width(), scale->height());
+        const QPixmap pixmap = picture->pixmap();
+        WUtils::SubclassDialogItem(this, Logic::kColorScaleID, picture);
+        picture->setPixmap(pixmap);
+    }
 
     if (auto* ok = qobject_cast<QAbstractButton*>(GetDlgItem(kIDOK)))
         connect(ok, &QAbstractButton::clicked, this, [this] { OnOK(); });
