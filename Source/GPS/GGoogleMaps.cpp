@@ -386,6 +386,9 @@ bool GGoogleMaps::ProcessTag(GFileIO& reader, int tag)
     const auto number = [&] { return GTextUtils::ConvertStringToNumber(reader.GetTagContent(tag)); };
     switch (tag)
     {
+    case GFileIO::kEndTag:
+        // The block's own end: nothing to read past it.
+        return true;
     case GFileIO::kTagGoogleMapsLatitudeColumnID:
         mSettings.latitudeColumnID = integer();
         return true;

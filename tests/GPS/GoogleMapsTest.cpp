@@ -346,11 +346,14 @@ TEST_F(GoogleMaps, TheSettingsBlockReadsBackEqual)
     const std::wstring text = stream.str();
     EXPECT_NE(std::wstring::npos, text.find(L"GoogleMapsingleColor"));
 
-    std::wistringstream in(text);
+    // A tag after the block is the caller's, untouched.
+    std::wistringstream in(text + L"<GoogleMapsDrawLine>1</GoogleMapsDrawLine>");
     GFileIO reader(in, 0, L"");
     ASSERT_EQ(GFileIO::kTagGoogleMapsSettings, reader.GetNextTag());
     GGoogleMaps read;
     read.ReadFromFile(reader);
+    EXPECT_EQ(GFileIO::kReadOK, reader.GetReadError());
+    EXPECT_EQ(GFileIO::kTagGoogleMapsDrawLine, reader.GetNextTag());
     const SGoogleMapsSettings& back = read.GetSettings();
     EXPECT_EQ(11, back.latitudeColumnID);
     EXPECT_EQ(12, back.longitudeColumnID);
