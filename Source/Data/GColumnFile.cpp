@@ -441,8 +441,8 @@ void GColumn::WriteToXDUDStream(std::wostream& stream)
     GFileIO::WriteInt(stream, T::kTagColumnDataType, mDataType);
     GFileIO::WriteTag(stream, T::kTagStartTime, TimeToText(mStartTime));
     GFileIO::WriteTag(stream, T::kTagTimeOfDayFormat, GTextUtils::EscapeForTag(mTimeOfDayFormat, false));
-    GFileIO::WriteTag(stream, T::kTagColumnGeoRole, GGeoDataUtils::GetGeoRoleCode(mGeoRole));
-    GFileIO::WriteTag(stream, T::kTagColumnGeoDisplay, GGeoDataUtils::GetGeoDisplayCode(mGeoDisplay));
+    GFileIO::WriteTag(stream, T::kTagColumnGeoRole, GGeoDataUtils::GeoRoleToKeyword(mGeoRole));
+    GFileIO::WriteTag(stream, T::kTagColumnGeoDisplay, GGeoDataUtils::GeoDisplayTypeToKeyword(mGeoDisplay));
     GFileIO::WriteFlag(stream, T::kTagColumnUserCreated, mUserCreated);
     GFileIO::WriteInt(stream, T::kTagColumnPPStyle, mPointStyle);
     GFileIO::WriteInt(stream, T::kTagColumnPPSize, mPointSize);
@@ -673,10 +673,10 @@ bool GColumn::ProcessTag(GFileIO& reader, int tag)
         mGaugetonCalcEquation = content();
         return true;
     case T::kTagColumnGeoRole:
-        mGeoRole = GGeoDataUtils::GetGeoRoleFromCode(content());
+        mGeoRole = GGeoDataUtils::KeywordToGeoRole(content());
         return true;
     case T::kTagColumnGeoDisplay:
-        SetGeoDisplay(GGeoDataUtils::GetGeoDisplayFromCode(content()));
+        SetGeoDisplay(GGeoDataUtils::KeywordToGeoDisplayType(content()));
         return true;
     case T::kTagColumnCells:
         if (!ReadCells(reader))

@@ -157,8 +157,8 @@ double GColumn::TextToValue(const std::wstring& text, const SNumberFormat& forma
     }
     else if (IsLatitudeOrLongitude(format.geoRole))
     {
-        const double value = GGeoDataUtils::ParseGeoValue(text, format.geoRole, format.geoDisplay,
-                                                          std::numeric_limits<double>::quiet_NaN());
+        const double value = GGeoDataUtils::ParseGeoText(text, format.geoRole, format.geoDisplay,
+                                                         std::numeric_limits<double>::quiet_NaN());
         if (std::isfinite(value))
             result = value;
         else

@@ -479,8 +479,8 @@ void GAxis::UpdateTicks()
         if (const auto* graph = dynamic_cast<const GUIGraph2D*>(owner))
         {
             const double otherMinimum = vertical ? graph->GetXMin() : graph->GetValueAxisMin();
-            if (GGeoDataUtils::ComputeGeoTicks(first->GetID(), minimum, maximum, otherMinimum, &majorTicks,
-                                               &storedLabels, &caption, &minorTicksPerInterval))
+            if (GGeoDataUtils::ComputeUTMAxisTicks(first->GetID(), minimum, maximum, otherMinimum, &majorTicks,
+                                                   &storedLabels, &minorTicksPerInterval))
                 return;
         }
     }

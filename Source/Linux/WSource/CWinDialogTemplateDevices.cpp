@@ -1,7 +1,7 @@
 // The device windows of the Tarvik family: the interface window in its wide
 // and compact layouts, the remote set-up dialog and the firmware-update
-// window; the power meter's remote set-up dialog and the Garmin receiver's
-// retrieve dialog.
+// window; the power meter's remote set-up dialog, the Garmin receiver's
+// retrieve dialog and the map-launch dialog.
 #include "CWinDialogTemplate.h"
 
 namespace
@@ -190,10 +190,59 @@ CWinDialogTemplate GPSGarminRetrieve()
     dialog.controls.push_back({2, Kind::PushButton, L"Cancel", 111, 198, 45, 14});
     return dialog;
 }
+
+// The map-launch dialog: the position columns and the track line on the
+// left, the markers and the annotation of each position on the right.
+CWinDialogTemplate LaunchGoogleMaps()
+{
+    CWinDialogTemplate dialog;
+    dialog.id = 2982;
+    dialog.caption = L"Create Google Map";
+    dialog.width = 407;
+    dialog.height = 259;
+    dialog.controls = {
+        {kNone, Kind::Static, L"La&titude:", 7, 9, 40, 8},
+        {2071, Kind::ComboBox, L"", 50, 7, 145, 12},
+        {kNone, Kind::Static, L"Lon&gitude:", 7, 25, 40, 8},
+        {2072, Kind::ComboBox, L"", 50, 23, 145, 12},
+        {2057, Kind::CheckBox, L"Draw Color-Coded &Line:", 7, 44, 120, 10},
+        {2068, Kind::RadioButton, L"&Single Color", 17, 58, 60, 10},
+        {2059, Kind::PushButton, L"", 80, 57, 20, 12},
+        {2058, Kind::ComboBox, L"", 104, 57, 91, 12},
+        {2062, Kind::RadioButton, L"Use Data Column With G&raduated Color", 17, 74, 175, 10},
+        {2061, Kind::Static, L"&Column:", 27, 89, 35, 8},
+        {2060, Kind::ComboBox, L"", 64, 87, 131, 12},
+        {2069, Kind::CheckBox, L"Smooth &Values", 27, 104, 80, 10},
+        {2056, Kind::RadioButton, L"Use Min/Max &From Column ", 27, 118, 120, 10},
+        {2063, Kind::RadioButton, L"S&et Min/Max Manually", 27, 131, 120, 10},
+        {2067, Kind::Static, L"M&in (violet):", 37, 146, 50, 8},
+        {2066, Kind::Edit, L"", 90, 144, 60, 12},
+        {2065, Kind::Static, L"Ma&x (red):", 37, 161, 50, 8},
+        {2064, Kind::Edit, L"", 90, 159, 60, 12},
+        {2055, Kind::Static, L"GOOGLE_MAPS_DRAW_LINE", 27, 178, 168, 10},
+        {2073, Kind::CheckBox, L"Show Text &Markers:", 210, 7, 90, 10},
+        {2054, Kind::Static, L"&Display Options:", 220, 22, 62, 8},
+        {2075, Kind::ComboBox, L"", 285, 20, 115, 12},
+        {2074, Kind::Static, L"Col&umn:", 220, 38, 62, 8},
+        {2076, Kind::ComboBox, L"", 285, 36, 115, 12},
+        {2077, Kind::CheckBox, L"&Open All Annotations by Default", 220, 53, 170, 10},
+        {2050, Kind::GroupBox, L"&Annotation:", 210, 67, 190, 165},
+        {2070, Kind::Static, L"", 216, 78, 178, 16},
+    };
+    for (int row = 0; row < 7; ++row)
+        dialog.controls.push_back({2078 + row, Kind::RadioButton, L"", 216, 96 + 11 * row, 165, 10});
+    dialog.controls.push_back({2085, Kind::ScrollBar, L"", 384, 95, 10, 78});
+    dialog.controls.push_back({2049, Kind::Edit, L"", 216, 176, 178, 50});
+    dialog.controls.push_back({2153, Kind::PushButton, L"&Help", 7, 238, 50, 14});
+    dialog.controls.push_back({1, Kind::DefaultPushButton, L"OK", 296, 238, 50, 14});
+    dialog.controls.push_back({2, Kind::PushButton, L"Cancel", 350, 238, 50, 14});
+    return dialog;
+}
 } // namespace
 
 void CWinDialogTemplate::AddDeviceTemplates(std::vector<CWinDialogTemplate>* templates)
 {
+    templates->push_back(LaunchGoogleMaps());
     templates->push_back(TarvikWide());
     templates->push_back(TarvikCompact());
     templates->push_back(TarvikRemoteSetup());

@@ -6,6 +6,7 @@
 #include "SRemoteRetrieveDlgData.h"
 
 #include "CWinGPSGarminRetrieveRemoteDataDlg.h"
+#include "CWinLaunchGoogleMapsDlg.h"
 #include "CWinRemoteDataDetectedDlg.h"
 #include "CWinRemoteRetrieveDlg.h"
 #include "CWinTarvikRemoteSetupDlg.h"
@@ -88,6 +89,18 @@ bool GDialogs::DoGPSGarminRetrieveRemoteDataDlg(SGPSRetrieveSelection* selection
     if (!selection)
         return false;
     return Detail::RunModalDialog<CWinGPSGarminRetrieveRemoteDataDlg>(selection);
+}
+
+// True when the user confirmed with OK; without user interface it closes
+// as OK.
+bool GDialogs::DoLaunchGoogleMapsDlg(SGoogleMapsSettings* settings)
+{
+    if (const auto standIn = GetStandIn(&DoLaunchGoogleMapsDlg))
+        return (*standIn)(settings);
+    if (!settings)
+        return false;
+    CWinLaunchGoogleMapsDlg dialog(settings);
+    return dialog.DoModal() == CWinSmartDialog::kIDOK;
 }
 
 // True when the user confirmed with OK; without user interface it closes
