@@ -36,6 +36,4 @@ public:
     // The kind of dragged data the area accepts; 0 none.
     std::int32_t acceptDropKind = 0;
     std::wstring toolTip;
-    // The area holds controls of the element (a movie's control sets).
-    bool controlArea = false;
 };

@@ -142,19 +142,14 @@ void GUIQuickTimeMovie::InitControlBarStates()
 
 void GUIQuickTimeMovie::DefineElementAreas()
 {
-    struct Definition
-    {
-        const wchar_t* name;
-        int cursor;
-        bool control;
-    };
-    for (const Definition& d : {Definition{kContentArea, 53, false}, Definition{kVAArea, 0, true},
-                                Definition{kTopArea, 53, true}, Definition{kMovieArea, 0, true}})
-    {
-        GXElementArea area(2, d.cursor, 9);
-        area.controlArea = d.control;
-        SetElementArea(d.name, area);
-    }
+    for (const auto& [name, cursor] :
+         {std::pair{kContentArea, 53}, std::pair{kVAArea, 0}, std::pair{kTopArea, 53}, std::pair{kMovieArea, 0}})
+        SetElementArea(name, GXElementArea(2, cursor, 9));
+}
+
+bool GUIQuickTimeMovie::IsControlArea(const std::wstring& name)
+{
+    return name == kVAArea || name == kTopArea || name == kMovieArea;
 }
 
 // --- Document ---
@@ -165,7 +160,10 @@ void GUIQuickTimeMovie::WriteToXDUDStream(std::wostream& stream)
         return;
     GFileIO::WriteStartTag(stream, GFileIO::kTagPageMovie, true);
     GUIQuickTime::WriteToXDUDStream(stream);
-    GFileIO::WriteDouble(stream, GFileIO::kTagQTMovieOverrideRate, GetFrameRate());
+    // A movie never measured (its file missing) has no rate of its own to
+    // keep: the stand-in rate written would later override the real one.
+    if (std::isfinite(overrideFrameRate) || std::isfinite(naturalFrameRate))
+        GFileIO::WriteDouble(stream, GFileIO::kTagQTMovieOverrideRate, GetFrameRate());
     GFileIO::WriteEndTag(stream, GFileIO::kTagPageMovie, true);
 }
 
@@ -646,13 +644,8 @@ void GUIQuickTimeMovie::GetOverlayTimeWindow(double* start, double* end) const
 
 void GUIQuickTimeMovie::XDrawAfterCachedBitmap(GXDrawingContext* context)
 {
-    if (fileFound)
-    {
-        double start = 0.0;
-        double end = 0.0;
-        GetOverlayTimeWindow(&start, &end);
-        videoAnalysis.UpdateFramePoints(start, end, -1);
-    }
+    // The video-analysis marks of GetOverlayTimeWindow are drawn here once
+    // the analysis draws its overlay.
     GUIQuickTime::XDrawAfterCachedBitmap(context);
 }
 

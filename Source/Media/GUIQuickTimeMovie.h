@@ -79,6 +79,9 @@ public:
     virtual void CreateMoviePlayer();
 
     // --- Page element ---
+    // Whether the named area holds control sets (the movie bar, the top
+    // strip, the video-analysis column) rather than the picture.
+    static bool IsControlArea(const std::wstring& name);
     std::wstring GetContextualMenuKey() const override;
     void ResizeElementAreas(GXDrawingContext* context) override;
     double GetFrameMargin() const override;

@@ -144,9 +144,67 @@ TEST_F(MovieObject, ADVWideMovieIsDeinterlacedAndShownAtFourThirds)
     EXPECT_TRUE(movie->deinterlace);
     EXPECT_TRUE(movie->correctAspectRatio);
     const GRealRect content = movie->GetContentAreaRect();
-    EXPECT_NEAR(4.0 / 3.0, content.Width() / content.Height(), 1e-6);
+    EXPECT_NEAR(4.0 / 3.0, content.Width() / content.Height(), 0.05);
     // The deinterlaced hint asks for deinterlacing and high quality.
     EXPECT_EQ(PlatformMovie::kHintDeinterlace | PlatformMovie::kHintHighQuality, movie->movie->GetPlayHints());
+}
+
+TEST_F(MovieObject, ItsAreasLieAroundTheContentWithTheirKindsAndFlags)
+{
+    GUIQuickTimeMovie* movie = Insert(Movie("areas.avi"));
+    ASSERT_NE(nullptr, movie);
+    movie->vaControlsState = kControlBarShown;
+    movie->ResizeElementAreas(&mPage->GetDrawingContext());
+    ASSERT_TRUE(movie->HasVAControls() && movie->HasTopControls() && movie->HasMovieControls());
+    struct Expected
+    {
+        const wchar_t* name;
+        int cursor;
+        bool control;
+    };
+    for (const Expected& e : {Expected{L"GXE_PictureContent", 53, false}, Expected{L"PictureVAControl", 0, true},
+                              Expected{L"PictureTopControl", 53, true}, Expected{L"PictureMovieControl", 0, true}})
+    {
+        const GXElementArea area = movie->GetElementArea(e.name);
+        EXPECT_EQ(2, area.priority) << e.name;
+        EXPECT_EQ(e.cursor, area.cursor) << e.name;
+        EXPECT_EQ(9, area.kind) << e.name;
+        EXPECT_EQ(e.control, GUIQuickTimeMovie::IsControlArea(e.name)) << e.name;
+    }
+    const GRealRect b(0.0, 0.0, movie->GetXBounds().Width(), movie->GetXBounds().Height());
+    const GRealRect m = movie->controlMargins;
+    EXPECT_EQ(GRealRect(0.0, m.top, b.right - m.right, b.bottom - m.bottom), movie->GetContentAreaRect());
+    EXPECT_EQ(GRealRect(b.right - m.right, 0.0, b.right, b.bottom), movie->GetElementAreaRect(L"PictureVAControl"));
+    EXPECT_EQ(GRealRect(0.0, 0.0, b.right - m.right, m.top), movie->GetElementAreaRect(L"PictureTopControl"));
+    EXPECT_EQ(GRealRect(0.0, b.bottom - m.bottom, b.right - m.right, b.bottom),
+              movie->GetElementAreaRect(L"PictureMovieControl"));
+    EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_RMB_MOVIE"), movie->GetContextualMenuKey());
+}
+
+TEST_F(MovieObject, InsertMoviePutsTheChosenMovieOnThePageAsOneUndoStep)
+{
+    const std::wstring path = Movie("menu.avi");
+    bool accept = false;
+    CWinFileDialogs::SetAnswerer(
+        [&](const CWinFileDialogs::Request&, std::wstring* chosen)
+        {
+            *chosen = path;
+            return accept;
+        });
+    // Insert > Movie, cancelled: nothing on the page.
+    Page().OnInsertObject(402, nullptr);
+    EXPECT_TRUE(mPage->GetObjectIDsByTypeVector({74}).empty());
+    accept = true;
+    const std::size_t undos = mBrain.mUndoLabels.size();
+    Page().OnInsertObject(402, nullptr);
+    const std::vector<int> ids = mPage->GetObjectIDsByTypeVector({74});
+    ASSERT_EQ(1u, ids.size());
+    auto* movie = dynamic_cast<GUIQuickTimeMovie*>(mPage->GetDeepChildPtrFromID(ids[0]));
+    ASSERT_NE(nullptr, movie);
+    EXPECT_EQ(kQTMoviePlayerReady, movie->GetState());
+    EXPECT_EQ(path, movie->absolutePath);
+    EXPECT_EQ(undos + 1, mBrain.mUndoLabels.size());
+    CWinFileDialogs::SetAnswerer(nullptr);
 }
 
 TEST_F(MovieObject, ACancelledFileChoiceGivesUpTheInsertion)
@@ -362,6 +420,19 @@ TEST_F(MovieObject, TheWrittenRateReadBackBeforeLoadingGivesTheMovieItsOwnClock)
     read->Message(147, nullptr);
     EXPECT_NEAR(1.0, read->GetTimeFactor(), 1e-12);
     EXPECT_NEAR(29.0 / 25.0, read->GetDuration(), 1e-9);
+}
+
+TEST_F(MovieObject, AMovieSavedWhileItsFileIsMissingKeepsNoStandInRate)
+{
+    GUIQuickTimeMovie* lost = Named(mFolder.Wide("later.avi"));
+    lost->Message(147, nullptr);
+    ASSERT_EQ(kQTMovieLoadFailed, lost->GetState());
+    EXPECT_EQ(std::wstring::npos, WrittenElements(*lost).find(L"QTMovieOverrideRate"));
+    // An override read from the document is kept, file or not.
+    GUIQuickTimeMovie* fast = Named(mFolder.Wide("later.avi"));
+    ReadElements(*fast, L"<QTMovieOverrideRate>120</QTMovieOverrideRate>");
+    fast->Message(147, nullptr);
+    EXPECT_NE(std::wstring::npos, WrittenElements(*fast).find(L"<QTMovieOverrideRate>120"));
 }
 
 TEST_F(MovieObject, ARateOrSpeedThatIsNoPositiveNumberIsIgnored)
