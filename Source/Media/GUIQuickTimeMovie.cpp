@@ -40,6 +40,12 @@ std::int32_t Truncate(double value)
 {
     if (!(value == value))
         return 0;
+    // A time value that went through seconds and back (29 / 25 * 25 gives
+    // 28.999999999999996) is the whole value it came from, not the one
+    // below it.
+    const double whole = std::round(value);
+    if (std::fabs(value - whole) < 1e-6)
+        value = whole;
     if (value >= 2147483647.0)
         return 2147483647;
     if (value <= -2147483648.0)
@@ -293,7 +299,11 @@ void GUIQuickTimeMovie::Reload(int message)
     if (state.mCurrentState != kQTMovieEmpty)
         return;
     if (needsVAOriginInit)
+    {
+        // The reset forgets whose analysis it is.
         videoAnalysis.ResetVA();
+        videoAnalysis.owner = this;
+    }
     int error = 0;
     if (!LoadQTObject(&error, false))
     {

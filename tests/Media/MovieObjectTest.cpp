@@ -143,8 +143,10 @@ TEST_F(MovieObject, ADVWideMovieIsDeinterlacedAndShownAtFourThirds)
     ASSERT_NE(nullptr, movie);
     EXPECT_TRUE(movie->deinterlace);
     EXPECT_TRUE(movie->correctAspectRatio);
+    // The frame lies around the content on every side.
     const GRealRect content = movie->GetContentAreaRect();
-    EXPECT_NEAR(4.0 / 3.0, content.Width() / content.Height(), 0.05);
+    const double frame = 2.0 * movie->GetFrameMargin();
+    EXPECT_NEAR(4.0 / 3.0, (content.Width() - frame) / (content.Height() - frame), 1e-9);
     // The deinterlaced hint asks for deinterlacing and high quality.
     EXPECT_EQ(PlatformMovie::kHintDeinterlace | PlatformMovie::kHintHighQuality, movie->movie->GetPlayHints());
 }
@@ -254,6 +256,8 @@ TEST_F(MovieObject, WhatIsNoMovieIsRefusedWithTheRightMessage)
         EXPECT_EQ(kQTMovieLoadFailed, movie.GetState()) << path;
         EXPECT_EQ(std::vector<std::wstring>{text}, boxes.Texts()) << path;
         EXPECT_EQ(nullptr, movie.player);
+        // Only a regular file of the name counts as found.
+        EXPECT_EQ(text == invalid, movie.fileFound) << path;
     }
 }
 

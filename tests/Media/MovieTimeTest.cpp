@@ -239,8 +239,9 @@ TEST_F(MovieSync, TheRecordListsDataSetsWithTimeAndPicksTheOnlyOne)
     mMovie->SetTimeOffset(0.25);
     SVideoSync sync;
     mMovie->CreateSVideoSync(sync);
-    EXPECT_EQ((std::vector<std::wstring>{GTextUtils::GetStringByKey(L"ZUZI_NONE"), L"Run"}), sync.dataSetNames);
-    EXPECT_EQ(L"Run", sync.dataSetName);
+    EXPECT_EQ((std::vector<std::wstring>{GTextUtils::GetStringByKey(L"ZUZI_NONE"), mRun->GetName()}),
+              sync.dataSetNames);
+    EXPECT_EQ(mRun->GetName(), sync.dataSetName);
     EXPECT_NEAR(0.4, sync.movieTime, 1e-12);
     EXPECT_NEAR(0.15, sync.graphTime, 1e-12);
     EXPECT_EQ(1, sync.graphTimeUnits);
@@ -251,7 +252,7 @@ TEST_F(MovieSync, TheRecordListsDataSetsWithTimeAndPicksTheOnlyOne)
 TEST_F(MovieSync, ApplyingSetsTheOffsetTheAnalysisThePreferencesAndTheReplayWindow)
 {
     SVideoSync sync;
-    sync.dataSetName = L"Run";
+    sync.dataSetName = mRun->GetName();
     sync.movieTime = 2.0;
     sync.movieTimeUnits = 1;
     sync.graphTime = 500.0;
