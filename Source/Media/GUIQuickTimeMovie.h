@@ -1,7 +1,37 @@
-// The movie (page-object type 74): a movie file shown on the page, optionally in step with a data set.
+// The movie (page-object type 74): a movie file shown on the page, optionally
+// in step with a data set. It keeps the movie's clock (time values of the
+// media layer, a frame rate the user may impose, the offset to a data set),
+// owns the player and lives through seven states.
 #pragma once
 
+#include "GStateMachine.h"
 #include "GUIQuickTime.h"
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+class GUIMoviePlayer;
+class PlatformMovie;
+struct SExamineInfo;
+struct SMovieOptions;
+struct SMoviePlayback;
+struct SVideoSync;
+
+enum EQTMovieState : int
+{
+    kQTMovieNew = 0,
+    // No media-layer movie.
+    kQTMovieEmpty = 1,
+    // The movie is open; no player.
+    kQTMovieLoaded = 2,
+    kQTMovieLoadFailed = 3,
+    // The player runs; no frame surface yet.
+    kQTMoviePlayerReady = 4,
+    // Frames can be drawn.
+    kQTMovieFrameReady = 5,
+    kQTMovieState6 = 6
+};
 
 class GUIQuickTimeMovie : public GUIQuickTime
 {
@@ -11,13 +41,135 @@ public:
 
     const char* GetClassName() const override { return "GUIQuickTimeMovie"; }
 
-    // Its PageMovie element around the common elements; nothing while
-    // writing is off.
+    // --- Overrides, in slot order ---
+    // Its PageMovie element: the common elements, then the frame rate in
+    // use; nothing while writing is off.
     void WriteToXDUDStream(std::wostream& stream) override;
-
+    bool ProcessTag(GFileIO& reader, int tag) override;
+    int Message(int message, void* data) override;
+    void DebugTrace() override {}
+    // A movie without a picture is not shown as one.
+    bool IsVisible() const override { return hasPicture; }
     // A new movie is fitted into 280 by 210 screen pixels.
     double GetMaxContentWidth() const override;
     double GetMaxContentHeight() const override;
     std::wstring GetMissingFileText() const override;
+    double GetCurrentFrameStartTime() const override;
+    double GetCurrentTime() const override;
+    double GetDuration() const override { return duration; }
+    int GetCurrentFrameIndex() const override;
+    int GetFrameCount() const override;
+    double GetTimeOffset() const override { return timeOffset; }
+    double GetReplaySpeed() const override { return replaySpeed; }
+    double GetCurrentTimeValue() const override { return currentTimeValue; }
+    void SetTimeOffset(double offset) override { timeOffset = offset; }
+    // A speed that is not a finite positive number is ignored.
+    void SetReplaySpeed(double speed) override;
+    // Tells the video-sync window.
+    void SetCurrentTimeValue(double value) override;
     bool IsStillPicture() const override { return false; }
+    // A rate that is not a finite positive number means no override.
+    void SetOverrideFrameRate(double rate) override;
+    double GetFrameRate() const override;
+    double GetTimeFactor() const override;
+    double GetNaturalFrameRate() const override { return naturalFrameRate; }
+    // Opens the movie file; true on success, else the media layer's error.
+    virtual bool LoadQTObject(int* error, bool newlyInserted);
+    virtual void InitControlBarStates();
+    virtual void CreateMoviePlayer();
+
+    // --- Page element ---
+    // Whether the named area holds control sets (the movie bar, the top
+    // strip, the video-analysis column) rather than the picture.
+    static bool IsControlArea(const std::wstring& name);
+    std::wstring GetContextualMenuKey() const override;
+    void ResizeElementAreas(GXDrawingContext* context) override;
+    double GetFrameMargin() const override;
+    void XDrawSelf(GXDrawingContext* context) override;
+    void XDrawAfterCachedBitmap(GXDrawingContext* context) override;
+
+    // --- Options ---
+    void GetMovieOptions(SMovieOptions& options) const;
+    void ApplyMovieOptions(const SMovieOptions& options);
+    // The dialog on a copy of the record: the caller's record is restored
+    // on Cancel; true on OK.
+    static bool RunMovieOptionsDialog(SMovieOptions& options);
+    // The open-file dialog for movies; false on Cancel.
+    static bool ChooseMovieFile(GFileRef* file);
+
+    // --- Life ---
+    EQTMovieState GetState() const { return state.mCurrentState; }
+    // Back to state 1: player, frame surface and movie go, the members are
+    // re-initialised.
+    void ResetMedia();
+    void ResetContentSize();
+    void UpdateControlSets();
+    void InitFields();
+    bool PlayFrom(std::uint32_t startStamp);
+    bool Stop();
+    bool SeekSeconds(double seconds);
+    bool IsPlayerReady() const;
+    void UpdateMovieBarSlider();
+
+    // --- Clock and frames ---
+    bool IsAtEnd() const { return duration <= GetCurrentTime(); }
+    void Advance(double seconds);
+    double GetDurationTimeValue() const;
+    int FrameIndexAtTime(double timeValue) const;
+    int CountFrames() const;
+    double LastFrameTime() const;
+    double FrameStartAtOrBefore(double timeValue) const;
+    double NextFrameStart(double timeValue) const;
+    double NextFrameAfter(double timeValue) const;
+    double SnapToNearestFrame(double seconds) const;
+    void ComputeDuration();
+    // The overlay's window of movie times [start, end], seconds.
+    void GetOverlayTimeWindow(double* start, double* end) const;
+
+    // --- Data synchronisation ---
+    void CreateSVideoSync(SVideoSync& sync);
+    void ApplySVideoSync(const SVideoSync& sync);
+    void GoToExamineTime(const SExamineInfo& info);
+    static void StopReplay();
+    // Waits at most 10 ms for the playback record.
+    void SetReplayMode(bool on);
+
+    // The frame step of the media layer from the time value in the
+    // direction of the rate (+1 or -1); negative when none.
+    double NextInterestingTime(double timeValue, double direction) const;
+
+    // --- The movie's state, in order ---
+    GUIMoviePlayer* player = nullptr;
+    SMoviePlayback* playback = nullptr;
+    double replaySpeed = 1.0;
+    // Data seconds.
+    double duration = 0.0;
+    std::int32_t timeScale = 0;
+    double currentTimeValue = 0.0;
+    // Movie time minus data time, data seconds.
+    double timeOffset = 0.0;
+    double overrideFrameRate = std::numeric_limits<double>::quiet_NaN();
+    double naturalFrameRate = std::numeric_limits<double>::quiet_NaN();
+    // The time the media layer reported for the frame last drawn.
+    double shownTimeValue = 0.0;
+    mutable std::int32_t frameCacheTime = 0;
+    mutable std::int32_t frameCacheIndex = 0;
+    mutable std::int32_t frameCount = 0;
+    std::unique_ptr<PlatformMovie> movie;
+    GStateMachine<EQTMovieState> state;
+    // The frame surface (drawing of frames).
+    void* frameSurface = nullptr;
+    void* frameBits = nullptr;
+    void* frameInfo = nullptr;
+
+private:
+    // Reload after the document, undo or paste made the object (147-150).
+    void Reload(int message);
+    // Insert a new movie (258, 259): -1 when it gives up.
+    int Insert(const std::wstring* path, bool choose);
+    void DefineElementAreas();
+    void ApplyPlaybackHints(const wchar_t* key);
+    void FreeFrameSurface();
+    // Draws the frame shown (drawing of frames).
+    void OSTempDrawContent(GXDrawingContext* context);
 };

@@ -417,3 +417,10 @@ bool GVideoAnalysis::DeleteSelectedVAPoint()
     data.pointSelected = false;
     return true;
 }
+
+void GVideoAnalysis::ScaleTimeColumn(double) {}
+
+void GVideoAnalysis::SetVADataOffsetTime(double offset)
+{
+    data.offsetTime = offset;
+}

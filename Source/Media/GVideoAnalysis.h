@@ -162,6 +162,12 @@ public:
     // --- Point series and the time window ---
     int GetVADataSetID() const { return data.pointSeries.empty() ? 0 : data.pointSeries.front().dataSetID; }
     int GetVABaseColumnID() const { return data.pointSeries.empty() ? 0 : data.pointSeries.front().baseColumnID; }
+    // The analysis's time column multiplied by the factor (the movie's frame
+    // rate changed); it comes with the analysis's data set.
+    void ScaleTimeColumn(double factor);
+    // The analysis's data time minus its movie time, seconds; its columns
+    // follow with the analysis's data set.
+    void SetVADataOffsetTime(double offset);
     // The marks of [t0, t1] (movie time) of one series, or of all for -1.
     void UpdateFramePoints(double t0, double t1, int series);
     // Drop the series whose data set, or whose columns, are gone.

@@ -16,4 +16,6 @@ public:
 
     // Creates the window's dialog; it comes with the movies.
     bool OSInitialize() override;
+    // The movie's time changed: the window shows it; comes with its dialog.
+    void HandleMovieTimeChange() {}
 };

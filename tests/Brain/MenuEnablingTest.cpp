@@ -197,7 +197,8 @@ const SMenuCase kCases[] = {
      {{L"HFOp", false}, {L"HCOp", false}}},
     {"the video-capture window visible",
      [](MenuFixture& f) { f.Model().capture->mShown = true; },
-     {{L"GelP", false}, {L"vcap", false}, {L"GelF", false}, {L"FNew", true}}},
+     // Inserting a gel picture needs only the movie libraries, which are here.
+     {{L"GelP", false}, {L"vcap", false}, {L"GelF", true}, {L"FNew", true}}},
     {"the controller answers yes, temperature switch offered",
      [](MenuFixture& f)
      {

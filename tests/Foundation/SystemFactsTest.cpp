@@ -183,7 +183,8 @@ TEST(SystemFacts, AnswerForThisPlatform)
                 secondDot > firstDot + 1 && secondDot + 1 < kit.size() &&
                 kit.find(L'.', secondDot + 1) == std::wstring::npos)
         << GTextUtils::ConvertWideToNarrow(kit);
-    EXPECT_FALSE(GUtils::OSIsQuickTimeAvailable());
+    // Movies are read through FFmpeg, linked in.
+    EXPECT_TRUE(GUtils::OSIsQuickTimeAvailable());
     EXPECT_EQ(GUtils::GetJotIOLibraryVersion(), L"");
     EXPECT_FALSE(GUtils::OSGetRegisteredOwner().empty());
     EXPECT_EQ(GUtils::GetNativeFileExtension(), L"tvrk");

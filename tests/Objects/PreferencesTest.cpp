@@ -248,7 +248,8 @@ TEST_F(PreferencesTest, EveryRowHasItsKeyAndDefault)
                       prefs.mEnableMDLiveReadoutsOverride})
         EXPECT_TRUE(flag);
 
-    EXPECT_FALSE(prefs.IsQuickTimeAvailable());
+    // The movie libraries are linked in.
+    EXPECT_TRUE(prefs.IsQuickTimeAvailable());
     EXPECT_NE(prefs.GetPlatformCode(), 2);
     EXPECT_FALSE(prefs.GetProductVersion().empty());
     EXPECT_EQ(prefs.GetProductVersion(), GPreferences::OSGetProductVersion());

@@ -285,9 +285,10 @@ std::wstring GUtils::OSGetUSBDriverKitVersion()
     return PlatformUSBKit::Version();
 }
 
+// Movies are read through FFmpeg, which the program is linked with.
 bool GUtils::OSIsQuickTimeAvailable()
 {
-    return false;
+    return true;
 }
 
 void GUtils::OSPlayTone(int frequency, int milliseconds)

@@ -1,0 +1,187 @@
+#include "MovieFixtures.h"
+
+extern "C"
+{
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/imgutils.h>
+}
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+namespace
+{
+// Owns what one write made.
+struct Writer
+{
+    ~Writer()
+    {
+        if (output)
+        {
+            if (output->pb)
+                avio_closep(&output->pb);
+            avformat_free_context(output);
+        }
+        avcodec_free_context(&encoder);
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+    }
+
+    bool Open(const std::string& path, const std::string& container, const AVCodec* codec)
+    {
+        if (avformat_alloc_output_context2(&output, nullptr, container.c_str(), path.c_str()) < 0 || !codec)
+            return false;
+        stream = avformat_new_stream(output, nullptr);
+        encoder = avcodec_alloc_context3(codec);
+        frame = av_frame_alloc();
+        packet = av_packet_alloc();
+        return stream && encoder && frame && packet;
+    }
+
+    bool Start(const std::string& path)
+    {
+        if (output->oformat->flags & AVFMT_GLOBALHEADER)
+            encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        if (avcodec_open2(encoder, encoder->codec, nullptr) < 0)
+            return false;
+        if (avcodec_parameters_from_context(stream->codecpar, encoder) < 0)
+            return false;
+        stream->time_base = encoder->time_base;
+        if (avio_open(&output->pb, path.c_str(), AVIO_FLAG_WRITE) < 0)
+            return false;
+        return avformat_write_header(output, nullptr) >= 0;
+    }
+
+    // Sends a frame (null: the end) and writes the packets that come out.
+    bool Send(AVFrame* sent)
+    {
+        if (avcodec_send_frame(encoder, sent) < 0)
+            return false;
+        for (;;)
+        {
+            const int got = avcodec_receive_packet(encoder, packet);
+            if (got == AVERROR(EAGAIN) || got == AVERROR_EOF)
+                return true;
+            if (got < 0)
+                return false;
+            // Every frame has its length, the last one too (MP4 keeps a
+            // last frame without length out of the movie).
+            if (packet->duration <= 0)
+                if (const auto found = lengths.find(packet->pts); found != lengths.end())
+                    packet->duration = found->second;
+            av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
+            packet->stream_index = stream->index;
+            if (av_interleaved_write_frame(output, packet) < 0)
+                return false;
+        }
+    }
+
+    bool Finish() { return Send(nullptr) && av_write_trailer(output) >= 0; }
+
+    AVFormatContext* output = nullptr;
+    AVStream* stream = nullptr;
+    AVCodecContext* encoder = nullptr;
+    AVFrame* frame = nullptr;
+    AVPacket* packet = nullptr;
+    // Frame time to frame length, encoder time base.
+    std::map<std::int64_t, std::int64_t> lengths;
+};
+} // namespace
+
+int MovieFixtures::GreyOfFrame(int n)
+{
+    return std::min(255, 8 * n);
+}
+
+bool MovieFixtures::WriteMovie(const std::string& path, const MovieSpec& spec)
+{
+    Writer w;
+    const bool mjpeg = spec.codec == "mjpeg";
+    if (!w.Open(path, spec.container, avcodec_find_encoder(mjpeg ? AV_CODEC_ID_MJPEG : AV_CODEC_ID_MPEG4)))
+    {
+        ADD_FAILURE() << "no " << spec.container << " muxer or " << spec.codec << " encoder";
+        return false;
+    }
+    AVCodecContext* c = w.encoder;
+    c->width = spec.width;
+    c->height = spec.height;
+    c->time_base = spec.times.empty() ? AVRational{1, spec.rate} : AVRational{1, spec.timeBase};
+    c->framerate = AVRational{spec.rate, 1};
+    c->pix_fmt = mjpeg ? AV_PIX_FMT_YUVJ420P : AV_PIX_FMT_YUV420P;
+    c->gop_size = spec.gop;
+    c->max_b_frames = spec.maxBFrames;
+    c->bit_rate = 400000;
+    if (!w.Start(path))
+    {
+        ADD_FAILURE() << "cannot start writing " << path;
+        return false;
+    }
+    AVFrame* f = w.frame;
+    f->format = c->pix_fmt;
+    f->width = c->width;
+    f->height = c->height;
+    if (av_frame_get_buffer(f, 0) < 0)
+        return false;
+    for (int n = 0; n < spec.frames; ++n)
+    {
+        if (av_frame_make_writable(f) < 0)
+            return false;
+        for (int y = 0; y < c->height; ++y)
+            std::memset(f->data[0] + y * f->linesize[0], GreyOfFrame(n), static_cast<size_t>(c->width));
+        for (int plane = 1; plane < 3; ++plane)
+            for (int y = 0; y < c->height / 2; ++y)
+                std::memset(f->data[plane] + y * f->linesize[plane], 128, static_cast<size_t>(c->width / 2));
+        f->pts = spec.times.empty() ? n : spec.times[static_cast<size_t>(n)];
+        const bool last = n + 1 == spec.frames;
+        w.lengths[f->pts] = spec.times.empty() ? 1
+                            : last            ? 40
+                                              : spec.times[static_cast<size_t>(n) + 1] - f->pts;
+        if (!w.Send(f))
+        {
+            ADD_FAILURE() << "cannot encode frame " << n;
+            return false;
+        }
+    }
+    if (!w.Finish())
+    {
+        ADD_FAILURE() << "cannot finish " << path;
+        return false;
+    }
+    return true;
+}
+
+bool MovieFixtures::WriteSoundOnly(const std::string& path, double seconds)
+{
+    Writer w;
+    if (!w.Open(path, "wav", avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE)))
+        return false;
+    AVCodecContext* c = w.encoder;
+    c->sample_rate = 8000;
+    c->sample_fmt = AV_SAMPLE_FMT_S16;
+    av_channel_layout_default(&c->ch_layout, 1);
+    c->time_base = AVRational{1, c->sample_rate};
+    if (!w.Start(path))
+        return false;
+    AVFrame* f = w.frame;
+    f->format = c->sample_fmt;
+    f->nb_samples = 800;
+    av_channel_layout_copy(&f->ch_layout, &c->ch_layout);
+    if (av_frame_get_buffer(f, 0) < 0)
+        return false;
+    const int total = static_cast<int>(seconds * c->sample_rate);
+    for (int at = 0; at < total; at += f->nb_samples)
+    {
+        if (av_frame_make_writable(f) < 0)
+            return false;
+        std::memset(f->data[0], 0, static_cast<size_t>(f->nb_samples) * 2);
+        f->pts = at;
+        if (!w.Send(f))
+            return false;
+    }
+    return w.Finish();
+}

@@ -1,0 +1,37 @@
+// Movies written for the tests with FFmpeg's own encoders: small pictures
+// whose frame n is filled with grey level 8n, so that a drawn pixel names
+// the frame.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct MovieSpec
+{
+    // The muxer: "avi" or "mp4".
+    std::string container = "avi";
+    // "mpeg4" or "mjpeg".
+    std::string codec = "mpeg4";
+    int frames = 30;
+    int width = 64;
+    int height = 48;
+    // Frames per second; the time base is 1 / rate unless times are given.
+    int rate = 25;
+    // B-frames and a short group of pictures.
+    int maxBFrames = 0;
+    int gop = 12;
+    // Uneven frame times, in units of 1 / timeBase (one per frame).
+    std::vector<std::int64_t> times;
+    int timeBase = 0;
+};
+
+namespace MovieFixtures
+{
+// Writes the movie; false (with a test failure) when FFmpeg refused.
+bool WriteMovie(const std::string& path, const MovieSpec& spec);
+// Only a sound stream (PCM in WAV) of the length in seconds.
+bool WriteSoundOnly(const std::string& path, double seconds);
+// The grey level of frame n.
+int GreyOfFrame(int n);
+} // namespace MovieFixtures
