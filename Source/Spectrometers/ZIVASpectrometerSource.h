@@ -280,10 +280,16 @@ public:
     // Gives the device the file's version and refreshes the source's.
     virtual int EndFirmwareUpdate();
 
-    // The wavelength selection and the calibration dialog come with the
-    // spectrometer dialogs.
-    virtual void SelectWavelengths() {}
-    virtual void DoCalibration() {}
+    // ===== Calibration and wavelength selection =====
+    // The dark and reference calibration dialog; on OK the source keeps
+    // the spectra (pixels too close to their dark become missing) and the
+    // integration time found, refills its panel and stores everything in
+    // the preferences, or, with calibration disabled, uses raw values.
+    virtual void DoCalibration();
+    // The select-wavelengths dialog over a preview spectrum; on OK the
+    // source's sensors and the collection mode are rebuilt. Nothing while a
+    // collection runs.
+    virtual void SelectWavelengths();
 
 protected:
     // The automatic wavelength range of the bound device's pixels.

@@ -1,11 +1,14 @@
 // Factories of the device dialogs.
 #include "GDialogs.h"
 #include "GDialogsGPS.h"
+#include "GDialogsSpectrometer.h"
 #include "SRemoteDataDetectedDlgData.h"
 #include "SRemoteRetrieveDlgData.h"
+#include "SSpectrometerCalibrationDlgData.h"
 
 #include "CWinRemoteDataDetectedDlg.h"
 #include "CWinRemoteRetrieveDlg.h"
+#include "CWinSpectrometerCalibrationDlg.h"
 #include "CWinTarvikRemoteSetupDlg.h"
 #include "CWinTyndrelRemoteSetupDlg.h"
 #include "GDialogsRun_Linux.h"
@@ -83,4 +86,13 @@ bool GDialogs::DoTarvikRemoteSetupDlg(ZIVATarvikSource* source)
         return false;
     CWinTarvikRemoteSetupDlg dialog(source);
     return dialog.DoModal() == CWinSmartDialog::kIDOK;
+}
+
+bool GDialogs::DoSpectrometerCalibrationDlg(SSpectrometerCalibrationDlgData* data)
+{
+    if (const auto standIn = GetStandIn(&DoSpectrometerCalibrationDlg))
+        return (*standIn)(data);
+    if (!data || !data->source)
+        return false;
+    return Detail::RunModalDialog<CWinSpectrometerCalibrationDlg>(data);
 }

@@ -1,0 +1,4 @@
+// The spectrometer source's wavelength selection.
+#include "ZIVASpectrometerSource.h"
+
+void ZIVASpectrometerSource::SelectWavelengths() {}
