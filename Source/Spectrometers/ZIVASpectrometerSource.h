@@ -13,6 +13,7 @@
 
 #include "GDeviceIO.h"
 #include "GQZTThread.h"
+#include "SColumnOptions.h"
 #include "Spec_Middleware_Common.h"
 #include "ZIVASource.h"
 
@@ -290,6 +291,9 @@ public:
     // source's sensors and the collection mode are rebuilt. Nothing while a
     // collection runs.
     virtual void SelectWavelengths();
+    // The preview's Y column: the channel-1 sensor's units, named after
+    // the kind of values they are.
+    SColumnOptions GetYColumnOptionsForSelectWavelengths();
 
 protected:
     // The automatic wavelength range of the bound device's pixels.

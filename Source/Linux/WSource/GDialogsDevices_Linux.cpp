@@ -4,10 +4,12 @@
 #include "GDialogsSpectrometer.h"
 #include "SRemoteDataDetectedDlgData.h"
 #include "SRemoteRetrieveDlgData.h"
+#include "SSelectWavelengthsDlgData.h"
 #include "SSpectrometerCalibrationDlgData.h"
 
 #include "CWinRemoteDataDetectedDlg.h"
 #include "CWinRemoteRetrieveDlg.h"
+#include "CWinSelectWavelengthsDlg.h"
 #include "CWinSpectrometerCalibrationDlg.h"
 #include "CWinTarvikRemoteSetupDlg.h"
 #include "CWinTyndrelRemoteSetupDlg.h"
@@ -95,4 +97,13 @@ bool GDialogs::DoSpectrometerCalibrationDlg(SSpectrometerCalibrationDlgData* dat
     if (!data || !data->source)
         return false;
     return Detail::RunModalDialog<CWinSpectrometerCalibrationDlg>(data);
+}
+
+bool GDialogs::DoSelectWavelengthsDlg(SSelectWavelengthsDlgData* data)
+{
+    if (const auto standIn = GetStandIn(&DoSelectWavelengthsDlg))
+        return (*standIn)(data);
+    if (!data || data->valueLists.size() < 2 || data->columnOptions.size() < 2)
+        return false;
+    return Detail::RunModalDialog<CWinSelectWavelengthsDlg>(data);
 }
