@@ -109,6 +109,7 @@ TEST_F(SpectrometerCalibration, OpeningTakesTheDarkLampOffThenWarmsTheLampUp)
     EXPECT_TRUE(Enabled(*window, Dlg::kFinishID));
     EXPECT_FALSE(Enabled(*window, Dlg::kEndWarmUpID));
     EXPECT_EQ(GQZTTimer::kStopped, window->GetLogic().GetTimer().GetState());
+    Render(window.get(), "spectrometer-calibration.png");
 }
 
 // The integration times read, for references steered to each side of the
@@ -290,4 +291,18 @@ TEST_F(SpectrometerCalibration, WithoutADeviceThereIsNoDialog)
     source.DoCalibration();
     EXPECT_EQ(0, dialog.Calls());
     EXPECT_FALSE(source.IsCalibrationDone());
+}
+
+// Without user interface the dialog cannot take a reference: it ends as
+// Cancel rather than handing the source a dark alone.
+TEST_F(SpectrometerCalibration, WithoutUserInterfaceTheDialogEndsWithoutCalibrating)
+{
+    SteeredSpectrometer& source = AddBoundSource();
+    PanelOf(source);
+    source.dark.assign(10, 50.0);
+    source.light = [](int) { return std::vector<double>(10, 3000.0); };
+    source.DoCalibration();
+    EXPECT_EQ(1u, source.darkReads.size()) << "the dialog ran";
+    EXPECT_FALSE(source.IsCalibrationDone());
+    EXPECT_FALSE(source.IsCalibrated());
 }

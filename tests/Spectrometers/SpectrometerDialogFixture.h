@@ -23,7 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <QWidget>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -188,6 +192,15 @@ protected:
         std::vector<ZIVASensor*> sensors;
         C().GetSensorPtrVector(sensors, idName, source.GetID());
         return sensors;
+    }
+    // With DUNMAR_RENDER_FOLDER set, the window is kept there as a picture.
+    static void Render(QWidget* window, const char* picture)
+    {
+        if (const char* folder = std::getenv("DUNMAR_RENDER_FOLDER"))
+        {
+            window->show();
+            window->grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(picture));
+        }
     }
     static std::string Number(double value)
     {

@@ -143,6 +143,7 @@ TEST_F(SpectrometerSelection, OpeningChoosesTheModeAndScrollsToTheSelection)
     std::wstring band;
     GDialogs::OSGetControlText(window.get(), Dlg::kSampleModeID, &band);
     EXPECT_EQ(L"One wavelength", band);
+    Render(window.get(), "select-wavelengths.png");
 }
 
 TEST_F(SpectrometerSelection, InBandModeATickOrAClickReplacesTheWavelength)

@@ -33,3 +33,9 @@ void CWinSpectrometerCalibrationDlg::OnOK()
     if (mLogic.OnOK())
         done(kIDOK);
 }
+
+int CWinSpectrometerCalibrationDlg::OnCloseWithoutUI()
+{
+    done(mLogic.OnOK() ? kIDOK : kIDCancel);
+    return 0;
+}

@@ -20,6 +20,11 @@ public:
     void OnHelp() override { mLogic.OnHelp(); }
     void OnOK();
 
+protected:
+    // Without user interface no reference is taken: the dialog ends as OK
+    // would only when it could (raw values chosen), else with Cancel.
+    int OnCloseWithoutUI() override;
+
 private:
     GSpectrometerCalibrationDlg mLogic;
     SSpectrometerCalibrationDlgData* mData;
