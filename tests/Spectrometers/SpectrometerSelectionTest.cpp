@@ -259,18 +259,30 @@ TEST_F(SourceSelection, ANewTimeBasedSetUpMakesOneChannelPerRunAndResetsTheColle
 
 TEST_F(SourceSelection, AnUnchangedOKAppliesNothingWithOneSpectrometerAndAgainWithTwo)
 {
-    SteeredSpectrometer& source = FullSpectrumSource();
-    ZIVASensor* before = C().GetSensorForChannelIndex(source.GetID(), 1);
-    ScopedDialogDouble dialog(&GDialogs::DoSelectWavelengthsDlg, [](SSelectWavelengthsDlgData*) { return true; });
+    SteeredSpectrometer& source = AddBoundSource();
+    Collection().SetCollectMode(GCollectionRecord::kTimeBased);
+    ASSERT_TRUE(C().ConnectSensorToChannel(source.GetID(), 1, L"OO_WAVE", 0, false));
+    const double wavelength = source.GetWavelengths()[static_cast<std::size_t>(source.GetIndexFromWavelength(500))];
+    C().GetSensorForChannelIndex(source.GetID(), 1)->SetWavelength(wavelength);
+    const int before = C().GetSensorForChannelIndex(source.GetID(), 1)->GetID();
+    ScopedDialogDouble dialog(&GDialogs::DoSelectWavelengthsDlg,
+                              [](SSelectWavelengthsDlgData* data)
+                              {
+                                  EXPECT_EQ(1, std::count(data->selected.begin(), data->selected.end(), true));
+                                  return true;
+                              });
     source.SelectWavelengths();
-    EXPECT_EQ(before, C().GetSensorForChannelIndex(source.GetID(), 1));
+    EXPECT_EQ(before, C().GetSensorForChannelIndex(source.GetID(), 1)->GetID());
 
-    // With a second spectrometer the same OK sets the source up anew: the
-    // full-spectrum sensor is connected again.
+    // With a second spectrometer the same OK sets the source up anew.
     AddSource();
-    C().RemoveSensorFromChannel(source.GetID(), 1, true, false);
     source.SelectWavelengths();
-    EXPECT_EQ(1u, Sensors(source, L"OO_FULL").size());
+    ZIVASensor* again = C().GetSensorForChannelIndex(source.GetID(), 1);
+    ASSERT_NE(nullptr, again);
+    EXPECT_NE(before, again->GetID());
+    EXPECT_EQ(L"OO_WAVE", again->GetIDName());
+    EXPECT_DOUBLE_EQ(wavelength, again->GetWavelength());
+    EXPECT_EQ(2, dialog.Calls());
 }
 
 TEST_F(SourceSelection, CancellingTheStoreQuestionKeepsTheSetUpButNotTheSampleMode)
