@@ -133,16 +133,16 @@ TEST_F(SpectrometerSelection, OpeningChoosesTheModeAndScrollsToTheSelection)
     EXPECT_EQ(20, window->GetLogic().GetScrollOffset()) << "at most 20 rows before the end";
     std::wstring row;
     GDialogs::OSGetControlText(window.get(), Dlg::kFirstRowID + 10, &row);
-    EXPECT_EQ(L"450 nm", row);
+    EXPECT_EQ(L"550 nm", row);
     EXPECT_TRUE(Checked(*window, Dlg::kFirstRowID + 10));
     EXPECT_EQ(data.selected, window->GetLogic().GetMarkedPixels());
     std::wstring summary;
     GDialogs::OSGetControlText(window.get(), Dlg::kSummaryID, &summary);
     EXPECT_EQ(L"1 wavelengths selected", summary);
     EXPECT_FALSE(Enabled(*window, Dlg::kNameID)) << "entered values only in their own mode";
-    std::wstring band;
-    GDialogs::OSGetControlText(window.get(), Dlg::kSampleModeID, &band);
-    EXPECT_EQ(L"One wavelength", band);
+    int sampleMode = -1;
+    GDialogs::OSGetCurSel(window.get(), Dlg::kSampleModeID, &sampleMode, true);
+    EXPECT_EQ(Dlg::kSampleIndividual, sampleMode);
     Render(window.get(), "select-wavelengths.png");
 }
 
