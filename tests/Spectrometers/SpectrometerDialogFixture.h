@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,7 @@ protected:
     }
     ~SpectrometerDialogFixture() override
     {
+        mPanels.clear();
         DeleteBrain();
         ZIVASpectrometerSource::GHSpecCloseAllSpectrometers();
         Spec_CloseAllSpectrometers();
@@ -182,7 +184,8 @@ protected:
         auto* panel = dynamic_cast<ZIVASpectrometerInterface*>(main ? main->GetDUDInterface(source.GetID()) : nullptr);
         if (!panel)
         {
-            panel = new ZIVASpectrometerInterface(main, source.GetID());
+            mPanels.push_back(std::make_unique<ZIVASpectrometerInterface>(main, source.GetID()));
+            panel = mPanels.back().get();
             source.SetInterfaceWindowID(panel->GetID());
         }
         return *panel;
@@ -219,4 +222,6 @@ private:
     Factory mFactory;
     PlatformUSBDirect* mUSBBefore = nullptr;
     int mNodes = 0;
+    // The panels made here (the main window keeps those it makes).
+    std::vector<std::unique_ptr<ZIVASpectrometerInterface>> mPanels;
 };

@@ -72,6 +72,8 @@ protected:
         auto window = std::make_unique<CWinSelectWavelengthsDlg>(&data);
         window->resize(window->size());
         window->OnInitDialog();
+        // The preview lays itself out (and autoscales) as it is first drawn.
+        window->GetGraphButton().grab();
         return window;
     }
     static bool Checked(CWinSelectWavelengthsDlg& window, int id)
@@ -151,8 +153,8 @@ TEST_F(SpectrometerSelection, InBandModeATickOrAClickReplacesTheWavelength)
     SSelectWavelengthsDlgData data = Record(Dlg::kModeTimeBased, Dlg::kSampleBand);
     data.selected[3] = true;
     auto window = Open(data);
-    ASSERT_EQ(0, window->GetLogic().GetScrollOffset());
-    window->GetLogic().OnWavelengthCheck(7);
+    ASSERT_EQ(3, window->GetLogic().GetScrollOffset()) << "the selection's row comes first";
+    window->GetLogic().OnWavelengthCheck(4);
     EXPECT_EQ(Selection(40, {7}), data.selected);
 
     ClickAt(*window, 501);
