@@ -47,6 +47,9 @@ SColumnOptions ZIVASpectrometerSource::GetYColumnOptionsForSelectWavelengths()
     options.objectOptions.units = units;
     options.objectOptions.name = Text(L"ZUZI_SENSORMAP_UNITS_ABSORBANCE");
     options.objectOptions.shortName = Text(L"ZUZI_SPECTROMETER_ABS");
+    options.objectOptions.nameSet = true;
+    options.objectOptions.shortNameSet = true;
+    options.objectOptions.unitsSet = true;
 
     SSensorRecord record;
     if (!ZIVASensorMap::FindSensorRecordByName(L"OO_FULL", &record))
@@ -128,6 +131,8 @@ void ZIVASpectrometerSource::SelectWavelengths()
     SColumnOptions xOptions = GColumn::GetDefaultColumnOptions();
     xOptions.objectOptions.name = Text(L"ZUZI_SPECTROMETER_WAVELENGTH");
     xOptions.objectOptions.units = Text(L"ZUZI_SPECTROMETER_WAVELENGTH_UNITS");
+    xOptions.objectOptions.nameSet = true;
+    xOptions.objectOptions.unitsSet = true;
     const SColumnOptions yOptions = GetYColumnOptionsForSelectWavelengths();
     data.columnOptions = {xOptions, yOptions};
     data.collectionMode = record ? record->GetCollectMode() : GCollectionRecord::kFullSpectrum;

@@ -52,11 +52,12 @@ protected:
         }
         data.valueLists = {wavelengths, preview};
         data.wavelengths = wavelengths;
-        data.columnOptions.resize(2);
+        data.columnOptions.assign(2, GColumn::GetDefaultColumnOptions());
+        for (SColumnOptions& options : data.columnOptions)
+            options.objectOptions.nameSet = options.objectOptions.unitsSet = true;
         data.columnOptions[0].objectOptions.name = L"Wavelength";
         data.columnOptions[0].objectOptions.units = L"nm";
         data.columnOptions[1].objectOptions.name = L"Absorbance";
-        data.columnOptions[1].objectOptions.shortName = L"Abs";
         data.selected.assign(40, false);
         data.selectable.assign(40, true);
         data.collectionMode = mode;

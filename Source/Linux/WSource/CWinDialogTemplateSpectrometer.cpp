@@ -50,7 +50,7 @@ CWinDialogTemplate SelectWavelengths()
             {2511, Kind::Static, L"&Units:", 357, 85, 50, 10},
             {2510, Kind::Edit, L"", 409, 83, 62, 12},
             {2042, Kind::PushButton, L"IS", 473, 83, 14, 12},
-            {6133, Kind::ComboBox, L"", 349, 99, 138, 60},
+            {6133, Kind::ComboBox, L"", 349, 98, 138, 13},
             {2505, Kind::CheckBox, L"Co&mbine Contiguous Wavelengths", 349, 114, 140, 10},
             {6134, Kind::GroupBox, L"", 499, 4, 102, 224},
             {2515, Kind::ScrollBar, L"", 587, 12, 10, 212},
