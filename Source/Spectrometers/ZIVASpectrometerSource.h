@@ -13,6 +13,7 @@
 
 #include "GDeviceIO.h"
 #include "GQZTThread.h"
+#include "SColumnOptions.h"
 #include "Spec_Middleware_Common.h"
 #include "ZIVASource.h"
 
@@ -280,10 +281,19 @@ public:
     // Gives the device the file's version and refreshes the source's.
     virtual int EndFirmwareUpdate();
 
-    // The wavelength selection and the calibration dialog come with the
-    // spectrometer dialogs.
-    virtual void SelectWavelengths() {}
-    virtual void DoCalibration() {}
+    // ===== Calibration and wavelength selection =====
+    // The dark and reference calibration dialog; on OK the source keeps
+    // the spectra (pixels too close to their dark become missing) and the
+    // integration time found, refills its panel and stores everything in
+    // the preferences, or, with calibration disabled, uses raw values.
+    virtual void DoCalibration();
+    // The select-wavelengths dialog over a preview spectrum; on OK the
+    // source's sensors and the collection mode are rebuilt. Nothing while a
+    // collection runs.
+    virtual void SelectWavelengths();
+    // The preview's Y column: the channel-1 sensor's units, named after
+    // the kind of values they are.
+    SColumnOptions GetYColumnOptionsForSelectWavelengths();
 
 protected:
     // The automatic wavelength range of the bound device's pixels.

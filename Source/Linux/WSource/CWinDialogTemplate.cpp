@@ -510,6 +510,7 @@ std::vector<CWinDialogTemplate> MakeTemplates()
     CWinDialogTemplate::AddApplicationTemplates(&templates);
     CWinDialogTemplate::AddAnalysisTemplates(&templates);
     CWinDialogTemplate::AddDeviceTemplates(&templates);
+    CWinDialogTemplate::AddSpectrometerTemplates(&templates);
 
     // The floating data browser: six icon buttons over the data list; the
     // buttons' texts are only their mnemonics.

@@ -91,6 +91,8 @@ public:
     // The Tarvik's interface window, its remote set-up dialog and the
     // firmware-update window; the power meter's remote set-up dialog.
     static void AddDeviceTemplates(std::vector<CWinDialogTemplate>* templates);
+    // The spectrometer's calibration and wavelength selection.
+    static void AddSpectrometerTemplates(std::vector<CWinDialogTemplate>* templates);
 
     // The font of the template: the named face where it is installed,
     // otherwise the application's own sans face, at the template's size.

@@ -2,13 +2,18 @@
 #include "GDialogs.h"
 #include "GDialogsGPS.h"
 #include "GDialogsWattsUp.h"
+#include "GDialogsSpectrometer.h"
 #include "SRemoteDataDetectedDlgData.h"
 #include "SRemoteRetrieveDlgData.h"
+#include "SSelectWavelengthsDlgData.h"
+#include "SSpectrometerCalibrationDlgData.h"
 
 #include "CWinGPSGarminRetrieveRemoteDataDlg.h"
 #include "CWinLaunchGoogleMapsDlg.h"
 #include "CWinRemoteDataDetectedDlg.h"
 #include "CWinRemoteRetrieveDlg.h"
+#include "CWinSelectWavelengthsDlg.h"
+#include "CWinSpectrometerCalibrationDlg.h"
 #include "CWinTarvikRemoteSetupDlg.h"
 #include "CWinTyndrelRemoteSetupDlg.h"
 #include "CWinWURemoteSetupDlg.h"
@@ -113,4 +118,22 @@ bool GDialogs::DoTarvikRemoteSetupDlg(ZIVATarvikSource* source)
         return false;
     CWinTarvikRemoteSetupDlg dialog(source);
     return dialog.DoModal() == CWinSmartDialog::kIDOK;
+}
+
+bool GDialogs::DoSpectrometerCalibrationDlg(SSpectrometerCalibrationDlgData* data)
+{
+    if (const auto standIn = GetStandIn(&DoSpectrometerCalibrationDlg))
+        return (*standIn)(data);
+    if (!data || !data->source)
+        return false;
+    return Detail::RunModalDialog<CWinSpectrometerCalibrationDlg>(data);
+}
+
+bool GDialogs::DoSelectWavelengthsDlg(SSelectWavelengthsDlgData* data)
+{
+    if (const auto standIn = GetStandIn(&DoSelectWavelengthsDlg))
+        return (*standIn)(data);
+    if (!data || data->valueLists.size() < 2 || data->columnOptions.size() < 2)
+        return false;
+    return Detail::RunModalDialog<CWinSelectWavelengthsDlg>(data);
 }
