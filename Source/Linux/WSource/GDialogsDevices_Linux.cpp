@@ -3,11 +3,14 @@
 #include "GDialogsGPS.h"
 #include "SRemoteDataDetectedDlgData.h"
 #include "SRemoteRetrieveDlgData.h"
+#include "SSolvantaFileTransportDlgData.h"
 
 #include "CWinRemoteDataDetectedDlg.h"
 #include "CWinRemoteRetrieveDlg.h"
+#include "CWinSolvantaFileTransportDlg.h"
 #include "CWinTarvikRemoteSetupDlg.h"
 #include "CWinTyndrelRemoteSetupDlg.h"
+#include "CWinVQTerminalDlg.h"
 #include "GDialogsRun_Linux.h"
 
 // The wireless sensor's dialogs come with the wireless sensor. Until then
@@ -83,4 +86,26 @@ bool GDialogs::DoTarvikRemoteSetupDlg(ZIVATarvikSource* source)
         return false;
     CWinTarvikRemoteSetupDlg dialog(source);
     return dialog.DoModal() == CWinSmartDialog::kIDOK;
+}
+
+// Several entries may be selected in delete mode only.
+bool GDialogs::DoSolvantaFileTransportDlg(SSolvantaFileTransportDlgData* data)
+{
+    if (const auto standIn = GetStandIn(&DoSolvantaFileTransportDlg))
+        return (*standIn)(data);
+    if (!data || !data->source)
+        return false;
+    const int templateID = data->mode == SSolvantaFileTransportDlgData::kDelete
+                               ? GSolvantaFileTransportDlg::kDeleteTemplateID
+                               : GSolvantaFileTransportDlg::kTemplateID;
+    return Detail::RunModalDialog<CWinSolvantaFileTransportDlg>(templateID, data);
+}
+
+bool GDialogs::DoVQTerminalDlg(ZIVASolvantaSource* source)
+{
+    if (const auto standIn = GetStandIn(&DoVQTerminalDlg))
+        return (*standIn)(source);
+    if (!source)
+        return false;
+    return Detail::RunModalDialog<CWinVQTerminalDlg>(source);
 }
