@@ -14,8 +14,6 @@ CWinSolvantaFileTransportDlg::CWinSolvantaFileTransportDlg(int templateID, SSolv
         connect(ok, &QAbstractButton::clicked, this, [this] { OnOK(); });
     if (auto* cancel = qobject_cast<QAbstractButton*>(GetDlgItem(kIDCancel)))
         connect(cancel, &QAbstractButton::clicked, this, [this] { reject(); });
-    if (auto* help = qobject_cast<QAbstractButton*>(GetDlgItem(kHelpButtonID)))
-        connect(help, &QAbstractButton::clicked, this, [this] { OnHelp(); });
     if (auto* up = qobject_cast<QAbstractButton*>(GetDlgItem(Logic::kUpID)))
         connect(up, &QAbstractButton::clicked, this, [this] { mLogic.OnUp(); });
     if (auto* newFolder = qobject_cast<QAbstractButton*>(GetDlgItem(Logic::kNewFolderID)))
