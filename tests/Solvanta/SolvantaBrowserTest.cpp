@@ -91,6 +91,8 @@ protected:
 
 TEST_F(Browser, SeveralHandheldsAreOfferedOneIsTakenAndNoneConnectsAFreeUnitForTheCommand)
 {
+    // A connection that fails is not tried again.
+    Boxes({false, false, false});
     ZIVASolvantaSource* reached = nullptr;
     ScopedDialogDouble terminal(&GDialogs::DoVQTerminalDlg,
                                 [&](ZIVASolvantaSource* source)
@@ -144,7 +146,7 @@ TEST_F(Browser, SeveralHandheldsAreOfferedOneIsTakenAndNoneConnectsAFreeUnitForT
 
     ScopedDialogDouble refused(&GDialogs::DoSelectNamesDlg, [](SSelectNamesDlgData*) { return false; });
     GSolvantaBrowser::RunTerminal();
-    EXPECT_EQ(4, terminal.Calls()) << "cancelling the choice ends the command";
+    EXPECT_EQ(3, terminal.Calls()) << "cancelling the choice ends the command";
     EXPECT_TRUE(mBoxes->Texts().empty());
 }
 
@@ -204,6 +206,7 @@ TEST_F(Browser, MovieFilesComeAlongUnderTheirOwnNamesAndOnlyIntoTheTemporaryFold
     TestFolder::WriteBytes(mFolder.Path() / "movies.svt", GTextUtils::ConvertWideToNarrow(document));
     EXPECT_EQ(paths, GSolvantaBrowser::GetReferencedMoviePaths(mFolder.Wide("movies.svt")));
     EXPECT_TRUE(GSolvantaBrowser::GetReferencedMoviePaths(mFolder.Wide("none")).empty());
+    Document().SetModified(false);
     auto transport = Transport([](Data* data) { data->chosenPath = L"/Data/movies.svt"; });
     GSolvantaBrowser::OpenFromSolvanta();
 
@@ -244,6 +247,7 @@ TEST_F(Browser, OnlyAPlainLastComponentNamesALocalMovieFile)
 
 TEST_F(Browser, SavingProposesTheDocumentNameWithTheExtensionAndSendsTheFile)
 {
+    SetSetting("ZUZI_FILE_USE_COMPRESSION", "0");
     HandheldSource* source = MakeHandheld();
     TestFolder::WriteBytes(mFolder.Path() / "run.xyz", "");
     const GFileRef own(mFolder.Wide("run.xyz"), 0);
@@ -259,7 +263,9 @@ TEST_F(Browser, SavingProposesTheDocumentNameWithTheExtensionAndSendsTheFile)
     EXPECT_EQ(L"run.svt", mShown.chosenPath);
     const FakeRKIO::Handheld::Entry* sent = SystemOf().Find("/Data/run.svt");
     ASSERT_NE(sent, nullptr);
-    EXPECT_NE(std::string::npos, sent->content.find("DUDSolvantaSource")) << "the whole document";
+    EXPECT_NE(std::string::npos,
+              sent->content.find(GTextUtils::ConvertWideToNarrow(GFileIO::FormatEndTag(GFileIO::kTagDocument))))
+        << "the whole document";
     EXPECT_EQ(own.GetPath(), Document().GetFileRef().GetPath()) << "the document keeps its own file";
     EXPECT_FALSE(std::filesystem::exists(Temporary(source->GetSourceDescription(true) + L"Save")));
     EXPECT_EQ(L"/Data/", source->GetBrowserFolder());
