@@ -66,6 +66,10 @@ protected:
                                                    return ok;
                                                });
     }
+    HandheldSource* MakeHandheldWithData(const std::string& name = "vq")
+    {
+        return MakeHandheld(name, [](FakeRKIO::Handheld& system) { system.AddEntry("/Data", 0x74); });
+    }
     // An attached handheld that no source holds.
     void AttachFree(const std::string& name)
     {
@@ -76,6 +80,9 @@ protected:
                                           std::string("/usr/bin"), std::string("/bin")})
             ftl.system.AddFolder(folder);
         ftl.system.SetProgram("/usr/bin/env", "", {0, {"PATH=/usr/bin:/bin\n"}, 0});
+        // The system version the connection reads.
+        ftl.system.AddFolder("/etc");
+        ftl.system.AddFile("/etc/update-log", "1.2.0.0 installed\n");
     }
     std::vector<int> OnlineHandhelds()
     {
@@ -153,42 +160,39 @@ TEST_F(Browser, SeveralHandheldsAreOfferedOneIsTakenAndNoneConnectsAFreeUnitForT
 TEST_F(Browser, TheTerminalMessageOfAHandheldRunsTheTerminal)
 {
     ScopedDialogDouble terminal(&GDialogs::DoVQTerminalDlg, [](ZIVASolvantaSource*) { return true; });
-    HandheldSource* source = MakeHandheld();
+    HandheldSource* source = MakeHandheldWithData();
     EXPECT_EQ(1, source->Message(ZIVASolvantaSource::kRunTerminalMessage, nullptr));
     EXPECT_EQ(1, terminal.Calls());
 }
 
 TEST_F(Browser, AnOpenedDocumentIsUnnamedModifiedAndItsLocalCopyIsGone)
 {
-    HandheldSource* source = MakeHandheld();
+    HandheldSource* source = MakeHandheldWithData();
     File(SystemOf(), "/Data/run.svt", DocumentBytes());
     Document().SetModified(false);
+    const std::wstring browserFolder = source->GetBrowserFolder();
+    const std::filesystem::path local = Temporary(source->GetSourceDescription(true) + L"Open");
     auto transport = Transport(
-        [](Data* data)
+        [&](Data* data)
         {
             data->folder = L"/Data/";
             data->chosenPath = L"/Data/run.svt";
         });
     GSolvantaBrowser::OpenFromSolvanta();
     EXPECT_EQ(Data::kOpen, mShown.mode);
-    EXPECT_EQ(L"/", mShown.folder) << "the browser folder at first";
+    EXPECT_EQ(browserFolder, mShown.folder) << "the browser folder at first";
     EXPECT_TRUE(mBoxes->Texts().empty()) << mBoxes->Texts().front();
     EXPECT_EQ(L"", Document().GetFileRef().GetPath());
     EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_FILE_DEFAULT_NAME") + GTextUtils::GetStringByKey(L"ZUZI_DOT") +
                   GTextUtils::GetStringByKey(L"ZUZI_NATIVE_FILE_EXTENSION_JQ"),
               Document().GetUserFileName());
     EXPECT_TRUE(Document().IsModified());
-    EXPECT_FALSE(std::filesystem::exists(Temporary(source->GetSourceDescription(true) + L"Open")));
-    EXPECT_EQ(L"/Data/", source->GetBrowserFolder());
-
-    // The next command starts in that folder.
-    GSolvantaBrowser::OpenFromSolvanta();
-    EXPECT_EQ(L"/Data/", mShown.folder);
+    EXPECT_FALSE(std::filesystem::exists(local));
 }
 
 TEST_F(Browser, MovieFilesComeAlongUnderTheirOwnNamesAndOnlyIntoTheTemporaryFolder)
 {
-    HandheldSource* source = MakeHandheld();
+    HandheldSource* source = MakeHandheldWithData();
     const std::wstring start = GFileIO::FormatStartTag(GFileIO::kTagQTAbsolutePath);
     const std::wstring end = GFileIO::FormatEndTag(GFileIO::kTagQTAbsolutePath);
     const Names paths = {L"/anywhere/clip.mov", L"C:\\films\\win.mov", L"..", L"/x/..", L".", L"",
@@ -207,6 +211,8 @@ TEST_F(Browser, MovieFilesComeAlongUnderTheirOwnNamesAndOnlyIntoTheTemporaryFold
     EXPECT_EQ(paths, GSolvantaBrowser::GetReferencedMoviePaths(mFolder.Wide("movies.svt")));
     EXPECT_TRUE(GSolvantaBrowser::GetReferencedMoviePaths(mFolder.Wide("none")).empty());
     Document().SetModified(false);
+    // Opening replaces the experiment and its sources.
+    const std::wstring description = source->GetSourceDescription(false);
     auto transport = Transport([](Data* data) { data->chosenPath = L"/Data/movies.svt"; });
     GSolvantaBrowser::OpenFromSolvanta();
 
@@ -214,7 +220,6 @@ TEST_F(Browser, MovieFilesComeAlongUnderTheirOwnNamesAndOnlyIntoTheTemporaryFold
     EXPECT_EQ("win", TestFolder::ReadBytes(Temporary(L"win.mov")));
     EXPECT_EQ("kept", TestFolder::ReadBytes(sentinel));
     EXPECT_TRUE(std::filesystem::is_directory(Temporary(L"")));
-    const std::wstring description = source->GetSourceDescription(false);
     Names expected;
     for (const std::wstring& path : {paths[2], paths[3], paths[4], paths[5], paths[6]})
         expected.push_back(L"The file \"" + path + L"\" could not be copied from " + description + L".");
@@ -248,7 +253,7 @@ TEST_F(Browser, OnlyAPlainLastComponentNamesALocalMovieFile)
 TEST_F(Browser, SavingProposesTheDocumentNameWithTheExtensionAndSendsTheFile)
 {
     SetSetting("ZUZI_FILE_USE_COMPRESSION", "0");
-    HandheldSource* source = MakeHandheld();
+    HandheldSource* source = MakeHandheldWithData();
     TestFolder::WriteBytes(mFolder.Path() / "run.xyz", "");
     const GFileRef own(mFolder.Wide("run.xyz"), 0);
     Document().SetFileRef(own);
@@ -274,7 +279,8 @@ TEST_F(Browser, SavingProposesTheDocumentNameWithTheExtensionAndSendsTheFile)
 
 TEST_F(Browser, DeletingReportsEveryFileThatWasNotDeletedInOneMessage)
 {
-    HandheldSource* source = MakeHandheld();
+    HandheldSource* source = MakeHandheldWithData();
+    const std::wstring browserFolder = source->GetBrowserFolder();
     FakeRKIO::Handheld& system = SystemOf();
     File(system, "/Data/a", "a");
     File(system, "/Data/ro", "ro", 0x12);
@@ -290,7 +296,7 @@ TEST_F(Browser, DeletingReportsEveryFileThatWasNotDeletedInOneMessage)
     EXPECT_FALSE(system.Exists("/Data/a"));
     EXPECT_TRUE(system.Exists("/Data/ro"));
     EXPECT_EQ((Names{L"The file \"/Data/ro\" cannot be deleted."}), mBoxes->Texts());
-    EXPECT_EQ(L"", source->GetBrowserFolder()) << "kept only without errors";
+    EXPECT_EQ(browserFolder, source->GetBrowserFolder()) << "kept only without errors";
 
     auto clean = Transport(
         [](Data* data)
@@ -302,11 +308,14 @@ TEST_F(Browser, DeletingReportsEveryFileThatWasNotDeletedInOneMessage)
     EXPECT_FALSE(system.Exists("/Data/b"));
     EXPECT_EQ(1u, mBoxes->Texts().size());
     EXPECT_EQ(L"/Data/", source->GetBrowserFolder());
+    GSolvantaBrowser::DeleteFromSolvanta();
+    EXPECT_EQ(L"/Data/", mShown.folder) << "the next command starts there";
 }
 
 TEST_F(Browser, AFailedMainCopyLeavesOutEverythingThatDependsOnIt)
 {
-    HandheldSource* source = MakeHandheld();
+    HandheldSource* source = MakeHandheldWithData();
+    const std::wstring browserFolder = source->GetBrowserFolder();
     File(SystemOf(), "/Data/clip.mov", "clip");
     Document().SetModified(false);
     const std::wstring name = Document().GetUserFileName();
@@ -336,7 +345,7 @@ TEST_F(Browser, AFailedMainCopyLeavesOutEverythingThatDependsOnIt)
         EXPECT_EQ(name, Document().GetUserFileName());
         EXPECT_FALSE(Document().IsModified());
         EXPECT_EQ(dataSets, Brain().GetDataWorld()->GetChildCount());
-        EXPECT_EQ(L"", source->GetBrowserFolder());
+        EXPECT_EQ(browserFolder, source->GetBrowserFolder());
     }
 
     // Saving: a handheld that refuses the file keeps the movie step and the
@@ -347,12 +356,12 @@ TEST_F(Browser, AFailedMainCopyLeavesOutEverythingThatDependsOnIt)
     EXPECT_EQ((Names{L"The file \"/nowhere/at/all/run.svt\" could not be copied to " +
                      source->GetSourceDescription(false) + L"."}),
               boxes.Texts());
-    EXPECT_EQ(L"", source->GetBrowserFolder());
+    EXPECT_EQ(browserFolder, source->GetBrowserFolder());
 }
 
 TEST_F(Browser, ImportBringsTheHandheldDocumentsDataSetsIn)
 {
-    HandheldSource* source = MakeHandheld();
+    HandheldSource* source = MakeHandheldWithData();
     File(SystemOf(), "/Data/run.svt", DocumentBytes());
     const int dataSets = Brain().GetDataWorld()->GetChildCount();
     auto transport = Transport(
