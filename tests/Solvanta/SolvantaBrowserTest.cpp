@@ -157,6 +157,17 @@ TEST_F(Browser, SeveralHandheldsAreOfferedOneIsTakenAndNoneConnectsAFreeUnitForT
     EXPECT_TRUE(mBoxes->Texts().empty());
 }
 
+TEST_F(Browser, TheFileMenusHandheldCommandsRunTheirDialogs)
+{
+    MakeHandheldWithData();
+    std::vector<int> modes;
+    auto transport = Transport([&](Data* data) { modes.push_back(data->mode); }, false);
+    for (const int command : {4313, 4315, 4311, 4312})
+        EXPECT_TRUE(mFrame->OnCommand(command)) << command;
+    EXPECT_EQ((std::vector<int>{Data::kOpen, Data::kSaveAs, Data::kDelete, Data::kImport}), modes);
+    EXPECT_TRUE(mBoxes->Texts().empty());
+}
+
 TEST_F(Browser, TheTerminalMessageOfAHandheldRunsTheTerminal)
 {
     ScopedDialogDouble terminal(&GDialogs::DoVQTerminalDlg, [](ZIVASolvantaSource*) { return true; });
