@@ -543,6 +543,20 @@ void DoRemoteDataDetectedDlg(SRemoteDataDetectedDlgData* data);
 bool DoRemoteRetrieveDlg(SRemoteRetrieveDlgData* data);
 } // namespace GDialogs
 
+struct SSolvantaFileTransportDlgData;
+class ZIVASolvantaSource;
+
+namespace GDialogs
+{
+// --- The handheld's files ---
+// The file transport dialog on the record (several entries may be chosen
+// in delete mode); true when the user ended it with OK, the record then
+// holding the choice.
+bool DoSolvantaFileTransportDlg(SSolvantaFileTransportDlgData* data);
+// The command terminal of the handheld; true when it ended with OK.
+bool DoVQTerminalDlg(ZIVASolvantaSource* source);
+} // namespace GDialogs
+
 struct SCalibrateDlgData;
 struct SCalibrateDropCounterDlgData;
 struct SBurnSmartSensorDlgData;

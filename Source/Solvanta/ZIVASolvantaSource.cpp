@@ -104,7 +104,7 @@ int ZIVASolvantaSource::Message(int message, void* data)
 {
     if (message == kRunTerminalMessage)
     {
-        GSolvantaBrowser::RunTerminal(this);
+        GSolvantaBrowser::RunTerminal();
         return 1;
     }
     return ZIVASolvantaBaseSource::Message(message, data);

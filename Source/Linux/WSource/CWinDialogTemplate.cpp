@@ -397,6 +397,57 @@ std::vector<CWinDialogTemplate> MakeTemplates()
         templates.push_back(names);
     }
 
+    // The handheld's file transport dialog: the folder's path and Up above
+    // its entries, the name below; 2987 lets several entries be selected.
+    for (const bool several : {false, true})
+    {
+        CWinDialogTemplate transport;
+        transport.id = several ? 2987 : 2985;
+        transport.caption = L"Solvanta Files";
+        transport.width = 277;
+        transport.height = 194;
+        transport.controls = {
+            {2246, Kind::ComboBox, L"", 7, 7, 205, 12},
+            {2248, Kind::PushButton, L"Up", 216, 6, 54, 14},
+            {2247, Kind::PushButton, L"New Folder", 216, 24, 54, 14},
+            {2244, several ? Kind::MultipleSelectionListBox : Kind::ListBox, L"", 7, 24, 205, 118},
+            {kNone, Kind::Static, L"File Name:", 7, 152, 40, 8},
+            {2245, Kind::Edit, L"", 50, 150, 162, 12},
+            {2153, Kind::PushButton, L"&Help", 7, 173, 50, 14},
+            {1, Kind::DefaultPushButton, L"OK", 166, 173, 50, 14},
+            {2, Kind::PushButton, L"Cancel", 220, 173, 50, 14},
+        };
+        templates.push_back(transport);
+    }
+
+    // The handheld's command terminal: copying files above, the command
+    // and its result below.
+    CWinDialogTemplate terminal;
+    terminal.id = 2984;
+    terminal.caption = L"Solvanta Terminal";
+    terminal.width = 370;
+    terminal.height = 198;
+    terminal.controls = {
+        {kNone, Kind::GroupBox, L"Copy Files:", 7, 7, 356, 72},
+        {kNone, Kind::Static, L"Computer:", 14, 22, 40, 8},
+        {2209, Kind::Edit, L"", 56, 20, 240, 12},
+        {2205, Kind::PushButton, L"Browse...", 302, 19, 54, 14},
+        {kNone, Kind::Static, L"Solvanta:", 14, 40, 40, 8},
+        {2213, Kind::Edit, L"", 56, 38, 240, 12},
+        {2206, Kind::PushButton, L"Browse...", 302, 37, 54, 14},
+        {2211, Kind::PushButton, L"Copy To Solvanta", 56, 57, 72, 14},
+        {2210, Kind::PushButton, L"Copy To Computer", 132, 57, 72, 14},
+        {2215, Kind::Static, L"", 210, 60, 146, 8},
+        {kNone, Kind::GroupBox, L"Run Command or Script on Solvanta:", 7, 84, 356, 90},
+        {kNone, Kind::Static, L"Command:", 14, 99, 40, 8},
+        {2207, Kind::Edit, L"", 56, 97, 240, 12},
+        {2214, Kind::DefaultPushButton, L"Send", 302, 96, 54, 14},
+        {kNone, Kind::Static, L"Result:", 14, 115, 40, 8},
+        {2208, Kind::ReadOnlyMultiLineEdit, L"", 56, 113, 300, 55},
+        {2212, Kind::PushButton, L"Exit", 313, 179, 50, 14},
+    };
+    templates.push_back(terminal);
+
     CWinDialogTemplate sort;
     sort.id = 3048;
     sort.caption = L"Sort Data Set";

@@ -23,6 +23,7 @@
 #include "GPage.h"
 #include "GPreferences.h"
 #include "GReplayWindow.h"
+#include "GSolvantaBrowser.h"
 #include "GUIText.h"
 #include "GDynamicMenus.h"
 #include "GDataBrowser.h"
@@ -407,13 +408,20 @@ bool CWinMainFrame::OnCommand(int commandID)
                 document->OnFileImportDunmarPro();
         return true;
     case 4311:
-    case 4312:
-    case 4313:
-        // The handheld file browser comes with the handheld interface.
         PrepareForCommand(true);
+        GSolvantaBrowser::DeleteFromSolvanta();
+        return true;
+    case 4312:
+        PrepareForCommand(true);
+        GSolvantaBrowser::ImportFromSolvanta();
+        return true;
+    case 4313:
+        PrepareForCommand(true);
+        GSolvantaBrowser::OpenFromSolvanta();
         return true;
     case 4315:
         PrepareForCommand(false);
+        GSolvantaBrowser::SaveToSolvanta();
         return true;
     case 3121:
         PrepareForCommand(true);

@@ -7,15 +7,18 @@
 #include "SRemoteRetrieveDlgData.h"
 #include "SSelectWavelengthsDlgData.h"
 #include "SSpectrometerCalibrationDlgData.h"
+#include "SSolvantaFileTransportDlgData.h"
 
 #include "CWinGPSGarminRetrieveRemoteDataDlg.h"
 #include "CWinLaunchGoogleMapsDlg.h"
 #include "CWinRemoteDataDetectedDlg.h"
 #include "CWinRemoteRetrieveDlg.h"
 #include "CWinSelectWavelengthsDlg.h"
+#include "CWinSolvantaFileTransportDlg.h"
 #include "CWinSpectrometerCalibrationDlg.h"
 #include "CWinTarvikRemoteSetupDlg.h"
 #include "CWinTyndrelRemoteSetupDlg.h"
+#include "CWinVQTerminalDlg.h"
 #include "CWinWURemoteSetupDlg.h"
 #include "GDialogsRun_Linux.h"
 
@@ -136,4 +139,26 @@ bool GDialogs::DoSelectWavelengthsDlg(SSelectWavelengthsDlgData* data)
     if (!data || data->valueLists.size() < 2 || data->columnOptions.size() < 2)
         return false;
     return Detail::RunModalDialog<CWinSelectWavelengthsDlg>(data);
+}
+
+// Several entries may be selected in delete mode only.
+bool GDialogs::DoSolvantaFileTransportDlg(SSolvantaFileTransportDlgData* data)
+{
+    if (const auto standIn = GetStandIn(&DoSolvantaFileTransportDlg))
+        return (*standIn)(data);
+    if (!data || !data->source)
+        return false;
+    const int templateID = data->mode == SSolvantaFileTransportDlgData::kDelete
+                               ? GSolvantaFileTransportDlg::kDeleteTemplateID
+                               : GSolvantaFileTransportDlg::kTemplateID;
+    return Detail::RunModalDialog<CWinSolvantaFileTransportDlg>(templateID, data);
+}
+
+bool GDialogs::DoVQTerminalDlg(ZIVASolvantaSource* source)
+{
+    if (const auto standIn = GetStandIn(&DoVQTerminalDlg))
+        return (*standIn)(source);
+    if (!source)
+        return false;
+    return Detail::RunModalDialog<CWinVQTerminalDlg>(source);
 }
