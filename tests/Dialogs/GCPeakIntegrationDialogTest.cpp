@@ -91,6 +91,8 @@ protected:
     // What the graph command does with the peaks it took off the graph.
     void DeleteLoosePeaks()
     {
+        for (GUIHelperDataGCPeakIntegral* peak : mOptions.peaks)
+            mLoose.push_back(peak->GetID());
         for (int id : mLoose)
             if (GStdObject* peak = GStdObject::GetObjectPtrFromID(id))
             {
@@ -301,7 +303,10 @@ TEST_F(GCPeakIntegrationDialog, SelectingShowsThePeakAndClickingAwayDeselects)
     EXPECT_FALSE(Enabled(Logic::kAddID));
 
     // A real drag over the button: the release with a selection enables Add.
+    Click(Logic::kAutoscaleID);
+    EXPECT_LT(Preview()->GetDataRange().right, 40) << "scaled to the chromatogram";
     CWinSmartGraphButton& button = mDialog->GetGraphButton();
+    button.grab();
     const auto pixel = [&](double x)
     {
         const GRealPoint local = Preview()->DataToLocal(GRealPoint(x, 0.5), false);
