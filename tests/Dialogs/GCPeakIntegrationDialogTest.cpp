@@ -228,6 +228,12 @@ TEST_F(GCPeakIntegrationDialog, TheRecordsPeaksShowOnThePreviewAndTheFirstAddIsN
     // Typing renames the added peak; a click elsewhere forgets it.
     Type(Logic::kCompoundID, QStringLiteral("Ethanol"));
     EXPECT_EQ(L"Ethanol", added->GetCompoundName());
+    // The next Add shows its own peak: showing is no typing for the first.
+    Select(28, 29);
+    Click(Logic::kAddID);
+    EXPECT_EQ(5, L().GetPeaks().back()->GetPeakNumber());
+    EXPECT_EQ(L"Ethanol", added->GetCompoundName());
+    EXPECT_EQ(4, added->GetPeakNumber());
     EXPECT_FALSE(ClickAt(20));
     EXPECT_EQ(nullptr, L().GetLastAddedPeak());
     Type(Logic::kCompoundID, QStringLiteral("Lost"));
