@@ -448,3 +448,18 @@ TEST_F(GCPeakIntegrationDialog, TheGraphCommandOpensTheDialog)
     EXPECT_EQ(peak->GetID(), peaks.front());
     EXPECT_EQ(1u, mGraph->GetSubordinateObjectIDs(92).size()) << "a new summary";
 }
+
+TEST_F(GCPeakIntegrationDialog, WithoutAUserTheDialogClosesAsOKAndTheGraphKeepsItsPeaks)
+{
+    auto* peak = dynamic_cast<GUIHelperDataGCPeakIntegral*>(GDocument::CreateGUIObjectOfType(86, mPage));
+    ASSERT_NE(nullptr, peak);
+    peak->SetRange(13, 17, mSignal->GetID());
+    peak->SetInitialized(true);
+    mGraph->AddHelperDataObjectWithOffset(peak, mSignal->GetID());
+    ScopedUserInterface ui(false);
+
+    mGraph->DoGCPeakIntegration();
+
+    EXPECT_EQ((std::vector<int>{peak->GetID()}), mGraph->GetSubordinateObjectIDs(86));
+    EXPECT_EQ(peak, mPage->GetChildPtrFromID(peak->GetID()));
+}
