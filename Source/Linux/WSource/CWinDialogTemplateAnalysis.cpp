@@ -138,6 +138,32 @@ void CWinDialogTemplate::AddAnalysisTemplates(std::vector<CWinDialogTemplate>* t
     AddButtons(&summary, true);
     templates->push_back(summary);
 
+    // The peak integration: the preview of the chromatogram with its view
+    // buttons, the selected peak's information and the peak commands.
+    CWinDialogTemplate peaks = Dialog(2958, L"Peak Integration", 420, 271);
+    peaks.controls = {
+        {2023, Kind::PushButton, L"", 7, 7, 406, 170},
+        {1703, Kind::PushButton, L"Autoscale", 7, 181, 20, 16},
+        {1762, Kind::PushButton, L"ZoomIn", 30, 181, 20, 16},
+        {1763, Kind::PushButton, L"ZoomOut", 53, 181, 20, 16},
+        {kNone, Kind::GroupBox, L"Peak Info", 7, 200, 330, 48},
+        {kNone, Kind::Static, L"#", 14, 212, 22, 8},
+        {kNone, Kind::Static, L"Compound", 40, 212, 110, 8},
+        {kNone, Kind::Static, L"Retention Time (min)", 156, 212, 72, 8},
+        {kNone, Kind::Static, L"Area", 232, 212, 45, 8},
+        {kNone, Kind::Static, L"% Area", 283, 212, 45, 8},
+        {2030, Kind::Edit, L"", 14, 224, 22, 13},
+        {2029, Kind::Edit, L"", 40, 224, 110, 13},
+        {2031, Kind::Static, L"--", 156, 226, 72, 8},
+        {2028, Kind::Static, L"--", 232, 226, 45, 8},
+        {2027, Kind::Static, L"--", 283, 226, 45, 8},
+        {2024, Kind::PushButton, L"Add", 345, 201, 60, 14},
+        {2032, Kind::PushButton, L"Split", 345, 218, 60, 14},
+        {2025, Kind::PushButton, L"Remove", 345, 235, 60, 14},
+    };
+    AddButtons(&peaks, true);
+    templates->push_back(peaks);
+
     CWinDialogTemplate photo = Dialog(2977, L"Photo Distance Options", 175, 76);
     photo.controls = PrecisionGroup({2397, 2396, 2398, 2395}, L"&Appearance..");
     AddButtons(&photo, true);
