@@ -459,6 +459,12 @@ bool ZIVATarvikSource::IsAnalogChannel(int channel)
     return channel >= 1 && channel <= 4;
 }
 
+// DIG/SONIC 1 and 2: where digital sensors and motion detectors go.
+bool ZIVATarvikSource::IsDigitalChannel(int channel)
+{
+    return Tarvik::IsDigitalChannelIndex(channel);
+}
+
 bool ZIVATarvikSource::IsSonicChannel(int channel)
 {
     return channel == 5 || channel == 6;

@@ -148,6 +148,7 @@ public:
     virtual int GetNumAnalogChannels();
     virtual bool IsTenVoltChannel(int channel);
     bool IsAnalogChannel(int channel) override;
+    bool IsDigitalChannel(int channel) override;
     virtual bool IsSonicChannel(int channel);
     int GetFirstChannelIndex() override;
     int GetLastChannelIndex() override;

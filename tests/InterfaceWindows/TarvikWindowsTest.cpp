@@ -357,6 +357,8 @@ TEST_F(TarvikWindows, ACatalogueSensorFitsOnlyItsKindOfSiteAndConnectsThere)
     {
         EXPECT_EQ(number, Window().HitTestSite(site(number)));
         EXPECT_EQ(number <= 4, tarvik->IsAnalogChannel(number)) << number;
+        // The digital catalogue drops only onto DIG/SONIC 1 and 2.
+        EXPECT_EQ(number >= 5, tarvik->IsDigitalChannel(number)) << number;
     }
     const std::vector<std::wstring> analog = Window().GetCatalog(true)->GetIDNames();
     EXPECT_NE(analog.end(), std::find(analog.begin(), analog.end(), L"ANA"));
