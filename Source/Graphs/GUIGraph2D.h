@@ -5,6 +5,7 @@
 #include "GAxis.h"
 #include "GUIGraph.h"
 #include "GXTraceCacheMgr.h"
+#include "SAxisTitleRun.h"
 #include "SColumnIDChange.h"
 #include "SExamineInfo.h"
 #include "SExaminePoint.h"
@@ -34,7 +35,8 @@ class GXMouseEvent;
 class GXPlatformDlg;
 class GXStPen;
 class GXStTextPen;
-struct SDisplayString;
+
+struct SNumberFormat;
 struct SSelectionBroadcast;
 struct SUnitChange;
 
@@ -308,11 +310,11 @@ public:
     void GetMaxYTickLabelSize(GXStTextPen& pen, GRealPoint* leftSize, GRealPoint* rightSize);
     // The axis titles fitted to the length: the base column's name and units
     // on X, a custom title or the names of the columns on each Y axis.
-    virtual std::vector<SDisplayString> GetXAxisDisplayStrings(GXDrawingContext* context, double width,
+    virtual std::vector<SAxisTitleRun> GetXAxisDisplayStrings(GXDrawingContext* context, double width,
                                                                const GFontSpec& font);
-    virtual std::vector<SDisplayString> GetYAxisDisplayStrings(GXDrawingContext* context, double height,
+    virtual std::vector<SAxisTitleRun> GetYAxisDisplayStrings(GXDrawingContext* context, double height,
                                                                const GFontSpec& font);
-    virtual std::vector<SDisplayString> GetRightYAxisDisplayStrings(GXDrawingContext* context, double height,
+    virtual std::vector<SAxisTitleRun> GetRightYAxisDisplayStrings(GXDrawingContext* context, double height,
                                                                     const GFontSpec& font);
     void XDrawTitle(GXDrawingContext* context);
     void XDrawAxisTitles(GXDrawingContext* context);
@@ -429,6 +431,9 @@ public:
     // The readout's text: the data point under the hover point and, while a
     // region is selected and the delta shows, the selection's extent.
     virtual std::wstring BuildMousePositionText(GXDrawingContext* context);
+    // The readout text of the span from a to b under the column format: an
+    // elapsed time, a distance or the magnitude of the difference.
+    static std::wstring FormatValuePair(double a, double b, const SNumberFormat& format);
 
     // --- Points and slopes of a trace at x ---
     // The trace's valid point whose own x lies nearest to x (no time
@@ -512,20 +517,23 @@ public:
     void SetMajorTickColor(const GXColor& color) { mMajorTickColor = color; }
     GXColor GetMinorTickColor() const { return mMinorTickColor; }
     void SetMinorTickColor(const GXColor& color) { mMinorTickColor = color; }
-    std::wstring GetXLabel() const { return mXLabel; }
+    std::wstring GetXAxisLabel() const { return mXLabel; }
     void SetXLabel(const std::wstring& label, const GXColor& color)
     {
         mXLabel = label;
         mXLabelColor = color;
     }
-    std::wstring GetYLabel() const { return mYLabel; }
+    std::wstring GetYAxisLabel() const { return mYLabel; }
     void SetYLabel(const std::wstring& label, const GXColor& color)
     {
         mYLabel = label;
         mYLabelColor = color;
     }
-    std::wstring GetRightYLabel() const { return mRightYLabel; }
+    std::wstring GetRightYAxisLabel() const { return mRightYLabel; }
     void SetRightYLabel(const std::wstring& label) { mRightYLabel = label; }
+    // The X axis's date line of a time-of-day axis (the day or days its
+    // ticks fall on); empty otherwise.
+    std::wstring GetAxisLabelFormatText() const { return mXAxis.caption; }
     int GetYScaleMode() const { return mYScaleMode; }
     int GetRightYScaleMode() const { return mRightYScaleMode; }
     GXTraceCacheMgr& GetTraceCaches() { return mTraceCaches; }
@@ -747,7 +755,7 @@ protected:
     // The points joined in order, thinned to what each device column shows.
     static void XDrawThinnedLine(GXDrawingContext* context, GXStPen& pen, const std::vector<GRealPoint>& points);
     static std::wstring GetWaitingText();
-    std::vector<SDisplayString> CustomTitle(GXDrawingContext* context, const std::wstring& text,
+    std::vector<SAxisTitleRun> CustomTitle(GXDrawingContext* context, const std::wstring& text,
                                             const GFontSpec& font) const;
 
     bool mShowLiveEWEValues = false;

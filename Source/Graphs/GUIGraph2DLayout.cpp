@@ -293,13 +293,13 @@ void GUIGraph2D::ResizeElementAreas(GXDrawingContext* context)
     Broadcast(264, &id);
 }
 
-std::vector<SDisplayString> GUIGraph2D::GetXAxisDisplayStrings(GXDrawingContext* context, double width,
+std::vector<SAxisTitleRun> GUIGraph2D::GetXAxisDisplayStrings(GXDrawingContext* context, double width,
                                                                const GFontSpec& font)
 {
     auto* base = dynamic_cast<GColumn*>(GetObjectPtrFromID(GetBaseColumnID()));
     if (base && base->IsTimeOfDay() && !mXAxis.GetCaption().empty())
     {
-        SDisplayString entry;
+        SAxisTitleRun entry;
         entry.text = base->GetName() + L" (" + mXAxis.GetCaption() + L")";
         entry.color = base->GetColor();
         const GRealPoint extent = Measure(context, font, entry.text);
@@ -312,10 +312,10 @@ std::vector<SDisplayString> GUIGraph2D::GetXAxisDisplayStrings(GXDrawingContext*
     return GXDrawing::XGenerateMultiColumnDisplayStrings(context, DataObjects({GetBaseColumnID()}), width, font);
 }
 
-std::vector<SDisplayString> GUIGraph2D::CustomTitle(GXDrawingContext* context, const std::wstring& text,
+std::vector<SAxisTitleRun> GUIGraph2D::CustomTitle(GXDrawingContext* context, const std::wstring& text,
                                                     const GFontSpec& font) const
 {
-    SDisplayString entry;
+    SAxisTitleRun entry;
     entry.text = text;
     entry.color = mYLabelColor;
     const GRealPoint extent = Measure(context, font, text);
@@ -324,7 +324,7 @@ std::vector<SDisplayString> GUIGraph2D::CustomTitle(GXDrawingContext* context, c
     return {entry};
 }
 
-std::vector<SDisplayString> GUIGraph2D::GetYAxisDisplayStrings(GXDrawingContext* context, double height,
+std::vector<SAxisTitleRun> GUIGraph2D::GetYAxisDisplayStrings(GXDrawingContext* context, double height,
                                                                const GFontSpec& font)
 {
     if (!mYLabel.empty())
@@ -332,7 +332,7 @@ std::vector<SDisplayString> GUIGraph2D::GetYAxisDisplayStrings(GXDrawingContext*
     return GXDrawing::XGenerateMultiColumnDisplayStrings(context, DataObjects(GetLeftYAxisColumnIDs()), height, font);
 }
 
-std::vector<SDisplayString> GUIGraph2D::GetRightYAxisDisplayStrings(GXDrawingContext* context, double height,
+std::vector<SAxisTitleRun> GUIGraph2D::GetRightYAxisDisplayStrings(GXDrawingContext* context, double height,
                                                                     const GFontSpec& font)
 {
     if (!mRightYLabel.empty())
@@ -358,10 +358,10 @@ void GUIGraph2D::XDrawAxisTitles(GXDrawingContext* context)
     ScaleForLargeText(font);
 
     GRealRect xBand = GetElementAreaRect(kXTitle);
-    const std::vector<SDisplayString> xStrings = GetXAxisDisplayStrings(context, xBand.Width(), font);
+    const std::vector<SAxisTitleRun> xStrings = GetXAxisDisplayStrings(context, xBand.Width(), font);
     if (!xStrings.empty())
     {
-        const SDisplayString& first = xStrings.front();
+        const SAxisTitleRun& first = xStrings.front();
         // The title keeps clear of the mouse-position readout.
         const double clear = GetElementAreaRect(kMousePosition).left + mMousePositionWidth;
         const double start = xBand.left + (xBand.Width() - first.width) / 2;
@@ -375,17 +375,17 @@ void GUIGraph2D::XDrawAxisTitles(GXDrawingContext* context)
                                      xBand.top + (xBand.Height() - first.height) / 2),
                           xBand);
     }
-    auto drawVertical = [&](const std::vector<SDisplayString>& strings, const GRealRect& band)
+    auto drawVertical = [&](const std::vector<SAxisTitleRun>& strings, const GRealRect& band)
     {
         double total = 0.0;
         double tallest = 0.0;
-        for (const SDisplayString& s : strings)
+        for (const SAxisTitleRun& s : strings)
         {
             total += s.width;
             tallest = std::max(tallest, s.height);
         }
         GRealPoint at(band.left + (band.Width() - tallest) / 2, (band.top + band.bottom) / 2 + total / 2);
-        for (const SDisplayString& s : strings)
+        for (const SAxisTitleRun& s : strings)
         {
             GFontSpec rotated = font;
             rotated.rotation = 90.0;

@@ -84,6 +84,13 @@ std::wstring OneLetterName(GColumn* column)
 }
 } // namespace
 
+std::wstring GUIGraph2D::FormatValuePair(double a, double b, const SNumberFormat& format)
+{
+    std::wstring text;
+    GColumn::FormatDifference(a, b, &text, format);
+    return text;
+}
+
 std::wstring GUIGraph2D::BuildMousePositionText(GXDrawingContext* context)
 {
     GColumn* xColumn = ColumnOf(GetBaseColumnID());
@@ -174,10 +181,8 @@ std::wstring GUIGraph2D::BuildMousePositionText(GXDrawingContext* context)
         selection.Normalize();
         xFormat.geoDecimals = 0;
         yFormat.geoDecimals = 0;
-        std::wstring dx;
-        std::wstring dy;
-        GColumn::FormatDifference(selection.left, selection.right, &dx, xFormat);
-        GColumn::FormatDifference(selection.top, selection.bottom, &dy, yFormat);
+        const std::wstring dx = FormatValuePair(selection.left, selection.right, xFormat);
+        const std::wstring dy = FormatValuePair(selection.top, selection.bottom, yFormat);
         delta = GTextUtils::GetStringByKey(L"ZUZI_DELTA");
         delta = GTextUtils::ReplaceAll(delta, GTextUtils::GetStringByKey(L"ZUZI_DELTA_SUB"),
                                        std::wstring(1, L'\u0394'));

@@ -11,7 +11,7 @@
 #include "GTextUtils.h"
 #include "GUIGraphCartesian.h"
 #include "GUtils.h"
-#include "SDisplayString.h"
+#include "SAxisTitleRun.h"
 
 #include <algorithm>
 #include <cmath>
@@ -216,13 +216,13 @@ std::wstring GUIGraphFFT::GetYAxisLabelText() const
     return GTextUtils::GetStringByKey(L"ZUZI_FFT_AXIS_NAME");
 }
 
-std::vector<SDisplayString> GUIGraphFFT::GetXAxisDisplayStrings(GXDrawingContext* context, double,
+std::vector<SAxisTitleRun> GUIGraphFFT::GetXAxisDisplayStrings(GXDrawingContext* context, double,
                                                                 const GFontSpec& font)
 {
     return OneDisplayString(context, font, GetXAxisLabelText(), mXLabelColor);
 }
 
-std::vector<SDisplayString> GUIGraphFFT::GetYAxisDisplayStrings(GXDrawingContext* context, double,
+std::vector<SAxisTitleRun> GUIGraphFFT::GetYAxisDisplayStrings(GXDrawingContext* context, double,
                                                                 const GFontSpec& font)
 {
     return OneDisplayString(context, font, GetYAxisLabelText(), mYLabelColor);

@@ -87,9 +87,9 @@ public:
     bool GetWindow() const { return mWindow; }
 
 protected:
-    std::vector<SDisplayString> GetXAxisDisplayStrings(GXDrawingContext* context, double width,
+    std::vector<SAxisTitleRun> GetXAxisDisplayStrings(GXDrawingContext* context, double width,
                                                        const GFontSpec& font) override;
-    std::vector<SDisplayString> GetYAxisDisplayStrings(GXDrawingContext* context, double height,
+    std::vector<SAxisTitleRun> GetYAxisDisplayStrings(GXDrawingContext* context, double height,
                                                        const GFontSpec& font) override;
 
     std::wstring mFFTBaseColumnName;

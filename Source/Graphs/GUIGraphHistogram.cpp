@@ -7,7 +7,7 @@
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "GXDrawing.h"
-#include "SDisplayString.h"
+#include "SAxisTitleRun.h"
 
 #include <climits>
 #include <cmath>
@@ -325,7 +325,7 @@ int GUIGraphHistogram::ValidateSGUIGraphHistogramMultiDlgOptions(const SGUIGraph
 
 // --- Axis titles ---
 
-std::vector<SDisplayString> GUIGraphHistogram::GetXAxisDisplayStrings(GXDrawingContext* context, double width,
+std::vector<SAxisTitleRun> GUIGraphHistogram::GetXAxisDisplayStrings(GXDrawingContext* context, double width,
                                                                       const GFontSpec& font)
 {
     if (!mXLabel.empty())
@@ -343,7 +343,7 @@ std::vector<SDisplayString> GUIGraphHistogram::GetXAxisDisplayStrings(GXDrawingC
     return GXDrawing::XGenerateMultiColumnDisplayStrings(context, centres, width, font);
 }
 
-std::vector<SDisplayString> GUIGraphHistogram::GetYAxisDisplayStrings(GXDrawingContext* context, double,
+std::vector<SAxisTitleRun> GUIGraphHistogram::GetYAxisDisplayStrings(GXDrawingContext* context, double,
                                                                       const GFontSpec& font)
 {
     const std::wstring text = mYLabel.empty() ? GTextUtils::GetStringByKey(L"ZUZI_COUNTSAXIS_LABEL") : mYLabel;

@@ -55,10 +55,10 @@ public:
 
 protected:
     // The X label when set, else the names of the bin-centre columns.
-    std::vector<SDisplayString> GetXAxisDisplayStrings(GXDrawingContext* context, double width,
+    std::vector<SAxisTitleRun> GetXAxisDisplayStrings(GXDrawingContext* context, double width,
                                                        const GFontSpec& font) override;
     // The left Y label when set, else the counts axis name.
-    std::vector<SDisplayString> GetYAxisDisplayStrings(GXDrawingContext* context, double height,
+    std::vector<SAxisTitleRun> GetYAxisDisplayStrings(GXDrawingContext* context, double height,
                                                        const GFontSpec& font) override;
 
     bool mShowPeakFrequency = false;

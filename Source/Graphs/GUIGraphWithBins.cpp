@@ -16,7 +16,7 @@
 #include "GXDrawingContext.h"
 #include "GXStPen.h"
 #include "GXStTextPen.h"
-#include "SDisplayString.h"
+#include "SAxisTitleRun.h"
 #include "SDependencyIDList.h"
 #include "SNameIDRecord.h"
 
@@ -303,10 +303,10 @@ GBulkSource* GUIGraphWithBins::GetBulkSource() const
     return dynamic_cast<GBulkSource*>(GetObjectPtrFromID(mDataSourceID));
 }
 
-std::vector<SDisplayString> GUIGraphWithBins::OneDisplayString(GXDrawingContext* context, const GFontSpec& font,
+std::vector<SAxisTitleRun> GUIGraphWithBins::OneDisplayString(GXDrawingContext* context, const GFontSpec& font,
                                                               const std::wstring& text, const GXColor& color)
 {
-    SDisplayString entry;
+    SAxisTitleRun entry;
     entry.text = text;
     entry.color = color;
     // Nothing is measured without a device (a layout before the graph is

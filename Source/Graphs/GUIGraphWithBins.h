@@ -110,7 +110,7 @@ protected:
     // The graph's source, when it is a bulk source.
     GBulkSource* GetBulkSource() const;
     // An axis title of one text in one colour, measured in the font.
-    static std::vector<SDisplayString> OneDisplayString(GXDrawingContext* context, const GFontSpec& font,
+    static std::vector<SAxisTitleRun> OneDisplayString(GXDrawingContext* context, const GFontSpec& font,
                                                         const std::wstring& text, const GXColor& color);
 
     int mDataSourceID = 0;

@@ -110,7 +110,7 @@ TEST_F(PageGraphOptions, TheAxisDialogsEditTheirSectionOfOneGraph)
                                 return true;
                             });
     EXPECT_TRUE(Page().EditGraphCartesianYAxisOptions(graph, false));
-    EXPECT_EQ(L"Left", graph->GetYLabel());
+    EXPECT_EQ(L"Left", graph->GetYAxisLabel());
 
     const int b = mB->GetID();
     ScopedDialogDouble both(&GDialogs::DoDoubleYOptionsDlg,

@@ -20,8 +20,8 @@
 #include "GXDrawingContext.h"
 #include "GXStPen.h"
 #include "RecordingDC.h"
+#include "SAxisTitleRun.h"
 #include "SColumnRowRange.h"
-#include "SDisplayString.h"
 
 #include <QImage>
 #include <QPainter>
@@ -299,12 +299,12 @@ TEST_F(Graph2D, ACopyTakesWhatTheSourceShowsButNotItsRightAxisListOrExamineData)
     EXPECT_TRUE(copy->GetBarGraph());
     EXPECT_FALSE(copy->GetConnectLines());
     EXPECT_EQ(2, copy->GetMajorTickStyle());
-    EXPECT_EQ(L"Height", copy->GetYLabel());
+    EXPECT_EQ(L"Height", copy->GetYAxisLabel());
     // The source's right axis is hidden: the copy keeps its own range and
     // title.
     EXPECT_EQ(7, copy->GetRightYMin());
     EXPECT_EQ(8, copy->GetRightYMax());
-    EXPECT_EQ(L"", copy->GetRightYLabel());
+    EXPECT_EQ(L"", copy->GetRightYAxisLabel());
     EXPECT_TRUE(copy->GetRightYAxisColumnIDs().empty());
     EXPECT_TRUE(copy->GetExaminePoints().empty());
     EXPECT_FALSE(copy->GetMarker().shown);
@@ -313,7 +313,7 @@ TEST_F(Graph2D, ACopyTakesWhatTheSourceShowsButNotItsRightAxisListOrExamineData)
     copy->Copy(source);
     EXPECT_EQ(-50, copy->GetRightYMin());
     EXPECT_EQ(50, copy->GetRightYMax());
-    EXPECT_EQ(L"Right", copy->GetRightYLabel());
+    EXPECT_EQ(L"Right", copy->GetRightYAxisLabel());
     EXPECT_TRUE(copy->GetRightYAxisColumnIDs().empty()) << "the right-axis list is never copied";
 }
 
@@ -445,10 +445,10 @@ TEST_F(Graph2D, AxisTitlesNameThePlottedColumnsUnlessACustomTitleIsSet)
     RecordingDC device;
     GXDrawingContext context = PointsContext(&device);
     const GFontSpec font = GUIGraph2D::GetDefaultGraphFont();
-    auto texts = [](const std::vector<SDisplayString>& strings)
+    auto texts = [](const std::vector<SAxisTitleRun>& strings)
     {
         std::wstring all;
-        for (const SDisplayString& s : strings)
+        for (const SAxisTitleRun& s : strings)
             all += s.text + L"|";
         return all;
     };
@@ -461,12 +461,12 @@ TEST_F(Graph2D, AxisTitlesNameThePlottedColumnsUnlessACustomTitleIsSet)
     const GXColor red(0xFFFF, 0, 0);
     graph->SetYLabel(L"Distance", red);
     graph->SetRightYLabel(L"Speed");
-    const std::vector<SDisplayString> custom = graph->GetYAxisDisplayStrings(&context, 4, font);
+    const std::vector<SAxisTitleRun> custom = graph->GetYAxisDisplayStrings(&context, 4, font);
     ASSERT_EQ(1u, custom.size());
     EXPECT_EQ(L"Distance", custom[0].text);
     EXPECT_EQ(red, custom[0].color);
     EXPECT_GT(custom[0].width, 0.0);
-    const std::vector<SDisplayString> customRight = graph->GetRightYAxisDisplayStrings(&context, 4, font);
+    const std::vector<SAxisTitleRun> customRight = graph->GetRightYAxisDisplayStrings(&context, 4, font);
     ASSERT_EQ(1u, customRight.size());
     EXPECT_EQ(L"Speed", customRight[0].text);
     EXPECT_EQ(red, customRight[0].color);

@@ -14,8 +14,8 @@
 #include "MessageRecords.h"
 #include "ModalDialogs.h"
 #include "RecordingDC.h"
+#include "SAxisTitleRun.h"
 #include "SDependencyIDList.h"
-#include "SDisplayString.h"
 #include "ScopedCommaUser.h"
 
 #include <climits>
@@ -346,8 +346,8 @@ TEST_F(GraphBins, OlderTagsReadIntoTheNewMeaningAndBinSizesNoBinCanHaveAreRefuse
     EXPECT_EQ(77, graph->GetDataSourceID());
     EXPECT_EQ(2.5, graph->GetBinSize());
     EXPECT_EQ(0.75, graph->GetBinDivide());
-    EXPECT_EQ(GTextUtils::UnescapeCharacters(L"Mass &lt;kg&gt;"), graph->GetXLabel());
-    EXPECT_EQ(L"Runs", graph->GetYLabel());
+    EXPECT_EQ(GTextUtils::UnescapeCharacters(L"Mass &lt;kg&gt;"), graph->GetXAxisLabel());
+    EXPECT_EQ(L"Runs", graph->GetYAxisLabel());
     EXPECT_EQ(2, graph->GetXScaleMode());
     EXPECT_EQ(2, graph->GetYScaleMode());
     EXPECT_EQ((std::array<double, 6>{-5, 15, 1, 9, 0, 0}), graph->GetAxisRanges());
@@ -468,7 +468,7 @@ TEST_F(GraphBins, ANewHistogramTakesTheNewestOnesSettingsWithoutTitleColumnsOrRe
     graph->CopyFromMostRecentlyCreated(newest);
     EXPECT_EQ(0.2, graph->GetBinSize());
     EXPECT_EQ(0.1, graph->GetBinDivide());
-    EXPECT_EQ(L"Height", graph->GetXLabel());
+    EXPECT_EQ(L"Height", graph->GetXAxisLabel());
     EXPECT_EQ(L"Histogram 2", graph->GetGraphTitle());
     EXPECT_TRUE(Inputs(graph).empty());
     EXPECT_TRUE(GMessenger::sPendingMessages.empty()) << "no recount";
@@ -479,10 +479,10 @@ TEST_F(GraphBins, TheBinAxisNamesTheBinCentresUnlessLabelledAndTheCountsAxisIsNa
     auto* graph = Insert<Histogram>();
     RecordedDrawing drawing;
     const GFontSpec font = GUIGraph2D::GetDefaultGraphFont();
-    auto texts = [](const std::vector<SDisplayString>& strings)
+    auto texts = [](const std::vector<SAxisTitleRun>& strings)
     {
         std::vector<std::wstring> result;
-        for (const SDisplayString& s : strings)
+        for (const SAxisTitleRun& s : strings)
             result.push_back(s.text);
         return result;
     };
@@ -498,7 +498,7 @@ TEST_F(GraphBins, TheBinAxisNamesTheBinCentresUnlessLabelledAndTheCountsAxisIsNa
 
     graph->SetXLabel(L"Heights", GXColor::GetStandardColor(5));
     graph->SetYLabel(L"Jumps", GXColor::GetStandardColor(6));
-    const std::vector<SDisplayString> x = graph->GetXAxisDisplayStrings(&drawing.context, 500, font);
+    const std::vector<SAxisTitleRun> x = graph->GetXAxisDisplayStrings(&drawing.context, 500, font);
     ASSERT_EQ(1u, x.size());
     EXPECT_EQ(L"Heights", x[0].text);
     EXPECT_EQ(5, x[0].color.standardIndex);

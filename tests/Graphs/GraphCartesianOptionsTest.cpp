@@ -280,7 +280,7 @@ TEST_F(GraphCartesianOptions, AppliedChangesAndTheAutoscaleTheyAskFor)
          {
              EXPECT_EQ(Ids{b}, g.GetRightYAxisColumnIDs());
              EXPECT_EQ(Ids{a}, g.GetLeftYAxisColumnIDs());
-             EXPECT_EQ(L"Right", g.GetRightYLabel());
+             EXPECT_EQ(L"Right", g.GetRightYAxisLabel());
          }},
         {"only a minimum", nothing, [](Record& r) { r.leftAxis.minimum = -5; }, {},
          [](OptionsGraph& g) { EXPECT_EQ(-5, g.GetYMin()); }},

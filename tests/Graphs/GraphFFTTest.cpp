@@ -10,7 +10,7 @@
 #include "GUIGraphFFT.h"
 #include "MessageRecords.h"
 #include "ModalDialogs.h"
-#include "SDisplayString.h"
+#include "SAxisTitleRun.h"
 #include "ScopedCommaUser.h"
 
 #include <cmath>
@@ -266,7 +266,7 @@ TEST_F(GraphFFT, TheAxesNameFrequencyAndAmplitudeUnlessLabelled)
     EXPECT_EQ(L"Amplitude", graph->GetYAxisLabelText());
     RecordedDrawing drawing;
     const GFontSpec font = GUIGraph2D::GetDefaultGraphFont();
-    const std::vector<SDisplayString> x = graph->GetXAxisDisplayStrings(&drawing.context, 500, font);
+    const std::vector<SAxisTitleRun> x = graph->GetXAxisDisplayStrings(&drawing.context, 500, font);
     ASSERT_EQ(1u, x.size());
     EXPECT_EQ(L"Frequency (Hz)", x[0].text);
     graph->SetXLabel(L"f", GXColor::GetStandardColor(5));

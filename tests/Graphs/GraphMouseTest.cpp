@@ -26,6 +26,9 @@
 #include "GXPlatformDlg.h"
 #include "GXStTextPen.h"
 #include "ModalDialogs.h"
+#include "RecordingDC.h"
+#include "SNumberFormat.h"
+#include "ScopedTimeZone.h"
 #include "DialogDoubles.h"
 #include "GUIArrowhead.h"
 #include "SColumnOptions.h"
@@ -640,6 +643,52 @@ TEST_F(GraphMouse, TheReadoutShowsTheHoveredPointAndTheSelectionsExtentWithOneLe
     EXPECT_NE(std::wstring::npos, text.find(delta + L"y: 6")) << GTextUtils::ConvertWideToNarrow(text);
     graph->SetCursorDeltaShown(false);
     EXPECT_EQ(L"", graph->BuildMousePositionText(&context));
+}
+
+TEST_F(GraphMouse, AClockAxisNamesTheDayItShowsAndTheReadoutGivesItsSpanAsElapsedTime)
+{
+    ScopedTimeZone zone;
+    GUIGraphCartesian* graph = PlottedGraph();
+    EXPECT_EQ(L"", graph->GetAxisLabelFormatText()) << "a number axis has no date line";
+
+    ASSERT_TRUE(mX->SetDataType(2));
+    mX->SetStartTime(ScopedTimeZone::Local(2024, 6, 3, 10));
+    graph->SetXMin(0);
+    graph->SetXMax(600);
+    Layout(graph);
+    EXPECT_EQ(L"June 3, 2024 ", graph->GetAxisLabelFormatText());
+    graph->SetXMin(13 * 3600);
+    graph->SetXMax(15 * 3600);
+    Layout(graph);
+    EXPECT_EQ(L"June 3, 2024  - June 4, 2024 ", graph->GetAxisLabelFormatText()) << "across midnight";
+
+    // A span reads as its size under the column's format: elapsed time on a
+    // clock column, else the plain magnitude whichever end comes first.
+    struct Case
+    {
+        double a;
+        double b;
+        bool clock;
+        std::wstring text;
+    };
+    SNumberFormat number;
+    number.style = 1;
+    number.precision = 2;
+    const SNumberFormat clock = mX->GetNumberFormat();
+    for (const Case& c : {Case{5, 2.5, false, L"2.50"}, Case{2.5, 5, false, L"2.50"},
+                          Case{1000, 91061, true, L"1d:01h:01m"}})
+        EXPECT_EQ(c.text, GUIGraph2D::FormatValuePair(c.a, c.b, c.clock ? clock : number)) << c.a << " " << c.b;
+
+    // The readout shows the selection's X span that way.
+    RecordingDC device;
+    GXDrawingContext context = GraphContext(&device);
+    graph->SetXMin(0);
+    graph->SetXMax(3 * 86400);
+    Layout(graph);
+    graph->SetSelectionRect(GRealRect(1000, 2, 91061, 8), false);
+    graph->SetCursorDeltaShown(true);
+    const std::wstring text = graph->BuildMousePositionText(&context);
+    EXPECT_NE(std::wstring::npos, text.find(L"1d:01h:01m")) << GTextUtils::ConvertWideToNarrow(text);
 }
 
 // --- Plot area ---

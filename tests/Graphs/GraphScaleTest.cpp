@@ -874,9 +874,9 @@ TEST_F(GraphScale, AWrittenGraphReadsBackWhole)
         }
         EXPECT_EQ(45, read->GetXAxis().labelRotation);
         EXPECT_EQ(x->GetID(), read->GetXAxis().categoryColumnID);
-        EXPECT_EQ(written->GetXLabel(), read->GetXLabel());
-        EXPECT_EQ(written->GetYLabel(), read->GetYLabel());
-        EXPECT_EQ(written->GetRightYLabel(), read->GetRightYLabel());
+        EXPECT_EQ(written->GetXAxisLabel(), read->GetXAxisLabel());
+        EXPECT_EQ(written->GetYAxisLabel(), read->GetYAxisLabel());
+        EXPECT_EQ(written->GetRightYAxisLabel(), read->GetRightYAxisLabel());
         const std::wstring own = L"<GraphPlotBaseColumnID>";
         const std::wstring again = Written(read);
         EXPECT_EQ(text.substr(text.find(own)), again.substr(again.find(own))) << "the read graph writes what it read";
