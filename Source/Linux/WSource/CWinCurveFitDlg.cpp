@@ -58,17 +58,6 @@ CWinCurveFitDlg::CWinCurveFitDlg(int templateID, SCurveFitDlgOptions* options, b
 
 CWinCurveFitDlg::~CWinCurveFitDlg() = default;
 
-template <typename Handler>
-void CWinCurveFitDlg::AttachImageButton(CWinImageButton& button, int controlID, const int (&bitmaps)[3],
-                                        Handler handler)
-{
-    WUtils::SubclassDialogItem(this, controlID, &button);
-    button.mNormalBitmapID = bitmaps[0];
-    button.mPressedBitmapID = bitmaps[1];
-    button.mDisabledBitmapID = bitmaps[2];
-    connect(&button, &QAbstractButton::clicked, this, handler);
-}
-
 bool CWinCurveFitDlg::OnInitDialog()
 {
     CWinSmartDialog::OnInitDialog();
@@ -76,17 +65,21 @@ bool CWinCurveFitDlg::OnInitDialog()
     WUtils::SubclassDialogItem(this, Logic::kGraphButtonID, &mGraphButton);
     GUIGraph2D* graph = nullptr;
     if (mOptions)
-        graph = mGraphButton.CreatePreviewGraph(&mLogic, mOptions->graphID, mOptions->columnID, mOptions->onRightAxis);
-    AttachImageButton(mZoomInButton, Logic::kZoomInID, kZoomInBitmaps, [this] { mLogic.OnZoomIn(); });
-    AttachImageButton(mZoomOutButton, Logic::kZoomOutID, kZoomOutBitmaps, [this] { mLogic.OnZoomOut(); });
-    AttachImageButton(mAutoscaleButton, Logic::kAutoscaleID, kAutoscaleBitmaps, [this] { mLogic.OnAutoscale(); });
+        graph = mGraphButton.CreatePreviewGraph(&mLogic, mOptions->graphID, mOptions->columnID,
+                                                mOptions->onRightAxis);
+    AttachImageButton(this, mZoomInButton, Logic::kZoomInID, CWinImageButton::kZoomInPictures,
+                      [this] { mLogic.OnZoomIn(); });
+    AttachImageButton(this, mZoomOutButton, Logic::kZoomOutID, CWinImageButton::kZoomOutPictures,
+                      [this] { mLogic.OnZoomOut(); });
+    AttachImageButton(this, mAutoscaleButton, Logic::kAutoscaleID, CWinImageButton::kAutoscalePictures,
+                      [this] { mLogic.OnAutoscale(); });
     for (int row = 0; row < Logic::kRows; ++row)
     {
-        AttachImageButton(mUpButtons[row], Logic::kFirstUpID + row, kUpBitmaps,
+        AttachImageButton(this, mUpButtons[row], Logic::kFirstUpID + row, kUpBitmaps,
                           [this, row] { mLogic.OnSpinUpDown(row, true); });
-        AttachImageButton(mDownButtons[row], Logic::kFirstDownID + row, kDownBitmaps,
+        AttachImageButton(this, mDownButtons[row], Logic::kFirstDownID + row, kDownBitmaps,
                           [this, row] { mLogic.OnSpinUpDown(row, false); });
-        AttachImageButton(mDeltaButtons[row], Logic::kFirstStepID + row, kDeltaBitmaps,
+        AttachImageButton(this, mDeltaButtons[row], Logic::kFirstStepID + row, kDeltaBitmaps,
                           [this, row] { mLogic.OnDelta(row); });
     }
     mLogic.Initialize(this, mOptions, graph, mFitMode);

@@ -16,11 +16,7 @@ struct SCurveFitDlgOptions;
 class CWinCurveFitDlg : public CWinSmartDialog
 {
 public:
-    // The pictures of the view buttons and the steppers: normal, pressed,
-    // disabled.
-    static constexpr int kAutoscaleBitmaps[3] = {1028, 1030, 1029};
-    static constexpr int kZoomInBitmaps[3] = {1031, 1033, 1032};
-    static constexpr int kZoomOutBitmaps[3] = {1034, 1036, 1035};
+    // The pictures of the steppers: normal, pressed, disabled.
     static constexpr int kUpBitmaps[3] = {1120, 1118, 1119};
     static constexpr int kDownBitmaps[3] = {1099, 1097, 1098};
     static constexpr int kDeltaBitmaps[3] = {1047, 1045, 1046};
@@ -42,11 +38,6 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    // The picture button takes the template's item and clicks through to
-    // the handler.
-    template <typename Handler>
-    void AttachImageButton(CWinImageButton& button, int controlID, const int (&bitmaps)[3], Handler handler);
-
     GCurveFitDlg mLogic;
     SCurveFitDlgOptions* mOptions = nullptr;
     bool mFitMode = true;

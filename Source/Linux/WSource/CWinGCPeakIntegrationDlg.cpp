@@ -31,17 +31,6 @@ CWinGCPeakIntegrationDlg::CWinGCPeakIntegrationDlg(SGCPeakIntegralSummaryOptions
 
 CWinGCPeakIntegrationDlg::~CWinGCPeakIntegrationDlg() = default;
 
-template <typename Handler>
-void CWinGCPeakIntegrationDlg::AttachImageButton(CWinImageButton& button, int controlID, const int (&bitmaps)[3],
-                                                 Handler handler)
-{
-    WUtils::SubclassDialogItem(this, controlID, &button);
-    button.mNormalBitmapID = bitmaps[0];
-    button.mPressedBitmapID = bitmaps[1];
-    button.mDisabledBitmapID = bitmaps[2];
-    connect(&button, &QAbstractButton::clicked, this, handler);
-}
-
 bool CWinGCPeakIntegrationDlg::OnInitDialog()
 {
     CWinSmartDialog::OnInitDialog();
@@ -50,9 +39,12 @@ bool CWinGCPeakIntegrationDlg::OnInitDialog()
     GUIGraph2D* graph = nullptr;
     if (mOptions)
         graph = mGraphButton.CreatePreviewGraph(&mLogic, mOptions->graphID, mOptions->columnID, false);
-    AttachImageButton(mZoomInButton, Logic::kZoomInID, kZoomInBitmaps, [this] { mLogic.OnZoomIn(); });
-    AttachImageButton(mZoomOutButton, Logic::kZoomOutID, kZoomOutBitmaps, [this] { mLogic.OnZoomOut(); });
-    AttachImageButton(mAutoscaleButton, Logic::kAutoscaleID, kAutoscaleBitmaps, [this] { mLogic.OnAutoscale(); });
+    AttachImageButton(this, mZoomInButton, Logic::kZoomInID, CWinImageButton::kZoomInPictures,
+                      [this] { mLogic.OnZoomIn(); });
+    AttachImageButton(this, mZoomOutButton, Logic::kZoomOutID, CWinImageButton::kZoomOutPictures,
+                      [this] { mLogic.OnZoomOut(); });
+    AttachImageButton(this, mAutoscaleButton, Logic::kAutoscaleID, CWinImageButton::kAutoscalePictures,
+                      [this] { mLogic.OnAutoscale(); });
     mLogic.Initialize(this, mOptions, graph);
     return true;
 }

@@ -14,11 +14,6 @@ struct SGCPeakIntegralSummaryOptions;
 class CWinGCPeakIntegrationDlg : public CWinSmartDialog
 {
 public:
-    // The pictures of the view buttons: normal, pressed, disabled.
-    static constexpr int kAutoscaleBitmaps[3] = {1028, 1030, 1029};
-    static constexpr int kZoomInBitmaps[3] = {1031, 1033, 1032};
-    static constexpr int kZoomOutBitmaps[3] = {1034, 1036, 1035};
-
     // The record is borrowed.
     explicit CWinGCPeakIntegrationDlg(SGCPeakIntegralSummaryOptions* options);
     // The graph button takes the preview along; the peaks are off it by then.
@@ -37,9 +32,6 @@ protected:
     int OnCloseWithoutUI() override;
 
 private:
-    template <typename Handler>
-    void AttachImageButton(CWinImageButton& button, int controlID, const int (&bitmaps)[3], Handler handler);
-
     GGCPeakIntegrationDlg mLogic;
     SGCPeakIntegralSummaryOptions* mOptions = nullptr;
     CWinSmartGraphButton mGraphButton;

@@ -6,6 +6,14 @@
 
 CWinImageButton::CWinImageButton(QWidget* parent) : CButton(true, parent) {}
 
+void CWinImageButton::Attach(QWidget* dialog, int controlID, const int (&pictures)[3])
+{
+    WUtils::SubclassDialogItem(dialog, controlID, this);
+    mNormalBitmapID = pictures[0];
+    mPressedBitmapID = pictures[1];
+    mDisabledBitmapID = pictures[2];
+}
+
 int CWinImageButton::GetBitmapIDForState(unsigned state) const
 {
     if (state & PlatformDrawItem::ODS_SELECTED)

@@ -12,6 +12,10 @@ public:
     static constexpr int kInsertSymbolNormal = 1074;
     static constexpr int kInsertSymbolPressed = 1073;
     static constexpr int kInsertSymbolDisabled = 1072;
+    // The preview graphs' buttons: normal, pressed, disabled.
+    static constexpr int kAutoscalePictures[3] = {1028, 1030, 1029};
+    static constexpr int kZoomInPictures[3] = {1031, 1033, 1032};
+    static constexpr int kZoomOutPictures[3] = {1034, 1036, 1035};
 
     explicit CWinImageButton(QWidget* parent = nullptr);
 
@@ -28,4 +32,18 @@ public:
     int mNormalBitmapID = 0;
     int mPressedBitmapID = 0;
     int mDisabledBitmapID = 0;
+
+    // Takes the dialog's item and its three pictures (normal, pressed,
+    // disabled).
+    void Attach(QWidget* dialog, int controlID, const int (&pictures)[3]);
 };
+
+// The picture button takes the dialog's item and clicks through to the
+// handler.
+template <typename Handler>
+void AttachImageButton(QWidget* dialog, CWinImageButton& button, int controlID, const int (&pictures)[3],
+                       Handler handler)
+{
+    button.Attach(dialog, controlID, pictures);
+    QObject::connect(&button, &QAbstractButton::clicked, dialog, handler);
+}

@@ -22,10 +22,9 @@ constexpr int kFirstSymbolCommand = 4345;
 constexpr int kSymbolCommandsPerButton = 99;
 using Logic = GSelectWavelengthsDlg;
 // The insert-symbol buttons and the fields they serve, in command order.
-constexpr std::array<std::pair<int, int>, 3> kSymbolButtons{
-    {{Logic::kNameSymbolID, Logic::kNameID},
-     {Logic::kShortNameSymbolID, Logic::kShortNameID},
-     {Logic::kUnitsSymbolID, Logic::kUnitsID}}};
+constexpr std::array<std::pair<int, int>, 3> kSymbolButtons{{{Logic::kNameSymbolID, Logic::kNameID},
+                                                             {Logic::kShortNameSymbolID, Logic::kShortNameID},
+                                                             {Logic::kUnitsSymbolID, Logic::kUnitsID}}};
 
 // A layer over the graph button that draws a vertical line at each marked
 // wavelength inside the plot; the mouse passes through to the graph.
@@ -106,17 +105,6 @@ CWinSelectWavelengthsDlg::CWinSelectWavelengthsDlg(SSelectWavelengthsDlgData* da
 
 CWinSelectWavelengthsDlg::~CWinSelectWavelengthsDlg() = default;
 
-template <typename Handler>
-void CWinSelectWavelengthsDlg::AttachImageButton(CWinImageButton& button, int controlID, const int (&bitmaps)[3],
-                                                 Handler handler)
-{
-    WUtils::SubclassDialogItem(this, controlID, &button);
-    button.mNormalBitmapID = bitmaps[0];
-    button.mPressedBitmapID = bitmaps[1];
-    button.mDisabledBitmapID = bitmaps[2];
-    connect(&button, &QAbstractButton::clicked, this, handler);
-}
-
 bool CWinSelectWavelengthsDlg::OnInitDialog()
 {
     CWinSmartDialog::OnInitDialog();
@@ -132,9 +120,12 @@ bool CWinSelectWavelengthsDlg::OnInitDialog()
     }
     mMarks = new MarkLayer(&mGraphButton, mLogic, mData);
     mMarks->resize(mGraphButton.size());
-    AttachImageButton(mZoomInButton, Logic::kZoomInID, kZoomInBitmaps, [this] { mLogic.OnZoomIn(); });
-    AttachImageButton(mZoomOutButton, Logic::kZoomOutID, kZoomOutBitmaps, [this] { mLogic.OnZoomOut(); });
-    AttachImageButton(mAutoscaleButton, Logic::kAutoscaleID, kAutoscaleBitmaps, [this] { mLogic.OnAutoscale(); });
+    AttachImageButton(this, mZoomInButton, Logic::kZoomInID, CWinImageButton::kZoomInPictures,
+                      [this] { mLogic.OnZoomIn(); });
+    AttachImageButton(this, mZoomOutButton, Logic::kZoomOutID, CWinImageButton::kZoomOutPictures,
+                      [this] { mLogic.OnZoomOut(); });
+    AttachImageButton(this, mAutoscaleButton, Logic::kAutoscaleID, CWinImageButton::kAutoscalePictures,
+                      [this] { mLogic.OnAutoscale(); });
 
     for (std::size_t k = 0; k < kSymbolButtons.size(); ++k)
     {

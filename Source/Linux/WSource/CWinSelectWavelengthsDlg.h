@@ -17,10 +17,6 @@ class QWidget;
 class CWinSelectWavelengthsDlg : public CWinSmartDialog
 {
 public:
-    static constexpr int kAutoscaleBitmaps[3] = {1028, 1030, 1029};
-    static constexpr int kZoomInBitmaps[3] = {1031, 1033, 1032};
-    static constexpr int kZoomOutBitmaps[3] = {1034, 1036, 1035};
-
     // The record is borrowed.
     explicit CWinSelectWavelengthsDlg(SSelectWavelengthsDlgData* data);
     ~CWinSelectWavelengthsDlg() override;
@@ -37,9 +33,6 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    template <typename Handler>
-    void AttachImageButton(CWinImageButton& button, int controlID, const int (&bitmaps)[3], Handler handler);
-
     GSelectWavelengthsDlg mLogic;
     SSelectWavelengthsDlgData* mData;
     CWinSmartGraphButton mGraphButton;
