@@ -272,6 +272,75 @@ struct Button
     int height;
     Glyph glyph;
 };
+
+// The calibration tools' row marks, 20 x 20: a green tick, a red cross and
+// an empty grey square; and the new-master button's face, two black hash
+// signs on red.
+QImage ToolMark(int kind)
+{
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(kind == 3 ? kRed : QColor(236, 236, 236));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(kShadow, 1));
+    p.drawRect(QRectF(0.5, 0.5, 19, 19));
+    switch (kind)
+    {
+    case 0:
+        p.setPen(Pen(QColor(30, 150, 50), 3));
+        p.drawPolyline(QPolygonF({QPointF(4, 10), QPointF(8, 15), QPointF(16, 5)}));
+        break;
+    case 1:
+        p.setPen(Pen(kRed, 3));
+        p.drawLine(QPointF(5, 5), QPointF(15, 15));
+        p.drawLine(QPointF(15, 5), QPointF(5, 15));
+        break;
+    case 3:
+    {
+        p.setPen(Pen(Qt::black, 1.3));
+        for (const double left : {2.0, 11.0})
+        {
+            p.drawLine(QPointF(left + 2.5, 5), QPointF(left + 1.5, 15));
+            p.drawLine(QPointF(left + 5.5, 5), QPointF(left + 4.5, 15));
+            p.drawLine(QPointF(left + 0.5, 8), QPointF(left + 7, 8));
+            p.drawLine(QPointF(left, 12), QPointF(left + 6.5, 12));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return image;
+}
+
+// The temperature-probe tool's big buttons, 110 x 90: a word on a coloured
+// face, raised, sunken (the word a pixel lower right) or disabled (a dark
+// face, grey word).
+QImage WordButton(const QString& word, const QColor& face, const QColor& disabledFace, State state)
+{
+    QImage image(110, 90, QImage::Format_RGB32);
+    image.fill(state == State::Disabled ? disabledFace : face);
+    QPainter p(&image);
+    const bool sunken = state == State::Pressed;
+    const QRect outer(0, 0, 109, 89);
+    p.setPen(sunken ? kDarkShadow : kLight);
+    p.drawLine(outer.topLeft(), outer.topRight());
+    p.drawLine(outer.topLeft(), outer.bottomLeft());
+    p.setPen(sunken ? kLight : kDarkShadow);
+    p.drawLine(outer.bottomLeft(), outer.bottomRight());
+    p.drawLine(outer.topRight(), outer.bottomRight());
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(18);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(state == State::Disabled ? kGrey : QColor(Qt::black));
+    QRect text = outer.adjusted(4, 4, -4, -4);
+    if (sunken)
+        text.translate(1, 1);
+    p.drawText(text, Qt::AlignCenter | Qt::TextWordWrap, word);
+    return image;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -333,6 +402,35 @@ int main(int argc, char** argv)
         if (!WavePicture(kind).save(folder.filePath(QString::fromLatin1(waves[kind - 1]) + ".png")))
         {
             std::fprintf(stderr, "cannot write picture %s\n", waves[kind - 1]);
+            return 1;
+        }
+    const char* marks[] = {"CalibrateToolGood", "CalibrateToolFail", "CalibrateToolEmpty", "CalibrateToolNewMaster"};
+    for (int kind = 0; kind < 4; ++kind)
+        if (!ToolMark(kind).save(folder.filePath(QString::fromLatin1(marks[kind]) + ".png")))
+        {
+            std::fprintf(stderr, "cannot write picture %s\n", marks[kind]);
+            return 1;
+        }
+    const struct
+    {
+        int id;
+        const char* word;
+        QColor face;
+        QColor disabledFace;
+        State state;
+    } words[] = {
+        {1015, "Reset", QColor(96, 216, 224), QColor(40, 110, 116), State::Normal},
+        {1014, "Reset", QColor(96, 216, 224), QColor(40, 110, 116), State::Pressed},
+        {1013, "Reset", QColor(96, 216, 224), QColor(40, 110, 116), State::Disabled},
+        {1018, "Calibrate Jot! Temp", QColor(96, 200, 96), QColor(24, 90, 32), State::Normal},
+        {1017, "Calibrate Jot! Temp", QColor(96, 200, 96), QColor(24, 90, 32), State::Pressed},
+        {1016, "Calibrate Jot! Temp", QColor(96, 200, 96), QColor(24, 90, 32), State::Disabled},
+    };
+    for (const auto& w : words)
+        if (!WordButton(QString::fromLatin1(w.word), w.face, w.disabledFace, w.state)
+                 .save(folder.filePath(QString::number(w.id) + ".png")))
+        {
+            std::fprintf(stderr, "cannot write picture %d\n", w.id);
             return 1;
         }
     return 0;

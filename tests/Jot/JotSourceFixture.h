@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,14 @@ using Detector = Paced<ZIVATyndrelSource>;
 class JotController : public ZIVABrain
 {
 public:
-    void AutoSetupAllLiveInterfaces(bool) override {}
+    // The set-up puts the sensors a test names on the new sources; nothing
+    // by default.
+    void AutoSetupAllLiveInterfaces(bool) override
+    {
+        if (mAutoSetup)
+            mAutoSetup();
+    }
+    std::function<void()> mAutoSetup;
     // As if a collection ran (or ended).
     void SetCollecting(bool on) { mCollecting = on; }
 

@@ -17,6 +17,9 @@ const int kGetLED = 30;
 const int kDeviceID = 32;
 const int kSensorID = 40;
 const int kAnalogInput = 41;
+const int kPeriodCommand = 27;
+const int kSetDAC = 31;
+const int kReadDAC = 43;
 const int kStatus = 48;
 const int kLoggedValues = 49;
 const int kMotionDetector = 4;
@@ -259,6 +262,15 @@ std::vector<unsigned char> SimulatedJotIO::Answer(Device& device, int command, c
         if (parameters && count > 0)
             device.analogInput = parameters[0];
         break;
+    case kPeriodCommand:
+        // Milliseconds, least significant byte first.
+        if (parameters && count >= 4)
+            device.period = (parameters[0] | parameters[1] << 8 | parameters[2] << 16 | parameters[3] << 24) / 1000.0;
+        break;
+    case kSetDAC:
+        if (parameters && count > 0)
+            device.dac = static_cast<signed char>(parameters[0]);
+        break;
     default:
         break;
     }
@@ -269,6 +281,8 @@ std::vector<unsigned char> SimulatedJotIO::Answer(Device& device, int command, c
     {
     case kFirmware:
         return device.firmware;
+    case kReadDAC:
+        return {static_cast<unsigned char>(static_cast<signed char>(device.dac))};
     case kGetLED:
         return {static_cast<unsigned char>(device.led), static_cast<unsigned char>(device.ledBrightness)};
     case kDeviceID:

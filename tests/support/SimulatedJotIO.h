@@ -59,6 +59,9 @@ public:
         std::vector<unsigned char> deviceID = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06};
         std::int32_t sensorID = 0;
         int analogInput = 0;
+        // The input offset DAC of the Jot! Link: 31 sets it (a signed byte),
+        // 43 answers it.
+        int dac = 0;
         std::deque<std::int32_t> logged;
         bool running = false;
         int storedCount = 0;

@@ -19,7 +19,11 @@ CWinMainFrame* MainFrame()
 void GDocument::OSUpdateUserFileNameDisplay()
 {
     CWinMainFrame* frame = MainFrame();
-    if (!GUtils::Assert(frame != nullptr && frame->GetActiveDocument() != nullptr, __FILE__,
+    // A program without a document window (the calibration tools) shows the
+    // name nowhere.
+    if (!frame)
+        return;
+    if (!GUtils::Assert(frame->GetActiveDocument() != nullptr, __FILE__,
                         "GDocument::OSUpdateUserFileNameDisplay", __LINE__))
         return;
     frame->SetWindowText(GApplicationBrain::GetApplicationName() + L" - " +

@@ -1,5 +1,6 @@
-// The calibration sheet's four pages, the smart-sensor page write and the
-// drop-counter calibration.
+// The calibration sheet's four pages, the smart-sensor page write, the
+// drop-counter calibration, and the factory's calibration tools for the Jot!
+// interfaces and temperature probes with their serial-number prompt.
 #include "CWinDialogTemplate.h"
 
 namespace
@@ -166,4 +167,82 @@ void CWinDialogTemplate::AddCalibrationTemplates(std::vector<CWinDialogTemplate>
                     {2, Kind::PushButton, L"Cancel", 205, 159, 50, 14},
                 });
     templates->push_back(drops);
+
+    // The interface calibration tool: six rows of readings, the four steps
+    // stacked on the right.
+    CWinDialogTemplate link = Make(2937, L"Calibrate Jot! Link", 400, 226,
+                                   {
+                                       {kNone, Kind::GroupBox, L"Status", 7, 4, 304, 34},
+                                       {2663, Kind::Static, L"", 13, 15, 292, 20},
+                                       {1431, Kind::PushButton, L"Initiali&ze Devices", 320, 7, 73, 14},
+                                       {1433, Kind::PushButton, L"Set DA&C Offset", 320, 25, 73, 14},
+                                       {1434, Kind::PushButton, L"Low &Voltage Setup", 320, 43, 73, 14},
+                                       {1436, Kind::PushButton, L"&High Voltage Setup", 320, 61, 73, 14},
+                                       {kNone, Kind::Static, L"Serial Number", 7, 46, 70, 9},
+                                       {kNone, Kind::Static, L"VLow 0V", 80, 46, 38, 9},
+                                       {2715, Kind::Static, L"VLow High", 120, 46, 38, 9},
+                                       {kNone, Kind::Static, L"Vin 0V", 160, 46, 38, 9},
+                                       {2702, Kind::Static, L"Vin High", 200, 46, 42, 9},
+                                       {kNone, Kind::Static, L"Code", 245, 46, 50, 9},
+                                       {kNone, Kind::Static, L"Status", 296, 46, 24, 9},
+                                   });
+    for (int row = 0; row < 6; ++row)
+    {
+        const int top = 60 + 22 * row;
+        const std::wstring name = L"Jot! Temp " + std::to_wstring(row + 1);
+        Add(&link, {
+                       {2644 + row, Kind::Static, name, 7, top, 70, 9},
+                       {2709 + row, Kind::Static, L"", 80, top, 38, 9},
+                       {2716 + row, Kind::Static, L"", 120, top, 38, 9},
+                       {2696 + row, Kind::Static, L"", 160, top, 38, 9},
+                       {2703 + row, Kind::Static, L"", 200, top, 42, 9},
+                       {2670 + row, Kind::Static, L"", 245, top, 50, 9},
+                       {2678 + row, Kind::Static, L"", 300, top - 1, 11, 11},
+                   });
+    }
+    Add(&link, {{2, Kind::PushButton, L"Cancel", 343, 205, 50, 14}});
+    templates->push_back(link);
+
+    // The temperature-probe calibration tool: the master's line, eight rows,
+    // the Reset and Calibrate picture buttons on the right.
+    CWinDialogTemplate temp = Make(2938, L"Calibrate Jot! Temp", 331, 230,
+                                   {
+                                       {kNone, Kind::GroupBox, L"Status", 7, 4, 236, 32},
+                                       {2686, Kind::Static, L"", 13, 15, 224, 18},
+                                       {1435, Kind::PushButton, L"New Serial", 7, 40, 13, 13},
+                                       {2632, Kind::Static, L"Master Jot!Temp", 23, 42, 55, 9},
+                                       {1894, Kind::Static, L"", 80, 42, 55, 9},
+                                       {2660, Kind::Static, L"", 137, 42, 35, 9},
+                                       {2661, Kind::Static, L"", 174, 42, 55, 9},
+                                       {2631, Kind::Static, L"", 232, 41, 11, 11},
+                                       {1432, Kind::PushButton, L"Button1", 249, 7, 75, 47},
+                                       {1424, Kind::PushButton, L"&Calibrate", 249, 58, 75, 50},
+                                       {2662, Kind::Static, L"Temperature Max Delta", 7, 58, 80, 9},
+                                       {2642, Kind::Static, L"", 90, 58, 40, 9},
+                                       {kNone, Kind::Static, L"Serial Number", 7, 74, 70, 9},
+                                       {kNone, Kind::Static, L"Temperature", 80, 74, 50, 9},
+                                       {kNone, Kind::Static, L"Code", 137, 74, 60, 9},
+                                       {kNone, Kind::Static, L"Status", 212, 74, 30, 9},
+                                   });
+    for (int row = 0; row < 8; ++row)
+    {
+        const int top = 86 + 15 * row;
+        const std::wstring name = L"Jot! Temp " + std::to_wstring(row + 1);
+        Add(&temp, {
+                       {2650 + row, Kind::Static, name, 7, top, 70, 9},
+                       {2688 + row, Kind::Static, L"", 80, top, 50, 9},
+                       {2670 + row, Kind::Static, L"", 137, top, 72, 9},
+                       {2678 + row, Kind::Static, L"", 214, top - 1, 11, 11},
+                   });
+    }
+    Add(&temp, {{2, Kind::PushButton, L"Cancel", 274, 209, 50, 14}});
+    templates->push_back(temp);
+
+    templates->push_back(Make(2939, L"Dialog", 187, 91,
+                              {
+                                  {kNone, Kind::Static, L"&Enter Master Serial Number", 7, 10, 173, 9},
+                                  {1933, Kind::Edit, L"", 7, 22, 173, 14},
+                                  {1, Kind::DefaultPushButton, L"OK", 76, 70, 50, 14},
+                                  {2, Kind::PushButton, L"Cancel", 130, 70, 50, 14},
+                              }));
 }

@@ -20,6 +20,8 @@ int CWinImageButton::GetBitmapIDForState(unsigned state) const
         return mPressedBitmapID;
     if (state & (PlatformDrawItem::ODS_GRAYED | PlatformDrawItem::ODS_DISABLED))
         return mDisabledBitmapID;
+    if ((state & PlatformDrawItem::ODS_FOCUS) && mFocusedBitmapID != 0)
+        return mFocusedBitmapID;
     return mNormalBitmapID;
 }
 

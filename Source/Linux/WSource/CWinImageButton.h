@@ -24,7 +24,8 @@ public:
     // frame when the drawing is for the focus.
     void DrawItem(const PlatformDrawItem& item) override;
     // The picture number the state shows: pressed while selected, else
-    // disabled while greyed or disabled, else normal.
+    // disabled while greyed or disabled, else focused while focused (when it
+    // has one), else normal.
     int GetBitmapIDForState(unsigned state) const;
 
     // Picture numbers; 0 for none. The owning dialog stores them right after
@@ -32,6 +33,9 @@ public:
     int mNormalBitmapID = 0;
     int mPressedBitmapID = 0;
     int mDisabledBitmapID = 0;
+    // Shown while the button has the focus (and is neither pressed nor
+    // disabled); 0 shows the normal picture.
+    int mFocusedBitmapID = 0;
 
     // Takes the dialog's item and its three pictures (normal, pressed,
     // disabled).
