@@ -4,10 +4,13 @@
 // units, the sequences each button sends, the amplifier's records, and both
 // dialogs driven through their controls.
 #include "AssertionTesting.h"
+#include "DialogDoubles.h"
+#include "ModalDialogs.h"
 #include "TraceCapture.h"
 
 #include "CWinFloatingDlg.h"
 #include "CWinFunctionGeneratorWindow.h"
+#include "CWinHelpViewer.h"
 #include "CWinPowerAmpWindow.h"
 #include "GDialogs.h"
 #include "GFunctionGeneratorWindow.h"
@@ -545,6 +548,34 @@ TEST_F(FunctionGenerator, EachFaceShowsItsControls)
     Choose(PA(), Window::kPAMPWaveformID, 3);
     ASSERT_TRUE(PA()->isVisible());
     Save(PA(), "power-amplifier.png");
+}
+
+TEST_F(FunctionGenerator, EachFacesHelpButtonShowsItsPage)
+{
+    ScopedUserInterface shown(true);
+    std::vector<std::wstring> opened;
+    ScopedDialogDouble<void, const std::wstring&> opener{
+        &GDialogs::OSOpenURL, [&opened](const std::wstring& address) { opened.push_back(address); }};
+    const auto page = [&opened]
+    {
+        CWinHelpViewer* viewer = CWinHelpViewer::GetViewer();
+        std::wstring path = viewer && viewer->isVisible() ? viewer->GetPagePath() : std::wstring();
+        if (!opened.empty())
+            path = opened.back();
+        if (viewer)
+            viewer->close();
+        opened.clear();
+        return path;
+    };
+    const auto endsWith = [](const std::wstring& text, const std::wstring& end)
+    { return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0; };
+    Window& window = Open(1);
+    Click(FG(), Window::kFuncGenHelpID);
+    EXPECT_TRUE(endsWith(page(), L"/FunctionGenerator.html"));
+    window.ChangeMode(2);
+    Click(PA(), Window::kPAMPHelpID);
+    EXPECT_TRUE(endsWith(page(), L"/PampSolvanta.html"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(FunctionGenerator, StartingAFaceOutsideItsModeIsAProgrammingError)
