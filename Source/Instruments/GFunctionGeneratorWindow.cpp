@@ -44,8 +44,8 @@ constexpr SBindingSetup kBindingSetups[] = {
      GFunctionGeneratorWindow::kLeftFrequencyStepperID, GFunctionGeneratorWindow::kLeftFrequencySliderID, 0.0,
      10000.0, 1.0},
     {GFunctionGeneratorWindow::kRightFrequencyBinding, false, GFunctionGeneratorWindow::kRightFrequencyEditID,
-     GFunctionGeneratorWindow::kRightFrequencyStepperID, GFunctionGeneratorWindow::kRightFrequencySliderID, 0.0,
-     10000.0, 1.0},
+     GFunctionGeneratorWindow::kRightFrequencyStepperID, GFunctionGeneratorWindow::kRightFrequencySliderID,
+     0.0, 10000.0, 1.0},
     {GFunctionGeneratorWindow::kPAMPFrequencyBinding, true, GFunctionGeneratorWindow::kPAMPFrequencyEditID,
      GFunctionGeneratorWindow::kPAMPFrequencyStepperID, GFunctionGeneratorWindow::kPAMPFrequencySliderID, 0.0,
      10000.0, 1.0},
@@ -145,16 +145,18 @@ void GFunctionGeneratorWindow::Initialize()
     std::vector<std::wstring> names = {Text(L"ZUZI_VQ_FGEN_WF_SINE"), Text(L"ZUZI_VQ_FGEN_WF_SQUARE"),
                                        Text(L"ZUZI_VQ_FGEN_WF_TRIANGLE"), Text(L"ZUZI_VQ_FGEN_WF_RAMPUP"),
                                        Text(L"ZUZI_VQ_FGEN_WF_RAMPDOWN")};
-    GDialogs::OSSetListContents(OSGetFuncGenDialog(), kLeftWaveformID, names, std::wstring(), mLeft.waveform, true);
-    GDialogs::OSSetListContents(OSGetFuncGenDialog(), kRightWaveformID, names, std::wstring(), mRight.waveform, true);
+    GDialogs::OSSetListContents(OSGetFuncGenDialog(), kLeftWaveformID, names, std::wstring(), mLeft.waveform,
+                                true);
+    GDialogs::OSSetListContents(OSGetFuncGenDialog(), kRightWaveformID, names, std::wstring(),
+                                mRight.waveform, true);
     names.push_back(Text(L"ZUZI_VQ_FGEN_WF_DC_MODE"));
     GDialogs::OSSetListContents(OSGetPowerAmpDialog(), kPAMPWaveformID, names, std::wstring(), 0, true);
 
     for (const SBindingSetup& setup : kBindingSetups)
     {
-        auto binding = std::make_unique<GXControlBinding>(setup.powerAmp ? OSGetPowerAmpDialog() : OSGetFuncGenDialog(),
-                                                          setup.number, setup.editID, setup.stepperID,
-                                                          setup.sliderID);
+        auto binding =
+            std::make_unique<GXControlBinding>(setup.powerAmp ? OSGetPowerAmpDialog() : OSGetFuncGenDialog(),
+                                               setup.number, setup.editID, setup.stepperID, setup.sliderID);
         binding->SetRange(setup.minimum, setup.maximum, setup.step);
         binding->SetTarget(this);
         binding->SetNumberFormat(kFixedDecimals, 1);
@@ -296,8 +298,8 @@ void GFunctionGeneratorWindow::ChangeMode(int mode)
 
 void GFunctionGeneratorWindow::FuncGenStartStop(bool startLeft, bool startRight)
 {
-    if (!GUtils::Assert(mMode == kFunctionGeneratorMode, __FILE__, "GFunctionGeneratorWindow::FuncGenStartStop",
-                        __LINE__))
+    if (!GUtils::Assert(mMode == kFunctionGeneratorMode, __FILE__,
+                        "GFunctionGeneratorWindow::FuncGenStartStop", __LINE__))
         return;
     VQFGenParams left = mLeft;
     VQFGenParams right = mRight;
@@ -387,7 +389,8 @@ void GFunctionGeneratorWindow::OnRightWaveformSelect()
     OnWaveformSelect(mRight, 1, kRightWaveformID, RightPlays());
 }
 
-void GFunctionGeneratorWindow::OnFrequencyChanged(VQFGenParams& record, int channel, int bindingNumber, bool plays)
+void GFunctionGeneratorWindow::OnFrequencyChanged(VQFGenParams& record, int channel, int bindingNumber,
+                                                  bool plays)
 {
     if (GXControlBinding* binding = GetBinding(bindingNumber))
         record.frequency = binding->GetValue();
@@ -476,18 +479,20 @@ void GFunctionGeneratorWindow::UpdateControls()
 
 // --- Bindings ---
 
-void GFunctionGeneratorWindow::BindingValueChanged(GXControlBinding* binding, double value, std::int32_t source)
+void GFunctionGeneratorWindow::BindingValueChanged(GXControlBinding* binding, double value,
+                                                   std::int32_t source)
 {
     OnBindingValueChanged(binding, value, source);
 }
 
-void GFunctionGeneratorWindow::OnBindingValueChanged(GXControlBinding* binding, double value, std::int32_t source)
+void GFunctionGeneratorWindow::OnBindingValueChanged(GXControlBinding* binding, double value,
+                                                     std::int32_t source)
 {
     if (!binding)
         return;
     const int number = binding->GetBindingKey();
-    const bool frequency =
-        number == kLeftFrequencyBinding || number == kRightFrequencyBinding || number == kPAMPFrequencyBinding;
+    const bool frequency = number == kLeftFrequencyBinding || number == kRightFrequencyBinding ||
+                           number == kPAMPFrequencyBinding;
     // Typed text goes out as typed until the edit is left.
     if (frequency && source != GXControlBindingTarget::kFromTextEdit)
         SetQuantizedFrequency(binding, value);

@@ -9,8 +9,8 @@
 #pragma once
 
 #include "GUtilityWindow.h"
-#include "GXPlatformWindow.h"
 #include "GXControlBindingTarget.h"
+#include "GXPlatformWindow.h"
 #include "VQFGenParams.h"
 
 #include <array>
@@ -140,8 +140,8 @@ public:
     void UpdatePowerAmpButton();
     // Sends the records given to channels 0 and 1, inside a pause of the
     // generator when asked; the result is that of the last call.
-    bool ApplyParams(const VQFGenParams* first, bool sendFirstSync, const VQFGenParams* second, bool sendSecondSync,
-                     bool pause);
+    bool ApplyParams(const VQFGenParams* first, bool sendFirstSync, const VQFGenParams* second,
+                     bool sendSecondSync, bool pause);
 
     // The generator's frequency grid: the frequency (clamped to 0.25 ..
     // 10000 Hz) on the grid, and the decimals it is shown with.

@@ -106,8 +106,7 @@ protected:
     Window& W() { return *mSource.GetFunctionGeneratorWindow(false); }
     GXPlatformWindow* FG() { return W().GetFuncGenDialog(); }
     GXPlatformWindow* PA() { return W().GetPowerAmpDialog(); }
-    template <class Control>
-    Control* Get(GXPlatformWindow* dialog, int id)
+    template <class Control> Control* Get(GXPlatformWindow* dialog, int id)
     {
         auto* control = qobject_cast<Control*>(WUtils::GetDlgItem(dialog, id));
         EXPECT_NE(nullptr, control) << id;
@@ -162,9 +161,9 @@ TEST(FunctionGeneratorConversions, FollowTheGeneratorsGridsAndSteps)
         double hertz;
         double quantized;
         int decimals;
-    } frequencies[] = {{7.3, 7.25, 3},   {15.6, 15.5, 2},   {55.3, 55.0, 1},    {99.99, 100.0, 1},
-                       {440, 440, 0},    {0.1, 0.25, 3},    {20000, 10000, 0},  {10.0, 10.0, 3},
-                       {30.2, 30.0, 1},  {100.5, 101, 0},   {0.0, 0.25, 3},     {-5, 0.25, 3}};
+    } frequencies[] = {{7.3, 7.25, 3},  {15.6, 15.5, 2}, {55.3, 55.0, 1},   {99.99, 100.0, 1},
+                       {440, 440, 0},   {0.1, 0.25, 3},  {20000, 10000, 0}, {10.0, 10.0, 3},
+                       {30.2, 30.0, 1}, {100.5, 101, 0}, {0.0, 0.25, 3},    {-5, 0.25, 3}};
     for (const auto& f : frequencies)
     {
         int decimals = -1;
@@ -175,8 +174,15 @@ TEST(FunctionGeneratorConversions, FollowTheGeneratorsGridsAndSteps)
 
     for (const auto& [volts, level] : {std::pair{2.0, 15}, {10.0, 73}, {5.0, 37}, {0.05, 0}, {20.0, 100}})
         EXPECT_EQ(level, Window::VoltsToLevel(volts)) << volts;
-    for (const auto& [volts, steps] :
-         {std::pair{1.0, 5}, {0.1, 1}, {0.05, 0}, {0.0, 0}, {-0.1, -1}, {-0.5, -3}, {0.5, 3}, {5.0, 25}, {-10.0, -50}})
+    for (const auto& [volts, steps] : {std::pair{1.0, 5},
+                                       {0.1, 1},
+                                       {0.05, 0},
+                                       {0.0, 0},
+                                       {-0.1, -1},
+                                       {-0.5, -3},
+                                       {0.5, 3},
+                                       {5.0, 25},
+                                       {-10.0, -50}})
         EXPECT_EQ(steps, Window::VoltsToOffsetSteps(volts)) << volts;
 
     const VQFGenParams off = Window::DCRecord(0);
@@ -413,9 +419,9 @@ TEST_F(FunctionGenerator, TheAmplifiersWaveformsBuildItsTwoRecords)
     Choose(PA(), Window::kPAMPWaveformID, 5);
     EXPECT_EQ(6, window.GetACParams().waveform);
     EXPECT_EQ(6, window.GetDCParams().waveform);
-    for (const int id : {Window::kPAMPFrequencyEditID, Window::kPAMPFrequencyStepperID, Window::kPAMPFrequencySliderID,
-                         Window::kPAMPAmplitudeEditID, Window::kPAMPAmplitudeStepperID, Window::kPAMPDoubleID,
-                         Window::kPAMPHalveID})
+    for (const int id : {Window::kPAMPFrequencyEditID, Window::kPAMPFrequencyStepperID,
+                         Window::kPAMPFrequencySliderID, Window::kPAMPAmplitudeEditID,
+                         Window::kPAMPAmplitudeStepperID, Window::kPAMPDoubleID, Window::kPAMPHalveID})
         EXPECT_FALSE(Enabled(PA(), id)) << id;
     EXPECT_TRUE(Enabled(PA(), Window::kPAMPOffsetEditID));
     EXPECT_TRUE(Enabled(PA(), Window::kPAMPOffsetStepperID));
@@ -427,7 +433,8 @@ TEST_F(FunctionGenerator, TheAmplifiersWaveformsBuildItsTwoRecords)
         int typedSteps;
         double snapped;
         int steps;
-    } offsets[] = {{1.0, 5, 1.0, 5}, {0.1, 1, 0.2, 1}, {0.3, 1, 0.4, 2}, {-0.1, -1, -0.2, -1}, {9.9, 50, 10.0, 50}};
+    } offsets[] = {
+        {1.0, 5, 1.0, 5}, {0.1, 1, 0.2, 1}, {0.3, 1, 0.4, 2}, {-0.1, -1, -0.2, -1}, {9.9, 50, 10.0, 50}};
     GXControlBinding* offset = window.GetBinding(Window::kPAMPOffsetBinding);
     for (const auto& o : offsets)
     {
@@ -526,8 +533,8 @@ TEST_F(FunctionGenerator, ScrollsFromUnknownControlsAreTraced)
     static_cast<CWinPowerAmpWindow*>(W().GetPowerAmpDialog())->OnVScroll(1);
     static_cast<CWinPowerAmpWindow*>(W().GetPowerAmpDialog())->OnHScroll(1);
     const std::wstring text = trace.Text();
-    for (const wchar_t* line :
-         {L"*** Unhandled VScroll.", L"*** Unhandled HScroll.", L"*** vscroll unhandled.", L"*** hscroll unhandled."})
+    for (const wchar_t* line : {L"*** Unhandled VScroll.", L"*** Unhandled HScroll.",
+                                L"*** vscroll unhandled.", L"*** hscroll unhandled."})
         EXPECT_NE(std::wstring::npos, text.find(line)) << line;
 }
 

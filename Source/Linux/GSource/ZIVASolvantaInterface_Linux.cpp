@@ -41,8 +41,10 @@ void AddGeneratorButtons(ZIVASolvantaInterface* model, CWinFloatingDlg* window)
         const char* caption;
         void (*handler)(ZIVASolvantaInterface*);
     } buttons[] = {
-        {ZIVASolvantaInterface::kFunctionGeneratorID, "Function Generator", [](ZIVASolvantaInterface* model) { model->OnFGENButton(); }},
-        {ZIVASolvantaInterface::kPowerAmplifierID, "Power Amplifier", [](ZIVASolvantaInterface* model) { model->OnPAMPButton(); }},
+        {ZIVASolvantaInterface::kFunctionGeneratorID, "Function Generator",
+         [](ZIVASolvantaInterface* model) { model->OnFGENButton(); }},
+        {ZIVASolvantaInterface::kPowerAmplifierID, "Power Amplifier",
+         [](ZIVASolvantaInterface* model) { model->OnPAMPButton(); }},
     };
     for (const auto& made : buttons)
     {

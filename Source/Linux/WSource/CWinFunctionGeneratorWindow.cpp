@@ -50,8 +50,8 @@ CWinFunctionGeneratorWindow::CWinFunctionGeneratorWindow(GFunctionGeneratorWindo
     if (!icon.isNull())
         setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 
-    for (const int id : {Window::kLeftFrequencySliderID, Window::kRightFrequencySliderID, Window::kLeftLevelSliderID,
-                         Window::kRightLevelSliderID})
+    for (const int id : {Window::kLeftFrequencySliderID, Window::kRightFrequencySliderID,
+                         Window::kLeftLevelSliderID, Window::kRightLevelSliderID})
         if (auto* slider = qobject_cast<QSlider*>(GetDlgItem(id)))
         {
             slider->setRange(0, kSliderMaximum);
@@ -145,7 +145,8 @@ void CWinFunctionGeneratorWindow::OnVScroll(int controlID)
             mWindow->OnRightLevelChanged();
         break;
     default:
-        GUtils::Trace(L"*** Unhandled VScroll.", __FILE__, "CWinFunctionGeneratorWindow::OnVScroll", __LINE__);
+        GUtils::Trace(L"*** Unhandled VScroll.", __FILE__, "CWinFunctionGeneratorWindow::OnVScroll",
+                      __LINE__);
         break;
     }
 }
@@ -163,7 +164,8 @@ void CWinFunctionGeneratorWindow::OnHScroll(int controlID)
             binding->OnSliderChanged();
         break;
     default:
-        GUtils::Trace(L"*** Unhandled HScroll.", __FILE__, "CWinFunctionGeneratorWindow::OnHScroll", __LINE__);
+        GUtils::Trace(L"*** Unhandled HScroll.", __FILE__, "CWinFunctionGeneratorWindow::OnHScroll",
+                      __LINE__);
         break;
     }
 }
