@@ -214,3 +214,33 @@ TEST_F(SolvantaWindow, ScreenChoosesTheDialog)
     Window window(nullptr, source->GetID());
     EXPECT_EQ(std::atoi(expected), window.GetTemplateID());
 }
+
+TEST_F(SolvantaWindow, TheGeneratorButtonsOpenTheGeneratorsFaces)
+{
+    HandheldSource* source = MakeHandheld();
+    source->SetSystemVersion(Version(L"1.2.0.0"));
+    mWindow = std::make_unique<Window>(nullptr, source->GetID());
+    mWindow->OSShow();
+    auto* generator = qobject_cast<QPushButton*>(WUtils::GetDlgItem(Dialog(), Window::kFunctionGeneratorID));
+    auto* amplifier = qobject_cast<QPushButton*>(WUtils::GetDlgItem(Dialog(), Window::kPowerAmplifierID));
+    ASSERT_NE(nullptr, generator);
+    ASSERT_NE(nullptr, amplifier);
+    EXPECT_TRUE(Shown(Window::kFunctionGeneratorID));
+    EXPECT_TRUE(Shown(Window::kPowerAmplifierID));
+
+    generator->click();
+    GFunctionGeneratorWindow* faces = source->GetFunctionGeneratorWindow(false);
+    ASSERT_NE(nullptr, faces);
+    EXPECT_EQ(1, faces->GetMode());
+    EXPECT_TRUE(faces->GetFuncGenDialog()->isVisible());
+    amplifier->click();
+    EXPECT_EQ(2, faces->GetMode());
+    EXPECT_FALSE(faces->GetFuncGenDialog()->isVisible());
+    EXPECT_TRUE(faces->GetPowerAmpDialog()->isVisible());
+
+    // An older system has no generator: the buttons go.
+    source->SetSystemVersion(Version(L"1.1.0.0"));
+    mWindow->OSUpdateControls();
+    EXPECT_FALSE(Shown(Window::kFunctionGeneratorID));
+    EXPECT_FALSE(Shown(Window::kPowerAmplifierID));
+}

@@ -1,13 +1,18 @@
 // The Solvanta's window is a device-interface window; until its own layout
 // comes, the model makes the common interface window, whose controls the
-// model sets through the dialog bridge.
+// model sets through the dialog bridge. The handheld's function generator
+// and power amplifier buttons are placed on it already, so that the
+// generator's window can be opened.
 #include "ZIVASolvantaInterface.h"
 
 #include "CWinDUDInterfaceDlg.h"
+#include "CWinDialogTemplate.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "WUtils.h"
 #include "ZIVASensorMap.h"
+
+#include <QPushButton>
 
 namespace
 {
@@ -18,6 +23,42 @@ CWinDUDInterfaceDlg* WindowOf(CWinFloatingDlg* window)
 {
     return dynamic_cast<CWinDUDInterfaceDlg*>(window);
 }
+
+// The generator buttons in the window's top-left corner, hidden until the
+// model offers them.
+constexpr int kButtonLeft = 8;
+constexpr int kButtonTop = 8;
+constexpr int kButtonGap = 6;
+
+void AddGeneratorButtons(ZIVASolvantaInterface* model, CWinFloatingDlg* window)
+{
+    if (!window || CWinDialogTemplate::FindControl(window, ZIVASolvantaInterface::kFunctionGeneratorID))
+        return;
+    int top = kButtonTop;
+    const struct
+    {
+        int id;
+        const char* caption;
+        void (*handler)(ZIVASolvantaInterface*);
+    } buttons[] = {
+        {ZIVASolvantaInterface::kFunctionGeneratorID, "Function Generator",
+         [](ZIVASolvantaInterface* model) { model->OnFGENButton(); }},
+        {ZIVASolvantaInterface::kPowerAmplifierID, "Power Amplifier",
+         [](ZIVASolvantaInterface* model) { model->OnPAMPButton(); }},
+    };
+    for (const auto& made : buttons)
+    {
+        auto* button = new QPushButton(QString::fromLatin1(made.caption), window);
+        button->setAutoDefault(false);
+        CWinDialogTemplate::SetControlID(button, made.id);
+        button->adjustSize();
+        button->move(kButtonLeft, top);
+        top += button->height() + kButtonGap;
+        button->hide();
+        const auto handler = made.handler;
+        QObject::connect(button, &QPushButton::clicked, window, [model, handler] { handler(model); });
+    }
+}
 } // namespace
 
 bool ZIVASolvantaInterface::OSInitialize()
@@ -26,6 +67,8 @@ bool ZIVASolvantaInterface::OSInitialize()
     OSCreateInterfaceDialog();
     if (CWinDUDInterfaceDlg* window = WindowOf(mPlatformWindow))
         window->SetInterface(this);
+    else
+        AddGeneratorButtons(this, mPlatformWindow);
     UpdateTitle();
     return true;
 }

@@ -1,7 +1,8 @@
 // The device windows of the Tarvik family: the interface window in its wide
 // and compact layouts, the remote set-up dialog and the firmware-update
 // window; the power meter's remote set-up dialog, the Garmin receiver's
-// retrieve dialog and the map-launch dialog.
+// retrieve dialog and the map-launch dialog; the handheld Solvanta's
+// function generator and power amplifier.
 #include "CWinDialogTemplate.h"
 
 namespace
@@ -238,6 +239,83 @@ CWinDialogTemplate LaunchGoogleMaps()
     dialog.controls.push_back({2, Kind::PushButton, L"Cancel", 350, 238, 50, 14});
     return dialog;
 }
+
+// One channel of the function generator in its column: the waveform, the
+// frequency group (edit, stepper, halve and double, slider) and, right of
+// it, the level slider with its percentage; Play under them.
+struct SGeneratorChannel
+{
+    int label;
+    const wchar_t* name;
+    int waveform;
+    int group;
+    int edit;
+    int stepper;
+    int slider;
+    int halve;
+    int twice;
+    int level;
+    int levelLabel;
+    int play;
+};
+
+void AddGeneratorChannel(CWinDialogTemplate* dialog, const SGeneratorChannel& channel, int x)
+{
+    dialog->controls.push_back({channel.label, Kind::Static, channel.name, x, 7, 60, 9});
+    dialog->controls.push_back({channel.waveform, Kind::ComboBox, L"", x, 18, 84, 14});
+    dialog->controls.push_back({channel.group, Kind::GroupBox, L"Frequency", x, 36, 152, 50});
+    dialog->controls.push_back({channel.edit, Kind::Edit, L"", x + 6, 48, 44, 13});
+    dialog->controls.push_back({channel.stepper, Kind::UpDown, L"", x + 50, 48, 10, 13});
+    dialog->controls.push_back({kNone, Kind::Static, L"Hz", x + 63, 50, 14, 9});
+    dialog->controls.push_back({channel.halve, Kind::PushButton, L"\u00F7 2", x + 84, 47, 28, 14});
+    dialog->controls.push_back({channel.twice, Kind::PushButton, L"x 2", x + 116, 47, 28, 14});
+    dialog->controls.push_back({channel.slider, Kind::Trackbar, L"", x + 4, 65, 144, 16});
+    dialog->controls.push_back({channel.level, Kind::Trackbar, L"", x + 160, 18, 18, 68});
+    dialog->controls.push_back({channel.levelLabel, Kind::Static, L"100%", x + 156, 89, 28, 9});
+    dialog->controls.push_back({channel.play, Kind::PushButton, L"Play", x, 92, 50, 14});
+}
+
+CWinDialogTemplate FunctionGenerator()
+{
+    CWinDialogTemplate dialog;
+    dialog.id = 2955;
+    dialog.caption = L"Function Generator";
+    dialog.width = 390;
+    dialog.height = 134;
+    AddGeneratorChannel(&dialog, {2224, L"Left", 2228, 2217, 2221, 2219, 2218, 6111, 6112, 2226, 2227, 2225}, 7);
+    AddGeneratorChannel(&dialog, {2238, L"Right", 2242, 2233, 2236, 2235, 2234, 6113, 6114, 2240, 2241, 2239},
+                        203);
+    dialog.controls.push_back({kNone, Kind::GroupBox, L"", 7, 108, 376, 2});
+    dialog.controls.push_back({2232, Kind::CheckBox, L"Link Channels", 7, 116, 80, 10});
+    dialog.controls.push_back({2216, Kind::PushButton, L"&Help", 333, 114, 50, 14});
+    return dialog;
+}
+
+// The waveform, the AC frequency group, the amplitude and the DC offset,
+// then Start and Help.
+CWinDialogTemplate PowerAmplifier()
+{
+    return CWinDialogTemplate::Make(
+        2998, L"Power Amplifier", 174, 122,
+        {
+            {2262, Kind::ComboBox, L"", 7, 7, 90, 14},
+            {2217, Kind::GroupBox, L"Frequency", 7, 25, 160, 50},
+            {2251, Kind::Edit, L"", 13, 37, 44, 13},
+            {2253, Kind::UpDown, L"", 57, 37, 10, 13},
+            {kNone, Kind::Static, L"Hz", 70, 39, 14, 9},
+            {2255, Kind::PushButton, L"\u00F7 2", 96, 36, 30, 14},
+            {2256, Kind::PushButton, L"x 2", 130, 36, 30, 14},
+            {2252, Kind::Trackbar, L"", 11, 54, 152, 16},
+            {2258, Kind::Edit, L"", 7, 82, 36, 13},
+            {2259, Kind::UpDown, L"", 43, 82, 10, 13},
+            {2230, Kind::Static, L"V-AC", 56, 84, 26, 9},
+            {2260, Kind::Edit, L"", 91, 82, 36, 13},
+            {2261, Kind::UpDown, L"", 127, 82, 10, 13},
+            {2231, Kind::Static, L"V-DC", 140, 84, 26, 9},
+            {2257, Kind::PushButton, L"Start", 7, 102, 50, 14},
+            {2254, Kind::PushButton, L"&Help", 117, 102, 50, 14},
+        });
+}
 } // namespace
 
 void CWinDialogTemplate::AddDeviceTemplates(std::vector<CWinDialogTemplate>* templates)
@@ -249,4 +327,6 @@ void CWinDialogTemplate::AddDeviceTemplates(std::vector<CWinDialogTemplate>* tem
     templates->push_back(WattsUpRemoteSetup());
     templates->push_back(FirmwareUpdate());
     templates->push_back(GPSGarminRetrieve());
+    templates->push_back(FunctionGenerator());
+    templates->push_back(PowerAmplifier());
 }
