@@ -16,6 +16,7 @@
 #include "GUIGauge.h"
 #include "GUIObject.h"
 #include "GUIOvalOrRect.h"
+#include "GUIQuickTimeMovie.h"
 #include "GUITable.h"
 #include "GUIText.h"
 #include "GUITextAnnotation.h"
@@ -30,6 +31,7 @@
 #include "SGUITableDlgOptions.h"
 #include "SGUITextAnnotationDlgOptions.h"
 #include "SGUIThermometerDlgOptions.h"
+#include "SMovieOptions.h"
 #include "SOvalAndRectOptions.h"
 #include "SPageInfo.h"
 #include "SPageSettings.h"
@@ -683,10 +685,38 @@ bool GPage::EditTableOptions(const std::list<GUIObject*>& objects)
     return EditWithCommonPattern(objects, kind);
 }
 
-// The movies and pictures have no options operations yet: nothing opens.
-bool GPage::EditQTMovieOptions(const std::list<GUIObject*>&)
+// A movie's name is its file: movies of different files keep their own, and
+// a shared speed goes to all only when they agree on it.
+void CompareMovieOptions(SMovieOptions& kept, const SMovieOptions& other)
 {
-    return false;
+    Unify(kept.fileValid, kept.filePath, other.filePath);
+    Unify(kept.rateValid, kept.replaySpeed, other.replaySpeed);
+}
+
+bool GPage::EditQTMovieOptions(const std::list<GUIObject*>& objects)
+{
+    SObjectEditor<GUIQuickTimeMovie, SMovieOptions> kind;
+    kind.undoKey = L"ZUZI_ONQTMOVIEOPTIONS";
+    kind.beforeRead = [](GUIQuickTimeMovie* movie, bool first)
+    {
+        if (first)
+            movie->DeactivateLocalEditIfActive(false);
+    };
+    kind.read = [](GUIQuickTimeMovie* movie)
+    {
+        SMovieOptions options;
+        movie->GetMovieOptions(options);
+        return options;
+    };
+    kind.compare = CompareMovieOptions;
+    // A replay running under the dialog would move the movies it edits.
+    kind.dialog = [](SMovieOptions* options)
+    {
+        GUIQuickTimeMovie::StopReplay();
+        return GDialogs::DoMovieOptionsDlg(options);
+    };
+    kind.write = [](GUIQuickTimeMovie* movie, const SMovieOptions& options) { movie->ApplyMovieOptions(options); };
+    return EditWithCommonPattern(objects, kind);
 }
 
 bool GPage::EditQTPictureOptions(const std::list<GUIObject*>&)

@@ -21,6 +21,7 @@
 #include "GUIGraphFFT.h"
 #include "GUIGauge.h"
 #include "GUIOval.h"
+#include "GUIQuickTimeMovie.h"
 #include "GUIRect.h"
 #include "GUITable.h"
 #include "GUITextEdit.h"
@@ -37,6 +38,7 @@
 #include "SGUITableDlgOptions.h"
 #include "SGUITextDlgOptions.h"
 #include "SGUIThermometerDlgOptions.h"
+#include "SMovieOptions.h"
 #include "SOvalAndRectOptions.h"
 #include "SPageInfo.h"
 #include "SPageSettings.h"
@@ -481,4 +483,56 @@ TEST_F(PageOptionsEditors, AnimatedDisplaysCompareTheirComponentsByTheirKinds)
     EXPECT_EQ(1, Steps(L"ZUZI_ONANIMATEDMETEROPTIONS"));
     EXPECT_EQ(1, UndoSteps()) << "the cancelled dialog recorded nothing";
     EXPECT_EQ(first->GetSGUIAnimatedMeterDlgOptions().showAxes, second->GetSGUIAnimatedMeterDlgOptions().showAxes);
+}
+
+// Movies of different files keep their own; the replay speed they share goes
+// to all, one they differ in stays unapplied unless the user sets it.
+TEST_F(PageOptionsEditors, MoviesShareTheirSpeedButKeepTheirOwnFiles)
+{
+    GUIQuickTimeMovie* first = Place<GUIQuickTimeMovie>();
+    GUIQuickTimeMovie* second = Place<GUIQuickTimeMovie>();
+    SMovieOptions named;
+    first->GetMovieOptions(named);
+    named.filePath = L"/nowhere/first.avi";
+    first->ApplyMovieOptions(named);
+    named.filePath = L"/nowhere/second.avi";
+    second->ApplyMovieOptions(named);
+    ASSERT_NE(first->GetAbsolutePath(), second->GetAbsolutePath());
+
+    std::vector<SMovieOptions> shown;
+    ScopedDialogDouble dialog(&GDialogs::DoMovieOptionsDlg,
+                              [&](SMovieOptions* options)
+                              {
+                                  shown.push_back(*options);
+                                  options->replaySpeed = 2.0;
+                                  options->rateValid = true;
+                                  return true;
+                              });
+    DoubleClickEdit(74);
+    ASSERT_EQ(1u, shown.size());
+    EXPECT_FALSE(shown[0].fileValid) << "the files differ";
+    EXPECT_TRUE(shown[0].rateValid);
+    EXPECT_EQ(L"/nowhere/first.avi", first->GetAbsolutePath());
+    EXPECT_EQ(L"/nowhere/second.avi", second->GetAbsolutePath());
+    EXPECT_EQ(2.0, first->GetReplaySpeed());
+    EXPECT_EQ(2.0, second->GetReplaySpeed());
+    EXPECT_EQ(1, Steps(L"ZUZI_ONQTMOVIEOPTIONS"));
+
+    // Speeds that differ arrive unapplied; a dialog that leaves them so
+    // changes neither.
+    SMovieOptions faster;
+    second->GetMovieOptions(faster);
+    faster.replaySpeed = 4.0;
+    second->ApplyMovieOptions(faster);
+    ScopedDialogDouble untouched(&GDialogs::DoMovieOptionsDlg,
+                                 [&](SMovieOptions* options)
+                                 {
+                                     shown.push_back(*options);
+                                     return true;
+                                 });
+    DoubleClickEdit(74);
+    ASSERT_EQ(2u, shown.size());
+    EXPECT_FALSE(shown[1].rateValid);
+    EXPECT_EQ(2.0, first->GetReplaySpeed());
+    EXPECT_EQ(4.0, second->GetReplaySpeed());
 }
