@@ -1,6 +1,5 @@
-// The GPS windows: the Garmin and HGPS interface-window models on their
-// windows (stand-ins for the families' dialogs, placed by id on the window
-// each model made), and the Garmin receiver's retrieve dialog, its logic on
+// The GPS windows: the Garmin and HGPS interface-window models on the
+// windows they make, and the Garmin receiver's retrieve dialog, its logic on
 // the real window of template 2959.
 #include "BrainFixture.h"
 #include "FakeHGPS.h"
@@ -98,17 +97,12 @@ protected:
         C().InsertSensor(sensor);
         return column;
     }
-    // Stand-ins for the controls, by id, on the model's window.
-    template <class Model> Model& Open(ZIVASource* source, const std::vector<int>& texts, std::vector<int> buttons)
+    // The model over the source with its window, as the main window makes it.
+    template <class Model> Model& Open(ZIVASource* source)
     {
         auto model = std::make_unique<Model>(nullptr, source->GetID());
         Model& made = *model;
-        CWinFloatingDlg* window = made.GetPlatformWindow();
-        EXPECT_NE(nullptr, window);
-        for (const int id : texts)
-            CWinDialogTemplate::SetControlID(new QLabel(window), id);
-        for (const int id : buttons)
-            CWinDialogTemplate::SetControlID(new QPushButton(window), id);
+        EXPECT_NE(nullptr, made.GetPlatformWindow());
         mWindows.push_back(std::move(model));
         return made;
     }
@@ -134,9 +128,7 @@ TEST_F(GPSWindows, GarminReadoutsShowOnlyWhileLiveReadoutsRun)
     GColumn* latitude = AddSensor(source, 1, L"°", 45.25);
     AddSensor(source, 2, L"°", -122.5);
     using Window = GDUDGPSGarminInterface;
-    Window& window = Open<Window>(source, {Window::kSerialLineID, Window::kLatitudeID, Window::kLongitudeID,
-                                           Window::kAltitudeID},
-                                  {Window::kDetailsButtonID});
+    Window& window = Open<Window>(source);
     window.RefreshReadouts();
     EXPECT_EQ(L"", Text(window, Window::kLatitudeID)) << "the sensors exist, the readouts stopped";
     EXPECT_EQ(L"", Text(window, Window::kLongitudeID));
@@ -161,7 +153,7 @@ TEST_F(GPSWindows, DetailsIsEnabledOnlyForTheGarminCore)
     auto* source = new GDUDGPSGarminSource(Brain().GetSourceServer());
     Brain().GetSourceServer()->AddSource(source);
     using Window = GDUDGPSGarminInterface;
-    Window& window = Open<Window>(source, {}, {Window::kDetailsButtonID});
+    Window& window = Open<Window>(source);
     QWidget* details = WUtils::GetDlgItem(window.GetPlatformWindow(), Window::kDetailsButtonID);
     window.UpdateDetailsButton();
     EXPECT_FALSE(details->isEnabled()) << "the plain core";
@@ -186,9 +178,7 @@ TEST_F(GPSWindows, TheHGPSWindowShowsTheErrorTheSatellitesAndTheDescription)
     ASSERT_TRUE(source->UpdatePosition());
     AddSensor(source, 3, L"m", 120.0);
     using Window = GDUDHGPSInterface;
-    Window& window = Open<Window>(source, {Window::kLatitudeID, Window::kLongitudeID, Window::kAltitudeID,
-                                           Window::kAccuracyID, Window::kSatellitesID, Window::kDescriptionID},
-                                  {});
+    Window& window = Open<Window>(source);
     C().live = true;
     window.UpdateReadouts();
     EXPECT_EQ(L"12.3 m", Text(window, Window::kAccuracyID));

@@ -9,6 +9,7 @@
 #include "ModalDialogs.h"
 
 #include "CWinDUDWrenInterfaceDlg.h"
+#include "CWinSensorCatalog.h"
 #include "CWinFloatingDlg.h"
 #include "GDUDUSBDirectTempInterface.h"
 #include "GDialogs.h"
@@ -228,23 +229,22 @@ TEST_F(JotInterfaceWindows, AnOfflineSourceNeverOffersIdentifyAndHasNoVersionLin
     }
 }
 
-TEST_F(JotInterfaceWindows, OnlyTheWrenFillsACatalogueWithItsSensorsUnderTheAnalogTitle)
+TEST_F(JotInterfaceWindows, OnlyTheWrenFillsACatalogueWithItsSensorsAsAnalogSensors)
 {
     Wren* wren = MakeWren();
     ZIVAWrenInterface model(nullptr, wren->GetID());
     model.BuildSensorCatalog();
     auto* window = dynamic_cast<CWinDUDWrenInterfaceDlg*>(model.GetPlatformWindow());
     ASSERT_NE(nullptr, window);
-    EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_ANALOG_SENSOR_CATALOG_TITLE"), window->GetCatalogTitle());
-    EXPECT_EQ(L"Analog Sensors:", window->GetCatalogTitle());
     std::vector<std::wstring> expected;
     for (const SSensorRecord& record : ZIVASensorMap::GetCatalogSensorsForInterface(33))
         expected.push_back(record.idName);
-    std::vector<std::wstring> listed;
-    for (const SSensorRecord& record : window->GetCatalogSensors())
-        listed.push_back(record.idName);
+    CWinSensorCatalog* catalogue = window->GetCatalog(true);
+    ASSERT_NE(nullptr, catalogue);
+    EXPECT_TRUE(catalogue->IsAnalog());
     EXPECT_FALSE(expected.empty());
-    EXPECT_EQ(expected, listed);
+    EXPECT_EQ(expected, catalogue->GetIDNames());
+    EXPECT_EQ(nullptr, window->GetDlgItem(2630)) << "the Wren's catalogue has no title";
     auto* list = qobject_cast<QListWidget*>(window->GetDlgItem(2195));
     ASSERT_NE(nullptr, list);
     ASSERT_EQ(static_cast<int>(expected.size()), list->count());

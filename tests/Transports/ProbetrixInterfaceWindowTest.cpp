@@ -5,6 +5,7 @@
 #include "ProbetrixSourceFixture.h"
 
 #include "CWinDUDProbetrixInterfaceDlg.h"
+#include "CWinSensorCatalog.h"
 #include "GDialogs.h"
 #include "ZIVAProbetrixInterface.h"
 
@@ -87,15 +88,19 @@ TEST_F(ProbetrixInterfaceWindow, BothCataloguesHoldTheProbetrixSensorsUnderTheir
     model.BuildSensorCatalog();
     auto* window = dynamic_cast<CWinDUDProbetrixInterfaceDlg*>(model.GetPlatformWindow());
     ASSERT_NE(nullptr, window);
-    EXPECT_EQ(L"Analog Sensors:", window->GetAnalogCatalogTitle());
-    EXPECT_EQ(L"Digital Sensors:", window->GetDigitalCatalogTitle());
+    EXPECT_EQ(L"Analog Sensors:", Text(window, 2630));
+    EXPECT_EQ(L"Digital Sensors:", Text(window, 2643));
     const auto analog = Names(ZIVASensorMap::GetCatalogSensorsForInterface(42));
     const auto digital = Names(ZIVASensorMap::GetCatalogSensorsByKind(42, true));
     EXPECT_FALSE(analog.empty());
     EXPECT_FALSE(digital.empty());
     EXPECT_NE(analog, digital);
-    EXPECT_EQ(analog, Names(window->GetAnalogCatalog()));
-    EXPECT_EQ(digital, Names(window->GetDigitalCatalog()));
+    ASSERT_NE(nullptr, window->GetCatalog(true));
+    ASSERT_NE(nullptr, window->GetCatalog(false));
+    EXPECT_TRUE(window->GetCatalog(true)->IsAnalog());
+    EXPECT_FALSE(window->GetCatalog(false)->IsAnalog());
+    EXPECT_EQ(analog, window->GetCatalog(true)->GetIDNames());
+    EXPECT_EQ(digital, window->GetCatalog(false)->GetIDNames());
     // The digital outputs are among the digital sensors.
     EXPECT_NE(digital.end(), std::find(digital.begin(), digital.end(), L"LINE"));
     for (const auto& [id, expected] : {std::pair{2195, analog.size()}, std::pair{2196, digital.size()}})
