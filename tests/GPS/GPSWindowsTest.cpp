@@ -3,6 +3,7 @@
 // the real window of template 2959.
 #include "AssertionTesting.h"
 #include "BrainFixture.h"
+#include "DialogDoubles.h"
 #include "FakeHGPS.h"
 #include "GPSFixture.h"
 #include "ModalDialogs.h"
@@ -22,6 +23,7 @@
 #include "GDataWorld.h"
 #include "GDialogs.h"
 #include "GDialogsGPS.h"
+#include "GHelp.h"
 #include "GMainWindow.h"
 #include "GMessenger.h"
 #include "GSourceServer.h"
@@ -307,6 +309,31 @@ TEST_F(GPSWindows, TheHGPSWindowOpensFromTheMainWindowWithWhatWasWrittenWhileHid
     for (const int message : {280, 308, 309, 337})
         model->Message(message, nullptr);
     EXPECT_EQ(nullptr, model->GetPlatformWindow());
+}
+
+TEST_F(GPSWindows, HelpFromEitherWindowOpensTheGPSPage)
+{
+    std::vector<std::wstring> opened;
+    ScopedDialogDouble<void, const std::wstring&> opener(
+        &GDialogs::OSOpenURL, [&](const std::wstring& address) { opened.push_back(address); });
+    auto* garmin = new GDUDGPSGarminSource(Brain().GetSourceServer());
+    Brain().GetSourceServer()->AddSource(garmin);
+    FakeHGPS::Device& device = mSDK.Add("HGPS-C");
+    FakeHGPS::PutInt(device.record, GDUDHGPSSource::kFix, 1);
+    const int id = C().CreateDUDSource(45, GPortRef(GPortRef::kUSB, L"HGPS-C", L"HGPS-C", 0x1546, 0x01A4));
+    ASSERT_NE(nullptr, C().GetSourceByID(id, false));
+    ZIVAInterface* models[] = {&Open<GDUDGPSGarminInterface>(garmin), Brain().GetMainWindow()->GetDUDInterface(id)};
+    for (ZIVAInterface* model : models)
+    {
+        ASSERT_NE(nullptr, model);
+        auto* help = qobject_cast<QAbstractButton*>(model->GetPlatformWindow()->GetDlgItem(2153));
+        ASSERT_NE(nullptr, help);
+        help->click();
+    }
+    GHelp::OSDisplayHTMLHelpPage(96);
+    ASSERT_EQ(3u, opened.size());
+    EXPECT_EQ(opened[2], opened[0]);
+    EXPECT_EQ(opened[2], opened[1]);
 }
 
 TEST_F(GPSWindows, TheHGPSWindowShowsTheErrorTheSatellitesAndTheDescription)
