@@ -199,7 +199,8 @@ TEST_F(GPSWindows, TheGarminWindowOffersDetailsForTheGarminProtocolOnlyAndIsSetU
     ASSERT_NE(nullptr, window);
     EXPECT_EQ(3025, window->GetTemplateID());
     EXPECT_FALSE(window->isVisible());
-    EXPECT_NE(std::wstring::npos, window->windowTitle().toStdWString().find(source->GetSourceDescription(false)));
+    EXPECT_NE(std::wstring::npos,
+              window->windowTitle().toStdWString().find(source->GetSourceDescription(false)));
     for (const int id : {2086, 2093, 2094, 2092, 2153, 2016})
         EXPECT_NE(nullptr, window->GetDlgItem(id)) << id;
     EXPECT_EQ(nullptr, window->GetModel());
@@ -236,7 +237,8 @@ TEST_F(GPSWindows, DetailsBeforeTheFirstShowIsAnInternalErrorAndAfterItShowsTheR
     source->InstallGarminCore();
     using Model = GDUDGPSGarminInterface;
     Model& model = Open<Model>(source);
-    auto* details = qobject_cast<QAbstractButton*>(model.GetPlatformWindow()->GetDlgItem(Model::kDetailsButtonID));
+    auto* details =
+        qobject_cast<QAbstractButton*>(model.GetPlatformWindow()->GetDlgItem(Model::kDetailsButtonID));
     ASSERT_NE(nullptr, details);
     EXPECT_ASSERTION(details->click(), "CWinDUDGPSGarminInterfaceDlg::OnDetails");
 
@@ -322,7 +324,8 @@ TEST_F(GPSWindows, HelpFromEitherWindowOpensTheGPSPage)
     FakeHGPS::PutInt(device.record, GDUDHGPSSource::kFix, 1);
     const int id = C().CreateDUDSource(45, GPortRef(GPortRef::kUSB, L"HGPS-C", L"HGPS-C", 0x1546, 0x01A4));
     ASSERT_NE(nullptr, C().GetSourceByID(id, false));
-    ZIVAInterface* models[] = {&Open<GDUDGPSGarminInterface>(garmin), Brain().GetMainWindow()->GetDUDInterface(id)};
+    ZIVAInterface* models[] = {&Open<GDUDGPSGarminInterface>(garmin),
+                               Brain().GetMainWindow()->GetDUDInterface(id)};
     for (ZIVAInterface* model : models)
     {
         ASSERT_NE(nullptr, model);

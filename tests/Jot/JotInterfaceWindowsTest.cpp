@@ -368,9 +368,9 @@ TEST_F(JotInterfaceWindows, AWrenSensorDroppedInsideTheJotGroupConnectsToChannel
     QWidget* group = window->GetDlgItem(2633);
     ASSERT_NE(nullptr, group);
     // Just outside the group box, on the version line and on the catalogue.
-    for (const QPoint& outside : {group->mapToGlobal(QPoint(group->width() + 1, group->height() / 2)),
-                                  window->GetDlgItem(2163)->mapToGlobal(QPoint(2, 2)),
-                                  list->viewport()->mapToGlobal(item)})
+    for (const QPoint& outside :
+         {group->mapToGlobal(QPoint(group->width() + 1, group->height() / 2)),
+          window->GetDlgItem(2163)->mapToGlobal(QPoint(2, 2)), list->viewport()->mapToGlobal(item)})
     {
         EXPECT_EQ(-1, window->HitTestSite(outside));
         drop(outside);

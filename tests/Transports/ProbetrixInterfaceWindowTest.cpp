@@ -7,8 +7,8 @@
 #include "CWinDUDProbetrixInterfaceDlg.h"
 #include "CWinSensorCatalog.h"
 #include "CWinSensorSiteButton.h"
-#include "SAnalogOutSettings.h"
 #include "GDialogs.h"
+#include "SAnalogOutSettings.h"
 #include "ZIVAProbetrixInterface.h"
 
 #include <QAbstractButton>
@@ -182,7 +182,8 @@ protected:
 };
 } // namespace
 
-TEST_F(ShownProbetrixWindow, TheSitesAreDrawnButtonsOfChannelsOneToFourAndACollectionDisablesThemAndTheCatalogues)
+TEST_F(ShownProbetrixWindow,
+       TheSitesAreDrawnButtonsOfChannelsOneToFourAndACollectionDisablesThemAndTheCatalogues)
 {
     EXPECT_EQ(mModel.get(), mWindow->GetModel());
     for (int site = 1; site <= 4; ++site)
@@ -245,5 +246,6 @@ TEST_F(ShownProbetrixWindow, AnAnalogSensorDroppedOnCH2ConnectsThereAndOnTheDigi
     mSource->SetAnalogOutSettings(settings);
     mModel->Message(309, nullptr);
     if (const char* folder = std::getenv("DUNMAR_RENDER_FOLDER"))
-        mWindow->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/probetrix-window-sensors.png"));
+        mWindow->grab().save(QString::fromLocal8Bit(folder) +
+                             QStringLiteral("/probetrix-window-sensors.png"));
 }

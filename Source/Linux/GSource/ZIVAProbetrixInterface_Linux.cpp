@@ -59,8 +59,10 @@ void ZIVAProbetrixInterface::BuildSensorCatalog()
     CWinDUDProbetrixInterfaceDlg* window = WindowOf(mPlatformWindow);
     if (!window)
         return;
-    window->SetAnalogSensorCatalog(GTextUtils::GetStringByKey(L"ZUZI_ANALOG_SENSOR_CATALOG_TITLE"),
-                                   ZIVASensorMap::GetCatalogSensorsForInterface(ZIVAProbetrixSource::kSourceType));
-    window->SetDigitalSensorCatalog(GTextUtils::GetStringByKey(L"ZUZI_DIGITAL_SENSOR_CATALOG_TITLE"),
-                                    ZIVASensorMap::GetCatalogSensorsByKind(ZIVAProbetrixSource::kSourceType, true));
+    window->SetAnalogSensorCatalog(
+        GTextUtils::GetStringByKey(L"ZUZI_ANALOG_SENSOR_CATALOG_TITLE"),
+        ZIVASensorMap::GetCatalogSensorsForInterface(ZIVAProbetrixSource::kSourceType));
+    window->SetDigitalSensorCatalog(
+        GTextUtils::GetStringByKey(L"ZUZI_DIGITAL_SENSOR_CATALOG_TITLE"),
+        ZIVASensorMap::GetCatalogSensorsByKind(ZIVAProbetrixSource::kSourceType, true));
 }

@@ -49,8 +49,10 @@ void CWinDUDGPSGarminInterfaceDlg::InitDUDControls(GDUDGPSGarminInterface* model
         return;
     // The core may talk to the receiver: the live readouts wait.
     const StStopDUDActivity pause;
-    auto* source = dynamic_cast<GDUDGPSGarminSource*>(AssertedSource("CWinDUDGPSGarminInterfaceDlg::InitDUDControls"));
-    if (!GUtils::Assert(source != nullptr, __FILE__, "CWinDUDGPSGarminInterfaceDlg::InitDUDControls", __LINE__))
+    auto* source =
+        dynamic_cast<GDUDGPSGarminSource*>(AssertedSource("CWinDUDGPSGarminInterfaceDlg::InitDUDControls"));
+    if (!GUtils::Assert(source != nullptr, __FILE__, "CWinDUDGPSGarminInterfaceDlg::InitDUDControls",
+                        __LINE__))
         return;
     GDialogs::OSEnableControl(this, kDetailsButtonID, source->GPSCore() && source->GPSCore()->HasDetails());
 }

@@ -54,7 +54,8 @@ void CWinDUDWrenInterfaceDlg::OnHelp()
     GHelp::OSDisplayHTMLHelpPage(kHelpTopic);
 }
 
-void CWinDUDWrenInterfaceDlg::SetSensorCatalog(const std::wstring& title, const std::vector<SSensorRecord>& sensors)
+void CWinDUDWrenInterfaceDlg::SetSensorCatalog(const std::wstring& title,
+                                               const std::vector<SSensorRecord>& sensors)
 {
     if (CWinSensorCatalog* list = GetCatalog(true))
         list->SetSensors(sensors, title, true);

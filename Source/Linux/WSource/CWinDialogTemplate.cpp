@@ -361,8 +361,9 @@ std::vector<CWinDialogTemplate> MakeTemplates()
         probetrix.controls.push_back({2337 + site, Kind::Static, L"", left + 39, 20, 57, 18});
         probetrix.controls.push_back({2454 + site, Kind::Static, L"", left + 39, 40, 57, 18});
     }
-    const wchar_t* const waveforms[] = {L"ANALOG_OUT1_DC",       L"ANALOG_OUT2_RAMP_UP", L"ANALOG_OUT3_RAMP_DOWN",
-                                        L"ANALOG_OUT4_TRIANGLE", L"ANALOG_OUT5_SQUARE",  L"ANALOG_OUT6_SINE"};
+    const wchar_t* const waveforms[] = {L"ANALOG_OUT1_DC",        L"ANALOG_OUT2_RAMP_UP",
+                                        L"ANALOG_OUT3_RAMP_DOWN", L"ANALOG_OUT4_TRIANGLE",
+                                        L"ANALOG_OUT5_SQUARE",    L"ANALOG_OUT6_SINE"};
     for (int picture = 0; picture < 6; ++picture)
         probetrix.controls.push_back({1325 + picture, Kind::Static, waveforms[picture], 7, 70, 24, 12});
     probetrix.controls.push_back({2630, Kind::Static, L"Analog Sensors:", 7, 88, 210, 10});
