@@ -1,12 +1,16 @@
-// The GPS windows: the Garmin and HGPS interface-window models on their
-// windows (stand-ins for the families' dialogs, placed by id on the window
-// each model made), and the Garmin receiver's retrieve dialog, its logic on
+// The GPS windows: the Garmin and HGPS interface-window models on the
+// windows they make, and the Garmin receiver's retrieve dialog, its logic on
 // the real window of template 2959.
+#include "AssertionTesting.h"
 #include "BrainFixture.h"
+#include "DialogDoubles.h"
 #include "FakeHGPS.h"
+#include "GPSFixture.h"
 #include "ModalDialogs.h"
 #include "ScopedDeviceListing.h"
 
+#include "CWinDUDGPSGarminInterfaceDlg.h"
+#include "CWinDUDHGPSInterfaceDlg.h"
 #include "CWinDialogTemplate.h"
 #include "CWinFloatingDlg.h"
 #include "CWinGPSGarminRetrieveRemoteDataDlg.h"
@@ -19,9 +23,12 @@
 #include "GDataWorld.h"
 #include "GDialogs.h"
 #include "GDialogsGPS.h"
+#include "GHelp.h"
+#include "GMainWindow.h"
 #include "GMessenger.h"
 #include "GSourceServer.h"
 #include "GTextUtils.h"
+#include "GTimeUtils.h"
 #include "GTopLevelObjectFactory.h"
 #include "SCalibrationRecord.h"
 #include "SGPSRetrieveSelection.h"
@@ -35,17 +42,31 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace
 {
+// With DUNMAR_RENDER_FOLDER set, the window's picture goes there.
+void Render(QWidget* window, const char* name)
+{
+    if (const char* folder = std::getenv("DUNMAR_RENDER_FOLDER"))
+        window->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/") + QString::fromLatin1(name));
+}
+
+bool Enabled(ZIVAInterface& model, int id)
+{
+    return GDialogs::OSIsControlEnabled(model.GetPlatformWindow(), id, nullptr);
+}
+
 class LiveController : public ZIVABrain
 {
 public:
@@ -98,17 +119,12 @@ protected:
         C().InsertSensor(sensor);
         return column;
     }
-    // Stand-ins for the controls, by id, on the model's window.
-    template <class Model> Model& Open(ZIVASource* source, const std::vector<int>& texts, std::vector<int> buttons)
+    // The model over the source with its window, as the main window makes it.
+    template <class Model> Model& Open(ZIVASource* source)
     {
         auto model = std::make_unique<Model>(nullptr, source->GetID());
         Model& made = *model;
-        CWinFloatingDlg* window = made.GetPlatformWindow();
-        EXPECT_NE(nullptr, window);
-        for (const int id : texts)
-            CWinDialogTemplate::SetControlID(new QLabel(window), id);
-        for (const int id : buttons)
-            CWinDialogTemplate::SetControlID(new QPushButton(window), id);
+        EXPECT_NE(nullptr, made.GetPlatformWindow());
         mWindows.push_back(std::move(model));
         return made;
     }
@@ -134,9 +150,7 @@ TEST_F(GPSWindows, GarminReadoutsShowOnlyWhileLiveReadoutsRun)
     GColumn* latitude = AddSensor(source, 1, L"°", 45.25);
     AddSensor(source, 2, L"°", -122.5);
     using Window = GDUDGPSGarminInterface;
-    Window& window = Open<Window>(source, {Window::kSerialLineID, Window::kLatitudeID, Window::kLongitudeID,
-                                           Window::kAltitudeID},
-                                  {Window::kDetailsButtonID});
+    Window& window = Open<Window>(source);
     window.RefreshReadouts();
     EXPECT_EQ(L"", Text(window, Window::kLatitudeID)) << "the sensors exist, the readouts stopped";
     EXPECT_EQ(L"", Text(window, Window::kLongitudeID));
@@ -161,7 +175,7 @@ TEST_F(GPSWindows, DetailsIsEnabledOnlyForTheGarminCore)
     auto* source = new GDUDGPSGarminSource(Brain().GetSourceServer());
     Brain().GetSourceServer()->AddSource(source);
     using Window = GDUDGPSGarminInterface;
-    Window& window = Open<Window>(source, {}, {Window::kDetailsButtonID});
+    Window& window = Open<Window>(source);
     QWidget* details = WUtils::GetDlgItem(window.GetPlatformWindow(), Window::kDetailsButtonID);
     window.UpdateDetailsButton();
     EXPECT_FALSE(details->isEnabled()) << "the plain core";
@@ -171,6 +185,158 @@ TEST_F(GPSWindows, DetailsIsEnabledOnlyForTheGarminCore)
     source->InstallGarminCore();
     window.OSShow();
     EXPECT_TRUE(details->isEnabled());
+}
+
+TEST_F(GPSWindows, TheGarminWindowOffersDetailsForTheGarminProtocolOnlyAndIsSetUpOnEveryShow)
+{
+    auto* source = new GDUDGPSGarminSource(Brain().GetSourceServer());
+    Brain().GetSourceServer()->AddSource(source);
+    source->InstallNMEACore();
+    GColumn* latitude = AddSensor(source, 1, L"°", 45.25);
+    using Model = GDUDGPSGarminInterface;
+    Model& model = Open<Model>(source);
+    auto* window = dynamic_cast<CWinDUDGPSGarminInterfaceDlg*>(model.GetPlatformWindow());
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ(3025, window->GetTemplateID());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_NE(std::wstring::npos,
+              window->windowTitle().toStdWString().find(source->GetSourceDescription(false)));
+    for (const int id : {2086, 2093, 2094, 2092, 2153, 2016})
+        EXPECT_NE(nullptr, window->GetDlgItem(id)) << id;
+    EXPECT_EQ(nullptr, window->GetModel());
+
+    C().live = true;
+    model.OSShow();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(&model, window->GetModel());
+    EXPECT_FALSE(Enabled(model, Model::kDetailsButtonID)) << "an NMEA receiver has no details";
+    EXPECT_EQ(latitude->GetLiveReadoutText() + L" °", Text(model, Model::kLatitudeID));
+    EXPECT_EQ(L"Serial number: ", Text(model, Model::kSerialLineID));
+    Render(window, "gps-garmin-window.png");
+    // Without live readouts the position lines empty; the serial line stays.
+    C().live = false;
+    model.Message(280, nullptr);
+    EXPECT_EQ(L"", Text(model, Model::kLatitudeID));
+    EXPECT_EQ(L"Serial number: ", Text(model, Model::kSerialLineID));
+
+    // Escape hides the window through its model; the next show sets it up
+    // again for the receiver as it is then.
+    PressKey(window, Qt::Key_Escape);
+    EXPECT_FALSE(model.OSIsVisible());
+    source->InstallGarminCore();
+    model.Show();
+    EXPECT_TRUE(model.OSIsVisible());
+    EXPECT_TRUE(Enabled(model, Model::kDetailsButtonID));
+    window->hide();
+}
+
+TEST_F(GPSWindows, DetailsBeforeTheFirstShowIsAnInternalErrorAndAfterItShowsTheReceiversDetails)
+{
+    auto* source = new GDUDGPSGarminSource(Brain().GetSourceServer());
+    Brain().GetSourceServer()->AddSource(source);
+    source->InstallGarminCore();
+    using Model = GDUDGPSGarminInterface;
+    Model& model = Open<Model>(source);
+    auto* details =
+        qobject_cast<QAbstractButton*>(model.GetPlatformWindow()->GetDlgItem(Model::kDetailsButtonID));
+    ASSERT_NE(nullptr, details);
+    EXPECT_ASSERTION(details->click(), "CWinDUDGPSGarminInterfaceDlg::OnDetails");
+
+    model.OSShow();
+    ScopedMessageBoxLog boxes;
+    details->click();
+    EXPECT_EQ(1u, boxes.Texts().size()) << "the receiver's protocol list";
+    model.GetPlatformWindow()->hide();
+}
+
+TEST_F(GPSWindows, AGarminReceiverOnASerialPortOpensItsWindowFromTheMainWindowWithDetails)
+{
+    // The serial transport and the core time their reads by the real clock.
+    GTimeUtils::SetMillisecondClock(nullptr);
+    GPSPeer peer({"garmin"});
+    int id = C().CreateDUDSource(39, peer.Port());
+    ASSERT_NE(nullptr, dynamic_cast<GDUDGPSGarminSource*>(C().GetSourceByID(id, false)));
+    ZIVAInterface* model = Brain().GetMainWindow()->GetDUDInterface(id);
+    ASSERT_NE(nullptr, model);
+    ASSERT_NE(nullptr, dynamic_cast<CWinDUDGPSGarminInterfaceDlg*>(model->GetPlatformWindow()));
+    // Experiment > Set Up Sensors > the receiver.
+    Brain().Message(546, &id);
+    EXPECT_TRUE(model->OSIsVisible());
+    EXPECT_TRUE(Enabled(*model, GDUDGPSGarminInterface::kDetailsButtonID));
+    Brain().Message(546, &id);
+    EXPECT_FALSE(model->OSIsVisible());
+}
+
+TEST_F(GPSWindows, TheHGPSWindowOpensFromTheMainWindowWithWhatWasWrittenWhileHiddenAndGoesFirstOnClose)
+{
+    FakeHGPS::Device& device = mSDK.Add("HGPS-B");
+    device.infoText = "Model 9";
+    FakeHGPS::PutInt(device.record, GDUDHGPSSource::kFix, 1);
+    FakeHGPS::PutDouble(device.record, GDUDHGPSSource::kPositionError, 3.0);
+    FakeHGPS::PutInt(device.record, GDUDHGPSSource::kSatellites, 6);
+    int id = C().CreateDUDSource(45, GPortRef(GPortRef::kUSB, L"HGPS-B", L"HGPS-B", 0x1546, 0x01A4));
+    auto* source = dynamic_cast<GDUDHGPSSource*>(C().GetSourceByID(id, false));
+    ASSERT_NE(nullptr, source);
+    ASSERT_TRUE(source->UpdatePosition());
+    AddSensor(source, 3, L"m", 120.0);
+    auto* model = dynamic_cast<GDUDHGPSInterface*>(Brain().GetMainWindow()->GetDUDInterface(id));
+    ASSERT_NE(nullptr, model);
+    auto* window = dynamic_cast<CWinDUDHGPSInterfaceDlg*>(model->GetPlatformWindow());
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ(3040, window->GetTemplateID());
+    for (const int id : {2789, 2790, 2786, 2785, 2791, 2788, 2153})
+        EXPECT_NE(nullptr, window->GetDlgItem(id)) << id;
+
+    C().live = true;
+    for (const int message : {280, 308, 309, 337})
+    {
+        GDialogs::OSSetControlText(window, GDUDHGPSInterface::kSatellitesID, L"marker");
+        model->Message(message, nullptr);
+        EXPECT_EQ(L"6", Text(*model, GDUDHGPSInterface::kSatellitesID)) << message;
+    }
+    EXPECT_FALSE(window->isVisible());
+    const std::wstring altitude = Text(*model, GDUDHGPSInterface::kAltitudeID);
+    EXPECT_NE(L"", altitude);
+    Brain().Message(546, &id);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(altitude, Text(*model, GDUDHGPSInterface::kAltitudeID));
+    EXPECT_EQ(L"3.0 m", Text(*model, GDUDHGPSInterface::kAccuracyID));
+    EXPECT_NE(std::wstring::npos, Text(*model, GDUDHGPSInterface::kDescriptionID).find(L"Model 9"));
+    Render(window, "gps-hgps-window.png");
+
+    // The model's close takes the window first; later refreshes find none.
+    const QPointer<CWinDUDHGPSInterfaceDlg> guard(window);
+    model->ReleasePlatformWindow();
+    EXPECT_TRUE(guard.isNull());
+    for (const int message : {280, 308, 309, 337})
+        model->Message(message, nullptr);
+    EXPECT_EQ(nullptr, model->GetPlatformWindow());
+}
+
+TEST_F(GPSWindows, HelpFromEitherWindowOpensTheGPSPage)
+{
+    std::vector<std::wstring> opened;
+    ScopedDialogDouble<void, const std::wstring&> opener(
+        &GDialogs::OSOpenURL, [&](const std::wstring& address) { opened.push_back(address); });
+    auto* garmin = new GDUDGPSGarminSource(Brain().GetSourceServer());
+    Brain().GetSourceServer()->AddSource(garmin);
+    FakeHGPS::Device& device = mSDK.Add("HGPS-C");
+    FakeHGPS::PutInt(device.record, GDUDHGPSSource::kFix, 1);
+    const int id = C().CreateDUDSource(45, GPortRef(GPortRef::kUSB, L"HGPS-C", L"HGPS-C", 0x1546, 0x01A4));
+    ASSERT_NE(nullptr, C().GetSourceByID(id, false));
+    ZIVAInterface* models[] = {&Open<GDUDGPSGarminInterface>(garmin),
+                               Brain().GetMainWindow()->GetDUDInterface(id)};
+    for (ZIVAInterface* model : models)
+    {
+        ASSERT_NE(nullptr, model);
+        auto* help = qobject_cast<QAbstractButton*>(model->GetPlatformWindow()->GetDlgItem(2153));
+        ASSERT_NE(nullptr, help);
+        help->click();
+    }
+    GHelp::OSDisplayHTMLHelpPage(96);
+    ASSERT_EQ(3u, opened.size());
+    EXPECT_EQ(opened[2], opened[0]);
+    EXPECT_EQ(opened[2], opened[1]);
 }
 
 TEST_F(GPSWindows, TheHGPSWindowShowsTheErrorTheSatellitesAndTheDescription)
@@ -186,9 +352,7 @@ TEST_F(GPSWindows, TheHGPSWindowShowsTheErrorTheSatellitesAndTheDescription)
     ASSERT_TRUE(source->UpdatePosition());
     AddSensor(source, 3, L"m", 120.0);
     using Window = GDUDHGPSInterface;
-    Window& window = Open<Window>(source, {Window::kLatitudeID, Window::kLongitudeID, Window::kAltitudeID,
-                                           Window::kAccuracyID, Window::kSatellitesID, Window::kDescriptionID},
-                                  {});
+    Window& window = Open<Window>(source);
     C().live = true;
     window.UpdateReadouts();
     EXPECT_EQ(L"12.3 m", Text(window, Window::kAccuracyID));

@@ -10,17 +10,23 @@
 
 #include "CWinDUDWrenInterfaceDlg.h"
 #include "CWinFloatingDlg.h"
+#include "CWinSensorCatalog.h"
+#include "CWinSensorSiteButton.h"
 #include "GDUDUSBDirectTempInterface.h"
 #include "GDialogs.h"
 #include "GHelp.h"
+#include "ZIVASensor.h"
 #include "ZIVATyndrelInterface.h"
 #include "ZIVAWrenInterface.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QPointer>
 #include <QUrl>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -228,23 +234,22 @@ TEST_F(JotInterfaceWindows, AnOfflineSourceNeverOffersIdentifyAndHasNoVersionLin
     }
 }
 
-TEST_F(JotInterfaceWindows, OnlyTheWrenFillsACatalogueWithItsSensorsUnderTheAnalogTitle)
+TEST_F(JotInterfaceWindows, OnlyTheWrenFillsACatalogueWithItsSensorsAsAnalogSensors)
 {
     Wren* wren = MakeWren();
     ZIVAWrenInterface model(nullptr, wren->GetID());
     model.BuildSensorCatalog();
     auto* window = dynamic_cast<CWinDUDWrenInterfaceDlg*>(model.GetPlatformWindow());
     ASSERT_NE(nullptr, window);
-    EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_ANALOG_SENSOR_CATALOG_TITLE"), window->GetCatalogTitle());
-    EXPECT_EQ(L"Analog Sensors:", window->GetCatalogTitle());
     std::vector<std::wstring> expected;
     for (const SSensorRecord& record : ZIVASensorMap::GetCatalogSensorsForInterface(33))
         expected.push_back(record.idName);
-    std::vector<std::wstring> listed;
-    for (const SSensorRecord& record : window->GetCatalogSensors())
-        listed.push_back(record.idName);
+    CWinSensorCatalog* catalogue = window->GetCatalog(true);
+    ASSERT_NE(nullptr, catalogue);
+    EXPECT_TRUE(catalogue->IsAnalog());
     EXPECT_FALSE(expected.empty());
-    EXPECT_EQ(expected, listed);
+    EXPECT_EQ(expected, catalogue->GetIDNames());
+    EXPECT_EQ(nullptr, window->GetDlgItem(2630)) << "the Wren's catalogue has no title";
     auto* list = qobject_cast<QListWidget*>(window->GetDlgItem(2195));
     ASSERT_NE(nullptr, list);
     ASSERT_EQ(static_cast<int>(expected.size()), list->count());
@@ -327,4 +332,60 @@ TEST_F(JotInterfaceWindows, ShowingWithoutAWindowOrOverASourceOfAnotherFamilyIsA
     // The window checks its source's family as it is set up.
     ZIVAWrenInterface wrenOverDetector(nullptr, MakeDetector("other")->GetID());
     EXPECT_ASSERTION(wrenOverDetector.OSShow(), "CWinDUDWrenInterfaceDlg::InitDUDControls");
+}
+
+TEST_F(JotInterfaceWindows, AWrenSensorDroppedInsideTheJotGroupConnectsToChannelOneAndOutsideNowhere)
+{
+    Wren* wren = MakeWren();
+    ZIVAWrenInterface model(nullptr, wren->GetID());
+    auto* window = dynamic_cast<CWinDUDWrenInterfaceDlg*>(model.GetPlatformWindow());
+    ASSERT_NE(nullptr, window);
+    model.BuildSensorCatalog();
+    model.OSShow();
+    QCoreApplication::processEvents();
+    CWinSensorSiteButton* button = window->GetSiteButton(1);
+    ASSERT_NE(nullptr, button);
+    EXPECT_EQ(1, button->GetChannel());
+    EXPECT_EQ(wren->GetID(), button->GetSourceID());
+    CWinSensorCatalog* list = window->GetCatalog(true);
+    ASSERT_NE(nullptr, list);
+    const std::wstring before = [&]
+    {
+        ZIVASensor* sensor = C().GetSensorForChannelIndex(wren->GetID(), 1);
+        return sensor ? sensor->GetIDName() : std::wstring();
+    }();
+    ASSERT_NE(L"TENV", before);
+
+    const auto names = list->GetIDNames();
+    const auto found = std::find(names.begin(), names.end(), L"TENV");
+    ASSERT_NE(names.end(), found);
+    const QPoint item = list->visualItemRect(list->item(static_cast<int>(found - names.begin()))).center();
+    auto drop = [&](const QPoint& screen)
+    {
+        list->OnLButtonDown(item);
+        list->OnLButtonUp(list->viewport()->mapFromGlobal(screen));
+    };
+    QWidget* group = window->GetDlgItem(2633);
+    ASSERT_NE(nullptr, group);
+    // Just outside the group box, on the version line and on the catalogue.
+    for (const QPoint& outside :
+         {group->mapToGlobal(QPoint(group->width() + 1, group->height() / 2)),
+          window->GetDlgItem(2163)->mapToGlobal(QPoint(2, 2)), list->viewport()->mapToGlobal(item)})
+    {
+        EXPECT_EQ(-1, window->HitTestSite(outside));
+        drop(outside);
+    }
+    // Only site 1 takes a sensor.
+    window->AcceptDrop(2, L"TENV");
+    ZIVASensor* sensor = C().GetSensorForChannelIndex(wren->GetID(), 1);
+    EXPECT_EQ(before, sensor ? sensor->GetIDName() : std::wstring());
+
+    drop(group->mapToGlobal(group->rect().center()));
+    sensor = C().GetSensorForChannelIndex(wren->GetID(), 1);
+    ASSERT_NE(nullptr, sensor);
+    EXPECT_EQ(L"TENV", sensor->GetIDName());
+    EXPECT_EQ(L"TENV", button->GetSensorIDName());
+    if (const char* folder = std::getenv("DUNMAR_RENDER_FOLDER"))
+        window->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/wren-window.png"));
+    window->hide();
 }

@@ -5,15 +5,22 @@
 #include "ProbetrixSourceFixture.h"
 
 #include "CWinDUDProbetrixInterfaceDlg.h"
+#include "CWinSensorCatalog.h"
+#include "CWinSensorSiteButton.h"
 #include "GDialogs.h"
+#include "SAnalogOutSettings.h"
 #include "ZIVAProbetrixInterface.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 using namespace probetrix_test;
 
@@ -87,15 +94,19 @@ TEST_F(ProbetrixInterfaceWindow, BothCataloguesHoldTheProbetrixSensorsUnderTheir
     model.BuildSensorCatalog();
     auto* window = dynamic_cast<CWinDUDProbetrixInterfaceDlg*>(model.GetPlatformWindow());
     ASSERT_NE(nullptr, window);
-    EXPECT_EQ(L"Analog Sensors:", window->GetAnalogCatalogTitle());
-    EXPECT_EQ(L"Digital Sensors:", window->GetDigitalCatalogTitle());
+    EXPECT_EQ(L"Analog Sensors:", Text(window, 2630));
+    EXPECT_EQ(L"Digital Sensors:", Text(window, 2643));
     const auto analog = Names(ZIVASensorMap::GetCatalogSensorsForInterface(42));
     const auto digital = Names(ZIVASensorMap::GetCatalogSensorsByKind(42, true));
     EXPECT_FALSE(analog.empty());
     EXPECT_FALSE(digital.empty());
     EXPECT_NE(analog, digital);
-    EXPECT_EQ(analog, Names(window->GetAnalogCatalog()));
-    EXPECT_EQ(digital, Names(window->GetDigitalCatalog()));
+    ASSERT_NE(nullptr, window->GetCatalog(true));
+    ASSERT_NE(nullptr, window->GetCatalog(false));
+    EXPECT_TRUE(window->GetCatalog(true)->IsAnalog());
+    EXPECT_FALSE(window->GetCatalog(false)->IsAnalog());
+    EXPECT_EQ(analog, window->GetCatalog(true)->GetIDNames());
+    EXPECT_EQ(digital, window->GetCatalog(false)->GetIDNames());
     // The digital outputs are among the digital sensors.
     EXPECT_NE(digital.end(), std::find(digital.begin(), digital.end(), L"LINE"));
     for (const auto& [id, expected] : {std::pair{2195, analog.size()}, std::pair{2196, digital.size()}})
@@ -122,4 +133,119 @@ TEST_F(ProbetrixInterfaceWindow, HelpFromTheModelOrTheWindowOpensTheProbetrixPag
         const std::wstring file = QUrl(QString::fromStdWString(address)).toLocalFile().toStdWString();
         EXPECT_EQ(L"/Probetrix.html", file.substr(file.rfind(L'/')));
     }
+}
+
+namespace
+{
+class ShownProbetrixWindow : public ProbetrixSources
+{
+protected:
+    ShownProbetrixWindow()
+        : mSource(Make()), mModel(std::make_unique<ZIVAProbetrixInterface>(nullptr, mSource->GetID()))
+    {
+        mWindow = dynamic_cast<CWinDUDProbetrixInterfaceDlg*>(mModel->GetPlatformWindow());
+        EXPECT_NE(nullptr, mWindow);
+        mModel->BuildSensorCatalog();
+        mModel->OSShow();
+        QCoreApplication::processEvents();
+    }
+    ~ShownProbetrixWindow() override { mModel.reset(); }
+
+    bool Enabled(int id) const { return GDialogs::OSIsControlEnabled(mWindow, id, nullptr); }
+    // The centre of a site's group box on the screen.
+    QPoint Site(int site) const
+    {
+        QWidget* group = mWindow->GetDlgItem(2632 + site);
+        return group->mapToGlobal(group->rect().center());
+    }
+    // The catalogue's sensor pressed and released over the screen point.
+    void Drop(bool analog, const std::wstring& idName, const QPoint& screen)
+    {
+        CWinSensorCatalog* list = mWindow->GetCatalog(analog);
+        ASSERT_NE(nullptr, list);
+        const auto& names = list->GetIDNames();
+        const auto found = std::find(names.begin(), names.end(), idName);
+        ASSERT_NE(names.end(), found);
+        const QRect item = list->visualItemRect(list->item(static_cast<int>(found - names.begin())));
+        list->OnLButtonDown(item.center());
+        list->OnLButtonUp(list->viewport()->mapFromGlobal(screen));
+    }
+    std::wstring SensorOn(int channel)
+    {
+        ZIVASensor* sensor = C().GetSensorForChannelIndex(mSource->GetID(), channel);
+        return sensor ? sensor->GetIDName() : std::wstring();
+    }
+
+    PacedProbetrix* mSource;
+    std::unique_ptr<ZIVAProbetrixInterface> mModel;
+    CWinDUDProbetrixInterfaceDlg* mWindow = nullptr;
+};
+} // namespace
+
+TEST_F(ShownProbetrixWindow,
+       TheSitesAreDrawnButtonsOfChannelsOneToFourAndACollectionDisablesThemAndTheCatalogues)
+{
+    EXPECT_EQ(mModel.get(), mWindow->GetModel());
+    for (int site = 1; site <= 4; ++site)
+    {
+        CWinSensorSiteButton* button = mWindow->GetSiteButton(site);
+        ASSERT_NE(nullptr, button) << site;
+        EXPECT_EQ(site, button->GetChannel());
+        EXPECT_EQ(mSource->GetID(), button->GetSourceID());
+    }
+    for (const bool collecting : {true, false})
+    {
+        SCOPED_TRACE(collecting);
+        C().mCollecting = collecting;
+        mModel->Message(collecting ? 308 : 309, nullptr);
+        for (const int id : {1425, 1426, 1427, 1428, 2195, 2196})
+            EXPECT_EQ(!collecting, Enabled(id)) << id;
+        EXPECT_TRUE(mWindow->isEnabled());
+    }
+}
+
+TEST_F(ShownProbetrixWindow, TheAnalogOutputShowsExactlyThePictureOfItsWaveform)
+{
+    for (int picture = 1; picture <= 6; ++picture)
+    {
+        auto* label = qobject_cast<QLabel*>(mWindow->GetDlgItem(1324 + picture));
+        ASSERT_NE(nullptr, label) << picture;
+        EXPECT_FALSE(label->pixmap().isNull()) << picture;
+    }
+    // Numbers outside 0 to 6 show none.
+    for (const int waveform : {0, 1, 2, 3, 4, 5, 6, 7, -1})
+    {
+        SAnalogOutSettings settings = mSource->GetAnalogOutSettings();
+        settings.waveform = waveform;
+        mSource->SetAnalogOutSettings(settings);
+        mModel->Message(309, nullptr);
+        for (int picture = 1; picture <= 6; ++picture)
+            EXPECT_EQ(picture == waveform, !mWindow->GetDlgItem(1324 + picture)->isHidden())
+                << "waveform " << waveform << ", picture " << picture;
+    }
+}
+
+TEST_F(ShownProbetrixWindow, AnAnalogSensorDroppedOnCH2ConnectsThereAndOnTheDigitalSiteNowhere)
+{
+    EXPECT_EQ(2, mWindow->HitTestSite(Site(2)));
+    EXPECT_EQ(4, mWindow->HitTestSite(Site(4)));
+    EXPECT_EQ(-1, mWindow->HitTestSite(mWindow->GetDlgItem(2163)->mapToGlobal(QPoint(2, 2))));
+
+    Drop(true, L"TEN", Site(2));
+    EXPECT_EQ(L"TEN", SensorOn(2));
+    EXPECT_EQ(L"TEN", mWindow->GetSiteButton(2)->GetSensorIDName());
+    Drop(true, L"FIVE", Site(4));
+    EXPECT_EQ(L"", SensorOn(4));
+    // The digital catalogue's sensor goes onto the digital site.
+    Drop(false, L"GATE", Site(4));
+    EXPECT_EQ(L"GATE", SensorOn(4));
+    EXPECT_EQ(L"", SensorOn(1));
+    EXPECT_EQ(L"", SensorOn(3));
+    SAnalogOutSettings settings = mSource->GetAnalogOutSettings();
+    settings.waveform = 6;
+    mSource->SetAnalogOutSettings(settings);
+    mModel->Message(309, nullptr);
+    if (const char* folder = std::getenv("DUNMAR_RENDER_FOLDER"))
+        mWindow->grab().save(QString::fromLocal8Bit(folder) +
+                             QStringLiteral("/probetrix-window-sensors.png"));
 }

@@ -47,6 +47,9 @@ class Controller : public ZIVABrain
 {
 public:
     void AutoSetupAllLiveInterfaces(bool) override {}
+    // As if a collection ran.
+    bool IsCollecting() const override { return mCollecting || ZIVABrain::IsCollecting(); }
+    bool mCollecting = false;
 
 protected:
     void WaitMilliseconds(unsigned) override {}

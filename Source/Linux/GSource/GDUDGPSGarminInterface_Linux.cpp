@@ -1,13 +1,16 @@
-// The Garmin window is a device-interface window; until its own layout
-// comes, the model makes the common interface window, whose controls the
-// model sets through the dialog bridge.
 #include "GDUDGPSGarminInterface.h"
 
+#include "CWinDUDGPSGarminInterfaceDlg.h"
 #include "GUtils.h"
 
 bool GDUDGPSGarminInterface::OSInitialize()
 {
-    OSCreateInterfaceDialog();
+    if (!mPlatformWindow)
+    {
+        auto* window = new CWinDUDGPSGarminInterfaceDlg();
+        mPlatformWindow = window;
+        window->SetInterface(this);
+    }
     UpdateTitle();
     return true;
 }
@@ -15,8 +18,9 @@ bool GDUDGPSGarminInterface::OSInitialize()
 void GDUDGPSGarminInterface::OSShow()
 {
     GUtilityWindow::OSShow();
-    if (!GUtils::Assert(mPlatformWindow != nullptr, __FILE__, "GDUDGPSGarminInterface::OSShow", __LINE__))
+    auto* window = dynamic_cast<CWinDUDGPSGarminInterfaceDlg*>(mPlatformWindow);
+    if (!GUtils::Assert(window != nullptr, __FILE__, "GDUDGPSGarminInterface::OSShow", __LINE__))
         return;
-    UpdateDetailsButton();
-    RefreshReadouts();
+    window->InitDUDControls(this);
+    window->UpdateControls();
 }

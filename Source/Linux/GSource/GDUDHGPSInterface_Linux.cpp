@@ -1,11 +1,15 @@
-// The HGPS window is a device-interface window; until its own layout comes,
-// the model makes the common interface window, whose controls the model
-// sets through the dialog bridge.
 #include "GDUDHGPSInterface.h"
+
+#include "CWinDUDHGPSInterfaceDlg.h"
 
 bool GDUDHGPSInterface::OSInitialize()
 {
-    OSCreateInterfaceDialog();
+    if (!mPlatformWindow)
+    {
+        auto* window = new CWinDUDHGPSInterfaceDlg();
+        mPlatformWindow = window;
+        window->SetInterface(this);
+    }
     UpdateTitle();
     return true;
 }

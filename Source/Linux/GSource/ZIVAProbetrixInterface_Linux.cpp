@@ -32,7 +32,7 @@ void ZIVAProbetrixInterface::OSShow()
     CWinDUDProbetrixInterfaceDlg* window = WindowOf(mPlatformWindow);
     if (!GUtils::Assert(window != nullptr, __FILE__, "ZIVAProbetrixInterface::OSShow", __LINE__))
         return;
-    window->InitDUDControls();
+    window->InitDUDControls(this);
     window->UpdateSiteButtons();
 }
 
@@ -56,10 +56,13 @@ void ZIVAProbetrixInterface::UpdateReadouts()
 
 void ZIVAProbetrixInterface::BuildSensorCatalog()
 {
-    if (auto* window = WindowOf(mPlatformWindow))
-        window->SetSensorCatalogs(
-            GTextUtils::GetStringByKey(L"ZUZI_ANALOG_SENSOR_CATALOG_TITLE"),
-            ZIVASensorMap::GetCatalogSensorsForInterface(ZIVAProbetrixSource::kSourceType),
-            GTextUtils::GetStringByKey(L"ZUZI_DIGITAL_SENSOR_CATALOG_TITLE"),
-            ZIVASensorMap::GetCatalogSensorsByKind(ZIVAProbetrixSource::kSourceType, true));
+    CWinDUDProbetrixInterfaceDlg* window = WindowOf(mPlatformWindow);
+    if (!window)
+        return;
+    window->SetAnalogSensorCatalog(
+        GTextUtils::GetStringByKey(L"ZUZI_ANALOG_SENSOR_CATALOG_TITLE"),
+        ZIVASensorMap::GetCatalogSensorsForInterface(ZIVAProbetrixSource::kSourceType));
+    window->SetDigitalSensorCatalog(
+        GTextUtils::GetStringByKey(L"ZUZI_DIGITAL_SENSOR_CATALOG_TITLE"),
+        ZIVASensorMap::GetCatalogSensorsByKind(ZIVAProbetrixSource::kSourceType, true));
 }

@@ -1,43 +1,43 @@
 // The Probetrix's interface window: three analog sensor sites and the
-// digital one, the analog and digital sensor catalogues, the version line
-// (with the NI-DAQmx version) and Help. The sites and catalogues stay plain
-// controls until they draw and drag their sensors.
+// digital one, the analog and digital sensor catalogues to drag sensors
+// from, the picture of the analog output's waveform, the version line (with
+// the NI-DAQmx version) and Help.
 #pragma once
 
 #include "CWinDUDInterfaceDlg.h"
 
-#include "SSensorRecord.h"
-
-#include <string>
-#include <vector>
+class ZIVAProbetrixInterface;
 
 class CWinDUDProbetrixInterfaceDlg : public CWinDUDInterfaceDlg
 {
 public:
     static constexpr int kTemplateID = 3034;
     static constexpr int kHelpTopic = 97;
-    static constexpr int kDigitalCatalogueID = 2196;
+    static constexpr int kSiteCount = 4;
+    // The picture of waveform w (1 to 6) is control 1324 + w.
+    static constexpr int kWaveformPictureBase = 1324;
 
     CWinDUDProbetrixInterfaceDlg();
     ~CWinDUDProbetrixInterfaceDlg() override;
 
-    // The window belongs to a ZIVAProbetrixSource: asserted.
+    // The set-up of each show, for the model that shows the window: without
+    // the application brain or the controller nothing more; otherwise, with
+    // live readouts paused, the source must be a ZIVAProbetrixSource
+    // (asserted) and the four sites take its ID.
+    void InitDUDControls(ZIVAProbetrixInterface* model);
     void InitDUDControls() override;
+    // Sites, catalogues and version line as every catalogue window has
+    // them; the one picture of the analog output's waveform (none for 0 or
+    // a number outside 1 to 6).
     void UpdateControls() override;
     void OnHelp() override;
 
-    // The two catalogues' sensors; the titles are kept (the template's
-    // labels show them).
-    void SetSensorCatalogs(const std::wstring& analogTitle, const std::vector<SSensorRecord>& analog,
-                           const std::wstring& digitalTitle, const std::vector<SSensorRecord>& digital);
-    const std::wstring& GetAnalogCatalogTitle() const { return mAnalogTitle; }
-    const std::wstring& GetDigitalCatalogTitle() const { return mDigitalTitle; }
-    const std::vector<SSensorRecord>& GetAnalogCatalog() const { return mAnalog; }
-    const std::vector<SSensorRecord>& GetDigitalCatalog() const { return mDigital; }
+    // The model last given to InitDUDControls; null before the first show.
+    ZIVAProbetrixInterface* GetModel() const { return mModel; }
+
+protected:
+    bool OnInitDialog() override;
 
 private:
-    std::wstring mAnalogTitle;
-    std::wstring mDigitalTitle;
-    std::vector<SSensorRecord> mAnalog;
-    std::vector<SSensorRecord> mDigital;
+    ZIVAProbetrixInterface* mModel = nullptr;
 };

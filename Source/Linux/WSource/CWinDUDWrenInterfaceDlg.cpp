@@ -1,21 +1,29 @@
 #include "CWinDUDWrenInterfaceDlg.h"
 
+#include "CWinSensorCatalog.h"
+#include "CWinSensorSiteButton.h"
 #include "GApplicationBrain.h"
-#include "GDialogs.h"
 #include "GHelp.h"
 #include "GUtils.h"
 #include "ZIVAWrenSource.h"
 
 #include <QLabel>
-#include <QListWidget>
 
 CWinDUDWrenInterfaceDlg::CWinDUDWrenInterfaceDlg() : CWinDUDInterfaceDlg(kTemplateID)
 {
     if (auto* version = qobject_cast<QLabel*>(GetDlgItem(kVersionTextID)))
         version->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    OnInitDialog();
 }
 
 CWinDUDWrenInterfaceDlg::~CWinDUDWrenInterfaceDlg() = default;
+
+// A floating window: the modal base's close without a user is not wanted.
+bool CWinDUDWrenInterfaceDlg::OnInitDialog()
+{
+    InitSiteControls(1, true);
+    return true;
+}
 
 void CWinDUDWrenInterfaceDlg::InitDUDControls()
 {
@@ -24,12 +32,21 @@ void CWinDUDWrenInterfaceDlg::InitDUDControls()
     ZIVASource* source = AssertedSource("CWinDUDWrenInterfaceDlg::InitDUDControls");
     GUtils::Assert(dynamic_cast<ZIVAWrenSource*>(source) != nullptr, __FILE__,
                    "CWinDUDWrenInterfaceDlg::InitDUDControls", __LINE__);
+    SetSiteSourceIDs();
 }
 
 void CWinDUDWrenInterfaceDlg::UpdateControls()
 {
-    const bool enabled = UpdateOneSiteControls();
-    GDialogs::OSEnableControl(this, kCatalogueID, enabled);
+    UpdateSiteControls();
+}
+
+void CWinDUDWrenInterfaceDlg::AcceptDrop(int site, const std::wstring& idName)
+{
+    if (site != 1)
+        return;
+    CWinSensorSiteButton* button = GetSiteButton(1);
+    if (GUtils::Assert(button != nullptr, __FILE__, "CWinDUDWrenInterfaceDlg::AcceptDrop", __LINE__))
+        button->DropSensor(idName);
 }
 
 void CWinDUDWrenInterfaceDlg::OnHelp()
@@ -37,16 +54,9 @@ void CWinDUDWrenInterfaceDlg::OnHelp()
     GHelp::OSDisplayHTMLHelpPage(kHelpTopic);
 }
 
-// Until the catalogue draws its sensors, it lists their names.
 void CWinDUDWrenInterfaceDlg::SetSensorCatalog(const std::wstring& title,
                                                const std::vector<SSensorRecord>& sensors)
 {
-    mCatalogTitle = title;
-    mCatalogSensors = sensors;
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(kCatalogueID));
-    if (!list)
-        return;
-    list->clear();
-    for (const SSensorRecord& sensor : sensors)
-        list->addItem(QString::fromStdWString(sensor.longName.empty() ? sensor.idName : sensor.longName));
+    if (CWinSensorCatalog* list = GetCatalog(true))
+        list->SetSensors(sensors, title, true);
 }

@@ -1,7 +1,6 @@
-// The Wren's interface window: the sensor catalogue on the left, the one
-// sensor site with the sensor's name and value on the right, the version
-// line, Identify and Help. The site button and the catalogue stay plain
-// controls until they draw and drag their sensors.
+// The Wren's interface window: the sensor catalogue on the left to drag
+// sensors from, the one sensor site with the sensor's name and value on the
+// right, the version line, Identify and Help.
 #pragma once
 
 #include "CWinDUDInterfaceDlg.h"
@@ -20,17 +19,20 @@ public:
     CWinDUDWrenInterfaceDlg();
     ~CWinDUDWrenInterfaceDlg() override;
 
-    // The window belongs to a ZIVAWrenSource: asserted.
+    // Without the application brain or the controller nothing happens;
+    // otherwise the source must be a ZIVAWrenSource (asserted) and the site
+    // takes its ID. Live readouts keep running.
     void InitDUDControls() override;
+    // The site's name and value, the site and the catalogue offered while
+    // nothing collects, Identify also only with a port, the version line.
     void UpdateControls() override;
+    // Only site 1 takes a sensor.
+    void AcceptDrop(int site, const std::wstring& idName) override;
     void OnHelp() override;
 
-    // The catalogue's sensors; the title is kept, not shown.
+    // The catalogue's sensors, as analog sensors; the window shows no title.
     void SetSensorCatalog(const std::wstring& title, const std::vector<SSensorRecord>& sensors);
-    const std::wstring& GetCatalogTitle() const { return mCatalogTitle; }
-    const std::vector<SSensorRecord>& GetCatalogSensors() const { return mCatalogSensors; }
 
-private:
-    std::wstring mCatalogTitle;
-    std::vector<SSensorRecord> mCatalogSensors;
+protected:
+    bool OnInitDialog() override;
 };

@@ -343,9 +343,10 @@ std::vector<CWinDialogTemplate> MakeTemplates()
     templates.push_back(remoteSetup);
 
     // The Probetrix's interface window: the three analog sites and the
-    // digital one across the top, the waveform pictures under them, the
-    // analog and digital catalogues side by side, the version and Help at
-    // the bottom.
+    // digital one across the top, the analog-output waveform's pictures
+    // under them (all at one place: one shows at a time), the analog and
+    // digital catalogues side by side under their titles, the version and
+    // Help at the bottom.
     CWinDialogTemplate probetrix;
     probetrix.id = 3034;
     probetrix.width = 445;
@@ -360,10 +361,13 @@ std::vector<CWinDialogTemplate> MakeTemplates()
         probetrix.controls.push_back({2337 + site, Kind::Static, L"", left + 39, 20, 57, 18});
         probetrix.controls.push_back({2454 + site, Kind::Static, L"", left + 39, 40, 57, 18});
     }
+    const wchar_t* const waveforms[] = {L"ANALOG_OUT1_DC",        L"ANALOG_OUT2_RAMP_UP",
+                                        L"ANALOG_OUT3_RAMP_DOWN", L"ANALOG_OUT4_TRIANGLE",
+                                        L"ANALOG_OUT5_SQUARE",    L"ANALOG_OUT6_SINE"};
     for (int picture = 0; picture < 6; ++picture)
-        probetrix.controls.push_back({1325 + picture, Kind::Static, L"", 7 + picture * 30, 70, 24, 12});
-    probetrix.controls.push_back({kNone, Kind::Static, L"Analog Sensors:", 7, 88, 210, 10});
-    probetrix.controls.push_back({kNone, Kind::Static, L"Digital Sensors:", 228, 88, 210, 10});
+        probetrix.controls.push_back({1325 + picture, Kind::Static, waveforms[picture], 7, 70, 24, 12});
+    probetrix.controls.push_back({2630, Kind::Static, L"Analog Sensors:", 7, 88, 210, 10});
+    probetrix.controls.push_back({2643, Kind::Static, L"Digital Sensors:", 228, 88, 210, 10});
     probetrix.controls.push_back({2195, Kind::ListBox, L"", 7, 99, 210, 56});
     probetrix.controls.push_back({2196, Kind::ListBox, L"", 228, 99, 210, 56});
     probetrix.controls.push_back({2163, Kind::Static, L"runtime firmware version", 7, 162, 320, 14});

@@ -1,8 +1,9 @@
 // The device windows of the Tarvik family: the interface window in its wide
 // and compact layouts, the remote set-up dialog and the firmware-update
 // window; the power meter's remote set-up dialog, the Garmin receiver's
-// retrieve dialog and the map-launch dialog; the handheld Solvanta's
-// function generator and power amplifier.
+// retrieve dialog, the interface windows of the Garmin receiver and the
+// HGPS sensor, and the map-launch dialog; the handheld Solvanta's function
+// generator and power amplifier.
 #include "CWinDialogTemplate.h"
 
 namespace
@@ -192,6 +193,55 @@ CWinDialogTemplate GPSGarminRetrieve()
     return dialog;
 }
 
+// The Garmin receiver's interface window: the serial line centred at the
+// top, the three readouts beside their right-aligned labels, Help and
+// Details at the bottom. The title comes from the model.
+CWinDialogTemplate GPSGarminInterface()
+{
+    CWinDialogTemplate dialog;
+    dialog.id = 3025;
+    dialog.width = 155;
+    dialog.height = 85;
+    dialog.fontName = L"MS Sans Serif";
+    dialog.hasCaption = false;
+    dialog.controls = {
+        {2086, Kind::Static, L"runtime serial number", 7, 7, 141, 9},
+        {kNone, Kind::Static, L"Latitude:", 7, 22, 50, 9},
+        {2093, Kind::Static, L"", 60, 22, 88, 9},
+        {kNone, Kind::Static, L"Longitude:", 7, 34, 50, 9},
+        {2094, Kind::Static, L"", 60, 34, 88, 9},
+        {kNone, Kind::Static, L"Altitude:", 7, 46, 50, 9},
+        {2092, Kind::Static, L"", 60, 46, 88, 9},
+        {2153, Kind::PushButton, L"&Help", 7, 64, 50, 14},
+        {2016, Kind::PushButton, L"&Details", 98, 64, 50, 14},
+    };
+    return dialog;
+}
+
+// The HGPS sensor's interface window: the five readouts beside their
+// right-aligned labels, the device's description in its group, Help.
+CWinDialogTemplate HGPSInterface()
+{
+    CWinDialogTemplate dialog;
+    dialog.id = 3040;
+    dialog.width = 177;
+    dialog.height = 191;
+    dialog.fontName = L"MS Sans Serif";
+    dialog.hasCaption = false;
+    const wchar_t* const labels[] = {L"Latitude:", L"Longitude:", L"Altitude:", L"Accuracy:",
+                                     L"Num Satellites acquired:"};
+    const int readouts[] = {2789, 2790, 2786, 2785, 2791};
+    for (int row = 0; row < 5; ++row)
+    {
+        dialog.controls.push_back({kNone, Kind::Static, labels[row], 7, 9 + 14 * row, 90, 9});
+        dialog.controls.push_back({readouts[row], Kind::Static, L"", 100, 9 + 14 * row, 70, 9});
+    }
+    dialog.controls.push_back({kNone, Kind::GroupBox, L"Device Info", 7, 82, 163, 78});
+    dialog.controls.push_back({2788, Kind::Static, L"", 23, 98, 130, 40});
+    dialog.controls.push_back({2153, Kind::PushButton, L"&Help", 63, 170, 50, 14});
+    return dialog;
+}
+
 // The map-launch dialog: the position columns and the track line on the
 // left, the markers and the annotation of each position on the right.
 CWinDialogTemplate LaunchGoogleMaps()
@@ -329,4 +379,6 @@ void CWinDialogTemplate::AddDeviceTemplates(std::vector<CWinDialogTemplate>* tem
     templates->push_back(GPSGarminRetrieve());
     templates->push_back(FunctionGenerator());
     templates->push_back(PowerAmplifier());
+    templates->push_back(GPSGarminInterface());
+    templates->push_back(HGPSInterface());
 }
