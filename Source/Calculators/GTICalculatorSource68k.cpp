@@ -390,6 +390,7 @@ bool GTICalculatorSource68k::DecodeDataTable(const STIPacket& packet, STIDataTab
     long tag = std::min(start + variableSize, size - 1);
     while (tag >= 0 && data[tag] != kTagList)
         --tag;
+    bool failed = false;
     // A table without titles ends at its last column.
     if (tag >= 0 && tag + 1 < size && static_cast<signed char>(data[tag + 1]) > 0)
         return false;
@@ -398,10 +399,13 @@ bool GTICalculatorSource68k::DecodeDataTable(const STIPacket& packet, STIDataTab
         const int titleCount = data[tag + 2];
         const long textEnd = std::min(size, start + variableSize + 1);
         long at = tag + 3;
-        for (int i = 0; i < titleCount; ++i)
+        for (int i = 0; i < titleCount && !failed; ++i)
         {
             if (at + 5 > size)
-                return false;
+            {
+                failed = true;
+                break;
+            }
             const int column = data[at];
             at += 5;
             std::string title;
@@ -415,9 +419,8 @@ bool GTICalculatorSource68k::DecodeDataTable(const STIPacket& packet, STIDataTab
         }
     }
 
-    bool failed = false;
     long at = start + 4;
-    for (int i = 0; i < columnCount; ++i)
+    for (int i = 0; i < columnCount && !failed; ++i)
     {
         if (at + 3 > size)
         {

@@ -133,7 +133,7 @@ TEST(TICalculator68k, DecodesListsAndRefusesWhatItCannotRead)
         {"a later packet", Data(Concat({{0, 5}, e5, kSeven, d9})), false, true, {7}},
         {"the largest integer", First(Concat({e5, {0x00, 0xCA, 0x9A, 0x3B, 0x04, 0x1F}, d9})), true, true, {1e9}},
         {"an integer too large", First(Concat({e5, {0x01, 0xCA, 0x9A, 0x3B, 0x04, 0x1F}, d9})), true, false, {}},
-        {"five magnitude bytes", First(Concat({e5, {1, 2, 3, 4, 5, 0x05, 0x1F}, d9})), true, false, {}},
+        {"five magnitude bytes", First(Concat({e5, {5, 0, 0, 0, 0, 0x05, 0x1F}, d9})), true, false, {}},
         {"a count of 128", First(Concat({e5, {0x80, 0x1F}, d9})), true, false, {}},
         {"a fraction", First(Concat({e5, {0x02, 0x01, 0x1F, 0x01, 0x01, 0x1F, 0x7A}, kSeven, d9})), true, false, {7}},
         {"no end tag", First(Concat({kSeven, d9})), true, false, {7}},
@@ -196,6 +196,8 @@ TEST(TICalculator68k, DecodesDataTablesWithTheirTitles)
         {"a column past the packet", First(Concat({{0x00, 0x01}, {0x01, 0x01, 0x00, 0xE5}}))},
         {"a column of a fraction", First(Concat({{0x00, 0x01}, {0x01, 0x00, 0x03, 0xE5, 0x7A, 0xD9}, titles}))},
         {"a title past the packet", First(Concat({{0x00, 0x01}, column, {0x00, 0x02, 0x01, 0, 0}}))},
+        {"a second title past the packet",
+         First(Concat({{0x00, 0x01}, column, {0x00, 0x02, 0x02, 0, 0, 0, 0, 'a', 0x00, 0x01}}))},
         {"a header cut short", Data({0, 0, 0, 0, 0, 9, 0})},
     };
     for (const auto& d : damaged)
@@ -203,6 +205,7 @@ TEST(TICalculator68k, DecodesDataTablesWithTheirTitles)
         STIDataTableRecord record;
         EXPECT_FALSE(GTICalculatorSource68k::DecodeDataTable(d.packet, record, true)) << d.what;
         EXPECT_EQ(record.columnNames.size(), record.columnValues.size()) << d.what;
+        EXPECT_EQ(record.columnTitles.size(), record.columnValues.size()) << d.what;
     }
 }
 
