@@ -8,7 +8,7 @@
 #include "GTIUSBGraphLinkDevice.h"
 #include "GUSBTarvikDevice.h"
 #include "LinkPeer.h"
-#include "LocalMutexTransport.h"
+#include "HeldLinkTransport.h"
 #include "ScopedFakeClock.h"
 #include "TraceCapture.h"
 
@@ -22,55 +22,6 @@
 namespace
 {
 typedef std::vector<unsigned char> Bytes;
-
-// A link whose calculator's bytes are held in memory; it keeps every write.
-class HeldLink : public LocalMutexTransport
-{
-public:
-    explicit HeldLink(const GPortRef& port = GPortRef(GPortRef::kSerial, L"held", L"held"))
-        : LocalMutexTransport(47, nullptr, &port)
-    {
-    }
-    ~HeldLink() override
-    {
-        if (mOpen)
-            Close();
-    }
-    void Feed(const Bytes& bytes) { mIncoming.insert(mIncoming.end(), bytes.begin(), bytes.end()); }
-    std::size_t Left() const { return mIncoming.size() - mRead; }
-
-    std::vector<Bytes> mWrites;
-    int mClears = 0;
-
-protected:
-    int OSOpen(const GPortRef*) override { return 0; }
-    int OSClose() override { return 0; }
-    int OSBytesAvailable() override { return static_cast<int>(Left()); }
-    int OSRead(unsigned char* buffer, int* length, int maximum) override
-    {
-        const std::size_t wanted = static_cast<std::size_t>(maximum > 0 ? std::min(*length, maximum) : *length);
-        const std::size_t count = std::min(wanted, Left());
-        std::copy(mIncoming.begin() + static_cast<std::ptrdiff_t>(mRead),
-                  mIncoming.begin() + static_cast<std::ptrdiff_t>(mRead + count), buffer);
-        mRead += count;
-        *length = static_cast<int>(count);
-        return 0;
-    }
-    int OSWrite(const unsigned char* bytes, int* length) override
-    {
-        mWrites.emplace_back(bytes, bytes + *length);
-        return 0;
-    }
-    int OSClearIO() override
-    {
-        ++mClears;
-        return 0;
-    }
-
-private:
-    Bytes mIncoming;
-    std::size_t mRead = 0;
-};
 
 // A source whose transport the test gives, with a catalogue it sets.
 class BareSource : public GTICalculatorSource

@@ -2,6 +2,7 @@
 // transfers against simulated calculators on a pseudo-terminal, through the
 // real serial transport.
 #include "GTICalculatorSourceZ80.h"
+#include "HeldLinkTransport.h"
 #include "LinkPeer.h"
 #include "TraceCapture.h"
 
@@ -20,6 +21,20 @@ class Z80 : public GTICalculatorSourceZ80
 {
 public:
     explicit Z80(std::uint8_t machineID = 0x83) : GTICalculatorSourceZ80(nullptr) { SetMachineID(machineID); }
+    ~Z80() override
+    {
+        if (mBorrowed)
+            mDeviceIO = nullptr;
+    }
+    // A transport the test keeps.
+    void Use(GDeviceIO* device)
+    {
+        mDeviceIO = device;
+        mBorrowed = true;
+    }
+
+private:
+    bool mBorrowed = false;
 };
 
 STICatalogEntry Entry(const Bytes& header)
@@ -136,6 +151,22 @@ TEST(TICalculatorZ80, BuildsItsRequests)
     const Bytes shortHeader = {0x0B, 0x00, 0x01, 0x5D};
     EXPECT_EQ((Bytes{0x34, 0x12, 0x01, 0x5D, 0, 0, 0, 0, 0, 0, 0}),
               GTICalculatorSourceZ80::BuildRequest11(0x1234, 0x01, &shortHeader, false));
+}
+
+TEST(TICalculatorZ80, RefusesWhatATI82SendsThatIsNoList)
+{
+    HeldLink link;
+    ASSERT_EQ(0, link.Open(nullptr));
+    Z80 source(0x82);
+    source.Use(&link);
+    // A matrix header, not a list's.
+    link.Feed({0x82, 0x06, 0x0B, 0x00, 0x20, 0x00, 0x02, 0x5C, 0x00, 0, 0, 0, 0, 0, 0, 0x7E, 0x00});
+    std::vector<STIListRecord> received;
+    const TraceCapture traces;
+    EXPECT_EQ(-1, source.ReceiveVariables(received));
+    EXPECT_TRUE(received.empty());
+    EXPECT_NE(std::wstring::npos, traces.Text().find(L"Invalid data type or variable name.\n"));
+    EXPECT_EQ((std::vector<Bytes>{{0x02}, {0x5A}, {0x00}, {0x00}}), link.mWrites);
 }
 
 TEST(TICalculatorZ80, WithoutListsWaitingNothingIsReceived)
