@@ -188,7 +188,8 @@ int GTICalculatorSource::ConfigurePort(GDeviceIO* device)
     return device->ClearIO();
 }
 
-int GTICalculatorSource::ScanPortForCalculator(const GPortRef* portRef, std::uint8_t* machineID, GDeviceIO* device)
+int GTICalculatorSource::ScanPortForCalculator(const GPortRef* portRef, std::uint8_t* machineID,
+                                               GDeviceIO* device)
 {
     if (!machineID)
         return -1;
@@ -198,7 +199,8 @@ int GTICalculatorSource::ScanPortForCalculator(const GPortRef* portRef, std::uin
     std::unique_ptr<GDeviceIO> temporary;
     if (!device)
     {
-        if (!GUtils::Assert(portRef != nullptr, __FILE__, "GTICalculatorSource::ScanPortForCalculator", __LINE__))
+        if (!GUtils::Assert(portRef != nullptr, __FILE__, "GTICalculatorSource::ScanPortForCalculator",
+                            __LINE__))
             return -1;
         temporary.reset(CreateDevice(portRef, GetAppBrain()));
         device = temporary.get();
@@ -206,7 +208,8 @@ int GTICalculatorSource::ScanPortForCalculator(const GPortRef* portRef, std::uin
         if (result == 0)
             Pause(kSettleAfterOpenMs);
     }
-    else if (!GUtils::Assert(device->IsOpen(), __FILE__, "GTICalculatorSource::ScanPortForCalculator", __LINE__))
+    else if (!GUtils::Assert(device->IsOpen(), __FILE__, "GTICalculatorSource::ScanPortForCalculator",
+                             __LINE__))
         return -1;
 
     const int savedTimeout = device ? device->GetReadTimeoutMs() : 0;
@@ -331,9 +334,10 @@ std::uint8_t GTICalculatorSource::FindLinkCode(std::uint8_t machineID)
     case 0xFE:
         return 0xFE;
     default:
-        GUtils::Trace(L"*** Could not find calculator model. Will assume this is a USB Direct device, and ID was "
-                      L"found via QUERY.",
-                      __FILE__, "GTICalculatorSource::FindLinkCode", __LINE__);
+        GUtils::Trace(
+            L"*** Could not find calculator model. Will assume this is a USB Direct device, and ID was "
+            L"found via QUERY.",
+            __FILE__, "GTICalculatorSource::FindLinkCode", __LINE__);
         return machineID;
     }
 }
@@ -417,7 +421,8 @@ int GTICalculatorSource::SendPacket(GDeviceIO* device, const STIPacket* packet)
     const STIPacketHeader header{packet->machineID, packet->command, packet->length};
     if (SendHeader(device, &header) != 0)
     {
-        GUtils::Trace(L"nResult was bad in SendPacket()\n", __FILE__, "GTICalculatorSource::SendPacket", __LINE__);
+        GUtils::Trace(L"nResult was bad in SendPacket()\n", __FILE__, "GTICalculatorSource::SendPacket",
+                      __LINE__);
         return -1;
     }
     if (packet->data.empty())
@@ -446,8 +451,8 @@ int GTICalculatorSource::ReadHeader(GDeviceIO* device, STIPacketHeader* header)
         return -1;
     unsigned char low = 0;
     unsigned char high = 0;
-    if (!ReadByte(device, &header->machineID) || !ReadByte(device, &header->command) || !ReadByte(device, &low) ||
-        !ReadByte(device, &high))
+    if (!ReadByte(device, &header->machineID) || !ReadByte(device, &header->command) ||
+        !ReadByte(device, &low) || !ReadByte(device, &high))
     {
         header->length = 0;
         return -1;
@@ -640,7 +645,8 @@ std::vector<std::string> GTICalculatorSource::GetExperimentNames() const
 void GTICalculatorSource::TracePacketHeader(const STIPacketHeader& header) const
 {
     const std::string text = "model: 0x" + FormatHexByte(header.machineID) + "\ncmd: 0x" +
-                             FormatHexByte(header.command) + "\nlength: " + std::to_string(header.length) + "\n";
+                             FormatHexByte(header.command) + "\nlength: " + std::to_string(header.length) +
+                             "\n";
     GUtils::Trace(GTextUtils::ConvertNarrowToWide(text), __FILE__, "GTICalculatorSource::TracePacketHeader",
                   __LINE__);
 }

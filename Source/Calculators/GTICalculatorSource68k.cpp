@@ -122,7 +122,9 @@ std::uint16_t BigEndianAt(const unsigned char* bytes)
 }
 } // namespace
 
-GTICalculatorSource68k::GTICalculatorSource68k(GStdObject* parent) : GTICalculatorSource(kSourceType, parent) {}
+GTICalculatorSource68k::GTICalculatorSource68k(GStdObject* parent) : GTICalculatorSource(kSourceType, parent)
+{
+}
 
 GTICalculatorSource68k::~GTICalculatorSource68k() = default;
 
@@ -170,8 +172,8 @@ int GTICalculatorSource68k::UpdateCatalog(std::uint8_t)
     request.data = BuildRequest(kDirectoryRequestSize, kRequestDirectory, nullptr, true);
     int result = SendPacket(mDeviceIO, &request);
     if (result != 0)
-        GUtils::Trace(L"Error writing GET command packet...\n", __FILE__, "GTICalculatorSource68k::UpdateCatalog",
-                      __LINE__);
+        GUtils::Trace(L"Error writing GET command packet...\n", __FILE__,
+                      "GTICalculatorSource68k::UpdateCatalog", __LINE__);
     if (result == 0)
         result = GetACK();
     if (result == 0)
@@ -206,7 +208,8 @@ int GTICalculatorSource68k::UpdateCatalog(std::uint8_t)
         if (packet.command == kData)
         {
             STICatalogEntry entry;
-            entry.header.assign(packet.data.begin(), packet.data.begin() + static_cast<std::ptrdiff_t>(packet.DataSize()));
+            entry.header.assign(packet.data.begin(),
+                                packet.data.begin() + static_cast<std::ptrdiff_t>(packet.DataSize()));
             if (ParseDirectoryEntry(entry, folder))
                 mCatalog.push_back(entry);
         }
@@ -318,7 +321,8 @@ std::vector<unsigned char> GTICalculatorSource68k::BuildRequest(std::uint16_t si
     }
     if (withChecksum)
     {
-        const std::uint16_t sum = GUtils::CalculateByteSum(bytes.data(), static_cast<unsigned short>(bytes.size()));
+        const std::uint16_t sum =
+            GUtils::CalculateByteSum(bytes.data(), static_cast<unsigned short>(bytes.size()));
         bytes.push_back(static_cast<unsigned char>(sum & 0xFF));
         bytes.push_back(static_cast<unsigned char>(sum >> 8));
     }
@@ -351,7 +355,8 @@ bool GTICalculatorSource68k::ParseDirectoryEntry(STICatalogEntry& entry, std::st
         entry.kind = named ? STICatalogEntry::kDataTable : STICatalogEntry::kNotImportable;
         break;
     case kTypeFunction:
-        entry.kind = !name.empty() && name[0] == 'y' ? STICatalogEntry::kFunction : STICatalogEntry::kNotImportable;
+        entry.kind =
+            !name.empty() && name[0] == 'y' ? STICatalogEntry::kFunction : STICatalogEntry::kNotImportable;
         break;
     default:
         break;
@@ -362,7 +367,8 @@ bool GTICalculatorSource68k::ParseDirectoryEntry(STICatalogEntry& entry, std::st
     return true;
 }
 
-bool GTICalculatorSource68k::DecodeList(const STIPacket& packet, std::vector<double>& values, bool firstPacket)
+bool GTICalculatorSource68k::DecodeList(const STIPacket& packet, std::vector<double>& values,
+                                        bool firstPacket)
 {
     const long size = static_cast<long>(packet.DataSize());
     const long start = firstPacket ? kFirstPacketPrefix : 0;
@@ -374,7 +380,8 @@ bool GTICalculatorSource68k::DecodeList(const STIPacket& packet, std::vector<dou
     return DecodeElements(data, start + 2, high, start + variableSize, values);
 }
 
-bool GTICalculatorSource68k::DecodeDataTable(const STIPacket& packet, STIDataTableRecord& table, bool firstPacket)
+bool GTICalculatorSource68k::DecodeDataTable(const STIPacket& packet, STIDataTableRecord& table,
+                                             bool firstPacket)
 {
     const long size = static_cast<long>(packet.DataSize());
     const long start = firstPacket ? kFirstPacketPrefix : 0;

@@ -39,8 +39,8 @@ public:
 
     // The data of a request of the size: four zeros, the type, the name's
     // length and the name; the checksum when asked.
-    static std::vector<unsigned char> BuildRequest(std::uint16_t size, std::uint8_t type, const std::string* name,
-                                                   bool withChecksum);
+    static std::vector<unsigned char> BuildRequest(std::uint16_t size, std::uint8_t type,
+                                                   const std::string* name, bool withChecksum);
     // Sets the entry's kind and its name (folder "\" name) from its
     // directory bytes; a folder entry becomes the current folder. True when
     // the entry is to be listed.

@@ -85,7 +85,9 @@ std::vector<unsigned char> BuildRequest(std::uint16_t value, std::uint8_t type,
 }
 } // namespace
 
-GTICalculatorSourceZ80::GTICalculatorSourceZ80(GStdObject* parent) : GTICalculatorSource(kSourceType, parent) {}
+GTICalculatorSourceZ80::GTICalculatorSourceZ80(GStdObject* parent) : GTICalculatorSource(kSourceType, parent)
+{
+}
 
 GTICalculatorSourceZ80::~GTICalculatorSourceZ80() = default;
 
@@ -157,8 +159,8 @@ int GTICalculatorSourceZ80::UpdateCatalog(std::uint8_t)
     }
     int result = SendPacket(mDeviceIO, &request);
     if (result != 0)
-        GUtils::Trace(L"Error writing GET command packet...\n", __FILE__, "GTICalculatorSourceZ80::UpdateCatalog",
-                      __LINE__);
+        GUtils::Trace(L"Error writing GET command packet...\n", __FILE__,
+                      "GTICalculatorSourceZ80::UpdateCatalog", __LINE__);
     if (result == 0)
         result = GetACK();
     if (result == 0)
@@ -213,8 +215,8 @@ int GTICalculatorSourceZ80::RequestList(STICatalogEntry entry, std::vector<doubl
     request.data = BuildRequest11(0, kTypeReal, &entry.header, true);
     int result = SendPacket(mDeviceIO, &request);
     if (result != 0)
-        GUtils::Trace(L"Error writing GET command packet...\n", __FILE__, "GTICalculatorSourceZ80::RequestList",
-                      __LINE__);
+        GUtils::Trace(L"Error writing GET command packet...\n", __FILE__,
+                      "GTICalculatorSourceZ80::RequestList", __LINE__);
     if (result == 0)
         result = GetACK();
     if (result == 0)
@@ -264,8 +266,8 @@ int GTICalculatorSourceZ80::ReceiveVariables(std::vector<STIListRecord>& receive
         }
         if (header.command != kVariableHeader)
             break;
-        const std::vector<unsigned char> bytes(header.data.begin(),
-                                               header.data.begin() + static_cast<std::ptrdiff_t>(header.DataSize()));
+        const std::vector<unsigned char> bytes(
+            header.data.begin(), header.data.begin() + static_cast<std::ptrdiff_t>(header.DataSize()));
         const std::uint8_t type = At(bytes, 2) & 0x3F;
         const std::uint8_t first = At(bytes, 4);
         std::string name;

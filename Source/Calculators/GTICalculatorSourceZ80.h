@@ -46,9 +46,11 @@ public:
     // header's bytes from its fourth on (zeros where it has none), 11 or 5
     // bytes in all, and the checksum when asked.
     static std::vector<unsigned char> BuildRequest11(std::uint16_t value, std::uint8_t type,
-                                                     const std::vector<unsigned char>* header, bool withChecksum);
+                                                     const std::vector<unsigned char>* header,
+                                                     bool withChecksum);
     static std::vector<unsigned char> BuildRequest5(std::uint16_t value, std::uint8_t type,
-                                                    const std::vector<unsigned char>* header, bool withChecksum);
+                                                    const std::vector<unsigned char>* header,
+                                                    bool withChecksum);
     // Fetches the first catalogue entry as a list and writes its values: a
     // diagnostic aid.
     int DumpFirstList(std::ostream& stream);

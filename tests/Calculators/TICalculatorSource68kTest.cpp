@@ -31,7 +31,11 @@ STIPacket Data(const Bytes& bytes)
 // size (big-endian), the contents.
 STIPacket First(const Bytes& contents)
 {
-    Bytes bytes = {0, 0, 0, 0, static_cast<unsigned char>(contents.size() >> 8),
+    Bytes bytes = {0,
+                   0,
+                   0,
+                   0,
+                   static_cast<unsigned char>(contents.size() >> 8),
                    static_cast<unsigned char>(contents.size() & 0xFF)};
     bytes.insert(bytes.end(), contents.begin(), contents.end());
     return Data(bytes);
@@ -100,8 +104,9 @@ TEST(TICalculator68k, DecodesItsNumbers)
     {
         unsigned char high, low;
         double value;
-    } numbers[] = {{0x40, 0x01, 12.3456789012},   {0xC0, 0x01, -12.3456789012}, {0x41, 0x31, 1.23456789012e305},
-                   {0x41, 0x32, NAN},             {0x3E, 0xCF, 1.23456789012e-305}, {0x3E, 0xCE, 0.0}};
+    } numbers[] = {{0x40, 0x01, 12.3456789012},      {0xC0, 0x01, -12.3456789012},
+                   {0x41, 0x31, 1.23456789012e305},  {0x41, 0x32, NAN},
+                   {0x3E, 0xCF, 1.23456789012e-305}, {0x3E, 0xCE, 0.0}};
     for (const auto& n : numbers)
     {
         const unsigned char bytes[] = {0xFF, n.high, n.low, 0x12, 0x34, 0x56, 0x78, 0x90, 0x12, 0x34};
@@ -126,16 +131,31 @@ TEST(TICalculator68k, DecodesListsAndRefusesWhatItCannotRead)
         bool decoded;
         std::vector<double> values;
     } cases[] = {
-        {"integers", First(Concat({e5, {0x01, 0x02, 0x02, 0x20}, {0x01, 0x02, 0x02, 0x1F}, d9})), true, true,
+        {"integers",
+         First(Concat({e5, {0x01, 0x02, 0x02, 0x20}, {0x01, 0x02, 0x02, 0x1F}, d9})),
+         true,
+         true,
          {513, -513}},
         {"a real and an integer", First(Concat({e5, kReal12, kSeven, d9})), true, true, {7, 12.3456789012}},
         {"zero magnitude bytes", First(Concat({e5, {0x00, 0x1F}, d9})), true, true, {0}},
         {"a later packet", Data(Concat({{0, 5}, e5, kSeven, d9})), false, true, {7}},
-        {"the largest integer", First(Concat({e5, {0x00, 0xCA, 0x9A, 0x3B, 0x04, 0x1F}, d9})), true, true, {1e9}},
-        {"an integer too large", First(Concat({e5, {0x01, 0xCA, 0x9A, 0x3B, 0x04, 0x1F}, d9})), true, false, {}},
+        {"the largest integer",
+         First(Concat({e5, {0x00, 0xCA, 0x9A, 0x3B, 0x04, 0x1F}, d9})),
+         true,
+         true,
+         {1e9}},
+        {"an integer too large",
+         First(Concat({e5, {0x01, 0xCA, 0x9A, 0x3B, 0x04, 0x1F}, d9})),
+         true,
+         false,
+         {}},
         {"five magnitude bytes", First(Concat({e5, {5, 0, 0, 0, 0, 0x05, 0x1F}, d9})), true, false, {}},
         {"a count of 128", First(Concat({e5, {0x80, 0x1F}, d9})), true, false, {}},
-        {"a fraction", First(Concat({e5, {0x02, 0x01, 0x1F, 0x01, 0x01, 0x1F, 0x7A}, kSeven, d9})), true, false, {7}},
+        {"a fraction",
+         First(Concat({e5, {0x02, 0x01, 0x1F, 0x01, 0x01, 0x1F, 0x7A}, kSeven, d9})),
+         true,
+         false,
+         {7}},
         {"no end tag", First(Concat({kSeven, d9})), true, false, {7}},
         {"a count past the start", First(Concat({{0x09, 0x1F}, d9})), true, false, {}},
         {"a real past the start", First(Concat({{0x23}, d9})), true, false, {}},
@@ -164,8 +184,8 @@ TEST(TICalculator68k, DecodesDataTablesWithTheirTitles)
     const Bytes column = {0x02, 0x00, 0x05, 0xE5, 0x05, 0x01, 0x1F, 0xD9};
     const Bytes titles = {0x00, 0x01, 0x02, 0, 0, 0, 0, 't', '2', 0x00};
     STIDataTableRecord table;
-    ASSERT_TRUE(GTICalculatorSource68k::DecodeDataTable(First(Concat({{0x00, 0x01}, column, titles, {0xDB}})), table,
-                                                        true));
+    ASSERT_TRUE(GTICalculatorSource68k::DecodeDataTable(First(Concat({{0x00, 0x01}, column, titles, {0xDB}})),
+                                                        table, true));
     EXPECT_EQ((std::vector<std::string>{"c1", "c2"}), table.columnNames);
     EXPECT_EQ((std::vector<std::string>{"", "t2"}), table.columnTitles);
     EXPECT_EQ((std::vector<std::vector<double>>{{}, {5}}), table.columnValues);
@@ -174,15 +194,16 @@ TEST(TICalculator68k, DecodesDataTablesWithTheirTitles)
     const Bytes first = {0x01, 0x00, 0x05, 0xE5, 0x05, 0x01, 0x1F, 0xD9};
     const Bytes three = {0x00, 0x01, 0x03, 0, 0, 0, 0, 'z', 0x00};
     table = STIDataTableRecord();
-    ASSERT_TRUE(
-        GTICalculatorSource68k::DecodeDataTable(First(Concat({{0x00, 0x01}, first, three, {0xDB}})), table, true));
+    ASSERT_TRUE(GTICalculatorSource68k::DecodeDataTable(First(Concat({{0x00, 0x01}, first, three, {0xDB}})),
+                                                        table, true));
     EXPECT_EQ((std::vector<std::string>{"c1", "c2", "c3"}), table.columnNames);
     EXPECT_EQ((std::vector<std::string>{"", "", "z"}), table.columnTitles);
     EXPECT_EQ(3u, table.columnValues.size());
 
     // Without titles.
     table = STIDataTableRecord();
-    ASSERT_TRUE(GTICalculatorSource68k::DecodeDataTable(First(Concat({{0x00, 0x01}, first, {0xDB}})), table, true));
+    ASSERT_TRUE(
+        GTICalculatorSource68k::DecodeDataTable(First(Concat({{0x00, 0x01}, first, {0xDB}})), table, true));
     EXPECT_EQ((std::vector<std::string>{"c1"}), table.columnNames);
     EXPECT_EQ((std::vector<std::string>{""}), table.columnTitles);
 
@@ -194,7 +215,8 @@ TEST(TICalculator68k, DecodesDataTablesWithTheirTitles)
         {"no column records", First(Concat({{0x00, 0x00}, column, titles, {0xDB}}))},
         {"a title block that is none", First(Concat({{0x00, 0x01}, column, {0x01, 0x01}, {0xDB}}))},
         {"a column past the packet", First(Concat({{0x00, 0x01}, {0x01, 0x01, 0x00, 0xE5}}))},
-        {"a column of a fraction", First(Concat({{0x00, 0x01}, {0x01, 0x00, 0x03, 0xE5, 0x7A, 0xD9}, titles}))},
+        {"a column of a fraction",
+         First(Concat({{0x00, 0x01}, {0x01, 0x00, 0x03, 0xE5, 0x7A, 0xD9}, titles}))},
         {"a title past the packet", First(Concat({{0x00, 0x01}, column, {0x00, 0x02, 0x01, 0, 0}}))},
         {"a second title past the packet",
          First(Concat({{0x00, 0x01}, column, {0x00, 0x02, 0x02, 0, 0, 0, 0, 'a', 0x00, 0x01}}))},
@@ -211,7 +233,8 @@ TEST(TICalculator68k, DecodesDataTablesWithTheirTitles)
 
 TEST(TICalculator68k, BuildsItsRequests)
 {
-    EXPECT_EQ((Bytes{0, 0, 0, 0, 0x19, 0, 0, 0x19, 0x00}), GTICalculatorSource68k::BuildRequest(7, 0x19, nullptr, true));
+    EXPECT_EQ((Bytes{0, 0, 0, 0, 0x19, 0, 0, 0x19, 0x00}),
+              GTICalculatorSource68k::BuildRequest(7, 0x19, nullptr, true));
     const std::string name = "data1";
     const Bytes request = GTICalculatorSource68k::BuildRequest(11, 0x04, &name, false);
     EXPECT_EQ((Bytes{0, 0, 0, 0, 0x04, 5, 'd', 'a', 't', 'a', '1'}), request);

@@ -7,8 +7,8 @@
 #include "GTICalculatorSource.h"
 #include "GTIUSBGraphLinkDevice.h"
 #include "GUSBTarvikDevice.h"
-#include "LinkPeer.h"
 #include "HeldLinkTransport.h"
+#include "LinkPeer.h"
 #include "ScopedFakeClock.h"
 #include "TraceCapture.h"
 
@@ -91,7 +91,13 @@ TEST(TICalculatorPackets, AreReadByTheirHeader)
         Bytes data;
         std::size_t left;
     } cases[] = {
-        {"end of transmission with a length", {0x89, 0x92, 0x05, 0x00, 0x89, 0x56, 0x00, 0x00}, 0, 0x92, 0, {}, 4},
+        {"end of transmission with a length",
+         {0x89, 0x92, 0x05, 0x00, 0x89, 0x56, 0x00, 0x00},
+         0,
+         0x92,
+         0,
+         {},
+         4},
         {"no data", {0x89, 0x56, 0x00, 0x00, 0x89, 0x09, 0x00, 0x00}, 0, 0x56, 0, {}, 4},
         {"data", WithSum({0x89, 0x15, 0x03, 0x00}, {1, 2, 3}), 0, 0x15, 3, {1, 2, 3}, 0},
         {"a wrong checksum", {0x89, 0x15, 0x03, 0x00, 1, 2, 3, 7, 0}, -1, 0x15, 3, {1, 2, 3}, 0},
@@ -112,7 +118,8 @@ TEST(TICalculatorPackets, AreReadByTheirHeader)
         EXPECT_GE(packet.data.size(), 16u) << c.what;
         if (!c.data.empty())
         {
-            const Bytes read(packet.data.begin(), packet.data.begin() + static_cast<std::ptrdiff_t>(c.data.size()));
+            const Bytes read(packet.data.begin(),
+                             packet.data.begin() + static_cast<std::ptrdiff_t>(c.data.size()));
             EXPECT_EQ(c.data, read) << c.what;
         }
         EXPECT_EQ(c.left, link.Left()) << c.what;
@@ -220,10 +227,9 @@ TEST(TICalculatorPackets, HandshakesWantTheCalculatorsOwnReplies)
 
 TEST(TICalculatorPackets, ModelsAndLinkCodes)
 {
-    const std::pair<std::uint8_t, std::uint8_t> codes[] = {{0x00, 0x00}, {0x10, 0x10}, {0x42, 0x32}, {0x73, 0x23},
-                                                           {0x74, 0x07}, {0x82, 0x02}, {0x83, 0x03}, {0x85, 0x05},
-                                                           {0x86, 0x06}, {0x88, 0x08}, {0x89, 0x09}, {0x98, 0x08},
-                                                           {0xFE, 0xFE}};
+    const std::pair<std::uint8_t, std::uint8_t> codes[] = {
+        {0x00, 0x00}, {0x10, 0x10}, {0x42, 0x32}, {0x73, 0x23}, {0x74, 0x07}, {0x82, 0x02}, {0x83, 0x03},
+        {0x85, 0x05}, {0x86, 0x06}, {0x88, 0x08}, {0x89, 0x09}, {0x98, 0x08}, {0xFE, 0xFE}};
     for (const auto& [machine, link] : codes)
         EXPECT_EQ(link, GTICalculatorSource::FindLinkCode(machine)) << int(machine);
     {
@@ -253,9 +259,12 @@ TEST(TICalculatorPackets, EachLinkKindHasItsTransport)
         int linkKind;
         const char* className;
         int type;
-    } cases[] = {{0, "GSerialDevice", 47},        {3, "GSerialDevice", 47},
-                 {1, "GTIBlackLinkDevice", 48},    {2, "GTIUSBGraphLinkDevice", 49},
-                 {5, "GTIUSBGraphLinkDevice", 49}, {4, "GUSBTarvikDevice", 47},
+    } cases[] = {{0, "GSerialDevice", 47},
+                 {3, "GSerialDevice", 47},
+                 {1, "GTIBlackLinkDevice", 48},
+                 {2, "GTIUSBGraphLinkDevice", 49},
+                 {5, "GTIUSBGraphLinkDevice", 49},
+                 {4, "GUSBTarvikDevice", 47},
                  {9, nullptr, 0}};
     for (const auto& c : cases)
     {

@@ -110,7 +110,8 @@ TEST(TICalculatorZ80, DecodesItsReals)
     {
         unsigned char low, high;
         double value;
-    } words[] = {{0x00, 0xFC, 1.5}, {0x01, 0xFC, 15}, {0xFF, 0xFB, 0.15}, {0x32, 0xFD, NAN}, {0x31, 0xFD, 1.5e305}, {0xCE, 0xFA, 0}};
+    } words[] = {{0x00, 0xFC, 1.5}, {0x01, 0xFC, 15},      {0xFF, 0xFB, 0.15},
+                 {0x32, 0xFD, NAN}, {0x31, 0xFD, 1.5e305}, {0xCE, 0xFA, 0}};
     for (const auto& w : words)
     {
         const unsigned char ten[] = {0x00, w.low, w.high, 0x15, 0, 0, 0, 0, 0, 0};
@@ -146,7 +147,8 @@ TEST(TICalculatorZ80, BuildsItsRequests)
               GTICalculatorSourceZ80::BuildRequest11(0, 0x00, &header, true));
     EXPECT_EQ((Bytes{0, 0, 0x19, 0, 0, 0, 0, 0, 0, 0, 0}),
               GTICalculatorSourceZ80::BuildRequest11(0, 0x19, nullptr, false));
-    EXPECT_EQ((Bytes{0, 0, 0x15, 0, 0, 0x15, 0x00}), GTICalculatorSourceZ80::BuildRequest5(0, 0x15, nullptr, true));
+    EXPECT_EQ((Bytes{0, 0, 0x15, 0, 0, 0x15, 0x00}),
+              GTICalculatorSourceZ80::BuildRequest5(0, 0x15, nullptr, true));
     // A short header lends what it has.
     const Bytes shortHeader = {0x0B, 0x00, 0x01, 0x5D};
     EXPECT_EQ((Bytes{0x34, 0x12, 0x01, 0x5D, 0, 0, 0, 0, 0, 0, 0}),
@@ -245,7 +247,8 @@ TEST(TICalculatorZ80, ACalculatorThatFailsTheExchangeFailsIt)
         ASSERT_EQ(0, source.InitDevice(&port));
         const TraceCapture traces;
         EXPECT_EQ(-1, source.Message(522, nullptr));
-        EXPECT_NE(std::wstring::npos, traces.Text().find(L"Trying to read XDP - ReadPacket returned an error.\n"));
+        EXPECT_NE(std::wstring::npos,
+                  traces.Text().find(L"Trying to read XDP - ReadPacket returned an error.\n"));
     }
     {
         // Gone silent after its catalogue: the list's request times out, and

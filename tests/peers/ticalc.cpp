@@ -183,7 +183,8 @@ LinkOptions gOptions;
 
 std::vector<unsigned char> Packet(unsigned char command, const std::vector<unsigned char>& data = {})
 {
-    std::vector<unsigned char> bytes = {gOptions.model, command, static_cast<unsigned char>(data.size() & 0xFF),
+    std::vector<unsigned char> bytes = {gOptions.model, command,
+                                        static_cast<unsigned char>(data.size() & 0xFF),
                                         static_cast<unsigned char>(data.size() >> 8)};
     if (data.empty())
         return bytes;
@@ -211,7 +212,8 @@ std::vector<unsigned char> Digits(double value, int* exponent)
     char text[32];
     std::snprintf(text, sizeof text, "%014.0f", value / std::pow(10.0, *exponent) * 1e13);
     for (int i = 0; i < 14; ++i)
-        bytes[static_cast<std::size_t>(i / 2)] |= static_cast<unsigned char>((text[i] - '0') << (i % 2 ? 0 : 4));
+        bytes[static_cast<std::size_t>(i / 2)] |=
+            static_cast<unsigned char>((text[i] - '0') << (i % 2 ? 0 : 4));
     return bytes;
 }
 
@@ -292,7 +294,11 @@ std::vector<unsigned char> Elements68k(const std::vector<double>& values)
 // endian), the contents.
 std::vector<unsigned char> Variable68k(const std::vector<unsigned char>& contents)
 {
-    std::vector<unsigned char> data = {0, 0, 0, 0, static_cast<unsigned char>(contents.size() >> 8),
+    std::vector<unsigned char> data = {0,
+                                       0,
+                                       0,
+                                       0,
+                                       static_cast<unsigned char>(contents.size() >> 8),
                                        static_cast<unsigned char>(contents.size() & 0xFF)};
     data.insert(data.end(), contents.begin(), contents.end());
     return data;
@@ -452,7 +458,8 @@ void Answer(unsigned char command, unsigned length, const std::vector<unsigned c
             return;
         }
         const std::size_t length = data.size() > 5 ? data[5] : 0;
-        const std::string name(data.begin() + 6, data.begin() + static_cast<std::ptrdiff_t>(std::min(data.size(), 6 + length)));
+        const std::string name(data.begin() + 6,
+                               data.begin() + static_cast<std::ptrdiff_t>(std::min(data.size(), 6 + length)));
         if (name == "main\\tab1")
             gOnClearToSend.push_back(Packet(0x15, Table68k()));
         else
@@ -554,7 +561,9 @@ int main(int argc, char** argv)
     }
     else if (scenario == "link" && argc > 4)
     {
-        struct stat status{};
+        struct stat status
+        {
+        };
         gSocket = ::fstat(gFd, &status) == 0 && S_ISSOCK(status.st_mode);
         gOptions.model = static_cast<unsigned char>(std::strtoul(argv[4], nullptr, 16));
         for (int i = 5; i < argc; ++i)

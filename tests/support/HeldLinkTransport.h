@@ -20,7 +20,10 @@ public:
         if (mOpen)
             Close();
     }
-    void Feed(const std::vector<unsigned char>& bytes) { mIncoming.insert(mIncoming.end(), bytes.begin(), bytes.end()); }
+    void Feed(const std::vector<unsigned char>& bytes)
+    {
+        mIncoming.insert(mIncoming.end(), bytes.begin(), bytes.end());
+    }
     std::size_t Left() const { return mIncoming.size() - mRead; }
 
     std::vector<std::vector<unsigned char>> mWrites;
@@ -32,7 +35,8 @@ protected:
     int OSBytesAvailable() override { return static_cast<int>(Left()); }
     int OSRead(unsigned char* buffer, int* length, int maximum) override
     {
-        const std::size_t wanted = static_cast<std::size_t>(maximum > 0 ? std::min(*length, maximum) : *length);
+        const std::size_t wanted =
+            static_cast<std::size_t>(maximum > 0 ? std::min(*length, maximum) : *length);
         const std::size_t count = std::min(wanted, Left());
         std::copy(mIncoming.begin() + static_cast<std::ptrdiff_t>(mRead),
                   mIncoming.begin() + static_cast<std::ptrdiff_t>(mRead + count), buffer);

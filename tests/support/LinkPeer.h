@@ -36,7 +36,8 @@ public:
     // A calculator behind the USB link cable.
     LinkPeer(SocketUSBDirect& usb, const std::vector<std::string>& arguments)
     {
-        const int end = usb.Plug("/dev/bus/usb/001/002", GTIUSBSilver::kVendorID, GTIUSBSilver::kSilverLinkProductID);
+        const int end =
+            usb.Plug("/dev/bus/usb/001/002", GTIUSBSilver::kVendorID, GTIUSBSilver::kSilverLinkProductID);
         if (end < 0)
             return;
         Start(end, arguments);
