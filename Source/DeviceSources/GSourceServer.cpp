@@ -16,6 +16,8 @@
 #include "GPortRef.h"
 #include "GTICARSSource.h"
 #include "GTICalculatorSource.h"
+#include "GTICalculatorSource68k.h"
+#include "GTICalculatorSourceZ80.h"
 #include "GTICalculatorSourceCBL2.h"
 #include "GTITarvikImportSource.h"
 #include "GTextUtils.h"
@@ -113,8 +115,10 @@ GDataSource* GSourceServer::NewSource(int type, GStdObject* parent)
     // The sources of the other type codes come with their families.
     switch (type)
     {
-    case 18: // a calculator with a Z80 processor
-    case 19: // with a 68k processor
+    case GTICalculatorSourceZ80::kSourceType:
+        return new GTICalculatorSourceZ80(parent);
+    case GTICalculatorSource68k::kSourceType:
+        return new GTICalculatorSource68k(parent);
     case 21: // a CBL unit
         return new GTICalculatorSource(type, parent);
     case 20:
@@ -193,10 +197,10 @@ int GSourceServer::FindAndCreateCalculator(GPortRef* portRef)
 {
     if (!GUtils::Assert(portRef != nullptr, __FILE__, "GSourceServer::FindAndCreateCalculator", __LINE__))
         return 0;
-    int modelCode = 0;
-    if (GTICalculatorSource::IdentifyCalculator(portRef, &modelCode, false) == -1)
+    std::uint8_t machineID = portRef->GetDeviceKind();
+    if (GTICalculatorSource::FindCalculatorOnPort(portRef, &machineID) == -1)
         return 0;
-    portRef->SetDeviceKind(static_cast<unsigned char>(modelCode));
+    portRef->SetDeviceKind(machineID);
     return NewTICalculatorSource(portRef);
 }
 

@@ -3,6 +3,7 @@
 // that cannot be made passed over), the undo block and its debug trace.
 #include "AssertionTesting.h"
 #include "DeviceSourceFixture.h"
+#include "LinkPeer.h"
 #include "ScopedIDCounter.h"
 #include "TestDeviceSource.h"
 
@@ -14,6 +15,7 @@
 #include "GFileNumberFacet.h"
 #include "GMainWindow.h"
 #include "GPortRef.h"
+#include "GTICalculatorSourceZ80.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "ZIVAInterface.h"
@@ -109,8 +111,8 @@ TEST_F(SourceServer, TheFactoryMakesTheClassOfEachTypeCodeAndNothingForOthers)
         int type;
         const char* className;
     } cases[] = {{17, nullptr},
-                 {18, "GTICalculatorSource"},
-                 {19, "GTICalculatorSource"},
+                 {18, "GTICalculatorSourceZ80"},
+                 {19, "GTICalculatorSource68k"},
                  {20, "GTICalculatorSourceCBL2"},
                  {21, "GTICalculatorSource"},
                  {22, "GTICARSSource"},
@@ -175,10 +177,10 @@ TEST_F(SourceServer, TheCalculatorSourceFollowsTheLinkAndTheModelCode)
     } cases[] = {{GPortRef::kSerial, 0, 66, "GTICalculatorSourceCBL2", 20},
                  {GPortRef::kSerial, 0, 254, "GTITarvikImportSource", 24},
                  {GPortRef::kUSB, 3, 254, "GTITarvikImportSource", 24},
-                 {GPortRef::kSerial, 0, 152, "GTICalculatorSource", 19},
-                 {GPortRef::kSerial, 0, 136, "GTICalculatorSource", 19},
+                 {GPortRef::kSerial, 0, 152, "GTICalculatorSource68k", 19},
+                 {GPortRef::kSerial, 0, 136, "GTICalculatorSource68k", 19},
                  {GPortRef::kSerial, 0, 16, "GTICalculatorSource", 21},
-                 {GPortRef::kSerial, 0, 7, "GTICalculatorSource", 18},
+                 {GPortRef::kSerial, 0, 7, "GTICalculatorSourceZ80", 18},
                  {GPortRef::kUSB, 5, 66, "GTICARSSource", 22},
                  {GPortRef::kUSB, 3, 66, nullptr, 0}};
     for (const auto& c : cases)
@@ -189,8 +191,8 @@ TEST_F(SourceServer, TheCalculatorSourceFollowsTheLinkAndTheModelCode)
         const int before = Server().GetChildCount();
         std::wostringstream traces;
         GUtils::SetDebugDumpStream(&traces);
-        // The calculators make no transport yet, which is no failure: the
-        // source made is the answer.
+        // No calculator's port opens here: the source stays, but is no
+        // answer (a stand-alone Tarvik opens nothing yet).
         const int made = Server().NewTICalculatorSource(&port);
         GUtils::SetDebugDumpStream(nullptr);
         if (!c.className)
@@ -201,14 +203,25 @@ TEST_F(SourceServer, TheCalculatorSourceFollowsTheLinkAndTheModelCode)
         }
         ASSERT_EQ(before + 1, Server().GetChildCount()) << c.model;
         GStdObject* source = Server().GetChildPtrFromIndex(before);
-        EXPECT_EQ(source->GetID(), made) << c.model;
+        EXPECT_EQ(c.type == 24 ? source->GetID() : 0, made) << c.model;
         EXPECT_STREQ(c.className, source->GetClassName()) << c.model;
         EXPECT_EQ(c.type, source->GetType()) << c.model;
     }
     EXPECT_EQ(0, Server().NewTICalculatorSource(nullptr));
-    // No calculator answers on a port yet.
+    // No calculator answers on a port that does not open.
     GPortRef port(GPortRef::kSerial, L"port", L"port");
     EXPECT_EQ(0, Server().FindAndCreateCalculator(&port));
+
+    // A TI-83 Plus on a serial port answers the first ready check: its source
+    // is made and finds it again.
+    LinkPeer calculator({"73"});
+    GPortRef serial = calculator.SerialPort();
+    const int made = Server().FindAndCreateCalculator(&serial);
+    ASSERT_NE(0, made);
+    auto* source = dynamic_cast<GTICalculatorSourceZ80*>(GStdObject::GetObjectPtrFromID(made));
+    ASSERT_NE(nullptr, source);
+    EXPECT_EQ(0x73, source->GetMachineID());
+    EXPECT_EQ(0x73, serial.GetDeviceKind());
 }
 
 // --- Writing ---

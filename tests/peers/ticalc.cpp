@@ -1,8 +1,9 @@
-// A simulated calculator at the far end of a USB link (the link cable or the
-// calculator's own port): a SOCK_SEQPACKET socket whose every message is one
-// USB packet. What it receives and does is appended to the log file.
+// A simulated calculator at the far end of a link: a USB link (the link cable
+// or the calculator's own port), a SOCK_SEQPACKET socket whose every message
+// is one USB packet, or a serial port, the master side of a pseudo-terminal.
+// What it receives and does is appended to the log file.
 //
-//   peer_ticalc <socket fd> <log file> <scenario> [argument ...]
+//   peer_ticalc <fd> <log file> <scenario> [argument ...]
 //     send <hex>  sends the bytes (two hexadecimal digits each) as one
 //                 packet before it reports that it is up, logs "sent <n>",
 //                 then logs each packet it receives as "got <hex>" until the
@@ -10,13 +11,44 @@
 //     echo        sends every packet back as it came, logging it as
 //                 "got <hex>", until the host closes its end
 //     silent      sends nothing; logs what it receives as "got <hex>"
+//     link <machine id> [option ...]
+//                 plays a calculator of the machine id (two hexadecimal
+//                 digits) on the classic link packets, on a socket or a
+//                 pseudo-terminal; logs every packet received as "got <hex>"
+//                 (header, then any data with its checksum). Its variables:
+//                 TI-73/82/83/83 Plus/86 (74, 82, 83, 73, 86): lists L1
+//                 {1, 2.5, -3} and L2 {}, matrix [B], function Y1 and the
+//                 named list ABC {10, 20}; TI-89/92/92 Plus (98, 89, 88): a
+//                 directory of the list "main\data1" {1.5, -2, 300}, the data
+//                 table "main\tab1" (columns 1 {1, 2} titled "time" and 2
+//                 {3.5, 4} titled "temp"), the function y1 and the folder
+//                 "main". Options:
+//                   zero-first  the first answer to a ready check carries
+//                               machine id 00
+//                   ti92        answers the ready check with its own (89 68)
+//                   refuse      answers every check with CHK (5a)
+//                   chk         answers every request with CHK
+//                   bad-sum     sends its data with a wrong checksum
+//                   short       sends a list's data packet cut short
+//                   mute=<n>    answers nothing from the n-th packet on
+//                   push        (TI-82, TI-85) sends lists on its own once
+//                               found (logs "pushed"):
+//                               a TI-82 L1 {5, 6}, a TI-85 ABC {1, 2} and
+//                               ABC {3, 4}
 #include "PeerReady.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -84,6 +116,420 @@ void Serve(bool echo)
             return;
     }
 }
+
+// --- The classic link: a calculator of one model ---
+
+bool gSocket = false;
+std::vector<unsigned char> gPending;
+
+void Pause(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// One byte from the host. A socket closed by the host ends the peer; a
+// pseudo-terminal whose port is closed waits for the next open.
+unsigned char ReadLinkByte()
+{
+    while (gPending.empty())
+    {
+        unsigned char buffer[4096];
+        const ssize_t n = ::read(gFd, buffer, sizeof buffer);
+        if (n > 0)
+            gPending.assign(buffer, buffer + n);
+        else if (gSocket && n == 0)
+            std::exit(0);
+        else if (n < 0 && errno != EIO && errno != EINTR && errno != EAGAIN)
+            std::exit(0);
+        else
+            Pause(2);
+    }
+    const unsigned char byte = gPending.front();
+    gPending.erase(gPending.begin());
+    return byte;
+}
+
+void SendLink(const std::vector<unsigned char>& bytes)
+{
+    // A USB packet holds at most 64 bytes.
+    const std::size_t piece = gSocket ? 64 : bytes.size();
+    for (std::size_t at = 0; at < bytes.size();)
+    {
+        const std::size_t count = std::min(piece, bytes.size() - at);
+        const ssize_t n = ::write(gFd, bytes.data() + at, count);
+        if (n > 0)
+            at += static_cast<std::size_t>(n);
+        else if (n < 0 && errno != EAGAIN && errno != EINTR && errno != EIO)
+            std::exit(0);
+        else
+            Pause(2);
+    }
+}
+
+struct LinkOptions
+{
+    unsigned char model = 0;
+    bool zeroFirst = false;
+    bool ti92 = false;
+    bool refuse = false;
+    bool chk = false;
+    bool badSum = false;
+    bool cutShort = false;
+    bool push = false;
+    int mute = -1;
+};
+
+LinkOptions gOptions;
+
+std::vector<unsigned char> Packet(unsigned char command, const std::vector<unsigned char>& data = {})
+{
+    std::vector<unsigned char> bytes = {gOptions.model, command,
+                                        static_cast<unsigned char>(data.size() & 0xFF),
+                                        static_cast<unsigned char>(data.size() >> 8)};
+    if (data.empty())
+        return bytes;
+    unsigned sum = 0;
+    for (unsigned char byte : data)
+        sum += byte;
+    if (gOptions.badSum)
+        ++sum;
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    bytes.push_back(static_cast<unsigned char>(sum & 0xFF));
+    bytes.push_back(static_cast<unsigned char>((sum >> 8) & 0xFF));
+    return bytes;
+}
+
+// The 14 decimal digits of |value| packed two to a byte, and its decimal
+// exponent.
+std::vector<unsigned char> Digits(double value, int* exponent)
+{
+    std::vector<unsigned char> bytes(7, 0);
+    *exponent = 0;
+    value = std::fabs(value);
+    if (value == 0.0)
+        return bytes;
+    *exponent = static_cast<int>(std::floor(std::log10(value)));
+    char text[32];
+    std::snprintf(text, sizeof text, "%014.0f", value / std::pow(10.0, *exponent) * 1e13);
+    for (int i = 0; i < 14; ++i)
+        bytes[static_cast<std::size_t>(i / 2)] |=
+            static_cast<unsigned char>((text[i] - '0') << (i % 2 ? 0 : 4));
+    return bytes;
+}
+
+bool TenByteReals()
+{
+    return gOptions.model == 0x85 || gOptions.model == 0x86;
+}
+
+bool Is68k()
+{
+    return gOptions.model == 0x89 || gOptions.model == 0x88 || gOptions.model == 0x98;
+}
+
+// A Z80 real: flags, exponent (a byte biased by 0x80, or a little-endian
+// word biased by 0xFC00), the digits.
+std::vector<unsigned char> Z80Real(double value)
+{
+    int exponent = 0;
+    const std::vector<unsigned char> digits = Digits(value, &exponent);
+    std::vector<unsigned char> bytes = {static_cast<unsigned char>(value < 0 ? 0x80 : 0x00)};
+    if (TenByteReals())
+    {
+        const unsigned word = 0xFC00u + static_cast<unsigned>(exponent);
+        bytes.push_back(static_cast<unsigned char>(word & 0xFF));
+        bytes.push_back(static_cast<unsigned char>((word >> 8) & 0xFF));
+    }
+    else
+        bytes.push_back(static_cast<unsigned char>(0x80 + exponent));
+    bytes.insert(bytes.end(), digits.begin(), digits.end());
+    return bytes;
+}
+
+std::vector<unsigned char> Z80List(const std::vector<double>& values)
+{
+    std::vector<unsigned char> data = {static_cast<unsigned char>(values.size()), 0};
+    for (double value : values)
+    {
+        const std::vector<unsigned char> real = Z80Real(value);
+        data.insert(data.end(), real.begin(), real.end());
+    }
+    return data;
+}
+
+// A 68k list's elements, written so that reading backwards from its end
+// gives them in order: the end tag, then the last value first.
+std::vector<unsigned char> Elements68k(const std::vector<double>& values)
+{
+    std::vector<unsigned char> bytes = {0xE5};
+    for (auto value = values.rbegin(); value != values.rend(); ++value)
+    {
+        const double magnitude = std::fabs(*value);
+        if (magnitude == std::floor(magnitude) && magnitude < 65536)
+        {
+            const unsigned whole = static_cast<unsigned>(magnitude);
+            std::vector<unsigned char> integer;
+            for (unsigned rest = whole; rest != 0; rest >>= 8)
+                integer.push_back(static_cast<unsigned char>(rest & 0xFF));
+            bytes.insert(bytes.end(), integer.begin(), integer.end());
+            bytes.push_back(static_cast<unsigned char>(integer.size()));
+            bytes.push_back(*value < 0 ? 0x20 : 0x1F);
+        }
+        else
+        {
+            int exponent = 0;
+            const std::vector<unsigned char> digits = Digits(*value, &exponent);
+            const unsigned word = (0x4000u + static_cast<unsigned>(exponent)) | (*value < 0 ? 0x8000u : 0u);
+            bytes.push_back(static_cast<unsigned char>((word >> 8) & 0xFF));
+            bytes.push_back(static_cast<unsigned char>(word & 0xFF));
+            bytes.insert(bytes.end(), digits.begin(), digits.end());
+            bytes.push_back(0x23);
+        }
+    }
+    bytes.push_back(0xD9);
+    return bytes;
+}
+
+// A variable of the first data packet: four bytes of no use, the size (big
+// endian), the contents.
+std::vector<unsigned char> Variable68k(const std::vector<unsigned char>& contents)
+{
+    std::vector<unsigned char> data = {0,
+                                       0,
+                                       0,
+                                       0,
+                                       static_cast<unsigned char>(contents.size() >> 8),
+                                       static_cast<unsigned char>(contents.size() & 0xFF)};
+    data.insert(data.end(), contents.begin(), contents.end());
+    return data;
+}
+
+std::vector<unsigned char> Table68k()
+{
+    std::vector<unsigned char> contents = {0, 2};
+    const std::vector<std::vector<double>> columns = {{1, 2}, {3.5, 4}};
+    for (std::size_t c = 0; c < columns.size(); ++c)
+    {
+        const std::vector<unsigned char> column = Elements68k(columns[c]);
+        contents.push_back(static_cast<unsigned char>(c + 1));
+        contents.push_back(static_cast<unsigned char>(column.size() >> 8));
+        contents.push_back(static_cast<unsigned char>(column.size() & 0xFF));
+        contents.insert(contents.end(), column.begin(), column.end());
+    }
+    contents.push_back(0x00);
+    contents.push_back(2);
+    const char* titles[] = {"time", "temp"};
+    for (int t = 0; t < 2; ++t)
+    {
+        contents.push_back(static_cast<unsigned char>(t + 1));
+        contents.insert(contents.end(), 4, 0);
+        contents.insert(contents.end(), titles[t], titles[t] + std::strlen(titles[t]));
+        contents.push_back(0);
+    }
+    // The variable's type tag.
+    contents.push_back(0xDB);
+    return Variable68k(contents);
+}
+
+std::vector<unsigned char> DirectoryEntry68k(const std::string& name, unsigned char type)
+{
+    std::vector<unsigned char> data(16, 0);
+    std::copy(name.begin(), name.end(), data.begin() + 4);
+    data[12] = type;
+    return data;
+}
+
+// A Z80 variable header: size, type, the name's eight bytes.
+std::vector<unsigned char> Z80Header(unsigned char type, const std::vector<unsigned char>& name)
+{
+    std::vector<unsigned char> data = {0x20, 0x00, type};
+    std::vector<unsigned char> padded = name;
+    padded.resize(8, 0);
+    data.insert(data.end(), padded.begin(), padded.end());
+    return data;
+}
+
+struct Variable
+{
+    std::vector<unsigned char> header;
+    std::vector<double> values;
+};
+
+std::vector<Variable> Z80Variables()
+{
+    if (gOptions.model == 0x86)
+        return {{Z80Header(0x04, {2, 'L', '1'}), {1, 2.5, -3}}, {Z80Header(0x2A, {2, 'y', '1'}), {}}};
+    return {{Z80Header(0x01, {0x5D, 0x00}), {1, 2.5, -3}},
+            {Z80Header(0x01, {0x5D, 0x01}), {}},
+            {Z80Header(0x02, {0x5C, 0x01}), {}},
+            {Z80Header(0x03, {0x5E, 0x10}), {}},
+            {Z80Header(0x01, {0x5D, 'A', 'B', 'C'}), {10, 20}}};
+}
+
+// What the calculator sends after the computer's next acknowledge.
+std::vector<std::vector<unsigned char>> gAfterAck;
+// What it sends, in turn, on each clear-to-send, and after each of them.
+std::vector<std::vector<unsigned char>> gOnClearToSend;
+std::vector<std::vector<unsigned char>> gAfterData;
+bool gFirstCheck = true;
+// The first list the calculator sends on its own, once the computer has
+// found it (acknowledged its screen).
+std::vector<unsigned char> gPushFirst;
+
+void Answer(unsigned char command, unsigned length, const std::vector<unsigned char>& data)
+{
+    switch (command)
+    {
+    case 0x68:
+        if (gOptions.refuse)
+            SendLink(Packet(0x5A));
+        else if (gOptions.ti92)
+            SendLink({0x89, 0x68, 0, 0});
+        else if (gOptions.zeroFirst && gFirstCheck)
+            SendLink({0x00, 0x56, 0, 0});
+        else
+            SendLink(Packet(0x56));
+        gFirstCheck = false;
+        return;
+    case 0x6D:
+        // The screen: a few bytes will do.
+        SendLink(Packet(gOptions.refuse ? 0x5A : 0x56));
+        SendLink(Packet(0x15, {1, 2, 3}));
+        return;
+    case 0x56:
+        if (length == 11 && !gPushFirst.empty())
+        {
+            SendLink(gPushFirst);
+            gPushFirst.clear();
+            Log("pushed");
+        }
+        else if (!gAfterAck.empty())
+        {
+            SendLink(gAfterAck.front());
+            gAfterAck.erase(gAfterAck.begin());
+        }
+        return;
+    case 0x09:
+        SendLink(Packet(0x56));
+        if (!gOnClearToSend.empty())
+        {
+            std::vector<unsigned char> packet = gOnClearToSend.front();
+            gOnClearToSend.erase(gOnClearToSend.begin());
+            if (gOptions.cutShort && packet.size() > 8)
+                packet.resize(packet.size() - 6);
+            SendLink(packet);
+        }
+        if (!gAfterData.empty())
+        {
+            gAfterAck.push_back(gAfterData.front());
+            gAfterData.erase(gAfterData.begin());
+        }
+        return;
+    case 0xA2:
+        break;
+    default:
+        return;
+    }
+
+    if (gOptions.chk)
+    {
+        SendLink(Packet(0x5A));
+        return;
+    }
+    SendLink(Packet(0x56));
+    gAfterAck.clear();
+    gOnClearToSend.clear();
+    gAfterData.clear();
+    if (Is68k())
+    {
+        // The variable header of the directory or of the variable asked for.
+        SendLink(Packet(0x06, {0, 0, 0, 0, 0, 0}));
+        const unsigned char type = data.size() > 4 ? data[4] : 0;
+        if (type == 0x19)
+        {
+            const std::vector<std::vector<unsigned char>> entries = {
+                DirectoryEntry68k("main", 0x1F), DirectoryEntry68k("data1", 0x04),
+                DirectoryEntry68k("tab1", 0x0A), DirectoryEntry68k("y1", 0x13), DirectoryEntry68k("f", 0x13)};
+            for (std::size_t i = 0; i < entries.size(); ++i)
+            {
+                gOnClearToSend.push_back(Packet(0x15, entries[i]));
+                gAfterData.push_back(Packet(i + 1 < entries.size() ? 0x78 : 0x92));
+            }
+            return;
+        }
+        const std::size_t length = data.size() > 5 ? data[5] : 0;
+        const std::string name(data.begin() + 6,
+                               data.begin() + static_cast<std::ptrdiff_t>(std::min(data.size(), 6 + length)));
+        if (name == "main\\tab1")
+            gOnClearToSend.push_back(Packet(0x15, Table68k()));
+        else
+            gOnClearToSend.push_back(Packet(0x15, Variable68k(Elements68k({1.5, -2, 300}))));
+        gAfterData.push_back(Packet(0x92));
+        return;
+    }
+
+    const unsigned char type = data.size() > 2 ? data[2] : 0;
+    const std::vector<Variable> variables = Z80Variables();
+    if (type == 0x19 || type == 0x15)
+    {
+        // Free memory, then one header for each acknowledge, then the end.
+        SendLink(Packet(0x15, {0x00, 0x60}));
+        for (const Variable& variable : variables)
+            gAfterAck.push_back(Packet(0x06, variable.header));
+        gAfterAck.push_back(Packet(0x92));
+        return;
+    }
+    for (const Variable& variable : variables)
+        if (data.size() >= 11 && std::equal(data.begin() + 3, data.begin() + 11, variable.header.begin() + 3))
+        {
+            SendLink(Packet(0x06, variable.header));
+            gOnClearToSend.push_back(Packet(0x15, Z80List(variable.values)));
+            return;
+        }
+}
+
+void PlayLink()
+{
+    if (gOptions.push)
+    {
+        // Lists sent from the calculator: each header waits for the
+        // computer's clear-to-send, the next one for its acknowledge.
+        std::vector<Variable> lists;
+        if (gOptions.model == 0x85)
+            lists = {{{0x20, 0, 0x04, 3, 'A', 'B', 'C', 0, 0, 0, 0}, {1, 2}},
+                     {{0x20, 0, 0x04, 3, 'A', 'B', 'C', 0, 0, 0, 0}, {3, 4}}};
+        else
+            lists = {{{0x20, 0, 0x01, 0x5D, 0x00, 0, 0, 0, 0, 0, 0}, {5, 6}}};
+        for (std::size_t i = 0; i < lists.size(); ++i)
+        {
+            gOnClearToSend.push_back(Packet(0x15, Z80List(lists[i].values)));
+            gAfterData.push_back(i + 1 < lists.size() ? Packet(0x06, lists[i + 1].header) : Packet(0x92));
+        }
+        gPushFirst = Packet(0x06, lists[0].header);
+    }
+    int received = 0;
+    for (;;)
+    {
+        std::vector<unsigned char> header(4);
+        for (unsigned char& byte : header)
+            byte = ReadLinkByte();
+        const unsigned length = header[2] | (header[3] << 8);
+        std::vector<unsigned char> packet = header;
+        std::vector<unsigned char> data;
+        // Only requests carry data from the computer.
+        if (header[1] == 0xA2)
+        {
+            for (unsigned i = 0; i < length + 2; ++i)
+                packet.push_back(ReadLinkByte());
+            data.assign(packet.begin() + 4, packet.end() - 2);
+        }
+        Log("got " + Hex(packet.data(), packet.size()));
+        ++received;
+        if (gOptions.mute >= 0 && received >= gOptions.mute)
+            continue;
+        Answer(header[1], length, data);
+    }
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -112,6 +558,29 @@ int main(int argc, char** argv)
     {
         SignalReady(argv[2]);
         Serve(scenario == "echo");
+    }
+    else if (scenario == "link" && argc > 4)
+    {
+        struct stat status
+        {
+        };
+        gSocket = ::fstat(gFd, &status) == 0 && S_ISSOCK(status.st_mode);
+        gOptions.model = static_cast<unsigned char>(std::strtoul(argv[4], nullptr, 16));
+        for (int i = 5; i < argc; ++i)
+        {
+            const std::string option = argv[i];
+            gOptions.zeroFirst |= option == "zero-first";
+            gOptions.ti92 |= option == "ti92";
+            gOptions.refuse |= option == "refuse";
+            gOptions.chk |= option == "chk";
+            gOptions.badSum |= option == "bad-sum";
+            gOptions.cutShort |= option == "short";
+            gOptions.push |= option == "push";
+            if (option.rfind("mute=", 0) == 0)
+                gOptions.mute = std::atoi(option.c_str() + 5);
+        }
+        SignalReady(argv[2]);
+        PlayLink();
     }
     else
     {

@@ -1,0 +1,5 @@
+#include "GTIQueryObject.h"
+
+GTIQueryObject::GTIQueryObject() = default;
+
+GTIQueryObject::~GTIQueryObject() = default;
