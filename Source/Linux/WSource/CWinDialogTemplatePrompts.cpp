@@ -162,6 +162,28 @@ void CWinDialogTemplate::AddPromptTemplates(std::vector<CWinDialogTemplate>* tem
                                   {2, Kind::PushButton, L"Cancel", 126, 85, 50, 14},
                               }));
 
+    // The digital control unit's rule: the check box heads a frame of the
+    // rule's controls.
+    templates->push_back(Make(2942, L"Digital Out", 242, 109,
+                              {
+                                  {1874, Kind::CheckBox, L"Turn &ON When:", 12, 5, 70, 10},
+                                  {kNone, Kind::GroupBox, L"", 7, 8, 228, 74},
+                                  {1882, Kind::ComboBox, L"", 14, 20, 110, 12},
+                                  {1883, Kind::Static, L"is", 130, 22, 12, 8},
+                                  {1877, Kind::RadioButton, L"&Greater Than", 148, 19, 80, 10},
+                                  {1878, Kind::RadioButton, L"&Less Than", 148, 31, 80, 10},
+                                  {1881, Kind::RadioButton, L"", 14, 47, 10, 10},
+                                  {1884, Kind::Edit, L"", 26, 45, 60, 13},
+                                  {1876, Kind::RadioButton, L"", 92, 47, 10, 10},
+                                  {1875, Kind::ComboBox, L"", 104, 45, 84, 12},
+                                  {1885, Kind::Static, L"run-time units", 192, 47, 40, 8},
+                                  {1880, Kind::Static, L"L&ine(s):", 14, 65, 30, 8},
+                                  {1879, Kind::ComboBox, L"", 46, 63, 110, 12},
+                                  {2153, Kind::PushButton, L"&Help", 7, 88, 50, 14},
+                                  {1, Kind::DefaultPushButton, L"OK", 130, 88, 50, 14},
+                                  {2, Kind::PushButton, L"Cancel", 185, 88, 50, 14},
+                              }));
+
     templates->push_back(Make(2991, L"GC Status", 256, 122,
                               {
                                   {2336, Kind::Static, L"Temperature", 20, 12, 90, 14},

@@ -1,9 +1,9 @@
 // The output dialogs of the channel menus and the Keep prompt of the
-// events-with-entry runs. The digital-output window comes later; until then
-// it answers Cancel, so nothing changes, unless a stand-in answers it.
+// events-with-entry runs.
 #include "GDialogs.h"
 
 #include "CWinAnalogOutDlg.h"
+#include "CWinDigitalOutDlg.h"
 #include "CWinEventsWithEntryDlg.h"
 #include "GDialogsRun_Linux.h"
 #include "SEventsWithEntryDlgData.h"
@@ -23,7 +23,9 @@ bool GDialogs::DoDigitalOutDlg(SDCUSettings* settings)
 {
     if (const auto standIn = GetStandIn(&DoDigitalOutDlg))
         return (*standIn)(settings);
-    return false;
+    if (!settings)
+        return false;
+    return Detail::RunModalDialog<CWinDigitalOutDlg>(settings);
 }
 
 bool GDialogs::DoEventsWithEntryDlg(SEventsWithEntryDlgData* record)
