@@ -1,7 +1,7 @@
 // The power meter's interface-window model on a connected simulated meter.
 // The model drives its window through the dialog bridge; here the window
-// carries a test layout with the ids of the meter's dialog and of the cost
-// controls, so that the bridge's controls show what the model set.
+// also carries the cost controls and a fifth box, which the program's own
+// layout leaves out, so that the bridge's controls show what the model set.
 #include "WattsUpFixture.h"
 
 #include "CWinDialogTemplate.h"
@@ -26,21 +26,17 @@ namespace
 {
 using Kind = CWinDialogTemplate::Kind;
 
-// The meter's window layout: five channel boxes, the description, Help, and
-// the cost controls the program's own layout leaves out.
+// The cost controls and a fifth channel box under the meter's window.
 void LayOut(QWidget* window)
 {
-    CWinDialogTemplate layout = CWinDialogTemplate::Make(3041, L"Watts Up", 200, 150,
+    CWinDialogTemplate layout = CWinDialogTemplate::Make(3041, L"Watts Up", 282, 150,
                                                          {
-                                                             {2842, Kind::Static, L"", 7, 7, 186, 30},
+                                                             {2839, Kind::CheckBox, L"", 15, 88, 150, 10},
                                                              {2841, Kind::ComboBox, L"", 7, 100, 80, 40},
                                                              {2843, Kind::Edit, L"", 90, 100, 40, 12},
                                                              {2846, Kind::Edit, L"", 135, 100, 40, 12},
                                                              {2845, Kind::PushButton, L"Apply", 7, 116, 50, 14},
-                                                             {2153, Kind::PushButton, L"Help", 143, 130, 50, 14},
                                                          });
-    for (int box = 0; box < 5; ++box)
-        layout.controls.push_back({2835 + box, Kind::CheckBox, L"", 7, 40 + 11 * box, 150, 10});
     std::map<int, QPointer<QWidget>> controls;
     layout.Build(window, &controls);
 }
@@ -106,9 +102,9 @@ protected:
     // The user clicks the box: it toggles, and the window tells the model.
     void Click(ZIVAWattsUpInterface& model, int box)
     {
-        if (auto* button = qobject_cast<QAbstractButton*>(Control(model, 2835 + box)))
-            button->click();
-        model.OnChannelBox(box);
+        auto* button = qobject_cast<QAbstractButton*>(Control(model, 2835 + box));
+        ASSERT_NE(nullptr, button);
+        button->click();
     }
     void Type(ZIVAWattsUpInterface& model, int id, const std::wstring& text)
     {

@@ -212,13 +212,12 @@ TEST_F(MiniGCWait, HelpOpensTheChromatographsPage)
 TEST_F(MiniGCWait, TheInterfaceWindowRefreshesItsTextsAtEachShowAndIsNeverDisabled)
 {
     ZIVAMiniGCInterface window(nullptr, mSource->GetID());
-    QWidget* platform = window.GetPlatformWindow();
+    CWinFloatingDlg* platform = window.GetPlatformWindow();
     ASSERT_NE(nullptr, platform);
-    // The family's own window comes later: labels of its ids stand in.
-    auto* setup = new QLabel(platform);
-    auto* version = new QLabel(platform);
-    CWinDialogTemplate::SetControlID(setup, ZIVAMiniGCInterface::kSetupMessageID);
-    CWinDialogTemplate::SetControlID(version, ZIVAMiniGCInterface::kVersionID);
+    auto* setup = qobject_cast<QLabel*>(platform->GetDlgItem(ZIVAMiniGCInterface::kSetupMessageID));
+    auto* version = qobject_cast<QLabel*>(platform->GetDlgItem(ZIVAMiniGCInterface::kVersionID));
+    ASSERT_NE(nullptr, setup);
+    ASSERT_NE(nullptr, version);
     for (int show = 0; show < 2; ++show)
     {
         setup->setText(QStringLiteral("old"));
