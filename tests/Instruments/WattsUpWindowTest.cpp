@@ -4,8 +4,10 @@
 // layout leaves out, so that the bridge's controls show what the model set.
 #include "WattsUpFixture.h"
 
+#include "CWinDUDWattsUpInterfaceDlg.h"
 #include "CWinDialogTemplate.h"
 #include "CWinFloatingDlg.h"
+#include "DialogDoubles.h"
 #include "GDialogs.h"
 #include "GHelp.h"
 #include "ModalDialogs.h"
@@ -303,4 +305,64 @@ TEST_F(WattsUpWindow, ACatalogueWithoutTheVoltAmpereSensorShowsThreeBoxes)
     EXPECT_EQ(3u, model->GetChannelNames().size());
     for (int box = 0; box < 5; ++box)
         EXPECT_EQ(box < 3, Box(*model, box).shown) << box;
+}
+
+TEST_F(WattsUpWindow, EachBoxOfTheWindowSwitchesItsOwnChannelOnceTheModelIsStored)
+{
+    ASSERT_NE(nullptr, mSource);
+    mSource->WriteChannelSelection(mSource->GetChannelMap());
+    auto model = MakeWindow();
+    auto* window = dynamic_cast<CWinDUDWattsUpInterfaceDlg*>(model->GetPlatformWindow());
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ(3041, window->GetTemplateID());
+    EXPECT_EQ(model.get(), window->GetWattsUpInterface()) << "stored as the window was made";
+    auto enabled = [this]
+    {
+        std::vector<bool> channels;
+        for (int channel = 1; channel <= 4; ++channel)
+            channels.push_back(mSource->IsChannelEnabled(channel));
+        return channels;
+    };
+    for (int box = 0; box < 4; ++box)
+    {
+        SCOPED_TRACE(box);
+        std::vector<bool> expected(4, true);
+        Click(*model, box);
+        expected[static_cast<std::size_t>(box)] = false;
+        EXPECT_EQ(expected, enabled());
+        Click(*model, box);
+        EXPECT_EQ(std::vector<bool>(4, true), enabled());
+    }
+    if (const char* folder = std::getenv("DUNMAR_RENDER_FOLDER"))
+    {
+        // The window as the program shows it, without the test's controls.
+        ZIVAWattsUpInterface shown(nullptr, mSource->GetID());
+        shown.OSShow();
+        shown.GetPlatformWindow()->grab().save(QString::fromLocal8Bit(folder) +
+                                               QStringLiteral("/220-wattsup-window.png"));
+    }
+
+    // A window that has not been given its model ignores its boxes.
+    CWinDUDWattsUpInterfaceDlg bare;
+    bare.SetInterface(model.get());
+    EXPECT_EQ(nullptr, bare.GetWattsUpInterface());
+    auto* box = qobject_cast<QAbstractButton*>(bare.GetDlgItem(2835));
+    ASSERT_NE(nullptr, box);
+    box->click();
+    EXPECT_EQ(std::vector<bool>(4, true), enabled());
+}
+
+TEST_F(WattsUpWindow, HelpFromTheWindowOpensTheMetersPage)
+{
+    ASSERT_NE(nullptr, mSource);
+    auto model = MakeWindow();
+    std::vector<std::wstring> opened;
+    ScopedDialogDouble<void, const std::wstring&> opener(
+        &GDialogs::OSOpenURL, [&](const std::wstring& address) { opened.push_back(address); });
+    auto* help = qobject_cast<QAbstractButton*>(model->GetPlatformWindow()->GetDlgItem(2153));
+    ASSERT_NE(nullptr, help);
+    help->click();
+    ASSERT_EQ(1u, opened.size());
+    EXPECT_NE(std::wstring::npos, opened[0].find(GHelp::GetTopicPageName(151)));
+    EXPECT_EQ(L"WattsUp.html", GHelp::GetTopicPageName(151));
 }
