@@ -14,9 +14,9 @@ CWinDialogTemplate MiniGC()
 {
     return CWinDialogTemplate::Make(3031, L"MiniGC", 152, 110,
                                     {
-                                        {2333, Kind::Static, L"runtime info", 7, 7, 138, 38},
-                                        {2334, Kind::Static, L"runtime", 60, 50, 85, 32},
-                                        {1095, Kind::Static, L"", 7, 50, 48, 32},
+                                        {2333, Kind::Static, L"runtime info", 7, 6, 138, 44},
+                                        {2334, Kind::Static, L"runtime", 60, 53, 85, 32},
+                                        {1095, Kind::Static, L"", 7, 53, 48, 32},
                                         {2153, Kind::PushButton, L"&Help", 95, 89, 50, 14},
                                     });
 }
