@@ -336,7 +336,8 @@ TEST_F(JotInterfaceWindows, ShowingWithoutAWindowOrOverASourceOfAnotherFamilyIsA
     EXPECT_ASSERTION(wrenOverDetector.OSShow(), "CWinDUDWrenInterfaceDlg::InitDUDControls");
 }
 
-TEST_F(JotInterfaceWindows, TheProbesSiteShowsItsSensorsNameAfterTheButtonsMnemonicAndTheValueOnlyWhileReadoutsRun)
+TEST_F(JotInterfaceWindows,
+       TheProbesSiteShowsItsSensorsNameAfterTheButtonsMnemonicAndTheValueOnlyWhileReadoutsRun)
 {
     Probe* probe = MakeProbe();
     ASSERT_NE(nullptr, probe);

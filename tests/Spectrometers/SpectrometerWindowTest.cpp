@@ -27,8 +27,7 @@ using Panel = ZIVASpectrometerInterface;
 using Window = CWinDUDSpectrometerInterfaceDlg;
 
 // Runs queued events until the condition holds or ten seconds pass.
-template <typename Condition>
-bool WaitFor(Condition condition)
+template <typename Condition> bool WaitFor(Condition condition)
 {
     QElapsedTimer timer;
     timer.start();
@@ -99,7 +98,8 @@ TEST_F(SpectrometerWindow, EachTypedSettingReachesItsOwnHandler)
     EXPECT_EQ(3037, window->GetTemplateID());
     EXPECT_EQ(&panel, window->GetSpectrometerInterface());
     EXPECT_EQ(source.GetID(), window->GetSiteButton(1)->GetSourceID());
-    EXPECT_EQ(L"15", Edit(panel, Panel::kSampleTimeID)->text().toStdWString()) << "the model filled the panel";
+    EXPECT_EQ(L"15", Edit(panel, Panel::kSampleTimeID)->text().toStdWString())
+        << "the model filled the panel";
 
     const struct
     {
@@ -108,8 +108,8 @@ TEST_F(SpectrometerWindow, EachTypedSettingReachesItsOwnHandler)
         std::size_t setting;
         double expected;
     } cases[] = {
-        {Panel::kSampleTimeID, "50", 0, 50},  {Panel::kBoxcarID, "20", 1, 20},
-        {Panel::kAverageID, "100", 2, 100},   {Panel::kRangeMinID, "450", 3, 450},
+        {Panel::kSampleTimeID, "50", 0, 50}, {Panel::kBoxcarID, "20", 1, 20},
+        {Panel::kAverageID, "100", 2, 100},  {Panel::kRangeMinID, "450", 3, 450},
         {Panel::kRangeMaxID, "900", 4, 900},
     };
     for (const auto& c : cases)

@@ -365,10 +365,12 @@ void CWinDUDInterfaceDlg::UpdateOneSiteLines()
     std::wstring name;
     std::wstring value;
     if (ZIVASensor* sensor =
-            controller ? controller->GetSensorForChannelIndex(button->GetSourceID(), button->GetChannel()) : nullptr)
+            controller ? controller->GetSensorForChannelIndex(button->GetSourceID(), button->GetChannel())
+                       : nullptr)
     {
         name = sensor->GetColumnNameWithRange();
-        if (auto* column = dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(sensor->GetPrimaryColumnID())))
+        if (auto* column =
+                dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(sensor->GetPrimaryColumnID())))
             value = FitReadout(GetDlgItem(kSiteValueID), *column,
                                GTextUtils::GetStringByKey(L"ZUZI_SPACE") + sensor->GetCurrentUnits());
     }

@@ -37,8 +37,9 @@ bool CWinDUDSpectrometerInterfaceDlg::OnInitDialog()
     for (const int id : kEditIDs)
         if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id)))
             connect(edit, &QLineEdit::textEdited, this, [this, id] { OnEditChanged(id); });
-    for (const int id : {ZIVASpectrometerInterface::kSampleTimeLabelID, ZIVASpectrometerInterface::kBoxcarLabelID,
-                         ZIVASpectrometerInterface::kAverageLabelID, ZIVASpectrometerInterface::kRangeLabelID})
+    for (const int id :
+         {ZIVASpectrometerInterface::kSampleTimeLabelID, ZIVASpectrometerInterface::kBoxcarLabelID,
+          ZIVASpectrometerInterface::kAverageLabelID, ZIVASpectrometerInterface::kRangeLabelID})
         if (auto* label = qobject_cast<QLabel*>(GetDlgItem(id)))
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return true;

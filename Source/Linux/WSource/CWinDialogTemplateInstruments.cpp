@@ -26,16 +26,16 @@ CWinDialogTemplate MiniGC()
 // moves the focus there.
 CWinDialogTemplate Balance()
 {
-    CWinDialogTemplate dialog = CWinDialogTemplate::Make(3032, L"", 141, 99,
-                                                         {
-                                                             {2633, Kind::GroupBox, L"", 7, 4, 127, 42},
-                                                             {2337, Kind::Static, L"", 43, 12, 87, 16},
-                                                             {1425, Kind::PushButton, L"&", 13, 12, 26, 26},
-                                                             {2454, Kind::Static, L"", 43, 29, 87, 12},
-                                                             {2163, Kind::Static, L"runtime firmware version", 7,
-                                                              50, 127, 26},
-                                                             {2153, Kind::PushButton, L"&Help", 79, 78, 55, 14},
-                                                         });
+    CWinDialogTemplate dialog =
+        CWinDialogTemplate::Make(3032, L"", 141, 99,
+                                 {
+                                     {2633, Kind::GroupBox, L"", 7, 4, 127, 42},
+                                     {2337, Kind::Static, L"", 43, 12, 87, 16},
+                                     {1425, Kind::PushButton, L"&", 13, 12, 26, 26},
+                                     {2454, Kind::Static, L"", 43, 29, 87, 12},
+                                     {2163, Kind::Static, L"runtime firmware version", 7, 50, 127, 26},
+                                     {2153, Kind::PushButton, L"&Help", 79, 78, 55, 14},
+                                 });
     dialog.fontName = L"MS Sans Serif";
     dialog.hasCaption = false;
     return dialog;
