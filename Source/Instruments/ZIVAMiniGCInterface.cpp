@@ -17,13 +17,6 @@ ZIVAMiniGCInterface::~ZIVAMiniGCInterface()
     OSDeleteInterfaceDialog();
 }
 
-bool ZIVAMiniGCInterface::OSInitialize()
-{
-    OSCreateInterfaceDialog();
-    UpdateTitle();
-    return true;
-}
-
 void ZIVAMiniGCInterface::OSShow()
 {
     GUtilityWindow::OSShow();

@@ -1,8 +1,7 @@
 // The interface window of the mini gas chromatograph (source type 34): no
-// sensor sites, only a set-up message, the version line and Help. It stays
-// usable while a collection runs (enabling and disabling do nothing). The
-// family's own window comes with the instrument windows; until then the
-// common interface window stands in and the texts reach no control.
+// sensor sites, only a set-up message, the version line, the instrument's
+// picture and Help. It stays usable while a collection runs (enabling and
+// disabling do nothing).
 #pragma once
 
 #include "ZIVAInterface.h"

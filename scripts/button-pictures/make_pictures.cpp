@@ -204,6 +204,60 @@ QImage DevicePicture(int width, int height, int sockets, bool handheld, const QS
     return image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
 }
 
+// The mini gas chromatograph's picture beside its window's texts: the
+// instrument's case with the injection port on top, its display showing a
+// chromatogram's peaks, and its name, on the button face.
+QImage MiniGCPicture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(kFace);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QRectF body(3, 9, width - 6, height - 12);
+    // The injection port and its septum nut.
+    p.setPen(QPen(kBodyEdge, 1));
+    p.setBrush(kShadow);
+    p.drawRect(QRectF(body.left() + body.width() * 0.72, 3, 7, 7));
+    p.setBrush(kSocket);
+    p.drawRect(QRectF(body.left() + body.width() * 0.72 - 2, 2, 11, 3));
+    p.setPen(QPen(kBodyEdge, 1.5));
+    p.setBrush(kBody);
+    p.drawRoundedRect(body, 5, 5);
+    const QRectF screen(body.left() + 5, body.top() + 5, body.width() * 0.62, body.height() * 0.52);
+    p.setPen(QPen(kBodyEdge, 1));
+    p.setBrush(kGlass);
+    p.drawRect(screen);
+    // Two peaks over a flat base line.
+    QPainterPath trace;
+    const double base = screen.bottom() - 3;
+    trace.moveTo(screen.left() + 2, base);
+    for (int x = 0; x <= 60; ++x)
+    {
+        const double t = x / 60.0;
+        const double peaks = 0.9 * std::exp(-std::pow((t - 0.3) / 0.06, 2)) +
+                             0.55 * std::exp(-std::pow((t - 0.68) / 0.09, 2));
+        trace.lineTo(screen.left() + 2 + (screen.width() - 4) * t, base - (screen.height() - 6) * peaks);
+    }
+    p.setPen(Pen(kRed, 1.2));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(trace);
+    // The two keys right of the display.
+    p.setPen(QPen(kBodyEdge, 1));
+    p.setBrush(kSocket);
+    for (int key = 0; key < 2; ++key)
+        p.drawEllipse(QPointF(screen.right() + (body.right() - screen.right()) / 2, screen.top() + 4 + key * 9),
+                      3, 3);
+    QFont font;
+    font.setPixelSize(std::max(8, height / 6));
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(kLabel);
+    p.drawText(QRectF(body.left(), screen.bottom() + 1, body.width(), body.bottom() - screen.bottom() - 2),
+               Qt::AlignCenter, QStringLiteral("MINI GC"));
+    p.end();
+    return image;
+}
+
 // The analog-output waveform pictures: one period of the wave in blue on
 // the button face, over a grey zero line.
 QImage WavePicture(int kind)
@@ -396,6 +450,11 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot write picture %d\n", d.id);
             return 1;
         }
+    if (!MiniGCPicture(72, 52).save(folder.filePath(QStringLiteral("1095.png"))))
+    {
+        std::fprintf(stderr, "cannot write picture 1095\n");
+        return 1;
+    }
     const char* waves[] = {"ANALOG_OUT1_DC",     "ANALOG_OUT2_RAMP_UP", "ANALOG_OUT3_RAMP_DOWN",
                            "ANALOG_OUT4_TRIANGLE", "ANALOG_OUT5_SQUARE",  "ANALOG_OUT6_SINE"};
     for (int kind = 1; kind <= 6; ++kind)

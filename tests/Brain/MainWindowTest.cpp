@@ -19,6 +19,7 @@
 #include "ZIVAInterface.h"
 #include "ZIVASource.h"
 #include "ZIVATarvikSource.h"
+#include "ZIVAWattsUpSource.h"
 #include "ZIVAWrenSource.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,8 @@ protected:
             mSources.push_back(std::make_unique<ZIVAWrenSource>(nullptr));
         else if (type == kTarvikSourceType)
             mSources.push_back(std::make_unique<ZIVATarvikSource>(nullptr));
+        else if (type == ZIVAWattsUpSource::kSourceType)
+            mSources.push_back(std::make_unique<ZIVAWattsUpSource>(nullptr));
         else
             mSources.push_back(std::make_unique<TestDeviceSource>(type, nullptr));
         mController.AddSource(mSources.back().get());

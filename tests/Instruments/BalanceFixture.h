@@ -227,6 +227,12 @@ class Controller : public ZIVABrain
 {
 public:
     void AutoSetupAllLiveInterfaces(bool) override {}
+    // A test sets a collection running, or live readouts running, without
+    // running them.
+    bool IsCollecting() const override { return collecting || ZIVABrain::IsCollecting(); }
+    bool AreLiveReadoutsRunning() const override { return readouts || ZIVABrain::AreLiveReadoutsRunning(); }
+    bool collecting = false;
+    bool readouts = false;
 
 protected:
     void WaitMilliseconds(unsigned) override {}

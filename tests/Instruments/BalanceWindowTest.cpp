@@ -5,10 +5,14 @@
 #include "BalanceFixture.h"
 
 #include "CWinDUDInterfaceDlg.h"
+#include "CWinDUDOhausScoutProInterfaceDlg.h"
 #include "CWinFloatingDlg.h"
+#include "CWinSensorSiteButton.h"
+#include "CWinSmartStatic.h"
 #include "DialogDoubles.h"
 #include "GColumn.h"
 #include "GDialogs.h"
+#include "GHelp.h"
 #include "GMainWindow.h"
 #include "GUSBOhausDevice.h"
 #include "ScopedDeviceListing.h"
@@ -16,11 +20,14 @@
 #include "ZIVAOhausScoutProInterface.h"
 #include "ZIVASensor.h"
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeySequence>
+#include <QLabel>
 #include <QPainter>
 #include <QUrl>
 
@@ -277,4 +284,102 @@ TEST(USBOhausDevice, IsAPlaceholderThatNeverOpens)
         EXPECT_FALSE(device.IsOpen());
     }
     EXPECT_TRUE(GUSBOhausDevice::GetAvailableDevices().empty());
+}
+
+// --- The balance's own window ---
+
+namespace
+{
+std::wstring Text(CWinSmartDialog* window, int id)
+{
+    std::wstring text;
+    GDialogs::OSGetControlText(window, id, &text);
+    return text;
+}
+
+// Every pixel of the picture is the first one's colour.
+bool Uniform(const QImage& picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != image.pixel(0, 0))
+                return false;
+    return !image.isNull();
+}
+
+// With DUNMAR_RENDER_FOLDER set, the window is kept there as a picture.
+void Render(QWidget* window, const char* picture)
+{
+    if (const char* folder = std::getenv("DUNMAR_RENDER_FOLDER"))
+    {
+        window->show();
+        window->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(picture)));
+    }
+}
+} // namespace
+
+TEST_F(BalanceWindow, TheSiteShowsTheSensorsNameAsTheButtonsMnemonicAndTheMassOnlyWhileReadoutsRun)
+{
+    ASSERT_NE(nullptr, mColumn);
+    ZIVAOhausScoutProInterface model(nullptr, mSourceID);
+    auto* window = dynamic_cast<CWinDUDOhausScoutProInterfaceDlg*>(model.GetPlatformWindow());
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ(3032, window->GetTemplateID());
+    CWinSensorSiteButton* button = window->GetSiteButton(1);
+    ASSERT_NE(nullptr, button);
+    EXPECT_EQ(1, button->GetChannel());
+    EXPECT_NE(nullptr, dynamic_cast<CWinSmartStatic*>(window->GetDlgItem(2454)));
+    Weigh(152.75);
+
+    model.OSShow();
+    EXPECT_EQ(mSourceID, button->GetSourceID());
+    ZIVASensor* sensor = C().GetSensorForChannelIndex(mSourceID, 1);
+    ASSERT_NE(nullptr, sensor);
+    EXPECT_EQ(L"&" + sensor->GetColumnNameWithRange(), Text(window, 2337));
+    EXPECT_EQ(L"&Balance", Text(window, 2337));
+    // The name's first letter moves the focus to the site button.
+    auto* name = qobject_cast<QLabel*>(window->GetDlgItem(2337));
+    ASSERT_NE(nullptr, name);
+    EXPECT_EQ(button, name->buddy());
+    EXPECT_EQ(QKeySequence(Qt::ALT | Qt::Key_B), QKeySequence::mnemonic(name->text()));
+    EXPECT_EQ(L"", Text(window, 2454)) << "live readouts are off";
+    EXPECT_EQ(model.GetVersionInfo(true), Text(window, 2163));
+    EXPECT_TRUE(button->isEnabled());
+
+    C().readouts = true;
+    model.Message(280, nullptr);
+    EXPECT_EQ(mColumn->GetLiveReadoutText() + L" " + sensor->GetCurrentUnits(), Text(window, 2454));
+    EXPECT_NE(std::wstring::npos, Text(window, 2454).find(L"152.7")) << Text(window, 2454);
+    Render(window, "220-balance-window.png");
+
+    // A collection takes the site away until it ends.
+    C().collecting = true;
+    model.Message(308, nullptr);
+    EXPECT_FALSE(button->isEnabled());
+    C().collecting = false;
+    model.Message(309, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+
+    // Without its sensor only the "&" is left, which shows nothing.
+    C().readouts = false;
+    C().UserRemoveSensor(mSourceID, 1);
+    model.Message(337, nullptr);
+    EXPECT_EQ(L"&", Text(window, 2337));
+    EXPECT_EQ(L"", Text(window, 2454));
+    EXPECT_TRUE(Uniform(name->grab().toImage())) << "an empty name draws nothing";
+}
+
+TEST_F(BalanceWindow, HelpFromTheWindowOpensTheBalancesPage)
+{
+    ZIVAOhausScoutProInterface model(nullptr, mSourceID);
+    std::vector<std::wstring> opened;
+    ScopedDialogDouble<void, const std::wstring&> opener(
+        &GDialogs::OSOpenURL, [&](const std::wstring& address) { opened.push_back(address); });
+    auto* help = qobject_cast<QAbstractButton*>(model.GetPlatformWindow()->GetDlgItem(2153));
+    ASSERT_NE(nullptr, help);
+    help->click();
+    ASSERT_EQ(1u, opened.size());
+    const std::wstring file = QUrl(QString::fromStdWString(opened[0])).toLocalFile().toStdWString();
+    EXPECT_EQ(L"/" + GHelp::GetTopicPageName(94), file.substr(file.rfind(L'/')));
 }

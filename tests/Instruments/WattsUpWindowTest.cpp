@@ -1,11 +1,13 @@
 // The power meter's interface-window model on a connected simulated meter.
 // The model drives its window through the dialog bridge; here the window
-// carries a test layout with the ids of the meter's dialog and of the cost
-// controls, so that the bridge's controls show what the model set.
+// also carries the cost controls and a fifth box, which the program's own
+// layout leaves out, so that the bridge's controls show what the model set.
 #include "WattsUpFixture.h"
 
+#include "CWinDUDWattsUpInterfaceDlg.h"
 #include "CWinDialogTemplate.h"
 #include "CWinFloatingDlg.h"
+#include "DialogDoubles.h"
 #include "GDialogs.h"
 #include "GHelp.h"
 #include "ModalDialogs.h"
@@ -26,21 +28,17 @@ namespace
 {
 using Kind = CWinDialogTemplate::Kind;
 
-// The meter's window layout: five channel boxes, the description, Help, and
-// the cost controls the program's own layout leaves out.
+// The cost controls and a fifth channel box under the meter's window.
 void LayOut(QWidget* window)
 {
-    CWinDialogTemplate layout = CWinDialogTemplate::Make(3041, L"Watts Up", 200, 150,
+    CWinDialogTemplate layout = CWinDialogTemplate::Make(3041, L"Watts Up", 282, 150,
                                                          {
-                                                             {2842, Kind::Static, L"", 7, 7, 186, 30},
+                                                             {2839, Kind::CheckBox, L"", 15, 88, 150, 10},
                                                              {2841, Kind::ComboBox, L"", 7, 100, 80, 40},
                                                              {2843, Kind::Edit, L"", 90, 100, 40, 12},
                                                              {2846, Kind::Edit, L"", 135, 100, 40, 12},
                                                              {2845, Kind::PushButton, L"Apply", 7, 116, 50, 14},
-                                                             {2153, Kind::PushButton, L"Help", 143, 130, 50, 14},
                                                          });
-    for (int box = 0; box < 5; ++box)
-        layout.controls.push_back({2835 + box, Kind::CheckBox, L"", 7, 40 + 11 * box, 150, 10});
     std::map<int, QPointer<QWidget>> controls;
     layout.Build(window, &controls);
 }
@@ -106,9 +104,9 @@ protected:
     // The user clicks the box: it toggles, and the window tells the model.
     void Click(ZIVAWattsUpInterface& model, int box)
     {
-        if (auto* button = qobject_cast<QAbstractButton*>(Control(model, 2835 + box)))
-            button->click();
-        model.OnChannelBox(box);
+        auto* button = qobject_cast<QAbstractButton*>(Control(model, 2835 + box));
+        ASSERT_NE(nullptr, button);
+        button->click();
     }
     void Type(ZIVAWattsUpInterface& model, int id, const std::wstring& text)
     {
@@ -307,4 +305,64 @@ TEST_F(WattsUpWindow, ACatalogueWithoutTheVoltAmpereSensorShowsThreeBoxes)
     EXPECT_EQ(3u, model->GetChannelNames().size());
     for (int box = 0; box < 5; ++box)
         EXPECT_EQ(box < 3, Box(*model, box).shown) << box;
+}
+
+TEST_F(WattsUpWindow, EachBoxOfTheWindowSwitchesItsOwnChannelOnceTheModelIsStored)
+{
+    ASSERT_NE(nullptr, mSource);
+    mSource->WriteChannelSelection(mSource->GetChannelMap());
+    auto model = MakeWindow();
+    auto* window = dynamic_cast<CWinDUDWattsUpInterfaceDlg*>(model->GetPlatformWindow());
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ(3041, window->GetTemplateID());
+    EXPECT_EQ(model.get(), window->GetWattsUpInterface()) << "stored as the window was made";
+    auto enabled = [this]
+    {
+        std::vector<bool> channels;
+        for (int channel = 1; channel <= 4; ++channel)
+            channels.push_back(mSource->IsChannelEnabled(channel));
+        return channels;
+    };
+    for (int box = 0; box < 4; ++box)
+    {
+        SCOPED_TRACE(box);
+        std::vector<bool> expected(4, true);
+        Click(*model, box);
+        expected[static_cast<std::size_t>(box)] = false;
+        EXPECT_EQ(expected, enabled());
+        Click(*model, box);
+        EXPECT_EQ(std::vector<bool>(4, true), enabled());
+    }
+    if (const char* folder = std::getenv("DUNMAR_RENDER_FOLDER"))
+    {
+        // The window as the program shows it, without the test's controls.
+        ZIVAWattsUpInterface shown(nullptr, mSource->GetID());
+        shown.OSShow();
+        shown.GetPlatformWindow()->grab().save(QString::fromLocal8Bit(folder) +
+                                               QStringLiteral("/220-wattsup-window.png"));
+    }
+
+    // A window that has not been given its model ignores its boxes.
+    CWinDUDWattsUpInterfaceDlg bare;
+    bare.SetInterface(model.get());
+    EXPECT_EQ(nullptr, bare.GetWattsUpInterface());
+    auto* box = qobject_cast<QAbstractButton*>(bare.GetDlgItem(2835));
+    ASSERT_NE(nullptr, box);
+    box->click();
+    EXPECT_EQ(std::vector<bool>(4, true), enabled());
+}
+
+TEST_F(WattsUpWindow, HelpFromTheWindowOpensTheMetersPage)
+{
+    ASSERT_NE(nullptr, mSource);
+    auto model = MakeWindow();
+    std::vector<std::wstring> opened;
+    ScopedDialogDouble<void, const std::wstring&> opener(
+        &GDialogs::OSOpenURL, [&](const std::wstring& address) { opened.push_back(address); });
+    auto* help = qobject_cast<QAbstractButton*>(model->GetPlatformWindow()->GetDlgItem(2153));
+    ASSERT_NE(nullptr, help);
+    help->click();
+    ASSERT_EQ(1u, opened.size());
+    EXPECT_NE(std::wstring::npos, opened[0].find(GHelp::GetTopicPageName(151)));
+    EXPECT_EQ(L"WattsUp.html", GHelp::GetTopicPageName(151));
 }

@@ -8,10 +8,13 @@
 #include "JotSourceFixture.h"
 #include "ModalDialogs.h"
 
+#include "CWinDUDUSBDirectTempInterfaceDlg.h"
 #include "CWinDUDWrenInterfaceDlg.h"
 #include "CWinFloatingDlg.h"
 #include "CWinSensorCatalog.h"
 #include "CWinSensorSiteButton.h"
+#include "CWinSmartStatic.h"
+#include "GColumn.h"
 #include "GDUDUSBDirectTempInterface.h"
 #include "GDialogs.h"
 #include "GHelp.h"
@@ -21,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QUrl>
@@ -388,4 +392,37 @@ TEST_F(JotInterfaceWindows, AWrenSensorDroppedInsideTheJotGroupConnectsToChannel
     if (const char* folder = std::getenv("DUNMAR_RENDER_FOLDER"))
         window->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/wren-window.png"));
     window->hide();
+TEST_F(JotInterfaceWindows,
+       TheProbesSiteShowsItsSensorsNameAfterTheButtonsMnemonicAndTheValueOnlyWhileReadoutsRun)
+{
+    Probe* probe = MakeProbe();
+    ASSERT_NE(nullptr, probe);
+    ASSERT_TRUE(C().ConnectSensorToChannel(probe->GetID(), 1, L"USB_TMP", 60, false));
+    GDUDUSBDirectTempInterface model(nullptr, probe->GetID());
+    auto* window = dynamic_cast<CWinDUDUSBDirectTempInterfaceDlg*>(model.GetPlatformWindow());
+    ASSERT_NE(nullptr, window);
+    CWinSensorSiteButton* button = window->GetSiteButton(1);
+    ASSERT_NE(nullptr, button) << "the site button draws its sensor";
+    EXPECT_NE(nullptr, dynamic_cast<CWinSmartStatic*>(window->GetDlgItem(2454)));
+    model.OSShow();
+    EXPECT_EQ(probe->GetID(), button->GetSourceID());
+    ZIVASensor* sensor = C().GetSensorForChannelIndex(probe->GetID(), 1);
+    ASSERT_NE(nullptr, sensor);
+    auto* column = dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(sensor->GetPrimaryColumnID()));
+    ASSERT_NE(nullptr, column);
+    column->SetLatestValue(21.5);
+    EXPECT_EQ(L"&" + sensor->GetColumnNameWithRange(), Text(window, 2337));
+    auto* name = qobject_cast<QLabel*>(window->GetDlgItem(2337));
+    ASSERT_NE(nullptr, name);
+    EXPECT_EQ(button, name->buddy());
+    model.Message(280, nullptr);
+    EXPECT_EQ(L"", Text(window, 2454)) << "live readouts are off";
+
+    C().readouts = true;
+    model.Message(280, nullptr);
+    EXPECT_EQ(column->GetLiveReadoutText() + L" " + sensor->GetCurrentUnits(), Text(window, 2454));
+    EXPECT_FALSE(column->GetLiveReadoutText().empty());
+    if (const char* folder = std::getenv("DUNMAR_RENDER_FOLDER"))
+        window->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/220-probe-window.png"));
+    C().readouts = false;
 }

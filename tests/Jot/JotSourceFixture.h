@@ -79,6 +79,9 @@ public:
     std::function<void()> mAutoSetup;
     // As if a collection ran (or ended).
     void SetCollecting(bool on) { mCollecting = on; }
+    // As if live readouts ran, without running them.
+    bool AreLiveReadoutsRunning() const override { return readouts || ZIVABrain::AreLiveReadoutsRunning(); }
+    bool readouts = false;
 
 protected:
     void WaitMilliseconds(unsigned) override {}

@@ -11,9 +11,11 @@
 #include "ModalDialogs.h"
 
 #include "CWinChildView.h"
+#include "CWinDUDMiniGCInterfaceDlg.h"
 #include "CWinDialogTemplate.h"
 #include "CWinFloatingDlg.h"
 #include "CWinMiniGCWaitForCollectDlg.h"
+#include "GDUDUSBDirectTempInterface.h"
 #include "GDialogs.h"
 #include "GMiniGCDevice.h"
 #include "ZIVAMiniGCInterface.h"
@@ -212,13 +214,12 @@ TEST_F(MiniGCWait, HelpOpensTheChromatographsPage)
 TEST_F(MiniGCWait, TheInterfaceWindowRefreshesItsTextsAtEachShowAndIsNeverDisabled)
 {
     ZIVAMiniGCInterface window(nullptr, mSource->GetID());
-    QWidget* platform = window.GetPlatformWindow();
+    CWinFloatingDlg* platform = window.GetPlatformWindow();
     ASSERT_NE(nullptr, platform);
-    // The family's own window comes later: labels of its ids stand in.
-    auto* setup = new QLabel(platform);
-    auto* version = new QLabel(platform);
-    CWinDialogTemplate::SetControlID(setup, ZIVAMiniGCInterface::kSetupMessageID);
-    CWinDialogTemplate::SetControlID(version, ZIVAMiniGCInterface::kVersionID);
+    auto* setup = qobject_cast<QLabel*>(platform->GetDlgItem(ZIVAMiniGCInterface::kSetupMessageID));
+    auto* version = qobject_cast<QLabel*>(platform->GetDlgItem(ZIVAMiniGCInterface::kVersionID));
+    ASSERT_NE(nullptr, setup);
+    ASSERT_NE(nullptr, version);
     for (int show = 0; show < 2; ++show)
     {
         setup->setText(QStringLiteral("old"));
@@ -237,4 +238,36 @@ TEST_F(MiniGCWait, TheInterfaceWindowRefreshesItsTextsAtEachShowAndIsNeverDisabl
     C().DestroyDUDSource(gone->GetID(), true);
     GMessenger::ClearPendingMessages();
     EXPECT_ASSERTION(orphan.UpdateControls(), "ZIVAMiniGCInterface::UpdateControls");
+}
+
+TEST_F(MiniGCWait, TheInterfaceWindowShowsThePictureAndItsHelpGoesThroughTheModel)
+{
+    ZIVAMiniGCInterface model(nullptr, mSource->GetID());
+    auto* window = dynamic_cast<CWinDUDMiniGCInterfaceDlg*>(model.GetPlatformWindow());
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ(3031, window->GetTemplateID());
+    EXPECT_EQ(&model, window->GetMiniGCInterface());
+    auto* picture = qobject_cast<QLabel*>(window->GetDlgItem(CWinDUDMiniGCInterfaceDlg::kPictureID));
+    ASSERT_NE(nullptr, picture);
+    EXPECT_FALSE(picture->pixmap().isNull()) << "the instrument's picture";
+    model.OSShow();
+    if (const char* folder = std::getenv("DUNMAR_RENDER_FOLDER"))
+        window->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/220-minigc-window.png"));
+
+    std::vector<std::wstring> opened;
+    ScopedDialogDouble<void, const std::wstring&> opener(
+        &GDialogs::OSOpenURL, [&](const std::wstring& address) { opened.push_back(address); });
+    auto* help = qobject_cast<QAbstractButton*>(window->GetDlgItem(2153));
+    ASSERT_NE(nullptr, help);
+    help->click();
+    ASSERT_EQ(1u, opened.size());
+    const std::wstring file = QUrl(QString::fromStdWString(opened[0])).toLocalFile().toStdWString();
+    EXPECT_EQ(L"/GasChromatograph.html", file.substr(file.rfind(L'/')));
+
+    // A window over another family's model has no mini GC to ask.
+    GDUDUSBDirectTempInterface other(nullptr, mSource->GetID());
+    CWinDUDMiniGCInterfaceDlg stray;
+    stray.SetInterface(&other);
+    EXPECT_ASSERTION(stray.OnHelp(), "CWinDUDMiniGCInterfaceDlg::GetMiniGCInterface");
+    EXPECT_EQ(1u, opened.size());
 }

@@ -45,11 +45,16 @@ public:
     {
         mMessages.push_back(message);
         if (message == 314)
+        {
+            mFirmwareSourceIDs.push_back(data ? *static_cast<const int*>(data) : 0);
             return 0;
+        }
         return ZIVABrain::Message(message, data);
     }
     bool mCollecting = false;
     std::vector<int> mMessages;
+    // The source IDs that firmware updates were asked for.
+    std::vector<int> mFirmwareSourceIDs;
 
 protected:
     void WaitMilliseconds(unsigned) override {}

@@ -1,9 +1,6 @@
-// The balance's window is a device-interface window; until its own layout
-// comes, the model makes the common interface window, which has no controls
-// to refresh.
 #include "ZIVAOhausScoutProInterface.h"
 
-#include "CWinDUDInterfaceDlg.h"
+#include "CWinDUDOhausScoutProInterfaceDlg.h"
 
 namespace
 {
@@ -15,9 +12,12 @@ CWinDUDInterfaceDlg* WindowOf(CWinFloatingDlg* window)
 
 bool ZIVAOhausScoutProInterface::OSInitialize()
 {
-    OSCreateInterfaceDialog();
-    if (CWinDUDInterfaceDlg* window = WindowOf(mPlatformWindow))
+    if (!mPlatformWindow)
+    {
+        auto* window = new CWinDUDOhausScoutProInterfaceDlg();
+        mPlatformWindow = window;
         window->SetInterface(this);
+    }
     UpdateTitle();
     return true;
 }

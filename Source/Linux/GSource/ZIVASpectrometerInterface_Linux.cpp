@@ -1,36 +1,48 @@
 #include "ZIVASpectrometerInterface.h"
 
+#include "CWinDUDSpectrometerInterfaceDlg.h"
 #include "GUtilityWindow.h"
-#include "StStopDUDActivity.h"
 
-// The panel keeps the common interface window until the spectrometer's own
-// window lays out its controls; the model drives whatever controls the
-// window holds through the dialog bridge.
+namespace
+{
+CWinDUDSpectrometerInterfaceDlg* WindowOf(CWinFloatingDlg* window)
+{
+    return dynamic_cast<CWinDUDSpectrometerInterfaceDlg*>(window);
+}
+} // namespace
+
 bool ZIVASpectrometerInterface::OSInitialize()
 {
-    OSCreateInterfaceDialog();
+    if (!mPlatformWindow)
+    {
+        auto* window = new CWinDUDSpectrometerInterfaceDlg();
+        mPlatformWindow = window;
+        window->SetInterface(this);
+    }
     UpdateTitle();
     return true;
 }
 
+// The window takes the model, fills the settings (live readouts paused)
+// and refreshes its site.
 void ZIVASpectrometerInterface::OSShow()
 {
     GUtilityWindow::OSShow();
+    if (CWinDUDSpectrometerInterfaceDlg* window = WindowOf(mPlatformWindow))
     {
-        const StStopDUDActivity stopped;
-        SetupControls();
+        window->InitDUDControls(this);
+        window->UpdateSiteButtons();
     }
-    RefreshSensorSites();
 }
 
 void ZIVASpectrometerInterface::OSUpdateControls()
 {
-    if (OSGetPlatformDialog() && OSIsVisible())
-        UpdateControls();
+    if (CWinDUDSpectrometerInterfaceDlg* window = WindowOf(mPlatformWindow); window && OSIsVisible())
+        window->UpdateControls();
 }
 
 void ZIVASpectrometerInterface::RefreshSensorSites()
 {
-    if (OSGetPlatformDialog() && OSIsVisible())
-        UpdateControls();
+    if (CWinDUDSpectrometerInterfaceDlg* window = WindowOf(mPlatformWindow); window && OSIsVisible())
+        window->UpdateSiteButtons();
 }

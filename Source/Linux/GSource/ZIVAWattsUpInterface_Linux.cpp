@@ -1,9 +1,8 @@
-// The power meter's window is a device-interface window; until its own
-// layout comes, the model drives the common interface window, whose
-// controls it reads and sets through the dialog bridge by their ids.
+// The model drives its window's controls through the dialog bridge by
+// their ids; the window hands the boxes' clicks back to it.
 #include "ZIVAWattsUpInterface.h"
 
-#include "CWinDUDInterfaceDlg.h"
+#include "CWinDUDWattsUpInterfaceDlg.h"
 
 namespace
 {
@@ -15,11 +14,12 @@ CWinDUDInterfaceDlg* WindowOf(CWinFloatingDlg* window)
 
 bool ZIVAWattsUpInterface::OSInitialize()
 {
-    OSCreateInterfaceDialog();
-    if (CWinDUDInterfaceDlg* window = WindowOf(mPlatformWindow))
+    if (!mPlatformWindow)
     {
+        auto* window = new CWinDUDWattsUpInterfaceDlg();
+        mPlatformWindow = window;
         window->SetInterface(this);
-        window->InitDUDControls();
+        window->InitDUDControls(this);
     }
     UpdateTitle();
     return true;

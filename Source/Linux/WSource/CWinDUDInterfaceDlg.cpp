@@ -22,6 +22,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QIcon>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 
@@ -346,6 +347,36 @@ bool CWinDUDInterfaceDlg::UpdateOneSiteControls()
                               enabled && source->GetPortRef().GetPortType() != -1);
     GDialogs::OSSetControlText(this, kVersionTextID, mInterface->GetVersionInfo(true));
     return enabled;
+}
+
+void CWinDUDInterfaceDlg::InitOneSiteControls()
+{
+    InitSiteControls(1, false);
+    if (auto* name = qobject_cast<QLabel*>(GetDlgItem(kSiteNameID)))
+        name->setBuddy(GetSiteButton(1));
+}
+
+void CWinDUDInterfaceDlg::UpdateOneSiteLines()
+{
+    CWinSensorSiteButton* button = GetSiteButton(1);
+    if (!GUtils::Assert(button != nullptr, __FILE__, "CWinDUDInterfaceDlg::UpdateControls", __LINE__))
+        return;
+    ZIVABrain* controller = GetAppBrain() ? GetDUDBrain(false) : nullptr;
+    std::wstring name;
+    std::wstring value;
+    if (ZIVASensor* sensor =
+            controller ? controller->GetSensorForChannelIndex(button->GetSourceID(), button->GetChannel())
+                       : nullptr)
+    {
+        name = sensor->GetColumnNameWithRange();
+        if (auto* column =
+                dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(sensor->GetPrimaryColumnID())))
+            value = FitReadout(GetDlgItem(kSiteValueID), *column,
+                               GTextUtils::GetStringByKey(L"ZUZI_SPACE") + sensor->GetCurrentUnits());
+    }
+    GDialogs::OSSetControlText(this, kSiteNameID, L"&" + name);
+    GDialogs::OSSetControlText(this, kSiteValueID,
+                               controller && controller->AreLiveReadoutsRunning() ? value : std::wstring());
 }
 
 // The close box and Escape hide the window through its model.

@@ -99,6 +99,14 @@ protected:
     // version line is filled in. Without a controller nothing changes.
     // Answers whether the controls are offered (nothing collects).
     bool UpdateOneSiteControls();
+    // The site set-up of the one-site windows: as the windows with sites,
+    // and the name line's mnemonic moves the focus to the site button.
+    void InitOneSiteControls();
+    // The name and value lines of the one-site windows: the sensor's name
+    // after an "&" (its first character becomes the mnemonic; without a
+    // sensor only the "&", which shows nothing) and, while live readouts
+    // run, its value with units; otherwise an empty value line.
+    void UpdateOneSiteLines();
     // The close box and Escape.
     void reject() override;
 

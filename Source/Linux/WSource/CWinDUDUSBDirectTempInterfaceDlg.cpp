@@ -12,9 +12,17 @@ CWinDUDUSBDirectTempInterfaceDlg::CWinDUDUSBDirectTempInterfaceDlg() : CWinDUDIn
 {
     if (auto* version = qobject_cast<QLabel*>(GetDlgItem(kVersionTextID)))
         version->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    OnInitDialog();
 }
 
 CWinDUDUSBDirectTempInterfaceDlg::~CWinDUDUSBDirectTempInterfaceDlg() = default;
+
+// A floating window: the modal base's close without a user is not wanted.
+bool CWinDUDUSBDirectTempInterfaceDlg::OnInitDialog()
+{
+    InitOneSiteControls();
+    return true;
+}
 
 void CWinDUDUSBDirectTempInterfaceDlg::InitDUDControls()
 {
@@ -25,10 +33,12 @@ void CWinDUDUSBDirectTempInterfaceDlg::InitDUDControls()
     ZIVASource* source = AssertedSource("CWinDUDUSBDirectTempInterfaceDlg::InitDUDControls");
     GUtils::Assert(dynamic_cast<GDUDUSBDirectTempSource*>(source) != nullptr, __FILE__,
                    "CWinDUDUSBDirectTempInterfaceDlg::InitDUDControls", __LINE__);
+    SetSiteSourceIDs();
 }
 
 void CWinDUDUSBDirectTempInterfaceDlg::UpdateControls()
 {
+    UpdateOneSiteLines();
     UpdateOneSiteControls();
 }
 

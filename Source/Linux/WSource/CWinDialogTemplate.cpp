@@ -566,6 +566,7 @@ std::vector<CWinDialogTemplate> MakeTemplates()
     CWinDialogTemplate::AddAnalysisTemplates(&templates);
     CWinDialogTemplate::AddDeviceTemplates(&templates);
     CWinDialogTemplate::AddSpectrometerTemplates(&templates);
+    CWinDialogTemplate::AddInstrumentTemplates(&templates);
 
     // The floating data browser: six icon buttons over the data list; the
     // buttons' texts are only their mnemonics.

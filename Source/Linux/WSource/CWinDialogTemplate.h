@@ -93,6 +93,9 @@ public:
     static void AddDeviceTemplates(std::vector<CWinDialogTemplate>* templates);
     // The spectrometer's calibration and wavelength selection.
     static void AddSpectrometerTemplates(std::vector<CWinDialogTemplate>* templates);
+    // The interface windows of the mini GC, the balance, the spectrometer
+    // and the power meter.
+    static void AddInstrumentTemplates(std::vector<CWinDialogTemplate>* templates);
 
     // The font of the template: the named face where it is installed,
     // otherwise the application's own sans face, at the template's size.
