@@ -5,6 +5,7 @@
 // one end of a socket pair whose other end is the simulated sensor.
 #include "BrainFixture.h"
 #include "BrightwingPeer.h"
+#include "DialogControls.h"
 #include "DialogDoubles.h"
 #include "ModalDialogs.h"
 #include "TableBluetooth.h"
@@ -15,6 +16,7 @@
 #include "GCollectionRecord.h"
 #include "GDialogs.h"
 #include "GMessenger.h"
+#include "GSelectNamesDlg.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "SBrightwingRemoteRunList.h"
@@ -27,6 +29,8 @@
 #include "ZIVASensorMap.h"
 
 #include <gtest/gtest.h>
+
+#include <QWidget>
 
 #include <chrono>
 #include <cmath>
@@ -326,6 +330,28 @@ TEST_F(BrightwingRemote, TheScanOffersOneSensorPreselectedAndItsExtraButtonScans
     EXPECT_FALSE(ZIVABrightwingSource::ScanForDevices(nullptr));
     EXPECT_EQ(2, dialogs);
     EXPECT_EQ(2u, ZIVABrightwingSource::GetCachedPorts().size());
+}
+
+TEST_F(BrightwingRemote, TheManualEntryShowsTheScanDialog)
+{
+    mStack.table["/org/bluez/hci0/dev_00_11_22_33_44_66"] =
+        Sensor("/org/bluez/hci0/dev_00_11_22_33_44_66", 0x66, "HalvornTMRS 0041");
+    const ScopedUserInterface userInterface(true);
+    std::wstring extra;
+    WhenModalShows(
+        [&extra](QWidget* dialog)
+        {
+            dialog->grab().save(QStringLiteral("brightwing-scan.png"));
+            extra = DialogControls::TextOf(dialog, GSelectNamesDlg::kExtraButtonID);
+            // The second sensor in name order.
+            DialogControls::Click(dialog, GSelectNamesDlg::kFirstRadioButtonID + 1);
+            DialogControls::Click(dialog, GSelectNamesDlg::kOKID);
+        });
+    std::vector<GPortRef> ports;
+    EXPECT_TRUE(ZIVABrightwingSource::ScanForDevices(&ports));
+    EXPECT_EQ(Key(L"ZUZI_BRIGHTWING_SELECT_NAMES_HACK"), extra);
+    ASSERT_EQ(1u, ports.size());
+    EXPECT_EQ(L"0042", ports[0].GetDisplayName());
 }
 
 TEST_F(BrightwingRemote, AnEmptyScanAsksToScanAgainAndNoLeavesTheCacheEmpty)
