@@ -545,10 +545,10 @@ TEST_F(Brightwing, TheConnectionReadsTheFirmwareVersionAndTheIdentity)
     EXPECT_FALSE(source->IsForceCalibrationLoaded()) << "the gauges' memories are erased";
     EXPECT_TRUE(source->IsRemoteDataChecked());
     const std::vector<int> types = Peer().CommandTypes();
-    ASSERT_GE(types.size(), 7u);
-    EXPECT_EQ((std::vector<int>{26, 39, 48, 39, 16, 16, 32}), std::vector<int>(types.begin(), types.begin() + 7))
+    ASSERT_GE(types.size(), 8u);
+    EXPECT_EQ((std::vector<int>{26, 39, 48, 39, 16, 16, 48, 32}), std::vector<int>(types.begin(), types.begin() + 8))
         << "aligned, the first gauge's memory, the logged runs, the channel mask, the version, the busy check, "
-           "the identity";
+           "the logged runs again, the identity";
     EXPECT_EQ((Bytes{1, 0, 0, 0, 0, 128, 0}), Received(39)[0].data) << "memory 1, all 128 bytes";
     EXPECT_EQ(1, Brain().GetPreventSleepCount());
 
