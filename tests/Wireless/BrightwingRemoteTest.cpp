@@ -735,6 +735,35 @@ TEST_F(BrightwingRemote, TheSetUpStoresAHeaderAndSendsTheRecord)
     EXPECT_EQ(2u, Little(LastSetup(), 26));
 }
 
+TEST_F(BrightwingRemote, TheControllersRemoteSetUpReachesTheSensor)
+{
+    ZIVABrightwingSource* source = Connect();
+    SensorOn(source, 6, L"QJX-3DZ");
+    Settings(0.02, 2.0);
+    const int id = source->GetID();
+    {
+        // Cancelled, nothing is sent.
+        ScopedDialogDouble cancelled(&GDialogs::DoBrightwingRemoteSetupDlg,
+                                     [](ZIVABrightwingSource*) { return false; });
+        C().DoRemoteSetupOfSource(id);
+        EXPECT_EQ(1, cancelled.Calls());
+        EXPECT_TRUE(Received(46).empty());
+    }
+    ScopedDialogDouble setupDialog(&GDialogs::DoBrightwingRemoteSetupDlg,
+                                   [id](ZIVABrightwingSource* shown)
+                                   {
+                                       EXPECT_EQ(id, shown->GetID());
+                                       return true;
+                                   });
+    C().DoRemoteSetupOfSource(id);
+    EXPECT_EQ(1, setupDialog.Calls());
+    const Bytes setup = LastSetup();
+    ASSERT_EQ(30u, setup.size());
+    EXPECT_EQ(0x40, setup[18]);
+    EXPECT_EQ(20u, Little(setup, 22));
+    EXPECT_EQ(100u, Little(setup, 10));
+}
+
 TEST_F(BrightwingRemote, TriggerFields)
 {
     ZIVABrightwingSource* source = Connect({"firmware=8:1"});
