@@ -116,10 +116,10 @@ int ZIVABrain::AddOnlineSource(const std::wstring& portName, unsigned familyInde
         if (portName == GTextUtils::GetStringByKey(L"ZUZI_BLUETOOTH_MANUAL_CONNECT_ENTRY"))
         {
             ports.clear();
-            if (!ZIVABrightwingSource::ChooseDevicesToConnect(&ports) || ports.empty())
+            if (!ZIVABrightwingSource::ScanForDevices(&ports) || ports.empty())
                 return 0;
         }
-        else if (!ZIVABrightwingSource::FindKnownDeviceByName(portName, &ports.front()))
+        else if (!ZIVABrightwingSource::FindCachedPortByDisplayName(portName, &ports.front()))
             return 0;
     }
 

@@ -242,10 +242,10 @@ void ZIVABrain::InitAndConnect()
                 GTextUtils::GetNumberByKey(L"ZUZI_BRIGHTWING_OPEN_ON_INIT_AND_CONNECT", 0.5) != 1.0)
                 continue;
             GPortRef known;
-            if (!ZIVABrightwingSource::FindKnownDevice(location, &known))
+            if (!ZIVABrightwingSource::FindCachedPortByLocation(location, &known))
             {
                 ZIVABrightwingSource::ScanForDevices(nullptr);
-                if (!ZIVABrightwingSource::FindKnownDevice(location, &known))
+                if (!ZIVABrightwingSource::FindCachedPortByLocation(location, &known))
                     continue;
             }
             port = known;
@@ -415,7 +415,6 @@ bool ZIVABrain::AreDeviceInstallationsPending()
 
 void ZIVABrain::ReconnectWirelessSourcesAfterWakeup()
 {
-    const std::vector<GPortRef> known = ZIVABrightwingSource::GetKnownDevices();
     std::vector<int> ids;
     GetDUDSourceIDs(ids, 0);
     for (int id : ids)
@@ -424,17 +423,11 @@ void ZIVABrain::ReconnectWirelessSourcesAfterWakeup()
         if (!source || source->GetPortRef().GetPortType() == GPortRef::kNoPort)
             continue;
         const std::wstring location = source->GetPortRef().GetLocation();
-        const GPortRef* found = nullptr;
-        for (const GPortRef& port : known)
-            if (port.GetLocation() == location)
-            {
-                found = &port;
-                break;
-            }
-        if (found)
+        GPortRef found;
+        if (ZIVABrightwingSource::FindCachedPortByLocation(location, &found))
         {
-            source->SetPortRef(*found);
-            source->InitDevice(found);
+            source->SetPortRef(found);
+            source->InitDevice(&found);
             ConnectDUDSource(id);
         }
         else

@@ -6,6 +6,7 @@
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "GUtils.h"
+#include "SRemoteSetupRecord.h"
 #include "ZIVABrain.h"
 #include "ZIVABrightwingSource.h"
 #include "ZIVASensor.h"
@@ -45,12 +46,13 @@ ZIVABrightwingSource* ZIVACollectHandlerBrightwing::Brightwing() const
 
 std::vector<unsigned char> ZIVACollectHandlerBrightwing::MakeSetupBlock(int channelMask, double period)
 {
-    std::vector<unsigned char> block(kSetupBlockLength, 0);
-    std::fill(block.begin() + 10, block.begin() + 14, 0xFF);
-    block[18] = static_cast<unsigned char>(channelMask);
-    const int ticks = static_cast<int>(std::floor(period / 0.001 + 0.5));
-    GUtils::OSConvertIntToBytes(ticks, &block[22], &block[23], &block[24], &block[25]);
-    return block;
+    // A run of no set length, with nothing else asked of it.
+    SRemoteSetupRecord record;
+    record.sampleCount = 0xFFFFFFFF;
+    record.channelMask = static_cast<unsigned char>(channelMask);
+    record.periodMs = static_cast<std::uint32_t>(static_cast<int>(std::floor(period / 0.001 + 0.5)));
+    const auto bytes = record.ToBytes();
+    return std::vector<unsigned char>(bytes.begin(), bytes.end());
 }
 
 std::wstring ZIVACollectHandlerBrightwing::MakeOverflowText(const unsigned char* status)

@@ -12,6 +12,7 @@
 #include <vector>
 
 struct SAddNewPageDlgOptions;
+struct SBrightwingRemoteRunList;
 struct SCalcColumnMultiDlgOptions;
 struct SColumnDisplayOptions;
 struct SColumnOptions;
@@ -27,6 +28,7 @@ struct SSelectNamesDlgData;
 struct SSimpleEditDlgData;
 struct SSortDataSetOptions;
 class GCollectionRecord;
+class ZIVABrightwingSource;
 class ZIVAMiniGCSource;
 class ZIVASource;
 struct SCollectWarning;
@@ -113,6 +115,11 @@ bool DoConstantOptsDlg(SGUIConstantDlgOptions* options);
 // --- Device dialogs ---
 // The wireless sensor's lost-signal dialog for its source; true on OK.
 bool DoBrightwingLostSignalDlg(ZIVASource* source);
+// The wireless sensor's remote set-up dialog for its source; true on OK.
+bool DoBrightwingRemoteSetupDlg(ZIVABrightwingSource* source);
+// The wireless sensor's logged runs: the user marks runs to retrieve
+// (retrieve mode only) and to delete in the record; true on OK.
+bool DoBrightwingRetrieveRemoteDataDlg(SBrightwingRemoteRunList* runs);
 // Asks the user to unplug the source's device, showing the text with a
 // Cancel button; true when it closed because the device went away.
 bool DoWaitForDisconnectDlg(ZIVASource* source, const std::wstring& text);

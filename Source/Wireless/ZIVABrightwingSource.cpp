@@ -527,29 +527,6 @@ bool ZIVABrightwingSource::GetStoredSetupOption()
     return (descriptor[7] & 0x01) != 0;
 }
 
-// --- Remote logging: its own issue completes these ---
-
-bool ZIVABrightwingSource::RunRemoteSetupDialog()
-{
-    return false;
-}
-
-void ZIVABrightwingSource::CheckRemoteDataAvailable()
-{
-    mRemoteDataChecked = true;
-    mRemoteDataAvailable = false;
-}
-
-bool ZIVABrightwingSource::LoadSensorMaskFromMemory()
-{
-    return false;
-}
-
-bool ZIVABrightwingSource::SaveSensorMaskToMemory()
-{
-    return false;
-}
-
 // --- Live data ---
 
 bool ZIVABrightwingSource::StopAndClear()
@@ -931,74 +908,4 @@ void ZIVABrightwingSource::Pause(unsigned milliseconds)
         sPause(milliseconds);
     else
         GUtils::Sleep(milliseconds);
-}
-
-namespace
-{
-std::vector<GPortRef>& KnownDevices()
-{
-    static std::vector<GPortRef> devices;
-    return devices;
-}
-} // namespace
-
-std::vector<GPortRef> ZIVABrightwingSource::GetKnownDevices()
-{
-    return KnownDevices();
-}
-
-void ZIVABrightwingSource::SetKnownDevices(const std::vector<GPortRef>& devices)
-{
-    KnownDevices() = devices;
-}
-
-bool ZIVABrightwingSource::FindKnownDevice(const std::wstring& location, GPortRef* port)
-{
-    for (const GPortRef& device : KnownDevices())
-        if (device.GetLocation() == location)
-        {
-            if (port)
-                *port = device;
-            return true;
-        }
-    return false;
-}
-
-bool ZIVABrightwingSource::FindKnownDeviceByName(const std::wstring& displayName, GPortRef* port)
-{
-    for (const GPortRef& device : KnownDevices())
-        if (device.GetDisplayName() == displayName)
-        {
-            if (port)
-                *port = device;
-            return true;
-        }
-    return false;
-}
-
-void ZIVABrightwingSource::ScanForDevices(void* parentWindow)
-{
-    (void)parentWindow;
-}
-
-bool ZIVABrightwingSource::ChooseDevicesToConnect(std::vector<GPortRef>* picked)
-{
-    (void)picked;
-    return false;
-}
-
-void ZIVABrightwingSource::GetUnusedPorts(bool flag, std::vector<std::wstring>* names,
-                                          std::vector<unsigned>* kinds)
-{
-    (void)flag;
-    ZIVABrain::ClearPortOffers(names, kinds, nullptr, nullptr);
-}
-
-void ZIVABrightwingSource::GetRemoteRetrievalNames(std::vector<std::wstring>* names,
-                                                   std::vector<unsigned>* familyIndices,
-                                                   std::vector<std::wstring>* remoteNames,
-                                                   std::vector<int>* remoteSourceIDs, bool includePorts)
-{
-    (void)includePorts;
-    ZIVABrain::ClearPortOffers(names, familyIndices, remoteNames, remoteSourceIDs);
 }

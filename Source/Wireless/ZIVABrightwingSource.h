@@ -9,14 +9,17 @@
 #pragma once
 
 #include "GPortRef.h"
+#include "SRemoteControlHeader.h"
 #include "ZIVABlobSource.h"
 
 #include <atomic>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
 class GDeviceIO;
+class ZIVARemoteDataInfo;
 
 class ZIVABrightwingSource : public ZIVABlobSource
 {
@@ -31,6 +34,8 @@ public:
         kSetSensorMask = 44,
         kSetupRun = 46,
         kGetRunDescriptor = 47,
+        kListRuns = 48,
+        kDeleteRuns = 49,
         kClearOverflow = 52
     };
     static constexpr int kChannelCount = 8;
@@ -41,6 +46,11 @@ public:
     static constexpr int kStatusLength = 39;
     // The device type its Bluetooth link is made with.
     static constexpr int kDeviceType = 60;
+    // The entry kind of a wireless sensor in the connect menus.
+    static constexpr unsigned kConnectKind = 11;
+    // The sensor's logging memory and the runs it can hold.
+    static constexpr int kLoggingMemory = 0x78000;
+    static constexpr int kMostRemoteRuns = 20;
 
     explicit ZIVABrightwingSource(GStdObject* parent);
     ~ZIVABrightwingSource() override;
@@ -110,8 +120,58 @@ public:
     bool HasNamedPort() override { return true; }
     // The set-up dialog of remote logging: true on OK.
     bool RunRemoteSetupDialog();
-    // Whether the sensor holds logged runs (checked once per connection).
+    // Whether the sensor holds logged runs; asked once per connection and
+    // again after deletions.
     void CheckRemoteDataAvailable() override;
+    // Whether a run may be set up now; tells the user why not.
+    bool IsRemoteSetupOK() override;
+    // Stores the run's control header and sends the set-up record; true when
+    // the sensor took it.
+    bool DoRemoteSetup() override;
+    void DoRetrieveRemoteData(std::vector<ZIVARemoteDataInfo*>& runs, std::wstring& message) override;
+    // Lists the logged runs, lets the user choose, retrieves (retrieve mode
+    // only: runs must then be given) and deletes. The status may be null.
+    void DoRetrieve(bool retrieveMode, std::vector<ZIVARemoteDataInfo*>* runs, std::wstring* status);
+    // The lists are parallel, one entry per logged run.
+    void DeleteRemoteRuns(const std::vector<std::uint32_t>& handles, const std::vector<bool>& deleteFlags,
+                          const std::vector<int>& headerIDs);
+    // The texts of the set-up dialog.
+    void GetDescriptionForRemoteSettings(std::wstring* text);
+    void GetDescriptionForRemoteTrigger(std::wstring* text);
+    void GetRemoteSetupInstructions(std::wstring* text);
+    void GetRemoteSensorsDescription(std::wstring* text);
+    // The set-up dialog's choice: the sensor's stop button is off while it logs.
+    bool GetDisableStopButton() const { return mDisableStopButton; }
+    void SetDisableStopButton(bool on) { mDisableStopButton = on; }
+
+    // --- Logged runs and their control headers ---
+    // The headers stored in the sensor; the default header when none are.
+    void GetRemoteControlHeaders(std::vector<SRemoteControlHeader>* headers);
+    // True when the list fitted and was written; otherwise the bytes
+    // missing (when asked for) and the stored headers stay.
+    bool WriteRemoteControlHeaders(const std::vector<SRemoteControlHeader>& headers, int* shortfall);
+    static void WriteControlHeadersToStream(std::wostream& stream, const std::vector<SRemoteControlHeader>& headers);
+    // Nothing is read past a version other than the current one.
+    static void ReadControlHeadersFromStream(std::wistream& stream, std::vector<SRemoteControlHeader>* headers);
+    // The smallest ID from 1 up that no header uses.
+    static int GetNextFreeHeaderID(const std::vector<SRemoteControlHeader>& headers);
+    // Removes the first header of the ID.
+    static void DeleteHeader(std::vector<SRemoteControlHeader>* headers, int headerID);
+    // The header of a run logged without the program: time and the five
+    // built-in sensors.
+    static SRemoteControlHeader MakeDefaultControlHeader();
+    // One entry per logged run in each list, in the sensor's order; false
+    // when the sensor did not answer (the lists then hold the runs read).
+    bool EnumerateRemoteRuns(std::vector<std::uint32_t>* handles, std::vector<int>* sampleCounts,
+                             std::vector<std::vector<int>>* channels, std::vector<double>* periods,
+                             std::vector<int>* headerIDs);
+    // 0 when the sensor does not answer.
+    int GetRemoteRunCount();
+    // The logging memory a run takes, bytes.
+    static int GetRemoteRunMemorySize(int samples, const std::vector<int>& channels);
+    // The samples (one channel's) a new run may take beside runs that use
+    // that many bytes.
+    static int GetFreeRemoteSamples(std::int64_t usedBytes);
 
     // --- Live data, measurements, zeroing, battery ---
     int DUDStartLiveReadouts() override;
@@ -208,27 +268,26 @@ public:
     static void SetPauseForTesting(void (*pause)(unsigned milliseconds));
 
 public:
-    // --- The known wireless devices (paired or found by a scan) ---
-    // A copy of the list.
-    static std::vector<GPortRef> GetKnownDevices();
-    // Replaces the list (the Bluetooth layer's scan, and tests).
+    // --- The sensors found by the last Bluetooth scan (the device cache) ---
+    // Pointers into the cache; valid until it is replaced.
+    static std::vector<const GPortRef*> GetCachedPorts();
+    // Replaces the cache (the scan, and tests).
     static void SetKnownDevices(const std::vector<GPortRef>& devices);
-    // True and the port when the list holds the Location (the DisplayName).
-    static bool FindKnownDevice(const std::wstring& location, GPortRef* port);
-    static bool FindKnownDeviceByName(const std::wstring& displayName, GPortRef* port);
-    // Scans for Bluetooth devices and refreshes the list; the scan comes
-    // with the Bluetooth layer: nothing is found so far.
-    static void ScanForDevices(void* parentWindow);
-    // The scan dialog of the manual-connect entry: true with the devices
-    // the user picked. Cancelled until the dialog exists.
-    static bool ChooseDevicesToConnect(std::vector<GPortRef>* picked);
-    // The paired wireless sensors no source uses (family index 11) and the
-    // manual-connect entry (kinds may be null). Nothing is paired until the
-    // Bluetooth layer lists them.
+    // True and a copy of the first cached port of the Location (the
+    // DisplayName); the port is left as it was otherwise.
+    static bool FindCachedPortByLocation(const std::wstring& location, GPortRef* port);
+    static bool FindCachedPortByDisplayName(const std::wstring& displayName, GPortRef* port);
+    // The DisplayNames of the cached sensors no open wireless source uses.
+    static std::vector<std::wstring> GetUnopenedPotentialDeviceNames();
+    // Searches for sensors and replaces the cache. Without a list that is
+    // all (false); with one, the user picks among the sensors not in use
+    // and the list holds them (true), or scans again.
+    static bool ScanForDevices(std::vector<GPortRef>* ports);
+    // The manual-connect entry, then the cached sensors no source uses, each
+    // of kind 11 (kinds may be null).
     static void GetUnusedPorts(bool flag, std::vector<std::wstring>* names, std::vector<unsigned>* kinds);
-    // The paired wireless sensors no source uses (family index 11) with the
-    // manual-connect entry, and the runs stored in the sensors. Nothing is
-    // paired until the Bluetooth layer lists them.
+    // The entries of GetUnusedPorts (when includePorts and names are given),
+    // and the wireless sources that hold logged runs.
     static void GetRemoteRetrievalNames(std::vector<std::wstring>* names, std::vector<unsigned>* familyIndices,
                                         std::vector<std::wstring>* remoteNames, std::vector<int>* remoteSourceIDs,
                                         bool includePorts);
@@ -239,6 +298,16 @@ protected:
     virtual GDeviceIO* NewLinkDevice(const GPortRef* portRef);
 
 private:
+    // Retrieves one run into a new record (null after an error or a
+    // mismatch, the error code then in error).
+    ZIVARemoteDataInfo* RetrieveRun(std::uint32_t handle, int samples, const std::vector<int>& channels,
+                                    double period, int headerID, const std::vector<SRemoteControlHeader>& headers,
+                                    int* error);
+    // Waits, bounded, for the sensor's clean-up after deletions.
+    void WaitForCleanup();
+    // The legal period and the trigger set-up of the current settings.
+    bool IsTriggerOnThisSource(int* channel);
+
     // AutoIDAll: every channel, or the active ones only, in display order.
     void AutoIDAll(std::vector<SAutoIDValue>& values, bool activeOnly);
     // The buffer a channel is read from.
@@ -269,4 +338,5 @@ private:
     bool mForceSign = false;
     int mReplyMs = 2000;
     int mStopReplyMs = 2500;
+    bool mDisableStopButton = false;
 };

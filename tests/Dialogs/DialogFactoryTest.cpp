@@ -519,7 +519,8 @@ TEST_F(Factories, OneNameModeKeepsExactlyOneChosen)
                    {
                        EXPECT_EQ(dialog->windowTitle().toStdWString(), L"Select One Item");
                        EXPECT_EQ(Control(dialog, kCheck), nullptr);
-                       EXPECT_EQ(Control(dialog, 2491), nullptr);
+                       ASSERT_NE(Control(dialog, 2491), nullptr);
+                       EXPECT_FALSE(Control(dialog, 2491)->isVisible()) << "no extra button asked for";
                        Click(dialog, kRadio + 2);
                        Click(dialog, kRadio + 2);
                        EXPECT_FALSE(Checked(dialog, kRadio));

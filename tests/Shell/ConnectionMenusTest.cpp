@@ -307,19 +307,21 @@ TEST_F(ConnectionMenus, TheRemoteListsFollowTheirFamiliesAndAGPSEntryWithoutAPor
     retrieve->GetItemAction(1)->trigger();
     EXPECT_EQ((std::vector<std::pair<int, int>>{{1, 32}}), C().mConnected);
 
-    // No logged wireless-sensor runs, no GPS receiver: their items (5 and 2)
-    // are disabled, and their lists show the grey empty entry. (A serial
-    // port would be offered for a GPS receiver.)
+    // No GPS receiver: its item (2) is disabled, and its list shows the grey
+    // empty entry. (A serial port would be offered for a GPS receiver.)
     mListing.serialPorts.clear();
     mFrame->OnInitMenuPopup(experiment);
-    for (const auto& [position, key] :
-         {std::pair<int, const wchar_t*>{2, L"ZUZI_MENU_EXPERIMENT_RETRIEVE_REMOTE_GPS"},
-          {5, L"ZUZI_MENU_EXPERIMENT_RETRIEVE_REMOTE_TMRS"}})
-    {
-        EXPECT_EQ(Popup(key), remote->GetSubMenu(position));
-        EXPECT_TRUE(remote->IsItemGrayed(position)) << position;
-        EXPECT_TRUE(remote->GetSubMenu(position)->IsItemGrayed(0));
-    }
+    EXPECT_EQ(Popup(L"ZUZI_MENU_EXPERIMENT_RETRIEVE_REMOTE_GPS"), remote->GetSubMenu(2));
+    EXPECT_TRUE(remote->IsItemGrayed(2));
+    EXPECT_TRUE(remote->GetSubMenu(2)->IsItemGrayed(0));
+    // The wireless sensors' list offers the search for a sensor, as their
+    // connect list does, without logged runs.
+    COwnerDrawMenu* wireless = Popup(L"ZUZI_MENU_EXPERIMENT_RETRIEVE_REMOTE_TMRS");
+    ASSERT_NE(nullptr, wireless);
+    EXPECT_EQ(wireless, remote->GetSubMenu(5));
+    EXPECT_FALSE(remote->IsItemGrayed(5));
+    ASSERT_FALSE(Labels(*wireless).empty());
+    EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_BLUETOOTH_MANUAL_CONNECT_ENTRY"), Labels(*wireless).front());
     // A GPS entry maps to no port: the controller is not asked.
     C().mConnected.clear();
     for (const int command : {3844, 3844 + 3, 4176})

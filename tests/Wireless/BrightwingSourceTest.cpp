@@ -545,9 +545,10 @@ TEST_F(Brightwing, TheConnectionReadsTheFirmwareVersionAndTheIdentity)
     EXPECT_FALSE(source->IsForceCalibrationLoaded()) << "the gauges' memories are erased";
     EXPECT_TRUE(source->IsRemoteDataChecked());
     const std::vector<int> types = Peer().CommandTypes();
-    ASSERT_GE(types.size(), 5u);
-    EXPECT_EQ((std::vector<int>{26, 39, 16, 16, 32}), std::vector<int>(types.begin(), types.begin() + 5))
-        << "aligned, the first gauge's memory, the version, the busy check, the identity";
+    ASSERT_GE(types.size(), 8u);
+    EXPECT_EQ((std::vector<int>{26, 39, 48, 39, 16, 16, 48, 32}), std::vector<int>(types.begin(), types.begin() + 8))
+        << "aligned, the first gauge's memory, the logged runs, the channel mask, the version, the busy check, "
+           "the logged runs again, the identity";
     EXPECT_EQ((Bytes{1, 0, 0, 0, 0, 128, 0}), Received(39)[0].data) << "memory 1, all 128 bytes";
     EXPECT_EQ(1, Brain().GetPreventSleepCount());
 
@@ -799,7 +800,9 @@ TEST_F(Brightwing, ACorruptGaugeMemoryLeavesTheForceReadingGaugeOne)
     ZIVABrightwingSource* source = Connect({SmartOption(true)});
     ASSERT_TRUE(source->IsDeviceOpen());
     EXPECT_FALSE(source->IsForceCalibrationLoaded());
-    EXPECT_EQ(2u, Received(39).size()) << "memory 7 is not read after memory 2 failed";
+    const std::vector<PeerCommand> reads = Received(39);
+    ASSERT_EQ(3u, reads.size()) << "memory 7 is not read after memory 2 failed";
+    EXPECT_EQ(0xFF, reads[2].data[0]) << "then the channel mask in the sensor's own memory";
     const Bytes blob = MeasurementBlob(0x06, 2, [](int c, int k) { return c * 1000 + k; });
     source->ProcessMeasurementBlob(blob.data());
     EXPECT_EQ(2, source->GetNumMeasurementsAvailable(7));

@@ -30,6 +30,21 @@
 //     perblob=<m>         at most m samples per channel in one blob
 //     deaf=1              reads nothing until the host goes
 //     hangup=<type>       goes (closing its end) once it has answered that command
+//     run=<handle>:<samples>:<mask>:<ms>:<header>:<pre>  a logged run (in the
+//                         order given): its sample count, channel mask,
+//                         period, header ID and pre-trigger samples
+//     runstop=<handle>:<n>  that run streams no sample from index n on
+//     claim=<n>           the run list (48) says n runs, whatever it holds
+//     nvm=erased|<file>   the sensor's own memory (-1) all 0xFF, or the
+//                         file's bytes with 0xFF after them
+//     nvmdump=<file>      the sensor's own memory is written to the file
+//                         after every write into it
+//     cleanupafter=<from>:<step>  a deletion starts a clean-up (see cleanup)
+//
+// Command 24 with 12 bytes (handle, count, first index) streams that run's
+// samples, sample k of channel c being BrightwingPeerSample(c, k); 49
+// deletes one run (1 and its handle) or all (0xFF); 47 gives a run's
+// descriptor, or the last set-up (46) for the handle 0xFFFFFFFF.
 #include "PeerReady.h"
 #include "../support/BrightwingPeer.h"
 
@@ -72,6 +87,50 @@ long gTicks = 1000;
 Clock::time_point gStart;
 long gSent = 0;
 std::vector<unsigned char> gMemory(0x6000);
+std::string gMemoryDump;
+int gCleanupAfter = 100, gCleanupAfterStep = 0;
+int gClaim = -1;
+std::vector<unsigned char> gSetup;
+
+struct LoggedRun
+{
+    unsigned long handle = 0;
+    long samples = 0;
+    int mask = 0;
+    long periodMs = 0;
+    long header = 0;
+    long preTrigger = 0;
+    long stopAt = -1;
+};
+std::vector<LoggedRun> gRuns;
+// The run being streamed: its index, the next sample and the end.
+int gStreamRun = -1;
+long gStreamNext = 0, gStreamEnd = 0;
+
+LoggedRun* FindRun(unsigned long handle)
+{
+    for (LoggedRun& run : gRuns)
+        if (run.handle == handle)
+            return &run;
+    return nullptr;
+}
+
+void PutLittle(std::vector<unsigned char>& bytes, size_t at, unsigned long value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes[at + static_cast<size_t>(i)] = static_cast<unsigned char>((value >> (8 * i)) & 0xFF);
+}
+
+void DumpMemory()
+{
+    if (gMemoryDump.empty())
+        return;
+    if (FILE* file = std::fopen(gMemoryDump.c_str(), "wb"))
+    {
+        std::fwrite(gMemory.data(), 1, gMemory.size(), file);
+        std::fclose(file);
+    }
+}
 
 unsigned char Checksum(const unsigned char* blob, int length)
 {
@@ -209,6 +268,23 @@ void Handle(const unsigned char* blob, int length)
         return;
     }
     case 24:
+        if (size >= 12)
+        {
+            const long handle = Little(data, 4);
+            LoggedRun* run = FindRun(static_cast<unsigned long>(handle));
+            if (!run)
+            {
+                gErrors.insert(24);
+                Respond(type, signature, {});
+                gErrors.erase(24);
+                return;
+            }
+            Respond(type, signature, {});
+            gStreamRun = static_cast<int>(run - gRuns.data());
+            gStreamNext = Little(data + 8, 4);
+            gStreamEnd = std::min(run->samples, gStreamNext + Little(data + 4, 4));
+            return;
+        }
         Respond(type, signature, {});
         gMeasuring = true;
         gStart = Clock::now();
@@ -216,6 +292,7 @@ void Handle(const unsigned char* blob, int length)
         return;
     case 25:
         gMeasuring = false;
+        gStreamRun = -1;
         Respond(type, signature, {});
         return;
     case 27:
@@ -237,6 +314,8 @@ void Handle(const unsigned char* blob, int length)
         const int count = data[5];
         for (int i = 0; i < count && address + i < static_cast<long>(memory.size()); ++i)
             memory[static_cast<size_t>(address + i)] = data[6 + i];
+        if (data[0] == 0xFF)
+            DumpMemory();
         Respond(type, signature, {});
         return;
     }
@@ -269,15 +348,66 @@ void Handle(const unsigned char* blob, int length)
     case 47:
     {
         std::vector<unsigned char> descriptor(30);
-        descriptor[7] = static_cast<unsigned char>(gOption);
+        const unsigned long handle = static_cast<unsigned long>(Little(data, 4));
+        if (handle == 0xFFFFFFFFUL)
+        {
+            if (gSetup.size() == 30)
+                descriptor = gSetup;
+            else
+                descriptor[7] = static_cast<unsigned char>(gOption);
+        }
+        else if (const LoggedRun* run = FindRun(handle))
+        {
+            PutLittle(descriptor, 0, run->handle, 4);
+            descriptor[4] = 1;
+            PutLittle(descriptor, 10, static_cast<unsigned long>(run->samples), 4);
+            PutLittle(descriptor, 14, static_cast<unsigned long>(run->preTrigger), 4);
+            descriptor[18] = static_cast<unsigned char>(run->mask);
+            PutLittle(descriptor, 22, static_cast<unsigned long>(run->periodMs), 4);
+            PutLittle(descriptor, 26, static_cast<unsigned long>(run->header), 4);
+        }
+        else
+        {
+            gErrors.insert(47);
+            Respond(type, signature, {});
+            gErrors.erase(47);
+            return;
+        }
         Respond(type, signature, descriptor);
         return;
     }
+    case 48:
+    {
+        std::vector<unsigned char> list(1);
+        list[0] = static_cast<unsigned char>(gClaim >= 0 ? gClaim : static_cast<int>(gRuns.size()));
+        for (const LoggedRun& run : gRuns)
+        {
+            list.resize(list.size() + 4);
+            PutLittle(list, list.size() - 4, run.handle, 4);
+        }
+        Respond(type, signature, list);
+        return;
+    }
+    case 49:
+        if (size >= 5 && data[0] == 0xFF)
+            gRuns.clear();
+        else if (size >= 5 && data[0] == 0x01)
+        {
+            const unsigned long handle = static_cast<unsigned long>(Little(data + 1, 4));
+            gRuns.erase(std::remove_if(gRuns.begin(), gRuns.end(),
+                                       [handle](const LoggedRun& run) { return run.handle == handle; }),
+                        gRuns.end());
+        }
+        gCleanup = gCleanupAfter;
+        gCleanupStep = gCleanupAfterStep;
+        Respond(type, signature, {});
+        return;
     case 44:
         gMask = data[0];
         Respond(type, signature, {});
         return;
     case 46:
+        gSetup.assign(data, data + std::min(size, 30));
         gMask = data[18];
         gTicks = Little(data + 22, 4);
         Respond(type, signature, {});
@@ -348,6 +478,43 @@ void Measure()
         blob[3] = Checksum(blob.data(), static_cast<int>(blob.size()));
         Send(blob);
         gSent += m;
+    }
+}
+
+// Sends the samples of the run being streamed that its stop leaves.
+void StreamRun()
+{
+    if (gStreamRun < 0 || gStreamRun >= static_cast<int>(gRuns.size()))
+        return;
+    const LoggedRun& run = gRuns[static_cast<size_t>(gStreamRun)];
+    std::vector<int> channels;
+    for (int c = 0; c < 8; ++c)
+        if (run.mask & (1 << c))
+            channels.push_back(c);
+    const long end = run.stopAt >= 0 ? std::min(gStreamEnd, run.stopAt) : gStreamEnd;
+    if (channels.empty())
+        return;
+    const int n = static_cast<int>(channels.size());
+    const int most = std::max(1, std::min(gPerBlob, (255 - 8) / (2 * n)));
+    while (gStreamNext < end)
+    {
+        const int m = static_cast<int>(std::min<long>(most, end - gStreamNext));
+        std::vector<unsigned char> blob(static_cast<size_t>(8 + 2 * n * m));
+        blob[0] = 0x20;
+        blob[1] = static_cast<unsigned char>(blob.size());
+        blob[6] = static_cast<unsigned char>(run.mask);
+        blob[7] = static_cast<unsigned char>(m);
+        for (int k = 0; k < m; ++k)
+            for (int p = 0; p < n; ++p)
+            {
+                const int value = BrightwingPeerSample(channels[static_cast<size_t>(p)], gStreamNext + k);
+                const size_t offset = static_cast<size_t>(8 + 2 * (k * n + p));
+                blob[offset] = static_cast<unsigned char>(value & 0xFF);
+                blob[offset + 1] = static_cast<unsigned char>((value >> 8) & 0xFF);
+            }
+        blob[3] = Checksum(blob.data(), static_cast<int>(blob.size()));
+        Send(blob);
+        gStreamNext += m;
     }
 }
 
@@ -425,6 +592,42 @@ void ParseOption(const std::string& option)
         gDeaf = first != 0;
     else if (key == "hangup")
         gHangUp.insert(first);
+    else if (key == "run")
+    {
+        LoggedRun run;
+        unsigned long handle = 0;
+        if (std::sscanf(value.c_str(), "%lu:%ld:%i:%ld:%ld:%ld", &handle, &run.samples, &run.mask, &run.periodMs,
+                        &run.header, &run.preTrigger) >= 5)
+        {
+            run.handle = handle;
+            gRuns.push_back(run);
+        }
+    }
+    else if (key == "runstop")
+    {
+        if (LoggedRun* run = FindRun(static_cast<unsigned long>(std::strtoul(value.c_str(), nullptr, 10))))
+            run->stopAt = second;
+    }
+    else if (key == "claim")
+        gClaim = first;
+    else if (key == "nvm")
+    {
+        std::fill(gMemory.begin(), gMemory.end(), 0xFF);
+        if (value != "erased")
+            if (FILE* file = std::fopen(value.c_str(), "rb"))
+            {
+                const size_t read = std::fread(gMemory.data(), 1, gMemory.size(), file);
+                (void)read;
+                std::fclose(file);
+            }
+    }
+    else if (key == "nvmdump")
+        gMemoryDump = value;
+    else if (key == "cleanupafter")
+    {
+        gCleanupAfter = first;
+        gCleanupAfterStep = second;
+    }
 }
 } // namespace
 
@@ -441,6 +644,9 @@ int main(int argc, char** argv)
         ParseOption(argv[i]);
     for (size_t i = 0; i < gMemory.size(); ++i)
         gMemory[i] = static_cast<unsigned char>(i * 7 + 3);
+    for (int i = 3; i < argc; ++i)
+        if (std::strncmp(argv[i], "nvm=", 4) == 0)
+            ParseOption(argv[i]);
 
     if (gDeaf)
     {
@@ -458,7 +664,7 @@ int main(int argc, char** argv)
     for (;;)
     {
         pollfd watch{gFd, POLLIN, 0};
-        ::poll(&watch, 1, gMeasuring ? 2 : 50);
+        ::poll(&watch, 1, gMeasuring || gStreamRun >= 0 ? 2 : 50);
         if (watch.revents & (POLLIN | POLLHUP | POLLERR))
         {
             const ssize_t n = ::read(gFd, buffer, sizeof buffer);
@@ -489,6 +695,7 @@ int main(int argc, char** argv)
         }
         if (gMeasuring)
             Measure();
+        StreamRun();
     }
     std::fclose(gLog);
     return 0;

@@ -375,8 +375,9 @@ std::vector<CWinDialogTemplate> MakeTemplates()
     templates.push_back(probetrix);
 
     // The select-names dialogs: eight rows of names over a disabled frame
-    // beside a scroll bar; check boxes and an extra button for several
-    // names, radio buttons for one.
+    // beside a scroll bar; check boxes for several names, radio buttons for
+    // one; an extra button either way (the wireless search offers one with a
+    // single choice).
     for (const bool several : {true, false})
     {
         CWinDialogTemplate names;
@@ -394,8 +395,7 @@ std::vector<CWinDialogTemplate> MakeTemplates()
                                       L"rutime - checkbox", 12, 29 + 12 * row, 204, 10});
         names.controls.push_back({2493, Kind::ScrollBar, L"", 221, 26, 12, 102});
         names.controls.push_back({2153, Kind::PushButton, L"&Help", 7, 137, 50, 14});
-        if (several)
-            names.controls.push_back({2491, Kind::PushButton, L"", 71, 137, 54, 14});
+        names.controls.push_back({2491, Kind::PushButton, L"", 71, 137, 54, 14});
         names.controls.push_back({1, Kind::DefaultPushButton, L"OK", 129, 137, 50, 14});
         names.controls.push_back({2, Kind::PushButton, L"Cancel", 183, 137, 50, 14});
         templates.push_back(names);

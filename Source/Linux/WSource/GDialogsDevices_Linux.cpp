@@ -3,6 +3,7 @@
 #include "GDialogsGPS.h"
 #include "GDialogsWattsUp.h"
 #include "GDialogsSpectrometer.h"
+#include "SBrightwingRemoteRunList.h"
 #include "SRemoteDataDetectedDlgData.h"
 #include "SRemoteRetrieveDlgData.h"
 #include "SSelectWavelengthsDlgData.h"
@@ -28,6 +29,30 @@ bool GDialogs::DoBrightwingLostSignalDlg(ZIVASource* source)
 {
     if (const auto standIn = GetStandIn(&DoBrightwingLostSignalDlg))
         return (*standIn)(source);
+    return true;
+}
+
+// The wireless sensor's set-up dialog comes with its dialogs. Until then it
+// closes as it does without user interface: with OK, the settings as they
+// stand.
+bool GDialogs::DoBrightwingRemoteSetupDlg(ZIVABrightwingSource* source)
+{
+    if (const auto standIn = GetStandIn(&DoBrightwingRemoteSetupDlg))
+        return (*standIn)(source);
+    return source != nullptr;
+}
+
+// The retrieve dialog comes with the wireless sensor's dialogs. Until then
+// retrieving takes every run and deletes none, and managing the runs
+// changes nothing.
+bool GDialogs::DoBrightwingRetrieveRemoteDataDlg(SBrightwingRemoteRunList* runs)
+{
+    if (const auto standIn = GetStandIn(&DoBrightwingRetrieveRemoteDataDlg))
+        return (*standIn)(runs);
+    if (!runs || !runs->retrieveMode)
+        return false;
+    runs->retrieveFlags.assign(runs->sampleCounts.size(), true);
+    runs->deleteFlags.assign(runs->sampleCounts.size(), false);
     return true;
 }
 
