@@ -16,6 +16,7 @@
 #include "GUIGauge.h"
 #include "GUIObject.h"
 #include "GUIOvalOrRect.h"
+#include "GUIQuickTimePicture.h"
 #include "GUITable.h"
 #include "GUIText.h"
 #include "GUITextAnnotation.h"
@@ -31,6 +32,7 @@
 #include "SGUITextAnnotationDlgOptions.h"
 #include "SGUIThermometerDlgOptions.h"
 #include "SOvalAndRectOptions.h"
+#include "SPictureOptions.h"
 #include "SPageInfo.h"
 #include "SPageSettings.h"
 
@@ -683,15 +685,35 @@ bool GPage::EditTableOptions(const std::list<GUIObject*>& objects)
     return EditWithCommonPattern(objects, kind);
 }
 
-// The movies and pictures have no options operations yet: nothing opens.
+// The movies have no options operations yet: nothing opens.
 bool GPage::EditQTMovieOptions(const std::list<GUIObject*>&)
 {
     return false;
 }
 
-bool GPage::EditQTPictureOptions(const std::list<GUIObject*>&)
+bool GPage::EditQTPictureOptions(const std::list<GUIObject*>& objects)
 {
-    return false;
+    SObjectEditor<GUIQuickTimePicture, SPictureOptions> kind;
+    kind.undoKey = L"ZUZI_ONQTPICTUREOPTIONS";
+    kind.read = [](GUIQuickTimePicture* picture)
+    {
+        SPictureOptions options;
+        picture->GetPictureOptions(options);
+        return options;
+    };
+    // Pictures of different files keep their own.
+    kind.compare = [](SPictureOptions& shared, const SPictureOptions& other)
+    {
+        if (other.filePath != shared.filePath)
+            shared.fileValid = false;
+    };
+    kind.dialog = [](SPictureOptions* options) { return GUIQuickTimePicture::RunPictureOptionsDialog(*options); };
+    kind.write = [](GUIQuickTimePicture* picture, const SPictureOptions& options)
+    {
+        picture->ApplyPictureOptions(options);
+        picture->InvalidateAndRedraw();
+    };
+    return EditWithCommonPattern(objects, kind);
 }
 
 bool GPage::EditDigitalMeterOptions(const std::list<GUIObject*>& objects)
