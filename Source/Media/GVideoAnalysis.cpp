@@ -718,7 +718,7 @@ void GVideoAnalysis::AdjustVAColumnScaleUnits()
             if (!GUtils::Assert(column != nullptr, __FILE__, "GVideoAnalysis::AdjustVAColumnScaleUnits", __LINE__))
                 continue;
             column->SetUnits(data.scaleUnits);
-            column->Broadcast(84, nullptr);
+            column->Broadcast(84, column);
         }
 }
 
