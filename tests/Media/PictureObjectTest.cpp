@@ -4,6 +4,8 @@
 #include "MediaFixture.h"
 
 #include "CWinFileDialogs.h"
+#include "CWinXPage.h"
+#include "WinXPage.h"
 #include "DialogDoubles.h"
 #include "GDialogs.h"
 #include "GColumn.h"
@@ -21,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColor>
+#include <QDir>
 #include <QImage>
 #include <QString>
 
@@ -504,5 +508,63 @@ TEST_F(PictureObject, ASavedPictureOpensAgainAndAMotionAnalysisWritesItsStripAsT
         ASSERT_NE(nullptr, picture->GetBitmap());
         EXPECT_EQ(50u, picture->GetBitmap()->GetWidth());
     }
+}
+TEST_F(PictureObject, APictureInsertedFromTheMenuShowsOnThePage)
+{
+    const QColor colour(30, 110, 220);
+    const std::wstring path = Picture("shown-on-page.png", 160, 90, colour);
+    CWinFileDialogs::SetAnswerer(
+        [&](const CWinFileDialogs::Request&, std::wstring* chosen)
+        {
+            *chosen = path;
+            return true;
+        });
+    mPage->SetXBounds(GRealRect(0, 0, 10, 7.5));
+    mFrame->show();
+    mPage->ShowPage();
+    ASSERT_TRUE(mPage->OSHasWindow());
+    // The page has been drawn once before the user reaches its menu.
+    QWidget* window = mPage->OSGetWindow()->GetWindow();
+    window->grab();
+    Page().OnInsertObject(401, nullptr);
+    CWinFileDialogs::SetAnswerer(nullptr);
+    const std::vector<int> ids = mPage->GetObjectIDsByTypeVector({75});
+    ASSERT_EQ(1u, ids.size());
+    auto* picture = dynamic_cast<GUIQuickTimePicture*>(mPage->GetDeepChildPtrFromID(ids[0]));
+    ASSERT_NE(nullptr, picture);
+    picture->InvalidateAndRedraw();
+    // Beside it a picture set up for motion analysis, and one whose file
+    // went missing after the document was saved.
+    GFileRef other(Picture("analysed-on-page.png", 120, 80, QColor(40, 160, 60)), 0);
+    SNewPictureInfo info;
+    info.m_analysisType = 0;
+    info.m_file = &other;
+    const int analysedID = mPage->CreateNewUIObject(401, &info);
+    auto* analysed = dynamic_cast<GUIQuickTimePicture*>(mPage->GetDeepChildPtrFromID(analysedID));
+    ASSERT_NE(nullptr, analysed);
+    GRealRect moved = analysed->GetXBounds();
+    moved.Offset(4.0, 0.0);
+    analysed->SetXBounds(moved);
+    GUIQuickTimePicture* missing = Named(mFolder.Wide("missing-on-page.png"));
+    missing->SetXBounds(GRealRect(1.0, 4.0, 4.0, 5.5));
+    missing->OS_XInitializeOSUIObject(mPage);
+    missing->Message(147, nullptr);
+    mPage->SelectAll(false);
+    mPage->MarkAllObjectsStale();
+    QApplication::processEvents();
+    const QImage shot = window->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    const QString bin = QString::fromLocal8Bit(qgetenv("DUNMAR_BIN_DIR"));
+    shot.save(bin.isEmpty() ? QDir(QDir::tempPath()).filePath("picture-page.png")
+                            : QDir(bin).filePath("../picture-page.png"));
+    int matching = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixelColor(x, y) == colour)
+                ++matching;
+    // The picture's pixels are on the page, about at its size on the screen.
+    const double scale = window->width() / (10.0 * GDrawing::sScreenPixelsPerInch);
+    EXPECT_GT(matching, 160 * 90 * scale * scale / 2);
+    EXPECT_LT(matching, 160 * 90 * scale * scale * 2);
 }
 } // namespace
