@@ -17,6 +17,7 @@
 #include "GUIObject.h"
 #include "GUIOvalOrRect.h"
 #include "GUIQuickTimeMovie.h"
+#include "GUIQuickTimePicture.h"
 #include "GUITable.h"
 #include "GUIText.h"
 #include "GUITextAnnotation.h"
@@ -33,6 +34,7 @@
 #include "SGUIThermometerDlgOptions.h"
 #include "SMovieOptions.h"
 #include "SOvalAndRectOptions.h"
+#include "SPictureOptions.h"
 #include "SPageInfo.h"
 #include "SPageSettings.h"
 
@@ -719,9 +721,34 @@ bool GPage::EditQTMovieOptions(const std::list<GUIObject*>& objects)
     return EditWithCommonPattern(objects, kind);
 }
 
-bool GPage::EditQTPictureOptions(const std::list<GUIObject*>&)
+bool GPage::EditQTPictureOptions(const std::list<GUIObject*>& objects)
 {
-    return false;
+    SObjectEditor<GUIQuickTimePicture, SPictureOptions> kind;
+    kind.undoKey = L"ZUZI_ONQTPICTUREOPTIONS";
+    kind.beforeRead = [](GUIQuickTimePicture* picture, bool first)
+    {
+        if (first)
+            picture->DeactivateLocalEditIfActive(false);
+    };
+    kind.read = [](GUIQuickTimePicture* picture)
+    {
+        SPictureOptions options;
+        picture->GetPictureOptions(options);
+        return options;
+    };
+    // Pictures of different files keep their own.
+    kind.compare = [](SPictureOptions& shared, const SPictureOptions& other)
+    {
+        if (other.filePath != shared.filePath)
+            shared.fileValid = false;
+    };
+    kind.dialog = [](SPictureOptions* options) { return GUIQuickTimePicture::RunPictureOptionsDialog(*options); };
+    kind.write = [](GUIQuickTimePicture* picture, const SPictureOptions& options)
+    {
+        picture->ApplyPictureOptions(options);
+        picture->InvalidateAndRedraw();
+    };
+    return EditWithCommonPattern(objects, kind);
 }
 
 bool GPage::EditDigitalMeterOptions(const std::list<GUIObject*>& objects)

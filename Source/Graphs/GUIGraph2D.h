@@ -589,6 +589,8 @@ public:
     std::vector<int> GetFunctionModelTraceIDs() const;
     bool IsColumnPlotted(int id) const;
     int GetNumTraces() const { return static_cast<int>(mTracePairs.size()); }
+    // The entries of the trace list, hidden traces included.
+    int GetNumPlottedColumns() const { return static_cast<int>(mTracePairs.size()); }
     // The base column of the first pair plotting the object, 0 when none.
     int GetBaseColumnOfTrace(int id) const;
     // The base column of the first pair whose base is another one, 0 when

@@ -209,6 +209,11 @@ public:
     // Writes the video-analysis group.
     void VAWriteToXDUDStream(std::wostream& stream);
 
+protected:
+    // Whether the path names a regular file (not a device, FIFO or folder);
+    // its twin is under Linux.
+    static bool OSIsRegularFile(const std::wstring& path);
+
 private:
     // Message 132: the media file goes beside the document being written.
     void CopyMediaBesideDocument(const GFileRef* document);
@@ -224,8 +229,6 @@ private:
     static std::vector<std::wstring> sCopiedSources;
 
     // --- Their twins under Linux ---
-    // Whether the path names a regular file (not a device, FIFO or folder).
-    static bool OSIsRegularFile(const std::wstring& path);
     // 0: the same file, 1: two files of identical bytes, 2: they differ or
     // one cannot be read.
     static int OSCompareFiles(const std::wstring& first, const std::wstring& second);

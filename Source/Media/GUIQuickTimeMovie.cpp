@@ -792,7 +792,7 @@ void GUIQuickTimeMovie::SetOverrideFrameRate(double rate)
     // The analysis's times follow the rate now in use.
     const double now = GetFrameRate();
     if (now != old)
-        videoAnalysis.ScaleTimeColumn(old / now);
+        videoAnalysis.ScaleTimeColumn(old, now);
 }
 
 double GUIQuickTimeMovie::GetCurrentTime() const

@@ -1,14 +1,21 @@
 #include "GVideoAnalysis.h"
 
+#include "GApplicationBrain.h"
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
+#include "GDocument.h"
 #include "GDrawing.h"
+#include "GMessenger.h"
+#include "GPage.h"
+#include "GTextUtils.h"
+#include "GUIGraphCartesian.h"
 #include "GUIQuickTime.h"
 #include "GUtils.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cwctype>
 
 namespace
 {
@@ -25,6 +32,43 @@ GDataWorld* DataWorld()
 GColumn* ColumnOf(int id)
 {
     return id == 0 ? nullptr : dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(id));
+}
+
+std::wstring Text(const wchar_t* key)
+{
+    return GTextUtils::GetStringByKey(key);
+}
+
+// The columns are new to data tables and the data browser.
+void AnnounceNewColumns(std::vector<int> ids)
+{
+    GMessenger::SendMessage(85, &ids);
+}
+
+// The name, or the name with the number a data set adds to keep its
+// columns' names apart ("X Velocity 2").
+bool IsNameOrNumberedName(const std::wstring& name, const std::wstring& base)
+{
+    if (name == base)
+        return true;
+    const std::wstring space = Text(L"ZUZI_SPACE");
+    const std::wstring stem = base + space;
+    if (name.size() <= stem.size() || name.compare(0, stem.size(), stem) != 0)
+        return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(stem.size()), name.end(),
+                       [](wchar_t c) { return std::iswdigit(c) != 0; });
+}
+
+// Rows holding a number of their own (not left empty, not NaN).
+template <typename Change> void ChangeFiniteTimes(GColumn* column, Change change)
+{
+    for (std::uint32_t row = 0; row < column->GetNumCells(); ++row)
+    {
+        double value = 0.0;
+        if (column->GetValue(row, value, false) && std::isfinite(value) && !column->IsLeftEmpty(row))
+            column->SetValue(row, change(value));
+    }
+    column->Broadcast(94, nullptr);
 }
 } // namespace
 
@@ -405,12 +449,6 @@ void GVideoAnalysis::VerifyVAColumns()
                  series.end());
 }
 
-void GVideoAnalysis::AddPointSeries()
-{
-    // The series' data set, columns and graph come with the video-analysis
-    // data sets.
-}
-
 bool GVideoAnalysis::DeleteSelectedVAPoint()
 {
     // Blanking the point's cells comes with the marking of points.
@@ -418,9 +456,403 @@ bool GVideoAnalysis::DeleteSelectedVAPoint()
     return true;
 }
 
-void GVideoAnalysis::ScaleTimeColumn(double) {}
 
-void GVideoAnalysis::SetVADataOffsetTime(double offset)
+// --- Data sets, columns and the graph ---
+
+void GVideoAnalysis::AddPointSeries()
 {
-    data.offsetTime = offset;
+    if (vaType == kVATypeMotion)
+        AddMotionPointSeries();
+    else
+        AddGelPointSeries();
+}
+
+void GVideoAnalysis::AddGelPointSeries()
+{
+    // The lanes of a gel photo come with the gel analysis.
+}
+
+std::wstring GVideoAnalysis::GetElectrophoresisDataSetName(int) const
+{
+    // The gel analysis names its data sets after their standard.
+    GDataWorld* world = DataWorld();
+    return world ? world->MakeUniqueDataSetName(Text(L"ZUZI_VA_DATASET_NAME")) : std::wstring();
+}
+
+void GVideoAnalysis::SizeGelColumns(GColumn*, double)
+{
+    // Column widths in data tables come with the gel analysis.
+}
+
+void GVideoAnalysis::IntialVAStartupTasks()
+{
+    GDataWorld* world = DataWorld();
+    if (!GUtils::Assert(world != nullptr, __FILE__, "GVideoAnalysis::IntialVAStartupTasks", __LINE__))
+        return;
+    world->DeleteEmptyAutoCreatedDataSet();
+    std::vector<std::wstring> unused;
+    for (int i = 0; i < world->GetChildCount(); ++i)
+    {
+        auto* dataSet = dynamic_cast<GDataSet*>(world->GetChildPtrFromIndex(i));
+        if (!GUtils::Assert(dataSet != nullptr, __FILE__, "GVideoAnalysis::IntialVAStartupTasks", __LINE__))
+            continue;
+        if (dataSet->IsEmpty() && dataSet->GetVideoAnalysis() && IsDataSetUnused(dataSet))
+            unused.push_back(dataSet->GetName());
+    }
+    for (const std::wstring& name : unused)
+        world->DeleteDataSet(name, false);
+    if (GDataSet* named = world->GetDataSet(Text(L"ZUZI_VA_DATASET_NAME")))
+        if (named->IsEmpty() && IsDataSetUnused(named))
+            world->DeleteDataSet(named->GetName(), false);
+}
+
+bool GVideoAnalysis::IsDataSetUnused(const GDataSet* dataSet)
+{
+    GApplicationBrain* brain = GetAppBrain();
+    const GDocument* document = brain ? brain->GetDocument() : nullptr;
+    if (!document || !dataSet)
+        return true;
+    for (int type : {74, 75})
+        for (int id : document->GetObjectIDsOfType(type))
+            if (const auto* media = dynamic_cast<const GUIQuickTime*>(GStdObject::GetObjectPtrFromID(id)))
+                if (media->movieDataSetID == dataSet->GetID())
+                    return false;
+    return true;
+}
+
+bool GVideoAnalysis::CreateNewVADataSet(int standardDataSetID, int* out)
+{
+    GDataWorld* world = DataWorld();
+    if (!GUtils::Assert(world != nullptr, __FILE__, "GVideoAnalysis::CreateNewVADataSet", __LINE__) || !out)
+        return false;
+    const std::wstring name = vaType == kVATypeMotion ? world->MakeUniqueDataSetName(Text(L"ZUZI_VA_DATASET_NAME"))
+                                                      : GetElectrophoresisDataSetName(standardDataSetID);
+    GDataSet* dataSet = world->CreateDataSet(name);
+    if (!GUtils::Assert(dataSet != nullptr, __FILE__, "GVideoAnalysis::CreateNewVADataSet", __LINE__))
+        return false;
+    dataSet->SetSourceName(Text(L"ZUZI_VIDEOANALYSIS_SOURCE"));
+    *out = dataSet->GetID();
+    dataSet->SetVideoAnalysis(true);
+    return true;
+}
+
+void GVideoAnalysis::CreateVABaseColumn(SVAPointSeries* series)
+{
+    const char* const kFunction = "GVideoAnalysis::CreateVABaseColumn";
+    if (!GUtils::Assert(series != nullptr, __FILE__, kFunction, __LINE__))
+        return;
+    series->baseColumnID = 0;
+    GDataWorld* world = DataWorld();
+    if (!GUtils::Assert(world != nullptr, __FILE__, kFunction, __LINE__))
+        return;
+    GDataSet* dataSet = world->GetDataSet(series->dataSetID);
+    if (!dataSet)
+        return;
+    const std::wstring name = Text(L"ZUZI_VA_DATASET_BASE_COLUMN_NAME");
+    GColumn* column = dataSet->GetColumnByName(name);
+    if (!column)
+    {
+        column = dataSet->CreateColumn(name);
+        if (!GUtils::Assert(column != nullptr, __FILE__, kFunction, __LINE__))
+            return;
+        column->DeleteRows(0, static_cast<std::uint32_t>(-1));
+        column->SetShortName(Text(L"ZUZI_VA_DATASET_BASE_COLUMN_SHORTNAME"));
+        column->SetUnits(Text(L"ZUZI_VA_BASEUNITS"));
+        column->SetPrecision(4);
+        column->SetUseDecimalPlaces(false);
+        column->SetUserEditable(false);
+        column->SetLocked(true);
+        column->SetPointInterval(1);
+        column->SetAutomaticInterval(false);
+        AnnounceNewColumns({column->GetID()});
+    }
+    series->baseColumnID = column->GetID();
+}
+
+void GVideoAnalysis::SetXYColumnSettings(GColumn* column) const
+{
+    column->DeleteRows(0, static_cast<std::uint32_t>(-1));
+    // Uncalibrated positions are whole page units.
+    if (pixelUnits)
+    {
+        column->SetPrecision(0);
+        column->SetUseDecimalPlaces(true);
+    }
+    else
+    {
+        column->SetPrecision(4);
+        column->SetUseDecimalPlaces(false);
+    }
+    column->SetAutomaticDecimal(false);
+    column->SetPointStyle(1);
+    column->SetUnits(data.scaleUnits);
+    column->SetUserEditable(false);
+    column->SetLocked(true);
+    column->SetPointInterval(1);
+    column->SetAutomaticInterval(false);
+}
+
+void GVideoAnalysis::CreateXYColumns(SVAPointSeries* series, bool showInTables)
+{
+    const char* const kFunction = "GVideoAnalysis::CreateXYColumns";
+    GDataWorld* world = DataWorld();
+    if (!GUtils::Assert(world != nullptr && series != nullptr, __FILE__, kFunction, __LINE__))
+        return;
+    GDataSet* dataSet = world->GetDataSet(series->dataSetID);
+    if (!GUtils::Assert(dataSet != nullptr, __FILE__, kFunction, __LINE__))
+        return;
+    series->xColumnID = 0;
+    series->yColumnID = 0;
+
+    const std::wstring xName = Text(L"ZUZI_VA_DATASET_X_COLUMN");
+    GColumn* x = dataSet->CreateColumn(xName);
+    if (!GUtils::Assert(x != nullptr, __FILE__, kFunction, __LINE__))
+        return;
+    x->SetShortName(xName);
+    SetXYColumnSettings(x);
+    if (!showInTables)
+        x->SetTakenUpByTables(false);
+
+    const bool gel = vaType != kVATypeMotion;
+    const std::wstring yName = Text(gel ? L"ZUZI_VA_DATASET_GEL_Y_COLUMN" : L"ZUZI_VA_DATASET_Y_COLUMN");
+    GColumn* y = dataSet->CreateColumn(yName);
+    if (!GUtils::Assert(y != nullptr, __FILE__, kFunction, __LINE__))
+        return;
+    y->SetShortName(gel ? Text(L"ZUZI_VA_DATASET_GEL_Y_SHORT_COLUMN") : yName);
+    SetXYColumnSettings(y);
+
+    series->xColumnID = x->GetID();
+    series->yColumnID = y->GetID();
+    AnnounceNewColumns({x->GetID(), y->GetID()});
+    if (vaType == kVATypeGel)
+        SizeGelColumns(y, GTextUtils::ConvertStringToNumber(Text(L"ZUZI_GEL_ANALYSIS_DISTANCE_COLUMN_WIDTH")));
+}
+
+void GVideoAnalysis::CreatePointSeriesColumns(SVAPointSeries* series)
+{
+    CreateXYColumns(series, true);
+    if (!owner || !owner->IsStillPicture())
+        CreateSpecialVAAnalysisColumns(series, false);
+}
+
+void GVideoAnalysis::CreateSpecialVAAnalysisColumns(SVAPointSeries* series, bool addTraces)
+{
+    const char* const kFunction = "GVideoAnalysis::CreateSpecialVAAnalysisColumns";
+    GDataWorld* world = DataWorld();
+    if (!GUtils::Assert(world != nullptr && series != nullptr, __FILE__, kFunction, __LINE__))
+        return;
+    GDataSet* dataSet = world->GetDataSet(series->dataSetID);
+    if (!GUtils::Assert(dataSet != nullptr, __FILE__, kFunction, __LINE__))
+        return;
+    struct Velocity
+    {
+        int sourceID;
+        const wchar_t* name;
+        const wchar_t* shortName;
+    };
+    const Velocity velocities[] = {
+        {series->xColumnID, L"ZUZI_VA_DATASET_X_DERIVATIVE", L"ZUZI_VA_DATASET_XSHORT_DERIVATIVE"},
+        {series->yColumnID, L"ZUZI_VA_DATASET_Y_DERIVATIVE", L"ZUZI_VA_DATASET_YSHORT_DERIVATIVE"}};
+    std::vector<int> made;
+    for (const Velocity& velocity : velocities)
+    {
+        GColumn* source = ColumnOf(velocity.sourceID);
+        if (!GUtils::Assert(source != nullptr, __FILE__, kFunction, __LINE__))
+            return;
+        std::wstring equation = GTextUtils::ReplaceAll(Text(L"ZUZI_VA_DATASET_DERIVATIVE_EQU"),
+                                                       Text(L"ZUZI_VA_DATASET_DERIVATIVE_EQU_SUB1"),
+                                                       Text(L"ZUZI_derivative"));
+        equation = GTextUtils::ReplaceAll(equation, Text(L"ZUZI_VA_DATASET_DERIVATIVE_EQU_SUB2"), source->GetName());
+        GColumn* column =
+            dataSet->AddNewNamedColumn(Text(velocity.name), Text(velocity.shortName), std::wstring(), equation);
+        if (!GUtils::Assert(column != nullptr, __FILE__, kFunction, __LINE__))
+            return;
+        column->SetPointInterval(1);
+        column->SetAutomaticInterval(false);
+        column->SetColor(source->GetColor());
+        made.push_back(column->GetID());
+    }
+    SetVADerivativeUnits();
+    AnnounceNewColumns(made);
+    if (addTraces && GetGraph())
+        AddGraphTraces(made);
+}
+
+void GVideoAnalysis::SetVADerivativeUnits()
+{
+    GColumn* base = ColumnOf(GetVABaseColumnID());
+    if (!base)
+        return;
+    std::wstring units;
+    const std::wstring timeUnits = base->GetUnits();
+    if (!data.scaleUnits.empty() && !timeUnits.empty())
+    {
+        units = GTextUtils::ReplaceAll(Text(L"ZUZI_VA_DATASET_DERIVATIVE_UNITS"),
+                                       Text(L"ZUZI_VA_DATASET_DERIVATIVE_UNITS_SUB1"), data.scaleUnits);
+        units = GTextUtils::ReplaceAll(units, Text(L"ZUZI_VA_DATASET_DERIVATIVE_UNITS_SUB2"), timeUnits);
+    }
+    auto* dataSet = dynamic_cast<GDataSet*>(base->GetParent());
+    if (!dataSet)
+        return;
+    const std::wstring xName = Text(L"ZUZI_VA_DATASET_X_DERIVATIVE");
+    const std::wstring yName = Text(L"ZUZI_VA_DATASET_Y_DERIVATIVE");
+    for (int id : dataSet->GetColumnIDs(true))
+    {
+        GColumn* column = ColumnOf(id);
+        if (!GUtils::Assert(column != nullptr, __FILE__, "GVideoAnalysis::SetVADerivativeUnits", __LINE__))
+            continue;
+        // The velocities of later series carry the number that keeps their
+        // names apart.
+        const std::wstring name = column->GetName();
+        if (column->IsComputedColumn() && (IsNameOrNumberedName(name, xName) || IsNameOrNumberedName(name, yName)))
+            column->SetUnits(units);
+    }
+}
+
+void GVideoAnalysis::AdjustVAColumnScaleUnits()
+{
+    for (const SVAPointSeries& series : data.pointSeries)
+        for (int id : {series.xColumnID, series.yColumnID})
+        {
+            GColumn* column = ColumnOf(id);
+            if (!GUtils::Assert(column != nullptr, __FILE__, "GVideoAnalysis::AdjustVAColumnScaleUnits", __LINE__))
+                continue;
+            column->SetUnits(data.scaleUnits);
+            column->Broadcast(84, column);
+        }
+}
+
+GUIGraphCartesian* GVideoAnalysis::GetGraph() const
+{
+    return data.graphID == 0 ? nullptr
+                             : dynamic_cast<GUIGraphCartesian*>(GStdObject::GetObjectPtrFromID(data.graphID));
+}
+
+bool GVideoAnalysis::CreateGraph()
+{
+    return CreateAnalysisGraph(false);
+}
+
+bool GVideoAnalysis::CreateGelGraph()
+{
+    return CreateAnalysisGraph(true);
+}
+
+bool GVideoAnalysis::CreateAnalysisGraph(bool gel)
+{
+    const char* const kFunction = gel ? "GVideoAnalysis::CreateGelGraph" : "GVideoAnalysis::CreateGraph";
+    GApplicationBrain* brain = GetAppBrain();
+    GPage* page = brain ? brain->GetCurrentPage() : nullptr;
+    if (!page)
+        return false;
+    GUIGraphCartesian* graph = nullptr;
+    for (int id : page->GetObjectIDsByTypeVector({70}))
+    {
+        auto* candidate = dynamic_cast<GUIGraphCartesian*>(page->GetDeepChildPtrFromID(id));
+        if (!GUtils::Assert(candidate != nullptr, __FILE__, kFunction, __LINE__))
+            continue;
+        if (candidate->GetNumPlottedColumns() == 0 && candidate->IsAutoCreated())
+        {
+            graph = candidate;
+            break;
+        }
+    }
+    if (!graph)
+    {
+        const int id = page->CreateNewUIObject(197, nullptr);
+        graph = dynamic_cast<GUIGraphCartesian*>(page->GetDeepChildPtrFromID(id));
+        if (!GUtils::Assert(graph != nullptr, __FILE__, kFunction, __LINE__))
+            return false;
+        graph->SetAutoCreated(true);
+        graph->ReplaceTraces({});
+        if (!GUtils::Assert(owner != nullptr, __FILE__, kFunction, __LINE__))
+            return false;
+        page->MoveObjectsToFront({owner->GetID()});
+        GRealRect bounds = graph->GetXBounds();
+        const double shift = page->GetXBounds().right - bounds.right;
+        bounds.left += shift;
+        bounds.right += shift;
+        graph->SetXBounds(bounds);
+    }
+    if (gel)
+        graph->SetYLog(true);
+    graph->SetXScaleMode(0);
+    graph->SetYScaleMode(gel ? 3 : 0);
+    graph->SetRightYScaleMode(gel ? 3 : 0);
+    graph->SetConnectLines(false);
+    graph->SetShowPointProtectors(true);
+    data.graphID = graph->GetID();
+    if (!GUtils::Assert(owner != nullptr, __FILE__, kFunction, __LINE__))
+        return false;
+    if (gel)
+        graph->SetYMin(10.0, false, true);
+    graph->SetXMin(0.0, true);
+    return true;
+}
+
+void GVideoAnalysis::AddGraphTraces(const std::vector<int>& columnIDs)
+{
+    if (GUIGraphCartesian* graph = GetGraph())
+        for (int id : columnIDs)
+            graph->AddTrace(id, 0);
+}
+
+void GVideoAnalysis::SetGraphBaseColumn(int columnID)
+{
+    if (GUIGraphCartesian* graph = GetGraph())
+        graph->SetBaseColumnID(columnID, true);
+}
+
+void GVideoAnalysis::AddMotionPointSeries()
+{
+    const char* const kFunction = "GVideoAnalysis::AddMotionPointSeries";
+    VerifyVADataSets();
+    SVAPointSeries series;
+    if (data.pointSeries.empty())
+    {
+        IntialVAStartupTasks();
+        CreateNewVADataSet(0, &series.dataSetID);
+        if (!GUtils::Assert(owner != nullptr, __FILE__, kFunction, __LINE__))
+            return;
+        // The movie is then in step with the analysis's data.
+        if (owner->movieDataSetID == 0)
+            owner->movieDataSetID = series.dataSetID;
+        CreateGraph();
+    }
+    else
+        series.dataSetID = data.pointSeries.front().dataSetID;
+    if (series.dataSetID == 0)
+        return;
+    const bool still = owner && owner->IsStillPicture();
+    if (!still)
+        CreateVABaseColumn(&series);
+    CreatePointSeriesColumns(&series);
+    // A picture's graph plots Y against X.
+    AddGraphTraces(still ? std::vector<int>{series.yColumnID} : std::vector<int>{series.xColumnID, series.yColumnID});
+    SetGraphBaseColumn(still ? series.xColumnID : series.baseColumnID);
+    data.pointSeries.push_back(series);
+    data.currentSeries = static_cast<int>(data.pointSeries.size()) - 1;
+}
+
+void GVideoAnalysis::SetVADataOffsetTime(double newOffset)
+{
+    if (!GUtils::Assert(owner != nullptr, __FILE__, "GVideoAnalysis::SetVADataOffsetTime", __LINE__))
+        return;
+    UpdateFramePoints(0.0, owner->GetDuration(), -1);
+    if (!data.framePoints.empty())
+        if (GColumn* time = ColumnOf(data.framePoints.front().baseColumnID))
+        {
+            const double delta = newOffset - data.offsetTime;
+            ChangeFiniteTimes(time, [delta](double value) { return value + delta; });
+        }
+    data.offsetTime = newOffset;
+}
+
+void GVideoAnalysis::ScaleTimeColumn(double a, double b)
+{
+    GColumn* time = ColumnOf(GetVABaseColumnID());
+    if (!time)
+        return;
+    const double factor = a / b;
+    ChangeFiniteTimes(time, [factor](double value) { return value * factor; });
 }

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+class GColumn;
+class GDataSet;
+class GUIGraphCartesian;
 class GUIQuickTime;
 
 // -1 no kind chosen yet, 0 motion, 1 gel electrophoresis.
@@ -162,20 +165,57 @@ public:
     // --- Point series and the time window ---
     int GetVADataSetID() const { return data.pointSeries.empty() ? 0 : data.pointSeries.front().dataSetID; }
     int GetVABaseColumnID() const { return data.pointSeries.empty() ? 0 : data.pointSeries.front().baseColumnID; }
-    // The analysis's time column multiplied by the factor (the movie's frame
-    // rate changed); it comes with the analysis's data set.
-    void ScaleTimeColumn(double factor);
-    // The analysis's data time minus its movie time, seconds; its columns
-    // follow with the analysis's data set.
-    void SetVADataOffsetTime(double offset);
+    // Every time of the analysis's time column multiplied by a / b (the
+    // movie's frame rate went from a to b); nothing without a time column.
+    void ScaleTimeColumn(double a, double b);
+    // The analysis's data time minus its movie time, seconds: the finite
+    // times shift by the change (when any mark lies in the movie).
+    void SetVADataOffsetTime(double newOffset);
     // The marks of [t0, t1] (movie time) of one series, or of all for -1.
     void UpdateFramePoints(double t0, double t1, int series);
     // Drop the series whose data set, or whose columns, are gone.
     void VerifyVADataSets();
     void VerifyVAColumns();
-    // A new point series (its data set, columns and graph come with the
-    // video-analysis data sets).
+    // A new point series: motion or gel by the kind of analysis.
     void AddPointSeries();
+    // The first series makes the analysis's data set and graph; each series
+    // adds its own X and Y (and, on a movie, velocity) columns, and a
+    // movie's series share the data set's time column.
+    void AddMotionPointSeries();
+    // Gel electrophoresis: its lanes and standard come with the gel analysis.
+    void AddGelPointSeries();
+
+    // --- Data sets, columns and the graph ---
+    // Removes the empty analysis data sets that no movie or picture uses,
+    // before an analysis makes its first series.
+    void IntialVAStartupTasks();
+    // No movie or picture of the document is synchronised with it.
+    static bool IsDataSetUnused(const GDataSet* dataSet);
+    // A new analysis data set; false when out is null.
+    bool CreateNewVADataSet(int standardDataSetID, int* out);
+    // The time column of the series's data set, made when missing.
+    void CreateVABaseColumn(SVAPointSeries* series);
+    // The series's own X and Y; without showInTables data tables do not
+    // take X up when told of the new columns.
+    void CreateXYColumns(SVAPointSeries* series, bool showInTables);
+    void CreatePointSeriesColumns(SVAPointSeries* series);
+    // The calculated X and Y velocities of the series.
+    void CreateSpecialVAAnalysisColumns(SVAPointSeries* series, bool addTraces);
+    // The velocities' units: the scale units per time unit, empty unless
+    // both are known.
+    void SetVADerivativeUnits();
+    // Every series's X and Y take the scale units.
+    void AdjustVAColumnScaleUnits();
+    // The analysis's graph on the current page (an empty one the program
+    // made is taken up); false without a current page.
+    bool CreateGraph();
+    bool CreateGelGraph();
+    void AddGraphTraces(const std::vector<int>& columnIDs);
+    void SetGraphBaseColumn(int columnID);
+    // Gel analysis: the data set's name for the standard, and the width of
+    // its columns in data tables.
+    std::wstring GetElectrophoresisDataSetName(int standardDataSetID) const;
+    void SizeGelColumns(GColumn* column, double width);
     // Blanks the selected point; true.
     bool DeleteSelectedVAPoint();
 
@@ -195,6 +235,11 @@ private:
     bool Can(int target) const { return state.IsTransitionAllowed(static_cast<EVideoAnalysisState>(target)); }
     bool IsIn(int s) const { return static_cast<int>(state.mCurrentState) == s; }
     void ChangeTo(int target);
+    // One algorithm for both graphs; gel sets a logarithmic left axis.
+    bool CreateAnalysisGraph(bool gel);
+    GUIGraphCartesian* GetGraph() const;
+    // The column's X or Y settings of an analysis column.
+    void SetXYColumnSettings(GColumn* column) const;
     // Moves every stored point from the current coordinate system to the new
     // one; broadcasts 94 from each series' columns.
     void RecomputePoints(const GRealPoint& newOrigin, double newPixel, double newActual, double newAngle);

@@ -32,17 +32,24 @@
 
 namespace
 {
-// A picture whose content area and video-analysis scale the test gives: the
-// picture and its analysis come with the movies.
+// A picture whose content area and video-analysis scale the test gives,
+// whatever the picture's own layout makes of its bounds.
 class ScaledPicture : public GUIQuickTimePicture
 {
 public:
-    explicit ScaledPicture(GStdObject* parent) : GUIQuickTimePicture(parent) {}
+    // Its file is shown (the overlay of a picture without it draws nothing).
+    explicit ScaledPicture(GStdObject* parent) : GUIQuickTimePicture(parent) { fileFound = true; }
     void SetContent(const GRealRect& rect)
     {
+        mContent = rect;
         GXElementArea area(2, 53, 9);
         area.rect = rect;
         SetElementArea(L"GXE_PictureContent", area);
+    }
+    void ResizeElementAreas(GXDrawingContext* context) override
+    {
+        GUIQuickTimePicture::ResizeElementAreas(context);
+        SetContent(mContent);
     }
     double GetVAPixelDistance() const override { return mPixelDistance; }
     double GetVAActualDistance() const override { return mActualDistance; }
@@ -51,6 +58,7 @@ public:
     double mPixelDistance = 1.0;
     double mActualDistance = 1.0;
     std::wstring mUnits;
+    GRealRect mContent;
 };
 
 class PhotoDistance : public PageFixture
