@@ -119,7 +119,7 @@ void GUIQuickTimeMovie::RenderFrame(std::int32_t timeValue, bool setTime)
 {
     const double end = GetDuration() / GetTimeFactor() * timeScale;
     if (timeValue > end)
-        timeValue = WholeTimeValue(std::trunc(end));
+        timeValue = WholeTimeValue(end);
     if (!movie)
         return;
     if (setTime)
