@@ -203,3 +203,42 @@ TEST_F(MovieBar, TheSliderFollowsTheMovieEachTimeTheBarIsDrawn)
     image.save("movie-bar.png");
 }
 } // namespace
+
+namespace
+{
+TEST_F(MovieBar, PressesAndDragsInTheBarAreaReachItsControlsAndItsToolTipsShow)
+{
+    mMovie->ResizeElementAreas(&mPage->GetDrawingContext());
+    mBar->PositionControls();
+    auto at = [this](int id)
+    {
+        const GRealRect bounds = mBar->GetControl(id)->GetBounds();
+        GXMouseEvent event;
+        event.position = GRealPoint((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+        event.areaName = L"PictureMovieControl";
+        event.buttonDown = true;
+        event.clickCount = 1;
+        return event;
+    };
+    mMovie->XMouseDown(at(5754));
+    EXPECT_EQ(512.0, mMovie->GetCurrentTimeValue());
+    // A double press on a button is a second press.
+    GXMouseEvent twice = at(5754);
+    twice.clickCount = 2;
+    mMovie->HandleDoubleClick(twice);
+    EXPECT_EQ(1024.0, mMovie->GetCurrentTimeValue());
+    EXPECT_EQ(L"One frame forward", mMovie->GetToolTipText(at(5754)));
+
+    // Dragging the slider's thumb moves the movie with it.
+    const GRealRect track = mBar->GetSlider()->GetTrackRect();
+    GXMouseEvent press = at(5759);
+    press.position = GRealPoint(track.left + 1e-6, (track.top + track.bottom) / 2);
+    mMovie->XMouseDown(press);
+    GXMouseEvent drag = press;
+    drag.clickCount = 0;
+    drag.position.x = track.left + track.Width() * 0.75;
+    EXPECT_EQ(9, mMovie->XMouseMoveWhileDown(drag, drag.position, press.position, true));
+    EXPECT_NEAR(0.75 * mMovie->GetDurationTimeValue(), mMovie->GetCurrentTimeValue(),
+                0.01 * mMovie->GetDurationTimeValue());
+}
+} // namespace
