@@ -47,11 +47,14 @@ protected:
         return image.valid(middle.x, middle.y) ? qGray(image.pixel(middle.x, middle.y)) : -1;
     }
 
+    // Whether a frame (the movies here are 64 x 48) was drawn; the bar's
+    // button pictures are images too.
     static bool Drew(const RecordedDrawing& drawing)
     {
         const auto& calls = drawing.device.mCalls;
         return std::any_of(calls.begin(), calls.end(),
-                           [](const std::string& call) { return call.rfind("image ", 0) == 0; });
+                           [](const std::string& call)
+                           { return call.rfind("image ", 0) == 0 && call.find(" 64x48") != std::string::npos; });
     }
 
     // Frame n of a limited-range movie (mpeg4) as RGB grey.

@@ -180,7 +180,7 @@ void RecordingDC::TextOut(int x, int y, const std::wstring& text)
 void RecordingDC::DrawImage(const PlatformRect& rect, const QImage& image)
 {
     mCalls.push_back("image " + Text(rect) + " " + std::to_string(image.width()) + "x" +
-                     std::to_string(image.height()) + (GetStretchBltMode() == kStretchHalftone ? " smooth" : ""));
+                     std::to_string(image.height()));
 }
 
 CDC::FontMetrics RecordingDC::GetFontMetrics(const Font& font) const

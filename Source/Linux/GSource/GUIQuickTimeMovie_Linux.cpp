@@ -46,7 +46,15 @@ void GUIQuickTimeMovie::OSTempDrawContent(GXDrawingContext* context)
                         __LINE__))
         return;
     if (state.mCurrentState == kQTMoviePlayerReady)
-        PrepareFrameSurface(context);
+    {
+        // The first frame is decoded while the player's thread keeps off
+        // the decoder (it prerolls under the same mutex).
+        const bool locked = playback && GQZTThread::OSTryLockMutex(playback->mutex, 10);
+        if (!playback || locked)
+            PrepareFrameSurface(context);
+        if (locked)
+            GQZTThread::OSReleaseMutex(playback->mutex);
+    }
     if (state.mCurrentState != kQTMovieFrameReady || !playback)
         return;
     // A player that holds its record longer skips this frame.
@@ -108,11 +116,16 @@ void GUIQuickTimeMovie::DrawFrame(GXDrawingContext* context, bool update)
     const auto* surface = static_cast<const QImage*>(frameSurface);
     if (!surface)
         return;
-    CDC* device = context->mDeviceContext;
+    // Colour on colour stretches by the nearest pixel, as the device does;
+    // the high-quality hint smooths the frame to the target's size first.
     const bool smooth = movie && (movie->GetPlayHints() & PlatformMovie::kHintHighQuality);
-    const int previous = device->SetStretchBltMode(smooth ? CDC::kStretchHalftone : CDC::kStretchColorOnColor);
-    device->DrawImage(target, *surface);
-    device->SetStretchBltMode(previous);
+    const int width = target.right - target.left;
+    const int height = target.bottom - target.top;
+    if (smooth && width > 0 && height > 0 && (width != surface->width() || height != surface->height()))
+        context->mDeviceContext->DrawImage(
+            target, surface->scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    else
+        context->mDeviceContext->DrawImage(target, *surface);
 }
 
 void GUIQuickTimeMovie::RenderFrame(std::int32_t timeValue, bool setTime)

@@ -164,22 +164,8 @@ public:
     virtual bool IsPrinting() const { return false; }
 
     virtual void TextOut(int x, int y, const std::wstring& text) = 0;
-    // The image scaled into the rectangle, by the stretch mode.
+    // The image scaled into the rectangle.
     virtual void DrawImage(const PlatformRect& rect, const QImage& image) = 0;
-    // How DrawImage scales: nearest pixel (colour on colour, at first) or
-    // smoothed (halftone). Returns the previous mode.
-    enum : int
-    {
-        kStretchColorOnColor = 3,
-        kStretchHalftone = 4
-    };
-    int SetStretchBltMode(int mode)
-    {
-        const int previous = mSelection.stretchMode;
-        mSelection.stretchMode = mode;
-        return previous;
-    }
-    int GetStretchBltMode() const { return mSelection.stretchMode; }
     // Copies the device's pixels under the rectangle into the image (its
     // top-left corner at the rectangle's); nothing on a device whose pixels
     // cannot be read.
@@ -192,7 +178,6 @@ protected:
         Font font;
         PlatformRGB background{255, 255, 255};
         int rop = kRopCopyPen;
-        int stretchMode = kStretchColorOnColor;
     };
     Selection mSelection;
 };

@@ -408,16 +408,8 @@ void CPainterDC::TextOut(int x, int y, const std::wstring& text)
 
 void CPainterDC::DrawImage(const PlatformRect& rect, const QImage& image)
 {
-    if (!mPainter)
-        return;
-    // Halftone asks for smoothing; otherwise the painter's own hint holds.
-    const bool smooth = GetStretchBltMode() == kStretchHalftone &&
-                        !mPainter->testRenderHint(QPainter::SmoothPixmapTransform);
-    if (smooth)
-        mPainter->setRenderHint(QPainter::SmoothPixmapTransform, true);
-    mPainter->drawImage(Inside(rect), image);
-    if (smooth)
-        mPainter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (mPainter)
+        mPainter->drawImage(Inside(rect), image);
 }
 
 void CPainterDC::CopyPixels(const PlatformRect& rect, QImage& into) const
