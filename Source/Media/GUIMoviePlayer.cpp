@@ -1,7 +1,40 @@
 #include "GUIMoviePlayer.h"
 
+#include "GApplicationBrain.h"
+#include "GMainWindow.h"
+#include "GMessenger.h"
 #include "GQZTThread.h"
+#include "GTimeUtils.h"
 #include "GUIQuickTimeMovie.h"
+#include "PlatformMovie.h"
+
+#include <atomic>
+#include <cmath>
+#include <string>
+
+namespace
+{
+// Numbers the players' mutexes.
+std::atomic<int> sMutexCounter{0};
+
+// A time value as the media layer takes it: whole, within 32 bits.
+std::int32_t Whole(double value)
+{
+    if (!(value == value))
+        return 0;
+    const double whole = std::round(value);
+    if (std::fabs(value - whole) < 1e-6)
+        value = whole;
+    if (value >= 2147483647.0)
+        return 2147483647;
+    if (value <= -2147483648.0)
+        return -2147483647 - 1;
+    return static_cast<std::int32_t>(value);
+}
+
+// The object message that has an object invalidate and redraw itself.
+constexpr int kRedrawMessage = 573;
+} // namespace
 
 GUIMoviePlayer::GUIMoviePlayer(PlatformMovie* movie, GUIQuickTimeMovie* owner) : mMovie(movie), mOwner(owner)
 {
@@ -23,32 +56,166 @@ void GUIMoviePlayer::Start()
     mPlayback.replay = false;
     if (mOwner)
         mOwner->playback = &mPlayback;
-    // A mutex of this process: movies of two running programs do not wait
-    // for each other.
-    mPlayback.mutex = GQZTThread::OSCreateMutex(L"");
-    // No playback thread yet.
-    mPlayback.threadStatus = 3;
+    // Named mutexes are shared by every process of the user: the process
+    // id keeps two running programs' movies from waiting for each other.
+    mMutexName = L"DunmarPro3-MovieMutex" + std::to_wstring(OSGetProcessID()) + L"-" +
+                 std::to_wstring(sMutexCounter.fetch_add(1));
+    mPlayback.mutex = GQZTThread::OSCreateMutex(mMutexName);
+    if (mThread || !mOwner)
+    {
+        mPlayback.threadStatus = 3;
+        mPlayback.playState = kMoviePlayStopped;
+    }
+    else
+        mThread = new GQZTThread(&MoviePlayerThreadLoop, nullptr, nullptr, nullptr, nullptr, &mPlayback, 0, false);
+    if (mOwner && mThread)
+        mThread->OSStart(GQZTThread::kPriorityNormal);
 }
 
-void GUIMoviePlayer::Play(std::uint32_t, bool)
+int GUIMoviePlayer::MoviePlayerThreadLoop(void* record)
 {
-    if (mPlayback.mutex && GQZTThread::OSLockMutex(mPlayback.mutex))
+    if (auto* playback = static_cast<SMoviePlayback*>(record))
     {
-        mPlayback.playState = kMoviePlayStart;
-        GQZTThread::OSReleaseMutex(mPlayback.mutex);
+        Pass(*playback);
+        ++playback->passes;
     }
+    return 1;
+}
+
+void GUIMoviePlayer::Pass(SMoviePlayback& record)
+{
+    GApplicationBrain* brain = GetAppBrain();
+    GMainWindow* window = brain ? brain->GetMainWindow() : nullptr;
+    if (!window || !window->GetFrame() || !OSHasActiveView())
+        return;
+    if (!GQZTThread::OSTryLockMutex(record.mutex, 100))
+        return;
+    std::int32_t state = record.playState;
+    GUIQuickTimeMovie* movie = record.movie;
+    const bool replay = record.replay;
+    GQZTThread::OSReleaseMutex(record.mutex);
+
+    if (movie && !movie->IsOnCurrentPage())
+    {
+        if (GQZTThread::OSTryLockMutex(record.mutex, 100))
+        {
+            record.playState = kMoviePlayStopped;
+            GQZTThread::OSReleaseMutex(record.mutex);
+            state = kMoviePlayStopped;
+        }
+    }
+    PlatformMovie* media = movie ? movie->movie.get() : nullptr;
+
+    switch (state)
+    {
+    case kMoviePlayStart:
+        record.lastTick = GTimeUtils::GetMilliseconds();
+        record.interval = 0;
+        if (movie)
+        {
+            record.rate = movie->GetReplaySpeed();
+            const std::int32_t rate = GUIQuickTime::DoubleToFixed(record.rate);
+            if (GQZTThread::OSTryLockMutex(record.mutex, 500))
+            {
+                record.playState = kMoviePlayPlaying;
+                const std::int32_t t = Whole(movie->currentTimeValue);
+                if (media)
+                {
+                    media->SetTimeValue(t);
+                    media->Preroll(0, rate);
+                    media->SetTimeValue(t);
+                }
+                GQZTThread::OSReleaseMutex(record.mutex);
+                if (media)
+                {
+                    media->Start();
+                    media->SetRate(rate);
+                }
+            }
+        }
+        if (!replay && movie)
+            PostRedraw(movie);
+        break;
+    case kMoviePlayPlaying:
+    {
+        const std::uint32_t now = GTimeUtils::GetMilliseconds();
+        record.interval = now - record.lastTick;
+        const double seconds = record.interval / 1000.0;
+        record.lastTick = now;
+        if (!movie)
+            break;
+        if (!replay)
+            movie->Advance(movie->GetTimeFactor() * seconds);
+        else
+            break;
+        PostRedraw(movie);
+        if (GQZTThread::OSTryLockMutex(record.mutex, 200))
+        {
+            if (movie->IsAtEnd())
+                record.playState = kMoviePlayStopped;
+            GQZTThread::OSReleaseMutex(record.mutex);
+        }
+        break;
+    }
+    case kMoviePlayStopped:
+        if (media)
+            media->Stop();
+        break;
+    default:
+        break;
+    }
+}
+
+void GUIMoviePlayer::PostRedraw(GUIQuickTimeMovie* movie)
+{
+    // Queued requests of one object and id are one: a slow main thread gets
+    // one redraw, not a backlog.
+    GMessenger::PostMessageToObject(movie->GetID(), kRedrawMessage, "GUIMoviePlayer::PostRedraw", __FILE__,
+                                    __LINE__);
+}
+
+void GUIMoviePlayer::Play(std::uint32_t startStamp, bool synchronised)
+{
+    if (!mOwner)
+        return;
+    const double rate = mOwner->GetReplaySpeed();
+    // A stamp still to come gives a negative time.
+    const auto elapsed = static_cast<std::int32_t>(GTimeUtils::GetMilliseconds() - startStamp);
+    const double t = elapsed * rate / 1000.0;
+    if (synchronised)
+        SetCurrentTimeSeconds(t < 0.0 ? 0.0 : t);
+    else if (mOwner->IsAtEnd())
+        Rewind();
+    if (!mPlayback.mutex || !GQZTThread::OSTryLockMutex(mPlayback.mutex, 10))
+        return;
+    mPlayback.playState = kMoviePlayStart;
+    GQZTThread::OSReleaseMutex(mPlayback.mutex);
+    if (!synchronised)
+        if (GApplicationBrain* brain = GetAppBrain())
+        {
+            double offset = mOwner->GetTimeOffset();
+            brain->Message(180, &offset);
+        }
 }
 
 void GUIMoviePlayer::Stop()
 {
-    if (mPlayback.mutex && GQZTThread::OSLockMutex(mPlayback.mutex))
-    {
-        mPlayback.playState = kMoviePlayStopped;
-        GQZTThread::OSReleaseMutex(mPlayback.mutex);
-    }
+    const double value = mOwner ? mOwner->GetCurrentTimeValue() : 0.0;
+    if (!mPlayback.mutex || !GQZTThread::OSTryLockMutex(mPlayback.mutex, 10))
+        return;
+    if (mPlayback.playState == kMoviePlayPlaying && mOwner)
+        SetCurrentTimeValue(mOwner->NextFrameAfter(value));
+    mPlayback.playState = kMoviePlayStopped;
+    GQZTThread::OSReleaseMutex(mPlayback.mutex);
 }
 
-void GUIMoviePlayer::Resume() {}
+void GUIMoviePlayer::Resume()
+{
+    if (!mPlayback.mutex || !GQZTThread::OSTryLockMutex(mPlayback.mutex, 30))
+        return;
+    mPlayback.playState = kMoviePlayStart;
+    GQZTThread::OSReleaseMutex(mPlayback.mutex);
+}
 
 void GUIMoviePlayer::SetCurrentTimeValue(double value)
 {
@@ -62,10 +229,57 @@ void GUIMoviePlayer::SetCurrentTimeSeconds(double seconds)
         SetCurrentTimeValue(mOwner->timeScale * seconds / mOwner->GetTimeFactor());
 }
 
+void GUIMoviePlayer::Rewind()
+{
+    SetCurrentTimeSeconds(0.0);
+}
+
+void GUIMoviePlayer::SetCurrentTimePercent(std::int32_t percent)
+{
+    if (mOwner)
+        SetCurrentTimeValue(mOwner->GetDurationTimeValue() * percent / 100.0);
+}
+
+void GUIMoviePlayer::StepForward()
+{
+    if (!mOwner)
+        return;
+    const std::int32_t value = Whole(std::trunc(mOwner->GetCurrentTimeValue()));
+    double next = mOwner->NextInterestingTime(value, 1.0);
+    if (next < 0.0)
+        next = Whole(std::trunc(mOwner->GetDuration() * mOwner->timeScale + 0.01));
+    SetCurrentTimeValue(next);
+}
+
+void GUIMoviePlayer::StepBackward()
+{
+    if (!mOwner)
+        return;
+    const std::int32_t value = Whole(std::trunc(mOwner->GetCurrentTimeValue()));
+    const double previous = mOwner->NextInterestingTime(value, -1.0);
+    if (previous >= 0.0)
+        SetCurrentTimeValue(previous);
+}
+
 void GUIMoviePlayer::Shutdown()
 {
-    delete mThread;
-    mThread = nullptr;
+    if (mPlayback.mutex && GQZTThread::OSTryLockMutex(mPlayback.mutex, mShutdownWaitMs))
+    {
+        if (mPlayback.threadStatus != 3)
+        {
+            mPlayback.threadStatus = 0;
+            mPlayback.playState = kMoviePlayStopped;
+        }
+        GQZTThread::OSReleaseMutex(mPlayback.mutex);
+    }
+    // The thread has left its loop before the record it runs on goes,
+    // whether or not the mutex could be had.
+    if (mThread)
+    {
+        mThread->StopAndWait();
+        delete mThread;
+        mThread = nullptr;
+    }
     mPlayback.threadStatus = 0;
     // The movie forgets the record with the player that holds it.
     if (mOwner && mOwner->playback == &mPlayback)

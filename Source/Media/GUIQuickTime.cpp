@@ -163,22 +163,46 @@ bool GUIQuickTime::XNudge(std::int32_t direction)
     return Nudge(direction) != 0;
 }
 
-// The video-analysis side of the mouse, the hover read-out, the nudge and
-// the dependency test come with the analysis's mouse handling; until then
-// the page object's own behaviour.
+// The movie bar takes the presses and drags in its area; the
+// video-analysis side of the mouse, the hover read-out, the nudge and the
+// dependency test come with the analysis's mouse handling; until then the
+// page object's own behaviour.
 void GUIQuickTime::HandleDoubleClick(const GXMouseEvent& event)
 {
+    if (movieController && event.areaName == L"PictureMovieControl")
+    {
+        // Quick presses on a button each count.
+        GXMouseEvent press = event;
+        press.clickCount = 1;
+        XMouseDown(press);
+        return;
+    }
     GUIObject::HandleDoubleClick(event);
 }
 
 void GUIQuickTime::XMouseDown(const GXMouseEvent& event)
 {
+    lastMouseDown = event.position;
+    if (movieController && event.areaName == L"PictureMovieControl")
+    {
+        movieController->XMouseEvent(event);
+        return;
+    }
     GUIObject::XMouseDown(event);
 }
 
 int GUIQuickTime::XMouseMoveWhileDown(const GXMouseEvent& event, const GRealPoint& point, const GRealPoint& last,
                                       bool firstMove)
 {
+    if (movieController)
+    {
+        const GRealRect bar = GetElementAreaRect(L"PictureMovieControl");
+        if (bar.Contains(event.position) && bar.Contains(lastMouseDown))
+        {
+            movieController->XMouseEvent(event);
+            return 9;
+        }
+    }
     return GUIObject::XMouseMoveWhileDown(event, point, last, firstMove);
 }
 
@@ -194,6 +218,8 @@ int GUIQuickTime::XGetCursorForEvent(const GXMouseEvent& event)
 
 std::wstring GUIQuickTime::GetToolTipText(const GXMouseEvent& event)
 {
+    if (movieController && event.areaName == L"PictureMovieControl")
+        return movieController->GetTooltipText(event.position);
     return GUIObject::GetToolTipText(event);
 }
 

@@ -479,13 +479,6 @@ void GUIQuickTimeMovie::CreateMoviePlayer()
     state.ChangeState(kQTMoviePlayerReady);
 }
 
-void GUIQuickTimeMovie::FreeFrameSurface()
-{
-    frameSurface = nullptr;
-    frameBits = nullptr;
-    frameInfo = nullptr;
-}
-
 void GUIQuickTimeMovie::ResetMedia()
 {
     if (state.mCurrentState == kQTMovieFrameReady)
@@ -538,7 +531,13 @@ bool GUIQuickTimeMovie::SeekSeconds(double seconds)
     return true;
 }
 
-void GUIQuickTimeMovie::UpdateMovieBarSlider() {}
+void GUIQuickTimeMovie::UpdateMovieBarSlider()
+{
+    if (!movieController)
+        return;
+    const double end = GetDurationTimeValue();
+    movieController->SetSliderValue(end > 0.0 ? currentTimeValue / end * 100.0 : 0.0);
+}
 
 void GUIQuickTimeMovie::SetReplayMode(bool on)
 {
@@ -634,7 +633,7 @@ void GUIQuickTimeMovie::XDrawSelf(GXDrawingContext* context)
 void GUIQuickTimeMovie::GetOverlayTimeWindow(double* start, double* end) const
 {
     const double ts = timeScale < 1 ? 1.0 : timeScale;
-    double e = (playback ? shownTimeValue : currentTimeValue) / ts;
+    double e = (playback ? shownTimeValue : currentTimeValue.load()) / ts;
     double s = 0.0;
     if (!videoAnalysis.data.showTrails)
     {
@@ -834,7 +833,9 @@ void GUIQuickTimeMovie::Advance(double seconds)
     const double end = GetDurationTimeValue();
     if (value > end)
         value = end;
-    SetCurrentTimeValue(value);
+    // The player's thread advances the clock: the video-sync window, a
+    // window of the main thread, is not told from here.
+    currentTimeValue = value;
 }
 
 double GUIQuickTimeMovie::NextInterestingTime(double timeValue, double direction) const

@@ -7,6 +7,7 @@
 #include "GStateMachine.h"
 #include "GUIQuickTime.h"
 
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -145,7 +146,8 @@ public:
     // Data seconds.
     double duration = 0.0;
     std::int32_t timeScale = 0;
-    double currentTimeValue = 0.0;
+    // Advanced by the player's thread, read and set by the main thread.
+    std::atomic<double> currentTimeValue{0.0};
     // Movie time minus data time, data seconds.
     double timeOffset = 0.0;
     double overrideFrameRate = std::numeric_limits<double>::quiet_NaN();
@@ -157,10 +159,24 @@ public:
     mutable std::int32_t frameCount = 0;
     std::unique_ptr<PlatformMovie> movie;
     GStateMachine<EQTMovieState> state;
-    // The frame surface (drawing of frames).
+    // The frame surface: the picture of the movie's own size that frames
+    // are decoded into (it describes itself: no separate header), and its
+    // pixels.
     void* frameSurface = nullptr;
     void* frameBits = nullptr;
     void* frameInfo = nullptr;
+
+    // --- Drawing of frames (the platform's) ---
+    // Makes the frame surface and draws the first frame into it; state 4
+    // to 5. A movie without a picture gets none.
+    void PrepareFrameSurface(GXDrawingContext* context);
+    // The frame of the current time value (the media layer's own time while
+    // the movie plays) stretched into the content area.
+    void DrawFrame(GXDrawingContext* context, bool update);
+    // Has the media layer draw the frame at the time value (clamped to the
+    // end) into the surface, after setting its time when asked; the shown
+    // time value is the layer's time.
+    void RenderFrame(std::int32_t timeValue, bool setTime);
 
 private:
     // Reload after the document, undo or paste made the object (147-150).

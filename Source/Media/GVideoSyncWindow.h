@@ -5,6 +5,7 @@
 #pragma once
 
 #include "GUtilityWindow.h"
+#include "SVideoSync.h"
 
 class GVideoSyncWindow : public GUtilityWindow
 {
@@ -18,4 +19,11 @@ public:
     bool OSInitialize() override;
     // The movie's time changed: the window shows it; comes with its dialog.
     void HandleMovieTimeChange() {}
+    // The movie and data set to synchronise; the window keeps a copy. Its
+    // dialog shows it once the window has one.
+    void SetSyncData(const SVideoSync& data) { mSyncData = data; }
+    const SVideoSync& GetSyncData() const { return mSyncData; }
+
+private:
+    SVideoSync mSyncData;
 };

@@ -3,6 +3,7 @@
 
 #include "GQZTThread.h"
 
+#include <atomic>
 #include <cstdint>
 
 class GUIQuickTimeMovie;
@@ -25,4 +26,14 @@ struct SMoviePlayback
     std::int32_t threadStatus = 0;
     // The movie follows a replay: the thread neither advances nor redraws it.
     bool replay = false;
+
+    // The thread's own: the tick of its last pass (ms), the interval since
+    // the pass before, and the rate the media layer was started at. Each
+    // player measures its own passes, so movies playing side by side each
+    // keep their speed.
+    std::uint32_t lastTick = 0;
+    std::uint32_t interval = 0;
+    double rate = 1.0;
+    // The passes the thread has made.
+    std::atomic<std::uint64_t> passes{0};
 };

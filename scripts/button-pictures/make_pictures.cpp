@@ -317,6 +317,112 @@ QImage WavePicture(int kind)
     return image;
 }
 
+// The movie bar's glyphs: a square for the symmetric ones, the whole face
+// inside the bevel for the wide ones.
+void Triangle(QPainter& p, const QRectF& r, const Ink& ink, double left, double right)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink(kInk));
+    QPolygonF triangle;
+    if (right > left)
+        triangle << At(r, left, 0.1) << At(r, right, 0.5) << At(r, left, 0.9);
+    else
+        triangle << At(r, left, 0.1) << At(r, right, 0.5) << At(r, left, 0.9);
+    p.drawPolygon(triangle);
+}
+
+void Bar(QPainter& p, const QRectF& r, const Ink& ink, double x)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink(kInk));
+    p.drawRect(QRectF(At(r, x, 0.1), At(r, x + 0.18, 0.9)));
+}
+
+void MoviePlay(QPainter& p, const QRectF& r, const Ink& ink)
+{
+    Triangle(p, r, ink, 0.15, 0.95);
+}
+
+void MovieStop(QPainter& p, const QRectF& r, const Ink& ink)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink(kInk));
+    p.drawRect(QRectF(At(r, 0.12, 0.12), At(r, 0.88, 0.88)));
+}
+
+void MovieRewind(QPainter& p, const QRectF& r, const Ink& ink)
+{
+    Bar(p, r, ink, 0.0);
+    Triangle(p, r, ink, 0.6, 0.18);
+    Triangle(p, r, ink, 1.0, 0.58);
+}
+
+void MovieStepBack(QPainter& p, const QRectF& r, const Ink& ink)
+{
+    Triangle(p, r, ink, 0.8, 0.1);
+    Bar(p, r, ink, 0.82);
+}
+
+void MovieStepForward(QPainter& p, const QRectF& r, const Ink& ink)
+{
+    Bar(p, r, ink, 0.0);
+    Triangle(p, r, ink, 0.2, 0.9);
+}
+
+// A clock beside a graph line: the movie's time meets the data's.
+void MovieSync(QPainter& p, const QRectF& r, const Ink& ink)
+{
+    const QRectF clock(r.left(), r.top(), r.height(), r.height());
+    p.setPen(Pen(ink(kInk), 1.0));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(clock.adjusted(0.5, 0.5, -0.5, -0.5));
+    p.drawLine(clock.center(), QPointF(clock.center().x(), clock.top() + 2));
+    p.drawLine(clock.center(), QPointF(clock.right() - 2.5, clock.center().y()));
+    const QRectF graph(clock.right() + 3, r.top(), r.right() - clock.right() - 3, r.height());
+    p.setPen(Pen(ink(kBlue), 1.2));
+    QPainterPath line(At(graph, 0.0, 0.9));
+    line.cubicTo(At(graph, 0.4, 0.9), At(graph, 0.6, 0.1), At(graph, 1.0, 0.1));
+    p.drawPath(line);
+}
+
+// Axes with a row of marked points: video analysis.
+void MovieAnalysis(QPainter& p, const QRectF& r, const Ink& ink)
+{
+    p.setPen(Pen(ink(kInk), 1.0));
+    p.drawLine(At(r, 0.05, 0.0), At(r, 0.05, 1.0));
+    p.drawLine(At(r, 0.05, 1.0), At(r, 1.0, 1.0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink(kRed));
+    for (int i = 0; i < 5; ++i)
+        p.drawEllipse(At(r, 0.2 + 0.18 * i, 0.8 - 0.15 * i), 1.4, 1.4);
+}
+
+// A movie-bar face: raised or sunken, the glyph over the whole inside.
+QImage MovieFace(int width, int height, const Glyph& glyph, State state, bool wide)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(kFace);
+    QPainter p(&image);
+    const bool sunken = state == State::Pressed;
+    p.setPen(sunken ? kShadow : kLight);
+    p.drawLine(0, 0, width - 1, 0);
+    p.drawLine(0, 0, 0, height - 1);
+    p.setPen(sunken ? kLight : kShadow);
+    p.drawLine(0, height - 1, width - 1, height - 1);
+    p.drawLine(width - 1, 0, width - 1, height - 1);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QRectF area(3.5, 3.5, width - 7.0, height - 7.0);
+    if (!wide)
+    {
+        const double side = std::min(area.width(), area.height());
+        area = QRectF(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
+    }
+    if (sunken)
+        area.translate(1, 1);
+    glyph(p, area, Ink{state});
+    return image;
+}
+
 struct Button
 {
     int normal;
@@ -455,6 +561,29 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot write picture 1095\n");
         return 1;
     }
+    // The movie bar's buttons, by the names of the string table, into the
+    // button-picture folder beside this one.
+    const QDir buttonFolder(folder.filePath(QStringLiteral("../Buttons")));
+    const struct
+    {
+        const char* name;
+        int width;
+        Glyph glyph;
+    } movieButtons[] = {
+        {"MoviePlay", 16, MoviePlay},         {"MovieStop", 16, MovieStop},
+        {"MovieRewind", 16, MovieRewind},     {"MovieStepBack", 16, MovieStepBack},
+        {"MovieStepForward", 16, MovieStepForward}, {"MovieSync", 37, MovieSync},
+        {"MovieAnalysis", 37, MovieAnalysis},
+    };
+    for (const auto& b : movieButtons)
+        for (const auto& [suffix, state] : {std::pair{"_up", State::Normal}, std::pair{"_down", State::Pressed},
+                                            std::pair{"_disabled", State::Disabled}})
+            if (!MovieFace(b.width, 16, b.glyph, state, b.width > 16)
+                     .save(buttonFolder.filePath(QString::fromLatin1(b.name) + QString::fromLatin1(suffix) + ".png")))
+            {
+                std::fprintf(stderr, "cannot write picture %s\n", b.name);
+                return 1;
+            }
     const char* waves[] = {"ANALOG_OUT1_DC",     "ANALOG_OUT2_RAMP_UP", "ANALOG_OUT3_RAMP_DOWN",
                            "ANALOG_OUT4_TRIANGLE", "ANALOG_OUT5_SQUARE",  "ANALOG_OUT6_SINE"};
     for (int kind = 1; kind <= 6; ++kind)

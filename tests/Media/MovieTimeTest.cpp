@@ -164,9 +164,11 @@ TEST_F(MovieTime, AReplayOfItsDataSetDrivesTheMovieAndOthersOnlyStopIt)
         ASSERT_TRUE(mMovie->playback->replay);
         mMovie->Message(over, nullptr);
         EXPECT_FALSE(mMovie->playback->replay) << over;
+        // Where the replay's start put the movie (and a stop its frame).
+        const double reached = mMovie->GetCurrentTimeValue();
         t = 0.5;
         mMovie->Message(480, &t);
-        EXPECT_EQ(before, mMovie->GetCurrentTimeValue()) << over;
+        EXPECT_EQ(reached, mMovie->GetCurrentTimeValue()) << over;
     }
 }
 

@@ -132,7 +132,9 @@ bool MovieFixtures::WriteMovie(const std::string& path, const MovieSpec& spec)
         if (av_frame_make_writable(f) < 0)
             return false;
         for (int y = 0; y < c->height; ++y)
-            std::memset(f->data[0] + y * f->linesize[0], GreyOfFrame(n), static_cast<size_t>(c->width));
+            std::memset(f->data[0] + y * f->linesize[0],
+                        spec.stripes && y % 2 == 1 ? 255 - GreyOfFrame(n) : GreyOfFrame(n),
+                        static_cast<size_t>(c->width));
         for (int plane = 1; plane < 3; ++plane)
             for (int y = 0; y < c->height / 2; ++y)
                 std::memset(f->data[plane] + y * f->linesize[plane], 128, static_cast<size_t>(c->width / 2));

@@ -21,6 +21,8 @@ struct MovieSpec
     // B-frames and a short group of pictures.
     int maxBFrames = 0;
     int gop = 12;
+    // Odd lines of each frame at 255 minus the frame's grey level.
+    bool stripes = false;
     // Uneven frame times, in units of 1 / timeBase (one per frame).
     std::vector<std::int64_t> times;
     int timeBase = 0;

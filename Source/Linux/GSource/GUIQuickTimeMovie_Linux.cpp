@@ -1,4 +1,152 @@
 #include "GUIQuickTimeMovie.h"
 
-// Frames are drawn from the frame surface, which comes with the player.
-void GUIQuickTimeMovie::OSTempDrawContent(GXDrawingContext*) {}
+#include "CDC.h"
+#include "GApplicationBrain.h"
+#include "GPreferences.h"
+#include "GQZTThread.h"
+#include "GUtils.h"
+#include "GXDrawingContext.h"
+#include "PlatformMovie.h"
+#include "SMoviePlayback.h"
+
+#include <QImage>
+
+#include <cmath>
+
+namespace
+{
+bool QuickTimeAvailable()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    const GPreferences* preferences = brain ? brain->GetPreferences() : nullptr;
+    return preferences && preferences->IsQuickTimeAvailable();
+}
+
+// The time value as the media layer takes it: whole, within 32 bits.
+std::int32_t WholeTimeValue(double value)
+{
+    if (!(value == value))
+        return 0;
+    const double whole = std::round(value);
+    if (std::fabs(value - whole) < 1e-6)
+        value = whole;
+    if (value >= 2147483647.0)
+        return 2147483647;
+    if (value <= -2147483648.0)
+        return -2147483647 - 1;
+    return static_cast<std::int32_t>(value);
+}
+} // namespace
+
+void GUIQuickTimeMovie::OSTempDrawContent(GXDrawingContext* context)
+{
+    if (!context || !QuickTimeAvailable())
+        return;
+    if (!GUtils::Assert(state.mCurrentState != kQTMovieEmpty, __FILE__, "GUIQuickTimeMovie::OSTempDrawContent",
+                        __LINE__))
+        return;
+    if (state.mCurrentState == kQTMoviePlayerReady)
+    {
+        // The first frame is decoded while the player's thread keeps off
+        // the decoder (it prerolls under the same mutex).
+        const bool locked = playback && GQZTThread::OSTryLockMutex(playback->mutex, 10);
+        if (!playback || locked)
+            PrepareFrameSurface(context);
+        if (locked)
+            GQZTThread::OSReleaseMutex(playback->mutex);
+    }
+    if (state.mCurrentState != kQTMovieFrameReady || !playback)
+        return;
+    // A player that holds its record longer skips this frame.
+    if (!GQZTThread::OSTryLockMutex(playback->mutex, 10))
+        return;
+    shownTimeValue = currentTimeValue;
+    DrawFrame(context, true);
+    GQZTThread::OSReleaseMutex(playback->mutex);
+}
+
+void GUIQuickTimeMovie::PrepareFrameSurface(GXDrawingContext* context)
+{
+    if (!hasPicture)
+    {
+        state.ChangeState(kQTMovieFrameReady);
+        return;
+    }
+    FreeFrameSurface();
+    if (!context || !context->mDeviceContext)
+        return;
+    // One picture of the movie's own size, reused for every frame. When it
+    // cannot be had the movie goes on without a surface and draws nothing.
+    auto* surface = new QImage(pixelWidth, pixelHeight, QImage::Format_RGB888);
+    if (surface->isNull())
+        delete surface;
+    else
+    {
+        surface->fill(Qt::black);
+        frameSurface = surface;
+        frameBits = surface->bits();
+    }
+    if (movie)
+        movie->SetDrawingTarget(static_cast<QImage*>(frameSurface));
+    RenderFrame(0, true);
+    state.ChangeState(kQTMovieFrameReady);
+}
+
+void GUIQuickTimeMovie::DrawFrame(GXDrawingContext* context, bool update)
+{
+    if (!context || !context->mDeviceContext || !player)
+        return;
+    if (!hasPicture)
+        return;
+    GRealRect content = GetElementAreaRect(L"GXE_PictureContent");
+    const GRealPoint& offset = context->mOriginOffset;
+    content = GRealRect(content.left + offset.x, content.top + offset.y, content.right + offset.x,
+                        content.bottom + offset.y);
+    const PlatformRect target = context->LogicalToDevice(content);
+
+    bool setTime = update;
+    if (playback && GQZTThread::OSTryLockMutex(playback->mutex, 100))
+    {
+        // Playing, the media layer's own clock is shown.
+        if (playback->playState == kMoviePlayPlaying && !playback->replay)
+            setTime = false;
+        GQZTThread::OSReleaseMutex(playback->mutex);
+    }
+    RenderFrame(WholeTimeValue(currentTimeValue), setTime);
+    const auto* surface = static_cast<const QImage*>(frameSurface);
+    if (!surface)
+        return;
+    // Colour on colour stretches by the nearest pixel, as the device does;
+    // the high-quality hint smooths the frame to the target's size first.
+    const bool smooth = movie && (movie->GetPlayHints() & PlatformMovie::kHintHighQuality);
+    const int width = target.right - target.left;
+    const int height = target.bottom - target.top;
+    if (smooth && width > 0 && height > 0 && (width != surface->width() || height != surface->height()))
+        context->mDeviceContext->DrawImage(
+            target, surface->scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    else
+        context->mDeviceContext->DrawImage(target, *surface);
+}
+
+void GUIQuickTimeMovie::RenderFrame(std::int32_t timeValue, bool setTime)
+{
+    const double end = GetDuration() / GetTimeFactor() * timeScale;
+    if (timeValue > end)
+        timeValue = WholeTimeValue(end);
+    if (!movie)
+        return;
+    if (setTime)
+        movie->SetTimeValue(timeValue);
+    shownTimeValue = static_cast<double>(movie->GetTimeValue());
+    movie->DrawPendingFrame();
+}
+
+void GUIQuickTimeMovie::FreeFrameSurface()
+{
+    if (movie)
+        movie->SetDrawingTarget(nullptr);
+    delete static_cast<QImage*>(frameSurface);
+    frameSurface = nullptr;
+    frameBits = nullptr;
+    frameInfo = nullptr;
+}

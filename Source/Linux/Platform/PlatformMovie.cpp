@@ -1,14 +1,21 @@
 #include "PlatformMovie.h"
 
 #include "GCodecvtUTF8.h"
+#include "GTimeUtils.h"
 
 extern "C"
 {
+#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/avutil.h>
 #include <libavutil/error.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/mem.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
 }
+
+#include <QImage>
 
 #include <algorithm>
 #include <cerrno>
@@ -59,6 +66,11 @@ struct PlatformMovie::Decoder
 {
     ~Decoder()
     {
+        sws_freeContext(scaler);
+        av_frame_free(&picture);
+        av_frame_free(&received);
+        av_packet_free(&packet);
+        avcodec_free_context(&codec);
         if (format)
             avformat_close_input(&format);
         if (io)
@@ -74,6 +86,15 @@ struct PlatformMovie::Decoder
     AVIOContext* io = nullptr;
     AVFormatContext* format = nullptr;
     int videoStream = -1;
+    // Null when FFmpeg has no decoder for the pictures.
+    AVCodecContext* codec = nullptr;
+    SwsContext* scaler = nullptr;
+    AVPacket* packet = nullptr;
+    // The picture last decoded, and the one the decoder hands out.
+    AVFrame* picture = nullptr;
+    AVFrame* received = nullptr;
+    // The file gave its last packet (or failed): the decoder is drained.
+    bool inputEnded = false;
 };
 
 PlatformMovie::PlatformMovie() : mDecoder(std::make_unique<Decoder>()) {}
@@ -160,7 +181,7 @@ int PlatformMovie::Open(const std::wstring& path, std::unique_ptr<PlatformMovie>
 
     // The frame index: every video packet's presentation time, in one pass
     // without decoding. A damaged or cut file keeps what was read.
-    std::vector<std::int64_t> starts;
+    std::vector<std::pair<std::int64_t, bool>> starts;
     std::int64_t lastLength = 0;
     AVPacket* packet = av_packet_alloc();
     if (!packet)
@@ -172,7 +193,7 @@ int PlatformMovie::Open(const std::wstring& path, std::unique_ptr<PlatformMovie>
             const std::int64_t time = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
             if (time != AV_NOPTS_VALUE)
             {
-                starts.push_back(time);
+                starts.emplace_back(time, (packet->flags & AV_PKT_FLAG_KEY) != 0);
                 if (packet->duration > 0)
                     lastLength = packet->duration;
             }
@@ -183,17 +204,43 @@ int PlatformMovie::Open(const std::wstring& path, std::unique_ptr<PlatformMovie>
     if (starts.empty())
         return AVERROR_INVALIDDATA;
     std::sort(starts.begin(), starts.end());
-    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-    const std::int64_t first = starts.front();
+    const std::int64_t first = starts.front().first;
+    made->mFirstPts = first;
+    made->mBaseNumerator = base.num;
     made->mFrameStarts.reserve(starts.size());
-    for (const std::int64_t start : starts)
-        made->mFrameStarts.push_back((start - first) * base.num);
+    for (const auto& [start, key] : starts)
+    {
+        const std::int64_t value = (start - first) * base.num;
+        if (!made->mFrameStarts.empty() && made->mFrameStarts.back() == value)
+            continue;
+        made->mFrameStarts.push_back(value);
+        made->mKeyFrames.push_back(key);
+    }
+    // The first frame is where decoding can always begin.
+    made->mKeyFrames.front() = true;
     const std::int64_t last = made->mFrameStarts.back();
     std::int64_t end = last + lastLength * base.num;
     if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
         end = std::max(end, stream->duration * base.num);
     made->mDuration = end;
     av_seek_frame(d.format, video, first, AVSEEK_FLAG_BACKWARD);
+
+    // A movie whose pictures FFmpeg cannot decode still opens: it has its
+    // frames and clock, and draws nothing.
+    d.packet = av_packet_alloc();
+    d.picture = av_frame_alloc();
+    d.received = av_frame_alloc();
+    if (!d.packet || !d.picture || !d.received)
+        return AVERROR(ENOMEM);
+    if (const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id))
+    {
+        d.codec = avcodec_alloc_context3(decoder);
+        if (!d.codec || avcodec_parameters_to_context(d.codec, stream->codecpar) < 0 ||
+            avcodec_open2(d.codec, decoder, nullptr) < 0)
+            avcodec_free_context(&d.codec);
+        else
+            d.codec->pkt_timebase = base;
+    }
     *movie = std::move(made);
     return 0;
 }
@@ -208,8 +255,198 @@ void PlatformMovie::GetBox(int* width, int* height) const
 
 void PlatformMovie::Preroll(std::int64_t time, std::int32_t rate)
 {
-    mTimeValue = time;
+    SetTimeValue(time);
     mPreferredRate = rate;
+    if (mHasVideo)
+        Decode(FrameAt(time));
+}
+
+// --- Clock ---
+
+std::int64_t PlatformMovie::ClockValue() const
+{
+    if (mRate == 0)
+        return mTimeValue;
+    const std::uint32_t elapsed = GTimeUtils::GetMilliseconds() - mClockTick;
+    const double value = static_cast<double>(mTimeValue) +
+                         mRate / 65536.0 * static_cast<double>(elapsed) * mTimeScale / 1000.0;
+    return static_cast<std::int64_t>(std::clamp(value, 0.0, static_cast<double>(mDuration)));
+}
+
+std::int64_t PlatformMovie::GetTimeValue() const
+{
+    std::lock_guard<std::mutex> lock(mClockLock);
+    return ClockValue();
+}
+
+void PlatformMovie::SetTimeValue(std::int64_t value)
+{
+    std::lock_guard<std::mutex> lock(mClockLock);
+    mTimeValue = value;
+    mClockTick = GTimeUtils::GetMilliseconds();
+}
+
+void PlatformMovie::SetRate(std::int32_t rate)
+{
+    std::lock_guard<std::mutex> lock(mClockLock);
+    mTimeValue = ClockValue();
+    mClockTick = GTimeUtils::GetMilliseconds();
+    mRate = rate;
+}
+
+std::int32_t PlatformMovie::GetRate() const
+{
+    std::lock_guard<std::mutex> lock(mClockLock);
+    return mRate;
+}
+
+// --- Drawing ---
+
+int PlatformMovie::FrameAt(std::int64_t time) const
+{
+    const auto after = std::upper_bound(mFrameStarts.begin(), mFrameStarts.end(), time);
+    return after == mFrameStarts.begin() ? 0 : static_cast<int>(after - mFrameStarts.begin()) - 1;
+}
+
+void PlatformMovie::SetDrawingTarget(QImage* image)
+{
+    mTarget = image;
+    mDrawnFrame = -1;
+}
+
+bool PlatformMovie::DrawPendingFrame()
+{
+    if (!mTarget || mTarget->isNull() || mFrameStarts.empty() || !mDecoder->codec)
+        return false;
+    if (mTarget->width() != mWidth || mTarget->height() != mHeight ||
+        mTarget->format() != QImage::Format_RGB888)
+        return false;
+    const int frame = FrameAt(GetTimeValue());
+    if (frame == mDrawnFrame)
+        return true;
+    if (!Decode(frame))
+        return false;
+    ConvertInto(*mTarget);
+    mDrawnFrame = frame;
+    return true;
+}
+
+bool PlatformMovie::Decode(int frame)
+{
+    Decoder& d = *mDecoder;
+    if (!d.codec || frame < 0 || frame >= static_cast<int>(mFrameStarts.size()))
+        return false;
+    if (frame == mDecodedFrame)
+        return true;
+    // Forward within the run of frames since the last key frame; a key
+    // frame on the way is a shorter start.
+    bool forward = mDecodedFrame >= 0 && frame > mDecodedFrame && !d.inputEnded;
+    for (int n = mDecodedFrame + 1; forward && n <= frame; ++n)
+        if (mKeyFrames[static_cast<std::size_t>(n)])
+            forward = false;
+    const std::int64_t pts = mFrameStarts[static_cast<std::size_t>(frame)] / mBaseNumerator + mFirstPts;
+    if (!forward)
+    {
+        int key = frame;
+        while (key > 0 && !mKeyFrames[static_cast<std::size_t>(key)])
+            --key;
+        const std::int64_t keyPts = mFrameStarts[static_cast<std::size_t>(key)] / mBaseNumerator + mFirstPts;
+        av_seek_frame(d.format, d.videoStream, keyPts, AVSEEK_FLAG_BACKWARD);
+        avcodec_flush_buffers(d.codec);
+        d.inputEnded = false;
+        mDecodedFrame = -1;
+    }
+    if (!DecodeForwardTo(pts))
+    {
+        // The file ended before the frame (cut short): the last picture it
+        // gave stands in, and the next frame starts afresh.
+        mDecodedFrame = -1;
+        return d.picture->data[0] != nullptr;
+    }
+    mDecodedFrame = frame;
+    if (mPlayHints & kHintDeinterlace)
+        Deinterlace();
+    return true;
+}
+
+bool PlatformMovie::DecodeForwardTo(std::int64_t pts)
+{
+    Decoder& d = *mDecoder;
+    for (;;)
+    {
+        const int got = avcodec_receive_frame(d.codec, d.received);
+        if (got == 0)
+        {
+            ++mDecodedPictures;
+            std::int64_t at = d.received->pts;
+            if (at == AV_NOPTS_VALUE)
+                at = d.received->best_effort_timestamp;
+            av_frame_unref(d.picture);
+            av_frame_move_ref(d.picture, d.received);
+            if (at == AV_NOPTS_VALUE || at >= pts)
+                return true;
+            continue;
+        }
+        if (got == AVERROR_EOF)
+        {
+            d.inputEnded = true;
+            return false;
+        }
+        if (got != AVERROR(EAGAIN))
+            return false;
+        if (d.inputEnded)
+            return false;
+        const int read = av_read_frame(d.format, d.packet);
+        if (read < 0)
+        {
+            // The end, or a file cut short or gone: what is buffered comes
+            // out, then the decoder is drained.
+            avcodec_send_packet(d.codec, nullptr);
+            d.inputEnded = true;
+            continue;
+        }
+        if (d.packet->stream_index == d.videoStream)
+            // A damaged packet is skipped; the decoder goes on with the next.
+            avcodec_send_packet(d.codec, d.packet);
+        av_packet_unref(d.packet);
+    }
+}
+
+void PlatformMovie::Deinterlace()
+{
+    AVFrame* picture = mDecoder->picture;
+    if (av_frame_make_writable(picture) < 0)
+        return;
+    const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(picture->format));
+    if (!format || (format->flags & (AV_PIX_FMT_FLAG_PAL | AV_PIX_FMT_FLAG_BITSTREAM)))
+        return;
+    for (int plane = 0; plane < 4 && picture->data[plane]; ++plane)
+    {
+        const bool chroma = plane == 1 || plane == 2;
+        const int height = chroma ? AV_CEIL_RSHIFT(picture->height, format->log2_chroma_h) : picture->height;
+        const int bytes = av_image_get_linesize(static_cast<AVPixelFormat>(picture->format), picture->width, plane);
+        for (int y = 0; y + 1 < height; y += 2)
+        {
+            std::uint8_t* top = picture->data[plane] + static_cast<std::ptrdiff_t>(y) * picture->linesize[plane];
+            std::uint8_t* bottom = top + picture->linesize[plane];
+            for (int x = 0; x < bytes; ++x)
+                top[x] = bottom[x] = static_cast<std::uint8_t>((top[x] + bottom[x] + 1) / 2);
+        }
+    }
+}
+
+void PlatformMovie::ConvertInto(QImage& image)
+{
+    Decoder& d = *mDecoder;
+    AVFrame* picture = d.picture;
+    d.scaler = sws_getCachedContext(d.scaler, picture->width, picture->height,
+                                    static_cast<AVPixelFormat>(picture->format), mWidth, mHeight, AV_PIX_FMT_RGB24,
+                                    SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!d.scaler)
+        return;
+    std::uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
+    const int strides[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
+    sws_scale(d.scaler, picture->data, picture->linesize, 0, picture->height, planes, strides);
 }
 
 std::int64_t PlatformMovie::GetNextInterestingTime(int flags, std::int64_t time, std::int32_t rate) const

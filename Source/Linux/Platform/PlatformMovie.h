@@ -2,7 +2,13 @@
 // FFmpeg. It offers what the movie needs of a media layer: open from a path,
 // the picture box, the time scale and duration, the preferred rate, preroll,
 // play hints, the next frame start from a time (the frame index), the
-// current time value, the rate, start, stop and dispose.
+// current time value, the rate, start, stop and dispose, and drawing the
+// frame at the movie's time into a picture.
+//
+// Playing is a clock: while the rate is not 0 the time value is the value
+// at the start plus rate x the millisecond tick elapsed since, kept within
+// the movie. The clock may be read and set from any thread; decoding and
+// drawing belong to one thread at a time (the caller's lock).
 //
 // Time values are in units of the time scale: the video stream's time base
 // denominator, so a frame time (pts times the numerator) is an exact
@@ -11,8 +17,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
+
+class QImage;
 
 class PlatformMovie
 {
@@ -48,6 +57,8 @@ public:
     // 16.16 fixed-point rates, as the movie object passes them.
     void SetPreferredRate(std::int32_t rate) { mPreferredRate = rate; }
     std::int32_t GetPreferredRate() const { return mPreferredRate; }
+    // Sets the time and the rate to play at, and decodes the frame at the
+    // time so that drawing it later converts only.
     void Preroll(std::int64_t time, std::int32_t rate);
     // Changes the bits of the mask to those of the flags.
     void SetPlayHints(std::uint32_t flags, std::uint32_t mask) { mPlayHints = (mPlayHints & ~mask) | (flags & mask); }
@@ -60,17 +71,46 @@ public:
     // The frame starts in ascending order.
     const std::vector<std::int64_t>& GetFrameStarts() const { return mFrameStarts; }
 
-    std::int64_t GetTimeValue() const { return mTimeValue; }
-    void SetTimeValue(std::int64_t value) { mTimeValue = value; }
-    void SetRate(std::int32_t rate) { mRate = rate; }
-    std::int32_t GetRate() const { return mRate; }
-    // Playing is the player's: these only keep the rate the movie plays at.
-    void Start() { mRate = mPreferredRate; }
-    void Stop() { mRate = 0; }
+    // The clock's time value, within 0 and the duration while it plays.
+    std::int64_t GetTimeValue() const;
+    void SetTimeValue(std::int64_t value);
+    // The clock goes on from where it is at the new rate (0 stops it).
+    void SetRate(std::int32_t rate);
+    std::int32_t GetRate() const;
+    // At the preferred rate; Stop keeps the time reached.
+    void Start() { SetRate(mPreferredRate); }
+    void Stop() { SetRate(0); }
+
+    // The picture frames are drawn into: RGB, 8 bits a channel, of the box's
+    // size (other sizes are not drawn into); null for none. Nothing is drawn
+    // until DrawPendingFrame.
+    void SetDrawingTarget(QImage* image);
+    // Draws the frame whose start is the last at or before the clock's time
+    // into the target, unless it is there already; true when the target
+    // holds that frame. A file that cannot be read (cut short, damaged)
+    // keeps the picture last drawn.
+    bool DrawPendingFrame();
+    // The frame index last drawn into the target; -1 for none.
+    int GetDrawnFrame() const { return mDrawnFrame; }
+    // How many pictures the decoder has delivered since the movie opened.
+    std::int64_t GetDecodedPictureCount() const { return mDecodedPictures; }
 
 private:
     PlatformMovie();
     struct Decoder;
+
+    // The frame whose start is the last at or before the time.
+    int FrameAt(std::int64_t time) const;
+    // Decodes frame n into the decoder's picture: forward from the frame
+    // last decoded when no key frame lies between, else from the key frame
+    // at or before it. False when the file gave no picture for it.
+    bool Decode(int frame);
+    bool DecodeForwardTo(std::int64_t pts);
+    void ConvertInto(QImage& image);
+    // Blends each pair of lines of the decoded picture.
+    void Deinterlace();
+    // The clock with mClockLock held.
+    std::int64_t ClockValue() const;
 
     std::unique_ptr<Decoder> mDecoder;
     bool mHasVideo = false;
@@ -79,8 +119,23 @@ private:
     std::int32_t mTimeScale = 0;
     std::int64_t mDuration = 0;
     std::vector<std::int64_t> mFrameStarts;
+    // Beside each frame start: whether the frame is a key frame.
+    std::vector<bool> mKeyFrames;
+    // A frame start in the stream's own units: start / mBaseNumerator + mFirstPts.
+    std::int64_t mFirstPts = 0;
+    std::int64_t mBaseNumerator = 1;
     std::int32_t mPreferredRate = 0x10000;
-    std::int32_t mRate = 0;
     std::uint32_t mPlayHints = 0;
+
+    mutable std::mutex mClockLock;
+    std::int32_t mRate = 0;
     std::int64_t mTimeValue = 0;
+    // While playing: the tick the clock was last set at.
+    std::uint32_t mClockTick = 0;
+
+    QImage* mTarget = nullptr;
+    int mDrawnFrame = -1;
+    // The frame in the decoder's picture; -1 for none.
+    int mDecodedFrame = -1;
+    std::int64_t mDecodedPictures = 0;
 };

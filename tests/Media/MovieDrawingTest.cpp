@@ -1,0 +1,244 @@
+// Drawing a movie's frames: generated movies whose frame n is grey level 8n,
+// painted into an offscreen picture (the pixel names the frame shown) or
+// onto a device that lists what is drawn.
+#include "MovieFixture.h"
+
+#include "CPainterDC.h"
+#include "GQZTThread.h"
+#include "GUIMoviePlayer.h"
+#include "PlatformMovie.h"
+#include "SMoviePlayback.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace
+{
+class MovieDrawing : public MovieFixture
+{
+protected:
+    // The grey of the middle of the movie's content after a paint through
+    // the page's own drawing context onto a picture.
+    int PaintedGrey(GUIQuickTimeMovie* movie)
+    {
+        QImage image(720, 540, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        CPainterDC device(&painter);
+        GXDrawingContext& context = mPage->GetDrawingContext();
+        context.mDeviceContext = &device;
+        movie->XDrawSelf(&context);
+        context.mDeviceContext = nullptr;
+        painter.end();
+        const GRealRect content = movie->GetElementAreaRect(L"GXE_PictureContent");
+        const GIntPoint middle = context.LogicalToDevice(
+            GRealPoint((content.left + content.right) / 2, (content.top + content.bottom) / 2));
+        EXPECT_TRUE(image.valid(middle.x, middle.y));
+        return image.valid(middle.x, middle.y) ? qGray(image.pixel(middle.x, middle.y)) : -1;
+    }
+
+    // Whether a frame (the movies here are 64 x 48) was drawn; the bar's
+    // button pictures are images too.
+    static bool Drew(const RecordedDrawing& drawing)
+    {
+        const auto& calls = drawing.device.mCalls;
+        return std::any_of(calls.begin(), calls.end(),
+                           [](const std::string& call)
+                           { return call.rfind("image ", 0) == 0 && call.find(" 64x48") != std::string::npos; });
+    }
+
+    // Frame n of a limited-range movie (mpeg4) as RGB grey.
+    static int LimitedGrey(int n)
+    {
+        return std::clamp(static_cast<int>(std::lround((8 * n - 16) * 255.0 / 219.0)), 0, 255);
+    }
+};
+
+TEST_F(MovieDrawing, AMovieWithoutPictureGetsNoSurfaceAndDrawsNothingInItsContent)
+{
+    ASSERT_TRUE(MovieFixtures::WriteSoundOnly(mFolder.Narrow("sound.wav"), 1.0));
+    GUIQuickTimeMovie* movie = Insert(mFolder.Wide("sound.wav"));
+    ASSERT_NE(nullptr, movie);
+    ASSERT_FALSE(movie->hasPicture);
+    RecordedDrawing drawing;
+    movie->XDrawSelf(&drawing.context);
+    EXPECT_EQ(kQTMovieFrameReady, movie->GetState());
+    EXPECT_EQ(nullptr, movie->frameSurface);
+    EXPECT_FALSE(Drew(drawing));
+}
+
+TEST_F(MovieDrawing, TheFirstPaintMakesTheSurfaceShowsFrameZeroAndMakesTheMovieReady)
+{
+    MovieSpec spec;
+    spec.codec = "mjpeg";
+    GUIQuickTimeMovie* movie = Insert(Movie("first.avi", spec));
+    ASSERT_NE(nullptr, movie);
+    ASSERT_EQ(kQTMoviePlayerReady, movie->GetState());
+    RecordedDrawing drawing;
+    movie->XDrawSelf(&drawing.context);
+    EXPECT_EQ(kQTMovieFrameReady, movie->GetState());
+    ASSERT_NE(nullptr, movie->frameSurface);
+    const auto* surface = static_cast<const QImage*>(movie->frameSurface);
+    EXPECT_EQ(QSize(64, 48), surface->size());
+    EXPECT_EQ(0, movie->movie->GetDrawnFrame());
+    EXPECT_TRUE(Drew(drawing));
+    EXPECT_NEAR(0, PaintedGrey(movie), 3);
+}
+
+TEST_F(MovieDrawing, StoppedAPaintShowsTheStoredTimesFrameAndBeyondTheEndTheLast)
+{
+    MovieSpec spec;
+    spec.codec = "mjpeg";
+    GUIQuickTimeMovie* movie = Insert(Movie("still.avi", spec));
+    ASSERT_NE(nullptr, movie);
+    for (int frame : {7, 20, 3, 29, 8})
+    {
+        movie->SetCurrentTimeValue(frame + 0.5);
+        EXPECT_NEAR(MovieFixtures::GreyOfFrame(frame), PaintedGrey(movie), 3) << frame;
+        EXPECT_EQ(frame, movie->shownTimeValue) << frame;
+    }
+    // Painting the same frame again decodes nothing.
+    const std::int64_t decoded = movie->movie->GetDecodedPictureCount();
+    PaintedGrey(movie);
+    EXPECT_EQ(decoded, movie->movie->GetDecodedPictureCount());
+
+    movie->SetCurrentTimeValue(500.0);
+    EXPECT_NEAR(MovieFixtures::GreyOfFrame(29), PaintedGrey(movie), 3);
+}
+
+TEST_F(MovieDrawing, PlayingThePaintShowsTheMediaLayersOwnTime)
+{
+    MovieSpec spec;
+    spec.codec = "mjpeg";
+    GUIQuickTimeMovie* movie = Insert(Movie("playing.avi", spec));
+    ASSERT_NE(nullptr, movie);
+    PaintedGrey(movie);
+    movie->SetCurrentTimeValue(5);
+    movie->player->Play(0, false);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (movie->movie->GetRate() == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_NE(0, movie->movie->GetRate());
+    ASSERT_EQ(kMoviePlayPlaying, movie->playback->playState);
+    // The movie's own clock says otherwise: the layer's time is shown.
+    movie->SetCurrentTimeValue(20);
+    mClock.Advance(200);
+    EXPECT_NEAR(MovieFixtures::GreyOfFrame(10), PaintedGrey(movie), 3);
+    EXPECT_EQ(10.0, movie->shownTimeValue);
+}
+
+TEST_F(MovieDrawing, APlayerHoldingItsMutexOverTenMillisecondsSkipsThisPaint)
+{
+    GUIQuickTimeMovie* movie = Insert(Movie("held.avi"));
+    ASSERT_NE(nullptr, movie);
+    {
+        RecordedDrawing first;
+        movie->XDrawSelf(&first.context);
+        ASSERT_TRUE(Drew(first));
+    }
+    GQZTThread::OSMutex other = GQZTThread::OSCreateMutex(movie->player->GetMutexName());
+    std::atomic<bool> held{false};
+    std::atomic<bool> release{false};
+    std::thread holder(
+        [&]
+        {
+            GQZTThread::OSLockMutex(other);
+            held = true;
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            GQZTThread::OSReleaseMutex(other);
+        });
+    while (!held)
+        std::this_thread::yield();
+    RecordedDrawing skipped;
+    movie->XDrawSelf(&skipped.context);
+    EXPECT_FALSE(Drew(skipped));
+    release = true;
+    holder.join();
+    GQZTThread::OSDestroyMutex(other);
+    RecordedDrawing again;
+    movie->XDrawSelf(&again.context);
+    EXPECT_TRUE(Drew(again));
+}
+
+TEST_F(MovieDrawing, AMovieWithBFramesShowsTheRightFrameAfterSeeksBothWays)
+{
+    MovieSpec spec;
+    spec.frames = 32;
+    spec.maxBFrames = 2;
+    spec.gop = 12;
+    spec.container = "mp4";
+    GUIQuickTimeMovie* movie = Insert(Movie("bframes.mp4", spec));
+    ASSERT_NE(nullptr, movie);
+    ASSERT_EQ(12800, movie->timeScale);
+    for (int frame : {30, 5, 17, 13, 11, 12, 25, 24, 26, 27, 3})
+    {
+        movie->SetCurrentTimeValue(512.0 * frame + 100);
+        EXPECT_NEAR(LimitedGrey(frame), PaintedGrey(movie), 4) << frame;
+    }
+}
+
+TEST_F(MovieDrawing, DeinterlacingBlendsTheLinePairsOfEachFrame)
+{
+    MovieSpec spec;
+    spec.codec = "mjpeg";
+    spec.stripes = true;
+    GUIQuickTimeMovie* movie = Insert(Movie("stripes.avi", spec));
+    ASSERT_NE(nullptr, movie);
+    auto rows = [movie](int frame)
+    {
+        movie->SetCurrentTimeValue(frame);
+        RecordedDrawing drawing;
+        movie->XDrawSelf(&drawing.context);
+        const auto* surface = static_cast<const QImage*>(movie->frameSurface);
+        return std::pair{qGray(surface->pixel(32, 20)), qGray(surface->pixel(32, 21))};
+    };
+    movie->movie->SetPlayHints(0, PlatformMovie::kHintDeinterlace);
+    const auto [even, odd] = rows(5);
+    EXPECT_GT(std::abs(even - odd), 60);
+    movie->movie->SetPlayHints(PlatformMovie::kHintDeinterlace, PlatformMovie::kHintDeinterlace);
+    const auto [top, bottom] = rows(6);
+    EXPECT_NEAR(top, bottom, 4);
+    EXPECT_NEAR(128, top, 12);
+}
+
+TEST_F(MovieDrawing, AFileCutShortOrRemovedKeepsDrawingWithoutHanging)
+{
+    MovieSpec spec;
+    spec.frames = 60;
+    const std::wstring path = Movie("cut.avi", spec);
+    GUIQuickTimeMovie* movie = Insert(path);
+    ASSERT_NE(nullptr, movie);
+    movie->SetCurrentTimeValue(3);
+    EXPECT_NEAR(LimitedGrey(3), PaintedGrey(movie), 4);
+    // The frames are indexed; the file then loses its second half.
+    const std::filesystem::path file = mFolder.Narrow("cut.avi");
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+    for (int frame : {50, 59, 10, 40})
+    {
+        movie->SetCurrentTimeValue(frame);
+        const int grey = PaintedGrey(movie);
+        EXPECT_GE(grey, 0) << frame;
+    }
+    movie->SetCurrentTimeValue(4);
+    EXPECT_NEAR(LimitedGrey(4), PaintedGrey(movie), 4);
+    std::filesystem::remove(file);
+    for (int frame : {45, 6})
+    {
+        movie->SetCurrentTimeValue(frame);
+        PaintedGrey(movie);
+    }
+    movie->SetCurrentTimeValue(7);
+    EXPECT_NEAR(LimitedGrey(7), PaintedGrey(movie), 4);
+}
+} // namespace

@@ -1,0 +1,268 @@
+// The movie player on generated movies, its thread running for real: the
+// test steps the millisecond tick the thread reads and waits for the
+// thread's passes.
+#include "MovieFixture.h"
+
+#include "GMessenger.h"
+#include "GPage.h"
+#include "GQZTThread.h"
+#include "GUIMoviePlayer.h"
+#include "PlatformMovie.h"
+#include "SMoviePlayback.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+// 30 frames, one every 512 of 12,800 time units (25 per second).
+class MoviePlayer : public MovieFixture
+{
+protected:
+    void SetUp() override
+    {
+        MovieSpec spec;
+        spec.container = "mp4";
+        mMovie = Insert(Movie("play.mp4", spec));
+        ASSERT_NE(nullptr, mMovie);
+        ASSERT_NE(nullptr, mMovie->player);
+        ASSERT_EQ(12800, mMovie->timeScale);
+        mBrain.mOnMessage = [this](int message, void* data)
+        {
+            if (message == 180 && data)
+                mAnnounced.push_back(*static_cast<double*>(data));
+        };
+    }
+    void TearDown() override { mBrain.mOnMessage = nullptr; }
+
+    static double Frame(int n) { return 512.0 * n; }
+    GUIMoviePlayer& Player() { return *mMovie->player; }
+    SMoviePlayback& Record() { return Player().GetPlayback(); }
+
+    std::int32_t State()
+    {
+        GQZTThread::OSLockMutex(Record().mutex);
+        const std::int32_t state = Record().playState;
+        GQZTThread::OSReleaseMutex(Record().mutex);
+        return state;
+    }
+
+    // Waits (at most a generous while) until the condition holds.
+    static bool WaitFor(const std::function<bool()>& condition)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!condition())
+        {
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    // Until the thread has made two more passes: one of them began after
+    // the call.
+    bool WaitForFullPass()
+    {
+        const std::uint64_t from = Record().passes;
+        return WaitFor([&] { return Record().passes >= from + 2; });
+    }
+    bool WaitForState(std::int32_t state)
+    {
+        return WaitFor([&] { return State() == state; });
+    }
+
+    GUIQuickTimeMovie* mMovie = nullptr;
+    std::vector<double> mAnnounced;
+};
+
+std::wstring TrailingNumber(const std::wstring& name)
+{
+    const std::size_t digits = name.find_last_not_of(L"0123456789") + 1;
+    return name.substr(digits);
+}
+
+TEST_F(MoviePlayer, TwoPlayersNameTheirMutexesWithConsecutiveNumbersOfThisProcess)
+{
+    GUIQuickTimeMovie* second = Insert(Movie("second.mp4"));
+    ASSERT_NE(nullptr, second);
+    const std::wstring first = Player().GetMutexName();
+    const std::wstring next = second->player->GetMutexName();
+    EXPECT_EQ(0u, first.find(L"DunmarPro3-MovieMutex"));
+    EXPECT_EQ(std::stoi(TrailingNumber(first)) + 1, std::stoi(TrailingNumber(next)));
+    // The process id sits between prefix and number.
+    EXPECT_NE(std::wstring::npos, first.find(std::to_wstring(::getpid()) + L"-"));
+}
+
+TEST_F(MoviePlayer, PlayingFromTheEndRewindsAndAnnouncesTheOffset)
+{
+    mMovie->SetTimeOffset(0.25);
+    mMovie->SetCurrentTimeValue(mMovie->GetDurationTimeValue());
+    ASSERT_TRUE(mMovie->IsAtEnd());
+    Player().Play(0, false);
+    EXPECT_EQ(0.0, mMovie->GetCurrentTimeValue());
+    EXPECT_EQ(std::vector<double>{0.25}, mAnnounced);
+    ASSERT_TRUE(WaitForState(kMoviePlayPlaying));
+    // The media layer plays from there at the movie's speed.
+    EXPECT_EQ(0x10000, mMovie->movie->GetRate());
+}
+
+TEST_F(MoviePlayer, ASynchronisedStartSeeksToTheTimeElapsedAndAnnouncesNothing)
+{
+    mMovie->SetCurrentTimeValue(Frame(5));
+    // A start still to come: from the beginning.
+    Player().Play(mClock.Now() + 500, true);
+    EXPECT_EQ(0.0, mMovie->GetCurrentTimeValue());
+    // Started 200 ms ago at twice the speed: 0.4 s in.
+    Player().Stop();
+    mMovie->SetReplaySpeed(2.0);
+    Player().Play(mClock.Now() - 200, true);
+    EXPECT_NEAR(0.4 * 12800, mMovie->GetCurrentTimeValue(), 1e-9);
+    EXPECT_TRUE(mAnnounced.empty());
+}
+
+TEST_F(MoviePlayer, StoppingWhilePlayingRestsOnTheNextFrameAndWhileStoppedOnlySetsTheState)
+{
+    mMovie->SetCurrentTimeValue(Frame(3) + 100);
+    Player().Stop();
+    EXPECT_EQ(Frame(3) + 100, mMovie->GetCurrentTimeValue());
+    EXPECT_EQ(kMoviePlayStopped, State());
+
+    Player().Play(0, false);
+    ASSERT_TRUE(WaitForState(kMoviePlayPlaying));
+    Player().Stop();
+    EXPECT_EQ(Frame(4), mMovie->GetCurrentTimeValue());
+    EXPECT_EQ(kMoviePlayStopped, State());
+    // The thread's next pass stops the media layer.
+    ASSERT_TRUE(WaitForFullPass());
+    EXPECT_EQ(0, mMovie->movie->GetRate());
+}
+
+TEST_F(MoviePlayer, PlayingAdvancesByTheWallTimeAtTheSpeedRedrawsAndStopsAtTheEnd)
+{
+    mMovie->SetReplaySpeed(2.0);
+    Player().Play(0, false);
+    ASSERT_TRUE(WaitForState(kMoviePlayPlaying));
+    ASSERT_TRUE(WaitForFullPass());
+    GMessenger::ClearPendingMessages();
+    EXPECT_EQ(0.0, mMovie->GetCurrentTimeValue());
+
+    mClock.Advance(200);
+    ASSERT_TRUE(WaitForFullPass());
+    EXPECT_NEAR(0.4 * 12800, mMovie->GetCurrentTimeValue(), 1e-9);
+    // The redraw waits for the main thread: one request, however many passes.
+    EXPECT_TRUE(GMessenger::IsMessagePending(573));
+
+    mClock.Advance(10000);
+    ASSERT_TRUE(WaitForState(kMoviePlayStopped));
+    EXPECT_EQ(mMovie->GetDurationTimeValue(), mMovie->GetCurrentTimeValue());
+}
+
+TEST_F(MoviePlayer, TwoMoviesPlayingTogetherEachKeepTheirSpeed)
+{
+    GUIQuickTimeMovie* second = Insert(Movie("second.mp4", MovieSpec()));
+    ASSERT_NE(nullptr, second);
+    ASSERT_EQ(25, second->timeScale);
+    Player().Play(0, false);
+    second->player->Play(0, false);
+    ASSERT_TRUE(WaitForState(kMoviePlayPlaying));
+    ASSERT_TRUE(WaitFor([&] { return second->playback->playState == kMoviePlayPlaying; }));
+    mClock.Advance(400);
+    ASSERT_TRUE(WaitForFullPass());
+    const std::uint64_t from = second->playback->passes;
+    ASSERT_TRUE(WaitFor([&] { return second->playback->passes >= from + 2; }));
+    EXPECT_NEAR(0.4 * 12800, mMovie->GetCurrentTimeValue(), 1e-9);
+    EXPECT_NEAR(0.4 * 25, second->GetCurrentTimeValue(), 1e-9);
+}
+
+TEST_F(MoviePlayer, FollowingAReplayTheThreadNeitherAdvancesNorRedraws)
+{
+    mMovie->SetReplayMode(true);
+    Player().Play(mClock.Now(), true);
+    ASSERT_TRUE(WaitForState(kMoviePlayPlaying));
+    ASSERT_TRUE(WaitForFullPass());
+    GMessenger::ClearPendingMessages();
+    mClock.Advance(200);
+    ASSERT_TRUE(WaitForFullPass());
+    EXPECT_EQ(0.0, mMovie->GetCurrentTimeValue());
+    EXPECT_FALSE(GMessenger::IsMessagePending(573));
+}
+
+TEST_F(MoviePlayer, AnotherPageStopsTheMovieAtTheNextPassAndResumeStartsItAgain)
+{
+    Player().Play(0, false);
+    ASSERT_TRUE(WaitForState(kMoviePlayPlaying));
+    GPage* other = Document().CreatePage();
+    Document().InsertObject(other, 0, false);
+    auto show = [this](GPage* page)
+    {
+        for (int i = 0; i < Document().GetPageCount(); ++i)
+            if (Document().GetPagePtr(static_cast<unsigned>(i)) == page)
+                Document().SetCurrentPageIndex(i, false);
+        ASSERT_EQ(page, Document().GetCurrentPage());
+    };
+    show(other);
+    ASSERT_TRUE(WaitForState(kMoviePlayStopped));
+
+    show(mPage);
+    Player().Resume();
+    EXPECT_TRUE(WaitForState(kMoviePlayPlaying));
+}
+
+TEST_F(MoviePlayer, StepsGoFrameByFrameToTheEndAndNotBeforeTheStart)
+{
+    Player().StepBackward();
+    EXPECT_EQ(0.0, mMovie->GetCurrentTimeValue());
+    Player().StepForward();
+    EXPECT_EQ(Frame(1), mMovie->GetCurrentTimeValue());
+    Player().StepForward();
+    Player().StepBackward();
+    EXPECT_EQ(Frame(1), mMovie->GetCurrentTimeValue());
+    // From the last frame to the end of the movie.
+    mMovie->SetCurrentTimeValue(Frame(29));
+    Player().StepForward();
+    EXPECT_EQ(static_cast<double>(static_cast<std::int32_t>(mMovie->GetDuration() * 12800 + 0.01)),
+              mMovie->GetCurrentTimeValue());
+    EXPECT_TRUE(mMovie->IsAtEnd());
+
+    Player().SetCurrentTimePercent(99);
+    EXPECT_NEAR(0.99 * mMovie->GetDurationTimeValue(), mMovie->GetCurrentTimeValue(), 1e-9);
+    Player().Rewind();
+    EXPECT_EQ(0.0, mMovie->GetCurrentTimeValue());
+}
+
+TEST_F(MoviePlayer, ShutdownEndsTheThreadAlsoWhileAnotherThreadHoldsTheMutex)
+{
+    Player().Play(0, false);
+    ASSERT_TRUE(WaitForState(kMoviePlayPlaying));
+    // Another holder of the same named mutex, through its own handle.
+    GQZTThread::OSMutex other = GQZTThread::OSCreateMutex(Player().GetMutexName());
+    ASSERT_NE(nullptr, other);
+    std::atomic<bool> held{false};
+    std::atomic<bool> release{false};
+    std::thread holder(
+        [&]
+        {
+            GQZTThread::OSLockMutex(other);
+            held = true;
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            GQZTThread::OSReleaseMutex(other);
+        });
+    ASSERT_TRUE(WaitFor([&] { return held.load(); }));
+    Player().SetShutdownWaitMs(20);
+    // The player and its record go: the thread must have ended before.
+    mMovie->ResetMedia();
+    EXPECT_EQ(nullptr, mMovie->player);
+    EXPECT_EQ(nullptr, mMovie->playback);
+    release = true;
+    holder.join();
+    GQZTThread::OSDestroyMutex(other);
+}
+} // namespace
