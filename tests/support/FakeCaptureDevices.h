@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 class FakeCamera : public PlatformCamera
@@ -180,14 +181,18 @@ public:
         mPosition = 0;
         return !mUnplugged;
     }
-    Read ReadFrames(std::int16_t* buffer, int frames, int* got, int) override
+    Read ReadFrames(std::int16_t* buffer, int frames, int* got, int timeoutMs) override
     {
         *got = 0;
         if (mUnplugged)
             return Read::Lost;
         const int n = std::min(frames, mLeft);
         if (n <= 0)
+        {
+            // Silent, as a real input between periods: no busy loop.
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(timeoutMs, 5)));
             return Read::TimedOut;
+        }
         for (int i = 0; i < n; ++i, ++mPosition)
             for (int c = 0; c < mChannels; ++c)
                 buffer[i * mChannels + c] =
