@@ -6,6 +6,7 @@
 #include "FakeCaptureDevices.h"
 #include "PlatformCaptureFilters.h"
 #include "PlatformFilterBase.h"
+#include "MovieFixtures.h"
 #include "PlatformMovie.h"
 #include "TestFolder.h"
 #include "VideoCaptureSettings.h"
@@ -206,9 +207,10 @@ TEST_F(CaptureFilterGraphTest, AFrameRateSetBeforeTheBuildReachesTheCamera)
 
 TEST_F(CaptureFilterGraphTest, EveryFrameReachesTheViewerAsRGB)
 {
-    for (const GUID& subtype : {MEDIASUBTYPE_YUY2, MEDIASUBTYPE_RGB24})
+    for (const GUID& subtype : {MEDIASUBTYPE_YUY2, MEDIASUBTYPE_RGB24, MEDIASUBTYPE_MJPG})
     {
         auto camera = std::make_shared<FakeCamera>(L"Cam", std::vector<CameraFormat>{{subtype, 320, 240, kPeriod30}});
+        camera->jpegMaker = MovieFixtures::GreyJPEG;
         ScopedCaptureDevices devices({camera});
         CaptureFilterGraph graph;
         ASSERT_EQ(S_OK, graph.Initialize(Bind(CLSID_VideoInputDeviceCategory, L"Cam"), 320, 240));
@@ -221,11 +223,15 @@ TEST_F(CaptureFilterGraphTest, EveryFrameReachesTheViewerAsRGB)
             ASSERT_TRUE(image.newFrame.Wait(10000)) << n;
             // Grey stays grey; studio-range luma widens to full range.
             const int level = FakeCamera::Level(n);
-            const int expected = subtype == MEDIASUBTYPE_RGB24 ? level : (level - 16) * 255 / 219;
+            const int expected = subtype == MEDIASUBTYPE_YUY2 ? (level - 16) * 255 / 219 : level;
             EXPECT_NEAR(expected, image.Pixel(5, 7), 2) << n;
             EXPECT_NEAR(expected, image.Pixel(319, 239), 2) << n;
         }
         EXPECT_EQ(S_OK, graph.Stop());
+        // Intelligent connect placed the decoder or converter it needed.
+        std::shared_ptr<IBaseFilter> decoder, converter;
+        EXPECT_EQ(subtype == MEDIASUBTYPE_MJPG, SUCCEEDED(graph.FindFilter(L"MJPEG Decompressor", &decoder)));
+        EXPECT_EQ(subtype == MEDIASUBTYPE_YUY2, SUCCEEDED(graph.FindFilter(L"Color Space Converter", &converter)));
     }
 }
 

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -91,6 +92,9 @@ public:
         return property == VideoProcAmp_Brightness || property == VideoProcAmp_WhiteBalance;
     }
 
+    // Makes the JPEG pictures of an MJPG format (width, height, grey level).
+    std::function<std::vector<std::uint8_t>(int, int, int)> jpegMaker;
+
     // Lets n more frames out.
     void Allow(int n)
     {
@@ -147,6 +151,8 @@ private:
             mFrame.assign(pixels * 3 / 2, 128);
             std::memset(mFrame.data(), level, pixels);
         }
+        else if (format.subtype == MEDIASUBTYPE_MJPG && jpegMaker)
+            mFrame = jpegMaker(format.width, std::abs(format.height), level);
         else
             mFrame.assign(16, 0);
     }
