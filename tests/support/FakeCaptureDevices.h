@@ -58,8 +58,8 @@ public:
         const std::int64_t n = mSent++;
         const CameraFormat format = mStarted;
         lock.unlock();
-        Fill(format, n);
-        sink(mFrame.data(), mFrame.size(), 5000000 + n * format.period);
+        const std::vector<std::uint8_t>& frame = Fill(format, n);
+        sink(frame.data(), frame.size(), 5000000 + n * format.period);
         lock.lock();
         ++mDelivered;
         mChanged.notify_all();
@@ -91,6 +91,21 @@ public:
         mControls[property] = value;
         return property == VideoProcAmp_Brightness || property == VideoProcAmp_WhiteBalance;
     }
+
+    // A pattern with detail instead of flat grey, for YUY2 frames (as a
+    // compressor meets them in a real picture).
+    static void TexturedYUY2(int width, int height, std::int64_t n, std::vector<std::uint8_t>* frame)
+    {
+        frame->resize(std::size_t(width) * std::size_t(height) * 2);
+        std::uint8_t* p = frame->data();
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x, p += 2)
+            {
+                p[0] = std::uint8_t(((x * 7) ^ (y * 13)) + n * 3);
+                p[1] = std::uint8_t(x & 1 ? 128 + ((y * 5) & 63) : 128 - ((x * 3) & 63));
+            }
+    }
+    bool textured = false;
 
     // Makes the JPEG pictures of an MJPG format (width, height, grey level).
     std::function<std::vector<std::uint8_t>(int, int, int)> jpegMaker;
@@ -131,8 +146,19 @@ public:
     }
 
 private:
-    void Fill(const CameraFormat& format, std::int64_t n)
+    const std::vector<std::uint8_t>& Fill(const CameraFormat& format, std::int64_t n)
     {
+        if (format.subtype == MEDIASUBTYPE_YUY2 && textured)
+        {
+            // Eight pictures made once, so that making them costs nothing.
+            if (mTextured.empty())
+            {
+                mTextured.resize(8);
+                for (int i = 0; i < 8; ++i)
+                    TexturedYUY2(format.width, std::abs(format.height), i, &mTextured[std::size_t(i)]);
+            }
+            return mTextured[std::size_t(n % 8)];
+        }
         const std::uint8_t level = Level(n);
         const std::size_t pixels = std::size_t(format.width) * std::size_t(std::abs(format.height));
         if (format.subtype == MEDIASUBTYPE_RGB24)
@@ -155,6 +181,7 @@ private:
             mFrame = jpegMaker(format.width, std::abs(format.height), level);
         else
             mFrame.assign(16, 0);
+        return mFrame;
     }
 
     std::wstring mName;
@@ -169,6 +196,7 @@ private:
     std::int64_t mSent = 0;
     std::int64_t mDelivered = 0;
     std::vector<std::uint8_t> mFrame;
+    std::vector<std::vector<std::uint8_t>> mTextured;
     std::map<long, long> mControls;
 };
 
