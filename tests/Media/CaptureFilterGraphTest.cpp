@@ -414,3 +414,29 @@ TEST_F(CaptureFilterGraphTest, AnUnpluggedCameraQueuesDeviceLost)
     ASSERT_EQ(S_OK, graph.GetState(&state));
     EXPECT_EQ(0, state);
 }
+
+TEST_F(CaptureFilterGraphTest, AFailedFileIsReportedNotHidden)
+{
+    auto camera = std::make_shared<FakeCamera>(L"Cam", std::vector<CameraFormat>{{MEDIASUBTYPE_RGB24, 320, 240, kPeriod30}});
+    ScopedCaptureDevices devices({camera});
+    CaptureFilterGraph graph;
+    ASSERT_EQ(S_OK, graph.Initialize(Bind(CLSID_VideoInputDeviceCategory, L"Cam"), 320, 240));
+
+    // A folder that does not exist: running fails at once.
+    ASSERT_EQ(S_OK, graph.SetOutputFile(folder.Wide("missing/movie.avi")));
+    EXPECT_TRUE(FAILED(graph.Start()));
+    ASSERT_EQ(S_OK, graph.RemoveFileWriter());
+
+    // A full disk: the first frames that reach it raise one error event.
+    ASSERT_EQ(S_OK, graph.SetOutputFile(L"/dev/full"));
+    if (SUCCEEDED(graph.Start()))
+    {
+        camera->Allow(4);
+        ASSERT_TRUE(camera->WaitDelivered(4));
+        GraphEvent event;
+        ASSERT_EQ(S_OK, graph.GetMediaEvent()->GetEvent(&event, 10000));
+        EXPECT_EQ(EC_ERRORABORT, event.code);
+        EXPECT_EQ(VFW_E_NOT_FOUND, graph.GetMediaEvent()->GetEvent(&event, 0));
+        EXPECT_EQ(S_OK, graph.Stop());
+    }
+}

@@ -905,7 +905,16 @@ public:
         }
         const int written = av_interleaved_write_frame(mContext, packet);
         av_packet_free(&packet);
-        return written < 0 ? E_FAIL : S_OK;
+        if (written >= 0)
+            return S_OK;
+        // A full disk or a vanished folder: the recording is broken, which
+        // the owner must hear about once (the file keeps what was written).
+        if (!mWriteFailed)
+        {
+            mWriteFailed = true;
+            NotifyEvent(EC_ERRORABORT, E_FAIL);
+        }
+        return E_FAIL;
     }
 
 private:
@@ -973,6 +982,7 @@ private:
             return Fail();
         mLastVideoPts = -1;
         mAudioPosition = 0;
+        mWriteFailed = false;
         return true;
     }
 
@@ -1009,6 +1019,7 @@ private:
     int mAudioRate = 0;
     int mAudioChannels = 1;
     std::int64_t mAudioPosition = 0;
+    bool mWriteFailed = false;
     // Recorded only: the multiplexer always interleaves by time and indexes.
     long mInterleaving = 0;
     long mMasterStream = -1;
