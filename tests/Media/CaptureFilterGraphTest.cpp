@@ -405,8 +405,9 @@ TEST_F(CaptureFilterGraphTest, AnUnpluggedCameraQueuesDeviceLost)
     EXPECT_EQ(EC_DEVICE_LOST, event.code);
     EXPECT_EQ(graph.GetSourceFilter(), event.filter);
     EXPECT_EQ(0, event.param2);
-    EXPECT_EQ(1, announced);
+    // Announced once, on the camera's thread, which Stop waits for.
     ASSERT_EQ(S_OK, graph.Stop());
+    EXPECT_EQ(1, announced);
 
     // Starting again on the missing camera fails plainly.
     EXPECT_TRUE(FAILED(graph.Start()));
