@@ -61,8 +61,10 @@ public:
         const std::vector<std::uint8_t>& frame = Fill(format, n);
         sink(frame.data(), frame.size(), 5000000 + n * format.period);
         lock.lock();
-        ++mDelivered;
-        mChanged.notify_all();
+        // Only a waiter whose count is reached is woken: waking the test's
+        // thread at every frame would hold the camera up.
+        if (++mDelivered >= mWaitingFor)
+            mChanged.notify_all();
         return Read::Frame;
     }
 
@@ -127,6 +129,7 @@ public:
     bool WaitDelivered(std::int64_t n)
     {
         std::unique_lock<std::mutex> lock(mMutex);
+        mWaitingFor = n;
         return mChanged.wait_for(lock, std::chrono::seconds(10), [&] { return mDelivered >= n; });
     }
     std::int64_t Delivered()
@@ -195,6 +198,7 @@ private:
     int mStarts = 0;
     std::int64_t mSent = 0;
     std::int64_t mDelivered = 0;
+    std::int64_t mWaitingFor = 0;
     std::vector<std::uint8_t> mFrame;
     std::vector<std::vector<std::uint8_t>> mTextured;
     std::map<long, long> mControls;
