@@ -13,7 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
-extern "C" {
+extern "C"
+{
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
@@ -37,8 +38,8 @@ std::string OutputPath(const char* name)
 
 std::shared_ptr<FakeCamera> Camera()
 {
-    auto camera = std::make_shared<FakeCamera>(L"Bench Camera",
-                                               std::vector<CameraFormat>{{MEDIASUBTYPE_YUY2, kWidth, kHeight, kPeriod}});
+    auto camera = std::make_shared<FakeCamera>(
+        L"Bench Camera", std::vector<CameraFormat>{{MEDIASUBTYPE_YUY2, kWidth, kHeight, kPeriod}});
     camera->textured = true;
     return camera;
 }
@@ -49,8 +50,8 @@ void Silence()
     av_log_set_level(AV_LOG_ERROR);
 }
 
-std::shared_ptr<IPin> Pin(BaseFilterGraph& graph, const std::shared_ptr<IBaseFilter>& filter, PIN_DIRECTION direction,
-                          int n)
+std::shared_ptr<IPin> Pin(BaseFilterGraph& graph, const std::shared_ptr<IBaseFilter>& filter,
+                          PIN_DIRECTION direction, int n)
 {
     std::shared_ptr<IPin> pin;
     graph.FindPin(filter, direction, n, &pin);
@@ -107,7 +108,8 @@ void RecordThroughGraph(benchmark::State& state, bool wholeGraph)
     {
         whole.SetFrameRate(kPeriod);
         built = SUCCEEDED(whole.Initialize(cameraFilter, kWidth, kHeight)) &&
-                SUCCEEDED(whole.SetVideoCompressor(PlatformCaptureFilters::MakeCompressor(L"MJPEG Compressor"))) &&
+                SUCCEEDED(
+                    whole.SetVideoCompressor(PlatformCaptureFilters::MakeCompressor(L"MJPEG Compressor"))) &&
                 SUCCEEDED(whole.SetOutputFile(widePath));
         graph = &whole;
     }
@@ -128,10 +130,12 @@ void RecordThroughGraph(benchmark::State& state, bool wholeGraph)
         camera->Allow(kFrames);
         delivered += kFrames;
         camera->WaitDelivered(delivered);
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         graph->Stop();
     }
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()) * kFrames, benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()) * kFrames, benchmark::Counter::kIsRate);
     std::filesystem::remove(path);
 }
 
@@ -155,9 +159,10 @@ void BM_FFmpeg_MJPEG(benchmark::State& state)
     for (int n = 0; n < 8; ++n)
         FakeCamera::TexturedYUY2(kWidth, kHeight, n, &frames[std::size_t(n)]);
     const std::string path = OutputPath("bench_capture_ffmpeg.avi");
-    SwsContext* scaler = sws_getContext(kWidth, kHeight, AV_PIX_FMT_YUYV422, kWidth, kHeight, AV_PIX_FMT_YUV420P,
-                                        SWS_BILINEAR, nullptr, nullptr, nullptr);
-    std::vector<std::uint8_t> i420(std::size_t(av_image_get_buffer_size(AV_PIX_FMT_YUV420P, kWidth, kHeight, 1)));
+    SwsContext* scaler = sws_getContext(kWidth, kHeight, AV_PIX_FMT_YUYV422, kWidth, kHeight,
+                                        AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    std::vector<std::uint8_t> i420(
+        std::size_t(av_image_get_buffer_size(AV_PIX_FMT_YUV420P, kWidth, kHeight, 1)));
     for (auto _ : state)
     {
         const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
@@ -190,7 +195,8 @@ void BM_FFmpeg_MJPEG(benchmark::State& state)
             frame->format = encoder->pix_fmt;
             frame->width = kWidth;
             frame->height = kHeight;
-            av_image_fill_arrays(frame->data, frame->linesize, i420.data(), AV_PIX_FMT_YUV420P, kWidth, kHeight, 1);
+            av_image_fill_arrays(frame->data, frame->linesize, i420.data(), AV_PIX_FMT_YUV420P, kWidth,
+                                 kHeight, 1);
             sws_scale(scaler, source, sourceLines, 0, kHeight, frame->data, frame->linesize);
             frame->pts = n;
             avcodec_send_frame(encoder, frame);
@@ -211,10 +217,11 @@ void BM_FFmpeg_MJPEG(benchmark::State& state)
         avcodec_free_context(&encoder);
     }
     sws_freeContext(scaler);
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()) * kFrames, benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()) * kFrames, benchmark::Counter::kIsRate);
     std::filesystem::remove(path);
 }
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_CaptureGraph_MJPEG)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_FFmpeg_MJPEG)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -20,7 +20,7 @@ std::string PrintableName(const std::wstring& name)
     }
     return narrow;
 }
-}  // namespace
+} // namespace
 
 BaseFilterGraph::~BaseFilterGraph()
 {
@@ -115,12 +115,14 @@ HRESULT BaseFilterGraph::FindFilter(const std::wstring& name, std::shared_ptr<IB
     if (SUCCEEDED(hr))
     {
         *filter = found;
-        DebugPrintf("***** BaseFilterGraph::FindFilter found the filter - %s -\n", PrintableName(name).c_str());
+        DebugPrintf("***** BaseFilterGraph::FindFilter found the filter - %s -\n",
+                    PrintableName(name).c_str());
     }
     return hr;
 }
 
-HRESULT BaseFilterGraph::LoadFilter(const CLSID& id, const std::wstring& name, std::shared_ptr<IBaseFilter>* filter)
+HRESULT BaseFilterGraph::LoadFilter(const CLSID& id, const std::wstring& name,
+                                    std::shared_ptr<IBaseFilter>* filter)
 {
     if (!Ready())
         return E_FAIL;
@@ -225,7 +227,8 @@ HRESULT BaseFilterGraph::FindPin(const std::shared_ptr<IBaseFilter>& filter, PIN
             continue;
         auto properties = QueryInterface<IKsPropertySet>(candidate);
         GUID pinCategory;
-        if (properties && SUCCEEDED(properties->Get(AMPROPSETID_Pin, 0, &pinCategory)) && pinCategory == category)
+        if (properties && SUCCEEDED(properties->Get(AMPROPSETID_Pin, 0, &pinCategory)) &&
+            pinCategory == category)
         {
             *pin = candidate;
             return S_OK;

@@ -9,7 +9,7 @@ const wchar_t kVideoCompressorFilter[] = L"Video Compressor Filter";
 const wchar_t kAviMuxFilter[] = L"AVI Mux Filter";
 const wchar_t kFileWriterFilter[] = L"File Writer Filter";
 const wchar_t kAudioCaptureFilter[] = L"Audio Capture Filter";
-}  // namespace
+} // namespace
 
 CaptureFilterGraph::~CaptureFilterGraph()
 {
@@ -132,7 +132,8 @@ HRESULT CaptureFilterGraph::CreateCustomGraph(const std::shared_ptr<IBaseFilter>
     DebugPrintf("*****Successfully got the preview pin off ZUD Smart Tee filter\n");
     m_previewPinControl = QueryInterface<IRDSPreviewPinControl>(previewPin);
     if (!m_previewPinControl)
-        DebugPrintf("*****Failed in query of IRDSPreviewPinControl interface on Preview pin of ZUDSmartTee\n");
+        DebugPrintf(
+            "*****Failed in query of IRDSPreviewPinControl interface on Preview pin of ZUDSmartTee\n");
     std::shared_ptr<IPin> rendererInput;
     hr = FindPin(renderer, PINDIR_INPUT, 1, &rendererInput);
     if (FAILED(hr))
@@ -156,7 +157,8 @@ HRESULT CaptureFilterGraph::CreateCustomGraph(const std::shared_ptr<IBaseFilter>
     DebugPrintf("*****Successfully got the capture pin off ZUD Smart Tee filter\n");
     m_capturePinControl = QueryInterface<IRDSCapturePinControl>(teeCapture);
     if (!m_capturePinControl)
-        DebugPrintf("*****Failed in query of IRDSCapturePinControl interface on Capture pin of ZUDSmartTee\n");
+        DebugPrintf(
+            "*****Failed in query of IRDSCapturePinControl interface on Capture pin of ZUDSmartTee\n");
     std::shared_ptr<IPin> muxInput;
     hr = FindPin(mux, PINDIR_INPUT, 1, &muxInput);
     if (FAILED(hr))

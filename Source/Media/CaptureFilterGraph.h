@@ -17,7 +17,8 @@ public:
 
     using BaseFilterGraph::Initialize;
     HRESULT DeInitialize() override;
-    virtual HRESULT Initialize(const std::shared_ptr<IBaseFilter>& camera, std::int16_t width, std::int16_t height);
+    virtual HRESULT Initialize(const std::shared_ptr<IBaseFilter>& camera, std::int16_t width,
+                               std::int16_t height);
 
     // The frame period in 100 ns units.
     HRESULT SetFrameRate(REFERENCE_TIME period);
@@ -40,10 +41,14 @@ public:
     std::shared_ptr<IAMVideoProcAmp> GetVideoProcAmp() const { return m_videoProcAmp; }
     std::shared_ptr<IRDSPreviewPinControl> GetPreviewPinControl() const { return m_previewPinControl; }
     std::shared_ptr<IRDSCapturePinControl> GetCapturePinControl() const { return m_capturePinControl; }
-    std::shared_ptr<IBufferRendererControl> GetBufferRendererControl() const { return m_bufferRendererControl; }
+    std::shared_ptr<IBufferRendererControl> GetBufferRendererControl() const
+    {
+        return m_bufferRendererControl;
+    }
 
 protected:
-    HRESULT CreateCustomGraph(const std::shared_ptr<IBaseFilter>& camera, std::int16_t width, std::int16_t height);
+    HRESULT CreateCustomGraph(const std::shared_ptr<IBaseFilter>& camera, std::int16_t width,
+                              std::int16_t height);
     // The first capability of the requested size (of subtype RGB24 only,
     // when asked); null with S_OK when there is none.
     HRESULT FindMediaType(bool rgb24Only, std::int16_t width, std::int16_t height,

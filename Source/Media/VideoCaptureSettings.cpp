@@ -16,7 +16,8 @@ VideoCaptureSettings::VideoCaptureSettings(bool soundAllowed) : m_soundAllowed(s
     m_compressorName = L"MJPEG Compressor";
     SizeList sizes;
     if (GetVideoSizes(m_cameraName, &sizes) && !sizes.empty())
-        m_frameSize = std::uint16_t(sizes.front().first) | std::uint32_t(std::uint16_t(sizes.front().second)) << 16;
+        m_frameSize = std::uint16_t(sizes.front().first) | std::uint32_t(std::uint16_t(sizes.front().second))
+                                                               << 16;
 }
 
 bool VideoCaptureSettings::GetCategoryNames(const CLSID& category, std::vector<std::wstring>* names)
@@ -82,8 +83,9 @@ bool VideoCaptureSettings::GetVideoSizes(const std::wstring& camera, SizeList* s
         if (type->majortype == MEDIATYPE_Video && type->formattype == FORMAT_VideoInfo &&
             type->cbFormat >= kVideoInfoFormatSize)
         {
-            const std::pair<std::int16_t, std::int16_t> entry(std::int16_t(type->video.bmiHeader.biWidth & 0xFFFF),
-                                                              std::int16_t(type->video.bmiHeader.biHeight & 0xFFFF));
+            const std::pair<std::int16_t, std::int16_t> entry(
+                std::int16_t(type->video.bmiHeader.biWidth & 0xFFFF),
+                std::int16_t(type->video.bmiHeader.biHeight & 0xFFFF));
             if (std::find(sizes->begin(), sizes->end(), entry) == sizes->end())
                 sizes->push_back(entry);
         }
@@ -155,7 +157,8 @@ bool VideoCaptureSettings::GetFrameRate(int* framesPerSecond) const
     return true;
 }
 
-HRESULT VideoCaptureSettings::CreateCategoryEnumerator(const CLSID& category, std::shared_ptr<IEnumMoniker>* devices)
+HRESULT VideoCaptureSettings::CreateCategoryEnumerator(const CLSID& category,
+                                                       std::shared_ptr<IEnumMoniker>* devices)
 {
     std::shared_ptr<IUnknownBase> object;
     HRESULT hr = PlatformFilterGraph::CreateInstance(CLSID_SystemDeviceEnum, &object);

@@ -41,7 +41,8 @@ public:
     static HRESULT CreateCategoryEnumerator(const CLSID& category, std::shared_ptr<IEnumMoniker>* devices);
     static HRESULT FindDeviceByName(const std::shared_ptr<IEnumMoniker>& devices, const std::wstring& name,
                                     std::shared_ptr<IBaseFilter>* filter);
-    static HRESULT GetDeviceNames(const std::shared_ptr<IEnumMoniker>& devices, std::vector<std::wstring>* names);
+    static HRESULT GetDeviceNames(const std::shared_ptr<IEnumMoniker>& devices,
+                                  std::vector<std::wstring>* names);
 
     // The engine open on these settings, or null.
     VideoCapture* GetEngine() const { return m_engine; }

@@ -27,7 +27,10 @@ public:
         for (const auto& pin : pins)
             AddPin(pin.direction, pin.name, pin.category);
     }
-    bool PinAccepts(PinBase*, const AM_MEDIA_TYPE& type) override { return type.majortype == MEDIATYPE_Video; }
+    bool PinAccepts(PinBase*, const AM_MEDIA_TYPE& type) override
+    {
+        return type.majortype == MEDIATYPE_Video;
+    }
     HRESULT PinReceive(PinBase*, const MediaSample& sample) override
     {
         std::lock_guard<std::mutex> lock(mMutex);
@@ -77,7 +80,7 @@ protected:
 };
 
 using PinSpec = PinsFilter::PinSpec;
-}  // namespace
+} // namespace
 
 TEST_F(BaseFilterGraphTest, InitializeTwiceFailsAndKeepsTheGraph)
 {
@@ -100,7 +103,8 @@ TEST_F(BaseFilterGraphTest, InitializeTwiceFailsAndKeepsTheGraph)
 TEST_F(BaseFilterGraphTest, EveryOperationOfAnUninitialisedGraphFails)
 {
     BaseFilterGraph graph;
-    auto filter = std::make_shared<PinsFilter>(std::vector<PinSpec>{{PINDIR_OUTPUT, L"Out", PIN_CATEGORY_CAPTURE}});
+    auto filter =
+        std::make_shared<PinsFilter>(std::vector<PinSpec>{{PINDIR_OUTPUT, L"Out", PIN_CATEGORY_CAPTURE}});
     std::shared_ptr<IBaseFilter> out;
     std::shared_ptr<IPin> pin;
     long state = -1;
@@ -115,7 +119,8 @@ TEST_F(BaseFilterGraphTest, EveryOperationOfAnUninitialisedGraphFails)
         {"AddFilter", [&] { return graph.AddFilter(filter, L"x"); }},
         {"RemoveFilter", [&] { return graph.RemoveFilter(filter); }},
         {"FindPin by position", [&] { return graph.FindPin(filter, PINDIR_OUTPUT, 1, &pin); }},
-        {"FindPin by category", [&] { return graph.FindPin(filter, PINDIR_OUTPUT, PIN_CATEGORY_CAPTURE, &pin); }},
+        {"FindPin by category",
+         [&] { return graph.FindPin(filter, PINDIR_OUTPUT, PIN_CATEGORY_CAPTURE, &pin); }},
         {"PrintFiltersAndPins", [&] { return graph.PrintFiltersAndPins(); }},
     };
     for (const auto& [name, operation] : operations)
@@ -129,10 +134,11 @@ TEST_F(BaseFilterGraphTest, FindPinCountsPinsOfTheDirectionAndFindsCategories)
 {
     BaseFilterGraph graph;
     ASSERT_EQ(S_OK, graph.Initialize());
-    auto filter = std::make_shared<PinsFilter>(std::vector<PinSpec>{{PINDIR_INPUT, L"In 1", GUID_NULL},
-                                                                     {PINDIR_OUTPUT, L"Out 1", GUID_NULL},
-                                                                     {PINDIR_INPUT, L"In 2", GUID_NULL},
-                                                                     {PINDIR_OUTPUT, L"Out 2", PIN_CATEGORY_CAPTURE}});
+    auto filter =
+        std::make_shared<PinsFilter>(std::vector<PinSpec>{{PINDIR_INPUT, L"In 1", GUID_NULL},
+                                                          {PINDIR_OUTPUT, L"Out 1", GUID_NULL},
+                                                          {PINDIR_INPUT, L"In 2", GUID_NULL},
+                                                          {PINDIR_OUTPUT, L"Out 2", PIN_CATEGORY_CAPTURE}});
     std::shared_ptr<IPin> pin;
     ASSERT_EQ(S_OK, graph.FindPin(filter, PINDIR_OUTPUT, 2, &pin));
     EXPECT_EQ(filter->Pins()[3], pin);
@@ -170,7 +176,8 @@ TEST_F(BaseFilterGraphTest, RemoveFilterAndListingTraceTheNames)
                                             "***** Enumerating pin[Capture]\n"));
 
     EXPECT_EQ(S_OK, graph.RemoveFilter(tee));
-    EXPECT_NE(std::string::npos, trace.find("***** BaseFilterGraph successfully removed filter - ZUD Smart Tee Filter \n"));
+    EXPECT_NE(std::string::npos,
+              trace.find("***** BaseFilterGraph successfully removed filter - ZUD Smart Tee Filter \n"));
     EXPECT_TRUE(FAILED(graph.RemoveFilter(tee)));
     EXPECT_NE(std::string::npos, trace.find("***** BaseFilterGraph FAILED to REMOVE filter -  \n"));
     EXPECT_TRUE(FAILED(graph.FindFilter(L"ZUD Smart Tee Filter", &none)));
@@ -189,8 +196,9 @@ TEST_F(BaseFilterGraphTest, StateFollowsRunPauseStop)
     BaseFilterGraph graph;
     ASSERT_EQ(S_OK, graph.Initialize());
     long state = -1;
-    const std::vector<std::pair<std::function<HRESULT()>, long>> steps = {
-        {[&] { return graph.Start(); }, 2}, {[&] { return graph.Pause(); }, 1}, {[&] { return graph.Stop(); }, 0}};
+    const std::vector<std::pair<std::function<HRESULT()>, long>> steps = {{[&] { return graph.Start(); }, 2},
+                                                                          {[&] { return graph.Pause(); }, 1},
+                                                                          {[&] { return graph.Stop(); }, 0}};
     for (const auto& [step, expected] : steps)
     {
         ASSERT_EQ(S_OK, step());

@@ -4,9 +4,9 @@
 // fallback, the sound branch and an unplugged camera.
 #include "CaptureFilterGraph.h"
 #include "FakeCaptureDevices.h"
+#include "MovieFixtures.h"
 #include "PlatformCaptureFilters.h"
 #include "PlatformFilterBase.h"
-#include "MovieFixtures.h"
 #include "PlatformMovie.h"
 #include "TestFolder.h"
 #include "VideoCaptureSettings.h"
@@ -68,7 +68,10 @@ public:
             return {AM_MEDIA_TYPE::Video(MEDIASUBTYPE_RGB24, 0, 0, 0)};
         return {AM_MEDIA_TYPE::Audio(8000, 1)};
     }
-    bool PinAccepts(PinBase*, const AM_MEDIA_TYPE& type) override { return type.majortype == MEDIATYPE_Video; }
+    bool PinAccepts(PinBase*, const AM_MEDIA_TYPE& type) override
+    {
+        return type.majortype == MEDIATYPE_Video;
+    }
 };
 
 class CaptureFilterGraphTest : public ::testing::Test
@@ -76,10 +79,12 @@ class CaptureFilterGraphTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        PlatformFilterGraph::InstallDebugOutput([this](const char* text) {
-            std::lock_guard<std::mutex> lock(traceMutex);
-            trace += text;
-        });
+        PlatformFilterGraph::InstallDebugOutput(
+            [this](const char* text)
+            {
+                std::lock_guard<std::mutex> lock(traceMutex);
+                trace += text;
+            });
     }
     void TearDown() override { PlatformFilterGraph::InstallDebugOutput(nullptr); }
 
@@ -98,12 +103,13 @@ protected:
         return filter;
     }
 
-    static std::shared_ptr<IPin> Peer(CaptureFilterGraph& graph, const std::wstring& filterName, PIN_DIRECTION direction,
-                                      int n)
+    static std::shared_ptr<IPin> Peer(CaptureFilterGraph& graph, const std::wstring& filterName,
+                                      PIN_DIRECTION direction, int n)
     {
         std::shared_ptr<IBaseFilter> filter;
         std::shared_ptr<IPin> pin, peer;
-        if (SUCCEEDED(graph.FindFilter(filterName, &filter)) && SUCCEEDED(graph.FindPin(filter, direction, n, &pin)))
+        if (SUCCEEDED(graph.FindFilter(filterName, &filter)) &&
+            SUCCEEDED(graph.FindPin(filter, direction, n, &pin)))
             pin->ConnectedTo(&peer);
         return peer;
     }
@@ -112,7 +118,8 @@ protected:
     {
         PIN_INFO info;
         FILTER_INFO filterInfo;
-        if (!pin || FAILED(pin->QueryPinInfo(&info)) || !info.pFilter || FAILED(info.pFilter->QueryFilterInfo(&filterInfo)))
+        if (!pin || FAILED(pin->QueryPinInfo(&info)) || !info.pFilter ||
+            FAILED(info.pFilter->QueryFilterInfo(&filterInfo)))
             return std::wstring();
         return filterInfo.achName;
     }
@@ -121,7 +128,7 @@ protected:
     std::string trace;
     TestFolder folder;
 };
-}  // namespace
+} // namespace
 
 TEST_F(CaptureFilterGraphTest, RGB24IsChosenEvenWhenAnotherSubtypeComesFirst)
 {
@@ -151,18 +158,20 @@ TEST_F(CaptureFilterGraphTest, RGB24IsChosenEvenWhenAnotherSubtypeComesFirst)
         EXPECT_FALSE(graph.GetSourceFilter());
     }
     const std::string text = Trace();
-    for (const char* line : {"*****CaptureFilterGraph::Initialize()\n", "*****CaptureFilterGraph::CreateCustomGraph()\n",
-                             "*****Successful call to connect Video Source filter to ZUD Smart Tee filter\n",
-                             "*****Successful call to connect Smart Tee filter to Buffer Renderer filter\n",
-                             "*****Successfully got the  input pin off AVI Mux filter\n",
-                             "*****CaptureFilterGraph::DeInitialize()\n"})
+    for (const char* line :
+         {"*****CaptureFilterGraph::Initialize()\n", "*****CaptureFilterGraph::CreateCustomGraph()\n",
+          "*****Successful call to connect Video Source filter to ZUD Smart Tee filter\n",
+          "*****Successful call to connect Smart Tee filter to Buffer Renderer filter\n",
+          "*****Successfully got the  input pin off AVI Mux filter\n",
+          "*****CaptureFilterGraph::DeInitialize()\n"})
         EXPECT_NE(std::string::npos, text.find(line)) << line;
 }
 
 TEST_F(CaptureFilterGraphTest, ACameraWithoutTheSizeFailsBeforeAnythingElseIsAdded)
 {
     auto camera = std::make_shared<FakeCamera>(
-        L"Cam", std::vector<CameraFormat>{{MEDIASUBTYPE_RGB24, 640, -480, kPeriod30}, {MEDIASUBTYPE_YUY2, 320, 240, kPeriod30}});
+        L"Cam", std::vector<CameraFormat>{{MEDIASUBTYPE_RGB24, 640, -480, kPeriod30},
+                                          {MEDIASUBTYPE_YUY2, 320, 240, kPeriod30}});
     ScopedCaptureDevices devices({camera});
     // 640 x 480 exists only top-down; 800 x 600 not at all.
     for (const auto& [width, height] : {std::make_pair(640, 480), std::make_pair(800, 600)})
@@ -171,8 +180,9 @@ TEST_F(CaptureFilterGraphTest, ACameraWithoutTheSizeFailsBeforeAnythingElseIsAdd
         trace.clear();
         EXPECT_EQ(E_FAIL, graph.Initialize(Bind(CLSID_VideoInputDeviceCategory, L"Cam"), std::int16_t(width),
                                            std::int16_t(height)));
-        EXPECT_NE(std::string::npos,
-                  Trace().find("Error setting media type from IAMStreamConfig on source filter's output pin\n"));
+        EXPECT_NE(
+            std::string::npos,
+            Trace().find("Error setting media type from IAMStreamConfig on source filter's output pin\n"));
         trace.clear();
         ASSERT_EQ(S_OK, graph.PrintFiltersAndPins());
         EXPECT_EQ("BaseFilterGraph::PrintFiltersAndPins() called\n"
@@ -184,8 +194,8 @@ TEST_F(CaptureFilterGraphTest, ACameraWithoutTheSizeFailsBeforeAnythingElseIsAdd
 
 TEST_F(CaptureFilterGraphTest, AFrameRateSetBeforeTheBuildReachesTheCamera)
 {
-    auto camera = std::make_shared<FakeCamera>(L"Cam",
-                                               std::vector<CameraFormat>{{MEDIASUBTYPE_RGB24, 320, 240, 666666}});
+    auto camera = std::make_shared<FakeCamera>(
+        L"Cam", std::vector<CameraFormat>{{MEDIASUBTYPE_RGB24, 320, 240, 666666}});
     ScopedCaptureDevices devices({camera});
     CaptureFilterGraph graph;
     EXPECT_EQ(S_OK, graph.SetFrameRate(kPeriod30));
@@ -209,13 +219,15 @@ TEST_F(CaptureFilterGraphTest, EveryFrameReachesTheViewerAsRGB)
 {
     for (const GUID& subtype : {MEDIASUBTYPE_YUY2, MEDIASUBTYPE_RGB24, MEDIASUBTYPE_MJPG})
     {
-        auto camera = std::make_shared<FakeCamera>(L"Cam", std::vector<CameraFormat>{{subtype, 320, 240, kPeriod30}});
+        auto camera =
+            std::make_shared<FakeCamera>(L"Cam", std::vector<CameraFormat>{{subtype, 320, 240, kPeriod30}});
         camera->jpegMaker = MovieFixtures::GreyJPEG;
         ScopedCaptureDevices devices({camera});
         CaptureFilterGraph graph;
         ASSERT_EQ(S_OK, graph.Initialize(Bind(CLSID_VideoInputDeviceCategory, L"Cam"), 320, 240));
         ViewerImage image(320, 240);
-        ASSERT_EQ(S_OK, graph.GetBufferRendererControl()->SetFrameBuffer(&image.bitmap, &image.lock, &image.newFrame));
+        ASSERT_EQ(S_OK, graph.GetBufferRendererControl()->SetFrameBuffer(&image.bitmap, &image.lock,
+                                                                         &image.newFrame));
         ASSERT_EQ(S_OK, graph.Start());
         for (int n = 0; n < 4; ++n)
         {
@@ -231,7 +243,8 @@ TEST_F(CaptureFilterGraphTest, EveryFrameReachesTheViewerAsRGB)
         // Intelligent connect placed the decoder or converter it needed.
         std::shared_ptr<IBaseFilter> decoder, converter;
         EXPECT_EQ(subtype == MEDIASUBTYPE_MJPG, SUCCEEDED(graph.FindFilter(L"MJPEG Decompressor", &decoder)));
-        EXPECT_EQ(subtype == MEDIASUBTYPE_YUY2, SUCCEEDED(graph.FindFilter(L"Color Space Converter", &converter)));
+        EXPECT_EQ(subtype == MEDIASUBTYPE_YUY2,
+                  SUCCEEDED(graph.FindFilter(L"Color Space Converter", &converter)));
     }
 }
 
@@ -244,7 +257,8 @@ TEST_F(CaptureFilterGraphTest, ARecordingIsAnAVIThatTheMovieLayerOpens)
     };
     for (const Case& c : {Case{L"MJPEG Compressor", MEDIASUBTYPE_YUY2}, Case{nullptr, MEDIASUBTYPE_RGB24}})
     {
-        auto camera = std::make_shared<FakeCamera>(L"Cam", std::vector<CameraFormat>{{c.subtype, 320, 240, kPeriod30}});
+        auto camera =
+            std::make_shared<FakeCamera>(L"Cam", std::vector<CameraFormat>{{c.subtype, 320, 240, kPeriod30}});
         ScopedCaptureDevices devices({camera});
         CaptureFilterGraph graph;
         ASSERT_EQ(S_OK, graph.SetFrameRate(kPeriod30));
@@ -268,7 +282,8 @@ TEST_F(CaptureFilterGraphTest, ARecordingIsAnAVIThatTheMovieLayerOpens)
         EXPECT_EQ(320, width);
         EXPECT_EQ(240, height);
         EXPECT_EQ(12u, movie->GetFrameStarts().size());
-        const std::string bytes = TestFolder::ReadBytes(folder.Path() / (c.compressor ? "mjpeg.avi" : "raw.avi"));
+        const std::string bytes =
+            TestFolder::ReadBytes(folder.Path() / (c.compressor ? "mjpeg.avi" : "raw.avi"));
         ASSERT_EQ("strh", bytes.substr(100, 4));
         ASSERT_EQ("vids", bytes.substr(108, 4));
         EXPECT_EQ(333333u, Word(bytes, 128));
@@ -287,7 +302,8 @@ TEST_F(CaptureFilterGraphTest, ARecordingIsAnAVIThatTheMovieLayerOpens)
 
 TEST_F(CaptureFilterGraphTest, CaptureModesDecideWhatIsRecorded)
 {
-    auto camera = std::make_shared<FakeCamera>(L"Cam", std::vector<CameraFormat>{{MEDIASUBTYPE_YUY2, 320, 240, 666666}});
+    auto camera = std::make_shared<FakeCamera>(
+        L"Cam", std::vector<CameraFormat>{{MEDIASUBTYPE_YUY2, 320, 240, 666666}});
     ScopedCaptureDevices devices({camera});
     CaptureFilterGraph graph;
     ASSERT_EQ(S_OK, graph.Initialize(Bind(CLSID_VideoInputDeviceCategory, L"Cam"), 320, 240));
@@ -319,7 +335,8 @@ TEST_F(CaptureFilterGraphTest, CaptureModesDecideWhatIsRecorded)
 
 TEST_F(CaptureFilterGraphTest, AnUnconnectableCompressorLeavesTheTeeOnTheMux)
 {
-    auto camera = std::make_shared<FakeCamera>(L"Cam", std::vector<CameraFormat>{{MEDIASUBTYPE_RGB24, 720, 480, kPeriod30}});
+    auto camera = std::make_shared<FakeCamera>(
+        L"Cam", std::vector<CameraFormat>{{MEDIASUBTYPE_RGB24, 720, 480, kPeriod30}});
     ScopedCaptureDevices devices({camera});
     CaptureFilterGraph graph;
     ASSERT_EQ(S_OK, graph.Initialize(Bind(CLSID_VideoInputDeviceCategory, L"Cam"), 720, 480));
@@ -346,7 +363,8 @@ TEST_F(CaptureFilterGraphTest, AnUnconnectableCompressorLeavesTheTeeOnTheMux)
 
 TEST_F(CaptureFilterGraphTest, SoundIsAddedOnceAndRecorded)
 {
-    auto camera = std::make_shared<FakeCamera>(L"Cam", std::vector<CameraFormat>{{MEDIASUBTYPE_RGB24, 320, 240, kPeriod30}});
+    auto camera = std::make_shared<FakeCamera>(
+        L"Cam", std::vector<CameraFormat>{{MEDIASUBTYPE_RGB24, 320, 240, kPeriod30}});
     auto microphone = std::make_shared<FakeSoundInput>(L"Microphone", PlatformCaptureFilters::kSoundRate / 2);
     ScopedCaptureDevices devices({camera}, {microphone});
     CaptureFilterGraph graph;
@@ -384,8 +402,10 @@ TEST_F(CaptureFilterGraphTest, SoundIsAddedOnceAndRecorded)
 
 TEST_F(CaptureFilterGraphTest, AnUnpluggedCameraQueuesDeviceLost)
 {
-    auto camera = std::make_shared<FakeCamera>(L"Cam", std::vector<CameraFormat>{{MEDIASUBTYPE_RGB24, 320, 240, kPeriod30}});
-    auto other = std::make_shared<FakeCamera>(L"Other", std::vector<CameraFormat>{{MEDIASUBTYPE_RGB24, 320, 240, kPeriod30}});
+    auto camera = std::make_shared<FakeCamera>(
+        L"Cam", std::vector<CameraFormat>{{MEDIASUBTYPE_RGB24, 320, 240, kPeriod30}});
+    auto other = std::make_shared<FakeCamera>(
+        L"Other", std::vector<CameraFormat>{{MEDIASUBTYPE_RGB24, 320, 240, kPeriod30}});
     ScopedCaptureDevices devices({camera, other});
     CaptureFilterGraph graph;
     ASSERT_EQ(S_OK, graph.Initialize(Bind(CLSID_VideoInputDeviceCategory, L"Cam"), 320, 240));
@@ -418,7 +438,8 @@ TEST_F(CaptureFilterGraphTest, AnUnpluggedCameraQueuesDeviceLost)
 
 TEST_F(CaptureFilterGraphTest, AFailedFileIsReportedNotHidden)
 {
-    auto camera = std::make_shared<FakeCamera>(L"Cam", std::vector<CameraFormat>{{MEDIASUBTYPE_RGB24, 320, 240, kPeriod30}});
+    auto camera = std::make_shared<FakeCamera>(
+        L"Cam", std::vector<CameraFormat>{{MEDIASUBTYPE_RGB24, 320, 240, kPeriod30}});
     ScopedCaptureDevices devices({camera});
     CaptureFilterGraph graph;
     ASSERT_EQ(S_OK, graph.Initialize(Bind(CLSID_VideoInputDeviceCategory, L"Cam"), 320, 240));

@@ -1,10 +1,10 @@
 // The capture device settings over fake cameras and sound inputs: the
 // construction defaults, the device lists, binding by name, and the changes
 // an open engine refuses.
+#include "VideoCaptureSettings.h"
 #include "FakeCaptureDevices.h"
 #include "GTextUtils.h"
 #include "VideoCapture.h"
-#include "VideoCaptureSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ public:
 private:
     HRESULT mAnswer;
 };
-}  // namespace
+} // namespace
 
 TEST(VideoCaptureSettingsTest, WithoutDevicesNothingIsChosenAndTheListsFail)
 {
@@ -72,7 +72,8 @@ TEST(VideoCaptureSettingsTest, WithoutDevicesNothingIsChosenAndTheListsFail)
     VideoCaptureSettings::SizeList sizes;
     EXPECT_FALSE(settings.GetVideoSizes(L"Lab Camera", &sizes));
     std::shared_ptr<IEnumMoniker> list;
-    EXPECT_EQ(VFW_E_NOT_FOUND, VideoCaptureSettings::CreateCategoryEnumerator(CLSID_VideoInputDeviceCategory, &list));
+    EXPECT_EQ(VFW_E_NOT_FOUND,
+              VideoCaptureSettings::CreateCategoryEnumerator(CLSID_VideoInputDeviceCategory, &list));
     EXPECT_FALSE(list);
 }
 
@@ -113,8 +114,10 @@ TEST(VideoCaptureSettingsTest, FirstDevicesAndSizeAreChosenAndEachSizeIsListedOn
 
 TEST(VideoCaptureSettingsTest, OfTwoDevicesWithOneNameTheFirstIsBound)
 {
-    auto first = std::make_shared<FakeCamera>(L"Webcam", std::vector<CameraFormat>{{MEDIASUBTYPE_RGB24, 160, 120, kPeriod30}});
-    auto second = std::make_shared<FakeCamera>(L"Webcam", std::vector<CameraFormat>{{MEDIASUBTYPE_RGB24, 320, 240, kPeriod30}});
+    auto first = std::make_shared<FakeCamera>(
+        L"Webcam", std::vector<CameraFormat>{{MEDIASUBTYPE_RGB24, 160, 120, kPeriod30}});
+    auto second = std::make_shared<FakeCamera>(
+        L"Webcam", std::vector<CameraFormat>{{MEDIASUBTYPE_RGB24, 320, 240, kPeriod30}});
     ScopedCaptureDevices devices({first, second});
     VideoCaptureSettings settings(false);
     VideoCaptureSettings::SizeList sizes;
@@ -191,7 +194,8 @@ TEST(VideoCaptureSettingsTest, RealDevicesAreListedWhenThereAreAny)
     {
         VideoCaptureSettings::SizeList sizes;
         settings.GetVideoSizes(camera, &sizes);
-        std::cout << "camera: " << GTextUtils::ConvertWideToNarrow(camera) << " (" << sizes.size() << " sizes)\n";
+        std::cout << "camera: " << GTextUtils::ConvertWideToNarrow(camera) << " (" << sizes.size()
+                  << " sizes)\n";
     }
     for (const auto& input : inputs)
         std::cout << "sound input: " << GTextUtils::ConvertWideToNarrow(input) << "\n";

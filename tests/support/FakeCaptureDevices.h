@@ -263,12 +263,11 @@ public:
     ScopedCaptureDevices(std::vector<std::shared_ptr<FakeCamera>> cameras,
                          std::vector<std::shared_ptr<FakeSoundInput>> inputs = {})
     {
-        PlatformCamera::Install([cameras] {
-            return std::vector<std::shared_ptr<PlatformCamera>>(cameras.begin(), cameras.end());
-        });
-        PlatformSound::Install([inputs] {
-            return std::vector<std::shared_ptr<PlatformSound>>(inputs.begin(), inputs.end());
-        });
+        PlatformCamera::Install(
+            [cameras]
+            { return std::vector<std::shared_ptr<PlatformCamera>>(cameras.begin(), cameras.end()); });
+        PlatformSound::Install(
+            [inputs] { return std::vector<std::shared_ptr<PlatformSound>>(inputs.begin(), inputs.end()); });
     }
     ~ScopedCaptureDevices()
     {

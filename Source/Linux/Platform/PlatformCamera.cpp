@@ -32,11 +32,20 @@ bool SubtypeOf(std::uint32_t fourcc, GUID* subtype)
 {
     switch (fourcc)
     {
-    case V4L2_PIX_FMT_BGR24: *subtype = MEDIASUBTYPE_RGB24; return true;
-    case V4L2_PIX_FMT_YUYV: *subtype = MEDIASUBTYPE_YUY2; return true;
-    case V4L2_PIX_FMT_YUV420: *subtype = MEDIASUBTYPE_I420; return true;
-    case V4L2_PIX_FMT_MJPEG: *subtype = MEDIASUBTYPE_MJPG; return true;
-    default: return false;
+    case V4L2_PIX_FMT_BGR24:
+        *subtype = MEDIASUBTYPE_RGB24;
+        return true;
+    case V4L2_PIX_FMT_YUYV:
+        *subtype = MEDIASUBTYPE_YUY2;
+        return true;
+    case V4L2_PIX_FMT_YUV420:
+        *subtype = MEDIASUBTYPE_I420;
+        return true;
+    case V4L2_PIX_FMT_MJPEG:
+        *subtype = MEDIASUBTYPE_MJPG;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -68,8 +77,8 @@ const ControlMap kControls[] = {
 };
 
 // The sizes a stepwise range offers: the standard ones inside it.
-const int kStandardSizes[][2] = {{160, 120}, {176, 144}, {320, 240}, {352, 288}, {640, 480},
-                                 {720, 480}, {720, 576}, {800, 600}, {1024, 768}, {1280, 720},
+const int kStandardSizes[][2] = {{160, 120},  {176, 144},   {320, 240},   {352, 288},  {640, 480},
+                                 {720, 480},  {720, 576},   {800, 600},   {1024, 768}, {1280, 720},
                                  {1280, 960}, {1280, 1024}, {1600, 1200}, {1920, 1080}};
 
 class V4L2Camera final : public PlatformCamera
@@ -118,14 +127,15 @@ public:
                 interval.width = width;
                 interval.height = height;
                 bool any = false;
-                for (interval.index = 0; Ioctl(fd, VIDIOC_ENUM_FRAMEINTERVALS, &interval) == 0; ++interval.index)
+                for (interval.index = 0; Ioctl(fd, VIDIOC_ENUM_FRAMEINTERVALS, &interval) == 0;
+                     ++interval.index)
                 {
                     const v4l2_fract& f = interval.type == V4L2_FRMIVAL_TYPE_DISCRETE ? interval.discrete
                                                                                       : interval.stepwise.min;
                     if (f.denominator == 0)
                         break;
-                    formats.push_back({subtype, width, height,
-                                       REFERENCE_TIME(10000000) * f.numerator / f.denominator});
+                    formats.push_back(
+                        {subtype, width, height, REFERENCE_TIME(10000000) * f.numerator / f.denominator});
                     any = true;
                     if (interval.type != V4L2_FRMIVAL_TYPE_DISCRETE)
                         break;
@@ -156,7 +166,7 @@ public:
         parm.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
         parm.parm.capture.timeperframe.numerator = std::uint32_t(format.period > 0 ? format.period : 333333);
         parm.parm.capture.timeperframe.denominator = 10000000;
-        Ioctl(mFd, VIDIOC_S_PARM, &parm);  // a camera with a fixed rate keeps it
+        Ioctl(mFd, VIDIOC_S_PARM, &parm); // a camera with a fixed rate keeps it
         v4l2_requestbuffers request{};
         request.count = 4;
         request.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
@@ -171,7 +181,8 @@ public:
             buffer.index = i;
             if (Ioctl(mFd, VIDIOC_QUERYBUF, &buffer) < 0)
                 return Fail();
-            void* memory = mmap(nullptr, buffer.length, PROT_READ | PROT_WRITE, MAP_SHARED, mFd, buffer.m.offset);
+            void* memory =
+                mmap(nullptr, buffer.length, PROT_READ | PROT_WRITE, MAP_SHARED, mFd, buffer.m.offset);
             if (memory == MAP_FAILED)
                 return Fail();
             mBuffers.push_back({memory, buffer.length});
@@ -227,20 +238,22 @@ public:
     std::vector<CameraControl> Controls() override
     {
         std::vector<CameraControl> controls;
-        WithDevice([&](int fd) {
-            for (const auto& map : kControls)
+        WithDevice(
+            [&](int fd)
             {
-                v4l2_queryctrl query{};
-                query.id = map.id;
-                if (Ioctl(fd, VIDIOC_QUERYCTRL, &query) < 0 || (query.flags & V4L2_CTRL_FLAG_DISABLED))
-                    continue;
-                v4l2_queryctrl automatic{};
-                automatic.id = map.autoId;
-                const bool hasAuto = map.autoId && Ioctl(fd, VIDIOC_QUERYCTRL, &automatic) == 0;
-                controls.push_back({map.property, query.minimum, query.maximum, query.step ? query.step : 1,
-                                    query.default_value, hasAuto});
-            }
-        });
+                for (const auto& map : kControls)
+                {
+                    v4l2_queryctrl query{};
+                    query.id = map.id;
+                    if (Ioctl(fd, VIDIOC_QUERYCTRL, &query) < 0 || (query.flags & V4L2_CTRL_FLAG_DISABLED))
+                        continue;
+                    v4l2_queryctrl automatic{};
+                    automatic.id = map.autoId;
+                    const bool hasAuto = map.autoId && Ioctl(fd, VIDIOC_QUERYCTRL, &automatic) == 0;
+                    controls.push_back({map.property, query.minimum, query.maximum,
+                                        query.step ? query.step : 1, query.default_value, hasAuto});
+                }
+            });
         return controls;
     }
 
@@ -249,13 +262,16 @@ public:
         const ControlMap* map = Find(property);
         bool ok = false;
         if (map)
-            WithDevice([&](int fd) {
-                v4l2_control control{map->id, 0};
-                ok = Ioctl(fd, VIDIOC_G_CTRL, &control) == 0;
-                *value = control.value;
-                v4l2_control autoControl{map->autoId, 0};
-                *automatic = map->autoId && Ioctl(fd, VIDIOC_G_CTRL, &autoControl) == 0 && autoControl.value;
-            });
+            WithDevice(
+                [&](int fd)
+                {
+                    v4l2_control control{map->id, 0};
+                    ok = Ioctl(fd, VIDIOC_G_CTRL, &control) == 0;
+                    *value = control.value;
+                    v4l2_control autoControl{map->autoId, 0};
+                    *automatic =
+                        map->autoId && Ioctl(fd, VIDIOC_G_CTRL, &autoControl) == 0 && autoControl.value;
+                });
         return ok;
     }
 
@@ -264,15 +280,17 @@ public:
         const ControlMap* map = Find(property);
         bool ok = false;
         if (map)
-            WithDevice([&](int fd) {
-                if (map->autoId)
+            WithDevice(
+                [&](int fd)
                 {
-                    v4l2_control autoControl{map->autoId, automatic ? 1 : 0};
-                    Ioctl(fd, VIDIOC_S_CTRL, &autoControl);
-                }
-                v4l2_control control{map->id, std::int32_t(value)};
-                ok = automatic || Ioctl(fd, VIDIOC_S_CTRL, &control) == 0;
-            });
+                    if (map->autoId)
+                    {
+                        v4l2_control autoControl{map->autoId, automatic ? 1 : 0};
+                        Ioctl(fd, VIDIOC_S_CTRL, &autoControl);
+                    }
+                    v4l2_control control{map->id, std::int32_t(value)};
+                    ok = automatic || Ioctl(fd, VIDIOC_S_CTRL, &control) == 0;
+                });
         return ok;
     }
 
@@ -291,8 +309,7 @@ private:
         return nullptr;
     }
 
-    template <class F>
-    void WithDevice(F work)
+    template <class F> void WithDevice(F work)
     {
         if (mFd >= 0)
         {
@@ -343,8 +360,8 @@ std::vector<std::shared_ptr<PlatformCamera>> EnumerateV4L2()
         v4l2_capability capability{};
         const bool ok = Ioctl(fd, VIDIOC_QUERYCAP, &capability) == 0;
         close(fd);
-        const std::uint32_t caps =
-            (capability.capabilities & V4L2_CAP_DEVICE_CAPS) ? capability.device_caps : capability.capabilities;
+        const std::uint32_t caps = (capability.capabilities & V4L2_CAP_DEVICE_CAPS) ? capability.device_caps
+                                                                                    : capability.capabilities;
         if (!ok || !(caps & V4L2_CAP_VIDEO_CAPTURE) || !(caps & V4L2_CAP_STREAMING))
             continue;
         const char* card = reinterpret_cast<const char*>(capability.card);
@@ -353,7 +370,7 @@ std::vector<std::shared_ptr<PlatformCamera>> EnumerateV4L2()
     }
     return cameras;
 }
-}  // namespace
+} // namespace
 
 std::vector<std::shared_ptr<PlatformCamera>> PlatformCamera::Enumerate()
 {

@@ -36,7 +36,13 @@ struct CameraControl
 class PlatformCamera
 {
 public:
-    enum class Read { Frame, TimedOut, Lost, Failed };
+    enum class Read
+    {
+        Frame,
+        TimedOut,
+        Lost,
+        Failed
+    };
     using FrameSink = std::function<void(const std::uint8_t* bytes, std::size_t length, REFERENCE_TIME time)>;
 
     virtual ~PlatformCamera() = default;

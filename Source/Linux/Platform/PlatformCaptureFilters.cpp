@@ -5,7 +5,8 @@
 #include "PlatformFilterBase.h"
 #include "PlatformSound.h"
 
-extern "C" {
+extern "C"
+{
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
@@ -46,8 +47,8 @@ AVPixelFormat PixelFormatOf(const GUID& subtype)
 
 // Our raw frames are packed: rows top-down without padding, planes one after
 // another.
-void PackedPlanes(AVPixelFormat format, const std::uint8_t* bytes, int width, int height, const std::uint8_t* data[4],
-                  int linesize[4])
+void PackedPlanes(AVPixelFormat format, const std::uint8_t* bytes, int width, int height,
+                  const std::uint8_t* data[4], int linesize[4])
 {
     av_image_fill_arrays(const_cast<std::uint8_t**>(data), linesize, bytes, format, width, height, 1);
 }
@@ -151,7 +152,8 @@ public:
         mCamera->Stop();
     }
 
-    HRESULT GetRange(long property, long* min, long* max, long* step, long* defaultValue, long* flags) override
+    HRESULT GetRange(long property, long* min, long* max, long* step, long* defaultValue,
+                     long* flags) override
     {
         for (const CameraControl& control : mCamera->Controls())
             if (control.property == property)
@@ -167,7 +169,8 @@ public:
     }
     HRESULT Set(long property, long value, long flags) override
     {
-        return mCamera->SetControl(property, value, (flags & VideoProcAmp_Flags_Auto) != 0) ? S_OK : E_INVALIDARG;
+        return mCamera->SetControl(property, value, (flags & VideoProcAmp_Flags_Auto) != 0) ? S_OK
+                                                                                            : E_INVALIDARG;
     }
     HRESULT Get(long property, long* value, long* flags) override
     {
@@ -183,7 +186,9 @@ private:
     {
         bool first = true;
         REFERENCE_TIME origin = 0;
-        const PlatformCamera::FrameSink sink = [&](const std::uint8_t* bytes, std::size_t length, REFERENCE_TIME t) {
+        const PlatformCamera::FrameSink sink =
+            [&](const std::uint8_t* bytes, std::size_t length, REFERENCE_TIME t)
+        {
             if (first)
                 origin = t;
             first = false;
@@ -217,7 +222,8 @@ private:
     std::thread mThread;
 };
 
-CameraPin::CameraPin(CameraFilter* owner) : PinBase(owner, PINDIR_OUTPUT, L"Capture", PIN_CATEGORY_CAPTURE), mCamera(owner)
+CameraPin::CameraPin(CameraFilter* owner)
+    : PinBase(owner, PINDIR_OUTPUT, L"Capture", PIN_CATEGORY_CAPTURE), mCamera(owner)
 {
 }
 
@@ -259,7 +265,8 @@ HRESULT CameraPin::GetStreamCaps(int index, std::unique_ptr<AM_MEDIA_TYPE>* type
 class SoundFilter final : public FilterBase
 {
 public:
-    explicit SoundFilter(std::shared_ptr<PlatformSound> input) : FilterBase(GUID_NULL), mInput(std::move(input))
+    explicit SoundFilter(std::shared_ptr<PlatformSound> input)
+        : FilterBase(GUID_NULL), mInput(std::move(input))
     {
         mPin = AddPin(PINDIR_OUTPUT, L"Capture", PIN_CATEGORY_CAPTURE);
     }
@@ -267,7 +274,8 @@ public:
 
     std::vector<AM_MEDIA_TYPE> PinTypes(PinBase*) override
     {
-        return {AM_MEDIA_TYPE::Audio(PlatformCaptureFilters::kSoundRate, PlatformCaptureFilters::kSoundChannels)};
+        return {
+            AM_MEDIA_TYPE::Audio(PlatformCaptureFilters::kSoundRate, PlatformCaptureFilters::kSoundChannels)};
     }
 
     HRESULT OnStartStreaming() override
@@ -333,13 +341,17 @@ private:
 class PreviewPin final : public PinBase, public IRDSPreviewPinControl
 {
 public:
-    explicit PreviewPin(FilterBase* owner) : PinBase(owner, PINDIR_OUTPUT, L"Preview", PIN_CATEGORY_PREVIEW) {}
+    explicit PreviewPin(FilterBase* owner) : PinBase(owner, PINDIR_OUTPUT, L"Preview", PIN_CATEGORY_PREVIEW)
+    {
+    }
 };
 
 class CapturePin final : public PinBase, public IRDSCapturePinControl
 {
 public:
-    explicit CapturePin(FilterBase* owner) : PinBase(owner, PINDIR_OUTPUT, L"Capture", PIN_CATEGORY_CAPTURE) {}
+    explicit CapturePin(FilterBase* owner) : PinBase(owner, PINDIR_OUTPUT, L"Capture", PIN_CATEGORY_CAPTURE)
+    {
+    }
 
     HRESULT SetCaptureMode(long mode) override
     {
@@ -404,7 +416,8 @@ public:
     std::vector<AM_MEDIA_TYPE> PinTypes(PinBase* pin) override
     {
         if (pin == mInput)
-            return {AM_MEDIA_TYPE::Video(MEDIASUBTYPE_RGB24, 0, 0, 0), AM_MEDIA_TYPE::Video(MEDIASUBTYPE_YUY2, 0, 0, 0),
+            return {AM_MEDIA_TYPE::Video(MEDIASUBTYPE_RGB24, 0, 0, 0),
+                    AM_MEDIA_TYPE::Video(MEDIASUBTYPE_YUY2, 0, 0, 0),
                     AM_MEDIA_TYPE::Video(MEDIASUBTYPE_I420, 0, 0, 0)};
         if (mInput->IsConnected())
             return {mInput->Type()};
@@ -474,7 +487,8 @@ public:
             if (mLock)
                 frameLock = std::unique_lock<std::mutex>(*mLock);
             for (int y = 0; y < height; ++y)
-                std::memcpy(mBitmap->bits + std::size_t(height - 1 - y) * mBitmap->stride, sample.data + row * y, row);
+                std::memcpy(mBitmap->bits + std::size_t(height - 1 - y) * mBitmap->stride,
+                            sample.data + row * y, row);
         }
         if (mEvent)
             mEvent->Set();
@@ -495,7 +509,8 @@ private:
 class Converter final : public FilterBase
 {
 public:
-    Converter(const AM_MEDIA_TYPE& from, const AM_MEDIA_TYPE& to) : FilterBase(GUID_NULL), mFrom(from), mTo(to)
+    Converter(const AM_MEDIA_TYPE& from, const AM_MEDIA_TYPE& to)
+        : FilterBase(GUID_NULL), mFrom(from), mTo(to)
     {
         mInput = AddPin(PINDIR_INPUT, L"Input");
         mOutput = AddPin(PINDIR_OUTPUT, L"Output");
@@ -511,10 +526,7 @@ public:
         avcodec_free_context(&mDecoder);
     }
 
-    std::vector<AM_MEDIA_TYPE> PinTypes(PinBase* pin) override
-    {
-        return {pin == mInput ? mFrom : mTo};
-    }
+    std::vector<AM_MEDIA_TYPE> PinTypes(PinBase* pin) override { return {pin == mInput ? mFrom : mTo}; }
     bool PinAccepts(PinBase*, const AM_MEDIA_TYPE& type) override
     {
         return IsVideoInfo(type) && type.subtype == mFrom.subtype &&
@@ -532,7 +544,7 @@ public:
         if (mFrom.subtype == MEDIASUBTYPE_MJPG)
         {
             if (!Decode(sample))
-                return S_OK;  // a damaged frame is dropped, the stream goes on
+                return S_OK; // a damaged frame is dropped, the stream goes on
             for (int i = 0; i < 4; ++i)
             {
                 source[i] = mDecoded->data[i];
@@ -549,14 +561,15 @@ public:
                 return S_OK;
             PackedPlanes(sourceFormat, sample.data, sourceWidth, sourceHeight, source, sourceLines);
         }
-        mScaler = sws_getCachedContext(mScaler, sourceWidth, sourceHeight, sourceFormat, mWidth, mHeight, mOutFormat,
-                                       SWS_BILINEAR, nullptr, nullptr, nullptr);
+        mScaler = sws_getCachedContext(mScaler, sourceWidth, sourceHeight, sourceFormat, mWidth, mHeight,
+                                       mOutFormat, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!mScaler)
             return E_FAIL;
         const std::uint8_t* target[4] = {};
         int targetLines[4] = {};
         PackedPlanes(mOutFormat, mOut.data(), mWidth, mHeight, target, targetLines);
-        sws_scale(mScaler, source, sourceLines, 0, sourceHeight, const_cast<std::uint8_t**>(target), targetLines);
+        sws_scale(mScaler, source, sourceLines, 0, sourceHeight, const_cast<std::uint8_t**>(target),
+                  targetLines);
         MediaSample converted{mOut.data(), mOut.size(), sample.start, sample.stop};
         return mOutput->Deliver(converted);
     }
@@ -625,9 +638,9 @@ public:
         if (!mInput->IsConnected())
             return {};
         const AM_MEDIA_TYPE in = mInput->Type();
-        AM_MEDIA_TYPE out = AM_MEDIA_TYPE::Video(mDV ? MEDIASUBTYPE_dvsd : MEDIASUBTYPE_MJPG,
-                                                 in.video.bmiHeader.biWidth, in.video.bmiHeader.biHeight,
-                                                 in.video.AvgTimePerFrame);
+        AM_MEDIA_TYPE out =
+            AM_MEDIA_TYPE::Video(mDV ? MEDIASUBTYPE_dvsd : MEDIASUBTYPE_MJPG, in.video.bmiHeader.biWidth,
+                                 in.video.bmiHeader.biHeight, in.video.AvgTimePerFrame);
         out.video.bmiHeader.biBitCount = 24;
         return {out};
     }
@@ -784,7 +797,10 @@ public:
         mFlags = flags;
         return S_OK;
     }
-    bool PinAccepts(PinBase*, const AM_MEDIA_TYPE& type) override { return type.majortype == MEDIATYPE_Stream; }
+    bool PinAccepts(PinBase*, const AM_MEDIA_TYPE& type) override
+    {
+        return type.majortype == MEDIATYPE_Stream;
+    }
     std::vector<AM_MEDIA_TYPE> PinTypes(PinBase*) override { return {AM_MEDIA_TYPE::Stream()}; }
 
 private:
@@ -825,7 +841,8 @@ public:
         if (pin == mOutput)
             return {AM_MEDIA_TYPE::Stream()};
         if (pin == mAudioIn)
-            return {AM_MEDIA_TYPE::Audio(PlatformCaptureFilters::kSoundRate, PlatformCaptureFilters::kSoundChannels)};
+            return {AM_MEDIA_TYPE::Audio(PlatformCaptureFilters::kSoundRate,
+                                         PlatformCaptureFilters::kSoundChannels)};
         return {AM_MEDIA_TYPE::Video(MEDIASUBTYPE_RGB24, 0, 0, 0)};
     }
     bool PinAccepts(PinBase* pin, const AM_MEDIA_TYPE& type) override
@@ -841,7 +858,7 @@ public:
     {
         std::shared_ptr<IPin> writerPin;
         if (FAILED(mOutput->ConnectedTo(&writerPin)) || !mVideoIn->IsConnected())
-            return S_OK;  // preview only: nothing is written
+            return S_OK; // preview only: nothing is written
         PIN_INFO info;
         writerPin->QueryPinInfo(&info);
         auto sink = QueryInterface<IFileSinkFilter2>(info.pFilter);
@@ -1025,14 +1042,16 @@ private:
     long mMasterStream = -1;
     bool mCompatibilityIndex = false;
 };
-}  // namespace
+} // namespace
 
-std::shared_ptr<IBaseFilter> PlatformCaptureFilters::MakeCameraFilter(const std::shared_ptr<PlatformCamera>& camera)
+std::shared_ptr<IBaseFilter>
+PlatformCaptureFilters::MakeCameraFilter(const std::shared_ptr<PlatformCamera>& camera)
 {
     return camera ? std::make_shared<CameraFilter>(camera) : nullptr;
 }
 
-std::shared_ptr<IBaseFilter> PlatformCaptureFilters::MakeSoundFilter(const std::shared_ptr<PlatformSound>& input)
+std::shared_ptr<IBaseFilter>
+PlatformCaptureFilters::MakeSoundFilter(const std::shared_ptr<PlatformSound>& input)
 {
     return input ? std::make_shared<SoundFilter>(input) : nullptr;
 }
@@ -1057,12 +1076,13 @@ std::shared_ptr<IBaseFilter> PlatformCaptureFilters::MakeFileWriter()
     return std::make_shared<FileWriter>();
 }
 
-std::shared_ptr<IBaseFilter> PlatformCaptureFilters::MakeConverter(const AM_MEDIA_TYPE& from, const AM_MEDIA_TYPE& to,
-                                                                   std::wstring* name)
+std::shared_ptr<IBaseFilter>
+PlatformCaptureFilters::MakeConverter(const AM_MEDIA_TYPE& from, const AM_MEDIA_TYPE& to, std::wstring* name)
 {
     if (!IsVideoInfo(from) || !IsVideoInfo(to) || !IsRawVideo(to.subtype) ||
-        !(IsRawVideo(from.subtype) || from.subtype == MEDIASUBTYPE_MJPG) || from.video.bmiHeader.biWidth <= 0 ||
-        from.video.bmiHeader.biHeight <= 0 || to.video.bmiHeader.biWidth <= 0 || to.video.bmiHeader.biHeight <= 0)
+        !(IsRawVideo(from.subtype) || from.subtype == MEDIASUBTYPE_MJPG) ||
+        from.video.bmiHeader.biWidth <= 0 || from.video.bmiHeader.biHeight <= 0 ||
+        to.video.bmiHeader.biWidth <= 0 || to.video.bmiHeader.biHeight <= 0)
         return nullptr;
     *name = from.subtype == MEDIASUBTYPE_MJPG ? L"MJPEG Decompressor" : L"Color Space Converter";
     return std::make_shared<Converter>(from, to);

@@ -25,7 +25,7 @@ private:
     std::vector<std::shared_ptr<IPin>> mPins;
     std::size_t mNext = 0;
 };
-}  // namespace
+} // namespace
 
 PinBase::PinBase(FilterBase* owner, PIN_DIRECTION direction, std::wstring name, const GUID& category)
     : mOwner(owner), mDirection(direction), mName(std::move(name)), mCategory(category)

@@ -16,7 +16,9 @@ std::function<void(const char*)> gDebugOutput;
 
 // The filter graph manager: the filters by name, intelligent connect, the
 // running state and the event queue.
-class FilterGraphManager final : public IGraphBuilder, public IMediaControl, public IMediaEventEx,
+class FilterGraphManager final : public IGraphBuilder,
+                                 public IMediaControl,
+                                 public IMediaEventEx,
                                  public IMediaEventSink
 {
 public:
@@ -143,11 +145,13 @@ public:
                     continue;
                 if (to.video.bmiHeader.biWidth == 0)
                     to = AM_MEDIA_TYPE::Video(to.subtype, from.video.bmiHeader.biWidth,
-                                              std::abs(from.video.bmiHeader.biHeight), from.video.AvgTimePerFrame);
+                                              std::abs(from.video.bmiHeader.biHeight),
+                                              from.video.AvgTimePerFrame);
                 if (!in->QueryAccept(to))
                     continue;
                 std::wstring name;
-                std::shared_ptr<IBaseFilter> converter = PlatformCaptureFilters::MakeConverter(from, to, &name);
+                std::shared_ptr<IBaseFilter> converter =
+                    PlatformCaptureFilters::MakeConverter(from, to, &name);
                 if (!converter)
                     continue;
                 AddFilter(converter, name);
@@ -257,7 +261,8 @@ private:
 
     std::vector<Entry>::iterator Find(const std::shared_ptr<IBaseFilter>& filter)
     {
-        return std::find_if(mFilters.begin(), mFilters.end(), [&](const Entry& e) { return e.filter == filter; });
+        return std::find_if(mFilters.begin(), mFilters.end(),
+                            [&](const Entry& e) { return e.filter == filter; });
     }
     Entry* FindEntry(const std::shared_ptr<IBaseFilter>& filter)
     {
@@ -425,7 +430,7 @@ public:
         return S_OK;
     }
 };
-}  // namespace
+} // namespace
 
 AM_MEDIA_TYPE AM_MEDIA_TYPE::Video(const GUID& subtype, int width, int height, REFERENCE_TIME period)
 {

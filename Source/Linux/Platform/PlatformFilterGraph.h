@@ -39,8 +39,14 @@ constexpr HRESULT VFW_E_NOT_IN_GRAPH = static_cast<HRESULT>(0x8004025Fu);
 constexpr HRESULT VFW_E_NO_CAPTURE_HARDWARE = static_cast<HRESULT>(0x8004027Bu);
 constexpr HRESULT VFW_S_DUPLICATE_NAME = static_cast<HRESULT>(0x0004022Du);
 
-constexpr bool FAILED(HRESULT hr) { return hr < 0; }
-constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
+constexpr bool FAILED(HRESULT hr)
+{
+    return hr < 0;
+}
+constexpr bool SUCCEEDED(HRESULT hr)
+{
+    return hr >= 0;
+}
 
 struct GUID
 {
@@ -63,20 +69,30 @@ using CLSID = GUID;
 
 constexpr GUID GUID_NULL{};
 // Class ids of the objects the graph can create.
-constexpr CLSID CLSID_FilterGraph{0xE436EBB3, 0x524F, 0x11CE, {0x9F, 0x53, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
-constexpr CLSID CLSID_SystemDeviceEnum{0x62BE5D10, 0x60EB, 0x11D0, {0xBD, 0x3B, 0x00, 0xA0, 0xC9, 0x11, 0xCE, 0x86}};
-constexpr CLSID CLSID_ZUDSmartTee{0x1E0BC132, 0x56A0, 0x40B0, {0x92, 0xF5, 0xC2, 0x7F, 0x8D, 0xB5, 0xB4, 0x2E}};
-constexpr CLSID CLSID_BufferRenderer{0xCB05331E, 0x5E93, 0x4538, {0xA7, 0x97, 0xCB, 0x9B, 0x24, 0x4E, 0xBC, 0x64}};
+constexpr CLSID CLSID_FilterGraph{
+    0xE436EBB3, 0x524F, 0x11CE, {0x9F, 0x53, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
+constexpr CLSID CLSID_SystemDeviceEnum{
+    0x62BE5D10, 0x60EB, 0x11D0, {0xBD, 0x3B, 0x00, 0xA0, 0xC9, 0x11, 0xCE, 0x86}};
+constexpr CLSID CLSID_ZUDSmartTee{
+    0x1E0BC132, 0x56A0, 0x40B0, {0x92, 0xF5, 0xC2, 0x7F, 0x8D, 0xB5, 0xB4, 0x2E}};
+constexpr CLSID CLSID_BufferRenderer{
+    0xCB05331E, 0x5E93, 0x4538, {0xA7, 0x97, 0xCB, 0x9B, 0x24, 0x4E, 0xBC, 0x64}};
 constexpr CLSID CLSID_AviDest{0xE2510970, 0xF137, 0x11CE, {0x8B, 0x67, 0x00, 0xAA, 0x00, 0xA3, 0xF1, 0xA6}};
-constexpr CLSID CLSID_FileWriter{0x8596E5F0, 0x0DA5, 0x11D0, {0xBD, 0x21, 0x00, 0xA0, 0xC9, 0x11, 0xCE, 0x86}};
+constexpr CLSID CLSID_FileWriter{
+    0x8596E5F0, 0x0DA5, 0x11D0, {0xBD, 0x21, 0x00, 0xA0, 0xC9, 0x11, 0xCE, 0x86}};
 // Device categories.
-constexpr CLSID CLSID_VideoInputDeviceCategory{0x860BB310, 0x5D01, 0x11D0, {0xBD, 0x3B, 0x00, 0xA0, 0xC9, 0x11, 0xCE, 0x86}};
-constexpr CLSID CLSID_AudioInputDeviceCategory{0x33D9A762, 0x90C8, 0x11D0, {0xBD, 0x43, 0x00, 0xA0, 0xC9, 0x11, 0xCE, 0x86}};
-constexpr CLSID CLSID_VideoCompressorCategory{0x33D9A760, 0x90C8, 0x11D0, {0xBD, 0x43, 0x00, 0xA0, 0xC9, 0x11, 0xCE, 0x86}};
+constexpr CLSID CLSID_VideoInputDeviceCategory{
+    0x860BB310, 0x5D01, 0x11D0, {0xBD, 0x3B, 0x00, 0xA0, 0xC9, 0x11, 0xCE, 0x86}};
+constexpr CLSID CLSID_AudioInputDeviceCategory{
+    0x33D9A762, 0x90C8, 0x11D0, {0xBD, 0x43, 0x00, 0xA0, 0xC9, 0x11, 0xCE, 0x86}};
+constexpr CLSID CLSID_VideoCompressorCategory{
+    0x33D9A760, 0x90C8, 0x11D0, {0xBD, 0x43, 0x00, 0xA0, 0xC9, 0x11, 0xCE, 0x86}};
 // Pin categories (the pin property set's property 0).
 constexpr GUID AMPROPSETID_Pin{0x9B00F101, 0x1567, 0x11D1, {0xB3, 0xF1, 0x00, 0xAA, 0x00, 0x37, 0x61, 0xC5}};
-constexpr GUID PIN_CATEGORY_CAPTURE{0xFB6C4281, 0x0353, 0x11D1, {0x90, 0x5F, 0x00, 0x00, 0xC0, 0xCC, 0x16, 0xBA}};
-constexpr GUID PIN_CATEGORY_PREVIEW{0xFB6C4282, 0x0353, 0x11D1, {0x90, 0x5F, 0x00, 0x00, 0xC0, 0xCC, 0x16, 0xBA}};
+constexpr GUID PIN_CATEGORY_CAPTURE{
+    0xFB6C4281, 0x0353, 0x11D1, {0x90, 0x5F, 0x00, 0x00, 0xC0, 0xCC, 0x16, 0xBA}};
+constexpr GUID PIN_CATEGORY_PREVIEW{
+    0xFB6C4282, 0x0353, 0x11D1, {0x90, 0x5F, 0x00, 0x00, 0xC0, 0xCC, 0x16, 0xBA}};
 
 // Media types: a four-character code in the first word of a fixed pattern.
 constexpr GUID MediaGuid(char a, char b, char c, char d)
@@ -85,12 +101,15 @@ constexpr GUID MediaGuid(char a, char b, char c, char d)
                     static_cast<std::uint32_t>(static_cast<unsigned char>(b)) << 8 |
                     static_cast<std::uint32_t>(static_cast<unsigned char>(c)) << 16 |
                     static_cast<std::uint32_t>(static_cast<unsigned char>(d)) << 24,
-                0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+                0x0000,
+                0x0010,
+                {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
 }
 constexpr GUID MEDIATYPE_Video = MediaGuid('v', 'i', 'd', 's');
 constexpr GUID MEDIATYPE_Audio = MediaGuid('a', 'u', 'd', 's');
 constexpr GUID MEDIATYPE_Stream{0xE436EB83, 0x524F, 0x11CE, {0x9F, 0x53, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
-constexpr GUID MEDIASUBTYPE_RGB24{0xE436EB7D, 0x524F, 0x11CE, {0x9F, 0x53, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
+constexpr GUID MEDIASUBTYPE_RGB24{
+    0xE436EB7D, 0x524F, 0x11CE, {0x9F, 0x53, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
 constexpr GUID MEDIASUBTYPE_YUY2 = MediaGuid('Y', 'U', 'Y', '2');
 constexpr GUID MEDIASUBTYPE_I420 = MediaGuid('I', '4', '2', '0');
 constexpr GUID MEDIASUBTYPE_MJPG = MediaGuid('M', 'J', 'P', 'G');
@@ -98,7 +117,8 @@ constexpr GUID MEDIASUBTYPE_dvsd = MediaGuid('d', 'v', 's', 'd');
 constexpr GUID MEDIASUBTYPE_PCM{0x00000001, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
 constexpr GUID MEDIASUBTYPE_Avi{0xE436EB88, 0x524F, 0x11CE, {0x9F, 0x53, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
 constexpr GUID FORMAT_VideoInfo{0x05589F80, 0xC356, 0x11CE, {0xBF, 0x01, 0x00, 0xAA, 0x00, 0x55, 0x59, 0x5A}};
-constexpr GUID FORMAT_WaveFormatEx{0x05589F81, 0xC356, 0x11CE, {0xBF, 0x01, 0x00, 0xAA, 0x00, 0x55, 0x59, 0x5A}};
+constexpr GUID FORMAT_WaveFormatEx{
+    0x05589F81, 0xC356, 0x11CE, {0xBF, 0x01, 0x00, 0xAA, 0x00, 0x55, 0x59, 0x5A}};
 
 // The size of a video-information format block and of a capability record.
 constexpr std::uint32_t kVideoInfoFormatSize = 88;
@@ -142,8 +162,17 @@ struct AM_MEDIA_TYPE
     static AM_MEDIA_TYPE Stream();
 };
 
-enum PIN_DIRECTION { PINDIR_INPUT = 0, PINDIR_OUTPUT = 1 };
-enum FILTER_STATE { State_Stopped = 0, State_Paused = 1, State_Running = 2 };
+enum PIN_DIRECTION
+{
+    PINDIR_INPUT = 0,
+    PINDIR_OUTPUT = 1
+};
+enum FILTER_STATE
+{
+    State_Stopped = 0,
+    State_Paused = 1,
+    State_Running = 2
+};
 
 // Graph events.
 constexpr long EC_COMPLETE = 0x01;
@@ -158,8 +187,7 @@ public:
     virtual ~IUnknownBase() = default;
 };
 
-template <class I, class T>
-std::shared_ptr<I> QueryInterface(const std::shared_ptr<T>& object)
+template <class I, class T> std::shared_ptr<I> QueryInterface(const std::shared_ptr<T>& object)
 {
     return std::dynamic_pointer_cast<I>(object);
 }
@@ -231,7 +259,8 @@ public:
     virtual HRESULT EnumPins(std::shared_ptr<IEnumPins>* pins) = 0;
     virtual HRESULT QueryFilterInfo(FILTER_INFO* info) = 0;
     // The graph (not owned) and the name, or null and empty on removal.
-    virtual HRESULT JoinFilterGraph(IFilterGraph* graph, IMediaEventSink* events, const std::wstring& name) = 0;
+    virtual HRESULT JoinFilterGraph(IFilterGraph* graph, IMediaEventSink* events,
+                                    const std::wstring& name) = 0;
     virtual HRESULT Stop() = 0;
     virtual HRESULT Pause() = 0;
     virtual HRESULT Run(REFERENCE_TIME start) = 0;
@@ -321,7 +350,8 @@ constexpr long VideoProcAmp_Flags_Manual = 2;
 class IAMVideoProcAmp : public virtual IUnknownBase
 {
 public:
-    virtual HRESULT GetRange(long property, long* min, long* max, long* step, long* defaultValue, long* flags) = 0;
+    virtual HRESULT GetRange(long property, long* min, long* max, long* step, long* defaultValue,
+                             long* flags) = 0;
     virtual HRESULT Set(long property, long value, long flags) = 0;
     virtual HRESULT Get(long property, long* value, long* flags) = 0;
 };

@@ -105,7 +105,7 @@ std::vector<std::shared_ptr<PlatformSound>> EnumerateAlsa()
     snd_device_name_free_hint(hints);
     return inputs;
 }
-}  // namespace
+} // namespace
 
 std::vector<std::shared_ptr<PlatformSound>> PlatformSound::EnumerateInputs()
 {

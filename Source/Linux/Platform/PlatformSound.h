@@ -11,7 +11,13 @@
 class PlatformSound
 {
 public:
-    enum class Read { Frames, TimedOut, Lost, Failed };
+    enum class Read
+    {
+        Frames,
+        TimedOut,
+        Lost,
+        Failed
+    };
 
     virtual ~PlatformSound() = default;
 
