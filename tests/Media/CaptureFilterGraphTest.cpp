@@ -462,3 +462,29 @@ TEST_F(CaptureFilterGraphTest, AFailedFileIsReportedNotHidden)
         EXPECT_EQ(S_OK, graph.Stop());
     }
 }
+
+TEST_F(CaptureFilterGraphTest, ImageControlsAreTheCamerasOwn)
+{
+    auto camera =
+        std::make_shared<FakeCamera>(L"Cam", std::vector<CameraFormat>{{MEDIASUBTYPE_RGB24, 320, 240, kPeriod30}});
+    ScopedCaptureDevices devices({camera});
+    CaptureFilterGraph graph;
+    ASSERT_EQ(S_OK, graph.Initialize(Bind(CLSID_VideoInputDeviceCategory, L"Cam"), 320, 240));
+    auto controls = graph.GetVideoProcAmp();
+    ASSERT_TRUE(controls);
+    long min = 0, max = 0, step = 0, defaultValue = 0, flags = 0;
+    ASSERT_EQ(S_OK, controls->GetRange(VideoProcAmp_Brightness, &min, &max, &step, &defaultValue, &flags));
+    EXPECT_EQ((std::vector<long>{0, 255, 1, 128, VideoProcAmp_Flags_Manual}),
+              (std::vector<long>{min, max, step, defaultValue, flags}));
+    ASSERT_EQ(S_OK, controls->GetRange(VideoProcAmp_WhiteBalance, &min, &max, &step, &defaultValue, &flags));
+    EXPECT_EQ(VideoProcAmp_Flags_Manual | VideoProcAmp_Flags_Auto, flags);
+    // A control the camera does not have.
+    EXPECT_EQ(E_INVALIDARG, controls->GetRange(VideoProcAmp_Hue, &min, &max, &step, &defaultValue, &flags));
+    EXPECT_EQ(E_INVALIDARG, controls->Set(VideoProcAmp_Hue, 3, VideoProcAmp_Flags_Manual));
+
+    ASSERT_EQ(S_OK, controls->Set(VideoProcAmp_Brightness, 200, VideoProcAmp_Flags_Manual));
+    long value = 0;
+    ASSERT_EQ(S_OK, controls->Get(VideoProcAmp_Brightness, &value, &flags));
+    EXPECT_EQ(200, value);
+    EXPECT_EQ(VideoProcAmp_Flags_Manual, flags);
+}
