@@ -187,3 +187,36 @@ bool MovieFixtures::WriteSoundOnly(const std::string& path, double seconds)
     }
     return w.Finish();
 }
+
+std::vector<std::uint8_t> MovieFixtures::GreyJPEG(int width, int height, int level)
+{
+    std::vector<std::uint8_t> bytes;
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
+    AVCodecContext* context = codec ? avcodec_alloc_context3(codec) : nullptr;
+    AVFrame* frame = av_frame_alloc();
+    AVPacket* packet = av_packet_alloc();
+    if (context && frame && packet)
+    {
+        context->width = width;
+        context->height = height;
+        context->pix_fmt = AV_PIX_FMT_YUVJ420P;
+        context->time_base = AVRational{1, 30};
+        frame->format = context->pix_fmt;
+        frame->width = width;
+        frame->height = height;
+        if (avcodec_open2(context, codec, nullptr) >= 0 && av_frame_get_buffer(frame, 0) >= 0)
+        {
+            for (int plane = 0; plane < 3; ++plane)
+                for (int y = 0; y < (plane ? height / 2 : height); ++y)
+                    std::memset(frame->data[plane] + y * frame->linesize[plane], plane ? 128 : level,
+                                std::size_t(plane ? width / 2 : width));
+            if (avcodec_send_frame(context, frame) >= 0 && avcodec_send_frame(context, nullptr) >= 0 &&
+                avcodec_receive_packet(context, packet) >= 0)
+                bytes.assign(packet->data, packet->data + packet->size);
+        }
+    }
+    av_packet_free(&packet);
+    av_frame_free(&frame);
+    avcodec_free_context(&context);
+    return bytes;
+}

@@ -36,4 +36,7 @@ bool WriteMovie(const std::string& path, const MovieSpec& spec);
 bool WriteSoundOnly(const std::string& path, double seconds);
 // The grey level of frame n.
 int GreyOfFrame(int n);
+// One JPEG picture of a flat grey, as an MJPEG camera delivers it; empty
+// when FFmpeg refused.
+std::vector<std::uint8_t> GreyJPEG(int width, int height, int level);
 } // namespace MovieFixtures

@@ -1,0 +1,37 @@
+// Sound inputs: the ALSA capture devices, or, for tests, whatever an
+// installed lister gives. An input is read as interleaved 16-bit PCM.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class PlatformSound
+{
+public:
+    enum class Read
+    {
+        Frames,
+        TimedOut,
+        Lost,
+        Failed
+    };
+
+    virtual ~PlatformSound() = default;
+
+    // The "FriendlyName": the first line of the device's description.
+    virtual std::wstring Name() const = 0;
+    // Opens the input at the rate and channel count; false on failure.
+    virtual bool Start(int rate, int channels) = 0;
+    // Reads up to the frame count into the buffer (frames x channels
+    // samples); *got is how many were read.
+    virtual Read ReadFrames(std::int16_t* buffer, int frames, int* got, int timeoutMs) = 0;
+    virtual void Stop() = 0;
+
+    using Lister = std::function<std::vector<std::shared_ptr<PlatformSound>>()>;
+    static std::vector<std::shared_ptr<PlatformSound>> EnumerateInputs();
+    // Replaces the device listing (null: ALSA's again); for tests.
+    static void Install(Lister lister);
+};
