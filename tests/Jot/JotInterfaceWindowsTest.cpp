@@ -392,6 +392,8 @@ TEST_F(JotInterfaceWindows, AWrenSensorDroppedInsideTheJotGroupConnectsToChannel
     if (const char* folder = std::getenv("DUNMAR_RENDER_FOLDER"))
         window->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/wren-window.png"));
     window->hide();
+}
+
 TEST_F(JotInterfaceWindows,
        TheProbesSiteShowsItsSensorsNameAfterTheButtonsMnemonicAndTheValueOnlyWhileReadoutsRun)
 {
