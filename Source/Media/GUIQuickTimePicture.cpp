@@ -80,19 +80,7 @@ void GUIQuickTimePicture::WriteToXDUDStream(std::wostream& stream)
 bool GUIQuickTimePicture::ProcessTag(GFileIO& reader, int tag)
 {
     StSuspendedBroadcasts quiet(*this);
-    const bool handled = GUIQuickTime::ProcessTag(reader, tag);
-    // The bounds were written with the frame, which loading after a read
-    // (147-150) adds again: taken off here, a copy, an undo or reopening the
-    // document leaves the picture its size instead of growing it each time.
-    if (tag == GFileIO::kTagBounds)
-    {
-        GRealRect bounds = GetXBounds();
-        const double frame = GetFrameMargin();
-        bounds.right -= frame;
-        bounds.bottom -= frame;
-        SetXBounds(bounds);
-    }
-    return handled;
+    return GUIQuickTime::ProcessTag(reader, tag);
 }
 
 void GUIQuickTimePicture::WriteTopControllerTags(std::wostream& stream)

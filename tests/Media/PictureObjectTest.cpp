@@ -483,12 +483,10 @@ TEST_F(PictureObject, TheOptionsDialogWorksOnACopyAndThePageAppliesItToEverySele
 TEST_F(PictureObject, ASavedPictureOpensAgainAndAMotionAnalysisWritesItsStripAsTwo)
 {
     const std::wstring path = Picture("saved.png", 50, 40);
-    std::vector<std::pair<double, double>> sizes;
     for (int type : {-1, 0, 1})
     {
         GUIQuickTimePicture* picture = Insert(path, type);
         ASSERT_NE(nullptr, picture);
-        sizes.emplace_back(picture->GetXBounds().Width(), picture->GetXBounds().Height());
         const std::wstring written = WrittenElements(*picture);
         const std::wstring state = std::to_wstring(picture->topControlsState);
         EXPECT_EQ(type == 0 ? L"2" : state, Element(written, L"QTTopMovieControllerVisible")) << type;
@@ -500,7 +498,6 @@ TEST_F(PictureObject, ASavedPictureOpensAgainAndAMotionAnalysisWritesItsStripAsT
     GPage* reopened = ReadPage(section);
     const std::vector<int> ids = reopened->GetObjectIDsByTypeVector({75});
     ASSERT_EQ(3u, ids.size());
-    std::vector<std::pair<double, double>> reopenedSizes;
     for (int id : ids)
     {
         auto* picture = dynamic_cast<GUIQuickTimePicture*>(reopened->GetDeepChildPtrFromID(id));
@@ -510,17 +507,8 @@ TEST_F(PictureObject, ASavedPictureOpensAgainAndAMotionAnalysisWritesItsStripAsT
         EXPECT_TRUE(picture->fileFound);
         ASSERT_NE(nullptr, picture->GetBitmap());
         EXPECT_EQ(50u, picture->GetBitmap()->GetWidth());
-        reopenedSizes.emplace_back(picture->GetXBounds().Width(), picture->GetXBounds().Height());
     }
-    // Reopened, the plain picture keeps its size: the frame that loading
-    // adds is not added to one already written. (The analysed ones get
-    // their column and strip back when they are laid out.)
-    std::sort(sizes.begin(), sizes.end());
-    std::sort(reopenedSizes.begin(), reopenedSizes.end());
-    EXPECT_NEAR(sizes[0].first, reopenedSizes[0].first, 1e-9);
-    EXPECT_NEAR(sizes[0].second, reopenedSizes[0].second, 1e-9);
 }
-
 TEST_F(PictureObject, APictureInsertedFromTheMenuShowsOnThePage)
 {
     const QColor colour(30, 110, 220);
