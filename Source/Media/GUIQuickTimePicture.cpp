@@ -159,15 +159,17 @@ void GUIQuickTimePicture::Reload(int message)
     if (!LoadPicture(&error, false))
         GUtils::Trace(absolutePath + L": the picture cannot be shown", __FILE__, "GUIQuickTimePicture::Message",
                       __LINE__);
-    GRealRect bounds = GetXBounds();
-    videoAnalysis.SetOldContentRect(bounds);
-    GXElementArea background = GetElementArea(L"GXE_Background");
-    background.rect = GRealRect(0.0, 0.0, bounds.Width(), bounds.Height());
-    SetElementArea(L"GXE_Background", background);
+    // The bounds were written with the frame: the content lies within them.
+    // Growing them by the frame again would grow the picture at every copy,
+    // undo or reopening.
     const double frame = GetFrameMargin();
-    bounds.right += frame;
-    bounds.bottom += frame;
-    SetXBounds(bounds);
+    GRealRect content = GetXBounds();
+    content.right -= frame;
+    content.bottom -= frame;
+    videoAnalysis.SetOldContentRect(content);
+    GXElementArea background = GetElementArea(L"GXE_Background");
+    background.rect = GRealRect(0.0, 0.0, content.Width(), content.Height());
+    SetElementArea(L"GXE_Background", background);
     if (needsVAOriginInit)
     {
         videoAnalysis.InitVAOriginAndOldRectSize();

@@ -312,7 +312,7 @@ TEST_F(PictureObject, ItDrawsNothingBeforeItsFirstLoadThenTheNoticeOrThePicture)
     EXPECT_FALSE(Contains(picture.device.mCalls, "shown.png"));
 }
 
-TEST_F(PictureObject, AReloadGrowsByTheFrameOnceAndSetsTheOriginOnlyWhenAsked)
+TEST_F(PictureObject, AReloadKeepsTheWrittenBoundsAndSetsTheOriginOnlyWhenAsked)
 {
     const std::wstring path = Picture("stored.png", 30, 20);
     for (int message : {147, 148, 149, 150})
@@ -324,11 +324,15 @@ TEST_F(PictureObject, AReloadGrowsByTheFrameOnceAndSetsTheOriginOnlyWhenAsked)
         picture->Message(message, nullptr);
         EXPECT_TRUE(picture->fileFound) << message;
         EXPECT_EQ(30, picture->pixelWidth) << message;
+        // The bounds were written with the frame: they stay, and the
+        // content lies within the frame.
         const double frame = picture->GetFrameMargin();
-        EXPECT_DOUBLE_EQ(before.right + frame, picture->GetXBounds().right) << message;
-        EXPECT_DOUBLE_EQ(before.bottom + frame, picture->GetXBounds().bottom) << message;
-        EXPECT_DOUBLE_EQ(before.Width(), picture->GetBackgroundAreaRect().Width()) << message;
-        EXPECT_EQ(before, picture->videoAnalysis.data.oldContentRect) << message;
+        EXPECT_EQ(before, picture->GetXBounds()) << message;
+        EXPECT_DOUBLE_EQ(before.Width() - frame, picture->GetBackgroundAreaRect().Width()) << message;
+        GRealRect content = before;
+        content.right -= frame;
+        content.bottom -= frame;
+        EXPECT_EQ(content, picture->videoAnalysis.data.oldContentRect) << message;
         EXPECT_FALSE(picture->needsVAOriginInit);
         // The origin goes to the content's bottom-left corner only when the
         // document had no analysis.
@@ -483,10 +487,12 @@ TEST_F(PictureObject, TheOptionsDialogWorksOnACopyAndThePageAppliesItToEverySele
 TEST_F(PictureObject, ASavedPictureOpensAgainAndAMotionAnalysisWritesItsStripAsTwo)
 {
     const std::wstring path = Picture("saved.png", 50, 40);
+    std::vector<std::pair<double, double>> sizes;
     for (int type : {-1, 0, 1})
     {
         GUIQuickTimePicture* picture = Insert(path, type);
         ASSERT_NE(nullptr, picture);
+        sizes.emplace_back(picture->GetXBounds().Width(), picture->GetXBounds().Height());
         const std::wstring written = WrittenElements(*picture);
         const std::wstring state = std::to_wstring(picture->topControlsState);
         EXPECT_EQ(type == 0 ? L"2" : state, Element(written, L"QTTopMovieControllerVisible")) << type;
@@ -498,6 +504,7 @@ TEST_F(PictureObject, ASavedPictureOpensAgainAndAMotionAnalysisWritesItsStripAsT
     GPage* reopened = ReadPage(section);
     const std::vector<int> ids = reopened->GetObjectIDsByTypeVector({75});
     ASSERT_EQ(3u, ids.size());
+    std::vector<std::pair<double, double>> reopenedSizes;
     for (int id : ids)
     {
         auto* picture = dynamic_cast<GUIQuickTimePicture*>(reopened->GetDeepChildPtrFromID(id));
@@ -507,8 +514,17 @@ TEST_F(PictureObject, ASavedPictureOpensAgainAndAMotionAnalysisWritesItsStripAsT
         EXPECT_TRUE(picture->fileFound);
         ASSERT_NE(nullptr, picture->GetBitmap());
         EXPECT_EQ(50u, picture->GetBitmap()->GetWidth());
+        reopenedSizes.emplace_back(picture->GetXBounds().Width(), picture->GetXBounds().Height());
     }
+    // Reopened, the plain picture keeps its size: the frame that loading
+    // adds is not added to one already written. (The analysed ones get
+    // their column and strip back when they are laid out.)
+    std::sort(sizes.begin(), sizes.end());
+    std::sort(reopenedSizes.begin(), reopenedSizes.end());
+    EXPECT_NEAR(sizes[0].first, reopenedSizes[0].first, 1e-9);
+    EXPECT_NEAR(sizes[0].second, reopenedSizes[0].second, 1e-9);
 }
+
 TEST_F(PictureObject, APictureInsertedFromTheMenuShowsOnThePage)
 {
     const QColor colour(30, 110, 220);
