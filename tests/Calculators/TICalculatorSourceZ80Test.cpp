@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -51,6 +53,20 @@ STIPacket Data(const Bytes& bytes)
     packet.length = static_cast<std::uint16_t>(bytes.size());
     packet.data = bytes;
     return packet;
+}
+
+// The lists a calculator sent on its own, as the import polls for them: the
+// pseudo-terminal hands the peer's bytes on a little after it wrote them.
+STIReceivedNames PollReceived(GTICalculatorSourceZ80& source)
+{
+    STIReceivedNames names;
+    for (int round = 0; round < 500 && names.received == 0; ++round)
+    {
+        EXPECT_EQ(0, source.Message(531, &names));
+        if (names.received == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return names;
 }
 } // namespace
 
@@ -276,8 +292,7 @@ TEST(TICalculatorZ80, KeepsTheListsATI85Sends)
     ASSERT_EQ(0, source.InitDevice(&port));
     ASSERT_TRUE(peer.WaitForLine("pushed"));
 
-    STIReceivedNames names;
-    ASSERT_EQ(0, source.Message(531, &names));
+    const STIReceivedNames names = PollReceived(source);
     EXPECT_GT(names.received, 0);
     EXPECT_EQ((std::vector<std::string>{"ABC", "ABC"}), names.names);
     ASSERT_EQ(2u, source.GetReceivedLists().size());
@@ -299,8 +314,7 @@ TEST(TICalculatorZ80, ReceivesTheListATI82Sends)
     GTICalculatorSourceZ80 source(nullptr);
     ASSERT_EQ(0, source.InitDevice(&port));
     ASSERT_TRUE(peer.WaitForLine("pushed"));
-    STIReceivedNames names;
-    ASSERT_EQ(0, source.Message(531, &names));
+    const STIReceivedNames names = PollReceived(source);
     EXPECT_EQ(std::vector<std::string>{"L1"}, names.names);
     STIListRecord list;
     list.name = "L1";
