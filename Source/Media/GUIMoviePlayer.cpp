@@ -17,21 +17,6 @@ namespace
 // Numbers the players' mutexes.
 std::atomic<int> sMutexCounter{0};
 
-// A time value as the media layer takes it: whole, within 32 bits.
-std::int32_t Whole(double value)
-{
-    if (!(value == value))
-        return 0;
-    const double whole = std::round(value);
-    if (std::fabs(value - whole) < 1e-6)
-        value = whole;
-    if (value >= 2147483647.0)
-        return 2147483647;
-    if (value <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<std::int32_t>(value);
-}
-
 // The object message that has an object invalidate and redraw itself.
 constexpr int kRedrawMessage = 573;
 } // namespace
@@ -118,7 +103,7 @@ void GUIMoviePlayer::Pass(SMoviePlayback& record)
             if (GQZTThread::OSTryLockMutex(record.mutex, 500))
             {
                 record.playState = kMoviePlayPlaying;
-                const std::int32_t t = Whole(movie->currentTimeValue);
+                const std::int32_t t = GUIQuickTimeMovie::WholeTimeValue(movie->currentTimeValue);
                 if (media)
                 {
                     media->SetTimeValue(t);
@@ -244,10 +229,10 @@ void GUIMoviePlayer::StepForward()
 {
     if (!mOwner)
         return;
-    const std::int32_t value = Whole(std::trunc(mOwner->GetCurrentTimeValue()));
+    const std::int32_t value = GUIQuickTimeMovie::WholeTimeValue(std::trunc(mOwner->GetCurrentTimeValue()));
     double next = mOwner->NextInterestingTime(value, 1.0);
     if (next < 0.0)
-        next = Whole(std::trunc(mOwner->GetDuration() * mOwner->timeScale + 0.01));
+        next = GUIQuickTimeMovie::WholeTimeValue(std::trunc(mOwner->GetDuration() * mOwner->timeScale + 0.01));
     SetCurrentTimeValue(next);
 }
 
@@ -255,7 +240,7 @@ void GUIMoviePlayer::StepBackward()
 {
     if (!mOwner)
         return;
-    const std::int32_t value = Whole(std::trunc(mOwner->GetCurrentTimeValue()));
+    const std::int32_t value = GUIQuickTimeMovie::WholeTimeValue(std::trunc(mOwner->GetCurrentTimeValue()));
     const double previous = mOwner->NextInterestingTime(value, -1.0);
     if (previous >= 0.0)
         SetCurrentTimeValue(previous);

@@ -34,25 +34,6 @@
 
 namespace
 {
-// Time values reach the media layer as 32-bit integers; what does not fit
-// (or is no number) is clamped rather than left undefined.
-std::int32_t Truncate(double value)
-{
-    if (!(value == value))
-        return 0;
-    // A time value that went through seconds and back (29 / 25 * 25 gives
-    // 28.999999999999996) is the whole value it came from, not the one
-    // below it.
-    const double whole = std::round(value);
-    if (std::fabs(value - whole) < 1e-6)
-        value = whole;
-    if (value >= 2147483647.0)
-        return 2147483647;
-    if (value <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<std::int32_t>(value);
-}
-
 bool IsPositive(double value)
 {
     return std::isfinite(value) && value > 0.0;
@@ -549,6 +530,22 @@ void GUIQuickTimeMovie::SetReplayMode(bool on)
     GQZTThread::OSReleaseMutex(playback->mutex);
 }
 
+std::int32_t GUIQuickTimeMovie::WholeTimeValue(double value)
+{
+    if (!(value == value))
+        return 0;
+    // 29 / 25 * 25 gives 28.999999999999996: the whole value it came from,
+    // not the one below it.
+    const double whole = std::round(value);
+    if (std::fabs(value - whole) < 1e-6)
+        value = whole;
+    if (value >= 2147483647.0)
+        return 2147483647;
+    if (value <= -2147483648.0)
+        return -2147483647 - 1;
+    return static_cast<std::int32_t>(value);
+}
+
 void GUIQuickTimeMovie::StopReplay()
 {
     GApplicationBrain* brain = GetAppBrain();
@@ -819,7 +816,7 @@ int GUIQuickTimeMovie::GetFrameCount() const
 double GUIQuickTimeMovie::GetCurrentFrameStartTime() const
 {
     const double ts = timeScale > 0 ? timeScale : 1.0;
-    const std::int32_t d = Truncate(currentTimeValue * GetTimeFactor());
+    const std::int32_t d = WholeTimeValue(currentTimeValue * GetTimeFactor());
     const double p = FrameStartAtOrBefore(d);
     double result = p / ts;
     if (d != 0)
@@ -843,12 +840,12 @@ double GUIQuickTimeMovie::NextInterestingTime(double timeValue, double direction
     if (!movie)
         return -1.0;
     return static_cast<double>(
-        movie->GetNextInterestingTime(PlatformMovie::kNextFrameStep, Truncate(timeValue), DoubleToFixed(direction)));
+        movie->GetNextInterestingTime(PlatformMovie::kNextFrameStep, WholeTimeValue(timeValue), DoubleToFixed(direction)));
 }
 
 int GUIQuickTimeMovie::FrameIndexAtTime(double timeValue) const
 {
-    const std::int32_t target = Truncate(timeValue);
+    const std::int32_t target = WholeTimeValue(timeValue);
     std::int32_t position = frameCacheTime;
     std::int32_t index = frameCacheIndex;
     const bool forward = position <= target;
@@ -859,7 +856,7 @@ int GUIQuickTimeMovie::FrameIndexAtTime(double timeValue) const
             break;
         if (forward ? next <= target : next >= target)
         {
-            position = Truncate(next);
+            position = WholeTimeValue(next);
             index += forward ? 1 : -1;
         }
         else
@@ -869,7 +866,7 @@ int GUIQuickTimeMovie::FrameIndexAtTime(double timeValue) const
             // forward finds it.
             if (!forward && position > target)
             {
-                position = Truncate(next);
+                position = WholeTimeValue(next);
                 --index;
             }
             break;
@@ -916,12 +913,12 @@ void GUIQuickTimeMovie::ComputeDuration()
 
 double GUIQuickTimeMovie::FrameStartAtOrBefore(double timeValue) const
 {
-    const std::int32_t t = Truncate(timeValue);
+    const std::int32_t t = WholeTimeValue(timeValue);
     double p = NextInterestingTime(t, -1.0);
     if (p < 0.0)
     {
         const double end = duration * timeScale;
-        p = end < t ? Truncate(end + 0.01) : 0.0;
+        p = end < t ? WholeTimeValue(end + 0.01) : 0.0;
     }
     const double n = NextInterestingTime(p, 1.0);
     if (n > p && n < t)
@@ -935,20 +932,20 @@ double GUIQuickTimeMovie::NextFrameStart(double timeValue) const
     if (n > 0.0)
         return n;
     if (timeValue > 0.0)
-        return Truncate(duration * timeScale);
+        return WholeTimeValue(duration * timeScale);
     return 0.0;
 }
 
 double GUIQuickTimeMovie::NextFrameAfter(double timeValue) const
 {
     if (!hasPicture)
-        return Truncate(timeValue);
+        return WholeTimeValue(timeValue);
     const double n = NextInterestingTime(timeValue, 1.0);
     if (n > 0.0)
         return n;
     if (timeValue < 0.0)
         return 0.0;
-    return Truncate(GetDurationTimeValue());
+    return WholeTimeValue(GetDurationTimeValue());
 }
 
 double GUIQuickTimeMovie::SnapToNearestFrame(double seconds) const
@@ -956,7 +953,7 @@ double GUIQuickTimeMovie::SnapToNearestFrame(double seconds) const
     if (timeScale <= 0)
         return seconds;
     const double factor = GetTimeFactor();
-    const double v = Truncate(timeScale * seconds / factor);
+    const double v = WholeTimeValue(timeScale * seconds / factor);
     const double a = FrameStartAtOrBefore(v);
     const double b = NextFrameStart(v);
     if (NextFrameStart(a) == v)

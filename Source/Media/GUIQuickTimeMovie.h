@@ -132,6 +132,10 @@ public:
     void ApplySVideoSync(const SVideoSync& sync);
     void GoToExamineTime(const SExamineInfo& info);
     static void StopReplay();
+    // A time value as the media layer takes it: a 32-bit integer, clamped
+    // (0 for no number); a value that went through seconds and back is the
+    // whole value it came from.
+    static std::int32_t WholeTimeValue(double value);
     // Waits at most 10 ms for the playback record.
     void SetReplayMode(bool on);
 

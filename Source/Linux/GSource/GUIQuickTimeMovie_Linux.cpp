@@ -21,21 +21,6 @@ bool QuickTimeAvailable()
     const GPreferences* preferences = brain ? brain->GetPreferences() : nullptr;
     return preferences && preferences->IsQuickTimeAvailable();
 }
-
-// The time value as the media layer takes it: whole, within 32 bits.
-std::int32_t WholeTimeValue(double value)
-{
-    if (!(value == value))
-        return 0;
-    const double whole = std::round(value);
-    if (std::fabs(value - whole) < 1e-6)
-        value = whole;
-    if (value >= 2147483647.0)
-        return 2147483647;
-    if (value <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<std::int32_t>(value);
-}
 } // namespace
 
 void GUIQuickTimeMovie::OSTempDrawContent(GXDrawingContext* context)
