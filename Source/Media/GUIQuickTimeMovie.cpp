@@ -295,15 +295,17 @@ void GUIQuickTimeMovie::Reload(int message)
     SeekSeconds(GetCurrentTime());
     if (message == 147)
         videoAnalysis.SetVAMode(kVAModeNone);
-    GRealRect bounds = GetXBounds();
-    videoAnalysis.SetOldContentRect(bounds);
-    GXElementArea background = GetElementArea(L"GXE_Background");
-    background.rect = GRealRect(0.0, 0.0, bounds.Width(), bounds.Height());
-    SetElementArea(L"GXE_Background", background);
+    // The bounds were written with the frame: the content lies within them.
+    // Growing them by the frame again would grow the movie at every copy,
+    // undo or reopening.
     const double frame = GetFrameMargin();
-    bounds.right += frame;
-    bounds.bottom += frame;
-    SetXBounds(bounds);
+    GRealRect content = GetXBounds();
+    content.right -= frame;
+    content.bottom -= frame;
+    videoAnalysis.SetOldContentRect(content);
+    GXElementArea background = GetElementArea(L"GXE_Background");
+    background.rect = GRealRect(0.0, 0.0, content.Width(), content.Height());
+    SetElementArea(L"GXE_Background", background);
     if (needsVAOriginInit)
     {
         videoAnalysis.InitVAOriginAndOldRectSize();

@@ -283,7 +283,7 @@ TEST_F(MovieObject, AFileCutInHalfLoadsWhatItHoldsOrIsRefused)
     }
 }
 
-TEST_F(MovieObject, AReloadLoadsSeeksTheStoredTimeAndGrowsByTheFrame)
+TEST_F(MovieObject, AReloadLoadsSeeksTheStoredTimeAndKeepsTheWrittenBounds)
 {
     GUIQuickTimeMovie* movie = Named(Movie("stored.avi"));
     movie->SetCurrentTimeValue(10.0);
@@ -294,11 +294,12 @@ TEST_F(MovieObject, AReloadLoadsSeeksTheStoredTimeAndGrowsByTheFrame)
     ASSERT_NE(nullptr, movie->player);
     EXPECT_DOUBLE_EQ(10.0, movie->GetCurrentTimeValue());
     EXPECT_NEAR(0.4, movie->GetCurrentTime(), 1e-12);
+    // The bounds were written with the frame: they stay, and the content
+    // lies within the frame.
     const double frame = movie->GetFrameMargin();
     EXPECT_GT(frame, 0.0);
-    EXPECT_DOUBLE_EQ(before.right + frame, movie->GetXBounds().right);
-    EXPECT_DOUBLE_EQ(before.bottom + frame, movie->GetXBounds().bottom);
-    EXPECT_EQ(before.Width(), movie->GetBackgroundAreaRect().Width());
+    EXPECT_EQ(before, movie->GetXBounds());
+    EXPECT_DOUBLE_EQ(before.Width() - frame, movie->GetBackgroundAreaRect().Width());
     EXPECT_FALSE(movie->needsVAOriginInit);
 
     // The broadcasts reach loaded movies too: they stay as they are.
@@ -306,7 +307,7 @@ TEST_F(MovieObject, AReloadLoadsSeeksTheStoredTimeAndGrowsByTheFrame)
     {
         movie->Message(message, nullptr);
         EXPECT_EQ(kQTMoviePlayerReady, movie->GetState()) << message;
-        EXPECT_DOUBLE_EQ(before.right + frame, movie->GetXBounds().right) << message;
+        EXPECT_EQ(before, movie->GetXBounds()) << message;
     }
 }
 
@@ -479,3 +480,22 @@ TEST_F(MovieObject, DrawingAMissingMovieShowsItsName)
                             [](const std::string& call) { return call.find("lost.avi") != std::string::npos; }));
 }
 } // namespace
+
+// A movie written with its page and opened again keeps its size: the frame
+// its load lays the picture out in is already in the bounds it was written
+// with.
+TEST_F(MovieObject, AReopenedMovieKeepsItsSize)
+{
+    GUIQuickTimeMovie* movie = Insert(Movie("kept.avi"));
+    ASSERT_NE(nullptr, movie);
+    ASSERT_GT(movie->GetFrameMargin(), 0.0);
+    const GRealRect before = movie->GetXBounds();
+    GPage* reopened = ReadPage(Written(Page()));
+    const std::vector<int> ids = reopened->GetObjectIDsByTypeVector({74});
+    ASSERT_EQ(1u, ids.size());
+    auto* copy = dynamic_cast<GUIQuickTimeMovie*>(reopened->GetDeepChildPtrFromID(ids[0]));
+    ASSERT_NE(nullptr, copy);
+    copy->Message(147, nullptr);
+    // (Its height takes the movie bar back when the page lays it out.)
+    EXPECT_NEAR(before.Width(), copy->GetXBounds().Width(), 1e-9);
+}
