@@ -523,6 +523,25 @@ void GUIQuickTime::RemoveControlMarginsFromBounds()
     SetXBounds(bounds);
 }
 
+void GUIQuickTime::LayOutContentWithinWrittenBounds()
+{
+    // Growing the bounds by the frame again would grow the object at every
+    // copy, undo or reopening.
+    const double frame = GetFrameMargin();
+    GRealRect content = GetXBounds();
+    content.right -= frame;
+    content.bottom -= frame;
+    videoAnalysis.SetOldContentRect(content);
+    GXElementArea background = GetElementArea(L"GXE_Background");
+    background.rect = GRealRect(0.0, 0.0, content.Width(), content.Height());
+    SetElementArea(L"GXE_Background", background);
+    if (needsVAOriginInit)
+    {
+        videoAnalysis.InitVAOriginAndOldRectSize();
+        needsVAOriginInit = false;
+    }
+}
+
 void GUIQuickTime::SetContentSize(double width, double height)
 {
     const double frame = GetFrameMargin();

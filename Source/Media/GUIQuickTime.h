@@ -117,6 +117,11 @@ public:
     void ShowVAControls();
     void HideVAControls();
     void RemoveControlMarginsFromBounds();
+    // After a load that followed a read (147-150): the bounds were written
+    // with the frame, so the content lies within them (the video analysis'
+    // old content rectangle and the background area); then the analysis'
+    // origin when it is still to be set.
+    void LayOutContentWithinWrittenBounds();
     void SetContentSize(double width, double height);
     void SetContentSizeNatural();
     void SetContentSizeFourThirds();

@@ -295,22 +295,7 @@ void GUIQuickTimeMovie::Reload(int message)
     SeekSeconds(GetCurrentTime());
     if (message == 147)
         videoAnalysis.SetVAMode(kVAModeNone);
-    // The bounds were written with the frame: the content lies within them.
-    // Growing them by the frame again would grow the movie at every copy,
-    // undo or reopening.
-    const double frame = GetFrameMargin();
-    GRealRect content = GetXBounds();
-    content.right -= frame;
-    content.bottom -= frame;
-    videoAnalysis.SetOldContentRect(content);
-    GXElementArea background = GetElementArea(L"GXE_Background");
-    background.rect = GRealRect(0.0, 0.0, content.Width(), content.Height());
-    SetElementArea(L"GXE_Background", background);
-    if (needsVAOriginInit)
-    {
-        videoAnalysis.InitVAOriginAndOldRectSize();
-        needsVAOriginInit = false;
-    }
+    LayOutContentWithinWrittenBounds();
 }
 
 int GUIQuickTimeMovie::Insert(const std::wstring* path, bool choose)

@@ -159,22 +159,7 @@ void GUIQuickTimePicture::Reload(int message)
     if (!LoadPicture(&error, false))
         GUtils::Trace(absolutePath + L": the picture cannot be shown", __FILE__, "GUIQuickTimePicture::Message",
                       __LINE__);
-    // The bounds were written with the frame: the content lies within them.
-    // Growing them by the frame again would grow the picture at every copy,
-    // undo or reopening.
-    const double frame = GetFrameMargin();
-    GRealRect content = GetXBounds();
-    content.right -= frame;
-    content.bottom -= frame;
-    videoAnalysis.SetOldContentRect(content);
-    GXElementArea background = GetElementArea(L"GXE_Background");
-    background.rect = GRealRect(0.0, 0.0, content.Width(), content.Height());
-    SetElementArea(L"GXE_Background", background);
-    if (needsVAOriginInit)
-    {
-        videoAnalysis.InitVAOriginAndOldRectSize();
-        needsVAOriginInit = false;
-    }
+    LayOutContentWithinWrittenBounds();
 }
 
 int GUIQuickTimePicture::Insert(const void* data)
