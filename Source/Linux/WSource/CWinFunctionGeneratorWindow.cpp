@@ -4,15 +4,8 @@
 #include "GHelp.h"
 #include "GUtils.h"
 #include "GXControlBinding.h"
-#include "WUtils.h"
 
 #include <QAbstractButton>
-#include <QComboBox>
-#include <QEvent>
-#include <QIcon>
-#include <QImage>
-#include <QLineEdit>
-#include <QPixmap>
 #include <QSlider>
 #include <QSpinBox>
 
@@ -20,17 +13,9 @@ namespace
 {
 using Window = GFunctionGeneratorWindow;
 
-// The application icon of the floating windows.
-constexpr int kIconID = 6056;
 // Slider positions: the frequency sliders' percent of the range, the levels.
 constexpr int kSliderMaximum = 100;
 constexpr int kStartLevelPosition = 45;
-
-// The binding under the number, when one is registered.
-GXControlBinding* Binding(int number)
-{
-    return GXControlBinding::FindBinding(number);
-}
 
 struct SEditBinding
 {
@@ -44,12 +29,8 @@ constexpr SEditBinding kEdits[] = {
 } // namespace
 
 CWinFunctionGeneratorWindow::CWinFunctionGeneratorWindow(GFunctionGeneratorWindow* window)
-    : CWinFloatingDlg(kTemplateID), mWindow(window)
+    : CWinGeneratorFaceDlg(kTemplateID, window)
 {
-    const QImage icon = WUtils::LoadBitmap(kIconID);
-    if (!icon.isNull())
-        setWindowIcon(QIcon(QPixmap::fromImage(icon)));
-
     for (const int id : {Window::kLeftFrequencySliderID, Window::kRightFrequencySliderID,
                          Window::kLeftLevelSliderID, Window::kRightLevelSliderID})
         if (auto* slider = qobject_cast<QSlider*>(GetDlgItem(id)))
@@ -75,47 +56,21 @@ CWinFunctionGeneratorWindow::CWinFunctionGeneratorWindow(GFunctionGeneratorWindo
         if (auto* stepper = qobject_cast<QSpinBox*>(GetDlgItem(id)))
             connect(stepper, &QSpinBox::valueChanged, this, [this, id] { OnVScroll(id); });
 
-    const auto onClick = [this](int id, void (*handler)(Window*))
-    {
-        if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
-            connect(button, &QAbstractButton::clicked, this,
-                    [this, handler]
-                    {
-                        if (mWindow)
-                            handler(mWindow);
-                    });
-    };
-    onClick(Window::kLeftPlayID, [](Window* window) { window->OnLeftPlay(); });
-    onClick(Window::kRightPlayID, [](Window* window) { window->OnRightPlay(); });
-    onClick(Window::kLinkChannelsID, [](Window* window) { window->OnLinkChannels(); });
-    onClick(Window::kLeftDoubleID, [](Window* window) { window->OnLeftFrequencyDouble(); });
-    onClick(Window::kRightDoubleID, [](Window* window) { window->OnRightFrequencyDouble(); });
-    onClick(Window::kLeftHalveID, [](Window* window) { window->OnLeftFrequencyHalve(); });
-    onClick(Window::kRightHalveID, [](Window* window) { window->OnRightFrequencyHalve(); });
+    OnWindowClick(Window::kLeftPlayID, [](Window* window) { window->OnLeftPlay(); });
+    OnWindowClick(Window::kRightPlayID, [](Window* window) { window->OnRightPlay(); });
+    OnWindowClick(Window::kLinkChannelsID, [](Window* window) { window->OnLinkChannels(); });
+    OnWindowClick(Window::kLeftDoubleID, [](Window* window) { window->OnLeftFrequencyDouble(); });
+    OnWindowClick(Window::kRightDoubleID, [](Window* window) { window->OnRightFrequencyDouble(); });
+    OnWindowClick(Window::kLeftHalveID, [](Window* window) { window->OnLeftFrequencyHalve(); });
+    OnWindowClick(Window::kRightHalveID, [](Window* window) { window->OnRightFrequencyHalve(); });
     if (auto* help = qobject_cast<QAbstractButton*>(GetDlgItem(Window::kFuncGenHelpID)))
         connect(help, &QAbstractButton::clicked, this, [this] { OnHelp(); });
 
-    const auto onSelect = [this](int id, void (*handler)(Window*))
-    {
-        if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(id)))
-            connect(combo, &QComboBox::activated, this,
-                    [this, handler]
-                    {
-                        if (mWindow)
-                            handler(mWindow);
-                    });
-    };
-    onSelect(Window::kLeftWaveformID, [](Window* window) { window->OnLeftWaveformSelect(); });
-    onSelect(Window::kRightWaveformID, [](Window* window) { window->OnRightWaveformSelect(); });
+    OnWindowSelect(Window::kLeftWaveformID, [](Window* window) { window->OnLeftWaveformSelect(); });
+    OnWindowSelect(Window::kRightWaveformID, [](Window* window) { window->OnRightWaveformSelect(); });
 
     for (const SEditBinding& edit : kEdits)
-        if (auto* line = qobject_cast<QLineEdit*>(GetDlgItem(edit.editID)))
-            connect(line, &QLineEdit::textEdited, this,
-                    [number = edit.binding]
-                    {
-                        if (GXControlBinding* binding = Binding(number))
-                            binding->OnTextEditChanged();
-                    });
+        BindEdit(edit.editID, edit.binding);
     hide();
 }
 
@@ -176,15 +131,4 @@ void CWinFunctionGeneratorWindow::reject()
         mWindow->Hide();
     else
         hide();
-}
-
-bool CWinFunctionGeneratorWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    // The floating window sees every event of the application.
-    if (event->type() == QEvent::FocusOut)
-        for (const SEditBinding& edit : kEdits)
-            if (watched == GetDlgItem(edit.editID))
-                if (GXControlBinding* binding = Binding(edit.binding))
-                    binding->OnTextEditKillFocus();
-    return CWinFloatingDlg::eventFilter(watched, event);
 }

@@ -3,11 +3,9 @@
 // the generator keeps its output.
 #pragma once
 
-#include "CWinFloatingDlg.h"
+#include "CWinGeneratorFaceDlg.h"
 
-class GFunctionGeneratorWindow;
-
-class CWinFunctionGeneratorWindow : public CWinFloatingDlg
+class CWinFunctionGeneratorWindow : public CWinGeneratorFaceDlg
 {
 public:
     static constexpr int kTemplateID = 2955;
@@ -22,17 +20,7 @@ public:
     void OnVScroll(int controlID);
     void OnHScroll(int controlID);
 
-    GFunctionGeneratorWindow* GetWindow() const { return mWindow; }
-
-    // Enter never closes the window.
-    void accept() override {}
-
 protected:
     // The close box and Escape hide the window through its model.
     void reject() override;
-    // An edit losing the focus ends its typing.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    GFunctionGeneratorWindow* mWindow;
 };

@@ -4,15 +4,8 @@
 #include "GHelp.h"
 #include "GUtils.h"
 #include "GXControlBinding.h"
-#include "WUtils.h"
 
 #include <QAbstractButton>
-#include <QComboBox>
-#include <QEvent>
-#include <QIcon>
-#include <QImage>
-#include <QLineEdit>
-#include <QPixmap>
 #include <QSlider>
 #include <QSpinBox>
 
@@ -20,14 +13,8 @@ namespace
 {
 using Window = GFunctionGeneratorWindow;
 
-constexpr int kIconID = 6056;
 // The frequency slider's positions: percent of the range.
 constexpr int kSliderMaximum = 100;
-
-GXControlBinding* Binding(int number)
-{
-    return GXControlBinding::FindBinding(number);
-}
 
 struct SEditBinding
 {
@@ -43,12 +30,8 @@ constexpr SEditBinding kEdits[] = {
 } // namespace
 
 CWinPowerAmpWindow::CWinPowerAmpWindow(GFunctionGeneratorWindow* window)
-    : CWinFloatingDlg(kTemplateID), mWindow(window)
+    : CWinGeneratorFaceDlg(kTemplateID, window)
 {
-    const QImage icon = WUtils::LoadBitmap(kIconID);
-    if (!icon.isNull())
-        setWindowIcon(QIcon(QPixmap::fromImage(icon)));
-
     if (auto* slider = qobject_cast<QSlider*>(GetDlgItem(Window::kPAMPFrequencySliderID)))
     {
         slider->setRange(0, kSliderMaximum);
@@ -59,37 +42,15 @@ CWinPowerAmpWindow::CWinPowerAmpWindow(GFunctionGeneratorWindow* window)
     {
         if (auto* stepper = qobject_cast<QSpinBox*>(GetDlgItem(edit.stepperID)))
             connect(stepper, &QSpinBox::valueChanged, this, [this, id = edit.stepperID] { OnVScroll(id); });
-        if (auto* line = qobject_cast<QLineEdit*>(GetDlgItem(edit.editID)))
-            connect(line, &QLineEdit::textEdited, this,
-                    [number = edit.binding]
-                    {
-                        if (GXControlBinding* binding = Binding(number))
-                            binding->OnTextEditChanged();
-                    });
+        BindEdit(edit.editID, edit.binding);
     }
 
-    const auto onClick = [this](int id, void (*handler)(Window*))
-    {
-        if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
-            connect(button, &QAbstractButton::clicked, this,
-                    [this, handler]
-                    {
-                        if (mWindow)
-                            handler(mWindow);
-                    });
-    };
-    onClick(Window::kPAMPDoubleID, [](Window* window) { window->OnPAMPFrequencyDouble(); });
-    onClick(Window::kPAMPHalveID, [](Window* window) { window->OnPAMPFrequencyHalve(); });
-    onClick(Window::kPAMPStartStopID, [](Window* window) { window->OnPAMPStartStop(); });
+    OnWindowClick(Window::kPAMPDoubleID, [](Window* window) { window->OnPAMPFrequencyDouble(); });
+    OnWindowClick(Window::kPAMPHalveID, [](Window* window) { window->OnPAMPFrequencyHalve(); });
+    OnWindowClick(Window::kPAMPStartStopID, [](Window* window) { window->OnPAMPStartStop(); });
     if (auto* help = qobject_cast<QAbstractButton*>(GetDlgItem(Window::kPAMPHelpID)))
         connect(help, &QAbstractButton::clicked, this, [this] { OnHelp(); });
-    if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(Window::kPAMPWaveformID)))
-        connect(combo, &QComboBox::activated, this,
-                [this]
-                {
-                    if (mWindow)
-                        mWindow->OnPAMPWaveformSelect();
-                });
+    OnWindowSelect(Window::kPAMPWaveformID, [](Window* window) { window->OnPAMPWaveformSelect(); });
     hide();
 }
 
@@ -124,15 +85,4 @@ void CWinPowerAmpWindow::OnHScroll(int controlID)
 void CWinPowerAmpWindow::reject()
 {
     hide();
-}
-
-bool CWinPowerAmpWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    // The floating window sees every event of the application.
-    if (event->type() == QEvent::FocusOut)
-        for (const SEditBinding& edit : kEdits)
-            if (watched == GetDlgItem(edit.editID))
-                if (GXControlBinding* binding = Binding(edit.binding))
-                    binding->OnTextEditKillFocus();
-    return CWinFloatingDlg::eventFilter(watched, event);
 }

@@ -3,11 +3,9 @@
 // the amplifier keeps running.
 #pragma once
 
-#include "CWinFloatingDlg.h"
+#include "CWinGeneratorFaceDlg.h"
 
-class GFunctionGeneratorWindow;
-
-class CWinPowerAmpWindow : public CWinFloatingDlg
+class CWinPowerAmpWindow : public CWinGeneratorFaceDlg
 {
 public:
     static constexpr int kTemplateID = 2998;
@@ -21,17 +19,7 @@ public:
     void OnVScroll(int controlID);
     void OnHScroll(int controlID);
 
-    GFunctionGeneratorWindow* GetWindow() const { return mWindow; }
-
-    // Enter never closes the window.
-    void accept() override {}
-
 protected:
     // The close box and Escape only hide the window.
     void reject() override;
-    // An edit losing the focus ends its typing.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    GFunctionGeneratorWindow* mWindow;
 };
