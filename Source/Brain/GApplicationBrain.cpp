@@ -19,6 +19,7 @@
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "GTopLevelObjectFactory.h"
+#include "GUIMoviePlayer.h"
 #include "GUIObject.h"
 #include "GUtilityWindow.h"
 #include "GUtils.h"
@@ -216,6 +217,7 @@ GApplicationBrain::~GApplicationBrain()
     // otherwise meet it half taken apart.
     if (mDUDBrain)
         mDUDBrain->StopAllActivity();
+    GUIMoviePlayer::StopAllThreads();
     // The main-window model still finds the brain; nothing after it does.
     delete mMainWindow;
     mMainWindow = nullptr;

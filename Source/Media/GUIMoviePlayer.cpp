@@ -8,14 +8,23 @@
 #include "GUIQuickTimeMovie.h"
 #include "PlatformMovie.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace
 {
 // Numbers the players' mutexes.
 std::atomic<int> sMutexCounter{0};
+
+// The players that exist (made and deleted on the main thread).
+std::vector<GUIMoviePlayer*>& Players()
+{
+    static std::vector<GUIMoviePlayer*> players;
+    return players;
+}
 
 // The object message that has an object invalidate and redraw itself.
 constexpr int kRedrawMessage = 573;
@@ -25,11 +34,29 @@ GUIMoviePlayer::GUIMoviePlayer(PlatformMovie* movie, GUIQuickTimeMovie* owner) :
 {
     (void)mMovie;
     (void)mDirectPlayback;
+    Players().push_back(this);
 }
 
 GUIMoviePlayer::~GUIMoviePlayer()
 {
     Shutdown();
+    std::vector<GUIMoviePlayer*>& players = Players();
+    players.erase(std::remove(players.begin(), players.end(), this), players.end());
+}
+
+void GUIMoviePlayer::StopAllThreads()
+{
+    for (GUIMoviePlayer* player : Players())
+        player->StopThread();
+}
+
+void GUIMoviePlayer::StopThread()
+{
+    if (!mThread)
+        return;
+    mThread->StopAndWait();
+    delete mThread;
+    mThread = nullptr;
 }
 
 void GUIMoviePlayer::Start()
@@ -259,12 +286,7 @@ void GUIMoviePlayer::Shutdown()
     }
     // The thread has left its loop before the record it runs on goes,
     // whether or not the mutex could be had.
-    if (mThread)
-    {
-        mThread->StopAndWait();
-        delete mThread;
-        mThread = nullptr;
-    }
+    StopThread();
     mPlayback.threadStatus = 0;
     // The movie forgets the record with the player that holds it.
     if (mOwner && mOwner->playback == &mPlayback)

@@ -48,6 +48,10 @@ public:
     // The thread ends (also when the mutex cannot be had in time) and the
     // mutex is closed.
     void Shutdown();
+    // Ends every player's thread (their records and mutexes stay for their
+    // own Shutdown): the threads look the main window up, so they end before
+    // the application brain takes it apart. Main thread only.
+    static void StopAllThreads();
 
     SMoviePlayback& GetPlayback() { return mPlayback; }
     const std::wstring& GetMutexName() const { return mMutexName; }
@@ -68,6 +72,8 @@ private:
     // Whether the main frame shows a view (the thread idles without one).
     static bool OSHasActiveView();
     static int OSGetProcessID();
+    // Ends the thread and waits for it; nothing without one.
+    void StopThread();
 
     PlatformMovie* mMovie;
     // Never set on this platform: the media layer does not play by itself.

@@ -265,4 +265,22 @@ TEST_F(MoviePlayer, ShutdownEndsTheThreadAlsoWhileAnotherThreadHoldsTheMutex)
     holder.join();
     GQZTThread::OSDestroyMutex(other);
 }
+
+// The players' threads look the main window up on every pass: the
+// application brain ends them before it takes the main window apart.
+TEST_F(MoviePlayer, EveryPlayersThreadEndsBeforeTheBrainGoes)
+{
+    GUIQuickTimeMovie* second = Insert(Movie("second.mp4"));
+    ASSERT_NE(nullptr, second);
+    ASSERT_TRUE(WaitForFullPass());
+    GUIMoviePlayer::StopAllThreads();
+    const std::uint64_t first = Record().passes;
+    const std::uint64_t other = second->playback->passes;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(first, Record().passes);
+    EXPECT_EQ(other, second->playback->passes);
+    // The movies still go as before.
+    mMovie->ResetMedia();
+    EXPECT_EQ(nullptr, mMovie->player);
+}
 } // namespace
