@@ -2,6 +2,7 @@
 
 #include "GApplicationBrain.h"
 #include "GDeviceIO.h"
+#include "GMessenger.h"
 #include "GPortRef.h"
 #include "GSerialDevice.h"
 #include "GTIBlackLinkDevice.h"
@@ -11,6 +12,8 @@
 #include "GUtils.h"
 
 #include <atomic>
+#include <charconv>
+#include <cmath>
 #include <memory>
 
 namespace
@@ -27,6 +30,12 @@ const int kInputQueueBytes = 6144;
 const std::uint8_t kTI85 = 0x85;
 const std::uint8_t kTI92 = 0x89;
 std::atomic<GTICalculatorSource::PauseFunction> sPauseFunction{nullptr};
+// The fixed data of the CBL units' variable header (a command list follows)
+// and of the request for the answer list.
+const unsigned char kCBLVariableHeaderData[] = {0, 0, 0, 0, 0x04, 0x01, 0xFF, 0x00};
+const unsigned char kCBLRequestData[] = {0, 0, 0, 0, 0x04, 0x00};
+// The integer part of a command value has this many characters at most.
+const std::size_t kCBLIntegerWidth = 6;
 
 // Reads exactly one byte.
 bool ReadByte(GDeviceIO* device, unsigned char* byte)
@@ -663,6 +672,208 @@ int GTICalculatorSource::DumpCatalog(std::wostream& stream)
     for (const STICatalogEntry& entry : mCatalog)
         stream << L"\n" << GTextUtils::ConvertNarrowToWide(entry.name);
     return result;
+}
+
+// --- The CBL units' numeric command lists ---
+
+std::string GTICalculatorSource::FormatCBLValue(double value)
+{
+    if (!std::isfinite(value) || std::fabs(value) >= 1e7)
+        return std::string();
+    const std::string integer = std::to_string(static_cast<long long>(std::trunc(value)));
+    if (integer.size() > kCBLIntegerWidth)
+        return std::string();
+    // The point the user reads numbers with, which the unit expects.
+    wchar_t point = L'.';
+    GMessenger::SendMessage(59, &point);
+    std::string text(kCBLIntegerWidth - integer.size(), ' ');
+    text += integer;
+    text += point > 0 && point < 0x80 ? static_cast<char>(point) : '.';
+    text.append(kCBLValueSize - text.size(), '0');
+    return text;
+}
+
+int GTICalculatorSource::ParseCBLValue(const char* text, double* value)
+{
+    if (!text || !value)
+        return 0;
+    std::string number;
+    if (text[1] != ' ' && text[1] != '+')
+        number += text[1];
+    number += text[2];
+    number += '.';
+    number.append(text + 4, 5);
+    number += 'e';
+    number.append(text + 10, 3);
+    // The digits the number starts with, as the C library would read them.
+    double read = 0.0;
+    if (std::from_chars(number.data(), number.data() + number.size(), read).ec != std::errc())
+        read = 0.0;
+    *value = read;
+    return 0;
+}
+
+std::vector<unsigned char> GTICalculatorSource::MakeCBLListData(const std::vector<double>& values,
+                                                                bool withChecksum)
+{
+    // Its length must fit the packet header.
+    if (values.empty() || values.size() > (0xFFFF - 5) / kCBLValueSize)
+        return {};
+    std::vector<unsigned char> data = {static_cast<unsigned char>(values.size() & 0xFF),
+                                       static_cast<unsigned char>(values.size() >> 8), 0, 0};
+    for (double value : values)
+    {
+        const std::string text = FormatCBLValue(value);
+        if (text.empty())
+        {
+            GUtils::Trace(L"Error: a command value does not fit in six characters: " +
+                              GTextUtils::ConvertNarrowToWide(std::to_string(value)) + L"\n",
+                          __FILE__, "GTICalculatorSource::MakeCBLListData", __LINE__);
+            return {};
+        }
+        data.insert(data.end(), text.begin(), text.end());
+    }
+    data.push_back(0);
+    if (withChecksum)
+        AppendByteSum(data);
+    return data;
+}
+
+bool GTICalculatorSource::ParseCBLList(const STIPacket& packet, std::vector<double>& values)
+{
+    const std::size_t size = packet.DataSize();
+    if (size < 4)
+        return false;
+    const std::size_t count = packet.data[0] | (packet.data[1] << 8);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const std::size_t at = 4 + kCBLValueSize * i;
+        // A list cut short ends where its data does.
+        if (at + kCBLValueSize > size)
+            return false;
+        const char* text = reinterpret_cast<const char*>(packet.data.data() + at);
+        if (text[0] != ' ')
+            return false;
+        double value = 0.0;
+        ParseCBLValue(text, &value);
+        values.push_back(value);
+    }
+    return true;
+}
+
+void GTICalculatorSource::AppendByteSum(std::vector<unsigned char>& bytes)
+{
+    const std::uint16_t sum = GUtils::CalculateByteSum(bytes.data(), static_cast<unsigned short>(bytes.size()));
+    bytes.push_back(static_cast<unsigned char>(sum & 0xFF));
+    bytes.push_back(static_cast<unsigned char>(sum >> 8));
+}
+
+int GTICalculatorSource::SendCBLHeader(std::uint8_t command)
+{
+    const STIPacketHeader header{kCBLHostID, command, 0};
+    return SendHeader(mDeviceIO, &header);
+}
+
+int GTICalculatorSource::GetCBLHeader(std::uint8_t command)
+{
+    STIPacketHeader header;
+    if (ReadHeader(mDeviceIO, &header) != 0)
+        return -1;
+    return header.machineID == kCBLUnitID && header.command == command ? 0 : -1;
+}
+
+int GTICalculatorSource::SendCBLAck()
+{
+    return SendCBLHeader(kAcknowledge);
+}
+
+int GTICalculatorSource::SendCBLClearToSend()
+{
+    return SendCBLHeader(kClearToSend);
+}
+
+int GTICalculatorSource::SendCBLEndOfTransmission()
+{
+    return SendCBLHeader(kEndOfTransmission);
+}
+
+int GTICalculatorSource::GetCBLAck()
+{
+    return GetCBLHeader(kAcknowledge);
+}
+
+int GTICalculatorSource::GetCBLClearToSend()
+{
+    return GetCBLHeader(kClearToSend);
+}
+
+int GTICalculatorSource::GetCBLVariableHeader()
+{
+    STIPacket packet;
+    if (ReadPacket(mDeviceIO, &packet, 0) != 0)
+        return -1;
+    return packet.machineID == kCBLUnitID && packet.command == kVariableHeader ? 0 : -1;
+}
+
+int GTICalculatorSource::BeginCBLCommand(const char* function)
+{
+    STIPacket header;
+    header.machineID = kCBLHostID;
+    header.command = kVariableHeader;
+    header.length = sizeof kCBLVariableHeaderData;
+    header.data.assign(std::begin(kCBLVariableHeaderData), std::end(kCBLVariableHeaderData));
+    AppendByteSum(header.data);
+    // Without a transport nothing would be sent at all.
+    if (!mDeviceIO || SendPacket(mDeviceIO, &header) != 0)
+    {
+        GUtils::Trace(L"Error writing GET command packet...\n", __FILE__, function, __LINE__);
+        return -1;
+    }
+    if (GetCBLAck() != 0 || GetCBLClearToSend() != 0)
+        return -1;
+    return SendCBLAck();
+}
+
+int GTICalculatorSource::EndCBLCommand()
+{
+    if (GetCBLAck() != 0 || SendCBLEndOfTransmission() != 0)
+        return -1;
+    return GetCBLAck();
+}
+
+int GTICalculatorSource::SendCBLListPacket(const std::vector<double>& values)
+{
+    STIPacket packet;
+    packet.machineID = kCBLHostID;
+    packet.command = kData;
+    packet.data = MakeCBLListData(values, true);
+    if (packet.data.empty())
+        return -1;
+    packet.length = static_cast<std::uint16_t>(packet.data.size() - 2);
+    return SendPacket(mDeviceIO, &packet);
+}
+
+int GTICalculatorSource::ReadCBLList(std::vector<double>& values)
+{
+    STIPacket request;
+    request.machineID = kCBLHostID;
+    request.command = kRequest;
+    request.length = sizeof kCBLRequestData;
+    request.data.assign(std::begin(kCBLRequestData), std::end(kCBLRequestData));
+    AppendByteSum(request.data);
+    if (!mDeviceIO || SendPacket(mDeviceIO, &request) != 0)
+        return -1;
+    if (GetCBLAck() != 0 || GetCBLVariableHeader() != 0 || SendCBLAck() != 0 || SendCBLClearToSend() != 0 ||
+        GetCBLAck() != 0)
+        return -1;
+    STIPacket answer;
+    if (ReadPacket(mDeviceIO, &answer, 0) != 0)
+        return -1;
+    const std::size_t before = values.size();
+    const bool parsed = ParseCBLList(answer, values);
+    if (SendCBLAck() != 0 || !parsed || values.size() == before)
+        return -1;
+    return 0;
 }
 
 std::uint8_t GTICalculatorSource::PortMachineID(const GPortRef* portRef)

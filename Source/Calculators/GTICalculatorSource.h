@@ -125,6 +125,7 @@ public:
         kMessageGetCatalogLists = 523,
         kMessageGetList = 525,
         kMessageGetDataTable = 527,
+        kMessageRestoreExperiment = 529,
         kMessageReceivedNames = 531,
         kMessageEndReceiving = 532
     };
@@ -132,6 +133,12 @@ public:
     // that stands for any calculator that answers while detecting.
     static constexpr std::uint8_t kStandAloneTarvik = 0xFE;
     static constexpr std::uint8_t kAnyCalculator = 0xFF;
+    // The CBL units take their link packets with fixed machine-id bytes:
+    // the computer's, and the unit's on what it answers.
+    static constexpr std::uint8_t kCBLHostID = 0x89;
+    static constexpr std::uint8_t kCBLUnitID = 0x19;
+    // A number of a CBL command list or answer list: 13 characters.
+    static constexpr std::size_t kCBLValueSize = 13;
     // The pause before each group of data bytes sent, and the group's size.
     static constexpr unsigned kPacingMs = 50;
     static constexpr int kPacingGroup = 4;
@@ -224,6 +231,34 @@ public:
     std::vector<std::string> GetExperimentNames() const;
     const std::vector<STICatalogEntry>& GetCatalog() const { return mCatalog; }
     void TracePacketHeader(const STIPacketHeader& header) const;
+
+    // --- The CBL units' numeric command lists (CBL and CBL 2) ---
+    // The command value: the integer part (towards zero) right-aligned in
+    // six characters, the user's decimal point, six zeros. Empty when the
+    // integer needs more than six characters: it would run into the point.
+    static std::string FormatCBLValue(double value);
+    // The answer value of 13 characters: character 0 a space, then sign,
+    // digit, point, five digits, exponent letter, exponent sign and two
+    // digits. Characters 3 and 9 are not read. 0.
+    static int ParseCBLValue(const char* text, double* value);
+    // The list data of a command: count (low byte first), two zeros, the
+    // values, a zero; with its checksum behind it when asked. Empty for an
+    // empty list or a value that cannot be written.
+    static std::vector<unsigned char> MakeCBLListData(const std::vector<double>& values, bool withChecksum);
+    // Appends the answer list's values; false at the first value whose
+    // character 0 is not a space (those before it stay).
+    static bool ParseCBLList(const STIPacket& packet, std::vector<double>& values);
+    // Appends the 16-bit byte sum of the bytes, low byte first.
+    static void AppendByteSum(std::vector<unsigned char>& bytes);
+    // The packets that carry no data, and the checks of what the unit sends.
+    int SendCBLAck();
+    int SendCBLClearToSend();
+    int SendCBLEndOfTransmission();
+    int GetCBLAck();
+    int GetCBLClearToSend();
+    // Reads a packet that must be the unit's variable header; its data is
+    // not used.
+    int GetCBLVariableHeader();
     // Rebuilds the catalogue and writes it: a diagnostic aid.
     int DumpCatalog(std::wostream& stream);
 
@@ -233,6 +268,21 @@ protected:
     // Reads a header: 0 when it is the command from this calculator.
     int GetCommand(std::uint8_t command);
     std::vector<std::string> GetNames(int kind, int otherKind) const;
+    // The steps of sending a command list around its data packet: the
+    // variable header with the handshake that lets the data go, and the
+    // handshake that ends the command.
+    int BeginCBLCommand(const char* function);
+    int EndCBLCommand();
+    // Sends a command list's data packet; -1 without anything sent for an
+    // empty list or a value that cannot be written.
+    int SendCBLListPacket(const std::vector<double>& values);
+    // Asks for the answer list and appends its values; -1 when a step failed,
+    // the list does not read or holds no value.
+    int ReadCBLList(std::vector<double>& values);
+    // Sends a header-only packet of the computer's to the unit.
+    int SendCBLHeader(std::uint8_t command);
+    // Reads a header that must be the unit's command.
+    int GetCBLHeader(std::uint8_t command);
     // The machine id the port reference carries.
     static std::uint8_t PortMachineID(const GPortRef* portRef);
 

@@ -17,8 +17,9 @@
 #include "GTICARSSource.h"
 #include "GTICalculatorSource.h"
 #include "GTICalculatorSource68k.h"
-#include "GTICalculatorSourceZ80.h"
+#include "GTICalculatorSourceCBL.h"
 #include "GTICalculatorSourceCBL2.h"
+#include "GTICalculatorSourceZ80.h"
 #include "GTITarvikImportSource.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -119,13 +120,13 @@ GDataSource* GSourceServer::NewSource(int type, GStdObject* parent)
         return new GTICalculatorSourceZ80(parent);
     case GTICalculatorSource68k::kSourceType:
         return new GTICalculatorSource68k(parent);
-    case 21: // a CBL unit
-        return new GTICalculatorSource(type, parent);
-    case 20:
-        return new GTICalculatorSourceCBL2(parent);
+    case GTICalculatorSourceCBL::kSourceType:
+        return new GTICalculatorSourceCBL(parent);
+    case GTICalculatorSourceCBL2::kSourceType:
+        return new GTICalculatorSourceCBL2(type, parent);
     case 22:
         return new GTICARSSource(parent);
-    case 24:
+    case GTITarvikImportSource::kSourceType:
         return new GTITarvikImportSource(parent);
     case 32:
         return new ZIVATarvikSource(parent);

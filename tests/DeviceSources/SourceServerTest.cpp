@@ -114,7 +114,7 @@ TEST_F(SourceServer, TheFactoryMakesTheClassOfEachTypeCodeAndNothingForOthers)
                  {18, "GTICalculatorSourceZ80"},
                  {19, "GTICalculatorSource68k"},
                  {20, "GTICalculatorSourceCBL2"},
-                 {21, "GTICalculatorSource"},
+                 {21, "GTICalculatorSourceCBL"},
                  {22, "GTICARSSource"},
                  {23, nullptr},
                  {24, "GTITarvikImportSource"},
@@ -179,7 +179,7 @@ TEST_F(SourceServer, TheCalculatorSourceFollowsTheLinkAndTheModelCode)
                  {GPortRef::kUSB, 3, 254, "GTITarvikImportSource", 24},
                  {GPortRef::kSerial, 0, 152, "GTICalculatorSource68k", 19},
                  {GPortRef::kSerial, 0, 136, "GTICalculatorSource68k", 19},
-                 {GPortRef::kSerial, 0, 16, "GTICalculatorSource", 21},
+                 {GPortRef::kSerial, 0, 16, "GTICalculatorSourceCBL", 21},
                  {GPortRef::kSerial, 0, 7, "GTICalculatorSourceZ80", 18},
                  {GPortRef::kUSB, 5, 66, "GTICARSSource", 22},
                  {GPortRef::kUSB, 3, 66, nullptr, 0}};
@@ -191,8 +191,8 @@ TEST_F(SourceServer, TheCalculatorSourceFollowsTheLinkAndTheModelCode)
         const int before = Server().GetChildCount();
         std::wostringstream traces;
         GUtils::SetDebugDumpStream(&traces);
-        // No calculator's port opens here: the source stays, but is no
-        // answer (a stand-alone Tarvik opens nothing yet).
+        // No calculator's or Tarvik's port opens here: the source stays,
+        // but is no answer.
         const int made = Server().NewTICalculatorSource(&port);
         GUtils::SetDebugDumpStream(nullptr);
         if (!c.className)
@@ -203,7 +203,7 @@ TEST_F(SourceServer, TheCalculatorSourceFollowsTheLinkAndTheModelCode)
         }
         ASSERT_EQ(before + 1, Server().GetChildCount()) << c.model;
         GStdObject* source = Server().GetChildPtrFromIndex(before);
-        EXPECT_EQ(c.type == 24 ? source->GetID() : 0, made) << c.model;
+        EXPECT_EQ(0, made) << c.model;
         EXPECT_STREQ(c.className, source->GetClassName()) << c.model;
         EXPECT_EQ(c.type, source->GetType()) << c.model;
     }
