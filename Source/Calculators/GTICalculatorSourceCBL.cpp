@@ -85,6 +85,10 @@ int GTICalculatorSourceCBL::GetStatus(std::vector<double>& values)
 
 int GTICalculatorSourceCBL::SendCommand(const std::vector<double>& values)
 {
+    // A list that cannot be written is refused before the unit is told a
+    // command comes.
+    if (MakeCBLListData(values, false).empty())
+        return -1;
     if (BeginCBLCommand("GTICalculatorSourceCBL::SendCommand") != 0 || SendCBLListPacket(values) != 0)
         return -1;
     return EndCBLCommand();

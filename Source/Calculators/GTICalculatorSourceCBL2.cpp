@@ -116,6 +116,10 @@ int GTICalculatorSourceCBL2::UpdateCatalog(std::uint8_t flag)
 
 int GTICalculatorSourceCBL2::SendCBL2Command(const std::vector<double>& command)
 {
+    // A list that cannot be written is refused before the unit is told a
+    // command comes.
+    if (MakeCBLListData(command, false).empty())
+        return -1;
     if (BeginCBLCommand("GTICalculatorSourceCBL2::SendCBL2Command") != 0 || SendDataPacket(command) != 0)
         return -1;
     return EndCBLCommand();

@@ -123,9 +123,17 @@
 //   {201, 945, n, 1, 0}     the values of list n, 14 x size + 5 bytes;
 //   "g" (without a run of columns)  "{ 0 }" (ready), 19 bytes.
 //
+// Import of what a Tarvik collected on its own (scenario "import"): it
+// answers the numeric commands of a CBL 2 (tests/peers/CBL2Unit.h, whose
+// options it takes) after "s{...}", each answer sent on the "g" that follows
+// as "{ a, b, ... }"; a label as { 3 } "<label>". Options: label=<text>
+// (sent as it stands for every label), empty=<l> (stored list l answers
+// "{}").
+//
 // The status reply is 243 bytes: 17 numbers in braces padded with blanks:
 // firmware, error value 42, battery, 8888, then 4..15 as 0.5, 1, 0, ...,
 // the collection state 3 at index 13, and the device ID 31415.
+#include "CBL2Unit.h"
 #include "PeerReady.h"
 #include <algorithm>
 #include <atomic>
@@ -215,6 +223,13 @@ int gMuteAfter = -1;
 int gEventsAfterStops = 0;
 int gStops = 0;
 int gEventDataRequests = 0;
+// The import: the unit, the last command's answer, the label and empty
+// list options.
+CBL2Unit gUnit;
+std::vector<double> gImportCommand;
+std::vector<double> gImportAnswer;
+std::string gLabelReply;
+double gEmptyList = -1;
 // Replies and live records are sent whole, one at a time.
 std::mutex gSendMutex;
 const auto gStart = std::chrono::steady_clock::now();
@@ -626,11 +641,36 @@ void AnswerCollectCommand(const std::vector<double>& numbers)
     }
 }
 
+// The import's commands: each answered on the "g" after it.
+void AnswerImport(const std::string& command)
+{
+    if (command == "s")
+        return;
+    if (command != "g")
+    {
+        gImportCommand = CommandNumbers(command);
+        gImportAnswer = gUnit.Answer(gImportCommand);
+        return;
+    }
+    if (CBL2Unit::IsLabelRequest(gImportCommand))
+        Send(gLabelReply.empty() ? "{ 3 } \"" + CBL2Unit::Label(gImportCommand[3]) + "\"\r\n" : gLabelReply);
+    else if (gImportCommand.size() == 3 && gImportCommand[0] == 201 && gImportCommand[1] == 35 &&
+             gImportCommand[2] == gEmptyList)
+        Send("{}");
+    else
+        Send(Reply(gImportAnswer, 0));
+}
+
 void Answer(const std::string& command)
 {
     Log(command);
     if (gScenario == "silent")
         return;
+    if (gScenario == "import")
+    {
+        AnswerImport(command);
+        return;
+    }
     if (gScenario == "binary")
     {
         std::string packet(64, '\0');
@@ -847,6 +887,13 @@ int main(int argc, char** argv)
         const size_t equals = option.find('=');
         if (equals == std::string::npos)
             continue;
+        if (gScenario == "import" && gUnit.SetOption(option.substr(0, equals), option.substr(equals + 1)))
+            continue;
+        if (option.compare(0, equals, "label") == 0)
+        {
+            gLabelReply = option.substr(equals + 1);
+            continue;
+        }
         if (option.compare(0, equals, "logged") == 0)
         {
             gLogged = option.substr(equals + 1);
@@ -986,6 +1033,8 @@ int main(int argc, char** argv)
             gRTValues = static_cast<int>(value);
         else if (name == "rtpace")
             gRTPace = static_cast<int>(value);
+        else if (name == "empty")
+            gEmptyList = value;
     }
     std::thread(StreamLiveRecords).detach();
     SignalReady(argv[2]);

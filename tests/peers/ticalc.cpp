@@ -35,6 +35,23 @@
 //                               found (logs "pushed"):
 //                               a TI-82 L1 {5, 6}, a TI-85 ABC {1, 2} and
 //                               ABC {3, 4}
+//                 Machine ids 10 (CBL) and 42 (CBL 2) play the unit driven
+//                 by numeric command lists: it answers the ready check with
+//                 its machine id, everything else with the machine id 19.
+//                 Each command list is logged as "command <field>|<field>..."
+//                 (the 13 characters of each value as sent). Options:
+//                   status=<a>:<b>:...   the status answer (CBL: 8 values,
+//                                        the channels 1 and 11 from index 6;
+//                                        CBL 2: as CBL2Unit.h makes it)
+//                   status2=<a>:<b>:...  (CBL) the status after the time
+//                                        request {5, -1, 0, 1, 1}
+//                   badthird    the third value of a channel answer does
+//                               not start with a space
+//                   mute=<n>    as above
+//                 A CBL's channel c answers {c + 0.5, c + 1.5, c + 2.5}.
+//                 A CBL 2 answers as tests/peers/CBL2Unit.h says, with its
+//                 options; a label as its character codes.
+#include "CBL2Unit.h"
 #include "PeerReady.h"
 
 #include <algorithm>
@@ -488,8 +505,135 @@ void Answer(unsigned char command, unsigned length, const std::vector<unsigned c
         }
 }
 
+// --- The CBL units ---
+
+struct CBLOptions
+{
+    std::vector<double> status;
+    std::vector<double> status2;
+    bool badThird = false;
+};
+
+CBLOptions gCBL;
+CBL2Unit gUnit;
+bool gTimeAsked = false;
+
+std::vector<unsigned char> UnitPacket(unsigned char command, const std::vector<unsigned char>& data = {})
+{
+    std::vector<unsigned char> bytes = Packet(command, data);
+    bytes[0] = 0x19;
+    return bytes;
+}
+
+// An answer list: count, two zeros, 13 characters a value.
+std::vector<unsigned char> AnswerList(const std::vector<double>& values)
+{
+    std::vector<unsigned char> data = {static_cast<unsigned char>(values.size() & 0xFF),
+                                       static_cast<unsigned char>(values.size() >> 8), 0, 0};
+    for (std::size_t i = 0; i < values.size(); ++i)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, " %+.5E", values[i]);
+        if (gCBL.badThird && i == 2)
+            text[0] = 'X';
+        data.insert(data.end(), text, text + 13);
+    }
+    return data;
+}
+
+// The answer to the last command list.
+std::vector<double> CBLAnswer(const std::vector<double>& command)
+{
+    if (gOptions.model == 0x42)
+        return gCBL.status.empty() || command != std::vector<double>{7} ? gUnit.Answer(command) : gCBL.status;
+    if (command == std::vector<double>{7})
+    {
+        if (gTimeAsked && !gCBL.status2.empty())
+            return gCBL.status2;
+        return gCBL.status.empty() ? std::vector<double>{1, 0, 0, 0, 0, 0, 1, 11} : gCBL.status;
+    }
+    if (command.size() == 5 && command[0] == 5 && command[1] == -1 && command[4] == 1)
+    {
+        gTimeAsked = true;
+        return {0};
+    }
+    if (command.size() == 5 && command[0] == 5)
+        return {command[1] + 0.5, command[1] + 1.5, command[1] + 2.5};
+    return {};
+}
+
+// A command list's data: its values, read and logged with their text.
+std::vector<double> ReadCommandList(const std::vector<unsigned char>& data)
+{
+    std::vector<double> values;
+    std::string fields;
+    const std::size_t count = data.size() >= 2 ? data[0] | (data[1] << 8) : 0;
+    for (std::size_t i = 0; i < count && 4 + 13 * (i + 1) <= data.size(); ++i)
+    {
+        const std::string text(data.begin() + static_cast<std::ptrdiff_t>(4 + 13 * i),
+                               data.begin() + static_cast<std::ptrdiff_t>(4 + 13 * (i + 1)));
+        fields += (i ? "|" : "") + text;
+        values.push_back(std::atof(text.c_str()));
+    }
+    Log("command " + fields);
+    return values;
+}
+
+void PlayCBL()
+{
+    std::vector<double> answer;
+    int received = 0;
+    for (;;)
+    {
+        std::vector<unsigned char> packet(4);
+        for (unsigned char& byte : packet)
+            byte = ReadLinkByte();
+        const unsigned length = packet[2] | (packet[3] << 8);
+        const unsigned char command = packet[1];
+        if (command == 0x06 || command == 0x15 || command == 0xA2)
+            for (unsigned i = 0; i < length + 2; ++i)
+                packet.push_back(ReadLinkByte());
+        Log("got " + Hex(packet.data(), packet.size()));
+        ++received;
+        if (gOptions.mute >= 0 && received >= gOptions.mute)
+            continue;
+        switch (command)
+        {
+        case 0x68:
+            SendLink(Packet(0x56));
+            break;
+        case 0x06:
+            SendLink(UnitPacket(0x56));
+            SendLink(UnitPacket(0x09));
+            break;
+        case 0x15:
+            answer = CBLAnswer(ReadCommandList(std::vector<unsigned char>(packet.begin() + 4, packet.end() - 2)));
+            SendLink(UnitPacket(0x56));
+            break;
+        case 0x92:
+            SendLink(UnitPacket(0x56));
+            break;
+        case 0xA2:
+            SendLink(UnitPacket(0x56));
+            SendLink(UnitPacket(0x06, {0, 0, 0, 0, 0x04, 0x01, 0xFF, 0x00}));
+            break;
+        case 0x09:
+            SendLink(UnitPacket(0x56));
+            SendLink(UnitPacket(0x15, AnswerList(answer)));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
 void PlayLink()
 {
+    if (gOptions.model == 0x10 || gOptions.model == 0x42)
+    {
+        PlayCBL();
+        return;
+    }
     if (gOptions.push)
     {
         // Lists sent from the calculator: each header waits for the
@@ -578,6 +722,18 @@ int main(int argc, char** argv)
             gOptions.push |= option == "push";
             if (option.rfind("mute=", 0) == 0)
                 gOptions.mute = std::atoi(option.c_str() + 5);
+            gCBL.badThird |= option == "badthird";
+            const std::size_t equals = option.find('=');
+            if (equals == std::string::npos)
+                continue;
+            const std::string name = option.substr(0, equals);
+            const std::string value = option.substr(equals + 1);
+            if (name == "status")
+                gCBL.status = CBL2Unit::NumberList(value);
+            else if (name == "status2")
+                gCBL.status2 = CBL2Unit::NumberList(value);
+            else
+                gUnit.SetOption(name, value);
         }
         SignalReady(argv[2]);
         PlayLink();

@@ -101,6 +101,16 @@ public:
                 packets.push_back(packet);
         return packets;
     }
+    // The command lists a simulated CBL unit received, each as the fields of
+    // its values joined by "|".
+    std::vector<std::string> Commands() const
+    {
+        std::vector<std::string> commands;
+        for (const std::string& line : Logged())
+            if (line.rfind("command ", 0) == 0)
+                commands.push_back(line.substr(8));
+        return commands;
+    }
     bool WaitForLine(const std::string& wanted) const
     {
         for (int i = 0; i < 2500; ++i)
