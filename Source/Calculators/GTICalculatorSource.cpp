@@ -815,8 +815,19 @@ int GTICalculatorSource::GetCBLVariableHeader()
     return packet.machineID == kCBLUnitID && packet.command == kVariableHeader ? 0 : -1;
 }
 
-int GTICalculatorSource::BeginCBLCommand(const char* function)
+const STICatalogEntry* GTICalculatorSource::FindCatalogEntry(int kind, const std::string& name) const
 {
+    for (const STICatalogEntry& entry : mCatalog)
+        if (entry.kind == kind && entry.name == name)
+            return &entry;
+    return nullptr;
+}
+
+int GTICalculatorSource::SendCBLCommandList(const std::vector<double>& values, const char* function)
+{
+    // Refused before the unit is told that a command comes.
+    if (MakeCBLListData(values, false).empty())
+        return -1;
     STIPacket header;
     header.machineID = kCBLHostID;
     header.command = kVariableHeader;
@@ -829,19 +840,14 @@ int GTICalculatorSource::BeginCBLCommand(const char* function)
         GUtils::Trace(L"Error writing GET command packet...\n", __FILE__, function, __LINE__);
         return -1;
     }
-    if (GetCBLAck() != 0 || GetCBLClearToSend() != 0)
+    if (GetCBLAck() != 0 || GetCBLClearToSend() != 0 || SendCBLAck() != 0 || SendCBLData(values) != 0)
         return -1;
-    return SendCBLAck();
-}
-
-int GTICalculatorSource::EndCBLCommand()
-{
     if (GetCBLAck() != 0 || SendCBLEndOfTransmission() != 0)
         return -1;
     return GetCBLAck();
 }
 
-int GTICalculatorSource::SendCBLListPacket(const std::vector<double>& values)
+int GTICalculatorSource::SendCBLData(const std::vector<double>& values)
 {
     STIPacket packet;
     packet.machineID = kCBLHostID;

@@ -268,14 +268,16 @@ protected:
     // Reads a header: 0 when it is the command from this calculator.
     int GetCommand(std::uint8_t command);
     std::vector<std::string> GetNames(int kind, int otherKind) const;
-    // The steps of sending a command list around its data packet: the
-    // variable header with the handshake that lets the data go, and the
-    // handshake that ends the command.
-    int BeginCBLCommand(const char* function);
-    int EndCBLCommand();
-    // Sends a command list's data packet; -1 without anything sent for an
-    // empty list or a value that cannot be written.
-    int SendCBLListPacket(const std::vector<double>& values);
+    // The first catalogue entry of the kind and name; null when none.
+    const STICatalogEntry* FindCatalogEntry(int kind, const std::string& name) const;
+    // Sends a command list to a CBL unit: the variable header with the
+    // handshake that lets the data go, the data (SendCBLData), the handshake
+    // that ends the command. A list that cannot be written is refused before
+    // anything is sent; the function names the caller in the trace of a
+    // header that could not be sent.
+    int SendCBLCommandList(const std::vector<double>& values, const char* function);
+    // The command list's data packet.
+    virtual int SendCBLData(const std::vector<double>& values);
     // Asks for the answer list and appends its values; -1 when a step failed,
     // the list does not read or holds no value.
     int ReadCBLList(std::vector<double>& values);

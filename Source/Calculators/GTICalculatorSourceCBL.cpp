@@ -32,10 +32,8 @@ int GTICalculatorSourceCBL::Message(int message, void* data)
     auto* record = static_cast<STIListRecord*>(data);
     if (!record)
         return -1;
-    for (const STICatalogEntry& entry : mCatalog)
-        if (entry.kind == STICatalogEntry::kList && entry.name == record->name)
-            return RequestChannel(entry, record->values);
-    return 0;
+    const STICatalogEntry* entry = FindCatalogEntry(STICatalogEntry::kList, record->name);
+    return entry ? RequestChannel(*entry, record->values) : 0;
 }
 
 int GTICalculatorSourceCBL::UpdateCatalog(std::uint8_t)
@@ -85,13 +83,7 @@ int GTICalculatorSourceCBL::GetStatus(std::vector<double>& values)
 
 int GTICalculatorSourceCBL::SendCommand(const std::vector<double>& values)
 {
-    // A list that cannot be written is refused before the unit is told a
-    // command comes.
-    if (MakeCBLListData(values, false).empty())
-        return -1;
-    if (BeginCBLCommand("GTICalculatorSourceCBL::SendCommand") != 0 || SendCBLListPacket(values) != 0)
-        return -1;
-    return EndCBLCommand();
+    return SendCBLCommandList(values, "GTICalculatorSourceCBL::SendCommand");
 }
 
 int GTICalculatorSourceCBL::ReadList(std::vector<double>& values)

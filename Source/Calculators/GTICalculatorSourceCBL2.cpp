@@ -44,20 +44,16 @@ int GTICalculatorSourceCBL2::Message(int message, void* data)
         auto* record = static_cast<STIListRecord*>(data);
         if (!record)
             return -1;
-        for (const STICatalogEntry& entry : mCatalog)
-            if (entry.kind == STICatalogEntry::kList && entry.name == record->name)
-                return GetChannelData(entry, record->values);
-        return 0;
+        const STICatalogEntry* entry = FindCatalogEntry(STICatalogEntry::kList, record->name);
+        return entry ? GetChannelData(*entry, record->values) : 0;
     }
     if (message == kMessageRestoreExperiment)
     {
         auto* record = static_cast<STIExperimentRecord*>(data);
         if (!record)
             return -1;
-        for (const STICatalogEntry& entry : mCatalog)
-            if (entry.kind == STICatalogEntry::kExperiment && entry.name == record->name)
-                return RestoreExperiment(entry, *record);
-        return 0;
+        const STICatalogEntry* entry = FindCatalogEntry(STICatalogEntry::kExperiment, record->name);
+        return entry ? RestoreExperiment(*entry, *record) : 0;
     }
     return GTICalculatorSource::Message(message, data);
 }
@@ -116,13 +112,7 @@ int GTICalculatorSourceCBL2::UpdateCatalog(std::uint8_t flag)
 
 int GTICalculatorSourceCBL2::SendCBL2Command(const std::vector<double>& command)
 {
-    // A list that cannot be written is refused before the unit is told a
-    // command comes.
-    if (MakeCBLListData(command, false).empty())
-        return -1;
-    if (BeginCBLCommand("GTICalculatorSourceCBL2::SendCBL2Command") != 0 || SendDataPacket(command) != 0)
-        return -1;
-    return EndCBLCommand();
+    return SendCBLCommandList(command, "GTICalculatorSourceCBL2::SendCBL2Command");
 }
 
 int GTICalculatorSourceCBL2::GetCBL2Response(std::vector<double>& values, std::string*)
@@ -145,6 +135,11 @@ std::vector<unsigned char> GTICalculatorSourceCBL2::MakePacketData(std::size_t l
     if (withChecksum)
         AppendByteSum(data);
     return data;
+}
+
+int GTICalculatorSourceCBL2::SendCBLData(const std::vector<double>& values)
+{
+    return SendDataPacket(values);
 }
 
 int GTICalculatorSourceCBL2::SendDataPacket(const std::vector<double>& command)

@@ -93,6 +93,8 @@ public:
     bool UsesNewerMotionNaming() const { return mNewerMotionNaming; }
 
 protected:
+    // The command list's data goes through SendDataPacket.
+    int SendCBLData(const std::vector<double>& values) override;
     // A command and its answer.
     int Exchange(const std::vector<double>& command, std::vector<double>& answer, std::string* label = nullptr);
 

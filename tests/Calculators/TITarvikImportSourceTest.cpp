@@ -1,13 +1,9 @@
 // The stand-alone Tarvik import source: its text commands on a held link,
 // and the whole import against a simulated Tarvik (tests/peers/tarvik.cpp)
 // on a pseudo-terminal and on the USB driver kit's stand-in.
-#include "../Tarvik/TarvikPeer.h"
-#include "BrainFixture.h"
-#include "ControllerDouble.h"
+#include "../Tarvik/TarvikSourceFixture.h"
 #include "GTITarvikImportSource.h"
 #include "HeldLinkTransport.h"
-#include "Jungo.h"
-#include "SimulatedUSBKit.h"
 #include "TraceCapture.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +68,16 @@ std::vector<std::string> Names(const STIExperimentRecord& record)
     for (const STIListRecord& column : record.columns)
         names.push_back(column.name);
     return names;
+}
+
+// The port of a Tarvik on the link kind (3 serial, 4 USB), as the import
+// dialog's Tarvik variant makes it.
+GPortRef ImportPort(const TarvikPeer& peer, int linkKind)
+{
+    GPortRef port = peer.Port();
+    port.SetLinkKind(linkKind);
+    port.SetDeviceKind(254);
+    return port;
 }
 
 // The whole import: catalogue with saved experiments, a channel, a saved
@@ -164,9 +170,7 @@ TEST(TITarvikImport, ImportsFromASerialTarvik)
 {
     const ShortPauses pauses;
     TarvikPeer peer({"import", "points=3", "firmware=6"});
-    GPortRef port = peer.Port();
-    port.SetLinkKind(3);
-    port.SetDeviceKind(254);
+    const GPortRef port = ImportPort(peer, 3);
     GTITarvikImportSource source(nullptr);
     const TraceCapture traces;
     ASSERT_EQ(0, source.InitDevice(&port));
@@ -185,43 +189,25 @@ TEST(TITarvikImport, APortThatDoesNotOpenIsReported)
     EXPECT_NE(std::wstring::npos, traces.Text().find(L"Error from GetDeviceIOPtr()->Open()"));
 }
 
-class TITarvikImportUSB : public BrainFixture
+class TITarvikImportUSB : public TarvikSourceFixture
 {
-protected:
-    struct Factory : GTopLevelObjectFactory
-    {
-        ZIVABrain* CreateDUDBrain(GApplicationBrain&) const override { return new TestDUDBrain; }
-    };
-
-    TITarvikImportUSB()
-    {
-        MakeBrain(Factory());
-        mSetUp = Jungo::SetUpKit();
-    }
-    ~TITarvikImportUSB() override
-    {
-        DeleteBrain();
-        for (PlatformUSBKit::DeviceHandle handle : Jungo::GetAttachedHandles())
-            mKit.Unplug(handle);
-        Jungo::ShutDownKit();
-    }
-
-    SimulatedUSBKit mKit;
-    ScopedUSBKit mInstalled{mKit};
-    bool mSetUp = false;
 };
 
+// The source server makes the source for the Tarvik's machine id and
+// starts it on the port.
 TEST_F(TITarvikImportUSB, ATarvikOnUSBHasNoSerialLineToSetUp)
 {
-    ASSERT_TRUE(mSetUp);
     const ShortPauses pauses;
-    TarvikPeer peer(mKit, {"import", "points=3", "firmware=6"});
-    GPortRef port = peer.Port();
-    port.SetLinkKind(4);
-    port.SetDeviceKind(254);
-    GTITarvikImportSource source(nullptr);
+    TarvikPeer peer(Kit(), {"import", "points=3", "firmware=6"});
+    GPortRef port = ImportPort(peer, 4);
+    GSourceServer& server = *Brain().GetSourceServer();
+    const int before = server.GetChildCount();
     const TraceCapture traces;
-    ASSERT_EQ(0, source.InitDevice(&port));
+    const int id = server.NewTICalculatorSource(&port);
+    ASSERT_NE(0, id);
     EXPECT_NE(std::wstring::npos, traces.Text().find(L"pSerial came back NULL!!!"));
-    Import(source, peer);
+    auto* source = dynamic_cast<GTITarvikImportSource*>(server.GetChildPtrFromIndex(before));
+    ASSERT_NE(nullptr, source);
+    EXPECT_EQ(id, source->GetID());
+    Import(*source, peer);
 }

@@ -505,6 +505,30 @@ void Answer(unsigned char command, unsigned length, const std::vector<unsigned c
         }
 }
 
+// The computer's next packet, logged as "got <hex>": its header, then any
+// data with its checksum. Only requests carry data to a calculator; a CBL
+// unit also gets variable headers and data. Empty once the unit is mute.
+std::vector<unsigned char> ReadHostPacket(unsigned char model, std::vector<unsigned char>* data)
+{
+    static int received = 0;
+    std::vector<unsigned char> packet(4);
+    for (unsigned char& byte : packet)
+        byte = ReadLinkByte();
+    const unsigned length = packet[2] | (packet[3] << 8);
+    const bool cbl = model == 0x10 || model == 0x42;
+    if (packet[1] == 0xA2 || (cbl && (packet[1] == 0x06 || packet[1] == 0x15)))
+    {
+        for (unsigned i = 0; i < length + 2; ++i)
+            packet.push_back(ReadLinkByte());
+        data->assign(packet.begin() + 4, packet.end() - 2);
+    }
+    Log("got " + Hex(packet.data(), packet.size()));
+    ++received;
+    if (gOptions.mute >= 0 && received >= gOptions.mute)
+        return {};
+    return packet;
+}
+
 // --- The CBL units ---
 
 struct CBLOptions
@@ -582,21 +606,13 @@ std::vector<double> ReadCommandList(const std::vector<unsigned char>& data)
 void PlayCBL()
 {
     std::vector<double> answer;
-    int received = 0;
     for (;;)
     {
-        std::vector<unsigned char> packet(4);
-        for (unsigned char& byte : packet)
-            byte = ReadLinkByte();
-        const unsigned length = packet[2] | (packet[3] << 8);
-        const unsigned char command = packet[1];
-        if (command == 0x06 || command == 0x15 || command == 0xA2)
-            for (unsigned i = 0; i < length + 2; ++i)
-                packet.push_back(ReadLinkByte());
-        Log("got " + Hex(packet.data(), packet.size()));
-        ++received;
-        if (gOptions.mute >= 0 && received >= gOptions.mute)
+        std::vector<unsigned char> data;
+        const std::vector<unsigned char> packet = ReadHostPacket(gOptions.model, &data);
+        if (packet.empty())
             continue;
+        const unsigned char command = packet[1];
         switch (command)
         {
         case 0x68:
@@ -607,7 +623,7 @@ void PlayCBL()
             SendLink(UnitPacket(0x09));
             break;
         case 0x15:
-            answer = CBLAnswer(ReadCommandList(std::vector<unsigned char>(packet.begin() + 4, packet.end() - 2)));
+            answer = CBLAnswer(ReadCommandList(data));
             SendLink(UnitPacket(0x56));
             break;
         case 0x92:
@@ -651,27 +667,12 @@ void PlayLink()
         }
         gPushFirst = Packet(0x06, lists[0].header);
     }
-    int received = 0;
     for (;;)
     {
-        std::vector<unsigned char> header(4);
-        for (unsigned char& byte : header)
-            byte = ReadLinkByte();
-        const unsigned length = header[2] | (header[3] << 8);
-        std::vector<unsigned char> packet = header;
         std::vector<unsigned char> data;
-        // Only requests carry data from the computer.
-        if (header[1] == 0xA2)
-        {
-            for (unsigned i = 0; i < length + 2; ++i)
-                packet.push_back(ReadLinkByte());
-            data.assign(packet.begin() + 4, packet.end() - 2);
-        }
-        Log("got " + Hex(packet.data(), packet.size()));
-        ++received;
-        if (gOptions.mute >= 0 && received >= gOptions.mute)
-            continue;
-        Answer(header[1], length, data);
+        const std::vector<unsigned char> packet = ReadHostPacket(gOptions.model, &data);
+        if (!packet.empty())
+            Answer(packet[1], packet[2] | (packet[3] << 8), data);
     }
 }
 } // namespace

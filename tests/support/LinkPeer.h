@@ -83,14 +83,7 @@ public:
     }
 
     // The packets received, in hexadecimal, in order.
-    std::vector<std::string> Received() const
-    {
-        std::vector<std::string> packets;
-        for (const std::string& line : Logged())
-            if (line.rfind("got ", 0) == 0)
-                packets.push_back(line.substr(4));
-        return packets;
-    }
+    std::vector<std::string> Received() const { return LinesAfter("got "); }
     // The packets received with the command (the second byte, two
     // hexadecimal digits).
     std::vector<std::string> ReceivedWith(const std::string& command) const
@@ -103,14 +96,7 @@ public:
     }
     // The command lists a simulated CBL unit received, each as the fields of
     // its values joined by "|".
-    std::vector<std::string> Commands() const
-    {
-        std::vector<std::string> commands;
-        for (const std::string& line : Logged())
-            if (line.rfind("command ", 0) == 0)
-                commands.push_back(line.substr(8));
-        return commands;
-    }
+    std::vector<std::string> Commands() const { return LinesAfter("command "); }
     bool WaitForLine(const std::string& wanted) const
     {
         for (int i = 0; i < 2500; ++i)
@@ -130,6 +116,15 @@ private:
         std::vector<std::string> all = {"link"};
         all.insert(all.end(), arguments.begin(), arguments.end());
         mChild = StartPeerProgram(PeerProgramPath("peer_ticalc"), descriptor, mLogPath, all);
+    }
+    // The rest of each logged line that starts with the prefix.
+    std::vector<std::string> LinesAfter(const std::string& prefix) const
+    {
+        std::vector<std::string> rests;
+        for (const std::string& line : Logged())
+            if (line.rfind(prefix, 0) == 0)
+                rests.push_back(line.substr(prefix.size()));
+        return rests;
     }
     std::vector<std::string> Logged() const
     {
