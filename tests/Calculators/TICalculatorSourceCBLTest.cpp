@@ -357,20 +357,22 @@ TEST(TICalculatorCBL2, RestoresASavedExperimentListByListOrFromItsDataBuffer)
         Texts lastCommands;
         std::vector<double> firstValues;
         const wchar_t* trace;
+        // Traced only when a value is read that the reply does not hold.
+        const wchar_t* wrongTrace;
     } cases[] = {
         {{"setup53=0"}, 0, {"Event", "CH1", "Distance 1"},
-         {Command({201, 35, 11}), Command({201, 35, 12})}, {10, 10.5}, nullptr},
+         {Command({201, 35, 11}), Command({201, 35, 12})}, {10, 10.5}, nullptr, nullptr},
         {{"setup53=2"}, 0, {"Time", "CH1", "Distance 1", "Velocity 1", "Acceleration 1"},
          {Command({5, 11, 1, 1, 3}),
           Command({5, 11, 2, 1, 3})},
-         {1, 2, 3}, nullptr},
+         {1, 2, 3}, nullptr, nullptr},
         {{"setup53=1", "restorepoints=0"}, 0, {}, {Command({201, 23, 10}), Command({7})}, {},
-         L"No data available.\n"},
+         L"No data available.\n", nullptr},
         // Replies too short for what is read of them.
         {{"setupcount=56"}, -1, {}, {Command({201, 935, 1})}, {},
-         L"Error obtaining experimental setup .\n"},
+         L"Error obtaining experimental setup .\n", nullptr},
         {{"setup53=1", "restorestatus=9"}, -1, {}, {Command({201, 23, 10}), Command({7})}, {},
-         L"Error receiving status response.\n"},
+         L"Error receiving status response.\n", L"No data available.\n"},
     };
     for (const auto& c : cases)
     {
@@ -399,6 +401,10 @@ TEST(TICalculatorCBL2, RestoresASavedExperimentListByListOrFromItsDataBuffer)
         if (c.trace)
         {
             EXPECT_NE(std::wstring::npos, traces.Text().find(c.trace)) << label;
+        }
+        if (c.wrongTrace)
+        {
+            EXPECT_EQ(std::wstring::npos, traces.Text().find(c.wrongTrace)) << label;
         }
     }
 
