@@ -93,6 +93,21 @@ struct STIDataTableRecord
     std::vector<std::vector<double>> columnValues;
 };
 
+// Message 529: the saved experiment wanted and, filled by the source, its
+// columns.
+struct STIExperimentRecord
+{
+    std::string name;
+    // The CBL 2 source's working data: the channels the experiment holds,
+    // whether each was stored as a list of its own, and the first of those
+    // lists.
+    std::vector<double> channels;
+    bool perChannelLists = true;
+    int firstList = 0;
+    // One column per channel read, with its name and values.
+    std::vector<STIListRecord> columns;
+};
+
 // Message 531: how many lists arrived (0 none) and the names of all received
 // so far.
 struct STIReceivedNames

@@ -39,7 +39,7 @@ int GTICalculatorSourceCBL::Message(int message, void* data)
 int GTICalculatorSourceCBL::UpdateCatalog(std::uint8_t)
 {
     std::uint8_t machineID = mMachineID;
-    if (!mDeviceIO || ScanPortForCalculator(nullptr, &machineID, mDeviceIO) != 0)
+    if (!mDeviceIO || !mDeviceIO->IsOpen() || ScanPortForCalculator(nullptr, &machineID, mDeviceIO) != 0)
         return -1;
     GUtils::Assert(machineID == mMachineID, __FILE__, "GTICalculatorSourceCBL::UpdateCatalog", __LINE__);
     mDeviceIO->ClearIO();

@@ -60,10 +60,10 @@ int GTICalculatorSourceCBL2::Message(int message, void* data)
 
 int GTICalculatorSourceCBL2::UpdateCatalog(std::uint8_t flag)
 {
-    if (!mDeviceIO)
+    // A transport that cannot be opened again (a unit unplugged) ends the
+    // update here; detecting on it would be an internal error.
+    if (!mDeviceIO || (!mDeviceIO->IsOpen() && mDeviceIO->Open(nullptr) != 0))
         return -1;
-    if (!mDeviceIO->IsOpen())
-        mDeviceIO->Open(nullptr);
     std::uint8_t machineID = mMachineID;
     if (ScanPortForCalculator(nullptr, &machineID, mDeviceIO) != 0)
         return -1;

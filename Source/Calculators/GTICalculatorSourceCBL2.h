@@ -16,20 +16,6 @@
 #include <string>
 #include <vector>
 
-// Message 529: the saved experiment wanted and, filled by the source, its
-// columns.
-struct STIExperimentRecord
-{
-    std::string name;
-    // The source's working data: the channels the experiment holds, whether
-    // each was stored as a list of its own, and the first of those lists.
-    std::vector<double> channels;
-    bool perChannelLists = true;
-    int firstList = 0;
-    // One column per channel read, with its name and values.
-    std::vector<STIListRecord> columns;
-};
-
 class GTICalculatorSourceCBL2 : public GTICalculatorSource
 {
 public:

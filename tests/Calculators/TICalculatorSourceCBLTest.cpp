@@ -1,6 +1,7 @@
 // The CBL and CBL 2 sources against simulated units (tests/peers/ticalc.cpp)
 // on a pseudo-terminal, through the real serial transport and link packets.
 #include "BrainFixture.h"
+#include "GDeviceIO.h"
 #include "GTICalculatorSourceCBL.h"
 #include "GTICalculatorSourceCBL2.h"
 #include "LinkPeer.h"
@@ -423,4 +424,19 @@ TEST(TICalculatorCBL2, MakesItsPacketData)
     const unsigned char bytes[] = {1, 2, 0xFF};
     EXPECT_EQ((std::vector<unsigned char>{1, 2, 0xFF, 0x02, 0x01}), source.MakePacketData(3, bytes, true));
     EXPECT_EQ((std::vector<unsigned char>{0, 0}), source.MakePacketData(2, nullptr, false));
+}
+
+TEST(TICalculatorCBL2, AUnitUnpluggedSinceItsPortClosedFailsTheUpdate)
+{
+    // Detecting on a port that is not open would be an internal error,
+    // which ends the program.
+    CBL2 cbl2(0x42, {});
+    ASSERT_EQ(0, cbl2.opened);
+    cbl2.peer.End();
+    cbl2.source->GetDeviceIO()->Close();
+    EXPECT_EQ(-1, cbl2.source->UpdateCatalog(1));
+    CBL cbl(0x10, {});
+    ASSERT_EQ(0, cbl.opened);
+    cbl.source->GetDeviceIO()->Close();
+    EXPECT_EQ(-1, cbl.source->UpdateCatalog(0));
 }
