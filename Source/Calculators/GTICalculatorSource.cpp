@@ -763,7 +763,8 @@ bool GTICalculatorSource::ParseCBLList(const STIPacket& packet, std::vector<doub
 
 void GTICalculatorSource::AppendByteSum(std::vector<unsigned char>& bytes)
 {
-    const std::uint16_t sum = GUtils::CalculateByteSum(bytes.data(), static_cast<unsigned short>(bytes.size()));
+    const std::uint16_t sum =
+        GUtils::CalculateByteSum(bytes.data(), static_cast<unsigned short>(bytes.size()));
     bytes.push_back(static_cast<unsigned char>(sum & 0xFF));
     bytes.push_back(static_cast<unsigned char>(sum >> 8));
 }

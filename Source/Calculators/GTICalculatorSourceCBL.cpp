@@ -11,8 +11,9 @@ const struct
 {
     const wchar_t* key;
     int channel;
-} kChannelKeys[] = {{L"ZUZI_CBLTARVIK_TIME", -1},  {L"ZUZI_CBLTARVIK_CH1", 1},     {L"ZUZI_CBLTARVIK_CH2", 2},
-                    {L"ZUZI_CBLTARVIK_CH3", 3},    {L"ZUZI_CBLTARVIK_CH4", 4},     {L"ZUZI_CBLTARVIK_SONIC", 11},
+} kChannelKeys[] = {{L"ZUZI_CBLTARVIK_TIME", -1},   {L"ZUZI_CBLTARVIK_CH1", 1},
+                    {L"ZUZI_CBLTARVIK_CH2", 2},     {L"ZUZI_CBLTARVIK_CH3", 3},
+                    {L"ZUZI_CBLTARVIK_CH4", 4},     {L"ZUZI_CBLTARVIK_SONIC", 11},
                     {L"ZUZI_CBLTARVIK_SONIC1", 11}, {L"ZUZI_CBLTARVIK_SONIC2", 12}};
 
 bool IsCataloguedChannel(int channel)
@@ -21,7 +22,9 @@ bool IsCataloguedChannel(int channel)
 }
 } // namespace
 
-GTICalculatorSourceCBL::GTICalculatorSourceCBL(GStdObject* parent) : GTICalculatorSource(kSourceType, parent) {}
+GTICalculatorSourceCBL::GTICalculatorSourceCBL(GStdObject* parent) : GTICalculatorSource(kSourceType, parent)
+{
+}
 
 GTICalculatorSourceCBL::~GTICalculatorSourceCBL() = default;
 
@@ -50,8 +53,8 @@ int GTICalculatorSourceCBL::UpdateCatalog(std::uint8_t)
         return -1;
     if (status.size() < 7)
     {
-        GUtils::Trace(L"Error:No active channels available.\n", __FILE__, "GTICalculatorSourceCBL::UpdateCatalog",
-                      __LINE__);
+        GUtils::Trace(L"Error:No active channels available.\n", __FILE__,
+                      "GTICalculatorSourceCBL::UpdateCatalog", __LINE__);
         return -1;
     }
     // The answer to this request is not used; the status after it tells
@@ -98,7 +101,8 @@ int GTICalculatorSourceCBL::RequestChannel(const STICatalogEntry& entry, std::ve
     const int channel = GetChannelFromName(entry.name);
     if (!IsCataloguedChannel(channel) && channel != kTimeChannel)
     {
-        GUtils::Trace(L"Error:Invalid Channel.\n", __FILE__, "GTICalculatorSourceCBL::RequestChannel", __LINE__);
+        GUtils::Trace(L"Error:Invalid Channel.\n", __FILE__, "GTICalculatorSourceCBL::RequestChannel",
+                      __LINE__);
         return -1;
     }
     if (SendCommand({5, static_cast<double>(channel), 0, 1, 0}) != 0)

@@ -22,10 +22,11 @@ const struct
 {
     const wchar_t* key;
     int channel;
-} kChannelKeys[] = {{L"ZUZI_CBLTARVIK_TIME", -1},     {L"ZUZI_CBLTARVIK_CH1", 1},      {L"ZUZI_CBLTARVIK_CH2", 2},
-                    {L"ZUZI_CBLTARVIK_CH3", 3},       {L"ZUZI_CBLTARVIK_CH4", 4},      {L"ZUZI_CBLTARVIK_SONIC", 11},
-                    {L"ZUZI_CBLTARVIK_SONIC1", 11},   {L"ZUZI_CBLTARVIK_SONIC2", 12},  {L"ZUZI_CBLTARVIK_VEL1", 111},
-                    {L"ZUZI_CBLTARVIK_VEL2", 112},    {L"ZUZI_CBLTARVIK_ACC1", 211},   {L"ZUZI_CBLTARVIK_ACC2", 212}};
+} kChannelKeys[] = {
+    {L"ZUZI_CBLTARVIK_TIME", -1},   {L"ZUZI_CBLTARVIK_CH1", 1},     {L"ZUZI_CBLTARVIK_CH2", 2},
+    {L"ZUZI_CBLTARVIK_CH3", 3},     {L"ZUZI_CBLTARVIK_CH4", 4},     {L"ZUZI_CBLTARVIK_SONIC", 11},
+    {L"ZUZI_CBLTARVIK_SONIC1", 11}, {L"ZUZI_CBLTARVIK_SONIC2", 12}, {L"ZUZI_CBLTARVIK_VEL1", 111},
+    {L"ZUZI_CBLTARVIK_VEL2", 112},  {L"ZUZI_CBLTARVIK_ACC1", 211},  {L"ZUZI_CBLTARVIK_ACC2", 212}};
 
 void Trace(const wchar_t* text, const char* function, int line)
 {
@@ -33,7 +34,10 @@ void Trace(const wchar_t* text, const char* function, int line)
 }
 } // namespace
 
-GTICalculatorSourceCBL2::GTICalculatorSourceCBL2(int type, GStdObject* parent) : GTICalculatorSource(type, parent) {}
+GTICalculatorSourceCBL2::GTICalculatorSourceCBL2(int type, GStdObject* parent)
+    : GTICalculatorSource(type, parent)
+{
+}
 
 GTICalculatorSourceCBL2::~GTICalculatorSourceCBL2() = default;
 
@@ -126,8 +130,8 @@ int GTICalculatorSourceCBL2::RequestCBL2Response()
     return 0;
 }
 
-std::vector<unsigned char> GTICalculatorSourceCBL2::MakePacketData(std::size_t length, const unsigned char* bytes,
-                                                                   bool withChecksum)
+std::vector<unsigned char>
+GTICalculatorSourceCBL2::MakePacketData(std::size_t length, const unsigned char* bytes, bool withChecksum)
 {
     std::vector<unsigned char> data(length, 0);
     if (bytes)
@@ -222,12 +226,16 @@ int GTICalculatorSourceCBL2::GetChannelData(const STICatalogEntry& entry, std::v
             final = true;
         }
         std::vector<double> command;
-        if ((channel >= 1 && channel <= 4) || channel == kSonic1 || channel == kSonic2 || channel == kTimeChannel)
-            command = {5, static_cast<double>(channel), 0, static_cast<double>(first), static_cast<double>(last)};
+        if ((channel >= 1 && channel <= 4) || channel == kSonic1 || channel == kSonic2 ||
+            channel == kTimeChannel)
+            command = {5, static_cast<double>(channel), 0, static_cast<double>(first),
+                       static_cast<double>(last)};
         else if (channel == kVelocity1 || channel == kVelocity2)
-            command = {5, static_cast<double>(channel - 100), 1, static_cast<double>(first), static_cast<double>(last)};
+            command = {5, static_cast<double>(channel - 100), 1, static_cast<double>(first),
+                       static_cast<double>(last)};
         else if (channel == kAcceleration1 || channel == kAcceleration2)
-            command = {5, static_cast<double>(channel - 200), 2, static_cast<double>(first), static_cast<double>(last)};
+            command = {5, static_cast<double>(channel - 200), 2, static_cast<double>(first),
+                       static_cast<double>(last)};
         result = SendCBL2Command(command);
         if (result != 0)
             break;
@@ -316,7 +324,8 @@ int GTICalculatorSourceCBL2::ReadSavedExperiments(int count)
         result = SendCBL2Command({201, 3, 901, static_cast<double>(n)});
         if (result != 0)
         {
-            Trace(L"Error sending request for label.\n", "GTICalculatorSourceCBL2::ReadSavedExperiments", __LINE__);
+            Trace(L"Error sending request for label.\n", "GTICalculatorSourceCBL2::ReadSavedExperiments",
+                  __LINE__);
             continue;
         }
         std::vector<double> codes;
@@ -356,7 +365,8 @@ int GTICalculatorSourceCBL2::ReadExperimentSetup(const STICatalogEntry& entry, S
     const int number = entry.header.size() >= 2 ? entry.header[0] | (entry.header[1] << 8) : 0;
     if (SendCBL2Command({201, 935, static_cast<double>(number)}) != 0)
     {
-        Trace(L"Error requesting experimental setup .\n", "GTICalculatorSourceCBL2::ReadExperimentSetup", __LINE__);
+        Trace(L"Error requesting experimental setup .\n", "GTICalculatorSourceCBL2::ReadExperimentSetup",
+              __LINE__);
         return -1;
     }
     std::vector<double> setup;
@@ -365,7 +375,8 @@ int GTICalculatorSourceCBL2::ReadExperimentSetup(const STICatalogEntry& entry, S
         result = GetCBL2Response(setup);
     if (result != 0 || setup.size() < kSetupValues)
     {
-        Trace(L"Error obtaining experimental setup .\n", "GTICalculatorSourceCBL2::ReadExperimentSetup", __LINE__);
+        Trace(L"Error obtaining experimental setup .\n", "GTICalculatorSourceCBL2::ReadExperimentSetup",
+              __LINE__);
         return -1;
     }
     // Values 11 down to 6 tell which of channels 1 to 4 and the two motion
@@ -401,7 +412,8 @@ int GTICalculatorSourceCBL2::RestoreFromStoredLists(STIExperimentRecord& record)
     for (std::size_t k = 0; k < record.channels.size(); ++k)
     {
         STIListRecord column;
-        result = Exchange({201, 35, static_cast<double>(record.firstList) + static_cast<double>(k)}, column.values);
+        result = Exchange({201, 35, static_cast<double>(record.firstList) + static_cast<double>(k)},
+                          column.values);
         if (result != 0)
             break;
         // A stored list's first column counts events, not time.

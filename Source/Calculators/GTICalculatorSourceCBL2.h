@@ -82,7 +82,8 @@ protected:
     // The command list's data goes through SendDataPacket.
     int SendCBLData(const std::vector<double>& values) override;
     // A command and its answer.
-    int Exchange(const std::vector<double>& command, std::vector<double>& answer, std::string* label = nullptr);
+    int Exchange(const std::vector<double>& command, std::vector<double>& answer,
+                 std::string* label = nullptr);
 
     bool mNewerMotionNaming = false;
     int mPointCount = 0;

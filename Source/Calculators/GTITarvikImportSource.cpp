@@ -15,7 +15,8 @@ const int kBaudRate = 38400;
 const int kInputQueueBytes = 6144;
 } // namespace
 
-GTITarvikImportSource::GTITarvikImportSource(GStdObject* parent) : GTICalculatorSourceCBL2(kSourceType, parent)
+GTITarvikImportSource::GTITarvikImportSource(GStdObject* parent)
+    : GTICalculatorSourceCBL2(kSourceType, parent)
 {
     SetMachineID(kStandAloneTarvik);
 }
@@ -45,27 +46,29 @@ int GTITarvikImportSource::InitDevice(const GPortRef* portRef)
             if (serial->SetLineParams(0, 3, 0) != 0)
                 result = -1;
             if (result != 0)
-                GUtils::Trace(L"Error from pSerial->SetUpPort()", __FILE__, "GTITarvikImportSource::InitDevice",
-                              __LINE__);
+                GUtils::Trace(L"Error from pSerial->SetUpPort()", __FILE__,
+                              "GTITarvikImportSource::InitDevice", __LINE__);
             if (result == 0 && serial->SetBaudRate(kBaudRate) != 0)
                 result = -1;
             if (result != 0)
-                GUtils::Trace(L"Error from pSerial->SetBaudRate()", __FILE__, "GTITarvikImportSource::InitDevice",
-                              __LINE__);
+                GUtils::Trace(L"Error from pSerial->SetBaudRate()", __FILE__,
+                              "GTITarvikImportSource::InitDevice", __LINE__);
             if (result == 0 && serial->SetQueueSizes(kInputQueueBytes) != 0)
                 result = -1;
             if (result != 0)
-                GUtils::Trace(L"Error from pSerial->SetBufferSize()", __FILE__, "GTITarvikImportSource::InitDevice",
-                              __LINE__);
+                GUtils::Trace(L"Error from pSerial->SetBufferSize()", __FILE__,
+                              "GTITarvikImportSource::InitDevice", __LINE__);
         }
         else
-            GUtils::Trace(L"pSerial came back NULL!!!", __FILE__, "GTITarvikImportSource::InitDevice", __LINE__);
+            GUtils::Trace(L"pSerial came back NULL!!!", __FILE__, "GTITarvikImportSource::InitDevice",
+                          __LINE__);
     }
     if (result == 0)
         result = mDeviceIO->ClearIO() == 0 ? 0 : -1;
     if (result != 0)
     {
-        GUtils::Trace(L"Error from pDevice->ClearIO()", __FILE__, "GTITarvikImportSource::InitDevice", __LINE__);
+        GUtils::Trace(L"Error from pDevice->ClearIO()", __FILE__, "GTITarvikImportSource::InitDevice",
+                      __LINE__);
         return -1;
     }
     SetMachineID(kStandAloneTarvik);
@@ -116,7 +119,8 @@ int GTITarvikImportSource::GetCBL2Response(std::vector<double>& values, std::str
             result = -1;
             break;
         }
-        reply.append(reinterpret_cast<const char*>(piece), static_cast<std::size_t>(std::clamp(count, 0, kReadPiece)));
+        reply.append(reinterpret_cast<const char*>(piece),
+                     static_cast<std::size_t>(std::clamp(count, 0, kReadPiece)));
     }
     if (reply.empty())
     {
@@ -125,8 +129,8 @@ int GTITarvikImportSource::GetCBL2Response(std::vector<double>& values, std::str
     }
     if (result == -1)
     {
-        GUtils::Trace(L"Error condition; did not parse data.", __FILE__, "GTITarvikImportSource::GetCBL2Response",
-                      __LINE__);
+        GUtils::Trace(L"Error condition; did not parse data.", __FILE__,
+                      "GTITarvikImportSource::GetCBL2Response", __LINE__);
         return -1;
     }
     if (label)

@@ -56,15 +56,16 @@ STICatalogEntry Named(const std::string& name)
 }
 
 // A unit on a pseudo-terminal and its source, found and opened.
-template <typename Source>
-struct Unit
+template <typename Source> struct Unit
 {
     Unit(unsigned char machineID, const Texts& options)
-        : peer([&] {
-              Texts arguments = {machineID == 0x10 ? "10" : "42"};
-              arguments.insert(arguments.end(), options.begin(), options.end());
-              return arguments;
-          }()),
+        : peer(
+              [&]
+              {
+                  Texts arguments = {machineID == 0x10 ? "10" : "42"};
+                  arguments.insert(arguments.end(), options.begin(), options.end());
+                  return arguments;
+              }()),
           port(peer.SerialPort(machineID))
     {
         if constexpr (std::is_same_v<Source, GTICalculatorSourceCBL>)
@@ -119,7 +120,8 @@ TEST(TICalculatorCBL, CataloguesTheTimeAndTheChannelsTheStatusNames)
         const STICatalogLists lists = unit.Catalogue();
         EXPECT_EQ(c.result, unit.updated) << c.lists.size();
         EXPECT_EQ(c.lists, lists.lists);
-        EXPECT_EQ(c.result == -1, traces.Text().find(L"Error:No active channels available.\n") != std::wstring::npos);
+        EXPECT_EQ(c.result == -1,
+                  traces.Text().find(L"Error:No active channels available.\n") != std::wstring::npos);
     }
 }
 
@@ -129,10 +131,7 @@ TEST(TICalculatorCBL, SendsItsCommandsAsListsAndReadsTheChannels)
     ASSERT_EQ(0, unit.opened);
     unit.Catalogue();
     ASSERT_EQ(0, unit.updated);
-    EXPECT_EQ((Texts{Command({7}),
-                     Command({5, -1, 0, 1, 1}),
-                     Command({7})}),
-              unit.peer.Commands());
+    EXPECT_EQ((Texts{Command({7}), Command({5, -1, 0, 1, 1}), Command({7})}), unit.peer.Commands());
     // Every packet the computer sent carries 0x89.
     for (const std::string& packet : unit.peer.Received())
     {
@@ -192,9 +191,9 @@ TEST(TICalculatorCBL, CommandValuesFillSixCharactersBeforeThePoint)
     {
         double value;
         const char* text;
-    } cases[] = {{5, "     5.000000"},      {5.9, "     5.000000"},      {-1, "    -1.000000"},
-                 {501, "   501.000000"},    {1000, "  1000.000000"},     {999999, "999999.000000"},
-                 {-99999, "-99999.000000"}, {1000000, ""},                {-100000, ""}};
+    } cases[] = {{5, "     5.000000"},      {5.9, "     5.000000"},  {-1, "    -1.000000"},
+                 {501, "   501.000000"},    {1000, "  1000.000000"}, {999999, "999999.000000"},
+                 {-99999, "-99999.000000"}, {1000000, ""},           {-100000, ""}};
     for (const auto& c : cases)
         EXPECT_EQ(c.text, GTICalculatorSourceCBL::FormatValue(static_cast<int>(c.value)) + "") << c.value;
     for (const auto& c : cases)
@@ -219,8 +218,8 @@ TEST(TICalculatorCBL, ReadsTheAnswerValuesCharacterByCharacter)
     {
         const char* text;
         double value;
-    } cases[] = {{" +1.50000E+00", 1.5},    {" -9.99900E+02", -999.9}, {" +2.00000E-03", 0.002},
-                 {"  1.25000X+01", 12.5},   {" +0,50000E+00", 0.5},    {" +1.00000E+99", 1e99}};
+    } cases[] = {{" +1.50000E+00", 1.5},  {" -9.99900E+02", -999.9}, {" +2.00000E-03", 0.002},
+                 {"  1.25000X+01", 12.5}, {" +0,50000E+00", 0.5},    {" +1.00000E+99", 1e99}};
     for (const auto& c : cases)
     {
         double value = 7;
@@ -305,8 +304,7 @@ TEST(TICalculatorCBL2, TheSavedExperimentsAreAskedForByNumber)
     ASSERT_EQ(0, unit.updated);
     const Texts commands = unit.peer.Commands();
     ASSERT_GE(commands.size(), 3u);
-    EXPECT_EQ((Texts{Command({201, 1}), Command({201, 3, 901, 1}),
-                     Command({201, 3, 901, 2})}),
+    EXPECT_EQ((Texts{Command({201, 1}), Command({201, 3, 901, 1}), Command({201, 3, 901, 2})}),
               Texts(commands.end() - 3, commands.end()));
     // The experiment's number is its entry's header, low byte first.
     const std::vector<STICatalogEntry>& catalogue = unit.source->GetCatalog();
@@ -330,10 +328,9 @@ TEST(TICalculatorCBL2, FetchesAChannelInBlocksOfFiveHundred)
     EXPECT_EQ(1, list.values.front());
     EXPECT_EQ(1200, list.values.back());
     const Texts commands = unit.peer.Commands();
-    EXPECT_EQ((Texts{Command({5, 1, 0, 1, 500}),
-                     Command({5, 1, 0, 501, 1000}),
-                     Command({5, 1, 0, 1001, 1200})}),
-              Texts(commands.begin() + static_cast<std::ptrdiff_t>(before), commands.end()));
+    EXPECT_EQ(
+        (Texts{Command({5, 1, 0, 1, 500}), Command({5, 1, 0, 501, 1000}), Command({5, 1, 0, 1001, 1200})}),
+        Texts(commands.begin() + static_cast<std::ptrdiff_t>(before), commands.end()));
 
     // Velocity and acceleration come from their motion channel's modes.
     STIListRecord acceleration;
@@ -361,19 +358,42 @@ TEST(TICalculatorCBL2, RestoresASavedExperimentListByListOrFromItsDataBuffer)
         // Traced only when a value is read that the reply does not hold.
         const wchar_t* wrongTrace;
     } cases[] = {
-        {{"setup53=0"}, 0, {"Event", "CH1", "Distance 1"},
-         {Command({201, 35, 11}), Command({201, 35, 12})}, {10, 10.5}, nullptr, nullptr},
-        {{"setup53=2"}, 0, {"Time", "CH1", "Distance 1", "Velocity 1", "Acceleration 1"},
-         {Command({5, 11, 1, 1, 3}),
-          Command({5, 11, 2, 1, 3})},
-         {1, 2, 3}, nullptr, nullptr},
-        {{"setup53=1", "restorepoints=0"}, 0, {}, {Command({201, 23, 10}), Command({7})}, {},
-         L"No data available.\n", nullptr},
+        {{"setup53=0"},
+         0,
+         {"Event", "CH1", "Distance 1"},
+         {Command({201, 35, 11}), Command({201, 35, 12})},
+         {10, 10.5},
+         nullptr,
+         nullptr},
+        {{"setup53=2"},
+         0,
+         {"Time", "CH1", "Distance 1", "Velocity 1", "Acceleration 1"},
+         {Command({5, 11, 1, 1, 3}), Command({5, 11, 2, 1, 3})},
+         {1, 2, 3},
+         nullptr,
+         nullptr},
+        {{"setup53=1", "restorepoints=0"},
+         0,
+         {},
+         {Command({201, 23, 10}), Command({7})},
+         {},
+         L"No data available.\n",
+         nullptr},
         // Replies too short for what is read of them.
-        {{"setupcount=56"}, -1, {}, {Command({201, 935, 1})}, {},
-         L"Error obtaining experimental setup .\n", nullptr},
-        {{"setup53=1", "restorestatus=9"}, -1, {}, {Command({201, 23, 10}), Command({7})}, {},
-         L"Error receiving status response.\n", L"No data available.\n"},
+        {{"setupcount=56"},
+         -1,
+         {},
+         {Command({201, 935, 1})},
+         {},
+         L"Error obtaining experimental setup .\n",
+         nullptr},
+        {{"setup53=1", "restorestatus=9"},
+         -1,
+         {},
+         {Command({201, 23, 10}), Command({7})},
+         {},
+         L"Error receiving status response.\n",
+         L"No data available.\n"},
     };
     for (const auto& c : cases)
     {

@@ -158,10 +158,12 @@ TEST(TITarvikImport, ReadsAnswersAndLabelsAsText)
         }
         if (std::string(c.reply).empty())
         {
-            EXPECT_NE(std::wstring::npos, traces.Text().find(L"Error condition; did not parse data.")) << c.reply;
+            EXPECT_NE(std::wstring::npos, traces.Text().find(L"Error condition; did not parse data."))
+                << c.reply;
         }
         // Ten polls found nothing, whatever came before them.
-        EXPECT_EQ(std::string(c.reply).empty() ? 10 : 11, std::count(sEvents.begin(), sEvents.end(), "pause 75"))
+        EXPECT_EQ(std::string(c.reply).empty() ? 10 : 11,
+                  std::count(sEvents.begin(), sEvents.end(), "pause 75"))
             << c.reply;
     }
 }
