@@ -238,7 +238,7 @@ std::wstring FitReadout(const QWidget* line, GColumn& column, const std::wstring
 }
 } // namespace
 
-void CWinDUDInterfaceDlg::UpdateSiteControls()
+void CWinDUDInterfaceDlg::UpdateSiteControls(bool withVersion)
 {
     ZIVABrain* controller = GetAppBrain() ? GetDUDBrain(false) : nullptr;
     ZIVASource* source = controller ? AssertedSource("CWinDUDInterfaceDlg::UpdateControls") : nullptr;
@@ -276,7 +276,8 @@ void CWinDUDInterfaceDlg::UpdateSiteControls()
     GDialogs::OSEnableControl(this, ZIVAInterface::kIdentifyButtonID,
                               enabled && source->GetPortRef().GetPortType() != -1);
     mInterface->UpdateFirmwareControls();
-    GDialogs::OSSetControlText(this, kVersionTextID, mInterface->GetVersionInfo(true));
+    if (withVersion)
+        GDialogs::OSSetControlText(this, kVersionTextID, mInterface->GetVersionInfo(true));
 }
 
 // The button face, and the device picture centred between the first and

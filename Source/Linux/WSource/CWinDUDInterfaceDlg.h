@@ -122,8 +122,8 @@ protected:
     // are offered while nothing collects and no firmware update runs
     // (Identify also needs a port); each site shows its sensor's name and,
     // while live readouts run, its value with units; then the firmware
-    // button and the version line.
-    void UpdateSiteControls();
+    // button and the version line (unless the window writes it itself).
+    void UpdateSiteControls(bool withVersion = true);
     // Sets the site button's source ID on every site.
     void SetSiteSourceIDs();
     // The button face with the device picture over it (catalogue windows).
