@@ -12,6 +12,14 @@
 #include <QAbstractButton>
 #include <QLabel>
 
+namespace
+{
+const int kBuiltInControls[] = {ZIVASolvantaInterface::kTemperatureCheckID,
+                                ZIVASolvantaInterface::kTemperatureConfigureID,
+                                ZIVASolvantaInterface::kMicrophoneCheckID,
+                                ZIVASolvantaInterface::kMicrophoneConfigureID};
+} // namespace
+
 CWinDUDSolvantaInterfaceDlg::CWinDUDSolvantaInterfaceDlg(int templateID) : CWinDUDInterfaceDlg(templateID)
 {
     for (const int id : {kVersionTextID, ZIVASolvantaInterface::kLibraryVersionID})
@@ -127,18 +135,32 @@ void CWinDUDSolvantaInterfaceDlg::UpdateControls()
                                GTextUtils::GetStringByKey(L"ZUZI_ABOUT_SOLVANTA_RKIO_VERSION_SUB"),
                                ZIVASolvantaBaseSource::GetRKIOLibraryVersion()));
     model->UpdateControls();
+    // The built-in sensors stay as they are while a collection runs.
+    if (GetDUDBrain(false)->IsCollecting())
+        for (const int id : kBuiltInControls)
+            GDialogs::OSEnableControl(this, id, false);
     GDialogs::OSShowControl(this, kCH4SiteButtonID, source->GetNumAnalogChannels() > 3);
+}
+
+bool CWinDUDSolvantaInterfaceDlg::RefusedWhileCollecting()
+{
+    const ZIVABrain* controller = GetAppBrain() ? GetDUDBrain(false) : nullptr;
+    if (!controller || !controller->IsCollecting())
+        return false;
+    // The click already changed the box: the refresh puts it back.
+    UpdateControls();
+    return true;
 }
 
 void CWinDUDSolvantaInterfaceDlg::OnBuiltInTemperature()
 {
-    if (ZIVASolvantaInterface* model = GetSolvantaInterface())
+    if (ZIVASolvantaInterface* model = GetSolvantaInterface(); model && !RefusedWhileCollecting())
         model->OnBuiltInTemperature();
 }
 
 void CWinDUDSolvantaInterfaceDlg::OnBuiltInMicrophone()
 {
-    if (ZIVASolvantaInterface* model = GetSolvantaInterface())
+    if (ZIVASolvantaInterface* model = GetSolvantaInterface(); model && !RefusedWhileCollecting())
         model->OnBuiltInMicrophone();
 }
 

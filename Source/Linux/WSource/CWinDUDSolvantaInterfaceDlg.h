@@ -44,9 +44,12 @@ public:
     // Sites, catalogues, Identify and the firmware button as every catalogue
     // window has them; the version line once after each show; the library's
     // version; what the model shows for the unit; the CH4 site only on a
-    // unit with four analog channels.
+    // unit with four analog channels; the built-in sensors' controls are off
+    // while a collection runs.
     void UpdateControls() override;
 
+    // The model connects or removes the built-in sensor; while a
+    // collection runs the box only goes back to its state.
     void OnBuiltInTemperature();
     void OnBuiltInMicrophone();
     void OnFunctionGenerator();
@@ -61,6 +64,9 @@ protected:
     bool OnInitDialog() override;
 
 private:
+    // While a collection runs: the controls refresh and the click is refused.
+    bool RefusedWhileCollecting();
+
     bool mSetUpDone = false;
     bool mRefreshVersion = false;
 };
