@@ -200,6 +200,18 @@ TEST_F(SolvantaWindow, ScreenChoosesTheDialog)
     HandheldSource* source = MakeHandheld();
     Window window(nullptr, source->GetID());
     EXPECT_EQ(std::atoi(expected), window.GetTemplateID());
+    // The window is built from that dialog: the compact one has no
+    // microphone and no generator buttons.
+    CWinFloatingDlg* dialog = window.GetPlatformWindow();
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(window.GetTemplateID(), dialog->GetTemplateID());
+    const bool full = window.GetTemplateID() == Window::kLargeTemplateID;
+    for (const int id : {Window::kMicrophoneCheckID, Window::kFunctionGeneratorID, Window::kPowerAmplifierID})
+        EXPECT_EQ(full, dialog->GetDlgItem(id) != nullptr) << id;
+    EXPECT_NE(nullptr, dialog->GetDlgItem(Window::kTemperatureCheckID));
+    window.OSShow();
+    window.OnBuiltInMicrophone();
+    EXPECT_EQ(nullptr, C().GetSensorForChannelIndex(source->GetID(), 8));
 }
 
 TEST_F(SolvantaWindow, TheGeneratorButtonsOpenTheGeneratorsFaces)
