@@ -139,6 +139,9 @@ TEST_F(SolvantaInterfaceWindow, EachUnitShowsItsSitesGroupsPictureAndHelpPage)
             EXPECT_EQ(site, W().GetSiteButton(site)->GetChannel());
         }
         EXPECT_FALSE(W().GetCatalog(true)->count() == 0) << "the model filled the catalogue";
+        // A sensor let go over the place of a hidden CH4 finds no site.
+        QWidget* ch4 = W().GetDlgItem(Model::kCH4GroupID);
+        EXPECT_EQ(c.handheld ? 4 : -1, W().HitTestSite(ch4->mapToGlobal(ch4->rect().center())));
 
         // The picture is chosen once: later shows leave it.
         W().GetDeviceBitmap().LoadDIBResource(1080);

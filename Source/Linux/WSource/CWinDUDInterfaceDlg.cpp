@@ -52,7 +52,9 @@ int CWinDUDInterfaceDlg::HitTestSite(const QPoint& screenPoint)
 {
     for (int i = 0; i < mSiteCount; ++i)
     {
-        if (!GetDlgItem(kSiteGroupID + i))
+        // A hidden site (the Solvanta Mini's CH4) takes no sensor.
+        const QWidget* group = GetDlgItem(kSiteGroupID + i);
+        if (!group || group->isHidden())
             continue;
         const GIntRect rect = WUtils::GetWindowRect(this, kSiteGroupID + i);
         if (screenPoint.x() >= rect.left && screenPoint.x() < rect.right && screenPoint.y() >= rect.top &&

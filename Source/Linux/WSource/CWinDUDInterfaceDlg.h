@@ -52,8 +52,8 @@ public:
 
     // The set-up each show runs. Nothing in the base.
     virtual void InitDUDControls();
-    // The site (1 to the window's site count) whose group box holds the
-    // screen point, the first in site order; -1 for none (always in a
+    // The site (1 to the window's site count) whose shown group box holds
+    // the screen point, the first in site order; -1 for none (always in a
     // window without sites).
     virtual int HitTestSite(const QPoint& screenPoint);
     // A catalogue sensor released over the site connects through its site
