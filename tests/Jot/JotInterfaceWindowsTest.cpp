@@ -480,6 +480,8 @@ TEST_F(JotInterfaceWindows, TheDetectorsSiteNamesItsSensorWithItsRangeAndOffersI
     model.Message(280, nullptr);
     EXPECT_FALSE(column->GetLiveReadoutText().empty());
     EXPECT_EQ(column->GetLiveReadoutText() + L"_" + sensor->GetCurrentUnits(), Text(window, 2454));
+    if (const char* folder = std::getenv("DUNMAR_RENDER_FOLDER"))
+        window->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/motion-detector-window.png"));
     C().readouts = false;
 
     for (const bool collecting : {true, false})
