@@ -6,7 +6,8 @@
 // smaller than 1012 x 460 gets the small dialog (no microphone, no
 // generator buttons). The model reads and sets the controls through the
 // dialog bridge; the window is made hidden with the model and goes with it,
-// and every refresh reaches it only while it shows.
+// and every refresh reaches it only while it shows. The window's refresh
+// runs UpdateControls.
 #pragma once
 
 #include "ZIVAInterface.h"
@@ -75,6 +76,10 @@ public:
     // The update button shows only when ZUZI_SOLVANTA_ALLOW_FIRMWARE_UPGRADE
     // is "yes", read once per process (again after this, for tests).
     static void ForgetCachedSettings();
+
+protected:
+    // Makes the window of the dialog in place of any window the model has.
+    void OSMakeWindow(int templateID);
 
 private:
     void ToggleBuiltInSensor(int channel, int checkID, int configureID);

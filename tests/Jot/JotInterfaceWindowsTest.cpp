@@ -7,7 +7,9 @@
 #include "DialogDoubles.h"
 #include "JotSourceFixture.h"
 #include "ModalDialogs.h"
+#include "OverriddenStringTables.h"
 
+#include "CWinDUDTyndrelInterfaceDlg.h"
 #include "CWinDUDUSBDirectTempInterfaceDlg.h"
 #include "CWinDUDWrenInterfaceDlg.h"
 #include "CWinFloatingDlg.h"
@@ -18,6 +20,7 @@
 #include "GDUDUSBDirectTempInterface.h"
 #include "GDialogs.h"
 #include "GHelp.h"
+#include "SCalibrationRecord.h"
 #include "ZIVASensor.h"
 #include "ZIVATyndrelInterface.h"
 #include "ZIVAWrenInterface.h"
@@ -427,4 +430,65 @@ TEST_F(JotInterfaceWindows,
     if (const char* folder = std::getenv("DUNMAR_RENDER_FOLDER"))
         window->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/220-probe-window.png"));
     C().readouts = false;
+}
+
+// The detector's window names its sensor by its column name and, with a
+// range, the range in parentheses, each piece from the string tables; the
+// value line shows only while live readouts run; a collection takes the
+// site button and Identify away.
+TEST_F(JotInterfaceWindows, TheDetectorsSiteNamesItsSensorWithItsRangeAndOffersItselfOnlyWhileIdle)
+{
+    Detector* detector = MakeDetector();
+    ASSERT_NE(nullptr, detector);
+    ASSERT_TRUE(C().ConnectSensorToChannel(detector->GetID(), 1, L"USB_MD", 70, false));
+    ZIVATyndrelInterface model(nullptr, detector->GetID());
+    auto* window = dynamic_cast<CWinDUDTyndrelInterfaceDlg*>(model.GetPlatformWindow());
+    ASSERT_NE(nullptr, window);
+    CWinSensorSiteButton* button = window->GetSiteButton(1);
+    ASSERT_NE(nullptr, button) << "the site button draws its sensor";
+    EXPECT_EQ(1, button->GetChannel());
+    EXPECT_NE(nullptr, dynamic_cast<CWinSmartStatic*>(window->GetDlgItem(2454)));
+    ZIVASensor* sensor = C().GetSensorForChannelIndex(detector->GetID(), 1);
+    ASSERT_NE(nullptr, sensor);
+    ASSERT_EQ(L"Motion Detector", sensor->GetLongName());
+    SCalibrationRecord calibration;
+    ASSERT_TRUE(sensor->GetCurrentCalibrationRecord(&calibration));
+
+    const OverriddenStringTables tables("ZUZI_LPAREN \"<\"\nZUZI_RPAREN \">\"\nZUZI_SPACE \"_\"");
+    struct Case
+    {
+        const wchar_t* range;
+        std::wstring name;
+    };
+    for (const Case& c : {Case{L"\u00b12 m", L"Motion Detector_<\u00b12 m>"},
+                          Case{L"", L"Motion Detector"}})
+    {
+        SCOPED_TRACE(std::string(c.range[0] ? "with a range" : "without"));
+        calibration.rangeDesc = c.range;
+        sensor->SetCurrentCalibration(calibration);
+        model.OSShow();
+        EXPECT_EQ(detector->GetID(), button->GetSourceID());
+        EXPECT_EQ(c.name, Text(window, 2337));
+    }
+
+    auto* column = dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(sensor->GetPrimaryColumnID()));
+    ASSERT_NE(nullptr, column);
+    column->SetLatestValue(1.25);
+    model.Message(280, nullptr);
+    EXPECT_EQ(L"", Text(window, 2454)) << "live readouts are off";
+    C().readouts = true;
+    model.Message(280, nullptr);
+    EXPECT_FALSE(column->GetLiveReadoutText().empty());
+    EXPECT_EQ(column->GetLiveReadoutText() + L"_" + sensor->GetCurrentUnits(), Text(window, 2454));
+    if (const char* folder = std::getenv("DUNMAR_RENDER_FOLDER"))
+        window->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/motion-detector-window.png"));
+    C().readouts = false;
+
+    for (const bool collecting : {true, false})
+    {
+        C().SetCollecting(collecting);
+        model.Message(collecting ? 308 : 309, nullptr);
+        EXPECT_EQ(!collecting, button->isEnabled()) << collecting;
+        EXPECT_EQ(!collecting, GDialogs::OSIsControlEnabled(window, 2156, nullptr)) << collecting;
+    }
 }

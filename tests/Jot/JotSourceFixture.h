@@ -129,7 +129,7 @@ inline const char* Catalogue()
            "</CalibrationList></Sensor>\n"
            "<Sensor ID_Name=\"USB_MD\" BaseID=\"70\" NumAutoIDs=\"1\" Type=\"MD\" CHType=\"digital-in\""
            " LongName=\"Motion\" ColumnName=\"Position\" ShortColumnName=\"x\" Units=\"m\">"
-           "<TyndrelSourceSupported>1</TyndrelSourceSupported>"
+           "<TyndrelSourceSupported>1</TyndrelSourceSupported><LocalName>Motion Detector</LocalName>"
            "<CollectDefaults><ColumnName>Position</ColumnName>"
            "<DefaultColumnShortName>x</DefaultColumnShortName></CollectDefaults>"
            "<CalibrationList DefaultIndex=\"0\" DefaultCalIDName=\"md\">"

@@ -77,6 +77,8 @@ public:
     void AutoSetupAllLiveInterfaces(bool) override {}
     // A drop counter's calibration runs, as far as the windows ask.
     void SetDropCounterRunning(bool running) { mDropCounterRunning = running; }
+    // A collection runs, as far as the windows ask.
+    void SetCollecting(bool collecting) { mCollecting = collecting; }
 
 protected:
     void WaitMilliseconds(unsigned) override {}

@@ -1,10 +1,9 @@
-// The Solvanta family's interface-window model on its window: the controls
-// it sets (stand-ins for the family's dialog, placed by id on the window
-// the model made), the built-in sensors' boxes, the generator buttons and
-// the dialog chosen for the screen.
+// The Solvanta family's interface-window model on its window (the full
+// layout): the controls it sets, the built-in sensors' boxes, the generator
+// buttons and the dialog chosen for the screen.
 #include "HandheldFixture.h"
+#include "SolvantaWindowModel.h"
 
-#include "CWinDialogTemplate.h"
 #include "CWinFloatingDlg.h"
 #include "GDialogs.h"
 #include "GFunctionGeneratorWindow.h"
@@ -14,9 +13,7 @@
 #include "ZIVASensorMap.h"
 #include "ZIVASolvantaInterface.h"
 
-#include <QCheckBox>
 #include <QDialog>
-#include <QGroupBox>
 #include <QPushButton>
 
 #include <cstdlib>
@@ -42,24 +39,14 @@ protected:
         ZIVASolvantaInterface::ForgetCachedSettings();
     }
 
-    // The model on the source, its window holding the controls it drives,
-    // shown.
+    // The model on the source with its full window, shown.
     Window& Open(ZIVASource* source)
     {
-        mWindow = std::make_unique<Window>(nullptr, source->GetID());
-        CWinFloatingDlg* dialog = mWindow->GetPlatformWindow();
-        EXPECT_NE(nullptr, dialog);
-        for (const int id : {Window::kTemperatureCheckID, Window::kMicrophoneCheckID})
-            Add(new QCheckBox(dialog), id);
-        for (const int id : {Window::kTemperatureConfigureID, Window::kMicrophoneConfigureID,
-                             Window::kFunctionGeneratorID, Window::kPowerAmplifierID, Window::kIdentifyButtonID,
-                             Window::kFirmwareUpdateButtonID})
-            Add(new QPushButton(dialog), id);
-        Add(new QGroupBox(dialog), Window::kCH4GroupID);
+        mWindow = std::make_unique<SolvantaWindowModel>(source->GetID());
+        EXPECT_NE(nullptr, mWindow->GetPlatformWindow());
         mWindow->OSShow();
         return *mWindow;
     }
-    static void Add(QWidget* control, int id) { CWinDialogTemplate::SetControlID(control, id); }
     GXPlatformWindow* Dialog() const { return mWindow->GetPlatformWindow(); }
     bool Shown(int id) const { return !WUtils::GetDlgItem(Dialog(), id)->isHidden(); }
     bool Enabled(int id) const { return WUtils::GetDlgItem(Dialog(), id)->isEnabled(); }
@@ -213,13 +200,25 @@ TEST_F(SolvantaWindow, ScreenChoosesTheDialog)
     HandheldSource* source = MakeHandheld();
     Window window(nullptr, source->GetID());
     EXPECT_EQ(std::atoi(expected), window.GetTemplateID());
+    // The window is built from that dialog: the compact one has no
+    // microphone and no generator buttons.
+    CWinFloatingDlg* dialog = window.GetPlatformWindow();
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(window.GetTemplateID(), dialog->GetTemplateID());
+    const bool full = window.GetTemplateID() == Window::kLargeTemplateID;
+    for (const int id : {Window::kMicrophoneCheckID, Window::kFunctionGeneratorID, Window::kPowerAmplifierID})
+        EXPECT_EQ(full, dialog->GetDlgItem(id) != nullptr) << id;
+    EXPECT_NE(nullptr, dialog->GetDlgItem(Window::kTemperatureCheckID));
+    window.OSShow();
+    window.OnBuiltInMicrophone();
+    EXPECT_EQ(nullptr, C().GetSensorForChannelIndex(source->GetID(), 8));
 }
 
 TEST_F(SolvantaWindow, TheGeneratorButtonsOpenTheGeneratorsFaces)
 {
     HandheldSource* source = MakeHandheld();
     source->SetSystemVersion(Version(L"1.2.0.0"));
-    mWindow = std::make_unique<Window>(nullptr, source->GetID());
+    mWindow = std::make_unique<SolvantaWindowModel>(source->GetID());
     mWindow->OSShow();
     auto* generator = qobject_cast<QPushButton*>(WUtils::GetDlgItem(Dialog(), Window::kFunctionGeneratorID));
     auto* amplifier = qobject_cast<QPushButton*>(WUtils::GetDlgItem(Dialog(), Window::kPowerAmplifierID));

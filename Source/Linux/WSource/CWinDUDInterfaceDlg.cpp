@@ -52,7 +52,9 @@ int CWinDUDInterfaceDlg::HitTestSite(const QPoint& screenPoint)
 {
     for (int i = 0; i < mSiteCount; ++i)
     {
-        if (!GetDlgItem(kSiteGroupID + i))
+        // A hidden site (the Solvanta Mini's CH4) takes no sensor.
+        const QWidget* group = GetDlgItem(kSiteGroupID + i);
+        if (!group || group->isHidden())
             continue;
         const GIntRect rect = WUtils::GetWindowRect(this, kSiteGroupID + i);
         if (screenPoint.x() >= rect.left && screenPoint.x() < rect.right && screenPoint.y() >= rect.top &&
@@ -238,7 +240,7 @@ std::wstring FitReadout(const QWidget* line, GColumn& column, const std::wstring
 }
 } // namespace
 
-void CWinDUDInterfaceDlg::UpdateSiteControls()
+void CWinDUDInterfaceDlg::UpdateSiteControls(bool withVersion)
 {
     ZIVABrain* controller = GetAppBrain() ? GetDUDBrain(false) : nullptr;
     ZIVASource* source = controller ? AssertedSource("CWinDUDInterfaceDlg::UpdateControls") : nullptr;
@@ -276,7 +278,8 @@ void CWinDUDInterfaceDlg::UpdateSiteControls()
     GDialogs::OSEnableControl(this, ZIVAInterface::kIdentifyButtonID,
                               enabled && source->GetPortRef().GetPortType() != -1);
     mInterface->UpdateFirmwareControls();
-    GDialogs::OSSetControlText(this, kVersionTextID, mInterface->GetVersionInfo(true));
+    if (withVersion)
+        GDialogs::OSSetControlText(this, kVersionTextID, mInterface->GetVersionInfo(true));
 }
 
 // The button face, and the device picture centred between the first and

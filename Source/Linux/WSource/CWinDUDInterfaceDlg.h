@@ -52,8 +52,8 @@ public:
 
     // The set-up each show runs. Nothing in the base.
     virtual void InitDUDControls();
-    // The site (1 to the window's site count) whose group box holds the
-    // screen point, the first in site order; -1 for none (always in a
+    // The site (1 to the window's site count) whose shown group box holds
+    // the screen point, the first in site order; -1 for none (always in a
     // window without sites).
     virtual int HitTestSite(const QPoint& screenPoint);
     // A catalogue sensor released over the site connects through its site
@@ -122,8 +122,8 @@ protected:
     // are offered while nothing collects and no firmware update runs
     // (Identify also needs a port); each site shows its sensor's name and,
     // while live readouts run, its value with units; then the firmware
-    // button and the version line.
-    void UpdateSiteControls();
+    // button and the version line (unless the window writes it itself).
+    void UpdateSiteControls(bool withVersion = true);
     // Sets the site button's source ID on every site.
     void SetSiteSourceIDs();
     // The button face with the device picture over it (catalogue windows).
