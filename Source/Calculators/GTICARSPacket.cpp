@@ -157,12 +157,17 @@ std::unique_ptr<GTICARSPacket> GTICARSPacket::NewGreetPacket(std::uint16_t proto
     return packet;
 }
 
-std::unique_ptr<GTICARSPacket> GTICARSPacket::NewGreetResponsePacket(std::uint32_t value)
+std::unique_ptr<GTICARSPacket> GTICARSPacket::NewValuePacket(std::uint16_t command, std::uint32_t value)
 {
-    auto packet = std::make_unique<GTICARSPacket>(10, kGreetResponse);
+    auto packet = std::make_unique<GTICARSPacket>(kHeaderSize + 4, command);
     packet->SetPayloadSize(4);
     Put32(packet->mBytes.data() + kHeaderSize, value);
     return packet;
+}
+
+std::unique_ptr<GTICARSPacket> GTICARSPacket::NewGreetResponsePacket(std::uint32_t value)
+{
+    return NewValuePacket(kGreetResponse, value);
 }
 
 std::unique_ptr<GTICARSPacket> GTICARSPacket::NewQueryPacket()
@@ -211,10 +216,7 @@ std::unique_ptr<GTICARSPacket> GTICARSPacket::NewAckPacket(bool flag)
 
 std::unique_ptr<GTICARSPacket> GTICARSPacket::NewWaitPacket(std::uint32_t timeoutMs)
 {
-    auto packet = std::make_unique<GTICARSPacket>(10, kWait);
-    packet->SetPayloadSize(4);
-    Put32(packet->mBytes.data() + kHeaderSize, timeoutMs);
-    return packet;
+    return NewValuePacket(kWait, timeoutMs);
 }
 
 std::unique_ptr<GTICARSPacket> GTICARSPacket::NewDonePacket()

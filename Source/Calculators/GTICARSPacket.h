@@ -122,6 +122,8 @@ private:
     // Big-endian fields at the offset; 0 beyond the payload.
     std::uint16_t Read16(std::uint32_t position) const;
     std::uint32_t Read32(std::uint32_t position) const;
+    // A packet whose payload is one 32-bit value.
+    static std::unique_ptr<GTICARSPacket> NewValuePacket(std::uint16_t command, std::uint32_t value);
     // A request of the payload collected in the buffer.
     static std::unique_ptr<GTICARSPacket> NewRequest(std::uint16_t command, const GBuffer& payload);
 

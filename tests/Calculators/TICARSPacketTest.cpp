@@ -34,6 +34,20 @@ std::unique_ptr<GTICARSPacket> Received(std::uint16_t command, const Bytes& payl
     return packet;
 }
 
+// Every cut of the payload is unreadable to the decoder (a read past what
+// came is the sanitizer's to find).
+template <typename Decode>
+void ExpectEveryCutUnreadable(std::uint16_t command, const Bytes& payload, Decode decode)
+{
+    for (std::size_t cut = 0; cut < payload.size(); ++cut)
+    {
+        testing::internal::CaptureStdout();
+        const bool read = decode(*Received(command, Bytes(payload.begin(), payload.begin() + cut)));
+        testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(read) << "cut at " << cut;
+    }
+}
+
 Bytes Path(const std::string& text)
 {
     GBuffer buffer;
@@ -233,15 +247,12 @@ TEST(TICARSPacket, ADirectoryEntryTakesItsAttributesOfStatusZero)
 
     // Damaged: every cut of the entry, and counts and lengths that promise
     // more than came, are unreadable and read nothing beyond the payload.
-    for (std::size_t cut = 0; cut < payload.size(); ++cut)
-    {
-        STICARSDirectoryEntry partial;
-        testing::internal::CaptureStdout();
-        const bool read = Received(GTICARSPacket::kDirectoryData, Bytes(payload.begin(), payload.begin() + cut))
-                              ->DecodeDirectoryData(partial);
-        testing::internal::GetCapturedStdout();
-        EXPECT_FALSE(read) << "cut at " << cut;
-    }
+    ExpectEveryCutUnreadable(GTICARSPacket::kDirectoryData, payload,
+                             [](const GTICARSPacket& packet)
+                             {
+                                 STICARSDirectoryEntry partial;
+                                 return packet.DecodeDirectoryData(partial);
+                             });
     Bytes longer = payload;
     longer[43] = 0xFF;
     EXPECT_FALSE(Received(GTICARSPacket::kDirectoryData, longer)->DecodeDirectoryData(entry));
@@ -266,15 +277,12 @@ TEST(TICARSPacket, AQueryResponseFillsTheIdentity)
     EXPECT_EQ(0x0102, query.attribute4);
     EXPECT_EQ(0x01020304u, query.attribute11);
 
-    for (std::size_t cut = 0; cut < payload.size(); ++cut)
-    {
-        GTIQueryObject partial;
-        testing::internal::CaptureStdout();
-        const bool read = Received(GTICARSPacket::kQueryResponse, Bytes(payload.begin(), payload.begin() + cut))
-                              ->DecodeQueryResponse(partial);
-        testing::internal::GetCapturedStdout();
-        EXPECT_FALSE(read) << "cut at " << cut;
-    }
+    ExpectEveryCutUnreadable(GTICARSPacket::kQueryResponse, payload,
+                             [](const GTICARSPacket& packet)
+                             {
+                                 GTIQueryObject partial;
+                                 return packet.DecodeQueryResponse(partial);
+                             });
     // A number shorter than its width is unreadable too.
     EXPECT_FALSE(Received(GTICARSPacket::kQueryResponse, {0, 1, 0, 1, 0, 0, 2, 0, 0x73})->DecodeQueryResponse(query));
 }
