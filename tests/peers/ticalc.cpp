@@ -47,7 +47,7 @@
 //                 GreetResponse of 3000 ms, Query with its identity (model
 //                 0x73, "TI-84 Plus", "2.55"), GetDirectory with one
 //                 DirectoryData for each variable and Done, and Get (logged
-//                 "get <folder>|<name> <size> <type words>") with two
+//                 "get <folder>|<name> <rest of the request, hex>") with two
 //                 packets, the second holding the contents. Its variables:
 //                 the Z80 lists L1 {1, 2.5, -3}, L2 {} and L3 (cut short:
 //                 a count of 3, one number), the 68k list
@@ -57,7 +57,6 @@
 //                   grant-type=<t>   the type of the buffer-size reply (2)
 //                   ack=<hex>        the acknowledgement code it answers (e000)
 //                   ack-type=<t>     the type of its acknowledgements (5)
-//                   id=<hex>         the model in the Query's attribute 1
 //                   empty            holds no variables
 //                   wait             sends a Wait packet before each answer
 //                   greet-other      answers Greet with another command
@@ -569,7 +568,6 @@ struct DirectOptions
     unsigned char grantType = 2;
     unsigned ack = 0xE000;
     unsigned char ackType = 5;
-    std::uint32_t id = 0x73;
     bool empty = false;
     bool wait = false;
     bool greetOther = false;
@@ -765,7 +763,7 @@ void AnswerVirtual(unsigned command, const std::vector<unsigned char>& payload)
         Put16(response, 1);
         response.push_back(0);
         Put16(response, 4);
-        Put32(response, gDirect.id);
+        Put32(response, 0x73);
         text(2, "TI-84 Plus");
         // An attribute it does not have: its id and status alone.
         Put16(response, 5);
@@ -941,8 +939,6 @@ int main(int argc, char** argv)
                 gDirect.ack = static_cast<unsigned>(std::strtoul(v, nullptr, 16));
             else if (const char* v = value("ack-type="))
                 gDirect.ackType = static_cast<unsigned char>(std::atoi(v));
-            else if (const char* v = value("id="))
-                gDirect.id = static_cast<std::uint32_t>(std::strtoul(v, nullptr, 16));
             else if (const char* v = value("script="))
             {
                 std::string list = v;
