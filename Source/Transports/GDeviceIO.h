@@ -91,6 +91,9 @@ public:
     virtual int GetReadTimeoutMs() const { return mReadTimeout; }
     virtual void SetReadTimeoutMs(int milliseconds) { mReadTimeout = milliseconds; }
     GPortRef GetPortRef() const { return mPortRef; }
+    // The owner may replace it (a calculator source once it knows the
+    // calculator's machine id).
+    void SetPortRef(const GPortRef& portRef) { mPortRef = portRef; }
     // The name of the device mutex of a location: backslashes are left out.
     static std::wstring GetMutexName(const std::wstring& location);
 

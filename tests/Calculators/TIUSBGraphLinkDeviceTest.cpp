@@ -3,23 +3,17 @@
 // peer program plays the calculator at the far end, so the real link code
 // opens, reads, writes and clears. Transfers that wait out their time-out
 // move a fake clock instead of waiting.
-#include "ChildProcess.h"
 #include "GTIUSBGraphLinkDevice.h"
 #include "GTIUSBSilver.h"
 #include "GTextUtils.h"
 #include "ScopedFakeClock.h"
 #include "SocketUSBDirect.h"
 #include "TraceCapture.h"
+#include "USBCalculatorPeer.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -54,59 +48,7 @@ GPortRef CablePort()
     return GPortRef(GTIUSBGraphLinkDevice::kCablePort, L"TI USB cable", L"TI USB cable");
 }
 
-// A calculator at the far end of a device's pipes.
-class CalculatorPeer
-{
-public:
-    CalculatorPeer(SocketUSBDirect& usb, const std::string& node, std::uint16_t product,
-                   const std::vector<std::string>& scenario)
-    {
-        const int peerEnd = usb.Plug(node, GTIUSBSilver::kVendorID, product);
-        mLogPath = MakeTemporaryFile("/tmp/ticalc-peer-XXXXXX");
-        if (peerEnd >= 0)
-        {
-            mChild = StartPeerProgram(PeerProgramPath("peer_ticalc"), peerEnd, mLogPath, scenario);
-            ::close(peerEnd);
-        }
-    }
-    ~CalculatorPeer()
-    {
-        Unplug();
-        if (!mLogPath.empty())
-            std::remove(mLogPath.c_str());
-    }
-    // Ends the peer: its end of the pipes closes, as when the calculator is
-    // unplugged.
-    void Unplug()
-    {
-        if (mChild > 0)
-        {
-            ::kill(mChild, SIGKILL);
-            WaitForChild(mChild);
-            mChild = -1;
-        }
-    }
-    CalculatorPeer(const CalculatorPeer&) = delete;
-    CalculatorPeer& operator=(const CalculatorPeer&) = delete;
-
-    bool WaitForLog(const std::string& text) const
-    {
-        for (int i = 0; i < 2000; ++i)
-        {
-            std::ifstream in(mLogPath);
-            std::stringstream log;
-            log << in.rdbuf();
-            if (log.str().find(text) != std::string::npos)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
-    }
-
-private:
-    std::string mLogPath;
-    pid_t mChild = -1;
-};
+typedef USBCalculatorPeer CalculatorPeer;
 
 class USBLink : public testing::Test
 {

@@ -51,6 +51,35 @@
 //                 A CBL's channel c answers {c + 0.5, c + 1.5, c + 2.5}.
 //                 A CBL 2 answers as tests/peers/CBL2Unit.h says, with its
 //                 options; a label as its character codes.
+//     direct [option ...]
+//                 plays a calculator on its own USB port: raw packets (a
+//                 big-endian 32-bit data size, a type, the data) that carry
+//                 virtual packets. It grants a buffer size when asked,
+//                 acknowledges every piece the host sends (00000002 05 e000)
+//                 and waits for the host's acknowledgement of each piece it
+//                 sends. Logs each raw packet received as "raw <type> <size>
+//                 <data hex>" and each whole virtual packet as "packet
+//                 <command> <payload hex>". It answers Greet with a
+//                 GreetResponse of 3000 ms, Query with its identity (model
+//                 0x73, "TI-84 Plus", "2.55"), GetDirectory with one
+//                 DirectoryData for each variable and Done, and Get (logged
+//                 "get <folder>|<name> <rest of the request, hex>") with two
+//                 packets, the second holding the contents. Its variables:
+//                 the Z80 lists L1 {1, 2.5, -3}, L2 {} and L3 (cut short:
+//                 a count of 3, one number), the 68k list
+//                 "main\data1" {1.5, -2, 300} and data table "main\tab1",
+//                 a program "main\prgm1" and a picture Pic1. Options:
+//                   grant=<n>        the buffer size granted (250)
+//                   grant-type=<t>   the type of the buffer-size reply (2)
+//                   ack=<hex>        the acknowledgement code it answers (e000)
+//                   ack-type=<t>     the type of its acknowledgements (5)
+//                   empty            holds no variables
+//                   wait             sends a Wait packet before each answer
+//                   greet-other      answers Greet with another command
+//                   mute-query       answers no Query (logs "muted")
+//                   error-get        answers Get with an Error packet 000e
+//                   script=<hex>,... answers the first virtual packet with
+//                                    these raw packets, whole, in turn
 #include "CBL2Unit.h"
 #include "PeerReady.h"
 
@@ -675,6 +704,318 @@ void PlayLink()
             Answer(packet[1], packet[2] | (packet[3] << 8), data);
     }
 }
+
+// --- A calculator on its own USB port ---
+
+struct DirectOptions
+{
+    std::uint32_t grant = 250;
+    unsigned char grantType = 2;
+    unsigned ack = 0xE000;
+    unsigned char ackType = 5;
+    bool empty = false;
+    bool wait = false;
+    bool greetOther = false;
+    bool muteQuery = false;
+    bool errorGet = false;
+    std::vector<std::vector<unsigned char>> script;
+};
+
+DirectOptions gDirect;
+std::vector<unsigned char> gStream;
+
+void Put16(std::vector<unsigned char>& bytes, unsigned value)
+{
+    bytes.push_back(static_cast<unsigned char>((value >> 8) & 0xFF));
+    bytes.push_back(static_cast<unsigned char>(value & 0xFF));
+}
+
+void Put32(std::vector<unsigned char>& bytes, std::uint32_t value)
+{
+    Put16(bytes, value >> 16);
+    Put16(bytes, value & 0xFFFF);
+}
+
+std::uint32_t Get32(const unsigned char* bytes)
+{
+    return (static_cast<std::uint32_t>(bytes[0]) << 24) | (static_cast<std::uint32_t>(bytes[1]) << 16) |
+           (static_cast<std::uint32_t>(bytes[2]) << 8) | bytes[3];
+}
+
+// The next raw packet from the host; the peer ends when the host closes.
+std::vector<unsigned char> ReadRaw()
+{
+    for (;;)
+    {
+        if (gStream.size() >= 5)
+        {
+            const std::size_t whole = 5 + Get32(gStream.data());
+            if (gStream.size() >= whole)
+            {
+                std::vector<unsigned char> raw(gStream.begin(), gStream.begin() + static_cast<long>(whole));
+                gStream.erase(gStream.begin(), gStream.begin() + static_cast<long>(whole));
+                Log("raw " + Hex(&raw[4], 1) + " " + std::to_string(whole - 5) + " " +
+                    Hex(raw.data() + 5, whole - 5));
+                return raw;
+            }
+        }
+        unsigned char packet[4096];
+        const ssize_t n = ::recv(gFd, packet, sizeof packet, 0);
+        if (n == 0)
+            std::exit(0);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            std::exit(0);
+        }
+        gStream.insert(gStream.end(), packet, packet + n);
+    }
+}
+
+std::vector<unsigned char> Raw(unsigned char type, const std::vector<unsigned char>& data)
+{
+    std::vector<unsigned char> raw;
+    Put32(raw, static_cast<std::uint32_t>(data.size()));
+    raw.push_back(type);
+    raw.insert(raw.end(), data.begin(), data.end());
+    return raw;
+}
+
+// Sends a raw packet whole and waits for the host's acknowledgement.
+void SendAcknowledged(const std::vector<unsigned char>& raw)
+{
+    SendLink(raw);
+    while (ReadRaw()[4] != 5)
+    {
+    }
+}
+
+void SendVirtual(unsigned command, const std::vector<unsigned char>& payload)
+{
+    std::vector<unsigned char> packet;
+    Put32(packet, static_cast<std::uint32_t>(payload.size()));
+    Put16(packet, command);
+    packet.insert(packet.end(), payload.begin(), payload.end());
+    const std::size_t grant = std::max<std::size_t>(gDirect.grant, 1);
+    for (std::size_t at = 0; at < packet.size();)
+    {
+        const std::size_t piece = std::min(grant, packet.size() - at);
+        const bool last = at + piece == packet.size();
+        SendAcknowledged(Raw(last ? 4 : 3, std::vector<unsigned char>(packet.begin() + static_cast<long>(at),
+                                                                      packet.begin() + static_cast<long>(at + piece))));
+        at += piece;
+    }
+}
+
+void AddPath(std::vector<unsigned char>& bytes, const std::string& text)
+{
+    if (!text.empty())
+    {
+        bytes.push_back(static_cast<unsigned char>(text.size()));
+        bytes.insert(bytes.end(), text.begin(), text.end());
+    }
+    bytes.push_back(0);
+}
+
+std::string ReadPath(const std::vector<unsigned char>& bytes, std::size_t& at)
+{
+    std::string text;
+    while (at < bytes.size() && bytes[at] != 0)
+    {
+        const std::size_t length = bytes[at++];
+        if (!text.empty())
+            text += '\\';
+        text.append(bytes.begin() + static_cast<long>(at),
+                    bytes.begin() + static_cast<long>(std::min(bytes.size(), at + length)));
+        at += length;
+    }
+    ++at;
+    return text;
+}
+
+struct DirectVariable
+{
+    std::string folder;
+    std::string name;
+    unsigned typeWord1;
+    unsigned typeWord2;
+    std::vector<unsigned char> contents;
+};
+
+std::vector<DirectVariable> DirectVariables()
+{
+    if (gDirect.empty)
+        return {};
+    std::vector<unsigned char> list68k = Elements68k({1.5, -2, 300});
+    list68k.insert(list68k.begin(), {static_cast<unsigned char>(list68k.size() >> 8),
+                                     static_cast<unsigned char>(list68k.size() & 0xFF)});
+    // The data table as the classic link sends it, without its four bytes.
+    std::vector<unsigned char> table = Table68k();
+    table.erase(table.begin(), table.begin() + 4);
+    // L3 promises three numbers and holds one.
+    std::vector<unsigned char> cut = Z80List({7});
+    cut[0] = 3;
+    return {{"", "L1", 0xF007, 0x0001, Z80List({1, 2.5, -3})},
+            {"", "L3", 0xF007, 0x0001, cut},
+            {"", "L2", 0xF007, 0x0001, Z80List({})},
+            {"main", "data1", 0xF004, 0x0004, list68k},
+            {"main", "tab1", 0xF004, 0x000A, table},
+            {"main", "prgm1", 0xF004, 0x0012, {0, 2, 0xE9, 0xDC}},
+            {"", "Pic1", 0xF007, 0x0007, std::vector<unsigned char>(20, 0x55)}};
+}
+
+void AnswerVirtual(unsigned command, const std::vector<unsigned char>& payload)
+{
+    if (!gDirect.script.empty())
+    {
+        for (const std::vector<unsigned char>& raw : gDirect.script)
+            SendAcknowledged(raw);
+        gDirect.script.clear();
+        return;
+    }
+    if (gDirect.wait && (command == 0x0007 || command == 0x0009 || command == 0x000C))
+    {
+        std::vector<unsigned char> timeout;
+        Put32(timeout, 5000);
+        SendVirtual(0xBB00, timeout);
+    }
+    switch (command)
+    {
+    case 0x0001:
+    {
+        std::vector<unsigned char> value;
+        Put32(value, 3000);
+        SendVirtual(gDirect.greetOther ? 0x0099 : 0x0012, value);
+        return;
+    }
+    case 0x0007:
+    {
+        if (gDirect.muteQuery)
+        {
+            Log("muted");
+            return;
+        }
+        std::vector<unsigned char> response;
+        Put16(response, 6);
+        const auto text = [&](unsigned id, const std::string& value)
+        {
+            Put16(response, id);
+            response.push_back(0);
+            Put16(response, static_cast<unsigned>(value.size()));
+            response.insert(response.end(), value.begin(), value.end());
+        };
+        Put16(response, 1);
+        response.push_back(0);
+        Put16(response, 4);
+        Put32(response, 0x73);
+        text(2, "TI-84 Plus");
+        // An attribute it does not have: its id and status alone.
+        Put16(response, 5);
+        response.push_back(1);
+        text(3, "2.55");
+        Put16(response, 4);
+        response.push_back(0);
+        Put16(response, 2);
+        Put16(response, 0x0102);
+        Put16(response, 11);
+        response.push_back(0);
+        Put16(response, 4);
+        Put32(response, 0x01020304);
+        SendVirtual(0x0008, response);
+        return;
+    }
+    case 0x0009:
+        for (const DirectVariable& variable : DirectVariables())
+        {
+            std::vector<unsigned char> entry;
+            AddPath(entry, variable.folder);
+            AddPath(entry, variable.name);
+            Put16(entry, 3);
+            // An attribute with a status: passed over by its length.
+            Put16(entry, 3);
+            entry.push_back(1);
+            Put16(entry, 2);
+            Put16(entry, 0xFFFF);
+            Put16(entry, 1);
+            entry.push_back(0);
+            Put16(entry, 4);
+            Put32(entry, static_cast<std::uint32_t>(variable.contents.size()));
+            Put16(entry, 2);
+            entry.push_back(0);
+            Put16(entry, 4);
+            Put16(entry, variable.typeWord1);
+            Put16(entry, variable.typeWord2);
+            SendVirtual(0x000A, entry);
+        }
+        SendVirtual(0xDD00, {});
+        return;
+    case 0x000C:
+    {
+        std::size_t at = 0;
+        const std::string folder = ReadPath(payload, at);
+        const std::string name = ReadPath(payload, at);
+        std::string rest = at < payload.size() ? Hex(payload.data() + at, payload.size() - at) : "";
+        Log("get " + folder + "|" + name + " " + rest);
+        if (gDirect.errorGet)
+        {
+            SendVirtual(0xEE00, {0x00, 0x0E});
+            return;
+        }
+        for (const DirectVariable& variable : DirectVariables())
+            if (variable.folder == folder && variable.name == name)
+            {
+                SendVirtual(0x000B, {0, 0, 0, 1});
+                SendVirtual(0x000D, variable.contents);
+                return;
+            }
+        SendVirtual(0xEE00, {0x00, 0x07});
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void PlayDirect()
+{
+    std::vector<unsigned char> joined;
+    for (;;)
+    {
+        const std::vector<unsigned char> raw = ReadRaw();
+        const unsigned char type = raw[4];
+        if (type == 1)
+        {
+            std::vector<unsigned char> grant;
+            Put32(grant, gDirect.grant);
+            SendLink(Raw(gDirect.grantType, grant));
+            continue;
+        }
+        if (type != 3 && type != 4)
+            continue;
+        joined.insert(joined.end(), raw.begin() + 5, raw.end());
+        std::vector<unsigned char> code;
+        Put16(code, gDirect.ack);
+        SendLink(Raw(gDirect.ackType, code));
+        if (gDirect.ack != 0xE000 || gDirect.ackType != 5)
+        {
+            joined.clear();
+            continue;
+        }
+        if (type == 3)
+            continue;
+        if (joined.size() >= 6)
+        {
+            const unsigned command = (joined[4] << 8) | joined[5];
+            const std::vector<unsigned char> payload(joined.begin() + 6, joined.end());
+            char name[8];
+            std::snprintf(name, sizeof name, "%04x", command);
+            Log(std::string("packet ") + name + " " + Hex(payload.data(), payload.size()));
+            AnswerVirtual(command, payload);
+        }
+        joined.clear();
+    }
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -738,6 +1079,41 @@ int main(int argc, char** argv)
         }
         SignalReady(argv[2]);
         PlayLink();
+    }
+    else if (scenario == "direct")
+    {
+        gSocket = true;
+        for (int i = 4; i < argc; ++i)
+        {
+            const std::string option = argv[i];
+            const auto value = [&](const char* key) -> const char*
+            { return option.rfind(key, 0) == 0 ? option.c_str() + std::strlen(key) : nullptr; };
+            if (const char* v = value("grant="))
+                gDirect.grant = static_cast<std::uint32_t>(std::strtoul(v, nullptr, 10));
+            else if (const char* v = value("grant-type="))
+                gDirect.grantType = static_cast<unsigned char>(std::atoi(v));
+            else if (const char* v = value("ack="))
+                gDirect.ack = static_cast<unsigned>(std::strtoul(v, nullptr, 16));
+            else if (const char* v = value("ack-type="))
+                gDirect.ackType = static_cast<unsigned char>(std::atoi(v));
+            else if (const char* v = value("script="))
+            {
+                std::string list = v;
+                for (std::size_t start = 0; start <= list.size();)
+                {
+                    const std::size_t end = std::min(list.find(',', start), list.size());
+                    gDirect.script.push_back(Bytes(list.substr(start, end - start)));
+                    start = end + 1;
+                }
+            }
+            gDirect.empty |= option == "empty";
+            gDirect.wait |= option == "wait";
+            gDirect.greetOther |= option == "greet-other";
+            gDirect.muteQuery |= option == "mute-query";
+            gDirect.errorGet |= option == "error-get";
+        }
+        SignalReady(argv[2]);
+        PlayDirect();
     }
     else
     {
