@@ -245,15 +245,16 @@ void VideoCapture::AbandonStart(bool blockCapture)
 
 HRESULT VideoCapture::StartCapture(const VideoCaptureParams& params, bool withSound, CaptureDoneCallback* callback)
 {
+    // 2. Checked first: a refused start must not wipe the bookkeeping of a
+    // recording that runs.
+    if (params.m_duration <= 1000 || m_state != kPreviewing || !GraphReady())
+        return E_FAIL;
     // 1.
     m_callback = nullptr;
     m_duration = 0;
     m_startTime = 0;
     m_stopTime = 0;
     m_path.clear();
-    // 2.
-    if (params.m_duration <= 1000 || m_state != kPreviewing || !GraphReady())
-        return E_FAIL;
     // 3.
     HRESULT hr = m_graph->Stop();
     if (FAILED(hr))
@@ -335,6 +336,9 @@ HRESULT VideoCapture::StopCapture()
 HRESULT VideoCapture::StartTimeLapseCapture(const VideoCaptureParams& params, std::uint32_t interval,
                                             std::uint32_t framePeriod, CaptureDoneCallback* callback)
 {
+    // 2. Checked first, as for a normal recording.
+    if (params.m_duration <= 1000 || m_state != kPreviewing || !GraphReady())
+        return E_FAIL;
     // 1.
     m_callback = nullptr;
     m_duration = 0;
@@ -344,9 +348,6 @@ HRESULT VideoCapture::StartTimeLapseCapture(const VideoCaptureParams& params, st
     m_interval = 0;
     m_frameCount = 0;
     m_path.clear();
-    // 2.
-    if (params.m_duration <= 1000 || m_state != kPreviewing || !GraphReady())
-        return E_FAIL;
     // Steps 3 to 8 run the preview again when they fail, so that it does
     // not stand still.
     // 3.
