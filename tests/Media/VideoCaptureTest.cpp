@@ -393,10 +393,14 @@ TEST_F(VideoCaptureTest, ATickThatWrapsDoesNotEndARecordingEarly)
     ASSERT_EQ(S_OK, OpenAndPreview(engine, settings.get()));
     clock.Set(0xFFFFFF00u);
     ASSERT_EQ(S_OK, engine.StartCapture({folder.Wide("movie.avi"), 2000}, false, &callback));
-    clock.Advance(1000);
-    engine.OnTimer(VideoCapture::kDurationTimer);
-    EXPECT_EQ(VideoCapture::kCapturing, engine.GetState());
-    clock.Advance(1000);
+    // Before the tick wraps, and after it.
+    for (std::uint32_t step : {100u, 900u, 999u})
+    {
+        clock.Advance(step);
+        engine.OnTimer(VideoCapture::kDurationTimer);
+        EXPECT_EQ(VideoCapture::kCapturing, engine.GetState()) << clock.Now();
+    }
+    clock.Advance(1);
     engine.OnTimer(VideoCapture::kDurationTimer);
     EXPECT_EQ(VideoCapture::kPreviewing, engine.GetState());
 }
