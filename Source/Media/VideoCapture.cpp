@@ -243,7 +243,8 @@ void VideoCapture::AbandonStart(bool blockCapture)
     m_graph->Start();
 }
 
-HRESULT VideoCapture::StartCapture(const VideoCaptureParams& params, bool withSound, CaptureDoneCallback* callback)
+HRESULT VideoCapture::StartCapture(const VideoCaptureParams& params, bool withSound,
+                                   CaptureDoneCallback* callback)
 {
     // 2. Checked first: a refused start must not wipe the bookkeeping of a
     // recording that runs.
@@ -649,14 +650,16 @@ long VideoCapture::OnFiltergraphMessage()
             BaseFilterGraph::DebugPrintf("*********EvCode = EC_USERABORT received in OnFiltergraphMessage\n");
             break;
         case EC_ERRORABORT:
-            BaseFilterGraph::DebugPrintf("*********EvCode = EC_ERRORABORT received in OnFiltergraphMessage\n");
+            BaseFilterGraph::DebugPrintf(
+                "*********EvCode = EC_ERRORABORT received in OnFiltergraphMessage\n");
             break;
         case EC_STREAM_ERROR_STOPPED:
             BaseFilterGraph::DebugPrintf(
                 "*********EvCode = EC_STREAM_ERROR_STOPPED received in OnFiltergraphMessage\n");
             break;
         case EC_CLOCK_CHANGED:
-            BaseFilterGraph::DebugPrintf("*********EvCode = EC_CLOCK_CHANGED received in OnFiltergraphMessage\n");
+            BaseFilterGraph::DebugPrintf(
+                "*********EvCode = EC_CLOCK_CHANGED received in OnFiltergraphMessage\n");
             break;
         case EC_STREAM_CONTROL_STOPPED:
             BaseFilterGraph::DebugPrintf(

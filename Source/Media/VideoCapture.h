@@ -145,21 +145,39 @@ public:
     // 4 sharpness, 5 gamma, 7 white balance; fractions of the range.
     HRESULT SetVideoProcAmpFraction(long property, double fraction);
     HRESULT GetVideoProcAmpFraction(long property, double* fraction);
-    HRESULT SetBrightness(double fraction) { return SetVideoProcAmpFraction(VideoProcAmp_Brightness, fraction); }
+    HRESULT SetBrightness(double fraction)
+    {
+        return SetVideoProcAmpFraction(VideoProcAmp_Brightness, fraction);
+    }
     HRESULT SetContrast(double fraction) { return SetVideoProcAmpFraction(VideoProcAmp_Contrast, fraction); }
     HRESULT SetHue(double fraction) { return SetVideoProcAmpFraction(VideoProcAmp_Hue, fraction); }
-    HRESULT SetSaturation(double fraction) { return SetVideoProcAmpFraction(VideoProcAmp_Saturation, fraction); }
-    HRESULT SetSharpness(double fraction) { return SetVideoProcAmpFraction(VideoProcAmp_Sharpness, fraction); }
+    HRESULT SetSaturation(double fraction)
+    {
+        return SetVideoProcAmpFraction(VideoProcAmp_Saturation, fraction);
+    }
+    HRESULT SetSharpness(double fraction)
+    {
+        return SetVideoProcAmpFraction(VideoProcAmp_Sharpness, fraction);
+    }
     HRESULT SetGamma(double fraction) { return SetVideoProcAmpFraction(VideoProcAmp_Gamma, fraction); }
     HRESULT SetWhiteBalance(double fraction)
     {
         return SetVideoProcAmpFraction(VideoProcAmp_WhiteBalance, fraction);
     }
-    HRESULT GetBrightness(double* fraction) { return GetVideoProcAmpFraction(VideoProcAmp_Brightness, fraction); }
+    HRESULT GetBrightness(double* fraction)
+    {
+        return GetVideoProcAmpFraction(VideoProcAmp_Brightness, fraction);
+    }
     HRESULT GetContrast(double* fraction) { return GetVideoProcAmpFraction(VideoProcAmp_Contrast, fraction); }
     HRESULT GetHue(double* fraction) { return GetVideoProcAmpFraction(VideoProcAmp_Hue, fraction); }
-    HRESULT GetSaturation(double* fraction) { return GetVideoProcAmpFraction(VideoProcAmp_Saturation, fraction); }
-    HRESULT GetSharpness(double* fraction) { return GetVideoProcAmpFraction(VideoProcAmp_Sharpness, fraction); }
+    HRESULT GetSaturation(double* fraction)
+    {
+        return GetVideoProcAmpFraction(VideoProcAmp_Saturation, fraction);
+    }
+    HRESULT GetSharpness(double* fraction)
+    {
+        return GetVideoProcAmpFraction(VideoProcAmp_Sharpness, fraction);
+    }
     HRESULT GetGamma(double* fraction) { return GetVideoProcAmpFraction(VideoProcAmp_Gamma, fraction); }
     HRESULT GetWhiteBalance(double* fraction)
     {

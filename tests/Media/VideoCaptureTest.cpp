@@ -57,8 +57,7 @@ template <class Condition> bool PumpUntil(Condition condition)
 class ControlCamera : public FakeCamera
 {
 public:
-    ControlCamera()
-        : FakeCamera(L"Cam", std::vector<CameraFormat>{{MEDIASUBTYPE_RGB24, 320, 240, kPeriod30}})
+    ControlCamera() : FakeCamera(L"Cam", std::vector<CameraFormat>{{MEDIASUBTYPE_RGB24, 320, 240, kPeriod30}})
     {
     }
     std::vector<CameraControl> Controls() override
@@ -321,7 +320,8 @@ TEST_F(VideoCaptureTest, AFileThatCannotBeWrittenLeavesThePreviewRunning)
 
     // The same holds for a time-lapse recording, and a good file works
     // afterwards.
-    EXPECT_TRUE(FAILED(engine.StartTimeLapseCapture({folder.Wide("missing/lapse.avi"), 5000}, 60000, 33, nullptr)));
+    EXPECT_TRUE(
+        FAILED(engine.StartTimeLapseCapture({folder.Wide("missing/lapse.avi"), 5000}, 60000, 33, nullptr)));
     EXPECT_EQ(VideoCapture::kPreviewing, engine.GetState());
     EXPECT_EQ(2, GraphState(engine));
     ASSERT_EQ(S_OK, engine.StartCapture({folder.Wide("movie.avi"), 5000}, false, &callback));
@@ -379,8 +379,9 @@ TEST_F(VideoCaptureTest, RecordingsEndAtTheirLengthOrOnALowDisk)
         EXPECT_EQ(VideoCapture::kPreviewing, engine.GetState());
         for (int timer : {1, 2, 3})
             EXPECT_FALSE(engine.IsTimerSet(timer)) << timer;
-        EXPECT_EQ(c.lowDisk, Trace().find("Low disk space, stopping capture, freeAvailable.QuadPart=19999999\n") !=
-                                 std::string::npos);
+        EXPECT_EQ(c.lowDisk,
+                  Trace().find("Low disk space, stopping capture, freeAvailable.QuadPart=19999999\n") !=
+                      std::string::npos);
         trace.clear();
     }
 }
@@ -730,8 +731,9 @@ TEST_F(VideoCaptureTest, ErrorTextsNameTheFailure)
     };
     for (const Case& c : {
              Case{E_FAIL, L"The camera could not do that now."},
-             Case{VFW_E_NO_CAPTURE_HARDWARE, L"The camera or microphone is not available. It may be unplugged or "
-                                             L"in use by another program."},
+             Case{VFW_E_NO_CAPTURE_HARDWARE,
+                  L"The camera or microphone is not available. It may be unplugged or "
+                  L"in use by another program."},
              Case{-12, L"Cannot allocate memory"},
              Case{2, L"No such file or directory"},
          })

@@ -65,12 +65,14 @@ class VideoViewerTest : public ::testing::Test
 protected:
     void SetUp() override { parent.resize(400, 300); }
 
-    // A new frame announced, and taken by the viewer thread.
+    // A new frame announced, and handled by the viewer thread.
     static void Announce(CWinVideoViewer& viewer)
     {
         const long wakes = viewer.GetWakeCount();
+        const long taken = viewer.GetTakenCount();
         viewer.GetNewFrameEvent()->Set();
-        ASSERT_TRUE(PumpUntil([&] { return viewer.GetWakeCount() > wakes; }));
+        ASSERT_TRUE(PumpUntil([&] { return viewer.GetTakenCount() > taken; }));
+        EXPECT_GT(viewer.GetWakeCount(), wakes);
         QCoreApplication::processEvents();
     }
 

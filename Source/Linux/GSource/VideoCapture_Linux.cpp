@@ -249,7 +249,8 @@ HRESULT VideoCapture::OSShowPropertyFrame(const std::shared_ptr<ISpecifyProperty
             auto* slider = new QSlider(Qt::Horizontal);
             slider->setRange(int(entry.control.min), int(entry.control.max));
             slider->setSingleStep(int(entry.control.step));
-            slider->setPageStep(int(std::max(entry.control.step, (entry.control.max - entry.control.min) / 10)));
+            slider->setPageStep(
+                int(std::max(entry.control.step, (entry.control.max - entry.control.min) / 10)));
             slider->setMinimumWidth(200);
             entry.valueLabel = new QLabel;
             entry.valueLabel->setMinimumWidth(50);

@@ -329,14 +329,16 @@ public:
                     }
                     const char* name = reinterpret_cast<const char*>(query.name);
                     setting.id = id;
-                    setting.name = GTextUtils::ConvertNarrowToWide(std::string(name, strnlen(name, sizeof query.name)));
+                    setting.name =
+                        GTextUtils::ConvertNarrowToWide(std::string(name, strnlen(name, sizeof query.name)));
                     setting.min = query.minimum;
                     setting.max = query.maximum;
                     setting.step = query.step ? query.step : 1;
                     setting.defaultValue = query.default_value;
                     setting.enabled = !(query.flags & (V4L2_CTRL_FLAG_READ_ONLY | V4L2_CTRL_FLAG_INACTIVE));
                     v4l2_control control{id, 0};
-                    setting.value = Ioctl(fd, VIDIOC_G_CTRL, &control) == 0 ? control.value : query.default_value;
+                    setting.value =
+                        Ioctl(fd, VIDIOC_G_CTRL, &control) == 0 ? control.value : query.default_value;
                     if (setting.kind == PropertyPageControl::Kind::Menu)
                     {
                         v4l2_querymenu item{};

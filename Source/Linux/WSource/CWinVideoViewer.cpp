@@ -20,14 +20,14 @@ constexpr int kAfterFrameMs = 30;
 CWinVideoViewer::CWinVideoViewer(QWidget* parent) : QWidget(parent)
 {
     RegisterWindowClass();
+    // Read before the thread starts, which reads it.
+    m_drawDuringCapture = GTextUtils::ConvertStringToInteger(
+                              GTextUtils::GetStringByKey(L"ZUZI_VIDEOCAPTURE_STREAMING_DURING_CAPTURE")) == 1;
     m_frameCallback = std::make_unique<ClassCallback<CWinVideoViewer>>(this, &CWinVideoViewer::OnNewFrame);
     m_threadRecord = std::make_unique<ThreadRecord>();
     m_threadRecord->newFrame = &m_newFrame;
     m_threadRecord->frameCallback = m_frameCallback.get();
     m_thread = std::thread(&CWinVideoViewer::FrameThreadProc, m_threadRecord.get());
-    m_drawDuringCapture =
-        GTextUtils::ConvertStringToInteger(
-            GTextUtils::GetStringByKey(L"ZUZI_VIDEOCAPTURE_STREAMING_DURING_CAPTURE")) == 1;
 }
 
 CWinVideoViewer::~CWinVideoViewer()
@@ -95,6 +95,7 @@ void CWinVideoViewer::FrameThreadProc(ThreadRecord* record)
         // Frames announced while drawing are dropped; those announced during
         // the pause are drawn at the next wake-up.
         record->newFrame->Wait(0);
+        ++record->framesTaken;
         std::this_thread::sleep_for(std::chrono::milliseconds(kAfterFrameMs));
     }
 }
@@ -117,7 +118,8 @@ void CWinVideoViewer::OnNewFrame()
     }
     ++m_drawn;
     // Only the main thread paints.
-    QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { update(); }, Qt::QueuedConnection);
 }
 
 void CWinVideoViewer::paintEvent(QPaintEvent*)

@@ -27,8 +27,10 @@ public:
         FrameEvent* newFrame = nullptr;
         Callback* frameCallback = nullptr;
         std::atomic<bool> running{true};
-        // How often the thread woke (a frame or the one-second time-out).
+        // How often the thread woke (a frame or the one-second time-out),
+        // and how many announced frames it has handled.
         std::atomic<long> wakes{0};
+        std::atomic<long> framesTaken{0};
     };
 
     explicit CWinVideoViewer(QWidget* parent = nullptr);
@@ -62,6 +64,7 @@ public:
     // How often the viewer thread woke, and how many frames it took for
     // drawing.
     long GetWakeCount() const { return m_threadRecord->wakes.load(); }
+    long GetTakenCount() const { return m_threadRecord->framesTaken.load(); }
     long GetDrawnCount() const { return m_drawn.load(); }
 
     static void FrameThreadProc(ThreadRecord* record);
