@@ -229,6 +229,13 @@ TEST_F(VideoCaptureTest, StatesAllowOnlyWhatTheyShould)
     const VideoCaptureParams params{folder.Wide("movie.avi"), 1001};
 
     EXPECT_EQ(E_FAIL, engine.StartPreview());
+    // A frame rate of 0 is refused rather than divided by.
+    settings->SetFrameRate(0);
+    EXPECT_EQ(E_INVALIDARG,
+              engine.Open(nullptr, settings.get(), &image.bitmap, &image.lock, &image.newFrame));
+    EXPECT_FALSE(engine.IsOpen());
+    EXPECT_EQ(nullptr, settings->GetEngine());
+    settings->SetFrameRate(30);
     ASSERT_EQ(S_OK, engine.Open(nullptr, settings.get(), &image.bitmap, &image.lock, &image.newFrame));
     EXPECT_TRUE(engine.IsOpen());
     EXPECT_EQ(&engine, settings->GetEngine());
