@@ -250,8 +250,11 @@ public:
                     v4l2_queryctrl automatic{};
                     automatic.id = map.autoId;
                     const bool hasAuto = map.autoId && Ioctl(fd, VIDIOC_QUERYCTRL, &automatic) == 0;
+                    const bool readOnly = query.flags & V4L2_CTRL_FLAG_READ_ONLY;
+                    const bool inactive = query.flags & V4L2_CTRL_FLAG_INACTIVE;
                     controls.push_back({map.property, query.minimum, query.maximum,
-                                        query.step ? query.step : 1, query.default_value, hasAuto});
+                                        query.step ? query.step : 1, query.default_value, hasAuto,
+                                        !readOnly && (!inactive || hasAuto)});
                 }
             });
         return controls;
@@ -291,6 +294,87 @@ public:
                     v4l2_control control{map->id, std::int32_t(value)};
                     ok = automatic || Ioctl(fd, VIDIOC_S_CTRL, &control) == 0;
                 });
+        return ok;
+    }
+
+    std::vector<PropertyPageControl> Settings() override
+    {
+        std::vector<PropertyPageControl> settings;
+        WithDevice(
+            [&](int fd)
+            {
+                v4l2_queryctrl query{};
+                query.id = V4L2_CTRL_FLAG_NEXT_CTRL;
+                while (Ioctl(fd, VIDIOC_QUERYCTRL, &query) == 0)
+                {
+                    const std::uint32_t id = query.id;
+                    query.id |= V4L2_CTRL_FLAG_NEXT_CTRL;
+                    if (query.flags & V4L2_CTRL_FLAG_DISABLED)
+                        continue;
+                    PropertyPageControl setting;
+                    switch (query.type)
+                    {
+                    case V4L2_CTRL_TYPE_INTEGER:
+                        setting.kind = PropertyPageControl::Kind::Integer;
+                        break;
+                    case V4L2_CTRL_TYPE_BOOLEAN:
+                        setting.kind = PropertyPageControl::Kind::Boolean;
+                        break;
+                    case V4L2_CTRL_TYPE_MENU:
+                    case V4L2_CTRL_TYPE_INTEGER_MENU:
+                        setting.kind = PropertyPageControl::Kind::Menu;
+                        break;
+                    default:
+                        continue;
+                    }
+                    const char* name = reinterpret_cast<const char*>(query.name);
+                    setting.id = id;
+                    setting.name =
+                        GTextUtils::ConvertNarrowToWide(std::string(name, strnlen(name, sizeof query.name)));
+                    setting.min = query.minimum;
+                    setting.max = query.maximum;
+                    setting.step = query.step ? query.step : 1;
+                    setting.defaultValue = query.default_value;
+                    setting.enabled = !(query.flags & (V4L2_CTRL_FLAG_READ_ONLY | V4L2_CTRL_FLAG_INACTIVE));
+                    v4l2_control control{id, 0};
+                    setting.value =
+                        Ioctl(fd, VIDIOC_G_CTRL, &control) == 0 ? control.value : query.default_value;
+                    if (setting.kind == PropertyPageControl::Kind::Menu)
+                    {
+                        v4l2_querymenu item{};
+                        item.id = id;
+                        for (long index = query.minimum; index <= query.maximum; ++index)
+                        {
+                            item.index = std::uint32_t(index);
+                            if (Ioctl(fd, VIDIOC_QUERYMENU, &item) < 0)
+                                continue;
+                            std::wstring text;
+                            if (query.type == V4L2_CTRL_TYPE_MENU)
+                            {
+                                const char* itemName = reinterpret_cast<const char*>(item.name);
+                                text = GTextUtils::ConvertNarrowToWide(
+                                    std::string(itemName, strnlen(itemName, sizeof item.name)));
+                            }
+                            else
+                                text = std::to_wstring(item.value);
+                            setting.items.emplace_back(index, text);
+                        }
+                    }
+                    settings.push_back(std::move(setting));
+                }
+            });
+        return settings;
+    }
+
+    bool ApplySetting(std::uint32_t id, long value) override
+    {
+        bool ok = false;
+        WithDevice(
+            [&](int fd)
+            {
+                v4l2_control control{id, std::int32_t(value)};
+                ok = Ioctl(fd, VIDIOC_S_CTRL, &control) == 0;
+            });
         return ok;
     }
 

@@ -31,6 +31,10 @@ struct CameraControl
     long defaultValue = 0;
     // Has an automatic switch.
     bool hasAuto = false;
+    // Can be set by hand: neither read-only nor inactive (a control that
+    // is inactive only while its automatic switch is on counts as settable:
+    // setting it by hand turns the switch off).
+    bool manual = true;
 };
 
 class PlatformCamera
@@ -61,6 +65,11 @@ public:
     virtual std::vector<CameraControl> Controls() = 0;
     virtual bool GetControl(long property, long* value, bool* automatic) = 0;
     virtual bool SetControl(long property, long value, bool automatic) = 0;
+
+    // Every setting the device offers, for its property page; and one of
+    // them changed. None by default.
+    virtual std::vector<PropertyPageControl> Settings() { return {}; }
+    virtual bool ApplySetting(std::uint32_t /*id*/, long /*value*/) { return false; }
 
     using Lister = std::function<std::vector<std::shared_ptr<PlatformCamera>>()>;
     // The cameras now present.

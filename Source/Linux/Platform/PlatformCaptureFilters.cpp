@@ -77,7 +77,7 @@ private:
     CameraFilter* mCamera;
 };
 
-class CameraFilter final : public FilterBase, public IAMVideoProcAmp
+class CameraFilter final : public FilterBase, public IAMVideoProcAmp, public ISpecifyPropertyPages
 {
 public:
     explicit CameraFilter(std::shared_ptr<PlatformCamera> camera)
@@ -162,7 +162,8 @@ public:
                 *max = control.max;
                 *step = control.step;
                 *defaultValue = control.defaultValue;
-                *flags = VideoProcAmp_Flags_Manual | (control.hasAuto ? VideoProcAmp_Flags_Auto : 0);
+                *flags = (control.manual ? VideoProcAmp_Flags_Manual : 0) |
+                         (control.hasAuto ? VideoProcAmp_Flags_Auto : 0);
                 return S_OK;
             }
         return E_INVALIDARG;
@@ -179,6 +180,16 @@ public:
             return E_INVALIDARG;
         *flags = automatic ? VideoProcAmp_Flags_Auto : VideoProcAmp_Flags_Manual;
         return S_OK;
+    }
+
+    HRESULT GetPages(std::vector<PropertyPageControl>* controls) override
+    {
+        *controls = mCamera->Settings();
+        return S_OK;
+    }
+    HRESULT SetPageValue(std::uint32_t id, long value) override
+    {
+        return mCamera->ApplySetting(id, value) ? S_OK : E_INVALIDARG;
     }
 
 private:

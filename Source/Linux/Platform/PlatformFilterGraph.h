@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 using HRESULT = std::int32_t;
@@ -178,6 +179,10 @@ enum FILTER_STATE
 constexpr long EC_COMPLETE = 0x01;
 constexpr long EC_USERABORT = 0x02;
 constexpr long EC_ERRORABORT = 0x03;
+constexpr long EC_STREAM_ERROR_STOPPED = 0x06;
+constexpr long EC_CLOCK_CHANGED = 0x0D;
+constexpr long EC_STREAM_CONTROL_STOPPED = 0x1A;
+constexpr long EC_STREAM_CONTROL_STARTED = 0x1B;
 constexpr long EC_DEVICE_LOST = 0x1F;
 
 // Every interface derives from this, so that a query is a checked cast.
@@ -393,6 +398,39 @@ public:
     virtual HRESULT SetCaptureMode(long mode) = 0;
     // The time between two frames passed in mode 2.
     virtual HRESULT SetFrameDuration(REFERENCE_TIME duration) = 0;
+};
+
+// One setting on a device's property page (a camera's V4L2 control).
+struct PropertyPageControl
+{
+    enum class Kind
+    {
+        Integer,
+        Boolean,
+        Menu
+    };
+    std::uint32_t id = 0;
+    std::wstring name;
+    Kind kind = Kind::Integer;
+    long min = 0;
+    long max = 0;
+    long step = 1;
+    long defaultValue = 0;
+    long value = 0;
+    // False for a read-only or inactive setting.
+    bool enabled = true;
+    // A menu's entries: value and text.
+    std::vector<std::pair<long, std::wstring>> items;
+};
+
+// The device's own settings, shown on its property page.
+class ISpecifyPropertyPages : public virtual IUnknownBase
+{
+public:
+    // The settings as they are now; none when the device has none.
+    virtual HRESULT GetPages(std::vector<PropertyPageControl>* controls) = 0;
+    // Applies one setting at once.
+    virtual HRESULT SetPageValue(std::uint32_t id, long value) = 0;
 };
 
 class IRDSPreviewPinControl : public virtual IUnknownBase
