@@ -515,6 +515,9 @@ void GUIQuickTimeMovie::SetReplayMode(bool on)
         return;
     playback->replay = on;
     GQZTThread::OSReleaseMutex(playback->mutex);
+    // Silent at once, not only from the thread's next pass.
+    if (movie)
+        movie->SetSoundAllowed(!on);
 }
 
 std::int32_t GUIQuickTimeMovie::WholeTimeValue(double value)
