@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,7 +23,8 @@ namespace
 using SoundRun = FakeSoundOutput::Run;
 
 // 30 frames at 25 a second (time scale 25) with 8000 sound samples a second:
-// frame n starts at sample 320 n.
+// frame n starts at sample 320 n. The sound comes in packets of two frames',
+// so an odd frame's sound starts within one.
 class MovieSound : public MovieFixture
 {
 protected:
@@ -47,6 +49,7 @@ protected:
         MovieSpec spec;
         spec.soundRate = 8000;
         spec.soundChannels = channels;
+        spec.soundChunkFrames = 2;
         return spec;
     }
 
@@ -119,13 +122,13 @@ TEST_F(MovieSound, PlayingAtSpeedOneSoundsFromTheMovieTimeAndStopsAndStartsWithT
 {
     // 0.1 s a run: the sound plays on while the test looks.
     mOutput.SetRoom(800);
-    mMovie->SetCurrentTimeValue(10);
+    mMovie->SetCurrentTimeValue(11);
     Player().Play(0, false);
     ASSERT_TRUE(WaitForState(kMoviePlayPlaying));
     SoundRun run = LastRunWithSamples();
     EXPECT_EQ(8000, run.rate);
     EXPECT_EQ(1, run.channels);
-    ExpectSoundFrom(run, 10 * 320);
+    ExpectSoundFrom(run, 11 * 320);
 
     // The thread's next pass stops the media layer, and the sound with it.
     Player().Stop();
@@ -135,8 +138,8 @@ TEST_F(MovieSound, PlayingAtSpeedOneSoundsFromTheMovieTimeAndStopsAndStartsWithT
 
     // Stepping and painting while stopped sound nothing.
     Player().StepForward();
-    ASSERT_EQ(12.0, mMovie->GetCurrentTimeValue());
-    mMovie->movie->SetTimeValue(12);
+    ASSERT_EQ(13.0, mMovie->GetCurrentTimeValue());
+    mMovie->movie->SetTimeValue(13);
     ASSERT_TRUE(WaitForFullPass());
     EXPECT_EQ(opens, mOutput.Opens());
 
@@ -145,7 +148,7 @@ TEST_F(MovieSound, PlayingAtSpeedOneSoundsFromTheMovieTimeAndStopsAndStartsWithT
     Player().Play(0, false);
     ASSERT_TRUE(mOutput.WaitFor([&](const std::vector<SoundRun>& runs)
                                 { return runs.size() > before && !runs.back().samples.empty(); }));
-    ExpectSoundFrom(mOutput.Runs().back(), 12 * 320);
+    ExpectSoundFrom(mOutput.Runs().back(), 13 * 320);
 
     // A new time while it plays drops what was queued and sounds from
     // there; a pass's restart of the clock does the same.
@@ -175,6 +178,11 @@ struct SilentCase
     // replay, which sets the time).
     bool advances;
 };
+
+void PrintTo(const SilentCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SilentMovieSound : public MovieSound, public ::testing::WithParamInterface<SilentCase>
 {

@@ -208,6 +208,7 @@ bool MovieFixtures::WriteMovie(const std::string& path, const MovieSpec& spec)
     f->height = c->height;
     if (av_frame_get_buffer(f, 0) < 0)
         return false;
+    std::int64_t soundSent = 0;
     for (int n = 0; n < spec.frames; ++n)
     {
         if (av_frame_make_writable(f) < 0)
@@ -229,12 +230,16 @@ bool MovieFixtures::WriteMovie(const std::string& path, const MovieSpec& spec)
             ADD_FAILURE() << "cannot encode frame " << n;
             return false;
         }
-        // The sound of the frame's time, after its picture.
-        if (spec.soundRate > 0 &&
-            !w.SendSound(std::int64_t(n) * spec.soundRate / spec.rate, std::int64_t(n + 1) * spec.soundRate / spec.rate))
+        // The sound up to the frame's end, after its picture.
+        if (spec.soundRate > 0 && ((n + 1) % std::max(1, spec.soundChunkFrames) == 0 || last))
         {
-            ADD_FAILURE() << "cannot encode the sound of frame " << n;
-            return false;
+            const std::int64_t to = std::int64_t(n + 1) * spec.soundRate / spec.rate;
+            if (!w.SendSound(soundSent, to))
+            {
+                ADD_FAILURE() << "cannot encode the sound of frame " << n;
+                return false;
+            }
+            soundSent = to;
         }
     }
     if (!w.Finish())

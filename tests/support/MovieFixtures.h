@@ -31,6 +31,8 @@ struct MovieSpec
     // channel.
     int soundRate = 0;
     int soundChannels = 1;
+    // How many frames' sound goes into one sound packet.
+    int soundChunkFrames = 1;
 };
 
 namespace MovieFixtures
