@@ -117,9 +117,6 @@ void GUIMoviePlayer::Pass(SMoviePlayback& record)
         }
     }
     PlatformMovie* media = movie ? movie->movie.get() : nullptr;
-    // A movie that follows a replay is silent: its time jumps with the data.
-    if (media)
-        media->SetSoundAllowed(!replay);
 
     switch (state)
     {

@@ -515,7 +515,7 @@ void GUIQuickTimeMovie::SetReplayMode(bool on)
         return;
     playback->replay = on;
     GQZTThread::OSReleaseMutex(playback->mutex);
-    // Silent at once, not only from the thread's next pass.
+    // A movie that follows a replay is silent: its time jumps with the data.
     if (movie)
         movie->SetSoundAllowed(!on);
 }

@@ -276,12 +276,14 @@ TEST_F(MovieSound, AnOutputThatStallsOrGoesAwayLeavesThePicturePlaying)
     ASSERT_TRUE(WaitForFullPass());
     EXPECT_TRUE(mOutput.Stalling());
 
-    // Released, the sound follows the last order: from the rewound start.
+    // Released, the sound follows the last order: from the rewound start,
+    // and as much later as the picture has gone on meanwhile.
+    mClock.Advance(100);
     mOutput.SetRoom(800);
     mOutput.Release();
-    ASSERT_TRUE(mOutput.WaitFor(
-        [](const std::vector<SoundRun>& runs)
-        { return !runs.back().samples.empty() && runs.back().samples.front() == MovieFixtures::SoundSample(0); }));
+    ASSERT_TRUE(mOutput.WaitFor([](const std::vector<SoundRun>& runs)
+                                { return runs.size() > 1 && !runs.back().samples.empty(); }));
+    ExpectSoundFrom(mOutput.Runs().back(), 800);
 
     // Unplugged: the output is closed and the picture goes on.
     mOutput.Unplug();

@@ -199,6 +199,8 @@ struct SoundOrders
     bool playing = false;
     // Movie time in seconds.
     double from = 0.0;
+    // The millisecond tick of the order: the clock has gone on since.
+    std::uint32_t tick = 0;
 };
 
 // The sound thread's own reading of the file: its own demuxer and decoder,
@@ -233,6 +235,7 @@ public:
         {
             bool playing = false;
             double from = 0.0;
+            std::uint32_t tick = 0;
             {
                 std::unique_lock<std::mutex> lock(mOrders->lock);
                 mOrders->wake.wait(lock, [this] { return mOrders->quit || mOrders->generation != mHandled; });
@@ -241,6 +244,7 @@ public:
                 mHandled = mOrders->generation;
                 playing = mOrders->playing;
                 from = mOrders->from;
+                tick = mOrders->tick;
             }
             if (!playing)
             {
@@ -263,7 +267,9 @@ public:
                 mOutput = PlatformSound::OpenOutput(mRate, mChannels);
             if (!mOutput)
                 continue;
-            const Result result = PlayFrom(from);
+            // Opening the file or the device took time the picture did not
+            // wait for.
+            const Result result = PlayFrom(from + (GTimeUtils::GetMilliseconds() - tick) / 1000.0);
             if (result == Result::Failed)
                 mOutput.reset();
             else if (result == Result::Ended && WaitUntilHeard())
@@ -504,6 +510,7 @@ struct PlatformMovie::Sound
             std::lock_guard<std::mutex> lock(orders->lock);
             orders->playing = playing;
             orders->from = from;
+            orders->tick = GTimeUtils::GetMilliseconds();
             ++orders->generation;
         }
         orders->wake.notify_all();
