@@ -5,6 +5,8 @@
 #include "FakeSoundOutput.h"
 #include "GQZTThread.h"
 #include "GUIMoviePlayer.h"
+#include "GXMouseEvent.h"
+#include "GXMovieController.h"
 #include "PlatformMovie.h"
 #include "SMoviePlayback.h"
 
@@ -54,6 +56,13 @@ protected:
     }
 
     GUIMoviePlayer& Player() { return *mMovie->player; }
+    // A button of the movie's bar.
+    void Press(int id)
+    {
+        GXMovieController* bar = mMovie->movieController;
+        ASSERT_NE(nullptr, bar);
+        bar->ControlEvent(bar->GetControl(id), GXMouseEvent());
+    }
     SMoviePlayback& Record() { return Player().GetPlayback(); }
 
     std::int32_t State()
@@ -118,12 +127,13 @@ protected:
     GUIQuickTimeMovie* mMovie = nullptr;
 };
 
+// Through the movie bar's play (5750), stop (5751) and step (5754) buttons.
 TEST_F(MovieSound, PlayingAtSpeedOneSoundsFromTheMovieTimeAndStopsAndStartsWithThePicture)
 {
     // 0.1 s a run: the sound plays on while the test looks.
     mOutput.SetRoom(800);
     mMovie->SetCurrentTimeValue(11);
-    Player().Play(0, false);
+    Press(5750);
     ASSERT_TRUE(WaitForState(kMoviePlayPlaying));
     SoundRun run = LastRunWithSamples();
     EXPECT_EQ(8000, run.rate);
@@ -131,13 +141,13 @@ TEST_F(MovieSound, PlayingAtSpeedOneSoundsFromTheMovieTimeAndStopsAndStartsWithT
     ExpectSoundFrom(run, 11 * 320);
 
     // The thread's next pass stops the media layer, and the sound with it.
-    Player().Stop();
+    Press(5751);
     ASSERT_TRUE(WaitForFullPass());
     EXPECT_TRUE(WaitUntilAllClosed());
     const int opens = mOutput.Opens();
 
     // Stepping and painting while stopped sound nothing.
-    Player().StepForward();
+    Press(5754);
     ASSERT_EQ(13.0, mMovie->GetCurrentTimeValue());
     mMovie->movie->SetTimeValue(13);
     ASSERT_TRUE(WaitForFullPass());
@@ -145,7 +155,7 @@ TEST_F(MovieSound, PlayingAtSpeedOneSoundsFromTheMovieTimeAndStopsAndStartsWithT
 
     // Playing again sounds from where the picture is.
     const std::size_t before = mOutput.Runs().size();
-    Player().Play(0, false);
+    Press(5750);
     ASSERT_TRUE(mOutput.WaitFor([&](const std::vector<SoundRun>& runs)
                                 { return runs.size() > before && !runs.back().samples.empty(); }));
     ExpectSoundFrom(mOutput.Runs().back(), 13 * 320);
