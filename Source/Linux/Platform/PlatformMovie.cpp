@@ -2,6 +2,7 @@
 
 #include "GCodecvtUTF8.h"
 #include "GTimeUtils.h"
+#include "PlatformSound.h"
 
 extern "C"
 {
@@ -29,8 +30,6 @@ extern "C"
 #include <system_error>
 #include <thread>
 #include <unistd.h>
-
-#include "PlatformSound.h"
 
 namespace
 {
@@ -66,9 +65,8 @@ std::int64_t SeekFile(void* opaque, std::int64_t offset, int whence)
 {
     auto* file = static_cast<FileReader*>(opaque);
     struct stat st;
-    const bool sized = ::fstat(file->fd, &st) == 0;
     if (whence & AVSEEK_SIZE)
-        return sized ? static_cast<std::int64_t>(st.st_size) : AVERROR(errno);
+        return ::fstat(file->fd, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : AVERROR(errno);
     std::int64_t at = offset;
     switch (whence & ~AVSEEK_FORCE)
     {
@@ -78,7 +76,7 @@ std::int64_t SeekFile(void* opaque, std::int64_t offset, int whence)
         at += file->offset;
         break;
     case SEEK_END:
-        if (!sized)
+        if (::fstat(file->fd, &st) != 0)
             return AVERROR(errno);
         at += static_cast<std::int64_t>(st.st_size);
         break;
