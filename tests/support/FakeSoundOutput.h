@@ -148,7 +148,7 @@ private:
             return Write::Written;
         }
 
-        int QueuedFrames() override { return 0; }
+        int PlayOut() override { return 0; }
 
         void Drop() override
         {

@@ -444,7 +444,7 @@ private:
     // Lets the output play what it holds; false when a new order came first.
     bool WaitUntilHeard()
     {
-        while (!Changed() && mOutput->QueuedFrames() > 0)
+        while (!Changed() && mOutput->PlayOut() > 0)
         {
             std::unique_lock<std::mutex> lock(mOrders->lock);
             mOrders->wake.wait_for(lock, std::chrono::milliseconds(20), [this] { return Changed(); });

@@ -136,7 +136,7 @@ constexpr unsigned kOutputLatencyUs = 200000;
 class AlsaOutput final : public PlatformSound::Output
 {
 public:
-    explicit AlsaOutput(snd_pcm_t* pcm) : mPcm(pcm) {}
+    AlsaOutput(snd_pcm_t* pcm, snd_pcm_uframes_t bufferFrames) : mPcm(pcm), mBufferFrames(bufferFrames) {}
     ~AlsaOutput() override
     {
         snd_pcm_drop(mPcm);
@@ -166,8 +166,16 @@ public:
         return Write::Written;
     }
 
-    int QueuedFrames() override
+    int PlayOut() override
     {
+        // A stream starts once its buffer is full: the last bit of a sound
+        // starts it here.
+        if (snd_pcm_state(mPcm) == SND_PCM_STATE_PREPARED)
+        {
+            const snd_pcm_sframes_t room = snd_pcm_avail(mPcm);
+            if (room >= 0 && snd_pcm_uframes_t(room) < mBufferFrames)
+                snd_pcm_start(mPcm);
+        }
         snd_pcm_sframes_t delay = 0;
         if (snd_pcm_state(mPcm) != SND_PCM_STATE_RUNNING || snd_pcm_delay(mPcm, &delay) < 0 || delay < 0)
             return 0;
@@ -182,6 +190,7 @@ public:
 
 private:
     snd_pcm_t* mPcm;
+    snd_pcm_uframes_t mBufferFrames;
 };
 
 std::unique_ptr<PlatformSound::Output> OpenAlsaOutput(int rate, int channels)
@@ -197,7 +206,14 @@ std::unique_ptr<PlatformSound::Output> OpenAlsaOutput(int rate, int channels)
         snd_pcm_close(pcm);
         return nullptr;
     }
-    return std::make_unique<AlsaOutput>(pcm);
+    snd_pcm_uframes_t buffer = 0;
+    snd_pcm_uframes_t period = 0;
+    if (snd_pcm_get_params(pcm, &buffer, &period) < 0)
+    {
+        snd_pcm_close(pcm);
+        return nullptr;
+    }
+    return std::make_unique<AlsaOutput>(pcm, buffer);
 }
 } // namespace
 

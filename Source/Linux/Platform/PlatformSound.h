@@ -56,8 +56,10 @@ public:
         // samples), waiting at most the time-out for room; *written is how
         // many were taken.
         virtual Write WriteFrames(const std::int16_t* buffer, int frames, int* written, int timeoutMs) = 0;
-        // Frames queued and not heard yet.
-        virtual int QueuedFrames() = 0;
+        // Lets what is queued play, also when it is less than the device
+        // waits for before it starts (the end of a sound); the frames not
+        // heard yet.
+        virtual int PlayOut() = 0;
         // Forgets what is queued and not heard yet.
         virtual void Drop() = 0;
     };
