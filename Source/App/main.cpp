@@ -6,6 +6,7 @@
 #include "CWinMainFrame.h"
 #include "CWinTarn.h"
 #include "GUtils.h"
+#include "PlatformMovie.h"
 
 #include <QFileInfo>
 
@@ -45,6 +46,9 @@ int main(int argc, char* argv[])
         return app.ExitInstance(0);
     const int code = CWinTarn::exec();
     app.DeleteTheApplicationBrain();
+    // The movies went with the brain: their sound threads let go of the
+    // sound device before the program ends (a stalled one is left behind).
+    PlatformMovie::WaitForSoundThreads(500);
     app.SetMainFrame(nullptr);
     frame.reset();
     return app.ExitInstance(code);

@@ -515,6 +515,9 @@ void GUIQuickTimeMovie::SetReplayMode(bool on)
         return;
     playback->replay = on;
     GQZTThread::OSReleaseMutex(playback->mutex);
+    // A movie that follows a replay is silent: its time jumps with the data.
+    if (movie)
+        movie->SetSoundAllowed(!on);
 }
 
 std::int32_t GUIQuickTimeMovie::WholeTimeValue(double value)

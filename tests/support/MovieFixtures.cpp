@@ -28,6 +28,8 @@ struct Writer
             avformat_free_context(output);
         }
         avcodec_free_context(&encoder);
+        avcodec_free_context(&soundEncoder);
+        av_frame_free(&soundFrame);
         av_frame_free(&frame);
         av_packet_free(&packet);
     }
@@ -43,6 +45,21 @@ struct Writer
         return stream && encoder && frame && packet;
     }
 
+    // A second stream of 16-bit PCM, before Start.
+    bool AddSound(int rate, int channels)
+    {
+        soundStream = avformat_new_stream(output, nullptr);
+        soundEncoder = avcodec_alloc_context3(avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE));
+        soundFrame = av_frame_alloc();
+        if (!soundStream || !soundEncoder || !soundFrame)
+            return false;
+        soundEncoder->sample_rate = rate;
+        soundEncoder->sample_fmt = AV_SAMPLE_FMT_S16;
+        av_channel_layout_default(&soundEncoder->ch_layout, channels);
+        soundEncoder->time_base = AVRational{1, rate};
+        return true;
+    }
+
     bool Start(const std::string& path)
     {
         if (output->oformat->flags & AVFMT_GLOBALHEADER)
@@ -52,6 +69,13 @@ struct Writer
         if (avcodec_parameters_from_context(stream->codecpar, encoder) < 0)
             return false;
         stream->time_base = encoder->time_base;
+        if (soundEncoder)
+        {
+            if (avcodec_open2(soundEncoder, soundEncoder->codec, nullptr) < 0 ||
+                avcodec_parameters_from_context(soundStream->codecpar, soundEncoder) < 0)
+                return false;
+            soundStream->time_base = soundEncoder->time_base;
+        }
         if (avio_open(&output->pb, path.c_str(), AVIO_FLAG_WRITE) < 0)
             return false;
         return avformat_write_header(output, nullptr) >= 0;
@@ -81,13 +105,60 @@ struct Writer
         }
     }
 
-    bool Finish() { return Send(nullptr) && av_write_trailer(output) >= 0; }
+    // Sound samples from..to (SoundSample of each index, every channel).
+    bool SendSound(std::int64_t from, std::int64_t to)
+    {
+        if (to <= from)
+            return true;
+        av_frame_unref(soundFrame);
+        soundFrame->format = AV_SAMPLE_FMT_S16;
+        soundFrame->nb_samples = static_cast<int>(to - from);
+        soundFrame->sample_rate = soundEncoder->sample_rate;
+        if (av_channel_layout_copy(&soundFrame->ch_layout, &soundEncoder->ch_layout) < 0 ||
+            av_frame_get_buffer(soundFrame, 0) < 0)
+            return false;
+        auto* samples = reinterpret_cast<std::int16_t*>(soundFrame->data[0]);
+        const int channels = soundEncoder->ch_layout.nb_channels;
+        for (std::int64_t n = from; n < to; ++n)
+            for (int c = 0; c < channels; ++c)
+                *samples++ = MovieFixtures::SoundSample(n);
+        soundFrame->pts = from;
+        if (avcodec_send_frame(soundEncoder, soundFrame) < 0)
+            return false;
+        return WriteSoundPackets();
+    }
+
+    bool WriteSoundPackets()
+    {
+        for (;;)
+        {
+            const int got = avcodec_receive_packet(soundEncoder, packet);
+            if (got == AVERROR(EAGAIN) || got == AVERROR_EOF)
+                return true;
+            if (got < 0)
+                return false;
+            av_packet_rescale_ts(packet, soundEncoder->time_base, soundStream->time_base);
+            packet->stream_index = soundStream->index;
+            if (av_interleaved_write_frame(output, packet) < 0)
+                return false;
+        }
+    }
+
+    bool Finish()
+    {
+        if (soundEncoder && (avcodec_send_frame(soundEncoder, nullptr) < 0 || !WriteSoundPackets()))
+            return false;
+        return Send(nullptr) && av_write_trailer(output) >= 0;
+    }
 
     AVFormatContext* output = nullptr;
     AVStream* stream = nullptr;
     AVCodecContext* encoder = nullptr;
     AVFrame* frame = nullptr;
     AVPacket* packet = nullptr;
+    AVStream* soundStream = nullptr;
+    AVCodecContext* soundEncoder = nullptr;
+    AVFrame* soundFrame = nullptr;
     // Frame time to frame length, encoder time base.
     std::map<std::int64_t, std::int64_t> lengths;
 };
@@ -96,6 +167,11 @@ struct Writer
 int MovieFixtures::GreyOfFrame(int n)
 {
     return std::min(255, 8 * n);
+}
+
+std::int16_t MovieFixtures::SoundSample(std::int64_t n)
+{
+    return static_cast<std::int16_t>(n % 32768);
 }
 
 bool MovieFixtures::WriteMovie(const std::string& path, const MovieSpec& spec)
@@ -116,6 +192,11 @@ bool MovieFixtures::WriteMovie(const std::string& path, const MovieSpec& spec)
     c->gop_size = spec.gop;
     c->max_b_frames = spec.maxBFrames;
     c->bit_rate = 400000;
+    if (spec.soundRate > 0 && (!spec.times.empty() || !w.AddSound(spec.soundRate, spec.soundChannels)))
+    {
+        ADD_FAILURE() << "cannot add sound to " << path;
+        return false;
+    }
     if (!w.Start(path))
     {
         ADD_FAILURE() << "cannot start writing " << path;
@@ -127,6 +208,7 @@ bool MovieFixtures::WriteMovie(const std::string& path, const MovieSpec& spec)
     f->height = c->height;
     if (av_frame_get_buffer(f, 0) < 0)
         return false;
+    std::int64_t soundSent = 0;
     for (int n = 0; n < spec.frames; ++n)
     {
         if (av_frame_make_writable(f) < 0)
@@ -147,6 +229,17 @@ bool MovieFixtures::WriteMovie(const std::string& path, const MovieSpec& spec)
         {
             ADD_FAILURE() << "cannot encode frame " << n;
             return false;
+        }
+        // The sound up to the frame's end, after its picture.
+        if (spec.soundRate > 0 && ((n + 1) % std::max(1, spec.soundChunkFrames) == 0 || last))
+        {
+            const std::int64_t to = std::int64_t(n + 1) * spec.soundRate / spec.rate;
+            if (!w.SendSound(soundSent, to))
+            {
+                ADD_FAILURE() << "cannot encode the sound of frame " << n;
+                return false;
+            }
+            soundSent = to;
         }
     }
     if (!w.Finish())
@@ -180,7 +273,9 @@ bool MovieFixtures::WriteSoundOnly(const std::string& path, double seconds)
     {
         if (av_frame_make_writable(f) < 0)
             return false;
-        std::memset(f->data[0], 0, static_cast<size_t>(f->nb_samples) * 2);
+        auto* samples = reinterpret_cast<std::int16_t*>(f->data[0]);
+        for (int i = 0; i < f->nb_samples; ++i)
+            samples[i] = SoundSample(at + i);
         f->pts = at;
         if (!w.Send(f))
             return false;

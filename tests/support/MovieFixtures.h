@@ -26,14 +26,25 @@ struct MovieSpec
     // Uneven frame times, in units of 1 / timeBase (one per frame).
     std::vector<std::int64_t> times;
     int timeBase = 0;
+    // A sound stream (16-bit PCM) at this sample rate beside the pictures,
+    // as long as they are; 0: none. Sample n is SoundSample(n) on every
+    // channel.
+    int soundRate = 0;
+    int soundChannels = 1;
+    // How many frames' sound goes into one sound packet.
+    int soundChunkFrames = 1;
 };
 
 namespace MovieFixtures
 {
 // Writes the movie; false (with a test failure) when FFmpeg refused.
 bool WriteMovie(const std::string& path, const MovieSpec& spec);
-// Only a sound stream (PCM in WAV) of the length in seconds.
+// Only a sound stream (PCM in WAV, 8000 samples a second, SoundSample(n))
+// of the length in seconds.
 bool WriteSoundOnly(const std::string& path, double seconds);
+// Sample n of a written sound: it names its place (unique for 4 s at
+// 8000 samples a second).
+std::int16_t SoundSample(std::int64_t n);
 // The grey level of frame n.
 int GreyOfFrame(int n);
 // One JPEG picture of a flat grey, as an MJPEG camera delivers it; empty

@@ -2,6 +2,7 @@
 
 #include "GCodecvtUTF8.h"
 #include "GTimeUtils.h"
+#include "PlatformSound.h"
 
 extern "C"
 {
@@ -12,29 +13,47 @@ extern "C"
 #include <libavutil/imgutils.h>
 #include <libavutil/mem.h>
 #include <libavutil/pixdesc.h>
+#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
 #include <QImage>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace
 {
 constexpr int kBufferSize = 65536;
 
+// A movie file read at a position of its own: the pictures and the sound
+// read one file through two descriptors that share an offset.
+struct FileReader
+{
+    int fd = -1;
+    std::int64_t offset = 0;
+};
+
 int ReadPacket(void* opaque, std::uint8_t* buffer, int size)
 {
-    const int fd = *static_cast<int*>(opaque);
+    auto* file = static_cast<FileReader*>(opaque);
     for (;;)
     {
-        const ssize_t got = ::read(fd, buffer, static_cast<size_t>(size));
+        const ssize_t got = ::pread(file->fd, buffer, static_cast<size_t>(size), static_cast<off_t>(file->offset));
         if (got > 0)
+        {
+            file->offset += got;
             return static_cast<int>(got);
+        }
         if (got == 0)
             return AVERROR_EOF;
         if (errno != EINTR)
@@ -44,14 +63,30 @@ int ReadPacket(void* opaque, std::uint8_t* buffer, int size)
 
 std::int64_t SeekFile(void* opaque, std::int64_t offset, int whence)
 {
-    const int fd = *static_cast<int*>(opaque);
+    auto* file = static_cast<FileReader*>(opaque);
+    struct stat st;
     if (whence & AVSEEK_SIZE)
+        return ::fstat(file->fd, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : AVERROR(errno);
+    std::int64_t at = offset;
+    switch (whence & ~AVSEEK_FORCE)
     {
-        struct stat st;
-        return ::fstat(fd, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : AVERROR(errno);
+    case SEEK_SET:
+        break;
+    case SEEK_CUR:
+        at += file->offset;
+        break;
+    case SEEK_END:
+        if (::fstat(file->fd, &st) != 0)
+            return AVERROR(errno);
+        at += static_cast<std::int64_t>(st.st_size);
+        break;
+    default:
+        return AVERROR(EINVAL);
     }
-    const off_t at = ::lseek(fd, static_cast<off_t>(offset), whence & ~AVSEEK_FORCE);
-    return at < 0 ? AVERROR(errno) : static_cast<std::int64_t>(at);
+    if (at < 0)
+        return AVERROR(EINVAL);
+    file->offset = at;
+    return at;
 }
 
 // A movie is one file: playlists, concatenation lists, image sequences and
@@ -59,6 +94,50 @@ std::int64_t SeekFile(void* opaque, std::int64_t offset, int whence)
 int RefuseFurtherOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**)
 {
     return AVERROR(EPERM);
+}
+
+// Opens the demuxer over the file (name: the path, for its extension only)
+// and reads its streams. The caller frees io and format whatever the result.
+int OpenDemuxer(FileReader* file, const std::string& name, AVIOContext** io, AVFormatContext** format)
+{
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
+    if (!buffer)
+        return AVERROR(ENOMEM);
+    *io = avio_alloc_context(buffer, kBufferSize, 0, file, &ReadPacket, nullptr, &SeekFile);
+    if (!*io)
+    {
+        av_free(buffer);
+        return AVERROR(ENOMEM);
+    }
+    *format = avformat_alloc_context();
+    if (!*format)
+        return AVERROR(ENOMEM);
+    (*format)->pb = *io;
+    (*format)->flags |= AVFMT_FLAG_CUSTOM_IO;
+    (*format)->io_open = &RefuseFurtherOpen;
+    // Nested demuxers inherit the list: no protocol at all.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "none", 0);
+    int error = avformat_open_input(format, name.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (error < 0)
+    {
+        // avformat_open_input frees the context on failure.
+        *format = nullptr;
+        return error;
+    }
+    return avformat_find_stream_info(*format, nullptr);
+}
+
+void CloseDemuxer(AVIOContext** io, AVFormatContext** format)
+{
+    if (*format)
+        avformat_close_input(format);
+    if (*io)
+    {
+        av_freep(&(*io)->buffer);
+        avio_context_free(io);
+    }
 }
 } // namespace
 
@@ -71,18 +150,12 @@ struct PlatformMovie::Decoder
         av_frame_free(&received);
         av_packet_free(&packet);
         avcodec_free_context(&codec);
-        if (format)
-            avformat_close_input(&format);
-        if (io)
-        {
-            av_freep(&io->buffer);
-            avio_context_free(&io);
-        }
-        if (fd >= 0)
-            ::close(fd);
+        CloseDemuxer(&io, &format);
+        if (file.fd >= 0)
+            ::close(file.fd);
     }
 
-    int fd = -1;
+    FileReader file;
     AVIOContext* io = nullptr;
     AVFormatContext* format = nullptr;
     int videoStream = -1;
@@ -96,6 +169,430 @@ struct PlatformMovie::Decoder
     // The file gave its last packet (or failed): the decoder is drained.
     bool inputEnded = false;
 };
+
+// --- Sound ---
+
+namespace
+{
+// Each write waits this long at most for room: the sound thread notices a
+// new order at least as often.
+constexpr int kWriteWaitMs = 50;
+// The one rate the sound plays at, 16.16 fixed point.
+constexpr std::int32_t kSoundRate = 0x10000;
+
+// The sound threads not yet ended, for WaitForSoundThreads.
+std::mutex gSoundThreadsLock;
+std::condition_variable gSoundThreadsEnded;
+int gSoundThreads = 0;
+
+// What the movie last asked of its sound thread. A new order counts up the
+// generation; the thread checks it between writes, so an order takes effect
+// within one write's wait.
+struct SoundOrders
+{
+    std::mutex lock;
+    std::condition_variable wake;
+    std::atomic<std::uint64_t> generation{0};
+    std::atomic<bool> quit{false};
+    bool playing = false;
+    // Movie time in seconds.
+    double from = 0.0;
+    // The millisecond tick of the order: the clock has gone on since.
+    std::uint32_t tick = 0;
+};
+
+// The sound thread's own reading of the file: its own demuxer and decoder,
+// so that it never waits for the pictures' lock nor they for it.
+class SoundPlayer
+{
+public:
+    SoundPlayer(std::shared_ptr<SoundOrders> orders, int fd, std::string name, int stream, double origin)
+        : mOrders(std::move(orders)), mName(std::move(name)), mStream(stream), mOrigin(origin)
+    {
+        mFile.fd = fd;
+    }
+    ~SoundPlayer()
+    {
+        mOutput.reset();
+        swr_free(&mResampler);
+        av_channel_layout_uninit(&mResamplerLayout);
+        av_frame_free(&mFrame);
+        av_packet_free(&mPacket);
+        avcodec_free_context(&mCodec);
+        CloseDemuxer(&mIO, &mFormat);
+        if (mFile.fd >= 0)
+            ::close(mFile.fd);
+    }
+    SoundPlayer(const SoundPlayer&) = delete;
+    SoundPlayer& operator=(const SoundPlayer&) = delete;
+
+    // Follows the orders until told to quit.
+    void Run()
+    {
+        for (;;)
+        {
+            bool playing = false;
+            double from = 0.0;
+            std::uint32_t tick = 0;
+            {
+                std::unique_lock<std::mutex> lock(mOrders->lock);
+                mOrders->wake.wait(lock, [this] { return mOrders->quit || mOrders->generation != mHandled; });
+                if (mOrders->quit)
+                    return;
+                mHandled = mOrders->generation;
+                playing = mOrders->playing;
+                from = mOrders->from;
+                tick = mOrders->tick;
+            }
+            if (!playing)
+            {
+                // Stopped: the device is free for others.
+                mOutput.reset();
+                continue;
+            }
+            if (!mOpened)
+            {
+                mOpened = true;
+                mReadable = OpenDecoder();
+            }
+            // A sound that cannot be read, or no output: the movie plays
+            // silent.
+            if (!mReadable)
+                continue;
+            if (mOutput)
+                mOutput->Drop();
+            else
+                mOutput = PlatformSound::OpenOutput(mRate, mChannels);
+            if (!mOutput)
+                continue;
+            // Opening the file or the device took time the picture did not
+            // wait for.
+            const Result result = PlayFrom(from + (GTimeUtils::GetMilliseconds() - tick) / 1000.0);
+            if (result == Result::Failed)
+                mOutput.reset();
+            else if (result == Result::Ended && WaitUntilHeard())
+                mOutput.reset();
+        }
+    }
+
+private:
+    enum class Result
+    {
+        Going,
+        // A new order came.
+        Changed,
+        // The sound's end.
+        Ended,
+        // The output is gone or broken.
+        Failed
+    };
+
+    bool Changed() const { return mOrders->quit || mOrders->generation != mHandled; }
+
+    bool OpenDecoder()
+    {
+        if (OpenDemuxer(&mFile, mName, &mIO, &mFormat) < 0)
+            return false;
+        if (mStream < 0 || mStream >= static_cast<int>(mFormat->nb_streams))
+            return false;
+        const AVStream* stream = mFormat->streams[mStream];
+        if (stream->codecpar->codec_type != AVMEDIA_TYPE_AUDIO || stream->time_base.num <= 0 ||
+            stream->time_base.den <= 0)
+            return false;
+        const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
+        if (!decoder)
+            return false;
+        mCodec = avcodec_alloc_context3(decoder);
+        if (!mCodec || avcodec_parameters_to_context(mCodec, stream->codecpar) < 0)
+            return false;
+        mCodec->pkt_timebase = stream->time_base;
+        if (avcodec_open2(mCodec, decoder, nullptr) < 0)
+            return false;
+        mTimeBase = av_q2d(stream->time_base);
+        mRate = mCodec->sample_rate;
+        // Mono stays mono; anything more is mixed to two channels.
+        mChannels = std::min(2, mCodec->ch_layout.nb_channels);
+        mPacket = av_packet_alloc();
+        mFrame = av_frame_alloc();
+        return mRate > 0 && mChannels > 0 && mPacket && mFrame;
+    }
+
+    Result PlayFrom(double from)
+    {
+        // In the stream's own seconds.
+        const double target = from + mOrigin;
+        const auto at = static_cast<std::int64_t>(std::floor(target / mTimeBase));
+        if (av_seek_frame(mFormat, mStream, at, AVSEEK_FLAG_BACKWARD) < 0)
+            av_seek_frame(mFormat, -1, 0, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_BYTE);
+        avcodec_flush_buffers(mCodec);
+        // A resampler that buffers keeps nothing from before the seek.
+        mResamplerFormat = -1;
+        mNextStart = std::nan("");
+        bool input = true;
+        for (;;)
+        {
+            if (Changed())
+                return Result::Changed;
+            const int got = avcodec_receive_frame(mCodec, mFrame);
+            if (got == 0)
+            {
+                const Result result = Deliver(target);
+                av_frame_unref(mFrame);
+                if (result != Result::Going)
+                    return result;
+                continue;
+            }
+            if (got != AVERROR(EAGAIN) || !input)
+                return Result::Ended;
+            if (av_read_frame(mFormat, mPacket) < 0)
+            {
+                // The end, or a file cut short: what is buffered comes out.
+                avcodec_send_packet(mCodec, nullptr);
+                input = false;
+                continue;
+            }
+            if (mPacket->stream_index == mStream)
+                // A damaged packet is skipped.
+                avcodec_send_packet(mCodec, mPacket);
+            av_packet_unref(mPacket);
+        }
+    }
+
+    // Plays the decoded frame from the target time on.
+    Result Deliver(double target)
+    {
+        AVFrame* frame = mFrame;
+        if (frame->nb_samples <= 0 || frame->sample_rate <= 0)
+            return Result::Going;
+        std::int64_t pts = frame->pts;
+        if (pts == AV_NOPTS_VALUE)
+            pts = frame->best_effort_timestamp;
+        double start = pts != AV_NOPTS_VALUE ? pts * mTimeBase : mNextStart;
+        if (std::isnan(start))
+            start = target;
+        mNextStart = start + static_cast<double>(frame->nb_samples) / frame->sample_rate;
+        if (mNextStart <= target)
+            return Result::Going;
+        if (!Configure(*frame))
+            return Result::Going;
+        const int room = swr_get_out_samples(mResampler, frame->nb_samples);
+        if (room <= 0)
+            return Result::Going;
+        mSamples.resize(static_cast<std::size_t>(room) * static_cast<std::size_t>(mChannels));
+        auto* out = reinterpret_cast<std::uint8_t*>(mSamples.data());
+        const int made = swr_convert(mResampler, &out, room, const_cast<const std::uint8_t**>(frame->extended_data),
+                                     frame->nb_samples);
+        if (made <= 0)
+            return Result::Going;
+        int skip = 0;
+        if (start < target)
+            skip = std::min(made, static_cast<int>(std::llround((target - start) * mRate)));
+        return Write(mSamples.data() + static_cast<std::ptrdiff_t>(skip) * mChannels, made - skip);
+    }
+
+    // The resampler for the frame's format, channels and rate.
+    bool Configure(const AVFrame& frame)
+    {
+        AVChannelLayout in{};
+        if (frame.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || av_channel_layout_check(&frame.ch_layout) == 0)
+            av_channel_layout_default(&in, std::max(1, frame.ch_layout.nb_channels));
+        else if (av_channel_layout_copy(&in, &frame.ch_layout) < 0)
+            return false;
+        const bool same = mResampler && mResamplerFormat == frame.format && mResamplerRate == frame.sample_rate &&
+                          av_channel_layout_compare(&in, &mResamplerLayout) == 0;
+        if (same)
+        {
+            av_channel_layout_uninit(&in);
+            return true;
+        }
+        AVChannelLayout out{};
+        av_channel_layout_default(&out, mChannels);
+        swr_free(&mResampler);
+        const int made = swr_alloc_set_opts2(&mResampler, &out, AV_SAMPLE_FMT_S16, mRate, &in,
+                                             static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0, nullptr);
+        av_channel_layout_uninit(&out);
+        av_channel_layout_uninit(&mResamplerLayout);
+        mResamplerLayout = in;
+        if (made < 0 || swr_init(mResampler) < 0)
+        {
+            swr_free(&mResampler);
+            mResamplerFormat = -1;
+            return false;
+        }
+        mResamplerFormat = frame.format;
+        mResamplerRate = frame.sample_rate;
+        return true;
+    }
+
+    Result Write(const std::int16_t* samples, int frames)
+    {
+        while (frames > 0)
+        {
+            if (Changed())
+                return Result::Changed;
+            int written = 0;
+            const PlatformSound::Output::Write result = mOutput->WriteFrames(samples, frames, &written, kWriteWaitMs);
+            if (result == PlatformSound::Output::Write::Lost || result == PlatformSound::Output::Write::Failed)
+                return Result::Failed;
+            written = std::clamp(written, 0, frames);
+            samples += static_cast<std::ptrdiff_t>(written) * mChannels;
+            frames -= written;
+        }
+        return Result::Going;
+    }
+
+    // Lets the output play what it holds; false when a new order came first.
+    bool WaitUntilHeard()
+    {
+        while (!Changed() && mOutput->PlayOut() > 0)
+        {
+            std::unique_lock<std::mutex> lock(mOrders->lock);
+            mOrders->wake.wait_for(lock, std::chrono::milliseconds(20), [this] { return Changed(); });
+        }
+        return !Changed();
+    }
+
+    std::shared_ptr<SoundOrders> mOrders;
+    std::uint64_t mHandled = 0;
+    FileReader mFile;
+    std::string mName;
+    int mStream;
+    double mOrigin;
+    bool mOpened = false;
+    bool mReadable = false;
+
+    AVIOContext* mIO = nullptr;
+    AVFormatContext* mFormat = nullptr;
+    AVCodecContext* mCodec = nullptr;
+    AVPacket* mPacket = nullptr;
+    AVFrame* mFrame = nullptr;
+    double mTimeBase = 0.0;
+    // The output's.
+    int mRate = 0;
+    int mChannels = 0;
+    SwrContext* mResampler = nullptr;
+    int mResamplerFormat = -1;
+    int mResamplerRate = 0;
+    AVChannelLayout mResamplerLayout{};
+    std::vector<std::int16_t> mSamples;
+    // Where the next decoded frame starts when it does not say, s.
+    double mNextStart = 0.0;
+    std::unique_ptr<PlatformSound::Output> mOutput;
+};
+} // namespace
+
+// The movie's side of its sound thread: orders are left, never waited on.
+// The thread starts with the first order and ends by itself once the movie
+// is gone, however long its output keeps it.
+struct PlatformMovie::Sound
+{
+    Sound(int fd, std::string name, int stream, double origin)
+        : orders(std::make_shared<SoundOrders>()),
+          player(std::make_unique<SoundPlayer>(orders, fd, std::move(name), stream, origin))
+    {
+    }
+    ~Sound()
+    {
+        {
+            std::lock_guard<std::mutex> lock(orders->lock);
+            orders->quit = true;
+        }
+        orders->wake.notify_all();
+    }
+
+    void Order(bool playing, double from)
+    {
+        if (player)
+            StartThread();
+        {
+            std::lock_guard<std::mutex> lock(orders->lock);
+            orders->playing = playing;
+            orders->from = from;
+            orders->tick = GTimeUtils::GetMilliseconds();
+            ++orders->generation;
+        }
+        orders->wake.notify_all();
+    }
+
+    void StartThread()
+    {
+        {
+            std::lock_guard<std::mutex> lock(gSoundThreadsLock);
+            ++gSoundThreads;
+        }
+        std::shared_ptr<SoundPlayer> running(std::move(player));
+        auto run = [running]() mutable
+        {
+            running->Run();
+            running.reset();
+            {
+                std::lock_guard<std::mutex> lock(gSoundThreadsLock);
+                --gSoundThreads;
+            }
+            gSoundThreadsEnded.notify_all();
+        };
+        try
+        {
+            std::thread(std::move(run)).detach();
+        }
+        catch (const std::system_error&)
+        {
+            // No thread: the movie plays silent.
+            std::lock_guard<std::mutex> lock(gSoundThreadsLock);
+            --gSoundThreads;
+        }
+    }
+
+    std::shared_ptr<SoundOrders> orders;
+    // Until the thread starts.
+    std::unique_ptr<SoundPlayer> player;
+};
+
+void PlatformMovie::FindSound(const std::string& name, double origin)
+{
+    const AVFormatContext* format = mDecoder->format;
+    for (unsigned i = 0; i < format->nb_streams; ++i)
+    {
+        const AVStream* stream = format->streams[i];
+        if (stream->codecpar->codec_type != AVMEDIA_TYPE_AUDIO)
+            continue;
+        // The first sound stream is the movie's sound, or there is none.
+        if (!avcodec_find_decoder(stream->codecpar->codec_id) || stream->codecpar->sample_rate <= 0)
+            return;
+        if (!mHasVideo && stream->start_time != AV_NOPTS_VALUE)
+            origin = static_cast<double>(stream->start_time) * av_q2d(stream->time_base);
+        const int fd = ::fcntl(mDecoder->file.fd, F_DUPFD_CLOEXEC, 0);
+        if (fd >= 0)
+            mSound = std::make_unique<Sound>(fd, name, static_cast<int>(i), origin);
+        return;
+    }
+}
+
+void PlatformMovie::UpdateSound(bool restart)
+{
+    if (!mSound)
+        return;
+    const bool play = mSoundAllowed && mRate == kSoundRate;
+    if (play && (restart || !mSoundPlaying))
+        mSound->Order(true, static_cast<double>(ClockValue()) / mTimeScale);
+    else if (!play && mSoundPlaying)
+        mSound->Order(false, 0.0);
+    mSoundPlaying = play;
+}
+
+void PlatformMovie::SetSoundAllowed(bool allowed)
+{
+    std::lock_guard<std::mutex> lock(mClockLock);
+    mSoundAllowed = allowed;
+    UpdateSound(false);
+}
+
+bool PlatformMovie::WaitForSoundThreads(int milliseconds)
+{
+    std::unique_lock<std::mutex> lock(gSoundThreadsLock);
+    return gSoundThreadsEnded.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                       [] { return gSoundThreads == 0; });
+}
 
 PlatformMovie::PlatformMovie() : mDecoder(std::make_unique<Decoder>()) {}
 
@@ -121,42 +618,16 @@ int PlatformMovie::Open(const std::wstring& path, std::unique_ptr<PlatformMovie>
 
     // A FIFO or device must not block the open, and only a regular file is
     // a movie; it reads blocking once it is known to be one.
-    d.fd = ::open(narrow.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (d.fd < 0)
+    d.file.fd = ::open(narrow.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (d.file.fd < 0)
         return kFileNotFound;
     struct stat st;
-    if (::fstat(d.fd, &st) != 0 || !S_ISREG(st.st_mode))
+    if (::fstat(d.file.fd, &st) != 0 || !S_ISREG(st.st_mode))
         return kFileNotFound;
-    ::fcntl(d.fd, F_SETFL, ::fcntl(d.fd, F_GETFL) & ~O_NONBLOCK);
+    ::fcntl(d.file.fd, F_SETFL, ::fcntl(d.file.fd, F_GETFL) & ~O_NONBLOCK);
 
-    auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
-    if (!buffer)
-        return AVERROR(ENOMEM);
-    d.io = avio_alloc_context(buffer, kBufferSize, 0, &d.fd, &ReadPacket, nullptr, &SeekFile);
-    if (!d.io)
-    {
-        av_free(buffer);
-        return AVERROR(ENOMEM);
-    }
-    d.format = avformat_alloc_context();
-    if (!d.format)
-        return AVERROR(ENOMEM);
-    d.format->pb = d.io;
-    d.format->flags |= AVFMT_FLAG_CUSTOM_IO;
-    d.format->io_open = &RefuseFurtherOpen;
-    // Nested demuxers inherit the list: no protocol at all.
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "none", 0);
     // The path is handed over only for its extension; the file is ours.
-    int error = avformat_open_input(&d.format, narrow.c_str(), nullptr, &options);
-    av_dict_free(&options);
-    if (error < 0)
-    {
-        // avformat_open_input frees the context on failure.
-        d.format = nullptr;
-        return error;
-    }
-    error = avformat_find_stream_info(d.format, nullptr);
+    const int error = OpenDemuxer(&d.file, narrow, &d.io, &d.format);
     if (error < 0)
         return error;
 
@@ -166,6 +637,7 @@ int PlatformMovie::Open(const std::wstring& path, std::unique_ptr<PlatformMovie>
         // Sound only: no picture, the container's length in milliseconds.
         made->mTimeScale = 1000;
         made->mDuration = d.format->duration == AV_NOPTS_VALUE ? 0 : d.format->duration / 1000;
+        made->FindSound(narrow, 0.0);
         *movie = std::move(made);
         return 0;
     }
@@ -241,6 +713,8 @@ int PlatformMovie::Open(const std::wstring& path, std::unique_ptr<PlatformMovie>
         else
             d.codec->pkt_timebase = base;
     }
+    // The sound sounds with the picture of the same stream time.
+    made->FindSound(narrow, static_cast<double>(first) * base.num / base.den);
     *movie = std::move(made);
     return 0;
 }
@@ -284,6 +758,7 @@ void PlatformMovie::SetTimeValue(std::int64_t value)
     std::lock_guard<std::mutex> lock(mClockLock);
     mTimeValue = value;
     mClockTick = GTimeUtils::GetMilliseconds();
+    UpdateSound(true);
 }
 
 void PlatformMovie::SetRate(std::int32_t rate)
@@ -292,6 +767,7 @@ void PlatformMovie::SetRate(std::int32_t rate)
     mTimeValue = ClockValue();
     mClockTick = GTimeUtils::GetMilliseconds();
     mRate = rate;
+    UpdateSound(false);
 }
 
 std::int32_t PlatformMovie::GetRate() const

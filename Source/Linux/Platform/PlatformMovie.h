@@ -13,6 +13,12 @@
 // Time values are in units of the time scale: the video stream's time base
 // denominator, so a frame time (pts times the numerator) is an exact
 // integer. The first frame starts at time value 0.
+//
+// The sound (the file's first audio stream) plays with the clock while it
+// runs at rate 1.0 and sound is allowed, from the clock's time, through the
+// default sound output; other rates are silent. It is decoded and played on
+// a thread of its own: the clock's callers never wait for the file or the
+// device, and a device that stalls or goes away leaves the clock running.
 #pragma once
 
 #include <cstdint>
@@ -81,6 +87,15 @@ public:
     void Start() { SetRate(mPreferredRate); }
     void Stop() { SetRate(0); }
 
+    // Whether the file has a sound stream FFmpeg can decode.
+    bool HasSound() const { return mSound != nullptr; }
+    // Off: the sound is silent whatever the rate (a movie that follows a
+    // replay). On by default.
+    void SetSoundAllowed(bool allowed);
+    // Waits at most the time until no movie's sound thread is left (each
+    // ends soon after its movie goes); true when none is.
+    static bool WaitForSoundThreads(int milliseconds);
+
     // The picture frames are drawn into: RGB, 8 bits a channel, of the box's
     // size (other sizes are not drawn into); null for none. Nothing is drawn
     // until DrawPendingFrame.
@@ -98,7 +113,12 @@ public:
 private:
     PlatformMovie();
     struct Decoder;
+    struct Sound;
 
+    // Finds the file's first audio stream while opening (name: the path);
+    // origin: the stream time, in seconds, of the movie's time 0 (the
+    // first frame's; without pictures, the sound's own start).
+    void FindSound(const std::string& name, double origin);
     // The frame whose start is the last at or before the time.
     int FrameAt(std::int64_t time) const;
     // Decodes frame n into the decoder's picture: forward from the frame
@@ -111,6 +131,10 @@ private:
     void Deinterlace();
     // The clock with mClockLock held.
     std::int64_t ClockValue() const;
+    // With mClockLock held: starts the sound from the clock's time, or
+    // stops it, as rate and permission now ask; restart starts it afresh
+    // when it plays already (the time was set).
+    void UpdateSound(bool restart);
 
     std::unique_ptr<Decoder> mDecoder;
     bool mHasVideo = false;
@@ -132,6 +156,11 @@ private:
     std::int64_t mTimeValue = 0;
     // While playing: the tick the clock was last set at.
     std::uint32_t mClockTick = 0;
+    // Null without a sound stream.
+    std::unique_ptr<Sound> mSound;
+    bool mSoundAllowed = true;
+    // Whether the sound was last told to play.
+    bool mSoundPlaying = false;
 
     QImage* mTarget = nullptr;
     int mDrawnFrame = -1;

@@ -122,3 +122,115 @@ void PlatformSound::Install(Lister lister)
     std::lock_guard<std::mutex> lock(gListerMutex);
     gLister = std::move(lister);
 }
+
+// --- Output ---
+
+namespace
+{
+std::mutex gOutputMutex;
+PlatformSound::OutputMaker gOutputMaker;
+
+// Played 0.2 s ahead at most: a stop or a seek is heard promptly.
+constexpr unsigned kOutputLatencyUs = 200000;
+
+class AlsaOutput final : public PlatformSound::Output
+{
+public:
+    AlsaOutput(snd_pcm_t* pcm, snd_pcm_uframes_t bufferFrames) : mPcm(pcm), mBufferFrames(bufferFrames) {}
+    ~AlsaOutput() override
+    {
+        snd_pcm_drop(mPcm);
+        snd_pcm_close(mPcm);
+    }
+
+    Write WriteFrames(const std::int16_t* buffer, int frames, int* written, int timeoutMs) override
+    {
+        *written = 0;
+        const int ready = snd_pcm_wait(mPcm, timeoutMs);
+        if (ready == 0)
+            return Write::TimedOut;
+        snd_pcm_sframes_t n = ready < 0 ? ready : snd_pcm_writei(mPcm, buffer, snd_pcm_uframes_t(frames));
+        if (n == -EAGAIN)
+            return Write::TimedOut;
+        if (n == -ENODEV)
+            return Write::Lost;
+        if (n < 0)
+        {
+            // An underrun or a suspend: go on from here; anything else ends
+            // the output.
+            if (snd_pcm_recover(mPcm, int(n), 1) < 0)
+                return Write::Failed;
+            return Write::TimedOut;
+        }
+        *written = int(n);
+        return Write::Written;
+    }
+
+    int PlayOut() override
+    {
+        // A stream starts once its buffer is full: the last bit of a sound
+        // starts it here.
+        if (snd_pcm_state(mPcm) == SND_PCM_STATE_PREPARED)
+        {
+            const snd_pcm_sframes_t room = snd_pcm_avail(mPcm);
+            if (room >= 0 && snd_pcm_uframes_t(room) < mBufferFrames)
+                snd_pcm_start(mPcm);
+        }
+        snd_pcm_sframes_t delay = 0;
+        if (snd_pcm_state(mPcm) != SND_PCM_STATE_RUNNING || snd_pcm_delay(mPcm, &delay) < 0 || delay < 0)
+            return 0;
+        return int(delay);
+    }
+
+    void Drop() override
+    {
+        snd_pcm_drop(mPcm);
+        snd_pcm_prepare(mPcm);
+    }
+
+private:
+    snd_pcm_t* mPcm;
+    snd_pcm_uframes_t mBufferFrames;
+};
+
+std::unique_ptr<PlatformSound::Output> OpenAlsaOutput(int rate, int channels)
+{
+    snd_pcm_t* pcm = nullptr;
+    // Non-blocking: a device another program holds does not keep the
+    // caller waiting.
+    if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
+        return nullptr;
+    if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, unsigned(channels),
+                           unsigned(rate), 1, kOutputLatencyUs) < 0)
+    {
+        snd_pcm_close(pcm);
+        return nullptr;
+    }
+    snd_pcm_uframes_t buffer = 0;
+    snd_pcm_uframes_t period = 0;
+    if (snd_pcm_get_params(pcm, &buffer, &period) < 0)
+    {
+        snd_pcm_close(pcm);
+        return nullptr;
+    }
+    return std::make_unique<AlsaOutput>(pcm, buffer);
+}
+} // namespace
+
+std::unique_ptr<PlatformSound::Output> PlatformSound::OpenOutput(int rate, int channels)
+{
+    if (rate <= 0 || channels <= 0)
+        return nullptr;
+    OutputMaker maker;
+    {
+        std::lock_guard<std::mutex> lock(gOutputMutex);
+        maker = gOutputMaker;
+    }
+    return maker ? maker(rate, channels) : OpenAlsaOutput(rate, channels);
+}
+
+void PlatformSound::InstallOutput(OutputMaker maker)
+{
+    std::lock_guard<std::mutex> lock(gOutputMutex);
+    gOutputMaker = std::move(maker);
+}
