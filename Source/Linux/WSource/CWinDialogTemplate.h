@@ -96,6 +96,9 @@ public:
     // The interface windows of the mini GC, the balance, the spectrometer
     // and the power meter.
     static void AddInstrumentTemplates(std::vector<CWinDialogTemplate>* templates);
+    // The wireless sensor's remote set-up, run list, lost-link dialog and
+    // interface window; the wait for a device to be disconnected.
+    static void AddWirelessTemplates(std::vector<CWinDialogTemplate>* templates);
 
     // The font of the template: the named face where it is installed,
     // otherwise the application's own sans face, at the template's size.

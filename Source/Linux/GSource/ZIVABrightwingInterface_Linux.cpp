@@ -1,0 +1,14 @@
+#include "ZIVABrightwingInterface.h"
+
+bool ZIVABrightwingInterface::OSInitialize()
+{
+    OSCreateInterfaceDialog();
+    UpdateTitle();
+    return true;
+}
+
+void ZIVABrightwingInterface::OSShow()
+{
+    GUtilityWindow::OSShow();
+    RefreshControls();
+}
