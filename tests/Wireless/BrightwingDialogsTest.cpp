@@ -2,7 +2,7 @@
 // (its link one end of a socket pair, as in the remote tests): the remote
 // set-up dialog and its stop-button option, the list of logged runs with its
 // rows, scroll bar and memory line, the lost-link dialog's three ways on,
-// the wait for a disconnection, and the interface window's model.
+// the wait for a disconnection, and the interface window with its model.
 #include "BrainFixture.h"
 #include "BrightwingPeer.h"
 #include "DialogControls.h"
@@ -15,7 +15,7 @@
 #include "CWinBrightwingRemoteSetupDlg.h"
 #include "CWinBrightwingRetrieveRemoteDataDlg.h"
 #include "CWinChildView.h"
-#include "CWinFloatingDlg.h"
+#include "CWinDUDBrightwingInterfaceDlg.h"
 #include "CWinWaitForDisconnectDlg.h"
 #include "GBrightwingDevice.h"
 #include "GCollectionRecord.h"
@@ -33,7 +33,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
+#include <QTimer>
 #include <QScrollBar>
 
 #include <memory>
@@ -593,24 +596,35 @@ TEST_F(BrightwingDialogs, AnOfflineDeviceEndsTheWaitAtTheFirstTick)
 
 // --- The interface window's model ---
 
-// The model in a window made from the interface template.
-class TemplateWindow : public CWinFloatingDlg
-{
-public:
-    TemplateWindow() : CWinFloatingDlg(Model::kTemplateID) {}
-    void OnHelp() override {}
-};
-
+// The model with its window, shown.
 class TestInterface : public ZIVABrightwingInterface
 {
 public:
-    TestInterface(GStdObject* parent, int sourceID) : ZIVABrightwingInterface(parent, sourceID)
-    {
-        OSDeleteInterfaceDialog();
-        mPlatformWindow = new TemplateWindow();
-    }
+    using ZIVABrightwingInterface::ZIVABrightwingInterface;
     QWidget* Window() const { return GetPlatformWindow(); }
+    CWinDUDBrightwingInterfaceDlg& W() const
+    {
+        return *dynamic_cast<CWinDUDBrightwingInterfaceDlg*>(GetPlatformWindow());
+    }
 };
+
+// Once the pop-up menu shows: where it opened and its entries; then it
+// closes with nothing chosen.
+void AnswerMenu(QPoint* shown, std::vector<std::wstring>* entries)
+{
+    QTimer::singleShot(0,
+                       [shown, entries]
+                       {
+                           auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                           if (!menu)
+                               return;
+                           *shown = menu->pos();
+                           for (QAction* action : menu->actions())
+                               if (!action->isSeparator())
+                                   entries->push_back(action->text().toStdWString());
+                           menu->close();
+                       });
+}
 
 class BrightwingWindow : public BrightwingDialogs
 {
@@ -623,10 +637,10 @@ protected:
     }
     static bool Enabled(const TestInterface& model, int id) { return DialogControls::IsEnabled(model.Window(), id); }
     static bool Checked(const TestInterface& model, int id) { return DialogControls::IsChecked(model.Window(), id); }
+    // The user clicks the box.
     void Toggle(TestInterface& model, const Model::SChannelControls& box)
     {
-        qobject_cast<QAbstractButton*>(DialogControls::Item(model.Window(), box.boxID))->toggle();
-        model.OnChannelBox(box.channel, box.boxID, box.configureID);
+        DialogControls::Click(model.Window(), box.boxID);
     }
 };
 
@@ -742,5 +756,89 @@ TEST_F(BrightwingWindow, ClosingHidesAndShowingRefreshes)
     model->Show();
     EXPECT_TRUE(model->Window()->isVisible());
     EXPECT_FALSE(Checked(*model, 2577));
+}
+} // namespace
+
+namespace
+{
+TEST_F(BrightwingWindow, EachBoxAndConfigureButtonWorksOnItsOwnChannel)
+{
+    ZIVABrightwingSource* source = Connect();
+    ASSERT_NE(nullptr, source);
+    const int id = source->GetID();
+    auto model = Make(source);
+    ScopedMessageBoxLog boxes;
+    const struct
+    {
+        int boxID;
+        int configureID;
+        int channel;
+        const wchar_t* idName;
+    } table[] = {
+        {2584, 2583, 7, L"QJX-FS"}, {2577, 2582, 3, L"QJX-ALT"}, {2574, 2579, 5, L"QJX-3DX"},
+        {2575, 2580, 4, L"QJX-3DY"}, {2576, 2581, 6, L"QJX-3DZ"},
+    };
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE(row.boxID);
+        // Only the box's channel gets a sensor.
+        for (const auto& any : table)
+            C().UserRemoveSensor(id, any.channel);
+        model->RefreshControls();
+        DialogControls::Click(model->Window(), row.boxID);
+        for (const auto& any : table)
+        {
+            ZIVASensor* sensor = C().GetSensorForChannelIndex(id, any.channel);
+            EXPECT_EQ(any.channel == row.channel, sensor != nullptr) << any.channel;
+            if (sensor)
+            {
+                EXPECT_EQ(row.idName, sensor->GetIDName());
+            }
+        }
+        EXPECT_TRUE(Enabled(*model, row.configureID));
+        // Its Configure menu opens at the button with its channel's entries
+        // (an empty channel's menu differs).
+        std::vector<std::wstring> items, emptyItems;
+        std::vector<bool> enabled, ticked;
+        int defaultIndex = 0;
+        ZIVAInterface::GetCalibrationMenuForChannel(id, row.channel, &items, &enabled, &ticked, &defaultIndex);
+        const int empty = row.channel == 3 ? 4 : 3;
+        ZIVAInterface::GetCalibrationMenuForChannel(id, empty, &emptyItems, &enabled, &ticked, &defaultIndex);
+        ASSERT_NE(items, emptyItems);
+        const std::wstring separator = Key(L"ZUZI_MENU_SEPARATOR");
+        std::erase(items, separator);
+        QPoint shown;
+        std::vector<std::wstring> entries;
+        AnswerMenu(&shown, &entries);
+        DialogControls::Click(model->Window(), row.configureID);
+        const QWidget* button = DialogControls::Item(model->Window(), row.configureID);
+        EXPECT_EQ(button->mapToGlobal(QPoint(0, 0)), shown);
+        EXPECT_EQ(items, entries);
+    }
+    model->W().grab().save(QStringLiteral("brightwing-interface.png"));
+
+    // Manage Memory lists the runs for deletion.
+    ScopedDialogDouble retrieve(&GDialogs::DoBrightwingRetrieveRemoteDataDlg,
+                                [](SBrightwingRemoteRunList* runs)
+                                {
+                                    EXPECT_FALSE(runs->retrieveMode);
+                                    return false;
+                                });
+    DialogControls::Click(model->Window(), Model::kManageMemoryID);
+    EXPECT_EQ(1, retrieve.Calls());
+}
+
+TEST_F(BrightwingWindow, WithoutABrainTheWindowOnlyKeepsItsModel)
+{
+    ZIVABrightwingSource* source = Connect();
+    ASSERT_NE(nullptr, source);
+    auto model = Make(source);
+    const std::wstring name = DialogControls::TextOf(model->Window(), Model::kNameID);
+    CWinDUDBrightwingInterfaceDlg window;
+    window.SetInterface(model.get());
+    DeleteBrain();
+    window.InitDUDControls(model.get());
+    EXPECT_EQ(model.get(), window.GetBrightwingInterface());
+    EXPECT_EQ(L"runtime (Name)", DialogControls::TextOf(&window, Model::kNameID)) << "nothing filled";
 }
 } // namespace

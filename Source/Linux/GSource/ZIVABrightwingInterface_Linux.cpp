@@ -1,8 +1,18 @@
+// The model fills its window's controls through the dialog bridge by their
+// ids; the window hands the clicks back to it.
 #include "ZIVABrightwingInterface.h"
+
+#include "CWinDUDBrightwingInterfaceDlg.h"
+#include "GUtils.h"
 
 bool ZIVABrightwingInterface::OSInitialize()
 {
-    OSCreateInterfaceDialog();
+    if (!mPlatformWindow)
+    {
+        auto* window = new CWinDUDBrightwingInterfaceDlg();
+        mPlatformWindow = window;
+        window->SetInterface(this);
+    }
     UpdateTitle();
     return true;
 }
@@ -10,5 +20,8 @@ bool ZIVABrightwingInterface::OSInitialize()
 void ZIVABrightwingInterface::OSShow()
 {
     GUtilityWindow::OSShow();
-    RefreshControls();
+    auto* window = dynamic_cast<CWinDUDBrightwingInterfaceDlg*>(mPlatformWindow);
+    if (!GUtils::Assert(window != nullptr, __FILE__, "ZIVABrightwingInterface::OSShow", __LINE__))
+        return;
+    window->InitDUDControls(this);
 }
