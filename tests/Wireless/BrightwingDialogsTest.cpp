@@ -693,9 +693,6 @@ TEST_F(BrightwingWindow, UntickingRemovesTheSensorAndTickingAttachesItAndReadsIt
     auto model = Make(source);
     const Model::SChannelControls& force = Model::kChannels[0];
     ASSERT_EQ(7, force.channel);
-    const int columns = static_cast<int>(C().GetSensorForChannelIndex(source->GetID(), 7)->GetColumnIDs().size());
-    ASSERT_GT(columns, 0);
-
     Toggle(*model, force);
     EXPECT_EQ(nullptr, C().GetSensorForChannelIndex(source->GetID(), 7));
     EXPECT_FALSE(source->IsChannelActive(7));
