@@ -69,10 +69,9 @@ void GBrightwingLostSignalDlg::OnAttemptReconnection()
                 created = controller->CreateDUDSource(kBrightwingSourceType, found) != 0;
                 break;
             }
-            const std::wstring question =
-                GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_COULD_NOT_CONNECT_BLUETOOTH"),
-                                       GTextUtils::GetStringByKey(L"ZUZI_COULD_NOT_CONNECT_DEVICE"),
-                                       lost.GetDisplayName());
+            const std::wstring question = GTextUtils::ReplaceAll(
+                GTextUtils::GetStringByKey(L"ZUZI_COULD_NOT_CONNECT_BLUETOOTH"),
+                GTextUtils::GetStringByKey(L"ZUZI_COULD_NOT_CONNECT_DEVICE"), lost.GetDisplayName());
             if (!GUtils::YesNo(question))
                 break;
         }

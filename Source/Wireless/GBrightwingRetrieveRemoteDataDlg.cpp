@@ -126,7 +126,7 @@ std::wstring GBrightwingRetrieveRemoteDataDlg::MemoryStatus() const
     const std::uint64_t percentNow = capacity ? 100 - static_cast<std::uint64_t>(used) * 100 / capacity : 0;
     const double percentAfter = capacity ? freeAfter * 100.0 / capacity : 0.0;
 
-    std::wstring status = Text(marked > 0 ? L"ZUZI_QJX_MEMSTATUS_1"
+    std::wstring status = Text(marked > 0  ? L"ZUZI_QJX_MEMSTATUS_1"
                                : used == 0 ? L"ZUZI_QJX_MEMSTATUS_2"
                                            : L"ZUZI_QJX_MEMSTATUS_3");
     status = Fill(status, L"ZUZI_QJX_MEMSTATUS_SUB_POINTSAVAIL", PointsText(freeNow));
@@ -157,7 +157,8 @@ void GBrightwingRetrieveRemoteDataDlg::UpdateControls()
             GDialogs::OSSetButtonChecked(window, mDeleteIDs[row], mRuns->deleteFlags[r]);
             GDialogs::OSSetButtonChecked(window, mRetrieveIDs[row], mRuns->retrieveFlags[r]);
             GDialogs::OSSetControlText(window, mRunNumberIDs[row], std::to_wstring(r + 1));
-            const bool channels[] = {mRuns->force[r], mRuns->x[r], mRuns->y[r], mRuns->z[r], mRuns->altimeter[r]};
+            const bool channels[] = {mRuns->force[r], mRuns->x[r], mRuns->y[r], mRuns->z[r],
+                                     mRuns->altimeter[r]};
             const int cells[] = {mForceIDs[row], mXIDs[row], mYIDs[row], mZIDs[row], mAltitudeIDs[row]};
             int logged = 0;
             for (int c = 0; c < 5; ++c)
@@ -168,23 +169,25 @@ void GBrightwingRetrieveRemoteDataDlg::UpdateControls()
             const std::int64_t points = static_cast<std::int64_t>(mRuns->sampleCounts[r]) * logged;
             GDialogs::OSSetControlText(window, mPointsIDs[row], std::to_wstring(points));
         }
-        for (const int id : {mRunNumberIDs[row], mDeleteIDs[row], mRetrieveIDs[row], mPointsIDs[row], mForceIDs[row],
-                             mXIDs[row], mYIDs[row], mZIDs[row], mAltitudeIDs[row]})
+        for (const int id : {mRunNumberIDs[row], mDeleteIDs[row], mRetrieveIDs[row], mPointsIDs[row],
+                             mForceIDs[row], mXIDs[row], mYIDs[row], mZIDs[row], mAltitudeIDs[row]})
             GDialogs::OSShowControl(window, id, shown);
     }
     GDialogs::OSShowControl(window, kScrollBarID, n > kRows);
 
     const bool anyMarked =
         std::find(mRuns->deleteFlags.begin(), mRuns->deleteFlags.end(), true) != mRuns->deleteFlags.end() ||
-        std::find(mRuns->retrieveFlags.begin(), mRuns->retrieveFlags.end(), true) != mRuns->retrieveFlags.end();
+        std::find(mRuns->retrieveFlags.begin(), mRuns->retrieveFlags.end(), true) !=
+            mRuns->retrieveFlags.end();
     GDialogs::OSEnableControl(window, kOKID, anyMarked);
-    GDialogs::OSSetControlText(window, kDeleteAllNoneID, Text(mDeleteToggle ? L"ZUZI_DELETE_ALL"
-                                                                            : L"ZUZI_DELETE_NONE"));
-    GDialogs::OSSetControlText(window, kRetrieveAllNoneID, Text(mRetrieveToggle ? L"ZUZI_RETRIEVE_ALL"
-                                                                                : L"ZUZI_RETRIEVE_NONE"));
+    GDialogs::OSSetControlText(window, kDeleteAllNoneID,
+                               Text(mDeleteToggle ? L"ZUZI_DELETE_ALL" : L"ZUZI_DELETE_NONE"));
+    GDialogs::OSSetControlText(window, kRetrieveAllNoneID,
+                               Text(mRetrieveToggle ? L"ZUZI_RETRIEVE_ALL" : L"ZUZI_RETRIEVE_NONE"));
 }
 
-void GBrightwingRetrieveRemoteDataDlg::OnRowCheck(int row, const std::vector<int>& ids, std::vector<bool>* flags)
+void GBrightwingRetrieveRemoteDataDlg::OnRowCheck(int row, const std::vector<int>& ids,
+                                                  std::vector<bool>* flags)
 {
     const int r = mScrollOffset + row;
     if (row < 0 || row >= static_cast<int>(ids.size()) || r < 0 || r >= static_cast<int>(flags->size()))

@@ -18,7 +18,8 @@ void GWaitForDisconnectDlg::Initialize(GXPlatformWindow* window, ZIVASource* sou
     const std::wstring description = source ? source->GetSourceDescription(false) : std::wstring();
     GDialogs::OSSetControlText(
         window, kMessageID,
-        GTextUtils::ReplaceAll(text, GTextUtils::GetStringByKey(L"ZUZI_DEVICE_IS_STILL_ONLINE_SUB"), description));
+        GTextUtils::ReplaceAll(text, GTextUtils::GetStringByKey(L"ZUZI_DEVICE_IS_STILL_ONLINE_SUB"),
+                               description));
     mTimer.Initialize(kPollMs, &mTimerTarget, kTimerMessage);
     mTimer.Start();
 }

@@ -59,10 +59,11 @@ void ZIVABrightwingInterface::RefreshControls()
         return;
     const bool collecting = controller->IsCollecting();
     GDialogs::OSSetControlText(window, kNameID, source->GetName());
-    GDialogs::OSSetControlText(window, kVersionID,
-                               GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_BRIGHTWING_OS_VERSION"),
-                                                      GTextUtils::GetStringByKey(L"ZUZI_BRIGHTWING_OS_VERSION_SUB"),
-                                                      source->GetFirmwareVersionText()));
+    GDialogs::OSSetControlText(
+        window, kVersionID,
+        GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_BRIGHTWING_OS_VERSION"),
+                               GTextUtils::GetStringByKey(L"ZUZI_BRIGHTWING_OS_VERSION_SUB"),
+                               source->GetFirmwareVersionText()));
     GDialogs::OSSetControlText(window, kBatteryID, source->GetBatteryStatusText());
     for (const SChannelControls& box : kChannels)
     {

@@ -36,8 +36,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
-#include <QTimer>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <memory>
 #include <string>
@@ -101,7 +101,10 @@ class BrightwingDialogs : public BrainFixture
 protected:
     struct Factory : GTopLevelObjectFactory
     {
-        ZIVABrain* CreateDUDBrain(GApplicationBrain&) const override { return controller = new WirelessController; }
+        ZIVABrain* CreateDUDBrain(GApplicationBrain&) const override
+        {
+            return controller = new WirelessController;
+        }
         mutable WirelessController* controller = nullptr;
     };
 
@@ -292,7 +295,10 @@ protected:
         return dialog;
     }
     static bool Hidden(QWidget* dialog, int id) { return DialogControls::Item(dialog, id)->isHidden(); }
-    static std::wstring Status(QWidget* dialog) { return DialogControls::TextOf(dialog, Retrieve::kMemoryStatusID); }
+    static std::wstring Status(QWidget* dialog)
+    {
+        return DialogControls::TextOf(dialog, Retrieve::kMemoryStatusID);
+    }
     static std::wstring Status(const wchar_t* key, const std::wstring& free, const std::wstring& total,
                                const std::wstring& percent, const std::wstring& after,
                                const std::wstring& percentAfter)
@@ -320,7 +326,8 @@ TEST_F(BrightwingRunList, NoRunsHideEveryRowAndTheScrollBarAndDisableDeletionAnd
     EXPECT_FALSE(DialogControls::IsEnabled(dialog.get(), Retrieve::kOKID));
     EXPECT_EQ(Key(L"ZUZI_BRIGHTWING_RETRIEVE_TITLE"), dialog->windowTitle().toStdWString());
     EXPECT_EQ(L"0042", DialogControls::TextOf(dialog.get(), Retrieve::kSensorNameID));
-    EXPECT_EQ(Status(L"ZUZI_QJX_MEMSTATUS_2", L"245K", L"245K", L"100", L"245K", L"100"), Status(dialog.get()));
+    EXPECT_EQ(Status(L"ZUZI_QJX_MEMSTATUS_2", L"245K", L"245K", L"100", L"245K", L"100"),
+              Status(dialog.get()));
 }
 
 TEST_F(BrightwingRunList, ElevenRunsScrollByOneRow)
@@ -350,7 +357,8 @@ TEST_F(BrightwingRunList, ElevenRunsScrollByOneRow)
     EXPECT_EQ(1, dialog->GetLogic().GetScrollOffset());
     for (int row = 0; row < Retrieve::kRows; ++row)
     {
-        EXPECT_EQ(std::to_wstring(row + 2), DialogControls::TextOf(dialog.get(), Retrieve::kFirstRunNumberID + row));
+        EXPECT_EQ(std::to_wstring(row + 2),
+                  DialogControls::TextOf(dialog.get(), Retrieve::kFirstRunNumberID + row));
         EXPECT_FALSE(Hidden(dialog.get(), Retrieve::kFirstDeleteID + row)) << row;
     }
     // A box of the scrolled rows is its run's.
@@ -364,12 +372,15 @@ TEST_F(BrightwingRunList, UntickingTheLastMarkedRunSwitchesTheStatusTemplate)
     SBrightwingRemoteRunList runs = Runs(2);
     // 245,760 points in all, 400 in use.
     auto dialog = Open(&runs);
-    EXPECT_EQ(Status(L"ZUZI_QJX_MEMSTATUS_1", L"245K", L"245K", L"100", L"245K", L"100"), Status(dialog.get()));
+    EXPECT_EQ(Status(L"ZUZI_QJX_MEMSTATUS_1", L"245K", L"245K", L"100", L"245K", L"100"),
+              Status(dialog.get()));
     DialogControls::Click(dialog.get(), Retrieve::kFirstDeleteID);
-    EXPECT_EQ(Status(L"ZUZI_QJX_MEMSTATUS_1", L"245K", L"245K", L"100", L"245K", L"100"), Status(dialog.get()))
+    EXPECT_EQ(Status(L"ZUZI_QJX_MEMSTATUS_1", L"245K", L"245K", L"100", L"245K", L"100"),
+              Status(dialog.get()))
         << "one run is still marked";
     DialogControls::Click(dialog.get(), Retrieve::kFirstDeleteID + 1);
-    EXPECT_EQ(Status(L"ZUZI_QJX_MEMSTATUS_3", L"245K", L"245K", L"100", L"245K", L"100"), Status(dialog.get()));
+    EXPECT_EQ(Status(L"ZUZI_QJX_MEMSTATUS_3", L"245K", L"245K", L"100", L"245K", L"100"),
+              Status(dialog.get()));
 
     // A nearly full memory: 20,000 points, 10,001 of them in use.
     runs = Runs(1);
@@ -390,9 +401,9 @@ TEST_F(BrightwingRunList, PointsFromTenThousandShowInThousands)
     } cases[] = {{0, L"0"}, {9999, L"9999"}, {10000, L"10"}, {10999, L"10"}, {245760, L"245"}};
     for (const auto& c : cases)
     {
-        const std::wstring expected = c.points < 10000 ? std::wstring(c.shown)
-                                                       : Fill(Key(L"ZUZI_QJX_MEMSTATUS_K"),
-                                                              L"ZUZI_QJX_MEMSTATUS_K_SUB", c.shown);
+        const std::wstring expected =
+            c.points < 10000 ? std::wstring(c.shown)
+                             : Fill(Key(L"ZUZI_QJX_MEMSTATUS_K"), L"ZUZI_QJX_MEMSTATUS_K_SUB", c.shown);
         EXPECT_EQ(expected, Retrieve::PointsText(c.points)) << c.points;
     }
 }
@@ -405,7 +416,8 @@ TEST_F(BrightwingRunList, ManageModeOffersOnlyDeletion)
     for (int row = 0; row < 3; ++row)
     {
         EXPECT_FALSE(DialogControls::IsEnabled(dialog.get(), Retrieve::kFirstRetrieveID + row)) << row;
-        EXPECT_TRUE(DialogControls::IsChecked(dialog.get(), Retrieve::kFirstRetrieveID + row)) << "keeps its tick";
+        EXPECT_TRUE(DialogControls::IsChecked(dialog.get(), Retrieve::kFirstRetrieveID + row))
+            << "keeps its tick";
         EXPECT_TRUE(DialogControls::IsEnabled(dialog.get(), Retrieve::kFirstDeleteID + row)) << row;
     }
     EXPECT_FALSE(DialogControls::IsEnabled(dialog.get(), Retrieve::kRetrieveHeadingID));
@@ -635,8 +647,14 @@ protected:
         model->Show();
         return model;
     }
-    static bool Enabled(const TestInterface& model, int id) { return DialogControls::IsEnabled(model.Window(), id); }
-    static bool Checked(const TestInterface& model, int id) { return DialogControls::IsChecked(model.Window(), id); }
+    static bool Enabled(const TestInterface& model, int id)
+    {
+        return DialogControls::IsEnabled(model.Window(), id);
+    }
+    static bool Checked(const TestInterface& model, int id)
+    {
+        return DialogControls::IsChecked(model.Window(), id);
+    }
     // The user clicks the box.
     void Toggle(TestInterface& model, const Model::SChannelControls& box)
     {
@@ -772,7 +790,7 @@ TEST_F(BrightwingWindow, EachBoxAndConfigureButtonWorksOnItsOwnChannel)
         int channel;
         const wchar_t* idName;
     } table[] = {
-        {2584, 2583, 7, L"QJX-FS"}, {2577, 2582, 3, L"QJX-ALT"}, {2574, 2579, 5, L"QJX-3DX"},
+        {2584, 2583, 7, L"QJX-FS"},  {2577, 2582, 3, L"QJX-ALT"}, {2574, 2579, 5, L"QJX-3DX"},
         {2575, 2580, 4, L"QJX-3DY"}, {2576, 2581, 6, L"QJX-3DZ"},
     };
     for (const auto& row : table)
@@ -798,7 +816,8 @@ TEST_F(BrightwingWindow, EachBoxAndConfigureButtonWorksOnItsOwnChannel)
         std::vector<std::wstring> items, emptyItems;
         std::vector<bool> enabled, ticked;
         int defaultIndex = 0;
-        ZIVAInterface::GetCalibrationMenuForChannel(id, row.channel, &items, &enabled, &ticked, &defaultIndex);
+        ZIVAInterface::GetCalibrationMenuForChannel(id, row.channel, &items, &enabled, &ticked,
+                                                    &defaultIndex);
         const int empty = row.channel == 3 ? 4 : 3;
         ZIVAInterface::GetCalibrationMenuForChannel(id, empty, &emptyItems, &enabled, &ticked, &defaultIndex);
         ASSERT_NE(items, emptyItems);

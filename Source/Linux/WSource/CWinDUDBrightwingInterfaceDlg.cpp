@@ -69,7 +69,8 @@ void CWinDUDBrightwingInterfaceDlg::InitDUDControls(ZIVABrightwingInterface* mod
     ZIVASource* source = AssertedSource("CWinDUDBrightwingInterfaceDlg::InitDUDControls");
     GUtils::Assert(dynamic_cast<ZIVABrightwingSource*>(source) != nullptr, __FILE__,
                    "CWinDUDBrightwingInterfaceDlg::InitDUDControls", __LINE__);
-    if (!GUtils::Assert(dynamic_cast<ZIVABrightwingInterface*>(mInterface) != nullptr && mBrightwing != nullptr,
+    if (!GUtils::Assert(dynamic_cast<ZIVABrightwingInterface*>(mInterface) != nullptr &&
+                            mBrightwing != nullptr,
                         __FILE__, "CWinDUDBrightwingInterfaceDlg::InitDUDControls", __LINE__))
         return;
     mBrightwing->RefreshControls();
@@ -77,7 +78,8 @@ void CWinDUDBrightwingInterfaceDlg::InitDUDControls(ZIVABrightwingInterface* mod
 
 void CWinDUDBrightwingInterfaceDlg::OnChannelBox(int box)
 {
-    if (!GUtils::Assert(mBrightwing != nullptr, __FILE__, "CWinDUDBrightwingInterfaceDlg::OnChannelBox", __LINE__))
+    if (!GUtils::Assert(mBrightwing != nullptr, __FILE__, "CWinDUDBrightwingInterfaceDlg::OnChannelBox",
+                        __LINE__))
         return;
     const ZIVABrightwingInterface::SChannelControls& controls = ZIVABrightwingInterface::kChannels[box];
     mBrightwing->OnChannelBox(controls.channel, controls.boxID, controls.configureID);

@@ -12,39 +12,39 @@ constexpr int kNone = CWinDialogTemplate::kStaticID;
 
 CWinDialogTemplate LostSignal()
 {
-    return CWinDialogTemplate::Make(
-        2923, L"", 132, 103,
-        {
-            {kNone, Kind::Static,
-             L"Communication with this device has been lost.  If you wish to attempt a reconnection, make sure "
-             L"the device is powered and is in range.",
-             7, 7, 118, 40},
-            {1640, Kind::PushButton, L"Remove TMRS", 16, 50, 100, 14},
-            {1639, Kind::PushButton, L"Take TMRS Offline", 16, 67, 100, 14},
-            {1641, Kind::PushButton, L"Attempt Reconnection", 16, 84, 100, 14},
-        });
+    return CWinDialogTemplate::Make(2923, L"", 132, 103,
+                                    {
+                                        {kNone, Kind::Static,
+                                         L"Communication with this device has been lost.  If you wish to "
+                                         L"attempt a reconnection, make sure "
+                                         L"the device is powered and is in range.",
+                                         7, 7, 118, 40},
+                                        {1640, Kind::PushButton, L"Remove TMRS", 16, 50, 100, 14},
+                                        {1639, Kind::PushButton, L"Take TMRS Offline", 16, 67, 100, 14},
+                                        {1641, Kind::PushButton, L"Attempt Reconnection", 16, 84, 100, 14},
+                                    });
 }
 
 CWinDialogTemplate RemoteSetup()
 {
-    return CWinDialogTemplate::Make(2924, L"Kestrune Remote Setup", 346, 185,
-                                    {
-                                        {1635, Kind::Static, L"Instruct 1 (runTime)", 10, 9, 157, 134},
-                                        {kNone, Kind::GroupBox, L"Collection Settings:", 169, 6, 171, 137},
-                                        {kNone, Kind::Static, L"Settings:", 175, 19, 35, 8},
-                                        {1637, Kind::Static, L"Settings (run time)", 213, 19, 123, 33},
-                                        {kNone, Kind::Static, L"Trigger:", 175, 60, 35, 8},
-                                        {1638, Kind::Static, L"Trigger (run time)", 213, 60, 123, 32},
-                                        {kNone, Kind::Static, L"Sensors:", 175, 96, 35, 8},
-                                        {1636, Kind::Static, L"Sensors (run time)", 213, 96, 123, 43},
-                                        {1633, Kind::CheckBox, L"&Disable Stop Button During Remote Collection", 8,
-                                         151, 160, 10},
-                                        {1632, Kind::Static, L"battery (run-time)", 169, 151, 163, 8},
-                                        {2153, Kind::PushButton, L"&Help", 6, 166, 50, 14},
-                                        {1634, Kind::PushButton, L"&Examine Memory...", 63, 166, 71, 14},
-                                        {2, Kind::PushButton, L"Cancel", 290, 166, 50, 14},
-                                        {1, Kind::DefaultPushButton, L"OK", 236, 166, 50, 14},
-                                    });
+    return CWinDialogTemplate::Make(
+        2924, L"Kestrune Remote Setup", 346, 185,
+        {
+            {1635, Kind::Static, L"Instruct 1 (runTime)", 10, 9, 157, 134},
+            {kNone, Kind::GroupBox, L"Collection Settings:", 169, 6, 171, 137},
+            {kNone, Kind::Static, L"Settings:", 175, 19, 35, 8},
+            {1637, Kind::Static, L"Settings (run time)", 213, 19, 123, 33},
+            {kNone, Kind::Static, L"Trigger:", 175, 60, 35, 8},
+            {1638, Kind::Static, L"Trigger (run time)", 213, 60, 123, 32},
+            {kNone, Kind::Static, L"Sensors:", 175, 96, 35, 8},
+            {1636, Kind::Static, L"Sensors (run time)", 213, 96, 123, 43},
+            {1633, Kind::CheckBox, L"&Disable Stop Button During Remote Collection", 8, 151, 160, 10},
+            {1632, Kind::Static, L"battery (run-time)", 169, 151, 163, 8},
+            {2153, Kind::PushButton, L"&Help", 6, 166, 50, 14},
+            {1634, Kind::PushButton, L"&Examine Memory...", 63, 166, 71, 14},
+            {2, Kind::PushButton, L"Cancel", 290, 166, 50, 14},
+            {1, Kind::DefaultPushButton, L"OK", 236, 166, 50, 14},
+        });
 }
 
 // The sensor's name over a framed table of ten rows beside the scroll bar,
@@ -76,7 +76,8 @@ CWinDialogTemplate RetrieveRemoteData()
     };
     for (const Column& column : columns)
     {
-        dialog.controls.push_back({column.headingID, Kind::Static, column.heading, column.left, 28, column.width, 9});
+        dialog.controls.push_back(
+            {column.headingID, Kind::Static, column.heading, column.left, 28, column.width, 9});
         for (int row = 0; row < 10; ++row)
         {
             // A box sits in the middle of its column.
@@ -101,12 +102,13 @@ CWinDialogTemplate RetrieveRemoteData()
 // bottom.
 CWinDialogTemplate Interface()
 {
-    CWinDialogTemplate dialog = CWinDialogTemplate::Make(3023, L"Kestrune", 183, 165,
-                                                         {
-                                                             {2586, Kind::Static, L"runtime (Name)", 7, 5, 169, 10},
-                                                             {2587, Kind::Static, L"runtime (OS Version)", 7, 17, 169, 9},
-                                                             {2578, Kind::Static, L"runtime (battery)", 7, 27, 169, 9},
-                                                         });
+    CWinDialogTemplate dialog =
+        CWinDialogTemplate::Make(3023, L"Kestrune", 183, 165,
+                                 {
+                                     {2586, Kind::Static, L"runtime (Name)", 7, 5, 169, 10},
+                                     {2587, Kind::Static, L"runtime (OS Version)", 7, 17, 169, 9},
+                                     {2578, Kind::Static, L"runtime (battery)", 7, 27, 169, 9},
+                                 });
     const struct
     {
         int boxID;
