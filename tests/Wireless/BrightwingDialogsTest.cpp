@@ -140,6 +140,9 @@ protected:
         mPeers.push_back(std::make_unique<BrightwingPeer>(options));
         mStack.SetNextSocket(mPeers.back()->TakeHostEnd());
         const int id = C().CreateDUDSource(41, SensorPort());
+        // The live readouts the connection asks for would start in the
+        // dialogs' event loops and talk to the sensor beside the test.
+        GMessenger::ClearPendingMessages();
         return dynamic_cast<ZIVABrightwingSource*>(C().GetSourceByID(id, false));
     }
     std::vector<PeerCommand> Received(int type, size_t peer = 0)
@@ -801,6 +804,7 @@ TEST_F(BrightwingWindow, EachBoxAndConfigureButtonWorksOnItsOwnChannel)
             C().UserRemoveSensor(id, any.channel);
         model->RefreshControls();
         DialogControls::Click(model->Window(), row.boxID);
+        GMessenger::ClearPendingMessages();
         for (const auto& any : table)
         {
             ZIVASensor* sensor = C().GetSensorForChannelIndex(id, any.channel);
