@@ -16,6 +16,7 @@
 #include "GVideoCaptureWindow.h"
 #include "GVideoSyncWindow.h"
 #include "TestBrains.h"
+#include "ZIVABrightwingSource.h"
 #include "ZIVAInterface.h"
 #include "ZIVASource.h"
 #include "ZIVATarvikSource.h"
@@ -36,6 +37,8 @@ using Strings = std::vector<std::string>;
 
 // The Tarvik's window serves only a Tarvik source.
 constexpr int kTarvikSourceType = 32;
+// Its window shows only over a source of its own family.
+constexpr int kBrightwingSourceType = 41;
 
 std::string Describe(const GIntRect& rect)
 {
@@ -134,6 +137,8 @@ protected:
             mSources.push_back(std::make_unique<ZIVATarvikSource>(nullptr));
         else if (type == ZIVAWattsUpSource::kSourceType)
             mSources.push_back(std::make_unique<ZIVAWattsUpSource>(nullptr));
+        else if (type == kBrightwingSourceType)
+            mSources.push_back(std::make_unique<ZIVABrightwingSource>(nullptr));
         else
             mSources.push_back(std::make_unique<TestDeviceSource>(type, nullptr));
         mController.AddSource(mSources.back().get());
@@ -520,9 +525,9 @@ TEST_F(MainWindowModel, ArrangingPutsTheWindowsInRowsBySourceType)
 
 TEST_F(MainWindowModel, InterfaceWindowsAreShownAndHiddenBySource)
 {
-    // The first window is one of the common kind: the Tarvik's own window
-    // disables only its controls during a collection.
-    ZIVAInterface* first = Announce(AddSource(41));
+    // The Brightwing's and the Tarvik's windows disable only their controls
+    // during a collection.
+    ZIVAInterface* first = Announce(AddSource(kBrightwingSourceType));
     ZIVAInterface* second = Announce(AddSource(kTarvikSourceType));
     ASSERT_NE(nullptr, first);
     ASSERT_NE(nullptr, second);
@@ -547,11 +552,18 @@ TEST_F(MainWindowModel, InterfaceWindowsAreShownAndHiddenBySource)
     EXPECT_FALSE(first->OSIsVisible());
     EXPECT_FALSE(second->OSIsVisible());
 
-    // A collection disables the windows while it runs.
+    // A collection disables the window's controls while it runs.
+    const auto identify = [first]
+    { return first->GetPlatformWindow()->GetDlgItem(ZIVAInterface::kIdentifyButtonID); };
+    const auto forceBox = [first] { return first->GetPlatformWindow()->GetDlgItem(2584); };
+    ASSERT_NE(nullptr, forceBox());
+    mController.mCollecting = true;
     mModel.Message(308, nullptr);
-    EXPECT_FALSE(first->GetPlatformWindow()->isEnabled());
+    EXPECT_FALSE(forceBox()->isEnabled());
+    EXPECT_FALSE(identify()->isEnabled());
+    mController.mCollecting = false;
     mModel.Message(309, nullptr);
-    EXPECT_TRUE(first->GetPlatformWindow()->isEnabled());
+    EXPECT_TRUE(forceBox()->isEnabled());
 
     int unknown = 99999;
     EXPECT_ASSERTION(mModel.Message(547, &unknown), "GMainWindow::Message");

@@ -568,6 +568,7 @@ std::vector<CWinDialogTemplate> MakeTemplates()
     CWinDialogTemplate::AddSpectrometerTemplates(&templates);
     CWinDialogTemplate::AddInstrumentTemplates(&templates);
     CWinDialogTemplate::AddSolvantaTemplates(&templates);
+    CWinDialogTemplate::AddWirelessTemplates(&templates);
 
     // The floating data browser: six icon buttons over the data list; the
     // buttons' texts are only their mnemonics.

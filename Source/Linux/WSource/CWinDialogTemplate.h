@@ -98,6 +98,9 @@ public:
     static void AddInstrumentTemplates(std::vector<CWinDialogTemplate>* templates);
     // The Solvanta family's interface window, full and compact.
     static void AddSolvantaTemplates(std::vector<CWinDialogTemplate>* templates);
+    // The wireless sensor's remote set-up, run list, lost-link dialog and
+    // interface window; the wait for a device to be disconnected.
+    static void AddWirelessTemplates(std::vector<CWinDialogTemplate>* templates);
 
     // The font of the template: the named face where it is installed,
     // otherwise the application's own sans face, at the template's size.

@@ -10,6 +10,9 @@
 #include "SSpectrometerCalibrationDlgData.h"
 #include "SSolvantaFileTransportDlgData.h"
 
+#include "CWinBrightwingLostSignalDlg.h"
+#include "CWinBrightwingRemoteSetupDlg.h"
+#include "CWinBrightwingRetrieveRemoteDataDlg.h"
 #include "CWinGPSGarminRetrieveRemoteDataDlg.h"
 #include "CWinLaunchGoogleMapsDlg.h"
 #include "CWinRemoteDataDetectedDlg.h"
@@ -20,49 +23,51 @@
 #include "CWinTarvikRemoteSetupDlg.h"
 #include "CWinTyndrelRemoteSetupDlg.h"
 #include "CWinVQTerminalDlg.h"
+#include "CWinWaitForDisconnectDlg.h"
 #include "CWinWURemoteSetupDlg.h"
 #include "GDialogsRun_Linux.h"
 
-// The wireless sensor's dialogs come with the wireless sensor. Until then
-// the lost-signal dialog closes as it does without user interface: with OK.
+// Without user interface the source stays as it is, apart from the
+// stopped collection.
 bool GDialogs::DoBrightwingLostSignalDlg(ZIVASource* source)
 {
     if (const auto standIn = GetStandIn(&DoBrightwingLostSignalDlg))
         return (*standIn)(source);
-    return true;
+    if (!source)
+        return false;
+    return Detail::RunModalDialog<CWinBrightwingLostSignalDlg>(source);
 }
 
-// The wireless sensor's set-up dialog comes with its dialogs. Until then it
-// closes as it does without user interface: with OK, the settings as they
-// stand.
+// True on OK: the caller then sends the set-up. Without user interface it
+// ends as OK, the option as the source holds it.
 bool GDialogs::DoBrightwingRemoteSetupDlg(ZIVABrightwingSource* source)
 {
     if (const auto standIn = GetStandIn(&DoBrightwingRemoteSetupDlg))
         return (*standIn)(source);
-    return source != nullptr;
+    if (!source)
+        return false;
+    return Detail::RunModalDialog<CWinBrightwingRemoteSetupDlg>(source);
 }
 
-// The retrieve dialog comes with the wireless sensor's dialogs. Until then
-// retrieving takes every run and deletes none, and managing the runs
-// changes nothing.
+// The flags of the list are the user's choice; true on OK.
 bool GDialogs::DoBrightwingRetrieveRemoteDataDlg(SBrightwingRemoteRunList* runs)
 {
     if (const auto standIn = GetStandIn(&DoBrightwingRetrieveRemoteDataDlg))
         return (*standIn)(runs);
-    if (!runs || !runs->retrieveMode)
+    if (!runs)
         return false;
-    runs->retrieveFlags.assign(runs->sampleCounts.size(), true);
-    runs->deleteFlags.assign(runs->sampleCounts.size(), false);
-    return true;
+    return Detail::RunModalDialog<CWinBrightwingRetrieveRemoteDataDlg>(runs);
 }
 
-// The wait-for-disconnect box comes with the remote data transfer. Until
-// then it closes as it does without user interface: with OK.
+// True when the device went offline, false when the user cancelled.
+// Without user interface it ends as OK.
 bool GDialogs::DoWaitForDisconnectDlg(ZIVASource* source, const std::wstring& text)
 {
     if (const auto standIn = GetStandIn(&DoWaitForDisconnectDlg))
         return (*standIn)(source, text);
-    return true;
+    if (!source)
+        return true;
+    return Detail::RunModalDialog<CWinWaitForDisconnectDlg>(source, text);
 }
 
 // The dialog arms the detector as it opens; true when it ended with OK.
