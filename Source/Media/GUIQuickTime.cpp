@@ -3,6 +3,7 @@
 #include "GApplicationBrain.h"
 #include "GCalcColumnSource.h"
 #include "GColumn.h"
+#include "GDataSet.h"
 #include "GDialogs.h"
 #include "GDocument.h"
 #include "GDrawing.h"
@@ -10,6 +11,7 @@
 #include "GFileRef.h"
 #include "GPage.h"
 #include "GTextUtils.h"
+#include "GUIAnimatedMeter.h"
 #include "GUIArrowhead.h"
 #include "GUIGraphCartesian.h"
 #include "GUIHelperPhotoDistance.h"
@@ -19,6 +21,7 @@
 #include "GXDrawing.h"
 #include "GXDrawingContext.h"
 #include "GXMovieController.h"
+#include "GXStClip.h"
 #include "GXStPen.h"
 #include "GXStTextPen.h"
 #include "GXTopController.h"
@@ -1049,6 +1052,223 @@ void GUIQuickTime::AddPhotoDistance(double x1, double y1, double x2, double y2)
     videoAnalysis.data.photoDistancePoints.clear();
     videoAnalysis.SetVAMode(kVAModeNone);
     InvalidateAndRedraw();
+}
+
+// --- The video-analysis overlay ---
+
+namespace
+{
+constexpr int kAxisColor = 8;
+constexpr int kScaleColor = 17;
+constexpr int kComponentColor = 43;
+constexpr double kMarkSize = 0.05;
+constexpr double kSelectedRingHalf = 0.05;
+
+GColumn* ColumnWithID(int id)
+{
+    return id == 0 ? nullptr : dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(id));
+}
+
+double ValueAt(const GColumn* column, int row)
+{
+    double value = 0.0;
+    if (!column || row < 0 || !column->GetValue(static_cast<std::uint32_t>(row), value, false))
+        return 0.0;
+    return value;
+}
+
+// One component of a linked meter's arrow at a mark: a fixed number, or
+// the column's value at the mark's row; a column of the latest collection
+// is read at the row whose time lies nearest the mark's time.
+double ComponentAt(bool fixed, double fixedValue, int columnID, int markRow, double markTime)
+{
+    if (fixed)
+        return fixedValue;
+    const GColumn* column = ColumnWithID(columnID);
+    if (!column)
+        return 0.0;
+    const auto* dataSet = dynamic_cast<const GDataSet*>(column->GetParent());
+    if (dataSet && dataSet->GetLatest())
+    {
+        const GColumn* time = ColumnWithID(dataSet->GetTimeColumnID());
+        const std::int32_t row = time ? time->GetNearestValidRow(markTime, 2) : -1;
+        double value = 0.0;
+        if (row < 0 || !column->GetNthValidValue(static_cast<std::uint32_t>(row), value))
+            return 0.0;
+        return value;
+    }
+    return ValueAt(column, markRow);
+}
+} // namespace
+
+void GUIQuickTime::DrawVAOverlay(GXDrawingContext* context, double startTime, double endTime)
+{
+    if (!context)
+        return;
+    ResizeElementAreas(context);
+    GVideoAnalysis& va = videoAnalysis;
+    va.FitToContentRect(GetContentAreaRect());
+    va.UpdateFramePoints(startTime, endTime, -1);
+    va.VerifyVAColumns();
+    if (va.data.showAxis)
+        DrawVAAxes(context);
+    if (va.data.showScale)
+        DrawScaleLine(context);
+    if (va.data.photoDistancePoints.size() == 2)
+        DrawPhotoDistanceLine(context);
+
+    const std::vector<SVAFramePoints>& frames = va.data.framePoints;
+    for (std::size_t i = 0; i < frames.size(); ++i)
+    {
+        const GColumn* x = ColumnWithID(frames[i].xColumnID);
+        const GColumn* y = ColumnWithID(frames[i].yColumnID);
+        if (!x || !y)
+            continue;
+        const int style = y->GetPointStyle() == 0 ? 1 : y->GetPointStyle();
+        for (std::size_t j = 0; j < frames[i].rows.size(); ++j)
+        {
+            const int row = frames[i].rows[j];
+            const GRealPoint p = va.ConvertVAPointMovieToPage(va.data.origin, va.data.pixelDistance,
+                                                              va.data.actualDistance, va.data.rotationAngle,
+                                                              GRealPoint(ValueAt(x, row), ValueAt(y, row)));
+            GXDrawing::XDrawPointSymbol(context, p, style, y->GetColor(), kMarkSize);
+            if (!linkedIDs.empty())
+                DrawLinkedVectors(context, p, static_cast<int>(i), static_cast<int>(j));
+        }
+    }
+    if (va.data.pointSelected)
+        DrawSelectedPointBox(context);
+}
+
+void GUIQuickTime::DrawVAAxes(GXDrawingContext* context)
+{
+    const GRealRect content = GetContentAreaRect();
+    GXStClip clip(context, content);
+    const SVideoAnalysisData& va = videoAnalysis.data;
+    const GRealPoint o(content.left + va.origin.x, content.top + va.origin.y);
+    // Twice the content's size each way: the axes cross it at any angle.
+    const double w = 2.0 * content.Width();
+    const double h = 2.0 * content.Height();
+    auto end = [&](double dx, double dy)
+    {
+        const GRealPoint r = GVideoAnalysis::RotatePoint(va.rotationAngle, GRealPoint(dx, dy));
+        return GRealPoint(o.x + r.x, o.y + r.y);
+    };
+    const GXColor color = GXColor::GetStandardColor(kAxisColor);
+    GXStPen pen(context, color, 0.0, 1, color, 0);
+    pen.MoveTo(end(-w, 0.0));
+    pen.LineTo(end(w, 0.0));
+    pen.MoveTo(end(0.0, -h));
+    pen.LineTo(end(0.0, h));
+    pen.OSCommitLines();
+    pen.OSOval(GetRotationHandleRect());
+}
+
+void GUIQuickTime::DrawScaleLine(GXDrawingContext* context)
+{
+    const GRealPoint k = GetContentOrigin();
+    const SVideoAnalysisData& va = videoAnalysis.data;
+    const GXColor color = GXColor::GetStandardColor(kScaleColor);
+    GXStPen pen(context, color, 2.0 * context->DeviceToLogicalDistance(1.0), 1, color, 1);
+    pen.MoveTo(GRealPoint(k.x + va.lastScaleStartPoint.x, k.y + va.lastScaleStartPoint.y));
+    pen.LineTo(GRealPoint(k.x + va.lastScaleEndPoint.x, k.y + va.lastScaleEndPoint.y));
+    pen.OSCommitLines();
+}
+
+void GUIQuickTime::DrawPhotoDistanceLine(GXDrawingContext* context)
+{
+    const std::vector<GRealPoint>& points = videoAnalysis.data.photoDistancePoints;
+    if (points.size() < 2)
+        return;
+    const GXColor color = GXColor::GetStandardColor(kScaleColor);
+    GXStPen pen(context, color, 2.0 * context->DeviceToLogicalDistance(1.0), 1, color, 1);
+    pen.MoveTo(points[0]);
+    pen.LineTo(points[1]);
+    pen.OSCommitLines();
+}
+
+void GUIQuickTime::DrawSelectedPointBox(GXDrawingContext* context)
+{
+    const SVideoAnalysisData& va = videoAnalysis.data;
+    const GColumn* x = ColumnWithID(va.selectedXColumnID);
+    const GColumn* y = ColumnWithID(va.selectedYColumnID);
+    if (!x || !y)
+        return;
+    const GRealPoint p = videoAnalysis.ConvertVAPointMovieToPage(
+        va.origin, va.pixelDistance, va.actualDistance, va.rotationAngle,
+        GRealPoint(ValueAt(x, va.selectedRow), ValueAt(y, va.selectedRow)));
+    GXStPen pen(context, y->GetColor(), 0.0, 1, y->GetColor(), 1);
+    pen.OSOval(GRealRect(p.x - kSelectedRingHalf, p.y - kSelectedRingHalf, p.x + kSelectedRingHalf,
+                         p.y + kSelectedRingHalf));
+}
+
+void GUIQuickTime::DrawLinkedVectors(GXDrawingContext* context, const GRealPoint& point, int series,
+                                     int index)
+{
+    if (!HasVAControls())
+        return;
+    const GVideoAnalysis& va = videoAnalysis;
+    const std::vector<SVAFramePoints>& frames = va.data.framePoints;
+    if (series < 0 || series >= static_cast<int>(frames.size()))
+        return;
+    const SVAFramePoints& frame = frames[static_cast<std::size_t>(series)];
+    if (index < 0 || index >= static_cast<int>(frame.rows.size()))
+        return;
+    const int markRow = frame.rows[static_cast<std::size_t>(index)];
+    const double markTime = va.data.pointSeries.empty()
+                                ? 0.0
+                                : ValueAt(ColumnWithID(va.data.pointSeries.front().baseColumnID), markRow);
+    const int count = static_cast<int>(frame.rows.size());
+    const double head = GDrawing::sArrowheadSize - 0.01;
+    auto toPage = [&va](const GRealPoint& real)
+    {
+        return va.ConvertVAPointMovieToPage(va.data.origin, va.data.pixelDistance, va.data.actualDistance,
+                                            va.data.rotationAngle, real);
+    };
+    for (int id : std::vector<std::int32_t>(linkedIDs))
+    {
+        auto* meter = dynamic_cast<GUIAnimatedMeter*>(GetObjectPtrFromID(id));
+        if (!meter)
+            continue;
+        const GPoint& follows = meter->GetPoint();
+        if (follows.xColumnID != frame.xColumnID || follows.yColumnID != frame.yColumnID)
+            continue;
+        for (const GArrow& arrow : meter->GetArrows())
+        {
+            if (arrow.hidden)
+                continue;
+            if (meter->ShowsFootprints())
+            {
+                if (meter->GetFootprintInterval() < 1)
+                    meter->SetFootprintInterval(1);
+                if (index % meter->GetFootprintInterval() != 0)
+                    continue;
+            }
+            else if (index + 1 != count)
+                continue;
+            const GRealPoint s = va.ConvertVAPointPageToMovie(
+                va.data.origin, va.data.pixelDistance, va.data.actualDistance, va.data.rotationAngle, point);
+            GArrow shown = arrow;
+            shown.x = ComponentAt(arrow.fixedX, arrow.x, arrow.xColumnID, markRow, markTime);
+            shown.y = ComponentAt(arrow.fixedY, arrow.y, arrow.yColumnID, markRow, markTime);
+            const double dx = shown.x * arrow.scale;
+            const double dy = shown.y * arrow.scale;
+            const GRealPoint e = toPage(GRealPoint(s.x + dx, s.y + dy));
+            GUIAnimatedMeter::DrawVectorArrow(context, e, point, head, arrow.color, false);
+            if (meter->ShowsComponents())
+            {
+                const GXColor grey = GXColor::GetStandardColor(kComponentColor);
+                GUIAnimatedMeter::DrawVectorArrow(context, toPage(GRealPoint(s.x + dx, s.y)), point,
+                                                  0.7 * head, grey, false);
+                GUIAnimatedMeter::DrawVectorArrow(context, toPage(GRealPoint(s.x, s.y + dy)), point,
+                                                  0.7 * head, grey, false);
+            }
+            if (meter->ShowsValues())
+                meter->DrawArrowValues(context, shown, e);
+            if (meter->ShowsNames())
+                meter->DrawArrowName(context, arrow.name, arrow.color, e, point);
+        }
+    }
 }
 
 // --- Media helpers ---

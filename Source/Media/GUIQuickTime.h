@@ -194,6 +194,21 @@ public:
     // turns every object naming it), else here and a new constant.
     void SetRotationAngle(double angle);
 
+    // --- The video-analysis overlay (element-local, over the frame) ---
+    // Axes, scale line, photo-distance line, the marks of the time window
+    // [startTime, endTime] (movie seconds) with the vectors of linked
+    // animated meters, and the ring of the selected mark.
+    void DrawVAOverlay(GXDrawingContext* context, double startTime, double endTime);
+    // The turned axes through the origin, clipped to the content, and the
+    // rotation handle.
+    void DrawVAAxes(GXDrawingContext* context);
+    void DrawScaleLine(GXDrawingContext* context);
+    void DrawPhotoDistanceLine(GXDrawingContext* context);
+    void DrawSelectedPointBox(GXDrawingContext* context);
+    // The vectors of every linked animated meter that follows the series of
+    // the mark at index of framePoints[series], drawn from point.
+    void DrawLinkedVectors(GXDrawingContext* context, const GRealPoint& point, int series, int index);
+
     // --- Media helpers ---
     // A message box for a media layer error (-2042: file not found).
     static void ShowMediaError(int code);
