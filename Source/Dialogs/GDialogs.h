@@ -594,6 +594,7 @@ struct SGUITableDlgOptions;
 struct SGUIOvalAndRectDlgOptions;
 struct SPictureOptions;
 struct SMovieOptions;
+struct SVAScaleOptions;
 
 namespace GDialogs
 {
@@ -612,6 +613,9 @@ bool DoOvalAndRectOptionsDlg(SGUIOvalAndRectDlgOptions* options);
 // The picture and movie dialogs change the record only on OK.
 bool DoPictureOptionsDlg(SPictureOptions* options);
 bool DoMovieOptionsDlg(SMovieOptions* options);
+// The real length and units of a scale line just drawn on a movie or
+// picture; true on OK, when the record holds the answer.
+bool DoVAScaleDlg(SVAScaleOptions* options);
 // Fills the colour combo (the long list, with Transparent first when asked)
 // and, when the objects agree on the colour, shows it: Transparent (a dark
 // grey button) when it is transparent, else the colour on the button and

@@ -1,26 +1,33 @@
 #include "GUIQuickTime.h"
 
 #include "GApplicationBrain.h"
+#include "GCalcColumnSource.h"
 #include "GColumn.h"
+#include "GDataSet.h"
+#include "GDialogs.h"
 #include "GDocument.h"
 #include "GDrawing.h"
 #include "GFileIO.h"
 #include "GFileRef.h"
 #include "GPage.h"
 #include "GTextUtils.h"
+#include "GUIAnimatedMeter.h"
 #include "GUIArrowhead.h"
 #include "GUIGraphCartesian.h"
 #include "GUIHelperPhotoDistance.h"
+#include "GUIQuickTimeMovie.h"
 #include "GUtils.h"
 #include "GXColor.h"
 #include "GXDrawing.h"
 #include "GXDrawingContext.h"
 #include "GXMovieController.h"
+#include "GXStClip.h"
 #include "GXStPen.h"
 #include "GXStTextPen.h"
 #include "GXTopController.h"
 #include "GXVAController.h"
 #include "SMathConstant.h"
+#include "SVAScaleOptions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -163,84 +170,475 @@ bool GUIQuickTime::XNudge(std::int32_t direction)
     return Nudge(direction) != 0;
 }
 
-// The movie bar takes the presses and drags in its area; the
-// video-analysis side of the mouse, the hover read-out, the nudge and the
-// dependency test come with the analysis's mouse handling; until then the
-// page object's own behaviour.
+// --- The mouse ---
+
+namespace
+{
+constexpr const wchar_t* kContent = L"GXE_PictureContent";
+constexpr const wchar_t* kVAColumn = L"PictureVAControl";
+constexpr const wchar_t* kTopStrip = L"PictureTopControl";
+constexpr const wchar_t* kMovieBar = L"PictureMovieControl";
+// Whole half degrees, radians.
+constexpr double kRotationStep = 0.008726646259971648;
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kRotationHandleOffset = 0.5;
+
+// Values outside 0 to 9 act as 0.
+int ToolMode(const GVideoAnalysis& analysis)
+{
+    const int mode = analysis.data.mode;
+    return mode < 0 || mode > 9 ? kVAModeNone : mode;
+}
+
+// Whether the element-local point lies in the named area; an area not laid
+// out (no size) holds no point.
+bool InArea(const GUIQuickTime& media, const wchar_t* name, const GRealPoint& point)
+{
+    const GRealRect rect = media.GetElementAreaRect(name);
+    return rect.Width() > 0.0 && rect.Height() > 0.0 && rect.Contains(point);
+}
+} // namespace
+
 void GUIQuickTime::HandleDoubleClick(const GXMouseEvent& event)
 {
-    if (movieController && event.areaName == L"PictureMovieControl")
+    const int mode = ToolMode(videoAnalysis);
+    const bool inContent = event.areaName == kContent;
+    if ((inContent && mode == kVAModeNone) || mode == kVAModeSelectPoint)
     {
-        // Quick presses on a button each count.
+        GUIObject::HandleDoubleClick(event);
+        return;
+    }
+    if (event.areaName == kMovieBar || (inContent && mode == kVAModeAddPoint))
+    {
+        // Quick presses each count.
         GXMouseEvent press = event;
         press.clickCount = 1;
         XMouseDown(press);
-        return;
     }
-    GUIObject::HandleDoubleClick(event);
 }
 
 void GUIQuickTime::XMouseDown(const GXMouseEvent& event)
 {
     lastMouseDown = event.position;
-    if (movieController && event.areaName == L"PictureMovieControl")
+    if (event.areaName == kVAColumn)
     {
-        movieController->XMouseEvent(event);
-        return;
+        if (vaController)
+            vaController->XMouseEvent(event);
     }
-    GUIObject::XMouseDown(event);
+    else if (event.areaName == kMovieBar)
+    {
+        if (movieController)
+            movieController->XMouseEvent(event);
+    }
+    else if (event.areaName == kContent)
+        HandleContentMouse(event);
 }
 
-int GUIQuickTime::XMouseMoveWhileDown(const GXMouseEvent& event, const GRealPoint& point, const GRealPoint& last,
-                                      bool firstMove)
+int GUIQuickTime::XMouseMoveWhileDown(const GXMouseEvent& event, const GRealPoint&, const GRealPoint&, bool)
 {
-    if (movieController)
+    if (movieController && InArea(*this, kMovieBar, event.position) &&
+        InArea(*this, kMovieBar, lastMouseDown))
     {
-        const GRealRect bar = GetElementAreaRect(L"PictureMovieControl");
-        if (bar.Contains(event.position) && bar.Contains(lastMouseDown))
-        {
-            movieController->XMouseEvent(event);
-            return 9;
-        }
+        movieController->XMouseEvent(event);
+        return 9;
     }
-    return GUIObject::XMouseMoveWhileDown(event, point, last, firstMove);
+    // The top strip drags the object.
+    if (InArea(*this, kTopStrip, lastMouseDown))
+        return -1;
+    if (InArea(*this, kContent, lastMouseDown))
+    {
+        const int mode = ToolMode(videoAnalysis);
+        if (mode == kVAModeNone || mode == kVAModeAddLane || mode == 8)
+            return -1;
+        if (InArea(*this, kContent, event.position))
+            ContentMouseDrag(event);
+    }
+    return 9;
 }
 
 void GUIQuickTime::XMouseUp(const GXMouseEvent& event, const GRealPoint& point, const GRealPoint& last)
 {
-    GUIObject::XMouseUp(event, point, last);
+    XMouseMoveWhileDown(event, point, last, false);
+    HandleContentMouse(event);
 }
 
 int GUIQuickTime::XGetCursorForEvent(const GXMouseEvent& event)
 {
-    return GUIObject::XGetCursorForEvent(event);
+    if (event.areaName == kContent)
+        switch (ToolMode(videoAnalysis))
+        {
+        case kVAModeAddPoint:
+        case kVAModeSetOrigin:
+        case kVAModeSetScale:
+        case kVAModePhotoDistance:
+        case kVAModeStandard:
+            return 48;
+        case kVAModeSelectPoint:
+        case kVAModeRotateAxes:
+            return 0;
+        default:
+            return 16;
+        }
+    if (event.areaName == kTopStrip)
+        return 16;
+    return 0;
 }
 
 std::wstring GUIQuickTime::GetToolTipText(const GXMouseEvent& event)
 {
-    if (movieController && event.areaName == L"PictureMovieControl")
-        return movieController->GetTooltipText(event.position);
-    return GUIObject::GetToolTipText(event);
+    GXController* set = nullptr;
+    if (event.areaName == kVAColumn)
+        set = vaController;
+    else if (event.areaName == kTopStrip)
+        set = topController;
+    else if (event.areaName == kMovieBar)
+        set = movieController;
+    return set ? set->GetTooltipText(event.position) : std::wstring();
+}
+
+void GUIQuickTime::MousePositionChanged()
+{
+    HoverAt();
+}
+
+void GUIQuickTime::HoverAt()
+{
+    const GRealPoint position = GetMousePosition();
+    if (!InArea(*this, kContent, position))
+        return;
+    videoAnalysis.data.examinePoint = videoAnalysis.PageToMovie(position);
+    InvalidateAndRedraw();
+}
+
+void GUIQuickTime::HandleContentMouse(const GXMouseEvent& event)
+{
+    if (event.button != 1)
+        return;
+    if (event.buttonDown)
+        ContentMouseDown(event);
+    else
+        ContentMouseUp(event);
+}
+
+void GUIQuickTime::ContentMouseDown(const GXMouseEvent& event)
+{
+    GUIQuickTimeMovie::StopReplay();
+    const GRealPoint p = event.position;
+    SVideoAnalysisData& va = videoAnalysis.data;
+    GApplicationBrain* brain = GetAppBrain();
+    switch (ToolMode(videoAnalysis))
+    {
+    case kVAModeAddPoint:
+        videoAnalysis.TryAddVAPoint(p);
+        break;
+    case kVAModeSelectPoint:
+        if (videoAnalysis.TryVASelectPoint(p))
+        {
+            if (brain)
+                brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_VAMOVIESETORIGIN"), true, false);
+            va.selectionStarted = true;
+            va.selectedPointMoved = false;
+        }
+        else
+            va.selectionStarted = false;
+        break;
+    case kVAModeSetOrigin:
+        if (brain)
+            brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_VAMOVIESETORIGIN"), true, false);
+        if (HitRotationHandle(p))
+            va.rotatingAxes = true;
+        else
+            SetVAOriginAt(p);
+        InvalidateAndRedraw();
+        break;
+    case kVAModeSetScale:
+        va.scalePointCount = 0;
+        DragScaleLine(p);
+        InvalidateAndRedraw();
+        break;
+    case kVAModeRotateAxes:
+        DragRotation(p);
+        break;
+    case kVAModePhotoDistance:
+        // A click that placed the first point alone leaves it for a second
+        // click to end the line; any other press starts a new line.
+        if (va.photoDistancePoints.size() != 1)
+            va.photoDistancePoints.clear();
+        va.photoDistancePoints.push_back(p);
+        InvalidateAndRedraw();
+        break;
+    case kVAModeStandard:
+        videoAnalysis.TryAddVAGelPointStandard(p);
+        break;
+    default:
+        break;
+    }
+}
+
+void GUIQuickTime::ContentMouseDrag(const GXMouseEvent& event)
+{
+    if (!event.buttonDown)
+        return;
+    const GRealPoint p = event.position;
+    SVideoAnalysisData& va = videoAnalysis.data;
+    bool changed = true;
+    switch (ToolMode(videoAnalysis))
+    {
+    case kVAModeSelectPoint:
+        if (va.pointSelected)
+            videoAnalysis.MoveVASelectPoint(p);
+        break;
+    case kVAModeSetOrigin:
+        if (va.rotatingAxes)
+            DragRotation(p);
+        else
+            SetVAOriginAt(p);
+        break;
+    case kVAModeSetScale:
+        DragScaleLine(p);
+        break;
+    case kVAModeRotateAxes:
+        DragRotation(p);
+        break;
+    case kVAModePhotoDistance:
+        videoAnalysis.SetVAPhotoDistancePoint(1, p);
+        break;
+    default:
+        changed = false;
+        break;
+    }
+    if (va.trackExamine)
+    {
+        va.examinePoint = videoAnalysis.PageToMovie(p);
+        changed = true;
+    }
+    if (changed)
+        InvalidateAndRedraw();
+}
+
+void GUIQuickTime::ContentMouseUp(const GXMouseEvent&)
+{
+    SVideoAnalysisData& va = videoAnalysis.data;
+    switch (ToolMode(videoAnalysis))
+    {
+    case kVAModeSelectPoint:
+        // A selection that did not move leaves no undo step.
+        if (va.selectionStarted && !va.selectedPointMoved)
+            if (GApplicationBrain* brain = GetAppBrain())
+                brain->DropLastUndoRecord();
+        va.selectionStarted = false;
+        break;
+    case kVAModeSetOrigin:
+        va.rotatingAxes = false;
+        break;
+    case kVAModeSetScale:
+        FinishScaleLine();
+        break;
+    case kVAModePhotoDistance:
+        FinishPhotoDistance();
+        break;
+    default:
+        break;
+    }
+}
+
+void GUIQuickTime::SetVAOriginAt(const GRealPoint& point)
+{
+    const GRealPoint k = GetContentOrigin();
+    const GRealPoint origin(point.x - k.x, point.y - k.y);
+    videoAnalysis.MoveVAOrigin(origin);
+    videoAnalysis.data.origin = origin;
+    videoAnalysis.AdvanceVAState(kVAModeSetOrigin);
+}
+
+void GUIQuickTime::DragScaleLine(const GRealPoint& point)
+{
+    const GRealPoint k = GetContentOrigin();
+    const GRealPoint r(point.x - k.x, point.y - k.y);
+    SVideoAnalysisData& va = videoAnalysis.data;
+    if (va.scalePointCount == 0)
+    {
+        va.lastScaleStartPoint = r;
+        va.lastScaleEndPoint = r;
+        va.scalePointCount = 1;
+    }
+    else if (va.scalePointCount == 1)
+    {
+        va.lastScaleEndPoint = r;
+        videoAnalysis.AdvanceVAState(kVAModeSetScale);
+    }
+}
+
+void GUIQuickTime::FinishScaleLine()
+{
+    SVideoAnalysisData& va = videoAnalysis.data;
+    if (va.scalePointCount < 1)
+        return;
+    bool applied = false;
+    if (va.lastScaleStartPoint.x != va.lastScaleEndPoint.x ||
+        va.lastScaleStartPoint.y != va.lastScaleEndPoint.y)
+    {
+        SVAScaleOptions options;
+        options.value = va.actualDistance;
+        options.units = va.scaleUnits;
+        va.scalePointCount = 0;
+        // A length of 0 (or of no number) would put every marked point on
+        // the origin: it counts as a cancel.
+        if (GDialogs::DoVAScaleDlg(&options) && std::isfinite(options.value) && options.value > 0.0)
+        {
+            if (GApplicationBrain* brain = GetAppBrain())
+                brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_VAMOVIESETSCALE"), true, false);
+            va.scaleUnits = options.units;
+            videoAnalysis.SetVADerivativeUnits();
+            const double length = GVideoAnalysis::PointDistance(va.lastScaleStartPoint, va.lastScaleEndPoint);
+            videoAnalysis.RescaleVAPoints(length, options.value);
+            videoAnalysis.SetScale(va.lastScaleStartPoint, va.lastScaleEndPoint, options.value);
+            videoAnalysis.AdjustVAColumnScaleUnits();
+            UpdateVAGraph();
+            Broadcast(188, this);
+            applied = true;
+        }
+    }
+    if (!applied)
+    {
+        va.lastScaleStartPoint = va.scaleStartPoint;
+        va.lastScaleEndPoint = va.scaleEndPoint;
+    }
+    va.scalePointCount = 0;
+    videoAnalysis.SetVAMode(kVAModeNone);
+    InvalidateAndRedraw();
+}
+
+void GUIQuickTime::FinishPhotoDistance()
+{
+    const std::vector<GRealPoint>& points = videoAnalysis.data.photoDistancePoints;
+    if (points.size() != 2)
+        return;
+    const GRealPoint first = points[0];
+    const GRealPoint second = points[1];
+    AddPhotoDistance(first.x, first.y, second.x, second.y);
+}
+
+GRealRect GUIQuickTime::GetRotationHandleRect() const
+{
+    const GRealPoint k = GetContentOrigin();
+    const SVideoAnalysisData& va = videoAnalysis.data;
+    const GRealPoint along =
+        GVideoAnalysis::RotatePoint(va.rotationAngle, GRealPoint(kRotationHandleOffset, 0.0));
+    const GRealPoint h(k.x + va.origin.x + along.x, k.y + va.origin.y + along.y);
+    const double half = GetFrameMargin() / 2.0;
+    return GRealRect(h.x - half, h.y - half, h.x + half, h.y + half);
+}
+
+bool GUIQuickTime::HitRotationHandle(const GRealPoint& point) const
+{
+    const GRealRect handle = GetRotationHandleRect();
+    return point.x >= handle.left && point.x <= handle.right && point.y >= handle.top &&
+           point.y <= handle.bottom;
+}
+
+void GUIQuickTime::DragRotation(const GRealPoint& point)
+{
+    const GRealPoint d = videoAnalysis.PageToMovie(point);
+    // On the origin the pointer gives no direction (0 / 0).
+    if (d.x == 0.0 && d.y == 0.0)
+        return;
+    double a = std::atan(d.y / d.x);
+    if (!std::isfinite(a))
+        return;
+    a = std::trunc(a / kRotationStep) * kRotationStep;
+    if (videoAnalysis.flipY)
+        a = -a;
+    double angle = videoAnalysis.data.rotationAngle - a;
+    if (angle > kTwoPi)
+        angle -= kTwoPi;
+    if (angle < -kTwoPi)
+        angle += kTwoPi;
+    SetRotationAngle(angle);
+}
+
+void GUIQuickTime::SetRotationAngle(double angle)
+{
+    const double degrees = angle * 180.0 / std::numbers::pi;
+    GApplicationBrain* brain = GetAppBrain();
+    GDocument* document = brain ? brain->GetDocument() : nullptr;
+    SMathConstant constant;
+    const std::wstring name = videoAnalysis.data.rotationAngleParameterName;
+    if (document && !name.empty() && document->GetMathConstant(name, &constant))
+    {
+        // The constant tells every object that names it (613).
+        document->SetMathConstantValue(name, -degrees, constant.increment, constant.units);
+        return;
+    }
+    CreateRotationAngleConstant(-degrees);
+    videoAnalysis.RotateVAPoints(angle);
+    videoAnalysis.data.rotationAngle = angle;
+    InvalidateAndRedraw();
+}
+
+void GUIQuickTime::CreateRotationAngleConstant(double value)
+{
+    GApplicationBrain* brain = GetAppBrain();
+    GDocument* document = brain ? brain->GetDocument() : nullptr;
+    if (!document)
+        return;
+    videoAnalysis.data.rotationAngleParameterName =
+        document->AddMathConstant(GTextUtils::GetStringByKey(L"ZUZI_VA_ROTATION_ANGLE_NAME"), value, 2.0,
+                                  GTextUtils::GetStringByKey(L"ZUZI_INSERT_SYMBOL01"));
+}
+
+int GUIQuickTime::Nudge(int keyCode)
+{
+    if (!videoAnalysis.data.pointSelected || keyCode < 1 || keyCode > 4)
+        return 0;
+    videoAnalysis.NudgeVASelectedPoint(keyCode);
+    return 1;
 }
 
 std::wstring GUIQuickTime::GetExamineText() const
 {
-    return std::wstring();
+    const SVideoAnalysisData& va = videoAnalysis.data;
+    if (va.pointSeries.empty())
+        return std::wstring();
+    const auto* x = dynamic_cast<const GColumn*>(GetObjectPtrFromID(va.pointSeries.front().xColumnID));
+    const auto* y = dynamic_cast<const GColumn*>(GetObjectPtrFromID(va.pointSeries.front().yColumnID));
+    if (!x || !y)
+        return std::wstring();
+    const std::wstring xText = GTextUtils::ConvertNumberToPrecisionString(
+        va.examinePoint.x, x->GetPrecision(), x->GetUseDecimalPlaces());
+    const std::wstring yText = GTextUtils::ConvertNumberToPrecisionString(
+        va.examinePoint.y, y->GetPrecision(), y->GetUseDecimalPlaces());
+    std::wstring text = GTextUtils::GetStringByKey(L"ZUZI_MOVIE_EXAMINE_POINT");
+    text = GTextUtils::ReplaceAll(text, GTextUtils::GetStringByKey(L"ZUZI_MOVIE_EXAMINE_POINT_SUB_X"), xText);
+    return GTextUtils::ReplaceAll(text, GTextUtils::GetStringByKey(L"ZUZI_MOVIE_EXAMINE_POINT_SUB_Y"), yText);
 }
 
-bool GUIQuickTime::IsVADependent(const GColumn*) const
+bool GUIQuickTime::IsVADependent(const GColumn* column) const
 {
+    if (!column)
+        return false;
+    const int id = column->GetID();
+    for (const SVAPointSeries& series : videoAnalysis.data.pointSeries)
+        if (id == series.xColumnID || id == series.yColumnID)
+            return true;
+    const std::wstring name = column->GetName();
+    for (const wchar_t* key : {L"ZUZI_VA_DATASET_X_DERIVATIVE", L"ZUZI_VA_DATASET_Y_DERIVATIVE"})
+        if (name.find(GTextUtils::GetStringByKey(key)) != std::wstring::npos)
+            return true;
+    if (!column->IsComputedColumn())
+        return false;
+    // Histogram and FFT columns are computed too, from sources of their own:
+    // they do not follow the analysis.
+    const auto* source = dynamic_cast<const GCalcColumnSource*>(column->GetDataSourcePtr());
+    if (!source)
+        return false;
+    const std::wstring equation = source->GetEquation();
+    for (const wchar_t* key : {L"ZUZI_VA_DATASET_X_COLUMN", L"ZUZI_VA_DATASET_Y_COLUMN",
+                               L"ZUZI_VA_DATASET_X_DERIVATIVE", L"ZUZI_VA_DATASET_Y_DERIVATIVE"})
+        if (equation.find(GTextUtils::GetStringByKey(key)) != std::wstring::npos)
+            return true;
     return false;
 }
-
-void GUIQuickTime::CreateRotationAngleConstant(double) {}
-
-int GUIQuickTime::Nudge(int)
-{
-    return 0;
-}
-
-void GUIQuickTime::HoverAt() {}
 
 // --- Messages ---
 
@@ -654,6 +1052,223 @@ void GUIQuickTime::AddPhotoDistance(double x1, double y1, double x2, double y2)
     videoAnalysis.data.photoDistancePoints.clear();
     videoAnalysis.SetVAMode(kVAModeNone);
     InvalidateAndRedraw();
+}
+
+// --- The video-analysis overlay ---
+
+namespace
+{
+constexpr int kAxisColor = 8;
+constexpr int kScaleColor = 17;
+constexpr int kComponentColor = 43;
+constexpr double kMarkSize = 0.05;
+constexpr double kSelectedRingHalf = 0.05;
+
+GColumn* ColumnWithID(int id)
+{
+    return id == 0 ? nullptr : dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(id));
+}
+
+double ValueAt(const GColumn* column, int row)
+{
+    double value = 0.0;
+    if (!column || row < 0 || !column->GetValue(static_cast<std::uint32_t>(row), value, false))
+        return 0.0;
+    return value;
+}
+
+// One component of a linked meter's arrow at a mark: a fixed number, or
+// the column's value at the mark's row; a column of the latest collection
+// is read at the row whose time lies nearest the mark's time.
+double ComponentAt(bool fixed, double fixedValue, int columnID, int markRow, double markTime)
+{
+    if (fixed)
+        return fixedValue;
+    const GColumn* column = ColumnWithID(columnID);
+    if (!column)
+        return 0.0;
+    const auto* dataSet = dynamic_cast<const GDataSet*>(column->GetParent());
+    if (dataSet && dataSet->GetLatest())
+    {
+        const GColumn* time = ColumnWithID(dataSet->GetTimeColumnID());
+        const std::int32_t row = time ? time->GetNearestValidRow(markTime, 2) : -1;
+        double value = 0.0;
+        if (row < 0 || !column->GetNthValidValue(static_cast<std::uint32_t>(row), value))
+            return 0.0;
+        return value;
+    }
+    return ValueAt(column, markRow);
+}
+} // namespace
+
+void GUIQuickTime::DrawVAOverlay(GXDrawingContext* context, double startTime, double endTime)
+{
+    if (!context)
+        return;
+    ResizeElementAreas(context);
+    GVideoAnalysis& va = videoAnalysis;
+    va.FitToContentRect(GetContentAreaRect());
+    va.UpdateFramePoints(startTime, endTime, -1);
+    va.VerifyVAColumns();
+    if (va.data.showAxis)
+        DrawVAAxes(context);
+    if (va.data.showScale)
+        DrawScaleLine(context);
+    if (va.data.photoDistancePoints.size() == 2)
+        DrawPhotoDistanceLine(context);
+
+    const std::vector<SVAFramePoints>& frames = va.data.framePoints;
+    for (std::size_t i = 0; i < frames.size(); ++i)
+    {
+        const GColumn* x = ColumnWithID(frames[i].xColumnID);
+        const GColumn* y = ColumnWithID(frames[i].yColumnID);
+        if (!x || !y)
+            continue;
+        const int style = y->GetPointStyle() == 0 ? 1 : y->GetPointStyle();
+        for (std::size_t j = 0; j < frames[i].rows.size(); ++j)
+        {
+            const int row = frames[i].rows[j];
+            const GRealPoint p = va.ConvertVAPointMovieToPage(va.data.origin, va.data.pixelDistance,
+                                                              va.data.actualDistance, va.data.rotationAngle,
+                                                              GRealPoint(ValueAt(x, row), ValueAt(y, row)));
+            GXDrawing::XDrawPointSymbol(context, p, style, y->GetColor(), kMarkSize);
+            if (!linkedIDs.empty())
+                DrawLinkedVectors(context, p, static_cast<int>(i), static_cast<int>(j));
+        }
+    }
+    if (va.data.pointSelected)
+        DrawSelectedPointBox(context);
+}
+
+void GUIQuickTime::DrawVAAxes(GXDrawingContext* context)
+{
+    const GRealRect content = GetContentAreaRect();
+    GXStClip clip(context, content);
+    const SVideoAnalysisData& va = videoAnalysis.data;
+    const GRealPoint o(content.left + va.origin.x, content.top + va.origin.y);
+    // Twice the content's size each way: the axes cross it at any angle.
+    const double w = 2.0 * content.Width();
+    const double h = 2.0 * content.Height();
+    auto end = [&](double dx, double dy)
+    {
+        const GRealPoint r = GVideoAnalysis::RotatePoint(va.rotationAngle, GRealPoint(dx, dy));
+        return GRealPoint(o.x + r.x, o.y + r.y);
+    };
+    const GXColor color = GXColor::GetStandardColor(kAxisColor);
+    GXStPen pen(context, color, 0.0, 1, color, 0);
+    pen.MoveTo(end(-w, 0.0));
+    pen.LineTo(end(w, 0.0));
+    pen.MoveTo(end(0.0, -h));
+    pen.LineTo(end(0.0, h));
+    pen.OSCommitLines();
+    pen.OSOval(GetRotationHandleRect());
+}
+
+void GUIQuickTime::DrawScaleLine(GXDrawingContext* context)
+{
+    const GRealPoint k = GetContentOrigin();
+    const SVideoAnalysisData& va = videoAnalysis.data;
+    const GXColor color = GXColor::GetStandardColor(kScaleColor);
+    GXStPen pen(context, color, 2.0 * context->DeviceToLogicalDistance(1.0), 1, color, 1);
+    pen.MoveTo(GRealPoint(k.x + va.lastScaleStartPoint.x, k.y + va.lastScaleStartPoint.y));
+    pen.LineTo(GRealPoint(k.x + va.lastScaleEndPoint.x, k.y + va.lastScaleEndPoint.y));
+    pen.OSCommitLines();
+}
+
+void GUIQuickTime::DrawPhotoDistanceLine(GXDrawingContext* context)
+{
+    const std::vector<GRealPoint>& points = videoAnalysis.data.photoDistancePoints;
+    if (points.size() < 2)
+        return;
+    const GXColor color = GXColor::GetStandardColor(kScaleColor);
+    GXStPen pen(context, color, 2.0 * context->DeviceToLogicalDistance(1.0), 1, color, 1);
+    pen.MoveTo(points[0]);
+    pen.LineTo(points[1]);
+    pen.OSCommitLines();
+}
+
+void GUIQuickTime::DrawSelectedPointBox(GXDrawingContext* context)
+{
+    const SVideoAnalysisData& va = videoAnalysis.data;
+    const GColumn* x = ColumnWithID(va.selectedXColumnID);
+    const GColumn* y = ColumnWithID(va.selectedYColumnID);
+    if (!x || !y)
+        return;
+    const GRealPoint p = videoAnalysis.ConvertVAPointMovieToPage(
+        va.origin, va.pixelDistance, va.actualDistance, va.rotationAngle,
+        GRealPoint(ValueAt(x, va.selectedRow), ValueAt(y, va.selectedRow)));
+    GXStPen pen(context, y->GetColor(), 0.0, 1, y->GetColor(), 1);
+    pen.OSOval(GRealRect(p.x - kSelectedRingHalf, p.y - kSelectedRingHalf, p.x + kSelectedRingHalf,
+                         p.y + kSelectedRingHalf));
+}
+
+void GUIQuickTime::DrawLinkedVectors(GXDrawingContext* context, const GRealPoint& point, int series,
+                                     int index)
+{
+    if (!HasVAControls())
+        return;
+    const GVideoAnalysis& va = videoAnalysis;
+    const std::vector<SVAFramePoints>& frames = va.data.framePoints;
+    if (series < 0 || series >= static_cast<int>(frames.size()))
+        return;
+    const SVAFramePoints& frame = frames[static_cast<std::size_t>(series)];
+    if (index < 0 || index >= static_cast<int>(frame.rows.size()))
+        return;
+    const int markRow = frame.rows[static_cast<std::size_t>(index)];
+    const double markTime = va.data.pointSeries.empty()
+                                ? 0.0
+                                : ValueAt(ColumnWithID(va.data.pointSeries.front().baseColumnID), markRow);
+    const int count = static_cast<int>(frame.rows.size());
+    const double head = GDrawing::sArrowheadSize - 0.01;
+    auto toPage = [&va](const GRealPoint& real)
+    {
+        return va.ConvertVAPointMovieToPage(va.data.origin, va.data.pixelDistance, va.data.actualDistance,
+                                            va.data.rotationAngle, real);
+    };
+    for (int id : std::vector<std::int32_t>(linkedIDs))
+    {
+        auto* meter = dynamic_cast<GUIAnimatedMeter*>(GetObjectPtrFromID(id));
+        if (!meter)
+            continue;
+        const GPoint& follows = meter->GetPoint();
+        if (follows.xColumnID != frame.xColumnID || follows.yColumnID != frame.yColumnID)
+            continue;
+        for (const GArrow& arrow : meter->GetArrows())
+        {
+            if (arrow.hidden)
+                continue;
+            if (meter->ShowsFootprints())
+            {
+                if (meter->GetFootprintInterval() < 1)
+                    meter->SetFootprintInterval(1);
+                if (index % meter->GetFootprintInterval() != 0)
+                    continue;
+            }
+            else if (index + 1 != count)
+                continue;
+            const GRealPoint s = va.ConvertVAPointPageToMovie(
+                va.data.origin, va.data.pixelDistance, va.data.actualDistance, va.data.rotationAngle, point);
+            GArrow shown = arrow;
+            shown.x = ComponentAt(arrow.fixedX, arrow.x, arrow.xColumnID, markRow, markTime);
+            shown.y = ComponentAt(arrow.fixedY, arrow.y, arrow.yColumnID, markRow, markTime);
+            const double dx = shown.x * arrow.scale;
+            const double dy = shown.y * arrow.scale;
+            const GRealPoint e = toPage(GRealPoint(s.x + dx, s.y + dy));
+            GUIAnimatedMeter::DrawVectorArrow(context, e, point, head, arrow.color, false);
+            if (meter->ShowsComponents())
+            {
+                const GXColor grey = GXColor::GetStandardColor(kComponentColor);
+                GUIAnimatedMeter::DrawVectorArrow(context, toPage(GRealPoint(s.x + dx, s.y)), point,
+                                                  0.7 * head, grey, false);
+                GUIAnimatedMeter::DrawVectorArrow(context, toPage(GRealPoint(s.x, s.y + dy)), point,
+                                                  0.7 * head, grey, false);
+            }
+            if (meter->ShowsValues())
+                meter->DrawArrowValues(context, shown, e);
+            if (meter->ShowsNames())
+                meter->DrawArrowName(context, arrow.name, arrow.color, e, point);
+        }
+    }
 }
 
 // --- Media helpers ---

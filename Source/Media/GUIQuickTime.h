@@ -65,6 +65,8 @@ public:
     void XMouseUp(const GXMouseEvent& event, const GRealPoint& point, const GRealPoint& last) override;
     int XGetCursorForEvent(const GXMouseEvent& event) override;
     std::wstring GetToolTipText(const GXMouseEvent& event) override;
+    // The hover hook: HoverAt.
+    void MousePositionChanged() override;
 
     // --- The kinds' slots, in order ---
     // The box a new content is fitted to (also the smallest content), inches.
@@ -158,8 +160,54 @@ public:
     void CreateRotationAngleConstant(double value);
     // The arrow key (1 to 4) for a selected point; 1 when it was taken.
     int Nudge(int keyCode);
-    // The pointer moved over the object.
+    // The pointer moved over the object: over the content the examine
+    // read-out follows it.
     void HoverAt();
+
+    // --- The tool modes of the video analysis on the content ---
+    // A left press or release in the content.
+    void HandleContentMouse(const GXMouseEvent& event);
+    void ContentMouseDown(const GXMouseEvent& event);
+    // A move with the button down.
+    void ContentMouseDrag(const GXMouseEvent& event);
+    void ContentMouseUp(const GXMouseEvent& event);
+    // The origin at the element-local point; marked points keep their place
+    // on the page and take new values.
+    void SetVAOriginAt(const GRealPoint& point);
+    // The first press places both ends of the scale line, later drags its
+    // end.
+    void DragScaleLine(const GRealPoint& point);
+    // Asks for the real length of the line drawn and applies the scale; a
+    // line of no length, a cancelled dialog or a length that is not a
+    // finite positive number bring the previous line back. Mode 0 after.
+    void FinishScaleLine();
+    // A photo-distance box between the two points marked.
+    void FinishPhotoDistance();
+    // The handle half an inch along the rotated x axis from the origin,
+    // element-local.
+    GRealRect GetRotationHandleRect() const;
+    bool HitRotationHandle(const GRealPoint& point) const;
+    // Turns the axes towards the pointer in whole half degrees; nothing
+    // with the pointer on the origin.
+    void DragRotation(const GRealPoint& point);
+    // Through the rotation's math constant when the document has it (which
+    // turns every object naming it), else here and a new constant.
+    void SetRotationAngle(double angle);
+
+    // --- The video-analysis overlay (element-local, over the frame) ---
+    // Axes, scale line, photo-distance line, the marks of the time window
+    // [startTime, endTime] (movie seconds) with the vectors of linked
+    // animated meters, and the ring of the selected mark.
+    void DrawVAOverlay(GXDrawingContext* context, double startTime, double endTime);
+    // The turned axes through the origin, clipped to the content, and the
+    // rotation handle.
+    void DrawVAAxes(GXDrawingContext* context);
+    void DrawScaleLine(GXDrawingContext* context);
+    void DrawPhotoDistanceLine(GXDrawingContext* context);
+    void DrawSelectedPointBox(GXDrawingContext* context);
+    // The vectors of every linked animated meter that follows the series of
+    // the mark at index of framePoints[series], drawn from point.
+    void DrawLinkedVectors(GXDrawingContext* context, const GRealPoint& point, int series, int index);
 
     // --- Media helpers ---
     // A message box for a media layer error (-2042: file not found).

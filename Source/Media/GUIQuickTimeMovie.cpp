@@ -640,8 +640,13 @@ void GUIQuickTimeMovie::GetOverlayTimeWindow(double* start, double* end) const
 
 void GUIQuickTimeMovie::XDrawAfterCachedBitmap(GXDrawingContext* context)
 {
-    // The video-analysis marks of GetOverlayTimeWindow are drawn here once
-    // the analysis draws its overlay.
+    if (fileFound && state.mCurrentState != kQTMovieEmpty)
+    {
+        double start = 0.0;
+        double end = 0.0;
+        GetOverlayTimeWindow(&start, &end);
+        DrawVAOverlay(context, start, end);
+    }
     GUIQuickTime::XDrawAfterCachedBitmap(context);
 }
 

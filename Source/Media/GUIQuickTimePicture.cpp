@@ -335,8 +335,7 @@ void GUIQuickTimePicture::XDrawAfterCachedBitmap(GXDrawingContext* context)
     // selection overlay.
     if (!fileFound)
         return;
-    // The video-analysis marks (time window 0 to 0) are drawn here once the
-    // analysis draws its overlay.
+    DrawVAOverlay(context, 0.0, 0.0);
     GUIQuickTime::XDrawAfterCachedBitmap(context);
 }
 

@@ -10,7 +10,9 @@
 #include "GPage.h"
 #include "GTextUtils.h"
 #include "GUIGraphCartesian.h"
+#include "GUIMoviePlayer.h"
 #include "GUIQuickTime.h"
+#include "GUIQuickTimeMovie.h"
 #include "GUtils.h"
 
 #include <algorithm>
@@ -449,14 +451,6 @@ void GVideoAnalysis::VerifyVAColumns()
                  series.end());
 }
 
-bool GVideoAnalysis::DeleteSelectedVAPoint()
-{
-    // Blanking the point's cells comes with the marking of points.
-    data.pointSelected = false;
-    return true;
-}
-
-
 // --- Data sets, columns and the graph ---
 
 void GVideoAnalysis::AddPointSeries()
@@ -855,4 +849,236 @@ void GVideoAnalysis::ScaleTimeColumn(double a, double b)
         return;
     const double factor = a / b;
     ChangeFiniteTimes(time, [factor](double value) { return value * factor; });
+}
+
+// --- Marking and editing points ---
+
+namespace
+{
+// Half the side of the square around a marked point that a click selects.
+constexpr double kSelectReach = 0.05;
+
+// The player of a movie owner; null for a picture or a movie without one.
+GUIMoviePlayer* PlayerOf(GUIQuickTime* owner)
+{
+    auto* movie = dynamic_cast<GUIQuickTimeMovie*>(owner);
+    return movie ? movie->player : nullptr;
+}
+
+bool HoldsNumber(const GColumn* column, int row)
+{
+    return row >= 0 && column->IsValidNumber(static_cast<std::uint32_t>(row));
+}
+} // namespace
+
+int GVideoAnalysis::TryAddVAPoint(const GRealPoint& page)
+{
+    const char* const kFunction = "GVideoAnalysis::TryAddVAPoint";
+    if (!GUtils::Assert(owner != nullptr, __FILE__, kFunction, __LINE__))
+        return 0;
+    const double t0 = owner->GetCurrentFrameStartTime();
+    const double t1 = owner->GetCurrentTime();
+    const double factor = owner->GetTimeFactor();
+    if (data.currentSeries >= static_cast<int>(data.pointSeries.size()))
+        AddPointSeries();
+    // No mark after the end of the movie.
+    if (owner->GetDuration() < t1)
+        return 0;
+    VerifyVADataSets();
+    VerifyVAColumns();
+    if (data.pointSeries.empty())
+        return 0;
+    const int last = static_cast<int>(data.pointSeries.size()) - 1;
+    if (data.currentSeries > last || data.currentSeries < 0)
+        data.currentSeries = last;
+    const SVAPointSeries series = data.pointSeries[static_cast<std::size_t>(data.currentSeries)];
+    UpdateFramePoints(t0, t1, data.currentSeries);
+
+    GColumn* time = ColumnOf(series.baseColumnID);
+    GUIMoviePlayer* player = PlayerOf(owner);
+    if (!data.framePoints.empty() && !data.multiplePointsPerFrame && factor == 1.0)
+    {
+        // The frame has its mark: the next frame is the one to mark.
+        if (time && player)
+            player->StepForward();
+        owner->InvalidateAndRedraw();
+        return 0;
+    }
+
+    if (GApplicationBrain* brain = GetAppBrain())
+        brain->RecordComboUndo(Text(L"ZUZI_VAMOVIEADDPOINT"), true, false);
+    GColumn* x = ColumnOf(series.xColumnID);
+    GColumn* y = ColumnOf(series.yColumnID);
+    if (x && y)
+    {
+        const GRealPoint point = ConvertVAPointPageToMovie(data.origin, data.pixelDistance,
+                                                           data.actualDistance, data.rotationAngle, page);
+        if (owner->IsStillPicture())
+        {
+            const std::uint32_t row = x->GetNumCells();
+            x->SetValue(row, point.x);
+            y->SetValue(row, point.y);
+            x->Broadcast(94, x);
+            y->Broadcast(94, y);
+        }
+        else
+        {
+            const double stamp = data.offsetTime + t1;
+            int row = GUIQuickTime::FindRowOfValue(series.baseColumnID, stamp);
+            if (row < 0 && time)
+            {
+                time->AppendValue(stamp);
+                row = GUIQuickTime::FindRowOfValue(series.baseColumnID, stamp);
+            }
+            // A second mark of the frame gets a row of its own, of the same
+            // time.
+            if (row >= 0 && time && HoldsNumber(x, row) && HoldsNumber(y, row))
+            {
+                row = static_cast<int>(time->GetNumCells());
+                time->InsertValue(static_cast<std::uint32_t>(row), stamp);
+            }
+            if (row >= 0)
+            {
+                x->SetValue(static_cast<std::uint32_t>(row), point.x);
+                y->SetValue(static_cast<std::uint32_t>(row), point.y);
+            }
+            if (player && (!data.multiplePointsPerFrame || factor != 1.0))
+                player->StepForward();
+            GDataWorld* world = DataWorld();
+            GDataSet* dataSet = world ? world->GetDataSet(GetVADataSetID()) : nullptr;
+            if (GUtils::Assert(world != nullptr && dataSet != nullptr, __FILE__, kFunction, __LINE__) && time)
+                dataSet->Sort(time->GetID(), dataSet->GetColumnIDs(false), true);
+            x->Broadcast(94, x);
+            y->Broadcast(94, y);
+        }
+    }
+    owner->InvalidateAndRedraw();
+    return 0;
+}
+
+int GVideoAnalysis::TryAddVAGelPointStandard(const GRealPoint&)
+{
+    // The bands of a gel's standard lane come with the gel analysis.
+    return 0;
+}
+
+bool GVideoAnalysis::TryVASelectPoint(const GRealPoint& page)
+{
+    if (!GUtils::Assert(owner != nullptr, __FILE__, "GVideoAnalysis::TryVASelectPoint", __LINE__))
+        return false;
+    const double low = data.showTrails ? 0.0 : owner->GetCurrentFrameStartTime();
+    UpdateFramePoints(low, owner->GetCurrentTime(), -1);
+    bool found = false;
+    for (const SVAFramePoints& record : data.framePoints)
+    {
+        const GColumn* x = ColumnOf(record.xColumnID);
+        const GColumn* y = ColumnOf(record.yColumnID);
+        if (!x || !y)
+            continue;
+        for (int row : record.rows)
+        {
+            double vx = 0.0;
+            double vy = 0.0;
+            if (!x->GetValue(static_cast<std::uint32_t>(row), vx, true) ||
+                !y->GetValue(static_cast<std::uint32_t>(row), vy, true))
+                continue;
+            const GRealPoint p = ConvertVAPointMovieToPage(
+                data.origin, data.pixelDistance, data.actualDistance, data.rotationAngle, GRealPoint(vx, vy));
+            if (std::fabs(page.x - p.x) <= kSelectReach && std::fabs(page.y - p.y) <= kSelectReach)
+            {
+                data.pointSelected = true;
+                data.selectedBaseColumnID = record.baseColumnID;
+                data.selectedXColumnID = record.xColumnID;
+                data.selectedYColumnID = record.yColumnID;
+                data.selectedRow = row;
+                data.selectionStarted = true;
+                found = true;
+                break;
+            }
+            data.pointSelected = false;
+        }
+        if (found)
+            break;
+    }
+    owner->InvalidateAndRedraw();
+    return found;
+}
+
+void GVideoAnalysis::MoveVASelectPoint(const GRealPoint& page)
+{
+    if (!GUtils::Assert(owner != nullptr, __FILE__, "GVideoAnalysis::MoveVASelectPoint", __LINE__))
+        return;
+    GColumn* x = ColumnOf(data.selectedXColumnID);
+    GColumn* y = ColumnOf(data.selectedYColumnID);
+    if (!x || !y || data.selectedRow < 0)
+        return;
+    const GRealPoint point = ConvertVAPointPageToMovie(data.origin, data.pixelDistance, data.actualDistance,
+                                                       data.rotationAngle, page);
+    const auto row = static_cast<std::uint32_t>(data.selectedRow);
+    x->SetValue(row, point.x);
+    y->SetValue(row, point.y);
+    x->Broadcast(94, x);
+    y->Broadcast(94, y);
+    data.selectedPointMoved = true;
+    GApplicationBrain* brain = GetAppBrain();
+    if (GPage* page = brain ? brain->GetCurrentPage() : nullptr; page && data.graphID != 0)
+        if (auto* graph = dynamic_cast<GUIObject*>(page->GetDeepChildPtrFromID(data.graphID)))
+            graph->InvalidateAndRedraw();
+    owner->InvalidateAndRedraw();
+}
+
+void GVideoAnalysis::NudgeVASelectedPoint(int direction)
+{
+    if (!GUtils::Assert(owner != nullptr, __FILE__, "GVideoAnalysis::NudgeVASelectedPoint", __LINE__))
+        return;
+    const double dx = direction == 1 ? -1.0 : direction == 2 ? 1.0 : 0.0;
+    const double dy = direction == 3 ? 1.0 : direction == 4 ? -1.0 : 0.0;
+    GColumn* x = ColumnOf(data.selectedXColumnID);
+    GColumn* y = ColumnOf(data.selectedYColumnID);
+    if (!x || !y || data.selectedRow < 0)
+        return;
+    const auto row = static_cast<std::uint32_t>(data.selectedRow);
+    double vx = 0.0;
+    double vy = 0.0;
+    x->GetValue(row, vx, false);
+    y->GetValue(row, vy, false);
+    GApplicationBrain* brain = GetAppBrain();
+    GPage* page = brain ? brain->GetCurrentPage() : nullptr;
+    if (!page)
+        return;
+    // The step is along the analysis axes: neither the rotation nor the y
+    // flip turns it.
+    const double step = PixelToReal(page->GetDrawingContext().DeviceToLogicalDistance(1.0),
+                                    data.pixelDistance, data.actualDistance);
+    x->SetValue(row, vx + dx * step);
+    y->SetValue(row, vy + dy * step);
+    x->Broadcast(94, x);
+    y->Broadcast(94, y);
+    owner->InvalidateAndRedraw();
+}
+
+bool GVideoAnalysis::DeleteSelectedVAPoint()
+{
+    if (data.pointSelected)
+    {
+        GColumn* x = ColumnOf(data.selectedXColumnID);
+        GColumn* y = ColumnOf(data.selectedYColumnID);
+        if (x && y && data.selectedRow >= 0)
+        {
+            const auto row = static_cast<std::uint32_t>(data.selectedRow);
+            x->ClearCells(row, row);
+            y->ClearCells(row, row);
+        }
+        data.pointSelected = false;
+    }
+    return true;
+}
+
+void GVideoAnalysis::SetVAPhotoDistancePoint(int index, const GRealPoint& page)
+{
+    auto& points = data.photoDistancePoints;
+    if (index >= 0 && index < static_cast<int>(points.size()))
+        points[static_cast<std::size_t>(index)] = page;
+    else
+        points.push_back(page);
 }

@@ -216,8 +216,31 @@ public:
     // its columns in data tables.
     std::wstring GetElectrophoresisDataSetName(int standardDataSetID) const;
     void SizeGelColumns(GColumn* column, double width);
-    // Blanks the selected point; true.
+
+    // --- Marking and editing points (page positions as the owner's mouse
+    // gives them, element-local inches) ---
+    // Marks a point of the current series on the frame shown: a picture
+    // appends a row; a movie fills the row of the frame's time (a second
+    // mark of the frame, where allowed, gets a row of its own) and steps one
+    // frame on. A frame that already has its mark only steps. Always 0.
+    int TryAddVAPoint(const GRealPoint& page);
+    // Gel electrophoresis: a band of the standard lane; comes with the gel
+    // analysis. Always 0.
+    int TryAddVAGelPointStandard(const GRealPoint& page);
+    // Selects the first marked point (series by series, row by row) within
+    // 0.05 of the position, among the current frame's or, with trails, all
+    // marks up to it; whether one was found.
+    bool TryVASelectPoint(const GRealPoint& page);
+    // The selected point goes to the position.
+    void MoveVASelectPoint(const GRealPoint& page);
+    // One screen pixel's real distance along the analysis axes: 1 left,
+    // 2 right, 3 up, 4 down.
+    void NudgeVASelectedPoint(int direction);
+    // Blanks the selected point's X and Y (its time stays); true.
     bool DeleteSelectedVAPoint();
+    // The photo-distance point of that index takes the position; past the
+    // end it is appended.
+    void SetVAPhotoDistancePoint(int index, const GRealPoint& page);
 
     SVideoAnalysisData data;
     GUIQuickTime* owner = nullptr;

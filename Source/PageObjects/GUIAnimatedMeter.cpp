@@ -945,44 +945,69 @@ void GUIAnimatedMeter::DrawArrow(GXDrawingContext* context, const GArrow& arrow,
     DrawVectorArrow(context, p, t, headHalfWidth, arrow.color, false);
 
     const GRealRect clip = GetBackgroundAreaRect();
-    GFontSpec font = GDrawing::GetSmallDefaultFontSpec(false);
-    font.size = 8;
-    font.color = arrow.color;
     if (mShowNames)
-    {
-        const GRealPoint middle((t.x + p.x) / 2.0, (t.y + p.y) / 2.0);
-        const double dx = p.x - t.x;
-        const double dy = p.y - t.y;
-        GRealPoint at;
-        if (dx == 0.0)
-            at = GRealPoint(middle.x + 0.1, middle.y);
-        else if (dy == 0.0)
-            at = GRealPoint(middle.x, middle.y - 0.2);
-        else
-        {
-            // 0.1 from the middle, at right angles to the vector.
-            const double g = -dx / dy;
-            const double h = std::sqrt(0.01 / (g * g + 1.0));
-            at = GRealPoint(middle.x + h, middle.y + g * h);
-        }
-        GXStTextPen pen(context, font);
-        pen.OSDrawAtPoint(arrow.name, at, clip);
-    }
+        DrawArrowName(context, arrow.name, arrow.color, p, t, &clip);
     if (mShowXYValues)
-    {
-        const std::wstring text = GTextUtils::GetStringByKey(L"ZUZI_LPAREN") +
-                                  GTextUtils::ConvertNumberToRoundedString(arrow.x, 3) + L" , " +
-                                  GTextUtils::ConvertNumberToRoundedString(arrow.y, 3) +
-                                  GTextUtils::GetStringByKey(L"ZUZI_RPAREN") + L" ";
-        GXStTextPen pen(context, font);
-        pen.OSDrawAtPoint(text, GRealPoint(p.x + 0.06, p.y + 0.05), clip);
-    }
+        DrawArrowValues(context, arrow, p, &clip);
     if (mShowComponents)
     {
         const GXColor grey = GXColor::GetStandardColor(kLightGrey);
         DrawVectorArrow(context, GRealPoint(p.x, t.y), t, 0.7 * headHalfWidth, grey, false);
         DrawVectorArrow(context, GRealPoint(t.x, p.y), t, 0.7 * headHalfWidth, grey, false);
     }
+}
+
+namespace
+{
+// The labels' font: small, in the arrow's colour.
+GFontSpec LabelFont(const GXColor& color)
+{
+    GFontSpec font = GDrawing::GetSmallDefaultFontSpec(false);
+    font.size = 8;
+    font.color = color;
+    return font;
+}
+
+// Far enough to hold any label: only the context's own clip limits it.
+const GRealRect kNoLabelClip(-1e5, -1e5, 1e5, 1e5);
+} // namespace
+
+void GUIAnimatedMeter::DrawArrowName(GXDrawingContext* context, const std::wstring& name,
+                                     const GXColor& color, const GRealPoint& end, const GRealPoint& start,
+                                     const GRealRect* clip)
+{
+    if (!context)
+        return;
+    const GRealPoint middle((start.x + end.x) / 2.0, (start.y + end.y) / 2.0);
+    const double dx = end.x - start.x;
+    const double dy = end.y - start.y;
+    GRealPoint at;
+    if (dx == 0.0)
+        at = GRealPoint(middle.x + 0.1, middle.y);
+    else if (dy == 0.0)
+        at = GRealPoint(middle.x, middle.y - 0.2);
+    else
+    {
+        // 0.1 from the middle, at right angles to the vector.
+        const double g = -dx / dy;
+        const double h = std::sqrt(0.01 / (g * g + 1.0));
+        at = GRealPoint(middle.x + h, middle.y + g * h);
+    }
+    GXStTextPen pen(context, LabelFont(color));
+    pen.OSDrawAtPoint(name, at, clip ? *clip : kNoLabelClip);
+}
+
+void GUIAnimatedMeter::DrawArrowValues(GXDrawingContext* context, const GArrow& arrow, const GRealPoint& end,
+                                       const GRealRect* clip)
+{
+    if (!context)
+        return;
+    const std::wstring text = GTextUtils::GetStringByKey(L"ZUZI_LPAREN") +
+                              GTextUtils::ConvertNumberToRoundedString(arrow.x, 3) + L" , " +
+                              GTextUtils::ConvertNumberToRoundedString(arrow.y, 3) +
+                              GTextUtils::GetStringByKey(L"ZUZI_RPAREN") + L" ";
+    GXStTextPen pen(context, LabelFont(arrow.color));
+    pen.OSDrawAtPoint(text, GRealPoint(end.x + 0.06, end.y + 0.05), clip ? *clip : kNoLabelClip);
 }
 
 void GUIAnimatedMeter::DrawVectorArrow(GXDrawingContext* context, const GRealPoint& tip, const GRealPoint& tail,

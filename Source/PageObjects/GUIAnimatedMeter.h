@@ -111,6 +111,12 @@ public:
     bool IsSymmetricSpace() const { return mSymmetricSpace; }
     bool RangesFollowTheBox() const { return mRangesFollowBox; }
     int GetFootprintInterval() const { return mFootprintInterval; }
+    // A movie's overlay keeps an interval below 1 at 1, as the meter does.
+    void SetFootprintInterval(int interval) { mFootprintInterval = interval; }
+    bool ShowsFootprints() const { return mShowFootprints; }
+    bool ShowsComponents() const { return mShowComponents; }
+    bool ShowsValues() const { return mShowXYValues; }
+    bool ShowsNames() const { return mShowNames; }
     const GPoint& GetPoint() const { return mPoint; }
     const std::vector<GArrow>& GetArrows() const { return mArrows; }
 
@@ -120,6 +126,14 @@ public:
     // The arrow with its tail at the space point, with its name, values and
     // components as the meter shows them.
     void DrawArrow(GXDrawingContext* context, const GArrow& arrow, const GRealPoint& tail);
+    // The arrow's name beside the middle of the vector from start to end
+    // (element-local), in its colour; clipped to clip when given, else
+    // only by the context.
+    void DrawArrowName(GXDrawingContext* context, const std::wstring& name, const GXColor& color,
+                       const GRealPoint& end, const GRealPoint& start, const GRealRect* clip = nullptr);
+    // The arrow's two components, "(x , y)", beside its end.
+    void DrawArrowValues(GXDrawingContext* context, const GArrow& arrow, const GRealPoint& end,
+                         const GRealRect* clip = nullptr);
     // A filled vector from tail to tip (element-local) in one colour: a
     // shaft of a third of the head's half-width each side, and a head of
     // half-width w (0: 0.025) unless noHead is set or the vector is shorter

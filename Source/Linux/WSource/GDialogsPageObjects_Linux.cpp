@@ -17,6 +17,7 @@
 #include "GTextUtils.h"
 #include "SMovieOptions.h"
 #include "SPictureOptions.h"
+#include "SVAScaleOptions.h"
 
 namespace
 {
@@ -88,6 +89,15 @@ bool GDialogs::DoPictureOptionsDlg(SPictureOptions* options)
 bool GDialogs::DoMovieOptionsDlg(SMovieOptions* options)
 {
     return RunOnCopy<CWinMovieOptionsDlg>(&DoMovieOptionsDlg, options);
+}
+
+bool GDialogs::DoVAScaleDlg(SVAScaleOptions* options)
+{
+    if (const auto standIn = GetStandIn(&DoVAScaleDlg))
+        return (*standIn)(options);
+    // The dialog's window comes with the video-analysis tools; until then
+    // the scale stays as it is.
+    return false;
 }
 
 bool GDialogs::OSChooseMediaFile(bool movie, std::wstring* path)

@@ -1,0 +1,250 @@
+// Marking and editing video-analysis points with the mouse on pictures and
+// generated movies: the rows a click makes, the frame steps of the movie,
+// selecting, dragging, nudging and deleting marks.
+#include "VAFixture.h"
+
+#include "GApplicationBrain.h"
+#include "GMessenger.h"
+#include "GTextUtils.h"
+#include "GUIMoviePlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace
+{
+std::wstring Text(const wchar_t* key)
+{
+    return GTextUtils::GetStringByKey(key);
+}
+
+void ExpectNear(const GRealPoint& expected, const GRealPoint& actual, double tolerance = 1e-9)
+{
+    EXPECT_NEAR(expected.x, actual.x, tolerance);
+    EXPECT_NEAR(expected.y, actual.y, tolerance);
+}
+
+void ExpectTimes(const std::vector<double>& expected, const std::vector<double>& actual)
+{
+    ASSERT_EQ(expected.size(), actual.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(expected[i], actual[i], 1e-9) << "row " << i;
+}
+
+class VAMarking : public VAFixture
+{
+};
+
+TEST_F(VAMarking, OnAPictureEveryClickAppendsARowAndNoTimeIsKept)
+{
+    GUIQuickTimePicture* picture = AnalysedPicture();
+    ASSERT_NE(nullptr, picture);
+    picture->videoAnalysis.data.mode = kVAModeAddPoint;
+    const GRealPoint clicks[] = {InContent(picture, 0.2, 0.3), InContent(picture, 0.2, 0.3),
+                                 InContent(picture, 0.7, 0.6)};
+    const int undo = UndoCount();
+    for (const GRealPoint& click : clicks)
+        ClickAt(picture, click);
+    EXPECT_EQ(undo + 3, UndoCount());
+    EXPECT_EQ(Text(L"ZUZI_VAMOVIEADDPOINT"), mBrain.mUndoLabels.back());
+    ASSERT_EQ(1u, picture->videoAnalysis.data.pointSeries.size());
+    EXPECT_EQ(0, Series(picture).baseColumnID);
+    ASSERT_EQ(3u, Values(Series(picture).xColumnID).size());
+    ASSERT_EQ(3u, Values(Series(picture).yColumnID).size());
+    for (std::uint32_t row = 0; row < 3; ++row)
+        ExpectNear(clicks[row], PageOfRow(picture, 0, row));
+}
+
+class MovieMarking : public VAMarking
+{
+protected:
+    void SetUp() override
+    {
+        mMovie = AnalysedMovie();
+        ASSERT_NE(nullptr, mMovie);
+        ASSERT_NE(nullptr, mMovie->player);
+        mMovie->videoAnalysis.data.mode = kVAModeAddPoint;
+    }
+    std::vector<double> Times() { return Values(Series(mMovie).baseColumnID); }
+    std::vector<double> Xs() { return Values(Series(mMovie).xColumnID); }
+    // Frame n of the 25 per second movie: 512 time units each.
+    void GoToFrame(int n) { mMovie->player->SetCurrentTimeValue(512.0 * n); }
+
+    GUIQuickTimeMovie* mMovie = nullptr;
+};
+
+TEST_F(MovieMarking, WithOneMarkPerFrameClicksMarkConsecutiveFramesAndAMarkedFrameOnlySteps)
+{
+    for (double fx : {0.2, 0.4, 0.6})
+        ClickAt(mMovie, InContent(mMovie, fx, 0.5));
+    ExpectTimes({0.0, 0.04, 0.08}, Times());
+    EXPECT_EQ(3 * 512.0, mMovie->GetCurrentTimeValue());
+    ExpectNear(InContent(mMovie, 0.4, 0.5), PageOfRow(mMovie, 0, 1));
+
+    // Back on the second frame, which has its mark: the movie steps on and
+    // nothing is marked or recorded.
+    GoToFrame(1);
+    const int undo = UndoCount();
+    ClickAt(mMovie, InContent(mMovie, 0.9, 0.9));
+    EXPECT_EQ(2 * 512.0, mMovie->GetCurrentTimeValue());
+    EXPECT_EQ(3u, Xs().size());
+    EXPECT_EQ(undo, UndoCount());
+    ExpectNear(InContent(mMovie, 0.4, 0.5), PageOfRow(mMovie, 0, 1));
+}
+
+TEST_F(MovieMarking, WithSeveralMarksPerFrameASecondMarkGetsItsOwnRowAndTheRowsStaySortedByTime)
+{
+    mMovie->videoAnalysis.data.multiplePointsPerFrame = true;
+    ClickAt(mMovie, InContent(mMovie, 0.2, 0.5));
+    ClickAt(mMovie, InContent(mMovie, 0.3, 0.5));
+    // The movie stays on its frame.
+    EXPECT_EQ(0.0, mMovie->GetCurrentTimeValue());
+    ExpectTimes({0.0, 0.0}, Times());
+    GoToFrame(2);
+    ClickAt(mMovie, InContent(mMovie, 0.6, 0.5));
+    GoToFrame(0);
+    ClickAt(mMovie, InContent(mMovie, 0.4, 0.5));
+    ExpectTimes({0.0, 0.0, 0.0, 0.08}, Times());
+    // The frame's three marks came with their rows.
+    std::vector<double> first;
+    const std::vector<double> xs = Xs();
+    ASSERT_EQ(4u, xs.size());
+    const double x08 = mMovie->videoAnalysis.PageToMovie(InContent(mMovie, 0.6, 0.5)).x;
+    EXPECT_NEAR(x08, xs[3], 1e-9);
+    for (double fx : {0.2, 0.3, 0.4})
+    {
+        const double x = mMovie->videoAnalysis.PageToMovie(InContent(mMovie, fx, 0.5)).x;
+        EXPECT_EQ(
+            1, std::count_if(xs.begin(), xs.begin() + 3, [x](double v) { return std::fabs(v - x) < 1e-9; }));
+    }
+}
+
+TEST_F(MovieMarking, NothingIsMarkedAfterTheEndAndAMarkGoesToTheLastSeriesLeft)
+{
+    // The clock of a movie beyond its end (a frame rate changed under it).
+    class Late : public TestMedia
+    {
+    public:
+        using TestMedia::TestMedia;
+        double GetCurrentTime() const override { return 2.0; }
+    };
+    auto* late = AddMedia<Late>(GRealRect(1, 1, 4, 3));
+    late->mDuration = 1.0;
+    late->videoAnalysis.SetVAType(0);
+    late->videoAnalysis.AddPointSeries();
+    late->videoAnalysis.TryAddVAPoint(GRealPoint(0.5, 0.5));
+    EXPECT_TRUE(Values(Series(late).xColumnID).empty());
+    EXPECT_TRUE(Values(Series(late).baseColumnID).empty());
+
+    // A second series whose X column the user deleted.
+    mMovie->videoAnalysis.AddPointSeries();
+    ASSERT_EQ(2u, mMovie->videoAnalysis.data.pointSeries.size());
+    ASSERT_EQ(1, mMovie->videoAnalysis.data.currentSeries);
+    GColumn* gone = Column(Series(mMovie, 1).xColumnID);
+    mBrain.GetDataWorld()->GetDataSet(Series(mMovie).dataSetID)->DeleteDataObject(gone->GetName());
+    ClickAt(mMovie, InContent(mMovie, 0.5, 0.5));
+    ASSERT_EQ(1u, mMovie->videoAnalysis.data.pointSeries.size());
+    EXPECT_EQ(0, mMovie->videoAnalysis.data.currentSeries);
+    EXPECT_EQ(1u, Xs().size());
+}
+
+TEST_F(MovieMarking, AClickSelectsTheFirstNearMarkAndTrailsDecideWhichFramesCount)
+{
+    // Marks on frames 0, 1 and 2; the movie then shows frame 3.
+    const GRealPoint at[] = {InContent(mMovie, 0.3, 0.5), InContent(mMovie, 0.32, 0.5),
+                             InContent(mMovie, 0.7, 0.5)};
+    for (const GRealPoint& p : at)
+        ClickAt(mMovie, p);
+    GVideoAnalysis& va = mMovie->videoAnalysis;
+    ASSERT_TRUE(va.SetVAMode(kVAModeSelectPoint));
+    const int undo = UndoCount();
+    // Between the first two marks, within 0.05 of both: the first.
+    ClickAt(mMovie, GRealPoint((at[0].x + at[1].x) / 2, at[0].y + 0.04));
+    EXPECT_TRUE(va.data.pointSelected);
+    EXPECT_EQ(0, va.data.selectedRow);
+    EXPECT_EQ(Series(mMovie).xColumnID, va.data.selectedXColumnID);
+    // Selected without moving: no undo step is left.
+    EXPECT_EQ(undo, UndoCount());
+    ClickAt(mMovie, GRealPoint(at[0].x, at[0].y + 0.06));
+    EXPECT_FALSE(va.data.pointSelected);
+
+    // Without trails only the frame shown counts.
+    va.data.showTrails = false;
+    GoToFrame(2);
+    ClickAt(mMovie, at[0]);
+    EXPECT_FALSE(va.data.pointSelected);
+    ClickAt(mMovie, at[2]);
+    EXPECT_TRUE(va.data.pointSelected);
+    EXPECT_EQ(2, va.data.selectedRow);
+}
+
+TEST_F(MovieMarking, DraggingASelectedMarkMovesItInOneUndoStep)
+{
+    ClickAt(mMovie, InContent(mMovie, 0.3, 0.3));
+    ClickAt(mMovie, InContent(mMovie, 0.6, 0.6));
+    GVideoAnalysis& va = mMovie->videoAnalysis;
+    ASSERT_TRUE(va.SetVAMode(kVAModeSelectPoint));
+    const int undo = UndoCount();
+    const GRealPoint to = InContent(mMovie, 0.5, 0.2);
+    DragFromTo(mMovie, InContent(mMovie, 0.6, 0.6), to);
+    EXPECT_EQ(undo + 1, UndoCount());
+    EXPECT_TRUE(va.data.selectedPointMoved);
+    ExpectNear(to, PageOfRow(mMovie, 0, 1));
+    ExpectNear(InContent(mMovie, 0.3, 0.3), PageOfRow(mMovie, 0, 0));
+    ExpectTimes({0.0, 0.04}, Times());
+}
+
+TEST_F(MovieMarking, NudgingUpAddsOneScreenPixelOfRealDistanceAtAnyRotation)
+{
+    GVideoAnalysis& va = mMovie->videoAnalysis;
+    va.SetScale(GRealPoint(0, 0), GRealPoint(2, 0), 5.0);
+    // The origin in the middle, so that the turned mark stays on the movie.
+    mMovie->SetVAOriginAt(InContent(mMovie, 0.5, 0.5));
+    ClickAt(mMovie, InContent(mMovie, 0.6, 0.4));
+    const double pixel = mPage->GetDrawingContext().DeviceToLogicalDistance(1.0) * 5.0 / 2.0;
+    for (double angle : {0.0, 0.7, -2.0})
+    {
+        SCOPED_TRACE(angle);
+        va.data.rotationAngle = angle;
+        ASSERT_TRUE(va.SetVAMode(kVAModeSelectPoint));
+        ClickAt(mMovie, PageOfRow(mMovie, 0, 0));
+        ASSERT_TRUE(va.data.pointSelected);
+        const double x = Xs()[0];
+        const double y = Values(Series(mMovie).yColumnID)[0];
+        int up = 3;
+        // The arrow key as the page hands it on (595).
+        EXPECT_EQ(1, mMovie->Message(595, &up));
+        EXPECT_NEAR(y + pixel, Values(Series(mMovie).yColumnID)[0], 1e-12);
+        EXPECT_EQ(x, Xs()[0]);
+        EXPECT_TRUE(mMovie->XNudge(1));
+        EXPECT_NEAR(x - pixel, Xs()[0], 1e-12);
+    }
+    // Nothing selected: the keys are not taken.
+    va.SetVAMode(kVAModeNone);
+    int left = 1;
+    EXPECT_EQ(0, mMovie->Message(595, &left));
+}
+
+TEST_F(MovieMarking, DeletingASelectedMarkBlanksItsPositionAndKeepsItsRowAndTime)
+{
+    ClickAt(mMovie, InContent(mMovie, 0.3, 0.3));
+    ClickAt(mMovie, InContent(mMovie, 0.6, 0.6));
+    GVideoAnalysis& va = mMovie->videoAnalysis;
+    ASSERT_TRUE(va.SetVAMode(kVAModeSelectPoint));
+    ClickAt(mMovie, InContent(mMovie, 0.3, 0.3));
+    ASSERT_TRUE(va.data.pointSelected);
+    EXPECT_EQ(1, mMovie->Message(21, nullptr));
+    EXPECT_EQ(Text(L"ZUZI_VAMOVIEDELETEPOINT"), mBrain.mUndoLabels.back());
+    EXPECT_FALSE(va.data.pointSelected);
+    const std::vector<double> xs = Xs();
+    ASSERT_EQ(2u, xs.size());
+    EXPECT_TRUE(std::isnan(xs[0]));
+    EXPECT_TRUE(std::isnan(Values(Series(mMovie).yColumnID)[0]));
+    ExpectTimes({0.0, 0.04}, Times());
+    // Nothing selected: the delete is not the analysis's.
+    EXPECT_EQ(0, mMovie->Message(21, nullptr));
+}
+} // namespace
