@@ -141,7 +141,7 @@ struct FunctionNameReplacers
 };
 std::mutex sFunctionNameMutex;
 
-std::wstring ReplaceFunctionNames(const std::wstring& text, bool hide)
+std::wstring ReplaceFunctionNames(std::wstring text, bool hide)
 {
     static FunctionNameReplacers replacers;
     std::vector<std::wstring> list = GMathEngine::GetFunctionNameList();
@@ -155,18 +155,18 @@ std::wstring ReplaceFunctionNames(const std::wstring& text, bool hide)
         replacers.restore = GNameReplacer(placeholders, list, false);
         replacers.list = std::move(list);
     }
-    return (hide ? replacers.hide : replacers.restore).Replace(text);
+    return (hide ? replacers.hide : replacers.restore).Replace(std::move(text));
 }
 } // namespace
 
 std::wstring GMathEngine::HideFunctionNames(std::wstring text)
 {
-    return ReplaceFunctionNames(text, true);
+    return ReplaceFunctionNames(std::move(text), true);
 }
 
 std::wstring GMathEngine::RestoreFunctionNames(std::wstring text)
 {
-    return ReplaceFunctionNames(text, false);
+    return ReplaceFunctionNames(std::move(text), false);
 }
 
 // --- The two forms ---
@@ -174,13 +174,18 @@ std::wstring GMathEngine::RestoreFunctionNames(std::wstring text)
 std::wstring GMathEngine::ConvertEquationToInternalForm(const std::wstring& equation)
 {
     std::vector<std::wstring> columns;
+    // Each step takes the text over: long equations are not copied at every step.
     std::wstring text = ReplaceColumnNames(equation, &columns, true);
-    text = GTextUtils::ConvertFunctionNamesToEnglish(text);
-    text = HideFunctionNames(text);
-    text = GTextUtils::ConvertConstantNamesToEnglish(text);
-
+    text = GTextUtils::ConvertFunctionNamesToEnglish(std::move(text));
     // A document being saved under a decimal comma writes its equations with it.
     const wchar_t mark = DocumentSavesWithChangedMark() ? L',' : UserDecimalMark();
+    // The function names are hidden only from the steps below; with English
+    // constants and "." as the mark there is nothing to hide them from.
+    if (mark == L'.' && GTextUtils::ConstantNamesAreEnglish())
+        return RestoreColumnNames(std::move(text), columns);
+    text = HideFunctionNames(std::move(text));
+    text = GTextUtils::ConvertConstantNamesToEnglish(std::move(text));
+
     // Only a mark followed by a digit is a decimal mark: with a comma as the
     // mark, an argument separator is a comma and a space.
     if (mark != L'.')
@@ -188,17 +193,17 @@ std::wstring GMathEngine::ConvertEquationToInternalForm(const std::wstring& equa
             if (text[i] == mark && IsDigit(text[i + 1]))
                 text[i] = L'.';
 
-    text = RestoreFunctionNames(text);
-    return RestoreColumnNames(text, columns);
+    text = RestoreFunctionNames(std::move(text));
+    return RestoreColumnNames(std::move(text), columns);
 }
 
 std::wstring GMathEngine::ConvertEquationToLocalizedForm(const std::wstring& equation)
 {
     std::vector<std::wstring> columns;
     std::wstring text = ReplaceColumnNames(equation, &columns, true);
-    text = GTextUtils::ConvertFunctionNamesToLocalized(text);
-    text = HideFunctionNames(text);
-    text = GTextUtils::ConvertConstantNamesToLocalized(text);
+    text = GTextUtils::ConvertFunctionNamesToLocalized(std::move(text));
+    text = HideFunctionNames(std::move(text));
+    text = GTextUtils::ConvertConstantNamesToLocalized(std::move(text));
 
     const wchar_t mark = UserDecimalMark();
     if (mark != L'.')
@@ -206,8 +211,8 @@ std::wstring GMathEngine::ConvertEquationToLocalizedForm(const std::wstring& equ
             if (c == L'.')
                 c = mark;
 
-    text = RestoreFunctionNames(text);
-    return RestoreColumnNames(text, columns);
+    text = RestoreFunctionNames(std::move(text));
+    return RestoreColumnNames(std::move(text), columns);
 }
 
 // --- Model equations ---

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 // Generated from GParserGrammar.y.
 int yyparse();
@@ -89,7 +90,7 @@ GTreeNode* GParser::ParseEquation(const std::wstring& equation)
     std::string input = GTextUtils::ConvertWideToNarrow(GMathEngine::ConvertEquationToInternalForm(equation));
     if (UsesDecimalComma())
         input.insert(0, "#COMMA");
-    ResetState(input);
+    ResetState(std::move(input));
 
     GParserStartScanner();
     const int outcome = yyparse();
@@ -142,10 +143,10 @@ std::vector<std::wstring> GParser::GetCoefficientNames()
     return State().coefficientNames;
 }
 
-void GParser::ResetState(const std::string& input)
+void GParser::ResetState(std::string input)
 {
     ParserState& state = State();
-    state.input = input;
+    state.input = std::move(input);
     state.readPosition = 0;
     state.result = nullptr;
     state.coefficientNames.clear();

@@ -70,7 +70,7 @@ public:
     static void SetTokenText(const char* text, std::size_t length);
     // Starts the state of a parse of the (internal-form, narrow) text: read
     // position 0, no result, names, message, open functions or created nodes.
-    static void ResetState(const std::string& input);
+    static void ResetState(std::string input);
 
 private:
     friend int yyerror(const char* message);

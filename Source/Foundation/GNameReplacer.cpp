@@ -1,6 +1,9 @@
 #include "GNameReplacer.h"
 
 #include <algorithm>
+#include <functional>
+#include <queue>
+#include <type_traits>
 #include <utility>
 
 GNameReplacer::GNameReplacer() : mNodes(1) {}
@@ -11,7 +14,10 @@ GNameReplacer::GNameReplacer(const std::vector<std::wstring>& searched, const st
 {
     mTargets.resize(mSearched.size());
     for (std::size_t n = 0; n < mSearched.size(); ++n)
+    {
         Add(mSearched[n], n);
+        mIdentity = mIdentity && (mSearched[n].empty() || mTargets[n] == mSearched[n]);
+    }
     LinkFailures();
 }
 
@@ -34,7 +40,8 @@ void GNameReplacer::Add(const std::wstring& name, std::size_t index)
 }
 
 // Breadth first: a node's failure link is shallower than the node, so its
-// names are complete when the node takes them over.
+// names are complete when the node takes them over, and its table row is
+// complete when the node's row borrows from it.
 void GNameReplacer::LinkFailures()
 {
     std::vector<std::size_t> queue;
@@ -55,26 +62,67 @@ void GNameReplacer::LinkFailures()
             queue.push_back(child);
         }
     }
+
+    mAsciiMoves.assign(mNodes.size() * kTableChars, 0);
+    for (const auto& [c, child] : mNodes[0].children)
+        if (static_cast<std::size_t>(c) < kTableChars)
+            mAsciiMoves[static_cast<std::size_t>(c)] = static_cast<std::uint32_t>(child);
+    for (const std::size_t node : queue)
+    {
+        std::uint32_t* row = &mAsciiMoves[node * kTableChars];
+        const std::uint32_t* borrowed = &mAsciiMoves[mNodes[node].failure * kTableChars];
+        std::copy(borrowed, borrowed + kTableChars, row);
+        for (const auto& [c, child] : mNodes[node].children)
+            if (static_cast<std::size_t>(c) < kTableChars)
+                row[static_cast<std::size_t>(c)] = static_cast<std::uint32_t>(child);
+    }
+
+    mNameStarts.assign(1, 0);
+    mNames.clear();
+    for (const Node& each : mNodes)
+    {
+        for (const std::size_t name : each.names)
+            mNames.push_back(static_cast<std::uint32_t>(name));
+        mNameStarts.push_back(static_cast<std::uint32_t>(mNames.size()));
+    }
 }
 
-std::wstring GNameReplacer::Replace(const std::wstring& text) const
+std::size_t GNameReplacer::Next(std::size_t node, wchar_t c) const
 {
+    if (static_cast<std::make_unsigned_t<wchar_t>>(c) < kTableChars)
+        return mAsciiMoves[node * kTableChars + static_cast<std::size_t>(c)];
+    auto next = mNodes[node].children.find(c);
+    while (node != 0 && next == mNodes[node].children.end())
+    {
+        node = mNodes[node].failure;
+        next = mNodes[node].children.find(c);
+    }
+    return next != mNodes[node].children.end() ? next->second : 0;
+}
+
+std::wstring GNameReplacer::Replace(std::wstring text) const
+{
+    // An interface in English converts English names to themselves.
+    if (mIdentity)
+        return text;
+
     // Where each name starts, in order.
     std::vector<std::vector<std::size_t>> starts(mSearched.size());
+    bool found = false;
     std::size_t node = 0;
     for (std::size_t i = 0; i < text.size(); ++i)
     {
-        const wchar_t c = text[i];
-        auto next = mNodes[node].children.find(c);
-        while (node != 0 && next == mNodes[node].children.end())
+        node = Next(node, text[i]);
+        const std::uint32_t last = mNameStarts[node + 1];
+        for (std::uint32_t at = mNameStarts[node]; at < last; ++at)
         {
-            node = mNodes[node].failure;
-            next = mNodes[node].children.find(c);
-        }
-        node = next != mNodes[node].children.end() ? next->second : 0;
-        for (std::size_t name : mNodes[node].names)
+            const std::uint32_t name = mNames[at];
             starts[name].push_back(i + 1 - mSearched[name].size());
+            found = true;
+        }
     }
+    if (!found)
+        return text;
 
     // Taken characters are those a name replaced one after the other would
     // have turned into its target already: no later name is found across
@@ -82,7 +130,7 @@ std::wstring GNameReplacer::Replace(const std::wstring& text) const
     // parenthesis rule is a single character, which nothing of the same
     // name overlaps.
     std::vector<char> taken(text.size(), 0);
-    std::vector<std::pair<std::size_t, std::size_t>> chosen; // start, name
+    std::vector<std::vector<std::size_t>> chosen(mSearched.size());
     for (std::size_t n = 0; n < mSearched.size(); ++n)
     {
         const std::size_t length = mSearched[n].size();
@@ -96,17 +144,27 @@ std::wstring GNameReplacer::Replace(const std::wstring& text) const
             if (shortName && start + length != text.size() && text[start + length] != L'(')
                 continue;
             std::fill(first, last, 1);
-            chosen.emplace_back(start, n);
+            chosen[n].push_back(start);
         }
+        starts[n] = std::vector<std::size_t>();
     }
-    if (chosen.empty())
-        return text;
-    std::sort(chosen.begin(), chosen.end());
+
+    // Each name's replacements are in text order already: merged, not sorted.
+    using Head = std::pair<std::size_t, std::size_t>; // start, name
+    std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
+    std::vector<std::size_t> merged(mSearched.size(), 0);
+    for (std::size_t n = 0; n < chosen.size(); ++n)
+        if (!chosen[n].empty())
+            heads.emplace(chosen[n][0], n);
     std::wstring result;
     result.reserve(text.size());
     std::size_t copied = 0;
-    for (const auto& [start, n] : chosen)
+    while (!heads.empty())
     {
+        const auto [start, n] = heads.top();
+        heads.pop();
+        if (++merged[n] < chosen[n].size())
+            heads.emplace(chosen[n][merged[n]], n);
         result.append(text, copied, start - copied);
         result += mTargets[n];
         copied = start + mSearched[n].size();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,7 +23,9 @@ public:
     GNameReplacer(const std::vector<std::wstring>& searched, const std::vector<std::wstring>& targets,
                   bool shortNamesBeforeParenthesis);
 
-    std::wstring Replace(const std::wstring& text) const;
+    std::wstring Replace(std::wstring text) const;
+    // Every name is its own target.
+    bool IsIdentity() const { return mIdentity; }
 
 private:
     struct Node
@@ -34,9 +37,20 @@ private:
     };
     void Add(const std::wstring& name, std::size_t index);
     void LinkFailures();
+    std::size_t Next(std::size_t node, wchar_t c) const;
 
     std::vector<Node> mNodes;
+    // The automaton's moves on ASCII characters with the failure links
+    // followed already: one look-up a character for the common text.
+    static constexpr std::size_t kTableChars = 128;
+    std::vector<std::uint32_t> mAsciiMoves;
+    // Each node's names, flat: node k's are mNames[mNameStarts[k]] up to
+    // mNames[mNameStarts[k + 1]], read per character without touching the nodes.
+    std::vector<std::uint32_t> mNameStarts;
+    std::vector<std::uint32_t> mNames;
     std::vector<std::wstring> mSearched;
     std::vector<std::wstring> mTargets;
     bool mShortNamesBeforeParenthesis = false;
+    // Every name is its own target: nothing ever changes.
+    bool mIdentity = true;
 };

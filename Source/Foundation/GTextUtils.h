@@ -41,12 +41,15 @@ public:
     // Whole-equation conversions between the English names that equations are
     // stored with and the names of the interface language. Each conversion
     // builds its name list from the string table on first use and keeps it.
-    static std::wstring ConvertFunctionNamesToLocalized(const std::wstring& equation);
+    static std::wstring ConvertFunctionNamesToLocalized(std::wstring equation);
     // A localized name of one character is taken as a function only before
     // "(" or at the end of the equation.
-    static std::wstring ConvertFunctionNamesToEnglish(const std::wstring& equation);
-    static std::wstring ConvertConstantNamesToLocalized(const std::wstring& equation);
-    static std::wstring ConvertConstantNamesToEnglish(const std::wstring& equation);
+    static std::wstring ConvertFunctionNamesToEnglish(std::wstring equation);
+    static std::wstring ConvertConstantNamesToLocalized(std::wstring equation);
+    static std::wstring ConvertConstantNamesToEnglish(std::wstring equation);
+    // True when every localized constant name is its English name, so that
+    // converting constants to English changes nothing.
+    static bool ConstantNamesAreEnglish();
     // The English twin of a localized text (the text of its key with
     // "_ENGLISH" appended), or the text itself.
     static std::wstring GetEnglishStringFromLocalized(const std::wstring& text);
@@ -68,10 +71,9 @@ public:
                                    const std::wstring& replacement,
                                    const std::wstring& precedingSet = std::wstring(),
                                    const std::wstring& followingSet = std::wstring());
-    static std::wstring ReplaceAllInPlace(std::wstring& text, const std::wstring& search,
-                                          const std::wstring& replacement,
-                                          const std::wstring& precedingSet = std::wstring(),
-                                          const std::wstring& followingSet = std::wstring());
+    static void ReplaceAllInPlace(std::wstring& text, const std::wstring& search, const std::wstring& replacement,
+                                  const std::wstring& precedingSet = std::wstring(),
+                                  const std::wstring& followingSet = std::wstring());
     static std::string ReplaceAllNarrow(std::string text, const std::string& search,
                                         const std::string& replacement);
 

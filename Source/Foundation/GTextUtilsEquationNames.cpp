@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 // --- Localized names of equation functions and constants ---
@@ -92,13 +93,13 @@ const NameList& GetList(NameList& list, const wchar_t* firstKey, const wchar_t* 
 // a searched name is never converted again.
 // shortNamesBeforeParenthesis: a searched name shorter than two characters is
 // replaced only before "(" or at the end of the equation.
-std::wstring Convert(const std::wstring& equation, NameList& list, const wchar_t* firstKey,
+std::wstring Convert(std::wstring equation, NameList& list, const wchar_t* firstKey,
                      const wchar_t* endKey, const wchar_t* twinKey, Direction direction,
                      bool shortNamesBeforeParenthesis)
 {
     std::lock_guard<std::mutex> lock(sListMutex);
     return GetList(list, firstKey, endKey, twinKey, direction, shortNamesBeforeParenthesis)
-        .replacer.Replace(equation);
+        .replacer.Replace(std::move(equation));
 }
 
 NameList sFunctionsToLocalized;
@@ -119,28 +120,36 @@ std::map<std::wstring, std::wstring> sEnglishCache;
 unsigned sEnglishCacheGeneration = 0;
 } // namespace
 
-std::wstring GTextUtils::ConvertFunctionNamesToLocalized(const std::wstring& equation)
+std::wstring GTextUtils::ConvertFunctionNamesToLocalized(std::wstring equation)
 {
-    return Convert(equation, sFunctionsToLocalized, L"ZUZI_sin", L"ZUZI_last_function", L"ZUZI_sin_ENGLISH",
+    return Convert(std::move(equation), sFunctionsToLocalized, L"ZUZI_sin", L"ZUZI_last_function", L"ZUZI_sin_ENGLISH",
                    Direction::kToLocalized, false);
 }
 
-std::wstring GTextUtils::ConvertFunctionNamesToEnglish(const std::wstring& equation)
+std::wstring GTextUtils::ConvertFunctionNamesToEnglish(std::wstring equation)
 {
-    return Convert(equation, sFunctionsToEnglish, L"ZUZI_sin", L"ZUZI_last_function", L"ZUZI_sin_ENGLISH",
+    return Convert(std::move(equation), sFunctionsToEnglish, L"ZUZI_sin", L"ZUZI_last_function", L"ZUZI_sin_ENGLISH",
                    Direction::kToEnglish, true);
 }
 
-std::wstring GTextUtils::ConvertConstantNamesToLocalized(const std::wstring& equation)
+std::wstring GTextUtils::ConvertConstantNamesToLocalized(std::wstring equation)
 {
-    return Convert(equation, sConstantsToLocalized, L"ZUZI_PI", L"ZUZI_USER_PARAMETER_LAST",
+    return Convert(std::move(equation), sConstantsToLocalized, L"ZUZI_PI", L"ZUZI_USER_PARAMETER_LAST",
                    L"ZUZI_PI_ENGLISH", Direction::kToLocalized, false);
 }
 
-std::wstring GTextUtils::ConvertConstantNamesToEnglish(const std::wstring& equation)
+std::wstring GTextUtils::ConvertConstantNamesToEnglish(std::wstring equation)
 {
-    return Convert(equation, sConstantsToEnglish, L"ZUZI_PI", L"ZUZI_USER_PARAMETER_LAST", L"ZUZI_PI_ENGLISH",
+    return Convert(std::move(equation), sConstantsToEnglish, L"ZUZI_PI", L"ZUZI_USER_PARAMETER_LAST", L"ZUZI_PI_ENGLISH",
                    Direction::kToEnglish, false);
+}
+
+bool GTextUtils::ConstantNamesAreEnglish()
+{
+    std::lock_guard<std::mutex> lock(sListMutex);
+    return GetList(sConstantsToEnglish, L"ZUZI_PI", L"ZUZI_USER_PARAMETER_LAST", L"ZUZI_PI_ENGLISH",
+                   Direction::kToEnglish, false)
+        .replacer.IsIdentity();
 }
 
 std::wstring GTextUtils::GetEnglishStringFromLocalized(const std::wstring& text)

@@ -83,15 +83,14 @@ std::wstring GTextUtils::ReplaceAll(std::wstring text, const std::wstring& searc
     return text;
 }
 
-std::wstring GTextUtils::ReplaceAllInPlace(std::wstring& text, const std::wstring& search,
-                                           const std::wstring& replacement, const std::wstring& precedingSet,
-                                           const std::wstring& followingSet)
+void GTextUtils::ReplaceAllInPlace(std::wstring& text, const std::wstring& search, const std::wstring& replacement,
+                                   const std::wstring& precedingSet, const std::wstring& followingSet)
 {
     if (text.empty() || search.empty())
-        return text;
+        return;
     size_t at = text.find(search);
     if (at == std::wstring::npos)
-        return text;
+        return;
     // Built in one pass, so that many replacements in a long text stay linear.
     std::wstring result;
     size_t copied = 0;
@@ -111,10 +110,9 @@ std::wstring GTextUtils::ReplaceAllInPlace(std::wstring& text, const std::wstrin
         at = text.find(search, after);
     }
     if (copied == 0)
-        return text;
+        return;
     result.append(text, copied, std::wstring::npos);
     text.swap(result);
-    return text;
 }
 
 std::wstring GTextUtils::ConvertNarrowToWide(const std::string& text)

@@ -1,5 +1,6 @@
 #include "GCodecvtUTF8.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -253,6 +254,15 @@ std::string GCodecvtUTF8::WideToUTF8(const std::wstring& text)
     std::string bytes;
     if (text.empty())
         return bytes;
+    // Plain ASCII, most text and every equation in English, is copied as it
+    // stands: no buffer of the largest size to clear and shrink. (A NUL is
+    // dropped by the encoder, so it takes the long way.)
+    if (std::all_of(text.begin(), text.end(), [](wchar_t c) { return c > 0 && c < 0x80; }))
+    {
+        bytes.resize(text.size());
+        std::transform(text.begin(), text.end(), bytes.begin(), [](wchar_t c) { return static_cast<char>(c); });
+        return bytes;
+    }
     bytes.resize(text.size() * kMaxBytesPerChar);
     int mark = 1;
     const wchar_t* next;

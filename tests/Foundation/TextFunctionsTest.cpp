@@ -34,8 +34,7 @@ TEST(ReplaceAll, ReplacesBetweenItsNeighbourSets)
         EXPECT_EQ(GTextUtils::ReplaceAll(c.text, c.search, c.replacement, c.preceding, c.following), c.result)
             << c.text;
         std::wstring inPlace = c.text;
-        EXPECT_EQ(GTextUtils::ReplaceAllInPlace(inPlace, c.search, c.replacement, c.preceding, c.following),
-                  c.result);
+        GTextUtils::ReplaceAllInPlace(inPlace, c.search, c.replacement, c.preceding, c.following);
         EXPECT_EQ(inPlace, c.result);
     }
     EXPECT_EQ(GTextUtils::ReplaceAllNarrow("aaa", "a", "aa"), "aaaaaa");

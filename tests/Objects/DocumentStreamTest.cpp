@@ -157,6 +157,25 @@ TEST(DocumentStream, EveryWindows1252ByteFrom80To9F)
     }
 }
 
+TEST(DocumentStream, WideToUTF8PlainAndOtherwise)
+{
+    // Plain ASCII takes a short way; a NUL (which the encoder drops) and
+    // anything beyond ASCII take the encoder's.
+    const struct
+    {
+        std::wstring text;
+        std::string bytes;
+    } cases[] = {
+        {L"", ""},
+        {L"sin(x)+1", "sin(x)+1"},
+        {std::wstring(L"a\0b", 3), "ab"},
+        {L"x\u00E9\u20AC\U0001F600", "x\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
+        {L"\u007F", "\x7F"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GCodecvtUTF8::WideToUTF8(c.text), c.bytes) << c.bytes;
+}
+
 TEST(DocumentStream, ByteOrderMark)
 {
     TestFolder dir;
