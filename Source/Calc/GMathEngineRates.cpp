@@ -154,7 +154,7 @@ struct SExtremaScan
 {
     double high = 0;
     double low = 0;
-    enum
+    enum State
     {
         kOutside,
         kLow,
@@ -256,6 +256,13 @@ std::vector<double> SlidingPeriods(const std::vector<double>& y, const std::vect
     std::vector<std::size_t> keptExtremes[2];
     std::vector<std::size_t> keptClosers[2];
     std::vector<std::size_t> own[2];
+    // For each row the long scan has read: its state after the row, and for
+    // a row in a closed stretch the row that closed it and the extreme of the
+    // stretch from the row on.
+    constexpr std::size_t kOpen = static_cast<std::size_t>(-1);
+    std::vector<std::uint8_t> keptState(count);
+    std::vector<std::size_t> regionEnd(count, kOpen);
+    std::vector<std::size_t> tailExtreme(count);
     for (std::size_t s = 0; s + 1 < count; ++s)
     {
         const double end = x[s] + width;
@@ -281,27 +288,68 @@ std::vector<double> SlidingPeriods(const std::vector<double>& y, const std::vect
             }
         }
         for (; keptNext <= last; ++keptNext)
+        {
+            const auto before = kept.state;
+            const std::size_t regionStart = kept.regionStart;
             kept.Step(y, keptNext,
                       [&](bool peak, std::size_t at)
                       {
                           keptExtremes[peak].push_back(at);
                           keptClosers[peak].push_back(keptNext);
                       });
+            keptState[keptNext] = static_cast<std::uint8_t>(kept.state);
+            regionEnd[keptNext] = kOpen;
+            if (before != SExtremaScan::kOutside && kept.state != before)
+            {
+                // The stretch is closed: the extreme of each of its tails,
+                // the first one on a tie as the scan takes it.
+                const bool high = before == SExtremaScan::kHigh;
+                std::size_t best = keptNext - 1;
+                for (std::size_t i = keptNext; i-- > regionStart;)
+                {
+                    if (high ? y[i] >= y[best] : y[i] <= y[best])
+                        best = i;
+                    tailExtreme[i] = best;
+                    regionEnd[i] = keptNext;
+                }
+            }
+        }
 
-        // This window's own scan, up to the first row between the thresholds.
-        SExtremaScan scan;
-        scan.high = high;
-        scan.low = low;
+        // This window's own scan, up to the first row between the thresholds,
+        // or straight from the long scan when the start row lies inside one
+        // of its stretches of the same kind: the two scans leave that
+        // stretch together, this one with the extreme of its tail.
         own[0].clear();
         own[1].clear();
         std::size_t joined = last + 1;
-        for (std::size_t i = s; i <= last; ++i)
+        SExtremaScan scan;
+        scan.high = high;
+        scan.low = low;
+        scan.Enter(s, y[s]);
+        if (scan.state == SExtremaScan::kOutside)
+            joined = s;
+        else if (keptState[s] == static_cast<std::uint8_t>(scan.state))
         {
-            scan.Step(y, i, [&](bool peak, std::size_t at) { own[peak].push_back(at); });
-            if (!(y[i] >= high) && !(y[i] <= low))
+            if (regionEnd[s] != kOpen)
             {
-                joined = i;
-                break;
+                joined = regionEnd[s];
+                if (tailExtreme[s] != s)
+                    own[scan.state == SExtremaScan::kHigh].push_back(tailExtreme[s]);
+            }
+        }
+        else
+        {
+            scan = SExtremaScan{};
+            scan.high = high;
+            scan.low = low;
+            for (std::size_t i = s; i <= last; ++i)
+            {
+                scan.Step(y, i, [&](bool peak, std::size_t at) { own[peak].push_back(at); });
+                if (!(y[i] >= high) && !(y[i] <= low))
+                {
+                    joined = i;
+                    break;
+                }
             }
         }
         // The long scan's extremes closed after that row, inside the window.
@@ -404,6 +452,17 @@ std::vector<double> SlidingRates(const std::vector<double>& ys, const std::vecto
     std::vector<std::size_t> keptRows;
     std::vector<std::size_t> keptPeaks;
     std::vector<std::size_t> own;
+    // For each row the long scan has read: whether it was armed before the
+    // row, the first row from it on at either threshold (up to pending), and
+    // for a row in an excursion that has ended, the row that re-armed and
+    // the highest row of the excursion from the row on.
+    constexpr std::size_t kOpen = static_cast<std::size_t>(-1);
+    std::vector<std::uint8_t> armedBefore(n);
+    std::vector<std::size_t> nextEvent(n);
+    std::vector<std::size_t> rearmedAt(n, kOpen);
+    std::vector<std::size_t> tailPeak(n);
+    std::size_t pending = 0;
+    std::size_t excursion = 0;
     std::size_t beyond = 0;
     std::size_t start = 0;
     while (start < n)
@@ -430,12 +489,18 @@ std::vector<double> SlidingRates(const std::vector<double>& ys, const std::vecto
                 kept.levels = levels;
                 keptValid = true;
                 keptNext = start;
+                pending = start;
                 keptRows.clear();
                 keptPeaks.clear();
             }
             for (; keptNext <= last; ++keptNext)
+            {
+                const bool wasArmed = kept.armed;
+                const double v = ys[keptNext];
+                armedBefore[keptNext] = wasArmed;
+                rearmedAt[keptNext] = kOpen;
                 kept.Step(
-                    ys[keptNext], keptNext,
+                    v, keptNext,
                     [&](std::size_t p)
                     {
                         keptPeaks.push_back(keptRows.size());
@@ -446,31 +511,63 @@ std::vector<double> SlidingRates(const std::vector<double>& ys, const std::vecto
                         if (keptRows.back() != p)
                             keptRows.push_back(p);
                     });
-
-            // This window's own scan, up to the first row that re-arms.
-            SPeakScan scan;
-            scan.levels = levels;
-            own.clear();
-            std::size_t joined = last + 1;
-            for (std::size_t i = start; i <= last; ++i)
-            {
-                scan.Step(
-                    ys[i], i, [&](std::size_t p) { own.push_back(p); }, [&](std::size_t p) { own.back() = p; });
-                if (!(ys[i] >= levels.upper) && ys[i] <= levels.lower)
+                if (v >= levels.upper || v <= levels.lower)
                 {
-                    joined = i;
-                    break;
+                    for (; pending <= keptNext; ++pending)
+                        nextEvent[pending] = keptNext;
+                }
+                if (wasArmed && !kept.armed)
+                    excursion = keptNext;
+                else if (!wasArmed && kept.armed)
+                {
+                    // The excursion is over: the highest row of each of its
+                    // tails, the first one on a tie as the scan takes it.
+                    std::size_t best = keptNext - 1;
+                    for (std::size_t i = keptNext; i-- > excursion;)
+                    {
+                        if (ys[i] >= ys[best])
+                            best = i;
+                        tailPeak[i] = best;
+                        rearmedAt[i] = keptNext;
+                    }
                 }
             }
-            // The long scan's peaks found after that row; it has read up to
+
+            // This window's own scan agrees with the long one from the
+            // start row when the long one is armed there; otherwise up to the
+            // first row at either threshold: a re-arming row joins them, a
+            // firing one gives this scan its own first peak, the highest row
+            // from it to where its excursion ends.
+            own.clear();
+            std::size_t sharedFrom = last + 1;
+            if (armedBefore[start])
+                sharedFrom = start;
+            else if (start < pending)
+            {
+                const std::size_t event = nextEvent[start];
+                if (!(ys[event] >= levels.upper))
+                    sharedFrom = event + 1;
+                else if (rearmedAt[event] != kOpen)
+                {
+                    own.push_back(tailPeak[event]);
+                    sharedFrom = rearmedAt[event] + 1;
+                }
+                else
+                {
+                    std::size_t best = event;
+                    for (std::size_t i = event + 1; i <= last; ++i)
+                        if (ys[i] > ys[best])
+                            best = i;
+                    own.push_back(best);
+                }
+            }
+            // The long scan's peaks found from there on; it has read up to
             // the window's last row, so each stands where it does now.
-            std::size_t from = keptPeaks.size();
+            const std::size_t from = static_cast<std::size_t>(
+                std::partition_point(keptPeaks.begin(), keptPeaks.end(),
+                                     [&](std::size_t k) { return keptRows[k] < sharedFrom; }) -
+                keptPeaks.begin());
             const std::size_t to = keptPeaks.size();
-            if (joined <= last)
-                from = static_cast<std::size_t>(
-                    std::partition_point(keptPeaks.begin(), keptPeaks.end(),
-                                         [&](std::size_t k) { return keptRows[k] <= joined; }) -
-                    keptPeaks.begin());
             auto rowAt = [&](std::size_t peak)
             { return peak + 1 < keptPeaks.size() ? keptRows[keptPeaks[peak + 1] - 1] : keptRows.back(); };
             const std::size_t found = own.size() + (to - from);
