@@ -7,6 +7,11 @@
 //   differences over 1 to 3 neighbours, clamped at the ends.
 // - BM_SmoothSG: smoothSG with a 7-point window beside a 7-point
 //   convolution with the quadratic's weights.
+// - BM_Period: period over 5 s windows starting at every row of a noisy
+//   swing beside one pass that slides the window's extremes and scans once.
+// - BM_RateOverlapping: rate over 5 s windows every 10 ms, the same way.
+// - BM_BloodPressureSix: the six blood-pressure functions after a change of
+//   the pressure column beside one analysis giving all six outputs.
 #include "BenchBesideLimit.h"
 #include "GMathEngine.h"
 #include "GTreeValue.h"
