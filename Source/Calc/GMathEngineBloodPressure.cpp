@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <mutex>
 #include <cstddef>
 #include <limits>
 #include <string>
@@ -321,71 +324,112 @@ void GMathEngine::FindSystolicAndDiastolic(const std::vector<double>& P, const s
 
 namespace
 {
+using Values = std::vector<double>;
+
+// Every output of one analysis, and what it was computed from: the six
+// functions of a document usually read the same two columns, so the
+// analysis runs once for all of them until a column or a setting changes.
+struct SAnalysis
+{
+    Values P;
+    Values T;
+    std::vector<double> settings;
+    double systolic = kNaN;
+    double diastolic = kNaN;
+    double pulse = kNaN;
+    double meanArterialPressure = kNaN;
+    Values oscillations;
+    Values oscillatoryPeaks;
+};
+
+std::vector<double> AnalysisSettings()
+{
+    static const wchar_t* const kKeys[] = {
+        L"ZUZI_BP_MIN_EXPERIMENT_LENGTH", L"ZUZI_BP_DELAY_FROM_MAX", L"ZUZI_BP_ERROR_DROP",
+        L"ZUZI_BP_ERROR_DROP_NUM", L"ZUZI_BP_LOW_PRESSURE_END", L"ZUZI_BP_SUBSAMPLE_FLATTEN_SIZE",
+        L"ZUZI_BP_LOW_THRESHOLD", L"ZUZI_BP_HIGH_THRESHOLD", L"ZUZI_BP_NOISE", L"ZUZI_BP_MIN_PEAKS",
+        L"ZUZI_BP_HIGH_OUTLIER_PEAK_INDEX_THRESHOLD", L"ZUZI_BP_SYSTOLIC_PEAK_FRACTION",
+        L"ZUZI_BP_DIASTOLIC_PEAK_FRACTION"};
+    std::vector<double> values;
+    values.reserve(std::size(kKeys));
+    for (const wchar_t* key : kKeys)
+        values.push_back(Setting(key, kNaN));
+    return values;
+}
+
+// Bit for bit, so that NaN rows compare equal to themselves.
+bool SameBits(const Values& a, const Values& b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+// Runs the analysis unless the last one was of the same columns under the
+// same settings, and hands its outputs to read under the lock.
+template <class Read> auto WithAnalysis(const Values& P, const Values& T, Read read)
+{
+    static std::mutex sLock;
+    static SAnalysis sLast;
+    static bool sValid = false;
+    std::vector<double> settings = AnalysisSettings();
+    const std::lock_guard<std::mutex> guard(sLock);
+    if (!sValid || !SameBits(sLast.P, P) || !SameBits(sLast.T, T) || !SameBits(sLast.settings, settings))
+    {
+        sValid = false;
+        SAnalysis& a = sLast;
+        a.P = P;
+        a.T = T;
+        a.settings = std::move(settings);
+        a.oscillations.clear();
+        a.oscillatoryPeaks.clear();
+        GMathEngine::FindSystolicAndDiastolic(P, T, &a.systolic, &a.diastolic, &a.pulse, &a.meanArterialPressure,
+                                              &a.oscillations, &a.oscillatoryPeaks);
+        sValid = true;
+    }
+    return read(static_cast<const SAnalysis&>(sLast));
+}
+
 // A number output: NaN unless the analysis found it.
 template <class Pick> GTreeValue NumberOutput(const GTreeValue& p, const GTreeValue& t, Pick pick)
 {
-    double value = kNaN;
-    pick(p.Values, t.Values, &value);
-    return GTreeValue::MakeScalar(value);
+    return GTreeValue::MakeScalar(WithAnalysis(p.Values, t.Values, pick));
 }
 
 // A column output: a single NaN when the analysis left it empty.
 template <class Pick> GTreeValue ColumnOutput(const GTreeValue& p, const GTreeValue& t, Pick pick)
 {
-    std::vector<double> values;
-    pick(p.Values, t.Values, &values);
+    std::vector<double> values = WithAnalysis(p.Values, t.Values, [&](const SAnalysis& a) { return pick(a); });
     if (values.empty())
         values.push_back(kNaN);
     return GTreeValue::MakeColumn(std::move(values));
 }
-
-using Values = std::vector<double>;
 } // namespace
 
 GTreeValue GMathEngine::tv_systolic(const GTreeValue& a, const GTreeValue& b)
 {
-    return NumberOutput(a, b,
-                        [](const Values& P, const Values& T, double* out) {
-                            FindSystolicAndDiastolic(P, T, out, nullptr, nullptr, nullptr, nullptr, nullptr);
-                        });
+    return NumberOutput(a, b, [](const SAnalysis& r) { return r.systolic; });
 }
 
 GTreeValue GMathEngine::tv_diastolic(const GTreeValue& a, const GTreeValue& b)
 {
-    return NumberOutput(a, b,
-                        [](const Values& P, const Values& T, double* out) {
-                            FindSystolicAndDiastolic(P, T, nullptr, out, nullptr, nullptr, nullptr, nullptr);
-                        });
+    return NumberOutput(a, b, [](const SAnalysis& r) { return r.diastolic; });
 }
 
 GTreeValue GMathEngine::tv_pulse(const GTreeValue& a, const GTreeValue& b)
 {
-    return NumberOutput(a, b,
-                        [](const Values& P, const Values& T, double* out) {
-                            FindSystolicAndDiastolic(P, T, nullptr, nullptr, out, nullptr, nullptr, nullptr);
-                        });
+    return NumberOutput(a, b, [](const SAnalysis& r) { return r.pulse; });
 }
 
 GTreeValue GMathEngine::tv_meanArterialPressure(const GTreeValue& a, const GTreeValue& b)
 {
-    return NumberOutput(a, b,
-                        [](const Values& P, const Values& T, double* out) {
-                            FindSystolicAndDiastolic(P, T, nullptr, nullptr, nullptr, out, nullptr, nullptr);
-                        });
+    return NumberOutput(a, b, [](const SAnalysis& r) { return r.meanArterialPressure; });
 }
 
 GTreeValue GMathEngine::tv_Oscillations(const GTreeValue& a, const GTreeValue& b)
 {
-    return ColumnOutput(a, b,
-                        [](const Values& P, const Values& T, Values* out) {
-                            FindSystolicAndDiastolic(P, T, nullptr, nullptr, nullptr, nullptr, out, nullptr);
-                        });
+    return ColumnOutput(a, b, [](const SAnalysis& r) { return r.oscillations; });
 }
 
 GTreeValue GMathEngine::tv_OscillatoryPeaks(const GTreeValue& a, const GTreeValue& b)
 {
-    return ColumnOutput(a, b,
-                        [](const Values& P, const Values& T, Values* out) {
-                            FindSystolicAndDiastolic(P, T, nullptr, nullptr, nullptr, nullptr, nullptr, out);
-                        });
+    return ColumnOutput(a, b, [](const SAnalysis& r) { return r.oscillatoryPeaks; });
 }
