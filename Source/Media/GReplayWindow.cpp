@@ -218,7 +218,9 @@ SReplayRequest GReplayWindow::MakeReplayRequest(int dataSetID, double speed, boo
 
 void GReplayWindow::OnStartStop()
 {
-    if (LiveSource())
+    // Between the end of a repeating replay and its queued restart the
+    // button reads Stop: pressing it stops rather than starts a second run.
+    if (LiveSource() || (mLoop && GMessenger::IsMessagePending(175)))
     {
         GMessenger::SendMessageToObject(kAppBrainID, 178, nullptr);
         return;
