@@ -29,11 +29,6 @@ constexpr int kHelpTopic = 66;
 // The scroll bar's middle ("Normal"), taken when it cannot be read.
 constexpr int kNormalIndex = 90;
 
-// The controls the window enables and disables instead of itself.
-constexpr int kControls[] = {GReplayWindow::kDataSetCombo,      GReplayWindow::kHideDataButton,
-                             GReplayWindow::kSpeedEdit,         GReplayWindow::kSpeedScrollBar,
-                             GReplayWindow::kPauseResumeButton, GReplayWindow::kStartStopButton,
-                             GReplayWindow::kRepeatCheck};
 } // namespace
 
 const std::array<double, GReplayWindow::kSpeedCount> GReplayWindow::kSpeeds = {
@@ -162,18 +157,12 @@ void GReplayWindow::Show()
     RebuildDataSetMenu();
 }
 
-void GReplayWindow::EnableControls(bool enable)
-{
-    for (int id : kControls)
-        GDialogs::OSEnableControl(OSGetDialog(), id, enable);
-}
-
 // --- The replay source ---
 
 GReplaySource* GReplayWindow::GetReplaySource() const
 {
     // The source server deletes its sources when a document is cleared.
-    if (mReplaySource && GetObjectPtrFromID(mReplaySourceID) != mReplaySource)
+    if (mReplaySource && mReplaySourceID != 0 && GetObjectPtrFromID(mReplaySourceID) != mReplaySource)
         return nullptr;
     return mReplaySource;
 }

@@ -138,7 +138,6 @@ private:
     void ApplySpeed();
     // Stops and deletes the running source.
     void DeleteSource();
-    void EnableControls(bool enable);
 
     int mReplaySourceID = 0;
     // The data set whose deletion is being announced (553): it is no

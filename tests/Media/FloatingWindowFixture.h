@@ -1,9 +1,9 @@
 // The replay and movie-synchronisation windows on the page of MediaFixture,
-// bound to dialogs as the main view makes them. The dialogs get layouts of
-// the test's own holding the windows' controls, and are in place before the
-// brain is made, so that the windows bind them as they are constructed. The
-// tests act as the user does: they change a control through the bridge, then
-// call the handler the dialog would call, and read the controls back.
+// bound to their dialogs as the main view makes them. The dialogs are in
+// place before the brain is made, so that the windows bind them as they are
+// constructed. The tests act as the user does: they change a control through
+// the bridge, then call the handler the dialog would call, and read the
+// controls back; or they use the dialog's own controls.
 #pragma once
 
 #include "MediaFixture.h"
@@ -27,38 +27,10 @@
 // Made before, and gone after, the brain of the fixture.
 struct FloatingDialogs
 {
-    using Kind = CWinDialogTemplate::Kind;
-
     FloatingDialogs()
     {
         mReplay = new CWinReplayWindowDlg();
-        LayOut(mReplay, CWinDialogTemplate::Make(3011, L"Replay", 220, 110,
-                                                 {
-                                                     {2465, Kind::ComboBox, L"", 40, 5, 100, 60},
-                                                     {2467, Kind::PushButton, L"Hide D&ata", 145, 5, 60, 14},
-                                                     {2471, Kind::Edit, L"", 40, 25, 50, 12},
-                                                     {2469, Kind::CheckBox, L"&Repeat", 100, 25, 60, 10},
-                                                     {2470, Kind::ScrollBar, L"", 7, 45, 200, 10},
-                                                     {2468, Kind::PushButton, L"&Pause/Resume", 7, 70, 60, 14},
-                                                     {2466, Kind::PushButton, L"", 75, 70, 60, 14},
-                                                     {2153, Kind::PushButton, L"&Help", 7, 90, 50, 14},
-                                                     {2, Kind::PushButton, L"Close", 150, 90, 50, 14},
-                                                 }));
         mSync = new CWinVideoSyncWindowDlg();
-        LayOut(mSync, CWinDialogTemplate::Make(3071, L"Movie Synchronization", 260, 150,
-                                               {
-                                                   {2831, Kind::ComboBox, L"", 50, 5, 120, 60},
-                                                   {2825, Kind::CheckBox, L"", 7, 22, 240, 10},
-                                                   {2826, Kind::Edit, L"", 50, 40, 50, 12},
-                                                   {2827, Kind::Static, L"", 105, 42, 60, 8},
-                                                   {2829, Kind::Edit, L"", 50, 60, 50, 12},
-                                                   {2830, Kind::Static, L"", 105, 62, 60, 8},
-                                                   {2828, Kind::Static, L"", 7, 80, 240, 8},
-                                                   {2832, Kind::CheckBox, L"", 7, 95, 240, 10},
-                                                   {2153, Kind::PushButton, L"&Help", 7, 125, 50, 14},
-                                                   {1, Kind::DefaultPushButton, L"OK", 140, 125, 50, 14},
-                                                   {2, Kind::PushButton, L"Cancel", 200, 125, 50, 14},
-                                               }));
         CWinChildView::sReplayWindow = mReplay;
         CWinChildView::sVideoSyncWindow = mSync;
     }
@@ -68,12 +40,6 @@ struct FloatingDialogs
         CWinChildView::sVideoSyncWindow = nullptr;
         delete mReplay;
         delete mSync;
-    }
-
-    static void LayOut(QWidget* window, const CWinDialogTemplate& layout)
-    {
-        std::map<int, QPointer<QWidget>> controls;
-        layout.Build(window, &controls);
     }
 
     CWinReplayWindowDlg* mReplay = nullptr;

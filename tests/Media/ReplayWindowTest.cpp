@@ -361,3 +361,20 @@ TEST_F(ReplayWindow, CloseHidesTheWindowForThePageAndTheReplayGoesOn)
     EXPECT_FALSE(mPage->IsReplayWindowShown());
 }
 } // namespace
+
+namespace
+{
+TEST_F(ReplayWindow, ASourceDeletedWithTheDocumentsSourcesIsForgotten)
+{
+    GDataSet* run = Run(L"Run", {0.0, 0.1, 0.2});
+    ShowWith(run);
+    Window().OnStartStop();
+    ASSERT_NE(nullptr, Window().GetReplaySource());
+    mBrain.GetSourceServer()->DeleteAllSources();
+    EXPECT_EQ(nullptr, Window().GetReplaySource());
+    EXPECT_EQ(3u, run->GetColumn(run->GetTimeColumnID())->GetNumCells());
+    Window().Message(178, nullptr);
+    Window().OnStartStop();
+    EXPECT_NE(nullptr, Window().GetReplaySource()) << "a new replay starts";
+}
+} // namespace

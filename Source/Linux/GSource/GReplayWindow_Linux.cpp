@@ -19,12 +19,14 @@ bool GReplayWindow::OSInitialize()
 // windows: the controls go, the window stays.
 void GReplayWindow::OSEnable()
 {
-    EnableControls(true);
+    if (auto* dialog = dynamic_cast<CWinReplayWindowDlg*>(mPlatformWindow))
+        dialog->EnableControls();
 }
 
 void GReplayWindow::OSDisable()
 {
-    EnableControls(false);
+    if (auto* dialog = dynamic_cast<CWinReplayWindowDlg*>(mPlatformWindow))
+        dialog->DisableControls();
 }
 
 GXPlatformWindow* GReplayWindow::OSGetDialog() const

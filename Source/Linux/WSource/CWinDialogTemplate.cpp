@@ -567,6 +567,7 @@ std::vector<CWinDialogTemplate> MakeTemplates()
     CWinDialogTemplate::AddDeviceTemplates(&templates);
     CWinDialogTemplate::AddSpectrometerTemplates(&templates);
     CWinDialogTemplate::AddInstrumentTemplates(&templates);
+    CWinDialogTemplate::AddReplayTemplates(&templates);
 
     // The floating data browser: six icon buttons over the data list; the
     // buttons' texts are only their mnemonics.

@@ -96,6 +96,8 @@ public:
     // The interface windows of the mini GC, the balance, the spectrometer
     // and the power meter.
     static void AddInstrumentTemplates(std::vector<CWinDialogTemplate>* templates);
+    // The replay window and the movie-synchronisation window.
+    static void AddReplayTemplates(std::vector<CWinDialogTemplate>* templates);
 
     // The font of the template: the named face where it is installed,
     // otherwise the application's own sans face, at the template's size.
