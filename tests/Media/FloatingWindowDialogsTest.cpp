@@ -3,12 +3,17 @@
 // when those can take them, and neither dialog ends itself.
 #include "FloatingWindowFixture.h"
 
+#include "CWinHelpViewer.h"
+#include "DialogDoubles.h"
 #include "GDocument.h"
+#include "GHelp.h"
 #include "GMessenger.h"
 #include "GReplaySource.h"
 #include "GReplayWindow.h"
 #include "GUIQuickTimeMovie.h"
+#include "GUtils.h"
 #include "GVideoSyncWindow.h"
+#include "ModalDialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -218,6 +223,29 @@ TEST_F(FloatingDialogsTest, TypingInTheSyncWindowReachesItOnlyWhileItShows)
     Control<QAbstractButton>(mSync, S::kOKButton)->click();
     EXPECT_FALSE(mSync->isVisible());
     EXPECT_EQ(mBrain.GetDataWorld()->GetDataSetID(L"Run"), movie->GetMovieDataSetID());
+}
+
+TEST_F(FloatingDialogsTest, HelpOpensEachWindowsTopic)
+{
+    ScopedMessageBoxLog boxes;
+    std::vector<std::wstring> opened;
+    ScopedDialogDouble<void, const std::wstring&> opener{
+        &GDialogs::OSOpenURL, [&opened](const std::wstring& address) { opened.push_back(address); }};
+    const auto viewed = []
+    {
+        CWinHelpViewer* viewer = CWinHelpViewer::GetViewer();
+        return viewer && viewer->isVisible() ? viewer->GetPagePath() : std::wstring();
+    };
+    const std::wstring folder = GUtils::OSGetExecutableFolder() + L"en-US/Support/Help/";
+    Control<QAbstractButton>(mReplay, 2153)->click();
+    EXPECT_EQ(folder + GHelp::GetTopicPageName(66), viewed());
+    Control<QAbstractButton>(mSync, 2153)->click();
+    EXPECT_EQ(folder + GHelp::GetTopicPageName(64), viewed());
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(boxes.Texts().empty());
+    if (CWinHelpViewer* viewer = CWinHelpViewer::GetViewer())
+        viewer->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(FloatingDialogsTest, ALookAtBothWindows)
