@@ -14,7 +14,6 @@
 #include "GMainWindow.h"
 #include "GMessenger.h"
 #include "GPortRef.h"
-#include "GReplaySource.h"
 #include "GTICARSSource.h"
 #include "GTICalculatorSource.h"
 #include "GTICalculatorSource68k.h"
@@ -148,8 +147,6 @@ GDataSource* GSourceServer::NewSource(int type, GStdObject* parent)
         return new GHistogramSource(parent);
     case 28:
         return new GFFTSource(parent);
-    case 30:
-        return new GReplaySource(parent);
     case ZIVAWrenSource::kSourceType:
         return new ZIVAWrenSource(parent);
     case ZIVAMiniGCSource::kSourceType:

@@ -24,7 +24,6 @@ namespace
 constexpr int kAppBrainID = 2;
 constexpr int kAcquisitionControllerID = 4;
 constexpr int kMainWindowID = 7;
-constexpr int kReplaySourceType = 30;
 constexpr int kHelpTopic = 66;
 // The scroll bar's middle ("Normal"), taken when it cannot be read.
 constexpr int kNormalIndex = 90;
@@ -253,13 +252,7 @@ void GReplayWindow::StartReplay(const SReplayRequest& request)
 
     world->ShowDataSet(dataSet->GetName(), true, false);
     mDataSetID = dataSet->GetID();
-    GDataSource* made = server->NewSource(kReplaySourceType, server);
-    auto* source = dynamic_cast<GReplaySource*>(made);
-    if (!GUtils::Assert(source != nullptr, __FILE__, "GReplayWindow::StartReplay", __LINE__))
-    {
-        delete made;
-        return;
-    }
+    auto* source = new GReplaySource(server);
     server->AddSource(source);
     mReplaySource = source;
     mReplaySourceID = source->GetID();
