@@ -277,7 +277,7 @@ const std::vector<SRule>& Rules()
                  return false;
              const GDataSet* latest = s.controller->GetLatestDataSetPtr();
              const GReplayWindow* replay = s.brain->GetReplayWindow();
-             return !latest || (replay && replay->IsDataSetReplayable(latest));
+             return !latest || (replay && replay->IsAllowableDataSet(latest));
          }},
         {{L"ExTg", L"InTg", L"TgTg", L"Intg", L"IntA", L"Intc", L"Stat", L"LnFt", L"CvFt", L"Modl", L"Lgnd"},
          [](const SMenuState& s, std::size_t i)

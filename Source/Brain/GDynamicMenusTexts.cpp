@@ -270,7 +270,7 @@ bool GDynamicMenus::HaveReplayableDataSets()
     GApplicationBrain* brain = GetAppBrain();
     const GReplayWindow* replay = brain ? brain->GetReplayWindow() : nullptr;
     for (const GDataSet* dataSet : DataSetsWithColumns())
-        if (!replay || replay->IsDataSetReplayable(dataSet))
+        if (!replay || replay->IsAllowableDataSet(dataSet))
             return true;
     return false;
 }

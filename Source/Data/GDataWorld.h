@@ -151,6 +151,8 @@ public:
     // have every column name of the given one.
     std::vector<int> GetSimilarDataSets(int dataSetID) const;
     std::vector<std::wstring> GetNamesOfDataSetsWithTimeColumn() const;
+    // The same list, under the name the movie-synchronisation window uses.
+    std::vector<std::wstring> GetTimeDataSetNames() const { return GetNamesOfDataSetsWithTimeColumn(); }
     // The first data set flagged Latest; 0 when none is.
     int GetLatestDataSetID() const;
     // Appends the calculated columns that depend, directly or through one

@@ -757,7 +757,7 @@ void GUIQuickTimeMovie::SetCurrentTimeValue(double value)
     currentTimeValue = value;
     GApplicationBrain* brain = GetAppBrain();
     if (GVideoSyncWindow* sync = brain ? brain->GetVideoSyncWindow() : nullptr)
-        sync->HandleMovieTimeChange();
+        sync->HandleMovieTimeChange(this);
 }
 
 double GUIQuickTimeMovie::GetFrameRate() const

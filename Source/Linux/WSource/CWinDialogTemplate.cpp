@@ -569,6 +569,7 @@ std::vector<CWinDialogTemplate> MakeTemplates()
     CWinDialogTemplate::AddInstrumentTemplates(&templates);
     CWinDialogTemplate::AddSolvantaTemplates(&templates);
     CWinDialogTemplate::AddWirelessTemplates(&templates);
+    CWinDialogTemplate::AddReplayTemplates(&templates);
 
     // The floating data browser: six icon buttons over the data list; the
     // buttons' texts are only their mnemonics.

@@ -101,6 +101,8 @@ public:
     // The wireless sensor's remote set-up, run list, lost-link dialog and
     // interface window; the wait for a device to be disconnected.
     static void AddWirelessTemplates(std::vector<CWinDialogTemplate>* templates);
+    // The replay window and the movie-synchronisation window.
+    static void AddReplayTemplates(std::vector<CWinDialogTemplate>* templates);
 
     // The font of the template: the named face where it is installed,
     // otherwise the application's own sans face, at the template's size.
