@@ -1,7 +1,8 @@
 // The auto-ID queries of a Tarvik interface, which say which smart sensor
 // sits on a channel (bytes from a device, or a sensor that answers
-// garbled): the first byte picks the channel asked about, the rest are the
-// interface's replies, one a command (cut at each zero byte). A channel's
+// garbled): the first byte picks the channel (1 to 6) asked about, the
+// rest are the interface's replies, one a command (cut at each zero
+// byte). A channel's
 // number is taken exactly when the reply's first number is one (finite, in
 // the int range) and it is that number; the query of all channels gives
 // six entries, channels 1 to 6, each the reply's number for its channel,
@@ -128,7 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    const int channel = data[0] % 8;
+    // The program asks only about the interface's channels, 1 to 6.
+    const int channel = data[0] % 6 + 1;
     const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::string where = "channel " + std::to_string(channel) + ", replies \"" + Fuzz::Show(input) + "\"";
 
