@@ -12,8 +12,14 @@
 // is recomputed by the length that follows it with the flags read so far,
 // and a sensor's calibration read back becomes the document's own. Each is
 // settled by one save, after which the document saves as read.
+// What the first read made is also held against the input, so that a value
+// dropped on reading (and so missing from both saves) is found: in a plain
+// text read without error whose cell blocks are as many as the columns
+// read, each line of a block that is a plain number is that column's cell
+// in its row.
 #include "FuzzSupport.h"
 #include "GApplicationBrain.h"
+#include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDocument.h"
@@ -24,12 +30,14 @@
 #include "GQZTStream.h"
 #include "GStdObject.h"
 #include "GTextUtils.h"
+#include "GUtils.h"
 #include "ScopedIDCounter.h"
 #include "TestBrains.h"
 #include "ZIVABrain.h"
 #include "ZIVASensor.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -102,6 +110,88 @@ void CheckSensors(const std::string& input)
         FUZZ_CHECK(index == -1 ||
                        (index >= 0 && static_cast<std::size_t>(index) < sensor->GetUnitConversionEntries().size()),
                    "a conversion index of no entry: " + std::to_string(index) + "\ninput: " + Fuzz::Show(input));
+    }
+}
+
+// The lines of each cell block of the text, as the reader splits them (at
+// "\r" or "\n", no empty line); none when a block holds a tag or does not end.
+std::vector<std::vector<std::string>> CellBlocks(const std::string& text)
+{
+    static const std::string kStart = "<ColumnCells>";
+    static const std::string kEnd = "</ColumnCells>";
+    std::vector<std::vector<std::string>> blocks;
+    for (std::size_t at = text.find(kStart); at != std::string::npos; at = text.find(kStart, at))
+    {
+        at += kStart.size();
+        const std::size_t end = text.find(kEnd, at);
+        if (end == std::string::npos)
+            return {};
+        const std::string content = text.substr(at, end - at);
+        if (content.find('<') != std::string::npos)
+            return {};
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        while (start <= content.size())
+        {
+            std::size_t stop = content.find_first_of("\r\n", start);
+            if (stop == std::string::npos)
+                stop = content.size();
+            if (stop > start)
+                lines.push_back(content.substr(start, stop - start));
+            start = stop + 1;
+        }
+        blocks.push_back(std::move(lines));
+        at = end + kEnd.size();
+    }
+    return blocks;
+}
+
+// The number a line is when it is a plain number and nothing else.
+bool PlainNumber(const std::string& line, double* value)
+{
+    const char* const end = line.data() + line.size();
+    const char* digits = line.data() + (!line.empty() && line[0] == '-' ? 1 : 0);
+    if (digits == end || *digits < '0' || *digits > '9')
+        return false;
+    const std::from_chars_result read = std::from_chars(line.data(), end, *value);
+    if (read.ec != std::errc() || read.ptr != end)
+        return false;
+    *value = GUtils::LimitMagnitude(*value);
+    return true;
+}
+
+// Each plain number of the input's cell blocks is in its column's row.
+void CheckCells(const Opened& opened, const std::string& input, bool compressed)
+{
+    // A read that met damage may have lost the blocks after it.
+    if (compressed || opened.error != GFileIO::kReadOK || input.find('\0') != std::string::npos)
+        return;
+    std::vector<GColumn*> columns;
+    for (GDataSet* dataSet : opened.dataSets)
+        for (int id : dataSet->GetChildIDVector())
+            if (auto* column = dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(id)))
+                columns.push_back(column);
+    const std::vector<std::vector<std::string>> blocks = CellBlocks(input);
+    if (blocks.empty() || blocks.size() != columns.size())
+        return;
+    for (std::size_t c = 0; c < columns.size(); ++c)
+    {
+        std::uint32_t row = 0;
+        for (const std::string& line : blocks[c])
+        {
+            // A line of blanks is no cell.
+            if (line.find_first_not_of(" \t") == std::string::npos)
+                continue;
+            double value = 0.0;
+            if (PlainNumber(line, &value))
+                FUZZ_CHECK(row < columns[c]->GetNumCells() && columns[c]->GetValueAt(row) == value,
+                           "column " + std::to_string(c) + " row " + std::to_string(row) + " \"" + line +
+                               "\" read as " +
+                               (row < columns[c]->GetNumCells() ? std::to_string(columns[c]->GetValueAt(row))
+                                                                : std::string("no cell")) +
+                               "\ninput: " + Fuzz::Show(input));
+            ++row;
+        }
     }
 }
 
@@ -222,6 +312,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!first.open)
         return 0;
     CheckSensors(input);
+    CheckCells(first, input, compressed);
     const bool controllerRead = first.controller;
     Saved saved;
     saved.bytes = Save(first, path, compressed);

@@ -8,6 +8,12 @@
 // whose numbers have a decimal comma opens and saves it.
 // The file layer reads U+0000 but never writes it: a text that held one is
 // not saved as read, so for it the first save must be what saves the same.
+// What the first read made is also held against the input, so that a value
+// dropped on reading (and so missing from both saves) is found: in a plain
+// text read without error whose Bounds tags are as many as the page objects
+// read, each object whose tag holds four whole numbers of a rectangle no
+// smaller than the object's least size has those bounds (objects that fit
+// their bounds to their content aside).
 #include "FuzzSupport.h"
 #include "GApplicationBrain.h"
 #include "GDocument.h"
@@ -19,11 +25,17 @@
 #include "GStdObject.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
+#include "GUIArrowhead.h"
+#include "GUIDigitalMeter.h"
+#include "GUIObject.h"
+#include "GUIThermometer.h"
 #include "ScopedCommaUser.h"
 #include "ScopedIDCounter.h"
 #include "TestBrains.h"
 
 #include <cstdlib>
+#include <sstream>
+#include <vector>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -42,8 +54,84 @@ std::int64_t FixedSeconds()
     return 1623758400; // 2021-06-15 12:00:00 UTC
 }
 
+// The page objects of the document, each before the objects inside it.
+void CollectObjects(const GStdObject& parent, std::vector<GUIObject*>& objects)
+{
+    for (int id : parent.GetChildIDVector())
+        if (GStdObject* child = GStdObject::GetObjectPtrFromID(id))
+        {
+            if (auto* object = dynamic_cast<GUIObject*>(child))
+                objects.push_back(object);
+            CollectObjects(*child, objects);
+        }
+}
+
+// The four whole numbers of a Bounds tag's content; false for any other.
+bool WholeEdges(const std::string& content, double* edges)
+{
+    std::istringstream words(content);
+    std::string word;
+    int count = 0;
+    while (words >> word)
+    {
+        const std::size_t digits = word[0] == '-' ? 1 : 0;
+        if (count == 4 || word.size() <= digits || word.size() > digits + 6 ||
+            word.find_first_not_of("0123456789", digits) != std::string::npos)
+            return false;
+        edges[count++] = std::stod(word);
+    }
+    return count == 4;
+}
+
+// Each page object's bounds as the input's Bounds tags give them.
+void CheckBounds(const std::string& input)
+{
+    if (input.size() >= 2 && static_cast<unsigned char>(input[0]) == 0x1F &&
+        static_cast<unsigned char>(input[1]) == 0x8B)
+        return;
+    if (sReadError != GFileIO::kReadOK || input.find('\0') != std::string::npos)
+        return;
+    std::vector<GUIObject*> objects;
+    for (int page = 0; page < sDocument->GetPageCount(); ++page)
+        if (const GStdObject* pageObject = sDocument->GetPagePtr(static_cast<unsigned>(page)))
+            CollectObjects(*pageObject, objects);
+    std::vector<std::string> tags;
+    static const std::string kStart = "<Bounds>";
+    for (std::size_t at = input.find(kStart); at != std::string::npos; at = input.find(kStart, at))
+    {
+        at += kStart.size();
+        const std::size_t end = input.find("</Bounds>", at);
+        if (end == std::string::npos)
+            return;
+        tags.push_back(input.substr(at, end - at));
+    }
+    if (tags.empty() || tags.size() != objects.size())
+        return;
+    for (std::size_t i = 0; i < objects.size(); ++i)
+    {
+        GUIObject* object = objects[i];
+        double edges[4];
+        if (!WholeEdges(tags[i], edges) || dynamic_cast<GUIArrowhead*>(object) ||
+            dynamic_cast<GUIDigitalMeter*>(object) || dynamic_cast<GUIThermometer*>(object))
+            continue;
+        double minWidth = 0;
+        double minHeight = 0;
+        object->GetMinimumSize(minWidth, minHeight);
+        if (edges[2] - edges[0] < minWidth || edges[3] - edges[1] < minHeight)
+            continue;
+        const GRealRect bounds = object->GetXBounds();
+        FUZZ_CHECK(bounds.left == edges[0] && bounds.top == edges[1] && bounds.right == edges[2] &&
+                       bounds.bottom == edges[3],
+                   "object " + std::to_string(i) + " with bounds \"" + tags[i] + "\" read as " +
+                       std::to_string(bounds.left) + " " + std::to_string(bounds.top) + " " +
+                       std::to_string(bounds.right) + " " + std::to_string(bounds.bottom) +
+                       "\ninput: " + Fuzz::Show(input));
+    }
+}
+
 // Reads the file as an open does; whether the open keeps what was read.
-bool Open(const std::string& path, std::uint32_t size)
+// With the input, what the read made is held against it first.
+bool Open(const std::string& path, std::uint32_t size, const std::string* input = nullptr)
 {
     // What a file that lacks them leaves as the previous document had it:
     // the same for every input, so that each finding replays alone.
@@ -83,6 +171,8 @@ bool Open(const std::string& path, std::uint32_t size)
     GStdObject::EndIDRemapping();
     if (!sDocument->IsCoherent() || sDocument->GetPageCount() == 0)
         return false;
+    if (input)
+        CheckBounds(*input);
 
     // What follows a good read.
     sDocument->AddPiConstant();
@@ -151,7 +241,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fuzz::WriteBytes(path, input);
     if (Fuzz::IsTextBeyondDocumentLimit(input))
         return -1;
-    if (!Open(path, static_cast<std::uint32_t>(size)))
+    if (!Open(path, static_cast<std::uint32_t>(size), &input))
         return 0;
 
     std::string saved = Save(path);
