@@ -5,6 +5,7 @@
 #include "GVideoCaptureDlg.h"
 #include "BrainFixture.h"
 #include "CWinDialogTemplate.h"
+#include "CWinVideoViewer.h"
 #include "DialogDoubles.h"
 #include "FakeCaptureDevices.h"
 #include "GApplicationBrain.h"
@@ -16,6 +17,7 @@
 #include "OverriddenStringTables.h"
 #include "PlainDialog.h"
 #include "SSelectNamesDlgData.h"
+#include "ScopedFakeClock.h"
 #include "SVideoCaptureOptions.h"
 #include "TestFolder.h"
 #include "VideoCapture.h"
@@ -103,6 +105,7 @@ public:
     double Duration() const { return m_duration; }
     bool CloseWindowField() const { return m_closeWindow; }
     bool AutoArrangeField() const { return m_autoArrange; }
+    CaptureDoneCallback* DoneCallback() const { return m_captureDoneCallback; }
 
 protected:
     void OSArrangeControls() override { ++arranged; }
@@ -425,6 +428,43 @@ TEST(VideoCaptureDlgShutDown, StopAndResetGoesIdleFromAnyState)
         dialog.StopAndReset();
         EXPECT_EQ(kCaptureIdle, dialog.GetState()) << state;
     }
+}
+
+TEST(VideoCaptureDlgShutDown, StopAndResetEndsARunningRecordingAndReleasesTheCamera)
+{
+    auto camera = std::make_shared<FakeCamera>(L"Cam", std::vector<CameraFormat>{{MEDIASUBTYPE_RGB24, 320, 240, kPeriod30}});
+    ScopedCaptureDevices devices({camera});
+    ScopedFakeClock clock{50000};
+    TestFolder folder;
+    CaptureWindow window;
+    auto* viewer = new CWinVideoViewer(&window);
+    viewer->SetFrameSize(320 | (240u << 16), 320 | (240u << 16));
+    SVideoCaptureOptions options;
+    CountingDlg dialog;
+    dialog.Initialize(&window, &options);
+    VideoCaptureSettings* settings = dialog.GetDeviceSettings();
+    // No sound input here: the capture window clears the flag then.
+    settings->m_soundAllowed = false;
+    settings->SetVideoCompressor(L"");
+    ASSERT_TRUE(settings->SetVideoDevice(L"Cam", 320 | (240u << 16)));
+    VideoCapture* engine = dialog.GetCaptureEngine();
+    ASSERT_EQ(S_OK, engine->Open(&window, settings, viewer->GetFrameBitmap(), viewer->GetFrameLock(),
+                                 viewer->GetNewFrameEvent()));
+    ASSERT_EQ(S_OK, engine->StartPreview());
+    ASSERT_EQ(S_OK, engine->StartCapture({folder.Wide("movie.avi"), 5000}, false, dialog.DoneCallback()));
+    dialog.SetState(kCaptureMovieRunning);
+    dialog.SetWindowCapturing(true);
+    EXPECT_TRUE(viewer->m_capturing);
+    std::int16_t width = 0;
+    std::int16_t height = 0;
+    dialog.GetCaptureSize(&width, &height);
+    EXPECT_EQ(320, width);
+    EXPECT_EQ(240, height);
+
+    dialog.StopAndReset();
+    EXPECT_EQ(kCaptureIdle, dialog.GetState());
+    EXPECT_FALSE(engine->IsOpen());
+    EXPECT_FALSE(viewer->m_capturing) << "the end of the recording was reported";
 }
 
 TEST(VideoCaptureDlgShutDown, TheDialogDeletesEveryCapturedFile)
