@@ -71,7 +71,7 @@ bool IsCaptureCoupledToCollection()
     const auto* window =
         dynamic_cast<GVideoCaptureWindow*>(GStdObject::GetObjectPtrFromID(kVideoCaptureWindowID));
     const GVideoCaptureDlg* dialog = window ? window->GetVideoCaptureDlg() : nullptr;
-    return dialog && dialog->IsCaptureWithCollection();
+    return dialog && dialog->IsSynchronizedWithCollection();
 }
 
 // The sources told that their firmware keeps the live readouts off, by

@@ -380,13 +380,13 @@ void GMainWindow::EnsureVideoCaptureWindow()
 bool GMainWindow::IsVideoCaptureRecording() const
 {
     GVideoCaptureDlg* dialog = mVideoCaptureWindow ? mVideoCaptureWindow->GetVideoCaptureDlg() : nullptr;
-    return dialog && dialog->GetCaptureState() == GVideoCaptureDlg::kCapturing;
+    return dialog && dialog->IsMovieCaptureRunning();
 }
 
 bool GMainWindow::IsVideoCaptureWithCollection() const
 {
     GVideoCaptureDlg* dialog = mVideoCaptureWindow ? mVideoCaptureWindow->GetVideoCaptureDlg() : nullptr;
-    return dialog && dialog->IsCaptureWithCollection();
+    return dialog && dialog->IsSynchronizedWithCollection();
 }
 
 // --- Toolbars ---

@@ -19,6 +19,16 @@ public:
         mStates.emplace_back(state, name);
         return true;
     }
+    // The states and their names at once; both lists must be of one length.
+    bool Initialize(const std::vector<E>& states, const std::vector<std::wstring>& names)
+    {
+        if (states.size() != names.size())
+            return false;
+        mStates.clear();
+        for (std::size_t i = 0; i < states.size(); ++i)
+            mStates.emplace_back(states[i], names[i]);
+        return true;
+    }
     bool AddTransition(E from, E to)
     {
         mTransitionSources.push_back(from);

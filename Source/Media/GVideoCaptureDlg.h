@@ -1,40 +1,181 @@
-// The portable logic of the video-capture dialog. So far the defaults of the
-// capture options, which the preferences start from, and the capture state
-// that the main-window model reads.
+// The portable logic of the floating video-capture window: it owns the
+// capture engine, the device settings and the capture-done callback, keeps
+// working copies of the capture options, follows the window through a state
+// machine, writes the status text and enables, titles and shows the window's
+// controls, runs the options dialog, and chooses camera, size and sound when
+// the camera is set up. Switches between movie mode and gel-photo mode.
 #pragma once
 
-struct SVideoCaptureOptions;
+#include "GFileRef.h"
+#include "GStateMachine.h"
+#include "GXPlatformDlg.h"
+#include "VideoCapture.h"
 
-class GVideoCaptureDlg
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct SVideoCaptureOptions;
+class VideoCaptureSettings;
+
+// The states of the capture window; the values are compared by size.
+enum EVideoCaptureState
+{
+    kCaptureIdle = 0,
+    kCaptureSetUp1 = 1,
+    kCaptureSetUp2 = 2,
+    kCaptureSetUp3 = 4,
+    kCaptureSetUpDone = 3,
+    kCaptureReadyTimeLapse = 5,
+    kCaptureReadyMovie = 6,
+    kCaptureTimeLapseRunning = 7,
+    kCaptureMovieRunning = 8
+};
+
+// The movie of the running or last capture.
+struct SCapturedMovie
+{
+    std::wstring m_path;
+    double m_dataSourceLatency = 0.0;
+    double m_cameraLatency = 0.0;
+    bool m_isTimeLapse = false;
+    bool m_hasSound = true;
+    std::int32_t m_dataSetID = 0;
+};
+
+class GVideoCaptureDlg : public GXPlatformDlg
 {
 public:
-    // The capture states.
-    enum
+    // Controls of the capture window.
+    enum : int
     {
-        kReadyForTimeLapse = 5,
-        kReady = 6,
-        kTimeLapseCapturing = 7,
-        kCapturing = 8
+        kStartStopButtonID = 2793,
+        kHelpButtonID = 2794,
+        kSetUpCameraButtonID = 2795,
+        kOptionsButtonID = 2796,
+        kAutoArrangeCheckID = 2797,
+        kCloseWindowCheckID = 2798,
+        kTakePhotoButtonID = 2799,
+        kGelPhotoGroupID = 2800,
+        kStatusTextID = 2824,
+        kHelpTopic = 67
+    };
+    // The three answers of the camera, size and sound questions.
+    enum : int
+    {
+        kChoiceNone = 0,
+        kChoiceMade = 1,
+        kChoiceCancelled = 2
     };
 
-    int GetCaptureState() const { return mCaptureState; }
-    void SetCaptureState(int state) { mCaptureState = state; }
-    // A capture lasts as long as the data collection.
-    bool IsCaptureWithCollection() const { return mCaptureWithCollection; }
-    void SetCaptureWithCollection(bool on) { mCaptureWithCollection = on; }
+    using FrameSize = std::pair<std::int16_t, std::int16_t>;
+    using FrameSizeList = std::vector<FrameSize>;
 
-    // What the window is opened for: 0 a video capture, 1 a photograph for
-    // gel analysis. The dialog's controls follow it with the capture dialog.
-    void SetWindowMode(int mode) { mWindowMode = mode; }
-    int GetWindowMode() const { return mWindowMode; }
+    GVideoCaptureDlg();
+    ~GVideoCaptureDlg() override;
+    GVideoCaptureDlg(const GVideoCaptureDlg&) = delete;
+    GVideoCaptureDlg& operator=(const GVideoCaptureDlg&) = delete;
 
     // The capture defaults: 10 s captures, a 5 s time-lapse interval, 320 by
     // 240 pixels, no sound, the movie base name of the string table, picture
     // only for photos, both gel-photo actions on. The two pointers stay.
-    static void SetDefaultCaptureOptions(SVideoCaptureOptions& options);
+    static void SetDefaultOptions(SVideoCaptureOptions& options);
 
-private:
-    int mCaptureState = kReady;
-    bool mCaptureWithCollection = false;
-    int mWindowMode = 0;
+    // Keeps the window and the options record (both borrowed), takes the
+    // options into the working fields and refreshes the controls.
+    void Initialize(GXPlatformWindow* window, SVideoCaptureOptions* options);
+    void SetFromOptions(const SVideoCaptureOptions& options);
+    // The working fields back into the record, with this dialog's device
+    // settings and engine.
+    void CopyToOptions(SVideoCaptureOptions& options) const;
+    // The options record becomes the preferences' one.
+    void SaveOptionsToPreferences();
+    void InitStateMachine();
+
+    // Refreshing the window.
+    void UpdateControls();
+    void GetStatusText(std::wstring* text);
+    // 0 movie mode, 1 gel-photo mode.
+    void SetWindowMode(int mode);
+    int GetWindowMode() const { return m_windowMode; }
+    void GetCaptureSize(std::int16_t* width, std::int16_t* height);
+    void SetWindowCapturing(bool capturing);
+    void CloseWindow();
+
+    static double EstimateFileSize(std::int16_t width, std::int16_t height, double duration, double frameInterval,
+                                   bool isDVCamera);
+    static double GetCompressionFactor(bool isDVCamera);
+
+    // Buttons and check boxes of the window.
+    void OnOptionsButton();
+    void OnCloseWindowCheck();
+    void OnAutoArrangeCheck();
+    void ReadPhotoActionChecks();
+    void OnStartStopCaptureButton();
+    // The engine's report that a capture ended.
+    void CaptureDone(VideoCaptureResult& result);
+
+    // Stops any capture, closes the engine and goes back to idle.
+    void StopAndReset();
+
+    static const std::wstring& GetMJPEGCompressorName();
+    static const std::wstring& GetDVCompressorName();
+
+    bool IsMovieCaptureRunning() const;
+    bool IsSynchronizedWithCollection() const { return m_startsCollection; }
+
+    // Camera, size and sound choice: 0 nothing to choose from, 1 chosen,
+    // 2 cancelled by the user.
+    int GetCameraName(std::wstring* cameraName);
+    int GetCameraSize(const std::wstring& cameraName, bool useStored, const FrameSize& currentSize, FrameSize* size);
+    int GetSoundSource(bool useStored, std::wstring* soundName);
+    static bool IsDVCamera(const FrameSizeList& sizes);
+
+    void OnHelp() override;
+    void OnCancel() override;
+
+    EVideoCaptureState GetState() const { return m_stateMachine.mCurrentState; }
+    GStateMachine<EVideoCaptureState>& GetStateMachine() { return m_stateMachine; }
+    VideoCapture* GetCaptureEngine() const { return m_captureEngine; }
+    VideoCaptureSettings* GetDeviceSettings() const { return m_deviceSettings; }
+    bool IsDVCameraChosen() const { return m_isDVCamera; }
+    int GetDisplayWidthHint() const { return m_displayWidthHint; }
+    // A capture was started on the file: it is deleted with the dialog
+    // unless it was handed on.
+    void AddCapturedFile(const GFileRef& file) { m_capturedFiles.push_back(file); }
+
+protected:
+    // The window's own parts: placing the controls for the mode, closing
+    // the capture window, the capture size it holds and its viewer's
+    // capturing flag.
+    virtual void OSArrangeControls();
+    virtual void OSCloseCaptureWindow();
+    virtual bool OSGetCaptureSize(std::int16_t* width, std::int16_t* height);
+    virtual void OSSetViewerCapturing(bool capturing);
+
+    bool m_isDVCamera = false;
+    VideoCaptureSettings* m_deviceSettings = nullptr;
+    VideoCapture* m_captureEngine = nullptr;
+    CaptureDoneClassCallback<GVideoCaptureDlg>* m_captureDoneCallback = nullptr;
+    GStateMachine<EVideoCaptureState> m_stateMachine;
+    SVideoCaptureOptions* m_options = nullptr;
+    double m_duration = 10.0;
+    std::wstring m_baseName;
+    double m_captureInterval = 5.0;
+    bool m_timeLapse = false;
+    bool m_recordSound = false;
+    bool m_removeWhiteFrames = false;
+    std::int32_t m_windowMode = 0;
+    std::int32_t m_durationUnits = 1;
+    std::int32_t m_captureIntervalUnits = 1;
+    double m_cameraLatency = 0.0;
+    double m_dataSourceLatency = 0.0;
+    bool m_startsCollection = false;
+    bool m_closeWindow = false;
+    bool m_autoArrange = false;
+    bool m_addMovieWhenDone = true;
+    std::int32_t m_displayWidthHint = 0;
+    SCapturedMovie m_capturedMovie;
+    std::vector<GFileRef> m_capturedFiles;
 };

@@ -152,7 +152,7 @@ GPreferences::GPreferences()
     mProductVersion = OSGetProductVersion();
 
     mPrintOptions.mFooterName = GUtils::OSGetRegisteredOwner();
-    GVideoCaptureDlg::SetDefaultCaptureOptions(mVideoCaptureOptions);
+    GVideoCaptureDlg::SetDefaultOptions(mVideoCaptureOptions);
 
     // Until the brain installs the user's number locale, the process's own.
     mNumberLocale = std::locale();

@@ -33,6 +33,7 @@
 #include "SCollectWarning.h"
 #include "SCollectionLengthChange.h"
 #include "SSensorRecord.h"
+#include "SVideoCaptureOptions.h"
 #include "ZIVABrain.h"
 #include "ZIVACollectHandlerDigitalRT.h"
 #include "ZIVASensor.h"
@@ -144,7 +145,9 @@ class CouplingCaptureWindow : public GVideoCaptureWindow
 public:
     explicit CouplingCaptureWindow(GStdObject* parent) : GVideoCaptureWindow(parent)
     {
-        mDialog.SetCaptureWithCollection(true);
+        SVideoCaptureOptions options;
+        options.m_startsCollection = true;
+        mDialog.SetFromOptions(options);
     }
     GVideoCaptureDlg* GetVideoCaptureDlg() const override { return &mDialog; }
     mutable GVideoCaptureDlg mDialog;

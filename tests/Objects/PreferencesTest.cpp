@@ -881,7 +881,7 @@ TEST(VideoCaptureDefaults, SetEveryStoredOptionAndKeepThePointers)
     options.m_sound = L"Line in";
     options.m_resWidth = 1;
     options.m_deviceSettings = reinterpret_cast<VideoCaptureSettings*>(0x10);
-    GVideoCaptureDlg::SetDefaultCaptureOptions(options);
+    GVideoCaptureDlg::SetDefaultOptions(options);
     EXPECT_EQ(options.m_sound, L"");
     EXPECT_EQ(options.m_resWidth, 320);
     EXPECT_TRUE(options.m_gelPhotoCloseAfterCapture);

@@ -1,0 +1,59 @@
+// The capture dialog's reach into its window: the live viewer among the
+// window's children holds the capture size and the capturing flag. Also the
+// factory of the capture options dialog.
+#include "GVideoCaptureDlg.h"
+
+#include "CWinVideoViewer.h"
+#include "GDialogsCapture.h"
+#include "SVideoCaptureOptions.h"
+
+#include <QWidget>
+
+namespace
+{
+CWinVideoViewer* FindViewer(GXPlatformWindow* window)
+{
+    if (!window)
+        return nullptr;
+    // The viewer has no meta-object of its own, so Qt's typed search would
+    // take any widget for it.
+    for (QWidget* child : window->findChildren<QWidget*>())
+        if (auto* viewer = dynamic_cast<CWinVideoViewer*>(child))
+            return viewer;
+    return nullptr;
+}
+} // namespace
+
+// The window places its controls for the mode itself.
+void GVideoCaptureDlg::OSArrangeControls() {}
+
+void GVideoCaptureDlg::OSCloseCaptureWindow()
+{
+    if (QWidget* top = mPlatformDialog ? mPlatformDialog->window() : nullptr)
+        top->close();
+}
+
+bool GVideoCaptureDlg::OSGetCaptureSize(std::int16_t* width, std::int16_t* height)
+{
+    CWinVideoViewer* viewer = FindViewer(mPlatformDialog);
+    if (!viewer)
+        return false;
+    *width = std::int16_t(viewer->GetFrameWidth());
+    *height = std::int16_t(viewer->GetFrameHeight());
+    return true;
+}
+
+void GVideoCaptureDlg::OSSetViewerCapturing(bool capturing)
+{
+    if (CWinVideoViewer* viewer = FindViewer(mPlatformDialog))
+        viewer->m_capturing = capturing;
+}
+
+// The options dialog itself is not built yet: without a stand-in the options
+// stay as they are.
+bool GDialogs::DoVideoCaptureOptionsDlg(SVideoCaptureOptions* options)
+{
+    if (const auto standIn = GetStandIn(&DoVideoCaptureOptionsDlg))
+        return (*standIn)(options);
+    return false;
+}
