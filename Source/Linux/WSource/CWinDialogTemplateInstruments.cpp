@@ -99,7 +99,7 @@ CWinDialogTemplate CalculatorImport()
         3060, L"Import", 168, 242,
         {
             {kNone, Kind::Static, L"&Port:", 7, 9, 30, 8},
-            {2776, Kind::ComboBox, L"", 40, 7, 121, 60},
+            {2776, Kind::ComboBox, L"", 40, 7, 121, 12},
             {2774, Kind::RadioButton, L"&Gray Serial Cable", 14, 24, 140, 10},
             {2773, Kind::RadioButton, L"&Black Link Cable", 14, 36, 140, 10},
             {2775, Kind::Static, L"runtime model", 7, 51, 154, 9},
