@@ -30,6 +30,7 @@ struct SSortDataSetOptions;
 class GCollectionRecord;
 class ZIVABrightwingSource;
 class ZIVAMiniGCSource;
+struct SGTIImportSettings;
 class ZIVASource;
 struct SCollectWarning;
 struct SSensorConflictDlgData;
@@ -135,6 +136,9 @@ bool DoCollectWarningDlg(SCollectWarning* warning);
 bool DoDataCollectMultiDlg(GCollectionRecord* record);
 // Waits until the chromatograph reports ready; true when the user went on.
 bool DoMiniGCWaitForCollectDlg(ZIVAMiniGCSource* source);
+// The calculator import's port, calculator and item choice, on the settings
+// the import read from the preferences; true on OK.
+bool DoTIImportDlg(SGTIImportSettings* settings);
 // The sensor confirmation over the controller's set-up and the record's
 // match list, which it empties and refills with the rows it resolved; the
 // controller's conflict-dialog-running flag is set while it shows. True

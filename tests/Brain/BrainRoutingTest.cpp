@@ -10,11 +10,13 @@
 
 #include "AssertionTesting.h"
 #include "CWinFileDialogs.h"
+#include "DialogDoubles.h"
 #include "GDataSet.h"
 #include "GDeviceIO.h"
 #include "LocalMutexTransport.h"
 #include "GPreferences.h"
 #include "GReplaySource.h"
+#include "GTIImport.h"
 #include "GTextUtils.h"
 #include "ModalDialogs.h"
 #include "STextImportRequest.h"
@@ -511,7 +513,8 @@ TEST_F(BrainRouting, ATarvikImportGivesTheOnlineTarviksTheirPortsBackWithFreshTr
     ASSERT_EQ(Strings({"new 1", "open 1 /dev/ttyACM0"}), transports);
 
     transports.clear();
-    // No calculator link exists yet: the import itself answers -1.
+    // The user cancels the import's dialog: the import answers -1.
+    ScopedDialogDouble cancelled(&GDialogs::DoTIImportDlg, [](SGTIImportSettings*) { return false; });
     EXPECT_EQ(-1, mBrain.Message(154, nullptr));
     EXPECT_EQ(0, mBrain.mGraphed);
     EXPECT_EQ(Strings({"close 1", "delete 1", "new 2", "open 2 /dev/ttyACM0"}), transports);

@@ -89,6 +89,32 @@ CWinDialogTemplate WattsUp()
                                         {2153, Kind::PushButton, L"&Help", 225, 92, 50, 14},
                                     });
 }
+
+// The calculator import: the port and its cable at the top, the model and
+// the status, the scan button with the saved-experiment check box, the
+// catalogue in its group, and the buttons along the bottom.
+CWinDialogTemplate CalculatorImport()
+{
+    return CWinDialogTemplate::Make(
+        3060, L"Import", 168, 242,
+        {
+            {kNone, Kind::Static, L"&Port:", 7, 9, 30, 8},
+            {2776, Kind::ComboBox, L"", 40, 7, 121, 12},
+            {2774, Kind::RadioButton, L"&Gray Serial Cable", 14, 24, 140, 10},
+            {2773, Kind::RadioButton, L"&Black Link Cable", 14, 36, 140, 10},
+            {2775, Kind::Static, L"runtime model", 7, 51, 154, 9},
+            {kNone, Kind::GroupBox, L"Status:", 7, 62, 154, 38},
+            {2779, Kind::Static, L"runtime status", 13, 73, 142, 24},
+            {2777, Kind::PushButton, L"runtime scan", 7, 104, 90, 14},
+            {2778, Kind::CheckBox, L"Scan for Saved E&xperiments ", 7, 122, 154, 10},
+            {kNone, Kind::GroupBox, L"Choose Data to &Import:", 7, 135, 154, 83},
+            {2772, Kind::MultipleSelectionListBox, L"", 13, 146, 142, 58},
+            {kNone, Kind::Static, L"(You can select more than one list.)", 13, 206, 142, 9},
+            {2153, Kind::PushButton, L"&Help", 7, 222, 48, 14},
+            {1, Kind::DefaultPushButton, L"OK", 60, 222, 48, 14},
+            {2, Kind::PushButton, L"Cancel", 113, 222, 48, 14},
+        });
+}
 } // namespace
 
 void CWinDialogTemplate::AddInstrumentTemplates(std::vector<CWinDialogTemplate>* templates)
@@ -97,4 +123,5 @@ void CWinDialogTemplate::AddInstrumentTemplates(std::vector<CWinDialogTemplate>*
     templates->push_back(Balance());
     templates->push_back(Spectrometer());
     templates->push_back(WattsUp());
+    templates->push_back(CalculatorImport());
 }

@@ -9,6 +9,7 @@
 #include "SSelectWavelengthsDlgData.h"
 #include "SSpectrometerCalibrationDlgData.h"
 #include "SSolvantaFileTransportDlgData.h"
+#include "GTIImport.h"
 
 #include "CWinBrightwingLostSignalDlg.h"
 #include "CWinBrightwingRemoteSetupDlg.h"
@@ -20,6 +21,7 @@
 #include "CWinSelectWavelengthsDlg.h"
 #include "CWinSolvantaFileTransportDlg.h"
 #include "CWinSpectrometerCalibrationDlg.h"
+#include "CWinTIImportDlg.h"
 #include "CWinTarvikRemoteSetupDlg.h"
 #include "CWinTyndrelRemoteSetupDlg.h"
 #include "CWinVQTerminalDlg.h"
@@ -182,6 +184,15 @@ bool GDialogs::DoSolvantaFileTransportDlg(SSolvantaFileTransportDlgData* data)
                                ? GSolvantaFileTransportDlg::kDeleteTemplateID
                                : GSolvantaFileTransportDlg::kTemplateID;
     return Detail::RunModalDialog<CWinSolvantaFileTransportDlg>(templateID, data);
+}
+
+bool GDialogs::DoTIImportDlg(SGTIImportSettings* settings)
+{
+    if (const auto standIn = GetStandIn(&DoTIImportDlg))
+        return (*standIn)(settings);
+    if (!settings)
+        return false;
+    return Detail::RunModalDialog<CWinTIImportDlg>(settings);
 }
 
 bool GDialogs::DoVQTerminalDlg(ZIVASolvantaSource* source)
