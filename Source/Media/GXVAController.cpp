@@ -33,7 +33,8 @@ std::vector<std::wstring> StringRun(const wchar_t* firstKey, const wchar_t* last
 
 GXVAController::MenuAnswer GXVAController::sMenuAnswer;
 
-GXVAController::GXVAController(GUIQuickTime* owner, double height, double width, std::int32_t margin, bool isGel)
+GXVAController::GXVAController(GUIQuickTime* owner, double height, double width, std::int32_t margin,
+                               bool isGel)
     : GXController(owner, height, width, margin), mIsGel(isGel)
 {
     GXVAController::CreateControls();
@@ -77,18 +78,19 @@ void GXVAController::CreateControls()
 
 void GXVAController::CreateMotionControls()
 {
-    static constexpr std::array<std::int32_t, 10> ids = {kSelectID,   kAddPointID,  kSetOriginID,  kSetScaleID,
-                                                         kPhotoDistanceID, kSeriesMenuID, kSpacerID,
-                                                         kShowTrailsID, kShowAxisID, kShowScaleID};
-    static constexpr std::array<bool, 10> radio = {true, true, true, true, true, true, false, false, false, false};
+    static constexpr std::array<std::int32_t, 10> ids = {
+        kSelectID,     kAddPointID, kSetOriginID,  kSetScaleID, kPhotoDistanceID,
+        kSeriesMenuID, kSpacerID,   kShowTrailsID, kShowAxisID, kShowScaleID};
+    static constexpr std::array<bool, 10> radio = {true, true,  true,  true,  true,
+                                                   true, false, false, false, false};
     std::vector<std::wstring> names = StringRun(L"ZUZI_SELECT_BITMAP", L"ZUZI_VASTANDARD_LASTBITMAP");
     names.resize(ids.size());
     if (mOwner && mOwner->IsStillPicture())
     {
         // A picture has no trails: its axis and scale buttons move up one.
-        const std::array<std::int32_t, 9> still = {kSelectID,        kAddPointID,   kSetOriginID,
-                                                   kSetScaleID,      kPhotoDistanceID, kSeriesMenuID,
-                                                   kSpacerID,        kShowAxisID,   kShowScaleID};
+        const std::array<std::int32_t, 9> still = {kSelectID,   kAddPointID,      kSetOriginID,
+                                                   kSetScaleID, kPhotoDistanceID, kSeriesMenuID,
+                                                   kSpacerID,   kShowAxisID,      kShowScaleID};
         names[7] = GTextUtils::GetStringByKey(L"ZUZI_SHOWAXISU_BITMAP");
         names[8] = GTextUtils::GetStringByKey(L"ZUZI_SHOWSCALE_BITMAP");
         CreateSpecificControlSet(still.size(), still.data(), names, radio.data());
@@ -250,7 +252,8 @@ void GXVAController::ShowPointSeriesMenu(const GXMouseEvent& event)
     std::vector<std::wstring> names;
     va.GetPointSeriesMenuNames(names);
     std::vector<std::wstring> items;
-    items.push_back(GTextUtils::GetStringByKey(mIsGel ? L"ZUZI_MENU_ADD_LANE" : L"ZUZI_MENU_ADD_POINT_SERIES"));
+    items.push_back(
+        GTextUtils::GetStringByKey(mIsGel ? L"ZUZI_MENU_ADD_LANE" : L"ZUZI_MENU_ADD_POINT_SERIES"));
     items.insert(items.end(), names.begin(), names.end());
 
     // Only one media object's menu is open at a time.
@@ -266,7 +269,8 @@ void GXVAController::ShowPointSeriesMenu(const GXMouseEvent& event)
     else if (mIsGel && current >= 1 && current <= static_cast<int>(names.size()))
         checked = current;
 
-    const int command = sMenuAnswer ? sMenuAnswer(items, checked) : OSTrackPointSeriesMenu(items, checked, event);
+    const int command =
+        sMenuAnswer ? sMenuAnswer(items, checked) : OSTrackPointSeriesMenu(items, checked, event);
     if (command - 1 >= 0)
         va.SelectPointSeriesFromMenu(command - 1);
     mOwner->InvalidateAndRedraw();

@@ -62,11 +62,12 @@ public:
 private:
     void CreateMotionControls();
     void CreateGelControls();
-    void CreateSpecificControlSet(std::size_t count, const std::int32_t* ids, const std::vector<std::wstring>& names,
-                                  const bool* radio);
+    void CreateSpecificControlSet(std::size_t count, const std::int32_t* ids,
+                                  const std::vector<std::wstring>& names, const bool* radio);
     // The popup at the event's screen position over the current page's
     // window; the chosen command, 0 for none.
-    int OSTrackPointSeriesMenu(const std::vector<std::wstring>& items, int checked, const GXMouseEvent& event);
+    int OSTrackPointSeriesMenu(const std::vector<std::wstring>& items, int checked,
+                               const GXMouseEvent& event);
 
     bool mIsGel;
     static MenuAnswer sMenuAnswer;

@@ -5,9 +5,9 @@
 
 #include "CPainterDC.h"
 #include "GTextUtils.h"
-#include "GXDrawingContext.h"
 #include "GVideoAnalysis.h"
 #include "GXButtonControl.h"
+#include "GXDrawingContext.h"
 #include "GXVAController.h"
 
 #include <gtest/gtest.h>
@@ -138,11 +138,20 @@ TEST_F(VAController, AMovieAPictureAndAGelEachGetTheirButtonsPicturesAndTooltips
         const wchar_t* tooltipStart;
     };
     const Case cases[] = {
-        {"movie", movie, {5761, 5762, 5763, 5764, 5765, 5767, 5766, 5768, 5769, 5770}, L"ZUZI_SELECT_BITMAP",
+        {"movie",
+         movie,
+         {5761, 5762, 5763, 5764, 5765, 5767, 5766, 5768, 5769, 5770},
+         L"ZUZI_SELECT_BITMAP",
          L"ZUZI_MOVIE_START_TOOLTIP"},
-        {"picture", picture, {5761, 5762, 5763, 5764, 5765, 5767, 5766, 5769, 5770}, L"ZUZI_SELECT_BITMAP",
+        {"picture",
+         picture,
+         {5761, 5762, 5763, 5764, 5765, 5767, 5766, 5769, 5770},
+         L"ZUZI_SELECT_BITMAP",
          L"ZUZI_PICTURE_START_TOOLTIP"},
-        {"gel", gel, {5763, 5764, 5771, 5772, 5761, 5765, 5766, 5769, 5770}, L"ZUZI_GEL_SETORIGIN_BITMAP",
+        {"gel",
+         gel,
+         {5763, 5764, 5771, 5772, 5761, 5765, 5766, 5769, 5770},
+         L"ZUZI_GEL_SETORIGIN_BITMAP",
          L"ZUZI_MOVIE_GEL_START_TOOLTIP"},
     };
     for (const Case& c : cases)

@@ -149,8 +149,9 @@ TEST_F(VAScaleDialog, TheWindowHasItsLabelsAndHelpOpensItsPage)
         &GDialogs::OSOpenURL, [&](const std::wstring& address) { opened.push_back(address); }};
     Button(dialog, CWinSmartDialog::kHelpButtonID)->click();
     CWinHelpViewer* viewer = CWinHelpViewer::GetViewer();
-    const std::wstring shown =
-        !opened.empty() ? opened.back() : (viewer && viewer->isVisible() ? viewer->GetPagePath() : std::wstring());
+    const std::wstring shown = !opened.empty()
+                                   ? opened.back()
+                                   : (viewer && viewer->isVisible() ? viewer->GetPagePath() : std::wstring());
     EXPECT_NE(std::wstring::npos, shown.find(L"VAScale.html")) << GTextUtils::ConvertWideToNarrow(shown);
     EXPECT_EQ(L"VAScale.html", GHelp::GetTopicPageName(GVAScaleDlg::kHelpTopic));
     if (viewer)
