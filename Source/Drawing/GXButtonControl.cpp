@@ -3,7 +3,8 @@
 #include "GTextUtils.h"
 #include "GXBitmap.h"
 
-GXButtonControl::GXButtonControl(const std::wstring& baseName, std::int32_t controlID) : GXControl(controlID)
+GXButtonControl::GXButtonControl(const std::wstring& baseName, std::int32_t controlID)
+    : GXControl(controlID), mBaseName(baseName)
 {
     const std::wstring extension = GTextUtils::GetStringByKey(L"ZUZI_BUTTON_BITMAP_EXT");
     for (const wchar_t* suffix : {L"ZUZI_BUTTON_BITMAP_ENABLE_SUFFIX", L"ZUZI_BUTTON_BITMAP_DOWN_SUFFIX",

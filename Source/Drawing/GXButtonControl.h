@@ -28,9 +28,12 @@ public:
     std::int32_t GetState() const { return mState; }
     void SetState(std::int32_t state) { mState = state; }
     bool IsToggle() const { return mToggle; }
+    // The name its pictures were loaded by.
+    const std::wstring& GetBaseName() const { return mBaseName; }
     void SetToggle(bool toggle) { mToggle = toggle; }
 
 private:
+    std::wstring mBaseName;
     std::int32_t mState = 0;
     bool mToggle = false;
     // Normal, pressed, disabled.

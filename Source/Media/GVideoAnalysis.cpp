@@ -461,6 +461,46 @@ void GVideoAnalysis::AddPointSeries()
         AddGelPointSeries();
 }
 
+void GVideoAnalysis::GetPointSeriesMenuNames(std::vector<std::wstring>& names) const
+{
+    const bool gel = vaType == kVATypeGel;
+    for (const SVAPointSeries& series : data.pointSeries)
+    {
+        const GColumn* x = ColumnOf(series.xColumnID);
+        const GColumn* y = ColumnOf(series.yColumnID);
+        if (!x || !y)
+            continue;
+        if (gel)
+        {
+            if (series.isStandard)
+                continue;
+            const auto* dataSet = dynamic_cast<const GDataSet*>(GStdObject::GetObjectPtrFromID(series.dataSetID));
+            names.push_back(dataSet ? dataSet->GetName() : std::wstring());
+            continue;
+        }
+        std::wstring name = Text(L"ZUZI_VA_POINT_SERIES_MENU_NAME");
+        name = GTextUtils::ReplaceAll(name, Text(L"ZUZI_VA_POINT_SERIES_MENU_SUB_X"), x->GetName());
+        name = GTextUtils::ReplaceAll(name, Text(L"ZUZI_VA_POINT_SERIES_MENU_SUB_Y"), y->GetName());
+        names.push_back(name);
+    }
+}
+
+bool GVideoAnalysis::SelectPointSeriesFromMenu(int item)
+{
+    if (item == 0)
+    {
+        AddPointSeries();
+        AdvanceVAState(kVAModeAddLane);
+    }
+    else if (item > 0)
+    {
+        const int series = vaType == kVATypeGel ? item : item - 1;
+        if (series >= 0 && series < static_cast<int>(data.pointSeries.size()))
+            data.currentSeries = series;
+    }
+    return SetVAMode(kVAModeAddPoint);
+}
+
 void GVideoAnalysis::AddGelPointSeries()
 {
     // The lanes of a gel photo come with the gel analysis.

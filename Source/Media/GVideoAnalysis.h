@@ -184,6 +184,15 @@ public:
     void AddMotionPointSeries();
     // Gel electrophoresis: its lanes and standard come with the gel analysis.
     void AddGelPointSeries();
+    // The point-series menu of the control set after its add item: each
+    // series whose X and Y columns exist, by its columns' names in motion
+    // analysis, by its data set's name in gel analysis (the standard is not
+    // listed).
+    void GetPointSeriesMenuNames(std::vector<std::wstring>& names) const;
+    // Item 0 adds a series (a lane); item k chooses series k - 1 in motion
+    // analysis, series k in gel analysis. Then the add-point tool, whose
+    // answer is returned.
+    bool SelectPointSeriesFromMenu(int item);
 
     // --- Data sets, columns and the graph ---
     // Removes the empty analysis data sets that no movie or picture uses,

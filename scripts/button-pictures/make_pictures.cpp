@@ -397,6 +397,166 @@ void MovieAnalysis(QPainter& p, const QRectF& r, const Ink& ink)
         p.drawEllipse(At(r, 0.2 + 0.18 * i, 0.8 - 0.15 * i), 1.4, 1.4);
 }
 
+// --- The video-analysis column ---
+
+// An arrow pointer: choose and move marked points.
+void VASelect(QPainter& p, const QRectF& r, const Ink& ink)
+{
+    QPolygonF arrow;
+    arrow << At(r, 0.2, 0.0) << At(r, 0.2, 0.85) << At(r, 0.4, 0.65) << At(r, 0.55, 1.0) << At(r, 0.68, 0.94)
+          << At(r, 0.53, 0.6) << At(r, 0.8, 0.6);
+    p.setPen(Pen(ink(kInk), 0.8));
+    p.setBrush(ink(kLight));
+    p.drawPolygon(arrow);
+}
+
+// Cross hairs on a red dot: mark a point.
+void VAAddPoint(QPainter& p, const QRectF& r, const Ink& ink)
+{
+    p.setPen(Pen(ink(kInk), 1.0));
+    p.drawLine(At(r, 0.5, 0.0), At(r, 0.5, 1.0));
+    p.drawLine(At(r, 0.0, 0.5), At(r, 1.0, 0.5));
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink(kRed));
+    p.drawEllipse(At(r, 0.5, 0.5), 2.2, 2.2);
+}
+
+// Two axes meeting at a dot: the origin.
+void VASetOrigin(QPainter& p, const QRectF& r, const Ink& ink)
+{
+    p.setPen(Pen(ink(kBlue), 1.2));
+    p.drawLine(At(r, 0.25, 0.0), At(r, 0.25, 0.75));
+    p.drawLine(At(r, 0.25, 0.75), At(r, 1.0, 0.75));
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink(kRed));
+    p.drawEllipse(At(r, 0.25, 0.75), 2.0, 2.0);
+}
+
+// A measured bar with end ticks: the scale.
+void VASetScale(QPainter& p, const QRectF& r, const Ink& ink)
+{
+    p.setPen(Pen(ink(kInk), 1.2));
+    p.drawLine(At(r, 0.05, 0.55), At(r, 0.95, 0.55));
+    p.drawLine(At(r, 0.05, 0.3), At(r, 0.05, 0.8));
+    p.drawLine(At(r, 0.95, 0.3), At(r, 0.95, 0.8));
+    p.setPen(Pen(ink(kInk), 0.8));
+    for (double x : {0.275, 0.5, 0.725})
+        p.drawLine(At(r, x, 0.42), At(r, x, 0.55));
+}
+
+// A slanted line between two dots: a distance on the photo.
+void VAPhotoDistance(QPainter& p, const QRectF& r, const Ink& ink)
+{
+    p.setPen(Pen(ink(kBlue), 1.2));
+    p.drawLine(At(r, 0.12, 0.85), At(r, 0.88, 0.15));
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink(kRed));
+    p.drawEllipse(At(r, 0.12, 0.85), 1.8, 1.8);
+    p.drawEllipse(At(r, 0.88, 0.15), 1.8, 1.8);
+}
+
+// Two rows of dots and a menu arrow: the point series.
+void VAPointSeries(QPainter& p, const QRectF& r, const Ink& ink)
+{
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 3; ++i)
+    {
+        p.setBrush(ink(kRed));
+        p.drawEllipse(At(r, 0.1 + 0.25 * i, 0.25), 1.4, 1.4);
+        p.setBrush(ink(kBlue));
+        p.drawEllipse(At(r, 0.1 + 0.25 * i, 0.6), 1.4, 1.4);
+    }
+    p.setBrush(ink(kInk));
+    QPolygonF arrow;
+    arrow << At(r, 0.78, 0.75) << At(r, 1.0, 0.75) << At(r, 0.89, 0.95);
+    p.drawPolygon(arrow);
+}
+
+// A fading curve of dots: the trails.
+void VAShowTrails(QPainter& p, const QRectF& r, const Ink& ink)
+{
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 5; ++i)
+    {
+        QColor dot = kRed;
+        dot.setAlpha(80 + 40 * i);
+        p.setBrush(ink(dot));
+        const double x = 0.1 + 0.2 * i;
+        p.drawEllipse(At(r, x, 0.9 - 3.2 * x * (1.0 - x)), 1.6, 1.6);
+    }
+}
+
+// Crossed axes with arrows.
+void VAShowAxes(QPainter& p, const QRectF& r, const Ink& ink)
+{
+    p.setPen(Pen(ink(kBlue), 1.2));
+    p.drawLine(At(r, 0.3, 1.0), At(r, 0.3, 0.05));
+    p.drawLine(At(r, 0.0, 0.7), At(r, 0.95, 0.7));
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink(kBlue));
+    QPolygonF up;
+    up << At(r, 0.3, 0.0) << At(r, 0.18, 0.18) << At(r, 0.42, 0.18);
+    p.drawPolygon(up);
+    QPolygonF right;
+    right << At(r, 1.0, 0.7) << At(r, 0.82, 0.58) << At(r, 0.82, 0.82);
+    p.drawPolygon(right);
+}
+
+// A ruler: the scale line shown.
+void VAShowScale(QPainter& p, const QRectF& r, const Ink& ink)
+{
+    p.setPen(Pen(ink(kInk), 0.8));
+    p.setBrush(ink(QColor(240, 210, 110)));
+    p.drawRect(QRectF(At(r, 0.0, 0.3), At(r, 1.0, 0.7)));
+    for (int i = 1; i < 6; ++i)
+        p.drawLine(At(r, i / 6.0, 0.3), At(r, i / 6.0, i % 2 ? 0.45 : 0.55));
+}
+
+// The same on a still picture: framed, as a photo is.
+void VAShowAxesPicture(QPainter& p, const QRectF& r, const Ink& ink)
+{
+    p.setPen(Pen(ink(kGrey), 0.8));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r);
+    VAShowAxes(p, r.adjusted(1.5, 1.5, -1.5, -1.5), ink);
+}
+
+void VAShowScalePicture(QPainter& p, const QRectF& r, const Ink& ink)
+{
+    p.setPen(Pen(ink(kGrey), 0.8));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r);
+    VAShowScale(p, r.adjusted(1.5, 1.5, -1.5, -1.5), ink);
+}
+
+// A lane of bands with one marked: the standard.
+void GelStandard(QPainter& p, const QRectF& r, const Ink& ink)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink(kInk));
+    p.drawRect(QRectF(At(r, 0.2, 0.0), At(r, 0.8, 1.0)));
+    p.setBrush(ink(QColor(250, 250, 200)));
+    for (double y : {0.12, 0.3, 0.52, 0.8})
+        p.drawRect(QRectF(At(r, 0.25, y), At(r, 0.75, y + 0.08)));
+    p.setBrush(ink(kRed));
+    p.drawEllipse(At(r, 0.9, 0.34), 1.6, 1.6);
+}
+
+// A lane beside a menu arrow: add or choose a lane.
+void GelLane(QPainter& p, const QRectF& r, const Ink& ink)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink(kInk));
+    p.drawRect(QRectF(At(r, 0.05, 0.0), At(r, 0.55, 1.0)));
+    p.setBrush(ink(QColor(250, 250, 200)));
+    for (double y : {0.2, 0.45, 0.7})
+        p.drawRect(QRectF(At(r, 0.1, y), At(r, 0.5, y + 0.08)));
+    p.setBrush(ink(kInk));
+    QPolygonF arrow;
+    arrow << At(r, 0.7, 0.75) << At(r, 1.0, 0.75) << At(r, 0.85, 0.95);
+    p.drawPolygon(arrow);
+}
+
 // A movie-bar face: raised or sunken, the glyph over the whole inside.
 QImage MovieFace(int width, int height, const Glyph& glyph, State state, bool wide)
 {
@@ -579,6 +739,35 @@ int main(int argc, char** argv)
         for (const auto& [suffix, state] : {std::pair{"_up", State::Normal}, std::pair{"_down", State::Pressed},
                                             std::pair{"_disabled", State::Disabled}})
             if (!MovieFace(b.width, 16, b.glyph, state, b.width > 16)
+                     .save(buttonFolder.filePath(QString::fromLatin1(b.name) + QString::fromLatin1(suffix) + ".png")))
+            {
+                std::fprintf(stderr, "cannot write picture %s\n", b.name);
+                return 1;
+            }
+    // The video-analysis column's buttons; its spacer has no picture.
+    const struct
+    {
+        const char* name;
+        Glyph glyph;
+    } analysisButtons[] = {
+        {"VASelect", VASelect},
+        {"VAAddPoint", VAAddPoint},
+        {"VASetOrigin", VASetOrigin},
+        {"VASetScale", VASetScale},
+        {"VAPhotoDistance", VAPhotoDistance},
+        {"VAPointSeries", VAPointSeries},
+        {"VAShowTrails", VAShowTrails},
+        {"VAShowAxes", VAShowAxes},
+        {"VAShowScale", VAShowScale},
+        {"VAShowAxesPicture", VAShowAxesPicture},
+        {"VAShowScalePicture", VAShowScalePicture},
+        {"GelStandard", GelStandard},
+        {"GelLane", GelLane},
+    };
+    for (const auto& b : analysisButtons)
+        for (const auto& [suffix, state] : {std::pair{"_up", State::Normal}, std::pair{"_down", State::Pressed},
+                                            std::pair{"_disabled", State::Disabled}})
+            if (!MovieFace(22, 22, b.glyph, state, false)
                      .save(buttonFolder.filePath(QString::fromLatin1(b.name) + QString::fromLatin1(suffix) + ".png")))
             {
                 std::fprintf(stderr, "cannot write picture %s\n", b.name);

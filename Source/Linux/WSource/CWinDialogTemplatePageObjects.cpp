@@ -293,4 +293,19 @@ void CWinDialogTemplate::AddPageObjectTemplates(std::vector<CWinDialogTemplate>*
              });
     vector.fontName = L"MS Sans Serif";
     templates->push_back(vector);
+
+    // The scale of a video analysis: the real length of the line drawn.
+    templates->push_back(Make(3067, L"Scale", 187, 69,
+                              {
+                                  {kNone, Kind::Static,
+                                   L"Enter the distance and units that correspond with the distance in the movie.",
+                                   7, 7, 173, 22},
+                                  {kNone, Kind::Static, L"&Distance:", 6, 31, 42, 11},
+                                  {2783, Kind::Edit, L"", 50, 28, 43, 12},
+                                  {kNone, Kind::Static, L"&Units:", 98, 31, 25, 10},
+                                  {2784, Kind::Edit, L"", 127, 28, 43, 12},
+                                  {2153, Kind::PushButton, L"&Help", 8, 47, 42, 15},
+                                  {1, Kind::DefaultPushButton, L"OK", 89, 47, 42, 15},
+                                  {2, Kind::PushButton, L"Cancel", 136, 47, 42, 15},
+                              }));
 }

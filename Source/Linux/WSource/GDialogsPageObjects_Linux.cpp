@@ -13,6 +13,7 @@
 #include "CWinTextAnnotOptionsDlg.h"
 #include "CWinTextOptionsDlg.h"
 #include "CWinThermometerOptionsDlg.h"
+#include "CWinVAScaleDlg.h"
 #include "GDialogsRun_Linux.h"
 #include "GTextUtils.h"
 #include "SMovieOptions.h"
@@ -93,11 +94,8 @@ bool GDialogs::DoMovieOptionsDlg(SMovieOptions* options)
 
 bool GDialogs::DoVAScaleDlg(SVAScaleOptions* options)
 {
-    if (const auto standIn = GetStandIn(&DoVAScaleDlg))
-        return (*standIn)(options);
-    // The dialog's window comes with the video-analysis tools; until then
-    // the scale stays as it is.
-    return false;
+    // In place: the default units the dialog fills in stay also after Cancel.
+    return Run<CWinVAScaleDlg>(&DoVAScaleDlg, options);
 }
 
 bool GDialogs::OSChooseMediaFile(bool movie, std::wstring* path)
