@@ -8,6 +8,7 @@
 #include "GStdObject.h"
 #include "GTimeUtils.h"
 #include "GUtils.h"
+#include "SExtremaScan.h"
 
 #include <algorithm>
 #include <bit>
@@ -147,78 +148,6 @@ bool SameBits(double a, double b)
 {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
-
-// The peak and valley finder of GDataWindow::FindExtrema, one row at a time,
-// with each extreme recorded with the row that closed its stretch.
-struct SExtremaScan
-{
-    double high = 0;
-    double low = 0;
-    enum State
-    {
-        kOutside,
-        kLow,
-        kHigh
-    } state = kOutside;
-    std::size_t regionStart = 0;
-    std::size_t candidate = 0;
-
-    // The stretch a row opens, if any.
-    void Enter(std::size_t i, double y)
-    {
-        if (y >= high)
-            state = kHigh;
-        else if (y <= low)
-            state = kLow;
-        else
-        {
-            state = kOutside;
-            return;
-        }
-        regionStart = candidate = i;
-    }
-    // closed(isPeak, extreme) for a stretch row i closes with an extreme.
-    template <class Closed> void Step(const std::vector<double>& values, std::size_t i, Closed closed)
-    {
-        const double y = values[i];
-        switch (state)
-        {
-        case kOutside:
-            Enter(i, y);
-            break;
-        case kLow:
-            if (y <= low)
-            {
-                if (values[candidate] > y)
-                    candidate = i;
-            }
-            else
-            {
-                if (candidate != regionStart)
-                    closed(false, candidate);
-                state = kOutside;
-                if (y >= high)
-                    Enter(i, y);
-            }
-            break;
-        case kHigh:
-            if (y >= high)
-            {
-                if (values[candidate] < y)
-                    candidate = i;
-            }
-            else
-            {
-                if (candidate != regionStart)
-                    closed(true, candidate);
-                state = kOutside;
-                if (y <= low)
-                    Enter(i, y);
-            }
-            break;
-        }
-    }
-};
 
 // The period of every window of a row-by-row walk along ascending x, as
 // GDataWindow gives it, in time proportional to the rows plus the extremes

@@ -1,6 +1,7 @@
 #include "GDataWindow.h"
 
 #include "GUtils.h"
+#include "SExtremaScan.h"
 
 #include <cmath>
 #include <limits>
@@ -76,70 +77,13 @@ void GDataWindow::FindExtrema(std::vector<std::uint32_t>& valleys, std::vector<s
 {
     if (mStartIndex >= mValues.size())
         return;
-    const double high = mMaximum - std::fabs(peakFraction * mMaximum);
-    const double low = mMinimum + std::fabs(valleyFraction * mMinimum);
-    enum
-    {
-        kOutside,
-        kLow,
-        kHigh
-    } state = kOutside;
-    std::uint32_t regionStart = 0;
-    std::uint32_t candidate = 0;
-    auto enter = [&](std::uint32_t i, double y)
-    {
-        if (y >= high)
-            state = kHigh;
-        else if (y <= low)
-            state = kLow;
-        else
-        {
-            state = kOutside;
-            return;
-        }
-        regionStart = candidate = i;
-    };
+    SExtremaScan scan;
+    scan.high = mMaximum - std::fabs(peakFraction * mMaximum);
+    scan.low = mMinimum + std::fabs(valleyFraction * mMinimum);
     for (std::uint32_t i = mStartIndex; i <= mLastIndex; ++i)
-    {
-        const double y = mValues[i];
-        switch (state)
-        {
-        case kOutside:
-            enter(i, y);
-            break;
-        case kLow:
-            if (y <= low)
-            {
-                if (mValues[candidate] > y)
-                    candidate = i;
-            }
-            else
-            {
-                if (candidate != regionStart)
-                    valleys.push_back(candidate);
-                // Straight into a high region, or outside.
-                state = kOutside;
-                if (y >= high)
-                    enter(i, y);
-            }
-            break;
-        case kHigh:
-            if (y >= high)
-            {
-                if (mValues[candidate] < y)
-                    candidate = i;
-            }
-            else
-            {
-                if (candidate != regionStart)
-                    peaks.push_back(candidate);
-                state = kOutside;
-                if (y <= low)
-                    enter(i, y);
-            }
-            break;
-        }
-    }
+        scan.Step(mValues, i,
+                  [&](bool isPeak, std::size_t extreme)
+                  { (isPeak ? peaks : valleys).push_back(static_cast<std::uint32_t>(extreme)); });
 }
 
 double GDataWindow::GetPeriod(double valleyFraction, double peakFraction) const
