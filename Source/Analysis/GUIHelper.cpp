@@ -126,6 +126,13 @@ bool GUIHelper::CheckOwnerAfterReading()
                       GTextUtils::ConvertIntToString(GetID()) + L" on " +
                       GTextUtils::ConvertIntToString(GetSubordinateToID()),
                   __FILE__, "GUIHelper::CheckOwnerAfterReading", __LINE__);
+    // Whatever a damaged text hung on the box stays, no longer following an
+    // ID that is about to be gone (a later object could take it).
+    if (const GStdObject* parent = GetParent())
+        for (int i = 0; i < parent->GetChildCount(); ++i)
+            if (auto* object = dynamic_cast<GUIObject*>(parent->GetChildPtrFromIndex(i));
+                object && object != this && object->GetSubordinateToID() == GetID())
+                object->SetSubordinateToID(0);
     DeleteSelf();
     return false;
 }

@@ -652,6 +652,26 @@ TEST_F(PageClipboard, ObjectsWrittenWithOneIDNeverReferToThemselves)
     }
 }
 
+TEST_F(PageClipboard, WhatHangsOnABoxWithoutAnOwnerStaysAndFollowsNothing)
+{
+    // A curve-fit box whose graph is not in the text is removed after the
+    // paste; a table that a damaged text hung on that box stays, and must
+    // not keep the box's ID (a later object could take it, and a copy of
+    // the page would name an object that is not there).
+    const int id = GStdObject::GetNextObjectID(70) + 1000;
+    auto written = [](int number) { return L"<ID>" + std::to_wstring(number) + L"</ID>"; };
+    const std::wstring box = L"<PageHelperDataCurveFit>" + written(id) + L"<Bounds>2 2 3 3</Bounds><SubordinateToID>" +
+                             std::to_wstring(id + 5) + L"</SubordinateToID></PageHelperDataCurveFit>";
+    const std::wstring table = L"<PageTable>" + written(id + 1) + L"<Bounds>5 1 8 6</Bounds><SubordinateToID>" +
+                               std::to_wstring(id) + L"</SubordinateToID></PageTable>";
+    ASSERT_TRUE(Paste(box + table + L"<Stop>End of GUIObjects</Stop>\n"));
+    GMessenger::DeliverAllPendingMessages();
+    ASSERT_EQ(1u, Objects().size());
+    auto* pasted = dynamic_cast<GUITable*>(Objects()[0]);
+    ASSERT_NE(nullptr, pasted);
+    EXPECT_EQ(0, pasted->GetSubordinateToID());
+}
+
 TEST_F(PageClipboard, APasteWithoutBoundsIsNotScaledAndOtherKindsAreRefused)
 {
     mPage.SetXBounds(GRealRect(0, 0, 5, 3.75));
