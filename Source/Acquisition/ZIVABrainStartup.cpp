@@ -155,7 +155,6 @@ void ZIVABrain::MakeDeviceTables()
         return [lister, includePorts](SPortOffers& offers)
         { lister(&offers.names, &offers.familyIndices, &offers.remoteNames, &offers.remoteSourceIDs, includePorts); };
     };
-    const auto nothing = [](SPortOffers&) {};
     mPortListers = {
         {32, [](SPortOffers& offers) { ZIVATarvikSource::GetUnusedPorts(false, &offers.names, &offers.familyIndices); }},
         {33, [](SPortOffers& offers) { ZIVAWrenSource::GetUnusedPorts(false, &offers.names, &offers.familyIndices); }},

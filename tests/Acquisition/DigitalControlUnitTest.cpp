@@ -325,7 +325,9 @@ protected:
     static void Save(QWidget* dialog, const char* name)
     {
         if (const char* folder = std::getenv("DUNMAR_RENDER_FOLDER"))
+        {
             EXPECT_TRUE(dialog->grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name)));
+        }
     }
 
     ScopedUserInterface mUserInterface{true};

@@ -725,8 +725,10 @@ TEST_F(DocumentFileRoundTrip, EquationsAskingForTooManyRowsOpenAndTheirColumnsSh
         double value = 0.0;
         // analysis answers a refused window with 0, as for its other argument errors.
         if (equations[i].rfind(L"analysis", 0) != 0)
+        {
             EXPECT_FALSE(column->GetNumCells() == 1 && column->GetValue(0, value, true) && std::isfinite(value))
                 << "nothing computed is shown";
+        }
     }
     EXPECT_EQ(3u, world->GetColumn(world->GetColumnIDsByName(input).front())->GetNumCells());
     GMessenger::ClearPendingMessages();

@@ -170,7 +170,9 @@ TEST_F(SpectrometerWindow, DeleteDeletesInTheFocusedEditAndNeverThePagesSelected
     // The frame's keys, where Delete deletes the selected page objects.
     Brain();
     if (!mFrame->HasAcceleratorTable())
+    {
         ASSERT_EQ(0, mFrame->OnCreate());
+    }
     GPage* page = Brain().GetCurrentPage();
     ASSERT_NE(nullptr, page);
     auto* selected = dynamic_cast<GUIObject*>(Brain().GetDocument()->CreateGUIObjectOfType(70, page));

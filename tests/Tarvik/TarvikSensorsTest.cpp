@@ -296,7 +296,9 @@ TEST_F(TarvikSensors, ASensorsMemoryWriteGoesToItsOwnChannel)
     ASSERT_EQ(0, source->DUDReadSensorDDSMemoryBlock(3, back, 0));
     for (int i = 0; i < 128; ++i)
         if (i != 127)
+        {
             EXPECT_EQ(image[i], back[i]) << i;
+        }
     unsigned char untouched[128] = {};
     ASSERT_EQ(0, source->DUDReadSensorDDSMemoryBlock(1, untouched, 0));
     EXPECT_TRUE(std::equal(before, before + 128, untouched)) << "channel 1 keeps its memory";
