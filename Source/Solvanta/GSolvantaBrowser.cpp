@@ -244,7 +244,11 @@ void GSolvantaBrowser::SaveToSolvanta()
                     const std::wstring remote = handheldFolder + movie.GetFileName();
                     if (!source->VQCopyFileToSolvanta(movie, remote))
                         GUtils::MessageBoxW(CopyMessage(L"ZUZI_CANT_COPY_TO_VQ", remote, source));
-                    movie.OSDelete();
+                    // Only the copy the save made goes: a movie opened from
+                    // a handheld lives in that folder, and the open
+                    // document still shows it.
+                    if (movie.GetPath() != GFileRef(GTextUtils::TranslatePathFromFile(moviePath), 0).GetPath())
+                        movie.OSDelete();
                 }
                 source->SetBrowserFolder(data.folder);
             }

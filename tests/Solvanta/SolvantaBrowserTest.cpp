@@ -10,7 +10,9 @@
 #include "GApplicationBrain.h"
 #include "GDocument.h"
 #include "GFileIO.h"
+#include "GPage.h"
 #include "GSolvantaBrowser.h"
+#include "GUIQuickTimePicture.h"
 #include "ModalDialogs.h"
 #include "SSelectNamesDlgData.h"
 #include "SSolvantaFileTransportDlgData.h"
@@ -286,6 +288,40 @@ TEST_F(Browser, SavingProposesTheDocumentNameWithTheExtensionAndSendsTheFile)
     EXPECT_FALSE(std::filesystem::exists(Temporary(source->GetSourceDescription(true) + L"Save")));
     EXPECT_EQ(L"/Data/", source->GetBrowserFolder());
     EXPECT_TRUE(mBoxes->Texts().empty());
+}
+
+TEST_F(Browser, SavingSendsTheMoviesAndRemovesOnlyTheCopiesItMade)
+{
+    SetSetting("ZUZI_FILE_USE_COMPRESSION", "0");
+    MakeHandheldWithData();
+    // One movie opened from a handheld earlier lives in the temporary
+    // folder; the other is the user's own, copied there by the save.
+    TestFolder::WriteBytes(Temporary(L"opened.mov"), "opened");
+    TestFolder::WriteBytes(mFolder.Path() / "own.mov", "own");
+    GPage* page = Document().GetCurrentPage();
+    for (const std::wstring& path : {Temporary(L"opened.mov").wstring(), mFolder.Wide("own.mov")})
+    {
+        auto* picture = new GUIQuickTimePicture(page);
+        ASSERT_TRUE(page->InsertObject(picture, 0, false));
+        picture->absolutePath = path;
+    }
+    auto transport = Transport(
+        [](Data* data)
+        {
+            data->folder = L"/Data/";
+            data->chosenPath = L"/Data/run.svt";
+        });
+    GSolvantaBrowser::SaveToSolvanta();
+    EXPECT_TRUE(mBoxes->Texts().empty()) << mBoxes->Texts().front();
+    for (const char* sent : {"/Data/opened.mov", "/Data/own.mov"})
+    {
+        const FakeRKIO::Handheld::Entry* entry = SystemOf().Find(sent);
+        EXPECT_NE(entry, nullptr) << sent;
+    }
+    EXPECT_EQ("opened", TestFolder::ReadBytes(Temporary(L"opened.mov"))) << "the open document's movie stays";
+    EXPECT_FALSE(std::filesystem::exists(Temporary(L"own.mov"))) << "the save's copy goes";
+    EXPECT_EQ("own", TestFolder::ReadBytes(mFolder.Path() / "own.mov"));
+    std::filesystem::remove(Temporary(L"opened.mov"));
 }
 
 TEST_F(Browser, DeletingReportsEveryFileThatWasNotDeletedInOneMessage)
