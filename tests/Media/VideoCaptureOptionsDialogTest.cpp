@@ -14,10 +14,12 @@
 #include "GCollectionRecord.h"
 #include "GDialogsCapture.h"
 #include "GHelp.h"
+#include "GPreferences.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "GVideoCaptureDlg.h"
 #include "ModalDialogs.h"
+#include "PlainDialog.h"
 #include "SVideoCaptureOptions.h"
 #include "VideoCapture.h"
 #include "VideoCaptureSettings.h"
@@ -614,5 +616,42 @@ TEST_F(VideoCaptureOptionsDialog, OKTakesThePrefixCancelKeepsTheHandlersChangesA
                 viewer->hide();
         });
     EXPECT_NE(std::wstring::npos, shown.find(L"VideoCaptureOptions.html")) << GTextUtils::ConvertWideToNarrow(shown);
+}
+
+TEST_F(VideoCaptureOptionsDialog, TheCaptureWindowsOptionsButtonRunsTheDialogAndKeepsOnlyWhatOKAccepts)
+{
+    PlainDialog window(9070, nullptr, true);
+    GVideoCaptureDlg capture;
+    SVideoCaptureOptions options = Brain().GetPreferences()->mVideoCaptureOptions;
+    capture.Initialize(&window, &options);
+    const auto press = [&](const std::wstring& duration, bool ok)
+    {
+        bool ran = false;
+        WhenModalShows(
+            [&](QWidget* dialog)
+            {
+                ran = dynamic_cast<CWinVideoCaptureOptionsDlg*>(dialog) != nullptr;
+                if (!ran)
+                {
+                    static_cast<QDialog*>(dialog)->reject();
+                    return;
+                }
+                // The dialog estimates with the capture window's camera.
+                EXPECT_EQ(capture.GetDeviceSettings(), options.m_deviceSettings);
+                Click(dialog, Dlg::kCaptureOnlyRadioID);
+                Type(dialog, Dlg::kDurationEditID, duration);
+                Click(dialog, Dlg::kGelAnalysisRadioID);
+                Click(dialog, ok ? int(CWinSmartDialog::kIDOK) : int(CWinSmartDialog::kIDCancel));
+            });
+        capture.OnOptionsButton();
+        EXPECT_TRUE(ran);
+    };
+    press(L"30", true);
+    const SVideoCaptureOptions& preferred = Brain().GetPreferences()->mVideoCaptureOptions;
+    EXPECT_EQ(30, preferred.m_duration);
+    EXPECT_EQ(1, preferred.m_takePhotoAnalysisType);
+    press(L"45", false);
+    EXPECT_EQ(30, preferred.m_duration) << "Cancel: the capture window takes nothing over";
+    EXPECT_EQ(45, options.m_duration);
 }
 } // namespace
