@@ -1,7 +1,7 @@
 // The options dialogs of page objects other than graphs: the digital meter,
 // gauge and thermometer, the text box and text annotation, the data table,
-// the oval or rectangle, the picture and the movie, and the animated
-// display's three dialogs.
+// the oval or rectangle, the picture and the movie, the animated display's
+// three dialogs, the video-analysis scale and the video-capture options.
 #include "CWinDialogTemplate.h"
 
 namespace
@@ -308,4 +308,39 @@ void CWinDialogTemplate::AddPageObjectTemplates(std::vector<CWinDialogTemplate>*
                                   {1, Kind::DefaultPushButton, L"OK", 89, 47, 42, 15},
                                   {2, Kind::PushButton, L"Cancel", 136, 47, 42, 15},
                               }));
+
+    // The options of the video-capture window: the mode and its length,
+    // time-lapse, the file name prefix and the picture "Take Photo" makes.
+    templates->push_back(Make(
+        3068, L" Video Capture Options", 290, 250,
+        {
+            {2821, Kind::RadioButton, L"&Video Capture Synchronized with Sensor Data Collection", 7, 7, 276, 10},
+            {2810, Kind::Static, L"Collection length:", 19, 20, 74, 8},
+            {2809, Kind::Static, L"", 95, 20, 188, 8},
+            {2808, Kind::Static, L"Sampling interval:", 19, 31, 74, 8},
+            {2807, Kind::Static, L"", 95, 31, 188, 8},
+            {2822, Kind::RadioButton, L"Video &Capture Only", 7, 45, 276, 10},
+            {2811, Kind::Static, L"&Duration:", 19, 61, 74, 8},
+            {2803, Kind::Edit, L"", 95, 59, 40, 12},
+            {2812, Kind::ComboBox, L"", 139, 59, 60, 12},
+            {2823, Kind::CheckBox, L"&Time-Lapse Capture:", 7, 77, 120, 10},
+            {2805, Kind::Static, L"&Interval:", 19, 93, 74, 8},
+            {2804, Kind::ComboBox, L"", 95, 91, 40, 12},
+            {2806, Kind::ComboBox, L"", 139, 91, 60, 12},
+            {2816, Kind::Static, L"between frames", 203, 93, 80, 8},
+            {2814, Kind::Static, L"Estimated file size:", 7, 109, 86, 8},
+            {2813, Kind::Static, L"", 95, 109, 188, 8},
+            {kNone, Kind::Static, L"File name &prefix:", 7, 125, 86, 8},
+            {2817, Kind::Edit, L"", 95, 123, 104, 12},
+            {2155, Kind::GroupBox, L"Take Photo Type:", 7, 141, 276, 46},
+            {2819, Kind::RadioButton, L"&Picture Only", 15, 152, 260, 10},
+            {2820, Kind::RadioButton, L"Picture with &Standard Analysis", 15, 163, 260, 10},
+            {2818, Kind::RadioButton, L"Picture with &Gel Analysis", 15, 174, 260, 10},
+            {2154, Kind::GroupBox, L"Hints:", 7, 191, 276, 36},
+            {2815, Kind::Static, L"", 15, 202, 260, 22},
+            {2802, Kind::PushButton, L"Camera Settings...", 7, 231, 70, 14},
+            {2801, Kind::PushButton, L"&Help", 81, 231, 50, 14},
+            {1, Kind::DefaultPushButton, L"OK", 179, 231, 50, 14},
+            {2, Kind::PushButton, L"Cancel", 233, 231, 50, 14},
+        }));
 }

@@ -3,7 +3,9 @@
 // factory of the capture options dialog.
 #include "GVideoCaptureDlg.h"
 
+#include "CWinVideoCaptureOptionsDlg.h"
 #include "CWinVideoViewer.h"
+#include "GDialogsRun_Linux.h"
 #include "GDialogsCapture.h"
 #include "SVideoCaptureOptions.h"
 
@@ -49,11 +51,13 @@ void GVideoCaptureDlg::OSSetViewerCapturing(bool capturing)
         viewer->m_capturing = capturing;
 }
 
-// The options dialog itself is not built yet: without a stand-in the options
-// stay as they are.
+// The dialog edits the capture window's record in place: after Cancel it
+// holds what the user changed, and the capture window takes none of it over.
 bool GDialogs::DoVideoCaptureOptionsDlg(SVideoCaptureOptions* options)
 {
     if (const auto standIn = GetStandIn(&DoVideoCaptureOptionsDlg))
         return (*standIn)(options);
-    return false;
+    if (!options)
+        return false;
+    return Detail::RunModalDialog<CWinVideoCaptureOptionsDlg>(options);
 }
