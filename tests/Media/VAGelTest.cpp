@@ -4,6 +4,7 @@
 // the whole analysis on a shown page.
 #include "VAFixture.h"
 
+#include "CWinFileDialogs.h"
 #include "CWinXPage.h"
 #include "WinXPage.h"
 #include "DialogDoubles.h"
@@ -408,6 +409,8 @@ TEST_F(VAGel, AGelAnalysisOnAShownPage)
         for (double y : {kBandY[1] + 0.05, kBandY[3] - 0.05})
             painter.fillRect(QRectF(288 * 0.6 - 18, 216 * y - 3, 36, 6), QColor(200, 220, 240));
     }
+    const std::string file = mFolder.Narrow("gel-photo.png");
+    ASSERT_TRUE(photo.save(QString::fromStdString(file)));
     mPage->SetXBounds(GRealRect(0, 0, 10, 7.5));
     mFrame->show();
     mPage->ShowPage();
@@ -417,12 +420,24 @@ TEST_F(VAGel, AGelAnalysisOnAShownPage)
     GUITable* table = AddTable();
     ASSERT_NE(nullptr, table);
     table->SetXBounds(GRealRect(0.3, 3.9, 3.8, 7.2));
-    GUIQuickTimePicture* gel = GelPicture(photo);
+    table->OS_XInitializeOSUIObject(mPage);
+
+    // Insert > Picture > Picture with Gel Analysis.
+    CWinFileDialogs::SetAnswerer(
+        [&](const CWinFileDialogs::Request&, std::wstring* chosen)
+        {
+            *chosen = mFolder.Wide("gel-photo.png");
+            return true;
+        });
+    mFrame->OnMenuCommand(5617, 0);
+    CWinFileDialogs::SetAnswerer(nullptr);
+    const std::vector<int> pictures = mPage->GetObjectIDsByTypeVector({75});
+    ASSERT_EQ(1u, pictures.size());
+    auto* gel = dynamic_cast<GUIQuickTimePicture*>(mPage->GetDeepChildPtrFromID(pictures[0]));
     ASSERT_NE(nullptr, gel);
-    gel->OS_XInitializeOSUIObject(mPage);
-    GRealRect place = gel->GetXBounds();
-    place.Offset(-0.7, -0.7);
-    gel->SetXBounds(place);
+    ASSERT_EQ(kVATypeGel, gel->GetVAType());
+    // The page arranges itself around the new picture.
+    GMessenger::DeliverAllPendingMessages();
     LayOut(gel);
 
     StartStandard(gel);
