@@ -7,10 +7,12 @@
 #include "CWinFileDialogs.h"
 #include "CWinXPage.h"
 #include "WinXPage.h"
+#include "DialogControls.h"
 #include "DialogDoubles.h"
 #include "GCalcColumnSource.h"
 #include "GDialogs.h"
 #include "GDocument.h"
+#include "GEventsWithEntryDlg.h"
 #include "GFunctionModel.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
@@ -19,6 +21,7 @@
 #include "GUITable.h"
 #include "GVideoAnalysis.h"
 #include "GXColor.h"
+#include "ModalDialogs.h"
 #include "SEventsWithEntryDlgData.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +167,12 @@ TEST_F(VAGel, TheStandardGetsItsDataSetBasePairColumnGraphAndLockedFitAtTheGraph
     EXPECT_EQ(distance->GetPointStyle(), bp->GetPointStyle());
     EXPECT_DOUBLE_EQ(Setting(L"ZUZI_GEL_ANALYSIS_BP_COLUMN_WIDTH"), table->GetColumnWidth(bp->GetID()));
     EXPECT_DOUBLE_EQ(Setting(L"ZUZI_GEL_ANALYSIS_DISTANCE_COLUMN_WIDTH"), table->GetColumnWidth(distance->GetID()));
+    // Table widths are inches: the settings fit a column on a page.
+    for (const wchar_t* key : {L"ZUZI_GEL_ANALYSIS_BP_COLUMN_WIDTH", L"ZUZI_GEL_ANALYSIS_DISTANCE_COLUMN_WIDTH"})
+    {
+        EXPECT_GT(Setting(key), 0.3) << key;
+        EXPECT_LT(Setting(key), 3.0) << key;
+    }
 
     // Base pairs on a logarithmic axis against distance.
     GUIGraphCartesian* graph = GraphOf(gel);
@@ -393,6 +402,32 @@ TEST_F(VAGel, WithoutAStandardALaneGetsNoBasePairColumn)
     va.CreateGelLaneColumns(&lane);
     EXPECT_EQ(columns, dataSet->GetColumnIDs(true).size());
     EXPECT_EQ(nullptr, dataSet->GetColumnByName(Text(L"ZUZI_VA_DATASET_ELECTROPHORESIS_BP_NAME")));
+}
+
+// The real prompt: the base-pair column's name beside the entry, the gel
+// text above it, and what the user types stored with the band.
+TEST_F(VAGel, TheBasePairPromptShowsAndItsAnswerIsStored)
+{
+    GUIQuickTimePicture* gel = GelPicture();
+    ASSERT_NE(nullptr, gel);
+    StartStandard(gel);
+    const SVAPointSeries standard = Series(gel);
+    ScopedUserInterface userInterface(true);
+    std::wstring label;
+    std::wstring info;
+    WhenModalShows(
+        [&](QWidget* dialog)
+        {
+            label = DialogControls::TextOf(dialog, GEventsWithEntryDlg::kNameIDs[0]);
+            info = DialogControls::TextOf(dialog, GEventsWithEntryDlg::kInfoID);
+            DialogControls::Type(dialog, GEventsWithEntryDlg::kValueIDs[0], L"3000");
+            EXPECT_TRUE(dialog->grab().save(QStringLiteral("gel-base-pair-prompt.png")));
+            DialogControls::Click(dialog, CWinSmartDialog::kIDOK);
+        });
+    ClickAt(gel, InContent(gel, kBandX, kBandY[0]));
+    EXPECT_EQ(Column(standard.extraColumnID)->GetName(), label);
+    EXPECT_EQ(Text(L"ZUZI_EWE_GELANALYSIS_INFO_TEXT"), info);
+    EXPECT_EQ(std::vector<double>{3000}, Values(standard.extraColumnID));
 }
 
 // The whole analysis as a user makes it, on a shown page, for a person to look
