@@ -680,8 +680,9 @@ std::wstring GVideoAnalysis::GetElectrophoresisDataSetName(int standardDataSetID
             return base;
         for (int k = 2;; ++k)
         {
-            const std::wstring candidate = GTextUtils::ReplaceAll(
-                Text(L"ZUZI_VA_DATASET_ELECTROPHORESIS_STD_NAME_WITH_NUMBER"), numberSub, GTextUtils::ConvertIntToString(k));
+            const std::wstring candidate =
+                GTextUtils::ReplaceAll(Text(L"ZUZI_VA_DATASET_ELECTROPHORESIS_STD_NAME_WITH_NUMBER"),
+                                       numberSub, GTextUtils::ConvertIntToString(k));
             if (world->MakeUniqueDataSetName(candidate) == candidate)
                 return candidate;
         }
@@ -692,7 +693,8 @@ std::wstring GVideoAnalysis::GetElectrophoresisDataSetName(int standardDataSetID
         return std::wstring();
     // What the standard's name adds to the plain standard name, and the
     // number in it: lanes of a numbered standard carry its number.
-    const std::wstring q = base.empty() ? standard->GetName() : GTextUtils::ReplaceAll(standard->GetName(), base, L"");
+    const std::wstring q =
+        base.empty() ? standard->GetName() : GTextUtils::ReplaceAll(standard->GetName(), base, L"");
     std::wstring p;
     const auto first = std::find_if(q.begin(), q.end(), [](wchar_t c) { return c >= L'1' && c <= L'9'; });
     for (auto it = first; it != q.end() && std::iswdigit(*it); ++it)

@@ -6,7 +6,6 @@
 
 #include "CWinFileDialogs.h"
 #include "CWinXPage.h"
-#include "WinXPage.h"
 #include "DialogControls.h"
 #include "DialogDoubles.h"
 #include "GCalcColumnSource.h"
@@ -23,6 +22,7 @@
 #include "GXColor.h"
 #include "ModalDialogs.h"
 #include "SEventsWithEntryDlgData.h"
+#include "WinXPage.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +111,8 @@ protected:
     }
     static GUIGraphCartesian* GraphOf(GUIQuickTimePicture* gel)
     {
-        return dynamic_cast<GUIGraphCartesian*>(GStdObject::GetObjectPtrFromID(gel->videoAnalysis.data.graphID));
+        return dynamic_cast<GUIGraphCartesian*>(
+            GStdObject::GetObjectPtrFromID(gel->videoAnalysis.data.graphID));
     }
     static std::wstring DataSetName(int id)
     {
@@ -166,9 +167,11 @@ TEST_F(VAGel, TheStandardGetsItsDataSetBasePairColumnGraphAndLockedFitAtTheGraph
     EXPECT_EQ(distance->GetColor(), bp->GetColor());
     EXPECT_EQ(distance->GetPointStyle(), bp->GetPointStyle());
     EXPECT_DOUBLE_EQ(Setting(L"ZUZI_GEL_ANALYSIS_BP_COLUMN_WIDTH"), table->GetColumnWidth(bp->GetID()));
-    EXPECT_DOUBLE_EQ(Setting(L"ZUZI_GEL_ANALYSIS_DISTANCE_COLUMN_WIDTH"), table->GetColumnWidth(distance->GetID()));
+    EXPECT_DOUBLE_EQ(Setting(L"ZUZI_GEL_ANALYSIS_DISTANCE_COLUMN_WIDTH"),
+                     table->GetColumnWidth(distance->GetID()));
     // Table widths are inches: the settings fit a column on a page.
-    for (const wchar_t* key : {L"ZUZI_GEL_ANALYSIS_BP_COLUMN_WIDTH", L"ZUZI_GEL_ANALYSIS_DISTANCE_COLUMN_WIDTH"})
+    for (const wchar_t* key :
+         {L"ZUZI_GEL_ANALYSIS_BP_COLUMN_WIDTH", L"ZUZI_GEL_ANALYSIS_DISTANCE_COLUMN_WIDTH"})
     {
         EXPECT_GT(Setting(key), 0.3) << key;
         EXPECT_LT(Setting(key), 3.0) << key;
@@ -259,8 +262,10 @@ TEST_F(VAGel, MarkingTheStandardPromptsForBasePairsAndTheSecondBandCompletesIt)
 
     // The statuses of the later steps, and none before the analysis starts.
     const std::pair<EVideoAnalysisState, const wchar_t*> statuses[] = {
-        {kVAState5, L"ZUZI_VA_GEL_ANALYSIS_STATUS3"}, {kVAState8, L"ZUZI_VA_GEL_ANALYSIS_STATUS5"},
-        {kVAState9, L"ZUZI_VA_GEL_ANALYSIS_STATUS5"}, {kVAState0, nullptr}};
+        {kVAState5, L"ZUZI_VA_GEL_ANALYSIS_STATUS3"},
+        {kVAState8, L"ZUZI_VA_GEL_ANALYSIS_STATUS5"},
+        {kVAState9, L"ZUZI_VA_GEL_ANALYSIS_STATUS5"},
+        {kVAState0, nullptr}};
     for (const auto& [state, key] : statuses)
     {
         va.state.mCurrentState = state;
@@ -300,7 +305,8 @@ TEST_F(VAGel, LanesTakeTheirNamesColoursAndSymbolsAndReadTheirSizesFromTheStanda
         ASSERT_NE(nullptr, distance);
         EXPECT_EQ(GXColor::GetPaletteColor(static_cast<unsigned>(lane + 2)), distance->GetColor());
         EXPECT_EQ((lane + 6) % 15 + 1, distance->GetPointStyle());
-        EXPECT_DOUBLE_EQ(Setting(L"ZUZI_GEL_ANALYSIS_DISTANCE_COLUMN_WIDTH"), table->GetColumnWidth(s.yColumnID));
+        EXPECT_DOUBLE_EQ(Setting(L"ZUZI_GEL_ANALYSIS_DISTANCE_COLUMN_WIDTH"),
+                         table->GetColumnWidth(s.yColumnID));
     }
     EXPECT_EQ(Text(L"ZUZI_VA_GEL_ANALYSIS_STATUS5"), gel->GetGelAnalysisStatusText());
 
@@ -320,7 +326,8 @@ TEST_F(VAGel, LanesTakeTheirNamesColoursAndSymbolsAndReadTheirSizesFromTheStanda
     const std::wstring equation = source->GetEquation();
     EXPECT_NE(std::wstring::npos, equation.find(Text(L"ZUZI_ElectrophoresisInterpolate")));
     EXPECT_NE(std::wstring::npos, equation.find(Column(standard.yColumnID)->GetQualifiedName())) << equation;
-    EXPECT_NE(std::wstring::npos, equation.find(Column(standard.extraColumnID)->GetQualifiedName())) << equation;
+    EXPECT_NE(std::wstring::npos, equation.find(Column(standard.extraColumnID)->GetQualifiedName()))
+        << equation;
 
     {
         // Back to the first lane by its menu item.
@@ -353,14 +360,19 @@ TEST_F(VAGel, DataSetsAreNamedAfterTheStandardAndTheHighestLane)
     { return GTextUtils::ReplaceAll(Text(key), Text(subKey), GTextUtils::ConvertIntToString(n)); };
     const std::wstring standard = Text(L"ZUZI_VA_DATASET_ELECTROPHORESIS_STD_NAME");
     auto numberedStandard = [&](int n)
-    { return named(L"ZUZI_VA_DATASET_ELECTROPHORESIS_STD_NAME_WITH_NUMBER", L"ZUZI_VA_DATASET_ELECTROPHORESIS_NUMBER_SUB", n); };
-    auto lane = [&](int n)
-    { return named(L"ZUZI_VA_DATASET_ELECTROPHORESIS_NAME", L"ZUZI_VA_DATASET_ELECTROPHORESIS_LANE_SUB", n); };
+    {
+        return named(L"ZUZI_VA_DATASET_ELECTROPHORESIS_STD_NAME_WITH_NUMBER",
+                     L"ZUZI_VA_DATASET_ELECTROPHORESIS_NUMBER_SUB", n);
+    };
+    auto lane = [&](int n) {
+        return named(L"ZUZI_VA_DATASET_ELECTROPHORESIS_NAME", L"ZUZI_VA_DATASET_ELECTROPHORESIS_LANE_SUB", n);
+    };
     auto numberedLane = [&](int n, int k)
     {
-        return GTextUtils::ReplaceAll(
-            named(L"ZUZI_VA_DATASET_ELECTROPHORESIS_NAME_WITH_NUMBER", L"ZUZI_VA_DATASET_ELECTROPHORESIS_LANE_SUB", n),
-            Text(L"ZUZI_VA_DATASET_ELECTROPHORESIS_NUMBER_SUB"), GTextUtils::ConvertIntToString(k));
+        return GTextUtils::ReplaceAll(named(L"ZUZI_VA_DATASET_ELECTROPHORESIS_NAME_WITH_NUMBER",
+                                            L"ZUZI_VA_DATASET_ELECTROPHORESIS_LANE_SUB", n),
+                                      Text(L"ZUZI_VA_DATASET_ELECTROPHORESIS_NUMBER_SUB"),
+                                      GTextUtils::ConvertIntToString(k));
     };
     auto make = [&](const std::wstring& name)
     {
@@ -484,8 +496,11 @@ TEST_F(VAGel, AGelAnalysisOnAShownPage)
     ClickAt(gel, InContent(gel, 0.6, kBandY[1] + 0.05));
     ClickAt(gel, InContent(gel, 0.6, kBandY[3] - 0.05));
     GMessenger::DeliverAllPendingMessages();
-    const std::vector<double> sizes = Values(
-        World().GetDataSet(Series(gel, 1).dataSetID)->GetColumnByName(Text(L"ZUZI_VA_DATASET_ELECTROPHORESIS_BP_NAME"))->GetID());
+    const std::vector<double> sizes =
+        Values(World()
+                   .GetDataSet(Series(gel, 1).dataSetID)
+                   ->GetColumnByName(Text(L"ZUZI_VA_DATASET_ELECTROPHORESIS_BP_NAME"))
+                   ->GetID());
     ASSERT_EQ(2u, sizes.size());
     // Between the standard's neighbouring bands.
     EXPECT_LT(1000.0, sizes[0]);
