@@ -4,12 +4,12 @@
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
+#include "GDialogs.h"
 #include "GDocument.h"
 #include "GDrawing.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GTextUtils.h"
-#include "GDialogs.h"
 #include "GUIGraphCartesian.h"
 #include "GUIHelperDataCurveFit.h"
 #include "GUIMoviePlayer.h"
@@ -511,7 +511,8 @@ bool GVideoAnalysis::SelectPointSeriesFromMenu(int item)
 
 void GVideoAnalysis::AddGelPointSeries()
 {
-    const char* const kFunction = "GVideoAnalysis::AddGelPointSeries";
+    // A series whose data set the user deleted is gone before counting.
+    VerifyVADataSets();
     SVAPointSeries series;
     const int n = static_cast<int>(data.pointSeries.size());
     if (n == 0)
@@ -530,7 +531,9 @@ void GVideoAnalysis::AddGelPointSeries()
     }
     else
     {
-        if (!CreateNewVADataSet(data.pointSeries.front().dataSetID, &series.dataSetID))
+        const SVAPointSeries* standard = FindGelStandard();
+        const int standardDataSetID = standard ? standard->dataSetID : data.pointSeries.front().dataSetID;
+        if (!CreateNewVADataSet(standardDataSetID, &series.dataSetID))
             return;
         CreateXYColumns(&series, false);
         if (GColumn* distance = ColumnOf(series.yColumnID))
@@ -540,7 +543,6 @@ void GVideoAnalysis::AddGelPointSeries()
         }
         CreateGelLaneColumns(&series);
     }
-    GUtils::Assert(series.dataSetID != 0, __FILE__, kFunction, __LINE__);
     data.pointSeries.push_back(series);
     data.currentSeries = static_cast<int>(data.pointSeries.size()) - 1;
 }
@@ -601,11 +603,11 @@ void GVideoAnalysis::CreateGelLaneColumns(SVAPointSeries* series)
     if (!GUtils::Assert(dataSet != nullptr, __FILE__, kFunction, __LINE__))
         return;
     // Without a standard there is nothing to read sizes from.
-    if (data.pointSeries.empty())
+    const SVAPointSeries* standard = FindGelStandard();
+    if (!standard)
         return;
-    const SVAPointSeries& standard = data.pointSeries.front();
-    const GColumn* standardDistance = ColumnOf(standard.yColumnID);
-    const GColumn* standardBP = ColumnOf(standard.extraColumnID);
+    const GColumn* standardDistance = ColumnOf(standard->yColumnID);
+    const GColumn* standardBP = ColumnOf(standard->extraColumnID);
     GColumn* distance = ColumnOf(series->yColumnID);
     if (!GUtils::Assert(standardDistance && standardBP && distance, __FILE__, kFunction, __LINE__))
         return;
@@ -664,6 +666,13 @@ void GVideoAnalysis::CreateGelLinearFit(SVAPointSeries* series)
     fit->SetSubordinateOffset(placed.GetOffsetFrom(area));
     fit->SetUsingEntireRange(true);
     fit->SetLocked(true);
+}
+
+const SVAPointSeries* GVideoAnalysis::FindGelStandard() const
+{
+    const auto found = std::find_if(data.pointSeries.begin(), data.pointSeries.end(),
+                                    [](const SVAPointSeries& s) { return s.isStandard; });
+    return found == data.pointSeries.end() ? nullptr : &*found;
 }
 
 std::wstring GVideoAnalysis::GetElectrophoresisDataSetName(int standardDataSetID) const
@@ -1240,10 +1249,10 @@ int GVideoAnalysis::TryAddVAGelPointStandard(const GRealPoint& page)
     const char* const kFunction = "GVideoAnalysis::TryAddVAGelPointStandard";
     if (!GUtils::Assert(owner != nullptr, __FILE__, kFunction, __LINE__))
         return 0;
-    if (data.pointSeries.empty())
-        return 0;
-    const int last = static_cast<int>(data.pointSeries.size()) - 1;
-    if (!GUtils::Assert(data.currentSeries >= 0 && data.currentSeries <= last, __FILE__, kFunction, __LINE__))
+    // The standard tool makes the first series current; a series the user
+    // deleted meanwhile leaves nothing to mark.
+    VerifyVADataSets();
+    if (data.currentSeries < 0 || data.currentSeries >= static_cast<int>(data.pointSeries.size()))
         return 0;
     const SVAPointSeries series = data.pointSeries[static_cast<std::size_t>(data.currentSeries)];
     UpdateFramePoints(0.0, 5.0, data.currentSeries);

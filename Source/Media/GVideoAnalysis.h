@@ -278,6 +278,8 @@ public:
     GStateMachine<EVideoAnalysisState> state;
 
 private:
+    // The gel analysis's standard series; null when there is none.
+    const SVAPointSeries* FindGelStandard() const;
     // One screen pixel in inches.
     static double OnePixel();
     void ResetData();

@@ -416,6 +416,36 @@ TEST_F(VAGel, WithoutAStandardALaneGetsNoBasePairColumn)
     EXPECT_EQ(nullptr, dataSet->GetColumnByName(Text(L"ZUZI_VA_DATASET_ELECTROPHORESIS_BP_NAME")));
 }
 
+// The user deleted the standard's data set: a new lane is still made, without
+// sizes, and the standard tool marks nothing.
+TEST_F(VAGel, ALaneAfterTheStandardWasDeletedHasNoSizes)
+{
+    GUIQuickTimePicture* gel = GelPicture();
+    ASSERT_NE(nullptr, gel);
+    GVideoAnalysis& va = VA(gel);
+    StartStandard(gel);
+    MarkStandard(gel);
+    {
+        MenuAnswer answer(1);
+        ClickButton(gel, kLaneButton);
+    }
+    ASSERT_EQ(2u, va.data.pointSeries.size());
+    World().DeleteDataSet(DataSetName(Series(gel).dataSetID), false);
+    {
+        MenuAnswer answer(1);
+        ClickButton(gel, kLaneButton);
+    }
+    ASSERT_EQ(2u, va.data.pointSeries.size());
+    const GDataSet* lane = World().GetDataSet(Series(gel, 1).dataSetID);
+    ASSERT_NE(nullptr, lane);
+    EXPECT_EQ(nullptr, lane->GetColumnByName(Text(L"ZUZI_VA_DATASET_ELECTROPHORESIS_BP_NAME")));
+
+    BasePairs prompt(gel, {"100"});
+    ClickButton(gel, kStandardButton);
+    ClickAt(gel, InContent(gel, kBandX, kBandY[0]));
+    EXPECT_EQ(0, prompt.Calls());
+}
+
 // The real prompt: the base-pair column's name beside the entry, the gel
 // text above it, and what the user types stored with the band.
 TEST_F(VAGel, TheBasePairPromptShowsAndItsAnswerIsStored)
