@@ -153,7 +153,7 @@ public:
     // The position under the pointer, as text, for the top strip.
     virtual std::wstring GetExamineText() const;
     // The next step the gel analysis allows, as text; empty when none.
-    virtual std::wstring GetGelAnalysisStatusText() const { return std::wstring(); }
+    virtual std::wstring GetGelAnalysisStatusText() const { return videoAnalysis.GetGelAnalysisStatusText(); }
     // Whether the column is one of the analysis's or computed from them.
     bool IsVADependent(const GColumn* column) const;
     // The user math constant that holds the rotation in degrees.

@@ -4,16 +4,22 @@
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
+#include "GDialogs.h"
 #include "GDocument.h"
 #include "GDrawing.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GTextUtils.h"
 #include "GUIGraphCartesian.h"
+#include "GUIHelperDataCurveFit.h"
 #include "GUIMoviePlayer.h"
 #include "GUIQuickTime.h"
 #include "GUIQuickTimeMovie.h"
+#include "GUITable.h"
 #include "GUtils.h"
+#include "GXColor.h"
+#include "GXMouseEvent.h"
+#include "SEventsWithEntryDlgData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +28,8 @@
 namespace
 {
 constexpr int kDataWorldID = 6;
+constexpr int kDataTableType = 73;
+constexpr int kCurveFitBoxType = 89;
 // Marks a little past the end of the window still belong to it: frame times
 // are rounded.
 constexpr double kWindowSlack = 0.001;
@@ -503,19 +511,259 @@ bool GVideoAnalysis::SelectPointSeriesFromMenu(int item)
 
 void GVideoAnalysis::AddGelPointSeries()
 {
-    // The lanes of a gel photo come with the gel analysis.
+    // A series whose data set the user deleted is gone before counting.
+    VerifyVADataSets();
+    SVAPointSeries series;
+    const int n = static_cast<int>(data.pointSeries.size());
+    if (n == 0)
+    {
+        IntialVAStartupTasks();
+        if (!CreateNewVADataSet(0, &series.dataSetID))
+            return;
+        series.isStandard = true;
+        CreateGelGraph();
+        CreateXYColumns(&series, false);
+        CreateGelStandardColumns(&series);
+        // Distance is the graph's horizontal axis, base pairs its vertical.
+        SetGraphBaseColumn(series.yColumnID);
+        AddGraphTraces({series.extraColumnID});
+        CreateGelLinearFit(&series);
+    }
+    else
+    {
+        const SVAPointSeries* standard = FindGelStandard();
+        const int standardDataSetID = standard ? standard->dataSetID : data.pointSeries.front().dataSetID;
+        if (!CreateNewVADataSet(standardDataSetID, &series.dataSetID))
+            return;
+        CreateXYColumns(&series, false);
+        if (GColumn* distance = ColumnOf(series.yColumnID))
+        {
+            distance->SetColor(GXColor::GetPaletteColor(static_cast<unsigned>(n + 2)));
+            distance->SetPointStyle(GetLanePointStyle(n));
+        }
+        CreateGelLaneColumns(&series);
+    }
+    data.pointSeries.push_back(series);
+    data.currentSeries = static_cast<int>(data.pointSeries.size()) - 1;
 }
 
-std::wstring GVideoAnalysis::GetElectrophoresisDataSetName(int) const
+namespace
 {
-    // The gel analysis names its data sets after their standard.
+// The base-pair column's settings, shared by the standard's and the lanes'.
+void SetBasePairSettings(GColumn* bp, const GColumn* distance)
+{
+    bp->SetPrecision(0);
+    bp->SetUseDecimalPlaces(true);
+    bp->SetAutomaticDecimal(false);
+    bp->SetPointInterval(1);
+    bp->SetAutomaticInterval(false);
+    bp->SetColor(distance->GetColor());
+    bp->SetPointStyle(distance->GetPointStyle());
+}
+
+double SettingWidth(const wchar_t* key)
+{
+    return GTextUtils::ConvertStringToNumber(Text(key));
+}
+} // namespace
+
+void GVideoAnalysis::CreateGelStandardColumns(SVAPointSeries* series)
+{
+    const char* const kFunction = "GVideoAnalysis::CreateGelStandardColumns";
     GDataWorld* world = DataWorld();
-    return world ? world->MakeUniqueDataSetName(Text(L"ZUZI_VA_DATASET_NAME")) : std::wstring();
+    if (!GUtils::Assert(world != nullptr && series != nullptr, __FILE__, kFunction, __LINE__))
+        return;
+    GDataSet* dataSet = world->GetDataSet(series->dataSetID);
+    if (!GUtils::Assert(dataSet != nullptr, __FILE__, kFunction, __LINE__))
+        return;
+    GColumn* bp = dataSet->CreateColumn(Text(L"ZUZI_VA_DATASET_ELECTROPHORESIS_BP_NAME"));
+    if (!GUtils::Assert(bp != nullptr, __FILE__, kFunction, __LINE__))
+        return;
+    GColumn* distance = ColumnOf(series->yColumnID);
+    if (!GUtils::Assert(distance != nullptr, __FILE__, kFunction, __LINE__))
+        return;
+    bp->SetShortName(Text(L"ZUZI_VA_DATASET_ELECTROPHORESIS_BP_SHORTNAME"));
+    bp->DeleteRows(0, static_cast<std::uint32_t>(-1));
+    SetBasePairSettings(bp, distance);
+    // The user may correct a typed size in the table.
+    bp->SetUserEditable(true);
+    bp->SetLocked(true);
+    series->extraColumnID = bp->GetID();
+    AnnounceNewColumns({bp->GetID()});
+    SizeGelColumns(bp, SettingWidth(L"ZUZI_GEL_ANALYSIS_BP_COLUMN_WIDTH"));
 }
 
-void GVideoAnalysis::SizeGelColumns(GColumn*, double)
+void GVideoAnalysis::CreateGelLaneColumns(SVAPointSeries* series)
 {
-    // Column widths in data tables come with the gel analysis.
+    const char* const kFunction = "GVideoAnalysis::CreateGelLaneColumns";
+    GDataWorld* world = DataWorld();
+    if (!GUtils::Assert(world != nullptr && series != nullptr, __FILE__, kFunction, __LINE__))
+        return;
+    GDataSet* dataSet = world->GetDataSet(series->dataSetID);
+    if (!GUtils::Assert(dataSet != nullptr, __FILE__, kFunction, __LINE__))
+        return;
+    // Without a standard there is nothing to read sizes from.
+    const SVAPointSeries* standard = FindGelStandard();
+    if (!standard)
+        return;
+    const GColumn* standardDistance = ColumnOf(standard->yColumnID);
+    const GColumn* standardBP = ColumnOf(standard->extraColumnID);
+    GColumn* distance = ColumnOf(series->yColumnID);
+    if (!GUtils::Assert(standardDistance && standardBP && distance, __FILE__, kFunction, __LINE__))
+        return;
+    std::wstring equation = GTextUtils::ReplaceAll(Text(L"ZUZI_VA_DATASET_ELECTROPHORESIS_EQU"),
+                                                   Text(L"ZUZI_VA_DATASET_ELECTROPHORESIS_EQU_SUB1"),
+                                                   Text(L"ZUZI_ElectrophoresisInterpolate"));
+    equation = GTextUtils::ReplaceAll(equation, Text(L"ZUZI_VA_DATASET_ELECTROPHORESIS_EQU_SUB2"),
+                                      standardDistance->GetQualifiedName());
+    equation = GTextUtils::ReplaceAll(equation, Text(L"ZUZI_VA_DATASET_ELECTROPHORESIS_EQU_SUB3"),
+                                      standardBP->GetQualifiedName());
+    equation = GTextUtils::ReplaceAll(equation, Text(L"ZUZI_VA_DATASET_ELECTROPHORESIS_EQU_SUB4"),
+                                      distance->GetName());
+    GColumn* bp = dataSet->AddNewNamedColumn(Text(L"ZUZI_VA_DATASET_ELECTROPHORESIS_BP_NAME"),
+                                             Text(L"ZUZI_VA_DATASET_ELECTROPHORESIS_BP_SHORTNAME"),
+                                             std::wstring(), equation);
+    if (!GUtils::Assert(bp != nullptr, __FILE__, kFunction, __LINE__))
+        return;
+    SetBasePairSettings(bp, distance);
+    if (GetGraph())
+        AddGraphTraces({bp->GetID()});
+    AnnounceNewColumns({bp->GetID()});
+    SizeGelColumns(bp, SettingWidth(L"ZUZI_GEL_ANALYSIS_BP_COLUMN_WIDTH"));
+    SizeGelColumns(distance, SettingWidth(L"ZUZI_GEL_ANALYSIS_DISTANCE_COLUMN_WIDTH"));
+}
+
+void GVideoAnalysis::CreateGelLinearFit(SVAPointSeries* series)
+{
+    const char* const kFunction = "GVideoAnalysis::CreateGelLinearFit";
+    GApplicationBrain* brain = GetAppBrain();
+    GPage* page = brain ? brain->GetCurrentPage() : nullptr;
+    if (!GUtils::Assert(page != nullptr && series != nullptr, __FILE__, kFunction, __LINE__))
+        return;
+    GStdObject* object = GDocument::CreateGUIObjectOfType(kCurveFitBoxType, page);
+    auto* fit = dynamic_cast<GUIHelperDataCurveFit*>(object);
+    if (!GUtils::Assert(fit != nullptr, __FILE__, kFunction, __LINE__))
+    {
+        delete object;
+        return;
+    }
+    const GColumn* bp = ColumnOf(series->extraColumnID);
+    GUIGraphCartesian* graph = GetGraph();
+    if (!GUtils::Assert(bp != nullptr && graph != nullptr, __FILE__, kFunction, __LINE__))
+    {
+        delete fit;
+        return;
+    }
+    graph->AddHelperDataObjectWithOffset(fit, bp->GetID());
+    fit->InitializeExponentialFit();
+    // The box takes the size its text needs; then it goes out of the way of
+    // the bands, to the graph's top-right corner.
+    fit->SetXBoundsForSubordinate(&page->GetDrawingContext());
+    const GRealRect box = fit->GetXBounds();
+    const GRealRect area = graph->GetXBounds();
+    const GRealRect placed(area.right - box.Width(), area.top, area.right, area.top + box.Height());
+    fit->SetXBounds(placed);
+    fit->SetSubordinateOffset(placed.GetOffsetFrom(area));
+    fit->SetUsingEntireRange(true);
+    fit->SetLocked(true);
+}
+
+const SVAPointSeries* GVideoAnalysis::FindGelStandard() const
+{
+    const auto found = std::find_if(data.pointSeries.begin(), data.pointSeries.end(),
+                                    [](const SVAPointSeries& s) { return s.isStandard; });
+    return found == data.pointSeries.end() ? nullptr : &*found;
+}
+
+std::wstring GVideoAnalysis::GetElectrophoresisDataSetName(int standardDataSetID) const
+{
+    const char* const kFunction = "GVideoAnalysis::GetElectrophoresisDataSetName";
+    GDataWorld* world = DataWorld();
+    if (!GUtils::Assert(world != nullptr, __FILE__, kFunction, __LINE__))
+        return std::wstring();
+    const std::wstring base = Text(L"ZUZI_VA_DATASET_ELECTROPHORESIS_STD_NAME");
+    const std::wstring numberSub = Text(L"ZUZI_VA_DATASET_ELECTROPHORESIS_NUMBER_SUB");
+    if (standardDataSetID == 0)
+    {
+        if (world->MakeUniqueDataSetName(base) == base)
+            return base;
+        for (int k = 2;; ++k)
+        {
+            const std::wstring candidate =
+                GTextUtils::ReplaceAll(Text(L"ZUZI_VA_DATASET_ELECTROPHORESIS_STD_NAME_WITH_NUMBER"),
+                                       numberSub, GTextUtils::ConvertIntToString(k));
+            if (world->MakeUniqueDataSetName(candidate) == candidate)
+                return candidate;
+        }
+    }
+
+    const GDataSet* standard = world->GetDataSet(standardDataSetID);
+    if (!GUtils::Assert(standard != nullptr, __FILE__, kFunction, __LINE__))
+        return std::wstring();
+    // What the standard's name adds to the plain standard name, and the
+    // number in it: lanes of a numbered standard carry its number.
+    const std::wstring q =
+        base.empty() ? standard->GetName() : GTextUtils::ReplaceAll(standard->GetName(), base, L"");
+    std::wstring p;
+    const auto first = std::find_if(q.begin(), q.end(), [](wchar_t c) { return c >= L'1' && c <= L'9'; });
+    for (auto it = first; it != q.end() && std::iswdigit(*it); ++it)
+        p += *it;
+
+    const std::wstring laneSub = Text(L"ZUZI_VA_DATASET_ELECTROPHORESIS_LANE_SUB");
+    const std::wstring plain = Text(L"ZUZI_VA_DATASET_ELECTROPHORESIS_NAME");
+    const std::wstring pattern = GTextUtils::ReplaceAll(plain, laneSub, L"");
+    int lane = 2;
+    for (int id : world->GetChildIDVector())
+    {
+        const GDataSet* dataSet = world->GetDataSet(id);
+        if (!GUtils::Assert(dataSet != nullptr, __FILE__, kFunction, __LINE__))
+            continue;
+        const std::wstring name = dataSet->GetName();
+        if ((!q.empty() && name.find(q) == std::wstring::npos) || pattern.empty() ||
+            name.find(pattern) == std::wstring::npos)
+            continue;
+        std::wstring rest = GTextUtils::ReplaceAll(name, pattern, L"");
+        if (!q.empty())
+            rest = GTextUtils::ReplaceAll(rest, q, L"");
+        lane = std::max(lane, GTextUtils::ConvertStringToInteger(rest) + 1);
+    }
+    const std::wstring laneText = GTextUtils::ConvertIntToString(lane);
+    if (q.empty())
+        return GTextUtils::ReplaceAll(plain, laneSub, laneText);
+    const std::wstring numbered =
+        GTextUtils::ReplaceAll(Text(L"ZUZI_VA_DATASET_ELECTROPHORESIS_NAME_WITH_NUMBER"), numberSub, p);
+    return GTextUtils::ReplaceAll(numbered, laneSub, laneText);
+}
+
+std::wstring GVideoAnalysis::GetGelAnalysisStatusText() const
+{
+    if (Can(3))
+        return Text(L"ZUZI_VA_GEL_ANALYSIS_STATUS1");
+    if (Can(5))
+        return Text(L"ZUZI_VA_GEL_ANALYSIS_STATUS2");
+    if (Can(6) || Can(7))
+        return Text(L"ZUZI_VA_GEL_ANALYSIS_STATUS3");
+    if (Can(8))
+        return Text(L"ZUZI_VA_GEL_ANALYSIS_STATUS4");
+    if (Can(9))
+        return Text(L"ZUZI_VA_GEL_ANALYSIS_STATUS5");
+    return std::wstring();
+}
+
+void GVideoAnalysis::SizeGelColumns(GColumn* column, double width)
+{
+    const char* const kFunction = "GVideoAnalysis::SizeGelColumns";
+    GApplicationBrain* brain = GetAppBrain();
+    const GDocument* document = brain ? brain->GetDocument() : nullptr;
+    // A missing or unreadable width setting leaves the tables' widths alone.
+    if (!column || !document || !std::isfinite(width) || width <= 0.0)
+        return;
+    for (int id : document->GetObjectIDsOfType(kDataTableType))
+    {
+        auto* table = dynamic_cast<GUITable*>(GStdObject::GetObjectPtrFromID(id));
+        if (GUtils::Assert(table != nullptr, __FILE__, kFunction, __LINE__))
+            table->SetColumnWidth(column->GetID(), width);
+    }
 }
 
 void GVideoAnalysis::IntialVAStartupTasks()
@@ -996,9 +1244,63 @@ int GVideoAnalysis::TryAddVAPoint(const GRealPoint& page)
     return 0;
 }
 
-int GVideoAnalysis::TryAddVAGelPointStandard(const GRealPoint&)
+int GVideoAnalysis::TryAddVAGelPointStandard(const GRealPoint& page)
 {
-    // The bands of a gel's standard lane come with the gel analysis.
+    const char* const kFunction = "GVideoAnalysis::TryAddVAGelPointStandard";
+    if (!GUtils::Assert(owner != nullptr, __FILE__, kFunction, __LINE__))
+        return 0;
+    // The standard tool makes the first series current; a series the user
+    // deleted meanwhile leaves nothing to mark.
+    VerifyVADataSets();
+    if (data.currentSeries < 0 || data.currentSeries >= static_cast<int>(data.pointSeries.size()))
+        return 0;
+    const SVAPointSeries series = data.pointSeries[static_cast<std::size_t>(data.currentSeries)];
+    UpdateFramePoints(0.0, 5.0, data.currentSeries);
+    GApplicationBrain* brain = GetAppBrain();
+    if (brain)
+        brain->RecordComboUndo(Text(L"ZUZI_VAMOVIEADDPOINT"), true, false);
+    GColumn* x = ColumnOf(series.xColumnID);
+    GColumn* y = ColumnOf(series.yColumnID);
+    GColumn* bp = ColumnOf(series.extraColumnID);
+    if (x && y && bp)
+    {
+        const GRealPoint point = ConvertVAPointPageToMovie(data.origin, data.pixelDistance, data.actualDistance,
+                                                           data.rotationAngle, page);
+        // The press ends here: the prompt is modal, and the release the user
+        // makes while it is open never reaches the page.
+        GXMouseEvent release;
+        release.position = page;
+        release.button = 1;
+        release.buttonDown = false;
+        release.clickCount = 0;
+        owner->XHandleMouseEvent(release);
+        if (owner->OSHasCapturedMouse())
+            owner->OS_XCaptureMouse(false);
+
+        SEventsWithEntryDlgData prompt;
+        prompt.gelAnalysis = true;
+        prompt.numEntries = 1;
+        prompt.labels[0] = bp->GetName();
+        prompt.units[0] = bp->GetUnits();
+        prompt.numeric[0] = true;
+        if (GDialogs::DoEventsWithEntryDlg(&prompt))
+        {
+            const std::uint32_t row = x->GetNumCells();
+            x->SetValue(row, point.x);
+            y->SetValue(row, point.y);
+            bp->SetValue(row, GTextUtils::ConvertStringToInteger(prompt.values[0]));
+            x->Broadcast(94, x);
+            y->Broadcast(94, y);
+            bp->Broadcast(94, bp);
+            // Two bands are the least a fit of the standard needs.
+            if (row != 0)
+                AdvanceVAState(kVAModeStandard);
+        }
+        else if (brain)
+            // Nothing was marked: no step to undo.
+            brain->DropLastUndoRecord();
+    }
+    owner->InvalidateAndRedraw();
     return 0;
 }
 

@@ -182,7 +182,10 @@ public:
     // adds its own X and Y (and, on a movie, velocity) columns, and a
     // movie's series share the data set's time column.
     void AddMotionPointSeries();
-    // Gel electrophoresis: its lanes and standard come with the gel analysis.
+    // Gel electrophoresis: the first series is the standard (its data set,
+    // the graph of base pairs against distance, the base-pair column and the
+    // exponential fit); each later one is a lane with a data set of its own
+    // whose base pairs are read from the standard's fit.
     void AddGelPointSeries();
     // The point-series menu of the control set after its add item: each
     // series whose X and Y columns exist, by its columns' names in motion
@@ -221,10 +224,24 @@ public:
     bool CreateGelGraph();
     void AddGraphTraces(const std::vector<int>& columnIDs);
     void SetGraphBaseColumn(int columnID);
-    // Gel analysis: the data set's name for the standard, and the width of
-    // its columns in data tables.
+    // Gel analysis: the standard's typed base pairs; a lane's computed from
+    // the standard by the interpolation function (none without a standard).
+    void CreateGelStandardColumns(SVAPointSeries* series);
+    void CreateGelLaneColumns(SVAPointSeries* series);
+    // The locked exponential fit of the standard's base pairs, at the top
+    // right of the graph.
+    void CreateGelLinearFit(SVAPointSeries* series);
+    // The standard's data-set name (ID 0: numbered when the plain one is
+    // taken), or a new lane's of that standard: one above its highest lane,
+    // 2 for the first.
     std::wstring GetElectrophoresisDataSetName(int standardDataSetID) const;
+    // The next step of a gel analysis, for the picture's top strip; empty
+    // when none is left.
+    std::wstring GetGelAnalysisStatusText() const;
+    // The column's width (inches) in every data table of the document.
     void SizeGelColumns(GColumn* column, double width);
+    // The point symbol of the lane added when n series exist.
+    static int GetLanePointStyle(int n) { return (n + 6) % 15 + 1; }
 
     // --- Marking and editing points (page positions as the owner's mouse
     // gives them, element-local inches) ---
@@ -233,8 +250,9 @@ public:
     // mark of the frame, where allowed, gets a row of its own) and steps one
     // frame on. A frame that already has its mark only steps. Always 0.
     int TryAddVAPoint(const GRealPoint& page);
-    // Gel electrophoresis: a band of the standard lane; comes with the gel
-    // analysis. Always 0.
+    // Gel electrophoresis: marks a band of the standard and asks for its
+    // size in base pairs; the press is ended first so that no button stays
+    // held over the prompt. Cancel stores nothing. Always 0.
     int TryAddVAGelPointStandard(const GRealPoint& page);
     // Selects the first marked point (series by series, row by row) within
     // 0.05 of the position, among the current frame's or, with trails, all
@@ -260,6 +278,8 @@ public:
     GStateMachine<EVideoAnalysisState> state;
 
 private:
+    // The gel analysis's standard series; null when there is none.
+    const SVAPointSeries* FindGelStandard() const;
     // One screen pixel in inches.
     static double OnePixel();
     void ResetData();

@@ -24,52 +24,9 @@ std::wstring Text(const wchar_t* key)
     return GTextUtils::GetStringByKey(key);
 }
 
-// Answers the point-series menu for the test's lifetime, recording what was
-// offered.
-class MenuAnswer
-{
-public:
-    explicit MenuAnswer(int command)
-    {
-        GXVAController::SetMenuAnswerForTesting(
-            [this, command](const std::vector<std::wstring>& items, int checked)
-            {
-                mItems = items;
-                mChecked = checked;
-                ++mCalls;
-                return command;
-            });
-    }
-    ~MenuAnswer() { GXVAController::SetMenuAnswerForTesting(nullptr); }
-    MenuAnswer(const MenuAnswer&) = delete;
-    MenuAnswer& operator=(const MenuAnswer&) = delete;
-
-    std::vector<std::wstring> mItems;
-    int mChecked = -2;
-    int mCalls = 0;
-};
-
 class VAController : public VAFixture
 {
 protected:
-    // A picture set up for gel analysis, as Insert > Picture makes one.
-    GUIQuickTimePicture* GelPicture()
-    {
-        QImage image(216, 144, QImage::Format_RGB32);
-        image.fill(QColor(30, 30, 30));
-        EXPECT_TRUE(image.save(QString::fromStdString(mFolder.Narrow("gel.png"))));
-        auto* picture = new GUIQuickTimePicture(mPage);
-        picture->SetXBounds(GRealRect(1.0, 1.0, 3.0, 2.0));
-        GFileRef file(mFolder.Wide("gel.png"), 0);
-        SNewPictureInfo info;
-        info.m_analysisType = kVATypeGel;
-        info.m_file = &file;
-        EXPECT_NE(-1, picture->Message(258, &info));
-        EXPECT_TRUE(mPage->InsertObject(picture, 0, false));
-        LayOut(picture);
-        return picture;
-    }
-
     // The media drawn as the page draws it, which places its buttons.
     QImage Draw(GUIQuickTime* media)
     {
@@ -96,22 +53,6 @@ protected:
         for (const GXControl* control : media->vaController->GetControls())
             ids.push_back(control->GetControlID());
         return ids;
-    }
-    static GXButtonControl* Button(const GUIQuickTime* media, std::int32_t id)
-    {
-        return dynamic_cast<GXButtonControl*>(media->vaController->GetControl(id));
-    }
-    // The button's state as it would be drawn now.
-    static int State(const GUIQuickTime* media, std::int32_t id)
-    {
-        media->vaController->UpdateControls();
-        return Button(media, id)->GetState();
-    }
-    static void ClickButton(GUIQuickTime* media, std::int32_t id)
-    {
-        media->vaController->PositionControls();
-        const GRealRect bounds = media->vaController->GetControl(id)->GetBounds();
-        ClickAt(media, GRealPoint((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2));
     }
 };
 

@@ -31,6 +31,7 @@
 #include "GUITable.h"
 #include "GUtils.h"
 #include "PlatformPrinter.h"
+#include "SNewPictureInfo.h"
 #include "SPrintOptions.h"
 #include "SSelectNamesDlgData.h"
 
@@ -66,7 +67,8 @@ struct Forward
     Prepare prepare;
     Target target;
     int value;
-    // The picture options record: 0 none, 1 {0, 0, 0}, 2 {1, 1, 0}.
+    // The picture record: 0 none, 1 motion analysis, 2 gel analysis arranged
+    // on the page.
     int options = 0;
 };
 
@@ -243,8 +245,12 @@ bool CWinMainFrame::OnCommand(int commandID)
             if (GApplicationBrain* brain = GetAppBrain())
                 if (GPage* page = brain->GetCurrentPage())
                 {
-                    int options[3] = {forward->options == 2 ? 1 : 0, forward->options == 2 ? 1 : 0, 0};
-                    page->OnInsertObject(forward->value, forward->options ? options : nullptr);
+                    // The picture's own record: a bare array would leave its
+                    // file pointer half outside the array on this platform.
+                    SNewPictureInfo info;
+                    info.m_analysisType = forward->options == 2 ? 1 : 0;
+                    info.m_autoArrange = forward->options == 2;
+                    page->OnInsertObject(forward->value, forward->options ? &info : nullptr);
                 }
             break;
         case Target::Help:
