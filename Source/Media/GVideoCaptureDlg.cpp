@@ -318,8 +318,9 @@ void GVideoCaptureDlg::SetWindowMode(int mode)
         if (window)
             GDialogs::OSSetDialogTitle(window, Text(L"ZUZI_VIDEOCAPTURE_WINDOWTITLE_NORMAL"));
     }
-    OSArrangeControls();
+    // The window places its controls for the new mode.
     m_windowMode = mode;
+    OSArrangeControls();
 }
 
 void GVideoCaptureDlg::GetCaptureSize(std::int16_t* width, std::int16_t* height)

@@ -8,6 +8,7 @@
 
 #include "GFileRef.h"
 #include "GStateMachine.h"
+#include "GUtils.h"
 #include "GXPlatformDlg.h"
 #include "VideoCapture.h"
 
@@ -99,6 +100,7 @@ public:
     // 0 movie mode, 1 gel-photo mode.
     void SetWindowMode(int mode);
     int GetWindowMode() const { return m_windowMode; }
+    bool IsTimeLapse() const { return m_timeLapse; }
     void GetCaptureSize(std::int16_t* width, std::int16_t* height);
     void SetWindowCapturing(bool capturing);
     void CloseWindow();
@@ -118,6 +120,20 @@ public:
 
     // Stops any capture, closes the engine and goes back to idle.
     void StopAndReset();
+
+    // A new file for a grabbed frame, and the picture object made of it on
+    // the current page. Least forms until the photos are built: a fixed
+    // name in the temporary folder, and no picture.
+    GFileRef MakeGrabImageFilePath()
+    {
+        return GFileRef(GUtils::OSGetApplicationTemporaryFolder() + L"Capture.jpg", 0);
+    }
+    void CreateNewPictureObject(const GFileRef&) {}
+
+    // Cleared by the capture window before it goes, so that a recording it
+    // stops is not put on the page.
+    void SetAddMovieWhenDone(bool add) { m_addMovieWhenDone = add; }
+    bool GetAddMovieWhenDone() const { return m_addMovieWhenDone; }
 
     static const std::wstring& GetMJPEGCompressorName();
     static const std::wstring& GetDVCompressorName();
