@@ -288,6 +288,28 @@ TEST_F(VideoCaptureWindowTest, TheLowerFrameRateSwitchAndTheChoicesReachTheOptio
     EXPECT_TRUE(dialog->GetDeviceSettings()->m_soundAllowed);
 }
 
+TEST_F(VideoCaptureWindowTest, ASoundInputPluggedInAfterASetUpWithoutOneIsUsed)
+{
+    auto camera = Camera(L"Cam", {{320, 240}});
+    SVideoCaptureOptions options;
+    GVideoCaptureDlg::SetDefaultOptions(options);
+    CWinVideoCaptureDlg window(&options);
+    VideoCaptureSettings* settings = window.GetVideoCaptureDlg()->GetDeviceSettings();
+    {
+        ScopedCaptureDevices devices({camera});
+        window.SetUpCamera(true);
+        EXPECT_FALSE(settings->m_soundAllowed);
+        EXPECT_EQ(L"", options.m_sound);
+    }
+    ScopedCaptureDevices devices({camera}, {Microphone(L"Mic")});
+    window.SetUpCamera(false);
+    EXPECT_TRUE(settings->m_soundAllowed);
+    EXPECT_EQ(L"Mic", options.m_sound);
+    std::wstring sound;
+    settings->GetAudioDevice(&sound);
+    EXPECT_EQ(L"Mic", sound);
+}
+
 TEST_F(VideoCaptureWindowTest, ACancelledChoiceLeavesTheRunningCameraAsItWas)
 {
     auto front = Camera(L"Front", {{320, 240}});
