@@ -8,7 +8,6 @@
 
 #include "GFileRef.h"
 #include "GStateMachine.h"
-#include "GUtils.h"
 #include "GXPlatformDlg.h"
 #include "VideoCapture.h"
 
@@ -121,19 +120,15 @@ public:
     // Stops any capture, closes the engine and goes back to idle.
     void StopAndReset();
 
-    // A new file for a grabbed frame, and the picture object made of it on
-    // the current page. Least forms until the photos are built: a fixed
-    // name in the temporary folder, and no picture.
-    GFileRef MakeGrabImageFilePath()
-    {
-        return GFileRef(GUtils::OSGetApplicationTemporaryFolder() + L"Capture.jpg", 0);
-    }
-    void CreateNewPictureObject(const GFileRef&) {}
-
-    // Cleared by the capture window before it goes, so that a recording it
-    // stops is not put on the page.
-    void SetAddMovieWhenDone(bool add) { m_addMovieWhenDone = add; }
-    bool GetAddMovieWhenDone() const { return m_addMovieWhenDone; }
+    // Photos: a new file for a grabbed frame; the picture object made from
+    // it on the current page.
+    GFileRef MakeGrabImageFilePath();
+    void CreateNewPictureObject(const GFileRef& file);
+    // "Take Photo" once the window has grabbed the frame (a QImage here):
+    // writes it as JPEG and inserts the picture, or tells the user that the
+    // file could not be written; the document is marked modified either
+    // way. True when the picture was inserted.
+    bool SaveAndInsertPhoto(const void* frame);
 
     static const std::wstring& GetMJPEGCompressorName();
     static const std::wstring& GetDVCompressorName();
@@ -156,6 +151,10 @@ public:
     VideoCapture* GetCaptureEngine() const { return m_captureEngine; }
     VideoCaptureSettings* GetDeviceSettings() const { return m_deviceSettings; }
     bool IsDVCameraChosen() const { return m_isDVCamera; }
+    // Cleared by the capture window before it goes, so that a recording it
+    // stops is not put on the page.
+    void SetAddMovieWhenDone(bool add) { m_addMovieWhenDone = add; }
+    bool GetAddMovieWhenDone() const { return m_addMovieWhenDone; }
     int GetDisplayWidthHint() const { return m_displayWidthHint; }
     // A capture was started on the file: it is deleted with the dialog
     // unless it was handed on.

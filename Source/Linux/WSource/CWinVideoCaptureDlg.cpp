@@ -2,8 +2,6 @@
 
 #include "CWinVideoViewer.h"
 #include "GApplicationBrain.h"
-#include "GDocument.h"
-#include "GFileRef.h"
 #include "GMainWindow.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -165,6 +163,7 @@ void CWinVideoCaptureDlg::SetUpCamera(bool useStoredChoices)
         }
         std::wstring sound = m_options->m_sound;
         // An input may have come since a set-up that found none.
+        const bool soundWasAllowed = settings->m_soundAllowed;
         settings->m_soundAllowed = true;
         switch (m_captureDlg->GetSoundSource(useStoredChoices, &sound))
         {
@@ -173,6 +172,7 @@ void CWinVideoCaptureDlg::SetUpCamera(bool useStoredChoices)
             settings->m_soundAllowed = false;
             break;
         case Dlg::kChoiceCancelled:
+            settings->m_soundAllowed = soundWasAllowed;
             error = kCancelled;
             return;
         default:
@@ -305,23 +305,11 @@ void CWinVideoCaptureDlg::ArrangeControls()
 
 void CWinVideoCaptureDlg::OnTakePhoto()
 {
-    const GFileRef file = m_captureDlg->MakeGrabImageFilePath();
+    // The capture dialog names and writes the file, puts the picture on the
+    // page (or tells why not) and marks the document.
     QImage frame;
-    if (m_viewer->GrabFrame(&frame))
-    {
-        if (GUtils::OSExportBitmapAsJPEG(&frame, file))
-            m_captureDlg->CreateNewPictureObject(file);
-        else
-        {
-            // A photo that could not be written is not silently lost.
-            std::wstring text = Text(L"ZUZI_CANT_ACCESS_FILE");
-            text = GTextUtils::ReplaceAll(text, Text(L"ZUZI_CANT_ACCESS_FILE_ERROR_SUB"), L"1");
-            GUtils::MessageBoxW(GTextUtils::ReplaceAll(text, Text(L"ZUZI_CANT_ACCESS_FILE_NAME_SUB"), file.GetPath()));
-        }
-    }
-    GApplicationBrain* brain = GetAppBrain();
-    if (GDocument* document = brain ? brain->GetDocument() : nullptr)
-        document->SetModified(true);
+    m_viewer->GrabFrame(&frame);
+    m_captureDlg->SaveAndInsertPhoto(&frame);
 }
 
 void CWinVideoCaptureDlg::CloseCaptureWindow()
