@@ -4,16 +4,17 @@
 // compressor, failures and cancels), its layout in each mode, hiding by the
 // close box and Escape and showing again, "Take Photo", its buttons, and the
 // capture utility window's own rules (no disabling, message 360).
+#include "BrainFixture.h"
 #include "CWinMainFrame.h"
 #include "CWinVideoCaptureDlg.h"
 #include "CWinVideoViewer.h"
-#include "BrainFixture.h"
 #include "DialogDoubles.h"
 #include "FakeCaptureDevices.h"
 #include "GApplicationBrain.h"
 #include "GCollectionRecord.h"
 #include "GDialogsCapture.h"
 #include "GDocument.h"
+#include "GHelp.h"
 #include "GMainWindow.h"
 #include "GPreferences.h"
 #include "GTextUtils.h"
@@ -51,7 +52,8 @@ std::wstring Key(const wchar_t* key)
     return GTextUtils::GetStringByKey(key);
 }
 
-std::shared_ptr<FakeCamera> Camera(const wchar_t* name, std::vector<std::pair<int, int>> sizes, int frames = 0)
+std::shared_ptr<FakeCamera> Camera(const wchar_t* name, std::vector<std::pair<int, int>> sizes,
+                                   int frames = 0)
 {
     std::vector<CameraFormat> formats;
     for (const auto& [width, height] : sizes)
@@ -257,7 +259,8 @@ TEST_F(VideoCaptureWindowTest, TheSetUpSizesThePictureAndTheWindowToTheCamera)
 TEST_F(VideoCaptureWindowTest, TheLowerFrameRateSwitchAndTheChoicesReachTheOptionsAndThePreferences)
 {
     SetSetting("ZUZI_VIDEOCAPTURE_LOWERFRAMERATE", "1");
-    ScopedCaptureDevices devices({Camera(L"Cam", {{320, 240}, {640, 480}})}, {Microphone(L"Mic"), Microphone(L"Line In")});
+    ScopedCaptureDevices devices({Camera(L"Cam", {{320, 240}, {640, 480}})},
+                                 {Microphone(L"Mic"), Microphone(L"Line In")});
     GVideoCaptureWindow* window = Command(kVideoCaptureCommand);
     ASSERT_NE(nullptr, window);
     GVideoCaptureDlg* dialog = window->GetVideoCaptureDlg();
@@ -325,7 +328,8 @@ TEST_F(VideoCaptureWindowTest, ACancelledChoiceLeavesTheRunningCameraAsItWas)
     ASSERT_GT(starts, 0);
 
     // A cancel at each of the three questions in turn.
-    for (std::vector<int> answers : {std::vector<int>{-1}, std::vector<int>{1, -1}, std::vector<int>{1, 1, -1}})
+    for (std::vector<int> answers :
+         {std::vector<int>{-1}, std::vector<int>{1, -1}, std::vector<int>{1, 1, -1}})
     {
         SCOPED_TRACE(answers.size());
         questions = Questions();
@@ -407,7 +411,8 @@ TEST_F(VideoCaptureWindowTest, TheControlsArePlacedAroundThePictureForEachMode)
     const QRect arrange = Place(&window, Dlg::kAutoArrangeCheckID);
     EXPECT_EQ(QPoint(x, y0), close.topLeft());
     EXPECT_EQ(QPoint(x, y0 + close.height() + 7), arrange.topLeft());
-    EXPECT_EQ(QRect(x - 7, y0 - 15, bw + 14, arrange.bottom() + 1 - y0 + 22), Place(&window, Dlg::kGelPhotoGroupID));
+    EXPECT_EQ(QRect(x - 7, y0 - 15, bw + 14, arrange.bottom() + 1 - y0 + 22),
+              Place(&window, Dlg::kGelPhotoGroupID));
 
     // Gel photo: the photo button heads the column and the panel is lower.
     window.GetVideoCaptureDlg()->SetWindowMode(1);
@@ -487,12 +492,13 @@ TEST_F(VideoCaptureWindowTest, ModalDialogsLeaveTheWindowEnabledAndNewCollection
     GCollectionRecord* record = GetDUDBrain(true)->GetCollectionRecord(true);
     record->SetTimeUnit(1);
     record->SetDuration(42);
-    const std::wstring length = GTextUtils::ReplaceAll(Key(L"ZUZI_VIDEOCAPTURE_DURATION"),
-                                                       Key(L"ZUZI_VIDEOCAPTURE_DURATION_SUB"),
-                                                       GTimeUtils::ConvertSecondsToUnitsString(42, 1, false, true));
+    const std::wstring length =
+        GTextUtils::ReplaceAll(Key(L"ZUZI_VIDEOCAPTURE_DURATION"), Key(L"ZUZI_VIDEOCAPTURE_DURATION_SUB"),
+                               GTimeUtils::ConvertSecondsToUnitsString(42, 1, false, true));
     EXPECT_EQ(std::wstring::npos, Status(platform).find(length));
     EXPECT_EQ(0, Model()->Message(360, nullptr));
-    EXPECT_NE(std::wstring::npos, Status(platform).find(length)) << GTextUtils::ConvertWideToNarrow(Status(platform));
+    EXPECT_NE(std::wstring::npos, Status(platform).find(length))
+        << GTextUtils::ConvertWideToNarrow(Status(platform));
     int start = 5;
     EXPECT_EQ(0, window->Message(170, &start));
 }
@@ -554,7 +560,8 @@ TEST_F(VideoCaptureWindowTest, APhotoThatCannotBeWrittenIsReported)
     platform->OnTakePhoto();
     ASSERT_EQ(1u, boxes.Texts().size());
     const std::wstring path = platform->GetVideoCaptureDlg()->MakeGrabImageFilePath().GetPath();
-    EXPECT_NE(std::wstring::npos, boxes.Texts()[0].find(path)) << GTextUtils::ConvertWideToNarrow(boxes.Texts()[0]);
+    EXPECT_NE(std::wstring::npos, boxes.Texts()[0].find(path))
+        << GTextUtils::ConvertWideToNarrow(boxes.Texts()[0]);
     EXPECT_TRUE(Brain().GetDocument()->IsModified());
 }
 
@@ -576,6 +583,16 @@ TEST_F(VideoCaptureWindowTest, TheButtonsReachTheCaptureDialog)
     EXPECT_EQ(1, options.Calls());
     EXPECT_EQ(&window->GetOptions(), asked);
 
+    std::vector<std::wstring> opened;
+    ScopedDialogDouble<void, const std::wstring&> opener(
+        &GDialogs::OSOpenURL, [&](const std::wstring& address) { opened.push_back(address); });
+    Click(platform, Dlg::kHelpButtonID);
+    ASSERT_EQ(1u, opened.size());
+    EXPECT_NE(std::wstring::npos, opened[0].find(GHelp::GetTopicPageName(Dlg::kHelpTopic)));
+
+    // The live picture is the window's control 1768.
+    EXPECT_EQ(platform->GetViewer(), Control(platform, CWinVideoCaptureDlg::kViewerID));
+
     Command(kGelPhotoCommand);
     for (int id : {Dlg::kCloseWindowCheckID, Dlg::kAutoArrangeCheckID})
     {
@@ -584,10 +601,10 @@ TEST_F(VideoCaptureWindowTest, TheButtonsReachTheCaptureDialog)
         Click(platform, id);
         const SVideoCaptureOptions& record = window->GetOptions();
         EXPECT_EQ(ticked, id == Dlg::kCloseWindowCheckID ? record.m_gelPhotoCloseAfterCapture
-                                                          : record.m_gelPhotoAutoArrange)
+                                                         : record.m_gelPhotoAutoArrange)
             << id;
         EXPECT_EQ(ticked, id == Dlg::kCloseWindowCheckID ? Preferred().m_gelPhotoCloseAfterCapture
-                                                          : Preferred().m_gelPhotoAutoArrange)
+                                                         : Preferred().m_gelPhotoAutoArrange)
             << id;
     }
 }

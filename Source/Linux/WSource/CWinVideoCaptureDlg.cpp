@@ -185,9 +185,8 @@ void CWinVideoCaptureDlg::SetUpCamera(bool useStoredChoices)
             // The camera device needs this long to be released.
             GUtils::Sleep(1000);
         }
-        settings->SetFrameRate(GTextUtils::ConvertStringToInteger(Text(L"ZUZI_VIDEOCAPTURE_LOWERFRAMERATE")) == 1
-                                   ? 15
-                                   : 30);
+        settings->SetFrameRate(
+            GTextUtils::ConvertStringToInteger(Text(L"ZUZI_VIDEOCAPTURE_LOWERFRAMERATE")) == 1 ? 15 : 30);
         m_captureWidth = std::uint16_t(size.first);
         m_captureHeight = std::uint16_t(size.second);
         settings->SetVideoDevice(camera, PackSize(m_captureWidth, m_captureHeight));
@@ -202,7 +201,8 @@ void CWinVideoCaptureDlg::SetUpCamera(bool useStoredChoices)
         const double scale = reference > 0 ? double(hint) / reference : 1.0;
         m_displayWidth = std::uint16_t(std::max(0, hint));
         m_displayHeight = std::uint16_t(std::clamp(int(m_captureHeight * scale), 0, 0xFFFF));
-        m_viewer->SetFrameSize(PackSize(m_captureWidth, m_captureHeight), PackSize(m_displayWidth, m_displayHeight));
+        m_viewer->SetFrameSize(PackSize(m_captureWidth, m_captureHeight),
+                               PackSize(m_displayWidth, m_displayHeight));
 
         m_options->m_resWidth = m_captureWidth;
         m_options->m_resHeight = m_captureHeight;
@@ -230,8 +230,9 @@ void CWinVideoCaptureDlg::SetUpCamera(bool useStoredChoices)
         }
         m_viewer->m_previewing = true;
         WalkToReady(*m_captureDlg);
-        const std::wstring& compressor = m_captureDlg->IsDVCameraChosen() ? GVideoCaptureDlg::GetDVCompressorName()
-                                                                          : GVideoCaptureDlg::GetMJPEGCompressorName();
+        const std::wstring& compressor = m_captureDlg->IsDVCameraChosen()
+                                             ? GVideoCaptureDlg::GetDVCompressorName()
+                                             : GVideoCaptureDlg::GetMJPEGCompressorName();
         if (!settings->SetVideoCompressor(compressor))
             GUtils::MessageBoxW(Text(L"ZUZI_VIDEOCAPTURE_ERROR_COMPRESSOR"));
         ArrangeControls();
