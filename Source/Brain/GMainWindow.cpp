@@ -373,7 +373,7 @@ SToolbarStruct GMainWindow::GetToolbarStruct(int index) const
 
 void GMainWindow::EnsureVideoCaptureWindow()
 {
-    if (!mVideoCaptureWindow && GVideoCaptureWindow::OSCanCapture())
+    if (!mVideoCaptureWindow && GVideoCaptureWindow::IsVideoCaptureAvailable())
         mVideoCaptureWindow = new GVideoCaptureWindow(this);
 }
 

@@ -3,6 +3,7 @@
 #include "GApplicationBrain.h"
 #include "GCollectionRecord.h"
 #include "GDialogsCapture.h"
+#include "GDocument.h"
 #include "GHelp.h"
 #include "GPreferences.h"
 #include "GTextUtils.h"
@@ -318,8 +319,9 @@ void GVideoCaptureDlg::SetWindowMode(int mode)
         if (window)
             GDialogs::OSSetDialogTitle(window, Text(L"ZUZI_VIDEOCAPTURE_WINDOWTITLE_NORMAL"));
     }
-    OSArrangeControls();
+    // The window places its controls for the new mode.
     m_windowMode = mode;
+    OSArrangeControls();
 }
 
 void GVideoCaptureDlg::GetCaptureSize(std::int16_t* width, std::int16_t* height)
@@ -416,6 +418,32 @@ void GVideoCaptureDlg::CaptureDone(VideoCaptureResult&)
         m_stateMachine.ChangeState(ready);
     SetWindowCapturing(false);
     UpdateControls();
+}
+
+// Least forms until the photos are built: a fixed name in the temporary
+// folder, and no picture on the page.
+GFileRef GVideoCaptureDlg::MakeGrabImageFilePath()
+{
+    return GFileRef(GUtils::OSGetApplicationTemporaryFolder() + L"Capture.jpg", 0);
+}
+
+void GVideoCaptureDlg::CreateNewPictureObject(const GFileRef&) {}
+
+bool GVideoCaptureDlg::SaveAndInsertPhoto(const void* frame)
+{
+    const GFileRef file = MakeGrabImageFilePath();
+    const bool saved = GUtils::OSExportBitmapAsJPEG(frame, file);
+    if (saved)
+        CreateNewPictureObject(file);
+    else
+    {
+        std::wstring text = Substitute(Text(L"ZUZI_CANT_ACCESS_FILE"), L"ZUZI_CANT_ACCESS_FILE_ERROR_SUB", L"1");
+        GUtils::MessageBoxW(Substitute(text, L"ZUZI_CANT_ACCESS_FILE_NAME_SUB", file.GetPath()));
+    }
+    GApplicationBrain* brain = GetAppBrain();
+    if (GDocument* document = brain ? brain->GetDocument() : nullptr)
+        document->SetModified(true);
+    return saved;
 }
 
 void GVideoCaptureDlg::StopAndReset()

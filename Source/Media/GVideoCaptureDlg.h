@@ -99,6 +99,7 @@ public:
     // 0 movie mode, 1 gel-photo mode.
     void SetWindowMode(int mode);
     int GetWindowMode() const { return m_windowMode; }
+    bool IsTimeLapse() const { return m_timeLapse; }
     void GetCaptureSize(std::int16_t* width, std::int16_t* height);
     void SetWindowCapturing(bool capturing);
     void CloseWindow();
@@ -118,6 +119,16 @@ public:
 
     // Stops any capture, closes the engine and goes back to idle.
     void StopAndReset();
+
+    // Photos: a new file for a grabbed frame; the picture object made from
+    // it on the current page.
+    GFileRef MakeGrabImageFilePath();
+    void CreateNewPictureObject(const GFileRef& file);
+    // "Take Photo" once the window has grabbed the frame (a QImage here):
+    // writes it as JPEG and inserts the picture, or tells the user that the
+    // file could not be written; the document is marked modified either
+    // way. True when the picture was inserted.
+    bool SaveAndInsertPhoto(const void* frame);
 
     static const std::wstring& GetMJPEGCompressorName();
     static const std::wstring& GetDVCompressorName();
@@ -140,6 +151,10 @@ public:
     VideoCapture* GetCaptureEngine() const { return m_captureEngine; }
     VideoCaptureSettings* GetDeviceSettings() const { return m_deviceSettings; }
     bool IsDVCameraChosen() const { return m_isDVCamera; }
+    // Cleared by the capture window before it goes, so that a recording it
+    // stops is not put on the page.
+    void SetAddMovieWhenDone(bool add) { m_addMovieWhenDone = add; }
+    bool GetAddMovieWhenDone() const { return m_addMovieWhenDone; }
     int GetDisplayWidthHint() const { return m_displayWidthHint; }
     // A capture was started on the file: it is deleted with the dialog
     // unless it was handed on.

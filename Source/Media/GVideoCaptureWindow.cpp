@@ -1,35 +1,29 @@
 #include "GVideoCaptureWindow.h"
 
-GVideoCaptureWindow::GVideoCaptureWindow(GStdObject* parent) : GUtilityWindow(15, parent) {}
+#include "GVideoCaptureDlg.h"
 
-GVideoCaptureWindow::~GVideoCaptureWindow() = default;
+GVideoCaptureWindow::GVideoCaptureWindow(GStdObject* parent) : GUtilityWindow(15, parent)
+{
+    GVideoCaptureWindow::OSInitialize();
+}
 
-// The capture's messages come with the capture dialog.
+GVideoCaptureWindow::~GVideoCaptureWindow()
+{
+    OSDeleteCaptureWindow();
+}
+
 int GVideoCaptureWindow::Message(int message, void* data)
 {
     switch (message)
     {
     case 170:
+        return 0;
     case 360:
+        // The status text shows the collection's new length.
+        if (GVideoCaptureDlg* dialog = GetVideoCaptureDlg())
+            dialog->UpdateControls();
         return 0;
     default:
         return GUtilityWindow::Message(message, data);
     }
-}
-
-bool GVideoCaptureWindow::OSInitialize()
-{
-    return true;
-}
-
-GVideoCaptureDlg* GVideoCaptureWindow::GetVideoCaptureDlg() const
-{
-    return nullptr;
-}
-
-// No runtime version stands between this platform and its camera layer;
-// the camera itself is looked for when a capture starts.
-bool GVideoCaptureWindow::OSCanCapture()
-{
-    return true;
 }

@@ -10,6 +10,7 @@
 #include "CWinMainFrame.h"
 #include "ControllerDouble.h"
 #include "DialogDoubles.h"
+#include "FakeCaptureDevices.h"
 #include "GCollectionRecord.h"
 #include "GDialogs.h"
 #include "GDynamicMenus.h"
@@ -17,6 +18,7 @@
 #include "GMessenger.h"
 #include "GSourceServer.h"
 #include "GTextUtils.h"
+#include "GVideoCaptureDlg.h"
 #include "GVideoCaptureWindow.h"
 #include "SSelectNamesDlgData.h"
 #include "SSourceChannel.h"
@@ -551,11 +553,17 @@ TEST_F(ExperimentCommands, AnEntryPastItsShrunkListOrACancelledChooserChangesNot
 
 TEST_F(ExperimentCommands, TheCameraCommandsOpenTheCaptureWindow)
 {
+    // No camera of the machine running the tests is touched.
+    ScopedCaptureDevices noCamera({});
     GMainWindow* model = mBrain.GetMainWindow();
     ASSERT_EQ(nullptr, model->GetVideoCaptureWindow());
     EXPECT_TRUE(mFrame->OnCommand(5594));
     ASSERT_NE(nullptr, model->GetVideoCaptureWindow());
     GVideoCaptureWindow* window = model->GetVideoCaptureWindow();
+    EXPECT_TRUE(window->OSIsVisible());
+    ASSERT_NE(nullptr, window->GetVideoCaptureDlg());
+    EXPECT_EQ(1, window->GetVideoCaptureDlg()->GetWindowMode());
     EXPECT_TRUE(mFrame->OnCommand(3118));
     EXPECT_EQ(window, model->GetVideoCaptureWindow()) << "one window";
+    EXPECT_EQ(0, window->GetVideoCaptureDlg()->GetWindowMode());
 }

@@ -101,7 +101,7 @@ public:
     // The wireless sensor's remote set-up, run list, lost-link dialog and
     // interface window; the wait for a device to be disconnected.
     static void AddWirelessTemplates(std::vector<CWinDialogTemplate>* templates);
-    // The replay window and the movie-synchronisation window.
+    // The replay window, the movie-synchronisation window and the capture window.
     static void AddReplayTemplates(std::vector<CWinDialogTemplate>* templates);
 
     // The font of the template: the named face where it is installed,

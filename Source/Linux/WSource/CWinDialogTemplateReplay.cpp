@@ -1,5 +1,5 @@
-// The replay window and the movie-synchronisation window: modeless floating
-// windows made once by the view.
+// The replay window, the movie-synchronisation window and the video-capture
+// window: modeless floating windows.
 #include "CWinDialogTemplate.h"
 
 namespace
@@ -61,10 +61,33 @@ CWinDialogTemplate VideoSync()
             {2, Kind::PushButton, L"Cancel", 184, 157, 50, 14},
         });
 }
+
+// The live picture at the top left (placed by the window itself), the
+// buttons down the right, the gel-photo check boxes under them and the
+// status text along the bottom. The window places every control again in
+// pixels once it knows the picture's size.
+CWinDialogTemplate VideoCapture()
+{
+    return CWinDialogTemplate::Make(
+        3070, L"Video Capture", 352, 227,
+        {
+            {2793, Kind::DefaultPushButton, L"", 280, 7, 64, 14},
+            {2799, Kind::PushButton, L"&Take Photo", 280, 25, 64, 14},
+            {2796, Kind::PushButton, L"&Options...", 280, 48, 64, 14},
+            {2795, Kind::PushButton, L"&Set Up Camera...", 280, 66, 64, 14},
+            {2794, Kind::PushButton, L"&Help", 280, 84, 64, 14},
+            {2800, Kind::GroupBox, L"Photo Actions", 276, 110, 72, 44},
+            {2798, Kind::CheckBox, L"Close Window", 282, 122, 62, 10},
+            {2797, Kind::CheckBox, L"Auto Arrange", 282, 138, 62, 10},
+            {2658, Kind::GroupBox, L"", 3, 170, 346, 52},
+            {2824, Kind::Static, L"", 12, 180, 330, 36},
+        });
+}
 } // namespace
 
 void CWinDialogTemplate::AddReplayTemplates(std::vector<CWinDialogTemplate>* templates)
 {
     templates->push_back(Replay());
     templates->push_back(VideoSync());
+    templates->push_back(VideoCapture());
 }

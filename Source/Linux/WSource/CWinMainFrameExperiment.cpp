@@ -709,7 +709,12 @@ void ShowVideoCapture(int mode, const char* method)
     if (!window)
         return;
     if (GVideoCaptureDlg* dialog = window->GetVideoCaptureDlg())
+    {
         dialog->SetWindowMode(mode);
+        // A window shown already is not set up again: its status text,
+        // check boxes and their frame follow the mode here.
+        dialog->UpdateControls();
+    }
     window->Show();
 }
 } // namespace

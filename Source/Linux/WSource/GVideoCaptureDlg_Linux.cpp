@@ -3,6 +3,7 @@
 // factory of the capture options dialog.
 #include "GVideoCaptureDlg.h"
 
+#include "CWinVideoCaptureDlg.h"
 #include "CWinVideoCaptureOptionsDlg.h"
 #include "CWinVideoViewer.h"
 #include "GDialogsRun_Linux.h"
@@ -26,12 +27,17 @@ CWinVideoViewer* FindViewer(GXPlatformWindow* window)
 }
 } // namespace
 
-// The window places its controls for the mode itself.
-void GVideoCaptureDlg::OSArrangeControls() {}
+void GVideoCaptureDlg::OSArrangeControls()
+{
+    if (auto* window = dynamic_cast<CWinVideoCaptureDlg*>(mPlatformDialog))
+        window->ArrangeControls();
+}
 
 void GVideoCaptureDlg::OSCloseCaptureWindow()
 {
-    if (QWidget* top = mPlatformDialog ? mPlatformDialog->window() : nullptr)
+    if (auto* window = dynamic_cast<CWinVideoCaptureDlg*>(mPlatformDialog))
+        window->CloseCaptureWindow();
+    else if (QWidget* top = mPlatformDialog ? mPlatformDialog->window() : nullptr)
         top->close();
 }
 
