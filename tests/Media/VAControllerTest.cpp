@@ -120,7 +120,7 @@ TEST_F(VAController, AMovieAPictureAndAGelEachGetTheirButtonsPicturesAndTooltips
                 bitmap = Text(L"ZUZI_SHOWSCALE_BITMAP");
             EXPECT_EQ(bitmap, button->GetBaseName());
             EXPECT_FALSE(button->GetBaseName().empty());
-            EXPECT_EQ(id != 5766 && id < 5768 || id > 5770, button->IsToggle());
+            EXPECT_EQ((id != 5766 && id < 5768) || id > 5770, button->IsToggle());
             const GRealRect bounds = button->GetBounds();
             EXPECT_NEAR(area.right - set.GetWidth() + gap, bounds.left, 1e-9);
             EXPECT_NEAR(y, bounds.top, 1e-9);

@@ -100,7 +100,9 @@ protected:
         auto* table = dynamic_cast<GUITable*>(GDocument::CreateGUIObjectOfType(73, mPage));
         EXPECT_NE(nullptr, table);
         if (table)
+        {
             EXPECT_TRUE(mPage->InsertObject(table, 0, false));
+        }
         return table;
     }
     static GUIHelperDataCurveFit* FitOf(const GUIGraphCartesian* graph)
