@@ -571,9 +571,13 @@ int GUIGauge::FitColumnNameFontSize(GXDrawingContext* measure, const std::wstrin
         const GRealPoint extent = pen.OSGetDrawAtPointExtent(text);
         return extent.x <= area.Width() && extent.y <= area.Height();
     };
-    // Text grows with its size: fits at `fitting`, not at `failing`.
+    // Text grows with its size: fits at `fitting`, not at `failing`. A wide
+    // area (any large gauge: the largest size the platform draws fits it)
+    // takes the limit at once, after one measurement.
     long long fitting = 3;
     long long failing = limit >= 4.0 ? static_cast<long long>(limit) + 1 : 4;
+    if (failing > 4 && fits(static_cast<int>(failing - 1)))
+        fitting = failing - 1;
     while (failing - fitting > 1)
     {
         const long long middle = fitting + (failing - fitting) / 2;

@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -503,6 +505,87 @@ TEST_F(Gauges, ANewGaugeTakesTheRangeOfTheGraphOfItsColumnAndTheOtherSettingsOfT
     EXPECT_EQ(first->GetColumnID(), third->GetColumnID());
     EXPECT_EQ(10.0, third->GetValueAxisMin());
     EXPECT_EQ(1000.0, third->GetValueAxisMax());
+}
+
+// What shows of a gauge far larger than the image draws as it does when the
+// whole gauge fits: each tile of the gauge, drawn with the rest of it (its
+// name at a size drawn as outlines, labels, ticks and dial) outside the clip
+// or outside the image, holds the pixels of that tile of the whole gauge.
+TEST_F(Gauges, EachTileOfALargeGaugeDrawsAsThatPartOfTheWholeGauge)
+{
+    GDataSet* set = Run({L"Temperature of the bath"}, L"C");
+    GUIGauge* gauge = AddGauge(GRealRect(0.0, 0.0, 30.0, 20.0));
+    gauge->SetColumn(Column(set, 1)->GetID());
+    double value = 40.0;
+    gauge->Message(249, &value);
+    // 50 pixels an inch.
+    constexpr int kWide = 1500;
+    constexpr int kHigh = 1000;
+    auto draw = [&](QImage& image, const QPoint& offset, const QRect& clip)
+    {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.translate(-offset.x(), -offset.y());
+        if (!clip.isNull())
+            painter.setClipRect(clip);
+        CPainterDC device(&painter);
+        GXDrawingContext context(true);
+        context.SetTransformation(GRealRect(0.0, 0.0, 30.0, 20.0), GRealRect(0.0, 0.0, kWide, kHigh));
+        context.mDeviceContext = &device;
+        gauge->ResizeElementAreas(&context);
+        gauge->XDrawSelf(&context);
+        gauge->XDrawAfterCachedBitmap(&context);
+    };
+    QImage whole(kWide, kHigh, QImage::Format_RGB32);
+    draw(whole, QPoint(), QRect());
+    SaveForLooking(whole, "large-gauge.png");
+    // The name is drawn as outlines (beyond the glyph cache's sizes).
+    ASSERT_GT(gauge->GetColumnNameFontSize() / 72.0 * 50.0, 64.0);
+    QImage blank(kWide, kHigh, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+
+    // Pixels of the tile that differ from the whole gauge's by more than a
+    // shade: how large text is rasterised (and where the painter's rounding
+    // puts an edge pixel of a shape) depends on what is cut away, by a few
+    // levels of an antialiased pixel, so a tile may hold a few; what is left
+    // out that shows makes many.
+    auto differingFromWhole = [&](const QImage& image, const QRect& tile)
+    {
+        int differing = 0;
+        for (int j = 0; j < tile.height(); ++j)
+            for (int i = 0; i < tile.width(); ++i)
+            {
+                const QRgb a = image.pixel(i, j);
+                const QRgb b = whole.pixel(tile.x() + i, tile.y() + j);
+                differing += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                       std::abs(qBlue(a) - qBlue(b))}) > 12;
+            }
+        return differing;
+    };
+    constexpr int kTile = 250;
+    int tilesWithInk = 0;
+    for (int y = 0; y < kHigh; y += kTile)
+        for (int x = 0; x < kWide; x += kTile)
+        {
+            SCOPED_TRACE(testing::Message() << "tile at " << x << ", " << y);
+            const QRect tile(x, y, kTile, kTile);
+            // Clipped to the tile, and nothing outside it.
+            QImage clipped(kWide, kHigh, QImage::Format_RGB32);
+            draw(clipped, QPoint(), tile);
+            EXPECT_LE(differingFromWhole(clipped.copy(tile), tile), 3);
+            QPainter(&clipped).fillRect(tile, Qt::white);
+            EXPECT_TRUE(clipped == blank);
+            // On an image the tile's size, moved there by the painter.
+            QImage alone(kTile, kTile, QImage::Format_RGB32);
+            draw(alone, tile.topLeft(), QRect());
+            EXPECT_LE(differingFromWhole(alone, tile), 3);
+            bool ink = false;
+            for (int j = y; j < y + kTile && !ink; ++j)
+                for (int i = x; i < x + kTile && !ink; ++i)
+                    ink = IsDark(whole.pixel(i, j)) || IsRed(whole.pixel(i, j));
+            tilesWithInk += ink;
+        }
+    EXPECT_GT(tilesWithInk, 8);
 }
 } // namespace
 

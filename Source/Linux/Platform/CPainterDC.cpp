@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
 
@@ -27,6 +28,37 @@ QFont ToQFont(const CDC::Font& font)
     qfont.setUnderline(font.underline);
     qfont.setHintingPreference(QFont::PreferNoHinting);
     return qfont;
+}
+
+// True when text laid out from the origin of `placed` can light no pixel the
+// painter may touch. Large text is drawn as outlines, at a cost that grows
+// with its size whether it shows or not: a page object of 100,000 pixels
+// would otherwise draw names and labels no one sees at thousands of points.
+// The text's box is taken generously (every character as wide as the widest
+// of the font or two ems, an em of room on every side), so that overhangs of
+// italic, substituted or combining glyphs stay inside it. Only the raster
+// engine's devices (images, pixmaps, windows) are judged: a printer or a
+// recording keeps everything.
+bool MissesVisibleArea(const QPainter& painter, const QTransform& placed, const QFontMetricsF& metrics,
+                       const QStringList& lines)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    const QPaintDevice* device = painter.device();
+    if (!engine || !device || engine->type() != QPaintEngine::Raster)
+        return false;
+    qsizetype longest = 0;
+    for (const QString& line : lines)
+        longest = std::max(longest, line.size());
+    const double em = std::max(1.0, metrics.height());
+    const double advance = std::max(metrics.maxWidth(), 2.0 * em);
+    const QRectF box(-em, -em, advance * static_cast<double>(longest) + 2.0 * em,
+                     metrics.lineSpacing() * static_cast<double>(lines.size()) + 3.0 * em);
+    const QTransform toDevice = placed * painter.combinedTransform();
+    QRectF visible(0.0, 0.0, device->width(), device->height());
+    if (painter.hasClipping())
+        visible = visible.intersected(painter.combinedTransform().mapRect(painter.clipBoundingRect()));
+    // A pixel of room for where the rasteriser rounds.
+    return !toDevice.mapRect(box).intersects(visible.adjusted(-2.0, -2.0, 2.0, 2.0));
 }
 
 QPolygon ToPolygon(const std::vector<GIntPoint>& points)
@@ -381,14 +413,17 @@ void CPainterDC::DrawText(const Font& font, const PlatformRGB& color, const std:
 {
     if (!mPainter || text.empty())
         return;
-    mPainter->save();
-    mPainter->setRenderHint(QPainter::TextAntialiasing, true);
-    mPainter->setWorldTransform(QTransform(m11, m12, m21, m22, dx, dy), true);
     const QFont qfont = ToQFont(font);
-    mPainter->setFont(qfont);
-    mPainter->setPen(ToQColor(color));
     const QFontMetricsF metrics(qfont);
     const QStringList lines = QString::fromStdWString(text).split(QLatin1Char('\n'));
+    const QTransform placed(m11, m12, m21, m22, dx, dy);
+    if (MissesVisibleArea(*mPainter, placed, metrics, lines))
+        return;
+    mPainter->save();
+    mPainter->setRenderHint(QPainter::TextAntialiasing, true);
+    mPainter->setWorldTransform(placed, true);
+    mPainter->setFont(qfont);
+    mPainter->setPen(ToQColor(color));
     for (qsizetype i = 0; i < lines.size(); ++i)
         mPainter->drawText(QPointF(0.0, metrics.ascent() + metrics.lineSpacing() * static_cast<double>(i)),
                            lines[i]);
