@@ -9,7 +9,9 @@
 #include "FakeCaptureDevices.h"
 #include "GApplicationBrain.h"
 #include "GCollectionRecord.h"
+#include "GColumn.h"
 #include "GDataSet.h"
+#include "GDataWorld.h"
 #include "GDocument.h"
 #include "GMessenger.h"
 #include "GPage.h"
@@ -189,7 +191,16 @@ protected:
     void Open(bool withController = false)
     {
         if (withController)
+        {
             MakeBrain(mFactory);
+            if (!mFactory.made->GetCollectionRecord(false))
+                mFactory.made->CreateDefaultCollectionRecord();
+            // The data set a collection fills.
+            GDataWorld* world = Brain().GetDataWorld();
+            auto* latest = dynamic_cast<GDataSet*>(GStdObject::GetObjectPtrFromID(world->NewDefaultDataSet()));
+            ASSERT_NE(nullptr, latest);
+            latest->SetLatest(true);
+        }
         Brain();
         mOptions = Brain().GetPreferences()->mVideoCaptureOptions;
         mDialog = std::make_unique<RunDlg>();
@@ -541,7 +552,7 @@ TEST_F(VideoCaptureRunTest, AStoppedCaptureIsPatchedWithItsWholeSecondsAndWithou
     mDialog->m_capturedMovie.m_isTimeLapse = true;
     mDialog->m_captureInterval = 1;
     mDialog->SetState(kCaptureTimeLapseRunning);
-    Brain().GetDocument()->SetCurrentPageIndex(-1, false);
+    Brain().GetDocument()->DeleteAllChildren();
     ASSERT_EQ(nullptr, Brain().GetCurrentPage());
     result.m_stopReason = VideoCaptureResult::kDurationReached;
     mDialog->CaptureDone(result);
@@ -549,7 +560,7 @@ TEST_F(VideoCaptureRunTest, AStoppedCaptureIsPatchedWithItsWholeSecondsAndWithou
     EXPECT_EQ(333333u, GetU32(TestFolder::ReadBytes(path), 132));
     EXPECT_EQ(10u * 333333u / 90u, GetU32(TestFolder::ReadBytes(path), 128));
     EXPECT_EQ(kCaptureReadyTimeLapse, mDialog->GetState());
-    EXPECT_EQ(1u, MoviesOnPage().size());
+    EXPECT_EQ(0, Brain().GetDocument()->GetChildCount());
 }
 
 TEST_F(VideoCaptureRunTest, ASynchronisedCaptureStartsTheCollectionAndLinksItsDataSet)
@@ -657,19 +668,22 @@ TEST_F(VideoCaptureRunTest, RefusedStartsTellTheUser)
     OpenEngine();
     GReplayWindow* replay = Brain().GetReplayWindow();
     ASSERT_NE(nullptr, replay);
-    if (replay->GetReplaySource() == nullptr)
+    GDataSet* run = Brain().GetDataWorld()->CreateDataSet(L"Run");
+    GColumn* time = run->CreateColumn(Key(L"ZUZI_TIME"));
+    time->SetUnits(L"s");
+    GColumn* position = run->CreateColumn(L"Position");
+    for (double t : {0.0, 1.0, 2.0})
     {
-        SReplayRequest request = GReplayWindow::MakeReplayRequest(0, 1.0, false);
-        replay->StartReplay(request);
+        time->AppendValue(t);
+        position->AppendValue(t);
     }
-    if (replay->GetReplaySource())
-    {
-        mDialog->m_startsCollection = true;
-        mDialog->OnStartStopCaptureButton();
-        EXPECT_EQ(std::vector<std::wstring>{Key(L"ZUZI_VIDEO_CAPTURE_NOT_DURING_REPLAY")}, boxes.Texts());
-        EXPECT_EQ(kCaptureReadyTimeLapse, mDialog->GetState());
-        replay->StopReplay(true);
-    }
+    replay->StartReplay(GReplayWindow::MakeReplayRequest(run->GetID(), 1.0, false));
+    ASSERT_NE(nullptr, replay->GetReplaySource());
+    mDialog->m_startsCollection = true;
+    mDialog->OnStartStopCaptureButton();
+    EXPECT_EQ(std::vector<std::wstring>{Key(L"ZUZI_VIDEO_CAPTURE_NOT_DURING_REPLAY")}, boxes.Texts());
+    EXPECT_EQ(kCaptureReadyTimeLapse, mDialog->GetState());
+    replay->StopReplay(true);
 
     // A time-lapse start with the engine: the sound flag keeps its value.
     boxes.Clear();
