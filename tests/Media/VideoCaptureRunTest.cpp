@@ -697,6 +697,20 @@ TEST_F(VideoCaptureRunTest, RefusedStartsTellTheUser)
     EXPECT_FALSE(mWindow.viewer->m_capturing);
     mDialog->OnStartStopCaptureButton();
     EXPECT_EQ(kCaptureReadyTimeLapse, mDialog->GetState());
+    // The engine refuses the start: its reason is shown, the state stays
+    // ready and the file is not listed.
+    boxes.Clear();
+    const std::size_t listed = mDialog->GetCapturedFiles().size();
+    ASSERT_EQ(S_OK, mDialog->GetCaptureEngine()->StopPreview());
+    mDialog->m_timeLapse = false;
+    mDialog->SetState(kCaptureReadyMovie);
+    mDialog->OnStartStopCaptureButton();
+    std::wstring reason;
+    VideoCapture::GetErrorText(E_FAIL, &reason);
+    EXPECT_EQ(std::vector<std::wstring>{Key(L"ZUZI_VIDEOCAPTURE_ERROR_START_CAPTURE") + L"\n" + reason},
+              boxes.Texts());
+    EXPECT_EQ(kCaptureReadyMovie, mDialog->GetState());
+    EXPECT_EQ(listed, mDialog->GetCapturedFiles().size());
 }
 
 // --- Photos ---
