@@ -744,10 +744,10 @@ void GVideoCaptureDlg::TrimCapturedMovie(std::uint32_t seconds)
 
 void GVideoCaptureDlg::OnAddMovie()
 {
+    // A recording that ends while the program shuts down (the brain gone
+    // already) has no page to go on.
     GApplicationBrain* brain = GetAppBrain();
-    if (!GUtils::Assert(brain != nullptr, __FILE__, "GVideoCaptureDlg::OnAddMovie", __LINE__))
-        return;
-    GPage* page = brain->GetCurrentPage();
+    GPage* page = brain ? brain->GetCurrentPage() : nullptr;
     if (!page)
         return;
     if (GDocument* document = brain->GetDocument())

@@ -465,6 +465,9 @@ TEST_F(VideoCaptureRunTest, ACopyThatCannotBeWrittenLeavesNoFileAndThePathAsItWa
     EXPECT_EQ("mine", TestFolder::ReadBytes(mFolder.Path() / "taken.avi"));
     // No room in the folder: nothing is left behind.
     EXPECT_NE(0, movie->CopyBeginningTo(movie->GetTimeScale(), mFolder.Wide("no/such/folder.avi")));
+    // Nothing before the end: no movie is made.
+    EXPECT_NE(0, movie->CopyBeginningTo(0, mFolder.Wide("empty.avi")));
+    EXPECT_FALSE(std::filesystem::exists(mFolder.Path() / "empty.avi"));
     EXPECT_EQ(0, movie->CopyBeginningTo(movie->GetTimeScale(), mFolder.Wide("copy.avi")));
     EXPECT_TRUE(std::filesystem::exists(mFolder.Path() / "copy.avi"));
 }

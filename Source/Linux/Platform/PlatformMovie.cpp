@@ -742,6 +742,7 @@ int PlatformMovie::CopyBeginningTo(std::int64_t end, const std::wstring& destina
     in.packet = av_packet_alloc();
     if (!in.packet)
         return AVERROR(ENOMEM);
+    bool pictureCopied = false;
     while ((error = av_read_frame(in.format, in.packet)) >= 0)
     {
         const int index = in.packet->stream_index;
@@ -756,6 +757,7 @@ int PlatformMovie::CopyBeginningTo(std::int64_t end, const std::wstring& destina
         }
         if (before)
         {
+            pictureCopied = pictureCopied || index == video;
             in.packet->stream_index = target;
             av_packet_rescale_ts(in.packet, in.format->streams[index]->time_base,
                                  out.format->streams[target]->time_base);
@@ -768,6 +770,9 @@ int PlatformMovie::CopyBeginningTo(std::int64_t end, const std::wstring& destina
     }
     if (error != AVERROR_EOF)
         return error;
+    // A movie without a single picture would be no movie.
+    if (!pictureCopied)
+        return AVERROR_INVALIDDATA;
     error = av_write_trailer(out.format);
     if (error < 0)
         return error;
