@@ -2,19 +2,30 @@
 
 #include "GApplicationBrain.h"
 #include "GCollectionRecord.h"
+#include "GDataSet.h"
 #include "GDialogsCapture.h"
 #include "GDocument.h"
 #include "GHelp.h"
+#include "GMessenger.h"
+#include "GPage.h"
 #include "GPreferences.h"
+#include "GReplayWindow.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
+#include "GUIQuickTimeMovie.h"
 #include "GUtils.h"
+#include "PlatformMovie.h"
+#include "SNewPictureInfo.h"
 #include "SSelectNamesDlgData.h"
 #include "SVideoCaptureOptions.h"
 #include "VideoCaptureSettings.h"
 #include "ZIVABrain.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
 
 namespace
 {
@@ -405,39 +416,411 @@ void GVideoCaptureDlg::ReadPhotoActionChecks()
     GDialogs::OSIsButtonChecked(mPlatformDialog, kAutoArrangeCheckID, &m_autoArrange);
 }
 
-// Starting and stopping a capture come with the capture run.
-void GVideoCaptureDlg::OnStartStopCaptureButton() {}
+// --- The capture run ---
 
-// A finished capture brings the window back to its ready state.
-void GVideoCaptureDlg::CaptureDone(VideoCaptureResult&)
+namespace
 {
-    const EVideoCaptureState state = GetState();
-    const EVideoCaptureState ready = state == kCaptureTimeLapseRunning ? kCaptureReadyTimeLapse : kCaptureReadyMovie;
-    if ((state == kCaptureTimeLapseRunning || state == kCaptureMovieRunning) &&
-        m_stateMachine.IsTransitionAllowed(ready))
-        m_stateMachine.ChangeState(ready);
-    SetWindowCapturing(false);
+// The shortest capture in seconds: the setting, at least 2.
+double MinimumDuration()
+{
+    std::wstring minimumText;
+    const double minimum = GTextUtils::FindStringByKey(L"ZUZI_VIDEOCAPTURE_MIN_DURATION", &minimumText)
+                               ? GTextUtils::ConvertStringToNumber(minimumText)
+                               : NAN;
+    return !std::isfinite(minimum) || minimum < 2 ? 2.0 : minimum;
+}
+
+// Seconds as whole milliseconds, kept to 32 bits as the engine counts them.
+std::uint32_t ToMilliseconds(double seconds)
+{
+    const double milliseconds = seconds * 1000.0;
+    if (!(milliseconds > 0.0))
+        return 0;
+    if (milliseconds >= 18446744073709551615.0)
+        return std::numeric_limits<std::uint32_t>::max();
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(milliseconds));
+}
+
+std::uint32_t ReadU32(const std::vector<std::uint8_t>& bytes, std::size_t at)
+{
+    return std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 | std::uint32_t(bytes[at + 2]) << 16 |
+           std::uint32_t(bytes[at + 3]) << 24;
+}
+
+void WriteU32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + std::size_t(i)] = std::uint8_t(value >> (8 * i));
+}
+
+bool HasTag(const std::vector<std::uint8_t>& bytes, std::size_t at, const char* tag)
+{
+    return std::memcmp(bytes.data() + at, tag, 4) == 0;
+}
+
+// Where the capture graph's AVI layout keeps what the patch changes.
+constexpr std::size_t kMainHeader = 32;
+constexpr std::size_t kStreamHeader = 108;
+constexpr std::size_t kScale = kStreamHeader + 20;
+constexpr std::size_t kRate = kStreamHeader + 24;
+constexpr std::size_t kLength = kStreamHeader + 32;
+constexpr std::size_t kPatchedBytes = kStreamHeader + 64;
+} // namespace
+
+void GVideoCaptureDlg::OnStartStopCaptureButton()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    GReplayWindow* replay = brain ? brain->GetReplayWindow() : nullptr;
+    GUtils::Assert(replay != nullptr, __FILE__, "GVideoCaptureDlg::OnStartStopCaptureButton", __LINE__);
+
+    const EVideoCaptureState target = m_timeLapse ? kCaptureTimeLapseRunning : kCaptureMovieRunning;
+    if (m_stateMachine.IsTransitionAllowed(target) && m_startsCollection && replay &&
+        replay->GetReplaySource())
+        GUtils::MessageBoxW(Text(L"ZUZI_VIDEO_CAPTURE_NOT_DURING_REPLAY"));
+    else if (!(m_timeLapse ? StartStopTimeLapseCapture() : StartStopMovieCapture()))
+        GUtils::MessageBoxW(Text(L"ZUZI_VIDEO_CAPTURE_TROUBLE_STARTINGMOVIE"));
     UpdateControls();
 }
 
-// Least forms until the photos are built: a fixed name in the temporary
-// folder, and no picture on the page.
-GFileRef GVideoCaptureDlg::MakeGrabImageFilePath()
+bool GVideoCaptureDlg::StartStopMovieCapture()
 {
-    return GFileRef(GUtils::OSGetApplicationTemporaryFolder() + L"Capture.jpg", 0);
+    if (!m_captureEngine || !m_captureEngine->IsOpen())
+        return false;
+    if (m_stateMachine.IsTransitionAllowed(kCaptureMovieRunning))
+    {
+        ReadPhotoActionChecks();
+        double duration = NAN;
+        if (m_startsCollection)
+        {
+            ZIVABrain* brain = GetDUDBrain(false);
+            if (GCollectionRecord* record = brain ? brain->GetCollectionRecord(false) : nullptr)
+                duration = record->GetDuration();
+        }
+        else
+            duration = GTimeUtils::ConvertUnitsToSeconds(m_duration, m_durationUnits);
+        const double minimum = MinimumDuration();
+        if (!std::isfinite(duration) || duration < minimum)
+            duration = minimum;
+
+        const GFileRef file = GetNewFileRef();
+        VideoCaptureParams params;
+        params.m_path = file.GetPath();
+        params.m_duration = ToMilliseconds(duration);
+        // The white frames at the start are cut off again once it is done.
+        if (m_removeWhiteFrames)
+            params.m_duration += 100;
+        m_capturedMovie.m_isTimeLapse = false;
+        m_capturedMovie.m_hasSound = m_recordSound;
+        if (m_startsCollection && !StartCollectionWithCapture())
+            return true;
+        StartCapture(params, file, false);
+    }
+    else if (m_stateMachine.IsTransitionAllowed(kCaptureReadyMovie))
+    {
+        m_captureEngine->StopCapture();
+        if (m_startsCollection)
+            GMessenger::SendMessage(270, nullptr);
+    }
+    return true;
 }
 
-void GVideoCaptureDlg::CreateNewPictureObject(const GFileRef&) {}
+bool GVideoCaptureDlg::StartStopTimeLapseCapture()
+{
+    if (!m_captureEngine || !m_captureEngine->IsOpen())
+        return false;
+    if (m_stateMachine.IsTransitionAllowed(kCaptureTimeLapseRunning))
+    {
+        ReadPhotoActionChecks();
+        double duration = NAN;
+        if (m_startsCollection)
+        {
+            ZIVABrain* brain = GetDUDBrain(false);
+            if (GCollectionRecord* record = brain ? brain->GetCollectionRecord(false) : nullptr)
+                duration = record->GetDuration();
+        }
+        else
+            duration = GTimeUtils::ConvertUnitsToSeconds(m_duration, m_durationUnits);
+        const double minimum = MinimumDuration();
+        if (!std::isfinite(duration) || duration < minimum)
+            duration = minimum;
+
+        const GFileRef file = GetNewFileRef();
+        VideoCaptureParams params;
+        params.m_path = file.GetPath();
+        params.m_duration = ToMilliseconds(duration);
+        if (m_startsCollection && !StartCollectionWithCapture())
+            return true;
+        StartCapture(params, file, true);
+    }
+    else if (m_stateMachine.IsTransitionAllowed(kCaptureReadyTimeLapse))
+    {
+        m_captureEngine->StopTimeLapseCapture();
+        if (m_startsCollection)
+            GMessenger::SendMessage(270, nullptr);
+    }
+    return true;
+}
+
+bool GVideoCaptureDlg::StartCollectionWithCapture()
+{
+    ZIVABrain* brain = GetDUDBrain(false);
+    GCollectionRecord* record = brain ? brain->GetCollectionRecord(false) : nullptr;
+    // Only a plain time-based collection runs as long as the movie.
+    if (!record || record->GetCollectMode() != 0 || record->GetTriggerEnabled() || record->GetRepeat())
+    {
+        GUtils::MessageBoxW(Text(L"ZUZI_VIDEOCAPTURE_DATACOLLECTION_ERROR"));
+        return false;
+    }
+    if (GMessenger::SendMessage(269, nullptr) == 0)
+    {
+        if (GDataSet* latest = brain->GetLatestDataSetPtr())
+            m_capturedMovie.m_dataSetID = latest->GetID();
+        return true;
+    }
+    // The controller has told the user why it did not start; without
+    // sensors the movie is recorded on its own.
+    std::vector<ZIVASensor*> sensors;
+    brain->GetSensorPtrVector(sensors, 1, 0);
+    return sensors.empty();
+}
+
+void GVideoCaptureDlg::StartCapture(const VideoCaptureParams& params, const GFileRef& file, bool timeLapse)
+{
+    HRESULT result = S_OK;
+    if (timeLapse)
+    {
+        const std::uint32_t interval =
+            ToMilliseconds(GTimeUtils::ConvertUnitsToSeconds(m_captureInterval, m_captureIntervalUnits));
+        result = m_captureEngine->StartTimeLapseCapture(params, interval, 33, m_captureDoneCallback);
+        m_capturedMovie.m_isTimeLapse = true;
+    }
+    else
+        result = m_captureEngine->StartCapture(params, m_recordSound, m_captureDoneCallback);
+    if (result == S_OK)
+    {
+        if (!timeLapse)
+            SetWindowCapturing(true);
+        m_stateMachine.ChangeState(timeLapse ? kCaptureTimeLapseRunning : kCaptureMovieRunning);
+        m_capturedFiles.push_back(file);
+        return;
+    }
+    std::wstring reason;
+    VideoCapture::GetErrorText(result, &reason);
+    GUtils::MessageBoxW(Text(L"ZUZI_VIDEOCAPTURE_ERROR_START_CAPTURE") + L"\n" + reason);
+}
+
+std::wstring GVideoCaptureDlg::GetCaptureFolder(const char* method)
+{
+    const std::wstring temporary = GUtils::OSGetApplicationTemporaryFolder();
+    const std::wstring folder = temporary + L"VideoCapture" + GFileRef::kSeparator;
+    const GFileRef folderRef(folder, 0);
+    if (folderRef.OSIsDirectory() || folderRef.OSCreateFolder())
+        return folder;
+    GUtils::Trace(L"Failed to create folder " + folder, __FILE__, method, __LINE__);
+    return temporary;
+}
+
+std::wstring GVideoCaptureDlg::MakeMovieFileName(std::wstring prefix, std::wstring stamp,
+                                                 const std::wstring& extension)
+{
+    constexpr std::size_t kLongest = 30;
+    if (prefix.size() + stamp.size() + extension.size() > kLongest)
+    {
+        prefix = GTextUtils::RemoveCharacters(prefix, L" ");
+        stamp = GTextUtils::RemoveCharacters(stamp, L" ");
+    }
+    const std::size_t fixed = stamp.size() + extension.size();
+    if (prefix.size() + fixed > kLongest && fixed <= kLongest)
+        prefix.resize(kLongest - fixed);
+    return prefix + stamp + extension;
+}
+
+GFileRef GVideoCaptureDlg::GetNewFileRef()
+{
+    const std::wstring folder = GetCaptureFolder("GVideoCaptureDlg::GetNewFileRef");
+    const std::wstring name = MakeMovieFileName(
+        GTextUtils::ReplaceDisallowedFilenameCharacters(m_baseName),
+        GTextUtils::ReplaceDisallowedFilenameCharacters(GTimeUtils::GetCurrentDateTimeString()),
+        Text(L"ZUZI_VIDEOCAPTURE_MOVIE_EXTENSION_WIN"));
+    return GFileRef::GetUniqueFileRef(folder + name);
+}
+
+void GVideoCaptureDlg::CaptureDone(VideoCaptureResult& result)
+{
+    SetWindowCapturing(false);
+    m_capturedMovie.m_path = result.m_path;
+    m_capturedMovie.m_cameraLatency = m_cameraLatency;
+    m_capturedMovie.m_dataSourceLatency = m_dataSourceLatency;
+
+    std::uint32_t seconds = 0;
+    if (result.m_stopReason == VideoCaptureResult::kDurationReached)
+    {
+        const double duration = GTimeUtils::ConvertUnitsToSeconds(m_duration, m_durationUnits);
+        seconds = duration > 0 && duration < 4294967296.0 ? std::uint32_t(duration) : 0;
+    }
+    else
+        seconds = (result.m_stopTime - result.m_startTime) / 1000;
+    PatchAVIHeader(seconds);
+    if (m_removeWhiteFrames && !m_capturedMovie.m_isTimeLapse)
+        TrimCapturedMovie(seconds);
+
+    const EVideoCaptureState ready =
+        GetState() == kCaptureMovieRunning ? kCaptureReadyMovie : kCaptureReadyTimeLapse;
+    if (GetState() != ready && m_stateMachine.IsTransitionAllowed(ready))
+        m_stateMachine.ChangeState(ready);
+    if (m_addMovieWhenDone)
+    {
+        OnAddMovie();
+        UpdateControls();
+    }
+}
+
+void GVideoCaptureDlg::PatchAVIHeader(std::uint32_t seconds)
+{
+    const bool timeLapse = m_capturedMovie.m_isTimeLapse;
+    const bool hasSound = m_capturedMovie.m_hasSound;
+    const double interval = GTimeUtils::ConvertUnitsToSeconds(m_captureInterval, m_captureIntervalUnits);
+    if (m_capturedMovie.m_path.empty())
+        return;
+    OSPatchFileStart(m_capturedMovie.m_path, kPatchedBytes,
+                     [&](std::vector<std::uint8_t>& bytes)
+                     {
+                         // Only the layout the capture graph writes is patched: the fixed
+                         // offsets mean nothing in any other file.
+                         if (!HasTag(bytes, 0, "RIFF") || !HasTag(bytes, 8, "AVI ") ||
+                             !HasTag(bytes, 24, "avih") || !HasTag(bytes, 100, "strh") ||
+                             !HasTag(bytes, kStreamHeader, "vids"))
+                             return false;
+                         std::uint64_t scale = ReadU32(bytes, kScale);
+                         std::uint64_t rate = ReadU32(bytes, kRate);
+                         const std::uint64_t length = ReadU32(bytes, kLength);
+                         if (scale == 0 || rate == 0 || length == 0)
+                             return false;
+                         // A time-lapse movie plays one frame per capture interval.
+                         if (timeLapse)
+                         {
+                             if (!(interval > 0) || !std::isfinite(interval))
+                                 return false;
+                             const double lapseRate = std::trunc(double(scale) * (1.0 / interval));
+                             if (!(lapseRate >= 1.0) || lapseRate > 4294967295.0)
+                                 return false;
+                             rate = std::uint64_t(lapseRate);
+                         }
+                         // Without sound the frames span exactly the seconds recorded.
+                         if (!hasSound)
+                         {
+                             scale = std::uint64_t(seconds) * rate / length;
+                             if (scale == 0 || scale > 0xFFFFFFFFu)
+                                 return false;
+                         }
+                         const double microseconds = std::trunc(1000000.0 / (double(rate) / double(scale)));
+                         if (!(microseconds >= 0.0) || microseconds > 4294967295.0)
+                             return false;
+                         if (!hasSound)
+                         {
+                             WriteU32(bytes, kScale, std::uint32_t(scale));
+                             WriteU32(bytes, kRate, std::uint32_t(rate));
+                         }
+                         WriteU32(bytes, kMainHeader, std::uint32_t(microseconds));
+                         return true;
+                     });
+}
+
+void GVideoCaptureDlg::TrimCapturedMovie(std::uint32_t seconds)
+{
+    std::unique_ptr<PlatformMovie> movie;
+    if (PlatformMovie::Open(m_capturedMovie.m_path, &movie) != 0 || !movie)
+        return;
+    const std::int64_t cut = std::int64_t(movie->GetTimeScale()) * std::int64_t(seconds);
+    const GFileRef trimmed = GetNewFileRef();
+    const int error = movie->CopyBeginningTo(cut, trimmed.GetPath());
+    if (error != 0)
+    {
+        GUtils::Trace(L"The movie could not be cut back: " + PlatformMovie::ErrorText(error), __FILE__,
+                      "GVideoCaptureDlg::TrimCapturedMovie", __LINE__);
+        return;
+    }
+    m_capturedMovie.m_path = trimmed.GetPath();
+}
+
+void GVideoCaptureDlg::OnAddMovie()
+{
+    // A recording that ends while the program shuts down (the brain gone
+    // already) has no page to go on.
+    GApplicationBrain* brain = GetAppBrain();
+    GPage* page = brain ? brain->GetCurrentPage() : nullptr;
+    if (!page)
+        return;
+    if (GDocument* document = brain->GetDocument())
+        document->SetModified(true);
+    // The movie object takes the path, the record's first field.
+    const int objectID = page->CreateNewUIObject(403, &m_capturedMovie.m_path);
+    auto* movie = dynamic_cast<GUIQuickTimeMovie*>(GStdObject::GetObjectPtrFromID(objectID));
+    if (!movie)
+        return;
+    movie->SetMovieDataSetID(m_startsCollection ? m_capturedMovie.m_dataSetID : 0);
+    double offset = 0.0;
+    if (m_startsCollection)
+    {
+        offset = GetSyncOffset();
+        if (GPreferences* preferences = brain->GetPreferences();
+            preferences && preferences->mVideoCaptureUseSync)
+            offset = preferences->mVideoCaptureSync;
+    }
+    movie->SetTimeOffset(offset);
+}
+
+double GVideoCaptureDlg::GetSyncOffset() const
+{
+    return m_capturedMovie.m_dataSourceLatency - m_capturedMovie.m_cameraLatency;
+}
+
+// --- Photos ---
+
+GFileRef GVideoCaptureDlg::MakeGrabImageFilePath()
+{
+    const std::wstring folder = GetCaptureFolder("GVideoCaptureDlg::MakeGrabImageFilePath");
+    return GFileRef::GetUniqueFileRef(folder + Text(L"ZUZI_VIDEO_CAPTURE_GRAB_IMAGE") +
+                                      Text(L"ZUZI_VIDEOCAPTURE_GRAB_IMAGE_EXTENSION"));
+}
+
+void GVideoCaptureDlg::CreateNewPictureObject(const GFileRef& file)
+{
+    GApplicationBrain* brain = GetAppBrain();
+    GPage* page = brain ? brain->GetCurrentPage() : nullptr;
+    if (!GUtils::Assert(page != nullptr, __FILE__, "GVideoCaptureDlg::CreateNewPictureObject", __LINE__))
+        return;
+    GFileRef picture(file);
+    SNewPictureInfo info;
+    if (m_windowMode == 1)
+    {
+        info.m_analysisType = 1;
+        info.m_autoArrange = m_autoArrange;
+    }
+    else
+    {
+        info.m_analysisType = m_options ? m_options->m_takePhotoAnalysisType : -1;
+        info.m_autoArrange = false;
+    }
+    info.m_file = &picture;
+    page->CreateNewUIObject(401, &info);
+    if (m_windowMode == 1 && m_closeWindow)
+        CloseWindow();
+}
 
 bool GVideoCaptureDlg::SaveAndInsertPhoto(const void* frame)
 {
     const GFileRef file = MakeGrabImageFilePath();
+    errno = 0;
     const bool saved = GUtils::OSExportBitmapAsJPEG(frame, file);
+    const int error = errno;
     if (saved)
         CreateNewPictureObject(file);
     else
     {
-        std::wstring text = Substitute(Text(L"ZUZI_CANT_ACCESS_FILE"), L"ZUZI_CANT_ACCESS_FILE_ERROR_SUB", L"1");
+        std::wstring text =
+            Substitute(Text(L"ZUZI_CANT_ACCESS_FILE"), L"ZUZI_CANT_ACCESS_FILE_ERROR_SUB",
+                       GTextUtils::ConvertNarrowToWide(std::strerror(error != 0 ? error : EIO)));
         GUtils::MessageBoxW(Substitute(text, L"ZUZI_CANT_ACCESS_FILE_NAME_SUB", file.GetPath()));
     }
     GApplicationBrain* brain = GetAppBrain();

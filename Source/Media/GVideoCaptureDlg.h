@@ -11,7 +11,9 @@
 #include "GXPlatformDlg.h"
 #include "VideoCapture.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -114,11 +116,34 @@ public:
     void OnAutoArrangeCheck();
     void ReadPhotoActionChecks();
     void OnStartStopCaptureButton();
-    // The engine's report that a capture ended.
+    // Start when the state allows it, stop when a capture of that kind runs;
+    // false only when the engine is missing or not open.
+    bool StartStopMovieCapture();
+    bool StartStopTimeLapseCapture();
+    // The engine's report that a capture ended: the movie's timing is
+    // corrected, it is cut back when asked and put on the current page.
     void CaptureDone(VideoCaptureResult& result);
 
-    // Stops any capture, closes the engine and goes back to idle.
-    void StopAndReset();
+    // A new file in the capture folder for a movie, named from the base
+    // name and the date and time.
+    GFileRef GetNewFileRef();
+    // prefix + stamp + extension, blanks dropped and the prefix shortened so
+    // that the name keeps to 30 characters where the stamp allows.
+    static std::wstring MakeMovieFileName(std::wstring prefix, std::wstring stamp, const std::wstring& extension);
+    // Corrects the frame timing in the captured AVI file's headers to the
+    // whole seconds recorded; a file not of the capture graph's layout, or
+    // whose timing fields are 0, is left as it is.
+    void PatchAVIHeader(std::uint32_t seconds);
+    // Copies the first whole seconds of the captured movie into a new file,
+    // which becomes the captured movie; on failure the movie stays.
+    void TrimCapturedMovie(std::uint32_t seconds);
+    // Puts the captured movie on the current page, linked to the data set of
+    // its collection.
+    void OnAddMovie();
+    // Seconds by which the data lead the camera.
+    double GetSyncOffset() const;
+    const SCapturedMovie& GetCapturedMovie() const { return m_capturedMovie; }
+    const std::vector<GFileRef>& GetCapturedFiles() const { return m_capturedFiles; }
 
     // Photos: a new file for a grabbed frame; the picture object made from
     // it on the current page.
@@ -129,6 +154,9 @@ public:
     // file could not be written; the document is marked modified either
     // way. True when the picture was inserted.
     bool SaveAndInsertPhoto(const void* frame);
+
+    // Stops any capture, closes the engine and goes back to idle.
+    void StopAndReset();
 
     static const std::wstring& GetMJPEGCompressorName();
     static const std::wstring& GetDVCompressorName();
@@ -168,6 +196,21 @@ protected:
     virtual void OSCloseCaptureWindow();
     virtual bool OSGetCaptureSize(std::int16_t* width, std::int16_t* height);
     virtual void OSSetViewerCapturing(bool capturing);
+    // Reads the first `length` bytes of the file (a regular file, opened for
+    // reading and writing without truncation), lets the patch change them
+    // and writes them back when it answers true. False when the file could
+    // not be opened or is shorter.
+    static bool OSPatchFileStart(const std::wstring& path, std::size_t length,
+                                 const std::function<bool(std::vector<std::uint8_t>&)>& patch);
+    // The folder for captures and photos, made when missing; the temporary
+    // folder itself when it cannot be made (traced for the method).
+    static std::wstring GetCaptureFolder(const char* method);
+    // A synchronised start: the collection is started first. False when
+    // the capture must not start.
+    bool StartCollectionWithCapture();
+    // Hands the prepared capture to the engine; on success the window
+    // records and the file is listed, else the user is told.
+    void StartCapture(const VideoCaptureParams& params, const GFileRef& file, bool timeLapse);
 
     bool m_isDVCamera = false;
     VideoCaptureSettings* m_deviceSettings = nullptr;

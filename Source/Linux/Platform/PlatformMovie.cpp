@@ -607,6 +607,184 @@ std::wstring PlatformMovie::ErrorText(int code)
     return GCodecvtUTF8::UTF8ToWide(text);
 }
 
+namespace
+{
+// The new file of a copy, written through a descriptor of our own: the path
+// is never read as a protocol or address.
+int WriteFilePacket(void* opaque, std::uint8_t* buffer, int size)
+{
+    auto* file = static_cast<FileReader*>(opaque);
+    int written = 0;
+    while (written < size)
+    {
+        const ssize_t put = ::pwrite(file->fd, buffer + written, static_cast<size_t>(size - written),
+                                     static_cast<off_t>(file->offset));
+        if (put < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return AVERROR(errno);
+        }
+        file->offset += put;
+        written += static_cast<int>(put);
+    }
+    return size;
+}
+
+// The muxer's output and its file; the file is removed unless kept.
+struct CopyOutput
+{
+    ~CopyOutput()
+    {
+        if (format)
+            avformat_free_context(format);
+        if (io)
+        {
+            av_freep(&io->buffer);
+            avio_context_free(&io);
+        }
+        if (file.fd >= 0)
+            ::close(file.fd);
+        if (!keep && made)
+            ::unlink(path.c_str());
+    }
+
+    std::string path;
+    FileReader file;
+    AVIOContext* io = nullptr;
+    AVFormatContext* format = nullptr;
+    bool made = false;
+    bool keep = false;
+};
+
+struct CopyInput
+{
+    ~CopyInput()
+    {
+        av_packet_free(&packet);
+        CloseDemuxer(&io, &format);
+    }
+
+    FileReader file;
+    AVIOContext* io = nullptr;
+    AVFormatContext* format = nullptr;
+    AVPacket* packet = nullptr;
+};
+} // namespace
+
+int PlatformMovie::CopyBeginningTo(std::int64_t end, const std::wstring& destination) const
+{
+    if (!mHasVideo || !mDecoder || mDecoder->file.fd < 0 || mDecoder->videoStream < 0)
+        return AVERROR(EINVAL);
+
+    // A reading of its own over the open file, from its start.
+    CopyInput in;
+    in.file.fd = mDecoder->file.fd;
+    int error = OpenDemuxer(&in.file, std::string(), &in.io, &in.format);
+    if (error < 0)
+        return error;
+    const int video = mDecoder->videoStream;
+    if (video >= static_cast<int>(in.format->nb_streams))
+        return AVERROR_INVALIDDATA;
+    const AVRational videoBase = in.format->streams[video]->time_base;
+
+    CopyOutput out;
+    out.path = GCodecvtUTF8::WideToUTF8(destination);
+    error = avformat_alloc_output_context2(&out.format, nullptr, "avi", nullptr);
+    if (error < 0 || !out.format)
+        return error < 0 ? error : AVERROR(ENOMEM);
+
+    // The pictures and the sound go over; other streams stay behind.
+    std::vector<int> outputOf(in.format->nb_streams, -1);
+    for (unsigned i = 0; i < in.format->nb_streams; ++i)
+    {
+        const AVStream* source = in.format->streams[i];
+        const AVMediaType type = source->codecpar->codec_type;
+        if (type != AVMEDIA_TYPE_VIDEO && type != AVMEDIA_TYPE_AUDIO)
+            continue;
+        AVStream* copy = avformat_new_stream(out.format, nullptr);
+        if (!copy)
+            return AVERROR(ENOMEM);
+        error = avcodec_parameters_copy(copy->codecpar, source->codecpar);
+        if (error < 0)
+            return error;
+        // The tag stays when the AVI muxer knows it for the codec.
+        const unsigned tag = copy->codecpar->codec_tag;
+        if (tag != 0 && av_codec_get_id(out.format->oformat->codec_tag, tag) != copy->codecpar->codec_id)
+            copy->codecpar->codec_tag = 0;
+        copy->time_base = source->time_base;
+        copy->avg_frame_rate = source->avg_frame_rate;
+        copy->r_frame_rate = source->r_frame_rate;
+        outputOf[i] = copy->index;
+    }
+
+    out.file.fd = ::open(out.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (out.file.fd < 0)
+        return AVERROR(errno);
+    out.made = true;
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
+    if (!buffer)
+        return AVERROR(ENOMEM);
+    out.io = avio_alloc_context(buffer, kBufferSize, 1, &out.file, nullptr, &WriteFilePacket, &SeekFile);
+    if (!out.io)
+    {
+        av_free(buffer);
+        return AVERROR(ENOMEM);
+    }
+    out.format->pb = out.io;
+    out.format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    error = avformat_write_header(out.format, nullptr);
+    if (error < 0)
+        return error;
+
+    // A packet belongs to the beginning when it starts before the end, in
+    // this movie's time values counted from its first frame.
+    in.packet = av_packet_alloc();
+    if (!in.packet)
+        return AVERROR(ENOMEM);
+    bool pictureCopied = false;
+    while ((error = av_read_frame(in.format, in.packet)) >= 0)
+    {
+        const int index = in.packet->stream_index;
+        const int target = index >= 0 && index < static_cast<int>(outputOf.size()) ? outputOf[index] : -1;
+        std::int64_t time = in.packet->pts != AV_NOPTS_VALUE ? in.packet->pts : in.packet->dts;
+        bool before = target >= 0;
+        if (before && time != AV_NOPTS_VALUE)
+        {
+            const std::int64_t inVideoUnits =
+                av_rescale_q(time, in.format->streams[index]->time_base, videoBase);
+            before = (inVideoUnits - mFirstPts) * mBaseNumerator < end;
+        }
+        if (before)
+        {
+            pictureCopied = pictureCopied || index == video;
+            in.packet->stream_index = target;
+            av_packet_rescale_ts(in.packet, in.format->streams[index]->time_base,
+                                 out.format->streams[target]->time_base);
+            in.packet->pos = -1;
+            error = av_interleaved_write_frame(out.format, in.packet);
+            if (error < 0)
+                return error;
+        }
+        av_packet_unref(in.packet);
+    }
+    if (error != AVERROR_EOF)
+        return error;
+    // A movie without a single picture would be no movie.
+    if (!pictureCopied)
+        return AVERROR_INVALIDDATA;
+    error = av_write_trailer(out.format);
+    if (error < 0)
+        return error;
+    avio_flush(out.io);
+    if (out.io->error < 0)
+        return out.io->error;
+    if (::fsync(out.file.fd) != 0 && errno != EINVAL)
+        return AVERROR(errno);
+    out.keep = true;
+    return 0;
+}
+
 int PlatformMovie::Open(const std::wstring& path, std::unique_ptr<PlatformMovie>* movie)
 {
     if (!movie)

@@ -52,6 +52,12 @@ public:
     // FFmpeg's text for an error code.
     static std::wstring ErrorText(int code);
 
+    // Writes a new AVI file at the destination (which must not exist) with
+    // every picture and sound packet of this movie that starts before the
+    // time value, copied as it is. 0, or FFmpeg's negative error code; a
+    // file left half written is removed.
+    int CopyBeginningTo(std::int64_t end, const std::wstring& destination) const;
+
     // The picture's coded size; empty without a video stream.
     void GetBox(int* width, int* height) const;
     bool HasVideo() const { return mHasVideo; }

@@ -7,10 +7,16 @@
 #include "CWinVideoCaptureOptionsDlg.h"
 #include "CWinVideoViewer.h"
 #include "GDialogsRun_Linux.h"
+#include "GCodecvtUTF8.h"
 #include "GDialogsCapture.h"
 #include "SVideoCaptureOptions.h"
 
 #include <QWidget>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -56,6 +62,51 @@ void GVideoCaptureDlg::OSSetViewerCapturing(bool capturing)
     if (CWinVideoViewer* viewer = FindViewer(mPlatformDialog))
         viewer->m_capturing = capturing;
 }
+
+bool GVideoCaptureDlg::OSPatchFileStart(const std::wstring& path, std::size_t length,
+                                        const std::function<bool(std::vector<std::uint8_t>&)>& patch)
+{
+    // Only a regular file is patched: a FIFO or device must not block here.
+    const int fd = ::open(GCodecvtUTF8::WideToUTF8(path).c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool done = false;
+    std::vector<std::uint8_t> bytes(length);
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && std::uint64_t(st.st_size) >= length)
+    {
+        std::size_t got = 0;
+        while (got < length)
+        {
+            const ssize_t n = ::pread(fd, bytes.data() + got, length - got, off_t(got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += std::size_t(n);
+        }
+        done = got == length;
+        if (done && patch(bytes))
+        {
+            std::size_t put = 0;
+            while (put < length)
+            {
+                const ssize_t n = ::pwrite(fd, bytes.data() + put, length - put, off_t(put));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                put += std::size_t(n);
+            }
+            done = put == length;
+        }
+    }
+    ::close(fd);
+    return done;
+}
+
+// The options dialog itself is not built yet: without a stand-in the options
+// stay as they are.
 
 // The dialog edits the capture window's record in place: after Cancel it
 // holds what the user changed, and the capture window takes none of it over.
