@@ -21,6 +21,9 @@
 #include "GTimeUtils.h"
 #include "GVideoCaptureDlg.h"
 #include "GVideoCaptureWindow.h"
+#include "GPage.h"
+#include "GUIQuickTimeMovie.h"
+#include "GUIQuickTimePicture.h"
 #include "ModalDialogs.h"
 #include "SSelectNamesDlgData.h"
 #include "SVideoCaptureOptions.h"
@@ -545,6 +548,44 @@ TEST_F(VideoCaptureWindowTest, TakePhotoWritesTheShownFrameAndMarksTheDocument)
     const QColor middle = photo.pixelColor(160, 120);
     EXPECT_NEAR(middle.red(), middle.blue(), 8);
     EXPECT_GE(middle.red(), 30);
+    // And it is on the page as a picture of that file.
+    GPage* page = Brain().GetCurrentPage();
+    ASSERT_NE(nullptr, page);
+    std::vector<std::wstring> pictures;
+    for (int i = 0; i < page->GetChildCount(); ++i)
+        if (auto* picture = dynamic_cast<GUIQuickTimePicture*>(page->GetChildPtrFromIndex(i)))
+            pictures.push_back(picture->GetAbsolutePath());
+    EXPECT_EQ(std::vector<std::wstring>{path}, pictures);
+}
+
+TEST_F(VideoCaptureWindowTest, StartCaptureRecordsAndStopPutsTheMovieOnThePage)
+{
+    auto camera = Camera(L"Cam", {{320, 240}}, 10);
+    ScopedCaptureDevices devices({camera});
+    GVideoCaptureWindow* window = Command(kVideoCaptureCommand);
+    ASSERT_NE(nullptr, window);
+    CWinVideoCaptureDlg* platform = Platform(window);
+    GVideoCaptureDlg* dialog = window->GetVideoCaptureDlg();
+    ASSERT_EQ(kCaptureReadyMovie, dialog->GetState());
+    auto movies = [this]
+    {
+        int count = 0;
+        GPage* page = Brain().GetCurrentPage();
+        for (int i = 0; page && i < page->GetChildCount(); ++i)
+            count += dynamic_cast<GUIQuickTimeMovie*>(page->GetChildPtrFromIndex(i)) != nullptr;
+        return count;
+    };
+    ASSERT_EQ(0, movies());
+
+    Click(platform, Dlg::kStartStopButtonID);
+    ASSERT_EQ(kCaptureMovieRunning, dialog->GetState());
+    ASSERT_EQ(1u, dialog->GetCapturedFiles().size());
+    camera->Allow(30);
+    ASSERT_TRUE(camera->WaitDelivered(30));
+    Click(platform, Dlg::kStartStopButtonID);
+    ASSERT_TRUE(PumpUntil([&] { return dialog->GetState() == kCaptureReadyMovie && movies() == 1; }));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dialog->GetCapturedMovie().m_path)));
+    Render(platform, "video-capture-recorded.png");
 }
 
 TEST_F(VideoCaptureWindowTest, APhotoThatCannotBeWrittenIsReported)
