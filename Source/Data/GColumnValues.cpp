@@ -184,6 +184,28 @@ void* GColumn::CollectDependencies(void* record)
     return nullptr;
 }
 
+namespace
+{
+// How many of the nine decimals of the value's text are not trailing zeros.
+// Apart from the checks before it: a read of millions of cells calls those,
+// and the text's room would weigh on each call.
+[[gnu::noinline]] int NineDecimalsUsed(double value)
+{
+    char text[512];
+    const std::to_chars_result written =
+        std::to_chars(text, text + sizeof(text), value, std::chars_format::fixed, 9);
+    if (written.ec != std::errc())
+        return 0;
+    const char* point = std::find(text, written.ptr, '.');
+    if (point == written.ptr)
+        return 0;
+    const char* end = written.ptr;
+    while (end > point + 1 && end[-1] == '0')
+        --end;
+    return static_cast<int>(end - point - 1);
+}
+} // namespace
+
 void GColumn::UpdateAutomaticPrecision(double value)
 {
     if (!mAutomaticDecimal || !mUseDecimalPlaces || mPrecision > 8 || !std::isfinite(value))
@@ -205,18 +227,7 @@ void GColumn::UpdateAutomaticPrecision(double value)
         if (std::fabs(scaled - std::nearbyint(scaled)) < allowance)
             return;
     }
-    char text[512];
-    const std::to_chars_result written =
-        std::to_chars(text, text + sizeof(text), value, std::chars_format::fixed, 9);
-    if (written.ec != std::errc())
-        return;
-    const char* point = std::find(text, written.ptr, '.');
-    if (point == written.ptr)
-        return;
-    const char* end = written.ptr;
-    while (end > point + 1 && end[-1] == '0')
-        --end;
-    const int decimals = static_cast<int>(end - point - 1);
+    const int decimals = NineDecimalsUsed(value);
     if (decimals > mPrecision)
     {
         SetPrecision(decimals);
