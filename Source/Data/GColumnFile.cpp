@@ -4,6 +4,7 @@
 
 #include "GApplicationBrain.h"
 #include "GByteStreambuf.h"
+#include "GDecimalPlaces.h"
 #include "GDocument.h"
 #include "GFileIO.h"
 #include "GFileNumberFacet.h"
@@ -765,7 +766,8 @@ bool GColumn::ReadCells(GFileIO& reader)
             const double magnitude = std::fabs(value);
             if (magnitude > 1e98 || (magnitude < 1e-98 && value != 0))
                 value = GUtils::LimitMagnitude(value);
-            if (mColumn.mAutomaticDecimal && mColumn.mUseDecimalPlaces && mColumn.mPrecision <= 8)
+            if (mColumn.mAutomaticDecimal && mColumn.mUseDecimalPlaces && mColumn.mPrecision <= 8 &&
+                !GDecimalPlaces::SurelyWithin(value, mColumn.mPrecision))
                 mColumn.UpdateAutomaticPrecision(value);
             if (mPendingBlanks != 0)
             {

@@ -5,6 +5,7 @@
 #include "GCalcColumnSource.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
+#include "GDecimalPlaces.h"
 #include "GException.h"
 #include "GMathEngine.h"
 #include "GTextUtils.h"
@@ -210,23 +211,10 @@ void GColumn::UpdateAutomaticPrecision(double value)
 {
     if (!mAutomaticDecimal || !mUseDecimalPlaces || mPrecision > 8 || !std::isfinite(value))
         return;
-    // Every collected point passes here, so the text is written only when a
-    // bound shows that it may hold more decimals than the precision. A whole
-    // number has none. Below 4e6, when value * 10^precision lies within
-    // allowance of a whole number N, the value lies within 5e-10 of
-    // N / 10^precision even after the product's rounding error, so its
-    // nine-decimal text is that of N / 10^precision.
-    if (value == std::trunc(value))
+    // Every collected point passes here, so the text is written only when
+    // the bound shows that it may hold more decimals than the precision.
+    if (GDecimalPlaces::SurelyWithin(value, mPrecision))
         return;
-    static const double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
-    const double magnitude = std::fabs(value);
-    if (magnitude < 4e6 && mPrecision >= 0)
-    {
-        const double scaled = value * kPowers[mPrecision];
-        const double allowance = (5e-10 - magnitude * 1.2e-16) * kPowers[mPrecision];
-        if (std::fabs(scaled - std::nearbyint(scaled)) < allowance)
-            return;
-    }
     const int decimals = NineDecimalsUsed(value);
     if (decimals > mPrecision)
     {
