@@ -24,6 +24,10 @@ inline bool SurelyWithin(double value, int precision)
         return false;
     const double scaled = value * kPowers[precision];
     const double allowance = (5e-10 - magnitude * 1.2e-16) * kPowers[precision];
-    return std::fabs(scaled - std::nearbyint(scaled)) < allowance;
+    // The nearest whole number, by adding and taking away 1.5 * 2^52 (exact
+    // below 2^51, as |scaled| < 4e14 is): the library's rounding is a call.
+    constexpr double kRounder = 6755399441055744.0;
+    const double nearest = (scaled + kRounder) - kRounder;
+    return std::fabs(scaled - nearest) < allowance;
 }
 } // namespace GDecimalPlaces
