@@ -393,7 +393,11 @@ TEST_F(CellLinesReading, TheAutomaticPrecisionIsThatOfTheCellsPutInOneByOne)
             GColumn* filled = NewColumn(L"Filled");
             filled->DeleteRows(0, static_cast<std::uint32_t>(-1));
             for (const GCell& cell : cells)
+            {
                 filled->AppendCell(cell);
+                if (cell.kind == GCell::kNumber)
+                    filled->UpdateAutomaticPrecision(cell.value);
+            }
             EXPECT_EQ(c.precision, read->GetPrecision());
             EXPECT_EQ(filled->GetPrecision(), read->GetPrecision());
         }
