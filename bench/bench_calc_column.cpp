@@ -10,7 +10,6 @@
 #include "BenchBesideLimit.h"
 #include "BenchFixture.h"
 #include "GCalcColumnSource.h"
-#include "GUtils.h"
 #include "SColumnRowRange.h"
 
 #include <benchmark/benchmark.h>
@@ -25,13 +24,6 @@
 
 namespace
 {
-// The allocator set up as the application sets it at start-up.
-const bool sKeepsFreedLargeBlocks = []
-{
-    GUtils::OSKeepFreedLargeBlocks();
-    return true;
-}();
-
 using BenchBesideLimit::RunBesideLimit;
 
 constexpr std::uint32_t kRows = 1'000'000;

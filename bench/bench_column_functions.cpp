@@ -15,7 +15,6 @@
 #include "BenchBesideLimit.h"
 #include "GMathEngine.h"
 #include "GTreeValue.h"
-#include "GUtils.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,13 +25,6 @@
 
 namespace
 {
-// The allocator set up as the application sets it at start-up.
-const bool sKeepsFreedLargeBlocks = []
-{
-    GUtils::OSKeepFreedLargeBlocks();
-    return true;
-}();
-
 using BenchBesideLimit::RunBesideLimit;
 
 constexpr std::size_t kRows = 1'000'000;

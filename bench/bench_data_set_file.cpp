@@ -61,7 +61,10 @@ constexpr std::uint32_t kRows = 1000000;
 constexpr std::uint32_t kTallRows = 10000000;
 // The byte layer's buffer size (the gzip layer reads and writes 16 KB at a time).
 constexpr std::size_t kBufferSize = 16384;
-constexpr double kOpenRatioAllowed = 1.5;
+// A gzip open spends most of its time inflating, as its limit does: less
+// room for anything else.
+constexpr double kOpenRatioAllowed = 1.3;
+constexpr double kOpenGzipRatioAllowed = 1.2;
 constexpr double kSaveRatioAllowed = 1.3;
 constexpr double kPeakRatioAllowed = 1.1;
 
@@ -412,7 +415,8 @@ void BM_OpenDataSet(benchmark::State& state)
     std::uint32_t rows = 0;
     std::size_t limitRows = 0;
     RunBesideLimit(
-        state, kOpenRatioAllowed, [&] { rows = OpenDataSet(DocumentPath(compress)); },
+        state, compress ? kOpenGzipRatioAllowed : kOpenRatioAllowed,
+        [&] { rows = OpenDataSet(DocumentPath(compress)); },
         [&] { limitRows = OpenLimit(DocumentPath(compress), compress); });
     if (rows != 4 * kRows || limitRows != 4 * kRows)
         state.SkipWithError("rows lost");

@@ -10,7 +10,6 @@
 #include "GDocument.h"
 #include "GTreeNode.h"
 #include "GTreeValue.h"
-#include "GUtils.h"
 #include "SColumnValues.h"
 
 #include <benchmark/benchmark.h>
@@ -29,13 +28,6 @@ namespace
 {
 using BenchBesideLimit::RunBesideLimit;
 constexpr std::size_t kRows = 1'000'000;
-
-// The allocator set up as the application sets it at start-up.
-const bool sKeepsFreedLargeBlocks = []
-{
-    GUtils::OSKeepFreedLargeBlocks();
-    return true;
-}();
 
 // Two columns of measured-looking values, a few missing.
 const std::vector<SColumnValues>& Columns()

@@ -23,7 +23,6 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: calibration-tool jotlink|jottemp\n");
         return 2;
     }
-    GUtils::OSKeepFreedLargeBlocks();
     // The tool's name is not a document for the application object to open.
     int appArgc = 1;
     CWinTarn app(appArgc, argv);

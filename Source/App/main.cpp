@@ -15,7 +15,6 @@
 
 int main(int argc, char* argv[])
 {
-    GUtils::OSKeepFreedLargeBlocks();
     CWinTarn app(argc, argv);
     const QString support = QString::fromStdWString(GUtils::OSGetSupportFolder());
     if (!QFileInfo(support).isDir())

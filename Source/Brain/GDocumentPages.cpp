@@ -8,6 +8,7 @@
 #include "GDataWorld.h"
 #include "GDialogs.h"
 #include "GMainWindow.h"
+#include "GMathEngine.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GSourceServer.h"
@@ -250,6 +251,8 @@ void GDocument::ClearCurrentFile()
 
     GMessenger::SendMessageToObject(4, 266, nullptr);
     server->DeleteAllSources();
+    // What the column functions kept of the columns goes with them.
+    GMathEngine::ReleaseSharedAnalyses();
     if (ZIVABrain* controller = GetDUDBrain(false))
         controller->ClearRememberedInterfaces();
     // Only now: removing the sources' sensors marks the document as made

@@ -258,6 +258,10 @@ public:
                                          double* systolic, double* diastolic, double* pulse,
                                          double* meanArterialPressure, std::vector<double>* oscillations,
                                          std::vector<double>* oscillatoryPeaks);
+    // Gives back the memory of the blood-pressure analysis the column
+    // functions share (copies of its last columns and its outputs): for a
+    // document that closes, whose columns no function reads again.
+    static void ReleaseSharedAnalyses();
 
     // An evenly stepped sequence: (ceil(first) - 1) empty rows (NaN), then
     // value k = start + k * increment for k from 0 to trunc(count) - 1, each

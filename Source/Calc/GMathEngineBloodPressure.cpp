@@ -365,11 +365,14 @@ bool SameBits(const Values& a, const Values& b)
 
 // Runs the analysis unless the last one was of the same columns under the
 // same settings, and hands its outputs to read under the lock.
+// The last analysis, shared by the functions of every document until the
+// document closes.
+std::mutex sLock;
+SAnalysis sLast;
+bool sValid = false;
+
 template <class Read> auto WithAnalysis(const Values& P, const Values& T, Read read)
 {
-    static std::mutex sLock;
-    static SAnalysis sLast;
-    static bool sValid = false;
     std::vector<double> settings = AnalysisSettings();
     const std::lock_guard<std::mutex> guard(sLock);
     if (!sValid || !SameBits(sLast.P, P) || !SameBits(sLast.T, T) || !SameBits(sLast.settings, settings))
@@ -403,6 +406,14 @@ template <class Pick> GTreeValue ColumnOutput(const GTreeValue& p, const GTreeVa
     return GTreeValue::MakeColumn(std::move(values));
 }
 } // namespace
+
+void GMathEngine::ReleaseSharedAnalyses()
+{
+    const std::lock_guard<std::mutex> guard(sLock);
+    sValid = false;
+    // Assigned a fresh analysis, the vectors give their blocks back.
+    sLast = SAnalysis();
+}
 
 GTreeValue GMathEngine::tv_systolic(const GTreeValue& a, const GTreeValue& b)
 {

@@ -43,6 +43,18 @@ unsigned WindowSetting(int points)
 // other rows, and nothing after the last such row.
 std::vector<double> WeightedDerivative(const std::vector<double>& x, const std::vector<double>& y, int window)
 {
+    // Where every row is finite the columns are their own stripped copies:
+    // none is made, so a long column costs no memory beyond its result.
+    const std::size_t rows = std::min(x.size(), y.size());
+    if (rows <= static_cast<std::size_t>(std::numeric_limits<int>::max()) &&
+        std::all_of(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(rows), [](double v) { return std::isfinite(v); }) &&
+        std::all_of(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(rows), [](double v) { return std::isfinite(v); }))
+    {
+        std::vector<double> slopes(rows);
+        for (std::size_t k = 0; k < rows; ++k)
+            slopes[k] = GMathEngine::WeightedColumnDerivativeAt(x, y, static_cast<int>(k), window);
+        return slopes;
+    }
     std::vector<double> xs;
     std::vector<double> ys;
     std::vector<std::uint32_t> gaps;

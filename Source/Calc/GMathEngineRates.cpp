@@ -372,6 +372,8 @@ std::vector<double> SlidingRates(const std::vector<double>& ys, const std::vecto
 {
     std::vector<double> rates;
     const std::size_t n = xs.size();
+    // Every rate stands at a row: one block, never grown and copied.
+    rates.reserve(n);
     SlidingExtremes extremes(ys);
     SPeakScan kept;
     bool keptValid = false;
@@ -385,11 +387,13 @@ std::vector<double> SlidingRates(const std::vector<double>& ys, const std::vecto
     // row, the first row from it on at either threshold (up to pending), and
     // for a row in an excursion that has ended, the row that re-armed and
     // the highest row of the excursion from the row on.
-    constexpr std::size_t kOpen = static_cast<std::size_t>(-1);
+    // Rows held in 32 bits (the caller sends longer columns elsewhere): half
+    // the memory to fill for a long column.
+    constexpr std::uint32_t kOpen = static_cast<std::uint32_t>(-1);
     std::vector<std::uint8_t> armedBefore(n);
-    std::vector<std::size_t> nextEvent(n);
-    std::vector<std::size_t> rearmedAt(n, kOpen);
-    std::vector<std::size_t> tailPeak(n);
+    std::vector<std::uint32_t> nextEvent(n);
+    std::vector<std::uint32_t> rearmedAt(n, kOpen);
+    std::vector<std::uint32_t> tailPeak(n);
     std::size_t pending = 0;
     std::size_t excursion = 0;
     std::size_t beyond = 0;
@@ -443,7 +447,7 @@ std::vector<double> SlidingRates(const std::vector<double>& ys, const std::vecto
                 if (v >= levels.upper || v <= levels.lower)
                 {
                     for (; pending <= keptNext; ++pending)
-                        nextEvent[pending] = keptNext;
+                        nextEvent[pending] = static_cast<std::uint32_t>(keptNext);
                 }
                 if (wasArmed && !kept.armed)
                     excursion = keptNext;
@@ -456,8 +460,8 @@ std::vector<double> SlidingRates(const std::vector<double>& ys, const std::vecto
                     {
                         if (ys[i] >= ys[best])
                             best = i;
-                        tailPeak[i] = best;
-                        rearmedAt[i] = keptNext;
+                        tailPeak[i] = static_cast<std::uint32_t>(best);
+                        rearmedAt[i] = static_cast<std::uint32_t>(keptNext);
                     }
                 }
             }
@@ -524,9 +528,17 @@ std::vector<double> WindowedRates(const std::vector<double>& y, const std::vecto
                                   double level1, double level2, double minimumSwing, double step)
 {
     std::vector<double> rates;
-    std::vector<double> ys;
-    std::vector<double> xs;
-    Compact(y, x, ys, xs);
+    // Columns of the same length with every row finite are their own
+    // compacted copies: none is made.
+    std::vector<double> compactedY;
+    std::vector<double> compactedX;
+    auto finite = [](double v) { return std::isfinite(v); };
+    const bool whole =
+        y.size() == x.size() && std::all_of(y.begin(), y.end(), finite) && std::all_of(x.begin(), x.end(), finite);
+    if (!whole)
+        Compact(y, x, compactedY, compactedX);
+    const std::vector<double>& ys = whole ? y : compactedY;
+    const std::vector<double>& xs = whole ? x : compactedX;
     const std::size_t n = xs.size();
     if (n == 0)
         return rates;
@@ -534,7 +546,7 @@ std::vector<double> WindowedRates(const std::vector<double>& y, const std::vecto
     if (w == 0)
         return rates;
     const bool overlapping = step != 0 && w > step;
-    if (overlapping && std::is_sorted(xs.begin(), xs.end()))
+    if (overlapping && n < std::numeric_limits<std::uint32_t>::max() && std::is_sorted(xs.begin(), xs.end()))
         return SlidingRates(ys, xs, w, level1, level2, minimumSwing, step);
     std::size_t start = 0;
     while (start < n)

@@ -18,7 +18,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <latch>
 #include <limits>
+#include <new>
 #include <numbers>
 #include <thread>
 #include <utility>
@@ -137,18 +139,33 @@ bool EvaluateInParts(const GTreeNode* tree, const std::vector<SColumnValues>& co
     if (rows < kRowsWorthSplitting || parts < 2)
         return false;
 
-    std::vector<GTreeValue> partValues(parts);
+    // The result's one block, which each part fills with its rows: no part's
+    // column grows to the whole and nothing is copied twice. This thread
+    // makes the block while the other parts are evaluated.
+    std::vector<double> whole;
+    bool made = false;
+    std::latch wholeMade(1);
     std::vector<char> done(parts, 0);
+    std::int32_t columnID = 0;
     const auto evaluatePart = [&](std::size_t part)
     {
         const std::size_t begin = rows * part / parts;
         const std::size_t end = rows * (part + 1) / parts;
         try
         {
-            StEvaluating evaluating({begin, end});
-            GTreeNode::RecursiveEvaluateTree(tree, columns, &partValues[part]);
-            const GTreeValue& value = partValues[part];
-            done[part] = !value.IsScalar && !value.IsText && value.Values.size() == end - begin;
+            GTreeValue value;
+            {
+                StEvaluating evaluating({begin, end});
+                GTreeNode::RecursiveEvaluateTree(tree, columns, &value);
+            }
+            wholeMade.wait();
+            if (made && !value.IsScalar && !value.IsText && value.Values.size() == end - begin)
+            {
+                std::memcpy(whole.data() + begin, value.Values.data(), (end - begin) * sizeof(double));
+                if (part == 0)
+                    columnID = value.ColumnID;
+                done[part] = 1;
+            }
         }
         catch (...)
         {
@@ -167,6 +184,16 @@ bool EvaluateInParts(const GTreeNode* tree, const std::vector<SColumnValues>& co
         {
             // No thread to spare: the parts not started count as failed.
         }
+        try
+        {
+            whole.resize(rows);
+            made = true;
+        }
+        catch (const std::bad_alloc&)
+        {
+            // No room: every part fails.
+        }
+        wholeMade.count_down();
         evaluatePart(0);
         for (std::thread& thread : threads)
             thread.join();
@@ -174,14 +201,10 @@ bool EvaluateInParts(const GTreeNode* tree, const std::vector<SColumnValues>& co
     if (std::find(done.begin(), done.end(), 0) != done.end())
         return false;
 
-    GTreeValue whole = std::move(partValues[0]);
-    whole.Values.resize(rows);
-    for (std::size_t part = 1; part < parts; ++part)
-    {
-        const std::vector<double>& values = partValues[part].Values;
-        std::memcpy(whole.Values.data() + rows * part / parts, values.data(), values.size() * sizeof(double));
-    }
-    *result = std::move(whole);
+    *result = GTreeValue();
+    result->IsScalar = false;
+    result->ColumnID = columnID;
+    result->Values = std::move(whole);
     return true;
 }
 

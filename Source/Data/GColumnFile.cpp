@@ -4,6 +4,7 @@
 
 #include "GApplicationBrain.h"
 #include "GByteStreambuf.h"
+#include "GDecimalPlaces.h"
 #include "GDocument.h"
 #include "GFileIO.h"
 #include "GFileNumberFacet.h"
@@ -725,17 +726,57 @@ bool GColumn::ReadCells(GFileIO& reader)
                 if (const std::from_chars_result read = std::from_chars(line.data(), end, value);
                     read.ec == std::errc() && read.ptr == end)
                 {
-                    mCell.value = GUtils::LimitMagnitude(value);
-                    mCell.state = GCell::kValid;
-                    mCell.kind = GCell::kNumber;
-                    return Append(ECellLine::kCell);
+                    AppendNumber(value);
+                    return true;
                 }
             return Append(ReadCellLine(line, mLines, mCell));
+        }
+        // The lines that are a plain number and nothing else, up to the
+        // first that is not: where std::from_chars stops at a line break,
+        // the line held nothing but the number.
+        std::size_t ReadLines(const char* begin, const char* end, std::size_t longest) override
+        {
+            const char* p = begin;
+            while (p != end)
+            {
+                const char* digits = p + (*p == '-' ? 1 : 0);
+                if (digits == end || *digits < '0' || *digits > '9')
+                    break;
+                double value = 0;
+                const std::from_chars_result read = std::from_chars(p, end, value);
+                if (read.ec != std::errc() || read.ptr == end || (*read.ptr != '\n' && *read.ptr != '\r') ||
+                    static_cast<std::size_t>(read.ptr - p) >= longest)
+                    break;
+                AppendNumber(value);
+                p = read.ptr;
+                while (p != end && (*p == '\n' || *p == '\r'))
+                    ++p;
+            }
+            return static_cast<std::size_t>(p - begin);
         }
 
         bool mWhole = true;
 
     private:
+        // The cell of a line that is a plain number, as ReadCellLine and
+        // Append would make it.
+        void AppendNumber(double value)
+        {
+            // Only a magnitude out of the column's range changes.
+            const double magnitude = std::fabs(value);
+            if (magnitude > 1e98 || (magnitude < 1e-98 && value != 0))
+                value = GUtils::LimitMagnitude(value);
+            if (mColumn.mAutomaticDecimal && mColumn.mUseDecimalPlaces && mColumn.mPrecision <= 8 &&
+                !GDecimalPlaces::SurelyWithin(value, mColumn.mPrecision))
+                mColumn.UpdateAutomaticPrecision(value);
+            if (mPendingBlanks != 0)
+            {
+                mColumn.AppendEmptyCells(mPendingBlanks);
+                mPendingBlanks = 0;
+            }
+            mColumn.mCells.AppendNumber(value, GCell::kValid);
+        }
+
         bool Append(ECellLine line)
         {
             if (line == ECellLine::kDamaged)

@@ -5,6 +5,7 @@
 #include "GCalcColumnSource.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
+#include "GDecimalPlaces.h"
 #include "GException.h"
 #include "GMathEngine.h"
 #include "GTextUtils.h"
@@ -184,39 +185,37 @@ void* GColumn::CollectDependencies(void* record)
     return nullptr;
 }
 
-void GColumn::UpdateAutomaticPrecision(double value)
+namespace
 {
-    if (!mAutomaticDecimal || !mUseDecimalPlaces || mPrecision > 8 || !std::isfinite(value))
-        return;
-    // Every collected point passes here, so the text is written only when a
-    // bound shows that it may hold more decimals than the precision. A whole
-    // number has none. Below 4e6, when value * 10^precision lies within
-    // allowance of a whole number N, the value lies within 5e-10 of
-    // N / 10^precision even after the product's rounding error, so its
-    // nine-decimal text is that of N / 10^precision.
-    if (value == std::trunc(value))
-        return;
-    static const double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
-    const double magnitude = std::fabs(value);
-    if (magnitude < 4e6 && mPrecision >= 0)
-    {
-        const double scaled = value * kPowers[mPrecision];
-        const double allowance = (5e-10 - magnitude * 1.2e-16) * kPowers[mPrecision];
-        if (std::fabs(scaled - std::nearbyint(scaled)) < allowance)
-            return;
-    }
+// How many of the nine decimals of the value's text are not trailing zeros.
+// Apart from the checks before it: a read of millions of cells calls those,
+// and the text's room would weigh on each call.
+[[gnu::noinline]] int NineDecimalsUsed(double value)
+{
     char text[512];
     const std::to_chars_result written =
         std::to_chars(text, text + sizeof(text), value, std::chars_format::fixed, 9);
     if (written.ec != std::errc())
-        return;
+        return 0;
     const char* point = std::find(text, written.ptr, '.');
     if (point == written.ptr)
-        return;
+        return 0;
     const char* end = written.ptr;
     while (end > point + 1 && end[-1] == '0')
         --end;
-    const int decimals = static_cast<int>(end - point - 1);
+    return static_cast<int>(end - point - 1);
+}
+} // namespace
+
+void GColumn::UpdateAutomaticPrecision(double value)
+{
+    if (!mAutomaticDecimal || !mUseDecimalPlaces || mPrecision > 8 || !std::isfinite(value))
+        return;
+    // Every collected point passes here, so the text is written only when
+    // the bound shows that it may hold more decimals than the precision.
+    if (GDecimalPlaces::SurelyWithin(value, mPrecision))
+        return;
+    const int decimals = NineDecimalsUsed(value);
     if (decimals > mPrecision)
     {
         SetPrecision(decimals);

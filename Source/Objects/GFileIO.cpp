@@ -529,6 +529,17 @@ void GFileIO::ReadContentBytes(GByteStreambuf& bytes, LineReader& lines, bool& w
             const char* lineStart = p;
             while (lineStart != end && kByteClasses.of[static_cast<unsigned char>(*lineStart)] == kBreakByte)
                 ++lineStart;
+            // First the lines the reader takes by itself, as many as it
+            // can; each is shorter than a line the content limit stops.
+            if (wanted && held < mMaxContentLength)
+                if (const std::size_t taken = lines.ReadLines(lineStart, end, mMaxContentLength - held))
+                {
+                    mCharactersRead += static_cast<std::uint32_t>(lineStart + taken - p);
+                    p = lineStart + taken;
+                    if (mProgressMonitor != nullptr)
+                        UpdateProgress();
+                    continue;
+                }
             const char* lineEnd = SkipPlainBytes(lineStart, end);
             const EByteClass stop =
                 lineEnd == end ? kPlainByte : kByteClasses.of[static_cast<unsigned char>(*lineEnd)];

@@ -126,6 +126,19 @@ public:
         virtual bool ReadLine(std::wstring_view line) = 0;
         // A line of ASCII characters, as the bytes of a document file.
         virtual bool ReadLine(std::string_view line) = 0;
+        // Many lines at once, from the start of a line: takes the lines it
+        // reads whole by itself (each shorter than `longest` and ended by a
+        // line break within the bytes), with the line breaks after each, and
+        // gives how many bytes it took. It stops at the first line it leaves
+        // to ReadLine. A block of millions of numbers then costs no call
+        // and no scan of its bytes per line.
+        virtual std::size_t ReadLines(const char* begin, const char* end, std::size_t longest)
+        {
+            (void)begin;
+            (void)end;
+            (void)longest;
+            return 0;
+        }
     };
     // Reads the current tag's content as GetTagContent does (it ends where
     // that one ends, with the same damage and truncation, and counts the same

@@ -362,3 +362,43 @@ TEST_F(CellLinesReading, TheExtremesAndOrderOfTheCellsReadAreThoseOfTheCells)
     Read(EPath::kPlainFile, L"1\n2\n2\n5\n", false, error);
     EXPECT_TRUE(ColumnsOf(*mDataSet).back()->IsSorted());
 }
+
+TEST_F(CellLinesReading, TheAutomaticPrecisionIsThatOfTheCellsPutInOneByOne)
+{
+    // Lines of plain numbers are read many at a time, the precision's bound
+    // checked inline: the precision must still be the one the same cells
+    // give put in one by one, and the decimals the numbers show.
+    const struct
+    {
+        const wchar_t* lines;
+        int precision;
+    } cases[] = {
+        {L"1\n-2\n30\n", 0},
+        {L"0.5\n0.25\n", 2},
+        {L"0.001\n0.002\n1.5\n", 3},
+        {L"-2.5\n1e-5\n", 5},
+        {L"3999999.125\n7\n", 3},
+        {L"4000000.5\n", 1},
+        {L"123456789.123\n", 9}, // its nine decimals are 122999996
+        {L"0.30000000000000004\n", 1},
+        {L"12\n0.1\nZ3 1:0.125\n0.0625\n", 4},
+    };
+    for (const auto& c : cases)
+        for (EPath path : {EPath::kText, EPath::kPlainFile, EPath::kGzipFile})
+        {
+            SCOPED_TRACE(std::string(Name(path)) + " " + GTextUtils::ConvertWideToNarrow(c.lines));
+            GFileIO::EReadError error = GFileIO::kReadOK;
+            const std::vector<GCell> cells = Read(path, c.lines, false, error);
+            const GColumn* read = ColumnsOf(*mDataSet).back();
+            GColumn* filled = NewColumn(L"Filled");
+            filled->DeleteRows(0, static_cast<std::uint32_t>(-1));
+            for (const GCell& cell : cells)
+            {
+                filled->AppendCell(cell);
+                if (cell.kind == GCell::kNumber)
+                    filled->UpdateAutomaticPrecision(cell.value);
+            }
+            EXPECT_EQ(c.precision, read->GetPrecision());
+            EXPECT_EQ(filled->GetPrecision(), read->GetPrecision());
+        }
+}
