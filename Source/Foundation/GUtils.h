@@ -120,10 +120,6 @@ public:
     static void OSWarningBeep();
     static void Sleep(unsigned milliseconds);
     static void OSResetFloatingPoint();
-    // Keeps column-sized blocks freed by one calculation for the next instead
-    // of handing them back to the system: mapping a fresh block again, page by
-    // page, costs more than computing a column into it. Called once at start.
-    static void OSKeepFreedLargeBlocks();
     // The exception's message, at most 255 characters; empty for null.
     static std::wstring OSGetExceptionMessage(const std::exception* exception);
     // The bitmap is the platform's image (a QImage here).

@@ -23,7 +23,6 @@
 #include <cstring>
 #include <fcntl.h>
 #ifdef __GLIBC__
-#include <malloc.h>
 #endif
 #include <mutex>
 #include <pwd.h>
@@ -312,18 +311,6 @@ void GUtils::OSResetFloatingPoint()
 {
     std::feclearexcept(FE_ALL_EXCEPT);
     std::fesetenv(FE_DFL_ENV);
-}
-
-void GUtils::OSKeepFreedLargeBlocks()
-{
-#ifdef __GLIBC__
-    // Blocks up to 32 MB (a column of four million rows) come from the heap,
-    // not from maps of their own, and up to 128 MB freed at its top stay
-    // there. The allocator's own adaptive limits hand two freed columns of a
-    // million rows back at once.
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
-#endif
 }
 
 std::wstring GUtils::OSGetExceptionMessage(const std::exception* exception)
