@@ -70,6 +70,8 @@ struct Run
         GDocument* document = application.brain->GetDocument();
         page = document->CreatePage();
         document->InsertObject(page, 0, false);
+        // Shown, as the page a collection draws on is.
+        document->SetCurrentPageIndex(document->GetPageNumber(page->GetID()) - 1, true);
         page->SetXBounds(GRealRect(0, 0, kWidth / 100.0, kHeight / 100.0));
         const std::wstring name = L"Run " + std::to_wstring(points);
         GDataSet* set = BenchFixture::AddDataSet(application.brain->GetDataWorld(), name.c_str());
@@ -77,10 +79,11 @@ struct Run
         time->ReserveMoreCells(points);
         for (std::uint32_t row = 0; row < points; ++row)
             time->AppendValue(row * 0.001);
-        auto* graph = new GUIGraphCartesian(page);
+        // Made as the document makes them, with their off-screen bitmaps.
+        auto* graph = dynamic_cast<GUIGraphCartesian*>(GDocument::CreateGUIObjectOfType(70, page));
         page->InsertObject(graph, 0, false);
         graph->SetXBounds(GRealRect(0.2, 0.2, 11.8, 10.6));
-        auto* table = new GUITable(page);
+        auto* table = dynamic_cast<GUITable*>(GDocument::CreateGUIObjectOfType(73, page));
         page->InsertObject(table, 0, false);
         table->SetXBounds(GRealRect(12.0, 0.2, 19.0, 10.6));
         table->InsertColumn(time->GetID(), 0, true);
