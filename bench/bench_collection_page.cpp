@@ -34,6 +34,9 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kTraces = 4;
 constexpr std::uint32_t kRowsPerTick = 30;
+constexpr int kTicks = 60;
+// A timed collection reserves its run's rows in its columns when it starts.
+constexpr std::uint32_t kRowsAppended = kTicks * kRowsPerTick;
 constexpr double kFrameMs = 16;
 
 double Trace(int trace, std::uint32_t row)
@@ -76,7 +79,7 @@ struct Run
         const std::wstring name = L"Run " + std::to_wstring(points);
         GDataSet* set = BenchFixture::AddDataSet(application.brain->GetDataWorld(), name.c_str());
         time = BenchFixture::AddColumn(set, L"Time", L"s");
-        time->ReserveMoreCells(points);
+        time->ReserveMoreCells(points + kRowsAppended);
         for (std::uint32_t row = 0; row < points; ++row)
             time->AppendValue(row * 0.001);
         // Made as the document makes them, with their off-screen bitmaps.
@@ -90,7 +93,7 @@ struct Run
         for (int t = 0; t < kTraces; ++t)
         {
             GColumn* y = BenchFixture::AddColumn(set, (L"Signal " + std::to_wstring(t + 1)).c_str(), L"V");
-            y->ReserveMoreCells(points);
+            y->ReserveMoreCells(points + kRowsAppended);
             for (std::uint32_t row = 0; row < points; ++row)
                 y->AppendValue(Trace(t, row));
             y->SetPointStyle(0);
@@ -165,5 +168,5 @@ BENCHMARK(BM_CollectionPageEveryTick)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(60);
+    ->Iterations(kTicks);
 } // namespace
