@@ -506,6 +506,20 @@ void CPainterDC::DrawImage(const PlatformRect& rect, const QImage& image)
         mPainter->drawImage(Inside(rect), image);
 }
 
+void CPainterDC::DrawImagePart(const PlatformRect& rect, const QImage& image, int sourceX, int sourceY)
+{
+    if (!mPainter)
+        return;
+    const QRect target = Inside(rect);
+    // Drawn straight from the image, not from a copy of the part: a
+    // collection repaints megabytes of element and page bitmaps at every
+    // tick. Only an image drawn into itself is copied first.
+    if (mDevice == &image)
+        mPainter->drawImage(target, image.copy(sourceX, sourceY, target.width(), target.height()));
+    else
+        mPainter->drawImage(target, image, QRect(sourceX, sourceY, target.width(), target.height()));
+}
+
 void CPainterDC::CopyPixels(const PlatformRect& rect, QImage& into) const
 {
     if (!mDevice || mDevice->devType() != QInternal::Image || into.isNull())
