@@ -34,6 +34,9 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kTraces = 4;
 constexpr std::uint32_t kRowsPerTick = 30;
+constexpr int kTicks = 60;
+// A timed collection reserves its run's rows in its columns when it starts.
+constexpr std::uint32_t kRowsAppended = kTicks * kRowsPerTick;
 constexpr double kFrameMs = 16;
 
 double Trace(int trace, std::uint32_t row)
@@ -70,24 +73,27 @@ struct Run
         GDocument* document = application.brain->GetDocument();
         page = document->CreatePage();
         document->InsertObject(page, 0, false);
+        // Shown, as the page a collection draws on is.
+        document->SetCurrentPageIndex(document->GetPageNumber(page->GetID()) - 1, true);
         page->SetXBounds(GRealRect(0, 0, kWidth / 100.0, kHeight / 100.0));
         const std::wstring name = L"Run " + std::to_wstring(points);
         GDataSet* set = BenchFixture::AddDataSet(application.brain->GetDataWorld(), name.c_str());
         time = BenchFixture::AddColumn(set, L"Time", L"s");
-        time->ReserveMoreCells(points);
+        time->ReserveMoreCells(points + kRowsAppended);
         for (std::uint32_t row = 0; row < points; ++row)
             time->AppendValue(row * 0.001);
-        auto* graph = new GUIGraphCartesian(page);
+        // Made as the document makes them, with their off-screen bitmaps.
+        auto* graph = dynamic_cast<GUIGraphCartesian*>(GDocument::CreateGUIObjectOfType(70, page));
         page->InsertObject(graph, 0, false);
         graph->SetXBounds(GRealRect(0.2, 0.2, 11.8, 10.6));
-        auto* table = new GUITable(page);
+        auto* table = dynamic_cast<GUITable*>(GDocument::CreateGUIObjectOfType(73, page));
         page->InsertObject(table, 0, false);
         table->SetXBounds(GRealRect(12.0, 0.2, 19.0, 10.6));
         table->InsertColumn(time->GetID(), 0, true);
         for (int t = 0; t < kTraces; ++t)
         {
             GColumn* y = BenchFixture::AddColumn(set, (L"Signal " + std::to_wstring(t + 1)).c_str(), L"V");
-            y->ReserveMoreCells(points);
+            y->ReserveMoreCells(points + kRowsAppended);
             for (std::uint32_t row = 0; row < points; ++row)
                 y->AppendValue(Trace(t, row));
             y->SetPointStyle(0);
@@ -162,5 +168,5 @@ BENCHMARK(BM_CollectionPageEveryTick)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(60);
+    ->Iterations(kTicks);
 } // namespace

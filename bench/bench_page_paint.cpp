@@ -61,7 +61,8 @@ struct Fixture
             for (std::uint32_t i = 0; i < kPoints; ++i)
                 y->AppendValue(Wave(g, i));
             y->SetPointStyle(0);
-            auto* graph = new GUIGraphCartesian(page);
+            // Made as the document makes it, with its off-screen bitmaps.
+            auto* graph = dynamic_cast<GUIGraphCartesian*>(GDocument::CreateGUIObjectOfType(70, page));
             page->InsertObject(graph, 0, false);
             const double left = (g % 5) * width;
             const double top = (g / 5) * height;

@@ -6,6 +6,7 @@
 
 #include "GRealPoint.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +36,17 @@ public:
     std::vector<GRealPoint> dataPoints;
     std::vector<std::int32_t> rows;
     std::vector<GRealPoint> localPoints;
+    // The line through localPoints as last thinned to device columns: the
+    // indices of the points it joins, each run's first marked by kRunStart,
+    // for the column mapping (shift, scale, left) it was made with. Only the
+    // first thinnedUnchanged local points are still those it was made from;
+    // a drawing thins again from the run that holds the first changed one.
+    static constexpr std::uint32_t kRunStart = 0x80000000u;
+    std::vector<std::uint32_t> thinned;
+    double thinnedShift = 0.0;
+    double thinnedScale = 0.0;
+    double thinnedLeft = 0.0;
+    std::size_t thinnedUnchanged = 0;
     // Trailing points the last drawing held back (not yet final).
     std::int32_t hiddenCount = 0;
     // The manager's working mark while it syncs with the graph's traces.

@@ -755,7 +755,10 @@ protected:
     void UpdateTraceCache(GXTraceCache& cache, bool onRight, int hidden);
     void XDrawTraces(GXDrawingContext* context, const std::vector<STracePair>& visible, const GRealRect& plot);
     // The points joined in order, thinned to what each device column shows.
+    // With a cache, its local points are joined and the thinning it kept is
+    // reused up to the points changed since.
     static void XDrawThinnedLine(GXDrawingContext* context, GXStPen& pen, const std::vector<GRealPoint>& points);
+    static void XDrawThinnedLine(GXDrawingContext* context, GXStPen& pen, GXTraceCache& cache);
     static std::wstring GetWaitingText();
     std::vector<SAxisTitleRun> CustomTitle(GXDrawingContext* context, const std::wstring& text,
                                             const GFontSpec& font) const;

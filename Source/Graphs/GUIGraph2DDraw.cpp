@@ -464,6 +464,7 @@ void GUIGraph2D::UpdateTraceCache(GXTraceCache& cache, bool onRight, int hidden)
         cache.dataPoints.clear();
         cache.rows.clear();
         cache.localPoints.clear();
+        cache.thinnedUnchanged = 0;
     }
     else
     {
@@ -475,18 +476,27 @@ void GUIGraph2D::UpdateTraceCache(GXTraceCache& cache, bool onRight, int hidden)
         cache.dataPoints.resize(s);
         cache.rows.resize(s);
         cache.localPoints.resize(s);
+        cache.thinnedUnchanged = std::min(cache.thinnedUnchanged, s);
     }
     // Points that land nowhere on the plot (an axis without a scale, an
     // overflowing range) are left out as blank cells are.
     const long long keep = static_cast<long long>(fetched.size()) - std::max(hidden, 0);
     const std::size_t n = keep > 0 ? static_cast<std::size_t>(keep) : 0;
     // An exact reserve on every append would copy the whole trace each tick
-    // of a collection; appends grow the lists geometrically instead.
+    // of a collection; appends grow the lists geometrically instead. A
+    // rebuild makes room for as many rows as the columns have room for: a
+    // collection reserves its run's rows in them, and its ticks then never
+    // pay for moving a trace of millions of points to a larger list.
     if (s == 0)
     {
-        cache.dataPoints.reserve(n);
-        cache.rows.reserve(n);
-        cache.localPoints.reserve(n);
+        std::size_t room = n;
+        GColumn* base = ColumnOf(cache.baseColumnID);
+        GColumn* trace = ColumnOf(cache.traceID);
+        if (base && trace)
+            room = std::max(room, std::min(base->GetCellCapacity(), trace->GetCellCapacity()));
+        cache.dataPoints.reserve(room);
+        cache.rows.reserve(room);
+        cache.localPoints.reserve(room);
     }
     for (std::size_t i = 0; i < n; ++i)
     {
@@ -615,7 +625,7 @@ void GUIGraph2D::XDrawTraces(GXDrawingContext* context, const std::vector<STrace
                 }
             }
             else
-                XDrawThinnedLine(context, pen, cache->localPoints);
+                XDrawThinnedLine(context, pen, *cache);
         }
         const bool traceErrors = mShowTraceErrorBars && column->GetUseErrorCalculations();
         const bool baseErrors = mShowBaseErrorBars && base->GetUseErrorCalculations();
@@ -705,42 +715,47 @@ void GUIGraph2D::XDrawTraces(GXDrawingContext* context, const std::vector<STrace
     mRecordDrawnCounts = false;
 }
 
-void GUIGraph2D::XDrawThinnedLine(GXDrawingContext* context, GXStPen& pen, const std::vector<GRealPoint>& points)
+namespace
 {
-    // Points landing in the same device column, one after another, draw the
-    // same pixels as their first, lowest, highest and last point joined in
-    // order: a trace of a million points hands the pen a few per column.
-    // The column is the pen's own truncated device x.
-    const double shift = context->mOriginOffset.x - context->mLogicalRect.left;
-    const double scale = context->mXScale;
-    const double left = context->mDeviceRect.left;
-    auto columnOf = [&](const GRealPoint& p, long long& column)
+// The pen's own truncated device x of each point, as the thinning groups
+// them; false where the point has none (far outside any device).
+struct SDeviceColumns
+{
+    explicit SDeviceColumns(const GXDrawingContext* context)
+        : shift(context->mOriginOffset.x - context->mLogicalRect.left), scale(context->mXScale),
+          left(context->mDeviceRect.left)
+    {
+    }
+    bool operator()(const GRealPoint& p, long long& column) const
     {
         const double d = (p.x + shift) * scale + left;
         if (!(std::fabs(d) < 1e15))
             return false;
         column = static_cast<long long>(d);
         return true;
-    };
-    bool started = false;
-    auto emit = [&](const GRealPoint& p)
-    {
-        if (started)
-            pen.LineTo(p);
-        else
-        {
-            pen.MoveTo(p);
-            started = true;
-        }
-    };
+    }
+    double shift;
+    double scale;
+    double left;
+};
+
+// Points landing in the same device column, one after another, draw the
+// same pixels as their first, lowest, highest and last point joined in
+// order: a trace of a million points hands the pen a few per column. Thins
+// points [from, n) run by run, handing keep(index, runStart) each point to
+// join.
+template <typename Keep>
+void ThinPoints(const SDeviceColumns& columnOf, const std::vector<GRealPoint>& points, std::size_t from, Keep keep)
+{
     const std::size_t n = points.size();
-    std::size_t i = 0;
+    std::size_t i = from;
     while (i < n)
     {
         long long column = 0;
         if (!columnOf(points[i], column))
         {
-            emit(points[i++]);
+            keep(i, true);
+            ++i;
             continue;
         }
         std::size_t j = i + 1;
@@ -755,15 +770,82 @@ void GUIGraph2D::XDrawThinnedLine(GXDrawingContext* context, GXStPen& pen, const
                 highest = j;
             ++j;
         }
-        const std::size_t keep[4] = {i, std::min(lowest, highest), std::max(lowest, highest), j - 1};
+        const std::size_t kept[4] = {i, std::min(lowest, highest), std::max(lowest, highest), j - 1};
         std::size_t last = n;
-        for (std::size_t k : keep)
+        for (std::size_t k : kept)
             if (k != last)
             {
-                emit(points[k]);
+                keep(k, k == i);
                 last = k;
             }
         i = j;
+    }
+}
+} // namespace
+
+void GUIGraph2D::XDrawThinnedLine(GXDrawingContext* context, GXStPen& pen, const std::vector<GRealPoint>& points)
+{
+    bool started = false;
+    ThinPoints(SDeviceColumns(context), points, 0,
+               [&](std::size_t k, bool)
+               {
+                   if (started)
+                       pen.LineTo(points[k]);
+                   else
+                   {
+                       pen.MoveTo(points[k]);
+                       started = true;
+                   }
+               });
+}
+
+void GUIGraph2D::XDrawThinnedLine(GXDrawingContext* context, GXStPen& pen, GXTraceCache& cache)
+{
+    const std::vector<GRealPoint>& points = cache.localPoints;
+    const SDeviceColumns columnOf(context);
+    std::vector<std::uint32_t>& thinned = cache.thinned;
+    // Indices carry the run mark in their top bit.
+    if (points.size() >= GXTraceCache::kRunStart)
+    {
+        thinned.clear();
+        cache.thinnedUnchanged = 0;
+        XDrawThinnedLine(context, pen, points);
+        return;
+    }
+    std::size_t unchanged = std::min(cache.thinnedUnchanged, points.size());
+    if (columnOf.shift != cache.thinnedShift || columnOf.scale != cache.thinnedScale ||
+        columnOf.left != cache.thinnedLeft)
+        unchanged = 0;
+    // The run holding the last unchanged point may go on into the points
+    // after it: it is thinned again with every run after it.
+    std::size_t from = 0;
+    if (unchanged == 0)
+        thinned.clear();
+    while (!thinned.empty())
+    {
+        const std::uint32_t entry = thinned.back();
+        thinned.pop_back();
+        const std::size_t index = entry & ~GXTraceCache::kRunStart;
+        if ((entry & GXTraceCache::kRunStart) != 0 && index < unchanged)
+        {
+            from = index;
+            break;
+        }
+    }
+    ThinPoints(columnOf, points, from,
+               [&](std::size_t k, bool runStart)
+               { thinned.push_back(static_cast<std::uint32_t>(k) | (runStart ? GXTraceCache::kRunStart : 0u)); });
+    cache.thinnedShift = columnOf.shift;
+    cache.thinnedScale = columnOf.scale;
+    cache.thinnedLeft = columnOf.left;
+    cache.thinnedUnchanged = points.size();
+    for (std::size_t k = 0; k < thinned.size(); ++k)
+    {
+        const GRealPoint& p = points[thinned[k] & ~GXTraceCache::kRunStart];
+        if (k == 0)
+            pen.MoveTo(p);
+        else
+            pen.LineTo(p);
     }
 }
 

@@ -31,6 +31,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -92,6 +93,7 @@ class OpenGraph : public GUIGraphCartesian
 public:
     using GUIGraphCartesian::GUIGraphCartesian;
     using GUIGraph2D::UpdateTraceCache;
+    using GUIGraph2D::XDrawThinnedLine;
 };
 
 // The "fill (l,t,r,b)" calls, as rectangles.
@@ -584,6 +586,62 @@ TEST_F(Graph2D, AnAppendFetchesOnlyTheNewRowsAndARangeChangeRebuilds)
     Record(graph, device);
     cache = graph->GetTraceCaches().FindCache(pairs[0]);
     EXPECT_EQ(78, cache->dataPoints[0].y) << "a new plot area rebuilds every cache";
+}
+
+// A trace's thinned line is kept between drawings and thinned again only
+// from the run that holds its first changed point: whatever was appended,
+// held back or dropped since, the pen gets what thinning every point afresh
+// gives it.
+TEST_F(Graph2D, AKeptThinnedLineDrawsAsTheLineThinnedAfresh)
+{
+    RecordingDC device;
+    GXDrawingContext context = GraphContext(&device);
+    auto polylines = [&](const std::function<void(GXStPen&)>& draw)
+    {
+        device.mCalls.clear();
+        {
+            GXStPen pen(&context, GXColor(), 0.0, 1, GXColor(), 1);
+            draw(pen);
+        }
+        std::vector<std::string> lines;
+        for (const std::string& call : device.mCalls)
+            if (call.rfind("polyline", 0) == 0)
+                lines.push_back(call);
+        return lines;
+    };
+    GXTraceCache cache(1, 2);
+    // Several points to a device column, with jumps, and a point no device
+    // column holds now and then.
+    auto append = [&cache](int count)
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            const std::size_t i = cache.localPoints.size();
+            const double x = i % 97 == 50 ? 1e300 : 0.5 + i * 0.0023;
+            cache.localPoints.emplace_back(x, 2.0 + std::sin(i * 0.01) + 0.8 * std::sin(i * 1.7));
+        }
+    };
+    const struct
+    {
+        std::size_t keep; // points left as they are (as a held-back tail is dropped)
+        int appended;
+    } steps[] = {{0, 500}, {500, 7}, {507, 1}, {508, 13}, {515, 0}, {510, 40}, {550, 3}, {300, 200}, {0, 90}};
+    for (const auto& step : steps)
+    {
+        cache.localPoints.resize(step.keep);
+        cache.thinnedUnchanged = std::min(cache.thinnedUnchanged, step.keep);
+        append(step.appended);
+        const std::vector<GRealPoint> points = cache.localPoints;
+        const auto kept = polylines([&](GXStPen& pen) { OpenGraph::XDrawThinnedLine(&context, pen, cache); });
+        const auto afresh = polylines([&](GXStPen& pen) { OpenGraph::XDrawThinnedLine(&context, pen, points); });
+        ASSERT_FALSE(afresh.empty());
+        EXPECT_EQ(afresh, kept) << step.keep << " kept, " << step.appended << " appended";
+    }
+    // Another device mapping (a zoom, a resized page) thins afresh.
+    context.SetTransformation(GRealRect(0, 0, 8, 6), GRealRect(0, 0, 900, 500));
+    const std::vector<GRealPoint> points = cache.localPoints;
+    EXPECT_EQ(polylines([&](GXStPen& pen) { OpenGraph::XDrawThinnedLine(&context, pen, points); }),
+              polylines([&](GXStPen& pen) { OpenGraph::XDrawThinnedLine(&context, pen, cache); }));
 }
 
 // An X range wider than doubles reach maps points nowhere: they are left

@@ -509,4 +509,43 @@ TEST(OffscreenBitmap, CopiesGoBothWaysAndAZeroSizedOneCopiesNothing)
     EXPECT_EQ(qRgb(255, 255, 255), target.pixel(0, 0));
 }
 
+
+// A composition starts as its element's content: alike bitmaps are copied
+// byte for byte, others blended in; either way as blending the content onto
+// a transparent bitmap gives, half-transparent pixels included, and read
+// while the content's own painter is still on it.
+TEST(OffscreenBitmap, ABitmapInitializedWithAnotherHoldsItsPixels)
+{
+    CWinXOffscreenBitmap content;
+    ASSERT_TRUE(content.Initialize(PlatformRect{0, 0, 30, 20}, nullptr, false));
+    QImage& drawn = content.GetImage(30, 20);
+    drawn.setPixel(3, 4, qRgba(0, 0, 128, 128));
+    drawn.setPixel(29, 19, qRgba(200, 100, 0, 255));
+    ASSERT_TRUE(content.IsDCReady());
+    QImage expected(30, 20, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    {
+        QPainter painter(&expected);
+        painter.drawImage(0, 0, drawn);
+    }
+    const struct
+    {
+        PlatformRect before; // the composition's last size
+        PlatformRect now;
+    } cases[] = {{{0, 0, 30, 20}, {5, 5, 35, 25}}, {{0, 0, 8, 8}, {0, 0, 30, 20}}, {{0, 0, 30, 20}, {0, 0, 12, 9}}};
+    for (const auto& each : cases)
+    {
+        CWinXOffscreenBitmap composition;
+        ASSERT_TRUE(composition.Initialize(each.before, nullptr, false));
+        composition.GetImage(each.before.right - each.before.left, each.before.bottom - each.before.top)
+            .fill(Qt::green);
+        ASSERT_TRUE(composition.InitializeWith(each.now, nullptr, content));
+        EXPECT_TRUE(composition.IsDCReady());
+        const int width = each.now.right - each.now.left;
+        const int height = each.now.bottom - each.now.top;
+        EXPECT_EQ(expected.copy(0, 0, width, height), composition.GetImage(width, height)) << width << "x" << height;
+    }
+    EXPECT_TRUE(content.IsDCReady()) << "the content keeps its painter";
+}
+
 } // namespace

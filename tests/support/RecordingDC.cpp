@@ -183,6 +183,12 @@ void RecordingDC::DrawImage(const PlatformRect& rect, const QImage& image)
                      std::to_string(image.height()));
 }
 
+void RecordingDC::DrawImagePart(const PlatformRect& rect, const QImage&, int, int)
+{
+    mCalls.push_back("image " + Text(rect) + " " + std::to_string(rect.right - rect.left) + "x" +
+                     std::to_string(rect.bottom - rect.top));
+}
+
 CDC::FontMetrics RecordingDC::GetFontMetrics(const Font& font) const
 {
     return CPainterDC::MeasureFont(font);

@@ -43,6 +43,8 @@ public:
                   double m21, double m22, double dx, double dy) override;
     void TextOut(int x, int y, const std::wstring& text) override;
     void DrawImage(const PlatformRect& rect, const QImage& image) override;
+    // Recorded as the image of the part's size drawn into the rectangle.
+    void DrawImagePart(const PlatformRect& rect, const QImage& image, int sourceX, int sourceY) override;
 
     // "polyline" calls whose points all have the same y (horizontal) or the
     // same x (vertical), as their points.

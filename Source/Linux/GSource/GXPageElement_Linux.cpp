@@ -112,12 +112,10 @@ void GXPageElement::OS_XCompose(GXDrawingContext* context)
     if (!mCompositionBitmap || !mContentBitmap || !mContentBitmap->HasImage())
         return;
     const PlatformRect device = context->LogicalToDevice(mBounds);
-    if (!mCompositionBitmap->Initialize(device, context->mDeviceContext, false))
+    if (!mCompositionBitmap->InitializeWith(device, context->mDeviceContext, *mContentBitmap))
         return;
     CDC* page = context->mDeviceContext;
     CDC* composition = mCompositionBitmap->GetMemoryDC();
-    const PlatformRect whole{0, 0, device.right - device.left, device.bottom - device.top};
-    mContentBitmap->CopyTo(composition, whole, 0, 0);
     context->mDeviceContext = composition;
     XDrawAfterCachedBitmap(context);
     if (IsSelected())

@@ -166,6 +166,9 @@ public:
     virtual void TextOut(int x, int y, const std::wstring& text) = 0;
     // The image scaled into the rectangle.
     virtual void DrawImage(const PlatformRect& rect, const QImage& image) = 0;
+    // The part of the image the size of the rectangle, from (sourceX,
+    // sourceY), into it; the image may have a painter of its own on it.
+    virtual void DrawImagePart(const PlatformRect& rect, const QImage& image, int sourceX, int sourceY) = 0;
     // Copies the device's pixels under the rectangle into the image (its
     // top-left corner at the rectangle's); nothing on a device whose pixels
     // cannot be read.

@@ -1,5 +1,6 @@
 #include "CPainterDC.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -8,9 +9,13 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
 namespace
 {
@@ -59,6 +64,82 @@ bool MissesVisibleArea(const QPainter& painter, const QTransform& placed, const 
         visible = visible.intersected(painter.combinedTransform().mapRect(painter.clipBoundingRect()));
     // A pixel of room for where the rasteriser rounds.
     return !toDevice.mapRect(box).intersects(visible.adjusted(-2.0, -2.0, 2.0, 2.0));
+}
+
+// What ToQFont uses of a font, as text: the key of the caches below.
+std::wstring FontKey(const CDC::Font& font)
+{
+    std::wstring key = font.family;
+    key += L'\0';
+    key += std::to_wstring(std::max(1L, std::lround(font.pixelSize)));
+    key += font.bold ? L'b' : L'-';
+    key += font.italic ? L'i' : L'-';
+    key += font.underline ? L'u' : L'-';
+    key += L'\0';
+    return key;
+}
+
+// Matching a font to the system's and shaping its text cost far more than
+// drawing it, and a page's repaint measures the same texts in the same few
+// fonts each time (a table tries every cell at each precision that might
+// fit). Fonts and measured widths are kept per thread, as Qt's fonts are
+// used; a cache that grows past its bound starts again.
+constexpr std::size_t kMostCachedFonts = 64;
+constexpr std::size_t kMostCachedTexts = 16384;
+
+struct SCachedFont
+{
+    QFont font;
+    QFontMetricsF metrics;
+};
+
+struct SFontCaches
+{
+    std::unordered_map<std::wstring, SCachedFont> fonts;
+    std::unordered_map<std::wstring, std::pair<double, double>> measured;
+    // The application they were made under: fonts die with it.
+    QCoreApplication* application = nullptr;
+};
+
+SFontCaches& ThreadFontCaches()
+{
+    thread_local SFontCaches caches;
+    return caches;
+}
+
+void ClearFontCaches()
+{
+    SFontCaches& caches = ThreadFontCaches();
+    caches.fonts.clear();
+    caches.measured.clear();
+    caches.application = nullptr;
+}
+
+SFontCaches& FontCaches()
+{
+    SFontCaches& caches = ThreadFontCaches();
+    QCoreApplication* application = QCoreApplication::instance();
+    if (caches.application != application)
+    {
+        ClearFontCaches();
+        caches.application = application;
+        // The main thread's fonts go before the application does.
+        if (application && QThread::currentThread() == application->thread())
+            qAddPostRoutine(ClearFontCaches);
+    }
+    return caches;
+}
+
+const SCachedFont& CachedFont(const CDC::Font& font, const std::wstring& key)
+{
+    auto& fonts = FontCaches().fonts;
+    auto found = fonts.find(key);
+    if (found != fonts.end())
+        return found->second;
+    if (fonts.size() >= kMostCachedFonts)
+        fonts.clear();
+    const QFont qfont = ToQFont(font);
+    return fonts.emplace(key, SCachedFont{qfont, QFontMetricsF(qfont)}).first->second;
 }
 
 QPolygon ToPolygon(const std::vector<GIntPoint>& points)
@@ -376,7 +457,7 @@ void CPainterDC::SetTextColor(const PlatformRGB& color)
 
 CDC::FontMetrics CPainterDC::MeasureFont(const Font& font)
 {
-    const QFontMetricsF metrics(ToQFont(font));
+    const QFontMetricsF& metrics = CachedFont(font, FontKey(font)).metrics;
     FontMetrics measured;
     measured.emHeight = std::max(1.0, std::round(font.pixelSize));
     measured.ascent = metrics.ascent();
@@ -391,11 +472,24 @@ void CPainterDC::MeasureTextInFont(const Font& font, const std::wstring& text, d
     *height = 0.0;
     if (text.empty())
         return;
-    const QFontMetricsF metrics(ToQFont(font));
+    auto& measured = FontCaches().measured;
+    std::wstring key = FontKey(font);
+    const std::size_t fontLength = key.size();
+    key += text;
+    if (auto found = measured.find(key); found != measured.end())
+    {
+        *width = found->second.first;
+        *height = found->second.second;
+        return;
+    }
+    const QFontMetricsF& metrics = CachedFont(font, key.substr(0, fontLength)).metrics;
     const QStringList lines = QString::fromStdWString(text).split(QLatin1Char('\n'));
     for (const QString& line : lines)
         *width = std::max(*width, metrics.horizontalAdvance(line));
     *height = metrics.lineSpacing() * static_cast<double>(lines.size());
+    if (measured.size() >= kMostCachedTexts)
+        measured.clear();
+    measured.emplace(std::move(key), std::make_pair(*width, *height));
 }
 
 CDC::FontMetrics CPainterDC::GetFontMetrics(const Font& font) const
@@ -413,8 +507,8 @@ void CPainterDC::DrawText(const Font& font, const PlatformRGB& color, const std:
 {
     if (!mPainter || text.empty())
         return;
-    const QFont qfont = ToQFont(font);
-    const QFontMetricsF metrics(qfont);
+    const SCachedFont& cached = CachedFont(font, FontKey(font));
+    const QFontMetricsF& metrics = cached.metrics;
     const QStringList lines = QString::fromStdWString(text).split(QLatin1Char('\n'));
     const QTransform placed(m11, m12, m21, m22, dx, dy);
     if (MissesVisibleArea(*mPainter, placed, metrics, lines))
@@ -422,7 +516,7 @@ void CPainterDC::DrawText(const Font& font, const PlatformRGB& color, const std:
     mPainter->save();
     mPainter->setRenderHint(QPainter::TextAntialiasing, true);
     mPainter->setWorldTransform(placed, true);
-    mPainter->setFont(qfont);
+    mPainter->setFont(cached.font);
     mPainter->setPen(ToQColor(color));
     for (qsizetype i = 0; i < lines.size(); ++i)
         mPainter->drawText(QPointF(0.0, metrics.ascent() + metrics.lineSpacing() * static_cast<double>(i)),
@@ -445,6 +539,20 @@ void CPainterDC::DrawImage(const PlatformRect& rect, const QImage& image)
 {
     if (mPainter)
         mPainter->drawImage(Inside(rect), image);
+}
+
+void CPainterDC::DrawImagePart(const PlatformRect& rect, const QImage& image, int sourceX, int sourceY)
+{
+    if (!mPainter)
+        return;
+    const QRect target = Inside(rect);
+    // Drawn straight from the image, not from a copy of the part: a
+    // collection repaints megabytes of element and page bitmaps at every
+    // tick. Only an image drawn into itself is copied first.
+    if (mDevice == &image)
+        mPainter->drawImage(target, image.copy(sourceX, sourceY, target.width(), target.height()));
+    else
+        mPainter->drawImage(target, image, QRect(sourceX, sourceY, target.width(), target.height()));
 }
 
 void CPainterDC::CopyPixels(const PlatformRect& rect, QImage& into) const

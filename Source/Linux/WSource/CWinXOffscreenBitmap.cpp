@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 CWinXOffscreenBitmap::CWinXOffscreenBitmap() = default;
 
@@ -56,6 +57,32 @@ bool CWinXOffscreenBitmap::Initialize(const PlatformRect& deviceRect, CDC* devic
     return MakeDC(deviceContext);
 }
 
+bool CWinXOffscreenBitmap::InitializeWith(const PlatformRect& deviceRect, CDC* deviceContext,
+                                          const CWinXOffscreenBitmap& source)
+{
+    const std::int64_t width = std::int64_t{deviceRect.right} - deviceRect.left;
+    const std::int64_t height = std::int64_t{deviceRect.bottom} - deviceRect.top;
+    const QImage& from = source.mImage;
+    const bool alike = !from.isNull() && from.width() == width && from.height() == height &&
+                       from.format() == QImage::Format_ARGB32_Premultiplied && mImage.width() == width &&
+                       mImage.height() == height && mImage.format() == QImage::Format_ARGB32_Premultiplied &&
+                       mImage.bytesPerLine() == from.bytesPerLine();
+    if (!alike)
+    {
+        if (!Initialize(deviceRect, deviceContext, false))
+            return false;
+        source.CopyTo(mMemoryDC.get(), PlatformRect{0, 0, deviceRect.right - deviceRect.left,
+                                                    deviceRect.bottom - deviceRect.top},
+                      0, 0);
+        return true;
+    }
+    FreeDC();
+    // The source may have a painter of its own on it: its bytes are read
+    // without detaching it.
+    std::memcpy(mImage.bits(), from.constBits(), static_cast<std::size_t>(from.sizeInBytes()));
+    return MakeDC(deviceContext);
+}
+
 bool CWinXOffscreenBitmap::MakeDC(CDC*)
 {
     if (mImage.isNull())
@@ -73,7 +100,7 @@ CDC* CWinXOffscreenBitmap::GetMemoryDC() const
     return mMemoryDC.get();
 }
 
-void CWinXOffscreenBitmap::CopyTo(CDC* deviceContext, const PlatformRect& destination, int sourceX, int sourceY)
+void CWinXOffscreenBitmap::CopyTo(CDC* deviceContext, const PlatformRect& destination, int sourceX, int sourceY) const
 {
     if (!deviceContext || mImage.isNull())
         return;
@@ -81,8 +108,7 @@ void CWinXOffscreenBitmap::CopyTo(CDC* deviceContext, const PlatformRect& destin
     const int height = destination.bottom - destination.top;
     if (width <= 0 || height <= 0)
         return;
-    // A deep copy of the part: the image may still have a painter on it.
-    deviceContext->DrawImage(destination, mImage.copy(sourceX, sourceY, width, height));
+    deviceContext->DrawImagePart(destination, mImage, sourceX, sourceY);
 }
 
 void CWinXOffscreenBitmap::CopyFrom(int width, int height, CDC* source, int sourceX, int sourceY)

@@ -40,6 +40,10 @@ public:
     // copied in first. False, leaving no image, when the size is empty,
     // above the largest or refused by the platform.
     bool Initialize(const PlatformRect& deviceRect, CDC* deviceContext, bool copy);
+    // Initialize without copying the device's pixels, then the source's
+    // image from its top-left corner blended in: as a byte copy when the two
+    // images are alike, since blending onto transparent pixels changes none.
+    bool InitializeWith(const PlatformRect& deviceRect, CDC* deviceContext, const CWinXOffscreenBitmap& source);
     // Makes the memory device context when there is an image and none yet;
     // false without an image.
     bool MakeDC(CDC* deviceContext);
@@ -49,7 +53,7 @@ public:
     CDC* GetMemoryDC() const;
     // Copies the image's pixels from (sourceX, sourceY) into the destination
     // rectangle of the device context, blending over what it holds.
-    void CopyTo(CDC* deviceContext, const PlatformRect& destination, int sourceX, int sourceY);
+    void CopyTo(CDC* deviceContext, const PlatformRect& destination, int sourceX, int sourceY) const;
     // Copies width x height pixels of the device context from (sourceX,
     // sourceY) to the image's top-left corner; nothing without an image or a
     // device context, and nothing outside the image.
