@@ -134,7 +134,10 @@ GCellVector::Room::Room(std::size_t kept, std::size_t capacity)
         // kept waiting for the whole room.
         constexpr std::size_t kStep = std::size_t{2} << 20;
         const std::size_t bytes = capacity * sizeof(Slot);
-        for (std::size_t begin = kept * sizeof(Slot); begin < bytes; begin += kStep)
+        // Rows of a heap block are copied in rather than handed over: their
+        // room is backed too.
+        const std::size_t from = kept * sizeof(Slot) < GLargeBlock::kMappedFrom ? 0 : kept * sizeof(Slot);
+        for (std::size_t begin = from; begin < bytes; begin += kStep)
             GLargeBlock::Prefault(mBlock, bytes, begin, std::min(kStep, bytes - begin));
     }
 }
