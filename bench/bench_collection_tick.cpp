@@ -44,6 +44,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -85,7 +86,8 @@ struct App
     {
         // A continuous run of the benchmark's rows keeps them all.
         const std::filesystem::path settings =
-            std::filesystem::temp_directory_path() / "bench_collection_tick_strings.txt";
+            std::filesystem::temp_directory_path() /
+            ("bench_collection_tick_strings_" + std::to_string(::getpid()) + ".txt");
         std::ofstream(settings) << "ZUZI_CONTINUOUS_NUM_POINT_THRESHOLD \"" << 2 * kRows << "\"\n";
         app = BenchFixture::StartApplication("bench_collection_tick",
                                              std::filesystem::temp_directory_path() / "bench_collection_hives");
