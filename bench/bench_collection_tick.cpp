@@ -9,6 +9,9 @@
 // columns' fresh memory is paid for on both roads. A second run has two sources on the
 // same times (the second finds its times already there). Every value sent
 // must arrive exactly once, in order, or the run reports an error.
+// BM_CollectionTickContinuous is the same road for a continuous run, whose
+// rows are not known at the start (its thinning set above the run's rows):
+// its worst tick has the same limit as the timed run's beside it.
 // BM_CollectionUITick runs the same road through the controller's own 30 ms
 // tick (DoCollectionUIUpdate, with its messages to the windows): 300 rows of
 // time and four values per tick until 1,000,000 rows; median_ms and worst_ms
@@ -24,11 +27,13 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GSourceServer.h"
+#include "GTextUtils.h"
 #include "GTopLevelObjectFactory.h"
 #include "SCalibrationRecord.h"
 #include "SSensorRecord.h"
 #include "ZIVABrain.h"
 #include "ZIVASensor.h"
+#include "ZIVASource.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,7 +42,9 @@
 #include <ctime>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -77,11 +84,19 @@ struct App
 {
     App()
     {
+        // A continuous run of the benchmark's rows keeps them all.
+        const std::filesystem::path settings =
+            std::filesystem::temp_directory_path() /
+            ("bench_collection_tick_strings_" + std::to_string(::getpid()) + ".txt");
+        std::ofstream(settings) << "ZUZI_CONTINUOUS_NUM_POINT_THRESHOLD \"" << 2 * kRows << "\"\n";
         app = BenchFixture::StartApplication("bench_collection_tick",
                                              std::filesystem::temp_directory_path() / "bench_collection_hives");
         BenchFixture::StartMainFrame(app);
         brain = new BenchBrain(factory);
         BenchFixture::UseClassicNumbers(brain);
+        GTextUtils::ReadStringsFromFile(settings.wstring());
+        std::filesystem::remove(settings);
+        ZIVASource::ForgetCollectionTuning();
         controller = factory.made;
         if (!controller->GetCollectionRecord(false))
             controller->CreateDefaultCollectionRecord();
@@ -116,7 +131,7 @@ double Median(std::vector<double> values)
 }
 
 // One run to kRows rows with the given sources sampling the same times.
-void RunCollection(benchmark::State& state, int sourceCount)
+void RunCollection(benchmark::State& state, int sourceCount, bool continuous = false)
 {
     App& app = TheApp();
     const double rate = static_cast<double>(state.range(0));
@@ -136,7 +151,7 @@ void RunCollection(benchmark::State& state, int sourceCount)
         time->SetMatchTag(L"Time");
         GCollectionRecord& record = *app.controller->GetCollectionRecord(true);
         record.SetCollectMode(0);
-        record.SetContinuous(false);
+        record.SetContinuous(continuous);
         record.SetTriggerEnabled(false);
         record.SetSampleAtZero(true);
         record.SetDeltaT(1.0 / rate);
@@ -388,8 +403,14 @@ void BM_CollectionTickTwoSources(benchmark::State& state)
 {
     RunCollection(state, 2);
 }
+
+void BM_CollectionTickContinuous(benchmark::State& state)
+{
+    RunCollection(state, 1, true);
+}
 } // namespace
 
 BENCHMARK(BM_CollectionTick)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollectionTickContinuous)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollectionTickTwoSources)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollectionUITick)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -124,6 +124,60 @@ void GCellVector::ReserveBacked(std::size_t rows)
         GLargeBlock::Prefault(mSlots, mCapacity * sizeof(Slot), mSize * sizeof(Slot), (rows - mSize) * sizeof(Slot));
 }
 
+GCellVector::Room::Room(std::size_t kept, std::size_t capacity)
+    : mBlock(GLargeBlock::Allocate(capacity * sizeof(Slot))), mKept(kept), mCapacity(capacity)
+{
+    if (capacity > kept)
+    {
+        // A huge page at a time, so that the thread filling the vector,
+        // which may need the system's map of its memory meanwhile, is never
+        // kept waiting for the whole room.
+        constexpr std::size_t kStep = std::size_t{2} << 20;
+        const std::size_t bytes = capacity * sizeof(Slot);
+        // Rows of a heap block are copied in rather than handed over: their
+        // room is backed too.
+        const std::size_t from = kept * sizeof(Slot) < GLargeBlock::kMappedFrom ? 0 : kept * sizeof(Slot);
+        for (std::size_t begin = from; begin < bytes; begin += kStep)
+            GLargeBlock::Prefault(mBlock, bytes, begin, std::min(kStep, bytes - begin));
+    }
+}
+
+GCellVector::Room::~Room()
+{
+    GLargeBlock::Free(mBlock, mCapacity * sizeof(Slot));
+}
+
+bool GCellVector::TakeRoom(Room& room)
+{
+    if (room.IsEmpty() || room.mKept != mCapacity || room.mCapacity <= mCapacity || !IsOwnedAlone())
+        return false;
+    if (!mBody)
+        MakeOwn(0);
+    GLargeBlock::MoveInto(mBody->slots, mBody->capacity * sizeof(Slot), room.mBlock, room.mCapacity * sizeof(Slot));
+    mBody->slots = static_cast<Slot*>(room.mBlock);
+    mBody->capacity = room.mCapacity;
+    mSlots = mBody->slots;
+    mCapacity = mBody->capacity;
+    room.mBlock = nullptr;
+    room.mKept = 0;
+    room.mCapacity = 0;
+    return true;
+}
+
+void GCellVector::ReleaseSpareRoom()
+{
+    // Kept mapped, the block shrinks by unmapping its end; below that a
+    // smaller block would mean a copy.
+    const std::size_t rows = std::max(mSize, std::size_t{1});
+    if (!mBody || !IsOwnedAlone() || rows * sizeof(Slot) < GLargeBlock::kMappedFrom || rows >= mCapacity)
+        return;
+    mBody->slots = static_cast<Slot*>(
+        GLargeBlock::Resize(mBody->slots, mBody->capacity * sizeof(Slot), rows * sizeof(Slot)));
+    mBody->capacity = rows;
+    mSlots = mBody->slots;
+    mCapacity = rows;
+}
+
 void GCellVector::Grow(std::size_t rows)
 {
     if (rows <= mCapacity)

@@ -23,6 +23,7 @@
 #include <new>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 class GCellVector
@@ -45,6 +46,54 @@ public:
     // rows now rather than at the appends that fill it.
     void ReserveBacked(std::size_t rows);
     std::size_t Capacity() const { return mCapacity; }
+
+    // Room for a vector to grow into, made away from the thread that fills
+    // it: a block for capacity rows, whose rows from kept on (those beyond
+    // the vector's present room) are backed by the system already. Made on
+    // any thread, it touches no vector; a room never taken is given back.
+    class Room
+    {
+    public:
+        Room() = default;
+        Room(std::size_t kept, std::size_t capacity);
+        Room(Room&& other) noexcept { Swap(other); }
+        Room& operator=(Room&& other) noexcept
+        {
+            Room emptied;
+            Swap(other);
+            other.Swap(emptied);
+            return *this;
+        }
+        Room(const Room&) = delete;
+        Room& operator=(const Room&) = delete;
+        ~Room();
+        void Swap(Room& other) noexcept
+        {
+            std::swap(mBlock, other.mBlock);
+            std::swap(mKept, other.mKept);
+            std::swap(mCapacity, other.mCapacity);
+        }
+        bool IsEmpty() const { return mBlock == nullptr; }
+        // The room the vector had when this was made for it, and the room
+        // it has after taking it.
+        std::size_t GetKept() const { return mKept; }
+        std::size_t GetCapacity() const { return mCapacity; }
+
+    private:
+        friend class GCellVector;
+        void* mBlock = nullptr;
+        std::size_t mKept = 0;
+        std::size_t mCapacity = 0;
+    };
+    // Grows into room made for this vector as it is now: its room is the
+    // room's kept rows and its cells are its own. The rows move in by their
+    // pages, not by copying (see GLargeBlock::MoveInto), so growing costs
+    // neither a copy nor a page fault. False, with the room left as it was,
+    // when the room is not for this vector as it is now.
+    bool TakeRoom(Room& room);
+    // Gives the room beyond the last row back where that frees whole mapped
+    // pages and copies nothing: for a column no longer growing.
+    void ReleaseSpareRoom();
     // Removes every row and text.
     void Clear();
 

@@ -89,6 +89,11 @@ public:
     // about to be filled by a collection, whose ticks should not pay for it.
     void ReserveBackedCells(std::size_t count) { mCells.ReserveBacked(mCells.Size() + count); }
     std::size_t GetCellCapacity() const { return mCells.Capacity(); }
+    // Grows into room made for the column away from the collection's ticks
+    // (see GCellVector::TakeRoom); false leaves the room as it was.
+    bool TakeCellRoom(GCellVector::Room& room) { return mCells.TakeRoom(room); }
+    // Gives back the room beyond the last row that was made for growing.
+    void ReleaseSpareCellRoom() { mCells.ReleaseSpareRoom(); }
     // An unchanged copy, with no other effect (restoring cells).
     void AppendCell(const GCell& cell);
     void InsertValue(std::uint32_t row, double value);

@@ -3,6 +3,7 @@
 #include "GApplicationBrain.h"
 #include "GCollectionRecord.h"
 #include "GColumn.h"
+#include "GColumnRoomAhead.h"
 #include "GDeviceIO.h"
 #include "GDataSet.h"
 #include "GDocument.h"

@@ -19,11 +19,13 @@
 
 #include <atomic>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
 class GCollectionRecord;
 class GColumn;
+class GColumnRoomAhead;
 class GFirmwareUpdater;
 class GProgressMonitor;
 class GQZTTimer;
@@ -126,6 +128,9 @@ public:
     bool GetFirstAverage() const { return mFirstAverage; }
     void SetFirstAverage(bool on) { mFirstAverage = on; }
     bool GetDiscardCollectedData() const { return mDiscardCollectedData; }
+    // The room kept ahead of the rows of the run under way; null when the
+    // run has all its room from the start, or none runs.
+    GColumnRoomAhead* GetRoomAhead() const { return mRoomAhead.get(); }
     void SetDiscardCollectedData(bool on) { mDiscardCollectedData = on; }
     bool GetHadNoSensors() const { return mHadNoSensors; }
     void SetHadNoSensors(bool on) { mHadNoSensors = on; }
@@ -468,8 +473,12 @@ private:
     // One end of the heat pulsers' columns (the first row or the last).
     void FillHeatColumnEnd(bool firstRow);
     // A timed run that ends knows its rows: its time column and this
-    // source's input columns get room for them before the first tick.
+    // source's input columns get room for them before the first tick. A run
+    // whose rows are not known (continuous), or too many to back at once,
+    // has room kept ahead of its rows instead, made off the ticks.
     void ReserveRoomForRun();
+    // Ends the room kept ahead, giving back what the columns did not fill.
+    void EndRoomAhead();
     // The column of the channel's sensor; null when there is none.
     GColumn* GetHeatColumn(int channel) const;
     // An output command: queued on the worker while collecting, else sent
@@ -480,6 +489,10 @@ private:
     // The records taken out of the shared data on a tick; their lists keep
     // their room from tick to tick.
     std::vector<SCollectSharedData> mTransfer;
+    // The room ahead of a run's rows, while it runs, and the most rows its
+    // columns need (0: not known).
+    std::unique_ptr<GColumnRoomAhead> mRoomAhead;
+    std::size_t mRoomAheadMostRows = 0;
 
 public:
     // --- Remotely logged data ---

@@ -10,6 +10,7 @@
 #include "GCellVector.h"
 #include "GCollectionRecord.h"
 #include "GColumn.h"
+#include "GColumnRoomAhead.h"
 #include "GDataSet.h"
 #include "GDocument.h"
 #include "GMessenger.h"
@@ -164,6 +165,7 @@ void ZIVASource::DUDStartCollection()
 
 void ZIVASource::DUDStopCollection()
 {
+    EndRoomAhead();
     PostProcessHeatColumnsAfterCollection();
     mDiscardCollectedData = false;
     // A handler that is not collecting has nothing to stop: the source's
@@ -194,19 +196,45 @@ void ZIVASource::ReserveRoomForRun()
     // most this many rows per column are backed ahead (64 MiB of cells): a
     // longer run grows its columns as it goes.
     constexpr std::size_t kMostRowsBackedAhead = std::size_t{1} << 22;
+    EndRoomAhead();
     ZIVABrain* controller = GetDUDBrain(false);
     const GCollectionRecord* record = controller ? controller->GetCollectionRecord(false) : nullptr;
-    if (!record || record->GetCollectMode() != 0 || record->GetContinuous())
+    if (!record || record->GetCollectMode() != 0)
         return;
+    if (record->GetContinuous())
+    {
+        // Its rows are not known: the room is kept ahead of them.
+        mRoomAhead = std::make_unique<GColumnRoomAhead>();
+        mRoomAheadMostRows = 0;
+        return;
+    }
     GDataSet* latest = controller->GetLatestDataSetPtr();
     const int samples = GetNumSamplesToCollect();
     if (!latest || samples <= 0)
         return;
     const std::size_t rows = std::min(static_cast<std::size_t>(samples), kMostRowsBackedAhead);
+    if (rows < static_cast<std::size_t>(samples))
+    {
+        mRoomAhead = std::make_unique<GColumnRoomAhead>();
+        mRoomAheadMostRows = static_cast<std::size_t>(samples);
+    }
     for (int id : latest->GetColumnIDs(true))
         if (GColumn* column = latest->GetColumn(id);
             column && (column->IsTimeColumn() || (column->GetSensorInputColumn() && column->GetDataSourceID() == GetID())))
             column->ReserveBackedCells(rows);
+}
+
+void ZIVASource::EndRoomAhead()
+{
+    if (!mRoomAhead)
+        return;
+    // The room made for the rows the run did not bring goes back; a column
+    // kept nothing past its rows unless it was given room ahead.
+    const std::vector<int> ids = mRoomAhead->GetColumnIDs();
+    mRoomAhead.reset();
+    for (int id : ids)
+        if (GColumn* column = ColumnByID(id))
+            column->ReleaseSpareCellRoom();
 }
 
 // --- Heat pulsers ---
@@ -563,6 +591,12 @@ int ZIVASource::DUDProcessCollectedData()
                     break;
                 }
         }
+
+        // The next rows' room, made off the ticks.
+        if (mRoomAhead)
+            for (GColumn* column : columns)
+                if (column)
+                    mRoomAhead->Keep(*column, mRoomAheadMostRows);
 
         GUtils::Assert(ranges.size() == changed.size(), __FILE__, "ZIVASource::DUDProcessCollectedData", __LINE__);
         for (std::size_t i = 0; i < ranges.size() && i < changed.size(); ++i)

@@ -63,3 +63,13 @@ void GLargeBlock::Prefault(void* block, std::size_t blockBytes, std::size_t begi
         return;
     OSPrefaultPages(static_cast<char*>(block) + begin, std::min(bytes, blockBytes - begin));
 }
+
+void GLargeBlock::MoveInto(void* block, std::size_t oldBytes, void* target, std::size_t targetBytes)
+{
+    if (!block)
+        return;
+    if (oldBytes >= kMappedFrom && targetBytes >= kMappedFrom && OSMovePages(block, oldBytes, target))
+        return;
+    std::memcpy(target, block, std::min(oldBytes, targetBytes));
+    Free(block, oldBytes);
+}

@@ -38,6 +38,13 @@ public:
     // huge page in the middle of the filling would stall it. The contents
     // stay as they are. A block below kMappedFrom is left as it is.
     static void Prefault(void* block, std::size_t blockBytes, std::size_t begin, std::size_t bytes);
+    // Grows a block into another made for it: the block's bytes become the
+    // first oldBytes of target (a block of targetBytes, at least oldBytes),
+    // and the block is given back. Mapped blocks hand their pages over
+    // instead of copying them, so a target whose rest was backed beforehand
+    // (Prefault, on any thread) grows the block with no page to fault in
+    // and no byte to copy. A null block leaves the target as it is.
+    static void MoveInto(void* block, std::size_t oldBytes, void* target, std::size_t targetBytes);
 
 private:
     // The system's side. Null when there is no room; huge pages are a hint
@@ -49,6 +56,9 @@ private:
     static void OSDiscardPages(void* begin, std::size_t bytes);
     // Backs the pages holding the bytes of a mapped block; only a hint.
     static void OSPrefaultPages(void* begin, std::size_t bytes);
+    // Moves the pages of a mapped block onto the start of a mapped target,
+    // whose pages there are given back; false when the system refuses.
+    static bool OSMovePages(void* block, std::size_t bytes, void* target);
 };
 
 // A standard allocator over GLargeBlock, for containers that may hold

@@ -14,6 +14,7 @@
 #include "GApplicationBrain.h"
 #include "GCollectionRecord.h"
 #include "GColumn.h"
+#include "GColumnRoomAhead.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GMessenger.h"
@@ -1118,13 +1119,83 @@ TEST_F(CollectionRoad, ATimedRunHasRoomForItsRowsBeforeTheFirstTick)
     Start(source);
     EXPECT_EQ(before, mTime->GetCellCapacity());
     EXPECT_EQ(0u, sensor->GetCellCapacity());
+    EXPECT_NE(nullptr, source->GetRoomAhead()) << "its room is kept ahead of its rows instead";
     source->DUDStopCollection();
+    EXPECT_EQ(nullptr, source->GetRoomAhead());
     Record().SetContinuous(false);
     Start(source);
     EXPECT_EQ(3000001u, mTime->GetCellCapacity());
     EXPECT_EQ(3000001u, sensor->GetCellCapacity());
     EXPECT_EQ(0u, other->GetCellCapacity());
+    EXPECT_EQ(nullptr, source->GetRoomAhead());
     source->DUDStopCollection();
+}
+
+// A continuous run long enough to fill several rooms of its columns: with
+// the room made between the ticks, no tick grows a column once each has
+// taken its first room, every row arrives in order, and stopping in the middle
+// of a room gives the rest back and keeps every row.
+TEST_F(CollectionRuns, AContinuousRunGrowsAheadOfItsRowsAndKeepsEveryOne)
+{
+    SetSetting("ZUZI_CONTINUOUS_NUM_POINT_THRESHOLD", "100000000");
+    ZIVASource::ForgetCollectionTuning();
+    CollectionSource* source = AddSource(2);
+    Record().SetContinuous(true);
+    Record().SetSampleAtZero(true);
+    Record().SetDeltaT(0.001);
+    H(source).mRowsPerBatch = 4000;
+    StartRun();
+    GColumnRoomAhead* keeper = source->GetRoomAhead();
+    ASSERT_NE(nullptr, keeper);
+    const std::vector<GColumn*> columns = {mTime, SensorColumn(source, 1), SensorColumn(source, 2)};
+    constexpr std::uint32_t kRows = 700000;
+    std::size_t rooms = 0;
+    std::size_t grownInTicks = 0;
+    bool ahead = false;
+    for (std::uint64_t tick = 1; mTime->GetNumCells() < kRows; ++tick)
+    {
+        const std::uint64_t batches = tick * 30 / 40;
+        H(source).AllowBatches(batches);
+        ASSERT_TRUE(H(source).WaitForBatches(batches));
+        std::vector<std::size_t> before;
+        for (GColumn* column : columns)
+            before.push_back(column->GetCellCapacity());
+        source->DUDProcessCollectedData();
+        keeper->WaitUntilMade();
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            if (columns[c]->GetCellCapacity() != before[c])
+            {
+                ++rooms;
+                // Once every column has room made ahead, each tick's rows
+                // fit in the room the column had before it.
+                if (ahead && before[c] < columns[c]->GetNumCells())
+                    ++grownInTicks;
+            }
+        ahead = ahead || std::all_of(columns.begin(), columns.end(), [](const GColumn* column)
+                                     {
+                                         const std::size_t capacity = column->GetCellCapacity();
+                                         return capacity != 0 && capacity % GColumnRoomAhead::kStepRows == 0;
+                                     });
+    }
+    EXPECT_TRUE(ahead) << "the columns grow into rooms made ahead";
+    EXPECT_EQ(0u, grownInTicks);
+    EXPECT_GE(rooms, 3u * columns.size());
+    ASSERT_LT(mTime->GetNumCells(), mTime->GetCellCapacity()) << "the run stops within a room";
+    source->DUDStopCollection();
+    const std::uint32_t rows = mTime->GetNumCells();
+    for (std::size_t c = 0; c < columns.size(); ++c)
+    {
+        SCOPED_TRACE(c);
+        ASSERT_EQ(rows, columns[c]->GetNumCells());
+        EXPECT_EQ(rows, columns[c]->GetCellCapacity()) << "the room the run did not fill is given back";
+        std::uint32_t wrong = 0;
+        for (std::uint32_t row = 0; row < rows; ++row)
+        {
+            const double expected = c == 0 ? 0.001 * row : 10.0 * row + static_cast<double>(c - 1);
+            wrong += std::fabs(columns[c]->GetValueAt(row) - expected) > 1e-6;
+        }
+        EXPECT_EQ(0u, wrong);
+    }
 }
 
 TEST_F(CollectionRuns, ATriggeredRunKeepsItsPreTriggerRows)

@@ -180,3 +180,50 @@ TEST(LargeBlockTest, PrefaultingBacksTheRangeAndKeepsTheContents)
     EXPECT_EQ(kMiB, FirstDifference(heap, kMiB, 6));
     GLargeBlock::Free(heap, kMiB);
 }
+
+// Moving a block into a larger one made for it keeps its bytes at the start
+// of the target and leaves the target's own bytes beyond them as they were
+// (backed ahead, they stay backed), whatever kind each block is; the block's
+// old place is given back.
+TEST(LargeBlockTest, MovingIntoALargerBlockKeepsTheBytesAndTheTargetsRest)
+{
+    struct Case
+    {
+        const char* name;
+        std::size_t from;
+        std::size_t to;
+    };
+    const Case cases[] = {
+        {"mapped into mapped", 4 * kMiB, 10 * kMiB},
+        {"mapped of part pages into mapped", 3 * kMiB + 5, 9 * kMiB + 77},
+        {"heap into mapped", kMiB + 3, 4 * kMiB},
+        {"heap into heap", 1000, 100000},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        void* block = GLargeBlock::Allocate(c.from);
+        Fill(block, c.from, 21);
+        void* target = GLargeBlock::Allocate(c.to);
+        // The target's rest, as a room made ahead has it.
+        const std::size_t page = 4096;
+        const std::size_t rest = (c.from + page - 1) / page * page;
+        Fill(static_cast<char*>(target) + rest, c.to - rest, 22);
+        GLargeBlock::MoveInto(block, c.from, target, c.to);
+        EXPECT_EQ(c.from, FirstDifference(target, c.from, 21));
+        EXPECT_EQ(c.to - rest, FirstDifference(static_cast<char*>(target) + rest, c.to - rest, 22));
+        if (c.from >= GLargeBlock::kMappedFrom)
+        {
+            unsigned char state = 0;
+            EXPECT_EQ(-1, ::mincore(block, page, &state)) << "the old place stays mapped";
+        }
+        Fill(target, c.to, 23);
+        EXPECT_EQ(c.to, FirstDifference(target, c.to, 23));
+        GLargeBlock::Free(target, c.to);
+    }
+    void* target = GLargeBlock::Allocate(3 * kMiB);
+    Fill(target, 3 * kMiB, 24);
+    GLargeBlock::MoveInto(nullptr, 0, target, 3 * kMiB);
+    EXPECT_EQ(3 * kMiB, FirstDifference(target, 3 * kMiB, 24));
+    GLargeBlock::Free(target, 3 * kMiB);
+}

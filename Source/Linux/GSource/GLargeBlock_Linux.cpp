@@ -116,3 +116,11 @@ void GLargeBlock::OSPrefaultPages(void* begin, std::size_t bytes)
     // without it refuses, and the pages come at their first write as before.
     ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
 }
+
+bool GLargeBlock::OSMovePages(void* block, std::size_t bytes, void* target)
+{
+    // Both start on a huge-page boundary, so whole huge pages change hands
+    // as page-table entries.
+    const std::size_t length = PageRounded(bytes);
+    return ::mremap(block, length, length, MREMAP_MAYMOVE | MREMAP_FIXED, target) != MAP_FAILED;
+}
