@@ -482,6 +482,23 @@ void GVideoCaptureDlg::OnStartStopCaptureButton()
     UpdateControls();
 }
 
+double GVideoCaptureDlg::GetRunSeconds()
+{
+    // A synchronised capture lasts as long as the collection, else as long
+    // as the options say; never shorter than the least the engine takes.
+    double duration = NAN;
+    if (m_startsCollection)
+    {
+        ZIVABrain* brain = GetDUDBrain(false);
+        if (GCollectionRecord* record = brain ? brain->GetCollectionRecord(false) : nullptr)
+            duration = record->GetDuration();
+    }
+    else
+        duration = GTimeUtils::ConvertUnitsToSeconds(m_duration, m_durationUnits);
+    const double minimum = MinimumDuration();
+    return !std::isfinite(duration) || duration < minimum ? minimum : duration;
+}
+
 bool GVideoCaptureDlg::StartStopMovieCapture()
 {
     if (!m_captureEngine || !m_captureEngine->IsOpen())
@@ -489,23 +506,10 @@ bool GVideoCaptureDlg::StartStopMovieCapture()
     if (m_stateMachine.IsTransitionAllowed(kCaptureMovieRunning))
     {
         ReadPhotoActionChecks();
-        double duration = NAN;
-        if (m_startsCollection)
-        {
-            ZIVABrain* brain = GetDUDBrain(false);
-            if (GCollectionRecord* record = brain ? brain->GetCollectionRecord(false) : nullptr)
-                duration = record->GetDuration();
-        }
-        else
-            duration = GTimeUtils::ConvertUnitsToSeconds(m_duration, m_durationUnits);
-        const double minimum = MinimumDuration();
-        if (!std::isfinite(duration) || duration < minimum)
-            duration = minimum;
-
         const GFileRef file = GetNewFileRef();
         VideoCaptureParams params;
         params.m_path = file.GetPath();
-        params.m_duration = ToMilliseconds(duration);
+        params.m_duration = ToMilliseconds(GetRunSeconds());
         // The white frames at the start are cut off again once it is done.
         if (m_removeWhiteFrames)
             params.m_duration += 100;
@@ -531,23 +535,10 @@ bool GVideoCaptureDlg::StartStopTimeLapseCapture()
     if (m_stateMachine.IsTransitionAllowed(kCaptureTimeLapseRunning))
     {
         ReadPhotoActionChecks();
-        double duration = NAN;
-        if (m_startsCollection)
-        {
-            ZIVABrain* brain = GetDUDBrain(false);
-            if (GCollectionRecord* record = brain ? brain->GetCollectionRecord(false) : nullptr)
-                duration = record->GetDuration();
-        }
-        else
-            duration = GTimeUtils::ConvertUnitsToSeconds(m_duration, m_durationUnits);
-        const double minimum = MinimumDuration();
-        if (!std::isfinite(duration) || duration < minimum)
-            duration = minimum;
-
         const GFileRef file = GetNewFileRef();
         VideoCaptureParams params;
         params.m_path = file.GetPath();
-        params.m_duration = ToMilliseconds(duration);
+        params.m_duration = ToMilliseconds(GetRunSeconds());
         if (m_startsCollection && !StartCollectionWithCapture())
             return true;
         StartCapture(params, file, true);

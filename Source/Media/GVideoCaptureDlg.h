@@ -207,6 +207,8 @@ protected:
     static std::wstring GetCaptureFolder(const char* method);
     // A synchronised start: the collection is started first. False when
     // the capture must not start.
+    // The length of the capture about to start, in seconds.
+    double GetRunSeconds();
     bool StartCollectionWithCapture();
     // Hands the prepared capture to the engine; on success the window
     // records and the file is listed, else the user is told.
