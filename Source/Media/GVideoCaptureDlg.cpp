@@ -436,9 +436,10 @@ std::uint32_t ToMilliseconds(double seconds)
     const double milliseconds = seconds * 1000.0;
     if (!(milliseconds > 0.0))
         return 0;
-    if (milliseconds >= 18446744073709551615.0)
+    // Longer than the engine counts is the longest it counts, not wrapped.
+    if (milliseconds >= 4294967295.0)
         return std::numeric_limits<std::uint32_t>::max();
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(milliseconds));
+    return static_cast<std::uint32_t>(milliseconds);
 }
 
 std::uint32_t ReadU32(const std::vector<std::uint8_t>& bytes, std::size_t at)

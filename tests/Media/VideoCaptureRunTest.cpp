@@ -527,6 +527,26 @@ TEST_F(VideoCaptureRunTest, ATenSecondCaptureWithWhiteFramesAsksForMoreAndEndsOn
     EXPECT_DOUBLE_EQ(0.5, mDialog->GetSyncOffset());
 }
 
+TEST_F(VideoCaptureRunTest, ALengthBeyondTheEnginesCountIsTheLongestItCounts)
+{
+    ScopedCaptureDevices devices({mCamera});
+    Open();
+    OpenEngine();
+    mDialog->m_removeWhiteFrames = false;
+    mDialog->m_recordSound = false;
+    mDialog->m_duration = 1200;
+    mDialog->m_durationUnits = 3; // hours
+    mDialog->SetState(kCaptureReadyMovie);
+    mDialog->OnStartStopCaptureButton();
+    ASSERT_EQ(kCaptureMovieRunning, mDialog->GetState());
+    // 1,200 hours of milliseconds do not fit the engine's 32 bits: cut to
+    // them, the capture would end after about seven hours.
+    mClock.Advance(25032705);
+    mDialog->GetCaptureEngine()->OnTimer(VideoCapture::kDurationTimer);
+    EXPECT_EQ(kCaptureMovieRunning, mDialog->GetState());
+    mDialog->StopAndReset();
+}
+
 TEST_F(VideoCaptureRunTest, AStoppedCaptureIsPatchedWithItsWholeSecondsAndWithoutAPageNothingIsAdded)
 {
     Open();
