@@ -165,7 +165,6 @@ void ZIVASource::DUDStartCollection()
 
 void ZIVASource::DUDStopCollection()
 {
-    EndRoomAhead();
     PostProcessHeatColumnsAfterCollection();
     mDiscardCollectedData = false;
     // A handler that is not collecting has nothing to stop: the source's
@@ -173,6 +172,9 @@ void ZIVASource::DUDStopCollection()
     // family's parts of the handler are being taken down.
     if (ZIVACollectHandler* handler = GetCollectHandler(0); handler && handler->IsCollecting())
         handler->StopCollection();
+    // Only now: a handler's stop still hands over the rows it holds, and
+    // columns cut back to their rows before that would grow again at once.
+    EndRoomAhead();
     const ZIVABrain* controller = GetDUDBrain(false);
     const GCollectionRecord* record = controller ? controller->GetCollectionRecord(false) : nullptr;
     if (record && (record->GetCollectMode() == 1 || record->GetCollectMode() == 2))

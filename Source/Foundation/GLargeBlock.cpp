@@ -25,9 +25,11 @@ void* GLargeBlock::Resize(void* block, std::size_t oldBytes, std::size_t newByte
         resized = OSRemapBlock(block, oldBytes, newBytes);
     else if (!wasMapped && !mapped)
         resized = std::realloc(block, newBytes);
-    else
+    // Across the threshold the block changes hands, and a mapping the system
+    // will not resize as one (pages moved into a room made ahead) is copied
+    // too: what is kept goes over.
+    if (!resized && (wasMapped || mapped))
     {
-        // Across the threshold the block changes hands: copy what is kept.
         resized = mapped ? OSMapBlock(newBytes) : std::malloc(newBytes);
         if (resized)
         {

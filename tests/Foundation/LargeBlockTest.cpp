@@ -219,7 +219,13 @@ TEST(LargeBlockTest, MovingIntoALargerBlockKeepsTheBytesAndTheTargetsRest)
         }
         Fill(target, c.to, 23);
         EXPECT_EQ(c.to, FirstDifference(target, c.to, 23));
-        GLargeBlock::Free(target, c.to);
+        // A column in a room taken keeps growing: the moved pages and the
+        // room's rest are two mappings the system will not resize as one.
+        target = GLargeBlock::Resize(target, c.to, 3 * c.to);
+        EXPECT_EQ(c.to, FirstDifference(target, c.to, 23));
+        Fill(target, 3 * c.to, 25);
+        EXPECT_EQ(3 * c.to, FirstDifference(target, 3 * c.to, 25));
+        GLargeBlock::Free(target, 3 * c.to);
     }
     void* target = GLargeBlock::Allocate(3 * kMiB);
     Fill(target, 3 * kMiB, 24);
