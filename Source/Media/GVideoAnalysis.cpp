@@ -1283,12 +1283,17 @@ int GVideoAnalysis::TryAddVAGelPointStandard(const GRealPoint& page)
         prompt.labels[0] = bp->GetName();
         prompt.units[0] = bp->GetUnits();
         prompt.numeric[0] = true;
-        if (GDialogs::DoEventsWithEntryDlg(&prompt))
+        // A size is a whole, positive count of base pairs ("1e3" is a
+        // thousand): nothing else is a band the log axis and the fit take.
+        const double size = GDialogs::DoEventsWithEntryDlg(&prompt)
+                                ? std::round(GTextUtils::ConvertStringToNumber(prompt.values[0]))
+                                : NAN;
+        if (std::isfinite(size) && size > 0)
         {
             const std::uint32_t row = x->GetNumCells();
             x->SetValue(row, point.x);
             y->SetValue(row, point.y);
-            bp->SetValue(row, GTextUtils::ConvertStringToInteger(prompt.values[0]));
+            bp->SetValue(row, size);
             x->Broadcast(94, x);
             y->Broadcast(94, y);
             bp->Broadcast(94, bp);

@@ -226,8 +226,11 @@ TEST_F(VAGel, MarkingTheStandardPromptsForBasePairsAndTheSecondBandCompletesIt)
     const Step steps[] = {
         {"first band", true, "4000", {4000}, kVAState6},
         {"cancelled", false, "", {4000}, kVAState6},
-        {"not a number", true, "many", {4000, 0}, kVAState7},
-        {"a third band", true, "1200 ", {4000, 0, 1200}, kVAState7},
+        // Sizes no log axis or fit can take mark nothing.
+        {"not a number", true, "many", {4000}, kVAState6},
+        {"below one", true, "-100", {4000}, kVAState6},
+        {"a thousand in exponent form", true, "1e3", {4000, 1000}, kVAState7},
+        {"a third band", true, "1200 ", {4000, 1000, 1200}, kVAState7},
     };
     int row = 0;
     for (const Step& step : steps)
@@ -248,8 +251,9 @@ TEST_F(VAGel, MarkingTheStandardPromptsForBasePairsAndTheSecondBandCompletesIt)
         EXPECT_EQ(step.sizes.size(), Values(standard.xColumnID).size());
         EXPECT_EQ(step.sizes.size(), Values(standard.yColumnID).size());
         EXPECT_EQ(step.state, va.state.mCurrentState);
-        EXPECT_EQ(undo + (step.ok ? 1 : 0), UndoCount());
-        if (step.ok)
+        const bool marked = step.sizes.size() > static_cast<std::size_t>(row);
+        EXPECT_EQ(undo + (marked ? 1 : 0), UndoCount());
+        if (marked)
         {
             // The band is stored where it was clicked.
             const GRealPoint stored = PageOfRow(gel, 0, static_cast<std::uint32_t>(row));
