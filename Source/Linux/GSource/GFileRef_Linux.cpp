@@ -7,6 +7,7 @@
 #include "GQZTStream.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
+#include "PlatformFileIO.h"
 #include "PlatformFileSync.h"
 
 #include <cerrno>
@@ -105,24 +106,6 @@ int RenameWithoutReplacing(const std::string& from, const std::string& to)
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-// Writes the whole buffer; false with errno set when a write fails.
-bool WriteAll(int fd, const char* bytes, size_t count)
-{
-    while (count > 0)
-    {
-        const ssize_t written = ::write(fd, bytes, count);
-        if (written < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes += written;
-        count -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 // Makes the folder's entry of a file just made durable: 0 or the system
 // error. A file system that cannot sync folders has nothing more to do.
 int SyncFolderOf(const std::string& path)
@@ -166,7 +149,7 @@ int CopyIntoNewFile(int source, const std::string& target, bool* readFailed = nu
                 *readFailed = true;
             break;
         }
-        if (!WriteAll(out, block, static_cast<size_t>(got)))
+        if (!PlatformFileIO::WriteAll(out, block, static_cast<size_t>(got)))
         {
             error = errno;
             break;

@@ -6,6 +6,7 @@
 #include "GFileRef.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
+#include "PlatformFileIO.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -37,23 +38,6 @@ ssize_t ReadFull(int fd, char* buffer, size_t size)
     return static_cast<ssize_t>(got);
 }
 
-bool WriteAll(int fd, const char* bytes, size_t count)
-{
-    while (count > 0)
-    {
-        const ssize_t written = ::write(fd, bytes, count);
-        if (written < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes += written;
-        count -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 // 0 or the system error; the output file is removed on failure.
 int CopyInto(int source, const std::string& target)
 {
@@ -74,7 +58,7 @@ int CopyInto(int source, const std::string& target)
             error = errno;
             break;
         }
-        if (!WriteAll(out, block, static_cast<size_t>(got)))
+        if (!PlatformFileIO::WriteAll(out, block, static_cast<size_t>(got)))
         {
             error = errno;
             break;

@@ -13,6 +13,7 @@
 
 #include "GCodecvtUTF8.h"
 #include "GUtils.h"
+#include "PlatformFileIO.h"
 
 #include <cerrno>
 #include <climits>
@@ -73,23 +74,6 @@ std::string NameOf(const std::string& file)
 {
     const size_t slash = file.rfind('/');
     return slash == std::string::npos ? file : file.substr(slash + 1);
-}
-
-bool WriteAll(int fd, const char* bytes, size_t count)
-{
-    while (count > 0)
-    {
-        const ssize_t written = ::write(fd, bytes, count);
-        if (written < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes += written;
-        count -= static_cast<size_t>(written);
-    }
-    return true;
 }
 
 void SyncFolder(const std::string& file)
@@ -247,10 +231,10 @@ bool FinishInPlace(std::FILE* file, SSaveTarget& target, bool commit)
     }
     if (!ok || !commit)
     {
-        const bool restored = target.keptOldContent && ::lseek(fd, 0, SEEK_SET) == 0 &&
-                              WriteAll(fd, target.oldContent.data(), target.oldContent.size()) &&
-                              ::ftruncate(fd, static_cast<off_t>(target.oldContent.size())) == 0 &&
-                              ::fsync(fd) == 0;
+        const bool restored =
+            target.keptOldContent && ::lseek(fd, 0, SEEK_SET) == 0 &&
+            PlatformFileIO::WriteAll(fd, target.oldContent.data(), target.oldContent.size()) &&
+            ::ftruncate(fd, static_cast<off_t>(target.oldContent.size())) == 0 && ::fsync(fd) == 0;
         Trace(L"Writing " + Wide(target.finalPath) + L" in place did not complete: " +
                   (restored ? L"its old content was put back" : L"its old content could not be put back"),
               "FinishInPlace", __LINE__);

@@ -3,6 +3,7 @@
 #include "GApplicationBrain.h"
 #include "GCodecvtUTF8.h"
 #include "GUtils.h"
+#include "PlatformFileIO.h"
 
 #include <QChar>
 
@@ -654,23 +655,6 @@ const HiveData& Load(Registry::Hive hive, const std::string& file)
     return cache.data;
 }
 
-bool WriteAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size())
-    {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Makes the missing folders of the path (readable only by the user).
 void MakeFolders(const std::string& file)
 {
@@ -941,7 +925,8 @@ bool Commit(const std::string& configuredFile, const std::vector<PendingWrite>& 
         return false;
     // Held until the rename, so that no clean-up takes it for a leftover; the
     // bytes are on the disk before it replaces the file.
-    const bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && WriteAll(fd, out) && ::fsync(fd) == 0 &&
+    const bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                    PlatformFileIO::WriteAll(fd, out.data(), out.size()) && ::fsync(fd) == 0 &&
                     ::rename(temporary.c_str(), file.c_str()) == 0;
     ::close(fd);
     if (!ok)

@@ -6,9 +6,10 @@
 #include "CWinVideoCaptureDlg.h"
 #include "CWinVideoCaptureOptionsDlg.h"
 #include "CWinVideoViewer.h"
-#include "GDialogsRun_Linux.h"
 #include "GCodecvtUTF8.h"
 #include "GDialogsCapture.h"
+#include "GDialogsRun_Linux.h"
+#include "PlatformFileIO.h"
 #include "SVideoCaptureOptions.h"
 
 #include <QWidget>
@@ -71,42 +72,13 @@ bool GVideoCaptureDlg::OSPatchFileStart(const std::wstring& path, std::size_t le
     if (fd < 0)
         return false;
     struct stat st;
-    bool done = false;
     std::vector<std::uint8_t> bytes(length);
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && std::uint64_t(st.st_size) >= length)
-    {
-        std::size_t got = 0;
-        while (got < length)
-        {
-            const ssize_t n = ::pread(fd, bytes.data() + got, length - got, off_t(got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            got += std::size_t(n);
-        }
-        done = got == length;
-        if (done && patch(bytes))
-        {
-            std::size_t put = 0;
-            while (put < length)
-            {
-                const ssize_t n = ::pwrite(fd, bytes.data() + put, length - put, off_t(put));
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0)
-                    break;
-                put += std::size_t(n);
-            }
-            done = put == length;
-        }
-    }
+    const bool done = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && std::uint64_t(st.st_size) >= length &&
+                      PlatformFileIO::ReadAllAt(fd, bytes.data(), length, 0) && patch(bytes) &&
+                      PlatformFileIO::WriteAllAt(fd, bytes.data(), length, 0);
     ::close(fd);
     return done;
 }
-
-// The options dialog itself is not built yet: without a stand-in the options
-// stay as they are.
 
 // The dialog edits the capture window's record in place: after Cancel it
 // holds what the user changed, and the capture window takes none of it over.
