@@ -74,10 +74,6 @@ public:
             std::swap(mCapacity, other.mCapacity);
         }
         bool IsEmpty() const { return mBlock == nullptr; }
-        // The room the vector had when this was made for it, and the room
-        // it has after taking it.
-        std::size_t GetKept() const { return mKept; }
-        std::size_t GetCapacity() const { return mCapacity; }
 
     private:
         friend class GCellVector;

@@ -244,13 +244,8 @@ void GVideoCaptureDlg::GetStatusText(std::wstring* text)
         unit = m_durationUnits;
     }
 
-    // 4. Never shorter than the minimum; a missing or unreadable minimum is 2 s.
-    std::wstring minimumText;
-    double minimum = GTextUtils::FindStringByKey(L"ZUZI_VIDEOCAPTURE_MIN_DURATION", &minimumText)
-                         ? GTextUtils::ConvertStringToNumber(minimumText)
-                         : NAN;
-    if (!std::isfinite(minimum) || minimum < 2)
-        minimum = 2;
+    // 4. Never shorter than the minimum.
+    const double minimum = GetMinimumDuration();
     if (!std::isfinite(duration) || duration < minimum)
         duration = minimum;
 
@@ -420,16 +415,6 @@ void GVideoCaptureDlg::ReadPhotoActionChecks()
 
 namespace
 {
-// The shortest capture in seconds: the setting, at least 2.
-double MinimumDuration()
-{
-    std::wstring minimumText;
-    const double minimum = GTextUtils::FindStringByKey(L"ZUZI_VIDEOCAPTURE_MIN_DURATION", &minimumText)
-                               ? GTextUtils::ConvertStringToNumber(minimumText)
-                               : NAN;
-    return !std::isfinite(minimum) || minimum < 2 ? 2.0 : minimum;
-}
-
 // Seconds as whole milliseconds, kept to 32 bits as the engine counts them.
 std::uint32_t ToMilliseconds(double seconds)
 {
@@ -483,6 +468,16 @@ void GVideoCaptureDlg::OnStartStopCaptureButton()
     UpdateControls();
 }
 
+double GVideoCaptureDlg::GetMinimumDuration()
+{
+    // A missing or unreadable setting is 2 s.
+    std::wstring minimumText;
+    const double minimum = GTextUtils::FindStringByKey(L"ZUZI_VIDEOCAPTURE_MIN_DURATION", &minimumText)
+                               ? GTextUtils::ConvertStringToNumber(minimumText)
+                               : NAN;
+    return !std::isfinite(minimum) || minimum < 2 ? 2.0 : minimum;
+}
+
 double GVideoCaptureDlg::GetRunSeconds()
 {
     // A synchronised capture lasts as long as the collection, else as long
@@ -496,7 +491,7 @@ double GVideoCaptureDlg::GetRunSeconds()
     }
     else
         duration = GTimeUtils::ConvertUnitsToSeconds(m_duration, m_durationUnits);
-    const double minimum = MinimumDuration();
+    const double minimum = GetMinimumDuration();
     return !std::isfinite(duration) || duration < minimum ? minimum : duration;
 }
 

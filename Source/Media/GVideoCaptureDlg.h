@@ -106,6 +106,8 @@ public:
     void SetWindowCapturing(bool capturing);
     void CloseWindow();
 
+    // The shortest capture in seconds: the setting, but never below 2.
+    static double GetMinimumDuration();
     static double EstimateFileSize(std::int16_t width, std::int16_t height, double duration, double frameInterval,
                                    bool isDVCamera);
     static double GetCompressionFactor(bool isDVCamera);

@@ -51,12 +51,6 @@ GCollectionRecord* CollectionRecord()
 }
 } // namespace
 
-double GVideoCaptureOptionsDlg::GetMinimumDuration()
-{
-    const double minimum = SettingNumber(L"ZUZI_VIDEOCAPTURE_MIN_DURATION");
-    return std::isfinite(minimum) && minimum >= 2 ? minimum : 2.0;
-}
-
 std::vector<std::wstring> GVideoCaptureOptionsDlg::GetIntervalEntries(int unit)
 {
     const wchar_t* first = nullptr;
@@ -114,7 +108,7 @@ void GVideoCaptureOptionsDlg::Initialize(GXPlatformWindow* window, SVideoCapture
     {
         const double length = record->GetDuration();
         const int unit = record->GetTimeUnit();
-        const double minimum = GetMinimumDuration();
+        const double minimum = GVideoCaptureDlg::GetMinimumDuration();
         std::wstring duration;
         if (minimum > length)
             duration = GTimeUtils::ConvertSecondsToUnitsString(length, unit, true, true) +
@@ -210,7 +204,7 @@ void GVideoCaptureOptionsDlg::UpdateEstimates()
     {
         const GCollectionRecord* record = CollectionRecord();
         double length = record ? record->GetDuration() : 0.0;
-        const double minimum = GetMinimumDuration();
+        const double minimum = GVideoCaptureDlg::GetMinimumDuration();
         if (!(length >= minimum))
             length = minimum;
         m_durationSeconds = length;
@@ -243,7 +237,7 @@ bool GVideoCaptureOptionsDlg::OnOK()
     // 1. A capture of its own lasts at least the minimum.
     if (!m_options->m_startsCollection)
     {
-        const double minimum = GetMinimumDuration();
+        const double minimum = GVideoCaptureDlg::GetMinimumDuration();
         if (!std::isfinite(m_durationSeconds) || m_durationSeconds < minimum)
         {
             const unsigned shown = minimum >= double(UINT_MAX) ? UINT_MAX : unsigned(minimum);

@@ -75,8 +75,6 @@ public:
     // The time-lapse interval entries of the unit (1 s, 2 min, 3 h); none for
     // any other unit.
     static std::vector<std::wstring> GetIntervalEntries(int unit);
-    // The shortest capture in seconds: the setting, but never below 2.
-    static double GetMinimumDuration();
 
     double GetDurationSeconds() const { return m_durationSeconds; }
     double GetFrameInterval() const { return m_frameInterval; }

@@ -162,6 +162,8 @@ TEST_F(VideoCaptureOptionsDialog, ASynchronisedCaptureLastsTheCollectionButNever
         std::wstring sampling;
         double seconds;
     };
+    // In the user's decimal separator, as the dialog shows numbers.
+    const auto Number = [](double value) { return GTextUtils::ConvertNumberToString(value, 3, 0, false); };
     const std::wstring perSecond =
         Fill(L"ZUZI_UNITS_PER_SAMPLE", L"ZUZI_UNITS_PER_SAMPLE_SUB", GTimeUtils::GetTimeUnitString(1, false, true));
     const Case cases[] = {
@@ -169,9 +171,9 @@ TEST_F(VideoCaptureOptionsDialog, ASynchronisedCaptureLastsTheCollectionButNever
          GTimeUtils::ConvertSecondsToUnitsString(1, 1, true, true) +
              Fill(L"ZUZI_VIDEOCAPTURE_DURATION_FOR_SYNC", L"ZUZI_VIDEOCAPTURE_DURATION_FOR_SYNC_SUB",
                   L"2 " + GTimeUtils::GetTimeUnitString(1, false, true)),
-         L"0.05 " + perSecond, 2},
+         Number(0.05) + L" " + perSecond, 2},
         {180, 2, 6, L"3 " + GTimeUtils::GetTimeUnitString(2, false, true),
-         L"0.1 " + Fill(L"ZUZI_UNITS_PER_SAMPLE", L"ZUZI_UNITS_PER_SAMPLE_SUB",
+         Number(0.1) + L" " + Fill(L"ZUZI_UNITS_PER_SAMPLE", L"ZUZI_UNITS_PER_SAMPLE_SUB",
                         GTimeUtils::GetTimeUnitString(2, false, true)),
          180},
     };
