@@ -103,6 +103,36 @@ TEST(LargeBlockTest, AMappedBlockThatCannotGrowInPlaceMovesToAHugePageBoundary)
         ::munmap(neighbour, 4096);
 }
 
+// A mapped block's mapping ends on a huge-page boundary at every size it
+// grows to by half at a time, so that the pages filled near its end before
+// the next growth can be huge ones too; freed, it is unmapped whole.
+TEST(LargeBlockTest, AMappedBlockIsMappedInWholeHugePagesAtEverySize)
+{
+    constexpr std::size_t kPage = 4096;
+    const auto mapped = [](const void* at)
+    {
+        unsigned char state = 0;
+        return ::mincore(const_cast<void*>(at), kPage, &state) == 0;
+    };
+    std::size_t bytes = GLargeBlock::kMappedFrom + 1;
+    void* block = GLargeBlock::Allocate(bytes);
+    for (int growth = 0; growth < 12; ++growth)
+    {
+        SCOPED_TRACE(bytes);
+        ASSERT_TRUE(OnHugePageBoundary(block));
+        const std::size_t length = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        EXPECT_TRUE(mapped(static_cast<char*>(block) + length - kPage));
+        static_cast<char*>(block)[bytes - 1] = 1;
+        const std::size_t grown = bytes + bytes / 2;
+        block = GLargeBlock::Resize(block, bytes, grown);
+        bytes = grown;
+    }
+    const std::size_t length = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    GLargeBlock::Free(block, bytes);
+    EXPECT_FALSE(mapped(block));
+    EXPECT_FALSE(mapped(static_cast<char*>(block) + length - kPage));
+}
+
 // Discarding gives back the whole pages within the range of a mapped block
 // (they read as zeros) and leaves every other byte as it was; a heap block
 // is left whole.
@@ -216,6 +246,10 @@ TEST(LargeBlockTest, MovingIntoALargerBlockKeepsTheBytesAndTheTargetsRest)
         {
             unsigned char state = 0;
             EXPECT_EQ(-1, ::mincore(block, page, &state)) << "the old place stays mapped";
+            // Nor does the rest of its last huge page.
+            const std::size_t tail = (c.from + kHugePage - 1) / kHugePage * kHugePage - page;
+            EXPECT_EQ(-1, ::mincore(static_cast<char*>(block) + tail, page, &state))
+                << "its tail stays mapped";
         }
         Fill(target, c.to, 23);
         EXPECT_EQ(c.to, FirstDifference(target, c.to, 23));

@@ -14,6 +14,16 @@ std::size_t PageRounded(std::size_t bytes)
     return (bytes + page - 1) / page * page;
 }
 
+// A mapped block's length: whole huge pages, so that its mapping always ends
+// on a huge-page boundary. A block grown by half at a time would otherwise
+// end within a huge page at every size, and the pages filled there before
+// the next growth would be small ones for good: a column read from a file
+// would fault most of its pages in 4 KB at a time.
+std::size_t MappedLength(std::size_t bytes)
+{
+    return (bytes + kHugePage - 1) & ~(kHugePage - 1);
+}
+
 // Address space of length bytes starting on a huge-page boundary, mapped
 // with the protection given; null when there is none.
 void* MapAligned(std::size_t length, int protection)
@@ -49,7 +59,7 @@ void AdviseHugePages(void* block, std::size_t length)
 
 void* GLargeBlock::OSMapBlock(std::size_t bytes)
 {
-    const std::size_t length = PageRounded(bytes);
+    const std::size_t length = MappedLength(bytes);
     void* block = MapAligned(length, PROT_READ | PROT_WRITE);
     if (block)
         AdviseHugePages(block, length);
@@ -58,8 +68,8 @@ void* GLargeBlock::OSMapBlock(std::size_t bytes)
 
 void* GLargeBlock::OSRemapBlock(void* block, std::size_t oldBytes, std::size_t newBytes)
 {
-    const std::size_t oldLength = PageRounded(oldBytes);
-    const std::size_t newLength = PageRounded(newBytes);
+    const std::size_t oldLength = MappedLength(oldBytes);
+    const std::size_t newLength = MappedLength(newBytes);
     if (newLength <= oldLength)
     {
         if (newLength < oldLength)
@@ -88,7 +98,7 @@ void* GLargeBlock::OSRemapBlock(void* block, std::size_t oldBytes, std::size_t n
 
 void GLargeBlock::OSUnmapBlock(void* block, std::size_t bytes)
 {
-    ::munmap(block, PageRounded(bytes));
+    ::munmap(block, MappedLength(bytes));
 }
 
 void GLargeBlock::OSDiscardPages(void* begin, std::size_t bytes)
@@ -120,7 +130,14 @@ void GLargeBlock::OSPrefaultPages(void* begin, std::size_t bytes)
 bool GLargeBlock::OSMovePages(void* block, std::size_t bytes, void* target)
 {
     // Both start on a huge-page boundary, so whole huge pages change hands
-    // as page-table entries.
-    const std::size_t length = PageRounded(bytes);
-    return ::mremap(block, length, length, MREMAP_MAYMOVE | MREMAP_FIXED, target) != MAP_FAILED;
+    // as page-table entries. Only the pages holding the bytes go over: the
+    // target's own pages after them stay, and the rest of the block's
+    // mapping is given back.
+    const std::size_t moved = PageRounded(bytes);
+    if (::mremap(block, moved, moved, MREMAP_MAYMOVE | MREMAP_FIXED, target) == MAP_FAILED)
+        return false;
+    const std::size_t length = MappedLength(bytes);
+    if (length > moved)
+        ::munmap(static_cast<char*>(block) + moved, length - moved);
+    return true;
 }
