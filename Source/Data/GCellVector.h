@@ -120,6 +120,39 @@ public:
             Grow(mSize + 1);
         mSlots[mSize++] = Slot{value, 0, Narrow(state), static_cast<std::int16_t>(GCell::kNumber)};
     }
+    // Appends a number cell in the state given for each value next gives
+    // (next(value) returns false when it has none): the appends of a reader
+    // of millions of numbers, with no check per cell beyond the room left.
+    // next must leave this vector alone.
+    template <typename Next> void AppendNumbers(std::int32_t state, Next&& next)
+    {
+        if (!IsOwnedAlone())
+            MakeOwn(mSize);
+        const Slot filled{0, 0, Narrow(state), static_cast<std::int16_t>(GCell::kNumber)};
+        // The size is written back whatever happens, a growth that fails included.
+        struct SizeKept
+        {
+            GCellVector& vector;
+            std::size_t size;
+            ~SizeKept() { vector.mSize = size; }
+        } kept{*this, mSize};
+        Slot* slots = mSlots;
+        std::size_t capacity = mCapacity;
+        double value = 0;
+        while (next(value))
+        {
+            if (kept.size == capacity)
+            {
+                mSize = kept.size;
+                Grow(kept.size + 1);
+                slots = mSlots;
+                capacity = mCapacity;
+            }
+            Slot& slot = slots[kept.size++];
+            slot = filled;
+            slot.value = value;
+        }
+    }
     void Append(const GCell& cell);
     // Number cells in state valid holding NaN.
     void AppendEmpty(std::size_t count);

@@ -726,7 +726,7 @@ bool GColumn::ReadCells(GFileIO& reader)
                 if (const std::from_chars_result read = std::from_chars(line.data(), end, value);
                     read.ec == std::errc() && read.ptr == end)
                 {
-                    AppendNumber(value);
+                    AppendNumber(Limited(value));
                     return true;
                 }
             return Append(ReadCellLine(line, mLines, mCell));
@@ -737,20 +737,50 @@ bool GColumn::ReadCells(GFileIO& reader)
         std::size_t ReadLines(const char* begin, const char* end, std::size_t longest) override
         {
             const char* p = begin;
-            while (p != end)
+            // The next line when it is a plain number, its line breaks taken.
+            const auto plainNumber = [&p, end, longest](double& value)
             {
+                if (p == end)
+                    return false;
                 const char* digits = p + (*p == '-' ? 1 : 0);
                 if (digits == end || *digits < '0' || *digits > '9')
-                    break;
-                double value = 0;
+                    return false;
                 const std::from_chars_result read = std::from_chars(p, end, value);
                 if (read.ec != std::errc() || read.ptr == end || (*read.ptr != '\n' && *read.ptr != '\r') ||
                     static_cast<std::size_t>(read.ptr - p) >= longest)
-                    break;
-                AppendNumber(value);
+                    return false;
                 p = read.ptr;
                 while (p != end && (*p == '\n' || *p == '\r'))
                     ++p;
+                value = Limited(value);
+                return true;
+            };
+            double value = 0;
+            bool next = plainNumber(value);
+            while (next)
+            {
+                AppendNumber(value);
+                // The numbers after it go straight into the cells for as long
+                // as the precision surely shows them; one that may need more
+                // is appended as the first was.
+                next = false;
+                const bool checked =
+                    mColumn.mAutomaticDecimal && mColumn.mUseDecimalPlaces && mColumn.mPrecision <= 8;
+                const int precision = mColumn.mPrecision;
+                mColumn.mCells.AppendNumbers(GCell::kValid,
+                                             [&](double& number)
+                                             {
+                                                 if (!plainNumber(number))
+                                                     return false;
+                                                 if (checked &&
+                                                     !GDecimalPlaces::SurelyWithin(number, precision))
+                                                 {
+                                                     value = number;
+                                                     next = true;
+                                                     return false;
+                                                 }
+                                                 return true;
+                                             });
             }
             return static_cast<std::size_t>(p - begin);
         }
@@ -758,14 +788,18 @@ bool GColumn::ReadCells(GFileIO& reader)
         bool mWhole = true;
 
     private:
-        // The cell of a line that is a plain number, as ReadCellLine and
-        // Append would make it.
+        // Only a magnitude out of the column's range changes.
+        static double Limited(double value)
+        {
+            const double magnitude = std::fabs(value);
+            return magnitude > 1e98 || (magnitude < 1e-98 && value != 0) ? GUtils::LimitMagnitude(value)
+                                                                         : value;
+        }
+
+        // The cell of a line that is a plain number (its magnitude limited),
+        // as ReadCellLine and Append would make it.
         void AppendNumber(double value)
         {
-            // Only a magnitude out of the column's range changes.
-            const double magnitude = std::fabs(value);
-            if (magnitude > 1e98 || (magnitude < 1e-98 && value != 0))
-                value = GUtils::LimitMagnitude(value);
             if (mColumn.mAutomaticDecimal && mColumn.mUseDecimalPlaces && mColumn.mPrecision <= 8 &&
                 !GDecimalPlaces::SurelyWithin(value, mColumn.mPrecision))
                 mColumn.UpdateAutomaticPrecision(value);

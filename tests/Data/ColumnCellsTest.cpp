@@ -852,6 +852,17 @@ TEST(ColumnCells, LargeCellStoresKeepTheirCellsThroughEveryChange)
     cells.AppendEmpty(kRows);
     model.insert(model.end(), kRows, Num(std::nan("")));
     EXPECT_TRUE(same(cells, model));
+    // Numbers appended many at a time, through several growths.
+    std::size_t appended = 0;
+    cells.AppendNumbers(GCell::kStruckOut,
+                        [&appended](double& value)
+                        {
+                            value = appended * 0.25;
+                            return ++appended <= 3 * kRows;
+                        });
+    for (std::size_t row = 0; row < 3 * kRows; ++row)
+        model.push_back(Num(row * 0.25, GCell::kStruckOut));
+    EXPECT_TRUE(same(cells, model));
 
     // A store that shrinks below the mapped size and grows again.
     std::vector<GCell> few(model.begin(), model.begin() + 10);
@@ -884,6 +895,12 @@ TEST(ColumnCells, ACopySharesItsCellsUntilEitherSideWrites)
         {"SetText of a number", [](GCellVector& c) { c.SetText(0, L"shown"); }},
         {"AppendNumber", [](GCellVector& c) { c.AppendNumber(9, GCell::kValid); }},
         {"Append", [](GCellVector& c) { c.Append(Text(L"new")); }},
+        {"AppendNumbers",
+         [](GCellVector& c)
+         {
+             double next = 0;
+             c.AppendNumbers(GCell::kValid, [&next](double& value) { return (value = ++next) <= 3; });
+         }},
         {"AppendEmpty", [](GCellVector& c) { c.AppendEmpty(2); }},
         {"Insert", [](GCellVector& c) { c.Insert(0, Text(L"first")); }},
         {"Erase", [](GCellVector& c) { c.Erase(1, 3); }},
