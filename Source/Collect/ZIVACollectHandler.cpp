@@ -511,7 +511,12 @@ void ZIVACollectHandler::gStartThreadFunction(void* user)
 int ZIVACollectHandler::gLockThreadFunction(void* user)
 {
     ZIVACollectHandler* handler = HandlerOf(user, "ZIVACollectHandler::gLockThreadFunction");
-    return handler && handler->LockDevice(1) ? 1 : 0;
+    // The thread that started the worker may still be in an exchange with
+    // the device (a sensor's memory read as a box is ticked): the worker
+    // waits for it as the firmware updater's does, rather than giving up
+    // after a millisecond and leaving the run without its worker.
+    constexpr int kDeviceWaitMs = 1000;
+    return handler && handler->LockDevice(kDeviceWaitMs) ? 1 : 0;
 }
 
 int ZIVACollectHandler::gUnlockThreadFunction(void* user)

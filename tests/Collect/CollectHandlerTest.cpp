@@ -756,6 +756,29 @@ TEST_F(CollectHandlers, TheWorkerHoldsTheDeviceLockForExactlyItsLife)
     EXPECT_FALSE(handler.IsCollecting());
 }
 
+// The worker once gave up on the device after a millisecond when the thread
+// that started it was still in an exchange: the run went on without it and
+// the failure surfaced as an internal error.
+TEST_F(CollectHandlers, AWorkerWaitsForAnExchangeOfTheStartingThreadToEnd)
+{
+    CollectSource* source = AddSource();
+    CollectHandler& handler = H(source);
+    AddSensor(source, 1, AddColumn(L"Temperature")->GetID());
+    Record().SetDeltaT(0.1);
+    ASSERT_EQ(0, handler.PrepareForStart());
+    // An exchange of the main thread's own, on top of its hold for the source.
+    ASSERT_TRUE(source->mTransport->Lock(0));
+    ASSERT_TRUE(handler.StartRetrievalThread(false));
+    handler.StartCollection();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(0, handler.mSteps.Get()) << "the worker waits for the device";
+    ASSERT_TRUE(source->mTransport->Unlock());
+    ASSERT_TRUE(handler.mSteps.WaitFor(1));
+    EXPECT_TRUE(handler.mOwnsDevice.load());
+    handler.StopCollection();
+    EXPECT_EQ(std::this_thread::get_id(), source->mTransport->LockOwner());
+}
+
 // A worker hanging in a device read once made the stop wait for ever: its
 // transport is closed after the read time-out and a second, which ends it.
 TEST_F(CollectHandlers, AWorkerHangingInARead)
