@@ -14,7 +14,10 @@
 #include "GXDrawingContext.h"
 
 #include <QMenu>
+#include <QImage>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace
 {
@@ -99,6 +102,42 @@ void GXPageElement::OS_XRedrawContent(GXDrawingContext* context)
     context->mDeviceContext = mContentBitmap->GetMemoryDC();
     XDrawSelf(context);
     context->mDeviceContext = page;
+}
+
+bool GXPageElement::OS_XExtendContent(GXDrawingContext* context)
+{
+    if (!mContentBitmap || !mContentBitmap->HasImage())
+        return false;
+    const PlatformRect device = context->LogicalToDevice(mBounds);
+    if (!mContentBitmap->HasImageOfSize(device.right - device.left, device.bottom - device.top) ||
+        !mContentBitmap->MakeDC(context->mDeviceContext))
+        return false;
+    CDC* page = context->mDeviceContext;
+    context->mDeviceContext = mContentBitmap->GetMemoryDC();
+    const bool extended = XDrawAppended(context);
+    context->mDeviceContext = page;
+    return extended;
+}
+
+bool GXPageElement::OS_XDrawOverContent(GXDrawingContext* context, const PlatformRect& area,
+                                        const std::function<void(GXDrawingContext*)>& draw)
+{
+    // The composition bitmap is the scratch: each paint composes afresh.
+    if (!mContentBitmap || !mCompositionBitmap || !mContentBitmap->HasImage() || !context->mDeviceContext)
+        return false;
+    const QImage& content = mContentBitmap->GetImageConst();
+    const PlatformRect inside{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, content.width()),
+                              std::min(area.bottom, content.height())};
+    if (!mCompositionBitmap->BeginScratch(content.width(), content.height(), inside))
+        return false;
+    CDC* target = context->mDeviceContext;
+    context->mDeviceContext = mCompositionBitmap->GetMemoryDC();
+    draw(context);
+    context->mDeviceContext = target;
+    mCompositionBitmap->FreeDC();
+    if (inside.right > inside.left && inside.bottom > inside.top)
+        mCompositionBitmap->CopyTo(target, inside, inside.left, inside.top);
+    return true;
 }
 
 void GXPageElement::OS_XPrepareContent(GXDrawingContext* context)

@@ -83,6 +83,26 @@ bool CWinXOffscreenBitmap::InitializeWith(const PlatformRect& deviceRect, CDC* d
     return MakeDC(deviceContext);
 }
 
+bool CWinXOffscreenBitmap::BeginScratch(int width, int height, const PlatformRect& area)
+{
+    FreeDC();
+    if (width <= 0 || height <= 0 || width > kLargestImageBytes / 4 / height)
+        return false;
+    if (!HasImageOfSize(width, height))
+        mImage = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (mImage.isNull() || !MakeDC(nullptr))
+        return false;
+    const QRect part = QRect(area.left, area.top, area.right - area.left, area.bottom - area.top) & mImage.rect();
+    if (!part.isEmpty())
+    {
+        mPainter->save();
+        mPainter->setCompositionMode(QPainter::CompositionMode_Source);
+        mPainter->fillRect(part, Qt::transparent);
+        mPainter->restore();
+    }
+    return true;
+}
+
 bool CWinXOffscreenBitmap::MakeDC(CDC*)
 {
     if (mImage.isNull())
