@@ -683,7 +683,9 @@ void GXPageElement::XDraw(GXDrawingContext* context)
         ResizeElementAreas(context);
         // Stale only by appended rows: the kept drawing is extended when
         // the element can.
-        if (!(mContentDirty && mContentAppendedOnly && OS_XExtendContent(context)))
+        if (mContentDirty && mContentAppendedOnly && OS_XExtendContent(context))
+            ++mExtendedDrawings;
+        else
             OS_XRedrawContent(context);
     }
     else

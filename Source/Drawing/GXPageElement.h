@@ -260,6 +260,8 @@ public:
     // drawing first offers XDrawAppended the chance to extend it. Any other
     // staleness before that drawing makes it a whole redraw.
     void MarkContentAppended();
+    // How many drawings extended the kept content instead of redrawing it.
+    int GetExtendedDrawingCount() const { return mExtendedDrawings; }
     // The top-left corner's offset from that of the object this one hangs on.
     GRealPoint GetSubordinateOffset() const { return mSubordinateOffset; }
     void SetSubordinateOffset(const GRealPoint& offset) { mSubordinateOffset = offset; }
@@ -293,13 +295,18 @@ public:
     // window); nothing without a current page.
     void OS_XInvalidate();
     // For XDrawAppended: draw(context) paints into a scratch bitmap of the
-    // content's size, cleared in the area (content pixels), and only that
-    // area of it then goes over the content. What is drawn outside the area
-    // is dropped, so a drawing can start before it and light exactly the
-    // pixels a whole drawing would inside it. False when there is no
-    // content to draw over.
+    // content's size that holds the kept underlay in the area (content
+    // pixels), and only that area of it then replaces the content's. What
+    // is drawn outside the area is dropped, so a drawing can start before it
+    // and give exactly the pixels a whole drawing would inside it. False,
+    // drawing nothing, without content or a kept underlay of its size.
     bool OS_XDrawOverContent(GXDrawingContext* context, const PlatformRect& area,
                              const std::function<void(GXDrawingContext*)>& draw);
+    // For XDrawSelf of an element that may extend its drawing later: the
+    // content as drawn so far is kept as what the extensions draw over.
+    // Without it (a whole drawing that did not keep it) OS_XDrawOverContent
+    // refuses.
+    void OS_XKeepUnderlay(GXDrawingContext* context);
     // The platform's repaint of an area's rectangle; nothing on this platform.
     void OS_XInvalidateArea(const GRealRect& rect);
     // The cursor of an internal drag of the named thing: one column's, or
@@ -325,8 +332,11 @@ protected:
     QWidget* mOwnWindow = nullptr;
     bool mContentDirty = false;
     bool mContentAppendedOnly = false;
+    int mExtendedDrawings = 0;
     CWinXOffscreenBitmap* mContentBitmap = nullptr;
     CWinXOffscreenBitmap* mCompositionBitmap = nullptr;
+    CWinXOffscreenBitmap* mUnderlayBitmap = nullptr;
+    bool mUnderlayKept = false;
     GRealPoint mSubordinateOffset;
     std::vector<std::int32_t> mFirstIDList;
     std::vector<std::int32_t> mSecondIDList;

@@ -330,6 +330,9 @@ public:
     // Frame, title, axes, axis titles, then the plot's passes in order.
     void XDrawSelf(GXDrawingContext* context) override;
     bool XDrawAppended(GXDrawingContext* context) override;
+    // Whether nothing but the plain lines of the traces is drawn over the
+    // traces, so that appended rows may only extend the drawing.
+    bool CanExtendDrawing();
     // Traces, the waiting text and the marker.
     virtual void XDrawPlotData(GXDrawingContext* context);
     virtual void XDrawGridLines(GXDrawingContext* context);

@@ -222,6 +222,9 @@ void GUIGraph2D::XDrawSelf(GXDrawingContext* context)
     XDrawRainbow(context);
     XDrawSelectionShading(context);
     XDrawGridLines(context);
+    // What a collection's rows will be drawn over.
+    if (CanExtendDrawing())
+        OS_XKeepUnderlay(context);
     XDrawPlotData(context);
     XDrawFittedCurves(context);
     XDrawIntegralAreas(context);
@@ -871,11 +874,11 @@ void GUIGraph2D::XDrawThinnedPart(GXStPen& pen, const GXTraceCache& cache, std::
     }
 }
 
-bool GUIGraph2D::XDrawAppended(GXDrawingContext* context)
+bool GUIGraph2D::CanExtendDrawing()
 {
     // Only plain lines: whatever a drawing puts over the traces (points,
     // bars, error bars, fits, integrals, brackets, the marker, the waiting
-    // text) or lines wider than a pixel make it a whole redraw.
+    // text) makes it a whole redraw.
     const int type = GetType();
     if (type == 71 || type == 72 || IsPreview() || IsPrinting() || !mConnectLines || mBarGraph ||
         ShouldDrawRainbow() || mShowWaitingText || mRecordDrawnCounts || !mHighlightedRows.empty() ||
@@ -889,6 +892,13 @@ bool GUIGraph2D::XDrawAppended(GXDrawingContext* context)
         if (!helpers.empty())
             return false;
     }
+    return true;
+}
+
+bool GUIGraph2D::XDrawAppended(GXDrawingContext* context)
+{
+    if (!CanExtendDrawing())
+        return false;
     const GRealRect plot = GetDataAreaRect();
     if (mTraceCaches.HaveRectsChanged(plot, GetDataRange(), GetRightDataRange()))
     {
@@ -934,10 +944,10 @@ bool GUIGraph2D::XDrawAppended(GXDrawingContext* context)
         tails.push_back(STail{cache, column->GetColor(), lineWidth, IsTraceOnRight(pair.traceID)});
     }
 
-    // The device columns from the first that changed to the last point: a
-    // one-pixel line lights no pixel outside its ends' columns, and the
-    // points kept for a column only grow apart as rows come, so nothing
-    // drawn before in these columns is left out now.
+    // The device columns from the first that changed to the last point,
+    // with two more on the left where the end of the line drawn before may
+    // differ from the same points inside the line: a one-pixel line lights
+    // no pixel outside its ends' columns.
     long long changedFrom = LLONG_MAX;
     long long changedTo = LLONG_MIN;
     for (STail& tail : tails)
@@ -962,9 +972,12 @@ bool GUIGraph2D::XDrawAppended(GXDrawingContext* context)
         return true;
     if (changedFrom < INT_MIN / 2 || changedTo > INT_MAX / 2)
         return false;
-    // Each trace again, in order, from its last point before those columns:
+    changedFrom -= 2;
+    // Each trace again, in order, over the kept underlay, from a point two
+    // columns before those (its start drawn as no point inside a line is):
     // the later traces stay over the earlier ones as in a whole drawing.
     const PlatformRect area{static_cast<int>(changedFrom), INT_MIN / 2, static_cast<int>(changedTo) + 2, INT_MAX / 2};
+    const long long startBefore = changedFrom - 2;
     return OS_XDrawOverContent(context, area,
                                [&](GXDrawingContext* scratch)
                                {
@@ -978,7 +991,7 @@ bool GUIGraph2D::XDrawAppended(GXDrawingContext* context)
                                               columnOf(cache.localPoints[cache.thinned[k - 1] &
                                                                          ~GXTraceCache::kRunStart],
                                                        at) &&
-                                              at >= changedFrom)
+                                              at >= startBefore)
                                            --k;
                                        GXStPen pen(scratch, tail.color, tail.lineWidth, 1, tail.color, 0);
                                        XDrawThinnedPart(pen, cache, k > 0 ? k - 1 : 0);

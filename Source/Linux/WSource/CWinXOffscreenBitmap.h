@@ -51,9 +51,15 @@ public:
     // images are alike, since blending onto transparent pixels changes none.
     bool InitializeWith(const PlatformRect& deviceRect, CDC* deviceContext, const CWinXOffscreenBitmap& source);
     // A scratch drawing: the image at the size (made anew only when its size
-    // differs), only the area cleared to transparent, and a fresh memory
-    // device context on it. False when no image of the size can be made.
-    bool BeginScratch(int width, int height, const PlatformRect& area);
+    // differs), the part set to the same part of the start image, and a
+    // fresh memory device context on it. False when no image of the size
+    // can be made.
+    bool BeginScratch(int width, int height, const QRect& part, const QImage& start);
+    // The part of the image replaced by the same part of another image.
+    void ReplacePart(const QImage& from, const QRect& part);
+    // The image becomes a byte copy of the other's (which may be drawn into
+    // meanwhile); false when it has none.
+    bool CopyImageOf(const CWinXOffscreenBitmap& other);
     // Makes the memory device context when there is an image and none yet;
     // false without an image.
     bool MakeDC(CDC* deviceContext);
