@@ -1,12 +1,14 @@
-// A cartesian graph during a collection: rows appended to its columns only
-// extend its kept drawing, and what the page window then shows is what a
-// whole redraw of the graph shows, pixel for pixel; any other change
-// redraws it whole.
+// A cartesian graph and a table during a collection: rows appended to their
+// columns only extend the graph's kept drawing and leave the table's while
+// they are below its rows in view, and what the page window then shows is
+// what a whole redraw shows, pixel for pixel; any other change redraws them
+// whole.
 #include "BinGraphFixture.h"
 
 #include "CWinXPage.h"
 #include "GDocument.h"
 #include "GUIGraphCartesian.h"
+#include "GUITable.h"
 #include "SColumnRowRange.h"
 
 #include <QImage>
@@ -28,7 +30,7 @@ protected:
     // Time and three signals that cross one another: a slow wave with
     // noise of every row, so that several rows share a device column
     // (dense) or a row spans several columns (sparse).
-    void MakeRun(int rows, double step)
+    void MakeRun(int rows, double step, const GRealRect& graphBounds = GRealRect(0.2, 0.2, 9.8, 7.3))
     {
         mStep = step;
         GDataSet* run = Run(L"Run");
@@ -39,7 +41,7 @@ protected:
         mGraph = dynamic_cast<GUIGraphCartesian*>(GDocument::CreateGUIObjectOfType(70, &Page()));
         ASSERT_NE(nullptr, mGraph);
         ASSERT_TRUE(Page().InsertObject(mGraph, 0, false));
-        mGraph->SetXBounds(GRealRect(0.2, 0.2, 9.8, 7.3));
+        mGraph->SetXBounds(graphBounds);
         for (int t = 0; t < 3; ++t)
         {
             mSignals[t]->SetPointStyle(0);
@@ -93,12 +95,12 @@ protected:
         return image;
     }
 
-    // The page as the kept drawing shows it, then as a whole redraw of the
-    // graph shows it: the pixels that differ.
+    // The page as the kept drawings show it, then as a whole redraw shows
+    // it: the pixels that differ.
     int DifferencesFromWholeDrawing(const std::string& name)
     {
         const QImage kept = Paint();
-        mGraph->SetContentDirty(true);
+        Page().MarkAllObjectsStale();
         const QImage whole = Paint();
         int differ = 0;
         for (int y = 0; y < kHeight; ++y)
@@ -187,5 +189,50 @@ TEST_F(AppendedDrawing, AnyOtherChangeRedrawsTheGraphWhole)
     Tick(5);
     EXPECT_EQ(0, DifferencesFromWholeDrawing("after"));
     EXPECT_EQ(extended + 1, mGraph->GetExtendedDrawingCount());
+}
+TEST_F(AppendedDrawing, ATableKeepsItsDrawingWhileTheNewRowsAreBelowItsView)
+{
+    // With many rows the scroll bar's thumb stays at its least length; with
+    // fewer it shrinks at every tick, and the table redraws; with fewer rows
+    // than it shows the new ones are in view.
+    const struct
+    {
+        int rows;
+        bool kept;
+    } cases[] = {{20000, true}, {300, false}, {10, false}};
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.rows);
+        MakeRun(each.rows, 0.001, GRealRect(0.2, 0.2, 5.8, 7.3));
+        auto* table = dynamic_cast<GUITable*>(GDocument::CreateGUIObjectOfType(73, &Page()));
+        ASSERT_NE(nullptr, table);
+        ASSERT_TRUE(Page().InsertObject(table, 0, false));
+        table->SetXBounds(GRealRect(6.0, 0.2, 9.8, 7.3));
+        for (GColumn* column : {mTime, mSignals[0], mSignals[1]})
+            table->InsertColumn(column->GetID(), 0, true);
+        Paint();
+        int extended = table->GetExtendedDrawingCount();
+        for (int tick = 0; tick < 3; ++tick)
+        {
+            Tick(4);
+            EXPECT_EQ(0, DifferencesFromWholeDrawing("below-" + std::to_string(tick)));
+        }
+        EXPECT_EQ(extended + (each.kept ? 3 : 0), table->GetExtendedDrawingCount());
+
+        // Scrolled to its last rows, with blank rows below them, the new
+        // rows show: each tick redraws the table.
+        table->SetStartIndex(static_cast<int>(mTime->GetNumCells()) - 5);
+        Paint();
+        extended = table->GetExtendedDrawingCount();
+        for (int tick = 0; tick < 3; ++tick)
+        {
+            Tick(2);
+            EXPECT_EQ(0, DifferencesFromWholeDrawing("shown-" + std::to_string(tick)));
+        }
+        EXPECT_EQ(extended, table->GetExtendedDrawingCount());
+        GStdObject::DeleteChildByID(&Page(), table->GetID());
+        GStdObject::DeleteChildByID(&Page(), mGraph->GetID());
+        mSignals.clear();
+    }
 }
 } // namespace
