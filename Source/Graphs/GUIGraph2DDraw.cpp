@@ -503,21 +503,19 @@ void GUIGraph2D::UpdateTraceCache(GXTraceCache& cache, bool onRight, int hidden)
         cache.rows.reserve(room);
         cache.localPoints.reserve(room);
     }
+    // Whether the points still go left to right, counted as they come.
+    bool rising = cache.ascending == cache.localPoints.size();
     for (std::size_t i = 0; i < n; ++i)
     {
         const GRealPoint local = DataToLocal(fetched[i], onRight);
         if (!IsFinitePoint(local))
             continue;
+        rising = rising && (cache.localPoints.empty() || local.x >= cache.localPoints.back().x);
+        cache.ascending += rising ? 1 : 0;
         cache.dataPoints.push_back(fetched[i]);
         cache.rows.push_back(rows[i]);
         cache.localPoints.push_back(local);
     }
-    const std::vector<GRealPoint>& local = cache.localPoints;
-    std::size_t& ascending = cache.ascending;
-    if (ascending == 0 && !local.empty())
-        ascending = 1;
-    while (ascending > 0 && ascending < local.size() && local[ascending].x >= local[ascending - 1].x)
-        ++ascending;
     cache.lastIndex = static_cast<std::int32_t>(cache.localPoints.size()) - 1;
     cache.state = GXTraceCache::kValid;
 }
