@@ -222,8 +222,10 @@ void GUIGraph2D::XDrawSelf(GXDrawingContext* context)
     XDrawRainbow(context);
     XDrawSelectionShading(context);
     XDrawGridLines(context);
-    // What a collection's rows will be drawn over.
-    if (CanExtendDrawing())
+    // What a collection's rows will be drawn over: kept only for a graph
+    // that is given rows (from then on), so that others spend no copy and
+    // no memory on it.
+    if ((IsCollecting() || mContentAppendedOnly || mUnderlayBitmap) && CanExtendDrawing())
         OS_XKeepUnderlay(context);
     XDrawPlotData(context);
     XDrawFittedCurves(context);
