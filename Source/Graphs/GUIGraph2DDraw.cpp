@@ -222,10 +222,10 @@ void GUIGraph2D::XDrawSelf(GXDrawingContext* context)
     XDrawRainbow(context);
     XDrawSelectionShading(context);
     XDrawGridLines(context);
-    // What a collection's rows will be drawn over: kept only for a graph
-    // that is given rows (from then on), so that others spend no copy and
-    // no memory on it.
-    if ((IsCollecting() || mContentAppendedOnly || mUnderlayBitmap) && CanExtendDrawing())
+    // What a collection's rows will be drawn over. Kept by every graph that
+    // could extend its drawing, not only once rows come: the first tick of
+    // a collection would otherwise redraw the graph whole and make the copy.
+    if (CanExtendDrawing())
         OS_XKeepUnderlay(context);
     XDrawPlotData(context);
     XDrawFittedCurves(context);

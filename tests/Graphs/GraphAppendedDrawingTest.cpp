@@ -135,8 +135,6 @@ TEST_F(AppendedDrawing, TicksExtendTheDrawingToWhatAWholeRedrawShows)
         SCOPED_TRACE(each.name);
         MakeRun(each.rows, each.step);
         Paint();
-        // The first rows redraw the graph whole, keeping what the later
-        // ones are drawn over.
         Tick(each.perTick);
         ASSERT_EQ(0, DifferencesFromWholeDrawing(std::string(each.name) + "-first"));
         const int extended = mGraph->GetExtendedDrawingCount();
@@ -185,8 +183,7 @@ TEST_F(AppendedDrawing, AnyOtherChangeRedrawsTheGraphWhole)
         EXPECT_EQ(0, DifferencesFromWholeDrawing(name));
         EXPECT_EQ(extended, mGraph->GetExtendedDrawingCount());
     }
-    // Without the protectors, rows extend it again (a graph given rows
-    // before keeps what they are drawn over at every whole drawing).
+    // Without the protectors, rows extend it again.
     mGraph->SetShowPointProtectors(false);
     mGraph->InvalidateAndRedraw();
     Paint();
