@@ -11,6 +11,7 @@
 #include "BenchFixture.h"
 #include "CWinXPage.h"
 #include "GDocument.h"
+#include "GMessenger.h"
 #include "GPage.h"
 #include "GTopLevelObjectFactory.h"
 #include "GUIGraphCartesian.h"
@@ -132,6 +133,7 @@ struct Run
                                      static_cast<std::int32_t>(first + kRowsPerTick - 1), true};
             column->Broadcast(95, &appended);
         }
+        GMessenger::DeliverAllPendingMessages();
         Paint(image);
     }
 

@@ -173,7 +173,7 @@ void GXPageElement::XMoveOrResizeInMouseEvent(int kind, const GRealPoint& delta,
         const GRealRect p = page ? page->GetXBounds() : r;
         if (kind != -1)
         {
-            mContentDirty = true;
+            SetContentDirty(true);
             if (!keepAspect)
             {
                 r.left = std::max(r.left, p.left);
@@ -243,7 +243,7 @@ void GXPageElement::SetXBounds(const GRealRect& bounds)
     OS_XBoundsChanged(object ? object->GetPage() : nullptr);
     // A move of an opaque element by whole pixels keeps its cached content.
     if (!sameDeviceSize || IsBackgroundTransparent())
-        mContentDirty = true;
+        SetContentDirty(true);
     OS_XInvalidate();
 }
 
@@ -514,7 +514,7 @@ void GXPageElement::XDragEnded(std::int32_t)
     mDragInfo = nullptr;
     std::fputs("Cleaning up\n", stdout);
     std::fflush(stdout);
-    mContentDirty = true;
+    SetContentDirty(true);
     OS_XInvalidate();
 }
 
@@ -630,7 +630,7 @@ bool GXPageElement::XAcceptDrop(const GXMouseEvent& event, GDragInfo* info)
         XDragOperationAllowedInArea(info, name, event))
         dropped = XDragPerformDropInArea(info, name);
     ClearDropHighlight();
-    mContentDirty = true;
+    SetContentDirty(true);
     OS_XInvalidate();
     return dropped;
 }
@@ -681,17 +681,36 @@ void GXPageElement::XDraw(GXDrawingContext* context)
     if (IsContentDirty())
     {
         ResizeElementAreas(context);
-        OS_XRedrawContent(context);
+        // Stale only by appended rows: the kept drawing is extended when
+        // the element can.
+        if (mContentDirty && mContentAppendedOnly && OS_XExtendContent(context))
+            ++mExtendedDrawings;
+        else
+            OS_XRedrawContent(context);
     }
     else
         OS_XPrepareContent(context);
     mContentDirty = false;
+    mContentAppendedOnly = false;
     OS_XContentDrawn(context);
     OS_XCompose(context);
     OS_XReleaseContent();
 }
 
 void GXPageElement::XDrawSelf(GXDrawingContext*) {}
+
+bool GXPageElement::XDrawAppended(GXDrawingContext*)
+{
+    return false;
+}
+
+void GXPageElement::MarkContentAppended()
+{
+    if (mContentDirty)
+        return;
+    mContentDirty = true;
+    mContentAppendedOnly = true;
+}
 
 void GXPageElement::XDrawAfterCachedBitmap(GXDrawingContext* context)
 {

@@ -14,6 +14,7 @@
 #include "GXDrawingContextClient.h"
 #include "GXElementArea.h"
 #include "GXMouseResponder.h"
+#include "PlatformRect.h"
 
 #include <cstdint>
 #include <functional>
@@ -128,6 +129,11 @@ public:
     virtual bool IsContentDirty() const;
     // Draws the content, element-local, into the content bitmap; nothing here.
     virtual void XDrawSelf(GXDrawingContext* context);
+    // Brings the content bitmap, which holds the last drawing, up to date
+    // with rows appended to the element's data since, drawing only what
+    // they add; false (having changed nothing) when only a whole redraw can.
+    // Nothing here.
+    virtual bool XDrawAppended(GXDrawingContext* context);
     // The overlay drawn on every paint: the drop highlight and the data of
     // the attached objects, clipped to the element and to the repaint.
     virtual void XDrawAfterCachedBitmap(GXDrawingContext* context);
@@ -245,7 +251,17 @@ public:
     virtual GXPlatformDlg* GetPreviewHost() const { return nullptr; }
 
     // --- Cached drawing ---
-    void SetContentDirty(bool dirty) { mContentDirty = dirty; }
+    void SetContentDirty(bool dirty)
+    {
+        mContentDirty = dirty;
+        mContentAppendedOnly = false;
+    }
+    // The content is stale only by rows appended to its data: the next
+    // drawing first offers XDrawAppended the chance to extend it. Any other
+    // staleness before that drawing makes it a whole redraw.
+    void MarkContentAppended();
+    // How many drawings extended the kept content instead of redrawing it.
+    int GetExtendedDrawingCount() const { return mExtendedDrawings; }
     // The top-left corner's offset from that of the object this one hangs on.
     GRealPoint GetSubordinateOffset() const { return mSubordinateOffset; }
     void SetSubordinateOffset(const GRealPoint& offset) { mSubordinateOffset = offset; }
@@ -278,6 +294,19 @@ public:
     // Asks for a repaint of the element on the current page (or of its own
     // window); nothing without a current page.
     void OS_XInvalidate();
+    // For XDrawAppended: draw(context) paints into a scratch bitmap of the
+    // content's size that holds the kept underlay in the area (content
+    // pixels), and only that area of it then replaces the content's. What
+    // is drawn outside the area is dropped, so a drawing can start before it
+    // and give exactly the pixels a whole drawing would inside it. False,
+    // drawing nothing, without content or a kept underlay of its size.
+    bool OS_XDrawOverContent(GXDrawingContext* context, const PlatformRect& area,
+                             const std::function<void(GXDrawingContext*)>& draw);
+    // For XDrawSelf of an element that may extend its drawing later: the
+    // content as drawn so far is kept as what the extensions draw over.
+    // Without it (a whole drawing that did not keep it) OS_XDrawOverContent
+    // refuses.
+    void OS_XKeepUnderlay(GXDrawingContext* context);
     // The platform's repaint of an area's rectangle; nothing on this platform.
     void OS_XInvalidateArea(const GRealRect& rect);
     // The cursor of an internal drag of the named thing: one column's, or
@@ -302,8 +331,12 @@ protected:
     bool mHasOwnWindow = false;
     QWidget* mOwnWindow = nullptr;
     bool mContentDirty = false;
+    bool mContentAppendedOnly = false;
+    int mExtendedDrawings = 0;
     CWinXOffscreenBitmap* mContentBitmap = nullptr;
     CWinXOffscreenBitmap* mCompositionBitmap = nullptr;
+    CWinXOffscreenBitmap* mUnderlayBitmap = nullptr;
+    bool mUnderlayKept = false;
     GRealPoint mSubordinateOffset;
     std::vector<std::int32_t> mFirstIDList;
     std::vector<std::int32_t> mSecondIDList;
@@ -314,6 +347,9 @@ protected:
 private:
     // The steps of XDraw on this platform.
     void OS_XRedrawContent(GXDrawingContext* context);
+    // XDrawAppended over the kept content bitmap; false when there is none
+    // of the element's present size or the element cannot extend it.
+    bool OS_XExtendContent(GXDrawingContext* context);
     void OS_XPrepareContent(GXDrawingContext* context);
     void OS_XCompose(GXDrawingContext* context);
     void OS_XReleaseContent();

@@ -7,6 +7,7 @@
 #include "GRealRect.h"
 
 #include <cstdint>
+#include <utility>
 
 class CWinSmartScrollBar;
 class GXDrawingContext;
@@ -52,6 +53,9 @@ public:
 
     // The context and its device must exist.
     void OSDraw(GXDrawingContext* context);
+    // What OSDraw would draw in the context that depends on the range and
+    // position: the bar's bounds and its thumb (empty rectangles for none).
+    std::pair<GRealRect, GRealRect> OSGetDrawnLook(const GXDrawingContext* context) const;
     // The owner's mouse events; a release passes as a drag first.
     void OSMouseDown(const GXMouseEvent& event);
     void OSMouseDrag(const GXMouseEvent& event);

@@ -36,6 +36,9 @@ public:
     std::vector<GRealPoint> dataPoints;
     std::vector<std::int32_t> rows;
     std::vector<GRealPoint> localPoints;
+    // How many of the first local points go left to right (x never less
+    // than the point before).
+    std::size_t ascending = 0;
     // The line through localPoints as last thinned to device columns: the
     // indices of the points it joins, each run's first marked by kRunStart,
     // for the column mapping (shift, scale, left) it was made with. Only the

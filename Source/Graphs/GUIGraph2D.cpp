@@ -893,6 +893,9 @@ void GUIGraph2D::SetExaminePosition(const GRealPoint& position)
 // The axes draw from their own ranges; the lists name what they show.
 void GUIGraph2D::UpdateAxisColumns()
 {
+    const std::vector<int> x = mXAxis.columnIDs;
+    const std::vector<int> y = mYAxis.columnIDs;
+    const std::vector<int> right = mRightYAxis.columnIDs;
     mXAxis.columnIDs = {GetBaseColumnID()};
     mYAxis.columnIDs.clear();
     for (const STracePair& pair : GetLeftAxisTraces())
@@ -901,7 +904,10 @@ void GUIGraph2D::UpdateAxisColumns()
     if (mRightYAxisShown)
         for (const STracePair& pair : GetRightAxisTraces())
             mRightYAxis.columnIDs.push_back(pair.traceID);
-    InvalidateAndRedraw();
+    // Every layout of the graph asks for the lists: the same lists change
+    // nothing drawn.
+    if (mXAxis.columnIDs != x || mYAxis.columnIDs != y || mRightYAxis.columnIDs != right)
+        InvalidateAndRedraw();
 }
 
 void GUIGraph2D::SetXMin(double value, bool alsoDefault)

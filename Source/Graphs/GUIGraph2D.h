@@ -329,6 +329,10 @@ public:
     // --- Drawing the content ---
     // Frame, title, axes, axis titles, then the plot's passes in order.
     void XDrawSelf(GXDrawingContext* context) override;
+    bool XDrawAppended(GXDrawingContext* context) override;
+    // Whether nothing but the plain lines of the traces is drawn over the
+    // traces, so that appended rows may only extend the drawing.
+    bool CanExtendDrawing();
     // Traces, the waiting text and the marker.
     virtual void XDrawPlotData(GXDrawingContext* context);
     virtual void XDrawGridLines(GXDrawingContext* context);
@@ -759,6 +763,11 @@ protected:
     // reused up to the points changed since.
     static void XDrawThinnedLine(GXDrawingContext* context, GXStPen& pen, const std::vector<GRealPoint>& points);
     static void XDrawThinnedLine(GXDrawingContext* context, GXStPen& pen, GXTraceCache& cache);
+    // Brings the cache's thinned line up to date for the context; returns
+    // how many of its entries were kept from before.
+    static std::size_t UpdateThinnedLine(const GXDrawingContext* context, GXTraceCache& cache);
+    // The thinned line from its entry first on.
+    static void XDrawThinnedPart(GXStPen& pen, const GXTraceCache& cache, std::size_t first);
     static std::wstring GetWaitingText();
     std::vector<SAxisTitleRun> CustomTitle(GXDrawingContext* context, const std::wstring& text,
                                             const GFontSpec& font) const;

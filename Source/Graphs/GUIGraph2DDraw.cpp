@@ -222,6 +222,11 @@ void GUIGraph2D::XDrawSelf(GXDrawingContext* context)
     XDrawRainbow(context);
     XDrawSelectionShading(context);
     XDrawGridLines(context);
+    // What a collection's rows will be drawn over. Kept by every graph that
+    // could extend its drawing, not only once rows come: the first tick of
+    // a collection would otherwise redraw the graph whole and make the copy.
+    if (CanExtendDrawing())
+        OS_XKeepUnderlay(context);
     XDrawPlotData(context);
     XDrawFittedCurves(context);
     XDrawIntegralAreas(context);
@@ -465,6 +470,7 @@ void GUIGraph2D::UpdateTraceCache(GXTraceCache& cache, bool onRight, int hidden)
         cache.rows.clear();
         cache.localPoints.clear();
         cache.thinnedUnchanged = 0;
+        cache.ascending = 0;
     }
     else
     {
@@ -477,6 +483,7 @@ void GUIGraph2D::UpdateTraceCache(GXTraceCache& cache, bool onRight, int hidden)
         cache.rows.resize(s);
         cache.localPoints.resize(s);
         cache.thinnedUnchanged = std::min(cache.thinnedUnchanged, s);
+        cache.ascending = std::min(cache.ascending, s);
     }
     // Points that land nowhere on the plot (an axis without a scale, an
     // overflowing range) are left out as blank cells are.
@@ -498,11 +505,15 @@ void GUIGraph2D::UpdateTraceCache(GXTraceCache& cache, bool onRight, int hidden)
         cache.rows.reserve(room);
         cache.localPoints.reserve(room);
     }
+    // Whether the points still go left to right, counted as they come.
+    bool rising = cache.ascending == cache.localPoints.size();
     for (std::size_t i = 0; i < n; ++i)
     {
         const GRealPoint local = DataToLocal(fetched[i], onRight);
         if (!IsFinitePoint(local))
             continue;
+        rising = rising && (cache.localPoints.empty() || local.x >= cache.localPoints.back().x);
+        cache.ascending += rising ? 1 : 0;
         cache.dataPoints.push_back(fetched[i]);
         cache.rows.push_back(rows[i]);
         cache.localPoints.push_back(local);
@@ -801,17 +812,23 @@ void GUIGraph2D::XDrawThinnedLine(GXDrawingContext* context, GXStPen& pen, const
 
 void GUIGraph2D::XDrawThinnedLine(GXDrawingContext* context, GXStPen& pen, GXTraceCache& cache)
 {
+    // Indices carry the run mark in their top bit.
+    if (cache.localPoints.size() >= GXTraceCache::kRunStart)
+    {
+        cache.thinned.clear();
+        cache.thinnedUnchanged = 0;
+        XDrawThinnedLine(context, pen, cache.localPoints);
+        return;
+    }
+    UpdateThinnedLine(context, cache);
+    XDrawThinnedPart(pen, cache, 0);
+}
+
+std::size_t GUIGraph2D::UpdateThinnedLine(const GXDrawingContext* context, GXTraceCache& cache)
+{
     const std::vector<GRealPoint>& points = cache.localPoints;
     const SDeviceColumns columnOf(context);
     std::vector<std::uint32_t>& thinned = cache.thinned;
-    // Indices carry the run mark in their top bit.
-    if (points.size() >= GXTraceCache::kRunStart)
-    {
-        thinned.clear();
-        cache.thinnedUnchanged = 0;
-        XDrawThinnedLine(context, pen, points);
-        return;
-    }
     std::size_t unchanged = std::min(cache.thinnedUnchanged, points.size());
     if (columnOf.shift != cache.thinnedShift || columnOf.scale != cache.thinnedScale ||
         columnOf.left != cache.thinnedLeft)
@@ -832,6 +849,7 @@ void GUIGraph2D::XDrawThinnedLine(GXDrawingContext* context, GXStPen& pen, GXTra
             break;
         }
     }
+    const std::size_t kept = thinned.size();
     ThinPoints(columnOf, points, from,
                [&](std::size_t k, bool runStart)
                { thinned.push_back(static_cast<std::uint32_t>(k) | (runStart ? GXTraceCache::kRunStart : 0u)); });
@@ -839,14 +857,146 @@ void GUIGraph2D::XDrawThinnedLine(GXDrawingContext* context, GXStPen& pen, GXTra
     cache.thinnedScale = columnOf.scale;
     cache.thinnedLeft = columnOf.left;
     cache.thinnedUnchanged = points.size();
-    for (std::size_t k = 0; k < thinned.size(); ++k)
+    return kept;
+}
+
+void GUIGraph2D::XDrawThinnedPart(GXStPen& pen, const GXTraceCache& cache, std::size_t first)
+{
+    const std::vector<GRealPoint>& points = cache.localPoints;
+    const std::vector<std::uint32_t>& thinned = cache.thinned;
+    for (std::size_t k = first; k < thinned.size(); ++k)
     {
         const GRealPoint& p = points[thinned[k] & ~GXTraceCache::kRunStart];
-        if (k == 0)
+        if (k == first)
             pen.MoveTo(p);
         else
             pen.LineTo(p);
     }
+}
+
+bool GUIGraph2D::CanExtendDrawing()
+{
+    // Only plain lines: whatever a drawing puts over the traces (points,
+    // bars, error bars, fits, integrals, brackets, the marker, the waiting
+    // text) makes it a whole redraw.
+    const int type = GetType();
+    if (type == 71 || type == 72 || IsPreview() || IsPrinting() || !mConnectLines || mBarGraph ||
+        ShouldDrawRainbow() || mShowWaitingText || mRecordDrawnCounts || !mHighlightedRows.empty() ||
+        (mMarker.shown && mMouseUpListener) || !mHelperBrackets.empty() || mXAxis.categoryColumnID != 0 ||
+        mYAxis.categoryColumnID != 0 || mRightYAxis.categoryColumnID != 0 || !GetDistinctFunctionModelIDs().empty())
+        return false;
+    for (int helperType : {85, 86})
+    {
+        std::vector<GUIObject*> helpers;
+        GetSubordinateObjects(helpers, helperType);
+        if (!helpers.empty())
+            return false;
+    }
+    return true;
+}
+
+bool GUIGraph2D::XDrawAppended(GXDrawingContext* context)
+{
+    if (!CanExtendDrawing())
+        return false;
+    const GRealRect plot = GetDataAreaRect();
+    if (mTraceCaches.HaveRectsChanged(plot, GetDataRange(), GetRightDataRange()))
+    {
+        mTraceCaches.DeleteAllCaches();
+        return false;
+    }
+    const std::vector<STracePair> visible = GetTraces(true);
+    const auto& caches = mTraceCaches.GetCaches();
+    if (caches.size() != visible.size())
+        return false;
+    const bool collecting = IsCollecting();
+    const SDeviceColumns columnOf(context);
+    const double px = context->DeviceToLogicalDistance(1);
+    const double baseWidth = GetBaseLineWidth();
+    struct STail
+    {
+        GXTraceCache* cache;
+        GXColor color;
+        double lineWidth;
+        bool onRight;
+    };
+    std::vector<STail> tails;
+    for (std::size_t i = 0; i < visible.size(); ++i)
+    {
+        GXTraceCache* cache = caches[i].get();
+        const STracePair& pair = visible[i];
+        GColumn* base = ColumnOf(pair.baseColumnID);
+        GColumn* column = ColumnOf(pair.traceID);
+        if (!cache || cache->baseColumnID != pair.baseColumnID || cache->traceID != pair.traceID || !base ||
+            !column || cache->state == GXTraceCache::kRebuild || cache->hiddenCount != 0 ||
+            (collecting && column->IsCalculatedColumn()) || cache->ascending != cache->localPoints.size() ||
+            cache->localPoints.size() < 2 || cache->localPoints.size() >= GXTraceCache::kRunStart / 2 ||
+            (mShowPointProtectors && column->GetPointStyle() != 0) ||
+            (mShowTraceErrorBars && column->GetUseErrorCalculations()) ||
+            (mShowBaseErrorBars && base->GetUseErrorCalculations()))
+            return false;
+        if (columnOf.shift != cache->thinnedShift || columnOf.scale != cache->thinnedScale ||
+            columnOf.left != cache->thinnedLeft)
+            return false;
+        const double lineWidth = column->GetThickLines() ? baseWidth + 2.0 * px : baseWidth;
+        if (static_cast<int>(context->LogicalToDeviceDistance(lineWidth)) > 1)
+            return false;
+        tails.push_back(STail{cache, column->GetColor(), lineWidth, IsTraceOnRight(pair.traceID)});
+    }
+
+    // The device columns from the first that changed to the last point,
+    // with two more on the left where the end of the line drawn before may
+    // differ from the same points inside the line: a one-pixel line lights
+    // no pixel outside its ends' columns.
+    long long changedFrom = LLONG_MAX;
+    long long changedTo = LLONG_MIN;
+    for (STail& tail : tails)
+    {
+        GXTraceCache& cache = *tail.cache;
+        UpdateTraceCache(cache, tail.onRight, 0);
+        const std::size_t n = cache.localPoints.size();
+        if (cache.ascending != n || n >= GXTraceCache::kRunStart)
+            return false;
+        const std::size_t first = UpdateThinnedLine(context, cache);
+        if (first >= cache.thinned.size())
+            continue;
+        long long from = 0;
+        long long to = 0;
+        if (!columnOf(cache.localPoints[cache.thinned[first] & ~GXTraceCache::kRunStart], from) ||
+            !columnOf(cache.localPoints[n - 1], to))
+            return false;
+        changedFrom = std::min(changedFrom, from);
+        changedTo = std::max(changedTo, to);
+    }
+    if (changedFrom > changedTo)
+        return true;
+    if (changedFrom < INT_MIN / 2 || changedTo > INT_MAX / 2)
+        return false;
+    changedFrom -= 2;
+    // Each trace again, in order, over the kept underlay, from a point two
+    // columns before those (its start drawn as no point inside a line is):
+    // the later traces stay over the earlier ones as in a whole drawing.
+    const PlatformRect area{static_cast<int>(changedFrom), INT_MIN / 2, static_cast<int>(changedTo) + 2, INT_MAX / 2};
+    const long long startBefore = changedFrom - 2;
+    return OS_XDrawOverContent(context, area,
+                               [&](GXDrawingContext* scratch)
+                               {
+                                   GXStClip clip(scratch, plot);
+                                   for (const STail& tail : tails)
+                                   {
+                                       const GXTraceCache& cache = *tail.cache;
+                                       std::size_t k = cache.thinned.size();
+                                       long long at = 0;
+                                       while (k > 0 &&
+                                              columnOf(cache.localPoints[cache.thinned[k - 1] &
+                                                                         ~GXTraceCache::kRunStart],
+                                                       at) &&
+                                              at >= startBefore)
+                                           --k;
+                                       GXStPen pen(scratch, tail.color, tail.lineWidth, 1, tail.color, 0);
+                                       XDrawThinnedPart(pen, cache, k > 0 ? k - 1 : 0);
+                                   }
+                               });
 }
 
 void GUIGraph2D::XDrawFittedCurves(GXDrawingContext* context)

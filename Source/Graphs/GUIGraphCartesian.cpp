@@ -229,6 +229,7 @@ void GUIGraphCartesian::ColumnValuesChanged(const SColumnRowRange& change)
     mTraceCaches.MarkColumnChanged(change);
     std::vector<STracePair> pairs;
     GetTracePairs(pairs);
+    bool used = false;
     for (const STracePair& pair : pairs)
     {
         if (change.columnID == pair.traceID)
@@ -237,10 +238,28 @@ void GUIGraphCartesian::ColumnValuesChanged(const SColumnRowRange& change)
             SColumnRowRange base = change;
             base.columnID = pair.baseColumnID;
             CheckXRangeForNewValues(base);
+            used = true;
         }
         else if (change.columnID == pair.baseColumnID)
+        {
             CheckXRangeForNewValues(change);
+            used = true;
+        }
     }
+    if (!used)
+        return;
+    // Rows a collection appended leave the drawing as it was but for what
+    // they add, unless an axis shows a column's values as its labels (an
+    // autoscale they caused redraws the graph whole by itself).
+    const bool labels =
+        mXAxis.categoryColumnID != 0 || mYAxis.categoryColumnID != 0 || mRightYAxis.categoryColumnID != 0;
+    if (change.fromCollection && change.firstRow >= 0 && change.lastRow >= 0 && !labels)
+    {
+        MarkContentAppended();
+        OS_XInvalidate();
+    }
+    else
+        InvalidateAndRedraw();
 }
 
 bool GUIGraphCartesian::RowsCallForAutoscale(int columnID, int firstRow, int lastRow, double minimum,
@@ -266,17 +285,13 @@ void GUIGraphCartesian::CheckXRangeForNewValues(const SColumnRowRange& change)
         RowsCallForAutoscale(change.columnID, change.firstRow, change.lastRow, mXAxis.minimum, mXAxis.maximum,
                              mXAutoscaleOnFirstData && mXAtDefaultRange))
         DoAutoscale(5, nullptr);
-    InvalidateAndRedraw();
 }
 
 void GUIGraphCartesian::CheckYRangeForNewValues(const SColumnRowRange& change)
 {
     const bool rightOff = !mRightYAxisShown || mRightYScaleMode == kManualScaleMode;
     if (mYScaleMode == kManualScaleMode && rightOff)
-    {
-        InvalidateAndRedraw();
         return;
-    }
     if (change.firstRow < 0 || change.lastRow < 0)
         DoAutoscale(5, nullptr);
     else
@@ -289,7 +304,6 @@ void GUIGraphCartesian::CheckYRangeForNewValues(const SColumnRowRange& change)
                                  waiting))
             DoAutoscale(5, nullptr);
     }
-    InvalidateAndRedraw();
 }
 
 // --- Popups ---

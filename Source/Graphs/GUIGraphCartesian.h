@@ -44,7 +44,8 @@ public:
     // data set against its time column and autoscales.
     void UserCreated() override;
     // Cells of a column changed (95): the change is checked against the
-    // ranges of the traces that use the column.
+    // ranges of the traces that use the column, and the graph redraws; rows
+    // a collection appended may only extend the drawing.
     void ColumnChanged(int* columnID) override;
     virtual void ColumnValuesChanged(const SColumnRowRange& change);
     // The changed rows of a base column: the first value outside the X range

@@ -20,6 +20,7 @@
 #include "GXStClip.h"
 #include "GXStPen.h"
 #include "GXStTextPen.h"
+#include "SColumnRowRange.h"
 #include "SDependencyIDList.h"
 #include "ZIVABrain.h"
 #include "ZIVASensor.h"
@@ -660,11 +661,22 @@ int GUITable::Message(int message, void* data)
         SelectAllCells(false);
         InvalidateAndRedraw();
         return 0;
+    case 95:
+        // Rows a collection appended: the drawing is kept when none of them
+        // is shown.
+        if (const auto* range = static_cast<const SColumnRowRange*>(data);
+            range && range->fromCollection && range->firstRow >= 0 && !IsLocalEditActive() && IsOnCurrentPage())
+        {
+            mAppendedFrom = std::min<std::int64_t>(mAppendedFrom, range->firstRow);
+            MarkContentAppended();
+            OS_XInvalidate();
+            return 0;
+        }
+        [[fallthrough]];
     case 54:
     case 91:
     case 92:
     case 94:
-    case 95:
     case 552:
     case 560:
         if (IsOnCurrentPage())
@@ -1276,6 +1288,43 @@ void GUITable::XDrawSelf(GXDrawingContext* context)
         mVerticalScrollBar.OSDraw(context);
     if (screen && mHorizontalScrollBar.HasPlatformBar())
         mHorizontalScrollBar.OSDraw(context);
+    // Printed or drawn elsewhere, it says nothing of the kept drawing.
+    mDrawnLook = screen ? LookFor(context) : SDrawnLook();
+    mAppendedFrom = INT64_MAX;
+}
+
+GUITable::SDrawnLook GUITable::LookFor(const GXDrawingContext* context) const
+{
+    SDrawnLook look;
+    look.valid = true;
+    look.logical = context->mLogicalRect;
+    look.device = context->mDeviceRect;
+    for (const auto& [name, area] : mAreas)
+        look.areas.emplace_back(name, area.rect);
+    look.startIndex = mStartIndex;
+    look.firstColumn = mFirstVisibleColumn;
+    look.rowsInView = GetVisibleRowCount();
+    look.rowHeight = mRowHeight;
+    look.columns = mColumnIDs;
+    look.widths = mColumnWidths;
+    look.verticalBar = mVerticalScrollBar.OSGetDrawnLook(context);
+    look.horizontalBar = mHorizontalScrollBar.OSGetDrawnLook(context);
+    return look;
+}
+
+bool GUITable::XDrawAppended(GXDrawingContext* context)
+{
+    const std::int64_t from = mAppendedFrom;
+    if (!context->mDrawBackgrounds || !mDrawnLook.valid)
+        return false;
+    // The row partly shown below the last whole one counts as shown.
+    ClampScrollPositions();
+    if (from <= std::int64_t{mStartIndex} + GetVisibleRowCount())
+        return false;
+    if (!(LookFor(context) == mDrawnLook))
+        return false;
+    mAppendedFrom = INT64_MAX;
+    return true;
 }
 
 namespace

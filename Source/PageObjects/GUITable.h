@@ -334,6 +334,9 @@ public:
     void CreateElementAreas();
     void ResizeElementAreas(GXDrawingContext* context) override;
     void XDrawSelf(GXDrawingContext* context) override;
+    // Rows appended below the last row shown change nothing drawn while the
+    // layout and the scroll bars look as they did.
+    bool XDrawAppended(GXDrawingContext* context) override;
     void XDrawDataSetNames(GXDrawingContext* context);
     void XDrawColumnNamesAndUnits(GXDrawingContext* context);
     void XDrawRowNumbers(GXDrawingContext* context);
@@ -426,7 +429,30 @@ protected:
     GColumn* ColumnOf(int columnID) const;
     void Listen(int columnID);
 
+    // What a drawing of the table shows besides the values of its rows.
+    struct SDrawnLook
+    {
+        bool valid = false;
+        GRealRect logical;
+        GRealRect device;
+        std::vector<std::pair<std::wstring, GRealRect>> areas;
+        int startIndex = 0;
+        int firstColumn = 0;
+        int rowsInView = 0;
+        double rowHeight = 0.0;
+        std::vector<int> columns;
+        std::vector<std::pair<int, double>> widths;
+        std::pair<GRealRect, GRealRect> verticalBar;
+        std::pair<GRealRect, GRealRect> horizontalBar;
+        bool operator==(const SDrawnLook&) const = default;
+    };
+    SDrawnLook LookFor(const GXDrawingContext* context) const;
+
     std::vector<int> mColumnIDs;
+    // The look of the last whole drawing on the screen, and the first row a
+    // collection appended since.
+    SDrawnLook mDrawnLook;
+    std::int64_t mAppendedFrom = INT64_MAX;
     bool mHasSelection = false;
     // One record per selected column, in selection order.
     std::vector<SColumnSelection> mSelection;

@@ -14,7 +14,10 @@
 #include "GXDrawingContext.h"
 
 #include <QMenu>
+#include <QImage>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace
 {
@@ -40,6 +43,9 @@ void GXPageElement::OS_XInitializeOSUIObject(GStdObject*)
 
 void GXPageElement::OS_XDestroyOSUIObject()
 {
+    delete mUnderlayBitmap;
+    mUnderlayBitmap = nullptr;
+    mUnderlayKept = false;
     delete mContentBitmap;
     mContentBitmap = nullptr;
     delete mCompositionBitmap;
@@ -48,6 +54,9 @@ void GXPageElement::OS_XDestroyOSUIObject()
 
 void GXPageElement::OS_XFreeOffscreenBitmaps()
 {
+    if (mUnderlayBitmap)
+        mUnderlayBitmap->Free();
+    mUnderlayKept = false;
     if (mContentBitmap)
         mContentBitmap->Free();
     if (mCompositionBitmap)
@@ -93,12 +102,63 @@ void GXPageElement::OS_XRedrawContent(GXDrawingContext* context)
         return;
     // A bitmap that cannot be made (an enormous element) leaves the content
     // out; the composition then leaves the element out.
+    mUnderlayKept = false;
     if (!mContentBitmap->Initialize(context->LogicalToDevice(mBounds), context->mDeviceContext, true))
         return;
     CDC* page = context->mDeviceContext;
     context->mDeviceContext = mContentBitmap->GetMemoryDC();
     XDrawSelf(context);
     context->mDeviceContext = page;
+}
+
+bool GXPageElement::OS_XExtendContent(GXDrawingContext* context)
+{
+    if (!mContentBitmap || !mContentBitmap->HasImage())
+        return false;
+    const PlatformRect device = context->LogicalToDevice(mBounds);
+    if (!mContentBitmap->HasImageOfSize(device.right - device.left, device.bottom - device.top) ||
+        !mContentBitmap->MakeDC(context->mDeviceContext))
+        return false;
+    CDC* page = context->mDeviceContext;
+    context->mDeviceContext = mContentBitmap->GetMemoryDC();
+    const bool extended = XDrawAppended(context);
+    context->mDeviceContext = page;
+    return extended;
+}
+
+bool GXPageElement::OS_XDrawOverContent(GXDrawingContext* context, const PlatformRect& area,
+                                        const std::function<void(GXDrawingContext*)>& draw)
+{
+    // The composition bitmap is the scratch: each paint composes afresh.
+    if (!mContentBitmap || !mCompositionBitmap || !mUnderlayBitmap || !mUnderlayKept ||
+        !mContentBitmap->HasImage() || !context->mDeviceContext)
+        return false;
+    const QImage& content = mContentBitmap->GetImageConst();
+    if (!mUnderlayBitmap->HasImageOfSize(content.width(), content.height()))
+        return false;
+    const QRect part = QRect(area.left, area.top, area.right - area.left, area.bottom - area.top) & content.rect();
+    if (part.isEmpty())
+        return true;
+    if (!mCompositionBitmap->BeginScratch(content.width(), content.height(), part, mUnderlayBitmap->GetImageConst()))
+        return false;
+    CDC* target = context->mDeviceContext;
+    context->mDeviceContext = mCompositionBitmap->GetMemoryDC();
+    draw(context);
+    context->mDeviceContext = target;
+    mCompositionBitmap->FreeDC();
+    mContentBitmap->ReplacePart(mCompositionBitmap->GetImageConst(), part);
+    return true;
+}
+
+void GXPageElement::OS_XKeepUnderlay(GXDrawingContext* context)
+{
+    // Only while drawing the content bitmap (not a printed page).
+    if (!mContentBitmap || !mContentBitmap->HasImage() || !context ||
+        context->mDeviceContext != mContentBitmap->GetMemoryDC())
+        return;
+    if (!mUnderlayBitmap)
+        mUnderlayBitmap = new CWinXOffscreenBitmap;
+    mUnderlayKept = mUnderlayBitmap->CopyImageOf(*mContentBitmap);
 }
 
 void GXPageElement::OS_XPrepareContent(GXDrawingContext* context)

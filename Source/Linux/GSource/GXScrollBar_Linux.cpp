@@ -82,6 +82,13 @@ void GXScrollBar::OSDraw(GXDrawingContext* context)
         mPlatformBar->Draw(context);
 }
 
+std::pair<GRealRect, GRealRect> GXScrollBar::OSGetDrawnLook(const GXDrawingContext* context) const
+{
+    if (mHidden || !mPlatformBar || !context)
+        return {};
+    return {mPlatformBar->GetBounds(), mPlatformBar->ThumbRectFor(context->DeviceToLogicalDistance(1.0))};
+}
+
 void GXScrollBar::OSMouseDown(const GXMouseEvent& event)
 {
     if (mPlatformBar && mPlatformBar->IsEnabled())

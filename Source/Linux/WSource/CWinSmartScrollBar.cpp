@@ -68,13 +68,25 @@ void CWinSmartScrollBar::Draw(GXDrawingContext* context)
         pen.OSRectangle(mBounds);
     }
     const double p = context->DeviceToLogicalDistance(1.0);
-    GRealRect inner = mBounds;
-    inner.Inset(p);
+    GRealRect first;
+    GRealRect second;
+    bool room = false;
+    const GRealRect track = Track(p, room, &first, &second);
+    mFirstArrowRect = first;
+    DrawEndPiece(context, first, mHorizontal ? kLeftArrow : kUpArrow);
+    mSecondArrowRect = second;
+    DrawEndPiece(context, second, mHorizontal ? kRightArrow : kDownArrow);
+    if (mEnabled && room)
+        DrawThumb(context, track);
+}
 
+GRealRect CWinSmartScrollBar::Track(double pixel, bool& room, GRealRect* firstArrow, GRealRect* secondArrow) const
+{
+    GRealRect inner = mBounds;
+    inner.Inset(pixel);
     GRealRect first = inner;
     GRealRect second = inner;
     GRealRect track;
-    bool room = false;
     if (mHorizontal)
     {
         first.right = first.left + inner.Height();
@@ -89,12 +101,34 @@ void CWinSmartScrollBar::Draw(GXDrawingContext* context)
         room = second.top > first.bottom;
         track = GRealRect(inner.left, first.bottom, inner.right, second.top);
     }
-    mFirstArrowRect = first;
-    DrawEndPiece(context, first, mHorizontal ? kLeftArrow : kUpArrow);
-    mSecondArrowRect = second;
-    DrawEndPiece(context, second, mHorizontal ? kRightArrow : kDownArrow);
-    if (mEnabled && room)
-        DrawThumb(context, track);
+    if (firstArrow)
+        *firstArrow = first;
+    if (secondArrow)
+        *secondArrow = second;
+    return track;
+}
+
+GRealRect CWinSmartScrollBar::ThumbInTrack(const GRealRect& track, double pixel) const
+{
+    const double p = pixel;
+    // Counted in 64 bits: the whole 32-bit range has one value more than
+    // 32 bits hold.
+    const double count = static_cast<double>(static_cast<std::int64_t>(mMaximum) - mMinimum + 1);
+    const double length = mHorizontal ? track.Width() : track.Height();
+    const double thumb = std::max(length * mPageSize / count, kMinimumThumbPixels * p);
+    const double offset = length * mPosition / count;
+    const double trackStart = mHorizontal ? track.left : track.top;
+    const double trackEnd = mHorizontal ? track.right : track.bottom;
+    const double start = std::min(trackStart + p + offset, trackEnd - p - thumb);
+    return mHorizontal ? GRealRect(start, track.top, start + thumb, track.bottom)
+                       : GRealRect(track.left, start, track.right, start + thumb);
+}
+
+GRealRect CWinSmartScrollBar::ThumbRectFor(double pixel) const
+{
+    bool room = false;
+    const GRealRect track = Track(pixel, room);
+    return mEnabled && room ? ThumbInTrack(track, pixel) : GRealRect();
 }
 
 void CWinSmartScrollBar::DrawEndPiece(GXDrawingContext* context, const GRealRect& rect, int part)
@@ -133,18 +167,7 @@ void CWinSmartScrollBar::DrawEndPiece(GXDrawingContext* context, const GRealRect
 
 void CWinSmartScrollBar::DrawThumb(GXDrawingContext* context, const GRealRect& track)
 {
-    const double p = context->DeviceToLogicalDistance(1.0);
-    // Counted in 64 bits: the whole 32-bit range has one value more than
-    // 32 bits hold.
-    const double count = static_cast<double>(static_cast<std::int64_t>(mMaximum) - mMinimum + 1);
-    const double length = mHorizontal ? track.Width() : track.Height();
-    const double thumb = std::max(length * mPageSize / count, kMinimumThumbPixels * p);
-    const double offset = length * mPosition / count;
-    const double trackStart = mHorizontal ? track.left : track.top;
-    const double trackEnd = mHorizontal ? track.right : track.bottom;
-    const double start = std::min(trackStart + p + offset, trackEnd - p - thumb);
-    mThumbRect = mHorizontal ? GRealRect(start, track.top, start + thumb, track.bottom)
-                             : GRealRect(track.left, start, track.right, start + thumb);
+    mThumbRect = ThumbInTrack(track, context->DeviceToLogicalDistance(1.0));
     if (!GUtils::Assert(mOwner != nullptr, __FILE__, "CWinSmartScrollBar::DrawThumb", __LINE__))
         return;
     GXDrawing::XDrawBevelledFrame(context, mThumbRect, true, GXColor::GetStandardColor(kGray), false);

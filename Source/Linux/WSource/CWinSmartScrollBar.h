@@ -79,9 +79,15 @@ public:
     void DrawEndPiece(GXDrawingContext* context, const GRealRect& rect, int part);
     // The thumb inside the track, as long as the page's share of the range.
     void DrawThumb(GXDrawingContext* context, const GRealRect& track);
+    // The track between the arrows; room is whether there is any.
+    GRealRect Track(double pixel, bool& room, GRealRect* first = nullptr, GRealRect* second = nullptr) const;
+    GRealRect ThumbInTrack(const GRealRect& track, double pixel) const;
 
     // Where the pieces were last drawn; all zero before the first draw.
     const GRealRect& GetThumbRect() const { return mThumbRect; }
+    // Where Draw puts the thumb at a pixel of the given logical size: an
+    // empty rectangle when it draws none.
+    GRealRect ThumbRectFor(double pixel) const;
     const GRealRect& GetFirstArrowRect() const { return mFirstArrowRect; }
     const GRealRect& GetSecondArrowRect() const { return mSecondArrowRect; }
     int GetActivePart() const { return mActivePart; }

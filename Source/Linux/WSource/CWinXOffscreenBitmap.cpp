@@ -83,6 +83,57 @@ bool CWinXOffscreenBitmap::InitializeWith(const PlatformRect& deviceRect, CDC* d
     return MakeDC(deviceContext);
 }
 
+bool CWinXOffscreenBitmap::BeginScratch(int width, int height, const QRect& part, const QImage& start)
+{
+    FreeDC();
+    if (width <= 0 || height <= 0 || width > kLargestImageBytes / 4 / height)
+        return false;
+    if (!HasImageOfSize(width, height))
+        mImage = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (mImage.isNull() || !MakeDC(nullptr))
+        return false;
+    ReplacePart(start, part);
+    return true;
+}
+
+void CWinXOffscreenBitmap::ReplacePart(const QImage& from, const QRect& part)
+{
+    const QRect inside = part & mImage.rect() & from.rect();
+    if (inside.isEmpty())
+        return;
+    if (!mPainter)
+    {
+        QPainter painter(&mImage);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(inside.topLeft(), from, inside);
+        return;
+    }
+    mPainter->save();
+    mPainter->resetTransform();
+    mPainter->setClipping(false);
+    mPainter->setCompositionMode(QPainter::CompositionMode_Source);
+    mPainter->drawImage(inside.topLeft(), from, inside);
+    mPainter->restore();
+}
+
+bool CWinXOffscreenBitmap::CopyImageOf(const CWinXOffscreenBitmap& other)
+{
+    const QImage& from = other.mImage;
+    if (from.isNull())
+        return false;
+    if (!HasImageOfSize(from.width(), from.height()) || mImage.bytesPerLine() != from.bytesPerLine() ||
+        from.format() != QImage::Format_ARGB32_Premultiplied)
+    {
+        FreeDC();
+        mImage = QImage(from.width(), from.height(), from.format());
+        if (mImage.isNull() || mImage.bytesPerLine() != from.bytesPerLine())
+            return false;
+    }
+    // Read without detaching: the other may have a painter on its image.
+    std::memcpy(mImage.bits(), from.constBits(), static_cast<std::size_t>(from.sizeInBytes()));
+    return true;
+}
+
 bool CWinXOffscreenBitmap::MakeDC(CDC*)
 {
     if (mImage.isNull())

@@ -33,6 +33,12 @@ public:
     // drawing makes it again.
     void Free();
     bool HasImage() const { return !mImage.isNull(); }
+    bool HasImageOfSize(int width, int height) const
+    {
+        return !mImage.isNull() && mImage.width() == width && mImage.height() == height &&
+               mImage.format() == QImage::Format_ARGB32_Premultiplied;
+    }
+    const QImage& GetImageConst() const { return mImage; }
 
     // Makes the image anew at the rectangle's pixel size, transparent, with
     // a memory device context on it; when copy and the copy-background flag
@@ -44,6 +50,16 @@ public:
     // image from its top-left corner blended in: as a byte copy when the two
     // images are alike, since blending onto transparent pixels changes none.
     bool InitializeWith(const PlatformRect& deviceRect, CDC* deviceContext, const CWinXOffscreenBitmap& source);
+    // A scratch drawing: the image at the size (made anew only when its size
+    // differs), the part set to the same part of the start image, and a
+    // fresh memory device context on it. False when no image of the size
+    // can be made.
+    bool BeginScratch(int width, int height, const QRect& part, const QImage& start);
+    // The part of the image replaced by the same part of another image.
+    void ReplacePart(const QImage& from, const QRect& part);
+    // The image becomes a byte copy of the other's (which may be drawn into
+    // meanwhile); false when it has none.
+    bool CopyImageOf(const CWinXOffscreenBitmap& other);
     // Makes the memory device context when there is an image and none yet;
     // false without an image.
     bool MakeDC(CDC* deviceContext);
