@@ -237,4 +237,34 @@ TEST_F(AppendedDrawing, ATableKeepsItsDrawingWhileTheNewRowsAreBelowItsView)
         mSignals.clear();
     }
 }
+// In a small font the rows drawn reach further below the rows counted as in
+// view: new rows landing there must be drawn, not left blank.
+TEST_F(AppendedDrawing, NewRowsInTheLastRowsDrawnOfASmallFontShow)
+{
+    MakeRun(20000, 0.001, GRealRect(0.2, 0.2, 5.8, 7.3));
+    auto* table = dynamic_cast<GUITable*>(GDocument::CreateGUIObjectOfType(73, &Page()));
+    ASSERT_NE(nullptr, table);
+    ASSERT_TRUE(Page().InsertObject(table, 0, false));
+    table->SetXBounds(GRealRect(6.0, 0.2, 9.8, 7.3));
+    for (GColumn* column : {mTime, mSignals[0]})
+        table->InsertColumn(column->GetID(), 0, true);
+    for (int size : {3, 5, 6, 8, 12})
+    {
+        SCOPED_TRACE(size);
+        GFontSpec font = table->GetFontSpec();
+        font.size = size;
+        table->SetFontSpec(font);
+        table->InvalidateAndRedraw();
+        Paint();
+        // The last row just past the rows counted as in view.
+        const int counted = table->GetVisibleRowCount();
+        table->SetStartIndex(static_cast<int>(mTime->GetNumCells()) - counted - 1);
+        Paint();
+        for (int tick = 0; tick < 3; ++tick)
+        {
+            Tick(1);
+            EXPECT_EQ(0, DifferencesFromWholeDrawing("tick-" + std::to_string(tick)));
+        }
+    }
+}
 } // namespace
