@@ -906,8 +906,7 @@ bool GUIGraph2D::XDrawAppended(GXDrawingContext* context)
         return false;
     }
     const std::vector<STracePair> visible = GetTraces(true);
-    const auto& caches = mTraceCaches.GetCaches();
-    if (caches.size() != visible.size())
+    if (mTraceCaches.GetCaches().size() != visible.size())
         return false;
     const bool collecting = IsCollecting();
     const SDeviceColumns columnOf(context);
@@ -923,7 +922,9 @@ bool GUIGraph2D::XDrawAppended(GXDrawingContext* context)
     std::vector<STail> tails;
     for (std::size_t i = 0; i < visible.size(); ++i)
     {
-        GXTraceCache* cache = caches[i].get();
+        // Found by its columns: a trace shown again or moved keeps its
+        // cache where it was.
+        GXTraceCache* cache = mTraceCaches.FindCache(visible[i]);
         const STracePair& pair = visible[i];
         GColumn* base = ColumnOf(pair.baseColumnID);
         GColumn* column = ColumnOf(pair.traceID);

@@ -237,6 +237,42 @@ TEST_F(AppendedDrawing, ATableKeepsItsDrawingWhileTheNewRowsAreBelowItsView)
         mSignals.clear();
     }
 }
+// A trace hidden and shown again, or traces put in another order, keep
+// extending the drawing, each over the ones before it as a whole drawing has
+// them.
+TEST_F(AppendedDrawing, TracesHiddenAndShownOrReorderedStillExtendTheDrawing)
+{
+    MakeRun(2000, 0.001);
+    Paint();
+    mSignals[0]->SetVisible(false);
+    GMessenger::DeliverAllPendingMessages();
+    Paint();
+    mSignals[0]->SetVisible(true);
+    GMessenger::DeliverAllPendingMessages();
+    Paint();
+    int extended = mGraph->GetExtendedDrawingCount();
+    for (int tick = 0; tick < 3; ++tick)
+    {
+        Tick(30);
+        EXPECT_EQ(0, DifferencesFromWholeDrawing("shown again-" + std::to_string(tick)));
+    }
+    EXPECT_EQ(extended + 3, mGraph->GetExtendedDrawingCount());
+
+    // Their caches are made again: the first rows after it redraw whole.
+    mGraph->ReplaceTraces({mSignals[2]->GetID(), mSignals[0]->GetID(), mSignals[1]->GetID()});
+    GMessenger::DeliverAllPendingMessages();
+    Paint();
+    Tick(30);
+    Paint();
+    extended = mGraph->GetExtendedDrawingCount();
+    for (int tick = 0; tick < 3; ++tick)
+    {
+        Tick(30);
+        EXPECT_EQ(0, DifferencesFromWholeDrawing("reordered-" + std::to_string(tick)));
+    }
+    EXPECT_EQ(extended + 3, mGraph->GetExtendedDrawingCount());
+}
+
 // In a small font the rows drawn reach further below the rows counted as in
 // view: new rows landing there must be drawn, not left blank.
 TEST_F(AppendedDrawing, NewRowsInTheLastRowsDrawnOfASmallFontShow)
