@@ -4,6 +4,7 @@
 #include "ZIVABrain.h"
 
 #include "GApplicationBrain.h"
+#include "GCheckedNumbers.h"
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
@@ -26,7 +27,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <limits>
 
@@ -316,10 +316,10 @@ bool ZIVABrain::IsRemoteVersionValid(double version)
     }
     if (version >= kRemoteVersion && version <= kRemoteVersion)
         return true;
-    wchar_t text[64];
-    std::swprintf(text, std::size(text), L"%.1f", version);
-    GUtils::Trace(std::wstring(text) + (version < kRemoteVersion ? L" Is too small" : L" Is too large"), __FILE__,
-                  "ZIVABrain::IsRemoteVersionValid", __LINE__);
+    // A device can send any number here, 1e300 among them.
+    GUtils::Trace(GCheckedNumbers::FormatFixed(version, 1) +
+                      (version < kRemoteVersion ? L" Is too small" : L" Is too large"),
+                  __FILE__, "ZIVABrain::IsRemoteVersionValid", __LINE__);
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "ZIVARemoteColumnInfo.h"
 
+#include "GCheckedNumbers.h"
 #include "GTextUtils.h"
 
 #include <istream>
@@ -60,6 +61,14 @@ double ReadDouble(std::wistream& stream)
     return GTextUtils::ConvertStringToNumber(NextLine(stream));
 }
 
+// Unsigned on the device; written as its decimal, which must read back as
+// itself. A negative number (the field written as a signed one) keeps its bits.
+std::uint32_t ReadUnsigned(std::wistream& stream)
+{
+    std::uint32_t value = 0;
+    return GCheckedNumbers::ToBits32(GTextUtils::ConvertStringToNumber(NextLine(stream)), &value) ? value : 0;
+}
+
 bool ReadFlag(std::wistream& stream)
 {
     return ReadInteger(stream) == 1;
@@ -112,7 +121,7 @@ std::wistream& ZIVARemoteColumnInfo::ReadFromStream(std::wistream& stream, ZIVAR
     info.precision = ReadInteger(stream);
     info.automaticPrecision = ReadFlag(stream);
     info.forceScientific = ReadFlag(stream);
-    info.displayInterval = static_cast<std::uint32_t>(ReadInteger(stream));
+    info.displayInterval = ReadUnsigned(stream);
     info.automaticDisplayInterval = ReadFlag(stream);
     info.timeColumn = ReadFlag(stream);
     info.graphXColumn = ReadFlag(stream);

@@ -4,6 +4,7 @@
 #include "ZIVABrightwingSource.h"
 
 #include "GApplicationBrain.h"
+#include "GCheckedNumbers.h"
 #include "GCollectionRecord.h"
 #include "GColumn.h"
 #include "GDialogs.h"
@@ -279,7 +280,10 @@ void ZIVABrightwingSource::ReadControlHeadersFromStream(std::wistream& stream,
     for (int i = 0; i < count && !AtEnd(stream); ++i)
     {
         SRemoteControlHeader header;
-        header.headerID = GTextUtils::ConvertStringToInteger(NextLine(stream));
+        // Written as its unsigned 32 bits, so a negative ID reads back as itself.
+        std::uint32_t id = 0;
+        GCheckedNumbers::ToBits32(GTextUtils::ConvertStringToNumber(NextLine(stream)), &id);
+        header.headerID = static_cast<std::int32_t>(id);
         const int columns = GTextUtils::ConvertStringToInteger(NextLine(stream));
         for (int c = 0; c < columns && !AtEnd(stream); ++c)
         {
@@ -540,7 +544,8 @@ bool ZIVABrightwingSource::DoRemoteSetup()
     setup.headerID = header.headerID;
     setup.channelMask = ComputeChannelMaskFromActiveSensors();
     setup.optionFlags = mDisableStopButton ? 0x01 : 0x00;
-    setup.periodMs = static_cast<std::uint32_t>(std::max(0.0, std::floor(period / kPeriodUnit + 0.5)));
+    setup.periodMs =
+        GCheckedNumbers::ClampToInteger<std::uint32_t>(std::floor(period / kPeriodUnit + 0.5), 0);
     setup.triggerFlags = 0x01;
     setup.sampleCount = static_cast<std::uint32_t>(std::max(GetNumSamplesToCollect(), 0));
     int channel = -1;
@@ -569,7 +574,8 @@ bool ZIVABrightwingSource::DoRemoteSetup()
             const bool increasing = controller->GetTriggerPtr()->GetTriggerType() == 0;
             setup.triggerDirection = increasing == !inverted ? 2 : 3;
             if (period > 0.0)
-                setup.preTriggerSamples = static_cast<std::int32_t>(controller->GetPreTriggerDuration() / period);
+                setup.preTriggerSamples = GCheckedNumbers::ClampToInteger<std::int32_t>(
+                    controller->GetPreTriggerDuration() / period, 0);
         }
     }
     const auto bytes = setup.ToBytes();

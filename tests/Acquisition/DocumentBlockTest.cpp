@@ -325,6 +325,45 @@ TEST(RemoteColumnInfo, EveryFieldGoesToItsOwnLineAndBack)
     EXPECT_TRUE(second == ZIVARemoteColumnInfo());
 }
 
+// The interval is unsigned on the device: its largest values were read as a
+// signed integer (out of range: 0), and -1 from a signed writer read as
+// 4294967295, written so, then read back as 0.
+TEST(RemoteColumnInfo, TheDisplayIntervalReadsBackAsItselfForEveryValueItCanHold)
+{
+    const struct
+    {
+        const wchar_t* line;
+        std::uint32_t interval;
+    } cases[] = {{L"0", 0u},
+                 {L"1", 1u},
+                 {L"2147483647", 2147483647u},
+                 {L"2147483648", 2147483648u},
+                 {L"4294967295", 4294967295u},
+                 {L"-1", 4294967295u},
+                 {L"-2147483648", 2147483648u},
+                 {L"4294967296", 0u},
+                 {L"1e300", 0u},
+                 {L"none", 0u}};
+    for (const auto& c : cases)
+    {
+        std::vector<std::wstring> lines = Lines(WrittenRecord(ZIVARemoteColumnInfo()));
+        lines[13] = c.line;
+        std::wstring text;
+        for (const std::wstring& line : lines)
+            text += line + L"\n";
+        std::wistringstream stream(text);
+        ZIVARemoteColumnInfo read;
+        ZIVARemoteColumnInfo::ReadFromStream(stream, read);
+        EXPECT_EQ(c.interval, read.displayInterval) << c.line;
+
+        std::wistringstream again(WrittenRecord(read));
+        ZIVARemoteColumnInfo second;
+        ZIVARemoteColumnInfo::ReadFromStream(again, second);
+        EXPECT_TRUE(second == read) << c.line;
+        EXPECT_EQ(WrittenRecord(read), WrittenRecord(second)) << c.line;
+    }
+}
+
 TEST(RemoteColumnInfo, LineBreaksInsideTextsBecomeBlanksSoNoFieldMoves)
 {
     ZIVARemoteColumnInfo info;

@@ -610,6 +610,12 @@ TEST(RemoteVersion, OnlyVersionOnePointOneIsValid)
         {1.2, false, L"1.2 Is too large"},
         {std::numeric_limits<double>::quiet_NaN(), false, L"Version Is NAN!"},
         {std::numeric_limits<double>::infinity(), false, L"Version Is NAN!"},
+        // A device may send any number: written out whole, never into a
+        // buffer it overruns.
+        {1e22, false, L"10000000000000000000000.0 Is too large"},
+        {1e81, false, L" Is too large"},
+        {-1e300, false, L" Is too small"},
+        {std::numeric_limits<double>::max(), false, L" Is too large"},
     };
     for (const auto& c : cases)
     {

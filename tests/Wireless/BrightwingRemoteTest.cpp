@@ -36,6 +36,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -413,7 +414,10 @@ TEST_F(BrightwingRemote, AnErasedAreaGivesTheDefaultHeaderAndWritesNothing)
 TEST_F(BrightwingRemote, AHeaderListWrittenReadsBackEqual)
 {
     ZIVABrightwingSource* source = Connect();
-    const std::vector<SRemoteControlHeader> written{Header(3, 4, true), Header(0, 2), Header(7, 6)};
+    // IDs are kept as their unsigned 32 bits: a negative one must read back too.
+    const std::vector<SRemoteControlHeader> written{Header(3, 4, true), Header(0, 2), Header(7, 6),
+                                                    Header(-1, 1),
+                                                    Header(std::numeric_limits<std::int32_t>::min(), 1)};
     int shortfall = -5;
     EXPECT_TRUE(source->WriteRemoteControlHeaders(written, &shortfall));
     EXPECT_EQ(-5, shortfall);
@@ -426,7 +430,7 @@ TEST_F(BrightwingRemote, AHeaderListWrittenReadsBackEqual)
     ASSERT_GE(memory.size(), static_cast<size_t>(kArea));
     std::wostringstream text;
     ZIVABrightwingSource::WriteControlHeadersToStream(text, written);
-    EXPECT_EQ(L"1.1\n3\n3\n4\n", text.str().substr(0, 10));
+    EXPECT_EQ(L"1.1\n5\n3\n4\n", text.str().substr(0, 10));
     const Bytes expected = Area(text.str());
     EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + static_cast<long>(2 * text.str().size() + 4),
                            memory.begin()));
@@ -479,7 +483,7 @@ TEST_F(BrightwingRemote, ABadChecksumErasesTheAreaAndGivesTheDefault)
 
 TEST_F(BrightwingRemote, AnotherVersionGivesTheDefaultAndLeavesTheMemory)
 {
-    for (const wchar_t* version : {L"1.2", L"abc"})
+    for (const wchar_t* version : {L"1.2", L"abc", L"1E81", L"-1e300", L"1e308"})
     {
         ZIVABrightwingSource* source = Connect({}, Area(HeaderText(version, 4, 3)));
         const size_t peer = mPeers.size() - 1;
