@@ -4,9 +4,10 @@
 #include "ZIVABrain.h"
 
 #include "GApplicationBrain.h"
+#include "GCheckedNumbers.h"
 #include "GColumn.h"
-#include "GDataWorld.h"
 #include "GDUDDCUSource.h"
+#include "GDataWorld.h"
 #include "GDialogs.h"
 #include "GDocument.h"
 #include "GMessenger.h"
@@ -33,10 +34,12 @@ static const int kDataWorldID = 6;
 
 std::wstring ZIVABrain::FormatFirmwareVersion(double version)
 {
-    if (!std::isfinite(version))
+    // As the interface reports it, with two decimals ("6.10", "6.05"): a
+    // version is a name, written alike in every locale. None known (0 or less,
+    // or no number) shows nothing.
+    if (!std::isfinite(version) || version <= 0.0)
         return std::wstring();
-    const std::wstring text = GTextUtils::ConvertNumberToString(version * 100.0, 3, 0, false);
-    return text.size() > 2 ? text.substr(2) : std::wstring();
+    return GCheckedNumbers::FormatFixed(version, 2);
 }
 
 bool ZIVABrain::UserRemoveSensor(int sourceID, int channel)

@@ -329,7 +329,7 @@ TEST_F(VersionLine, PlaceholdersAreReplacedWhereverTheyStandAndAbsentOnesLeaveTh
 
 TEST_F(VersionLine, TheTarvikShowsItsFormattedFirmwareAndTheBatteryTextOfItsStatus)
 {
-    const std::wstring prefix = L"Firmware " + ZIVABrain::FormatFirmwareVersion(1.23) + L"   Battery: ";
+    const std::wstring prefix = L"Firmware 1.23   Battery: ";
     EXPECT_EQ(prefix + GTextUtils::GetStringByKey(L"ZUZI_BATTERY_OK"), VersionOf(Tarvik(0.0)));
     const unsigned ok = GTextUtils::GetStringIndexByKey(L"ZUZI_BATTERY_OK");
     EXPECT_EQ(prefix + GTextUtils::GetStringByIndex(ok + 1), VersionOf(Tarvik(1.0)));
@@ -344,7 +344,7 @@ TEST_F(VersionLine, AStatusOutsideTheBatteryTextsGivesAnEmptyBatteryText)
     const unsigned ok = GTextUtils::GetStringIndexByKey(L"ZUZI_BATTERY_OK");
     const unsigned end = GTextUtils::GetStringIndexByKey(L"ZUZI_LAST_BATTERY_STATUS");
     const double last = static_cast<double>(end - ok - 1);
-    const std::wstring prefix = L"Firmware " + ZIVABrain::FormatFirmwareVersion(1.23) + L"   Battery: ";
+    const std::wstring prefix = L"Firmware 1.23   Battery: ";
     EXPECT_EQ(prefix + GTextUtils::GetStringByIndex(end - 1), VersionOf(Tarvik(last)));
     for (const double status : {-1.0, last + 1.0, 1e9, std::nan(""), std::numeric_limits<double>::infinity()})
     {
@@ -386,12 +386,20 @@ TEST_F(VersionLine, FamiliesWithFixedTextsDriverVersionsOrNoTemplate)
     EXPECT_NE(std::wstring::npos, line.find(L"Serial number SN-7"));
 }
 
-TEST(FirmwareVersionText, IsTheVersionTimesAHundredInThreeDigitsWithoutItsFirstTwoCharacters)
+// The version multiplied by a hundred, cut after its first two characters,
+// showed "Firmware 0" for 6.1 and "3" for 1.23.
+TEST(FirmwareVersionText, IsTheVersionAsTheInterfaceReportsItWithTwoDecimals)
 {
-    EXPECT_EQ(L"", ZIVABrain::FormatFirmwareVersion(std::nan("")));
-    EXPECT_EQ(L"", ZIVABrain::FormatFirmwareVersion(std::numeric_limits<double>::infinity()));
-    EXPECT_EQ(L"22", ZIVABrain::FormatFirmwareVersion(0.0122));
-    EXPECT_EQ(L"3", ZIVABrain::FormatFirmwareVersion(1.23));
-    EXPECT_EQ(L"", ZIVABrain::FormatFirmwareVersion(0.0));
+    const struct
+    {
+        double version;
+        const wchar_t* text;
+    } cases[] = {{6.1, L"6.10"},   {6.05, L"6.05"},     {1.23, L"1.23"},
+                 {12.0, L"12.00"}, {0.0122, L"0.01"},   {0.0, L""},
+                 {-1.0, L""},      {std::nan(""), L""}, {std::numeric_limits<double>::infinity(), L""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.text, ZIVABrain::FormatFirmwareVersion(c.version)) << c.version;
+    // A device's number of any size is written whole, never cut to a buffer.
+    EXPECT_EQ(std::wstring(L"1") + std::wstring(22, L'0') + L".00", ZIVABrain::FormatFirmwareVersion(1e22));
 }
 } // namespace
