@@ -3,13 +3,14 @@
 #include "ZIVABrain.h"
 
 #include "GApplicationBrain.h"
+#include "GCheckedNumbers.h"
+#include "GDialogs.h"
 #include "GFirmwareUpdateStatusList.h"
 #include "GMessenger.h"
 #include "GPreferences.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "SSelectNamesDlgData.h"
-#include "GDialogs.h"
 #include "StStopDUDActivity.h"
 #include "ZIVASource.h"
 
@@ -67,11 +68,11 @@ bool ZIVABrain::UpdateFirmware(int sourceID, bool requiredOnly)
         const double version = source->GetFirmwareVersion();
         if (version == -1.0)
         {
-            char address[32];
-            std::snprintf(address, sizeof(address), "%llx",
-                          static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(source)));
+            std::string address;
+            GCheckedNumbers::Format(
+                &address, "%llx", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(source)));
             GUtils::Trace(L"*** Invalid firmware version. Get status failed? (source 0x" +
-                              std::wstring(address, address + std::char_traits<char>::length(address)) +
+                              std::wstring(address.begin(), address.end()) +
                               L") Continuing with other sources.",
                           __FILE__, "ZIVABrain::UpdateFirmware", __LINE__);
             continue;

@@ -6,6 +6,7 @@
 
 #include "GApplicationBrain.h"
 #include "GCellVector.h"
+#include "GCheckedNumbers.h"
 #include "GCollectionRecord.h"
 #include "GColumn.h"
 #include "GDUDDCUSource.h"
@@ -53,9 +54,9 @@ std::wstring EncodeWord(const std::wstring& text)
         if (std::iswspace(static_cast<wint_t>(c)) || std::iswcntrl(static_cast<wint_t>(c)) || c == L'%' ||
             c == L'<' || c == L'>' || c == L'&')
         {
-            wchar_t hex[16];
-            std::swprintf(hex, 16, L"%%%lx;", static_cast<unsigned long>(c));
-            word += hex;
+            std::string hex;
+            GCheckedNumbers::Format(&hex, "%%%lx;", static_cast<unsigned long>(c));
+            word += std::wstring(hex.begin(), hex.end());
         }
         else
             word += c;

@@ -1,6 +1,7 @@
 #include "GTICARS.h"
 
 #include "GBuffer.h"
+#include "GCheckedNumbers.h"
 #include "GTICARSFragment.h"
 #include "GTICalculatorSource.h"
 #include "GTIQueryObject.h"
@@ -14,8 +15,8 @@ namespace
 {
 std::string Hex(int code)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "%x", static_cast<unsigned>(code));
+    std::string text;
+    GCheckedNumbers::Format(&text, "%x", static_cast<unsigned>(code));
     return text;
 }
 

@@ -1,5 +1,6 @@
 #include "BaseFilterGraph.h"
 
+#include "GCheckedNumbers.h"
 #include "GTextUtils.h"
 
 #include <cstdarg>
@@ -271,10 +272,10 @@ HRESULT BaseFilterGraph::PrintFiltersAndPins()
 
 void BaseFilterGraph::DebugPrintf(const char* format, ...)
 {
-    char buffer[399];
+    std::string text;
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(buffer, sizeof buffer, format, arguments);
+    const bool formatted = GCheckedNumbers::FormatList(&text, format, arguments);
     va_end(arguments);
-    PlatformFilterGraph::WriteDebugText(buffer);
+    PlatformFilterGraph::WriteDebugText(formatted ? text.c_str() : format);
 }

@@ -1,6 +1,7 @@
 #include "ZIVASolvantaBaseSource.h"
 
 #include "GApplicationBrain.h"
+#include "GCheckedNumbers.h"
 #include "GCollectionRecord.h"
 #include "GSolvantaDevice.h"
 #include "GTextUtils.h"
@@ -175,7 +176,7 @@ bool ZIVASolvantaBaseSource::ShouldRetryConnect()
 
 int ZIVASolvantaBaseSource::GetSynchronizationClass()
 {
-    return static_cast<int>(GTextUtils::GetNumberByKey(L"ZUZI_SYNCHRONIZATION_SOLVANTA", 0.0));
+    return GCheckedNumbers::GetIntegerByKey(L"ZUZI_SYNCHRONIZATION_SOLVANTA", 0);
 }
 
 // --- Commands ---
@@ -286,8 +287,9 @@ std::wstring ZIVASolvantaBaseSource::GetSerialNumber()
         mSerialNumberText = Text(L"ZUZI_VQ_UNCALIBRATED_SN");
     else
     {
-        char text[32] = {};
-        std::snprintf(text, sizeof text, "%02d-%02d-%06d", BCD(p[1]), BCD(p[0]), static_cast<int>(Little32(p + 2)));
+        std::string text;
+        GCheckedNumbers::Format(&text, "%02d-%02d-%06d", BCD(p[1]), BCD(p[0]),
+                                static_cast<int>(Little32(p + 2)));
         mSerialNumberText = GTextUtils::ConvertNarrowToWide(text);
     }
     return mSerialNumberText;

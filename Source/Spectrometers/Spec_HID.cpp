@@ -1,5 +1,6 @@
 #include "Spec_HID.h"
 
+#include "GCheckedNumbers.h"
 #include "GDeviceIDs.h"
 #include "GDeviceIO.h"
 #include "GQZTThread.h"
@@ -235,10 +236,10 @@ int SpecHID_ReadInformation(SpecDevice& entry, bool identityOnly)
         return result;
     const unsigned serial = (static_cast<unsigned>(reply[1]) << 16) | (static_cast<unsigned>(reply[2]) << 8) |
                             reply[3];
-    char text[32];
-    std::snprintf(text, sizeof text, "%s%08u", "SP_", serial);
+    std::string text;
+    GCheckedNumbers::Format(&text, "SP_%08u", serial);
     entry.serialNumber = SpecCut(text, kSpecSerialNumberLength);
-    std::snprintf(text, sizeof text, "%d.%02d", reply[14], reply[15]);
+    GCheckedNumbers::Format(&text, "%d.%02d", reply[14], reply[15]);
     entry.version = SpecCut(text, kSpecVersionLength);
     if (identityOnly)
         return kSpecSuccess;

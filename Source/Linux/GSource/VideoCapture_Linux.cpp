@@ -190,14 +190,12 @@ void VideoCapture::OSGetErrorText(HRESULT code, std::wstring* text)
         }
     char buffer[320] = {};
     if (code < 0)
-        av_strerror(code, buffer, sizeof buffer);
-    else
     {
-        const char* message = strerror_r(code, buffer, sizeof buffer);
-        if (message != buffer)
-            std::snprintf(buffer, sizeof buffer, "%s", message);
+        av_strerror(code, buffer, sizeof buffer);
+        *text = GTextUtils::ConvertNarrowToWide(buffer);
     }
-    *text = GTextUtils::ConvertNarrowToWide(buffer);
+    else
+        *text = GTextUtils::ConvertNarrowToWide(strerror_r(code, buffer, sizeof buffer));
 }
 
 HRESULT VideoCapture::OSShowPropertyFrame(const std::shared_ptr<ISpecifyPropertyPages>& pages)

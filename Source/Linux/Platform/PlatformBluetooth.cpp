@@ -237,9 +237,7 @@ int PlatformBluetooth::ConnectSerialPort(const PlatformBluetoothDevice& device)
     const int socket = ::socket(AF_BLUETOOTH, SOCK_STREAM | SOCK_CLOEXEC, BTPROTO_RFCOMM);
     if (socket < 0)
     {
-        char text[64];
-        std::snprintf(text, sizeof text, "socket function call failed with error %d.", errno);
-        GUtils::Trace(L"\n" + GTextUtils::ConvertNarrowToWide(text), __FILE__,
+        GUtils::Trace(L"\nsocket function call failed with error " + std::to_wstring(errno) + L".", __FILE__,
                       "PlatformBluetooth::ConnectSerialPort", __LINE__);
         return -1;
     }

@@ -1,5 +1,7 @@
 #include "PlatformDeviceEnum.h"
 
+#include "GCheckedNumbers.h"
+#include "GTextUtils.h"
 #include "GUtils.h"
 
 #include <cerrno>
@@ -15,10 +17,10 @@ PlatformDeviceEnum* sInstalled = nullptr;
 
 void TraceFailure(const char* call, long error, const char* method = "PlatformDeviceEnum::SerialPorts")
 {
-    char text[120];
-    std::snprintf(text, sizeof text, "%s failed. (err=%lx)", call, static_cast<unsigned long>(error));
-    GUtils::Trace(std::wstring(text, text + std::char_traits<char>::length(text)), __FILE__, method,
-                  __LINE__);
+    std::string text;
+    if (!GCheckedNumbers::Format(&text, "%s failed. (err=%lx)", call, static_cast<unsigned long>(error)))
+        text = call;
+    GUtils::Trace(GTextUtils::ConvertNarrowToWide(text), __FILE__, method, __LINE__);
 }
 
 // A hexadecimal system attribute ("idVendor", "bcdDevice"); 0 when absent.
@@ -260,9 +262,9 @@ void PlatformDeviceEnum::ReadChanges()
 std::string PlatformDeviceEnum::MakeHardwareID(const char* bus, unsigned vendor, unsigned product,
                                                unsigned revision)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%s\\VID_%04X&PID_%04X&REV_%04X", bus, vendor & 0xFFFF, product & 0xFFFF,
-                  revision & 0xFFFF);
+    std::string text;
+    GCheckedNumbers::Format(&text, "%s\\VID_%04X&PID_%04X&REV_%04X", bus, vendor & 0xFFFF, product & 0xFFFF,
+                            revision & 0xFFFF);
     return text;
 }
 

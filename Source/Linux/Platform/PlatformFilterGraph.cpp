@@ -1,5 +1,6 @@
 #include "PlatformFilterGraph.h"
 
+#include "GCheckedNumbers.h"
 #include "PlatformCamera.h"
 #include "PlatformCaptureFilters.h"
 #include "PlatformFilterBase.h"
@@ -39,9 +40,9 @@ public:
         HRESULT hr = S_OK;
         for (int n = 1; FindByName(unique) != mFilters.end(); ++n)
         {
-            wchar_t suffix[16];
-            std::swprintf(suffix, 16, L" %04d", n);
-            unique = name + suffix;
+            std::string suffix;
+            GCheckedNumbers::Format(&suffix, " %04d", n);
+            unique = name + std::wstring(suffix.begin(), suffix.end());
             hr = VFW_S_DUPLICATE_NAME;
         }
         mFilters.push_back({filter, unique, false});

@@ -1,5 +1,6 @@
 #include "PlatformMutex.h"
 
+#include "GCheckedNumbers.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 
@@ -241,15 +242,16 @@ std::string PlatformMutex::SharedName(const std::wstring& name)
             escaped += static_cast<char>(c);
         else
         {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            escaped += hex;
+            static const char kDigits[] = "0123456789ABCDEF";
+            escaped += '%';
+            escaped += kDigits[c >> 4];
+            escaped += kDigits[c & 0xF];
         }
     }
     if (escaped.size() > 180)
     {
-        char hash[24];
-        std::snprintf(hash, sizeof hash, "~%016llx", static_cast<unsigned long long>(HashOf(bytes)));
+        std::string hash;
+        GCheckedNumbers::Format(&hash, "~%016llx", static_cast<unsigned long long>(HashOf(bytes)));
         escaped = escaped.substr(0, 150) + hash;
     }
     return "dunmar-mutex-" + std::to_string(::geteuid()) + "-" + escaped;

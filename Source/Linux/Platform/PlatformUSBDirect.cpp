@@ -1,5 +1,6 @@
 #include "PlatformUSBDirect.h"
 
+#include "GCheckedNumbers.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 
@@ -103,8 +104,8 @@ bool ParseNode(const std::string& path, unsigned& bus, unsigned& address)
 
 std::string NodeOf(unsigned bus, unsigned address)
 {
-    char node[32];
-    std::snprintf(node, sizeof node, "/dev/bus/usb/%03u/%03u", bus, address);
+    std::string node;
+    GCheckedNumbers::Format(&node, "/dev/bus/usb/%03u/%03u", bus, address);
     return node;
 }
 

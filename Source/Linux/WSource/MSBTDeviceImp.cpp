@@ -3,6 +3,7 @@
 #include "CWinBluetoothMgr.h"
 #include "GBluetoothDevice.h"
 #include "GBrightwingDevice.h"
+#include "GCheckedNumbers.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "PlatformBluetooth.h"
@@ -21,10 +22,10 @@ const char kSerialPortUUID[] = "00001101-0000-1000-8000-00805f9b34fb";
 
 std::wstring HexAddress(const PlatformBluetoothDevice& device)
 {
-    char text[13];
-    std::snprintf(text, sizeof text, "%02x%02x%02x%02x%02x%02x", device.address[0], device.address[1],
-                  device.address[2], device.address[3], device.address[4], device.address[5]);
-    return std::wstring(text, text + 12);
+    std::string text;
+    GCheckedNumbers::Format(&text, "%02x%02x%02x%02x%02x%02x", device.address[0], device.address[1],
+                            device.address[2], device.address[3], device.address[4], device.address[5]);
+    return std::wstring(text.begin(), text.end());
 }
 
 std::wstring Lower(std::wstring text)

@@ -1,5 +1,6 @@
 #include "WinEnumDevices.h"
 
+#include "GCheckedNumbers.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "GUtils.h"
@@ -57,10 +58,10 @@ bool PathFits(const std::string& path)
 
 std::wstring HexAddress(const unsigned char* mostSignificantFirst)
 {
-    char text[13];
-    std::snprintf(text, sizeof text, "%02x%02x%02x%02x%02x%02x", mostSignificantFirst[0],
-                  mostSignificantFirst[1], mostSignificantFirst[2], mostSignificantFirst[3],
-                  mostSignificantFirst[4], mostSignificantFirst[5]);
+    std::string text;
+    GCheckedNumbers::Format(&text, "%02x%02x%02x%02x%02x%02x", mostSignificantFirst[0],
+                            mostSignificantFirst[1], mostSignificantFirst[2], mostSignificantFirst[3],
+                            mostSignificantFirst[4], mostSignificantFirst[5]);
     return GTextUtils::ConvertNarrowToWide(text);
 }
 } // namespace
@@ -75,9 +76,8 @@ int WinEnumDevices(const std::wstring& interfaceClass, unsigned vendorID, unsign
         PlatformDeviceEnum::Get().Devices(hid ? "hidraw" : "usb");
     if (!devices)
         return 0;
-    char prefix[kPathRoom];
-    std::snprintf(prefix, sizeof prefix, hid ? "HID\\VID_%04x&PID_%04x" : "USB\\VID_%04x&PID_%04x", vendorID,
-                  productID);
+    std::string prefix;
+    GCheckedNumbers::Format(&prefix, "%s\\VID_%04x&PID_%04x", hid ? "HID" : "USB", vendorID, productID);
     int added = 0;
     for (const PlatformDevice& device : *devices)
     {
