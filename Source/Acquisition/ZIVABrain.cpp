@@ -1,4 +1,5 @@
 #include "ZIVABrain.h"
+#include "GCheckedNumbers.h"
 #include "GFirmwareUpdateStatusList.h"
 #include "ZIVARemoteDataInfo.h"
 
@@ -218,10 +219,9 @@ int ZIVABrain::GetBatteryTimerInterval()
     // A timer counts in 32-bit milliseconds: 0 or less would fire on every
     // heartbeat, more would wrap.
     const double minutes = GTextUtils::GetNumberByKey(L"ZUZI_BATTERY_STATUS_TIMER_MIN", kDefaultBatteryMinutes);
-    const double milliseconds = minutes * 60.0 * 1000.0;
-    if (!(milliseconds >= 1.0 && milliseconds <= static_cast<double>(std::numeric_limits<int>::max())))
-        return static_cast<int>(kDefaultBatteryMinutes * 60.0 * 1000.0);
-    return static_cast<int>(milliseconds);
+    const int fallback = static_cast<int>(kDefaultBatteryMinutes * 60.0 * 1000.0);
+    const int milliseconds = GCheckedNumbers::ToIntegerOr<int>(minutes * 60.0 * 1000.0, fallback);
+    return milliseconds >= 1 ? milliseconds : fallback;
 }
 
 // The table of ids. Ids whose work belongs to another acquisition step call

@@ -1,5 +1,6 @@
 #include "GTICalculatorSourceCBL.h"
 
+#include "GCheckedNumbers.h"
 #include "GDeviceIO.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -70,8 +71,8 @@ int GTICalculatorSourceCBL::UpdateCatalog(std::uint8_t)
         AddChannelEntry(kTimeChannel);
     for (std::size_t i = 6; i < status.size(); ++i)
     {
-        const int channel = static_cast<int>(status[i]);
-        if (IsCataloguedChannel(channel))
+        int channel = 0;
+        if (GCheckedNumbers::ToInteger(status[i], &channel) && IsCataloguedChannel(channel))
             AddChannelEntry(channel);
     }
     return 0;

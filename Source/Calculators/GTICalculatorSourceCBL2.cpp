@@ -1,5 +1,6 @@
 #include "GTICalculatorSourceCBL2.h"
 
+#include "GCheckedNumbers.h"
 #include "GDeviceIO.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -92,9 +93,9 @@ int GTICalculatorSourceCBL2::UpdateCatalog(std::uint8_t flag)
                 result = RequestStatus(status);
         }
     }
-    if (result == 0 && status[9] > 0)
+    // A count that is no integer is no data.
+    if (result == 0 && status[9] > 0 && GCheckedNumbers::ToInteger(status[9], &mPointCount))
     {
-        mPointCount = static_cast<int>(status[9]);
         if (status[10] != 0)
             AddChannelEntry(kTimeChannel);
         for (int channel : kLiveChannels)
@@ -312,7 +313,7 @@ int GTICalculatorSourceCBL2::GetNumberOfExperiments(int& count)
     std::vector<double> answer;
     if (Exchange({201, 1}, answer) != 0 || answer.size() < kExperimentCountValues)
         return -1;
-    count = static_cast<int>(answer[3]);
+    count = GCheckedNumbers::ToIntegerOr<int>(answer[3], 0);
     return 0;
 }
 
@@ -345,7 +346,11 @@ int GTICalculatorSourceCBL2::ReadSavedExperiments(int count)
         entry.name = label;
         if (entry.name.empty())
             for (double code : codes)
-                entry.name += static_cast<char>(static_cast<int>(code));
+            {
+                unsigned char character = 0;
+                if (GCheckedNumbers::ToInteger(code, &character))
+                    entry.name += static_cast<char>(character);
+            }
         entry.header = {static_cast<unsigned char>(n & 0xFF), static_cast<unsigned char>((n >> 8) & 0xFF)};
         mCatalog.push_back(entry);
     }
@@ -401,7 +406,7 @@ int GTICalculatorSourceCBL2::ReadExperimentSetup(const STICatalogEntry& entry, S
         if (setup[6] != 0)
             record.channels.insert(record.channels.end(), {kVelocity2, kAcceleration2});
     }
-    record.firstList = static_cast<int>(setup[56]);
+    record.firstList = GCheckedNumbers::ToIntegerOr<int>(setup[56], 0);
     record.name = entry.name;
     return 0;
 }
@@ -417,7 +422,7 @@ int GTICalculatorSourceCBL2::RestoreFromStoredLists(STIExperimentRecord& record)
         if (result != 0)
             break;
         // A stored list's first column counts events, not time.
-        const int channel = static_cast<int>(record.channels[k]);
+        const int channel = GCheckedNumbers::ToIntegerOr<int>(record.channels[k], 0);
         column.name = GetChannelName(channel == kTimeChannel ? kEventsChannel : channel);
         record.columns.push_back(column);
     }
@@ -436,12 +441,11 @@ int GTICalculatorSourceCBL2::RestoreFromDataBuffer(STIExperimentRecord& record)
     // A status too short to tell the point count fails whatever it held.
     if (status.size() < 10)
         return -1;
-    if (status[9] <= 0)
+    if (!(status[9] > 0) || !GCheckedNumbers::ToInteger(status[9], &mPointCount))
     {
         Trace(L"No data available.\n", "GTICalculatorSourceCBL2::RestoreFromDataBuffer", __LINE__);
         return result;
     }
-    mPointCount = static_cast<int>(status[9]);
     if (result != 0)
         return result;
     for (double channel : record.channels)
@@ -449,7 +453,7 @@ int GTICalculatorSourceCBL2::RestoreFromDataBuffer(STIExperimentRecord& record)
         STIListRecord column;
         STICatalogEntry entry;
         entry.kind = STICatalogEntry::kList;
-        entry.name = GetChannelName(static_cast<int>(channel));
+        entry.name = GetChannelName(GCheckedNumbers::ToIntegerOr<int>(channel, 0));
         result = GetChannelData(entry, column.values);
         if (result == 0)
         {

@@ -1,6 +1,7 @@
 #include "ZIVACollectHandler.h"
 
 #include "GApplicationBrain.h"
+#include "GCheckedNumbers.h"
 #include "GCollectionRecord.h"
 #include "GColumn.h"
 #include "GDataSet.h"
@@ -58,7 +59,7 @@ ZIVACollectHandler::ZIVACollectHandler(ZIVASource* source)
     : mSource(source), mSharedDataMutex(GQZTThread::OSCreateMutex(std::wstring())),
       mDeferredCommandsMutex(GQZTThread::OSCreateMutex(std::wstring()))
 {
-    SetAutoIDInterval(static_cast<int>(GTextUtils::GetNumberByKey(L"ZUZI_LIVE_READOUT_AUTOID_INTERVAL_MS", 250.0)));
+    SetAutoIDInterval(GCheckedNumbers::GetIntegerByKey(L"ZUZI_LIVE_READOUT_AUTOID_INTERVAL_MS", 250));
 }
 
 ZIVACollectHandler::~ZIVACollectHandler()
@@ -133,8 +134,8 @@ int ZIVACollectHandler::PrepareForStart()
                 slowest = std::max(slowest, source->GetStartSynchronizationDelay());
         const unsigned own = mSource->GetStartSynchronizationDelay();
         if (slowest > own)
-            mStartDiscardCount = static_cast<std::uint32_t>(static_cast<double>(slowest - own) /
-                                                            (mSamplePeriod * 1000.0));
+            mStartDiscardCount = GCheckedNumbers::ClampToInteger<std::uint32_t>(
+                static_cast<double>(slowest - own) / (mSamplePeriod * 1000.0), 0);
     }
     // The device's first row is taken at time 0, which such a run does not show.
     if (!record->GetSampleAtZero() && !record->GetTriggerEnabled() && record->GetCollectMode() == 0)

@@ -1,6 +1,7 @@
 #include "ZIVACollectHandlerBrightwing.h"
 
 #include "GApplicationBrain.h"
+#include "GCheckedNumbers.h"
 #include "GCollectionRecord.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
@@ -50,7 +51,7 @@ std::vector<unsigned char> ZIVACollectHandlerBrightwing::MakeSetupBlock(int chan
     SRemoteSetupRecord record;
     record.sampleCount = 0xFFFFFFFF;
     record.channelMask = static_cast<unsigned char>(channelMask);
-    record.periodMs = static_cast<std::uint32_t>(static_cast<int>(std::floor(period / 0.001 + 0.5)));
+    record.periodMs = GCheckedNumbers::ClampToInteger<std::uint32_t>(std::floor(period / 0.001 + 0.5), 0);
     const auto bytes = record.ToBytes();
     return std::vector<unsigned char>(bytes.begin(), bytes.end());
 }

@@ -1,6 +1,7 @@
 #include "ZIVACollectHandlerNRT.h"
 
 #include "GApplicationBrain.h"
+#include "GCheckedNumbers.h"
 #include "GCollectionRecord.h"
 #include "GDeviceIO.h"
 #include "GTextUtils.h"
@@ -68,7 +69,7 @@ int ZIVACollectHandlerNRT::PrepareForStart()
     mSensorCount = static_cast<std::uint32_t>(std::max(0, controller->GetNumSensors(mSource->GetID())));
     const double period = mSource->GetCollectionPeriod(record);
     const double points = std::trunc(record->GetDuration() / period + 0.5);
-    mPointCount = points > 0.0 ? static_cast<std::uint32_t>(points) : 0;
+    mPointCount = points > 0.0 ? GCheckedNumbers::ClampToInteger<std::uint32_t>(points, 0) : 0;
     if (record->GetSampleAtZero() || record->GetTriggerEnabled())
         ++mPointCount;
     mPreTriggerPoints = record->GetTrigger().GetPreTriggerPoints();
@@ -97,7 +98,7 @@ int ZIVACollectHandlerNRT::PrepareForStart()
         const double level = triggerSensor->UnCalibrateValue(settings.GetTriggerValue());
         const std::uint32_t samples = record->GetNumSamples();
         const double percent = samples > 0 ? static_cast<double>(mPreTriggerPoints) * 100.0 / samples : 0.0;
-        mPreTriggerPoints = static_cast<std::uint32_t>(std::max(0.0, std::trunc(mPointCount * percent / 100.0)));
+        mPreTriggerPoints = GCheckedNumbers::ClampToInteger<std::uint32_t>(mPointCount * percent / 100.0, 0);
         mPendingCommand = Tarvik::MakeTriggeredCollectCommand(period, static_cast<long>(mPointCount), type,
                                                              triggerSensor->GetChannelIndex(), level, percent);
     }

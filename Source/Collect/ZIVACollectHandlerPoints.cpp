@@ -5,6 +5,7 @@
 #include "ZIVACollectHandler.h"
 
 #include "GApplicationBrain.h"
+#include "GCheckedNumbers.h"
 #include "GCollectionRecord.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
@@ -58,7 +59,7 @@ void ZIVACollectHandler::PreparePendingBuffer()
     if (waiting && mSamplePeriod > 0.0)
     {
         const double rows = std::trunc(mRunPreTriggerDuration / mSamplePeriod);
-        capacity = static_cast<std::size_t>((mNumSensors + 1) * std::max(0.0, rows));
+        capacity = GCheckedNumbers::ClampToInteger<std::size_t>((mNumSensors + 1) * rows, 0);
     }
     capacity = std::max<std::size_t>(capacity, GetMinimumPendingSize());
     mPendingBuffer.resize(capacity);
@@ -300,7 +301,7 @@ int ZIVACollectHandler::DoProcessMultiplePoints(const std::vector<double>& batch
     const bool searchHere = !mRunFastStart && mSource && mRunTriggerSourceID == mSource->GetID();
     const std::uint32_t preTriggerValues =
         waiting && mSamplePeriod > 0.0
-            ? static_cast<std::uint32_t>(std::trunc(mRunPreTriggerDuration / mSamplePeriod)) * w
+            ? GCheckedNumbers::ClampToInteger<std::uint32_t>(mRunPreTriggerDuration / mSamplePeriod, 0) * w
             : 0;
     std::uint32_t count = GetPendingCount();
     if (preTriggerValues > count)
@@ -356,7 +357,7 @@ int ZIVACollectHandler::DoProcessMultiplePoints(const std::vector<double>& batch
         const double triggerTime = controller ? controller->GetTriggerWaitTime() : 0.0;
         const double d = triggerTime - mRunPreTriggerDuration;
         const double rows = mSamplePeriod > 0.0 ? std::max(0.0, std::trunc(d / mSamplePeriod + 0.5)) : 0.0;
-        first = static_cast<std::uint32_t>(rows) * w;
+        first = GCheckedNumbers::ClampToInteger<std::uint32_t>(rows, 0) * w;
         mCurrentTime = mStartTime + d - triggerTime - mSamplePeriod;
         mTriggerHandled = true;
         rebase = true;

@@ -1,6 +1,7 @@
 #include "ZIVACollectHandlerRT.h"
 
 #include "GApplicationBrain.h"
+#include "GCheckedNumbers.h"
 #include "GCollectionRecord.h"
 #include "GDeviceIO.h"
 #include "GMessenger.h"
@@ -81,7 +82,7 @@ int ZIVACollectHandlerRT::PrepareForStart()
         double t = period / m;
         if (t < kMotionDetectorAveragedPeriod && motion > 0)
         {
-            m = std::max(1, static_cast<int>(std::trunc(period / kMotionDetectorAveragedPeriod)));
+            m = std::max(1, GCheckedNumbers::ClampToInteger<int>(period / kMotionDetectorAveragedPeriod, 1));
             t = period / m;
         }
         period = t;

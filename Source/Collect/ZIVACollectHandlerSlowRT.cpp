@@ -1,6 +1,7 @@
 #include "ZIVACollectHandlerSlowRT.h"
 
 #include "GApplicationBrain.h"
+#include "GCheckedNumbers.h"
 #include "GCollectionRecord.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
@@ -49,14 +50,12 @@ int ZIVACollectHandlerSlowRT::PrepareForStart()
     if (carbonDioxide)
     {
         mBurstPeriod = GTextUtils::GetNumberByKey(L"ZUZI_TARVIK_OVERSAMPLE_PERIOD_CO2", 0.01);
-        mBurstCount = static_cast<std::uint32_t>(
-            std::max(0.0, std::trunc(GTextUtils::GetNumberByKey(L"ZUZI_TARVIK_OVERSAMPLE_NUM_POINTS_CO2", 200))));
+        mBurstCount = GCheckedNumbers::GetUnsignedByKey(L"ZUZI_TARVIK_OVERSAMPLE_NUM_POINTS_CO2", 200);
     }
     else
     {
         mBurstPeriod = GTextUtils::GetNumberByKey(L"ZUZI_TARVIK_OVERSAMPLE_PERIOD", 0.001);
-        mBurstCount = static_cast<std::uint32_t>(
-            std::max(0.0, std::trunc(GTextUtils::GetNumberByKey(L"ZUZI_TARVIK_OVERSAMPLE_NUM_POINTS", 100))));
+        mBurstCount = GCheckedNumbers::GetUnsignedByKey(L"ZUZI_TARVIK_OVERSAMPLE_NUM_POINTS", 100);
     }
     const GCollectionRecord* record = controller ? controller->GetCollectionRecord(false) : nullptr;
     mRunOversampling = record && record->GetOversampling();

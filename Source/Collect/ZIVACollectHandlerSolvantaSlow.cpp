@@ -1,6 +1,7 @@
 #include "ZIVACollectHandlerSolvantaSlow.h"
 
 #include "GApplicationBrain.h"
+#include "GCheckedNumbers.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "GUtils.h"
@@ -31,7 +32,7 @@ ZIVACollectHandlerSolvantaSlow::~ZIVACollectHandlerSolvantaSlow()
 std::uint32_t ZIVACollectHandlerSolvantaSlow::GetBurstTimeoutMs() const
 {
     const double ms = std::trunc(static_cast<double>(mBurstSize) * mBurstPeriod * 2000.0);
-    return static_cast<std::uint32_t>(std::max(500.0, ms));
+    return GCheckedNumbers::ClampToInteger<std::uint32_t>(std::max(500.0, ms), 500);
 }
 
 int ZIVACollectHandlerSolvantaSlow::PrepareForStart()
@@ -73,7 +74,7 @@ int ZIVACollectHandlerSolvantaSlow::PrepareForStart()
         sizeDefault = 10.0;
     }
     mBurstPeriod = GTextUtils::GetNumberByKey(periodKey, periodDefault);
-    mBurstSize = static_cast<std::int32_t>(std::trunc(GTextUtils::GetNumberByKey(sizeKey, sizeDefault)));
+    mBurstSize = GCheckedNumbers::GetIntegerByKey(sizeKey, static_cast<int>(sizeDefault));
 
     int result = -1;
     if (source->StopAndClear())

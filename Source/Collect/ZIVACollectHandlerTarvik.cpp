@@ -1,6 +1,7 @@
 #include "ZIVACollectHandlerTarvik.h"
 
 #include "GApplicationBrain.h"
+#include "GCheckedNumbers.h"
 #include "GDeviceIO.h"
 #include "GQZTThread.h"
 #include "GTimeUtils.h"
@@ -95,7 +96,7 @@ std::uint32_t ZIVACollectHandlerTarvik::GetSilenceLimitMs() const
     if (!IsTriggerHandled())
         return 0;
     const double periods = 5000.0 * std::max(GetSamplePeriod(), mRealDeltaT);
-    return static_cast<std::uint32_t>(std::clamp(periods, 5000.0, 3600000.0));
+    return GCheckedNumbers::ClampToInteger<std::uint32_t>(std::clamp(periods, 5000.0, 3600000.0), 5000);
 }
 
 int ZIVACollectHandlerTarvik::DoRetrieveData()

@@ -1,6 +1,7 @@
 #include "ZIVACollectHandlerWattsUp.h"
 
 #include "GApplicationBrain.h"
+#include "GCheckedNumbers.h"
 #include "GTimeUtils.h"
 #include "GUtils.h"
 #include "ZIVABrain.h"
@@ -20,7 +21,7 @@ unsigned ZIVACollectHandlerWattsUp::GetLoggingIntervalForPeriod(double period)
 {
     if (!(period >= 1.0))
         return 1;
-    return static_cast<unsigned>(std::min(std::trunc(period), 4294967295.0));
+    return GCheckedNumbers::ClampToInteger<unsigned>(period, 0);
 }
 
 int ZIVACollectHandlerWattsUp::PrepareForStart()

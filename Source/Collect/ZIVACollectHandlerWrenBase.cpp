@@ -1,6 +1,7 @@
 #include "ZIVACollectHandlerWrenBase.h"
 
 #include "GApplicationBrain.h"
+#include "GCheckedNumbers.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "GUtils.h"
@@ -27,8 +28,8 @@ ZIVACollectHandlerWrenBase::~ZIVACollectHandlerWrenBase()
 
 std::uint32_t ZIVACollectHandlerWrenBase::GetDisconnectTimeoutMs()
 {
-    static const std::uint32_t timeout = static_cast<std::uint32_t>(
-        std::max(0.0, GTextUtils::GetNumberByKey(L"ZUZI_WREN_DISCONNECT_DURING_COLLECT_TIMEOUT_MS", 3000.0)));
+    static const std::uint32_t timeout =
+        GCheckedNumbers::GetUnsignedByKey(L"ZUZI_WREN_DISCONNECT_DURING_COLLECT_TIMEOUT_MS", 3000);
     return timeout;
 }
 
@@ -148,8 +149,7 @@ int ZIVACollectHandlerWrenBase::DoRetrieveData()
 void ZIVACollectHandlerWrenBase::SOversampling::ReadSettings()
 {
     cutoffPeriod = GTextUtils::GetNumberByKey(L"ZUZI_WREN_COLLECTION_OVERSAMPLE_CUTOFF_PERIOD", 0.5);
-    burstSize = static_cast<std::int32_t>(
-        std::trunc(GTextUtils::GetNumberByKey(L"ZUZI_WREN_COLLECTION_OVERSAMPLE_NUM_POINTS", 9.0)));
+    burstSize = GCheckedNumbers::GetIntegerByKey(L"ZUZI_WREN_COLLECTION_OVERSAMPLE_NUM_POINTS", 9);
     oversamplePeriod = GTextUtils::GetNumberByKey(L"ZUZI_WREN_COLLECTION_OVERSAMPLE_PERIOD", 0.02);
 }
 

@@ -1,5 +1,6 @@
 #include "ZIVABlobSource.h"
 
+#include "GCheckedNumbers.h"
 #include "GCircularBuffer.h"
 #include "GDeviceIO.h"
 #include "GQZTThread.h"
@@ -527,7 +528,8 @@ int ZIVABlobSource::SendCmdAndGetResponse(unsigned char type, const unsigned cha
 int ZIVABlobSource::SetMeasurementPeriod(double period, int channel, int timeoutMs)
 {
     const double legal = CalculateNearestLegalMeasurementPeriod(period, channel);
-    const long ticks = static_cast<long>(std::floor(legal / GetMeasurementPeriodTick() + 0.5));
+    const long ticks = GCheckedNumbers::ClampToInteger<std::int32_t>(
+        std::floor(legal / GetMeasurementPeriodTick() + 0.5), 0);
     unsigned char data[4];
     PutLittleEndian(data, ticks, 4);
     return SendCmdAndGetResponse(kSetMeasurementPeriod, data, 4, nullptr, nullptr, timeoutMs, nullptr);

@@ -8,6 +8,7 @@
 
 #include "GApplicationBrain.h"
 #include "GCellVector.h"
+#include "GCheckedNumbers.h"
 #include "GCollectionRecord.h"
 #include "GColumn.h"
 #include "GColumnRoomAhead.h"
@@ -803,10 +804,10 @@ int ZIVASource::GetEventsOversampleCount()
     if (mode == 1 || mode == 2)
     {
         if (HasSensorOfType(controller, GetID(), kMotionDetectorType))
-            return static_cast<int>(GTextUtils::GetNumberByKey(L"ZUZI_EVENTS_OVERSAMPLE_MD", 2.0));
+            return GCheckedNumbers::GetIntegerByKey(L"ZUZI_EVENTS_OVERSAMPLE_MD", 2);
         if (HasSensorOfType(controller, GetID(), kDigitalCountType))
             return 1;
-        return static_cast<int>(GTextUtils::GetNumberByKey(L"ZUZI_EVENTS_OVERSAMPLE", 101.0));
+        return GCheckedNumbers::GetIntegerByKey(L"ZUZI_EVENTS_OVERSAMPLE", 101);
     }
     if (!record->GetOversampling())
         return 1;

@@ -1,10 +1,11 @@
 #include "GDUDGPSSource.h"
 
 #include "GApplicationBrain.h"
+#include "GCheckedNumbers.h"
 #include "GCollectionRecord.h"
-#include "GDocument.h"
 #include "GDUDGPSGarminSource.h"
 #include "GDUDHGPSSource.h"
+#include "GDocument.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "ZIVABrain.h"
@@ -66,8 +67,8 @@ double GDUDGPSSource::GetMinimumSamplePeriod(double, const GCollectionRecord*, b
 
 int GDUDGPSSource::GetSynchronizationClass()
 {
-    return static_cast<int>(
-        std::trunc(GTextUtils::GetNumberByKey(L"ZUZI_SYNCHRONIZATION_GPS", kDefaultSynchronization)));
+    return GCheckedNumbers::GetIntegerByKey(L"ZUZI_SYNCHRONIZATION_GPS",
+                                            static_cast<int>(kDefaultSynchronization));
 }
 
 bool GDUDGPSSource::QueryForLiveData(int channel, double* value)

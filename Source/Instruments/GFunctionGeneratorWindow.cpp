@@ -1,5 +1,6 @@
 #include "GFunctionGeneratorWindow.h"
 
+#include "GCheckedNumbers.h"
 #include "GDialogs.h"
 #include "GSolvantaDevice.h"
 #include "GTextUtils.h"
@@ -223,7 +224,7 @@ void GFunctionGeneratorWindow::SetQuantizedFrequency(GXControlBinding* binding, 
 
 int GFunctionGeneratorWindow::VoltsToLevel(double volts)
 {
-    const int level = static_cast<int>(kLevelOfTenVolts * volts / 10.0 + 0.5);
+    const int level = GCheckedNumbers::ClampToInteger<int>(kLevelOfTenVolts * volts / 10.0 + 0.5, 0);
     return level > kMaximumLevel ? kMaximumLevel : level;
 }
 
@@ -231,8 +232,8 @@ int GFunctionGeneratorWindow::VoltsToOffsetSteps(double volts)
 {
     const double steps = volts / kVoltsPerOffsetStep;
     if (volts > 0.0 || std::fabs(volts) < 1e-9)
-        return static_cast<int>(steps + 0.5);
-    return static_cast<int>(steps - 0.5);
+        return GCheckedNumbers::ClampToInteger<int>(steps + 0.5, 0);
+    return GCheckedNumbers::ClampToInteger<int>(steps - 0.5, 0);
 }
 
 VQFGenParams GFunctionGeneratorWindow::DCRecord(int steps)

@@ -1,6 +1,7 @@
 #include "ZIVAMiniGCSource.h"
 
 #include "GApplicationBrain.h"
+#include "GCheckedNumbers.h"
 #include "GCollectionRecord.h"
 #include "GFileIO.h"
 #include "GMiniGCDevice.h"
@@ -131,7 +132,7 @@ double ZIVAMiniGCSource::GetMinimumSamplePeriod(double, const GCollectionRecord*
 
 int ZIVAMiniGCSource::GetSynchronizationClass()
 {
-    return static_cast<int>(std::trunc(GTextUtils::GetNumberByKey(L"ZUZI_SYNCHRONIZATION_JOT_LINK", 0.0)));
+    return GCheckedNumbers::GetIntegerByKey(L"ZUZI_SYNCHRONIZATION_JOT_LINK", 0);
 }
 
 double ZIVAMiniGCSource::GetCollectionPeriod(const GCollectionRecord* record)

@@ -1,5 +1,6 @@
 #include "ZIVAOhausScoutProSource.h"
 
+#include "GCheckedNumbers.h"
 #include "GCollectionRecord.h"
 #include "GFTDISerialDevice.h"
 #include "GFileIO.h"
@@ -316,8 +317,8 @@ double ZIVAOhausScoutProSource::GetMinimumSamplePeriod(double, const GCollection
 
 int ZIVAOhausScoutProSource::GetSynchronizationClass()
 {
-    return static_cast<int>(
-        std::trunc(GTextUtils::GetNumberByKey(L"ZUZI_SYNCHRONIZATION_OHAUS", kDefaultSynchronization)));
+    return GCheckedNumbers::GetIntegerByKey(L"ZUZI_SYNCHRONIZATION_OHAUS",
+                                            static_cast<int>(kDefaultSynchronization));
 }
 
 double ZIVAOhausScoutProSource::CalculateLegalSamplePeriod(const GCollectionRecord* record)

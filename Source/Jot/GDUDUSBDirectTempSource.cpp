@@ -1,6 +1,7 @@
 #include "GDUDUSBDirectTempSource.h"
 
 #include "GApplicationBrain.h"
+#include "GCheckedNumbers.h"
 #include "GCollectionRecord.h"
 #include "GFileIO.h"
 #include "GTextUtils.h"
@@ -99,7 +100,7 @@ double GDUDUSBDirectTempSource::GetMinimumSamplePeriod(double, const GCollection
 
 int GDUDUSBDirectTempSource::GetSynchronizationClass()
 {
-    return static_cast<int>(std::trunc(GTextUtils::GetNumberByKey(L"ZUZI_SYNCHRONIZATION_JOT_TEMP", 0.0)));
+    return GCheckedNumbers::GetIntegerByKey(L"ZUZI_SYNCHRONIZATION_JOT_TEMP", 0);
 }
 
 bool GDUDUSBDirectTempSource::QueryForLiveData(int, double* value)

@@ -1,6 +1,7 @@
 #include "ZIVATyndrelSource.h"
 
 #include "GApplicationBrain.h"
+#include "GCheckedNumbers.h"
 #include "GCollectionRecord.h"
 #include "GDialogs.h"
 #include "GFileIO.h"
@@ -139,8 +140,8 @@ double ZIVATyndrelSource::GetMinimumSamplePeriod(double, const GCollectionRecord
 
 int ZIVATyndrelSource::GetSynchronizationClass()
 {
-    return static_cast<int>(
-        std::trunc(GTextUtils::GetNumberByKey(L"ZUZI_SYNCHRONIZATION_JOT_MOTION", kDefaultSynchronization)));
+    return GCheckedNumbers::GetIntegerByKey(L"ZUZI_SYNCHRONIZATION_JOT_MOTION",
+                                            static_cast<int>(kDefaultSynchronization));
 }
 
 void ZIVATyndrelSource::GetLiveBurstSettings(int* count, double* period)

@@ -1,6 +1,7 @@
 #include "ZIVAWrenSource.h"
 
 #include "GApplicationBrain.h"
+#include "GCheckedNumbers.h"
 #include "GCollectionRecord.h"
 #include "GFileIO.h"
 #include "GTextUtils.h"
@@ -86,7 +87,7 @@ double ZIVAWrenSource::GetMinimumSamplePeriod(double, const GCollectionRecord*, 
 
 int ZIVAWrenSource::GetSynchronizationClass()
 {
-    return static_cast<int>(std::trunc(GTextUtils::GetNumberByKey(L"ZUZI_SYNCHRONIZATION_JOT_LINK", 0.0)));
+    return GCheckedNumbers::GetIntegerByKey(L"ZUZI_SYNCHRONIZATION_JOT_LINK", 0);
 }
 
 void ZIVAWrenSource::SetupSensor(ZIVASensor* sensor)
@@ -113,8 +114,8 @@ bool ZIVAWrenSource::QueryForLiveData(int, double* value)
         controller->GetSensorPtrVector(sensors, 0, GetID());
     if (!GUtils::Assert(sensors.size() == 1, __FILE__, "ZIVAWrenSource::QueryForLiveData", __LINE__) || !device)
         return true;
-    const auto wanted = static_cast<std::size_t>(
-        std::max(0.0, std::trunc(GTextUtils::GetNumberByKey(L"ZUZI_WREN_LIVEREADOUTS_NUM_POINTS", kDefaultLivePoints))));
+    const std::size_t wanted = GCheckedNumbers::GetUnsignedByKey(L"ZUZI_WREN_LIVEREADOUTS_NUM_POINTS",
+                                                                 static_cast<unsigned>(kDefaultLivePoints));
     const double period = GTextUtils::GetNumberByKey(L"ZUZI_WREN_LIVEREADOUTS_PERIOD", kDefaultLivePeriod);
 
     std::vector<std::int32_t> collected;

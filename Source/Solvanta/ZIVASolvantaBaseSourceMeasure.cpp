@@ -4,6 +4,7 @@
 #include "ZIVASolvantaBaseSource.h"
 
 #include "GApplicationBrain.h"
+#include "GCheckedNumbers.h"
 #include "GCollectionRecord.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
@@ -72,16 +73,15 @@ SSettings Settings()
     std::lock_guard<std::mutex> lock(SettingsLock());
     if (!SettingsRead())
     {
-        settings.livePoints =
-            static_cast<int>(std::trunc(GTextUtils::GetNumberByKey(L"ZUZI_SOLVANTA_LIVEREADOUTS_NUM_POINTS", 10)));
+        settings.livePoints = GCheckedNumbers::GetIntegerByKey(L"ZUZI_SOLVANTA_LIVEREADOUTS_NUM_POINTS", 10);
         settings.livePeriod = GTextUtils::GetNumberByKey(L"ZUZI_SOLVANTA_LIVEREADOUTS_PERIOD", 0.02);
         settings.motionLivePeriod = GTextUtils::GetNumberByKey(L"ZUZI_FASTEST_LIVEREADOUT_MD_DELTA", 0.25);
         settings.multiSensorPeriod = GTextUtils::GetNumberByKey(L"ZUZI_SOLVANTA_FATSEST_MULTI_SENSOR_PERIOD", 0.0001);
         settings.slowPeriod = GTextUtils::GetNumberByKey(L"ZUZI_SLOW_COLLECTION_PERIOD", 0.5);
         settings.maxHighSpeedPoints = GTextUtils::GetNumberByKey(L"ZUZI_SOLVANTA_MAX_HIGH_SPEED_POINTS", 2000);
         settings.highSpeedLimit = GTextUtils::GetNumberByKey(L"ZUZI_SOLVANTA_HIGH_SPEED_DELTA_RESTRICTION", 0.000025);
-        settings.liveTimeoutMs = static_cast<std::uint32_t>(
-            std::max(0.0, std::trunc(settings.livePoints * settings.livePeriod * 2000.0 + 1000.0)));
+        settings.liveTimeoutMs = GCheckedNumbers::ClampToInteger<std::uint32_t>(
+            settings.livePoints * settings.livePeriod * 2000.0 + 1000.0, 0);
         SettingsRead() = true;
     }
     return settings;
@@ -205,7 +205,7 @@ void ZIVASolvantaBaseSource::ComputeLegalPeriod(double period, unsigned divisor,
         // number of times faster.
         const double k = std::max(1.0, std::trunc(motionPeriod / p));
         p = motionPeriod / k;
-        count = static_cast<unsigned>(k);
+        count = GCheckedNumbers::ClampToInteger<unsigned>(k, 1);
     }
     if (legalPeriod)
         *legalPeriod = p;
@@ -415,7 +415,8 @@ int ZIVASolvantaBaseSource::ReadMeasurements(int channel, int* destination, std:
                 total = mRunningCounterTotals.emplace(channel, static_cast<double>(destination[0])).first;
             for (int i = 0; i < maximum; ++i)
             {
-                destination[i] = static_cast<int>(destination[i] - std::trunc(total->second));
+                destination[i] =
+                    GCheckedNumbers::ClampToInteger<int>(destination[i] - std::trunc(total->second), 0);
                 total->second += destination[i];
             }
         }
@@ -606,8 +607,8 @@ void ZIVASolvantaBaseSource::DUDZeroSensors(const std::vector<int>& channels)
             period = GTextUtils::GetNumberByKey(L"ZUZI_TYNDREL_LIVEREADOUTS_PERIOD", 0.05);
         }
     }
-    const int wanted = static_cast<int>(std::trunc(points));
-    const auto timeoutMs = static_cast<std::uint32_t>(std::max(0.0, std::trunc(points * period * 2000.0)));
+    const int wanted = GCheckedNumbers::ClampToInteger<int>(points, 0);
+    const auto timeoutMs = GCheckedNumbers::ClampToInteger<std::uint32_t>(points * period * 2000.0, 0);
 
     const bool started = !TroubleReported() && !channels.empty() && StopAndClear() &&
                          SetupSensorsBeforeCollection() &&

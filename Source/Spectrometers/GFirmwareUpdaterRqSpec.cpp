@@ -1,5 +1,6 @@
 #include "GFirmwareUpdaterRqSpec.h"
 
+#include "GCheckedNumbers.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "StStopDUDActivity.h"
@@ -63,12 +64,7 @@ public:
         const auto [end, error] = std::from_chars(first, last, number);
         if (error != std::errc() || end != last || !std::isfinite(number))
             return false;
-        const double truncated = std::trunc(number);
-        if (truncated < static_cast<double>(std::numeric_limits<int>::min()) ||
-            truncated > static_cast<double>(std::numeric_limits<int>::max()))
-            return false;
-        *value = static_cast<int>(truncated);
-        return true;
+        return GCheckedNumbers::ToInteger(number, value);
     }
 
 private:

@@ -1,9 +1,10 @@
 #include "GSelectWavelengthsDlg.h"
 
 #include "GApplicationBrain.h"
+#include "GCheckedNumbers.h"
 #include "GDialogs.h"
-#include "GHelp.h"
 #include "GDocument.h"
+#include "GHelp.h"
 #include "GTextUtils.h"
 #include "GUIGraph2D.h"
 #include "GUtils.h"
@@ -183,7 +184,7 @@ void GSelectWavelengthsDlg::Initialize(GXPlatformWindow* window, SSelectWaveleng
     if (first != data->selected.end())
         ScrollTo(static_cast<int>(first - data->selected.begin()));
 
-    const int halfWidth = static_cast<int>(GTextUtils::GetNumberByKey(L"ZUZI_SPECTROMETER_WAVELENGTH_BAND_WIDTH", 5));
+    const int halfWidth = GCheckedNumbers::GetIntegerByKey(L"ZUZI_SPECTROMETER_WAVELENGTH_BAND_WIDTH", 5);
     GDialogs::OSSetListContents(window, kSampleModeID,
                                 {Text(L"ZUZI_SPECTROMETER_SAMPLEMODENAME_INDIVIDUAL"), BandText(2 * halfWidth)},
                                 std::wstring(), data->sampleMode, true);

@@ -5,6 +5,7 @@
 #include "ZIVASpectrometerSource.h"
 
 #include "GApplicationBrain.h"
+#include "GCheckedNumbers.h"
 #include "GCollectionRecord.h"
 #include "GDeviceIDs.h"
 #include "GMessenger.h"
@@ -25,7 +26,8 @@ constexpr int kMainWindowModelID = 7;
 
 int KeyInt(const wchar_t* key, double defaultValue)
 {
-    return static_cast<int>(GTextUtils::GetNumberByKey(key, defaultValue));
+    const int fallback = GCheckedNumbers::ToIntegerOr<int>(defaultValue, 0);
+    return GCheckedNumbers::ToIntegerOr<int>(GTextUtils::GetNumberByKey(key, defaultValue), fallback);
 }
 
 void Log(const std::wstring& text, const char* function, int line)
@@ -109,22 +111,25 @@ int ZIVASpectrometerSource::InitDevice(const GPortRef* portRef)
     }
 
     // Stored settings: the five numbers SetPrefs writes. They come from a
-    // file a user can edit, so a number that is not finite makes the whole
-    // text count as none (its truncation to an integer is undefined).
+    // file a user can edit, so a number that is not finite, or a count that
+    // is no integer, makes the whole text count as none.
     bool stored = false;
     if (GPreferences* preferences = GetAppPrefs())
     {
         const std::vector<double> numbers =
             GUtils::SplitString(preferences->GetSpectrometerParameters(mPortRef.GetLocation()));
-        bool finite = numbers.size() == 5;
-        for (double number : numbers)
-            finite = finite && std::isfinite(number);
-        if (finite)
+        int sampleTime = 0;
+        int boxcarWidth = 0;
+        int scans = 0;
+        if (numbers.size() == 5 && GCheckedNumbers::ToInteger(numbers[0], &sampleTime) &&
+            GCheckedNumbers::ToInteger(numbers[1], &boxcarWidth) &&
+            GCheckedNumbers::ToInteger(numbers[2], &scans) && std::isfinite(numbers[3]) &&
+            std::isfinite(numbers[4]))
         {
             stored = true;
-            SetSampleTime(static_cast<int>(numbers[0]));
-            mBoxcarWidth = static_cast<int>(numbers[1]);
-            SetNumScans(static_cast<int>(numbers[2]));
+            SetSampleTime(sampleTime);
+            mBoxcarWidth = boxcarWidth;
+            SetNumScans(scans);
             const double low = numbers[3];
             const double high = numbers[4];
             if (high <= low)

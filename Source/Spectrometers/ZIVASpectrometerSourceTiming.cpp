@@ -4,6 +4,7 @@
 #include "ZIVASpectrometerSource.h"
 
 #include "GApplicationBrain.h"
+#include "GCheckedNumbers.h"
 #include "GCollectionRecord.h"
 #include "GFirmwareUpdaterRqSpec.h"
 #include "GPreferences.h"
@@ -56,7 +57,7 @@ double ZIVASpectrometerSource::GetMinimumPeriod()
 
 int ZIVASpectrometerSource::GetSynchronizationClass()
 {
-    return static_cast<int>(GetReadingTime() + 0.99);
+    return GCheckedNumbers::ClampToInteger<int>(GetReadingTime() + 0.99, 0);
 }
 
 double ZIVASpectrometerSource::GetCollectionPeriod(const GCollectionRecord* record)

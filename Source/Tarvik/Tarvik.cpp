@@ -1,6 +1,7 @@
 #include "Tarvik.h"
 
 #include "GApplicationBrain.h"
+#include "GCheckedNumbers.h"
 #include "GPreferences.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -659,12 +660,5 @@ bool Tarvik::ConvertReplyNumberToInt(double number, int* value)
 {
     if (!GUtils::Assert(value != nullptr, __FILE__, "Tarvik::ConvertReplyNumberToInt", __LINE__))
         return false;
-    // Truncation toward zero keeps every number above INT_MIN - 1 and below
-    // INT_MAX + 1; those bounds are exact doubles.
-    constexpr double kBelowLowest = static_cast<double>(std::numeric_limits<int>::min()) - 1.0;
-    constexpr double kAboveHighest = static_cast<double>(std::numeric_limits<int>::max()) + 1.0;
-    if (!std::isfinite(number) || number <= kBelowLowest || number >= kAboveHighest)
-        return false;
-    *value = static_cast<int>(number);
-    return true;
+    return GCheckedNumbers::ToInteger(number, value);
 }

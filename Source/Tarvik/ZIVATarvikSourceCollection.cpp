@@ -4,6 +4,7 @@
 #include "ZIVATarvikSource.h"
 
 #include "GApplicationBrain.h"
+#include "GCheckedNumbers.h"
 #include "GCollectionRecord.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -250,8 +251,8 @@ int ZIVATarvikSource::GetAveragingCount(double period)
 int ZIVATarvikSource::GetSynchronizationValue()
 {
     if (dynamic_cast<ZIVACollectHandlerNRT*>(GetCollectHandler(0)))
-        return static_cast<int>(GTextUtils::GetNumberByKey(L"ZUZI_SYNCHRONIZATION_TARVIK_NRT", 620));
-    return static_cast<int>(GTextUtils::GetNumberByKey(L"ZUZI_SYNCHRONIZATION_TARVIK", 510));
+        return GCheckedNumbers::GetIntegerByKey(L"ZUZI_SYNCHRONIZATION_TARVIK_NRT", 620);
+    return GCheckedNumbers::GetIntegerByKey(L"ZUZI_SYNCHRONIZATION_TARVIK", 510);
 }
 
 // --- Output commands ---

@@ -1,6 +1,7 @@
 #include "ZIVAProbetrixSource.h"
 
 #include "GApplicationBrain.h"
+#include "GCheckedNumbers.h"
 #include "GCollectionRecord.h"
 #include "GFileIO.h"
 #include "GProbetrixDevice.h"
@@ -370,7 +371,7 @@ double ZIVAProbetrixSource::GetCollectionPeriod(const GCollectionRecord* record)
 
 int ZIVAProbetrixSource::GetSynchronizationClass()
 {
-    return static_cast<int>(std::trunc(GTextUtils::GetNumberByKey(L"ZUZI_SYNCHRONIZATION_PROBETRIX", 40.0)));
+    return GCheckedNumbers::GetIntegerByKey(L"ZUZI_SYNCHRONIZATION_PROBETRIX", 40);
 }
 
 double ZIVAProbetrixSource::GetMinimumSamplePeriod(double period, const GCollectionRecord*, bool)

@@ -2,6 +2,7 @@
 
 #include "GApplicationBrain.h"
 #include "GBrightwingDevice.h"
+#include "GCheckedNumbers.h"
 #include "GCircularBuffer.h"
 #include "GCollectionRecord.h"
 #include "GDeviceIO.h"
@@ -97,14 +98,7 @@ double K1(const unsigned char* image, int page)
 // counts as 0, and the rest is held within the integer's range.
 std::int32_t RoundToInt32(double value)
 {
-    if (std::isnan(value))
-        return 0;
-    const double rounded = std::floor(value + 0.5);
-    if (rounded >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
-        return std::numeric_limits<std::int32_t>::max();
-    if (rounded <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(rounded);
+    return GCheckedNumbers::ClampToInteger<std::int32_t>(std::floor(value + 0.5), 0);
 }
 
 void Trace(const std::wstring& text, const char* function, int line)
@@ -461,7 +455,7 @@ void ZIVABrightwingSource::SetChannelActive(int channel, bool on)
 
 int ZIVABrightwingSource::GetSynchronizationClass()
 {
-    return static_cast<int>(std::trunc(GTextUtils::GetNumberByKey(L"ZUZI_SYNCHRONIZATION_BRIGHTWING", 0.0)));
+    return GCheckedNumbers::GetIntegerByKey(L"ZUZI_SYNCHRONIZATION_BRIGHTWING", 0);
 }
 
 unsigned char ZIVABrightwingSource::ComputeChannelMaskFromActiveSensors()
