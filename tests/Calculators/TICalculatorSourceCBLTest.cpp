@@ -262,6 +262,8 @@ TEST(TICalculatorCBL2, CataloguesTheLiveChannelsAndTheSavedExperiments)
         {{"has=11"}, false, 0, {"Time", "Distance 1", "Velocity 1", "Acceleration 1"}, {}},
         // No points: no channels, but the saved experiments.
         {{"points=0"}, true, 0, {}, {"Run", "E2"}},
+        // A count no integer holds is no count (it was taken as a negative one).
+        {{"points=1e50"}, true, 0, {}, {"Run", "E2"}},
         {{"experiments=0"}, true, 0, {"Time", "CH1", "Distance 1", "Velocity 1", "Acceleration 1"}, {}},
         // A unit still collecting is stopped, then asked again.
         {{"state=3", "has=1"}, false, 0, {"Time", "CH1"}, {}},
