@@ -277,5 +277,9 @@ void BaseFilterGraph::DebugPrintf(const char* format, ...)
     va_start(arguments, format);
     const bool formatted = GCheckedNumbers::FormatList(&text, format, arguments);
     va_end(arguments);
+    // A trace line is at most 398 characters, as the filter graphs' debug output always was.
+    constexpr std::size_t kMostCharacters = 398;
+    if (text.size() > kMostCharacters)
+        text.resize(kMostCharacters);
     PlatformFilterGraph::WriteDebugText(formatted ? text.c_str() : format);
 }
