@@ -1,7 +1,8 @@
 // Appending numbers to a column, the path of every collected point: 1e5, 1e6
 // and 1e7 values, alone and with the minimum and maximum asked after every
 // append (a graph autoscaling during a collection). bytes_per_cell counts the
-// cell storage with its growth room.
+// cell storage with its growth room, beside what a column of numbers may
+// cost (bytes_per_cell_allowed: a tenth over the eight bytes of a double).
 #include "GColumn.h"
 
 #include <benchmark/benchmark.h>
@@ -10,6 +11,8 @@
 
 namespace
 {
+constexpr double kBytesPerCellAllowed = 1.1 * 8;
+
 // Times of a 1 kHz collection: three decimals, as a time column holds them.
 double Time(std::int64_t i)
 {
@@ -21,6 +24,7 @@ void ReportCells(benchmark::State& state, const GColumn& column, std::int64_t co
     state.SetItemsProcessed(state.iterations() * count);
     state.counters["bytes_per_cell"] =
         static_cast<double>(column.GetCellBytes()) / static_cast<double>(column.GetNumCells());
+    state.counters["bytes_per_cell_allowed"] = kBytesPerCellAllowed;
 }
 
 void BM_AppendValues(benchmark::State& state)
@@ -41,6 +45,7 @@ void BM_AppendValues(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * count);
     state.counters["bytes_per_cell"] = static_cast<double>(bytes) / cells;
+    state.counters["bytes_per_cell_allowed"] = kBytesPerCellAllowed;
 }
 BENCHMARK(BM_AppendValues)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 

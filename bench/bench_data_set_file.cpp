@@ -6,9 +6,11 @@
 // in the same run: the least a streaming reader or writer of these numbers
 // must do (zlib at the document's level 1 or plain file reads and writes,
 // std::from_chars or std::to_chars per number, buffers of the byte layer's
-// size, the numbers taken from or put into cells of the 16 bytes a column
-// holds a row in, an open's cells in one block reserved from the file's size;
-// a save also leaves a whole file on the disk, as every save does).
+// size, the numbers taken from or put into a plain array of doubles, an
+// open's cells in one block reserved from the file's size; a save also
+// leaves a whole file on the disk, as every save does). A gzip open is held
+// to the zlib limit itself: the open inflates a file of known size whole,
+// faster than zlib streams it.
 // `ratio` is the median of the path's times over the median of the limit's;
 // `ratio_allowed` is what the path must stay within. file_bytes reports the
 // size of the file written.
@@ -16,7 +18,9 @@
 // The peak memory of an open is measured in a fresh process (this program run
 // again with --open-peak): VmHWM after the open against VmRSS with the data
 // loaded, both from /proc/self/status; `data_MB` is what the open added,
-// `open_ms` the time of that open, the first of its process.
+// beside the eight bytes of each cell's double (`cells_MB`): `growth_ratio`
+// is their ratio, `growth_ratio_allowed` what it must stay within. `open_ms`
+// is the time of that open, the first of its process.
 #include "BenchFixture.h"
 #include "CWinTarn.h"
 #include "GApplicationBrain.h"
@@ -64,9 +68,10 @@ constexpr std::size_t kBufferSize = 16384;
 // A gzip open spends most of its time inflating, as its limit does: less
 // room for anything else.
 constexpr double kOpenRatioAllowed = 1.3;
-constexpr double kOpenGzipRatioAllowed = 1.2;
+constexpr double kOpenGzipRatioAllowed = 1.0;
 constexpr double kSaveRatioAllowed = 1.3;
 constexpr double kPeakRatioAllowed = 1.1;
+constexpr double kGrowthRatioAllowed = 1.2;
 
 using Clock = std::chrono::steady_clock;
 
@@ -222,44 +227,36 @@ void SaveLimit(const std::vector<const GCellVector*>& columns, bool compress)
     std::rename(temporary.c_str(), target.c_str());
 }
 
-// The least store of cells read: the 16 bytes a row that a column holds
-// (value, text handle, state, kind), in one block reserved before reading
-// for as many cells as the text could hold (a cell line takes at least two
-// bytes), from the same large-block allocator the columns use. The columns
-// take consecutive runs of it as they are read: nothing is ever moved or
-// copied, and only the pages the cells fill are touched, so the limit is a
-// floor that no store grown while reading can beat.
+// The least store of cells read: a double a row, in one block reserved
+// before reading for as many cells as the text could hold (a cell line takes
+// at least two bytes), from the same large-block allocator the columns use.
+// The columns take consecutive runs of it as they are read: nothing is ever
+// moved or copied, and only the pages the cells fill are touched, so the
+// limit is a floor that no store grown while reading can beat.
 class CellSlab
 {
 public:
     explicit CellSlab(std::size_t textBytes)
         : mCapacity(std::max<std::size_t>(textBytes / 2, 1)),
-          mSlots(static_cast<Slot*>(GLargeBlock::Allocate(mCapacity * sizeof(Slot))))
+          mValues(static_cast<double*>(GLargeBlock::Allocate(mCapacity * sizeof(double))))
     {
     }
     CellSlab(const CellSlab&) = delete;
     CellSlab& operator=(const CellSlab&) = delete;
-    ~CellSlab() { GLargeBlock::Free(mSlots, mCapacity * sizeof(Slot)); }
+    ~CellSlab() { GLargeBlock::Free(mValues, mCapacity * sizeof(double)); }
     // The next column starts after the cells read so far.
     void StartColumn() { mColumnStarts.push_back(mSize); }
     void Append(double value)
     {
         if (mSize < mCapacity)
-            mSlots[mSize++] = Slot{value, 0, 1, 1};
+            mValues[mSize++] = value;
     }
     std::size_t Size() const { return mSize; }
     std::size_t Columns() const { return mColumnStarts.size(); }
 
 private:
-    struct Slot
-    {
-        double value;
-        std::uint32_t text;
-        std::int16_t state;
-        std::int16_t kind;
-    };
     std::size_t mCapacity;
-    Slot* mSlots;
+    double* mValues;
     std::size_t mSize = 0;
     std::vector<std::size_t> mColumnStarts;
 };
@@ -511,6 +508,10 @@ void ReportMemory(benchmark::State& state, const SMemory& memory, std::uint32_t 
     state.counters["data_MB"] = memory.loaded - memory.before;
     state.counters["peak_ratio"] = memory.loaded > 0 ? memory.peak / memory.loaded : 0;
     state.counters["peak_ratio_allowed"] = kPeakRatioAllowed;
+    const double cellsMB = 8.0 * rows / (1024 * 1024);
+    state.counters["cells_MB"] = cellsMB;
+    state.counters["growth_ratio"] = (memory.loaded - memory.before) / cellsMB;
+    state.counters["growth_ratio_allowed"] = kGrowthRatioAllowed;
     state.counters["open_ms"] = memory.seconds * 1000;
 }
 

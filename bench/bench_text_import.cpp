@@ -17,6 +17,12 @@
 // the cells of the new columns), beside the limit of about two copies of the
 // file's bytes (limit_peak_MB). Each figure carries the machine's load
 // average (load).
+//
+// The CSV import is also timed beside its floor in the same run, in turns
+// with it (BM_ImportCSVBesideFloor): the file read whole into memory and its
+// 4,000,000 numbers parsed by std::from_chars into four arrays of doubles.
+// `ratio` is the median of the import's times over the median of the
+// floor's; `ratio_allowed` is what it must stay within.
 #include "BenchFixture.h"
 #include "CWinTarn.h"
 #include "GApplicationBrain.h"
@@ -30,16 +36,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <locale>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <spawn.h>
 #include <sstream>
@@ -54,7 +64,9 @@ namespace
 {
 constexpr std::uint32_t kRows = 1000000;
 // The goal: an import at least this many times as fast as pandas' read_csv.
-constexpr double kTimesPandas = 2.5;
+constexpr double kTimesPandas = 3;
+// And within this many times its floor.
+constexpr double kFloorRatioAllowed = 1.3;
 
 struct Fixture
 {
@@ -350,6 +362,78 @@ void BM_ImportLimitCellsAlone(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ImportLimitCellsAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floor of the CSV import: the file's bytes read whole and each of its
+// numbers parsed where it stands into one of four arrays. The rows read.
+std::size_t ReadCSVFloor(const std::filesystem::path& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return 0;
+    const auto size = static_cast<std::size_t>(std::filesystem::file_size(path));
+    std::unique_ptr<char[]> bytes(new char[size]);
+    const std::size_t got = std::fread(bytes.get(), 1, size, file);
+    std::fclose(file);
+    std::vector<double> columns[4];
+    for (std::vector<double>& column : columns)
+        column.reserve(size / 16);
+    const char* p = bytes.get();
+    const char* const end = p + got;
+    // The header line.
+    p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    p = p ? p + 1 : end;
+    while (p < end)
+    {
+        for (std::vector<double>& column : columns)
+        {
+            double value = 0;
+            p = std::from_chars(p, end, value).ptr;
+            column.push_back(value);
+            ++p; // the comma, or the CR of the line's end
+        }
+        if (p < end && *p == '\n')
+            ++p;
+    }
+    benchmark::DoNotOptimize(columns[3].data());
+    return columns[0].size();
+}
+
+void BM_ImportCSVBesideFloor(benchmark::State& state)
+{
+    Fixture& fixture = GetFixture();
+    ImportOnce("bench_import.csv", 5);
+    fixture.world->DeleteAllDataSets();
+    std::size_t floorRows = 0;
+    std::vector<double> imports, floors;
+    for (auto _ : state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        if (!ImportOnce("bench_import.csv", 5))
+            state.SkipWithError("not imported");
+        imports.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(imports.back());
+        fixture.world->DeleteAllDataSets();
+        start = std::chrono::steady_clock::now();
+        floorRows = ReadCSVFloor(Fixture::Path("bench_import.csv"));
+        floors.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (floorRows != kRows)
+        state.SkipWithError("the floor lost rows");
+    const auto median = [](std::vector<double> seconds)
+    {
+        std::sort(seconds.begin(), seconds.end());
+        return seconds.empty() ? 0.0 : seconds[seconds.size() / 2];
+    };
+    state.counters["median_ms"] = median(imports) * 1000;
+    state.counters["limit_ms"] = median(floors) * 1000;
+    state.counters["ratio"] = median(imports) / median(floors);
+    state.counters["ratio_allowed"] = kFloorRatioAllowed;
+    state.counters["load"] = LoadAverage();
+    if (const PandasFigures& pandas = Pandas("bench_import.csv"); !pandas.seconds.empty())
+        state.counters["times_pandas"] =
+            PandasFigures::MeanMilliseconds(pandas.seconds) / (median(imports) * 1000);
+}
+BENCHMARK(BM_ImportCSVBesideFloor)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
 
 // The limit the target is set by: pandas reading the same file here.
 void PandasReadCSV(benchmark::State& state, const char* file)

@@ -2,7 +2,7 @@
 // 1,000,000 rows written by GDocument::CreateUndo (text plus the columns'
 // cells) and the document rebuilt from it by RestoreUndo. The
 // bytes one record holds are reported beside the time, whole and per cell;
-// a cell's compact slot is 16 bytes, so bytes_per_cell near 16 means that
+// a number cell takes 8 bytes, so bytes_per_cell near 8 means that
 // nothing but the cells grows with the data (the cells are shared with the
 // columns, not copied, until either side writes them).
 //

@@ -3,15 +3,27 @@
 #include "GLargeBlock.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
+
+namespace
+{
+const std::wstring kNoText;
+
+// A row of the runs' 32 bits.
+std::uint32_t Row32(std::size_t row)
+{
+    return static_cast<std::uint32_t>(row);
+}
+} // namespace
 
 GCellVector::Body::~Body()
 {
-    GLargeBlock::Free(slots, capacity * sizeof(Slot));
+    GLargeBlock::Free(values, capacity * kBytesPerRow);
 }
 
 GCellVector::GCellVector(const GCellVector& other)
-    : mBody(other.mBody), mSlots(other.mSlots), mSize(other.mSize), mCapacity(other.mCapacity)
+    : mBody(other.mBody), mValues(other.mValues), mSize(other.mSize), mCapacity(other.mCapacity)
 {
     if (mBody)
         mBody->owners.fetch_add(1, std::memory_order_relaxed);
@@ -28,7 +40,7 @@ GCellVector& GCellVector::operator=(const GCellVector& other)
         other.mBody->owners.fetch_add(1, std::memory_order_relaxed);
     Release();
     mBody = other.mBody;
-    mSlots = other.mSlots;
+    mValues = other.mValues;
     mSize = other.mSize;
     mCapacity = other.mCapacity;
     return *this;
@@ -53,7 +65,7 @@ GCellVector& GCellVector::operator=(GCellVector&& other) noexcept
 void GCellVector::Swap(GCellVector& other) noexcept
 {
     std::swap(mBody, other.mBody);
-    std::swap(mSlots, other.mSlots);
+    std::swap(mValues, other.mValues);
     std::swap(mSize, other.mSize);
     std::swap(mCapacity, other.mCapacity);
 }
@@ -68,18 +80,20 @@ void GCellVector::Release() noexcept
     if (mBody && mBody->owners.fetch_sub(1, std::memory_order_acq_rel) == 1)
         delete mBody;
     mBody = nullptr;
-    mSlots = nullptr;
+    mValues = nullptr;
     mCapacity = 0;
 }
 
 void GCellVector::MakeOwn(std::size_t rows)
 {
+    if (rows > kMostRows)
+        throw std::bad_alloc();
     if (!mBody)
     {
         auto body = std::make_unique<Body>();
         if (rows != 0)
         {
-            body->slots = static_cast<Slot*>(GLargeBlock::Allocate(rows * sizeof(Slot)));
+            body->values = static_cast<double*>(GLargeBlock::Allocate(rows * kBytesPerRow));
             body->capacity = rows;
         }
         mBody = body.release();
@@ -88,13 +102,13 @@ void GCellVector::MakeOwn(std::size_t rows)
     {
         // The others keep the shared body; this vector takes a copy of it.
         auto body = std::make_unique<Body>();
+        body->runs = mBody->runs;
         body->texts = mBody->texts;
-        body->freeTexts = mBody->freeTexts;
         const std::size_t capacity = std::max({rows, mSize, std::size_t{1}});
-        body->slots = static_cast<Slot*>(GLargeBlock::Allocate(capacity * sizeof(Slot)));
+        body->values = static_cast<double*>(GLargeBlock::Allocate(capacity * kBytesPerRow));
         body->capacity = capacity;
         if (mSize != 0)
-            std::memcpy(body->slots, mSlots, mSize * sizeof(Slot));
+            std::memcpy(body->values, mValues, mSize * kBytesPerRow);
         const std::size_t size = mSize;
         Release();
         mBody = body.release();
@@ -102,11 +116,11 @@ void GCellVector::MakeOwn(std::size_t rows)
     }
     else if (rows > mBody->capacity)
     {
-        mBody->slots = static_cast<Slot*>(
-            GLargeBlock::Resize(mBody->slots, mBody->capacity * sizeof(Slot), rows * sizeof(Slot)));
+        mBody->values = static_cast<double*>(
+            GLargeBlock::Resize(mBody->values, mBody->capacity * kBytesPerRow, rows * kBytesPerRow));
         mBody->capacity = rows;
     }
-    mSlots = mBody->slots;
+    mValues = mBody->values;
     mCapacity = mBody->capacity;
 }
 
@@ -121,11 +135,12 @@ void GCellVector::ReserveBacked(std::size_t rows)
 {
     Reserve(rows);
     if (rows > mSize)
-        GLargeBlock::Prefault(mSlots, mCapacity * sizeof(Slot), mSize * sizeof(Slot), (rows - mSize) * sizeof(Slot));
+        GLargeBlock::Prefault(mValues, mCapacity * kBytesPerRow, mSize * kBytesPerRow,
+                              (rows - mSize) * kBytesPerRow);
 }
 
 GCellVector::Room::Room(std::size_t kept, std::size_t capacity)
-    : mBlock(GLargeBlock::Allocate(capacity * sizeof(Slot))), mKept(kept), mCapacity(capacity)
+    : mBlock(GLargeBlock::Allocate(capacity * kBytesPerRow)), mKept(kept), mCapacity(capacity)
 {
     if (capacity > kept)
     {
@@ -133,10 +148,10 @@ GCellVector::Room::Room(std::size_t kept, std::size_t capacity)
         // which may need the system's map of its memory meanwhile, is never
         // kept waiting for the whole room.
         constexpr std::size_t kStep = std::size_t{2} << 20;
-        const std::size_t bytes = capacity * sizeof(Slot);
+        const std::size_t bytes = capacity * kBytesPerRow;
         // Rows of a heap block are copied in rather than handed over: their
         // room is backed too.
-        const std::size_t from = kept * sizeof(Slot) < GLargeBlock::kMappedFrom ? 0 : kept * sizeof(Slot);
+        const std::size_t from = kept * kBytesPerRow < GLargeBlock::kMappedFrom ? 0 : kept * kBytesPerRow;
         for (std::size_t begin = from; begin < bytes; begin += kStep)
             GLargeBlock::Prefault(mBlock, bytes, begin, std::min(kStep, bytes - begin));
     }
@@ -144,19 +159,21 @@ GCellVector::Room::Room(std::size_t kept, std::size_t capacity)
 
 GCellVector::Room::~Room()
 {
-    GLargeBlock::Free(mBlock, mCapacity * sizeof(Slot));
+    GLargeBlock::Free(mBlock, mCapacity * kBytesPerRow);
 }
 
 bool GCellVector::TakeRoom(Room& room)
 {
-    if (room.IsEmpty() || room.mKept != mCapacity || room.mCapacity <= mCapacity || !IsOwnedAlone())
+    if (room.IsEmpty() || room.mKept != mCapacity || room.mCapacity <= mCapacity || !IsOwnedAlone() ||
+        room.mCapacity > kMostRows)
         return false;
     if (!mBody)
         MakeOwn(0);
-    GLargeBlock::MoveInto(mBody->slots, mBody->capacity * sizeof(Slot), room.mBlock, room.mCapacity * sizeof(Slot));
-    mBody->slots = static_cast<Slot*>(room.mBlock);
+    GLargeBlock::MoveInto(mBody->values, mBody->capacity * kBytesPerRow, room.mBlock,
+                          room.mCapacity * kBytesPerRow);
+    mBody->values = static_cast<double*>(room.mBlock);
     mBody->capacity = room.mCapacity;
-    mSlots = mBody->slots;
+    mValues = mBody->values;
     mCapacity = mBody->capacity;
     room.mBlock = nullptr;
     room.mKept = 0;
@@ -169,21 +186,28 @@ void GCellVector::ReleaseSpareRoom()
     // Kept mapped, the block shrinks by unmapping its end; below that a
     // smaller block would mean a copy.
     const std::size_t rows = std::max(mSize, std::size_t{1});
-    if (!mBody || !IsOwnedAlone() || rows * sizeof(Slot) < GLargeBlock::kMappedFrom || rows >= mCapacity)
+    if (!mBody || !IsOwnedAlone() || rows * kBytesPerRow < GLargeBlock::kMappedFrom || rows >= mCapacity)
         return;
-    mBody->slots = static_cast<Slot*>(
-        GLargeBlock::Resize(mBody->slots, mBody->capacity * sizeof(Slot), rows * sizeof(Slot)));
+    mBody->values = static_cast<double*>(
+        GLargeBlock::Resize(mBody->values, mBody->capacity * kBytesPerRow, rows * kBytesPerRow));
     mBody->capacity = rows;
-    mSlots = mBody->slots;
+    mValues = mBody->values;
     mCapacity = rows;
 }
 
 void GCellVector::Grow(std::size_t rows)
 {
     if (rows <= mCapacity)
+    {
         MakeOwn(rows);
-    else
-        MakeOwn(std::max({rows, mCapacity + mCapacity / 2, std::size_t{16}}));
+        return;
+    }
+    // A heap block grows by half, as realloc may copy it; a mapped block
+    // grows by its pages, never copied, so a sixteenth at a time keeps the
+    // room a column holds beyond its rows small.
+    const bool mapped = mCapacity * kBytesPerRow >= GLargeBlock::kMappedFrom;
+    const std::size_t step = mapped ? mCapacity / 16 : mCapacity / 2;
+    MakeOwn(std::min(std::max({rows, mCapacity + step, std::size_t{16}}), std::max(rows, kMostRows)));
 }
 
 void GCellVector::Clear()
@@ -192,50 +216,228 @@ void GCellVector::Clear()
     mSize = 0;
 }
 
+// --- The side tables ---
+
+std::size_t GCellVector::RunIndexAt(std::size_t row) const
+{
+    const std::vector<Run>& runs = mBody->runs;
+    const auto after = std::upper_bound(runs.begin(), runs.end(), Row32(row),
+                                        [](std::uint32_t r, const Run& run) { return r < run.first; });
+    return static_cast<std::size_t>(after - runs.begin()) - 1;
+}
+
+const GCellVector::Run& GCellVector::RunAt(std::size_t row) const
+{
+    return mBody->runs[RunIndexAt(row)];
+}
+
+std::vector<GCellVector::TextEntry>::iterator GCellVector::TextAtOrAfter(std::size_t row)
+{
+    std::vector<TextEntry>& texts = mBody->texts;
+    return std::lower_bound(texts.begin(), texts.end(), Row32(row),
+                            [](const TextEntry& entry, std::uint32_t r) { return entry.row < r; });
+}
+
+std::vector<GCellVector::TextEntry>::const_iterator GCellVector::TextAtOrAfter(std::size_t row) const
+{
+    const std::vector<TextEntry>& texts = mBody->texts;
+    return std::lower_bound(texts.begin(), texts.end(), Row32(row),
+                            [](const TextEntry& entry, std::uint32_t r) { return entry.row < r; });
+}
+
+const std::wstring& GCellVector::GetText(std::size_t row) const
+{
+    if (!mBody || mBody->texts.empty())
+        return kNoText;
+    const auto found = TextAtOrAfter(row);
+    return found != mBody->texts.end() && found->row == row ? found->text : kNoText;
+}
+
+void GCellVector::SetRange(std::size_t first, std::size_t last, std::int16_t state, std::int16_t kind)
+{
+    if (first >= last)
+        return;
+    std::vector<Run>& runs = mBody->runs;
+    if (runs.empty())
+    {
+        if (IsPlainRun(state, kind))
+            return;
+        runs.reserve(3);
+        runs.push_back(Run{0, GCell::kValid, GCell::kNumber});
+    }
+    // What the row after the range holds stays with it.
+    const bool rowsAfter = last < mSize;
+    const Run after = rowsAfter ? RunAt(last) : Run{};
+    // The runs that start within the range, or at the row after it, give
+    // way to the range and the row after it.
+    const auto begin = std::lower_bound(runs.begin(), runs.end(), Row32(first),
+                                        [](const Run& run, std::uint32_t r) { return run.first < r; });
+    const auto end = std::upper_bound(begin, runs.end(), Row32(last),
+                                      [](std::uint32_t r, const Run& run) { return r < run.first; });
+    const Run replacement[2] = {Run{Row32(first), state, kind}, Run{Row32(last), after.state, after.kind}};
+    const std::size_t count = rowsAfter ? 2 : 1;
+    const std::size_t at = static_cast<std::size_t>(begin - runs.begin());
+    const std::size_t removed = static_cast<std::size_t>(end - begin);
+    if (removed >= count)
+    {
+        std::copy(replacement, replacement + count, begin);
+        runs.erase(begin + static_cast<std::ptrdiff_t>(count), end);
+    }
+    else
+    {
+        std::copy(replacement, replacement + removed, begin);
+        runs.insert(end, replacement + removed, replacement + count);
+    }
+    // Neighbours that hold the same cells become one run.
+    const std::size_t from = at == 0 ? 0 : at - 1;
+    const std::size_t to = std::min(runs.size(), at + count + 1);
+    std::size_t kept = from + 1;
+    for (std::size_t i = from + 1; i < to; ++i)
+        if (!runs[i].SameCell(runs[kept - 1]))
+            runs[kept++] = runs[i];
+    runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(kept), runs.begin() + static_cast<std::ptrdiff_t>(to));
+    if (runs.size() == 1 && IsPlainRun(runs[0].state, runs[0].kind))
+        runs.clear();
+}
+
+void GCellVector::MarkAppended(std::size_t row, std::int16_t state, std::int16_t kind)
+{
+    if (!mBody)
+        MakeOwn(0);
+    std::vector<Run>& runs = mBody->runs;
+    if (runs.empty())
+    {
+        if (IsPlainRun(state, kind))
+            return;
+        if (row == 0)
+        {
+            runs.push_back(Run{0, state, kind});
+            return;
+        }
+        runs.reserve(2);
+        runs.push_back(Run{0, GCell::kValid, GCell::kNumber});
+    }
+    else if (runs.back().first >= row)
+    {
+        // A run made for rows that never came.
+        runs.pop_back();
+        if (!runs.empty() && runs.back().state == state && runs.back().kind == kind)
+            return;
+        if (runs.empty() && IsPlainRun(state, kind))
+            return;
+    }
+    else if (runs.back().state == state && runs.back().kind == kind)
+        return;
+    runs.push_back(Run{Row32(row), state, kind});
+}
+
+void GCellVector::DropRunsPastEnd() noexcept
+{
+    if (!mBody)
+        return;
+    std::vector<Run>& runs = mBody->runs;
+    while (!runs.empty() && runs.back().first >= mSize && runs.back().first != 0)
+        runs.pop_back();
+    if (mSize == 0 || (runs.size() == 1 && IsPlainRun(runs[0].state, runs[0].kind)))
+        runs.clear();
+}
+
+// --- Cells ---
+
 GCell GCellVector::GetCell(std::size_t row) const
 {
-    const Slot& slot = mSlots[row];
-    return GCell(slot.value, slot.state, slot.kind, mBody->texts[slot.text]);
+    if (IsPlain())
+        return GCell(mValues[row], GCell::kValid, GCell::kNumber, GetText(row));
+    const Run& run = RunAt(row);
+    return GCell(mValues[row], run.state, run.kind, GetText(row));
 }
 
 void GCellVector::SetCell(std::size_t row, const GCell& cell)
 {
-    Slot& slot = Writable()[row];
-    slot.value = cell.value;
-    slot.state = Narrow(cell.state);
-    slot.kind = Narrow(cell.kind);
+    Writable()[row] = cell.value;
+    SetRange(row, row + 1, Narrow(cell.state), Narrow(cell.kind));
     SetText(row, cell.text);
+}
+
+void GCellVector::SetState(std::size_t row, std::int32_t state)
+{
+    Writable();
+    SetRange(row, row + 1, Narrow(state), static_cast<std::int16_t>(GetKind(row)));
+}
+
+void GCellVector::SetKind(std::size_t row, std::int32_t kind)
+{
+    Writable();
+    SetRange(row, row + 1, static_cast<std::int16_t>(GetState(row)), Narrow(kind));
+}
+
+void GCellVector::SetStates(std::size_t first, std::size_t last, std::int32_t state)
+{
+    last = std::min(last, mSize);
+    if (first >= last)
+        return;
+    Writable();
+    const std::int16_t narrowed = Narrow(state);
+    // Each run within the range keeps its kind; rows that have become plain
+    // numbers meanwhile are number cells.
+    std::size_t row = first;
+    while (row < last)
+    {
+        if (IsPlain())
+        {
+            SetRange(row, last, narrowed, GCell::kNumber);
+            return;
+        }
+        const std::size_t index = RunIndexAt(row);
+        const std::vector<Run>& runs = mBody->runs;
+        const std::size_t runEnd = index + 1 < runs.size() ? runs[index + 1].first : mSize;
+        const std::size_t end = std::min(runEnd, last);
+        SetRange(row, end, narrowed, runs[index].kind);
+        row = end;
+    }
 }
 
 void GCellVector::SetText(std::size_t row, const std::wstring& text)
 {
     Writable();
+    if (!mBody)
+        MakeOwn(0);
+    std::vector<TextEntry>& texts = mBody->texts;
+    const auto found = TextAtOrAfter(row);
+    const bool present = found != texts.end() && found->row == row;
     if (text.empty())
-        ReleaseText(mSlots[row]);
-    else if (mSlots[row].text != 0)
-        mBody->texts[mSlots[row].text] = text;
-    else
     {
-        const std::uint32_t index = StoreText(text);
-        mSlots[row].text = index;
+        if (present)
+            texts.erase(found);
     }
+    else if (present)
+        found->text = text;
+    else
+        texts.insert(found, TextEntry{Row32(row), text});
 }
 
 void GCellVector::Append(const GCell& cell)
 {
     if (mSize == mCapacity || !IsOwnedAlone())
         Grow(mSize + 1);
-    const std::uint32_t text = cell.text.empty() ? 0 : StoreText(cell.text);
-    mSlots[mSize++] = Slot{cell.value, text, Narrow(cell.state), Narrow(cell.kind)};
+    std::vector<TextEntry>& texts = mBody->texts;
+    if (!cell.text.empty())
+        texts.reserve(texts.size() + 1);
+    MarkAppended(mSize, Narrow(cell.state), Narrow(cell.kind));
+    if (!cell.text.empty())
+        texts.push_back(TextEntry{Row32(mSize), cell.text});
+    mValues[mSize++] = cell.value;
 }
 
 void GCellVector::AppendEmpty(std::size_t count)
 {
+    if (count == 0)
+        return;
     if (mSize + count > mCapacity || !IsOwnedAlone())
         Grow(mSize + count);
-    const Slot empty{std::nan(""), 0, static_cast<std::int16_t>(GCell::kValid),
-                     static_cast<std::int16_t>(GCell::kNumber)};
-    std::fill(mSlots + mSize, mSlots + mSize + count, empty);
+    if (!IsPlain())
+        MarkAppended(mSize, GCell::kValid, GCell::kNumber);
+    std::fill(mValues + mSize, mValues + mSize + count, std::numeric_limits<double>::quiet_NaN());
     mSize += count;
 }
 
@@ -243,22 +445,60 @@ void GCellVector::Insert(std::size_t row, const GCell& cell)
 {
     if (mSize == mCapacity || !IsOwnedAlone())
         Grow(mSize + 1);
-    const std::uint32_t text = cell.text.empty() ? 0 : StoreText(cell.text);
-    std::memmove(mSlots + row + 1, mSlots + row, (mSize - row) * sizeof(Slot));
-    mSlots[row] = Slot{cell.value, text, Narrow(cell.state), Narrow(cell.kind)};
+    std::vector<Run>& runs = mBody->runs;
+    std::vector<TextEntry>& texts = mBody->texts;
+    // Room first, so that nothing below fails half done.
+    if (!runs.empty() || !IsPlainRun(Narrow(cell.state), Narrow(cell.kind)))
+        runs.reserve(runs.size() + 3);
+    if (!cell.text.empty())
+        texts.reserve(texts.size() + 1);
+    std::memmove(mValues + row + 1, mValues + row, (mSize - row) * kBytesPerRow);
+    mValues[row] = cell.value;
     ++mSize;
+    // The run holding the row grows by it; the runs and texts after it move up.
+    for (Run& run : runs)
+        if (run.first > row)
+            ++run.first;
+    for (auto entry = TextAtOrAfter(row); entry != texts.end(); ++entry)
+        ++entry->row;
+    SetRange(row, row + 1, Narrow(cell.state), Narrow(cell.kind));
+    if (!cell.text.empty())
+        texts.insert(TextAtOrAfter(row), TextEntry{Row32(row), cell.text});
 }
 
 void GCellVector::Erase(std::size_t first, std::size_t last)
 {
+    last = std::min(last, mSize);
     if (first >= last)
         return;
     Writable();
-    if (GetTextCount() != 0)
-        for (std::size_t row = first; row < last; ++row)
-            ReleaseText(mSlots[row]);
-    std::memmove(mSlots + first, mSlots + last, (mSize - last) * sizeof(Slot));
-    mSize -= last - first;
+    const std::size_t removed = last - first;
+    std::vector<TextEntry>& texts = mBody->texts;
+    if (!texts.empty())
+    {
+        const auto begin = TextAtOrAfter(first);
+        const auto end = TextAtOrAfter(last);
+        for (auto entry = end; entry != texts.end(); ++entry)
+            entry->row -= Row32(removed);
+        texts.erase(begin, end);
+    }
+    if (!IsPlain())
+    {
+        // The removed rows take the cells of the row before them, so that
+        // they make no run of their own; then every run after them moves down.
+        const std::int16_t state = first == 0 ? static_cast<std::int16_t>(GetState(last < mSize ? last : 0))
+                                              : static_cast<std::int16_t>(GetState(first - 1));
+        const std::int16_t kind = first == 0 ? static_cast<std::int16_t>(GetKind(last < mSize ? last : 0))
+                                             : static_cast<std::int16_t>(GetKind(first - 1));
+        SetRange(first, last, state, kind);
+        std::vector<Run>& runs = mBody->runs;
+        for (Run& run : runs)
+            if (run.first >= last)
+                run.first -= Row32(removed);
+    }
+    std::memmove(mValues + first, mValues + last, (mSize - last) * kBytesPerRow);
+    mSize -= removed;
+    DropRunsPastEnd();
 }
 
 void GCellVector::ClearNumberTexts()
@@ -266,96 +506,90 @@ void GCellVector::ClearNumberTexts()
     if (GetTextCount() == 0)
         return;
     Writable();
-    for (std::size_t row = 0; row < mSize; ++row)
-        if (mSlots[row].kind != GCell::kText)
-            ReleaseText(mSlots[row]);
+    std::vector<TextEntry>& texts = mBody->texts;
+    texts.erase(std::remove_if(texts.begin(), texts.end(),
+                               [this](const TextEntry& entry) { return GetKind(entry.row) != GCell::kText; }),
+                texts.end());
 }
 
 void GCellVector::Reorder(const std::vector<std::int32_t>& order)
 {
-    // Texts are shared out or given back in place; slots alone are read from
-    // a shared block into the new one.
-    if (GetTextCount() != 0)
-        Writable();
     const std::size_t newSize = std::max(order.size(), mSize);
+    if (newSize > kMostRows)
+        throw std::bad_alloc();
     const std::size_t capacity = std::max(newSize, std::size_t{1});
-    const auto release = [capacity](Slot* slots) { GLargeBlock::Free(slots, capacity * sizeof(Slot)); };
-    std::unique_ptr<Slot, decltype(release)> block(
-        static_cast<Slot*>(GLargeBlock::Allocate(capacity * sizeof(Slot))), release);
-    Slot* slots = block.get();
-    const Slot filler{std::nan(""), 0, static_cast<std::int16_t>(GCell::kValid),
-                      static_cast<std::int16_t>(GCell::kNumber)};
+    const auto release = [capacity](double* values) { GLargeBlock::Free(values, capacity * kBytesPerRow); };
+    std::unique_ptr<double, decltype(release)> block(
+        static_cast<double*>(GLargeBlock::Allocate(capacity * kBytesPerRow)), release);
+    double* values = block.get();
     const auto exists = [this](std::int32_t row)
     { return row >= 0 && static_cast<std::size_t>(row) < mSize; };
-    if (GetTextCount() == 0)
-    {
-        // No texts: slots are plain values, whichever rows are taken.
-        for (std::size_t i = 0; i < order.size(); ++i)
-            slots[i] = exists(order[i]) ? mSlots[order[i]] : filler;
-    }
-    else
-    {
-        // A row taken twice gets a text of its own; a row taken by none
-        // gives its text back. The rows beyond the order keep their places.
-        std::vector<bool> taken(mSize, false);
-        for (std::size_t row = order.size(); row < mSize; ++row)
-            taken[row] = true;
-        for (std::size_t i = 0; i < order.size(); ++i)
-        {
-            if (!exists(order[i]))
-            {
-                slots[i] = filler;
-                continue;
-            }
-            const auto row = static_cast<std::size_t>(order[i]);
-            slots[i] = mSlots[row];
-            if (taken[row] && slots[i].text != 0)
-            {
-                const std::wstring copy = mBody->texts[slots[i].text];
-                slots[i].text = StoreText(copy);
-            }
-            taken[row] = true;
-        }
-        for (std::size_t row = 0; row < std::min(order.size(), mSize); ++row)
-            if (!taken[row])
-                ReleaseText(mSlots[row]);
-    }
+    for (std::size_t i = 0; i < order.size(); ++i)
+        values[i] = exists(order[i]) ? mValues[order[i]] : std::numeric_limits<double>::quiet_NaN();
     // The rows beyond the order follow in their places.
     if (mSize > order.size())
-        std::memcpy(slots + order.size(), mSlots + order.size(), (mSize - order.size()) * sizeof(Slot));
-    AdoptSlots(block.release(), capacity);
+        std::memcpy(values + order.size(), mValues + order.size(), (mSize - order.size()) * kBytesPerRow);
+
+    // The side tables are made anew, in row order.
+    std::vector<Run> runs;
+    if (!IsPlain())
+    {
+        for (std::size_t i = 0; i < newSize; ++i)
+        {
+            Run cell{Row32(i), GCell::kValid, GCell::kNumber};
+            const std::int32_t from = i < order.size() ? order[i] : static_cast<std::int32_t>(i);
+            if (i >= order.size() || exists(from))
+            {
+                const Run& run = RunAt(static_cast<std::size_t>(from));
+                cell.state = run.state;
+                cell.kind = run.kind;
+            }
+            if (runs.empty() || !runs.back().SameCell(cell))
+                runs.push_back(cell);
+        }
+        if (runs.size() == 1 && IsPlainRun(runs[0].state, runs[0].kind))
+            runs.clear();
+    }
+    std::vector<TextEntry> texts;
+    if (GetTextCount() != 0)
+    {
+        const std::vector<TextEntry>& old = mBody->texts;
+        for (std::size_t i = 0; i < order.size(); ++i)
+            if (exists(order[i]))
+                if (const std::wstring& text = GetText(static_cast<std::size_t>(order[i])); !text.empty())
+                    texts.push_back(TextEntry{Row32(i), text});
+        for (auto entry = TextAtOrAfter(order.size()); entry != old.end(); ++entry)
+            texts.push_back(*entry);
+    }
+    AdoptValues(block.release(), capacity);
+    mBody->runs = std::move(runs);
+    mBody->texts = std::move(texts);
     mSize = newSize;
 }
 
-void GCellVector::AdoptSlots(Slot* slots, std::size_t capacity)
+void GCellVector::AdoptValues(double* values, std::size_t capacity)
 {
     if (mBody && IsOwnedAlone())
-        GLargeBlock::Free(mBody->slots, mBody->capacity * sizeof(Slot));
+        GLargeBlock::Free(mBody->values, mBody->capacity * kBytesPerRow);
     else
     {
-        // A body of its own, with the texts the slots refer to.
+        // A body of its own; the caller gives it its side tables.
         Body* body = nullptr;
         try
         {
             body = new Body;
-            if (mBody)
-            {
-                body->texts = mBody->texts;
-                body->freeTexts = mBody->freeTexts;
-            }
         }
         catch (...)
         {
-            delete body;
-            GLargeBlock::Free(slots, capacity * sizeof(Slot));
+            GLargeBlock::Free(values, capacity * kBytesPerRow);
             throw;
         }
         Release();
         mBody = body;
     }
-    mBody->slots = slots;
+    mBody->values = values;
     mBody->capacity = capacity;
-    mSlots = slots;
+    mValues = values;
     mCapacity = capacity;
 }
 
@@ -380,34 +614,10 @@ std::size_t GCellVector::GetBytesUsed() const
 {
     if (!mBody)
         return sizeof(*this);
-    std::size_t bytes = sizeof(*this) + sizeof(Body) + mCapacity * sizeof(Slot) +
-                        mBody->texts.capacity() * sizeof(std::wstring) +
-                        mBody->freeTexts.capacity() * sizeof(std::uint32_t);
-    for (const std::wstring& text : mBody->texts)
-        if (text.capacity() > 3) // beyond the small-string buffer
-            bytes += (text.capacity() + 1) * sizeof(wchar_t);
+    std::size_t bytes = sizeof(*this) + sizeof(Body) + mCapacity * kBytesPerRow +
+                        mBody->runs.capacity() * sizeof(Run) + mBody->texts.capacity() * sizeof(TextEntry);
+    for (const TextEntry& entry : mBody->texts)
+        if (entry.text.capacity() > 3) // beyond the small-string buffer
+            bytes += (entry.text.capacity() + 1) * sizeof(wchar_t);
     return bytes;
-}
-
-void GCellVector::ReleaseText(Slot& slot)
-{
-    if (slot.text == 0)
-        return;
-    std::wstring().swap(mBody->texts[slot.text]);
-    mBody->freeTexts.push_back(slot.text);
-    slot.text = 0;
-}
-
-std::uint32_t GCellVector::StoreText(const std::wstring& text)
-{
-    std::vector<std::uint32_t>& freeTexts = mBody->freeTexts;
-    if (!freeTexts.empty())
-    {
-        const std::uint32_t index = freeTexts.back();
-        mBody->texts[index] = text;
-        freeTexts.pop_back();
-        return index;
-    }
-    mBody->texts.push_back(text);
-    return static_cast<std::uint32_t>(mBody->texts.size() - 1);
 }

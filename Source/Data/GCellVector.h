@@ -1,15 +1,19 @@
-// The compact storage of a column's cells: one 16-byte slot per row (value,
-// state, kind and a text handle) in one contiguous block, and the few texts in
-// a pool beside it. A plain number therefore costs no heap allocation of its
-// own, and moving rows moves slots, never texts. The slots are plain bytes, so
-// the block grows like realloc (GLargeBlock), which moves large blocks by
-// remapping pages instead of copying them: a growing column of millions of
-// numbers neither copies them again and again nor needs twice its size while
-// it grows, and fills them with huge pages where the system has them.
+// The compact storage of a column's cells: the values as a plain array of
+// doubles, eight bytes a row, in one contiguous block; what few rows are not
+// a valid number without text is kept aside. States and kinds are kept as
+// runs of rows sharing both (none at all while every row is a valid number),
+// and texts by row in a sorted table. A column of numbers therefore costs its
+// doubles and nothing more, a plain number costs no heap allocation of its
+// own, and whole-column work over numbers reads one array. The values are
+// plain bytes, so the block grows like realloc (GLargeBlock), which moves
+// large blocks by remapping pages instead of copying them: a growing column
+// of millions of numbers neither copies them again and again nor needs twice
+// its size while it grows, and fills them with huge pages where the system
+// has them.
 //
-// A copy shares the block and the texts with its original until either side
-// changes them: an undo step or a copied column costs nothing per cell until
-// one of them is written, and then the writer copies once.
+// A copy shares the block and the side tables with its original until either
+// side changes them: an undo step or a copied column costs nothing per cell
+// until one of them is written, and then the writer copies once.
 #pragma once
 
 #include "GCell.h"
@@ -29,11 +33,16 @@
 class GCellVector
 {
 public:
+    // The bytes a row costs in the block of values.
+    static constexpr std::size_t kBytesPerRow = sizeof(double);
+    // Rows are counted in 32 bits, as columns count them.
+    static constexpr std::size_t kMostRows = UINT32_MAX;
+
     GCellVector() = default;
     // Copies share the cells until either side writes.
     GCellVector(const GCellVector& other);
     GCellVector& operator=(const GCellVector& other);
-    // Moving hands the block and the texts over; the source is left empty.
+    // Moving hands the block and the side tables over; the source is left empty.
     GCellVector(GCellVector&& other) noexcept;
     GCellVector& operator=(GCellVector&& other) noexcept;
     ~GCellVector();
@@ -94,23 +103,39 @@ public:
     void Clear();
 
     GCell GetCell(std::size_t row) const;
-    double GetValue(std::size_t row) const { return mSlots[row].value; }
-    std::int32_t GetState(std::size_t row) const { return mSlots[row].state; }
-    std::int32_t GetKind(std::size_t row) const { return mSlots[row].kind; }
+    double GetValue(std::size_t row) const { return mValues[row]; }
+    std::int32_t GetState(std::size_t row) const
+    {
+        return IsPlain() ? std::int32_t{GCell::kValid} : std::int32_t{RunAt(row).state};
+    }
+    std::int32_t GetKind(std::size_t row) const
+    {
+        return IsPlain() ? std::int32_t{GCell::kNumber} : std::int32_t{RunAt(row).kind};
+    }
     // Valid only until the next change of any text of the vector.
-    const std::wstring& GetText(std::size_t row) const { return mBody->texts[mSlots[row].text]; }
+    const std::wstring& GetText(std::size_t row) const;
     bool IsValidNumber(std::size_t row) const
     {
-        const Slot& slot = mSlots[row];
-        return slot.state == GCell::kValid && slot.kind == GCell::kNumber && std::isfinite(slot.value);
+        if (IsPlain())
+            return std::isfinite(mValues[row]);
+        const Run& run = RunAt(row);
+        return run.state == GCell::kValid && run.kind == GCell::kNumber && std::isfinite(mValues[row]);
     }
+    // True while every row is a number cell in state valid (its value finite
+    // or not): the values then say everything, and whole-column passes may
+    // read them straight from Values().
+    bool IsPlain() const { return !mBody || mBody->runs.empty(); }
+    // The values of every row, Size() of them; valid until the next change.
+    const double* Values() const { return mValues; }
 
     void SetCell(std::size_t row, const GCell& cell);
-    void SetValue(std::size_t row, double value) { Writable()[row].value = value; }
+    void SetValue(std::size_t row, double value) { Writable()[row] = value; }
     // States and kinds are kept in 16 bits; values outside that range (only a
     // damaged file could bring them) saturate.
-    void SetState(std::size_t row, std::int32_t state) { Writable()[row].state = Narrow(state); }
-    void SetKind(std::size_t row, std::int32_t kind) { Writable()[row].kind = Narrow(kind); }
+    void SetState(std::size_t row, std::int32_t state);
+    void SetKind(std::size_t row, std::int32_t kind);
+    // The state of rows first to last - 1, each keeping its kind.
+    void SetStates(std::size_t first, std::size_t last, std::int32_t state);
     void SetText(std::size_t row, const std::wstring& text);
 
     // The append of every collected point: a number cell without text.
@@ -118,7 +143,9 @@ public:
     {
         if (mSize == mCapacity || !IsOwnedAlone())
             Grow(mSize + 1);
-        mSlots[mSize++] = Slot{value, 0, Narrow(state), static_cast<std::int16_t>(GCell::kNumber)};
+        if (state != GCell::kValid || !IsPlain())
+            MarkAppended(mSize, Narrow(state), GCell::kNumber);
+        mValues[mSize++] = value;
     }
     // Appends a number cell in the state given for each value next gives
     // (next(value) returns false when it has none): the appends of a reader
@@ -128,15 +155,22 @@ public:
     {
         if (!IsOwnedAlone())
             MakeOwn(mSize);
-        const Slot filled{0, 0, Narrow(state), static_cast<std::int16_t>(GCell::kNumber)};
+        // The rows to come take the state from their first on; a run that
+        // none of them filled is dropped again.
+        if (state != GCell::kValid || !IsPlain())
+            MarkAppended(mSize, Narrow(state), GCell::kNumber);
         // The size is written back whatever happens, a growth that fails included.
         struct SizeKept
         {
             GCellVector& vector;
             std::size_t size;
-            ~SizeKept() { vector.mSize = size; }
+            ~SizeKept()
+            {
+                vector.mSize = size;
+                vector.DropRunsPastEnd();
+            }
         } kept{*this, mSize};
-        Slot* slots = mSlots;
+        double* values = mValues;
         std::size_t capacity = mCapacity;
         double value = 0;
         while (next(value))
@@ -145,12 +179,10 @@ public:
             {
                 mSize = kept.size;
                 Grow(kept.size + 1);
-                slots = mSlots;
+                values = mValues;
                 capacity = mCapacity;
             }
-            Slot& slot = slots[kept.size++];
-            slot = filled;
-            slot.value = value;
+            values[kept.size++] = value;
         }
     }
     void Append(const GCell& cell);
@@ -165,70 +197,95 @@ public:
 
     // Rearranges the rows: position i takes row order[i] (a valid number cell
     // holding NaN where that row does not exist); the rows at and beyond the
-    // length of the order follow unchanged. Slots move, texts stay where they
-    // are; a row taken twice gets a text of its own.
+    // length of the order follow unchanged. A row taken twice gives its text
+    // to both places.
     void Reorder(const std::vector<std::int32_t>& order);
 
     std::vector<GCell> GetCells() const;
     void SetCells(const std::vector<GCell>& cells);
 
     // How many cells hold a text, and the bytes the storage holds (for reports).
-    std::size_t GetTextCount() const { return mBody ? mBody->texts.size() - 1 - mBody->freeTexts.size() : 0; }
-    // Counts the shared block and texts whole, in every vector that shares them.
+    std::size_t GetTextCount() const { return mBody ? mBody->texts.size() : 0; }
+    // Counts the shared block and side tables whole, in every vector that shares them.
     std::size_t GetBytesUsed() const;
     // True when this vector and the other share their cells (nothing copied).
     bool SharesCellsWith(const GCellVector& other) const { return mBody && mBody == other.mBody; }
 
 private:
-    struct Slot
+    // Rows from first on, up to the next run's first row (or the end), share
+    // a state and a kind. Runs are kept only while some row is not a valid
+    // number; then the first starts at row 0, each differs from the one
+    // before it, and none starts at or past the end.
+    struct Run
     {
-        double value;
-        std::uint32_t text; // index into the texts; 0 is the empty text
+        std::uint32_t first;
         std::int16_t state;
         std::int16_t kind;
+        bool SameCell(const Run& other) const { return state == other.state && kind == other.kind; }
     };
-    static_assert(sizeof(Slot) == 16);
-    static_assert(std::is_trivially_copyable_v<Slot>);
+    static_assert(sizeof(Run) == 8);
+    // A row's text; only rows whose text is not empty have one.
+    struct TextEntry
+    {
+        std::uint32_t row;
+        std::wstring text;
+    };
 
     static std::int16_t Narrow(std::int32_t n)
     {
         return static_cast<std::int16_t>(n > INT16_MAX ? INT16_MAX : (n < INT16_MIN ? INT16_MIN : n));
     }
-    // The block and the texts, counted by the vectors that share them.
+    static bool IsPlainRun(std::int16_t state, std::int16_t kind)
+    {
+        return state == GCell::kValid && kind == GCell::kNumber;
+    }
+    // The block and the side tables, counted by the vectors that share them.
     struct Body
     {
         ~Body();
         std::atomic<std::size_t> owners{1};
-        Slot* slots = nullptr;
+        double* values = nullptr;
         std::size_t capacity = 0;
-        // Index 0 is the empty text.
-        std::vector<std::wstring> texts{std::wstring()};
-        std::vector<std::uint32_t> freeTexts;
+        std::vector<Run> runs;
+        std::vector<TextEntry> texts; // by row
     };
 
     bool IsOwnedAlone() const { return !mBody || mBody->owners.load(std::memory_order_acquire) == 1; }
-    // The slots, made this vector's own first when they are shared.
-    Slot* Writable()
+    // The values, made this vector's own first when they are shared.
+    double* Writable()
     {
         if (!IsOwnedAlone())
             MakeOwn(mSize);
-        return mSlots;
+        return mValues;
     }
-    // A body of this vector's own with room for at least rows slots: a shared
+    // A body of this vector's own with room for at least rows values: a shared
     // one is copied, none is made.
     void MakeOwn(std::size_t rows);
     void Release() noexcept;
-    // Puts a block of slots in place of this vector's own, in a body of its
-    // own (the texts copied when they were shared).
-    void AdoptSlots(Slot* slots, std::size_t capacity);
-    void ReleaseText(Slot& slot);
-    std::uint32_t StoreText(const std::wstring& text);
-    // Room for at least rows slots, growing by half at a time.
+    // Puts a block of values in place of this vector's own, in a body of its
+    // own (the side tables copied when they were shared).
+    void AdoptValues(double* values, std::size_t capacity);
+    // Room for at least rows values, growing by a part of the room at a time.
     void Grow(std::size_t rows);
 
+    // The run that holds the row; there are runs.
+    const Run& RunAt(std::size_t row) const;
+    std::size_t RunIndexAt(std::size_t row) const;
+    // Rows first to last - 1 (within the rows, last included) take the state
+    // and kind given. The vector is its own.
+    void SetRange(std::size_t first, std::size_t last, std::int16_t state, std::int16_t kind);
+    // The row about to be appended at the end takes the state and kind given.
+    void MarkAppended(std::size_t row, std::int16_t state, std::int16_t kind);
+    // Drops runs that start at or past the end, and all of them once every
+    // row is plain again.
+    void DropRunsPastEnd() noexcept;
+    // The text entry of the row, or the entry after where it would be.
+    std::vector<TextEntry>::iterator TextAtOrAfter(std::size_t row);
+    std::vector<TextEntry>::const_iterator TextAtOrAfter(std::size_t row) const;
+
     Body* mBody = nullptr;
-    // The body's slots and capacity, kept here for the hot paths.
-    Slot* mSlots = nullptr;
+    // The body's values and capacity, kept here for the hot paths.
+    double* mValues = nullptr;
     std::size_t mSize = 0;
     std::size_t mCapacity = 0;
 };

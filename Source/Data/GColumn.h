@@ -55,7 +55,7 @@ public:
     std::int32_t GetCellState(std::uint32_t row) const;
     bool GetText(std::uint32_t row, std::wstring& text) const;
     std::vector<GCell> GetCells() const { return mCells.GetCells(); }
-    // The cells whole in their compact form (16 bytes a row, texts pooled),
+    // The cells whole in their compact form (8 bytes a row, the rest aside),
     // and taking them back whole: the cached extremes and the sorted test
     // then start over. Undo snapshots keep the cells this way.
     GCellVector CopyCellVector() const { return mCells; }

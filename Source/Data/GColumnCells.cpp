@@ -378,12 +378,7 @@ void GColumn::SetRowsStruckOut(std::uint32_t first, std::uint32_t last, bool str
 {
     if (mCells.IsEmpty() || !NormalizeRowRange(first, last))
         return;
-    for (std::uint32_t row = first;; ++row)
-    {
-        mCells.SetState(row, strike ? GCell::kStruckOut : GCell::kValid);
-        if (row == last)
-            break;
-    }
+    mCells.SetStates(first, static_cast<std::size_t>(last) + 1, strike ? GCell::kStruckOut : GCell::kValid);
     InvalidateCachedStatistics();
     if (broadcast)
         Broadcast(94, this);

@@ -28,7 +28,7 @@ class GColumnRoomAhead
 {
 public:
     // Rooms end on whole steps of this many rows: 2 MiB of cells, a huge page.
-    static constexpr std::size_t kStepRows = (std::size_t{2} << 20) / 16;
+    static constexpr std::size_t kStepRows = (std::size_t{2} << 20) / GCellVector::kBytesPerRow;
 
     explicit GColumnRoomAhead(std::size_t stepRows = kStepRows);
     // Waits for the room being made; rooms not taken are given back.

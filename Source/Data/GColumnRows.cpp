@@ -72,6 +72,9 @@ bool GColumn::ContainsText() const
 {
     if (mDataType == 4)
         return true;
+    // A column of number cells alone holds no text cell.
+    if (mCells.IsPlain())
+        return false;
     // Valid cells without a number (empty number cells) neither make nor
     // break the answer.
     bool text = false;

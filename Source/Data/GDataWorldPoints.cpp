@@ -388,7 +388,10 @@ void GDataWorld::AppendValidXYPoints(int xColumnID, int yColumnID, std::uint32_t
     const GUIGraph2D* graph = RegistryGraph(graphID);
     const PointColumn x(*xColumn, true, graph ? graph->GetBaseColumnTimeOrigin() : 0);
     const PointColumn y(*yColumn, false, 0);
-    points.reserve(points.size() + (n - firstRow));
+    // A caller's list that collects tick after tick grows geometrically: an
+    // exact reserve would move the whole list on every append.
+    if (const std::size_t wanted = points.size() + (n - firstRow); wanted > points.capacity())
+        points.reserve(std::max(wanted, 2 * points.capacity()));
     const LogExclusions log = LogExclusionsOf(graph, yColumnID);
     if (!rows)
     {

@@ -459,13 +459,10 @@ void GUIGraph2D::UpdateTraceCache(GXTraceCache& cache, bool onRight, int hidden)
     cache.hiddenCount = hidden;
     if (cache.state == GXTraceCache::kValid)
         return;
-    std::vector<GRealPoint> fetched;
-    std::vector<int> rows;
     std::size_t s = 0;
+    std::uint32_t from = 0;
     if (cache.state == GXTraceCache::kRebuild)
     {
-        if (world)
-            fetched = world->GetValidXYPoints(cache.baseColumnID, cache.traceID, &rows, GetID());
         cache.dataPoints.clear();
         cache.rows.clear();
         cache.localPoints.clear();
@@ -476,19 +473,13 @@ void GUIGraph2D::UpdateTraceCache(GXTraceCache& cache, bool onRight, int hidden)
     {
         s = static_cast<std::size_t>(cache.lastIndex + 1);
         s = std::min(s, cache.rows.size());
-        const std::uint32_t from = s == 0 ? 0u : static_cast<std::uint32_t>(cache.rows[s - 1] + 1);
-        if (world)
-            world->AppendValidXYPoints(cache.baseColumnID, cache.traceID, from, fetched, &rows, GetID());
+        from = s == 0 ? 0u : static_cast<std::uint32_t>(cache.rows[s - 1] + 1);
         cache.dataPoints.resize(s);
         cache.rows.resize(s);
         cache.localPoints.resize(s);
         cache.thinnedUnchanged = std::min(cache.thinnedUnchanged, s);
         cache.ascending = std::min(cache.ascending, s);
     }
-    // Points that land nowhere on the plot (an axis without a scale, an
-    // overflowing range) are left out as blank cells are.
-    const long long keep = static_cast<long long>(fetched.size()) - std::max(hidden, 0);
-    const std::size_t n = keep > 0 ? static_cast<std::size_t>(keep) : 0;
     // An exact reserve on every append would copy the whole trace each tick
     // of a collection; appends grow the lists geometrically instead. A
     // rebuild makes room for as many rows as the columns have room for: a
@@ -496,28 +487,52 @@ void GUIGraph2D::UpdateTraceCache(GXTraceCache& cache, bool onRight, int hidden)
     // pay for moving a trace of millions of points to a larger list.
     if (s == 0)
     {
-        std::size_t room = n;
+        std::size_t room = 0;
         GColumn* base = ColumnOf(cache.baseColumnID);
         GColumn* trace = ColumnOf(cache.traceID);
         if (base && trace)
-            room = std::max(room, std::min(base->GetCellCapacity(), trace->GetCellCapacity()));
+            room = std::min(base->GetCellCapacity(), trace->GetCellCapacity());
         cache.dataPoints.reserve(room);
         cache.rows.reserve(room);
         cache.localPoints.reserve(room);
     }
+    // The points and their rows go straight into the cache's lists; a
+    // rebuild's rows too.
+    if (world)
+    {
+        if (s == 0)
+            world->AppendValidXYPoints(cache.baseColumnID, cache.traceID, from, cache.dataPoints, &cache.rows,
+                                       GetID());
+        else
+        {
+            std::vector<int> rows;
+            world->AppendValidXYPoints(cache.baseColumnID, cache.traceID, from, cache.dataPoints, &rows, GetID());
+            cache.rows.insert(cache.rows.end(), rows.begin(), rows.end());
+        }
+    }
+    const std::size_t fetched = cache.dataPoints.size() - s;
+    const long long keep = static_cast<long long>(fetched) - std::max(hidden, 0);
+    const std::size_t n = keep > 0 ? static_cast<std::size_t>(keep) : 0;
+    // Points that land nowhere on the plot (an axis without a scale, an
+    // overflowing range) are left out as blank cells are: the lists close up
+    // over them.
     // Whether the points still go left to right, counted as they come.
     bool rising = cache.ascending == cache.localPoints.size();
-    for (std::size_t i = 0; i < n; ++i)
+    std::size_t kept = s;
+    for (std::size_t i = s; i < s + n; ++i)
     {
-        const GRealPoint local = DataToLocal(fetched[i], onRight);
+        const GRealPoint local = DataToLocal(cache.dataPoints[i], onRight);
         if (!IsFinitePoint(local))
             continue;
         rising = rising && (cache.localPoints.empty() || local.x >= cache.localPoints.back().x);
         cache.ascending += rising ? 1 : 0;
-        cache.dataPoints.push_back(fetched[i]);
-        cache.rows.push_back(rows[i]);
+        cache.dataPoints[kept] = cache.dataPoints[i];
+        cache.rows[kept] = cache.rows[i];
         cache.localPoints.push_back(local);
+        ++kept;
     }
+    cache.dataPoints.resize(kept);
+    cache.rows.resize(kept);
     cache.lastIndex = static_cast<std::int32_t>(cache.localPoints.size()) - 1;
     cache.state = GXTraceCache::kValid;
 }

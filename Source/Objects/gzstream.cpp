@@ -1,7 +1,11 @@
 #include "gzstream.h"
 
+#include "GLargeBlock.h"
+
+#include <libdeflate.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -9,6 +13,20 @@
 namespace
 {
 constexpr unsigned kGzBufferSize = 16384;
+// A gzip file of known size is read whole and its first member inflated
+// whole (libdeflate, about twice zlib's speed) up to these sizes; a larger
+// one, one that does not tell its size (a pipe) and every member after the
+// first stream through zlib.
+constexpr std::size_t kMostWholeCompressed = std::size_t{512} << 20;
+constexpr std::size_t kMostWholeText = std::size_t{1} << 30;
+// Deflate makes at most 1032 bytes of one: a trailer that claims more of the
+// compressed bytes at hand is not believed.
+constexpr std::size_t kMostDeflateRatio = 1032;
+// The smallest gzip file: header, an empty deflate block and trailer.
+constexpr std::size_t kSmallestGzip = 20;
+// Text read from an inflated member is given back in steps of this size,
+// well behind the read position.
+constexpr std::size_t kReleaseStep = std::size_t{2} << 20;
 constexpr unsigned char kGzipHeader[10] = {0x1F, 0x8B, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0B};
 constexpr int kHeaderCrcFlag = 0x02, kExtraFieldFlag = 0x04, kOrigNameFlag = 0x08, kCommentFlag = 0x10,
               kReservedFlags = 0xE0;
@@ -32,6 +50,17 @@ struct SGzipFile
     bool writeFailed = false;
     uLong memberBytes = 0; // uncompressed bytes of the current member, for the length check
     SSaveTarget target;    // of a replacing write
+    // A file read whole: its bytes, which the decompressor's input points
+    // into while the whole file is still needed.
+    unsigned char* whole = nullptr;
+    std::size_t wholeBytes = 0;
+    // The first member inflated whole and checked: its text, read from
+    // textAt on; the bytes before textReleased are given back already.
+    unsigned char* text = nullptr;
+    std::size_t textCapacity = 0;
+    std::size_t textSize = 0;
+    std::size_t textAt = 0;
+    std::size_t textReleased = 0;
 };
 
 namespace
@@ -40,6 +69,20 @@ void SetDataError(SGzipFile* s)
 {
     s->lastError = kGzDataError;
     s->dataError = true;
+}
+
+void FreeWhole(SGzipFile* s)
+{
+    GLargeBlock::Free(s->whole, s->wholeBytes);
+    s->whole = nullptr;
+    s->wholeBytes = 0;
+}
+
+void FreeText(SGzipFile* s)
+{
+    GLargeBlock::Free(s->text, s->textCapacity);
+    s->text = nullptr;
+    s->textCapacity = s->textSize = s->textAt = s->textReleased = 0;
 }
 
 bool Refill(SGzipFile* s)
@@ -161,6 +204,146 @@ void CheckHeader(SGzipFile* s, bool atFileStart)
         s->lastError = kGzOK;
 }
 
+// Reads a gzip file whole when it tells its size and that size is within
+// the limit: the decompressor's input is then the whole file. A plain file,
+// one without a size (a pipe) or one whose size changes while it is read is
+// left to be read as it streams, from its start.
+void ReadWhole(SGzipFile* s)
+{
+    std::FILE* file = s->file;
+    if (std::fseek(file, 0, SEEK_END) != 0)
+    {
+        std::clearerr(file);
+        return;
+    }
+    const long size = std::ftell(file);
+    if (std::fseek(file, 0, SEEK_SET) != 0)
+    {
+        std::clearerr(file);
+        return;
+    }
+    if (size < static_cast<long>(kSmallestGzip) || static_cast<unsigned long>(size) > kMostWholeCompressed)
+        return;
+    const auto bytes = static_cast<std::size_t>(size);
+    unsigned char magic[2] = {};
+    const bool gzip = std::fread(magic, 1, 2, file) == 2 && magic[0] == 0x1F && magic[1] == 0x8B;
+    if (gzip)
+    {
+        try
+        {
+            // One byte more than the size, to see the file grow.
+            s->whole = static_cast<unsigned char*>(GLargeBlock::Allocate(bytes + 1));
+            s->wholeBytes = bytes + 1;
+        }
+        catch (const std::bad_alloc&)
+        {
+        }
+    }
+    if (s->whole)
+    {
+        s->whole[0] = magic[0];
+        s->whole[1] = magic[1];
+        if (std::fread(s->whole + 2, 1, bytes - 1, file) == bytes - 2 && !std::ferror(file))
+        {
+            s->stream.next_in = s->whole;
+            s->stream.avail_in = static_cast<uInt>(bytes);
+            s->endOfInput = true;
+            return;
+        }
+        FreeWhole(s);
+    }
+    std::clearerr(file);
+    std::fseek(file, 0, SEEK_SET);
+}
+
+// Little-endian 32-bit value at p.
+uLong LongAt(const unsigned char* p)
+{
+    return static_cast<uLong>(p[0]) | static_cast<uLong>(p[1]) << 8 | static_cast<uLong>(p[2]) << 16 |
+           static_cast<uLong>(p[3]) << 24;
+}
+
+// With the whole file at hand and its first header read: inflates the
+// member whole into a text of the size the file's trailer gives, and keeps
+// it when it inflates completely and its CRC and length match those after
+// it. Otherwise nothing changes and zlib reads the member as it streams, with
+// the same result as ever (a damaged member delivers what inflates before the
+// damage). The rest of the file is kept for zlib only when more than a
+// trailer's worth follows.
+void InflateWhole(SGzipFile* s)
+{
+    const unsigned char* const in = s->stream.next_in;
+    const std::size_t inBytes = s->stream.avail_in;
+    if (!s->whole || inBytes < 8)
+        return;
+    const std::size_t claimed = LongAt(s->whole + (s->wholeBytes - 1) - 4);
+    if (claimed > kMostWholeText || claimed / kMostDeflateRatio > inBytes)
+        return;
+    try
+    {
+        s->textCapacity = std::max<std::size_t>(claimed, 1);
+        s->text = static_cast<unsigned char*>(GLargeBlock::Allocate(s->textCapacity));
+    }
+    catch (const std::bad_alloc&)
+    {
+        s->textCapacity = 0;
+        return;
+    }
+    libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+    std::size_t used = 0;
+    std::size_t made = 0;
+    const libdeflate_result result =
+        decompressor ? libdeflate_deflate_decompress_ex(decompressor, in, inBytes, s->text, claimed, &used, &made)
+                     : LIBDEFLATE_BAD_DATA;
+    libdeflate_free_decompressor(decompressor);
+    if (result != LIBDEFLATE_SUCCESS || inBytes - used < 8 ||
+        LongAt(in + used) != libdeflate_crc32(0, s->text, made) ||
+        LongAt(in + used + 4) != (static_cast<uLong>(made) & 0xFFFFFFFFUL))
+    {
+        FreeText(s);
+        return;
+    }
+    s->textSize = made;
+    const std::size_t rest = inBytes - used - 8;
+    if (rest <= kGzBufferSize)
+    {
+        // What follows the member (nothing, padding, another small member)
+        // fits the input buffer: the whole file goes back now.
+        if (rest != 0)
+            std::memcpy(s->inBuffer.get(), in + used + 8, rest);
+        s->stream.next_in = s->inBuffer.get();
+        s->stream.avail_in = static_cast<uInt>(rest);
+        FreeWhole(s);
+    }
+    else
+    {
+        s->stream.next_in += used + 8;
+        s->stream.avail_in -= static_cast<uInt>(used + 8);
+    }
+}
+
+// Gives back the whole steps of the inflated text that lie well behind the
+// read position.
+void ReleaseReadText(SGzipFile* s)
+{
+    if (s->textAt < s->textReleased + 2 * kReleaseStep)
+        return;
+    const std::size_t upTo = (s->textAt - kReleaseStep) / kReleaseStep * kReleaseStep;
+    if (upTo <= s->textReleased)
+        return;
+    GLargeBlock::Discard(s->text, s->textCapacity, s->textReleased, upTo - s->textReleased);
+    s->textReleased = upTo;
+}
+
+// Once the inflated text is read: what follows the member, as the streaming
+// read takes it at a member's end. False when nothing more is to be read.
+bool FinishText(SGzipFile* s)
+{
+    FreeText(s);
+    CheckHeader(s, false);
+    return s->lastError == kGzOK;
+}
+
 // Writes the whole output buffer content produced so far.
 bool WriteOut(SGzipFile* s, unsigned count)
 {
@@ -196,6 +379,8 @@ int Release(SGzipFile* s, bool commit)
         deflateEnd(&s->stream);
     if (s->decompressor)
         inflateEnd(&s->stream);
+    FreeText(s);
+    FreeWhole(s);
     int result = s->lastError < 0 ? s->lastError : kGzOK;
     if (s->file)
     {
@@ -286,8 +471,11 @@ SGzipFile* gz_open(const std::wstring& path, const wchar_t* mode, int level, boo
     }
     else
     {
+        ReadWhole(s.get());
         CheckHeader(s.get(), true);
         s->start = std::ftell(s->file) - static_cast<long>(s->stream.avail_in);
+        if (!s->transparent && s->lastError == kGzOK)
+            InflateWhole(s.get());
     }
     return s.release();
 }
@@ -302,6 +490,19 @@ int gz_read(SGzipFile* s, void* buffer, unsigned length)
         return 0;
 
     unsigned char* out = static_cast<unsigned char*>(buffer);
+    if (s->text)
+    {
+        if (s->textAt < s->textSize)
+        {
+            const std::size_t n = std::min<std::size_t>(length, s->textSize - s->textAt);
+            std::memcpy(out, s->text + s->textAt, n);
+            s->textAt += n;
+            ReleaseReadText(s);
+            return static_cast<int>(n);
+        }
+        if (!FinishText(s))
+            return 0;
+    }
     if (s->transparent)
     {
         unsigned n = std::min<unsigned>(s->stream.avail_in, length);
@@ -374,6 +575,23 @@ int gz_read(SGzipFile* s, void* buffer, unsigned length)
     s->crc = crc32(s->crc, crcStart, static_cast<uInt>(s->stream.next_out - crcStart));
     s->memberBytes += static_cast<uLong>(s->stream.next_out - crcStart);
     return static_cast<int>(length - s->stream.avail_out);
+}
+
+int gz_read_view(SGzipFile* s, const char** data, std::size_t* before, unsigned length)
+{
+    if (s == nullptr || s->mode != 'r' || !s->text || s->lastError != kGzOK || length == 0)
+        return -1;
+    if (s->textAt == s->textSize)
+    {
+        // The streaming read takes it from here, the member's end.
+        return -1;
+    }
+    const std::size_t n = std::min<std::size_t>(length, s->textSize - s->textAt);
+    *data = reinterpret_cast<const char*>(s->text + s->textAt);
+    *before = s->textAt;
+    s->textAt += n;
+    ReleaseReadText(s);
+    return static_cast<int>(n);
 }
 
 int gz_write(SGzipFile* s, const void* buffer, unsigned length)
@@ -617,6 +835,17 @@ gzstreambuf::int_type gzstreambuf::underflow()
         return traits_type::eof();
     std::ptrdiff_t keep = std::min<std::ptrdiff_t>(gptr() - eback(), kPutBack);
     std::memmove(mBuffer + kPutBack - keep, gptr() - keep, static_cast<size_t>(keep));
+    // A member inflated whole is read where it lies; the bytes before the
+    // view are its own put-back room.
+    const char* view = nullptr;
+    std::size_t before = 0;
+    if (const int viewed = gz_read_view(mFile, &view, &before, kViewSize); viewed > 0)
+    {
+        char* at = const_cast<char*>(view);
+        const std::ptrdiff_t back = std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(before), kPutBack);
+        setg(at - back, at, at + viewed);
+        return traits_type::to_int_type(*gptr());
+    }
     int n = gz_read(mFile, mBuffer + kPutBack, kBufferSize);
     if (gz_data_error(mFile))
         mDataError = true;

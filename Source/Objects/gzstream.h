@@ -3,6 +3,7 @@
 // compression is off; reading takes gzip and plain files alike.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <istream>
 #include <streambuf>
@@ -39,6 +40,11 @@ struct SSaveTarget
 // replaces the target only when it is committed.
 SGzipFile* gz_open(const std::wstring& path, const wchar_t* mode, int level, bool replaceViaTemp = false);
 int gz_read(SGzipFile* file, void* buffer, unsigned length);
+// The next bytes of a member inflated whole, up to length, where they lie
+// (no copy): *data and the count, with *before the bytes of the member before
+// them (still readable just before *data). -1 when there are none to view;
+// gz_read then reads on.
+int gz_read_view(SGzipFile* file, const char** data, std::size_t* before, unsigned length);
 int gz_write(SGzipFile* file, const void* buffer, unsigned length);
 int gz_write_raw(SGzipFile* file, const void* buffer, unsigned length);
 int gz_flush_file(SGzipFile* file);
@@ -104,6 +110,8 @@ private:
 
     static constexpr int kPutBack = 4;
     static constexpr int kBufferSize = 16384;
+    // The most of a member inflated whole that one refill shows.
+    static constexpr unsigned kViewSize = 1u << 20;
 
     SGzipFile* mFile = nullptr;
     char mBuffer[kBufferSize + kPutBack];

@@ -808,8 +808,8 @@ TEST(ColumnCells, ManyNumbersAreCompact)
     GColumn column(nullptr);
     for (int i = 0; i < 100000; ++i)
         column.AppendValue(i * 0.5);
-    // One 16-byte slot per number, with the vector's growth room.
-    EXPECT_LE(column.GetCellBytes(), 100000u * 16u * 2u + 1024u);
+    // Eight bytes per number, with the vector's growth room.
+    EXPECT_LE(column.GetCellBytes(), 100000u * 8u * 3u / 2u + 1024u);
     EXPECT_EQ(100000u, column.GetNumCells());
 }
 } // namespace
@@ -951,4 +951,217 @@ TEST(ColumnCells, ACopySharesItsCellsUntilEitherSideWrites)
     shared.reset();
     original.Clear();
     EXPECT_EQ(before, moved.GetCells());
+}
+
+// Every change of the store, made at random on a store and on a plain list of
+// cells side by side, leaves the same cells in both: runs of states and kinds
+// are split, joined, moved and dropped, texts follow their rows, and copies
+// taken along the way keep what they held. A column of numbers keeps no table
+// beside its values.
+TEST(ColumnCells, RandomChangesKeepEveryCell)
+{
+    std::mt19937 random(264);
+    const auto pick = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    // Cells of a few kinds, states and texts, so that runs form and end.
+    const auto anyCell = [&]() -> GCell
+    {
+        const std::int32_t states[] = {GCell::kValid, GCell::kValid, GCell::kBlank, GCell::kStruckOut, 7};
+        const std::int32_t state = states[pick(5)];
+        switch (pick(6))
+        {
+        case 0:
+            return Text(L"t" + std::to_wstring(pick(50)), state);
+        case 1:
+            return GCell(std::nan(""), state, GCell::kText, L"");
+        case 2:
+            return GCell(pick(9) * 0.5, state, GCell::kNumber, L"1.5"); // a cached rendering
+        case 3:
+            return GCell(1.0, state, 5, L"");                           // a kind only a damaged file brings
+        default:
+            return Num(pick(1000) * 0.25, pick(4) == 0 ? state : GCell::kValid);
+        }
+    };
+    for (int round = 0; round < 40; ++round)
+    {
+        SCOPED_TRACE(round);
+        GCellVector cells;
+        std::vector<GCell> model;
+        std::vector<std::pair<GCellVector, std::vector<GCell>>> copies;
+        for (int step = 0; step < 400; ++step)
+        {
+            const std::size_t size = model.size();
+            const std::size_t row = size == 0 ? 0 : pick(size);
+            switch (pick(14))
+            {
+            case 0:
+            case 1:
+            {
+                const GCell cell = anyCell();
+                cells.Append(cell);
+                model.push_back(cell);
+                break;
+            }
+            case 2:
+            {
+                const double value = pick(100) * 1.5;
+                const std::int32_t state = pick(3) == 0 ? GCell::kStruckOut : GCell::kValid;
+                cells.AppendNumber(value, state);
+                model.push_back(Num(value, state));
+                break;
+            }
+            case 3:
+            {
+                const std::size_t count = pick(30);
+                const std::int32_t state = pick(2) == 0 ? GCell::kBlank : GCell::kValid;
+                std::size_t made = 0;
+                cells.AppendNumbers(state,
+                                    [&](double& value)
+                                    {
+                                        value = static_cast<double>(made);
+                                        return made++ < count;
+                                    });
+                for (std::size_t i = 0; i < count; ++i)
+                    model.push_back(Num(static_cast<double>(i), state));
+                break;
+            }
+            case 4:
+            {
+                const std::size_t count = pick(20);
+                cells.AppendEmpty(count);
+                model.insert(model.end(), count, Num(std::nan("")));
+                break;
+            }
+            case 5:
+            {
+                const GCell cell = anyCell();
+                const std::size_t at = pick(size + 1);
+                cells.Insert(at, cell);
+                model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), cell);
+                break;
+            }
+            case 6:
+                if (size != 0)
+                {
+                    const std::size_t first = pick(size);
+                    const std::size_t last = first + pick(std::min<std::size_t>(size - first, 40) + 1);
+                    cells.Erase(first, last);
+                    model.erase(model.begin() + static_cast<std::ptrdiff_t>(first),
+                                model.begin() + static_cast<std::ptrdiff_t>(last));
+                }
+                break;
+            case 7:
+                if (size != 0)
+                {
+                    const GCell cell = anyCell();
+                    cells.SetCell(row, cell);
+                    model[row] = cell;
+                }
+                break;
+            case 8:
+                if (size != 0)
+                {
+                    const std::int32_t state = pick(2) == 0 ? GCell::kStruckOut : GCell::kValid;
+                    cells.SetState(row, state);
+                    model[row].state = state;
+                    const std::int32_t kind = pick(2) == 0 ? GCell::kText : GCell::kNumber;
+                    cells.SetKind(row, kind);
+                    model[row].kind = kind;
+                }
+                break;
+            case 9:
+                if (size != 0)
+                {
+                    const std::size_t last = row + pick(size - row) + 1;
+                    const std::int32_t state = pick(2) == 0 ? GCell::kStruckOut : GCell::kValid;
+                    cells.SetStates(row, last, state);
+                    for (std::size_t r = row; r < last; ++r)
+                        model[r].state = state;
+                }
+                break;
+            case 10:
+                if (size != 0)
+                {
+                    const std::wstring text = pick(3) == 0 ? std::wstring() : L"s" + std::to_wstring(pick(9));
+                    cells.SetText(row, text);
+                    model[row].text = text;
+                    cells.SetValue(row, 2.5);
+                    model[row].value = 2.5;
+                }
+                break;
+            case 11:
+            {
+                // Some rows taken twice, some not at all, some past the end.
+                std::vector<std::int32_t> order(pick(size + 5));
+                for (std::int32_t& from : order)
+                    from = static_cast<std::int32_t>(pick(size + 3)) - 1;
+                cells.Reorder(order);
+                std::vector<GCell> reordered;
+                for (std::size_t i = 0; i < std::max(order.size(), size); ++i)
+                    if (i >= order.size())
+                        reordered.push_back(model[i]);
+                    else if (order[i] >= 0 && static_cast<std::size_t>(order[i]) < size)
+                        reordered.push_back(model[static_cast<std::size_t>(order[i])]);
+                    else
+                        reordered.push_back(Num(std::nan("")));
+                model = reordered;
+                break;
+            }
+            case 12:
+                cells.ClearNumberTexts();
+                for (GCell& cell : model)
+                    if (cell.kind != GCell::kText)
+                        cell.text.clear();
+                break;
+            default:
+                if (copies.size() < 4)
+                    copies.emplace_back(cells, model);
+                break;
+            }
+            ASSERT_EQ(model.size(), cells.Size()) << step;
+            for (std::size_t r = 0; r < model.size(); ++r)
+            {
+                ASSERT_EQ(model[r], cells.GetCell(r)) << "step " << step << " row " << r;
+                ASSERT_EQ(model[r].state == GCell::kValid && model[r].kind == GCell::kNumber &&
+                              std::isfinite(model[r].value),
+                          cells.IsValidNumber(r));
+            }
+            const bool plain = std::all_of(model.begin(), model.end(), [](const GCell& cell)
+                                           { return cell.state == GCell::kValid && cell.kind == GCell::kNumber; });
+            ASSERT_EQ(plain, cells.IsPlain()) << step;
+            ASSERT_EQ(static_cast<std::size_t>(std::count_if(model.begin(), model.end(),
+                                                             [](const GCell& cell) { return !cell.text.empty(); })),
+                      cells.GetTextCount());
+        }
+        for (const auto& [copy, held] : copies)
+            EXPECT_EQ(held, copy.GetCells());
+    }
+}
+
+// Numbers alone cost their eight bytes and the room the block grows by; a
+// few marked rows add a few runs, not a table per row.
+TEST(ColumnCells, NumbersCostTheirValuesAlone)
+{
+    constexpr std::size_t kRows = 1000000;
+    GCellVector cells;
+    std::size_t appended = 0;
+    cells.AppendNumbers(GCell::kValid,
+                        [&appended](double& value)
+                        {
+                            value = appended * 0.001;
+                            return ++appended <= kRows;
+                        });
+    ASSERT_EQ(kRows, cells.Size());
+    EXPECT_TRUE(cells.IsPlain());
+    EXPECT_LE(cells.GetBytesUsed(), kRows * 8 * 11 / 10);
+    cells.SetState(10, GCell::kStruckOut);
+    cells.SetStates(5000, 6000, GCell::kStruckOut);
+    cells.SetText(20, L"note");
+    EXPECT_FALSE(cells.IsPlain());
+    EXPECT_LE(cells.GetBytesUsed(), kRows * 8 * 11 / 10 + 1024);
+    EXPECT_EQ(GCell::kStruckOut, cells.GetState(5999));
+    EXPECT_EQ(GCell::kValid, cells.GetState(6000));
+    cells.SetStates(0, kRows, GCell::kValid);
+    cells.SetText(20, L"");
+    EXPECT_TRUE(cells.IsPlain());
+    EXPECT_EQ(0u, cells.GetTextCount());
 }

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -279,4 +282,109 @@ TEST(GzipLayer, MisusedOpenModesFail)
     EXPECT_EQ(buf.open(dir.Wide("missing/file"), gzstreambuf::kOut, false), nullptr);
     EXPECT_EQ(buf.open(dir.Wide("absent"), gzstreambuf::kIn, true), nullptr);
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "x"));
+}
+
+namespace
+{
+// ReadAll, a block at a time.
+std::string ReadInBlocks(const std::wstring& path, bool* dataError)
+{
+    gzstreambuf buf;
+    EXPECT_NE(buf.open(path, gzstreambuf::kIn, true), nullptr);
+    std::string text;
+    char block[65536];
+    for (std::streamsize n; (n = buf.sgetn(block, sizeof block)) > 0;)
+        text.append(block, static_cast<std::size_t>(n));
+    *dataError = buf.data_error();
+    buf.close();
+    return text;
+}
+
+// The bytes of a file read through a pipe, which tells no size: the layer
+// streams it through zlib. Written by a thread of its own, as a pipe's
+// reader and writer must run side by side.
+std::string ReadAllThroughPipe(const TestFolder& dir, const std::string& bytes, bool* dataError)
+{
+    const std::string pipe = dir.Narrow("pipe");
+    std::filesystem::remove(pipe);
+    EXPECT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
+    std::thread writer(
+        [&]
+        {
+            std::FILE* file = std::fopen(pipe.c_str(), "wb");
+            if (file)
+            {
+                std::fwrite(bytes.data(), 1, bytes.size(), file);
+                std::fclose(file);
+            }
+        });
+    std::string text = ReadInBlocks(dir.Wide("pipe"), dataError);
+    writer.join();
+    return text;
+}
+} // namespace
+
+// A gzip file of known size is inflated whole and read where it lies; the
+// same bytes through a pipe stream through zlib. Both read every file alike,
+// damaged ones included: what they deliver and whether they flag damage.
+TEST(GzipLayer, FilesOfKnownSizeInflateWholeAndReadAsStreamsDo)
+{
+    TestFolder dir;
+    // Several huge pages of text, so that the text read is given back as the
+    // reading goes on.
+    const std::string text = SampleText(5 << 20);
+    WriteAll(dir.Wide("good.gz"), text, true);
+    const std::string good = TestFolder::ReadBytes(dir.Path() / "good.gz");
+    WriteAll(dir.Wide("small.gz"), "second member\n", true);
+    const std::string small = TestFolder::ReadBytes(dir.Path() / "small.gz");
+    std::string badCrc = good;
+    badCrc[badCrc.size() - 8] ^= 0x55;
+    std::string badLength = good;
+    badLength[badLength.size() - 2] ^= 0x01;
+    std::string badData = good;
+    badData[good.size() / 2] ^= 0x20;
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        std::string expected; // empty: compared with the stream's reading only
+        bool damaged;
+        bool whole; // inflated whole
+    } cases[] = {
+        {"good", good, text, false, true},
+        // The file's last bytes give the last member's length, which is not
+        // the first's: it streams.
+        {"two members", good + small, text + "second member\n", false, false},
+        {"small first", small + good, "second member\n" + text, false, false},
+        {"padded", good + std::string(3000, '\0'), text, false, false},
+        {"trailing garbage", good + "x", text, true, false},
+        {"bad crc", badCrc, text, true, false},
+        {"bad length", badLength, text, true, false},
+        {"bad data", badData, "", true, false},
+        {"cut", good.substr(0, good.size() / 3), "", true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestFolder::WriteBytes(dir.Path() / "file.gz", c.bytes);
+        bool fileError = false;
+        const std::string fromFile = ReadInBlocks(dir.Wide("file.gz"), &fileError);
+        bool pipeError = false;
+        const std::string fromPipe = ReadAllThroughPipe(dir, c.bytes, &pipeError);
+        EXPECT_TRUE(fromFile == fromPipe) << fromFile.size() << " " << fromPipe.size();
+        EXPECT_EQ(c.damaged, pipeError);
+        EXPECT_EQ(c.damaged, fileError);
+        if (!c.expected.empty())
+        {
+            EXPECT_TRUE(fromFile == c.expected) << fromFile.size();
+        }
+
+        // Read whole or streamed, as the file allows.
+        SGzipFile* file = gz_open(dir.Wide("file.gz"), L"rb", 0);
+        ASSERT_NE(file, nullptr);
+        const char* view = nullptr;
+        std::size_t before = 0;
+        EXPECT_EQ(c.whole, gz_read_view(file, &view, &before, 1000) == 1000);
+        gz_close(file);
+    }
 }
