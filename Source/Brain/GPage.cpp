@@ -97,6 +97,29 @@ GDocument* DocumentOf(const GPage& page)
     GApplicationBrain* brain = GetAppBrain();
     return brain ? brain->GetDocument() : nullptr;
 }
+
+// Bounds from a document may be anything: the object is made no wider or
+// taller than the largest page and moved within it.
+void KeepWithinLargestPage(GUIObject& object)
+{
+    constexpr double extent = GDrawing::kLargestPageExtent;
+    // The size first, then the place: edges far apart in magnitude (1e99
+    // and its neighbour) lose the size in any sum.
+    const auto kept = [](double low, double high, double& from, double& to)
+    {
+        const double size = std::clamp(high - low, 0.0, 2 * extent);
+        from = std::clamp(low, -extent, extent - size);
+        to = from + size;
+    };
+    const GRealRect read = object.GetXBounds();
+    GRealRect bounds = read;
+    bounds.Normalize();
+    GRealRect within;
+    kept(bounds.left, bounds.right, within.left, within.right);
+    kept(bounds.top, bounds.bottom, within.top, within.bottom);
+    if (!(within == read))
+        object.SetXBounds(within);
+}
 } // namespace
 
 GPage::GPage(GStdObject* parent) : GStdObject(69, parent)
@@ -436,6 +459,10 @@ void GPage::CreateGUIObjectFromFile(int type, GFileIO& reader)
     object->SetXBounds(GRealRect());
     object->ReadFromFile(reader);
     object->FinishedReadingFromFile();
+    // A document's object lies within the largest page the program shows;
+    // pasted ones are fitted to this page after they are read.
+    if (!mReadingPastedObjects)
+        KeepWithinLargestPage(*object);
     if (!InsertObject(object, 0, false))
     {
         delete object;

@@ -500,9 +500,18 @@ int ZIVASource::DUDRawBytesToInterface(const unsigned char* bytes, int* count)
 {
     if (!mDeviceIO || !mDeviceIO->IsOpen())
         return 0;
+    // A line that is gone fails every write: the closing's commands would
+    // each be tried and reported for nothing.
+    if (mDeviceIO->IsLineGone())
+    {
+        if (count)
+            *count = 0;
+        return -1;
+    }
     const int answer = mDeviceIO->Write(bytes, count);
     if (answer == -1)
     {
+        mDeviceIO->MarkLineGone();
         GUtils::Trace(L"============================ Write timeout? ==========================", __FILE__,
                       "ZIVASource::DUDRawBytesToInterface", __LINE__);
         if (GUtils::IsLogging())
@@ -517,7 +526,7 @@ int ZIVASource::DUDRawBytesFromInterface(unsigned char* buffer, int* count, int 
     if (!GUtils::Assert(buffer != nullptr && count != nullptr, __FILE__, "ZIVASource::DUDRawBytesFromInterface",
                         __LINE__))
         return -1;
-    if (!mDeviceIO || !mDeviceIO->IsOpen())
+    if (!mDeviceIO || !mDeviceIO->IsOpen() || mDeviceIO->IsLineGone())
     {
         *count = 0;
         return -1;
@@ -543,7 +552,7 @@ int ZIVASource::DUDRawBytesToDelimeterFromInterface(unsigned char* buffer, unsig
     if (!GUtils::Assert(buffer != nullptr && count != nullptr, __FILE__,
                         "ZIVASource::DUDRawBytesToDelimeterFromInterface", __LINE__))
         return -1;
-    if (!mDeviceIO || !mDeviceIO->IsOpen())
+    if (!mDeviceIO || !mDeviceIO->IsOpen() || mDeviceIO->IsLineGone())
     {
         *count = 0;
         return -1;
@@ -576,7 +585,15 @@ int ZIVASource::DUDRawBytesToDelimeterFromInterface(unsigned char* buffer, unsig
 
 int ZIVASource::DUDBytesAvailableFromInterface()
 {
-    return mDeviceIO && mDeviceIO->IsOpen() ? mDeviceIO->BytesAvailable() : 0;
+    if (!mDeviceIO || !mDeviceIO->IsOpen())
+        return 0;
+    if (mDeviceIO->IsLineGone())
+        return -1;
+    // Less than none: the line hung up.
+    const int waiting = mDeviceIO->BytesAvailable();
+    if (waiting < 0)
+        mDeviceIO->MarkLineGone();
+    return waiting;
 }
 
 int ZIVASource::DUDCommandToInterface(const std::string& command, int delayMs)

@@ -9,7 +9,9 @@
 #include "GRealPoint.h"
 #include "GRealRect.h"
 
+#include <limits>
 #include <string>
+#include <type_traits>
 
 class CDC;
 
@@ -57,6 +59,33 @@ public:
     // A length of n screen pixels in page units (inches).
     static double PixelsToPageUnits(double n) { return n * GetMonitorPixelSize(); }
     static double GetPrinterPixelSize();
+
+    // No page the program shows reaches further than this many inches from
+    // its corner, in any direction: a document's page objects are kept
+    // within it.
+    static constexpr double kLargestPageExtent = 200.0;
+
+    // A coordinate, size or count read from outside (a document, a device)
+    // or computed from one, as a whole number of the integer type: truncated
+    // toward zero and held within low..high (the type's range by default);
+    // NaN gives 0 held within them. Every conversion of such a double to an
+    // integer goes through it: a cast of one out of the type's range is
+    // undefined.
+    template <typename Integer>
+    static Integer ClampToWhole(double x, Integer low = std::numeric_limits<Integer>::min(),
+                                Integer high = std::numeric_limits<Integer>::max())
+    {
+        static_assert(std::is_integral_v<Integer> && sizeof(Integer) <= 8);
+        if (x != x)
+            x = 0.0;
+        // Compared as doubles: 2^63 and 2^64 are exact, the largest 64-bit
+        // values are not.
+        if (!(x < static_cast<double>(high)))
+            return high;
+        if (!(x > static_cast<double>(low)))
+            return low;
+        return static_cast<Integer>(x);
+    }
 
     // --- Conversions ---
     // To pixels: (value x scale + 0.5) truncated toward zero, plus the

@@ -1,5 +1,6 @@
 #include "GXDrawingContext.h"
 
+#include "GDrawing.h"
 #include "GUtils.h"
 
 #include <cmath>
@@ -10,18 +11,12 @@ GRealRect gWindowPageRect;
 namespace
 {
 // A device coordinate is a 32-bit integer: beyond this it would wrap.
-constexpr double kFarthestPixel = 1073741824.0; // 2^30
+constexpr std::int32_t kFarthestPixel = 1073741824; // 2^30
 
 // Truncated towards zero, held within +-2^30; NaN gives 0.
 std::int32_t ToPixel(double value)
 {
-    if (std::isnan(value))
-        return 0;
-    if (value > kFarthestPixel)
-        return static_cast<std::int32_t>(kFarthestPixel);
-    if (value < -kFarthestPixel)
-        return static_cast<std::int32_t>(-kFarthestPixel);
-    return static_cast<std::int32_t>(value);
+    return GDrawing::ClampToWhole<std::int32_t>(value, -kFarthestPixel, kFarthestPixel);
 }
 } // namespace
 

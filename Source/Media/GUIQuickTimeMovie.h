@@ -163,9 +163,9 @@ public:
     mutable std::int32_t frameCount = 0;
     std::unique_ptr<PlatformMovie> movie;
     GStateMachine<EQTMovieState> state;
-    // The frame surface: the picture of the movie's own size that frames
-    // are decoded into (it describes itself: no separate header), and its
-    // pixels.
+    // The frame surface: the picture frames are decoded into, of the
+    // movie's own size or smaller (it describes itself: no separate
+    // header), and its pixels.
     void* frameSurface = nullptr;
     void* frameBits = nullptr;
     void* frameInfo = nullptr;
@@ -190,6 +190,11 @@ private:
     void DefineElementAreas();
     void ApplyPlaybackHints(const wchar_t* key);
     void FreeFrameSurface();
+    // The frame surface's size for the content area on the context's device.
+    void GetFrameSurfaceSize(GXDrawingContext* context, int* width, int* height) const;
+    // A new frame surface of the size, the drawing target; false, with none,
+    // when it cannot be had.
+    bool MakeFrameSurface(int width, int height);
     // Draws the frame shown (drawing of frames).
     void OSTempDrawContent(GXDrawingContext* context);
 };

@@ -978,7 +978,9 @@ void GUITable::ResizeElementAreas(GXDrawingContext* context)
         GFontSpec font = Scaled(GetFontSpecForContext(nullptr));
         font.size = std::max(font.size, 1);
         const long long first = static_cast<long long>(mStartIndex) + 1;
-        const long long last = first + static_cast<long long>(std::floor(B.Height() / h)) - 3;
+        // Rows in the height: any number a document's bounds can give.
+        const long long last = first + GDrawing::ClampToWhole<long long>(std::floor(B.Height() / h), -(1LL << 40),
+                                                                       1LL << 40) - 3;
         GXStTextPen pen(context, font);
         W = 0.0;
         for (const std::wstring& text : {Decimal(first), Decimal(last), std::wstring(L"3333")})
@@ -1031,8 +1033,7 @@ int GUITable::GetVisibleRowCount() const
         return 0;
     const GRealRect rows = GetElementAreaRect(kTableRowNumbersArea);
     const GRealRect bar = GetElementAreaRect(kTableHorizontalScrollbarArea);
-    const double count = std::floor((rows.Height() - bar.Height()) / mRowHeight);
-    return count > 0.0 ? static_cast<int>(std::min(count, double(INT32_MAX))) : 0;
+    return GDrawing::ClampToWhole<int>(std::floor((rows.Height() - bar.Height()) / mRowHeight), 0);
 }
 
 double GUITable::GetRowNumberColumnWidth() const
@@ -1065,7 +1066,7 @@ int GUITable::GetRowAtPoint(const GRealPoint& point) const
     const GRealRect area = GetElementAreaRect(kTableRowNumbersArea);
     if (!(mRowHeight > 0.0) || point.y < area.top || point.y > area.bottom)
         return -1;
-    return mStartIndex + static_cast<int>(std::floor((point.y - area.top) / mRowHeight));
+    return GDrawing::ClampToWhole<int>(mStartIndex + std::floor((point.y - area.top) / mRowHeight));
 }
 
 int GUITable::GetColumnAtPoint(const GRealPoint& point, bool* onBorder, int* half) const

@@ -1,6 +1,7 @@
 #include "GFirmwareUpdaterRqSpec.h"
 
 #include "GCheckedNumbers.h"
+#include "GFileRef.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "StStopDUDActivity.h"
@@ -67,6 +68,14 @@ public:
         return GCheckedNumbers::ToInteger(number, value);
     }
 
+    // Only separators are left.
+    bool AtEnd()
+    {
+        while (mPosition < mText.size() && IsBetweenNumbers(mText[mPosition]))
+            ++mPosition;
+        return mPosition == mText.size();
+    }
+
 private:
     const std::wstring& mText;
     std::size_t mPosition = 0;
@@ -131,6 +140,13 @@ bool GFirmwareUpdaterRqSpec::ReadFirmwareFile(std::vector<unsigned char>* image)
         return false;
     const std::wstring path =
         GUtils::OSGetSupportFolder() + mSource->LocateFirmwareFile(mSource->GetFirmwareFileNamePattern());
+    // The image is 448 records of 33 small numbers: a file far longer than
+    // their text can be is refused before it is read.
+    if (GFileRef(path, 0).OSGetFileSize() > kLargestFileBytes)
+    {
+        GUtils::MessageBoxW(WithPath(L"ZUZI_FIRMWARE_FILE_TOO_LARGE", L"ZUZI_FIRMWARE_FILE_TOO_LARGE_SUB", path));
+        return false;
+    }
     std::wstring text;
     if (!GUtils::ReadFileIntoString(path, &text))
     {
@@ -184,6 +200,12 @@ bool GFirmwareUpdaterRqSpec::ReadFirmwareFile(std::vector<unsigned char>* image)
             SetInfoText(MakeProgressText(static_cast<unsigned>(kImageBytes - done)));
             SetProgress(done);
         }
+    }
+    // More numbers after the image: not a file of this image.
+    if (!numbers.AtEnd())
+    {
+        GUtils::MessageBoxW(invalid);
+        return false;
     }
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include "GFirmwareUpdater.h"
 
+#include <cstdint>
 #include <vector>
 
 class GFirmwareUpdaterRqSpec : public GFirmwareUpdater
@@ -15,6 +16,9 @@ public:
     static constexpr int kBytesPerRecord = 33;
     static constexpr int kImageBytes = kRecordCount * kBytesPerRecord;
     static constexpr int kBlockBytes = 462;
+    // The longest file read: the records' numbers written with room to
+    // spare (some fifty characters a number).
+    static constexpr std::uint64_t kLargestFileBytes = std::uint64_t{1} << 20;
 
     explicit GFirmwareUpdaterRqSpec(ZIVASource* source) : GFirmwareUpdater(source) {}
 
@@ -24,7 +28,8 @@ public:
     // while it runs.
     int DoFirmwareUpdate() override;
     // Appends the file's image to the vector. False, after a message box
-    // naming the file, when the file cannot be read, is not made of 448
-    // records of 33 numbers, or a record's checksum does not match.
+    // naming the file, when the file cannot be read or is longer than
+    // kLargestFileBytes, is not made of 448 records of 33 numbers and
+    // nothing after them, or a record's checksum does not match.
     bool ReadFirmwareFile(std::vector<unsigned char>* image);
 };

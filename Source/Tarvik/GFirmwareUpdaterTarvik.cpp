@@ -175,6 +175,20 @@ bool GFirmwareUpdaterTarvik::ReadHexFile(unsigned char* numerineHeader,
                                    GTextUtils::GetStringByKey(L"ZUZI_NO_FIRMWARE_FILE_FOUND_SUB"), path));
         return false;
     }
+    const auto refuseAsTooLarge = [&path]
+    {
+        GUtils::MessageBoxW(
+            GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_FIRMWARE_FILE_TOO_LARGE"),
+                                   GTextUtils::GetStringByKey(L"ZUZI_FIRMWARE_FILE_TOO_LARGE_SUB"), path));
+        return false;
+    };
+    // The file is held whole while it is read: one larger than any the
+    // interface can take is refused before a byte of it is.
+    file.seekg(0, std::ios::end);
+    const std::streamoff length = file.tellg();
+    file.seekg(0, std::ios::beg);
+    if (length < 0 || length > kLargestFileBytes)
+        return refuseAsTooLarge();
     std::string contents((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     file.close();
     const long long fileSize = static_cast<long long>(contents.size());
@@ -190,15 +204,20 @@ bool GFirmwareUpdaterTarvik::ReadHexFile(unsigned char* numerineHeader,
     struct Section
     {
         double version;
+        // The image's size as the header line gives it; 0 or less for none.
+        int declaredSize;
         unsigned char* header;
         std::vector<unsigned char>* image;
     };
-    for (const Section& section : {Section{mNumerineVersion, numerineHeader, numerineImage},
-                                   Section{mFirmwareVersion, firmwareHeader, firmwareImage}})
+    for (const Section& section : {Section{mNumerineVersion, mNumerineSize, numerineHeader, numerineImage},
+                                   Section{mFirmwareVersion, mFirmwareSize, firmwareHeader, firmwareImage}})
     {
         std::fill(section.header, section.header + kFlashHeaderBytes, 0);
         if (section.version == 0.0)
             continue;
+        const std::int64_t longest =
+            section.declaredSize > 0 ? std::min<std::int64_t>(section.declaredSize, kLargestImageBytes)
+                                     : kLargestImageBytes;
         stream.read(reinterpret_cast<char*>(section.header), kFlashHeaderBytes);
         if (stream.gcount() != kFlashHeaderBytes)
             return false;
@@ -212,13 +231,18 @@ bool GFirmwareUpdaterTarvik::ReadHexFile(unsigned char* numerineHeader,
             if (!ended)
                 line += '\n';
             section.image->insert(section.image->end(), line.begin(), line.end());
+            // Text beyond what the header says is no part of this image.
+            if (static_cast<std::int64_t>(section.image->size()) > longest)
+                return refuseAsTooLarge();
             if (BeginsWith(line, kEndOfFileRecord))
                 break;
             // A last line without its end is no end-of-file record.
             if (ended)
                 return false;
             ++lineCount;
-            if (lineCount % kProgressLineStep != 0)
+            // Every hundredth line, as the sending does: a text each line
+            // cost more than the reading.
+            if (lineCount % kProgressLineStep == 0)
             {
                 // What the file has given so far, headers included: the
                 // bar rises to the whole file.

@@ -17,6 +17,11 @@ class GFirmwareUpdaterTarvik : public GFirmwareUpdater
 {
 public:
     static constexpr int kFlashHeaderBytes = 78;
+    // The longest image text taken: the interface's flash holds programs of
+    // a few hundred kilobytes, whose hex text is some three times as long.
+    static constexpr std::int64_t kLargestImageBytes = std::int64_t{4} << 20;
+    // The longest file: its header lines, two flash headers and two images.
+    static constexpr std::int64_t kLargestFileBytes = 2 * (kLargestImageBytes + kFlashHeaderBytes) + 65536;
 
     explicit GFirmwareUpdaterTarvik(ZIVASource* source) : GFirmwareUpdater(source) {}
 
@@ -27,9 +32,11 @@ public:
     // Reads the source's firmware file: the header lines into the members,
     // each present section's 78-byte flash header into its buffer and its
     // hex text (line ends included, up to the end-of-file record) into its
-    // image. False when the file cannot be opened (after a message box),
-    // its header names no section or it ends inside a section. All four
-    // must exist.
+    // image. False when the file cannot be opened or is longer than
+    // kLargestFileBytes, or an image is longer than its header line's size
+    // (when it gives one) or kLargestImageBytes (each after a message box),
+    // when its header names no section or it ends inside a section. All
+    // four must exist.
     bool ReadHexFile(unsigned char* numerineHeader, std::vector<unsigned char>* numerineImage,
                      unsigned char* firmwareHeader, std::vector<unsigned char>* firmwareImage);
     // mm.dd.yy as the number yy.mmdd; 0 for 7 characters or fewer.

@@ -96,6 +96,10 @@ public:
     void SetPortRef(const GPortRef& portRef) { mPortRef = portRef; }
     // The name of the device mutex of a location: backslashes are left out.
     static std::wstring GetMutexName(const std::wstring& location);
+    // Its owner found the line gone (a write failed, the line hung up): it
+    // is not written to or read from again. Any thread may mark it.
+    void MarkLineGone() { mLineGone = true; }
+    bool IsLineGone() const { return mLineGone.load(); }
 
 protected:
     // Releases what the transport holds of the system; each transport's
@@ -141,6 +145,7 @@ protected:
     std::atomic<int> mHolds{0};
     // The blob source makes one sample ring per channel.
     int mChannelCount = 1;
+    std::atomic<bool> mLineGone{false};
 
 private:
     // Runs a hook on the thread that holds the device. A transport without

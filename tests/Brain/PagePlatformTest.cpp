@@ -232,8 +232,8 @@ TEST_F(PagePlatform, TenInvalidationsBetweenTicksGiveOneRepaint)
 
 // A bitmap's size is checked without multiplying past 64 bits: a device
 // rectangle that spans the int range is refused, and an object that large
-// draws on its page without one.
-TEST_F(PagePlatform, AnObjectSpanningTheIntRangeDrawsWithoutABitmap)
+// draws on its page with bitmaps of the part its window shows only.
+TEST_F(PagePlatform, AnObjectSpanningTheIntRangeDrawsWithoutABitmapOfItsSize)
 {
     const struct
     {
@@ -252,14 +252,18 @@ TEST_F(PagePlatform, AnObjectSpanningTheIntRangeDrawsWithoutABitmap)
         EXPECT_EQ(c.made, bitmap.Initialize(c.rect, nullptr, false)) << c.rect.left << " " << c.rect.right;
     }
 
+    const long long before = CWinXOffscreenBitmap::GetElementBudgetBytesUsed();
     auto* huge = Add<GUIRect>(GRealRect(-2.0e7, -2.0e7, 2.0e7, 2.0e7));
     huge->OS_XInitializeOSUIObject(mPage);
     mFrame->show();
     mPage->ShowPage();
     ASSERT_TRUE(mPage->OSHasWindow());
-    const QImage shot = mPage->OSGetWindow()->GetWindow()->grab().toImage();
+    QWidget* window = mPage->OSGetWindow()->GetWindow();
+    const QImage shot = window->grab().toImage();
     EXPECT_FALSE(shot.isNull());
-    EXPECT_FALSE(huge->OSHoldsBitmapImages());
+    EXPECT_TRUE(huge->OSHoldsBitmapImages());
+    EXPECT_LE(CWinXOffscreenBitmap::GetElementBudgetBytesUsed() - before,
+              2 * 4LL * window->width() * window->height());
 }
 
 TEST_F(PagePlatform, AHiddenPageHoldsNoBitmaps)

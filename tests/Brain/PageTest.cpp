@@ -422,20 +422,28 @@ TEST_F(Pages, BoundsReadFromAFileAreClampedAsTheyWouldBeWrittenAndReadAgain)
 {
     // A number followed by other characters reads unclamped; bounds beyond
     // the clamp would be written as a number that reads back otherwise.
-    // Inverted edges keep the table's minimum size instead.
+    // Inverted edges keep the table's minimum size instead. The object is
+    // then no larger than the largest page, 200 inches from its corner each
+    // way, and within it: a size lost in the sum of a huge edge stays lost.
     double w = 0;
     double h = 0;
     GUITable(nullptr).GetMinimumSize(w, h);
+    ASSERT_EQ(200.0, GDrawing::kLargestPageExtent);
     const struct
     {
         const wchar_t* content;
         GRealRect bounds;
     } cases[] = {
         {L"1 2 4 3", GRealRect(1, 2, 4, 3)},
-        {L"5 3e100", GRealRect(5, 1e99, 5 + w, 1e99 + h)},
-        {L"5 3e100< -2e300x 1", GRealRect(5, 1e99, 5 + w, 1e99 + h)},
-        {L"5 3e+100 0 0", GRealRect(5, 1e99, 5 + w, 1e99 + h)},
-        {L"-1e300 4 -2e300 3", GRealRect(-1e99, 4, -1e99 + w, 4 + h)},
+        {L"10 20 110 220", GRealRect(10, 0, 110, 200)},
+        {L"-200 -150 200 0.5", GRealRect(-200, -150, 200, 0.5)},
+        {L"150 150 350 250", GRealRect(0, 100, 200, 200)},
+        {L"0 0 1e300 1e300", GRealRect(-200, -200, 200, 200)},
+        {L"-5000 -1 -4990 1", GRealRect(-200, -1, -190, 1)},
+        {L"5 3e100", GRealRect(5, 200, 5 + w, 200)},
+        {L"5 3e100< -2e300x 1", GRealRect(5, 200, 5 + w, 200)},
+        {L"5 3e+100 0 0", GRealRect(5, 200, 5 + w, 200)},
+        {L"-1e300 4 -2e300 3", GRealRect(-200, 4, -200, 4 + h)},
     };
     for (const auto& c : cases)
     {

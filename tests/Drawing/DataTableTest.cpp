@@ -328,6 +328,35 @@ TEST_F(DataTable, AStoredWidthIsKeptUsableAndAFontKeepsAtLeastOnePoint)
     }
 }
 
+// Bounds of any size the element keeps (1e99 at most) lay the table out:
+// its rows in view and the row under a point are whole numbers however far
+// the edges lie, with no conversion out of range.
+TEST_F(DataTable, ATableOfAnyBoundsLaysOut)
+{
+    AddRun(L"Run 1", {L"A", L"B"}, 50);
+    const struct
+    {
+        GRealRect bounds;
+        int rowsInView;
+    } cases[] = {{GRealRect(0, 0, 1e99, 1e99), INT32_MAX},
+                 {GRealRect(-1e99, -1e99, 1e99, 1e99), INT32_MAX},
+                 {GRealRect(0.5, 0.5, 9.5, 1e60), INT32_MAX}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.bounds.left << " " << c.bounds.top << " " << c.bounds.right << " "
+                                        << c.bounds.bottom);
+        mTable->SetXBounds(c.bounds);
+        for (const bool screen : {true, false})
+        {
+            Layout(screen);
+            EXPECT_EQ(c.rowsInView, mTable->GetVisibleRowCount());
+            const GRealRect rows = Area(kTableRowNumbersArea);
+            EXPECT_EQ(-1, mTable->GetRowAtPoint(GRealPoint(rows.left, 2 * rows.bottom)));
+            EXPECT_EQ(INT32_MAX, mTable->GetRowAtPoint(GRealPoint(rows.left, rows.bottom)));
+        }
+    }
+}
+
 TEST_F(DataTable, ResizingScalesTheWidthsButKeepsThemUsableAndReadingBackTheSame)
 {
     AddRun(L"Run 1", {L"A", L"B"}, 3);

@@ -4,6 +4,7 @@
 // delayed redraw, and the platform side (bitmaps, mouse capture, repaints).
 #include "PageElementFixture.h"
 
+#include "CWinXOffscreenBitmap.h"
 #include "CWinXPage.h"
 #include "WinXPage.h"
 
@@ -176,18 +177,152 @@ TEST_F(PageElementDrawing, APrintedOverlayStaysInsideItsElement)
     EXPECT_EQ(qRgb(255, 0, 0), At(sheet, 540, 400));
 }
 
-TEST_F(PageElementDrawing, AnElementTooLargeForABitmapDrawsNothingAndTheOthersStillAppear)
+// An element far larger than the page (to 10,000 inches) or reaching past
+// its top-left keeps bitmaps of the part the page shows, no more, and that
+// part shows what a whole drawing would: its fill, a mark where the element
+// puts it, a selection band along the edges in view.
+TEST_F(PageElementDrawing, AnElementLargerThanThePageDrawsThePartThePageShows)
 {
+    const GXColor blue(0, 0, 0xFFFF);
+    const auto mark = [blue](GXDrawingContext* context)
+    {
+        GXStPen pen(context, blue, 0.0, 1, blue, 0);
+        pen.OSRectangle(GRealRect(1, 1, 1.5, 1.5));
+    };
     TestElement* small = Add(GRealRect(1, 1, 3, 2));
-    TestElement* huge = Add(GRealRect(0.5, 0.5, 10000, 10000));
     small->SetContentDirty(true);
-    huge->SetContentDirty(true);
-    huge->mFill = GXColor(0, 0, 0);
-    const QImage image = Render();
-    EXPECT_EQ(0, huge->mDrawSelfCount);
-    EXPECT_EQ(qRgb(255, 0, 0), At(image, 144, 108));
-    EXPECT_EQ(PagePixel(image), At(image, 300, 300));
-    EXPECT_FALSE(huge->IsContentDirty());
+    const long long before = CWinXOffscreenBitmap::GetElementBudgetBytesUsed();
+    const QRgb page = At(Render(), 300, 250);
+    const struct
+    {
+        const char* name;
+        GRealRect bounds;
+        // A pixel of the fill and one of the mark (element (1, 1) to (1.5, 1.5)).
+        int fillX, fillY, markX, markY;
+        // The bytes of a bitmap of the part shown.
+        long long shownBytes;
+    } cases[] = {
+        {"far larger", GRealRect(5, 4, 10000, 10000), 400, 320, 450, 378, 4LL * (720 - 360) * (540 - 288)},
+        {"past the top-left", GRealRect(-0.5, -0.5, 2, 1.5), 20, 100, 54, 54, 4LL * 144 * 108},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestElement* large = Add(c.bounds);
+        large->mFill = GXColor(0, 0, 0);
+        large->mContent = mark;
+        large->SetContentDirty(true);
+        QImage image = Render();
+        EXPECT_EQ(1, large->mDrawSelfCount);
+        EXPECT_EQ(qRgb(0, 0, 0), At(image, c.fillX, c.fillY));
+        EXPECT_EQ(Rgb(blue), At(image, c.markX, c.markY));
+        EXPECT_EQ(page, At(image, 300, 250));
+        EXPECT_LE(CWinXOffscreenBitmap::GetElementBudgetBytesUsed() - before,
+                  2 * c.shownBytes + 2 * 4LL * 144 * 72)
+            << "the content and composition of each element, of the part shown";
+
+        large->SetSelected(true);
+        image = Render();
+        EXPECT_EQ(Rgb(blue), At(image, c.markX, c.markY));
+        if (c.bounds.left < 0)
+        {
+            EXPECT_EQ(Rgb(GXColor::GetStandardColor(43)), At(image, 142, 60)) << "the band along the right edge";
+        }
+        ASSERT_TRUE(GStdObject::DeleteChildByID(mPage, large->GetID()));
+    }
+    EXPECT_EQ(qRgb(255, 0, 0), At(Render(), 144, 108));
+}
+
+// Moved by whole pixels, an element shown whole keeps its content; one
+// shown in part shows another part, which is drawn for it.
+TEST_F(PageElementDrawing, AnotherPartShownIsDrawnAnew)
+{
+    TestElement* element = Add(GRealRect(-1, 1, 2, 2));
+    element->mContent = [](GXDrawingContext* context)
+    {
+        const GXColor blue(0, 0, 0xFFFF);
+        GXStPen pen(context, blue, 0.0, 1, blue, 0);
+        pen.OSRectangle(GRealRect(0.5, 0.25, 1, 0.75));
+    };
+    element->SetContentDirty(true);
+    QImage image = Render();
+    EXPECT_EQ(qRgb(255, 0, 0), At(image, 10, 100));
+    element->XMoveOrResizeInMouseEvent(-1, GRealPoint(1, 0), false);
+    EXPECT_FALSE(element->IsContentDirty()) << "a move by whole pixels";
+    image = Render();
+    EXPECT_EQ(2, element->mDrawSelfCount);
+    // The mark at element (0.5, 0.25) to (1, 0.75): page (0.5, 1.25) to (1, 1.75).
+    EXPECT_EQ(qRgb(0, 0, 255), At(image, 54, 108));
+    EXPECT_EQ(qRgb(255, 0, 0), At(image, 20, 100));
+    EXPECT_EQ(qRgb(255, 0, 0), At(image, 200, 100));
+    // Whole in view, it moves with its content.
+    element->XMoveOrResizeInMouseEvent(-1, GRealPoint(2, 1), false);
+    image = Render();
+    EXPECT_EQ(2, element->mDrawSelfCount);
+    EXPECT_EQ(qRgb(0, 0, 255), At(image, 198, 180));
+}
+
+// All elements' bitmaps share one budget. Past it (taken here by a bitmap of
+// the test's own, never touched) an element draws straight onto the page as
+// its bitmaps would have shown it: selected or not, transparent or opaque,
+// partly off the page, with no room for its content or for its composition.
+TEST_F(PageElementDrawing, PastTheElementsBudgetAnElementDrawsAsItsBitmapsWould)
+{
+    const struct
+    {
+        const char* name;
+        GRealRect bounds;
+        bool selected;
+        bool transparent;
+        // A bitmap of the part shown.
+        long long shownBytes;
+    } cases[] = {
+        {"opaque", GRealRect(1, 1, 3, 2), false, false, 4LL * 144 * 72},
+        {"selected", GRealRect(1, 1, 3, 2), true, false, 4LL * 144 * 72},
+        {"transparent", GRealRect(1, 1, 3, 2), false, true, 4LL * 144 * 72},
+        {"transparent and selected", GRealRect(1, 1, 3, 2), true, true, 4LL * 144 * 72},
+        {"partly off the page", GRealRect(-1, -0.5, 1, 0.5), true, false, 4LL * 72 * 36},
+    };
+    for (const auto& c : cases)
+        for (const long long room : {c.shownBytes / 2, c.shownBytes + c.shownBytes / 2})
+        {
+            SCOPED_TRACE(testing::Message() << c.name << ", room for " << room << " bytes");
+            TestElement* below = Add(GRealRect(0, 0, 4, 3));
+            below->mFill = GXColor(0, 0xFFFF, 0);
+            TestElement* element = Add(c.bounds);
+            element->mFilled = !c.transparent;
+            element->SetBackgroundTransparent(c.transparent);
+            element->mContent = [](GXDrawingContext* context)
+            {
+                const GXColor blue(0, 0, 0xFFFF);
+                GXStPen pen(context, blue, 0.02, 1, blue, 1);
+                pen.OSRectangle(GRealRect(0.25, 0.25, 1.5, 0.75));
+            };
+            element->SetSelected(c.selected);
+            element->SetContentDirty(true);
+            const QImage withBitmaps = Render();
+            {
+                element->OS_XFreeOffscreenBitmaps();
+                CWinXOffscreenBitmap filler;
+                filler.SetInElementBudget(true);
+                const long long left =
+                    CWinXOffscreenBitmap::kElementBudgetBytes - CWinXOffscreenBitmap::GetElementBudgetBytesUsed();
+                ASSERT_FALSE(filler.GetImage(1024, static_cast<int>((left - room) / 4096)).isNull());
+                element->SetContentDirty(true);
+                const int drawn = element->mDrawSelfCount;
+                const QImage without = Render();
+                EXPECT_EQ(drawn + 1, element->mDrawSelfCount);
+                EXPECT_LE(CWinXOffscreenBitmap::GetElementBudgetBytesUsed(),
+                          CWinXOffscreenBitmap::kElementBudgetBytes);
+                EXPECT_TRUE(without == withBitmaps);
+                // Without room for its content it draws it at every paint;
+                // with room for the content alone it keeps that.
+                EXPECT_TRUE(Render() == withBitmaps);
+                EXPECT_EQ(drawn + (room < c.shownBytes ? 2 : 1), element->mDrawSelfCount);
+            }
+            ASSERT_TRUE(GStdObject::DeleteChildByID(mPage, element->GetID()));
+            ASSERT_TRUE(GStdObject::DeleteChildByID(mPage, below->GetID()));
+        }
 }
 
 TEST_F(PageElementDrawing, TheOpaquePartsFollowSelectionTransparencyAndForce)

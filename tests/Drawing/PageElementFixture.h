@@ -56,8 +56,13 @@ public:
     void XDrawSelf(GXDrawingContext* context) override
     {
         ++mDrawSelfCount;
-        GXStPen pen(context, mFill, 0.0, 1, mFill, 0);
-        pen.OSRectangle(GRealRect(0.0, 0.0, mBounds.Width(), mBounds.Height()));
+        if (mFilled)
+        {
+            GXStPen pen(context, mFill, 0.0, 1, mFill, 0);
+            pen.OSRectangle(GRealRect(0.0, 0.0, mBounds.Width(), mBounds.Height()));
+        }
+        if (mContent)
+            mContent(context);
     }
     void XDrawAfterCachedBitmap(GXDrawingContext* context) override
     {
@@ -73,11 +78,14 @@ public:
     GRealRect GetFixedMargins() const override { return mMargins; }
 
     GXColor mFill{0xFFFF, 0, 0};
+    bool mFilled = true;
     int mDrawSelfCount = 0;
     int mOverlayCount = 0;
     bool mResizable = true;
     GRealRect mMargins;
     std::function<void(GXDrawingContext*)> mSubordinateData;
+    // Drawn over the fill, in element-local units.
+    std::function<void(GXDrawingContext*)> mContent;
 };
 
 // An object that lists the messages broadcast to it.

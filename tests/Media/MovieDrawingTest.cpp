@@ -5,7 +5,9 @@
 
 #include "CPainterDC.h"
 #include "GQZTThread.h"
+#include "GTextUtils.h"
 #include "GUIMoviePlayer.h"
+#include "ModalDialogs.h"
 #include "PlatformMovie.h"
 #include "SMoviePlayback.h"
 
@@ -19,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -240,5 +243,131 @@ TEST_F(MovieDrawing, AFileCutShortOrRemovedKeepsDrawingWithoutHanging)
     }
     movie->SetCurrentTimeValue(7);
     EXPECT_NEAR(LimitedGrey(7), PaintedGrey(movie), 4);
+}
+
+// A file may declare any picture size (a 3 KB MOV whose pictures say they
+// are 16000 pixels square). One past the largest decoded, 8,192 pixels a
+// side or 2^25 pixels in all, is refused on insertion as a movie that cannot
+// be shown, before a picture of its size is made; 8K video is taken.
+TEST_F(MovieDrawing, AMovieDeclaringAPicturePastTheLargestIsRefused)
+{
+    const std::wstring cannotBeShown = GTextUtils::GetStringByKey(L"ZUZI_QT_INVALIDIMAGEFILE");
+    const struct
+    {
+        int width, height;
+        bool taken;
+    } cases[] = {{16000, 16000, false}, {8193, 48, false}, {64, 8193, false}, {8192, 8192, false},
+                 {8192, 4096, true},    {7680, 4320, true}, {4096, 8192, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        MovieSpec spec;
+        spec.container = "mov";
+        spec.codec = "mjpeg";
+        spec.frames = 3;
+        spec.declaredWidth = spec.frameHeaderWidth = c.width;
+        spec.declaredHeight = spec.frameHeaderHeight = c.height;
+        const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + ".mov";
+        const std::wstring path = Movie(name, spec);
+        ASSERT_LT(std::filesystem::file_size(mFolder.Narrow(name)), 8192u);
+        std::unique_ptr<PlatformMovie> opened;
+        const int status = PlatformMovie::Open(path, &opened);
+        EXPECT_EQ(c.taken ? 0 : PlatformMovie::kPictureTooLarge, status);
+        if (c.taken)
+        {
+            ASSERT_NE(nullptr, opened);
+            int width = 0;
+            int height = 0;
+            opened->GetBox(&width, &height);
+            EXPECT_EQ(c.width, width) << "the declared size is the movie's";
+            EXPECT_EQ(c.height, height);
+        }
+        ScopedMessageBoxLog boxes;
+        int answer = 0;
+        GUIQuickTimeMovie* movie = Insert(path, &answer);
+        EXPECT_EQ(c.taken, movie != nullptr);
+        EXPECT_EQ(c.taken ? std::vector<std::wstring>() : std::vector<std::wstring>{cannotBeShown}, boxes.Texts());
+    }
+}
+
+// Frames are decoded into a surface no larger than the content area shows
+// of the movie (keeping its shape, never larger than the movie's own
+// picture), which follows the area as the object is resized; what the page
+// shows is the frame all the same (a declared 8K picture's frames hold no
+// whole picture: only its surface is looked at).
+TEST_F(MovieDrawing, TheSurfaceIsNoLargerThanTheMovieShowsAndFollowsItsSize)
+{
+    // The page as its window shows it, at 72 pixels an inch.
+    mPage->GetDrawingContext().SetTransformation(GRealRect(0, 0, 10, 7.5), GRealRect(0, 0, 720, 540));
+    const struct
+    {
+        const char* name;
+        int width, height;
+        int declaredWidth, declaredHeight;
+    } movies[] = {{"a large picture", 640, 480, 0, 0}, {"a declared 8K picture", 64, 48, 7680, 4320}};
+    for (const auto& m : movies)
+    {
+        SCOPED_TRACE(m.name);
+        MovieSpec spec;
+        spec.codec = "mjpeg";
+        spec.width = m.width;
+        spec.height = m.height;
+        spec.frames = 12;
+        spec.declaredWidth = spec.frameHeaderWidth = m.declaredWidth;
+        spec.declaredHeight = spec.frameHeaderHeight = m.declaredHeight;
+        GUIQuickTimeMovie* movie = Insert(Movie(std::string(m.name) + ".avi", spec));
+        ASSERT_NE(nullptr, movie);
+        const int pictureWidth = m.declaredWidth ? m.declaredWidth : m.width;
+        const int pictureHeight = m.declaredHeight ? m.declaredHeight : m.height;
+        for (const GRealRect bounds : {GRealRect(1.0, 1.0, 3.0, 2.0), GRealRect(0.5, 0.5, 9.0, 7.0),
+                                       GRealRect(1.0, 1.0, 1.8, 3.0)})
+        {
+            SCOPED_TRACE(testing::Message() << bounds.Width() << " by " << bounds.Height() << " in");
+            movie->SetXBounds(bounds);
+            movie->ResizeElementAreas(&mPage->GetDrawingContext());
+            movie->SetCurrentTimeValue(9);
+            const int grey = PaintedGrey(movie);
+            if (m.declaredWidth == 0)
+            {
+                EXPECT_NEAR(MovieFixtures::GreyOfFrame(9), grey, 4);
+            }
+            // The content area on the page's device, at its 72 pixels an inch.
+            const PlatformRect shown =
+                mPage->GetDrawingContext().LogicalToDevice(movie->GetElementAreaRect(L"GXE_PictureContent"));
+            const double w = shown.right - shown.left;
+            const double h = shown.bottom - shown.top;
+            const double scale = std::min(1.0, std::max(w / pictureWidth, h / pictureHeight));
+            const auto* surface = static_cast<const QImage*>(movie->frameSurface);
+            ASSERT_NE(nullptr, surface);
+            EXPECT_EQ(QSize(static_cast<int>(std::ceil(pictureWidth * scale)),
+                            static_cast<int>(std::ceil(pictureHeight * scale))),
+                      surface->size());
+            EXPECT_LE(surface->width(), pictureWidth);
+            EXPECT_LE(std::min(surface->width() - w, surface->height() - h), 1.0)
+                << "no larger than the content area in one direction at least";
+        }
+    }
+}
+
+// Frames whose own headers declare a picture past the largest (the file
+// saying 64 by 48) are not decoded: the decoder makes no picture of their
+// size, and the movie draws without them.
+TEST_F(MovieDrawing, FramesDeclaringAPicturePastTheLargestAreNotDecoded)
+{
+    MovieSpec spec;
+    spec.codec = "mjpeg";
+    spec.frames = 4;
+    spec.frameHeaderWidth = 16000;
+    spec.frameHeaderHeight = 16000;
+    GUIQuickTimeMovie* movie = Insert(Movie("lying-frames.avi", spec));
+    ASSERT_NE(nullptr, movie);
+    for (int frame : {0, 2, 3})
+    {
+        movie->SetCurrentTimeValue(frame);
+        RecordedDrawing drawing;
+        movie->XDrawSelf(&drawing.context);
+    }
+    EXPECT_EQ(kQTMovieFrameReady, movie->GetState());
+    EXPECT_EQ(0, movie->movie->GetDecodedPictureCount());
 }
 } // namespace

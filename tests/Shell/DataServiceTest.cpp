@@ -18,6 +18,8 @@
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "SCalibrationRecord.h"
+#include "STextImportRequest.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -39,11 +41,11 @@ namespace
 {
 using Answer = CWinDDE::SAnswer;
 
-bool WaitFor(const std::function<bool()>& condition)
+bool WaitFor(const std::function<bool()>& condition, int milliseconds = 10000)
 {
     QElapsedTimer clock;
     clock.start();
-    while (!condition() && clock.elapsed() < 10000)
+    while (!condition() && clock.elapsed() < milliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return condition();
 }
@@ -149,6 +151,10 @@ class Client
 public:
     explicit Client(const std::string& topic)
     {
+        // What comes is kept by the socket only until it is read, as a
+        // program that reads its answers when it pleases would: the rest
+        // waits at the service's end.
+        mSocket.setReadBufferSize(64 * 1024);
         mSocket.connectToServer(CWinDDE::GetServerPath());
         mConnected = WaitFor([this] { return mSocket.state() == QLocalSocket::ConnectedState; });
         mSocket.write(QByteArray::fromStdString(topic + "\n"));
@@ -165,8 +171,8 @@ public:
         WaitUntilClosed();
     }
 
-    // Sends one frame and waits for its answer.
-    std::optional<Answer> Transact(std::uint8_t kind, const std::string& item, const std::string& data)
+    // Sends one frame and does not wait.
+    void Send(std::uint8_t kind, const std::string& item, const std::string& data)
     {
         std::string frame(1, static_cast<char>(kind));
         frame.push_back(static_cast<char>(item.size() & 0xFF));
@@ -174,6 +180,26 @@ public:
         frame += item + U32(static_cast<std::uint32_t>(data.size())) + data;
         mSocket.write(frame.data(), static_cast<qint64>(frame.size()));
         mSocket.flush();
+    }
+    // Reads the answers that come until there are as many as asked (within
+    // the time, a bound for a service that stopped only); the oldest first.
+    std::vector<Answer> TakeAnswers(std::size_t count, int milliseconds = 120000)
+    {
+        WaitFor(
+            [&]
+            {
+                Read();
+                return mAnswers.size() >= count || mSocket.state() != QLocalSocket::ConnectedState;
+            },
+            milliseconds);
+        std::vector<Answer> taken;
+        taken.swap(mAnswers);
+        return taken;
+    }
+    // Sends one frame and waits for its answer.
+    std::optional<Answer> Transact(std::uint8_t kind, const std::string& item, const std::string& data)
+    {
+        Send(kind, item, data);
         std::optional<Answer> answer;
         WaitFor(
             [&]
@@ -416,6 +442,145 @@ TEST_F(DataService, AddPointsWritesAtMostAHundredRowsFromTheFirst)
     for (const std::string& record : refused)
         EXPECT_EQ(CWinDDE::kNotProcessed, client.Poke("AddPoints", record));
     EXPECT_EQ(409u, column->GetNumCells());
+}
+
+// Added points may grow a column to a run's most rows, not past them: 40
+// frames each a million rows past the column's end stop at 10,000,000 rows.
+TEST_F(DataService, AddPointsGrowsAColumnToTheRowsOfARunAndNoFurther)
+{
+    GDataSet* run = MakeDataSet(L"Run", {{1, 2, 3}});
+    GColumn* column = ColumnOf(run, 0);
+    const int id = column->GetID();
+    Client client("NonExcel");
+    int accepted = 0;
+    for (int frame = 0; frame < 40; ++frame)
+    {
+        const std::uint32_t first = column->GetNumCells() + 1000001;
+        if (client.Poke("AddPoints", AddPointsRecord(id, first, first + 99)) == CWinDDE::kAck)
+            ++accepted;
+        ASSERT_LE(column->GetNumCells(), CWinDDE::kMostRows) << frame;
+    }
+    EXPECT_EQ(9, accepted);
+    // The last rows of a run, and rows already there, are taken.
+    EXPECT_EQ(CWinDDE::kAck, client.Poke("AddPoints", AddPointsRecord(id, CWinDDE::kMostRows - 99, 0)));
+    EXPECT_EQ(CWinDDE::kMostRows, column->GetNumCells());
+    EXPECT_EQ(1099.0, column->GetValueAt(CWinDDE::kMostRows - 1));
+    EXPECT_EQ(CWinDDE::kNotProcessed,
+              client.Poke("AddPoints", AddPointsRecord(id, CWinDDE::kMostRows - 98, CWinDDE::kMostRows + 1)));
+    EXPECT_EQ(CWinDDE::kAck, client.Poke("AddPoints", AddPointsRecord(id, 1, 100)));
+    EXPECT_EQ(CWinDDE::kMostRows, column->GetNumCells());
+    EXPECT_EQ(1000.0, column->GetValueAt(0));
+}
+
+// A program that asks without reading its answers is not read further once
+// they pass 64 MB unsent (short answers), or while a long answer goes out a
+// step at a time as it reads; it then gets every answer, whole and in order.
+TEST_F(DataService, AProgramThatDoesNotReadIsNotReadUntilItDoes)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint32_t rows;
+        int requests;
+        // The most requests answered before the program reads.
+        int mostAnswered;
+    };
+    const Case cases[] = {
+        {"short answers", CWinDDE::kRowsPerStep, 200,
+         static_cast<int>(CWinDDE::kMostUnsentBytes / (8 * CWinDDE::kRowsPerStep)) + 1},
+        {"a long answer", 8 * CWinDDE::kRowsPerStep + 3, 10, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<double> values(c.rows);
+        for (std::uint32_t row = 0; row < c.rows; ++row)
+            values[row] = row * 0.5;
+        GDataSet* run = MakeDataSet(L"Run", {values});
+        const int id = ColumnOf(run, 0)->GetID();
+        Client client("NonExcel");
+        for (int i = 0; i < c.requests; ++i)
+            ASSERT_EQ(CWinDDE::kAck, client.Poke("PokePoints", U32(id) + U32(0) + U32(c.rows)));
+        ASSERT_EQ(std::size_t(c.requests), CWinDDE::sPointsRequests.size());
+        for (int i = 0; i < c.requests; ++i)
+            client.Send(CWinDDE::kRequest, "RequestPoints", "");
+        // The requests came together: a service that reads them all answers
+        // them all at once.
+        ASSERT_TRUE(WaitFor([&] { return CWinDDE::sPointsRequests.size() < std::size_t(c.requests); }));
+        WaitFor([] { return false; }, 300);
+        EXPECT_GE(CWinDDE::sPointsRequests.size(), std::size_t(c.requests - c.mostAnswered));
+
+        const std::vector<Answer> answers = client.TakeAnswers(std::size_t(c.requests));
+        ASSERT_EQ(std::size_t(c.requests), answers.size());
+        for (const Answer& answer : answers)
+        {
+            ASSERT_EQ(CWinDDE::kData, answer.status);
+            ASSERT_EQ(values, Doubles(answer.data));
+        }
+        EXPECT_TRUE(CWinDDE::sPointsRequests.empty());
+        EXPECT_EQ(U32(static_cast<std::uint32_t>(World().GetColumnIDs().size())),
+                  client.Request("RequestNumColumns")->data)
+            << "the conversation goes on";
+        client.Close();
+        std::vector<int> ids{id, run->GetID()};
+        GMessenger::SendMessage(109, &ids);
+    }
+}
+
+// A text is no number for another program: a text cell answers NaN, whether
+// an imported comma-separated file or a user put it there. A column that
+// loses rows while its long answer goes out answers NaN for them, and the
+// answer keeps its length.
+TEST_F(DataService, RequestPointsAnswersNaNForATextAndForARowGone)
+{
+    TestFolder folder;
+    STextImportRequest request;
+    request.filePath = folder.Wide("values.csv");
+    TestFolder::WriteBytes(folder.Path() / "values.csv", "Time,Label\n1,2\n2,abc\n3,0\n4,x\n");
+    ASSERT_EQ(0, mBrain.Message(496, &request));
+    const std::vector<int> ids = World().GetColumnIDs();
+    ASSERT_EQ(2u, ids.size());
+    GColumn* imported = World().GetColumn(ids[1]);
+    ASSERT_EQ(4u, imported->GetNumCells());
+    ASSERT_TRUE(imported->IsValidText(1));
+    Client client("NonExcel");
+    const auto ask = [&](int id, std::uint32_t first, std::uint32_t last)
+    {
+        EXPECT_EQ(CWinDDE::kAck, client.Poke("PokePoints", U32(static_cast<std::uint32_t>(id)) + U32(first) +
+                                                               U32(last)));
+        return Doubles(client.Request("RequestPoints")->data);
+    };
+    std::vector<double> answer = ask(ids[1], 1, 4);
+    ASSERT_EQ(4u, answer.size());
+    EXPECT_EQ(2.0, answer[0]);
+    EXPECT_TRUE(std::isnan(answer[1]));
+    EXPECT_EQ(0.0, answer[2]) << "a 0 stays a 0";
+    EXPECT_TRUE(std::isnan(answer[3]));
+
+    imported->SetText(2, L"typed");
+    answer = ask(ids[1], 3, 3);
+    ASSERT_EQ(1u, answer.size());
+    EXPECT_TRUE(std::isnan(answer[0]));
+
+    const std::uint32_t rows = 3 * CWinDDE::kRowsPerStep;
+    GDataSet* run = MakeDataSet(L"Long", {std::vector<double>(rows, 7.0)});
+    GColumn* column = ColumnOf(run, 0);
+    EXPECT_EQ(CWinDDE::kAck, client.Poke("PokePoints", U32(column->GetID()) + U32(1) + U32(rows)));
+    client.Send(CWinDDE::kRequest, "RequestPoints", "");
+    ASSERT_TRUE(WaitFor([] { return CWinDDE::sPointsRequests.empty(); }));
+    // The first step went with the frame; the rest is read from the column.
+    column->DeleteRows(2 * CWinDDE::kRowsPerStep, rows - 1);
+    ASSERT_EQ(2 * CWinDDE::kRowsPerStep, column->GetNumCells());
+    const std::vector<Answer> answers = client.TakeAnswers(1);
+    ASSERT_EQ(1u, answers.size());
+    answer = Doubles(answers[0].data);
+    ASSERT_EQ(std::size_t{rows}, answer.size());
+    EXPECT_EQ(7.0, answer[CWinDDE::kRowsPerStep - 1]);
+    for (std::uint32_t row = 2 * CWinDDE::kRowsPerStep; row < rows; ++row)
+        ASSERT_TRUE(std::isnan(answer[row])) << row;
+    EXPECT_EQ(U32(static_cast<std::uint32_t>(World().GetColumnIDs().size())),
+              client.Request("RequestNumColumns")->data)
+        << "the frames after it read as frames";
 }
 
 TEST_F(DataService, AddColumnMakesTheDataSetItNamesAndRefusesNamesNoColumnMayHave)

@@ -294,6 +294,53 @@ TEST_F(RqSpecFirmware, FilesThatAreNotAnImageAreRefused)
     EXPECT_EQ(Text(L"ZUZI_NO_FIRMWARE_FILE_FOUND", L"ZUZI_NO_FIRMWARE_FILE_FOUND_SUB", PathText()), boxes.Texts()[0]);
 }
 
+// The file holds the image and nothing more: separators may follow the last
+// record, other numbers may not, and a file longer than any image's text is
+// refused before it is read (a sparse file of 100 MB costs no disk here).
+TEST_F(RqSpecFirmware, AFileHoldsTheImageAndNothingMore)
+{
+    const std::wstring invalid =
+        Text(L"ZUZI_FIRMWARE_FILE_INVALID_DATA", L"ZUZI_FIRMWARE_FILE_INVALID_DATA_SUB", PathText());
+    const std::wstring tooLarge =
+        Text(L"ZUZI_FIRMWARE_FILE_TOO_LARGE", L"ZUZI_FIRMWARE_FILE_TOO_LARGE_SUB", PathText());
+    std::string numbersToTheLimit = File();
+    while (numbersToTheLimit.size() + 2 <= GFirmwareUpdaterRqSpec::kLargestFileBytes)
+        numbersToTheLimit += "7,";
+    numbersToTheLimit.resize(GFirmwareUpdaterRqSpec::kLargestFileBytes, ' ');
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        std::uint64_t sparseSize;
+        std::wstring message;
+    };
+    const Case cases[] = {
+        {"blanks, commas and line ends after the image", File() + "\r\n , ,\t\n\n", 0, L""},
+        {"one more number", File() + "7\r\n", 0, invalid},
+        {"another image after the image", File() + File(), 0, invalid},
+        {"numbers up to the longest file", numbersToTheLimit, 0, invalid},
+        {"one byte past the longest file", numbersToTheLimit + " ", 0, tooLarge},
+        {"100 MB", File(), std::uint64_t{100} << 20, tooLarge},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Write(c.text);
+        if (c.sparseSize)
+            std::filesystem::resize_file(Path(), c.sparseSize);
+        ASSERT_EQ(c.sparseSize ? c.sparseSize : c.text.size(), std::filesystem::file_size(Path()));
+        ScopedMessageBoxLog boxes;
+        std::vector<unsigned char> image;
+        EXPECT_EQ(c.message.empty(), GFirmwareUpdaterRqSpec(mSource.get()).ReadFirmwareFile(&image));
+        EXPECT_EQ(c.message.empty() ? std::vector<std::wstring>() : std::vector<std::wstring>{c.message},
+                  boxes.Texts());
+        if (c.message.empty())
+        {
+            EXPECT_EQ(std::size_t{GFirmwareUpdaterRqSpec::kImageBytes}, image.size());
+        }
+    }
+}
+
 TEST_F(RqSpecFirmware, ARefusedStepFailsTheUpdate)
 {
     Write(File());

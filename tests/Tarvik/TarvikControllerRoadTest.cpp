@@ -23,6 +23,7 @@
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
+#include "GUtils.h"
 #include "ZIVABrain.h"
 #include "ZIVASensor.h"
 #include "SUnitsChangeRequest.h"
@@ -38,6 +39,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -433,3 +435,27 @@ TEST_F(TarvikControllerRoad, ATarvikUnpluggedDuringSleepIsToldAfterWaking)
     EXPECT_FALSE(C().AreLiveReadoutsRunning());
 }
 } // namespace
+
+// Closing the program after a serial interface's line went (unplugged while
+// its live readouts ran, before the controller heard of it): the source
+// whose write failed is not written to again, so the closing sends nothing
+// more down the dead line.
+TEST_F(TarvikControllerRoad, ClosingAfterTheLineWentWritesToItNoMore)
+{
+    TarvikPeer peer({"good", kTwoSensors, "firmware=6.07", "rtrecords=100000", "rtvalues=2", "rtpace=20"});
+    ZIVATarvikSource* source = Connect(peer);
+    ASSERT_NE(nullptr, source);
+    C().Message(275, nullptr);
+    ASSERT_TRUE(Spin([this] { return C().AreLiveReadoutsRunning(); }, 10));
+    std::wostringstream traces;
+    GUtils::SetDebugDumpStream(&traces);
+    peer.End();
+    DeleteBrain();
+    GUtils::SetDebugDumpStream(nullptr);
+    const std::wstring text = traces.str();
+    std::size_t failedWrites = 0;
+    for (std::size_t at = text.find(L"Write timeout?"); at != std::wstring::npos;
+         at = text.find(L"Write timeout?", at + 1))
+        ++failedWrites;
+    EXPECT_LE(failedWrites, 1u) << text.substr(0, 4000);
+}

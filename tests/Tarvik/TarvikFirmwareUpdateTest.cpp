@@ -48,6 +48,13 @@ public:
     using GFirmwareUpdaterTarvik::ReadReplyLine;
     using GFirmwareUpdaterTarvik::SendCommandAndWait;
     using GFirmwareUpdaterTarvik::SendImage;
+    // The info texts as they are set.
+    void SetInfoText(const std::wstring& text) const override
+    {
+        mInfo.push_back(text);
+        GFirmwareUpdaterTarvik::SetInfoText(text);
+    }
+    mutable std::vector<std::wstring> mInfo;
 };
 
 // A 78-byte flash header whose byte 49 is given, with the data length.
@@ -86,7 +93,7 @@ struct FirmwareFile
     std::string firmwareLine = "FirmwareVersion: 6.0627\n";
     std::string numerineLine = "NumerineVersion: 11.20.09\n";
     std::string firmwareSizeLine = "FirmwareOSSizeBytes: 0x1F4\n";
-    std::string numerineSizeLine = "NumerineSizeBytes: 0100\n";
+    std::string numerineSizeLine = "NumerineSizeBytes: 0400\n";
     std::string numerineHeader = FlashHeader(1000);
     std::string numerineText = HexText(3, 0x11);
     std::string firmwareHeader = FlashHeader(2000);
@@ -206,7 +213,7 @@ TEST_F(TarvikFirmware, ReadsTheFileLayout)
     EXPECT_DOUBLE_EQ(6.0627, updater.GetFirmwareVersion());
     EXPECT_DOUBLE_EQ(9.112, updater.GetNumerineVersion());
     EXPECT_EQ(500, updater.GetFirmwareSize());
-    EXPECT_EQ(64, updater.GetNumerineSize());
+    EXPECT_EQ(256, updater.GetNumerineSize());
     EXPECT_EQ(file.numerineHeader, std::string(numerineHeader, numerineHeader + 78));
     EXPECT_EQ(file.firmwareHeader, std::string(firmwareHeader, firmwareHeader + 78));
     EXPECT_EQ(file.numerineText, std::string(numerineImage.begin(), numerineImage.end()));
@@ -240,10 +247,10 @@ TEST_F(TarvikFirmware, ReadsTheHeaderLinesAsTheyCome)
         {"a long passed-over line",
          [](FirmwareFile& f)
          { f.passedOver = "Tarvik\n" + std::string(520, '=') + "FirmwareVersion: 1.0\n\n"; },
-         6.0627, 9.112, 500, 64, 4 * 64 + 500},
+         6.0627, 9.112, 500, 256, 4 * 256 + 500},
         {"a long comment",
          [](FirmwareFile& f) { f.comments = "//" + std::string(600, '-') + "NumerineVersion: 01.01.01\n"; },
-         6.0627, 9.112, 500, 64, 4 * 64 + 500},
+         6.0627, 9.112, 500, 256, 4 * 256 + 500},
         {"huge sizes",
          [](FirmwareFile& f)
          {
@@ -252,12 +259,12 @@ TEST_F(TarvikFirmware, ReadsTheHeaderLinesAsTheyCome)
          },
          6.0627, 9.112, INT_MAX, 0x40000000, INT_MAX},
         {"a decimal size", [](FirmwareFile& f) { f.firmwareSizeLine = "FirmwareOSSizeBytes:  1000\r\n"; },
-         6.0627, 9.112, 1000, 64, 4 * 64 + 1000},
+         6.0627, 9.112, 1000, 256, 4 * 256 + 1000},
         // 511 characters end in "500"; the "99" after them is dropped.
         {"a line past 511 characters",
          [](FirmwareFile& f)
          { f.firmwareSizeLine = "FirmwareOSSizeBytes: " + std::string(487, ' ') + "500" + "99\n"; },
-         6.0627, 9.112, 500, 64, 4 * 64 + 500},
+         6.0627, 9.112, 500, 256, 4 * 256 + 500},
     };
     for (const Case& c : cases)
     {
@@ -399,6 +406,7 @@ TEST_F(TarvikFirmware, TheReadsProgressEndsAtTheFilesSize)
 {
     FirmwareFile file;
     file.firmwareText = HexText(250, 0x33);
+    file.firmwareSizeLine = "FirmwareOSSizeBytes: 11012\n";
     WriteFile(file.Bytes());
     TestTarvikSource* source = MakeSource();
     ASSERT_TRUE(List().AddSource(source->GetID()));
@@ -409,6 +417,94 @@ TEST_F(TarvikFirmware, TheReadsProgressEndsAtTheFilesSize)
     const SFirmwareUpdateStatus entry = List().GetStatus(source->GetID());
     EXPECT_EQ(static_cast<int>(file.Bytes().size()), entry.total);
     EXPECT_EQ(entry.total, entry.progress);
+}
+
+// While reading, the bytes left are shown every hundredth line of an image,
+// as the sending shows them: not at the 99 lines between.
+TEST_F(TarvikFirmware, TheReadShowsWhatIsLeftEveryHundredLines)
+{
+    FirmwareFile file;
+    file.FirmwareOnly().firmwareText = HexText(250, 0x33);
+    file.firmwareSizeLine = "FirmwareOSSizeBytes: 11012\n";
+    const std::string bytes = file.Bytes();
+    WriteFile(bytes);
+    Updater updater(MakeSource());
+    unsigned char headers[2][78];
+    std::vector<unsigned char> images[2];
+    ASSERT_TRUE(updater.ReadHexFile(headers[0], &images[0], headers[1], &images[1]));
+    // Each line of the text is 44 characters with its end.
+    const std::size_t textStart = bytes.size() - file.firmwareText.size();
+    const std::vector<std::wstring> wanted = {
+        GFirmwareUpdater::MakeProgressText(static_cast<unsigned>(bytes.size() - textStart - 100 * 44)),
+        GFirmwareUpdater::MakeProgressText(static_cast<unsigned>(bytes.size() - textStart - 200 * 44))};
+    EXPECT_EQ(wanted, updater.mInfo);
+}
+
+// A file is refused, with a message that names it, when it is longer than
+// any the interface can take (before a byte of it is read: a sparse file of
+// 100 MB whose header says 500 bytes), or when an image is longer than its
+// header line says or, without a size, than the interface can hold; an
+// image of exactly its size reads. The update then sends nothing.
+TEST_F(TarvikFirmware, AFileLargerThanItsHeaderOrTheInterfaceSaysIsRefused)
+{
+    const std::wstring tooLarge = Text(L"ZUZI_FIRMWARE_FILE_TOO_LARGE", L"ZUZI_FIRMWARE_FILE_TOO_LARGE_SUB",
+                                       SupportFolder() + GTextUtils::ConvertNarrowToWide(kFileName));
+    const int overInterface =
+        static_cast<int>(GFirmwareUpdaterTarvik::kLargestImageBytes / 44) + 1;
+    struct Case
+    {
+        const char* name;
+        std::function<void(FirmwareFile&)> change;
+        std::uintmax_t sparseSize;
+        bool read;
+    };
+    const Case cases[] = {
+        {"the firmware as long as its size line says",
+         [](FirmwareFile& f) { f.firmwareSizeLine = "FirmwareOSSizeBytes: 188\n"; }, 0, true},
+        {"the firmware a byte longer", [](FirmwareFile& f) { f.firmwareSizeLine = "FirmwareOSSizeBytes: 187\n"; },
+         0, false},
+        {"the Numerine program longer", [](FirmwareFile& f) { f.numerineSizeLine = "NumerineSizeBytes: 100\n"; },
+         0, false},
+        {"no size, longer than the interface holds",
+         [&](FirmwareFile& f)
+         {
+             f.FirmwareOnly().firmwareSizeLine = "FirmwareOSSizeBytes: none\n";
+             f.firmwareText = HexText(overInterface, 0x44);
+         },
+         0, false},
+        {"100 MB of a file whose header says 500 bytes", [](FirmwareFile&) {}, std::uintmax_t{100} << 20, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FirmwareFile file;
+        c.change(file);
+        WriteFile(file.Bytes());
+        const auto path = std::filesystem::path(GTextUtils::ConvertWideToNarrow(SupportFolder())) / kFileName;
+        if (c.sparseSize)
+            std::filesystem::resize_file(path, c.sparseSize);
+        {
+            ScopedMessageBoxLog boxes;
+            Updater updater(MakeSource());
+            unsigned char headers[2][78];
+            std::vector<unsigned char> images[2];
+            EXPECT_EQ(c.read, updater.ReadHexFile(headers[0], &images[0], headers[1], &images[1]));
+            EXPECT_EQ(c.read ? std::vector<std::wstring>() : std::vector<std::wstring>{tooLarge}, boxes.Texts());
+            if (c.read)
+            {
+                EXPECT_EQ(file.firmwareText, std::string(images[1].begin(), images[1].end()));
+                continue;
+            }
+        }
+        ScopedMessageBoxLog boxes;
+        TarvikPeer peer({"good", "date=10.01.09", "space=5000"});
+        UpdateSource* source = Connect(peer);
+        const std::size_t before = peer.Commands().size();
+        EXPECT_EQ(1, Update(source));
+        EXPECT_EQ(std::vector<std::string>(), From(peer, before));
+        EXPECT_EQ(FinalText(1, *source), List().GetStatus(source->GetID()).statusText);
+        peer.End();
+    }
 }
 
 TEST(TarvikFirmwareRules, NumerineDatesAndFlashHeaders)
@@ -517,7 +613,7 @@ TEST_F(TarvikFirmware, SendsWhatTheInterfaceNeeds)
          true,
          false,
          true,
-         4 * 64 + 188},
+         4 * 256 + 188},
         {"both headers fail",
          {"good", "date=10.01.09", "space=5000"},
          [](FirmwareFile& f)
@@ -677,6 +773,7 @@ TEST_F(TarvikFirmware, AStoppedUpdateEndsAtTheNextLine)
 {
     FirmwareFile file;
     file.FirmwareOnly().firmwareText = HexText(60, 0x33);
+    file.firmwareSizeLine = "FirmwareOSSizeBytes: 2652\n";
     WriteFile(file.Bytes());
     TarvikPeer peer(Kit(), {"good"});
     UpdateSource* source = Connect(peer);

@@ -13,9 +13,10 @@
 // text read without error whose Bounds tags are as many as the page objects
 // read, each object whose tag holds four whole numbers of a rectangle no
 // smaller than the object's least size has those bounds (objects that fit
-// their bounds to their content aside).
+// their bounds to their content aside, and those past the largest page).
 #include "FuzzSupport.h"
 #include "GApplicationBrain.h"
+#include "GDrawing.h"
 #include "GDocument.h"
 #include "GFileIO.h"
 #include "GFileRef.h"
@@ -33,6 +34,7 @@
 #include "ScopedIDCounter.h"
 #include "TestBrains.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
@@ -118,6 +120,10 @@ void CheckBounds(const std::string& input)
         double minHeight = 0;
         object->GetMinimumSize(minWidth, minHeight);
         if (edges[2] - edges[0] < minWidth || edges[3] - edges[1] < minHeight)
+            continue;
+        // Bounds past the largest page are moved within it.
+        const double extent = GDrawing::kLargestPageExtent;
+        if (std::any_of(edges, edges + 4, [extent](double edge) { return edge < -extent || edge > extent; }))
             continue;
         const GRealRect bounds = object->GetXBounds();
         FUZZ_CHECK(bounds.left == edges[0] && bounds.top == edges[1] && bounds.right == edges[2] &&

@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
                      "// Tarvik base code and Numerine\nTarvik\nrelease notes follow\n\n"
                      "FirmwareVersion: 6.0627\nNumerineVersion: " +
                          std::string(kNumerineVersion) +
-                         "\nFirmwareOSSizeBytes: 0x1F4\nNumerineSizeBytes: 0100\n" +
+                         "\nFirmwareOSSizeBytes: 0x1F4\nNumerineSizeBytes: 0400\n" +
                          FlashHeader(kNumerineLength) + Joined(kNumerineLines) + FlashHeader(2000) +
                          Joined(kFirmwareLines));
     sSource = new LoaderSource();

@@ -68,6 +68,11 @@ struct Writer
             return false;
         if (avcodec_parameters_from_context(stream->codecpar, encoder) < 0)
             return false;
+        if (declaredWidth > 0 && declaredHeight > 0)
+        {
+            stream->codecpar->width = declaredWidth;
+            stream->codecpar->height = declaredHeight;
+        }
         stream->time_base = encoder->time_base;
         if (soundEncoder)
         {
@@ -100,9 +105,29 @@ struct Writer
                     packet->duration = found->second;
             av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
             packet->stream_index = stream->index;
+            if (frameHeaderWidth > 0 && frameHeaderHeight > 0 && !DeclareFrameSize())
+                return false;
             if (av_interleaved_write_frame(output, packet) < 0)
                 return false;
         }
+    }
+
+    // The JPEG's start-of-frame segment (FF C0: length, precision, height,
+    // width) made to declare the frame header's size.
+    bool DeclareFrameSize()
+    {
+        if (av_packet_make_writable(packet) < 0)
+            return false;
+        for (int i = 0; i + 8 < packet->size; ++i)
+            if (packet->data[i] == 0xFF && packet->data[i + 1] == 0xC0)
+            {
+                packet->data[i + 5] = static_cast<std::uint8_t>(frameHeaderHeight >> 8);
+                packet->data[i + 6] = static_cast<std::uint8_t>(frameHeaderHeight & 0xFF);
+                packet->data[i + 7] = static_cast<std::uint8_t>(frameHeaderWidth >> 8);
+                packet->data[i + 8] = static_cast<std::uint8_t>(frameHeaderWidth & 0xFF);
+                return true;
+            }
+        return false;
     }
 
     // Sound samples from..to (SoundSample of each index, every channel).
@@ -161,6 +186,10 @@ struct Writer
     AVFrame* soundFrame = nullptr;
     // Frame time to frame length, encoder time base.
     std::map<std::int64_t, std::int64_t> lengths;
+    int declaredWidth = 0;
+    int declaredHeight = 0;
+    int frameHeaderWidth = 0;
+    int frameHeaderHeight = 0;
 };
 } // namespace
 
@@ -192,6 +221,10 @@ bool MovieFixtures::WriteMovie(const std::string& path, const MovieSpec& spec)
     c->gop_size = spec.gop;
     c->max_b_frames = spec.maxBFrames;
     c->bit_rate = 400000;
+    w.declaredWidth = spec.declaredWidth;
+    w.declaredHeight = spec.declaredHeight;
+    w.frameHeaderWidth = spec.frameHeaderWidth;
+    w.frameHeaderHeight = spec.frameHeaderHeight;
     if (spec.soundRate > 0 && (!spec.times.empty() || !w.AddSound(spec.soundRate, spec.soundChannels)))
     {
         ADD_FAILURE() << "cannot add sound to " << path;

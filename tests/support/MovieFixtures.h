@@ -33,6 +33,14 @@ struct MovieSpec
     int soundChannels = 1;
     // How many frames' sound goes into one sound packet.
     int soundChunkFrames = 1;
+    // The picture size the file declares, whatever its frames hold (0: the
+    // frames' own), as a crafted file may.
+    int declaredWidth = 0;
+    int declaredHeight = 0;
+    // With mjpeg: the size each frame's own header declares (0: its own),
+    // the rest of the frame unchanged.
+    int frameHeaderWidth = 0;
+    int frameHeaderHeight = 0;
 };
 
 namespace MovieFixtures

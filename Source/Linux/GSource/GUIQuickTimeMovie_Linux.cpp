@@ -10,8 +10,11 @@
 #include "SMoviePlayback.h"
 
 #include <QImage>
+#include <QSize>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -21,7 +24,52 @@ bool QuickTimeAvailable()
     const GPreferences* preferences = brain ? brain->GetPreferences() : nullptr;
     return preferences && preferences->IsQuickTimeAvailable();
 }
+
+// The size of the surface frames are decoded into: the movie's picture,
+// made smaller (keeping its shape) as far as the content area on the device
+// still gets a pixel of it for each of its own. A movie shown small costs
+// no picture of its full size; one shown large, at most its own.
+QSize FrameSurfaceSize(int pictureWidth, int pictureHeight, std::int64_t shownWidth, std::int64_t shownHeight)
+{
+    if (pictureWidth <= 0 || pictureHeight <= 0)
+        return QSize();
+    const double scale = std::min(1.0, std::max(static_cast<double>(std::max<std::int64_t>(shownWidth, 1)) / pictureWidth,
+                                                static_cast<double>(std::max<std::int64_t>(shownHeight, 1)) / pictureHeight));
+    return QSize(std::clamp(static_cast<int>(std::ceil(pictureWidth * scale)), 1, pictureWidth),
+                 std::clamp(static_cast<int>(std::ceil(pictureHeight * scale)), 1, pictureHeight));
+}
 } // namespace
+
+void GUIQuickTimeMovie::GetFrameSurfaceSize(GXDrawingContext* context, int* width, int* height) const
+{
+    GRealRect content = GetElementAreaRect(L"GXE_PictureContent");
+    const GRealPoint& offset = context->mOriginOffset;
+    content.Offset(offset.x, offset.y);
+    const PlatformRect shown = context->LogicalToDevice(content);
+    const QSize size = FrameSurfaceSize(pixelWidth, pixelHeight, std::int64_t{shown.right} - shown.left,
+                                        std::int64_t{shown.bottom} - shown.top);
+    *width = size.width();
+    *height = size.height();
+}
+
+bool GUIQuickTimeMovie::MakeFrameSurface(int width, int height)
+{
+    FreeFrameSurface();
+    // When it cannot be had the movie goes on without a surface and draws
+    // nothing.
+    auto* surface = new QImage(width, height, QImage::Format_RGB888);
+    if (surface->isNull())
+    {
+        delete surface;
+        return false;
+    }
+    surface->fill(Qt::black);
+    frameSurface = surface;
+    frameBits = surface->bits();
+    if (movie)
+        movie->SetDrawingTarget(surface);
+    return true;
+}
 
 void GUIQuickTimeMovie::OSTempDrawContent(GXDrawingContext* context)
 {
@@ -45,6 +93,16 @@ void GUIQuickTimeMovie::OSTempDrawContent(GXDrawingContext* context)
     // A player that holds its record longer skips this frame.
     if (!GQZTThread::OSTryLockMutex(playback->mutex, 10))
         return;
+    // The content area changed size on the device (resized, zoomed,
+    // printed): the surface follows, and the frame is drawn into it anew.
+    if (frameSurface && hasPicture)
+    {
+        int width = 0;
+        int height = 0;
+        GetFrameSurfaceSize(context, &width, &height);
+        if (QSize(width, height) != static_cast<QImage*>(frameSurface)->size())
+            MakeFrameSurface(width, height);
+    }
     shownTimeValue = currentTimeValue;
     DrawFrame(context, true);
     GQZTThread::OSReleaseMutex(playback->mutex);
@@ -60,19 +118,12 @@ void GUIQuickTimeMovie::PrepareFrameSurface(GXDrawingContext* context)
     FreeFrameSurface();
     if (!context || !context->mDeviceContext)
         return;
-    // One picture of the movie's own size, reused for every frame. When it
-    // cannot be had the movie goes on without a surface and draws nothing.
-    auto* surface = new QImage(pixelWidth, pixelHeight, QImage::Format_RGB888);
-    if (surface->isNull())
-        delete surface;
-    else
-    {
-        surface->fill(Qt::black);
-        frameSurface = surface;
-        frameBits = surface->bits();
-    }
-    if (movie)
-        movie->SetDrawingTarget(static_cast<QImage*>(frameSurface));
+    // One picture reused for every frame: no larger than the movie's own,
+    // nor than the content area shows of it.
+    int width = 0;
+    int height = 0;
+    GetFrameSurfaceSize(context, &width, &height);
+    MakeFrameSurface(width, height);
     RenderFrame(0, true);
     state.ChangeState(kQTMovieFrameReady);
 }

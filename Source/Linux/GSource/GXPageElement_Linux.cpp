@@ -8,6 +8,7 @@
 #include "CWinXOffscreenBitmap.h"
 #include "CWinXPage.h"
 #include "GApplicationBrain.h"
+#include "GDrawing.h"
 #include "GPage.h"
 #include "GUIObject.h"
 #include "GUtils.h"
@@ -18,6 +19,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -25,6 +28,87 @@ GPage* CurrentPage()
 {
     GApplicationBrain* brain = GetAppBrain();
     return brain ? brain->GetCurrentPage() : nullptr;
+}
+
+// The view of a context without a device rectangle of its own: a large
+// screen's worth.
+constexpr std::int32_t kLargestShownSide = 16384;
+
+bool IsEmpty(const PlatformRect& rect)
+{
+    return rect.right <= rect.left || rect.bottom <= rect.top;
+}
+
+PlatformRect Intersection(const PlatformRect& a, const PlatformRect& b)
+{
+    return PlatformRect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                        std::min(a.bottom, b.bottom)};
+}
+
+// The part of the element's device rectangle that the context's device
+// shows (the page window's client area): all its bitmaps hold. Empty when
+// none is shown.
+PlatformRect ShownPart(const GXDrawingContext& context, const PlatformRect& element)
+{
+    const GRealRect& device = context.mDeviceRect;
+    PlatformRect view{0, 0, kLargestShownSide, kLargestShownSide};
+    if (device.Width() > 0.0 && device.Height() > 0.0)
+        view = PlatformRect{GDrawing::ClampToWhole<std::int32_t>(std::floor(device.left)),
+                            GDrawing::ClampToWhole<std::int32_t>(std::floor(device.top)),
+                            GDrawing::ClampToWhole<std::int32_t>(std::ceil(device.right)),
+                            GDrawing::ClampToWhole<std::int32_t>(std::ceil(device.bottom))};
+    const PlatformRect shown = Intersection(element, view);
+    return IsEmpty(shown) ? PlatformRect{} : shown;
+}
+
+// The rectangle counted from the element's top-left.
+PlatformRect FromElement(const PlatformRect& rect, const PlatformRect& element)
+{
+    return PlatformRect{rect.left - element.left, rect.top - element.top, rect.right - element.left,
+                        rect.bottom - element.top};
+}
+
+// For the scope, the context draws the element on the device with its
+// top-left at (x, y) of the device: element drawing is in element-local
+// units, whose (0, 0) the page's mapping puts at the device's (0, 0).
+class StElementOnDevice
+{
+public:
+    StElementOnDevice(GXDrawingContext* context, CDC* device, std::int32_t x, std::int32_t y) : mContext(context)
+    {
+        mContext->Save();
+        mContext->mDeviceContext = device;
+        mContext->mDeviceRect.Offset(x, y);
+    }
+    ~StElementOnDevice() { mContext->Restore(); }
+    StElementOnDevice(const StElementOnDevice&) = delete;
+    StElementOnDevice& operator=(const StElementOnDevice&) = delete;
+
+private:
+    GXDrawingContext* mContext;
+};
+
+// The element (with its content, or only what goes over it) drawn straight
+// onto the context's device, within the device rectangle: when its bitmaps
+// cannot be had. What the two bitmaps would have held, drawn in their
+// order; a transparent element's background is the page under it already.
+void DrawWithoutBitmaps(GXPageElement& self, GXDrawingContext* context, const PlatformRect& element,
+                        const PlatformRect& within, bool content)
+{
+    CDC* page = context->mDeviceContext;
+    if (!page || IsEmpty(within))
+        return;
+    page->SaveState();
+    page->IntersectClipRect(within);
+    {
+        StElementOnDevice onPage(context, page, element.left, element.top);
+        if (content)
+            self.XDrawSelf(context);
+        self.XDrawAfterCachedBitmap(context);
+        if (self.IsSelected())
+            self.XDrawBounds(context);
+    }
+    page->RestoreState();
 }
 } // namespace
 
@@ -36,9 +120,11 @@ void GXPageElement::OS_XInitializeOSUIObject(GStdObject*)
                    __LINE__);
     const bool transparent = IsBackgroundTransparent();
     mContentBitmap->SetCopyBackground(transparent);
+    mContentBitmap->SetInElementBudget(true);
     if (!mCompositionBitmap)
         mCompositionBitmap = new CWinXOffscreenBitmap;
     mCompositionBitmap->SetCopyBackground(transparent);
+    mCompositionBitmap->SetInElementBudget(true);
 }
 
 void GXPageElement::OS_XDestroyOSUIObject()
@@ -100,30 +186,33 @@ void GXPageElement::OS_XRedrawContent(GXDrawingContext* context)
 {
     if (!mContentBitmap)
         return;
-    // A bitmap that cannot be made (an enormous element) leaves the content
-    // out; the composition then leaves the element out.
+    // A bitmap that cannot be had (none of the element shown, or past the
+    // elements' budget) leaves the content out: the composition then draws
+    // the element itself.
     mUnderlayKept = false;
-    if (!mContentBitmap->Initialize(context->LogicalToDevice(mBounds), context->mDeviceContext, true))
+    const PlatformRect element = context->LogicalToDevice(mBounds);
+    const PlatformRect shown = ShownPart(*context, element);
+    mContentBitmap->SetHeldPart(FromElement(shown, element));
+    if (!mContentBitmap->Initialize(shown, context->mDeviceContext, true))
         return;
-    CDC* page = context->mDeviceContext;
-    context->mDeviceContext = mContentBitmap->GetMemoryDC();
+    StElementOnDevice onBitmap(context, mContentBitmap->GetMemoryDC(), element.left - shown.left,
+                               element.top - shown.top);
     XDrawSelf(context);
-    context->mDeviceContext = page;
 }
 
 bool GXPageElement::OS_XExtendContent(GXDrawingContext* context)
 {
     if (!mContentBitmap || !mContentBitmap->HasImage())
         return false;
-    const PlatformRect device = context->LogicalToDevice(mBounds);
-    if (!mContentBitmap->HasImageOfSize(device.right - device.left, device.bottom - device.top) ||
+    const PlatformRect element = context->LogicalToDevice(mBounds);
+    const PlatformRect shown = ShownPart(*context, element);
+    if (!(FromElement(shown, element) == mContentBitmap->GetHeldPart()) ||
+        !mContentBitmap->HasImageOfSize(shown.right - shown.left, shown.bottom - shown.top) ||
         !mContentBitmap->MakeDC(context->mDeviceContext))
         return false;
-    CDC* page = context->mDeviceContext;
-    context->mDeviceContext = mContentBitmap->GetMemoryDC();
-    const bool extended = XDrawAppended(context);
-    context->mDeviceContext = page;
-    return extended;
+    StElementOnDevice onBitmap(context, mContentBitmap->GetMemoryDC(), element.left - shown.left,
+                               element.top - shown.top);
+    return XDrawAppended(context);
 }
 
 bool GXPageElement::OS_XDrawOverContent(GXDrawingContext* context, const PlatformRect& area,
@@ -157,45 +246,74 @@ void GXPageElement::OS_XKeepUnderlay(GXDrawingContext* context)
         context->mDeviceContext != mContentBitmap->GetMemoryDC())
         return;
     if (!mUnderlayBitmap)
+    {
         mUnderlayBitmap = new CWinXOffscreenBitmap;
+        mUnderlayBitmap->SetInElementBudget(true);
+    }
     mUnderlayKept = mUnderlayBitmap->CopyImageOf(*mContentBitmap);
 }
 
 void GXPageElement::OS_XPrepareContent(GXDrawingContext* context)
 {
-    if (mContentBitmap)
-        mContentBitmap->MakeDC(context->mDeviceContext);
+    if (!mContentBitmap)
+        return;
+    // The part shown is another (the element moved partly out of the view
+    // or into it, the view changed) or the content went: drawn anew.
+    const PlatformRect element = context->LogicalToDevice(mBounds);
+    const PlatformRect shown = ShownPart(*context, element);
+    if (!IsEmpty(shown) && (!mContentBitmap->HasImage() || !(FromElement(shown, element) == mContentBitmap->GetHeldPart())))
+    {
+        OS_XRedrawContent(context);
+        return;
+    }
+    mContentBitmap->MakeDC(context->mDeviceContext);
 }
 
 void GXPageElement::OS_XCompose(GXDrawingContext* context)
 {
-    if (!mCompositionBitmap || !mContentBitmap || !mContentBitmap->HasImage())
+    if (!mCompositionBitmap || !mContentBitmap)
         return;
-    const PlatformRect device = context->LogicalToDevice(mBounds);
-    if (!mCompositionBitmap->InitializeWith(device, context->mDeviceContext, *mContentBitmap))
+    const PlatformRect element = context->LogicalToDevice(mBounds);
+    const PlatformRect shown = ShownPart(*context, element);
+    if (IsEmpty(shown))
         return;
-    CDC* page = context->mDeviceContext;
-    CDC* composition = mCompositionBitmap->GetMemoryDC();
-    context->mDeviceContext = composition;
-    XDrawAfterCachedBitmap(context);
-    if (IsSelected())
-        XDrawBounds(context);
-    context->mDeviceContext = page;
-
-    if (IsSelected())
-        mCompositionBitmap->CopyTo(page, device, 0, 0);
-    else
+    // What goes to the page: a selected element whole; of an unselected
+    // one only the background area, so that the band of half a handle
+    // around it stays as the page drew it.
+    PlatformRect copied = shown;
+    if (!IsSelected())
     {
-        // Only the background area: the band of half a handle around an
-        // unselected element stays as the page drew it.
         const GRealRect background = GetBackgroundAreaRect();
         const GIntPoint inset = context->LogicalToDevice(GRealPoint(background.left, background.top));
         const GIntPoint origin = context->LogicalToDevice(GRealPoint(0.0, 0.0));
-        const int bx = inset.x - origin.x;
-        const int by = inset.y - origin.y;
-        const PlatformRect inside{device.left + bx, device.top + by, device.right - bx, device.bottom - by};
-        mCompositionBitmap->CopyTo(page, inside, bx, by);
+        const std::int32_t bx = inset.x - origin.x;
+        const std::int32_t by = inset.y - origin.y;
+        copied = Intersection(
+            shown, PlatformRect{element.left + bx, element.top + by, element.right - bx, element.bottom - by});
     }
+    CDC* page = context->mDeviceContext;
+    if (!mContentBitmap->HasImage())
+    {
+        DrawWithoutBitmaps(*this, context, element, copied, true);
+        return;
+    }
+    if (!mCompositionBitmap->InitializeWith(shown, page, *mContentBitmap))
+    {
+        // The kept content, then what the composition would have added.
+        if (!IsEmpty(copied))
+            mContentBitmap->CopyTo(page, copied, copied.left - shown.left, copied.top - shown.top);
+        DrawWithoutBitmaps(*this, context, element, copied, false);
+        return;
+    }
+    {
+        StElementOnDevice onBitmap(context, mCompositionBitmap->GetMemoryDC(), element.left - shown.left,
+                                   element.top - shown.top);
+        XDrawAfterCachedBitmap(context);
+        if (IsSelected())
+            XDrawBounds(context);
+    }
+    if (!IsEmpty(copied))
+        mCompositionBitmap->CopyTo(page, copied, copied.left - shown.left, copied.top - shown.top);
     mCompositionBitmap->FreeDC();
 }
 

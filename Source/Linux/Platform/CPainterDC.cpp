@@ -12,7 +12,9 @@
 #include <QThread>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -155,9 +157,23 @@ QPolygon ToPolygon(const std::vector<GIntPoint>& points)
 // given inverted covers the same pixels as its normalised form.
 QRect Inside(const PlatformRect& rect)
 {
-    const int left = std::min(rect.left, rect.right);
-    const int top = std::min(rect.top, rect.bottom);
-    return QRect(left, top, std::max(rect.left, rect.right) - left, std::max(rect.top, rect.bottom) - top);
+    std::int64_t left = std::min(rect.left, rect.right);
+    std::int64_t top = std::min(rect.top, rect.bottom);
+    std::int64_t right = std::max(rect.left, rect.right);
+    std::int64_t bottom = std::max(rect.top, rect.bottom);
+    // A rectangle wider or taller than an int counts (an element spanning
+    // the device range, clipped to itself) keeps its pixels within any
+    // device: its edges far beyond are brought in.
+    constexpr std::int64_t kFar = std::int64_t{1} << 29;
+    if (right - left > INT_MAX || bottom - top > INT_MAX)
+    {
+        left = std::clamp(left, -kFar, kFar);
+        top = std::clamp(top, -kFar, kFar);
+        right = std::clamp(right, -kFar, kFar);
+        bottom = std::clamp(bottom, -kFar, kFar);
+    }
+    return QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                 static_cast<int>(bottom - top));
 }
 } // namespace
 

@@ -96,9 +96,19 @@ int RefuseFurtherOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDicti
     return AVERROR(EPERM);
 }
 
+// Whether a picture of the size is decoded.
+bool IsPictureSizeTaken(std::int64_t width, std::int64_t height)
+{
+    return width <= PlatformMovie::kLargestSide && height <= PlatformMovie::kLargestSide &&
+           width * height <= PlatformMovie::kLargestPixels;
+}
+
 // Opens the demuxer over the file (name: the path, for its extension only)
-// and reads its streams. The caller frees io and format whatever the result.
-int OpenDemuxer(FileReader* file, const std::string& name, AVIOContext** io, AVFormatContext** format)
+// and reads its streams; with declared, each stream's picture size as the
+// file states it, before any of its pictures is decoded. The caller frees
+// io and format whatever the result.
+int OpenDemuxer(FileReader* file, const std::string& name, AVIOContext** io, AVFormatContext** format,
+                std::vector<std::pair<int, int>>* declared = nullptr)
 {
     auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
     if (!buffer)
@@ -126,7 +136,20 @@ int OpenDemuxer(FileReader* file, const std::string& name, AVIOContext** io, AVF
         *format = nullptr;
         return error;
     }
-    return avformat_find_stream_info(*format, nullptr);
+    // Reading the streams' details decodes some of their pictures: none
+    // larger than the largest, whatever the file declares. A picture that
+    // is not decoded for its size may lose its size there.
+    const unsigned streams = (*format)->nb_streams;
+    if (declared)
+        for (unsigned i = 0; i < streams; ++i)
+            declared->emplace_back((*format)->streams[i]->codecpar->width, (*format)->streams[i]->codecpar->height);
+    std::vector<AVDictionary*> decoding(streams, nullptr);
+    for (AVDictionary*& each : decoding)
+        av_dict_set_int(&each, "max_pixels", PlatformMovie::kLargestPixels, 0);
+    error = avformat_find_stream_info(*format, decoding.empty() ? nullptr : decoding.data());
+    for (AVDictionary*& each : decoding)
+        av_dict_free(&each);
+    return error;
 }
 
 void CloseDemuxer(AVIOContext** io, AVFormatContext** format)
@@ -602,6 +625,9 @@ std::wstring PlatformMovie::ErrorText(int code)
 {
     if (code == kFileNotFound)
         return L"file not found";
+    if (code == kPictureTooLarge)
+        return L"picture larger than " + std::to_wstring(kLargestSide) + L" pixels a side or " +
+               std::to_wstring(kLargestPixels) + L" pixels";
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);
     return GCodecvtUTF8::UTF8ToWide(text);
@@ -805,7 +831,8 @@ int PlatformMovie::Open(const std::wstring& path, std::unique_ptr<PlatformMovie>
     ::fcntl(d.file.fd, F_SETFL, ::fcntl(d.file.fd, F_GETFL) & ~O_NONBLOCK);
 
     // The path is handed over only for its extension; the file is ours.
-    const int error = OpenDemuxer(&d.file, narrow, &d.io, &d.format);
+    std::vector<std::pair<int, int>> declared;
+    const int error = OpenDemuxer(&d.file, narrow, &d.io, &d.format, &declared);
     if (error < 0)
         return error;
 
@@ -823,6 +850,14 @@ int PlatformMovie::Open(const std::wstring& path, std::unique_ptr<PlatformMovie>
     const AVRational base = stream->time_base;
     if (base.num <= 0 || base.den <= 0)
         return AVERROR_INVALIDDATA;
+    // A picture larger than any decoded, as the file states it or as its
+    // pictures do, is refused before its frames are indexed or a decoder is
+    // made for it.
+    const std::pair<int, int> stated =
+        static_cast<std::size_t>(video) < declared.size() ? declared[static_cast<std::size_t>(video)] : std::pair{0, 0};
+    if (!IsPictureSizeTaken(stated.first, stated.second) ||
+        !IsPictureSizeTaken(stream->codecpar->width, stream->codecpar->height))
+        return kPictureTooLarge;
     d.videoStream = video;
     made->mHasVideo = true;
     made->mWidth = std::max(0, stream->codecpar->width);
@@ -885,6 +920,10 @@ int PlatformMovie::Open(const std::wstring& path, std::unique_ptr<PlatformMovie>
     if (const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id))
     {
         d.codec = avcodec_alloc_context3(decoder);
+        // A frame whose own header declares a larger picture than the file
+        // does is not decoded either.
+        if (d.codec)
+            d.codec->max_pixels = kLargestPixels;
         if (!d.codec || avcodec_parameters_to_context(d.codec, stream->codecpar) < 0 ||
             avcodec_open2(d.codec, decoder, nullptr) < 0)
             avcodec_free_context(&d.codec);
@@ -972,8 +1011,7 @@ bool PlatformMovie::DrawPendingFrame()
 {
     if (!mTarget || mTarget->isNull() || mFrameStarts.empty() || !mDecoder->codec)
         return false;
-    if (mTarget->width() != mWidth || mTarget->height() != mHeight ||
-        mTarget->format() != QImage::Format_RGB888)
+    if (mTarget->width() > mWidth || mTarget->height() > mHeight || mTarget->format() != QImage::Format_RGB888)
         return false;
     const int frame = FrameAt(GetTimeValue());
     if (frame == mDrawnFrame)
@@ -1093,9 +1131,10 @@ void PlatformMovie::ConvertInto(QImage& image)
 {
     Decoder& d = *mDecoder;
     AVFrame* picture = d.picture;
+    // Scaled to the target, which may be smaller than the picture.
     d.scaler = sws_getCachedContext(d.scaler, picture->width, picture->height,
-                                    static_cast<AVPixelFormat>(picture->format), mWidth, mHeight, AV_PIX_FMT_RGB24,
-                                    SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                    static_cast<AVPixelFormat>(picture->format), image.width(), image.height(),
+                                    AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!d.scaler)
         return;
     std::uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};

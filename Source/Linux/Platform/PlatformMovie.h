@@ -34,6 +34,13 @@ class PlatformMovie
 public:
     // The file cannot be found or is not a regular file.
     static constexpr int kFileNotFound = -2042;
+    // The movie's picture is larger than any this layer decodes.
+    static constexpr int kPictureTooLarge = -2043;
+    // The largest picture decoded: 8,192 pixels a side and 2^25 pixels in
+    // all (8K video). A file may declare any size, and the decoder's
+    // pictures cost memory by it.
+    static constexpr int kLargestSide = 8192;
+    static constexpr std::int64_t kLargestPixels = std::int64_t{1} << 25;
     // The "next interesting time" flag of frame steps of the picture.
     static constexpr int kNextFrameStep = 16;
     // Play-hint bits: deinterlace the frames; scale with high quality.
@@ -47,7 +54,9 @@ public:
     // Opens the movie file at the path (UTF-8 on disk). Only a regular file
     // is opened, by this layer itself: the path is never read as a protocol
     // or address, and the file may not make the demuxer open anything else.
-    // 0 with the movie, kFileNotFound, or FFmpeg's negative error code.
+    // 0 with the movie, kFileNotFound, kPictureTooLarge for a picture past
+    // the largest (which no decoder of the file makes either), or FFmpeg's
+    // negative error code.
     static int Open(const std::wstring& path, std::unique_ptr<PlatformMovie>* movie);
     // FFmpeg's text for an error code.
     static std::wstring ErrorText(int code);
@@ -103,8 +112,8 @@ public:
     static bool WaitForSoundThreads(int milliseconds);
 
     // The picture frames are drawn into: RGB, 8 bits a channel, of the box's
-    // size (other sizes are not drawn into); null for none. Nothing is drawn
-    // until DrawPendingFrame.
+    // size or smaller (the frames scaled to it; a larger one is not drawn
+    // into); null for none. Nothing is drawn until DrawPendingFrame.
     void SetDrawingTarget(QImage* image);
     // Draws the frame whose start is the last at or before the clock's time
     // into the target, unless it is there already; true when the target

@@ -44,6 +44,15 @@ constexpr int kStartCollection = 269;
 constexpr std::uint32_t kPointsPerRecord = 100;
 // How far past a column's end added points may start.
 constexpr std::uint32_t kLongestGap = 1000000;
+// The longest frame a conversation may send.
+constexpr qint64 kLongestFrameBytes = 3 + CWinDDE::kLongestItem + 4 + qint64{CWinDDE::kLongestData};
+// What a socket keeps of what its program sent and this side has not read:
+// beyond it the program's writes wait in the system's buffers.
+constexpr qint64 kReadBufferBytes = 4 * kLongestFrameBytes;
+// The rows going out are written while fewer bytes than this wait unsent.
+constexpr qint64 kSendingWindowBytes = 4 * qint64{8} * CWinDDE::kRowsPerStep;
+// An answer's data length is 32 bits: the most rows one answer holds.
+constexpr std::uint64_t kMostAnswerRows = 0xFFFFFFFFu / 8;
 
 bool SameName(const std::wstring& a, const std::wstring& b)
 {
@@ -243,6 +252,8 @@ void CWinDDE::OnNewConnection()
         mConversations[socket] = conversation;
         QObject::connect(socket, &QLocalSocket::disconnected, this, [this, socket] { OnDisconnected(socket); });
         QObject::connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
+        QObject::connect(socket, &QLocalSocket::bytesWritten, this, [this, socket] { OnBytesWritten(socket); });
+        socket->setReadBufferSize(kReadBufferBytes);
         if (socket->bytesAvailable() > 0)
             OnReadyRead(socket);
     }
@@ -260,23 +271,56 @@ void CWinDDE::OnDisconnected(QLocalSocket* socket)
 
 void CWinDDE::OnReadyRead(QLocalSocket* socket)
 {
+    Serve(socket);
+}
+
+void CWinDDE::OnBytesWritten(QLocalSocket* socket)
+{
     auto it = mConversations.find(socket);
     if (it == mConversations.end())
         return;
-    SConversation& conversation = it->second;
-    conversation.buffer.append(socket->readAll());
-    // A transaction that waits in an event loop of its own (a message box)
-    // leaves the frames that come meanwhile to the reading it is part of.
-    if (conversation.reading)
+    if (it->second.sending.Count() > 0 && !SendRows(socket, it->second))
         return;
-    conversation.reading = true;
-    const bool kept = ReadFrames(socket, conversation);
-    if (auto again = mConversations.find(socket); again != mConversations.end())
-        again->second.reading = false;
-    if (!kept)
+    Serve(socket);
+}
+
+bool CWinDDE::IsHeldBack(const QLocalSocket* socket, const SConversation& conversation)
+{
+    return conversation.sending.Count() > 0 || socket->bytesToWrite() > kMostUnsentBytes;
+}
+
+void CWinDDE::Serve(QLocalSocket* socket)
+{
+    for (;;)
     {
-        // Handled as the disconnection that follows.
-        socket->abort();
+        auto it = mConversations.find(socket);
+        if (it == mConversations.end())
+            return;
+        SConversation& conversation = it->second;
+        // A transaction that waits in an event loop of its own (a message
+        // box) leaves what comes meanwhile to the reading it is part of;
+        // a conversation held back leaves it with the socket, whose buffer
+        // is bounded: the program's writes wait.
+        if (conversation.reading || IsHeldBack(socket, conversation))
+            return;
+        // What waits here stays within one whole frame and what of the
+        // next came with it.
+        const qint64 room = kLongestFrameBytes - conversation.buffer.size();
+        if (room > 0)
+            conversation.buffer.append(socket->read(room));
+        conversation.reading = true;
+        const bool kept = ReadFrames(socket, conversation);
+        auto again = mConversations.find(socket);
+        if (again != mConversations.end())
+            again->second.reading = false;
+        if (!kept)
+        {
+            // Handled as the disconnection that follows.
+            socket->abort();
+            return;
+        }
+        if (again == mConversations.end() || socket->bytesAvailable() <= 0)
+            return;
     }
 }
 
@@ -302,7 +346,7 @@ bool CWinDDE::ReadFrames(QLocalSocket* socket, SConversation& conversation)
     while (true)
     {
         auto it = mConversations.find(socket);
-        if (it == mConversations.end())
+        if (it == mConversations.end() || IsHeldBack(socket, it->second))
             return true;
         QByteArray& pending = it->second.buffer;
         if (pending.size() < 3)
@@ -335,7 +379,9 @@ bool CWinDDE::ReadFrames(QLocalSocket* socket, SConversation& conversation)
             it->second.watchesLiveReadouts = true;
         if (kind == kAdviseStop && SameName(topic, L"Excel") && SameName(item, L"LiveReadouts"))
             it->second.watchesLiveReadouts = false;
-        WriteFrame(socket, kAnswerFrame, answer.status, item, answer.data);
+        // Set before the frame goes: its rows follow it before anything else.
+        it->second.sending = answer.following;
+        WriteFrame(socket, kAnswerFrame, answer.status, item, answer.data, 8 * answer.following.Count());
         // A new link gets its first data at once.
         if (kind == kAdviseStart)
             PostAdvise(L"Excel", L"LiveReadouts");
@@ -343,7 +389,7 @@ bool CWinDDE::ReadFrames(QLocalSocket* socket, SConversation& conversation)
 }
 
 void CWinDDE::WriteFrame(QLocalSocket* socket, std::uint8_t kind, std::uint16_t status, const std::wstring& item,
-                         const std::string& data)
+                         const std::string& data, std::uint64_t following)
 {
     const QByteArray name = QString::fromStdWString(item).toUtf8().left(kLongestItem);
     std::string frame;
@@ -352,10 +398,50 @@ void CWinDDE::WriteFrame(QLocalSocket* socket, std::uint8_t kind, std::uint16_t 
     AppendU16(frame, static_cast<std::uint16_t>(name.size()));
     frame.append(name.constData(), static_cast<std::size_t>(name.size()));
     std::string length(4, '\0');
-    PutU32(length, 0, static_cast<std::uint32_t>(data.size()));
+    PutU32(length, 0, static_cast<std::uint32_t>(data.size() + following));
     frame += length;
     frame += data;
     socket->write(frame.data(), static_cast<qint64>(frame.size()));
+}
+
+bool CWinDDE::SendRows(QLocalSocket* socket, SConversation& conversation)
+{
+    SFollowingRows& rows = conversation.sending;
+    // A step, and another while the program keeps up: it never waits for
+    // the next, and what waits unsent stays small.
+    while (rows.Count() > 0 && socket->bytesToWrite() < kSendingWindowBytes)
+    {
+        const std::uint32_t last =
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(rows.last, std::uint64_t{rows.next} + kRowsPerStep - 1));
+        const std::string values = RowValues(rows.columnID, rows.next, last);
+        socket->write(values.data(), static_cast<qint64>(values.size()));
+        if (last == rows.last)
+            rows = SFollowingRows();
+        else
+            rows.next = last + 1;
+    }
+    return rows.Count() == 0;
+}
+
+std::string CWinDDE::RowValues(std::int32_t columnID, std::uint32_t first, std::uint32_t last)
+{
+    GDataWorld* world = DataWorld();
+    // Looked up at each step: the column may have gone or lost rows since
+    // the answer began, and its rows are then missing numbers.
+    GColumn* column = world ? world->GetColumn(columnID) : nullptr;
+    const std::uint32_t cells = column ? column->GetNumCells() : 0;
+    std::string data(8 * (static_cast<std::size_t>(last - first) + 1), '\0');
+    for (std::uint32_t row = first; row <= last; ++row)
+    {
+        double value = std::nan("");
+        // A text is no number, whatever value its cell keeps.
+        if (row - 1 < cells && column->GetCellStore().GetKind(row - 1) != GCell::kText)
+            value = column->GetValueAt(row - 1);
+        PutDouble(data, 8 * static_cast<std::size_t>(row - first), value);
+        if (row == last)
+            break;
+    }
+    return data;
 }
 
 void CWinDDE::PostAdvise(const std::wstring& topic, const std::wstring& item)
@@ -372,8 +458,10 @@ void CWinDDE::PostAdvise(const std::wstring& topic, const std::wstring& item)
     const SAnswer table = DdeCallback(kAdviseRequest, 0, topic, item, std::string());
     if (table.status != kData)
         return;
+    // Not into an answer going out, nor to a program that does not read
+    // what it has: it gets a later table.
     for (const auto& [socket, conversation] : mConversations)
-        if (conversation.watchesLiveReadouts)
+        if (conversation.watchesLiveReadouts && !IsHeldBack(socket, conversation))
             WriteFrame(socket, kAdviseFrame, kData, item, table.data);
 }
 
@@ -553,10 +641,14 @@ CWinDDE::SAnswer CWinDDE::RequestPoints(std::uintptr_t conversation)
         last = std::min(last, column->GetNumValidCells());
         if (last < first)
             continue;
-        std::string data(8 * (static_cast<std::size_t>(last - first) + 1), '\0');
-        for (std::uint32_t row = first; row <= last; ++row)
-            PutDouble(data, 8 * static_cast<std::size_t>(row - first), column->GetValueAt(row - 1));
-        return DataAnswer(std::move(data));
+        last = static_cast<std::uint32_t>(std::min<std::uint64_t>(last, first + kMostAnswerRows - 1));
+        // The first step now, the rest as the conversation takes it.
+        const std::uint32_t now =
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(last, std::uint64_t{first} + kRowsPerStep - 1));
+        SAnswer answer = DataAnswer(RowValues(request.columnID, first, now));
+        if (now < last)
+            answer.following = SFollowingRows{request.columnID, now + 1, last};
+        return answer;
     }
 }
 
@@ -639,6 +731,9 @@ CWinDDE::SAnswer CWinDDE::AddPoints(const std::string& data)
     // must not make it grow without bound: rows that start far past its
     // end are refused.
     if (static_cast<std::uint64_t>(first) - 1 > std::uint64_t{column->GetNumCells()} + kLongestGap || last < first)
+        return Answer(kNotProcessed);
+    // Nor may a column grow past the rows a run may have.
+    if (last > kMostRows && last > column->GetNumCells())
         return Answer(kNotProcessed);
     for (std::uint32_t row = first, index = 0; row <= last && index < kPointsPerRecord; ++row, ++index)
         column->SetValue(row - 1, ReadDouble(data, 12 + 8 * static_cast<std::size_t>(index)));

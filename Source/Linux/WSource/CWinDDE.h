@@ -62,6 +62,15 @@ public:
     static constexpr std::uint32_t kLongestData = 1u << 16;
     static constexpr std::uint16_t kLongestItem = 255;
     static constexpr int kLongestTopicLine = 64;
+    // A conversation whose answers wait unsent past this many bytes (its
+    // program does not read them) is not read further until they go.
+    static constexpr qint64 kMostUnsentBytes = qint64{64} << 20;
+    // Rows are added through the service up to a run's most rows, as a
+    // collection's are.
+    static constexpr std::uint32_t kMostRows = 10000000;
+    // A long RequestPoints answer goes out this many rows at a time, the
+    // window answering between.
+    static constexpr std::uint32_t kRowsPerStep = 65536;
 
     CWinDDE();
     ~CWinDDE() override;
@@ -93,11 +102,23 @@ public:
     static std::vector<SPointCountRequest> sPointCountRequests;
     static std::vector<SPointsRequest> sPointsRequests;
 
-    // What a transaction gives back: the status and, with kData, the bytes.
+    // The rows of a column that follow an answer's data, read from the
+    // column as its conversation takes them (NaN for a row gone since).
+    struct SFollowingRows
+    {
+        std::int32_t columnID = 0;
+        // 1-based, inclusive; none while next is above last.
+        std::uint32_t next = 1;
+        std::uint32_t last = 0;
+        std::uint64_t Count() const { return next <= last ? std::uint64_t{last} - next + 1 : 0; }
+    };
+    // What a transaction gives back: the status and, with kData, the bytes,
+    // then the following rows' values.
     struct SAnswer
     {
         std::uint16_t status = kNotProcessed;
         std::string data;
+        SFollowingRows following;
     };
     // One transaction of a conversation on the topic, on the main thread.
     SAnswer DdeCallback(Transaction type, std::uintptr_t conversation, const std::wstring& topic,
@@ -124,15 +145,32 @@ private:
         // Its frames are being read and answered.
         bool reading = false;
         QByteArray buffer;
+        // The rows of the answer going out, a step at a time.
+        SFollowingRows sending;
     };
 
     void OnNewConnection();
     void OnReadyRead(QLocalSocket* socket);
     void OnDisconnected(QLocalSocket* socket);
+    // The socket's unsent bytes went down: the answer going out goes on,
+    // then the frames waiting are read.
+    void OnBytesWritten(QLocalSocket* socket);
+    // Reads and answers what the socket holds while the conversation may.
+    void Serve(QLocalSocket* socket);
+    // An answer goes out, or the program at the other end has not read
+    // enough of the answers: its frames wait.
+    static bool IsHeldBack(const QLocalSocket* socket, const SConversation& conversation);
     // False when the frames broke the protocol and the connection must go.
     bool ReadFrames(QLocalSocket* socket, SConversation& conversation);
+    // The frame's data length counts the bytes of the following rows too,
+    // which the conversation's sending then writes.
     static void WriteFrame(QLocalSocket* socket, std::uint8_t kind, std::uint16_t status,
-                           const std::wstring& item, const std::string& data);
+                           const std::wstring& item, const std::string& data, std::uint64_t following = 0);
+    // Writes a step of the rows going out; true when none are left.
+    static bool SendRows(QLocalSocket* socket, SConversation& conversation);
+    // The doubles of the rows, as a client reads them: NaN for a text and
+    // for a row the column no longer has.
+    static std::string RowValues(std::int32_t columnID, std::uint32_t first, std::uint32_t last);
 
     SAnswer Request(std::uintptr_t conversation, const std::wstring& item);
     SAnswer Poke(std::uintptr_t conversation, const std::wstring& item, const std::string& data);

@@ -5,14 +5,58 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+
+namespace
+{
+// Drawing is the main thread's; the count is atomic all the same, as a
+// bitmap may be freed with its element on another thread's watch.
+std::atomic<long long> sElementBudgetBytesUsed{0};
+} // namespace
 
 CWinXOffscreenBitmap::CWinXOffscreenBitmap() = default;
 
 CWinXOffscreenBitmap::~CWinXOffscreenBitmap()
 {
     FreeDC();
+    SetImage(QImage());
+}
+
+long long CWinXOffscreenBitmap::GetElementBudgetBytesUsed()
+{
+    return sElementBudgetBytesUsed.load();
+}
+
+void CWinXOffscreenBitmap::SetInElementBudget(bool counted)
+{
+    if (counted == mInElementBudget)
+        return;
+    // The image, counted or not until now, is counted as the flag says.
+    QImage kept = mImage;
+    SetImage(QImage());
+    mInElementBudget = counted;
+    SetImage(std::move(kept));
+}
+
+void CWinXOffscreenBitmap::SetImage(QImage image)
+{
+    mImage = std::move(image);
+    const long long bytes = mInElementBudget && !mImage.isNull() ? static_cast<long long>(mImage.sizeInBytes()) : 0;
+    sElementBudgetBytesUsed += bytes - mCountedBytes;
+    mCountedBytes = bytes;
+}
+
+bool CWinXOffscreenBitmap::MakeImage(int width, int height, QImage::Format format)
+{
+    // The old image is given back first: its bytes are the new one's room.
+    SetImage(QImage());
+    if (mInElementBudget && static_cast<long long>(width) * height * 4 >
+                                kElementBudgetBytes - sElementBudgetBytesUsed.load())
+        return false;
+    SetImage(QImage(width, height, format));
+    return !mImage.isNull();
 }
 
 QImage& CWinXOffscreenBitmap::GetImage(int width, int height)
@@ -20,7 +64,7 @@ QImage& CWinXOffscreenBitmap::GetImage(int width, int height)
     if (mImage.isNull() || mImage.width() != width || mImage.height() != height)
     {
         FreeDC();
-        mImage = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+        MakeImage(width, height, QImage::Format_ARGB32_Premultiplied);
     }
     return mImage;
 }
@@ -28,7 +72,7 @@ QImage& CWinXOffscreenBitmap::GetImage(int width, int height)
 void CWinXOffscreenBitmap::Free()
 {
     FreeDC();
-    mImage = QImage();
+    SetImage(QImage());
 }
 
 bool CWinXOffscreenBitmap::Initialize(const PlatformRect& deviceRect, CDC* deviceContext, bool copy)
@@ -48,7 +92,7 @@ bool CWinXOffscreenBitmap::Initialize(const PlatformRect& deviceRect, CDC* devic
     // one of megabytes each time cost more in fresh pages than the drawing.
     if (mImage.width() != width || mImage.height() != height ||
         mImage.format() != QImage::Format_ARGB32_Premultiplied)
-        mImage = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32_Premultiplied);
+        MakeImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32_Premultiplied);
     if (mImage.isNull())
         return false;
     mImage.fill(Qt::transparent);
@@ -89,7 +133,7 @@ bool CWinXOffscreenBitmap::BeginScratch(int width, int height, const QRect& part
     if (width <= 0 || height <= 0 || width > kLargestImageBytes / 4 / height)
         return false;
     if (!HasImageOfSize(width, height))
-        mImage = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+        MakeImage(width, height, QImage::Format_ARGB32_Premultiplied);
     if (mImage.isNull() || !MakeDC(nullptr))
         return false;
     ReplacePart(start, part);
@@ -125,8 +169,7 @@ bool CWinXOffscreenBitmap::CopyImageOf(const CWinXOffscreenBitmap& other)
         from.format() != QImage::Format_ARGB32_Premultiplied)
     {
         FreeDC();
-        mImage = QImage(from.width(), from.height(), from.format());
-        if (mImage.isNull() || mImage.bytesPerLine() != from.bytesPerLine())
+        if (!MakeImage(from.width(), from.height(), from.format()) || mImage.bytesPerLine() != from.bytesPerLine())
             return false;
     }
     // Read without detaching: the other may have a painter on its image.

@@ -25,6 +25,17 @@ public:
     // The largest image made, in bytes: bounds come from documents and can
     // be anything.
     static constexpr long long kLargestImageBytes = 1LL << 30;
+    // What the images of all page elements' bitmaps may take together: a
+    // document may hold any number of elements, each keeping its images. An
+    // image that would pass it is not made (the element then draws without
+    // its bitmaps).
+    static constexpr long long kElementBudgetBytes = 512LL << 20;
+    // The bytes the images counted in the elements' budget take now.
+    static long long GetElementBudgetBytesUsed();
+
+    // Whether this bitmap's image counts in the elements' budget (a page
+    // element's bitmaps do, the page's own does not). Off at first.
+    void SetInElementBudget(bool counted);
 
     // The image, made (or made anew) at the size; its content is undefined
     // after a change of size.
@@ -81,9 +92,26 @@ public:
     bool GetCopyBackground() const { return mCopyBackground; }
     void SetCopyBackground(bool copy) { mCopyBackground = copy; }
 
+    // The part of its element the image holds (the part its page shows), in
+    // device pixels from the element's top-left; kept by the element's
+    // platform layer.
+    const PlatformRect& GetHeldPart() const { return mHeldPart; }
+    void SetHeldPart(const PlatformRect& part) { mHeldPart = part; }
+
 private:
+    // The image becomes a new one of the size (content undefined) or none;
+    // false, leaving none, when it would pass the budget it counts in or
+    // cannot be had. Every change of the image goes through these two, so
+    // that the budget's count follows it.
+    bool MakeImage(int width, int height, QImage::Format format);
+    void SetImage(QImage image);
+
     QImage mImage;
+    bool mInElementBudget = false;
+    // What this bitmap's image adds to the budget's count.
+    long long mCountedBytes = 0;
     std::unique_ptr<QPainter> mPainter;
     std::unique_ptr<CPainterDC> mMemoryDC;
     bool mCopyBackground = false;
+    PlatformRect mHeldPart;
 };
