@@ -257,6 +257,12 @@ int GUIQuickTimeMovie::Message(int message, void* data)
         return Insert(nullptr, true);
     case 259:
         return Insert(static_cast<const std::wstring*>(data), false);
+    case 573:
+        // The player's redraw while it plays: the first movie that found no
+        // sound output tells the user so, once, from the main thread.
+        if (PlatformMovie::TakeMissingSoundOutput())
+            GUtils::MessageBoxW(GTextUtils::GetStringByKey(L"ZUZI_QT_NO_SOUND_OUTPUT"));
+        return GUIQuickTime::Message(message, data);
     case 480:
         if (playback && playback->replay && data)
         {
