@@ -78,7 +78,7 @@ template <typename Change> void ChangeFiniteTimes(GColumn* column, Change change
         if (column->GetValue(row, value, false) && std::isfinite(value) && !column->IsLeftEmpty(row))
             column->SetValue(row, change(value));
     }
-    column->Broadcast(94, nullptr);
+    column->Broadcast(94, column);
 }
 } // namespace
 
@@ -338,8 +338,8 @@ void GVideoAnalysis::RecomputePoints(const GRealPoint& newOrigin, double newPixe
             xColumn->SetValue(static_cast<std::uint32_t>(row), moved.x);
             yColumn->SetValue(static_cast<std::uint32_t>(row), moved.y);
         }
-        xColumn->Broadcast(94, nullptr);
-        yColumn->Broadcast(94, nullptr);
+        xColumn->Broadcast(94, xColumn);
+        yColumn->Broadcast(94, yColumn);
     }
 }
 
