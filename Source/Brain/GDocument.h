@@ -178,6 +178,10 @@ public:
     // into the page's new shape. Nothing without a current page or while
     // the page or the client area is empty.
     void UseEntireWindow();
+    // The shape UseEntireWindow gives the pages now; empty when it would
+    // change nothing (no current page, no main window, an empty page or
+    // client area).
+    GRealRect GetEntireWindowPageShape() const;
     // Every page's objects, laid out for a page of the rectangle, are scaled
     // to the page's present rectangle.
     void FitObjectsIntoPossibleResizedWindow(const GRealRect& oldRect);
