@@ -1352,10 +1352,13 @@ void GUIQuickTime::WriteToXDUDStream(std::wostream& stream)
 
     GApplicationBrain* brain = GetAppBrain();
     const GDocument* document = brain ? brain->GetDocument() : nullptr;
-    const std::wstring documentPath = document ? document->GetFileRef().GetPath() : std::wstring();
+    const std::wstring documentPath = document ? document->GetPathForRelativeLinks() : std::wstring();
     GFileIO::WriteTag(stream, T::kTagQTAbsolutePath, GTextUtils::TranslatePathToFile(absolutePath));
+    // A document not yet in a file has nothing to be relative to.
     GFileIO::WriteTag(stream, T::kTagQTRelativePath,
-                      GTextUtils::TranslatePathToFile(GFileRef::GetRelativePath(documentPath, absolutePath)));
+                      documentPath.empty() ? std::wstring()
+                                           : GTextUtils::TranslatePathToFile(
+                                                 GFileRef::GetRelativePath(documentPath, absolutePath)));
     GFileIO::WriteFlag(stream, T::kTagQTDeinterlaceMovie, deinterlace);
     GFileIO::WriteFlag(stream, T::kTagQTCorrectForAspectRatio, correctAspectRatio);
     GFileIO::WriteInt(stream, T::kTagQTMovieDataSet, movieDataSetID);
